@@ -1,0 +1,50 @@
+# Shared compile settings and the helpers that turn a source folder into a library
+# with its one GoogleTest binary.
+
+add_library(hv_options INTERFACE)
+target_compile_options(hv_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+if(HV_WERROR)
+  target_compile_options(hv_options INTERFACE -Werror)
+endif()
+if(HV_SANITIZE)
+  target_compile_options(hv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(hv_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Sources of a folder tree: every .cpp except tests (*Test.cpp) and benchmarks.
+function(hv_collect_sources out dir)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(srcs)
+  set(tests)
+  foreach(f IN LISTS all)
+    if(f MATCHES "Test\\.cpp$")
+      list(APPEND tests ${f})
+    else()
+      list(APPEND srcs ${f})
+    endif()
+  endforeach()
+  set(${out}_SOURCES ${srcs} PARENT_SCOPE)
+  set(${out}_TESTS ${tests} PARENT_SCOPE)
+endfunction()
+
+# Each folder may carry a module.cmake that adds its dependencies to the library
+# (find_package + target_link_libraries on the variable HV_TARGET).
+function(hv_include_modules target dir)
+  file(GLOB_RECURSE mods CONFIGURE_DEPENDS ${dir}/module.cmake)
+  list(SORT mods)
+  set(HV_TARGET ${target})
+  foreach(m IN LISTS mods)
+    include(${m})
+  endforeach()
+endfunction()
+
+function(hv_add_test_binary name)
+  # ARGN: test sources; libraries follow LIBS
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT HV_BUILD_TESTS OR NOT T_SOURCES)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main hv_options)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,94 @@
+#include "engine/Core/Debug.h"
+
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+std::atomic<bool> g_debugBuild{true};
+std::atomic<int> g_level{static_cast<int>(LogLevel::Info)};
+
+struct Sinks {
+  std::mutex mutex;
+  std::map<int, Debug::Sink> sinks;
+  int next = 1;
+};
+Sinks& sinks() {
+  static Sinks s;
+  return s;
+}
+
+std::shared_ptr<spdlog::logger> logger() {
+  static std::shared_ptr<spdlog::logger> l = [] {
+    auto lg = spdlog::stderr_color_mt("hv");
+    lg->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
+    lg->set_level(spdlog::level::trace);
+    return lg;
+  }();
+  return l;
+}
+
+spdlog::level::level_enum toSpd(LogLevel l) {
+  switch (l) {
+    case LogLevel::Trace: return spdlog::level::trace;
+    case LogLevel::Debug: return spdlog::level::debug;
+    case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warning: return spdlog::level::warn;
+    case LogLevel::Error: return spdlog::level::err;
+    case LogLevel::Critical: return spdlog::level::critical;
+    case LogLevel::Off: return spdlog::level::off;
+  }
+  return spdlog::level::info;
+}
+
+}  // namespace
+
+bool Debug::isDebugBuild() { return g_debugBuild.load(); }
+void Debug::SetDebugBuild(bool on) { g_debugBuild.store(on); }
+void Debug::SetLevel(LogLevel level) { g_level.store(static_cast<int>(level)); }
+LogLevel Debug::Level() { return static_cast<LogLevel>(g_level.load()); }
+
+bool Debug::TryParseLevel(std::string_view text, LogLevel& out) {
+  static const std::pair<std::string_view, LogLevel> names[] = {
+      {"trace", LogLevel::Trace}, {"debug", LogLevel::Debug},     {"info", LogLevel::Info},
+      {"warning", LogLevel::Warning}, {"warn", LogLevel::Warning}, {"error", LogLevel::Error},
+      {"critical", LogLevel::Critical}, {"off", LogLevel::Off}};
+  for (auto& [n, l] : names) {
+    if (n == text) {
+      out = l;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Debug::Write(LogLevel level, std::string_view message) {
+  if (level == LogLevel::Off || static_cast<int>(level) < g_level.load()) return;
+  logger()->log(toSpd(level), "{}", message);
+  auto& s = sinks();
+  std::lock_guard lock(s.mutex);
+  if (s.sinks.empty()) return;
+  std::string text(message);
+  for (auto& [id, sink] : s.sinks) sink(level, text);
+}
+
+int Debug::AddSink(Sink sink) {
+  auto& s = sinks();
+  std::lock_guard lock(s.mutex);
+  int id = s.next++;
+  s.sinks.emplace(id, std::move(sink));
+  return id;
+}
+
+void Debug::RemoveSink(int id) {
+  auto& s = sinks();
+  std::lock_guard lock(s.mutex);
+  s.sinks.erase(id);
+}
+
+}  // namespace engine
