@@ -1,0 +1,49 @@
+#include "engine/Core/Exception.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(ExceptionTest, DataKeepsInsertionOrderAndRefusesADuplicateKey) {
+  InvalidOperationException e("bad");
+  e.Data().Add("b", true);
+  e.Data().Add("a", std::string("text"));
+  e.Data().Add("c", false);
+  ASSERT_EQ(e.Data().Count(), 3u);
+  EXPECT_EQ(e.Data().Entries()[0].first, "b");
+  EXPECT_EQ(e.Data().Entries()[1].first, "a");
+  EXPECT_EQ(ExceptionData::ValueText(e.Data().Entries()[0].second), "True");
+  EXPECT_THROW(e.Data().Add("a", true), ArgumentException);
+  EXPECT_EQ(e.Data().Count(), 3u);
+}
+
+TEST(ExceptionTest, ForeignExceptionsKeepTheirDataThroughTheSamePointer) {
+  std::exception_ptr p;
+  try {
+    throw std::runtime_error("std");
+  } catch (...) {
+    p = std::current_exception();
+  }
+  ExceptionData::Of(p).Add("Handled", true);
+  std::exception_ptr again = p;
+  EXPECT_TRUE(ExceptionData::Of(again).Contains("Handled"));
+  // Our own exceptions carry their data in the object.
+  auto own = std::make_exception_ptr(TimeoutException("slow"));
+  ExceptionData::Of(own).Add("k", true);
+  try {
+    std::rethrow_exception(own);
+  } catch (const Exception& e) {
+    EXPECT_TRUE(e.Data().Contains("k"));
+  }
+}
+
+TEST(ExceptionTest, TextFormNamesTypeMessageInnerAndStack) {
+  auto inner = std::make_exception_ptr(std::runtime_error("disk"));
+  NotFoundException e("missing", inner);
+  auto text = e.ToString();
+  EXPECT_EQ(text.rfind("engine::NotFoundException: missing ---> ", 0), 0u) << text;
+  EXPECT_NE(text.find("disk"), std::string::npos);
+  EXPECT_FALSE(e.StackTrace().empty());
+  EXPECT_TRUE(IsCancellation(std::make_exception_ptr(OperationCanceledException("x"))));
+  EXPECT_FALSE(IsCancellation(inner));
+}

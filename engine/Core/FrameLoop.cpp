@@ -1,0 +1,194 @@
+#include "engine/Core/FrameLoop.h"
+
+#include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace engine {
+namespace {
+FrameLoop* g_current = nullptr;
+
+FrameLoop& defaultLoop() {
+  static FrameLoop loop;
+  return loop;
+}
+
+// A throwing callback must not take the frame down with it: log and go on, the way
+// a game engine treats an exception in a script's update.
+template <class F>
+void guarded(const char* what, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    Debug::LogError("exception in {}: {}", what, DescribeException(std::current_exception()));
+  }
+}
+}  // namespace
+
+const char* PhaseName(Phase phase) {
+  switch (phase) {
+    case Phase::Input: return "Input";
+    case Phase::FixedStep: return "FixedStep";
+    case Phase::Update: return "Update";
+    case Phase::AfterUpdate: return "AfterUpdate";
+    case Phase::LateUpdate: return "LateUpdate";
+    case Phase::AfterLateUpdate: return "AfterLateUpdate";
+    case Phase::EndOfFrame: return "EndOfFrame";
+  }
+  return "?";
+}
+
+FrameLoop::FrameLoop(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
+  lastFrameClock_ = clock_->Now();
+}
+
+FrameLoop::~FrameLoop() {
+  if (g_current == this) g_current = nullptr;
+}
+
+FrameLoop& FrameLoop::Current() { return g_current ? *g_current : defaultLoop(); }
+
+FrameLoop::Installation::Installation(FrameLoop* loop) : previous_(g_current) { g_current = loop; }
+FrameLoop::Installation::~Installation() { g_current = previous_; }
+
+FrameLoop::HandlerId FrameLoop::AddHandler(Phase phase, std::function<void()> fn, int order) {
+  auto& handlers = phases_[static_cast<int>(phase)].handlers;
+  auto h = std::make_shared<Handler>(Handler{nextHandler_++, order, std::move(fn)});
+  auto pos = std::upper_bound(handlers.begin(), handlers.end(), order,
+                              [](int o, const std::shared_ptr<Handler>& x) { return o < x->order; });
+  handlers.insert(pos, h);
+  return h->id;
+}
+
+void FrameLoop::RemoveHandler(HandlerId id) {
+  for (auto& slots : phases_) {
+    auto& hs = slots.handlers;
+    for (auto it = hs.begin(); it != hs.end(); ++it) {
+      if ((*it)->id == id) {
+        (*it)->removed = true;
+        hs.erase(it);
+        return;
+      }
+    }
+  }
+}
+
+void FrameLoop::Schedule(Phase phase, std::function<bool()> poll) {
+  phases_[static_cast<int>(phase)].incoming.push_back(std::move(poll));
+}
+
+void FrameLoop::Post(std::function<void()> fn) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back(std::move(fn));
+}
+
+void FrameLoop::DrainPosted() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(postedMutex_);
+    work.swap(posted_);
+  }
+  for (auto& fn : work) guarded("a posted callback", fn);
+}
+
+void FrameLoop::RunHandlers(PhaseSlots& slots, bool beforePolls) {
+  if (slots.handlers.empty()) return;
+  // Copy: handlers may add or remove handlers while they run.
+  auto snapshot = slots.handlers;
+  for (auto& h : snapshot) {
+    if ((h->order < 0) != beforePolls || h->removed) continue;
+    guarded("a frame handler", h->fn);
+  }
+}
+
+void FrameLoop::RunPolls(PhaseSlots& slots) {
+  if (slots.active.empty()) return;
+  std::vector<std::function<bool()>> current;
+  current.swap(slots.active);
+  std::vector<std::function<bool()>> keep;
+  keep.reserve(current.size());
+  for (auto& poll : current) {
+    bool done = true;
+    guarded("a wait", [&] { done = poll(); });
+    if (!done) keep.push_back(std::move(poll));
+  }
+  // Polls that were kept go before anything scheduled meanwhile for this pass.
+  if (!slots.active.empty()) {
+    keep.insert(keep.end(), std::make_move_iterator(slots.active.begin()), std::make_move_iterator(slots.active.end()));
+  }
+  slots.active = std::move(keep);
+}
+
+void FrameLoop::RunPhase(Phase phase) {
+  phase_ = phase;
+  auto& slots = phases_[static_cast<int>(phase)];
+  // Polls scheduled before this pass are due now; those scheduled during it wait
+  // for the next pass.
+  if (!slots.incoming.empty()) {
+    slots.active.insert(slots.active.end(), std::make_move_iterator(slots.incoming.begin()),
+                        std::make_move_iterator(slots.incoming.end()));
+    slots.incoming.clear();
+  }
+  if (phase == Phase::Input) DrainPosted();
+  RunHandlers(slots, true);
+  RunPolls(slots);
+  RunHandlers(slots, false);
+}
+
+void FrameLoop::RunFrame() {
+  inFrame_ = true;
+  double now = clock_->Now();
+  double unscaled = std::max(0.0, now - lastFrameClock_);
+  lastFrameClock_ = now;
+  time_.frameCount += 1;
+  time_.unscaledDeltaTime = unscaled;
+  time_.deltaTime = std::min(unscaled, time_.maximumDeltaTime) * time_.timeScale;
+  time_.unscaledTime += unscaled;
+  time_.time += time_.deltaTime;
+  time_.realtimeSinceStartup = now;
+
+  RunPhase(Phase::Input);
+
+  fixedAccumulator_ += time_.deltaTime;
+  if (time_.fixedDeltaTime > 0) {
+    time_.inFixedStep = true;
+    // A tiny tolerance so that 0.02 + 0.02 + ... lands on whole steps.
+    while (fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime) {
+      fixedAccumulator_ -= time_.fixedDeltaTime;
+      time_.fixedTime += time_.fixedDeltaTime;
+      RunPhase(Phase::FixedStep);
+    }
+    time_.inFixedStep = false;
+  }
+
+  RunPhase(Phase::Update);
+  RunPhase(Phase::AfterUpdate);
+  RunPhase(Phase::LateUpdate);
+  RunPhase(Phase::AfterLateUpdate);
+  RunPhase(Phase::EndOfFrame);
+  phase_ = Phase::Input;
+  inFrame_ = false;
+}
+
+void FrameLoop::Run(int64_t maxFrames) {
+  quit_ = false;
+  int64_t frames = 0;
+  auto next = std::chrono::steady_clock::now();
+  while (!quit_ && (maxFrames <= 0 || frames < maxFrames)) {
+    int fps = std::max(1, time_.targetFrameRate);
+    if (clock_->IsReal()) {
+      std::this_thread::sleep_until(next);
+      next += std::chrono::nanoseconds(1'000'000'000LL / fps);
+      auto now = std::chrono::steady_clock::now();
+      if (next < now) next = now;  // fell behind: do not try to catch up in a burst
+    } else if (auto* manual = dynamic_cast<ManualClock*>(clock_.get())) {
+      manual->Advance(1.0 / fps);
+    }
+    RunFrame();
+    ++frames;
+  }
+}
+
+}  // namespace engine

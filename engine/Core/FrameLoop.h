@@ -1,0 +1,150 @@
+#pragma once
+// FrameLoop: runs each frame in fixed phases, and is where every wait, behaviour,
+// tween and network pump is scheduled.
+//
+//   Input → FixedStep (zero or more times) → Update → AfterUpdate → LateUpdate
+//         → AfterLateUpdate → EndOfFrame
+//
+//   auto& loop = engine::FrameLoop::Current();
+//   loop.AddHandler(engine::Phase::Update, [] { ... });        // every frame
+//   loop.Schedule(engine::Phase::Update, [] { return done(); }); // until it returns true
+//   loop.RunFrame();
+//
+// Timing rules the client relies on:
+// - A scheduled poll is first tested at the NEXT pass of its phase, never inside the
+//   call that schedules it: a wait started in Update for a condition that already
+//   holds ends in the next frame's Update.
+// - Completing a task resumes its awaiter at once, in the same phase (see Task.h).
+// Within a phase, handlers with order < 0 run before the scheduled polls, the rest
+// after. Main thread only; worker threads hand work over with MainThread::Post.
+
+#include "engine/Core/Clock.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+enum class Phase : int { Input = 0, FixedStep, Update, AfterUpdate, LateUpdate, AfterLateUpdate, EndOfFrame };
+inline constexpr int kPhaseCount = 7;
+const char* PhaseName(Phase phase);
+
+// Frame timing state, as the client reads it through Time.
+struct TimeState {
+  double deltaTime = 0;          // scaled, clamped to maximumDeltaTime
+  double unscaledDeltaTime = 0;
+  double time = 0;               // scaled time since start (at the start of the frame)
+  double unscaledTime = 0;
+  double realtimeSinceStartup = 0;
+  double fixedDeltaTime = 0.02;
+  double fixedTime = 0;          // scaled time of the current fixed step
+  double maximumDeltaTime = 1.0 / 3.0;
+  double timeScale = 1;
+  int64_t frameCount = 0;        // frames started so far; 1 during the first frame
+  int targetFrameRate = 30;
+  bool inFixedStep = false;
+};
+
+class FrameLoop {
+ public:
+  explicit FrameLoop(std::shared_ptr<Clock> clock = std::make_shared<RealClock>());
+  ~FrameLoop();
+  FrameLoop(const FrameLoop&) = delete;
+  FrameLoop& operator=(const FrameLoop&) = delete;
+
+  // The loop the engine uses. One exists from the start; tests install their own.
+  static FrameLoop& Current();
+  // Makes `loop` current until the returned guard is destroyed.
+  class Installation {
+   public:
+    explicit Installation(FrameLoop* loop);
+    ~Installation();
+    Installation(const Installation&) = delete;
+    Installation& operator=(const Installation&) = delete;
+
+   private:
+    FrameLoop* previous_;
+  };
+
+  /* TIME */
+  const TimeState& Time() const { return time_; }
+  TimeState& MutableTime() { return time_; }
+  Clock& GetClock() { return *clock_; }
+  Phase CurrentPhase() const { return phase_; }
+  bool InFrame() const { return inFrame_; }
+
+  /* HANDLERS: run at every pass of their phase until removed */
+  using HandlerId = uint64_t;
+  HandlerId AddHandler(Phase phase, std::function<void()> fn, int order = -100);
+  void RemoveHandler(HandlerId id);
+
+  /* POLLS: tested at each pass of their phase, from the next one on, until true */
+  void Schedule(Phase phase, std::function<bool()> poll);
+
+  /* THREADS */
+  // Thread-safe: runs fn on the main thread in the next Input phase.
+  void Post(std::function<void()> fn);
+
+  /* RUNNING */
+  void RunFrame();
+  // Runs frames paced to the target frame rate until Quit() or maxFrames (0: none).
+  void Run(int64_t maxFrames = 0);
+  void Quit() { quit_ = true; }
+  bool QuitRequested() const { return quit_; }
+
+ private:
+  struct Handler {
+    HandlerId id;
+    int order;
+    std::function<void()> fn;
+    bool removed = false;
+  };
+  struct PhaseSlots {
+    std::vector<std::shared_ptr<Handler>> handlers;
+    std::vector<std::function<bool()>> active;
+    std::vector<std::function<bool()>> incoming;
+  };
+  void RunPhase(Phase phase);
+  void RunHandlers(PhaseSlots& slots, bool beforePolls);
+  void RunPolls(PhaseSlots& slots);
+  void DrainPosted();
+
+  std::shared_ptr<Clock> clock_;
+  TimeState time_;
+  PhaseSlots phases_[kPhaseCount];
+  Phase phase_ = Phase::Input;
+  bool inFrame_ = false;
+  bool quit_ = false;
+  bool started_ = false;
+  double lastFrameClock_ = 0;
+  double fixedAccumulator_ = 0;
+  HandlerId nextHandler_ = 1;
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
+};
+
+// Worker threads hand results to the main thread through this queue.
+struct MainThread {
+  static void Post(std::function<void()> fn) { FrameLoop::Current().Post(std::move(fn)); }
+};
+
+// Read access to the current loop's time, the way the client reads it.
+struct Time {
+  static double deltaTime() { return FrameLoop::Current().Time().deltaTime; }
+  static double unscaledDeltaTime() { return FrameLoop::Current().Time().unscaledDeltaTime; }
+  static double time() { return FrameLoop::Current().Time().time; }
+  static double unscaledTime() { return FrameLoop::Current().Time().unscaledTime; }
+  static double realtimeSinceStartup() { return FrameLoop::Current().GetClock().Now(); }
+  static double fixedDeltaTime() { return FrameLoop::Current().Time().fixedDeltaTime; }
+  static double timeScale() { return FrameLoop::Current().Time().timeScale; }
+  static int64_t frameCount() { return FrameLoop::Current().Time().frameCount; }
+  static int targetFrameRate() { return FrameLoop::Current().Time().targetFrameRate; }
+  static void SetTimeScale(double s) { FrameLoop::Current().MutableTime().timeScale = s; }
+  static void SetFixedDeltaTime(double s) { FrameLoop::Current().MutableTime().fixedDeltaTime = s; }
+  static void SetTargetFrameRate(int fps) { FrameLoop::Current().MutableTime().targetFrameRate = fps; }
+};
+
+}  // namespace engine
