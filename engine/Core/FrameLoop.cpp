@@ -45,6 +45,17 @@ FrameLoop::FrameLoop(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
 }
 
 FrameLoop::~FrameLoop() {
+  // Services may still use the loop (handlers, Current()) while they shut down.
+  {
+    Installation keepCurrent(this);
+    shuttingDown_ = true;
+    for (size_t i = services_.size(); i-- > 0;) {
+      auto owner = std::move(services_[i].owner);
+      owner.reset();
+      services_[i].raw = nullptr;
+    }
+    services_.clear();
+  }
   if (g_current == this) g_current = nullptr;
 }
 

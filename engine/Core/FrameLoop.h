@@ -24,6 +24,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -88,6 +90,27 @@ class FrameLoop {
   // Thread-safe: runs fn on the main thread in the next Input phase.
   void Post(std::function<void()> fn);
 
+  /* SERVICES: one instance per type per loop, made on first use, destroyed with the loop
+     (latest first) so that every test loop starts with fresh scenes, tweens and pumps. */
+  template <class T>
+  T& Service() {
+    for (auto& e : services_) {
+      if (e.key == &ServiceKey<T> && e.raw) return *static_cast<T*>(e.raw);
+    }
+    if (shuttingDown_) throw std::logic_error("frame loop service requested after it was destroyed");
+    auto owned = std::shared_ptr<void>(new T(*this), [](void* p) { delete static_cast<T*>(p); });
+    void* raw = owned.get();
+    services_.push_back(ServiceEntry{&ServiceKey<T>, raw, std::move(owned)});
+    return *static_cast<T*>(raw);
+  }
+  template <class T>
+  T* FindService() {
+    for (auto& e : services_) {
+      if (e.key == &ServiceKey<T>) return static_cast<T*>(e.raw);
+    }
+    return nullptr;
+  }
+
   /* RUNNING */
   void RunFrame();
   // Runs frames paced to the target frame rate until Quit() or maxFrames (0: none).
@@ -112,7 +135,17 @@ class FrameLoop {
   void RunPolls(PhaseSlots& slots);
   void DrainPosted();
 
+  template <class T>
+  static inline const char ServiceKey = 0;
+
   std::shared_ptr<Clock> clock_;
+  struct ServiceEntry {
+    const void* key;
+    void* raw;  // stays valid while the service's destructor runs
+    std::shared_ptr<void> owner;
+  };
+  std::vector<ServiceEntry> services_;
+  bool shuttingDown_ = false;
   TimeState time_;
   PhaseSlots phases_[kPhaseCount];
   Phase phase_ = Phase::Input;

@@ -1,0 +1,113 @@
+#pragma once
+// Component and Behaviour: what is attached to a SceneObject. Behaviours get the
+// per-frame callbacks.
+//
+//   class Spinner : public engine::Behaviour {
+//     void OnStart() override { speed_ = 90; }
+//     void OnUpdate() override { transform().Rotate(0, speed_ * engine::Time::deltaTime(), 0); }
+//     float speed_ = 0;
+//   };
+//   auto* s = obj->AddComponent<Spinner>();   // OnCreate and OnEnable run here
+//
+// Order: OnCreate inside AddComponent (or at the first activation of an inactive
+// object), OnEnable when it becomes active and enabled, OnStart before its first
+// OnUpdate, then OnFixedStep / OnUpdate / OnLateUpdate each frame, OnDisable when
+// it stops being active, OnDestroy at the end of the frame in which it was
+// destroyed. DestroyToken() is cancelled at destroy. Main thread only; keep
+// Ref<T>, never raw pointers, across frames.
+
+#include "engine/Async/CancellationToken.h"
+#include "engine/Scene/Ref.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class SceneManager;
+
+class Component : public EngineObject {
+ public:
+  Component() = default;
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+  ~Component() override;
+
+  SceneObject& gameObject() const { return *object_; }
+  SceneObject* owner() const { return object_; }
+  Transform& transform() const;
+  const std::string& name() const;
+
+  // Cancelled when this component (or its object) is destroyed.
+  CancellationToken DestroyToken();
+  // Runs once when the component is destroyed (after OnDestroy).
+  void OnDestroyed(std::function<void()> callback);
+  bool IsDestroying() const { return destroying_; }
+  bool IsCreated() const { return created_; }
+
+  // A copy of this component for Instantiate; types that can be cloned override it
+  // (HV_CLONEABLE does it for copyable types).
+  virtual std::unique_ptr<Component> Clone() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+ protected:
+  friend class SceneObject;
+  friend class SceneManager;
+  virtual void OnCreate() {}
+  virtual void OnDestroy() {}
+  // Behaviours hook activation; plain components don't.
+  virtual void SetActiveState(bool /*active*/) {}
+
+ private:
+  void RunCreate();
+  void RunDestroy();
+  SceneObject* object_ = nullptr;
+  bool created_ = false;
+  bool destroying_ = false;
+  std::unique_ptr<CancellationTokenSource> destroySource_;
+  std::vector<std::function<void()>> destroyedCallbacks_;
+};
+
+class Behaviour : public Component {
+ public:
+  Behaviour() = default;
+  Behaviour(const Behaviour& other) : Component(other), enabled_(other.enabled_) {}
+  ~Behaviour() override;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  bool isActiveAndEnabled() const { return running_; }
+
+ protected:
+  friend class SceneManager;
+  virtual void OnEnable() {}
+  virtual void OnStart() {}
+  virtual void OnUpdate() {}
+  virtual void OnFixedStep() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnPause(bool /*paused*/) {}
+  virtual void OnFocus(bool /*focused*/) {}
+  virtual void OnQuit() {}
+
+ private:
+  void SetActiveState(bool active) override;
+  void Refresh();
+  bool enabled_ = true;
+  bool objectActive_ = false;
+  bool running_ = false;  // OnEnable called, OnDisable not yet
+  bool started_ = false;
+  int32_t slot_ = -1;     // index in the scene manager's dispatch list
+};
+
+}  // namespace engine
+
+// Gives a copyable component type its Clone().
+#define HV_CLONEABLE(Type) \
+  std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Type>(*this); }

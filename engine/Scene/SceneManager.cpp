@@ -1,0 +1,422 @@
+#include "engine/Scene/SceneManager.h"
+
+#include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+template <class F>
+void guarded(const char* what, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    Debug::LogError("exception in {}: {}", what, DescribeException(std::current_exception()));
+  }
+}
+
+enum Which { kFixed = 0, kUpdate = 1, kLate = 2 };
+}  // namespace
+
+std::vector<SceneObject*> Scene::GetRootGameObjects() const {
+  std::vector<SceneObject*> out;
+  for (auto& r : roots_) {
+    if (!r->IsDestroying()) out.push_back(r.get());
+  }
+  return out;
+}
+
+SceneManager::SceneManager(FrameLoop& loop) : loop_(loop) {
+  persistent_ = std::make_unique<Scene>();
+  persistent_->name_ = "KeepAcrossScenes";
+  persistent_->handle_ = -1;
+  persistent_->loaded_ = true;
+  active_ = NewScene("Untitled");
+  active_->loaded_ = true;
+  handlers_.push_back(loop_.AddHandler(Phase::FixedStep, [this] { Dispatch(kFixed); }, -100));
+  handlers_.push_back(loop_.AddHandler(Phase::Update, [this] { StepLoads(); }, -200));
+  handlers_.push_back(loop_.AddHandler(Phase::Update, [this] { Dispatch(kUpdate); }, -100));
+  handlers_.push_back(loop_.AddHandler(Phase::LateUpdate, [this] { Dispatch(kLate); }, -100));
+  // After the waits of the phase: destroys requested by resumed tasks still apply this frame.
+  handlers_.push_back(loop_.AddHandler(Phase::EndOfFrame, [this] { FlushDestroys(); }, 100));
+}
+
+SceneManager::~SceneManager() {
+  shuttingDown_ = true;
+  for (auto& s : scenes_) {
+    for (auto* r : s->GetRootGameObjects()) DestroyObjectNow(r);
+  }
+  for (auto* r : persistent_->GetRootGameObjects()) DestroyObjectNow(r);
+  for (auto id : handlers_) loop_.RemoveHandler(id);
+  scenes_.clear();
+  persistent_.reset();
+}
+
+SceneManager& SceneManager::Instance() { return FrameLoop::Current().Service<SceneManager>(); }
+
+Scene* SceneManager::NewScene(const std::string& name) {
+  auto s = std::make_unique<Scene>();
+  s->name_ = name;
+  s->handle_ = nextHandle_++;
+  Scene* raw = s.get();
+  scenes_.push_back(std::move(s));
+  return raw;
+}
+
+Scene* SceneManager::TargetSceneForNewObjects() {
+  if (building_) return building_;
+  if (!active_) active_ = NewScene("Untitled");
+  return active_;
+}
+
+std::vector<Scene*> SceneManager::AllScenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_) out.push_back(s.get());
+  out.push_back(persistent_.get());
+  return out;
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() const {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_) {
+    if (s->loaded_) out.push_back(s.get());
+  }
+  return out;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) const {
+  for (auto& s : scenes_) {
+    if (s->name_ == name && s->loaded_) return s.get();
+  }
+  return nullptr;
+}
+
+bool SceneManager::SetActiveScene(Scene* scene) {
+  if (!scene || !scene->loaded_ || scene == persistent_.get()) return false;
+  if (scene == active_) return true;
+  Scene* old = active_;
+  active_ = scene;
+  auto listeners = activeListeners_;
+  for (auto& [id, cb] : listeners) guarded("an active-scene listener", [&] { cb(old, scene); });
+  return true;
+}
+
+/* LOADING */
+
+void SceneManager::RegisterScene(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
+
+void SceneManager::Build(Scene* scene, const std::string& name) {
+  Scene* previous = building_;
+  building_ = scene;
+  try {
+    builders_.at(name)(*scene);
+  } catch (...) {
+    building_ = previous;
+    throw;
+  }
+  building_ = previous;
+  scene->loaded_ = true;
+}
+
+Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+  if (!HasScene(name)) throw ArgumentException("Scene '" + name + "' is not registered.");
+  if (mode == LoadSceneMode::Single) {
+    std::vector<Scene*> old;
+    for (auto& s : scenes_) old.push_back(s.get());
+    for (auto* s : old) UnloadNow(s);
+  }
+  Scene* scene = NewScene(name);
+  Build(scene, name);
+  auto listeners = loadedListeners_;
+  for (auto& [id, cb] : listeners) guarded("a scene-loaded listener", [&] { cb(scene, mode); });
+  if (mode == LoadSceneMode::Single || !active_) SetActiveScene(scene);
+  return scene;
+}
+
+std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+  auto op = std::make_shared<SceneLoadOperation>();
+  op->name_ = name;
+  op->mode_ = mode;
+  if (!HasScene(name)) {
+    Debug::LogError("Scene '{}' is not registered", name);
+    op->done_ = true;
+    op->completion_.TrySetException(
+        std::make_exception_ptr(ArgumentException("Scene '" + name + "' is not registered.")));
+    return op;
+  }
+  loads_.push_back(op);
+  return op;
+}
+
+void SceneManager::StepLoads() {
+  if (loads_.empty()) return;
+  // Loads finish in the order they were started, the way a loading queue does.
+  auto pending = loads_;
+  for (auto& op : pending) {
+    if (op->done_) continue;
+    if (op->stage_ == 0) {
+      op->stage_ = 1;
+      op->progress_ = 0.9f;
+      break;
+    }
+    if (!op->allowActivation_) break;
+    FinishLoad(op);
+    break;
+  }
+  loads_.erase(std::remove_if(loads_.begin(), loads_.end(), [](auto& o) { return o->done_; }), loads_.end());
+}
+
+void SceneManager::FinishLoad(const std::shared_ptr<SceneLoadOperation>& op) {
+  try {
+    op->scene_ = LoadScene(op->name_, op->mode_);
+    op->progress_ = 1.0f;
+    op->done_ = true;
+    op->completion_.TrySetResult();
+  } catch (...) {
+    op->done_ = true;
+    op->completion_.TrySetException(std::current_exception());
+  }
+}
+
+void SceneManager::UnloadNow(Scene* scene) {
+  for (auto* r : scene->GetRootGameObjects()) DestroyObjectNow(r);
+  scene->loaded_ = false;
+  auto listeners = unloadedListeners_;
+  for (auto& [id, cb] : listeners) guarded("a scene-unloaded listener", [&] { cb(scene); });
+  bool wasActive = scene == active_;
+  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == scene; }),
+                scenes_.end());
+  if (wasActive) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
+}
+
+Task<void> SceneManager::UnloadSceneAsync(Scene* scene) {
+  if (!scene || scene == persistent_.get()) {
+    return FromException<void>(std::make_exception_ptr(ArgumentException("Scene cannot be unloaded.")));
+  }
+  UnloadNow(scene);
+  return CompletedTask();
+}
+
+/* LISTENERS */
+
+int SceneManager::AddSceneLoaded(SceneLoaded cb) {
+  int id = nextListener_++;
+  loadedListeners_.emplace(id, std::move(cb));
+  return id;
+}
+int SceneManager::AddActiveSceneChanged(ActiveChanged cb) {
+  int id = nextListener_++;
+  activeListeners_.emplace(id, std::move(cb));
+  return id;
+}
+int SceneManager::AddSceneUnloaded(SceneUnloaded cb) {
+  int id = nextListener_++;
+  unloadedListeners_.emplace(id, std::move(cb));
+  return id;
+}
+void SceneManager::RemoveListener(int id) {
+  loadedListeners_.erase(id);
+  activeListeners_.erase(id);
+  unloadedListeners_.erase(id);
+}
+
+/* LOOK-UPS */
+
+namespace {
+SceneObject* findActive(SceneObject* o, std::string_view name) {
+  if (!o->activeInHierarchy() || o->IsDestroying()) return nullptr;
+  if (o->name() == name) return o;
+  for (auto& c : o->children()) {
+    if (auto* f = findActive(c.get(), name)) return f;
+  }
+  return nullptr;
+}
+void collectTag(SceneObject* o, std::string_view tag, std::vector<SceneObject*>& out) {
+  if (!o->activeInHierarchy() || o->IsDestroying()) return;
+  if (o->CompareTag(tag)) out.push_back(o);
+  for (auto& c : o->children()) collectTag(c.get(), tag, out);
+}
+}  // namespace
+
+SceneObject* SceneManager::FindObjectByName(std::string_view name) const {
+  auto slash = name.find('/');
+  for (auto* s : AllScenes()) {
+    for (auto& r : s->roots_) {
+      if (slash != std::string_view::npos) {
+        // A path from a root object.
+        if (r->IsDestroying() || !r->activeInHierarchy() || r->name() != name.substr(0, slash)) continue;
+        Transform* t = r->transform().Find(name.substr(slash + 1));
+        if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+        continue;
+      }
+      if (auto* f = findActive(r.get(), name)) return f;
+    }
+  }
+  return nullptr;
+}
+
+SceneObject* SceneManager::FindWithTag(std::string_view tag) const {
+  auto all = FindObjectsWithTag(tag);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<SceneObject*> SceneManager::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (auto* s : AllScenes()) {
+    for (auto& r : s->roots_) collectTag(r.get(), tag, out);
+  }
+  return out;
+}
+
+/* BEHAVIOUR DISPATCH */
+
+void SceneManager::Register(Behaviour* b) {
+  b->slot_ = static_cast<int32_t>(running_.size());
+  running_.push_back(b);
+  if (!b->started_) startQueue_.emplace_back(b);
+}
+
+void SceneManager::Unregister(Behaviour* b) {
+  if (b->slot_ < 0) return;
+  running_[b->slot_] = nullptr;
+  b->slot_ = -1;
+  ++holes_;
+  if (dispatchDepth_ == 0) Compact();
+}
+
+void SceneManager::Compact() {
+  if (holes_ == 0) return;
+  size_t w = 0;
+  for (size_t r = 0; r < running_.size(); ++r) {
+    Behaviour* b = running_[r];
+    if (!b) continue;
+    b->slot_ = static_cast<int32_t>(w);
+    running_[w++] = b;
+  }
+  running_.resize(w);
+  holes_ = 0;
+}
+
+void SceneManager::Dispatch(int which) {
+  ++dispatchDepth_;
+  if (which == kUpdate && !startQueue_.empty()) {
+    auto starting = std::move(startQueue_);
+    startQueue_.clear();
+    for (auto& ref : starting) {
+      Behaviour* b = ref.Get();
+      if (!b || !b->running_ || b->started_) continue;
+      b->started_ = true;
+      guarded("OnStart", [&] { b->OnStart(); });
+    }
+  }
+  // Behaviours enabled during this pass wait for the next frame.
+  const size_t n = running_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = running_[i];
+    if (!b || !b->started_) continue;
+    try {
+      switch (which) {
+        case kFixed: b->OnFixedStep(); break;
+        case kUpdate: b->OnUpdate(); break;
+        default: b->OnLateUpdate(); break;
+      }
+    } catch (...) {
+      Debug::LogError("exception in a behaviour update: {}", DescribeException(std::current_exception()));
+    }
+  }
+  --dispatchDepth_;
+  if (dispatchDepth_ == 0) Compact();
+}
+
+void SceneManager::BroadcastPause(bool paused) {
+  auto snapshot = running_;
+  for (auto* b : snapshot) {
+    if (b && b->running_) guarded("OnPause", [&] { b->OnPause(paused); });
+  }
+}
+void SceneManager::BroadcastFocus(bool focused) {
+  auto snapshot = running_;
+  for (auto* b : snapshot) {
+    if (b && b->running_) guarded("OnFocus", [&] { b->OnFocus(focused); });
+  }
+}
+void SceneManager::BroadcastQuit() {
+  auto snapshot = running_;
+  for (auto* b : snapshot) {
+    if (b && b->running_) guarded("OnQuit", [&] { b->OnQuit(); });
+  }
+}
+
+/* DESTROY */
+
+void SceneManager::QueueDestroy(SceneObject* o) { pendingObjects_.emplace_back(o); }
+void SceneManager::QueueDestroy(Component* c) {
+  if (c->owner() && c == &c->owner()->transform()) {
+    Debug::LogError("A transform cannot be destroyed; destroy its object instead.");
+    return;
+  }
+  pendingComponents_.emplace_back(c);
+}
+
+void SceneManager::FlushDestroys() {
+  // OnDestroy may destroy more: keep going until nothing is pending (bounded).
+  for (int round = 0; round < 64 && (!pendingObjects_.empty() || !pendingComponents_.empty()); ++round) {
+    auto comps = std::move(pendingComponents_);
+    pendingComponents_.clear();
+    for (auto& r : comps) {
+      if (Component* c = r.Get()) DestroyComponentNow(c);
+    }
+    auto objs = std::move(pendingObjects_);
+    pendingObjects_.clear();
+    for (auto& r : objs) {
+      if (SceneObject* o = r.Get()) DestroyObjectNow(o);
+    }
+  }
+}
+
+namespace {
+void markDestroying(SceneObject* o, std::vector<SceneObject*>& order) {
+  order.push_back(o);
+  for (auto& c : o->children()) markDestroying(c.get(), order);
+}
+}  // namespace
+
+void SceneManager::DestroyComponentNow(Component* c) {
+  if (!c || c->IsDestroying()) return;
+  c->SetActiveState(false);
+  c->RunDestroy();
+  if (SceneObject* o = c->owner()) o->RemoveComponentNow(c);
+}
+
+void SceneManager::DestroyObjectNow(SceneObject* o) {
+  if (!o || o->destroying_) return;
+  // Disable first (OnDisable everywhere), then OnDestroy parent before children.
+  o->UpdateActiveInHierarchy(false);
+  std::vector<SceneObject*> order;
+  markDestroying(o, order);
+  for (auto* x : order) x->destroying_ = true;
+  for (auto* x : order) {
+    for (size_t i = 0; i < x->components_.size(); ++i) {
+      Component* c = x->components_[i].get();
+      if (!c->IsDestroying()) c->RunDestroy();
+    }
+  }
+  // Release the memory: Refs read null from here on.
+  std::vector<std::unique_ptr<SceneObject>>* owner = nullptr;
+  if (o->parent_) {
+    owner = &o->parent_->children_;
+  } else if (o->scene_) {
+    owner = &o->scene_->roots_;
+  }
+  if (owner) {
+    auto it = std::find_if(owner->begin(), owner->end(), [&](auto& p) { return p.get() == o; });
+    if (it != owner->end()) {
+      auto owned = std::move(*it);
+      owner->erase(it);
+      owned.reset();
+    }
+  }
+}
+
+}  // namespace engine

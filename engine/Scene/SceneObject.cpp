@@ -1,0 +1,266 @@
+#include "engine/Scene/SceneObject.h"
+
+#include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
+#include "engine/Scene/SceneManager.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+template <class F>
+void guarded(const char* what, F&& f) {
+  try {
+    f();
+  } catch (...) {
+    Debug::LogError("exception in {}: {}", what, DescribeException(std::current_exception()));
+  }
+}
+}  // namespace
+
+/* COMPONENT */
+
+Component::Component(const Component& other) : EngineObject(other) {}
+Component::~Component() = default;
+
+Transform& Component::transform() const { return object_->transform(); }
+const std::string& Component::name() const { return object_->name(); }
+
+CancellationToken Component::DestroyToken() {
+  if (!destroySource_) {
+    destroySource_ = std::make_unique<CancellationTokenSource>();
+    if (destroying_) destroySource_->Cancel();
+  }
+  return destroySource_->Token();
+}
+
+void Component::OnDestroyed(std::function<void()> callback) {
+  if (destroying_ && !object_) {
+    callback();
+    return;
+  }
+  destroyedCallbacks_.push_back(std::move(callback));
+}
+
+std::unique_ptr<Component> Component::Clone() const {
+  throw NotSupportedException("This component type cannot be cloned; give it HV_CLONEABLE.");
+}
+
+void Component::RunCreate() {
+  if (created_ || destroying_) return;
+  created_ = true;
+  guarded("OnCreate", [&] { OnCreate(); });
+}
+
+void Component::RunDestroy() {
+  destroying_ = true;
+  if (created_) guarded("OnDestroy", [&] { OnDestroy(); });
+  if (destroySource_) destroySource_->Cancel();
+  auto callbacks = std::move(destroyedCallbacks_);
+  destroyedCallbacks_.clear();
+  for (auto& cb : callbacks) guarded("a destroy callback", cb);
+}
+
+/* BEHAVIOUR */
+
+Behaviour::~Behaviour() {
+  if (slot_ >= 0) {
+    if (auto* m = FrameLoop::Current().FindService<SceneManager>()) m->Unregister(this);
+  }
+}
+
+void Behaviour::SetEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  Refresh();
+}
+
+void Behaviour::SetActiveState(bool active) {
+  objectActive_ = active;
+  Refresh();
+}
+
+void Behaviour::Refresh() {
+  bool should = enabled_ && objectActive_ && IsCreated() && !IsDestroying();
+  if (should == running_) return;
+  auto& manager = SceneManager::Instance();
+  running_ = should;
+  if (should) {
+    manager.Register(this);
+    guarded("OnEnable", [&] { OnEnable(); });
+  } else {
+    manager.Unregister(this);
+    guarded("OnDisable", [&] { OnDisable(); });
+  }
+}
+
+/* SCENE OBJECT */
+
+SceneObject::SceneObject(std::string name, std::unique_ptr<Transform> transform) : name_(std::move(name)) {
+  transform_ = transform.get();
+  transform_->object_ = this;
+  transform_->created_ = true;
+  components_.push_back(std::move(transform));
+}
+
+SceneObject::~SceneObject() = default;
+
+SceneObject* SceneObject::CreateWith(std::string name, std::unique_ptr<Transform> transform, SceneObject* parent,
+                                     Scene* scene) {
+  if (!transform) transform = std::make_unique<Transform>();
+  std::unique_ptr<SceneObject> owned(new SceneObject(std::move(name), std::move(transform)));
+  SceneObject* raw = owned.get();
+  if (parent) {
+    raw->parent_ = parent;
+    raw->scene_ = parent->scene_;
+    parent->children_.push_back(std::move(owned));
+    raw->activeInHierarchy_ = parent->activeInHierarchy_ && raw->activeSelf_;
+  } else {
+    Scene* target = scene ? scene : SceneManager::Instance().TargetSceneForNewObjects();
+    raw->scene_ = target;
+    target->roots_.push_back(std::move(owned));
+    raw->activeInHierarchy_ = raw->activeSelf_;
+  }
+  return raw;
+}
+
+Scene* SceneObject::scene() const { return scene_; }
+
+void SceneObject::Attach(std::unique_ptr<Component> component) {
+  if (destroying_) throw InvalidOperationException("Cannot add a component to a destroyed object.");
+  Component* c = component.get();
+  c->object_ = this;
+  components_.push_back(std::move(component));
+  if (activeInHierarchy_) {
+    c->RunCreate();
+    if (c->IsAlive() && !c->IsDestroying()) c->SetActiveState(true);
+  }
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
+  bool now = parentActive && activeSelf_ && !destroying_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  // Index loops: callbacks may add components or children.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (c->IsDestroying()) continue;
+    if (now) c->RunCreate();
+    c->SetActiveState(now);
+    if (activeInHierarchy_ != now) return;  // a callback changed our state; it handled the rest
+  }
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(now);
+}
+
+void SceneObject::KeepAcrossScenes() {
+  if (parent_) {
+    Debug::LogWarning("KeepAcrossScenes applies to root objects; moving the root of '{}'", name_);
+    SceneObject* root = this;
+    while (root->parent_) root = root->parent_;
+    root->KeepAcrossScenes();
+    return;
+  }
+  Scene* target = SceneManager::Instance().PersistentScene();
+  if (scene_ == target) return;
+  auto& roots = scene_->roots_;
+  auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == this; });
+  if (it == roots.end()) return;
+  auto owned = std::move(*it);
+  roots.erase(it);
+  target->roots_.push_back(std::move(owned));
+  SetSceneRecursive(target);
+}
+
+void SceneObject::RemoveComponentNow(Component* c) {
+  auto it = std::find_if(components_.begin(), components_.end(), [&](auto& p) { return p.get() == c; });
+  if (it == components_.end()) return;
+  auto owned = std::move(*it);
+  components_.erase(it);
+  owned.reset();
+}
+
+/* DESTROY */
+
+void Destroy(SceneObject* object) {
+  if (object) SceneManager::Instance().QueueDestroy(object);
+}
+void Destroy(Component* component) {
+  if (component) SceneManager::Instance().QueueDestroy(component);
+}
+
+void DestroyNow(Component* component) {
+  if (!component || component->IsDestroying()) return;
+  SceneObject* o = component->owner();
+  if (o && component == &o->transform()) {
+    throw InvalidOperationException("A transform cannot be destroyed; destroy its object instead.");
+  }
+  SceneManager::Instance().DestroyComponentNow(component);
+}
+
+void DestroyNow(SceneObject* object) {
+  if (!object || object->IsDestroying()) return;
+  SceneManager::Instance().DestroyObjectNow(object);
+}
+
+/* INSTANTIATE */
+
+std::unique_ptr<SceneObject> SceneObject::CloneTree(const SceneObject* src) {
+  auto transformCopy = src->transform_->Clone();
+  std::unique_ptr<Transform> t(static_cast<Transform*>(transformCopy.release()));
+  std::unique_ptr<SceneObject> copy(new SceneObject(src->name_, std::move(t)));
+  copy->tag_ = src->tag_;
+  copy->layer_ = src->layer_;
+  copy->hideFlags_ = src->hideFlags_;
+  copy->activeSelf_ = src->activeSelf_;
+  for (size_t i = 1; i < src->components_.size(); ++i) {
+    const Component* c = src->components_[i].get();
+    if (c->IsDestroying()) continue;
+    auto cc = c->Clone();
+    cc->object_ = copy.get();
+    copy->components_.push_back(std::move(cc));
+  }
+  for (auto& child : src->children_) {
+    if (child->destroying_) continue;
+    auto cc = CloneTree(child.get());
+    cc->parent_ = copy.get();
+    copy->children_.push_back(std::move(cc));
+  }
+  return copy;
+}
+
+void SceneObject::SetSceneRecursive(Scene* scene) {
+  scene_ = scene;
+  for (auto& c : children_) c->SetSceneRecursive(scene);
+}
+
+SceneObject* Instantiate(const SceneObject* original, SceneObject* parent) {
+  if (!original) throw ArgumentNullException("original");
+  auto copy = SceneObject::CloneTree(original);
+  SceneObject* raw = copy.get();
+  if (parent) {
+    raw->parent_ = parent;
+    raw->SetSceneRecursive(parent->scene_);
+    parent->children_.push_back(std::move(copy));
+  } else {
+    Scene* target = SceneManager::Instance().TargetSceneForNewObjects();
+    raw->SetSceneRecursive(target);
+    target->RootsForTransform().push_back(std::move(copy));
+  }
+  // Components get their callbacks only once the whole tree is in place.
+  raw->UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+  return raw;
+}
+
+SceneObject* Instantiate(const SceneObject* original, SceneObject* parent, Vector3 position, Quaternion rotation) {
+  SceneObject* raw = Instantiate(original, parent);
+  raw->transform().SetPositionAndRotation(position, rotation);
+  return raw;
+}
+
+}  // namespace engine

@@ -1,0 +1,213 @@
+#include "engine/Async/Waits.h"
+#include "engine/Core/Testing.h"
+#include "engine/Core/TypeName.h"
+#include "engine/Scene/Layers.h"
+#include "engine/Scene/ObjectPool.h"
+#include "engine/Scene/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+class Probe : public Behaviour {
+ public:
+  explicit Probe(std::string id = "p") : id_(std::move(id)) {}
+  HV_CLONEABLE(Probe)
+  void OnCreate() override { Log("create"); }
+  void OnEnable() override { Log("enable"); }
+  void OnStart() override { Log("start"); }
+  void OnUpdate() override { Log("update"); }
+  void OnLateUpdate() override { Log("late"); }
+  void OnDisable() override { Log("disable"); }
+  void OnDestroy() override { Log("destroy"); }
+  std::string id_;
+
+ private:
+  void Log(const char* what) {
+    if (g_log) g_log->push_back(id_ + ":" + what);
+  }
+};
+
+struct Marker : Component {
+  HV_CLONEABLE(Marker)
+  int value = 0;
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log = &log; }
+  void TearDown() override { g_log = nullptr; }
+  engine::testing::TestLoop loop;
+  std::vector<std::string> log;
+};
+
+}  // namespace
+
+HV_DECLARE_TYPE_NAME(Marker, "Test.Marker", "Marker")
+
+TEST_F(SceneTest, LifecycleRunsInItsFixedOrder) {
+  auto* obj = SceneObject::Create("A");
+  obj->AddComponent<Probe>();
+  // Create and enable happen inside AddComponent.
+  EXPECT_EQ(log, (std::vector<std::string>{"p:create", "p:enable"}));
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"p:create", "p:enable", "p:start", "p:update", "p:late"}));
+  log.clear();
+  Destroy(obj);
+  EXPECT_TRUE(log.empty());  // nothing happens until the end of the frame
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"p:update", "p:late", "p:disable", "p:destroy"}));
+}
+
+TEST_F(SceneTest, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame) {
+  struct Adder : Behaviour {
+    void OnUpdate() override {
+      if (!added) {
+        added = true;
+        gameObject().AddComponent<Probe>("late");
+      }
+    }
+    bool added = false;
+  };
+  SceneObject::Create("A")->AddComponent<Adder>();
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"late:create", "late:enable"}));
+  log.clear();
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"late:start", "late:update", "late:late"}));
+}
+
+TEST_F(SceneTest, RefReadsNullAfterDestroyAndDestroyTokenIsCancelled) {
+  auto* obj = SceneObject::Create("A");
+  auto* probe = obj->AddComponent<Probe>();
+  Ref<SceneObject> objRef = obj;
+  Ref<Probe> probeRef = probe;
+  auto token = probe->DestroyToken();
+  auto wait = Delay(100000, token);
+  Destroy(obj);
+  EXPECT_TRUE(objRef);
+  engine::testing::RunFrames(1);
+  EXPECT_FALSE(objRef);
+  EXPECT_FALSE(probeRef);
+  EXPECT_TRUE(token.IsCancellationRequested());
+  EXPECT_TRUE(wait.IsCanceled());
+}
+
+TEST_F(SceneTest, InactiveObjectsDeferCreationUntilActivated) {
+  auto* parent = SceneObject::Create("Parent");
+  parent->SetActive(false);
+  auto* child = SceneObject::Create("Child", parent);
+  child->AddComponent<Probe>();
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"p:create", "p:enable"}));
+  parent->SetActive(false);
+  EXPECT_EQ(log.back(), "p:disable");
+}
+
+TEST_F(SceneTest, InstantiateClonesTheTreeAndItsComponents) {
+  auto* tmpl = SceneObject::Create("Template");
+  tmpl->AddComponent<Marker>()->value = 7;
+  auto* arm = SceneObject::Create("Arm", tmpl);
+  SceneObject::Create("Hand", arm)->AddComponent<Probe>("hand");
+  tmpl->transform().SetLocalPosition({1, 2, 3});
+  log.clear();
+  auto* copy = Instantiate(tmpl);
+  EXPECT_NE(copy, tmpl);
+  EXPECT_EQ(copy->GetComponent<Marker>()->value, 7);
+  ASSERT_NE(copy->transform().Find("Arm/Hand"), nullptr);
+  EXPECT_EQ(copy->transform().localPosition(), Vector3(1, 2, 3));
+  EXPECT_EQ(log, (std::vector<std::string>{"hand:create", "hand:enable"}));
+  EXPECT_EQ(copy->GetComponentsInChildren<Probe>().size(), 1u);
+}
+
+TEST_F(SceneTest, ReparentingKeepsTheWorldPoseOrTheLocalPose) {
+  auto* a = SceneObject::Create("A");
+  a->transform().SetPosition({10, 0, 0});
+  a->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+  auto* b = SceneObject::Create("B");
+  b->transform().SetPosition({10, 0, 5});
+  b->transform().SetParent(&a->transform(), true);
+  EXPECT_EQ(b->transform().position(), Vector3(10, 0, 5));
+  // (0,0,5) from A's origin, seen from a frame turned 90° about Y, is at local (-5,0,0).
+  EXPECT_LT((b->transform().localPosition() - Vector3(-5, 0, 0)).magnitude(), 1e-4f);
+  auto* c = SceneObject::Create("C");
+  c->transform().SetLocalPosition({1, 0, 0});
+  c->transform().SetParent(&a->transform(), false);
+  EXPECT_LT((c->transform().position() - Vector3(10, 0, -1)).magnitude(), 1e-4f);
+  EXPECT_THROW(a->transform().SetParent(&b->transform()), ArgumentException);
+  EXPECT_EQ(a->transform().childCount(), 2);
+  c->transform().SetAsFirstSibling();
+  EXPECT_EQ(a->transform().GetChild(0), &c->transform());
+}
+
+TEST_F(SceneTest, LookUpsFindActiveObjectsByNameTagAndType) {
+  auto* a = SceneObject::Create("A");
+  a->SetTag("Player");
+  a->AddComponent<Marker>();
+  auto* hidden = SceneObject::Create("Hidden");
+  hidden->AddComponent<Marker>();
+  hidden->SetActive(false);
+  auto& sm = SceneManager::Instance();
+  EXPECT_EQ(sm.FindObjectByName("A"), a);
+  EXPECT_EQ(sm.FindObjectByName("Hidden"), nullptr);
+  EXPECT_EQ(sm.FindWithTag("Player"), a);
+  EXPECT_EQ(sm.FindObjectsByType<Marker>().size(), 1u);
+  EXPECT_EQ(sm.FindObjectsByType<Marker>(true).size(), 2u);
+}
+
+TEST_F(SceneTest, SingleLoadReplacesScenesButKeepsPersistentObjects) {
+  auto& sm = SceneManager::Instance();
+  sm.RegisterScene("One", [](Scene&) { SceneObject::Create("FromOne"); });
+  sm.RegisterScene("Two", [](Scene&) { SceneObject::Create("FromTwo"); });
+  std::vector<std::string> loaded;
+  sm.AddSceneLoaded([&](Scene* s, LoadSceneMode) { loaded.push_back(s->name()); });
+  sm.LoadScene("One");
+  auto* keeper = SceneObject::Create("Keeper");
+  keeper->KeepAcrossScenes();
+  auto op = sm.LoadSceneAsync("Two");
+  op->SetAllowSceneActivation(false);
+  engine::testing::RunFrames(3);
+  EXPECT_FLOAT_EQ(op->progress(), 0.9f);
+  EXPECT_FALSE(op->isDone());
+  op->SetAllowSceneActivation(true);
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_TRUE(op->Completion().IsCompleted());
+  EXPECT_EQ(sm.GetActiveScene()->name(), "Two");
+  EXPECT_EQ(sm.FindObjectByName("FromOne"), nullptr);
+  EXPECT_NE(sm.FindObjectByName("FromTwo"), nullptr);
+  EXPECT_NE(sm.FindObjectByName("Keeper"), nullptr);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"One", "Two"}));
+  EXPECT_THROW(sm.LoadScene("Missing"), ArgumentException);
+}
+
+TEST_F(SceneTest, PoolReusesReturnedItemsAndRefusesADoubleReturn) {
+  int made = 0, dropped = 0;
+  ObjectPool<int> pool([&] { return ++made; }, {}, {}, [&](int&) { ++dropped; }, 1);
+  int a = pool.Take();
+  int b = pool.Take();
+  pool.Return(a);
+  EXPECT_THROW(pool.Return(a), InvalidOperationException);
+  pool.Return(b);  // over the size limit: dropped
+  EXPECT_EQ(dropped, 1);
+  EXPECT_EQ(pool.Take(), a);
+  EXPECT_EQ(made, 2);
+}
+
+TEST(SceneNamesTest, DeclaredTypeNamesAndLayers) {
+  EXPECT_EQ(TypeNameOf<Marker>(), "Test.Marker");
+  EXPECT_EQ(ShortTypeNameOf<Marker>(), "Marker");
+  Layers::SetName(9, "Avatar");
+  EXPECT_EQ(Layers::NameToLayer("Avatar"), 9);
+  EXPECT_EQ(Layers::NameToLayer("Nope"), -1);
+  EXPECT_EQ(Layers::GetMask({"Default", "Avatar"}), (1u << 0) | (1u << 9));
+}

@@ -1,0 +1,174 @@
+#include "engine/Scene/Transform.h"
+
+#include "engine/Core/Exception.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+std::vector<std::unique_ptr<SceneObject>>& siblingsOf(SceneObject* o) {
+  return o->parent() ? const_cast<std::vector<std::unique_ptr<SceneObject>>&>(o->parent()->children())
+                     : const_cast<std::vector<std::unique_ptr<SceneObject>>&>(o->scene()->RootsForTransform());
+}
+}  // namespace
+
+Transform* Transform::parent() const {
+  SceneObject* p = owner() ? owner()->parent() : nullptr;
+  return p ? &p->transform() : nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent()) {
+    if (t == other) return true;
+  }
+  return false;
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent()) t = t->parent();
+  return const_cast<Transform*>(t);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  SceneObject* self = owner();
+  SceneObject* np = newParent ? newParent->owner() : nullptr;
+  if (np == self->parent()) return;
+  if (newParent && newParent->IsChildOf(this)) {
+    throw ArgumentException("Cannot parent an object to itself or to one of its children.");
+  }
+  Vector3 worldPos = position();
+  Quaternion worldRot = rotation();
+  Vector3 worldScale = lossyScale();
+
+  auto& from = siblingsOf(self);
+  auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == self; });
+  if (it == from.end()) throw InvalidOperationException("Object is not in its parent's children.");
+  auto owned = std::move(*it);
+  from.erase(it);
+
+  self->parent_ = np;
+  if (np) {
+    self->SetSceneRecursive(np->scene());
+    const_cast<std::vector<std::unique_ptr<SceneObject>>&>(np->children()).push_back(std::move(owned));
+  } else {
+    const_cast<std::vector<std::unique_ptr<SceneObject>>&>(self->scene()->RootsForTransform()).push_back(std::move(owned));
+  }
+
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    Vector3 ps = np ? np->transform().lossyScale() : Vector3::one();
+    auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
+    SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
+  }
+  Touch();
+  self->UpdateActiveInHierarchy(np ? np->activeInHierarchy() : true);
+}
+
+int Transform::childCount() const { return static_cast<int>(owner()->children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+  auto& c = owner()->children();
+  if (index < 0 || index >= static_cast<int>(c.size())) {
+    throw ArgumentOutOfRangeException("Transform child index out of bounds.");
+  }
+  return &c[index]->transform();
+}
+
+int Transform::GetSiblingIndex() const {
+  auto& s = siblingsOf(owner());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i].get() == owner()) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& s = siblingsOf(owner());
+  int current = GetSiblingIndex();
+  if (current < 0) return;
+  index = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
+  if (index == current) return;
+  auto owned = std::move(s[current]);
+  s.erase(s.begin() + current);
+  s.insert(s.begin() + index, std::move(owned));
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(siblingsOf(owner()).size()) - 1); }
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* current = this;
+  while (!path.empty()) {
+    auto slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    if (part.empty()) continue;
+    const Transform* next = nullptr;
+    for (auto& c : current->owner()->children()) {
+      if (!c->IsDestroying() && c->name() == part) {
+        next = &c->transform();
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    current = next;
+  }
+  return const_cast<Transform*>(current);
+}
+
+void Transform::SetLocalPosition(Vector3 p) {
+  localPosition_ = p;
+  Touch();
+}
+void Transform::SetLocalRotation(Quaternion q) {
+  localRotation_ = q;
+  Touch();
+}
+void Transform::SetLocalScale(Vector3 s) {
+  localScale_ = s;
+  Touch();
+}
+
+Matrix4 Transform::localToWorldMatrix() const {
+  Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+  Transform* p = parent();
+  return p ? p->localToWorldMatrix() * local : local;
+}
+
+Vector3 Transform::position() const {
+  Transform* p = parent();
+  return p ? p->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+}
+
+Quaternion Transform::rotation() const {
+  Transform* p = parent();
+  return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+Vector3 Transform::lossyScale() const {
+  Transform* p = parent();
+  if (!p) return localScale_;
+  Vector3 ps = p->lossyScale();
+  return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
+}
+
+void Transform::SetPosition(Vector3 p) {
+  Transform* par = parent();
+  SetLocalPosition(par ? par->worldToLocalMatrix().MultiplyPoint3x4(p) : p);
+}
+
+void Transform::SetRotation(Quaternion q) {
+  Transform* par = parent();
+  SetLocalRotation(par ? Quaternion::Inverse(par->rotation()) * q : q);
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+  Vector3 dir = target - position();
+  if (dir.sqrMagnitude() < 1e-12f) return;
+  SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// Transform: the pose of a SceneObject and its place in the hierarchy (parent,
+// ordered children). Every SceneObject has exactly one, as its first component.
+//
+//   obj->transform().SetParent(&parent->transform(), /*worldPositionStays=*/false);
+//   obj->transform().SetLocalPosition({0, 1, 0});
+//   engine::Vector3 p = obj->transform().position();       // world
+//   engine::Transform* hand = root->transform().Find("Body/Arm/Hand");
+//
+// World values are computed from the parent chain on each read. Main thread only.
+
+#include "engine/Math/Matrix4.h"
+#include "engine/Math/Quaternion.h"
+#include "engine/Math/Vector3.h"
+#include "engine/Scene/Component.h"
+
+#include <string_view>
+
+namespace engine {
+
+class Transform : public Component {
+ public:
+  Transform() = default;
+  Transform(const Transform& other) = default;
+  HV_CLONEABLE(Transform)
+
+  /* HIERARCHY */
+  Transform* parent() const;
+  // Re-parents; worldPositionStays keeps the world pose, else the local pose.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // "a/b/c" below this transform; null when absent. Inactive children count.
+  Transform* Find(std::string_view path) const;
+  Transform* root() const;
+  bool IsChildOf(const Transform* other) const;
+
+  /* LOCAL POSE */
+  Vector3 localPosition() const { return localPosition_; }
+  Quaternion localRotation() const { return localRotation_; }
+  Vector3 localScale() const { return localScale_; }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalPosition(Vector3 p);
+  void SetLocalRotation(Quaternion q);
+  void SetLocalScale(Vector3 s);
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+  /* WORLD POSE */
+  Vector3 position() const;
+  Quaternion rotation() const;
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  Vector3 lossyScale() const;
+  void SetPosition(Vector3 p);
+  void SetRotation(Quaternion q);
+  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  void SetPositionAndRotation(Vector3 p, Quaternion q) {
+    SetPosition(p);
+    SetRotation(q);
+  }
+  Matrix4 localToWorldMatrix() const;
+  Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+  Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+  Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  void Translate(Vector3 delta) { SetLocalPosition(localPosition_ + delta); }
+  void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
+  void Rotate(float x, float y, float z) { Rotate(Vector3(x, y, z)); }
+  void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
+
+  // Counts pose changes, so that dependants (layout, renderers) can tell cheaply.
+  uint64_t Version() const { return version_; }
+
+ protected:
+  virtual void OnPoseChanged() {}
+
+ private:
+  void Touch() {
+    ++version_;
+    OnPoseChanged();
+  }
+  Vector3 localPosition_;
+  Quaternion localRotation_ = Quaternion::identity();
+  Vector3 localScale_ = Vector3::one();
+  uint64_t version_ = 0;
+};
+
+}  // namespace engine
