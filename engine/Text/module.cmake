@@ -1,0 +1,5 @@
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(HV_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+pkg_check_modules(HV_PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
+find_package(CURL REQUIRED)
+target_link_libraries(${HV_TARGET} PUBLIC PkgConfig::HV_ICU PkgConfig::HV_PCRE2 CURL::libcurl)
