@@ -11,7 +11,7 @@
 //   - the two messages must be of the same type, and their unknown fields count.
 //
 //   if (engine::ProtoEquality::Equals(latest, received)) return;
-//   std::unordered_set<proto::UserInfo, engine::ProtoMessageHash, engine::ProtoMessageEqual> seen;
+//   std::unordered_set<Record, engine::ProtoMessageHash, engine::ProtoMessageEqual> seen;
 //
 // Stateless; safe on any thread for messages no other thread is writing.
 

@@ -12,7 +12,7 @@
 //   frame.layout = engine::ProtoJsonLayout::Spaced;     // { "action": "echo", ... }
 //   std::string text = engine::ProtoJson::Format(request, frame);
 //
-//   auto reply = engine::ProtoJson::Parse<proto::UserGetResponse>(answerText);
+//   auto reply = engine::ProtoJson::Parse<ReplyMessage>(answerText);
 //
 // Failures (text that is not JSON, a value of the wrong kind, nesting past the
 // limit, a text that cannot be written as JSON) are thrown as std::runtime_error.
