@@ -72,6 +72,9 @@ const SchemaFile kSchemaFiles[] = {
     {"qk-login-bonus.proto", "proto", 0, 3},
     {"qk-notification.proto", "proto", 0, 4},
     {"qk-screenshot.proto", "proto", 0, 2},
+    {"qk-campaign-twitter.proto", "proto", 0, 11},
+    {"localize.proto", "proto", 0, 0},
+    {"qk-admin.proto", "proto", 0, 12},
     {"qk-common-notification.proto", "socket", 0, 0},
     {"socket-message.proto", "socket", 0, 0},
     {"socket-common.proto", "socket", 0, 0},
@@ -145,6 +148,8 @@ const WireCase kWireCases[] = {
      nullptr},
     {"oneof member with a two-byte tag", "socket.NotificationMessage", "clanChatReply { chatId: 1 }",
      "92 02 02 28 01", nullptr},
+    {"field declared after a higher number", "proto.CampaignTwitterApplication",
+     "claimed: true adminNote: \"\"", "32 00 38 01", nullptr},
     {"optional message field behaves as a plain one", "proto.AdminUserFacilityUpdateRequest",
      "upgradeStartAt {}", "2A 00", nullptr},
 };
