@@ -1,3 +1,4 @@
+#include "engine/Core/Exception.h"
 #include "engine/Text/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -71,10 +72,10 @@ TEST_F(DateTimeTest, AddsAndComparesByInstant) {
 }
 
 TEST_F(DateTimeTest, RefusesFieldsOutOfRange) {
-  EXPECT_THROW(DateTime::FromUtcFields(2023, 2, 29), std::out_of_range);
-  EXPECT_THROW(DateTime::FromUtcFields(2024, 13, 1), std::out_of_range);
-  EXPECT_THROW(DateTime::FromUtcFields(2024, 1, 1, 24), std::out_of_range);
-  EXPECT_THROW(DateTime::FromUnixSeconds(400'000'000'000), std::out_of_range);
+  EXPECT_THROW(DateTime::FromUtcFields(2023, 2, 29), engine::ArgumentOutOfRangeException);
+  EXPECT_THROW(DateTime::FromUtcFields(2024, 13, 1), engine::ArgumentOutOfRangeException);
+  EXPECT_THROW(DateTime::FromUtcFields(2024, 1, 1, 24), engine::ArgumentOutOfRangeException);
+  EXPECT_THROW(DateTime::FromUnixSeconds(400'000'000'000), engine::ArgumentOutOfRangeException);
 }
 
 TEST_F(DateTimeTest, FormatsTheAppsPatterns) {
@@ -103,8 +104,8 @@ TEST_F(DateTimeTest, FormatsTheAppsPatterns) {
   EXPECT_EQ(utc.Format("yyyyMMddHHmm"), "202403050007");
   EXPECT_EQ(utc.Format("%K"), "Z");  // one letter alone would be a standard format
   EXPECT_EQ(utc.AddHours(13).Format("h tt"), "1 PM");
-  EXPECT_THROW(local.Format("Q"), std::invalid_argument);
-  EXPECT_THROW(local.Format("'open"), std::invalid_argument);
+  EXPECT_THROW(local.Format("Q"), engine::FormatException);
+  EXPECT_THROW(local.Format("'open"), engine::FormatException);
 }
 
 TEST_F(DateTimeTest, WritesAndReadsIso8601) {
@@ -131,7 +132,7 @@ TEST_F(DateTimeTest, WritesAndReadsIso8601) {
                           "2024-03-05T09:07:04+9", "2024-03-05T09:07:04Z junk"}) {
     EXPECT_FALSE(DateTime::TryParseIso8601(bad).has_value()) << bad;
   }
-  EXPECT_THROW(DateTime::ParseIso8601("yesterday"), std::invalid_argument);
+  EXPECT_THROW(DateTime::ParseIso8601("yesterday"), engine::FormatException);
 }
 
 TEST_F(DateTimeTest, LocalFieldsFollowDaylightSaving) {

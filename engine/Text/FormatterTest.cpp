@@ -1,3 +1,4 @@
+#include "engine/Core/Exception.h"
 #include "engine/Text/Formatter.h"
 
 #include <gtest/gtest.h>
@@ -47,11 +48,11 @@ TEST(FormatterTest, FillsPositionalPlaceholdersWithSpecs) {
 
 TEST(FormatterTest, ReportsMalformedFormatsAndMissingArguments) {
   for (const char* bad : {"{1}", "{0", "}", "{a}", "{}", "{-1}", "x { 0}", "{0:D2", "{0,5}"}) {
-    EXPECT_THROW(Formatter::Format(bad, 1), std::invalid_argument) << bad;
+    EXPECT_THROW(Formatter::Format(bad, 1), engine::FormatException) << bad;
   }
-  EXPECT_THROW(Formatter::Format("{0:Q}", 1), std::invalid_argument);
-  EXPECT_THROW(Formatter::Format("{0:D2}", 1.5), std::invalid_argument);
-  EXPECT_THROW(Formatter::Format("{0:X}", 1.5f), std::invalid_argument);
+  EXPECT_THROW(Formatter::Format("{0:Q}", 1), engine::FormatException);
+  EXPECT_THROW(Formatter::Format("{0:D2}", 1.5), engine::FormatException);
+  EXPECT_THROW(Formatter::Format("{0:X}", 1.5f), engine::FormatException);
 }
 
 TEST(FormatterTest, FillsNamedParametersAndLeavesUnknownNamesAsWritten) {

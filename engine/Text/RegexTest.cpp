@@ -1,3 +1,4 @@
+#include "engine/Core/Exception.h"
 #include "engine/Text/Regex.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(RegexTest, ReplacesWithGroupReferences) {
   EXPECT_EQ(Regex("z").Replace("foo", "_"), "foo");
   const std::string big(10'000, 'a');
   EXPECT_EQ(Regex("a").Replace(big, "bb").size(), 20'000u);  // grows past the first buffer
-  EXPECT_THROW(Regex("o").Replace("foo", "$9"), std::invalid_argument);
+  EXPECT_THROW(Regex("o").Replace("foo", "$9"), engine::FormatException);
 }
 
 TEST(RegexTest, ReportsBadPatternsAndBadSubjects) {
@@ -77,16 +78,16 @@ TEST(RegexTest, ReportsBadPatternsAndBadSubjects) {
     try {
       Regex r(bad);
       ADD_FAILURE() << "compiled: " << bad;
-    } catch (const std::invalid_argument& e) {
+    } catch (const engine::FormatException& e) {
       EXPECT_NE(std::string(e.what()).find("bad regular expression"), std::string::npos) << e.what();
     }
   }
   try {
     Regex r("(abc");
-  } catch (const std::invalid_argument& e) {
+  } catch (const engine::FormatException& e) {
     EXPECT_NE(std::string(e.what()).find("missing closing parenthesis"), std::string::npos) << e.what();
   }
-  EXPECT_THROW(Regex("a").IsMatch("a\xFF"), std::runtime_error);
+  EXPECT_THROW(Regex("a").IsMatch("a\xFF"), engine::InvalidOperationException);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/Core/Exception.h"
 #include "engine/Text/Unicode.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,8 @@ TEST(UnicodeTest, SlicesByUtf16UnitsAndReplacesCutSurrogateHalves) {
     EXPECT_EQ(Unicode::Utf16Length(slice), c.length);
   }
   EXPECT_EQ(Unicode::Utf16Substring("a😀b", 1), "😀b");
-  EXPECT_THROW(Unicode::Utf16Substring("a😀b", 3, 2), std::out_of_range);
-  EXPECT_THROW(Unicode::Utf16Substring("ab", 3), std::out_of_range);
+  EXPECT_THROW(Unicode::Utf16Substring("a😀b", 3, 2), engine::ArgumentOutOfRangeException);
+  EXPECT_THROW(Unicode::Utf16Substring("ab", 3), engine::ArgumentOutOfRangeException);
 }
 
 TEST(UnicodeTest, ConvertsUtf16BackWithLoneSurrogatesReplaced) {

@@ -1,3 +1,4 @@
+#include "engine/Core/Exception.h"
 #include "engine/Text/Uri.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ TEST(UriTest, ResolvesEveryRfc3986Section54Example) {
   };
   for (const Case& c : cases) EXPECT_EQ(Uri::Resolve(base, c.reference), c.expected) << '"' << c.reference << '"';
   EXPECT_EQ(Uri::Resolve("https://cdn.test", "master/screen.json"), "https://cdn.test/master/screen.json");
-  EXPECT_THROW(Uri::Resolve("relative/base", "g"), std::invalid_argument);
+  EXPECT_THROW(Uri::Resolve("relative/base", "g"), engine::FormatException);
 }
 
 TEST(UriTest, ParsesAbsoluteUrlsIntoComponents) {
@@ -83,7 +84,7 @@ TEST(UriTest, ParsesAbsoluteUrlsIntoComponents) {
 
   for (const char* bad : {"", "no-scheme/path", "http://", "http://host:99999/", "http://exa mple.test/"}) {
     EXPECT_FALSE(Uri::TryParse(bad).has_value()) << bad;
-    EXPECT_THROW(Uri::Parse(bad), std::invalid_argument) << bad;
+    EXPECT_THROW(Uri::Parse(bad), engine::FormatException) << bad;
   }
 }
 

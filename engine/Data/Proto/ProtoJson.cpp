@@ -1,5 +1,7 @@
 #include "engine/Data/Proto/ProtoJson.h"
 
+#include "engine/Core/Exception.h"
+
 #include <fmt/format.h>
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/util/json_util.h>
@@ -33,7 +35,7 @@ using Json = nlohmann::ordered_json;
 
 // Every failure of this file is raised here, so that moving to the engine's
 // exception family is a one-line change.
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error("ProtoJson: " + what); }
+[[noreturn]] void Fail(const std::string& what) { throw FormatException("ProtoJson: " + what); }
 
 // ---------------------------------------------------------------------------
 // Well-known types with a JSON form of their own.

@@ -15,7 +15,7 @@
 //   auto reply = engine::ProtoJson::Parse<ReplyMessage>(answerText);
 //
 // Failures (text that is not JSON, a value of the wrong kind, nesting past the
-// limit, a text that cannot be written as JSON) are thrown as std::runtime_error.
+// limit, a text that cannot be written as JSON) are thrown as engine::FormatException.
 // A failed Parse leaves the target message valid but with unspecified contents.
 // Stateless: any thread may format or parse, as long as no other thread writes the
 // message being formatted or parsed into.

@@ -1,3 +1,4 @@
+#include "engine/Core/Exception.h"
 #include "engine/Data/Proto/ProtoJson.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +187,7 @@ TEST(ProtoJsonFormat, EscapesStringsAsJsonRequires) {
   EXPECT_EQ(ProtoJson::Format(scalars, WithoutDefaults()), "{\"text\":\"a\\\"b\\\\c\\n\\u0001 \xe3\x81\x82\"}");
   EXPECT_EQ(ProtoJson::Parse<Scalars>(ProtoJson::Format(scalars)).text(), scalars.text());
   scalars.set_text("\xff");
-  EXPECT_THROW(ProtoJson::Format(scalars), std::runtime_error);
+  EXPECT_THROW(ProtoJson::Format(scalars), engine::FormatException);
 }
 
 TEST(ProtoJsonFormat, WritesMapsWithKeysAsStringsInKeyOrder) {
@@ -319,13 +320,13 @@ TEST(ProtoJsonParse, MessagesNestAtMostOneLevelMoreThanTheLimit) {
                         // The map's own object counts as an open object too.
                         Case{"map value", R"({"named":{"k":)", "}}", 6}}) {
     EXPECT_NO_THROW(ProtoJson::Parse<Node>(NestedNodes(c.deepestThatParses, c.open, c.close))) << c.how;
-    EXPECT_THROW(ProtoJson::Parse<Node>(NestedNodes(c.deepestThatParses + 1, c.open, c.close)), std::runtime_error)
+    EXPECT_THROW(ProtoJson::Parse<Node>(NestedNodes(c.deepestThatParses + 1, c.open, c.close)), engine::FormatException)
         << c.how;
   }
   ProtoJsonParseOptions options;
   options.recursionLimit = 2;
   EXPECT_NO_THROW(ProtoJson::Parse<Node>(NestedNodes(3, R"({"child":)", "}"), options));
-  EXPECT_THROW(ProtoJson::Parse<Node>(NestedNodes(4, R"({"child":)", "}"), options), std::runtime_error);
+  EXPECT_THROW(ProtoJson::Parse<Node>(NestedNodes(4, R"({"child":)", "}"), options), engine::FormatException);
 }
 
 TEST(ProtoJsonParse, StructObjectsAndListsCountTowardsTheLimit) {
@@ -338,9 +339,9 @@ TEST(ProtoJsonParse, StructObjectsAndListsCountTowardsTheLimit) {
     return text + "}}";
   };
   EXPECT_NO_THROW(ProtoJson::Parse<Known>(nested(9, R"({"a":)", "}")));
-  EXPECT_THROW(ProtoJson::Parse<Known>(nested(10, R"({"a":)", "}")), std::runtime_error);
+  EXPECT_THROW(ProtoJson::Parse<Known>(nested(10, R"({"a":)", "}")), engine::FormatException);
   EXPECT_NO_THROW(ProtoJson::Parse<Known>(nested(9, "[", "]")));
-  EXPECT_THROW(ProtoJson::Parse<Known>(nested(10, "[", "]")), std::runtime_error);
+  EXPECT_THROW(ProtoJson::Parse<Known>(nested(10, "[", "]")), engine::FormatException);
 }
 
 TEST(ProtoJsonParse, ReportsMalformedDocumentsAsErrors) {
@@ -354,24 +355,24 @@ TEST(ProtoJsonParse, ReportsMalformedDocumentsAsErrors) {
            R"({"db":"inf"})", R"({"db":true})", R"({"flag":1})", R"({"flag":"true"})", R"({"text":5})",
            R"({"raw":"@@@@"})", R"({"kind":{}})", R"({"longs":[1,null]})", R"({"longs":{}})",
            R"({"maybeCount":[]})", badUtf8, deepArray}) {
-    EXPECT_THROW(ProtoJson::Parse<Scalars>(json), std::runtime_error) << json.substr(0, 40);
+    EXPECT_THROW(ProtoJson::Parse<Scalars>(json), engine::FormatException) << json.substr(0, 40);
   }
   for (const char* json : {R"({"prizeItems":{}})", R"({"prizeItems":[1]})", R"({"prizeItems":[null]})"}) {
-    EXPECT_THROW(ProtoJson::Parse<PrizeBox>(json), std::runtime_error) << json;
+    EXPECT_THROW(ProtoJson::Parse<PrizeBox>(json), engine::FormatException) << json;
   }
   for (const char* json : {R"({"note":"a","amount":1})", R"({"item":{},"note":"a"})"}) {
-    EXPECT_THROW(ProtoJson::Parse<Choice>(json), std::runtime_error) << json;
+    EXPECT_THROW(ProtoJson::Parse<Choice>(json), engine::FormatException) << json;
   }
   for (const char* json : {R"({"counts":{"a":null}})", R"({"items":{"x":{}}})", R"({"flags":{"yes":"a"}})",
                            R"({"counts":[]})"}) {
-    EXPECT_THROW(ProtoJson::Parse<Maps>(json), std::runtime_error) << json;
+    EXPECT_THROW(ProtoJson::Parse<Maps>(json), engine::FormatException) << json;
   }
   for (const char* json : {R"({"at":"2023-02-29T00:00:00Z"})", R"({"at":"2023-01-01 00:00:00Z"})",
                            R"({"at":"2023-01-01T00:00:00"})", R"({"at":"2023-01-01T00:00:00.0000000001Z"})",
                            R"({"at":1700000000})", R"({"custom":[]})", R"({"wrapped":"x"})"}) {
-    EXPECT_THROW(ProtoJson::Parse<Known>(json), std::runtime_error) << json;
+    EXPECT_THROW(ProtoJson::Parse<Known>(json), engine::FormatException) << json;
   }
-  EXPECT_THROW(ProtoJson::Parse<Known>(deepStruct), std::runtime_error);
+  EXPECT_THROW(ProtoJson::Parse<Known>(deepStruct), engine::FormatException);
 }
 
 TEST(ProtoJsonParse, ReplacesWhatTheTargetHeldBefore) {
@@ -387,12 +388,12 @@ TEST(ProtoJsonParse, ReplacesWhatTheTargetHeldBefore) {
 TEST(ProtoJsonFormat, ReportsValuesThatHaveNoJsonForm) {
   Known known;
   known.mutable_at()->set_seconds(253402300800);  // year 10000
-  EXPECT_THROW(ProtoJson::Format(known), std::runtime_error);
+  EXPECT_THROW(ProtoJson::Format(known), engine::FormatException);
   known.Clear();
   known.mutable_any();  // a Value with no kind
-  EXPECT_THROW(ProtoJson::Format(known), std::runtime_error);
+  EXPECT_THROW(ProtoJson::Format(known), engine::FormatException);
   known.mutable_any()->set_number_value(std::nan(""));
-  EXPECT_THROW(ProtoJson::Format(known), std::runtime_error);
+  EXPECT_THROW(ProtoJson::Format(known), engine::FormatException);
 }
 
 }  // namespace
