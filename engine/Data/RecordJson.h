@@ -262,6 +262,7 @@ class RecordJson {
   static std::string ToJson(const T& record) {
     static_assert(internal::record_json::Record<T>, "RecordJson: declare the record's fields with HV_RECORD");
     std::string out;
+    out.reserve(256);
     internal::record_json::WriteRecord(out, record);
     return out;
   }

@@ -154,7 +154,10 @@ void DataRoot::WriteAllBytes(std::string_view relative, ByteView data) const {
   const fs::path target = Resolve(relative);
   if (target == root_) internal::ThrowPathRefused("cannot write over the data root");
   const fs::path directory = target.parent_path();
-  const fs::path temporary = directory / ("." + target.filename().string() + TemporarySuffix());
+  std::string name = target.filename().string();
+  name.insert(0, 1, '.');
+  name += TemporarySuffix();
+  const fs::path temporary = directory / name;
 
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) FailIO("cannot create a file for", relative, errno);
