@@ -1,0 +1,217 @@
+#include "engine/Storage/DataRoot.h"
+
+#include "engine/Storage/StorageErrors.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <random>
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+struct Roots {
+  std::mutex mutex;
+  std::optional<fs::path> persistent;
+  std::optional<fs::path> cache;
+};
+Roots& roots() {
+  static Roots r;
+  return r;
+}
+
+fs::path XdgDirectory(const char* variable, const char* fallbackUnderHome) {
+  const char* xdg = std::getenv(variable);
+  fs::path base;
+  if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = fs::path(home != nullptr && *home != '\0' ? home : ".") / fallbackUnderHome;
+  }
+  return base / HV_APP_ID;
+}
+
+bool IsWithin(const fs::path& path, const fs::path& root) {
+  auto [r, p] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+  // A trailing separator on the root shows up as an empty last element.
+  return r == root.end() || (std::next(r) == root.end() && r->empty());
+}
+
+[[noreturn]] void FailIO(std::string_view what, std::string_view relative, int error) {
+  internal::ThrowIOError(std::string(what) + " \"" + std::string(relative) + "\": " + std::strerror(error));
+}
+
+bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string TemporarySuffix() {
+  static thread_local std::mt19937_64 generator{std::random_device{}()};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::uint64_t v = generator();
+  std::string s = ".tmp-";
+  for (int i = 0; i < 16; ++i, v >>= 4) s += kHex[v & 0xF];
+  return s;
+}
+
+}  // namespace
+
+void DataRoot::SetPersistentPath(fs::path path) {
+  std::lock_guard lock(roots().mutex);
+  roots().persistent = fs::absolute(std::move(path));
+}
+
+fs::path DataRoot::PersistentPath() {
+  std::lock_guard lock(roots().mutex);
+  if (!roots().persistent) roots().persistent = XdgDirectory("XDG_DATA_HOME", ".local/share");
+  return *roots().persistent;
+}
+
+void DataRoot::SetCachePath(fs::path path) {
+  std::lock_guard lock(roots().mutex);
+  roots().cache = fs::absolute(std::move(path));
+}
+
+fs::path DataRoot::CachePath() {
+  std::lock_guard lock(roots().mutex);
+  if (!roots().cache) roots().cache = XdgDirectory("XDG_CACHE_HOME", ".cache");
+  return *roots().cache;
+}
+
+DataRoot DataRoot::Persistent() { return DataRoot(PersistentPath()); }
+DataRoot DataRoot::Cache() { return DataRoot(CachePath()); }
+
+DataRoot::DataRoot(const fs::path& root) : root_(fs::absolute(root).lexically_normal()) {}
+
+fs::path DataRoot::Resolve(std::string_view relative) const {
+  if (relative.find('\0') != std::string_view::npos) internal::ThrowPathRefused("path contains NUL");
+  const fs::path given(relative);
+  if (given.has_root_name() || given.has_root_directory()) {
+    internal::ThrowPathRefused("absolute path refused: \"" + std::string(relative) + "\"");
+  }
+  // Resolve ".." by text, so the OS never walks a "..": "a/../b" is "b" even when
+  // "a" is a symlink.
+  std::vector<fs::path> parts;
+  for (const fs::path& part : given) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (parts.empty()) internal::ThrowPathRefused("path leaves the data root: \"" + std::string(relative) + "\"");
+      parts.pop_back();
+    } else {
+      parts.push_back(part);
+    }
+  }
+  fs::path full = root_;
+  for (const fs::path& part : parts) full /= part;
+
+  // Symlinks inside the root may point anywhere inside it, but not out of it.
+  std::error_code ec;
+  const fs::path realRoot = fs::weakly_canonical(root_, ec);
+  if (ec) FailIO("cannot resolve the data root for", relative, ec.value());
+  const fs::path realFull = fs::weakly_canonical(full, ec);
+  if (ec) FailIO("cannot resolve", relative, ec.value());
+  if (!IsWithin(realFull, realRoot)) {
+    internal::ThrowPathRefused("path leads outside the data root: \"" + std::string(relative) + "\"");
+  }
+  return full;
+}
+
+Bytes DataRoot::ReadAllBytes(std::string_view relative) const {
+  const fs::path path = Resolve(relative);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) FailIO("cannot open", relative, errno);
+  Bytes data;
+  char buffer[64 * 1024];
+  while (in) {
+    in.read(buffer, sizeof buffer);
+    data.insert(data.end(), buffer, buffer + in.gcount());
+  }
+  if (in.bad()) FailIO("cannot read", relative, errno);
+  return data;
+}
+
+std::string DataRoot::ReadAllText(std::string_view relative) const { return AsText(ReadAllBytes(relative)); }
+
+void DataRoot::WriteAllBytes(std::string_view relative, ByteView data) const {
+  const fs::path target = Resolve(relative);
+  if (target == root_) internal::ThrowPathRefused("cannot write over the data root");
+  const fs::path directory = target.parent_path();
+  std::string name = target.filename().string();
+  name.insert(0, 1, '.');
+  name += TemporarySuffix();
+  const fs::path temporary = directory / name;
+
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) FailIO("cannot create a file for", relative, errno);
+  int error = 0;
+  if (!WriteFully(fd, data.data(), data.size())) error = errno;
+  // Sync before the rename so that a crash never leaves the new name on empty blocks.
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(temporary.c_str());
+    FailIO("cannot write", relative, error);
+  }
+  // Make the rename itself durable.
+  const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+}
+
+void DataRoot::WriteAllText(std::string_view relative, std::string_view text) const {
+  WriteAllBytes(relative, AsBytes(text));
+}
+
+bool DataRoot::Exists(std::string_view relative) const {
+  std::error_code ec;
+  return fs::exists(Resolve(relative), ec);
+}
+
+bool DataRoot::Delete(std::string_view relative) const {
+  std::error_code ec;
+  const auto removed = fs::remove_all(Resolve(relative), ec);
+  if (ec) FailIO("cannot delete", relative, ec.value());
+  return removed > 0;
+}
+
+std::vector<std::string> DataRoot::List(std::string_view relative) const {
+  const fs::path directory = Resolve(relative);
+  std::vector<std::string> names;
+  std::error_code ec;
+  if (!fs::is_directory(directory, ec)) return names;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  if (ec) FailIO("cannot list", relative, ec.value());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void DataRoot::CreateDirectories(std::string_view relative) const {
+  std::error_code ec;
+  fs::create_directories(Resolve(relative), ec);
+  if (ec) FailIO("cannot create directories", relative, ec.value());
+}
+
+}  // namespace engine

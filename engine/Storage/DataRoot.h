@@ -1,0 +1,67 @@
+#pragma once
+// DataRoot: the app's data directories and file access that cannot leave them.
+//
+// The app has two roots, the persistent data directory (kept across launches) and
+// the cache directory. The application module sets both at start; until then they
+// are the user's XDG directories for this app. File helpers take paths relative to a
+// root and refuse absolute paths, ".." segments that climb out of the root and
+// symlinks that lead out of it. Whole-file writes go to a temporary name in the same
+// directory, are synced, and then renamed over the target, so a reader sees the old
+// or the new file, never a torn one.
+//
+//   engine::DataRoot::SetPersistentPath(dir);                 // at start
+//   engine::DataRoot files = engine::DataRoot::Persistent();
+//   files.CreateDirectories("cache/models");
+//   files.WriteAllBytes("cache/models/a.glb", bytes);         // throws on "../x"
+//   engine::Bytes back = files.ReadAllBytes("cache/models/a.glb");
+//
+// Errors throw a std::exception (path refused, or the file system's failure).
+// Set the paths before other threads start; a DataRoot value may then be used from
+// any thread (the file system is the only shared state).
+
+#include "engine/Data/Bytes.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class DataRoot {
+ public:
+  /* THE APP'S ROOTS */
+  static void SetPersistentPath(std::filesystem::path path);
+  static std::filesystem::path PersistentPath();
+  static void SetCachePath(std::filesystem::path path);
+  static std::filesystem::path CachePath();
+  static DataRoot Persistent();
+  static DataRoot Cache();
+
+  explicit DataRoot(const std::filesystem::path& root);
+  const std::filesystem::path& Root() const { return root_; }
+
+  /* PATHS */
+  // The absolute path of `relative` inside the root ("" is the root itself).
+  // Throws when the path is absolute, contains NUL, climbs out with "..", or
+  // reaches outside the root through a symlink.
+  std::filesystem::path Resolve(std::string_view relative) const;
+
+  /* FILES */
+  Bytes ReadAllBytes(std::string_view relative) const;
+  std::string ReadAllText(std::string_view relative) const;
+  // The parent directory must exist (see CreateDirectories).
+  void WriteAllBytes(std::string_view relative, ByteView data) const;
+  void WriteAllText(std::string_view relative, std::string_view text) const;
+  bool Exists(std::string_view relative) const;
+  // Removes a file, or a directory with everything in it; false when nothing was there.
+  bool Delete(std::string_view relative) const;
+  // Names of the entries of a directory, sorted; empty when it does not exist.
+  std::vector<std::string> List(std::string_view relative = {}) const;
+  void CreateDirectories(std::string_view relative) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Preferences: the app's small key-value store (int, float and text values), kept in
+// SQLite under the persistent data directory, one row per key.
+//
+// Every write is committed when the call returns, so a crash never loses or tears a
+// value; Save() exists for callers that flush explicitly and has nothing left to do.
+// Keys are byte strings: any bytes, NUL and invalid UTF-8 included, compared exactly.
+// Reading a key that is missing, or that holds another type, gives the default.
+//
+//   engine::Preferences& prefs = engine::Preferences::Default();
+//   prefs.SetInt("jp_co_halvern_debug_fps", 1);
+//   int on = prefs.GetInt("jp_co_halvern_debug_fps", 0);
+//   prefs.DeleteKey("jp_co_halvern_debug_fps");
+//
+// A database file that SQLite reports as damaged is never deleted: it is renamed
+// aside ("<file>.corrupt-<UTC time>"), the move is logged as an error and kept in
+// LastRecovery(), and an empty store takes its place.
+//
+// Main thread only. Default() is created on first use at DefaultPath();
+// SetDefaultPath closes it, so hold no reference to Default() across that call.
+// Failures of the database (disk full, no permission) throw a std::exception.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct PreferencesRecovery {
+  std::filesystem::path movedTo;  // where the damaged file now is
+  std::string reason;             // SQLite's description of the damage
+};
+
+class Preferences {
+ public:
+  // Opens (creating it and its directory when missing) the store in `file`.
+  explicit Preferences(std::filesystem::path file);
+  ~Preferences();
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
+
+  /* VALUES */
+  void SetInt(std::string_view key, std::int32_t value);
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  void SetFloat(std::string_view key, float value);
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  void SetString(std::string_view key, std::string_view value);
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+  /* KEYS */
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+  void Save();
+
+  /* STATE */
+  const std::filesystem::path& Path() const;
+  // Set when opening found the file damaged and moved it aside.
+  const std::optional<PreferencesRecovery>& LastRecovery() const;
+
+  /* THE APP'S STORE */
+  static Preferences& Default();
+  // The default store's file: "preferences.sqlite3" in the persistent data directory
+  // unless set. An empty path returns to that.
+  static std::filesystem::path DefaultPath();
+  static void SetDefaultPath(std::filesystem::path file);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

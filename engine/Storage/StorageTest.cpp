@@ -1,0 +1,185 @@
+#include "engine/Core/Debug.h"
+#include "engine/Storage/DataRoot.h"
+#include "engine/Storage/Preferences.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh directory per test, removed afterwards.
+class TempDirTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/hv-storage-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+using DataRootTest = TempDirTest;
+
+TEST_F(DataRootTest, RefusesPathsThatLeaveTheRoot) {
+  fs::create_directories(dir_ / "root/inner");
+  fs::create_directories(dir_ / "outside");
+  fs::create_directory_symlink(dir_ / "outside", dir_ / "root/out");
+  fs::create_symlink("/etc/passwd", dir_ / "root/passwd");
+  fs::create_directory_symlink(dir_ / "root/inner", dir_ / "root/in");
+  const DataRoot root(dir_ / "root");
+
+  const std::string refused[] = {"../x", "/etc/passwd", "a/../../x", "inner/../../root/x", "..", "out",
+                                 "out/x", "passwd", "in/../../x", std::string("a\0/x", 4)};
+  for (const auto& path : refused) {
+    EXPECT_THROW(root.Resolve(path), std::exception) << path;
+    EXPECT_THROW(root.ReadAllText(path), std::exception) << path;
+    EXPECT_THROW(root.WriteAllText(path, "x"), std::exception) << path;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "x"));
+  EXPECT_FALSE(fs::exists(dir_ / "outside/x"));
+
+  EXPECT_EQ(root.Resolve(""), dir_ / "root");
+  EXPECT_EQ(root.Resolve("a/../b/./c"), dir_ / "root/b/c");
+  // A symlink that stays inside the root is followed like a directory.
+  root.WriteAllText("in/file", "via link");
+  EXPECT_EQ(root.ReadAllText("inner/file"), "via link");
+}
+
+TEST_F(DataRootTest, WritesWholeFilesThroughARename) {
+  const DataRoot root(dir_);
+  root.CreateDirectories("cache/models");
+  root.WriteAllText("cache/models/a.bin", "first");
+  root.WriteAllBytes("cache/models/a.bin", Bytes{0, 1, 2});
+  EXPECT_EQ(root.ReadAllBytes("cache/models/a.bin"), (Bytes{0, 1, 2}));
+  EXPECT_EQ(root.List("cache/models"), std::vector<std::string>{"a.bin"});  // no temporary left behind
+  EXPECT_TRUE(root.Exists("cache/models/a.bin"));
+
+  EXPECT_THROW(root.WriteAllText("missing/dir/file", "x"), std::exception);
+  EXPECT_THROW(root.ReadAllBytes("cache/none"), std::exception);
+  EXPECT_EQ(root.List("cache/models"), std::vector<std::string>{"a.bin"});
+
+  root.WriteAllText("cache/b.txt", "");
+  EXPECT_EQ(root.List("cache"), (std::vector<std::string>{"b.txt", "models"}));
+  EXPECT_EQ(root.ReadAllText("cache/b.txt"), "");
+  EXPECT_TRUE(root.Delete("cache/models"));
+  EXPECT_FALSE(root.Delete("cache/models"));
+  EXPECT_FALSE(root.Exists("cache/models/a.bin"));
+  EXPECT_TRUE(root.List("nothing-here").empty());
+}
+
+TEST_F(DataRootTest, AppRootsAreSettable) {
+  DataRoot::SetPersistentPath(dir_ / "p");
+  DataRoot::SetCachePath(dir_ / "c");
+  EXPECT_EQ(DataRoot::PersistentPath(), dir_ / "p");
+  EXPECT_EQ(DataRoot::Cache().Root(), dir_ / "c");
+}
+
+using PreferencesTest = TempDirTest;
+
+TEST_F(PreferencesTest, ValuesSurviveAReopen) {
+  const fs::path file = dir_ / "sub/prefs.sqlite3";
+  {
+    Preferences prefs(file);
+    prefs.SetInt("count", -42);
+    prefs.SetFloat("volume", 0.1f);
+    prefs.SetString("name", std::string("a\0b\xFF", 4));
+    prefs.SetString("empty", "");
+    prefs.SetInt("gone", 1);
+    prefs.DeleteKey("gone");
+    prefs.SetString("replaced", "text");
+    prefs.SetInt("replaced", 7);
+  }
+  Preferences prefs(file);
+  EXPECT_EQ(prefs.GetInt("count"), -42);
+  EXPECT_EQ(prefs.GetFloat("volume"), 0.1f);
+  EXPECT_EQ(prefs.GetString("name"), std::string("a\0b\xFF", 4));
+  EXPECT_TRUE(prefs.HasKey("empty"));
+  EXPECT_EQ(prefs.GetString("empty", "default"), "");
+  EXPECT_FALSE(prefs.HasKey("gone"));
+  EXPECT_EQ(prefs.GetInt("gone", 5), 5);
+  EXPECT_EQ(prefs.GetInt("replaced"), 7);
+  // A key that holds another type reads as the default.
+  EXPECT_EQ(prefs.GetString("replaced", "d"), "d");
+  EXPECT_EQ(prefs.GetFloat("count", 2.5f), 2.5f);
+  EXPECT_FALSE(prefs.LastRecovery().has_value());
+
+  prefs.DeleteAll();
+  prefs.Save();
+  EXPECT_FALSE(prefs.HasKey("count"));
+  EXPECT_FALSE(Preferences(dir_ / "sub/prefs.sqlite3").HasKey("name"));
+}
+
+TEST_F(PreferencesTest, BinaryKeysAreDistinctAndExact) {
+  Preferences prefs(dir_ / "prefs.sqlite3");
+  const std::string keys[] = {std::string("k\0a", 3), std::string("k\0b", 3), "k", "", "\xFF\xFE", "K",
+                              "'; DROP TABLE preferences; --"};
+  for (std::size_t i = 0; i < std::size(keys); ++i) prefs.SetInt(keys[i], static_cast<int>(i) + 1);
+  for (std::size_t i = 0; i < std::size(keys); ++i) EXPECT_EQ(prefs.GetInt(keys[i]), static_cast<int>(i) + 1) << i;
+  prefs.DeleteKey(std::string("k\0a", 3));
+  EXPECT_FALSE(prefs.HasKey(std::string("k\0a", 3)));
+  EXPECT_TRUE(prefs.HasKey("k"));
+  EXPECT_TRUE(prefs.HasKey(std::string("k\0b", 3)));
+}
+
+TEST_F(PreferencesTest, DamagedFileIsMovedAsideReportedAndReplaced) {
+  const fs::path file = dir_ / "prefs.sqlite3";
+  const auto readFile = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const auto notADatabase = [&] { std::ofstream(file, std::ios::binary) << std::string(4096, 'Z'); };
+  const auto damagedPage = [&] {
+    {
+      Preferences prefs(file);
+      for (int i = 0; i < 100; ++i) prefs.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    }
+    std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(4096);  // the table's root page, past the file header
+    f << std::string(4096, '\x7f');
+  };
+  for (const auto& damage : {std::function<void()>(notADatabase), std::function<void()>(damagedPage)}) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    damage();
+    const std::string damagedBytes = readFile(file);
+    std::vector<std::string> errors;
+    const int sink = Debug::AddSink([&](LogLevel level, const std::string& line) {
+      if (level == LogLevel::Error) errors.push_back(line);
+    });
+    Preferences prefs(file);
+    Debug::RemoveSink(sink);
+
+    ASSERT_TRUE(prefs.LastRecovery().has_value());
+    const fs::path moved = prefs.LastRecovery()->movedTo;
+    EXPECT_EQ(moved.parent_path(), dir_);
+    EXPECT_EQ(moved.filename().string().rfind("prefs.sqlite3.corrupt-", 0), 0u) << moved;
+    EXPECT_EQ(readFile(moved), damagedBytes);  // kept, unchanged
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(moved.string()), std::string::npos);
+
+    EXPECT_FALSE(prefs.HasKey("key1"));
+    prefs.SetInt("x", 3);
+    EXPECT_EQ(Preferences(file).GetInt("x"), 3);
+  }
+}
+
+TEST_F(PreferencesTest, DefaultStoreUsesTheConfiguredPath) {
+  Preferences::SetDefaultPath(dir_ / "default.sqlite3");
+  Preferences::Default().SetString("k", "v");
+  Preferences::SetDefaultPath(dir_ / "default.sqlite3");  // closes and reopens
+  EXPECT_EQ(Preferences::Default().GetString("k"), "v");
+  EXPECT_EQ(Preferences::Default().Path(), dir_ / "default.sqlite3");
+  Preferences::SetDefaultPath({});
+  DataRoot::SetPersistentPath(dir_ / "persist");
+  EXPECT_EQ(Preferences::DefaultPath(), dir_ / "persist/preferences.sqlite3");
+}
+
+}  // namespace
+}  // namespace engine
