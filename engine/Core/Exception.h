@@ -109,6 +109,7 @@ HV_ENGINE_EXCEPTION(NotFoundException, Exception)
 HV_ENGINE_EXCEPTION(IOException, Exception)
 HV_ENGINE_EXCEPTION(OperationCanceledException, Exception)
 HV_ENGINE_EXCEPTION(TimeoutException, Exception)
+HV_ENGINE_EXCEPTION(CryptographicException, Exception)
 
 // Text of any exception: ToString() for ours, "type: what()" for the rest.
 std::string DescribeException(const std::exception_ptr& error);

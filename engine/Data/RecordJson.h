@@ -312,3 +312,16 @@ class RecordJson {
   struct engine::RecordJsonComponents<Type> {                                    \
     static auto Fields() { return HV_RJ_FIELD_LIST(__VA_ARGS__); }               \
   };
+
+// The engine's math values as peers expect them: {x,y,z}, {x,y,z,w}, {r,g,b,a}.
+#include "engine/Math/Color.h"
+#include "engine/Math/Quaternion.h"
+#include "engine/Math/Vector2.h"
+#include "engine/Math/Vector3.h"
+#include "engine/Math/Vector4.h"
+
+HV_RECORD_COMPONENTS(engine::Vector2, x, y)
+HV_RECORD_COMPONENTS(engine::Vector3, x, y, z)
+HV_RECORD_COMPONENTS(engine::Vector4, x, y, z, w)
+HV_RECORD_COMPONENTS(engine::Quaternion, x, y, z, w)
+HV_RECORD_COMPONENTS(engine::Color, r, g, b, a)

@@ -3,9 +3,10 @@
 //
 //   if (escapes) internal::ThrowPathRefused("a path outside the data root");
 //
-// Until the engine's exception family is in place these throw std::runtime_error;
-// switching to engine::ArgumentException and engine::IOException is one line each.
+// Refused paths are ArgumentException, file failures IOException;
 // Internal to engine/Storage.
+
+#include "engine/Core/Exception.h"
 
 #include <stdexcept>
 #include <string>
@@ -13,9 +14,9 @@
 namespace engine::internal {
 
 // A path that would leave the data root (absolute, "..", a symlink out).
-[[noreturn]] inline void ThrowPathRefused(const std::string& message) { throw std::runtime_error(message); }
+[[noreturn]] inline void ThrowPathRefused(const std::string& message) { throw ArgumentException(message); }
 
 // The file system or the database failed.
-[[noreturn]] inline void ThrowIOError(const std::string& message) { throw std::runtime_error(message); }
+[[noreturn]] inline void ThrowIOError(const std::string& message) { throw IOException(message); }
 
 }  // namespace engine::internal
