@@ -1,6 +1,18 @@
-#include "engine/Core/Debug.h"
+#include "App/ClientOptions.h"
 
-int main() {
-  engine::Debug::Log("hv-client");
-  return 0;
+#include <iostream>
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = hv::ClientOptions::Parse(args, error);
+  if (!options) {
+    std::cerr << "hv-client: " << error << "\n" << hv::ClientOptions::Usage();
+    return 2;
+  }
+  if (options->help) {
+    std::cout << hv::ClientOptions::Usage();
+    return 0;
+  }
+  return hv::RunClient(*options);
 }

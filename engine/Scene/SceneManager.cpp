@@ -298,6 +298,20 @@ void SceneManager::Compact() {
   holes_ = 0;
 }
 
+template <class F>
+void SceneManager::RunEach(size_t n, F&& call) {
+  // Indexing each time: callbacks may append to running_ (and so move its storage).
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = running_[i];
+    if (!b || !b->started_) [[unlikely]] continue;
+    try {
+      call(b);
+    } catch (...) {
+      Debug::LogError("exception in a behaviour update: {}", DescribeException(std::current_exception()));
+    }
+  }
+}
+
 void SceneManager::Dispatch(int which) {
   ++dispatchDepth_;
   if (which == kUpdate && !startQueue_.empty()) {
@@ -312,18 +326,10 @@ void SceneManager::Dispatch(int which) {
   }
   // Behaviours enabled during this pass wait for the next frame.
   const size_t n = running_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = running_[i];
-    if (!b || !b->started_) continue;
-    try {
-      switch (which) {
-        case kFixed: b->OnFixedStep(); break;
-        case kUpdate: b->OnUpdate(); break;
-        default: b->OnLateUpdate(); break;
-      }
-    } catch (...) {
-      Debug::LogError("exception in a behaviour update: {}", DescribeException(std::current_exception()));
-    }
+  switch (which) {
+    case kFixed: RunEach(n, [](Behaviour* b) { b->OnFixedStep(); }); break;
+    case kUpdate: RunEach(n, [](Behaviour* b) { b->OnUpdate(); }); break;
+    default: RunEach(n, [](Behaviour* b) { b->OnLateUpdate(); }); break;
   }
   --dispatchDepth_;
   if (dispatchDepth_ == 0) Compact();

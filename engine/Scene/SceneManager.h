@@ -152,6 +152,8 @@ class SceneManager {
   void UnloadNow(Scene* scene);
   void StepLoads();
   void Dispatch(int which);
+  template <class F>
+  void RunEach(size_t n, F&& call);
   void Compact();
 
   FrameLoop& loop_;

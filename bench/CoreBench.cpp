@@ -1,0 +1,42 @@
+// Frame dispatch and task overheads.
+#include "engine/Async/Task.h"
+#include "engine/Core/Testing.h"
+#include "engine/Scene/SceneManager.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Counter : engine::Behaviour {
+  void OnUpdate() override { ++ticks; }
+  int ticks = 0;
+};
+
+// One frame with n behaviours; the counter reports nanoseconds per behaviour.
+void BM_FrameLoopDispatch(benchmark::State& state) {
+  engine::testing::TestLoop loop;
+  const int n = static_cast<int>(state.range(0));
+  auto* root = engine::SceneObject::Create("Root");
+  for (int i = 0; i < n; ++i) engine::SceneObject::Create("B", root)->AddComponent<Counter>();
+  engine::testing::RunFrames(1);  // OnStart for all
+  for (auto _ : state) engine::testing::RunFrames(1);
+  // Per behaviour: the benchmark's time per iteration divided by n.
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
+}
+BENCHMARK(BM_FrameLoopDispatch)->Arg(10000);
+
+engine::Task<int> Completed(int v) { co_return v; }
+
+// Creating a task that completes at once and awaiting it, inside one running task.
+void BM_CompletedTaskCreateAndAwait(benchmark::State& state) {
+  int sum = 0;
+  // Awaited at once: the loop runs to the end inside this call.
+  auto outer = [&state, &sum]() -> engine::Task<int> {
+    for (auto _ : state) sum += co_await Completed(1);
+    co_return sum;
+  }();
+  benchmark::DoNotOptimize(outer.Result());
+}
+BENCHMARK(BM_CompletedTaskCreateAndAwait);
+
+}  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// The desktop client's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Core/Debug.h"
+
+namespace hv {
+
+struct ClientOptions {
+  bool help = false;
+  std::optional<std::string> dataDir;
+  long long frames = 0;  // 0: run until quit
+  engine::LogLevel logLevel = engine::LogLevel::Info;
+
+  // Parses argv (without the program name). On a bad option returns nullopt and
+  // sets error to a message for the user.
+  static std::optional<ClientOptions> Parse(const std::vector<std::string>& args, std::string& error);
+  static std::string Usage();
+};
+
+// Runs the client with the given options; returns the process exit status.
+int RunClient(const ClientOptions& options);
+
+}  // namespace hv

@@ -1,0 +1,56 @@
+#include "App/ClientOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+using hv::ClientOptions;
+
+TEST(ClientOptionsTest, ParsesEveryOption) {
+  std::string error;
+  auto o = ClientOptions::Parse({"--data-dir", "/tmp/x", "--frames", "12", "--log-level", "warning"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(*o->dataDir, "/tmp/x");
+  EXPECT_EQ(o->frames, 12);
+  EXPECT_EQ(o->logLevel, engine::LogLevel::Warning);
+}
+
+TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "unknown option '--bogus'"},
+      {{"--frames"}, "option --frames needs a value"},
+      {{"--frames", "-3"}, "option --frames needs a whole number of frames, not '-3'"},
+      {{"--frames", "3x"}, "option --frames needs a whole number of frames, not '3x'"},
+      {{"--log-level", "loud"}, "unknown log level 'loud'"},
+      {{"--data-dir", ""}, "option --data-dir needs a directory"},
+  };
+  for (auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ClientOptions::Parse(c.args, error));
+    EXPECT_EQ(error, c.message);
+  }
+}
+
+// The real executable: runs its frames and exits 0, and exits non-zero on a bad option.
+TEST(ClientOptionsTest, ExecutableRunsFramesAndRejectsUnknownOptions) {
+  auto run = [](const std::string& args) {
+    std::string cmd = std::string(HV_CLIENT_PATH) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[256];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    int status = p ? pclose(p) : -1;
+    return std::make_pair(WEXITSTATUS(status), out);
+  };
+  auto [ok, okOut] = run("--frames 3 --log-level info");
+  EXPECT_EQ(ok, 0) << okOut;
+  EXPECT_NE(okOut.find("stopped after 3 frames"), std::string::npos) << okOut;
+  auto [bad, badOut] = run("--nope");
+  EXPECT_NE(bad, 0);
+  EXPECT_NE(badOut.find("unknown option '--nope'"), std::string::npos);
+}
