@@ -89,6 +89,8 @@ std::uint16_t DevServer::Port() const { return impl_->port; }
 
 std::string DevServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
 
+std::string DevServer::WebSocketUrl() const { return "ws://127.0.0.1:" + std::to_string(impl_->port) + "/ws"; }
+
 ApiDispatcher& DevServer::Api() { return impl_->context.api; }
 EventStreams& DevServer::Streams() { return impl_->context.streams; }
 RequestLog& DevServer::Requests() { return impl_->context.requests; }

@@ -56,7 +56,8 @@ class DevServer {
   void Stop();
 
   std::uint16_t Port() const;
-  std::string BaseUrl() const;  // "http://127.0.0.1:PORT"
+  std::string BaseUrl() const;       // "http://127.0.0.1:PORT"
+  std::string WebSocketUrl() const;  // "ws://127.0.0.1:PORT/ws"
 
   ApiDispatcher& Api();
   EventStreams& Streams();

@@ -6,8 +6,12 @@ namespace hv::devserver {
 
 void RequestLog::Add(RecordedRequest request) {
   std::lock_guard lock(mutex_);
+  bodyBytes_ += request.body.size();
   entries_.push_back(std::move(request));
-  while (entries_.size() > kMaxEntries) entries_.pop_front();
+  while (entries_.size() > 1 && (entries_.size() > kMaxEntries || bodyBytes_ > kMaxBodyBytes)) {
+    bodyBytes_ -= entries_.front().body.size();
+    entries_.pop_front();
+  }
 }
 
 std::vector<RecordedRequest> RequestLog::Entries() const {
@@ -27,6 +31,7 @@ std::vector<std::string> RequestLog::BodiesFor(const std::string& target) const 
 void RequestLog::Clear() {
   std::lock_guard lock(mutex_);
   entries_.clear();
+  bodyBytes_ = 0;
 }
 
 }  // namespace hv::devserver

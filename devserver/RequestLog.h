@@ -1,6 +1,7 @@
 #pragma once
 // RequestLog: every HTTP request the server received, with its raw body, so that tests
-// can check exactly what a client sent. Thread-safe; keeps the newest kMaxEntries.
+// can check exactly what a client sent. Thread-safe; keeps the newest kMaxEntries, and
+// drops the oldest while the kept bodies exceed kMaxBodyBytes (uploads can be large).
 
 #include <cstddef>
 #include <deque>
@@ -19,6 +20,7 @@ struct RecordedRequest {
 class RequestLog {
  public:
   static constexpr std::size_t kMaxEntries = 10000;
+  static constexpr std::size_t kMaxBodyBytes = 256 * 1024 * 1024;
 
   void Add(RecordedRequest request);
   std::vector<RecordedRequest> Entries() const;
@@ -29,6 +31,7 @@ class RequestLog {
  private:
   mutable std::mutex mutex_;
   std::deque<RecordedRequest> entries_;
+  std::size_t bodyBytes_ = 0;
 };
 
 }  // namespace hv::devserver

@@ -107,6 +107,8 @@ TEST_F(RoomChannelTest, RecordsClaimingAnotherSenderAreDropped) {
 TEST_F(RoomChannelTest, RelaysOnlyForConnectionsThatAnnouncedPresenceInThatRoom) {
   auto b = Join(202, "world_1");
   TestWebSocket anonymous(Port());
+  ASSERT_TRUE(anonymous.Send(Status(0, "world_1")));  // uid 0 names nobody
+  EXPECT_EQ(Next(anonymous).value("success", true), false);
   ASSERT_TRUE(anonymous.Send(Frame("bmsg", "world_1", "0", Batch({R"({"ua":2,"data":{}})"}))));
   ExpectNothingPending(anonymous);  // its echo answer shows the batch was handled
   auto outsider = Join(303, "world_2");
