@@ -1,0 +1,61 @@
+#include "devserver/ApiDispatcher.h"
+
+#include "engine/Core/Debug.h"
+
+#include <exception>
+#include <utility>
+
+namespace hv::devserver {
+
+void ApiDispatcher::RegisterCommand(std::string name, CommandHandler handler) {
+  std::lock_guard lock(mutex_);
+  handlers_[std::move(name)] = std::move(handler);
+}
+
+bool ApiDispatcher::HasCommand(std::string_view name) const {
+  std::lock_guard lock(mutex_);
+  return handlers_.find(name) != handlers_.end();
+}
+
+std::string ApiDispatcher::FailureBody(std::string_view note) {
+  // Replace rather than throw on bytes that are not UTF-8 (a note may quote a handler's
+  // exception text).
+  return Json{{"success", false}, {"note", note}}.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+ApiAnswer ApiDispatcher::Dispatch(std::string_view body) const {
+  Json envelope = Json::parse(body, nullptr, /*allow_exceptions=*/false);
+  if (envelope.is_discarded()) {
+    return {400, FailureBody("malformed JSON")};
+  }
+  if (!envelope.is_object()) {
+    return {200, FailureBody("the request is not a JSON object")};
+  }
+  auto command = envelope.find("command");
+  if (command == envelope.end() || !command->is_string()) {
+    return {200, FailureBody("the request names no command")};
+  }
+  auto data = envelope.find("data");
+  if (data == envelope.end() || !data->is_object()) {
+    return {200, FailureBody("the request has no data object")};
+  }
+  const std::string& name = command->get_ref<const std::string&>();
+
+  CommandHandler handler;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = handlers_.find(name);
+    if (it != handlers_.end()) handler = it->second;
+  }
+  if (!handler) {
+    return {200, FailureBody("unknown command: " + name)};
+  }
+  try {
+    return {200, handler(*data).dump()};
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("devserver: command {} failed: {}", name, e.what());
+    return {200, FailureBody(e.what())};
+  }
+}
+
+}  // namespace hv::devserver

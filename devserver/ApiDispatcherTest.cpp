@@ -1,0 +1,90 @@
+#include "devserver/ApiDispatcher.h"
+
+#include "devserver/testing/DevServerFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace hv::devserver {
+namespace {
+
+using testing::DevServerFixture;
+namespace http = testing::http;
+
+class ApiTest : public DevServerFixture {};
+
+// The envelope exactly as the client's pipeline writes it.
+constexpr const char* kClaimEnvelope =
+    R"({ "command": "PresentClaimRequest", "data": { "basic": {"atoken": "", "bundleId": "app.id", )"
+    R"("platform": "android", "version": "1.0.0"}, "presentId": 12 } })";
+
+TEST_F(ApiTest, DispatchesTheCommandWithItsDataAndRecordsTheRawBody) {
+  Server().Api().RegisterCommand("PresentClaimRequest", [](const Json& data) {
+    return Json{{"success", true},
+                {"note", ""},
+                {"presentId", data.at("presentId")},
+                {"bundleId", data.at("basic").at("bundleId")}};
+  });
+
+  auto reply = Http(http::verb::post, "/api", kClaimEnvelope, {{http::field::content_type, "application/json"}});
+
+  ASSERT_FALSE(reply.error) << reply.error.message();
+  EXPECT_EQ(reply.Status(), 200u);
+  EXPECT_EQ(reply.Header(http::field::content_type), "application/json");
+  auto answer = Json::parse(reply.Body());
+  EXPECT_EQ(answer, (Json{{"success", true}, {"note", ""}, {"presentId", 12}, {"bundleId", "app.id"}}));
+  EXPECT_EQ(Server().Requests().BodiesFor("/api"), std::vector<std::string>{kClaimEnvelope});
+}
+
+TEST_F(ApiTest, EnvelopeNamingBasicTwiceGivesTheHandlerTheLastOne) {
+  Json seen;
+  Server().Api().RegisterCommand("GetUserRequest", [&](const Json& data) {
+    seen = data.at("basic");
+    return Json{{"success", true}, {"note", ""}};
+  });
+  auto reply = Http(http::verb::post, "/api",
+                    R"({ "command": "GetUserRequest", "data": { "basic": {"atoken": "pipeline"}, )"
+                    R"("basic": {"atoken": "message"} } })");
+  EXPECT_EQ(reply.Status(), 200u);
+  EXPECT_EQ(seen, (Json{{"atoken", "message"}}));
+}
+
+TEST_F(ApiTest, RequestsThatCannotBeServedAnswerAFailureNote) {
+  Server().Api().RegisterCommand("PresentClaimRequest", [](const Json& data) {
+    return Json{{"success", true}, {"presentId", data.at("presentId").get<int>()}};
+  });
+  struct Case {
+    const char* body;
+    unsigned status;
+    const char* noteContains;
+  };
+  const Case cases[] = {
+      {R"({"command": "NoSuchRequest", "data": {"basic": {}}})", 200, "unknown command: NoSuchRequest"},
+      {R"({"data": {"basic": {}}})", 200, "no command"},
+      {R"({"command": 7, "data": {}})", 200, "no command"},
+      {R"({"command": "PresentClaimRequest", "data": "text"})", 200, "no data"},
+      {R"([1, 2])", 200, "not a JSON object"},
+      // The handler cannot read its message: a missing member, then one of the wrong type.
+      {R"({"command": "PresentClaimRequest", "data": {"basic": {}}})", 200, "presentId"},
+      {R"({"command": "PresentClaimRequest", "data": {"basic": {}, "presentId": "x"}})", 200, "type must be number"},
+      {R"({"command": "PresentClaimRequest", "data": )", 400, "malformed JSON"},
+      {"", 400, "malformed JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    auto reply = Http(http::verb::post, "/api", c.body);
+    ASSERT_FALSE(reply.error) << reply.error.message();
+    EXPECT_EQ(reply.Status(), c.status);
+    auto answer = Json::parse(reply.Body(), nullptr, false);
+    ASSERT_TRUE(answer.is_object());
+    EXPECT_EQ(answer.value("success", true), false);
+    EXPECT_NE(answer.value("note", std::string()).find(c.noteContains), std::string::npos) << answer.dump();
+  }
+}
+
+TEST_F(ApiTest, OnlyPostReachesTheApi) {
+  EXPECT_EQ(Http(http::verb::get, "/api").Status(), 405u);
+  EXPECT_EQ(Http(http::verb::post, "/nowhere", "{}").Status(), 404u);
+}
+
+}  // namespace
+}  // namespace hv::devserver

@@ -1,0 +1,112 @@
+#include "devserver/DevServer.h"
+
+#include "devserver/HttpSession.h"
+#include "devserver/ServerContext.h"
+#include "engine/Core/Debug.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+
+#include <future>
+#include <stdexcept>
+#include <thread>
+
+namespace hv::devserver {
+
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+struct DevServer::Impl {
+  explicit Impl(DevServerOptions options) : context(std::move(options)) {}
+
+  void Accept() {
+    acceptor->async_accept([this](boost::system::error_code ec, tcp::socket socket) {
+      if (ec) {
+        if (ec != net::error::operation_aborted) engine::Debug::LogWarning("devserver: accept failed: {}", ec.message());
+        if (!acceptor->is_open()) return;
+      } else {
+        std::make_shared<HttpSession>(std::move(socket), context)->Run();
+      }
+      Accept();
+    });
+  }
+
+  // Runs `work` on the network thread and waits for its result.
+  template <class F>
+  auto OnNetworkThread(F work) -> decltype(work()) {
+    using R = decltype(work());
+    if (!running) return R{};
+    auto task = std::make_shared<std::packaged_task<R()>>(std::move(work));
+    auto result = task->get_future();
+    net::post(*io, [task] { (*task)(); });
+    if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return R{};
+    return result.get();
+  }
+
+  // Declared first so that it outlives the connections, which the io_context destroys.
+  ServerContext context;
+  std::unique_ptr<net::io_context> io;
+  std::unique_ptr<tcp::acceptor> acceptor;
+  std::thread thread;
+  std::uint16_t port = 0;
+  bool running = false;
+};
+
+DevServer::DevServer(DevServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+DevServer::~DevServer() { Stop(); }
+
+void DevServer::Start() {
+  if (impl_->running) return;
+  std::filesystem::create_directories(impl_->context.options.dataDirectory);
+  impl_->io = std::make_unique<net::io_context>(1);
+  // Loopback only: this server has no authentication.
+  tcp::endpoint endpoint(net::ip::make_address_v4("127.0.0.1"), impl_->context.options.port);
+  impl_->acceptor = std::make_unique<tcp::acceptor>(*impl_->io);
+  impl_->acceptor->open(endpoint.protocol());
+  impl_->acceptor->set_option(net::socket_base::reuse_address(true));
+  impl_->acceptor->bind(endpoint);
+  impl_->acceptor->listen(net::socket_base::max_listen_connections);
+  impl_->port = impl_->acceptor->local_endpoint().port();
+  impl_->Accept();
+  impl_->running = true;
+  impl_->thread = std::thread([io = impl_->io.get()] { io->run(); });
+  engine::Debug::Log("devserver: serving {} on 127.0.0.1:{}", impl_->context.content.Root().string(), impl_->port);
+}
+
+void DevServer::Stop() {
+  if (!impl_->running) return;
+  impl_->running = false;
+  impl_->io->stop();
+  impl_->thread.join();
+  impl_->acceptor.reset();
+  // Destroys the pending handlers and with them every open connection.
+  impl_->io.reset();
+}
+
+std::uint16_t DevServer::Port() const { return impl_->port; }
+
+std::string DevServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+
+std::string DevServer::WebSocketUrl() const { return "ws://127.0.0.1:" + std::to_string(impl_->port) + "/ws"; }
+
+ApiDispatcher& DevServer::Api() { return impl_->context.api; }
+EventStreams& DevServer::Streams() { return impl_->context.streams; }
+RequestLog& DevServer::Requests() { return impl_->context.requests; }
+
+std::string DevServer::CreateUploadAddress() { return impl_->context.uploads.CreateAddress(); }
+
+std::optional<std::filesystem::path> DevServer::UploadedFile(std::string_view address) const {
+  return impl_->context.uploads.StoredFile(address);
+}
+
+int DevServer::SendNotification(std::uint32_t uid, const Json& envelope) {
+  return impl_->OnNetworkThread([this, uid, envelope] { return impl_->context.rooms.Notify(uid, envelope); });
+}
+
+std::size_t DevServer::RoomConnectionCount() {
+  return impl_->OnNetworkThread([this] { return impl_->context.rooms.ConnectionCount(); });
+}
+
+}  // namespace hv::devserver

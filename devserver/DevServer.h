@@ -1,0 +1,81 @@
+#pragma once
+// DevServer: the development server on 127.0.0.1, serving
+//   POST /api           the game API (ApiDispatcher),
+//   /ws                 the room channel (RoomChannel, WebSocket text frames),
+//   GET|HEAD /content/  static files of the content directory,
+//   PUT /upload/<token> uploads to addresses from CreateUploadAddress(),
+//   GET|POST /sse/<name> server-sent-event streams (EventStreams).
+// Every HTTP request is recorded with its raw body (Requests()).
+//
+//   hv::devserver::DevServer server({.port = 0, .contentDirectory = dir, .dataDirectory = data});
+//   server.Start();                       // bound and accepting when it returns
+//   server.Api().RegisterCommand("GetUserRequest", handler);
+//   auto url = server.BaseUrl() + "/api";
+//   server.Stop();                        // also done by the destructor
+//
+// The network runs on one thread of its own; the accessors here are thread-safe.
+
+#include "devserver/ApiDispatcher.h"
+#include "devserver/EventStreams.h"
+#include "devserver/RequestLog.h"
+#include "devserver/UploadStore.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <string>
+
+namespace hv::devserver {
+
+struct DevServerOptions {
+  std::uint16_t port = 0;  // 0 picks a free port
+  std::filesystem::path contentDirectory;
+  std::filesystem::path dataDirectory;
+  std::chrono::milliseconds eventDelay{20};          // between two server-sent events
+  std::size_t maxFrameBytes = 1024 * 1024;           // larger room frames close the connection
+  std::size_t maxBodyBytes = 64 * 1024 * 1024;       // larger HTTP bodies answer 413
+  std::chrono::seconds requestTimeout{30};           // to read one HTTP request
+};
+
+class DevServer {
+ public:
+  // Throws std::filesystem::filesystem_error when the content directory does not exist.
+  explicit DevServer(DevServerOptions options);
+  ~DevServer();
+  DevServer(const DevServer&) = delete;
+  DevServer& operator=(const DevServer&) = delete;
+
+  // Creates the data directory, binds and starts serving. Throws on failure (port in
+  // use, data directory not creatable).
+  void Start();
+  // Closes every connection and joins the network thread. Idempotent.
+  void Stop();
+
+  std::uint16_t Port() const;
+  std::string BaseUrl() const;       // "http://127.0.0.1:PORT"
+  std::string WebSocketUrl() const;  // "ws://127.0.0.1:PORT/ws"
+
+  ApiDispatcher& Api();
+  EventStreams& Streams();
+  RequestLog& Requests();
+  // Path part of a new upload address ("/upload/<token>") and, after the PUT, its file.
+  std::string CreateUploadAddress();
+  std::optional<std::filesystem::path> UploadedFile(std::string_view address) const;
+
+  // Sends a notification frame to the room connections of `uid`; waits until it went
+  // to the connections' queues and returns how many got it.
+  int SendNotification(std::uint32_t uid, const Json& envelope);
+  // Number of open room connections (for tests waiting on a disconnect).
+  std::size_t RoomConnectionCount();
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hv::devserver

@@ -1,0 +1,321 @@
+#include "devserver/HttpSession.h"
+
+#include "devserver/WebSocketSession.h"
+#include "engine/Core/Debug.h"
+
+#include <boost/beast/websocket.hpp>
+
+#include <fstream>
+#include <utility>
+
+namespace hv::devserver {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kServerName = "hv-devserver";
+constexpr std::string_view kContentPrefix = "/content/";
+constexpr std::chrono::seconds kWriteTimeout{60};
+
+beast::string_view ToBeast(std::string_view s);
+
+template <class Response>
+void SetCommon(Response& response, unsigned version, bool keepAlive) {
+  response.version(version);
+  response.set(http::field::server, ToBeast(kServerName));
+  response.keep_alive(keepAlive);
+}
+
+std::string_view ToView(beast::string_view s) { return {s.data(), s.size()}; }
+beast::string_view ToBeast(std::string_view s) { return {s.data(), s.size()}; }
+
+}  // namespace
+
+HttpSession::HttpSession(boost::asio::ip::tcp::socket socket, ServerContext& context)
+    : stream_(std::move(socket)), context_(context), timer_(stream_.get_executor()) {}
+
+void HttpSession::Run() { ReadRequest(); }
+
+void HttpSession::ReadRequest() {
+  parser_.emplace();
+  parser_->body_limit(context_.options.maxBodyBytes);
+  stream_.expires_after(context_.options.requestTimeout);
+  http::async_read(stream_, buffer_, *parser_,
+                   [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+}
+
+void HttpSession::OnRead(beast::error_code ec) {
+  if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == boost::asio::error::eof ||
+      ec == boost::asio::error::connection_reset) {
+    beast::error_code ignored;
+    stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+    return;
+  }
+  if (ec) {
+    // Not HTTP, or a request we will not take: answer this connection and close it.
+    engine::Debug::LogDebug("devserver: bad HTTP request: {}", ec.message());
+    http::response<http::string_body> response;
+    bool tooLarge = ec == http::error::body_limit || ec == http::error::header_limit;
+    response.result(tooLarge ? http::status::payload_too_large : http::status::bad_request);
+    SetCommon(response, 11, false);
+    response.set(http::field::content_type, "text/plain; charset=utf-8");
+    response.body() = tooLarge ? "request too large\n" : "bad request\n";
+    response.prepare_payload();
+    Send(std::move(response));
+    return;
+  }
+
+  Request& request = parser_->get();
+  context_.requests.Add({std::string(ToView(request.method_string())), std::string(ToView(request.target())),
+                         request.body()});
+  Route(request);
+}
+
+void HttpSession::Route(Request& request) {
+  std::string_view target = ToView(request.target());
+  std::string_view path = target.substr(0, target.find('?'));
+  const auto method = request.method();
+
+  if (path == "/ws") {
+    if (!beast::websocket::is_upgrade(request)) {
+      SendText(request, http::status::bad_request, "the room channel is a WebSocket\n");
+      return;
+    }
+    stream_.expires_never();
+    std::make_shared<WebSocketSession>(stream_.release_socket(), context_)->Run(parser_->release());
+    return;
+  }
+  if (path == "/api") {
+    if (method != http::verb::post) {
+      SendText(request, http::status::method_not_allowed, "POST only\n");
+      return;
+    }
+    ServeApi(request);
+    return;
+  }
+  if (path.substr(0, kContentPrefix.size()) == kContentPrefix) {
+    if (method != http::verb::get && method != http::verb::head) {
+      SendText(request, http::status::method_not_allowed, "GET or HEAD only\n");
+      return;
+    }
+    ServeContent(request, path.substr(kContentPrefix.size()));
+    return;
+  }
+  if (path.substr(0, UploadStore::kPrefix.size()) == UploadStore::kPrefix) {
+    if (method != http::verb::put) {
+      SendText(request, http::status::method_not_allowed, "PUT only\n");
+      return;
+    }
+    ServeUpload(request, path);
+    return;
+  }
+  if (path.substr(0, EventStreams::kPrefix.size()) == EventStreams::kPrefix) {
+    if (method != http::verb::get && method != http::verb::post) {
+      SendText(request, http::status::method_not_allowed, "GET or POST only\n");
+      return;
+    }
+    ServeEvents(request, path.substr(EventStreams::kPrefix.size()));
+    return;
+  }
+  SendText(request, http::status::not_found, "not found\n");
+}
+
+void HttpSession::ServeApi(const Request& request) {
+  ApiAnswer answer = context_.api.Dispatch(request.body());
+  SendText(request, static_cast<http::status>(answer.status), std::move(answer.body), "application/json");
+}
+
+void HttpSession::ServeContent(const Request& request, std::string_view relative) {
+  ContentFile file = context_.content.Resolve(relative);
+  if (file.lookup == ContentLookup::Refused) {
+    SendText(request, http::status::forbidden, "forbidden\n");
+    return;
+  }
+  std::error_code fec;
+  std::uint64_t size = file.lookup == ContentLookup::Found ? fs::file_size(file.path, fec) : 0;
+  auto modified = fec ? fs::file_time_type{} : fs::last_write_time(file.path, fec);
+  if (file.lookup != ContentLookup::Found || fec) {
+    SendText(request, http::status::not_found, "not found\n");
+    return;
+  }
+  const std::string tag = ContentFiles::EntityTag(size, modified);
+  const std::string date = ContentFiles::HttpDate(modified);
+  auto validators = [&](auto& response) {
+    SetCommon(response, request.version(), request.keep_alive());
+    response.set(http::field::etag, tag);
+    response.set(http::field::last_modified, date);
+    response.set(http::field::accept_ranges, "bytes");
+  };
+
+  auto noneMatch = request.find(http::field::if_none_match);
+  if (noneMatch != request.end() && ContentFiles::MatchesNoneMatch(ToView(noneMatch->value()), tag)) {
+    http::response<http::empty_body> response{http::status::not_modified, request.version()};
+    validators(response);
+    Send(std::move(response));
+    return;
+  }
+
+  ByteRange range;
+  auto rangeHeader = request.find(http::field::range);
+  if (rangeHeader != request.end()) range = ContentFiles::ParseRange(ToView(rangeHeader->value()), size);
+  if (range.kind == ByteRange::Kind::Unsatisfiable) {
+    http::response<http::string_body> response{http::status::range_not_satisfiable, request.version()};
+    validators(response);
+    response.set(http::field::content_range, "bytes */" + std::to_string(size));
+    response.prepare_payload();
+    Send(std::move(response));
+    return;
+  }
+  const bool partial = range.kind == ByteRange::Kind::Partial;
+  const std::uint64_t length = partial ? range.last - range.first + 1 : size;
+  const auto status = partial ? http::status::partial_content : http::status::ok;
+  const std::string_view type = ContentFiles::ContentType(file.path);
+  auto headers = [&](auto& response) {
+    validators(response);
+    response.result(status);
+    response.set(http::field::content_type, ToBeast(type));
+    if (partial) {
+      response.set(http::field::content_range, "bytes " + std::to_string(range.first) + "-" +
+                                                   std::to_string(range.last) + "/" + std::to_string(size));
+    }
+  };
+
+  if (request.method() == http::verb::head) {
+    http::response<http::empty_body> response;
+    headers(response);
+    response.content_length(length);
+    Send(std::move(response));
+    return;
+  }
+  if (!partial) {
+    http::file_body::value_type body;
+    beast::error_code ec;
+    body.open(file.path.c_str(), beast::file_mode::scan, ec);
+    if (ec) {
+      SendText(request, http::status::not_found, "not found\n");
+      return;
+    }
+    http::response<http::file_body> response;
+    headers(response);
+    response.body() = std::move(body);
+    response.prepare_payload();
+    Send(std::move(response));
+    return;
+  }
+  std::string slice(length, '\0');
+  std::ifstream in(file.path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(range.first));
+  in.read(slice.data(), static_cast<std::streamsize>(length));
+  if (!in) {
+    SendText(request, http::status::internal_server_error, "read failed\n");
+    return;
+  }
+  http::response<http::string_body> response;
+  headers(response);
+  response.body() = std::move(slice);
+  response.prepare_payload();
+  Send(std::move(response));
+}
+
+void HttpSession::ServeUpload(const Request& request, std::string_view path) {
+  try {
+    if (!context_.uploads.Store(path, request.body())) {
+      SendText(request, http::status::not_found, "no such upload address\n");
+      return;
+    }
+  } catch (const std::exception& e) {
+    engine::Debug::LogError("devserver: upload failed: {}", e.what());
+    SendText(request, http::status::internal_server_error, "upload failed\n");
+    return;
+  }
+  SendText(request, http::status::ok, "");
+}
+
+void HttpSession::ServeEvents(const Request& request, std::string_view name) {
+  auto events = context_.streams.Events(name, request.body());
+  if (!events) {
+    SendText(request, http::status::not_found, "no such event stream\n");
+    return;
+  }
+  events_ = std::move(*events);
+  nextEvent_ = 0;
+
+  auto response = std::make_shared<http::response<http::empty_body>>(http::status::ok, request.version());
+  SetCommon(*response, request.version(), false);
+  response->set(http::field::content_type, "text/event-stream");
+  response->set(http::field::cache_control, "no-cache");
+  response->chunked(true);
+  auto serializer = std::make_shared<http::response_serializer<http::empty_body>>(*response);
+  response_ = std::make_shared<std::pair<decltype(response), decltype(serializer)>>(response, serializer);
+  stream_.expires_after(kWriteTimeout);
+  http::async_write_header(stream_, *serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    if (ec) return self->Finish(false, ec);
+    self->WriteNextEvent();
+  });
+}
+
+void HttpSession::WriteNextEvent() {
+  stream_.expires_after(kWriteTimeout);
+  if (nextEvent_ == events_.size()) {
+    boost::asio::async_write(stream_, http::make_chunk_last(),
+                             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->Finish(false, ec); });
+    return;
+  }
+  // A multi-line event goes out as several "data:" lines of one event.
+  chunk_.clear();
+  const std::string& event = events_[nextEvent_++];
+  std::size_t start = 0;
+  do {
+    std::size_t end = event.find('\n', start);
+    chunk_ += "data: " + event.substr(start, end == std::string::npos ? std::string::npos : end - start) + "\n";
+    start = end == std::string::npos ? std::string::npos : end + 1;
+  } while (start != std::string::npos);
+  chunk_ += "\n";
+  boost::asio::async_write(stream_, http::make_chunk(boost::asio::buffer(chunk_)),
+                           [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                             if (ec) return self->Finish(false, ec);
+                             self->timer_.expires_after(self->context_.options.eventDelay);
+                             self->timer_.async_wait([self](beast::error_code waitEc) {
+                               if (waitEc) return self->Finish(false, waitEc);
+                               self->WriteNextEvent();
+                             });
+                           });
+}
+
+void HttpSession::SendText(const Request& request, http::status status, std::string body, std::string_view type) {
+  http::response<http::string_body> response{status, request.version()};
+  SetCommon(response, request.version(), request.keep_alive());
+  response.set(http::field::content_type, ToBeast(type));
+  response.body() = std::move(body);
+  response.prepare_payload();
+  Send(std::move(response));
+}
+
+template <class Body>
+void HttpSession::Send(http::response<Body>&& response) {
+  auto message = std::make_shared<http::response<Body>>(std::move(response));
+  response_ = message;
+  stream_.expires_after(kWriteTimeout);
+  http::async_write(stream_, *message, [self = shared_from_this(), keepAlive = message->keep_alive()](
+                                           beast::error_code ec, std::size_t) { self->Finish(keepAlive, ec); });
+}
+
+void HttpSession::Finish(bool keepAlive, beast::error_code ec) {
+  response_.reset();
+  if (ec) {
+    // The client went away mid-transfer: only this connection ends.
+    engine::Debug::LogDebug("devserver: HTTP write ended: {}", ec.message());
+    return;
+  }
+  if (keepAlive) {
+    ReadRequest();
+    return;
+  }
+  beast::error_code ignored;
+  stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+}
+
+}  // namespace hv::devserver

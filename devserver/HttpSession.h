@@ -1,0 +1,58 @@
+#pragma once
+// HttpSession: one HTTP connection of the development server. Reads requests one after
+// another (keep-alive), records each, routes it (API, content, upload, event stream) or
+// hands the connection to a WebSocketSession on an upgrade to "/ws". A request that does
+// not parse answers 400 and ends this connection only.
+
+#include "devserver/ServerContext.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hv::devserver {
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+ public:
+  HttpSession(boost::asio::ip::tcp::socket socket, ServerContext& context);
+
+  void Run();
+
+ private:
+  using Request = boost::beast::http::request<boost::beast::http::string_body>;
+
+  void ReadRequest();
+  void OnRead(boost::beast::error_code ec);
+  void Route(Request& request);
+  void ServeApi(const Request& request);
+  void ServeContent(const Request& request, std::string_view relative);
+  void ServeUpload(const Request& request, std::string_view path);
+  void ServeEvents(const Request& request, std::string_view name);
+  void WriteNextEvent();
+
+  template <class Body>
+  void Send(boost::beast::http::response<Body>&& response);
+  void SendText(const Request& request, boost::beast::http::status status, std::string body,
+                std::string_view type = "text/plain; charset=utf-8");
+  void Finish(bool keepAlive, boost::beast::error_code ec);
+
+  boost::beast::tcp_stream stream_;
+  boost::beast::flat_buffer buffer_;
+  std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
+  std::shared_ptr<void> response_;  // keeps the response being written alive
+  ServerContext& context_;
+
+  // Event stream in progress.
+  std::vector<std::string> events_;
+  std::size_t nextEvent_ = 0;
+  std::string chunk_;
+  boost::asio::steady_timer timer_;
+};
+
+}  // namespace hv::devserver

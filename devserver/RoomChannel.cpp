@@ -1,0 +1,207 @@
+#include "devserver/RoomChannel.h"
+
+#include "engine/Core/Debug.h"
+
+#include <cctype>
+#include <charconv>
+#include <utility>
+
+namespace hv::devserver {
+
+namespace {
+
+// Frames keep the member order of what the client wrote; answers are written compact,
+// as the client finds the action with a search for "action":"<word>" without blanks.
+using Frame = nlohmann::ordered_json;
+
+std::string Lower(std::string_view text) {
+  std::string out(text);
+  for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string MainRoom(const std::string& room) { return room.substr(0, room.find('_')); }
+
+bool IsMember(const Presence& p, const std::string& room) {
+  return !p.room.empty() && !room.empty() && (p.room == room || MainRoom(p.room) == room);
+}
+
+std::optional<std::uint32_t> ParseUid(std::string_view text) {
+  std::uint32_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value == 0) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::string StringMember(const Frame& frame, const char* key) {
+  auto it = frame.find(key);
+  return it != frame.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::string Write(const Frame& frame) { return frame.dump(-1, ' ', false, Frame::error_handler_t::replace); }
+
+// One record text as sent on by the server, or none when it must be dropped.
+std::optional<std::string> CheckRecord(const std::string& text, std::uint32_t uid) {
+  Frame record = Frame::parse(text, nullptr, false);
+  if (record.is_discarded() || !record.is_object()) return std::nullopt;
+  auto it = record.find("uid");
+  if (it == record.end()) {
+    record["uid"] = uid;
+    return Write(record);
+  }
+  bool same = it->is_number_unsigned() ? it->get<std::uint64_t>() == uid
+                                        : it->is_number_integer() && it->get<std::int64_t>() == static_cast<std::int64_t>(uid);
+  if (!same) return std::nullopt;
+  return text;  // unchanged, byte for byte
+}
+
+// The "data" of a relayed frame: a batch ({"data": [record texts]}) or one record.
+struct Payload {
+  bool isBatch = false;
+  std::vector<std::string> records;  // the records that passed
+};
+
+Payload CheckPayload(const std::string& text, std::uint32_t uid) {
+  Payload payload;
+  Frame parsed = Frame::parse(text, nullptr, false);
+  if (parsed.is_object()) {
+    auto list = parsed.find("data");
+    if (list != parsed.end() && list->is_array() && !list->empty()) {
+      bool allTexts = true;
+      for (const auto& item : *list) allTexts = allTexts && item.is_string();
+      if (allTexts) {
+        payload.isBatch = true;
+        for (const auto& item : *list) {
+          if (auto record = CheckRecord(item.get<std::string>(), uid)) payload.records.push_back(*record);
+        }
+        return payload;
+      }
+    }
+  }
+  if (auto record = CheckRecord(text, uid)) payload.records.push_back(*record);
+  return payload;
+}
+
+std::string BatchText(const std::vector<std::string>& records) {
+  Frame batch;
+  batch["data"] = records;
+  return Write(batch);
+}
+
+}  // namespace
+
+void RoomChannel::Connect(RoomPeer& peer) { peers_.try_emplace(&peer); }
+
+void RoomChannel::Disconnect(RoomPeer& peer) { peers_.erase(&peer); }
+
+std::optional<Presence> RoomChannel::PresenceOf(const RoomPeer& peer) const {
+  auto it = peers_.find(const_cast<RoomPeer*>(&peer));
+  if (it == peers_.end()) return std::nullopt;
+  return it->second;
+}
+
+int RoomChannel::Notify(std::uint32_t uid, const nlohmann::json& envelope) {
+  Frame frame = Frame::parse(envelope.dump());
+  frame["action"] = "notification";
+  std::string text = Write(frame);
+  int sent = 0;
+  for (auto& [peer, presence] : peers_) {
+    if (presence.uid == uid) {
+      peer->SendText(text);
+      ++sent;
+    }
+  }
+  return sent;
+}
+
+FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std::int64_t serverMs) {
+  auto self = peers_.find(&from);
+  if (self == peers_.end()) return FrameVerdict::Invalid;
+  Presence& presence = self->second;
+
+  Frame frame = Frame::parse(text, nullptr, false);
+  if (frame.is_discarded() || !frame.is_object()) return FrameVerdict::Invalid;
+  auto actionIt = frame.find("action");
+  if (actionIt == frame.end() || !actionIt->is_string()) return FrameVerdict::Invalid;
+  const std::string action = actionIt->get<std::string>();
+
+  if (action == "echo") {
+    from.SendText(Write(frame));
+    return FrameVerdict::Handled;
+  }
+
+  if (action == "time") {
+    // "diff,<client ms>," (or "diff_debug,...") is answered "diff,<client ms>,<server ms>".
+    std::string data = StringMember(frame, "data");
+    std::size_t first = data.find(',');
+    std::size_t second = first == std::string::npos ? first : data.find(',', first + 1);
+    if (second == std::string::npos || second + 1 != data.size()) return FrameVerdict::Handled;
+    std::string kind = data.substr(0, first);
+    std::string clientMs = data.substr(first + 1, second - first - 1);
+    std::int64_t parsed = 0;
+    auto [end, ec] = std::from_chars(clientMs.data(), clientMs.data() + clientMs.size(), parsed);
+    if ((kind != "diff" && kind != "diff_debug") || clientMs.empty() || ec != std::errc() ||
+        end != clientMs.data() + clientMs.size()) {
+      return FrameVerdict::Handled;
+    }
+    Frame answer;
+    answer["action"] = "time";
+    answer["data"] = kind + "," + clientMs + "," + std::to_string(serverMs);
+    from.SendText(Write(answer));
+    return FrameVerdict::Handled;
+  }
+
+  if (action == "status") {
+    presence.uid = ParseUid(StringMember(frame, "uid"));
+    auto userId = frame.find("userId");
+    presence.userId = userId != frame.end() && userId->is_number_integer() ? userId->get<std::int64_t>() : 0;
+    presence.userName = StringMember(frame, "userName");
+    presence.room = presence.uid ? Lower(StringMember(frame, "worldId")) : std::string();
+    Frame answer;
+    answer["action"] = "status";
+    answer["success"] = presence.uid.has_value();
+    from.SendText(Write(answer));
+    return FrameVerdict::Handled;
+  }
+
+  if (action != "msg" && action != "chat" && action != "bmsg" && action != "dm") {
+    // "notification" travels only from the server; other actions are not ours to relay.
+    engine::Debug::LogDebug("devserver: ignored room frame with action {}", action);
+    return FrameVerdict::Handled;
+  }
+  if (!presence.uid) return FrameVerdict::Handled;
+  const std::uint32_t uid = *presence.uid;
+  const std::string room = Lower(StringMember(frame, "room"));
+  if (action != "dm" && !IsMember(presence, room)) return FrameVerdict::Handled;
+
+  Payload payload = CheckPayload(StringMember(frame, "data"), uid);
+  if (payload.records.empty()) return FrameVerdict::Handled;
+
+  Frame out;
+  out["action"] = action;
+  out["room"] = room;
+  if (action == "bmsg") {
+    out["data"] = payload.records;
+    out["timestamp"] = std::to_string(serverMs);
+  } else {
+    out["hn"] = std::to_string(uid);
+    out["data"] = payload.isBatch ? BatchText(payload.records) : payload.records.front();
+  }
+  const std::string outText = Write(out);
+
+  std::optional<std::uint32_t> target;
+  if (action == "dm") {
+    target = ParseUid(room);
+    if (!target) return FrameVerdict::Handled;
+  }
+  for (auto& [peer, other] : peers_) {
+    if (peer == &from) continue;
+    bool receives = target ? other.uid == target : IsMember(other, room);
+    if (receives) peer->SendText(outText);
+  }
+  return FrameVerdict::Handled;
+}
+
+}  // namespace hv::devserver

@@ -1,0 +1,203 @@
+#include "devserver/RoomChannel.h"
+
+#include "devserver/testing/DevServerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <chrono>
+
+namespace hv::devserver {
+namespace {
+
+using testing::DevServerFixture;
+using testing::TestWebSocket;
+
+// Frames are written the way the client writes them: a blank after every colon.
+std::string Status(std::uint32_t uid, std::string_view room) {
+  return fmt::format(
+      R"({{ "action": "status", "env": "dev", "uid": "{}", "userId": 7, "userName": "n", "profileImageUrl": "", )"
+      R"("worldId": "{}", "worldName": "World" }})",
+      uid, room);
+}
+
+std::string Record(std::uint32_t uid, int ua, std::string_view payload) {
+  return fmt::format(R"({{"ua":{},"uid":{},"time":1700000000000,"data":{}}})", ua, uid, payload);
+}
+
+std::string Frame(std::string_view action, std::string_view room, std::string_view hn, std::string_view data) {
+  return Json{{"action", action}, {"room", room}, {"hn", hn}, {"data", data}}.dump(-1);
+}
+
+std::string Batch(const std::vector<std::string>& records) { return Json{{"data", records}}.dump(); }
+
+class RoomChannelTest : public DevServerFixture {
+ protected:
+  // Connects and announces presence; returns the connection once the status is answered.
+  std::unique_ptr<TestWebSocket> Join(std::uint32_t uid, std::string_view room) {
+    auto ws = std::make_unique<TestWebSocket>(Port());
+    EXPECT_TRUE(ws->Connected()) << ws->Error().message();
+    EXPECT_TRUE(ws->Send(Status(uid, room)));
+    auto answer = ws->Read();
+    EXPECT_EQ(answer.value_or(""), R"({"action":"status","success":true})");
+    return ws;
+  }
+
+  // The next frame, parsed.
+  static Json Next(TestWebSocket& ws) {
+    auto text = ws.Read();
+    if (!text) return Json();
+    return Json::parse(*text, nullptr, false);
+  }
+
+  // Proves that nothing else is queued for `ws`: its echo answer is the next frame.
+  static void ExpectNothingPending(TestWebSocket& ws) {
+    ASSERT_TRUE(ws.Send(R"({ "action": "echo", "room": "", "hn": "0", "data": "probe" })"));
+    EXPECT_EQ(Next(ws).value("data", ""), "probe");
+  }
+};
+
+TEST_F(RoomChannelTest, MembersOfARoomSeeEachOthersBatches) {
+  auto a = Join(101, "World_1");  // rooms are compared lower-cased
+  auto b = Join(202, "world_1");
+  auto elsewhere = Join(303, "world_2");
+
+  const std::vector<std::string> records = {Record(101, 2, R"({"username":"a"})"), Record(101, 10, R"("1:2:3")")};
+  ASSERT_TRUE(a->Send(Frame("bmsg", "world_1", "101", Batch(records))));
+
+  Json got = Next(*b);
+  EXPECT_EQ(got.value("action", ""), "bmsg");
+  EXPECT_EQ(got.value("room", ""), "world_1");
+  EXPECT_EQ(got["data"], Json(records));  // each record text unchanged
+  EXPECT_TRUE(got["timestamp"].is_string());
+
+  ASSERT_TRUE(b->Send(Frame("bmsg", "world_1", "202", Batch({Record(202, 11, "{}")}))));
+  EXPECT_EQ(Next(*a)["data"], Json({Record(202, 11, "{}")}));
+
+  ExpectNothingPending(*a);  // a sender does not get its own batch back
+  ExpectNothingPending(*elsewhere);
+}
+
+TEST_F(RoomChannelTest, RecordsClaimingAnotherSenderAreDropped) {
+  auto a = Join(101, "world_1");
+  auto b = Join(202, "world_1");
+
+  // One forged record among honest ones; a record without a sender gets the connection's.
+  ASSERT_TRUE(a->Send(Frame("bmsg", "world_1", "101",
+                            Batch({Record(999, 2, "{}"), Record(101, 10, R"("m")"), R"({"ua":6,"data":"x"})"}))));
+  Json got = Next(*b);
+  ASSERT_EQ(got["data"].size(), 2u) << got.dump();
+  EXPECT_EQ(got["data"][0], Record(101, 10, R"("m")"));
+  EXPECT_EQ(Json::parse(got["data"][1].get<std::string>())["uid"], 101);
+
+  // Frames carrying only forged or unreadable records relay nothing; the frame's own
+  // "hn" is not trusted either.
+  ASSERT_TRUE(a->Send(Frame("bmsg", "world_1", "999", Batch({Record(999, 2, "{}")}))));
+  ASSERT_TRUE(a->Send(Frame("msg", "world_1", "101", Record(202, 2, "{}"))));
+  ASSERT_TRUE(a->Send(Frame("msg", "world_1", "101", "not a record")));
+  ASSERT_TRUE(a->Send(Frame("msg", "world_1", "999", Record(101, 14, "{}"))));
+  got = Next(*b);
+  EXPECT_EQ(got.value("action", ""), "msg");
+  EXPECT_EQ(got.value("hn", ""), "101");
+  EXPECT_EQ(got.value("data", ""), Record(101, 14, "{}"));
+  ExpectNothingPending(*b);
+}
+
+TEST_F(RoomChannelTest, RelaysOnlyForConnectionsThatAnnouncedPresenceInThatRoom) {
+  auto b = Join(202, "world_1");
+  TestWebSocket anonymous(Port());
+  ASSERT_TRUE(anonymous.Send(Status(0, "world_1")));  // uid 0 names nobody
+  EXPECT_EQ(Next(anonymous).value("success", true), false);
+  ASSERT_TRUE(anonymous.Send(Frame("bmsg", "world_1", "0", Batch({R"({"ua":2,"data":{}})"}))));
+  ExpectNothingPending(anonymous);  // its echo answer shows the batch was handled
+  auto outsider = Join(303, "world_2");
+  ASSERT_TRUE(outsider->Send(Frame("bmsg", "world_1", "303", Batch({Record(303, 2, "{}")}))));
+  ExpectNothingPending(*outsider);
+  // A status with an empty room leaves the room.
+  auto leaver = Join(404, "world_1");
+  ASSERT_TRUE(leaver->Send(Status(404, "")));
+  EXPECT_EQ(Next(*leaver).value("success", false), true);
+  ASSERT_TRUE(leaver->Send(Frame("bmsg", "world_1", "404", Batch({Record(404, 2, "{}")}))));
+  ExpectNothingPending(*leaver);
+  ExpectNothingPending(*b);
+}
+
+TEST_F(RoomChannelTest, ChatGoesToTheMainRoomAndDirectMessagesToTheTargetUser) {
+  auto a = Join(101, "world_1");
+  auto b = Join(202, "world_2");
+  auto c = Join(303, "world_1");
+
+  const std::string line = Record(101, 6, R"({"userID":7,"name":"a","msg":"hi"})");
+  ASSERT_TRUE(a->Send(Frame("chat", "world", "101", line)));
+  for (auto* peer : {b.get(), c.get()}) {
+    Json got = Next(*peer);
+    EXPECT_EQ(got.value("action", ""), "chat");
+    EXPECT_EQ(got.value("room", ""), "world");
+    EXPECT_EQ(got.value("data", ""), line);
+  }
+
+  ASSERT_TRUE(a->Send(Frame("dm", "202", "101", Record(101, 2, "{}"))));
+  Json dm = Next(*b);
+  EXPECT_EQ(dm.value("action", ""), "dm");
+  EXPECT_EQ(dm.value("data", ""), Record(101, 2, "{}"));
+  ExpectNothingPending(*c);
+}
+
+TEST_F(RoomChannelTest, AnswersEchoTimeAndSendsNotifications) {
+  auto a = Join(101, "world_1");
+
+  // Answers are compact: the client finds "action":"<word>" without blanks.
+  const std::string echo = R"({ "action": "echo", "room": "world_1", "hn": "101", "data": "1700000000123" })";
+  ASSERT_TRUE(a->Send(echo));
+  EXPECT_EQ(a->Read().value_or(""), R"({"action":"echo","room":"world_1","hn":"101","data":"1700000000123"})");
+
+  using namespace std::chrono;
+  const auto before = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  ASSERT_TRUE(a->Send(R"({ "action": "time", "data": "diff,1234," })"));
+  Json time = Next(*a);
+  const auto after = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  EXPECT_EQ(time.value("action", ""), "time");
+  const std::string data = time.value("data", "");
+  ASSERT_TRUE(data.starts_with("diff,1234,")) << data;
+  const long long serverMs = std::stoll(data.substr(10));
+  EXPECT_GE(serverMs, before);
+  EXPECT_LE(serverMs, after);
+
+  ASSERT_TRUE(a->Send(R"({ "action": "time", "data": "diff,abc," })"));  // not a clock text: no answer
+  ASSERT_TRUE(a->Send(R"({ "action": "time", "data": "diff_debug,5," })"));
+  EXPECT_TRUE(Next(*a).value("data", "").starts_with("diff_debug,5,"));
+
+  EXPECT_EQ(Server().SendNotification(101, Json{{"type", 3}, {"title", "t"}}), 1);
+  Json note = Next(*a);
+  EXPECT_EQ(note.value("action", ""), "notification");
+  EXPECT_EQ(note.value("type", 0), 3);
+}
+
+TEST_F(RoomChannelTest, InvalidOrOversizedFramesCloseOnlyThatConnection) {
+  auto good = Join(101, "world_1");
+  struct Case {
+    const char* name;
+    std::string frame;
+    bool binary;
+    int closeCode;
+  };
+  const Case cases[] = {
+      {"oversized", std::string(1024 * 1024 + 1, 'x'), false, 1009},
+      {"not JSON", "hello", false, 1007},
+      {"no action", R"({"room": "world_1"})", false, 1007},
+      {"binary", "{}", true, 1003},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWebSocket bad(Port());
+    ASSERT_TRUE(bad.Connected());
+    bad.Send(c.frame, c.binary);
+    EXPECT_FALSE(bad.Read().has_value());
+    EXPECT_EQ(bad.CloseCode(), c.closeCode);
+    ExpectNothingPending(*good);
+  }
+}
+
+}  // namespace
+}  // namespace hv::devserver

@@ -1,0 +1,31 @@
+#pragma once
+// ServerContext: what the connections of one DevServer share. Owned by the server and
+// outliving every connection; its members are thread-safe except `rooms`, which only
+// the network thread touches.
+
+#include "devserver/ApiDispatcher.h"
+#include "devserver/ContentFiles.h"
+#include "devserver/DevServer.h"
+#include "devserver/EventStreams.h"
+#include "devserver/RequestLog.h"
+#include "devserver/RoomChannel.h"
+#include "devserver/UploadStore.h"
+
+#include <memory>
+
+namespace hv::devserver {
+
+struct ServerContext {
+  explicit ServerContext(DevServerOptions opts)
+      : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory) {}
+
+  DevServerOptions options;
+  ContentFiles content;
+  UploadStore uploads;
+  ApiDispatcher api;
+  EventStreams streams;
+  RequestLog requests;
+  RoomChannel rooms;
+};
+
+}  // namespace hv::devserver

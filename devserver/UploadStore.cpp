@@ -1,0 +1,65 @@
+#include "devserver/UploadStore.h"
+
+#include <fstream>
+#include <random>
+#include <system_error>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace hv::devserver {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view TokenOf(std::string_view target) {
+  if (target.substr(0, UploadStore::kPrefix.size()) != UploadStore::kPrefix) return {};
+  return target.substr(UploadStore::kPrefix.size());
+}
+
+}  // namespace
+
+UploadStore::UploadStore(fs::path dataDirectory) : directory_(std::move(dataDirectory) / "uploads") {}
+
+std::string UploadStore::CreateAddress() {
+  std::random_device random;
+  std::string token;
+  for (int i = 0; i < 4; ++i) token += fmt::format("{:08x}", static_cast<std::uint32_t>(random()));
+  std::lock_guard lock(mutex_);
+  tokens_.insert(token);
+  return std::string(kPrefix) + token;
+}
+
+bool UploadStore::Store(std::string_view target, std::string_view body) {
+  // The token names the file; only the ones handed out (plain hex) ever reach the disk.
+  std::string token(TokenOf(target));
+  {
+    std::lock_guard lock(mutex_);
+    if (tokens_.find(token) == tokens_.end()) return false;
+  }
+  fs::create_directories(directory_);
+  fs::path partial = directory_ / (token + ".part");
+  {
+    std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    out.write(body.data(), static_cast<std::streamsize>(body.size()));
+    out.close();
+    if (!out) {
+      throw fs::filesystem_error("cannot write upload", partial, std::make_error_code(std::errc::io_error));
+    }
+  }
+  // Rename so that a reader never sees half a file.
+  fs::rename(partial, directory_ / token);
+  std::lock_guard lock(mutex_);
+  stored_.insert(token);
+  return true;
+}
+
+std::optional<fs::path> UploadStore::StoredFile(std::string_view address) const {
+  std::lock_guard lock(mutex_);
+  auto it = stored_.find(TokenOf(address));
+  if (it == stored_.end()) return std::nullopt;
+  return directory_ / *it;
+}
+
+}  // namespace hv::devserver

@@ -1,0 +1,38 @@
+#pragma once
+// UploadStore: upload addresses that the server hands out ("/upload/<token>") and the
+// files that PUTs to them leave under "<data dir>/uploads/<token>". A token is 128
+// random bits in hex; only tokens handed out are accepted, and a later PUT to the same
+// address replaces the file. Thread-safe.
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace hv::devserver {
+
+class UploadStore {
+ public:
+  static constexpr std::string_view kPrefix = "/upload/";
+
+  explicit UploadStore(std::filesystem::path dataDirectory);
+
+  // Returns the path part of a new upload address, "/upload/<token>".
+  std::string CreateAddress();
+  // Stores `body` for the token named by `target` ("/upload/<token>"); false when the
+  // server never handed out that address. Throws std::filesystem::filesystem_error when
+  // the file cannot be written.
+  bool Store(std::string_view target, std::string_view body);
+  // Where the body of an address was stored, once a PUT has arrived.
+  std::optional<std::filesystem::path> StoredFile(std::string_view address) const;
+
+ private:
+  std::filesystem::path directory_;
+  mutable std::mutex mutex_;
+  std::set<std::string, std::less<>> tokens_;
+  std::set<std::string, std::less<>> stored_;
+};
+
+}  // namespace hv::devserver

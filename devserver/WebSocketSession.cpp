@@ -1,0 +1,114 @@
+#include "devserver/WebSocketSession.h"
+
+#include "engine/Core/Debug.h"
+
+#include <chrono>
+#include <utility>
+
+namespace hv::devserver {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+
+namespace {
+
+std::int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+WebSocketSession::WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context)
+    : ws_(std::move(socket)), context_(context) {}
+
+WebSocketSession::~WebSocketSession() { Leave(); }
+
+void WebSocketSession::Leave() {
+  if (joined_) {
+    context_.rooms.Disconnect(*this);
+    joined_ = false;
+  }
+}
+
+void WebSocketSession::Run(beast::http::request<beast::http::string_body> upgrade) {
+  // The websocket stream keeps its own time-outs; the TCP stream's must not fire.
+  beast::get_lowest_layer(ws_).expires_never();
+  ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+  ws_.read_message_max(context_.options.maxFrameBytes);
+  ws_.async_accept(upgrade, [self = shared_from_this()](beast::error_code ec) {
+    if (ec) {
+      engine::Debug::LogDebug("devserver: websocket handshake failed: {}", ec.message());
+      return;
+    }
+    self->context_.rooms.Connect(*self);
+    self->joined_ = true;
+    self->Read();
+  });
+}
+
+void WebSocketSession::Read() {
+  ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+}
+
+void WebSocketSession::OnRead(beast::error_code ec) {
+  if (ec) {
+    // Closed by the peer, lost, or failed by the stream itself (an oversized message is
+    // answered with close code 1009 before this runs).
+    if (ec != websocket::error::closed) {
+      engine::Debug::LogDebug("devserver: room connection ended: {}", ec.message());
+    }
+    Leave();
+    return;
+  }
+  if (!ws_.got_text()) {
+    Close(websocket::close_code::unknown_data, "binary frames are not accepted");
+    return;
+  }
+  std::string text = beast::buffers_to_string(buffer_.data());
+  buffer_.consume(buffer_.size());
+  if (context_.rooms.HandleFrame(*this, text, NowMs()) == FrameVerdict::Invalid) {
+    Close(websocket::close_code::bad_payload, "frame is not a JSON object with an action");
+    return;
+  }
+  Read();
+}
+
+void WebSocketSession::SendText(std::string text) {
+  if (closing_) return;
+  queue_.push_back(std::move(text));
+  if (queue_.size() == 1) Write();
+}
+
+void WebSocketSession::Write() {
+  ws_.text(true);
+  ws_.async_write(boost::asio::buffer(queue_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    if (ec) {
+      self->queue_.clear();
+      self->Leave();
+      return;
+    }
+    self->queue_.pop_front();
+    if (!self->queue_.empty()) {
+      self->Write();
+    } else if (self->pendingClose_) {
+      auto reason = *self->pendingClose_;
+      self->pendingClose_.reset();
+      self->ws_.async_close(reason, [self](beast::error_code) {});
+    }
+  });
+}
+
+void WebSocketSession::Close(websocket::close_code code, std::string_view reason) {
+  engine::Debug::LogDebug("devserver: closing room connection ({}): {}", static_cast<int>(code), reason);
+  Leave();
+  closing_ = true;
+  websocket::close_reason why(code, beast::string_view(reason.data(), reason.size()));
+  if (!queue_.empty()) {
+    pendingClose_ = why;  // after the frames already queued
+    return;
+  }
+  ws_.async_close(why, [self = shared_from_this()](beast::error_code) {});
+}
+
+}  // namespace hv::devserver

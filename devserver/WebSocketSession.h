@@ -1,0 +1,45 @@
+#pragma once
+// WebSocketSession: one room-channel connection. Reads text frames one at a time into
+// the RoomChannel and writes its answers and relays in order from a queue. Frames over
+// the size limit close it with 1009, binary frames with 1003, frames that are not a
+// JSON object with an action with 1007; other connections are not affected.
+
+#include "devserver/RoomChannel.h"
+#include "devserver/ServerContext.h"
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace hv::devserver {
+
+class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<WebSocketSession> {
+ public:
+  WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context);
+  ~WebSocketSession() override;
+
+  void Run(boost::beast::http::request<boost::beast::http::string_body> upgrade);
+  void SendText(std::string text) override;
+
+ private:
+  void Read();
+  void OnRead(boost::beast::error_code ec);
+  void Write();
+  void Close(boost::beast::websocket::close_code code, std::string_view reason);
+  void Leave();
+
+  boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+  boost::beast::flat_buffer buffer_;
+  std::deque<std::string> queue_;
+  std::optional<boost::beast::websocket::close_reason> pendingClose_;
+  ServerContext& context_;
+  bool joined_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace hv::devserver

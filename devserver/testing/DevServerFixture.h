@@ -1,0 +1,216 @@
+#pragma once
+// DevServerFixture: a GoogleTest fixture that runs a DevServer in-process on a free
+// loopback port with fresh content and data directories, plus small Beast clients
+// (HTTP and WebSocket) whose every wait is bounded by a time-out.
+//
+//   class MyTest : public hv::devserver::testing::DevServerFixture {};
+//   TEST_F(MyTest, ServesAFile) {
+//     WriteContent("a.txt", "hi");
+//     EXPECT_EQ(Http(http::verb::get, "/content/a.txt").Body(), "hi");
+//   }
+//
+// Header-only, so that other test binaries can use it by linking hvdevserver.
+
+#include "devserver/DevServer.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+namespace hv::devserver::testing {
+
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = boost::asio::ip::tcp;
+using namespace std::chrono_literals;
+
+inline tcp::endpoint Loopback(std::uint16_t port) {
+  return {boost::asio::ip::make_address_v4("127.0.0.1"), port};
+}
+
+struct HttpReply {
+  beast::error_code error;
+  http::response<http::string_body> response;
+
+  unsigned Status() const { return response.result_int(); }
+  const std::string& Body() const { return response.body(); }
+  std::string Header(http::field field) const {
+    auto it = response.find(field);
+    return it == response.end() ? std::string() : std::string(it->value());
+  }
+};
+
+using HeaderList = std::vector<std::pair<http::field, std::string>>;
+
+// One request on a connection of its own.
+inline HttpReply HttpRequest(std::uint16_t port, http::verb verb, std::string_view target, std::string body = {},
+                             const HeaderList& headers = {}, std::chrono::milliseconds timeout = 5s) {
+  HttpReply reply;
+  boost::asio::io_context io;
+  beast::tcp_stream stream(io);
+  stream.expires_after(timeout);
+  stream.async_connect(Loopback(port), [&](beast::error_code ec) { reply.error = ec; });
+  io.run();
+  if (reply.error) return reply;
+
+  http::request<http::string_body> request{verb, beast::string_view(target.data(), target.size()), 11};
+  request.set(http::field::host, "127.0.0.1");
+  for (const auto& [field, value] : headers) request.set(field, value);
+  request.body() = std::move(body);
+  request.prepare_payload();
+
+  beast::flat_buffer buffer;
+  http::response_parser<http::string_body> parser;
+  parser.body_limit(boost::none);
+  parser.skip(verb == http::verb::head);
+  stream.expires_after(timeout);
+  http::async_write(stream, request, [&](beast::error_code ec, std::size_t) {
+    reply.error = ec;
+    if (!ec) {
+      http::async_read(stream, buffer, parser, [&](beast::error_code readEc, std::size_t) { reply.error = readEc; });
+    }
+  });
+  io.restart();
+  io.run();
+  if (!reply.error) reply.response = parser.release();
+  return reply;
+}
+
+// Writes raw bytes and returns whatever the server sends until it closes (or the time-out).
+inline std::string RawExchange(std::uint16_t port, std::string_view bytes, std::chrono::milliseconds timeout = 5s) {
+  boost::asio::io_context io;
+  beast::tcp_stream stream(io);
+  stream.expires_after(timeout);
+  std::string received;
+  std::array<char, 4096> chunk{};
+  std::function<void()> readMore = [&] {
+    stream.async_read_some(boost::asio::buffer(chunk), [&](beast::error_code ec, std::size_t n) {
+      received.append(chunk.data(), n);
+      if (!ec) readMore();
+    });
+  };
+  stream.async_connect(Loopback(port), [&](beast::error_code ec) {
+    if (ec) return;
+    boost::asio::async_write(stream, boost::asio::buffer(bytes.data(), bytes.size()),
+                             [&](beast::error_code writeEc, std::size_t) {
+                               if (!writeEc) readMore();
+                             });
+  });
+  io.run();
+  return received;
+}
+
+// A room-channel client. Reads wait at most the given time-out.
+class TestWebSocket {
+ public:
+  explicit TestWebSocket(std::uint16_t port, std::string_view target = "/ws") {
+    beast::get_lowest_layer(ws_).expires_after(5s);
+    beast::get_lowest_layer(ws_).async_connect(Loopback(port), [&](beast::error_code ec) {
+      error_ = ec;
+      if (ec) return;
+      ws_.async_handshake("127.0.0.1", beast::string_view(target.data(), target.size()),
+                          [&](beast::error_code handshakeEc) { error_ = handshakeEc; });
+    });
+    io_.run();
+  }
+
+  bool Connected() const { return !error_; }
+  beast::error_code Error() const { return error_; }
+
+  bool Send(std::string_view text, bool binary = false) {
+    ws_.text(!binary);
+    beast::get_lowest_layer(ws_).expires_after(5s);
+    ws_.async_write(boost::asio::buffer(text.data(), text.size()),
+                    [&](beast::error_code ec, std::size_t) { error_ = ec; });
+    io_.restart();
+    io_.run();
+    return !error_;
+  }
+
+  // The next text frame, or none when the connection closed or nothing came in time.
+  std::optional<std::string> Read(std::chrono::milliseconds timeout = 3s) {
+    beast::flat_buffer buffer;
+    beast::get_lowest_layer(ws_).expires_after(timeout);
+    ws_.async_read(buffer, [&](beast::error_code ec, std::size_t) { error_ = ec; });
+    io_.restart();
+    io_.run();
+    if (error_) return std::nullopt;
+    return beast::buffers_to_string(buffer.data());
+  }
+
+  // The close code the server sent, after Read returned none because it closed.
+  int CloseCode() const { return static_cast<int>(ws_.reason().code); }
+
+ private:
+  boost::asio::io_context io_;
+  websocket::stream<beast::tcp_stream> ws_{io_};
+  beast::error_code error_;
+};
+
+class DevServerFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    std::random_device random;
+    root_ = std::filesystem::temp_directory_path() /
+            ("hv-devserver-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+             std::to_string(random()));
+    std::filesystem::create_directories(root_ / "content");
+    server_ = std::make_unique<DevServer>(DevServerOptions{
+        .port = 0, .contentDirectory = root_ / "content", .dataDirectory = root_ / "data", .eventDelay = 5ms});
+    server_->Start();
+  }
+
+  void TearDown() override {
+    server_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+
+  DevServer& Server() { return *server_; }
+  std::uint16_t Port() const { return server_->Port(); }
+  std::filesystem::path Root() const { return root_; }
+  std::filesystem::path ContentDir() const { return root_ / "content"; }
+  std::filesystem::path DataDir() const { return root_ / "data"; }
+
+  void WriteContent(const std::filesystem::path& relative, std::string_view bytes) {
+    WriteFile(ContentDir() / relative, bytes);
+  }
+  static void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  HttpReply Http(http::verb verb, std::string_view target, std::string body = {}, const HeaderList& headers = {}) {
+    return HttpRequest(Port(), verb, target, std::move(body), headers);
+  }
+
+ private:
+  std::filesystem::path root_;
+  std::unique_ptr<DevServer> server_;
+};
+
+}  // namespace hv::devserver::testing
