@@ -12,6 +12,7 @@ std::string ClientOptions::Usage() {
          "  --help               show this text\n"
          "  --data-dir DIR       the persistent data directory\n"
          "  --frames N           exit with status 0 after N frames\n"
+         "  --server URL         base address of the development server\n"
          "  --log-level LEVEL    trace, debug, info, warning, error, critical or off\n";
 }
 
@@ -36,6 +37,14 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       o.dataDir = *v;
+    } else if (a == "--server") {
+      auto v = value("--server");
+      if (!v) return std::nullopt;
+      if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+        error = "option --server needs an http or https address, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.server = *v;
     } else if (a == "--frames") {
       auto v = value("--frames");
       if (!v) return std::nullopt;

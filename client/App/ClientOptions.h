@@ -11,6 +11,8 @@ namespace hv {
 struct ClientOptions {
   bool help = false;
   std::optional<std::string> dataDir;
+  // Base address of the development server (game API, room channel, content).
+  std::optional<std::string> server;
   long long frames = 0;  // 0: run until quit
   engine::LogLevel logLevel = engine::LogLevel::Info;
 

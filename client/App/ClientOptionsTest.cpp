@@ -28,6 +28,7 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
       {{"--frames", "3x"}, "option --frames needs a whole number of frames, not '3x'"},
       {{"--log-level", "loud"}, "unknown log level 'loud'"},
       {{"--data-dir", ""}, "option --data-dir needs a directory"},
+      {{"--server", "ftp://x"}, "option --server needs an http or https address, not 'ftp://x'"},
   };
   for (auto& c : cases) {
     std::string error;
