@@ -186,13 +186,15 @@ TEST(OperatorsTest, DisposedTimeOperatorsNeverFire) {
 
 TEST(OperatorsTest, DisposingInsideATickStopsAPeriodicTimer) {
   engine::testing::TestLoop loop;
-  int ticks = 0;
+  std::vector<std::string> log;
   Disposable sub;
-  sub = Observables::EveryUpdate().Subscribe([&](int64_t) {
-    if (++ticks == 2) sub.Dispose();
+  // The callback uses its own captures after disposing itself, so they must outlive the call.
+  sub = Observables::EveryUpdate().Select([](int64_t v) { return static_cast<int>(v); }).Subscribe([&, label = std::string("tick")](int) {
+    if (log.size() == 1) sub.Dispose();
+    log.push_back(label);
   });
   engine::testing::RunFrames(5);
-  EXPECT_EQ(ticks, 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"tick", "tick"}));
 }
 
 TEST(OperatorsTest, ToTaskCompletesWithTheFirstValue) {
