@@ -22,9 +22,8 @@ void BM_SubjectPublishTo100(benchmark::State& state) {
     subject.OnNext(++value);
     benchmark::DoNotOptimize(sum);
   }
-  state.counters["ns_per_subscriber"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * kSubscribers,
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_subscriber"] = benchmark::Counter(static_cast<double>(state.iterations()) * kSubscribers,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SubjectPublishTo100);
 

@@ -26,10 +26,11 @@ class BrokerTest : public ::testing::Test {
 TEST_F(BrokerTest, DeliversEachMessageToTheReceiversOfItsType) {
   std::vector<std::string> log;
   Broker::Receive<AreaChanged>().Subscribe([&](const AreaChanged& m) { log.push_back("area " + m.areaId); });
-  Broker::Receive<ScoreChanged>().Subscribe([&](const ScoreChanged& m) { log.push_back("score " + std::to_string(m.score)); });
-  Broker::Receive<AreaChanged>().Where([](const AreaChanged& m) { return m.areaId == "lobby"; }).Subscribe([&](const auto&) {
-    log.push_back("lobby");
-  });
+  Broker::Receive<ScoreChanged>().Subscribe(
+      [&](const ScoreChanged& m) { log.push_back("score " + std::to_string(m.score)); });
+  Broker::Receive<AreaChanged>()
+      .Where([](const AreaChanged& m) { return m.areaId == "lobby"; })
+      .Subscribe([&](const auto&) { log.push_back("lobby"); });
 
   Broker::Publish(AreaChanged{"lobby"});
   Broker::Publish(ScoreChanged{3});

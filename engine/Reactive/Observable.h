@@ -153,7 +153,8 @@ class ObserverList;
 template <class T>
 class ObserverNode final : public DisposableBase {
  public:
-  ObserverNode(std::weak_ptr<ObserverList<T>> owner, Observer<T> o) : observer(std::move(o)), owner_(std::move(owner)) {}
+  ObserverNode(std::weak_ptr<ObserverList<T>> owner, Observer<T> o)
+      : observer(std::move(o)), owner_(std::move(owner)) {}
   void Dispose() override;
   bool IsDisposed() const override { return !active; }
 

@@ -32,10 +32,10 @@ inline int64_t FrameNow() { return FrameLoop::Current().Time().frameCount; }
 template <class TOut, class TIn, class Next, class Completed>
 Disposable Relay(const Observable<TIn>& source, Observer<TOut> down, Next next, Completed completed) {
   auto sink = std::make_shared<Sink<TOut>>(std::move(down));
-  sink->AddUpstream(source.Subscribe(Observer<TIn>{
-      [sink, next = std::move(next)](const TIn& v) mutable { next(*sink, v); },
-      [sink](std::exception_ptr e) { sink->Error(std::move(e)); },
-      [sink, completed = std::move(completed)]() mutable { completed(*sink); }}));
+  sink->AddUpstream(
+      source.Subscribe(Observer<TIn>{[sink, next = std::move(next)](const TIn& v) mutable { next(*sink, v); },
+                                     [sink](std::exception_ptr e) { sink->Error(std::move(e)); },
+                                     [sink, completed = std::move(completed)]() mutable { completed(*sink); }}));
   return sink->AsDisposable();
 }
 
@@ -69,7 +69,8 @@ auto Observable<T>::Select(F selector) const -> Observable<std::decay_t<std::inv
   using U = std::decay_t<std::invoke_result_t<const F&, const T&>>;
   Observable<T> source(source_);
   return Observable<U>::Create([source, selector](Observer<U> down) {
-    return detail::Relay<U>(source, std::move(down), [selector](detail::Sink<U>& s, const T& v) { s.Next(selector(v)); });
+    return detail::Relay<U>(source, std::move(down),
+                            [selector](detail::Sink<U>& s, const T& v) { s.Next(selector(v)); });
   });
 }
 
@@ -129,11 +130,12 @@ template <class T>
 Observable<T> Observable<T>::DistinctUntilChanged() const {
   Observable<T> source(source_);
   return Create([source](Observer<T> down) {
-    return detail::Relay<T>(source, std::move(down), [last = std::optional<T>()](detail::Sink<T>& s, const T& v) mutable {
-      if (last && ReactiveEquality<T>::Equals(*last, v)) return;
-      last = v;
-      s.Next(v);
-    });
+    return detail::Relay<T>(source, std::move(down),
+                            [last = std::optional<T>()](detail::Sink<T>& s, const T& v) mutable {
+                              if (last && ReactiveEquality<T>::Equals(*last, v)) return;
+                              last = v;
+                              s.Next(v);
+                            });
   });
 }
 
@@ -180,13 +182,15 @@ auto Observable<T>::CombineLatest(Observable<U> other, F selector) const
           st->a = v;
           if (st->b) sink->Next(selector(*st->a, *st->b));
         },
-        [sink](std::exception_ptr e) { sink->Error(std::move(e)); }, [st, sideCompleted] { sideCompleted(st->a.has_value()); }));
+        [sink](std::exception_ptr e) { sink->Error(std::move(e)); },
+        [st, sideCompleted] { sideCompleted(st->a.has_value()); }));
     sink->AddUpstream(right.Subscribe(
         [sink, st, selector](const U& v) {
           st->b = v;
           if (st->a) sink->Next(selector(*st->a, *st->b));
         },
-        [sink](std::exception_ptr e) { sink->Error(std::move(e)); }, [st, sideCompleted] { sideCompleted(st->b.has_value()); }));
+        [sink](std::exception_ptr e) { sink->Error(std::move(e)); },
+        [st, sideCompleted] { sideCompleted(st->b.has_value()); }));
     return sink->AsDisposable();
   });
 }
@@ -327,7 +331,9 @@ struct Observables {
   // 0 once `dueSeconds` after the subscription, then completion.
   static Observable<int64_t> Timer(double dueSeconds) { return MakeTimer(dueSeconds, std::nullopt); }
   // 0 at `dueSeconds`, then 1, 2, ... every `periodSeconds`.
-  static Observable<int64_t> Timer(double dueSeconds, double periodSeconds) { return MakeTimer(dueSeconds, periodSeconds); }
+  static Observable<int64_t> Timer(double dueSeconds, double periodSeconds) {
+    return MakeTimer(dueSeconds, periodSeconds);
+  }
   // 0, 1, 2, ... every `periodSeconds`, the first one period after the subscription.
   static Observable<int64_t> Interval(double periodSeconds) { return MakeTimer(periodSeconds, periodSeconds); }
 

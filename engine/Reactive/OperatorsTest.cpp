@@ -35,9 +35,8 @@ TEST(OperatorsTest, FirstTakesOneValueOrFailsOnAnEmptyEnd) {
 
   Subject<int> subject;
   std::exception_ptr error;
-  subject.First([](int v) { return v > 1; }).Subscribe([&](int v) { seen.push_back(v); }, [&](std::exception_ptr e) {
-    error = e;
-  });
+  subject.First([](int v) { return v > 1; })
+      .Subscribe([&](int v) { seen.push_back(v); }, [&](std::exception_ptr e) { error = e; });
   subject.OnNext(1);
   subject.OnCompleted();
   EXPECT_EQ(seen, (std::vector<int>{7}));
@@ -74,8 +73,9 @@ TEST(OperatorsTest, CombineLatestWaitsForBothThenCombinesEachChange) {
   Subject<int> a;
   ReactiveProperty<std::string> b("x");
   std::vector<std::string> seen;
-  a.CombineLatest(b, [](int n, const std::string& s) { return s + std::to_string(n); })
-      .Subscribe([&](const std::string& s) { seen.push_back(s); });
+  a.CombineLatest(b, [](int n, const std::string& s) {
+     return s + std::to_string(n);
+   }).Subscribe([&](const std::string& s) { seen.push_back(s); });
   a.OnNext(1);
   b.SetValue("y");
   a.OnNext(2);
@@ -83,8 +83,9 @@ TEST(OperatorsTest, CombineLatestWaitsForBothThenCombinesEachChange) {
 
   bool ended = false;
   Subject<int> c, d;
-  Observables::CombineLatest(c.AsObservable(), d.AsObservable(), [](int x, int y) { return x + y; })
-      .Subscribe([](int) {}, [&] { ended = true; });
+  Observables::CombineLatest(c.AsObservable(), d.AsObservable(), [](int x, int y) {
+    return x + y;
+  }).Subscribe([](int) {}, [&] { ended = true; });
   c.OnCompleted();  // nothing can ever be combined
   EXPECT_TRUE(ended);
 }
@@ -155,8 +156,9 @@ TEST(OperatorsTest, TimeOperatorsOnTheFrameLoop) {
         }
       }
     });
-    Disposable sub = c.make(input.AsObservable())
-                         .Subscribe([&](int v) { log.emplace_back(frame(), v); }, [&] { log.emplace_back(frame(), -1); });
+    Disposable sub =
+        c.make(input.AsObservable())
+            .Subscribe([&](int v) { log.emplace_back(frame(), v); }, [&] { log.emplace_back(frame(), -1); });
     engine::testing::RunFrames(8);
     EXPECT_EQ(log, c.expected);
     sub.Dispose();
@@ -189,10 +191,12 @@ TEST(OperatorsTest, DisposingInsideATickStopsAPeriodicTimer) {
   std::vector<std::string> log;
   Disposable sub;
   // The callback uses its own captures after disposing itself, so they must outlive the call.
-  sub = Observables::EveryUpdate().Select([](int64_t v) { return static_cast<int>(v); }).Subscribe([&, label = std::string("tick")](int) {
-    if (log.size() == 1) sub.Dispose();
-    log.push_back(label);
-  });
+  sub = Observables::EveryUpdate()
+            .Select([](int64_t v) { return static_cast<int>(v); })
+            .Subscribe([&, label = std::string("tick")](int) {
+              if (log.size() == 1) sub.Dispose();
+              log.push_back(label);
+            });
   engine::testing::RunFrames(5);
   EXPECT_EQ(log, (std::vector<std::string>{"tick", "tick"}));
 }

@@ -119,7 +119,8 @@ class ReactiveCollection {
  private:
   static int Checked(int index, int limit) {
     if (index < 0 || index >= limit) {
-      throw ArgumentOutOfRangeException("index " + std::to_string(index) + " is outside 0.." + std::to_string(limit - 1));
+      throw ArgumentOutOfRangeException("index " + std::to_string(index) + " is outside 0.." +
+                                        std::to_string(limit - 1));
     }
     return index;
   }

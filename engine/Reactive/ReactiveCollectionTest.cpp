@@ -12,8 +12,10 @@ TEST(ReactiveCollectionTest, PublishesEachChangeAfterMakingIt) {
   ReactiveCollection<std::string> names;
   std::vector<std::string> log;
   auto countAtEvent = [&] { return " n=" + std::to_string(names.Count()); };
-  names.OnAddAsObservable().Subscribe([&](const auto& e) { log.push_back("add " + std::to_string(e.index) + " " + e.value + countAtEvent()); });
-  names.OnRemoveAsObservable().Subscribe([&](const auto& e) { log.push_back("remove " + std::to_string(e.index) + " " + e.value); });
+  names.OnAddAsObservable().Subscribe(
+      [&](const auto& e) { log.push_back("add " + std::to_string(e.index) + " " + e.value + countAtEvent()); });
+  names.OnRemoveAsObservable().Subscribe(
+      [&](const auto& e) { log.push_back("remove " + std::to_string(e.index) + " " + e.value); });
   names.OnReplaceAsObservable().Subscribe([&](const auto& e) {
     log.push_back("replace " + std::to_string(e.index) + " " + e.oldValue + ">" + e.newValue);
   });
@@ -34,9 +36,9 @@ TEST(ReactiveCollectionTest, PublishesEachChangeAfterMakingIt) {
   names.Clear();
   names.Clear();  // already empty: a reset, but the count did not change
 
-  EXPECT_EQ(log, (std::vector<std::string>{
-                     "add 0 a n=1", "count 1", "add 1 c n=2", "count 2", "add 1 b n=3", "count 3", "replace 0 a>A",
-                     "move 0>2 A", "remove 1 c", "count 2", "reset n=0", "count 0", "reset n=0"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"add 0 a n=1", "count 1", "add 1 c n=2", "count 2", "add 1 b n=3", "count 3",
+                                           "replace 0 a>A", "move 0>2 A", "remove 1 c", "count 2", "reset n=0",
+                                           "count 0", "reset n=0"}));
 }
 
 TEST(ReactiveCollectionTest, OutOfRangeIndexChangesNothing) {
@@ -56,11 +58,13 @@ TEST(ReactiveCollectionTest, OutOfRangeIndexChangesNothing) {
 TEST(ReactiveDictionaryTest, PublishesAddReplaceRemoveAndReset) {
   ReactiveDictionary<std::string, int> scores;
   std::vector<std::string> log;
-  scores.OnAddAsObservable().Subscribe([&](const auto& e) { log.push_back("add " + e.key + "=" + std::to_string(e.value)); });
+  scores.OnAddAsObservable().Subscribe(
+      [&](const auto& e) { log.push_back("add " + e.key + "=" + std::to_string(e.value)); });
   scores.OnReplaceAsObservable().Subscribe([&](const auto& e) {
     log.push_back("replace " + e.key + " " + std::to_string(e.oldValue) + ">" + std::to_string(e.newValue));
   });
-  scores.OnRemoveAsObservable().Subscribe([&](const auto& e) { log.push_back("remove " + e.key + "=" + std::to_string(e.value)); });
+  scores.OnRemoveAsObservable().Subscribe(
+      [&](const auto& e) { log.push_back("remove " + e.key + "=" + std::to_string(e.value)); });
   scores.OnResetAsObservable().Subscribe([&](Unit) { log.push_back("reset"); });
   scores.OnCountChangedAsObservable().Subscribe([&](int n) { log.push_back("count " + std::to_string(n)); });
 
@@ -75,6 +79,6 @@ TEST(ReactiveDictionaryTest, PublishesAddReplaceRemoveAndReset) {
   EXPECT_FALSE(scores.Remove("ann"));
   scores.Clear();
 
-  EXPECT_EQ(log, (std::vector<std::string>{"add ann=1", "count 1", "replace ann 1>2", "add bob=5", "count 2", "remove ann=2",
-                                           "count 1", "reset", "count 0"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"add ann=1", "count 1", "replace ann 1>2", "add bob=5", "count 2",
+                                           "remove ann=2", "count 1", "reset", "count 0"}));
 }

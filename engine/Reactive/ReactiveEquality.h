@@ -16,7 +16,8 @@
 //
 // A specialisation must be visible wherever the property of that type is used (put it
 // in the header that defines the type's family). A ReactiveProperty can also take its
-// own comparison as a constructor argument.
+// own comparison as a constructor argument. Equals must not have side effects: it
+// runs on the main thread inside SetValue.
 
 #include <cmath>
 #include <concepts>

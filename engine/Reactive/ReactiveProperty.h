@@ -87,9 +87,7 @@ class ReactiveProperty final : public ReadOnlyReactiveProperty<T> {
  public:
   using Equality = typename detail::PropertyCore<T>::Equality;
 
-  ReactiveProperty()
-    requires std::default_initializable<T>
-      : ReactiveProperty(T{}) {}
+  ReactiveProperty() requires std::default_initializable<T> : ReactiveProperty(T{}) {}
   // `equals` replaces ReactiveEquality<T> for this property.
   explicit ReactiveProperty(T initial, Equality equals = {})
       : ReadOnlyReactiveProperty<T>(std::make_shared<detail::PropertyCore<T>>(std::move(initial), std::move(equals))) {}

@@ -21,7 +21,7 @@ struct Greeting : MessageBase {
 }  // namespace fake
 
 template <class T>
-  requires std::derived_from<T, fake::MessageBase>
+requires std::derived_from<T, fake::MessageBase>
 struct engine::ReactiveEquality<T> {
   static bool Equals(const T& a, const T& b) { return a.SameContent(b); }
 };
@@ -93,7 +93,8 @@ TEST(ReactivePropertyTest, ComparisonCanBeGivenPerProperty) {
   auto caseless = [](const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+      if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+        return false;
     }
     return true;
   };

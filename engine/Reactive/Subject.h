@@ -159,11 +159,7 @@ class Subject : public Observable<T> {
   Subject& operator=(Subject&&) noexcept = default;
 
   void OnNext(const T& value) { Core().OnNext(value); }
-  void OnNext()
-    requires std::same_as<T, Unit>
-  {
-    Core().OnNext(Unit{});
-  }
+  void OnNext() requires std::same_as<T, Unit> { Core().OnNext(Unit{}); }
   void OnError(std::exception_ptr error) { Core().OnError(std::move(error)); }
   void OnCompleted() { Core().OnCompleted(); }
   bool HasObservers() const { return Core().HasObservers(); }
@@ -193,7 +189,6 @@ class ReplaySubject final : public Subject<T> {
       : Subject<T>(std::make_shared<detail::ReplayCore<T>>(bufferSize)) {}
   ReplaySubject(ReplaySubject&&) noexcept = default;
   ReplaySubject& operator=(ReplaySubject&&) noexcept = default;
-
 };
 
 }  // namespace engine

@@ -52,7 +52,7 @@ TEST(SubjectTest, DisposeAndSubscribeDuringPublishAreSafe) {
   Disposable self, victim, added;
   self = subject.Subscribe([&](int v) {
     log.push_back("self" + std::to_string(v));
-    self.Dispose();  // ends itself from inside its own callback
+    self.Dispose();    // ends itself from inside its own callback
     victim.Dispose();  // ends a later subscriber before it is reached
     if (!added.IsDisposed()) return;
     added = subject.Subscribe([&](int w) { log.push_back("added" + std::to_string(w)); });
