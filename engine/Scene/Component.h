@@ -17,6 +17,10 @@
 // Ref<T>, never raw pointers, across frames.
 
 #include "engine/Async/CancellationToken.h"
+#include "engine/Reactive/Disposable.h"
+#include "engine/Reactive/Observable.h"
+#include "engine/Reactive/Subject.h"
+#include "engine/Reactive/Unit.h"
 #include "engine/Scene/Ref.h"
 
 #include <functional>
@@ -30,7 +34,7 @@ class SceneObject;
 class Transform;
 class SceneManager;
 
-class Component : public EngineObject {
+class Component : public EngineObject, public IDisposableOwner {
  public:
   Component() = default;
   Component(const Component& other);
@@ -46,6 +50,10 @@ class Component : public EngineObject {
   CancellationToken DestroyToken();
   // Runs once when the component is destroyed (after OnDestroy).
   void OnDestroyed(std::function<void()> callback);
+  // Publishes once, at destroy, then completes.
+  Observable<Unit> OnDestroyAsObservable();
+  // subscription.AddTo(this): ends with this component.
+  void AddDisposable(Disposable disposable) override;
   bool IsDestroying() const { return destroying_; }
   bool IsCreated() const { return created_; }
 
@@ -72,6 +80,11 @@ class Component : public EngineObject {
   bool destroying_ = false;
   std::unique_ptr<CancellationTokenSource> destroySource_;
   std::vector<std::function<void()>> destroyedCallbacks_;
+  struct Reactive {
+    CompositeDisposable disposables;
+    std::unique_ptr<Subject<Unit>> destroyed;
+  };
+  std::unique_ptr<Reactive> reactive_;
 };
 
 class Behaviour : public Component {

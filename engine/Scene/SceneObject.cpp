@@ -2,6 +2,7 @@
 
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
+#include "engine/Reactive/Subject.h"
 #include "engine/Scene/SceneManager.h"
 
 #include <algorithm>
@@ -20,8 +21,27 @@ void guarded(const char* what, F&& f) {
 
 /* COMPONENT */
 
-Component::Component(const Component& other) : EngineObject(other) {}
+Component::Component(const Component& other) : EngineObject(other), IDisposableOwner() {}
 Component::~Component() = default;
+
+Observable<Unit> Component::OnDestroyAsObservable() {
+  if (!reactive_) reactive_ = std::make_unique<Reactive>();
+  if (!reactive_->destroyed) {
+    reactive_->destroyed = std::make_unique<Subject<Unit>>();
+    // Already gone: a late subscriber still hears the end.
+    if (destroying_) reactive_->destroyed->OnCompleted();
+  }
+  return reactive_->destroyed->AsObservable();
+}
+
+void Component::AddDisposable(Disposable disposable) {
+  if (destroying_) {
+    disposable.Dispose();
+    return;
+  }
+  if (!reactive_) reactive_ = std::make_unique<Reactive>();
+  reactive_->disposables.Add(std::move(disposable));
+}
 
 Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
@@ -59,6 +79,15 @@ void Component::RunDestroy() {
   auto callbacks = std::move(destroyedCallbacks_);
   destroyedCallbacks_.clear();
   for (auto& cb : callbacks) guarded("a destroy callback", cb);
+  if (reactive_) {
+    if (reactive_->destroyed) {
+      guarded("a destroy subscriber", [&] {
+        reactive_->destroyed->OnNext();
+        reactive_->destroyed->OnCompleted();
+      });
+    }
+    guarded("disposing subscriptions", [&] { reactive_->disposables.Dispose(); });
+  }
 }
 
 /* BEHAVIOUR */

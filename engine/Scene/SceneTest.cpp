@@ -3,6 +3,7 @@
 #include "engine/Core/TypeName.h"
 #include "engine/Scene/Layers.h"
 #include "engine/Scene/ObjectPool.h"
+#include "engine/Reactive/Subject.h"
 #include "engine/Scene/SceneManager.h"
 
 #include <gtest/gtest.h>
@@ -210,4 +211,19 @@ TEST(SceneNamesTest, DeclaredTypeNamesAndLayers) {
   EXPECT_EQ(Layers::NameToLayer("Avatar"), 9);
   EXPECT_EQ(Layers::NameToLayer("Nope"), -1);
   EXPECT_EQ(Layers::GetMask({"Default", "Avatar"}), (1u << 0) | (1u << 9));
+}
+
+TEST_F(SceneTest, SubscriptionsEndWithTheirComponentAndDestroyIsObservable) {
+  auto* obj = SceneObject::Create("A");
+  auto* probe = obj->AddComponent<Probe>();
+  Subject<int> values;
+  int seen = 0, destroyed = 0;
+  values.Subscribe([&](int v) { seen += v; }).AddTo(probe);
+  probe->OnDestroyAsObservable().Subscribe([&](Unit) { ++destroyed; });
+  values.OnNext(1);
+  Destroy(obj);
+  engine::testing::RunFrames(1);
+  values.OnNext(10);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(destroyed, 1);
 }

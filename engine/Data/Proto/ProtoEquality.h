@@ -17,6 +17,10 @@
 
 #include <google/protobuf/message.h>
 
+#include "engine/Reactive/ReactiveEquality.h"
+
+#include <concepts>
+
 #include <cstddef>
 
 namespace engine {
@@ -36,6 +40,13 @@ struct ProtoMessageEqual {
 
 struct ProtoMessageHash {
   std::size_t operator()(const google::protobuf::Message& m) const { return ProtoEquality::Hash(m); }
+};
+
+// Reactive properties holding messages publish only when the content changes.
+template <class T>
+  requires std::derived_from<T, google::protobuf::Message>
+struct ReactiveEquality<T> {
+  static bool Equals(const T& a, const T& b) { return ProtoEquality::Equals(a, b); }
 };
 
 }  // namespace engine
