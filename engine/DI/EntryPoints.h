@@ -13,10 +13,12 @@
 //
 // Order: every Initialise of a scope's entry points runs before any Start, both once
 // and in registration order right after the build; Tick, LateTick and FixedTick run
-// in the frame loop's Update, LateUpdate and FixedStep phases from then on; Dispose
-// runs when the scope ends, latest created first. IScopeDisposable also applies to
-// every other object the scope constructed (not to components or instances it was
-// given). Main thread only.
+// in registration order in the frame loop's Update, LateUpdate and FixedStep phases
+// from then on (after the behaviours' callbacks of that phase, before its waits);
+// Dispose runs when the scope ends, latest created first. IScopeDisposable also
+// applies to every other object the scope constructed (not to components or
+// instances it was given). An exception in one of these calls is logged and the
+// other entry points still run. Main thread only.
 
 namespace engine {
 

@@ -165,7 +165,8 @@ LifetimeScope* LifetimeScope::FindParent() {
 }
 
 void LifetimeScope::Build() {
-  if (built_ || building_) throw InvalidOperationException(Describe() + " is already built");
+  if (built_) throw InvalidOperationException(Describe() + " is already built");
+  if (building_) throw InvalidOperationException(Describe() + " is being built: its build cannot start it again");
   building_ = true;
   try {
     loop_ = &FrameLoop::Current();
@@ -321,9 +322,7 @@ std::vector<void*> LifetimeScope::ResolveAllRaw(std::type_index type) {
   for (LifetimeScope* s = this; s; s = s->parent_) {
     auto it = s->services_.find(type);
     if (it == s->services_.end() || it->second.empty()) continue;
-    // Copy: making an instance may add registrations nowhere, but keep the loop safe.
-    auto slots = it->second;
-    for (const auto& slot : slots) out.push_back(slot.cast(InstanceOf(*slot.reg, type)));
+    for (const auto& slot : it->second) out.push_back(slot.cast(InstanceOf(*slot.reg, type)));
     break;
   }
   return out;

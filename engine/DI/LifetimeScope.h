@@ -355,8 +355,6 @@ class LifetimeScope : public Behaviour {
 
  private:
   friend class ScopeBuilder;
-  template <class T>
-  friend class RegistrationBuilder;
 
   void* ResolveRaw(std::type_index type, di_detail::NameFn name);
   std::vector<void*> ResolveAllRaw(std::type_index type);
