@@ -76,7 +76,8 @@ float EvaluateEase(Ease ease, float t) {
     }
     case Ease::InOutBack:
       return InOutOf([](float x) { return ((kBackInOut + 1.f) * x - kBackInOut) * x * x; }, t);
-    case Ease::InElastic: return -std::pow(2.f, 10.f * t - 10.f) * std::sin((t * 10.f - 10.75f) * elasticPeriod);
+    case Ease::InElastic:
+      return -std::pow(2.f, 10.f * t - 10.f) * std::sin((t * 10.f - 10.75f) * elasticPeriod);
     case Ease::OutElastic: return std::pow(2.f, -10.f * t) * std::sin((t * 10.f - 0.75f) * elasticPeriod) + 1.f;
     case Ease::InOutElastic:
       return t < 0.5f ? -(std::pow(2.f, 20.f * t - 10.f) * std::sin((20.f * t - 11.125f) * elasticPeriodInOut)) / 2.f

@@ -210,13 +210,13 @@ void Tween::MoveTo(double raw, bool forceStart) {
   const int loop = LoopAt(pos, &local);
   const int prevLoop = renderedLoop_;
   auto progress = [&](int l, double t) {
-    const float p = duration_ > 0 ? static_cast<float>(t / duration_) : 1.f;
-    return IsBackwardLoop(l) ? 1.f - p : p;
+    const double p = duration_ > 0 ? t / duration_ : 1.0;
+    return IsBackwardLoop(l) ? 1.0 - p : p;
   };
 
   if (prevLoop >= 0 && loop > prevLoop) {
     // Finish the loop being left, so that its end and its callbacks are not skipped.
-    Render(prevLoop, IsBackwardLoop(prevLoop) ? 0.f : 1.f, false);
+    Render(prevLoop, IsBackwardLoop(prevLoop) ? 0.0 : 1.0, false);
     if (!EnsureAlive()) return;
     for (int l = prevLoop; l < loop; ++l) {
       Fire(onLoopComplete_);

@@ -151,7 +151,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   virtual void Begin() {}
   // Shows the tween at `progress` (0..1, already reversed on a yoyo's way back) of
   // loop `loop`; `enteringLoop` is true for the first render of each loop.
-  virtual void Render(int loop, float progress, bool enteringLoop) = 0;
+  virtual void Render(int loop, double progress, bool enteringLoop) = 0;
   // Called when the tween dies.
   virtual void OnKilled() {}
   // Whether loop `loop` runs backwards.

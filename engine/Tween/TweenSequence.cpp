@@ -3,11 +3,13 @@
 #include "engine/Core/Exception.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace engine {
 namespace {
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kTimeEpsilon = 1e-6;
 }
 
 TweenSequence::TweenSequence() : Tween(0.f, Ease::Linear) {}
@@ -63,7 +65,9 @@ TweenSequence& TweenSequence::AppendInterval(float seconds) {
   return *this;
 }
 
-TweenSequence& TweenSequence::AppendCallback(std::function<void()> fn) { return InsertCallback(duration_, std::move(fn)); }
+TweenSequence& TweenSequence::AppendCallback(std::function<void()> fn) {
+  return InsertCallback(duration_, std::move(fn));
+}
 
 TweenSequence& TweenSequence::InsertCallback(float atSeconds, std::function<void()> fn) {
   CheckOpen();
@@ -81,14 +85,20 @@ void TweenSequence::MoveChildren(double t, bool forward) {
   const size_t n = items_.size();
   for (size_t k = 0; k < n; ++k) {
     Item& item = items_[forward ? k : n - 1 - k];
-    if (item.tween->IsActive()) item.tween->MoveTo(t - item.start, false);
+    // A frame that lands on a tween's start by sums of 0.1 must not start it 1e-16 early.
+    double local = t - item.start;
+    if (std::abs(local) < kTimeEpsilon) local = 0;
+    if (item.tween->IsActive()) item.tween->MoveTo(local, false);
     if (!IsActive()) return;
   }
 }
 
-void TweenSequence::Render(int loop, float progress, bool enteringLoop) {
+void TweenSequence::Render(int loop, double progress, bool enteringLoop) {
   auto self = shared_from_this();
-  const double t = static_cast<double>(EvaluateEase(ease_, progress)) * duration_;
+  // Linear (the usual case) stays in double: a long sequence must not start a tween
+  // inside a float's rounding early.
+  const double eased = ease_ == Ease::Linear ? progress : EvaluateEase(ease_, static_cast<float>(progress));
+  const double t = eased * duration_;
   const bool backwardLoop = IsBackwardLoop(loop);
   if (enteringLoop) {
     callbackMark_ = backwardLoop ? kInfinity : -kInfinity;

@@ -50,7 +50,7 @@ class TweenSequence final : public Tween {
   TweenSequence& InsertCallback(float atSeconds, std::function<void()> fn);
 
  protected:
-  void Render(int loop, float progress, bool enteringLoop) override;
+  void Render(int loop, double progress, bool enteringLoop) override;
   void OnKilled() override;
 
  private:

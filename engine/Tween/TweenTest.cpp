@@ -288,7 +288,9 @@ TEST_F(TweenTest, ALinkedTweenDiesWithItsObjectAtTheEndOfTheFrame) {
 TEST_F(TweenTest, UnscaledTweensRunWhileTheTimeScaleIsZero) {
   float y = 0;
   TweenX(10.f, 1.f);
-  TweenTo([&] { return y; }, [&](float v) { y = v; }, 10.f, 1.f)->SetEase(Ease::Linear).SetUpdate(TweenUpdate::Update, true);
+  TweenTo([&] { return y; }, [&](float v) { y = v; }, 10.f, 1.f)
+      ->SetEase(Ease::Linear)
+      .SetUpdate(TweenUpdate::Update, /*unscaledTime=*/true);
   Time::SetTimeScale(0);
   engine::testing::RunFrames(4);
   EXPECT_EQ(x, 0.f);

@@ -93,7 +93,7 @@ class ValueTween final : public Tween {
   void Begin() override {
     if (getter_) start_ = getter_();
   }
-  void Render(int loop, float progress, bool) override {
+  void Render(int loop, double progress, bool) override {
     if (!setter_) return;
     T from = start_;
     T to = end_;
@@ -101,7 +101,7 @@ class ValueTween final : public Tween {
       from = TweenValueTraits<T>::Shift(start_, start_, end_, loop);
       to = TweenValueTraits<T>::Shift(end_, start_, end_, loop);
     }
-    setter_(TweenValueTraits<T>::Interpolate(from, to, EvaluateEase(ease_, progress)));
+    setter_(TweenValueTraits<T>::Interpolate(from, to, EvaluateEase(ease_, static_cast<float>(progress))));
   }
   // Let go of whatever the getter and setter hold as soon as the tween dies.
   void OnKilled() override {
