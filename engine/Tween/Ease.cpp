@@ -79,9 +79,10 @@ float EvaluateEase(Ease ease, float t) {
     case Ease::InElastic:
       return -std::pow(2.f, 10.f * t - 10.f) * std::sin((t * 10.f - 10.75f) * elasticPeriod);
     case Ease::OutElastic: return std::pow(2.f, -10.f * t) * std::sin((t * 10.f - 0.75f) * elasticPeriod) + 1.f;
-    case Ease::InOutElastic:
-      return t < 0.5f ? -(std::pow(2.f, 20.f * t - 10.f) * std::sin((20.f * t - 11.125f) * elasticPeriodInOut)) / 2.f
-                      : std::pow(2.f, -20.f * t + 10.f) * std::sin((20.f * t - 11.125f) * elasticPeriodInOut) / 2.f + 1.f;
+    case Ease::InOutElastic: {
+      const float wave = std::sin((20.f * t - 11.125f) * elasticPeriodInOut);
+      return t < 0.5f ? -std::pow(2.f, 20.f * t - 10.f) * wave / 2.f : std::pow(2.f, -20.f * t + 10.f) * wave / 2.f + 1.f;
+    }
     case Ease::InBounce: return 1.f - OutBounce(1.f - t);
     case Ease::OutBounce: return OutBounce(t);
     case Ease::InOutBounce: return InOutOf([](float x) { return 1.f - OutBounce(1.f - x); }, t);
