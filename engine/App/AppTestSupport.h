@@ -1,6 +1,12 @@
 #pragma once
 // Test helpers of engine/App: environment variables set for one scope, and a
-// temporary directory.
+// temporary directory removed with the object.
+//
+//   engine::apptest::ScopedEnv env;
+//   env.Set("LANG", "ja_JP.UTF-8").Set("LC_ALL", nullptr);   // restored at scope end
+//   engine::apptest::TempDir dir;                            // dir.path()
+//
+// Tests only; setenv is not thread-safe, so no other thread may read the environment.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

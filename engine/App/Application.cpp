@@ -74,7 +74,10 @@ bool DesktopUrlOpener::Open(const std::string& url) {
 /* APPLICATION */
 
 Application::Application(FrameLoop& loop)
-    : loop_(loop), identifier_(HV_APP_ID), version_(HV_VERSION), buildVersion_(HV_VERSION),
+    : loop_(loop),
+      identifier_(HV_APP_ID),
+      version_(HV_VERSION),
+      buildVersion_(HV_VERSION),
       opener_(std::make_shared<DesktopUrlOpener>()) {
   // DataRoot knows the XDG defaults itself, but not the test directory.
   if (!EnvText("HV_DATA_DIR").empty()) {
@@ -87,7 +90,8 @@ Application& Application::Instance() { return FrameLoop::Current().Service<Appli
 
 void Application::SetIdentifier(std::string id) {
   // It becomes a directory name under the user's data directories.
-  if (id.empty() || id == "." || id == ".." || id.find('/') != std::string::npos || id.find('\0') != std::string::npos) {
+  if (id.empty() || id == "." || id == ".." || id.find('/') != std::string::npos ||
+      id.find('\0') != std::string::npos) {
     throw ArgumentException("Not a usable application identifier: '" + id + "'");
   }
   identifier_ = std::move(id);

@@ -50,7 +50,10 @@ TEST_F(ApplicationTest, DataPathsComeFromTheOptionTheTestVariableXdgOrHome) {
   };
   for (const auto& c : cases) {
     ScopedEnv env;
-    env.Set("HV_DATA_DIR", c.hvDataDir).Set("XDG_DATA_HOME", c.xdgData).Set("XDG_CACHE_HOME", c.xdgCache).Set("HOME", c.home);
+    env.Set("HV_DATA_DIR", c.hvDataDir)
+        .Set("XDG_DATA_HOME", c.xdgData)
+        .Set("XDG_CACHE_HOME", c.xdgCache)
+        .Set("HOME", c.home);
     EXPECT_EQ(app().PersistentDataPath(), fs::path(c.persistent)) << c.persistent;
     EXPECT_EQ(app().CachePath(), fs::path(c.cache)) << c.cache;
   }
@@ -89,7 +92,9 @@ class Recorder : public Behaviour {
  public:
   explicit Recorder(EventLog* log) : log_(log) {}
   void OnPause(bool paused) override { log_->lines.push_back(std::string("behaviour pause ") + (paused ? "1" : "0")); }
-  void OnFocus(bool focused) override { log_->lines.push_back(std::string("behaviour focus ") + (focused ? "1" : "0")); }
+  void OnFocus(bool focused) override {
+    log_->lines.push_back(std::string("behaviour focus ") + (focused ? "1" : "0"));
+  }
   void OnQuit() override { log_->lines.push_back("behaviour quit"); }
 
  private:
@@ -120,9 +125,8 @@ TEST_F(ApplicationTest, LifeEventsReachListenersInSubscriptionOrderThenBehaviour
   app().Quit();
 
   EXPECT_EQ(log.lines, (std::vector<std::string>{"first pause 1", "second pause 1", "behaviour pause 1",
-                                                 "second pause 0", "behaviour pause 0", "focus 0",
-                                                 "behaviour focus 0", "link hv://area?id=3", "quit",
-                                                 "behaviour quit"}));
+                                                 "second pause 0", "behaviour pause 0", "focus 0", "behaviour focus 0",
+                                                 "link hv://area?id=3", "quit", "behaviour quit"}));
   EXPECT_TRUE(loop_.Loop().QuitRequested());
 }
 
@@ -140,8 +144,15 @@ TEST_F(ApplicationTest, OpensOnlyWebAndMailUrlsAndPassesThemWhole) {
   app().SetUrlOpener(opener);
   const std::vector<std::string> allowed = {"https://example.test/help?q=1&r=$(id);x", "HTTP://Example.test/",
                                             "mailto:support@example.test?subject=Hi"};
-  const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.test/", "-e", "",
-                           "https://example.test/a\nb", "mailto:", "intent://scan/#Intent;end", "http:///nohost",
+  const char* refused[] = {"file:///etc/passwd",
+                           "javascript:alert(1)",
+                           "ftp://example.test/",
+                           "-e",
+                           "",
+                           "https://example.test/a\nb",
+                           "mailto:",
+                           "intent://scan/#Intent;end",
+                           "http:///nohost",
                            "example.test/no-scheme"};
   for (const auto& url : allowed) EXPECT_TRUE(app().OpenURL(url)) << url;
   for (const char* url : refused) EXPECT_FALSE(app().OpenURL(url)) << url;

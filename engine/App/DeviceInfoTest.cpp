@@ -71,7 +71,8 @@ TEST(DeviceInfoTest, AnEmptyOrCorruptIdFileIsReplacedAndReported) {
   const int sink = Debug::AddSink([&](LogLevel level, const std::string& line) {
     if (level >= LogLevel::Error) errors.push_back(line);
   });
-  for (const std::string content : {"", "\n", "not an id", "zzzzzzzz-zzzz-4zzz-8zzz-zzzzzzzzzzzz", "3f2b8c1e9d4a4e7ba1c2"}) {
+  for (const std::string content :
+       {"", "\n", "not an id", "zzzzzzzz-zzzz-4zzz-8zzz-zzzzzzzzzzzz", "3f2b8c1e9d4a4e7ba1c2"}) {
     TempDir dir;
     std::ofstream(dir.path() / "device-id") << content;
     errors.clear();
@@ -132,14 +133,17 @@ TEST(DeviceInfoTest, ParsesLocaleVariables) {
 TEST(DeviceInfoTest, ReportsTheLocalTimeZoneAndTheSystem) {
   if (!fs::exists("/usr/share/zoneinfo/Asia/Kolkata")) GTEST_SKIP() << "no time-zone data";
   TempDir dir;
-  ScopedEnv env;
-  env.Set("TZ", "Asia/Kolkata");
+  {
+    ScopedEnv env;
+    env.Set("TZ", "Asia/Kolkata");
+    ::tzset();
+    DeviceInfo device(dir.path());
+    EXPECT_EQ(device.timeZoneId(), "Asia/Kolkata");
+    EXPECT_EQ(device.timeZoneWholeHourOffset(), 5) << "+5:30 keeps the whole hours";
+    EXPECT_EQ(device.operatingSystem().rfind("Linux ", 0), 0u) << device.operatingSystem();
+    EXPECT_FALSE(device.deviceModel().empty());
+  }
   ::tzset();
-  DeviceInfo device(dir.path());
-  EXPECT_EQ(device.timeZoneId(), "Asia/Kolkata");
-  EXPECT_EQ(device.timeZoneWholeHourOffset(), 5) << "+5:30 keeps the whole hours";
-  EXPECT_EQ(device.operatingSystem().rfind("Linux ", 0), 0u) << device.operatingSystem();
-  EXPECT_FALSE(device.deviceModel().empty());
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ const AssetEntry* AssetCatalog::Find(std::string_view address) const {
 
 void AssetCatalog::Add(AssetEntry entry) {
   if (entry.address.empty()) throw ArgumentException("An asset needs an address.");
-  if (index_.count(entry.address)) throw ArgumentException("Address '" + entry.address + "' is already in catalog '" + id_ + "'.");
+  if (index_.count(entry.address))
+    throw ArgumentException("Address '" + entry.address + "' is already in catalog '" + id_ + "'.");
   if (entry.type == "scene" && entry.scene.empty()) entry.scene = entry.address;
   index_.emplace(entry.address, entries_.size());
   entries_.push_back(std::move(entry));
@@ -79,7 +80,8 @@ std::string AssetCatalog::ResolveFile(const AssetEntry& entry) const {
   std::string resolved;
   if (IsLocal(location_)) {
     if (fileHasScheme) return entry.file;
-    std::filesystem::path base = location_.empty() ? std::filesystem::path() : LocalFileFetcher::LocalPathOf(location_).parent_path();
+    std::filesystem::path base =
+        location_.empty() ? std::filesystem::path() : LocalFileFetcher::LocalPathOf(location_).parent_path();
     resolved = (base / entry.file).lexically_normal().string();
     return resolved;
   }
@@ -99,7 +101,8 @@ AssetCatalog AssetCatalog::Parse(std::string_view jsonText, std::string location
   }
   std::string id = location;
   if (auto v = doc.find("id"); v != doc.end()) {
-    if (!v->is_string() || v->get_ref<const std::string&>().empty()) Malformed(location, "\"id\" must be a non-empty text");
+    if (!v->is_string() || v->get_ref<const std::string&>().empty())
+      Malformed(location, "\"id\" must be a non-empty text");
     id = v->get<std::string>();
   }
   auto assets = doc.find("assets");

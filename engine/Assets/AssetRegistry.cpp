@@ -229,8 +229,8 @@ Task<std::shared_ptr<void>> Acquire(std::shared_ptr<Impl> impl, std::string addr
   co_return object;
 }
 
-Task<SceneObject*> Instantiate(std::shared_ptr<Impl> impl, std::string address, Ref<SceneObject> parent,
-                               bool hasParent, CancellationToken ct) {
+Task<SceneObject*> Instantiate(std::shared_ptr<Impl> impl, std::string address, Ref<SceneObject> parent, bool hasParent,
+                               CancellationToken ct) {
   ct.ThrowIfCancellationRequested();
   auto [entry, catalog] = impl->Locate(address);
   if (!entry) throw AddressNotFound(address);
@@ -274,8 +274,8 @@ Task<SceneObject*> Instantiate(std::shared_ptr<Impl> impl, std::string address, 
   co_return object;
 }
 
-Task<std::shared_ptr<SceneLoadOperation>> LoadScene(std::shared_ptr<Impl> impl, std::string address,
-                                                    LoadSceneMode mode, bool activateOnLoad, CancellationToken ct) {
+Task<std::shared_ptr<SceneLoadOperation>> LoadScene(std::shared_ptr<Impl> impl, std::string address, LoadSceneMode mode,
+                                                    bool activateOnLoad, CancellationToken ct) {
   ct.ThrowIfCancellationRequested();
   auto [entry, catalog] = impl->Locate(address);
   if (!entry) throw AddressNotFound(address);
@@ -338,8 +338,8 @@ Task<std::string> LoadCatalog(std::shared_ptr<Impl> impl, std::string location, 
   AssetCatalog catalog = AssetCatalog::Parse(AsText(data), location);
   std::string id = catalog.Id();
   if (id == kBuiltInCatalogId) throw FormatException("Catalog " + location + " may not use the built-in id.");
-  auto it = std::find_if(impl->catalogs.begin(), impl->catalogs.end(),
-                         [&](const AssetCatalog& c) { return c.Id() == id; });
+  auto it =
+      std::find_if(impl->catalogs.begin(), impl->catalogs.end(), [&](const AssetCatalog& c) { return c.Id() == id; });
   if (it != impl->catalogs.end()) {
     *it = std::move(catalog);
   } else {
@@ -364,9 +364,8 @@ AssetRegistry::AssetRegistry(FrameLoop& loop) : impl_(std::make_shared<Impl>()) 
   impl_->catalogs.emplace_back(kBuiltInCatalogId);
   impl_->fetchers["file"] = std::make_shared<LocalFileFetcher>();
   RegisterLoader<nlohmann::json>("json", DecodeJson);
-  RegisterLoader<std::string>("text", [](const Bytes& data, const AssetEntry&) {
-    return std::make_shared<std::string>(AsText(data));
-  });
+  RegisterLoader<std::string>(
+      "text", [](const Bytes& data, const AssetEntry&) { return std::make_shared<std::string>(AsText(data)); });
   RegisterLoader<Bytes>("bytes", [](const Bytes& data, const AssetEntry&) { return std::make_shared<Bytes>(data); });
   // The scene manager must outlive this registry (services die latest first), so
   // make sure it exists before us.
@@ -466,13 +465,14 @@ void AssetRegistry::RegisterTemplate(std::string address, TemplateFactory factor
 
 void AssetRegistry::RegisterSceneAddress(std::string address, std::string sceneName,
                                          std::vector<std::string> dependencies) {
-  impl_->catalogs.front().Add(AssetEntry{std::move(address), kSceneType, {}, std::move(dependencies), std::move(sceneName)});
+  impl_->catalogs.front().Add(
+      AssetEntry{std::move(address), kSceneType, {}, std::move(dependencies), std::move(sceneName)});
 }
 
 /* LOAD AND RELEASE */
 
-Task<std::shared_ptr<void>> AssetRegistry::LoadErasedAsync(std::string address, std::type_index type,
-                                                           std::string label, CancellationToken ct) {
+Task<std::shared_ptr<void>> AssetRegistry::LoadErasedAsync(std::string address, std::type_index type, std::string label,
+                                                           CancellationToken ct) {
   return Acquire(impl_, std::move(address), type, std::move(label), {}, std::move(ct));
 }
 
@@ -526,6 +526,8 @@ Task<std::shared_ptr<SceneLoadOperation>> AssetRegistry::LoadSceneAsync(std::str
   return LoadScene(impl_, std::move(address), mode, activateOnLoad, std::move(ct));
 }
 
-Task<void> AssetRegistry::UnloadSceneAsync(Scene* scene) { return impl_->loop->Service<SceneManager>().UnloadSceneAsync(scene); }
+Task<void> AssetRegistry::UnloadSceneAsync(Scene* scene) {
+  return impl_->loop->Service<SceneManager>().UnloadSceneAsync(scene);
+}
 
 }  // namespace engine

@@ -13,8 +13,9 @@
 //   assets.ReleaseInstance(dialog);                             // destroyed at the end of the frame
 //
 // Rules:
-// - A load, instantiation or scene load never completes inside the call that starts
-//   it: at the earliest it ends at the next Update pass. Loads of one address share
+// - A load, instantiation or scene load never succeeds inside the call that starts
+//   it: at the earliest it ends at the next Update pass (an unknown address or a
+//   wrong type fails the task at once). Loads of one address share
 //   one fetch and give the same object; every successful load takes one count, and
 //   the registry lets go of the object (and of its dependencies) when Release has
 //   given back the last count.

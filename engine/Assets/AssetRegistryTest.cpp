@@ -203,15 +203,14 @@ class Marker : public Component {};
 
 TEST_F(AssetRegistryTest, InstantiatesTemplatesByAddressAndReleasesThem) {
   LoadStandardCatalog();
-  assets().RegisterTemplate(
-      "Dialogs/Confirm",
-      [](SceneObject* parent) {
-        auto* root = SceneObject::Create("Confirm", parent);
-        root->AddComponent<Marker>();
-        SceneObject::Create("OK", root);
-        return root;
-      },
-      {"Text/hello.txt"});
+  assets().RegisterTemplate("Dialogs/Confirm",
+                            [](SceneObject* parent) {
+                              auto* root = SceneObject::Create("Confirm", parent);
+                              root->AddComponent<Marker>();
+                              SceneObject::Create("OK", root);
+                              return root;
+                            },
+                            {"Text/hello.txt"});
   auto* canvas = SceneObject::Create("Canvas");
 
   auto made = assets().InstantiateAsync("Dialogs/Confirm", canvas);
