@@ -1,0 +1,253 @@
+#include "engine/App/DeviceInfo.h"
+
+#include "engine/App/Application.h"
+#include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
+#include "engine/Data/Uuid.h"
+#include "engine/Text/LocalTimeZone.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+std::string Trim(std::string s) {
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+  size_t start = 0;
+  while (start < s.size() && std::isspace(static_cast<unsigned char>(s[start]))) ++start;
+  return s.substr(start);
+}
+
+// The UUID text in lower case, or "" when `text` is not one.
+std::string NormalisedUuid(std::string text) {
+  if (text.size() != 36) return {};
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      if (c != '-') return {};
+    } else if (!std::isxdigit(c)) {
+      return {};
+    } else {
+      text[i] = static_cast<char>(std::tolower(c));
+    }
+  }
+  return text;
+}
+
+[[noreturn]] void FailIO(const std::string& what, const fs::path& path) {
+  throw IOException(what + " " + path.string() + ": " + std::strerror(errno));
+}
+
+void WriteAll(int fd, const std::string& text, const fs::path& path) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      FailIO("Cannot write", path);
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+void SyncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+enum class IdFileState { Missing, Valid, Corrupt };
+
+struct IdRead {
+  IdFileState state;
+  std::string id;
+};
+
+IdRead ReadIdFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {errno == ENOENT ? IdFileState::Missing : IdFileState::Corrupt, {}};
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) {
+    // Only the user may read it, whoever made the file.
+    ::fchmod(fd, 0600);
+  }
+  std::string text;
+  char buffer[128];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || text.size() > 256) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  std::string id = NormalisedUuid(Trim(std::move(text)));
+  return {id.empty() ? IdFileState::Corrupt : IdFileState::Valid, id};
+}
+
+std::string RandomSuffix() {
+  static std::mt19937_64 generator{std::random_device{}()};
+  static constexpr char kHex[] = "0123456789abcdef";
+  uint64_t v = generator();
+  std::string s;
+  for (int i = 0; i < 16; ++i, v >>= 4) s += kHex[v & 0xF];
+  return s;
+}
+
+std::string ReadSmallFile(const char* path) {
+  std::ifstream in(path);
+  std::string line;
+  if (in) std::getline(in, line);
+  return Trim(line);
+}
+
+}  // namespace
+
+DeviceInfo::DeviceInfo(FrameLoop& loop) : DeviceInfo(loop.Service<Application>().PersistentDataPath()) {}
+
+DeviceInfo::DeviceInfo(fs::path persistentDataPath) : dataPath_(std::move(persistentDataPath)) {
+  utsname names{};
+  if (::uname(&names) == 0) {
+    operatingSystem_ = std::string(names.sysname) + " " + names.release;
+    model_ = names.machine;
+  }
+  // The board's product name where the firmware gives one (not an identifier).
+  if (std::string product = ReadSmallFile("/sys/devices/virtual/dmi/id/product_name"); !product.empty()) {
+    model_ = product;
+  }
+  const Locale locale = EnvironmentLocale();
+  language_ = locale.language;
+  country_ = locale.country;
+}
+
+DeviceInfo& DeviceInfo::Instance() { return FrameLoop::Current().Service<DeviceInfo>(); }
+
+std::string DeviceInfo::timeZoneId() const { return LocalTimeZone::Id(); }
+int DeviceInfo::timeZoneWholeHourOffset() const { return LocalTimeZone::WholeHourOffset(); }
+
+/* LOCALE */
+
+std::optional<DeviceInfo::Locale> DeviceInfo::ParseLocale(std::string_view text) {
+  // language[_territory][.codeset][@modifier]
+  text = text.substr(0, text.find_first_of(".@"));
+  if (text.empty() || text == "C" || text == "POSIX") return std::nullopt;
+  const size_t sep = text.find_first_of("_-");
+  const std::string_view lang = text.substr(0, sep);
+  const std::string_view region = sep == std::string_view::npos ? std::string_view() : text.substr(sep + 1);
+  auto allLetters = [](std::string_view s) {
+    for (unsigned char c : s) {
+      if (!std::isalpha(c)) return false;
+    }
+    return true;
+  };
+  auto allDigits = [](std::string_view s) {
+    for (unsigned char c : s) {
+      if (!std::isdigit(c)) return false;
+    }
+    return true;
+  };
+  if (lang.size() < 2 || lang.size() > 3 || !allLetters(lang)) return std::nullopt;
+  const bool regionOk = (sep == std::string_view::npos) || (region.size() == 2 && allLetters(region)) ||
+                        (region.size() == 3 && allDigits(region));
+  if (!regionOk) return std::nullopt;
+  Locale out;
+  for (unsigned char c : lang) out.language += static_cast<char>(std::tolower(c));
+  for (unsigned char c : region) out.country += static_cast<char>(std::toupper(c));
+  return out;
+}
+
+DeviceInfo::Locale DeviceInfo::EnvironmentLocale() {
+  // The first variable that is set decides, as for the C library: LC_ALL=C beats LANG.
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (v == nullptr || *v == '\0') continue;
+    if (auto parsed = ParseLocale(v)) return *parsed;
+    break;
+  }
+  return Locale{"en", "US"};
+}
+
+/* IDENTIFIER */
+
+const std::string& DeviceInfo::deviceUniqueIdentifier() {
+  if (!id_.empty()) return id_;
+  const IdRead read = ReadIdFile(IdFilePath());
+  switch (read.state) {
+    case IdFileState::Valid:
+      id_ = read.id;
+      break;
+    case IdFileState::Missing:
+      id_ = CreateId(false);
+      break;
+    case IdFileState::Corrupt:
+      Debug::LogError("The device id file {} was empty or unreadable; a new identifier replaces it",
+                      IdFilePath().string());
+      idReplaced_ = true;
+      id_ = CreateId(true);
+      break;
+  }
+  return id_;
+}
+
+std::string DeviceInfo::CreateId(bool replace) {
+  std::error_code ec;
+  fs::create_directories(dataPath_, ec);
+  const fs::path target = IdFilePath();
+  const fs::path temp = dataPath_ / ("device-id.tmp-" + RandomSuffix());
+  const std::string id = Uuid::NewV4();
+
+  // Written whole under a private name first, so no reader ever sees a partial id.
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) FailIO("Cannot create", temp);
+  try {
+    WriteAll(fd, id + "\n", temp);
+    if (::fsync(fd) != 0) FailIO("Cannot sync", temp);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  ::close(fd);
+
+  if (replace) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+      const int error = errno;
+      ::unlink(temp.c_str());
+      errno = error;
+      FailIO("Cannot replace", target);
+    }
+    SyncDirectory(dataPath_);
+    return id;
+  }
+  // link() never overwrites: if another process published an id first, theirs stands.
+  const int linked = ::link(temp.c_str(), target.c_str());
+  const int error = errno;
+  ::unlink(temp.c_str());
+  if (linked == 0) {
+    SyncDirectory(dataPath_);
+    return id;
+  }
+  if (error != EEXIST) {
+    errno = error;
+    FailIO("Cannot create", target);
+  }
+  const IdRead theirs = ReadIdFile(target);
+  if (theirs.state == IdFileState::Valid) return theirs.id;
+  Debug::LogError("The device id file {} was unreadable; a new identifier replaces it", target.string());
+  idReplaced_ = true;
+  return CreateId(true);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// DeviceInfo: what the app may know about the machine: model, operating system,
+// language and country, time zone, and a per-install identifier.
+//
+//   auto& device = engine::DeviceInfo::Instance();
+//   device.language();                 // "ja" from LANG=ja_JP.UTF-8
+//   device.timeZoneId();               // "Asia/Tokyo"
+//   std::string id = device.deviceUniqueIdentifier();   // same on every launch
+//
+// The identifier is a random UUID made on first use and kept in
+// "<persistent data>/device-id", mode 0600, beside the preference store rather than
+// in it, so deleting the preferences keeps it; it is never derived from a machine
+// id. An empty or unreadable id file is replaced and the replacement logged and
+// kept in IdWasReplaced(). Two processes starting at once agree on one id: the file
+// is published with link(), which never overwrites.
+//
+// Language and country come from LC_ALL, else LC_MESSAGES, else LANG
+// ("ja_JP.UTF-8" → "ja", "JP"); "C", "POSIX" or nothing give "en", "US".
+//
+// One per frame loop, reading Application's persistent path; tests construct their
+// own with a directory. Main thread only.
+
+#include "engine/Core/FrameLoop.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class DeviceInfo {
+ public:
+  explicit DeviceInfo(FrameLoop& loop);
+  explicit DeviceInfo(std::filesystem::path persistentDataPath);
+  static DeviceInfo& Instance();
+
+  const std::string& deviceModel() const { return model_; }
+  // "Linux 6.1.0-18-amd64", from uname.
+  const std::string& operatingSystem() const { return operatingSystem_; }
+  const std::string& language() const { return language_; }
+  const std::string& country() const { return country_; }
+  std::string timeZoneId() const;
+  int timeZoneWholeHourOffset() const;
+
+  // Lower-case UUID text; made and stored on first use. Throws when the data
+  // directory cannot be written.
+  const std::string& deviceUniqueIdentifier();
+  bool IdWasReplaced() const { return idReplaced_; }
+  std::filesystem::path IdFilePath() const { return dataPath_ / "device-id"; }
+
+  struct Locale {
+    std::string language;
+    std::string country;
+    bool operator==(const Locale&) const = default;
+  };
+  // "ja_JP.UTF-8" → {"ja","JP"}, "pt_BR" → {"pt","BR"}, "de" → {"de",""};
+  // "C", "POSIX", "" or anything unreadable → nullopt.
+  static std::optional<Locale> ParseLocale(std::string_view text);
+  // The locale of the environment variables, defaulting to {"en","US"}.
+  static Locale EnvironmentLocale();
+
+ private:
+  std::optional<std::string> ReadId() const;
+  std::string CreateId(bool replace);
+
+  std::filesystem::path dataPath_;
+  std::string model_;
+  std::string operatingSystem_;
+  std::string language_;
+  std::string country_;
+  std::string id_;
+  bool idReplaced_ = false;
+};
+
+}  // namespace engine
