@@ -1,5 +1,6 @@
 #include "App/ClientOptions.h"
 
+#include "engine/App/Application.h"
 #include "engine/Core/FrameLoop.h"
 
 #include <charconv>
@@ -73,6 +74,9 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
 int RunClient(const ClientOptions& options) {
   engine::Debug::SetLevel(options.logLevel);
   auto& loop = engine::FrameLoop::Current();
+  auto& app = engine::Application::Instance();
+  if (options.dataDir) app.SetPersistentDataPath(*options.dataDir);
+  engine::Debug::Log("data directory {}", app.PersistentDataPath().string());
   engine::Time::SetTargetFrameRate(30);
   engine::Debug::Log("hv-client starting at {} frames per second", engine::Time::targetFrameRate());
   loop.Run(options.frames);

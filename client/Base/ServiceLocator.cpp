@@ -1,0 +1,80 @@
+#include "Base/ServiceLocator.h"
+
+#include "engine/Scene/SceneObject.h"
+
+#include <cstdlib>
+
+namespace hv {
+
+std::map<std::type_index, ServiceLocator::Entry>& ServiceLocator::Services() {
+  static std::map<std::type_index, Entry> services;
+  return services;
+}
+
+namespace {
+// Replaced plain services are disposed but their memory is kept: code that fetched
+// one earlier may still hold it, and must not be left with a dangling pointer.
+std::vector<std::unique_ptr<IServiceBase>>& retired() {
+  static std::vector<std::unique_ptr<IServiceBase>> r;
+  return r;
+}
+}  // namespace
+
+void ServiceLocator::AddInternal(std::type_index key, Entry entry) {
+  if (!entry.service) return;
+  auto& map = Services();
+  auto it = map.find(key);
+  if (it != map.end()) {
+    if (it->second.service == entry.service) {
+      // Adding the registered object again: keep it, and drop the duplicate ownership.
+      entry.owned.release();
+      return;
+    }
+    DestroyService(it->second);
+    it->second = std::move(entry);
+    return;
+  }
+  map.emplace(key, std::move(entry));
+}
+
+void ServiceLocator::DestroyService(Entry& entry) {
+  IServiceBase* live = entry.Live();
+  if (auto* d = dynamic_cast<IDisposable*>(live)) d->Dispose();
+  if (auto* c = entry.behaviour.Get()) engine::Destroy(c->owner());
+  if (entry.owned) retired().push_back(std::move(entry.owned));
+}
+
+engine::Component* ServiceLocator::CreateBehaviourObject(std::string name,
+                                                         engine::Component* (*add)(engine::SceneObject&)) {
+  auto* obj = engine::SceneObject::Create(std::move(name));
+  try {
+    engine::Component* c = add(*obj);
+    obj->KeepAcrossScenes();
+    obj->SetHideFlags(engine::HideFlags::HideInHierarchy);
+    return c;
+  } catch (...) {
+    engine::DestroyNow(obj);
+    throw;
+  }
+}
+
+void ServiceLocator::ResetForTesting() {
+  auto& map = Services();
+  for (auto& [key, entry] : map) {
+    if (auto* d = dynamic_cast<IDisposable*>(entry.Live())) d->Dispose();
+  }
+  map.clear();
+  retired().clear();
+}
+
+size_t ServiceLocator::Count() { return Services().size(); }
+
+std::string ServiceLocator::Demangle(const char* name) {
+  int status = 0;
+  char* out = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+  std::string text = status == 0 && out ? out : name;
+  std::free(out);
+  return text;
+}
+
+}  // namespace hv
