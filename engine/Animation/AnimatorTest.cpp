@@ -1,0 +1,236 @@
+#include "engine/Animation/Animator.h"
+#include "engine/Animation/ClipPlayer.h"
+#include "engine/Core/Testing.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+// Records the clip events it receives, as "name@time".
+class EventLog : public Behaviour, public AnimationEventReceiver {
+ public:
+  void OnAnimationEvent(const AnimationEvent& e) override {
+    seen.push_back(e.functionName);
+    if (onEvent) onEvent(e);
+  }
+  std::vector<std::string> seen;
+  std::function<void(const AnimationEvent&)> onEvent;
+};
+
+std::shared_ptr<AnimatorController> ToggleController() {
+  auto off = std::make_shared<AnimationClip>("Off", 0.5f);
+  off->AddEvent({0.5f, "OnToOffAnimationFinished"});
+  auto on = std::make_shared<AnimationClip>("On", 0.5f);
+  on->AddEvent({0.5f, "OnToOnAnimationFinished"});
+  auto ctl = std::make_shared<AnimatorController>("Toggle");
+  ctl->AddParameter("IsOn", AnimatorParameterType::Bool);
+  ctl->AddParameter("Flip", AnimatorParameterType::Trigger);
+  ctl->AddParameter("Speed", AnimatorParameterType::Float, 2.f);
+  ctl->AddState("Idle", std::make_shared<AnimationClip>("Idle", 1.f, /*looping=*/true));
+  ctl->AddState("ToggleOn", on);
+  ctl->AddState("ToggleOff", off);
+  ctl->AddTransition({"Idle", "ToggleOn", {{AnimatorConditionMode::If, "IsOn"}}});
+  ctl->AddTransition({"", "ToggleOff", {{AnimatorConditionMode::If, "Flip"}}, false, 1.f, 0.25f});
+  return ctl;
+}
+
+struct Rig {
+  Rig() {
+    obj = SceneObject::Create("Toggle");
+    log = obj->AddComponent<EventLog>();
+    animator = obj->AddComponent<Animator>();
+    animator->SetController(ToggleController());
+    animator->AddStateEndedListener([this](const std::string& s) { ended.push_back(s); });
+  }
+  SceneObject* obj;
+  EventLog* log;
+  Animator* animator;
+  std::vector<std::string> ended;
+};
+
+}  // namespace
+
+TEST(Animator, ReachingTheEndOfAStateFiresItsCallbackAndEventOnce) {
+  engine::testing::TestLoop loop;
+  Rig rig;
+  EXPECT_TRUE(rig.animator->GetCurrentStateInfo().IsName("Idle"));
+  rig.animator->Play("ToggleOn");
+  engine::testing::RunFrames(60);  // two seconds of frames for a half-second state
+  EXPECT_EQ(rig.ended, (std::vector<std::string>{"ToggleOn"}));
+  EXPECT_EQ(rig.log->seen, (std::vector<std::string>{"OnToOnAnimationFinished"}));
+  EXPECT_GE(rig.animator->GetCurrentStateInfo().normalizedTime, 1.f);
+  // The looping default state never ends.
+  rig.animator->Play("Idle");
+  engine::testing::RunFrames(60);
+  EXPECT_EQ(rig.ended.size(), 1u);
+}
+
+TEST(Animator, ClipEventsFireAtTheirTimeEvenWhenAStepPassesThem) {
+  engine::testing::TestLoop loop;
+  auto obj = SceneObject::Create("Obj");
+  auto* log = obj->AddComponent<EventLog>();
+  auto clip = std::make_shared<AnimationClip>("Swing", 1.f);
+  clip->AddEvent({0.52f, "B"});
+  clip->AddEvent({0.5f, "A"});
+  clip->AddEvent({0.f, "Start"});
+  auto spin = std::make_shared<AnimationClip>("Spin", 0.5f, /*looping=*/true);
+  spin->AddEvent({0.1f, "Tick"});
+  auto ctl = std::make_shared<AnimatorController>();
+  ctl->AddState("Swing", clip);
+  ctl->AddState("Spin", spin);
+  auto* animator = obj->AddComponent<Animator>();
+  animator->SetController(ctl);
+
+  animator->Advance(0.4f);
+  EXPECT_EQ(log->seen, (std::vector<std::string>{"Start"}));
+  animator->Advance(0.4f);  // 0.4 → 0.8 passes both, in time order
+  EXPECT_EQ(log->seen, (std::vector<std::string>{"Start", "A", "B"}));
+  animator->Advance(5.f);  // past the end: nothing fires twice
+  EXPECT_EQ(log->seen.size(), 3u);
+
+  log->seen.clear();
+  animator->Play("Spin");
+  animator->Advance(1.2f);  // loops pass 0.1, 0.6 and 1.1
+  EXPECT_EQ(log->seen, (std::vector<std::string>(3, "Tick")));
+}
+
+TEST(Animator, ReceiverThatReplaysTheAnimatorStopsTheRestOfTheStep) {
+  engine::testing::TestLoop loop;
+  Rig rig;
+  rig.log->onEvent = [&](const AnimationEvent&) { rig.animator->Play("Idle"); };
+  rig.animator->Play("ToggleOn");
+  rig.animator->Advance(1.f);
+  EXPECT_TRUE(rig.animator->GetCurrentStateInfo().IsName("Idle"));
+  EXPECT_TRUE(rig.ended.empty());  // the state was left before its end was reported
+}
+
+TEST(Animator, TransitionsFollowParametersAndTriggersAreConsumed) {
+  engine::testing::TestLoop loop;
+  Rig rig;
+  Animator& a = *rig.animator;
+  EXPECT_TRUE(a.HasParameter("IsOn"));
+  EXPECT_TRUE(a.HasParameter("Flip", AnimatorParameterType::Trigger));
+  EXPECT_FALSE(a.HasParameter("IsOn", AnimatorParameterType::Float));
+  EXPECT_FALSE(a.HasParameter("Missing"));
+  EXPECT_FLOAT_EQ(a.GetFloat("Speed"), 2.f);
+  a.SetFloat("Missing", 1.f);  // warns, changes nothing
+  a.SetFloat("IsOn", 1.f);     // wrong type: ignored
+  EXPECT_FALSE(a.GetBool("IsOn"));
+
+  a.Advance(0.1f);
+  EXPECT_TRUE(a.GetCurrentStateInfo().IsName("Idle"));
+  a.SetBool("IsOn", true);
+  a.Advance(0.1f);
+  EXPECT_TRUE(a.GetCurrentStateInfo().IsName("ToggleOn"));  // no fade: at once
+
+  a.SetTrigger("Flip");  // from any state, with a 0.25 s fade
+  a.Advance(0.1f);
+  EXPECT_TRUE(a.IsInTransition());
+  EXPECT_TRUE(a.GetNextStateInfo().IsName("ToggleOff"));
+  EXPECT_FALSE(a.GetBool("Flip"));
+  a.Advance(0.2f);  // the fade began after the previous step: 0.2 of 0.25 s
+  EXPECT_TRUE(a.IsInTransition());
+  a.Advance(0.1f);
+  EXPECT_FALSE(a.IsInTransition());
+  EXPECT_TRUE(a.GetCurrentStateInfo().IsName("ToggleOff"));
+  EXPECT_NEAR(a.GetCurrentStateInfo().normalizedTime, 0.6f, 1e-5f);
+  a.Advance(1.f);
+  EXPECT_TRUE(a.GetCurrentStateInfo().IsName("ToggleOff"));  // the trigger was used up
+}
+
+TEST(Animator, PlaysAtANormalisedTimeCrossFadesAndKeepsARunningState) {
+  engine::testing::TestLoop loop;
+  Rig rig;
+  Animator& a = *rig.animator;
+  a.Play("ToggleOff", 0.5f);
+  EXPECT_NEAR(a.GetCurrentStateInfo().normalizedTime, 0.5f, 1e-6f);
+  a.Advance(0.1f);
+  a.Play("ToggleOff");  // already playing: continues
+  EXPECT_NEAR(a.GetCurrentStateInfo().normalizedTime, 0.7f, 1e-5f);
+  a.CrossFade("Idle", 0.5f);  // half of ToggleOff's 0.5 s
+  a.Advance(0.2f);
+  EXPECT_TRUE(a.IsInTransition());
+  a.Advance(0.1f);
+  EXPECT_TRUE(a.GetCurrentStateInfo().IsName("Idle"));
+  a.Play("Nowhere");  // warns and stays
+  EXPECT_TRUE(a.GetCurrentStateInfo().IsName("Idle"));
+  // Activating the object again restarts the default state.
+  a.Play("ToggleOn");
+  rig.obj->SetActive(false);
+  rig.obj->SetActive(true);
+  EXPECT_TRUE(a.GetCurrentStateInfo().IsName("Idle"));
+}
+
+TEST(Animator, OverrideControllerSwapsClipsByName) {
+  engine::testing::TestLoop loop;
+  auto base = ToggleController();
+  auto skin = std::make_shared<AnimatorOverrideController>(base);
+  auto longOn = std::make_shared<AnimationClip>("LongOn", 2.f);
+  skin->SetOverride("On", longOn);
+  auto* a = SceneObject::Create("Skin")->AddComponent<Animator>();
+  a->SetController(skin);
+  a->Play("ToggleOn");
+  EXPECT_FLOAT_EQ(a->GetCurrentStateInfo().length, 2.f);
+  a->Play("ToggleOff");
+  EXPECT_FLOAT_EQ(a->GetCurrentStateInfo().length, 0.5f);
+  EXPECT_TRUE(a->HasParameter("IsOn"));
+}
+
+TEST(Animator, BoneMapFindsBoneTransformsUnderTheObject) {
+  engine::testing::TestLoop loop;
+  auto* root = SceneObject::Create("Avatar");
+  auto* hips = SceneObject::Create("J_Hips", root);
+  auto* head = SceneObject::Create("J_Head", SceneObject::Create("J_Spine", hips));
+  auto* a = root->AddComponent<Animator>();
+  EXPECT_FALSE(a->isHuman());
+  auto map = std::make_shared<HumanoidBoneMap>();
+  map->SetBone(HumanoidBone::Hips, "J_Hips");
+  map->SetBone(HumanoidBone::Head, "J_Head");
+  map->SetBone(HumanoidBone::Jaw, "J_Jaw");  // named, but the model lacks it
+  a->SetBoneMap(map);
+  EXPECT_EQ(a->GetBoneTransform(HumanoidBone::Head), &head->transform());
+  EXPECT_EQ(a->GetBoneTransform(HumanoidBone::Hips), &hips->transform());
+  EXPECT_EQ(a->GetBoneTransform(HumanoidBone::Jaw), nullptr);
+  EXPECT_EQ(a->GetBoneTransform(HumanoidBone::LeftHand), nullptr);
+}
+
+TEST(HumanoidBone, NumbersAndNamesMatchBothWays) {
+  const std::pair<int, const char*> cases[] = {{0, "Hips"},
+                                               {10, "Head"},
+                                               {23, "Jaw"},
+                                               {24, "LeftThumbProximal"},
+                                               {27, "LeftIndexProximal"},
+                                               {38, "LeftLittleDistal"},
+                                               {39, "RightThumbProximal"},
+                                               {53, "RightLittleDistal"},
+                                               {54, "UpperChest"}};
+  for (auto [number, name] : cases) {
+    EXPECT_EQ(HumanoidBoneName(static_cast<HumanoidBone>(number)), name);
+    EXPECT_EQ(ParseHumanoidBone(name), static_cast<HumanoidBone>(number));
+  }
+  EXPECT_EQ(static_cast<int>(HumanoidBone::LastBone), 55);
+  EXPECT_EQ(ParseHumanoidBone("head"), std::nullopt);
+  EXPECT_EQ(ParseHumanoidBone("LastBone"), std::nullopt);
+}
+
+TEST(ClipPlayer, PlaysClipsByNameAndStopsAtTheEnd) {
+  engine::testing::TestLoop loop;
+  auto* obj = SceneObject::Create("Door");
+  auto* log = obj->AddComponent<EventLog>();
+  auto open = std::make_shared<AnimationClip>("open", 1.f);
+  open->AddEvent({0.9f, "Opened"});
+  auto* player = obj->AddComponent<ClipPlayer>();
+  player->SetPlayAutomatically(false);
+  player->AddClip(open, "Open");
+  EXPECT_FALSE(player->Play("Close"));
+  EXPECT_TRUE(player->Play("Open"));
+  EXPECT_TRUE(player->IsPlaying("Open"));
+  player->Advance(0.5f);
+  EXPECT_TRUE(player->isPlaying());
+  player->Advance(0.6f);
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_EQ(log->seen, (std::vector<std::string>{"Opened"}));
+}

@@ -1,0 +1,115 @@
+#include "engine/Render/Camera.h"
+
+#include "engine/Math/Scalar.h"
+#include "engine/Render/Display.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.f;
+}
+
+float Camera::aspect() const {
+  if (aspect_ > 0) return aspect_;
+  const Rect r = pixelRect();
+  return r.height > 0 ? r.width / r.height : 1.f;
+}
+
+Rect Camera::pixelRect() const {
+  const float w = target_ ? static_cast<float>(target_->width()) : static_cast<float>(Display::Current().width());
+  const float h = target_ ? static_cast<float>(target_->height()) : static_cast<float>(Display::Current().height());
+  // The viewport is clipped to the output.
+  const float x0 = std::clamp(rect_.xMin(), 0.f, 1.f), x1 = std::clamp(rect_.xMax(), 0.f, 1.f);
+  const float y0 = std::clamp(rect_.yMin(), 0.f, 1.f), y1 = std::clamp(rect_.yMax(), 0.f, 1.f);
+  return Rect::MinMaxRect(x0 * w, y0 * h, x1 * w, y1 * h);
+}
+
+Matrix4 Camera::projectionMatrix() const {
+  if (orthographic_) {
+    const float hh = orthographicSize_, hw = orthographicSize_ * aspect();
+    return Matrix4::Ortho(-hw, hw, -hh, hh, near_, far_);
+  }
+  return Matrix4::Perspective(fieldOfView_, aspect(), near_, far_);
+}
+
+Matrix4 Camera::cameraToWorldMatrix() const {
+  if (!owner()) return Matrix4::identity();
+  return Matrix4::TRS(transform().position(), transform().rotation(), Vector3::one());
+}
+
+Matrix4 Camera::worldToCameraMatrix() const { return cameraToWorldMatrix().inverse(); }
+
+float Camera::HalfHeightAt(float distance) const {
+  return orthographic_ ? orthographicSize_ : distance * std::tan(fieldOfView_ * 0.5f * kDegToRad);
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+  const Vector3 v = worldToCameraMatrix().MultiplyPoint3x4(world);
+  const float hh = HalfHeightAt(v.z);
+  const float hw = hh * aspect();
+  if (hh == 0.f || hw == 0.f) return {0.5f, 0.5f, v.z};
+  return {0.5f + 0.5f * v.x / hw, 0.5f + 0.5f * v.y / hh, v.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 vp) const {
+  const float hh = HalfHeightAt(vp.z);
+  const float hw = hh * aspect();
+  const Vector3 view((vp.x * 2.f - 1.f) * hw, (vp.y * 2.f - 1.f) * hh, vp.z);
+  return cameraToWorldMatrix().MultiplyPoint3x4(view);
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 vp) const {
+  const Rect r = pixelRect();
+  return {r.x + vp.x * r.width, r.y + vp.y * r.height, vp.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
+  const Rect r = pixelRect();
+  return {r.width > 0 ? (s.x - r.x) / r.width : 0.f, r.height > 0 ? (s.y - r.y) / r.height : 0.f, s.z};
+}
+
+Ray Camera::ViewportPointToRay(Vector3 vp) const {
+  const Vector3 onNear = ViewportToWorldPoint({vp.x, vp.y, near_});
+  if (orthographic_) return Ray(onNear, transform().forward());
+  const Vector3 eye = owner() ? transform().position() : Vector3::zero();
+  return Ray(onNear, onNear - eye);
+}
+
+std::vector<Camera*> Camera::cameraStack() const {
+  std::vector<Camera*> out;
+  for (auto& r : stack_) {
+    if (r) out.push_back(r.Get());
+  }
+  return out;
+}
+
+void Camera::AddToStack(Camera* overlay) {
+  std::erase_if(stack_, [](const Ref<Camera>& r) { return !r; });
+  if (overlay) stack_.emplace_back(overlay);
+}
+
+void Camera::RemoveFromStack(Camera* overlay) {
+  std::erase_if(stack_, [&](const Ref<Camera>& r) { return !r || r.Get() == overlay; });
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  for (auto* c : SceneManager::Instance().FindObjectsByType<Camera>()) {
+    if (c->isActiveAndEnabled()) out.push_back(c);
+  }
+  return out;
+}
+
+Camera* Camera::main() {
+  for (auto* c : allCameras()) {
+    if (c->gameObject().CompareTag("MainCamera")) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// ParticleRenderer: a particle effect as data: its emission settings and its play
+// state. Nothing is simulated yet; play state changes only through the calls below.
+//
+//   auto* fx = obj->AddComponent<engine::ParticleRenderer>();
+//   fx->SetLooping(false);
+//   fx->Play();
+//   if (fx->isPlaying()) fx->Stop();
+//
+// A renderer made with playOnAwake (the default) is playing once created. Main
+// thread only.
+
+#include "engine/Render/Renderer.h"
+
+namespace engine {
+
+class ParticleRenderer : public Renderer {
+ public:
+  HV_CLONEABLE(ParticleRenderer)
+
+  /* SETTINGS */
+  float duration() const { return duration_; }
+  void SetDuration(float s) { duration_ = s; }
+  bool looping() const { return looping_; }
+  void SetLooping(bool on) { looping_ = on; }
+  bool playOnAwake() const { return playOnAwake_; }
+  void SetPlayOnAwake(bool on) { playOnAwake_ = on; }
+  float startLifetime() const { return startLifetime_; }
+  void SetStartLifetime(float s) { startLifetime_ = s; }
+  float startSpeed() const { return startSpeed_; }
+  void SetStartSpeed(float v) { startSpeed_ = v; }
+  float startSize() const { return startSize_; }
+  void SetStartSize(float v) { startSize_ = v; }
+  Color startColor() const { return startColor_; }
+  void SetStartColor(Color c) { startColor_ = c; }
+  int maxParticles() const { return maxParticles_; }
+  void SetMaxParticles(int n) { maxParticles_ = n; }
+  float emissionRate() const { return emissionRate_; }
+  void SetEmissionRate(float perSecond) { emissionRate_ = perSecond; }
+
+  /* PLAY STATE */
+  void Play() { state_ = State::Playing; }
+  void Pause() {
+    if (state_ == State::Playing) state_ = State::Paused;
+  }
+  void Stop() { state_ = State::Stopped; }
+  void Clear() { ++clearCount_; }
+  bool isPlaying() const { return state_ == State::Playing; }
+  bool isPaused() const { return state_ == State::Paused; }
+  bool isStopped() const { return state_ == State::Stopped; }
+  int clearCount() const { return clearCount_; }
+
+ protected:
+  void OnCreate() override {
+    if (playOnAwake_) Play();
+  }
+
+ private:
+  enum class State { Stopped, Playing, Paused };
+  float duration_ = 5.f;
+  bool looping_ = true;
+  bool playOnAwake_ = true;
+  float startLifetime_ = 5.f;
+  float startSpeed_ = 5.f;
+  float startSize_ = 1.f;
+  Color startColor_ = Color::white();
+  int maxParticles_ = 1000;
+  float emissionRate_ = 10.f;
+  State state_ = State::Stopped;
+  int clearCount_ = 0;
+};
+
+}  // namespace engine

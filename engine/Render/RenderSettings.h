@@ -1,0 +1,45 @@
+#pragma once
+// RenderSettings: the scene-wide look (fog, ambient light, skybox material), one
+// set per frame loop.
+//
+//   auto& rs = engine::RenderSettings::Current();
+//   rs.fog = true;
+//   rs.fogColor = engine::Color(0.7f, 0.8f, 0.9f);
+//   rs.skybox = skyMaterial;
+//   skyMaterial->SetFloat("_Rotation", 90.f);
+//
+// Plain fields: what the app sets is what a backend will draw. Main thread only.
+
+#include "engine/Core/FrameLoop.h"
+#include "engine/Math/Color.h"
+#include "engine/Render/Material.h"
+
+#include <memory>
+
+namespace engine {
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+enum class AmbientMode { Skybox, Trilight, Flat };
+
+struct RenderSettings {
+  explicit RenderSettings(FrameLoop&) {}
+  static RenderSettings& Current() { return FrameLoop::Current().Service<RenderSettings>(); }
+
+  bool fog = false;
+  FogMode fogMode = FogMode::ExponentialSquared;
+  Color fogColor = Color(0.5f, 0.5f, 0.5f, 1.f);
+  float fogDensity = 0.01f;
+  float fogStartDistance = 0.f;
+  float fogEndDistance = 300.f;
+
+  AmbientMode ambientMode = AmbientMode::Skybox;
+  Color ambientLight = Color(0.212f, 0.227f, 0.259f, 1.f);
+  Color ambientSkyColor = Color(0.212f, 0.227f, 0.259f, 1.f);
+  Color ambientEquatorColor = Color(0.114f, 0.125f, 0.133f, 1.f);
+  Color ambientGroundColor = Color(0.047f, 0.043f, 0.035f, 1.f);
+  float ambientIntensity = 1.f;
+
+  std::shared_ptr<Material> skybox;
+};
+
+}  // namespace engine

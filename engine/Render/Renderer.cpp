@@ -1,0 +1,71 @@
+#include "engine/Render/Renderer.h"
+
+#include "engine/Scene/SceneObject.h"
+
+namespace engine {
+
+Renderer::Renderer(const Renderer& other)
+    : Component(other), enabled_(other.enabled_), sortingOrder_(other.sortingOrder_), shared_(other.shared_) {
+  // A clone shares the template's materials until it asks for its own.
+  if (other.instanced_) {
+    for (auto& m : shared_) m = m ? std::make_shared<Material>(*m) : nullptr;
+    instanced_ = true;
+  }
+}
+
+bool Renderer::isVisible() const { return enabled_ && owner() && gameObject().activeInHierarchy(); }
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+  if (shared_.empty()) shared_.resize(1);
+  shared_[0] = std::move(m);
+  instanced_ = false;
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
+  shared_ = std::move(m);
+  instanced_ = false;
+}
+
+void Renderer::Instantiate() {
+  if (instanced_) return;
+  for (auto& m : shared_) {
+    if (!m) continue;
+    auto copy = std::make_shared<Material>(*m);
+    copy->SetName(m->name() + " (Instance)");
+    m = std::move(copy);
+  }
+  instanced_ = true;
+}
+
+std::shared_ptr<Material> Renderer::material() {
+  Instantiate();
+  return sharedMaterial();
+}
+
+const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
+  Instantiate();
+  return shared_;
+}
+
+Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
+  const Vector3 lo = local.min(), hi = local.max();
+  Bounds out(m.MultiplyPoint3x4(lo), Vector3::zero());
+  for (int i = 1; i < 8; ++i) {
+    out.Encapsulate(m.MultiplyPoint3x4({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}));
+  }
+  return out;
+}
+
+Bounds Renderer::bounds() const {
+  auto local = localBounds();
+  if (!owner()) return local.value_or(Bounds());
+  if (!local) return Bounds(transform().position(), Vector3::zero());
+  return TransformBounds(*local, transform().localToWorldMatrix());
+}
+
+std::optional<Bounds> ModelRenderer::localBounds() const {
+  if (!mesh_ || !mesh_->IsAlive() || mesh_->vertexCount() == 0) return std::nullopt;
+  return mesh_->bounds();
+}
+
+}  // namespace engine

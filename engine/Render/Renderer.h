@@ -1,0 +1,78 @@
+#pragma once
+// Renderer: the part of an object that is drawn: enabled flag, shared materials and
+// per-renderer instance materials, and world bounds. ModelRenderer draws a mesh.
+//
+//   auto* r = obj->AddComponent<engine::ModelRenderer>();
+//   r->SetMesh(mesh);
+//   r->SetSharedMaterials({litMaterial});
+//   r->material()->SetColor("_BaseColor", engine::Color::red());  // this renderer only
+//   engine::Bounds b = r->bounds();                               // world space
+//
+// material()/materials() replace the shared materials by copies owned by this
+// renderer on first use (named "<name> (Instance)"); sharedMaterial() then returns
+// the copy. Bounds are recomputed from the transform on each read. Main thread only.
+
+#include "engine/Math/Bounds.h"
+#include "engine/Render/Material.h"
+#include "engine/Render/Mesh.h"
+#include "engine/Scene/Component.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+class Renderer : public Component {
+ public:
+  Renderer() = default;
+  Renderer(const Renderer& other);
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on) { enabled_ = on; }
+  // Enabled and on an active object.
+  bool isVisible() const;
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+
+  /* MATERIALS */
+  std::shared_ptr<Material> sharedMaterial() const { return shared_.empty() ? nullptr : shared_[0]; }
+  void SetSharedMaterial(std::shared_ptr<Material> m);
+  const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return shared_; }
+  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+  // This renderer's own copy of the first material (made on first use); none
+  // without materials.
+  std::shared_ptr<Material> material();
+  const std::vector<std::shared_ptr<Material>>& materials();
+
+  /* BOUNDS */
+  // Axis-aligned world box around the local bounds under the object's pose; a
+  // zero-size box at the object's position when there is nothing to draw.
+  virtual Bounds bounds() const;
+  // Bounds in the object's own space, when the renderer has geometry.
+  virtual std::optional<Bounds> localBounds() const { return std::nullopt; }
+
+ private:
+  void Instantiate();
+  bool enabled_ = true;
+  int sortingOrder_ = 0;
+  bool instanced_ = false;
+  std::vector<std::shared_ptr<Material>> shared_;
+};
+
+// Draws a mesh with the renderer's materials (one per sub-mesh).
+class ModelRenderer : public Renderer {
+ public:
+  HV_CLONEABLE(ModelRenderer)
+  const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
+  void SetMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }
+  std::optional<Bounds> localBounds() const override;
+
+ private:
+  std::shared_ptr<Mesh> mesh_;
+};
+
+// The world box around a local box under a pose.
+Bounds TransformBounds(const Bounds& local, const Matrix4& localToWorld);
+
+}  // namespace engine
