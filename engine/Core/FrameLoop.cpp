@@ -1,6 +1,7 @@
 #include "engine/Core/FrameLoop.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Core/Guarded.h"
 #include "engine/Core/Exception.h"
 
 #include <algorithm>
@@ -17,14 +18,6 @@ FrameLoop& defaultLoop() {
 
 // A throwing callback must not take the frame down with it: log and go on, the way
 // a game engine treats an exception in a script's update.
-template <class F>
-void guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (...) {
-    Debug::LogError("exception in {}: {}", what, DescribeException(std::current_exception()));
-  }
-}
 }  // namespace
 
 const char* PhaseName(Phase phase) {
@@ -101,7 +94,7 @@ void FrameLoop::DrainPosted() {
     std::lock_guard lock(postedMutex_);
     work.swap(posted_);
   }
-  for (auto& fn : work) guarded("a posted callback", fn);
+  for (auto& fn : work) RunGuarded("a posted callback", fn);
 }
 
 void FrameLoop::RunHandlers(PhaseSlots& slots, bool beforePolls) {
@@ -110,7 +103,7 @@ void FrameLoop::RunHandlers(PhaseSlots& slots, bool beforePolls) {
   auto snapshot = slots.handlers;
   for (auto& h : snapshot) {
     if ((h->order < 0) != beforePolls || h->removed) continue;
-    guarded("a frame handler", h->fn);
+    RunGuarded("a frame handler", h->fn);
   }
 }
 
@@ -122,7 +115,7 @@ void FrameLoop::RunPolls(PhaseSlots& slots) {
   keep.reserve(current.size());
   for (auto& poll : current) {
     bool done = true;
-    guarded("a wait", [&] { done = poll(); });
+    RunGuarded("a wait", [&] { done = poll(); });
     if (!done) keep.push_back(std::move(poll));
   }
   // Polls that were kept go before anything scheduled meanwhile for this pass.

@@ -1,20 +1,13 @@
 #include "engine/Scene/SceneManager.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Core/Guarded.h"
 #include "engine/Core/Exception.h"
 
 #include <algorithm>
 
 namespace engine {
 namespace {
-template <class F>
-void guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (...) {
-    Debug::LogError("exception in {}: {}", what, DescribeException(std::current_exception()));
-  }
-}
 
 enum Which { kFixed = 0, kUpdate = 1, kLate = 2 };
 }  // namespace
@@ -98,7 +91,7 @@ bool SceneManager::SetActiveScene(Scene* scene) {
   Scene* old = active_;
   active_ = scene;
   auto listeners = activeListeners_;
-  for (auto& [id, cb] : listeners) guarded("an active-scene listener", [&] { cb(old, scene); });
+  for (auto& [id, cb] : listeners) RunGuarded("an active-scene listener", [&] { cb(old, scene); });
   return true;
 }
 
@@ -129,7 +122,7 @@ Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   Scene* scene = NewScene(name);
   Build(scene, name);
   auto listeners = loadedListeners_;
-  for (auto& [id, cb] : listeners) guarded("a scene-loaded listener", [&] { cb(scene, mode); });
+  for (auto& [id, cb] : listeners) RunGuarded("a scene-loaded listener", [&] { cb(scene, mode); });
   if (mode == LoadSceneMode::Single || !active_) SetActiveScene(scene);
   return scene;
 }
@@ -183,7 +176,7 @@ void SceneManager::UnloadNow(Scene* scene) {
   for (auto* r : scene->GetRootGameObjects()) DestroyObjectNow(r);
   scene->loaded_ = false;
   auto listeners = unloadedListeners_;
-  for (auto& [id, cb] : listeners) guarded("a scene-unloaded listener", [&] { cb(scene); });
+  for (auto& [id, cb] : listeners) RunGuarded("a scene-unloaded listener", [&] { cb(scene); });
   bool wasActive = scene == active_;
   scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == scene; }),
                 scenes_.end());
@@ -321,7 +314,7 @@ void SceneManager::Dispatch(int which) {
       Behaviour* b = ref.Get();
       if (!b || !b->running_ || b->started_) continue;
       b->started_ = true;
-      guarded("OnStart", [&] { b->OnStart(); });
+      RunGuarded("OnStart", [&] { b->OnStart(); });
     }
   }
   // Behaviours enabled during this pass wait for the next frame.
@@ -338,19 +331,19 @@ void SceneManager::Dispatch(int which) {
 void SceneManager::BroadcastPause(bool paused) {
   auto snapshot = running_;
   for (auto* b : snapshot) {
-    if (b && b->running_) guarded("OnPause", [&] { b->OnPause(paused); });
+    if (b && b->running_) RunGuarded("OnPause", [&] { b->OnPause(paused); });
   }
 }
 void SceneManager::BroadcastFocus(bool focused) {
   auto snapshot = running_;
   for (auto* b : snapshot) {
-    if (b && b->running_) guarded("OnFocus", [&] { b->OnFocus(focused); });
+    if (b && b->running_) RunGuarded("OnFocus", [&] { b->OnFocus(focused); });
   }
 }
 void SceneManager::BroadcastQuit() {
   auto snapshot = running_;
   for (auto* b : snapshot) {
-    if (b && b->running_) guarded("OnQuit", [&] { b->OnQuit(); });
+    if (b && b->running_) RunGuarded("OnQuit", [&] { b->OnQuit(); });
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/Scene/SceneObject.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Core/Guarded.h"
 #include "engine/Core/Exception.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Scene/SceneManager.h"
@@ -8,17 +9,6 @@
 #include <algorithm>
 
 namespace engine {
-namespace {
-template <class F>
-void guarded(const char* what, F&& f) {
-  try {
-    f();
-  } catch (...) {
-    Debug::LogError("exception in {}: {}", what, DescribeException(std::current_exception()));
-  }
-}
-}  // namespace
-
 /* COMPONENT */
 
 Component::Component(const Component& other) : EngineObject(other), IDisposableOwner() {}
@@ -69,24 +59,24 @@ std::unique_ptr<Component> Component::Clone() const {
 void Component::RunCreate() {
   if (created_ || destroying_) return;
   created_ = true;
-  guarded("OnCreate", [&] { OnCreate(); });
+  RunGuarded("OnCreate", [&] { OnCreate(); });
 }
 
 void Component::RunDestroy() {
   destroying_ = true;
-  if (created_) guarded("OnDestroy", [&] { OnDestroy(); });
+  if (created_) RunGuarded("OnDestroy", [&] { OnDestroy(); });
   if (destroySource_) destroySource_->Cancel();
   auto callbacks = std::move(destroyedCallbacks_);
   destroyedCallbacks_.clear();
-  for (auto& cb : callbacks) guarded("a destroy callback", cb);
+  for (auto& cb : callbacks) RunGuarded("a destroy callback", cb);
   if (reactive_) {
     if (reactive_->destroyed) {
-      guarded("a destroy subscriber", [&] {
+      RunGuarded("a destroy subscriber", [&] {
         reactive_->destroyed->OnNext();
         reactive_->destroyed->OnCompleted();
       });
     }
-    guarded("disposing subscriptions", [&] { reactive_->disposables.Dispose(); });
+    RunGuarded("disposing subscriptions", [&] { reactive_->disposables.Dispose(); });
   }
 }
 
@@ -116,10 +106,10 @@ void Behaviour::Refresh() {
   running_ = should;
   if (should) {
     manager.Register(this);
-    guarded("OnEnable", [&] { OnEnable(); });
+    RunGuarded("OnEnable", [&] { OnEnable(); });
   } else {
     manager.Unregister(this);
-    guarded("OnDisable", [&] { OnDisable(); });
+    RunGuarded("OnDisable", [&] { OnDisable(); });
   }
 }
 
