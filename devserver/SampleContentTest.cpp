@@ -357,7 +357,9 @@ TEST_F(SampleContentTest, MasterFilesCarryTheirLists) {
   EXPECT_TRUE(field.at("field").at("sub_models").is_array());
 
   const json options = ReadJson(Master("field_option.json"));
-  for (const char* list : {"info_list", "images", "videos", "se_list"}) EXPECT_TRUE(options.at(list).is_array()) << list;
+  for (const char* list : {"info_list", "images", "videos", "se_list"}) {
+    EXPECT_TRUE(options.at(list).is_array()) << list;
+  }
 }
 
 TEST_F(SampleContentTest, LanguageFilesHoldTheSameKeys) {
