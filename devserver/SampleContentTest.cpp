@@ -3,6 +3,8 @@
 
 #include "engine/Data/Base64.h"
 
+#include "engine/Assets/AssetCatalog.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -383,15 +385,16 @@ TEST_F(SampleContentTest, LanguageFilesHoldTheSameKeys) {
 }
 
 TEST_F(SampleContentTest, AvatarCatalogListsModelsThatExist) {
-  const json catalog = ReadJson(Root() / kCatalog);
-  ASSERT_TRUE(catalog.at("entries").is_array());
-  ASSERT_FALSE(catalog.at("entries").empty());
-  for (const auto& entry : catalog.at("entries")) {
-    SCOPED_TRACE(entry.dump());
-    EXPECT_FALSE(entry.at("address").get<std::string>().empty());
-    EXPECT_EQ(entry.at("type"), "model");
-    EXPECT_TRUE(entry.at("dependencies").is_array());
-    const fs::path file = (Root() / kCatalog).parent_path() / entry.at("file").get<std::string>();
+  // Read the way the client reads catalogs, so the sample stays in the engine's format.
+  const fs::path where = Root() / kCatalog;
+  std::ifstream in(where);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto catalog = engine::AssetCatalog::Parse(text, where.string());
+  ASSERT_FALSE(catalog.Entries().empty());
+  for (const auto& entry : catalog.Entries()) {
+    SCOPED_TRACE(entry.address);
+    EXPECT_EQ(entry.type, "model");
+    const fs::path file = catalog.ResolveFile(entry);
     ASSERT_TRUE(fs::is_regular_file(file));
     EXPECT_EQ(ReadJson(file).at("asset").at("version"), "2.0");
   }
