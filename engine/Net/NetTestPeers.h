@@ -229,6 +229,7 @@ class NodeWsPeer {
     return Start(port_);
   }
   std::string Url() const { return "ws://127.0.0.1:" + std::to_string(port_) + "/ws"; }
+  int Port() const { return port_; }
   const std::string& Problem() const { return problem_; }
 
  private:

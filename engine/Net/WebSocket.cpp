@@ -146,8 +146,12 @@ class ConnectionImpl : public WebSocket::Connection, public std::enable_shared_f
       self->closeTimer_.async_wait([self](beast::error_code ec) {
         if (!ec) self->CloseSocket();
       });
-      self->ws_.async_close(websocket::close_reason(static_cast<uint16_t>(code)), [self](beast::error_code ec) {
-        if (ec) self->CloseSocket();
+      self->ws_.async_close(websocket::close_reason(static_cast<uint16_t>(code)), [self, code](beast::error_code ec) {
+        if (self->ended_) return;
+        self->ended_ = true;
+        self->CloseSocket();
+        int reply = self->ws_.reason().code;
+        self->End(ec ? kAbnormalClosure : (reply != websocket::close_code::none ? reply : code));
       });
     });
   }
@@ -267,6 +271,7 @@ class ConnectionImpl : public WebSocket::Connection, public std::enable_shared_f
 
   void ReadEnded(beast::error_code ec) {
     if (ended_) return;
+    if (closing_ && ec != websocket::error::message_too_big) return;  // our close handshake ends the connection
     ended_ = true;
     int code = kAbnormalClosure;
     if (ec == websocket::error::closed) {
