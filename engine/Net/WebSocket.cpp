@@ -476,14 +476,10 @@ void WebSocket::Deliver(Event& e) {
     case Event::Error: {
       Notify(errorListeners_, alive, e.text);
       if (!*alive) return;
+      // A failed connect throws once its close has been reported too.
       if (connectTcs_) {
-        auto tcs = std::exchange(connectTcs_, nullptr);
-        connectCancel_.Dispose();
-        if (e.timedOut) {
-          tcs->TrySetException(std::make_exception_ptr(TimeoutException(e.text)));
-        } else {
-          tcs->TrySetException(std::make_exception_ptr(IOException(e.text)));
-        }
+        connectError_ = e.timedOut ? std::make_exception_ptr(TimeoutException(e.text))
+                                   : std::make_exception_ptr(IOException(e.text));
       }
       break;
     }
@@ -505,9 +501,12 @@ void WebSocket::Deliver(Event& e) {
       Notify(closeListeners_, alive, e.code);
       if (!*alive) return;
       if (connectTcs_) {
-        // Dropped before it opened without an error of its own (a cancelled attempt).
-        std::exchange(connectTcs_, nullptr)->TrySetException(std::make_exception_ptr(
-            IOException("WebSocket connection closed before it opened (code " + std::to_string(e.code) + ")")));
+        auto error = std::exchange(connectError_, nullptr);
+        if (!error) {
+          error = std::make_exception_ptr(
+              IOException("WebSocket connection closed before it opened (code " + std::to_string(e.code) + ")"));
+        }
+        std::exchange(connectTcs_, nullptr)->TrySetException(error);
       }
       // Sends the ended connection never took.
       auto sends = std::exchange(sends_, {});

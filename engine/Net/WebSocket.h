@@ -28,6 +28,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -112,6 +113,7 @@ class WebSocket {
   std::vector<std::pair<uint64_t, std::shared_ptr<TaskCompletionSource<void>>>> sends_;
   uint64_t nextSend_ = 1;
   std::shared_ptr<TaskCompletionSource<void>> connectTcs_;
+  std::exception_ptr connectError_;
   CancellationRegistration connectCancel_;
   std::vector<std::shared_ptr<TaskCompletionSource<void>>> closeWaiters_;
 };
