@@ -1,0 +1,276 @@
+#include "engine/Net/WebRequest.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Net/NetTestPeers.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using engine::nettest::LoopbackHttpServer;
+using engine::nettest::NginxPeer;
+using engine::nettest::TempDir;
+
+namespace {
+
+bool Finish(WebRequest& req) {
+  return engine::testing::RunUntilReal([&] { return req.IsDone(); });
+}
+
+WebRequestResult Transfer(WebRequest& req) {
+  req.SendWebRequest().Forget();
+  EXPECT_TRUE(Finish(req)) << req.Url();
+  return req.Result();
+}
+
+std::string Utf8Sample() { return "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF"; }  // five kana
+
+class WebRequestNginx : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string bin;
+    for (int i = 0; i < 256; ++i) bin += static_cast<char>(i);
+    content_.Write("bin.dat", bin);
+    content_.Write("ja.txt", Utf8Sample());
+    if (!nginx_.Start(content_.Path())) GTEST_SKIP() << nginx_.Problem();
+  }
+  engine::testing::TestLoop loop_;
+  TempDir content_;
+  NginxPeer nginx_;
+};
+
+TEST_F(WebRequestNginx, GetsBytesAndText) {
+  WebRequest bin = WebRequest::Get(nginx_.Url("/bin.dat"));
+  ASSERT_EQ(Transfer(bin), WebRequestResult::Success) << bin.Error();
+  EXPECT_EQ(bin.ResponseCode(), 200);
+  ASSERT_EQ(bin.Data().size(), 256u);
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(bin.Data()[i], i);
+  EXPECT_EQ(bin.GetResponseHeader("content-length"), "256");
+  EXPECT_FLOAT_EQ(bin.DownloadProgress(), 1.0f);
+
+  WebRequest text = WebRequest::Get(nginx_.Url("/ja.txt"));
+  ASSERT_EQ(Transfer(text), WebRequestResult::Success);
+  EXPECT_EQ(text.Text(), Utf8Sample());
+}
+
+TEST_F(WebRequestNginx, HeadAnswersHeadersWithoutBody) {
+  WebRequest head = WebRequest::Head(nginx_.Url("/bin.dat"));
+  ASSERT_EQ(Transfer(head), WebRequestResult::Success);
+  EXPECT_EQ(head.ResponseCode(), 200);
+  EXPECT_EQ(head.GetResponseHeader("Content-Length"), "256");
+  EXPECT_TRUE(head.Data().empty());
+}
+
+TEST_F(WebRequestNginx, RangeHeaderGetsTheFirstBytes) {
+  WebRequest req = WebRequest::Get(nginx_.Url("/bin.dat"));
+  req.SetRequestHeader("Range", "bytes=0-3");
+  ASSERT_EQ(Transfer(req), WebRequestResult::Success);
+  EXPECT_EQ(req.ResponseCode(), 206);
+  EXPECT_EQ(req.Data(), (std::vector<uint8_t>{0, 1, 2, 3}));
+}
+
+TEST_F(WebRequestNginx, MissingFileIsAProtocolErrorWithItsStatus) {
+  WebRequest req = WebRequest::Get(nginx_.Url("/missing.txt"));
+  EXPECT_EQ(Transfer(req), WebRequestResult::ProtocolError);
+  EXPECT_EQ(req.ResponseCode(), 404);
+  EXPECT_FALSE(req.Error().empty());
+}
+
+TEST(WebRequest, ReadsFileAddressesLikeRemoteOnes) {
+  engine::testing::TestLoop loop;
+  TempDir dir;
+  dir.Write("local.json", "{\"a\":1}");
+  WebRequest req = WebRequest::Get("file://" + dir.Path() + "/local.json");
+  ASSERT_EQ(Transfer(req), WebRequestResult::Success) << req.Error();
+  EXPECT_EQ(req.Text(), "{\"a\":1}");
+}
+
+TEST(WebRequest, FailuresBeforeAnAnswerAreConnectionErrors) {
+  engine::testing::TestLoop loop;
+  TempDir dir;
+  int closedPort = engine::nettest::FreeLoopbackPort();
+  struct Case {
+    std::string url;
+    std::string errorPart;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:" + std::to_string(closedPort) + "/", ""},
+      {"file://" + dir.Path() + "/missing.json", "Cannot read local file"},
+      {"ftp://127.0.0.1/x", "Unsupported URL scheme \"ftp\""},
+      {"gopher://127.0.0.1/x", "Unsupported URL scheme"},
+      {"dict://127.0.0.1/x", "Unsupported URL scheme"},
+  };
+  for (const auto& c : cases) {
+    WebRequest req = WebRequest::Get(c.url);
+    EXPECT_EQ(Transfer(req), WebRequestResult::ConnectionError) << c.url;
+    EXPECT_FALSE(req.Error().empty()) << c.url;
+    EXPECT_NE(req.Error().find(c.errorPart), std::string::npos) << c.url << ": " << req.Error();
+  }
+}
+
+TEST(WebRequest, TimeOutEndsASlowTransferAsConnectionError) {
+  engine::testing::TestLoop loop;
+  LoopbackHttpServer server;
+  WebRequest req = WebRequest::Get(server.Url("/slow"));
+  req.SetTimeout(0.2);
+  EXPECT_EQ(Transfer(req), WebRequestResult::ConnectionError);
+  EXPECT_NE(req.Error().find("timeout"), std::string::npos) << req.Error();
+}
+
+TEST(WebRequest, AbortAndCancellationEndTheTransfer) {
+  engine::testing::TestLoop loop;
+  LoopbackHttpServer server;
+  WebRequest aborted = WebRequest::Get(server.Url("/slow"));
+  auto t1 = aborted.SendWebRequest();
+  engine::testing::RunFrames(3);
+  aborted.Abort();
+  ASSERT_TRUE(t1.IsCompleted());
+  EXPECT_EQ(t1.Result(), WebRequestResult::ConnectionError);
+  EXPECT_EQ(aborted.Error(), "Request aborted");
+
+  CancellationTokenSource cts;
+  WebRequest canceled = WebRequest::Get(server.Url("/slow"));
+  auto t2 = canceled.SendWebRequest(cts.Token());
+  engine::testing::RunFrames(3);
+  cts.Cancel();
+  EXPECT_TRUE(t2.IsCanceled());
+  EXPECT_TRUE(canceled.IsDone());
+}
+
+TEST(WebRequest, AnswerCutOffMidTransferIsAConnectionError) {
+  engine::testing::TestLoop loop;
+  LoopbackHttpServer server;
+  WebRequest req = WebRequest::Get(server.Url("/cut"));
+  EXPECT_EQ(Transfer(req), WebRequestResult::ConnectionError);
+}
+
+TEST(WebRequest, SendsEachBodyKind) {
+  engine::testing::TestLoop loop;
+  LoopbackHttpServer server;
+  struct Case {
+    std::string name;
+    std::function<WebRequest(std::string)> make;
+    std::string expectStart;
+    std::string expectPart;
+  };
+  const Case cases[] = {
+      {"raw POST", [](std::string u) { return WebRequest::Post(u, "{\"x\":1}", "application/json"); },
+       "POST application/json\n{\"x\":1}", ""},
+      {"raw POST, default type", [](std::string u) { return WebRequest::Post(u, "abc"); },
+       "POST application/octet-stream\nabc", ""},
+      {"empty PUT", [](std::string u) { return WebRequest::Put(u, {}); }, "PUT application/octet-stream\n", ""},
+      {"DELETE", [](std::string u) { return WebRequest::Delete(u); }, "DELETE \n", ""},
+      {"form",
+       [](std::string u) {
+         WebRequest r(u, "POST");
+         r.SetFormBody({{"a b", "1&2"}, {"c", Utf8Sample()}});
+         return r;
+       },
+       "POST application/x-www-form-urlencoded\na%20b=1%262&c=%E3%81%93", ""},
+      {"multipart",
+       [](std::string u) {
+         WebRequest r(u, "POST");
+         r.AddMultipartField("note", "hi");
+         r.AddMultipartFile("icon", {'P', 'N', 'G'}, "icon.png", "image/png");
+         return r;
+       },
+       "POST multipart/form-data; boundary=", "filename=\"icon.png\"\r\nContent-Type: image/png\r\n\r\nPNG"},
+      {"streamed, chunked",
+       [](std::string u) {
+         WebRequest r(u, "POST");
+         auto left = std::make_shared<int>(3);
+         r.SetBodySource([left](std::span<uint8_t> buf) -> size_t {
+           if (*left == 0) return 0;
+           --*left;
+           buf[0] = 'z';
+           return 1;
+         });
+         return r;
+       },
+       "POST application/octet-stream\nzzz", ""},
+  };
+  for (const auto& c : cases) {
+    WebRequest req = c.make(server.Url("/echo"));
+    ASSERT_EQ(Transfer(req), WebRequestResult::Success) << c.name << ": " << req.Error();
+    EXPECT_EQ(req.Text().substr(0, c.expectStart.size()), c.expectStart) << c.name;
+    EXPECT_NE(req.Text().find(c.expectPart), std::string::npos) << c.name << ": " << req.Text();
+  }
+}
+
+TEST(WebRequest, StreamedAnswerArrivesInOrderAsWholeLines) {
+  engine::testing::TestLoop loop;
+  LoopbackHttpServer server;
+  const std::string body = "data: " + Utf8Sample() + "\r\n\r\ndata: second line\n\ndata: " + Utf8Sample() + "!\n\n";
+  // Cut mid-field, mid-line, between CR and LF, and inside a three-byte sequence.
+  std::vector<size_t> cuts = {3, 8, 21, 22, 30, body.size() - 4};
+  std::vector<std::string> pieces;
+  size_t at = 0;
+  for (size_t cut : cuts) {
+    pieces.push_back(body.substr(at, cut - at));
+    at = cut;
+  }
+  pieces.push_back(body.substr(at));
+  server.SetStreamPieces(pieces);
+
+  std::thread::id mainThread = std::this_thread::get_id();
+  std::string received;
+  std::vector<std::string> data;
+  int blocks = 0;
+  EventStreamLineSplitter lines([&](std::string_view line) {
+    if (auto d = EventStreamLineSplitter::DataOf(line)) data.emplace_back(*d);
+  });
+  WebRequest req(server.Url("/stream"), "POST");
+  req.SetBody(std::string_view("{}"), "application/json");
+  req.SetRequestHeader("Accept", "text/event-stream");
+  req.SetDownloadHandler(std::make_shared<BlockDownloadHandler>([&](std::span<const uint8_t> b) {
+    EXPECT_EQ(std::this_thread::get_id(), mainThread);
+    ++blocks;
+    received.append(reinterpret_cast<const char*>(b.data()), b.size());
+    lines.Feed(b);
+    return true;
+  }));
+  ASSERT_EQ(Transfer(req), WebRequestResult::Success) << req.Error();
+  EXPECT_EQ(received, body);
+  EXPECT_GT(blocks, 1);
+  EXPECT_EQ(data, (std::vector<std::string>{Utf8Sample(), "second line", Utf8Sample() + "!"}));
+}
+
+TEST(WebRequest, HandlerThatStopsEndsAsDataProcessingError) {
+  engine::testing::TestLoop loop;
+  LoopbackHttpServer server;
+  WebRequest req = WebRequest::Get(server.Url("/ok"));
+  req.SetDownloadHandler(std::make_shared<BlockDownloadHandler>([](std::span<const uint8_t>) { return false; }));
+  EXPECT_EQ(Transfer(req), WebRequestResult::DataProcessingError);
+
+  struct Undecodable : BufferDownloadHandler {
+    void CompleteContent() override { throw FormatException("not an image"); }
+  };
+  WebRequest decode = WebRequest::Get(server.Url("/ok"));
+  decode.SetDownloadHandler(std::make_shared<Undecodable>());
+  EXPECT_EQ(Transfer(decode), WebRequestResult::DataProcessingError);
+  EXPECT_EQ(decode.Error(), "not an image");
+}
+
+TEST(EventStreamLineSplitter, GivesTheSameLinesForEverySplitPoint) {
+  const std::string text = "data: a\r\n\r\ndata:" + Utf8Sample() + "\nevent: x\ndata: last";
+  std::vector<std::string> whole;
+  EventStreamLineSplitter ref([&](std::string_view l) { whole.emplace_back(l); });
+  ref.Feed(std::string_view(text));
+  ref.Finish();
+  ASSERT_EQ(whole, (std::vector<std::string>{"data: a", "", "data:" + Utf8Sample(), "event: x", "data: last"}));
+  for (size_t i = 0; i <= text.size(); ++i) {
+    for (size_t j = i; j <= text.size(); ++j) {
+      std::vector<std::string> got;
+      EventStreamLineSplitter s([&](std::string_view l) { got.emplace_back(l); });
+      s.Feed(std::string_view(text).substr(0, i));
+      s.Feed(std::string_view(text).substr(i, j - i));
+      s.Feed(std::string_view(text).substr(j));
+      s.Finish();
+      ASSERT_EQ(got, whole) << "split at " << i << ", " << j;
+    }
+  }
+  EXPECT_EQ(EventStreamLineSplitter::DataOf("data: x"), "x");
+  EXPECT_EQ(EventStreamLineSplitter::DataOf("data:x"), "x");
+  EXPECT_FALSE(EventStreamLineSplitter::DataOf("event: x").has_value());
+}
+
+}  // namespace

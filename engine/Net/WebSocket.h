@@ -1,0 +1,121 @@
+#pragma once
+// WebSocket: a client connection (ws:// or wss://) on Boost.Beast with OpenSSL.
+// Received messages are queued by the connection's own network thread and handed to
+// the message listeners on the main thread, in arrival order, in each frame's Input
+// phase; open, error and close events come the same way.
+//
+//   engine::WebSocket ws("ws://127.0.0.1:9000/ws");
+//   ws.AddMessageListener([](std::span<const uint8_t> m) { Handle(m); });
+//   ws.AddCloseListener([](int code) { ... });
+//   co_await ws.Connect(std::chrono::seconds(10), ct);  // throws on failure or time-out
+//   co_await ws.Send("{\"action\":\"echo\"}");           // text frames, strictly in order
+//   co_await ws.Close(1000);
+//
+// A failed connect raises an error event and then a close event. A lost connection or
+// a server close raises a close event with its code (1006 when no close frame came);
+// a later Connect opens a new connection. An incoming message larger than
+// MaxMessageSize (1 MiB by default) ends the connection with an error event.
+//
+// Rules: main thread only, except State(), which any thread may read. Listeners may
+// destroy the socket from inside a callback; nothing else of it runs afterwards. The
+// socket must outlive its pending tasks' awaiters (destroying it ends the connection
+// and fails them).
+
+#include "engine/Async/CancellationToken.h"
+#include "engine/Async/Task.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class FrameLoop;
+
+enum class WebSocketState { Connecting, Open, Closing, Closed };
+const char* WebSocketStateName(WebSocketState state);
+
+class WebSocket {
+ public:
+  explicit WebSocket(std::string url);
+  ~WebSocket();
+  WebSocket(const WebSocket&) = delete;
+  WebSocket& operator=(const WebSocket&) = delete;
+
+  const std::string& Url() const { return url_; }
+  // Thread-safe.
+  WebSocketState State() const;
+
+  /* CONNECTION */
+  // Opens the connection; ends once it is open. Throws TimeoutException after
+  // `timeout`, IOException when the connection cannot be made, OperationCanceledException
+  // when ct is cancelled (the attempt is then dropped), InvalidOperationException
+  // unless the socket is closed.
+  Task<void> Connect(std::chrono::milliseconds timeout = std::chrono::seconds(10), CancellationToken ct = {});
+  // Sends one text message; messages go out one at a time in call order. Ends once it
+  // has been written. An empty text sends nothing. Throws InvalidOperationException
+  // unless open, IOException when the connection ends before it went out.
+  Task<void> Send(std::string text);
+  // Starts the closing handshake and ends with the close event; after `timeout` the
+  // connection is dropped. Does nothing unless open.
+  Task<void> Close(int code = 1000, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+  // Largest incoming message accepted, in bytes; applies from the next Connect.
+  void SetMaxMessageSize(size_t bytes) { maxMessageSize_ = bytes; }
+  size_t MaxMessageSize() const { return maxMessageSize_; }
+
+  /* EVENTS: delivered on the main thread */
+  using ListenerId = uint64_t;
+  ListenerId AddOpenListener(std::function<void()> fn);
+  ListenerId AddMessageListener(std::function<void(std::span<const uint8_t> message)> fn);
+  ListenerId AddErrorListener(std::function<void(const std::string& message)> fn);
+  ListenerId AddCloseListener(std::function<void(int code)> fn);
+  void RemoveListener(ListenerId id);
+
+  // Delivers every queued event now. The frame loop calls this in each Input phase.
+  void DispatchMessageQueue();
+
+  // Internal: one connection attempt with its network thread, and what it queues.
+  struct Connection;
+  struct Event;
+
+ private:
+  void Deliver(Event& event);
+  void EndConnection();
+
+  std::string url_;
+  size_t maxMessageSize_ = 1 << 20;
+  std::shared_ptr<Connection> connection_;
+  FrameLoop* loop_ = nullptr;
+  uint64_t frameHandler_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
+  template <class F>
+  struct Listener {
+    ListenerId id;
+    F fn;
+  };
+  std::vector<Listener<std::function<void()>>> openListeners_;
+  std::vector<Listener<std::function<void(std::span<const uint8_t>)>>> messageListeners_;
+  std::vector<Listener<std::function<void(const std::string&)>>> errorListeners_;
+  std::vector<Listener<std::function<void(int)>>> closeListeners_;
+  ListenerId nextListener_ = 1;
+
+  std::atomic<WebSocketState> state_{WebSocketState::Closed};
+  std::vector<std::pair<uint64_t, std::shared_ptr<TaskCompletionSource<void>>>> sends_;
+  uint64_t nextSend_ = 1;
+  std::shared_ptr<TaskCompletionSource<void>> connectTcs_;
+  std::exception_ptr connectError_;
+  CancellationRegistration connectCancel_;
+  std::vector<std::shared_ptr<TaskCompletionSource<void>>> closeWaiters_;
+};
+
+}  // namespace engine
