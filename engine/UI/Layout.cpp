@@ -258,11 +258,8 @@ void LinearLayoutGroup::Arrange(int axis) {
   }
   const LayoutSizes total = ComputeSizes(axis);
   float flexMultiplier = 0.f, minMaxLerp = 0.f;
-  if (total.preferred < size && total.flexible > 0) {
-    flexMultiplier = (size - total.preferred) / total.flexible;
-  } else if (total.min != total.preferred) {
-    minMaxLerp = std::clamp((size - total.min) / (total.preferred - total.min), 0.f, 1.f);
-  }
+  if (total.preferred < size && total.flexible > 0) flexMultiplier = (size - total.preferred) / total.flexible;
+  if (total.min != total.preferred) minMaxLerp = std::clamp((size - total.min) / (total.preferred - total.min), 0.f, 1.f);
   float pos = axis == 0 ? p.left : p.top;
   if (flexMultiplier == 0.f && total.preferred < size) {
     pos = StartOffset(axis, total.preferred - (axis == 0 ? p.horizontal() : p.vertical()));
