@@ -202,8 +202,9 @@ void Label::ReportMissingSprites() const {
 TextLayout Label::Measure(float size, float maxWidth) const {
   TextLayout::Settings s;
   s.font = font().get();
-  if (!boldFont_ && !font_) const_cast<Label*>(this)->boldFont_ = Font::DefaultBold();
-  s.boldFont = boldFont_ ? boldFont_.get() : s.font;
+  // The default font has a bold face of its own; a font set without one is used as is.
+  if (boldFont_) s.boldFont = boldFont_.get();
+  else s.boldFont = font_ == Font::Default() ? Font::DefaultBold().get() : s.font;
   s.size = size;
   s.lineSpacing = lineSpacing_;
   s.maxWidth = maxWidth;

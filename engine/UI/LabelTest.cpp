@@ -56,6 +56,9 @@ float FreeTypeWidth(const std::string& utf8, float size) {
 
 TEST_F(LabelTest, WidthsComeFromTheFontsRealAdvances) {
   EXPECT_LT(MakeLabel("iiii")->preferredWidth(), MakeLabel("WWWW")->preferredWidth() / 2);
+  // Bold text is measured from the bold face, which is wider.
+  EXPECT_GT(MakeLabel("<b>WWWW</b>")->preferredWidth(), MakeLabel("WWWW")->preferredWidth());
+  EXPECT_EQ(Font::DefaultBold()->styleName(), "Bold");
   const std::string text = "Hello, world";
   EXPECT_NEAR(MakeLabel(text, {1000, 200}, 40)->preferredWidth(), FreeTypeWidth(text, 40), 1e-3);
 }
