@@ -108,6 +108,19 @@ TEST_F(UIEventsTest, RaycastAllOrdersByCanvasSortingThenHierarchyAndGroupsCanLet
   EXPECT_EQ(Names(kCenter).front(), "Badge");
 }
 
+TEST_F(UIEventsTest, NestedCanvasJoinsItsParentsOrderUnlessItOverridesSorting) {
+  auto* low = MakeCanvas("Low", 0);
+  auto* high = MakeCanvas("High", 5);
+  auto* popup = MakeBox("Popup", low);
+  popup->AddComponent<Canvas>()->SetSortingOrder(10);
+  popup->AddComponent<CanvasRaycaster>();
+  MakeBox("Cover", high);
+  EXPECT_EQ(Names(kCenter), (std::vector<std::string>{"Cover", "Popup"}));
+  popup->GetComponent<Canvas>()->SetOverrideSorting(true);
+  EXPECT_EQ(Names(kCenter), (std::vector<std::string>{"Popup", "Cover"}));
+  EXPECT_EQ(UIEvents::Current().RaycastAll(kCenter).front().sortingOrder, 10);
+}
+
 TEST_F(UIEventsTest, NonTargetsInactiveObjectsAndCanvasesWithoutRaycasterTakeNoHits) {
   auto* canvas = MakeCanvas("C", 0);
   auto* label = MakeBox("Label", canvas);
