@@ -1,0 +1,105 @@
+#include "engine/Input/Input.h"
+
+#include "engine/Core/Exception.h"
+#include "engine/Core/Testing.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+class InputTest : public ::testing::Test {
+ protected:
+  engine::testing::TestLoop loop;
+  InputState& in = Input::State();
+};
+
+TEST_F(InputTest, TouchGoesThroughItsPhasesWithDeltasAndIsGoneAfterEnding) {
+  in.BeginTouch(3, {100, 200});
+  EXPECT_EQ(Input::touchCount(), 0);  // nothing until the next Input phase
+  engine::testing::RunFrames(1);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 3);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+
+  in.MoveTouch(3, {110, 150});
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(10, -50));
+  EXPECT_EQ(Input::GetTouch(0).pressPosition, Vector2(100, 200));
+
+  in.EndTouch(3);
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_THROW(Input::GetTouch(0), ArgumentOutOfRangeException);
+}
+
+TEST_F(InputTest, QuickSecondTapNearTheFirstCountsAsADoubleTap) {
+  for (int i = 0; i < 2; ++i) {
+    in.BeginTouch(0, {50, 50});
+    engine::testing::RunFrames(1);
+    EXPECT_EQ(Input::GetTouch(0).tapCount, i + 1);
+    in.EndTouch(0);
+    engine::testing::RunFrames(1);
+  }
+  engine::testing::AdvanceSeconds(1);
+  in.BeginTouch(0, {50, 50});
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(Input::GetTouch(0).tapCount, 1);
+}
+
+TEST_F(InputTest, KeysAreDownForOneFrameHeldUntilReleasedAndEscapeIsTheBackKey) {
+  in.PressKey(Key::Escape);
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+  EXPECT_TRUE(Input::BackKeyDown());
+  EXPECT_TRUE(Input::GetButtonDown("Cancel"));
+  engine::testing::RunFrames(1);
+  EXPECT_FALSE(Input::GetKeyDown(Key::Escape));
+  EXPECT_TRUE(Input::GetKey(Key::Escape));
+  in.ReleaseKey(Key::Escape);
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(Input::GetKeyUp(Key::Escape));
+  EXPECT_FALSE(Input::GetKey(Key::Escape));
+
+  in.TapKey(Key::Return);  // down and up in one frame
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(Input::GetKeyDown(Key::Return));
+  EXPECT_TRUE(Input::GetKeyUp(Key::Return));
+  EXPECT_TRUE(Input::GetButtonDown("Submit"));
+}
+
+TEST_F(InputTest, MouseAxesGamepadAndTypedText) {
+  in.SetMousePosition({10, 10});
+  in.PressMouseButton(MouseButton::Left);
+  in.ScrollMouse({0, -2});
+  in.PressKey(Key::RightArrow);
+  in.SetAxis("Throttle", 0.25f);
+  in.TypeText("あa");
+  in.ConnectGamepad("pad");
+  in.PressGamepadButton(GamepadButton::DpadUp);
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition(), Vector2(10, 10));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), -2);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Throttle"), 0.25f);
+  EXPECT_EQ(Input::inputString(), "あa");
+  EXPECT_TRUE(Input::gamepad().connected);
+  EXPECT_EQ(Input::gamepad().dpad, Vector2(0, 1));
+  EXPECT_TRUE(Input::GetButton("Fire1"));
+  EXPECT_THROW(Input::GetAxis("NoSuchAxis"), ArgumentException);
+
+  engine::testing::RunFrames(1);  // one-frame values clear
+  EXPECT_EQ(Input::inputString(), "");
+  EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+}
+
+}  // namespace

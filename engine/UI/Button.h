@@ -1,0 +1,26 @@
+#pragma once
+// Button: a control that raises onClick when tapped (pressed and released on it).
+//
+//   auto* button = obj->AddComponent<engine::Button>();
+//   auto id = button->onClick.AddListener([] { Close(); });
+//   button->onClick.RemoveListener(id);
+//
+// No click while it is not interactable (itself or an enclosing CanvasGroup).
+// Main thread only.
+
+#include "engine/UI/Callbacks.h"
+#include "engine/UI/Selectable.h"
+
+namespace engine {
+
+class Button : public Selectable, public PointerClickReceiver {
+ public:
+  Button() = default;
+  Button(const Button& other) = default;
+  HV_CLONEABLE(Button)
+
+  Callbacks<> onClick;
+  void OnPointerClick(PointerEventData& e) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/UI/Button.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/InputField.h"
+#include "engine/UI/Slider.h"
+#include "engine/UI/Toggle.h"
+#include "engine/UI/UiTestDriver.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Input/Input.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  engine::testing::TestLoop loop;
+  UiTestDriver ui;
+  SceneObject* canvas = [] {
+    auto* o = SceneObject::Create<RectTransform>("Canvas");
+    o->AddComponent<Canvas>();
+    o->AddComponent<CanvasRaycaster>();
+    return o;
+  }();
+
+  template <class T>
+  T* Make(const char* name, Vector2 size = {400, 100}, Vector2 at = {0, 0}) {
+    auto* o = SceneObject::Create<RectTransform>(name, canvas);
+    RectTransform::Of(o)->SetSizeDelta(size);
+    RectTransform::Of(o)->SetAnchoredPosition(at);
+    auto* image = o->AddComponent<Image>();
+    auto* control = o->AddComponent<T>();
+    control->SetTargetGraphic(image);
+    return control;
+  }
+};
+
+TEST_F(ControlsTest, ButtonClicksUnlessNotInteractableAndTintsItsGraphic) {
+  auto* button = Make<Button>("Ok");
+  int clicks = 0;
+  const auto id = button->onClick.AddListener([&] { ++clicks; });
+  ui.Click("Canvas/Ok");
+  EXPECT_EQ(clicks, 1);
+
+  auto* group = canvas->AddComponent<CanvasGroup>();
+  group->SetInteractable(false);
+  ui.Click("Canvas/Ok");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(button->currentState(), Selectable::State::Disabled);
+  group->SetInteractable(true);
+
+  button->SetInteractable(false);
+  EXPECT_EQ(button->targetGraphic()->color(), button->colors().disabled);
+  button->SetInteractable(true);
+  button->onClick.RemoveListener(id);
+  ui.Click("Canvas/Ok");
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, ToggleNotifiesOnRealChangesAndGroupsKeepOneOn) {
+  auto* a = Make<Toggle>("A", {400, 100}, {0, 200});
+  auto* b = Make<Toggle>("B", {400, 100}, {0, -200});
+  std::vector<std::string> log;
+  a->onValueChanged.AddListener([&](bool on) { log.push_back(on ? "a:on" : "a:off"); });
+  b->onValueChanged.AddListener([&](bool on) { log.push_back(on ? "b:on" : "b:off"); });
+
+  a->SetIsOnWithoutNotify(true);
+  a->SetIsOn(true);  // no change, no event
+  EXPECT_TRUE(log.empty());
+  ui.Click("Canvas/A");
+  EXPECT_EQ(log, (std::vector<std::string>{"a:off"}));
+
+  auto* group = canvas->AddComponent<ToggleGroup>();
+  a->SetGroup(group);
+  b->SetGroup(group);
+  log.clear();
+  ui.Click("Canvas/A");
+  ui.Click("Canvas/B");
+  EXPECT_EQ(log, (std::vector<std::string>{"a:on", "a:off", "b:on"}));
+  ui.Click("Canvas/B");  // the last one on stays on
+  EXPECT_TRUE(b->isOn());
+  group->SetAllowSwitchOff(true);
+  ui.Click("Canvas/B");
+  EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST_F(ControlsTest, ToggleShowsItsCheckGraphicOnlyWhileOn) {
+  auto* t = Make<Toggle>("T");
+  auto* check = SceneObject::Create<RectTransform>("Check", &t->gameObject())->AddComponent<Image>();
+  t->SetGraphic(check);
+  EXPECT_FALSE(check->enabled());
+  t->SetIsOnWithoutNotify(true);
+  EXPECT_TRUE(check->enabled());
+}
+
+TEST_F(ControlsTest, SliderFollowsTheDragAndMovesItsFillAndHandle) {
+  auto* slider = Make<Slider>("S", {400, 40});
+  auto* fill = RectTransform::Of(SceneObject::Create<RectTransform>("Fill", &slider->gameObject()));
+  auto* handle = RectTransform::Of(SceneObject::Create<RectTransform>("Handle", &slider->gameObject()));
+  slider->SetRange(0, 100);
+  slider->SetWholeNumbers(true);
+  slider->SetFillRect(fill);
+  slider->SetHandleRect(handle);
+  std::vector<float> seen;
+  slider->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+
+  // The slider spans x 340..740 on screen; drag from its left end to 3/4.
+  ui.DragAt({341, 960}, {640, 960}, 4);
+  EXPECT_EQ(slider->value(), 75);
+  EXPECT_FLOAT_EQ(fill->anchorMax().x, 0.75f);
+  EXPECT_FLOAT_EQ(handle->anchorMin().x, 0.75f);
+  EXPECT_EQ(seen.back(), 75);
+
+  seen.clear();
+  slider->SetValueWithoutNotify(500);  // clamped, silent
+  EXPECT_EQ(slider->value(), 100);
+  EXPECT_TRUE(seen.empty());
+  slider->SetValue(20.4f);
+  EXPECT_EQ(seen, (std::vector<float>{20}));
+}
+
+struct TypingCase {
+  InputField::ContentType type;
+  int limit;
+  const char* typed;
+  const char* expected;
+};
+
+TEST_F(ControlsTest, InputFieldKeepsToItsLimitInUtf16UnitsAndItsContentType) {
+  using CT = InputField::ContentType;
+  const TypingCase cases[] = {
+      {CT::Standard, 0, "hello", "hello"},
+      {CT::Standard, 3, "abcdef", "abc"},
+      {CT::Standard, 3, "a😀b", "a😀"},   // the emoji is two units
+      {CT::Standard, 2, "a😀", "a"},       // no room for both halves
+      {CT::IntegerNumber, 0, "-12-3x4", "-1234"},
+      {CT::DecimalNumber, 0, "1.2.3", "1.23"},
+      {CT::Alphanumeric, 0, "a-b_c 1", "abc1"},
+      {CT::Pin, 4, "12a345", "1234"},
+      {CT::EmailAddress, 0, "a@b@c d", "a@bcd"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string name = "F" + std::to_string(n++);
+    auto* field = Make<InputField>(name.c_str());
+    field->SetContentType(c.type);
+    field->SetCharacterLimit(c.limit);
+    ui.Type(("Canvas/" + name).c_str(), c.typed);
+    EXPECT_EQ(field->text(), c.expected) << c.typed;
+    field->SetText(c.typed);  // text from code is held to the same rules
+    EXPECT_EQ(field->text(), c.expected) << c.typed;
+    field->gameObject().SetActive(false);
+  }
+}
+
+TEST_F(ControlsTest, InputFieldValidationHookEventsAndReadOnly) {
+  auto* field = Make<InputField>("Name");
+  auto* label = SceneObject::Create<RectTransform>("Text", &field->gameObject())->AddComponent<Label>();
+  field->SetTextComponent(label);
+  field->onValidateInput = [](const std::string&, int, char32_t c) { return c == U'x' ? U'\0' : c; };
+  std::vector<std::string> log;
+  field->onValueChanged.AddListener([&](const std::string& t) { log.push_back("changed:" + t); });
+  field->onSubmit.AddListener([&](const std::string& t) { log.push_back("submit:" + t); });
+  field->onEndEdit.AddListener([&](const std::string& t) { log.push_back("end:" + t); });
+
+  ui.Type("Canvas/Name", "axbx");
+  EXPECT_TRUE(field->isFocused());
+  Input::State().TapKey(Key::Backspace);
+  engine::testing::RunFrames(1);
+  ui.PressReturn();
+  EXPECT_EQ(log, (std::vector<std::string>{"changed:ab", "changed:a", "submit:a", "end:a"}));
+  EXPECT_FALSE(field->isFocused());
+  EXPECT_EQ(label->text(), "a");
+
+  log.clear();
+  field->SetReadOnly(true);
+  ui.Type("Canvas/Name", "zz");
+  ui.PressBack();  // Escape ends the edit without submitting
+  EXPECT_EQ(field->text(), "a");
+  EXPECT_EQ(log, (std::vector<std::string>{"end:a"}));
+
+  field->SetContentType(InputField::ContentType::Password);
+  EXPECT_EQ(label->text(), "*");
+}
+
+}  // namespace

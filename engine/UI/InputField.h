@@ -1,0 +1,92 @@
+#pragma once
+// InputField: a text box the user taps and types into, with a character limit
+// (in UTF-16 units, as the app counts), a content type that filters what may be
+// typed, a validation hook, and value-changed, end-edit and submit events.
+//
+//   auto* field = obj->AddComponent<engine::InputField>();
+//   field->SetTextComponent(textLabel);
+//   field->SetCharacterLimit(16);
+//   field->SetContentType(engine::InputField::ContentType::IntegerNumber);
+//   field->onValidateInput = [](const std::string&, int, char32_t c) { return c == U'0' ? U'\0' : c; };
+//   field->onSubmit.AddListener([](const std::string& text) { Send(text); });
+//
+// Editing starts when the field becomes the selected object (a tap) and ends when
+// it is deselected, on Return in a single-line field (submit, then end edit) or on
+// Escape (end edit). Typed text is read in Update from Input::inputString();
+// Backspace removes the last character. Code that sets the text is held to the
+// limit and content type too. Main thread only.
+
+#include "engine/UI/Callbacks.h"
+#include "engine/UI/Label.h"
+#include "engine/UI/Selectable.h"
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class InputField : public Selectable, public PointerClickReceiver {
+ public:
+  enum class ContentType { Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin };
+  enum class LineType { SingleLine, MultiLineSubmit, MultiLineNewline };
+  // Returns the character to insert, or 0 to refuse it.
+  using Validator = std::function<char32_t(const std::string& text, int charIndex, char32_t added)>;
+
+  InputField() = default;
+  InputField(const InputField& other);
+  HV_CLONEABLE(InputField)
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string text) { Assign(std::move(text), true); }
+  void SetTextWithoutNotify(std::string text) { Assign(std::move(text), false); }
+  // 0: no limit. Counted in UTF-16 units.
+  int characterLimit() const { return characterLimit_; }
+  void SetCharacterLimit(int limit);
+  ContentType contentType() const { return contentType_; }
+  void SetContentType(ContentType t);
+  LineType lineType() const { return lineType_; }
+  void SetLineType(LineType t) { lineType_ = t; }
+  bool readOnly() const { return readOnly_; }
+  void SetReadOnly(bool on) { readOnly_ = on; }
+  bool isFocused() const { return focused_; }
+  void ActivateInputField();
+  void DeactivateInputField();
+
+  Label* textComponent() const { return textComponent_.Get(); }
+  // The label that shows the text (rich text is turned off on it).
+  void SetTextComponent(Label* label);
+  Graphic* placeholder() const { return placeholder_.Get(); }
+  // Shown only while the text is empty.
+  void SetPlaceholder(Graphic* g);
+
+  Validator onValidateInput;
+  Callbacks<const std::string&> onValueChanged;
+  Callbacks<const std::string&> onEndEdit;
+  Callbacks<const std::string&> onSubmit;
+
+  void OnPointerClick(PointerEventData& e) override;
+  void OnSelect() override;
+  void OnDeselect() override;
+
+ protected:
+  void OnUpdate() override;
+
+ private:
+  void Assign(std::string text, bool notify);
+  // Appends c if the limit, content type and hook allow it; true when appended.
+  bool Append(std::string& text, char32_t c, bool useHook) const;
+  char32_t ValidateForContentType(const std::string& text, char32_t c) const;
+  void Refresh();
+  void EndEdit();
+
+  std::string text_;
+  int characterLimit_ = 0;
+  ContentType contentType_ = ContentType::Standard;
+  LineType lineType_ = LineType::SingleLine;
+  bool readOnly_ = false;
+  bool focused_ = false;
+  Ref<Label> textComponent_;
+  Ref<Graphic> placeholder_;
+};
+
+}  // namespace engine
