@@ -1,0 +1,30 @@
+#pragma once
+// FileService: the app's binary file writes (off the main thread) and deletes, kept
+// inside the app's data directories; the file cache and the screenshot store use it.
+
+#include "Base/ServiceLocator.h"
+
+#include "engine/Async/CancellationToken.h"
+#include "engine/Async/Task.h"
+#include "engine/Data/Bytes.h"
+
+#include <string>
+#include <string_view>
+
+namespace hv {
+
+class FileService final : public Service<FileService> {
+ public:
+  // Creates the folder of `path` when missing, then writes `bytes` over any existing
+  // file on a worker thread. Fails with OperationCanceledException when `token` is
+  // cancelled before the call (nothing is written) or by the time the write is done
+  // (the file may exist). Paths outside the persistent and cache directories are
+  // refused with ArgumentException.
+  engine::Task<void> WriteBinaryAsync(std::string path, engine::Bytes bytes, engine::CancellationToken token);
+  // Nothing happens when there is no such file (a folder is left alone).
+  void DeleteFile(std::string_view path);
+  // Removes the folder with all its content; nothing happens when there is none.
+  void DeleteDirectory(std::string_view dirPath);
+};
+
+}  // namespace hv

@@ -1,0 +1,41 @@
+#include "Base/Native/PlayStoreService.h"
+
+#include "Base/DeviceService.h"
+
+#include <charconv>
+#include <optional>
+#include <utility>
+
+namespace hv {
+
+PlayStoreService::PlayStoreService() : PlayStoreService(std::make_shared<PlayStoreServiceImplDesktop>()) {}
+PlayStoreService::PlayStoreService(std::shared_ptr<PlayStoreServiceImpl> reviewManager)
+    : reviewManager_(std::move(reviewManager)) {}
+
+std::optional<double> PlayStoreService::ParseVersionNumber(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+bool PlayStoreService::IsSupportedStoreReview() {
+  auto* device = ServiceLocator::Get<DeviceService>();
+  if (device == nullptr) return false;
+  const auto version = ParseVersionNumber(device->GetOSVersion());
+  return version && *version >= NativeRviewSupportedMinIosVersion;
+}
+
+void PlayStoreService::RequestStoreReview() { ReviewAsync(reviewManager_).Forget(); }
+
+// Holds the review manager itself, so replacing the service mid-flow is harmless.
+engine::Task<void> PlayStoreService::ReviewAsync(std::shared_ptr<PlayStoreServiceImpl> reviewManager) {
+  const ReviewFlowRequest request = co_await reviewManager->RequestReviewFlow();
+  if (request.error != ReviewErrorCode::NoError) co_return;
+  co_await reviewManager->LaunchReviewFlow(request.info);
+}
+
+}  // namespace hv
