@@ -1,0 +1,89 @@
+#include "Base/Settings/SettingsService.h"
+
+#include "Base/Security/CryptoService.h"
+
+#include "engine/Data/Base64.h"
+#include "engine/Data/Crypto.h"
+#include "engine/Storage/Preferences.h"
+#include "engine/Text/Unicode.h"
+
+#include <bit>
+#include <cstring>
+#include <exception>
+
+namespace hv {
+
+namespace {
+
+constexpr std::string_view kKeyPrefix = "__hv_settings___";
+
+engine::Bytes LittleEndian(std::uint32_t v) {
+  return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
+          static_cast<std::uint8_t>(v >> 24)};
+}
+
+std::uint32_t FromLittleEndian(const engine::Bytes& b) {
+  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
+}  // namespace
+
+std::string SettingsService::KeyText(std::string_view enumName, std::string_view memberName) {
+  std::string name(kKeyPrefix);
+  name.append(enumName).append("_").append(memberName);
+  const engine::Bytes digest = engine::Crypto::Sha256(engine::AsBytes(name));
+  return engine::Unicode::FromCodePoints(engine::Unicode::ToCodePoints(engine::AsText(digest)));
+}
+
+bool SettingsService::TryGetValue(const std::string& keyText, engine::Bytes& bytes) {
+  const std::string text = engine::Preferences::Default().GetString(keyText, "");
+  if (text.empty()) return false;
+  engine::Bytes sealed;
+  try {
+    sealed = engine::Base64::Decode(text);
+  } catch (const std::exception&) {
+    // Damaged text: read like a value that does not decrypt.
+    bytes.clear();
+    return true;
+  }
+  bytes = ServiceLocator::Get<CryptoService>()->DecryptWithinDevice(sealed);
+  return true;
+}
+
+std::string SettingsService::GenerateSaveData(const engine::Bytes& bytes) {
+  return engine::Base64::Encode(ServiceLocator::Get<CryptoService>()->EncryptWithinDevice(bytes));
+}
+
+void SettingsService::Save(const std::string& keyText, const std::string& text) {
+  engine::Preferences& prefs = engine::Preferences::Default();
+  prefs.SetString(keyText, text);
+  prefs.Save();
+}
+
+engine::Bytes SettingsService::Encode(bool value) { return {static_cast<std::uint8_t>(value ? 1 : 0)}; }
+engine::Bytes SettingsService::Encode(std::int32_t value) { return LittleEndian(static_cast<std::uint32_t>(value)); }
+engine::Bytes SettingsService::Encode(float value) { return LittleEndian(std::bit_cast<std::uint32_t>(value)); }
+engine::Bytes SettingsService::Encode(const std::string& value) {
+  const engine::ByteView view = engine::AsBytes(value);
+  return engine::Bytes(view.begin(), view.end());
+}
+
+// Too few bytes means a value from another device or a damaged one: the caller's
+// default, never an error.
+bool SettingsService::Decode(const engine::Bytes& bytes, bool defaultValue) {
+  return bytes.empty() ? defaultValue : bytes[0] != 0;
+}
+std::int32_t SettingsService::Decode(const engine::Bytes& bytes, std::int32_t defaultValue) {
+  return bytes.size() < 4 ? defaultValue : static_cast<std::int32_t>(FromLittleEndian(bytes));
+}
+float SettingsService::Decode(const engine::Bytes& bytes, float defaultValue) {
+  return bytes.size() < 4 ? defaultValue : std::bit_cast<float>(FromLittleEndian(bytes));
+}
+// A text that does not decrypt reads as the empty text, not the default, as stored
+// texts always have: only an absent value gives the default.
+std::string SettingsService::Decode(const engine::Bytes& bytes, std::string /*defaultValue*/) {
+  return engine::AsText(bytes);
+}
+
+}  // namespace hv
