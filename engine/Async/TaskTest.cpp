@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace engine;
@@ -273,3 +274,4 @@ TEST(TaskTest, ThreadPoolWorkCompletesOnTheMainThread) {
   EXPECT_TRUE(workerId != mainId);
   EXPECT_TRUE(resumedOn == mainId);
 }
+

@@ -155,9 +155,9 @@ void SubmitToThreadPool(std::function<void()> work);
 template <class F, class R = std::invoke_result_t<F>>
 Task<R> RunOnThreadPool(F fn, CancellationToken ct = {}) {
   auto tcs = std::make_shared<TaskCompletionSource<R>>();
-  FrameLoop* loop = &FrameLoop::Current();
+  auto target = FrameLoop::Current().GetPostTarget();
   auto reg = ct.Register([tcs] { tcs->TrySetCanceled(); });
-  detail::SubmitToThreadPool([tcs, loop, fn = std::move(fn)]() mutable {
+  detail::SubmitToThreadPool([tcs, target, fn = std::move(fn)]() mutable {
     std::function<void()> deliver;
     try {
       if constexpr (std::is_void_v<R>) {
@@ -171,7 +171,7 @@ Task<R> RunOnThreadPool(F fn, CancellationToken ct = {}) {
       auto e = std::current_exception();
       deliver = [tcs, e] { tcs->TrySetException(e); };
     }
-    loop->Post(std::move(deliver));
+    target->Post(std::move(deliver));
   });
   co_return co_await tcs->GetTask();
 }

@@ -49,6 +49,11 @@ FrameLoop::~FrameLoop() {
     }
     services_.clear();
   }
+  {
+    std::lock_guard lock(posted_->mutex);
+    posted_->open = false;
+    posted_->queue.clear();
+  }
   if (g_current == this) g_current = nullptr;
 }
 
@@ -83,16 +88,18 @@ void FrameLoop::Schedule(Phase phase, std::function<bool()> poll) {
   phases_[static_cast<int>(phase)].incoming.push_back(std::move(poll));
 }
 
-void FrameLoop::Post(std::function<void()> fn) {
-  std::lock_guard lock(postedMutex_);
-  posted_.push_back(std::move(fn));
+void FrameLoop::Post(std::function<void()> fn) { posted_->Post(std::move(fn)); }
+
+void FrameLoop::PostTarget::Post(std::function<void()> fn) {
+  std::lock_guard lock(mutex);
+  if (open) queue.push_back(std::move(fn));
 }
 
 void FrameLoop::DrainPosted() {
   std::vector<std::function<void()>> work;
   {
-    std::lock_guard lock(postedMutex_);
-    work.swap(posted_);
+    std::lock_guard lock(posted_->mutex);
+    work.swap(posted_->queue);
   }
   for (auto& fn : work) RunGuarded("a posted callback", fn);
 }

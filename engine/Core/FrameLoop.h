@@ -89,6 +89,19 @@ class FrameLoop {
   /* THREADS */
   // Thread-safe: runs fn on the main thread in the next Input phase.
   void Post(std::function<void()> fn);
+  // A handle a worker thread may keep: posting through it after the loop is gone
+  // drops the work instead of touching a destroyed loop.
+  class PostTarget {
+   public:
+    void Post(std::function<void()> fn);
+
+   private:
+    friend class FrameLoop;
+    std::mutex mutex;
+    bool open = true;
+    std::vector<std::function<void()>> queue;
+  };
+  std::shared_ptr<PostTarget> GetPostTarget() const { return posted_; }
 
   /* SERVICES: one instance per type per loop, made on first use, destroyed with the loop
      (latest first) so that every test loop starts with fresh scenes, tweens and pumps. */
@@ -155,8 +168,7 @@ class FrameLoop {
   double lastFrameClock_ = 0;
   double fixedAccumulator_ = 0;
   HandlerId nextHandler_ = 1;
-  std::mutex postedMutex_;
-  std::vector<std::function<void()>> posted_;
+  std::shared_ptr<PostTarget> posted_ = std::make_shared<PostTarget>();
 };
 
 // Worker threads hand results to the main thread through this queue.
