@@ -1,4 +1,5 @@
 #include "engine/Assets/AssetRegistry.h"
+#include "engine/Assets/HttpContentFetcher.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
@@ -363,6 +364,8 @@ AssetRegistry::AssetRegistry(FrameLoop& loop) : impl_(std::make_shared<Impl>()) 
   impl_->loop = &loop;
   impl_->catalogs.emplace_back(kBuiltInCatalogId);
   impl_->fetchers["file"] = std::make_shared<LocalFileFetcher>();
+  impl_->fetchers["http"] = std::make_shared<HttpContentFetcher>();
+  impl_->fetchers["https"] = std::make_shared<HttpContentFetcher>();
   RegisterLoader<nlohmann::json>("json", DecodeJson);
   RegisterLoader<std::string>(
       "text", [](const Bytes& data, const AssetEntry&) { return std::make_shared<std::string>(AsText(data)); });
