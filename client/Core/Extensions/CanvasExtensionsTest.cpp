@@ -4,6 +4,7 @@
 
 #include "engine/Core/Testing.h"
 #include "engine/Render/Camera.h"
+#include "engine/Scene/SceneObject.h"
 #include "engine/UI/RectTransform.h"
 
 #include <gtest/gtest.h>
