@@ -40,6 +40,9 @@ class LocalNotificationServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ServiceLocator::ResetForTesting();
+    // The app switch in memory, so these tests never open a preference store.
+    ServiceLocator::Add<hv::NotificationService>(new hv::NotificationService(
+        std::make_unique<hv::NotificationServiceImplDesktop>(), std::make_unique<hv::MemoryNotificationSwitchStore>()));
     service = ServiceLocator::Get<LocalNotificationService>();
     service->SetImpl(fake);
     service->SetLocalizer([](const std::string& key) { return "text of " + key; });

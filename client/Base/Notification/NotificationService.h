@@ -30,7 +30,15 @@ class NotificationSwitchStore {
   virtual void SetNotificationEnabled(bool enabled) = 0;
 };
 
-// Keeps the switch for this run only; stands in until the settings store is wired.
+// The settings store under `NotificationEnabled`, so the user's choice survives a
+// restart; the default store.
+class SettingsNotificationSwitchStore final : public NotificationSwitchStore {
+ public:
+  bool GetNotificationEnabled(bool defaultValue) override;
+  void SetNotificationEnabled(bool enabled) override;
+};
+
+// Keeps the switch for this run only (tests).
 class MemoryNotificationSwitchStore final : public NotificationSwitchStore {
  public:
   bool GetNotificationEnabled(bool defaultValue) override { return stored_ ? value_ : defaultValue; }

@@ -1,8 +1,8 @@
 #include "Base/Security/CryptoService.h"
 
+#include "Base/DeviceService.h"
 #include "Base/Security/SecuritySettings.h"
 
-#include "engine/App/DeviceInfo.h"
 #include "engine/Core/Debug.h"
 #include "engine/Data/Crypto.h"
 
@@ -104,7 +104,7 @@ Bytes CryptoService::GenerateDeviceCipherKey(ByteView iv, std::string_view uuid,
 
 std::string CryptoService::DeviceId() {
   try {
-    return engine::DeviceInfo::Instance().deviceUniqueIdentifier();
+    return ServiceLocator::Get<DeviceService>()->GetUUID();
   } catch (const std::exception& e) {
     // Without an id there is no device key: the store then reads as empty rather
     // than encrypting under a key every installation shares.

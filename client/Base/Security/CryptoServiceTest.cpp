@@ -1,5 +1,6 @@
 #include "Base/Security/CryptoService.h"
 
+#include "Base/DeviceServiceImplFake.h"
 #include "Base/Security/HybridPayloadMaker.h"
 #include "Base/Security/SecuritySettings.h"
 
@@ -166,6 +167,25 @@ TEST_F(CryptoServiceTest, DataSealedOnOneDeviceDoesNotOpenOnAnother) {
     EXPECT_NE(Crypto().DecryptWithinDevice(sealed), plain);
   }
   EXPECT_EQ(Crypto().DecryptWithinDevice(sealed), plain);
+}
+
+TEST_F(CryptoServiceTest, TheDeviceIdIsTheDeviceServicesUuid) {
+  auto useDevice = [](std::string uuid) {
+    auto fake = std::make_unique<DeviceServiceImplFake>();
+    fake->uuid = std::move(uuid);
+    ServiceLocator::Add<DeviceService>(new DeviceService(std::move(fake)));
+  };
+  const Bytes plain = Sequence(16);
+  useDevice("device-a");
+  const Bytes sealed = Crypto().EncryptWithinDevice(plain);
+  useDevice("device-b");
+  EXPECT_NE(Crypto().DecryptWithinDevice(sealed), plain);
+  useDevice("device-a");
+  EXPECT_EQ(Crypto().DecryptWithinDevice(sealed), plain);
+
+  useDevice("");
+  EXPECT_TRUE(Crypto().EncryptWithinDevice(plain).empty()) << "no id, no device key";
+  EXPECT_TRUE(Crypto().DecryptWithinDevice(sealed).empty());
 }
 
 /* HYBRID */

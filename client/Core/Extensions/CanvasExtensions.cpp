@@ -1,0 +1,13 @@
+#include "Core/Extensions/CanvasExtensions.h"
+
+#include "Core/Extensions/SceneObjectExtensions.h"
+
+namespace hv {
+
+engine::Canvas* CanvasExtensions::FindRootCanvas() {
+  engine::SceneObject* root = SceneObjectExtensions::FindUIRoot();
+  if (root == nullptr) return nullptr;
+  return root->GetComponentInChildren<engine::Canvas>();
+}
+
+}  // namespace hv

@@ -1,0 +1,15 @@
+#include "View/UI/SingleClickableButton.h"
+
+#include "AV/ISoundEffectService.h"
+
+#include "engine/Input/Input.h"
+
+namespace hv {
+
+void SingleClickableButton::OnPointerClick(engine::PointerEventData& e) {
+  if (engine::Input::touchCount() > 1) return;
+  Button::OnPointerClick(e);
+  if (enabledSe) ISoundEffectService::Current().PlayPackageCommonSE(ClickSeId);
+}
+
+}  // namespace hv
