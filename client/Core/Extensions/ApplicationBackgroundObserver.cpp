@@ -1,0 +1,30 @@
+#include "Core/Extensions/ApplicationBackgroundObserver.h"
+
+#include "engine/Scene/Ref.h"
+#include "engine/Scene/SceneObject.h"
+
+namespace hv {
+
+namespace {
+
+// One per process in the app; each test frame loop destroys its scenes, which
+// clears the Ref, so the next loop gets a fresh observer.
+engine::Ref<ApplicationBackgroundObserver>& Slot() {
+  static engine::Ref<ApplicationBackgroundObserver> instance;
+  return instance;
+}
+
+}  // namespace
+
+ApplicationBackgroundObserver* ApplicationBackgroundObserver::Initialize() {
+  auto& slot = Slot();
+  if (slot) return slot.Get();
+  auto* object = engine::SceneObject::Create("ApplicationBackgroundObserver");
+  object->KeepAcrossScenes();
+  slot = object->AddComponent<ApplicationBackgroundObserver>();
+  return slot.Get();
+}
+
+ApplicationBackgroundObserver* ApplicationBackgroundObserver::Instance() { return Initialize(); }
+
+}  // namespace hv

@@ -1,0 +1,44 @@
+#pragma once
+// TelopCell: one caption of the caption strip: localised title and message, a
+// blinking triangle, and a tap action that runs at most once. Main thread only.
+
+#include "Core/Views/TelopService.h"
+
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Label.h"
+#include "engine/UI/RectTransform.h"
+
+namespace hv {
+
+class TelopCell : public engine::Behaviour {
+ public:
+  // Seconds between switches of the triangle.
+  static constexpr double BlinkInterval = 0.5;
+
+  TelopCell() = default;
+  TelopCell(const TelopCell& other) = default;
+  HV_CLONEABLE(TelopCell)
+
+  engine::Ref<engine::Label> titleText;
+  engine::Ref<engine::Label> messageText;
+  engine::Ref<engine::Button> button;
+  engine::Ref<engine::Image> triangle;
+
+  engine::Button* Button() const { return button.Get(); }
+  engine::RectTransform& SelfRectTransform() const;
+
+  // Fills the texts and makes the button's only handler the one-shot action.
+  void Setup(const TelopData& data);
+
+ protected:
+  // Starts the blinking, for the cell's lifetime.
+  void OnStart() override;
+
+ private:
+  bool isClicked = false;
+};
+
+}  // namespace hv

@@ -1,0 +1,47 @@
+#pragma once
+// TelopView: the caption strip: shows each caption of TelopService::OnTelop in
+// turn, sliding it in from below and the previous one out first; a tapped caption
+// slides out. Main thread only.
+
+#include "Core/Views/TelopCell.h"
+#include "Core/Views/TelopService.h"
+
+#include "engine/Async/CancellationToken.h"
+#include "engine/Async/Task.h"
+#include "engine/Async/Waits.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+#include <memory>
+
+namespace hv {
+
+class TelopView : public engine::Behaviour {
+ public:
+  static constexpr float SlideDuration = 0.3f;
+
+  TelopView() = default;
+  TelopView(const TelopView& other) : Behaviour(other), cellTemplate(other.cellTemplate) {}
+  HV_CLONEABLE(TelopView)
+
+  // The caption template; copies are made as children of the view.
+  engine::Ref<TelopCell> cellTemplate;
+  // The caption on screen, or none.
+  TelopCell* CurrentCell() const { return currentCell.Get(); }
+
+ protected:
+  void OnStart() override;
+
+ private:
+  // One caption at a time; the others wait their turn in arrival order.
+  static engine::Task<void> ShowTelop(engine::Ref<TelopView> self, TelopData data);
+  // Slides the current caption out (unless it is already moving) and waits until it is gone.
+  static engine::Task<void> CloseCurrentTelop(engine::Ref<TelopView> self);
+
+  engine::Ref<TelopCell> currentCell;
+  // Shared with the running shows, which may outlive the view by a frame.
+  std::shared_ptr<engine::AsyncSemaphore> semaphore = std::make_shared<engine::AsyncSemaphore>(1, 1);
+  engine::CancellationToken ct;
+};
+
+}  // namespace hv
