@@ -11,13 +11,9 @@
 #include "engine/Reactive/Disposable.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
+#include "engine/UI/Canvas.h"
 
 #include <functional>
-
-namespace engine {
-class Canvas;
-class RectTransform;
-}  // namespace engine
 
 namespace hv {
 
