@@ -1,0 +1,62 @@
+#pragma once
+// DistanceCulling: switches a world renderer off while it is far from the main
+// camera and small for that distance, with the current world's threshold per unit
+// of size; evaluated on a 2-second timer, never per frame.
+//
+//   part->AddComponent<hv::DistanceCulling>();   // after the renderer
+//
+// Main thread only.
+
+#include "Base/ServiceLocator.h"
+
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+namespace engine {
+class Camera;
+class Renderer;
+}  // namespace engine
+
+namespace proto {
+class WorldInfoResponse;
+}
+
+namespace hv {
+
+// The world information of the current area, as the accounts feature keeps it;
+// that feature registers its service under this interface.
+class ICurrentWorldInfoSource : public virtual IServiceBase {
+ public:
+  // The last world information received for the current area; none before the first.
+  virtual const proto::WorldInfoResponse* CurrentWorldInfo() const = 0;
+};
+
+class DistanceCulling : public engine::Behaviour {
+ public:
+  static constexpr float MinDistance = 50.f;
+  static constexpr float RefreshInterval = 2.f;
+
+  bool showRendererBounds = false;
+
+  // Evaluates now, unless something else switched the renderer since the last time.
+  void ForceUpdate();
+
+  float Size() const { return size_; }
+  float DistancePerSize() const { return distancePerSize_; }
+  bool IsCulling() const { return isCulling_; }
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  void Evaluate();
+
+  engine::Ref<engine::Renderer> rend_;
+  float size_ = 0.f;
+  float distancePerSize_ = 0.f;
+  engine::Ref<engine::Camera> mainCamera_;
+  float distance_ = 0.f;
+  bool isCulling_ = false;
+};
+
+}  // namespace hv
