@@ -123,6 +123,7 @@ TEST_F(DialogTest, ATouchOutsideTheBodyClosesTheShownDialogOnly) {
 TEST_F(DialogTest, ClosingAwaitsTheChosenMomentAndDestructionFirstYieldsFalse) {
   auto* dialog = Open<NoticeDialog>();
   ASSERT_NE(dialog, nullptr);
+  dialog->AutoDestroyOnClosed = false;  // kept, so that its body can be looked at afterwards
   int closedEvents = 0;
   dialog->OnClosedAsObservable().Subscribe([&](Dialog*) { ++closedEvents; });
   auto started = dialog->CloseAsync(Timing::ClosingStarted, {});

@@ -132,6 +132,8 @@ class DialogFixture : public ::testing::Test {
     RegisterMaster();
   }
   void TearDown() override {
+    // Motions still playing end first, so that no show or close is left waiting when the loop goes.
+    engine::testing::AdvanceSeconds(1.0);
     engine::UnobservedExceptions::Unsubscribe(unobserved_);
     ServiceLocator::ResetForTesting();
   }
