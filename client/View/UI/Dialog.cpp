@@ -1,0 +1,219 @@
+#include "View/UI/Dialog.h"
+
+#include "View/UI/DialogService.h"
+#include "View/UI/DialogTaskCompletionSource.h"
+
+#include "Base/ServiceLocator.h"
+
+#include "engine/Core/Exception.h"
+#include "engine/UI/RectTransform.h"
+
+#include <string>
+
+namespace hv {
+
+namespace {
+
+const char* const kCanceled = "The operation was canceled.";
+
+// Tells the event's observers of the cancellation before failing with it.
+void ThrowIfCanllationRequestedWithObserver(const engine::CancellationToken& ct, engine::Subject<Dialog*>& subject) {
+  if (!ct.IsCancellationRequested()) return;
+  subject.OnError(std::make_exception_ptr(engine::OperationCanceledException(kCanceled)));
+  throw engine::OperationCanceledException(kCanceled);
+}
+
+}  // namespace
+
+Dialog::Dialog()
+    : ShownTweenFactory(std::make_shared<FromBottomToCenterTweenFactory>()),
+      HiddenTweenFactory(std::make_shared<FromCurrentToBottomTweenFactory>()) {}
+
+void Dialog::OnCreate() {
+  DialogBase::OnCreate();
+  SetOutSideScreenPosition();
+  KeepBodyOutsideScreen();
+}
+
+void Dialog::OnDestroy() {
+  DialogBase::OnDestroy();
+  UnloadDialogAssets();
+}
+
+void Dialog::KeepBodyOutsideScreen() {
+  auto* rt = engine::RectTransform::Of(body_.Get());
+  if (!rt) return;
+  auto id = rt->dimensionsChanged.AddListener([self = engine::Ref<Dialog>(this)] {
+    if (self) self->SetOutSideScreenPosition();
+  });
+  outSideScreenDisposable_.Set(engine::Disposable::Create([body = engine::Ref<engine::RectTransform>(rt), id] {
+    if (body) body->dimensionsChanged.RemoveListener(id);
+  }));
+}
+
+void Dialog::SetOutSideScreenPosition() {
+  auto* rt = engine::RectTransform::Of(body_.Get());
+  if (!rt) return;
+  const engine::Vector2 center = DialogScreenPoints::MiddleCenter(*rt, canvas());
+  const engine::Vector2 bottom = DialogScreenPoints::BottomCenter(*rt, canvas());
+  rt->SetLocalPosition({center.x, bottom.y - rt->rect().height * (1.f - rt->pivot().y), 0.f});
+}
+
+bool Dialog::IsAnimating() const {
+  return (shownTween_ && shownTween_->IsPlaying()) || (hiddenTween_ && hiddenTween_->IsPlaying());
+}
+
+void Dialog::Show() { ShowAsync(DialogCompletionTiming::ShowingStarted, {}).Forget(); }
+
+void Dialog::Close() { CloseAsync(DialogCompletionTiming::ClosingStarted, {}).Forget(); }
+
+void Dialog::CompleteShowAnimation() {
+  if (shownTween_) shownTween_->Complete();
+}
+
+void Dialog::ShowInternal() { InternalShowAsync({}).Forget(); }
+
+void Dialog::DestroySelf() {
+  if (isDestroyed_) return;
+  isDestroyed_ = true;
+  if (auto* service = ServiceLocator::Get<DialogService>()) service->DestroyDialog(this);
+}
+
+engine::Task<bool> Dialog::ShowAsync(DialogCompletionTiming timing, engine::CancellationToken ct) {
+  if (isShowing_) throw engine::InvalidOperationException("ShowAsync was called already.");
+  if (IsAnimating()) throw engine::InvalidOperationException("ShowAsync was called while animating.");
+  if (!ct.CanBeCanceled()) ct = DestroyToken();
+  engine::Ref<Dialog> self(this);
+
+  bool canceled = false;
+  try {
+    auto load = LoadDialogAssetsAsync(ct);
+    co_await load;
+    ct.ThrowIfCancellationRequested();
+  } catch (const engine::OperationCanceledException&) {
+    canceled = true;
+  }
+  if (!self) co_return false;
+  if (canceled) {
+    Cleanup();
+    co_return false;
+  }
+
+  auto source = std::make_shared<DialogTaskCompletionSource>(*this, timing);
+  auto run = DoDialogTaskAsync(source, InternalShowAsync(ct));
+  co_return co_await run;
+}
+
+engine::Task<bool> Dialog::CloseAsync(DialogCompletionTiming timing, engine::CancellationToken ct) {
+  if (timing == DialogCompletionTiming::ShowingStarted || timing == DialogCompletionTiming::ShowingFinished) {
+    throw engine::ArgumentException("CloseAsync with " + std::string(DialogCompletionTimingName(timing)) +
+                                    " is not allowed.");
+  }
+  if (!isShowing_) throw engine::InvalidOperationException("CloseAsync was called before ShowAsync had not been finished.");
+  if (IsAnimating()) throw engine::InvalidOperationException("CloseAsync was called while animating.");
+  if (!ct.CanBeCanceled()) ct = DestroyToken();
+
+  auto source = std::make_shared<DialogTaskCompletionSource>(*this, timing);
+  auto run = DoDialogTaskAsync(source, InternalCloseAsync(ct));
+  co_return co_await run;
+}
+
+engine::Task<void> Dialog::InternalShowAsync(engine::CancellationToken ct) {
+  engine::Ref<Dialog> self(this);
+  ThrowIfCanllationRequestedWithObserver(ct, OnShown);
+  // From now on a resize no longer moves the body.
+  outSideScreenDisposable_.Set({});
+  OnShown.OnNext(this);
+  if (!self) throw engine::OperationCanceledException(kCanceled);
+
+  if (auto* rt = engine::RectTransform::Of(body_.Get())) {
+    auto tween = ShownTweenFactory->CreateTween(canvas(), *rt, AnimationDuration, &gameObject());
+    shownTween_ = tween;
+    tween->Play();
+    // The motion is not cut short: a cancellation during it is seen once it has played.
+    auto done = tween->AwaitCompletion();
+    co_await done;
+    if (!self) throw engine::OperationCanceledException(kCanceled);
+  }
+
+  ThrowIfCanllationRequestedWithObserver(ct, OnShown);
+  shownTween_ = nullptr;
+  isShowing_ = true;
+}
+
+engine::Task<void> Dialog::InternalCloseAsync(engine::CancellationToken ct) {
+  engine::Ref<Dialog> self(this);
+  ThrowIfCanllationRequestedWithObserver(ct, OnClosed);
+  isShowing_ = false;
+  OnClosed.OnNext(this);
+  if (!self) throw engine::OperationCanceledException(kCanceled);
+
+  if (auto* rt = engine::RectTransform::Of(body_.Get())) {
+    auto tween = HiddenTweenFactory->CreateTween(canvas(), *rt, AnimationDuration, &gameObject());
+    hiddenTween_ = tween;
+    tween->Play();
+    auto done = tween->AwaitCompletion();
+    co_await done;
+    if (!self) throw engine::OperationCanceledException(kCanceled);
+  }
+
+  ThrowIfCanllationRequestedWithObserver(ct, OnClosed);
+  if (!AutoDestroyOnClosed) KeepBodyOutsideScreen();
+  Cleanup();
+}
+
+engine::Task<bool> Dialog::DoDialogTaskAsync(std::shared_ptr<DialogTaskCompletionSource> source,
+                                             engine::Task<void> task) {
+  engine::Ref<Dialog> self(this);
+  task.OnCompleted([self, state = std::weak_ptr<engine::detail::TaskState<void>>(task.State())] {
+    auto s = state.lock();
+    if (!s) return;
+    if (s->status == engine::TaskStatus::Canceled) {
+      if (self) self->Cleanup();
+    } else if (s->status == engine::TaskStatus::Faulted) {
+      engine::UnobservedExceptions::Publish(s->error);
+    }
+  });
+
+  auto completion = source->GetTask();
+  bool succeeded = false;
+  bool canceled = false;
+  try {
+    co_await completion;
+    succeeded = true;
+  } catch (const engine::OperationCanceledException&) {
+    canceled = true;
+  } catch (...) {
+  }
+  if (canceled && self) self->Cleanup();
+  co_return succeeded;
+}
+
+engine::Task<void> Dialog::LoadDialogAssetsAsync(engine::CancellationToken ct) {
+  ct.ThrowIfCancellationRequested();
+  if (!AssetsLoader || isAssetsLoaded_) co_return;
+  engine::Ref<Dialog> self(this);
+  auto loader = AssetsLoader;
+  auto load = loader->LoadAssetsAsync(ct);
+  co_await load;
+  ct.ThrowIfCancellationRequested();
+  if (!self) throw engine::OperationCanceledException(kCanceled);
+  isAssetsLoaded_ = true;
+  OnAssetsLoaded.OnNext();
+}
+
+void Dialog::UnloadDialogAssets() {
+  if (!AssetsLoader || !isAssetsLoaded_) return;
+  AssetsLoader->UnlaodAssets();
+  isAssetsLoaded_ = false;
+  OnAssetsUnloaded.OnNext();
+}
+
+void Dialog::Cleanup() {
+  isShowing_ = false;
+  shownTween_ = nullptr;
+  hiddenTween_ = nullptr;
+  if (AutoDestroyOnClosed) DestroySelf();
+}
+
+}  // namespace hv
