@@ -1,7 +1,7 @@
 #include "View/UI/DialogService.h"
 
 #include "View/UI/DialogTestSupport.h"
-#include "View/UI/StandInDialogBackKeyService.h"
+#include "View/UI/DialogBackKeyBinding.h"
 
 #include "engine/Scene/SceneManager.h"
 
