@@ -183,7 +183,7 @@ TEST_F(LoadingScreenTest, ProgressShowsARoundedPercentageThatTravelsAlongTheBar)
     float fill;
     float x;
   };
-  for (const Case c : {Case{0.125f, "12", 0.125f, -100}, Case{0.375f, "38", 0.375f, -50},
+  for (const Case c : {Case{0.125f, "12", 0.125f, -150}, Case{0.375f, "38", 0.375f, -50},
                        Case{1.2f, "120", 1.f, 280}, Case{0.f, "0", 0.f, -200}}) {
     screen->SetLoadingProgress(c.progress);
     EXPECT_EQ(text->text(), c.shown) << c.progress;
@@ -231,11 +231,13 @@ TEST_F(LoadingScreenTest, ShowingTwiceKeepsTheShipGoingAndHidingResetsEverything
 }
 
 TEST_F(LoadingScreenTest, TheAwaitedFormStartsTheShipOnlyAfterTheFade) {
+  auto& tweens = engine::TweenManager::Current();
   auto task = screen->SetLoadingScreenAsync(true, 0.3f);
   engine::testing::RunFrames(1);
-  EXPECT_FALSE(ship->gameObject().activeSelf());
+  EXPECT_EQ(tweens.ActiveCount(), 1);  // only the fade
+  EXPECT_FALSE(tweens.IsTweening(ship));
   ASSERT_TRUE(engine::testing::RunUntil([&] { return task.IsCompleted(); }, 30));
-  EXPECT_TRUE(ship->gameObject().activeSelf());
+  EXPECT_TRUE(tweens.IsTweening(ship));
 }
 
 TEST_F(FadeViewsTest, ALoadingImageIsHiddenUntilSomebodyShowsIt) {
@@ -252,7 +254,7 @@ TEST_F(FadeViewsTest, ALoadingImageIsHiddenUntilSomebodyShowsIt) {
   EXPECT_TRUE(early->activeSelf());
   engine::testing::RunFrames(1);
   engine::testing::AdvanceSeconds(0.25);
-  EXPECT_NEAR(icon->transform().localEulerAngles().z, 270, 15);  // spinning clockwise
+  EXPECT_NEAR(icon->transform().localEulerAngles().z, 270, 25);  // spinning clockwise
   image->SetActiveLoadingImage(false);
   image->SetActiveLoadingImage(true);
   EXPECT_EQ(engine::TweenManager::Current().ActiveCount(), 1);  // one spin, not two

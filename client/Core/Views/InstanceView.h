@@ -38,6 +38,8 @@ class InstanceView : public engine::Behaviour {
       c->SetWorldCamera(camera ? camera : FindUICamera());
       c->SetSortingLayer(DialogSortingLayer);
     }
+    // Templates may be kept inactive; a shown copy is live.
+    copy->SetActive(true);
     return view;
   }
   // Called on a copy: destroys it (at the end of the frame).
@@ -65,7 +67,8 @@ class InstanceView : public engine::Behaviour {
     const engine::SceneObject* root = &gameObject();
     const engine::SceneObject* at = &inTemplate->gameObject();
     for (; at && at != root; at = at->parent()) {
-      const auto& siblings = at->parent() ? at->parent()->children() : std::vector<std::unique_ptr<engine::SceneObject>>{};
+      if (!at->parent()) return nullptr;
+      const auto& siblings = at->parent()->children();
       auto it = std::find_if(siblings.begin(), siblings.end(), [at](const auto& s) { return s.get() == at; });
       if (it == siblings.end()) return nullptr;
       path.push_back(static_cast<size_t>(it - siblings.begin()));

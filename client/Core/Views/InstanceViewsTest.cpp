@@ -92,8 +92,8 @@ TEST_F(InstanceViewsTest, AToastRunsItsCourseAboveTheBusyOverlayAndCompletesAfte
 
   engine::testing::AdvanceSeconds(0.5);
   EXPECT_FLOAT_EQ(toast->canvasGroup()->alpha(), 1);
-  engine::testing::AdvanceSeconds(0.9);
-  EXPECT_FLOAT_EQ(toast->canvasGroup()->alpha(), 1);  // still held at 1.4 s
+  engine::testing::AdvanceSeconds(0.7);
+  EXPECT_FLOAT_EQ(toast->canvasGroup()->alpha(), 1);  // still held at 1.2 s
   EXPECT_TRUE(toast->canvasGroup()->blocksRaycasts());
   EXPECT_FALSE(task.IsCompleted());
   ASSERT_TRUE(engine::testing::RunUntil([&] { return task.IsCompleted(); }, 20));

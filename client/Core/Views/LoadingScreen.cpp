@@ -2,6 +2,7 @@
 
 #include "engine/Tween/TransformTweens.h"
 #include "engine/Tween/ValueTween.h"
+#include "engine/UI/UIEvents.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,11 @@ void LoadingScreen::OnStart() {
   }
 }
 
-void LoadingScreen::OnDisable() { StopShipAnimation(); }
+void LoadingScreen::OnDisable() {
+  // Going away with its scene or its frame loop: nothing to put back.
+  if (IsDestroying() || gameObject().IsDestroying() || !engine::UIEvents::Find()) return;
+  StopShipAnimation();
+}
 
 void LoadingScreen::SetLoadingScreen(bool isActive, float fadeDuration) {
   if (auto* canvas = canvas_.Get()) canvas->PlayFade(isActive, fadeDuration);
