@@ -19,7 +19,7 @@ CONTENT_DIR = Path(__file__).resolve().parent.parent
 
 # Top-level folders of content/ that the server serves; everything else (this
 # generator, the README) stays behind.
-SERVED_FOLDERS = ("worlds", "lms", "avatar")
+SERVED_FOLDERS = ("worlds", "lms", "avatar", "text")
 
 WORLD_MODEL = "worlds/novim-skyland/models/novim-skyland.gltf"
 AVATAR_MODEL = "avatar/vandu-aas/dev/Android/skins/avatar-sample_box.gltf"

@@ -1,0 +1,35 @@
+#pragma once
+// BadWordFilter: keeps the texts of a set of labels free of bad words, filtering
+// every text a label is given from the next frame on.
+
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+#include "engine/UI/Label.h"
+
+#include <string>
+#include <vector>
+
+namespace hv {
+
+class BadWordFilter : public engine::Behaviour {
+ public:
+  BadWordFilter() = default;
+  BadWordFilter(const BadWordFilter& other) : engine::Behaviour(other), texts_(other.texts_) {}
+  HV_CLONEABLE(BadWordFilter)
+
+  // Authored: the labels kept clean (plain and rich-text labels alike).
+  void SetTexts(std::vector<engine::Label*> labels);
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  static std::string RemoveBadWords(const std::string& text);
+
+  std::vector<engine::Ref<engine::Label>> texts_;
+  std::vector<std::string> lastSeen_;
+  bool watching_ = false;
+};
+
+}  // namespace hv

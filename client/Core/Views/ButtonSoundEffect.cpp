@@ -1,0 +1,18 @@
+#include "Core/Views/ButtonSoundEffect.h"
+
+#include "Core/Views/TapFeedback.h"
+
+#include "engine/Scene/SceneObject.h"
+
+namespace hv {
+
+void ButtonSoundEffect::OnStart() {
+  if (!button_) button_ = gameObject().GetComponent<engine::Button>();
+  if (auto* button = button_.Get()) listener_ = button->onClick.AddListener([] { TapFeedback::Play(); });
+}
+
+void ButtonSoundEffect::OnDestroy() {
+  if (auto* button = button_.Get(); button && listener_) button->onClick.RemoveListener(listener_);
+}
+
+}  // namespace hv
