@@ -1,5 +1,6 @@
 #include "App/ClientOptions.h"
 
+#include "Core/Data/Domain.h"
 #include "engine/App/Application.h"
 #include "engine/Core/FrameLoop.h"
 
@@ -77,6 +78,10 @@ int RunClient(const ClientOptions& options) {
   auto& app = engine::Application::Instance();
   if (options.dataDir) app.SetPersistentDataPath(*options.dataDir);
   engine::Debug::Log("data directory {}", app.PersistentDataPath().string());
+  if (options.server) {
+    Domain::SetDevelopServer(*options.server);
+    engine::Debug::Log("development server {}", *options.server);
+  }
   engine::Time::SetTargetFrameRate(30);
   engine::Debug::Log("hv-client starting at {} frames per second", engine::Time::targetFrameRate());
   loop.Run(options.frames);
