@@ -1,0 +1,31 @@
+#pragma once
+// WebRequestError: the failure of a web transfer that ended as a connection error
+// (time-out and abort included), with an HTTP status of 400 or above, or with a body
+// its handler could not process.
+//
+// The text names the method, the result kind and the status only: addresses may
+// carry upload tokens, so they stay out of messages and logs.
+
+#include "engine/Core/Exception.h"
+#include "engine/Net/WebRequest.h"
+
+#include <string>
+
+namespace hv {
+
+class WebRequestError : public engine::Exception {
+ public:
+  WebRequestError(std::string method, engine::WebRequestResult result, long responseCode);
+  // Reads the outcome of a finished request.
+  static WebRequestError From(const engine::WebRequest& request);
+
+  engine::WebRequestResult Result() const { return result_; }
+  long ResponseCode() const { return responseCode_; }
+  std::string TypeName() const override { return "hv::WebRequestError"; }
+
+ private:
+  engine::WebRequestResult result_;
+  long responseCode_;
+};
+
+}  // namespace hv
