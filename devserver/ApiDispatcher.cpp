@@ -1,5 +1,7 @@
 #include "devserver/ApiDispatcher.h"
 
+#include "devserver/ProtoCommands.h"
+
 #include "engine/Core/Debug.h"
 
 #include <exception>
@@ -8,6 +10,12 @@
 namespace hv::devserver {
 
 void ApiDispatcher::RegisterCommand(std::string name, CommandHandler handler) {
+  RegisterRawCommand(std::move(name), [handler = std::move(handler)](const Json& data) {
+    return ApiAnswer{200, handler(data).dump()};
+  });
+}
+
+void ApiDispatcher::RegisterRawCommand(std::string name, RawCommandHandler handler) {
   std::lock_guard lock(mutex_);
   handlers_[std::move(name)] = std::move(handler);
 }
@@ -41,17 +49,20 @@ ApiAnswer ApiDispatcher::Dispatch(std::string_view body) const {
   }
   const std::string& name = command->get_ref<const std::string&>();
 
-  CommandHandler handler;
+  RawCommandHandler handler;
   {
     std::lock_guard lock(mutex_);
     auto it = handlers_.find(name);
     if (it != handlers_.end()) handler = it->second;
   }
+  if (!handler && ProtoCommands::RequestType(name) != nullptr) {
+    handler = [name](const Json& requestData) { return ApiAnswer{200, ProtoCommands::DefaultAnswer(name, requestData).dump()}; };
+  }
   if (!handler) {
     return {200, FailureBody("unknown command: " + name)};
   }
   try {
-    return {200, handler(*data).dump()};
+    return handler(*data);
   } catch (const std::exception& e) {
     engine::Debug::LogWarning("devserver: command {} failed: {}", name, e.what());
     return {200, FailureBody(e.what())};

@@ -7,6 +7,10 @@
 //     return Json{{"success", true}, {"note", ""}, {"presentId", data.at("presentId")}};
 //   });
 //
+// A command of the schemas that nobody registered is answered generically
+// (ProtoCommands): its data must parse as the request message, and the answer is the
+// paired response at its defaults with `success` true.
+//
 // Answers: malformed JSON is HTTP 400; an envelope without a command or data object,
 // an unknown command, or a handler that throws (for example nlohmann's error when a
 // member is missing or of the wrong type) answer 200 with {"success": false, "note": ...}.
@@ -34,11 +38,15 @@ struct ApiAnswer {
   unsigned status = 200;
   std::string body;
 };
+// A handler that writes the answer itself (status and raw body), for tests of
+// clients facing broken answers.
+using RawCommandHandler = std::function<ApiAnswer(const Json& data)>;
 
 class ApiDispatcher {
  public:
   // Replaces an earlier handler of the same name.
   void RegisterCommand(std::string name, CommandHandler handler);
+  void RegisterRawCommand(std::string name, RawCommandHandler handler);
   bool HasCommand(std::string_view name) const;
 
   ApiAnswer Dispatch(std::string_view body) const;
@@ -47,7 +55,7 @@ class ApiDispatcher {
 
  private:
   mutable std::mutex mutex_;
-  std::map<std::string, CommandHandler, std::less<>> handlers_;
+  std::map<std::string, RawCommandHandler, std::less<>> handlers_;
 };
 
 }  // namespace hv::devserver

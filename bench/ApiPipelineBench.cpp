@@ -1,0 +1,109 @@
+// The API pipeline's envelope build and answer parse, next to the protobuf library's
+// own JSON converter on the same messages.
+#include "Core/Data/ApiParameter.h"
+#include "Core/Service/Network/ProtoAPIService.h"
+
+#include "qk-user.pb.h"
+
+#include <benchmark/benchmark.h>
+#include <google/protobuf/util/json_util.h>
+
+namespace {
+
+namespace pb = google::protobuf;
+
+// Every field set, messages three levels down, so the answer is of a realistic size.
+void Fill(pb::Message& message, int depth) {
+  const pb::Descriptor* d = message.GetDescriptor();
+  const pb::Reflection* r = message.GetReflection();
+  for (int i = 0; i < d->field_count(); ++i) {
+    const pb::FieldDescriptor* f = d->field(i);
+    if (f->is_repeated() && f->cpp_type() != pb::FieldDescriptor::CPPTYPE_MESSAGE) continue;
+    switch (f->cpp_type()) {
+      case pb::FieldDescriptor::CPPTYPE_INT32: r->SetInt32(&message, f, 123456); break;
+      case pb::FieldDescriptor::CPPTYPE_INT64: r->SetInt64(&message, f, 1234567890123LL); break;
+      case pb::FieldDescriptor::CPPTYPE_UINT32: r->SetUInt32(&message, f, 42u); break;
+      case pb::FieldDescriptor::CPPTYPE_UINT64: r->SetUInt64(&message, f, 42u); break;
+      case pb::FieldDescriptor::CPPTYPE_FLOAT: r->SetFloat(&message, f, 1.25f); break;
+      case pb::FieldDescriptor::CPPTYPE_DOUBLE: r->SetDouble(&message, f, 2.5); break;
+      case pb::FieldDescriptor::CPPTYPE_BOOL: r->SetBool(&message, f, true); break;
+      case pb::FieldDescriptor::CPPTYPE_ENUM: r->SetEnumValue(&message, f, 1); break;
+      case pb::FieldDescriptor::CPPTYPE_STRING: r->SetString(&message, f, "sample text " + f->name()); break;
+      case pb::FieldDescriptor::CPPTYPE_MESSAGE:
+        if (depth <= 0 || f->message_type()->file()->package() == "google.protobuf") break;
+        Fill(f->is_repeated() ? *r->AddMessage(&message, f) : *r->MutableMessage(&message, f), depth - 1);
+        break;
+    }
+  }
+}
+
+proto::UserGetRequest Request() {
+  hv::ApiParameter::SetValue(hv::ApiParameter::AtokenKey, "0123456789abcdef0123456789abcdef");
+  hv::ApiParameter::SetValue(hv::ApiParameter::BundleIdKey, "jp.example.app");
+  hv::ApiParameter::SetValue(hv::ApiParameter::PlatformKey, "android");
+  hv::ApiParameter::SetValue(hv::ApiParameter::VersionKey, "1.2.3");
+  proto::UserGetRequest request;
+  Fill(request, 1);
+  request.clear_basic();
+  return request;
+}
+
+std::string AnswerText() {
+  proto::UserGetResponse response;
+  Fill(response, 3);
+  std::string text;
+  pb::util::MessageToJsonString(response, &text);
+  return text;
+}
+
+void BM_PipelineEnvelope(benchmark::State& state) {
+  proto::UserGetRequest request = Request();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string envelope = hv::ProtoAPIService::ToJson(hv::ProtoAPIService::CommandOf(request), request);
+    bytes = envelope.size();
+    benchmark::DoNotOptimize(envelope);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PipelineEnvelope);
+
+// The library's printer: defaults written, enums as numbers, as close to the envelope's data as it goes.
+void BM_LibraryFormat(benchmark::State& state) {
+  proto::UserGetRequest request = Request();
+  pb::util::JsonPrintOptions options;
+  options.always_print_primitive_fields = true;
+  options.always_print_enums_as_ints = true;
+  options.preserve_proto_field_names = false;
+  for (auto _ : state) {
+    std::string text;
+    pb::util::MessageToJsonString(request, &text, options);
+    benchmark::DoNotOptimize(text);
+  }
+}
+BENCHMARK(BM_LibraryFormat);
+
+void BM_PipelineParse(benchmark::State& state) {
+  const std::string text = AnswerText();
+  for (auto _ : state) {
+    proto::UserGetResponse response = hv::ProtoAPIService::ToResponse<proto::UserGetResponse>(text);
+    benchmark::DoNotOptimize(response);
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_PipelineParse);
+
+void BM_LibraryParse(benchmark::State& state) {
+  const std::string text = AnswerText();
+  pb::util::JsonParseOptions options;
+  options.ignore_unknown_fields = true;
+  for (auto _ : state) {
+    proto::UserGetResponse response;
+    auto status = pb::util::JsonStringToMessage(text, &response, options);
+    benchmark::DoNotOptimize(status);
+    benchmark::DoNotOptimize(response);
+  }
+}
+BENCHMARK(BM_LibraryParse);
+
+}  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+// ApiParameter: the process-wide table of the client's identity values (access token,
+// platform, version, bundle id, device id, user ids and names), from which the request
+// header and the web pages take their values. Main thread only; no locking.
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace hv {
+
+class ApiParameter {
+ public:
+  ApiParameter() = delete;
+
+  static constexpr std::string_view UUIDKey = "id";
+  static constexpr std::string_view UserIdKey = "user_id";
+  static constexpr std::string_view UidKey = "uid";
+  static constexpr std::string_view DeviceUidKey = "device_uid";
+  static constexpr std::string_view UnameKey = "uname";
+  static constexpr std::string_view AtokenKey = "atoken";
+  static constexpr std::string_view PlatformKey = "platform";
+  static constexpr std::string_view VersionKey = "version";
+  static constexpr std::string_view CodeKey = "code";
+  static constexpr std::string_view TidKey = "tid";
+  static constexpr std::string_view Target_TidKey = "target_tid";
+  static constexpr std::string_view TwitterTokenKey = "token";
+  static constexpr std::string_view AvatarKey = "avatar_id";
+  static constexpr std::string_view PrizeId = "prize_id";
+  static constexpr std::string_view PrizeBoxId = "prize_box_id";
+  static constexpr std::string_view AreaId = "area_id";
+  static constexpr std::string_view FilenameKey = "filename";
+  static constexpr std::string_view DraftKey = "draft";
+  static constexpr std::string_view ProfileTextKey = "profile_text";
+  static constexpr std::string_view LocationKey = "location";
+  static constexpr std::string_view EventIdKey = "event_id";
+  static constexpr std::string_view TypeKey = "type";
+  static constexpr std::string_view BundleIdKey = "bundle_id";
+
+  // Adds the pair or replaces the value of a present key.
+  static void SetValue(std::string_view key, std::string value);
+  // The stored value, or the empty text for an absent key.
+  static std::string GetValue(std::string_view key);
+  static bool IsExist(std::string_view key);
+  // key + "=" + GetValue(key).
+  static std::string GetKeyAndValue(std::string_view key);
+  static void Clear();
+
+ private:
+  static std::map<std::string, std::string, std::less<>>& Parameters();
+};
+
+}  // namespace hv

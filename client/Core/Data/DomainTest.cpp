@@ -1,0 +1,58 @@
+#include "Core/Data/Domain.h"
+#include "Core/Data/DomainService.h"
+
+#include "engine/Core/Exception.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using hv::AppEnvironment;
+using hv::Domain;
+
+TEST(Domain, ApiServerFollowsTheEnvironmentAndOtherValuesGoToDevelopment) {
+  EXPECT_EQ(Domain(AppEnvironment::Develop).ApiServer(), Domain::DefaultDevelopApiServer);
+  EXPECT_EQ(Domain(AppEnvironment::Staging).ApiServer(), Domain::StagingApiServer);
+  EXPECT_EQ(Domain(AppEnvironment::Production).ApiServer(), Domain::ProductionApiServer);
+  EXPECT_EQ(Domain(static_cast<AppEnvironment>(7)).ApiServer(), Domain::DefaultDevelopApiServer);
+  EXPECT_EQ(Domain(AppEnvironment::Production).ApiToolServer(), "");
+
+  Domain::SetDevelopServer("http://127.0.0.1:9000/");
+  EXPECT_EQ(Domain(AppEnvironment::Develop).ApiServer(), "http://127.0.0.1:9000/api");
+  EXPECT_EQ(Domain(AppEnvironment::Production).ApiServer(), Domain::ProductionApiServer);
+  Domain::SetDevelopServer("");
+  EXPECT_EQ(Domain(AppEnvironment::Develop).ApiServer(), Domain::DefaultDevelopApiServer);
+}
+
+TEST(Domain, EnvironmentTexts) {
+  using hv::AppEnvironmentExtension;
+  EXPECT_EQ(AppEnvironmentExtension::ToString(AppEnvironment::Develop), "dev");
+  EXPECT_EQ(AppEnvironmentExtension::ToString(AppEnvironment::Staging), "stg");
+  EXPECT_EQ(AppEnvironmentExtension::ToEnvString(AppEnvironment::Production), "prod");
+  EXPECT_EQ(AppEnvironmentExtension::ToString(static_cast<AppEnvironment>(3)), "error");
+  EXPECT_EQ(AppEnvironmentExtension::ToEnvString(static_cast<AppEnvironment>(-1)), "error");
+}
+
+TEST(Domain, ProfileImageUrlAndStorages) {
+  Domain domain(AppEnvironment::Production);
+  domain.SetProfileImageUrlHeader("https://img.example.test/p");
+  EXPECT_EQ(domain.GetOnlinePlayerProfileImageUrl(42), "https://img.example.test/p/42/512_c.png");
+  EXPECT_EQ(domain.GetOnlinePlayerProfileImageUrl(42, 128), "https://img.example.test/p/42/128_c.png");
+  hv::IEditorDomain& editor = domain;
+  editor.SetResourceStorage("https://res.example.test");
+  editor.SetUserResourceStorage("https://user.example.test");
+  EXPECT_EQ(domain.ResourceStorage(), "https://res.example.test");
+  EXPECT_EQ(domain.UserResourceStorage(), "https://user.example.test");
+}
+
+TEST(DomainService, InitializeReplacesTheDomainAndReadingBeforeItFails) {
+  hv::DomainService service;
+  EXPECT_THROW(service.Domain(), engine::InvalidOperationException);
+  EXPECT_FALSE(service.IsDomainAvailable());
+  service.Initialize(AppEnvironment::Staging);
+  EXPECT_EQ(service.Domain().Environment(), AppEnvironment::Staging);
+  service.Initialize(AppEnvironment::Production);
+  EXPECT_EQ(service.Domain().ApiServer(), Domain::ProductionApiServer);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#pragma once
+// ProtoAPIService: the single way the client calls the game server. A request message
+// is wrapped in the JSON envelope {"command", "data": {"basic", ...}}, posted to the API
+// address of the current domain, and the answer is parsed into the response message.
+//
+//   proto::UserGetRequest request;
+//   auto response = co_await hv::ServiceLocator::Get<hv::ProtoAPIService>()
+//                       ->RequestAsync<proto::UserGetResponse>(request);
+//
+// Transport failures raise WebRequestError; an answer that does not parse shows the
+// parse-failure dialog and raises the parser's error; a response whose `success` is
+// false is returned and its `note` shown in a message dialog. Nothing is retried.
+// Requests and answers are logged by command and size only: they carry the access
+// token. Main thread only; calls may overlap.
+
+#include "Base/ServiceLocator.h"
+
+#include "engine/Async/Task.h"
+#include "engine/Data/Proto/ProtoJson.h"
+
+#include <google/protobuf/message.h>
+
+#include <exception>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace hv {
+
+class ProtoAPIService final : public Service<ProtoAPIService> {
+ public:
+  // The envelope is built before the first suspension, so `request` need not outlive the call.
+  template <class T>
+  engine::Task<T> RequestAsync(const google::protobuf::Message& request) {
+    return RequestAsync<T>(CommandOf(request), request);
+  }
+
+  // Parses a response text (unknown members skipped, nesting bounded); raises the
+  // parser's error and shows nothing.
+  template <class T>
+  static T ToResponse(std::string_view text) {
+    static_assert(std::is_base_of_v<google::protobuf::Message, T>);
+    engine::ProtoJsonParseOptions options;
+    options.recursionLimit = 10;
+    return engine::ProtoJson::Parse<T>(text, options);
+  }
+
+  // The command of a request: its message name.
+  static std::string CommandOf(const google::protobuf::Message& request);
+  // "Proto." and the message name, as shown in the parse-failure dialog.
+  static std::string QualifiedTypeName(const google::protobuf::Descriptor& descriptor);
+  // The envelope text posted for `data`.
+  static std::string ToJson(std::string_view command, const google::protobuf::Message& data);
+
+ private:
+  template <class T>
+  static engine::Task<T> RequestAsync(std::string command, const google::protobuf::Message& data) {
+    return PostAndParseAsync<T>(command, ToJson(command, data));
+  }
+
+  template <class T>
+  static engine::Task<T> PostAndParseAsync(std::string command, std::string envelope) {
+    engine::Task<std::string> posting = PostAsync(command, std::move(envelope));
+    std::string answer = co_await posting;
+    std::exception_ptr parseFailure;
+    T response;
+    try {
+      response = ToResponse<T>(answer);
+    } catch (...) {
+      parseFailure = std::current_exception();
+    }
+    if (parseFailure) {
+      engine::Task<void> showing = ShowParseFailureAsync(QualifiedTypeName(*T::descriptor()), parseFailure);
+      co_await showing;
+      std::rethrow_exception(parseFailure);
+    }
+    ShowErrorIfNeeded(response);
+    co_return response;
+  }
+
+  static std::string GetUri();
+  static engine::Task<std::string> PostAsync(std::string command, std::string envelope);
+  // Never fails: a dialog that cannot be shown must not hide the parse failure.
+  static engine::Task<void> ShowParseFailureAsync(std::string typeName, std::exception_ptr failure);
+  // Starts the note dialog of a response whose `success` is false, without waiting.
+  static void ShowErrorIfNeeded(const google::protobuf::Message& response);
+};
+
+}  // namespace hv
