@@ -1,7 +1,8 @@
 #pragma once
 // NetworkServiceDownloads: the download operations of the network service (plain GETs of
 // content-server files and "file://" reads of the cache), and the cached download that
-// keeps bytes in the versioned file cache. NetworkService derives from it.
+// keeps bytes in the versioned file cache. Written as a base of NetworkService, so that
+// these become its members.
 //
 //   auto text = co_await NetworkServiceDownloads::DownloadJsonAsync(url);   // nullopt on failure
 //   auto bytes = co_await network->DownloadByteArrayAsync(modelRecord);     // through the cache
