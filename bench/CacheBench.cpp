@@ -1,0 +1,77 @@
+// The cached download: a hit read from the file cache on disk, next to a fresh download
+// of the same bytes from a loopback content server.
+#include "Base/ServiceLocator.h"
+#include "Core/Data/Cache/ModelMetaData.h"
+#include "Core/Service/Cache/CacheService.h"
+#include "Core/Service/Download/NetworkServiceDownloads.h"
+#include "Core/Service/Download/RecordingContentServer.h"
+
+#include "engine/App/AppTestSupport.h"
+#include "engine/App/Application.h"
+#include "engine/Core/Testing.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class BenchModel : public hv::ICacheable {
+ public:
+  explicit BenchModel(std::string uri) : uri_(std::move(uri)) {}
+  std::shared_ptr<hv::MetaData> CreateMetaData() const override {
+    return std::make_shared<hv::ModelMetaData>(uri_, 1, 1);
+  }
+
+ private:
+  std::string uri_;
+};
+
+template <class T>
+bool RunToEnd(engine::testing::TestLoop& loop, const engine::Task<T>& task) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!task.IsCompleted() && std::chrono::steady_clock::now() < limit) loop.Loop().RunFrame();
+  return task.Status() == engine::TaskStatus::Succeeded;
+}
+
+struct Setup {
+  engine::testing::TestLoop loop;
+  engine::apptest::TempDir data;
+  hv::testing::RecordingContentServer server;
+  hv::NetworkServiceDownloads network;
+  std::shared_ptr<BenchModel> item;
+
+  explicit Setup(size_t size) {
+    hv::ServiceLocator::ResetForTesting();
+    engine::Application::Instance().SetPersistentDataPath(data.path());
+    server.Set("/w/scene.glb", std::string(size, 'm'));
+    item = std::make_shared<BenchModel>(server.Url("/w/scene.glb"));
+    auto init = hv::ServiceLocator::Get<hv::CacheService>()->InitializeAsync();
+    RunToEnd(loop, init);
+  }
+  ~Setup() { hv::ServiceLocator::ResetForTesting(); }
+};
+
+void BM_CachedDownloadHitFromDisk(benchmark::State& state) {
+  Setup s(static_cast<size_t>(state.range(0)));
+  auto warm = s.network.DownloadByteArrayAsync(s.item);  // the first call stores the file
+  if (!RunToEnd(s.loop, warm)) return state.SkipWithError("first download failed");
+  for (auto _ : state) {
+    auto hit = s.network.DownloadByteArrayAsync(s.item);
+    if (!RunToEnd(s.loop, hit) || !hit.Result()) return state.SkipWithError("cache read failed");
+  }
+  if (s.server.Targets().size() != 1) state.SkipWithError("a hit contacted the server");
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CachedDownloadHitFromDisk)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
+
+void BM_FreshDownloadOnLoopback(benchmark::State& state) {
+  Setup s(static_cast<size_t>(state.range(0)));
+  const std::string url = s.server.Url("/w/scene.glb");
+  for (auto _ : state) {
+    auto fresh = hv::NetworkServiceDownloads::DownloadByteArrayAsync(url);
+    if (!RunToEnd(s.loop, fresh) || !fresh.Result()) return state.SkipWithError("download failed");
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FreshDownloadOnLoopback)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,66 @@
+#pragma once
+// CacheService: the versioned file cache of downloaded models and thumbnails; owns the
+// entry list, mirrored after every change in "cacheDataList.data" under the cache folder.
+//
+//   co_await cache->InitializeAsync();                    // once at start-up
+//   if (co_await cache->HasCache(url)) bytes = co_await cache->Read(cache->GetMetaDataByRemotePath(url));
+//
+// A file is listed only once it is complete on disk, so the list never names a torn
+// file. Main thread only; the file writes themselves run on a worker thread.
+
+#include "Base/ServiceLocator.h"
+#include "Core/Data/Cache/CacheDataList.h"
+#include "Core/Service/Cache/IFileIO.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hv {
+
+class CacheService final : public Service<CacheService> {
+ public:
+  CacheService();
+  // Tests hand in their own file access.
+  explicit CacheService(std::unique_ptr<IFileIO> fileIO);
+
+  static std::string CacheDataListFilePath();
+  const hv::CacheDataList& GetCacheDataList() const { return cacheDataList; }
+  bool IsInitialized() const { return initialized; }
+  bool IsInitializing() const { return initializing; }
+
+  // Loads the list file once; a missing, empty or unreadable one resets the cache. When
+  // the reset fails the failure is raised and a later call tries again.
+  engine::Task<void> InitializeAsync();
+  // True when an entry has this remote address and its local file exists.
+  engine::Task<bool> HasCache(std::string url);
+  std::shared_ptr<MetaData> GetMetaDataByRemotePath(std::string_view remotePath) const;
+  // Stores a downloaded file, then lists its entry (replacing one of the same address).
+  // Empty bytes change nothing; a local path that fails CacheLocalPath is refused with
+  // ArgumentException before anything is touched.
+  engine::Task<void> Write(engine::Bytes byteArray, std::shared_ptr<MetaData> metaData,
+                           engine::CancellationToken ct = {});
+  engine::Task<std::optional<engine::Bytes>> Read(std::shared_ptr<MetaData> metaData, DownloadProgress progress = {},
+                                                  int timeoutSec = -1, engine::CancellationToken ct = {});
+  // Deletes the entry's file and removes this very entry object from the list.
+  engine::Task<void> DeleteCache(std::shared_ptr<MetaData> metaData);
+  // Deletes the cache folder and writes the empty list.
+  engine::Task<void> DeleteAllCache();
+  engine::Task<void> UpdateTimestamp(std::shared_ptr<MetaData> metaData, int32_t timestamp);
+  // Replaces the entry of the same address (or appends) at the end, then writes the list.
+  engine::Task<void> UpsertMetaData(std::shared_ptr<MetaData> metaData);
+
+ private:
+  static bool IsUsablePath(const MetaData& metaData);
+  engine::Task<void> WriteList();
+
+  hv::CacheDataList cacheDataList;
+  bool initialized = false;
+  bool initializing = false;
+  std::unique_ptr<IFileIO> fileIO;
+  std::mutex listLock;
+};
+
+}  // namespace hv

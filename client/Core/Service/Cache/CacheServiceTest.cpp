@@ -1,0 +1,301 @@
+#include "Core/Service/Cache/CacheService.h"
+
+#include "Core/Data/Cache/AvatarThumbnailMetaData.h"
+#include "Core/Data/Cache/Constants.h"
+#include "Core/Data/Cache/ModelMetaData.h"
+#include "Core/Service/Cache/CacheServiceExtensions.h"
+#include "Core/Service/Cache/FileIO.h"
+#include "Core/Service/Cache/StringRecordEnvelope.h"
+#include "Core/Service/Download/RecordingContentServer.h"
+
+#include "engine/App/AppTestSupport.h"
+#include "engine/App/Application.h"
+#include "engine/Core/Exception.h"
+#include "engine/Core/Testing.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using hv::CacheService;
+
+engine::Bytes BytesOf(std::string_view text) { return engine::Bytes(text.begin(), text.end()); }
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+template <class T>
+void Finish(const engine::Task<T>& task) {
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return task.IsCompleted(); }, std::chrono::seconds(20)));
+  if (task.Status() == engine::TaskStatus::Faulted) FAIL() << engine::DescribeException(task.Exception());
+}
+
+// The real file access with faults switched on by the test: a write that dies before its
+// rename (leaving the partial temporary file a crash would), and failing cache resets.
+class FaultyFileIO : public hv::FileIO {
+ public:
+  bool crashBeforeRename = false;
+  int failingResets = 0;
+
+  engine::Task<bool> Write(engine::Bytes byteArray, std::shared_ptr<const hv::MetaData> metaData,
+                           engine::CancellationToken ct) override {
+    if (!crashBeforeRename) return FileIO::Write(std::move(byteArray), std::move(metaData), ct);
+    const fs::path target(metaData->LocalPath);
+    fs::create_directories(target.parent_path());
+    std::ofstream(target.parent_path() / ("." + target.filename().string() + ".tmp-0123456789abcdef"), std::ios::binary)
+        << std::string(byteArray.begin(), byteArray.begin() + byteArray.size() / 2);
+    return Crash();
+  }
+  void DeleteAllCache() override {
+    if (failingResets > 0) {
+      --failingResets;
+      throw engine::IOException("disk gone");
+    }
+    FileIO::DeleteAllCache();
+  }
+
+ private:
+  static engine::Task<bool> Crash() {
+    throw engine::IOException("process died before the rename");
+    co_return false;
+  }
+};
+
+class CacheServiceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hv::ServiceLocator::ResetForTesting();
+    engine::Application::Instance().SetPersistentDataPath(data.path());
+  }
+  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
+
+  // A fresh service over the same data directory, as after a restart of the process.
+  CacheService* Restart(FaultyFileIO* io = nullptr) {
+    hv::ServiceLocator::ResetForTesting();
+    auto* service = io ? new CacheService(std::unique_ptr<hv::IFileIO>(io)) : new CacheService();
+    hv::ServiceLocator::Add<CacheService>(service);
+    auto init = service->InitializeAsync();
+    Finish(init);
+    return service;
+  }
+  std::string ListText() const {
+    const std::string bytes = ReadFile(CacheService::CacheDataListFilePath());
+    return hv::StringRecordEnvelope::Unwrap(engine::AsBytes(bytes));
+  }
+  std::shared_ptr<hv::MetaData> Model(const std::string& name, int64_t version, int32_t timestamp) const {
+    return std::make_shared<hv::ModelMetaData>("https://cdn.test/w/" + name, version, timestamp);
+  }
+  void Write(CacheService* cache, const std::shared_ptr<hv::MetaData>& entry, std::string_view bytes) {
+    auto write = cache->Write(BytesOf(bytes), entry);
+    Finish(write);
+  }
+
+  engine::testing::TestLoop loop;
+  engine::apptest::TempDir data;
+};
+
+TEST_F(CacheServiceTest, AFirstStartWritesTheEmptyListFile) {
+  CacheService* cache = Restart();
+  EXPECT_TRUE(cache->IsInitialized());
+  EXPECT_FALSE(cache->IsInitializing());
+  EXPECT_EQ(CacheService::CacheDataListFilePath(), data.path().generic_string() + "/cache/cacheDataList.data");
+  EXPECT_EQ(fs::file_size(CacheService::CacheDataListFilePath()), 256u);
+  EXPECT_EQ(ListText(), R"({"MetaDataList":[]})");
+}
+
+TEST_F(CacheServiceTest, StoredFilesAndVersionsSurviveARestart) {
+  CacheService* cache = Restart();
+  const auto a = Model("a.glb", 3, 100);
+  const auto thumb = std::make_shared<hv::AvatarThumbnailMetaData>("https://cdn.test/t.png",
+                                                                   data.path().generic_string() + "/thumbs/t.png");
+  Write(cache, a, "model a v3");
+  Write(cache, thumb, "png");
+  Write(cache, Model("a.glb", 4, 200), "model a v4");  // same address: one entry, now last
+  ASSERT_EQ(cache->GetCacheDataList().MetaDataList.size(), 2u);
+  EXPECT_EQ(cache->GetCacheDataList().MetaDataList.back()->Version, 4);
+
+  cache = Restart();
+  ASSERT_EQ(cache->GetCacheDataList().MetaDataList.size(), 2u);
+  auto has = cache->HasCache("https://cdn.test/w/a.glb");
+  Finish(has);
+  EXPECT_TRUE(has.Result());
+  const auto entry = cache->GetMetaDataByRemotePath("https://cdn.test/w/a.glb");
+  ASSERT_TRUE(entry);
+  EXPECT_NE(dynamic_cast<hv::ModelMetaData*>(entry.get()), nullptr);
+  EXPECT_EQ(entry->Version, 4);
+  EXPECT_EQ(entry->Timestamp, 200);
+  auto read = cache->Read(entry);
+  Finish(read);
+  ASSERT_TRUE(read.Result().has_value());
+  EXPECT_EQ(std::string(read.Result()->begin(), read.Result()->end()), "model a v4");
+  EXPECT_EQ(ReadFile(data.path() / "thumbs/t.png"), "png");
+
+  // An empty body changes nothing; a deleted file is no cache although listed.
+  const std::string before = ListText();
+  Write(cache, Model("b.glb", 1, 1), "");
+  EXPECT_EQ(ListText(), before);
+  fs::remove(entry->LocalPath);
+  auto gone = cache->HasCache("https://cdn.test/w/a.glb");
+  Finish(gone);
+  EXPECT_FALSE(gone.Result());
+}
+
+TEST_F(CacheServiceTest, AnUnreadableListFileResetsTheCache) {
+  CacheService* cache = Restart();
+  Write(cache, Model("a.glb", 1, 1), "a");
+  const std::string noTimestamp =
+      R"({"MetaDataList":[{"Version":1,"LocalPath":"x","RemotePath":"https://cdn.test/w/a.glb","Type":"ModelMetaData"}]})";
+  const engine::Bytes bytes = hv::StringRecordEnvelope::Wrap(noTimestamp);
+  for (const std::string& content : {std::string(bytes.begin(), bytes.end()), std::string("garbage"), std::string()}) {
+    std::ofstream(CacheService::CacheDataListFilePath(), std::ios::binary) << content;
+    fs::create_directories(data.path() / "cache/model/stale");
+    cache = Restart();
+    EXPECT_TRUE(cache->IsInitialized());
+    EXPECT_TRUE(cache->GetCacheDataList().MetaDataList.empty());
+    EXPECT_FALSE(fs::exists(data.path() / "cache/model"));
+    EXPECT_EQ(ListText(), R"({"MetaDataList":[]})");
+  }
+}
+
+TEST_F(CacheServiceTest, AFailedResetIsReportedAndTheNextStartTriesAgain) {
+  Restart();
+  std::ofstream(CacheService::CacheDataListFilePath(), std::ios::binary) << "garbage";
+  hv::ServiceLocator::ResetForTesting();
+  auto* io = new FaultyFileIO();
+  io->failingResets = 1;
+  CacheService cache{std::unique_ptr<hv::IFileIO>(io)};
+  auto first = cache.InitializeAsync();
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return first.IsCompleted(); }));
+  EXPECT_EQ(first.Status(), engine::TaskStatus::Faulted);
+  EXPECT_FALSE(cache.IsInitializing());
+  EXPECT_FALSE(cache.IsInitialized());
+
+  auto second = cache.InitializeAsync();
+  Finish(second);
+  EXPECT_TRUE(cache.IsInitialized());
+  EXPECT_EQ(ListText(), R"({"MetaDataList":[]})");
+}
+
+TEST_F(CacheServiceTest, AWriteThatDiesBeforeItsRenameLeavesNothingListedOrServed) {
+  auto* io = new FaultyFileIO();
+  CacheService* cache = Restart(io);
+  io->crashBeforeRename = true;
+  const auto entry = Model("a.glb", 1, 1);
+  auto write = cache->Write(BytesOf("the whole model"), entry);
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return write.IsCompleted(); }));
+  EXPECT_EQ(write.Status(), engine::TaskStatus::Faulted);
+  EXPECT_TRUE(cache->GetCacheDataList().MetaDataList.empty());
+  EXPECT_EQ(ListText(), R"({"MetaDataList":[]})");
+
+  cache = Restart();
+  auto has = cache->HasCache(entry->RemotePath);
+  Finish(has);
+  EXPECT_FALSE(has.Result());
+  EXPECT_FALSE(fs::exists(entry->LocalPath));
+}
+
+TEST_F(CacheServiceTest, OverlappingListWritesAllLandInCallOrder) {
+  CacheService* cache = Restart();
+  auto first = cache->UpsertMetaData(Model("a.glb", 1, 1));
+  auto second = cache->UpsertMetaData(Model("b.glb", 1, 2));
+  auto third = cache->UpsertMetaData(Model("a.glb", 2, 3));
+  Finish(first);
+  Finish(second);
+  Finish(third);
+  const std::string text = ListText();
+  const std::string a = R"("RemotePath":"https://cdn.test/w/a.glb")";
+  EXPECT_EQ(text.find(a), text.rfind(a));
+  EXPECT_LT(text.find("w/b.glb"), text.find(a));
+  EXPECT_NE(text.find(R"({"Version":2,)"), std::string::npos);
+
+  // The same at the file level: two list writes started together both land.
+  hv::FileIO io;
+  hv::CacheDataList one, two;
+  one.MetaDataList.push_back(Model("one.glb", 1, 1));
+  two.MetaDataList.push_back(Model("two.glb", 1, 1));
+  const std::string path = data.path().generic_string() + "/cache/other.data";
+  auto w1 = io.WriteAsBinaryAsync(path, one);
+  auto w2 = io.WriteAsBinaryAsync(path, two);
+  Finish(w1);
+  Finish(w2);
+  const std::string bytes = ReadFile(path);
+  EXPECT_NE(hv::StringRecordEnvelope::Unwrap(engine::AsBytes(bytes)).find("two.glb"), std::string::npos);
+}
+
+TEST_F(CacheServiceTest, ASecondWriteToAPathBeingWrittenIsDroppedAndNotListed) {
+  CacheService* cache = Restart();
+  auto first = cache->Write(BytesOf("v1"), Model("a.glb", 1, 1));
+  auto second = cache->Write(BytesOf("v2"), Model("a.glb", 2, 2));
+  Finish(first);
+  Finish(second);
+  ASSERT_EQ(cache->GetCacheDataList().MetaDataList.size(), 1u);
+  const auto entry = cache->GetCacheDataList().MetaDataList.front();
+  EXPECT_EQ(entry->Version, 1);
+  EXPECT_EQ(ReadFile(entry->LocalPath), "v1");
+}
+
+TEST_F(CacheServiceTest, RefusedLocalPathsAreNeitherWrittenNorReadNorDeleted) {
+  CacheService* cache = Restart();
+  auto climbing = Model("../../../../escape.glb", 1, 1);
+  EXPECT_EQ(climbing->LocalPath, "");
+  auto write = cache->Write(BytesOf("x"), climbing);
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return write.IsCompleted(); }));
+  EXPECT_EQ(write.Status(), engine::TaskStatus::Faulted);
+  const auto outside = std::make_shared<hv::AvatarThumbnailMetaData>("https://cdn.test/t.png",
+                                                                     data.path().generic_string() + "/a/../../t.png");
+  auto outsideWrite = cache->Write(BytesOf("x"), outside);
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return outsideWrite.IsCompleted(); }));
+  EXPECT_EQ(outsideWrite.Status(), engine::TaskStatus::Faulted);
+  EXPECT_TRUE(cache->GetCacheDataList().MetaDataList.empty());
+
+  // An entry of a tampered list file pointing outside is no cache and is not deleted.
+  engine::apptest::TempDir elsewhere;
+  std::ofstream(elsewhere.path() / "keep.bin") << "keep";
+  auto foreign = std::make_shared<hv::MetaData>("https://cdn.test/k", 0);
+  foreign->LocalPath = (elsewhere.path() / "keep.bin").generic_string();
+  auto upsert = cache->UpsertMetaData(foreign);
+  Finish(upsert);
+  auto has = cache->HasCache("https://cdn.test/k");
+  Finish(has);
+  EXPECT_FALSE(has.Result());
+  auto drop = cache->DeleteCache(foreign);
+  Finish(drop);
+  EXPECT_TRUE(fs::exists(elsewhere.path() / "keep.bin"));
+  EXPECT_TRUE(cache->GetCacheDataList().MetaDataList.empty());
+}
+
+TEST_F(CacheServiceTest, EvictionKeepsTheThirtyMostRecentlyUsedModelsAndNoOtherKind) {
+  CacheService* cache = Restart();
+  for (int i = 0; i < 10; ++i) {
+    Write(cache, std::make_shared<hv::AvatarThumbnailMetaData>(
+                     "https://cdn.test/t" + std::to_string(i), data.path().generic_string() + "/thumbs/" + std::to_string(i)),
+          "t");
+  }
+  for (int i = 0; i < 30; ++i) Write(cache, Model(std::to_string(i) + ".glb", 1, 1000 - i), "m");
+  auto none = hv::CacheServiceExtensions::DeleteOldModelData(cache);
+  Finish(none);
+  EXPECT_EQ(hv::CacheServiceExtensions::GetModelMetaDataArray(*cache).size(), 30u);
+
+  for (int i = 30; i < 35; ++i) Write(cache, Model(std::to_string(i) + ".glb", 1, 1000 - i), "m");
+  auto evict = hv::CacheServiceExtensions::DeleteOldModelData(cache);
+  Finish(evict);
+  const auto models = hv::CacheServiceExtensions::GetModelMetaDataArray(*cache);
+  ASSERT_EQ(models.size(), 30u);
+  for (const auto& m : models) EXPECT_GE(m->Timestamp, 1000 - 29) << m->RemotePath;
+  for (int i = 30; i < 35; ++i) {
+    EXPECT_FALSE(fs::exists(data.path() / "cache/model/https/cdn.test/w" / (std::to_string(i) + ".glb")));
+  }
+  EXPECT_EQ(cache->GetCacheDataList().MetaDataList.size(), 40u);
+
+  cache = Restart();  // the eviction reached the list file
+  EXPECT_EQ(hv::CacheServiceExtensions::GetModelMetaDataArray(*cache).size(), 30u);
+}
+
+}  // namespace

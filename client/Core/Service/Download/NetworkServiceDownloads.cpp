@@ -1,0 +1,101 @@
+#include "Core/Service/Download/NetworkServiceDownloads.h"
+
+#include "Base/ServiceLocator.h"
+#include "Core/Service/Cache/CacheService.h"
+
+#include "engine/Async/Waits.h"
+
+namespace hv {
+
+engine::Task<bool> NetworkServiceDownloads::Transfer(std::string uri, std::shared_ptr<engine::DownloadHandler> handler,
+                                                     DownloadProgress progress, int timeoutSec,
+                                                     engine::CancellationToken ct, int range) {
+  engine::WebRequest request = engine::WebRequest::Get(std::move(uri));
+  request.SetDownloadHandler(std::move(handler));
+  request.SetTimeout(timeoutSec == -1 ? DefaultTimeoutSec : timeoutSec);
+  if (range != -1) request.SetRequestHeader("Range", "bytes=0-" + std::to_string(range - 1));
+
+  engine::WebRequestResult result = engine::WebRequestResult::InProgress;
+  if (progress) {
+    auto sending = request.SendWebRequest(ct);
+    // The frame wait takes no token: a cancellation aborts the transfer, which ends the
+    // send task, and awaiting it below raises the cancellation.
+    while (!sending.IsCompleted()) {
+      progress(request.DownloadProgress());
+      auto frame = engine::NextFrame();
+      co_await frame;
+    }
+    result = co_await sending;
+  } else {
+    if (ct.IsCancellationRequested()) co_return false;
+    auto sending = request.SendWebRequest();
+    result = co_await sending;
+  }
+  co_return result == engine::WebRequestResult::Success;
+}
+
+engine::Task<std::optional<std::string>> NetworkServiceDownloads::DownloadJsonAsync(std::string url,
+                                                                                    DownloadProgress progress,
+                                                                                    int timeoutSec,
+                                                                                    engine::CancellationToken ct) {
+  auto download = DownloadAsync<engine::BufferDownloadHandler>(std::move(url), std::move(progress), timeoutSec, ct);
+  auto handler = co_await download;
+  if (!handler) co_return std::nullopt;
+  co_return handler->Text();
+}
+
+engine::Task<std::optional<engine::Bytes>> NetworkServiceDownloads::DownloadByteArrayAsync(std::string uri,
+                                                                                           DownloadProgress progress,
+                                                                                           int timeoutSec) {
+  auto download = DownloadAsync<engine::BufferDownloadHandler>(std::move(uri), std::move(progress), timeoutSec);
+  auto handler = co_await download;
+  if (!handler) co_return std::nullopt;
+  co_return handler->Data();
+}
+
+engine::Task<std::shared_ptr<engine::Texture2D>> NetworkServiceDownloads::DownloadTexture2DAsync(
+    std::string url, DownloadProgress progress, int timeoutSec, engine::CancellationToken ct) {
+  if (url.empty()) co_return nullptr;
+  auto download = DownloadAsync<TextureDownloadHandler>(std::move(url), std::move(progress), timeoutSec, ct);
+  auto handler = co_await download;
+  if (!handler) co_return nullptr;
+  co_return handler->Texture();
+}
+
+engine::Task<std::shared_ptr<AudioClip>> NetworkServiceDownloads::GetAudioClipAsync(std::string url,
+                                                                                   engine::CancellationToken ct) {
+  if (!remoteAudioLoader) co_return nullptr;
+  auto load = remoteAudioLoader->LoadAsync(std::move(url), ct);
+  co_return co_await load;
+}
+
+engine::Task<std::optional<engine::Bytes>> NetworkServiceDownloads::DownloadByteArrayAsync(
+    std::shared_ptr<const ICacheable> data, DownloadProgress progress, int timeoutSec) {
+  for (;;) {
+    const std::shared_ptr<MetaData> item = data->CreateMetaData();
+    CacheService* cache = ServiceLocator::Get<CacheService>();
+    auto probe = cache->HasCache(item->RemotePath);
+    if (!co_await probe) {
+      auto download = DownloadAsync<engine::BufferDownloadHandler>(item->RemotePathWithCacheBuster(), progress,
+                                                                   timeoutSec);
+      auto handler = co_await download;
+      if (!handler) co_return std::nullopt;
+      engine::Bytes bytes = handler->Data();
+      auto write = cache->Write(bytes, item);
+      co_await write;
+      co_return bytes;
+    }
+    const std::shared_ptr<MetaData> entry = cache->GetMetaDataByRemotePath(item->RemotePath);
+    if (entry->IsValid(*item)) {
+      auto touch = cache->UpdateTimestamp(entry, item->Timestamp);
+      co_await touch;
+      auto read = cache->Read(entry, progress, timeoutSec);
+      co_return co_await read;
+    }
+    // A new version: drop the stale copy, and the next pass downloads.
+    auto drop = cache->DeleteCache(entry);
+    co_await drop;
+  }
+}
+
+}  // namespace hv
