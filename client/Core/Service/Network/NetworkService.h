@@ -11,6 +11,7 @@
 // Every operation makes its own request and releases it when it ends; none adds a
 // query, path or header of its own, none retries and none logs. Main thread only.
 
+#include "Core/Service/Download/NetworkServiceDownloads.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Service/Network/StreamingDownloadHandler.h"
 #include "Core/Service/Network/WebRequestError.h"
@@ -26,7 +27,7 @@
 
 namespace hv {
 
-class NetworkService : public Service<NetworkService> {
+class NetworkService : public Service<NetworkService>, public NetworkServiceDownloads {
  public:
   // A string dictionary in its insertion order.
   using FormFields = std::vector<std::pair<std::string, std::string>>;
