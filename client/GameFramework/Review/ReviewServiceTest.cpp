@@ -174,8 +174,9 @@ TEST_F(ReviewServiceTest, AReviewStoresTheTimeFirstThenTheVersionAndBlocksThatVe
   EXPECT_EQ(again->requests, 0) << "the reviewed version is never asked again";
 
   app->internalVersion = "121";
-  Request(again, false).Result();
-  EXPECT_EQ(again->requests, 1);
+  auto newVersion = std::make_shared<RecordingRequester>();
+  Request(newVersion, false).Result();
+  EXPECT_EQ(newVersion->requests, 1);
   EXPECT_EQ(StoredTime(), kNow + 100'000);
   EXPECT_EQ(StoredVersion(), 120) << "a dismissed request records only its time";
 }
