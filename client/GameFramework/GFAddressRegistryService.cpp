@@ -1,0 +1,39 @@
+#include "GameFramework/GFAddressRegistryService.h"
+
+#include "GameFramework/GFSpriteAtlasService.h"
+#include "GameFramework/Review/ReviewService.h"
+#include "View/UI/SpriteAtlasService.h"
+
+#include "engine/Text/Formatter.h"
+
+namespace hv {
+
+GFAddressRegistryService::GFAddressRegistryService()
+    : appIconTextureLoader(std::make_shared<GFAppIconTextureLoader>()) {}
+
+std::string GFAddressRegistryService::DialogAtlasAddressDefault() const {
+  return engine::Formatter::Format(AtlasAddressFormat, std::string(GFSpriteAtlasService::DialogAtlasKey));
+}
+std::string GFAddressRegistryService::LocaleAtlasAddressDefault() const {
+  return engine::Formatter::Format(AtlasAddressFormat, std::string(GFSpriteAtlasService::LocaleAtlasKey));
+}
+std::string GFAddressRegistryService::GameListAtlasAddressDefault() const {
+  return engine::Formatter::Format(AtlasAddressFormat, std::string(GFSpriteAtlasService::GameListAtlasKey));
+}
+
+void GFAddressRegistryService::Initialize() {
+  if (isInitialized) return;
+
+  // The app-update and agreement flows take the same address once they are in the build.
+  ServiceLocator::Get<ReviewService>()->AppIconTextureAddress = AppIconTextureAddress();
+
+  auto* atlases = ServiceLocator::Get<SpriteAtlasService>();
+  atlases->AddressFormat = AtlasAddressFormat;
+  atlases->OverrideWithAddress(GFSpriteAtlasService::DialogAtlasKey, DialogAtlasAddress);
+  atlases->OverrideWithAddress(GFSpriteAtlasService::LocaleAtlasKey, LocaleAtlasAddress);
+  atlases->OverrideWithAddress(GFSpriteAtlasService::GameListAtlasKey, GameListAtlasAddress);
+
+  isInitialized = true;
+}
+
+}  // namespace hv

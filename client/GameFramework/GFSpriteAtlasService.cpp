@@ -1,0 +1,31 @@
+#include "GameFramework/GFSpriteAtlasService.h"
+
+#include "View/UI/SpriteAtlasService.h"
+
+#include "engine/Async/Waits.h"
+
+#include <memory>
+#include <utility>
+
+namespace hv {
+
+GFSpriteAtlasService::GFSpriteAtlasService() : PreloadAtlasKeys{DialogAtlasKey, LocaleAtlasKey} {}
+
+engine::Task<void> GFSpriteAtlasService::InitializeAsync() {
+  auto* atlases = ServiceLocator::Get<SpriteAtlasService>();
+  if (atlases->IsInitalized()) co_return;
+  auto init = atlases->InitializeAsync(nullptr);
+  co_await init;
+}
+
+engine::Task<void> GFSpriteAtlasService::PreloadAtlasesAsync() {
+  auto* atlases = ServiceLocator::Get<SpriteAtlasService>();
+  std::vector<engine::Task<std::shared_ptr<engine::SpriteAtlas>>> loads;
+  loads.reserve(PreloadAtlasKeys.size());
+  for (const auto& key : PreloadAtlasKeys) loads.push_back(atlases->LoadAsync(key, {}));
+  // Nothing of this service is read past here: the loads hold what they need.
+  auto all = engine::WhenAll(std::move(loads));
+  co_await all;
+}
+
+}  // namespace hv
