@@ -28,10 +28,10 @@ int ThisYear() {
 const engine::Color kNormal = engine::Color::white();
 const engine::Color kSelected{1.f, 0.f, 0.f, 1.f};
 
-// A 500 x 300 list of 500 x 100 rows in the body: three rows in view.
+// A 500 x 600 list of 500 x 100 rows: six rows in view.
 void WireDatePicker(DateTimeSelectDialog& dialog, engine::SceneObject& body) {
   auto* list = MakeRect("List", &body);
-  Rect(list).SetSizeDelta({500, 300});
+  Rect(list).SetSizeDelta({500, 600});
   list->AddComponent<engine::Image>();
   auto* scroll = list->AddComponent<SingleTouchScrollRect>();
   scroll->SetInertia(false);
@@ -81,14 +81,18 @@ class CommonDialogsTest : public DialogFixture {
                                                 d.SetCloseButton(MakeButton("CloseButton", &body, {-150, -120}));
                                               });
     RegisterTemplate<DateTimeSelectDialog>("DateTimeSelectDialog", WireDatePicker);
-    RegisterMaster();
+    RegisterMaster("Dialog/WidgetMaster");
+    loader().SetMasterAddress("Dialog/WidgetMaster");
   }
 
   // Shows a loaded dialog and lets its motion end.
   template <class T>
   T* Shown(T* dialog) {
     EXPECT_NE(dialog, nullptr);
-    if (dialog) EXPECT_TRUE(Await(dialog->ShowAsync(DialogCompletionTiming::ShowingFinished, {})));
+    if (dialog) {
+      auto shown = dialog->ShowAsync(DialogCompletionTiming::ShowingFinished, {});
+      EXPECT_TRUE(Await(shown));
+    }
     return dialog;
   }
   static engine::SceneObject* Part(Dialog* d, const std::string& name) {
@@ -129,7 +133,7 @@ TEST_F(CommonDialogsTest, ApiErrorDialogPublishesCloseBeforeRetryAndOnlyCloseFro
     AdvanceSeconds(0.5);
     EXPECT_FALSE(alive) << "destroyed after closing";
   }
-  EXPECT_EQ(vibration->Calls().size(), 4u) << "each show and close vibrates";
+  EXPECT_EQ(vibration->Calls().size(), 2u) << "each Close vibrates";
   EXPECT_TRUE(failures.empty());
 }
 

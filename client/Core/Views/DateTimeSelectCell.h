@@ -42,12 +42,16 @@ class DateTimeSelectCell : public engine::Behaviour {
   void OnCreate() override;
 
  private:
+  // The table view fills a copy before it wakes up.
+  void FindParts();
+
   engine::Ref<engine::Label> dateTimeText_;
   engine::Ref<engine::Button> selectButton_;
   engine::Ref<engine::Image> cellImage_;
   engine::Color normalColor_ = engine::Color::white();
   engine::Color selectedColor_ = engine::Color::white();
   int dateTime_ = 0;
+  bool partsFound_ = false;
   engine::Subject<int> onSelectButtonClicked_;
 };
 

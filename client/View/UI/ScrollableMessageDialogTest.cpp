@@ -48,7 +48,8 @@ class ScrollableMessageDialogTest : public DialogFixture {
     RegisterTemplate<WithoutScrollbar>("WithoutScrollbar", [](WithoutScrollbar& d, engine::SceneObject& body) {
       WireScrollable(d, body, false);
     });
-    RegisterMaster();
+    RegisterMaster("Dialog/WidgetMaster");
+    loader().SetMasterAddress("Dialog/WidgetMaster");
   }
   static float AreaHeight(ScrollableMessageDialog* d) { return Rect(d->ScrollMessage()->owner()).sizeDelta().y; }
   static float BodyHeight(ScrollableMessageDialog* d) { return Rect(d->Body()).sizeDelta().y; }
