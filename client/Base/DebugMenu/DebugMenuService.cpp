@@ -5,7 +5,6 @@
 #include "Base/DebugMenu/UIDebugMenu.h"
 #include "Base/DebugMenu/UIDebugMessageBox.h"
 
-#include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Input/Input.h"
@@ -149,11 +148,7 @@ void DebugMenuService::Initialize() {
                                  [this](Toggle& t) { t.IsOn() ? ShowDebugFPS() : HideDebugFPS(); }),
         std::make_shared<Toggle>(" Show DebugConsole ",
                                  DebugConfigData(" show_console ", DefaultValueShowConsole, true),
-                                 [this](Toggle& t) {
-                                   // The step only waits a frame; nothing needs to see it end.
-                                   auto step = t.IsOn() ? ShowDebugConsole() : HideDebugConsole();
-                                   (void)step;
-                                 }),
+                                 [this](Toggle& t) { t.IsOn() ? ShowDebugConsole() : HideDebugConsole(); }),
     };
     AddDebugMenu(DebugMenu(" Debug ", std::move(items)));
     // The saved switches are restored one frame after creation.
@@ -165,8 +160,7 @@ void DebugMenuService::Initialize() {
       if (!configs) return true;
       if (configs->IsEnabled(DebugConfigData(" show_fps ", DefaultValueShowFps, false))) service->ShowDebugFPS();
       if (configs->IsEnabled(DebugConfigData(" show_console ", DefaultValueShowConsole, false))) {
-        auto step = service->ShowDebugConsole();
-        (void)step;
+        service->ShowDebugConsole();
       }
       return true;
     });
@@ -220,8 +214,13 @@ void DebugMenuService::ShowDebugMessage(std::string title, std::string message) 
 void DebugMenuService::ShowDebugFPS() { display_.ShowDebugFPS(*this); }
 void DebugMenuService::HideDebugFPS() { display_.HideDebugFPS(*this); }
 
-engine::Task<void> DebugMenuService::ShowDebugConsole() { return engine::NextFrame(); }
-engine::Task<void> DebugMenuService::HideDebugConsole() { return engine::NextFrame(); }
+// A poll rather than a task: nobody awaits it, and a pending task would outlive a test loop.
+void DebugMenuService::ShowDebugConsole() {
+  engine::FrameLoop::Current().Schedule(engine::Phase::Update, [] { return true; });
+}
+void DebugMenuService::HideDebugConsole() {
+  engine::FrameLoop::Current().Schedule(engine::Phase::Update, [] { return true; });
+}
 
 void DebugMenuService::SetRenderModeToScreenSpaceOverlay() {
   currentCamera = nullptr;

@@ -18,7 +18,6 @@
 #include "Base/DebugMenu/UIDebugPopup.h"
 #include "Base/ServiceLocator.h"
 
-#include "engine/Async/Task.h"
 #include "engine/Render/Camera.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Canvas.h"
@@ -110,9 +109,9 @@ class DebugMenuService : public BehaviourService<DebugMenuService> {
   }
   void ShowDebugFPS();
   void HideDebugFPS();
-  // The console is not built: each only waits one frame.
-  engine::Task<void> ShowDebugConsole();
-  engine::Task<void> HideDebugConsole();
+  // The console is not built: each only takes a step at the next frame.
+  void ShowDebugConsole();
+  void HideDebugConsole();
 
   /* CANVAS */
   void SetRenderModeToScreenSpaceOverlay();
