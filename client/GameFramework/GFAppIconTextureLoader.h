@@ -10,39 +10,7 @@
 //
 // The loader must outlive its load. Main thread only.
 
-#if __has_include("View/UI/IAssetsLoader.h")
 #include "View/UI/IAssetsLoader.h"
-#else
-#include "engine/Async/CancellationToken.h"
-#include "engine/Async/Task.h"
-
-#include <memory>
-#include <string>
-
-namespace engine {
-class Texture2D;
-}
-
-// The view framework's loader interfaces, as the dialog framework declares them; this
-// copy goes once that header is in the build.
-namespace hv {
-
-class IAssetsLoader {
- public:
-  virtual ~IAssetsLoader() = default;
-  virtual engine::Task<void> LoadAssetsAsync(engine::CancellationToken ct) = 0;
-  virtual void UnlaodAssets() = 0;
-};
-
-class IIconTextureLoader : public virtual IAssetsLoader {
- public:
-  virtual const std::string& IconTextureAddress() const = 0;
-  virtual void SetIconTextureAddress(std::string address) = 0;
-  virtual std::shared_ptr<engine::Texture2D> IconTexture() const = 0;
-};
-
-}  // namespace hv
-#endif
 
 #include <memory>
 #include <string>
