@@ -80,7 +80,8 @@ class SettingsServiceTest : public ::testing::Test {
 TEST_F(SettingsServiceTest, ValuesPersistEncryptedAcrossARestart) {
   Settings().SetInt(SettingsKey::PlayerVisibility, -1);
   Settings().SetFloat(SettingsKey::BgmVolume, 0.75f);
-  Settings().SetString(SettingsKey::Language, "ja");
+  // Long enough that the sealed text cannot hold it by chance.
+  Settings().SetString(SettingsKey::Language, "language-ja-JP");
   Settings().SetBool(SettingsKey::ScreenMute, true);
 
   const std::string stored = Prefs().GetString(kBgmVolumeKey);
@@ -89,12 +90,15 @@ TEST_F(SettingsServiceTest, ValuesPersistEncryptedAcrossARestart) {
   EXPECT_EQ(sealed.size(), 165u);
   const Bytes plainFloat = {0x00, 0x00, 0x40, 0x3f};  // 0.75f little-endian
   EXPECT_EQ(std::search(sealed.begin(), sealed.end(), plainFloat.begin(), plainFloat.end()), sealed.end());
-  EXPECT_EQ(Prefs().GetString(kLanguageKey).find("ja"), std::string::npos);
+  const Bytes sealedText = engine::Base64::Decode(Prefs().GetString(kLanguageKey));
+  const std::string plainText = "language-ja-JP";
+  EXPECT_EQ(std::search(sealedText.begin(), sealedText.end(), plainText.begin(), plainText.end()), sealedText.end());
+  EXPECT_EQ(Prefs().GetString(kLanguageKey).find(plainText), std::string::npos);
 
   Start();
   EXPECT_EQ(Settings().GetInt(SettingsKey::PlayerVisibility, 5), -1);
   EXPECT_EQ(Settings().GetFloat(SettingsKey::BgmVolume, 0.0f), 0.75f);
-  EXPECT_EQ(Settings().GetString(SettingsKey::Language, "en"), "ja");
+  EXPECT_EQ(Settings().GetString(SettingsKey::Language, "en"), "language-ja-JP");
   EXPECT_TRUE(Settings().GetBool(SettingsKey::ScreenMute, false));
 }
 
