@@ -1,5 +1,6 @@
 #include "Core/Views/ActivateByScreenOrientationUIView.h"
 
+#include "Base/ScreenUtility.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Screen.h"
 
@@ -8,10 +9,8 @@ namespace hv {
 namespace {
 
 ScreenOrientationType ScreenOrientationNow() {
-  const auto o = engine::Screen::orientation();
-  const bool landscape =
-      o == engine::ScreenOrientation::LandscapeLeft || o == engine::ScreenOrientation::LandscapeRight;
-  return landscape ? ScreenOrientationType::Landscape : ScreenOrientationType::Portrait;
+  return ScreenUtility::GetScreenOrientationIsLandscape() ? ScreenOrientationType::Landscape
+                                                          : ScreenOrientationType::Portrait;
 }
 
 }  // namespace

@@ -1,18 +1,10 @@
 #include "Core/Views/CanvasScalerMatchScreenOrientation.h"
 
+#include "Base/ScreenUtility.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Screen.h"
 
 namespace hv {
-
-namespace {
-
-bool IsLandscape() {
-  const auto o = engine::Screen::orientation();
-  return o == engine::ScreenOrientation::LandscapeLeft || o == engine::ScreenOrientation::LandscapeRight;
-}
-
-}  // namespace
 
 void CanvasScalerMatchScreenOrientation::OnStart() {
   canvasScaler_ = GetComponent<engine::CanvasScaler>();
@@ -26,7 +18,7 @@ void CanvasScalerMatchScreenOrientation::OnStart() {
 void CanvasScalerMatchScreenOrientation::OnUpdate() {
   if (!canvasScaler_) return;
   const engine::Vector2 r = defaultReferenceResolution_;
-  const engine::Vector2 wanted = IsLandscape() ? r : engine::Vector2{r.y, r.x};
+  const engine::Vector2 wanted = ScreenUtility::GetScreenOrientationIsLandscape() ? r : engine::Vector2{r.y, r.x};
   // The scaler refits the canvas on every set, so only a change is written.
   const engine::Vector2 now = canvasScaler_->referenceResolution();
   if (now.x != wanted.x || now.y != wanted.y) canvasScaler_->SetReferenceResolution(wanted);

@@ -1,19 +1,11 @@
 #include "Core/Views/SafeAreaAdjuster.h"
 
+#include "Base/ScreenUtility.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Screen.h"
 
 namespace hv {
-
-namespace {
-
-bool IsLandscape() {
-  const auto o = engine::Screen::orientation();
-  return o == engine::ScreenOrientation::LandscapeLeft || o == engine::ScreenOrientation::LandscapeRight;
-}
-
-}  // namespace
 
 void SafeAreaAdjuster::OnCreate() {
   const auto* rt = engine::RectTransform::Of(&gameObject());
@@ -25,7 +17,7 @@ void SafeAreaAdjuster::OnCreate() {
 }
 
 void SafeAreaAdjuster::OnStart() {
-  isLandscape_ = IsLandscape();
+  isLandscape_ = ScreenUtility::GetScreenOrientationIsLandscape();
   Adjust();
 }
 
@@ -35,7 +27,7 @@ void SafeAreaAdjuster::OnUpdate() {
     adjustAtFrame_ = -1;
     Adjust();
   }
-  const bool landscape = IsLandscape();
+  const bool landscape = ScreenUtility::GetScreenOrientationIsLandscape();
   if (landscape == isLandscape_) return;
   isLandscape_ = landscape;
   // The safe area of the new orientation is only reported from the next frame on.
