@@ -97,12 +97,12 @@ ByteRange ContentFiles::ParseRange(std::string_view header, std::uint64_t size) 
   constexpr std::string_view kUnit = "bytes=";
   header = Trim(header);
   if (header.substr(0, kUnit.size()) != kUnit) return {};
-  std::string_view spec = Trim(header.substr(kUnit.size()));
-  if (spec.find(',') != std::string_view::npos) return {};
-  std::size_t dash = spec.find('-');
+  std::string_view rangeText = Trim(header.substr(kUnit.size()));
+  if (rangeText.find(',') != std::string_view::npos) return {};
+  std::size_t dash = rangeText.find('-');
   if (dash == std::string_view::npos) return {};
-  std::string_view firstText = Trim(spec.substr(0, dash));
-  std::string_view lastText = Trim(spec.substr(dash + 1));
+  std::string_view firstText = Trim(rangeText.substr(0, dash));
+  std::string_view lastText = Trim(rangeText.substr(dash + 1));
 
   if (firstText.empty()) {  // suffix range: the last n bytes
     auto count = ParseNumber(lastText);

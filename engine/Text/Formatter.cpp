@@ -9,19 +9,19 @@
 namespace engine {
 namespace {
 
-[[noreturn]] void BadSpec(std::string_view spec, const char* type) {
-  text_internal::ThrowFormatError("format spec \"" + std::string(spec) + "\" does not apply to " + type);
+[[noreturn]] void BadSpecifier(std::string_view specifier, const char* type) {
+  text_internal::ThrowFormatError("format specifier \"" + std::string(specifier) + "\" does not apply to " + type);
 }
 
-// A standard numeric spec: one letter and up to two digits ("X2", "N0", "D").
-bool ParseStandard(std::string_view spec, char& letter, int& digits) {
-  if (spec.empty() || spec.size() > 3) return false;
-  const char c = spec[0];
+// A standard numeric specifier: one letter and up to two digits ("X2", "N0", "D").
+bool ParseStandard(std::string_view specifier, char& letter, int& digits) {
+  if (specifier.empty() || specifier.size() > 3) return false;
+  const char c = specifier[0];
   if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
   digits = -1;
-  if (spec.size() > 1) {
+  if (specifier.size() > 1) {
     int n = 0;
-    for (char d : spec.substr(1)) {
+    for (char d : specifier.substr(1)) {
       if (d < '0' || d > '9') return false;
       n = n * 10 + (d - '0');
     }
@@ -31,14 +31,14 @@ bool ParseStandard(std::string_view spec, char& letter, int& digits) {
   return true;
 }
 
-std::string IntegerText(int64_t v, bool isUnsigned, uint64_t u, std::string_view spec) {
+std::string IntegerText(int64_t v, bool isUnsigned, uint64_t u, std::string_view specifier) {
   const uint64_t magnitude = isUnsigned ? u : v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
   const bool negative = !isUnsigned && v < 0;
   char letter;
   int digits;
-  if (spec.empty()) return (negative ? "-" : "") + std::to_string(magnitude);
-  if (!ParseStandard(spec, letter, digits)) {
-    return NumberText::Custom(isUnsigned ? static_cast<double>(u) : static_cast<double>(v), spec);
+  if (specifier.empty()) return (negative ? "-" : "") + std::to_string(magnitude);
+  if (!ParseStandard(specifier, letter, digits)) {
+    return NumberText::Custom(isUnsigned ? static_cast<double>(u) : static_cast<double>(v), specifier);
   }
   switch (letter) {
     case 'D': case 'd': case 'G': case 'g': case 'R': case 'r': {
@@ -70,23 +70,23 @@ std::string IntegerText(int64_t v, bool isUnsigned, uint64_t u, std::string_view
       return text;
     }
     default:
-      BadSpec(spec, "an integer");
+      BadSpecifier(specifier, "an integer");
   }
 }
 
 template <class T>
-std::string FloatText(T v, std::string_view spec) {
+std::string FloatText(T v, std::string_view specifier) {
   char letter;
   int digits;
-  if (spec.empty()) return NumberText::Shortest(v);
-  if (!ParseStandard(spec, letter, digits)) return NumberText::Custom(static_cast<double>(v), spec);
+  if (specifier.empty()) return NumberText::Shortest(v);
+  if (!ParseStandard(specifier, letter, digits)) return NumberText::Custom(static_cast<double>(v), specifier);
   switch (letter) {
     case 'G': case 'g': case 'R': case 'r':
-      if (digits > 0) BadSpec(spec, "a float (only the shortest form is supported)");
+      if (digits > 0) BadSpecifier(specifier, "a float (only the shortest form is supported)");
       return NumberText::Shortest(v);
     case 'F': case 'f': return NumberText::Fixed(static_cast<double>(v), digits < 0 ? 2 : digits);
     case 'N': case 'n': return NumberText::Grouped(static_cast<double>(v), digits < 0 ? 2 : digits);
-    default: BadSpec(spec, "a float");
+    default: BadSpecifier(specifier, "a float");
   }
 }
 
@@ -111,17 +111,17 @@ size_t WordLength(std::string_view text, size_t at) {
 
 }  // namespace
 
-std::string FormatArg::ToText(std::string_view spec) const {
+std::string FormatArg::ToText(std::string_view specifier) const {
   return std::visit(
       [&](const auto& v) -> std::string {
         using T = std::decay_t<decltype(v)>;
         if constexpr (std::is_same_v<T, std::monostate>) return {};
         else if constexpr (std::is_same_v<T, bool>) return v ? "True" : "False";
-        else if constexpr (std::is_same_v<T, int64_t>) return IntegerText(v, false, 0, spec);
-        else if constexpr (std::is_same_v<T, uint64_t>) return IntegerText(0, true, v, spec);
-        else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) return FloatText(v, spec);
+        else if constexpr (std::is_same_v<T, int64_t>) return IntegerText(v, false, 0, specifier);
+        else if constexpr (std::is_same_v<T, uint64_t>) return IntegerText(0, true, v, specifier);
+        else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, double>) return FloatText(v, specifier);
         else if constexpr (std::is_same_v<T, std::string>) return v;
-        else return v.Format(spec);
+        else return v.Format(specifier);
       },
       value_);
 }
@@ -156,19 +156,19 @@ std::string Formatter::FormatList(std::string_view format, const FormatArg* args
     std::string_view body = format.substr(i + 1, close - i - 1);
     const size_t colon = body.find(':');
     std::string_view indexText = body.substr(0, colon);
-    std::string_view spec = colon == std::string_view::npos ? std::string_view{} : body.substr(colon + 1);
+    std::string_view specifier = colon == std::string_view::npos ? std::string_view{} : body.substr(colon + 1);
     while (!indexText.empty() && indexText.back() == ' ') indexText.remove_suffix(1);
     size_t index = 0;
     auto parsed = std::from_chars(indexText.data(), indexText.data() + indexText.size(), index);
     if (indexText.empty() || parsed.ec != std::errc() || parsed.ptr != indexText.data() + indexText.size() ||
-        spec.find('{') != std::string_view::npos) {
+        specifier.find('{') != std::string_view::npos) {
       text_internal::ThrowFormatError("bad placeholder \"{" + std::string(body) + "}\" in \"" + std::string(format) + "\"");
     }
     if (index >= count) {
       text_internal::ThrowFormatError("placeholder {" + std::to_string(index) + "} has no argument (" +
                                       std::to_string(count) + " given) in \"" + std::string(format) + "\"");
     }
-    out += args[index].ToText(spec);
+    out += args[index].ToText(specifier);
     i = close + 1;
   }
   return out;
@@ -189,13 +189,13 @@ std::string Formatter::FormatNamed(std::string_view format, const FormatParamete
       }
       const size_t nameLength = WordLength(format, nameAt);
       size_t end = nameAt + nameLength;  // at ':' or '}' for a placeholder
-      std::string_view spec;
+      std::string_view specifier;
       bool placeholder = nameLength > 0 && end < format.size();
       if (placeholder && !dollar && format[end] == ':') {
         const size_t close = format.find('}', end);
         placeholder = close != std::string_view::npos;
         if (placeholder) {
-          spec = format.substr(end + 1, close - end - 1);
+          specifier = format.substr(end + 1, close - end - 1);
           end = close;
         }
       }
@@ -203,7 +203,7 @@ std::string Formatter::FormatNamed(std::string_view format, const FormatParamete
       if (placeholder) {
         const auto found = parameters.find(format.substr(nameAt, nameLength));
         if (found != parameters.end()) {
-          out += found->second.ToText(spec);
+          out += found->second.ToText(specifier);
         } else {
           out += format.substr(i, end + 1 - i);  // unknown names stay as written
         }

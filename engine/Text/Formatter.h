@@ -7,11 +7,11 @@
 //   Formatter::Format("{0:0.00} MB", 1.5);                     // "1.50 MB"
 //   Formatter::FormatNamed("Get ${gem} gems", {{"gem", 1500}}); // "Get 1500 gems"
 //
-// Positional ("composite") formats: "{index}" or "{index:spec}", "{{" and "}}" for
+// Positional ("composite") formats: "{index}" or "{index:specifier}", "{{" and "}}" for
 // literal braces. A malformed format or an index without an argument is a format
 // error (std::invalid_argument for now): such a format is a programming fault.
 //
-// Named formats: "${name}" and "{name}" / "{name:spec}", a name being one or more
+// Named formats: "${name}" and "{name}" / "{name:specifier}", a name being one or more
 // letters, digits or underscores. They fill texts that come from data (localised
 // tables), so they are lenient: a name not in the map leaves the placeholder as
 // written, an absent value (a default FormatArg) gives the empty text, other
@@ -26,8 +26,8 @@
 //   floats:   F[n], N[n], custom patterns, G/R/empty (NumberText::Shortest of the
 //             float or double); halves round away from zero;
 //   date-times: DateTime::Format patterns (empty is "G");
-//   texts and bools ("True"/"False"): the spec is ignored.
-// Any other spec for a number is a format error. Thread-safe: stateless.
+//   texts and bools ("True"/"False"): the specifier is ignored.
+// Any other specifier for a number is a format error. Thread-safe: stateless.
 
 #include <cstdint>
 #include <map>
@@ -62,8 +62,8 @@ class FormatArg {
 
   const Value& Get() const { return value_; }
   bool IsAbsent() const { return std::holds_alternative<std::monostate>(value_); }
-  // The argument's text under a spec (see the header comment).
-  std::string ToText(std::string_view spec = {}) const;
+  // The argument's text under a specifier (see the header comment).
+  std::string ToText(std::string_view specifier = {}) const;
 
  private:
   Value value_;
