@@ -1,0 +1,63 @@
+#include "GameFramework/GFAppUpdateService.h"
+
+#include "GameFramework/GFDialogService.h"
+#include "GameFramework/GFIRemoteConfigService.h"
+
+#include "View/Scenes/ISceneTransition.h"
+
+#include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/Scene/SceneObject.h"
+
+namespace hv {
+
+GFAppUpdateService::~GFAppUpdateService() {
+  minVersionSubscription_.Dispose();
+  lifetime_.Cancel();
+}
+
+engine::Task<void> GFAppUpdateService::InitializeAppUpdateAsync() {
+  if (engine::Debug::isDebugBuild()) co_return;
+  auto first = ShowAppUpdateDialogIfNeededAsync();
+  co_await first;
+  // The check reads the current value itself; a failed one fails alone.
+  minVersionSubscription_ = GFIRemoteConfigService::Current().OnAppMinVersionChangedAsObservable().Subscribe(
+      [this](const std::string&) { ShowAppUpdateDialogIfNeededAsync().Forget(); });
+}
+
+engine::Task<void> GFAppUpdateService::WaitIfAppUpdateRequiredAsync() {
+  if (!utcs) co_return;
+  // Many transitions may wait on the one check.
+  auto pending = utcs->GetTask().Share();
+  co_await pending;
+}
+
+engine::Task<void> GFAppUpdateService::ShowAppUpdateDialogIfNeededAsync() {
+  utcs.emplace();
+  // This check's own source: a newer check replaces the field meanwhile.
+  auto source = *utcs;
+  try {
+    const engine::CancellationToken token = lifetime_.Token();
+    auto transitionsGone = engine::WaitWhile([] { return IsTransitionSceneLoaded(); }, token);
+    co_await transitionsGone;
+    const std::string minVersion = GFIRemoteConfigService::Current().GetAppMinVersion();
+    auto showing = ServiceLocator::Get<GFDialogService>()->ShowAppUpdateDialogIfNeededAsync(minVersion);
+    co_await showing;
+  } catch (...) {
+    source.TrySetResult();
+    throw;
+  }
+  source.TrySetResult();
+}
+
+bool GFAppUpdateService::IsTransitionSceneLoaded() {
+  for (auto* scene : engine::SceneManager::Instance().LoadedScenes()) {
+    for (auto* root : scene->GetRootGameObjects()) {
+      if (!root->GetComponents<ISceneTransition>().empty()) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace hv

@@ -1,0 +1,106 @@
+#include "GameFramework/GFAppUpdateService.h"
+
+#include "GameFramework/GFDialogService.h"
+#include "GameFramework/GFIAppUpdateService.h"
+#include "GameFramework/GFIRemoteConfigService.h"
+
+#include "Base/ApplicationService.h"
+
+#include "View/UI/DialogTestSupport.h"
+
+#include "engine/Core/Debug.h"
+
+namespace hv::testing {
+namespace {
+
+struct FixedVersion final : ApplicationServiceImpl {
+  std::string GetCurrentExternalVersion() override { return "1.0.0"; }
+  std::string GetCurrentInternalVersion() override { return "10"; }
+  std::string GetApplicationStoreUrl() override { return ""; }
+  std::string GetReviewStoreUrl() override { return ""; }
+};
+
+class GFAppUpdateServiceTest : public DialogFixture {
+ protected:
+  void SetUp() override {
+    DialogFixture::SetUp();
+    RegisterTemplate<MessageDialog>("MessageDialog", WireMessage<MessageDialog>);
+    RegisterMaster();
+    Reinstall();
+    wasDebugBuild_ = engine::Debug::isDebugBuild();
+    engine::Debug::SetDebugBuild(false);
+    sink_ = engine::Debug::AddSink([this](engine::LogLevel level, const std::string& line) {
+      if (level == engine::LogLevel::Warning) warnings_.push_back(line);
+    });
+  }
+  void TearDown() override {
+    engine::Debug::RemoveSink(sink_);
+    engine::Debug::SetDebugBuild(wasDebugBuild_);
+    DialogFixture::TearDown();
+  }
+  // Fresh services, the first check not yet run.
+  void Reinstall() {
+    ServiceLocator::ResetForTesting();
+    ServiceLocator::Add<ApplicationService>(new ApplicationService(std::make_unique<FixedVersion>()));
+    remote_ = new GFRemoteConfigServiceStandIn();
+    ServiceLocator::Add<GFIRemoteConfigService>(remote_);
+  }
+  GFAppUpdateService& updates() { return *ServiceLocator::Get<GFAppUpdateService>(); }
+  bool TransitionsWait() {
+    auto wait = updates().WaitIfAppUpdateRequiredAsync();
+    engine::testing::RunFrames(90);
+    return !wait.IsCompleted();
+  }
+
+  GFRemoteConfigServiceStandIn* remote_ = nullptr;
+  std::vector<std::string> warnings_;
+  int sink_ = 0;
+  bool wasDebugBuild_ = false;
+};
+
+TEST_F(GFAppUpdateServiceTest, OnlyAMinimumAboveTheAppsVersionHoldsTransitionsForEver) {
+  struct Case {
+    const char* minVersion;
+    bool waits;
+  };
+  const Case cases[] = {{"0", false}, {"", false}, {"9", false}, {"10", false}, {"-3", false}, {"11", true}};
+  for (const auto& c : cases) {
+    Reinstall();
+    remote_->PublishAppMinVersion(c.minVersion);
+    auto init = updates().InitializeAppUpdateAsync();
+    engine::testing::RunFrames(90);
+    EXPECT_EQ(!init.IsCompleted(), c.waits) << c.minVersion;
+    EXPECT_EQ(TransitionsWait(), c.waits) << c.minVersion;
+    EXPECT_TRUE(failures.empty()) << c.minVersion;
+  }
+}
+
+TEST_F(GFAppUpdateServiceTest, AnUnparsableMinimumIsLoggedAndRequiresNoUpdate) {
+  remote_->PublishAppMinVersion("2.1");
+  auto init = updates().InitializeAppUpdateAsync();
+  engine::testing::RunFrames(2);
+  EXPECT_TRUE(init.IsCompleted());
+  EXPECT_FALSE(init.IsFaulted());
+  EXPECT_FALSE(TransitionsWait());
+  ASSERT_EQ(warnings_.size(), 1u);
+  EXPECT_NE(warnings_[0].find("2.1"), std::string::npos);
+}
+
+TEST_F(GFAppUpdateServiceTest, ALaterMinimumStartsANewCheckAndDevelopmentBuildsNeverCheck) {
+  auto init = updates().InitializeAppUpdateAsync();
+  engine::testing::RunFrames(2);
+  ASSERT_TRUE(init.IsCompleted());
+  EXPECT_FALSE(TransitionsWait());
+  remote_->PublishAppMinVersion("12");
+  EXPECT_TRUE(TransitionsWait());
+
+  Reinstall();
+  engine::Debug::SetDebugBuild(true);
+  remote_->PublishAppMinVersion("12");
+  auto dev = updates().InitializeAppUpdateAsync();
+  EXPECT_TRUE(dev.IsCompleted());
+  EXPECT_FALSE(TransitionsWait());
+}
+
+}  // namespace
+}  // namespace hv::testing
