@@ -32,10 +32,11 @@ struct RecordingConsent final : GFConsentServicesStandIn {
 
 class GFDialogServiceTest : public DialogFixture {
  protected:
+  void RegisterMoreTemplates() override {
+    RegisterTemplate<MessageDialog>("MessageDialog", WireMessage<MessageDialog>);
+  }
   void SetUp() override {
     DialogFixture::SetUp();
-    RegisterTemplate<MessageDialog>("MessageDialog", WireMessage<MessageDialog>);
-    RegisterMaster();
     consent_ = new RecordingConsent();
     ServiceLocator::Add<GFIConsentServices>(consent_);
     remote_ = new GFRemoteConfigServiceStandIn();
@@ -55,6 +56,7 @@ TEST_F(GFDialogServiceTest, AMessageDialogShowsItsTextsAsPassedAndNothingWhenBot
   Run(dialogs().ShowMessageDialogAsync("", "Only a message"));
   auto* dialog = loader().GetLoadedDialog<MessageDialog>();
   ASSERT_NE(dialog, nullptr);
+  engine::testing::AdvanceSeconds(1.0);  // the show motion plays out
   EXPECT_TRUE(dialog->IsShowing());
   EXPECT_EQ(dialog->RawTitle(), "");
   EXPECT_EQ(dialog->RawMessage(), "Only a message");

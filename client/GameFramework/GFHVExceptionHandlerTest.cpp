@@ -20,11 +20,12 @@ engine::Task<void> FailNextFrameAsync(std::exception_ptr error) {
 
 class GFHVExceptionHandlerTest : public DialogFixture {
  protected:
+  void RegisterMoreTemplates() override {
+    RegisterTemplate<MessageDialog>("MessageDialog", WireMessage<MessageDialog>);
+  }
   void SetUp() override {
     DialogFixture::SetUp();
     engine::Application::Instance().SetIdentifier("jp.example.world");
-    RegisterTemplate<MessageDialog>("MessageDialog", WireMessage<MessageDialog>);
-    RegisterMaster();
     wasDebugBuild_ = engine::Debug::isDebugBuild();
   }
   void TearDown() override {

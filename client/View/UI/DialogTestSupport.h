@@ -129,8 +129,11 @@ class DialogFixture : public ::testing::Test {
       return o;
     });
     masterEntries_.push_back({{"dialogName", "NotADialog"}, {"Asset", "Dialogs/NotADialog"}});
+    RegisterMoreTemplates();
     RegisterMaster();
   }
+  // Fixtures that need more dialogs in the master register them here, before the master is.
+  virtual void RegisterMoreTemplates() {}
   void TearDown() override {
     // Motions still playing end first, so that no show or close is left waiting when the loop goes.
     engine::testing::AdvanceSeconds(1.0);
