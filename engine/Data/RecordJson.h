@@ -258,6 +258,10 @@ class RecordJson {
  public:
   RecordJson() = delete;
 
+  // Appends `text` as a quoted JSON string with the mapper's escaping (control
+  // characters escaped, malformed UTF-8 replaced), for callers that build JSON by hand.
+  static void AppendQuoted(std::string& out, std::string_view text) { internal::record_json::AppendString(out, text); }
+
   template <class T>
   static std::string ToJson(const T& record) {
     static_assert(internal::record_json::Record<T>, "RecordJson: declare the record's fields with HV_RECORD");

@@ -6,6 +6,7 @@
 #include "Core/Service/Network/NetworkService.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Data/RecordJson.h"
 
 #include <fmt/format.h>
 #include <google/protobuf/descriptor.h>
@@ -20,30 +21,6 @@ std::string& StringBuilder() {
   return builder;
 }
 
-// The contents of a JSON string: quotation mark, reverse solidus and U+0000..U+001F
-// escaped, everything else unchanged.
-void AppendJsonStringContents(std::string& out, std::string_view value) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  for (char c : value) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          out += "\\u00";
-          out += kHex[(c >> 4) & 0xF];
-          out += kHex[c & 0xF];
-        } else {
-          out += c;
-        }
-    }
-  }
-}
 
 bool IsJsonBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -85,15 +62,15 @@ std::string ProtoAPIService::ToJson(std::string_view command, const google::prot
   builder += "\", \"data\": ";
   if (isObject) {
     const std::string_view members = Trim(trimmed.substr(1, trimmed.size() - 2));
-    builder += "{ \"basic\": {\"atoken\": \"";
-    AppendJsonStringContents(builder, ApiParameter::GetValue(ApiParameter::AtokenKey));
-    builder += "\", \"bundleId\": \"";
-    AppendJsonStringContents(builder, ApiParameter::GetValue(ApiParameter::BundleIdKey));
-    builder += "\", \"platform\": \"";
-    AppendJsonStringContents(builder, ApiParameter::GetValue(ApiParameter::PlatformKey));
-    builder += "\", \"version\": \"";
-    AppendJsonStringContents(builder, ApiParameter::GetValue(ApiParameter::VersionKey));
-    builder += "\"}";
+    builder += "{ \"basic\": {\"atoken\": ";
+    engine::RecordJson::AppendQuoted(builder, ApiParameter::GetValue(ApiParameter::AtokenKey));
+    builder += ", \"bundleId\": ";
+    engine::RecordJson::AppendQuoted(builder, ApiParameter::GetValue(ApiParameter::BundleIdKey));
+    builder += ", \"platform\": ";
+    engine::RecordJson::AppendQuoted(builder, ApiParameter::GetValue(ApiParameter::PlatformKey));
+    builder += ", \"version\": ";
+    engine::RecordJson::AppendQuoted(builder, ApiParameter::GetValue(ApiParameter::VersionKey));
+    builder += "}";
     if (!members.empty()) {
       builder += ", ";
       builder += members;
