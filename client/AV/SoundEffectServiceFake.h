@@ -1,6 +1,6 @@
 #pragma once
-// StandInSoundEffectService: records the sound effects asked for, until the real audio
-// service is registered.
+// SoundEffectServiceFake: records the sound effects asked for, for tests; register it
+// under ISoundEffectService in place of the audio service.
 
 #include "AV/ISoundEffectService.h"
 
@@ -8,7 +8,7 @@
 
 namespace hv {
 
-class StandInSoundEffectService : public ISoundEffectService {
+class SoundEffectServiceFake : public ISoundEffectService {
  public:
   struct Call {
     int32_t seId = 0;

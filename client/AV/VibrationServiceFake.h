@@ -1,6 +1,6 @@
 #pragma once
-// StandInVibrationService: records the vibrations asked for, until the real vibration
-// service is registered.
+// VibrationServiceFake: records the vibrations asked for, for tests; register it
+// under IVibrationService in place of the vibration service.
 
 #include "AV/IVibrationService.h"
 
@@ -8,7 +8,7 @@
 
 namespace hv {
 
-class StandInVibrationService : public IVibrationService {
+class VibrationServiceFake : public IVibrationService {
  public:
   void Vibrate(VibrationType type) override { calls_.push_back(type); }
   const std::vector<VibrationType>& Calls() const { return calls_; }
