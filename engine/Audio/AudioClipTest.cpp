@@ -19,7 +19,7 @@ using engine::AudioType;
 using Bytes = std::vector<uint8_t>;
 
 Bytes ReadFixture(const std::string& name) {
-  std::ifstream in(std::string(HV_AUDIO_TESTDATA) + "/" + name, std::ios::binary);
+  std::ifstream in(std::string(HV_SOURCE_ROOT) + "/engine/Audio/testdata/" + name, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 

@@ -5,6 +5,3 @@ pkg_check_modules(HV_AUDIO_STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(HV_MPG123 REQUIRED IMPORTED_TARGET libmpg123)
 target_link_libraries(${HV_TARGET} PUBLIC PkgConfig::HV_AUDIO_STB PkgConfig::HV_MPG123)
 
-# The decoding tests read their fixture files from the source tree.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AudioClipTest.cpp PROPERTIES
-  COMPILE_DEFINITIONS "HV_AUDIO_TESTDATA=\"${CMAKE_CURRENT_LIST_DIR}/testdata\"")

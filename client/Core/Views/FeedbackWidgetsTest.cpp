@@ -173,7 +173,7 @@ TEST(BadWordServiceTest, SimpleCheckMasksWholeWordsAndTheFullCheckAnywhere) {
 
 TEST_F(FeedbackWidgetsTest, LabelsStayFreeOfTheWordsOfTheShippedList) {
   // The list the content ships, read through the asset registry as the app reads it.
-  const auto contentDir = std::filesystem::path(__FILE__).parent_path() / "../../../content";
+  const auto contentDir = std::filesystem::path(HV_SOURCE_ROOT) / "content";
   engine::AssetCatalog catalog("test-content", (std::filesystem::weakly_canonical(contentDir) / "catalog.json").string());
   catalog.Add({.address = std::string(BadWordService::WordListAddress), .type = "text", .file = "text/badwords/words.txt"});
   engine::AssetRegistry::Instance().AddCatalog(std::move(catalog));
