@@ -5,6 +5,7 @@
 //   auto* texts = new hv::StandInLocalizationService();
 //   texts->SetTable({{"Gem_Get", "Get ${gem} gems"}});
 //   hv::ServiceLocator::Add<hv::ILocalizationService>(texts);
+//   hv::StandInLocalizationService::Install().SetTable({...});   // the same in one line
 
 #include "Localize/ILocalizationService.h"
 #include "Localize/LocalizationService.h"
@@ -19,7 +20,17 @@ class StandInLocalizationService : public ILocalizationService {
     auto it = table_.find(key);
     return LocalizationService::ReplacePlaceholders(it != table_.end() ? it->second : std::string(key), parameters);
   }
-  void SetTable(std::map<std::string, std::string, std::less<>> table) { table_ = std::move(table); }
+  StandInLocalizationService& SetTable(std::map<std::string, std::string, std::less<>> table) {
+    table_ = std::move(table);
+    return *this;
+  }
+
+  // Registers a new fake under the interface; the locator owns it.
+  static StandInLocalizationService& Install() {
+    auto* fake = new StandInLocalizationService();
+    ServiceLocator::Add<ILocalizationService>(fake);
+    return *fake;
+  }
 
  private:
   std::map<std::string, std::string, std::less<>> table_;

@@ -1,6 +1,6 @@
 #include "App/Scenes/SequentialSceneService.h"
 
-#include "Core/Data/StageSceneData.h"
+#include "Core/Data/Scenes/StageSceneData.h"
 #include "Core/Extensions/AssetCatalogExtensions.h"
 #include "View/Scenes/SceneService.h"
 
@@ -50,7 +50,7 @@ engine::Task<bool> SequentialSceneService::IsExistsScene(std::shared_ptr<Address
     std::exception_ptr error;
   };
   auto answer = std::make_shared<Answer>();
-  mainContext->Post([answer, key = address->areaName] {
+  mainContext->Post([answer, key = address->areaName.value_or("")] {
     try {
       answer->exists = AssetCatalogExtensions::IsExists(key);
     } catch (...) {
@@ -65,7 +65,7 @@ engine::Task<bool> SequentialSceneService::IsExistsScene(std::shared_ptr<Address
 }
 
 std::string SequentialSceneService::BuildSceneAddress(const std::shared_ptr<Address>& address) {
-  return address ? address->areaName : std::string();
+  return address ? address->areaName.value_or("") : std::string();
 }
 
 engine::Task<void> SequentialSceneService::DoPreProcesses() {

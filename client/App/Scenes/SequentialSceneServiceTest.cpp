@@ -16,7 +16,7 @@ class SequentialSceneServiceTest : public SceneFixture {
     AddScene("Base", [] { Root()->AddComponent<LoggingScene>(); });
     published = Areas().OnLoadingScene().Subscribe([this](const std::shared_ptr<hv::Address>& address) {
       publishedAddresses.push_back(address);
-      SceneLog().push_back("publish:" + (address ? address->areaName : "?"));
+      SceneLog().push_back("publish:" + (address ? address->areaName.value_or("") : std::string("?")));
     });
   }
   void TearDown() override {

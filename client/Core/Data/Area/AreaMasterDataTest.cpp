@@ -171,8 +171,8 @@ TEST(AreaMasterDataTest, OptionLookUpsMatchExactlyAndTakeTheFirst) {
 }
 
 TEST(AreaMasterDataTest, SmallRecordsStartWithTheirInitialValues) {
-  EXPECT_EQ(engine::RecordJson::ToJson(hv::AudioData()), R"({"name":"","uri":"","enable":false,"volume":1.0})");
-  EXPECT_EQ(engine::RecordJson::ToJson(hv::EventInfoData()), R"({"participant_type":""})");
+  EXPECT_EQ(engine::RecordJson::ToJson(hv::area::AudioData()), R"({"name":"","uri":"","enable":false,"volume":1.0})");
+  EXPECT_EQ(engine::RecordJson::ToJson(hv::area::EventInfoData()), R"({"participant_type":""})");
   const hv::NFTMasterData::NFTData plain("frame", "a.png", {}, true);
   EXPECT_TRUE(plain.IsNotNft);
 }

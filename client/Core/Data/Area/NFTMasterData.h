@@ -66,7 +66,10 @@ HV_RECORD(NFTMasterData::NFTData::Detail, contract, item, collection)
 HV_RECORD(NFTMasterData::NFTData, name, uri, detail)
 HV_RECORD(NFTMasterData, nfts)
 
-// Two records of the same family that no client code reads yet.
+// Two records of the same family that no client code reads yet. Their own namespace
+// keeps this AudioData apart from the audio master's.
+namespace area {
+
 struct AudioData {
   std::string name;
   std::string uri;
@@ -79,5 +82,7 @@ struct EventInfoData {
   std::string participant_type;
 };
 HV_RECORD(EventInfoData, participant_type)
+
+}  // namespace area
 
 }  // namespace hv

@@ -187,7 +187,7 @@ TEST_F(WalletDataTest, CurrencyByNameOrValueAndWhatItMapsTo) {
 }
 
 TEST_F(WalletDataTest, DisplayNamesAreLocalised) {
-  dynamic_cast<StandInLocalizationService&>(ILocalizationService::Current())
+  StandInLocalizationService::Install()
       .SetTable({{"K-I9KP", "Shuriken"}, {"K-JTL8", "Coins"}});
   EXPECT_EQ(WalletData::GetCurrencyNameJP(WalletData::Currency::shuriken), "Shuriken");
   EXPECT_EQ(WalletData::GetCurrencyNameJP(WalletData::Currency::coin), "Coins");

@@ -13,7 +13,7 @@ class ShopItemDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     hv::ServiceLocator::ResetForTesting();
-    dynamic_cast<hv::StandInLocalizationService&>(hv::ILocalizationService::Current())
+    hv::StandInLocalizationService::Install()
         .SetTable({{"K-E7IE", "${gem} gems"}, {"K-CUAC", "+${bonus} bonus"}});
   }
   void TearDown() override { hv::ServiceLocator::ResetForTesting(); }

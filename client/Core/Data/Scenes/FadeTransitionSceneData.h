@@ -1,8 +1,6 @@
 #pragma once
-// FadeTransitionSceneData: names the transition scene "FadeTransition", which covers a
-// scene swap with a fade.
-//
-//   scenes->ReplaceSceneAsync(inSceneData, std::make_shared<hv::FadeTransitionSceneData>());
+// FadeTransitionSceneData: selects the "FadeTransition" scene as the transition of a
+// scene change.
 
 #include "View/Scenes/ISceneData.h"
 

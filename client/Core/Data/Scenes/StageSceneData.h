@@ -1,6 +1,5 @@
 #pragma once
-// StageSceneData: the scene data of an area scene; names the scene to load and
-// carries nothing else.
+// StageSceneData: selects an area scene by name; one record serves every area.
 
 #include "View/Scenes/ISceneData.h"
 
@@ -11,7 +10,9 @@ namespace hv {
 class StageSceneData final : public ISceneData {
  public:
   explicit StageSceneData(std::string sceneName) : sceneName_(std::move(sceneName)) {}
+
   std::string SceneName() const override { return sceneName_; }
+  void ChangeStageId(std::string sceneName) { sceneName_ = std::move(sceneName); }
 
  private:
   std::string sceneName_;
