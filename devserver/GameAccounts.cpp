@@ -417,9 +417,16 @@ void GameAccounts::Load() {
       accounts_.emplace(std::move(token), std::move(a));
     }
   } catch (const std::exception& e) {
-    // A damaged file must not keep the server from starting; it is left for inspection.
-    engine::Debug::LogWarning("devserver: ignoring unreadable {}: {}", file_.string(), e.what());
+    // A damaged file must not keep the server from starting. It moves aside, so that
+    // the next save does not overwrite it before anyone could look at it.
+    std::filesystem::path aside = file_;
+    aside += ".damaged";
+    std::error_code ignored;
+    std::filesystem::rename(file_, aside, ignored);
+    engine::Debug::LogWarning("devserver: ignoring unreadable {} (kept as {}): {}", file_.string(), aside.string(),
+                              e.what());
     accounts_.clear();
+    nextUserId_ = 1001;
   }
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace hv::devserver {
 namespace {
 
@@ -96,6 +99,23 @@ TEST_F(GameAccountsTest, ProfileCommandsNeedASignedInToken) {
   Json updated = Call("UserProfileUpdateRequest", {{"location", "Oslo"}, {"lang", "en"}, {"region", "NO"}}, token);
   EXPECT_EQ(updated["userInfo"]["location"], "Oslo");
   EXPECT_EQ(updated["userInfo"]["userName"], "Mika");
+}
+
+
+TEST_F(GameAccountsTest, ADamagedAccountsFileIsKeptAsideAndNotOverwritten) {
+  const std::filesystem::path dir = Root() / "damaged";
+  std::filesystem::create_directories(dir);
+  { std::ofstream(dir / "accounts.json") << "{not json"; }
+  GameAccounts accounts(dir);
+  EXPECT_EQ(accounts.UserCount(), 0u);
+  ApiDispatcher api;
+  accounts.Register(api, {.baseUrl = [] { return std::string("http://x"); },
+                          .webSocketUrl = [] { return std::string("ws://x/ws"); },
+                          .createUploadAddress = [] { return std::string("/upload/t"); }});
+  api.Dispatch(Json{{"command", "UserGetRequest"}, {"data", {{"uuid", "d"}}}}.dump());
+  std::ifstream kept(dir / "accounts.json.damaged");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{not json");
+  EXPECT_EQ(accounts.UserCount(), 1u);
 }
 
 }  // namespace

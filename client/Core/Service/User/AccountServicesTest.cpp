@@ -8,6 +8,8 @@
 #include "Core/Service/User/UserProfileService.h"
 #include "Core/Service/User/UuidService.h"
 
+#include "engine/Assets/AssetRegistry.h"
+#include "engine/Scene/SceneManager.h"
 #include "engine/Storage/Preferences.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +28,9 @@ class AccountServicesTest : public testing::SessionFixture {
     UserRepository::GetInstance()->SetUsername(name);
     Await(AreaInformationService::Signup(2000, 4));
   }
+  // An empty text is stored as no value, so it reads as the default given here.
   std::string StoredToken() {
-    return ServiceLocator::Get<SettingsService>()->Get<std::string>(Login::Atoken, std::string("<none>"), std::nullopt);
+    return ServiceLocator::Get<SettingsService>()->Get<std::string>(Login::Atoken, std::string(), std::nullopt);
   }
 };
 
@@ -87,8 +90,15 @@ TEST_F(AccountServicesTest, LogoutForgetsTheAccountInMemoryAndOnDiskButKeepsTheD
   ASSERT_TRUE(gates->IsUnlock<Logout>());
   ASSERT_EQ(AreaInformationService::LatestUserStatus(), proto::USER_STATUS_ACTIVE);
   ServiceLocator::Get<SettingsService>()->SetFloat(SettingsKey::BgmVolume, 0.2f);
+  ASSERT_FALSE(StoredToken().empty());
+  engine::SceneManager::Instance().RegisterScene("SignUp", [](engine::Scene&) {});
+  engine::AssetRegistry::Instance().RegisterSceneAddress("SignUp", "SignUp");
 
   LogoutPresenter::Logout();
+  ASSERT_TRUE(engine::testing::RunUntil([] {
+    const engine::Scene* scene = engine::SceneManager::Instance().GetActiveScene();
+    return scene != nullptr && scene->name() == "SignUp";
+  }));
 
   EXPECT_EQ(ApiParameter::GetValue(ApiParameter::AtokenKey), "");
   EXPECT_FALSE(ApiParameter::IsExist(ApiParameter::UnameKey) && !ApiParameter::GetValue(ApiParameter::UnameKey).empty());

@@ -15,8 +15,9 @@ using devserver::Json;
 
 class AreaInformationServiceTest : public testing::SessionFixture {
  protected:
+  // An empty text is stored as no value, so it reads as the default given here.
   std::string StoredToken() {
-    return ServiceLocator::Get<SettingsService>()->Get<std::string>(Login::Atoken, std::string("<none>"), std::nullopt);
+    return ServiceLocator::Get<SettingsService>()->Get<std::string>(Login::Atoken, std::string(), std::nullopt);
   }
 };
 
@@ -106,6 +107,7 @@ TEST_F(AreaInformationServiceTest, IncompleteAnswersChangeNothing) {
 
 TEST_F(AreaInformationServiceTest, AnEmptyTokenInTheCredentialIsTakenAsIs) {
   ApiParameter::SetValue(ApiParameter::AtokenKey, "old");
+  ServiceLocator::Get<SettingsService>()->Set<std::string>(Login::Atoken, std::string("old"), std::nullopt);
   Server().Api().RegisterRawCommand("UserGetRequest", [](const Json&) {
     return devserver::ApiAnswer{200, R"({"success": true, "systemInfo": {}, "userStatus": "USER_STATUS_ACTIVE",
                                         "userDetail": {"userCredential": {"atoken": ""}, "extra": 1}})"};
