@@ -5,6 +5,7 @@
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/Login.h"
 #include "Core/Repositories/UserRepository.h"
+#include "Core/Service/DeepLink/DeepLinkService.h"
 #include "Core/Service/Function/LockFunctionService.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/User/UuidService.h"
@@ -14,7 +15,6 @@
 #include "View/Scenes/SceneService.h"
 #include "View/UI/DialogService.h"
 
-#include "engine/App/Application.h"
 #include "engine/Storage/Preferences.h"
 
 namespace hv {
@@ -61,8 +61,7 @@ void LogoutPresenter::OnSelectedButton() { ConfirmAsync().Forget(); }
 void LogoutPresenter::Logout() {
   engine::Preferences::Default().DeleteAll();
   ServiceLocator::Get<SettingsService>()->Set<std::string>(Login::Atoken, std::string(), std::nullopt);
-  // No deep-link service yet: the engine's stored link is the pending one.
-  engine::Application::Instance().SetLaunchDeepLink("");
+  ServiceLocator::Get<DeepLinkService>()->Clear();
 
   const std::string platform = ApiParameter::GetValue(ApiParameter::PlatformKey);
   const std::string version = ApiParameter::GetValue(ApiParameter::VersionKey);

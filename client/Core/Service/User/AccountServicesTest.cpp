@@ -2,6 +2,7 @@
 #include "Core/Data/Login.h"
 #include "Core/Presenters/Account/LogoutPresenter.h"
 #include "Core/Repositories/UserRepository.h"
+#include "Core/Service/DeepLink/DeepLinkService.h"
 #include "Core/Service/Function/LockFunctionService.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Service/User/UserAccountEmailService.h"
@@ -91,6 +92,9 @@ TEST_F(AccountServicesTest, LogoutForgetsTheAccountInMemoryAndOnDiskButKeepsTheD
   ASSERT_EQ(AreaInformationService::LatestUserStatus(), proto::USER_STATUS_ACTIVE);
   ServiceLocator::Get<SettingsService>()->SetFloat(SettingsKey::BgmVolume, 0.2f);
   ASSERT_FALSE(StoredToken().empty());
+  auto* links = ServiceLocator::Get<DeepLinkService>();
+  engine::Application::Instance().ActivateDeepLink("ovra://mobile-auth");
+  ASSERT_TRUE(links->IsDeepLinkActivated());
   engine::SceneManager::Instance().RegisterScene("SignUp", [](engine::Scene&) {});
   engine::AssetRegistry::Instance().RegisterSceneAddress("SignUp", "SignUp");
 
@@ -111,6 +115,7 @@ TEST_F(AccountServicesTest, LogoutForgetsTheAccountInMemoryAndOnDiskButKeepsTheD
   EXPECT_FALSE(AreaInformationService::LatestUserInfo()->has_usercredential());
   EXPECT_FALSE(gates->IsUnlock<Logout>());
   EXPECT_EQ(UuidService::GetUuid(), deviceId);
+  EXPECT_FALSE(links->IsDeepLinkActivated());
 
   // The next get-user is a fresh account, not the previous one.
   Await(AreaInformationService::GetUserInfo());
