@@ -1,0 +1,39 @@
+#pragma once
+// GFAdsService: the framework's advertisement layer. No ad network ships with this
+// client: the layer keeps the interstitial interval from the remote configuration and
+// the banner's shown state, and honours the debug flags that make ads fail.
+//
+//   auto* ads = hv::ServiceLocator::Get<hv::GFAdsService>();
+//   ads->Initialize();
+//   ads->ShowBannerAd();
+//
+// Main thread only.
+
+#include "Base/ServiceLocator.h"
+
+#include <cstdint>
+
+namespace hv {
+
+class GFAdsService : public Service<GFAdsService> {
+ public:
+  // Debug flags, set from the framework's debug pages only.
+  static inline bool neverReadyAds = false;
+  static inline bool failShowAds = false;
+
+  // Immediate; runs once.
+  void Initialize();
+  bool IsInitialized() const { return initialized_; }
+  int32_t InterstitialIntervalSec() const { return interstitialIntervalSec_; }
+
+  void ShowBannerAd();
+  void HideBannerAd() { bannerShown_ = false; }
+  bool IsBannerShown() const { return bannerShown_; }
+
+ private:
+  bool initialized_ = false;
+  bool bannerShown_ = false;
+  int32_t interstitialIntervalSec_ = 0;
+};
+
+}  // namespace hv
