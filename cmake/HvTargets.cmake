@@ -46,5 +46,7 @@ function(hv_add_test_binary name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main hv_options)
+  # Tests find their fixture files from the source tree's root.
+  target_compile_definitions(${name} PRIVATE HV_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -1,9 +1,9 @@
 #pragma once
-// ISoundEffectService: sound effects as the framework asks for them. The stand-in
-// records calls until the real audio service is registered under this type:
+// ISoundEffectService: sound effects as the framework asks for them. The audio
+// service answers unless something else (a test fake) is registered under this type:
 //
-//   hv::ServiceLocator::Add<hv::ISoundEffectService>(new hv::AudioService());
-//   hv::ISoundEffectService::Current().PlayPackageCommonSE(3);
+//   hv::ISoundEffectService::Current().PlayPackageCommonSE(3);   // the AudioService
+//   hv::ServiceLocator::Add<hv::ISoundEffectService>(new hv::SoundEffectServiceFake());
 //
 // Main thread only.
 
@@ -22,7 +22,7 @@ class ISoundEffectService : public virtual IServiceBase {
   // effect allowed. Raises nothing.
   virtual void PlaySE(int32_t seId, float volumeScale) = 0;
 
-  // The registered service; registers the stand-in when none is.
+  // The service registered under this type, else the app's own (made on first use).
   static ISoundEffectService& Current();
 };
 

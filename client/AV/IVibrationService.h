@@ -1,9 +1,9 @@
 #pragma once
-// IVibrationService: device vibration as the framework asks for it. The stand-in
-// records calls until the real service is registered under this type:
+// IVibrationService: device vibration as the framework asks for it. The vibration
+// service answers unless something else (a test fake) is registered under this type:
 //
-//   hv::ServiceLocator::Add<hv::IVibrationService>(new hv::VibrationService());
-//   hv::IVibrationService::Current().Vibrate(hv::VibrationType::Selection);
+//   hv::IVibrationService::Current().Vibrate(hv::VibrationType::Selection);   // the VibrationService
+//   hv::ServiceLocator::Add<hv::IVibrationService>(new hv::VibrationServiceFake());
 //
 // Main thread only.
 
@@ -17,7 +17,7 @@ class IVibrationService : public virtual IServiceBase {
   // Vibrates once, unless the user switched vibration off. Raises nothing.
   virtual void Vibrate(VibrationType type) = 0;
 
-  // The registered service; registers the stand-in when none is.
+  // The service registered under this type, else the app's own (made on first use).
   static IVibrationService& Current();
 };
 

@@ -1,6 +1,7 @@
 #include "App/ClientOptions.h"
 
 #include "Core/Data/Domain.h"
+#include "Localize/LocalizeSettings.h"
 #include "engine/App/Application.h"
 #include "engine/Core/FrameLoop.h"
 
@@ -80,6 +81,10 @@ int RunClient(const ClientOptions& options) {
   engine::Debug::Log("data directory {}", app.PersistentDataPath().string());
   if (options.server) {
     Domain::SetDevelopServer(*options.server);
+    // The development server serves the language files with the rest of its content.
+    std::string content = *options.server;
+    while (!content.empty() && content.back() == '/') content.pop_back();
+    LocalizeSettings::SetLanguageStoreUrl(content + "/content/");
     engine::Debug::Log("development server {}", *options.server);
   }
   engine::Time::SetTargetFrameRate(30);

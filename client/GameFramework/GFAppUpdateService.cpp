@@ -3,6 +3,8 @@
 #include "GameFramework/GFDialogService.h"
 #include "GameFramework/GFIRemoteConfigService.h"
 
+#include "GameFramework/GFSceneTransition.h"
+
 #include "View/Scenes/ISceneTransition.h"
 
 #include "engine/Async/Waits.h"
@@ -54,7 +56,12 @@ engine::Task<void> GFAppUpdateService::ShowAppUpdateDialogIfNeededAsync() {
 bool GFAppUpdateService::IsTransitionSceneLoaded() {
   for (auto* scene : engine::SceneManager::Instance().LoadedScenes()) {
     for (auto* root : scene->GetRootGameObjects()) {
-      if (!root->GetComponents<ISceneTransition>().empty()) return true;
+      for (auto* transition : root->GetComponents<ISceneTransition>()) {
+        // A transition held in its start step until this check ends is not under way;
+        // waiting for it would leave both waiting for each other.
+        auto* framework = dynamic_cast<GFSceneTransition*>(transition);
+        if (!framework || !framework->IsWaitingForAppUpdate()) return true;
+      }
     }
   }
   return false;

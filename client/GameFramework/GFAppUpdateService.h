@@ -6,7 +6,9 @@
 //   co_await hv::ServiceLocator::Get<hv::GFAppUpdateService>()->InitializeAppUpdateAsync();  // title phase
 //   co_await hv::ServiceLocator::Get<hv::GFAppUpdateService>()->WaitIfAppUpdateRequiredAsync();  // transitions
 //
-// Development builds never check. Main thread only.
+// Development builds never check. A check ignores a transition that is itself held
+// in its start step waiting for the check, so the two never wait for each other.
+// Main thread only.
 
 #include "Base/ServiceLocator.h"
 
@@ -31,6 +33,7 @@ class GFAppUpdateService : public Service<GFAppUpdateService> {
   engine::Task<void> ShowAppUpdateDialogIfNeededAsync();
 
  private:
+  // A loaded transition scene whose transition is under way.
   static bool IsTransitionSceneLoaded();
 
   // The latest check's; a waiter on a replaced one waits for that older check.

@@ -2,7 +2,7 @@
 
 #include "GameFramework/GFDialogService.h"
 #include "GameFramework/GFIAppUpdateService.h"
-#include "GameFramework/GFIRemoteConfigService.h"
+#include "GameFramework/GFRemoteConfigServiceFake.h"
 
 #include "Base/ApplicationService.h"
 
@@ -43,7 +43,7 @@ class GFAppUpdateServiceTest : public DialogFixture {
   void Reinstall() {
     ServiceLocator::ResetForTesting();
     ServiceLocator::Add<ApplicationService>(new ApplicationService(std::make_unique<FixedVersion>()));
-    remote_ = new GFRemoteConfigServiceStandIn();
+    remote_ = new GFRemoteConfigServiceFake();
     ServiceLocator::Add<GFIRemoteConfigService>(remote_);
   }
   GFAppUpdateService& updates() { return *ServiceLocator::Get<GFAppUpdateService>(); }
@@ -53,7 +53,7 @@ class GFAppUpdateServiceTest : public DialogFixture {
     return !wait.IsCompleted();
   }
 
-  GFRemoteConfigServiceStandIn* remote_ = nullptr;
+  GFRemoteConfigServiceFake* remote_ = nullptr;
   std::vector<std::string> warnings_;
   int sink_ = 0;
   bool wasDebugBuild_ = false;

@@ -1,7 +1,7 @@
 #include "GameFramework/GFDialogService.h"
 
 #include "GameFramework/GFIConsentServices.h"
-#include "GameFramework/GFIRemoteConfigService.h"
+#include "GameFramework/GFRemoteConfigServiceFake.h"
 
 #include "View/UI/DialogTestSupport.h"
 
@@ -39,14 +39,14 @@ class GFDialogServiceTest : public DialogFixture {
     DialogFixture::SetUp();
     consent_ = new RecordingConsent();
     ServiceLocator::Add<GFIConsentServices>(consent_);
-    remote_ = new GFRemoteConfigServiceStandIn();
+    remote_ = new GFRemoteConfigServiceFake();
     ServiceLocator::Add<GFIRemoteConfigService>(remote_);
   }
   GFDialogService& dialogs() { return *ServiceLocator::Get<GFDialogService>(); }
   void Run(engine::Task<void> task) { EXPECT_TRUE(engine::testing::RunUntil([&] { return task.IsCompleted(); }, 300)); }
 
   RecordingConsent* consent_ = nullptr;
-  GFRemoteConfigServiceStandIn* remote_ = nullptr;
+  GFRemoteConfigServiceFake* remote_ = nullptr;
 };
 
 TEST_F(GFDialogServiceTest, AMessageDialogShowsItsTextsAsPassedAndNothingWhenBothAreEmpty) {

@@ -1,7 +1,8 @@
 #pragma once
 // GFIConsentServices: the consent, terms, network, settings, quit and review flows the
-// standard dialogs run, each with its own dialog. The stand-in stands for a user who
-// needs no consent, has agreed to the terms and is online, and shows nothing:
+// standard dialogs run, each with its own dialog. The review request is the framework's
+// own; the stand-in stands for a user who needs no consent, has agreed to the terms and
+// is online, and shows nothing else:
 //
 //   hv::ServiceLocator::Add<hv::GFIConsentServices>(new MyConsentServices());
 //   if (hv::GFIConsentServices::Current().GDPRNeeded()) { ... }
@@ -41,8 +42,9 @@ class GFIConsentServices : public virtual IServiceBase {
   virtual engine::Task<IDialog*> ShowSettingDialogAsync() = 0;
   // The app-quit dialog, loaded and shown.
   virtual engine::Task<void> ShowAppQuitDialogAsync() = 0;
-  // A store review request when the review rules allow one.
-  virtual engine::Task<void> RequestReviewAsync() = 0;
+  // A store review request when the review rules allow one: ReviewService with the
+  // framework's ReviewRequester.
+  virtual engine::Task<void> RequestReviewAsync();
 
   // The registered service; registers the stand-in when none is.
   static GFIConsentServices& Current();
@@ -61,7 +63,6 @@ class GFConsentServicesStandIn : public GFIConsentServices {
   engine::Task<void> ShowNetworkErrorWhileOfflineAsync() override { co_return; }
   engine::Task<IDialog*> ShowSettingDialogAsync() override { co_return nullptr; }
   engine::Task<void> ShowAppQuitDialogAsync() override { co_return; }
-  engine::Task<void> RequestReviewAsync() override { co_return; }
 };
 
 }  // namespace hv

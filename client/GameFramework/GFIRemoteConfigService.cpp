@@ -1,12 +1,16 @@
 #include "GameFramework/GFIRemoteConfigService.h"
 
+#include "GameFramework/GFRemoteConfigService.h"
+
+#include "engine/Core/Exception.h"
+
 namespace hv {
 
 GFIRemoteConfigService& GFIRemoteConfigService::Current() {
   if (auto* service = ServiceLocator::Get<GFIRemoteConfigService>()) return *service;
-  auto* standIn = new GFRemoteConfigServiceStandIn();
-  ServiceLocator::Add<GFIRemoteConfigService>(standIn);
-  return *standIn;
+  auto* facade = ServiceLocator::Get<GFRemoteConfigService>();
+  if (!facade) throw engine::InvalidOperationException("The remote configuration facade is not available.");
+  return *facade;
 }
 
 }  // namespace hv

@@ -1,9 +1,9 @@
 #pragma once
-// ILocalizationService: localised texts as the framework asks for them. The stand-in
-// serves until the real service is registered under this type:
+// ILocalizationService: localised texts as the framework asks for them. The app's
+// LocalizationService answers it; a test registers a fake under this type instead:
 //
-//   hv::ServiceLocator::Add<hv::ILocalizationService>(new hv::LocalizationService());
-//   std::string title = hv::ILocalizationService::Current().GetLocalizedValue("Error");
+//   std::string title = hv::ILocalizationService::Current().GetLocalizedValue("K-HFPJ");
+//   hv::ServiceLocator::Add<hv::ILocalizationService>(new hv::StandInLocalizationService());
 //
 // Main thread only.
 
@@ -18,11 +18,11 @@ namespace hv {
 
 class ILocalizationService : public virtual IServiceBase {
  public:
-  // The text of `key` in the current language, named parameters filled in; the key
+  // The text of `key` in the current language, ${name} parameters filled in; the key
   // itself when there is no text for it. Raises nothing.
   virtual std::string GetLocalizedValue(std::string_view key, const engine::FormatParameters& parameters = {}) = 0;
 
-  // The registered service; registers the stand-in when none is.
+  // The service registered under this interface, else the app's LocalizationService.
   static ILocalizationService& Current();
 };
 

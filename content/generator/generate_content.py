@@ -162,6 +162,104 @@ def copy_served_files(out_dir):
                 shutil.copyfile(source, target)
 
 
+# --- Audio: the app's and the package-common audio masters, their mixers and tiny clips ---
+# The catalog "audio/catalog.json" lists every address the audio service loads; the
+# clips are short generated tones (8 kHz, 8-bit mono WAV), one pitch per entry.
+
+AUDIO_DIR = "audio"
+PACKAGE_AUDIO = "Packages/com.halvern.av/Runtime/Audio/AutoRegistered"
+
+# The effect-id constants of the app's master, in id order (SeMineSwitch is the last).
+APP_SE_NAMES = [
+    "SeActionJump", "SeAppearTarget", "SeAttackLiquid", "SeAttackPoison", "SeBossAtkHipdrop",
+    "SeBossAtkJump", "SeBossAtkKick", "SeBossAtkMeteor", "SeBossAtkPoison", "SeBossAtkSwingAround1",
+    "SeBossAtkSwingAround2", "SeBossAtkSwingDown1", "SeBossAtkSwingDown2", "SeBossDead",
+    "SeBossDestroy1", "SeBossDestroy2", "SeBossSleeping", "SeBossTalk1", "SeBossTalk2", "SeBossTalk3",
+    "SeBossVoice1", "SeBossVoice2", "SeBossVoice3", "SeBossVoice4", "SeBossVoice5", "SeBossVoice6",
+    "SeBossVoice7", "SeBurst", "SeCameraShutter", "SeChestOpen", "SeDamage", "SeDown",
+    "SeExplosionV1", "SeExplosionV2", "SeExplosionV3", "SeExplosionV4", "SeFill", "SeFireworks",
+    "SeGameover", "SeGun", "SeItemChestAppear", "SeItemChestOpened", "SeItemDrop", "SeItemReceived",
+    "SeJingleBattleLose", "SeJingleBattleReady", "SeJingleBattleStart", "SeJingleBattleWin",
+    "SeOpenDoor", "SePickUpItem", "SePlayerAtkSword", "SePlayerAtkSwordHit", "SePlayerAtkSwordSwing",
+    "SeResultFailure", "SeSceneChange01", "SeThrow1", "SeThrow2", "SeUiTap01", "SeUiUnlock01",
+    "SeUpgradeEnd", "SeUpgradeStart", "SeWaterShot", "SeWaterSplash", "SeMineSwitch",
+]
+PACKAGE_SE_FILES = ["se_ui_dialog_close.wav", "se_ui_dialog_open.wav", "se_ui_tap.wav", "se_ui_tap_01.wav"]
+
+AUDIO_MIXER = {
+    "groups": ["Master", "Master/BGM", "Master/SE"],
+    "exposed": {"MasterVolume": "Master", "BGMVolume": "Master/BGM", "SEVolume": "Master/SE"},
+}
+
+
+def snake_case(name):
+    out = ""
+    for i, c in enumerate(name):
+        if i and (c.isupper() or (c.isdigit() and not name[i - 1].isdigit())):
+            out += "_"
+        out += c.lower()
+    return out
+
+
+def tone_wav(frequency, seconds, rate=8000):
+    """A mono 8-bit WAV of a square-ish tone, fading out, integer maths only."""
+    frames = int(rate * seconds)
+    period = max(2, rate // frequency)
+    data = bytearray()
+    for i in range(frames):
+        level = 40 * (frames - i) // frames
+        data.append(128 + (level if (i % period) < period // 2 else -level))
+    header = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVE"
+    header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, rate, rate, 1, 8)
+    return header + b"data" + struct.pack("<I", len(data)) + bytes(data)
+
+
+def write_audio(out_dir):
+    root = out_dir / AUDIO_DIR
+    assets = []
+
+    def add_clip(address, frequency, seconds):
+        path = root / address
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(tone_wav(frequency, seconds))
+        assets.append({"address": address, "type": "audioclip", "file": address})
+
+    def add_json(address, file, document, kind="json"):
+        write_text(root / file, json.dumps(document, indent=2) + "\n")
+        assets.append({"address": address, "type": kind, "file": file})
+
+    app_se = []
+    for i, name in enumerate(APP_SE_NAMES):
+        address = "Audio/SE/%s.wav" % snake_case(name)
+        add_clip(address, 300 + 20 * i, 0.08)
+        app_se.append({"assetRef": address, "volume": 1.0})
+    add_clip("Audio/BGM/bgm_01.wav", 220, 1.0)
+    add_json("Audio/Mixer/AudioMixer.mixer", "Audio/Mixer/AudioMixer.json", dict(AUDIO_MIXER, name="AudioMixer"),
+             "audiomixer")
+    add_json("Audio/AudioMaster", "Audio/AudioMaster.json", {
+        "mixer": "Audio/Mixer/AudioMixer.mixer",
+        "bgm": [{"assetRef": "Audio/BGM/bgm_01.wav", "volume": 1.0}],
+        "se": app_se,
+    })
+
+    package_se = []
+    for i, file in enumerate(PACKAGE_SE_FILES):
+        address = "%s/AudioAssets/SE/%s" % (PACKAGE_AUDIO, file)
+        add_clip(address, 600 + 100 * i, 0.06)
+        package_se.append({"assetRef": address, "volume": 1.0})
+    mixer_address = "%s/AudioAssets/Mixer/TestMixer.mixer" % PACKAGE_AUDIO
+    add_json(mixer_address, "%s/AudioAssets/Mixer/TestMixer.json" % PACKAGE_AUDIO,
+             dict(AUDIO_MIXER, name="TestMixer"), "audiomixer")
+    add_json("%s/Master/PackageCommonAudioMaster.asset" % PACKAGE_AUDIO,
+             "%s/Master/PackageCommonAudioMaster.json" % PACKAGE_AUDIO,
+             {"mixer": mixer_address, "bgm": [], "se": package_se})
+
+    write_text(root / "catalog.json",
+               json.dumps({"version": 1, "id": "audio", "assets": assets}, indent=2) + "\n")
+
+# --- end of audio ---
+
+
 def main(argv):
     if len(argv) != 2:
         print("usage: generate-content OUTDIR", file=sys.stderr)
@@ -171,6 +269,7 @@ def main(argv):
     copy_served_files(out_dir)
     write_text(out_dir / WORLD_MODEL, build_gltf("NovimSkyland", WORLD_NODES, WORLD_MATERIALS))
     write_text(out_dir / AVATAR_MODEL, build_gltf("AvatarSampleBox", AVATAR_NODES, AVATAR_MATERIALS))
+    write_audio(out_dir)
     return 0
 
 

@@ -27,7 +27,7 @@ void Release(ButtonState& b) {
 struct InputState::Event {
   enum Kind {
     TouchBegin, TouchMove, TouchEnd, TouchCancel, KeyPress, KeyRelease, Text, MouseMove, MousePress, MouseRelease,
-    Scroll, AxisValue, NamedPress, NamedRelease, PadPress, PadRelease
+    Scroll, AxisValue, NamedPress, NamedRelease, PadPress, PadRelease, Composition
   } kind;
   int id = 0;
   Vector2 v;
@@ -56,6 +56,9 @@ void InputState::TapKey(Key key) {
   ReleaseKey(key);
 }
 void InputState::TypeText(std::string_view text) { pending_.push_back({Event::Text, 0, {}, 0.f, std::string(text)}); }
+void InputState::SetCompositionString(std::string_view text) {
+  pending_.push_back({Event::Composition, 0, {}, 0.f, std::string(text)});
+}
 void InputState::SetMousePosition(Vector2 position) { pending_.push_back({Event::MouseMove, 0, position}); }
 void InputState::PressMouseButton(MouseButton b) { pending_.push_back({Event::MousePress, static_cast<int>(b)}); }
 void InputState::ReleaseMouseButton(MouseButton b) { pending_.push_back({Event::MouseRelease, static_cast<int>(b)}); }
@@ -147,6 +150,7 @@ void InputState::BeginFrame() {
       case Event::KeyPress: Press(keys_[static_cast<size_t>(e.id)]); break;
       case Event::KeyRelease: Release(keys_[static_cast<size_t>(e.id)]); break;
       case Event::Text: inputString_ += e.text; break;
+      case Event::Composition: compositionString_ = e.text; break;
       case Event::MouseMove:
         mouseDelta_ += e.v - mousePosition_;
         mousePosition_ = e.v;

@@ -106,6 +106,8 @@ class InputState {
   void TapKey(Key key);
   // Characters typed this frame (UTF-8), as a text field receives them.
   void TypeText(std::string_view text);
+  // The input method's open composition (UTF-8; empty when none); stays until changed.
+  void SetCompositionString(std::string_view text);
   void SetMousePosition(Vector2 position);
   void PressMouseButton(MouseButton button);
   void ReleaseMouseButton(MouseButton button);
@@ -129,6 +131,7 @@ class InputState {
   Vector2 mouseDelta() const { return mouseDelta_; }
   Vector2 mouseScrollDelta() const { return scrollDelta_; }
   const std::string& inputString() const { return inputString_; }
+  const std::string& compositionString() const { return compositionString_; }
   float Axis(std::string_view name) const;
   ButtonState Button(std::string_view name) const;
   const Gamepad& gamepad() const { return gamepad_; }
@@ -149,6 +152,7 @@ class InputState {
   Vector2 mouseDelta_;
   Vector2 scrollDelta_;
   std::string inputString_;
+  std::string compositionString_;
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, ButtonState, std::less<>> buttons_;
   Gamepad gamepad_;
@@ -181,6 +185,8 @@ class Input {
   static Vector2 mousePosition() { return State().mousePosition(); }
   static Vector2 mouseScrollDelta() { return State().mouseScrollDelta(); }
   static const std::string& inputString() { return State().inputString(); }
+  // Text the input method is still composing, not yet typed.
+  static const std::string& compositionString() { return State().compositionString(); }
   // Named axes: "Horizontal", "Vertical" (arrows, WASD, left stick), "Mouse X",
   // "Mouse Y", "Mouse ScrollWheel". An unknown name is an argument error.
   static float GetAxis(std::string_view name) { return State().Axis(name); }

@@ -45,8 +45,7 @@ namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
 inline std::string RepoRoot() {
-  fs::path here = fs::path(__FILE__).parent_path();  // engine/Net
-  return here.parent_path().parent_path().string();
+  return HV_SOURCE_ROOT;
 }
 
 inline std::optional<std::string> FindProgram(const std::string& name) {

@@ -64,6 +64,26 @@ TEST_F(ControlsTest, ButtonClicksUnlessNotInteractableAndTintsItsGraphic) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ControlsTest, SpriteSwapShowsEachStatesSpriteOverTheImagesOwn) {
+  auto* button = Make<Button>("Swap");
+  auto* image = dynamic_cast<Image*>(button->targetGraphic());
+  const auto own = std::make_shared<Sprite>("own", Rect{0, 0, 4, 4});
+  const auto disabled = std::make_shared<Sprite>("disabled", Rect{0, 0, 4, 4});
+  image->SetSprite(own);
+  button->SetTransition(Selectable::Transition::SpriteSwap);
+  button->SetSpriteState({.disabledSprite = disabled});
+  EXPECT_EQ(image->activeSprite(), own);
+
+  button->SetInteractable(false);
+  EXPECT_EQ(image->overrideSprite(), disabled);
+  EXPECT_EQ(image->activeSprite(), disabled);
+  EXPECT_EQ(image->sprite(), own) << "the image keeps its own sprite";
+  EXPECT_EQ(image->color(), Color::white()) << "no tint with the sprite swap";
+
+  button->SetInteractable(true);
+  EXPECT_EQ(image->activeSprite(), own);
+}
+
 TEST_F(ControlsTest, ToggleNotifiesOnRealChangesAndGroupsKeepOneOn) {
   auto* a = Make<Toggle>("A", {400, 100}, {0, 200});
   auto* b = Make<Toggle>("B", {400, 100}, {0, -200});

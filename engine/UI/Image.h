@@ -7,6 +7,7 @@
 //   image->SetType(engine::Image::Type::Sliced);
 //   image->SetSprite("Icons", "coin");            // by atlas tag: bound when the atlas arrives
 //   image->SetNativeSize();
+//   image->SetOverrideSprite(flag);               // shown in place of sprite() until cleared
 //
 // Headless until a renderer draws it: it holds what the renderer will need. A
 // missing sprite name is reported once and the image shows no sprite (it still
@@ -37,6 +38,12 @@ class Image : public Graphic {
   // The sprite named in the atlas with this tag, bound now if the atlas is known,
   // else when the registry's late-binding request is answered.
   void SetSprite(const std::string& atlasTag, const std::string& spriteName);
+  // Shown in place of sprite() while set (a button's sprite swap sets it per state);
+  // none shows sprite() again.
+  const std::shared_ptr<Sprite>& overrideSprite() const { return overrideSprite_; }
+  void SetOverrideSprite(std::shared_ptr<Sprite> sprite) { overrideSprite_ = std::move(sprite); }
+  // What is drawn: the override sprite when set, else the sprite.
+  const std::shared_ptr<Sprite>& activeSprite() const { return overrideSprite_ ? overrideSprite_ : sprite_; }
   Type type() const { return type_; }
   void SetType(Type t) { type_ = t; }
   FillMethod fillMethod() const { return fillMethod_; }
@@ -54,6 +61,7 @@ class Image : public Graphic {
  private:
   float NativeScale() const;
   std::shared_ptr<Sprite> sprite_;
+  std::shared_ptr<Sprite> overrideSprite_;
   uint64_t bindRequest_ = 0;  // bumps so that a late answer for an older request is ignored
   Type type_ = Type::Simple;
   FillMethod fillMethod_ = FillMethod::Radial360;

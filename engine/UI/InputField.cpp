@@ -134,6 +134,11 @@ void InputField::EndEdit() {
   onEndEdit.Invoke(text_);
 }
 
+void InputField::OnSubmit() {
+  onSubmit.Invoke(text_);
+  DeactivateInputField();
+}
+
 void InputField::OnUpdate() {
   if (!focused_) return;
   const std::string before = text_;
@@ -152,8 +157,7 @@ void InputField::OnUpdate() {
     onValueChanged.Invoke(text_);
   }
   if (Input::GetKeyDown(Key::Return) && lineType_ != LineType::MultiLineNewline) {
-    onSubmit.Invoke(text_);
-    DeactivateInputField();
+    OnSubmit();
   } else if (Input::GetKeyDown(Key::Escape)) {
     DeactivateInputField();
   }

@@ -11,8 +11,9 @@
 //   field->onSubmit.AddListener([](const std::string& text) { Send(text); });
 //
 // Editing starts when the field becomes the selected object (a tap) and ends when
-// it is deselected, on Return in a single-line field (submit, then end edit) or on
-// Escape (end edit). Typed text is read in Update from Input::inputString();
+// it is deselected, on Return outside a multi-line-newline field (OnSubmit: submit,
+// then end edit) or on Escape (end edit). Derived fields may override OnSubmit and
+// the pointer and frame callbacks. Typed text is read in Update from Input::inputString();
 // Backspace removes the last character. Code that sets the text is held to the
 // limit and content type too. Main thread only.
 
@@ -63,6 +64,9 @@ class InputField : public Selectable, public PointerClickReceiver {
   Callbacks<const std::string&> onValueChanged;
   Callbacks<const std::string&> onEndEdit;
   Callbacks<const std::string&> onSubmit;
+
+  // The submit event: raises onSubmit with the text, then ends editing.
+  virtual void OnSubmit();
 
   void OnPointerClick(PointerEventData& e) override;
   void OnSelect() override;

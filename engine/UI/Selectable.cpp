@@ -1,5 +1,7 @@
 #include "engine/UI/Selectable.h"
 
+#include "engine/UI/Image.h"
+
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
 
@@ -26,6 +28,12 @@ void Selectable::SetColors(const ColorBlock& c) {
   colors_ = c;
   ApplyState();
 }
+void Selectable::SetSpriteState(const SpriteState& s) {
+  spriteState_ = s;
+  ApplyState();
+}
+
+Image* Selectable::image() const { return dynamic_cast<Image*>(targetGraphic_.Get()); }
 
 Selectable::State Selectable::currentState() const {
   if (!IsInteractable()) return State::Disabled;
@@ -37,6 +45,20 @@ Selectable::State Selectable::currentState() const {
 
 void Selectable::ApplyState() {
   Graphic* g = targetGraphic_.Get();
+  if (g && transition_ == Transition::SpriteSwap) {
+    if (Image* target = image()) {
+      std::shared_ptr<Sprite> sprite;
+      switch (currentState()) {
+        case State::Normal: break;
+        case State::Highlighted: sprite = spriteState_.highlightedSprite; break;
+        case State::Pressed: sprite = spriteState_.pressedSprite; break;
+        case State::Selected: sprite = spriteState_.selectedSprite; break;
+        case State::Disabled: sprite = spriteState_.disabledSprite; break;
+      }
+      target->SetOverrideSprite(std::move(sprite));
+    }
+    return;
+  }
   if (!g || transition_ != Transition::ColorTint) return;
   Color c = colors_.normal;
   switch (currentState()) {

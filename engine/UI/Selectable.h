@@ -10,16 +10,24 @@
 //   button->SetColors(colors);
 //   button->SetInteractable(false);      // also false under a non-interactable CanvasGroup
 //
-// The tint is applied at once on each state change (no renderer fades yet).
+//   button->SetTransition(engine::Selectable::Transition::SpriteSwap);
+//   button->SetSpriteState({.highlightedSprite = hover, .pressedSprite = down});
+//
+// The tint is applied at once on each state change (no renderer fades yet). With the
+// sprite swap, an Image target shows the state's sprite as its override sprite (none,
+// and so its own sprite, in the normal state or where the state has no sprite).
 // Main thread only.
 
 #include "engine/Math/Color.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Graphic.h"
+#include "engine/UI/Sprite.h"
 #include "engine/UI/UIEvents.h"
 
 namespace engine {
+
+class Image;
 
 struct ColorBlock {
   Color normal = Color::white();
@@ -31,6 +39,14 @@ struct ColorBlock {
   float fadeDuration = 0.1f;
 };
 
+// The sprites of the sprite-swap transition, per state.
+struct SpriteState {
+  std::shared_ptr<Sprite> highlightedSprite;
+  std::shared_ptr<Sprite> pressedSprite;
+  std::shared_ptr<Sprite> selectedSprite;
+  std::shared_ptr<Sprite> disabledSprite;
+};
+
 class Selectable : public Behaviour,
                    public PointerDownReceiver,
                    public PointerUpReceiver,
@@ -39,7 +55,7 @@ class Selectable : public Behaviour,
                    public SelectReceiver {
  public:
   enum class State { Normal, Highlighted, Pressed, Selected, Disabled };
-  enum class Transition { None, ColorTint };
+  enum class Transition { None, ColorTint, SpriteSwap };
 
   Selectable() = default;
   Selectable(const Selectable& other) = default;
@@ -54,6 +70,10 @@ class Selectable : public Behaviour,
   void SetTransition(Transition t);
   const ColorBlock& colors() const { return colors_; }
   void SetColors(const ColorBlock& c);
+  const SpriteState& spriteState() const { return spriteState_; }
+  void SetSpriteState(const SpriteState& s);
+  // The target graphic as an image, when it is one.
+  Image* image() const;
   State currentState() const;
   bool IsPressed() const { return pressed_; }
   // Makes this the selected object of the UI events.
@@ -76,6 +96,7 @@ class Selectable : public Behaviour,
   Ref<Graphic> targetGraphic_;
   Transition transition_ = Transition::ColorTint;
   ColorBlock colors_;
+  SpriteState spriteState_;
   bool pressed_ = false;
   bool hovered_ = false;
   bool selected_ = false;

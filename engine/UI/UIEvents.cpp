@@ -18,9 +18,14 @@ constexpr double kMultiClickSeconds = 0.3;
 constexpr int kMousePointer = -1;
 
 template <class R, class F>
+void SendToEach(SceneObject* o, F&& call);
+
+// Every enabled receiver R on the first object, from target up, that has one: a
+// control and a listener on the same object both get the event.
+template <class R, class F>
 void SendTo(SceneObject* target, F&& call) {
   if (!target) return;
-  if (auto* r = UIEvents::FindReceiver<R>(target)) call(*r);
+  SendToEach<R>(UIEvents::FindReceiverObject<R>(target), std::forward<F>(call));
 }
 
 // Every enabled receiver R on this one object (hover events do not bubble).

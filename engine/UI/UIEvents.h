@@ -14,7 +14,7 @@
 // Order of hits: canvas sorting layer, then sorting order (higher first), then
 // depth within the canvas (later in the hierarchy first). An event goes to the
 // first object, from the hit object up through its parents, with an enabled
-// receiver of that event. A press becomes a drag once the pointer moved more than
+// receiver of that event, and there to every enabled receiver of it. A press becomes a drag once the pointer moved more than
 // dragThreshold pixels from where it went down; a drag that starts on another
 // object than the press cancels the press's click. Touches are pointers by finger
 // id; the mouse's left button is pointer -1. Events run in the Input phase, after

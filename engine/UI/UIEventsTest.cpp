@@ -1,5 +1,7 @@
 #include "engine/UI/Canvas.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/PointerEventTrigger.h"
 #include "engine/UI/UIEvents.h"
 #include "engine/UI/UiTestDriver.h"
 
@@ -141,6 +143,26 @@ TEST_F(UIEventsTest, TapGivesDownUpClickToTheTopmostReceiverAndBubblesToParents)
   (void)icon;
   ui.TapAt(kCenter);
   EXPECT_EQ(log, (std::vector<std::string>{"Button:enter", "Button:down", "Button:up", "Button:click", "Button:exit"}));
+}
+
+TEST_F(UIEventsTest, ATriggerBesideAButtonHearsTheRawEventsAndTheButtonStillClicks) {
+  auto* canvas = MakeCanvas("C", 0);
+  auto* box = MakeBox("Box", canvas);
+  auto* button = box->AddComponent<Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  auto* trigger = PointerEventTrigger::GetOrAdd(*box);
+  EXPECT_EQ(PointerEventTrigger::GetOrAdd(*box), trigger);
+  trigger->onPointerDown.AddListener([&](PointerEventData&) { log.push_back("down"); });
+  trigger->onPointerClick.AddListener([&](PointerEventData&) { log.push_back("click"); });
+  ui.TapAt(kCenter);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "click"}));
+
+  trigger->SetEnabled(false);
+  ui.TapAt(kCenter);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(log.size(), 2u) << "a disabled trigger hears nothing";
 }
 
 TEST_F(UIEventsTest, ReleasingOutsideThePressedObjectIsNoClick) {

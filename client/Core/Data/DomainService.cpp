@@ -1,5 +1,7 @@
 #include "Core/Data/DomainService.h"
 
+#include "Core/Data/Avatar/Constants.h"
+
 #include "engine/Core/Exception.h"
 
 namespace hv {
@@ -7,6 +9,25 @@ namespace hv {
 const IReaderDomain& DomainService::Domain() const {
   if (!domain_) throw engine::InvalidOperationException("DomainService.Initialize has not run.");
   return *domain_;
+}
+
+void DomainService::SetupDomains(const proto::Domains* domainsData) {
+  if (!domain_) throw engine::InvalidOperationException("DomainService.Initialize has not run.");
+  if (!domainsData) {
+    isDomainAvailable_ = false;
+    return;
+  }
+  domain_->SetResourceStorage(domainsData->resources());
+  domain_->SetUserResourceStorage(domainsData->userdata());
+  domain_->SetProfileImageUrlHeader(domainsData->profileimage());
+  ApplyOtherSettings();
+  isDomainAvailable_ = true;
+}
+
+void DomainService::ApplyOtherSettings() {
+  if (!domain_) throw engine::InvalidOperationException("DomainService.Initialize has not run.");
+  Avatar::Constants::SetResourceStorageDomain(domain_->ResourceStorage());
+  Avatar::Constants::SetUserResourceStorageDomain(domain_->UserResourceStorage());
 }
 
 }  // namespace hv

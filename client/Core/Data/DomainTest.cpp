@@ -1,6 +1,8 @@
 #include "Core/Data/Domain.h"
 #include "Core/Data/DomainService.h"
 
+#include "Core/Data/Avatar/Constants.h"
+
 #include "engine/Core/Exception.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +55,39 @@ TEST(DomainService, InitializeReplacesTheDomainAndReadingBeforeItFails) {
   EXPECT_EQ(service.Domain().Environment(), AppEnvironment::Staging);
   service.Initialize(AppEnvironment::Production);
   EXPECT_EQ(service.Domain().ApiServer(), Domain::ProductionApiServer);
+}
+
+TEST(DomainService, ServerGivenDomainsFillTheStoragesAndAnAbsentMessageOnlyWithdrawsThem) {
+  hv::DomainService service;
+  proto::Domains domains;
+  EXPECT_THROW(service.SetupDomains(&domains), engine::InvalidOperationException);
+  service.Initialize(AppEnvironment::Production);
+
+  domains.set_resources("https://res.example.test");
+  domains.set_userdata("https://user.example.test");
+  domains.set_profileimage("https://img.example.test/p");
+  domains.set_api("https://elsewhere.example.test/api");
+  service.SetupDomains(&domains);
+  EXPECT_TRUE(service.IsDomainAvailable());
+  EXPECT_EQ(service.Domain().ResourceStorage(), "https://res.example.test");
+  EXPECT_EQ(service.Domain().UserResourceStorage(), "https://user.example.test");
+  EXPECT_EQ(service.Domain().GetOnlinePlayerProfileImageUrl(1), "https://img.example.test/p/1/512_c.png");
+  EXPECT_EQ(service.Domain().ApiServer(), Domain::ProductionApiServer);  // never from the server
+  EXPECT_EQ(hv::Avatar::Constants::RemoteUrlPrefix(), "https://res.example.test/");
+  EXPECT_EQ(hv::Avatar::Constants::RemoteUserDataUrlPrefix(), "https://user.example.test/");
+
+  service.SetupDomains(nullptr);
+  EXPECT_FALSE(service.IsDomainAvailable());
+  EXPECT_EQ(service.Domain().ResourceStorage(), "https://res.example.test");
+  EXPECT_EQ(hv::Avatar::Constants::RemoteUrlPrefix(), "https://res.example.test/");
+
+  service.SetupDomains(&proto::Domains::default_instance());  // empty texts replace too
+  EXPECT_TRUE(service.IsDomainAvailable());
+  EXPECT_EQ(service.Domain().ResourceStorage(), "");
+  EXPECT_EQ(hv::Avatar::Constants::RemoteUrlPrefix(), "/");
+  EXPECT_EQ(hv::Avatar::Constants::RemoteUserDataUrlPrefix(), "/");
+
+  hv::Avatar::Constants::ResetForTesting();
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "Core/Views/VRMUploadCompleteDialog.h"
 #include "Core/Views/WarningMessageDialog.h"
 
-#include "AV/StandInVibrationService.h"
+#include "AV/VibrationServiceFake.h"
 #include "Localize/StandInLocalizationService.h"
 #include "View/UI/DialogTestSupport.h"
 
@@ -56,7 +56,7 @@ class CommonDialogsTest : public DialogFixture {
  protected:
   void SetUp() override {
     DialogFixture::SetUp();
-    vibration = new StandInVibrationService();
+    vibration = new VibrationServiceFake();
     ServiceLocator::Add<IVibrationService>(vibration);
     RegisterTemplate<ApiErrorHandlerDialog>("ApiErrorHandlerDialog", [](ApiErrorHandlerDialog& d, engine::SceneObject& body) {
       d.SetMainButton(MakeButton("MainButton", &body, {150, -120}));
@@ -109,7 +109,7 @@ class CommonDialogsTest : public DialogFixture {
 
   static inline std::shared_ptr<engine::Texture2D> logOutIcon = engine::Texture2D::Create(4, 4);
   static inline std::shared_ptr<engine::Texture2D> adIcon = engine::Texture2D::Create(4, 4);
-  StandInVibrationService* vibration = nullptr;
+  VibrationServiceFake* vibration = nullptr;
 };
 
 TEST_F(CommonDialogsTest, ApiErrorDialogPublishesCloseBeforeRetryAndOnlyCloseFromTheCloseButton) {

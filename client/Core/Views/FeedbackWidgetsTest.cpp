@@ -6,11 +6,12 @@
 #include "Core/Views/InputFieldController.h"
 #include "Core/Views/PointerDownVibration.h"
 #include "Core/Views/SettingsView.h"
+#include "Core/Views/TapSoundEffect.h"
 
 #include "AV/ISoundEffectService.h"
 #include "AV/IVibrationService.h"
-#include "AV/StandInSoundEffectService.h"
-#include "AV/StandInVibrationService.h"
+#include "AV/SoundEffectServiceFake.h"
+#include "AV/VibrationServiceFake.h"
 #include "Base/ServiceLocator.h"
 
 #include "engine/Assets/AssetRegistry.h"
@@ -32,13 +33,13 @@ class FeedbackWidgetsTest : public ::testing::Test {
   engine::testing::TestLoop loop;
   engine::UiTestDriver ui;
   engine::SceneObject* canvas = nullptr;
-  StandInSoundEffectService* sounds = nullptr;
-  StandInVibrationService* vibrations = nullptr;
+  SoundEffectServiceFake* sounds = nullptr;
+  VibrationServiceFake* vibrations = nullptr;
 
   void SetUp() override {
     ServiceLocator::ResetForTesting();
-    sounds = new StandInSoundEffectService();
-    vibrations = new StandInVibrationService();
+    sounds = new SoundEffectServiceFake();
+    vibrations = new VibrationServiceFake();
     ServiceLocator::Add<ISoundEffectService>(sounds);
     ServiceLocator::Add<IVibrationService>(vibrations);
     canvas = engine::SceneObject::Create<engine::RectTransform>("Canvas");
@@ -59,6 +60,27 @@ class FeedbackWidgetsTest : public ::testing::Test {
   }
 };
 
+TEST_F(FeedbackWidgetsTest, TapSoundEffectAnswersRawClicksEvenOfANonInteractableControl) {
+  auto* button = Make<engine::Button>("Tapped", {0, 300});
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+  button->gameObject().AddComponent<TapSoundEffect>();
+  engine::SceneObject* bare = Make<engine::Image>("Bare", {0, -300})->owner();
+  bare->AddComponent<TapSoundEffect>();  // no control: wires nothing
+  engine::testing::RunFrames(1);
+
+  ui.Click("Canvas/Tapped");
+  EXPECT_EQ(clicks, 1) << "the button keeps its own click";
+  EXPECT_EQ(sounds->Calls(), (std::vector<SoundEffectServiceFake::Call>{{57, 1.f, false}}));
+  EXPECT_EQ(vibrations->Calls(), (std::vector<VibrationType>{VibrationType::ImpactLight}));
+  button->SetInteractable(false);
+  ui.Click("Canvas/Tapped");
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(sounds->Calls().size(), 2u);
+  ui.Click("Canvas/Bare");
+  EXPECT_EQ(sounds->Calls().size(), 2u);
+}
+
 TEST_F(FeedbackWidgetsTest, ButtonsGiveTheTapFeedbackOrASelectionVibration) {
   auto* tap = Make<engine::Button>("Tap", {0, 300});
   tap->gameObject().AddComponent<ButtonSoundEffect>();
@@ -72,7 +94,7 @@ TEST_F(FeedbackWidgetsTest, ButtonsGiveTheTapFeedbackOrASelectionVibration) {
   engine::testing::RunFrames(1);
 
   ui.Click("Canvas/Tap");
-  EXPECT_EQ(sounds->Calls(), (std::vector<StandInSoundEffectService::Call>{{57, 1.f, false}}));
+  EXPECT_EQ(sounds->Calls(), (std::vector<SoundEffectServiceFake::Call>{{57, 1.f, false}}));
   EXPECT_EQ(vibrations->Calls(), (std::vector<VibrationType>{VibrationType::ImpactLight}));
   ui.Click("Canvas/Buzz");
   EXPECT_EQ(vibrations->Calls().back(), VibrationType::Selection);
@@ -151,7 +173,7 @@ TEST(BadWordServiceTest, SimpleCheckMasksWholeWordsAndTheFullCheckAnywhere) {
 
 TEST_F(FeedbackWidgetsTest, LabelsStayFreeOfTheWordsOfTheShippedList) {
   // The list the content ships, read through the asset registry as the app reads it.
-  const auto contentDir = std::filesystem::path(__FILE__).parent_path() / "../../../content";
+  const auto contentDir = std::filesystem::path(HV_SOURCE_ROOT) / "content";
   engine::AssetCatalog catalog("test-content", (std::filesystem::weakly_canonical(contentDir) / "catalog.json").string());
   catalog.Add({.address = std::string(BadWordService::WordListAddress), .type = "text", .file = "text/badwords/words.txt"});
   engine::AssetRegistry::Instance().AddCatalog(std::move(catalog));

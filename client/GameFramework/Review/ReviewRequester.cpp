@@ -3,12 +3,15 @@
 #include "Base/ApplicationService.h"
 #include "Base/ServiceLocator.h"
 #include "GameFramework/Review/GFNativeReviewRequesterImplAndroid.h"
+#include "GameFramework/Review/GFReviewDialogPresenter.h"
 
 #include "engine/App/Application.h"
 
 #include <utility>
 
 namespace hv {
+
+ReviewRequester::ReviewRequester() : ReviewRequester(std::make_shared<GFReviewDialogPresenter>()) {}
 
 ReviewRequester::ReviewRequester(std::shared_ptr<GFIReviewDialogPresenter> reviewDialog)
     : NativeReviewRequesterImpl(std::make_shared<GFNativeReviewRequesterImplAndroid>()),

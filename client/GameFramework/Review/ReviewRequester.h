@@ -3,7 +3,7 @@
 // device has it, else the framework's review dialog, whose OK opens the app's review
 // page in the store. One requester per request.
 //
-//   auto requester = std::make_shared<hv::ReviewRequester>(std::move(reviewDialog));
+//   auto requester = std::make_shared<hv::ReviewRequester>();   // the framework's review dialog
 //   co_await hv::ServiceLocator::Get<hv::ReviewService>()->RequestAsync(requester);
 //
 // Main thread only.
@@ -20,8 +20,10 @@ namespace hv {
 
 class ReviewRequester : public GFIReviewRequester {
  public:
-  // The store flow over PlayStoreService; without a dialog the fallback answers false.
-  explicit ReviewRequester(std::shared_ptr<GFIReviewDialogPresenter> reviewDialog = nullptr);
+  // The store flow over PlayStoreService, else GFReviewDialog through the dialog service.
+  ReviewRequester();
+  // The given fallback dialog; without one the fallback answers false.
+  explicit ReviewRequester(std::shared_ptr<GFIReviewDialogPresenter> reviewDialog);
 
   // The store's flow never says whether a review was written, so it answers false.
   engine::Task<bool> RequestAsync() override;

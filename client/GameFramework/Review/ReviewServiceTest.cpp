@@ -270,7 +270,7 @@ TEST_F(ReviewServiceTest, CancellingTheReviewDialogOrHavingNoneOpensNothingAndRe
   EXPECT_EQ(StoredTime(), kNow);
   EXPECT_EQ(StoredVersion(), -1);
 
-  ReviewRequester withoutDialog;
+  ReviewRequester withoutDialog(nullptr);
   auto answer = withoutDialog.RequestAsync();
   ASSERT_TRUE(answer.IsCompleted());
   EXPECT_FALSE(answer.Result());

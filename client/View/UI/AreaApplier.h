@@ -1,6 +1,7 @@
 #pragma once
 // AreaApplier: base of the components that fit their UI rectangle over an area of
-// the screen (the safe area, the whole screen), converted through their canvas.
+// the screen (the safe area, the whole screen), converted through their canvas; the
+// fitting itself is RectTransformExtensions'.
 //
 //   auto* safe = panel->AddComponent<hv::SafeArea>();
 //   safe->SetOnAfterApplied([] { RelayoutChildren(); });
@@ -26,10 +27,6 @@ class AreaApplier : public engine::Behaviour {
 
   // Fits the rectangle now; does nothing when the object is under no canvas.
   virtual void Apply();
-
-  // Fits `rt` exactly over the screen rectangle `screenRect` (pixels), expressed in
-  // its parent's space through the canvas's camera.
-  static void ApplyRect(engine::RectTransform& rt, const engine::Canvas& canvas, engine::Rect screenRect);
 
  protected:
   void OnStart() override;

@@ -3,6 +3,7 @@
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTaskCompletionSource.h"
 
+#include "Base/RectTransformExtensions.h"
 #include "Base/ServiceLocator.h"
 
 #include "engine/Core/Exception.h"
@@ -54,8 +55,12 @@ void Dialog::KeepBodyOutsideScreen() {
 void Dialog::SetOutSideScreenPosition() {
   auto* rt = engine::RectTransform::Of(body_.Get());
   if (!rt) return;
-  const engine::Vector2 center = DialogScreenPoints::MiddleCenter(*rt, canvas());
-  const engine::Vector2 bottom = DialogScreenPoints::BottomCenter(*rt, canvas());
+  engine::Vector2 center;
+  engine::Vector2 bottom;
+  if (const engine::Canvas* through = MotionCanvas(*rt, canvas())) {
+    center = RectTransformExtensions::GetLocalPointScreenMiddleCenter(*rt, *through);
+    bottom = RectTransformExtensions::GetLocalPointScreenBottomCenter(*rt, *through);
+  }
   rt->SetLocalPosition({center.x, bottom.y - rt->rect().height * (1.f - rt->pivot().y), 0.f});
 }
 

@@ -1,5 +1,7 @@
 #include "View/UI/SafeArea.h"
 
+#include "Base/RectTransformExtensions.h"
+
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Screen.h"
 
@@ -16,6 +18,6 @@ void SafeArea::OnUpdate() {
   Apply();
 }
 
-void SafeArea::ApplyArea() { ApplyRect(rectTransform(), *canvas(), engine::Screen::safeArea()); }
+void SafeArea::ApplyArea() { RectTransformExtensions::ApplySafeArea(rectTransform(), *canvas()); }
 
 }  // namespace hv

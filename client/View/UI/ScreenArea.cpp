@@ -1,14 +1,9 @@
 #include "View/UI/ScreenArea.h"
 
-#include "engine/UI/Canvas.h"
-#include "engine/UI/Screen.h"
+#include "Base/RectTransformExtensions.h"
 
 namespace hv {
 
-void ScreenArea::ApplyArea() {
-  const engine::Rect whole(0.f, 0.f, static_cast<float>(engine::Screen::width()),
-                           static_cast<float>(engine::Screen::height()));
-  ApplyRect(rectTransform(), *canvas(), whole);
-}
+void ScreenArea::ApplyArea() { RectTransformExtensions::ApplyScreenArea(rectTransform(), *canvas()); }
 
 }  // namespace hv

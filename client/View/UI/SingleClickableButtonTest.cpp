@@ -2,7 +2,7 @@
 
 #include "View/UI/InvisibleRaycastTarget.h"
 
-#include "AV/StandInSoundEffectService.h"
+#include "AV/SoundEffectServiceFake.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Input/Input.h"
@@ -38,7 +38,7 @@ class SingleClickableButtonTest : public ::testing::Test {
 
   engine::testing::TestLoop loop;
   engine::UiTestDriver ui;
-  hv::StandInSoundEffectService* sound = new hv::StandInSoundEffectService();
+  hv::SoundEffectServiceFake* sound = new hv::SoundEffectServiceFake();
   hv::SingleClickableButton* button = nullptr;
   int clicks = 0;
 };
@@ -46,7 +46,7 @@ class SingleClickableButtonTest : public ::testing::Test {
 TEST_F(SingleClickableButtonTest, AOneFingerTapClicksAndPlaysCommonSoundThree) {
   ui.Click("Canvas/Ok");
   EXPECT_EQ(clicks, 1);
-  using Call = hv::StandInSoundEffectService::Call;
+  using Call = hv::SoundEffectServiceFake::Call;
   EXPECT_EQ(sound->Calls(), (std::vector<Call>{{3, 1.0f, true}}));
 }
 

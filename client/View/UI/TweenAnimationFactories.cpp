@@ -1,45 +1,36 @@
 #include "View/UI/TweenAnimationFactories.h"
 
+#include "Base/RectTransformExtensions.h"
+
+#include "engine/Scene/SceneObject.h"
 #include "engine/Tween/ValueTween.h"
 #include "engine/UI/Canvas.h"
-#include "engine/UI/Screen.h"
 
 namespace hv {
 
 using engine::RectTransform;
 using engine::Vector2;
 
-Vector2 DialogScreenPoints::ToLocal(const RectTransform& rt, const engine::Canvas* canvas, Vector2 screenPoint) {
-  const engine::Camera* camera = nullptr;
-  if (canvas && canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay) camera = canvas->worldCamera();
-  const RectTransform* parent = rt.parentRect();
-  Vector2 local;
-  if (!parent || !parent->ScreenPointToLocalPoint(screenPoint, camera, local)) return Vector2();
-  return local;
+const engine::Canvas* MotionCanvas(const RectTransform& target, const engine::Canvas* canvas) {
+  if (canvas || !target.owner()) return canvas;
+  return target.gameObject().GetComponentInParent<engine::Canvas>(true);
 }
 
 namespace {
-float HalfWidth() { return static_cast<float>(engine::Screen::width() / 2); }
-float HalfHeight() { return static_cast<float>(engine::Screen::height() / 2); }
-}  // namespace
 
-Vector2 DialogScreenPoints::MiddleCenter(const RectTransform& rt, const engine::Canvas* canvas) {
-  return ToLocal(rt, canvas, {HalfWidth(), HalfHeight()});
-}
-Vector2 DialogScreenPoints::BottomCenter(const RectTransform& rt, const engine::Canvas* canvas) {
-  return ToLocal(rt, canvas, {HalfWidth(), 0.f});
-}
-Vector2 DialogScreenPoints::TopCenter(const RectTransform& rt, const engine::Canvas* canvas) {
-  return ToLocal(rt, canvas, {HalfWidth(), static_cast<float>(engine::Screen::height())});
-}
-Vector2 DialogScreenPoints::MiddleLeft(const RectTransform& rt, const engine::Canvas* canvas) {
-  return ToLocal(rt, canvas, {0.f, HalfHeight()});
-}
-Vector2 DialogScreenPoints::MiddleRight(const RectTransform& rt, const engine::Canvas* canvas) {
-  return ToLocal(rt, canvas, {static_cast<float>(engine::Screen::width()), HalfHeight()});
-}
+// The screen points of the motions, in the target's parent space.
+using Points = RectTransformExtensions;
+using PointFn = Vector2 (*)(const RectTransform&, const engine::Canvas&);
 
-namespace {
+Vector2 At(PointFn point, const RectTransform& target, const engine::Canvas* canvas) {
+  const engine::Canvas* through = MotionCanvas(target, canvas);
+  return through ? point(target, *through) : Vector2();
+}
+Vector2 MiddleCenter(const RectTransform& t, const engine::Canvas* c) { return At(&Points::GetLocalPointScreenMiddleCenter, t, c); }
+Vector2 BottomCenter(const RectTransform& t, const engine::Canvas* c) { return At(&Points::GetLocalPointScreenBottomCenter, t, c); }
+Vector2 TopCenter(const RectTransform& t, const engine::Canvas* c) { return At(&Points::GetLocalPointScreenTopCenter, t, c); }
+Vector2 MiddleLeft(const RectTransform& t, const engine::Canvas* c) { return At(&Points::GetLocalPointScreenMiddleLeft, t, c); }
+Vector2 MiddleRight(const RectTransform& t, const engine::Canvas* c) { return At(&Points::GetLocalPointScreenMiddleRight, t, c); }
 
 std::shared_ptr<engine::Tween> MoveTween(RectTransform& target, Vector2 to, float duration,
                                          engine::EngineObject* linkedObject) {
@@ -54,7 +45,7 @@ std::shared_ptr<engine::Tween> MoveTween(RectTransform& target, Vector2 to, floa
 std::shared_ptr<engine::Tween> ToCenter(RectTransform& target, const engine::Canvas* canvas, Vector2 from,
                                         float duration, engine::EngineObject* linkedObject) {
   target.SetAnchoredPosition(from);
-  return MoveTween(target, DialogScreenPoints::MiddleCenter(target, canvas), duration, linkedObject);
+  return MoveTween(target, MiddleCenter(target, canvas), duration, linkedObject);
 }
 
 }  // namespace
@@ -62,60 +53,60 @@ std::shared_ptr<engine::Tween> ToCenter(RectTransform& target, const engine::Can
 std::shared_ptr<engine::Tween> FromBottomToCenterTweenFactory::CreateTween(engine::Canvas* canvas,
                                                                            RectTransform& target, float duration,
                                                                            engine::EngineObject* linkedObject) {
-  const Vector2 c = DialogScreenPoints::MiddleCenter(target, canvas);
-  const float y = DialogScreenPoints::BottomCenter(target, canvas).y - target.rect().height * (1.f - target.pivot().y);
+  const Vector2 c = MiddleCenter(target, canvas);
+  const float y = BottomCenter(target, canvas).y - target.rect().height * (1.f - target.pivot().y);
   return ToCenter(target, canvas, {c.x, y}, duration, linkedObject);
 }
 
 std::shared_ptr<engine::Tween> FromTopToCenterTweenFactory::CreateTween(engine::Canvas* canvas, RectTransform& target,
                                                                         float duration,
                                                                         engine::EngineObject* linkedObject) {
-  const Vector2 c = DialogScreenPoints::MiddleCenter(target, canvas);
-  const float y = DialogScreenPoints::TopCenter(target, canvas).y + target.rect().height * target.pivot().y;
+  const Vector2 c = MiddleCenter(target, canvas);
+  const float y = TopCenter(target, canvas).y + target.rect().height * target.pivot().y;
   return ToCenter(target, canvas, {c.x, y}, duration, linkedObject);
 }
 
 std::shared_ptr<engine::Tween> FromLeftToCenterTweenFactory::CreateTween(engine::Canvas* canvas, RectTransform& target,
                                                                          float duration,
                                                                          engine::EngineObject* linkedObject) {
-  const Vector2 c = DialogScreenPoints::MiddleCenter(target, canvas);
-  const float x = DialogScreenPoints::MiddleLeft(target, canvas).x - target.rect().width * (1.f - target.pivot().x);
+  const Vector2 c = MiddleCenter(target, canvas);
+  const float x = MiddleLeft(target, canvas).x - target.rect().width * (1.f - target.pivot().x);
   return ToCenter(target, canvas, {x, c.y}, duration, linkedObject);
 }
 
 std::shared_ptr<engine::Tween> FromRightToCenterTweenFactory::CreateTween(engine::Canvas* canvas,
                                                                           RectTransform& target, float duration,
                                                                           engine::EngineObject* linkedObject) {
-  const Vector2 c = DialogScreenPoints::MiddleCenter(target, canvas);
-  const float x = DialogScreenPoints::MiddleRight(target, canvas).x + target.rect().width * target.pivot().x;
+  const Vector2 c = MiddleCenter(target, canvas);
+  const float x = MiddleRight(target, canvas).x + target.rect().width * target.pivot().x;
   return ToCenter(target, canvas, {x, c.y}, duration, linkedObject);
 }
 
 std::shared_ptr<engine::Tween> FromCurrentToBottomTweenFactory::CreateTween(engine::Canvas* canvas,
                                                                             RectTransform& target, float duration,
                                                                             engine::EngineObject* linkedObject) {
-  const float y = DialogScreenPoints::BottomCenter(target, canvas).y - target.rect().height * (1.f - target.pivot().y);
+  const float y = BottomCenter(target, canvas).y - target.rect().height * (1.f - target.pivot().y);
   return MoveTween(target, {target.anchoredPosition().x, y}, duration, linkedObject);
 }
 
 std::shared_ptr<engine::Tween> FromCurrentToTopTweenFactory::CreateTween(engine::Canvas* canvas, RectTransform& target,
                                                                          float duration,
                                                                          engine::EngineObject* linkedObject) {
-  const float y = DialogScreenPoints::TopCenter(target, canvas).y + target.rect().height * target.pivot().y;
+  const float y = TopCenter(target, canvas).y + target.rect().height * target.pivot().y;
   return MoveTween(target, {target.anchoredPosition().x, y}, duration, linkedObject);
 }
 
 std::shared_ptr<engine::Tween> FromCurrentToLeftTweenFactory::CreateTween(engine::Canvas* canvas,
                                                                           RectTransform& target, float duration,
                                                                           engine::EngineObject* linkedObject) {
-  const float x = DialogScreenPoints::MiddleLeft(target, canvas).x - target.rect().width * (1.f - target.pivot().x);
+  const float x = MiddleLeft(target, canvas).x - target.rect().width * (1.f - target.pivot().x);
   return MoveTween(target, {x, target.anchoredPosition().y}, duration, linkedObject);
 }
 
 std::shared_ptr<engine::Tween> FromCurrentToRightTweenFactory::CreateTween(engine::Canvas* canvas,
                                                                            RectTransform& target, float duration,
                                                                            engine::EngineObject* linkedObject) {
-  const float x = DialogScreenPoints::MiddleRight(target, canvas).x + target.rect().width * target.pivot().x;
+  const float x = MiddleRight(target, canvas).x + target.rect().width * target.pivot().x;
   return MoveTween(target, {x, target.anchoredPosition().y}, duration, linkedObject);
 }
 

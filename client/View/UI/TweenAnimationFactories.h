@@ -12,17 +12,10 @@
 
 namespace hv {
 
-// Screen points of the motions, in the local space of `rt`'s parent rectangle. Halves
-// of the screen size are integer halves, as the layout code elsewhere takes them.
-struct DialogScreenPoints {
-  static engine::Vector2 ToLocal(const engine::RectTransform& rt, const engine::Canvas* canvas,
-                                 engine::Vector2 screenPoint);
-  static engine::Vector2 MiddleCenter(const engine::RectTransform& rt, const engine::Canvas* canvas);
-  static engine::Vector2 BottomCenter(const engine::RectTransform& rt, const engine::Canvas* canvas);
-  static engine::Vector2 TopCenter(const engine::RectTransform& rt, const engine::Canvas* canvas);
-  static engine::Vector2 MiddleLeft(const engine::RectTransform& rt, const engine::Canvas* canvas);
-  static engine::Vector2 MiddleRight(const engine::RectTransform& rt, const engine::Canvas* canvas);
-};
+// The canvas a motion converts its screen points through: the given one, else the one
+// the target lies under. None when there is neither; the points then read as the
+// parent's origin, as a failed conversion does.
+const engine::Canvas* MotionCanvas(const engine::RectTransform& target, const engine::Canvas* canvas);
 
 using RectTweenFactory = ITweenAnimationFactory<engine::RectTransform>;
 using GraphicTweenFactory = ITweenAnimationFactory<engine::Graphic>;

@@ -1,7 +1,9 @@
 #pragma once
-// IRemoteAudioLoader: loads an audio clip from an address for the network service's
-// audio download. The audio service provides the implementation together with its
-// clip type; until then the network service has none and gives no clip.
+// IRemoteAudioLoader: downloads an audio clip from an address, for the network
+// service's audio download. RemoteAudioLoader (AV) is the implementation; tests may
+// hand the network service another.
+
+#include "AV/RemoteAudioData.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -11,13 +13,11 @@
 
 namespace hv {
 
-class AudioClip;  // defined by the audio service
-
 class IRemoteAudioLoader {
  public:
   virtual ~IRemoteAudioLoader() = default;
-  // The clip of the record the loader yields, or null; a cancellation error reaches the caller.
-  virtual engine::Task<std::shared_ptr<AudioClip>> LoadAsync(std::string url, engine::CancellationToken ct) = 0;
+  // The downloaded record, or null; a cancellation error reaches the caller.
+  virtual engine::Task<std::shared_ptr<RemoteAudioData>> LoadAsync(std::string url, engine::CancellationToken ct) = 0;
 };
 
 }  // namespace hv

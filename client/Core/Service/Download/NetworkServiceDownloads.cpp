@@ -1,5 +1,6 @@
 #include "Core/Service/Download/NetworkServiceDownloads.h"
 
+#include "AV/RemoteAudioLoader.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Service/Cache/CacheService.h"
 
@@ -62,11 +63,14 @@ engine::Task<std::shared_ptr<engine::Texture2D>> NetworkServiceDownloads::Downlo
   co_return handler->Texture();
 }
 
-engine::Task<std::shared_ptr<AudioClip>> NetworkServiceDownloads::GetAudioClipAsync(std::string url,
-                                                                                   engine::CancellationToken ct) {
+NetworkServiceDownloads::NetworkServiceDownloads() : remoteAudioLoader(std::make_unique<RemoteAudioLoader>()) {}
+
+engine::Task<std::shared_ptr<engine::AudioClip>> NetworkServiceDownloads::GetAudioClipAsync(
+    std::string url, engine::CancellationToken ct) {
   if (!remoteAudioLoader) co_return nullptr;
   auto load = remoteAudioLoader->LoadAsync(std::move(url), ct);
-  co_return co_await load;
+  std::shared_ptr<RemoteAudioData> data = co_await load;
+  co_return data ? data->AudioClip() : nullptr;
 }
 
 engine::Task<std::optional<engine::Bytes>> NetworkServiceDownloads::DownloadByteArrayAsync(

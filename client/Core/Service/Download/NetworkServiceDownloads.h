@@ -17,6 +17,7 @@
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 #include "engine/Data/Bytes.h"
+#include "engine/Audio/AudioClip.h"
 #include "engine/Data/RecordJson.h"
 #include "engine/Net/WebRequest.h"
 #include "engine/Render/Texture2D.h"
@@ -34,7 +35,8 @@ using DownloadProgress = std::function<void(float)>;
 
 class NetworkServiceDownloads {
  public:
-  NetworkServiceDownloads() = default;
+  // Creates its own RemoteAudioLoader for GetAudioClipAsync.
+  NetworkServiceDownloads();
   explicit NetworkServiceDownloads(std::unique_ptr<IRemoteAudioLoader> audioLoader)
       : remoteAudioLoader(std::move(audioLoader)) {}
   virtual ~NetworkServiceDownloads() = default;
@@ -86,8 +88,9 @@ class NetworkServiceDownloads {
                                                                                  DownloadProgress progress = {},
                                                                                  int timeoutSec = -1,
                                                                                  engine::CancellationToken ct = {});
-  // The clip from the remote audio loader; null while no loader is installed.
-  engine::Task<std::shared_ptr<AudioClip>> GetAudioClipAsync(std::string url, engine::CancellationToken ct = {});
+  // The clip of the record the remote audio loader yields; null when it yields none.
+  // A cancellation error of the loader reaches the caller.
+  engine::Task<std::shared_ptr<engine::AudioClip>> GetAudioClipAsync(std::string url, engine::CancellationToken ct = {});
 
   /* CACHED DOWNLOAD */
   // The bytes of `data` from the file cache while the cached copy has the item's version,

@@ -1,8 +1,12 @@
 #pragma once
 // IMessageDialogPresenter: what the API pipeline needs of the dialog service: load a
 // message dialog and show it with a raw message, without waiting for it to close.
-// The dialog service registers its implementation; until one is registered the
-// pipeline shows nothing.
+// MessageDialogPresenter, over DialogService and MessageDialog, serves unless another
+// presenter is registered under this type:
+//
+//   hv::IMessageDialogPresenter::Current().ShowRawMessageAsync(note).Forget();
+//
+// Main thread only.
 
 #include "Base/ServiceLocator.h"
 
@@ -19,6 +23,9 @@ class IMessageDialogPresenter : public Service<IMessageDialogPresenter> {
   // (none while one is open or loading), sets its raw message and shows it. Ends once
   // the dialog is showing, not when it closes.
   virtual engine::Task<void> ShowRawMessageAsync(std::string rawMessage) = 0;
+
+  // The registered presenter; registers MessageDialogPresenter when none is.
+  static IMessageDialogPresenter& Current();
 };
 
 }  // namespace hv

@@ -103,8 +103,7 @@ engine::Task<void> ProtoAPIService::ShowParseFailureAsync(std::string typeName, 
     reason = e.what();
   } catch (...) {
   }
-  IMessageDialogPresenter* dialogs = ServiceLocator::Get<IMessageDialogPresenter>();
-  if (dialogs == nullptr) co_return;
+  IMessageDialogPresenter* dialogs = &IMessageDialogPresenter::Current();
   std::string message = fmt::format("{0}のパースに失敗しました。Error: {1}", typeName, reason);
   try {
     engine::Task<void> showing = dialogs->ShowRawMessageAsync(std::move(message));
@@ -126,8 +125,7 @@ void ProtoAPIService::ShowErrorIfNeeded(const google::protobuf::Message& respons
   const google::protobuf::FieldDescriptor* note = descriptor->FindFieldByName("note");
   if (note == nullptr || note->is_repeated() || note->type() != google::protobuf::FieldDescriptor::TYPE_STRING) return;
   std::string text = reflection->GetString(response, note);
-  IMessageDialogPresenter* dialogs = ServiceLocator::Get<IMessageDialogPresenter>();
-  if (dialogs == nullptr) return;
+  IMessageDialogPresenter* dialogs = &IMessageDialogPresenter::Current();
   // Not awaited: the caller has its response; a failure here is an unobserved one.
   dialogs->ShowRawMessageAsync(std::move(text)).Forget();
 }

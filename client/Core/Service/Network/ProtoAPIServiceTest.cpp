@@ -3,7 +3,10 @@
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/DomainService.h"
 #include "Core/Service/Network/IMessageDialogPresenter.h"
+#include "Core/Service/Network/MessageDialogPresenter.h"
 #include "Core/Service/Network/NetworkService.h"
+
+#include "View/UI/DialogTestSupport.h"
 
 #include "devserver/ProtoCommands.h"
 #include "devserver/testing/DevServerFixture.h"
@@ -366,6 +369,64 @@ TEST_F(ProtoAPIServiceTest, WithoutADialogTheOutcomeIsUnchanged) {
   auto broken = Api().RequestAsync<proto::PresentClaimResponse>(proto::PresentClaimRequest());
   Finish(broken);
   EXPECT_THROW(broken.Result(), engine::FormatException);
+}
+
+// The pipeline with the app's own message dialog in a scene, as the app runs it.
+class ProtoAPINoteDialogTest : public ProtoAPIServiceTest {
+ protected:
+  void SetUp() override {
+    ProtoAPIServiceTest::SetUp();
+    // No presenter registered: the pipeline takes the default one.
+    hv::ServiceLocator::ResetForTesting();
+    hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
+    auto* ui = engine::SceneObject::Create("UI");
+    hv::testing::MakeRect("Canvas", ui)->AddComponent<engine::Canvas>();
+    auto& assets = engine::AssetRegistry::Instance();
+    assets.RegisterTemplate("Dialogs/MessageDialog", [](engine::SceneObject* parent) {
+      return hv::testing::BuildDialog<hv::MessageDialog>(parent, "MessageDialog",
+                                                         hv::testing::WireMessage<hv::MessageDialog>);
+    });
+    nlohmann::json master = {{"settings", nlohmann::json::object()},
+                             {"dialogs", {{{"dialogName", "MessageDialog"}, {"Asset", "Dialogs/MessageDialog"}}}}};
+    assets.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(master));
+  }
+  void TearDown() override {
+    engine::testing::AdvanceSeconds(1.0);  // motions end before the services go
+    ProtoAPIServiceTest::TearDown();
+  }
+  static hv::MessageDialog* Shown() {
+    return hv::ServiceLocator::Get<hv::DialogService>()->DialogLoaderAsDefault()->GetLoadedDialog<hv::MessageDialog>();
+  }
+  // Runs one request answered with `body`, then until its dialog (if any) has shown.
+  void Request(const std::string& body) {
+    Answer("PresentClaimRequest", body);
+    auto task = Api().RequestAsync<proto::PresentClaimResponse>(proto::PresentClaimRequest());
+    Finish(task);
+    engine::testing::AdvanceSeconds(1.0);
+  }
+};
+
+TEST_F(ProtoAPINoteDialogTest, NotesAndParseFailuresOpenTheAppsMessageDialogOneAtATime) {
+  Request(R"({"success": false, "note": "期限切れです"})");
+  EXPECT_NE(dynamic_cast<hv::MessageDialogPresenter*>(&hv::IMessageDialogPresenter::Current()), nullptr);
+  hv::MessageDialog* dialog = Shown();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->IsShowing());
+  EXPECT_EQ(dialog->RawMessage(), "期限切れです");
+  EXPECT_EQ(dialog->RawTitle(), "") << "the title stays as the template has it";
+
+  // While it is open a second note is not shown.
+  Request(R"({"success": false, "note": "second"})");
+  EXPECT_EQ(Shown(), dialog);
+  EXPECT_EQ(dialog->RawMessage(), "期限切れです");
+
+  dialog->Close();
+  engine::testing::AdvanceSeconds(1.0);
+  ASSERT_EQ(Shown(), nullptr);
+  Request("broken");
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_EQ(Shown()->RawMessage().rfind("Proto.PresentClaimResponseのパースに失敗しました。Error: ", 0), 0u)
+      << Shown()->RawMessage();
 }
 
 }  // namespace

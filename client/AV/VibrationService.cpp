@@ -1,0 +1,68 @@
+#include "AV/VibrationService.h"
+
+#include "AV/VibrationSettingsService.h"
+
+#include "engine/Storage/Preferences.h"
+
+namespace hv {
+
+/* PLATFORM */
+
+VibrationServiceImplAndroid::VibrationServiceImplAndroid() {
+  try {
+    pluginClass = engine::DeviceVibrator::Open();
+  } catch (...) {
+    pluginClass = nullptr;  // no plug-in: plain vibration from now on
+  }
+}
+
+void VibrationServiceImplAndroid::PlainVibrate() { engine::DeviceVibrator::VibrateOnce(); }
+
+void VibrationServiceImplAndroid::Vibrate(VibrationType type) {
+  if (!pluginClass) {
+    PlainVibrate();
+    return;
+  }
+  try {
+    pluginClass->VibrateWithType(static_cast<int>(type));
+  } catch (...) {
+    PlainVibrate();
+  }
+}
+
+/* SETTINGS */
+
+bool VibrationSettingsService::IsVibrationEnabled() {
+  return engine::Preferences::Default().GetInt(Key::Vibration, 1) == 1;
+}
+
+void VibrationSettingsService::SetVibrationEnabled(bool enabled) {
+  engine::Preferences::Default().SetInt(Key::Vibration, enabled ? 1 : 0);
+}
+
+/* SERVICE */
+
+VibrationService::VibrationService() : impl_(std::make_unique<VibrationServiceImplAndroid>()) {}
+
+void VibrationService::Vibrate(VibrationType type) {
+  if (!ServiceLocator::Get<VibrationSettingsService>()->IsVibrationEnabled()) return;
+  if (impl_) {
+    impl_->Vibrate(type);
+  } else {
+    VibrationServiceImplAndroid::PlainVibrate();
+  }
+}
+
+void VibrationService::SetAllowHapticsAndSystemSoundsDuringRecording(bool) {}
+
+}  // namespace hv
+
+namespace hv {
+
+// See ISoundEffectService::Current: the interface resolves to the service itself.
+IVibrationService& IVibrationService::Current() {
+  if (auto* registered = ServiceLocator::Get<IVibrationService>()) return *registered;
+  return *ServiceLocator::Get<VibrationService>();
+}
+
+}  // namespace hv

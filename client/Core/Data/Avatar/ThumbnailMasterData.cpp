@@ -1,0 +1,23 @@
+#include "Core/Data/Avatar/ThumbnailMasterData.h"
+
+#include "Core/Data/Avatar/Constants.h"
+#include "Core/Data/Cache/AvatarThumbnailMetaData.h"
+
+namespace hv {
+
+std::string ThumbnailMasterData::GetRemoteUri() const {
+  return (isUserResource ? Avatar::Constants::RemoteUserDataUrlPrefix() : Avatar::Constants::RemoteUrlPrefix()) +
+         thum_path;
+}
+
+std::string ThumbnailMasterData::GetLocalPath() const { return Avatar::Constants::LocalUrlPrefix() + thum_path; }
+
+std::string ThumbnailMasterData::GetLocalUri() const {
+  return std::string(Avatar::Constants::LocalProtocol) + GetLocalPath();
+}
+
+std::shared_ptr<MetaData> ThumbnailMasterData::CreateMetaData() const {
+  return std::make_shared<AvatarThumbnailMetaData>(GetRemoteUri(), GetLocalPath());
+}
+
+}  // namespace hv

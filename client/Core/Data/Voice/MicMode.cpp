@@ -1,0 +1,32 @@
+#include "Core/Data/Voice/MicMode.h"
+
+namespace hv {
+
+std::vector<MicMode::Type> MicMode::List() { return {Type::Default, Type::Music, Type::Music2, Type::Music3}; }
+
+MicMode::Type MicMode::ToEnum(std::string_view text) {
+  if (text == "Music") return Type::Music;
+  if (text == "Music2") return Type::Music2;
+  if (text == "Music3") return Type::Music3;
+  return Type::Default;
+}
+
+std::string MicMode::ToString(Type type) {
+  switch (type) {
+    case Type::Music:
+      return "Music";
+    case Type::Music2:
+      return "Music2";
+    case Type::Music3:
+      return "Music3";
+    default:
+      return "Default";
+  }
+}
+
+bool MicMode::IsMusicType(Type type) {
+  const auto value = static_cast<int32_t>(type);
+  return value >= 1 && value <= 3;
+}
+
+}  // namespace hv

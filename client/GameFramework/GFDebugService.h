@@ -1,0 +1,62 @@
+#pragma once
+// GFDebugService: the game framework's pages of the debug menu in development builds:
+// "GF Dialog (Registered)" opens any dialog of the dialog master on its own, to check
+// its layout; "[GF] RemoteConfig" switches the primary remote-configuration source;
+// "[GF] Ads" simulates advertisement failures and reads the tracking conversion value.
+// In a release build it adds nothing.
+//
+//   co_await hv::ServiceLocator::Get<hv::GFDebugService>()->InitailzieAsync();  // end of the bootstrap
+//
+// The registered-dialogs page needs the app's address table (asset address → short
+// name), which the app publishes in RuntimeModuleRegistry under AppDataAssemblyName,
+// AddressTableTypeName and AddressTableFieldName: without the module the page has no
+// entries; with the module but without the table there is no page.
+//
+// The pages are built once; a failure while building leaves the service building, so
+// later calls do nothing. Main thread only.
+
+#include "Base/ServiceLocator.h"
+
+#include "engine/Async/Task.h"
+
+#include <memory>
+#include <string>
+
+namespace hv {
+
+class GFDebugService : public Service<GFDebugService> {
+ public:
+  static constexpr const char* AppDataAssemblyName = "App.Data";
+  static constexpr const char* AddressTableTypeName = "App.Data.Constants.AAS";
+  static constexpr const char* AddressTableFieldName = "AddressToName";
+  static constexpr const char* RegisteredDialogMenuName = "GF Dialog (Registered)";
+  static constexpr const char* RemoteConfigMenuName = "[GF] RemoteConfig";
+  static constexpr const char* AdsMenuName = "[GF] Ads";
+  // Seconds from a page-opened dialog's close to the destruction of its object.
+  static constexpr int DestroyDelayMilliseconds = 300;
+
+  // Builds the pages once, in a development build; a release build returns at once.
+  engine::Task<void> InitailzieAsync();
+  // Fails when the dialog master cannot be loaded.
+  static engine::Task<void> AddGFRegisteredDialogMenuAsync();
+  static void AddGFMenu();
+  // Instantiates the template at `address` under the active scene's "UI/Canvas" (else
+  // the debug menu's canvas) and shows it outside the dialog stack; its object goes
+  // 0.3 s after it closes. Fails when the template has no Dialog.
+  static engine::Task<void> ShowDialogByAddressAsync(std::string address);
+
+  bool IsInitializing() const { return state_->isInitializing; }
+  bool IsInitialized() const { return state_->isInitialized; }
+
+ private:
+  // Shared with a build in flight, which may outlive a replaced service.
+  struct State {
+    bool isInitializing = false;
+    bool isInitialized = false;
+  };
+  static engine::Task<void> BuildPagesAsync(std::shared_ptr<State> state);
+
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+}  // namespace hv

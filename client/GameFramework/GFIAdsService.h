@@ -1,0 +1,36 @@
+#pragma once
+// GFIAdsService: what the framework's debug pages need of the advertisement layer: the
+// banner ad and the two failure switches. The stand-in shows no banner; the real
+// service registers under this type and honours the switches:
+//
+//   hv::ServiceLocator::Add<hv::GFIAdsService>(new MyAdsService());
+//   hv::GFIAdsService::neverReadyAds = true;
+//   hv::GFIAdsService::Current().HideBannerAd();
+//
+// Main thread only.
+
+#include "Base/ServiceLocator.h"
+
+namespace hv {
+
+class GFIAdsService : public virtual IServiceBase {
+ public:
+  // Debug switches, set only from the debug pages: ads never become ready / fail to show.
+  static inline bool neverReadyAds = false;
+  static inline bool failShowAds = false;
+
+  // Shows the banner unless one of the switches is set.
+  virtual void ShowBannerAd() = 0;
+  virtual void HideBannerAd() = 0;
+
+  // The registered service; registers the stand-in when none is.
+  static GFIAdsService& Current();
+};
+
+class GFAdsServiceStandIn : public GFIAdsService {
+ public:
+  void ShowBannerAd() override {}
+  void HideBannerAd() override {}
+};
+
+}  // namespace hv

@@ -1,0 +1,33 @@
+#pragma once
+// GFIRemoteDataSwitch: the on/off switch of the primary remote-configuration source
+// (on by default). While off, the source answers every read with the caller's default
+// and a fetch does nothing. The remote-configuration service registers under this
+// type; the stand-in only holds the state:
+//
+//   hv::GFIRemoteDataSwitch::Current().SetUseRemoteData(false);
+//
+// Main thread only.
+
+#include "Base/ServiceLocator.h"
+
+namespace hv {
+
+class GFIRemoteDataSwitch : public virtual IServiceBase {
+ public:
+  virtual bool UseRemoteData() const = 0;
+  virtual void SetUseRemoteData(bool on) = 0;
+
+  // The registered switch; registers the stand-in when none is.
+  static GFIRemoteDataSwitch& Current();
+};
+
+class GFRemoteDataSwitchStandIn : public GFIRemoteDataSwitch {
+ public:
+  bool UseRemoteData() const override { return useRemoteData_; }
+  void SetUseRemoteData(bool on) override { useRemoteData_ = on; }
+
+ private:
+  bool useRemoteData_ = true;
+};
+
+}  // namespace hv
