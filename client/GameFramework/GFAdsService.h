@@ -1,7 +1,8 @@
 #pragma once
 // GFAdsService: the framework's advertisement layer. No ad network ships with this
 // client: the layer keeps the interstitial interval from the remote configuration and
-// the banner's shown state, and honours the debug flags that make ads fail.
+// the banner's shown state, and honours the debug flags that make ads fail. It is what
+// GFIAdsService::Current() answers unless a test registers a fake under the interface.
 //
 //   auto* ads = hv::ServiceLocator::Get<hv::GFAdsService>();
 //   ads->Initialize();
@@ -10,24 +11,22 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "GameFramework/GFIAdsService.h"
 
 #include <cstdint>
 
 namespace hv {
 
-class GFAdsService : public Service<GFAdsService> {
+class GFAdsService : public Service<GFAdsService>, public GFIAdsService {
  public:
-  // Debug flags, set from the framework's debug pages only.
-  static inline bool neverReadyAds = false;
-  static inline bool failShowAds = false;
-
   // Immediate; runs once.
   void Initialize();
   bool IsInitialized() const { return initialized_; }
   int32_t InterstitialIntervalSec() const { return interstitialIntervalSec_; }
 
-  void ShowBannerAd();
-  void HideBannerAd() { bannerShown_ = false; }
+  // Unless neverReadyAds or failShowAds is set.
+  void ShowBannerAd() override;
+  void HideBannerAd() override { bannerShown_ = false; }
   bool IsBannerShown() const { return bannerShown_; }
 
  private:
