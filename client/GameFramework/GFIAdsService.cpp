@@ -1,12 +1,12 @@
 #include "GameFramework/GFIAdsService.h"
 
+#include "GameFramework/GFAdsService.h"
+
 namespace hv {
 
 GFIAdsService& GFIAdsService::Current() {
-  if (auto* service = ServiceLocator::Get<GFIAdsService>()) return *service;
-  auto* standIn = new GFAdsServiceStandIn();
-  ServiceLocator::Add<GFIAdsService>(standIn);
-  return *standIn;
+  if (auto* fake = ServiceLocator::Get<GFIAdsService>()) return *fake;
+  return *ServiceLocator::Get<GFAdsService>();
 }
 
 }  // namespace hv

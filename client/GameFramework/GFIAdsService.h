@@ -1,7 +1,7 @@
 #pragma once
 // GFIAdsService: what the framework's debug pages need of the advertisement layer: the
-// banner ad and the two failure switches. The stand-in shows no banner; the real
-// service registers under this type and honours the switches:
+// banner ad and the two failure switches. GFAdsService answers unless a fake is
+// registered under this type:
 //
 //   hv::ServiceLocator::Add<hv::GFIAdsService>(new MyAdsService());
 //   hv::GFIAdsService::neverReadyAds = true;
@@ -27,10 +27,5 @@ class GFIAdsService : public virtual IServiceBase {
   static GFIAdsService& Current();
 };
 
-class GFAdsServiceStandIn : public GFIAdsService {
- public:
-  void ShowBannerAd() override {}
-  void HideBannerAd() override {}
-};
 
 }  // namespace hv

@@ -25,6 +25,9 @@ class GFIConsentServices : public virtual IServiceBase {
   virtual bool GDPRRefused() = 0;
   // The consent dialog when needed; its answer is stored.
   virtual engine::Task<void> ConfirmGDPRAsync() = 0;
+  // Whether tracking is allowed: without a needed consent, unless refused; with one,
+  // once it is answered (false when the dialog was cancelled).
+  virtual engine::Task<bool> HasConsentedAsync() = 0;
   // The settings dialog's footer offers privacy settings.
   virtual bool IsPrivacySettingsEnabled() = 0;
   // The data-privacy notice; completes when it is closed.
@@ -52,6 +55,7 @@ class GFConsentServicesStandIn : public GFIConsentServices {
   bool GDPRNeeded() override { return false; }
   bool GDPRRefused() override { return false; }
   engine::Task<void> ConfirmGDPRAsync() override { co_return; }
+  engine::Task<bool> HasConsentedAsync() override { co_return !GDPRRefused(); }
   bool IsPrivacySettingsEnabled() override { return true; }
   engine::Task<void> ConfirmDataPrivacyNoticeAsync() override { co_return; }
   engine::Task<void> ConfirmAgreementAsync() override { co_return; }

@@ -1,8 +1,8 @@
 #pragma once
 // GFIRemoteDataSwitch: the on/off switch of the primary remote-configuration source
 // (on by default). While off, the source answers every read with the caller's default
-// and a fetch does nothing. The remote-configuration service registers under this
-// type; the stand-in only holds the state:
+// and a fetch does nothing. Current() switches the primary source itself unless a fake
+// is registered under this type:
 //
 //   hv::GFIRemoteDataSwitch::Current().SetUseRemoteData(false);
 //
@@ -21,13 +21,5 @@ class GFIRemoteDataSwitch : public virtual IServiceBase {
   static GFIRemoteDataSwitch& Current();
 };
 
-class GFRemoteDataSwitchStandIn : public GFIRemoteDataSwitch {
- public:
-  bool UseRemoteData() const override { return useRemoteData_; }
-  void SetUseRemoteData(bool on) override { useRemoteData_ = on; }
-
- private:
-  bool useRemoteData_ = true;
-};
 
 }  // namespace hv
