@@ -3,6 +3,7 @@
 #include "AV/AudioService.h"
 #include "AV/DefaultAudioLoader.h"
 #include "Base/ApplicationService.h"
+#include "Base/ApplicationServiceImplFake.h"
 #include "Base/Exceptions/DefaultHVExceptionHandler.h"
 #include "Base/HVException.h"
 #include "Base/ProtobufService.h"
@@ -26,12 +27,13 @@
 namespace hv::testing {
 namespace {
 
-struct FixedVersion final : ApplicationServiceImpl {
-  std::string GetCurrentExternalVersion() override { return "1.0.0"; }
-  std::string GetCurrentInternalVersion() override { return "10"; }
-  std::string GetApplicationStoreUrl() override { return ""; }
-  std::string GetReviewStoreUrl() override { return ""; }
-};
+// Internal version 10, no store address.
+std::unique_ptr<ApplicationServiceImplFake> FixedVersion() {
+  auto fake = std::make_unique<ApplicationServiceImplFake>();
+  fake->internalVersion = "10";
+  fake->storeUrl = fake->reviewUrl = "";
+  return fake;
+}
 
 // Counts the flows the title phase runs; the user needs no consent and is online.
 struct CountingConsent final : GFConsentServicesStandIn {
@@ -60,7 +62,7 @@ class GFSetupServiceTest : public DialogFixture {
     LocalizeSettings::SetLanguageStoreUrl(store_.Url("/"));
     store_.Set("/lms/en", "// en\nGREETING = Hello\n");
     ServiceLocator::Get<LanguageService>()->SetImpl(std::make_unique<FixedLanguageImpl>("en"));
-    ServiceLocator::Add<ApplicationService>(new ApplicationService(std::make_unique<FixedVersion>()));
+    ServiceLocator::Add<ApplicationService>(new ApplicationService(FixedVersion()));
     consent_ = new CountingConsent();
     ServiceLocator::Add<GFIConsentServices>(consent_);
   }
