@@ -69,6 +69,12 @@ void DevServer::Start() {
   impl_->acceptor->bind(endpoint);
   impl_->acceptor->listen(net::socket_base::max_listen_connections);
   impl_->port = impl_->acceptor->local_endpoint().port();
+  if (impl_->context.options.gameAccounts) {
+    impl_->context.accounts.Register(impl_->context.api,
+                                     {.baseUrl = [this] { return BaseUrl(); },
+                                      .webSocketUrl = [this] { return WebSocketUrl(); },
+                                      .createUploadAddress = [this] { return CreateUploadAddress(); }});
+  }
   impl_->Accept();
   impl_->running = true;
   impl_->thread = std::thread([io = impl_->io.get()] { io->run(); });
@@ -107,6 +113,13 @@ int DevServer::SendNotification(std::uint32_t uid, const Json& envelope) {
 
 std::size_t DevServer::RoomConnectionCount() {
   return impl_->OnNetworkThread([this] { return impl_->context.rooms.ConnectionCount(); });
+}
+
+void DevServer::SetMaintenance(bool on) { impl_->context.accounts.SetMaintenance(on); }
+void DevServer::SetForceUpdate(bool on) { impl_->context.accounts.SetForceUpdate(on); }
+
+std::optional<std::string> DevServer::LatestLoginCode(const std::string& email) const {
+  return impl_->context.accounts.LatestLoginCode(email);
 }
 
 }  // namespace hv::devserver

@@ -39,6 +39,11 @@ struct DevServerOptions {
   std::size_t maxFrameBytes = 1024 * 1024;           // larger room frames close the connection
   std::size_t maxBodyBytes = 64 * 1024 * 1024;       // larger HTTP bodies answer 413
   std::chrono::seconds requestTimeout{30};           // to read one HTTP request
+  // The stateful account, profile and world commands (GameAccounts); off leaves every
+  // command to the generic answers.
+  bool gameAccounts = true;
+  bool maintenance = false;   // every SystemInfo reports maintenance
+  bool forceUpdate = false;   // every SystemInfo asks for an update
 };
 
 class DevServer {
@@ -71,6 +76,12 @@ class DevServer {
   int SendNotification(std::uint32_t uid, const Json& envelope);
   // Number of open room connections (for tests waiting on a disconnect).
   std::size_t RoomConnectionCount();
+
+  // Switches of what SystemInfo reports, for tests of maintenance and forced updates.
+  void SetMaintenance(bool on);
+  void SetForceUpdate(bool on);
+  // The login code last sent to `email` (the server logs it in place of a mail).
+  std::optional<std::string> LatestLoginCode(const std::string& email) const;
 
   struct Impl;
 

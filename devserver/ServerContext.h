@@ -7,6 +7,7 @@
 #include "devserver/ContentFiles.h"
 #include "devserver/DevServer.h"
 #include "devserver/EventStreams.h"
+#include "devserver/GameAccounts.h"
 #include "devserver/RequestLog.h"
 #include "devserver/RoomChannel.h"
 #include "devserver/UploadStore.h"
@@ -17,7 +18,10 @@ namespace hv::devserver {
 
 struct ServerContext {
   explicit ServerContext(DevServerOptions opts)
-      : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory) {}
+      : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory), accounts(options.dataDirectory) {
+    accounts.SetMaintenance(options.maintenance);
+    accounts.SetForceUpdate(options.forceUpdate);
+  }
 
   DevServerOptions options;
   ContentFiles content;
@@ -26,6 +30,7 @@ struct ServerContext {
   EventStreams streams;
   RequestLog requests;
   RoomChannel rooms;
+  GameAccounts accounts;
 };
 
 }  // namespace hv::devserver

@@ -1,6 +1,6 @@
 // hv-devserver: runs the development server until SIGINT or SIGTERM.
 //
-//   hv-devserver --port 0 --content content --data /tmp/hv-data
+//   hv-devserver --port 0 --content content --data /tmp/hv-data [--maintenance] [--force-update]
 //
 // When ready it prints one line, "hv-devserver listening on 127.0.0.1:PORT".
 
@@ -20,7 +20,7 @@ namespace {
 
 int Usage(const char* error) {
   if (error) std::cerr << "hv-devserver: " << error << "\n";
-  std::cerr << "usage: hv-devserver --port P --content DIR --data DIR\n";
+  std::cerr << "usage: hv-devserver --port P --content DIR --data DIR [--maintenance] [--force-update]\n";
   return 2;
 }
 
@@ -33,6 +33,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") return Usage(nullptr);
+    if (arg == "--maintenance") {
+      options.maintenance = true;
+      continue;
+    }
+    if (arg == "--force-update") {
+      options.forceUpdate = true;
+      continue;
+    }
     if (i + 1 >= argc) return Usage("missing value after an option");
     std::string value = argv[++i];
     if (arg == "--port") {

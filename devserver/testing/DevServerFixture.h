@@ -178,8 +178,10 @@ class DevServerFixture : public ::testing::Test {
             ("hv-devserver-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
              std::to_string(random()));
     std::filesystem::create_directories(root_ / "content");
-    server_ = std::make_unique<DevServer>(DevServerOptions{
-        .port = 0, .contentDirectory = root_ / "content", .dataDirectory = root_ / "data", .eventDelay = 5ms});
+    DevServerOptions options{
+        .port = 0, .contentDirectory = root_ / "content", .dataDirectory = root_ / "data", .eventDelay = 5ms};
+    ConfigureServer(options);
+    server_ = std::make_unique<DevServer>(std::move(options));
     server_->Start();
   }
 
@@ -188,6 +190,9 @@ class DevServerFixture : public ::testing::Test {
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
   }
+
+  // Fixtures that need other server options change them here.
+  virtual void ConfigureServer(DevServerOptions& /*options*/) {}
 
   DevServer& Server() { return *server_; }
   std::uint16_t Port() const { return server_->Port(); }

@@ -106,6 +106,9 @@ TEST(ProtoAPIServiceNames, CommandIsTheMessageNameAndTheDialogNameIsQualified) {
 
 class ProtoAPIServiceTest : public hv::devserver::testing::DevServerFixture {
  protected:
+  // These tests are about the pipeline: every command gets the generic answer.
+  void ConfigureServer(hv::devserver::DevServerOptions& options) override { options.gameAccounts = false; }
+
   void SetUp() override {
     DevServerFixture::SetUp();
     hv::ServiceLocator::ResetForTesting();

@@ -1,0 +1,85 @@
+#include "Core/Presenters/Account/LogoutPresenter.h"
+
+#include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
+#include "Core/Data/ApiParameter.h"
+#include "Core/Data/Login.h"
+#include "Core/Repositories/UserRepository.h"
+#include "Core/Service/DeepLink/DeepLinkService.h"
+#include "Core/Service/Function/LockFunctionService.h"
+#include "Core/Service/User/AreaInformationService.h"
+#include "Core/Service/User/UuidService.h"
+#include "Core/Views/CustomizableCommonDialog.h"
+#include "Localize/ILocalizationService.h"
+#include "View/Scenes/ISceneData.h"
+#include "View/Scenes/SceneService.h"
+#include "View/UI/DialogService.h"
+
+#include "engine/Storage/Preferences.h"
+
+namespace hv {
+
+namespace {
+
+class SignUpScene final : public ISceneData {
+ public:
+  std::string SceneName() const override { return "SignUp"; }
+};
+
+engine::Task<void> ConfirmAsync() {
+  engine::Task<CustomizableCommonDialog*> loading =
+      ServiceLocator::Get<DialogService>()->LoadDialogAsync<CustomizableCommonDialog>(nullptr, {});
+  CustomizableCommonDialog* dialog = co_await loading;
+  if (dialog == nullptr) co_return;
+  auto& texts = ILocalizationService::Current();
+  dialog->SetRawTitle(texts.GetLocalizedValue("LOGOUT_DIALOG_TITLE"));
+  dialog->SetRawMessage(texts.GetLocalizedValue("LOGOUT_DIALOG_MESSAGE"));
+  dialog->SetIconType(CustomizableCommonDialog::IconType::LogOut);
+  dialog->SetEnabledCancelButton(false);
+  dialog->OnDecidedAsObservable()
+      .Subscribe([](bool decided) {
+        if (decided) LogoutPresenter::Logout();
+      })
+      .AddTo(*dialog);
+  dialog->Show();
+}
+
+}  // namespace
+
+void LogoutPresenter::OnCreate() {
+  gameObject().SetActive(ServiceLocator::Get<LockFunctionService>()->IsUnlock<hv::Logout>());
+  if (engine::Button* button = logoutButton.Get()) {
+    const int id = button->onClick.AddListener([] { OnSelectedButton(); });
+    OnDestroyAsObservable().Subscribe([button = logoutButton, id](engine::Unit) {
+      if (engine::Button* live = button.Get()) live->onClick.RemoveListener(id);
+    });
+  }
+}
+
+void LogoutPresenter::OnSelectedButton() { ConfirmAsync().Forget(); }
+
+void LogoutPresenter::Logout() {
+  engine::Preferences::Default().DeleteAll();
+  ServiceLocator::Get<SettingsService>()->Set<std::string>(Login::Atoken, std::string(), std::nullopt);
+  ServiceLocator::Get<DeepLinkService>()->Clear();
+
+  const std::string platform = ApiParameter::GetValue(ApiParameter::PlatformKey);
+  const std::string version = ApiParameter::GetValue(ApiParameter::VersionKey);
+  const std::string bundleId = ApiParameter::GetValue(ApiParameter::BundleIdKey);
+  ApiParameter::Clear();
+  ApiParameter::SetValue(ApiParameter::PlatformKey, platform);
+  ApiParameter::SetValue(ApiParameter::VersionKey, version);
+  ApiParameter::SetValue(ApiParameter::BundleIdKey, bundleId);
+  ApiParameter::SetValue(ApiParameter::UUIDKey, UuidService::GetUuid());
+
+  // The previous account's detail, status, name and tokens must not outlive the
+  // logout in memory either: the sign-up scene reads them.
+  AreaInformationService::Reset();
+  UserRepository::Clear();
+  UserRepository::Init();
+  ApiParameter::SetValue(ApiParameter::UUIDKey, UuidService::GetUuid());
+
+  ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<SignUpScene>()).Forget();
+}
+
+}  // namespace hv

@@ -1,0 +1,84 @@
+#pragma once
+// InputSettingsRepository: the local player's input permissions for the whole run.
+// Moving and camera zoom are each closed by counted blocks: the first block closes the
+// permission, removing the last opens it again, and the count never goes below 0.
+// Also holds the character controller's input settings of the current world scene.
+//
+//   auto& input = hv::InputSettingsRepository::GetInstance();
+//   input.AddMovableFilterCount();     // screenshot mode starts
+//   ...
+//   input.SubMovableFilterCount();     // and ends
+//   if (input.IsMovable()) Move();
+//
+// Blocks survive scene changes until removed. Main thread only.
+
+#include "Core/Data/InputSettingsMasterData.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace hv {
+
+// The character controller's input settings, made per world scene from its asset.
+class VAZInputSettings {
+ public:
+  enum class Flags : std::int32_t { Default = 0, VR = 1 };
+
+  explicit VAZInputSettings(std::shared_ptr<const InputSettingsMasterData> inputSettingsMasterData)
+      : inputSettingsMasterData_(std::move(inputSettingsMasterData)) {}
+
+  // Mobile on this platform, whatever the asset holds.
+  VAZInputHandlerType GetVAZInputHandlerType() const { return VAZInputHandlerType::Mobile; }
+  Flags currentFlags() const { return currentFlags_; }
+  const std::shared_ptr<const InputSettingsMasterData>& inputSettingsMasterData() const {
+    return inputSettingsMasterData_;
+  }
+
+ private:
+  std::shared_ptr<const InputSettingsMasterData> inputSettingsMasterData_;
+  Flags currentFlags_ = Flags::Default;
+};
+
+class InputSettingsRepository {
+ public:
+  static InputSettingsRepository& GetInstance();
+
+  // The world scene's scope hands over its input settings asset; replaces the settings
+  // of an earlier world scene.
+  void Constructor(std::shared_ptr<const InputSettingsMasterData> inputSettingsMasterData);
+
+  // Raises std::logic_error before a world scene has constructed the settings.
+  VAZInputHandlerType GetVAZInputHandlerType() const;
+  const VAZInputSettings* VazInputSettings() const { return vazInputSettings_.get(); }
+
+  bool IsMovable() const { return isMovable_; }
+  bool IsCameraZoomable() const { return isCameraZoomable_; }
+
+  void AddMovableFilterCount();
+  void SubMovableFilterCount();
+  // Opens moving at once, whatever blocks are open (the player respawned).
+  void ForceSetMovable();
+  void AddCameraZoomableFilterCount();
+  void SubCameraZoomableFilterCount();
+  // Both counts back to 0; the permissions stay as they are until the next change.
+  void Init();
+
+  void SetIsMoving(bool moving) { isMoving_ = moving; }
+  void SetIsMovableMiniature(bool movable) { isMovableMiniature_ = movable; }
+
+  // Tests: a fresh instance.
+  static void ResetForTesting();
+
+ private:
+  InputSettingsRepository() = default;
+
+  std::int32_t movableFilterCount_ = 0;
+  std::int32_t cameraZoomFilterCount_ = 0;
+  bool isMovable_ = true;
+  bool isMoving_ = false;
+  bool isCameraZoomable_ = true;
+  bool isMovableMiniature_ = true;
+  std::unique_ptr<VAZInputSettings> vazInputSettings_;
+};
+
+}  // namespace hv

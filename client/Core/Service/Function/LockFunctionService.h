@@ -1,0 +1,56 @@
+#pragma once
+// LockFunctionService: function gates. A feature asks IsUnlock<Gate>() before it shows
+// or enables the function the gate guards; a gate type not in the list is open.
+//
+//   if (hv::ServiceLocator::Get<hv::LockFunctionService>()->IsUnlock<hv::Logout>()) ...
+//
+// Gates answer from the state they read at each call. Main thread only.
+
+#include "Base/ServiceLocator.h"
+
+#include <memory>
+#include <vector>
+
+namespace hv {
+
+class IFunction {
+ public:
+  virtual ~IFunction() = default;
+  virtual bool IsUnlock() = 0;
+};
+
+class ProfileImageUpload final : public IFunction {
+ public:
+  bool IsUnlock() override { return true; }
+};
+
+class ScreenshotImageDownload final : public IFunction {
+ public:
+  bool IsUnlock() override { return true; }
+};
+
+// Open once the user has signed up with a name.
+class Logout final : public IFunction {
+ public:
+  bool IsUnlock() override;
+};
+
+class LockFunctionService final : public Service<LockFunctionService> {
+ public:
+  template <class T>
+  bool IsUnlock() {
+    if (!IsInitialized()) Init();
+    for (const auto& function : functionList) {
+      if (auto* gate = dynamic_cast<T*>(function.get())) return gate->IsUnlock();
+    }
+    return true;
+  }
+
+ private:
+  bool IsInitialized() const { return !functionList.empty(); }
+  void Init();
+
+  std::vector<std::unique_ptr<IFunction>> functionList;
+};
+
+}  // namespace hv

@@ -1,0 +1,36 @@
+#include "Core/Service/Function/LockFunctionService.h"
+
+#include "Core/Repositories/UserRepository.h"
+
+#include "engine/App/AppTestSupport.h"
+#include "engine/Storage/Preferences.h"
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+class NotAGate final : public IFunction {
+ public:
+  bool IsUnlock() override { return false; }
+};
+
+TEST(LockFunctionServiceTest, TheLogoutGateFollowsTheUserNameAndUnknownGatesAreOpen) {
+  engine::apptest::TempDir dir;
+  engine::Preferences::SetDefaultPath(dir.path() / "preferences.sqlite3");
+  ServiceLocator::ResetForTesting();
+  UserRepository::Init();
+  auto* gates = ServiceLocator::Get<LockFunctionService>();
+  EXPECT_FALSE(gates->IsUnlock<Logout>());
+  EXPECT_TRUE(gates->IsUnlock<ProfileImageUpload>());
+  EXPECT_TRUE(gates->IsUnlock<NotAGate>());
+  UserRepository::GetInstance()->SetUsername("Mika");
+  EXPECT_TRUE(gates->IsUnlock<Logout>());
+  UserRepository::GetInstance()->SetUsername("");
+  EXPECT_FALSE(gates->IsUnlock<Logout>());
+  ServiceLocator::ResetForTesting();
+  engine::Preferences::SetDefaultPath({});
+}
+
+}  // namespace
+}  // namespace hv

@@ -1,0 +1,181 @@
+#include "Core/Service/User/AreaInformationService.h"
+
+#include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
+#include "Core/Data/ApiParameter.h"
+#include "Core/Data/Login.h"
+#include "Core/Service/Network/ProtoAPIService.h"
+#include "Core/Service/QK/QKUserDataService.h"
+#include "Core/Service/User/DeviceContext.h"
+#include "Localize/ILocalizationService.h"
+
+#include "engine/Data/Proto/ProtoEquality.h"
+
+namespace hv {
+
+namespace {
+
+template <class T>
+using Record = AreaInformationService::Record<T>;
+
+// Equal content counts as the same value; an empty record differs from none.
+template <class T>
+bool SameContent(const Record<T>& a, const Record<T>& b) {
+  if (a == b) return true;
+  if (!a || !b) return false;
+  return engine::ProtoEquality::Equals(*a, *b);
+}
+
+template <class T>
+engine::ReactiveProperty<Record<T>> MakeProperty() {
+  return engine::ReactiveProperty<Record<T>>(std::make_shared<const T>(), &SameContent<T>);
+}
+
+struct SessionState {
+  engine::ReactiveProperty<Record<proto::SystemInfo>> latestProtoSystemInfoProperty = MakeProperty<proto::SystemInfo>();
+  engine::ReactiveProperty<Record<proto::WorldInfoResponse>> latestWorldInfoProperty =
+      MakeProperty<proto::WorldInfoResponse>();
+  engine::ReactiveProperty<Record<proto::UserDetail>> latestUserInfoProperty = MakeProperty<proto::UserDetail>();
+  engine::ReactiveProperty<proto::UserStatus> latestUserStatusProperty{proto::USER_STATUS_UNSPECIFIED};
+};
+
+SessionState& State() {
+  static SessionState state;
+  return state;
+}
+
+// Parts of the answer, sharing its lifetime: readers hold the very answer object.
+template <class Part, class Whole>
+Record<Part> PartOf(const std::shared_ptr<const Whole>& whole, const Part& part) {
+  return Record<Part>(whole, &part);
+}
+
+// Steps 2 and 3 of applying a user answer: the token, then the fortress game's data.
+void TakeCredentialAndGameData(const proto::UserDetail& detail) {
+  if (detail.has_usercredential()) {
+    const std::string& token = detail.usercredential().atoken();
+    ApiParameter::SetValue(ApiParameter::AtokenKey, token);
+    ServiceLocator::Get<SettingsService>()->Set<std::string>(Login::Atoken, token, std::nullopt);
+  }
+  ServiceLocator::Get<QKUserDataService>()->SetUserData(detail);
+}
+
+template <class Request>
+void FillDeviceContext(Request& request) {
+  const DeviceContext context = IDeviceContextProvider::Current().Gather();
+  request.set_uuid(ApiParameter::GetValue(ApiParameter::UUIDKey));
+  request.set_lang(context.appLanguage);
+  request.set_region(context.appRegion);
+  request.set_devicelang(context.deviceLanguage);
+  request.set_deviceregion(context.deviceRegion);
+  request.set_devicetimezone(context.timeZoneId);
+  request.set_devicetimezoneoffset(context.timeZoneOffsetHours);
+}
+
+}  // namespace
+
+proto::UserGetRequest AreaInformationService::BuildUserGetRequest() {
+  proto::UserGetRequest request;
+  FillDeviceContext(request);
+  return request;
+}
+
+proto::UserSignupRequest AreaInformationService::BuildSignupRequest(int birthYear, int birthMonth) {
+  proto::UserSignupRequest request;
+  FillDeviceContext(request);
+  request.set_username(ApiParameter::GetValue(ApiParameter::UnameKey));
+  request.set_birthyear(birthYear);
+  request.set_birthmonth(birthMonth);
+  return request;
+}
+
+engine::Task<void> AreaInformationService::GetUserInfo() {
+  proto::UserGetRequest request = BuildUserGetRequest();
+  engine::Task<proto::UserGetResponse> requesting =
+      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserGetResponse>(request);
+  proto::UserGetResponse response = co_await requesting;
+  ApplyUserGetResponse(std::make_shared<const proto::UserGetResponse>(std::move(response)));
+}
+
+engine::Task<void> AreaInformationService::Signup(int birthYear, int birthMonth) {
+  proto::UserSignupRequest request = BuildSignupRequest(birthYear, birthMonth);
+  engine::Task<proto::UserSignupResponse> requesting =
+      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserSignupResponse>(request);
+  proto::UserSignupResponse response = co_await requesting;
+  ApplySignupResponse(std::make_shared<const proto::UserSignupResponse>(std::move(response)));
+}
+
+engine::Task<void> AreaInformationService::GetWorldInfo(std::string worldId) {
+  proto::WorldInfoRequest request;
+  request.set_worldid(worldId);
+  engine::Task<proto::WorldInfoResponse> requesting =
+      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::WorldInfoResponse>(request);
+  proto::WorldInfoResponse response = co_await requesting;
+  ApplyWorldInfoResponse(std::make_shared<const proto::WorldInfoResponse>(std::move(response)));
+}
+
+void AreaInformationService::ApplyUserGetResponse(std::shared_ptr<const proto::UserGetResponse> response) {
+  if (!response || !response->has_systeminfo() || !response->has_userdetail()) return;
+  TakeCredentialAndGameData(response->userdetail());
+  SessionState& state = State();
+  state.latestProtoSystemInfoProperty.SetValue(PartOf(response, response->systeminfo()));
+  state.latestUserStatusProperty.SetValue(response->userstatus());
+  state.latestUserInfoProperty.SetValue(PartOf(response, response->userdetail()));
+}
+
+void AreaInformationService::ApplySignupResponse(std::shared_ptr<const proto::UserSignupResponse> response) {
+  if (!response || !response->has_systeminfo() || !response->has_userdetail()) return;
+  TakeCredentialAndGameData(response->userdetail());
+  // Detail before status, unlike get-user: subscribers of the detail see the old status.
+  SessionState& state = State();
+  state.latestProtoSystemInfoProperty.SetValue(PartOf(response, response->systeminfo()));
+  state.latestUserInfoProperty.SetValue(PartOf(response, response->userdetail()));
+  state.latestUserStatusProperty.SetValue(response->userstatus());
+}
+
+void AreaInformationService::ApplyWorldInfoResponse(std::shared_ptr<const proto::WorldInfoResponse> response) {
+  if (!response || !response->has_systeminfo()) return;
+  SessionState& state = State();
+  state.latestWorldInfoProperty.SetValue(response);
+  state.latestProtoSystemInfoProperty.SetValue(PartOf(response, response->systeminfo()));
+}
+
+std::string AreaInformationService::GetCurrentWorldName() {
+  const Record<proto::WorldInfoResponse> world = CurrentWorldInfo();
+  if (!world->has_info()) return "";
+  const proto::WorldInfo& info = world->info();
+  if (info.worldtype() == "personal" && world->has_userinfo()) {
+    engine::FormatParameters parameters;
+    parameters["userName"] = engine::FormatArg(world->userinfo().username());
+    return ILocalizationService::Current().GetLocalizedValue(info.worldname(), parameters);
+  }
+  return ILocalizationService::Current().GetLocalizedValue(info.worldname());
+}
+
+std::string AreaInformationService::GetCurrentWorldID() { return CurrentWorldInfo()->info().worldid(); }
+
+Record<proto::SystemInfo> AreaInformationService::LatestSystemInfo() {
+  return State().latestProtoSystemInfoProperty.Value();
+}
+Record<proto::WorldInfoResponse> AreaInformationService::CurrentWorldInfo() {
+  return State().latestWorldInfoProperty.Value();
+}
+Record<proto::UserDetail> AreaInformationService::LatestUserInfo() { return State().latestUserInfoProperty.Value(); }
+proto::UserStatus AreaInformationService::LatestUserStatus() { return State().latestUserStatusProperty.Value(); }
+
+engine::ReadOnlyReactiveProperty<Record<proto::UserDetail>> AreaInformationService::OnUpdateUserInfo() {
+  return State().latestUserInfoProperty;
+}
+engine::ReadOnlyReactiveProperty<Record<proto::WorldInfoResponse>> AreaInformationService::OnUpdateWorldInfo() {
+  return State().latestWorldInfoProperty;
+}
+
+void AreaInformationService::Reset() {
+  SessionState& state = State();
+  state.latestProtoSystemInfoProperty.SetValue(std::make_shared<const proto::SystemInfo>());
+  state.latestWorldInfoProperty.SetValue(std::make_shared<const proto::WorldInfoResponse>());
+  state.latestUserStatusProperty.SetValue(proto::USER_STATUS_UNSPECIFIED);
+  state.latestUserInfoProperty.SetValue(std::make_shared<const proto::UserDetail>());
+}
+
+}  // namespace hv

@@ -1,0 +1,63 @@
+#pragma once
+// AreaInformationService: what the server last said about the signed-in user and the
+// current world: the latest system information, user detail and account status, and
+// the current world's information. Get-user, sign-up and world information fill it.
+//
+//   co_await hv::AreaInformationService::GetUserInfo();
+//   if (hv::AreaInformationService::LatestUserStatus() != proto::USER_STATUS_ACTIVE) ...
+//   hv::AreaInformationService::OnUpdateUserInfo().Subscribe([](const auto& detail) { ... });
+//
+// The stored records are the answers received, shared and read-only. A write equal in
+// content to the stored record keeps the stored one and notifies nobody. Answers
+// without system information (or, for the user calls, without a user detail) are
+// ignored. Main thread only; overlapping calls apply their answers as they arrive.
+
+#include "engine/Async/Task.h"
+#include "engine/Reactive/ReactiveProperty.h"
+
+#include "qk-common.pb.h"
+#include "qk-user.pb.h"
+#include "qk-world.pb.h"
+
+#include <memory>
+#include <string>
+
+namespace hv {
+
+class AreaInformationService {
+ public:
+  AreaInformationService() = delete;
+
+  template <class T>
+  using Record = std::shared_ptr<const T>;
+
+  static engine::Task<void> GetUserInfo();
+  static engine::Task<void> Signup(int birthYear, int birthMonth);
+  static engine::Task<void> GetWorldInfo(std::string worldId);
+
+  // The display name of the current world: the localised text of its name key, with
+  // the owner's name as "userName" for a personal world; "" before any world.
+  static std::string GetCurrentWorldName();
+  static std::string GetCurrentWorldID();
+
+  static Record<proto::SystemInfo> LatestSystemInfo();
+  static Record<proto::WorldInfoResponse> CurrentWorldInfo();
+  static Record<proto::UserDetail> LatestUserInfo();
+  static proto::UserStatus LatestUserStatus();
+  static engine::ReadOnlyReactiveProperty<Record<proto::UserDetail>> OnUpdateUserInfo();
+  static engine::ReadOnlyReactiveProperty<Record<proto::WorldInfoResponse>> OnUpdateWorldInfo();
+
+  // The requests as sent, from the API parameters and the device context.
+  static proto::UserGetRequest BuildUserGetRequest();
+  static proto::UserSignupRequest BuildSignupRequest(int birthYear, int birthMonth);
+  // Apply an answer as the calls do (exposed for tests of incomplete answers).
+  static void ApplyUserGetResponse(std::shared_ptr<const proto::UserGetResponse> response);
+  static void ApplySignupResponse(std::shared_ptr<const proto::UserSignupResponse> response);
+  static void ApplyWorldInfoResponse(std::shared_ptr<const proto::WorldInfoResponse> response);
+
+  // Back to the empty records and the unspecified status, published to subscribers.
+  // Logout calls it, so that nothing of the previous account is read afterwards.
+  static void Reset();
+};
+
+}  // namespace hv

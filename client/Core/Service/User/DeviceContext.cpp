@@ -1,0 +1,26 @@
+#include "Core/Service/User/DeviceContext.h"
+
+#include "engine/App/DeviceInfo.h"
+
+namespace hv {
+
+IDeviceContextProvider& IDeviceContextProvider::Current() {
+  if (auto* provider = ServiceLocator::Get<IDeviceContextProvider>()) return *provider;
+  auto* fallback = new DeviceBackedContextProvider();
+  ServiceLocator::Add<IDeviceContextProvider>(fallback);
+  return *fallback;
+}
+
+DeviceContext DeviceBackedContextProvider::Gather() {
+  auto& device = engine::DeviceInfo::Instance();
+  DeviceContext context;
+  context.timeZoneOffsetHours = device.timeZoneWholeHourOffset();
+  context.deviceLanguage = device.language();
+  context.deviceRegion = device.country();
+  context.appLanguage = device.language();
+  context.appRegion = device.country();
+  context.timeZoneId = device.timeZoneId();
+  return context;
+}
+
+}  // namespace hv

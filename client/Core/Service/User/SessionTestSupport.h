@@ -1,0 +1,111 @@
+#pragma once
+// Test fixture of the account services: the development server in-process, the API
+// pipeline pointed at it, a fresh preference store and data directory, and a
+// recording message dialog.
+
+#include "Core/Data/ApiParameter.h"
+#include "Core/Data/DomainService.h"
+#include "Core/Service/Network/IMessageDialogPresenter.h"
+#include "Core/Service/User/AreaInformationService.h"
+#include "Core/Service/User/DeviceContext.h"
+
+#include "devserver/testing/DevServerFixture.h"
+
+#include "engine/App/AppTestSupport.h"
+#include "engine/App/Application.h"
+#include "engine/Core/Testing.h"
+#include "engine/Storage/Preferences.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hv::testing {
+
+class RecordingMessages final : public IMessageDialogPresenter {
+ public:
+  explicit RecordingMessages(std::vector<std::string>& shown) : shown_(shown) {}
+  engine::Task<void> ShowRawMessageAsync(std::string rawMessage) override {
+    shown_.push_back(std::move(rawMessage));
+    return engine::CompletedTask();
+  }
+
+ private:
+  std::vector<std::string>& shown_;
+};
+
+class FixedDeviceContext final : public IDeviceContextProvider {
+ public:
+  explicit FixedDeviceContext(DeviceContext context) : context_(std::move(context)) {}
+  DeviceContext Gather() override { return context_; }
+
+ private:
+  DeviceContext context_;
+};
+
+inline DeviceContext SampleContext() {
+  return {.timeZoneOffsetHours = -9,
+          .deviceLanguage = "ja",
+          .deviceRegion = "JP",
+          .appLanguage = "en",
+          .appRegion = "US",
+          .timeZoneId = "Pacific/Marquesas"};
+}
+
+class SessionFixture : public devserver::testing::DevServerFixture {
+ protected:
+  void SetUp() override {
+    DevServerFixture::SetUp();
+    engine::Application::Instance().SetPersistentDataPath(dir_.path());
+    engine::Preferences::SetDefaultPath(dir_.path() / "preferences.sqlite3");
+    ServiceLocator::ResetForTesting();
+    ApiParameter::Clear();
+    ApiParameter::SetValue(ApiParameter::BundleIdKey, "app.id");
+    ApiParameter::SetValue(ApiParameter::PlatformKey, "android");
+    ApiParameter::SetValue(ApiParameter::VersionKey, "1.0.0");
+    ApiParameter::SetValue(ApiParameter::UUIDKey, "device-1");
+    Domain::SetDevelopServer(Server().BaseUrl());
+    ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Develop);
+    ServiceLocator::Add<IMessageDialogPresenter>(new RecordingMessages(shown_));
+    ServiceLocator::Add<IDeviceContextProvider>(new FixedDeviceContext(SampleContext()));
+    AreaInformationService::Reset();
+  }
+  void TearDown() override {
+    AreaInformationService::Reset();
+    ServiceLocator::ResetForTesting();
+    Domain::SetDevelopServer("");
+    ApiParameter::Clear();
+    engine::Preferences::SetDefaultPath({});
+    DevServerFixture::TearDown();
+  }
+
+  template <class T>
+  static T Await(engine::Task<T> task) {
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] { return task.IsCompleted(); }));
+    if constexpr (!std::is_void_v<T>) return task.Result();
+    else task.Result();
+  }
+
+  // The "data" object of the last request of `command`.
+  devserver::Json LastData(const std::string& command) {
+    devserver::Json last;
+    for (const std::string& body : Server().Requests().BodiesFor("/api")) {
+      devserver::Json parsed = devserver::Json::parse(body);
+      if (parsed["command"] == command) last = parsed["data"];
+    }
+    return last;
+  }
+  int CountOf(const std::string& command) {
+    int n = 0;
+    for (const std::string& body : Server().Requests().BodiesFor("/api")) {
+      if (devserver::Json::parse(body)["command"] == command) ++n;
+    }
+    return n;
+  }
+
+  engine::testing::TestLoop loop_;
+  engine::apptest::TempDir dir_;
+  std::vector<std::string> shown_;
+};
+
+}  // namespace hv::testing

@@ -1,0 +1,61 @@
+#include "Core/Views/Profile/VerifyDialog.h"
+
+#include "Base/ServiceLocator.h"
+#include "Core/Service/User/UserAccountEmailService.h"
+#include "Core/Service/User/UuidService.h"
+#include "Core/Views/Profile/VerifyResultDialog.h"
+#include "View/UI/DialogService.h"
+
+namespace hv {
+
+void VerifyDialog::Init(std::string address) {
+  IsOutsideTouchCloseEnabled = false;
+  if (!confirmButton_) return;
+  // A second Init rewires the button instead of adding a second confirmation per press.
+  if (confirmListener_) confirmButton_->onClick.RemoveListener(*confirmListener_);
+  confirmListener_ = confirmButton_->onClick.AddListener([self = engine::Ref<VerifyDialog>(this), address] {
+    if (self) ConfirmAsync(self, address).Forget();
+  });
+}
+
+void VerifyDialog::SetLoading(bool active) {
+  if (loadingImage_) loadingImage_->SetActiveLoadingImage(active);
+}
+
+engine::Task<void> VerifyDialog::ConfirmAsync(engine::Ref<VerifyDialog> self, std::string address) {
+  self->SetLoading(true);
+  const std::string code = self->inputField_ ? self->inputField_->text() : std::string();
+  engine::Task<proto::UserLoginByEmailConfirmResponse> confirming =
+      UserAccountEmailService::Confirm(address, code, UuidService::GetUuid());
+  proto::UserLoginByEmailConfirmResponse answer = co_await confirming;
+  if (!self) co_return;
+
+  engine::Task<VerifyResultDialog*> loading =
+      ServiceLocator::Get<DialogService>()->LoadDialogAsync<VerifyResultDialog>(nullptr, self->DestroyToken());
+  engine::Ref<VerifyResultDialog> result(co_await loading);
+  if (!self) co_return;
+  if (!result) {
+    self->Close();
+    co_return;
+  }
+  if (answer.success()) {
+    result->Init(true, answer.note());
+    // An accepted answer without a credential keeps whatever token was there before.
+    if (answer.has_credential()) self->atoken_ = answer.credential().atoken();
+    if (engine::Button* button = result->ConfirmButton()) {
+      button->onClick.AddListener([self] {
+        if (!self) return;
+        self->verifyResult_.OnNext(true);
+        if (self) self->Close();
+      });
+    }
+  } else {
+    result->Init(false, answer.note());
+    self->verifyResult_.OnNext(false);
+    if (!self || !result) co_return;
+  }
+  result->Show();
+  self->SetLoading(false);
+}
+
+}  // namespace hv
