@@ -24,6 +24,8 @@ engine::Task<void> GFAppUpdateService::InitializeAppUpdateAsync() {
   auto first = ShowAppUpdateDialogIfNeededAsync();
   co_await first;
   // The check reads the current value itself; a failed one fails alone.
+  // A second call replaces the subscription rather than adding one beside it.
+  minVersionSubscription_.Dispose();
   minVersionSubscription_ = GFIRemoteConfigService::Current().OnAppMinVersionChangedAsObservable().Subscribe(
       [this](const std::string&) { ShowAppUpdateDialogIfNeededAsync().Forget(); });
 }

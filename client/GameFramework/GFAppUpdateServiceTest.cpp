@@ -5,6 +5,7 @@
 #include "GameFramework/GFRemoteConfigServiceFake.h"
 
 #include "Base/ApplicationService.h"
+#include "Base/ApplicationServiceImplFake.h"
 
 #include "View/UI/DialogTestSupport.h"
 
@@ -13,12 +14,13 @@
 namespace hv::testing {
 namespace {
 
-struct FixedVersion final : ApplicationServiceImpl {
-  std::string GetCurrentExternalVersion() override { return "1.0.0"; }
-  std::string GetCurrentInternalVersion() override { return "10"; }
-  std::string GetApplicationStoreUrl() override { return ""; }
-  std::string GetReviewStoreUrl() override { return ""; }
-};
+// Internal version 10, no store address.
+std::unique_ptr<ApplicationServiceImplFake> FixedVersion() {
+  auto fake = std::make_unique<ApplicationServiceImplFake>();
+  fake->internalVersion = "10";
+  fake->storeUrl = fake->reviewUrl = "";
+  return fake;
+}
 
 class GFAppUpdateServiceTest : public DialogFixture {
  protected:
@@ -42,7 +44,7 @@ class GFAppUpdateServiceTest : public DialogFixture {
   // Fresh services, the first check not yet run.
   void Reinstall() {
     ServiceLocator::ResetForTesting();
-    ServiceLocator::Add<ApplicationService>(new ApplicationService(std::make_unique<FixedVersion>()));
+    ServiceLocator::Add<ApplicationService>(new ApplicationService(FixedVersion()));
     remote_ = new GFRemoteConfigServiceFake();
     ServiceLocator::Add<GFIRemoteConfigService>(remote_);
   }

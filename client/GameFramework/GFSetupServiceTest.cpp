@@ -3,9 +3,11 @@
 #include "AV/AudioService.h"
 #include "AV/DefaultAudioLoader.h"
 #include "Base/ApplicationService.h"
+#include "Base/ApplicationServiceImplFake.h"
 #include "Base/Exceptions/DefaultHVExceptionHandler.h"
 #include "Base/HVException.h"
 #include "Base/ProtobufService.h"
+#include "GameFramework/GFAddressRegistryService.h"
 #include "GameFramework/GFAdsService.h"
 #include "GameFramework/GFAnalyticsService.h"
 #include "GameFramework/GFHVExceptionHandler.h"
@@ -17,6 +19,7 @@
 
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioMixer.h"
+#include "engine/UI/Sprite.h"
 #include "engine/Core/Debug.h"
 
 #include <nlohmann/json.hpp>
@@ -24,12 +27,13 @@
 namespace hv::testing {
 namespace {
 
-struct FixedVersion final : ApplicationServiceImpl {
-  std::string GetCurrentExternalVersion() override { return "1.0.0"; }
-  std::string GetCurrentInternalVersion() override { return "10"; }
-  std::string GetApplicationStoreUrl() override { return ""; }
-  std::string GetReviewStoreUrl() override { return ""; }
-};
+// Internal version 10, no store address.
+std::unique_ptr<ApplicationServiceImplFake> FixedVersion() {
+  auto fake = std::make_unique<ApplicationServiceImplFake>();
+  fake->internalVersion = "10";
+  fake->storeUrl = fake->reviewUrl = "";
+  return fake;
+}
 
 // Counts the flows the title phase runs; the user needs no consent and is online.
 struct CountingConsent final : GFConsentServicesStandIn {
@@ -58,7 +62,7 @@ class GFSetupServiceTest : public DialogFixture {
     LocalizeSettings::SetLanguageStoreUrl(store_.Url("/"));
     store_.Set("/lms/en", "// en\nGREETING = Hello\n");
     ServiceLocator::Get<LanguageService>()->SetImpl(std::make_unique<FixedLanguageImpl>("en"));
-    ServiceLocator::Add<ApplicationService>(new ApplicationService(std::make_unique<FixedVersion>()));
+    ServiceLocator::Add<ApplicationService>(new ApplicationService(FixedVersion()));
     consent_ = new CountingConsent();
     ServiceLocator::Add<GFIConsentServices>(consent_);
   }
@@ -90,11 +94,23 @@ class GFSetupServiceTest : public DialogFixture {
     }
   }
 
+  // What the bootstrap phase loads, then the phase itself: the title phase follows it.
+  void RunBootstrap() {
+    RegisterAudioMasters();
+    auto& assets = engine::AssetRegistry::Instance();
+    for (const char* address : {GFAddressRegistryService::DialogAtlasAddress, GFAddressRegistryService::LocaleAtlasAddress}) {
+      assets.RegisterAsset(address, std::make_shared<engine::SpriteAtlas>(address));
+    }
+    auto phase = Sequencer().SetupAppBootstrapAsync();
+    Finish(phase);
+    phase.Result();
+  }
+
   template <class T>
   static void Finish(const engine::Task<T>& task) {
     ASSERT_TRUE(engine::testing::RunUntilReal([&] { return task.IsCompleted(); }, std::chrono::seconds(20)));
   }
-  static GFSetupService& Setup() { return *ServiceLocator::Get<GFSetupService>(); }
+  static GFSetupService& Sequencer() { return *ServiceLocator::Get<GFSetupService>(); }
 
   engine::apptest::TempDir dir_;
   RecordingContentServer store_;
@@ -103,10 +119,7 @@ class GFSetupServiceTest : public DialogFixture {
 };
 
 TEST_F(GFSetupServiceTest, TheBootstrapPhaseBringsUpTheFrameworkServices) {
-  RegisterAudioMasters();
-  auto phase = Setup().SetupAppBootstrapAsync();
-  Finish(phase);
-  phase.Result();
+  RunBootstrap();
 
   EXPECT_TRUE(HVException::IsHandlerAutoDisposed());
   EXPECT_NE(std::dynamic_pointer_cast<DefaultHVExceptionHandler>(HVException::Handler()), nullptr);
@@ -117,7 +130,7 @@ TEST_F(GFSetupServiceTest, TheBootstrapPhaseBringsUpTheFrameworkServices) {
 
 TEST_F(GFSetupServiceTest, AFailingStepEndsTheBootstrapPhaseBeforeTheLaterSteps) {
   // No audio master: the audio step fails, so the language table is never loaded.
-  auto phase = Setup().SetupAppBootstrapAsync();
+  auto phase = Sequencer().SetupAppBootstrapAsync();
   Finish(phase);
   EXPECT_TRUE(phase.IsFaulted());
   EXPECT_EQ(ServiceLocator::Get<LocalizationService>()->GetLocalizedValue("GREETING"), "GREETING");
@@ -129,10 +142,11 @@ TEST_F(GFSetupServiceTest, TheTitlePhaseInstallsTheFrameworkHandlerInDevelopment
     bool debugBuild, useGFHandler, framework;
   };
   const Case cases[] = {{false, false, false}, {false, true, true}, {true, false, true}};
+  RunBootstrap();
   for (const auto& c : cases) {
     engine::Debug::SetDebugBuild(c.debugBuild);
     HVException::SetHandler(std::make_shared<DefaultHVExceptionHandler>());
-    auto phase = Setup().SetupAppTitleAsync(c.useGFHandler, false);
+    auto phase = Sequencer().SetupAppTitleAsync(c.useGFHandler, false);
     Finish(phase);
     EXPECT_TRUE(phase.Result());
     const bool framework = std::dynamic_pointer_cast<GFHVExceptionHandler>(HVException::Handler()) != nullptr;
@@ -144,9 +158,10 @@ TEST_F(GFSetupServiceTest, TheTitlePhaseInstallsTheFrameworkHandlerInDevelopment
 
 TEST_F(GFSetupServiceTest, TheTermsOfUseAreAskedOnlyWhenTheCallerWantsThem) {
   engine::Debug::SetDebugBuild(true);
+  RunBootstrap();
   for (bool showTerms : {false, true}) {
     consent_->agreements = 0;
-    auto phase = Setup().SetupAppTitleAsync(false, showTerms);
+    auto phase = Sequencer().SetupAppTitleAsync(false, showTerms);
     Finish(phase);
     EXPECT_EQ(consent_->agreements, showTerms ? 1 : 0);
   }
@@ -157,14 +172,15 @@ TEST_F(GFSetupServiceTest, ARequiredUpdateHoldsTheTitlePhaseOnlyInReleaseBuilds)
   auto* remote = new GFRemoteConfigServiceFake();
   ServiceLocator::Add<GFIRemoteConfigService>(remote);
   remote->PublishAppMinVersion("11");  // above the app's internal version 10
+  RunBootstrap();
 
   engine::Debug::SetDebugBuild(true);
-  auto development = Setup().SetupAppTitleAsync(false, false);
+  auto development = Sequencer().SetupAppTitleAsync(false, false);
   Finish(development);
   EXPECT_TRUE(development.Result());
 
   engine::Debug::SetDebugBuild(false);
-  auto release = Setup().SetupAppTitleAsync(false, false);
+  auto release = Sequencer().SetupAppTitleAsync(false, false);
   engine::testing::RunFrames(120);
   EXPECT_FALSE(release.IsCompleted());
 }

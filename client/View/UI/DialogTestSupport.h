@@ -4,6 +4,7 @@
 // the app's templates are (a full-screen touch-proof area and a 600 x 400 body).
 
 #include "View/UI/DialogService.h"
+#include "View/UI/DialogTemplates.h"
 #include "View/UI/MessageDialog.h"
 #include "View/UI/OkCancelDialog.h"
 
@@ -37,61 +38,8 @@ class TestMessageDialog : public MessageDialog {};
 class TestOkCancelDialog : public OkCancelDialog {};
 class NotADialog : public engine::Behaviour {};
 
-inline engine::RectTransform& Rect(engine::SceneObject* o) { return *engine::RectTransform::Of(o); }
+using namespace hv::dialog_templates;
 
-inline engine::SceneObject* MakeRect(const std::string& name, engine::SceneObject* parent) {
-  return engine::SceneObject::Create<engine::RectTransform>(name, parent);
-}
-
-inline void Stretch(engine::SceneObject* o) {
-  Rect(o).SetAnchors({0, 0}, {1, 1});
-  Rect(o).SetSizeDelta({0, 0});
-}
-
-inline engine::Button* MakeButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 position) {
-  auto* o = MakeRect(name, parent);
-  Rect(o).SetSizeDelta({200, 80});
-  Rect(o).SetAnchoredPosition(position);
-  o->AddComponent<engine::Image>();
-  return o->AddComponent<engine::Button>();
-}
-
-// A template root named after the class, built inactive and woken once its parts are set.
-template <class T>
-engine::SceneObject* BuildDialog(engine::SceneObject* parent, const std::string& name,
-                                 const std::function<void(T&, engine::SceneObject& body)>& configure = {}) {
-  auto* root = MakeRect(name, parent);
-  root->SetActive(false);
-  Stretch(root);
-  auto* canvas = root->AddComponent<engine::Canvas>();
-  root->AddComponent<engine::CanvasRaycaster>();
-  auto* proof = MakeRect("TouchProof", root);
-  Stretch(proof);
-  proof->AddComponent<engine::Image>();
-  auto* proofButton = proof->AddComponent<engine::Button>();
-  auto* body = MakeRect("Body", root);
-  Rect(body).SetSizeDelta({600, 400});
-  body->AddComponent<engine::Image>();
-  auto* dialog = root->AddComponent<T>();
-  dialog->SetCanvas(canvas);
-  dialog->SetTouchProof(proofButton);
-  dialog->SetBody(body);
-  if (configure) configure(*dialog, *body);
-  root->SetActive(true);
-  return root;
-}
-
-template <class T>
-inline void WireMessage(T& dialog, engine::SceneObject& body) {
-  auto* title = MakeRect("Title", &body)->AddComponent<engine::Label>();
-  auto* message = MakeRect("Message", &body)->AddComponent<engine::Label>();
-  title->SetRaycastTarget(false);
-  message->SetRaycastTarget(false);
-  dialog.SetTitleText(title);
-  dialog.SetMessageText(message);
-  dialog.SetOkButton(MakeButton("OkButton", &body, {150, -120}));
-  dialog.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
-}
 
 class DialogFixture : public ::testing::Test {
  protected:

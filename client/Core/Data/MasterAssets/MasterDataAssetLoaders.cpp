@@ -2,6 +2,7 @@
 
 #include "Core/Data/MasterAssets/EffectMasterData.h"
 #include "Core/Data/MasterAssets/PlatformIconMasterData.h"
+#include "Core/Data/MasterAssets/SkinPosingMasterData.h"
 #include "Core/Data/MasterAssets/PlayerSettingsMasterData.h"
 #include "Core/Data/MasterAssets/RozaraziDataList.h"
 #include "Core/Data/MasterAssets/SheepMasterData.h"
@@ -35,6 +36,7 @@ void RegisterMasterDataAssetLoaders(engine::AssetRegistry& registry) {
   RegisterRecordLoader<InputSettingsMasterData>(registry, "InputSettingsMasterData");
   RegisterRecordLoader<OvraFonts>(registry, "OvraFonts");
   RegisterRecordLoader<RozaraziDataList>(registry, "RozaraziDataList");
+  RegisterRecordLoader<SkinPosingMasterData>(registry, "SkinPosingMasterData");
 }
 
 }  // namespace hv

@@ -4,6 +4,7 @@
 #include "Core/Data/MasterAssets/PlayerSettingsMasterData.h"
 #include "Core/Data/MasterAssets/RozaraziDataList.h"
 #include "Core/Data/MasterAssets/SheepMasterData.h"
+#include "Core/Data/MasterAssets/SkinPosingMasterData.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
@@ -107,6 +108,11 @@ TEST(MasterDataLookUpsTest, PlatformIconsAndEmoteEffectsTakeTheFirstMatch) {
     {"platform": "android", "icon": "Icons/A1"}, {"platform": "android", "icon": "Icons/A2"}, {"platform": "linux", "icon": "Icons/L"}]})");
   EXPECT_EQ(icons.GetIcon("android"), "Icons/A1");
   EXPECT_EQ(icons.GetIcon("ios"), std::nullopt);
+
+  const auto posings = RecordJson::FromJson<SkinPosingMasterData>(
+      R"({"skinPosingList": [{"posing": 0, "clip": "Clips/Stand"}, {"posing": 0, "clip": "Clips/Other"}]})");
+  EXPECT_EQ(posings.GetAnimationClip(HumanPosing::Standing), "Clips/Stand");
+  EXPECT_EQ(RecordJson::FromJson<SkinPosingMasterData>("{}").GetAnimationClip(HumanPosing::Standing), std::nullopt);
 
   const auto emotes = RecordJson::FromJson<EmoteEffectMasterData>(R"({"emoteEffectDataList": [
     {"emoteId": "clap", "prefab": "Fx/Clap", "dontDestroyOnFinish": true}, {"emoteId": "clap", "prefab": "Fx/Other"}]})");

@@ -1,5 +1,9 @@
 #include "Core/Data/Voice/MicMode.h"
 
+#include "Base/ServiceLocator.h"
+#include "Localize/ILocalizationService.h"
+#include "Localize/LanguageService.h"
+
 namespace hv {
 
 std::vector<MicMode::Type> MicMode::List() { return {Type::Default, Type::Music, Type::Music2, Type::Music3}; }
@@ -22,6 +26,25 @@ std::string MicMode::ToString(Type type) {
     default:
       return "Default";
   }
+}
+
+std::string MicMode::Localize(Type type) {
+  if (ServiceLocator::Get<LanguageService>()->GetLanguage() != LanguageType::JAPANESE) return ToString(type);
+  const char* key = "K-UX3M";
+  switch (type) {
+    case Type::Music:
+      key = "K-ASXN";
+      break;
+    case Type::Music2:
+      key = "K-9757";
+      break;
+    case Type::Music3:
+      key = "K-M6MN";
+      break;
+    default:
+      break;
+  }
+  return ILocalizationService::Current().GetLocalizedValue(key);
 }
 
 bool MicMode::IsMusicType(Type type) {

@@ -5,7 +5,8 @@
 //   hv::MicMode::ToEnum("Music2");            // Type::Music2
 //   hv::MicMode::IsMusicType("Default");      // false
 //
-// Comparisons are exact and case-sensitive. Plain functions; any thread.
+// Comparisons are exact and case-sensitive. Plain functions; Localize reads the
+// language and localisation services, so it runs on the main thread.
 
 #include <cstdint>
 #include <string>
@@ -31,6 +32,10 @@ class MicMode {
   static Type ToEnum(std::string_view text);
   // Every value outside the Music modes is "Default".
   static std::string ToString(Type type);
+  // The display text: the plain text unless the app language is Japanese, then the
+  // mode's localised text.
+  static std::string Localize(Type type);
+  static std::string Localize(std::string_view text) { return Localize(ToEnum(text)); }
   static bool IsMusicType(Type type);
   static bool IsMusicType(std::string_view text) { return IsMusicType(ToEnum(text)); }
 };

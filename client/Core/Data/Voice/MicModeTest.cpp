@@ -1,5 +1,7 @@
 #include "Core/Data/Voice/MicMode.h"
 #include "Core/Data/Voice/VoiceSettings.h"
+#include "Localize/LocalizeTestSupport.h"
+#include "Localize/StandInLocalizationService.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,21 @@ TEST(VoiceSettings, OnlyTheExactIdentifiersNameAService) {
   EXPECT_EQ(hv::VoiceSettings::GetSdk("vivox"), hv::VoiceSDK::VIVOX);
   EXPECT_EQ(hv::VoiceSettings::GetSdk("Agora"), hv::VoiceSDK::NONE);
   EXPECT_EQ(hv::VoiceSettings::GetSdk({}), hv::VoiceSDK::NONE);
+}
+
+class MicModeLocalizeTest : public hv::testing::LocalizeFixture {};
+
+TEST_F(MicModeLocalizeTest, OnlyJapaneseShowsLocalisedTexts) {
+  hv::StandInLocalizationService::Install().SetTable(
+      {{"K-ASXN", "Music JA"}, {"K-9757", "Music2 JA"}, {"K-M6MN", "Music3 JA"}, {"K-UX3M", "Default JA"}});
+  SetDeviceLanguage("en");
+  EXPECT_EQ(MicMode::Localize(Type::Music2), "Music2");
+  EXPECT_EQ(MicMode::Localize("Default"), "Default");
+  SetDeviceLanguage("ja");
+  EXPECT_EQ(MicMode::Localize(Type::Music), "Music JA");
+  EXPECT_EQ(MicMode::Localize("Music3"), "Music3 JA");
+  EXPECT_EQ(MicMode::Localize(static_cast<Type>(9)), "Default JA");
+  EXPECT_EQ(MicMode::Localize("anything"), "Default JA");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #pragma once
 // DeepLinkEvent: one app link as the deep-link service publishes it: the command (the
-// link's host) and its query parameters.
+// link's host) and its query parameters. The known commands are DeepLinkCommand and
+// DeepLinkKey (Core/Data/Constants/DeepLinkCommand.h).
+
+#include "Core/Data/Constants/DeepLinkCommand.h"
 
 #include <string>
 #include <string_view>
@@ -31,10 +34,5 @@ struct DeepLinkEvent {
   std::string Command;
   DeepLinkParameters Parameters;
 };
-
-namespace DeepLinkCommand {
-inline constexpr std::string_view MobileAuthCommand = "mobile-auth";
-inline constexpr std::string_view AreaCommand = "area";
-}  // namespace DeepLinkCommand
 
 }  // namespace hv

@@ -205,7 +205,7 @@ bool DeepLinkService::IsWorldId(std::string_view text) {
 }
 
 std::optional<std::string> DeepLinkService::AreaWorldId(const DeepLinkEvent& event) {
-  if (event.Command != DeepLinkCommand::AreaCommand) return std::nullopt;
+  if (event.Command != DeepLinkKey::GetAreaHostKey()) return std::nullopt;
   const std::vector<std::string>* values = event.Parameters.Find("param");
   if (values == nullptr || values->empty()) return std::nullopt;
   const std::string& id = values->front();

@@ -2,7 +2,7 @@
 
 #include "AV/ISoundEffectService.h"
 #include "AV/IVibrationService.h"
-#include "App/Data/SEID.h"
+#include "Core/Data/Constants/SEID.h"
 
 namespace hv {
 

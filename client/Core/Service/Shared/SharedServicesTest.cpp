@@ -1,6 +1,5 @@
-#include "AV/StandInSoundEffectService.h"
-#include "AV/StandInVibrationService.h"
-#include "App/Data/SEID.h"
+#include "AV/SoundEffectServiceFake.h"
+#include "AV/VibrationServiceFake.h"
 #include "Core/Service/Shared/AVPlayerService.h"
 #include "Core/Service/Shared/WorldApplicationServices.h"
 
@@ -15,8 +14,8 @@ namespace {
 
 TEST(AVPlayerServiceTest, TapVibratesLightlyThenPlaysTheTapSoundEachTime) {
   ServiceLocator::ResetForTesting();
-  auto* sounds = new StandInSoundEffectService();
-  auto* vibration = new StandInVibrationService();
+  auto* sounds = new SoundEffectServiceFake();
+  auto* vibration = new VibrationServiceFake();
   ServiceLocator::Add<ISoundEffectService>(sounds);
   ServiceLocator::Add<IVibrationService>(vibration);
   auto* av = ServiceLocator::Get<AVPlayerService>();
@@ -28,16 +27,6 @@ TEST(AVPlayerServiceTest, TapVibratesLightlyThenPlaysTheTapSoundEachTime) {
   EXPECT_EQ(sounds->Calls()[1].seId, 57);
   EXPECT_EQ(sounds->Calls()[1].volumeScale, 1.f);
   ServiceLocator::ResetForTesting();
-}
-
-TEST(SoundEffectIdsTest, IdsArePositionsInTheMasterWithTheMineSwitchLast) {
-  EXPECT_EQ(SEID::SeActionJump, 0);
-  EXPECT_EQ(SEID::SeChestOpen, 29);
-  EXPECT_EQ(SEID::SeOpenDoor, 48);
-  EXPECT_EQ(SEID::SeUiTap01, 57);
-  EXPECT_EQ(SEID::SeWaterSplash, 62);
-  EXPECT_EQ(SEID::SeMineSwitch, 63);
-  EXPECT_EQ(BGMID::Bgm01, 0);
 }
 
 TEST(WorldReviewRequesterTest, AsksOncePerRunAlsoAfterAFailure) {

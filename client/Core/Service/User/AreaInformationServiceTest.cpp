@@ -139,7 +139,7 @@ TEST_F(AreaInformationServiceTest, WorldInformationIsKeptWholeAndAFailedWorldKee
 
 TEST_F(AreaInformationServiceTest, WorldNamesComeFromTheNameKeyWithTheOwnerForPersonalWorlds) {
   auto* texts = new StandInLocalizationService();
-  texts->SetTable({{"W_HOME", "{userName}'s home"}, {"W_PUBLIC", "Skyland"}});
+  texts->SetTable({{"W_HOME", "${userName}'s home"}, {"W_PUBLIC", "Skyland"}});
   ServiceLocator::Add<ILocalizationService>(texts);
   struct Case {
     const char* type;

@@ -1,0 +1,32 @@
+#include "App/BuiltInDialogs.h"
+
+#include "View/UI/DialogTemplates.h"
+#include "View/UI/MessageDialog.h"
+#include "View/UI/OkCancelDialog.h"
+
+#include <nlohmann/json.hpp>
+
+namespace hv {
+
+void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
+  using namespace dialog_templates;
+  nlohmann::json dialogs = nlohmann::json::array();
+  auto add = [&](const std::string& name, std::function<engine::SceneObject*(engine::SceneObject*)> build) {
+    const std::string address = "Dialogs/" + name;
+    registry.RegisterTemplate(address, std::move(build));
+    dialogs.push_back({{"dialogName", name}, {"Asset", address}});
+  };
+  add("MessageDialog", [](engine::SceneObject* parent) {
+    return BuildDialog<MessageDialog>(parent, "MessageDialog", WireMessage<MessageDialog>);
+  });
+  add("OkCancelDialog", [](engine::SceneObject* parent) {
+    return BuildDialog<OkCancelDialog>(parent, "OkCancelDialog", [](OkCancelDialog& dialog, engine::SceneObject& body) {
+      WireMessage(dialog, body);
+      dialog.SetCancelButton(MakeButton("CancelButton", &body, {-150, -120}));
+    });
+  });
+  nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
+  registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
+}
+
+}  // namespace hv

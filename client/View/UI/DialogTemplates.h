@@ -1,0 +1,81 @@
+#pragma once
+// DialogTemplates: dialog templates built in code, the shape every dialog of the app
+// has: a root with its own canvas, a full-screen touch-proof area and a 600 x 400 body.
+// The app registers its built-in dialogs with these; tests build theirs the same way.
+//
+//   registry.RegisterTemplate("Dialogs/MessageDialog", [](engine::SceneObject* parent) {
+//     return hv::dialog_templates::BuildDialog<hv::MessageDialog>(parent, "MessageDialog",
+//                                                                 hv::dialog_templates::WireMessage<hv::MessageDialog>);
+//   });
+//
+// Main thread only.
+
+#include "engine/Scene/SceneObject.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Label.h"
+#include "engine/UI/RectTransform.h"
+
+#include <functional>
+#include <string>
+
+namespace hv::dialog_templates {
+
+inline engine::RectTransform& Rect(engine::SceneObject* o) { return *engine::RectTransform::Of(o); }
+
+inline engine::SceneObject* MakeRect(const std::string& name, engine::SceneObject* parent) {
+  return engine::SceneObject::Create<engine::RectTransform>(name, parent);
+}
+
+inline void Stretch(engine::SceneObject* o) {
+  Rect(o).SetAnchors({0, 0}, {1, 1});
+  Rect(o).SetSizeDelta({0, 0});
+}
+
+inline engine::Button* MakeButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 position) {
+  auto* o = MakeRect(name, parent);
+  Rect(o).SetSizeDelta({200, 80});
+  Rect(o).SetAnchoredPosition(position);
+  o->AddComponent<engine::Image>();
+  return o->AddComponent<engine::Button>();
+}
+
+// A template root named after the class, built inactive and woken once its parts are set.
+template <class T>
+engine::SceneObject* BuildDialog(engine::SceneObject* parent, const std::string& name,
+                                 const std::function<void(T&, engine::SceneObject& body)>& configure = {}) {
+  auto* root = MakeRect(name, parent);
+  root->SetActive(false);
+  Stretch(root);
+  auto* canvas = root->AddComponent<engine::Canvas>();
+  root->AddComponent<engine::CanvasRaycaster>();
+  auto* proof = MakeRect("TouchProof", root);
+  Stretch(proof);
+  proof->AddComponent<engine::Image>();
+  auto* proofButton = proof->AddComponent<engine::Button>();
+  auto* body = MakeRect("Body", root);
+  Rect(body).SetSizeDelta({600, 400});
+  body->AddComponent<engine::Image>();
+  auto* dialog = root->AddComponent<T>();
+  dialog->SetCanvas(canvas);
+  dialog->SetTouchProof(proofButton);
+  dialog->SetBody(body);
+  if (configure) configure(*dialog, *body);
+  root->SetActive(true);
+  return root;
+}
+
+template <class T>
+inline void WireMessage(T& dialog, engine::SceneObject& body) {
+  auto* title = MakeRect("Title", &body)->AddComponent<engine::Label>();
+  auto* message = MakeRect("Message", &body)->AddComponent<engine::Label>();
+  title->SetRaycastTarget(false);
+  message->SetRaycastTarget(false);
+  dialog.SetTitleText(title);
+  dialog.SetMessageText(message);
+  dialog.SetOkButton(MakeButton("OkButton", &body, {150, -120}));
+  dialog.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
+}
+
+}  // namespace hv::dialog_templates
