@@ -1,15 +1,7 @@
 #include "App/ClientOptions.h"
 
-#include "App/BuiltInDialogs.h"
-
-#include "Core/Data/Domain.h"
-#include "Core/Data/MasterAssets/MasterDataAssetLoaders.h"
-#include "GameFramework/GFSetupService.h"
-#include "Localize/LocalizeSettings.h"
+#include "App/ClientShell.h"
 #include "engine/App/Application.h"
-#include "engine/Assets/AssetRegistry.h"
-#include "engine/Audio/AudioAssets.h"
-#include "engine/Core/Exception.h"
 #include "engine/Core/FrameLoop.h"
 
 #include <charconv>
@@ -23,6 +15,7 @@ std::string ClientOptions::Usage() {
          "  --data-dir DIR       the persistent data directory\n"
          "  --frames N           exit with status 0 after N frames\n"
          "  --server URL         base address of the development server\n"
+         "  --auto-tap           tap the title screen once it shows (headless runs)\n"
          "  --log-level LEVEL    trace, debug, info, warning, error, critical or off\n";
 }
 
@@ -39,6 +32,8 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--auto-tap") {
+      o.autoTap = true;
     } else if (a == "--data-dir") {
       auto v = value("--data-dir");
       if (!v) return std::nullopt;
@@ -80,49 +75,23 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
   return o;
 }
 
-namespace {
-
-// The content catalogs the framework reads at start, then its bootstrap phase.
-engine::Task<void> StartUpAsync(std::string contentUrl) {
-  try {
-    auto& assets = engine::AssetRegistry::Instance();
-    engine::AudioAssets::RegisterLoaders(assets);
-    RegisterMasterDataAssetLoaders(assets);
-    RegisterBuiltInDialogs(assets);
-    if (!contentUrl.empty()) {
-      auto audio = assets.LoadCatalogAsync(contentUrl + "audio/catalog.json");
-      co_await audio;
-    }
-    auto bootstrap = ServiceLocator::Get<GFSetupService>()->SetupAppBootstrapAsync();
-    co_await bootstrap;
-    engine::Debug::Log("framework bootstrap phase complete");
-  } catch (...) {
-    engine::Debug::LogError("start-up stopped: {}", engine::ExceptionMessage(std::current_exception()));
-  }
-}
-
-}  // namespace
-
 int RunClient(const ClientOptions& options) {
   engine::Debug::SetLevel(options.logLevel);
   auto& loop = engine::FrameLoop::Current();
   auto& app = engine::Application::Instance();
   if (options.dataDir) app.SetPersistentDataPath(*options.dataDir);
   engine::Debug::Log("data directory {}", app.PersistentDataPath().string());
-  std::string contentUrl;
   if (options.server) {
-    Domain::SetDevelopServer(*options.server);
-    // The development server serves the language files with the rest of its content.
-    std::string server = *options.server;
-    while (!server.empty() && server.back() == '/') server.pop_back();
-    contentUrl = server + "/content/";
-    LocalizeSettings::SetLanguageStoreUrl(contentUrl);
+    ClientShell::UseDevelopServer(*options.server);
     engine::Debug::Log("development server {}", *options.server);
   }
   engine::Time::SetTargetFrameRate(30);
   engine::Debug::Log("hv-client starting at {} frames per second", engine::Time::targetFrameRate());
-  auto startUp = StartUpAsync(contentUrl);
+  ClientShell::RegisterScenes();
+  if (options.autoTap) ClientShell::EnableAutoTap();
+  ClientShell::Start();
   loop.Run(options.frames);
+  ClientShell::DisableAutoTap();
   engine::Debug::Log("hv-client stopped after {} frames", loop.Time().frameCount);
   return 0;
 }

@@ -14,6 +14,7 @@ struct ClientOptions {
   // Base address of the development server (game API, room channel, content).
   std::optional<std::string> server;
   long long frames = 0;  // 0: run until quit
+  bool autoTap = false;   // headless: taps the title's join area for the user
   engine::LogLevel logLevel = engine::LogLevel::Info;
 
   // Parses argv (without the program name). On a bad option returns nullopt and

@@ -7,7 +7,13 @@ std::string& DevelopApiServerSetting() {
   static std::string address = Domain::DefaultDevelopApiServer;
   return address;
 }
+bool& DevelopServerForEveryEnvironment() {
+  static bool on = false;
+  return on;
+}
 }  // namespace
+
+void Domain::SetDevelopServerForEveryEnvironment(bool on) { DevelopServerForEveryEnvironment() = on; }
 
 std::string AppEnvironmentExtension::ToString(AppEnvironment appEnvironment) {
   switch (appEnvironment) {
@@ -35,6 +41,7 @@ Domain::Domain(AppEnvironment environment) : environment_(environment) {
       apiServer_ = DevelopApiServer();
       break;
   }
+  if (DevelopServerForEveryEnvironment()) apiServer_ = DevelopApiServer();
 }
 
 void Domain::SetDevelopServer(const std::string& baseUrl) {

@@ -62,6 +62,9 @@ class Domain final : public IEditorDomain, public IReaderDomain {
   // option, or a test's development server). Read by Domains made afterwards.
   static void SetDevelopServer(const std::string& baseUrl);
   static std::string DevelopApiServer();
+  // While on, every environment posts to the development server's API (the desktop
+  // build run with --server); the environment itself, and what it selects, stay.
+  static void SetDevelopServerForEveryEnvironment(bool on);
 
   void SetResourceStorage(std::string domain) override { resourceStorage_ = std::move(domain); }
   void SetUserResourceStorage(std::string domain) override { userResourceStorage_ = std::move(domain); }

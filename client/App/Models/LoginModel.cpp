@@ -1,0 +1,70 @@
+#include "App/Models/LoginModel.h"
+
+#include "App/Models/SetupModel.h"
+#include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
+#include "Core/Data/ApiParameter.h"
+#include "Core/Data/DomainService.h"
+#include "Core/Data/Login.h"
+#include "Core/Repositories/UserRepository.h"
+#include "Core/Service/User/AreaInformationService.h"
+
+namespace hv {
+
+namespace {
+bool& Success() {
+  static bool success = false;
+  return success;
+}
+
+void TakeServerDomains() {
+  auto info = AreaInformationService::LatestSystemInfo();
+  ServiceLocator::Get<DomainService>()->SetupDomains(info && info->has_domains() ? &info->domains() : nullptr);
+}
+}  // namespace
+
+bool LoginModel::IsSuccess() { return Success(); }
+
+void LoginModel::ResetForTesting() { Success() = false; }
+
+engine::Task<void> LoginModel::Login() {
+  auto fetching = GetUserInfo();
+  bool ok = co_await fetching;
+  Success() = ok;
+}
+
+std::string LoginModel::GetAtoken() {
+  return ServiceLocator::Get<SettingsService>()->Get<std::string>(Login::Atoken, std::string(), std::nullopt);
+}
+
+engine::Task<bool> LoginModel::GetUserInfo() {
+  std::string token = GetAtoken();
+  ApiParameter::SetValue(ApiParameter::AtokenKey, token);
+  ServiceLocator::Get<SettingsService>()->Set<std::string>(Login::Atoken, token, std::nullopt);
+  auto fetching = AreaInformationService::GetUserInfo();
+  co_await fetching;
+  TakeServerDomains();
+  co_return true;
+}
+
+engine::Task<void> LoginModel::SignUp(int birthYear, int birthMonth) {
+  auto signingUp = AreaInformationService::Signup(birthYear, birthMonth);
+  co_await signingUp;
+  TakeServerDomains();
+  auto loading = SetupModel::LoadAvatarCatalog();
+  co_await loading;
+}
+
+bool LoginModel::ApplyUsernameIfRegistered(const proto::UserDetail* userDetail) {
+  if (!userDetail || !userDetail->has_userinfo() || userDetail->userinfo().username().empty()) return false;
+  UserRepository::GetInstance()->SetUsername(userDetail->userinfo().username());
+  return true;
+}
+
+void LoginModel::SetUserData(const proto::UserDetail* userDetail) {
+  if (!userDetail || !userDetail->has_userinfo()) return;
+  UserRepository::GetInstance()->SetUserID(userDetail->userinfo().userid());
+  UserRepository::GetInstance()->CreateDeviceUIDIfNeed();
+}
+
+}  // namespace hv

@@ -1,0 +1,50 @@
+#include "App/Models/SetupModel.h"
+
+#include "App/Startup/ShellNeighbours.h"
+#include "Base/ServiceLocator.h"
+#include "Core/Data/Avatar/Constants.h"
+#include "Core/Data/DomainService.h"
+#include "Core/Data/Scenes/TitleSceneData.h"
+#include "Core/Repositories/UserRepository.h"
+#include "View/Scenes/SceneService.h"
+
+#include "engine/Assets/AssetRegistry.h"
+#include "engine/Core/Debug.h"
+
+namespace hv {
+
+std::string GetAvatarCatalogUrl(const std::string& prefix, const std::string& envString,
+                                const std::string& buildTarget) {
+  return prefix + "avatar/vandu-aas/" + envString + "/" + buildTarget + "/catalog_v0.0.1.json";
+}
+
+void SetupModel::Init() {
+  UserRepository::Init();
+  IAvatarRepository::Current().Init();
+  IFieldItemRepository::Current().Init();
+  IVoiceChat::Current().InitModel();
+}
+
+std::string SetupModel::AvatarCatalogUrl() {
+  const std::string& prefix = Avatar::Constants::RemoteUrlPrefix();
+  if (prefix.empty()) return std::string();
+  auto environment = ServiceLocator::Get<DomainService>()->Domain().Environment();
+  return GetAvatarCatalogUrl(prefix, AppEnvironmentExtension::ToEnvString(environment), "Android");
+}
+
+engine::Task<void> SetupModel::LoadAvatarCatalog() {
+  std::string url = AvatarCatalogUrl();
+  if (url.empty()) {
+    engine::Debug::Log("no server domains yet: the avatar catalog is not loaded");
+    co_return;
+  }
+  engine::Debug::Log("loading the avatar catalog {}", url);
+  auto loading = engine::AssetRegistry::Instance().LoadCatalogAsync(url);
+  co_await loading;
+}
+
+void SetupModel::LoadTitle() {
+  ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<TitleSceneData>()).Forget();
+}
+
+}  // namespace hv

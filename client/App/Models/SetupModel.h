@@ -1,0 +1,32 @@
+#pragma once
+// SetupModel: the "Setup" scene's shared steps: the client-state repositories, the
+// remote avatar-skin catalog and the way on to "Title".
+//
+//   hv::SetupModel::Init();
+//   co_await hv::SetupModel::LoadAvatarCatalog();   // nothing without server domains
+//
+// Main thread only.
+
+#include "engine/Async/Task.h"
+
+#include <string>
+
+namespace hv {
+
+class SetupModel {
+ public:
+  SetupModel() = delete;
+
+  // User, avatar and field-item repositories, then the voice model.
+  static void Init();
+  static engine::Task<void> LoadAvatarCatalog();
+  // The catalog address for the current environment ("" while no domains are known).
+  static std::string AvatarCatalogUrl();
+  // Replaces the scene by "Title", not awaited.
+  static void LoadTitle();
+};
+
+// The avatar-skin catalog address: prefix "avatar/vandu-aas/" env "/" target "/catalog_v0.0.1.json".
+std::string GetAvatarCatalogUrl(const std::string& prefix, const std::string& envString, const std::string& buildTarget);
+
+}  // namespace hv

@@ -1,0 +1,86 @@
+#include "App/Models/TitleModel.h"
+
+#include "App/Scenes/SequentialSceneService.h"
+#include "App/Startup/ShellNeighbours.h"
+#include "Base/ServiceLocator.h"
+#include "Core/Data/SaveData/UserDataKey.h"
+#include "Core/Data/Scenes/FadeTransitionSceneData.h"
+#include "Core/Data/Scenes/TutorialSceneData.h"
+#include "Core/Repositories/UserRepository.h"
+#include "Core/Service/QK/QKUserDataService.h"
+#include "Core/Service/SaveData/SaveDataService.h"
+#include "Core/Service/User/AreaInformationService.h"
+#include "View/Scenes/SceneService.h"
+
+#include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
+#include "engine/UI/Screen.h"
+
+namespace hv {
+
+namespace {
+std::shared_ptr<Address>& CurrentAddressSlot() {
+  static std::shared_ptr<Address> address;
+  return address;
+}
+}  // namespace
+
+std::shared_ptr<Address> TitleModel::CurrentAddress() { return CurrentAddressSlot(); }
+void TitleModel::SetCurrentAddress(std::shared_ptr<Address> address) { CurrentAddressSlot() = std::move(address); }
+
+engine::Task<void> TitleModel::UnlockAllDefaultAvatars(engine::CancellationToken ct) {
+  auto& avatars = IAvatarRepository::Current();
+  std::vector<engine::Task<void>> loads;
+  for (const char* id : {"skin", "item"}) loads.push_back(avatars.SubscribeMasterDataByCollectionInfo(id, ct));
+  auto both = engine::WhenAll(std::move(loads));
+  co_await both;
+  if (!ct.IsCancellationRequested()) IAvatarRepository::Current().ForceUpdateAvatarInformation();
+}
+
+engine::Task<void> TitleModel::LoadAreaAsync(std::string areaName) {
+  SetCurrentAddress(std::make_shared<Address>(areaName, std::string()));
+  engine::Debug::Log("world entry: requesting the world information of '{}'", areaName);
+  auto asking = AreaInformationService::GetWorldInfo(areaName);
+  co_await asking;
+  FixedLandscapeMode();
+  auto replacing = ServiceLocator::Get<SequentialSceneService>()->ReplaceAreaAsync(nullptr);
+  co_await replacing;
+}
+
+engine::Task<void> TitleModel::LoadTutorialAsync() {
+  SetCurrentAddress(std::make_shared<Address>(TutorialAreaName, std::string()));
+  engine::Debug::Log("world entry: requesting the world information of '{}'", TutorialAreaName);
+  auto asking = AreaInformationService::GetWorldInfo(TutorialAreaName);
+  co_await asking;
+  FixedLandscapeMode();
+  auto replacing = ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<TutorialSceneData>(),
+                                                                          std::make_shared<FadeTransitionSceneData>());
+  co_await replacing;
+}
+
+void TitleModel::FixedLandscapeMode() {
+  // The desktop window has no rotation to lock: landscape is what stays.
+  engine::Screen::SetOrientation(engine::ScreenOrientation::LandscapeLeft);
+}
+
+void TitleModel::GetProfileAsync() {
+  auto detail = AreaInformationService::LatestUserInfo();
+  if (!detail || !detail->has_userinfo()) return;
+  const auto& info = detail->userinfo();
+  ServiceLocator::Get<SaveDataService>()->Save<std::string>(UserDataKey::GetProfileIconUrlKey(),
+                                                            info.profileimageurl());
+  UserRepository::GetInstance()->SetProfileIconUrl(info.profileimageurl());
+  UserRepository::GetInstance()->SetUsername(info.username());
+}
+
+void TitleModel::GetWalletInfoAsync() {
+  auto detail = AreaInformationService::LatestUserInfo();
+  if (!detail || !detail->has_wallet()) return;
+  auto* qk = ServiceLocator::Get<QKUserDataService>();
+  qk->SetGems(detail->wallet().gem());
+  qk->SetGold(detail->wallet().gold());
+  qk->SetBlue(detail->wallet().blue());
+  qk->SetPurple(detail->wallet().purple());
+}
+
+}  // namespace hv

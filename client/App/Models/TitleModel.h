@@ -1,0 +1,39 @@
+#pragma once
+// TitleModel: the title's world entry and its copies of the user's profile and wallet.
+// One instance sits in the model registry; the operations are static.
+//
+//   co_await hv::TitleModel::LoadAreaAsync("novim-skyland");   // the world scene "Base"
+//   co_await hv::TitleModel::LoadTutorialAsync();              // "Tutorial", with the fade
+//
+// Main thread only.
+
+#include "Core/Data/Address.h"
+#include "Core/Models/ModelBase.h"
+
+#include "engine/Async/CancellationToken.h"
+#include "engine/Async/Task.h"
+
+#include <memory>
+#include <string>
+
+namespace hv {
+
+class TitleModel : public ModelBase {
+ public:
+  static inline const std::string TutorialAreaName = "novim-skyland-tutorial";
+
+  // The "skin" and "item" collections side by side; then, unless cancelled meanwhile,
+  // the usable avatar lists are rebuilt.
+  static engine::Task<void> UnlockAllDefaultAvatars(engine::CancellationToken ct);
+  static engine::Task<void> LoadAreaAsync(std::string areaName);
+  static engine::Task<void> LoadTutorialAsync();
+  static void FixedLandscapeMode();
+  static void GetProfileAsync();
+  static void GetWalletInfoAsync();
+
+  // Where the user is going or is (the user repository has no place for it yet).
+  static std::shared_ptr<Address> CurrentAddress();
+  static void SetCurrentAddress(std::shared_ptr<Address> address);
+};
+
+}  // namespace hv

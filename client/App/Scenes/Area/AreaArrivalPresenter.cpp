@@ -1,0 +1,44 @@
+#include "App/Scenes/Area/AreaArrivalPresenter.h"
+
+#include "Core/Service/User/AreaInformationService.h"
+
+#include "engine/Assets/AssetRegistry.h"
+#include "engine/Core/Debug.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/Scene/SceneObject.h"
+
+namespace hv {
+
+namespace {
+int& Arrivals() {
+  static int count = 0;
+  return count;
+}
+}  // namespace
+
+int AreaArrivalPresenter::ArrivalCount() { return Arrivals(); }
+
+void AreaArrivalPresenter::RegisterScenes() {
+  for (const std::string name : {"Base", "Tutorial"}) {
+    engine::SceneManager::Instance().RegisterScene(name, [name](engine::Scene&) {
+      engine::SceneObject::Create(name + "Scene")->AddComponent<AreaArrivalPresenter>();
+    });
+    if (!engine::AssetRegistry::Instance().HasKey(name)) {
+      engine::AssetRegistry::Instance().RegisterSceneAddress(name, name);
+    }
+  }
+}
+
+void AreaArrivalPresenter::OnStart() {
+  ++Arrivals();
+  auto world = AreaInformationService::CurrentWorldInfo();
+  std::string scene = Scene() ? Scene()->name() : std::string("?");
+  if (!world || !world->has_info()) {
+    engine::Debug::Log("scene {} started without world information; waiting", scene);
+    return;
+  }
+  engine::Debug::Log("scene {} started: world '{}' ({}), room channel '{}'; waiting for world loading", scene,
+                     world->info().worldid(), world->info().worldname(), world->socket().ws());
+}
+
+}  // namespace hv

@@ -1,0 +1,64 @@
+#pragma once
+// BootstrapScenePresenter: the script of the first scene, "Bootstrap". It brings the
+// app-wide services up in a fixed order, fetches the fortress game's master data (the
+// first server request of a launch) and replaces itself with "Setup". Nothing waits
+// for the user. A failing step stops the start there: "Setup" is not opened and the
+// error reaches the handler of unobserved task errors.
+//
+//   hv::BootstrapScenePresenter::SetStartupCatalogs({server + "/content/audio/catalog.json"});
+//   hv::BootstrapScenePresenter::RegisterScene();
+//   scenes->ReplaceSceneAsync(std::make_shared<hv::BootstrapSceneData>());
+//
+// Main thread only.
+
+#include "Core/Data/Domain.h"
+#include "View/Scenes/ISceneData.h"
+#include "View/Scenes/SceneBase.h"
+
+#include "engine/Async/Task.h"
+#include "engine/Scene/Component.h"
+
+#include <string>
+#include <vector>
+
+namespace hv {
+
+class BootstrapSceneData final : public ISceneData {
+ public:
+  static inline const std::string Name = "Bootstrap";
+  std::string SceneName() const override { return Name; }
+};
+
+// A view without fields or operations; the scene holds it.
+class ApplicationEnvironmentView : public engine::Behaviour {};
+
+// The two steps of the bootstrap that touch shared state.
+class BootstrapModel {
+ public:
+  BootstrapModel() = delete;
+  // "platform" = "android", "version" = the internal version, "bundle_id" = the app id.
+  static void SetupApiParameter();
+  // On to "Setup", without a transition; not awaited.
+  static void ReplaceScene();
+};
+
+class BootstrapScenePresenter : public SceneBase {
+ public:
+  static void RegisterScene();
+  // Content catalogs loaded before the framework's first phase, whose services read
+  // them (the audio catalog before the audio service). Empty: none.
+  static void SetStartupCatalogs(std::vector<std::string> locations);
+
+  static AppEnvironment GetEnvironmentFromDefines() { return AppEnvironment::Production; }
+  // Frame rate, online services, the framework's first phase, API parameters, screen,
+  // file cache, server clock, profile icons, default volumes, master data.
+  static engine::Task<void> SetupAppAsync();
+
+ protected:
+  void OnStart() override;
+
+ private:
+  static engine::Task<void> RunAsync();
+};
+
+}  // namespace hv

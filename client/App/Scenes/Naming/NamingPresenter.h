@@ -1,0 +1,75 @@
+#pragma once
+// NamingPresenter and NamingView: the "FirstPlay" scene, in which a new account gets
+// its name (1 to 16 UTF-16 code units). A confirmed name is saved and the sign-up is
+// sent with birth year 2000 and month 0 unless the choosers were used; then "Title"
+// opens. Back at the name panel leads to "SignUp".
+//
+//   hv::NamingPresenter::RegisterScene();
+//   view->SetNamingFieldText("Mika"); view->OnClickedNameSetButton();   // a confirmation
+//
+// Main thread only.
+
+#include "App/Scenes/Naming/NamingModel.h"
+#include "View/Scenes/SceneBase.h"
+
+#include "engine/Reactive/Disposable.h"
+#include "engine/Reactive/Subject.h"
+#include "engine/Reactive/Unit.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+#include <string>
+
+namespace hv {
+
+class NamingView : public engine::Behaviour {
+ public:
+  const std::string& UserName() const { return userName_; }
+  int BirthYear() const { return birthYear_; }
+  int BirthMonth() const { return birthMonth_; }
+  NamingStep ShownStep() const { return shownStep_; }
+
+  void SetNamingFieldText(std::string text) { namingField_ = std::move(text); }
+  // What the chooser dialogs hand back when they close.
+  void SetBirthYear(int year) { birthYear_ = year; }
+  void SetBirthMonth(int month) { birthMonth_ = month; }
+
+  void OnClickedNameSetButton();
+  void OnClickedYearSetButton() { yearSet_.OnNext(engine::Unit{}); }
+  void OnClickedMonthSetButton() { monthSet_.OnNext(engine::Unit{}); }
+  void OnClickedBackButton() { back_.OnNext(engine::Unit{}); }
+
+  engine::Observable<engine::Unit> OnClickedNameSetButtonObservable() const { return nameSet_.AsObservable(); }
+  engine::Observable<engine::Unit> OnClickedYearSetButtonObservable() const { return yearSet_.AsObservable(); }
+  engine::Observable<engine::Unit> OnClickedMonthSetButtonObservable() const { return monthSet_.AsObservable(); }
+  engine::Observable<engine::Unit> OnClickedBackButtonObservable() const { return back_.AsObservable(); }
+
+  void SetStep(NamingStep step) { shownStep_ = step; }
+
+ private:
+  std::string namingField_;
+  std::string userName_;
+  int birthYear_ = 2000;
+  int birthMonth_ = 0;
+  NamingStep shownStep_ = NamingStep::Naming;
+  engine::Subject<engine::Unit> nameSet_, yearSet_, monthSet_, back_;
+};
+
+class NamingPresenter : public SceneBase {
+ public:
+  static void RegisterScene();
+  void SetNamingView(NamingView* view) { namingView_ = view; }
+  NamingView* View() const { return namingView_.Get(); }
+  NamingModel& Model() { return model_; }
+
+ protected:
+  void OnStart() override;
+  void OnDestroy() override { subscriptions_.Dispose(); }
+
+ private:
+  engine::Ref<NamingView> namingView_;
+  NamingModel model_;
+  engine::CompositeDisposable subscriptions_;
+};
+
+}  // namespace hv

@@ -1,0 +1,96 @@
+#include "App/Scenes/Setup/SetupPresenter.h"
+
+#include "App/Debug/WorldDebugService.h"
+#include "App/Models/LoginModel.h"
+#include "App/Models/SetupModel.h"
+#include "App/Services/MobileAuthService.h"
+#include "App/Startup/ShellNeighbours.h"
+#include "Base/ServiceLocator.h"
+#include "Core/Data/ApiParameter.h"
+#include "Core/Data/SaveData/UserDataKey.h"
+#include "Core/Service/SaveData/SaveDataService.h"
+#include "Core/Service/User/UuidService.h"
+#include "GameFramework/GFSetupService.h"
+
+#include "engine/App/Application.h"
+#include "engine/Assets/AssetRegistry.h"
+#include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/Scene/SceneObject.h"
+
+namespace hv {
+
+void SetupPresenter::RegisterScene() {
+  const std::string name = "Setup";
+  engine::SceneManager::Instance().RegisterScene(name, [](engine::Scene&) {
+    auto* root = engine::SceneObject::Create("SetupScene");
+    auto* iconObject = engine::SceneObject::Create("LoadingIcon");
+    iconObject->transform().SetParent(&root->transform(), false);
+    auto* view = root->AddComponent<LoadAnimationView>();
+    view->SetLoadingIcon(iconObject);
+    root->AddComponent<SetupPresenter>()->SetLoadAnimationView(view);
+  });
+  if (!engine::AssetRegistry::Instance().HasKey(name)) engine::AssetRegistry::Instance().RegisterSceneAddress(name, name);
+}
+
+void SetupPresenter::OnStart() {
+  engine::Debug::Log("scene Setup started");
+  RunAsync(engine::Ref<SetupPresenter>(this)).Forget();
+}
+
+engine::Task<bool> SetupPresenter::SetupAppAsync() {
+  ServiceLocator::Get<MobileAuthService>()->Initialize();
+  auto online = IOnlineServices::Current().SetupAsync();
+  co_await online;
+  auto phase = ServiceLocator::Get<GFSetupService>()->SetupAppTitleAsync(false, false);
+  bool result = co_await phase;
+  co_return result;
+}
+
+namespace {
+engine::Task<void> RunSetupApp(engine::Ref<SetupPresenter> self, bool* result) {
+  auto phase = SetupPresenter::SetupAppAsync();
+  bool done = co_await phase;
+  if (self) *result = done;
+}
+}  // namespace
+
+engine::Task<void> SetupPresenter::RunAsync(engine::Ref<SetupPresenter> self) {
+  if (auto* view = loadAnimationView_.Get()) view->Play();
+  SetupModel::Init();
+  ApiParameter::SetValue(ApiParameter::UUIDKey, UuidService::GetUuid());
+  ApiParameter::SetValue(ApiParameter::BundleIdKey, engine::Application::Instance().identifier());
+
+  auto login = LoginModel::Login();
+  co_await login;
+  if (!self) co_return;
+
+  appSetupResult_ = false;
+  std::vector<engine::Task<void>> sideBySide;
+  sideBySide.push_back(SetupModel::LoadAvatarCatalog());
+  sideBySide.push_back(RunSetupApp(self, &appSetupResult_));
+  auto both = engine::WhenAll(std::move(sideBySide));
+  co_await both;
+  if (!self) co_return;
+
+  if (!appSetupResult_) {
+    if (auto* view = loadAnimationView_.Get()) view->Kill();
+    co_return;
+  }
+  IUnitRepository::Current().Init();
+  ServiceLocator::Get<world::DebugService>()->AddDebugMenu();
+  IScreenProjectorManager::Current().Init();
+  IWebViewManager::Current().Initialize().Forget();
+  IVoiceChat::Current().InitAgora();
+  IAvatarRepository::Current().InitializeMasterData();
+  IAppNotificationService::Current().Init();
+
+  auto* saveData = ServiceLocator::Get<SaveDataService>();
+  if (saveData->Load<bool>(UserDataKey::GetIsFirstPlayKey(), true)) {
+    saveData->Save<bool>(UserDataKey::GetIsFirstPlayKey(), false);
+  }
+  SetupModel::LoadTitle();
+}
+
+}  // namespace hv

@@ -1,0 +1,41 @@
+#pragma once
+// SetupPresenter: the script of the "Setup" scene. It creates the client-state
+// repositories, identifies the device, signs in with the stored token, loads the
+// avatar catalog beside the framework's second start-up phase, starts the remaining
+// services and opens "Title". A failing step stops the scene there (the loading icon
+// keeps spinning) and reaches the handler of unobserved task errors.
+//
+//   hv::SetupPresenter::RegisterScene();
+//
+// Main thread only.
+
+#include "Core/Views/LoadAnimationView.h"
+#include "View/Scenes/SceneBase.h"
+
+#include "engine/Async/Task.h"
+#include "engine/Scene/Ref.h"
+
+namespace hv {
+
+class SetupPresenter : public SceneBase {
+ public:
+  static void RegisterScene();
+
+  // The second start-up phase as this app runs it: deep-link login service, online
+  // services' anonymous sign-in, then the framework's title phase; its result.
+  static engine::Task<bool> SetupAppAsync();
+
+  void SetLoadAnimationView(LoadAnimationView* view) { loadAnimationView_ = view; }
+  bool AppSetupResult() const { return appSetupResult_; }
+
+ protected:
+  void OnStart() override;
+
+ private:
+  engine::Task<void> RunAsync(engine::Ref<SetupPresenter> self);
+
+  engine::Ref<LoadAnimationView> loadAnimationView_;
+  bool appSetupResult_ = false;
+};
+
+}  // namespace hv

@@ -1,0 +1,53 @@
+#pragma once
+// SignUpPresenter: the script of the "SignUp" scene, for a device whose account is not
+// active. Entering forgets the stored access token. A sign-up (terms ticked) records
+// the consent, signs in with the device and goes on to "Title" for a named account or
+// to "FirstPlay" for naming; the e-mail sign-in moves an account here by a mailed code
+// and restarts from "Title". A failed sign-up frees its buttons for a retry.
+//
+//   hv::SignUpPresenter::RegisterScene();
+//
+// Main thread only.
+
+#include "App/Scenes/SignUp/SignUpView.h"
+#include "View/Scenes/SceneBase.h"
+
+#include "engine/Async/Task.h"
+#include "engine/Reactive/Disposable.h"
+#include "engine/Scene/Ref.h"
+
+#include <string>
+
+namespace hv {
+
+class SignUpPresenter : public SceneBase {
+ public:
+  static void RegisterScene();
+
+  void SetSignUpView(SignUpView* view) { signUpView_ = view; }
+  SignUpView* View() const { return signUpView_.Get(); }
+
+  void OnClickedSignUpButton();
+  void OnClickedSignInButton();
+  engine::Task<void> OnSignInSuccess(std::string atoken);
+
+  bool IsLoading() const { return isLoading_; }
+  bool IsDialogExist() const { return isDialogExist_; }
+  bool IsLoadingImageActive() const { return isLoadingImageActive_; }
+
+ protected:
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  static engine::Task<void> SignUpAsync(engine::Ref<SignUpPresenter> self);
+  static engine::Task<void> SignInAsync(engine::Ref<SignUpPresenter> self);
+
+  engine::Ref<SignUpView> signUpView_;
+  engine::CompositeDisposable subscriptions_;
+  bool isDialogExist_ = false;
+  bool isLoading_ = false;
+  bool isLoadingImageActive_ = false;
+};
+
+}  // namespace hv

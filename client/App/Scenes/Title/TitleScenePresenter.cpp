@@ -1,0 +1,180 @@
+#include "App/Scenes/Title/TitleScenePresenter.h"
+
+#include "App/Models/LoginModel.h"
+#include "App/Models/TitleModel.h"
+#include "App/Services/AppUpdateHandler.h"
+#include "App/Services/MobileAuthService.h"
+#include "Base/ServiceLocator.h"
+#include "Core/Data/Address.h"
+#include "Core/Data/Scenes/SignUpSceneData.h"
+#include "Core/Models/ModelLocator.h"
+#include "Core/Service/User/AreaInformationService.h"
+#include "View/Scenes/SceneService.h"
+
+#include "engine/Assets/AssetRegistry.h"
+#include "engine/Core/Debug.h"
+#include "engine/Render/Camera.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/Scene/SceneObject.h"
+
+namespace hv {
+
+namespace {
+bool& AlreadyCheckedMobileLogin() {
+  static bool checked = false;
+  return checked;
+}
+}  // namespace
+
+void TitleScenePresenter::ResetForTesting() { AlreadyCheckedMobileLogin() = false; }
+
+void TitleScenePresenter::RegisterScene() {
+  const std::string name = "Title";
+  engine::SceneManager::Instance().RegisterScene(name, [](engine::Scene&) {
+    auto* root = engine::SceneObject::Create("TitleScene");
+    // The fade transition to the tutorial stacks its camera over this one.
+    engine::SceneObject::Create("TitleCamera")->AddComponent<engine::Camera>();
+    auto* label = engine::SceneObject::Create("TapToStart");
+    label->transform().SetParent(&root->transform(), false);
+    auto* icon = engine::SceneObject::Create("LoadingIcon");
+    icon->transform().SetParent(&root->transform(), false);
+    auto* loading = root->AddComponent<LoadAnimationView>();
+    loading->SetLoadingIcon(icon);
+    auto* view = root->AddComponent<TitleSceneView>();
+    view->SetLoadAnimationView(loading);
+    view->SetTapToStartText(label);
+    view->KillLoadingAnimation();
+    root->AddComponent<TitleScenePresenter>()->SetTitleSceneView(view);
+  });
+  if (!engine::AssetRegistry::Instance().HasKey(name)) engine::AssetRegistry::Instance().RegisterSceneAddress(name, name);
+}
+
+void TitleScenePresenter::OnStart() {
+  engine::Debug::Log("scene Title started");
+  maintenanceHandler_ = std::make_shared<MaintenanceHandler>();
+  if (auto* view = titleSceneView_.Get()) {
+    engine::Ref<TitleScenePresenter> self(this);
+    view->OnClickedJoinButtonListener.push_back([self] {
+      if (auto* presenter = self.Get()) presenter->TryLoadAsync().Forget();
+    });
+    engine::Ref<TitleSceneView> viewRef = titleSceneView_;
+    maintenanceSubscription_ = maintenanceHandler_->IsShowMaintenanceDialog().Subscribe([viewRef](bool shown) {
+      if (auto* v = viewRef.Get()) v->UpdatedMaintenanceDialogStatus(shown);
+    });
+  }
+}
+
+void TitleScenePresenter::OnDestroy() {
+  maintenanceSubscription_.Dispose();
+}
+
+engine::Task<bool> TitleScenePresenter::TryLoadAsync() { return TryLoadAsync(engine::Ref<TitleScenePresenter>(this)); }
+
+engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGameAsync() {
+  return SetupGameAsync(engine::Ref<TitleScenePresenter>(this));
+}
+
+engine::Task<bool> TitleScenePresenter::TryLoadAsync(engine::Ref<TitleScenePresenter> self) {
+  if (!self || self->isLoading_ || self->isLoadSuccessful_) co_return false;
+  self->isLoading_ = true;
+  if (auto* view = self->titleSceneView_.Get()) view->PlayLoadingAnimation();
+  self->titleModel_ = ModelLocator::Get<TitleModel>();
+  if (!self->titleModel_) {
+    self->titleModel_ = std::make_shared<TitleModel>();
+    ModelLocator::Set<TitleModel>(self->titleModel_, true);
+  }
+
+  bool entered = false;
+  try {
+    auto preparing = SetupGameAsync(self);
+    SetUpGameResult result = co_await preparing;
+    if (!self) co_return false;
+    if (result != SetUpGameResult::Success) {
+      self->isLoading_ = false;
+      if (result == SetUpGameResult::Maintenance) {
+        if (auto* view = self->titleSceneView_.Get()) view->KillLoadingAnimation();
+      }
+      co_return false;
+    }
+    auto detail = AreaInformationService::LatestUserInfo();
+    bool tutorialDone = detail && detail->has_functions() && detail->functions().has_tutorial() &&
+                        detail->functions().tutorial().completedids_size() > 0;
+    if (tutorialDone) {
+      auto loading = TitleModel::LoadAreaAsync(std::string(Address::DefaultAreaName));
+      co_await loading;
+    } else {
+      // The fortress tutorial flag belongs to the fortress game, not built yet.
+      auto loading = TitleModel::LoadTutorialAsync();
+      co_await loading;
+    }
+    entered = true;
+  } catch (...) {
+    // A network error must not leave the title deaf: the next tap tries again. The
+    // error still reaches the handler of unobserved task errors.
+    if (self) {
+      self->isLoading_ = false;
+      if (auto* view = self->titleSceneView_.Get()) view->KillLoadingAnimation();
+    }
+    throw;
+  }
+  if (self && entered) {
+    self->isLoading_ = false;
+    self->isLoadSuccessful_ = true;
+  }
+  co_return entered;
+}
+
+engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGameAsync(
+    engine::Ref<TitleScenePresenter> self) {
+  if (!LoginModel::IsSuccess()) co_return SetUpGameResult::Error;
+  engine::CancellationToken ct = self ? self->DestroyToken() : engine::CancellationToken{};
+
+  auto unlocking = TitleModel::UnlockAllDefaultAvatars(ct);
+  co_await unlocking;
+  auto fetching = AreaInformationService::GetUserInfo();
+  co_await fetching;
+  auto info = AreaInformationService::LatestSystemInfo();
+  auto detail = AreaInformationService::LatestUserInfo();
+  proto::SystemInfo systemInfo = info ? *info : proto::SystemInfo();
+
+  auto updating = AppUpdateHandler::ShowAppUpdateDialogIfNeededAsync(systemInfo);
+  co_await updating;
+  if (!self) co_return SetUpGameResult::Error;
+
+  LoginModel::ApplyUsernameIfRegistered(detail.get());
+  if (AreaInformationService::LatestUserStatus() != proto::USER_STATUS_ACTIVE) {
+    engine::Debug::Log("the account is not active: on to SignUp");
+    ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<SignUpSceneData>()).Forget();
+    co_return SetUpGameResult::Error;
+  }
+  LoginModel::SetUserData(detail.get());
+
+  auto* auth = ServiceLocator::Get<MobileAuthService>();
+  if (auth->IsLatestCommandMobileAuth() && !AlreadyCheckedMobileLogin()) {
+    auto confirming = auth->OpenLoginConfirmDialogIfNeededAsync();
+    co_await confirming;
+    AlreadyCheckedMobileLogin() = true;
+    if (self) {
+      if (auto* view = self->titleSceneView_.Get()) {
+        view->SetTitleUIDisplayed(true);
+        view->KillLoadingAnimation();
+      }
+    }
+    co_return SetUpGameResult::Error;
+  }
+  AlreadyCheckedMobileLogin() = true;
+
+  std::shared_ptr<MaintenanceHandler> handler = self ? self->maintenanceHandler_ : nullptr;
+  if (!handler) handler = std::make_shared<MaintenanceHandler>();
+  auto checking = handler->ShowMaintenanceDialogIfNeededAsync(systemInfo, ct, 1800, 940);
+  bool shown = co_await checking;
+  if (shown) {
+    engine::Debug::Log("the server reports maintenance: the information page is shown");
+    co_return SetUpGameResult::Maintenance;
+  }
+  TitleModel::GetProfileAsync();
+  TitleModel::GetWalletInfoAsync();
+  co_return SetUpGameResult::Success;
+}
+
+}  // namespace hv

@@ -1,0 +1,60 @@
+#pragma once
+// TitleScenePresenter: the script of the "Title" scene. A join tap prepares the game
+// (default avatars, a fresh get-user call, the forced-update check, the account status,
+// the deep-link login confirmation, the maintenance check, profile and wallet) and
+// then enters the first world: "novim-skyland" in "Base", or the tutorial world in
+// "Tutorial" while no tutorial step is completed. A second tap while one runs, or
+// after the entry, is ignored; a failed step frees the tap again for a retry.
+//
+//   hv::TitleScenePresenter::RegisterScene();
+//   titleView->OnClickedJoinButton();     // the user's tap
+//
+// Main thread only.
+
+#include "App/Scenes/Title/TitleSceneView.h"
+#include "App/Services/MaintenanceHandler.h"
+#include "View/Scenes/SceneBase.h"
+
+#include "engine/Async/Task.h"
+#include "engine/Reactive/Disposable.h"
+#include "engine/Scene/Ref.h"
+
+#include <memory>
+
+namespace hv {
+
+class TitleModel;
+
+class TitleScenePresenter : public SceneBase {
+ public:
+  enum class SetUpGameResult { Success = 0, Error = 1, Maintenance = 2 };
+
+  static void RegisterScene();
+
+  void SetTitleSceneView(TitleSceneView* view) { titleSceneView_ = view; }
+  TitleSceneView* View() const { return titleSceneView_.Get(); }
+
+  engine::Task<bool> TryLoadAsync();
+  engine::Task<SetUpGameResult> SetupGameAsync();
+
+  bool IsLoading() const { return isLoading_; }
+  bool IsLoadSuccessful() const { return isLoadSuccessful_; }
+  static void ResetForTesting();
+
+ protected:
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  static engine::Task<bool> TryLoadAsync(engine::Ref<TitleScenePresenter> self);
+  static engine::Task<SetUpGameResult> SetupGameAsync(engine::Ref<TitleScenePresenter> self);
+
+  std::shared_ptr<TitleModel> titleModel_;
+  std::shared_ptr<MaintenanceHandler> maintenanceHandler_;
+  engine::Ref<TitleSceneView> titleSceneView_;
+  engine::Disposable maintenanceSubscription_;
+  bool isLoading_ = false;
+  bool isLoadSuccessful_ = false;
+};
+
+}  // namespace hv

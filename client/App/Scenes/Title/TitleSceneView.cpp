@@ -1,0 +1,45 @@
+#include "App/Scenes/Title/TitleSceneView.h"
+
+#include "App/Startup/ShellNeighbours.h"
+#include "Core/Service/Shared/AVPlayerService.h"
+#include "Core/Service/User/AreaInformationService.h"
+
+namespace hv {
+
+void TitleSceneView::OnCreate() {
+  if (auto* view = loadAnimationView_.Get()) view->Kill();
+}
+
+void TitleSceneView::PlayLoadingAnimation() {
+  isLoading_ = true;
+  if (auto* label = tapToStartText_.Get()) label->SetActive(false);
+  if (auto* view = loadAnimationView_.Get()) view->Play();
+}
+
+void TitleSceneView::KillLoadingAnimation() {
+  isLoading_ = false;
+  if (auto* label = tapToStartText_.Get()) label->SetActive(true);
+  if (auto* view = loadAnimationView_.Get()) view->Kill();
+}
+
+void TitleSceneView::UpdatedMaintenanceDialogStatus(bool isShowMaintenanceDialog) {
+  if (isShowMaintenanceDialog) KillLoadingAnimation();
+  isTitleWindowShown_ = !isShowMaintenanceDialog;
+}
+
+void TitleSceneView::OnClickedJoinButton() {
+  ServiceLocator::Get<AVPlayerService>()->Tap();
+  SetDisplayMenuWindow(false);
+  // A copy: a callback may add another.
+  auto callbacks = OnClickedJoinButtonListener;
+  for (auto& callback : callbacks) callback();
+}
+
+void TitleSceneView::OnClickedOfficialButton() {
+  ServiceLocator::Get<AVPlayerService>()->Tap();
+  auto info = AreaInformationService::LatestSystemInfo();
+  if (!info) return;
+  IWebViewManager::Current().OpenConstantSizeWebView(info->domains().web() + "?mode=webview", DestroyToken());
+}
+
+}  // namespace hv

@@ -1,0 +1,58 @@
+#pragma once
+// TitleSceneView: the title screen: the tap-to-start label, the join tap area, the
+// menu with the settings, social-network and official-page buttons, and the loading
+// icon. Its code only shows and hides what it references; a join tap runs the
+// callbacks of OnClickedJoinButtonListener in order.
+//
+//   view->OnClickedJoinButtonListener.push_back([this] { TryLoadAsync().Forget(); });
+//   view->OnClickedJoinButton();          // what the join area's click does
+//
+// Main thread only.
+
+#include "Core/Views/LoadAnimationView.h"
+
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <functional>
+#include <vector>
+
+namespace hv {
+
+class TitleSceneView : public engine::Behaviour {
+ public:
+  std::vector<std::function<void()>> OnClickedJoinButtonListener;
+
+  void SetLoadAnimationView(LoadAnimationView* view) { loadAnimationView_ = view; }
+  void SetTapToStartText(engine::SceneObject* label) { tapToStartText_ = label; }
+
+  void PlayLoadingAnimation();
+  void KillLoadingAnimation();
+  void SetTitleUIDisplayed(bool isDisplayed) { isTitleUIDisplayed_ = isDisplayed; }
+  void SetDisplayMenuWindow(bool isDisplayed) { isMenuWindowActive_ = isDisplayed; }
+  void UpdatedMaintenanceDialogStatus(bool isShowMaintenanceDialog);
+
+  // The clicks of the join area, the menu toggle and the official-page button.
+  void OnClickedJoinButton();
+  void OnClickedSettingsButton() { SetDisplayMenuWindow(!isMenuWindowActive_); }
+  void OnClickedOfficialButton();
+
+  bool IsLoadingAnimationPlaying() const { return isLoading_; }
+  bool IsMenuWindowActive() const { return isMenuWindowActive_; }
+  bool IsTitleWindowShown() const { return isTitleWindowShown_; }
+  bool IsTitleUIDisplayed() const { return isTitleUIDisplayed_; }
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  engine::Ref<LoadAnimationView> loadAnimationView_;
+  engine::Ref<engine::SceneObject> tapToStartText_;
+  bool isLoading_ = false;
+  bool isMenuWindowActive_ = false;
+  bool isTitleWindowShown_ = true;
+  bool isTitleUIDisplayed_ = true;
+};
+
+}  // namespace hv

@@ -1,0 +1,15 @@
+#include "App/Services/MaintenanceHandler.h"
+
+#include "App/Startup/ShellNeighbours.h"
+
+namespace hv {
+
+engine::Task<bool> MaintenanceHandler::ShowMaintenanceDialogIfNeededAsync(proto::SystemInfo systemInfo,
+                                                                          engine::CancellationToken ct, int width,
+                                                                          int height) {
+  if (!systemInfo.ismaintenance()) co_return false;
+  IWebViewManager::Current().OpenFullScreenWebView(systemInfo.domains().web() + "/qk2/information", ct, width, height);
+  co_return true;
+}
+
+}  // namespace hv

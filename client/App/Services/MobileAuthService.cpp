@@ -1,0 +1,33 @@
+#include "App/Services/MobileAuthService.h"
+
+#include "App/Startup/ShellNeighbours.h"
+#include "Core/Service/DeepLink/DeepLinkService.h"
+
+namespace hv {
+
+void MobileAuthService::Initialize() {
+  if (initialized_) return;
+  initialized_ = true;
+  subscription_ = ServiceLocator::Get<DeepLinkService>()->OnActivatedDeepLinkObservable().Subscribe(
+      [](const DeepLinkEvent&) { ServiceLocator::Get<MobileAuthService>()->OnActivatedDeepLinkObservable(); });
+}
+
+bool MobileAuthService::IsLatestCommandMobileAuth() const {
+  auto* links = ServiceLocator::Get<DeepLinkService>();
+  if (!links || !links->IsDeepLinkActivated()) return false;
+  try {
+    return links->GetCommand() == DeepLinkCommand::MobileAuthCommand;
+  } catch (const std::exception&) {
+    return false;  // a malformed link is no login link
+  }
+}
+
+engine::Task<void> MobileAuthService::OpenLoginConfirmDialogIfNeededAsync() {
+  if (!IsLatestCommandMobileAuth()) co_return;
+  auto showing = ILoginConfirmDialog::Current().ShowAsync();
+  co_await showing;
+}
+
+void MobileAuthService::OnActivatedDeepLinkObservable() { OpenLoginConfirmDialogIfNeededAsync().Forget(); }
+
+}  // namespace hv

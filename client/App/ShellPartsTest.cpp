@@ -1,0 +1,121 @@
+// The app shell's smaller parts: the world debug page, the naming steps, the avatar
+// catalog address and the dialog scope.
+
+#include "App/Debug/WorldDebugService.h"
+#include "App/LifetimeScopes/ShellLifetimeScopes.h"
+#include "App/Models/LoginModel.h"
+#include "App/Models/SetupModel.h"
+#include "App/Scenes/Naming/NamingModel.h"
+#include "Base/ServiceLocator.h"
+
+#include "engine/Core/Debug.h"
+#include "engine/Core/Testing.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+namespace hv::testing {
+namespace {
+
+class ShellPartsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServiceLocator::ResetForTesting();
+  }
+  void TearDown() override {
+    ServiceLocator::ResetForTesting();
+  }
+  engine::testing::TestLoop loop_;
+};
+
+const DebugMenu* FindPage(const std::string& name) {
+  for (const auto& page : ServiceLocator::Get<world::DebugService>()->Pages()) {
+    if (page.name == name) return &page;
+  }
+  return nullptr;
+}
+
+TEST_F(ShellPartsTest, DebugPageButtonsPublishOnTheGeneralStreamThenOnTheirOwn) {
+  auto* debug = ServiceLocator::Get<world::DebugService>();
+  debug->AddDebugMenu();
+  const DebugMenu* ovra = FindPage("Ovra");
+  ASSERT_NE(ovra, nullptr);
+  ASSERT_EQ(ovra->items.size(), 16u);
+  const DebugMenu* animation = FindPage("Animation");
+  ASSERT_NE(animation, nullptr);
+  ASSERT_EQ(animation->items.size(), 7u);
+  EXPECT_EQ(std::static_pointer_cast<DebugMenu::Item>(animation->items[6])->Name, "Wave_1");
+
+  std::vector<std::string> heard;
+  auto general = debug->OnClickedDebugMenuAsObservable().Subscribe(
+      [&](DebugMenuType type) { heard.push_back("general " + std::to_string(static_cast<int>(type))); });
+  auto own = debug->OnClickClearUserID().Subscribe([&](engine::Unit) { heard.push_back("own"); });
+  auto& clearUserId = *std::static_pointer_cast<DebugMenu::Item>(ovra->items[4]);
+  EXPECT_EQ(clearUserId.Name, "ユーザー名を削除");
+  clearUserId.action();
+  EXPECT_EQ(heard, (std::vector<std::string>{"general 4", "own"}));
+  // A button nothing handles still publishes on both streams.
+  auto ghost = debug->OnClick(DebugMenuType::DeployRozaraziMecha1).Subscribe([&](engine::Unit) { heard.push_back("mecha"); });
+  std::static_pointer_cast<DebugMenu::Item>(ovra->items[12])->action();
+  EXPECT_EQ(heard.back(), "mecha");
+  EXPECT_EQ(heard[heard.size() - 2], "general 12");
+}
+
+TEST_F(ShellPartsTest, NamesCountUtf16CodeUnits) {
+  struct Case {
+    std::string name;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"a", true},
+      {std::string(16, 'a'), true},
+      {std::string(17, 'a'), false},
+      {"\xE3\x81\x82", true},                                     // one kana: one unit, three bytes
+      {std::string(15, 'a') + "\xF0\x9F\x98\x80", false},         // an emoji is two units
+      {std::string(14, 'a') + "\xF0\x9F\x98\x80", true},
+      {" padded ", true},                                         // no trimming
+  };
+  for (const auto& c : cases) EXPECT_EQ(NamingModel::IsAcceptableName(c.name), c.accepted) << c.name;
+}
+
+TEST_F(ShellPartsTest, NamingStepsMoveAndGoBackAsTheSceneDefines) {
+  NamingModel model;
+  std::vector<NamingStep> published;
+  auto sub = model.OnStepChanged().Subscribe([&](NamingStep step) { published.push_back(step); });
+  model.SetBirthYear();         // Month
+  model.BackToPreviousStep();   // Year
+  model.BackToPreviousStep();   // Naming
+  model.SetBirthMonth();        // Completed
+  model.BackToPreviousStep();   // stays Completed
+  EXPECT_EQ(published, (std::vector<NamingStep>{NamingStep::Month, NamingStep::Year, NamingStep::Naming,
+                                                NamingStep::Completed, NamingStep::Completed}));
+}
+
+TEST_F(ShellPartsTest, TheAvatarCatalogAddressNamesEnvironmentAndTarget) {
+  EXPECT_EQ(GetAvatarCatalogUrl("https://res.example/", "prod", "Android"),
+            "https://res.example/avatar/vandu-aas/prod/Android/catalog_v0.0.1.json");
+  EXPECT_EQ(LoginModel::GetTid(), "");
+}
+
+TEST_F(ShellPartsTest, ADialogScopeRegistersItsCanvasScalerOnlyWhenSet) {
+  auto* bare = engine::SceneObject::Create("Dialog");
+  bare->SetActive(false);
+  auto* scope = bare->AddComponent<DialogLifetimeScope>();
+  bare->SetActive(true);
+  if (!scope->IsBuilt()) scope->Build();
+  EXPECT_TRUE(scope->IsBuilt());
+  EXPECT_TRUE(scope->ResolveAll<engine::CanvasScaler>().empty());
+
+  auto* scaled = engine::SceneObject::Create("ScaledDialog");
+  scaled->SetActive(false);
+  auto* scaler = scaled->AddComponent<engine::CanvasScaler>();
+  auto* withScaler = scaled->AddComponent<DialogLifetimeScope>();
+  withScaler->canvasScaler = scaler;
+  scaled->SetActive(true);
+  if (!withScaler->IsBuilt()) withScaler->Build();
+  EXPECT_EQ(withScaler->Resolve<engine::CanvasScaler>(), scaler);
+}
+
+}  // namespace
+}  // namespace hv::testing

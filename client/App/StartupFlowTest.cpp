@@ -1,0 +1,210 @@
+// The start-up scenes against the real development server: Bootstrap → Setup → Title
+// → SignUp → FirstPlay → Title → world entry, and the relaunch, maintenance and
+// logout paths.
+
+#include "App/ClientShell.h"
+#include "App/Models/LoginModel.h"
+#include "App/Scenes/Area/AreaArrivalPresenter.h"
+#include "App/Scenes/Naming/NamingPresenter.h"
+#include "App/Scenes/SignUp/SignUpPresenter.h"
+#include "App/Scenes/Title/TitleScenePresenter.h"
+#include "App/Startup/ShellNeighbours.h"
+#include "Core/Data/Domain.h"
+#include "Core/Data/Scenes/SignUpSceneData.h"
+#include "Core/Data/Scenes/TitleSceneData.h"
+#include "Core/Repositories/UserRepository.h"
+#include "View/Scenes/SceneService.h"
+#include "Core/Presenters/Account/LogoutPresenter.h"
+#include "Core/Service/User/SessionTestSupport.h"
+#include "Localize/LocalizeSettings.h"
+
+#include "engine/Assets/AssetRegistry.h"
+#include "engine/Scene/SceneManager.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace hv::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupFlowTest : public SessionFixture {
+ protected:
+  void SetUp() override {
+    SessionFixture::SetUp();
+    const std::string command = "'" HV_CONTENT_GENERATOR "' '" + ContentDir().string() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    // The update check reads the internal version as a whole number.
+    engine::Application::Instance().SetBuildVersion("1");
+    ShellStandInLog::Entries().clear();
+    ShellStandInLog::OpenedWebViews().clear();
+    LoginModel::ResetForTesting();
+    TitleScenePresenter::ResetForTesting();
+    ClientShell::UseDevelopServer(Server().BaseUrl());
+    ClientShell::RegisterScenes();
+    ClientShell::EnableAutoTap();
+  }
+  void TearDown() override {
+    ClientShell::DisableAutoTap();
+    Domain::SetDevelopServerForEveryEnvironment(false);
+    LocalizeSettings::SetLanguageStoreUrl(LocalizeSettings::DefaultLanguageStoreUrl);
+    SessionFixture::TearDown();
+  }
+
+  template <class T>
+  static T* Find() {
+    return engine::SceneManager::Instance().FindFirstObjectByType<T>();
+  }
+  static bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    return engine::testing::RunUntilReal(done, limit);
+  }
+  // Ticks the terms and presses sign-up in "SignUp", then names the account.
+  void SignUpAs(const std::string& name) {
+    ASSERT_TRUE(RunUntil([] { return Find<SignUpPresenter>() != nullptr; })) << "SignUp never opened";
+    SignUpView* view = Find<SignUpPresenter>()->View();
+    view->SetTermAgreed(true);
+    view->OnClickedSignUpButton();
+    ASSERT_TRUE(RunUntil([] { return Find<NamingPresenter>() != nullptr; })) << "FirstPlay never opened";
+    NamingView* naming = Find<NamingPresenter>()->View();
+    naming->SetNamingFieldText(name);
+    // A second confirmation while the sign-up runs must not sign up again.
+    naming->OnClickedNameSetButton();
+    naming->OnClickedNameSetButton();
+  }
+  // Points the API at a closed port (or back at the server).
+  void SetServerReachable(bool reachable) {
+    Domain::SetDevelopServer(reachable ? Server().BaseUrl() : "http://127.0.0.1:1");
+    ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Develop);
+  }
+  template <class Data>
+  static void Open() {
+    ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<Data>()).Forget();
+  }
+  bool WorldEntryRequested(int count = 1) {
+    return RunUntil([&] { return CountOf("WorldInfoRequest") >= count; });
+  }
+  // A relaunch in the same process: fresh services and session, the same preferences.
+  void Relaunch() {
+    ServiceLocator::ResetForTesting();
+    AreaInformationService::Reset();
+    ApiParameter::Clear();
+    LoginModel::ResetForTesting();
+    TitleScenePresenter::ResetForTesting();
+    ServiceLocator::Add<IMessageDialogPresenter>(new RecordingMessages(shown_));
+    ServiceLocator::Add<IDeviceContextProvider>(new FixedDeviceContext(SampleContext()));
+    ClientShell::Start();
+  }
+};
+
+TEST_F(StartupFlowTest, AFreshDeviceSignsUpNamesItselfAndRequestsTheWorld) {
+  ClientShell::Start();
+  SignUpAs("Mika");
+  ASSERT_TRUE(WorldEntryRequested()) << "no world entry";
+
+  // The first request of the launch was the master data, without a token.
+  auto bodies = Server().Requests().BodiesFor("/api");
+  ASSERT_FALSE(bodies.empty());
+  auto first = devserver::Json::parse(bodies.front());
+  EXPECT_EQ(first["command"], "MasterInitialGetRequest");
+  EXPECT_EQ(first["data"]["basic"]["atoken"], "");
+  EXPECT_EQ(first["data"]["basic"]["platform"], "android");
+  EXPECT_EQ(CountOf("UserSignupRequest"), 1);
+  EXPECT_EQ(LastData("UserSignupRequest")["userName"], "Mika");
+  EXPECT_EQ(LastData("UserSignupRequest")["birthYear"], 2000);
+  EXPECT_EQ(LastData("UserSignupRequest")["birthMonth"], 0);
+  // A new account has no tutorial step done: the tutorial world.
+  EXPECT_EQ(LastData("WorldInfoRequest")["worldId"], "novim-skyland-tutorial");
+  ASSERT_TRUE(RunUntil([] { return AreaArrivalPresenter::ArrivalCount() > 0; }));
+
+  // The avatar catalog came from the server, and its keys answer as present.
+  bool sawCatalog = false;
+  for (const auto& request : Server().Requests().Entries()) {
+    if (request.method == "GET" && request.target.find("/Android/catalog_v0.0.1.json") != std::string::npos) {
+      sawCatalog = true;
+    }
+  }
+  EXPECT_TRUE(sawCatalog);
+  EXPECT_TRUE(engine::AssetRegistry::Instance().HasKey("avatar/common/skin/avatar-sample_box"));
+
+}
+
+TEST_F(StartupFlowTest, MaintenanceShowsTheInformationPageAndNeverEntersTheWorld) {
+  Server().SetMaintenance(true);
+  ClientShell::Start();
+  SignUpAs("Mika");
+  ASSERT_TRUE(RunUntil([] { return !ShellStandInLog::OpenedWebViews().empty(); })) << "no maintenance page";
+  EXPECT_EQ(ShellStandInLog::OpenedWebViews().back(), Server().BaseUrl() + "/web/qk2/information");
+  engine::testing::RunFrames(300);
+  EXPECT_EQ(CountOf("WorldInfoRequest"), 0);
+  ASSERT_NE(Find<TitleScenePresenter>(), nullptr);
+  EXPECT_FALSE(Find<TitleScenePresenter>()->IsLoading());
+}
+
+TEST_F(StartupFlowTest, AForcedUpdateBlocksTheTitleAndItsTaps) {
+  Server().SetForceUpdate(true);
+  ClientShell::Start();
+  ASSERT_TRUE(RunUntil([] {
+    auto* title = Find<TitleScenePresenter>();
+    return title && title->IsLoading();
+  })) << "the title was never tapped";
+  ASSERT_TRUE(RunUntil([&] { return CountOf("UserGetRequest") >= 2; }));
+  engine::testing::RunFrames(300);
+  auto* title = Find<TitleScenePresenter>();
+  ASSERT_NE(title, nullptr);
+  EXPECT_TRUE(title->IsLoading());
+  const int asked = CountOf("UserGetRequest");
+  title->View()->OnClickedJoinButton();
+  engine::testing::RunFrames(30);
+  EXPECT_EQ(CountOf("UserGetRequest"), asked);
+  EXPECT_EQ(CountOf("WorldInfoRequest"), 0);
+  EXPECT_EQ(Find<SignUpPresenter>(), nullptr);
+}
+
+TEST_F(StartupFlowTest, ASignUpThatFailsOnTheNetworkCanBeRetried) {
+  ClientShell::DisableAutoTap();
+  UserRepository::Init();
+  SetServerReachable(false);
+  Open<SignUpSceneData>();
+  ASSERT_TRUE(RunUntil([] { return Find<SignUpPresenter>() != nullptr; }));
+  auto* presenter = Find<SignUpPresenter>();
+  presenter->View()->OnClickedSignUpButton();
+  EXPECT_TRUE(presenter->View()->IsAlertTermNotAgreedShown());
+  EXPECT_EQ(CountOf("UserGetRequest"), 0);
+
+  presenter->View()->SetTermAgreed(true);
+  presenter->View()->OnClickedSignUpButton();
+  ASSERT_TRUE(RunUntil([&] { return !presenter->IsLoading(); })) << "the failed sign-up kept the scene busy";
+  EXPECT_TRUE(presenter->View()->AreButtonsShown());
+
+  SetServerReachable(true);
+  presenter->View()->OnClickedSignUpButton();
+  EXPECT_TRUE(RunUntil([] { return Find<NamingPresenter>() != nullptr; }));
+}
+
+TEST_F(StartupFlowTest, ATitleTapThatFailsOnTheNetworkCanBeRetried) {
+  ClientShell::DisableAutoTap();
+  UserRepository::Init();
+  Await(LoginModel::Login());
+  ASSERT_TRUE(LoginModel::IsSuccess());
+  SetServerReachable(false);
+  Open<TitleSceneData>();
+  ASSERT_TRUE(RunUntil([] {
+    auto* title = Find<TitleScenePresenter>();
+    return title && !title->View()->OnClickedJoinButtonListener.empty();
+  }));
+  auto* title = Find<TitleScenePresenter>();
+  title->View()->OnClickedJoinButton();
+  EXPECT_TRUE(title->IsLoading());
+  title->View()->OnClickedJoinButton();  // ignored while the first runs
+  ASSERT_TRUE(RunUntil([&] { return !title->IsLoading(); })) << "the failed tap kept the title busy";
+  EXPECT_FALSE(title->View()->IsLoadingAnimationPlaying());
+
+  // The new account is not active yet: the retried tap gets through to "SignUp".
+  SetServerReachable(true);
+  title->View()->OnClickedJoinButton();
+  EXPECT_TRUE(RunUntil([] { return Find<SignUpPresenter>() != nullptr; }));
+}
+
+}  // namespace
+}  // namespace hv::testing
