@@ -1,13 +1,23 @@
 #include "App/ClientOptions.h"
 
 #include "App/ClientShell.h"
+#include "Base/HVException.h"
+#include "Base/ServiceLocator.h"
 #include "engine/App/Application.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Text/Unicode.h"
 
 #include <charconv>
+#include <csignal>
 #include <cstdlib>
 
 namespace hv {
+namespace {
+
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+}  // namespace
 
 std::string ClientOptions::Usage() {
   return "usage: hv-client [options]\n"
@@ -15,7 +25,9 @@ std::string ClientOptions::Usage() {
          "  --data-dir DIR       the persistent data directory\n"
          "  --frames N           exit with status 0 after N frames\n"
          "  --server URL         base address of the development server\n"
-         "  --auto-tap           tap the title screen once it shows (headless runs)\n"
+         "  --auto-tap           play the user's taps: title, terms and sign-up, naming\n"
+         "                       (headless runs)\n"
+         "  --user-name NAME     the name --auto-tap gives a new account (default Guest)\n"
          "  --log-level LEVEL    trace, debug, info, warning, error, critical or off\n";
 }
 
@@ -34,6 +46,15 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
       o.help = true;
     } else if (a == "--auto-tap") {
       o.autoTap = true;
+    } else if (a == "--user-name") {
+      auto v = value("--user-name");
+      if (!v) return std::nullopt;
+      const size_t units = engine::Unicode::Utf16Length(*v);
+      if (units < 1 || units > 16) {
+        error = "option --user-name needs 1 to 16 characters, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.userName = *v;
     } else if (a == "--data-dir") {
       auto v = value("--data-dir");
       if (!v) return std::nullopt;
@@ -88,10 +109,29 @@ int RunClient(const ClientOptions& options) {
   engine::Time::SetTargetFrameRate(30);
   engine::Debug::Log("hv-client starting at {} frames per second", engine::Time::targetFrameRate());
   ClientShell::RegisterScenes();
-  if (options.autoTap) ClientShell::EnableAutoTap();
+  if (options.autoTap) ClientShell::EnableAutoTap(options.userName);
+  // SIGINT and SIGTERM quit at the next frame, through the app's own quit.
+  stopSignal = 0;
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  const auto stopHandler = loop.AddHandler(engine::Phase::Update, [&app] {
+    if (stopSignal != 0 && !app.QuitRequested()) {
+      engine::Debug::Log("hv-client: signal {}, quitting", static_cast<int>(stopSignal));
+      app.Quit();
+    }
+  });
   ClientShell::Start();
   loop.Run(options.frames);
+  loop.RemoveHandler(stopHandler);
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   ClientShell::DisableAutoTap();
+  // Everything shuts down while the process is whole: pending work that ends now
+  // still finds the log and the services it uses.
+  // Work cut short by the shutdown is only logged: no error dialogs any more.
+  HVException::Handler()->Dispose();
+  ServiceLocator::Shutdown();
+  loop.ShutdownServices();
   engine::Debug::Log("hv-client stopped after {} frames", loop.Time().frameCount);
   return 0;
 }

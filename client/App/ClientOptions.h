@@ -14,7 +14,8 @@ struct ClientOptions {
   // Base address of the development server (game API, room channel, content).
   std::optional<std::string> server;
   long long frames = 0;  // 0: run until quit
-  bool autoTap = false;   // headless: taps the title's join area for the user
+  bool autoTap = false;   // headless: plays the user's taps through the start-up screens
+  std::string userName = "Guest";  // the name auto-tap gives a new account
   engine::LogLevel logLevel = engine::LogLevel::Info;
 
   // Parses argv (without the program name). On a bad option returns nullopt and

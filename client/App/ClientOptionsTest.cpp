@@ -9,8 +9,12 @@ using hv::ClientOptions;
 
 TEST(ClientOptionsTest, ParsesEveryOption) {
   std::string error;
-  auto o = ClientOptions::Parse({"--data-dir", "/tmp/x", "--frames", "12", "--log-level", "warning"}, error);
+  auto o = ClientOptions::Parse({"--data-dir", "/tmp/x", "--frames", "12", "--log-level", "warning", "--auto-tap",
+                                 "--user-name", "ミカ"},
+                                error);
   ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->autoTap);
+  EXPECT_EQ(o->userName, "ミカ");
   EXPECT_EQ(*o->dataDir, "/tmp/x");
   EXPECT_EQ(o->frames, 12);
   EXPECT_EQ(o->logLevel, engine::LogLevel::Warning);
@@ -28,6 +32,8 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
       {{"--frames", "3x"}, "option --frames needs a whole number of frames, not '3x'"},
       {{"--log-level", "loud"}, "unknown log level 'loud'"},
       {{"--data-dir", ""}, "option --data-dir needs a directory"},
+      {{"--user-name", ""}, "option --user-name needs 1 to 16 characters, not ''"},
+      {{"--user-name", "abcdefghijklmnopq"}, "option --user-name needs 1 to 16 characters, not 'abcdefghijklmnopq'"},
       {{"--server", "ftp://x"}, "option --server needs an http or https address, not 'ftp://x'"},
   };
   for (auto& c : cases) {

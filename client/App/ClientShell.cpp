@@ -30,7 +30,11 @@ namespace {
 struct AutoTap {
   engine::FrameLoop* loop = nullptr;
   engine::FrameLoop::HandlerId handler = 0;
-  engine::Ref<TitleScenePresenter> tapped;
+  std::string userName;
+  // The screens already played, so that each visit is played once.
+  engine::Ref<TitleScenePresenter> title;
+  engine::Ref<SignUpPresenter> signUp;
+  engine::Ref<NamingPresenter> naming;
 };
 AutoTap& Tapper() {
   static AutoTap tapper;
@@ -71,20 +75,36 @@ void ClientShell::Start() {
   ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<BootstrapSceneData>()).Forget();
 }
 
-void ClientShell::EnableAutoTap() {
+void ClientShell::EnableAutoTap(std::string userName) {
   DisableAutoTap();
   auto& tapper = Tapper();
+  tapper.userName = std::move(userName);
   tapper.loop = &engine::FrameLoop::Current();
   tapper.handler = tapper.loop->AddHandler(engine::Phase::Update, [] {
-    auto* title = engine::SceneManager::Instance().FindFirstObjectByType<TitleScenePresenter>();
-    // Once per title visit, after its start has wired the join area.
-    if (!title || Tapper().tapped.Get() == title || !title->View() ||
-        title->View()->OnClickedJoinButtonListener.empty()) {
-      return;
+    auto& scenes = engine::SceneManager::Instance();
+    auto& played = Tapper();
+    // Each screen once it has wired its buttons.
+    auto* title = scenes.FindFirstObjectByType<TitleScenePresenter>();
+    if (title && played.title.Get() != title && title->View() &&
+        !title->View()->OnClickedJoinButtonListener.empty()) {
+      played.title = title;
+      engine::Debug::Log("auto-tap: the title's join area");
+      title->View()->OnClickedJoinButton();
     }
-    Tapper().tapped = title;
-    engine::Debug::Log("auto-tap: the title's join area");
-    title->View()->OnClickedJoinButton();
+    auto* signUp = scenes.FindFirstObjectByType<SignUpPresenter>();
+    if (signUp && played.signUp.Get() != signUp && signUp->View() && signUp->View()->IsSignUpButtonWired()) {
+      played.signUp = signUp;
+      engine::Debug::Log("auto-tap: agreeing to the terms and signing up");
+      signUp->View()->SetTermAgreed(true);
+      signUp->View()->OnClickedSignUpButton();
+    }
+    auto* naming = scenes.FindFirstObjectByType<NamingPresenter>();
+    if (naming && played.naming.Get() != naming && naming->View() && naming->View()->IsNameSetButtonWired()) {
+      played.naming = naming;
+      engine::Debug::Log("auto-tap: naming the account '{}'", played.userName);
+      naming->View()->SetNamingFieldText(played.userName);
+      naming->View()->OnClickedNameSetButton();
+    }
   });
 }
 

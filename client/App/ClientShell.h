@@ -6,7 +6,7 @@
 //   hv::ClientShell::RegisterScenes();                 // once per frame loop
 //   hv::ClientShell::UseDevelopServer("http://127.0.0.1:8080");
 //   hv::ClientShell::Start();                          // Bootstrap → Setup → Title …
-//   hv::ClientShell::EnableAutoTap();                  // every new title is tapped once
+//   hv::ClientShell::EnableAutoTap("Guest");           // taps through the start-up screens
 //
 // Main thread only.
 
@@ -26,8 +26,10 @@ class ClientShell {
   static void UseDevelopServer(const std::string& baseUrl);
   // Opens the bootstrap scene, not awaited.
   static void Start();
-  // Taps the join area of every title scene once, when it has started.
-  static void EnableAutoTap();
+  // Plays the user's part for headless runs, once per visit of each screen: taps the
+  // title's join area, agrees to the terms and signs up, and names a new account
+  // `userName` (1 to 16 UTF-16 code units).
+  static void EnableAutoTap(std::string userName = "Guest");
   static void DisableAutoTap();
 };
 

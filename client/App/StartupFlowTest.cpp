@@ -43,7 +43,7 @@ class StartupFlowTest : public SessionFixture {
     TitleScenePresenter::ResetForTesting();
     ClientShell::UseDevelopServer(Server().BaseUrl());
     ClientShell::RegisterScenes();
-    ClientShell::EnableAutoTap();
+    ClientShell::EnableAutoTap("Mika");
   }
   void TearDown() override {
     ClientShell::DisableAutoTap();
@@ -59,18 +59,15 @@ class StartupFlowTest : public SessionFixture {
   static bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
     return engine::testing::RunUntilReal(done, limit);
   }
-  // Ticks the terms and presses sign-up in "SignUp", then names the account.
-  void SignUpAs(const std::string& name) {
+  // The auto-tap ticks the terms, signs up and names the account "Mika"; a second
+  // confirmation while that sign-up runs must not sign up again.
+  void SignUpAsMika() {
     ASSERT_TRUE(RunUntil([] { return Find<SignUpPresenter>() != nullptr; })) << "SignUp never opened";
-    SignUpView* view = Find<SignUpPresenter>()->View();
-    view->SetTermAgreed(true);
-    view->OnClickedSignUpButton();
-    ASSERT_TRUE(RunUntil([] { return Find<NamingPresenter>() != nullptr; })) << "FirstPlay never opened";
-    NamingView* naming = Find<NamingPresenter>()->View();
-    naming->SetNamingFieldText(name);
-    // A second confirmation while the sign-up runs must not sign up again.
-    naming->OnClickedNameSetButton();
-    naming->OnClickedNameSetButton();
+    ASSERT_TRUE(RunUntil([] {
+      auto* naming = Find<NamingPresenter>();
+      return naming && naming->View()->UserName() == "Mika";
+    })) << "FirstPlay never named the account";
+    Find<NamingPresenter>()->View()->OnClickedNameSetButton();
   }
   // Points the API at a closed port (or back at the server).
   void SetServerReachable(bool reachable) {
@@ -97,9 +94,9 @@ class StartupFlowTest : public SessionFixture {
   }
 };
 
-TEST_F(StartupFlowTest, AFreshDeviceSignsUpNamesItselfAndRequestsTheWorld) {
+TEST_F(StartupFlowTest, AFreshDeviceSignsUpRequestsTheWorldAndLogsOutToSignUp) {
   ClientShell::Start();
-  SignUpAs("Mika");
+  SignUpAsMika();
   ASSERT_TRUE(WorldEntryRequested()) << "no world entry";
 
   // The first request of the launch was the master data, without a token.
@@ -127,12 +124,19 @@ TEST_F(StartupFlowTest, AFreshDeviceSignsUpNamesItselfAndRequestsTheWorld) {
   EXPECT_TRUE(sawCatalog);
   EXPECT_TRUE(engine::AssetRegistry::Instance().HasKey("avatar/common/skin/avatar-sample_box"));
 
+  // Logging out forgets the account here and opens "SignUp".
+  ASSERT_FALSE(ApiParameter::GetValue(ApiParameter::AtokenKey).empty());
+  ClientShell::DisableAutoTap();
+  LogoutPresenter::Logout();
+  ASSERT_TRUE(RunUntil([] { return Find<SignUpPresenter>() != nullptr; })) << "logout did not open SignUp";
+  EXPECT_TRUE(ApiParameter::GetValue(ApiParameter::AtokenKey).empty());
+  EXPECT_FALSE(UserRepository::GetInstance() && UserRepository::GetInstance()->IsSignUp());
 }
 
 TEST_F(StartupFlowTest, MaintenanceShowsTheInformationPageAndNeverEntersTheWorld) {
   Server().SetMaintenance(true);
   ClientShell::Start();
-  SignUpAs("Mika");
+  SignUpAsMika();
   ASSERT_TRUE(RunUntil([] { return !ShellStandInLog::OpenedWebViews().empty(); })) << "no maintenance page";
   EXPECT_EQ(ShellStandInLog::OpenedWebViews().back(), Server().BaseUrl() + "/web/qk2/information");
   engine::testing::RunFrames(300);

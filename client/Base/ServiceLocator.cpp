@@ -58,7 +58,7 @@ engine::Component* ServiceLocator::CreateBehaviourObject(std::string name,
   }
 }
 
-void ServiceLocator::ResetForTesting() {
+void ServiceLocator::Shutdown() {
   auto& map = Services();
   for (auto& [key, entry] : map) {
     if (auto* d = dynamic_cast<IDisposable*>(entry.Live())) d->Dispose();

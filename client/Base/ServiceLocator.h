@@ -118,8 +118,11 @@ class ServiceLocator {
     }
   }
 
-  // Tests: disposes and forgets every service.
-  static void ResetForTesting();
+  // Disposes and forgets every service: once when the app stops, while the frame
+  // loop still exists, so that no subscription outlives what it observes.
+  static void Shutdown();
+  // Tests: the same, between tests.
+  static void ResetForTesting() { Shutdown(); }
   static size_t Count();
 
  private:

@@ -71,6 +71,22 @@ TEST_F(GFHVExceptionHandlerTest, ReleaseBuildsOnlyLogUnlessTheAppAsksForTheDialo
   EXPECT_EQ(dialog->RawMessage(), "plain");
 }
 
+// No dialog template: the dialog cannot be shown, which is logged and not handled
+// again as a failure of its own (that would ask for another dialog without end).
+class GFHVExceptionHandlerWithoutDialogTest : public GFHVExceptionHandlerTest {
+ protected:
+  void RegisterMoreTemplates() override {}
+};
+
+TEST_F(GFHVExceptionHandlerWithoutDialogTest, AnErrorDialogThatCannotBeShownIsOnlyLogged) {
+  engine::Debug::SetDebugBuild(true);
+  ASSERT_TRUE(GFHVExceptionHandler::InstallIfWanted(false));
+  FailNextFrameAsync(std::make_exception_ptr(HVCoreException("first"))).Forget();
+  engine::testing::RunFrames(30);
+  EXPECT_EQ(loader().GetLoadedDialog<MessageDialog>(), nullptr);
+  EXPECT_EQ(failures.size(), 1u);
+}
+
 TEST(GFHVExceptionHandlerStripTest, BracketedPartsAndTheSpaceAfterThemGo) {
   const std::pair<const char*, const char*> cases[] = {
       {"[jp.example.world] Dialog master is missing", "Dialog master is missing"},

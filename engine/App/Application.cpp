@@ -77,7 +77,7 @@ Application::Application(FrameLoop& loop)
     : loop_(loop),
       identifier_(HV_APP_ID),
       version_(HV_VERSION),
-      buildVersion_(HV_VERSION),
+      buildVersion_(HV_BUILD_NUMBER),
       opener_(std::make_shared<DesktopUrlOpener>()) {
   // DataRoot knows the XDG defaults itself, but not the test directory.
   if (!EnvText("HV_DATA_DIR").empty()) {

@@ -55,7 +55,7 @@ class Application {
   /* IDENTITY */
   const std::string& identifier() const { return identifier_; }
   void SetIdentifier(std::string id);
-  // The store version ("1.4.0") and the build's own version text.
+  // The store version ("1.4.0") and the internal build number ("230").
   const std::string& version() const { return version_; }
   void SetVersion(std::string v) { version_ = std::move(v); }
   const std::string& buildVersion() const { return buildVersion_; }

@@ -37,18 +37,20 @@ FrameLoop::FrameLoop(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
   lastFrameClock_ = clock_->Now();
 }
 
-FrameLoop::~FrameLoop() {
+void FrameLoop::ShutdownServices() {
   // Services may still use the loop (handlers, Current()) while they shut down.
-  {
-    Installation keepCurrent(this);
-    shuttingDown_ = true;
-    for (size_t i = services_.size(); i-- > 0;) {
-      auto owner = std::move(services_[i].owner);
-      owner.reset();
-      services_[i].raw = nullptr;
-    }
-    services_.clear();
+  Installation keepCurrent(this);
+  shuttingDown_ = true;
+  for (size_t i = services_.size(); i-- > 0;) {
+    auto owner = std::move(services_[i].owner);
+    owner.reset();
+    services_[i].raw = nullptr;
   }
+  services_.clear();
+}
+
+FrameLoop::~FrameLoop() {
+  ShutdownServices();
   {
     std::lock_guard lock(posted_->mutex);
     posted_->open = false;

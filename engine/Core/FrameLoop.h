@@ -116,6 +116,10 @@ class FrameLoop {
     services_.push_back(ServiceEntry{&ServiceKey<T>, raw, std::move(owned)});
     return *static_cast<T*>(raw);
   }
+  // Destroys the services now (latest first); none can be made afterwards. The app
+  // calls it before the process exits, so that services shutting down still find
+  // everything else alive; the destructor does it for loops that never called it.
+  void ShutdownServices();
   template <class T>
   T* FindService() {
     for (auto& e : services_) {

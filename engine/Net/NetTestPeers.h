@@ -11,6 +11,8 @@
 //
 // Every peer binds loopback only and stops (and joins its threads) in its destructor.
 
+#include "engine/Core/ChildProcess.h"
+
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
@@ -100,62 +102,7 @@ inline bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds
   return pred();
 }
 
-// A child process with its standard output on a pipe; stopped with SIGTERM.
-class ChildProcess {
- public:
-  ~ChildProcess() { Stop(); }
-  bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {}) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    std::vector<std::string> envStore(extraEnv);
-    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
-    std::vector<char*> env;
-    for (auto& e : envStore) env.push_back(e.data());
-    env.push_back(nullptr);
-    int rc = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) {
-      close(fds[0]);
-      pid_ = -1;
-      return false;
-    }
-    out_ = fds[0];
-    return true;
-  }
-  // One line of the child's output (bounded by the child: it exits or prints).
-  std::optional<std::string> ReadLine() {
-    std::string line;
-    char c;
-    while (read(out_, &c, 1) == 1) {
-      if (c == '\n') return line;
-      line += c;
-    }
-    return std::nullopt;
-  }
-  void Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-      pid_ = -1;
-    }
-    if (out_ >= 0) close(out_);
-    out_ = -1;
-  }
-  bool Running() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-  int out_ = -1;
-};
+using ChildProcess = engine::ChildProcess;
 
 // Debian's nginx serving a content dir on a free loopback port, as the current user.
 class NginxPeer {
@@ -178,7 +125,7 @@ class NginxPeer {
                           << "  server {\n    listen 127.0.0.1:" << port_ << ";\n    root " << contentDir
                           << ";\n  }\n}\n";
       process_ = std::make_unique<ChildProcess>();
-      if (!process_->Start({*nginx, "-p", dir_.Path(), "-e", dir_.Path() + "/error.log", "-c", conf})) {
+      if (!process_->Start({*nginx, "-p", dir_.Path(), "-e", dir_.Path() + "/error.log", "-c", conf}, {.errorsToOutput = false})) {
         return Fail("nginx did not start");
       }
       if (WaitFor([&] { return CanConnect(port_); }, std::chrono::seconds(5))) return true;
@@ -210,7 +157,8 @@ class NodeWsPeer {
     if (!node) return Fail("node is not installed (scripts/setup installs nodejs and node-ws)");
     process_ = std::make_unique<ChildProcess>();
     if (!process_->Start({*node, RepoRoot() + "/tests/peers/ws-peer.js", std::to_string(port)},
-                         {"NODE_PATH=/usr/share/nodejs:" + RepoRoot() + "/tests/peers/node_modules"})) {
+                         {.extraEnvironment = {"NODE_PATH=/usr/share/nodejs:" + RepoRoot() + "/tests/peers/node_modules"},
+                          .errorsToOutput = false})) {
       return Fail("node did not start");
     }
     auto line = process_->ReadLine();

@@ -78,5 +78,25 @@ TEST_F(FadeTransitionTest, CoversTheSwapUpToTheSceneAlphaAndUncoversBeforeTheNew
   }
 }
 
+// A scene change during the fade takes the transition away: the transition ends as
+// cancelled, reports no error and touches nothing of itself afterwards.
+TEST_F(FadeTransitionTest, AReplacementDuringTheFadeEndsTheTransitionQuietly) {
+  hv::FadeTransition::RegisterScene(engine::Color(0, 0, 0, 1), 1.f);
+  for (int fadeFrames : {3, 20}) {  // while covering, and while uncovering
+    Replace("Old");
+    Service().ReplaceSceneAsync(std::make_shared<SceneData>("New"), std::make_shared<hv::FadeTransitionSceneData>())
+        .Forget();
+    ASSERT_TRUE(engine::testing::RunUntil([&] { return Transition() != nullptr; }, 50));
+    engine::testing::RunFrames(fadeFrames);
+    ASSERT_NE(Transition(), nullptr) << fadeFrames;
+    Replace("Old");
+    engine::testing::RunFrames(60);
+    EXPECT_FALSE(Loaded(hv::FadeTransitionSceneData::Name)) << fadeFrames;
+    EXPECT_TRUE(Loaded("Old")) << fadeFrames;
+    EXPECT_FALSE(Loaded("New")) << fadeFrames;
+    EXPECT_TRUE(unobserved.empty()) << fadeFrames << ": " << (unobserved.empty() ? "" : unobserved.front());
+  }
+}
+
 }  // namespace
 }  // namespace hvtest

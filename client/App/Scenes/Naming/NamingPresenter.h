@@ -35,6 +35,8 @@ class NamingView : public engine::Behaviour {
   void SetBirthMonth(int month) { birthMonth_ = month; }
 
   void OnClickedNameSetButton();
+  // True once the scene listens to the name confirmation.
+  bool IsNameSetButtonWired() const { return nameSet_.HasObservers(); }
   void OnClickedYearSetButton() { yearSet_.OnNext(engine::Unit{}); }
   void OnClickedMonthSetButton() { monthSet_.OnNext(engine::Unit{}); }
   void OnClickedBackButton() { back_.OnNext(engine::Unit{}); }

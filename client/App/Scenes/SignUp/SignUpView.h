@@ -23,6 +23,8 @@ class SignUpView : public engine::Behaviour {
   engine::Observable<engine::Unit> OnClickedSignInButtonObservable() const { return signInButtonSubject_.AsObservable(); }
   void OnClickedSignUpButton() { signUpButtonSubject_.OnNext(engine::Unit{}); }
   void OnClickedSignInButton() { signInButtonSubject_.OnNext(engine::Unit{}); }
+  // True once the scene listens to the sign-up button.
+  bool IsSignUpButtonWired() const { return signUpButtonSubject_.HasObservers(); }
   void OnClickedSettingsButton();
 
   void DisableButtons() { areButtonsShown_ = false; }

@@ -1,0 +1,51 @@
+#include "engine/Core/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+TEST(ChildProcessTest, ReadsLinesIncludingAnUnterminatedLastOneAndReportsTheExitCode) {
+  ChildProcess child;
+  ASSERT_TRUE(child.Start({"/bin/sh", "-c", "echo one; echo err >&2; printf 'two\\nthree'; exit 3"}));
+  std::vector<std::string> lines;
+  while (auto line = child.ReadLine()) lines.push_back(*line);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "err", "two", "three"}));
+  EXPECT_EQ(child.Wait(), 3);
+  EXPECT_FALSE(child.Running());
+  EXPECT_EQ(child.Wait(), -1);
+}
+
+TEST(ChildProcessTest, WritesToAFileWithTheExtraEnvironment) {
+  const auto path = std::filesystem::temp_directory_path() / ("child-process-test-" + std::to_string(::getpid()));
+  ChildProcess child;
+  ASSERT_TRUE(child.Start({"/bin/sh", "-c", "echo \"$HV_CHILD_VALUE\"; echo oops >&2"},
+                          {.outputFile = path, .extraEnvironment = {"HV_CHILD_VALUE=a b"}}));
+  EXPECT_EQ(child.ReadLine(std::chrono::milliseconds(10)), std::nullopt);
+  EXPECT_EQ(child.Wait(), 0);
+  std::stringstream text;
+  text << std::ifstream(path).rdbuf();
+  EXPECT_EQ(text.str(), "a b\noops\n");
+  std::filesystem::remove(path);
+}
+
+TEST(ChildProcessTest, StopEndsALongChildAndAMissingProgramDoesNotStart) {
+  ChildProcess child;
+  ASSERT_TRUE(child.Start({"/bin/sleep", "30"}));
+  EXPECT_FALSE(child.Start({"/bin/true"})) << "one child at a time";
+  EXPECT_EQ(child.ReadLine(std::chrono::milliseconds(20)), std::nullopt) << "a timeout gives no line";
+  EXPECT_EQ(child.Stop(), 128 + SIGTERM);
+
+  ChildProcess missing;
+  EXPECT_FALSE(missing.Start({"/nonexistent/program"}));
+  EXPECT_FALSE(missing.Running());
+}
+
+}  // namespace
+}  // namespace engine
