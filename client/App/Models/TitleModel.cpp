@@ -18,16 +18,6 @@
 
 namespace hv {
 
-namespace {
-std::shared_ptr<Address>& CurrentAddressSlot() {
-  static std::shared_ptr<Address> address;
-  return address;
-}
-}  // namespace
-
-std::shared_ptr<Address> TitleModel::CurrentAddress() { return CurrentAddressSlot(); }
-void TitleModel::SetCurrentAddress(std::shared_ptr<Address> address) { CurrentAddressSlot() = std::move(address); }
-
 engine::Task<void> TitleModel::UnlockAllDefaultAvatars(engine::CancellationToken ct) {
   auto& avatars = IAvatarRepository::Current();
   std::vector<engine::Task<void>> loads;
@@ -38,7 +28,7 @@ engine::Task<void> TitleModel::UnlockAllDefaultAvatars(engine::CancellationToken
 }
 
 engine::Task<void> TitleModel::LoadAreaAsync(std::string areaName) {
-  SetCurrentAddress(std::make_shared<Address>(areaName, std::string()));
+  UserRepository::GetInstance()->SetCurrentAddress(std::make_shared<Address>(areaName, std::string()));
   engine::Debug::Log("world entry: requesting the world information of '{}'", areaName);
   auto asking = AreaInformationService::GetWorldInfo(areaName);
   co_await asking;
@@ -48,7 +38,7 @@ engine::Task<void> TitleModel::LoadAreaAsync(std::string areaName) {
 }
 
 engine::Task<void> TitleModel::LoadTutorialAsync() {
-  SetCurrentAddress(std::make_shared<Address>(TutorialAreaName, std::string()));
+  UserRepository::GetInstance()->SetCurrentAddress(std::make_shared<Address>(TutorialAreaName, std::string()));
   engine::Debug::Log("world entry: requesting the world information of '{}'", TutorialAreaName);
   auto asking = AreaInformationService::GetWorldInfo(TutorialAreaName);
   co_await asking;

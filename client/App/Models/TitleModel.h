@@ -30,10 +30,6 @@ class TitleModel : public ModelBase {
   static void FixedLandscapeMode();
   static void GetProfileAsync();
   static void GetWalletInfoAsync();
-
-  // Where the user is going or is (the user repository has no place for it yet).
-  static std::shared_ptr<Address> CurrentAddress();
-  static void SetCurrentAddress(std::shared_ptr<Address> address);
 };
 
 }  // namespace hv

@@ -5,7 +5,7 @@
 namespace hv {
 
 bool Logout::IsUnlock() {
-  const UserRepository* repository = UserRepository::GetInstance();
+  const auto repository = UserRepository::GetInstance();
   return repository != nullptr && repository->IsSignUp();
 }
 

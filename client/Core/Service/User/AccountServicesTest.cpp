@@ -129,25 +129,26 @@ TEST_F(AccountServicesTest, RepositoryReloadsSavedValuesAndMovesAPlainTwitterTok
   prefs.SetString(UserRepository::TwitterTokenPlainKey, "tw-secret");
   UserRepository::Init();
   UserRepository& repo = *UserRepository::GetInstance();
-  EXPECT_NE(repo.UID(), 0u);
-  EXPECT_EQ(ApiParameter::GetValue(ApiParameter::UidKey), std::to_string(repo.UID()));
+  auto user = repo.UserData();
+  EXPECT_NE(user->UID(), 0u);
+  EXPECT_EQ(ApiParameter::GetValue(ApiParameter::UidKey), std::to_string(user->UID()));
   EXPECT_EQ(ApiParameter::GetValue(ApiParameter::UserIdKey), "1234");
   EXPECT_EQ(ApiParameter::GetValue(ApiParameter::UnameKey), "Mika");
-  EXPECT_EQ(repo.TwitterToken(), "tw-secret");
+  EXPECT_EQ(user->TwitterToken(), "tw-secret");
   EXPECT_FALSE(prefs.HasKey(UserRepository::TwitterTokenPlainKey));
 
   repo.CreateDeviceUIDIfNeed();
-  const std::string made = repo.DeviceUID();
+  const std::string made = user->DeviceUID();
   EXPECT_EQ(made.rfind("1234_", 0), 0u);
   EXPECT_EQ(prefs.GetString(UserRepository::DeviceUIDKey), made);
   repo.CreateDeviceUIDIfNeed();
-  EXPECT_EQ(repo.DeviceUID(), made);
+  EXPECT_EQ(user->DeviceUID(), made);
 }
 
 TEST_F(AccountServicesTest, ASavedUserIdOfZeroCountsAsMissing) {
   engine::Preferences::Default().SetInt(UserRepository::UserIDKey, 0);
   UserRepository::Init();
-  EXPECT_EQ(UserRepository::GetInstance()->UserID(), 0);
+  EXPECT_EQ(UserRepository::GetInstance()->UserData()->UserID(), 0);
   EXPECT_FALSE(ApiParameter::IsExist(ApiParameter::UserIdKey));
   EXPECT_FALSE(UserRepository::GetInstance()->IsSignUp());
 }
