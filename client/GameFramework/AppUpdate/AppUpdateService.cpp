@@ -67,7 +67,7 @@ engine::Task<bool> AppUpdateService::TryUpdateAsync(std::string minVersion, engi
   const engine::CancellationToken serviceLife = lifetime_.Token();
   auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, serviceLife);
   const engine::CancellationToken token = linked.Token();
-  std::optional<bool> toStore;
+  bool toStore = false;
   bool canceled = false;
   try {
     auto showing = ShowDialogAsync(AssetsLoader, token);
@@ -76,8 +76,7 @@ engine::Task<bool> AppUpdateService::TryUpdateAsync(std::string minVersion, engi
     canceled = true;
   }
   if (serviceLife.IsCancellationRequested()) throw engine::OperationCanceledException("The operation was canceled.");
-  // No dialog to show: nothing would tell the user why the app stops, so it does not.
-  if (canceled || !toStore || token.IsCancellationRequested()) co_return false;
+  if (canceled || token.IsCancellationRequested()) co_return false;
 
   // Read now: a quit listener may take the service down.
   const bool quit = appQuitIfUpdateRequired_;
@@ -95,14 +94,18 @@ engine::Task<bool> AppUpdateService::TryUpdateAsync(std::string minVersion, engi
   }
   if (serviceLife.IsCancellationRequested()) throw engine::OperationCanceledException("The operation was canceled.");
   if (canceled) co_return false;
-  co_return *toStore;
+  co_return toStore;
 }
 
-engine::Task<std::optional<bool>> AppUpdateService::ShowDialogAsync(std::shared_ptr<IIconTextureLoader> iconLoader,
-                                                                    engine::CancellationToken ct) {
+engine::Task<bool> AppUpdateService::ShowDialogAsync(std::shared_ptr<IIconTextureLoader> iconLoader,
+                                                     engine::CancellationToken ct) {
   auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<AppUpdateDialog>(nullptr, ct);
   AppUpdateDialog* dialog = co_await load;
-  if (!dialog) co_return std::nullopt;
+  // The update is still required: the options below apply all the same.
+  if (!dialog) {
+    engine::Debug::LogWarning("An update of the app is required, but no update dialog could be loaded.");
+    co_return false;
+  }
 
   // The first answer wins: OK decides before it closes, so OK reads as true.
   engine::TaskCompletionSource<bool> answer;

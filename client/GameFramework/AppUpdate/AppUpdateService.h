@@ -16,7 +16,6 @@
 #include "View/UI/IAssetsLoader.h"
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace hv {
@@ -32,10 +31,10 @@ class AppUpdateService : public GFIAppUpdateService {
   bool WaitForeverIfUpdateRequired() const { return waitForeverIfUpdateRequired_; }
 
   // Shows the update dialog when one is required. OK with a store address opens it and
-  // makes the result true; no store address, close or destruction make it false. After
-  // the dialog: 1 second, then quit and/or wait for ever by the options, else the
-  // result. False at once when no update is required, no dialog could be loaded or the
-  // caller cancels; the service's own end cancels the attempt.
+  // makes the result true; no store address, close, destruction or no dialog to load
+  // make it false. After the dialog: 1 second, then quit and/or wait for ever by the
+  // options, else the result. False at once when no update is required or the caller
+  // cancels; the service's own end cancels the attempt.
   engine::Task<bool> TryUpdateAsync(std::string minVersion, engine::CancellationToken ct) override;
 
   // Both versions positive integers and the app's the lower. An empty text on either
@@ -49,10 +48,10 @@ class AppUpdateService : public GFIAppUpdateService {
   std::shared_ptr<IIconTextureLoader> AssetsLoader;
 
  private:
-  // Loads, shows and awaits the dialog; true when the store page was opened, none when
-  // no dialog was loaded. Takes nothing of the service, which may be gone when it resumes.
-  static engine::Task<std::optional<bool>> ShowDialogAsync(std::shared_ptr<IIconTextureLoader> iconLoader,
-                                                           engine::CancellationToken ct);
+  // Loads, shows and awaits the dialog; true when the store page was opened. Takes
+  // nothing of the service, which may be gone when it resumes.
+  static engine::Task<bool> ShowDialogAsync(std::shared_ptr<IIconTextureLoader> iconLoader,
+                                            engine::CancellationToken ct);
 
   bool appQuitIfUpdateRequired_ = true;
   bool waitForeverIfUpdateRequired_ = true;

@@ -236,13 +236,18 @@ class AppUpdateServiceWithoutDialogTest : public AppUpdateServiceTest {
   void RegisterMoreTemplates() override {}
 };
 
-TEST_F(AppUpdateServiceWithoutDialogTest, ARequiredUpdateWithNoDialogToShowYieldsFalseAtOnce) {
+TEST_F(AppUpdateServiceWithoutDialogTest, ARequiredUpdateWithNoDialogToShowStillKeepsToTheOptions) {
   auto& service = FreshService();
-  service.SetAppQuitIfUpdateRequired(true);
+  auto answered = service.TryUpdateAsync("11", {});
+  engine::testing::AdvanceSeconds(0.9);
+  EXPECT_FALSE(answered.IsCompleted());
+  EXPECT_FALSE(Await(answered));
+
+  // A forced update is not skipped because its dialog is missing.
   service.SetWaitForeverIfUpdateRequired(true);
-  auto attempt = service.TryUpdateAsync("11", {});
-  EXPECT_FALSE(Await(attempt));
-  EXPECT_FALSE(engine::Application::Instance().QuitRequested());
+  auto held = service.TryUpdateAsync("11", {});
+  engine::testing::AdvanceSeconds(30.0);
+  EXPECT_FALSE(held.IsCompleted());
   EXPECT_TRUE(failures.empty());
 }
 
