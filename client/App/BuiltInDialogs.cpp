@@ -1,5 +1,6 @@
 #include "App/BuiltInDialogs.h"
 
+#include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/MessageDialog.h"
 #include "View/UI/OkCancelDialog.h"
@@ -25,6 +26,7 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
       dialog.SetCancelButton(MakeButton("CancelButton", &body, {-150, -120}));
     });
   });
+  add("AppUpdateDialog", [](engine::SceneObject* parent) { return AppUpdateDialog::BuildTemplate(parent); });
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }

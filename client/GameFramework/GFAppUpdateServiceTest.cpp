@@ -1,5 +1,6 @@
 #include "GameFramework/GFAppUpdateService.h"
 
+#include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "GameFramework/GFDialogService.h"
 #include "GameFramework/GFIAppUpdateService.h"
 #include "GameFramework/GFRemoteConfigServiceFake.h"
@@ -26,6 +27,8 @@ class GFAppUpdateServiceTest : public DialogFixture {
  protected:
   void RegisterMoreTemplates() override {
     RegisterTemplate<MessageDialog>("MessageDialog", WireMessage<MessageDialog>);
+    engine::AssetRegistry::Instance().RegisterTemplate("Dialogs/AppUpdateDialog", AppUpdateDialog::BuildTemplate);
+    masterEntries_.push_back({{"dialogName", "AppUpdateDialog"}, {"Asset", "Dialogs/AppUpdateDialog"}});
   }
   void SetUp() override {
     DialogFixture::SetUp();
@@ -74,6 +77,7 @@ TEST_F(GFAppUpdateServiceTest, OnlyAMinimumAboveTheAppsVersionHoldsTransitionsFo
     engine::testing::RunFrames(90);
     EXPECT_EQ(!init.IsCompleted(), c.waits) << c.minVersion;
     EXPECT_EQ(TransitionsWait(), c.waits) << c.minVersion;
+    EXPECT_EQ(loader().GetLoadedDialog<AppUpdateDialog>() != nullptr, c.waits) << c.minVersion;
     EXPECT_TRUE(failures.empty()) << c.minVersion;
   }
 }

@@ -7,6 +7,7 @@
 #include "Base/Exceptions/DefaultHVExceptionHandler.h"
 #include "Base/HVException.h"
 #include "Base/ProtobufService.h"
+#include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "GameFramework/GFAddressRegistryService.h"
 #include "GameFramework/GFAdsService.h"
 #include "GameFramework/GFAnalyticsService.h"
@@ -53,6 +54,9 @@ class GFSetupServiceTest : public DialogFixture {
  protected:
   void RegisterMoreTemplates() override {
     RegisterTemplate<MessageDialog>("MessageDialog", WireMessage<MessageDialog>);
+    // A required update shows this dialog and holds the title phase on it.
+    engine::AssetRegistry::Instance().RegisterTemplate("Dialogs/AppUpdateDialog", AppUpdateDialog::BuildTemplate);
+    masterEntries_.push_back({{"dialogName", "AppUpdateDialog"}, {"Asset", "Dialogs/AppUpdateDialog"}});
   }
   void SetUp() override {
     DialogFixture::SetUp();

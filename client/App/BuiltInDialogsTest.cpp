@@ -1,0 +1,51 @@
+#include "App/BuiltInDialogs.h"
+
+#include "GameFramework/AppUpdate/AppUpdateDialog.h"
+
+#include "Base/ServiceLocator.h"
+#include "View/UI/DialogService.h"
+#include "View/UI/DialogTemplates.h"
+#include "View/UI/MessageDialog.h"
+
+#include "engine/Core/Testing.h"
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+using namespace dialog_templates;
+
+// The app's own master, not the dialog fixture's: a scene with the "UI" root only.
+class BuiltInDialogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServiceLocator::ResetForTesting();
+    auto* canvas = MakeRect("Canvas", engine::SceneObject::Create("UI"));
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasRaycaster>();
+    RegisterBuiltInDialogs(engine::AssetRegistry::Instance());
+  }
+  void TearDown() override { ServiceLocator::ResetForTesting(); }
+
+  template <class T>
+  T* Load() {
+    auto task = ServiceLocator::Get<DialogService>()->LoadDialogAsync<T>(nullptr, {});
+    EXPECT_TRUE(engine::testing::RunUntil([&] { return task.IsCompleted(); }, 300));
+    return task.Result();
+  }
+
+  engine::testing::TestLoop loop_;
+};
+
+TEST_F(BuiltInDialogsTest, TheMasterListsTheUpdateDialogWithItsParts) {
+  auto* dialog = Load<AppUpdateDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(dialog->okButton(), nullptr);
+  EXPECT_NE(dialog->closeButton(), nullptr);
+  EXPECT_NE(dialog->iconImage(), nullptr);
+  EXPECT_NE(Load<MessageDialog>(), nullptr);
+}
+
+}  // namespace
+}  // namespace hv
