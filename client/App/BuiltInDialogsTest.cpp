@@ -21,9 +21,7 @@ class BuiltInDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ServiceLocator::ResetForTesting();
-    auto* canvas = MakeRect("Canvas", engine::SceneObject::Create("UI"));
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::CanvasRaycaster>();
+    BuildUIRoot();
     RegisterBuiltInDialogs(engine::AssetRegistry::Instance());
   }
   void TearDown() override { ServiceLocator::ResetForTesting(); }

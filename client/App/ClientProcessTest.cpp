@@ -26,8 +26,16 @@ class ClientProcessTest : public SessionFixture {
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 
+  static std::string ReadLog(const std::filesystem::path& log) {
+    std::stringstream text;
+    text << std::ifstream(log).rdbuf();
+    return text.str();
+  }
+
   // Launches the client until the server has seen `worldEntries` world-entry requests
-  // in all, then stops it with SIGTERM; returns the launch's log.
+  // in all and the client waits at the world's door with its fade done, then stops it
+  // with SIGTERM;
+  // returns the launch's log.
   std::string LaunchUntilWorldEntry(int worldEntries, const std::string& logName) {
     const auto log = Root() / logName;
     engine::ChildProcess client;
@@ -36,14 +44,19 @@ class ClientProcessTest : public SessionFixture {
                              {.outputFile = log}));
     // Wall clock: a sanitised build needs a few seconds for the whole start-up.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (CountOf("WorldInfoRequest") < worldEntries && std::chrono::steady_clock::now() < end && client.Running()) {
+    auto arrived = [&] {
+      return CountOf("WorldInfoRequest") >= worldEntries &&
+             ReadLog(log).find("waiting for world loading") != std::string::npos &&
+             ReadLog(log).find("scene Tutorial entered") != std::string::npos;
+    };
+    while (!arrived() && std::chrono::steady_clock::now() < end && client.Running()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(CountOf("WorldInfoRequest"), worldEntries) << "launch " << logName;
-    EXPECT_EQ(client.Stop(), 0) << "the client quits cleanly on SIGTERM";
-    std::stringstream text;
-    text << std::ifstream(log).rdbuf();
-    return text.str();
+    const int status = client.Stop();
+    const std::string text = ReadLog(log);
+    EXPECT_EQ(status, 0) << "the client quits cleanly on SIGTERM; its log:\n" << text;
+    return text;
   }
 };
 

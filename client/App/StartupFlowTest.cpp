@@ -10,6 +10,9 @@
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "App/Startup/ShellNeighbours.h"
 #include "Core/Data/Domain.h"
+#include "GameFramework/AppUpdate/AppUpdateDialog.h"
+#include "View/UI/DialogService.h"
+#include "View/UI/DefaultDialogLoader.h"
 #include "Core/Data/Scenes/SignUpSceneData.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
 #include "Core/Repositories/UserRepository.h"
@@ -157,6 +160,10 @@ TEST_F(StartupFlowTest, AForcedUpdateBlocksTheTitleAndItsTaps) {
   auto* title = Find<TitleScenePresenter>();
   ASSERT_NE(title, nullptr);
   EXPECT_TRUE(title->IsLoading());
+  // The update dialog is open over the title.
+  auto* dialogs = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
+  ASSERT_NE(dialogs, nullptr);
+  EXPECT_NE(dialogs->GetLoadedDialog<AppUpdateDialog>(), nullptr);
   const int asked = CountOf("UserGetRequest");
   title->View()->OnClickedJoinButton();
   engine::testing::RunFrames(30);

@@ -1,5 +1,8 @@
 #include "GameFramework/GFAddressRegistryService.h"
 
+#include "GameFramework/AppUpdate/AppUpdateService.h"
+#include "GameFramework/GFIAppUpdateService.h"
+
 #include "GameFramework/GFSpriteAtlasService.h"
 #include "GameFramework/Review/ReviewService.h"
 #include "View/UI/SpriteAtlasService.h"
@@ -24,7 +27,10 @@ std::string GFAddressRegistryService::GameListAtlasAddressDefault() const {
 void GFAddressRegistryService::Initialize() {
   if (isInitialized) return;
 
-  // The app-update and agreement flows take the same address once they are in the build.
+  // The agreement flow takes the same address once it is in the build.
+  if (auto* update = dynamic_cast<AppUpdateService*>(&GFIAppUpdateService::Current())) {
+    update->AssetsLoader->SetIconTextureAddress(AppIconTextureAddress());
+  }
   ServiceLocator::Get<ReviewService>()->AppIconTextureAddress = AppIconTextureAddress();
 
   auto* atlases = ServiceLocator::Get<SpriteAtlasService>();

@@ -1,5 +1,7 @@
 #include "GameFramework/GFAddressRegistryService.h"
 
+#include "GameFramework/AppUpdate/AppUpdateService.h"
+
 #include "GameFramework/GFSpriteAtlasService.h"
 #include "GameFramework/Review/ReviewService.h"
 #include "View/UI/SpriteAtlasService.h"
@@ -94,6 +96,10 @@ TEST_F(GFAddressRegistryServiceTest, StartUpPointsFrameworkAtlasKeysAtTheirPacka
 
   EXPECT_TRUE(Registry().IsInitialized());
   EXPECT_EQ(Atlases().AddressFormat, "{0}");
+  // The update dialog shows the app icon.
+  auto* update = dynamic_cast<hv::AppUpdateService*>(&hv::GFIAppUpdateService::Current());
+  ASSERT_NE(update, nullptr);
+  EXPECT_EQ(update->AssetsLoader->IconTextureAddress(), Registry().AppIconTextureAddress());
   EXPECT_EQ(LoadedTag("Dialog"), GFAddressRegistryService::DialogAtlasAddress);
   EXPECT_EQ(LoadedTag("Locale"), GFAddressRegistryService::LocaleAtlasAddress);
   EXPECT_EQ(LoadedTag("GameList"), GFAddressRegistryService::GameListAtlasAddress);

@@ -22,8 +22,8 @@ namespace hv {
 
 class AppUpdateDialog : public MessageDialog, public IAppIconTextureApplier {
  public:
-  static constexpr const char* TitleKey = "AppUpdate_Title";
-  static constexpr const char* MessageKey = "AppUpdate_Message";
+  static constexpr const char* TitleKey = "APPUPDATE_DIALOG_TITLE";
+  static constexpr const char* MessageKey = "APPUPDATE_DIALOG_MESSAGE";
 
   // The built-in template: title, message, icon, OK and close on the common dialog body.
   static engine::SceneObject* BuildTemplate(engine::SceneObject* parent);

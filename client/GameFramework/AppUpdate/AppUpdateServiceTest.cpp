@@ -82,7 +82,7 @@ class AppUpdateServiceTest : public DialogFixture {
 
 TEST_F(AppUpdateServiceTest, ARequiredUpdatePutsTheLocalisedDialogWithTheIconOnTheStackAndWaits) {
   StandInLocalizationService::Install().SetTable(
-      {{"AppUpdate_Title", "New version"}, {"AppUpdate_Message", "Please update the app."}});
+      {{"APPUPDATE_DIALOG_TITLE", "New version"}, {"APPUPDATE_DIALOG_MESSAGE", "Please update the app."}});
   auto& service = FreshService();
   service.AssetsLoader->SetIconTextureAddress(kIconAddress);
   auto attempt = service.TryUpdateAsync("11", {});

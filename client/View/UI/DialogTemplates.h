@@ -41,6 +41,15 @@ inline engine::Button* MakeButton(const std::string& name, engine::SceneObject* 
   return o->AddComponent<engine::Button>();
 }
 
+// The "UI" root of a scene, under which the dialog service opens the scene's dialogs.
+inline engine::SceneObject* BuildUIRoot() {
+  auto* ui = engine::SceneObject::Create("UI");
+  auto* canvas = MakeRect("Canvas", ui);
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::CanvasRaycaster>();
+  return ui;
+}
+
 // A template root named after the class, built inactive and woken once its parts are set.
 template <class T>
 engine::SceneObject* BuildDialog(engine::SceneObject* parent, const std::string& name,

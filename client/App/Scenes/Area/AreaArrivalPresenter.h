@@ -21,6 +21,8 @@ class AreaArrivalPresenter : public SceneBase {
 
  protected:
   void OnStart() override;
+  // Once the fade-in has ended.
+  void OnEnterTransitionFinished() override;
 };
 
 }  // namespace hv

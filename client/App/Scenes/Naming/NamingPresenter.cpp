@@ -1,5 +1,6 @@
 #include "App/Scenes/Naming/NamingPresenter.h"
 
+#include "View/UI/DialogTemplates.h"
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"
 #include "engine/Scene/SceneManager.h"
@@ -18,6 +19,8 @@ void NamingPresenter::RegisterScene() {
   const std::string name = "FirstPlay";
   engine::SceneManager::Instance().RegisterScene(name, [](engine::Scene&) {
     auto* root = engine::SceneObject::Create("FirstPlayScene");
+    // Dialogs of this scene (messages, the app update) open under its "UI" root.
+    dialog_templates::BuildUIRoot();
     auto* view = root->AddComponent<NamingView>();
     root->AddComponent<NamingPresenter>()->SetNamingView(view);
   });

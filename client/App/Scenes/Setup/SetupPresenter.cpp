@@ -1,5 +1,6 @@
 #include "App/Scenes/Setup/SetupPresenter.h"
 
+#include "View/UI/DialogTemplates.h"
 #include "App/Debug/WorldDebugService.h"
 #include "App/Models/LoginModel.h"
 #include "App/Models/SetupModel.h"
@@ -25,6 +26,8 @@ void SetupPresenter::RegisterScene() {
   const std::string name = "Setup";
   engine::SceneManager::Instance().RegisterScene(name, [](engine::Scene&) {
     auto* root = engine::SceneObject::Create("SetupScene");
+    // Dialogs of this scene (messages, the app update) open under its "UI" root.
+    dialog_templates::BuildUIRoot();
     auto* iconObject = engine::SceneObject::Create("LoadingIcon");
     iconObject->transform().SetParent(&root->transform(), false);
     auto* view = root->AddComponent<LoadAnimationView>();

@@ -9,6 +9,7 @@
 #include "Core/Data/Scenes/TitleSceneData.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Views/Profile/MailVerifyDialog.h"
+#include "View/UI/DialogTemplates.h"
 #include "View/Scenes/SceneService.h"
 #include "View/UI/DialogService.h"
 
@@ -30,6 +31,8 @@ void SignUpPresenter::RegisterScene() {
   const std::string name = "SignUp";
   engine::SceneManager::Instance().RegisterScene(name, [](engine::Scene&) {
     auto* root = engine::SceneObject::Create("SignUpScene");
+    // Dialogs of this scene (messages, the app update) open under its "UI" root.
+    dialog_templates::BuildUIRoot();
     auto* view = root->AddComponent<SignUpView>();
     root->AddComponent<SignUpPresenter>()->SetSignUpView(view);
   });

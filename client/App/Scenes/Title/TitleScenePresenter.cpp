@@ -9,6 +9,7 @@
 #include "Core/Data/Scenes/SignUpSceneData.h"
 #include "Core/Models/ModelLocator.h"
 #include "Core/Service/User/AreaInformationService.h"
+#include "View/UI/DialogTemplates.h"
 #include "View/Scenes/SceneService.h"
 
 #include "engine/Assets/AssetRegistry.h"
@@ -32,6 +33,8 @@ void TitleScenePresenter::RegisterScene() {
   const std::string name = "Title";
   engine::SceneManager::Instance().RegisterScene(name, [](engine::Scene&) {
     auto* root = engine::SceneObject::Create("TitleScene");
+    // Dialogs of this scene (messages, the app update) open under its "UI" root.
+    dialog_templates::BuildUIRoot();
     // The fade transition to the tutorial stacks its camera over this one.
     engine::SceneObject::Create("TitleCamera")->AddComponent<engine::Camera>();
     auto* label = engine::SceneObject::Create("TapToStart");
