@@ -22,8 +22,7 @@ class ClientProcessTest : public SessionFixture {
  protected:
   void SetUp() override {
     SessionFixture::SetUp();
-    const std::string command = "'" HV_CONTENT_GENERATOR "' '" + ContentDir().string() + "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    GenerateSampleContent();
   }
 
   static std::string ReadLog(const std::filesystem::path& log) {

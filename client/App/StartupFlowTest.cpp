@@ -36,8 +36,7 @@ class StartupFlowTest : public SessionFixture {
  protected:
   void SetUp() override {
     SessionFixture::SetUp();
-    const std::string command = "'" HV_CONTENT_GENERATOR "' '" + ContentDir().string() + "' > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    GenerateSampleContent();
     // The update check reads the internal version as a whole number.
     engine::Application::Instance().SetBuildVersion("1");
     ShellStandInLog::Entries().clear();

@@ -1,12 +1,14 @@
 #pragma once
-// Test helpers of engine/App: environment variables set for one scope, and a
-// temporary directory removed with the object.
+// Test helpers of engine/App: environment variables set for one scope, a temporary
+// directory removed with the object, and a URL opener that records what it opens.
 //
 //   engine::apptest::ScopedEnv env;
 //   env.Set("LANG", "ja_JP.UTF-8").Set("LC_ALL", nullptr);   // restored at scope end
 //   engine::apptest::TempDir dir;                            // dir.path()
 //
 // Tests only; setenv is not thread-safe, so no other thread may read the environment.
+
+#include "engine/App/Application.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -64,6 +66,16 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// Install with Application::SetUrlOpener; every URL is taken.
+class RecordingUrlOpener final : public IUrlOpener {
+ public:
+  bool Open(const std::string& url) override {
+    opened.push_back(url);
+    return true;
+  }
+  std::vector<std::string> opened;
 };
 
 }  // namespace engine::apptest

@@ -188,16 +188,20 @@ size_t ReadCallback(char* buffer, size_t size, size_t count, void* user) {
   }
 }
 
-// One per frame loop: owns the multi handle and pumps it in Input.
+// One per frame loop: owns the multi handle and pumps it in Input, where transfers
+// complete. At the end of each frame it only moves transfers on, so that a request
+// started during the frame is on the wire before the loop idles, not a frame later.
 class WebRequestPump {
  public:
   explicit WebRequestPump(FrameLoop& loop) : loop_(loop) {
     std::call_once(curlInitOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
     handler_ = loop_.AddHandler(Phase::Input, [this] { Pump(); });
+    sendHandler_ = loop_.AddHandler(Phase::EndOfFrame, [this] { Send(); });
   }
   ~WebRequestPump() {
     loop_.RemoveHandler(handler_);
+    loop_.RemoveHandler(sendHandler_);
     auto remaining = active_;
     for (auto& s : remaining) Finish(s, WebRequestResult::ConnectionError, "Request aborted", false);
     curl_multi_cleanup(multi_);
@@ -285,6 +289,12 @@ class WebRequestPump {
     Finish(s, WebRequestResult::ConnectionError, text, false);
   }
 
+  void Send() {
+    if (active_.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+  }
+
   void Pump() {
     if (active_.empty()) return;
     int running = 0;
@@ -311,6 +321,7 @@ class WebRequestPump {
   FrameLoop& loop_;
   CURLM* multi_ = nullptr;
   FrameLoop::HandlerId handler_ = 0;
+  FrameLoop::HandlerId sendHandler_ = 0;
   std::vector<std::shared_ptr<State>> active_;
 };
 

@@ -5,6 +5,7 @@
 #include "Core/Data/ApiParameter.h"
 #include "Core/Service/Cache/FileIO.h"
 
+#include "engine/Reactive/ReactiveTestSupport.h"
 #include "engine/App/AppTestSupport.h"
 #include "engine/Core/Testing.h"
 #include "engine/Math/Random.h"
@@ -20,18 +21,7 @@
 namespace hv {
 namespace {
 
-template <class T>
-struct Heard {
-  std::vector<T> values;
-  engine::Disposable subscription;
-};
-
-template <class T>
-std::shared_ptr<Heard<T>> Listen(const engine::ReadOnlyReactiveProperty<T>& stream) {
-  auto heard = std::make_shared<Heard<T>>();
-  heard->subscription = stream.Subscribe([h = heard.get()](const T& v) { h->values.push_back(v); });
-  return heard;
-}
+using engine::reactivetest::Listen;
 
 class UserRepositoryTest : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 
 #include "View/UI/DialogTestSupport.h"
 
+#include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"
 #include "engine/Core/Exception.h"
 #include "engine/Render/Texture2D.h"
@@ -23,14 +24,7 @@ namespace {
 constexpr const char* kStoreUrl = "https://store.example.test/app";
 constexpr const char* kIconAddress = "Test/Textures/UpdateIcon";
 
-class RecordingUrlOpener final : public engine::IUrlOpener {
- public:
-  bool Open(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
+using engine::apptest::RecordingUrlOpener;
 
 class AppUpdateServiceTest : public DialogFixture {
  protected:

@@ -27,14 +27,7 @@
 namespace hv::testing {
 namespace {
 
-class RecordingUrlOpener final : public engine::IUrlOpener {
- public:
-  bool Open(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
+using engine::apptest::RecordingUrlOpener;
 
 class GFReviewDialogTest : public DialogFixture {
  protected:

@@ -57,14 +57,7 @@ class RecordingReviewDialog final : public GFIReviewDialogPresenter {
   std::vector<std::shared_ptr<GFAppIconTextureLoader>> shownWith;
 };
 
-class RecordingUrlOpener final : public engine::IUrlOpener {
- public:
-  bool Open(const std::string& url) override {
-    opened.push_back(url);
-    return true;
-  }
-  std::vector<std::string> opened;
-};
+using engine::apptest::RecordingUrlOpener;
 
 class ReviewServiceTest : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 #include "Core/Data/User/UserData.h"
 
+#include "engine/Reactive/ReactiveTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -10,18 +11,7 @@ namespace {
 
 using hv::UserData;
 
-template <class T>
-struct Heard {
-  std::vector<T> values;
-  engine::Disposable subscription;
-};
-
-template <class T>
-std::shared_ptr<Heard<T>> Listen(const engine::ReadOnlyReactiveProperty<T>& stream) {
-  auto heard = std::make_shared<Heard<T>>();
-  heard->subscription = stream.Subscribe([h = heard.get()](const T& v) { h->values.push_back(v); });
-  return heard;
-}
+using engine::reactivetest::Listen;
 
 TEST(UserData, FreshRecordHoldsTheStartValues) {
   UserData user;

@@ -16,6 +16,8 @@
 #include "engine/Core/Testing.h"
 #include "engine/Storage/Preferences.h"
 
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -94,6 +96,11 @@ class SessionFixture : public devserver::testing::DevServerFixture {
       if (parsed["command"] == command) last = parsed["data"];
     }
     return last;
+  }
+  // The generated sample content (worlds, languages, catalogs) in the served folder.
+  void GenerateSampleContent() {
+    const std::string command = "'" HV_CONTENT_GENERATOR "' '" + ContentDir().string() + "' > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
   }
   int CountOf(const std::string& command) {
     int n = 0;
