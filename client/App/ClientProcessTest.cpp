@@ -44,9 +44,10 @@ class ClientProcessTest : public SessionFixture {
     // Wall clock: a sanitised build needs a few seconds for the whole start-up.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto arrived = [&] {
-      return CountOf("WorldInfoRequest") >= worldEntries &&
-             ReadLog(log).find("waiting for world loading") != std::string::npos &&
-             ReadLog(log).find("scene Tutorial entered") != std::string::npos;
+      if (CountOf("WorldInfoRequest") < worldEntries) return false;
+      const std::string text = ReadLog(log);
+      return text.find("waiting for world loading") != std::string::npos &&
+             text.find("scene Tutorial entered") != std::string::npos;
     };
     while (!arrived() && std::chrono::steady_clock::now() < end && client.Running()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -4,11 +4,11 @@
 #include "Localize/HVLocalizationException.h"
 #include "Localize/LanguageService.h"
 #include "Localize/LocalizeSettings.h"
+#include "Localize/Placeholders.h"
 
 #include "Core/Service/Network/NetworkService.h"
 
 #include "engine/Core/Debug.h"
-#include "engine/Text/Regex.h"
 #include "engine/Text/Unicode.h"
 
 #include <array>
@@ -20,16 +20,6 @@ namespace hv {
 
 namespace {
 
-const engine::Regex& DollarBraceRegex() {
-  static const engine::Regex regex(R"(\$\{(\w+)\})");
-  return regex;
-}
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
 
 std::string_view StripQuotes(std::string_view value) {
   while (!value.empty() && value.front() == '"') value.remove_prefix(1);
@@ -109,17 +99,11 @@ std::string LocalizationService::GetLocalizedValue(std::string_view key, const e
 std::string LocalizationService::ReplacePlaceholders(std::string_view source,
                                                      const engine::FormatParameters& parameters) {
   if (source.empty() || parameters.empty()) return std::string(source);
-  std::string result;
-  size_t copied = 0;
-  for (const auto& match : DollarBraceRegex().Matches(source)) {
-    auto it = parameters.find(match.Group(1).Value());
-    if (it == parameters.end()) continue;
-    result.append(source.substr(copied, match.Index() - copied));
-    result.append(it->second.ToText());
-    copied = match.Index() + match.Length();
-  }
-  result.append(source.substr(copied));
-  return result;
+  return placeholders::ReplaceDollarBrace(source, [&parameters](std::string_view name) -> std::optional<std::string> {
+    auto it = parameters.find(name);
+    if (it == parameters.end()) return std::nullopt;
+    return it->second.ToText();
+  });
 }
 
 /* FILES */
@@ -209,8 +193,8 @@ LocalizationService::Table LocalizationService::ParseLines(const std::vector<std
 void LocalizationService::TreatSpecialChars(Table& table) {
   const bool nbsp = ShouldReplaceSpaceToNBSP();
   for (auto& [key, value] : table) {
-    ReplaceAll(value, "\\n", "\n");
-    if (nbsp) ReplaceAll(value, " ", "\u00A0");
+    placeholders::ReplaceAll(value, "\\n", "\n");
+    if (nbsp) placeholders::ReplaceAll(value, " ", "\u00A0");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Localize/LocalizationService.h"
 #include "Localize/MiddleTruncate.h"
+#include "Localize/Placeholders.h"
 
 #include "engine/Text/Regex.h"
 
@@ -12,21 +13,11 @@ namespace hv {
 
 namespace {
 
-const engine::Regex& DollarBraceRegex() {
-  static const engine::Regex regex(R"(\$\{(\w+)\})");
-  return regex;
-}
-
 const engine::Regex& SquareBracketRegex() {
   static const engine::Regex regex(R"(\[(\w+)\])");
   return regex;
 }
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
 
 }  // namespace
 
@@ -85,16 +76,12 @@ void LocalizedText::Text(bool isRunTime) {
 
 std::string LocalizedText::ReplacePlaceholders(std::string_view source, const Parameters& parameters) {
   if (source.empty() || parameters.empty()) return std::string(source);
-  std::string result;
-  size_t copied = 0;
-  for (const auto& match : DollarBraceRegex().Matches(source)) {
-    auto it = parameters.find(match.Group(1).Value());
-    if (it == parameters.end()) continue;
-    result.append(source.substr(copied, match.Index() - copied));
-    result.append(it->second);
-    copied = match.Index() + match.Length();
-  }
-  result.append(source.substr(copied));
+  std::string result =
+      placeholders::ReplaceDollarBrace(source, [&parameters](std::string_view name) -> std::optional<std::string> {
+        auto it = parameters.find(name);
+        if (it == parameters.end()) return std::nullopt;
+        return it->second;
+      });
   if (!SquareBracketRegex().IsMatch(result)) return result;
 
   // Longest names first, so that a name never eats the bracket of a longer one; each
@@ -103,7 +90,7 @@ std::string LocalizedText::ReplacePlaceholders(std::string_view source, const Pa
   for (const auto& entry : parameters) ordered.push_back(&entry);
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](auto* a, auto* b) { return a->first.size() > b->first.size(); });
-  for (const auto* entry : ordered) ReplaceAll(result, "[" + entry->first + "]", entry->second);
+  for (const auto* entry : ordered) placeholders::ReplaceAll(result, "[" + entry->first + "]", entry->second);
   return result;
 }
 

@@ -1,5 +1,6 @@
 #include "RemoteConfig/ConfigValue.h"
 
+#include "engine/Text/Unicode.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/OverflowException.h"
 #include "engine/Text/NumberText.h"
@@ -20,15 +21,6 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 [[noreturn]] void ThrowFormat(std::string_view text, const char* what) {
   throw engine::FormatException("The text \"" + std::string(text) + "\" is not " + what + ".");
 }
@@ -46,8 +38,8 @@ int32_t CheckedInt(double value) {
 
 bool ConfigValue::ParseBool(std::string_view text) {
   const auto t = Trim(text);
-  if (EqualsIgnoringCase(t, "true")) return true;
-  if (EqualsIgnoringCase(t, "false")) return false;
+  if (engine::Unicode::EqualsIgnoringAsciiCase(t, "true")) return true;
+  if (engine::Unicode::EqualsIgnoringAsciiCase(t, "false")) return false;
   ThrowFormat(text, "a boolean");
 }
 

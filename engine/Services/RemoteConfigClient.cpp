@@ -1,6 +1,7 @@
 #include "engine/Services/RemoteConfigClient.h"
 
 #include "engine/Core/Exception.h"
+#include "engine/Text/Unicode.h"
 #include "engine/Core/OverflowException.h"
 #include "engine/Services/FileRemoteConfig.h"
 
@@ -10,15 +11,6 @@
 namespace engine {
 
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 template <class T>
 T ParseWhole(const std::string& text, const char* what) {
@@ -46,8 +38,8 @@ std::shared_ptr<IAnalyticsRemoteConfig>& AnalyticsSlot() {
 }  // namespace
 
 bool RemoteConfigValue::BooleanValue() const {
-  if (text_.empty() || text_ == "0" || EqualsIgnoringCase(text_, "false")) return false;
-  if (text_ == "1" || EqualsIgnoringCase(text_, "true")) return true;
+  if (text_.empty() || text_ == "0" || engine::Unicode::EqualsIgnoringAsciiCase(text_, "false")) return false;
+  if (text_ == "1" || engine::Unicode::EqualsIgnoringAsciiCase(text_, "true")) return true;
   throw FormatException("Value \"" + text_ + "\" is not a boolean");
 }
 

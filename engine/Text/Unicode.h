@@ -38,6 +38,9 @@ class Unicode {
   static std::string FromCodePoints(std::u32string_view text);
   static void AppendUtf8(std::string& out, char32_t codePoint);
   static bool IsValidUtf8(std::string_view text);
+  // Equal when only the case of ASCII letters differs ("True" and "TRUE"); other
+  // bytes compare as they are.
+  static bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
   /* Categories (Unicode general categories; see each line) */
   static bool IsLetter(char32_t c);       // Lu Ll Lt Lm Lo

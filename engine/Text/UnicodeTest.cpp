@@ -118,5 +118,14 @@ TEST(CollationTest, OrdersLikeAReaderAndSortKeysAgree) {
   EXPECT_EQ(Collation::SortKey("x"), Collation::SortKey("x"));
 }
 
+TEST(UnicodeTest, EqualsIgnoringAsciiCaseFoldsOnlyAsciiLetters) {
+  EXPECT_TRUE(Unicode::EqualsIgnoringAsciiCase("True", "tRUE"));
+  EXPECT_TRUE(Unicode::EqualsIgnoringAsciiCase("", ""));
+  EXPECT_FALSE(Unicode::EqualsIgnoringAsciiCase("true", "true "));
+  EXPECT_FALSE(Unicode::EqualsIgnoringAsciiCase("[", "{"));          // not letters: 0x5B and 0x7B
+  EXPECT_FALSE(Unicode::EqualsIgnoringAsciiCase("\u00C9", "\u00E9"));  // no folding beyond ASCII
+}
+
 }  // namespace
+
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "Base/Security/CryptoService.h"
 
+#include "engine/Text/Unicode.h"
 #include "engine/Core/Exception.h"
 #include "engine/Data/Base64.h"
 #include "engine/Data/Bytes.h"
@@ -16,12 +17,6 @@ namespace hv {
 
 namespace {
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::string_view Trimmed(std::string_view text) {
   auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0 || c == '\0'; };
   while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -33,8 +28,8 @@ std::string_view Trimmed(std::string_view text) {
 
 bool SaveDataService::ParseBool(std::string_view text) {
   const std::string_view word = Trimmed(text);
-  if (EqualsIgnoringCase(word, "True")) return true;
-  if (EqualsIgnoringCase(word, "False")) return false;
+  if (engine::Unicode::EqualsIgnoringAsciiCase(word, "True")) return true;
+  if (engine::Unicode::EqualsIgnoringAsciiCase(word, "False")) return false;
   throw engine::FormatException("String '" + std::string(text) + "' was not recognized as a valid Boolean.");
 }
 
