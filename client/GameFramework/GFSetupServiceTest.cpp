@@ -1,5 +1,7 @@
 #include "GameFramework/GFSetupService.h"
 
+#include "RemoteConfig/PrimaryRemoteConfigService.h"
+
 #include "AV/AudioService.h"
 #include "AV/DefaultAudioLoader.h"
 #include "Base/ApplicationService.h"
@@ -108,6 +110,10 @@ class GFSetupServiceTest : public DialogFixture {
     auto phase = Sequencer().SetupAppBootstrapAsync();
     Finish(phase);
     phase.Result();
+    // The phase starts the remote-configuration fetch on a worker without waiting:
+    // let it end, so that no fetch is still out when the test's loop goes.
+    EXPECT_TRUE(engine::testing::RunUntilReal(
+        [] { return ServiceLocator::Get<PrimaryRemoteConfigService>()->IsFetchedAndActivated(); }));
   }
 
   template <class T>
