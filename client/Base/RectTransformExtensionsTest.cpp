@@ -113,7 +113,7 @@ TEST_F(ScreenFittingTest, ARectangleIsFittedInTheSpaceOfAMovedParent) {
   auto& panel = Rt(SceneObject::Create<RectTransform>("Panel", root));
   panel.SetSizeDelta({500, 500});
   panel.SetAnchoredPosition({100, 200});  // its centre is at screen (640, 1160)
-  auto& inner = Rt(SceneObject::Create<RectTransform>("Inner", &panel.gameObject()));
+  auto& inner = Rt(SceneObject::Create<RectTransform>("Inner", &panel.object()));
 
   RectTransformExtensions::ApplyRect(inner, *canvas, Rect(600, 1000, 200, 100));
   ExpectNear(inner.sizeDelta(), {200, 100}, "size");

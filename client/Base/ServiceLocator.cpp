@@ -50,7 +50,7 @@ engine::Component* ServiceLocator::CreateBehaviourObject(std::string name,
   try {
     engine::Component* c = add(*obj);
     obj->KeepAcrossScenes();
-    obj->SetHideFlags(engine::HideFlags::HideInHierarchy);
+    obj->SetHidden(true);
     return c;
   } catch (...) {
     engine::DestroyNow(obj);

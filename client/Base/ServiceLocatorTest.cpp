@@ -81,8 +81,8 @@ TEST_F(ServiceLocatorTest, BehaviourServiceLivesOnAHiddenObjectKeptAcrossScenes)
   auto* t = ServiceLocator::Get<Ticker>();
   ASSERT_NE(t, nullptr);
   EXPECT_TRUE(t->created);
-  EXPECT_EQ(t->gameObject().name(), "__Halvern.Test.Ticker");
-  EXPECT_EQ(t->gameObject().hideFlags(), engine::HideFlags::HideInHierarchy);
+  EXPECT_EQ(t->object().name(), "__Halvern.Test.Ticker");
+  EXPECT_TRUE(t->object().IsHidden());
   scenes.LoadScene("Next");
   engine::testing::RunFrames(1);
   EXPECT_EQ(ServiceLocator::Get<Ticker>(), t);
@@ -98,6 +98,6 @@ TEST_F(ServiceLocatorTest, ExistingBehaviourObjectBlocksCreation) {
 
 TEST_F(ServiceLocatorTest, DestroyedBehaviourServiceReadsAsNone) {
   auto* t = ServiceLocator::Get<Ticker>();
-  engine::DestroyNow(&t->gameObject());
+  engine::DestroyNow(&t->object());
   EXPECT_EQ(ServiceLocator::Get<Ticker>(), nullptr);
 }

@@ -281,7 +281,7 @@ TEST_F(GFDebugServiceTest, SwitchesSetTheRemoteSourceAndTheAdFlagsAndTheConversi
   Entry<DebugMenu::Item>(GFDebugService::AdsMenuName, "Increment Conversion value")->action();
   Entry<DebugMenu::Item>(GFDebugService::AdsMenuName, "Check Conversion value")->action();
   engine::testing::RunFrames(8);
-  EXPECT_TRUE(AnyLabelReads(&Menu().gameObject(), "Conversion Value: 0"));
+  EXPECT_TRUE(AnyLabelReads(&Menu().object(), "Conversion Value: 0"));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::string Where(engine::Camera* camera) {
     const auto stack = other->cameraStack();
     auto it = std::find(stack.begin(), stack.end(), camera);
     if (it == stack.end()) continue;
-    on += (on.empty() ? "" : ",") + other->gameObject().scene()->name() + (it + 1 == stack.end() ? "" : "!");
+    on += (on.empty() ? "" : ",") + other->object().scene()->name() + (it + 1 == stack.end() ? "" : "!");
   }
   return on.empty() ? where : where + " on " + on;
 }
@@ -144,7 +144,7 @@ class GFSceneTransitionTest : public SceneFixture {
   }
   engine::Camera* MainCameraOf(const std::string& scene) {
     auto* object = Manager().GetSceneByName(scene)->GetRootGameObjects().front()->transform().Find("Main");
-    return object ? object->gameObject().GetComponent<engine::Camera>() : nullptr;
+    return object ? object->object().GetComponent<engine::Camera>() : nullptr;
   }
 
   ScriptedUpdate* update = nullptr;
@@ -181,7 +181,7 @@ TEST_F(GFSceneTransitionTest, TransitionCameraFollowsTheDrawingBaseCameraInEithe
   engine::testing::RunFrames(2);
   const auto stack = MainCameraOf("Layered")->cameraStack();
   ASSERT_EQ(stack.size(), 1u);
-  EXPECT_EQ(stack.front()->gameObject().name(), "UI");
+  EXPECT_EQ(stack.front()->object().name(), "UI");
 }
 
 TEST_F(GFSceneTransitionTest, LeavingScenesPreferAScreenDrawingBaseCameraOverOneDrawingIntoATexture) {

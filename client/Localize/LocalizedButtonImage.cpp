@@ -9,7 +9,7 @@ namespace hv {
 
 void LocalizedButtonImage::OnCreate() {
   engine::Behaviour::OnCreate();
-  if (!button) button = gameObject().GetComponent<engine::Button>();
+  if (!button) button = object().GetComponent<engine::Button>();
 }
 
 void LocalizedButtonImage::OnStart() {

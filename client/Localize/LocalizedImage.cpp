@@ -7,7 +7,7 @@ namespace hv {
 
 void LocalizedImage::OnCreate() {
   engine::Behaviour::OnCreate();
-  if (!image) image = gameObject().GetComponent<engine::Image>();
+  if (!image) image = object().GetComponent<engine::Image>();
 }
 
 void LocalizedImage::OnStart() {

@@ -7,7 +7,7 @@ namespace hv {
 
 void LocalizedRawText::OnCreate() {
   engine::Behaviour::OnCreate();
-  if (!text) text = gameObject().GetComponent<engine::Label>();
+  if (!text) text = object().GetComponent<engine::Label>();
 }
 
 void LocalizedRawText::OnStart() {

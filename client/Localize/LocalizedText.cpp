@@ -25,7 +25,7 @@ void LocalizedText::OnCreate() {
   engine::Behaviour::OnCreate();
   if (text || richText || richTextUI) return;
   // The one label kind of the canvas toolkit: a rich-text one fills the rich slot.
-  if (auto* label = gameObject().GetComponent<engine::Label>()) {
+  if (auto* label = object().GetComponent<engine::Label>()) {
     if (label->richText()) {
       richTextUI = label;
     } else {

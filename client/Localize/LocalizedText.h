@@ -3,7 +3,7 @@
 // parameters (${name} and [name]) and an optional prefix shortened in its middle, and
 // shows it again each time a language is installed.
 //
-//   auto* title = label->gameObject().AddComponent<hv::LocalizedText>();  // takes the label
+//   auto* title = label->object().AddComponent<hv::LocalizedText>();  // takes the label
 //   title->SetKey("K-E7IE");
 //   title->SetParam("gem", "1500");
 //

@@ -52,7 +52,7 @@ class RemoteConfigDebugMenuTest : public RemoteConfigFixture {
     FAIL() << label << " is not on " << page;
   }
   static engine::SceneObject* FindIn(engine::SceneObject* o, std::string_view name) {
-    if (!o->activeInHierarchy() || o->IsDestroying()) return nullptr;
+    if (!o->IsActiveInHierarchy() || o->IsDestroying()) return nullptr;
     if (o->name() == name) return o;
     for (auto& c : o->children()) {
       if (auto* hit = FindIn(c.get(), name)) return hit;
@@ -61,7 +61,7 @@ class RemoteConfigDebugMenuTest : public RemoteConfigFixture {
   }
   // The text of the message box on screen, closing it.
   std::string ShownMessage() {
-    auto* box = FindIn(&Menu().gameObject(), "MessageBox");
+    auto* box = FindIn(&Menu().object(), "MessageBox");
     if (!box) return "<no message>";
     std::string text = box->GetComponent<UIDebugMessageBox>()->MessageText->Text->text();
     engine::Broker::Publish(PopupCloseMessage{});
@@ -99,9 +99,9 @@ TEST_F(RemoteConfigDebugMenuTest, LocalPagesShowWriteAndClearOverrides) {
   EXPECT_EQ(ShownMessage(), "<b>Local Entries (Preferences)</b>\n\nNo Local Entries");
 
   Tap("[Package] Local Config", "Write AdInterval");
-  auto* field = FindIn(&Menu().gameObject(), "InputField")->GetComponent<UIDebugInputField>();
+  auto* field = FindIn(&Menu().object(), "InputField")->GetComponent<UIDebugInputField>();
   field->InputField->SetText("45");
-  ui.Click(&FindIn(&Menu().gameObject(), "InputFieldBox")->GetComponent<UIDebugInputFieldBox>()->SubmitButton->gameObject());
+  ui.Click(&FindIn(&Menu().object(), "InputFieldBox")->GetComponent<UIDebugInputFieldBox>()->SubmitButton->object());
   engine::testing::RunFrames(10);
   EXPECT_EQ(Config().GetInt("AdInterval"), 45);
 

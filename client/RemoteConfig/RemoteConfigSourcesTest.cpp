@@ -87,7 +87,7 @@ TEST_F(PrimaryRemoteConfigServiceTest, AFetchOutlivingTheServiceEndsCancelledWit
   primary->SetServerValue("FBAbTestId", "3");
   primary->holdFetch = true;
   auto fetch = Primary().FetchAsync();
-  engine::DestroyNow(&Primary().gameObject());
+  engine::DestroyNow(&Primary().object());
   primary->CompleteFetch();
   EXPECT_TRUE(fetch.IsCanceled());
   EXPECT_EQ(primary->activateCount, 0);

@@ -153,7 +153,7 @@ bool Animator::Step(Cursor& c, double dt) {
 bool Animator::Deliver(const AnimationEvent& e) {
   if (!owner()) return false;
   std::vector<Ref<Component>> receivers;
-  for (auto& c : gameObject().components()) {
+  for (auto& c : object().components()) {
     if (!c->IsDestroying() && dynamic_cast<AnimationEventReceiver*>(c.get())) receivers.emplace_back(c.get());
   }
   for (auto& r : receivers) {

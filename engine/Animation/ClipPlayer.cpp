@@ -62,7 +62,7 @@ void ClipPlayer::Advance(float seconds) {
   });
   for (auto& e : passed) {
     std::vector<Ref<Component>> receivers;
-    for (auto& c : gameObject().components()) {
+    for (auto& c : object().components()) {
       if (!c->IsDestroying() && dynamic_cast<AnimationEventReceiver*>(c.get())) receivers.emplace_back(c.get());
     }
     for (auto& r : receivers) {

@@ -219,7 +219,7 @@ TEST_F(AssetRegistryTest, InstantiatesTemplatesByAddressAndReleasesThem) {
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->parent(), canvas);
   EXPECT_NE(dialog->GetComponent<Marker>(), nullptr);
-  EXPECT_EQ(dialog->transform().Find("OK")->gameObject().name(), "OK");
+  EXPECT_EQ(dialog->transform().Find("OK")->object().name(), "OK");
   EXPECT_EQ(assets().InstanceCount(), 1u);
   EXPECT_EQ(assets().ReferenceCount("Text/hello.txt"), 1);
 

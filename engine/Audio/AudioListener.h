@@ -3,7 +3,7 @@
 // distance to the first active listener; with no active listener nothing is heard
 // (playback still advances).
 //
-//   camera->gameObject().AddComponent<engine::AudioListener>();
+//   camera->object().AddComponent<engine::AudioListener>();
 //
 // Main thread only.
 

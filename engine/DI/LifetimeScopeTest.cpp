@@ -241,7 +241,7 @@ TEST_F(ScopeTest, EntryPointsStartOnceInOrderTickEachFrameAndDisposeInReverse) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "tick E2"), 3);
   EXPECT_EQ(std::count(log.begin(), log.end(), "start E1"), 0);
   log.clear();
-  Destroy(&scope->gameObject());
+  Destroy(&scope->object());
   engine::testing::RunFrames(1, 0.02);
   // The frame still ticks; the destroy at its end disposes, latest first.
   EXPECT_EQ(log, (std::vector<std::string>{"fixed E1", "fixed E2", "tick E1", "tick E2", "late E1", "late E2",
@@ -260,7 +260,7 @@ TEST_F(ScopeTest, SingletonIsSharedDownTheChainScopedIsPerScopeTransientIsPerReq
     b.Add<PerScope>(InstanceLifetime::Scoped);
     b.Add<PerRequest>(InstanceLifetime::Transient);
   });
-  auto* child = ScopeOn("Player", {}, &parent->gameObject());
+  auto* child = ScopeOn("Player", {}, &parent->object());
   ASSERT_EQ(child->Parent(), parent);
 
   EXPECT_EQ(parent->Resolve<Single>(), child->Resolve<Single>());
@@ -275,20 +275,20 @@ TEST_F(ScopeTest, ScopedInstancesDieWithTheirScopeAndChildScopesEndFirst) {
     b.Add<Tracked>(InstanceLifetime::Scoped);
   });
   parent->Resolve<Tracked>();  // Tracked1, the scene's
-  auto* player = ScopeOn("Player", [](ScopeBuilder& b) { b.AddEntryPoint<DisposingEntry>(); }, &parent->gameObject());
-  auto* other = ScopeOn("Other", {}, &parent->gameObject());
+  auto* player = ScopeOn("Player", [](ScopeBuilder& b) { b.AddEntryPoint<DisposingEntry>(); }, &parent->object());
+  auto* other = ScopeOn("Other", {}, &parent->object());
   other->Resolve<Tracked>();  // Tracked3, Other's own
   EXPECT_EQ(player->Resolve<Tracked>()->id, 2);
 
   // Destroying a child's object disposes that scope's instances only.
-  Destroy(&other->gameObject());
+  Destroy(&other->object());
   engine::testing::RunFrames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"dispose Tracked3", "~Tracked3"}));
   log.clear();
 
   // Destroying the scene's object ends the player's scope before the scene's; each
   // disposes latest made first and releases only after every disposal.
-  Destroy(&parent->gameObject());
+  Destroy(&parent->object());
   engine::testing::RunFrames(1);
   EXPECT_EQ(log, (std::vector<std::string>{"dispose entry using Tracked2", "dispose Tracked2", "~Tracked2",
                                            "dispose Tracked1", "~Tracked1"}));
@@ -302,26 +302,26 @@ TEST_F(ScopeTest, ParentIsTheExplicitOneElseTheNearestUpTheHierarchyElseTheAppRo
   root.Build();
   LifetimeScope::SetAppRoot(&root);
   auto* scene = ScopeOn("Scene", [](ScopeBuilder& b) { b.AddInstance(std::make_shared<Marker>(Marker{2})); });
-  auto* deep = SceneObject::Create("Deep", SceneObject::Create("Plain", &scene->gameObject()));
+  auto* deep = SceneObject::Create("Deep", SceneObject::Create("Plain", &scene->object()));
   auto* nested = deep->AddComponent<TestScope>();
   EXPECT_EQ(scene->Parent(), &root);
   EXPECT_EQ(nested->Parent(), scene);
   EXPECT_EQ(nested->Resolve<Marker>()->n, 2);
 
-  auto* other = SceneObject::Create("Other", &scene->gameObject())->AddComponent<TestScope>(TestScope::Fn{}, false);
+  auto* other = SceneObject::Create("Other", &scene->object())->AddComponent<TestScope>(TestScope::Fn{}, false);
   other->SetParent(&root);
   other->Build();
   EXPECT_EQ(other->Resolve<Marker>()->n, 1);
 
   // A scope's own registration answers before its parent's.
   auto* own = ScopeOn("Own", [](ScopeBuilder& b) { b.AddInstance(std::make_shared<Marker>(Marker{3})); },
-                      &scene->gameObject());
+                      &scene->object());
   EXPECT_EQ(own->Resolve<Marker>()->n, 3);
   EXPECT_EQ(scene->Resolve<Marker>()->n, 2);
 
   // An unbuilt parent is an error, not a silent skip.
   auto* later = SceneObject::Create("Later")->AddComponent<TestScope>(TestScope::Fn{}, false);
-  auto* below = SceneObject::Create("Below", &later->gameObject())->AddComponent<TestScope>(TestScope::Fn{}, false);
+  auto* below = SceneObject::Create("Below", &later->object())->AddComponent<TestScope>(TestScope::Fn{}, false);
   EXPECT_THAT(BuildError(*below), HasSubstr("is not built yet"));
 }
 
@@ -336,7 +336,7 @@ TEST_F(ScopeTest, CollectionHoldsEveryRegistrationOfTheInterfaceInTheNearestScop
     bld.Add<PictureArt>(InstanceLifetime::Transient).AsInterfaces();
     bld.AddComponent(b).AsInterfaces().AsSelf();
     bld.Add<ArtHub>(InstanceLifetime::Scoped);
-  }, &parent->gameObject());
+  }, &parent->object());
   auto ids = [](const std::vector<IArt*>& arts) {
     std::vector<std::string> out;
     for (auto* x : arts) out.push_back(x->Id());
@@ -347,7 +347,7 @@ TEST_F(ScopeTest, CollectionHoldsEveryRegistrationOfTheInterfaceInTheNearestScop
   EXPECT_EQ(hubScope->Resolve<IArt>()->Id(), "b");
   EXPECT_EQ(hubScope->Resolve<FrameArt>(), b);
   // A scope without registrations of its own takes the parent's collection.
-  auto* empty = ScopeOn("Empty", {}, &parent->gameObject());
+  auto* empty = ScopeOn("Empty", {}, &parent->object());
   EXPECT_EQ(ids(empty->ResolveAll<IArt>()), (std::vector<std::string>{"picture"}));
   EXPECT_TRUE(SceneObject::Create("Alone")->AddComponent<TestScope>()->ResolveAll<ArtHub>().empty());
 }
@@ -392,7 +392,7 @@ TEST_F(ScopeTest, ComponentsFoundUnderTheScopeInactiveIncludedGetTheirConstructC
   });
   // A template-like tree: its object is inactive until set up, the view sits on an
   // inactive child.
-  auto* player = SceneObject::Create("Player", &parent->gameObject());
+  auto* player = SceneObject::Create("Player", &parent->object());
   player->SetActive(false);
   auto* hidden = SceneObject::Create("Hud", player);
   hidden->SetActive(false);
@@ -403,7 +403,7 @@ TEST_F(ScopeTest, ComponentsFoundUnderTheScopeInactiveIncludedGetTheirConstructC
     b.Add<Tracked>(InstanceLifetime::Scoped);
     b.AddComponentFound<HpView>().BindParameter("digits", 3);
   });
-  scope->AddInjectedObject(&listed->gameObject());
+  scope->AddInjectedObject(&listed->object());
   player->SetActive(true);  // OnCreate builds
   ASSERT_TRUE(scope->IsBuilt());
   EXPECT_EQ(view->constructs, 1);
@@ -425,7 +425,7 @@ TEST_F(ScopeTest, TemplateInstanceBuildsItsOwnScopeAndEndsItWithTheInstance) {
     b.AddComponentFound<HpView>().BindParameter("digits", 2);
   });
   SceneObject::Create("View", tmpl)->AddComponent<HpView>();
-  auto* copy = Instantiate(tmpl, &scene->gameObject());
+  auto* copy = Instantiate(tmpl, &scene->object());
   copy->SetActive(true);
   auto* view = copy->GetComponentInChildren<HpView>(true);
   ASSERT_NE(view, nullptr);
@@ -441,10 +441,10 @@ TEST_F(ScopeTest, FactoryIsCalledOncePerRequestingScopeAtItsFirstRequest) {
   auto* parent = ScopeOn("Scene", [&](ScopeBuilder& b) {
     b.AddFactory<std::string>([&](LifetimeScope& s) {
       ++calls;
-      return std::make_shared<std::string>(s.gameObject().name());
+      return std::make_shared<std::string>(s.object().name());
     });
   });
-  auto* child = ScopeOn("Player", {}, &parent->gameObject());
+  auto* child = ScopeOn("Player", {}, &parent->object());
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(*child->Resolve<std::string>(), "Player");
   EXPECT_EQ(child->Resolve<std::string>(), child->Resolve<std::string>());

@@ -99,7 +99,7 @@ Quaternion Quaternion::normalized() const {
   return {x / len, y / len, z / len, w / len};
 }
 
-Vector3 Quaternion::eulerAngles() const {
+Vector3 Quaternion::eulerDegrees() const {
   // With R = Ry(b) Rx(a) Rz(c): m12 = -sin a, (m02, m22) = cos a (sin b, cos b),
   // (m10, m11) = cos a (sin c, cos c).
   const glm::mat3 m = glm::mat3_cast(normalized().ToGlm());

@@ -8,7 +8,7 @@
 //   AngleAxis(y, up) * AngleAxis(x, right) * AngleAxis(z, forward).
 // - A positive angle about an axis turns clockwise seen from the axis tip:
 //   Euler(0, 90, 0) turns forward into right, Euler(90, 0, 0) turns forward into down.
-// - eulerAngles() reads back in 0..360 with x taken from -90..90 (so Euler(100, 0, 0)
+// - eulerDegrees() reads back in 0..360 with x taken from -90..90 (so Euler(100, 0, 0)
 //   reads back as (80, 180, 180): the same rotation).
 //
 //   auto q = engine::Quaternion::Euler(0.f, yaw, 0.f);
@@ -71,7 +71,7 @@ struct Quaternion {
   Quaternion normalized() const;
   void Normalize() { *this = normalized(); }
   // Degrees, each in [0, 360).
-  Vector3 eulerAngles() const;
+  Vector3 eulerDegrees() const;
 
   friend Quaternion operator*(Quaternion a, Quaternion b) {
     return Quaternion(a.ToGlm() * b.ToGlm());

@@ -64,7 +64,7 @@ struct ReadBackCase {
   Vector3 readBack;
 };
 
-TEST(Quaternion, EulerAnglesReadBackInZeroTo360) {
+TEST(Quaternion, EulerDegreesReadBackInZeroTo360) {
   const ReadBackCase cases[] = {
       {{0, 0, 0}, {0, 0, 0}},
       {{10, 20, 30}, {10, 20, 30}},
@@ -79,7 +79,7 @@ TEST(Quaternion, EulerAnglesReadBackInZeroTo360) {
       {{-90, 0, 40}, {270, 40, 0}},
   };
   for (const auto& c : cases) {
-    const Vector3 e = Quaternion::Euler(c.given).eulerAngles();
+    const Vector3 e = Quaternion::Euler(c.given).eulerDegrees();
     EXPECT_TRUE(Near(e, c.readBack, 2e-2f)) << ::testing::PrintToString(c.given);
     for (float a : {e.x, e.y, e.z}) {
       EXPECT_GE(a, 0.f);
@@ -91,12 +91,12 @@ TEST(Quaternion, EulerAnglesReadBackInZeroTo360) {
 
 TEST(Quaternion, LookRotationFacesForwardWithUpKeptUpright) {
   EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::forward()), Quaternion::identity()));
-  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::right()).eulerAngles(), {0, 90, 0}));
-  EXPECT_TRUE(Near(Quaternion::LookRotation({1, 0, 1}).eulerAngles(), {0, 45, 0}));
-  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::down(), Vector3::forward()).eulerAngles(),
+  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::right()).eulerDegrees(), {0, 90, 0}));
+  EXPECT_TRUE(Near(Quaternion::LookRotation({1, 0, 1}).eulerDegrees(), {0, 45, 0}));
+  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::down(), Vector3::forward()).eulerDegrees(),
                    {90, 0, 0}));
   // An up of +X rolls the view: Rz(-90) turns up into right.
-  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::forward(), Vector3::right()).eulerAngles(),
+  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::forward(), Vector3::right()).eulerDegrees(),
                    {0, 0, 270}));
 
   const Vector3 dir = Vector3(3, 2, -4).normalized();

@@ -115,7 +115,7 @@ TEST_F(VideoPlayerTest, AwaitedPreparationEndsOnCancellationOrDestroy) {
   cts.Cancel();
   EXPECT_EQ(first, "canceled");
   EXPECT_TRUE(second.empty());
-  DestroyNow(&player->gameObject());
+  DestroyNow(&player->object());
   EXPECT_EQ(second, "canceled");
   engine::testing::RunFrames(2);  // the pending preparation finds its player gone
 }

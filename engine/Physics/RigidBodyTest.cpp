@@ -19,7 +19,7 @@ TEST(RigidBody, MovesTakeEffectAtTheNextFixedStep) {
   EXPECT_EQ(body->position(), Vector3(0, 2, 0));
   ASSERT_TRUE(engine::testing::RunUntil([&] { return !body->HasPendingMove(); }, 10));
   EXPECT_EQ(obj->transform().position(), Vector3(0, 2, 0));
-  EXPECT_NEAR(obj->transform().eulerAngles().y, 90.f, 1e-3f);
+  EXPECT_NEAR(obj->transform().eulerDegrees().y, 90.f, 1e-3f);
   EXPECT_TRUE(body->isKinematic());
   EXPECT_EQ(body->velocity(), Vector3(1, 0, 0));
   DestroyNow(obj);  // unregisters: later steps must not touch it

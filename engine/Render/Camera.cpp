@@ -107,7 +107,7 @@ std::vector<Camera*> Camera::allCameras() {
 
 Camera* Camera::main() {
   for (auto* c : allCameras()) {
-    if (c->gameObject().CompareTag("MainCamera")) return c;
+    if (c->object().CompareTag("MainCamera")) return c;
   }
   return nullptr;
 }

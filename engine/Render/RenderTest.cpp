@@ -30,7 +30,7 @@ class CameraTest : public ::testing::Test {
   Camera* MakeCamera(const char* name, Vector3 position = {}, Vector3 euler = {}) {
     auto* obj = SceneObject::Create(name);
     obj->transform().SetPosition(position);
-    obj->transform().SetEulerAngles(euler);
+    obj->transform().SetEulerDegrees(euler);
     return obj->AddComponent<Camera>();
   }
   engine::testing::TestLoop loop_;
@@ -102,7 +102,7 @@ TEST_F(CameraTest, StackKeepsItsOrderWhenACameraIsRemovedOrDestroyed) {
   }
   base->RemoveFromStack(b);
   EXPECT_EQ(base->cameraStack(), (std::vector<Camera*>{a, c}));
-  DestroyNow(&a->gameObject());
+  DestroyNow(&a->object());
   EXPECT_EQ(base->cameraStack(), (std::vector<Camera*>{c}));
   auto* d = MakeCamera("D");
   base->AddToStack(d);
@@ -113,13 +113,13 @@ TEST_F(CameraTest, StackKeepsItsOrderWhenACameraIsRemovedOrDestroyed) {
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), nullptr);
   auto* disabled = MakeCamera("Off");
-  disabled->gameObject().SetTag("MainCamera");
+  disabled->object().SetTag("MainCamera");
   disabled->SetEnabled(false);
   MakeCamera("Untagged");
   auto* tagged = MakeCamera("On");
-  tagged->gameObject().SetTag("MainCamera");
+  tagged->object().SetTag("MainCamera");
   EXPECT_EQ(Camera::main(), tagged);
-  tagged->gameObject().SetActive(false);
+  tagged->object().SetActive(false);
   EXPECT_EQ(Camera::main(), nullptr);
   disabled->SetEnabled(true);
   EXPECT_EQ(Camera::main(), disabled);
@@ -129,7 +129,7 @@ TEST(Renderer, WorldBoundsEncloseTheTransformedMesh) {
   engine::testing::TestLoop loop;
   auto* obj = SceneObject::Create("Box");
   obj->transform().SetPosition({10.f, 0.f, 0.f});
-  obj->transform().SetEulerAngles({0.f, 45.f, 0.f});
+  obj->transform().SetEulerDegrees({0.f, 45.f, 0.f});
   obj->transform().SetLocalScale({2.f, 2.f, 2.f});
   auto* r = obj->AddComponent<ModelRenderer>();
   EXPECT_EQ(r->bounds(), Bounds({10.f, 0.f, 0.f}, Vector3::zero()));  // nothing to draw yet
@@ -152,16 +152,16 @@ TEST(Renderer, InstanceMaterialsAreCopiesTheSharedOnesNeverSee) {
   auto shared = std::make_shared<Material>(shader);
   auto* r1 = SceneObject::Create("A")->AddComponent<ModelRenderer>();
   auto* r2 = SceneObject::Create("B")->AddComponent<ModelRenderer>();
-  r1->SetSharedMaterial(shared);
-  r2->SetSharedMaterial(shared);
+  r1->SetBaseMaterial(shared);
+  r2->SetBaseMaterial(shared);
   auto own = r1->material();
   own->SetColor("_BaseColor", Color::red());
   EXPECT_NE(own, shared);
   EXPECT_EQ(r1->material(), own);  // made once
-  EXPECT_EQ(r1->sharedMaterial(), own);
+  EXPECT_EQ(r1->baseMaterial(), own);
   EXPECT_EQ(own->name(), "Test/Lit (Instance)");
   EXPECT_EQ(shared->GetColor("_BaseColor"), Color::white());
-  EXPECT_EQ(r2->sharedMaterial(), shared);
+  EXPECT_EQ(r2->baseMaterial(), shared);
 }
 
 TEST(Material, PropertiesFollowTheShaderButUndeclaredOnesAreAcceptedSilently) {

@@ -13,15 +13,15 @@ Renderer::Renderer(const Renderer& other)
   }
 }
 
-bool Renderer::isVisible() const { return enabled_ && owner() && gameObject().activeInHierarchy(); }
+bool Renderer::isVisible() const { return enabled_ && owner() && object().IsActiveInHierarchy(); }
 
-void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+void Renderer::SetBaseMaterial(std::shared_ptr<Material> m) {
   if (shared_.empty()) shared_.resize(1);
   shared_[0] = std::move(m);
   instanced_ = false;
 }
 
-void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
+void Renderer::SetBaseMaterials(std::vector<std::shared_ptr<Material>> m) {
   shared_ = std::move(m);
   instanced_ = false;
 }
@@ -39,7 +39,7 @@ void Renderer::Instantiate() {
 
 std::shared_ptr<Material> Renderer::material() {
   Instantiate();
-  return sharedMaterial();
+  return baseMaterial();
 }
 
 const std::vector<std::shared_ptr<Material>>& Renderer::materials() {

@@ -4,12 +4,12 @@
 //
 //   auto* r = obj->AddComponent<engine::ModelRenderer>();
 //   r->SetMesh(mesh);
-//   r->SetSharedMaterials({litMaterial});
+//   r->SetBaseMaterials({litMaterial});
 //   r->material()->SetColor("_BaseColor", engine::Color::red());  // this renderer only
 //   engine::Bounds b = r->bounds();                               // world space
 //
 // material()/materials() replace the shared materials by copies owned by this
-// renderer on first use (named "<name> (Instance)"); sharedMaterial() then returns
+// renderer on first use (named "<name> (Instance)"); baseMaterial() then returns
 // the copy. Bounds are recomputed from the transform on each read. Main thread only.
 
 #include "engine/Math/Bounds.h"
@@ -36,10 +36,10 @@ class Renderer : public Component {
   void SetSortingOrder(int order) { sortingOrder_ = order; }
 
   /* MATERIALS */
-  std::shared_ptr<Material> sharedMaterial() const { return shared_.empty() ? nullptr : shared_[0]; }
-  void SetSharedMaterial(std::shared_ptr<Material> m);
-  const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return shared_; }
-  void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+  std::shared_ptr<Material> baseMaterial() const { return shared_.empty() ? nullptr : shared_[0]; }
+  void SetBaseMaterial(std::shared_ptr<Material> m);
+  const std::vector<std::shared_ptr<Material>>& baseMaterials() const { return shared_; }
+  void SetBaseMaterials(std::vector<std::shared_ptr<Material>> m);
   // This renderer's own copy of the first material (made on first use); none
   // without materials.
   std::shared_ptr<Material> material();

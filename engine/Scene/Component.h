@@ -41,7 +41,7 @@ class Component : public EngineObject, public IDisposableOwner {
   Component& operator=(const Component&) = delete;
   ~Component() override;
 
-  SceneObject& gameObject() const { return *object_; }
+  SceneObject& object() const { return *object_; }
   SceneObject* owner() const { return object_; }
   Transform& transform() const;
   const std::string& name() const;
@@ -124,3 +124,6 @@ class Behaviour : public Component {
 // Gives a copyable component type its Clone().
 #define HV_CLONEABLE(Type) \
   std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Type>(*this); }
+
+// GetComponent<T>() is defined with SceneObject; every user of Component gets it.
+#include "engine/Scene/SceneObject.h"

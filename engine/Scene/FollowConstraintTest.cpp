@@ -25,7 +25,7 @@ TEST(FollowConstraint, FollowsItsSourceOnlyWhileActiveAndDropsDestroyedSources) 
   follow->SetConstraintActive(true);
   engine::testing::RunFrames(1);
   EXPECT_EQ(follower->transform().position(), engine::Vector3(1, 10, 0));
-  EXPECT_NEAR(follower->transform().eulerAngles().y, 90.f, 1e-3f);
+  EXPECT_NEAR(follower->transform().eulerDegrees().y, 90.f, 1e-3f);
 
   engine::DestroyNow(target);
   engine::testing::RunFrames(1);

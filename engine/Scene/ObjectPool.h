@@ -3,9 +3,9 @@
 //
 //   engine::ObjectPool<Bullet*> pool(
 //       [&] { return Instantiate(bulletTemplate)->GetComponent<Bullet>(); },  // create
-//       [](Bullet* b) { b->gameObject().SetActive(true); },                     // take
-//       [](Bullet* b) { b->gameObject().SetActive(false); },                    // return
-//       [](Bullet* b) { engine::Destroy(&b->gameObject()); });                  // drop
+//       [](Bullet* b) { b->object().SetActive(true); },                     // take
+//       [](Bullet* b) { b->object().SetActive(false); },                    // return
+//       [](Bullet* b) { engine::Destroy(&b->object()); });                  // drop
 //   Bullet* b = pool.Take();  ...  pool.Return(b);
 //
 // Returning more than maxSize items drops the surplus. Returning an item twice is an

@@ -218,7 +218,7 @@ void SceneManager::RemoveListener(int id) {
 
 namespace {
 SceneObject* findActive(SceneObject* o, std::string_view name) {
-  if (!o->activeInHierarchy() || o->IsDestroying()) return nullptr;
+  if (!o->IsActiveInHierarchy() || o->IsDestroying()) return nullptr;
   if (o->name() == name) return o;
   for (auto& c : o->children()) {
     if (auto* f = findActive(c.get(), name)) return f;
@@ -226,7 +226,7 @@ SceneObject* findActive(SceneObject* o, std::string_view name) {
   return nullptr;
 }
 void collectTag(SceneObject* o, std::string_view tag, std::vector<SceneObject*>& out) {
-  if (!o->activeInHierarchy() || o->IsDestroying()) return;
+  if (!o->IsActiveInHierarchy() || o->IsDestroying()) return;
   if (o->CompareTag(tag)) out.push_back(o);
   for (auto& c : o->children()) collectTag(c.get(), tag, out);
 }
@@ -238,9 +238,9 @@ SceneObject* SceneManager::FindObjectByName(std::string_view name) const {
     for (auto& r : s->roots_) {
       if (slash != std::string_view::npos) {
         // A path from a root object.
-        if (r->IsDestroying() || !r->activeInHierarchy() || r->name() != name.substr(0, slash)) continue;
+        if (r->IsDestroying() || !r->IsActiveInHierarchy() || r->name() != name.substr(0, slash)) continue;
         Transform* t = r->transform().Find(name.substr(slash + 1));
-        if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+        if (t && t->object().IsActiveInHierarchy()) return &t->object();
         continue;
       }
       if (auto* f = findActive(r.get(), name)) return f;

@@ -133,12 +133,12 @@ SceneObject* SceneObject::CreateWith(std::string name, std::unique_ptr<Transform
     raw->parent_ = parent;
     raw->scene_ = parent->scene_;
     parent->children_.push_back(std::move(owned));
-    raw->activeInHierarchy_ = parent->activeInHierarchy_ && raw->activeSelf_;
+    raw->hierarchyActive_ = parent->hierarchyActive_ && raw->selfActive_;
   } else {
     Scene* target = scene ? scene : SceneManager::Instance().TargetSceneForNewObjects();
     raw->scene_ = target;
     target->roots_.push_back(std::move(owned));
-    raw->activeInHierarchy_ = raw->activeSelf_;
+    raw->hierarchyActive_ = raw->selfActive_;
   }
   return raw;
 }
@@ -150,29 +150,29 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
   components_.push_back(std::move(component));
-  if (activeInHierarchy_) {
+  if (hierarchyActive_) {
     c->RunCreate();
     if (c->IsAlive() && !c->IsDestroying()) c->SetActiveState(true);
   }
 }
 
 void SceneObject::SetActive(bool active) {
-  if (activeSelf_ == active) return;
-  activeSelf_ = active;
-  UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
+  if (selfActive_ == active) return;
+  selfActive_ = active;
+  UpdateActiveInHierarchy(parent_ ? parent_->hierarchyActive_ : true);
 }
 
 void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
-  bool now = parentActive && activeSelf_ && !destroying_;
-  if (now == activeInHierarchy_) return;
-  activeInHierarchy_ = now;
+  bool now = parentActive && selfActive_ && !destroying_;
+  if (now == hierarchyActive_) return;
+  hierarchyActive_ = now;
   // Index loops: callbacks may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->IsDestroying()) continue;
     if (now) c->RunCreate();
     c->SetActiveState(now);
-    if (activeInHierarchy_ != now) return;  // a callback changed our state; it handled the rest
+    if (hierarchyActive_ != now) return;  // a callback changed our state; it handled the rest
   }
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(now);
 }
@@ -235,8 +235,8 @@ std::unique_ptr<SceneObject> SceneObject::CloneTree(const SceneObject* src) {
   std::unique_ptr<SceneObject> copy(new SceneObject(src->name_, std::move(t)));
   copy->tag_ = src->tag_;
   copy->layer_ = src->layer_;
-  copy->hideFlags_ = src->hideFlags_;
-  copy->activeSelf_ = src->activeSelf_;
+  copy->hidden_ = src->hidden_;
+  copy->selfActive_ = src->selfActive_;
   for (size_t i = 1; i < src->components_.size(); ++i) {
     const Component* c = src->components_[i].get();
     if (c->IsDestroying()) continue;
@@ -272,7 +272,7 @@ SceneObject* Instantiate(const SceneObject* original, SceneObject* parent) {
     target->RootsForTransform().push_back(std::move(copy));
   }
   // Components get their callbacks only once the whole tree is in place.
-  raw->UpdateActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
+  raw->UpdateActiveInHierarchy(parent ? parent->hierarchyActive_ : true);
   return raw;
 }
 

@@ -23,8 +23,6 @@ namespace engine {
 
 class Scene;
 
-enum class HideFlags : uint32_t { None = 0, HideInHierarchy = 1, DontSave = 2, HideAndDontSave = 3 };
-
 class SceneObject : public EngineObject {
  public:
   // A new active object at the root of the active scene (or under parent). TTransform
@@ -45,13 +43,14 @@ class SceneObject : public EngineObject {
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
-  HideFlags hideFlags() const { return hideFlags_; }
-  void SetHideFlags(HideFlags f) { hideFlags_ = f; }
+  // Marks the app's own plumbing (the service objects) apart from scene content.
+  bool IsHidden() const { return hidden_; }
+  void SetHidden(bool hidden) { hidden_ = hidden; }
   Scene* scene() const;
 
   /* ACTIVATION */
-  bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const { return activeInHierarchy_; }
+  bool IsActiveSelf() const { return selfActive_; }
+  bool IsActiveInHierarchy() const { return hierarchyActive_; }
   void SetActive(bool active);
   // Moves this root object into the scene that survives scene changes.
   void KeepAcrossScenes();
@@ -101,7 +100,7 @@ class SceneObject : public EngineObject {
   // Self first, then children depth first in order.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (!includeInactive && !hierarchyActive_) return nullptr;
     if (auto* t = GetComponent<T>()) return t;
     for (auto& c : children_) {
       if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
@@ -118,7 +117,7 @@ class SceneObject : public EngineObject {
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const {
     for (const SceneObject* o = this; o; o = o->parent_) {
-      if (!includeInactive && !o->activeInHierarchy_) continue;
+      if (!includeInactive && !o->hierarchyActive_) continue;
       if (auto* t = o->GetComponent<T>()) return t;
     }
     return nullptr;
@@ -134,7 +133,7 @@ class SceneObject : public EngineObject {
   void Attach(std::unique_ptr<Component> component);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return;
+    if (!includeInactive && !hierarchyActive_) return;
     for (auto* t : GetComponents<T>()) out.push_back(t);
     for (auto& c : children_) c->CollectInChildren<T>(out, includeInactive);
   }
@@ -147,9 +146,9 @@ class SceneObject : public EngineObject {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
-  HideFlags hideFlags_ = HideFlags::None;
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = false;
+  bool hidden_ = false;
+  bool selfActive_ = true;
+  bool hierarchyActive_ = false;
   bool destroying_ = false;
   Transform* transform_ = nullptr;
   SceneObject* parent_ = nullptr;
@@ -176,7 +175,7 @@ SceneObject* Instantiate(const SceneObject* original, SceneObject* parent = null
 SceneObject* Instantiate(const SceneObject* original, SceneObject* parent, Vector3 position, Quaternion rotation);
 template <class T>
 T* Instantiate(const T* componentOfTemplate, SceneObject* parent = nullptr) {
-  SceneObject* copy = Instantiate(&componentOfTemplate->gameObject(), parent);
+  SceneObject* copy = Instantiate(&componentOfTemplate->object(), parent);
   return copy->GetComponent<T>();
 }
 

@@ -72,7 +72,7 @@ TEST_F(SceneTest, ComponentAddedDuringUpdateStartsBeforeItsFirstUpdateNextFrame)
     void OnUpdate() override {
       if (!added) {
         added = true;
-        gameObject().AddComponent<Probe>("late");
+        object().AddComponent<Probe>("late");
       }
     }
     bool added = false;
@@ -107,7 +107,7 @@ TEST_F(SceneTest, InactiveObjectsDeferCreationUntilActivated) {
   auto* child = SceneObject::Create("Child", parent);
   child->AddComponent<Probe>();
   EXPECT_TRUE(log.empty());
-  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_FALSE(child->IsActiveInHierarchy());
   parent->SetActive(true);
   EXPECT_EQ(log, (std::vector<std::string>{"p:create", "p:enable"}));
   parent->SetActive(false);

@@ -65,7 +65,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
   }
   Touch();
-  self->UpdateActiveInHierarchy(np ? np->activeInHierarchy() : true);
+  self->UpdateActiveInHierarchy(np ? np->IsActiveInHierarchy() : true);
 }
 
 int Transform::childCount() const { return static_cast<int>(owner()->children().size()); }

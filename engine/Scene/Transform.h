@@ -43,20 +43,20 @@ class Transform : public Component {
   Vector3 localPosition() const { return localPosition_; }
   Quaternion localRotation() const { return localRotation_; }
   Vector3 localScale() const { return localScale_; }
-  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  Vector3 localEulerDegrees() const { return localRotation_.eulerDegrees(); }
   void SetLocalPosition(Vector3 p);
   void SetLocalRotation(Quaternion q);
   void SetLocalScale(Vector3 s);
-  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+  void SetLocalEulerDegrees(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
   /* WORLD POSE */
   Vector3 position() const;
   Quaternion rotation() const;
-  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  Vector3 eulerDegrees() const { return rotation().eulerDegrees(); }
   Vector3 lossyScale() const;
   void SetPosition(Vector3 p);
   void SetRotation(Quaternion q);
-  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  void SetEulerDegrees(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   void SetPositionAndRotation(Vector3 p, Quaternion q) {
     SetPosition(p);
     SetRotation(q);

@@ -15,7 +15,7 @@ std::shared_ptr<Tween> TweenLocalMove(Transform& transform, Vector3 end, float d
 std::shared_ptr<Tween> TweenRotate(Transform& transform, Vector3 endEuler, float duration, RotationMode mode) {
   switch (mode) {
     case RotationMode::Beyond360:
-      return TweenProperty(transform, &Transform::eulerAngles, &Transform::SetEulerAngles, endEuler, duration);
+      return TweenProperty(transform, &Transform::eulerDegrees, &Transform::SetEulerDegrees, endEuler, duration);
     case RotationMode::LocalAxisAdd: {
       // World rotation = start × the added turn, so the turn is about the start's own axes.
       auto startRotation = std::make_shared<Quaternion>();
@@ -36,7 +36,7 @@ std::shared_ptr<Tween> TweenRotate(Transform& transform, Vector3 endEuler, float
 std::shared_ptr<Tween> TweenLocalRotate(Transform& transform, Vector3 endEuler, float duration, RotationMode mode) {
   switch (mode) {
     case RotationMode::Beyond360:
-      return TweenProperty(transform, &Transform::localEulerAngles, &Transform::SetLocalEulerAngles, endEuler,
+      return TweenProperty(transform, &Transform::localEulerAngles, &Transform::SetLocalEulerDegrees, endEuler,
                            duration);
     case RotationMode::LocalAxisAdd: {
       auto startRotation = std::make_shared<Quaternion>();

@@ -21,7 +21,7 @@ void Canvas::SetRenderMode(RenderMode mode) {
 const Canvas* Canvas::sortingCanvas() const {
   const Canvas* c = this;
   while (!c->overrideSorting_) {
-    SceneObject* p = c->gameObject().parent();
+    SceneObject* p = c->object().parent();
     const Canvas* above = p ? p->GetComponentInParent<Canvas>() : nullptr;
     if (!above) break;
     c = above;
@@ -30,13 +30,13 @@ const Canvas* Canvas::sortingCanvas() const {
 }
 
 bool Canvas::isRootCanvas() const {
-  SceneObject* p = gameObject().parent();
+  SceneObject* p = object().parent();
   return !p || !p->GetComponentInParent<Canvas>();
 }
 
 Canvas* Canvas::rootCanvas() {
   Canvas* c = this;
-  for (SceneObject* p = gameObject().parent(); p; p = p->parent()) {
+  for (SceneObject* p = object().parent(); p; p = p->parent()) {
     if (auto* above = p->GetComponent<Canvas>(); above && above->isActiveAndEnabled()) c = above;
   }
   return c;

@@ -113,7 +113,7 @@ TEST_F(ControlsTest, ToggleNotifiesOnRealChangesAndGroupsKeepOneOn) {
 
 TEST_F(ControlsTest, ToggleShowsItsCheckGraphicOnlyWhileOn) {
   auto* t = Make<Toggle>("T");
-  auto* check = SceneObject::Create<RectTransform>("Check", &t->gameObject())->AddComponent<Image>();
+  auto* check = SceneObject::Create<RectTransform>("Check", &t->object())->AddComponent<Image>();
   t->SetGraphic(check);
   EXPECT_FALSE(check->enabled());
   t->SetIsOnWithoutNotify(true);
@@ -122,8 +122,8 @@ TEST_F(ControlsTest, ToggleShowsItsCheckGraphicOnlyWhileOn) {
 
 TEST_F(ControlsTest, SliderFollowsTheDragAndMovesItsFillAndHandle) {
   auto* slider = Make<Slider>("S", {400, 40});
-  auto* fill = RectTransform::Of(SceneObject::Create<RectTransform>("Fill", &slider->gameObject()));
-  auto* handle = RectTransform::Of(SceneObject::Create<RectTransform>("Handle", &slider->gameObject()));
+  auto* fill = RectTransform::Of(SceneObject::Create<RectTransform>("Fill", &slider->object()));
+  auto* handle = RectTransform::Of(SceneObject::Create<RectTransform>("Handle", &slider->object()));
   slider->SetRange(0, 100);
   slider->SetWholeNumbers(true);
   slider->SetFillRect(fill);
@@ -176,13 +176,13 @@ TEST_F(ControlsTest, InputFieldKeepsToItsLimitInUtf16UnitsAndItsContentType) {
     EXPECT_EQ(field->text(), c.expected) << c.typed;
     field->SetText(c.typed);  // text from code is held to the same rules
     EXPECT_EQ(field->text(), c.expected) << c.typed;
-    field->gameObject().SetActive(false);
+    field->object().SetActive(false);
   }
 }
 
 TEST_F(ControlsTest, InputFieldValidationHookEventsAndReadOnly) {
   auto* field = Make<InputField>("Name");
-  auto* label = SceneObject::Create<RectTransform>("Text", &field->gameObject())->AddComponent<Label>();
+  auto* label = SceneObject::Create<RectTransform>("Text", &field->object())->AddComponent<Label>();
   field->SetTextComponent(label);
   field->onValidateInput = [](const std::string&, int, char32_t c) { return c == U'x' ? U'\0' : c; };
   std::vector<std::string> log;

@@ -7,7 +7,7 @@ namespace engine {
 
 RectTransform& Graphic::rectTransform() const { return static_cast<RectTransform&>(transform()); }
 
-Canvas* Graphic::canvas() const { return owner() ? gameObject().GetComponentInParent<Canvas>() : nullptr; }
+Canvas* Graphic::canvas() const { return owner() ? object().GetComponentInParent<Canvas>() : nullptr; }
 
 bool Graphic::HitTest(Vector2 screenPoint) const {
   auto* rt = RectTransform::Of(owner());

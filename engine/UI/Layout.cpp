@@ -38,7 +38,7 @@ void MarkIfRunning(Component& c) {
 // Below `rt`, depth first: fitters then groups along an axis, parents before children.
 void ArrangeTree(RectTransform& rt, int axis) {
   SceneObject* o = rt.owner();
-  if (!o || !o->activeInHierarchy()) return;
+  if (!o || !o->IsActiveInHierarchy()) return;
   if (auto* fitter = Enabled<ContentSizeFitter>(*o)) fitter->Fit(axis);
   if (auto* group = Enabled<LayoutGroup>(*o)) group->Arrange(axis);
   for (int i = 0; i < rt.childCount(); ++i) {
@@ -143,17 +143,17 @@ void LayoutGroup::OnLateUpdate() {
 
 uint64_t LayoutGroup::ChildSignature() const {
   uint64_t h = 1469598103934665603ull;
-  for (auto& c : gameObject().children()) {
+  for (auto& c : object().children()) {
     h = (h ^ static_cast<uint64_t>(c->GetInstanceID())) * 1099511628211ull;
-    h = (h ^ (c->activeSelf() ? 1u : 2u)) * 1099511628211ull;
+    h = (h ^ (c->IsActiveSelf() ? 1u : 2u)) * 1099511628211ull;
   }
   return h;
 }
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
   std::vector<RectTransform*> out;
-  for (auto& c : gameObject().children()) {
-    if (!c->activeInHierarchy() || c->IsDestroying()) continue;
+  for (auto& c : object().children()) {
+    if (!c->IsActiveInHierarchy() || c->IsDestroying()) continue;
     auto* rt = RectTransform::Of(c.get());
     if (!rt) continue;
     if (auto* e = Enabled<LayoutElement>(*c); e && e->ignoreLayout()) continue;

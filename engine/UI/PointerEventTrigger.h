@@ -3,7 +3,7 @@
 // (down, up, click, enter, exit) without writing a receiver class, for instance to
 // react to a tap on a control beside the control's own click handling.
 //
-//   auto* trigger = engine::PointerEventTrigger::GetOrAdd(control->gameObject());
+//   auto* trigger = engine::PointerEventTrigger::GetOrAdd(control->object());
 //   auto id = trigger->onPointerClick.AddListener([](engine::PointerEventData& e) { Tap(); });
 //   trigger->onPointerClick.RemoveListener(id);
 //

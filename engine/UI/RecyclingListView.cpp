@@ -25,7 +25,7 @@ RectTransform* RecyclingListView::DequeueCell(const std::string& name) {
     RectTransform* rt = pool.back().Get();
     pool.pop_back();
     if (!rt) continue;
-    rt->gameObject().SetActive(true);
+    rt->object().SetActive(true);
     return rt;
   }
   auto it = templates_.find(name);
@@ -34,7 +34,7 @@ RectTransform* RecyclingListView::DequeueCell(const std::string& name) {
   ScrollView* sv = scroll();
   RectTransform* content = sv ? sv->content() : nullptr;
   if (!content) throw InvalidOperationException("A recycling list needs a ScrollView with content on its object.");
-  SceneObject* copy = Instantiate(tmpl, &content->gameObject());
+  SceneObject* copy = Instantiate(tmpl, &content->object());
   copy->SetActive(true);
   ++created_[name];
   return RectTransform::Of(copy);
@@ -136,7 +136,7 @@ void RecyclingListView::Recycle(Cell& cell) {
   RectTransform* rt = cell.rect.Get();
   if (!rt) return;
   onCellHidden.Invoke(cell.index, rt);
-  rt->gameObject().SetActive(false);
+  rt->object().SetActive(false);
   pools_[cell.templateName].emplace_back(rt);
 }
 

@@ -273,11 +273,11 @@ void ScrollView::UpdateScrollbars() {
     if (!bar) continue;
     const float contentSize = content.size()[a];
     const bool needed = contentSize > view.size()[a] + 0.001f;
-    if (barVisibility_[a] != ScrollbarVisibility::Permanent && bar->gameObject().activeSelf() != needed) {
-      bar->gameObject().SetActive(needed);
+    if (barVisibility_[a] != ScrollbarVisibility::Permanent && bar->object().IsActiveSelf() != needed) {
+      bar->object().SetActive(needed);
       // The viewport takes the bar's room only while the bar shows.
       auto* v = viewport_.Get();
-      auto* barRt = RectTransform::Of(&bar->gameObject());
+      auto* barRt = RectTransform::Of(&bar->object());
       if (barVisibility_[a] == ScrollbarVisibility::AutoHideAndExpandViewport && v && barRt) {
         Vector2 sd = v->sizeDelta();
         sd[1 - a] = needed ? -(barRt->rect().size()[1 - a] + barSpacing_[a]) : 0.f;

@@ -111,7 +111,7 @@ TEST_F(ScrollViewTest, WheelScrollsAndTheScrollbarFollowsBothWays) {
 }
 
 TEST_F(ScrollViewTest, MaskedChildrenOutsideTheViewportTakeNoHits) {
-  auto* item = SceneObject::Create<RectTransform>("Item", &content->gameObject());
+  auto* item = SceneObject::Create<RectTransform>("Item", &content->object());
   item->AddComponent<Image>();
   Rt(item).SetAnchors({0, 1}, {1, 1});
   Rt(item).SetSizeDelta({0, 100});
@@ -143,7 +143,7 @@ TEST_F(ScrollViewTest, RecyclingListBuildsOnlyVisibleCellsAndReusesThem) {
   auto* odd = SceneObject::Create<RectTransform>("OddCell", canvas);
   list->RegisterTemplate("Even", even);
   list->RegisterTemplate("Odd", odd);
-  EXPECT_FALSE(even->activeSelf());
+  EXPECT_FALSE(even->IsActiveSelf());
   Numbers data;
   list->SetDataSource(&data);
   std::vector<int> shown, hidden;
@@ -169,7 +169,7 @@ TEST_F(ScrollViewTest, RecyclingListBuildsOnlyVisibleCellsAndReusesThem) {
   EXPECT_EQ(list->VisibleCells().begin()->first, 500);
   EXPECT_FLOAT_EQ(list->CellAt(500)->anchoredPosition().y, -50000);
   EXPECT_LE(list->CreatedCount("Even") + list->CreatedCount("Odd"), 6);
-  EXPECT_EQ(list->CellAt(502)->gameObject().name(), "EvenCell");
+  EXPECT_EQ(list->CellAt(502)->object().name(), "EvenCell");
 
   data.count = 3;
   list->ReloadData(0.f);  // fewer items than fit: all shown, nothing more made

@@ -43,7 +43,7 @@ TEST_F(SpriteTest, LateBindingRequestsAnAtlasOnceAndBindsEveryWaitingImage) {
   a->SetSprite("Icons", "coin");
   b->SetSprite("Icons", "gem");
   gone->SetSprite("Icons", "coin");
-  DestroyNow(&gone->gameObject());
+  DestroyNow(&gone->object());
   EXPECT_EQ(requested, (std::vector<std::string>{"Icons"}));
   EXPECT_TRUE(registry.IsPending("Icons"));
   EXPECT_EQ(a->sprite(), nullptr);

@@ -113,8 +113,8 @@ std::vector<RaycastResult> UIEvents::RaycastAll(Vector2 point) {
     if (!raycaster || !raycaster->isActiveAndEnabled()) continue;
     int depth = 0;
     auto visit = [&](auto& self, SceneObject* o) -> void {
-      if (!o->activeInHierarchy() || o->IsDestroying()) return;
-      if (o != &canvas->gameObject()) {
+      if (!o->IsActiveInHierarchy() || o->IsDestroying()) return;
+      if (o != &canvas->object()) {
         if (auto* nested = o->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled() && nested->overrideSorting()) return;
       }
       if (auto* mask = o->GetComponent<Mask>(); mask && mask->isActiveAndEnabled()) {
@@ -137,7 +137,7 @@ std::vector<RaycastResult> UIEvents::RaycastAll(Vector2 point) {
       }
       for (auto& c : o->children()) self(self, c.get());
     };
-    visit(visit, &canvas->gameObject());
+    visit(visit, &canvas->object());
   }
   std::stable_sort(hits.begin(), hits.end(), [](const Entry& a, const Entry& b) {
     if (a.r.sortingLayer != b.r.sortingLayer) return a.r.sortingLayer > b.r.sortingLayer;

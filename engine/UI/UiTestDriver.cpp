@@ -26,7 +26,7 @@ std::vector<SceneObject*> Roots() {
 }
 
 SceneObject* FindNamed(SceneObject* o, std::string_view name) {
-  if (!o->activeInHierarchy() || o->IsDestroying()) return nullptr;
+  if (!o->IsActiveInHierarchy() || o->IsDestroying()) return nullptr;
   if (o->name() == name) return o;
   for (auto& c : o->children()) {
     if (auto* hit = FindNamed(c.get(), name)) return hit;

@@ -90,7 +90,7 @@ engine::Task<void> FadeTransition::StartTransition() {
 
   if (!cover) co_return;
   auto fadeOut = TweenCoverColor(*cover, from, half);
-  fadeOut->SetLink(&gameObject());
+  fadeOut->SetLink(&object());
   auto fadingOut = fadeOut->AwaitCompletion();
   co_await fadingOut;
   ensureAlive();

@@ -18,7 +18,7 @@ class FadeTransitionTest : public SceneFixture {
   void SetUp() override {
     SceneFixture::SetUp();
     for (const char* name : {"Old", "New"}) {
-      AddScene(name, [] { AddCamera(Root())->gameObject().AddComponent<LoggingScene>(); });
+      AddScene(name, [] { AddCamera(Root())->object().AddComponent<LoggingScene>(); });
     }
   }
   static engine::Camera* AddCamera(engine::SceneObject* root) { return root->AddComponent<engine::Camera>(); }

@@ -51,14 +51,14 @@ void DebugDropdown::OnPointerClick(engine::PointerEventData&) {
 
 void DebugDropdown::Show() {
   if (IsExpanded() || options_.empty()) return;
-  auto* own = &gameObject();
+  auto* own = &object();
   auto* canvas = own->GetComponentInParent<engine::Canvas>();
   engine::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
   const int order = root ? root->sortingOrder() : 0;
 
   if (root) {
     // Catches taps outside the open list; drawn just below it.
-    auto* blocker = SceneObject::Create<RectTransform>("Blocker", &root->gameObject());
+    auto* blocker = SceneObject::Create<RectTransform>("Blocker", &root->object());
     auto& brt = *RectTransform::Of(blocker);
     brt.SetAnchors({0, 0}, {1, 1});
     brt.SetOffsetMin({0, 0});

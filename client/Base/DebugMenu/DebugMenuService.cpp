@@ -79,7 +79,7 @@ UIDebugPopup* DebugMenuDisplay::ShowDebugMenu(DebugMenuService& service) {
   PrepareDisplay(service);
   auto* canvas = service.DebugMenuCanvas();
   auto* popup = UIDebugPopupBuilder<UIDebugMenu>(std::make_unique<UIDebugMenuBuilder>()).Build(canvas);
-  service.AddToHierarchy(&popup->gameObject(), &canvas->gameObject());
+  service.AddToHierarchy(&popup->object(), &canvas->object());
   popup->DoAnimation(false, nullptr);
   return popup;
 }
@@ -95,7 +95,7 @@ void DebugMenuDisplay::ShowDebugMessage(DebugMenuService& service, std::string t
   auto* popup = UIDebugPopupBuilder<UIDebugMessageBox>(
                     std::make_unique<UIDebugMessageBoxBuilder>(std::move(title), std::move(message)))
                     .Build(canvas);
-  service.AddToHierarchy(&popup->gameObject(), &canvas->gameObject());
+  service.AddToHierarchy(&popup->object(), &canvas->object());
   popup->DoAnimation(false, nullptr);
 }
 
@@ -106,7 +106,7 @@ UIDebugPopup* DebugMenuDisplay::BuildInputPopup(DebugMenuService& service, UIDeb
   auto* canvas = service.DebugMenuCanvas();
   auto* popup =
       UIDebugPopupBuilder<UIDebugInputFieldBox>(std::make_unique<UIDebugInputFieldBoxBuilder>(kind)).Build(canvas);
-  service.AddToHierarchy(&popup->gameObject(), &canvas->gameObject());
+  service.AddToHierarchy(&popup->object(), &canvas->object());
   auto* box = static_cast<UIDebugInputFieldBox*>(popup->Content);
   engine::Ref<UIDebugPopup> popupRef(popup);
   engine::Ref<UIDebugInputField> fieldRef(box->UIDebugInputField);
@@ -129,7 +129,7 @@ void DebugMenuDisplay::ShowDebugFPS(DebugMenuService& service) {
 }
 
 void DebugMenuDisplay::HideDebugFPS(DebugMenuService&) {
-  if (auto* fps = uiDebugFPS.Get()) engine::Destroy(&fps->gameObject());
+  if (auto* fps = uiDebugFPS.Get()) engine::Destroy(&fps->object());
   uiDebugFPS = nullptr;
 }
 
@@ -165,7 +165,7 @@ void DebugMenuService::Initialize() {
       return true;
     });
   } else {
-    gameObject().SetActive(false);
+    object().SetActive(false);
   }
   isInitialized = true;
 }
@@ -277,7 +277,7 @@ std::vector<DebugMenu::ItemPtr> DebugMenuService::GetDebugMenuItems(int menuInde
 
 void DebugMenuService::AddToHierarchy(engine::SceneObject* target, engine::SceneObject* parent) {
   if (!target) return;
-  if (!parent) parent = &gameObject();
+  if (!parent) parent = &object();
   target->SetLayer(parent->layer());
   target->transform().SetParent(&parent->transform(), false);
 }

@@ -51,7 +51,7 @@ class DebugMenuTest : public ::testing::Test {
   }
   // The first active object of that name under the service, or none.
   static engine::SceneObject* FindIn(engine::SceneObject* o, std::string_view name) {
-    if (!o->activeInHierarchy() || o->IsDestroying()) return nullptr;
+    if (!o->IsActiveInHierarchy() || o->IsDestroying()) return nullptr;
     if (o->name() == name) return o;
     for (auto& c : o->children()) {
       if (auto* hit = FindIn(c.get(), name)) return hit;
@@ -60,7 +60,7 @@ class DebugMenuTest : public ::testing::Test {
   }
   engine::SceneObject* Named(std::string_view name) {
     auto* s = ServiceLocator::Get<DebugMenuService>();
-    return s ? FindIn(&s->gameObject(), name) : nullptr;
+    return s ? FindIn(&s->object(), name) : nullptr;
   }
   // Past the 1/6 s slide and its ending frame.
   void Settle() { engine::testing::RunFrames(8); }
@@ -92,7 +92,7 @@ TEST_F(DebugMenuTest, AReleaseBuildIgnoresPagesScreensAndTheGesture) {
   auto* s = Service();
   s->AddDebugMenu(DebugMenu("Page", {}));
   EXPECT_TRUE(s->GetDebugMenuNames().empty());
-  EXPECT_FALSE(s->gameObject().activeSelf());
+  EXPECT_FALSE(s->object().IsActiveSelf());
   TwoFingerTap();
   TwoFingerTap();
   s->ShowDebugMenu();
@@ -222,15 +222,15 @@ TEST_F(DebugMenuTest, ShowFpsSwitchShowsTheMeterStoresItAndBringsItBackAfterARes
   EXPECT_EQ(engine::Preferences::Default().GetInt("jp_co_halvern_debug_ show_fps ", -1), 1);
   s->ShowDebugFPS();
   engine::testing::RunFrames(1);
-  EXPECT_EQ(s->DebugMenuCanvas()->gameObject().GetComponentsInChildren<hv::UIDebugFPS>().size(), 1u);
+  EXPECT_EQ(s->DebugMenuCanvas()->object().GetComponentsInChildren<hv::UIDebugFPS>().size(), 1u);
 
-  engine::DestroyNow(&s->gameObject());  // a restart
+  engine::DestroyNow(&s->object());  // a restart
   ServiceLocator::ResetForTesting();
   auto* again = Service();
   EXPECT_EQ(again->DebugMenuCanvas(), nullptr);
   engine::testing::RunFrames(1);
   ASSERT_NE(again->DebugMenuCanvas(), nullptr);
-  EXPECT_EQ(again->DebugMenuCanvas()->gameObject().GetComponentsInChildren<hv::UIDebugFPS>().size(), 1u);
+  EXPECT_EQ(again->DebugMenuCanvas()->object().GetComponentsInChildren<hv::UIDebugFPS>().size(), 1u);
   again->HideDebugFPS();
   again->HideDebugFPS();
 }
@@ -292,7 +292,7 @@ TEST_F(DebugMenuTest, TheInputBoxFiltersCharactersAndSubmitsTheParsedValue) {
     EXPECT_EQ(field->IntValue(), c.asInt);
     EXPECT_FLOAT_EQ(field->FloatValue(), c.asFloat);
     EXPECT_EQ(field->BoolValue(), c.asBool);
-    ui.Click(&Named("InputFieldBox")->GetComponent<hv::UIDebugInputFieldBox>()->SubmitButton->gameObject());
+    ui.Click(&Named("InputFieldBox")->GetComponent<hv::UIDebugInputFieldBox>()->SubmitButton->object());
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text, c.asText);
     Settle();
@@ -302,7 +302,7 @@ TEST_F(DebugMenuTest, TheInputBoxFiltersCharactersAndSubmitsTheParsedValue) {
   std::optional<float> value;
   s->ShowInputField<float>([&](float v) { value = v; });
   Settle();
-  ui.Click(&Named("InputFieldBox")->GetComponent<hv::UIDebugInputFieldBox>()->SubmitButton->gameObject());
+  ui.Click(&Named("InputFieldBox")->GetComponent<hv::UIDebugInputFieldBox>()->SubmitButton->object());
   EXPECT_EQ(value, 0.f) << "an empty field submits 0";
 }
 

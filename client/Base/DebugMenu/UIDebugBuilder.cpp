@@ -108,18 +108,18 @@ UIDebugDropdown* UIDebugDropdownBuilder::Build(engine::Component* parent) {
     auto* canvas = service ? service->DebugMenuCanvas() : nullptr;
     if (!canvas) return;
     const int n = canvas->sortingOrder() + DropdownListSortingOrderOffset;
-    for (auto& child : control->gameObject().children()) {
+    for (auto& child : control->object().children()) {
       if (child->name() != "Dropdown List") continue;
       if (auto* c = child->GetComponent<engine::Canvas>()) c->SetSortingOrder(std::clamp(n, 0, 32767));
     }
-    for (auto& child : canvas->gameObject().children()) {
+    for (auto& child : canvas->object().children()) {
       if (child->name() != "Blocker") continue;
       if (auto* c = child->GetComponent<engine::Canvas>()) c->SetSortingOrder(std::clamp(n - 1, 0, 32766));
     }
   });
 
   // Only plain engine parts stay in the template: it is a shape, not a live view.
-  engine::SceneObject* templateObject = &templ->gameObject();
+  engine::SceneObject* templateObject = &templ->object();
   for (auto* element : templateObject->GetComponentsInChildren<UIDebugElement>(true)) {
     engine::DestroyNow(element);
   }

@@ -32,7 +32,7 @@ class UIDebugBuilder : public IUIDebugBuilder<T> {
   T* Build(engine::Component* parent) override = 0;
   T* Build(std::string name, engine::Component* parent) {
     T* built = Build(parent);
-    built->gameObject().SetName(std::move(name));
+    built->object().SetName(std::move(name));
     return built;
   }
   static hv::DebugMenuService* GetDebugMenuService() { return UIDebugElement::GetDebugMenuService(); }
@@ -41,7 +41,7 @@ class UIDebugBuilder : public IUIDebugBuilder<T> {
   static U* AddUI(std::string name, engine::Component* parent) {
     auto* object = engine::SceneObject::Create<engine::RectTransform>(std::move(name));
     U* element = object->AddComponent<U>();
-    AttachDebugObject(object, parent ? &parent->gameObject() : nullptr);
+    AttachDebugObject(object, parent ? &parent->object() : nullptr);
     return element;
   }
 };

@@ -26,7 +26,7 @@ void UIDebugElement::OnCreate() { rt = engine::RectTransform::Of(owner()); }
 
 void UIDebugText::OnCreate() {
   UIDebugElement::OnCreate();
-  Text = gameObject().AddComponent<engine::Label>();
+  Text = object().AddComponent<engine::Label>();
   if (auto* service = GetDebugMenuService()) Text->SetFont(service->GetDebugResourceLoader().GetDefaultFont());
   UIDebugTextStyleExtensions::ApplyDefaultStyle(*this);
 }
@@ -35,14 +35,14 @@ void UIDebugText::SetText(std::string message) { Text->SetText(std::move(message
 
 void UIDebugImage::OnCreate() {
   UIDebugElement::OnCreate();
-  Image = gameObject().AddComponent<engine::Image>();
+  Image = object().AddComponent<engine::Image>();
   Image->SetType(Image::Type::Sliced);
 }
 
 void UIDebugButton::OnCreate() {
   UIDebugElement::OnCreate();
-  Button = gameObject().AddComponent<engine::Button>();
-  Image = gameObject().AddComponent<engine::Image>();
+  Button = object().AddComponent<engine::Button>();
+  Image = object().AddComponent<engine::Image>();
   rt->SetSizeDelta({900, 100});
   Button->SetTargetGraphic(Image);
   Image->SetColor(DefaultButtonColor.ToColor());
@@ -55,8 +55,8 @@ void UIDebugButton::RegisterClickCallback(std::function<void()> callback) {
 
 void UIDebugToggleButton::OnCreate() {
   UIDebugElement::OnCreate();
-  Toggle = gameObject().AddComponent<engine::Toggle>();
-  Image = gameObject().AddComponent<engine::Image>();
+  Toggle = object().AddComponent<engine::Toggle>();
+  Image = object().AddComponent<engine::Image>();
   rt->SetSizeDelta({900, 100});
   Toggle->SetTargetGraphic(Image);
   Image->SetColor(OnColor.ToColor());
@@ -78,9 +78,9 @@ void UIDebugToggleButton::RegisterClickCallback(std::function<void(bool)> callba
 
 void UIDebugDropdown::OnCreate() {
   UIDebugElement::OnCreate();
-  Dropdown = gameObject().AddComponent<DebugDropdown>();
-  Image = gameObject().AddComponent<engine::Image>();
-  auto* layout = gameObject().AddComponent<engine::LayoutElement>();
+  Dropdown = object().AddComponent<DebugDropdown>();
+  Image = object().AddComponent<engine::Image>();
+  auto* layout = object().AddComponent<engine::LayoutElement>();
   S::ApplyDropdownStyle(*rt);
   SelectableColorsExtensions::ApplyDropdownColors(*Dropdown);
   Image->SetType(Image::Type::Sliced);
@@ -91,14 +91,14 @@ void UIDebugDropdown::OnCreate() {
 
 void UIDebugDropdownItem::OnCreate() {
   UIDebugElement::OnCreate();
-  Toggle = gameObject().AddComponent<engine::Toggle>();
+  Toggle = object().AddComponent<engine::Toggle>();
   S::ApplyDropdownItemStyleDefault(*rt);
 }
 
 void UIDebugScrollRect::OnCreate() {
   UIDebugElement::OnCreate();
-  ScrollRect = gameObject().AddComponent<engine::ScrollView>();
-  Image = gameObject().AddComponent<engine::Image>();
+  ScrollRect = object().AddComponent<engine::ScrollView>();
+  Image = object().AddComponent<engine::Image>();
   Image->SetType(Image::Type::Sliced);
   ScrollRect->SetHorizontal(false);
   ScrollRect->SetMovementType(engine::ScrollView::MovementType::Clamped);
@@ -108,7 +108,7 @@ void UIDebugScrollView::OnCreate() {
   UIDebugScrollRect::OnCreate();
   ScrollRect->SetHorizontal(false);
   ScrollRect->SetMovementType(engine::ScrollView::MovementType::Elastic);
-  auto* layout = gameObject().AddComponent<engine::LayoutElement>();
+  auto* layout = object().AddComponent<engine::LayoutElement>();
   layout->SetFlexibleWidth(1);
   layout->SetFlexibleHeight(1);
   rt->SetSizeDelta({900, 900});
@@ -124,7 +124,7 @@ void UIDebugMenuContent::OnCreate() {
   S::ApplyDebugMenuContentStyle(*rt);
   ScrollRect->SetHorizontal(false);
   ScrollRect->SetMovementType(engine::ScrollView::MovementType::Elastic);
-  auto* layout = gameObject().AddComponent<engine::LayoutElement>();
+  auto* layout = object().AddComponent<engine::LayoutElement>();
   layout->SetFlexibleWidth(1);
   layout->SetFlexibleHeight(1);
 }
@@ -132,10 +132,10 @@ void UIDebugMenuContent::OnCreate() {
 void UIDebugScrollContent::OnCreate() {
   UIDebugElement::OnCreate();
   S::ApplyDropdownScrollRectStyle(*rt);
-  auto* fitter = gameObject().AddComponent<engine::ContentSizeFitter>();
+  auto* fitter = object().AddComponent<engine::ContentSizeFitter>();
   fitter->SetHorizontalFit(engine::FitMode::PreferredSize);
   fitter->SetVerticalFit(engine::FitMode::PreferredSize);
-  auto* layout = gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  auto* layout = object().AddComponent<engine::VerticalLayoutGroup>();
   layout->SetPadding({0, 0, 50, 50});
   layout->SetSpacing(20);
   layout->SetChildAlignment(engine::Alignment::UpperCenter);
@@ -146,8 +146,8 @@ void UIDebugScrollContent::OnCreate() {
 void UIDebugScrollbar::OnCreate() {
   UIDebugElement::OnCreate();
   S::ApplyScrollbarStyle(*rt);
-  Scrollbar = gameObject().AddComponent<engine::Scrollbar>();
-  auto* image = gameObject().AddComponent<engine::Image>();
+  Scrollbar = object().AddComponent<engine::Scrollbar>();
+  auto* image = object().AddComponent<engine::Image>();
   image->SetType(Image::Type::Sliced);
   image->SetColor(engine::Color::grey());
   Scrollbar->SetDirection(engine::Scrollbar::Direction::BottomToTop);
@@ -156,23 +156,23 @@ void UIDebugScrollbar::OnCreate() {
 
 void UIDebugViewport::OnCreate() {
   UIDebugElement::OnCreate();
-  gameObject().AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
-  gameObject().AddComponent<engine::Image>()->SetType(Image::Type::Sliced);
+  object().AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
+  object().AddComponent<engine::Image>()->SetType(Image::Type::Sliced);
   S::Stretch(*rt);
 }
 
 void UIDebugMenuRootCanvas::OnCreate() {
   UIDebugElement::OnCreate();
   S::ApplyRootStyle(*rt);
-  rootCanvas = gameObject().AddComponent<engine::Canvas>();
-  auto* scaler = gameObject().AddComponent<engine::CanvasScaler>();
+  rootCanvas = object().AddComponent<engine::Canvas>();
+  auto* scaler = object().AddComponent<engine::CanvasScaler>();
   scaler->SetScaleMode(engine::CanvasScaler::ScaleMode::ScaleWithScreenSize);
   if (engine::Screen::width() < engine::Screen::height()) {
     scaler->SetScaleWithScreenSize({1080, 1980}, 0.f);
   } else {
     scaler->SetScaleWithScreenSize({1980, 1080}, 1.f);
   }
-  gameObject().AddComponent<engine::CanvasRaycaster>();
+  object().AddComponent<engine::CanvasRaycaster>();
 }
 
 }  // namespace hv

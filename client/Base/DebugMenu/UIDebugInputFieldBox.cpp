@@ -66,7 +66,7 @@ bool UIDebugInputField::IsAcceptedCharacter(char32_t c) {
 UIDebugInputField* UIDebugInputFieldBuilder::Build(engine::Component* parent) {
   auto* field = AddUI<UIDebugInputField>("InputField", parent);
   field->RectTransform().SetSizeDelta({700, 100});
-  auto* control = field->gameObject().AddComponent<engine::InputField>();
+  auto* control = field->object().AddComponent<engine::InputField>();
   field->InputField = control;
   auto previous = control->onValidateInput;
   control->onValidateInput = [previous](const std::string& text, int index, char32_t added) -> char32_t {
@@ -86,7 +86,7 @@ UIDebugInputField* UIDebugInputFieldBuilder::Build(engine::Component* parent) {
   placeholder->SetText("Input Here");
   RectTransformStyleExtensions::Stretch(placeholder->RectTransform());
   control->SetPlaceholder(placeholder->Text);
-  auto* image = field->gameObject().AddComponent<UIDebugImage>();
+  auto* image = field->object().AddComponent<UIDebugImage>();
   image->Image->SetColor(engine::Color8(220, 220, 220, 255).ToColor());
   control->SetTargetGraphic(image->Image);
   return field;
@@ -94,7 +94,7 @@ UIDebugInputField* UIDebugInputFieldBuilder::Build(engine::Component* parent) {
 
 UIDebugInputFieldBox* UIDebugInputFieldBoxBuilder::Build(engine::Component* parent) {
   auto* box = AddUI<UIDebugInputFieldBox>("InputFieldBox", parent);
-  auto& object = box->gameObject();
+  auto& object = box->object();
   box->Contents = object.AddComponent<engine::VerticalLayoutGroup>();
   box->Contents->SetPadding({50, 50, 50, 50});
   box->Contents->SetChildControlSize(false, false);

@@ -11,12 +11,12 @@ namespace hv {
 void UIDebugMenu::OnCreate() {
   UIDebugElement::OnCreate();
   RectTransformStyleExtensions::ApplyMenuStyle(*rt);
-  gameObject().AddComponent<engine::Image>()->SetColor(engine::Color::white());
-  auto* layout = gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  object().AddComponent<engine::Image>()->SetColor(engine::Color::white());
+  auto* layout = object().AddComponent<engine::VerticalLayoutGroup>();
   layout->SetChildControlSize(false, false);
   layout->SetChildForceExpand(false, false);
   layout->SetChildAlignment(engine::Alignment::UpperCenter);
-  auto* fitter = gameObject().AddComponent<engine::ContentSizeFitter>();
+  auto* fitter = object().AddComponent<engine::ContentSizeFitter>();
   fitter->SetHorizontalFit(engine::FitMode::PreferredSize);
   fitter->SetVerticalFit(engine::FitMode::PreferredSize);
 }
@@ -35,7 +35,7 @@ UIDebugMenu* UIDebugMenuBuilder::Build(engine::Component* parent) {
 }
 
 void UIDebugMenuBuilder::RefreshScrollView(UIDebugScrollView& scrollView, int menuIndex) {
-  auto& content = scrollView.Content->gameObject();
+  auto& content = scrollView.Content->object();
   // Hidden at once so that the new entries alone are laid out and found this frame.
   for (auto& child : content.children()) {
     child->SetActive(false);
@@ -46,7 +46,7 @@ void UIDebugMenuBuilder::RefreshScrollView(UIDebugScrollView& scrollView, int me
   for (const auto& entry : service->GetDebugMenuItems(menuIndex)) {
     if (auto item = std::dynamic_pointer_cast<DebugMenu::Item>(entry)) {
       auto* button = UIDebugButtonBuilder().Build(scrollView.Content);
-      button->gameObject().SetName(item->Name);
+      button->object().SetName(item->Name);
       UIDebugTextStyleExtensions::ApplyMenuItemButtonStyle(*button->Text);
       button->Text->SetText(item->Name);
       button->RegisterClickCallback([item] {
@@ -56,7 +56,7 @@ void UIDebugMenuBuilder::RefreshScrollView(UIDebugScrollView& scrollView, int me
       });
     } else if (auto toggleItem = std::dynamic_pointer_cast<DebugMenu::ToggleItem>(entry)) {
       auto* toggle = UIDebugToggleButtonBuilder().Build(scrollView.Content);
-      toggle->gameObject().SetName(toggleItem->Name);
+      toggle->object().SetName(toggleItem->Name);
       UIDebugTextStyleExtensions::ApplyMenuItemButtonStyle(*toggle->Text);
       toggle->Text->SetText(toggleItem->Name);
       toggle->Toggle->SetIsOn(toggleItem->IsOn());

@@ -6,8 +6,8 @@ namespace hv {
 
 void UIDebugMessageBox::OnCreate() {
   UIDebugElement::OnCreate();
-  auto* layout = gameObject().AddComponent<engine::VerticalLayoutGroup>();
-  auto* image = gameObject().AddComponent<engine::Image>();
+  auto* layout = object().AddComponent<engine::VerticalLayoutGroup>();
+  auto* image = object().AddComponent<engine::Image>();
   rt->SetSizeDelta({900, 900});
   image->SetType(engine::Image::Type::Sliced);
   // The blank panel lets taps through to the veil, which closes the box.
@@ -25,7 +25,7 @@ UIDebugMessageBox* UIDebugMessageBoxBuilder::Build(engine::Component* parent) {
   box->MessageText = AddUI<UIDebugText>("Message", box->ScrollView->Content);
   UIDebugTextStyleExtensions::ApplyMessageBoxMessageStyle(*box->MessageText);
   box->MessageText->SetText(message_);
-  auto& messageObject = box->MessageText->gameObject();
+  auto& messageObject = box->MessageText->object();
   auto* fitter = messageObject.AddComponent<engine::ContentSizeFitter>();
   fitter->SetHorizontalFit(engine::FitMode::PreferredSize);
   fitter->SetVerticalFit(engine::FitMode::PreferredSize);

@@ -14,7 +14,7 @@ using S = RectTransformStyleExtensions;
 
 void UIDebugPopup::OnCreate() {
   UIDebugElement::OnCreate();
-  auto* image = gameObject().AddComponent<engine::Image>();
+  auto* image = object().AddComponent<engine::Image>();
   S::Stretch(*rt);
   image->SetColor(engine::Color::clear());
   image->SetRaycastTarget(false);
@@ -80,7 +80,7 @@ void UIDebugPopup::OnUpdate() {
 
 void UIDebugPopupTouchArea::OnCreate() {
   UIDebugElement::OnCreate();
-  auto* image = gameObject().AddComponent<engine::Image>();
+  auto* image = object().AddComponent<engine::Image>();
   S::Stretch(*rt);
   image->SetColor({0, 0, 0, 0.25f});
   engine::Ref<UIDebugPopupTouchArea> self(this);
@@ -98,8 +98,8 @@ void UIDebugPopupTouchArea::SetPopup(UIDebugPopup* target) {
   target->OnClosedAsObservable()
       .Subscribe([self](UIDebugPopup* const& closed) {
         engine::Ref<UIDebugPopup> closedRef(closed);
-        if (auto* p = closedRef.Get()) engine::Destroy(&p->gameObject());
-        if (auto* area = self.Get()) engine::Destroy(&area->gameObject());
+        if (auto* p = closedRef.Get()) engine::Destroy(&p->object());
+        if (auto* area = self.Get()) engine::Destroy(&area->object());
       })
       .AddTo(this);
 }

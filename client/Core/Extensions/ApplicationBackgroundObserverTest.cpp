@@ -23,7 +23,7 @@ TEST(ApplicationBackgroundObserverTest, FollowsPauseFocusAndQuitPublishingChange
   auto* observer = ApplicationBackgroundObserver::Instance();
   ASSERT_NE(observer, nullptr);
   EXPECT_EQ(ApplicationBackgroundObserver::Instance(), observer);
-  EXPECT_EQ(observer->gameObject().name(), "ApplicationBackgroundObserver");
+  EXPECT_EQ(observer->object().name(), "ApplicationBackgroundObserver");
   engine::testing::RunFrames(1);
 
   std::vector<bool> heard;
@@ -82,7 +82,7 @@ TEST_F(VideoPlayerExtensionsTest, CancellationOrDestructionEndsTheWait) {
   player->SetUrl("nowhere.mp4");
   player->Stop();
   auto orphan = hv::VideoPlayerExtensions::PrepareAsync(*player, {});
-  engine::DestroyNow(&player->gameObject());
+  engine::DestroyNow(&player->object());
   EXPECT_TRUE(orphan.IsCanceled());
 }
 

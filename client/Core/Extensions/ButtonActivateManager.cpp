@@ -9,7 +9,7 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
 }
 
 void SetButtonActive(const engine::Ref<engine::Button>& button, bool active) {
-  if (button) button->gameObject().SetActive(active);
+  if (button) button->object().SetActive(active);
 }
 
 }  // namespace

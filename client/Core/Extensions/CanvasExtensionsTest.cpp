@@ -28,7 +28,7 @@ TEST(CanvasExtensionsTest, TheRootCanvasIsTheFirstActiveCanvasUnderTheUIRootAndI
   auto* ui = SceneObject::Create("UI");
   auto* hidden = AddCanvas("Hidden", ui);
   hidden->SetWorldCamera(other);
-  hidden->gameObject().SetActive(false);
+  hidden->object().SetActive(false);
   auto* group = SceneObject::Create("Group", ui);
   auto* deep = AddCanvas("Deep", group);
   deep->SetWorldCamera(camera);

@@ -63,7 +63,7 @@ TEST_F(InputFieldExtensionTest, SubmitsOnlyOutsideNewlineFieldsAndWithNoComposit
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.lineType) << " '" << c.composition << "'");
     submitted.clear();
     auto* field = Make(c.lineType);
-    ui.Type(&field->gameObject(), "hi");
+    ui.Type(&field->object(), "hi");
     engine::Input::State().SetCompositionString(c.composition);
     engine::testing::RunFrames(1);
     ui.PressReturn();
@@ -71,14 +71,14 @@ TEST_F(InputFieldExtensionTest, SubmitsOnlyOutsideNewlineFieldsAndWithNoComposit
     EXPECT_EQ(submitted.empty(), !c.submits);
     EXPECT_EQ(field->isFocused(), !c.submits) << "an ignored submit keeps the field editing";
     engine::Input::State().SetCompositionString("");
-    engine::Destroy(&field->gameObject());
+    engine::Destroy(&field->object());
     engine::testing::RunFrames(1);
   }
 }
 
 TEST_F(InputFieldExtensionTest, AClosedCompositionLetsTheNextReturnSubmit) {
   auto* field = Make(InputField::LineType::SingleLine);
-  ui.Type(&field->gameObject(), "hi");
+  ui.Type(&field->object(), "hi");
   engine::Input::State().SetCompositionString("か");
   engine::testing::RunFrames(1);
   ui.PressReturn();
@@ -92,7 +92,7 @@ TEST_F(InputFieldExtensionTest, AClosedCompositionLetsTheNextReturnSubmit) {
 TEST_F(InputFieldExtensionTest, APointerDownDoesNotPressYetAClickStillStartsEditing) {
   auto* field = Make(InputField::LineType::SingleLine);
   auto& in = engine::Input::State();
-  in.BeginTouch(0, ui.ScreenCenter(&field->gameObject()));
+  in.BeginTouch(0, ui.ScreenCenter(&field->object()));
   engine::testing::RunFrames(1);
   EXPECT_FALSE(field->IsPressed());
   in.EndTouch(0);

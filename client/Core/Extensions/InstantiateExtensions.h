@@ -95,7 +95,7 @@ class InstantiateExtensions {
     if constexpr (std::is_base_of_v<engine::SceneObject, T>) {
       return original;
     } else {
-      return &original->gameObject();
+      return &original->object();
     }
   }
   template <class T>
@@ -114,7 +114,7 @@ class InstantiateExtensions {
   template <class T>
   static T* Instantiate(T* original, engine::Transform* parent, bool worldPositionStays) {
     const engine::SceneObject* source = ObjectOf(original);
-    if (!worldPositionStays) return Result<T>(engine::Instantiate(source, &parent->gameObject()));
+    if (!worldPositionStays) return Result<T>(engine::Instantiate(source, &parent->object()));
     engine::SceneObject* copy = engine::Instantiate(source);
     const engine::Transform& from = source->transform();
     copy->transform().SetPositionAndRotation(from.position(), from.rotation());
@@ -129,7 +129,7 @@ class InstantiateExtensions {
   template <class T>
   static T* Instantiate(T* original, engine::Vector3 position, engine::Quaternion rotation,
                         engine::Transform* parent) {
-    return Result<T>(engine::Instantiate(ObjectOf(original), &parent->gameObject(), position, rotation));
+    return Result<T>(engine::Instantiate(ObjectOf(original), &parent->object(), position, rotation));
   }
 };
 

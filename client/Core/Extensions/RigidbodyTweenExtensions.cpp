@@ -39,7 +39,7 @@ std::shared_ptr<engine::Tween> RigidbodyTweenExtensions::DOLocalRotate(engine::R
   switch (mode) {
     case engine::RotationMode::Beyond360:
       return engine::TweenProperty(
-          target, [](engine::RigidBody& b) { return b.transform().localEulerAngles(); },
+          target, [](engine::RigidBody& b) { return b.transform().localEulerDegrees(); },
           [](engine::RigidBody& b, engine::Vector3 euler) { RotateToLocal(b, engine::Quaternion::Euler(euler)); },
           endValue, duration);
     case engine::RotationMode::LocalAxisAdd: {

@@ -46,41 +46,41 @@ void TransformExtension::SetLocal2D(Transform& me, float x, float y) {
 }
 
 void TransformExtension::SetAngleX(Transform& me, float val) {
-  Vector3 e = me.eulerAngles();
+  Vector3 e = me.eulerDegrees();
   e.x = val;
-  me.SetEulerAngles(e);
+  me.SetEulerDegrees(e);
 }
 void TransformExtension::SetAngleY(Transform& me, float val) {
-  Vector3 e = me.eulerAngles();
+  Vector3 e = me.eulerDegrees();
   e.y = val;
-  me.SetEulerAngles(e);
+  me.SetEulerDegrees(e);
 }
 void TransformExtension::SetAngleZ(Transform& me, float val) {
-  Vector3 e = me.eulerAngles();
+  Vector3 e = me.eulerDegrees();
   e.z = val;
-  me.SetEulerAngles(e);
+  me.SetEulerDegrees(e);
 }
 void TransformExtension::SetLocalAngleX(Transform& me, float val) {
-  Vector3 e = me.localEulerAngles();
+  Vector3 e = me.localEulerDegrees();
   e.x = val;
-  me.SetLocalEulerAngles(e);
+  me.SetLocalEulerDegrees(e);
 }
 void TransformExtension::SetLocalAngleY(Transform& me, float val) {
-  Vector3 e = me.localEulerAngles();
+  Vector3 e = me.localEulerDegrees();
   e.y = val;
-  me.SetLocalEulerAngles(e);
+  me.SetLocalEulerDegrees(e);
 }
 void TransformExtension::SetLocalAngleZ(Transform& me, float val) {
-  Vector3 e = me.localEulerAngles();
+  Vector3 e = me.localEulerDegrees();
   e.z = val;
-  me.SetLocalEulerAngles(e);
+  me.SetLocalEulerDegrees(e);
 }
 
 void TransformExtension::ToPositiveAngle(Transform& me) {
   // The angles are read as local ones, so they are written back as local ones: a
   // world setter would turn a local value into a world pose and, under a rotated
   // parent, move the object.
-  const Vector3 angles = me.localEulerAngles();
+  const Vector3 angles = me.localEulerDegrees();
   if (angles.x < 0) SetLocalAngleX(me, ConvertAngle(angles.x));
   if (angles.y < 0) SetLocalAngleY(me, ConvertAngle(angles.y));
   if (angles.z < 0) SetLocalAngleZ(me, ConvertAngle(angles.z));
@@ -89,15 +89,15 @@ void TransformExtension::ToPositiveAngle(Transform& me) {
 float TransformExtension::ConvertAngle(float val) { return std::fmod(val + 360.f, 360.f); }
 
 Vector3 TransformExtension::EulerAnglesToDirectionVector(const Transform& me, Vector3 baseDirection) {
-  return engine::Quaternion::Euler(me.eulerAngles()) * baseDirection;
+  return engine::Quaternion::Euler(me.eulerDegrees()) * baseDirection;
 }
 
 Vector3 TransformExtension::LocalEulerAnglesToDirectionVector(const Transform& me, Vector3 baseDirection) {
-  return engine::Quaternion::Euler(me.localEulerAngles()) * baseDirection;
+  return engine::Quaternion::Euler(me.localEulerDegrees()) * baseDirection;
 }
 
 Vector3 TransformExtension::LocalEulerAnglesToDirectionVector(const Transform& me) {
-  return engine::Quaternion::Euler(me.eulerAngles()) * Vector3::forward();
+  return engine::Quaternion::Euler(me.eulerDegrees()) * Vector3::forward();
 }
 
 Transform* TransformExtension::FindDeepChild(const Transform& me, std::initializer_list<std::string_view> names) {
@@ -117,7 +117,7 @@ std::vector<Transform*> TransformExtension::FindDeepChildren(const Transform& se
     Transform* child = self.GetChild(i);
     auto below = FindDeepChildren(*child, name, partialMatch);
     found.insert(found.end(), below.begin(), below.end());
-    const std::string& childName = child->gameObject().name();
+    const std::string& childName = child->object().name();
     if (partialMatch ? childName.find(name) != std::string::npos : childName == name) found.push_back(child);
   }
   return found;

@@ -28,7 +28,7 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
 
 std::vector<std::string> Names(const std::vector<Transform*>& found) {
   std::vector<std::string> names;
-  for (auto* t : found) names.push_back(t->gameObject().name());
+  for (auto* t : found) names.push_back(t->object().name());
   return names;
 }
 
@@ -38,7 +38,7 @@ class TransformExtensionTest : public ::testing::Test {
   void SetUp() override {
     parent = SceneObject::Create("Parent");
     parent->transform().SetPosition({1, 2, 3});
-    parent->transform().SetEulerAngles({0, 90, 0});
+    parent->transform().SetEulerDegrees({0, 90, 0});
     child = SceneObject::Create("Child", parent);
     child->transform().SetLocalPosition({4, 5, 6});
   }
@@ -70,23 +70,23 @@ TEST_F(TransformExtensionTest, AxisSettersReplaceOneComponentAndKeepTheOthers) {
   ExpectNear(t.localPosition(), {1, 1, t.localPosition().z});
 
   TransformExtension::SetAngleY(t, 180);  // world: the parent's 90 plus a local 90
-  ExpectNear(t.eulerAngles(), {0, 180, 0});
-  ExpectNear(t.localEulerAngles(), {0, 90, 0});
+  ExpectNear(t.eulerDegrees(), {0, 180, 0});
+  ExpectNear(t.localEulerDegrees(), {0, 90, 0});
   TransformExtension::SetLocalAngleX(t, 30);
-  ExpectNear(t.localEulerAngles(), {30, 90, 0});
+  ExpectNear(t.localEulerDegrees(), {30, 90, 0});
   TransformExtension::SetLocalAngleZ(t, 45);
-  ExpectNear(t.localEulerAngles(), {30, 90, 45});
+  ExpectNear(t.localEulerDegrees(), {30, 90, 45});
 }
 
 TEST_F(TransformExtensionTest, ToPositiveAngleKeepsTheLocalPoseUnderARotatedParent) {
   Transform& t = child->transform();
-  t.SetLocalEulerAngles({-30, -45, -60});
+  t.SetLocalEulerDegrees({-30, -45, -60});
   const Quaternion local = t.localRotation();
   const Quaternion world = t.rotation();
   TransformExtension::ToPositiveAngle(t);
   EXPECT_EQ(t.localRotation(), local);
   EXPECT_EQ(t.rotation(), world);
-  const Vector3 angles = t.localEulerAngles();
+  const Vector3 angles = t.localEulerDegrees();
   for (float a : {angles.x, angles.y, angles.z}) {
     EXPECT_GE(a, 0.f);
     EXPECT_LT(a, 360.f);
@@ -96,7 +96,7 @@ TEST_F(TransformExtensionTest, ToPositiveAngleKeepsTheLocalPoseUnderARotatedPare
 
 TEST_F(TransformExtensionTest, DirectionsFromWorldAndLocalAngles) {
   Transform& t = child->transform();
-  t.SetLocalEulerAngles({0, 90, 0});  // world: half a turn
+  t.SetLocalEulerDegrees({0, 90, 0});  // world: half a turn
   ExpectNear(TransformExtension::EulerAnglesToDirectionVector(t, Vector3::forward()), {0, 0, -1});
   ExpectNear(TransformExtension::LocalEulerAnglesToDirectionVector(t, Vector3::forward()), {1, 0, 0});
   ExpectNear(TransformExtension::LocalEulerAnglesToDirectionVector(t, Vector3::up()), {0, 1, 0});

@@ -30,13 +30,13 @@ TEST_F(VisibilityTest, OrientationViewShowsThePortraitOrTheLandscapeList) {
   view->SetLandscapeObjects({landscape});
   engine::testing::RunFrames(1);
   EXPECT_EQ(view->CurrentOrientation(), hv::ScreenOrientationType::Landscape);
-  EXPECT_FALSE(portrait->activeSelf());
-  EXPECT_TRUE(landscape->activeSelf());
+  EXPECT_FALSE(portrait->IsActiveSelf());
+  EXPECT_TRUE(landscape->IsActiveSelf());
 
   engine::Screen::SetOrientation(engine::ScreenOrientation::PortraitUpsideDown);
   engine::testing::RunFrames(1);
-  EXPECT_TRUE(portrait->activeSelf());
-  EXPECT_FALSE(landscape->activeSelf());
+  EXPECT_TRUE(portrait->IsActiveSelf());
+  EXPECT_FALSE(landscape->IsActiveSelf());
 }
 
 TEST_F(VisibilityTest, ActiveConstraintFollowsItsTargetFromItsFirstFrame) {
@@ -45,20 +45,20 @@ TEST_F(VisibilityTest, ActiveConstraintFollowsItsTargetFromItsFirstFrame) {
   auto* follower = SceneObject::Create("Follower");
   follower->AddComponent<hv::ActiveConstraint>()->SetTarget(target);
   engine::testing::RunFrames(1);
-  EXPECT_FALSE(follower->activeSelf());
+  EXPECT_FALSE(follower->IsActiveSelf());
 
   target->SetActive(true);
-  EXPECT_TRUE(follower->activeSelf());
+  EXPECT_TRUE(follower->IsActiveSelf());
   target->SetActive(false);
-  EXPECT_FALSE(follower->activeSelf());
+  EXPECT_FALSE(follower->IsActiveSelf());
 
   // Activity in the hierarchy counts: a parent switched off hides the target too.
   auto* parent = SceneObject::Create("Parent");
   target->transform().SetParent(&parent->transform());
   target->SetActive(true);
-  EXPECT_TRUE(follower->activeSelf());
+  EXPECT_TRUE(follower->IsActiveSelf());
   parent->SetActive(false);
-  EXPECT_FALSE(follower->activeSelf());
+  EXPECT_FALSE(follower->IsActiveSelf());
 }
 
 }  // namespace

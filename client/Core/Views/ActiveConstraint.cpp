@@ -28,13 +28,13 @@ void ActiveConstraint::OnStart() {
   if (!target) return;
   auto* trigger = target->GetComponent<ActivationTrigger>();
   if (!trigger) trigger = target->AddComponent<ActivationTrigger>();
-  engine::Ref<engine::SceneObject> self(&gameObject());
+  engine::Ref<engine::SceneObject> self(&object());
   trigger->OnActiveChangedAsObservable()
       .Subscribe([self](const bool& active) {
         if (engine::SceneObject* o = self.Get()) o->SetActive(active);
       })
       .AddTo(this);
-  gameObject().SetActive(target->activeInHierarchy());
+  object().SetActive(target->IsActiveInHierarchy());
 }
 
 }  // namespace hv

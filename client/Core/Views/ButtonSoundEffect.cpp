@@ -7,7 +7,7 @@
 namespace hv {
 
 void ButtonSoundEffect::OnStart() {
-  if (!button_) button_ = gameObject().GetComponent<engine::Button>();
+  if (!button_) button_ = object().GetComponent<engine::Button>();
   if (auto* button = button_.Get()) listener_ = button->onClick.AddListener([] { TapFeedback::Play(); });
 }
 

@@ -9,7 +9,7 @@ namespace hv {
 void ButtonVibration::Vibration() { IVibrationService::Current().Vibrate(VibrationType::Selection); }
 
 void ButtonVibration::OnStart() {
-  if (!button_) button_ = gameObject().GetComponent<engine::Button>();
+  if (!button_) button_ = object().GetComponent<engine::Button>();
   if (auto* button = button_.Get()) listener_ = button->onClick.AddListener([this] { Vibration(); });
 }
 

@@ -101,7 +101,7 @@ class CommonDialogsTest : public DialogFixture {
   }
   static DateTimeSelectCell* CellOf(DateTimeSelectDialog* d, int value) {
     for (auto* cell : d->GetTableView()->GetCells()) {
-      auto* dateCell = cell->gameObject().GetComponent<DateTimeSelectCell>();
+      auto* dateCell = cell->object().GetComponent<DateTimeSelectCell>();
       if (dateCell && dateCell->DateTime() == value) return dateCell;
     }
     return nullptr;
@@ -145,7 +145,7 @@ TEST_F(CommonDialogsTest, CustomizableDialogPicksIconsRenamesHidesAndDecides) {
   dialog->SetIconType(CustomizableCommonDialog::IconType::Success);
   EXPECT_EQ(dialog->IconRawImage()->texture(), adIcon) << "a type without an entry leaves the icon";
   dialog->SetEnabledCancelButton(false);
-  EXPECT_FALSE(dialog->cancelButton()->gameObject().activeSelf());
+  EXPECT_FALSE(dialog->cancelButton()->object().IsActiveSelf());
   dialog->SetRawMessage("Log out?");
   Shown(dialog);
 
@@ -255,12 +255,12 @@ TEST_F(CommonDialogsTest, APickerTapSelectsAndClosesAfterADelayAndASecondTapIsIg
   auto* march = CellOf(dialog, 3);
   ASSERT_NE(february, nullptr);
   ASSERT_NE(march, nullptr);
-  ui.Click(&february->gameObject());
+  ui.Click(&february->object());
   EXPECT_EQ(dialog->Selected(), 2);
   EXPECT_EQ(february->CellImage()->color(), kSelected);
   EXPECT_TRUE(readAtClose.empty()) << "the close waits 100 ms";
   // A second tap inside the delay.
-  march->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+  march->object().GetComponent<engine::Button>()->onClick.Invoke();
   EXPECT_EQ(dialog->Selected(), 2);
   EXPECT_EQ(march->CellImage()->color(), kNormal);
 

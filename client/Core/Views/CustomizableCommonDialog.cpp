@@ -19,11 +19,11 @@ void CustomizableCommonDialog::SetCancelButtonText(const std::string& text) {
 }
 
 void CustomizableCommonDialog::SetEnabledCancelButton(bool enabled) {
-  if (auto* button = cancelButton()) button->gameObject().SetActive(enabled);
+  if (auto* button = cancelButton()) button->object().SetActive(enabled);
 }
 
 void CustomizableCommonDialog::SetEnabledCloseButton(bool enabled) {
-  if (auto* button = closeButton()) button->gameObject().SetActive(enabled);
+  if (auto* button = closeButton()) button->object().SetActive(enabled);
 }
 
 void CustomizableCommonDialog::SetIconType(IconType iconType) {

@@ -5,9 +5,9 @@ namespace hv {
 void DateTimeSelectCell::FindParts() {
   if (partsFound_) return;
   partsFound_ = true;
-  dateTimeText_ = gameObject().GetComponentInChildren<engine::Label>(true);
-  selectButton_ = gameObject().GetComponent<engine::Button>();
-  cellImage_ = gameObject().GetComponent<engine::Image>();
+  dateTimeText_ = object().GetComponentInChildren<engine::Label>(true);
+  selectButton_ = object().GetComponent<engine::Button>();
+  cellImage_ = object().GetComponent<engine::Image>();
 }
 
 void DateTimeSelectCell::OnCreate() {

@@ -62,7 +62,7 @@ void DateTimeSelectDialog::Select(int value) {
   selected_ = value;
   if (!tableView_) return;
   for (auto* cell : tableView_->GetCells()) {
-    if (auto* dateCell = cell->gameObject().GetComponent<DateTimeSelectCell>()) {
+    if (auto* dateCell = cell->object().GetComponent<DateTimeSelectCell>()) {
       dateCell->SetSelected(dateCell->DateTime() == value);
     }
   }
@@ -77,7 +77,7 @@ engine::Vector2 DateTimeSelectDialog::GetCellSize(TableView& tableView, int) {
 }
 
 void DateTimeSelectDialog::ImplementCellContent(TableView&, TableViewCell& cell) {
-  auto* dateCell = cell.gameObject().GetComponent<DateTimeSelectCell>();
+  auto* dateCell = cell.object().GetComponent<DateTimeSelectCell>();
   const int index = cell.Index();
   if (!dateCell || index < 0 || index >= static_cast<int>(availableYears_.size())) return;
   const int value = availableYears_[static_cast<size_t>(index)];

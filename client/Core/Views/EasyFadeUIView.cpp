@@ -7,7 +7,7 @@
 namespace hv {
 
 void EasyFadeUIView::OnCreate() {
-  canvasGroup_ = gameObject().GetComponent<engine::CanvasGroup>();
+  canvasGroup_ = object().GetComponent<engine::CanvasGroup>();
   Init();
 }
 
@@ -18,7 +18,7 @@ void EasyFadeUIView::SetInitDisplay(bool display) {
 
 engine::CanvasGroup* EasyFadeUIView::Group() {
   // A group added after the fader is found at the first use.
-  if (!canvasGroup_ && owner()) canvasGroup_ = gameObject().GetComponent<engine::CanvasGroup>();
+  if (!canvasGroup_ && owner()) canvasGroup_ = object().GetComponent<engine::CanvasGroup>();
   return canvasGroup_.Get();
 }
 
@@ -46,7 +46,7 @@ engine::Task<void> EasyFadeUIView::PlayFadeAsync(bool isFadeIn, float duration) 
   group->SetBlocksRaycasts(isFadeIn);
   auto tween = engine::TweenProperty(*group, &engine::CanvasGroup::alpha, &engine::CanvasGroup::SetAlpha,
                                      isFadeIn ? 1.f : 0.f, duration);
-  tween->SetLink(&gameObject());
+  tween->SetLink(&object());
   return tween->AwaitCompletion();
 }
 

@@ -103,7 +103,7 @@ TEST_F(FadeViewsTest, ANewerFadeOrTheViewsEndCutsAFadeShortAndEndsItsWait) {
   EXPECT_FALSE(first.IsFaulted());
   EXPECT_NEAR(fader->canvasGroup()->alpha(), reached, 1e-3);  // stopped where it was
   EXPECT_FALSE(second.IsCompleted());
-  engine::Destroy(&fader->gameObject());
+  engine::Destroy(&fader->object());
   engine::testing::RunFrames(2);
   EXPECT_TRUE(second.IsCompleted());
   EXPECT_FALSE(second.IsFaulted());
@@ -157,15 +157,15 @@ class LoadingScreenTest : public FadeViewsTest {
   void SetUp() override {
     FadeViewsTest::SetUp();
     auto* fader = MakeFader("Loading", false);
-    auto* s = engine::SceneObject::Create<engine::RectTransform>("Ship", &fader->gameObject());
+    auto* s = engine::SceneObject::Create<engine::RectTransform>("Ship", &fader->object());
     ship = &Rt(s);
     ship->SetAnchoredPosition({0, 50});
-    progress = engine::SceneObject::Create<engine::RectTransform>("Progress", &fader->gameObject());
+    progress = engine::SceneObject::Create<engine::RectTransform>("Progress", &fader->object());
     bar = progress->AddComponent<engine::Image>();
-    auto* t = engine::SceneObject::Create<engine::RectTransform>("Percent", &fader->gameObject());
+    auto* t = engine::SceneObject::Create<engine::RectTransform>("Percent", &fader->object());
     Rt(t).SetAnchoredPosition({-200, 10});
     text = t->AddComponent<engine::Label>();
-    screen = fader->gameObject().AddComponent<LoadingScreen>();
+    screen = fader->object().AddComponent<LoadingScreen>();
     screen->SetCanvas(fader);
     screen->SetShipImageTransform(ship);
     screen->SetShipMotion(8, 12, 5, 1.f);
@@ -188,8 +188,8 @@ TEST_F(LoadingScreenTest, ProgressShowsARoundedPercentageThatTravelsAlongTheBar)
     screen->SetLoadingProgress(c.progress);
     EXPECT_EQ(text->text(), c.shown) << c.progress;
     EXPECT_FLOAT_EQ(bar->fillAmount(), c.fill) << c.progress;
-    EXPECT_FLOAT_EQ(Rt(&text->gameObject()).anchoredPosition().x, c.x) << c.progress;
-    EXPECT_FLOAT_EQ(Rt(&text->gameObject()).anchoredPosition().y, 10) << c.progress;
+    EXPECT_FLOAT_EQ(Rt(&text->object()).anchoredPosition().x, c.x) << c.progress;
+    EXPECT_FLOAT_EQ(Rt(&text->object()).anchoredPosition().y, 10) << c.progress;
   }
 }
 
@@ -207,8 +207,8 @@ TEST_F(LoadingScreenTest, HoldsKeepSetupIncompleteAndNeverGoBelowZero) {
 
 TEST_F(LoadingScreenTest, ShowingTwiceKeepsTheShipGoingAndHidingResetsEverything) {
   screen->SetLoadingScreen(true, 0.3f);
-  EXPECT_TRUE(ship->gameObject().activeSelf());
-  EXPECT_TRUE(progress->activeSelf());
+  EXPECT_TRUE(ship->object().IsActiveSelf());
+  EXPECT_TRUE(progress->IsActiveSelf());
   engine::testing::AdvanceSeconds(0.4);
   const engine::Vector2 moving = ship->anchoredPosition();
   EXPECT_NE(moving, (engine::Vector2{0, 50}));
@@ -219,14 +219,14 @@ TEST_F(LoadingScreenTest, ShowingTwiceKeepsTheShipGoingAndHidingResetsEverything
 
   screen->SetLoadingScreen(false, 0.3f);
   EXPECT_EQ(ship->anchoredPosition(), (engine::Vector2{0, 50}));
-  EXPECT_NEAR(ship->localEulerAngles().z, 0, 1e-3);
-  EXPECT_FALSE(ship->gameObject().activeSelf());
-  EXPECT_FALSE(progress->activeSelf());
+  EXPECT_NEAR(ship->localEulerDegrees().z, 0, 1e-3);
+  EXPECT_FALSE(ship->object().IsActiveSelf());
+  EXPECT_FALSE(progress->IsActiveSelf());
   EXPECT_FLOAT_EQ(bar->fillAmount(), 0);
   EXPECT_EQ(text->text(), "0");
-  EXPECT_FLOAT_EQ(Rt(&text->gameObject()).anchoredPosition().x, -200);
+  EXPECT_FLOAT_EQ(Rt(&text->object()).anchoredPosition().x, -200);
   engine::testing::AdvanceSeconds(0.5);
-  EXPECT_FALSE(screen->gameObject().GetComponent<EasyFadeUIView>()->IsDisplay());
+  EXPECT_FALSE(screen->object().GetComponent<EasyFadeUIView>()->IsDisplay());
   EXPECT_EQ(ship->anchoredPosition(), (engine::Vector2{0, 50}));
 }
 
@@ -243,7 +243,7 @@ TEST_F(LoadingScreenTest, TheAwaitedFormStartsTheShipOnlyAfterTheFade) {
 TEST_F(FadeViewsTest, ALoadingImageIsHiddenUntilSomebodyShowsIt) {
   auto* hidden = engine::SceneObject::Create<engine::RectTransform>("Spinner", canvas);
   hidden->AddComponent<LoadingImage>();
-  EXPECT_FALSE(hidden->activeSelf());
+  EXPECT_FALSE(hidden->IsActiveSelf());
 
   auto* early = engine::SceneObject::Create<engine::RectTransform>("Early", canvas);
   early->SetActive(false);
@@ -251,10 +251,10 @@ TEST_F(FadeViewsTest, ALoadingImageIsHiddenUntilSomebodyShowsIt) {
   auto* image = early->AddComponent<LoadingImage>();
   image->SetLoadingImage(&icon->transform());
   image->SetActiveLoadingImage(true);
-  EXPECT_TRUE(early->activeSelf());
+  EXPECT_TRUE(early->IsActiveSelf());
   engine::testing::RunFrames(1);
   engine::testing::AdvanceSeconds(0.25);
-  EXPECT_NEAR(icon->transform().localEulerAngles().z, 270, 25);  // spinning clockwise
+  EXPECT_NEAR(icon->transform().localEulerDegrees().z, 270, 25);  // spinning clockwise
   image->SetActiveLoadingImage(false);
   image->SetActiveLoadingImage(true);
   EXPECT_EQ(engine::TweenManager::Current().ActiveCount(), 1);  // one spin, not two

@@ -64,7 +64,7 @@ TEST_F(FeedbackWidgetsTest, TapSoundEffectAnswersRawClicksEvenOfANonInteractable
   auto* button = Make<engine::Button>("Tapped", {0, 300});
   int clicks = 0;
   button->onClick.AddListener([&] { ++clicks; });
-  button->gameObject().AddComponent<TapSoundEffect>();
+  button->object().AddComponent<TapSoundEffect>();
   engine::SceneObject* bare = Make<engine::Image>("Bare", {0, -300})->owner();
   bare->AddComponent<TapSoundEffect>();  // no control: wires nothing
   engine::testing::RunFrames(1);
@@ -83,11 +83,11 @@ TEST_F(FeedbackWidgetsTest, TapSoundEffectAnswersRawClicksEvenOfANonInteractable
 
 TEST_F(FeedbackWidgetsTest, ButtonsGiveTheTapFeedbackOrASelectionVibration) {
   auto* tap = Make<engine::Button>("Tap", {0, 300});
-  tap->gameObject().AddComponent<ButtonSoundEffect>();
+  tap->object().AddComponent<ButtonSoundEffect>();
   auto* buzz = Make<engine::Button>("Buzz", {0, 0});
-  buzz->gameObject().AddComponent<ButtonVibration>();
+  buzz->object().AddComponent<ButtonVibration>();
   auto* settingsButton = Make<engine::Button>("Settings", {0, -300});
-  auto* settings = settingsButton->gameObject().AddComponent<SettingsView>();
+  auto* settings = settingsButton->object().AddComponent<SettingsView>();
   settings->SetSettingsButton(settingsButton);
   int opened = 0;
   settings->OnOpenSettings().Subscribe([&](const engine::Unit&) { ++opened; }).AddTo(settings);
@@ -136,11 +136,11 @@ TEST_F(FeedbackWidgetsTest, DragDetectorHoldsClicksBackDuringADrag) {
 
 TEST_F(FeedbackWidgetsTest, TheControllerDropsMultiUnitCharactersAsTheUserTypes) {
   auto* field = Make<engine::InputField>("Name", {0, 200});
-  auto* controller = field->gameObject().AddComponent<InputFieldController>();
+  auto* controller = field->object().AddComponent<InputFieldController>();
   controller->SetInputField(field);
   controller->SetRemoveEmoji(true);
   auto* untouched = Make<engine::InputField>("Free", {0, -200});
-  auto* off = untouched->gameObject().AddComponent<InputFieldController>();
+  auto* off = untouched->object().AddComponent<InputFieldController>();
   off->SetInputField(untouched);
   engine::testing::RunFrames(1);
 

@@ -30,7 +30,7 @@ class InstanceView : public engine::Behaviour {
   // Called on the template: a copy at the root of the active scene, its canvas drawn
   // by `camera` (the UI camera when none) in the layer "Dialog".
   virtual T* Show(engine::Camera* camera) {
-    engine::SceneObject* copy = engine::Instantiate(&gameObject(), nullptr);
+    engine::SceneObject* copy = engine::Instantiate(&object(), nullptr);
     T* view = copy->GetComponent<T>();
     view->canvas_ = MapIntoCopy(canvas_.Get(), *copy);
     view->AfterCopy(*static_cast<const T*>(this), *copy);
@@ -43,7 +43,7 @@ class InstanceView : public engine::Behaviour {
     return view;
   }
   // Called on a copy: destroys it (at the end of the frame).
-  virtual void Close() { engine::Destroy(&gameObject()); }
+  virtual void Close() { engine::Destroy(&object()); }
 
   // The camera of the first canvas under the active scene's "UI" root; none without one.
   static engine::Camera* FindUICamera() {
@@ -64,8 +64,8 @@ class InstanceView : public engine::Behaviour {
   C* MapIntoCopy(C* inTemplate, engine::SceneObject& copyRoot) const {
     if (!inTemplate || !inTemplate->owner()) return nullptr;
     std::vector<size_t> path;
-    const engine::SceneObject* root = &gameObject();
-    const engine::SceneObject* at = &inTemplate->gameObject();
+    const engine::SceneObject* root = &object();
+    const engine::SceneObject* at = &inTemplate->object();
     for (; at && at != root; at = at->parent()) {
       if (!at->parent()) return nullptr;
       const auto& siblings = at->parent()->children();
@@ -79,7 +79,7 @@ class InstanceView : public engine::Behaviour {
       if (*i >= target->children().size()) return nullptr;
       target = target->children()[*i].get();
     }
-    const auto originals = inTemplate->gameObject().template GetComponents<C>();
+    const auto originals = inTemplate->object().template GetComponents<C>();
     const auto copies = target->template GetComponents<C>();
     auto pos = std::find(originals.begin(), originals.end(), inTemplate) - originals.begin();
     return static_cast<size_t>(pos) < copies.size() ? copies[static_cast<size_t>(pos)] : nullptr;

@@ -66,8 +66,8 @@ TEST_F(InstanceViewsTest, ShowMakesACopyOnTheGivenOrTheUICameraInTheDialogLayer)
   engine::testing::RunFrames(1);
   EXPECT_EQ(onUi->canvas()->sortingOrder(), LoadingView::SortingOrder);
   ASSERT_NE(onUi->loadingImage(), loadingTemplate->loadingImage());
-  EXPECT_TRUE(onUi->loadingImage()->gameObject().activeInHierarchy());  // the spinner shows
-  EXPECT_FALSE(loadingTemplate->gameObject().activeSelf());              // the template is untouched
+  EXPECT_TRUE(onUi->loadingImage()->object().IsActiveInHierarchy());  // the spinner shows
+  EXPECT_FALSE(loadingTemplate->object().IsActiveSelf());              // the template is untouched
 
   engine::Ref<LoadingView> copy(onUi);
   onUi->Close();

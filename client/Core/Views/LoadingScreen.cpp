@@ -33,15 +33,15 @@ void LoadingScreen::OnStart() {
   auto* ship = shipImageTransform_.Get();
   if (!ship) return;
   initialAnchoredPos_ = ship->anchoredPosition();
-  initialLocalEuler_ = ship->localEulerAngles();
+  initialLocalEuler_ = ship->localEulerDegrees();
   if (auto* text = loadingProgressText_.Get()) {
-    if (auto* rt = engine::RectTransform::Of(&text->gameObject())) initialProgressTextPosX_ = rt->anchoredPosition().x;
+    if (auto* rt = engine::RectTransform::Of(&text->object())) initialProgressTextPosX_ = rt->anchoredPosition().x;
   }
 }
 
 void LoadingScreen::OnDisable() {
   // Going away with its scene or its frame loop: nothing to put back.
-  if (IsDestroying() || gameObject().IsDestroying() || !engine::UIEvents::Find()) return;
+  if (IsDestroying() || object().IsDestroying() || !engine::UIEvents::Find()) return;
   StopShipAnimation();
 }
 
@@ -76,9 +76,9 @@ void LoadingScreen::StartShipAnimation() {
   auto* ship = shipImageTransform_.Get();
   if (!ship) return;
   if (Running(yTween_) || Running(xTween_) || Running(rotTween_)) return;
-  ship->gameObject().SetActive(true);
+  ship->object().SetActive(true);
   if (auto* progress = loadingProgressObject_.Get()) progress->SetActive(true);
-  if (auto* text = loadingProgressText_.Get()) text->gameObject().SetActive(true);
+  if (auto* text = loadingProgressText_.Get()) text->object().SetActive(true);
 
   yTween_ = engine::TweenProperty(
       *ship, [](engine::RectTransform& r) { return r.anchoredPosition().y; },
@@ -103,15 +103,15 @@ void LoadingScreen::StopShipAnimation() {
   }
   if (auto* ship = shipImageTransform_.Get()) {
     ship->SetAnchoredPosition(initialAnchoredPos_);
-    ship->SetLocalEulerAngles(initialLocalEuler_);
-    ship->gameObject().SetActive(false);
+    ship->SetLocalEulerDegrees(initialLocalEuler_);
+    ship->object().SetActive(false);
   }
   if (auto* progress = loadingProgressObject_.Get()) progress->SetActive(false);
   if (auto* bar = loadingProgressBar_.Get()) bar->SetFillAmount(0.f);
   if (auto* text = loadingProgressText_.Get()) {
-    text->gameObject().SetActive(false);
+    text->object().SetActive(false);
     text->SetText("0");
-    if (auto* rt = engine::RectTransform::Of(&text->gameObject())) {
+    if (auto* rt = engine::RectTransform::Of(&text->object())) {
       rt->SetAnchoredPosition({initialProgressTextPosX_, rt->anchoredPosition().y});
     }
   }
@@ -124,7 +124,7 @@ void LoadingScreen::SetLoadingProgress(float progress) {
   const float percentage = progress * 100.f;
   // Halves go to the even neighbour: 12.5 shows 12, 37.5 shows 38.
   text->SetText(std::to_string(static_cast<long long>(std::nearbyint(percentage))));
-  if (auto* rt = engine::RectTransform::Of(&text->gameObject())) {
+  if (auto* rt = engine::RectTransform::Of(&text->object())) {
     const float x0 = initialProgressTextPosX_;
     rt->SetAnchoredPosition({x0 + std::fabs(2.f * x0) * progress, rt->anchoredPosition().y});
   }

@@ -14,14 +14,14 @@ void ResizeAdjuster::SetSafeAreaArray(std::vector<SafeArea*> areas) {
 }
 
 void ResizeAdjuster::OnCreate() {
-  if (auto* rt = engine::RectTransform::Of(&gameObject())) {
+  if (auto* rt = engine::RectTransform::Of(&object())) {
     listener_ = rt->dimensionsChanged.AddListener([this] { shouldAdjust_ = true; });
   }
 }
 
 void ResizeAdjuster::OnStart() {
   if (safeAreaArraySet_) return;
-  for (SafeArea* area : gameObject().GetComponentsInChildren<SafeArea>(true)) safeAreaArray_.emplace_back(area);
+  for (SafeArea* area : object().GetComponentsInChildren<SafeArea>(true)) safeAreaArray_.emplace_back(area);
 }
 
 void ResizeAdjuster::OnLateUpdate() {
@@ -35,7 +35,7 @@ void ResizeAdjuster::OnLateUpdate() {
 }
 
 void ResizeAdjuster::OnDestroy() {
-  if (auto* rt = engine::RectTransform::Of(&gameObject())) rt->dimensionsChanged.RemoveListener(listener_);
+  if (auto* rt = engine::RectTransform::Of(&object())) rt->dimensionsChanged.RemoveListener(listener_);
 }
 
 }  // namespace hv

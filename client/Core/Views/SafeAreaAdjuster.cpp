@@ -8,7 +8,7 @@
 namespace hv {
 
 void SafeAreaAdjuster::OnCreate() {
-  const auto* rt = engine::RectTransform::Of(&gameObject());
+  const auto* rt = engine::RectTransform::Of(&object());
   if (!rt) return;
   offsetMin_ = rt->offsetMin();
   offsetMax_ = rt->offsetMax();
@@ -35,7 +35,7 @@ void SafeAreaAdjuster::OnUpdate() {
 }
 
 void SafeAreaAdjuster::Adjust() {
-  auto* rt = engine::RectTransform::Of(&gameObject());
+  auto* rt = engine::RectTransform::Of(&object());
   if (!rt) return;
   const engine::Rect s = engine::Screen::safeArea();
   const auto w = static_cast<float>(engine::Screen::width());

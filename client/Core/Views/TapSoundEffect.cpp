@@ -7,10 +7,10 @@
 namespace hv {
 
 void TapSoundEffect::OnStart() {
-  if (!selectable_) selectable_ = gameObject().GetComponent<engine::Selectable>();
+  if (!selectable_) selectable_ = object().GetComponent<engine::Selectable>();
   engine::Selectable* selectable = selectable_.Get();
   if (!selectable) return;
-  auto* trigger = engine::PointerEventTrigger::GetOrAdd(selectable->gameObject());
+  auto* trigger = engine::PointerEventTrigger::GetOrAdd(selectable->object());
   trigger_ = trigger;
   listener_ = trigger->onPointerClick.AddListener([](engine::PointerEventData&) { TapFeedback::Play(); });
 }

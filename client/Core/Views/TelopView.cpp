@@ -37,7 +37,7 @@ engine::Task<void> TelopView::ShowTelop(engine::Ref<TelopView> self, TelopData d
     auto closed = CloseCurrentTelop(self);
     co_await closed;
     if (!self || !self->cellTemplate) throw engine::OperationCanceledException("The caption strip is gone.");
-    auto* object = engine::Instantiate(&self->cellTemplate->gameObject(), &self->gameObject());
+    auto* object = engine::Instantiate(&self->cellTemplate->object(), &self->object());
     object->SetActive(true);
     engine::Ref<TelopCell> cell = object->GetComponent<TelopCell>();
     cell->Setup(data);
@@ -52,7 +52,7 @@ engine::Task<void> TelopView::ShowTelop(engine::Ref<TelopView> self, TelopData d
 
     rect->SetAnchoredPosition({home.x, -2.f * rect->rect().height});
     auto slideIn = TweenAnchoredPosition(*rect, home, SlideDuration);
-    slideIn->SetEase(engine::Ease::OutCubic).SetLink(&self->gameObject());
+    slideIn->SetEase(engine::Ease::OutCubic).SetLink(&self->object());
     auto slid = slideIn->AwaitCompletion(ct);
     co_await slid;
 
@@ -76,9 +76,9 @@ engine::Task<void> TelopView::CloseCurrentTelop(engine::Ref<TelopView> self) {
   if (!engine::TweenManager::Current().IsTweening(&rect)) {
     const engine::Vector2 from = rect.anchoredPosition();
     auto slideOut = TweenAnchoredPosition(rect, {from.x, from.y - 2.f * rect.rect().height}, SlideDuration);
-    slideOut->SetEase(engine::Ease::InCubic).SetLink(&self->gameObject());
+    slideOut->SetEase(engine::Ease::InCubic).SetLink(&self->object());
     slideOut->OnComplete([cell] {
-      if (cell) engine::Destroy(&cell->gameObject());
+      if (cell) engine::Destroy(&cell->object());
     });
   }
   const engine::CancellationToken ct = self->ct;

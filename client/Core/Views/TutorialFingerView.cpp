@@ -58,7 +58,7 @@ void TutorialFingerView::OnStart() {
     if (ref1) ref1->transform().SetLocalScale(engine::Vector3::one());
     if (ref2) ref2->transform().SetLocalScale(engine::Vector3::one());
   });
-  seq->SetLoops(-1, engine::LoopType::Restart).SetLink(&gameObject());
+  seq->SetLoops(-1, engine::LoopType::Restart).SetLink(&object());
   tapAnimationTween = seq;
 }
 

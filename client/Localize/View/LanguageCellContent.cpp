@@ -7,8 +7,8 @@ namespace hv {
 void LanguageCellContent::FindParts() {
   if (partsFound_) return;
   partsFound_ = true;
-  text = gameObject().GetComponentInChildren<engine::Label>(true);
-  button = gameObject().GetComponent<engine::Button>();
+  text = object().GetComponentInChildren<engine::Label>(true);
+  button = object().GetComponent<engine::Button>();
 }
 
 void LanguageCellContent::OnCreate() {

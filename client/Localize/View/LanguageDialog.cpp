@@ -33,7 +33,7 @@ void LanguageDialog::Select(LanguageType langType) {
   selectedLanguage = langType;
   if (tableView) {
     for (auto* cell : tableView->GetCells()) {
-      auto* content = cell->gameObject().GetComponent<LanguageCellContent>();
+      auto* content = cell->object().GetComponent<LanguageCellContent>();
       if (!content) continue;
       if (content->GetLangType() == langType) {
         content->Select();
@@ -57,7 +57,7 @@ int LanguageDialog::GetNumberOfCells(TableView&) { return static_cast<int>(langu
 engine::Vector2 LanguageDialog::GetCellSize(TableView& view, int) { return TemplateCellSize(view); }
 
 void LanguageDialog::ImplementCellContent(TableView&, TableViewCell& cell) {
-  auto* content = cell.gameObject().GetComponent<LanguageCellContent>();
+  auto* content = cell.object().GetComponent<LanguageCellContent>();
   const int index = cell.Index();
   if (!content || index < 0 || index >= static_cast<int>(languages.size())) return;
   const LanguageType language = languages[static_cast<size_t>(index)];

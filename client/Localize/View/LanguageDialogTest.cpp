@@ -83,15 +83,15 @@ class LanguageDialogTest : public DialogFixture {
   template <class Cell, class D>
   static std::vector<Cell*> Cells(D* dialog) {
     std::vector<Cell*> cells;
-    for (auto* cell : dialog->GetTableView()->GetCells()) cells.push_back(cell->gameObject().template GetComponent<Cell>());
+    for (auto* cell : dialog->GetTableView()->GetCells()) cells.push_back(cell->object().template GetComponent<Cell>());
     return cells;
   }
   template <class Cell, class D>
   static std::vector<int> Marked(D* dialog) {
     std::vector<int> marked;
     for (auto* cell : dialog->GetTableView()->GetCells()) {
-      auto* content = cell->gameObject().template GetComponent<Cell>();
-      auto* label = content->gameObject().template GetComponentInChildren<engine::Label>(true);
+      auto* content = cell->object().template GetComponent<Cell>();
+      auto* label = content->object().template GetComponentInChildren<engine::Label>(true);
       if (label->color() == kSelected) marked.push_back(cell->Index());
     }
     return marked;

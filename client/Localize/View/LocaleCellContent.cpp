@@ -9,8 +9,8 @@ namespace hv {
 void LocaleCellContent::FindParts() {
   if (partsFound_) return;
   partsFound_ = true;
-  localeName = gameObject().GetComponentInChildren<engine::Label>(true);
-  button = gameObject().GetComponent<engine::Button>();
+  localeName = object().GetComponentInChildren<engine::Label>(true);
+  button = object().GetComponent<engine::Button>();
   if (auto* child = transform().Find(IconName)) icon = child->owner()->GetComponent<engine::Image>();
 }
 

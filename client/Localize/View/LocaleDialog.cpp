@@ -22,7 +22,7 @@ void LocaleDialog::Select(const std::string& code) {
   selectedLocaleCode = code;
   if (tableView) {
     for (auto* cell : tableView->GetCells()) {
-      auto* content = cell->gameObject().GetComponent<LocaleCellContent>();
+      auto* content = cell->object().GetComponent<LocaleCellContent>();
       if (!content) continue;
       if (content->GetLocaleCode() == code) {
         content->Select();
@@ -49,7 +49,7 @@ engine::Vector2 LocaleDialog::GetCellSize(TableView& view, int) {
 }
 
 void LocaleDialog::ImplementCellContent(TableView&, TableViewCell& cell) {
-  auto* content = cell.gameObject().GetComponent<LocaleCellContent>();
+  auto* content = cell.object().GetComponent<LocaleCellContent>();
   const int index = cell.Index();
   if (!content || index < 0 || index >= static_cast<int>(localeCodes.size())) return;
   const std::string& code = localeCodes[static_cast<size_t>(index)];

@@ -24,7 +24,7 @@ void TouchBlockService::UnblockLocal() {
 
 void TouchBlockService::BlockGlobal() {
   // Under the service's own object, which is kept across scene changes.
-  if (!globalBlocker_) globalBlocker_ = MakeBlocker("GlobalTouchBlocker", &gameObject());
+  if (!globalBlocker_) globalBlocker_ = MakeBlocker("GlobalTouchBlocker", &object());
   globalBlocker_->Block();
 }
 

@@ -8,7 +8,7 @@
 namespace hv {
 
 void TouchBlocker::OnCreate() {
-  auto& object = gameObject();
+  auto& object = object();
   auto* canvas = object.AddComponent<engine::Canvas>();
   canvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
   canvas->SetOverrideSorting(true);

@@ -8,7 +8,7 @@
 
 namespace hv {
 
-engine::Scene* SceneBase::Scene() const { return owner() ? gameObject().scene() : nullptr; }
+engine::Scene* SceneBase::Scene() const { return owner() ? object().scene() : nullptr; }
 
 void SceneBase::OnCreate() {
   SetupSceneData();

@@ -15,7 +15,7 @@ engine::RectTransform& AreaApplier::rectTransform() const {
 }
 
 void AreaApplier::Apply() {
-  if (!canvas_) canvas_ = engine::Ref<engine::Canvas>(gameObject().GetComponentInParent<engine::Canvas>(true));
+  if (!canvas_) canvas_ = engine::Ref<engine::Canvas>(object().GetComponentInParent<engine::Canvas>(true));
   if (!canvas_) return;
   ApplyArea();
   if (onAfterApplied_) onAfterApplied_();

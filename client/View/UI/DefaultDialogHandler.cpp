@@ -22,7 +22,7 @@ void DefaultDialogHandler::Initialize(const DefaultDialogMaster::DialogSettings&
 }
 
 engine::Canvas* DefaultDialogHandler::FindRootCanvas() {
-  for (auto& child : gameObject().children()) {
+  for (auto& child : object().children()) {
     if (child->IsDestroying() || child->name() != "Canvas") continue;
     return child->GetComponent<engine::Canvas>();
   }
@@ -31,7 +31,7 @@ engine::Canvas* DefaultDialogHandler::FindRootCanvas() {
 
 engine::SceneObject* DefaultDialogHandler::GetDialogParentForInstantiate() {
   if (!rootCanvas_) rootCanvas_ = FindRootCanvas();
-  return rootCanvas_ ? &rootCanvas_->gameObject() : nullptr;
+  return rootCanvas_ ? &rootCanvas_->object() : nullptr;
 }
 
 bool DefaultDialogHandler::IsAnimating() const {
@@ -130,7 +130,7 @@ void DefaultDialogHandler::FadeInBackground() {
   color.a = 0.f;
   image->SetColor(color);
   auto tween = BackgroundShownTweenFactory->CreateTween(image->canvas(), *image, settings_.backgroundFadeDuration,
-                                                        &image->gameObject());
+                                                        &image->object());
   backgroundShownTween_ = tween;
   tween->OnKill([self = engine::Ref<DefaultDialogHandler>(this), weak = std::weak_ptr<engine::Tween>(tween)] {
     if (self && self->backgroundShownTween_ == weak.lock()) self->backgroundShownTween_ = nullptr;
@@ -145,7 +145,7 @@ void DefaultDialogHandler::FadeOutBackground(std::function<void()> then) {
     return;
   }
   auto tween = BackgroundHiddenTweenFactory->CreateTween(image->canvas(), *image, settings_.backgroundFadeDuration,
-                                                         &image->gameObject());
+                                                         &image->object());
   backgroundHiddenTween_ = tween;
   auto clear = [self = engine::Ref<DefaultDialogHandler>(this), weak = std::weak_ptr<engine::Tween>(tween)] {
     if (self && self->backgroundHiddenTween_ == weak.lock()) self->backgroundHiddenTween_ = nullptr;
@@ -159,7 +159,7 @@ void DefaultDialogHandler::FadeOutBackground(std::function<void()> then) {
 }
 
 void DefaultDialogHandler::DestroyBackground() {
-  if (auto* image = background_.Get()) engine::Destroy(&image->gameObject());
+  if (auto* image = background_.Get()) engine::Destroy(&image->object());
   background_ = nullptr;
 }
 

@@ -153,7 +153,7 @@ DefaultDialogHandler* DefaultDialogLoader::GetOrCreateDialogHandler(engine::Scen
 void DefaultDialogLoader::DestroyDialog(IDialog* dialog) {
   auto* component = dynamic_cast<engine::Component*>(dialog);
   if (!component || !component->owner()) return;
-  engine::SceneObject& object = component->gameObject();
+  engine::SceneObject& object = component->object();
   if (auto* handler = GetOrCreateDialogHandler(object.scene())) {
     dialogHandler_ = handler;
     handler->DestroyDialog(dialog);

@@ -132,7 +132,7 @@ engine::Task<void> Dialog::InternalShowAsync(engine::CancellationToken ct) {
   if (!self) throw engine::OperationCanceledException(kCanceled);
 
   if (auto* rt = engine::RectTransform::Of(body_.Get())) {
-    auto tween = ShownTweenFactory->CreateTween(canvas(), *rt, AnimationDuration, &gameObject());
+    auto tween = ShownTweenFactory->CreateTween(canvas(), *rt, AnimationDuration, &object());
     shownTween_ = tween;
     tween->Play();
     // The motion is not cut short: a cancellation during it is seen once it has played.
@@ -154,7 +154,7 @@ engine::Task<void> Dialog::InternalCloseAsync(engine::CancellationToken ct) {
   if (!self) throw engine::OperationCanceledException(kCanceled);
 
   if (auto* rt = engine::RectTransform::Of(body_.Get())) {
-    auto tween = HiddenTweenFactory->CreateTween(canvas(), *rt, AnimationDuration, &gameObject());
+    auto tween = HiddenTweenFactory->CreateTween(canvas(), *rt, AnimationDuration, &object());
     hiddenTween_ = tween;
     tween->Play();
     auto done = tween->AwaitCompletion();

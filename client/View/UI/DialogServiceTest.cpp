@@ -18,7 +18,7 @@ TEST_F(DialogServiceTest, LoadsADialogByClassUnderTheUiCanvasWithoutShowingIt) {
   EXPECT_FALSE(load.IsCompleted());
   NoticeDialog* dialog = Await(load);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->gameObject().parent(), ui.Find("UI/Canvas"));
+  EXPECT_EQ(dialog->object().parent(), ui.Find("UI/Canvas"));
   EXPECT_EQ(dialog->GetSortingOrder(), 10000);
   EXPECT_TRUE(dialog->canvas()->overrideSorting());
   EXPECT_FALSE(dialog->IsShowing());
@@ -138,7 +138,7 @@ TEST_F(DialogServiceTest, BackgroundFadesInAndOutAndADialogAskedForDuringTheFade
   ASSERT_NE(dialog, nullptr);
   auto* background = Handler()->Background();
   ASSERT_NE(background, nullptr);
-  EXPECT_EQ(background->gameObject().name(), "DialogBackground");
+  EXPECT_EQ(background->object().name(), "DialogBackground");
   EXPECT_FLOAT_EQ(background->color().a, 0.f);
   EXPECT_TRUE(Handler()->IsAnimating());
   AdvanceSeconds(0.5);

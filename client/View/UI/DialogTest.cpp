@@ -288,7 +288,7 @@ TEST_F(DialogTest, MotionFactoriesMoveBetweenTheCentreAndEachEdge) {
   };
   for (const auto& c : cases) {
     body.SetAnchoredPosition({10, 20});
-    auto tween = c.factory->CreateTween(dialog->canvas(), body, 0.3f, &dialog->gameObject());
+    auto tween = c.factory->CreateTween(dialog->canvas(), body, 0.3f, &dialog->object());
     EXPECT_FALSE(tween->IsPlaying()) << c.name;
     EXPECT_EQ(tween->GetEase(), engine::Ease::OutCubic) << c.name;
     RunFrames(1);
@@ -299,7 +299,7 @@ TEST_F(DialogTest, MotionFactoriesMoveBetweenTheCentreAndEachEdge) {
   }
 
   auto* image = dialog->Body()->GetComponent<engine::Image>();
-  auto fade = FadeTweenFactory(0.25f).CreateTween(nullptr, *image, 0.2f, &dialog->gameObject());
+  auto fade = FadeTweenFactory(0.25f).CreateTween(nullptr, *image, 0.2f, &dialog->object());
   EXPECT_FALSE(fade->IsPlaying());
   fade->Play();
   AdvanceSeconds(0.3);

@@ -18,7 +18,7 @@ bool Approximately(float a, float b) {
 
 float ScrollableMessage::InitialHeight() const {
   if (!Approximately(initialHeight_, 0.f)) return initialHeight_;
-  auto* rt = engine::RectTransform::Of(&gameObject());
+  auto* rt = engine::RectTransform::Of(&object());
   return rt ? rt->sizeDelta().y : 0.f;
 }
 
@@ -32,11 +32,11 @@ void ScrollableMessage::OnCreate() {
   engine::Behaviour::OnCreate();
   if (scrollRect_) cachedScrollbar_ = scrollRect_->verticalScrollbar();
   UpdateScollbarState();
-  if (auto* rt = engine::RectTransform::Of(&gameObject())) {
+  if (auto* rt = engine::RectTransform::Of(&object())) {
     initialSizeDelta_ = rt->sizeDelta();
     initialHeight_ = rt->rect().height;
   }
-  auto* labelRect = message_ ? engine::RectTransform::Of(&message_->gameObject()) : nullptr;
+  auto* labelRect = message_ ? engine::RectTransform::Of(&message_->object()) : nullptr;
   if (!labelRect) return;
   watchedLabel_ = labelRect;
   labelListener_ = labelRect->dimensionsChanged.AddListener([self = engine::Ref<ScrollableMessage>(this)] {
@@ -61,7 +61,7 @@ float ScrollableMessage::PreferredDelta() const {
 void ScrollableMessage::OnTextRectTransformDimensionChanged(float dh) {
   if (Approximately(dh, 0.f)) return;
   const float height = std::min(InitialHeight() + dh, MaxHeight());
-  if (auto* rt = engine::RectTransform::Of(&gameObject())) rt->SetSizeDelta({initialSizeDelta_.x, height});
+  if (auto* rt = engine::RectTransform::Of(&object())) rt->SetSizeDelta({initialSizeDelta_.x, height});
   if (scrollRect_) {
     // Only text that overflows the area needs to scroll.
     scrollRect_->SetMovementType(Approximately(height, MaxHeight()) ? engine::ScrollView::MovementType::Elastic
@@ -77,14 +77,14 @@ void ScrollableMessage::OnTextRectTransformDimensionChanged(float dh) {
 void ScrollableMessage::UpdateScollbarState() {
   if (!cachedScrollbar_ || !scrollRect_) return;
   if (!useScrollbar_) {
-    if (auto* bar = scrollRect_->verticalScrollbar(); bar && bar->gameObject().activeSelf()) {
-      bar->gameObject().SetActive(false);
+    if (auto* bar = scrollRect_->verticalScrollbar(); bar && bar->object().IsActiveSelf()) {
+      bar->object().SetActive(false);
     }
     scrollRect_->SetVerticalScrollbar(nullptr);
     return;
   }
   if (scrollRect_->verticalScrollbar() != cachedScrollbar_.Get()) scrollRect_->SetVerticalScrollbar(cachedScrollbar_.Get());
-  if (!cachedScrollbar_->gameObject().activeSelf()) cachedScrollbar_->gameObject().SetActive(true);
+  if (!cachedScrollbar_->object().IsActiveSelf()) cachedScrollbar_->object().SetActive(true);
 }
 
 }  // namespace hv

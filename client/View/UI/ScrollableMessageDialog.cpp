@@ -22,8 +22,8 @@ void ScrollableMessageDialog::OnCreate() {
   MessageDialog::OnCreate();
   float scaleFactor = 1.f;
   if (auto* own = canvas()) {
-    if (auto* scaler = own->gameObject().GetComponentInParent<engine::CanvasScaler>(true)) {
-      if (auto* scalerCanvas = scaler->gameObject().GetComponent<engine::Canvas>()) scaleFactor = scalerCanvas->scaleFactor();
+    if (auto* scaler = own->object().GetComponentInParent<engine::CanvasScaler>(true)) {
+      if (auto* scalerCanvas = scaler->object().GetComponent<engine::Canvas>()) scaleFactor = scalerCanvas->scaleFactor();
     }
   }
   auto* bodyRect = engine::RectTransform::Of(Body());

@@ -107,10 +107,10 @@ TEST_F(ScrollableMessageDialogTest, UseScrollbarHidesAndRestoresTheBarAndIsInert
   ASSERT_NE(bar, nullptr);
   dialog->SetUseScrollbar(false);
   EXPECT_EQ(scroll->verticalScrollbar(), nullptr);
-  EXPECT_FALSE(bar->gameObject().activeSelf());
+  EXPECT_FALSE(bar->object().IsActiveSelf());
   dialog->SetUseScrollbar(true);
   EXPECT_EQ(scroll->verticalScrollbar(), bar);
-  EXPECT_TRUE(bar->gameObject().activeSelf());
+  EXPECT_TRUE(bar->object().IsActiveSelf());
 
   auto* bare = Load<WithoutScrollbar>();
   ASSERT_NE(bare, nullptr);

@@ -52,7 +52,7 @@ TEST_F(SingleClickableButtonTest, AOneFingerTapClicksAndPlaysCommonSoundThree) {
 
 TEST_F(SingleClickableButtonTest, ATwoFingerTapNeitherClicksNorSounds) {
   auto& input = engine::Input::State();
-  const engine::Vector2 centre = ui.ScreenCenter(&button->gameObject());
+  const engine::Vector2 centre = ui.ScreenCenter(&button->object());
   input.BeginTouch(0, centre);
   input.BeginTouch(1, {100, 100});
   engine::testing::RunFrames(1);

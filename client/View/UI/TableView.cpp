@@ -219,7 +219,7 @@ void TableView::UpdateContents() {
   if (!content || !dataSource_) return;
   const engine::Vector2 p = content->anchoredPosition();
   const engine::Vector2 o = forward_ ? p * -1.f : p;
-  const engine::Vector2 v = Rt(gameObject()).size();
+  const engine::Vector2 v = Rt(object()).size();
   const int n = CellCount();
   int first = GetIndexAtOffset(o);
   int last = GetIndexAtOffset(o + v);
@@ -244,7 +244,7 @@ void TableView::UpdateContents() {
     if (!cell) continue;
     const engine::Vector2 at = GetOffsetAtIndex(index);
     const engine::Vector2 pos = forward_ ? at : at * -1.f;
-    Rt(cell->gameObject()).SetAnchoredPosition3D({pos.x, pos.y, 0.f});
+    Rt(cell->object()).SetAnchoredPosition3D({pos.x, pos.y, 0.f});
     cells_.emplace_back(cell);
   }
 }
@@ -258,7 +258,7 @@ TableViewCell* TableView::GetOrCreateCell(int index) {
   }
   auto* templ = cellTemplate_.Get();
   if (!templ) return nullptr;
-  auto* cell = engine::Instantiate(templ, Content() ? &Content()->gameObject() : nullptr);
+  auto* cell = engine::Instantiate(templ, Content() ? &Content()->object() : nullptr);
   if (!cell) return nullptr;
   cell->SetIndex(index);
   if (useCache_) cachedCells_[index] = cell;
@@ -269,23 +269,23 @@ TableViewCell* TableView::GetOrCreateCell(int index) {
 TableViewCell* TableView::CreateCellForIndex(int index) {
   TableViewCell* cell = GetOrCreateCell(index);
   if (!cell) return nullptr;
-  auto& rt = Rt(cell->gameObject());
+  auto& rt = Rt(cell->object());
   const engine::Vector2 anchor = DirectionToAnchor(direction_);
   rt.SetAnchors(anchor, anchor);
   rt.SetPivot(DirectionToPivot(direction_));
-  if (auto* content = Content(); content && cell->gameObject().parent() != &content->gameObject()) {
+  if (auto* content = Content(); content && cell->object().parent() != &content->object()) {
     rt.SetParent(content, false);
   }
   rt.SetSizeDelta(dataSource_->GetCellSize(*this, index));
-  cell->gameObject().SetActive(true);
+  cell->object().SetActive(true);
   return cell;
 }
 
 void TableView::DestroyCell(TableViewCell* cell) {
   if (useCache_) {
-    cell->gameObject().SetActive(false);
+    cell->object().SetActive(false);
   } else {
-    engine::Destroy(&cell->gameObject());
+    engine::Destroy(&cell->object());
   }
 }
 
@@ -313,7 +313,7 @@ void TableView::ScrollTo(engine::Vector2 offset, float duration, std::function<v
   scrollTween_ = engine::TweenProperty(*content, &engine::RectTransform::anchoredPosition,
                                        &engine::RectTransform::SetAnchoredPosition,
                                        OffsetToAnchoredPosition(offset), duration);
-  scrollTween_->SetLink(&gameObject());
+  scrollTween_->SetLink(&object());
   engine::Ref<TableView> self(this);
   scrollTween_->OnComplete([self, onCompleted = std::move(onCompleted)]() mutable {
     TableView* view = self.Get();

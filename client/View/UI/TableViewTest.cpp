@@ -73,7 +73,7 @@ class TableViewTest : public ::testing::Test {
     for (auto* c : table->GetCells()) out.push_back(c->Index());
     return out;
   }
-  float CellY(int index) const { return Rt(&table->GetCellAtIndex(index)->gameObject()).anchoredPosition().y; }
+  float CellY(int index) const { return Rt(&table->GetCellAtIndex(index)->object()).anchoredPosition().y; }
 };
 
 TEST_F(TableViewTest, BuildsOnlyTheVisibleCellsAtTheirOffsets) {
@@ -84,7 +84,7 @@ TEST_F(TableViewTest, BuildsOnlyTheVisibleCellsAtTheirOffsets) {
   EXPECT_FLOAT_EQ(CellY(0), -20);
   EXPECT_FLOAT_EQ(CellY(1), -130);
   EXPECT_FLOAT_EQ(CellY(2), -240);
-  EXPECT_FLOAT_EQ(Rt(&table->GetCellAtIndex(1)->gameObject()).size().y, 100);
+  EXPECT_FLOAT_EQ(Rt(&table->GetCellAtIndex(1)->object()).size().y, 100);
   EXPECT_EQ(source.filled, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}}));
   EXPECT_EQ(table->GetCellAtIndex(3), nullptr);
 }
@@ -153,7 +153,7 @@ TEST_F(TableViewTest, DraggingScrollsAndNeverGivesACellAnotherIndex) {
   EXPECT_EQ(source.filled[0], 2);  // made afresh, not revived
   engine::testing::RunFrames(1);
   int alive = 0;
-  for (auto& child : content->gameObject().children()) alive += child->IsDestroying() ? 0 : 1;
+  for (auto& child : content->object().children()) alive += child->IsDestroying() ? 0 : 1;
   EXPECT_EQ(alive, static_cast<int>(table->GetCells().size()));  // retired cells are gone
 }
 
@@ -180,10 +180,10 @@ TEST_F(TableViewTest, TheCacheShowsTheSameCellAgainWithoutFillingItTwice) {
   auto* first = table->GetCellAtIndex(0);
   table->SetOffsetByIndex(3);
   EXPECT_EQ(table->GetCellAtIndex(0), nullptr);
-  EXPECT_FALSE(first->gameObject().activeSelf());
+  EXPECT_FALSE(first->object().IsActiveSelf());
   table->SetOffset({0, 0});
   EXPECT_EQ(table->GetCellAtIndex(0), first);
-  EXPECT_TRUE(first->gameObject().activeSelf());
+  EXPECT_TRUE(first->object().IsActiveSelf());
   table->ReloadData();
   EXPECT_EQ(table->GetCellAtIndex(0), first);
   for (auto& [index, times] : source.filled) EXPECT_EQ(times, 1) << index;
@@ -257,7 +257,7 @@ TEST_F(TableViewTest, AHorizontalListGrowsFromItsStartEdge) {
   EXPECT_EQ(content->pivot(), (engine::Vector2{1, 0.5f}));
   EXPECT_FALSE(scroll->vertical());
   EXPECT_EQ(Indices(), (std::vector<int>{0, 1, 2}));  // 5..125, 135..255, 265..385 in a 300 wide window
-  EXPECT_FLOAT_EQ(Rt(&table->GetCellAtIndex(1)->gameObject()).anchoredPosition().x, -135);
+  EXPECT_FLOAT_EQ(Rt(&table->GetCellAtIndex(1)->object()).anchoredPosition().x, -135);
   EXPECT_FLOAT_EQ(content->size().x, 5 + 4 * 10 + 5 * 120);
 }
 

@@ -35,13 +35,13 @@ void ToggleButton::Switch(bool state) {
   isOn = state;
   onClick.Invoke(state);
   if (auto* animation = buttonAnimation.Get()) animation->Play(state);
-  if (auto* b = onButton.Get()) b->gameObject().SetActive(false);
-  if (auto* b = offButton.Get()) b->gameObject().SetActive(false);
+  if (auto* b = onButton.Get()) b->object().SetActive(false);
+  if (auto* b = offButton.Get()) b->object().SetActive(false);
 }
 
 void ToggleButton::ShowButtons() {
-  if (auto* b = onButton.Get()) b->gameObject().SetActive(isOn);
-  if (auto* b = offButton.Get()) b->gameObject().SetActive(!isOn);
+  if (auto* b = onButton.Get()) b->object().SetActive(isOn);
+  if (auto* b = offButton.Get()) b->object().SetActive(!isOn);
 }
 
 engine::Observable<bool> ToggleButton::OnClickAsObservable() {

@@ -8,12 +8,12 @@ namespace hv {
 
 void ToggleButtonAnimation::OnStart() {
   if (!animator) animator = GetComponent<engine::Animator>();
-  if (!playing_) gameObject().SetActive(false);
+  if (!playing_) object().SetActive(false);
 }
 
 void ToggleButtonAnimation::Play(bool toOn) {
   playing_ = true;
-  gameObject().SetActive(true);
+  object().SetActive(true);
   if (!animator) animator = GetComponent<engine::Animator>();
   if (animator) animator->Play(std::string(toOn ? ToggleOnState : ToggleOffState));
 }
@@ -24,7 +24,7 @@ void ToggleButtonAnimation::OnToOffAnimationFinished() { Finished(false); }
 void ToggleButtonAnimation::Finished(bool state) {
   playing_ = false;
   OnToggleAnimationFinished.OnNext(state);
-  gameObject().SetActive(false);
+  object().SetActive(false);
 }
 
 void ToggleButtonAnimation::OnAnimationEvent(const engine::AnimationEvent& event) {

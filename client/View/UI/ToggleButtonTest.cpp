@@ -57,8 +57,8 @@ class ToggleButtonTest : public ::testing::Test {
     o->AddComponent<engine::Image>();
     return o->AddComponent<engine::Button>();
   }
-  bool Shown(engine::Button* b) const { return b->gameObject().activeSelf(); }
-  bool AnimationShown() const { return animation->gameObject().activeSelf(); }
+  bool Shown(engine::Button* b) const { return b->object().IsActiveSelf(); }
+  bool AnimationShown() const { return animation->object().IsActiveSelf(); }
   void RunUntilFinished() {
     ASSERT_TRUE(engine::testing::RunUntil([this] { return !AnimationShown(); }, 60));
   }

@@ -13,7 +13,7 @@ using engine::Vector2;
 
 const engine::Canvas* MotionCanvas(const RectTransform& target, const engine::Canvas* canvas) {
   if (canvas || !target.owner()) return canvas;
-  return target.gameObject().GetComponentInParent<engine::Canvas>(true);
+  return target.object().GetComponentInParent<engine::Canvas>(true);
 }
 
 namespace {

@@ -33,7 +33,7 @@ void UnderlineText::OnCreate() {
   SetColor(engine::Color(0.f, 0.f, 1.f, 1.f));
   SetFontSize(32.f);
   auto* fitter = GetComponent<engine::ContentSizeFitter>();
-  if (!fitter) fitter = gameObject().AddComponent<engine::ContentSizeFitter>();
+  if (!fitter) fitter = object().AddComponent<engine::ContentSizeFitter>();
   fitter->SetHorizontalFit(engine::FitMode::PreferredSize);
   fitter->SetVerticalFit(engine::FitMode::PreferredSize);
   engine::Ref<UnderlineText> self(this);

@@ -203,7 +203,7 @@ TEST_F(MediaArtRecordsTest, MaterialExportSplitsEmissionIntoColourAndIntensity) 
   glowing->EnableKeyword("_EMISSION");
   auto plain = std::make_shared<engine::Material>(plainShader);
   plain->SetName("Skin");
-  body->SetSharedMaterials({glowing, plain});
+  body->SetBaseMaterials({glowing, plain});
 
   const auto record = VRMUploadMasterData::Create(*root);
   ASSERT_EQ(record.material_datas.size(), 2u);

@@ -35,7 +35,7 @@ VRMUploadMasterData::MaterialData VRMUploadMasterData::MaterialData::Create(cons
   MaterialData data;
   data.emission_intensity = m == 0.f ? 0.f : std::log2(m);
   const float k = std::pow(2.f, data.emission_intensity);
-  data.game_object_name = renderer.gameObject().name();
+  data.game_object_name = renderer.object().name();
   data.material_name = material.name();
   data.shader_type = material.shader() ? material.shader()->name() : std::string();
   data.surface = static_cast<int32_t>(material.GetFloat("_Surface"));

@@ -47,7 +47,7 @@ engine::Task<void> ConfirmAsync() {
 }  // namespace
 
 void LogoutPresenter::OnCreate() {
-  gameObject().SetActive(ServiceLocator::Get<LockFunctionService>()->IsUnlock<hv::Logout>());
+  object().SetActive(ServiceLocator::Get<LockFunctionService>()->IsUnlock<hv::Logout>());
   if (engine::Button* button = logoutButton.Get()) {
     const int id = button->onClick.AddListener([] { OnSelectedButton(); });
     OnDestroyAsObservable().Subscribe([button = logoutButton, id](engine::Unit) {

@@ -13,7 +13,7 @@ engine::Vector3 CursorPosition::GetRawMousePosition() {
 }
 
 void CursorPositionDebug::SetPosition(engine::Vector2 screenPosition) {
-  engine::RectTransform* own = engine::RectTransform::Of(&gameObject());
+  engine::RectTransform* own = engine::RectTransform::Of(&object());
   if (own == nullptr || own->parent() == nullptr) return;
   auto* parent = dynamic_cast<engine::RectTransform*>(own->parent());
   if (parent == nullptr) return;

@@ -120,7 +120,7 @@ class EmailVerifyDialogsTest : public SessionFixture {
     return dialog;
   }
   static bool Active(engine::Behaviour* dialog, const char* part) {
-    return dialog->transform().Find(std::string("Body/") + part)->owner()->activeSelf();
+    return dialog->transform().Find(std::string("Body/") + part)->owner()->IsActiveSelf();
   }
   static bool Spinning(engine::Behaviour* dialog) { return Active(dialog, "Loading"); }
 
