@@ -36,7 +36,7 @@ std::shared_ptr<Tween> TweenRotate(Transform& transform, Vector3 endEuler, float
 std::shared_ptr<Tween> TweenLocalRotate(Transform& transform, Vector3 endEuler, float duration, RotationMode mode) {
   switch (mode) {
     case RotationMode::Beyond360:
-      return TweenProperty(transform, &Transform::localEulerAngles, &Transform::SetLocalEulerDegrees, endEuler,
+      return TweenProperty(transform, &Transform::localEulerDegrees, &Transform::SetLocalEulerDegrees, endEuler,
                            duration);
     case RotationMode::LocalAxisAdd: {
       auto startRotation = std::make_shared<Quaternion>();
