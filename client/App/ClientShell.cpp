@@ -86,7 +86,7 @@ void ClientShell::EnableAutoTap(std::string userName) {
     // Each screen once it has wired its buttons.
     auto* title = scenes.FindFirstObjectByType<TitleScenePresenter>();
     if (title && played.title.Get() != title && title->View() &&
-        !title->View()->OnClickedJoinButtonListener.empty()) {
+        title->View()->OnClickedJoinButtonListener.ListenerCount() > 0) {
       played.title = title;
       engine::Debug::Log("auto-tap: the title's join area");
       title->View()->OnClickedJoinButton();

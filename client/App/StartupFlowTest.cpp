@@ -201,7 +201,7 @@ TEST_F(StartupFlowTest, ATitleTapThatFailsOnTheNetworkCanBeRetried) {
   Open<TitleSceneData>();
   ASSERT_TRUE(RunUntil([] {
     auto* title = Find<TitleScenePresenter>();
-    return title && !title->View()->OnClickedJoinButtonListener.empty();
+    return title && title->View()->OnClickedJoinButtonListener.ListenerCount() > 0;
   }));
   auto* title = Find<TitleScenePresenter>();
   title->View()->OnClickedJoinButton();

@@ -17,12 +17,6 @@ void StackAsOverlay(engine::Camera& base, engine::Camera& overlay) {
   base.AddToStack(&overlay);
 }
 
-// Ends the scene-loaded registration however the load ends.
-struct SceneLoadedRegistration {
-  int id;
-  ~SceneLoadedRegistration() { engine::SceneManager::Instance().RemoveListener(id); }
-};
-
 }  // namespace
 
 bool GFSceneTransition::IsBaseCamera(const engine::Camera& camera) {
@@ -78,10 +72,13 @@ engine::Task<void> GFSceneTransition::UnloadOutScenesAsync() {
 
 engine::Task<void> GFSceneTransition::LoadInSceneAsync() {
   engine::Ref<GFSceneTransition> self(this);
-  const SceneLoadedRegistration registration{engine::SceneManager::Instance().AddSceneLoaded(
-      [self](engine::Scene* scene, engine::LoadSceneMode mode) {
+  // Ends however the load ends.
+  engine::CompositeDisposable whileLoading;
+  engine::SceneManager::Instance()
+      .AddSceneLoaded([self](engine::Scene* scene, engine::LoadSceneMode mode) {
         if (auto* transition = self.Get()) transition->OnSceneLoaded(scene, mode);
-      })};
+      })
+      .AddTo(whileLoading);
   auto loading = SceneTransitionBase::LoadInSceneAsync();
   co_await loading;
 }

@@ -133,59 +133,51 @@ void Application::SetCachePath(fs::path path) {
 
 /* EVENTS */
 
-template <class Map, class... Args>
-void Application::Publish(const Map& listeners, Args&&... args) {
-  auto snapshot = listeners;  // listeners may unsubscribe while we publish
-  for (auto& [id, fn] : snapshot) {
+namespace {
+// A failing listener is logged; the others still hear the event.
+template <class... Args>
+std::function<void(Args...)> Guarded(std::function<void(Args...)> fn) {
+  return [fn = std::move(fn)](Args... args) {
     try {
       fn(args...);
     } catch (const std::exception& e) {
       Debug::LogError("An application event listener failed: {}", e.what());
     }
-  }
+  };
 }
+}  // namespace
 
-int Application::AddPauseListener(BoolListener listener) {
-  pauseListeners_.emplace(nextListener_, std::move(listener));
-  return nextListener_++;
+Disposable Application::AddPauseListener(BoolListener listener) {
+  return pauseListeners_.AddListener(Guarded(std::move(listener)));
 }
-int Application::AddFocusListener(BoolListener listener) {
-  focusListeners_.emplace(nextListener_, std::move(listener));
-  return nextListener_++;
+Disposable Application::AddFocusListener(BoolListener listener) {
+  return focusListeners_.AddListener(Guarded(std::move(listener)));
 }
-int Application::AddQuitListener(Listener listener) {
-  quitListeners_.emplace(nextListener_, std::move(listener));
-  return nextListener_++;
+Disposable Application::AddQuitListener(Listener listener) {
+  return quitListeners_.AddListener(Guarded(std::move(listener)));
 }
-int Application::AddDeepLinkListener(LinkListener listener) {
-  linkListeners_.emplace(nextListener_, std::move(listener));
-  return nextListener_++;
-}
-void Application::RemoveListener(int id) {
-  pauseListeners_.erase(id);
-  focusListeners_.erase(id);
-  quitListeners_.erase(id);
-  linkListeners_.erase(id);
+Disposable Application::AddDeepLinkListener(LinkListener listener) {
+  return linkListeners_.AddListener(Guarded(std::move(listener)));
 }
 
 void Application::SetPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  Publish(pauseListeners_, paused);
+  pauseListeners_.Invoke(paused);
   loop_.Service<SceneManager>().BroadcastPause(paused);
 }
 
 void Application::SetFocused(bool focused) {
   if (focused == focused_) return;
   focused_ = focused;
-  Publish(focusListeners_, focused);
+  focusListeners_.Invoke(focused);
   loop_.Service<SceneManager>().BroadcastFocus(focused);
 }
 
 void Application::Quit() {
   if (quitting_) return;
   quitting_ = true;
-  Publish(quitListeners_);
+  quitListeners_.Invoke();
   loop_.Service<SceneManager>().BroadcastQuit();
   loop_.Quit();
 }
@@ -193,7 +185,7 @@ void Application::Quit() {
 void Application::ActivateDeepLink(std::string url) {
   deepLink_ = std::move(url);
   const std::string link = deepLink_;
-  Publish(linkListeners_, link);
+  linkListeners_.Invoke(link);
 }
 
 /* OUTSIDE WORLD */

@@ -6,7 +6,7 @@
 //
 //   auto& app = engine::Application::Instance();
 //   app.SetPersistentDataPath(options.dataDir);               // from --data-dir
-//   int id = app.AddPauseListener([](bool paused) { ... });
+//   app.AddPauseListener([](bool paused) { ... }).AddTo(this);  // ends with `this`
 //   app.SetPaused(true);        // listeners in subscription order, then OnPause of behaviours
 //   app.OpenURL("https://example.test/help");                 // http, https and mailto only
 //   app.Quit();                 // quit listeners, OnQuit, then the frame loop stops
@@ -23,10 +23,11 @@
 
 #include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Reactive/Disposable.h"
+#include "engine/UI/Callbacks.h"
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,15 +73,15 @@ class Application {
   void SetPersistentDataPath(std::filesystem::path path);
   void SetCachePath(std::filesystem::path path);
 
-  /* LIFE EVENTS: listeners run in subscription order */
+  /* LIFE EVENTS: listeners run in subscription order; one that throws is logged and
+     the next one still runs. Disposing the handle removes the listener. */
   using BoolListener = std::function<void(bool)>;
   using Listener = std::function<void()>;
   using LinkListener = std::function<void(const std::string& url)>;
-  int AddPauseListener(BoolListener listener);
-  int AddFocusListener(BoolListener listener);
-  int AddQuitListener(Listener listener);
-  int AddDeepLinkListener(LinkListener listener);
-  void RemoveListener(int id);
+  Disposable AddPauseListener(BoolListener listener);
+  Disposable AddFocusListener(BoolListener listener);
+  Disposable AddQuitListener(Listener listener);
+  Disposable AddDeepLinkListener(LinkListener listener);
 
   bool isPaused() const { return paused_; }
   bool isFocused() const { return focused_; }
@@ -108,8 +109,6 @@ class Application {
   void SetInternetReachable(bool reachable) { reachable_ = reachable; }
 
  private:
-  template <class Map, class... Args>
-  void Publish(const Map& listeners, Args&&... args);
   std::filesystem::path DefaultPath(const char* xdgVariable, const char* underHome, const char* underTestDir) const;
 
   FrameLoop& loop_;
@@ -125,11 +124,10 @@ class Application {
   bool reachable_ = true;
   std::string deepLink_;
   std::shared_ptr<IUrlOpener> opener_;
-  int nextListener_ = 1;
-  std::map<int, BoolListener> pauseListeners_;
-  std::map<int, BoolListener> focusListeners_;
-  std::map<int, Listener> quitListeners_;
-  std::map<int, LinkListener> linkListeners_;
+  Callbacks<bool> pauseListeners_;
+  Callbacks<bool> focusListeners_;
+  Callbacks<> quitListeners_;
+  Callbacks<const std::string&> linkListeners_;
 };
 
 }  // namespace engine

@@ -106,7 +106,7 @@ TEST_F(ApplicationTest, LifeEventsReachListenersInSubscriptionOrderThenBehaviour
   SceneObject::Create("Recorder")->AddComponent<Recorder>(&log);
   engine::testing::RunFrames(1);
   auto push = [&](std::string line) { log.lines.push_back(std::move(line)); };
-  const int first = app().AddPauseListener([&](bool p) { push(std::string("first pause ") + (p ? "1" : "0")); });
+  const Disposable first = app().AddPauseListener([&](bool p) { push(std::string("first pause ") + (p ? "1" : "0")); });
   app().AddPauseListener([&](bool p) { push(std::string("second pause ") + (p ? "1" : "0")); });
   app().AddFocusListener([&](bool f) { push(std::string("focus ") + (f ? "1" : "0")); });
   app().AddQuitListener([&] { push("quit"); });
@@ -114,7 +114,7 @@ TEST_F(ApplicationTest, LifeEventsReachListenersInSubscriptionOrderThenBehaviour
 
   app().SetPaused(true);
   app().SetPaused(true);  // no change, no event
-  app().RemoveListener(first);
+  first.Dispose();
   app().SetPaused(false);
   app().SetFocused(false);
   app().SetLaunchDeepLink("hv://mobile-auth?code=1");

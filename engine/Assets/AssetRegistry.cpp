@@ -76,7 +76,7 @@ struct AssetRegistry::Impl {
   std::map<std::string, Record, std::less<>> records;
   std::map<int64_t, InstanceRecord> instances;
   std::vector<SceneHold> sceneHolds;
-  int unloadedListener = 0;
+  Disposable unloadedListener;
 
   std::pair<const AssetEntry*, const AssetCatalog*> Locate(std::string_view address) const {
     for (const auto& c : catalogs) {
@@ -389,7 +389,8 @@ AssetRegistry::AssetRegistry(FrameLoop& loop) : impl_(std::make_shared<Impl>()) 
 }
 
 AssetRegistry::~AssetRegistry() {
-  if (auto* scenes = impl_->loop->FindService<SceneManager>()) scenes->RemoveListener(impl_->unloadedListener);
+  // Safe when the scene manager went first.
+  impl_->unloadedListener.Dispose();
 }
 
 AssetRegistry& AssetRegistry::Instance() { return FrameLoop::Current().Service<AssetRegistry>(); }

@@ -62,20 +62,14 @@ void VideoPlayer::FinishPrepare(uint64_t generation) {
   std::string error;
   if (!VideoSources::Current().Resolve(url_, info_, error)) {
     playWhenPrepared_ = false;
-    auto handlers = errors_;
-    for (auto& h : handlers) {
-      h.second(*this, error);
-      if (!self) return;
-    }
+    errors_.Invoke(*this, error);
+    if (!self) return;
     EndWaiters(&error, false);
     return;
   }
   prepared_ = true;
-  auto handlers = completed_;
-  for (auto& h : handlers) {
-    h.second(*this);
-    if (!self) return;
-  }
+  completed_.Invoke(*this);
+  if (!self) return;
   if (playWhenPrepared_) {
     playWhenPrepared_ = false;
     playing_ = true;
@@ -129,25 +123,6 @@ Task<void> VideoPlayer::PrepareAsync(CancellationToken ct) {
 
 void VideoPlayer::OnDestroy() { EndWaiters(nullptr, true); }
 
-int VideoPlayer::AddPrepareCompleted(PlayerEvent fn) {
-  completed_.emplace_back(nextHandler_, std::move(fn));
-  return nextHandler_++;
-}
-int VideoPlayer::AddErrorReceived(ErrorEvent fn) {
-  errors_.emplace_back(nextHandler_, std::move(fn));
-  return nextHandler_++;
-}
-int VideoPlayer::AddLoopPointReached(PlayerEvent fn) {
-  loopPoints_.emplace_back(nextHandler_, std::move(fn));
-  return nextHandler_++;
-}
-void VideoPlayer::RemoveHandler(int id) {
-  auto match = [id](const auto& e) { return e.first == id; };
-  std::erase_if(completed_, match);
-  std::erase_if(errors_, match);
-  std::erase_if(loopPoints_, match);
-}
-
 void VideoPlayer::Play() {
   if (!prepared_) {
     playWhenPrepared_ = true;
@@ -185,14 +160,7 @@ bool VideoPlayer::GetDirectAudioMute(int track) const {
 }
 void VideoPlayer::SetDirectAudioMute(int track, bool mute) { mutes_[track] = mute; }
 
-void VideoPlayer::RaiseLoopPoint() {
-  Ref<VideoPlayer> self(this);
-  auto handlers = loopPoints_;
-  for (auto& h : handlers) {
-    h.second(*this);
-    if (!self) return;
-  }
-}
+void VideoPlayer::RaiseLoopPoint() { loopPoints_.Invoke(*this); }
 
 void VideoPlayer::OnUpdate() {
   if (!isPlaying() || info_.length <= 0) return;

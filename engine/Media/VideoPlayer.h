@@ -20,6 +20,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Scene/Component.h"
+#include "engine/UI/Callbacks.h"
 
 #include <functional>
 #include <map>
@@ -77,13 +78,12 @@ class VideoPlayer : public Behaviour {
   bool isPreparing() const { return preparing_; }
   Task<void> PrepareAsync(CancellationToken ct = {});
 
-  /* EVENTS: handlers run in subscription order */
+  /* EVENTS: handlers run in subscription order; disposing the handle removes one */
   using PlayerEvent = std::function<void(VideoPlayer&)>;
   using ErrorEvent = std::function<void(VideoPlayer&, const std::string& message)>;
-  int AddPrepareCompleted(PlayerEvent fn);
-  int AddErrorReceived(ErrorEvent fn);
-  int AddLoopPointReached(PlayerEvent fn);
-  void RemoveHandler(int id);
+  Disposable AddPrepareCompleted(PlayerEvent fn) { return completed_.AddListener(std::move(fn)); }
+  Disposable AddErrorReceived(ErrorEvent fn) { return errors_.AddListener(std::move(fn)); }
+  Disposable AddLoopPointReached(PlayerEvent fn) { return loopPoints_.AddListener(std::move(fn)); }
 
   /* PLAYBACK */
   // Prepares first when needed, then plays.
@@ -141,10 +141,10 @@ class VideoPlayer : public Behaviour {
   double time_ = 0;
   std::map<int, float> volumes_;
   std::map<int, bool> mutes_;
-  std::vector<std::pair<int, PlayerEvent>> completed_;
-  std::vector<std::pair<int, ErrorEvent>> errors_;
-  std::vector<std::pair<int, PlayerEvent>> loopPoints_;
-  int nextHandler_ = 1;
+  // Destroyed with the player, which ends a call of them in progress.
+  Callbacks<VideoPlayer&> completed_;
+  Callbacks<VideoPlayer&, const std::string&> errors_;
+  Callbacks<VideoPlayer&> loopPoints_;
   std::vector<std::unique_ptr<Waiter>> waiters_;
   uint64_t nextWaiter_ = 1;
 };

@@ -412,31 +412,6 @@ Task<void> WebSocket::Close(int code, std::chrono::milliseconds timeout) {
   return tcs->GetTask();
 }
 
-/* EVENTS */
-WebSocket::ListenerId WebSocket::AddOpenListener(std::function<void()> fn) {
-  openListeners_.push_back({nextListener_, std::move(fn)});
-  return nextListener_++;
-}
-WebSocket::ListenerId WebSocket::AddMessageListener(std::function<void(std::span<const uint8_t>)> fn) {
-  messageListeners_.push_back({nextListener_, std::move(fn)});
-  return nextListener_++;
-}
-WebSocket::ListenerId WebSocket::AddErrorListener(std::function<void(const std::string&)> fn) {
-  errorListeners_.push_back({nextListener_, std::move(fn)});
-  return nextListener_++;
-}
-WebSocket::ListenerId WebSocket::AddCloseListener(std::function<void(int)> fn) {
-  closeListeners_.push_back({nextListener_, std::move(fn)});
-  return nextListener_++;
-}
-void WebSocket::RemoveListener(ListenerId id) {
-  auto drop = [id](auto& list) { std::erase_if(list, [id](auto& l) { return l.id == id; }); };
-  drop(openListeners_);
-  drop(messageListeners_);
-  drop(errorListeners_);
-  drop(closeListeners_);
-}
-
 void WebSocket::DispatchMessageQueue() {
   if (!connection_) return;
   auto alive = alive_;
@@ -448,33 +423,21 @@ void WebSocket::DispatchMessageQueue() {
   }
 }
 
-namespace {
-// Calls each listener of a copy of the list, stopping once the socket is destroyed.
-template <class List, class... Args>
-void Notify(const List& list, const std::shared_ptr<bool>& alive, Args&&... args) {
-  auto copy = list;
-  for (auto& l : copy) {
-    if (!*alive) return;
-    if (l.fn) l.fn(args...);
-  }
-}
-}  // namespace
-
 void WebSocket::Deliver(Event& e) {
   auto alive = alive_;
   switch (e.kind) {
     case Event::Open: {
       connectCancel_.Dispose();
-      Notify(openListeners_, alive);
+      onOpen_.Invoke();
       if (!*alive) return;
       if (connectTcs_) std::exchange(connectTcs_, nullptr)->TrySetResult();
       break;
     }
     case Event::Message:
-      Notify(messageListeners_, alive, std::span<const uint8_t>(e.data));
+      onMessage_.Invoke(std::span<const uint8_t>(e.data));
       break;
     case Event::Error: {
-      Notify(errorListeners_, alive, e.text);
+      onError_.Invoke(e.text);
       if (!*alive) return;
       // A failed connect throws once its close has been reported too.
       if (connectTcs_) {
@@ -498,7 +461,7 @@ void WebSocket::Deliver(Event& e) {
     }
     case Event::Close: {
       EndConnection();
-      Notify(closeListeners_, alive, e.code);
+      onClose_.Invoke(e.code);
       if (!*alive) return;
       if (connectTcs_) {
         auto error = std::exchange(connectError_, nullptr);

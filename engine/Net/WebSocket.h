@@ -2,11 +2,14 @@
 // WebSocket: a client connection (ws:// or wss://) on Boost.Beast with OpenSSL.
 // Received messages are queued by the connection's own network thread and handed to
 // the message listeners on the main thread, in arrival order, in each frame's Input
-// phase; open, error and close events come the same way.
+// phase; open, error and close events come the same way. Each Add…Listener returns
+// the subscription as a Disposable (see engine/UI/Callbacks.h): disposing it removes
+// that listener, safely even after the socket is gone; dropping it keeps the listener
+// as long as the socket lives.
 //
 //   engine::WebSocket ws("ws://127.0.0.1:9000/ws");
-//   ws.AddMessageListener([](std::span<const uint8_t> m) { Handle(m); });
-//   ws.AddCloseListener([](int code) { ... });
+//   ws.AddMessageListener([this](std::span<const uint8_t> m) { Handle(m); }).AddTo(this);
+//   ws.AddCloseListener([](int code) { ... }).AddTo(disposables_);
 //   co_await ws.Connect(std::chrono::seconds(10), ct);  // throws on failure or time-out
 //   co_await ws.Send("{\"action\":\"echo\"}");           // text frames, strictly in order
 //   co_await ws.Close(1000);
@@ -23,6 +26,8 @@
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
+#include "engine/Reactive/Disposable.h"
+#include "engine/UI/Callbacks.h"
 
 #include <atomic>
 #include <chrono>
@@ -72,13 +77,15 @@ class WebSocket {
   void SetMaxMessageSize(size_t bytes) { maxMessageSize_ = bytes; }
   size_t MaxMessageSize() const { return maxMessageSize_; }
 
-  /* EVENTS: delivered on the main thread */
-  using ListenerId = uint64_t;
-  ListenerId AddOpenListener(std::function<void()> fn);
-  ListenerId AddMessageListener(std::function<void(std::span<const uint8_t> message)> fn);
-  ListenerId AddErrorListener(std::function<void(const std::string& message)> fn);
-  ListenerId AddCloseListener(std::function<void(int code)> fn);
-  void RemoveListener(ListenerId id);
+  /* EVENTS: delivered on the main thread, to listeners in the order they were added */
+  Disposable AddOpenListener(std::function<void()> fn) { return onOpen_.AddListener(std::move(fn)); }
+  Disposable AddMessageListener(std::function<void(std::span<const uint8_t> message)> fn) {
+    return onMessage_.AddListener(std::move(fn));
+  }
+  Disposable AddErrorListener(std::function<void(const std::string& message)> fn) {
+    return onError_.AddListener(std::move(fn));
+  }
+  Disposable AddCloseListener(std::function<void(int code)> fn) { return onClose_.AddListener(std::move(fn)); }
 
   // Delivers every queued event now. The frame loop calls this in each Input phase.
   void DispatchMessageQueue();
@@ -98,16 +105,11 @@ class WebSocket {
   uint64_t frameHandler_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
-  template <class F>
-  struct Listener {
-    ListenerId id;
-    F fn;
-  };
-  std::vector<Listener<std::function<void()>>> openListeners_;
-  std::vector<Listener<std::function<void(std::span<const uint8_t>)>>> messageListeners_;
-  std::vector<Listener<std::function<void(const std::string&)>>> errorListeners_;
-  std::vector<Listener<std::function<void(int)>>> closeListeners_;
-  ListenerId nextListener_ = 1;
+  // Destroyed with the socket, which ends a delivery in progress at once.
+  Callbacks<> onOpen_;
+  Callbacks<std::span<const uint8_t>> onMessage_;
+  Callbacks<const std::string&> onError_;
+  Callbacks<int> onClose_;
 
   std::atomic<WebSocketState> state_{WebSocketState::Closed};
   std::vector<std::pair<uint64_t, std::shared_ptr<TaskCompletionSource<void>>>> sends_;

@@ -235,14 +235,18 @@ TEST(WebSocket, ListenerMayDestroyTheSocketOnClose) {
   LoopbackWsServer server;
   auto ws = std::make_unique<WebSocket>(server.Url());
   bool closed = false;
+  bool heardAfterDestroy = false;
   ws->AddCloseListener([&](int) {
     closed = true;
     ws.reset();
   });
+  Disposable later = ws->AddCloseListener([&](int) { heardAfterDestroy = true; });
   ASSERT_TRUE(Connect(*ws));
   ws->Send("drop").Forget();
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return closed; }));
   EXPECT_EQ(ws, nullptr);
+  EXPECT_FALSE(heardAfterDestroy);  // nothing of the socket runs after it went
+  later.Dispose();                  // safe: the socket is gone
 }
 
 TEST(WebSocket, RefusesAddressesThatAreNotWebSockets) {

@@ -88,13 +88,15 @@ class CompositeDisposable final : public IDisposableOwner {
   bool disposed_ = false;
 };
 
-// Holds one handle at a time: setting a new one disposes the previous. After
-// Dispose() (or destruction) anything set is disposed at once.
+// Holds one handle at a time: setting a new one disposes the previous; Set({}) just
+// ends the current one. After Dispose() (or destruction) anything set is disposed at
+// once. A copy starts empty: what the original holds stays the original's, as a copied
+// component (Instantiate) starts with no subscriptions.
 class SerialDisposable {
  public:
   SerialDisposable() = default;
   ~SerialDisposable() { Dispose(); }
-  SerialDisposable(const SerialDisposable&) = delete;
+  SerialDisposable(const SerialDisposable&) {}
   SerialDisposable& operator=(const SerialDisposable&) = delete;
 
   void Set(Disposable disposable);

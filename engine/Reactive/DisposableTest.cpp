@@ -84,3 +84,22 @@ TEST(DisposableTest, SerialDisposesThePreviousOnSetAndAnythingAfterItsEnd) {
   serial.Set(Disposable::Create([&] { ended.push_back(3); }));
   EXPECT_EQ(ended, (std::vector<int>{1, 2, 3}));
 }
+
+TEST(DisposableTest, SerialCopyStartsEmptyAndLeavesTheOriginalsHandleAlone) {
+  // What a copied component gets: its own slot, never a second grip on the original's.
+  std::vector<int> ended;
+  SerialDisposable original;
+  original.Set(Disposable::Create([&] { ended.push_back(1); }));
+  {
+    SerialDisposable copy = original;
+    EXPECT_TRUE(copy.Current().IsDisposed());
+    copy.Set(Disposable::Create([&] { ended.push_back(2); }));
+    copy.Set({});
+    EXPECT_EQ(ended, std::vector<int>{2});
+  }
+  EXPECT_EQ(ended, std::vector<int>{2});
+  EXPECT_FALSE(original.Current().IsDisposed());
+  original.Set({});  // ends the current one, stays usable
+  EXPECT_EQ(ended, (std::vector<int>{2, 1}));
+  EXPECT_FALSE(original.IsDisposed());
+}

@@ -90,8 +90,7 @@ bool SceneManager::SetActiveScene(Scene* scene) {
   if (scene == active_) return true;
   Scene* old = active_;
   active_ = scene;
-  auto listeners = activeListeners_;
-  for (auto& [id, cb] : listeners) RunGuarded("an active-scene listener", [&] { cb(old, scene); });
+  activeListeners_.Invoke(old, scene);
   return true;
 }
 
@@ -121,8 +120,7 @@ Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   }
   Scene* scene = NewScene(name);
   Build(scene, name);
-  auto listeners = loadedListeners_;
-  for (auto& [id, cb] : listeners) RunGuarded("a scene-loaded listener", [&] { cb(scene, mode); });
+  loadedListeners_.Invoke(scene, mode);
   if (mode == LoadSceneMode::Single || !active_) SetActiveScene(scene);
   return scene;
 }
@@ -175,8 +173,7 @@ void SceneManager::FinishLoad(const std::shared_ptr<SceneLoadOperation>& op) {
 void SceneManager::UnloadNow(Scene* scene) {
   for (auto* r : scene->GetRootGameObjects()) DestroyObjectNow(r);
   scene->loaded_ = false;
-  auto listeners = unloadedListeners_;
-  for (auto& [id, cb] : listeners) RunGuarded("a scene-unloaded listener", [&] { cb(scene); });
+  unloadedListeners_.Invoke(scene);
   bool wasActive = scene == active_;
   scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == scene; }),
                 scenes_.end());
@@ -193,25 +190,20 @@ Task<void> SceneManager::UnloadSceneAsync(Scene* scene) {
 
 /* LISTENERS */
 
-int SceneManager::AddSceneLoaded(SceneLoaded cb) {
-  int id = nextListener_++;
-  loadedListeners_.emplace(id, std::move(cb));
-  return id;
+Disposable SceneManager::AddSceneLoaded(SceneLoaded cb) {
+  return loadedListeners_.AddListener([cb = std::move(cb)](Scene* scene, LoadSceneMode mode) {
+    RunGuarded("a scene-loaded listener", [&] { cb(scene, mode); });
+  });
 }
-int SceneManager::AddActiveSceneChanged(ActiveChanged cb) {
-  int id = nextListener_++;
-  activeListeners_.emplace(id, std::move(cb));
-  return id;
+Disposable SceneManager::AddActiveSceneChanged(ActiveChanged cb) {
+  return activeListeners_.AddListener([cb = std::move(cb)](Scene* previous, Scene* next) {
+    RunGuarded("an active-scene listener", [&] { cb(previous, next); });
+  });
 }
-int SceneManager::AddSceneUnloaded(SceneUnloaded cb) {
-  int id = nextListener_++;
-  unloadedListeners_.emplace(id, std::move(cb));
-  return id;
-}
-void SceneManager::RemoveListener(int id) {
-  loadedListeners_.erase(id);
-  activeListeners_.erase(id);
-  unloadedListeners_.erase(id);
+Disposable SceneManager::AddSceneUnloaded(SceneUnloaded cb) {
+  return unloadedListeners_.AddListener([cb = std::move(cb)](Scene* scene) {
+    RunGuarded("a scene-unloaded listener", [&] { cb(scene); });
+  });
 }
 
 /* LOOK-UPS */

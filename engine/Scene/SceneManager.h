@@ -16,6 +16,7 @@
 #include "engine/Async/Task.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Scene/SceneObject.h"
+#include "engine/UI/Callbacks.h"
 
 #include <functional>
 #include <map>
@@ -96,10 +97,11 @@ class SceneManager {
   using SceneLoaded = std::function<void(Scene*, LoadSceneMode)>;
   using ActiveChanged = std::function<void(Scene*, Scene*)>;
   using SceneUnloaded = std::function<void(Scene*)>;
-  int AddSceneLoaded(SceneLoaded cb);
-  int AddActiveSceneChanged(ActiveChanged cb);
-  int AddSceneUnloaded(SceneUnloaded cb);
-  void RemoveListener(int id);
+  // Listeners run in subscription order; one that throws is logged and the next one
+  // still runs. Disposing the handle removes the listener.
+  Disposable AddSceneLoaded(SceneLoaded cb);
+  Disposable AddActiveSceneChanged(ActiveChanged cb);
+  Disposable AddSceneUnloaded(SceneUnloaded cb);
 
   /* LOOK-UPS across loaded scenes, in scene then hierarchy order */
   template <class T>
@@ -174,10 +176,9 @@ class SceneManager {
   std::vector<Ref<SceneObject>> pendingObjects_;
   std::vector<Ref<Component>> pendingComponents_;
 
-  int nextListener_ = 1;
-  std::map<int, SceneLoaded> loadedListeners_;
-  std::map<int, ActiveChanged> activeListeners_;
-  std::map<int, SceneUnloaded> unloadedListeners_;
+  Callbacks<Scene*, LoadSceneMode> loadedListeners_;
+  Callbacks<Scene*, Scene*> activeListeners_;
+  Callbacks<Scene*> unloadedListeners_;
   bool shuttingDown_ = false;
 };
 

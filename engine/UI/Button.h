@@ -2,8 +2,7 @@
 // Button: a control that raises onClick when tapped (pressed and released on it).
 //
 //   auto* button = obj->AddComponent<engine::Button>();
-//   auto id = button->onClick.AddListener([] { Close(); });
-//   button->onClick.RemoveListener(id);
+//   button->onClick.AddListener([this] { Close(); }).AddTo(this);  // ends with `this`
 //
 // No click while it is not interactable (itself or an enclosing CanvasGroup).
 // Main thread only.

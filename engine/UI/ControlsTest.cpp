@@ -45,7 +45,7 @@ class ControlsTest : public ::testing::Test {
 TEST_F(ControlsTest, ButtonClicksUnlessNotInteractableAndTintsItsGraphic) {
   auto* button = Make<Button>("Ok");
   int clicks = 0;
-  const auto id = button->onClick.AddListener([&] { ++clicks; });
+  const Disposable id = button->onClick.AddListener([&] { ++clicks; });
   ui.Click("Canvas/Ok");
   EXPECT_EQ(clicks, 1);
 
@@ -59,7 +59,7 @@ TEST_F(ControlsTest, ButtonClicksUnlessNotInteractableAndTintsItsGraphic) {
   button->SetInteractable(false);
   EXPECT_EQ(button->targetGraphic()->color(), button->colors().disabled);
   button->SetInteractable(true);
-  button->onClick.RemoveListener(id);
+  id.Dispose();
   ui.Click("Canvas/Ok");
   EXPECT_EQ(clicks, 1);
 }

@@ -123,13 +123,13 @@ void LayoutGroup::MarkDirty() { Mark(*this); }
 
 void LayoutGroup::OnEnable() {
   if (auto* rt = RectTransform::Of(owner())) {
-    dimensionsListener_ = rt->dimensionsChanged.AddListener([this] { MarkDirty(); });
+    dimensionsListener_.Set(rt->dimensionsChanged.AddListener([this] { MarkDirty(); }));
   }
   signature_ = ChildSignature();
   MarkDirty();
 }
 void LayoutGroup::OnDisable() {
-  if (auto* rt = RectTransform::Of(owner())) rt->dimensionsChanged.RemoveListener(dimensionsListener_);
+  dimensionsListener_.Set({});
   MarkIfRunning(*this);
 }
 void LayoutGroup::OnLateUpdate() {

@@ -112,7 +112,7 @@ class LayoutGroup : public Behaviour {
   Padding padding_;
   Alignment alignment_ = Alignment::UpperLeft;
   uint64_t signature_ = 0;
-  ListenerId dimensionsListener_ = 0;
+  SerialDisposable dimensionsListener_;
 };
 
 // A row (horizontal) or a column (vertical) of children.

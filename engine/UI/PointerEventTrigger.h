@@ -4,8 +4,7 @@
 // react to a tap on a control beside the control's own click handling.
 //
 //   auto* trigger = engine::PointerEventTrigger::GetOrAdd(control->object());
-//   auto id = trigger->onPointerClick.AddListener([](engine::PointerEventData& e) { Tap(); });
-//   trigger->onPointerClick.RemoveListener(id);
+//   trigger->onPointerClick.AddListener([](engine::PointerEventData& e) { Tap(); }).AddTo(this);
 //
 // Events arrive as UIEvents sends them (in the Input phase), to every receiver on the
 // object that takes them, so a Button on the same object still gets its click. The

@@ -238,29 +238,25 @@ void ScrollView::OnDisable() {
 Scrollbar* ScrollView::horizontalScrollbar() const { return bars_[0].Get(); }
 Scrollbar* ScrollView::verticalScrollbar() const { return bars_[1].Get(); }
 
+Disposable ScrollView::FollowScrollbar(Scrollbar& bar, int axis) {
+  return bar.onValueChanged.AddListener([this, axis](float v) {
+    if (!updatingBars_) SetNormalizedPosition(axis, v);
+  });
+}
+
 void ScrollView::SetHorizontalScrollbar(Scrollbar* bar, ScrollbarVisibility visibility, float spacing) {
-  if (auto* old = bars_[0].Get()) old->onValueChanged.RemoveListener(barListeners_[0]);
   bars_[0] = bar;
   barVisibility_[0] = visibility;
   barSpacing_[0] = spacing;
-  if (bar) {
-    barListeners_[0] = bar->onValueChanged.AddListener([this](float v) {
-      if (!updatingBars_) SetNormalizedPosition(0, v);
-    });
-  }
+  barListeners_[0].Set(bar ? FollowScrollbar(*bar, 0) : Disposable());
   UpdateScrollbars();
 }
 
 void ScrollView::SetVerticalScrollbar(Scrollbar* bar, ScrollbarVisibility visibility, float spacing) {
-  if (auto* old = bars_[1].Get()) old->onValueChanged.RemoveListener(barListeners_[1]);
   bars_[1] = bar;
   barVisibility_[1] = visibility;
   barSpacing_[1] = spacing;
-  if (bar) {
-    barListeners_[1] = bar->onValueChanged.AddListener([this](float v) {
-      if (!updatingBars_) SetNormalizedPosition(1, v);
-    });
-  }
+  barListeners_[1].Set(bar ? FollowScrollbar(*bar, 1) : Disposable());
   UpdateScrollbars();
 }
 

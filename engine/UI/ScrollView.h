@@ -96,6 +96,8 @@ class ScrollView : public Behaviour, public DragReceiver, public ScrollReceiver 
   Vector2 OffsetFor(Vector2 delta) const;
   void SetContentPosition(Vector2 p);
   void UpdateScrollbars();
+  // Moves the content as the bar is dragged, until the bar is replaced or this goes.
+  Disposable FollowScrollbar(Scrollbar& bar, int axis);
   void Notify();
 
   Ref<RectTransform> content_;
@@ -114,7 +116,7 @@ class ScrollView : public Behaviour, public DragReceiver, public ScrollReceiver 
   Vector2 previousPosition_;
   Vector2 lastNotified_{-1.f, -1.f};
   Ref<Scrollbar> bars_[2];
-  ListenerId barListeners_[2] = {0, 0};
+  SerialDisposable barListeners_[2];
   ScrollbarVisibility barVisibility_[2] = {ScrollbarVisibility::Permanent, ScrollbarVisibility::Permanent};
   float barSpacing_[2] = {0.f, 0.f};
   bool updatingBars_ = false;

@@ -41,11 +41,11 @@ TEST_F(FadeTransitionTest, CoversTheSwapUpToTheSceneAlphaAndUncoversBeforeTheNew
     auto alpha = [&] { return cover && cover->enabled() ? cover->color().a : 0.f; };
     float alphaWhenOldWent = -1;
     float alphaWhenCoverWent = -1;
-    const int unloaded = Manager().AddSceneUnloaded([&](engine::Scene* scene) {
+    const engine::Disposable unloaded = Manager().AddSceneUnloaded([&](engine::Scene* scene) {
       if (scene->name() == "Old") alphaWhenOldWent = alpha();
     });
     // Taken as soon as the transition scene is in: a swap without fade time may end in one frame.
-    const int loaded = Manager().AddSceneLoaded([&](engine::Scene* scene, engine::LoadSceneMode) {
+    const engine::Disposable loaded = Manager().AddSceneLoaded([&](engine::Scene* scene, engine::LoadSceneMode) {
       if (scene->name() != hv::FadeTransitionSceneData::Name || !Transition()) return;
       cover = Transition()->FadeObject();
       cover->OnDestroyed([&, image = cover.Get()] { alphaWhenCoverWent = image->color().a; });
@@ -65,8 +65,8 @@ TEST_F(FadeTransitionTest, CoversTheSwapUpToTheSceneAlphaAndUncoversBeforeTheNew
         200))
         << c.duration;
     engine::testing::RunFrames(2);  // the frame in which the transition scene's unload resumes
-    Manager().RemoveListener(unloaded);
-    Manager().RemoveListener(loaded);
+    unloaded.Dispose();
+    loaded.Dispose();
 
     EXPECT_NEAR(peak, c.coverAlpha, 1e-4) << c.duration;
     EXPECT_NEAR(alphaWhenOldWent, c.coverAlpha, 1e-4) << c.duration;  // the old scene went while covered

@@ -14,11 +14,10 @@ namespace hv {
 
 void SequentialSceneService::OnCreate() {
   mainContext = engine::FrameLoop::Current().GetPostTarget();
-  sceneLoadedListener_ = engine::SceneManager::Instance().AddSceneLoaded(
-      [this](engine::Scene* scene, engine::LoadSceneMode mode) { DoPostProcesses(scene, mode); });
+  engine::SceneManager::Instance()
+      .AddSceneLoaded([this](engine::Scene* scene, engine::LoadSceneMode mode) { DoPostProcesses(scene, mode); })
+      .AddTo(this);
 }
-
-void SequentialSceneService::OnDestroy() { engine::SceneManager::Instance().RemoveListener(sceneLoadedListener_); }
 
 void SequentialSceneService::AddPreProcess(PreProcess preProcess) { preProcesses.push_back(std::move(preProcess)); }
 

@@ -45,7 +45,6 @@ class SequentialSceneService : public BehaviourService<SequentialSceneService> {
 
  protected:
   void OnCreate() override;
-  void OnDestroy() override;
 
  private:
   engine::Task<bool> IsExistsScene(std::shared_ptr<Address> address);
@@ -58,7 +57,6 @@ class SequentialSceneService : public BehaviourService<SequentialSceneService> {
   engine::Subject<std::shared_ptr<Address>> onLoadingScene;
   std::string currentSceneName;
   std::shared_ptr<engine::FrameLoop::PostTarget> mainContext;
-  int sceneLoadedListener_ = 0;
 };
 
 }  // namespace hv

@@ -11,7 +11,7 @@ namespace {
 
 engine::Task<void> PrepareImpl(engine::Ref<engine::VideoPlayer> player, engine::CancellationToken ct) {
   auto source = std::make_shared<engine::TaskCompletionSource<void>>();
-  const int completedId = player->AddPrepareCompleted([source, ct](engine::VideoPlayer&) {
+  engine::Disposable completed = player->AddPrepareCompleted([source, ct](engine::VideoPlayer&) {
     if (ct.IsCancellationRequested()) {
       source->TrySetCanceled();
     } else {
@@ -20,7 +20,7 @@ engine::Task<void> PrepareImpl(engine::Ref<engine::VideoPlayer> player, engine::
   });
   // Listening to completion alone would leave the caller waiting for ever on a
   // failed preparation, a cancelled token or a destroyed player.
-  const int errorId = player->AddErrorReceived([source](engine::VideoPlayer&, const std::string& message) {
+  engine::Disposable errored = player->AddErrorReceived([source](engine::VideoPlayer&, const std::string& message) {
     source->TrySetException(std::make_exception_ptr(engine::VideoException(message)));
   });
   auto canceled = ct.Register([source] { source->TrySetCanceled(); });
@@ -38,10 +38,8 @@ engine::Task<void> PrepareImpl(engine::Ref<engine::VideoPlayer> player, engine::
   }
   canceled.Dispose();
   destroyed.Dispose();
-  if (player) {
-    player->RemoveHandler(completedId);
-    player->RemoveHandler(errorId);
-  }
+  completed.Dispose();
+  errored.Dispose();
   if (error) std::rethrow_exception(error);
 }
 

@@ -83,8 +83,7 @@ void UserRepository::Init() {
   ApiParameter::SetValue(ApiParameter::UidKey, std::to_string(uid));
 
   // Each instance registers its own; a replaced instance's registration does nothing,
-  // so the icon is cleared once. (Removing the earlier registration by its id could
-  // hit another listener when the application object itself was replaced.)
+  // so the icon is cleared once.
   std::weak_ptr<UserRepository> registered = Instance();
   engine::Application::Instance().AddQuitListener([registered] {
     if (const auto self = registered.lock(); self && self == Instance()) Clear();

@@ -8,11 +8,7 @@ namespace hv {
 
 void ButtonSoundEffect::OnStart() {
   if (!button_) button_ = object().GetComponent<engine::Button>();
-  if (auto* button = button_.Get()) listener_ = button->onClick.AddListener([] { TapFeedback::Play(); });
-}
-
-void ButtonSoundEffect::OnDestroy() {
-  if (auto* button = button_.Get(); button && listener_) button->onClick.RemoveListener(listener_);
+  if (auto* button = button_.Get()) button->onClick.AddListener([] { TapFeedback::Play(); }).AddTo(this);
 }
 
 }  // namespace hv

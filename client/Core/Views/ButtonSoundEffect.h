@@ -17,11 +17,9 @@ class ButtonSoundEffect : public engine::Behaviour {
 
  protected:
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   engine::Ref<engine::Button> button_;
-  engine::ListenerId listener_ = 0;
 };
 
 }  // namespace hv

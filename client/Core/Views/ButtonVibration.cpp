@@ -10,11 +10,7 @@ void ButtonVibration::Vibration() { IVibrationService::Current().Vibrate(Vibrati
 
 void ButtonVibration::OnStart() {
   if (!button_) button_ = object().GetComponent<engine::Button>();
-  if (auto* button = button_.Get()) listener_ = button->onClick.AddListener([this] { Vibration(); });
-}
-
-void ButtonVibration::OnDestroy() {
-  if (auto* button = button_.Get(); button && listener_) button->onClick.RemoveListener(listener_);
+  if (auto* button = button_.Get()) button->onClick.AddListener([this] { Vibration(); }).AddTo(this);
 }
 
 }  // namespace hv

@@ -18,11 +18,9 @@ class ButtonVibration : public engine::Behaviour {
 
  protected:
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   engine::Ref<engine::Button> button_;
-  engine::ListenerId listener_ = 0;
 };
 
 }  // namespace hv

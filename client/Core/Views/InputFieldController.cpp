@@ -38,17 +38,15 @@ void InputFieldController::OnStart() {
   if (!removeEmoji_) return;
   auto* field = inputField_.Get();
   if (!field) return;
-  listener_ = field->onValueChanged.AddListener([this](const std::string& text) {
-    std::string clean = ModifyText(text);
-    // Writing back raises one more change, whose clean text passes unchanged.
-    if (clean != text) {
-      if (auto* f = inputField_.Get()) f->SetText(std::move(clean));
-    }
-  });
-}
-
-void InputFieldController::OnDestroy() {
-  if (auto* field = inputField_.Get(); field && listener_) field->onValueChanged.RemoveListener(listener_);
+  field->onValueChanged
+      .AddListener([this](const std::string& text) {
+        std::string clean = ModifyText(text);
+        // Writing back raises one more change, whose clean text passes unchanged.
+        if (clean != text) {
+          if (auto* f = inputField_.Get()) f->SetText(std::move(clean));
+        }
+      })
+      .AddTo(this);
 }
 
 }  // namespace hv

@@ -26,14 +26,12 @@ class InputFieldController : public engine::Behaviour {
 
  protected:
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   std::string ModifyText(const std::string& rawText) const;
 
   engine::Ref<engine::InputField> inputField_;
   bool removeEmoji_ = false;
-  engine::ListenerId listener_ = 0;
 };
 
 }  // namespace hv

@@ -15,7 +15,7 @@ void ResizeAdjuster::SetSafeAreaArray(std::vector<SafeArea*> areas) {
 
 void ResizeAdjuster::OnCreate() {
   if (auto* rt = engine::RectTransform::Of(&object())) {
-    listener_ = rt->dimensionsChanged.AddListener([this] { shouldAdjust_ = true; });
+    rt->dimensionsChanged.AddListener([this] { shouldAdjust_ = true; }).AddTo(this);
   }
 }
 
@@ -32,10 +32,6 @@ void ResizeAdjuster::OnLateUpdate() {
   for (const auto& area : safeAreaArray_) {
     if (SafeArea* a = area.Get()) a->Apply();
   }
-}
-
-void ResizeAdjuster::OnDestroy() {
-  if (auto* rt = engine::RectTransform::Of(&object())) rt->dimensionsChanged.RemoveListener(listener_);
 }
 
 }  // namespace hv

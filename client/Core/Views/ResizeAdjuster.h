@@ -6,7 +6,6 @@
 
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
-#include "engine/UI/Callbacks.h"
 
 #include <vector>
 
@@ -23,13 +22,11 @@ class ResizeAdjuster : public engine::Behaviour {
   void OnCreate() override;
   void OnStart() override;
   void OnLateUpdate() override;
-  void OnDestroy() override;
 
  private:
   std::vector<engine::Ref<SafeArea>> safeAreaArray_;
   bool safeAreaArraySet_ = false;
   bool shouldAdjust_ = false;
-  engine::ListenerId listener_ = 0;
 };
 
 }  // namespace hv

@@ -7,14 +7,12 @@ namespace hv {
 void SettingsView::OnStart() {
   auto* button = settingsButton_.Get();
   if (!button) return;
-  listener_ = button->onClick.AddListener([this] {
-    TapFeedback::Play();
-    onOpenSettings_.OnNext(engine::Unit{});
-  });
-}
-
-void SettingsView::OnDestroy() {
-  if (auto* button = settingsButton_.Get(); button && listener_) button->onClick.RemoveListener(listener_);
+  button->onClick
+      .AddListener([this] {
+        TapFeedback::Play();
+        onOpenSettings_.OnNext(engine::Unit{});
+      })
+      .AddTo(this);
 }
 
 }  // namespace hv

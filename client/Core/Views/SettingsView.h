@@ -21,11 +21,9 @@ class SettingsView : public engine::Behaviour {
 
  protected:
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   engine::Ref<engine::Button> settingsButton_;
-  engine::ListenerId listener_ = 0;
   engine::Subject<engine::Unit> onOpenSettings_;
 };
 

@@ -3,6 +3,7 @@
 #include "Core/Views/TapFeedback.h"
 
 #include "engine/Scene/SceneObject.h"
+#include "engine/UI/PointerEventTrigger.h"
 
 namespace hv {
 
@@ -11,12 +12,7 @@ void TapSoundEffect::OnStart() {
   engine::Selectable* selectable = selectable_.Get();
   if (!selectable) return;
   auto* trigger = engine::PointerEventTrigger::GetOrAdd(selectable->object());
-  trigger_ = trigger;
-  listener_ = trigger->onPointerClick.AddListener([](engine::PointerEventData&) { TapFeedback::Play(); });
-}
-
-void TapSoundEffect::OnDestroy() {
-  if (auto* trigger = trigger_.Get(); trigger && listener_) trigger->onPointerClick.RemoveListener(listener_);
+  trigger->onPointerClick.AddListener([](engine::PointerEventData&) { TapFeedback::Play(); }).AddTo(this);
 }
 
 }  // namespace hv

@@ -4,8 +4,6 @@
 // sounds on a control that is not interactable.
 
 #include "engine/Scene/Component.h"
-#include "engine/UI/Callbacks.h"
-#include "engine/UI/PointerEventTrigger.h"
 #include "engine/UI/Selectable.h"
 
 namespace hv {
@@ -21,12 +19,9 @@ class TapSoundEffect : public engine::Behaviour {
 
  protected:
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   engine::Ref<engine::Selectable> selectable_;
-  engine::Ref<engine::PointerEventTrigger> trigger_;
-  engine::ListenerId listener_ = 0;
 };
 
 }  // namespace hv

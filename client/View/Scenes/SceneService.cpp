@@ -259,14 +259,14 @@ engine::Task<std::pair<engine::Scene*, engine::Scene*>> SceneService::SetActiveS
   }
   auto& manager = Scenes();
   auto tcs = std::make_shared<engine::TaskCompletionSource<Change>>();
-  auto listener = std::make_shared<int>(0);
+  auto listener = std::make_shared<engine::Disposable>();
   // Subscribed first, for one notification only.
-  *listener = manager.AddActiveSceneChanged([tcs, listener, &manager](engine::Scene* previous, engine::Scene* next) {
-    manager.RemoveListener(*listener);
+  *listener = manager.AddActiveSceneChanged([tcs, listener](engine::Scene* previous, engine::Scene* next) {
+    listener->Dispose();
     tcs->TrySetResult(Change{previous, next});
   });
   if (!manager.SetActiveScene(target->Scene())) {
-    manager.RemoveListener(*listener);
+    listener->Dispose();
     tcs->TrySetException(std::make_exception_ptr(
         engine::InvalidOperationException("Scene '" + target->Scene()->name() + "' cannot be made active.")));
   }

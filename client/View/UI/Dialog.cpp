@@ -44,11 +44,8 @@ void Dialog::OnDestroy() {
 void Dialog::KeepBodyOutsideScreen() {
   auto* rt = engine::RectTransform::Of(body_.Get());
   if (!rt) return;
-  auto id = rt->dimensionsChanged.AddListener([self = engine::Ref<Dialog>(this)] {
+  outSideScreenDisposable_.Set(rt->dimensionsChanged.AddListener([self = engine::Ref<Dialog>(this)] {
     if (self) self->SetOutSideScreenPosition();
-  });
-  outSideScreenDisposable_.Set(engine::Disposable::Create([body = engine::Ref<engine::RectTransform>(rt), id] {
-    if (body) body->dimensionsChanged.RemoveListener(id);
   }));
 }
 

@@ -38,20 +38,16 @@ void ScrollableMessage::OnCreate() {
   }
   auto* labelRect = message_ ? engine::RectTransform::Of(&message_->object()) : nullptr;
   if (!labelRect) return;
-  watchedLabel_ = labelRect;
-  labelListener_ = labelRect->dimensionsChanged.AddListener([self = engine::Ref<ScrollableMessage>(this)] {
-    if (self) self->OnTextRectTransformDimensionChanged(self->PreferredDelta());
-  });
+  labelRect->dimensionsChanged
+      .AddListener([self = engine::Ref<ScrollableMessage>(this)] {
+        if (self) self->OnTextRectTransformDimensionChanged(self->PreferredDelta());
+      })
+      .AddTo(this);
 }
 
 void ScrollableMessage::OnStart() {
   engine::Behaviour::OnStart();
   OnTextRectTransformDimensionChanged(PreferredDelta());
-}
-
-void ScrollableMessage::OnDestroy() {
-  if (watchedLabel_) watchedLabel_->dimensionsChanged.RemoveListener(labelListener_);
-  engine::Behaviour::OnDestroy();
 }
 
 float ScrollableMessage::PreferredDelta() const {

@@ -36,7 +36,6 @@ class ScrollableMessage : public engine::Behaviour {
  protected:
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
  private:
   void OnTextRectTransformDimensionChanged(float dh);
@@ -50,8 +49,6 @@ class ScrollableMessage : public engine::Behaviour {
   engine::Vector2 initialSizeDelta_;
   float initialHeight_ = 0.f;
   engine::Subject<float> onHeightChanged_;
-  engine::Ref<engine::RectTransform> watchedLabel_;
-  engine::ListenerId labelListener_ = 0;
 };
 
 }  // namespace hv

@@ -233,24 +233,19 @@ void SpriteAtlasService::OnDisable() { UnregisterCallbacks(); }
 
 void SpriteAtlasService::RegisterCallbacks() {
   UnregisterCallbacks();
-  registry_ = &engine::SpriteAtlasRegistry::Current();
-  requestedListener_ = registry_->atlasRequested.AddListener(
-      [this](const std::string& tag, engine::SpriteAtlasRegistry::Answer answer) {
+  auto& registry = engine::SpriteAtlasRegistry::Current();
+  registry.atlasRequested
+      .AddListener([this](const std::string& tag, engine::SpriteAtlasRegistry::Answer answer) {
         OnAtlasRequested(tag, std::move(answer));
-      });
-  registeredListener_ = registry_->atlasRegistered.AddListener(
-      [this](const std::shared_ptr<engine::SpriteAtlas>& atlas) { OnAtlasRegistered(atlas); });
+      })
+      .AddTo(registryCallbacks_);
+  registry.atlasRegistered
+      .AddListener([this](const std::shared_ptr<engine::SpriteAtlas>& atlas) { OnAtlasRegistered(atlas); })
+      .AddTo(registryCallbacks_);
 }
 
-void SpriteAtlasService::UnregisterCallbacks() {
-  if (registry_ == nullptr) return;
-  // The registry may already be gone when the frame loop shuts down.
-  if (engine::FrameLoop::Current().FindService<engine::SpriteAtlasRegistry>() == registry_) {
-    registry_->atlasRequested.RemoveListener(requestedListener_);
-    registry_->atlasRegistered.RemoveListener(registeredListener_);
-  }
-  registry_ = nullptr;
-}
+// Safe when the registry went first, as it may when the frame loop shuts down.
+void SpriteAtlasService::UnregisterCallbacks() { registryCallbacks_.Clear(); }
 
 void SpriteAtlasService::OnAtlasRequested(const std::string& key, engine::SpriteAtlasRegistry::Answer atlasAction) {
   const std::shared_ptr<Load> load = Find(key);

@@ -121,9 +121,7 @@ class SpriteAtlasService : public BehaviourService<SpriteAtlasService> {
   bool isInitalized = false;
   std::shared_ptr<ISpriteAtlasLoader> loader;
 
-  engine::SpriteAtlasRegistry* registry_ = nullptr;
-  engine::ListenerId requestedListener_ = 0;
-  engine::ListenerId registeredListener_ = 0;
+  engine::CompositeDisposable registryCallbacks_;
 };
 
 }  // namespace hv

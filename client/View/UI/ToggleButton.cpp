@@ -4,23 +4,10 @@
 
 namespace hv {
 
-namespace {
-
-// A click listener that ends with its subscription (or with the button).
-engine::Disposable Listen(engine::Button* button, std::function<void()> fn) {
-  if (button == nullptr) return {};
-  const engine::ListenerId id = button->onClick.AddListener(std::move(fn));
-  return engine::Disposable::Create([ref = engine::Ref<engine::Button>(button), id] {
-    if (auto* b = ref.Get()) b->onClick.RemoveListener(id);
-  });
-}
-
-}  // namespace
-
 void ToggleButton::OnStart() {
   ShowButtons();
-  Listen(onButton.Get(), [this] { SetIsOn(false); }).AddTo(this);
-  Listen(offButton.Get(), [this] { SetIsOn(true); }).AddTo(this);
+  if (auto* b = onButton.Get()) b->onClick.AddListener([this] { SetIsOn(false); }).AddTo(this);
+  if (auto* b = offButton.Get()) b->onClick.AddListener([this] { SetIsOn(true); }).AddTo(this);
   if (auto* animation = buttonAnimation.Get()) {
     animation->OnToggleAnimationFinishedAsObervable().Subscribe([this](bool) { ShowButtons(); }).AddTo(this);
   }
@@ -49,11 +36,7 @@ engine::Observable<bool> ToggleButton::OnClickAsObservable() {
       [self = engine::Ref<ToggleButton>(this)](engine::Observer<bool> observer) -> engine::Disposable {
         ToggleButton* toggle = self.Get();
         if (toggle == nullptr) return {};
-        const engine::ListenerId id =
-            toggle->onClick.AddListener([onNext = std::move(observer.onNext)](bool on) { onNext(on); });
-        return engine::Disposable::Create([self, id] {
-          if (auto* t = self.Get()) t->onClick.RemoveListener(id);
-        });
+        return toggle->onClick.AddListener([onNext = std::move(observer.onNext)](bool on) { onNext(on); });
       });
 }
 

@@ -57,9 +57,11 @@ void TitleScenePresenter::OnStart() {
   maintenanceHandler_ = std::make_shared<MaintenanceHandler>();
   if (auto* view = titleSceneView_.Get()) {
     engine::Ref<TitleScenePresenter> self(this);
-    view->OnClickedJoinButtonListener.push_back([self] {
-      if (auto* presenter = self.Get()) presenter->TryLoadAsync().Forget();
-    });
+    view->OnClickedJoinButtonListener
+        .AddListener([self] {
+          if (auto* presenter = self.Get()) presenter->TryLoadAsync().Forget();
+        })
+        .AddTo(this);
     engine::Ref<TitleSceneView> viewRef = titleSceneView_;
     maintenanceSubscription_ = maintenanceHandler_->IsShowMaintenanceDialog().Subscribe([viewRef](bool shown) {
       if (auto* v = viewRef.Get()) v->UpdatedMaintenanceDialogStatus(shown);

@@ -30,9 +30,7 @@ void TitleSceneView::UpdatedMaintenanceDialogStatus(bool isShowMaintenanceDialog
 void TitleSceneView::OnClickedJoinButton() {
   ServiceLocator::Get<AVPlayerService>()->Tap();
   SetDisplayMenuWindow(false);
-  // A copy: a callback may add another.
-  auto callbacks = OnClickedJoinButtonListener;
-  for (auto& callback : callbacks) callback();
+  OnClickedJoinButtonListener.Invoke();
 }
 
 void TitleSceneView::OnClickedOfficialButton() {

@@ -2,9 +2,9 @@
 // TitleSceneView: the title screen: the tap-to-start label, the join tap area, the
 // menu with the settings, social-network and official-page buttons, and the loading
 // icon. Its code only shows and hides what it references; a join tap runs the
-// callbacks of OnClickedJoinButtonListener in order.
+// listeners of OnClickedJoinButtonListener in the order they were added.
 //
-//   view->OnClickedJoinButtonListener.push_back([this] { TryLoadAsync().Forget(); });
+//   view->OnClickedJoinButtonListener.AddListener([this] { TryLoadAsync().Forget(); }).AddTo(this);
 //   view->OnClickedJoinButton();          // what the join area's click does
 //
 // Main thread only.
@@ -14,15 +14,13 @@
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/SceneObject.h"
-
-#include <functional>
-#include <vector>
+#include "engine/UI/Callbacks.h"
 
 namespace hv {
 
 class TitleSceneView : public engine::Behaviour {
  public:
-  std::vector<std::function<void()>> OnClickedJoinButtonListener;
+  engine::Callbacks<> OnClickedJoinButtonListener;
 
   void SetLoadAnimationView(LoadAnimationView* view) { loadAnimationView_ = view; }
   void SetTapToStartText(engine::SceneObject* label) { tapToStartText_ = label; }

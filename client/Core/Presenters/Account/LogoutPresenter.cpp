@@ -48,12 +48,7 @@ engine::Task<void> ConfirmAsync() {
 
 void LogoutPresenter::OnCreate() {
   object().SetActive(ServiceLocator::Get<LockFunctionService>()->IsUnlock<hv::Logout>());
-  if (engine::Button* button = logoutButton.Get()) {
-    const int id = button->onClick.AddListener([] { OnSelectedButton(); });
-    OnDestroyAsObservable().Subscribe([button = logoutButton, id](engine::Unit) {
-      if (engine::Button* live = button.Get()) live->onClick.RemoveListener(id);
-    });
-  }
+  if (engine::Button* button = logoutButton.Get()) button->onClick.AddListener([] { OnSelectedButton(); }).AddTo(this);
 }
 
 void LogoutPresenter::OnSelectedButton() { ConfirmAsync().Forget(); }

@@ -125,8 +125,7 @@ DeepLinkServiceMobileMacImpl::DeepLinkServiceMobileMacImpl() {
 DeepLinkServiceMobileMacImpl::~DeepLinkServiceMobileMacImpl() { Dispose(); }
 
 void DeepLinkServiceMobileMacImpl::Dispose() {
-  if (listener_ != 0) engine::Application::Instance().RemoveListener(listener_);
-  listener_ = 0;
+  listener_.Dispose();
   onActivatedDeepLinkSubject_.OnCompleted();
 }
 

@@ -10,6 +10,7 @@
 
 #include "Core/Service/DeepLink/DeepLinkEvent.h"
 
+#include "engine/Reactive/Disposable.h"
 #include "engine/Reactive/Subject.h"
 
 #include <string>
@@ -50,7 +51,7 @@ class DeepLinkServiceMobileMacImpl final : public IDeepLinkServiceImpl {
  private:
   std::string deeplinkURL_;
   engine::Subject<std::string> onActivatedDeepLinkSubject_;
-  int listener_ = 0;
+  engine::Disposable listener_;
 };
 
 }  // namespace hv

@@ -12,10 +12,9 @@ void VerifyDialog::Init(std::string address) {
   IsOutsideTouchCloseEnabled = false;
   if (!confirmButton_) return;
   // A second Init rewires the button instead of adding a second confirmation per press.
-  if (confirmListener_) confirmButton_->onClick.RemoveListener(*confirmListener_);
-  confirmListener_ = confirmButton_->onClick.AddListener([self = engine::Ref<VerifyDialog>(this), address] {
+  confirmListener_.Set(confirmButton_->onClick.AddListener([self = engine::Ref<VerifyDialog>(this), address] {
     if (self) ConfirmAsync(self, address).Forget();
-  });
+  }));
 }
 
 void VerifyDialog::SetLoading(bool active) {

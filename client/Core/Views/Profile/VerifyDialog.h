@@ -16,9 +16,9 @@
 #include "View/UI/Dialog.h"
 
 #include "engine/Async/Task.h"
+#include "engine/Reactive/Disposable.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/UI/Button.h"
-#include "engine/UI/Callbacks.h"
 #include "engine/UI/InputField.h"
 
 #include <optional>
@@ -48,7 +48,7 @@ class VerifyDialog : public Dialog {
   engine::Ref<LoadingImage> loadingImage_;
   engine::Subject<bool> verifyResult_;
   std::optional<std::string> atoken_;
-  std::optional<engine::ListenerId> confirmListener_;
+  engine::SerialDisposable confirmListener_;
 };
 
 }  // namespace hv

@@ -17,8 +17,7 @@ void VerifyReserveDialog::Init(std::string address) {
 
 void VerifyReserveDialog::WireSendButton(std::function<void()> onSend) {
   if (!sendButton_) return;
-  if (sendListener_) sendButton_->onClick.RemoveListener(*sendListener_);
-  sendListener_ = sendButton_->onClick.AddListener(std::move(onSend));
+  sendListener_.Set(sendButton_->onClick.AddListener(std::move(onSend)));
 }
 
 void VerifyReserveDialog::SetLoading(bool active) {

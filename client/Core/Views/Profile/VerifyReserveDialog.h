@@ -15,9 +15,9 @@
 #include "View/UI/Dialog.h"
 
 #include "engine/Async/Task.h"
+#include "engine/Reactive/Disposable.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/UI/Button.h"
-#include "engine/UI/Callbacks.h"
 
 #include <optional>
 #include <string>
@@ -52,7 +52,7 @@ class VerifyReserveDialog : public Dialog {
   engine::Ref<hv::LoadingImage> loadingImage_;
   engine::Subject<bool> verifyResult_;
   std::optional<std::string> newAToken_;
-  std::optional<engine::ListenerId> sendListener_;
+  engine::SerialDisposable sendListener_;
 };
 
 }  // namespace hv
