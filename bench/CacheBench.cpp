@@ -4,7 +4,7 @@
 #include "Core/Data/Cache/ModelMetaData.h"
 #include "Core/Service/Cache/CacheService.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
-#include "Core/Service/Download/RecordingContentServer.h"
+#include "Core/Service/Download/ContentServerTestSupport.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"

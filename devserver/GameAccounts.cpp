@@ -47,6 +47,12 @@ std::string NowRfc3339() {
 Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
 Json Success() { return Json{{"success", true}, {"note", ""}}; }
 
+// The address slot (1 or 2) an e-mail command names, or 0 for any other value.
+int AddressSlot(const Json& data) {
+  const int slot = data.value("slot", 0);
+  return slot == 1 || slot == 2 ? slot : 0;
+}
+
 struct SampleWorld {
   const char* id;
   const char* nameKey;
@@ -61,16 +67,31 @@ GameAccounts::GameAccounts(std::filesystem::path dataDirectory) {
   Load();
 }
 
+/* COMMANDS */
+
+// The one list of the commands served here: Register registers each name and hands
+// its requests to the handler beside it.
+const GameAccounts::Command GameAccounts::kCommands[] = {
+    {"MasterInitialGetRequest", &GameAccounts::MasterInitialGet, nullptr},
+    {"UserGetRequest", &GameAccounts::UserGet, nullptr},
+    {"UserSignupRequest", &GameAccounts::UserSignup, nullptr},
+    {"UserProfileGetRequest", nullptr, &GameAccounts::ProfileGet},
+    {"UserProfileUpdateRequest", nullptr, &GameAccounts::ProfileUpdate},
+    {"UserProfileImageUploadRequest", nullptr, &GameAccounts::ProfileImageUpload},
+    {"UserProfileImageGetRequest", nullptr, &GameAccounts::ProfileImageGet},
+    {"UserPublicProfileGetRequest", nullptr, &GameAccounts::PublicProfileGet},
+    {"UserCodeChangeRequest", nullptr, &GameAccounts::UserCodeChange},
+    {"UserAccountEmailConnectRequest", nullptr, &GameAccounts::EmailConnect},
+    {"UserAccountEmailDisconnectRequest", nullptr, &GameAccounts::EmailDisconnect},
+    {"UserLoginByEmailReserveRequest", &GameAccounts::LoginByEmailReserve, nullptr},
+    {"UserLoginByEmailConfirmRequest", &GameAccounts::LoginByEmailConfirm, nullptr},
+    {"WorldInfoRequest", &GameAccounts::WorldInfo, nullptr},
+};
+
 void GameAccounts::Register(ApiDispatcher& api, Addresses addresses) {
   addresses_ = std::move(addresses);
-  for (const char* command :
-       {"MasterInitialGetRequest", "UserGetRequest", "UserSignupRequest", "UserProfileGetRequest",
-        "UserProfileUpdateRequest", "UserProfileImageUploadRequest", "UserProfileImageGetRequest",
-        "UserPublicProfileGetRequest", "UserCodeChangeRequest", "UserAccountEmailConnectRequest",
-        "UserAccountEmailDisconnectRequest", "UserLoginByEmailReserveRequest", "UserLoginByEmailConfirmRequest",
-        "WorldInfoRequest"}) {
-    std::string name = command;
-    api.RegisterCommand(name, [this, name](const Json& data) { return Handle(name, data); });
+  for (const Command& command : kCommands) {
+    api.RegisterCommand(command.name, [this, &command](const Json& data) { return Handle(command, data); });
   }
 }
 
@@ -86,184 +107,200 @@ std::size_t GameAccounts::UserCount() const {
   return accounts_.size();
 }
 
-Json GameAccounts::Handle(const std::string& command, const Json& data) {
+Json GameAccounts::Handle(const Command& command, const Json& data) {
   // Strict parse first, so that a request the client wrote wrongly fails here too.
-  const auto* type = ProtoCommands::RequestType(command);
+  const auto* type = ProtoCommands::RequestType(command.name);
   Json checked = data;
   if (type->FindFieldByName("basic") == nullptr) checked.erase("basic");
   ProtoCommands::Parse(*type, checked.dump());
 
   std::lock_guard lock(mutex_);
-  if (command == "MasterInitialGetRequest") {
-    Json levels = Json::array();
-    for (int level = 1; level <= 10; ++level) {
-      levels.push_back({{"level", level}, {"requiredExp", (level - 1) * (level - 1) * 100}});
-    }
-    Json answer = Success();
-    answer["cacheRemainingTime"] = 3600;
-    answer["levels"] = levels;
-    return answer;
+  if (command.handle != nullptr) return (this->*command.handle)(data);
+  // The others act for the signed-in account of the header's token.
+  Account* account = FindAccount(data);
+  if (account == nullptr) return Failure("not signed in");
+  return (this->*command.handleForAccount)(*account, data);
+}
+
+Json GameAccounts::MasterInitialGet(const Json&) {
+  Json levels = Json::array();
+  for (int level = 1; level <= 10; ++level) {
+    levels.push_back({{"level", level}, {"requiredExp", (level - 1) * (level - 1) * 100}});
   }
-  if (command == "UserGetRequest" || command == "UserSignupRequest") {
-    Account& account = AccountFor(data, true);
-    account.deviceUuid = data.value("uuid", "");
-    account.lang = data.value("lang", "");
-    account.region = data.value("region", "");
-    if (command == "UserSignupRequest") {
-      std::string name = data.value("userName", "");
-      if (name.empty()) return Failure("a user name is required");
-      account.userName = name;
-      account.birthYear = data.value("birthYear", 0);
-      account.birthMonth = data.value("birthMonth", 0);
-      account.status = 1;
-    }
-    Save();
+  Json answer = Success();
+  answer["cacheRemainingTime"] = 3600;
+  answer["levels"] = levels;
+  return answer;
+}
+
+Json GameAccounts::UserGet(const Json& data) { return GetOrSignUp(data, false); }
+Json GameAccounts::UserSignup(const Json& data) { return GetOrSignUp(data, true); }
+
+Json GameAccounts::GetOrSignUp(const Json& data, bool signUp) {
+  Account& account = AccountFor(data, true);
+  account.deviceUuid = data.value("uuid", "");
+  account.lang = data.value("lang", "");
+  account.region = data.value("region", "");
+  if (signUp) {
+    std::string name = data.value("userName", "");
+    if (name.empty()) return Failure("a user name is required");
+    account.userName = name;
+    account.birthYear = data.value("birthYear", 0);
+    account.birthMonth = data.value("birthMonth", 0);
+    account.status = 1;
+  }
+  Save();
+  Json answer = Success();
+  answer["systemInfo"] = SystemInfo();
+  answer["userStatus"] = account.status;
+  answer["userDetail"] = UserDetail(account);
+  return answer;
+}
+
+Json GameAccounts::WorldInfo(const Json& data) {
+  const std::string worldId = data.value("worldId", "");
+  for (const SampleWorld& world : kWorlds) {
+    if (worldId != world.id) continue;
     Json answer = Success();
     answer["systemInfo"] = SystemInfo();
-    answer["userStatus"] = account.status;
-    answer["userDetail"] = UserDetail(account);
+    answer["info"] = {{"worldId", world.id},
+                      {"worldName", world.nameKey},
+                      {"worldDir", std::string("worlds/") + world.id},
+                      {"keyvisual", ""},
+                      {"worldType", "public"}};
+    answer["socket"] = {{"ws", addresses_.webSocketUrl()},
+                        {"room", world.id},
+                        {"actionType", "default"},
+                        {"sendIntervalMsec", 1000},
+                        {"playerDelayMsec", 0}};
+    answer["areaOptions"] = {{"capacity", 50}, {"nameboardLimit", 20}, {"avatarLimit", 30}};
     return answer;
   }
-  if (command == "WorldInfoRequest") {
-    const std::string worldId = data.value("worldId", "");
-    for (const SampleWorld& world : kWorlds) {
-      if (worldId != world.id) continue;
-      Json answer = Success();
-      answer["systemInfo"] = SystemInfo();
-      answer["info"] = {{"worldId", world.id},
-                        {"worldName", world.nameKey},
-                        {"worldDir", std::string("worlds/") + world.id},
-                        {"keyvisual", ""},
-                        {"worldType", "public"}};
-      answer["socket"] = {{"ws", addresses_.webSocketUrl()},
-                          {"room", world.id},
-                          {"actionType", "default"},
-                          {"sendIntervalMsec", 1000},
-                          {"playerDelayMsec", 0}};
-      answer["areaOptions"] = {{"capacity", 50}, {"nameboardLimit", 20}, {"avatarLimit", 30}};
-      return answer;
-    }
-    return Failure("unknown world");
-  }
+  return Failure("unknown world");
+}
 
-  // Everything below acts for the signed-in account of the header's token.
-  if (command == "UserLoginByEmailReserveRequest") {
-    const std::string email = data.value("email", "");
-    if (FindByEmail(email) == nullptr) return Failure("this address is not linked to an account");
-    std::string code = RandomDigits(6);
-    codes_[email] = {code, std::chrono::steady_clock::now() + kCodeLifetime};
-    // The development server has no mail: the code goes to its own log.
-    engine::Debug::Log("devserver: login code for {}: {}", email, code);
-    return Success();
-  }
-  if (command == "UserLoginByEmailConfirmRequest") {
-    const std::string email = data.value("email", "");
-    auto it = codes_.find(email);
-    Account* owner = FindByEmail(email);
-    if (it == codes_.end() || owner == nullptr || it->second.expires < std::chrono::steady_clock::now() ||
-        it->second.code != data.value("code", "")) {
-      return Failure("the code is wrong or has expired");
-    }
-    codes_.erase(it);
-    for (EmailSlot& slot : owner->emails) {
-      if (slot.email == email) slot.isAuthorized = true;
-    }
-    if (data.contains("deviceId")) owner->deviceUuid = data.value("deviceId", "");
-    Save();
-    Json answer = Success();
-    answer["note"] = "verified";
-    answer["credential"] = {{"uuid", owner->deviceUuid}, {"atoken", owner->atoken}};
-    answer["userName"] = owner->userName;
-    answer["connected"] = Connected(*owner);
-    answer["isAuthorized"] = true;
-    return answer;
-  }
+Json GameAccounts::LoginByEmailReserve(const Json& data) {
+  const std::string email = data.value("email", "");
+  if (FindByEmail(email) == nullptr) return Failure("this address is not linked to an account");
+  std::string code = RandomDigits(6);
+  codes_[email] = {code, std::chrono::steady_clock::now() + kCodeLifetime};
+  // The development server has no mail: the code goes to its own log.
+  engine::Debug::Log("devserver: login code for {}: {}", email, code);
+  return Success();
+}
 
-  Account* found = FindAccount(data);
-  if (found == nullptr) return Failure("not signed in");
-  Account& account = *found;
-  if (command == "UserProfileGetRequest") {
-    Json answer = Success();
-    answer["userInfo"] = UserInfo(account);
-    answer["connected"] = Connected(account);
-    return answer;
+Json GameAccounts::LoginByEmailConfirm(const Json& data) {
+  const std::string email = data.value("email", "");
+  auto it = codes_.find(email);
+  Account* owner = FindByEmail(email);
+  if (it == codes_.end() || owner == nullptr || it->second.expires < std::chrono::steady_clock::now() ||
+      it->second.code != data.value("code", "")) {
+    return Failure("the code is wrong or has expired");
   }
-  if (command == "UserProfileUpdateRequest") {
-    if (data.contains("userName")) {
-      std::string name = data.value("userName", "");
-      if (name.empty()) return Failure("a user name is required");
-      account.userName = name;
-    }
-    if (data.contains("bio")) account.bio = data.value("bio", "");
-    if (data.contains("location")) account.location = data.value("location", "");
-    if (data.contains("lang")) account.lang = data.value("lang", "");
-    if (data.contains("region")) account.region = data.value("region", "");
+  codes_.erase(it);
+  for (EmailSlot& slot : owner->emails) {
+    if (slot.email == email) slot.isAuthorized = true;
+  }
+  if (data.contains("deviceId")) owner->deviceUuid = data.value("deviceId", "");
+  Save();
+  Json answer = Success();
+  answer["note"] = "verified";
+  answer["credential"] = {{"uuid", owner->deviceUuid}, {"atoken", owner->atoken}};
+  answer["userName"] = owner->userName;
+  answer["connected"] = Connected(*owner);
+  answer["isAuthorized"] = true;
+  return answer;
+}
+
+Json GameAccounts::ProfileGet(Account& account, const Json&) {
+  Json answer = Success();
+  answer["userInfo"] = UserInfo(account);
+  answer["connected"] = Connected(account);
+  return answer;
+}
+
+Json GameAccounts::ProfileUpdate(Account& account, const Json& data) {
+  if (data.contains("userName")) {
+    std::string name = data.value("userName", "");
+    if (name.empty()) return Failure("a user name is required");
+    account.userName = name;
+  }
+  if (data.contains("bio")) account.bio = data.value("bio", "");
+  if (data.contains("location")) account.location = data.value("location", "");
+  if (data.contains("lang")) account.lang = data.value("lang", "");
+  if (data.contains("region")) account.region = data.value("region", "");
+  Save();
+  Json answer = Success();
+  answer["userInfo"] = UserInfo(account);
+  return answer;
+}
+
+Json GameAccounts::ProfileImageUpload(Account& account, const Json&) {
+  account.pendingUploadAddress = addresses_.createUploadAddress();
+  Save();
+  Json answer = Success();
+  answer["uploadUrl"] = addresses_.baseUrl() + account.pendingUploadAddress;
+  return answer;
+}
+
+Json GameAccounts::ProfileImageGet(Account& account, const Json&) {
+  if (!account.pendingUploadAddress.empty()) {
+    account.profileImageUrl = addresses_.baseUrl() + account.pendingUploadAddress;
+    account.pendingUploadAddress.clear();
     Save();
-    Json answer = Success();
-    answer["userInfo"] = UserInfo(account);
-    return answer;
   }
-  if (command == "UserProfileImageUploadRequest") {
-    account.pendingUploadAddress = addresses_.createUploadAddress();
-    Save();
-    Json answer = Success();
-    answer["uploadUrl"] = addresses_.baseUrl() + account.pendingUploadAddress;
-    return answer;
+  Json answer = Success();
+  answer["profileImageUrl"] = account.profileImageUrl;
+  answer["profileImageOriginalUrl"] = account.profileImageUrl;
+  return answer;
+}
+
+Json GameAccounts::PublicProfileGet(Account&, const Json& data) {
+  Account* target = FindByUserId(data.value("targetUserId", 0));
+  if (target == nullptr) return Failure("no such user");
+  Json info = UserInfo(*target);
+  for (const char* privateField : {"birthYear", "birthMonth"}) info.erase(privateField);
+  Json answer = Success();
+  answer["userInfo"] = info;
+  answer["userInfoDetail"] = {{"twitter", ""}, {"isFriend", false}};
+  return answer;
+}
+
+Json GameAccounts::UserCodeChange(Account& account, const Json& data) {
+  const std::string code = data.value("newUserCode", "");
+  if (code.empty()) return Failure("a user code is required");
+  for (const auto& [token, other] : accounts_) {
+    if (other.userId != account.userId && other.userCode == code) return Failure("this user code is taken");
   }
-  if (command == "UserProfileImageGetRequest") {
-    if (!account.pendingUploadAddress.empty()) {
-      account.profileImageUrl = addresses_.baseUrl() + account.pendingUploadAddress;
-      account.pendingUploadAddress.clear();
-      Save();
-    }
-    Json answer = Success();
-    answer["profileImageUrl"] = account.profileImageUrl;
-    answer["profileImageOriginalUrl"] = account.profileImageUrl;
-    return answer;
-  }
-  if (command == "UserPublicProfileGetRequest") {
-    Account* target = FindByUserId(data.value("targetUserId", 0));
-    if (target == nullptr) return Failure("no such user");
-    Json info = UserInfo(*target);
-    for (const char* privateField : {"birthYear", "birthMonth"}) info.erase(privateField);
-    Json answer = Success();
-    answer["userInfo"] = info;
-    answer["userInfoDetail"] = {{"twitter", ""}, {"isFriend", false}};
-    return answer;
-  }
-  if (command == "UserCodeChangeRequest") {
-    const std::string code = data.value("newUserCode", "");
-    if (code.empty()) return Failure("a user code is required");
-    for (const auto& [token, other] : accounts_) {
-      if (other.userId != account.userId && other.userCode == code) return Failure("this user code is taken");
-    }
-    account.userCode = code;
-    Save();
-    Json answer = Success();
-    answer["userCode"] = code;
-    return answer;
-  }
-  if (command == "UserAccountEmailConnectRequest" || command == "UserAccountEmailDisconnectRequest") {
-    const int slot = data.value("slot", 0);
-    if (slot != 1 && slot != 2) return Failure("no such address slot");
-    EmailSlot& target = account.emails[slot - 1];
-    if (command == "UserAccountEmailDisconnectRequest") {
-      target = {};
-      Save();
-      return Success();
-    }
-    const std::string email = data.value("email", "");
-    if (email.empty() || email.find('@') == std::string::npos) return Failure("not an e-mail address");
-    Account* other = FindByEmail(email);
-    if (other != nullptr && other->userId != account.userId) return Failure("this address belongs to another account");
-    if (target.email != email) target = {email, false};
-    Save();
-    Json answer = Success();
-    answer["slot"] = slot;
-    answer["isAuthorized"] = target.isAuthorized;
-    return answer;
-  }
-  throw std::logic_error("unhandled command " + command);
+  account.userCode = code;
+  Save();
+  Json answer = Success();
+  answer["userCode"] = code;
+  return answer;
+}
+
+Json GameAccounts::EmailConnect(Account& account, const Json& data) {
+  const int slot = AddressSlot(data);
+  if (slot == 0) return Failure("no such address slot");
+  EmailSlot& target = account.emails[slot - 1];
+  const std::string email = data.value("email", "");
+  if (email.empty() || email.find('@') == std::string::npos) return Failure("not an e-mail address");
+  Account* other = FindByEmail(email);
+  if (other != nullptr && other->userId != account.userId) return Failure("this address belongs to another account");
+  if (target.email != email) target = {email, false};
+  Save();
+  Json answer = Success();
+  answer["slot"] = slot;
+  answer["isAuthorized"] = target.isAuthorized;
+  return answer;
+}
+
+Json GameAccounts::EmailDisconnect(Account& account, const Json& data) {
+  const int slot = AddressSlot(data);
+  if (slot == 0) return Failure("no such address slot");
+  account.emails[slot - 1] = {};
+  Save();
+  return Success();
 }
 
 GameAccounts::Account* GameAccounts::FindAccount(const Json& data) {

@@ -72,7 +72,33 @@ class GameAccounts {
     std::chrono::steady_clock::time_point expires;
   };
 
-  Json Handle(const std::string& command, const Json& data);
+  // One API command: its name and its handler. A command either needs no account
+  // (`handle`) or acts for the signed-in account of the request's token
+  // (`handleForAccount`, answered "not signed in" without one).
+  struct Command {
+    const char* name;
+    Json (GameAccounts::*handle)(const Json& data);
+    Json (GameAccounts::*handleForAccount)(Account& account, const Json& data);
+  };
+  static const Command kCommands[];  // every command served, registered by Register
+
+  Json Handle(const Command& command, const Json& data);
+  Json MasterInitialGet(const Json& data);
+  Json UserGet(const Json& data);
+  Json UserSignup(const Json& data);
+  Json GetOrSignUp(const Json& data, bool signUp);
+  Json WorldInfo(const Json& data);
+  Json LoginByEmailReserve(const Json& data);
+  Json LoginByEmailConfirm(const Json& data);
+  Json ProfileGet(Account& account, const Json& data);
+  Json ProfileUpdate(Account& account, const Json& data);
+  Json ProfileImageUpload(Account& account, const Json& data);
+  Json ProfileImageGet(Account& account, const Json& data);
+  Json PublicProfileGet(Account& account, const Json& data);
+  Json UserCodeChange(Account& account, const Json& data);
+  Json EmailConnect(Account& account, const Json& data);
+  Json EmailDisconnect(Account& account, const Json& data);
+
   Account& AccountFor(const Json& data, bool create);
   Account* FindAccount(const Json& data);
   Account* FindByEmail(const std::string& email);

@@ -40,8 +40,8 @@ float AudioService::VolumeToDecibel(float volume) { return engine::AudioMath::Li
 
 engine::Task<void> AudioService::InitializeAsync(std::shared_ptr<IAudioLoader> audioLoader,
                                                  engine::CancellationToken ct) {
-  if (isInitialized) co_return;
-  if (isInitializing && initialization_) {
+  if (isInitialized_) co_return;
+  if (isInitializing_ && initialization_) {
     // Another call is under way: wait for it (observing our token) and share its outcome.
     auto running = *initialization_;
     auto wait = engine::WaitUntil([running] { return running.IsCompleted(); }, ct);
@@ -50,7 +50,7 @@ engine::Task<void> AudioService::InitializeAsync(std::shared_ptr<IAudioLoader> a
     co_return;
   }
   audioLoader_ = audioLoader;
-  isInitializing = true;
+  isInitializing_ = true;
   initialization_ = RunInitializeAsync(std::move(audioLoader), ct).Share();
   auto running = *initialization_;
   co_await running;
@@ -70,7 +70,7 @@ engine::Task<void> AudioService::RunInitializeAsync(std::shared_ptr<IAudioLoader
     auto error = std::current_exception();
     mixer_.reset();
     packageCommonMixer_.reset();
-    isInitializing = false;
+    isInitializing_ = false;
     std::rethrow_exception(error);
   }
   SetupGlobalObject();
@@ -78,8 +78,8 @@ engine::Task<void> AudioService::RunInitializeAsync(std::shared_ptr<IAudioLoader
   SetupBGMAudioSource();
   SetupSEAudioSource();
   parentConstraint_ = globalObject_->AddComponent<engine::FollowConstraint>();
-  isInitialized = true;
-  isInitializing = false;
+  isInitialized_ = true;
+  isInitializing_ = false;
 }
 
 engine::Task<void> AudioService::PreloadAllAudiosAsync(engine::CancellationToken ct) {
@@ -112,7 +112,7 @@ engine::AudioMixerGroup* AudioService::OutputGroup(const char* path) const {
 }
 
 void AudioService::SetupBGMAudioSource() {
-  for (auto& slot : bgmSources) {
+  for (auto& slot : bgmSources_) {
     auto* src = globalObject_->AddComponent<engine::AudioSource>();
     src->SetPlayOnAwake(false);
     src->SetLoop(true);
@@ -156,7 +156,7 @@ engine::Task<bool> AudioService::PreloadBGM(std::string url, engine::Cancellatio
 void AudioService::ReleaseBGM(const std::string& url) { remoteAudioRepository_.ReleaseAudioAsset(url); }
 
 void AudioService::PlayBGM(const std::string& url, float vol, float fadeDuration) {
-  if (!isInitialized) return;
+  if (!isInitialized_) return;
   auto data = remoteAudioRepository_.GetAudioData(url);
   if (!data) return;
   PlayBGMClip(data->AudioClip(), vol, fadeDuration);
@@ -202,18 +202,18 @@ void AudioService::PlayBGMClip(std::shared_ptr<engine::AudioClip> clip, float vo
 }
 
 void AudioService::PauseBGM() {
-  if (!isInitialized) return;
+  if (!isInitialized_) return;
   if (auto* main = BGMMainSource()) main->Pause();
   if (auto* sub = BGMSubSource()) sub->Stop();
 }
 
 void AudioService::ResumeBGM() {
-  if (!isInitialized) return;
+  if (!isInitialized_) return;
   if (auto* main = BGMMainSource()) main->UnPause();
 }
 
 void AudioService::StopBGM(float fadeDuration) {
-  if (!isInitialized) return;
+  if (!isInitialized_) return;
   if (auto* sub = BGMSubSource()) sub->Stop();
   engine::AudioSource* main = BGMMainSource();
   if (!main) return;
@@ -228,7 +228,7 @@ void AudioService::StopBGM(float fadeDuration) {
 /* EFFECTS */
 
 void AudioService::PlaySE(int32_t seId, float volumeScale, bool noDuplication) {
-  if (!isInitialized) return;
+  if (!isInitialized_) return;
   if (noDuplication && playingSEIDsList_->contains(seId)) return;
   if (!audioLoader_) return;
   std::shared_ptr<engine::AudioClip> se = audioLoader_->GetSE(seId);
@@ -253,12 +253,12 @@ void AudioService::PlaySE(int32_t seId, float volumeScale, bool noDuplication) {
 }
 
 void AudioService::PlaySE(std::shared_ptr<engine::AudioClip> se, float vol) {
-  if (!isInitialized || !se) return;
+  if (!isInitialized_ || !se) return;
   if (auto* shared = SESource()) shared->PlayOneShot(std::move(se), vol);
 }
 
 void AudioService::PlayLocalSE(int32_t seId, engine::Transform* owner, float volumeScale, float pitch) {
-  if (!isInitialized || !audioLoader_) return;
+  if (!isInitialized_ || !audioLoader_) return;
   PlayLocalSE(audioLoader_->GetSE(seId), owner, audioLoader_->GetSEVolumeScale(seId) * volumeScale, pitch);
 }
 
@@ -285,7 +285,7 @@ AudioService::LocalSeSourceData& AudioService::GetLocalSESource() {
 
 void AudioService::PlayLocalSE(std::shared_ptr<engine::AudioClip> se, engine::Transform* owner, float vol,
                                float pitch) {
-  if (!isInitialized || !se) return;
+  if (!isInitialized_ || !se) return;
   LocalSeSourceData& entry = GetLocalSESource();
   if (auto* constraint = entry.constraint.Get()) {
     constraint->SetSources({{engine::Ref<engine::Transform>(owner), 1.f}});
@@ -297,7 +297,7 @@ void AudioService::PlayLocalSE(std::shared_ptr<engine::AudioClip> se, engine::Tr
 }
 
 void AudioService::PlayPackageCommonSE(int32_t seId) {
-  if (!isInitialized) return;
+  if (!isInitialized_) return;
   std::shared_ptr<engine::AudioClip> se = packageCommonAudioLoader_->GetSE(seId);
   if (!se) return;
   if (auto* shared = SESource()) shared->PlayOneShot(se, packageCommonAudioLoader_->GetSEVolumeScale(seId));
@@ -321,7 +321,7 @@ void AudioService::SetSEVolume(float volume) {
 
 void AudioService::SetBGMMute(bool mute) {
   Settings().SetBGMMute(mute);
-  for (auto& src : bgmSources) {
+  for (auto& src : bgmSources_) {
     if (src) src->SetMute(mute);
   }
 }

@@ -61,7 +61,7 @@ class AudioService : public Service<AudioService>, public ISoundEffectService {
   engine::Task<void> InitializeAsync(std::shared_ptr<IAudioLoader> audioLoader = nullptr,
                                      engine::CancellationToken ct = {});
   engine::Task<void> PreloadAllAudiosAsync(engine::CancellationToken ct = {});
-  bool IsInitialized() const { return isInitialized; }
+  bool IsInitialized() const { return isInitialized_; }
 
   /* MUSIC */
   engine::Task<bool> PreloadBGM(std::string url, engine::CancellationToken ct = {});
@@ -93,9 +93,9 @@ class AudioService : public Service<AudioService>, public ISoundEffectService {
   const std::shared_ptr<engine::AudioMixer>& PackageCommonAudioMixer() const { return packageCommonMixer_; }
   engine::SceneObject* GlobalObject() const { return globalObject_.Get(); }
   engine::AudioListener* GlobalListener() const { return globalListener_.Get(); }
-  std::array<engine::AudioSource*, 2> BGMSources() const { return {bgmSources[0].Get(), bgmSources[1].Get()}; }
-  engine::AudioSource* BGMMainSource() const { return bgmSources[0].Get(); }
-  engine::AudioSource* BGMSubSource() const { return bgmSources[1].Get(); }
+  std::array<engine::AudioSource*, 2> BGMSources() const { return {bgmSources_[0].Get(), bgmSources_[1].Get()}; }
+  engine::AudioSource* BGMMainSource() const { return bgmSources_[0].Get(); }
+  engine::AudioSource* BGMSubSource() const { return bgmSources_[1].Get(); }
   engine::AudioSource* SESource() const { return seSource_.Get(); }
   const std::vector<std::pair<int, engine::Ref<engine::AudioSource>>>& LoopSESources() const { return loopSESources_; }
   const std::vector<LocalSeSourceData>& LocalSESources() const { return localSESources_; }
@@ -113,11 +113,11 @@ class AudioService : public Service<AudioService>, public ISoundEffectService {
   engine::AudioMixerGroup* OutputGroup(const char* path) const;
   void PlayBGMClip(std::shared_ptr<engine::AudioClip> clip, float vol, float fadeDuration);
   static void StopBGMSource(engine::AudioSource* src);
-  void SwitchBGMSources() { std::swap(bgmSources[0], bgmSources[1]); }
+  void SwitchBGMSources() { std::swap(bgmSources_[0], bgmSources_[1]); }
   LocalSeSourceData& GetLocalSESource();
 
-  bool isInitialized = false;
-  bool isInitializing = false;
+  bool isInitialized_ = false;
+  bool isInitializing_ = false;
   std::optional<engine::SharedTask<void>> initialization_;
   std::shared_ptr<IAudioLoader> audioLoader_;
   std::shared_ptr<IAudioLoader> packageCommonAudioLoader_;
@@ -125,7 +125,7 @@ class AudioService : public Service<AudioService>, public ISoundEffectService {
   std::shared_ptr<engine::AudioMixer> packageCommonMixer_;
   engine::Ref<engine::SceneObject> globalObject_;
   engine::Ref<engine::AudioListener> globalListener_;
-  std::array<engine::Ref<engine::AudioSource>, 2> bgmSources;
+  std::array<engine::Ref<engine::AudioSource>, 2> bgmSources_;
   engine::Ref<engine::AudioSource> seSource_;
   std::vector<std::pair<int, engine::Ref<engine::AudioSource>>> loopSESources_;
   RemoteAudioLoader remoteAudioLoader_;

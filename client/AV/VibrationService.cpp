@@ -10,21 +10,21 @@ namespace hv {
 
 VibrationServiceImplAndroid::VibrationServiceImplAndroid() {
   try {
-    pluginClass = engine::DeviceVibrator::Open();
+    pluginClass_ = engine::DeviceVibrator::Open();
   } catch (...) {
-    pluginClass = nullptr;  // no plug-in: plain vibration from now on
+    pluginClass_ = nullptr;  // no plug-in: plain vibration from now on
   }
 }
 
 void VibrationServiceImplAndroid::PlainVibrate() { engine::DeviceVibrator::VibrateOnce(); }
 
 void VibrationServiceImplAndroid::Vibrate(VibrationType type) {
-  if (!pluginClass) {
+  if (!pluginClass_) {
     PlainVibrate();
     return;
   }
   try {
-    pluginClass->VibrateWithType(static_cast<int>(type));
+    pluginClass_->VibrateWithType(static_cast<int>(type));
   } catch (...) {
     PlainVibrate();
   }

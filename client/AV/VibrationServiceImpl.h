@@ -22,13 +22,13 @@ class VibrationServiceImplAndroid final : public VibrationServiceImpl {
   // Obtains the plug-in; a failure leaves it unset (plain vibration only).
   VibrationServiceImplAndroid();
   void Vibrate(VibrationType type) override;
-  bool HasPlugin() const { return pluginClass != nullptr; }
+  bool HasPlugin() const { return pluginClass_ != nullptr; }
 
   // The plain one-shot device vibration.
   static void PlainVibrate();
 
  private:
-  std::shared_ptr<engine::DeviceVibrator> pluginClass;
+  std::shared_ptr<engine::DeviceVibrator> pluginClass_;
 };
 
 }  // namespace hv

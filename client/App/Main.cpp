@@ -1,8 +1,10 @@
+#include "App/ClientIdentity.h"
 #include "App/ClientOptions.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+  engine::ApplicationInfo::Set(hv::ClientApplicationInfo());
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto options = hv::ClientOptions::Parse(args, error);

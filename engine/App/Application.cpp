@@ -1,5 +1,6 @@
 #include "engine/App/Application.h"
 
+#include "engine/Core/ApplicationInfo.h"
 #include "engine/Core/Exception.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Storage/DataRoot.h"
@@ -73,12 +74,11 @@ bool DesktopUrlOpener::Open(const std::string& url) {
 
 /* APPLICATION */
 
-Application::Application(FrameLoop& loop)
-    : loop_(loop),
-      identifier_(HV_APP_ID),
-      version_(HV_VERSION),
-      buildVersion_(HV_BUILD_NUMBER),
-      opener_(std::make_shared<DesktopUrlOpener>()) {
+Application::Application(FrameLoop& loop) : loop_(loop), opener_(std::make_shared<DesktopUrlOpener>()) {
+  ApplicationInfo info = ApplicationInfo::Current();
+  identifier_ = std::move(info.identifier);
+  version_ = std::move(info.version);
+  buildVersion_ = std::move(info.buildNumber);
   // DataRoot knows the XDG defaults itself, but not the test directory.
   if (!EnvText("HV_DATA_DIR").empty()) {
     DataRoot::SetPersistentPath(PersistentDataPath());
@@ -90,8 +90,7 @@ Application& Application::Instance() { return FrameLoop::Current().Service<Appli
 
 void Application::SetIdentifier(std::string id) {
   // It becomes a directory name under the user's data directories.
-  if (id.empty() || id == "." || id == ".." || id.find('/') != std::string::npos ||
-      id.find('\0') != std::string::npos) {
+  if (!ApplicationInfo::IsUsableIdentifier(id)) {
     throw ArgumentException("Not a usable application identifier: '" + id + "'");
   }
   identifier_ = std::move(id);

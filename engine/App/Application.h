@@ -1,8 +1,9 @@
 #pragma once
-// Application: facts about the running app and its life events. Identity (id,
-// version texts, the platform name it reports), the persistent and cache data
-// directories, pause / focus / quit events, the launch deep link and later link
-// activations, opening a URL in the desktop's browser, and internet reachability.
+// Application: facts about the running app and its life events. Identity (id and
+// version texts, taken from the ApplicationInfo the app sets at start-up, and the
+// platform name it reports), the persistent and cache data directories, pause /
+// focus / quit events, the launch deep link and later link activations, opening a
+// URL in the desktop's browser, and internet reachability.
 //
 //   auto& app = engine::Application::Instance();
 //   app.SetPersistentDataPath(options.dataDir);               // from --data-dir
@@ -53,8 +54,9 @@ class Application {
   explicit Application(FrameLoop& loop);
   static Application& Instance();
 
-  /* IDENTITY */
+  /* IDENTITY: from ApplicationInfo::Current() when made; the setters change this instance */
   const std::string& identifier() const { return identifier_; }
+  // Throws ArgumentException for an identifier that cannot name a directory.
   void SetIdentifier(std::string id);
   // The store version ("1.4.0") and the internal build number ("230").
   const std::string& version() const { return version_; }

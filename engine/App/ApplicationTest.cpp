@@ -1,6 +1,7 @@
 #include "engine/App/Application.h"
 
 #include "engine/App/AppTestSupport.h"
+#include "engine/Core/ApplicationInfo.h"
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Storage/DataRoot.h"
@@ -80,6 +81,38 @@ TEST(ApplicationStartTest, TheTestVariableReachesDataRootAtCreation) {
     EXPECT_EQ(DataRoot::PersistentPath(), fs::path("/t/run"));
     EXPECT_EQ(DataRoot::CachePath(), fs::path("/t/run/temporary-cache"));
   }
+  DataRoot::SetPersistentPath(savedPersistent);
+  DataRoot::SetCachePath(savedCache);
+}
+
+TEST(ApplicationStartTest, TheIdentityComesFromTheApplicationInfoTheAppSet) {
+  const ApplicationInfo saved = ApplicationInfo::Current();
+  const fs::path savedPersistent = DataRoot::PersistentPath(), savedCache = DataRoot::CachePath();
+  ApplicationInfo info;
+  info.identifier = "org.example.identity";
+  info.version = "2.5.1";
+  info.buildNumber = "77";
+  ApplicationInfo::Set(info);
+  {
+    ScopedEnv env;
+    env.Set("HV_DATA_DIR", nullptr).Set("XDG_DATA_HOME", "/x/data").Set("XDG_CACHE_HOME", "/x/cache");
+    engine::testing::TestLoop loop;
+    auto& app = Application::Instance();
+    EXPECT_EQ(app.identifier(), "org.example.identity");
+    EXPECT_EQ(app.version(), "2.5.1");
+    EXPECT_EQ(app.buildVersion(), "77");
+    EXPECT_EQ(app.PersistentDataPath(), fs::path("/x/data/org.example.identity"));
+    EXPECT_EQ(app.CachePath(), fs::path("/x/cache/org.example.identity"));
+    // The instance's setters leave the app's identity as it was set.
+    app.SetVersion("9.9.9");
+    EXPECT_EQ(ApplicationInfo::Current().version, "2.5.1");
+  }
+  for (const char* bad : {"", ".", "..", "a/b"}) {
+    info.identifier = bad;
+    EXPECT_THROW(ApplicationInfo::Set(info), ArgumentException) << bad;
+  }
+  EXPECT_EQ(ApplicationInfo::Current().identifier, "org.example.identity");
+  ApplicationInfo::Set(saved);
   DataRoot::SetPersistentPath(savedPersistent);
   DataRoot::SetCachePath(savedCache);
 }

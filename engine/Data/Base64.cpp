@@ -39,7 +39,16 @@ std::array<int, 256> ReverseTable(const char* alphabet) {
   return table;
 }
 
-// `text` without its padding; `padded` tells whether padding was required.
+// Both alphabets: '+' and '-' are 62, '/' and '_' are 63.
+std::array<int, 256> LenientTable() {
+  std::array<int, 256> table = ReverseTable(kStandard);
+  table[static_cast<unsigned char>('-')] = 62;
+  table[static_cast<unsigned char>('_')] = 63;
+  return table;
+}
+
+// Padding, when present, must make the length a multiple of four; when
+// `paddingRequired`, it must be present wherever that length needs it.
 Bytes DecodeWith(std::string_view text, const std::array<int, 256>& table, bool paddingRequired) {
   std::size_t padding = 0;
   while (padding < 2 && !text.empty() && text.back() == '=') {
@@ -81,6 +90,11 @@ Bytes Base64::Decode(std::string_view text) {
 
 Bytes Base64::DecodeUrl(std::string_view text) {
   static const auto table = ReverseTable(kUrl);
+  return DecodeWith(text, table, false);
+}
+
+Bytes Base64::DecodeLenient(std::string_view text) {
+  static const auto table = LenientTable();
   return DecodeWith(text, table, false);
 }
 

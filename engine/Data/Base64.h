@@ -7,7 +7,10 @@
 //   std::string token = engine::Base64::EncodeUrl(bytes);   // "a-_9", no "="
 //
 // Decode requires the padded form and refuses white space and foreign characters.
-// DecodeUrl accepts the text with or without padding. Stateless and thread-safe.
+// DecodeUrl accepts the text with or without padding. DecodeLenient is for readers
+// that take whatever a peer wrote (the protobuf JSON mapping): either alphabet, even
+// mixed, with or without padding. Bits past the last whole byte are ignored by
+// every decoder. Bad text is a FormatException. Stateless and thread-safe.
 
 #include "engine/Data/Bytes.h"
 
@@ -24,6 +27,7 @@ class Base64 {
   static Bytes Decode(std::string_view text);
   static std::string EncodeUrl(ByteView data);
   static Bytes DecodeUrl(std::string_view text);
+  static Bytes DecodeLenient(std::string_view text);
 };
 
 }  // namespace engine

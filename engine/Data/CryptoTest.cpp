@@ -1,4 +1,5 @@
 #include "engine/Data/Base64.h"
+#include "engine/Core/Exception.h"
 #include "engine/Data/Crypto.h"
 #include "engine/Data/Gzip.h"
 #include "engine/Data/RsaPublicKey.h"
@@ -195,6 +196,28 @@ TEST(Base64, RefusesMalformedText) {
   }
   for (const char* text : {"+/+/", "Z", "Zg=", "Zm8==", "Zm9v!"}) {
     EXPECT_THROW(Base64::DecodeUrl(text), std::exception) << text;
+  }
+}
+
+TEST(Base64, LenientDecodeTakesEitherAlphabetWithOrWithoutPadding) {
+  const std::pair<const char*, Bytes> cases[] = {
+      {"", {}},
+      {"Zg==", {'f'}},
+      {"Zg", {'f'}},
+      {"Zm8=", {'f', 'o'}},
+      {"Zm8", {'f', 'o'}},
+      {"Zm9v", {'f', 'o', 'o'}},
+      {"+/+/", {0xfb, 0xff, 0xbf}},
+      {"-_-_", {0xfb, 0xff, 0xbf}},
+      {"+_-/", {0xfb, 0xff, 0xbf}},  // the alphabets may be mixed
+      {"Zh==", {'f'}},               // bits past the last whole byte are ignored
+      {"AP/+EA==", {0x00, 0xff, 0xfe, 0x10}},
+      {"AP_-EA", {0x00, 0xff, 0xfe, 0x10}},
+  };
+  for (const auto& [text, bytes] : cases) EXPECT_EQ(Base64::DecodeLenient(text), bytes) << text;
+  for (const char* text : {"Z", "Zg=", "Zm8==", "Zg===", "Z===", "=", "==", "====", "Zg==Zg==", "=Zg=", "Zm9v!",
+                           "Zm 9v", "Zm9v\n", "@@@@"}) {
+    EXPECT_THROW(Base64::DecodeLenient(text), FormatException) << text;
   }
 }
 

@@ -6,6 +6,7 @@
 //     compact text without blanks: {"a":1,"b":"x"};
 //   - nested records as objects, vectors/quaternions/colours as {"x":..,"y":..,..},
 //     enums as their integer values, std::vector as arrays, 64-bit integers as numbers;
+//   - texts as JSON strings, ill-formed UTF-8 as U+FFFD (JsonText's rule);
 //   - floats as the shortest text that reads back to the same float ("0.1", "1.0");
 //     a non-finite float has no JSON form and is written as null;
 //   - map fields are not written and not read;
@@ -28,6 +29,8 @@
 //
 // Stateless and thread-safe. FromJsonOverwrite may leave the record partly filled
 // when it throws; FromJson never hands out a partly filled record.
+
+#include "engine/Data/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -111,7 +114,6 @@ inline constexpr bool kUnsupported = false;
 using Json = nlohmann::json;
 
 // Writing primitives (RecordJson.cpp).
-void AppendString(std::string& out, std::string_view text);
 void AppendFloat(std::string& out, float value);
 void AppendDouble(std::string& out, double value);
 void AppendInt(std::string& out, std::int64_t value);
@@ -164,7 +166,7 @@ void WriteValue(std::string& out, const T& value) {
   } else if constexpr (std::is_same_v<T, double>) {
     AppendDouble(out, value);
   } else if constexpr (std::is_same_v<T, std::string>) {
-    AppendString(out, value);
+    JsonText::AppendQuoted(out, value);
   } else if constexpr (Record<T>) {
     WriteRecord(out, value);
   } else if constexpr (IsVector<T>::value) {
@@ -260,7 +262,7 @@ class RecordJson {
 
   // Appends `text` as a quoted JSON string with the mapper's escaping (control
   // characters escaped, malformed UTF-8 replaced), for callers that build JSON by hand.
-  static void AppendQuoted(std::string& out, std::string_view text) { internal::record_json::AppendString(out, text); }
+  static void AppendQuoted(std::string& out, std::string_view text) { JsonText::AppendQuoted(out, text); }
 
   template <class T>
   static std::string ToJson(const T& record) {

@@ -1,5 +1,6 @@
 #include "engine/Storage/DataRoot.h"
 
+#include "engine/Core/ApplicationInfo.h"
 #include "engine/Storage/StorageErrors.h"
 
 #include <fcntl.h>
@@ -37,7 +38,7 @@ fs::path XdgDirectory(const char* variable, const char* fallbackUnderHome) {
     const char* home = std::getenv("HOME");
     base = fs::path(home != nullptr && *home != '\0' ? home : ".") / fallbackUnderHome;
   }
-  return base / HV_APP_ID;
+  return base / ApplicationInfo::Current().identifier;
 }
 
 bool IsWithin(const fs::path& path, const fs::path& root) {

@@ -3,7 +3,8 @@
 //
 // The app has two roots, the persistent data directory (kept across launches) and
 // the cache directory. The application module sets both at start; until then they
-// are the user's XDG directories for this app. File helpers take paths relative to a
+// are the user's XDG directories for this app ($XDG_DATA_HOME/<id>, $XDG_CACHE_HOME/<id>,
+// with the identifier of ApplicationInfo). File helpers take paths relative to a
 // root and refuse absolute paths, ".." segments that climb out of the root and
 // symlinks that lead out of it. Whole-file writes go to a temporary name in the same
 // directory, are synced, and then renamed over the target, so a reader sees the old

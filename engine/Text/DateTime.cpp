@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "engine/Text/CivilDate.h"
 #include "engine/Text/LocalTimeZone.h"
 #include "engine/Text/TextError.h"
 
@@ -17,40 +18,9 @@ constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-  return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = FloorDiv(y, 400);
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(int64_t z, int& year, int& month, int& day) {
-  z += 719468;
-  const int64_t era = FloorDiv(z, 146097);
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2));
-}
-
-bool IsLeap(int y) {
-  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int DaysInMonth(int y, int m) {
-  static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeap(y) ? 29 : days[m - 1];
-}
+using civil::DaysFromCivil;
+using civil::DaysInMonth;
+using civil::FloorDiv;
 
 void CheckFields(int year, int month, int day, int hour, int minute, int second, int ms) {
   if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 ||
@@ -109,7 +79,10 @@ DateTime::DateTime(int64_t ms, DateTimeKind kind) : ms_(ms), kind_(kind) {
   const int64_t shown = ms + static_cast<int64_t>(offsetSeconds_) * 1000;
   const int64_t days = FloorDiv(shown, kMsPerDay);
   const int64_t inDay = shown - days * kMsPerDay;
-  CivilFromDays(days, year_, month_, day_);
+  const civil::Date date = civil::CivilFromDays(days);
+  year_ = static_cast<int>(date.year);
+  month_ = date.month;
+  day_ = date.day;
   hour_ = static_cast<int>(inDay / 3'600'000);
   minute_ = static_cast<int>(inDay / 60'000 % 60);
   second_ = static_cast<int>(inDay / 1000 % 60);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/Text/CivilDate.h"
 #include "engine/Text/LocalTimeZone.h"
 
 namespace engine {
@@ -172,6 +173,28 @@ TEST_F(LocalTimeZoneTest, FallsBackToTheSystemZoneWithoutTz) {
   const std::string id = LocalTimeZone::Id();
   EXPECT_FALSE(id.empty());
   EXPECT_EQ(id.find("zoneinfo"), std::string::npos);
+}
+
+static_assert(civil::DaysFromCivil(1970, 1, 1) == 0);
+static_assert(civil::DaysFromCivil(2024, 3, 5) == 19787);
+static_assert(civil::DaysFromCivil(1, 1, 1) == -719162);
+static_assert(civil::CivilFromDays(-1) == civil::Date{1969, 12, 31});
+static_assert(civil::CivilFromDays(2932896) == civil::Date{9999, 12, 31});
+static_assert(civil::DaysInMonth(2000, 2) == 29 && civil::DaysInMonth(1900, 2) == 28);
+
+TEST(CivilDate, EveryDayOfYearsOneTo9999RoundTripsInOrder) {
+  std::int64_t days = civil::DaysFromCivil(1, 1, 1);
+  for (std::int64_t year = 1; year <= 9999; ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      for (int day = 1; day <= civil::DaysInMonth(year, month); ++day, ++days) {
+        // One check per day is too slow under the sanitizers: report the first miss only.
+        if (civil::DaysFromCivil(year, month, day) != days || civil::CivilFromDays(days) != civil::Date{year, month, day}) {
+          FAIL() << year << "-" << month << "-" << day << " is not day " << days;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(days, civil::DaysFromCivil(10000, 1, 1));
 }
 
 }  // namespace

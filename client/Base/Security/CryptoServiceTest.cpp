@@ -1,7 +1,7 @@
 #include "Base/Security/CryptoService.h"
 
 #include "Base/DeviceServiceImplFake.h"
-#include "Base/Security/HybridPayloadMaker.h"
+#include "Base/Security/HybridPayloadTestSupport.h"
 #include "Base/Security/SecuritySettings.h"
 
 #include "engine/App/AppTestSupport.h"

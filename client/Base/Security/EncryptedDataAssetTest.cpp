@@ -1,6 +1,6 @@
 #include "Base/Security/EncryptedDataAsset.h"
 
-#include "Base/Security/HybridPayloadMaker.h"
+#include "Base/Security/HybridPayloadTestSupport.h"
 #include "Base/Security/SecuritySettings.h"
 #include "Base/ServiceLocator.h"
 

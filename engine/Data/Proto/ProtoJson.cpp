@@ -1,6 +1,9 @@
 #include "engine/Data/Proto/ProtoJson.h"
 
 #include "engine/Core/Exception.h"
+#include "engine/Data/Base64.h"
+#include "engine/Data/JsonText.h"
+#include "engine/Text/CivilDate.h"
 
 #include <fmt/format.h>
 #include <google/protobuf/descriptor.h>
@@ -74,37 +77,10 @@ bool TakesNull(const FieldDescriptor* f) {
 }
 
 // ---------------------------------------------------------------------------
-// Calendar arithmetic for timestamps (proleptic Gregorian, days since 1970-01-01).
+// Timestamps, on the engine's calendar (engine/Text/CivilDate.h).
 
 constexpr std::int64_t kMinTimestampSeconds = -62135596800;  // 0001-01-01T00:00:00Z
 constexpr std::int64_t kMaxTimestampSeconds = 253402300799;  // 9999-12-31T23:59:59Z
-
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const auto yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const auto doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-}
-
-unsigned DaysInMonth(std::int64_t y, unsigned m) {
-  static const unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-  return m == 2 && leap ? 29 : kDays[m - 1];
-}
 
 std::string FormatTimestamp(std::int64_t seconds, std::int32_t nanos) {
   if (seconds < kMinTimestampSeconds || seconds > kMaxTimestampSeconds || nanos < 0 ||
@@ -117,12 +93,9 @@ std::string FormatTimestamp(std::int64_t seconds, std::int32_t nanos) {
     rest += 86400;
     --days;
   }
-  std::int64_t y = 0;
-  unsigned m = 0;
-  unsigned d = 0;
-  CivilFromDays(days, y, m, d);
-  std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", y, m, d, rest / 3600,
-                                 rest / 60 % 60, rest % 60);
+  const civil::Date date = civil::CivilFromDays(days);
+  std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", date.year, date.month, date.day,
+                                 rest / 3600, rest / 60 % 60, rest % 60);
   // 0, 3, 6 or 9 fraction digits, the fewest that keep the value.
   if (nanos != 0) {
     if (nanos % 1000000 == 0) {
@@ -167,8 +140,9 @@ void ParseTimestamp(std::string_view s, std::int64_t& seconds, std::int32_t& nan
   const unsigned minute = digits(2);
   expect(':');
   const unsigned second = digits(2);
-  if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) ||
-      hour > 23 || minute > 59 || second > 59) {
+  if (year < 1 || month < 1 || month > 12 || day < 1 ||
+      static_cast<int>(day) > civil::DaysInMonth(year, static_cast<int>(month)) || hour > 23 || minute > 59 ||
+      second > 59) {
     bad();
   }
   nanos = 0;
@@ -199,104 +173,21 @@ void ParseTimestamp(std::string_view s, std::int64_t& seconds, std::int32_t& nan
     bad();
   }
   if (pos != s.size()) bad();
-  seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second - offset;
+  const std::int64_t days = civil::DaysFromCivil(year, static_cast<int>(month), static_cast<int>(day));
+  seconds = days * 86400 + hour * 3600 + minute * 60 + second - offset;
   if (seconds < kMinTimestampSeconds || seconds > kMaxTimestampSeconds) bad();
 }
 
 // ---------------------------------------------------------------------------
-// Base64 (standard alphabet, padded, when writing; standard or URL-safe, padding
-// optional, when reading).
-
-std::string EncodeBase64(std::string_view bytes) {
-  static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const auto n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]) << 16 |
-                                              static_cast<unsigned char>(bytes[i + 1]) << 8 |
-                                              static_cast<unsigned char>(bytes[i + 2]));
-    out += kAlphabet[n >> 18];
-    out += kAlphabet[n >> 12 & 63];
-    out += kAlphabet[n >> 6 & 63];
-    out += kAlphabet[n & 63];
-  }
-  if (i < bytes.size()) {
-    std::uint32_t n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]) << 16);
-    if (i + 1 < bytes.size()) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1]) << 8);
-    out += kAlphabet[n >> 18];
-    out += kAlphabet[n >> 12 & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[n >> 6 & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
+// Bytes fields: Base64, the standard alphabet with padding when writing, either
+// alphabet with or without padding when reading.
 
 std::string DecodeBase64(std::string_view text) {
-  const auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+' || c == '-') return 62;
-    if (c == '/' || c == '_') return 63;
-    return -1;
-  };
-  std::size_t end = text.size();
-  if (end % 4 == 0) {
-    for (int pad = 0; pad < 2 && end > 0 && text[end - 1] == '='; ++pad) --end;
+  try {
+    return AsText(Base64::DecodeLenient(text));
+  } catch (const FormatException&) {
+    Fail("bytes value is not Base64");
   }
-  if (end % 4 == 1) Fail("bytes value is not Base64");
-  std::string out;
-  out.reserve(end / 4 * 3 + 2);
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (std::size_t i = 0; i < end; ++i) {
-    const int v = value(text[i]);
-    if (v < 0) Fail("bytes value is not Base64");
-    bits = bits << 6 | static_cast<std::uint32_t>(v);
-    if (++count == 4) {
-      out += static_cast<char>(bits >> 16 & 0xFF);
-      out += static_cast<char>(bits >> 8 & 0xFF);
-      out += static_cast<char>(bits & 0xFF);
-      bits = 0;
-      count = 0;
-    }
-  }
-  if (count == 2) {
-    out += static_cast<char>(bits >> 4 & 0xFF);
-  } else if (count == 3) {
-    out += static_cast<char>(bits >> 10 & 0xFF);
-    out += static_cast<char>(bits >> 2 & 0xFF);
-  }
-  return out;
-}
-
-// Length of the well-formed UTF-8 sequence starting at s[i], or 0.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
-  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = at(i);
-  std::size_t len = 0;
-  unsigned char lo = 0x80;
-  unsigned char hi = 0xBF;
-  if (c >= 0xC2 && c <= 0xDF) {
-    len = 2;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    len = 3;
-    if (c == 0xE0) lo = 0xA0;
-    if (c == 0xED) hi = 0x9F;  // no surrogates
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    len = 4;
-    if (c == 0xF0) lo = 0x90;
-    if (c == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + len > s.size()) return 0;
-  if (at(i + 1) < lo || at(i + 1) > hi) return 0;
-  for (std::size_t k = 2; k < len; ++k) {
-    if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
-  }
-  return len;
 }
 
 std::vector<const FieldDescriptor*> FieldsByNumber(const Descriptor* d) {
@@ -381,36 +272,8 @@ class Writer {
     if (spaced_) out_ += ' ';
   }
 
-  void String(std::string_view s) {
-    out_ += '"';
-    for (std::size_t i = 0; i < s.size();) {
-      const auto c = static_cast<unsigned char>(s[i]);
-      if (c >= 0x80) {
-        const std::size_t len = Utf8SequenceLength(s, i);
-        if (len == 0) Fail("a string field holds text that is not UTF-8");
-        out_.append(s.substr(i, len));
-        i += len;
-        continue;
-      }
-      switch (c) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\b': out_ += "\\b"; break;
-        case '\f': out_ += "\\f"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
-        default:
-          if (c < 0x20) {
-            out_ += fmt::format("\\u{:04x}", c);
-          } else {
-            out_ += static_cast<char>(c);
-          }
-      }
-      ++i;
-    }
-    out_ += '"';
-  }
+  // Ill-formed UTF-8 becomes U+FFFD, as in every JSON writer of the engine.
+  void String(std::string_view s) { JsonText::AppendQuoted(out_, s); }
 
   template <class T>
   void Integer(T value, bool quoted) {
@@ -473,7 +336,7 @@ class Writer {
                                    : r->GetStringReference(m, f, &scratch);
         if (f->type() == FieldDescriptor::TYPE_BYTES) {
           out_ += '"';
-          out_ += EncodeBase64(s);
+          out_ += Base64::Encode(AsBytes(s));
           out_ += '"';
         } else {
           String(s);

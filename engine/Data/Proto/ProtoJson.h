@@ -14,8 +14,13 @@
 //
 //   auto reply = engine::ProtoJson::Parse<ReplyMessage>(answerText);
 //
+// Strings are escaped by engine::JsonText: ill-formed UTF-8 in a string field is
+// written as U+FFFD, never as a failure.
+//
 // Failures (text that is not JSON, a value of the wrong kind, nesting past the
-// limit, a text that cannot be written as JSON) are thrown as engine::FormatException.
+// limit, a value with no JSON form: a timestamp outside years 1 to 9999, a
+// google.protobuf.Value that holds nothing or a non-finite number, a well-known type
+// the library's converter refuses) are thrown as engine::FormatException.
 // A failed Parse leaves the target message valid but with unspecified contents.
 // Stateless: any thread may format or parse, as long as no other thread writes the
 // message being formatted or parsed into.

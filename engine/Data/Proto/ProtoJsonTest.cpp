@@ -181,13 +181,14 @@ TEST(ProtoJsonFormat, WritesBytesAsBase64AndReadsEitherAlphabet) {
   }
 }
 
-TEST(ProtoJsonFormat, EscapesStringsAsJsonRequires) {
+TEST(ProtoJsonFormat, EscapesStringsAsJsonRequiresAndReplacesIllFormedUtf8) {
   Scalars scalars;
   scalars.set_text("a\"b\\c\n\x01 \xe3\x81\x82");
   EXPECT_EQ(ProtoJson::Format(scalars, WithoutDefaults()), "{\"text\":\"a\\\"b\\\\c\\n\\u0001 \xe3\x81\x82\"}");
   EXPECT_EQ(ProtoJson::Parse<Scalars>(ProtoJson::Format(scalars)).text(), scalars.text());
-  scalars.set_text("\xff");
-  EXPECT_THROW(ProtoJson::Format(scalars), engine::FormatException);
+  // Ill-formed UTF-8 is written as U+FFFD, as by every JSON writer (JsonTextTest).
+  scalars.set_text("a\xff");
+  EXPECT_EQ(ProtoJson::Format(scalars, WithoutDefaults()), "{\"text\":\"a\xEF\xBF\xBD\"}");
 }
 
 TEST(ProtoJsonFormat, WritesMapsWithKeysAsStringsInKeyOrder) {

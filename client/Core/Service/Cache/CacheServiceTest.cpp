@@ -6,7 +6,7 @@
 #include "Core/Service/Cache/CacheServiceExtensions.h"
 #include "Core/Service/Cache/FileIO.h"
 #include "Core/Service/Cache/StringRecordEnvelope.h"
-#include "Core/Service/Download/RecordingContentServer.h"
+#include "Core/Service/Download/ContentServerTestSupport.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"

@@ -2,7 +2,7 @@
 
 #include "Core/Data/DomainService.h"
 #include "Core/Service/Download/IUnixtimeService.h"
-#include "Core/Service/Download/RecordingContentServer.h"
+#include "Core/Service/Download/ContentServerTestSupport.h"
 
 #include "engine/Core/Testing.h"
 

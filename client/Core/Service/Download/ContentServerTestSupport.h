@@ -1,7 +1,7 @@
 #pragma once
-// RecordingContentServer: a loopback content server for the download and cache tests and
-// the cache benchmark: serves files set by the test and records every request target.
-// Test support only (header only, not linked into the client).
+// Test support for the download and cache tests and the cache benchmark:
+// RecordingContentServer, a loopback content server that serves files set by the test
+// and records every request target. Header only, never included by the client itself.
 
 #include "engine/Net/NetTestPeers.h"
 

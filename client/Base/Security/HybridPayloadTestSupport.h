@@ -1,7 +1,8 @@
 #pragma once
-// Test helper: an RSA key pair and hybrid payloads (AES-128-CBC body ‖ RSA block
-// carrying the AES key, made with the private key) produced by the openssl command
-// line in a temporary directory, so the tests check against an outside implementation.
+// Test support for the crypto and encrypted-asset tests: HybridPayloadMaker, an RSA
+// key pair and hybrid payloads (AES-128-CBC body ‖ RSA block carrying the AES key,
+// made with the private key) produced by the openssl command line in a temporary
+// directory, so the tests check against an outside implementation.
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/Data/Bytes.h"
