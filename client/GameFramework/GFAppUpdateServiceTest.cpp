@@ -46,7 +46,7 @@ class GFAppUpdateServiceTest : public DialogFixture {
   }
   // Fresh services, the first check not yet run.
   void Reinstall() {
-    ServiceLocator::ResetForTesting();
+    ServiceLocator::Shutdown();
     ServiceLocator::Add<ApplicationService>(new ApplicationService(FixedVersion()));
     remote_ = new GFRemoteConfigServiceFake();
     ServiceLocator::Add<GFIRemoteConfigService>(remote_);

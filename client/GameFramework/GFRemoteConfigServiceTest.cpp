@@ -117,9 +117,9 @@ TEST_F(GFRemoteConfigServiceTest, TheFrameworkInterfaceReachesTheFacade) {
   analytics->abTestId = "exp";
   analytics->variantId = "A";
   EXPECT_EQ(facade().GetAnalyticsABTestId(), "exp_A");
-  EXPECT_EQ(&GFIRemoteConfigService::Current(), static_cast<GFIRemoteConfigService*>(&facade()));
+  EXPECT_EQ(ServiceLocator::Get<GFIRemoteConfigService>(), static_cast<GFIRemoteConfigService*>(&facade()));
   config().SetBool("BlockOffline", false);
-  EXPECT_FALSE(GFIRemoteConfigService::Current().IsBlockOfflinePlay());
+  EXPECT_FALSE(ServiceLocator::Get<GFIRemoteConfigService>()->IsBlockOfflinePlay());
 }
 
 }  // namespace

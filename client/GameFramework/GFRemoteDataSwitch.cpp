@@ -1,28 +1,17 @@
-#include "GameFramework/GFIRemoteDataSwitch.h"
+#include "GameFramework/GFRemoteDataSwitch.h"
 
 #include "RemoteConfig/PrimaryRemoteConfigService.h"
 
 namespace hv {
-namespace {
 
-// Stateless: it reaches the primary source each time, so it outlives any one source.
-class PrimarySourceSwitch final : public GFIRemoteDataSwitch {
- public:
-  bool UseRemoteData() const override {
-    auto* source = ServiceLocator::Get<PrimaryRemoteConfigService>();
-    return source ? source->UseRemoteData() : PrimaryRemoteConfigService::UseRemoteDataDefault;
-  }
-  void SetUseRemoteData(bool on) override {
-    if (auto* source = ServiceLocator::Get<PrimaryRemoteConfigService>()) source->SetUseRemoteData(on);
-  }
-};
+// The source is optional here: without one the switch reads as the source's default.
+bool GFRemoteDataSwitch::UseRemoteData() const {
+  auto* source = ServiceLocator::TryGet<PrimaryRemoteConfigService>();
+  return source ? source->UseRemoteData() : PrimaryRemoteConfigService::UseRemoteDataDefault;
+}
 
-}  // namespace
-
-GFIRemoteDataSwitch& GFIRemoteDataSwitch::Current() {
-  if (auto* fake = ServiceLocator::Get<GFIRemoteDataSwitch>()) return *fake;
-  static PrimarySourceSwitch primary;
-  return primary;
+void GFRemoteDataSwitch::SetUseRemoteData(bool on) {
+  ServiceLocator::Get<PrimaryRemoteConfigService>()->SetUseRemoteData(on);
 }
 
 }  // namespace hv

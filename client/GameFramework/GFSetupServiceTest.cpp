@@ -1,5 +1,7 @@
 #include "GameFramework/GFSetupService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "RemoteConfig/PrimaryRemoteConfigService.h"
 
 #include "AV/AudioService.h"
@@ -74,7 +76,6 @@ class GFSetupServiceTest : public DialogFixture {
   }
   void TearDown() override {
     DialogFixture::TearDown();
-    engine::Broker::ResetForTesting();
     engine::Preferences::SetDefaultPath({});
     LocalizeSettings::SetLanguageStoreUrl(LocalizeSettings::DefaultLanguageStoreUrl);
     engine::Debug::SetDebugBuild(wasDebugBuild_);
@@ -126,6 +127,7 @@ class GFSetupServiceTest : public DialogFixture {
   RecordingContentServer store_;
   CountingConsent* consent_ = nullptr;
   bool wasDebugBuild_ = false;
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(GFSetupServiceTest, TheBootstrapPhaseBringsUpTheFrameworkServices) {
