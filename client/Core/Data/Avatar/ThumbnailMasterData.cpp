@@ -6,7 +6,7 @@
 namespace hv {
 
 std::string ThumbnailMasterData::GetRemoteUri() const {
-  return (isUserResource ? Avatar::Constants::RemoteUserDataUrlPrefix() : Avatar::Constants::RemoteUrlPrefix()) +
+  return (isUserResource ? ServiceLocator::Get<Avatar::Constants>()->RemoteUserDataUrlPrefix() : ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix()) +
          thum_path;
 }
 

@@ -1,5 +1,7 @@
 #include "Core/Service/Network/ProtoAPIService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/DomainService.h"
 #include "Core/Service/Network/IMessageDialogPresenter.h"
@@ -111,7 +113,6 @@ class ProtoAPIServiceTest : public hv::devserver::testing::DevServerFixture {
 
   void SetUp() override {
     DevServerFixture::SetUp();
-    hv::ServiceLocator::ResetForTesting();
     ApiParameter::Clear();
     SetHeaderValues();
     ApiParameter::SetValue(ApiParameter::AtokenKey, "secret-access-token");
@@ -120,7 +121,6 @@ class ProtoAPIServiceTest : public hv::devserver::testing::DevServerFixture {
     hv::ServiceLocator::Add<hv::IMessageDialogPresenter>(new RecordingMessageDialog(shown_));
   }
   void TearDown() override {
-    hv::ServiceLocator::ResetForTesting();
     hv::Domain::SetDevelopServer("");
     ApiParameter::Clear();
     DevServerFixture::TearDown();
@@ -140,6 +140,7 @@ class ProtoAPIServiceTest : public hv::devserver::testing::DevServerFixture {
   }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
   std::vector<std::string> shown_;
 };
 
@@ -362,7 +363,7 @@ TEST_F(ProtoAPIServiceTest, HttpFailureRaisesWebRequestErrorWithoutDialog) {
 }
 
 TEST_F(ProtoAPIServiceTest, WithoutADialogTheOutcomeIsUnchanged) {
-  hv::ServiceLocator::ResetForTesting();
+  hv::ServiceLocator::Shutdown();
   hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
   Answer("PresentClaimRequest", R"({"success": false, "note": "x"})");
   auto noted = Api().RequestAsync<proto::PresentClaimResponse>(proto::PresentClaimRequest());
@@ -380,7 +381,6 @@ class ProtoAPINoteDialogTest : public ProtoAPIServiceTest {
   void SetUp() override {
     ProtoAPIServiceTest::SetUp();
     // No presenter registered: the pipeline takes the default one.
-    hv::ServiceLocator::ResetForTesting();
     hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
     auto* ui = engine::SceneObject::Create("UI");
     hv::testing::MakeRect("Canvas", ui)->AddComponent<engine::Canvas>();
@@ -407,11 +407,12 @@ class ProtoAPINoteDialogTest : public ProtoAPIServiceTest {
     Finish(task);
     engine::testing::AdvanceSeconds(1.0);
   }
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(ProtoAPINoteDialogTest, NotesAndParseFailuresOpenTheAppsMessageDialogOneAtATime) {
   Request(R"({"success": false, "note": "期限切れです"})");
-  EXPECT_NE(dynamic_cast<hv::MessageDialogPresenter*>(&hv::IMessageDialogPresenter::Current()), nullptr);
+  EXPECT_NE(dynamic_cast<hv::MessageDialogPresenter*>(hv::ServiceLocator::Get<hv::IMessageDialogPresenter>()), nullptr);
   hv::MessageDialog* dialog = Shown();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->IsShowing());
