@@ -3,6 +3,7 @@
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 
 #include "Base/ServiceLocator.h"
+#include "App/ClientShell.h"
 #include "Base/ServiceLocatorTestScope.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
@@ -33,7 +34,7 @@ class BuiltInDialogsTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop_;
-  hv::testing::ServiceLocatorTestScope services_;
+  hv::testing::ServiceLocatorTestScope services_{ClientShell::BindServices};
 };
 
 TEST_F(BuiltInDialogsTest, TheMasterListsTheUpdateDialogWithItsParts) {

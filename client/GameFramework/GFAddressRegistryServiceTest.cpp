@@ -1,6 +1,10 @@
 #include "GameFramework/GFAddressRegistryService.h"
 
+#include "AV/AVServiceBindings.h"
 #include "Base/ServiceLocatorTestScope.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "View/ViewServiceBindings.h"
 
 #include "GameFramework/AppUpdate/AppUpdateService.h"
 
@@ -80,7 +84,8 @@ class GFAddressRegistryServiceTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop;
-  hv::testing::ServiceLocatorTestScope services_;
+  hv::testing::ServiceLocatorTestScope services_{hv::BindAVServices, hv::BindViewServices, hv::BindLocalizeServices,
+                                                   hv::BindGameFrameworkServices};
   std::shared_ptr<FakeLoader> fake = std::make_shared<FakeLoader>();
 };
 

@@ -1,6 +1,8 @@
 #include "GameFramework/GFDebugService.h"
 
 #include "Base/DebugMenu/DebugMenuService.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
 #include "Base/RuntimeModuleRegistry.h"
 #include "GameFramework/GFAppIconTextureLoader.h"
 #include "GameFramework/GFIAdsService.h"
@@ -54,6 +56,8 @@ class GFDebugServiceTest : public DialogFixture {
   }
   void SetUp() override {
     DialogFixture::SetUp();
+    BindLocalizeServices();
+    BindGameFrameworkServices();
     engine::Preferences::SetDefaultPath(dir.path() / "preferences.sqlite3");
     engine::Debug::SetDebugBuild(true);
     engine::AssetRegistry::Instance().RegisterAsset(GFAppIconTextureLoader::IconTextureAddressDefault, icon);

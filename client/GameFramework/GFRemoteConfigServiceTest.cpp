@@ -1,6 +1,10 @@
 #include "GameFramework/GFRemoteConfigService.h"
 
 #include "RemoteConfig/PrimaryRemoteConfigService.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
+#include "View/ViewServiceBindings.h"
+#include "AV/AVServiceBindings.h"
 #include "RemoteConfig/RemoteConfigService.h"
 #include "RemoteConfig/RemoteConfigTestSupport.h"
 
@@ -14,6 +18,10 @@ class GFRemoteConfigServiceTest : public RemoteConfigFixture {
  protected:
   void SetUp() override {
     RemoteConfigFixture::SetUp();
+    BindAVServices();
+    BindViewServices();
+    BindLocalizeServices();
+    BindGameFrameworkServices();
     unobserved_ = engine::UnobservedExceptions::Subscribe(
         [this](const std::exception_ptr& e) { failures.push_back(engine::ExceptionMessage(e)); });
     facade().Initialize();

@@ -1,6 +1,7 @@
 #include "GameFramework/GFSetupService.h"
 
-#include "Base/ServiceLocatorTestScope.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
+#include "Localize/LocalizeServiceBindings.h"
 
 #include "RemoteConfig/PrimaryRemoteConfigService.h"
 
@@ -64,6 +65,8 @@ class GFSetupServiceTest : public DialogFixture {
   }
   void SetUp() override {
     DialogFixture::SetUp();
+    BindLocalizeServices();
+    BindGameFrameworkServices();
     wasDebugBuild_ = engine::Debug::isDebugBuild();
     engine::Application::Instance().SetPersistentDataPath(dir_.path());
     engine::Preferences::SetDefaultPath(dir_.path() / "preferences.sqlite3");
@@ -127,7 +130,6 @@ class GFSetupServiceTest : public DialogFixture {
   RecordingContentServer store_;
   CountingConsent* consent_ = nullptr;
   bool wasDebugBuild_ = false;
-  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(GFSetupServiceTest, TheBootstrapPhaseBringsUpTheFrameworkServices) {

@@ -1,6 +1,9 @@
 #include "Core/Service/Network/ProtoAPIService.h"
 
+#include "AV/AVServiceBindings.h"
 #include "Base/ServiceLocatorTestScope.h"
+#include "Core/CoreServiceBindings.h"
+#include "View/ViewServiceBindings.h"
 
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/DomainService.h"
@@ -127,6 +130,14 @@ class ProtoAPIServiceTest : public hv::devserver::testing::DevServerFixture {
   }
 
   ProtoAPIService& Api() { return *hv::ServiceLocator::Get<ProtoAPIService>(); }
+  // A fresh registry wired as the app wires it: the app's own message presenter.
+  static void UseTheAppsPresenter() {
+    hv::ServiceLocator::Shutdown();
+    hv::BindAVServices();
+    hv::BindViewServices();
+    hv::BindCoreServices();
+    hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
+  }
 
   template <class T>
   static void Finish(const engine::Task<T>& task) {
@@ -363,8 +374,7 @@ TEST_F(ProtoAPIServiceTest, HttpFailureRaisesWebRequestErrorWithoutDialog) {
 }
 
 TEST_F(ProtoAPIServiceTest, WithoutADialogTheOutcomeIsUnchanged) {
-  hv::ServiceLocator::Shutdown();
-  hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
+  UseTheAppsPresenter();
   Answer("PresentClaimRequest", R"({"success": false, "note": "x"})");
   auto noted = Api().RequestAsync<proto::PresentClaimResponse>(proto::PresentClaimRequest());
   Finish(noted);
@@ -380,8 +390,8 @@ class ProtoAPINoteDialogTest : public ProtoAPIServiceTest {
  protected:
   void SetUp() override {
     ProtoAPIServiceTest::SetUp();
-    // No presenter registered: the pipeline takes the default one.
-    hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
+    // No presenter registered: the pipeline takes the app's.
+    UseTheAppsPresenter();
     auto* ui = engine::SceneObject::Create("UI");
     hv::testing::MakeRect("Canvas", ui)->AddComponent<engine::Canvas>();
     auto& assets = engine::AssetRegistry::Instance();
@@ -407,7 +417,6 @@ class ProtoAPINoteDialogTest : public ProtoAPIServiceTest {
     Finish(task);
     engine::testing::AdvanceSeconds(1.0);
   }
-  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(ProtoAPINoteDialogTest, NotesAndParseFailuresOpenTheAppsMessageDialogOneAtATime) {
