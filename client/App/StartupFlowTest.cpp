@@ -135,8 +135,9 @@ TEST_F(StartupFlowTest, MaintenanceShowsTheInformationPageAndNeverEntersTheWorld
   Server().SetMaintenance(true);
   ClientShell::Start();
   SignUpAsMika();
-  ASSERT_TRUE(RunUntil([] { return !ServiceLocator::Get<ShellStandInLog>()->OpenedWebViews().empty(); })) << "no maintenance page";
-  EXPECT_EQ(ServiceLocator::Get<ShellStandInLog>()->OpenedWebViews().back(), Server().BaseUrl() + "/web/qk2/information");
+  auto* standIns = ServiceLocator::Get<ShellStandInLog>();
+  ASSERT_TRUE(RunUntil([standIns] { return !standIns->OpenedWebViews().empty(); })) << "no maintenance page";
+  EXPECT_EQ(standIns->OpenedWebViews().back(), Server().BaseUrl() + "/web/qk2/information");
   engine::testing::RunFrames(300);
   EXPECT_EQ(CountOf("WorldInfoRequest"), 0);
   ASSERT_NE(Find<TitleScenePresenter>(), nullptr);

@@ -26,7 +26,8 @@ engine::Task<void> GFAppUpdateService::InitializeAppUpdateAsync() {
   // The check reads the current value itself; a failed one fails alone.
   // A second call replaces the subscription rather than adding one beside it.
   minVersionSubscription_.Dispose();
-  minVersionSubscription_ = ServiceLocator::Get<GFIRemoteConfigService>()->OnAppMinVersionChangedAsObservable().Subscribe(
+  auto* remote = ServiceLocator::Get<GFIRemoteConfigService>();
+  minVersionSubscription_ = remote->OnAppMinVersionChangedAsObservable().Subscribe(
       [this](const std::string&) { ShowAppUpdateDialogIfNeededAsync().Forget(); });
 }
 

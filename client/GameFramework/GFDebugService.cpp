@@ -122,7 +122,9 @@ void GFDebugService::AddGFMenu() {
   menu->AddDebugMenu(DebugMenu(
       RemoteConfigMenuName,
       {std::make_shared<Toggle>("Use Remote Data", DebugConfigData("use_remote_data", true, true),
-                                [](Toggle& t) { ServiceLocator::Get<GFIRemoteDataSwitch>()->SetUseRemoteData(t.IsOn()); })}));
+                                [](Toggle& t) {
+                                  ServiceLocator::Get<GFIRemoteDataSwitch>()->SetUseRemoteData(t.IsOn());
+                                })}));
   menu->AddDebugMenu(DebugMenu(
       AdsMenuName,
       {std::make_shared<Toggle>("Never Ready Ads", DebugConfigData("never_ready_ads", false, true),

@@ -70,9 +70,9 @@ class GFDebugServiceTest : public DialogFixture {
     engine::Preferences::SetDefaultPath({});
   }
   static void PublishTable(RuntimeModuleRegistry::StringTable table) {
-    ServiceLocator::Get<RuntimeModuleRegistry>()->RegisterTable(GFDebugService::AppDataAssemblyName,
-                                                                GFDebugService::AddressTableTypeName,
-                                                                GFDebugService::AddressTableFieldName, std::move(table));
+    auto* modules = ServiceLocator::Get<RuntimeModuleRegistry>();
+    modules->RegisterTable(GFDebugService::AppDataAssemblyName, GFDebugService::AddressTableTypeName,
+                           GFDebugService::AddressTableFieldName, std::move(table));
   }
   static GFDebugService& Debug() { return *ServiceLocator::Get<GFDebugService>(); }
   static DebugMenuService& Menu() { return *ServiceLocator::Get<DebugMenuService>(); }

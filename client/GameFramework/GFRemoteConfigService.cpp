@@ -9,7 +9,6 @@
 #include "engine/Core/Exception.h"
 #include "engine/Reactive/Operators.h"
 
-#include <typeindex>
 
 namespace hv {
 

@@ -1,10 +1,10 @@
 #include "App/Scenes/Title/TitleScenePresenter.h"
 
+#include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Models/LoginModel.h"
 #include "App/Models/TitleModel.h"
 #include "App/Services/AppUpdateHandler.h"
 #include "App/Services/MobileAuthService.h"
-#include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Address.h"
 #include "Core/Data/Scenes/SignUpSceneData.h"

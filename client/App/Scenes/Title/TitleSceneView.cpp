@@ -39,7 +39,8 @@ void TitleSceneView::OnClickedOfficialButton() {
   ServiceLocator::Get<AVPlayerService>()->Tap();
   auto info = AreaInformationService::LatestSystemInfo();
   if (!info) return;
-  ServiceLocator::Get<IWebViewManager>()->OpenConstantSizeWebView(info->domains().web() + "?mode=webview", DestroyToken());
+  ServiceLocator::Get<IWebViewManager>()->OpenConstantSizeWebView(info->domains().web() + "?mode=webview",
+                                                                  DestroyToken());
 }
 
 }  // namespace hv
