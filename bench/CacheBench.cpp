@@ -1,6 +1,7 @@
 // The cached download: a hit read from the file cache on disk, next to a fresh download
 // of the same bytes from a loopback content server.
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 #include "Core/Data/Cache/ModelMetaData.h"
 #include "Core/Service/Cache/CacheService.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
@@ -34,20 +35,19 @@ bool RunToEnd(engine::testing::TestLoop& loop, const engine::Task<T>& task) {
 
 struct Setup {
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services;
   engine::apptest::TempDir data;
   hv::testing::RecordingContentServer server;
   hv::NetworkServiceDownloads network;
   std::shared_ptr<BenchModel> item;
 
   explicit Setup(size_t size) {
-    hv::ServiceLocator::ResetForTesting();
     engine::Application::Instance().SetPersistentDataPath(data.path());
     server.Set("/w/scene.glb", std::string(size, 'm'));
     item = std::make_shared<BenchModel>(server.Url("/w/scene.glb"));
     auto init = hv::ServiceLocator::Get<hv::CacheService>()->InitializeAsync();
     RunToEnd(loop, init);
   }
-  ~Setup() { hv::ServiceLocator::ResetForTesting(); }
 };
 
 void BM_CachedDownloadHitFromDisk(benchmark::State& state) {

@@ -1,4 +1,6 @@
 #include "AV/AudioService.h"
+
+#include "AV/AVServiceBindings.h"
 #include "AV/AudioSettingsService.h"
 #include "AV/DefaultAudioLoader.h"
 #include "AV/RemoteAudioLoader.h"
@@ -8,6 +10,8 @@
 #include "AV/VibrationServiceFake.h"
 #include "AV/VibrationSettingsService.h"
 #include "Base/Settings/SettingsService.h"
+
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"
@@ -54,13 +58,11 @@ std::string WavBytes(int frames, int rate = 8000) {
 class AVTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     engine::Application::Instance().SetPersistentDataPath(dir.path());
     engine::Preferences::SetDefaultPath(dir.path() / "preferences.sqlite3");
     engine::DeviceVibrator::Install(vibrator);
   }
   void TearDown() override {
-    ServiceLocator::ResetForTesting();
     engine::DeviceVibrator::Install(nullptr);
     engine::Preferences::SetDefaultPath({});
   }
@@ -106,20 +108,23 @@ class AVTest : public ::testing::Test {
 
   engine::apptest::TempDir dir;
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_{BindAVServices};
   std::shared_ptr<engine::FakeDeviceVibrator> vibrator = std::make_shared<engine::FakeDeviceVibrator>();
 };
 
 /* INTERFACES */
 
 TEST_F(AVTest, InterfacesReachTheRealServicesUnlessAFakeIsRegistered) {
-  EXPECT_NE(dynamic_cast<AudioService*>(&ISoundEffectService::Current()), nullptr);
-  EXPECT_NE(dynamic_cast<VibrationService*>(&IVibrationService::Current()), nullptr);
-  IVibrationService::Current().Vibrate(VibrationType::Selection);
+  EXPECT_EQ(ServiceLocator::Get<ISoundEffectService>(),
+            static_cast<ISoundEffectService*>(ServiceLocator::Get<AudioService>()));
+  EXPECT_EQ(ServiceLocator::Get<IVibrationService>(),
+            static_cast<IVibrationService*>(ServiceLocator::Get<VibrationService>()));
+  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
   EXPECT_EQ(vibrator->typed, std::vector<int>{8});
 
   auto* fake = new VibrationServiceFake();
   ServiceLocator::Add<IVibrationService>(fake);
-  IVibrationService::Current().Vibrate(VibrationType::ImpactLight);
+  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::ImpactLight);
   EXPECT_EQ(fake->Calls(), std::vector<VibrationType>{VibrationType::ImpactLight});
   EXPECT_EQ(vibrator->typed.size(), 1u);
 }

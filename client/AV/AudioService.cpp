@@ -345,14 +345,3 @@ void AudioService::SetPositionConstraint(engine::Transform* target) {
 }
 
 }  // namespace hv
-
-namespace hv {
-
-// Not registered under the interface as well: the locator owns each plain service
-// once, so the interface resolves to the audio service instead.
-ISoundEffectService& ISoundEffectService::Current() {
-  if (auto* registered = ServiceLocator::Get<ISoundEffectService>()) return *registered;
-  return *ServiceLocator::Get<AudioService>();
-}
-
-}  // namespace hv

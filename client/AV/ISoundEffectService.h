@@ -1,8 +1,8 @@
 #pragma once
-// ISoundEffectService: sound effects as the framework asks for them. The audio
-// service answers unless something else (a test fake) is registered under this type:
+// ISoundEffectService: sound effects as the framework asks for them. BindAVServices
+// binds it to the audio service; a test registers its fake under this type:
 //
-//   hv::ISoundEffectService::Current().PlayPackageCommonSE(3);   // the AudioService
+//   hv::ServiceLocator::Get<hv::ISoundEffectService>()->PlayPackageCommonSE(3);   // the AudioService
 //   hv::ServiceLocator::Add<hv::ISoundEffectService>(new hv::SoundEffectServiceFake());
 //
 // Main thread only.
@@ -21,9 +21,6 @@ class ISoundEffectService : public virtual IServiceBase {
   // One effect of the app's own sound set at `volumeScale`, a repeat of the same
   // effect allowed. Raises nothing.
   virtual void PlaySE(int32_t seId, float volumeScale) = 0;
-
-  // The service registered under this type, else the app's own (made on first use).
-  static ISoundEffectService& Current();
 };
 
 }  // namespace hv

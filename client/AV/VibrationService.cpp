@@ -56,13 +56,3 @@ void VibrationService::Vibrate(VibrationType type) {
 void VibrationService::SetAllowHapticsAndSystemSoundsDuringRecording(bool) {}
 
 }  // namespace hv
-
-namespace hv {
-
-// See ISoundEffectService::Current: the interface resolves to the service itself.
-IVibrationService& IVibrationService::Current() {
-  if (auto* registered = ServiceLocator::Get<IVibrationService>()) return *registered;
-  return *ServiceLocator::Get<VibrationService>();
-}
-
-}  // namespace hv

@@ -3,6 +3,8 @@
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 
 #include "Base/ServiceLocator.h"
+#include "App/ClientShell.h"
+#include "Base/ServiceLocatorTestScope.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/MessageDialog.h"
@@ -20,11 +22,9 @@ using namespace dialog_templates;
 class BuiltInDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     BuildUIRoot();
     RegisterBuiltInDialogs(engine::AssetRegistry::Instance());
   }
-  void TearDown() override { ServiceLocator::ResetForTesting(); }
 
   template <class T>
   T* Load() {
@@ -34,6 +34,7 @@ class BuiltInDialogsTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_{ClientShell::BindServices};
 };
 
 TEST_F(BuiltInDialogsTest, TheMasterListsTheUpdateDialogWithItsParts) {

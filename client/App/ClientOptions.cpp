@@ -98,6 +98,7 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
 
 int RunClient(const ClientOptions& options) {
   engine::Debug::SetLevel(options.logLevel);
+  ClientShell::BindServices();
   auto& loop = engine::FrameLoop::Current();
   auto& app = engine::Application::Instance();
   if (options.dataDir) app.SetPersistentDataPath(*options.dataDir);

@@ -1,6 +1,12 @@
 #include "App/ClientShell.h"
 
 #include "App/BuiltInDialogs.h"
+#include "AV/AVServiceBindings.h"
+#include "App/Startup/ShellNeighbours.h"
+#include "Core/CoreServiceBindings.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "View/ViewServiceBindings.h"
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
 #include "App/Scenes/Bootstrap/BootstrapScenePresenter.h"
 #include "App/Scenes/FadeTransition.h"
@@ -41,6 +47,15 @@ AutoTap& Tapper() {
   return tapper;
 }
 }  // namespace
+
+void ClientShell::BindServices() {
+  BindAVServices();
+  BindViewServices();
+  BindLocalizeServices();
+  BindGameFrameworkServices();
+  BindCoreServices();
+  BindShellStandIns();
+}
 
 void ClientShell::RegisterScenes() {
   BootstrapScenePresenter::RegisterScene();

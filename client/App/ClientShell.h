@@ -3,6 +3,7 @@
 // the client at a development server, starts the chain at the bootstrap scene and,
 // for headless runs, taps the title for the user.
 //
+//   hv::ClientShell::BindServices();                   // before the first service is fetched
 //   hv::ClientShell::RegisterScenes();                 // once per frame loop
 //   hv::ClientShell::UseDevelopServer("http://127.0.0.1:8080");
 //   hv::ClientShell::Start();                          // Bootstrap → Setup → Title …
@@ -18,6 +19,9 @@ class ClientShell {
  public:
   ClientShell() = delete;
 
+  // The app's composition root of services: every layer's interface bindings, then
+  // the stand-ins of the features not built yet. Again after a ServiceLocator shutdown.
+  static void BindServices();
   // The scenes Bootstrap, Setup, Title, SignUp, FirstPlay, Base, Tutorial and
   // FadeTransition, and the master-data asset loaders.
   static void RegisterScenes();

@@ -1,15 +1,18 @@
 // The app shell's smaller parts: the world debug page, the naming steps, the avatar
-// catalog address and the dialog scope.
+// catalog address, and the scene and dialog scopes.
 
 #include "App/Debug/WorldDebugService.h"
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Models/LoginModel.h"
 #include "App/Models/SetupModel.h"
+#include "App/ClientShell.h"
 #include "App/Scenes/Naming/NamingModel.h"
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Debug.h"
 #include "engine/Core/Testing.h"
+#include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +22,8 @@ namespace {
 
 class ShellPartsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ServiceLocator::ResetForTesting();
-  }
-  void TearDown() override {
-    ServiceLocator::ResetForTesting();
-  }
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_{ClientShell::BindServices};
 };
 
 const DebugMenu* FindPage(const std::string& name) {
@@ -96,6 +94,25 @@ TEST_F(ShellPartsTest, TheAvatarCatalogAddressNamesEnvironmentAndTarget) {
   EXPECT_EQ(GetAvatarCatalogUrl("https://res.example/", "prod", "Android"),
             "https://res.example/avatar/vandu-aas/prod/Android/catalog_v0.0.1.json");
   EXPECT_EQ(LoginModel::GetTid(), "");
+}
+
+// Built, not started: the scope wires the scene while its builder runs.
+template <class Presenter, class View>
+void ExpectSceneWiresItsPresenter(const std::string& scene) {
+  SCOPED_TRACE(scene);
+  ASSERT_NE(engine::SceneManager::Instance().LoadScene(scene), nullptr);
+  auto* presenter = engine::SceneManager::Instance().FindFirstObjectByType<Presenter>();
+  auto* view = engine::SceneManager::Instance().FindFirstObjectByType<View>();
+  ASSERT_NE(presenter, nullptr);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(presenter->View(), view);
+}
+
+TEST_F(ShellPartsTest, StartUpScenesHandTheirPresentersTheirViewsThroughTheirScopes) {
+  ClientShell::RegisterScenes();
+  ExpectSceneWiresItsPresenter<TitleScenePresenter, TitleSceneView>("Title");
+  ExpectSceneWiresItsPresenter<SignUpPresenter, SignUpView>("SignUp");
+  ExpectSceneWiresItsPresenter<NamingPresenter, NamingView>("FirstPlay");
 }
 
 TEST_F(ShellPartsTest, ADialogScopeRegistersItsCanvasScalerOnlyWhenSet) {

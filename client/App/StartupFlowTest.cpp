@@ -39,10 +39,7 @@ class StartupFlowTest : public SessionFixture {
     GenerateSampleContent();
     // The update check reads the internal version as a whole number.
     engine::Application::Instance().SetBuildVersion("1");
-    ShellStandInLog::Entries().clear();
-    ShellStandInLog::OpenedWebViews().clear();
-    LoginModel::ResetForTesting();
-    TitleScenePresenter::ResetForTesting();
+    ClientShell::BindServices();
     ClientShell::UseDevelopServer(Server().BaseUrl());
     ClientShell::RegisterScenes();
     ClientShell::EnableAutoTap("Mika");
@@ -85,11 +82,10 @@ class StartupFlowTest : public SessionFixture {
   }
   // A relaunch in the same process: fresh services and session, the same preferences.
   void Relaunch() {
-    ServiceLocator::ResetForTesting();
+    ServiceLocator::Shutdown();
     AreaInformationService::Reset();
     ApiParameter::Clear();
-    LoginModel::ResetForTesting();
-    TitleScenePresenter::ResetForTesting();
+    ClientShell::BindServices();
     ServiceLocator::Add<IMessageDialogPresenter>(new RecordingMessages(shown_));
     ServiceLocator::Add<IDeviceContextProvider>(new FixedDeviceContext(SampleContext()));
     ClientShell::Start();
@@ -139,8 +135,9 @@ TEST_F(StartupFlowTest, MaintenanceShowsTheInformationPageAndNeverEntersTheWorld
   Server().SetMaintenance(true);
   ClientShell::Start();
   SignUpAsMika();
-  ASSERT_TRUE(RunUntil([] { return !ShellStandInLog::OpenedWebViews().empty(); })) << "no maintenance page";
-  EXPECT_EQ(ShellStandInLog::OpenedWebViews().back(), Server().BaseUrl() + "/web/qk2/information");
+  auto* standIns = ServiceLocator::Get<ShellStandInLog>();
+  ASSERT_TRUE(RunUntil([standIns] { return !standIns->OpenedWebViews().empty(); })) << "no maintenance page";
+  EXPECT_EQ(standIns->OpenedWebViews().back(), Server().BaseUrl() + "/web/qk2/information");
   engine::testing::RunFrames(300);
   EXPECT_EQ(CountOf("WorldInfoRequest"), 0);
   ASSERT_NE(Find<TitleScenePresenter>(), nullptr);
@@ -195,8 +192,8 @@ TEST_F(StartupFlowTest, ASignUpThatFailsOnTheNetworkCanBeRetried) {
 TEST_F(StartupFlowTest, ATitleTapThatFailsOnTheNetworkCanBeRetried) {
   ClientShell::DisableAutoTap();
   UserRepository::Init();
-  Await(LoginModel::Login());
-  ASSERT_TRUE(LoginModel::IsSuccess());
+  Await(ServiceLocator::Get<LoginModel>()->Login());
+  ASSERT_TRUE(ServiceLocator::Get<LoginModel>()->IsSuccess());
   SetServerReachable(false);
   Open<TitleSceneData>();
   ASSERT_TRUE(RunUntil([] {

@@ -1,5 +1,7 @@
 #include "Base/FileService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"
 #include "engine/Core/Exception.h"
@@ -26,13 +28,11 @@ std::string ReadText(const fs::path& p) {
 class FileServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hv::ServiceLocator::ResetForTesting();
     engine::Application::Instance().SetPersistentDataPath(data.path() / "persistent");
     engine::Application::Instance().SetCachePath(data.path() / "cache");
     fs::create_directories(persistent());
     fs::create_directories(cache());
   }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
 
   fs::path persistent() const { return data.path() / "persistent"; }
   fs::path cache() const { return data.path() / "cache"; }
@@ -45,6 +45,7 @@ class FileServiceTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::apptest::TempDir data;
   engine::apptest::TempDir outside;
   FileService files;

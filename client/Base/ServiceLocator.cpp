@@ -11,6 +11,11 @@ std::map<std::type_index, ServiceLocator::Entry>& ServiceLocator::Services() {
   return services;
 }
 
+std::map<std::type_index, ServiceLocator::Binding>& ServiceLocator::Bindings() {
+  static std::map<std::type_index, Binding> bindings;
+  return bindings;
+}
+
 namespace {
 // Replaced plain services are disposed but their memory is kept: code that fetched
 // one earlier may still hold it, and must not be left with a dangling pointer.
@@ -35,6 +40,14 @@ void ServiceLocator::AddInternal(std::type_index key, Entry entry) {
     return;
   }
   map.emplace(key, std::move(entry));
+}
+
+void ServiceLocator::BindInternal(std::type_index key, Binding binding) { Bindings()[key] = std::move(binding); }
+
+const ServiceLocator::Binding* ServiceLocator::FindBinding(std::type_index key) {
+  auto& map = Bindings();
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : &it->second;
 }
 
 void ServiceLocator::DestroyService(Entry& entry) {
@@ -65,6 +78,7 @@ void ServiceLocator::Shutdown() {
   }
   map.clear();
   retired().clear();
+  Bindings().clear();
 }
 
 size_t ServiceLocator::Count() { return Services().size(); }

@@ -2,8 +2,10 @@
 // ServiceLocator: the one registry of the app's services, one instance per type,
 // created at the first Get. Plain services derive from Service<T>; services that
 // need the frame callbacks derive from BehaviourService<T> and live on a hidden
-// object of their own that survives scene changes.
+// object of their own that survives scene changes. What a scene or a template wires
+// (presenters, views) lives in its engine::LifetimeScope instead.
 
+#include "engine/Core/Exception.h"
 #include "engine/Core/TypeName.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/Ref.h"
@@ -14,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -50,18 +53,63 @@ class BehaviourService : public engine::Behaviour, public IService<T> {
   T* AsService() override { return dynamic_cast<T*>(this); }
 };
 
+// Getting a collaborator:
+//   Get<T>()     a required service: the one registered under T, else the one T is bound
+//                to, else a new T (a plain or behaviour service) made and registered now.
+//                Never null: a T that cannot be had (abstract and unbound, its constructor
+//                throws, its behaviour object destroyed or blocked by a stray object)
+//                throws engine::InvalidOperationException naming GetKey<T>().
+//   TryGet<T>()  an optional one: the live service that Get would return, or null; never
+//                makes one. For code that must not revive a service (destructors, the
+//                debug menu when there is none).
+//   Bind<I, Impl>()  a miss on Get<I>() resolves to Get<Impl>(): the same object, owned
+//                and disposed once (under Impl). Composition roots bind; a test that adds
+//                its fake under I overrides the binding.
+//
+//   hv::ServiceLocator::Bind<hv::ISoundEffectService, hv::AudioService>();
+//   hv::ServiceLocator::Get<hv::ISoundEffectService>()->PlaySE(3, 1.f);   // the AudioService
+//   hv::ServiceLocator::Add<hv::ISoundEffectService>(new hv::SoundEffectServiceFake());
+//
+// Main thread only.
 class ServiceLocator {
  public:
   template <class T>
   static T* Get() {
     auto& map = Services();
     auto it = map.find(std::type_index(typeid(T)));
-    // A hit is returned as it is: a destroyed behaviour service reads as none, as any
-    // destroyed object does, and is not made again behind the caller's back.
-    if (it != map.end()) return dynamic_cast<T*>(it->second.Live());
+    if (it != map.end()) {
+      // A destroyed behaviour service is not made again behind the caller's back.
+      if (auto* live = dynamic_cast<T*>(it->second.Live())) return live;
+      throw Missing(GetKey<T>(), "its service object was destroyed");
+    }
+    if (auto* binding = FindBinding(std::type_index(typeid(T)))) return dynamic_cast<T*>(binding->resolve(true));
     T* created = Create<T>();
+    if (!created) throw Missing(GetKey<T>(), "an object with it already exists outside the registry");
     Add<T>(created);
     return created;
+  }
+
+  template <class T>
+  static T* TryGet() {
+    auto& map = Services();
+    auto it = map.find(std::type_index(typeid(T)));
+    if (it != map.end()) return dynamic_cast<T*>(it->second.Live());
+    if (auto* binding = FindBinding(std::type_index(typeid(T)))) return dynamic_cast<T*>(binding->resolve(false));
+    return nullptr;
+  }
+
+  // Declares that I is served by Impl; a later Bind of the same I replaces this one.
+  template <class I, class Impl>
+  static void Bind() {
+    static_assert(std::is_base_of_v<I, Impl>, "Bind<I, Impl>: Impl must implement I");
+    static_assert(!std::is_same_v<I, Impl>, "Bind<I, Impl>: a type is not bound to itself");
+    BindInternal(std::type_index(typeid(I)), Binding{&Resolve<I, Impl>, GetKey<Impl>()});
+  }
+  // The key of the implementation I is bound to, empty when unbound.
+  template <class I>
+  static std::string BoundTo() {
+    auto* binding = FindBinding(std::type_index(typeid(I)));
+    return binding ? binding->implementation : std::string();
   }
 
   template <class T>
@@ -79,18 +127,18 @@ class ServiceLocator {
     AddInternal(key, Entry::For(service));
   }
 
+  // A new T, unregistered: a behaviour service on its own object, or a plain service the
+  // caller owns. None only when a behaviour object with a T already exists. Throws
+  // engine::InvalidOperationException naming T when T cannot be made (abstract and
+  // unbound, not a service) or its constructor throws (the original is the inner one).
   template <class T>
   static T* Create() {
-    try {
-      if constexpr (std::is_base_of_v<engine::Behaviour, T>) {
-        return CreateBehaviourService<T>();
-      } else if constexpr (std::is_default_constructible_v<T> && std::is_base_of_v<IServiceBase, T>) {
-        return CreateService<T>();
-      } else {
-        return nullptr;
-      }
-    } catch (...) {
-      return nullptr;
+    if constexpr (std::is_base_of_v<engine::Behaviour, T>) {
+      return Construct<T>([] { return CreateBehaviourService<T>(); });
+    } else if constexpr (std::is_default_constructible_v<T> && std::is_base_of_v<IServiceBase, T>) {
+      return Construct<T>([] { return CreateService<T>(); });
+    } else {
+      throw Missing(GetKey<T>(), "nothing is registered or bound under it, and it cannot be made");
     }
   }
 
@@ -118,11 +166,9 @@ class ServiceLocator {
     }
   }
 
-  // Disposes and forgets every service: once when the app stops, while the frame
-  // loop still exists, so that no subscription outlives what it observes.
+  // Disposes and forgets every service and binding: once when the app stops, while the
+  // frame loop still exists, so that no subscription outlives what it observes.
   static void Shutdown();
-  // Tests: the same, between tests.
-  static void ResetForTesting() { Shutdown(); }
   static size_t Count();
 
  private:
@@ -147,6 +193,30 @@ class ServiceLocator {
       return service;
     }
   };
+  struct Binding {
+    IServiceBase* (*resolve)(bool create) = nullptr;
+    std::string implementation;
+  };
+
+  template <class I, class Impl>
+  static IServiceBase* Resolve(bool create) {
+    Impl* impl = create ? Get<Impl>() : TryGet<Impl>();
+    if (!impl) return nullptr;
+    I* asInterface = impl;
+    return asInterface;
+  }
+  template <class T, class F>
+  static T* Construct(F make) {
+    try {
+      return make();
+    } catch (...) {
+      throw engine::InvalidOperationException("ServiceLocator: " + GetKey<T>() + " failed to construct",
+                                              std::current_exception());
+    }
+  }
+  static engine::InvalidOperationException Missing(const std::string& key, const std::string& why) {
+    return engine::InvalidOperationException("ServiceLocator: no " + key + ": " + why);
+  }
 
   template <class T>
   static bool FindExistingBehaviour() {
@@ -155,8 +225,11 @@ class ServiceLocator {
   static engine::Component* CreateBehaviourObject(std::string name,
                                                   engine::Component* (*add)(engine::SceneObject&));
   static void AddInternal(std::type_index key, Entry entry);
+  static void BindInternal(std::type_index key, Binding binding);
+  static const Binding* FindBinding(std::type_index key);
   static void DestroyService(Entry& entry);
   static std::map<std::type_index, Entry>& Services();
+  static std::map<std::type_index, Binding>& Bindings();
   static std::string Demangle(const char* name);
 };
 

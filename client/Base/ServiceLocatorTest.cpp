@@ -1,4 +1,5 @@
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneManager.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 using hv::ServiceLocator;
 
@@ -27,6 +29,24 @@ struct Ads : hv::Service<Ads> {
 };
 struct DesktopAds : Ads {};
 
+// An interface with two implementations, as a feature and its test fake would have.
+struct ISpeaker : virtual hv::IServiceBase {
+  virtual std::string Say() = 0;
+};
+struct Speaker : hv::Service<Speaker>, ISpeaker, hv::IDisposable {
+  Speaker() { ++made; }
+  std::string Say() override { return "speaker"; }
+  void Dispose() override { ++disposed; }
+  static inline int made = 0;
+  static inline int disposed = 0;
+};
+struct FakeSpeaker : ISpeaker {
+  std::string Say() override { return "fake"; }
+};
+struct LoudSpeaker : hv::Service<LoudSpeaker>, ISpeaker {
+  std::string Say() override { return "loud"; }
+};
+
 struct Ticker : hv::BehaviourService<Ticker> {
   void OnCreate() override { created = true; }
   bool created = false;
@@ -35,11 +55,11 @@ struct Ticker : hv::BehaviourService<Ticker> {
 class ServiceLocatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     Counter::made = Counter::disposed = 0;
+    Speaker::made = Speaker::disposed = 0;
   }
-  void TearDown() override { ServiceLocator::ResetForTesting(); }
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services;
 };
 
 }  // namespace
@@ -53,9 +73,80 @@ TEST_F(ServiceLocatorTest, FirstGetCreatesAndLaterGetsReturnTheSameObject) {
   EXPECT_EQ(Counter::made, 1);
 }
 
-TEST_F(ServiceLocatorTest, FailedCreationGivesNoneAndRegistersNothing) {
-  EXPECT_EQ(ServiceLocator::Get<Failing>(), nullptr);
+TEST_F(ServiceLocatorTest, FailedConstructionThrowsNamingTheTypeWithTheCauseInside) {
+  try {
+    ServiceLocator::Get<Failing>();
+    FAIL() << "no exception";
+  } catch (const engine::InvalidOperationException& e) {
+    EXPECT_NE(std::string(e.what()).find(ServiceLocator::GetKey<Failing>()), std::string::npos) << e.what();
+    ASSERT_TRUE(e.InnerException());
+    EXPECT_EQ(engine::ExceptionMessage(e.InnerException()), "no");
+  }
   EXPECT_EQ(ServiceLocator::Count(), 0u);
+  EXPECT_EQ(ServiceLocator::TryGet<Failing>(), nullptr);
+}
+
+TEST_F(ServiceLocatorTest, UnboundInterfaceThrowsNamingItAndTryGetGivesNone) {
+  EXPECT_EQ(ServiceLocator::TryGet<ISpeaker>(), nullptr);
+  try {
+    ServiceLocator::Get<ISpeaker>();
+    FAIL() << "no exception";
+  } catch (const engine::InvalidOperationException& e) {
+    EXPECT_NE(std::string(e.what()).find("ISpeaker"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(ServiceLocator::Count(), 0u);
+}
+
+TEST_F(ServiceLocatorTest, BoundInterfaceResolvesToTheImplementationOwnedAndDisposedOnce) {
+  ServiceLocator::Bind<ISpeaker, Speaker>();
+  EXPECT_EQ(ServiceLocator::TryGet<ISpeaker>(), nullptr);  // TryGet makes nothing
+  ISpeaker* speaker = ServiceLocator::Get<ISpeaker>();
+  EXPECT_EQ(speaker->Say(), "speaker");
+  EXPECT_EQ(speaker, static_cast<ISpeaker*>(ServiceLocator::Get<Speaker>()));
+  EXPECT_EQ(ServiceLocator::TryGet<ISpeaker>(), speaker);
+  EXPECT_EQ(Speaker::made, 1);
+  EXPECT_EQ(ServiceLocator::Count(), 1u);
+  EXPECT_EQ(ServiceLocator::BoundTo<ISpeaker>(), ServiceLocator::GetKey<Speaker>());
+  ServiceLocator::Shutdown();
+  EXPECT_EQ(Speaker::disposed, 1);
+  EXPECT_EQ(ServiceLocator::BoundTo<ISpeaker>(), "");  // bindings go with the services
+  EXPECT_THROW(ServiceLocator::Get<ISpeaker>(), engine::InvalidOperationException);
+}
+
+TEST_F(ServiceLocatorTest, FakeUnderTheInterfaceOverridesTheBindingAndRebindingReplacesIt) {
+  ServiceLocator::Bind<ISpeaker, Speaker>();
+  ServiceLocator::Add<ISpeaker>(new FakeSpeaker());
+  EXPECT_EQ(ServiceLocator::Get<ISpeaker>()->Say(), "fake");
+  EXPECT_EQ(Speaker::made, 0);
+
+  hv::testing::ServiceLocatorTestScope fresh;
+  ServiceLocator::Bind<ISpeaker, Speaker>();
+  ServiceLocator::Bind<ISpeaker, LoudSpeaker>();
+  EXPECT_EQ(ServiceLocator::Get<ISpeaker>()->Say(), "loud");
+  EXPECT_EQ(Speaker::made, 0);
+}
+
+TEST_F(ServiceLocatorTest, ReplacingTheImplementationIsWhatTheInterfaceThenGives) {
+  ServiceLocator::Bind<ISpeaker, Speaker>();
+  ISpeaker* first = ServiceLocator::Get<ISpeaker>();
+  auto* second = new Speaker();
+  ServiceLocator::Add<Speaker>(second);
+  EXPECT_EQ(Speaker::disposed, 1);
+  EXPECT_NE(ServiceLocator::Get<ISpeaker>(), first);
+  EXPECT_EQ(ServiceLocator::Get<ISpeaker>(), static_cast<ISpeaker*>(second));
+}
+
+TEST_F(ServiceLocatorTest, TestScopeStartsAndLeavesTheRegistryEmpty) {
+  ServiceLocator::Bind<ISpeaker, Speaker>();
+  ServiceLocator::Get<Counter>();
+  {
+    hv::testing::ServiceLocatorTestScope inner{[] { ServiceLocator::Bind<ISpeaker, LoudSpeaker>(); }};
+    EXPECT_EQ(Counter::disposed, 1);
+    EXPECT_EQ(ServiceLocator::Count(), 0u);
+    EXPECT_EQ(ServiceLocator::Get<ISpeaker>()->Say(), "loud");
+  }
+  EXPECT_EQ(ServiceLocator::Count(), 0u);
+  EXPECT_EQ(ServiceLocator::BoundTo<ISpeaker>(), "");
 }
 
 TEST_F(ServiceLocatorTest, ReplacementDisposesTheOldServiceAndNoneKeepsIt) {
@@ -91,13 +182,16 @@ TEST_F(ServiceLocatorTest, BehaviourServiceLivesOnAHiddenObjectKeptAcrossScenes)
 TEST_F(ServiceLocatorTest, ExistingBehaviourObjectBlocksCreation) {
   auto* stray = engine::SceneObject::Create("Stray");
   stray->AddComponent<Ticker>();
-  EXPECT_EQ(ServiceLocator::Get<Ticker>(), nullptr);
+  EXPECT_THROW(ServiceLocator::Get<Ticker>(), engine::InvalidOperationException);
+  EXPECT_EQ(ServiceLocator::TryGet<Ticker>(), nullptr);
   EXPECT_EQ(ServiceLocator::Count(), 0u);
   EXPECT_EQ(engine::SceneManager::Instance().FindObjectsByType<Ticker>().size(), 1u);
 }
 
-TEST_F(ServiceLocatorTest, DestroyedBehaviourServiceReadsAsNone) {
+TEST_F(ServiceLocatorTest, DestroyedBehaviourServiceReadsAsNoneAndIsNotMadeAgain) {
   auto* t = ServiceLocator::Get<Ticker>();
   engine::DestroyNow(&t->object());
-  EXPECT_EQ(ServiceLocator::Get<Ticker>(), nullptr);
+  EXPECT_EQ(ServiceLocator::TryGet<Ticker>(), nullptr);
+  EXPECT_THROW(ServiceLocator::Get<Ticker>(), engine::InvalidOperationException);
+  EXPECT_TRUE(engine::SceneManager::Instance().FindObjectsByType<Ticker>().empty());
 }

@@ -28,7 +28,7 @@ void GFAddressRegistryService::Initialize() {
   if (isInitialized) return;
 
   // The agreement flow takes the same address once it is in the build.
-  if (auto* update = dynamic_cast<AppUpdateService*>(&GFIAppUpdateService::Current())) {
+  if (auto* update = dynamic_cast<AppUpdateService*>(ServiceLocator::Get<GFIAppUpdateService>())) {
     update->AssetsLoader->SetIconTextureAddress(AppIconTextureAddress());
   }
   ServiceLocator::Get<ReviewService>()->AppIconTextureAddress = AppIconTextureAddress();

@@ -1,5 +1,11 @@
 #include "GameFramework/GFAddressRegistryService.h"
 
+#include "AV/AVServiceBindings.h"
+#include "Base/ServiceLocatorTestScope.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "View/ViewServiceBindings.h"
+
 #include "GameFramework/AppUpdate/AppUpdateService.h"
 
 #include "GameFramework/GFSpriteAtlasService.h"
@@ -56,10 +62,8 @@ class FakeLoader final : public hv::ISpriteAtlasLoader {
 
 class GFAddressRegistryServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override { ServiceLocator::ResetForTesting(); }
   void TearDown() override {
     for (auto& [address, source] : fake->pending) source->TrySetCanceled();
-    ServiceLocator::ResetForTesting();
   }
   static SpriteAtlasService& Atlases() { return *ServiceLocator::Get<SpriteAtlasService>(); }
   static GFSpriteAtlasService& FrameworkAtlases() { return *ServiceLocator::Get<GFSpriteAtlasService>(); }
@@ -80,6 +84,8 @@ class GFAddressRegistryServiceTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_{hv::BindAVServices, hv::BindViewServices, hv::BindLocalizeServices,
+                                                   hv::BindGameFrameworkServices};
   std::shared_ptr<FakeLoader> fake = std::make_shared<FakeLoader>();
 };
 
@@ -97,7 +103,7 @@ TEST_F(GFAddressRegistryServiceTest, StartUpPointsFrameworkAtlasKeysAtTheirPacka
   EXPECT_TRUE(Registry().IsInitialized());
   EXPECT_EQ(Atlases().AddressFormat, "{0}");
   // The update dialog shows the app icon.
-  auto* update = dynamic_cast<hv::AppUpdateService*>(&hv::GFIAppUpdateService::Current());
+  auto* update = dynamic_cast<hv::AppUpdateService*>(hv::ServiceLocator::Get<hv::GFIAppUpdateService>());
   ASSERT_NE(update, nullptr);
   EXPECT_EQ(update->AssetsLoader->IconTextureAddress(), Registry().AppIconTextureAddress());
   EXPECT_EQ(LoadedTag("Dialog"), GFAddressRegistryService::DialogAtlasAddress);

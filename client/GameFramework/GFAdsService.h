@@ -1,8 +1,8 @@
 #pragma once
 // GFAdsService: the framework's advertisement layer. No ad network ships with this
 // client: the layer keeps the interstitial interval from the remote configuration and
-// the banner's shown state, and honours the debug flags that make ads fail. It is what
-// GFIAdsService::Current() answers unless a test registers a fake under the interface.
+// the banner's shown state, and honours the debug flags that make ads fail. GFIAdsService
+// is bound to it (BindGameFrameworkServices) unless a test registers a fake there.
 //
 //   auto* ads = hv::ServiceLocator::Get<hv::GFAdsService>();
 //   ads->Initialize();

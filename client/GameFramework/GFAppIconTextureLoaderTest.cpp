@@ -1,6 +1,7 @@
 #include "GameFramework/GFAppIconTextureLoader.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Async/CancellationToken.h"
@@ -19,10 +20,8 @@ using hv::GFAppIconTextureLoader;
 class GFAppIconTextureLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hv::ServiceLocator::ResetForTesting();
     engine::AssetRegistry::Instance().RegisterAsset(GFAppIconTextureLoader::IconTextureAddressDefault, icon);
   }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
   static int IconCount() { return engine::AssetRegistry::Instance().ReferenceCount("System/Textures/AppIcon"); }
   static void Load(GFAppIconTextureLoader& loader, engine::CancellationToken ct = {}) {
     auto load = loader.LoadAssetsAsync(ct);
@@ -31,6 +30,7 @@ class GFAppIconTextureLoaderTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   std::shared_ptr<engine::Texture2D> icon = std::make_shared<engine::Texture2D>(4, 4);
 };
 

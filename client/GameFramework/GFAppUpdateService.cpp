@@ -26,7 +26,8 @@ engine::Task<void> GFAppUpdateService::InitializeAppUpdateAsync() {
   // The check reads the current value itself; a failed one fails alone.
   // A second call replaces the subscription rather than adding one beside it.
   minVersionSubscription_.Dispose();
-  minVersionSubscription_ = GFIRemoteConfigService::Current().OnAppMinVersionChangedAsObservable().Subscribe(
+  auto* remote = ServiceLocator::Get<GFIRemoteConfigService>();
+  minVersionSubscription_ = remote->OnAppMinVersionChangedAsObservable().Subscribe(
       [this](const std::string&) { ShowAppUpdateDialogIfNeededAsync().Forget(); });
 }
 
@@ -45,7 +46,7 @@ engine::Task<void> GFAppUpdateService::ShowAppUpdateDialogIfNeededAsync() {
     const engine::CancellationToken token = lifetime_.Token();
     auto transitionsGone = engine::WaitWhile([] { return IsTransitionSceneLoaded(); }, token);
     co_await transitionsGone;
-    const std::string minVersion = GFIRemoteConfigService::Current().GetAppMinVersion();
+    const std::string minVersion = ServiceLocator::Get<GFIRemoteConfigService>()->GetAppMinVersion();
     auto showing = ServiceLocator::Get<GFDialogService>()->ShowAppUpdateDialogIfNeededAsync(minVersion);
     co_await showing;
   } catch (...) {

@@ -1,9 +1,13 @@
 #include "GameFramework/GFAppUpdateService.h"
 
+#include "AV/AVServiceBindings.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
 #include "GameFramework/GFDialogService.h"
 #include "GameFramework/GFIAppUpdateService.h"
 #include "GameFramework/GFRemoteConfigServiceFake.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "View/ViewServiceBindings.h"
 
 #include "Base/ApplicationService.h"
 #include "Base/ApplicationServiceImplFake.h"
@@ -44,9 +48,13 @@ class GFAppUpdateServiceTest : public DialogFixture {
     engine::Debug::SetDebugBuild(wasDebugBuild_);
     DialogFixture::TearDown();
   }
-  // Fresh services, the first check not yet run.
+  // Fresh services wired as the app wires them, the first check not yet run.
   void Reinstall() {
-    ServiceLocator::ResetForTesting();
+    ServiceLocator::Shutdown();
+    BindAVServices();
+    BindViewServices();
+    BindLocalizeServices();
+    BindGameFrameworkServices();
     ServiceLocator::Add<ApplicationService>(new ApplicationService(FixedVersion()));
     remote_ = new GFRemoteConfigServiceFake();
     ServiceLocator::Add<GFIRemoteConfigService>(remote_);

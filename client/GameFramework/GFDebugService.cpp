@@ -40,7 +40,7 @@ engine::SceneObject* DialogParent() {
       break;
     }
   }
-  auto* menu = ServiceLocator::Get<DebugMenuService>();
+  auto* menu = ServiceLocator::TryGet<DebugMenuService>();  // optional: no menu, no canvas
   auto* canvas = menu ? menu->DebugMenuCanvas() : nullptr;
   return canvas ? canvas->owner() : nullptr;
 }
@@ -56,15 +56,16 @@ engine::Task<void> DestroyAfterClosedAsync(engine::Ref<engine::SceneObject> obje
 engine::Task<void> OpenFromMenuAsync(std::string address) {
   auto showing = GFDebugService::ShowDialogByAddressAsync(std::move(address));
   co_await showing;
-  if (auto* menu = ServiceLocator::Get<DebugMenuService>()) menu->CloseDebugMenu();
+  // Optional: closing does not make a menu that is not there.
+  if (auto* menu = ServiceLocator::TryGet<DebugMenuService>()) menu->CloseDebugMenu();
 }
 
 void SetAdsFlag(bool& flag, bool on) {
   flag = on;
   if (on) {
-    GFIAdsService::Current().HideBannerAd();
+    ServiceLocator::Get<GFIAdsService>()->HideBannerAd();
   } else {
-    GFIAdsService::Current().ShowBannerAd();
+    ServiceLocator::Get<GFIAdsService>()->ShowBannerAd();
   }
 }
 
@@ -90,8 +91,9 @@ engine::Task<void> GFDebugService::AddGFRegisteredDialogMenuAsync() {
 
   RuntimeModuleRegistry::StringTable empty;
   const RuntimeModuleRegistry::StringTable* table = &empty;
-  if (RuntimeModuleRegistry::HasModule(AppDataAssemblyName)) {
-    table = RuntimeModuleRegistry::FindTable(AppDataAssemblyName, AddressTableTypeName, AddressTableFieldName);
+  const auto* modules = ServiceLocator::Get<RuntimeModuleRegistry>();
+  if (modules->HasModule(AppDataAssemblyName)) {
+    table = modules->FindTable(AppDataAssemblyName, AddressTableTypeName, AddressTableFieldName);
     if (!table) {
       engine::Debug::LogWarning("The app's address table {}.{} was not found; no registered-dialogs page.",
                                 AddressTableTypeName, AddressTableFieldName);
@@ -120,7 +122,9 @@ void GFDebugService::AddGFMenu() {
   menu->AddDebugMenu(DebugMenu(
       RemoteConfigMenuName,
       {std::make_shared<Toggle>("Use Remote Data", DebugConfigData("use_remote_data", true, true),
-                                [](Toggle& t) { GFIRemoteDataSwitch::Current().SetUseRemoteData(t.IsOn()); })}));
+                                [](Toggle& t) {
+                                  ServiceLocator::Get<GFIRemoteDataSwitch>()->SetUseRemoteData(t.IsOn());
+                                })}));
   menu->AddDebugMenu(DebugMenu(
       AdsMenuName,
       {std::make_shared<Toggle>("Never Ready Ads", DebugConfigData("never_ready_ads", false, true),

@@ -1,6 +1,8 @@
 #include "GameFramework/GFDebugService.h"
 
 #include "Base/DebugMenu/DebugMenuService.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
 #include "Base/RuntimeModuleRegistry.h"
 #include "GameFramework/GFAppIconTextureLoader.h"
 #include "GameFramework/GFIAdsService.h"
@@ -54,22 +56,23 @@ class GFDebugServiceTest : public DialogFixture {
   }
   void SetUp() override {
     DialogFixture::SetUp();
+    BindLocalizeServices();
+    BindGameFrameworkServices();
     engine::Preferences::SetDefaultPath(dir.path() / "preferences.sqlite3");
     engine::Debug::SetDebugBuild(true);
-    RuntimeModuleRegistry::ResetForTesting();
     engine::AssetRegistry::Instance().RegisterAsset(GFAppIconTextureLoader::IconTextureAddressDefault, icon);
   }
   void TearDown() override {
     DialogFixture::TearDown();
-    RuntimeModuleRegistry::ResetForTesting();
     GFIAdsService::neverReadyAds = false;
     GFIAdsService::failShowAds = false;
     engine::Debug::SetDebugBuild(true);
     engine::Preferences::SetDefaultPath({});
   }
   static void PublishTable(RuntimeModuleRegistry::StringTable table) {
-    RuntimeModuleRegistry::RegisterTable(GFDebugService::AppDataAssemblyName, GFDebugService::AddressTableTypeName,
-                                         GFDebugService::AddressTableFieldName, std::move(table));
+    auto* modules = ServiceLocator::Get<RuntimeModuleRegistry>();
+    modules->RegisterTable(GFDebugService::AppDataAssemblyName, GFDebugService::AddressTableTypeName,
+                           GFDebugService::AddressTableFieldName, std::move(table));
   }
   static GFDebugService& Debug() { return *ServiceLocator::Get<GFDebugService>(); }
   static DebugMenuService& Menu() { return *ServiceLocator::Get<DebugMenuService>(); }
@@ -170,9 +173,9 @@ TEST_F(GFDebugServiceTest, WithoutTheAppModuleThePageIsEmptyAndWithoutItsTableTh
 
   // A fresh start: the menu's hidden object is not the registry's to remove.
   engine::Destroy(Menu().owner());
-  ServiceLocator::ResetForTesting();
+  ServiceLocator::Shutdown();
   engine::testing::RunFrames(1);
-  RuntimeModuleRegistry::RegisterModule(GFDebugService::AppDataAssemblyName);
+  ServiceLocator::Get<RuntimeModuleRegistry>()->RegisterModule(GFDebugService::AppDataAssemblyName);
   Initialize();
   EXPECT_EQ(PageIndex(GFDebugService::RegisteredDialogMenuName), -1);
   EXPECT_EQ(PageCount(GFDebugService::AdsMenuName), 1) << "the other pages are still added";
@@ -261,9 +264,9 @@ TEST_F(GFDebugServiceTest, SwitchesSetTheRemoteSourceAndTheAdFlagsAndTheConversi
   auto remote = Entry<DebugMenu::ToggleItem>(GFDebugService::RemoteConfigMenuName, "Use Remote Data");
   EXPECT_TRUE(remote->IsOn());
   flip(remote);
-  EXPECT_FALSE(GFIRemoteDataSwitch::Current().UseRemoteData());
+  EXPECT_FALSE(ServiceLocator::Get<GFIRemoteDataSwitch>()->UseRemoteData());
   flip(remote);
-  EXPECT_TRUE(GFIRemoteDataSwitch::Current().UseRemoteData());
+  EXPECT_TRUE(ServiceLocator::Get<GFIRemoteDataSwitch>()->UseRemoteData());
 
   auto neverReady = Entry<DebugMenu::ToggleItem>(GFDebugService::AdsMenuName, "Never Ready Ads");
   auto failShow = Entry<DebugMenu::ToggleItem>(GFDebugService::AdsMenuName, "Fail Show Ads");

@@ -10,7 +10,7 @@
 namespace hv {
 
 engine::Task<void> GFDialogService::ShowGDPRDialogIfNeededAsync() {
-  auto& consent = GFIConsentServices::Current();
+  auto& consent = *ServiceLocator::Get<GFIConsentServices>();
   const bool needed = consent.GDPRNeeded();
   auto confirming = consent.ConfirmGDPRAsync();
   co_await confirming;
@@ -21,43 +21,43 @@ engine::Task<void> GFDialogService::ShowGDPRDialogIfNeededAsync() {
 }
 
 engine::Task<void> GFDialogService::ShowDataPrivacyDialog() {
-  auto& consent = GFIConsentServices::Current();
+  auto& consent = *ServiceLocator::Get<GFIConsentServices>();
   if (!consent.IsPrivacySettingsEnabled()) co_return;
   auto confirming = consent.ConfirmDataPrivacyNoticeAsync();
   co_await confirming;
 }
 
 engine::Task<void> GFDialogService::ShowTermOfUseDialogIfNeededAsync() {
-  auto confirming = GFIConsentServices::Current().ConfirmAgreementAsync();
+  auto confirming = ServiceLocator::Get<GFIConsentServices>()->ConfirmAgreementAsync();
   co_await confirming;
 }
 
 engine::Task<IDialog*> GFDialogService::ShowSettingDialog() {
-  auto showing = GFIConsentServices::Current().ShowSettingDialogAsync();
+  auto showing = ServiceLocator::Get<GFIConsentServices>()->ShowSettingDialogAsync();
   co_return co_await showing;
 }
 
 engine::Task<void> GFDialogService::ShowReviewDialogIfPossible() {
-  auto requesting = GFIConsentServices::Current().RequestReviewAsync();
+  auto requesting = ServiceLocator::Get<GFIConsentServices>()->RequestReviewAsync();
   co_await requesting;
 }
 
 engine::Task<void> GFDialogService::ShowNetworkErrorDialogIfOffline() {
-  auto& consent = GFIConsentServices::Current();
-  if (!GFIRemoteConfigService::Current().IsBlockOfflinePlay() || consent.IsConnected()) co_return;
+  auto& consent = *ServiceLocator::Get<GFIConsentServices>();
+  if (!ServiceLocator::Get<GFIRemoteConfigService>()->IsBlockOfflinePlay() || consent.IsConnected()) co_return;
   auto showing = consent.ShowNetworkErrorWhileOfflineAsync();
   co_await showing;
 }
 
 engine::Task<void> GFDialogService::ShowAppUpdateDialogIfNeededAsync(std::string minVersion) {
-  auto& update = GFIAppUpdateService::Current();
+  auto& update = *ServiceLocator::Get<GFIAppUpdateService>();
   update.SetAppQuitIfUpdateRequired(false);
   auto trying = update.TryUpdateAsync(std::move(minVersion), {});
   co_await trying;
 }
 
 engine::Task<void> GFDialogService::ShowAppQuitDialogAsync() {
-  auto showing = GFIConsentServices::Current().ShowAppQuitDialogAsync();
+  auto showing = ServiceLocator::Get<GFIConsentServices>()->ShowAppQuitDialogAsync();
   co_await showing;
 }
 

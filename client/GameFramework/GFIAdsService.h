@@ -1,11 +1,11 @@
 #pragma once
 // GFIAdsService: what the framework's debug pages need of the advertisement layer: the
-// banner ad and the two failure switches. GFAdsService answers unless a fake is
-// registered under this type:
+// banner ad and the two failure switches. BindGameFrameworkServices binds it to
+// GFAdsService; a test registers a fake under this type:
 //
 //   hv::ServiceLocator::Add<hv::GFIAdsService>(new MyAdsService());
 //   hv::GFIAdsService::neverReadyAds = true;
-//   hv::GFIAdsService::Current().HideBannerAd();
+//   hv::ServiceLocator::Get<hv::GFIAdsService>()->HideBannerAd();
 //
 // Main thread only.
 
@@ -22,10 +22,6 @@ class GFIAdsService : public virtual IServiceBase {
   // Shows the banner unless one of the switches is set.
   virtual void ShowBannerAd() = 0;
   virtual void HideBannerAd() = 0;
-
-  // The registered service; registers the stand-in when none is.
-  static GFIAdsService& Current();
 };
-
 
 }  // namespace hv

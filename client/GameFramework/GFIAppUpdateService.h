@@ -1,9 +1,9 @@
 #pragma once
 // GFIAppUpdateService: the app-update rule and its dialog, as the standard dialogs call
-// them. AppUpdateService (GameFramework/AppUpdate) is the real one; tests may register
-// a scripted one under this interface instead:
+// them. BindGameFrameworkServices binds it to AppUpdateService (GameFramework/AppUpdate);
+// tests may register a scripted one under this interface instead:
 //
-//   auto& update = hv::GFIAppUpdateService::Current();
+//   auto& update = *hv::ServiceLocator::Get<hv::GFIAppUpdateService>();
 //   update.SetAppQuitIfUpdateRequired(false);
 //   bool toStore = co_await update.TryUpdateAsync(minVersion, token);
 //
@@ -26,9 +26,6 @@ class GFIAppUpdateService : public virtual IServiceBase {
   virtual void SetWaitForeverIfUpdateRequired(bool value) = 0;
   // False when cancelled or when no update is required; else shows the update dialog.
   virtual engine::Task<bool> TryUpdateAsync(std::string minVersion, engine::CancellationToken ct) = 0;
-
-  // The registered service; registers an AppUpdateService when none is.
-  static GFIAppUpdateService& Current();
 };
 
 }  // namespace hv

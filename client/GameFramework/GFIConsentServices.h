@@ -1,11 +1,11 @@
 #pragma once
 // GFIConsentServices: the consent, terms, network, settings, quit and review flows the
 // standard dialogs run, each with its own dialog. The review request is the framework's
-// own; the stand-in stands for a user who needs no consent, has agreed to the terms and
-// is online, and shows nothing else:
+// own. BindGameFrameworkServices binds it to the stand-in, which stands for a user who
+// needs no consent, has agreed to the terms and is online, and shows nothing else:
 //
 //   hv::ServiceLocator::Add<hv::GFIConsentServices>(new MyConsentServices());
-//   if (hv::GFIConsentServices::Current().GDPRNeeded()) { ... }
+//   if (hv::ServiceLocator::Get<hv::GFIConsentServices>()->GDPRNeeded()) { ... }
 //
 // Main thread only.
 
@@ -45,9 +45,6 @@ class GFIConsentServices : public virtual IServiceBase {
   // A store review request when the review rules allow one: ReviewService with the
   // framework's ReviewRequester.
   virtual engine::Task<void> RequestReviewAsync();
-
-  // The registered service; registers the stand-in when none is.
-  static GFIConsentServices& Current();
 };
 
 class GFConsentServicesStandIn : public GFIConsentServices {

@@ -1,9 +1,9 @@
 #pragma once
 // GFIRemoteConfigService: the remote values the game framework's dialogs and update
-// check read. GFRemoteConfigService is the real one and registers itself under this
-// type; tests register GFRemoteConfigServiceFake instead.
+// check read. BindGameFrameworkServices binds it to GFRemoteConfigService; tests
+// register GFRemoteConfigServiceFake under this type instead.
 //
-//   std::string minVersion = hv::GFIRemoteConfigService::Current().GetAppMinVersion();
+//   std::string minVersion = hv::ServiceLocator::Get<hv::GFIRemoteConfigService>()->GetAppMinVersion();
 //
 // Main thread only.
 
@@ -23,9 +23,6 @@ class GFIRemoteConfigService : public virtual IServiceBase {
   virtual engine::Observable<std::string> OnAppMinVersionChangedAsObservable() = 0;
   // "BlockOffline"; true when not fetched.
   virtual bool IsBlockOfflinePlay() = 0;
-
-  // The registered service; creates GFRemoteConfigService when none is.
-  static GFIRemoteConfigService& Current();
 };
 
 }  // namespace hv

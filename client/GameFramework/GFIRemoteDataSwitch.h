@@ -1,10 +1,10 @@
 #pragma once
 // GFIRemoteDataSwitch: the on/off switch of the primary remote-configuration source
 // (on by default). While off, the source answers every read with the caller's default
-// and a fetch does nothing. Current() switches the primary source itself unless a fake
-// is registered under this type:
+// and a fetch does nothing. BindGameFrameworkServices binds it to GFRemoteDataSwitch,
+// which switches the primary source itself; a test registers a fake under this type:
 //
-//   hv::GFIRemoteDataSwitch::Current().SetUseRemoteData(false);
+//   hv::ServiceLocator::Get<hv::GFIRemoteDataSwitch>()->SetUseRemoteData(false);
 //
 // Main thread only.
 
@@ -16,10 +16,6 @@ class GFIRemoteDataSwitch : public virtual IServiceBase {
  public:
   virtual bool UseRemoteData() const = 0;
   virtual void SetUseRemoteData(bool on) = 0;
-
-  // The registered switch; registers the stand-in when none is.
-  static GFIRemoteDataSwitch& Current();
 };
-
 
 }  // namespace hv

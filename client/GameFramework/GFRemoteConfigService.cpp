@@ -9,7 +9,6 @@
 #include "engine/Core/Exception.h"
 #include "engine/Reactive/Operators.h"
 
-#include <typeindex>
 
 namespace hv {
 
@@ -19,19 +18,9 @@ using AppKeys = RemoteConfigSettings::App::Keys;
 
 template <class T>
 T& Require() {
-  auto* service = ServiceLocator::Get<T>();
-  if (!service) throw engine::InvalidOperationException("A remote configuration service is not available.");
-  return *service;
+  return *ServiceLocator::Get<T>();
 }
 }  // namespace
-
-void GFRemoteConfigService::OnCreate() {
-  // The framework's callers reach the facade through its interface; a fake that a
-  // test registered there keeps its place.
-  if (!ServiceLocator::Get<GFIRemoteConfigService>()) {
-    ServiceLocator::Add<GFRemoteConfigService>(std::type_index(typeid(GFIRemoteConfigService)), this);
-  }
-}
 
 RemoteConfigService& GFRemoteConfigService::Config() { return Require<RemoteConfigService>(); }
 PrimaryRemoteConfigService& GFRemoteConfigService::Primary() { return Require<PrimaryRemoteConfigService>(); }

@@ -1,8 +1,8 @@
 #pragma once
 // GFRemoteConfigService: the game framework's facade over remote configuration: one
 // typed read per configuration key, the one fetch of the primary source per launch,
-// and the streams that fetch feeds. It registers itself under GFIRemoteConfigService,
-// through which the app-update check and the dialogs reach it.
+// and the streams that fetch feeds. GFIRemoteConfigService is bound to it
+// (BindGameFrameworkServices); the app-update check and the dialogs reach it there.
 //
 //   auto* config = hv::ServiceLocator::Get<hv::GFRemoteConfigService>();
 //   config->Initialize();
@@ -63,9 +63,6 @@ class GFRemoteConfigService : public BehaviourService<GFRemoteConfigService>, pu
   // are. Throws engine::ArgumentException for fewer than two characters and
   // engine::FormatException / OverflowException for a piece that is no integer.
   static std::vector<int32_t> ParseStageOrders(const std::string& text);
-
- protected:
-  void OnCreate() override;
 
  private:
   static RemoteConfigService& Config();

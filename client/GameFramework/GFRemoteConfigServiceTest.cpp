@@ -1,6 +1,10 @@
 #include "GameFramework/GFRemoteConfigService.h"
 
 #include "RemoteConfig/PrimaryRemoteConfigService.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
+#include "View/ViewServiceBindings.h"
+#include "AV/AVServiceBindings.h"
 #include "RemoteConfig/RemoteConfigService.h"
 #include "RemoteConfig/RemoteConfigTestSupport.h"
 
@@ -14,6 +18,10 @@ class GFRemoteConfigServiceTest : public RemoteConfigFixture {
  protected:
   void SetUp() override {
     RemoteConfigFixture::SetUp();
+    BindAVServices();
+    BindViewServices();
+    BindLocalizeServices();
+    BindGameFrameworkServices();
     unobserved_ = engine::UnobservedExceptions::Subscribe(
         [this](const std::exception_ptr& e) { failures.push_back(engine::ExceptionMessage(e)); });
     facade().Initialize();
@@ -117,9 +125,9 @@ TEST_F(GFRemoteConfigServiceTest, TheFrameworkInterfaceReachesTheFacade) {
   analytics->abTestId = "exp";
   analytics->variantId = "A";
   EXPECT_EQ(facade().GetAnalyticsABTestId(), "exp_A");
-  EXPECT_EQ(&GFIRemoteConfigService::Current(), static_cast<GFIRemoteConfigService*>(&facade()));
+  EXPECT_EQ(ServiceLocator::Get<GFIRemoteConfigService>(), static_cast<GFIRemoteConfigService*>(&facade()));
   config().SetBool("BlockOffline", false);
-  EXPECT_FALSE(GFIRemoteConfigService::Current().IsBlockOfflinePlay());
+  EXPECT_FALSE(ServiceLocator::Get<GFIRemoteConfigService>()->IsBlockOfflinePlay());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "GameFramework/GFSceneTransition.h"
 
 #include "GameFramework/GFAppUpdateService.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
 #include "GameFramework/GFIAppUpdateService.h"
 
 #include "View/Scenes/SceneTestSupport.h"
@@ -86,6 +88,8 @@ class GFSceneTransitionTest : public SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
+    hv::BindLocalizeServices();
+    hv::BindGameFrameworkServices();
     StackingTransition::order = Order::UnloadFirst;
     StackingTransition::phases.clear();
     StackingTransition::hold.reset();

@@ -72,7 +72,7 @@ engine::Task<bool> GFSetupService::SetupAppTitleAsync(bool useGFHVExceptionHandl
   auto consent = dialogs->ShowGDPRDialogIfNeededAsync();
   co_await consent;
 
-  auto consented = GFIConsentServices::Current().HasConsentedAsync();
+  auto consented = ServiceLocator::Get<GFIConsentServices>()->HasConsentedAsync();
   if (co_await consented) {
     // Its failure reaches the global handler as an unobserved one; the phase goes on.
     ServiceLocator::Get<GFATTService>()->InitializeForATTAuthorizationAsync().Forget();

@@ -1,5 +1,8 @@
 #include "GameFramework/GFSetupService.h"
 
+#include "GameFramework/GameFrameworkServiceBindings.h"
+#include "Localize/LocalizeServiceBindings.h"
+
 #include "RemoteConfig/PrimaryRemoteConfigService.h"
 
 #include "AV/AudioService.h"
@@ -62,6 +65,8 @@ class GFSetupServiceTest : public DialogFixture {
   }
   void SetUp() override {
     DialogFixture::SetUp();
+    BindLocalizeServices();
+    BindGameFrameworkServices();
     wasDebugBuild_ = engine::Debug::isDebugBuild();
     engine::Application::Instance().SetPersistentDataPath(dir_.path());
     engine::Preferences::SetDefaultPath(dir_.path() / "preferences.sqlite3");
@@ -74,7 +79,6 @@ class GFSetupServiceTest : public DialogFixture {
   }
   void TearDown() override {
     DialogFixture::TearDown();
-    engine::Broker::ResetForTesting();
     engine::Preferences::SetDefaultPath({});
     LocalizeSettings::SetLanguageStoreUrl(LocalizeSettings::DefaultLanguageStoreUrl);
     engine::Debug::SetDebugBuild(wasDebugBuild_);

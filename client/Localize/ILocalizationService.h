@@ -1,8 +1,9 @@
 #pragma once
-// ILocalizationService: localised texts as the framework asks for them. The app's
-// LocalizationService answers it; a test registers a fake under this type instead:
+// ILocalizationService: localised texts as the framework asks for them.
+// BindLocalizeServices binds it to the app's LocalizationService; a test registers a
+// fake under this type instead:
 //
-//   std::string title = hv::ILocalizationService::Current().GetLocalizedValue("K-HFPJ");
+//   std::string title = hv::ServiceLocator::Get<hv::ILocalizationService>()->GetLocalizedValue("K-HFPJ");
 //   hv::ServiceLocator::Add<hv::ILocalizationService>(new hv::StandInLocalizationService());
 //
 // Main thread only.
@@ -21,9 +22,6 @@ class ILocalizationService : public virtual IServiceBase {
   // The text of `key` in the current language, ${name} parameters filled in; the key
   // itself when there is no text for it. Raises nothing.
   virtual std::string GetLocalizedValue(std::string_view key, const engine::FormatParameters& parameters = {}) = 0;
-
-  // The service registered under this interface, else the app's LocalizationService.
-  static ILocalizationService& Current();
 };
 
 }  // namespace hv

@@ -31,7 +31,7 @@ TEST_F(LanguageServiceTest, TheStoredChoiceWinsOverTheDeviceAndOnlySupportedLang
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
-    ServiceLocator::ResetForTesting();
+    ServiceLocator::Shutdown();
     engine::Preferences::Default().DeleteAll();
     SetDeviceLanguage(c.device);
     if (c.stored) Languages().SetLanguage(*c.stored);
@@ -79,7 +79,7 @@ TEST_F(LanguageServiceTest, TheLocaleIsTheStoredOrDeviceCodeWhenSupportedElseUS)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device);
-    ServiceLocator::ResetForTesting();
+    ServiceLocator::Shutdown();
     engine::Preferences::Default().DeleteAll();
     SetDeviceCountry(c.device);
     if (c.stored) Locales().SetLocale(*c.stored);

@@ -20,7 +20,6 @@ namespace hv {
 
 namespace {
 
-
 std::string_view StripQuotes(std::string_view value) {
   while (!value.empty() && value.front() == '"') value.remove_prefix(1);
   while (!value.empty() && value.back() == '"') value.remove_suffix(1);
@@ -43,11 +42,6 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-ILocalizationService& ILocalizationService::Current() {
-  if (auto* registered = ServiceLocator::Get<ILocalizationService>()) return *registered;
-  return *ServiceLocator::Get<LocalizationService>();
-}
 
 /* LOADING */
 

@@ -9,8 +9,8 @@
 //   localization->GetLocalizedValue("K-E7IE", {{"gem", 1500}});   // "1500 gems"
 //   localization->OnLanguageChanged().Subscribe([](hv::LanguageType) { Refresh(); });
 //
-// It also answers ILocalizationService::Current(), so framework code reaches it
-// through the interface. A load keeps the old table until the new one is complete
+// ILocalizationService is bound to it (BindLocalizeServices), so framework code reaches
+// it through the interface. A load keeps the old table until the new one is complete
 // and replaces it in one step; a load that gets no file at all keeps the old table,
 // publishes nothing and raises HVLocalizationException. Main thread only.
 

@@ -115,14 +115,14 @@ TEST_F(LocalizationServiceTest, LoadsTheLanguageFromTheStoreAndAnswersThroughThe
   SetDeviceLanguage("ja");
   auto published = std::make_shared<std::vector<L>>();
   Localization().OnLanguageChanged().Subscribe([published](L l) { published->push_back(l); });
-  EXPECT_EQ(ILocalizationService::Current().GetLocalizedValue("WORLD"), "WORLD") << "no table yet";
+  EXPECT_EQ(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue("WORLD"), "WORLD") << "no table yet";
 
   auto load = Localization().InitializeAsync();
   Finish(load);
   EXPECT_FALSE(load.IsFaulted());
   EXPECT_EQ(store.Targets(), (std::vector<std::string>{"/lms/ja", "/lms/ja"}));
   EXPECT_EQ(*published, std::vector<L>{L::JAPANESE});
-  auto& current = ILocalizationService::Current();
+  auto& current = *ServiceLocator::Get<ILocalizationService>();
   EXPECT_EQ(&current, static_cast<ILocalizationService*>(&Localization()));
   EXPECT_EQ(current.GetLocalizedValue("K-E7IE", {{"gem", 1500}}), "1500\u00A0ジェム");
   EXPECT_EQ(current.GetLocalizedValue("Missing ${n}", {{"n", 3}}), "Missing 3") << "a missing key is its own text";
@@ -131,7 +131,7 @@ TEST_F(LocalizationServiceTest, LoadsTheLanguageFromTheStoreAndAnswersThroughThe
   auto* fake = new StandInLocalizationService();
   fake->SetTable({{"WORLD", "fake"}});
   ServiceLocator::Add<ILocalizationService>(fake);
-  EXPECT_EQ(ILocalizationService::Current().GetLocalizedValue("WORLD"), "fake");
+  EXPECT_EQ(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue("WORLD"), "fake");
 }
 
 TEST_F(LocalizationServiceTest, TheSecondRequestMakesUpForAFailedFirstAndWinsOnSharedKeys) {

@@ -11,6 +11,10 @@
 #include "Core/Service/Download/ContentServerTestSupport.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
+#include "AV/AVServiceBindings.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "View/ViewServiceBindings.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"
@@ -43,7 +47,6 @@ class FixedLocaleImpl final : public LocaleServiceImpl {
 class LocalizeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     engine::Application::Instance().SetPersistentDataPath(dir.path());
     engine::Preferences::SetDefaultPath(dir.path() / "preferences.sqlite3");
     LanguageSettings::Supply(LanguageSettings::App());
@@ -54,8 +57,6 @@ class LocalizeFixture : public ::testing::Test {
     wasDebugBuild_ = engine::Debug::isDebugBuild();
   }
   void TearDown() override {
-    ServiceLocator::ResetForTesting();
-    engine::Broker::ResetForTesting();
     engine::Preferences::SetDefaultPath({});
     LanguageSettings::Supply(LanguageSettings::App());
     LocaleSettings::Supply(LocaleSettings::App());
@@ -80,6 +81,8 @@ class LocalizeFixture : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop;
+  // Wired as the app wires these layers.
+  hv::testing::ServiceLocatorTestScope services_{BindAVServices, BindViewServices, BindLocalizeServices};
   engine::apptest::TempDir dir;
   RecordingContentServer store;
 

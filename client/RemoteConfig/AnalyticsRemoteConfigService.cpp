@@ -50,7 +50,6 @@ std::string AnalyticsRemoteConfigService::DebugMenuName() {
 void AnalyticsRemoteConfigService::AddDebugMenu() {
   if (!engine::Debug::isDebugBuild()) return;
   auto* menu = ServiceLocator::Get<DebugMenuService>();
-  if (!menu) return;
   // The entry finds the service again at each tap: the page may outlive it.
   auto show = std::make_shared<DebugMenu::Item>(
       ABTestEntryName,

@@ -58,7 +58,8 @@ std::shared_ptr<DebugMenu::Item> Entry(std::string name, WeakRepo weak, F action
 }
 
 void Show(const std::string& text) {
-  if (auto* menu = ServiceLocator::Get<DebugMenuService>()) menu->ShowDebugMessage(text);
+  // Optional: a message does not make a menu that is not there.
+  if (auto* menu = ServiceLocator::TryGet<DebugMenuService>()) menu->ShowDebugMessage(text);
 }
 
 }  // namespace
@@ -94,7 +95,6 @@ std::string RemoteConfigDebugMenu::CreateLocalEntries(ConfigRepository& repo) {
 
 void RemoteConfigDebugMenu::AddRemoteConfigMenu(const std::shared_ptr<ConfigRepository>& repo) {
   auto* menu = ServiceLocator::Get<DebugMenuService>();
-  if (!menu) return;
   const WeakRepo weak = repo;
   std::vector<DebugMenu::ItemPtr> items;
   items.push_back(Entry("Show Configs", weak, [](ConfigRepository& r) { Show(CreateConfigs(r)); }));
@@ -106,7 +106,6 @@ void RemoteConfigDebugMenu::AddRemoteConfigMenu(const std::shared_ptr<ConfigRepo
 
 void RemoteConfigDebugMenu::AddLocalConfgMenu(const std::shared_ptr<ConfigRepository>& repo) {
   auto* menu = ServiceLocator::Get<DebugMenuService>();
-  if (!menu) return;
   const WeakRepo weak = repo;
   std::vector<DebugMenu::ItemPtr> items;
   items.push_back(Entry("Show Local Configs", weak, [](ConfigRepository& r) { Show(CreateLocalEntries(r)); }));

@@ -1,5 +1,7 @@
 #include "RemoteConfig/RemoteConfigDebugMenu.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Base/DebugMenu/DebugMenuService.h"
 #include "Base/DebugMenu/UIDebugInputFieldBox.h"
 #include "Base/DebugMenu/UIDebugMessageBox.h"
@@ -24,7 +26,6 @@ class RemoteConfigDebugMenuTest : public RemoteConfigFixture {
   }
   void TearDown() override {
     RemoteConfigFixture::TearDown();
-    engine::Broker::ResetForTesting();
   }
   DebugMenuService& Menu() { return *ServiceLocator::Get<DebugMenuService>(); }
   RemoteConfigService& Config() { return *ServiceLocator::Get<RemoteConfigService>(); }
@@ -70,6 +71,7 @@ class RemoteConfigDebugMenuTest : public RemoteConfigFixture {
   }
 
   engine::UiTestDriver ui;
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(RemoteConfigDebugMenuTest, ADevelopmentBuildAddsThreePagesWithEveryKey) {

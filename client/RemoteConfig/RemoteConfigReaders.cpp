@@ -10,9 +10,7 @@ namespace hv {
 namespace {
 template <class T>
 T& Wrapper() {
-  auto* service = ServiceLocator::Get<T>();
-  if (!service) throw engine::InvalidOperationException("The remote configuration source is not available.");
-  return *service;
+  return *ServiceLocator::Get<T>();
 }
 }  // namespace
 

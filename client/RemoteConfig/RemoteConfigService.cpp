@@ -9,8 +9,8 @@ namespace hv {
 
 void RemoteConfigService::Initialize() {
   if (isInitialized_) return;
-  if (auto* primary = ServiceLocator::Get<PrimaryRemoteConfigService>()) primary->Initialize();
-  if (auto* analytics = ServiceLocator::Get<AnalyticsRemoteConfigService>()) analytics->Initialize();
+  ServiceLocator::Get<PrimaryRemoteConfigService>()->Initialize();
+  ServiceLocator::Get<AnalyticsRemoteConfigService>()->Initialize();
   repository_->Initialize();
   debugMenu_.Initialize(repository_);
   isInitialized_ = true;

@@ -4,6 +4,7 @@
 // at the end.
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 #include "RemoteConfig/RemoteConfigSettings.h"
 
 #include "engine/App/AppTestSupport.h"
@@ -26,10 +27,8 @@ class RemoteConfigFixture : public ::testing::Test {
     engine::RemoteConfigClients::SetAnalytics(analytics);
     wasDebugBuild_ = engine::Debug::isDebugBuild();
     engine::Debug::SetDebugBuild(true);
-    ServiceLocator::ResetForTesting();
   }
   void TearDown() override {
-    ServiceLocator::ResetForTesting();
     RemoteConfigSettings::ResetGroups();
     engine::Debug::SetDebugBuild(wasDebugBuild_);
     engine::RemoteConfigClients::SetPrimary(nullptr);
@@ -40,6 +39,7 @@ class RemoteConfigFixture : public ::testing::Test {
 
   engine::apptest::TempDir data;
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   std::shared_ptr<engine::FakeRemoteConfigClient> primary = std::make_shared<engine::FakeRemoteConfigClient>();
   std::shared_ptr<engine::FakeAnalyticsRemoteConfig> analytics =
       std::make_shared<engine::FakeAnalyticsRemoteConfig>();

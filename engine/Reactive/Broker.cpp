@@ -18,7 +18,7 @@ std::shared_ptr<void> Broker::Find(std::type_index type) {
 
 std::shared_ptr<void>& Broker::Slot(std::type_index type) { return channels()[type]; }
 
-void Broker::ResetForTesting() {
+void Broker::Clear() {
   // Taken out first: ending the subscriptions may run code that publishes again.
   auto old = std::move(channels());
   channels().clear();

@@ -9,9 +9,10 @@
 //   engine::Broker::Publish(AreaChanged{"lobby"});
 //
 // Receive<T>() is lazy: the stream finds the channel of T when it is subscribed, so a
-// stream obtained before ResetForTesting() reaches the new channel. A message type is
+// stream obtained before Clear() reaches the new channel. A message type is
 // its exact type (no base classes); a message with no receivers goes nowhere.
-// ResetForTesting() drops every channel and ends every subscription.
+// Clear() drops every channel and ends every subscription: when the app stops, or when a
+// test scope starts afresh.
 // Main thread only.
 
 #include "engine/Reactive/Subject.h"
@@ -41,7 +42,7 @@ class Broker {
     });
   }
 
-  static void ResetForTesting();
+  static void Clear();
 
  private:
   static std::shared_ptr<void> Find(std::type_index type);

@@ -18,7 +18,7 @@ struct ScoreChanged {
 
 class BrokerTest : public ::testing::Test {
  protected:
-  void TearDown() override { Broker::ResetForTesting(); }
+  void TearDown() override { Broker::Clear(); }
 };
 
 }  // namespace
@@ -44,7 +44,7 @@ TEST_F(BrokerTest, ResetEndsSubscriptionsAndEarlierStreamsReachTheNewChannel) {
   auto stream = Broker::Receive<ScoreChanged>();
   int before = 0, after = 0;
   Disposable old = stream.Subscribe([&](const ScoreChanged&) { ++before; });
-  Broker::ResetForTesting();
+  Broker::Clear();
   Broker::Publish(ScoreChanged{1});
   EXPECT_EQ(before, 0);
   EXPECT_TRUE(old.IsDisposed());

@@ -1,11 +1,28 @@
 #pragma once
-// The app shell's dependency scopes of whole scenes and dialogs.
+// The app shell's dependency scopes of whole scenes and dialogs. A start-up scene's
+// builder creates its views and its presenter under the scene's root and adds the
+// scene's scope last; the scope finds them there and hands each its collaborators
+// through Construct, so no presenter or view is fetched from the ServiceLocator or
+// wired by hand. A new scene copies this shape:
 //
-//   titleRoot->AddComponent<hv::TitleLifetimeScope>();       // registers nothing
+//   auto* root = engine::SceneObject::Create("SignUpScene");
+//   root->AddComponent<hv::SignUpView>();
+//   root->AddComponent<hv::SignUpPresenter>();      // HV_INJECT(SignUpView)
+//   root->AddComponent<hv::SignUpLifetimeScope>();  // builds now: the presenter has its view
+//
 //   auto* scope = dialogObject->AddComponent<hv::DialogLifetimeScope>(); // canvas scaler if set
 //
-// A dialog scope's scaler is optional; every other scope fails its build on an unset
-// component (see engine/DI/LifetimeScope.h). Main thread only.
+// A dialog scope's scaler is optional; every other scope fails its build on a missing
+// component (see engine/DI/LifetimeScope.h). App-wide services stay in the
+// ServiceLocator. Main thread only.
+
+#include "App/Scenes/Bootstrap/BootstrapScenePresenter.h"
+#include "App/Scenes/Naming/NamingPresenter.h"
+#include "App/Scenes/Setup/SetupPresenter.h"
+#include "App/Scenes/SignUp/SignUpPresenter.h"
+#include "App/Scenes/Title/TitleScenePresenter.h"
+#include "App/Scenes/Title/TitleSceneView.h"
+#include "Core/Views/LoadAnimationView.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Ref.h"
@@ -13,10 +30,46 @@
 
 namespace hv {
 
-// The title scene's components take what they need from services.
+class BootstrapLifetimeScope : public engine::LifetimeScope {
+ protected:
+  void Configure(engine::ScopeBuilder& builder) override {
+    builder.AddComponentFound<ApplicationEnvironmentView>();
+    builder.AddComponentFound<BootstrapScenePresenter>();
+  }
+};
+
+class SetupLifetimeScope : public engine::LifetimeScope {
+ protected:
+  void Configure(engine::ScopeBuilder& builder) override {
+    builder.AddComponentFound<LoadAnimationView>();
+    builder.AddComponentFound<SetupPresenter>();
+  }
+};
+
 class TitleLifetimeScope : public engine::LifetimeScope {
  protected:
-  void Configure(engine::ScopeBuilder& builder) override { engine::LifetimeScope::Configure(builder); }
+  void Configure(engine::ScopeBuilder& builder) override {
+    builder.AddComponentFound<LoadAnimationView>();
+    builder.AddComponentFound<TitleSceneView>();
+    builder.AddComponentFound<TitleScenePresenter>();
+  }
+};
+
+class SignUpLifetimeScope : public engine::LifetimeScope {
+ protected:
+  void Configure(engine::ScopeBuilder& builder) override {
+    builder.AddComponentFound<SignUpView>();
+    builder.AddComponentFound<SignUpPresenter>();
+  }
+};
+
+// The naming scene ("FirstPlay").
+class FirstPlayLifetimeScope : public engine::LifetimeScope {
+ protected:
+  void Configure(engine::ScopeBuilder& builder) override {
+    builder.AddComponentFound<NamingView>();
+    builder.AddComponentFound<NamingPresenter>();
+  }
 };
 
 class DialogLifetimeScope : public engine::LifetimeScope {

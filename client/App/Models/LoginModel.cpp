@@ -12,26 +12,21 @@
 namespace hv {
 
 namespace {
-bool& Success() {
-  static bool success = false;
-  return success;
-}
-
 void TakeServerDomains() {
   auto info = AreaInformationService::LatestSystemInfo();
   ServiceLocator::Get<DomainService>()->SetupDomains(info && info->has_domains() ? &info->domains() : nullptr);
 }
 }  // namespace
 
-bool LoginModel::IsSuccess() { return Success(); }
-
-void LoginModel::ResetForTesting() { Success() = false; }
-
-engine::Task<void> LoginModel::Login() {
-  auto fetching = GetUserInfo();
+namespace {
+engine::Task<void> LoginInto(std::shared_ptr<bool> success) {
+  auto fetching = LoginModel::GetUserInfo();
   bool ok = co_await fetching;
-  Success() = ok;
+  *success = ok;
 }
+}  // namespace
+
+engine::Task<void> LoginModel::Login() { return LoginInto(success_); }
 
 std::string LoginModel::GetAtoken() {
   return ServiceLocator::Get<SettingsService>()->Get<std::string>(Login::Atoken, std::string(), std::nullopt);

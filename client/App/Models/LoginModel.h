@@ -1,29 +1,32 @@
 #pragma once
 // LoginModel: the sign-in and sign-up steps that the setup, title, sign-up and naming
-// scenes share. Sign-in uses the access token kept in the settings store.
+// scenes share. Sign-in uses the access token kept in the settings store. A service:
+// the result of the last sign-in lasts as long as the locator's instance.
 //
-//   co_await hv::LoginModel::Login();          // the stored-token sign-in
-//   if (hv::LoginModel::IsSuccess()) ...
-//   co_await hv::LoginModel::SignUp(2000, 0);  // the naming scene's final step
+//   auto* login = hv::ServiceLocator::Get<hv::LoginModel>();
+//   auto signingIn = login->Login();          // the stored-token sign-in
+//   co_await signingIn;
+//   if (login->IsSuccess()) ...
 //
 // The token is a credential: it is never logged. Main thread only.
+
+#include "Base/ServiceLocator.h"
 
 #include "engine/Async/Task.h"
 
 #include "qk-user.pb.h"
 
+#include <memory>
 #include <string>
 
 namespace hv {
 
-class LoginModel {
+class LoginModel : public Service<LoginModel> {
  public:
-  LoginModel() = delete;
-
-  // The result of the last completed Login (false at process start).
-  static bool IsSuccess();
+  // The result of the last completed Login (false at first).
+  bool IsSuccess() const { return *success_; }
   // IsSuccess = GetUserInfo(); a failure reaches the caller and keeps IsSuccess.
-  static engine::Task<void> Login();
+  engine::Task<void> Login();
   // Puts the stored token into "atoken", fetches the user and takes the server's domains.
   static engine::Task<bool> GetUserInfo();
   static std::string GetAtoken();
@@ -35,7 +38,9 @@ class LoginModel {
   // The user id and, once, the device uid.
   static void SetUserData(const proto::UserDetail* userDetail);
 
-  static void ResetForTesting();
+ private:
+  // Shared with a running Login, which may outlast this instance.
+  std::shared_ptr<bool> success_ = std::make_shared<bool>(false);
 };
 
 }  // namespace hv

@@ -1,6 +1,8 @@
 #include "App/Models/SetupModel.h"
 
-#include "App/Startup/ShellNeighbours.h"
+#include "Core/Repositories/IAvatarRepository.h"
+#include "Core/Repositories/IFieldItemRepository.h"
+#include "Core/Service/VoiceChat/IVoiceChat.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Avatar/Constants.h"
 #include "Core/Data/DomainService.h"
@@ -20,13 +22,13 @@ std::string GetAvatarCatalogUrl(const std::string& prefix, const std::string& en
 
 void SetupModel::Init() {
   UserRepository::Init();
-  IAvatarRepository::Current().Init();
-  IFieldItemRepository::Current().Init();
-  IVoiceChat::Current().InitModel();
+  ServiceLocator::Get<IAvatarRepository>()->Init();
+  ServiceLocator::Get<IFieldItemRepository>()->Init();
+  ServiceLocator::Get<IVoiceChat>()->InitModel();
 }
 
 std::string SetupModel::AvatarCatalogUrl() {
-  const std::string& prefix = Avatar::Constants::RemoteUrlPrefix();
+  const std::string& prefix = ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix();
   if (prefix.empty()) return std::string();
   auto environment = ServiceLocator::Get<DomainService>()->Domain().Environment();
   return GetAvatarCatalogUrl(prefix, AppEnvironmentExtension::ToEnvString(environment), "Android");

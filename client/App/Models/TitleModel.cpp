@@ -1,7 +1,7 @@
 #include "App/Models/TitleModel.h"
 
 #include "App/Scenes/SequentialSceneService.h"
-#include "App/Startup/ShellNeighbours.h"
+#include "Core/Repositories/IAvatarRepository.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Data/SaveData/UserDataKey.h"
 #include "Core/Data/Scenes/FadeTransitionSceneData.h"
@@ -19,12 +19,12 @@
 namespace hv {
 
 engine::Task<void> TitleModel::UnlockAllDefaultAvatars(engine::CancellationToken ct) {
-  auto& avatars = IAvatarRepository::Current();
+  auto& avatars = *ServiceLocator::Get<IAvatarRepository>();
   std::vector<engine::Task<void>> loads;
   for (const char* id : {"skin", "item"}) loads.push_back(avatars.SubscribeMasterDataByCollectionInfo(id, ct));
   auto both = engine::WhenAll(std::move(loads));
   co_await both;
-  if (!ct.IsCancellationRequested()) IAvatarRepository::Current().ForceUpdateAvatarInformation();
+  if (!ct.IsCancellationRequested()) ServiceLocator::Get<IAvatarRepository>()->ForceUpdateAvatarInformation();
 }
 
 engine::Task<void> TitleModel::LoadAreaAsync(std::string areaName) {

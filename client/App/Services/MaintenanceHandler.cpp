@@ -1,6 +1,6 @@
 #include "App/Services/MaintenanceHandler.h"
 
-#include "App/Startup/ShellNeighbours.h"
+#include "Core/Service/WebView/IWebViewManager.h"
 
 namespace hv {
 
@@ -8,7 +8,8 @@ engine::Task<bool> MaintenanceHandler::ShowMaintenanceDialogIfNeededAsync(proto:
                                                                           engine::CancellationToken ct, int width,
                                                                           int height) {
   if (!systemInfo.ismaintenance()) co_return false;
-  IWebViewManager::Current().OpenFullScreenWebView(systemInfo.domains().web() + "/qk2/information", ct, width, height);
+  ServiceLocator::Get<IWebViewManager>()->OpenFullScreenWebView(systemInfo.domains().web() + "/qk2/information", ct,
+                                                                width, height);
   co_return true;
 }
 

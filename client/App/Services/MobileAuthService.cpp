@@ -1,6 +1,6 @@
 #include "App/Services/MobileAuthService.h"
 
-#include "App/Startup/ShellNeighbours.h"
+#include "Core/Service/DeepLink/ILoginConfirmDialog.h"
 #include "Core/Service/DeepLink/DeepLinkService.h"
 
 namespace hv {
@@ -13,7 +13,8 @@ void MobileAuthService::Initialize() {
 }
 
 bool MobileAuthService::IsLatestCommandMobileAuth() const {
-  auto* links = ServiceLocator::Get<DeepLinkService>();
+  // Optional: without the deep-link service no link has come.
+  auto* links = ServiceLocator::TryGet<DeepLinkService>();
   if (!links || !links->IsDeepLinkActivated()) return false;
   try {
     return links->GetCommand() == DeepLinkCommand::MobileAuthCommand;
@@ -24,7 +25,7 @@ bool MobileAuthService::IsLatestCommandMobileAuth() const {
 
 engine::Task<void> MobileAuthService::OpenLoginConfirmDialogIfNeededAsync() {
   if (!IsLatestCommandMobileAuth()) co_return;
-  auto showing = ILoginConfirmDialog::Current().ShowAsync();
+  auto showing = ServiceLocator::Get<ILoginConfirmDialog>()->ShowAsync();
   co_await showing;
 }
 

@@ -23,10 +23,14 @@ class MobileAuthService final : public Service<MobileAuthService> {
   engine::Task<void> OpenLoginConfirmDialogIfNeededAsync();
   // Starts the confirmation without waiting (what every activation does).
   void OnActivatedDeepLinkObservable();
+  // Whether the title's first join already considered the confirmation this run.
+  bool AlreadyCheckedMobileLogin() const { return alreadyCheckedMobileLogin_; }
+  void SetAlreadyCheckedMobileLogin() { alreadyCheckedMobileLogin_ = true; }
 
  private:
   engine::Disposable subscription_;
   bool initialized_ = false;
+  bool alreadyCheckedMobileLogin_ = false;
 };
 
 }  // namespace hv

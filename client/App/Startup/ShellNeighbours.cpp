@@ -1,22 +1,25 @@
 #include "App/Startup/ShellNeighbours.h"
 
+#include "Core/Repositories/IAvatarRepository.h"
+#include "Core/Repositories/IFieldItemRepository.h"
+#include "Core/Repositories/IUnitRepository.h"
+#include "Core/Service/DeepLink/ILoginConfirmDialog.h"
+#include "Core/Service/Notification/IAppNotificationService.h"
+#include "Core/Service/Online/IOnlineServices.h"
+#include "Core/Service/ScreenProjector/IScreenProjectorManager.h"
+#include "Core/Service/ServerClock/IServerClock.h"
+#include "Core/Service/VoiceChat/IVoiceChat.h"
+#include "Core/Service/WebView/IWebViewManager.h"
+
 #include "engine/Core/Debug.h"
 
 namespace hv {
 
 namespace {
 
-template <class I, class StandIn>
-I& CurrentOr() {
-  if (auto* service = ServiceLocator::Get<I>()) return *service;
-  auto* standIn = new StandIn();
-  ServiceLocator::Add<I>(standIn);
-  return *standIn;
-}
-
 void Note(std::string entry) {
   engine::Debug::Log("[stand-in] {}", entry);
-  ShellStandInLog::Add(std::move(entry));
+  ServiceLocator::Get<ShellStandInLog>()->Add(std::move(entry));
 }
 
 struct OnlineServicesStandIn final : IOnlineServices {
@@ -65,11 +68,11 @@ struct WebViewStandIn final : IWebViewManager {
   }
   void OpenFullScreenWebView(std::string url, engine::CancellationToken, int width, int height) override {
     Note("WebView.OpenFullScreen " + url + " " + std::to_string(width) + "x" + std::to_string(height));
-    ShellStandInLog::OpenedWebViews().push_back(std::move(url));
+    ServiceLocator::Get<ShellStandInLog>()->AddOpenedWebView(std::move(url));
   }
   void OpenConstantSizeWebView(std::string url, engine::CancellationToken) override {
     Note("WebView.OpenConstantSize " + url);
-    ShellStandInLog::OpenedWebViews().push_back(std::move(url));
+    ServiceLocator::Get<ShellStandInLog>()->AddOpenedWebView(std::move(url));
   }
 };
 
@@ -90,31 +93,19 @@ struct LoginConfirmStandIn final : ILoginConfirmDialog {
 
 }  // namespace
 
-ILoginConfirmDialog& ILoginConfirmDialog::Current() { return CurrentOr<ILoginConfirmDialog, LoginConfirmStandIn>(); }
-IOnlineServices& IOnlineServices::Current() { return CurrentOr<IOnlineServices, OnlineServicesStandIn>(); }
-IAvatarRepository& IAvatarRepository::Current() { return CurrentOr<IAvatarRepository, AvatarRepositoryStandIn>(); }
-IFieldItemRepository& IFieldItemRepository::Current() {
-  return CurrentOr<IFieldItemRepository, FieldItemRepositoryStandIn>();
+void BindShellStandIns() {
+  ServiceLocator::Bind<IOnlineServices, OnlineServicesStandIn>();
+  ServiceLocator::Bind<IAvatarRepository, AvatarRepositoryStandIn>();
+  ServiceLocator::Bind<IFieldItemRepository, FieldItemRepositoryStandIn>();
+  ServiceLocator::Bind<IVoiceChat, VoiceChatStandIn>();
+  ServiceLocator::Bind<IUnitRepository, UnitRepositoryStandIn>();
+  ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorStandIn>();
+  ServiceLocator::Bind<IWebViewManager, WebViewStandIn>();
+  ServiceLocator::Bind<IAppNotificationService, AppNotificationStandIn>();
+  ServiceLocator::Bind<IServerClock, ServerClockStandIn>();
+  ServiceLocator::Bind<ILoginConfirmDialog, LoginConfirmStandIn>();
 }
-IVoiceChat& IVoiceChat::Current() { return CurrentOr<IVoiceChat, VoiceChatStandIn>(); }
-IUnitRepository& IUnitRepository::Current() { return CurrentOr<IUnitRepository, UnitRepositoryStandIn>(); }
-IScreenProjectorManager& IScreenProjectorManager::Current() {
-  return CurrentOr<IScreenProjectorManager, ScreenProjectorStandIn>();
-}
-IWebViewManager& IWebViewManager::Current() { return CurrentOr<IWebViewManager, WebViewStandIn>(); }
-IAppNotificationService& IAppNotificationService::Current() {
-  return CurrentOr<IAppNotificationService, AppNotificationStandIn>();
-}
-IServerClock& IServerClock::Current() { return CurrentOr<IServerClock, ServerClockStandIn>(); }
 
-std::vector<std::string>& ShellStandInLog::Entries() {
-  static std::vector<std::string> entries;
-  return entries;
-}
-void ShellStandInLog::Add(std::string entry) { Entries().push_back(std::move(entry)); }
-std::vector<std::string>& ShellStandInLog::OpenedWebViews() {
-  static std::vector<std::string> urls;
-  return urls;
-}
+void ShellStandInLog::Add(std::string entry) { entries_.push_back(std::move(entry)); }
 
 }  // namespace hv

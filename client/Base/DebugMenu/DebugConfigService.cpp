@@ -16,8 +16,7 @@ void DebugConfigService::SetEnabled(const DebugConfigData& config, bool enabled)
 
 bool DebugMenu::ToggleItem::IsOn() const {
   if (!DebugConfigData) return isOn;
-  auto* service = ServiceLocator::Get<DebugConfigService>();
-  return service ? service->IsEnabled(*DebugConfigData) : isOn;
+  return ServiceLocator::Get<DebugConfigService>()->IsEnabled(*DebugConfigData);
 }
 
 void DebugMenu::ToggleItem::SetIsOn(bool value) {
@@ -25,7 +24,7 @@ void DebugMenu::ToggleItem::SetIsOn(bool value) {
     isOn = value;
     return;
   }
-  if (auto* service = ServiceLocator::Get<DebugConfigService>()) service->SetEnabled(*DebugConfigData, value);
+  ServiceLocator::Get<DebugConfigService>()->SetEnabled(*DebugConfigData, value);
 }
 
 }  // namespace hv

@@ -157,7 +157,6 @@ void DebugMenuService::Initialize() {
       auto* service = self.Get();
       if (!service) return true;
       auto* configs = ServiceLocator::Get<DebugConfigService>();
-      if (!configs) return true;
       if (configs->IsEnabled(DebugConfigData(" show_fps ", DefaultValueShowFps, false))) service->ShowDebugFPS();
       if (configs->IsEnabled(DebugConfigData(" show_console ", DefaultValueShowConsole, false))) {
         service->ShowDebugConsole();

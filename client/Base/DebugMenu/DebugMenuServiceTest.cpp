@@ -1,5 +1,7 @@
 #include "Base/DebugMenu/DebugMenuService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Base/DebugMenu/DebugConfigService.h"
 #include "Base/DebugMenu/UIDebugFPS.h"
 
@@ -27,14 +29,9 @@ class DebugMenuTest : public ::testing::Test {
   void SetUp() override {
     engine::Preferences::SetDefaultPath(data.path() / "preferences.sqlite3");
     engine::Debug::SetDebugBuild(true);
-    ServiceLocator::ResetForTesting();
     engine::Screen::SetSize(1080, 1920);
-    hv::DebugFrameTimings::ResetForTesting();
   }
   void TearDown() override {
-    ServiceLocator::ResetForTesting();
-    engine::Broker::ResetForTesting();
-    hv::DebugFrameTimings::ResetForTesting();
     engine::Debug::SetDebugBuild(true);
     engine::Preferences::SetDefaultPath({});
   }
@@ -67,6 +64,7 @@ class DebugMenuTest : public ::testing::Test {
 
   engine::apptest::TempDir data;
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::UiTestDriver ui;
 };
 
@@ -225,7 +223,7 @@ TEST_F(DebugMenuTest, ShowFpsSwitchShowsTheMeterStoresItAndBringsItBackAfterARes
   EXPECT_EQ(s->DebugMenuCanvas()->object().GetComponentsInChildren<hv::UIDebugFPS>().size(), 1u);
 
   engine::DestroyNow(&s->object());  // a restart
-  ServiceLocator::ResetForTesting();
+  ServiceLocator::Shutdown();
   auto* again = Service();
   EXPECT_EQ(again->DebugMenuCanvas(), nullptr);
   engine::testing::RunFrames(1);
@@ -335,14 +333,14 @@ TEST_F(DebugMenuTest, TheMeterShowsTheMeanRateInItsBandAndTimingLines) {
   engine::Time::SetTargetFrameRate(30);
   engine::testing::RunFrames(16, 1.0 / 32);
   EXPECT_EQ(label->text(), "FPS: 32\nCPU FPS: -\nGPU FPS: -");
-  hv::DebugFrameTimings::SetSource([](std::vector<hv::DebugFrameTiming>& buffer, int) {
+  ServiceLocator::Get<hv::DebugFrameTimings>()->SetSource([](std::vector<hv::DebugFrameTiming>& buffer, int) {
     buffer[0] = {10.0, 0.0};
     buffer[1] = {30.0, 0.0};
     return 2;
   });
   engine::testing::RunFrames(16, 1.0 / 32);
   EXPECT_EQ(label->text(), "FPS: 32\nCPU FPS: 50\nGPU FPS: -");
-  EXPECT_GT(hv::DebugFrameTimings::CaptureCount(), 0);
+  EXPECT_GT(ServiceLocator::Get<hv::DebugFrameTimings>()->CaptureCount(), 0);
 }
 
 }  // namespace

@@ -11,28 +11,10 @@
 
 namespace hv {
 
-namespace {
-DebugFrameTimings::Source& TimingSource() {
-  static DebugFrameTimings::Source source;
-  return source;
-}
-int& Captures() {
-  static int count = 0;
-  return count;
-}
-}  // namespace
-
-void DebugFrameTimings::SetSource(Source source) { TimingSource() = std::move(source); }
-void DebugFrameTimings::CaptureFrameTimings() { ++Captures(); }
-int DebugFrameTimings::CaptureCount() { return Captures(); }
-int DebugFrameTimings::GetLatestTimings(int count, std::vector<DebugFrameTiming>& buffer) {
+int DebugFrameTimings::GetLatestTimings(int count, std::vector<DebugFrameTiming>& buffer) const {
   count = std::min<int>(count, static_cast<int>(buffer.size()));
-  if (!TimingSource() || count <= 0) return 0;
-  return std::clamp(TimingSource()(buffer, count), 0, count);
-}
-void DebugFrameTimings::ResetForTesting() {
-  TimingSource() = nullptr;
-  Captures() = 0;
+  if (!source_ || count <= 0) return 0;
+  return std::clamp(source_(buffer, count), 0, count);
 }
 
 const std::vector<UIDebugFPS::FPSTextColor>& UIDebugFPS::FPSTextColors() {
@@ -46,7 +28,7 @@ const std::vector<UIDebugFPS::FPSTextColor>& UIDebugFPS::FPSTextColors() {
 
 void UIDebugFPS::OnUpdate() {
   const bool timing = engine::Time::targetFrameRate() > 0;
-  if (timing) DebugFrameTimings::CaptureFrameTimings();
+  if (timing) ServiceLocator::Get<DebugFrameTimings>()->CaptureFrameTimings();
   // Unscaled: the scale enters the rate itself, and a paused game still has frames.
   const float dt = static_cast<float>(engine::Time::unscaledDeltaTime());
   leftTime -= dt;
@@ -68,7 +50,7 @@ void UIDebugFPS::OnUpdate() {
       frameTimings.assign(static_cast<size_t>(frames), DebugFrameTiming{});
       hasFrameTimings_ = true;
     }
-    const int n = DebugFrameTimings::GetLatestTimings(frames, frameTimings);
+    const int n = ServiceLocator::Get<DebugFrameTimings>()->GetLatestTimings(frames, frameTimings);
     std::string cpu = "-";
     std::string gpu = "-";
     if (n > 0) {

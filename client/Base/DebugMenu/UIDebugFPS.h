@@ -5,6 +5,7 @@
 // rates from the frame-timing records of DebugFrameTimings. Main thread only.
 
 #include "Base/DebugMenu/UIDebugBuilder.h"
+#include "Base/ServiceLocator.h"
 
 #include <functional>
 #include <limits>
@@ -14,21 +15,24 @@
 namespace hv {
 
 // The engine's frame-timing records as the meter reads them. The desktop engine
-// records none; a platform layer or a test installs a source.
+// records none; a platform layer or a test installs a source on the service.
 struct DebugFrameTiming {
   double cpuFrameTime = 0;  // milliseconds
   double gpuFrameTime = 0;  // milliseconds
 };
 
-class DebugFrameTimings {
+class DebugFrameTimings : public Service<DebugFrameTimings> {
  public:
   // Fills up to buffer.size() latest records from the front; returns how many.
   using Source = std::function<int(std::vector<DebugFrameTiming>& buffer, int count)>;
-  static void SetSource(Source source);
-  static void CaptureFrameTimings();
-  static int GetLatestTimings(int count, std::vector<DebugFrameTiming>& buffer);
-  static int CaptureCount();
-  static void ResetForTesting();
+  void SetSource(Source source) { source_ = std::move(source); }
+  void CaptureFrameTimings() { ++captures_; }
+  int GetLatestTimings(int count, std::vector<DebugFrameTiming>& buffer) const;
+  int CaptureCount() const { return captures_; }
+
+ private:
+  Source source_;
+  int captures_ = 0;
 };
 
 class UIDebugFPS : public UIDebugElement {

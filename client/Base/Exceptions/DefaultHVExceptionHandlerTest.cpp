@@ -1,5 +1,7 @@
 #include "Base/Exceptions/DefaultHVExceptionHandler.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Base/Exceptions/GFException.h"
 #include "Base/Exceptions/HVExceptionMessage.h"
 #include "Base/HVCoreException.h"
@@ -47,7 +49,6 @@ class DefaultHVExceptionHandlerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Application::Instance().SetIdentifier(kAppId);
-    engine::Broker::ResetForTesting();
     HVException::SetIsHandlerAutoDisposed(true);
     handler_ = std::make_shared<RecordingHandler>();
     HVException::SetHandler(handler_);
@@ -66,6 +67,7 @@ class DefaultHVExceptionHandlerTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
   std::shared_ptr<RecordingHandler> handler_;
   engine::CompositeDisposable subscriptions_;
   std::vector<std::string> messages_;

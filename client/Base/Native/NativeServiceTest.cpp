@@ -1,5 +1,7 @@
 #include "Base/Native/NativeService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Base/Native/NativeServiceImplFake.h"
 
 #include "engine/Core/Debug.h"
@@ -18,9 +20,8 @@ using hv::ServiceLocator;
 
 class NativeServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override { ServiceLocator::ResetForTesting(); }
-  void TearDown() override { ServiceLocator::ResetForTesting(); }
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(NativeServiceTest, HashTagsFollowTheTextAndEmptyTagsAreSkipped) {

@@ -24,7 +24,6 @@ std::optional<double> PlayStoreService::ParseVersionNumber(std::string_view text
 
 bool PlayStoreService::IsSupportedStoreReview() {
   auto* device = ServiceLocator::Get<DeviceService>();
-  if (device == nullptr) return false;
   const auto version = ParseVersionNumber(device->GetOSVersion());
   return version && *version >= NativeRviewSupportedMinIosVersion;
 }

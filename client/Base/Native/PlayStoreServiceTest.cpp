@@ -1,5 +1,7 @@
 #include "Base/Native/PlayStoreService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Base/DeviceService.h"
 #include "Base/DeviceServiceImplFake.h"
 #include "Base/Native/PlayStoreServiceImplFake.h"
@@ -20,14 +22,13 @@ using hv::ServiceLocator;
 class PlayStoreServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     auto device = std::make_unique<hv::DeviceServiceImplFake>();
     this->device = device.get();
     ServiceLocator::Add<hv::DeviceService>(new hv::DeviceService(std::move(device)));
   }
-  void TearDown() override { ServiceLocator::ResetForTesting(); }
 
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   hv::DeviceServiceImplFake* device = nullptr;
   std::shared_ptr<PlayStoreServiceImplFake> store = std::make_shared<PlayStoreServiceImplFake>();
   PlayStoreService review{store};

@@ -34,7 +34,7 @@ void LocalNotificationService::RegisterSettings() { impl_->RegisterSettings(); }
 
 void LocalNotificationService::RegisterLocalNotification() {
   auto* notifications = ServiceLocator::Get<NotificationService>();
-  if (notifications == nullptr || !notifications->IsNotificationEnabledForApp() ||
+  if (!notifications->IsNotificationEnabledForApp() ||
       !notifications->IsNotificationEnabledForDevice()) {
     return;
   }

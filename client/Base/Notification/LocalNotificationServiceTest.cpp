@@ -1,5 +1,7 @@
 #include "Base/Notification/LocalNotificationService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Base/Notification/LocalNotificationServiceImplFake.h"
 #include "Base/Notification/LocalNotificationSettings.h"
 #include "Base/Notification/NotificationService.h"
@@ -39,7 +41,6 @@ struct DeviceSwitch : hv::NotificationServiceImpl {
 class LocalNotificationServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     // The app switch in memory, so these tests never open a preference store.
     ServiceLocator::Add<hv::NotificationService>(new hv::NotificationService(
         std::make_unique<hv::NotificationServiceImplDesktop>(), std::make_unique<hv::MemoryNotificationSwitchStore>()));
@@ -49,11 +50,11 @@ class LocalNotificationServiceTest : public ::testing::Test {
   }
   void TearDown() override {
     hv::LocalNotificationSettings::List.clear();
-    ServiceLocator::ResetForTesting();
   }
   void Pause(bool paused) { engine::Application::Instance().SetPaused(paused); }
 
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   std::shared_ptr<LocalNotificationServiceImplFake> fake = std::make_shared<LocalNotificationServiceImplFake>();
   LocalNotificationService* service = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "Base/Notification/NotificationService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Base/Settings/SettingsService.h"
 
 #include "engine/App/AppTestSupport.h"
@@ -19,12 +21,11 @@ class NotificationSwitchStoreTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(); }
   void TearDown() override {
-    ServiceLocator::ResetForTesting();
     engine::Preferences::SetDefaultPath({});
   }
   // A new process as the store sees it: new services and loop, the same data directory.
   void Start() {
-    ServiceLocator::ResetForTesting();
+    ServiceLocator::Shutdown();
     loop.reset();
     loop = std::make_unique<engine::testing::TestLoop>();
     engine::Application::Instance().SetPersistentDataPath(dir.path());
@@ -34,6 +35,7 @@ class NotificationSwitchStoreTest : public ::testing::Test {
 
   engine::apptest::TempDir dir;
   std::unique_ptr<engine::testing::TestLoop> loop;
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(NotificationSwitchStoreTest, TheAppSwitchIsKeptInTheSettingsStoreAndSurvivesARestart) {

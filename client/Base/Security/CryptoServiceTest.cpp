@@ -1,5 +1,7 @@
 #include "Base/Security/CryptoService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Base/DeviceServiceImplFake.h"
 #include "Base/Security/HybridPayloadTestSupport.h"
 #include "Base/Security/SecuritySettings.h"
@@ -37,11 +39,9 @@ Bytes Sequence(std::size_t n) {
 class CryptoServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     engine::Application::Instance().SetPersistentDataPath(dir.path());
   }
   void TearDown() override {
-    ServiceLocator::ResetForTesting();
     SecuritySettings::DeviceCipherKeyMask = savedMask;
     SecuritySettings::HybridCipherIV = savedIv;
     SecuritySettings::RSAPublicKeys = savedKeys;
@@ -50,6 +50,7 @@ class CryptoServiceTest : public ::testing::Test {
   CryptoService& Crypto() { return *ServiceLocator::Get<CryptoService>(); }
 
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::apptest::TempDir dir;
   const std::optional<Bytes> savedMask = SecuritySettings::DeviceCipherKeyMask;
   const std::optional<Bytes> savedIv = SecuritySettings::HybridCipherIV;

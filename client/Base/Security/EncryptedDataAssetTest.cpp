@@ -3,6 +3,7 @@
 #include "Base/Security/HybridPayloadTestSupport.h"
 #include "Base/Security/SecuritySettings.h"
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"
@@ -64,7 +65,6 @@ class EncryptedDataAssetTest : public ::testing::Test {
   static void SetUpTestSuite() { maker = std::make_unique<testing::HybridPayloadMaker>(); }
   static void TearDownTestSuite() { maker.reset(); }
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     engine::Application::Instance().SetPersistentDataPath(dir.path());
     SecuritySettings::RSAPublicKeys = std::map<std::string, std::string>{{"key_0", maker->PublicPem()}};
     SecuritySettings::HybridCipherIV = iv;
@@ -72,7 +72,6 @@ class EncryptedDataAssetTest : public ::testing::Test {
     EncryptedDataTypes::Allow<Tile>("Halvern.Test.Tile,Tests");
   }
   void TearDown() override {
-    ServiceLocator::ResetForTesting();
     SecuritySettings::RSAPublicKeys = savedKeys;
     SecuritySettings::HybridCipherIV = savedIv;
     EncryptedDataTypes::Remove(kBoardName);
@@ -95,6 +94,7 @@ class EncryptedDataAssetTest : public ::testing::Test {
 
   static inline std::unique_ptr<testing::HybridPayloadMaker> maker;
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::apptest::TempDir dir;
   const Bytes aesKey = Bytes(16, 0x3c);
   const Bytes iv = Bytes(16, 0x5a);

@@ -1,5 +1,7 @@
 #include "Base/Settings/SettingsService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Base/Security/CryptoService.h"
 
 #include "engine/App/AppTestSupport.h"
@@ -51,13 +53,12 @@ class SettingsServiceTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(); }
   void TearDown() override {
-    ServiceLocator::ResetForTesting();
     engine::Preferences::SetDefaultPath({});
   }
   // A fresh process as far as the store is concerned: new services, the store
   // closed and opened again, a new frame loop reading the same data directory.
   void Start() {
-    ServiceLocator::ResetForTesting();
+    ServiceLocator::Shutdown();
     loop.reset();
     loop = std::make_unique<engine::testing::TestLoop>();
     engine::Application::Instance().SetPersistentDataPath(dir.path());
@@ -75,6 +76,7 @@ class SettingsServiceTest : public ::testing::Test {
   std::unique_ptr<engine::testing::TestLoop> loop;
   std::vector<Event> events;
   engine::Disposable subscription;
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(SettingsServiceTest, ValuesPersistEncryptedAcrossARestart) {

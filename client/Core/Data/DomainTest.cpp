@@ -3,6 +3,8 @@
 
 #include "Core/Data/Avatar/Constants.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "engine/Core/Exception.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,7 @@ TEST(DomainService, InitializeReplacesTheDomainAndReadingBeforeItFails) {
 }
 
 TEST(DomainService, ServerGivenDomainsFillTheStoragesAndAnAbsentMessageOnlyWithdrawsThem) {
+  hv::testing::ServiceLocatorTestScope services;
   hv::DomainService service;
   proto::Domains domains;
   EXPECT_THROW(service.SetupDomains(&domains), engine::InvalidOperationException);
@@ -73,21 +76,19 @@ TEST(DomainService, ServerGivenDomainsFillTheStoragesAndAnAbsentMessageOnlyWithd
   EXPECT_EQ(service.Domain().UserResourceStorage(), "https://user.example.test");
   EXPECT_EQ(service.Domain().GetOnlinePlayerProfileImageUrl(1), "https://img.example.test/p/1/512_c.png");
   EXPECT_EQ(service.Domain().ApiServer(), Domain::ProductionApiServer);  // never from the server
-  EXPECT_EQ(hv::Avatar::Constants::RemoteUrlPrefix(), "https://res.example.test/");
-  EXPECT_EQ(hv::Avatar::Constants::RemoteUserDataUrlPrefix(), "https://user.example.test/");
+  EXPECT_EQ(hv::ServiceLocator::Get<hv::Avatar::Constants>()->RemoteUrlPrefix(), "https://res.example.test/");
+  EXPECT_EQ(hv::ServiceLocator::Get<hv::Avatar::Constants>()->RemoteUserDataUrlPrefix(), "https://user.example.test/");
 
   service.SetupDomains(nullptr);
   EXPECT_FALSE(service.IsDomainAvailable());
   EXPECT_EQ(service.Domain().ResourceStorage(), "https://res.example.test");
-  EXPECT_EQ(hv::Avatar::Constants::RemoteUrlPrefix(), "https://res.example.test/");
+  EXPECT_EQ(hv::ServiceLocator::Get<hv::Avatar::Constants>()->RemoteUrlPrefix(), "https://res.example.test/");
 
   service.SetupDomains(&proto::Domains::default_instance());  // empty texts replace too
   EXPECT_TRUE(service.IsDomainAvailable());
   EXPECT_EQ(service.Domain().ResourceStorage(), "");
-  EXPECT_EQ(hv::Avatar::Constants::RemoteUrlPrefix(), "/");
-  EXPECT_EQ(hv::Avatar::Constants::RemoteUserDataUrlPrefix(), "/");
-
-  hv::Avatar::Constants::ResetForTesting();
+  EXPECT_EQ(hv::ServiceLocator::Get<hv::Avatar::Constants>()->RemoteUrlPrefix(), "/");
+  EXPECT_EQ(hv::ServiceLocator::Get<hv::Avatar::Constants>()->RemoteUserDataUrlPrefix(), "/");
 }
 
 }  // namespace

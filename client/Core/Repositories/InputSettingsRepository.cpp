@@ -4,22 +4,6 @@
 
 namespace hv {
 
-namespace {
-
-std::unique_ptr<InputSettingsRepository>& Instance() {
-  static std::unique_ptr<InputSettingsRepository> instance;
-  return instance;
-}
-
-}  // namespace
-
-InputSettingsRepository& InputSettingsRepository::GetInstance() {
-  if (!Instance()) Instance().reset(new InputSettingsRepository());
-  return *Instance();
-}
-
-void InputSettingsRepository::ResetForTesting() { Instance().reset(); }
-
 void InputSettingsRepository::Constructor(std::shared_ptr<const InputSettingsMasterData> inputSettingsMasterData) {
   vazInputSettings_ = std::make_unique<VAZInputSettings>(std::move(inputSettingsMasterData));
 }

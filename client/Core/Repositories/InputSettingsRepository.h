@@ -4,15 +4,17 @@
 // permission, removing the last opens it again, and the count never goes below 0.
 // Also holds the character controller's input settings of the current world scene.
 //
-//   auto& input = hv::InputSettingsRepository::GetInstance();
-//   input.AddMovableFilterCount();     // screenshot mode starts
+//   auto* input = hv::ServiceLocator::Get<hv::InputSettingsRepository>();
+//   input->AddMovableFilterCount();     // screenshot mode starts
 //   ...
-//   input.SubMovableFilterCount();     // and ends
-//   if (input.IsMovable()) Move();
+//   input->SubMovableFilterCount();     // and ends
+//   if (input->IsMovable()) Move();
 //
 // Blocks survive scene changes until removed. Main thread only.
 
 #include "Core/Data/InputSettingsMasterData.h"
+
+#include "Base/ServiceLocator.h"
 
 #include <cstdint>
 #include <memory>
@@ -39,10 +41,8 @@ class VAZInputSettings {
   Flags currentFlags_ = Flags::Default;
 };
 
-class InputSettingsRepository {
+class InputSettingsRepository : public Service<InputSettingsRepository> {
  public:
-  static InputSettingsRepository& GetInstance();
-
   // The world scene's scope hands over its input settings asset; replaces the settings
   // of an earlier world scene.
   void Constructor(std::shared_ptr<const InputSettingsMasterData> inputSettingsMasterData);
@@ -66,12 +66,7 @@ class InputSettingsRepository {
   void SetIsMoving(bool moving) { isMoving_ = moving; }
   void SetIsMovableMiniature(bool movable) { isMovableMiniature_ = movable; }
 
-  // Tests: a fresh instance.
-  static void ResetForTesting();
-
  private:
-  InputSettingsRepository() = default;
-
   std::int32_t movableFilterCount_ = 0;
   std::int32_t cameraZoomFilterCount_ = 0;
   bool isMovable_ = true;

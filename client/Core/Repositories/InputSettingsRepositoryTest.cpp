@@ -1,5 +1,7 @@
 #include "Core/Repositories/InputSettingsRepository.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,9 +11,8 @@ namespace {
 
 class InputSettingsRepositoryTest : public ::testing::Test {
  protected:
-  void SetUp() override { InputSettingsRepository::ResetForTesting(); }
-  void TearDown() override { InputSettingsRepository::ResetForTesting(); }
-  InputSettingsRepository& In() { return InputSettingsRepository::GetInstance(); }
+  InputSettingsRepository& In() { return *ServiceLocator::Get<InputSettingsRepository>(); }
+  testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(InputSettingsRepositoryTest, MovingOpensOnlyWhenTheLastBlockIsRemoved) {

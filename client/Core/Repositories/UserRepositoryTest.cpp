@@ -1,6 +1,7 @@
 #include "Core/Repositories/UserRepository.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 #include "Base/Settings/SettingsService.h"
 #include "Core/Data/ApiParameter.h"
 #include "Core/Service/Cache/FileIO.h"
@@ -27,12 +28,10 @@ class UserRepositoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Preferences::SetDefaultPath(dir_.path() / "preferences.sqlite3");
-    ServiceLocator::ResetForTesting();
     ApiParameter::Clear();
   }
   void TearDown() override {
     ApiParameter::Clear();
-    ServiceLocator::ResetForTesting();
     engine::Preferences::SetDefaultPath({});
   }
 
@@ -44,6 +43,7 @@ class UserRepositoryTest : public ::testing::Test {
   static UserRepository& Repo() { return *UserRepository::GetInstance(); }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::apptest::TempDir dir_;
 };
 

@@ -2,6 +2,7 @@
 #include "Core/Views/ActiveConstraint.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneObject.h"
@@ -15,9 +16,8 @@ using engine::SceneObject;
 
 class VisibilityTest : public ::testing::Test {
  protected:
-  void SetUp() override { hv::ServiceLocator::ResetForTesting(); }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(VisibilityTest, OrientationViewShowsThePortraitOrTheLandscapeList) {

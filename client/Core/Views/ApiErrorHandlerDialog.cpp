@@ -27,12 +27,12 @@ void ApiErrorHandlerDialog::OnStart() {
 
 void ApiErrorHandlerDialog::Show() {
   Dialog::Show();
-  IVibrationService::Current().Vibrate(VibrationType::Selection);
+  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
 }
 
 void ApiErrorHandlerDialog::Close() {
   Dialog::Close();
-  IVibrationService::Current().Vibrate(VibrationType::Selection);
+  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
 }
 
 }  // namespace hv

@@ -11,7 +11,6 @@ void BadWordFilter::SetTexts(std::vector<engine::Label*> labels) {
 
 std::string BadWordFilter::RemoveBadWords(const std::string& text) {
   auto* filter = ServiceLocator::Get<BadWordService>();
-  if (!filter) return text;
   filter->SetSimpleCheck(true);
   std::string result = filter->ReplaceAll(text);
   filter->SetSimpleCheck(false);

@@ -2,6 +2,7 @@
 #include "Core/Views/CanvasScalerMatchShortSide.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneObject.h"
@@ -19,8 +20,6 @@ using engine::Vector2;
 
 class CanvasScalerMatchTest : public ::testing::Test {
  protected:
-  void SetUp() override { hv::ServiceLocator::ResetForTesting(); }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
   CanvasScaler* MakeScaler(Vector2 reference) {
     canvas_ = engine::SceneObject::Create<engine::RectTransform>("Canvas");
     canvas_->AddComponent<engine::Canvas>();
@@ -29,6 +28,7 @@ class CanvasScalerMatchTest : public ::testing::Test {
     return scaler;
   }
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::SceneObject* canvas_ = nullptr;
 };
 

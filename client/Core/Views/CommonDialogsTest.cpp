@@ -1,5 +1,6 @@
 #include "Core/Views/ApiErrorHandlerDialog.h"
 #include "Core/Views/CountableDialogHandler.h"
+#include "Localize/LocalizeServiceBindings.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/DateTimeSelectCell.h"
 #include "Core/Views/DateTimeSelectDialog.h"
@@ -56,6 +57,7 @@ class CommonDialogsTest : public DialogFixture {
  protected:
   void SetUp() override {
     DialogFixture::SetUp();
+    BindLocalizeServices();
     vibration = new VibrationServiceFake();
     ServiceLocator::Add<IVibrationService>(vibration);
     RegisterTemplate<ApiErrorHandlerDialog>("ApiErrorHandlerDialog", [](ApiErrorHandlerDialog& d, engine::SceneObject& body) {

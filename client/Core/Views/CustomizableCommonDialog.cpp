@@ -40,7 +40,7 @@ void CustomizableCommonDialog::SetIconTexture(std::shared_ptr<engine::Texture2D>
 }
 
 void CustomizableCommonDialog::OnCloseButtonClicked(engine::Unit unit) {
-  IVibrationService::Current().Vibrate(VibrationType::Selection);
+  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
   OkCancelDialog::OnCloseButtonClicked(unit);
 }
 

@@ -55,7 +55,8 @@ void DateTimeSelectDialog::Setup(DateTimeType type, int initialSelected) {
 std::string DateTimeSelectDialog::GetDateTimeText(int dateTime) const {
   if (dateTimeType_ == DateTimeType::Year) return std::to_string(dateTime);
   if (dateTime < 1 || dateTime > 12) return "";
-  return ILocalizationService::Current().GetLocalizedValue(monthLocalizedKeys[static_cast<size_t>(dateTime - 1)]);
+  return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(
+      monthLocalizedKeys[static_cast<size_t>(dateTime - 1)]);
 }
 
 void DateTimeSelectDialog::Select(int value) {

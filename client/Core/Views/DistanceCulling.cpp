@@ -15,7 +15,8 @@ namespace hv {
 namespace {
 
 float CurrentDistancePerSize() {
-  const auto* source = ServiceLocator::Get<ICurrentWorldInfoSource>();
+  // Optional: outside a world no source is registered, and nothing is culled.
+  const auto* source = ServiceLocator::TryGet<ICurrentWorldInfoSource>();
   const proto::WorldInfoResponse* info = source ? source->CurrentWorldInfo() : nullptr;
   return info ? static_cast<float>(info->areaoptions().cullingdistancepersize()) : 0.f;
 }

@@ -4,6 +4,7 @@
 #include "qk-world.pb.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Math/Bounds.h"
@@ -35,13 +36,11 @@ struct BoxRenderer : engine::Renderer {
 class WorldViewsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hv::ServiceLocator::ResetForTesting();
     auto* cam = SceneObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<engine::Camera>();
     camera_ = cam;
   }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
 
   void SetDistancePerSize(int value) {
     auto* source = new FixedWorldInfo();
@@ -58,6 +57,7 @@ class WorldViewsTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
   SceneObject* camera_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "Core/Views/LoadingScreen.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneObject.h"
@@ -25,16 +26,15 @@ engine::RectTransform& Rt(engine::SceneObject* o) { return *engine::RectTransfor
 class FadeViewsTest : public ::testing::Test {
  protected:
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::UiTestDriver ui;
   engine::SceneObject* canvas = nullptr;
 
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     canvas = engine::SceneObject::Create<engine::RectTransform>("Canvas");
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasRaycaster>();
   }
-  void TearDown() override { ServiceLocator::ResetForTesting(); }
 
   // A fader over a full-size button.
   EasyFadeUIView* MakeFader(const char* name, bool initDisplay) {

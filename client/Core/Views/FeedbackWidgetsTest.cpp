@@ -13,6 +13,7 @@
 #include "AV/SoundEffectServiceFake.h"
 #include "AV/VibrationServiceFake.h"
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Testing.h"
@@ -31,13 +32,13 @@ namespace {
 class FeedbackWidgetsTest : public ::testing::Test {
  protected:
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::UiTestDriver ui;
   engine::SceneObject* canvas = nullptr;
   SoundEffectServiceFake* sounds = nullptr;
   VibrationServiceFake* vibrations = nullptr;
 
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     sounds = new SoundEffectServiceFake();
     vibrations = new VibrationServiceFake();
     ServiceLocator::Add<ISoundEffectService>(sounds);
@@ -46,7 +47,6 @@ class FeedbackWidgetsTest : public ::testing::Test {
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasRaycaster>();
   }
-  void TearDown() override { ServiceLocator::ResetForTesting(); }
 
   template <class T>
   T* Make(const char* name, engine::Vector2 at = {0, 0}) {

@@ -2,6 +2,7 @@
 #include "Core/Views/ToastView.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Render/Camera.h"
@@ -23,12 +24,12 @@ namespace {
 class InstanceViewsTest : public ::testing::Test {
  protected:
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::Camera* uiCamera = nullptr;
   ToastView* toastTemplate = nullptr;
   LoadingView* loadingTemplate = nullptr;
 
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     auto* ui = engine::SceneObject::Create("UI");
     uiCamera = engine::SceneObject::Create("UICamera", ui)->AddComponent<engine::Camera>();
     auto* canvas = engine::SceneObject::Create<engine::RectTransform>("Canvas", ui);
@@ -50,7 +51,6 @@ class InstanceViewsTest : public ::testing::Test {
     loadingTemplate = busy->AddComponent<LoadingView>();
     loadingTemplate->SetParts(busy->AddComponent<engine::Canvas>(), spinner);
   }
-  void TearDown() override { ServiceLocator::ResetForTesting(); }
 };
 
 TEST_F(InstanceViewsTest, ShowMakesACopyOnTheGivenOrTheUICameraInTheDialogLayer) {

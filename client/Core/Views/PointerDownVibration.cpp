@@ -4,6 +4,8 @@
 
 namespace hv {
 
-void PointerDownVibration::OnPointerDown(engine::PointerEventData&) { IVibrationService::Current().Vibrate(vibrationType_); }
+void PointerDownVibration::OnPointerDown(engine::PointerEventData&) {
+  ServiceLocator::Get<IVibrationService>()->Vibrate(vibrationType_);
+}
 
 }  // namespace hv

@@ -3,6 +3,7 @@
 #include "View/UI/SafeArea.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneObject.h"
@@ -17,8 +18,8 @@
 namespace {
 
 TEST(ResizeAdjusterTest, ReappliesItsSafeAreasInOrderOnlyAfterAResize) {
-  hv::ServiceLocator::ResetForTesting();
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services;
   auto* root = engine::SceneObject::Create<engine::RectTransform>("Canvas");
   root->AddComponent<engine::Canvas>();
   auto* frame = engine::SceneObject::Create<engine::RectTransform>("Frame", root);
@@ -46,7 +47,6 @@ TEST(ResizeAdjusterTest, ReappliesItsSafeAreasInOrderOnlyAfterAResize) {
   engine::RectTransform::Of(frame)->SetSizeDelta({310, 200});
   engine::testing::RunFrames(1);
   EXPECT_EQ(applied, (std::vector<std::string>{"B"}));
-  hv::ServiceLocator::ResetForTesting();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Core/Views/SafeAreaAdjuster.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneObject.h"
@@ -19,7 +20,6 @@ using engine::Vector2;
 class SafeAreaAdjusterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hv::ServiceLocator::ResetForTesting();
     auto* root = engine::SceneObject::Create<RectTransform>("Canvas");
     root->AddComponent<engine::Canvas>();
     panel_ = engine::SceneObject::Create<RectTransform>("Panel", root);
@@ -28,9 +28,9 @@ class SafeAreaAdjusterTest : public ::testing::Test {
     rt_->SetOffsetMin({5, 6});
     rt_->SetOffsetMax({-7, -8});
   }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::SceneObject* panel_ = nullptr;
   RectTransform* rt_ = nullptr;
 };

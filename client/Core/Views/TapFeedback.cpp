@@ -6,8 +6,8 @@
 namespace hv {
 
 void TapFeedback::Play() {
-  IVibrationService::Current().Vibrate(VibrationType::ImpactLight);
-  ISoundEffectService::Current().PlaySE(SeUiTap01, 1.f);
+  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::ImpactLight);
+  ServiceLocator::Get<ISoundEffectService>()->PlaySE(SeUiTap01, 1.f);
 }
 
 }  // namespace hv

@@ -23,7 +23,7 @@ engine::RectTransform& TelopCell::SelfRectTransform() const { return *engine::Re
 void TelopCell::OnStart() { BlinkAsync(triangle, DestroyToken()).Forget(); }
 
 void TelopCell::Setup(const TelopData& data) {
-  auto& localization = ILocalizationService::Current();
+  auto& localization = *ServiceLocator::Get<ILocalizationService>();
   if (titleText) titleText->SetText(localization.GetLocalizedValue(data.TitleKey));
   if (messageText) messageText->SetText(localization.GetLocalizedValue(data.MessageKey));
   if (!button) return;

@@ -22,7 +22,7 @@ engine::SceneObject* AppUpdateDialog::BuildTemplate(engine::SceneObject* parent)
 
 void AppUpdateDialog::OnCreate() {
   MessageDialog::OnCreate();
-  auto& texts = ILocalizationService::Current();
+  auto& texts = *ServiceLocator::Get<ILocalizationService>();
   SetRawTitle(texts.GetLocalizedValue(TitleKey));
   SetRawMessage(texts.GetLocalizedValue(MessageKey));
 }

@@ -3,7 +3,7 @@
 // the minimum version it shows the app-update dialog, sends the user to the store on
 // OK, and then (by its options) quits the app and/or never completes.
 //
-//   auto& update = hv::GFIAppUpdateService::Current();       // registers this service
+//   auto& update = *hv::ServiceLocator::Get<hv::GFIAppUpdateService>();       // bound to this service
 //   update.SetAppQuitIfUpdateRequired(false);
 //   bool toStore = co_await update.TryUpdateAsync("120", token);
 //

@@ -1,6 +1,8 @@
 #include "GameFramework/Review/GFReviewDialog.h"
 
 #include "Base/ApplicationService.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
 #include "Base/ApplicationServiceImplFake.h"
 #include "Base/DeviceService.h"
 #include "Base/DeviceServiceImplFake.h"
@@ -41,6 +43,8 @@ class GFReviewDialogTest : public DialogFixture {
   }
   void SetUp() override {
     DialogFixture::SetUp();
+    BindLocalizeServices();
+    BindGameFrameworkServices();
     engine::Application::Instance().SetPersistentDataPath(dir.path());
     engine::Preferences::SetDefaultPath(dir.path() / "preferences.sqlite3");
     engine::Application::Instance().SetUrlOpener(urls);

@@ -1,5 +1,7 @@
 #include "GameFramework/Review/ReviewService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Base/ApplicationService.h"
 #include "Base/ApplicationServiceImplFake.h"
 #include "Base/DeviceService.h"
@@ -62,7 +64,6 @@ using engine::apptest::RecordingUrlOpener;
 class ReviewServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     engine::Application::Instance().SetPersistentDataPath(dir.path());
     engine::Preferences::SetDefaultPath(dir.path() / "preferences.sqlite3");
     engine::Application::Instance().SetUrlOpener(urls);
@@ -82,7 +83,6 @@ class ReviewServiceTest : public ::testing::Test {
   void TearDown() override {
     GFReviewSettings::Enabled = true;
     GFReviewSettings::IntervalSec = 3600;
-    ServiceLocator::ResetForTesting();
     engine::Preferences::SetDefaultPath({});
   }
   static ReviewService& Reviews() { return *ServiceLocator::Get<ReviewService>(); }
@@ -98,6 +98,7 @@ class ReviewServiceTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::apptest::TempDir dir;
   std::shared_ptr<RecordingUrlOpener> urls = std::make_shared<RecordingUrlOpener>();
   std::shared_ptr<PlayStoreServiceImplFake> store = std::make_shared<PlayStoreServiceImplFake>();

@@ -1,6 +1,7 @@
 #include "View/Cameras/OrbitCamera.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Render/Camera.h"
@@ -23,15 +24,14 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
 class OrbitCameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hv::ServiceLocator::ResetForTesting();
     auto* obj = engine::SceneObject::Create("Camera");
     obj->AddComponent<engine::Camera>();
     obj->transform().SetPosition({5, 5, 5});
     orbit_ = obj->AddComponent<hv::OrbitCamera>();
   }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
   hv::OrbitCamera* orbit_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include "View/Input/AndroidBackKeySubject.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
@@ -124,9 +125,8 @@ TEST_F(AndroidBackKeySubjectTest, SubscriptionOutlivingItsSubjectDisposesSafely)
 
 class AndroidBackKeyServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override { hv::ServiceLocator::ResetForTesting(); }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(AndroidBackKeyServiceTest, EachEscapePressIsDeliveredOnceToTheTopSubscriber) {

@@ -1,6 +1,7 @@
 #include "View/Input/GestureRecognizer.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Input/Input.h"
@@ -62,12 +63,10 @@ struct Reports {
 class GestureRecognizerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hv::ServiceLocator::ResetForTesting();
     auto* pad = engine::SceneObject::Create<engine::RectTransform>("Pad");
     g_ = pad->AddComponent<hv::GestureRecognizer>();
     reports_.Attach(*g_);
   }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
 
   void Start(GestureType mask) {
     g_->SetRecognitionGestures(mask);
@@ -103,6 +102,7 @@ class GestureRecognizerTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
   hv::GestureRecognizer* g_ = nullptr;
   Reports reports_;
   std::map<int, engine::PointerEventData> pointers_;

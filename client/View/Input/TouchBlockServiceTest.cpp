@@ -1,6 +1,7 @@
 #include "View/Input/TouchBlockService.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneManager.h"
@@ -40,17 +41,16 @@ struct ScreenButton {
 class TouchBlockServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     engine::Screen::SetSize(1080, 1920);
     engine::SceneManager::Instance().RegisterScene("Next", [](engine::Scene&) {});
   }
-  void TearDown() override { ServiceLocator::ResetForTesting(); }
   void ChangeScene() {
     engine::SceneManager::Instance().LoadScene("Next");
     engine::testing::RunFrames(1);
   }
   TouchBlockService& Blocks() { return *ServiceLocator::Get<TouchBlockService>(); }
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(TouchBlockServiceTest, NestedGlobalRequestsBlockUntilTheLastIsClosed) {

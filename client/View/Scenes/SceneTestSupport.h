@@ -3,6 +3,9 @@
 // manager and the asset registry, whose scripts log what they are told.
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
+#include "AV/AVServiceBindings.h"
+#include "View/ViewServiceBindings.h"
 #include "View/Scenes/SceneBase.h"
 #include "View/Scenes/SceneService.h"
 #include "View/Scenes/SceneTransitionBase.h"
@@ -104,7 +107,6 @@ class TestTransition : public hv::SceneTransitionBase {
 class SceneFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    hv::ServiceLocator::ResetForTesting();
     SceneLog().clear();
     TestTransition::plan = Plan::UnloadThenLoad;
     TestTransition::gate.reset();
@@ -119,7 +121,6 @@ class SceneFixture : public ::testing::Test {
   void TearDown() override {
     engine::UnobservedExceptions::Unsubscribe(errorHandler);
     TestTransition::gate.reset();
-    hv::ServiceLocator::ResetForTesting();
   }
 
   // A root with a canvas that takes hits, so tests can see UI input being switched off.
@@ -157,6 +158,8 @@ class SceneFixture : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop;
+  // Wired as the app wires these layers.
+  hv::testing::ServiceLocatorTestScope services_{hv::BindAVServices, hv::BindViewServices};
   std::map<std::string, int> builds;
   std::vector<std::string> unobserved;
   int errorHandler = 0;

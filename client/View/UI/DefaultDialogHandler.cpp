@@ -71,7 +71,7 @@ void DefaultDialogHandler::SetupDialog(IDialog* dialog) {
   if (component && rootCanvas_) component->transform().SetParent(&rootCanvas_->transform(), false);
 
   engine::Ref<engine::Component> life(component);
-  auto subscription = IDialogBackKeyService::Current().Subscribe(
+  auto subscription = ServiceLocator::Get<IDialogBackKeyService>()->Subscribe(
       [dialog, life](engine::Unit unit) {
         if (life) dialog->OnAndroidBackKeyDown(unit);
       },

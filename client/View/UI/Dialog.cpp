@@ -78,7 +78,8 @@ void Dialog::ShowInternal() { InternalShowAsync({}).Forget(); }
 void Dialog::DestroySelf() {
   if (isDestroyed_) return;
   isDestroyed_ = true;
-  if (auto* service = ServiceLocator::Get<DialogService>()) service->DestroyDialog(this);
+  // Optional: a dialog destroyed after the services were shut down does not revive them.
+  if (auto* service = ServiceLocator::TryGet<DialogService>()) service->DestroyDialog(this);
 }
 
 engine::Task<bool> Dialog::ShowAsync(DialogCompletionTiming timing, engine::CancellationToken ct) {

@@ -242,7 +242,8 @@ TEST_F(DialogServiceTest, TheBackKeyClosesOnlyTheTopmostDialog) {
   ASSERT_TRUE(lower && upper);
   // A scene script, below every dialog.
   int sceneScriptPresses = 0;
-  auto sceneScript = IDialogBackKeyService::Current().Subscribe([&](engine::Unit) { ++sceneScriptPresses; }, -1);
+  auto sceneScript =
+      ServiceLocator::Get<IDialogBackKeyService>()->Subscribe([&](engine::Unit) { ++sceneScriptPresses; }, -1);
 
   ui.PressBack();
   EXPECT_FALSE(upper->IsShowing());

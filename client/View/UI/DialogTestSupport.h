@@ -9,6 +9,9 @@
 #include "View/UI/OkCancelDialog.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
+#include "AV/AVServiceBindings.h"
+#include "View/ViewServiceBindings.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Testing.h"
@@ -40,11 +43,9 @@ class NotADialog : public engine::Behaviour {};
 
 using namespace hv::dialog_templates;
 
-
 class DialogFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     auto* ui = engine::SceneObject::Create("UI");
     auto* canvasObject = MakeRect("Canvas", ui);
     canvasObject->AddComponent<engine::Canvas>();
@@ -86,7 +87,6 @@ class DialogFixture : public ::testing::Test {
     // Motions still playing end first, so that no show or close is left waiting when the loop goes.
     engine::testing::AdvanceSeconds(1.0);
     engine::UnobservedExceptions::Unsubscribe(unobserved_);
-    ServiceLocator::ResetForTesting();
   }
 
   template <class T>
@@ -137,6 +137,8 @@ class DialogFixture : public ::testing::Test {
   static float BodyY(Dialog* d) { return Rect(d->Body()).anchoredPosition().y; }
 
   engine::testing::TestLoop loop_;
+  // Wired as the app wires these layers.
+  hv::testing::ServiceLocatorTestScope services_{BindAVServices, BindViewServices};
   engine::UiTestDriver ui;
   std::vector<std::string> failures;
   std::vector<nlohmann::json> masterEntries_;

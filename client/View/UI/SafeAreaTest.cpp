@@ -2,6 +2,7 @@
 #include "View/UI/ScreenArea.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneObject.h"
@@ -28,8 +29,6 @@ void ExpectRect(Rect actual, Rect expected) {
 
 class SafeAreaTest : public ::testing::Test {
  protected:
-  void SetUp() override { hv::ServiceLocator::ResetForTesting(); }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
 
   SceneObject* MakeCanvas() {
     auto* root = SceneObject::Create<RectTransform>("Canvas");
@@ -43,6 +42,7 @@ class SafeAreaTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 struct NotchCase {

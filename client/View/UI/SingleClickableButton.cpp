@@ -9,7 +9,7 @@ namespace hv {
 void SingleClickableButton::OnPointerClick(engine::PointerEventData& e) {
   if (engine::Input::touchCount() > 1) return;
   Button::OnPointerClick(e);
-  if (enabledSe) ISoundEffectService::Current().PlayPackageCommonSE(ClickSeId);
+  if (enabledSe) ServiceLocator::Get<ISoundEffectService>()->PlayPackageCommonSE(ClickSeId);
 }
 
 }  // namespace hv

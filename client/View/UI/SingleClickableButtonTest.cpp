@@ -1,5 +1,7 @@
 #include "View/UI/SingleClickableButton.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "View/UI/InvisibleRaycastTarget.h"
 
 #include "AV/SoundEffectServiceFake.h"
@@ -21,7 +23,6 @@ using hv::ServiceLocator;
 class SingleClickableButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     ServiceLocator::Add<hv::ISoundEffectService>(sound);
     auto* canvas = SceneObject::Create<RectTransform>("Canvas");
     canvas->AddComponent<engine::Canvas>();
@@ -33,10 +34,10 @@ class SingleClickableButtonTest : public ::testing::Test {
     button = o->AddComponent<hv::SingleClickableButton>();
     button->onClick.AddListener([this] { ++clicks; });
   }
-  void TearDown() override { ServiceLocator::ResetForTesting(); }
   size_t Sounds() const { return sound->Calls().size(); }
 
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::UiTestDriver ui;
   hv::SoundEffectServiceFake* sound = new hv::SoundEffectServiceFake();
   hv::SingleClickableButton* button = nullptr;

@@ -1,5 +1,7 @@
 #include "View/UI/SpriteAtlasService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
@@ -50,11 +52,9 @@ class FakeLoader final : public hv::ISpriteAtlasLoader {
 
 class SpriteAtlasServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override { ServiceLocator::ResetForTesting(); }
   void TearDown() override {
     // Loads left running would keep their coroutines waiting for good.
     for (auto& [address, source] : fake->pending) source->TrySetCanceled();
-    ServiceLocator::ResetForTesting();
   }
   SpriteAtlasService& Atlases() { return *ServiceLocator::Get<SpriteAtlasService>(); }
   void Initialize(std::shared_ptr<hv::ISpriteAtlasLoader> loader) {
@@ -69,6 +69,7 @@ class SpriteAtlasServiceTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   std::shared_ptr<FakeLoader> fake = std::make_shared<FakeLoader>();
   std::vector<std::string> published;
 };

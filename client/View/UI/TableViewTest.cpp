@@ -1,6 +1,7 @@
 #include "View/UI/TableView.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Input/Input.h"
@@ -34,6 +35,7 @@ struct ListSource : ITableViewDataSource {
 class TableViewTest : public ::testing::Test {
  protected:
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::UiTestDriver ui;
   engine::SceneObject* window = nullptr;
   TableView* table = nullptr;
@@ -42,7 +44,6 @@ class TableViewTest : public ::testing::Test {
   ListSource source;
 
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     auto* canvas = engine::SceneObject::Create<engine::RectTransform>("Canvas");
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasRaycaster>();
@@ -62,7 +63,6 @@ class TableViewTest : public ::testing::Test {
     table->SetCellTemplate(cellTemplate);
     table->SetScrollRect(scroll);
   }
-  void TearDown() override { ServiceLocator::ResetForTesting(); }
 
   void UseSampleLayout(float spacing = 10) {
     table->SetSpacing(spacing);

@@ -1,8 +1,10 @@
 #include "App/Scenes/Bootstrap/BootstrapScenePresenter.h"
 
-#include "App/Startup/ShellNeighbours.h"
+#include "Core/Service/Online/IOnlineServices.h"
+#include "Core/Service/ServerClock/IServerClock.h"
 #include "AV/AudioSettingsService.h"
 #include "Base/ApplicationService.h"
+#include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "Base/ServiceLocator.h"
 #include "Base/Settings/SettingsService.h"
 #include "Core/Data/ApiParameter.h"
@@ -47,8 +49,9 @@ void BootstrapScenePresenter::RegisterScene() {
   const std::string& name = BootstrapSceneData::Name;
   engine::SceneManager::Instance().RegisterScene(name, [](engine::Scene&) {
     auto* root = engine::SceneObject::Create("BootstrapScene");
-    root->AddComponent<BootstrapScenePresenter>();
     root->AddComponent<ApplicationEnvironmentView>();
+    root->AddComponent<BootstrapScenePresenter>();
+    root->AddComponent<BootstrapLifetimeScope>();
   });
   if (!engine::AssetRegistry::Instance().HasKey(name)) engine::AssetRegistry::Instance().RegisterSceneAddress(name, name);
 }
@@ -73,7 +76,7 @@ engine::Task<void> BootstrapScenePresenter::RunAsync() {
 
 engine::Task<void> BootstrapScenePresenter::SetupAppAsync() {
   engine::Time::SetTargetFrameRate(30);
-  auto online = IOnlineServices::Current().InitializeAsync();
+  auto online = ServiceLocator::Get<IOnlineServices>()->InitializeAsync();
   co_await online;
 
   for (std::string location : StartupCatalogs()) {
@@ -88,7 +91,7 @@ engine::Task<void> BootstrapScenePresenter::SetupAppAsync() {
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   auto cache = ServiceLocator::Get<CacheService>()->InitializeAsync();
   co_await cache;
-  IServerClock::Current().Initialize();
+  ServiceLocator::Get<IServerClock>()->Initialize();
   ServiceLocator::Get<UserProfileService>()->Initialize();
 
   // Written on every launch; the user's own volumes are other keys.

@@ -1,5 +1,6 @@
 #include "App/Scenes/Naming/NamingPresenter.h"
 
+#include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "View/UI/DialogTemplates.h"
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"
@@ -21,8 +22,9 @@ void NamingPresenter::RegisterScene() {
     auto* root = engine::SceneObject::Create("FirstPlayScene");
     // Dialogs of this scene (messages, the app update) open under its "UI" root.
     dialog_templates::BuildUIRoot();
-    auto* view = root->AddComponent<NamingView>();
-    root->AddComponent<NamingPresenter>()->SetNamingView(view);
+    root->AddComponent<NamingView>();
+    root->AddComponent<NamingPresenter>();
+    root->AddComponent<FirstPlayLifetimeScope>();
   });
   if (!engine::AssetRegistry::Instance().HasKey(name)) engine::AssetRegistry::Instance().RegisterSceneAddress(name, name);
 }

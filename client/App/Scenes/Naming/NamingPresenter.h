@@ -12,6 +12,7 @@
 #include "App/Scenes/Naming/NamingModel.h"
 #include "View/Scenes/SceneBase.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Reactive/Unit.h"
@@ -57,10 +58,12 @@ class NamingView : public engine::Behaviour {
   engine::Subject<engine::Unit> nameSet_, yearSet_, monthSet_, back_;
 };
 
-class NamingPresenter : public SceneBase {
+class NamingPresenter : public SceneBase, public engine::Injectable {
  public:
   static void RegisterScene();
-  void SetNamingView(NamingView* view) { namingView_ = view; }
+  // From the scene's FirstPlayLifetimeScope.
+  HV_INJECT(NamingView)
+  void Construct(NamingView* view) { namingView_ = view; }
   NamingView* View() const { return namingView_.Get(); }
   NamingModel& Model() { return model_; }
 

@@ -5,7 +5,14 @@
 #include "App/Models/LoginModel.h"
 #include "App/Models/SetupModel.h"
 #include "App/Services/MobileAuthService.h"
-#include "App/Startup/ShellNeighbours.h"
+#include "Core/Repositories/IAvatarRepository.h"
+#include "Core/Repositories/IUnitRepository.h"
+#include "Core/Service/Notification/IAppNotificationService.h"
+#include "Core/Service/Online/IOnlineServices.h"
+#include "Core/Service/ScreenProjector/IScreenProjectorManager.h"
+#include "Core/Service/VoiceChat/IVoiceChat.h"
+#include "Core/Service/WebView/IWebViewManager.h"
+#include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/SaveData/UserDataKey.h"
@@ -32,7 +39,8 @@ void SetupPresenter::RegisterScene() {
     iconObject->transform().SetParent(&root->transform(), false);
     auto* view = root->AddComponent<LoadAnimationView>();
     view->SetLoadingIcon(iconObject);
-    root->AddComponent<SetupPresenter>()->SetLoadAnimationView(view);
+    root->AddComponent<SetupPresenter>();
+    root->AddComponent<SetupLifetimeScope>();
   });
   if (!engine::AssetRegistry::Instance().HasKey(name)) engine::AssetRegistry::Instance().RegisterSceneAddress(name, name);
 }
@@ -44,7 +52,7 @@ void SetupPresenter::OnStart() {
 
 engine::Task<bool> SetupPresenter::SetupAppAsync() {
   ServiceLocator::Get<MobileAuthService>()->Initialize();
-  auto online = IOnlineServices::Current().SetupAsync();
+  auto online = ServiceLocator::Get<IOnlineServices>()->SetupAsync();
   co_await online;
   auto phase = ServiceLocator::Get<GFSetupService>()->SetupAppTitleAsync(false, false);
   bool result = co_await phase;
@@ -65,7 +73,7 @@ engine::Task<void> SetupPresenter::RunAsync(engine::Ref<SetupPresenter> self) {
   ApiParameter::SetValue(ApiParameter::UUIDKey, UuidService::GetUuid());
   ApiParameter::SetValue(ApiParameter::BundleIdKey, engine::Application::Instance().identifier());
 
-  auto login = LoginModel::Login();
+  auto login = ServiceLocator::Get<LoginModel>()->Login();
   co_await login;
   if (!self) co_return;
 
@@ -81,13 +89,13 @@ engine::Task<void> SetupPresenter::RunAsync(engine::Ref<SetupPresenter> self) {
     if (auto* view = loadAnimationView_.Get()) view->Kill();
     co_return;
   }
-  IUnitRepository::Current().Init();
+  ServiceLocator::Get<IUnitRepository>()->Init();
   ServiceLocator::Get<world::DebugService>()->AddDebugMenu();
-  IScreenProjectorManager::Current().Init();
-  IWebViewManager::Current().Initialize().Forget();
-  IVoiceChat::Current().InitAgora();
-  IAvatarRepository::Current().InitializeMasterData();
-  IAppNotificationService::Current().Init();
+  ServiceLocator::Get<IScreenProjectorManager>()->Init();
+  ServiceLocator::Get<IWebViewManager>()->Initialize().Forget();
+  ServiceLocator::Get<IVoiceChat>()->InitAgora();
+  ServiceLocator::Get<IAvatarRepository>()->InitializeMasterData();
+  ServiceLocator::Get<IAppNotificationService>()->Init();
 
   auto* saveData = ServiceLocator::Get<SaveDataService>();
   if (saveData->Load<bool>(UserDataKey::GetIsFirstPlayKey(), true)) {

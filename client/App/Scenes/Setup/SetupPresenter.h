@@ -12,12 +12,13 @@
 #include "Core/Views/LoadAnimationView.h"
 #include "View/Scenes/SceneBase.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Async/Task.h"
 #include "engine/Scene/Ref.h"
 
 namespace hv {
 
-class SetupPresenter : public SceneBase {
+class SetupPresenter : public SceneBase, public engine::Injectable {
  public:
   static void RegisterScene();
 
@@ -25,7 +26,9 @@ class SetupPresenter : public SceneBase {
   // services' anonymous sign-in, then the framework's title phase; its result.
   static engine::Task<bool> SetupAppAsync();
 
-  void SetLoadAnimationView(LoadAnimationView* view) { loadAnimationView_ = view; }
+  // From the scene's SetupLifetimeScope.
+  HV_INJECT(LoadAnimationView)
+  void Construct(LoadAnimationView* view) { loadAnimationView_ = view; }
   bool AppSetupResult() const { return appSetupResult_; }
 
  protected:

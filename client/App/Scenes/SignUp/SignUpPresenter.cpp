@@ -1,6 +1,7 @@
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 
 #include "App/Models/LoginModel.h"
+#include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "Base/ServiceLocator.h"
 #include "Base/Settings/SettingsService.h"
 #include "Core/Data/ApiParameter.h"
@@ -33,8 +34,9 @@ void SignUpPresenter::RegisterScene() {
     auto* root = engine::SceneObject::Create("SignUpScene");
     // Dialogs of this scene (messages, the app update) open under its "UI" root.
     dialog_templates::BuildUIRoot();
-    auto* view = root->AddComponent<SignUpView>();
-    root->AddComponent<SignUpPresenter>()->SetSignUpView(view);
+    root->AddComponent<SignUpView>();
+    root->AddComponent<SignUpPresenter>();
+    root->AddComponent<SignUpLifetimeScope>();
   });
   if (!engine::AssetRegistry::Instance().HasKey(name)) engine::AssetRegistry::Instance().RegisterSceneAddress(name, name);
 }
@@ -75,7 +77,7 @@ engine::Task<void> SignUpPresenter::SignUpAsync(engine::Ref<SignUpPresenter> sel
   ServiceLocator::Get<SettingsService>()->SetBool(SettingsKey::Agreement, true);
 
   try {
-    auto login = LoginModel::Login();
+    auto login = ServiceLocator::Get<LoginModel>()->Login();
     co_await login;
   } catch (...) {
     // A network error frees the buttons for another try; the error still reaches the
@@ -89,7 +91,7 @@ engine::Task<void> SignUpPresenter::SignUpAsync(engine::Ref<SignUpPresenter> sel
   }
   if (!self) co_return;
   auto detail = AreaInformationService::LatestUserInfo();
-  if (LoginModel::IsSuccess() && LoginModel::ApplyUsernameIfRegistered(detail.get())) {
+  if (ServiceLocator::Get<LoginModel>()->IsSuccess() && LoginModel::ApplyUsernameIfRegistered(detail.get())) {
     self->OnSignInSuccess(ApiParameter::GetValue(ApiParameter::AtokenKey)).Forget();
   } else {
     ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<FirstPlaySceneData>()).Forget();
@@ -114,7 +116,7 @@ engine::Task<void> SignUpPresenter::SignInAsync(engine::Ref<SignUpPresenter> sel
   self->subscriptions_.Add(dialog->VerifyResult().Subscribe([self, dialogRef](bool verified) {
     if (!verified) return;
     [](engine::Ref<SignUpPresenter> presenter, engine::Ref<MailVerifyDialog> verifyDialog) -> engine::Task<void> {
-      auto login = LoginModel::Login();
+      auto login = ServiceLocator::Get<LoginModel>()->Login();
       co_await login;
       std::string token;
       if (auto* d = verifyDialog.Get()) token = d->NewAToken().value_or(std::string());

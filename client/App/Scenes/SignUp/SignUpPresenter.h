@@ -12,6 +12,7 @@
 #include "App/Scenes/SignUp/SignUpView.h"
 #include "View/Scenes/SceneBase.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Scene/Ref.h"
@@ -20,11 +21,13 @@
 
 namespace hv {
 
-class SignUpPresenter : public SceneBase {
+class SignUpPresenter : public SceneBase, public engine::Injectable {
  public:
   static void RegisterScene();
 
-  void SetSignUpView(SignUpView* view) { signUpView_ = view; }
+  // From the scene's SignUpLifetimeScope.
+  HV_INJECT(SignUpView)
+  void Construct(SignUpView* view) { signUpView_ = view; }
   SignUpView* View() const { return signUpView_.Get(); }
 
   void OnClickedSignUpButton();

@@ -1,5 +1,6 @@
 #include "App/Scenes/Title/TitleScenePresenter.h"
 
+#include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Models/LoginModel.h"
 #include "App/Models/TitleModel.h"
 #include "App/Services/AppUpdateHandler.h"
@@ -20,15 +21,6 @@
 
 namespace hv {
 
-namespace {
-bool& AlreadyCheckedMobileLogin() {
-  static bool checked = false;
-  return checked;
-}
-}  // namespace
-
-void TitleScenePresenter::ResetForTesting() { AlreadyCheckedMobileLogin() = false; }
-
 void TitleScenePresenter::RegisterScene() {
   const std::string name = "Title";
   engine::SceneManager::Instance().RegisterScene(name, [](engine::Scene&) {
@@ -44,10 +36,10 @@ void TitleScenePresenter::RegisterScene() {
     auto* loading = root->AddComponent<LoadAnimationView>();
     loading->SetLoadingIcon(icon);
     auto* view = root->AddComponent<TitleSceneView>();
-    view->SetLoadAnimationView(loading);
     view->SetTapToStartText(label);
+    root->AddComponent<TitleScenePresenter>();
+    root->AddComponent<TitleLifetimeScope>();
     view->KillLoadingAnimation();
-    root->AddComponent<TitleScenePresenter>()->SetTitleSceneView(view);
   });
   if (!engine::AssetRegistry::Instance().HasKey(name)) engine::AssetRegistry::Instance().RegisterSceneAddress(name, name);
 }
@@ -131,7 +123,7 @@ engine::Task<bool> TitleScenePresenter::TryLoadAsync(engine::Ref<TitleScenePrese
 
 engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGameAsync(
     engine::Ref<TitleScenePresenter> self) {
-  if (!LoginModel::IsSuccess()) co_return SetUpGameResult::Error;
+  if (!ServiceLocator::Get<LoginModel>()->IsSuccess()) co_return SetUpGameResult::Error;
   engine::CancellationToken ct = self ? self->DestroyToken() : engine::CancellationToken{};
 
   auto unlocking = TitleModel::UnlockAllDefaultAvatars(ct);
@@ -155,10 +147,10 @@ engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGam
   LoginModel::SetUserData(detail.get());
 
   auto* auth = ServiceLocator::Get<MobileAuthService>();
-  if (auth->IsLatestCommandMobileAuth() && !AlreadyCheckedMobileLogin()) {
+  if (auth->IsLatestCommandMobileAuth() && !auth->AlreadyCheckedMobileLogin()) {
     auto confirming = auth->OpenLoginConfirmDialogIfNeededAsync();
     co_await confirming;
-    AlreadyCheckedMobileLogin() = true;
+    ServiceLocator::Get<MobileAuthService>()->SetAlreadyCheckedMobileLogin();
     if (self) {
       if (auto* view = self->titleSceneView_.Get()) {
         view->SetTitleUIDisplayed(true);
@@ -167,7 +159,7 @@ engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGam
     }
     co_return SetUpGameResult::Error;
   }
-  AlreadyCheckedMobileLogin() = true;
+  auth->SetAlreadyCheckedMobileLogin();
 
   std::shared_ptr<MaintenanceHandler> handler = self ? self->maintenanceHandler_ : nullptr;
   if (!handler) handler = std::make_shared<MaintenanceHandler>();

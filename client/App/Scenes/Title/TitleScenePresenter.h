@@ -15,6 +15,7 @@
 #include "App/Services/MaintenanceHandler.h"
 #include "View/Scenes/SceneBase.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Scene/Ref.h"
@@ -25,13 +26,15 @@ namespace hv {
 
 class TitleModel;
 
-class TitleScenePresenter : public SceneBase {
+class TitleScenePresenter : public SceneBase, public engine::Injectable {
  public:
   enum class SetUpGameResult { Success = 0, Error = 1, Maintenance = 2 };
 
   static void RegisterScene();
 
-  void SetTitleSceneView(TitleSceneView* view) { titleSceneView_ = view; }
+  // From the scene's TitleLifetimeScope.
+  HV_INJECT(TitleSceneView)
+  void Construct(TitleSceneView* view) { titleSceneView_ = view; }
   TitleSceneView* View() const { return titleSceneView_.Get(); }
 
   engine::Task<bool> TryLoadAsync();
@@ -39,7 +42,6 @@ class TitleScenePresenter : public SceneBase {
 
   bool IsLoading() const { return isLoading_; }
   bool IsLoadSuccessful() const { return isLoadSuccessful_; }
-  static void ResetForTesting();
 
  protected:
   void OnStart() override;

@@ -1,6 +1,6 @@
 #include "App/Scenes/Title/TitleSceneView.h"
 
-#include "App/Startup/ShellNeighbours.h"
+#include "Core/Service/WebView/IWebViewManager.h"
 #include "Core/Service/Shared/AVPlayerService.h"
 #include "Core/Service/User/AreaInformationService.h"
 
@@ -37,7 +37,8 @@ void TitleSceneView::OnClickedOfficialButton() {
   ServiceLocator::Get<AVPlayerService>()->Tap();
   auto info = AreaInformationService::LatestSystemInfo();
   if (!info) return;
-  IWebViewManager::Current().OpenConstantSizeWebView(info->domains().web() + "?mode=webview", DestroyToken());
+  ServiceLocator::Get<IWebViewManager>()->OpenConstantSizeWebView(info->domains().web() + "?mode=webview",
+                                                                  DestroyToken());
 }
 
 }  // namespace hv

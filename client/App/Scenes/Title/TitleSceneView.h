@@ -11,6 +11,7 @@
 
 #include "Core/Views/LoadAnimationView.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/SceneObject.h"
@@ -18,11 +19,13 @@
 
 namespace hv {
 
-class TitleSceneView : public engine::Behaviour {
+class TitleSceneView : public engine::Behaviour, public engine::Injectable {
  public:
   engine::Callbacks<> OnClickedJoinButtonListener;
 
-  void SetLoadAnimationView(LoadAnimationView* view) { loadAnimationView_ = view; }
+  // From the scene's TitleLifetimeScope.
+  HV_INJECT(LoadAnimationView)
+  void Construct(LoadAnimationView* view) { loadAnimationView_ = view; }
   void SetTapToStartText(engine::SceneObject* label) { tapToStartText_ = label; }
 
   void PlayLoadingAnimation();

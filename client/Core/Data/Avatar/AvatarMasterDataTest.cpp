@@ -6,6 +6,8 @@
 #include "Core/Data/Cache/AvatarItemMetaData.h"
 #include "Core/Data/Cache/AvatarThumbnailMetaData.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "engine/App/Application.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
@@ -33,10 +35,8 @@ constexpr const char* kMasterJson = R"({
 class AvatarMasterDataTest : public ::testing::Test {
  protected:
   void SetUp() override { engine::Application::Instance().SetPersistentDataPath("/data/app"); }
-  void TearDown() override {
-    hv::Avatar::Constants::ResetForTesting();
-  }
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services;
 };
 
 TEST_F(AvatarMasterDataTest, InitSortsEntriesIntoSkinsAndItems) {
@@ -95,8 +95,8 @@ TEST_F(AvatarMasterDataTest, NamesOutsideTheEnumerationsAreArgumentErrors) {
 }
 
 TEST_F(AvatarMasterDataTest, ThumbnailsResolveBelowTheRightStorageAndMakeTheirCacheEntries) {
-  hv::Avatar::Constants::SetResourceStorageDomain("https://res.example.test");
-  hv::Avatar::Constants::SetUserResourceStorageDomain("https://user.example.test");
+  hv::ServiceLocator::Get<hv::Avatar::Constants>()->SetResourceStorageDomain("https://res.example.test");
+  hv::ServiceLocator::Get<hv::Avatar::Constants>()->SetUserResourceStorageDomain("https://user.example.test");
   auto master = engine::RecordJson::FromJson<AvatarMasterData>(kMasterJson);
   master.Init();
 

@@ -4,38 +4,16 @@
 
 namespace hv::Avatar {
 
-namespace {
-
-std::string& RemotePrefix() {
-  static std::string prefix;
-  return prefix;
-}
-
-std::string& RemoteUserDataPrefix() {
-  static std::string prefix;
-  return prefix;
-}
-
-}  // namespace
-
-const std::string& Constants::RemoteUrlPrefix() { return RemotePrefix(); }
-const std::string& Constants::RemoteUserDataUrlPrefix() { return RemoteUserDataPrefix(); }
-
 std::string Constants::LocalUrlPrefix() {
   return engine::Application::Instance().PersistentDataPath().generic_string() + "/";
 }
 
 void Constants::SetResourceStorageDomain(std::string_view resourceStorage) {
-  RemotePrefix() = std::string(resourceStorage) + "/";
+  remotePrefix_ = std::string(resourceStorage) + "/";
 }
 
 void Constants::SetUserResourceStorageDomain(std::string_view userResourceStorage) {
-  RemoteUserDataPrefix() = std::string(userResourceStorage) + "/";
-}
-
-void Constants::ResetForTesting() {
-  RemotePrefix().clear();
-  RemoteUserDataPrefix().clear();
+  remoteUserDataPrefix_ = std::string(userResourceStorage) + "/";
 }
 
 }  // namespace hv::Avatar

@@ -6,8 +6,8 @@
 namespace hv {
 
 std::string ThumbnailMasterData::GetRemoteUri() const {
-  return (isUserResource ? Avatar::Constants::RemoteUserDataUrlPrefix() : Avatar::Constants::RemoteUrlPrefix()) +
-         thum_path;
+  const auto* prefixes = ServiceLocator::Get<Avatar::Constants>();
+  return (isUserResource ? prefixes->RemoteUserDataUrlPrefix() : prefixes->RemoteUrlPrefix()) + thum_path;
 }
 
 std::string ThumbnailMasterData::GetLocalPath() const { return Avatar::Constants::LocalUrlPrefix() + thum_path; }

@@ -3,7 +3,7 @@
 // the persistent data folder, and the cache entry that downloads it.
 //
 //   auto thumb = skin.GetThumbnailMasterData(false, "256");
-//   thumb.GetRemoteUri();    // Avatar::Constants::RemoteUrlPrefix() + thum_path
+//   thumb.GetRemoteUri();    // ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix() + thum_path
 //
 // Main thread only (the prefixes are process-wide state).
 

@@ -1,4 +1,6 @@
 #include "Core/Data/Constants/ActionName.h"
+
+#include "Base/ServiceLocatorTestScope.h"
 #include "Core/Data/Constants/AttackType.h"
 #include "Core/Data/Constants/CurrencyType.h"
 #include "Core/Data/Constants/Effect.h"
@@ -154,9 +156,8 @@ TEST(CurrencyTypeTest, TextsConvertExactly) {
 
 class WalletDataTest : public ::testing::Test {
  protected:
-  void SetUp() override { ServiceLocator::ResetForTesting(); }
-  void TearDown() override { ServiceLocator::ResetForTesting(); }
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(WalletDataTest, CurrencyByNameOrValueAndWhatItMapsTo) {

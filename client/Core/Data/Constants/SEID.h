@@ -4,7 +4,7 @@
 // the audio service plays. The two number the same effects differently, so a
 // configured id always goes through SEID::GetSEIDInt before it reaches the player:
 //
-//   hv::ISoundEffectService::Current().PlaySE(hv::SEID::GetSEIDInt(entry.seID), 1.f);
+//   hv::ServiceLocator::Get<hv::ISoundEffectService>()->PlaySE(hv::SEID::GetSEIDInt(entry.seID), 1.f);
 
 #include <cstdint>
 

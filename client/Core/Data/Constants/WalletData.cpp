@@ -22,9 +22,9 @@ WalletData::Currency WalletData::GetCurrency(std::string_view text) {
 std::string WalletData::GetCurrencyNameJP(Currency currency) {
   switch (currency) {
     case Currency::shuriken:
-      return ILocalizationService::Current().GetLocalizedValue("K-I9KP");
+      return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue("K-I9KP");
     case Currency::coin:
-      return ILocalizationService::Current().GetLocalizedValue("K-JTL8");
+      return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue("K-JTL8");
     case Currency::Undefined:
       break;
   }

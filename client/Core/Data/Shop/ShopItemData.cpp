@@ -13,19 +13,19 @@ constexpr std::string_view kGemCountKey = "K-E7IE";
 constexpr std::string_view kBonusKey = "K-CUAC";
 
 std::string BonusText(int32_t bonus) {
-  return ILocalizationService::Current().GetLocalizedValue(kBonusKey, {{"bonus", bonus}});
+  return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(kBonusKey, {{"bonus", bonus}});
 }
 
 }  // namespace
 
 std::string ShopItemData::GetName() const {
   if (!IsGemPack()) return {};
-  return ILocalizationService::Current().GetLocalizedValue(kGemCountKey, {{"gem", gem_info->paid}});
+  return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(kGemCountKey, {{"gem", gem_info->paid}});
 }
 
 std::string ShopItemData::GetTotal() const {
   if (!IsGemPack()) return {};
-  return ILocalizationService::Current().GetLocalizedValue(kGemCountKey, {{"gem", gem_info->total}});
+  return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(kGemCountKey, {{"gem", gem_info->total}});
 }
 
 std::string ShopItemData::GetBonus() const {

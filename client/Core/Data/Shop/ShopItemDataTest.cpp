@@ -1,4 +1,6 @@
 #include "Core/Data/Shop/ShopItemData.h"
+
+#include "Base/ServiceLocatorTestScope.h"
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
@@ -12,11 +14,9 @@ using hv::ShopItemData;
 class ShopItemDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hv::ServiceLocator::ResetForTesting();
     hv::StandInLocalizationService::Install()
         .SetTable({{"K-E7IE", "${gem} gems"}, {"K-CUAC", "+${bonus} bonus"}});
   }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
 
   static ShopItemData Pack(std::string type, int32_t paid, int32_t bonus, int32_t total) {
     ShopItemData item;
@@ -26,6 +26,7 @@ class ShopItemDataTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(ShopItemDataTest, GemPackTexts) {

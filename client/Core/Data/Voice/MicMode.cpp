@@ -44,7 +44,7 @@ std::string MicMode::Localize(Type type) {
     default:
       break;
   }
-  return ILocalizationService::Current().GetLocalizedValue(key);
+  return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(key);
 }
 
 bool MicMode::IsMusicType(Type type) {

@@ -31,7 +31,7 @@ engine::Task<void> ConfirmAsync() {
       ServiceLocator::Get<DialogService>()->LoadDialogAsync<CustomizableCommonDialog>(nullptr, {});
   CustomizableCommonDialog* dialog = co_await loading;
   if (dialog == nullptr) co_return;
-  auto& texts = ILocalizationService::Current();
+  auto& texts = *ServiceLocator::Get<ILocalizationService>();
   dialog->SetRawTitle(texts.GetLocalizedValue("LOGOUT_DIALOG_TITLE"));
   dialog->SetRawMessage(texts.GetLocalizedValue("LOGOUT_DIALOG_MESSAGE"));
   dialog->SetIconType(CustomizableCommonDialog::IconType::LogOut);

@@ -1,5 +1,7 @@
 #include "Core/Service/Cache/CacheService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Core/Data/Cache/AvatarThumbnailMetaData.h"
 #include "Core/Data/Cache/Constants.h"
 #include "Core/Data/Cache/ModelMetaData.h"
@@ -71,14 +73,12 @@ class FaultyFileIO : public hv::FileIO {
 class CacheServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hv::ServiceLocator::ResetForTesting();
     engine::Application::Instance().SetPersistentDataPath(data.path());
   }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
 
   // A fresh service over the same data directory, as after a restart of the process.
   CacheService* Restart(FaultyFileIO* io = nullptr) {
-    hv::ServiceLocator::ResetForTesting();
+    hv::ServiceLocator::Shutdown();
     auto* service = io ? new CacheService(std::unique_ptr<hv::IFileIO>(io)) : new CacheService();
     hv::ServiceLocator::Add<CacheService>(service);
     auto init = service->InitializeAsync();
@@ -98,6 +98,7 @@ class CacheServiceTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::apptest::TempDir data;
 };
 
@@ -167,7 +168,7 @@ TEST_F(CacheServiceTest, AnUnreadableListFileResetsTheCache) {
 TEST_F(CacheServiceTest, AFailedResetIsReportedAndTheNextStartTriesAgain) {
   Restart();
   std::ofstream(CacheService::CacheDataListFilePath(), std::ios::binary) << "garbage";
-  hv::ServiceLocator::ResetForTesting();
+  hv::ServiceLocator::Shutdown();
   auto* io = new FaultyFileIO();
   io->failingResets = 1;
   CacheService cache{std::unique_ptr<hv::IFileIO>(io)};

@@ -1,5 +1,7 @@
 #include "Core/Service/DeepLink/DeepLinkService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "engine/App/Application.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
@@ -14,11 +16,9 @@ namespace {
 class DeepLinkServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ServiceLocator::ResetForTesting();
     engine::Application::Instance().SetLaunchDeepLink("");
   }
   void TearDown() override {
-    ServiceLocator::ResetForTesting();
     engine::Application::Instance().SetLaunchDeepLink("");
   }
   DeepLinkService& Links() {
@@ -31,6 +31,7 @@ class DeepLinkServiceTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
   std::vector<DeepLinkEvent> events_;
   bool subscribed_ = false;
 };

@@ -1,4 +1,6 @@
 #include "Core/Data/Cache/ModelMetaData.h"
+
+#include "Base/ServiceLocatorTestScope.h"
 #include "Core/Service/Cache/CacheService.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
 #include "Core/Service/Download/ContentServerTestSupport.h"
@@ -33,15 +35,13 @@ class TestModel : public hv::ICacheable {
 class CachedDownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hv::ServiceLocator::ResetForTesting();
     engine::Application::Instance().SetPersistentDataPath(data.path());
     server.Set("/w/scene.glb", "model v1");
     Restart();
   }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
 
   void Restart() {
-    hv::ServiceLocator::ResetForTesting();
+    hv::ServiceLocator::Shutdown();
     auto init = hv::ServiceLocator::Get<hv::CacheService>()->InitializeAsync();
     ASSERT_TRUE(engine::testing::RunUntilReal([&] { return init.IsCompleted(); }));
   }
@@ -58,6 +58,7 @@ class CachedDownloadTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   engine::apptest::TempDir data;
   hv::testing::RecordingContentServer server;
   hv::NetworkServiceDownloads network;

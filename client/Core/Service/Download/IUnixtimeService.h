@@ -1,6 +1,6 @@
 #pragma once
-// IUnixtimeService: the server's clock as the room channel measures it. The stand-in
-// (local time, no offset) serves until the server-clock service registers under this type.
+// IUnixtimeService: the server's clock as the room channel measures it. BindCoreServices
+// binds it to the stand-in (local time, no offset) until the server-clock service exists.
 
 #include "Base/ServiceLocator.h"
 
@@ -12,8 +12,6 @@ class IUnixtimeService : public virtual IServiceBase {
  public:
   // The server's current Unix time in seconds.
   virtual int64_t UnixtimeSecOnServer() const = 0;
-  // The registered service; registers the stand-in when none is.
-  static IUnixtimeService& Current();
 };
 
 class StandInUnixtimeService : public IUnixtimeService {

@@ -1,6 +1,7 @@
 #include "Core/Service/Download/NetworkServiceDownloads.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/ServiceLocatorTestScope.h"
 #include "Core/Service/Cache/FileIO.h"
 
 #include "engine/App/AppTestSupport.h"
@@ -32,7 +33,6 @@ void Finish(const engine::Task<T>& task) {
 class NetworkServiceDownloadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hv::ServiceLocator::ResetForTesting();
     content.Write("small.txt", "0123456789abcdefghij");
     content.Write("list.json", R"({"entries":[1,2,3],"unknown":"x"})");
     content.Write("bad.json", R"({"entries":"no"})");
@@ -45,9 +45,9 @@ class NetworkServiceDownloadsTest : public ::testing::Test {
     content.Write("image.png", std::string(png.begin(), png.end()));
     if (!nginx.Start(content.Path())) GTEST_SKIP() << nginx.Problem();
   }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
 
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services_;
   nettest::TempDir content;
   nettest::NginxPeer nginx;
   std::string big;

@@ -26,7 +26,7 @@ std::string FormValue(std::string_view value) {
 
 std::string ResourceRequestBase::GetRequestUri(const std::string& path, const QueryParameters& queryParameters) {
   const std::string& storage = ServiceLocator::Get<DomainService>()->Domain().ResourceStorage();
-  return GetRequestUri(storage, path, queryParameters, IUnixtimeService::Current().UnixtimeSecOnServer());
+  return GetRequestUri(storage, path, queryParameters, ServiceLocator::Get<IUnixtimeService>()->UnixtimeSecOnServer());
 }
 
 std::string ResourceRequestBase::GetRequestUri(const std::string& storage, const std::string& path,

@@ -1,4 +1,5 @@
 #include "Core/Service/Download/ResourceResults.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "Core/Data/DomainService.h"
 #include "Core/Service/Download/IUnixtimeService.h"
@@ -33,8 +34,8 @@ TEST(ResourceRequestTest, AddressesCarryTheGivenPairsAndTheServerTimeInPlaceOfAn
 }
 
 TEST(ResourceRequestTest, HoldersReceiveTheDownloadedListOrNoneWhenItFails) {
-  hv::ServiceLocator::ResetForTesting();
   engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services;
   hv::testing::RecordingContentServer server;
   server.Set("/animation/emote/emote.json", R"({"emotes":[{"id":1},{"id":2}]})");
   hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
@@ -61,7 +62,6 @@ TEST(ResourceRequestTest, HoldersReceiveTheDownloadedListOrNoneWhenItFails) {
   auto noTexture = texture->RequestAsync();
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return noTexture.IsCompleted(); }));
   EXPECT_EQ(texture->Result()->Data, nullptr);
-  hv::ServiceLocator::ResetForTesting();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "Core/Service/Function/LockFunctionService.h"
+#include "Base/ServiceLocatorTestScope.h"
 
 #include "Core/Repositories/UserRepository.h"
 
@@ -18,7 +19,7 @@ class NotAGate final : public IFunction {
 TEST(LockFunctionServiceTest, TheLogoutGateFollowsTheUserNameAndUnknownGatesAreOpen) {
   engine::apptest::TempDir dir;
   engine::Preferences::SetDefaultPath(dir.path() / "preferences.sqlite3");
-  ServiceLocator::ResetForTesting();
+  hv::testing::ServiceLocatorTestScope services;
   UserRepository::Init();
   auto* gates = ServiceLocator::Get<LockFunctionService>();
   EXPECT_FALSE(gates->IsUnlock<Logout>());
@@ -28,7 +29,6 @@ TEST(LockFunctionServiceTest, TheLogoutGateFollowsTheUserNameAndUnknownGatesAreO
   EXPECT_TRUE(gates->IsUnlock<Logout>());
   UserRepository::GetInstance()->SetUsername("");
   EXPECT_FALSE(gates->IsUnlock<Logout>());
-  ServiceLocator::ResetForTesting();
   engine::Preferences::SetDefaultPath({});
 }
 

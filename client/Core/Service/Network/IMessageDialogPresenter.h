@@ -1,10 +1,10 @@
 #pragma once
 // IMessageDialogPresenter: what the API pipeline needs of the dialog service: load a
 // message dialog and show it with a raw message, without waiting for it to close.
-// MessageDialogPresenter, over DialogService and MessageDialog, serves unless another
-// presenter is registered under this type:
+// BindCoreServices binds it to MessageDialogPresenter, over DialogService and
+// MessageDialog; a test registers its own presenter under this type:
 //
-//   hv::IMessageDialogPresenter::Current().ShowRawMessageAsync(note).Forget();
+//   hv::ServiceLocator::Get<hv::IMessageDialogPresenter>()->ShowRawMessageAsync(note).Forget();
 //
 // Main thread only.
 
@@ -23,9 +23,6 @@ class IMessageDialogPresenter : public Service<IMessageDialogPresenter> {
   // (none while one is open or loading), sets its raw message and shows it. Ends once
   // the dialog is showing, not when it closes.
   virtual engine::Task<void> ShowRawMessageAsync(std::string rawMessage) = 0;
-
-  // The registered presenter; registers MessageDialogPresenter when none is.
-  static IMessageDialogPresenter& Current();
 };
 
 }  // namespace hv

@@ -5,13 +5,6 @@
 
 namespace hv {
 
-IMessageDialogPresenter& IMessageDialogPresenter::Current() {
-  if (auto* presenter = ServiceLocator::Get<IMessageDialogPresenter>()) return *presenter;
-  auto* presenter = new MessageDialogPresenter();
-  ServiceLocator::Add<IMessageDialogPresenter>(presenter);
-  return *presenter;
-}
-
 engine::Task<void> MessageDialogPresenter::ShowRawMessageAsync(std::string rawMessage) {
   auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MessageDialog>(nullptr, {});
   MessageDialog* dialog = co_await load;

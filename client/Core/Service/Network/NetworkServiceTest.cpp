@@ -1,5 +1,7 @@
 #include "Core/Service/Network/NetworkService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Core/Service/Network/NetworkTestPeer.h"
 
 #include "engine/Core/Testing.h"
@@ -13,8 +15,6 @@ using hv::WebRequestError;
 
 class NetworkServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override { hv::ServiceLocator::ResetForTesting(); }
-  void TearDown() override { hv::ServiceLocator::ResetForTesting(); }
 
   template <class T>
   static void Finish(const engine::Task<T>& task) {
@@ -24,6 +24,7 @@ class NetworkServiceTest : public ::testing::Test {
   NetworkService& Net() { return *hv::ServiceLocator::Get<NetworkService>(); }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
   hv::testing::NetworkTestPeer peer_;
 };
 

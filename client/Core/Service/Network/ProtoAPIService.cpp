@@ -21,7 +21,6 @@ std::string& StringBuilder() {
   return builder;
 }
 
-
 bool IsJsonBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::string_view Trim(std::string_view text) {
@@ -103,7 +102,7 @@ engine::Task<void> ProtoAPIService::ShowParseFailureAsync(std::string typeName, 
     reason = e.what();
   } catch (...) {
   }
-  IMessageDialogPresenter* dialogs = &IMessageDialogPresenter::Current();
+  IMessageDialogPresenter* dialogs = ServiceLocator::Get<IMessageDialogPresenter>();
   std::string message = fmt::format("{0}のパースに失敗しました。Error: {1}", typeName, reason);
   try {
     engine::Task<void> showing = dialogs->ShowRawMessageAsync(std::move(message));
@@ -125,7 +124,7 @@ void ProtoAPIService::ShowErrorIfNeeded(const google::protobuf::Message& respons
   const google::protobuf::FieldDescriptor* note = descriptor->FindFieldByName("note");
   if (note == nullptr || note->is_repeated() || note->type() != google::protobuf::FieldDescriptor::TYPE_STRING) return;
   std::string text = reflection->GetString(response, note);
-  IMessageDialogPresenter* dialogs = &IMessageDialogPresenter::Current();
+  IMessageDialogPresenter* dialogs = ServiceLocator::Get<IMessageDialogPresenter>();
   // Not awaited: the caller has its response; a failure here is an unobserved one.
   dialogs->ShowRawMessageAsync(std::move(text)).Forget();
 }

@@ -1,5 +1,10 @@
 #include "Core/Service/Network/ProtoAPIService.h"
 
+#include "AV/AVServiceBindings.h"
+#include "Base/ServiceLocatorTestScope.h"
+#include "Core/CoreServiceBindings.h"
+#include "View/ViewServiceBindings.h"
+
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/DomainService.h"
 #include "Core/Service/Network/IMessageDialogPresenter.h"
@@ -111,7 +116,6 @@ class ProtoAPIServiceTest : public hv::devserver::testing::DevServerFixture {
 
   void SetUp() override {
     DevServerFixture::SetUp();
-    hv::ServiceLocator::ResetForTesting();
     ApiParameter::Clear();
     SetHeaderValues();
     ApiParameter::SetValue(ApiParameter::AtokenKey, "secret-access-token");
@@ -120,13 +124,20 @@ class ProtoAPIServiceTest : public hv::devserver::testing::DevServerFixture {
     hv::ServiceLocator::Add<hv::IMessageDialogPresenter>(new RecordingMessageDialog(shown_));
   }
   void TearDown() override {
-    hv::ServiceLocator::ResetForTesting();
     hv::Domain::SetDevelopServer("");
     ApiParameter::Clear();
     DevServerFixture::TearDown();
   }
 
   ProtoAPIService& Api() { return *hv::ServiceLocator::Get<ProtoAPIService>(); }
+  // A fresh registry wired as the app wires it: the app's own message presenter.
+  static void UseTheAppsPresenter() {
+    hv::ServiceLocator::Shutdown();
+    hv::BindAVServices();
+    hv::BindViewServices();
+    hv::BindCoreServices();
+    hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
+  }
 
   template <class T>
   static void Finish(const engine::Task<T>& task) {
@@ -140,6 +151,7 @@ class ProtoAPIServiceTest : public hv::devserver::testing::DevServerFixture {
   }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
   std::vector<std::string> shown_;
 };
 
@@ -362,8 +374,7 @@ TEST_F(ProtoAPIServiceTest, HttpFailureRaisesWebRequestErrorWithoutDialog) {
 }
 
 TEST_F(ProtoAPIServiceTest, WithoutADialogTheOutcomeIsUnchanged) {
-  hv::ServiceLocator::ResetForTesting();
-  hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
+  UseTheAppsPresenter();
   Answer("PresentClaimRequest", R"({"success": false, "note": "x"})");
   auto noted = Api().RequestAsync<proto::PresentClaimResponse>(proto::PresentClaimRequest());
   Finish(noted);
@@ -379,9 +390,8 @@ class ProtoAPINoteDialogTest : public ProtoAPIServiceTest {
  protected:
   void SetUp() override {
     ProtoAPIServiceTest::SetUp();
-    // No presenter registered: the pipeline takes the default one.
-    hv::ServiceLocator::ResetForTesting();
-    hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
+    // No presenter registered: the pipeline takes the app's.
+    UseTheAppsPresenter();
     auto* ui = engine::SceneObject::Create("UI");
     hv::testing::MakeRect("Canvas", ui)->AddComponent<engine::Canvas>();
     auto& assets = engine::AssetRegistry::Instance();
@@ -411,7 +421,7 @@ class ProtoAPINoteDialogTest : public ProtoAPIServiceTest {
 
 TEST_F(ProtoAPINoteDialogTest, NotesAndParseFailuresOpenTheAppsMessageDialogOneAtATime) {
   Request(R"({"success": false, "note": "期限切れです"})");
-  EXPECT_NE(dynamic_cast<hv::MessageDialogPresenter*>(&hv::IMessageDialogPresenter::Current()), nullptr);
+  EXPECT_NE(dynamic_cast<hv::MessageDialogPresenter*>(hv::ServiceLocator::Get<hv::IMessageDialogPresenter>()), nullptr);
   hv::MessageDialog* dialog = Shown();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->IsShowing());

@@ -1,5 +1,7 @@
 #include "Core/Service/SaveData/SaveDataService.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "Core/Data/SaveData/UserDataKey.h"
 
 #include "Base/Settings/SettingsService.h"
@@ -23,12 +25,11 @@ class SaveDataServiceTest : public ::testing::Test {
  protected:
   void SetUp() override { Start(); }
   void TearDown() override {
-    hv::ServiceLocator::ResetForTesting();
     engine::Preferences::SetDefaultPath({});
   }
   // A fresh start of the app over the same data directory.
   void Start() {
-    hv::ServiceLocator::ResetForTesting();
+    hv::ServiceLocator::Shutdown();
     loop.reset();
     loop = std::make_unique<engine::testing::TestLoop>();
     engine::Application::Instance().SetPersistentDataPath(dir.path());
@@ -39,6 +40,7 @@ class SaveDataServiceTest : public ::testing::Test {
 
   engine::apptest::TempDir dir;
   std::unique_ptr<engine::testing::TestLoop> loop;
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(SaveDataServiceTest, ValuesKeepTheirFormsAcrossARestart) {

@@ -7,8 +7,8 @@
 namespace hv {
 
 void AVPlayerService::Tap() {
-  IVibrationService::Current().Vibrate(VibrationType::ImpactLight);
-  ISoundEffectService::Current().PlaySE(SEID::SeUiTap01, 1.f);
+  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::ImpactLight);
+  ServiceLocator::Get<ISoundEffectService>()->PlaySE(SEID::SeUiTap01, 1.f);
 }
 
 }  // namespace hv

@@ -3,6 +3,8 @@
 #include "Core/Service/Shared/AVPlayerService.h"
 #include "Core/Service/Shared/WorldApplicationServices.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "engine/Core/Testing.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +15,8 @@ namespace hv {
 namespace {
 
 TEST(AVPlayerServiceTest, TapVibratesLightlyThenPlaysTheTapSoundEachTime) {
-  ServiceLocator::ResetForTesting();
+  engine::testing::TestLoop loop;
+  testing::ServiceLocatorTestScope services;
   auto* sounds = new SoundEffectServiceFake();
   auto* vibration = new VibrationServiceFake();
   ServiceLocator::Add<ISoundEffectService>(sounds);
@@ -26,24 +29,24 @@ TEST(AVPlayerServiceTest, TapVibratesLightlyThenPlaysTheTapSoundEachTime) {
   ASSERT_EQ(sounds->Calls().size(), 2u);
   EXPECT_EQ(sounds->Calls()[1].seId, 57);
   EXPECT_EQ(sounds->Calls()[1].volumeScale, 1.f);
-  ServiceLocator::ResetForTesting();
 }
 
 TEST(WorldReviewRequesterTest, AsksOncePerRunAlsoAfterAFailure) {
   engine::testing::TestLoop loop;
+  testing::ServiceLocatorTestScope services;
   int asked = 0;
-  core::ReviewRequester::ResetForTesting([&asked]() -> engine::Task<void> {
+  ServiceLocator::Add<core::ReviewRequester>(new core::ReviewRequester([&asked]() -> engine::Task<void> {
     ++asked;
     throw std::runtime_error("store unavailable");
     co_return;
-  });
-  auto first = core::ReviewRequester::ShowReviewDialog();
+  }));
+  auto* requester = ServiceLocator::Get<core::ReviewRequester>();
+  auto first = requester->ShowReviewDialog();
   ASSERT_TRUE(engine::testing::RunUntil([&] { return first.IsCompleted(); }));
   EXPECT_THROW(first.Result(), std::runtime_error);
-  auto second = core::ReviewRequester::ShowReviewDialog();
+  auto second = requester->ShowReviewDialog();
   ASSERT_TRUE(engine::testing::RunUntil([&] { return second.IsCompleted(); }));
   EXPECT_EQ(asked, 1);
-  core::ReviewRequester::ResetForTesting();
 }
 
 }  // namespace

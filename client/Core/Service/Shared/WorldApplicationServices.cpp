@@ -1,29 +1,18 @@
 #include "Core/Service/Shared/WorldApplicationServices.h"
 
-#include "Base/ServiceLocator.h"
 #include "GameFramework/GFDialogService.h"
 
 namespace hv::core {
 
-namespace {
-
-bool isAlreadyShowReviewRequest = false;
-std::function<engine::Task<void>()> requestForTesting;
-
-}  // namespace
+ReviewRequester::ReviewRequester()
+    : request_([] { return ServiceLocator::Get<GFDialogService>()->ShowReviewDialogIfPossible(); }) {}
 
 engine::Task<void> ReviewRequester::ShowReviewDialog() {
-  if (isAlreadyShowReviewRequest) co_return;
+  if (isAlreadyShowReviewRequest_) co_return;
   // Set before asking, so that neither a refusal nor a failure asks again this run.
-  isAlreadyShowReviewRequest = true;
-  engine::Task<void> asking =
-      requestForTesting ? requestForTesting() : ServiceLocator::Get<GFDialogService>()->ShowReviewDialogIfPossible();
+  isAlreadyShowReviewRequest_ = true;
+  engine::Task<void> asking = request_();
   co_await asking;
-}
-
-void ReviewRequester::ResetForTesting(std::function<engine::Task<void>()> request) {
-  isAlreadyShowReviewRequest = false;
-  requestForTesting = std::move(request);
 }
 
 }  // namespace hv::core

@@ -3,12 +3,15 @@
 // the same names (hence the namespace):
 // - ApplicationService::OpenApplicationSetting: the device's settings page of the app;
 //   desktop builds have none, so it does nothing.
-// - ReviewRequester::ShowReviewDialog: asks for a store review at most once per run,
-//   through the framework's review rules; a refused or failed request is not repeated.
+// - ReviewRequester::ShowReviewDialog: asks for a store review at most once per run
+//   (the service's life), through the framework's review rules; a refused or failed
+//   request is not repeated.
 //
-//   hv::core::ReviewRequester::ShowReviewDialog().Forget();
+//   hv::ServiceLocator::Get<hv::core::ReviewRequester>()->ShowReviewDialog().Forget();
 //
 // Main thread only.
+
+#include "Base/ServiceLocator.h"
 
 #include "engine/Async/Task.h"
 
@@ -22,13 +25,17 @@ class ApplicationService {
   static void OpenApplicationSetting() {}
 };
 
-class ReviewRequester {
+class ReviewRequester : public Service<ReviewRequester> {
  public:
-  ReviewRequester() = delete;
-  static engine::Task<void> ShowReviewDialog();
+  using Request = std::function<engine::Task<void>()>;
+  // Asks through the framework's review dialog.
+  ReviewRequester();
+  explicit ReviewRequester(Request request) : request_(std::move(request)) {}
+  engine::Task<void> ShowReviewDialog();
 
-  // Tests: a fresh run, and the request in place of the framework's review dialog.
-  static void ResetForTesting(std::function<engine::Task<void>()> request = {});
+ private:
+  Request request_;
+  bool isAlreadyShowReviewRequest_ = false;
 };
 
 }  // namespace hv::core

@@ -62,7 +62,7 @@ void TakeCredentialAndGameData(const proto::UserDetail& detail) {
 
 template <class Request>
 void FillDeviceContext(Request& request) {
-  const DeviceContext context = IDeviceContextProvider::Current().Gather();
+  const DeviceContext context = ServiceLocator::Get<IDeviceContextProvider>()->Gather();
   request.set_uuid(ApiParameter::GetValue(ApiParameter::UUIDKey));
   request.set_lang(context.appLanguage);
   request.set_region(context.appRegion);
@@ -147,9 +147,9 @@ std::string AreaInformationService::GetCurrentWorldName() {
   if (info.worldtype() == "personal" && world->has_userinfo()) {
     engine::FormatParameters parameters;
     parameters["userName"] = engine::FormatArg(world->userinfo().username());
-    return ILocalizationService::Current().GetLocalizedValue(info.worldname(), parameters);
+    return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(info.worldname(), parameters);
   }
-  return ILocalizationService::Current().GetLocalizedValue(info.worldname());
+  return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(info.worldname());
 }
 
 std::string AreaInformationService::GetCurrentWorldID() { return CurrentWorldInfo()->info().worldid(); }

@@ -4,13 +4,6 @@
 
 namespace hv {
 
-IDeviceContextProvider& IDeviceContextProvider::Current() {
-  if (auto* provider = ServiceLocator::Get<IDeviceContextProvider>()) return *provider;
-  auto* fallback = new DeviceBackedContextProvider();
-  ServiceLocator::Add<IDeviceContextProvider>(fallback);
-  return *fallback;
-}
-
 DeviceContext DeviceBackedContextProvider::Gather() {
   auto& device = engine::DeviceInfo::Instance();
   DeviceContext context;

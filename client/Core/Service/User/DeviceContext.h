@@ -1,10 +1,10 @@
 #pragma once
 // DeviceContext: the language, region and time-zone values that get-user and sign-up
-// send. The provider reads them from the device until the language and locale
-// services are registered under IDeviceContextProvider and answer with the app's
+// send. BindCoreServices binds IDeviceContextProvider to the provider that reads them
+// from the device, until the language and locale services answer with the app's
 // chosen language and region:
 //
-//   hv::DeviceContext context = hv::IDeviceContextProvider::Current().Gather();
+//   hv::DeviceContext context = hv::ServiceLocator::Get<hv::IDeviceContextProvider>()->Gather();
 //
 // Main thread only.
 
@@ -28,9 +28,6 @@ class IDeviceContextProvider : public virtual IServiceBase {
   // Gathered in the order the server expects them: offset, device language and
   // country, app language and region, zone id.
   virtual DeviceContext Gather() = 0;
-
-  // The registered provider; registers the device-backed one when none is.
-  static IDeviceContextProvider& Current();
 };
 
 // App language and region are the device's own until the language services exist.

@@ -4,6 +4,13 @@
 // recording message dialog.
 
 #include "Core/Data/ApiParameter.h"
+
+#include "Base/ServiceLocatorTestScope.h"
+#include "AV/AVServiceBindings.h"
+#include "Core/CoreServiceBindings.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "View/ViewServiceBindings.h"
 #include "Core/Data/DomainService.h"
 #include "Core/Service/Network/IMessageDialogPresenter.h"
 #include "Core/Service/User/AreaInformationService.h"
@@ -60,7 +67,6 @@ class SessionFixture : public devserver::testing::DevServerFixture {
     DevServerFixture::SetUp();
     engine::Application::Instance().SetPersistentDataPath(dir_.path());
     engine::Preferences::SetDefaultPath(dir_.path() / "preferences.sqlite3");
-    ServiceLocator::ResetForTesting();
     ApiParameter::Clear();
     ApiParameter::SetValue(ApiParameter::BundleIdKey, "app.id");
     ApiParameter::SetValue(ApiParameter::PlatformKey, "android");
@@ -74,7 +80,6 @@ class SessionFixture : public devserver::testing::DevServerFixture {
   }
   void TearDown() override {
     AreaInformationService::Reset();
-    ServiceLocator::ResetForTesting();
     Domain::SetDevelopServer("");
     ApiParameter::Clear();
     engine::Preferences::SetDefaultPath({});
@@ -111,6 +116,9 @@ class SessionFixture : public devserver::testing::DevServerFixture {
   }
 
   engine::testing::TestLoop loop_;
+  // Wired as the app wires these layers.
+  hv::testing::ServiceLocatorTestScope services_{BindAVServices, BindViewServices, BindLocalizeServices,
+                                                   BindGameFrameworkServices, BindCoreServices};
   engine::apptest::TempDir dir_;
   std::vector<std::string> shown_;
 };

@@ -31,7 +31,7 @@ engine::Task<proto::UserPublicProfileGetResponse> UserProfileService::GetProfile
 proto::UserProfileUpdateRequest UserProfileService::BuildProfileUpdate(const std::optional<std::string>& userName,
                                                                        const std::optional<std::string>& location,
                                                                        const std::optional<std::string>& profileText) {
-  const DeviceContext context = IDeviceContextProvider::Current().Gather();
+  const DeviceContext context = ServiceLocator::Get<IDeviceContextProvider>()->Gather();
   proto::UserProfileUpdateRequest request;
   request.set_lang(context.appLanguage);
   request.set_region(context.appRegion);

@@ -44,7 +44,7 @@ engine::Task<void> VerifyReserveDialog::ShowReserveErrorAsync(engine::Cancellati
       ServiceLocator::Get<DialogService>()->LoadDialogAsync<MessageDialogJP>(nullptr, std::move(ct));
   MessageDialogJP* dialog = co_await loading;
   if (dialog == nullptr) co_return;
-  auto& texts = ILocalizationService::Current();
+  auto& texts = *ServiceLocator::Get<ILocalizationService>();
   dialog->SetRawTitle(texts.GetLocalizedValue("K-HFPJ"));
   dialog->SetRawMessage(texts.GetLocalizedValue("K-GFA3"));
   dialog->Show();

@@ -1,0 +1,16 @@
+#include "Core/CoreServiceBindings.h"
+
+#include "Base/ServiceLocator.h"
+#include "Core/Service/Download/IUnixtimeService.h"
+#include "Core/Service/Network/MessageDialogPresenter.h"
+#include "Core/Service/User/DeviceContext.h"
+
+namespace hv {
+
+void BindCoreServices() {
+  ServiceLocator::Bind<IMessageDialogPresenter, MessageDialogPresenter>();
+  ServiceLocator::Bind<IUnixtimeService, StandInUnixtimeService>();
+  ServiceLocator::Bind<IDeviceContextProvider, DeviceBackedContextProvider>();
+}
+
+}  // namespace hv

@@ -1,0 +1,20 @@
+#include "GameFramework/GameFrameworkServiceBindings.h"
+
+#include "Base/ServiceLocator.h"
+#include "GameFramework/AppUpdate/AppUpdateService.h"
+#include "GameFramework/GFAdsService.h"
+#include "GameFramework/GFIConsentServices.h"
+#include "GameFramework/GFRemoteConfigService.h"
+#include "GameFramework/GFRemoteDataSwitch.h"
+
+namespace hv {
+
+void BindGameFrameworkServices() {
+  ServiceLocator::Bind<GFIAdsService, GFAdsService>();
+  ServiceLocator::Bind<GFIRemoteConfigService, GFRemoteConfigService>();
+  ServiceLocator::Bind<GFIAppUpdateService, AppUpdateService>();
+  ServiceLocator::Bind<GFIRemoteDataSwitch, GFRemoteDataSwitch>();
+  ServiceLocator::Bind<GFIConsentServices, GFConsentServicesStandIn>();
+}
+
+}  // namespace hv
