@@ -1,10 +1,10 @@
 // The cached download: a hit read from the file cache on disk, next to a fresh download
 // of the same bytes from a loopback content server.
+#include "Base/Network/RecordingContentServer.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Cache/ModelMetaData.h"
 #include "Core/Service/Cache/CacheService.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
-#include "Core/Service/Download/RecordingContentServer.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"

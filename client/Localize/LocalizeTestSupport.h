@@ -8,7 +8,7 @@
 #include "Localize/LocalizationService.h"
 #include "Localize/LocalizeSettings.h"
 
-#include "Core/Service/Download/RecordingContentServer.h"
+#include "Base/Network/RecordingContentServer.h"
 
 #include "Base/ServiceLocator.h"
 

@@ -1,12 +1,12 @@
 #include "Core/Service/Cache/CacheService.h"
 
+#include "Base/Network/RecordingContentServer.h"
 #include "Core/Data/Cache/AvatarThumbnailMetaData.h"
 #include "Core/Data/Cache/Constants.h"
 #include "Core/Data/Cache/ModelMetaData.h"
 #include "Core/Service/Cache/CacheServiceExtensions.h"
 #include "Core/Service/Cache/FileIO.h"
 #include "Core/Service/Cache/StringRecordEnvelope.h"
-#include "Core/Service/Download/RecordingContentServer.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"

@@ -1,7 +1,7 @@
+#include "Base/Network/RecordingContentServer.h"
 #include "Core/Data/Cache/ModelMetaData.h"
 #include "Core/Service/Cache/CacheService.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
-#include "Core/Service/Download/RecordingContentServer.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"

@@ -1,8 +1,8 @@
 #include "Core/Service/Download/ResourceResults.h"
 
+#include "Base/Network/RecordingContentServer.h"
 #include "Core/Data/DomainService.h"
 #include "Core/Service/Download/IUnixtimeService.h"
-#include "Core/Service/Download/RecordingContentServer.h"
 
 #include "engine/Core/Testing.h"
 

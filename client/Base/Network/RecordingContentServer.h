@@ -1,7 +1,7 @@
 #pragma once
-// RecordingContentServer: a loopback content server for the download and cache tests and
-// the cache benchmark: serves files set by the test and records every request target.
-// Test support only (header only, not linked into the client).
+// RecordingContentServer: a loopback content server for the download, cache and language
+// file tests and the cache benchmark: serves files set by the test and records every
+// request target. Test support only (header only, not linked into the client).
 
 #include "engine/Net/NetTestPeers.h"
 
