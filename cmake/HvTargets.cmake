@@ -27,6 +27,16 @@ function(hv_collect_sources out dir)
   set(${out}_TESTS ${tests} PARENT_SCOPE)
 endfunction()
 
+# Gives `target` an include root of its own in the build tree: a folder holding one
+# link, `name` -> `dir`, so that "name/..." includes resolve and no other folder of the
+# source tree is reachable through it. Targets that link `target` get the root too.
+function(hv_add_include_root target name dir)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${dir} ${root}/${name} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
 # Each folder may carry a module.cmake that adds its dependencies to the library
 # (find_package + target_link_libraries on the variable HV_TARGET).
 function(hv_include_modules target dir)
