@@ -3,6 +3,13 @@
 
 add_library(hv_options INTERFACE)
 target_compile_options(hv_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+# g++ 12 warns falsely on the standard library's own string and vector copies once it
+# inlines them (-O2 and up): overlapping or overflowing copies of 2^63 bytes. Those two
+# warnings are off for optimised builds with it, so that every configuration builds
+# with -Werror; Debug keeps them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(hv_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-stringop-overflow>)
+endif()
 if(HV_WERROR)
   target_compile_options(hv_options INTERFACE -Werror)
 endif()
