@@ -1,11 +1,11 @@
 // The cached download: a hit read from the file cache on disk, next to a fresh download
 // of the same bytes from a loopback content server.
+#include "Base/Network/ContentServerTestSupport.h"
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Data/Cache/ModelMetaData.h"
 #include "Core/Service/Cache/CacheService.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
-#include "Core/Service/Download/ContentServerTestSupport.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"

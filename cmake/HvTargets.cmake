@@ -3,6 +3,13 @@
 
 add_library(hv_options INTERFACE)
 target_compile_options(hv_options INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+# g++ 12 warns falsely on the standard library's own string and vector copies once it
+# inlines them (-O2 and up): overlapping or overflowing copies of 2^63 bytes. Those two
+# warnings are off for optimised builds with it, so that every configuration builds
+# with -Werror; Debug keeps them.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(hv_options INTERFACE $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict -Wno-stringop-overflow>)
+endif()
 if(HV_WERROR)
   target_compile_options(hv_options INTERFACE -Werror)
 endif()
@@ -25,6 +32,16 @@ function(hv_collect_sources out dir)
   endforeach()
   set(${out}_SOURCES ${srcs} PARENT_SCOPE)
   set(${out}_TESTS ${tests} PARENT_SCOPE)
+endfunction()
+
+# Gives `target` an include root of its own in the build tree: a folder holding one
+# link, `name` -> `dir`, so that "name/..." includes resolve and no other folder of the
+# source tree is reachable through it. Targets that link `target` get the root too.
+function(hv_add_include_root target name dir)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(MAKE_DIRECTORY ${root})
+  file(CREATE_LINK ${dir} ${root}/${name} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
 # Each folder may carry a module.cmake that adds its dependencies to the library

@@ -7,8 +7,8 @@
 //
 // Main thread only.
 
+#include "AV/IRemoteAudioLoader.h"
 #include "AV/RemoteAudioData.h"
-#include "Core/Service/Download/IRemoteAudioLoader.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"

@@ -6,7 +6,7 @@
 #include "Localize/LocalizeSettings.h"
 #include "Localize/Placeholders.h"
 
-#include "Core/Service/Network/NetworkService.h"
+#include "Base/Network/ContentDownload.h"
 
 #include "engine/Core/Debug.h"
 #include "engine/Text/Unicode.h"
@@ -127,7 +127,7 @@ engine::Task<std::optional<LocalizationService::Table>> LocalizationService::Loa
 engine::Task<std::optional<LocalizationService::Table>> LocalizationService::LoadLangFromLMSAsyncInternal(
     LanguageType lang) {
   std::string url = LocalizeSettings::LanguageStoreUrl() + "lms/" + GetLangFileName(lang);
-  auto download = NetworkService::DownloadJsonAsync(std::move(url));
+  auto download = ContentDownload::TextAsync(std::move(url));
   std::optional<std::string> body = co_await download;
   if (!body) co_return std::nullopt;
   co_return ParseText(*body);
@@ -138,10 +138,10 @@ engine::Task<std::optional<LocalizationService::Table>> LocalizationService::Loa
   const std::string path = (std::filesystem::path(directory) / GetLangFileName(lang)).string();
   const std::string defaultPath = (std::filesystem::path(directory) / GetDefaultLangFileName()).string();
   if (path.find("://") != std::string::npos) {
-    auto download = NetworkService::DownloadJsonAsync(path);
+    auto download = ContentDownload::TextAsync(path);
     std::optional<std::string> body = co_await download;
     if (!body) {
-      auto fallback = NetworkService::DownloadJsonAsync(defaultPath);
+      auto fallback = ContentDownload::TextAsync(defaultPath);
       body = co_await fallback;
     }
     if (!body) co_return std::nullopt;

@@ -8,7 +8,7 @@
 #include "Localize/LocalizationService.h"
 #include "Localize/LocalizeSettings.h"
 
-#include "Core/Service/Download/ContentServerTestSupport.h"
+#include "Base/Network/ContentServerTestSupport.h"
 
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"

@@ -55,6 +55,7 @@ std::uint32_t UserRepository::DrawUID() {
 void UserRepository::Init() {
   Instance() = std::shared_ptr<UserRepository>(new UserRepository());
   UserRepository& repository = *Instance();
+  ServiceLocator::Get<LockFunctionService>()->SetUser(Instance());
   const std::uint32_t uid = DrawUID();
 
   SaveDataService& saveData = SaveData();

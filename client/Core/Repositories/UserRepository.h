@@ -18,6 +18,7 @@
 
 #include "Core/Data/Address.h"
 #include "Core/Data/User/UserData.h"
+#include "Core/Service/Function/LockFunctionService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Core/TypeName.h"
@@ -38,7 +39,9 @@ namespace hv {
 enum class TwitterTokenKey : std::int32_t { Token = 0 };
 std::string_view MemberName(TwitterTokenKey key);
 
-class UserRepository final : public IEditorUserData, public std::enable_shared_from_this<UserRepository> {
+class UserRepository final : public IEditorUserData,
+                             public IUserSignUpState,
+                             public std::enable_shared_from_this<UserRepository> {
  public:
   using Icon = std::shared_ptr<engine::Texture2D>;
   // Compared by identity: a new address object always publishes, the same one again
@@ -53,7 +56,8 @@ class UserRepository final : public IEditorUserData, public std::enable_shared_f
   static constexpr std::string_view TwitterTokenPlainKey = "User-TwitterToken";
 
   /* INSTANCE */
-  // A new instance filled from the saved values; replaces the earlier one.
+  // A new instance filled from the saved values; replaces the earlier one, also as the
+  // user the function gates read.
   static void Init();
   // Null before the first Init.
   static std::shared_ptr<UserRepository> GetInstance();
@@ -62,7 +66,7 @@ class UserRepository final : public IEditorUserData, public std::enable_shared_f
 
   /* USER VALUES */
   std::shared_ptr<const IReaderUserData> UserData() const { return userData_; }
-  bool IsSignUp() const { return !userData_->Username().empty(); }
+  bool IsSignUp() const override { return !userData_->Username().empty(); }
 
   // The editor slots: write the record; SetUsername and SetTwitterId also save and
   // mirror their value.

@@ -8,14 +8,14 @@
 namespace hv {
 
 void TouchBlocker::OnCreate() {
-  auto& host = object();
-  auto* canvas = host.AddComponent<engine::Canvas>();
+  auto& owner = object();
+  auto* canvas = owner.AddComponent<engine::Canvas>();
   canvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
   canvas->SetOverrideSorting(true);
   canvas->SetSortingOrder(DefaultSortingOrder);
-  host.AddComponent<engine::CanvasRaycaster>();
+  owner.AddComponent<engine::CanvasRaycaster>();
   // A bare graphic draws nothing: it only takes the hits of the canvas it fills.
-  auto* blocker = host.AddComponent<engine::Graphic>();
+  auto* blocker = owner.AddComponent<engine::Graphic>();
   blocker->SetRaycastTarget(false);
   blocker_ = blocker;
 }

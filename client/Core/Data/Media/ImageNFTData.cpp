@@ -1,7 +1,7 @@
 #include "Core/Data/Media/ImageNFTData.h"
 
+#include "Base/Network/TextureDownloadHandler.h"
 #include "Core/Data/Constants/NFTDataConstants.h"
-#include "Core/Service/Download/TextureDownloadHandler.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"

@@ -1,8 +1,8 @@
 #include "Core/Data/Media/ImageScreenData.h"
 
+#include "Base/Network/TextureDownloadHandler.h"
 #include "Core/Data/Cache/MetaData.h"
 #include "Core/Data/Constants/NFTDataConstants.h"
-#include "Core/Service/Download/TextureDownloadHandler.h"
 
 #include <algorithm>
 #include <cctype>

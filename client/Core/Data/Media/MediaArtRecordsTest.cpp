@@ -1,8 +1,8 @@
+#include "Base/Network/TextureDownloadHandler.h"
 #include "Core/Data/Media/Dither.h"
 #include "Core/Data/Media/ImageNFTData.h"
 #include "Core/Data/Media/ImageScreenData.h"
 #include "Core/Data/Media/VRMUploadMasterData.h"
-#include "Core/Service/Download/TextureDownloadHandler.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Render/Shader.h"

@@ -2,13 +2,13 @@
 
 #include "Base/ServiceLocatorTestScope.h"
 
+#include "Base/Network/ContentServerTestSupport.h"
 #include "Core/Data/Cache/AvatarThumbnailMetaData.h"
 #include "Core/Data/Cache/Constants.h"
 #include "Core/Data/Cache/ModelMetaData.h"
 #include "Core/Service/Cache/CacheServiceExtensions.h"
 #include "Core/Service/Cache/FileIO.h"
 #include "Core/Service/Cache/StringRecordEnvelope.h"
-#include "Core/Service/Download/ContentServerTestSupport.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"

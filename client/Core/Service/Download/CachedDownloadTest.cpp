@@ -1,9 +1,9 @@
+#include "Base/Network/ContentServerTestSupport.h"
 #include "Core/Data/Cache/ModelMetaData.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Service/Cache/CacheService.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
-#include "Core/Service/Download/ContentServerTestSupport.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"

@@ -8,41 +8,12 @@
 
 namespace hv {
 
-engine::Task<bool> NetworkServiceDownloads::Transfer(std::string uri, std::shared_ptr<engine::DownloadHandler> handler,
-                                                     DownloadProgress progress, int timeoutSec,
-                                                     engine::CancellationToken ct, int range) {
-  engine::WebRequest request = engine::WebRequest::Get(std::move(uri));
-  request.SetDownloadHandler(std::move(handler));
-  request.SetTimeout(timeoutSec == -1 ? DefaultTimeoutSec : timeoutSec);
-  if (range != -1) request.SetRequestHeader("Range", "bytes=0-" + std::to_string(range - 1));
-
-  engine::WebRequestResult result = engine::WebRequestResult::InProgress;
-  if (progress) {
-    auto sending = request.SendWebRequest(ct);
-    // The frame wait takes no token: a cancellation aborts the transfer, which ends the
-    // send task, and awaiting it below raises the cancellation.
-    while (!sending.IsCompleted()) {
-      progress(request.DownloadProgress());
-      auto frame = engine::NextFrame();
-      co_await frame;
-    }
-    result = co_await sending;
-  } else {
-    if (ct.IsCancellationRequested()) co_return false;
-    auto sending = request.SendWebRequest();
-    result = co_await sending;
-  }
-  co_return result == engine::WebRequestResult::Success;
-}
-
 engine::Task<std::optional<std::string>> NetworkServiceDownloads::DownloadJsonAsync(std::string url,
                                                                                     DownloadProgress progress,
                                                                                     int timeoutSec,
                                                                                     engine::CancellationToken ct) {
-  auto download = DownloadAsync<engine::BufferDownloadHandler>(std::move(url), std::move(progress), timeoutSec, ct);
-  auto handler = co_await download;
-  if (!handler) co_return std::nullopt;
-  co_return handler->Text();
+  auto download = ContentDownload::TextAsync(std::move(url), std::move(progress), timeoutSec, ct);
+  co_return co_await download;
 }
 
 engine::Task<std::optional<engine::Bytes>> NetworkServiceDownloads::DownloadByteArrayAsync(std::string uri,

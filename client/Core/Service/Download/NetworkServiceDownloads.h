@@ -11,8 +11,10 @@
 // 400 or above, a body the handler refuses): they give none. Main thread only.
 
 #include "Core/Data/Cache/ICacheable.h"
-#include "Core/Service/Download/IRemoteAudioLoader.h"
-#include "Core/Service/Download/TextureDownloadHandler.h"
+
+#include "AV/IRemoteAudioLoader.h"
+#include "Base/Network/ContentDownload.h"
+#include "Base/Network/TextureDownloadHandler.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -30,9 +32,6 @@
 
 namespace hv {
 
-// Receives a transfer's progress fraction (0 to 1), once per frame.
-using DownloadProgress = std::function<void(float)>;
-
 class NetworkServiceDownloads {
  public:
   // Creates its own RemoteAudioLoader for GetAudioClipAsync.
@@ -41,7 +40,7 @@ class NetworkServiceDownloads {
       : remoteAudioLoader(std::move(audioLoader)) {}
   virtual ~NetworkServiceDownloads() = default;
 
-  static constexpr int DefaultTimeoutSec = 60;
+  static constexpr int DefaultTimeoutSec = ContentDownload::DefaultTimeoutSec;
 
   /* DOWNLOADS */
   // A GET of `uri` into a handler of kind T (engine::BufferDownloadHandler, or
@@ -57,7 +56,7 @@ class NetworkServiceDownloads {
       co_return nullptr;
     } else {
       auto handler = std::make_shared<T>();
-      auto transfer = Transfer(std::move(uri), handler, std::move(progress), timeoutSec, ct, range);
+      auto transfer = ContentDownload::TransferAsync(std::move(uri), handler, std::move(progress), timeoutSec, ct, range);
       const bool succeeded = co_await transfer;
       co_return succeeded ? handler : nullptr;
     }
@@ -102,12 +101,6 @@ class NetworkServiceDownloads {
 
  protected:
   std::unique_ptr<IRemoteAudioLoader> remoteAudioLoader;
-
- private:
-  // Runs the GET into `handler`; true when the transfer succeeded.
-  static engine::Task<bool> Transfer(std::string uri, std::shared_ptr<engine::DownloadHandler> handler,
-                                     DownloadProgress progress, int timeoutSec, engine::CancellationToken ct,
-                                     int range);
 };
 
 }  // namespace hv

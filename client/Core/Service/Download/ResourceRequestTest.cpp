@@ -1,9 +1,9 @@
 #include "Core/Service/Download/ResourceResults.h"
 #include "Base/ServiceLocatorTestScope.h"
 
+#include "Base/Network/ContentServerTestSupport.h"
 #include "Core/Data/DomainService.h"
 #include "Core/Service/Download/IUnixtimeService.h"
-#include "Core/Service/Download/ContentServerTestSupport.h"
 
 #include "engine/Core/Testing.h"
 

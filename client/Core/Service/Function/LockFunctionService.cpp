@@ -1,19 +1,15 @@
 #include "Core/Service/Function/LockFunctionService.h"
 
-#include "Core/Repositories/UserRepository.h"
-
 namespace hv {
-
-bool Logout::IsUnlock() {
-  const auto repository = UserRepository::GetInstance();
-  return repository != nullptr && repository->IsSignUp();
-}
 
 void LockFunctionService::Init() {
   functionList.clear();
   functionList.push_back(std::make_unique<ProfileImageUpload>());
   functionList.push_back(std::make_unique<ScreenshotImageDownload>());
-  functionList.push_back(std::make_unique<Logout>());
+  functionList.push_back(std::make_unique<Logout>([this] {
+    const auto user = user_.lock();
+    return user != nullptr && user->IsSignUp();
+  }));
 }
 
 }  // namespace hv

@@ -8,10 +8,19 @@
 
 #include "Base/ServiceLocator.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace hv {
+
+// What the gates read of the user. The user repository answers it and hands itself over
+// when it is made, so that the gates need nothing above the services.
+class IUserSignUpState {
+ public:
+  virtual ~IUserSignUpState() = default;
+  virtual bool IsSignUp() const = 0;
+};
 
 class IFunction {
  public:
@@ -32,11 +41,18 @@ class ScreenshotImageDownload final : public IFunction {
 // Open once the user has signed up with a name.
 class Logout final : public IFunction {
  public:
-  bool IsUnlock() override;
+  explicit Logout(std::function<bool()> isSignUp) : isSignUp_(std::move(isSignUp)) {}
+  bool IsUnlock() override { return isSignUp_(); }
+
+ private:
+  std::function<bool()> isSignUp_;
 };
 
 class LockFunctionService final : public Service<LockFunctionService> {
  public:
+  // The user the gates read; closed gates for none, or once it is gone.
+  void SetUser(std::weak_ptr<const IUserSignUpState> user) { user_ = std::move(user); }
+
   template <class T>
   bool IsUnlock() {
     if (!IsInitialized()) Init();
@@ -51,6 +67,7 @@ class LockFunctionService final : public Service<LockFunctionService> {
   void Init();
 
   std::vector<std::unique_ptr<IFunction>> functionList;
+  std::weak_ptr<const IUserSignUpState> user_;
 };
 
 }  // namespace hv

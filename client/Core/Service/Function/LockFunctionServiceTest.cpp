@@ -32,5 +32,20 @@ TEST(LockFunctionServiceTest, TheLogoutGateFollowsTheUserNameAndUnknownGatesAreO
   engine::Preferences::SetDefaultPath({});
 }
 
+TEST(LockFunctionServiceTest, TheLogoutGateReadsTheUserHandedOverAndClosesOnceItIsGone) {
+  struct User final : IUserSignUpState {
+    bool IsSignUp() const override { return true; }
+  };
+  ServiceLocator::ResetForTesting();
+  auto* gates = ServiceLocator::Get<LockFunctionService>();
+  EXPECT_FALSE(gates->IsUnlock<Logout>());
+  auto user = std::make_shared<User>();
+  gates->SetUser(user);
+  EXPECT_TRUE(gates->IsUnlock<Logout>());
+  user.reset();
+  EXPECT_FALSE(gates->IsUnlock<Logout>());
+  ServiceLocator::ResetForTesting();
+}
+
 }  // namespace
 }  // namespace hv

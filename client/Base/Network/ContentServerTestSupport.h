@@ -1,7 +1,7 @@
 #pragma once
-// Test support for the download and cache tests and the cache benchmark:
-// RecordingContentServer, a loopback content server that serves files set by the test
-// and records every request target. Header only, never included by the client itself.
+// RecordingContentServer: a loopback content server for the download, cache and language
+// file tests and the cache benchmark: serves files set by the test and records every
+// request target. Test support only (header only, not linked into the client).
 
 #include "engine/Net/NetTestPeers.h"
 

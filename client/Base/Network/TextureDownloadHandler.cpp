@@ -1,4 +1,4 @@
-#include "Core/Service/Download/TextureDownloadHandler.h"
+#include "Base/Network/TextureDownloadHandler.h"
 
 #include "engine/Core/Exception.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // IRemoteAudioLoader: downloads an audio clip from an address, for the network
-// service's audio download. RemoteAudioLoader (AV) is the implementation; tests may
+// service's audio download (Core). RemoteAudioLoader is the implementation; tests may
 // hand the network service another.
 
 #include "AV/RemoteAudioData.h"

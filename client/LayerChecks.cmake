@@ -1,0 +1,38 @@
+# Shows that the build holds the layers: each case compiles a one-line translation unit
+# with one layer's own flags. An include of a higher layer, or of a layer beside it, must
+# fail for want of the header; an include of a layer below must compile, so that a
+# failing probe shows the layering and not a broken probe. Cheap: one header each, and
+# the failures stop at the include.
+if(NOT HV_BUILD_TESTS)
+  return()
+endif()
+
+# name | target | header | hidden or seen
+set(HV_LAYER_CHECKS
+  "EngineCannotIncludeTheClient|engine|Base/ServiceLocator.h|hidden"
+  "AVCannotIncludeRemoteConfigBesideIt|hv_av|RemoteConfig/ConfigValue.h|hidden"
+  "LocalizeCannotIncludeCore|hv_localize|Core/Service/Network/NetworkService.h|hidden"
+  "LocalizeIncludesViewBelowIt|hv_localize|View/UI/DecisionDialog.h|seen"
+  "CoreCannotIncludeApp|hv_core|App/ClientShell.h|hidden"
+  "AppIncludesEveryLayerBelowIt|hv_app|Core/Service/Network/NetworkService.h|seen")
+
+set(dir ${CMAKE_BINARY_DIR}/layer_checks)
+foreach(check IN LISTS HV_LAYER_CHECKS)
+  string(REPLACE "|" ";" check "${check}")
+  list(GET check 0 name)
+  list(GET check 1 layer)
+  list(GET check 2 header)
+  list(GET check 3 expect)
+  set(src ${dir}/${name}.cpp)
+  file(CONFIGURE OUTPUT ${src} CONTENT "#include \"${header}\"\n")
+  add_library(layer_check_${name} OBJECT EXCLUDE_FROM_ALL ${src})
+  target_link_libraries(layer_check_${name} PRIVATE ${layer})
+  add_test(NAME LayerIncludes.${name}
+           COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target layer_check_${name})
+  # One build at a time in the build tree.
+  set_tests_properties(LayerIncludes.${name} PROPERTIES RESOURCE_LOCK hv_build_tree TIMEOUT 300)
+  if(expect STREQUAL "hidden")
+    string(REPLACE "." "\\." pattern "${header}: No such file or directory")
+    set_tests_properties(LayerIncludes.${name} PROPERTIES PASS_REGULAR_EXPRESSION "${pattern}")
+  endif()
+endforeach()
