@@ -36,7 +36,7 @@ TEST(LockFunctionServiceTest, TheLogoutGateReadsTheUserHandedOverAndClosesOnceIt
   struct User final : IUserSignUpState {
     bool IsSignUp() const override { return true; }
   };
-  ServiceLocator::ResetForTesting();
+  hv::testing::ServiceLocatorTestScope services;
   auto* gates = ServiceLocator::Get<LockFunctionService>();
   EXPECT_FALSE(gates->IsUnlock<Logout>());
   auto user = std::make_shared<User>();
@@ -44,7 +44,6 @@ TEST(LockFunctionServiceTest, TheLogoutGateReadsTheUserHandedOverAndClosesOnceIt
   EXPECT_TRUE(gates->IsUnlock<Logout>());
   user.reset();
   EXPECT_FALSE(gates->IsUnlock<Logout>());
-  ServiceLocator::ResetForTesting();
 }
 
 }  // namespace
