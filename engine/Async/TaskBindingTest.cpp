@@ -208,3 +208,41 @@ TEST_F(TaskBindingTest, AnOwnerFreedWithoutItsDestroyNeverResumesItsCoroutine) {
   EXPECT_TRUE(run.IsCanceled());
   EXPECT_EQ(log, Log{"before"});
 }
+
+TEST_F(TaskBindingTest, AWaiterMayDestroyMoreWhileTheOwnerIsBeingDestroyed) {
+  // A plain coroutine that awaits the owner's and, on its cancellation, destroys the
+  // owner's parent: memory is released only once the outermost destroy is done.
+  struct Case {
+    const char* name;
+    std::function<void(Ref<SceneObject> root)> onCancel;
+  };
+  const std::vector<Case> cases = {
+      {"the parent object", [](Ref<SceneObject> root) { DestroyNow(root.Get()); }},
+      {"the scene", [](Ref<SceneObject> root) {
+         auto unloading = SceneManager::Instance().UnloadSceneAsync(root->scene());
+         (void)unloading;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    auto* root = SceneObject::Create("root");
+    root->AddComponent<Owner>(&log);
+    Owner* child = NewOwner(root);
+    TaskCompletionSource<int> never;
+    auto inner = child->Twice(never.GetTask());
+    auto waiter = [](Task<int> t, Ref<SceneObject> r, std::function<void(Ref<SceneObject>)> onCancel) -> Task<void> {
+      try {
+        co_await t;
+      } catch (const OperationCanceledException&) {
+        onCancel(r);
+      }
+    }(std::move(inner), Ref<SceneObject>(root), c.onCancel);
+    Ref<SceneObject> rootRef(root), childRef(&child->object());
+    DestroyNow(&child->object());
+    EXPECT_TRUE(waiter.IsCompleted());
+    EXPECT_FALSE(rootRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(log, (Log{"destroy", "destroy"}));  // the child's, then the root's: each once
+  }
+}
