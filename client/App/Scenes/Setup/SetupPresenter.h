@@ -32,7 +32,9 @@ class SetupPresenter : public SceneBase {
   void OnStart() override;
 
  private:
-  engine::Task<void> RunAsync(engine::Ref<SetupPresenter> self);
+  engine::Task<void> RunAsync();
+  // SetupAppAsync, its result kept in appSetupResult_.
+  engine::Task<void> RunSetupAppAsync();
 
   engine::Ref<LoadAnimationView> loadAnimationView_;
   bool appSetupResult_ = false;

@@ -46,9 +46,6 @@ class TitleScenePresenter : public SceneBase {
   void OnDestroy() override;
 
  private:
-  static engine::Task<bool> TryLoadAsync(engine::Ref<TitleScenePresenter> self);
-  static engine::Task<SetUpGameResult> SetupGameAsync(engine::Ref<TitleScenePresenter> self);
-
   std::shared_ptr<TitleModel> titleModel_;
   std::shared_ptr<MaintenanceHandler> maintenanceHandler_;
   engine::Ref<TitleSceneView> titleSceneView_;
