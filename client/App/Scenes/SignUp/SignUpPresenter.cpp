@@ -8,6 +8,7 @@
 #include "Core/Data/Scenes/FirstPlaySceneData.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
 #include "Core/Service/User/AreaInformationService.h"
+#include "Core/Presenters/Profile/VerifyReservePresenter.h"
 #include "Core/Views/Profile/MailVerifyDialog.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/Scenes/SceneService.h"
@@ -101,15 +102,17 @@ engine::Task<void> SignUpPresenter::SignInAsync() {
     isDialogExist_ = false;
     co_return;
   }
+  auto* verify = VerifyReservePresenter::Attach(*dialog);
   dialog->Show();
   engine::Ref<MailVerifyDialog> dialogRef(dialog);
+  engine::Ref<VerifyReservePresenter> verifyRef(verify);
   engine::Ref<SignUpPresenter> self(this);
   subscriptions_.Add(dialog->OnClosedAsObservable().Subscribe([self](Dialog*) {
     if (auto* p = self.Get()) p->isDialogExist_ = false;
   }));
-  subscriptions_.Add(dialog->VerifyResult().Subscribe([self, dialogRef](bool verified) {
+  subscriptions_.Add(verify->VerifyResult().Subscribe([self, dialogRef, verifyRef](bool verified) {
     if (!verified) return;
-    std::string token = dialogRef ? dialogRef->NewAToken().value_or(std::string()) : std::string();
+    std::string token = verifyRef ? verifyRef->NewAToken().value_or(std::string()) : std::string();
     if (auto* p = self.Get()) p->CompleteSignInAsync(dialogRef, std::move(token)).Forget();
   }));
 }
