@@ -4,6 +4,7 @@
 #include "App/Models/TitleModel.h"
 #include "App/Services/AppUpdateHandler.h"
 #include "App/Services/MobileAuthService.h"
+#include "App/Startup/ShellNeighbours.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Address.h"
 #include "Core/Data/Scenes/SignUpSceneData.h"
@@ -60,6 +61,11 @@ void TitleScenePresenter::OnStart() {
     view->OnClickedJoinButtonListener.push_back([self] {
       if (auto* presenter = self.Get()) presenter->TryLoadAsync().Forget();
     });
+    view->OnClickedOfficialButtonAsObservable()
+        .Subscribe([self](engine::Unit) {
+          if (auto* presenter = self.Get()) presenter->OpenOfficialPage();
+        })
+        .AddTo(*this);
     engine::Ref<TitleSceneView> viewRef = titleSceneView_;
     maintenanceSubscription_ = maintenanceHandler_->IsShowMaintenanceDialog().Subscribe([viewRef](bool shown) {
       if (auto* v = viewRef.Get()) v->UpdatedMaintenanceDialogStatus(shown);
@@ -69,6 +75,12 @@ void TitleScenePresenter::OnStart() {
 
 void TitleScenePresenter::OnDestroy() {
   maintenanceSubscription_.Dispose();
+}
+
+void TitleScenePresenter::OpenOfficialPage() {
+  auto info = AreaInformationService::LatestSystemInfo();
+  if (!info) return;
+  IWebViewManager::Current().OpenConstantSizeWebView(info->domains().web() + "?mode=webview", DestroyToken());
 }
 
 engine::Task<bool> TitleScenePresenter::TryLoadAsync() {

@@ -6,6 +6,8 @@
 // "Tutorial" while no tutorial step is completed. A second tap while one runs, or
 // after the entry, is ignored; a failed step frees the tap again for a retry.
 //
+// The official-page button opens the web domain of the latest system information.
+//
 //   hv::TitleScenePresenter::RegisterScene();
 //   titleView->OnClickedJoinButton();     // the user's tap
 //
@@ -46,6 +48,9 @@ class TitleScenePresenter : public SceneBase {
   void OnDestroy() override;
 
  private:
+  // The official page in the in-app browser; nothing before a system information.
+  void OpenOfficialPage();
+
   std::shared_ptr<TitleModel> titleModel_;
   std::shared_ptr<MaintenanceHandler> maintenanceHandler_;
   engine::Ref<TitleSceneView> titleSceneView_;

@@ -1,8 +1,7 @@
 #include "App/Scenes/Title/TitleSceneView.h"
 
-#include "App/Startup/ShellNeighbours.h"
+#include "Base/ServiceLocator.h"
 #include "Core/Service/Shared/AVPlayerService.h"
-#include "Core/Service/User/AreaInformationService.h"
 
 namespace hv {
 
@@ -37,9 +36,7 @@ void TitleSceneView::OnClickedJoinButton() {
 
 void TitleSceneView::OnClickedOfficialButton() {
   ServiceLocator::Get<AVPlayerService>()->Tap();
-  auto info = AreaInformationService::LatestSystemInfo();
-  if (!info) return;
-  IWebViewManager::Current().OpenConstantSizeWebView(info->domains().web() + "?mode=webview", DestroyToken());
+  officialButtonClicked_.OnNext(engine::Unit{});
 }
 
 }  // namespace hv
