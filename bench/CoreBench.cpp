@@ -32,7 +32,10 @@ void BM_CompletedTaskCreateAndAwait(benchmark::State& state) {
   int sum = 0;
   // Awaited at once: the loop runs to the end inside this call.
   auto outer = [&state, &sum]() -> engine::Task<int> {
-    for (auto _ : state) sum += co_await Completed(1);
+    for (auto _ : state) {
+      auto completed = Completed(1);
+      sum += co_await completed;
+    }
     co_return sum;
   }();
   benchmark::DoNotOptimize(outer.Result());

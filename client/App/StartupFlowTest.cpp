@@ -213,5 +213,22 @@ TEST_F(StartupFlowTest, ATitleTapThatFailsOnTheNetworkCanBeRetried) {
   EXPECT_TRUE(RunUntil([] { return Find<SignUpPresenter>() != nullptr; }));
 }
 
+TEST_F(StartupFlowTest, TheOfficialButtonOpensTheWebDomainOfTheSystemInformation) {
+  ClientShell::DisableAutoTap();
+  UserRepository::Init();
+  Await(ServiceLocator::Get<LoginModel>()->Login());
+  Await(AreaInformationService::GetUserInfo());
+  auto info = AreaInformationService::LatestSystemInfo();
+  ASSERT_TRUE(info);
+  ASSERT_FALSE(info->domains().web().empty());
+  Open<TitleSceneData>();
+  ASSERT_TRUE(RunUntil([] {
+    auto* title = Find<TitleScenePresenter>();
+    return title && title->View()->OnClickedJoinButtonListener.ListenerCount() > 0;
+  }));
+  Find<TitleScenePresenter>()->View()->OnClickedOfficialButton();
+  EXPECT_EQ(ServiceLocator::Get<ShellStandInLog>()->OpenedWebViews(), std::vector<std::string>{info->domains().web() + "?mode=webview"});
+}
+
 }  // namespace
 }  // namespace hv::testing

@@ -65,7 +65,7 @@ engine::Task<void> FileService::WriteBinaryAsync(std::string path, engine::Bytes
   const std::string folder = fs::path(target.relative).parent_path().generic_string();
   if (!folder.empty() && !files.Exists(folder)) files.CreateDirectories(folder);
   auto data = std::make_shared<const engine::Bytes>(std::move(bytes));
-  // Named first: g++ 12 destroys a capturing lambda temporary twice inside co_await.
+  // Named first: the g++ 12 rule in engine/Async/Task.h.
   auto write = [root = target.root, relative = target.relative, data] {
     engine::DataRoot(root).WriteAllBytes(relative, *data);
   };

@@ -49,10 +49,11 @@ engine::Task<void> GFDialogService::ShowNetworkErrorDialogIfOffline() {
   co_await showing;
 }
 
-engine::Task<void> GFDialogService::ShowAppUpdateDialogIfNeededAsync(std::string minVersion) {
+engine::Task<void> GFDialogService::ShowAppUpdateDialogIfNeededAsync(std::string minVersion,
+                                                                     engine::CancellationToken ct) {
   auto& update = *ServiceLocator::Get<GFIAppUpdateService>();
   update.SetAppQuitIfUpdateRequired(false);
-  auto trying = update.TryUpdateAsync(std::move(minVersion), {});
+  auto trying = update.TryUpdateAsync(std::move(minVersion), std::move(ct));
   co_await trying;
 }
 

@@ -26,8 +26,8 @@ class GFDialogService : public Service<GFDialogService> {
   engine::Task<IDialog*> ShowSettingDialog();
   engine::Task<void> ShowReviewDialogIfPossible();
   engine::Task<void> ShowNetworkErrorDialogIfOffline();
-  // Never completes while an update is required.
-  engine::Task<void> ShowAppUpdateDialogIfNeededAsync(std::string minVersion);
+  // Never completes while an update is required, unless ct is cancelled.
+  engine::Task<void> ShowAppUpdateDialogIfNeededAsync(std::string minVersion, engine::CancellationToken ct = {});
   engine::Task<void> ShowAppQuitDialogAsync();
   // Completes once the dialog has started showing; nothing when both texts are empty.
   engine::Task<void> ShowMessageDialogAsync(std::string title, std::string message);

@@ -38,17 +38,15 @@ engine::Camera* GFSceneTransition::FindCamera(const std::vector<engine::Scene*>&
 }
 
 engine::Task<void> GFSceneTransition::StartTransition() {
-  engine::Ref<GFSceneTransition> self(this);
   waitingForAppUpdate_ = true;
   try {
+    // The check may go on long after this transition was taken away: its wait then ends.
     auto waiting = ServiceLocator::Get<GFAppUpdateService>()->WaitIfAppUpdateRequiredAsync();
     co_await waiting;
   } catch (...) {
-    if (self) waitingForAppUpdate_ = false;
+    waitingForAppUpdate_ = false;
     throw;
   }
-  // The check may end long after this transition scene was taken away.
-  if (!self) throw engine::OperationCanceledException("The scene transition was destroyed while it waited.");
   waitingForAppUpdate_ = false;
 
   std::vector<engine::Scene*> leaving;

@@ -156,7 +156,8 @@ Task<std::shared_ptr<void>> Produce(std::shared_ptr<Impl> impl, Impl::Plan plan,
   std::vector<std::string> held;
   std::shared_ptr<void> object;
   try {
-    co_await Yield(Phase::Update);
+    auto yielded = Yield(Phase::Update);
+    co_await yielded;
     chain.push_back(address);
     for (const auto& dep : plan.entry.dependencies) {
       if (std::find(chain.begin(), chain.end(), dep) != chain.end()) {
@@ -215,7 +216,8 @@ Task<std::shared_ptr<void>> Acquire(std::shared_ptr<Impl> impl, std::string addr
   try {
     if (record.object) {
       object = record.object;
-      co_await Yield(Phase::Update, ct);
+      auto yielded = Yield(Phase::Update, ct);
+      co_await yielded;
     } else {
       if (!record.pending) record.pending = Produce(impl, std::move(plan), std::move(chain)).Share();
       auto shared = *record.pending;
@@ -249,7 +251,8 @@ Task<SceneObject*> Instantiate(std::shared_ptr<Impl> impl, std::string address, 
       (void)co_await loading;
       held.push_back(dep);
     }
-    co_await Yield(Phase::Update, ct);
+    auto yielded = Yield(Phase::Update, ct);
+    co_await yielded;
     if (hasParent && !parent) {
       throw InvalidOperationException("The parent of '" + address + "' was destroyed before it was instantiated.");
     }
@@ -332,7 +335,8 @@ Task<std::string> LoadCatalog(std::shared_ptr<Impl> impl, std::string location, 
     location = std::filesystem::absolute(location).lexically_normal().string();
   }
   auto fetcher = impl->FetcherFor(location);
-  co_await Yield(Phase::Update, ct);
+  auto yielded = Yield(Phase::Update, ct);
+  co_await yielded;
   auto fetch = fetcher->FetchAsync(location, ct);
   Bytes data = co_await fetch;
   ct.ThrowIfCancellationRequested();

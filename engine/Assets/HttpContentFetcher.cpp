@@ -8,7 +8,8 @@ namespace engine {
 Task<Bytes> HttpContentFetcher::FetchAsync(std::string location, CancellationToken ct) {
   WebRequest request = WebRequest::Get(location);
   request.SetTimeout(timeoutSeconds_);
-  auto result = co_await request.SendWebRequest(ct);
+  auto sending = request.SendWebRequest(ct);
+  auto result = co_await sending;
   if (result != WebRequestResult::Success) {
     std::string reason = request.Error();
     if (request.ResponseCode() > 0) reason += " (HTTP " + std::to_string(request.ResponseCode()) + ")";

@@ -5,8 +5,9 @@
 //
 //   engine::CancellationTokenSource cts;
 //   auto reg = cts.Token().Register([] { ... });   // runs once, at Cancel()
-//   co_await engine::Delay(1000, cts.Token());
-//   cts.Cancel();                                  // the Delay throws at once
+//   auto delay = engine::Delay(1000, cts.Token());
+//   co_await delay;
+//   cts.Cancel();                                  // (elsewhere) the Delay throws at once
 //
 // A default token can never be cancelled. Callbacks run synchronously inside
 // Cancel(), in registration order; one registered after cancellation runs at once.

@@ -3,25 +3,48 @@
 // the main thread, and resumes whoever awaits it the moment it completes, in the
 // same phase of the frame.
 //
-//   engine::Task<int> LoadAsync(engine::CancellationToken ct) {
-//     co_await engine::Delay(500, ct);
-//     co_return 42;
+//   engine::Task<void> Banner::ShowAsync(std::string text) {   // Banner is a Component
+//     auto loading = LoadTextAsync(std::move(text), DestroyToken());
+//     std::string shown = co_await loading;   // throws OperationCanceledException once Banner is destroyed
+//     label_->SetText(shown);                 // so this never runs on a destroyed Banner
 //   }
-//   int v = co_await LoadAsync(DestroyToken());   // inside another task
-//   LoadAsync(token).Forget();                     // fire and forget
+//
+// IMPORTANT: lifetimes. A coroutine must not outlive what it references: take
+// parameters by value (a reference parameter dangles at the first suspension).
+// - A coroutine of a Component is bound to the component: in a member coroutine (or
+//   any coroutine whose first parameter is a reference to a Component), every co_await
+//   ends with OperationCanceledException when the component is destroyed, so code after
+//   an await never runs on a destroyed owner and needs no liveness check. The wait is
+//   resumed inside the destroy, while the members are still valid: a handler that
+//   catches the cancellation may still clean up, and any later await throws at once.
+//   What was awaited goes on as if forgotten: it never resumes the coroutine, and its
+//   failure reaches UnobservedExceptions.
+// - Lambdas, free functions and the coroutines of plain objects (services, presenters
+//   in a LifetimeScope) are not bound: they take a CancellationToken, from their owner
+//   or scope, and pass it to every wait that takes one.
+//
+// IMPORTANT: g++ 12. The operand of co_await is always a name:
+//   auto loading = LoadAsync(ct); co_await loading;     never  co_await LoadAsync(ct);
+// g++ 12 destroys twice (a double free) a temporary made by aggregate initialisation in
+// a full-expression that contains co_await, once its members have destructors: a
+// braced aggregate (`co_await Awaiter{state}`, `co_await Run(Options{name})`) or a
+// lambda with by-value captures (`co_await WaitUntil([name] { ... })`). Temporaries made
+// by constructors and calls (std::string(...), a token, the returned task) are not
+// affected; naming the task first keeps every lambda and aggregate out of the co_await
+// expression. (A braced list for a std::initializer_list there does not even compile.)
 //
 // Rules:
-// - Exceptions propagate to the awaiter. A forgotten task's failure goes to
-//   UnobservedExceptions (once, the same exception object for every subscriber); a
-//   forgotten cancellation is never reported.
+// - Exceptions propagate to the awaiter. task.Forget() runs a task without waiting: its
+//   failure goes to UnobservedExceptions (once, the same exception object for every
+//   subscriber); a forgotten cancellation is never reported.
 // - A task is awaited by one awaiter; use Share() for many.
-// - A coroutine must not outlive what it references: take parameters by value and
-//   bind waits to the owner's token.
 // Main thread only.
 
+#include "engine/Async/CancellationToken.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 
+#include <concepts>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -222,6 +245,7 @@ namespace detail {
 // Awaits the end of a task without taking its result (so the task stays awaitable).
 template <class T>
 struct CompletionAwaiter {
+  using value_type = T;
   std::shared_ptr<TaskState<T>> state;
   bool await_ready() const noexcept { return state->IsDone(); }
   void await_suspend(std::coroutine_handle<> h) {
@@ -234,6 +258,7 @@ struct CompletionAwaiter {
 template <class T>
 class SharedTask {
  public:
+  using value_type = T;
   SharedTask() = default;
   explicit SharedTask(std::shared_ptr<detail::TaskState<T>> s) : state_(std::move(s)) {
     state_->awaited = true;  // failures are the sharers' to observe, not unobserved
@@ -262,6 +287,178 @@ template <class T>
 SharedTask<T> Task<T>::Share() const {
   return SharedTask<T>(EnsureState());
 }
+
+/* BINDING: the waits of a coroutine end with its owner */
+namespace detail {
+
+// What a bound coroutine knows of its owner: the token cancelled at its destroy, and
+// a flag that reads false once its memory is gone (null: no such check).
+struct OwnerBinding {
+  CancellationToken token;
+  std::shared_ptr<const bool> alive;
+};
+
+// One suspended bound wait, resumed by whichever comes first: the end of what it
+// awaits, or the owner's cancellation. Never both; never once the owner is gone.
+struct BoundWait {
+  std::coroutine_handle<> waiter;
+  std::shared_ptr<const bool> ownerAlive;
+  CancellationRegistration registration;
+  // Ends a waiter whose owner was freed without a destroy (so without a cancellation).
+  void (*abandon)(std::coroutine_handle<>) = nullptr;
+  bool ended = false;
+  bool canceled = false;
+};
+
+// Frees the frame of a waiter whose owner is gone and ends its task as cancelled,
+// without running any more of its code.
+template <class P>
+void AbandonWaiter(std::coroutine_handle<> waiter) {
+  auto typed = std::coroutine_handle<P>::from_address(waiter.address());
+  auto state = typed.promise().state;
+  typed.destroy();
+  state->SetError(std::make_exception_ptr(OperationCanceledException("The owner of the coroutine is gone.")));
+  auto next = state->Finish();
+  if (next) next.resume();
+}
+
+enum class BoundKind {
+  Task,        // a plain task: its result is taken, it is awaited once
+  Shared,      // a shared task: each awaiter gets a copy
+  Completion,  // the end of a task, without its result
+};
+
+// What a bound coroutine awaits in place of each operand of co_await. Not an
+// aggregate, on purpose: see the g++ 12 rule at the top.
+template <class T, BoundKind Kind>
+class BoundAwaiter {
+ public:
+  BoundAwaiter(std::shared_ptr<TaskState<T>> state, const OwnerBinding& owner)
+      : state_(std::move(state)), token_(owner.token), alive_(owner.alive) {}
+
+  bool await_ready() const noexcept { return token_.IsCancellationRequested() || state_->IsDone(); }
+
+  template <class P>
+  void await_suspend(std::coroutine_handle<P> h) {
+    if constexpr (Kind == BoundKind::Task) {
+      if (state_->awaited) throw InvalidOperationException("A task can be awaited only once; use Share() to await it many times.");
+      state_->awaited = true;
+    }
+    auto wait = std::make_shared<BoundWait>();
+    wait->waiter = h;
+    wait->ownerAlive = alive_;
+    wait->abandon = &AbandonWaiter<P>;
+    wait_ = wait;
+    state_->AddObserver([wait, weak = std::weak_ptr<TaskState<T>>(state_)] {
+      if (wait->ended) {
+        // Left behind by a cancelled waiter: nobody observes this task any more.
+        if constexpr (Kind == BoundKind::Task) {
+          auto s = weak.lock();
+          if (s && s->status == TaskStatus::Faulted) UnobservedExceptions::Publish(s->error);
+        }
+        return;
+      }
+      wait->ended = true;
+      wait->registration.Dispose();
+      if (wait->ownerAlive && !*wait->ownerAlive) {
+        wait->abandon(wait->waiter);
+        return;
+      }
+      wait->waiter.resume();
+    });
+    // Cancellation resumes the waiter synchronously, inside the owner's destroy,
+    // while the owner's members are still valid.
+    wait->registration = token_.Register([wait] {
+      if (wait->ended) return;
+      wait->ended = true;
+      wait->canceled = true;
+      wait->waiter.resume();
+    });
+  }
+
+  decltype(auto) await_resume() {
+    if (wait_ ? wait_->canceled : token_.IsCancellationRequested()) {
+      if constexpr (Kind == BoundKind::Task) {
+        if (!state_->awaited) Task<T>(state_).Forget();
+      }
+      throw OperationCanceledException("The owner of the coroutine was destroyed.");
+    }
+    if constexpr (Kind == BoundKind::Task) {
+      state_->awaited = true;
+      state_->RethrowIfFailed();
+      if constexpr (!std::is_void_v<T>) return T(std::move(*state_->value));
+    } else if constexpr (Kind == BoundKind::Shared) {
+      state_->RethrowIfFailed();
+      if constexpr (!std::is_void_v<T>) return T(*state_->value);
+    }
+  }
+
+ private:
+  std::shared_ptr<TaskState<T>> state_;
+  CancellationToken token_;
+  std::shared_ptr<const bool> alive_;
+  std::shared_ptr<BoundWait> wait_;
+};
+
+template <class A>
+decltype(auto) AwaiterOf(A&& awaitable) {
+  if constexpr (requires { std::forward<A>(awaitable).operator co_await(); }) {
+    return std::forward<A>(awaitable).operator co_await();
+  } else {
+    return std::forward<A>(awaitable);
+  }
+}
+template <class A>
+using AwaitResult = decltype(AwaiterOf(std::declval<A&>()).await_resume());
+
+// Any other awaitable runs in a task of its own, which the binding then awaits.
+template <class A>
+Task<AwaitResult<A>> RelayAwaitable(A awaitable) {
+  if constexpr (std::is_void_v<AwaitResult<A>>) {
+    co_await awaitable;
+  } else {
+    co_return co_await awaitable;
+  }
+}
+
+template <class A>
+struct IsTask : std::false_type {};
+template <class T>
+struct IsTask<Task<T>> : std::true_type {};
+template <class A>
+struct IsSharedTask : std::false_type {};
+template <class T>
+struct IsSharedTask<SharedTask<T>> : std::true_type {};
+template <class A>
+struct IsCompletionAwaiter : std::false_type {};
+template <class T>
+struct IsCompletionAwaiter<CompletionAwaiter<T>> : std::true_type {};
+
+// The promise of a bound coroutine: every co_await in it goes through the binding.
+template <class T>
+struct BoundPromise : Promise<T> {
+  explicit BoundPromise(OwnerBinding owner) : owner_(std::move(owner)) {}
+
+  template <class A>
+  auto await_transform(A&& awaitable) {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (IsTask<D>::value) {
+      return BoundAwaiter<typename D::value_type, BoundKind::Task>(awaitable.State(), owner_);
+    } else if constexpr (IsSharedTask<D>::value) {
+      return BoundAwaiter<typename D::value_type, BoundKind::Shared>(awaitable.operator co_await().state, owner_);
+    } else if constexpr (IsCompletionAwaiter<D>::value) {
+      return BoundAwaiter<typename D::value_type, BoundKind::Completion>(awaitable.state, owner_);
+    } else {
+      auto relay = RelayAwaitable<D>(std::forward<A>(awaitable));
+      return BoundAwaiter<AwaitResult<D>, BoundKind::Task>(relay.State(), owner_);
+    }
+  }
+
+ private:
+  OwnerBinding owner_;
+};
+
+}  // namespace detail
 
 /* COMPLETED TASKS */
 inline Task<void> CompletedTask() {

@@ -58,7 +58,8 @@ TEST(TaskTest, DelayNeverEndsInTheFrameItStarted) {
   loop.Loop().AddHandler(Phase::Input, [&] {
     if (Time::frameCount() == 1) {
       [](std::vector<int64_t>* out) -> Task<void> {
-        co_await Delay(0);
+        auto delay = Delay(0);
+        co_await delay;
         out->push_back(Time::frameCount());
       }(&endedIn).Forget();
     }
@@ -85,7 +86,8 @@ TEST(TaskTest, WaitForAHeldConditionEndsAtTheNextPassOfItsPhase) {
   loop.Loop().AddHandler(Phase::Update, [&] {
     if (Time::frameCount() == 1) {
       wait = [](decltype(seen)* out) -> Task<void> {
-        co_await WaitUntil([] { return true; });
+        auto until = WaitUntil([] { return true; });
+        co_await until;
         out->emplace_back(Time::frameCount(), PhaseName(FrameLoop::Current().CurrentPhase()));
       }(&seen);
     }
@@ -243,7 +245,8 @@ TEST(TaskTest, SemaphoreAdmitsWaitersFirstInFirstOut) {
   AsyncSemaphore sem(1);
   std::vector<int> order;
   auto worker = [](AsyncSemaphore* s, int id, std::vector<int>* out) -> Task<void> {
-    co_await s->WaitAsync();
+    auto entered = s->WaitAsync();
+    co_await entered;
     out->push_back(id);
   };
   auto w1 = worker(&sem, 1, &order);

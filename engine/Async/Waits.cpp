@@ -41,7 +41,7 @@ double clockFor(DelayType type) {
 }
 
 Task<void> pollUntil(Phase phase, std::function<bool()> pred, CancellationToken ct) {
-  // A named awaiter: g++ 12 mishandles the lifetime of aggregate temporaries in co_await.
+  // Named: the g++ 12 rule in Task.h.
   detail::PollAwaiter awaiter{phase, std::move(pred), std::move(ct)};
   co_await awaiter;
 }
@@ -99,7 +99,7 @@ Task<void> WaitWhile(std::function<bool()> pred, CancellationToken ct, Phase pha
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {
   for (auto& t : tasks) {
-    detail::CompletionAwaiter<void> done{t.State()};  // named: see pollUntil
+    detail::CompletionAwaiter<void> done{t.State()};  // named: the g++ 12 rule in Task.h
     co_await done;
   }
   for (auto& t : tasks) {
@@ -126,7 +126,8 @@ Task<void> AsyncSemaphore::WaitAsync(CancellationToken ct) {
     }
     tcs->TrySetCanceled();
   });
-  co_await tcs->GetTask();
+  auto entered = tcs->GetTask();
+  co_await entered;
 }
 
 void AsyncSemaphore::Release() {

@@ -2,16 +2,22 @@
 // Waits on the frame loop: delays, frames, phases and conditions, plus WhenAll,
 // WhenAny, an async semaphore and work on a thread pool.
 //
-//   co_await engine::Delay(1000, ct);                         // scaled milliseconds
-//   co_await engine::DelaySeconds(2.0, engine::DelayType::Unscaled, ct);
-//   co_await engine::WaitUntil([&] { return ready; }, ct);    // tested every Update
-//   co_await engine::Yield(engine::Phase::LateUpdate, ct);
-//   int n = co_await engine::RunOnThreadPool([] { return Heavy(); }, ct);
+//   auto delay = engine::Delay(1000, ct);                          // scaled milliseconds
+//   co_await delay;
+//   auto pause = engine::DelaySeconds(2.0, engine::DelayType::Unscaled, ct);
+//   co_await pause;
+//   auto late = engine::Yield(engine::Phase::LateUpdate, ct);
+//   co_await late;
+//   auto ready = engine::WaitUntil([&] { return loaded; }, ct);    // tested every Update
+//   co_await ready;
+//   auto heavy = engine::RunOnThreadPool([] { return Heavy(); }, ct);
+//   int n = co_await heavy;
 //
 // Rules: a wait is first tested at the next pass of its phase; a Delay never ends in
 // the frame it started; a cancelled token ends the wait at once with
 // OperationCanceledException. A predicate captured by reference must outlive the
-// wait (the awaiting coroutine keeps it alive when it is a local). Main thread only.
+// wait (the awaiting coroutine keeps it alive when it is a local). Each wait is named
+// before it is awaited: the g++ 12 rule in Task.h. Main thread only.
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -81,7 +87,7 @@ namespace detail {
 // Ends when t ends, however it ends, without taking its result.
 template <class T>
 Task<void> AwaitEnd(Task<T> t) {
-  CompletionAwaiter<T> done{t.State()};  // a named awaiter: g++ 12 mishandles aggregate temporaries in co_await
+  CompletionAwaiter<T> done{t.State()};  // named: the g++ 12 rule in Task.h
   co_await done;
 }
 }  // namespace detail
@@ -90,7 +96,7 @@ Task<void> AwaitEnd(Task<T> t) {
 template <class T>
 Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
   for (auto& t : tasks) {
-    detail::CompletionAwaiter<T> done{t.State()};  // named: see pollUntil
+    detail::CompletionAwaiter<T> done{t.State()};  // named: the g++ 12 rule in Task.h
     co_await done;
   }
   std::vector<T> out;
@@ -120,7 +126,8 @@ Task<size_t> WhenAny(std::vector<Task<T>> tasks) {
     tasks[i].State()->awaited = true;  // the caller observes the winner through its index
     tasks[i].OnCompleted([tcs, i] { tcs->TrySetResult(i); });
   }
-  co_return co_await tcs->GetTask();
+  auto first = tcs->GetTask();
+  co_return co_await first;
 }
 
 /* SEMAPHORE: waiters enter first in, first out */
@@ -173,7 +180,8 @@ Task<R> RunOnThreadPool(F fn, CancellationToken ct = {}) {
     }
     target->Post(std::move(deliver));
   });
-  co_return co_await tcs->GetTask();
+  auto done = tcs->GetTask();
+  co_return co_await done;
 }
 
 }  // namespace engine

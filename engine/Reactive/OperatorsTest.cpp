@@ -237,7 +237,8 @@ TEST(OperatorsTest, ToTaskResumesAnAwaitingTask) {
   engine::testing::TestLoop loop;
   Subject<std::string> subject;
   auto waiter = [](Observable<std::string> stream) -> Task<std::string> {
-    std::string got = co_await stream.ToTask();
+    auto next = stream.ToTask();
+    std::string got = co_await next;
     co_return got + "!";
   }(subject.AsObservable());
   subject.OnNext("hi");

@@ -15,14 +15,21 @@
 // it stops being active, OnDestroy at the end of the frame in which it was
 // destroyed. DestroyToken() is cancelled at destroy. Main thread only; keep
 // Ref<T>, never raw pointers, across frames.
+//
+// A member coroutine returning engine::Task is bound to its component: each of its
+// waits ends with OperationCanceledException when the component is destroyed (see
+// engine/Async/Task.h), so code after an await never runs on a destroyed component.
 
 #include "engine/Async/CancellationToken.h"
+#include "engine/Async/Task.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Reactive/Observable.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Reactive/Unit.h"
 #include "engine/Scene/Ref.h"
 
+#include <concepts>
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
@@ -120,6 +127,37 @@ class Behaviour : public Component {
 };
 
 }  // namespace engine
+
+namespace engine::detail {
+// The promise of a component's coroutine: its first argument (for a member
+// coroutine, *this) is the component that its waits are bound to. Forwarding
+// references, because g++ 12 passes *this as an xvalue rather than an lvalue.
+template <class T>
+struct ComponentPromise : BoundPromise<T> {
+  template <class Owner, class... Args>
+  explicit ComponentPromise(Owner&& owner, Args&&...) : BoundPromise<T>(BindingOf(owner)) {}
+
+ private:
+  static OwnerBinding BindingOf(const Component& owner) {
+    // DestroyToken() makes its source on first use: not a change a caller can see.
+    auto& self = const_cast<Component&>(owner);
+    const std::shared_ptr<ObjectLife>& life = owner.Life();
+    return OwnerBinding{self.DestroyToken(), std::shared_ptr<const bool>(life, &life->alive)};
+  }
+};
+
+// Complete types only: a lambda's closure, incomplete inside its own body, is never a component.
+template <class T>
+concept CompleteComponent = requires { sizeof(T); } && std::derived_from<std::remove_cv_t<T>, Component>;
+}  // namespace engine::detail
+
+// Coroutines whose first parameter is a component (member coroutines of components)
+// take the bound promise.
+template <class T, class Self, class... Args>
+  requires engine::detail::CompleteComponent<Self>
+struct std::coroutine_traits<engine::Task<T>, Self&, Args...> {
+  using promise_type = engine::detail::ComponentPromise<T>;
+};
 
 // Gives a copyable component type its Clone().
 #define HV_CLONEABLE(Type) \

@@ -175,8 +175,12 @@ void SceneManager::UnloadNow(Scene* scene) {
   scene->loaded_ = false;
   unloadedListeners_.Invoke(scene);
   bool wasActive = scene == active_;
-  scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == scene; }),
-                scenes_.end());
+  auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == scene; });
+  if (it != scenes_.end()) {
+    std::shared_ptr<Scene> owned(std::move(*it));
+    scenes_.erase(it);
+    Release([owned]() mutable { owned.reset(); });
+  }
   if (wasActive) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
 }
 
@@ -373,15 +377,48 @@ void markDestroying(SceneObject* o, std::vector<SceneObject*>& order) {
 }
 }  // namespace
 
+// One destroy in progress; the outermost one releases what the nested ones left.
+class SceneManager::DestroyPass {
+ public:
+  explicit DestroyPass(SceneManager& manager) : manager_(manager) { ++manager_.destroyDepth_; }
+  ~DestroyPass() {
+    if (--manager_.destroyDepth_ > 0) return;
+    // Releasing runs destructors, which may destroy more: take the list each round.
+    while (!manager_.releases_.empty()) {
+      auto releases = std::move(manager_.releases_);
+      manager_.releases_.clear();
+      for (auto& release : releases) release();
+    }
+  }
+  DestroyPass(const DestroyPass&) = delete;
+  DestroyPass& operator=(const DestroyPass&) = delete;
+
+ private:
+  SceneManager& manager_;
+};
+
+void SceneManager::Release(std::function<void()> fn) {
+  if (destroyDepth_ > 0) {
+    releases_.push_back(std::move(fn));
+  } else {
+    fn();
+  }
+}
+
 void SceneManager::DestroyComponentNow(Component* c) {
   if (!c || c->IsDestroying()) return;
+  DestroyPass pass(*this);
   c->SetActiveState(false);
   c->RunDestroy();
-  if (SceneObject* o = c->owner()) o->RemoveComponentNow(c);
+  releases_.push_back([component = Ref<Component>(c)] {
+    Component* alive = component.Get();
+    if (SceneObject* o = alive ? alive->owner() : nullptr) o->RemoveComponentNow(alive);
+  });
 }
 
 void SceneManager::DestroyObjectNow(SceneObject* o) {
   if (!o || o->destroying_) return;
+  DestroyPass pass(*this);
   // Disable first (OnDisable everywhere), then OnDestroy parent before children.
   o->UpdateActiveInHierarchy(false);
   std::vector<SceneObject*> order;
@@ -394,20 +431,23 @@ void SceneManager::DestroyObjectNow(SceneObject* o) {
     }
   }
   // Release the memory: Refs read null from here on.
-  std::vector<std::unique_ptr<SceneObject>>* owner = nullptr;
-  if (o->parent_) {
-    owner = &o->parent_->children_;
-  } else if (o->scene_) {
-    owner = &o->scene_->roots_;
-  }
-  if (owner) {
-    auto it = std::find_if(owner->begin(), owner->end(), [&](auto& p) { return p.get() == o; });
+  releases_.push_back([object = Ref<SceneObject>(o)] {
+    SceneObject* alive = object.Get();
+    if (!alive) return;  // went with a parent or a scene released before it
+    std::vector<std::unique_ptr<SceneObject>>* owner = nullptr;
+    if (alive->parent_) {
+      owner = &alive->parent_->children_;
+    } else if (alive->scene_) {
+      owner = &alive->scene_->roots_;
+    }
+    if (!owner) return;
+    auto it = std::find_if(owner->begin(), owner->end(), [&](auto& p) { return p.get() == alive; });
     if (it != owner->end()) {
       auto owned = std::move(*it);
       owner->erase(it);
       owned.reset();
     }
-  }
+  });
 }
 
 }  // namespace engine

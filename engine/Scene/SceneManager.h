@@ -147,11 +147,14 @@ class SceneManager {
   size_t RunningBehaviourCount() const { return running_.size() - holes_; }
 
  private:
+  class DestroyPass;
   std::vector<Scene*> AllScenes() const;
   Scene* NewScene(const std::string& name);
   void Build(Scene* scene, const std::string& name);
   void FinishLoad(const std::shared_ptr<SceneLoadOperation>& op);
   void UnloadNow(Scene* scene);
+  // Runs fn now, or once the outermost destroy ends when one is running.
+  void Release(std::function<void()> fn);
   void StepLoads();
   void Dispatch(int which);
   template <class F>
@@ -175,6 +178,11 @@ class SceneManager {
   std::vector<Ref<Behaviour>> startQueue_;
   std::vector<Ref<SceneObject>> pendingObjects_;
   std::vector<Ref<Component>> pendingComponents_;
+  // Destroys in progress. A destroy started inside another (by OnDestroy, a destroy
+  // callback or a cancelled wait resumed by it) frees nothing until the outermost one
+  // ends: that one still walks the objects it destroys.
+  int destroyDepth_ = 0;
+  std::vector<std::function<void()>> releases_;
 
   Callbacks<Scene*, LoadSceneMode> loadedListeners_;
   Callbacks<Scene*, Scene*> activeListeners_;

@@ -166,7 +166,9 @@ T* Component::GetComponent() const {
 // Deferred to the end of the frame.
 void Destroy(SceneObject* object);
 void Destroy(Component* component);
-// At once (tests and tools).
+// At once (tests and tools). Called while another destroy runs (from OnDestroy, a
+// destroy callback or a wait that destroy cancelled), its callbacks run at once and
+// its memory is released when the outermost destroy ends.
 void DestroyNow(SceneObject* object);
 void DestroyNow(Component* component);
 // A copy of the template's tree with its components, under parent (or at the root

@@ -57,14 +57,10 @@ void FadeTransition::RegisterScene(engine::Color coverColor, float duration) {
 }
 
 engine::Task<void> FadeTransition::StartTransition() {
-  // A later scene change can destroy this transition between any two steps.
-  engine::Ref<FadeTransition> self(this);
-  auto ensureAlive = [&self] {
-    if (!self) throw engine::OperationCanceledException("The fade transition was destroyed before it finished.");
-  };
+  // A later scene change can destroy this transition between any two steps: the
+  // step's wait then ends it.
   auto starting = GFSceneTransition::StartTransition();
   co_await starting;
-  ensureAlive();
 
   engine::Ref<engine::Image> cover = fadeObject_;
   if (!cover) throw engine::InvalidOperationException("The fade transition has no cover image.");
@@ -78,7 +74,6 @@ engine::Task<void> FadeTransition::StartTransition() {
   auto fadeIn = TweenCoverColor(*cover, covering, half);
   auto fadingIn = fadeIn->AwaitCompletion();
   co_await fadingIn;
-  ensureAlive();
 
   auto unloading = UnloadOutScenesAsync();
   co_await unloading;
@@ -86,14 +81,12 @@ engine::Task<void> FadeTransition::StartTransition() {
   co_await loading;
   auto releasing = UnloadUnUsedAssetsAsync();
   co_await releasing;
-  ensureAlive();
 
   if (!cover) co_return;
   auto fadeOut = TweenCoverColor(*cover, from, half);
   fadeOut->SetLink(&object());
   auto fadingOut = fadeOut->AwaitCompletion();
   co_await fadingOut;
-  ensureAlive();
 }
 
 }  // namespace hv

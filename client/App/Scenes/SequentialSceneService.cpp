@@ -26,7 +26,6 @@ void SequentialSceneService::AddPostProcess(std::function<void()> postProcess) {
 }
 
 engine::Task<void> SequentialSceneService::ReplaceAreaAsync(std::shared_ptr<Address> address) {
-  engine::Ref<SequentialSceneService> self(this);
   auto asking = IsExistsScene(address);
   const bool exists = co_await asking;
   std::shared_ptr<Address> toLoad = exists ? address : std::make_shared<Address>(BaseSceneName, "");
@@ -35,7 +34,6 @@ engine::Task<void> SequentialSceneService::ReplaceAreaAsync(std::shared_ptr<Addr
 
   auto preparing = DoPreProcesses();
   co_await preparing;
-  if (!self) throw engine::OperationCanceledException("The area change ended with its service.");
 
   onLoadingScene.OnNext(toLoad);
   auto replacing = ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<StageSceneData>(sceneName));

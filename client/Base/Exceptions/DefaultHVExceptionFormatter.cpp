@@ -21,11 +21,13 @@ const engine::Exception* AsEngineException(const std::exception_ptr& error, std:
 }
 
 // The task library's frames: the engine's task, promise, awaiter and completion types
-// and the coroutine handles that resume them.
+// (with those that bind a component's waits to it) and the coroutine handles that
+// resume them.
 const engine::Regex& TaskFramePattern() {
   static const engine::Regex pattern(
       R"(\s+at (?:engine::(?:detail::)?(?:Task|SharedTask|TaskState|TaskStateBase|Promise|PromiseBase|)"
-      R"(TaskAwaiter|CompletionAwaiter|PollAwaiter|TaskCompletionSource|UnobservedExceptions)\b|)"
+      R"(TaskAwaiter|CompletionAwaiter|PollAwaiter|TaskCompletionSource|UnobservedExceptions|)"
+      R"(BoundPromise|ComponentPromise|BoundAwaiter|RelayAwaitable|AbandonWaiter)\b|)"
       R"(std::(?:__n4861::)?coroutine_handle\b)[^\r\n]*)");
   return pattern;
 }

@@ -25,7 +25,8 @@ using hv::HVException;
 constexpr const char* kAppId = "jp.example.world";
 
 engine::Task<void> FailNextFrameAsync(std::exception_ptr error) {
-  co_await engine::NextFrame();
+  auto next = engine::NextFrame();
+  co_await next;
   std::rethrow_exception(error);
 }
 
@@ -197,6 +198,9 @@ TEST(DefaultHVExceptionFormatterTest, DropsOnlyTaskLibraryFrames) {
        "\n  at hv::Main()\n"},
       {"  at engine::TaskCompletionSource<void>::Resume()\n  at engine::Tween::Update()\n",
        "\n  at engine::Tween::Update()\n"},
+      {"  at engine::detail::BoundAwaiter<int, (engine::detail::BoundKind)0>::await_resume()\n"
+       "  at engine::detail::ComponentPromise<void>::await_transform<engine::Task<int>&>()\n  at hv::Dialog::ShowAsync()\n",
+       "\n  at hv::Dialog::ShowAsync()\n"},
       {"  at hv::TaskList::Add()\n", "  at hv::TaskList::Add()\n"},
   };
   for (const auto& c : cases) {

@@ -32,9 +32,11 @@ void PlayStoreService::RequestStoreReview() { ReviewAsync(reviewManager_).Forget
 
 // Holds the review manager itself, so replacing the service mid-flow is harmless.
 engine::Task<void> PlayStoreService::ReviewAsync(std::shared_ptr<PlayStoreServiceImpl> reviewManager) {
-  const ReviewFlowRequest request = co_await reviewManager->RequestReviewFlow();
+  auto requesting = reviewManager->RequestReviewFlow();
+  const ReviewFlowRequest request = co_await requesting;
   if (request.error != ReviewErrorCode::NoError) co_return;
-  co_await reviewManager->LaunchReviewFlow(request.info);
+  auto launching = reviewManager->LaunchReviewFlow(request.info);
+  co_await launching;
 }
 
 }  // namespace hv

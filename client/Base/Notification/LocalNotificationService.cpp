@@ -19,7 +19,8 @@ engine::Task<void> LocalNotificationService::StartAsync(std::shared_ptr<LocalNot
   // The channel is registered by the app's notification service, not here.
   impl->Initialize();
   impl->ClearAllLocalNotifications();
-  co_await impl->RequestPermission(token);
+  auto requesting = impl->RequestPermission(token);
+  co_await requesting;
 }
 
 void LocalNotificationService::OnPause(bool paused) {

@@ -42,7 +42,8 @@ class LocalNotificationServiceImplFake final : public LocalNotificationServiceIm
   engine::Task<void> RequestPermission(engine::CancellationToken token) override {
     calls.push_back("RequestPermission");
     auto registration = token.Register([p = permission] { p->TrySetCanceled(); });
-    co_await permission->GetTask();
+    auto answered = permission->GetTask();
+    co_await answered;
   }
 };
 

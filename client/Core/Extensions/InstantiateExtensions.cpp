@@ -20,7 +20,8 @@ std::string InstantiateExtensions::SubscribeOrder() {
 }
 
 engine::Task<void> InstantiateExtensions::Release(std::string guid) {
-  co_await engine::NextFrame();
+  auto next = engine::NextFrame();
+  co_await next;
   auto& order = instantiateOrder();
   auto it = std::find(order.begin(), order.end(), guid);
   if (it != order.end()) order.erase(it);

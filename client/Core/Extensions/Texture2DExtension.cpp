@@ -76,7 +76,8 @@ engine::Task<void> Texture2DExtension::LinearToGammaAsync(std::shared_ptr<engine
     c = {engine::math::LinearToGammaSpace(c.r), engine::math::LinearToGammaSpace(c.g),
          engine::math::LinearToGammaSpace(c.b), c.a};
     if (framePerSeconds < engine::Time::realtimeSinceStartup() - noted) {
-      co_await engine::NextFrame();
+      auto next = engine::NextFrame();
+      co_await next;
       noted = engine::Time::realtimeSinceStartup();
     }
   }

@@ -1,6 +1,6 @@
 #include "Core/Views/BadWordFilter.h"
 
-#include "Core/Views/BadWordService.h"
+#include "Core/Service/BadWord/BadWordService.h"
 
 namespace hv {
 

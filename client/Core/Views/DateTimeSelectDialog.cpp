@@ -15,12 +15,6 @@ namespace {
 constexpr int kCloseDelayMilliseconds = 100;
 constexpr int kRowsBeforeSelectedYear = 4;
 
-engine::Task<void> CloseAfterDelay(engine::Ref<DateTimeSelectDialog> dialog, engine::CancellationToken ct) {
-  auto wait = engine::Delay(kCloseDelayMilliseconds, ct);
-  co_await wait;
-  if (dialog) dialog->Close();
-}
-
 }  // namespace
 
 const std::array<const char*, 12> DateTimeSelectDialog::monthLocalizedKeys = {
@@ -97,7 +91,13 @@ void DateTimeSelectDialog::OnCellClicked(int value) {
   if (selectionTaken_) return;
   selectionTaken_ = true;
   Select(value);
-  CloseAfterDelay(engine::Ref<DateTimeSelectDialog>(this), DestroyToken()).Forget();
+  CloseAfterDelayAsync().Forget();
+}
+
+engine::Task<void> DateTimeSelectDialog::CloseAfterDelayAsync() {
+  auto wait = engine::Delay(kCloseDelayMilliseconds, DestroyToken());
+  co_await wait;
+  Close();
 }
 
 }  // namespace hv

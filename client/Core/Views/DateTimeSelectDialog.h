@@ -41,6 +41,7 @@ class DateTimeSelectDialog : public Dialog, public ITableViewDataSource {
   static int CurrentYear();
   void Select(int value);
   void OnCellClicked(int value);
+  engine::Task<void> CloseAfterDelayAsync();
 
   engine::Ref<TableView> tableView_;
   std::vector<int32_t> availableYears_;

@@ -1,5 +1,5 @@
+#include "Core/Service/BadWord/BadWordService.h"
 #include "Core/Views/BadWordFilter.h"
-#include "Core/Views/BadWordService.h"
 #include "Core/Views/ButtonSoundEffect.h"
 #include "Core/Views/ButtonVibration.h"
 #include "Core/Views/DragDetector.h"
@@ -157,18 +157,6 @@ TEST_F(FeedbackWidgetsTest, TheControllerDropsMultiUnitCharactersAsTheUserTypes)
                        Case{"日本", "日本"}, Case{"a𝄞b", "ab"}}) {
     EXPECT_EQ(InputFieldController::KeepSingleUnitElements(c.raw), c.kept) << c.raw;
   }
-}
-
-TEST(BadWordServiceTest, SimpleCheckMasksWholeWordsAndTheFullCheckAnywhere) {
-  BadWordService filter;
-  filter.SetWords(BadWordService::ParseWordList("# comment\n\n  Jerk \nidiot\r\n"));
-  ASSERT_EQ(filter.words().size(), 2u);
-  filter.SetSimpleCheck(true);
-  EXPECT_EQ(filter.ReplaceAll("What a JERK, idiots!"), "What a ****, idiots!");
-  filter.SetSimpleCheck(false);
-  EXPECT_EQ(filter.ReplaceAll("What a JERK, idiots!"), "What a ****, *****s!");
-  EXPECT_EQ(filter.ReplaceAll("Jerkäjerk"), "****ä****");
-  EXPECT_EQ(filter.ReplaceAll("fine words"), "fine words");
 }
 
 TEST_F(FeedbackWidgetsTest, LabelsStayFreeOfTheWordsOfTheShippedList) {

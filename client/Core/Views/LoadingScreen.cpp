@@ -55,20 +55,14 @@ void LoadingScreen::SetLoadingScreen(bool isActive, float fadeDuration) {
 }
 
 engine::Task<void> LoadingScreen::SetLoadingScreenAsync(bool isActive, float fadeDuration) {
-  return FadeThenAnimate(engine::Ref<LoadingScreen>(this), isActive, fadeDuration);
-}
-
-engine::Task<void> LoadingScreen::FadeThenAnimate(engine::Ref<LoadingScreen> self, bool isActive, float fadeDuration) {
-  if (auto* canvas = self->canvas_.Get()) {
+  if (auto* canvas = canvas_.Get()) {
     auto fade = canvas->PlayFadeAsync(isActive, fadeDuration);
     co_await fade;
   }
-  LoadingScreen* screen = self.Get();
-  if (!screen) co_return;
   if (isActive) {
-    screen->StartShipAnimation();
+    StartShipAnimation();
   } else {
-    screen->StopShipAnimation();
+    StopShipAnimation();
   }
 }
 

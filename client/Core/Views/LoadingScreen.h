@@ -62,7 +62,6 @@ class LoadingScreen : public engine::Behaviour {
  private:
   void StartShipAnimation();
   void StopShipAnimation();
-  static engine::Task<void> FadeThenAnimate(engine::Ref<LoadingScreen> self, bool isActive, float fadeDuration);
 
   engine::Ref<EasyFadeUIView> canvas_;
   engine::Ref<engine::RectTransform> shipImageTransform_;

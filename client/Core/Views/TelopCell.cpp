@@ -7,20 +7,17 @@
 
 namespace hv {
 
-namespace {
+engine::RectTransform& TelopCell::SelfRectTransform() const { return *engine::RectTransform::Of(owner()); }
 
-engine::Task<void> BlinkAsync(engine::Ref<engine::Image> triangle, engine::CancellationToken ct) {
+void TelopCell::OnStart() { BlinkAsync().Forget(); }
+
+engine::Task<void> TelopCell::BlinkAsync() {
   while (true) {
-    co_await engine::DelaySeconds(TelopCell::BlinkInterval, ct);
+    auto interval = engine::DelaySeconds(BlinkInterval, DestroyToken());
+    co_await interval;
     if (triangle) triangle->SetEnabled(!triangle->enabled());
   }
 }
-
-}  // namespace
-
-engine::RectTransform& TelopCell::SelfRectTransform() const { return *engine::RectTransform::Of(owner()); }
-
-void TelopCell::OnStart() { BlinkAsync(triangle, DestroyToken()).Forget(); }
 
 void TelopCell::Setup(const TelopData& data) {
   auto& localization = *ServiceLocator::Get<ILocalizationService>();

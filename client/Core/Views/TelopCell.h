@@ -4,6 +4,7 @@
 
 #include "Core/Views/TelopService.h"
 
+#include "engine/Async/Task.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
@@ -38,6 +39,8 @@ class TelopCell : public engine::Behaviour {
   void OnStart() override;
 
  private:
+  engine::Task<void> BlinkAsync();
+
   bool isClicked = false;
 };
 

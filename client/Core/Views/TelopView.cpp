@@ -22,22 +22,20 @@ void TelopView::OnStart() {
   engine::Ref<TelopView> self(this);
   TelopService::OnTelop()
       .Subscribe([self](const TelopData& data) {
-        if (self) ShowTelop(self, data).Forget();
+        if (self) self->ShowTelop(data).Forget();
       })
       .AddTo(this);
 }
 
-engine::Task<void> TelopView::ShowTelop(engine::Ref<TelopView> self, TelopData data) {
-  auto semaphore = self->semaphore;
-  const engine::CancellationToken ct = self->ct;
+engine::Task<void> TelopView::ShowTelop(TelopData data) {
   auto entered = semaphore->WaitAsync(ct);
   co_await entered;
   std::exception_ptr failure;
   try {
-    auto closed = CloseCurrentTelop(self);
+    auto closed = CloseCurrentTelop();
     co_await closed;
-    if (!self || !self->cellTemplate) throw engine::OperationCanceledException("The caption strip is gone.");
-    auto* object = engine::Instantiate(&self->cellTemplate->object(), &self->object());
+    if (!cellTemplate) throw engine::OperationCanceledException("The caption strip has no caption template.");
+    auto* object = engine::Instantiate(&cellTemplate->object(), &this->object());
     object->SetActive(true);
     engine::Ref<TelopCell> cell = object->GetComponent<TelopCell>();
     cell->Setup(data);
@@ -52,14 +50,15 @@ engine::Task<void> TelopView::ShowTelop(engine::Ref<TelopView> self, TelopData d
 
     rect->SetAnchoredPosition({home.x, -2.f * rect->rect().height});
     auto slideIn = TweenAnchoredPosition(*rect, home, SlideDuration);
-    slideIn->SetEase(engine::Ease::OutCubic).SetLink(&self->object());
+    slideIn->SetEase(engine::Ease::OutCubic).SetLink(&this->object());
     auto slid = slideIn->AwaitCompletion(ct);
     co_await slid;
 
-    if (self && cell) {
-      self->currentCell = cell;
+    if (cell) {
+      currentCell = cell;
+      engine::Ref<TelopView> self(this);
       cell->Button()->onClick.AddListener([self] {
-        if (self) CloseCurrentTelop(self).Forget();
+        if (self) self->CloseCurrentTelop().Forget();
       });
     }
   } catch (...) {
@@ -69,19 +68,18 @@ engine::Task<void> TelopView::ShowTelop(engine::Ref<TelopView> self, TelopData d
   if (failure) std::rethrow_exception(failure);
 }
 
-engine::Task<void> TelopView::CloseCurrentTelop(engine::Ref<TelopView> self) {
-  if (!self || !self->currentCell) co_return;
-  engine::Ref<TelopCell> cell = self->currentCell;
+engine::Task<void> TelopView::CloseCurrentTelop() {
+  if (!currentCell) co_return;
+  engine::Ref<TelopCell> cell = currentCell;
   auto& rect = cell->SelfRectTransform();
   if (!engine::TweenManager::Current().IsTweening(&rect)) {
     const engine::Vector2 from = rect.anchoredPosition();
     auto slideOut = TweenAnchoredPosition(rect, {from.x, from.y - 2.f * rect.rect().height}, SlideDuration);
-    slideOut->SetEase(engine::Ease::InCubic).SetLink(&self->object());
+    slideOut->SetEase(engine::Ease::InCubic).SetLink(&object());
     slideOut->OnComplete([cell] {
       if (cell) engine::Destroy(&cell->object());
     });
   }
-  const engine::CancellationToken ct = self->ct;
   try {
     auto gone = engine::WaitUntil([cell] { return !cell; }, ct);
     co_await gone;

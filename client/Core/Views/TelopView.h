@@ -34,12 +34,12 @@ class TelopView : public engine::Behaviour {
 
  private:
   // One caption at a time; the others wait their turn in arrival order.
-  static engine::Task<void> ShowTelop(engine::Ref<TelopView> self, TelopData data);
+  engine::Task<void> ShowTelop(TelopData data);
   // Slides the current caption out (unless it is already moving) and waits until it is gone.
-  static engine::Task<void> CloseCurrentTelop(engine::Ref<TelopView> self);
+  engine::Task<void> CloseCurrentTelop();
 
   engine::Ref<TelopCell> currentCell;
-  // Shared with the running shows, which may outlive the view by a frame.
+  // Shared with the shows waiting for their turn.
   std::shared_ptr<engine::AsyncSemaphore> semaphore = std::make_shared<engine::AsyncSemaphore>(1, 1);
   engine::CancellationToken ct;
 };

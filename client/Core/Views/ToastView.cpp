@@ -25,27 +25,25 @@ void ToastView::AfterCopy(const ToastView& original, engine::SceneObject& copy) 
 }
 
 engine::Task<void> ToastView::ShowAsync(std::string message) {
-  return RunCourse(engine::Ref<ToastView>(this), std::move(message));
+  ToastView* instance = Show(nullptr);
+  return instance->RunCourseAsync(std::move(message));
 }
 
-engine::Task<void> ToastView::RunCourse(engine::Ref<ToastView> original, std::string message) {
-  if (!original) throw engine::InvalidOperationException("The toast's template is gone.");
-  engine::Ref<ToastView> instance = original->Show(nullptr);
-  if (auto* c = instance->canvas()) c->SetSortingOrder(SortingOrder);
-  if (auto* label = instance->Text()) label->SetText(std::move(message));
-  engine::Ref<engine::CanvasGroup> group = instance->canvasGroup();
+engine::Task<void> ToastView::RunCourseAsync(std::string message) {
+  if (auto* c = canvas()) c->SetSortingOrder(SortingOrder);
+  if (auto* label = Text()) label->SetText(std::move(message));
+  engine::Ref<engine::CanvasGroup> group = canvasGroup();
   if (group) group->SetAlpha(0.f);
 
-  // A copy destroyed under the toast (a scene change) ends its course quietly.
+  // A copy destroyed under the toast (a scene change) ends its course quietly: a
+  // cancellation, never reported.
   auto fadeIn = FadeGroup(group, 1.f);
   co_await fadeIn;
-  if (!instance) co_return;
-  auto hold = engine::Delay(1000);
+  auto hold = engine::Delay(1000, DestroyToken());
   co_await hold;
-  if (!instance) co_return;
   auto fadeOut = FadeGroup(group, 0.f);
   co_await fadeOut;
-  if (instance) instance->Close();
+  Close();
 }
 
 }  // namespace hv

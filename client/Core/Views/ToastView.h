@@ -36,7 +36,8 @@ class ToastView : public InstanceView<ToastView> {
  private:
   friend class InstanceView<ToastView>;
   void AfterCopy(const ToastView& original, engine::SceneObject& copy);
-  static engine::Task<void> RunCourse(engine::Ref<ToastView> original, std::string message);
+  // Fade in, hold, fade out and close, on the copy.
+  engine::Task<void> RunCourseAsync(std::string message);
 
   engine::Ref<engine::Label> text_;
   engine::Ref<engine::CanvasGroup> canvasGroup_;

@@ -45,7 +45,8 @@ engine::Task<void> DefaultSceneLoader::UnloadSceneAsync(IScene* scene) {
   if (!target) throw engine::ArgumentNullException("scene");
   auto unloading = engine::SceneManager::Instance().UnloadSceneAsync(target);
   co_await unloading;
-  co_await engine::Yield(engine::Phase::Update);
+  auto yielded = engine::Yield(engine::Phase::Update);
+  co_await yielded;
 }
 
 }  // namespace hv

@@ -26,11 +26,9 @@ engine::Task<IScene*> SceneTransitionBase::RunAsync() {
     if (scene) scene->OnExitTransitionStarted();
     if (scene) DisableUiInput(*scene.Get());
   }
-  engine::Ref<SceneTransitionBase> self(this);
+  // A later scene change may take this transition's scene away meanwhile: the wait then ends it.
   auto transition = StartTransition();
   co_await transition;
-  // A later scene change may have taken this transition's scene away meanwhile.
-  if (!self) throw engine::OperationCanceledException("The scene transition was destroyed before it finished.");
   // Unloading our own scene destroys this script: nothing below may touch a member.
   const SceneRef inScene = inScene_;
   auto* service = ServiceLocator::Get<SceneService>();
@@ -43,10 +41,8 @@ engine::Task<IScene*> SceneTransitionBase::RunAsync() {
 engine::Task<void> SceneTransitionBase::LoadInSceneAsync() {
   if (inSceneLoaded_) co_return;
   inSceneLoaded_ = true;
-  engine::Ref<SceneTransitionBase> self(this);
   auto loading = ServiceLocator::Get<SceneService>()->LoadSceneAsync(inSceneData_, engine::CancellationToken{});
   IScene* loaded = co_await loading;
-  if (!self) throw engine::OperationCanceledException("The scene transition was destroyed while it loaded.");
   inScene_ = loaded;
   auto switching = SwitchActiveSceneAsync();
   co_await switching;
@@ -66,10 +62,8 @@ engine::Task<void> SceneTransitionBase::SwitchActiveSceneAsync() {
 
 engine::Task<void> SceneTransitionBase::UnloadOutScenesAsync() {
   if (!outScenes_) co_return;
-  engine::Ref<SceneTransitionBase> self(this);
   auto unloading = ServiceLocator::Get<SceneService>()->UnloadScenesAsync(*outScenes_);
   co_await unloading;
-  if (!self) throw engine::OperationCanceledException("The scene transition was destroyed while it unloaded.");
   outScenes_.reset();
 }
 

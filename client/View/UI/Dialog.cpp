@@ -86,7 +86,6 @@ engine::Task<bool> Dialog::ShowAsync(DialogCompletionTiming timing, engine::Canc
   if (isShowing_) throw engine::InvalidOperationException("ShowAsync was called already.");
   if (IsAnimating()) throw engine::InvalidOperationException("ShowAsync was called while animating.");
   if (!ct.CanBeCanceled()) ct = DestroyToken();
-  engine::Ref<Dialog> self(this);
 
   bool canceled = false;
   try {
@@ -96,7 +95,6 @@ engine::Task<bool> Dialog::ShowAsync(DialogCompletionTiming timing, engine::Canc
   } catch (const engine::OperationCanceledException&) {
     canceled = true;
   }
-  if (!self) co_return false;
   if (canceled) {
     Cleanup();
     co_return false;
@@ -127,6 +125,7 @@ engine::Task<void> Dialog::InternalShowAsync(engine::CancellationToken ct) {
   // From now on a resize no longer moves the body.
   outSideScreenDisposable_.Set({});
   OnShown.OnNext(this);
+  // A subscriber may have destroyed the dialog at once.
   if (!self) throw engine::OperationCanceledException(kCanceled);
 
   if (auto* rt = engine::RectTransform::Of(body_.Get())) {
@@ -136,7 +135,6 @@ engine::Task<void> Dialog::InternalShowAsync(engine::CancellationToken ct) {
     // The motion is not cut short: a cancellation during it is seen once it has played.
     auto done = tween->AwaitCompletion();
     co_await done;
-    if (!self) throw engine::OperationCanceledException(kCanceled);
   }
 
   ThrowIfCanllationRequestedWithObserver(ct, OnShown);
@@ -149,6 +147,7 @@ engine::Task<void> Dialog::InternalCloseAsync(engine::CancellationToken ct) {
   ThrowIfCanllationRequestedWithObserver(ct, OnClosed);
   isShowing_ = false;
   OnClosed.OnNext(this);
+  // A subscriber may have destroyed the dialog at once.
   if (!self) throw engine::OperationCanceledException(kCanceled);
 
   if (auto* rt = engine::RectTransform::Of(body_.Get())) {
@@ -157,7 +156,6 @@ engine::Task<void> Dialog::InternalCloseAsync(engine::CancellationToken ct) {
     tween->Play();
     auto done = tween->AwaitCompletion();
     co_await done;
-    if (!self) throw engine::OperationCanceledException(kCanceled);
   }
 
   ThrowIfCanllationRequestedWithObserver(ct, OnClosed);
@@ -188,19 +186,17 @@ engine::Task<bool> Dialog::DoDialogTaskAsync(std::shared_ptr<DialogTaskCompletio
     canceled = true;
   } catch (...) {
   }
-  if (canceled && self) self->Cleanup();
+  if (canceled) Cleanup();
   co_return succeeded;
 }
 
 engine::Task<void> Dialog::LoadDialogAssetsAsync(engine::CancellationToken ct) {
   ct.ThrowIfCancellationRequested();
   if (!AssetsLoader || isAssetsLoaded_) co_return;
-  engine::Ref<Dialog> self(this);
   auto loader = AssetsLoader;
   auto load = loader->LoadAssetsAsync(ct);
   co_await load;
   ct.ThrowIfCancellationRequested();
-  if (!self) throw engine::OperationCanceledException(kCanceled);
   isAssetsLoaded_ = true;
   OnAssetsLoaded.OnNext();
 }

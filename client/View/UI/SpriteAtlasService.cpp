@@ -64,9 +64,8 @@ engine::Task<std::shared_ptr<engine::SpriteAtlas>> SpriteAtlasService::LoadAsync
   if (!load) {
     load = StartLoad(key);
     const engine::SharedTask<Result> shared = load->task;
-    // Not cancellable: the catalog load always runs to its end.
+    // Not the caller's to cancel: the catalog load always runs to its end.
     Result result = co_await shared;
-    if (!self) ThrowCanceled();
     if (ct.IsCancellationRequested()) {
       // Give the atlas back unless others wait for it: they asked for it too.
       if (load->waiters == 0) {

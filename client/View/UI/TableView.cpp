@@ -18,7 +18,8 @@ engine::RectTransform& Rt(engine::SceneObject& object) { return *engine::RectTra
 // Runs onCompleted once the frame's late updates are over, unless the view goes first.
 engine::Task<void> CompleteAfterLateUpdate(std::function<void()> onCompleted, engine::CancellationToken ct) {
   try {
-    co_await engine::Yield(engine::Phase::AfterLateUpdate, ct);
+    auto yielded = engine::Yield(engine::Phase::AfterLateUpdate, ct);
+    co_await yielded;
   } catch (const engine::OperationCanceledException&) {
     co_return;
   }

@@ -47,7 +47,7 @@ void SetupPresenter::RegisterScene() {
 
 void SetupPresenter::OnStart() {
   engine::Debug::Log("scene Setup started");
-  RunAsync(engine::Ref<SetupPresenter>(this)).Forget();
+  RunAsync().Forget();
 }
 
 engine::Task<bool> SetupPresenter::SetupAppAsync() {
@@ -59,15 +59,12 @@ engine::Task<bool> SetupPresenter::SetupAppAsync() {
   co_return result;
 }
 
-namespace {
-engine::Task<void> RunSetupApp(engine::Ref<SetupPresenter> self, bool* result) {
-  auto phase = SetupPresenter::SetupAppAsync();
-  bool done = co_await phase;
-  if (self) *result = done;
+engine::Task<void> SetupPresenter::RunSetupAppAsync() {
+  auto phase = SetupAppAsync();
+  appSetupResult_ = co_await phase;
 }
-}  // namespace
 
-engine::Task<void> SetupPresenter::RunAsync(engine::Ref<SetupPresenter> self) {
+engine::Task<void> SetupPresenter::RunAsync() {
   if (auto* view = loadAnimationView_.Get()) view->Play();
   SetupModel::Init();
   ApiParameter::SetValue(ApiParameter::UUIDKey, UuidService::GetUuid());
@@ -75,15 +72,13 @@ engine::Task<void> SetupPresenter::RunAsync(engine::Ref<SetupPresenter> self) {
 
   auto login = ServiceLocator::Get<LoginModel>()->Login();
   co_await login;
-  if (!self) co_return;
 
   appSetupResult_ = false;
   std::vector<engine::Task<void>> sideBySide;
   sideBySide.push_back(SetupModel::LoadAvatarCatalog());
-  sideBySide.push_back(RunSetupApp(self, &appSetupResult_));
+  sideBySide.push_back(RunSetupAppAsync());
   auto both = engine::WhenAll(std::move(sideBySide));
   co_await both;
-  if (!self) co_return;
 
   if (!appSetupResult_) {
     if (auto* view = loadAnimationView_.Get()) view->Kill();

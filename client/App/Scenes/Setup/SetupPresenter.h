@@ -35,7 +35,9 @@ class SetupPresenter : public SceneBase, public engine::Injectable {
   void OnStart() override;
 
  private:
-  engine::Task<void> RunAsync(engine::Ref<SetupPresenter> self);
+  engine::Task<void> RunAsync();
+  // SetupAppAsync, its result kept in appSetupResult_.
+  engine::Task<void> RunSetupAppAsync();
 
   engine::Ref<LoadAnimationView> loadAnimationView_;
   bool appSetupResult_ = false;

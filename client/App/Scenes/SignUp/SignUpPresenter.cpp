@@ -9,6 +9,7 @@
 #include "Core/Data/Scenes/FirstPlaySceneData.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
 #include "Core/Service/User/AreaInformationService.h"
+#include "Core/Presenters/Profile/VerifyReservePresenter.h"
 #include "Core/Views/Profile/MailVerifyDialog.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/Scenes/SceneService.h"
@@ -58,20 +59,19 @@ void SignUpPresenter::OnStart() {
 
 void SignUpPresenter::OnDestroy() { subscriptions_.Dispose(); }
 
-void SignUpPresenter::OnClickedSignUpButton() { SignUpAsync(engine::Ref<SignUpPresenter>(this)).Forget(); }
+void SignUpPresenter::OnClickedSignUpButton() { SignUpAsync().Forget(); }
 
-void SignUpPresenter::OnClickedSignInButton() { SignInAsync(engine::Ref<SignUpPresenter>(this)).Forget(); }
+void SignUpPresenter::OnClickedSignInButton() { SignInAsync().Forget(); }
 
-engine::Task<void> SignUpPresenter::SignUpAsync(engine::Ref<SignUpPresenter> self) {
-  if (!self) co_return;
-  SignUpView* view = self->signUpView_.Get();
+engine::Task<void> SignUpPresenter::SignUpAsync() {
+  SignUpView* view = signUpView_.Get();
   if (view && !view->IsTermAgreed()) {
     view->ShowAlertTermNotAgreed();
     co_return;
   }
-  if (self->isLoading_) co_return;
-  self->isLoading_ = true;
-  self->isLoadingImageActive_ = true;
+  if (isLoading_) co_return;
+  isLoading_ = true;
+  isLoadingImageActive_ = true;
   if (view) view->DisableButtons();
   // The terms agreement.
   ServiceLocator::Get<SettingsService>()->SetBool(SettingsKey::Agreement, true);
@@ -82,51 +82,49 @@ engine::Task<void> SignUpPresenter::SignUpAsync(engine::Ref<SignUpPresenter> sel
   } catch (...) {
     // A network error frees the buttons for another try; the error still reaches the
     // handler of unobserved task errors.
-    if (self) {
-      self->isLoading_ = false;
-      self->isLoadingImageActive_ = false;
-      if (auto* v = self->signUpView_.Get()) v->EnableButtons();
-    }
+    isLoading_ = false;
+    isLoadingImageActive_ = false;
+    if (auto* v = signUpView_.Get()) v->EnableButtons();
     throw;
   }
-  if (!self) co_return;
   auto detail = AreaInformationService::LatestUserInfo();
   if (ServiceLocator::Get<LoginModel>()->IsSuccess() && LoginModel::ApplyUsernameIfRegistered(detail.get())) {
-    self->OnSignInSuccess(ApiParameter::GetValue(ApiParameter::AtokenKey)).Forget();
+    OnSignInSuccess(ApiParameter::GetValue(ApiParameter::AtokenKey)).Forget();
   } else {
     ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<FirstPlaySceneData>()).Forget();
   }
 }
 
-engine::Task<void> SignUpPresenter::SignInAsync(engine::Ref<SignUpPresenter> self) {
-  if (!self || self->isDialogExist_) co_return;
-  self->isDialogExist_ = true;
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MailVerifyDialog>(nullptr, self->DestroyToken());
+engine::Task<void> SignUpPresenter::SignInAsync() {
+  if (isDialogExist_) co_return;
+  isDialogExist_ = true;
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MailVerifyDialog>(nullptr, DestroyToken());
   MailVerifyDialog* dialog = co_await loading;
-  if (!self) co_return;
   if (!dialog) {
-    self->isDialogExist_ = false;
+    isDialogExist_ = false;
     co_return;
   }
+  auto* verify = VerifyReservePresenter::Attach(*dialog);
   dialog->Show();
   engine::Ref<MailVerifyDialog> dialogRef(dialog);
-  self->subscriptions_.Add(dialog->OnClosedAsObservable().Subscribe([self](Dialog*) {
+  engine::Ref<VerifyReservePresenter> verifyRef(verify);
+  engine::Ref<SignUpPresenter> self(this);
+  subscriptions_.Add(dialog->OnClosedAsObservable().Subscribe([self](Dialog*) {
     if (auto* p = self.Get()) p->isDialogExist_ = false;
   }));
-  self->subscriptions_.Add(dialog->VerifyResult().Subscribe([self, dialogRef](bool verified) {
+  subscriptions_.Add(verify->VerifyResult().Subscribe([self, dialogRef, verifyRef](bool verified) {
     if (!verified) return;
-    [](engine::Ref<SignUpPresenter> presenter, engine::Ref<MailVerifyDialog> verifyDialog) -> engine::Task<void> {
-      auto login = ServiceLocator::Get<LoginModel>()->Login();
-      co_await login;
-      std::string token;
-      if (auto* d = verifyDialog.Get()) token = d->NewAToken().value_or(std::string());
-      if (auto* p = presenter.Get()) {
-        p->OnSignInSuccess(token).Forget();
-        p->isDialogExist_ = false;
-      }
-      if (auto* d = verifyDialog.Get()) d->Close();
-    }(self, dialogRef).Forget();
+    std::string token = verifyRef ? verifyRef->NewAToken().value_or(std::string()) : std::string();
+    if (auto* p = self.Get()) p->CompleteSignInAsync(dialogRef, std::move(token)).Forget();
   }));
+}
+
+engine::Task<void> SignUpPresenter::CompleteSignInAsync(engine::Ref<MailVerifyDialog> dialog, std::string atoken) {
+  auto login = ServiceLocator::Get<LoginModel>()->Login();
+  co_await login;
+  OnSignInSuccess(std::move(atoken)).Forget();
+  isDialogExist_ = false;
+  if (auto* d = dialog.Get()) d->Close();
 }
 
 engine::Task<void> SignUpPresenter::OnSignInSuccess(std::string atoken) {

@@ -21,6 +21,8 @@
 
 namespace hv {
 
+class MailVerifyDialog;
+
 class SignUpPresenter : public SceneBase, public engine::Injectable {
  public:
   static void RegisterScene();
@@ -43,8 +45,10 @@ class SignUpPresenter : public SceneBase, public engine::Injectable {
   void OnDestroy() override;
 
  private:
-  static engine::Task<void> SignUpAsync(engine::Ref<SignUpPresenter> self);
-  static engine::Task<void> SignInAsync(engine::Ref<SignUpPresenter> self);
+  engine::Task<void> SignUpAsync();
+  engine::Task<void> SignInAsync();
+  // After the mailed code was accepted: signs in with the account's token.
+  engine::Task<void> CompleteSignInAsync(engine::Ref<MailVerifyDialog> dialog, std::string atoken);
 
   engine::Ref<SignUpView> signUpView_;
   engine::CompositeDisposable subscriptions_;

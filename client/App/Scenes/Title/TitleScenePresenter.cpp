@@ -10,8 +10,9 @@
 #include "Core/Data/Scenes/SignUpSceneData.h"
 #include "Core/Models/ModelLocator.h"
 #include "Core/Service/User/AreaInformationService.h"
-#include "View/UI/DialogTemplates.h"
+#include "Core/Service/WebView/IWebViewManager.h"
 #include "View/Scenes/SceneService.h"
+#include "View/UI/DialogTemplates.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"
@@ -54,6 +55,11 @@ void TitleScenePresenter::OnStart() {
           if (auto* presenter = self.Get()) presenter->TryLoadAsync().Forget();
         })
         .AddTo(this);
+    view->OnClickedOfficialButtonAsObservable()
+        .Subscribe([self](engine::Unit) {
+          if (auto* presenter = self.Get()) presenter->OpenOfficialPage();
+        })
+        .AddTo(*this);
     engine::Ref<TitleSceneView> viewRef = titleSceneView_;
     maintenanceSubscription_ = maintenanceHandler_->IsShowMaintenanceDialog().Subscribe([viewRef](bool shown) {
       if (auto* v = viewRef.Get()) v->UpdatedMaintenanceDialogStatus(shown);
@@ -65,37 +71,36 @@ void TitleScenePresenter::OnDestroy() {
   maintenanceSubscription_.Dispose();
 }
 
-engine::Task<bool> TitleScenePresenter::TryLoadAsync() { return TryLoadAsync(engine::Ref<TitleScenePresenter>(this)); }
-
-engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGameAsync() {
-  return SetupGameAsync(engine::Ref<TitleScenePresenter>(this));
+void TitleScenePresenter::OpenOfficialPage() {
+  auto info = AreaInformationService::LatestSystemInfo();
+  if (!info) return;
+  ServiceLocator::Get<IWebViewManager>()->OpenConstantSizeWebView(info->domains().web() + "?mode=webview", DestroyToken());
 }
 
-engine::Task<bool> TitleScenePresenter::TryLoadAsync(engine::Ref<TitleScenePresenter> self) {
-  if (!self || self->isLoading_ || self->isLoadSuccessful_) co_return false;
-  self->isLoading_ = true;
-  if (auto* view = self->titleSceneView_.Get()) view->PlayLoadingAnimation();
-  self->titleModel_ = ModelLocator::Get<TitleModel>();
-  if (!self->titleModel_) {
-    self->titleModel_ = std::make_shared<TitleModel>();
-    ModelLocator::Set<TitleModel>(self->titleModel_, true);
+engine::Task<bool> TitleScenePresenter::TryLoadAsync() {
+  if (isLoading_ || isLoadSuccessful_) co_return false;
+  isLoading_ = true;
+  if (auto* view = titleSceneView_.Get()) view->PlayLoadingAnimation();
+  titleModel_ = ModelLocator::Get<TitleModel>();
+  if (!titleModel_) {
+    titleModel_ = std::make_shared<TitleModel>();
+    ModelLocator::Set<TitleModel>(titleModel_, true);
   }
 
-  bool entered = false;
   try {
-    auto preparing = SetupGameAsync(self);
+    auto preparing = SetupGameAsync();
     SetUpGameResult result = co_await preparing;
-    if (!self) co_return false;
     if (result != SetUpGameResult::Success) {
-      self->isLoading_ = false;
+      isLoading_ = false;
       if (result == SetUpGameResult::Maintenance) {
-        if (auto* view = self->titleSceneView_.Get()) view->KillLoadingAnimation();
+        if (auto* view = titleSceneView_.Get()) view->KillLoadingAnimation();
       }
       co_return false;
     }
     auto detail = AreaInformationService::LatestUserInfo();
     bool tutorialDone = detail && detail->has_functions() && detail->functions().has_tutorial() &&
                         detail->functions().tutorial().completedids_size() > 0;
+    // The entry replaces this scene: its wait then ends with the title, the entry goes on.
     if (tutorialDone) {
       auto loading = TitleModel::LoadAreaAsync(std::string(Address::DefaultAreaName));
       co_await loading;
@@ -104,39 +109,32 @@ engine::Task<bool> TitleScenePresenter::TryLoadAsync(engine::Ref<TitleScenePrese
       auto loading = TitleModel::LoadTutorialAsync();
       co_await loading;
     }
-    entered = true;
   } catch (...) {
     // A network error must not leave the title deaf: the next tap tries again. The
     // error still reaches the handler of unobserved task errors.
-    if (self) {
-      self->isLoading_ = false;
-      if (auto* view = self->titleSceneView_.Get()) view->KillLoadingAnimation();
-    }
+    isLoading_ = false;
+    if (auto* view = titleSceneView_.Get()) view->KillLoadingAnimation();
     throw;
   }
-  if (self && entered) {
-    self->isLoading_ = false;
-    self->isLoadSuccessful_ = true;
-  }
-  co_return entered;
+  isLoading_ = false;
+  isLoadSuccessful_ = true;
+  co_return true;
 }
 
-engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGameAsync(
-    engine::Ref<TitleScenePresenter> self) {
+engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGameAsync() {
   if (!ServiceLocator::Get<LoginModel>()->IsSuccess()) co_return SetUpGameResult::Error;
-  engine::CancellationToken ct = self ? self->DestroyToken() : engine::CancellationToken{};
+  const engine::CancellationToken ct = DestroyToken();
 
   auto unlocking = TitleModel::UnlockAllDefaultAvatars(ct);
   co_await unlocking;
-  auto fetching = AreaInformationService::GetUserInfo();
+  auto fetching = AreaInformationService::GetUserInfo(ct);
   co_await fetching;
   auto info = AreaInformationService::LatestSystemInfo();
   auto detail = AreaInformationService::LatestUserInfo();
   proto::SystemInfo systemInfo = info ? *info : proto::SystemInfo();
 
-  auto updating = AppUpdateHandler::ShowAppUpdateDialogIfNeededAsync(systemInfo);
+  auto updating = AppUpdateHandler::ShowAppUpdateDialogIfNeededAsync(systemInfo, ct);
   co_await updating;
-  if (!self) co_return SetUpGameResult::Error;
 
   LoginModel::ApplyUsernameIfRegistered(detail.get());
   if (AreaInformationService::LatestUserStatus() != proto::USER_STATUS_ACTIVE) {
@@ -150,18 +148,16 @@ engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGam
   if (auth->IsLatestCommandMobileAuth() && !auth->AlreadyCheckedMobileLogin()) {
     auto confirming = auth->OpenLoginConfirmDialogIfNeededAsync();
     co_await confirming;
-    ServiceLocator::Get<MobileAuthService>()->SetAlreadyCheckedMobileLogin();
-    if (self) {
-      if (auto* view = self->titleSceneView_.Get()) {
-        view->SetTitleUIDisplayed(true);
-        view->KillLoadingAnimation();
-      }
+    auth->SetAlreadyCheckedMobileLogin();
+    if (auto* view = titleSceneView_.Get()) {
+      view->SetTitleUIDisplayed(true);
+      view->KillLoadingAnimation();
     }
     co_return SetUpGameResult::Error;
   }
   auth->SetAlreadyCheckedMobileLogin();
 
-  std::shared_ptr<MaintenanceHandler> handler = self ? self->maintenanceHandler_ : nullptr;
+  std::shared_ptr<MaintenanceHandler> handler = maintenanceHandler_;
   if (!handler) handler = std::make_shared<MaintenanceHandler>();
   auto checking = handler->ShowMaintenanceDialogIfNeededAsync(systemInfo, ct, 1800, 940);
   bool shown = co_await checking;

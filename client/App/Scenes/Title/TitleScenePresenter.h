@@ -6,6 +6,8 @@
 // "Tutorial" while no tutorial step is completed. A second tap while one runs, or
 // after the entry, is ignored; a failed step frees the tap again for a retry.
 //
+// The official-page button opens the web domain of the latest system information.
+//
 //   hv::TitleScenePresenter::RegisterScene();
 //   titleView->OnClickedJoinButton();     // the user's tap
 //
@@ -48,8 +50,8 @@ class TitleScenePresenter : public SceneBase, public engine::Injectable {
   void OnDestroy() override;
 
  private:
-  static engine::Task<bool> TryLoadAsync(engine::Ref<TitleScenePresenter> self);
-  static engine::Task<SetUpGameResult> SetupGameAsync(engine::Ref<TitleScenePresenter> self);
+  // The official page in the in-app browser; nothing before a system information.
+  void OpenOfficialPage();
 
   std::shared_ptr<TitleModel> titleModel_;
   std::shared_ptr<MaintenanceHandler> maintenanceHandler_;

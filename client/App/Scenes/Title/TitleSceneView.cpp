@@ -1,8 +1,7 @@
 #include "App/Scenes/Title/TitleSceneView.h"
 
-#include "Core/Service/WebView/IWebViewManager.h"
+#include "Base/ServiceLocator.h"
 #include "Core/Service/Shared/AVPlayerService.h"
-#include "Core/Service/User/AreaInformationService.h"
 
 namespace hv {
 
@@ -35,10 +34,7 @@ void TitleSceneView::OnClickedJoinButton() {
 
 void TitleSceneView::OnClickedOfficialButton() {
   ServiceLocator::Get<AVPlayerService>()->Tap();
-  auto info = AreaInformationService::LatestSystemInfo();
-  if (!info) return;
-  ServiceLocator::Get<IWebViewManager>()->OpenConstantSizeWebView(info->domains().web() + "?mode=webview",
-                                                                  DestroyToken());
+  officialButtonClicked_.OnNext(engine::Unit{});
 }
 
 }  // namespace hv

@@ -2,16 +2,20 @@
 // TitleSceneView: the title screen: the tap-to-start label, the join tap area, the
 // menu with the settings, social-network and official-page buttons, and the loading
 // icon. Its code only shows and hides what it references; a join tap runs the
-// listeners of OnClickedJoinButtonListener in the order they were added.
+// listeners of OnClickedJoinButtonListener in the order they were added, and a tap of
+// the official-page button is raised for the presenter, which opens the page.
 //
 //   view->OnClickedJoinButtonListener.AddListener([this] { TryLoadAsync().Forget(); }).AddTo(this);
 //   view->OnClickedJoinButton();          // what the join area's click does
+//   view->OnClickedOfficialButtonAsObservable().Subscribe([this](engine::Unit) { ... }).AddTo(this);
 //
 // Main thread only.
 
 #include "Core/Views/LoadAnimationView.h"
 
 #include "engine/DI/LifetimeScope.h"
+#include "engine/Reactive/Subject.h"
+#include "engine/Reactive/Unit.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/SceneObject.h"
@@ -38,6 +42,9 @@ class TitleSceneView : public engine::Behaviour, public engine::Injectable {
   void OnClickedJoinButton();
   void OnClickedSettingsButton() { SetDisplayMenuWindow(!isMenuWindowActive_); }
   void OnClickedOfficialButton();
+  engine::Observable<engine::Unit> OnClickedOfficialButtonAsObservable() const {
+    return officialButtonClicked_.AsObservable();
+  }
 
   bool IsLoadingAnimationPlaying() const { return isLoading_; }
   bool IsMenuWindowActive() const { return isMenuWindowActive_; }
@@ -50,6 +57,7 @@ class TitleSceneView : public engine::Behaviour, public engine::Injectable {
  private:
   engine::Ref<LoadAnimationView> loadAnimationView_;
   engine::Ref<engine::SceneObject> tapToStartText_;
+  engine::Subject<engine::Unit> officialButtonClicked_;
   bool isLoading_ = false;
   bool isMenuWindowActive_ = false;
   bool isTitleWindowShown_ = true;

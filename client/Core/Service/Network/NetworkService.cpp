@@ -13,8 +13,8 @@ namespace hv {
 namespace {
 
 // Sends `request` and raises WebRequestError unless it succeeded.
-engine::Task<void> SendOrThrow(engine::WebRequest& request) {
-  engine::Task<engine::WebRequestResult> sending = request.SendWebRequest();
+engine::Task<void> SendOrThrow(engine::WebRequest& request, engine::CancellationToken ct = {}) {
+  engine::Task<engine::WebRequestResult> sending = request.SendWebRequest(std::move(ct));
   engine::WebRequestResult result = co_await sending;
   if (result != engine::WebRequestResult::Success) throw WebRequestError::From(request);
 }
@@ -28,17 +28,17 @@ std::string NetworkService::FormFieldsToJson(const FormFields& formFields) {
   return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-engine::Task<std::string> NetworkService::Post(std::string url, std::string json) {
+engine::Task<std::string> NetworkService::Post(std::string url, std::string json, engine::CancellationToken ct) {
   engine::WebRequest request = engine::WebRequest::Post(std::move(url), std::move(json), "application/json");
   request.SetRequestHeader("Content-Type", "application/json");
-  engine::Task<void> sending = SendOrThrow(request);
+  engine::Task<void> sending = SendOrThrow(request, std::move(ct));
   co_await sending;
   co_return request.Text();
 }
 
-engine::Task<std::string> NetworkService::Post(std::string url, FormFields formFields) {
+engine::Task<std::string> NetworkService::Post(std::string url, FormFields formFields, engine::CancellationToken ct) {
   std::string json = FormFieldsToJson(formFields);
-  engine::Task<std::string> posting = Post(std::move(url), std::move(json));
+  engine::Task<std::string> posting = Post(std::move(url), std::move(json), std::move(ct));
   co_return co_await posting;
 }
 

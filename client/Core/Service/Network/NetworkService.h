@@ -37,10 +37,11 @@ class NetworkService : public Service<NetworkService>, public NetworkServiceDown
   virtual ~NetworkService() = default;
 
   // POSTs the UTF-8 text as "application/json"; the answer body as text. No time-out.
-  // Any unsuccessful transfer raises WebRequestError.
-  engine::Task<std::string> Post(std::string url, std::string json);
+  // Any unsuccessful transfer raises WebRequestError; a cancellation of ct aborts the
+  // request and is raised.
+  engine::Task<std::string> Post(std::string url, std::string json, engine::CancellationToken ct = {});
   // POSTs the fields as one compact JSON object of string members.
-  engine::Task<std::string> Post(std::string url, FormFields formFields);
+  engine::Task<std::string> Post(std::string url, FormFields formFields, engine::CancellationToken ct = {});
   // PUTs the bytes unchanged; raises WebRequestError.
   engine::Task<void> UploadByteArrayAsync(std::string url, std::vector<uint8_t> bytes);
   // True exactly when a HEAD answers 200; any failed transfer is false. A

@@ -11,10 +11,12 @@
 // parse-failure dialog and raises the parser's error; a response whose `success` is
 // false is returned and its `note` shown in a message dialog. Nothing is retried.
 // Requests and answers are logged by command and size only: they carry the access
-// token. Main thread only; calls may overlap.
+// token. A cancellation of the token aborts the request and is raised. Main thread
+// only; calls may overlap.
 
 #include "Base/ServiceLocator.h"
 
+#include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 #include "engine/Data/Proto/ProtoJson.h"
 
@@ -32,8 +34,8 @@ class ProtoAPIService final : public Service<ProtoAPIService> {
  public:
   // The envelope is built before the first suspension, so `request` need not outlive the call.
   template <class T>
-  engine::Task<T> RequestAsync(const google::protobuf::Message& request) {
-    return RequestAsync<T>(CommandOf(request), request);
+  engine::Task<T> RequestAsync(const google::protobuf::Message& request, engine::CancellationToken ct = {}) {
+    return RequestAsync<T>(CommandOf(request), request, std::move(ct));
   }
 
   // Parses a response text (unknown members skipped, nesting bounded); raises the
@@ -55,13 +57,14 @@ class ProtoAPIService final : public Service<ProtoAPIService> {
 
  private:
   template <class T>
-  static engine::Task<T> RequestAsync(std::string command, const google::protobuf::Message& data) {
-    return PostAndParseAsync<T>(command, ToJson(command, data));
+  static engine::Task<T> RequestAsync(std::string command, const google::protobuf::Message& data,
+                                      engine::CancellationToken ct) {
+    return PostAndParseAsync<T>(command, ToJson(command, data), std::move(ct));
   }
 
   template <class T>
-  static engine::Task<T> PostAndParseAsync(std::string command, std::string envelope) {
-    engine::Task<std::string> posting = PostAsync(command, std::move(envelope));
+  static engine::Task<T> PostAndParseAsync(std::string command, std::string envelope, engine::CancellationToken ct) {
+    engine::Task<std::string> posting = PostAsync(command, std::move(envelope), std::move(ct));
     std::string answer = co_await posting;
     std::exception_ptr parseFailure;
     T response;
@@ -80,7 +83,7 @@ class ProtoAPIService final : public Service<ProtoAPIService> {
   }
 
   static std::string GetUri();
-  static engine::Task<std::string> PostAsync(std::string command, std::string envelope);
+  static engine::Task<std::string> PostAsync(std::string command, std::string envelope, engine::CancellationToken ct);
   // Never fails: a dialog that cannot be shown must not hide the parse failure.
   static engine::Task<void> ShowParseFailureAsync(std::string typeName, std::exception_ptr failure);
   // Starts the note dialog of a response whose `success` is false, without waiting.

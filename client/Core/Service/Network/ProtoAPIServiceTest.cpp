@@ -373,6 +373,17 @@ TEST_F(ProtoAPIServiceTest, HttpFailureRaisesWebRequestErrorWithoutDialog) {
   EXPECT_TRUE(shown_.empty());
 }
 
+TEST_F(ProtoAPIServiceTest, ACancelledTokenAbortsTheRequestAndRaisesTheCancellation) {
+  Answer("PresentClaimRequest", R"({"success": false, "note": "x"})");
+  engine::CancellationTokenSource cts;
+  auto task = Api().RequestAsync<proto::PresentClaimResponse>(proto::PresentClaimRequest(), cts.Token());
+  cts.Cancel();
+  Finish(task);
+  EXPECT_TRUE(task.IsCanceled());
+  engine::testing::RunFrames(2);
+  EXPECT_TRUE(shown_.empty());  // no note for an answer that nobody waits for
+}
+
 TEST_F(ProtoAPIServiceTest, WithoutADialogTheOutcomeIsUnchanged) {
   UseTheAppsPresenter();
   Answer("PresentClaimRequest", R"({"success": false, "note": "x"})");

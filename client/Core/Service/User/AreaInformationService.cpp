@@ -89,10 +89,10 @@ proto::UserSignupRequest AreaInformationService::BuildSignupRequest(int birthYea
   return request;
 }
 
-engine::Task<void> AreaInformationService::GetUserInfo() {
+engine::Task<void> AreaInformationService::GetUserInfo(engine::CancellationToken ct) {
   proto::UserGetRequest request = BuildUserGetRequest();
   engine::Task<proto::UserGetResponse> requesting =
-      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserGetResponse>(request);
+      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserGetResponse>(request, std::move(ct));
   proto::UserGetResponse response = co_await requesting;
   ApplyUserGetResponse(std::make_shared<const proto::UserGetResponse>(std::move(response)));
 }

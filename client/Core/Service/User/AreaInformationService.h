@@ -31,7 +31,8 @@ class AreaInformationService {
   template <class T>
   using Record = std::shared_ptr<const T>;
 
-  static engine::Task<void> GetUserInfo();
+  // A cancellation of ct aborts the request and is raised.
+  static engine::Task<void> GetUserInfo(engine::CancellationToken ct = {});
   static engine::Task<void> Signup(int birthYear, int birthMonth);
   static engine::Task<void> GetWorldInfo(std::string worldId);
 

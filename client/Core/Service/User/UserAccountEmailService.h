@@ -9,8 +9,10 @@
 //                                                                  hv::UuidService::GetUuid());
 //
 // Each call sends one request and returns the parsed answer; none checks the address
-// or the code itself, the server judges. Main thread only.
+// or the code itself, the server judges. A cancellation of ct aborts the request and
+// is raised. Main thread only.
 
+#include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 
 #include "qk-user.pb.h"
@@ -26,9 +28,11 @@ class UserAccountEmailService {
 
   enum class EmailSlot : std::int32_t { First = 1, Second = 2 };
 
-  static engine::Task<proto::UserLoginByEmailReserveResponse> Reserve(std::string email);
+  static engine::Task<proto::UserLoginByEmailReserveResponse> Reserve(std::string email,
+                                                                      engine::CancellationToken ct = {});
   static engine::Task<proto::UserLoginByEmailConfirmResponse> Confirm(std::string email, std::string code,
-                                                                      std::string deviceId);
+                                                                      std::string deviceId,
+                                                                      engine::CancellationToken ct = {});
   static engine::Task<proto::UserAccountEmailConnectResponse> Connect(std::string email, EmailSlot slot);
   static engine::Task<proto::UserAccountEmailDisconnectResponse> Disconnect(EmailSlot slot);
 };

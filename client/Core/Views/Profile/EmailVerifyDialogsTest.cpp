@@ -1,3 +1,4 @@
+#include "Core/Presenters/Profile/VerifyReservePresenter.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Service/User/UserAccountEmailService.h"
 #include "Core/Service/User/UuidService.h"
@@ -12,6 +13,8 @@
 #include "engine/UI/InputField.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace hv {
 namespace {
@@ -110,11 +113,13 @@ class EmailVerifyDialogsTest : public SessionFixture {
   }
   void Settle() { engine::testing::AdvanceSeconds(0.5); }
 
+  // Opened as the sign-up scene opens it: with its presenter.
   MailVerifyDialog* OpenMailDialog() {
     auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MailVerifyDialog>(nullptr, {});
     MailVerifyDialog* dialog = Await(loading);
     EXPECT_NE(dialog, nullptr);
-    dialog->VerifyResult().Subscribe([this](bool ok) { results_.push_back(ok); }).AddTo(*dialog);
+    verify_ = VerifyReservePresenter::Attach(*dialog);
+    verify_->VerifyResult().Subscribe([this](bool ok) { results_.push_back(ok); }).AddTo(*dialog);
     dialog->Show();
     Settle();
     return dialog;
@@ -127,6 +132,7 @@ class EmailVerifyDialogsTest : public SessionFixture {
   std::vector<nlohmann::json> masterEntries_;
   engine::UiTestDriver ui;
   std::string ownerToken_;
+  VerifyReservePresenter* verify_ = nullptr;
   std::vector<bool> results_;
 };
 
@@ -147,7 +153,7 @@ TEST_F(EmailVerifyDialogsTest, ARightCodeAfterAWrongOneHandsOverTheOwnersTokenOn
   EXPECT_TRUE(Active(refused, "Invalid"));
   EXPECT_FALSE(Active(refused, "Verified"));
   EXPECT_EQ(results_, std::vector<bool>{false});
-  EXPECT_FALSE(mail->NewAToken());
+  EXPECT_FALSE(verify_->NewAToken());
   ui.Click(ui.FindByName("ResultConfirmButton"));
   Settle();
   ASSERT_NE(Find<VerifyDialog>(), nullptr);  // open for another try
@@ -166,7 +172,7 @@ TEST_F(EmailVerifyDialogsTest, ARightCodeAfterAWrongOneHandsOverTheOwnersTokenOn
   ui.Click(ui.FindByName("ResultConfirmButton"));
   Settle();
   EXPECT_EQ(results_, (std::vector<bool>{false, true}));
-  EXPECT_EQ(mail->NewAToken(), ownerToken_);
+  EXPECT_EQ(verify_->NewAToken(), ownerToken_);
   EXPECT_EQ(Find<VerifyDialog>(), nullptr);
 }
 
@@ -200,6 +206,21 @@ TEST_F(EmailVerifyDialogsTest, ClosingTheResultDialogOtherwiseEmitsNothing) {
   Settle();
   EXPECT_TRUE(results_.empty());
   EXPECT_NE(Find<VerifyDialog>(), nullptr);
+}
+
+TEST_F(EmailVerifyDialogsTest, AReserveAnsweredAfterTheDialogIsGoneOpensNothing) {
+  MailVerifyDialog* mail = OpenMailDialog();
+  ui.Type(ui.FindByName("MailField"), kAddress);
+  ui.Click(ui.FindByName("SendButton"));
+  engine::Ref<MailVerifyDialog> gone(mail);
+  engine::Destroy(&mail->object());
+  engine::testing::RunFrames(1);
+  ASSERT_FALSE(gone);
+  // Long enough for the server's answer to have come back.
+  EXPECT_FALSE(engine::testing::RunUntilReal(
+      [&] { return Find<VerifyDialog>() != nullptr || Find<MessageDialogJP>() != nullptr; },
+      std::chrono::milliseconds(1500)));
+  EXPECT_TRUE(results_.empty());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // MailVerifyDialog: the reserve dialog with its own address field, with which the
 // sign-up scene takes an existing account over to this device. Each press of the send
-// button sends one reserve request for the address as typed at that moment.
+// button sends the address as typed at that moment.
 
 #include "Core/Views/Profile/VerifyReserveDialog.h"
 
@@ -15,7 +15,9 @@ class MailVerifyDialog : public VerifyReserveDialog {
   void SetMailInputField(engine::InputField* field) { mailInputField_ = field; }
 
  protected:
-  void OnStart() override;
+  std::optional<std::string> AddressToSend() const override {
+    return mailInputField_ ? mailInputField_->text() : std::string();
+  }
 
  private:
   engine::Ref<engine::InputField> mailInputField_;

@@ -13,7 +13,7 @@ void VerifyDialog::Init(std::string address) {
   if (!confirmButton_) return;
   // A second Init rewires the button instead of adding a second confirmation per press.
   confirmListener_.Set(confirmButton_->onClick.AddListener([self = engine::Ref<VerifyDialog>(this), address] {
-    if (self) ConfirmAsync(self, address).Forget();
+    if (self) self->ConfirmAsync(address).Forget();
   }));
 }
 
@@ -21,28 +21,26 @@ void VerifyDialog::SetLoading(bool active) {
   if (loadingImage_) loadingImage_->SetActiveLoadingImage(active);
 }
 
-engine::Task<void> VerifyDialog::ConfirmAsync(engine::Ref<VerifyDialog> self, std::string address) {
-  self->SetLoading(true);
-  const std::string code = self->inputField_ ? self->inputField_->text() : std::string();
+engine::Task<void> VerifyDialog::ConfirmAsync(std::string address) {
+  SetLoading(true);
+  const std::string code = inputField_ ? inputField_->text() : std::string();
   engine::Task<proto::UserLoginByEmailConfirmResponse> confirming =
       UserAccountEmailService::Confirm(address, code, UuidService::GetUuid());
   proto::UserLoginByEmailConfirmResponse answer = co_await confirming;
-  if (!self) co_return;
 
   engine::Task<VerifyResultDialog*> loading =
-      ServiceLocator::Get<DialogService>()->LoadDialogAsync<VerifyResultDialog>(nullptr, self->DestroyToken());
+      ServiceLocator::Get<DialogService>()->LoadDialogAsync<VerifyResultDialog>(nullptr, DestroyToken());
   engine::Ref<VerifyResultDialog> result(co_await loading);
-  if (!self) co_return;
   if (!result) {
-    self->Close();
+    Close();
     co_return;
   }
   if (answer.success()) {
     result->Init(true, answer.note());
     // An accepted answer without a credential keeps whatever token was there before.
-    if (answer.has_credential()) self->atoken_ = answer.credential().atoken();
+    if (answer.has_credential()) atoken_ = answer.credential().atoken();
     if (engine::Button* button = result->ConfirmButton()) {
-      button->onClick.AddListener([self] {
+      button->onClick.AddListener([self = engine::Ref<VerifyDialog>(this)] {
         if (!self) return;
         self->verifyResult_.OnNext(true);
         if (self) self->Close();
@@ -50,11 +48,11 @@ engine::Task<void> VerifyDialog::ConfirmAsync(engine::Ref<VerifyDialog> self, st
     }
   } else {
     result->Init(false, answer.note());
-    self->verifyResult_.OnNext(false);
-    if (!self || !result) co_return;
+    verifyResult_.OnNext(false);
+    if (!result) co_return;  // a subscriber may have taken the result dialog away
   }
   result->Show();
-  self->SetLoading(false);
+  SetLoading(false);
 }
 
 }  // namespace hv

@@ -10,7 +10,7 @@
 //   dialog->Show();
 //
 // An outside touch does not close it. Main thread only; a confirmation still running
-// when the dialog is destroyed ends without touching it.
+// when the dialog is destroyed ends with it.
 
 #include "Core/Views/LoadingImage.h"
 #include "View/UI/Dialog.h"
@@ -40,7 +40,7 @@ class VerifyDialog : public Dialog {
   void SetLoadingImage(LoadingImage* image) { loadingImage_ = image; }
 
  private:
-  static engine::Task<void> ConfirmAsync(engine::Ref<VerifyDialog> self, std::string address);
+  engine::Task<void> ConfirmAsync(std::string address);
   void SetLoading(bool active);
 
   engine::Ref<engine::Button> confirmButton_;

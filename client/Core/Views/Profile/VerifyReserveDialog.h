@@ -1,21 +1,16 @@
 #pragma once
-// VerifyReserveDialog: asks the server to e-mail a code to an address, then opens the
-// code dialog and passes its outcome on: true once an accepted code is acknowledged
-// (NewAToken then holds the owning account's token), false for a refused code.
+// VerifyReserveDialog: the dialog that has a code e-mailed to an address. It shows the
+// send button and the spinner and raises each press of the send button with the
+// address to send to; VerifyReservePresenter decides what a send does.
 //
-//   auto* dialog = co_await dialogs->LoadDialogAsync<hv::VerifyReserveDialog>(nullptr, DestroyToken());
 //   dialog->Init("mika@example.test");
-//   dialog->VerifyResult().Subscribe([](bool ok) { ... }).AddTo(this);
-//   dialog->Show();
+//   dialog->OnSendAsObservable().Subscribe([](const std::string& address) { ... }).AddTo(this);
 //
-// A refused reserve request shows an error message and leaves the dialog open. Main
-// thread only; steps still running when the dialog is destroyed end without touching it.
+// Main thread only.
 
 #include "Core/Views/LoadingImage.h"
 #include "View/UI/Dialog.h"
 
-#include "engine/Async/Task.h"
-#include "engine/Reactive/Disposable.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/UI/Button.h"
 
@@ -26,11 +21,11 @@ namespace hv {
 
 class VerifyReserveDialog : public Dialog {
  public:
-  // Wires the send button to `address`; a later Init replaces the address.
-  void Init(std::string address);
-  engine::Observable<bool> VerifyResult() const { return verifyResult_.AsObservable(); }
-  // The token of the accepted account; none until a success. Never logged.
-  const std::optional<std::string>& NewAToken() const { return newAToken_; }
+  // The address a press of the send button sends; a later Init replaces it. Before
+  // one, a press sends nothing.
+  void Init(std::string address) { address_ = std::move(address); }
+  engine::Observable<std::string> OnSendAsObservable() const { return send_.AsObservable(); }
+  void SetLoading(bool active);
   hv::LoadingImage* loadingImage() const { return loadingImage_.Get(); }
 
   /* TEMPLATE PARTS */
@@ -39,20 +34,15 @@ class VerifyReserveDialog : public Dialog {
   void SetLoadingImage(hv::LoadingImage* image) { loadingImage_ = image; }
 
  protected:
-  // Reserve, then the code dialog when the server agreed, else the error message.
-  static engine::Task<void> SendAsync(engine::Ref<VerifyReserveDialog> self, std::string address);
-  void WireSendButton(std::function<void()> onSend);
+  void OnStart() override;
+  // The address a press sends, or none for a press that sends nothing.
+  virtual std::optional<std::string> AddressToSend() const { return address_; }
 
  private:
-  static engine::Task<void> VerifyAsync(engine::Ref<VerifyReserveDialog> self, std::string address);
-  static engine::Task<void> ShowReserveErrorAsync(engine::CancellationToken ct);
-  void SetLoading(bool active);
-
   engine::Ref<engine::Button> sendButton_;
   engine::Ref<hv::LoadingImage> loadingImage_;
-  engine::Subject<bool> verifyResult_;
-  std::optional<std::string> newAToken_;
-  engine::SerialDisposable sendListener_;
+  engine::Subject<std::string> send_;
+  std::optional<std::string> address_;
 };
 
 }  // namespace hv

@@ -1,4 +1,4 @@
-#include "Core/Views/BadWordService.h"
+#include "Core/Service/BadWord/BadWordService.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Text/Unicode.h"
