@@ -1,5 +1,7 @@
 #include "devserver/ApiDispatcher.h"
 
+#include "devserver/BoundedJson.h"
+
 #include "devserver/testing/DevServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +81,47 @@ TEST_F(ApiTest, RequestsThatCannotBeServedAnswerAFailureNote) {
     EXPECT_EQ(answer.value("success", true), false);
     EXPECT_NE(answer.value("note", std::string()).find(c.noteContains), std::string::npos) << answer.dump();
   }
+}
+
+// Copying or dumping a tree recurses per level: a small body nested deep enough took the
+// whole server down with a stack overflow.
+TEST_F(ApiTest, OverDeepBodiesAnswerABadRequestAndTheServerGoesOn) {
+  Server().Api().RegisterCommand("PresentClaimRequest", [](const Json& data) {
+    return Json{{"success", true}, {"echo", data}};
+  });
+  auto envelope = [](const std::string& command, std::size_t depth) {
+    // The envelope and its data object are two levels; the rest nests inside "x".
+    const std::size_t inner = depth - 2;
+    return R"({"command": ")" + command + R"(", "data": {"x": )" + std::string(inner, '[') +
+           std::string(inner, ']') + "}}";
+  };
+  struct Case {
+    std::string command;
+    std::size_t depth;
+    unsigned status;
+  };
+  const Case cases[] = {
+      {"PresentClaimRequest", kMaxJsonDepth, 200},
+      {"PresentClaimRequest", kMaxJsonDepth + 1, 400},
+      {"PresentClaimRequest", 65000, 400},
+      {"GetUserRequest", 65000, 400},  // answered generically, from the schemas
+      {"NoSuchRequest", 65000, 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command + " nested " + std::to_string(c.depth));
+    auto reply = Http(http::verb::post, "/api", envelope(c.command, c.depth));
+    ASSERT_FALSE(reply.error) << reply.error.message();
+    EXPECT_EQ(reply.Status(), c.status);
+    auto answer = Json::parse(reply.Body(), nullptr, false);
+    ASSERT_TRUE(answer.is_object()) << reply.Body().substr(0, 200);
+    if (c.status == 400) {
+      EXPECT_EQ(answer.value("success", true), false);
+      EXPECT_NE(answer.value("note", std::string()).find("nested"), std::string::npos) << answer.dump();
+    }
+  }
+  auto after = Http(http::verb::post, "/api", kClaimEnvelope);
+  EXPECT_EQ(after.Status(), 200u);
+  EXPECT_EQ(Json::parse(after.Body()).value("success", false), true);
 }
 
 TEST_F(ApiTest, OnlyPostReachesTheApi) {

@@ -174,6 +174,26 @@ TEST_F(RoomChannelTest, AnswersEchoTimeAndSendsNotifications) {
   EXPECT_EQ(note.value("type", 0), 3);
 }
 
+// Copying or writing a tree recurses per level: a frame, or a record inside one, nested
+// deep enough took the whole server down with a stack overflow.
+TEST_F(RoomChannelTest, OverDeepFramesCloseThatConnectionAndOverDeepRecordsAreDropped) {
+  auto a = Join(101, "world_1");
+  auto b = Join(202, "world_1");
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+
+  // A record nested too deep is unreadable: dropped, and its connection stays.
+  ASSERT_TRUE(a->Send(Frame("msg", "world_1", "101", R"({"ua":2,"data":)" + deep + "}")));
+  ASSERT_TRUE(a->Send(Frame("bmsg", "world_1", "101", Batch({R"({"ua":2,"data":)" + deep + "}"}))));
+  ExpectNothingPending(*b);
+  ExpectNothingPending(*a);
+
+  // A frame nested too deep is no frame: only its own connection closes.
+  ASSERT_TRUE(a->Send(R"({ "action": "echo", "room": "", "hn": "0", "data": )" + deep + " }"));
+  EXPECT_FALSE(a->Read().has_value());
+  EXPECT_EQ(a->CloseCode(), 1007);
+  ExpectNothingPending(*b);
+}
+
 TEST_F(RoomChannelTest, InvalidOrOversizedFramesCloseOnlyThatConnection) {
   auto good = Join(101, "world_1");
   struct Case {

@@ -2,7 +2,8 @@
 // WebSocketSession: one room-channel connection. Reads text frames one at a time into
 // the RoomChannel and writes its answers and relays in order from a queue. Frames over
 // the size limit close it with 1009, binary frames with 1003, frames that are not a
-// JSON object with an action with 1007; other connections are not affected.
+// JSON object with an action (or nest deeper than kMaxJsonDepth) with 1007; other
+// connections are not affected.
 
 #include "devserver/RoomChannel.h"
 #include "devserver/ServerContext.h"
