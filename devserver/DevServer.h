@@ -37,6 +37,9 @@ struct DevServerOptions {
   std::filesystem::path dataDirectory;
   std::chrono::milliseconds eventDelay{20};          // between two server-sent events
   std::size_t maxFrameBytes = 1024 * 1024;           // larger room frames close the connection
+  // What may wait to be sent to one room connection; a member past either is dropped.
+  std::size_t maxQueuedBytes = 8 * 1024 * 1024;
+  std::size_t maxQueuedFrames = 4096;
   std::size_t maxBodyBytes = 64 * 1024 * 1024;       // larger HTTP bodies answer 413
   std::chrono::seconds requestTimeout{30};           // to read one HTTP request
   // The stateful account, profile and world commands (GameAccounts); off leaves every
