@@ -40,7 +40,14 @@ struct DevServerOptions {
   // What may wait to be sent to one room connection; a member past either is dropped.
   std::size_t maxQueuedBytes = 8 * 1024 * 1024;
   std::size_t maxQueuedFrames = 4096;
-  std::size_t maxBodyBytes = 64 * 1024 * 1024;       // larger HTTP bodies answer 413
+  // Request bodies per route; a larger one answers 413 before it is read.
+  std::size_t maxApiBodyBytes = 1024 * 1024;
+  std::size_t maxUploadBodyBytes = 32 * 1024 * 1024;
+  std::size_t maxEventBodyBytes = 64 * 1024;
+  std::size_t maxOtherBodyBytes = 64 * 1024;  // content, the room channel, unknown paths
+  // What one event stream may hold; a request for more answers 413.
+  std::size_t maxEventCount = 256;
+  std::size_t maxEventStreamBytes = 1024 * 1024;
   std::chrono::seconds requestTimeout{30};           // to read one HTTP request
   // The stateful account, profile and world commands (GameAccounts); off leaves every
   // command to the generic answers.

@@ -6,6 +6,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include <fstream>
+#include <limits>
 #include <utility>
 
 namespace hv::devserver {
@@ -41,10 +42,33 @@ void HttpSession::Run() { ReadRequest(); }
 
 void HttpSession::ReadRequest() {
   parser_.emplace();
-  parser_->body_limit(context_.options.maxBodyBytes);
+  // The limit depends on the route, known once the header is in (OnHeader). (No limit
+  // at all would be boost::none, which this Beast compares as smaller than any length.)
+  parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
   stream_.expires_after(context_.options.requestTimeout);
+  http::async_read_header(stream_, buffer_, *parser_,
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
+}
+
+std::uint64_t HttpSession::BodyLimit(std::string_view path) const {
+  const DevServerOptions& options = context_.options;
+  if (path == "/api") return options.maxApiBodyBytes;
+  if (path.starts_with(UploadStore::kPrefix)) return options.maxUploadBodyBytes;
+  if (path.starts_with(EventStreams::kPrefix)) return options.maxEventBodyBytes;
+  return options.maxOtherBodyBytes;
+}
+
+void HttpSession::OnHeader(beast::error_code ec) {
+  if (ec) return OnRead(ec);
+  std::string_view target = ToView(parser_->get().target());
+  const std::uint64_t limit = BodyLimit(target.substr(0, target.find('?')));
+  // The parser checks a declared length against its limit only while it reads the
+  // header, so a declared length is checked here; a chunked body is counted as it comes.
+  if (auto length = parser_->content_length(); length && *length > limit) return OnRead(http::error::body_limit);
+  parser_->body_limit(limit);
+  if (parser_->is_done()) return OnRead({});
   http::async_read(stream_, buffer_, *parser_,
-                   [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+                   [self = shared_from_this()](beast::error_code readEc, std::size_t) { self->OnRead(readEc); });
 }
 
 void HttpSession::OnRead(beast::error_code ec) {
@@ -234,12 +258,20 @@ void HttpSession::ServeUpload(const Request& request, std::string_view path) {
   SendText(request, http::status::ok, "");
 }
 
-void HttpSession::ServeEvents(const Request& request, std::string_view name) {
+void HttpSession::ServeEvents(Request& request, std::string_view name) {
   auto events = context_.streams.Events(name, request.body());
   if (!events) {
     SendText(request, http::status::not_found, "no such event stream\n");
     return;
   }
+  std::size_t bytes = 0;
+  for (const auto& event : *events) bytes += event.size();
+  if (events->size() > context_.options.maxEventCount || bytes > context_.options.maxEventStreamBytes) {
+    SendText(request, http::status::payload_too_large, "event stream too large\n");
+    return;
+  }
+  // The stream may take a while; only the events are kept for it.
+  std::string().swap(request.body());
   events_ = std::move(*events);
   nextEvent_ = 0;
 
