@@ -34,6 +34,11 @@ struct DevServer::Impl {
       if (!acceptor->is_open()) return;
       if (ec == net::error::operation_aborted) return Accept();
       if (ec) return RetryAccept(ec);
+      // Answers, events and relays are small writes, often one behind another: with
+      // Nagle's algorithm the second waits for the peer's delayed acknowledgement. The
+      // room channel keeps the socket after the upgrade, and with it the option.
+      boost::system::error_code ignored;
+      socket.set_option(tcp::no_delay(true), ignored);
       std::make_shared<HttpSession>(std::move(socket), context)->Run();
       Accept();
     });

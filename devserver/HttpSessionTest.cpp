@@ -6,13 +6,39 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 namespace hv::devserver {
 namespace {
 
 using testing::DevServerFixture;
 namespace http = testing::http;
+using testing::tcp;
+
+// Whether the server's end of the connection from `client` sends without Nagle's delay.
+// The server runs in this process, so its end is the socket here whose peer is `client`.
+std::optional<bool> ServerNoDelay(const tcp::endpoint& client) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::stoi(entry.path().filename().string());
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET ||
+        ntohs(peer.sin_port) != client.port()) {
+      continue;
+    }
+    int on = 0;
+    socklen_t size = sizeof on;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &size) == 0) return on != 0;
+  }
+  return std::nullopt;
+}
 
 class HttpSessionTest : public DevServerFixture {};
 
@@ -57,6 +83,23 @@ TEST_F(HttpSessionTest, BodiesAtTheLimitAreServed) {
   auto echo = Http(http::verb::post, "/sse/echo", line);
   EXPECT_EQ(echo.Status(), 200u);
   EXPECT_TRUE(echo.Body() == "data: " + line + "\n\n") << echo.Body().size() << " bytes";
+}
+
+// Answers and relays are small writes; with Nagle's algorithm on, one behind another
+// waited for the peer's delayed acknowledgement.
+TEST_F(HttpSessionTest, AcceptedSocketsSendWithoutNaglesDelay) {
+  WriteContent("a.txt", "a");
+  boost::asio::io_context io;
+  tcp::socket http(io);
+  http.connect(testing::Loopback(Port()));
+  boost::asio::write(http, boost::asio::buffer(std::string_view("GET /content/a.txt HTTP/1.1\r\nHost: x\r\n\r\n")));
+  std::array<char, 512> answer{};
+  http.read_some(boost::asio::buffer(answer));  // the connection is kept alive after it
+  EXPECT_EQ(ServerNoDelay(http.local_endpoint()), true);
+
+  testing::TestWebSocket room(Port());
+  ASSERT_TRUE(room.Connected()) << room.Error().message();
+  EXPECT_EQ(ServerNoDelay(room.LocalEndpoint()), true);
 }
 
 class EventStreamLimitsTest : public DevServerFixture {

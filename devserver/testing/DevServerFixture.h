@@ -178,6 +178,7 @@ class TestWebSocket {
 
   // The close code the server sent, after Read returned none because it closed.
   int CloseCode() const { return static_cast<int>(ws_.reason().code); }
+  tcp::endpoint LocalEndpoint() const { return beast::get_lowest_layer(ws_).socket().local_endpoint(); }
   // The status of the server's answer to the upgrade (101 when it was accepted).
   unsigned HandshakeStatus() const { return handshake_.result_int(); }
 
