@@ -184,7 +184,11 @@ void HttpSession::ServeContent(const Request& request, std::string_view relative
 
   ByteRange range;
   auto rangeHeader = request.find(http::field::range);
-  if (rangeHeader != request.end()) range = ContentFiles::ParseRange(ToView(rangeHeader->value()), size);
+  auto ifRange = request.find(http::field::if_range);
+  if (rangeHeader != request.end() &&
+      (ifRange == request.end() || ContentFiles::MatchesIfRange(ToView(ifRange->value()), tag, date))) {
+    range = ContentFiles::ParseRange(ToView(rangeHeader->value()), size);
+  }
   if (range.kind == ByteRange::Kind::Unsatisfiable) {
     http::response<http::string_body> response{http::status::range_not_satisfiable, request.version()};
     validators(response);
