@@ -43,9 +43,8 @@ TEST_F(ApiTest, EnvelopeNamingBasicTwiceGivesTheHandlerTheLastOne) {
     seen = data.at("basic");
     return Json{{"success", true}, {"note", ""}};
   });
-  auto reply = Http(http::verb::post, "/api",
-                    R"({ "command": "GetUserRequest", "data": { "basic": {"atoken": "pipeline"}, )"
-                    R"("basic": {"atoken": "message"} } })");
+  auto reply = PostApi(R"({ "command": "GetUserRequest", "data": { "basic": {"atoken": "pipeline"}, )"
+                       R"("basic": {"atoken": "message"} } })");
   EXPECT_EQ(reply.Status(), 200u);
   EXPECT_EQ(seen, (Json{{"atoken", "message"}}));
 }
@@ -73,7 +72,7 @@ TEST_F(ApiTest, RequestsThatCannotBeServedAnswerAFailureNote) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
-    auto reply = Http(http::verb::post, "/api", c.body);
+    auto reply = PostApi(c.body);
     ASSERT_FALSE(reply.error) << reply.error.message();
     EXPECT_EQ(reply.Status(), c.status);
     auto answer = Json::parse(reply.Body(), nullptr, false);
@@ -109,7 +108,7 @@ TEST_F(ApiTest, OverDeepBodiesAnswerABadRequestAndTheServerGoesOn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.command + " nested " + std::to_string(c.depth));
-    auto reply = Http(http::verb::post, "/api", envelope(c.command, c.depth));
+    auto reply = PostApi(envelope(c.command, c.depth));
     ASSERT_FALSE(reply.error) << reply.error.message();
     EXPECT_EQ(reply.Status(), c.status);
     auto answer = Json::parse(reply.Body(), nullptr, false);
@@ -119,9 +118,36 @@ TEST_F(ApiTest, OverDeepBodiesAnswerABadRequestAndTheServerGoesOn) {
       EXPECT_NE(answer.value("note", std::string()).find("nested"), std::string::npos) << answer.dump();
     }
   }
-  auto after = Http(http::verb::post, "/api", kClaimEnvelope);
+  auto after = PostApi(kClaimEnvelope);
   EXPECT_EQ(after.Status(), 200u);
   EXPECT_EQ(Json::parse(after.Body()).value("success", false), true);
+}
+
+// The client always labels its bodies as JSON; a form or text post is not an API call.
+TEST_F(ApiTest, TakesOnlyBodiesLabelledAsJson) {
+  Server().Api().RegisterCommand("PresentClaimRequest", [](const Json&) { return Json{{"success", true}}; });
+  struct Case {
+    const char* contentType;  // none when null
+    unsigned status;
+  };
+  const Case cases[] = {
+      {"application/json", 200},
+      {"Application/JSON; charset=utf-8", 200},
+      {"text/plain", 415},
+      {"application/x-www-form-urlencoded", 415},
+      {"application/jsonp", 415},
+      {nullptr, 415},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contentType ? c.contentType : "no content type");
+    testing::HeaderList headers;
+    if (c.contentType) headers.emplace_back(http::field::content_type, c.contentType);
+    auto reply = Http(http::verb::post, "/api", kClaimEnvelope, headers);
+    EXPECT_EQ(reply.Status(), c.status);
+    auto answer = Json::parse(reply.Body(), nullptr, false);
+    ASSERT_TRUE(answer.is_object()) << reply.Body();
+    EXPECT_EQ(answer.value("success", false), c.status == 200) << answer.dump();
+  }
 }
 
 TEST_F(ApiTest, OnlyPostReachesTheApi) {

@@ -1,6 +1,6 @@
 #pragma once
 // DevServer: the development server on 127.0.0.1, serving
-//   POST /api           the game API (ApiDispatcher),
+//   POST /api           the game API (ApiDispatcher), application/json bodies only,
 //   /ws                 the room channel (RoomChannel, WebSocket text frames),
 //   GET|HEAD /content/  static files of the content directory,
 //   PUT /upload/<token> uploads to addresses from CreateUploadAddress(),

@@ -31,6 +31,14 @@ void SetCommon(Response& response, unsigned version, bool keepAlive) {
 }
 
 std::string_view ToView(beast::string_view s) { return {s.data(), s.size()}; }
+
+// The media type of a Content-Type value is application/json (any case, any parameters).
+bool IsJson(std::string_view contentType) {
+  std::string_view type = contentType.substr(0, contentType.find(';'));
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.remove_suffix(1);
+  while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.remove_prefix(1);
+  return beast::iequals(ToBeast(type), "application/json");
+}
 beast::string_view ToBeast(std::string_view s) { return {s.data(), s.size()}; }
 
 }  // namespace
@@ -115,6 +123,11 @@ void HttpSession::Route(Request& request) {
   if (path == "/api") {
     if (method != http::verb::post) {
       SendText(request, http::status::method_not_allowed, "POST only\n");
+      return;
+    }
+    if (!IsJson(ToView(request[http::field::content_type]))) {
+      SendText(request, http::status::unsupported_media_type,
+               ApiDispatcher::FailureBody("the API takes application/json"), "application/json");
       return;
     }
     ServeApi(request);

@@ -3,7 +3,8 @@
 // another (keep-alive), records each, routes it (API, content, upload, event stream) or
 // hands the connection to a WebSocketSession on an upgrade to "/ws". A request that does
 // not parse answers 400 and ends this connection only; a body past its route's limit
-// (DevServerOptions) answers 413 as soon as its length is known.
+// (DevServerOptions) answers 413 as soon as its length is known, and an API request not
+// labelled application/json (as the client labels every one) 415.
 
 #include "devserver/ServerContext.h"
 

@@ -256,6 +256,10 @@ class DevServerFixture : public ::testing::Test {
   HttpReply Http(http::verb verb, std::string_view target, std::string body = {}, const HeaderList& headers = {}) {
     return HttpRequest(Port(), verb, target, std::move(body), headers);
   }
+  // A POST to the game API with the content type the client sends.
+  HttpReply PostApi(std::string body) {
+    return Http(http::verb::post, "/api", std::move(body), {{http::field::content_type, "application/json"}});
+  }
 
  private:
   std::filesystem::path root_;
