@@ -5,6 +5,8 @@
 
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <limits>
 #include <utility>
@@ -31,6 +33,45 @@ void SetCommon(Response& response, unsigned version, bool keepAlive) {
 }
 
 std::string_view ToView(beast::string_view s) { return {s.data(), s.size()}; }
+
+bool IsDigits(std::string_view text, std::size_t maxLength) {
+  return !text.empty() && text.size() <= maxLength &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// An Origin of a page served from this machine: http(s) on localhost, 127.0.0.0/8 or
+// [::1], with or without a port. Browsers send one with every WebSocket upgrade.
+bool IsLoopbackOrigin(std::string_view origin) {
+  std::string text(origin);
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string_view rest = text;
+  if (rest.starts_with("http://")) {
+    rest.remove_prefix(7);
+  } else if (rest.starts_with("https://")) {
+    rest.remove_prefix(8);
+  } else {
+    return false;
+  }
+  std::string_view host = rest;
+  std::string_view port;
+  const std::size_t colon = rest.rfind(':');
+  if (colon != std::string_view::npos && rest.find(']', colon) == std::string_view::npos) {
+    host = rest.substr(0, colon);
+    port = rest.substr(colon + 1);
+    if (!IsDigits(port, 5)) return false;
+  }
+  if (host == "localhost" || host == "[::1]") return true;
+  // A dotted IPv4 address whose first part is 127.
+  int parts = 0;
+  for (std::size_t start = 0; start <= host.size(); ++parts) {
+    std::size_t dot = host.find('.', start);
+    std::string_view part = host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    if (!IsDigits(part, 3) || std::stoi(std::string(part)) > 255 || (parts == 0 && part != "127")) return false;
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  return parts == 3;
+}
 
 // The media type of a Content-Type value is application/json (any case, any parameters).
 bool IsJson(std::string_view contentType) {
@@ -114,6 +155,11 @@ void HttpSession::Route(Request& request) {
   if (path == "/ws") {
     if (!beast::websocket::is_upgrade(request)) {
       SendText(request, http::status::bad_request, "the room channel is a WebSocket\n");
+      return;
+    }
+    auto origin = request.find(http::field::origin);
+    if (origin != request.end() && !IsLoopbackOrigin(ToView(origin->value()))) {
+      SendText(request, http::status::forbidden, "the room channel takes pages of this machine only\n");
       return;
     }
     stream_.expires_never();

@@ -4,7 +4,8 @@
 // hands the connection to a WebSocketSession on an upgrade to "/ws". A request that does
 // not parse answers 400 and ends this connection only; a body past its route's limit
 // (DevServerOptions) answers 413 as soon as its length is known, and an API request not
-// labelled application/json (as the client labels every one) 415.
+// labelled application/json (as the client labels every one) 415. An upgrade to "/ws"
+// that names an Origin other than a page of this machine answers 403.
 
 #include "devserver/ServerContext.h"
 

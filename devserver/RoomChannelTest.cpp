@@ -174,6 +174,38 @@ TEST_F(RoomChannelTest, AnswersEchoTimeAndSendsNotifications) {
   EXPECT_EQ(note.value("type", 0), 3);
 }
 
+// A page open in the developer's browser could otherwise join rooms as anybody. The
+// native client sends no Origin.
+TEST_F(RoomChannelTest, TakesUpgradesWithoutAnOriginOrFromThisMachinesPagesOnly) {
+  struct Case {
+    std::string origin;  // none when empty
+    unsigned status;
+  };
+  const Case cases[] = {
+      {"", 101},
+      {"http://127.0.0.1:8080", 101},
+      {"http://localhost", 101},
+      {"https://LOCALHOST:3000", 101},
+      {"http://[::1]:9000", 101},
+      {"http://127.1.2.3", 101},
+      {"https://game.example", 403},
+      {"http://localhost.game.example", 403},
+      {"http://127.0.0.1.game.example", 403},
+      {"http://127.0.0.1@game.example", 403},
+      {"http://128.0.0.1", 403},
+      {"http://localhost:80/path", 403},
+      {"http://localhost:port", 403},
+      {"null", 403},
+      {"file://", 403},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.origin);
+    TestWebSocket ws(Port(), {.origin = c.origin});
+    EXPECT_EQ(ws.HandshakeStatus(), c.status);
+    EXPECT_EQ(ws.Connected(), c.status == 101) << ws.Error().message();
+  }
+}
+
 // Copying or writing a tree recurses per level: a frame, or a record inside one, nested
 // deep enough took the whole server down with a stack overflow.
 TEST_F(RoomChannelTest, OverDeepFramesCloseThatConnectionAndOverDeepRecordsAreDropped) {
