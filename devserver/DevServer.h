@@ -5,7 +5,7 @@
 //   GET|HEAD /content/  static files of the content directory,
 //   PUT /upload/<token> uploads to addresses from CreateUploadAddress(),
 //   GET|POST /sse/<name> server-sent-event streams (EventStreams).
-// Every HTTP request is recorded with its raw body (Requests()).
+// Every HTTP request is recorded with its raw body, large ones cut short (Requests()).
 //
 //   hv::devserver::DevServer server({.port = 0, .contentDirectory = dir, .dataDirectory = data});
 //   server.Start();                       // bound and accepting when it returns

@@ -142,8 +142,8 @@ void HttpSession::OnRead(beast::error_code ec) {
   }
 
   Request& request = parser_->get();
-  context_.requests.Add({std::string(ToView(request.method_string())), std::string(ToView(request.target())),
-                         request.body()});
+  context_.requests.Add(std::string(ToView(request.method_string())), std::string(ToView(request.target())),
+                        request.body());
   Route(request);
 }
 
