@@ -1,5 +1,6 @@
 #include "devserver/ApiDispatcher.h"
 
+#include "devserver/BoundedJson.h"
 #include "devserver/ProtoCommands.h"
 
 #include "engine/Core/Debug.h"
@@ -32,6 +33,9 @@ std::string ApiDispatcher::FailureBody(std::string_view note) {
 }
 
 ApiAnswer ApiDispatcher::Dispatch(std::string_view body) const {
+  if (JsonTooDeep(body)) {
+    return {400, FailureBody("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels")};
+  }
   Json envelope = Json::parse(body, nullptr, /*allow_exceptions=*/false);
   if (envelope.is_discarded()) {
     return {400, FailureBody("malformed JSON")};

@@ -11,7 +11,7 @@
 // (ProtoCommands): its data must parse as the request message, and the answer is the
 // paired response at its defaults with `success` true.
 //
-// Answers: malformed JSON is HTTP 400; an envelope without a command or data object,
+// Answers: malformed JSON, or JSON nested deeper than kMaxJsonDepth, is HTTP 400; an envelope without a command or data object,
 // an unknown command, or a handler that throws (for example nlohmann's error when a
 // member is missing or of the wrong type) answer 200 with {"success": false, "note": ...}.
 // The envelope may hold "basic" twice (the pipeline's header, then a request's own

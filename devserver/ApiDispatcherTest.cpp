@@ -1,5 +1,7 @@
 #include "devserver/ApiDispatcher.h"
 
+#include "devserver/BoundedJson.h"
+
 #include "devserver/testing/DevServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +43,8 @@ TEST_F(ApiTest, EnvelopeNamingBasicTwiceGivesTheHandlerTheLastOne) {
     seen = data.at("basic");
     return Json{{"success", true}, {"note", ""}};
   });
-  auto reply = Http(http::verb::post, "/api",
-                    R"({ "command": "GetUserRequest", "data": { "basic": {"atoken": "pipeline"}, )"
-                    R"("basic": {"atoken": "message"} } })");
+  auto reply = PostApi(R"({ "command": "GetUserRequest", "data": { "basic": {"atoken": "pipeline"}, )"
+                       R"("basic": {"atoken": "message"} } })");
   EXPECT_EQ(reply.Status(), 200u);
   EXPECT_EQ(seen, (Json{{"atoken", "message"}}));
 }
@@ -71,13 +72,81 @@ TEST_F(ApiTest, RequestsThatCannotBeServedAnswerAFailureNote) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
-    auto reply = Http(http::verb::post, "/api", c.body);
+    auto reply = PostApi(c.body);
     ASSERT_FALSE(reply.error) << reply.error.message();
     EXPECT_EQ(reply.Status(), c.status);
     auto answer = Json::parse(reply.Body(), nullptr, false);
     ASSERT_TRUE(answer.is_object());
     EXPECT_EQ(answer.value("success", true), false);
     EXPECT_NE(answer.value("note", std::string()).find(c.noteContains), std::string::npos) << answer.dump();
+  }
+}
+
+// Copying or dumping a tree recurses per level: a small body nested deep enough took the
+// whole server down with a stack overflow.
+TEST_F(ApiTest, OverDeepBodiesAnswerABadRequestAndTheServerGoesOn) {
+  Server().Api().RegisterCommand("PresentClaimRequest", [](const Json& data) {
+    return Json{{"success", true}, {"echo", data}};
+  });
+  auto envelope = [](const std::string& command, std::size_t depth) {
+    // The envelope and its data object are two levels; the rest nests inside "x".
+    const std::size_t inner = depth - 2;
+    return R"({"command": ")" + command + R"(", "data": {"x": )" + std::string(inner, '[') +
+           std::string(inner, ']') + "}}";
+  };
+  struct Case {
+    std::string command;
+    std::size_t depth;
+    unsigned status;
+  };
+  const Case cases[] = {
+      {"PresentClaimRequest", kMaxJsonDepth, 200},
+      {"PresentClaimRequest", kMaxJsonDepth + 1, 400},
+      {"PresentClaimRequest", 65000, 400},
+      {"GetUserRequest", 65000, 400},  // answered generically, from the schemas
+      {"NoSuchRequest", 65000, 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command + " nested " + std::to_string(c.depth));
+    auto reply = PostApi(envelope(c.command, c.depth));
+    ASSERT_FALSE(reply.error) << reply.error.message();
+    EXPECT_EQ(reply.Status(), c.status);
+    auto answer = Json::parse(reply.Body(), nullptr, false);
+    ASSERT_TRUE(answer.is_object()) << reply.Body().substr(0, 200);
+    if (c.status == 400) {
+      EXPECT_EQ(answer.value("success", true), false);
+      EXPECT_NE(answer.value("note", std::string()).find("nested"), std::string::npos) << answer.dump();
+    }
+  }
+  auto after = PostApi(kClaimEnvelope);
+  EXPECT_EQ(after.Status(), 200u);
+  EXPECT_EQ(Json::parse(after.Body()).value("success", false), true);
+}
+
+// The client always labels its bodies as JSON; a form or text post is not an API call.
+TEST_F(ApiTest, TakesOnlyBodiesLabelledAsJson) {
+  Server().Api().RegisterCommand("PresentClaimRequest", [](const Json&) { return Json{{"success", true}}; });
+  struct Case {
+    const char* contentType;  // none when null
+    unsigned status;
+  };
+  const Case cases[] = {
+      {"application/json", 200},
+      {"Application/JSON; charset=utf-8", 200},
+      {"text/plain", 415},
+      {"application/x-www-form-urlencoded", 415},
+      {"application/jsonp", 415},
+      {nullptr, 415},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.contentType ? c.contentType : "no content type");
+    testing::HeaderList headers;
+    if (c.contentType) headers.emplace_back(http::field::content_type, c.contentType);
+    auto reply = Http(http::verb::post, "/api", kClaimEnvelope, headers);
+    EXPECT_EQ(reply.Status(), c.status);
+    auto answer = Json::parse(reply.Body(), nullptr, false);
+    ASSERT_TRUE(answer.is_object()) << reply.Body();
+    EXPECT_EQ(answer.value("success", false), c.status == 200) << answer.dump();
   }
 }
 

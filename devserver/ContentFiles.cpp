@@ -158,6 +158,13 @@ bool ContentFiles::MatchesNoneMatch(std::string_view header, std::string_view ta
   return false;
 }
 
+bool ContentFiles::MatchesIfRange(std::string_view header, std::string_view tag, std::string_view lastModified) {
+  header = Trim(header);
+  if (header.starts_with("W/")) return false;
+  if (header.starts_with("\"")) return header == tag;
+  return header == lastModified;
+}
+
 std::string_view ContentFiles::ContentType(const fs::path& path) {
   std::string ext = path.extension().string();
   for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

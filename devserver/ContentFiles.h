@@ -1,7 +1,8 @@
 #pragma once
 // ContentFiles: the pieces of static file serving that decide something: which file a
 // request path names (confined to the content directory), which byte range a Range
-// header asks for, and the validators (ETag, Last-Modified) of a file.
+// header asks for (and whether its If-Range still holds), and the validators (ETag,
+// Last-Modified) of a file.
 
 #include <cstdint>
 #include <filesystem>
@@ -46,6 +47,10 @@ class ContentFiles {
   static std::string HttpDate(std::filesystem::file_time_type modified);
   // True when an If-None-Match value lists `tag` (weak comparison) or is "*".
   static bool MatchesNoneMatch(std::string_view header, std::string_view tag);
+  // True when an If-Range value names the current file: its entity tag (compared
+  // strongly, so a weak tag never matches) or exactly its Last-Modified date. A Range
+  // that comes with an If-Range that does not match gets the whole file.
+  static bool MatchesIfRange(std::string_view header, std::string_view tag, std::string_view lastModified);
   static std::string_view ContentType(const std::filesystem::path& path);
 
  private:

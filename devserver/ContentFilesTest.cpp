@@ -83,6 +83,37 @@ TEST_F(ContentTest, ServesSingleByteRanges) {
   EXPECT_EQ(head.Header(http::field::content_length), "5");
 }
 
+// A resumed download names the version it holds; a range of another version would be
+// spliced into it.
+TEST_F(ContentTest, ServesARangeOnlyWhileIfRangeNamesTheCurrentFile) {
+  WriteContent("model.glb", "hello world");
+  auto whole = Http(http::verb::get, "/content/model.glb");
+  const std::string tag = whole.Header(http::field::etag);
+  const std::string date = whole.Header(http::field::last_modified);
+  ASSERT_FALSE(tag.empty());
+  struct Case {
+    std::string ifRange;
+    unsigned status;
+    const char* body;
+  };
+  const Case cases[] = {
+      {tag, 206, "hello"},
+      {date, 206, "hello"},
+      {"\"0-0\"", 200, "hello world"},                    // another version's tag
+      {"W/" + tag, 200, "hello world"},                    // a weak tag never matches
+      {"Mon, 01 Jan 2001 00:00:00 GMT", 200, "hello world"},  // an older version
+      {"soon", 200, "hello world"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ifRange);
+    auto reply = Http(http::verb::get, "/content/model.glb", {},
+                      {{http::field::range, "bytes=0-4"}, {http::field::if_range, c.ifRange}});
+    EXPECT_EQ(reply.Status(), c.status);
+    EXPECT_EQ(reply.Body(), c.body);
+    EXPECT_EQ(reply.Header(http::field::content_range).empty(), c.status == 200);
+  }
+}
+
 TEST_F(ContentTest, KeepsRequestsInsideTheContentDirectory) {
   WriteFile(Root() / "secret.txt", "secret");
   WriteContent("sub/ok.txt", "ok");

@@ -7,7 +7,9 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
 
+#include <chrono>
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -17,18 +19,47 @@ namespace hv::devserver {
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
+namespace {
+
+constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
+constexpr std::chrono::seconds kAcceptLogInterval{10};
+
+}  // namespace
+
 struct DevServer::Impl {
   explicit Impl(DevServerOptions options) : context(std::move(options)) {}
 
   void Accept() {
     acceptor->async_accept([this](boost::system::error_code ec, tcp::socket socket) {
-      if (ec) {
-        if (ec != net::error::operation_aborted) engine::Debug::LogWarning("devserver: accept failed: {}", ec.message());
-        if (!acceptor->is_open()) return;
-      } else {
-        std::make_shared<HttpSession>(std::move(socket), context)->Run();
-      }
+      if (!acceptor->is_open()) return;
+      if (ec == net::error::operation_aborted) return Accept();
+      if (ec) return RetryAccept(ec);
+      // Answers, events and relays are small writes, often one behind another: with
+      // Nagle's algorithm the second waits for the peer's delayed acknowledgement. The
+      // room channel keeps the socket after the upgrade, and with it the option.
+      boost::system::error_code ignored;
+      socket.set_option(tcp::no_delay(true), ignored);
+      std::make_shared<HttpSession>(std::move(socket), context)->Run();
       Accept();
+    });
+  }
+
+  // A failed accept (out of descriptors, most likely) leaves the connection waiting and
+  // the acceptor readable, so accepting again at once would spin: wait a little, and
+  // log once per interval with the count of the failures in between.
+  void RetryAccept(boost::system::error_code ec) {
+    const auto now = std::chrono::steady_clock::now();
+    if (lastAcceptLog == std::chrono::steady_clock::time_point{} || now - lastAcceptLog >= kAcceptLogInterval) {
+      engine::Debug::LogWarning("devserver: accept failed: {}; retrying every {} ms ({} failures unlogged before)",
+                                ec.message(), kAcceptRetryDelay.count(), unloggedAcceptFailures);
+      lastAcceptLog = now;
+      unloggedAcceptFailures = 0;
+    } else {
+      ++unloggedAcceptFailures;
+    }
+    acceptTimer->expires_after(kAcceptRetryDelay);
+    acceptTimer->async_wait([this](boost::system::error_code waitEc) {
+      if (!waitEc) Accept();
     });
   }
 
@@ -48,6 +79,9 @@ struct DevServer::Impl {
   ServerContext context;
   std::unique_ptr<net::io_context> io;
   std::unique_ptr<tcp::acceptor> acceptor;
+  std::unique_ptr<net::steady_timer> acceptTimer;
+  std::chrono::steady_clock::time_point lastAcceptLog;
+  std::size_t unloggedAcceptFailures = 0;
   std::thread thread;
   std::uint16_t port = 0;
   bool running = false;
@@ -64,6 +98,7 @@ void DevServer::Start() {
   // Loopback only: this server has no authentication.
   tcp::endpoint endpoint(net::ip::make_address_v4("127.0.0.1"), impl_->context.options.port);
   impl_->acceptor = std::make_unique<tcp::acceptor>(*impl_->io);
+  impl_->acceptTimer = std::make_unique<net::steady_timer>(*impl_->io);
   impl_->acceptor->open(endpoint.protocol());
   impl_->acceptor->set_option(net::socket_base::reuse_address(true));
   impl_->acceptor->bind(endpoint);
@@ -87,6 +122,7 @@ void DevServer::Stop() {
   impl_->io->stop();
   impl_->thread.join();
   impl_->acceptor.reset();
+  impl_->acceptTimer.reset();
   // Destroys the pending handlers and with them every open connection.
   impl_->io.reset();
 }

@@ -1,11 +1,11 @@
 #pragma once
 // DevServer: the development server on 127.0.0.1, serving
-//   POST /api           the game API (ApiDispatcher),
+//   POST /api           the game API (ApiDispatcher), application/json bodies only,
 //   /ws                 the room channel (RoomChannel, WebSocket text frames),
 //   GET|HEAD /content/  static files of the content directory,
 //   PUT /upload/<token> uploads to addresses from CreateUploadAddress(),
 //   GET|POST /sse/<name> server-sent-event streams (EventStreams).
-// Every HTTP request is recorded with its raw body (Requests()).
+// Every HTTP request is recorded with its raw body, large ones cut short (Requests()).
 //
 //   hv::devserver::DevServer server({.port = 0, .contentDirectory = dir, .dataDirectory = data});
 //   server.Start();                       // bound and accepting when it returns
@@ -37,7 +37,17 @@ struct DevServerOptions {
   std::filesystem::path dataDirectory;
   std::chrono::milliseconds eventDelay{20};          // between two server-sent events
   std::size_t maxFrameBytes = 1024 * 1024;           // larger room frames close the connection
-  std::size_t maxBodyBytes = 64 * 1024 * 1024;       // larger HTTP bodies answer 413
+  // What may wait to be sent to one room connection; a member past either is dropped.
+  std::size_t maxQueuedBytes = 8 * 1024 * 1024;
+  std::size_t maxQueuedFrames = 4096;
+  // Request bodies per route; a larger one answers 413 before it is read.
+  std::size_t maxApiBodyBytes = 1024 * 1024;
+  std::size_t maxUploadBodyBytes = 32 * 1024 * 1024;
+  std::size_t maxEventBodyBytes = 64 * 1024;
+  std::size_t maxOtherBodyBytes = 64 * 1024;  // content, the room channel, unknown paths
+  // What one event stream may hold; a request for more answers 413.
+  std::size_t maxEventCount = 256;
+  std::size_t maxEventStreamBytes = 1024 * 1024;
   std::chrono::seconds requestTimeout{30};           // to read one HTTP request
   // The stateful account, profile and world commands (GameAccounts); off leaves every
   // command to the generic answers.

@@ -2,7 +2,8 @@
 // EventStreams: server-sent-event streams under "/sse/<name>". A stream's handler gets
 // the request body and returns the events; the server writes each as "data: <event>\n\n"
 // in a chunk of its own, with a short delay between them, so clients see the answer
-// arrive in pieces. Built in: "echo", one event per line of the request body.
+// arrive in pieces. Built in: "echo", one event per line of the request body. The
+// server refuses (413) a stream of more events or bytes than its options allow.
 // Thread-safe; handlers run on the network thread.
 
 #include <functional>

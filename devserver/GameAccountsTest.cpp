@@ -16,7 +16,7 @@ class GameAccountsTest : public testing::DevServerFixture {
  protected:
   Json Call(const std::string& command, Json data, const std::string& atoken = "") {
     data["basic"] = {{"atoken", atoken}, {"bundleId", "app.id"}, {"platform", "android"}, {"version", "1.0.0"}};
-    auto reply = Http(verb::post, "/api", Json{{"command", command}, {"data", data}}.dump());
+    auto reply = PostApi(Json{{"command", command}, {"data", data}}.dump());
     EXPECT_EQ(reply.Status(), 200u);
     return Json::parse(reply.Body());
   }

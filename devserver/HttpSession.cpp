@@ -5,7 +5,10 @@
 
 #include <boost/beast/websocket.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <limits>
 #include <utility>
 
 namespace hv::devserver {
@@ -30,6 +33,53 @@ void SetCommon(Response& response, unsigned version, bool keepAlive) {
 }
 
 std::string_view ToView(beast::string_view s) { return {s.data(), s.size()}; }
+
+bool IsDigits(std::string_view text, std::size_t maxLength) {
+  return !text.empty() && text.size() <= maxLength &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// An Origin of a page served from this machine: http(s) on localhost, 127.0.0.0/8 or
+// [::1], with or without a port. Browsers send one with every WebSocket upgrade.
+bool IsLoopbackOrigin(std::string_view origin) {
+  std::string text(origin);
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string_view rest = text;
+  if (rest.starts_with("http://")) {
+    rest.remove_prefix(7);
+  } else if (rest.starts_with("https://")) {
+    rest.remove_prefix(8);
+  } else {
+    return false;
+  }
+  std::string_view host = rest;
+  std::string_view port;
+  const std::size_t colon = rest.rfind(':');
+  if (colon != std::string_view::npos && rest.find(']', colon) == std::string_view::npos) {
+    host = rest.substr(0, colon);
+    port = rest.substr(colon + 1);
+    if (!IsDigits(port, 5)) return false;
+  }
+  if (host == "localhost" || host == "[::1]") return true;
+  // A dotted IPv4 address whose first part is 127.
+  int parts = 0;
+  for (std::size_t start = 0; start <= host.size(); ++parts) {
+    std::size_t dot = host.find('.', start);
+    std::string_view part = host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    if (!IsDigits(part, 3) || std::stoi(std::string(part)) > 255 || (parts == 0 && part != "127")) return false;
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  return parts == 3;
+}
+
+// The media type of a Content-Type value is application/json (any case, any parameters).
+bool IsJson(std::string_view contentType) {
+  std::string_view type = contentType.substr(0, contentType.find(';'));
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.remove_suffix(1);
+  while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.remove_prefix(1);
+  return beast::iequals(ToBeast(type), "application/json");
+}
 beast::string_view ToBeast(std::string_view s) { return {s.data(), s.size()}; }
 
 }  // namespace
@@ -41,10 +91,33 @@ void HttpSession::Run() { ReadRequest(); }
 
 void HttpSession::ReadRequest() {
   parser_.emplace();
-  parser_->body_limit(context_.options.maxBodyBytes);
+  // The limit depends on the route, known once the header is in (OnHeader). (No limit
+  // at all would be boost::none, which this Beast compares as smaller than any length.)
+  parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
   stream_.expires_after(context_.options.requestTimeout);
+  http::async_read_header(stream_, buffer_, *parser_,
+                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
+}
+
+std::uint64_t HttpSession::BodyLimit(std::string_view path) const {
+  const DevServerOptions& options = context_.options;
+  if (path == "/api") return options.maxApiBodyBytes;
+  if (path.starts_with(UploadStore::kPrefix)) return options.maxUploadBodyBytes;
+  if (path.starts_with(EventStreams::kPrefix)) return options.maxEventBodyBytes;
+  return options.maxOtherBodyBytes;
+}
+
+void HttpSession::OnHeader(beast::error_code ec) {
+  if (ec) return OnRead(ec);
+  std::string_view target = ToView(parser_->get().target());
+  const std::uint64_t limit = BodyLimit(target.substr(0, target.find('?')));
+  // The parser checks a declared length against its limit only while it reads the
+  // header, so a declared length is checked here; a chunked body is counted as it comes.
+  if (auto length = parser_->content_length(); length && *length > limit) return OnRead(http::error::body_limit);
+  parser_->body_limit(limit);
+  if (parser_->is_done()) return OnRead({});
   http::async_read(stream_, buffer_, *parser_,
-                   [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+                   [self = shared_from_this()](beast::error_code readEc, std::size_t) { self->OnRead(readEc); });
 }
 
 void HttpSession::OnRead(beast::error_code ec) {
@@ -69,8 +142,8 @@ void HttpSession::OnRead(beast::error_code ec) {
   }
 
   Request& request = parser_->get();
-  context_.requests.Add({std::string(ToView(request.method_string())), std::string(ToView(request.target())),
-                         request.body()});
+  context_.requests.Add(std::string(ToView(request.method_string())), std::string(ToView(request.target())),
+                        request.body());
   Route(request);
 }
 
@@ -84,6 +157,11 @@ void HttpSession::Route(Request& request) {
       SendText(request, http::status::bad_request, "the room channel is a WebSocket\n");
       return;
     }
+    auto origin = request.find(http::field::origin);
+    if (origin != request.end() && !IsLoopbackOrigin(ToView(origin->value()))) {
+      SendText(request, http::status::forbidden, "the room channel takes pages of this machine only\n");
+      return;
+    }
     stream_.expires_never();
     std::make_shared<WebSocketSession>(stream_.release_socket(), context_)->Run(parser_->release());
     return;
@@ -91,6 +169,11 @@ void HttpSession::Route(Request& request) {
   if (path == "/api") {
     if (method != http::verb::post) {
       SendText(request, http::status::method_not_allowed, "POST only\n");
+      return;
+    }
+    if (!IsJson(ToView(request[http::field::content_type]))) {
+      SendText(request, http::status::unsupported_media_type,
+               ApiDispatcher::FailureBody("the API takes application/json"), "application/json");
       return;
     }
     ServeApi(request);
@@ -160,7 +243,11 @@ void HttpSession::ServeContent(const Request& request, std::string_view relative
 
   ByteRange range;
   auto rangeHeader = request.find(http::field::range);
-  if (rangeHeader != request.end()) range = ContentFiles::ParseRange(ToView(rangeHeader->value()), size);
+  auto ifRange = request.find(http::field::if_range);
+  if (rangeHeader != request.end() &&
+      (ifRange == request.end() || ContentFiles::MatchesIfRange(ToView(ifRange->value()), tag, date))) {
+    range = ContentFiles::ParseRange(ToView(rangeHeader->value()), size);
+  }
   if (range.kind == ByteRange::Kind::Unsatisfiable) {
     http::response<http::string_body> response{http::status::range_not_satisfiable, request.version()};
     validators(response);
@@ -234,12 +321,20 @@ void HttpSession::ServeUpload(const Request& request, std::string_view path) {
   SendText(request, http::status::ok, "");
 }
 
-void HttpSession::ServeEvents(const Request& request, std::string_view name) {
+void HttpSession::ServeEvents(Request& request, std::string_view name) {
   auto events = context_.streams.Events(name, request.body());
   if (!events) {
     SendText(request, http::status::not_found, "no such event stream\n");
     return;
   }
+  std::size_t bytes = 0;
+  for (const auto& event : *events) bytes += event.size();
+  if (events->size() > context_.options.maxEventCount || bytes > context_.options.maxEventStreamBytes) {
+    SendText(request, http::status::payload_too_large, "event stream too large\n");
+    return;
+  }
+  // The stream may take a while; only the events are kept for it.
+  std::string().swap(request.body());
   events_ = std::move(*events);
   nextEvent_ = 0;
 

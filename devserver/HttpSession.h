@@ -2,7 +2,10 @@
 // HttpSession: one HTTP connection of the development server. Reads requests one after
 // another (keep-alive), records each, routes it (API, content, upload, event stream) or
 // hands the connection to a WebSocketSession on an upgrade to "/ws". A request that does
-// not parse answers 400 and ends this connection only.
+// not parse answers 400 and ends this connection only; a body past its route's limit
+// (DevServerOptions) answers 413 as soon as its length is known, and an API request not
+// labelled application/json (as the client labels every one) 415. An upgrade to "/ws"
+// that names an Origin other than a page of this machine answers 403.
 
 #include "devserver/ServerContext.h"
 
@@ -11,6 +14,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,12 +32,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   using Request = boost::beast::http::request<boost::beast::http::string_body>;
 
   void ReadRequest();
+  std::uint64_t BodyLimit(std::string_view path) const;
+  void OnHeader(boost::beast::error_code ec);
   void OnRead(boost::beast::error_code ec);
   void Route(Request& request);
   void ServeApi(const Request& request);
   void ServeContent(const Request& request, std::string_view relative);
   void ServeUpload(const Request& request, std::string_view path);
-  void ServeEvents(const Request& request, std::string_view name);
+  void ServeEvents(Request& request, std::string_view name);
   void WriteNextEvent();
 
   template <class Body>

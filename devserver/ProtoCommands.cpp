@@ -1,5 +1,7 @@
 #include "devserver/ProtoCommands.h"
 
+#include "devserver/BoundedJson.h"
+
 #include <google/protobuf/descriptor_database.h>
 #include <google/protobuf/util/json_util.h>
 
@@ -78,7 +80,7 @@ std::unique_ptr<pb::Message> ProtoCommands::Parse(const pb::Descriptor& type, st
 }
 
 ParsedRequest ProtoCommands::ParseEnvelope(std::string_view body) {
-  Json envelope = Json::parse(body, nullptr, /*allow_exceptions=*/false);
+  Json envelope = ParseBoundedJson<Json>(body);
   if (envelope.is_discarded() || !envelope.is_object()) throw std::runtime_error("the body is not a JSON object");
   auto command = envelope.find("command");
   auto data = envelope.find("data");

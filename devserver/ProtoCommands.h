@@ -40,7 +40,8 @@ class ProtoCommands {
   // A new message of `type` filled from JSON text; throws std::runtime_error on failure.
   static std::unique_ptr<google::protobuf::Message> Parse(const google::protobuf::Descriptor& type,
                                                           std::string_view json);
-  // The command and request message of a recorded envelope; throws std::runtime_error.
+  // The command and request message of a recorded envelope; throws std::runtime_error,
+  // also for an envelope nested deeper than kMaxJsonDepth.
   static ParsedRequest ParseEnvelope(std::string_view body);
 
   // The answer to a schema command nobody registered: the data must parse as the

@@ -4,11 +4,13 @@
 
 namespace hv::devserver {
 
-void RequestLog::Add(RecordedRequest request) {
+void RequestLog::Add(std::string method, std::string target, std::string_view body) {
+  RecordedRequest request{std::move(method), std::move(target), std::string(body.substr(0, kMaxKeptBodyBytes)),
+                          body.size()};
   std::lock_guard lock(mutex_);
   bodyBytes_ += request.body.size();
   entries_.push_back(std::move(request));
-  while (entries_.size() > 1 && (entries_.size() > kMaxEntries || bodyBytes_ > kMaxBodyBytes)) {
+  while (entries_.size() > 1 && (entries_.size() > kMaxEntries || bodyBytes_ > kMaxTotalBodyBytes)) {
     bodyBytes_ -= entries_.front().body.size();
     entries_.pop_front();
   }

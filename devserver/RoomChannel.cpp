@@ -1,5 +1,7 @@
 #include "devserver/RoomChannel.h"
 
+#include "devserver/BoundedJson.h"
+
 #include "engine/Core/Debug.h"
 
 #include <cctype>
@@ -44,7 +46,7 @@ std::string Write(const Frame& frame) { return frame.dump(-1, ' ', false, Frame:
 
 // One record text as sent on by the server, or none when it must be dropped.
 std::optional<std::string> CheckRecord(const std::string& text, std::uint32_t uid) {
-  Frame record = Frame::parse(text, nullptr, false);
+  Frame record = ParseBoundedJson<Frame>(text);
   if (record.is_discarded() || !record.is_object()) return std::nullopt;
   auto it = record.find("uid");
   if (it == record.end()) {
@@ -65,7 +67,7 @@ struct Payload {
 
 Payload CheckPayload(const std::string& text, std::uint32_t uid) {
   Payload payload;
-  Frame parsed = Frame::parse(text, nullptr, false);
+  Frame parsed = ParseBoundedJson<Frame>(text);
   if (parsed.is_object()) {
     auto list = parsed.find("data");
     if (list != parsed.end() && list->is_array() && !list->empty()) {
@@ -121,7 +123,7 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   if (self == peers_.end()) return FrameVerdict::Invalid;
   Presence& presence = self->second;
 
-  Frame frame = Frame::parse(text, nullptr, false);
+  Frame frame = ParseBoundedJson<Frame>(text);
   if (frame.is_discarded() || !frame.is_object()) return FrameVerdict::Invalid;
   auto actionIt = frame.find("action");
   if (actionIt == frame.end() || !actionIt->is_string()) return FrameVerdict::Invalid;

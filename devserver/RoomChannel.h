@@ -7,7 +7,8 @@
 //
 // The sender of a relayed record is always the connection's own presence uid: records
 // that carry another "uid" are dropped, records without one get it, and the frame's
-// "hn" is replaced. A connection without a presence uid relays nothing.
+// "hn" is replaced. A connection without a presence uid relays nothing. Records that are
+// not JSON objects, or nest deeper than kMaxJsonDepth, are dropped too.
 //
 // A connection is a member of the room of its status and of that room's main room (the
 // part before the first "_"), where the world's text chat goes.

@@ -35,8 +35,8 @@ std::string Batch(const std::vector<std::string>& records) { return Json{{"data"
 class RoomChannelTest : public DevServerFixture {
  protected:
   // Connects and announces presence; returns the connection once the status is answered.
-  std::unique_ptr<TestWebSocket> Join(std::uint32_t uid, std::string_view room) {
-    auto ws = std::make_unique<TestWebSocket>(Port());
+  std::unique_ptr<TestWebSocket> Join(std::uint32_t uid, std::string_view room, testing::TestWebSocketOptions options = {}) {
+    auto ws = std::make_unique<TestWebSocket>(Port(), std::move(options));
     EXPECT_TRUE(ws->Connected()) << ws->Error().message();
     EXPECT_TRUE(ws->Send(Status(uid, room)));
     auto answer = ws->Read();
@@ -174,6 +174,58 @@ TEST_F(RoomChannelTest, AnswersEchoTimeAndSendsNotifications) {
   EXPECT_EQ(note.value("type", 0), 3);
 }
 
+// A page open in the developer's browser could otherwise join rooms as anybody. The
+// native client sends no Origin.
+TEST_F(RoomChannelTest, TakesUpgradesWithoutAnOriginOrFromThisMachinesPagesOnly) {
+  struct Case {
+    std::string origin;  // none when empty
+    unsigned status;
+  };
+  const Case cases[] = {
+      {"", 101},
+      {"http://127.0.0.1:8080", 101},
+      {"http://localhost", 101},
+      {"https://LOCALHOST:3000", 101},
+      {"http://[::1]:9000", 101},
+      {"http://127.1.2.3", 101},
+      {"https://game.example", 403},
+      {"http://localhost.game.example", 403},
+      {"http://127.0.0.1.game.example", 403},
+      {"http://127.0.0.1@game.example", 403},
+      {"http://128.0.0.1", 403},
+      {"http://localhost:80/path", 403},
+      {"http://localhost:port", 403},
+      {"null", 403},
+      {"file://", 403},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.origin);
+    TestWebSocket ws(Port(), {.origin = c.origin});
+    EXPECT_EQ(ws.HandshakeStatus(), c.status);
+    EXPECT_EQ(ws.Connected(), c.status == 101) << ws.Error().message();
+  }
+}
+
+// Copying or writing a tree recurses per level: a frame, or a record inside one, nested
+// deep enough took the whole server down with a stack overflow.
+TEST_F(RoomChannelTest, OverDeepFramesCloseThatConnectionAndOverDeepRecordsAreDropped) {
+  auto a = Join(101, "world_1");
+  auto b = Join(202, "world_1");
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+
+  // A record nested too deep is unreadable: dropped, and its connection stays.
+  ASSERT_TRUE(a->Send(Frame("msg", "world_1", "101", R"({"ua":2,"data":)" + deep + "}")));
+  ASSERT_TRUE(a->Send(Frame("bmsg", "world_1", "101", Batch({R"({"ua":2,"data":)" + deep + "}"}))));
+  ExpectNothingPending(*b);
+  ExpectNothingPending(*a);
+
+  // A frame nested too deep is no frame: only its own connection closes.
+  ASSERT_TRUE(a->Send(R"({ "action": "echo", "room": "", "hn": "0", "data": )" + deep + " }"));
+  EXPECT_FALSE(a->Read().has_value());
+  EXPECT_EQ(a->CloseCode(), 1007);
+  ExpectNothingPending(*b);
+}
+
 TEST_F(RoomChannelTest, InvalidOrOversizedFramesCloseOnlyThatConnection) {
   auto good = Join(101, "world_1");
   struct Case {
@@ -197,6 +249,52 @@ TEST_F(RoomChannelTest, InvalidOrOversizedFramesCloseOnlyThatConnection) {
     EXPECT_EQ(bad.CloseCode(), c.closeCode);
     ExpectNothingPending(*good);
   }
+}
+
+class RoomQueueBoundTest : public RoomChannelTest {
+ protected:
+  void ConfigureServer(DevServerOptions& options) override {
+    options.maxQueuedBytes = 1024 * 1024;
+    options.maxQueuedFrames = 16;
+  }
+};
+
+// A member that stopped reading used to grow the server by everything sent to it.
+TEST_F(RoomQueueBoundTest, AMemberThatNeverReadsIsDroppedOnceItsQueueIsFull) {
+  testing::CapturedLog drops("send queue");
+  auto reader = Join(101, "world_1");
+  struct Case {
+    const char* name;
+    std::uint32_t uid;
+    std::size_t frameBytes;
+    const char* queued;  // what the queue held when the next frame did not fit
+  };
+  const Case cases[] = {
+      {"past the bytes", 202, 512 * 1024, "(frames: 1, "},  // a second frame would not fit
+      {"past the frames", 303, 48 * 1024, "(frames: 16, "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Reads its status answer, then nothing more.
+    auto idle = Join(c.uid, "world_1", {.receiveBufferBytes = 4096});
+    const std::size_t members = Server().RoomConnectionCount();
+    const Json note{{"pad", std::string(c.frameBytes, 'p')}};
+    // The sockets' kernel buffers fill before the queue grows.
+    std::size_t sentBytes = 0;
+    while (sentBytes < 64 * 1024 * 1024 && Server().RoomConnectionCount() == members) {
+      Server().SendNotification(c.uid, note);
+      sentBytes += c.frameBytes;
+    }
+    EXPECT_EQ(Server().RoomConnectionCount(), members - 1) << sentBytes << " bytes sent";
+    EXPECT_EQ(Server().SendNotification(c.uid, note), 0);
+    // Relays to the room go on without it.
+    ASSERT_TRUE(reader->Send(Frame("msg", "world_1", "101", Record(101, 2, "{}"))));
+    auto lines = drops.Lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find(c.queued), std::string::npos) << lines.back();
+  }
+  EXPECT_EQ(drops.Lines().size(), 2u);  // once per member
+  ExpectNothingPending(*reader);
 }
 
 }  // namespace

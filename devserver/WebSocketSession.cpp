@@ -2,6 +2,8 @@
 
 #include "engine/Core/Debug.h"
 
+#include <boost/asio/post.hpp>
+
 #include <chrono>
 #include <utility>
 
@@ -76,8 +78,25 @@ void WebSocketSession::OnRead(beast::error_code ec) {
 
 void WebSocketSession::SendText(std::string text) {
   if (closing_) return;
+  if (queue_.size() >= context_.options.maxQueuedFrames ||
+      queuedBytes_ + text.size() > context_.options.maxQueuedBytes) {
+    Drop();
+    return;
+  }
+  queuedBytes_ += text.size();
   queue_.push_back(std::move(text));
   if (queue_.size() == 1) Write();
+}
+
+void WebSocketSession::Drop() {
+  engine::Debug::LogWarning("devserver: dropping a room member that does not read its send queue (frames: {}, bytes: {})",
+                            queue_.size(), queuedBytes_);
+  closing_ = true;
+  // The room may be iterating over its members right now (a relay, a notification), so
+  // leaving it waits for the next handler. Closing the socket ends the write in flight,
+  // which never finishes otherwise; its handler then frees the queue.
+  boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->Leave(); });
+  beast::get_lowest_layer(ws_).close();
 }
 
 void WebSocketSession::Write() {
@@ -85,9 +104,11 @@ void WebSocketSession::Write() {
   ws_.async_write(boost::asio::buffer(queue_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
     if (ec) {
       self->queue_.clear();
+      self->queuedBytes_ = 0;
       self->Leave();
       return;
     }
+    self->queuedBytes_ -= self->queue_.front().size();
     self->queue_.pop_front();
     if (!self->queue_.empty()) {
       self->Write();

@@ -2,7 +2,10 @@
 // WebSocketSession: one room-channel connection. Reads text frames one at a time into
 // the RoomChannel and writes its answers and relays in order from a queue. Frames over
 // the size limit close it with 1009, binary frames with 1003, frames that are not a
-// JSON object with an action with 1007; other connections are not affected.
+// JSON object with an action (or nest deeper than kMaxJsonDepth) with 1007; other
+// connections are not affected. A member whose queue of frames to send outgrows
+// maxQueuedBytes or maxQueuedFrames (it does not read) is dropped: it leaves the room
+// and its socket is closed.
 
 #include "devserver/RoomChannel.h"
 #include "devserver/ServerContext.h"
@@ -32,10 +35,12 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   void Write();
   void Close(boost::beast::websocket::close_code code, std::string_view reason);
   void Leave();
+  void Drop();
 
   boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
   boost::beast::flat_buffer buffer_;
-  std::deque<std::string> queue_;
+  std::deque<std::string> queue_;  // the front is being written
+  std::size_t queuedBytes_ = 0;
   std::optional<boost::beast::websocket::close_reason> pendingClose_;
   ServerContext& context_;
   bool joined_ = false;

@@ -12,6 +12,7 @@
 // Header-only, so that other test binaries can use it by linking hvdevserver.
 
 #include "devserver/DevServer.h"
+#include "engine/Core/Debug.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -122,16 +124,30 @@ inline std::string RawExchange(std::uint16_t port, std::string_view bytes, std::
   return received;
 }
 
+struct TestWebSocketOptions {
+  std::string target = "/ws";
+  std::string origin;           // sent when not empty; the native client sends none
+  int receiveBufferBytes = 0;   // a small kernel buffer makes a client that does not read fill up fast
+};
+
 // A room-channel client. Reads wait at most the given time-out.
 class TestWebSocket {
  public:
-  explicit TestWebSocket(std::uint16_t port, std::string_view target = "/ws") {
+  explicit TestWebSocket(std::uint16_t port, TestWebSocketOptions options = {}) {
+    auto& socket = beast::get_lowest_layer(ws_).socket();
+    if (options.receiveBufferBytes > 0) {
+      socket.open(tcp::v4());
+      socket.set_option(boost::asio::socket_base::receive_buffer_size(options.receiveBufferBytes));
+    }
+    if (!options.origin.empty()) {
+      ws_.set_option(websocket::stream_base::decorator(
+          [origin = options.origin](websocket::request_type& request) { request.set(http::field::origin, origin); }));
+    }
     beast::get_lowest_layer(ws_).expires_after(5s);
-    beast::get_lowest_layer(ws_).async_connect(Loopback(port), [&](beast::error_code ec) {
+    beast::get_lowest_layer(ws_).async_connect(Loopback(port), [&, target = options.target](beast::error_code ec) {
       error_ = ec;
       if (ec) return;
-      ws_.async_handshake("127.0.0.1", beast::string_view(target.data(), target.size()),
-                          [&](beast::error_code handshakeEc) { error_ = handshakeEc; });
+      ws_.async_handshake(handshake_, "127.0.0.1", target, [&](beast::error_code handshakeEc) { error_ = handshakeEc; });
     });
     io_.run();
   }
@@ -162,11 +178,39 @@ class TestWebSocket {
 
   // The close code the server sent, after Read returned none because it closed.
   int CloseCode() const { return static_cast<int>(ws_.reason().code); }
+  tcp::endpoint LocalEndpoint() const { return beast::get_lowest_layer(ws_).socket().local_endpoint(); }
+  // The status of the server's answer to the upgrade (101 when it was accepted).
+  unsigned HandshakeStatus() const { return handshake_.result_int(); }
 
  private:
   boost::asio::io_context io_;
   websocket::stream<beast::tcp_stream> ws_{io_};
+  websocket::response_type handshake_;
   beast::error_code error_;
+};
+
+// The log lines that contain `needle`, written by any thread while this lives.
+class CapturedLog {
+ public:
+  explicit CapturedLog(std::string needle)
+      : sink_(engine::Debug::AddSink([this, needle = std::move(needle)](engine::LogLevel, const std::string& line) {
+          if (line.find(needle) == std::string::npos) return;
+          std::lock_guard lock(mutex_);
+          lines_.push_back(line);
+        })) {}
+  ~CapturedLog() { engine::Debug::RemoveSink(sink_); }
+  CapturedLog(const CapturedLog&) = delete;
+  CapturedLog& operator=(const CapturedLog&) = delete;
+
+  std::vector<std::string> Lines() const {
+    std::lock_guard lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> lines_;
+  int sink_;
 };
 
 class DevServerFixture : public ::testing::Test {
@@ -211,6 +255,10 @@ class DevServerFixture : public ::testing::Test {
 
   HttpReply Http(http::verb verb, std::string_view target, std::string body = {}, const HeaderList& headers = {}) {
     return HttpRequest(Port(), verb, target, std::move(body), headers);
+  }
+  // A POST to the game API with the content type the client sends.
+  HttpReply PostApi(std::string body) {
+    return Http(http::verb::post, "/api", std::move(body), {{http::field::content_type, "application/json"}});
   }
 
  private:

@@ -1,0 +1,136 @@
+#include "devserver/HttpSession.h"
+
+#include "devserver/testing/DevServerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+namespace hv::devserver {
+namespace {
+
+using testing::DevServerFixture;
+namespace http = testing::http;
+using testing::tcp;
+
+// Whether the server's end of the connection from `client` sends without Nagle's delay.
+// The server runs in this process, so its end is the socket here whose peer is `client`.
+std::optional<bool> ServerNoDelay(const tcp::endpoint& client) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    const int fd = std::stoi(entry.path().filename().string());
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0 || peer.sin_family != AF_INET ||
+        ntohs(peer.sin_port) != client.port()) {
+      continue;
+    }
+    int on = 0;
+    socklen_t size = sizeof on;
+    if (getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &size) == 0) return on != 0;
+  }
+  return std::nullopt;
+}
+
+class HttpSessionTest : public DevServerFixture {};
+
+// A 32 MB POST to the event echo used to hold a gigabyte until its client went away.
+TEST_F(HttpSessionTest, BodiesPastTheirRoutesLimitAnswer413BeforeTheyAreRead) {
+  const DevServerOptions defaults;
+  const std::string upload = Server().CreateUploadAddress();
+  struct Case {
+    const char* name;
+    std::string head;  // the request up to its body, which is never sent
+  };
+  auto withLength = [](std::string_view start, std::uint64_t length) {
+    return fmt::format("{} HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\nContent-Length: {}\r\n\r\n", start,
+                       length);
+  };
+  const Case cases[] = {
+      {"api", withLength("POST /api", defaults.maxApiBodyBytes + 1)},
+      {"upload", withLength("PUT " + upload, defaults.maxUploadBodyBytes + 1)},
+      {"event echo", withLength("POST /sse/echo", 32 * 1024 * 1024)},
+      {"content", withLength("GET /content/a.txt", defaults.maxOtherBodyBytes + 1)},
+      // A chunked body is counted as it comes: the first chunk already claims too much.
+      {"chunked event echo", fmt::format("POST /sse/echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n{:x}\r\n",
+                                         defaults.maxEventBodyBytes + 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string answer = testing::RawExchange(Port(), c.head);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer.substr(0, 80);
+  }
+  EXPECT_EQ(Http(http::verb::put, upload, "ok").Status(), 200u);  // the address was not used up
+}
+
+TEST_F(HttpSessionTest, BodiesAtTheLimitAreServed) {
+  const DevServerOptions defaults;
+  std::string envelope = R"({"command": "NoSuchRequest", "data": {}})";
+  envelope.resize(defaults.maxApiBodyBytes, ' ');
+  auto api = Http(http::verb::post, "/api", envelope, {{http::field::content_type, "application/json"}});
+  EXPECT_EQ(api.Status(), 200u);
+  EXPECT_NE(api.Body().find("unknown command"), std::string::npos);
+
+  const std::string line(defaults.maxEventBodyBytes, 'e');
+  auto echo = Http(http::verb::post, "/sse/echo", line);
+  EXPECT_EQ(echo.Status(), 200u);
+  EXPECT_TRUE(echo.Body() == "data: " + line + "\n\n") << echo.Body().size() << " bytes";
+}
+
+// Answers and relays are small writes; with Nagle's algorithm on, one behind another
+// waited for the peer's delayed acknowledgement.
+TEST_F(HttpSessionTest, AcceptedSocketsSendWithoutNaglesDelay) {
+  WriteContent("a.txt", "a");
+  boost::asio::io_context io;
+  tcp::socket http(io);
+  http.connect(testing::Loopback(Port()));
+  boost::asio::write(http, boost::asio::buffer(std::string_view("GET /content/a.txt HTTP/1.1\r\nHost: x\r\n\r\n")));
+  std::array<char, 512> answer{};
+  http.read_some(boost::asio::buffer(answer));  // the connection is kept alive after it
+  EXPECT_EQ(ServerNoDelay(http.local_endpoint()), true);
+
+  testing::TestWebSocket room(Port());
+  ASSERT_TRUE(room.Connected()) << room.Error().message();
+  EXPECT_EQ(ServerNoDelay(room.LocalEndpoint()), true);
+}
+
+class EventStreamLimitsTest : public DevServerFixture {
+ protected:
+  void ConfigureServer(DevServerOptions& options) override {
+    options.maxEventCount = 8;
+    options.maxEventStreamBytes = 1024;
+  }
+};
+
+// Short lines made the echo's events many times the size of its body.
+TEST_F(EventStreamLimitsTest, StreamsPastTheirLimitsAnswer413) {
+  Server().Streams().RegisterEventStream("bulky", [](const std::string& body) {
+    return std::vector<std::string>(2, std::string(std::stoul(body), 'b'));
+  });
+  struct Case {
+    const char* target;
+    std::string body;
+    unsigned status;
+  };
+  const Case cases[] = {
+      {"/sse/echo", "1\n2\n3\n4\n5\n6\n7\n8", 200},
+      {"/sse/echo", "1\n2\n3\n4\n5\n6\n7\n8\n9", 413},
+      {"/sse/bulky", "512", 200},
+      {"/sse/bulky", "513", 413},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + " " + c.body);
+    EXPECT_EQ(Http(http::verb::post, c.target, c.body).Status(), c.status);
+  }
+}
+
+}  // namespace
+}  // namespace hv::devserver
