@@ -33,6 +33,7 @@ void SetCommon(Response& response, unsigned version, bool keepAlive) {
 }
 
 std::string_view ToView(beast::string_view s) { return {s.data(), s.size()}; }
+beast::string_view ToBeast(std::string_view s) { return {s.data(), s.size()}; }
 
 bool IsDigits(std::string_view text, std::size_t maxLength) {
   return !text.empty() && text.size() <= maxLength &&
@@ -80,7 +81,6 @@ bool IsJson(std::string_view contentType) {
   while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.remove_prefix(1);
   return beast::iequals(ToBeast(type), "application/json");
 }
-beast::string_view ToBeast(std::string_view s) { return {s.data(), s.size()}; }
 
 }  // namespace
 

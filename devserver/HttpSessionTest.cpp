@@ -60,8 +60,9 @@ TEST_F(HttpSessionTest, BodiesPastTheirRoutesLimitAnswer413BeforeTheyAreRead) {
       {"event echo", withLength("POST /sse/echo", 32 * 1024 * 1024)},
       {"content", withLength("GET /content/a.txt", defaults.maxOtherBodyBytes + 1)},
       // A chunked body is counted as it comes: the first chunk already claims too much.
-      {"chunked event echo", fmt::format("POST /sse/echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n{:x}\r\n",
-                                         defaults.maxEventBodyBytes + 1)},
+      {"chunked event echo",
+       fmt::format("POST /sse/echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n{:x}\r\n",
+                   defaults.maxEventBodyBytes + 1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
