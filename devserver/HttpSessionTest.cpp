@@ -70,6 +70,12 @@ TEST_F(HttpSessionTest, BodiesPastTheirRoutesLimitAnswer413BeforeTheyAreRead) {
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer.substr(0, 80);
   }
   EXPECT_EQ(Http(http::verb::put, upload, "ok").Status(), 200u);  // the address was not used up
+
+  // A client that sends the whole body before it reads still gets the answer: closing on
+  // unread bytes would reset the connection and lose it.
+  const std::string body(defaults.maxApiBodyBytes * 4, ' ');
+  const std::string answer = testing::RawExchange(Port(), withLength("POST /api", body.size()) + body);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer.substr(0, 80);
 }
 
 TEST_F(HttpSessionTest, BodiesAtTheLimitAreServed) {
