@@ -54,7 +54,8 @@ std::string ReadFor(int fd, std::chrono::milliseconds duration) {
   char chunk[4096];
   const auto deadline = std::chrono::steady_clock::now() + duration;
   while (true) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;

@@ -22,6 +22,8 @@ namespace {
 constexpr std::string_view kServerName = "hv-devserver";
 constexpr std::string_view kContentPrefix = "/content/";
 constexpr std::chrono::seconds kWriteTimeout{60};
+// How long a closing connection takes in what the client still sends (Drain).
+constexpr std::chrono::seconds kDrainTimeout{5};
 
 beast::string_view ToBeast(std::string_view s);
 
@@ -33,6 +35,7 @@ void SetCommon(Response& response, unsigned version, bool keepAlive) {
 }
 
 std::string_view ToView(beast::string_view s) { return {s.data(), s.size()}; }
+beast::string_view ToBeast(std::string_view s) { return {s.data(), s.size()}; }
 
 bool IsDigits(std::string_view text, std::size_t maxLength) {
   return !text.empty() && text.size() <= maxLength &&
@@ -80,7 +83,6 @@ bool IsJson(std::string_view contentType) {
   while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.remove_prefix(1);
   return beast::iequals(ToBeast(type), "application/json");
 }
-beast::string_view ToBeast(std::string_view s) { return {s.data(), s.size()}; }
 
 }  // namespace
 
@@ -411,6 +413,14 @@ void HttpSession::Finish(bool keepAlive, beast::error_code ec) {
   }
   beast::error_code ignored;
   stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
+  stream_.expires_after(kDrainTimeout);
+  Drain();
+}
+
+void HttpSession::Drain() {
+  stream_.async_read_some(boost::asio::buffer(discard_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    if (!ec) self->Drain();
+  });
 }
 
 }  // namespace hv::devserver

@@ -14,6 +14,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,6 +48,11 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void SendText(const Request& request, boost::beast::http::status status, std::string body,
                 std::string_view type = "text/plain; charset=utf-8");
   void Finish(bool keepAlive, boost::beast::error_code ec);
+  // After the last answer the client may still be sending, a body refused with 413 for
+  // one: closing on unread bytes resets the connection, and the reset can take the
+  // answer with it. So what still comes is read and dropped until the client closes, or
+  // for a few seconds at most.
+  void Drain();
 
   boost::beast::tcp_stream stream_;
   boost::beast::flat_buffer buffer_;
@@ -59,6 +65,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::size_t nextEvent_ = 0;
   std::string chunk_;
   boost::asio::steady_timer timer_;
+
+  std::array<char, 4096> discard_{};
 };
 
 }  // namespace hv::devserver

@@ -60,8 +60,9 @@ TEST_F(HttpSessionTest, BodiesPastTheirRoutesLimitAnswer413BeforeTheyAreRead) {
       {"event echo", withLength("POST /sse/echo", 32 * 1024 * 1024)},
       {"content", withLength("GET /content/a.txt", defaults.maxOtherBodyBytes + 1)},
       // A chunked body is counted as it comes: the first chunk already claims too much.
-      {"chunked event echo", fmt::format("POST /sse/echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n{:x}\r\n",
-                                         defaults.maxEventBodyBytes + 1)},
+      {"chunked event echo",
+       fmt::format("POST /sse/echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n{:x}\r\n",
+                   defaults.maxEventBodyBytes + 1)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,6 +70,12 @@ TEST_F(HttpSessionTest, BodiesPastTheirRoutesLimitAnswer413BeforeTheyAreRead) {
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer.substr(0, 80);
   }
   EXPECT_EQ(Http(http::verb::put, upload, "ok").Status(), 200u);  // the address was not used up
+
+  // A client that sends the whole body before it reads still gets the answer: closing on
+  // unread bytes would reset the connection and lose it.
+  const std::string body(defaults.maxApiBodyBytes * 4, ' ');
+  const std::string answer = testing::RawExchange(Port(), withLength("POST /api", body.size()) + body);
+  EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer.substr(0, 80);
 }
 
 TEST_F(HttpSessionTest, BodiesAtTheLimitAreServed) {

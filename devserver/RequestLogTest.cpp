@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <string>
 
 namespace hv::devserver {
@@ -38,8 +37,8 @@ TEST(DevServerRequestLog, DropsTheOldestBodiesPastTheTotal) {
     log.Add("PUT", "/upload/" + std::to_string(i), std::string(RequestLog::kMaxKeptBodyBytes * 2, 'b'));
   }
   const auto entries = log.Entries();
-  const std::size_t kept = std::accumulate(entries.begin(), entries.end(), std::size_t{0},
-                                           [](std::size_t sum, const RecordedRequest& e) { return sum + e.body.size(); });
+  std::size_t kept = 0;
+  for (const auto& entry : entries) kept += entry.body.size();
   EXPECT_LE(kept, RequestLog::kMaxTotalBodyBytes);
   EXPECT_LT(entries.size(), count);
   ASSERT_FALSE(entries.empty());

@@ -35,7 +35,8 @@ std::string Batch(const std::vector<std::string>& records) { return Json{{"data"
 class RoomChannelTest : public DevServerFixture {
  protected:
   // Connects and announces presence; returns the connection once the status is answered.
-  std::unique_ptr<TestWebSocket> Join(std::uint32_t uid, std::string_view room, testing::TestWebSocketOptions options = {}) {
+  std::unique_ptr<TestWebSocket> Join(std::uint32_t uid, std::string_view room,
+                                      testing::TestWebSocketOptions options = {}) {
     auto ws = std::make_unique<TestWebSocket>(Port(), std::move(options));
     EXPECT_TRUE(ws->Connected()) << ws->Error().message();
     EXPECT_TRUE(ws->Send(Status(uid, room)));

@@ -89,8 +89,9 @@ void WebSocketSession::SendText(std::string text) {
 }
 
 void WebSocketSession::Drop() {
-  engine::Debug::LogWarning("devserver: dropping a room member that does not read its send queue (frames: {}, bytes: {})",
-                            queue_.size(), queuedBytes_);
+  engine::Debug::LogWarning(
+      "devserver: dropping a room member that does not read its send queue (frames: {}, bytes: {})", queue_.size(),
+      queuedBytes_);
   closing_ = true;
   // The room may be iterating over its members right now (a relay, a notification), so
   // leaving it waits for the next handler. Closing the socket ends the write in flight,

@@ -147,7 +147,8 @@ class TestWebSocket {
     beast::get_lowest_layer(ws_).async_connect(Loopback(port), [&, target = options.target](beast::error_code ec) {
       error_ = ec;
       if (ec) return;
-      ws_.async_handshake(handshake_, "127.0.0.1", target, [&](beast::error_code handshakeEc) { error_ = handshakeEc; });
+      ws_.async_handshake(handshake_, "127.0.0.1", target,
+                          [&](beast::error_code handshakeEc) { error_ = handshakeEc; });
     });
     io_.run();
   }
