@@ -213,8 +213,8 @@ TEST_F(EmailVerifyDialogsTest, AReserveAnsweredAfterTheDialogIsGoneOpensNothing)
   ui.Type(ui.FindByName("MailField"), kAddress);
   ui.Click(ui.FindByName("SendButton"));
   engine::Ref<MailVerifyDialog> gone(mail);
-  engine::Destroy(&mail->object());
-  engine::testing::RunFrames(1);
+  // At once: a deferred destroy would leave the dialog alive for the frame the answer may land in.
+  engine::DestroyNow(&mail->object());
   ASSERT_FALSE(gone);
   // Long enough for the server's answer to have come back.
   EXPECT_FALSE(engine::testing::RunUntilReal(
