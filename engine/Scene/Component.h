@@ -29,6 +29,7 @@
 #include "engine/Scene/Ref.h"
 
 #include <concepts>
+#include <cstdint>
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -71,7 +72,14 @@ class Component : public EngineObject, public IDisposableOwner {
   template <class T>
   T* GetComponent() const;
 
+  // Type tags for hot loops that would otherwise dynamic_cast every component of every
+  // object (the UI's hit test); a class sets its own in its constructor.
+  enum class Tag : uint8_t { Graphic = 1, Canvas = 2, Mask = 4, RectTransform = 8 };
+  bool HasTag(Tag tag) const { return (tags_ & static_cast<uint8_t>(tag)) != 0; }
+
  protected:
+  void AddTag(Tag tag) { tags_ |= static_cast<uint8_t>(tag); }
+
   friend class SceneObject;
   friend class SceneManager;
   virtual void OnCreate() {}
@@ -85,6 +93,7 @@ class Component : public EngineObject, public IDisposableOwner {
   SceneObject* object_ = nullptr;
   bool created_ = false;
   bool destroying_ = false;
+  uint8_t tags_ = 0;
   std::unique_ptr<CancellationTokenSource> destroySource_;
   std::vector<std::function<void()>> destroyedCallbacks_;
   struct Reactive {

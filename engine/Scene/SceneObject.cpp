@@ -11,7 +11,7 @@
 namespace engine {
 /* COMPONENT */
 
-Component::Component(const Component& other) : EngineObject(other), IDisposableOwner() {}
+Component::Component(const Component& other) : EngineObject(other), IDisposableOwner(), tags_(other.tags_) {}
 Component::~Component() = default;
 
 Observable<Unit> Component::OnDestroyAsObservable() {
@@ -129,6 +129,7 @@ SceneObject* SceneObject::CreateWith(std::string name, std::unique_ptr<Transform
   if (!transform) transform = std::make_unique<Transform>();
   std::unique_ptr<SceneObject> owned(new SceneObject(std::move(name), std::move(transform)));
   SceneObject* raw = owned.get();
+  raw->transform_->MarkWorldStale();
   if (parent) {
     raw->parent_ = parent;
     raw->scene_ = parent->scene_;

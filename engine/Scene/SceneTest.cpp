@@ -150,6 +150,37 @@ TEST_F(SceneTest, ReparentingKeepsTheWorldPoseOrTheLocalPose) {
   EXPECT_EQ(a->transform().GetChild(0), &c->transform());
 }
 
+// World poses are cached: every change above a transform, read or not before, must show.
+TEST_F(SceneTest, WorldPosesFollowEveryChangeAboveThem) {
+  auto* root = SceneObject::Create("Root");
+  auto* mid = SceneObject::Create("Mid", root);
+  auto* leaf = SceneObject::Create("Leaf", mid);
+  mid->transform().SetLocalPosition({0, 1, 0});
+  leaf->transform().SetLocalPosition({0, 0, 1});
+  auto near = [](Vector3 a, Vector3 b) { return (a - b).magnitude() < 1e-4f; };
+  EXPECT_TRUE(near(leaf->transform().position(), {0, 1, 1}));
+
+  root->transform().SetLocalPosition({5, 0, 0});
+  EXPECT_TRUE(near(leaf->transform().position(), {5, 1, 1}));
+  root->transform().SetLocalScale({2, 2, 2});
+  EXPECT_TRUE(near(leaf->transform().position(), {5, 2, 2}));
+  EXPECT_TRUE(near(leaf->transform().lossyScale(), {2, 2, 2}));
+  root->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+  EXPECT_TRUE(near(leaf->transform().TransformDirection({0, 0, 1}), {1, 0, 0}));
+  EXPECT_TRUE(near(leaf->transform().InverseTransformPoint(leaf->transform().position()), {0, 0, 0}));
+
+  // A moved subtree takes its new parent's pose, and a clone its own parent's.
+  auto* other = SceneObject::Create("Other");
+  other->transform().SetLocalPosition({0, -10, 0});
+  mid->transform().SetParent(&other->transform(), false);
+  EXPECT_TRUE(near(leaf->transform().position(), {0, -9, 1}));
+  auto* holder = SceneObject::Create("Holder");
+  holder->transform().SetLocalPosition({100, 0, 0});
+  auto* copy = Instantiate(mid, holder);
+  EXPECT_TRUE(near(copy->transform().Find("Leaf")->position(), {100, 1, 1}));
+  EXPECT_TRUE(near(leaf->transform().position(), {0, -9, 1}));
+}
+
 TEST_F(SceneTest, LookUpsFindActiveObjectsByNameTagAndType) {
   auto* a = SceneObject::Create("A");
   a->SetTag("Player");

@@ -132,10 +132,38 @@ void Transform::SetLocalScale(Vector3 s) {
   Touch();
 }
 
-Matrix4 Transform::localToWorldMatrix() const {
-  Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
-  Transform* p = parent();
-  return p ? p->localToWorldMatrix() * local : local;
+const Transform::WorldCache& Transform::World() const {
+  if (world_.fresh) return world_;
+  const Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
+  if (const Transform* p = parent()) {
+    const WorldCache& pw = p->World();
+    world_.matrix = pw.matrix * local;
+    world_.rotation = pw.rotation * localRotation_;
+    world_.scale = {pw.scale.x * localScale_.x, pw.scale.y * localScale_.y, pw.scale.z * localScale_.z};
+  } else {
+    world_.matrix = local;
+    world_.rotation = localRotation_;
+    world_.scale = localScale_;
+  }
+  world_.fresh = true;
+  world_.inverseFresh = false;
+  return world_;
+}
+
+void Transform::MarkWorldStale() {
+  if (!world_.fresh) return;
+  world_.fresh = false;
+  if (!owner()) return;
+  for (auto& c : owner()->children()) c->transform().MarkWorldStale();
+}
+
+Matrix4 Transform::worldToLocalMatrix() const {
+  World();
+  if (!world_.inverseFresh) {
+    world_.inverse = world_.matrix.inverse();
+    world_.inverseFresh = true;
+  }
+  return world_.inverse;
 }
 
 Vector3 Transform::position() const {
@@ -143,17 +171,9 @@ Vector3 Transform::position() const {
   return p ? p->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
 }
 
-Quaternion Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
-}
+Quaternion Transform::rotation() const { return World().rotation; }
 
-Vector3 Transform::lossyScale() const {
-  Transform* p = parent();
-  if (!p) return localScale_;
-  Vector3 ps = p->lossyScale();
-  return {ps.x * localScale_.x, ps.y * localScale_.y, ps.z * localScale_.z};
-}
+Vector3 Transform::lossyScale() const { return World().scale; }
 
 void Transform::SetPosition(Vector3 p) {
   Transform* par = parent();

@@ -7,7 +7,8 @@
 //   engine::Vector3 p = obj->transform().position();       // world
 //   engine::Transform* hand = root->transform().Find("Body/Arm/Hand");
 //
-// World values are computed from the parent chain on each read. Main thread only.
+// World values are cached: a pose change marks the transform and everything below it
+// stale, and the next read recomputes down from the first fresh ancestor. Main thread only.
 
 #include "engine/Math/Matrix4.h"
 #include "engine/Math/Quaternion.h"
@@ -61,8 +62,8 @@ class Transform : public Component {
     SetPosition(p);
     SetRotation(q);
   }
-  Matrix4 localToWorldMatrix() const;
-  Matrix4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  Matrix4 localToWorldMatrix() const { return World().matrix; }
+  Matrix4 worldToLocalMatrix() const;
   Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
   Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -82,10 +83,32 @@ class Transform : public Component {
   virtual void OnPoseChanged() {}
 
  private:
+  friend class SceneObject;  // attaches transforms made before their object
+  // Invariant: a fresh cache has fresh caches above it, so a stale one has only stale
+  // ones below it and marking can stop there.
+  struct WorldCache {
+    WorldCache() = default;
+    // A copy lives in another hierarchy.
+    WorldCache(const WorldCache&) {}
+    WorldCache& operator=(const WorldCache&) {
+      fresh = false;
+      return *this;
+    }
+    bool fresh = false;
+    bool inverseFresh = false;
+    Matrix4 matrix;
+    Matrix4 inverse;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  const WorldCache& World() const;
+  void MarkWorldStale();
   void Touch() {
     ++version_;
+    MarkWorldStale();
     OnPoseChanged();
   }
+  mutable WorldCache world_;
   Vector3 localPosition_;
   Quaternion localRotation_ = Quaternion::identity();
   Vector3 localScale_ = Vector3::one();

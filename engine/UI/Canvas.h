@@ -29,7 +29,7 @@ enum class RenderMode : int { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, Wor
 
 class Canvas : public Behaviour {
  public:
-  Canvas() = default;
+  Canvas() { AddTag(Tag::Canvas); }
   Canvas(const Canvas& other) = default;
   HV_CLONEABLE(Canvas)
 

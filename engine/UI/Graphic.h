@@ -21,7 +21,7 @@ class Canvas;
 
 class Graphic : public Behaviour {
  public:
-  Graphic() = default;
+  Graphic() { AddTag(Tag::Graphic); }
   Graphic(const Graphic& other) = default;
 
   Color color() const { return color_; }

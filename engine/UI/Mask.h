@@ -14,7 +14,7 @@ namespace engine {
 
 class Mask : public Behaviour {
  public:
-  Mask() = default;
+  Mask() { AddTag(Tag::Mask); }
   Mask(const Mask& other) = default;
   HV_CLONEABLE(Mask)
 

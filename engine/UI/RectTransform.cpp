@@ -18,10 +18,15 @@ RectTransform::RectTransform(const RectTransform& other)
       lastRect_(other.lastRect_) {}
 
 RectTransform* RectTransform::Of(const SceneObject* object) {
-  return object ? dynamic_cast<RectTransform*>(&object->transform()) : nullptr;
+  if (!object) return nullptr;
+  Transform& t = object->transform();
+  return t.HasTag(Tag::RectTransform) ? static_cast<RectTransform*>(&t) : nullptr;
 }
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const {
+  Transform* p = parent();
+  return p && p->HasTag(Tag::RectTransform) ? static_cast<RectTransform*>(p) : nullptr;
+}
 
 Rect RectTransform::ParentRect() const {
   if (auto* p = parentRect()) return p->rect();

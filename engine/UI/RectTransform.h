@@ -38,7 +38,7 @@ class RectTransform : public Transform {
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left, Right, Top, Bottom };
 
-  RectTransform() = default;
+  RectTransform() { AddTag(Tag::RectTransform); }
   RectTransform(const RectTransform& other);
   HV_CLONEABLE(RectTransform)
 

@@ -112,16 +112,30 @@ std::vector<RaycastResult> UIEvents::RaycastAll(Vector2 point) {
     auto* raycaster = canvas->GetComponent<CanvasRaycaster>();
     if (!raycaster || !raycaster->isActiveAndEnabled()) continue;
     int depth = 0;
+    std::vector<Graphic*> graphics;
     auto visit = [&](auto& self, SceneObject* o) -> void {
       if (!o->IsActiveInHierarchy() || o->IsDestroying()) return;
-      if (o != &canvas->object()) {
-        if (auto* nested = o->GetComponent<Canvas>(); nested && nested->isActiveAndEnabled() && nested->overrideSorting()) return;
+      // One pass over the components by tag: the first canvas and mask, every graphic.
+      Canvas* nested = nullptr;
+      Mask* mask = nullptr;
+      graphics.clear();
+      for (auto& owned : o->components()) {
+        Component* c = owned.get();
+        if (c->IsDestroying()) continue;
+        if (c->HasTag(Component::Tag::Graphic)) {
+          graphics.push_back(static_cast<Graphic*>(c));
+        } else if (c->HasTag(Component::Tag::Canvas)) {
+          if (!nested) nested = static_cast<Canvas*>(c);
+        } else if (c->HasTag(Component::Tag::Mask)) {
+          if (!mask) mask = static_cast<Mask*>(c);
+        }
       }
-      if (auto* mask = o->GetComponent<Mask>(); mask && mask->isActiveAndEnabled()) {
+      if (o != &canvas->object() && nested && nested->isActiveAndEnabled() && nested->overrideSorting()) return;
+      if (mask && mask->isActiveAndEnabled()) {
         auto* rt = RectTransform::Of(o);
         if (rt && !rt->ContainsScreenPoint(point)) return;
       }
-      for (auto* g : o->GetComponents<Graphic>()) {
+      for (auto* g : graphics) {
         const int d = depth++;
         if (!g->raycastTarget() || !g->isActiveAndEnabled() || !g->HitTest(point)) continue;
         if (!CanvasGroup::EffectOn(o).blocksRaycasts) continue;

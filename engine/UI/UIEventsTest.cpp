@@ -135,6 +135,29 @@ TEST_F(UIEventsTest, NonTargetsInactiveObjectsAndCanvasesWithoutRaycasterTakeNoH
   EXPECT_TRUE(Names({840, 960}).empty());
 }
 
+TEST_F(UIEventsTest, ClonedWidgetsTakeHitsWhereTheirOwnParentPutsThem) {
+  auto* canvas = MakeCanvas("Canvas", 0);
+  auto* row = SceneObject::Create<RectTransform>("Row", canvas);
+  RectTransform::Of(row)->SetSizeDelta({1080, 200});
+  MakeBox("Box", row);
+  auto* lower = SceneObject::Create<RectTransform>("Lower", canvas);
+  RectTransform::Of(lower)->SetSizeDelta({1080, 200});
+  RectTransform::Of(lower)->SetAnchoredPosition({0, -500});
+  Instantiate(row, lower)->SetName("Copy");
+  auto rowsHit = [&](Vector2 p) {
+    std::vector<std::string> out;
+    for (auto& r : UIEvents::Current().RaycastAll(p)) out.push_back(r.object->parent()->name());
+    return out;
+  };
+  EXPECT_EQ(rowsHit(kCenter), std::vector<std::string>{"Row"});
+  EXPECT_EQ(rowsHit({540, 460}), std::vector<std::string>{"Copy"});
+  // The original moving afterwards leaves the copy where it is.
+  RectTransform::Of(row)->SetAnchoredPosition({0, 300});
+  EXPECT_EQ(rowsHit({540, 460}), std::vector<std::string>{"Copy"});
+  EXPECT_EQ(rowsHit({540, 1260}), std::vector<std::string>{"Row"});
+  EXPECT_TRUE(rowsHit(kCenter).empty());
+}
+
 TEST_F(UIEventsTest, TapGivesDownUpClickToTheTopmostReceiverAndBubblesToParents) {
   auto* canvas = MakeCanvas("C", 0);
   auto* button = MakeBox("Button", canvas);
