@@ -1,5 +1,5 @@
-// The cached download: a hit read from the file cache on disk, next to a fresh download
-// of the same bytes from a loopback content server.
+// The cached download: a hit read from the file cache on disk, next to a miss that
+// downloads the same bytes from a loopback content server and stores them.
 #include "Base/Network/ContentServerTestSupport.h"
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
@@ -63,13 +63,17 @@ void BM_CachedDownloadHitFromDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_CachedDownloadHitFromDisk)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
 
+// A real miss: the download and the cache write (file and list) it makes.
 void BM_FreshDownloadOnLoopback(benchmark::State& state) {
   Setup s(static_cast<size_t>(state.range(0)));
-  const std::string url = s.server.Url("/w/scene.glb");
+  int n = 0;
   for (auto _ : state) {
-    auto fresh = hv::NetworkServiceDownloads::DownloadByteArrayAsync(url);
+    // A new address each time (the server ignores the query), so that every call misses.
+    auto item = std::make_shared<BenchModel>(s.server.Url("/w/scene.glb") + "?n=" + std::to_string(++n));
+    auto fresh = s.network.DownloadByteArrayAsync(item);
     if (!RunToEnd(s.loop, fresh) || !fresh.Result()) return state.SkipWithError("download failed");
   }
+  if (s.server.Targets().size() != static_cast<size_t>(n)) state.SkipWithError("a miss did not reach the server");
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FreshDownloadOnLoopback)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);

@@ -23,6 +23,12 @@ const char* WebRequestResultName(WebRequestResult result) {
 }
 
 /* HANDLERS */
+void BufferDownloadHandler::ExpectData(size_t bytes) {
+  // Growth stays geometric: an exact reserve per pump would copy the body over and over.
+  const size_t needed = data_.size() + bytes;
+  if (needed > data_.capacity()) data_.reserve(std::max(needed, data_.capacity() * 2));
+}
+
 bool BufferDownloadHandler::ReceiveData(std::span<const uint8_t> block) {
   data_.insert(data_.end(), block.begin(), block.end());
   return true;
@@ -238,6 +244,9 @@ class WebRequestPump {
   bool Deliver(const std::shared_ptr<State>& s) {
     auto blocks = std::move(s->pendingBlocks);
     s->pendingBlocks.clear();
+    size_t bytes = 0;
+    for (const auto& b : blocks) bytes += b.size();
+    if (bytes > 0) s->handler->ExpectData(bytes);
     for (auto& b : blocks) {
       std::string why;
       bool ok = false;

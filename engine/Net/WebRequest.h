@@ -49,6 +49,8 @@ class DownloadHandler {
   // One received block. Return false (or throw) to stop the transfer: the request
   // then ends with DataProcessingError.
   virtual bool ReceiveData(std::span<const uint8_t> block) = 0;
+  // The blocks about to be handed over hold this many bytes: a hint for buffering ones.
+  virtual void ExpectData(size_t /*bytes*/) {}
   // The whole body has arrived and the transfer succeeded. Throw to report that the
   // body cannot be processed (DataProcessingError); decoding handlers do their work here.
   virtual void CompleteContent() {}
@@ -64,7 +66,10 @@ class DownloadHandler {
 class BufferDownloadHandler : public DownloadHandler {
  public:
   bool ReceiveData(std::span<const uint8_t> block) override;
+  void ExpectData(size_t bytes) override;
   const std::vector<uint8_t>& Data() const { return data_; }
+  // Moves the body out, leaving the handler empty.
+  std::vector<uint8_t> TakeData() { return std::move(data_); }
   std::string Text() const { return std::string(data_.begin(), data_.end()); }
 
  private:

@@ -21,6 +21,7 @@ bool CacheService::IsUsablePath(const MetaData& metaData) {
 }
 
 engine::Task<void> CacheService::WriteList() {
+  lastListWrite = std::chrono::steady_clock::now();
   auto write = fileIO->WriteAsBinaryAsync(CacheDataListFilePath(), cacheDataList);
   co_await write;
 }
@@ -110,7 +111,9 @@ engine::Task<void> CacheService::DeleteAllCache() {
 }
 
 engine::Task<void> CacheService::UpdateTimestamp(std::shared_ptr<MetaData> metaData, int32_t timestamp) {
+  if (metaData->Timestamp == timestamp) co_return;
   metaData->Timestamp = timestamp;
+  if (std::chrono::steady_clock::now() - lastListWrite < kTouchWriteInterval) co_return;
   auto upsert = UpsertMetaData(std::move(metaData));
   co_await upsert;
 }

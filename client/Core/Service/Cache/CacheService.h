@@ -12,6 +12,7 @@
 #include "Core/Data/Cache/CacheDataList.h"
 #include "Core/Service/Cache/IFileIO.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -48,7 +49,12 @@ class CacheService final : public Service<CacheService> {
   engine::Task<void> DeleteCache(std::shared_ptr<MetaData> metaData);
   // Deletes the cache folder and writes the empty list.
   engine::Task<void> DeleteAllCache();
+  // A hit's touch. Only the eviction order reads timestamps, so a changed one joins the
+  // next list write and is written by itself at most once per kTouchWriteInterval: a hit
+  // never waits on a synced rewrite of the list. A touch of the last interval before a
+  // crash may be lost (the entry then looks older); the list itself never tears.
   engine::Task<void> UpdateTimestamp(std::shared_ptr<MetaData> metaData, int32_t timestamp);
+  static constexpr std::chrono::seconds kTouchWriteInterval{30};
   // Replaces the entry of the same address (or appends) at the end, then writes the list.
   engine::Task<void> UpsertMetaData(std::shared_ptr<MetaData> metaData);
 
@@ -59,6 +65,7 @@ class CacheService final : public Service<CacheService> {
   hv::CacheDataList cacheDataList;
   bool initialized = false;
   bool initializing = false;
+  std::chrono::steady_clock::time_point lastListWrite = std::chrono::steady_clock::now();
   std::unique_ptr<IFileIO> fileIO;
   std::mutex listLock;
 };

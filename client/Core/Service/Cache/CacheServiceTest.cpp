@@ -272,6 +272,26 @@ TEST_F(CacheServiceTest, RefusedLocalPathsAreNeitherWrittenNorReadNorDeleted) {
   EXPECT_TRUE(cache->GetCacheDataList().MetaDataList.empty());
 }
 
+TEST_F(CacheServiceTest, AHitsTouchIsKeptInMemoryAndRidesOnTheNextListWrite) {
+  CacheService* cache = Restart();
+  const auto a = Model("a.glb", 1, 100);
+  Write(cache, a, "a");
+  const std::string listed = ListText();
+  const auto listedAt = fs::last_write_time(CacheService::CacheDataListFilePath());
+
+  for (int32_t touch : {100, 150}) {  // unchanged, then changed: neither rewrites the list
+    auto t = cache->UpdateTimestamp(cache->GetMetaDataByRemotePath(a->RemotePath), touch);
+    Finish(t);
+  }
+  EXPECT_EQ(cache->GetMetaDataByRemotePath(a->RemotePath)->Timestamp, 150);
+  EXPECT_EQ(ListText(), listed);
+  EXPECT_EQ(fs::last_write_time(CacheService::CacheDataListFilePath()), listedAt);
+
+  Write(cache, Model("b.glb", 1, 160), "b");
+  cache = Restart();
+  EXPECT_EQ(cache->GetMetaDataByRemotePath(a->RemotePath)->Timestamp, 150);
+}
+
 TEST_F(CacheServiceTest, EvictionKeepsTheThirtyMostRecentlyUsedModelsAndNoOtherKind) {
   CacheService* cache = Restart();
   for (int i = 0; i < 10; ++i) {

@@ -60,7 +60,7 @@ engine::Task<std::optional<engine::Bytes>> FileIO::Read(std::shared_ptr<const Me
   auto handler = co_await download;
   if (progress) progress(1.0f);
   if (!handler) co_return std::nullopt;
-  co_return handler->Data();
+  co_return handler->TakeData();
 }
 
 engine::Task<void> FileIO::WriteTextAsBinaryAsync(std::string path, std::string text, engine::CancellationToken ct) {

@@ -22,7 +22,7 @@ engine::Task<std::optional<engine::Bytes>> NetworkServiceDownloads::DownloadByte
   auto download = DownloadAsync<engine::BufferDownloadHandler>(std::move(uri), std::move(progress), timeoutSec);
   auto handler = co_await download;
   if (!handler) co_return std::nullopt;
-  co_return handler->Data();
+  co_return handler->TakeData();
 }
 
 engine::Task<std::shared_ptr<engine::Texture2D>> NetworkServiceDownloads::DownloadTexture2DAsync(
@@ -55,7 +55,7 @@ engine::Task<std::optional<engine::Bytes>> NetworkServiceDownloads::DownloadByte
                                                                    timeoutSec);
       auto handler = co_await download;
       if (!handler) co_return std::nullopt;
-      engine::Bytes bytes = handler->Data();
+      engine::Bytes bytes = handler->TakeData();
       auto write = cache->Write(bytes, item);
       co_await write;
       co_return bytes;
