@@ -119,10 +119,8 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
       refusal = "names no valid uid";
     } else if (presence.uid && presence.uid != uid) {
       refusal = "names another uid than the connection's first";
-    } else {
-      for (const auto& [peer, other] : peers_) {
-        if (other.uid == uid && other.userId != presence.userId) refusal = "names a uid of another account";
-      }
+    } else if (auto owner = uidOwners_.try_emplace(*uid, presence.userId).first; owner->second != presence.userId) {
+      refusal = "names a uid of another account";
     }
     if (refusal != nullptr) {
       engine::Debug::Log("devserver: refused a room status of user {}: it {}", presence.userId, refusal);

@@ -5,9 +5,10 @@
 // are relayed to the other members of the room (or, for "dm", to the connections of the
 // target uid); "echo" is sent back and "time" answered with the server's clock.
 //
-// The first status with a valid uid binds the connection to that uid: a later status
-// naming another uid, or a uid another account's connection is bound to, is refused
-// ("success": false) and changes nothing. The sender of a relayed record is always the
+// The first status with a valid uid binds the connection to that uid, and the uid to
+// the connection's account for as long as the server runs: a later status naming
+// another uid, or a uid of another account, is refused ("success": false) and changes
+// nothing. The sender of a relayed record is always the
 // bound uid: it is written into every record in place of what the record says, and the
 // frame's "hn" is replaced. A connection without a uid relays nothing. Records that are
 // not JSON objects, nest deeper than kMaxJsonDepth or name a key twice are dropped (the
@@ -67,6 +68,9 @@ class RoomChannel {
 
  private:
   std::unordered_map<RoomPeer*, Presence> peers_;
+  // Kept after the connections go, so that nobody takes a uid over when its player
+  // leaves (and with it the direct messages sent to it).
+  std::unordered_map<std::uint32_t, std::int64_t> uidOwners_;
 };
 
 }  // namespace hv::devserver

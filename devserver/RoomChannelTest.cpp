@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <thread>
 
 namespace hv::devserver {
 namespace {
@@ -218,6 +219,17 @@ TEST_F(RoomChannelTest, AConnectionKeepsTheUidOfItsFirstStatusAndNoOtherAccountG
   ExpectNothingPending(*thief);
   ASSERT_TRUE(a->Send(Frame("msg", "world_1", "303", Record(303, 2, "{}"))));
   EXPECT_EQ(Json::parse(Next(*b).value("data", "{}"))["uid"], 101);
+
+  // Nor once its player has left.
+  const std::size_t before = Server().RoomConnectionCount();
+  a.reset();
+  second.reset();
+  for (int i = 0; i < 300 && Server().RoomConnectionCount() > before - 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(Server().RoomConnectionCount(), before - 2);
+  ASSERT_TRUE(thief->Send(Status(101, "world_1")));
+  EXPECT_EQ(Next(*thief).value("success", true), false);
 }
 
 TEST_F(RoomChannelTest, ChatGoesToTheMainRoomAndDirectMessagesToTheTargetUser) {
