@@ -275,8 +275,7 @@ Json GameAccounts::ProfileUpdate(Account& account, const Json& data) {
 }
 
 Json GameAccounts::ProfileImageUpload(Account& account, const Json&) {
-  account.pendingUploadAddress = addresses_.createUploadAddress();
-  Save(account);
+  account.pendingUploadAddress = addresses_.createUploadAddress();  // in memory: it is good for this run only
   Json answer = Success();
   answer["uploadUrl"] = addresses_.baseUrl() + account.pendingUploadAddress;
   return answer;
