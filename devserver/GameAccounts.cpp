@@ -513,13 +513,19 @@ void GameAccounts::ImportJson(const std::filesystem::path& file) {
     return;
   }
   store_->Import(records, tokens);
-  // Renamed, not removed: it still holds the plain tokens, but it is the developer's.
+  // Renamed, not removed, as it is the developer's; but it holds the tokens as text, so
+  // from now on for its owner's eyes only.
   std::filesystem::path imported = file;
   imported += ".imported";
   std::filesystem::rename(file, imported, ec);
+  if (!ec) {
+    std::filesystem::permissions(imported, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 ec);
+  }
   if (ec) {
-    // Importing again next time keeps the rows already there.
-    engine::Debug::LogWarning("devserver: imported {} but could not rename it: {}", file.string(), ec.message());
+    // Left in place, it is imported again at the next start, which keeps the rows there.
+    engine::Debug::LogWarning("devserver: imported {} but could not rename it or limit it to its owner: {}",
+                              file.string(), ec.message());
   } else {
     engine::Debug::Log("devserver: imported {} accounts from {} (now {})", records.size(), file.string(),
                        imported.string());

@@ -181,7 +181,9 @@ TEST_F(GameAccountsTest, AnEarlierAccountsFileIsImportedOnceAndKeepsItsTokens) {
     EXPECT_EQ(answer["userDetail"]["userInfo"]["userName"], "Old");
     EXPECT_EQ(answer["userDetail"]["functions"]["tutorial"]["completedIds"], Json({"t1"}));
     EXPECT_FALSE(std::filesystem::exists(dir / "accounts.json"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "accounts.json.imported"));
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "accounts.json.imported").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);  // it still holds the tokens as text
   }
   GameAccounts again(dir);
   ApiDispatcher api;
