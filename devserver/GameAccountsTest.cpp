@@ -157,6 +157,27 @@ TEST_F(GameAccountsTest, TheStoreIsTheOwnersOnlyAndHoldsNoTokenAsText) {
   EXPECT_FALSE(std::filesystem::exists(DataDir() / "accounts.json"));
 }
 
+// Only digests survive a restart: the account's token cannot be handed over again.
+TEST_F(GameAccountsTest, ALoginTransferAfterARestartIssuesAnotherTokenAndTheOldOneStaysValid) {
+  const std::string token = SignUp("Mika");
+  ASSERT_TRUE(Call("UserAccountEmailConnectRequest", {{"email", "mika@example.test"}, {"slot", 1}}, token)["success"]);
+  GameAccounts reloaded(DataDir());
+  ApiDispatcher api;
+  reloaded.Register(api, NoAddresses());
+  auto call = [&](const char* command, Json data) {
+    return Json::parse(api.Dispatch(Json{{"command", command}, {"data", data}}.dump()).body);
+  };
+  ASSERT_TRUE(call("UserLoginByEmailReserveRequest", {{"email", "mika@example.test"}})["success"]);
+  Json confirmed = call("UserLoginByEmailConfirmRequest",
+                        {{"email", "mika@example.test"}, {"code", *reloaded.LatestLoginCode("mika@example.test")}});
+  ASSERT_TRUE(confirmed["success"]);
+  const std::string issued = confirmed["credential"]["atoken"];
+  EXPECT_NE(issued, token);
+  EXPECT_EQ(reloaded.UserIdForToken(issued), reloaded.UserIdForToken(token));
+  EXPECT_TRUE(reloaded.UserIdForToken(issued).has_value());
+  EXPECT_EQ(GameAccounts(DataDir()).UserIdForToken(issued), reloaded.UserIdForToken(token));  // stored too
+}
+
 TEST_F(GameAccountsTest, AnEarlierAccountsFileIsImportedOnceAndKeepsItsTokens) {
   const std::filesystem::path dir = Root() / "earlier";
   std::filesystem::create_directories(dir);
