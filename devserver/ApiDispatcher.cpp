@@ -26,13 +26,35 @@ bool ApiDispatcher::HasCommand(std::string_view name) const {
   return handlers_.find(name) != handlers_.end();
 }
 
+void ApiDispatcher::LimitRate(std::string name, RateLimit limit) {
+  std::lock_guard lock(mutex_);
+  limits_[std::move(name)] = limit;
+}
+
+std::chrono::steady_clock::duration ApiDispatcher::TakeRequest(const std::string& name, std::string_view client) const {
+  std::lock_guard lock(mutex_);
+  auto limit = limits_.find(name);
+  if (limit == limits_.end()) return {};
+  const auto now = std::chrono::steady_clock::now();
+  auto expired = [&](const auto& times) { return times.empty() || now - times.back() >= limit->second.window; };
+  // Clients that went quiet are forgotten, so that many addresses cannot grow this.
+  if (taken_.size() > 1024) std::erase_if(taken_, [&](const auto& entry) { return expired(entry.second); });
+  auto& times = taken_[{name, std::string(client)}];
+  while (!times.empty() && now - times.front() >= limit->second.window) times.pop_front();
+  if (times.size() >= limit->second.count) {
+    return times.empty() ? limit->second.window : times.front() + limit->second.window - now;
+  }
+  times.push_back(now);
+  return {};
+}
+
 std::string ApiDispatcher::FailureBody(std::string_view note) {
   // Replace rather than throw on bytes that are not UTF-8 (a note may quote a handler's
   // exception text).
   return Json{{"success", false}, {"note", note}}.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-ApiAnswer ApiDispatcher::Dispatch(std::string_view body) const {
+ApiAnswer ApiDispatcher::Dispatch(std::string_view body, std::string_view client) const {
   if (JsonTooDeep(body)) {
     return {400, FailureBody("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels")};
   }
@@ -64,6 +86,11 @@ ApiAnswer ApiDispatcher::Dispatch(std::string_view body) const {
   }
   if (!handler) {
     return {200, FailureBody("unknown command: " + name)};
+  }
+  if (auto wait = TakeRequest(name, client); wait > wait.zero()) {
+    const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count();
+    engine::Debug::Log("devserver: {} from {} past its rate limit", name, client);
+    return {200, FailureBody("too many requests of " + name + ": try again in " + std::to_string(seconds) + " s")};
   }
   try {
     return handler(*data);

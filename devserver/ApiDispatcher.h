@@ -17,12 +17,20 @@
 // The envelope may hold "basic" twice (the pipeline's header, then a request's own
 // field); the parser keeps the last one.
 //
+// A command may be limited per client address (LimitRate): past the limit it answers
+// 200 with {"success": false, "note": "too many requests ..."} without reaching its
+// handler. All of loopback is one address, on purpose: a client cannot get around the
+// limit by opening more connections.
+//
 // Handlers run on the server's network thread, one at a time. Registering is
 // thread-safe and may happen while the server runs. Handlers receive the data as JSON
 // so that a typed wrapper can later turn it into a generated request message.
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -33,6 +41,11 @@ namespace hv::devserver {
 
 using Json = nlohmann::json;
 using CommandHandler = std::function<Json(const Json& data)>;
+
+struct RateLimit {
+  std::size_t count = 0;                // requests answered within any one window
+  std::chrono::steady_clock::duration window{};
+};
 
 struct ApiAnswer {
   unsigned status = 200;
@@ -48,14 +61,24 @@ class ApiDispatcher {
   void RegisterCommand(std::string name, CommandHandler handler);
   void RegisterRawCommand(std::string name, RawCommandHandler handler);
   bool HasCommand(std::string_view name) const;
+  // Limits `name` per client address from now on; replaces an earlier limit.
+  void LimitRate(std::string name, RateLimit limit);
 
-  ApiAnswer Dispatch(std::string_view body) const;
+  // `client`: the address the request came from, for the rate limits.
+  ApiAnswer Dispatch(std::string_view body, std::string_view client = {}) const;
 
   static std::string FailureBody(std::string_view note);
 
  private:
+  // Zero when `name` may be answered for `client` now (and counts it), else how long
+  // until it may.
+  std::chrono::steady_clock::duration TakeRequest(const std::string& name, std::string_view client) const;
+
   mutable std::mutex mutex_;
   std::map<std::string, RawCommandHandler, std::less<>> handlers_;
+  std::map<std::string, RateLimit, std::less<>> limits_;
+  // When each counted request of a limited command came, per command and client.
+  mutable std::map<std::pair<std::string, std::string>, std::deque<std::chrono::steady_clock::time_point>> taken_;
 };
 
 }  // namespace hv::devserver

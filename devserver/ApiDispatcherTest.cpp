@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace hv::devserver {
 namespace {
 
@@ -153,6 +156,37 @@ TEST_F(ApiTest, TakesOnlyBodiesLabelledAsJson) {
 TEST_F(ApiTest, OnlyPostReachesTheApi) {
   EXPECT_EQ(Http(http::verb::get, "/api").Status(), 405u);
   EXPECT_EQ(Http(http::verb::post, "/nowhere", "{}").Status(), 404u);
+}
+
+// Guessing a login code had no limit but the server's speed.
+TEST(ApiDispatcher, LimitsACommandPerClientAddressWithinItsWindow) {
+  ApiDispatcher api;
+  int handled = 0;
+  for (const char* name : {"Limited", "Free"}) {
+    api.RegisterCommand(name, [&handled](const Json&) {
+      ++handled;
+      return Json{{"success", true}, {"note", ""}};
+    });
+  }
+  api.LimitRate("Limited", {.count = 2, .window = std::chrono::seconds(1)});
+  const std::string limited = R"({"command":"Limited","data":{}})";
+  auto success = [&](std::string_view body, std::string_view client) {
+    return Json::parse(api.Dispatch(body, client).body).value("success", false);
+  };
+
+  EXPECT_TRUE(success(limited, "10.0.0.1"));
+  EXPECT_TRUE(success(limited, "10.0.0.1"));
+  const ApiAnswer refused = api.Dispatch(limited, "10.0.0.1");
+  EXPECT_EQ(refused.status, 200u);
+  EXPECT_EQ(Json::parse(refused.body)["success"], false);
+  EXPECT_TRUE(Json::parse(refused.body).value("note", "").starts_with("too many requests of Limited")) << refused.body;
+  EXPECT_EQ(handled, 2);  // the handler never saw it
+
+  EXPECT_TRUE(success(limited, "10.0.0.2"));  // another client has its own count
+  EXPECT_TRUE(success(R"({"command":"Free","data":{}})", "10.0.0.1"));
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  EXPECT_TRUE(success(limited, "10.0.0.1"));
 }
 
 }  // namespace

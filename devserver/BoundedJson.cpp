@@ -1,6 +1,55 @@
 #include "devserver/BoundedJson.h"
 
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <string>
+#include <vector>
+
 namespace hv::devserver {
+
+namespace {
+
+// Reads the text without building it: one set of keys per open object.
+class RepeatedKeyFinder : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  bool found = false;
+
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override {
+    keys_.emplace_back();
+    return true;
+  }
+  bool key(string_t& key) override {
+    if (keys_.back().insert(key).second) return true;
+    found = true;
+    return false;  // stops the read
+  }
+  bool end_object() override {
+    keys_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) override { return true; }
+  bool end_array() override { return true; }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  std::vector<std::set<std::string>> keys_;
+};
+
+}  // namespace
+
+bool JsonHasRepeatedKeys(std::string_view text) {
+  RepeatedKeyFinder finder;
+  nlohmann::json::sax_parse(text, &finder);
+  return finder.found;
+}
 
 bool JsonTooDeep(std::string_view text, std::size_t limit) {
   std::size_t depth = 0;

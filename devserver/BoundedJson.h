@@ -21,6 +21,13 @@ inline constexpr std::size_t kMaxJsonDepth = 64;
 // counts as one); brackets inside strings do not count. Does not check the syntax.
 bool JsonTooDeep(std::string_view text, std::size_t limit = kMaxJsonDepth);
 
+// True when an object anywhere in `text` names a key twice, the keys compared as the
+// parser reads them (after unescaping, so "uid" and "\u0075id" are one key). A parser
+// keeps one of the two and drops the other silently, so a check of the parsed tree sees
+// a different record than a reader that keeps the first. False for malformed text (the
+// parser will say so); call it on text JsonTooDeep has passed.
+bool JsonHasRepeatedKeys(std::string_view text);
+
 // Parses outside JSON without exceptions: discarded when malformed or too deep.
 template <class J>
 J ParseBoundedJson(std::string_view text) {

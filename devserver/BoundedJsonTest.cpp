@@ -35,5 +35,28 @@ TEST(DevServerJsonDepth, CountsNestingOfArraysAndObjectsOutsideStrings) {
   }
 }
 
+TEST(DevServerJsonKeys, FindsAKeyNamedTwiceInAnyObjectAfterUnescaping) {
+  struct Case {
+    const char* text;
+    bool repeated;
+  };
+  const Case cases[] = {
+      {R"({"uid":1,"ua":2})", false},
+      {R"({"uid":999,"uid":111})", true},
+      {R"({"uid":999,"\u0075id":111})", true},
+      {R"({"a":{"uid":1,"uid":2}})", true},
+      {R"([{"uid":1},{"uid":2}])", false},  // one key per object
+      {R"({"a":{"k":1},"b":{"k":1}})", false},
+      {R"({"a":[{"k":1,"k":1}]})", true},
+      {R"({"u\u0000":1,"u":2})", false},  // a NUL keeps the keys apart
+      {R"("uid uid")", false},
+      {R"({"uid":1,)", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(JsonHasRepeatedKeys(c.text), c.repeated);
+  }
+}
+
 }  // namespace
 }  // namespace hv::devserver

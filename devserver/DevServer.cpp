@@ -95,7 +95,8 @@ void DevServer::Start() {
   if (impl_->running) return;
   std::filesystem::create_directories(impl_->context.options.dataDirectory);
   impl_->io = std::make_unique<net::io_context>(1);
-  // Loopback only: this server has no authentication.
+  // Loopback only: anybody may make an account here, so its tokens guard nothing
+  // against the network.
   tcp::endpoint endpoint(net::ip::make_address_v4("127.0.0.1"), impl_->context.options.port);
   impl_->acceptor = std::make_unique<tcp::acceptor>(*impl_->io);
   impl_->acceptTimer = std::make_unique<net::steady_timer>(*impl_->io);

@@ -1,7 +1,8 @@
 #pragma once
 // DevServer: the development server on 127.0.0.1, serving
 //   POST /api           the game API (ApiDispatcher), application/json bodies only,
-//   /ws                 the room channel (RoomChannel, WebSocket text frames),
+//   /ws                 the room channel (RoomChannel, WebSocket text frames), for
+//                       upgrades carrying an account's token ("Authorization: Bearer"),
 //   GET|HEAD /content/  static files of the content directory,
 //   PUT /upload/<token> uploads to addresses from CreateUploadAddress(),
 //   GET|POST /sse/<name> server-sent-event streams (EventStreams).

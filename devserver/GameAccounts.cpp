@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <random>
@@ -44,6 +45,23 @@ std::string NowRfc3339() {
   return text;
 }
 
+// The first bytes of a digest, as the key of the token index.
+std::uint64_t DigestPrefix(const TokenDigest& digest) {
+  std::uint64_t prefix = 0;
+  std::memcpy(&prefix, digest.data(), sizeof prefix);
+  return prefix;
+}
+
+// Compares the whole code whatever its first wrong digit.
+bool SameCode(const std::string& expected, const std::string& given) {
+  if (expected.size() != given.size()) return false;
+  unsigned char difference = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    difference |= static_cast<unsigned char>(expected[i] ^ given[i]);
+  }
+  return difference == 0;
+}
+
 Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
 Json Success() { return Json{{"success", true}, {"note", ""}}; }
 
@@ -62,10 +80,13 @@ constexpr SampleWorld kWorlds[] = {{"novim-skyland", "WORLD_NAME_NOVIM_SKYLAND"}
 
 }  // namespace
 
-GameAccounts::GameAccounts(std::filesystem::path dataDirectory) {
-  if (!dataDirectory.empty()) file_ = dataDirectory / "accounts.json";
+GameAccounts::GameAccounts(const std::filesystem::path& dataDirectory)
+    : store_(std::make_unique<AccountStore>(dataDirectory.empty() ? dataDirectory : dataDirectory / "accounts.db")) {
+  if (!dataDirectory.empty()) ImportJson(dataDirectory / "accounts.json");
   Load();
 }
+
+GameAccounts::~GameAccounts() = default;
 
 /* COMMANDS */
 
@@ -93,6 +114,9 @@ void GameAccounts::Register(ApiDispatcher& api, Addresses addresses) {
   for (const Command& command : kCommands) {
     api.RegisterCommand(command.name, [this, &command](const Json& data) { return Handle(command, data); });
   }
+  for (const char* name : {"UserLoginByEmailReserveRequest", "UserLoginByEmailConfirmRequest"}) {
+    api.LimitRate(name, {.count = kLoginRequestsPerMinute, .window = std::chrono::minutes(1)});
+  }
 }
 
 std::optional<std::string> GameAccounts::LatestLoginCode(const std::string& email) const {
@@ -105,6 +129,12 @@ std::optional<std::string> GameAccounts::LatestLoginCode(const std::string& emai
 std::size_t GameAccounts::UserCount() const {
   std::lock_guard lock(mutex_);
   return accounts_.size();
+}
+
+std::optional<std::int32_t> GameAccounts::UserIdForToken(std::string_view token) {
+  std::lock_guard lock(mutex_);
+  const Account* account = FindByToken(token);
+  return account != nullptr ? std::optional(account->userId) : std::nullopt;
 }
 
 Json GameAccounts::Handle(const Command& command, const Json& data) {
@@ -149,7 +179,7 @@ Json GameAccounts::GetOrSignUp(const Json& data, bool signUp) {
     account.birthMonth = data.value("birthMonth", 0);
     account.status = 1;
   }
-  Save();
+  Save(account);
   Json answer = Success();
   answer["systemInfo"] = SystemInfo();
   answer["userStatus"] = account.status;
@@ -191,21 +221,30 @@ Json GameAccounts::LoginByEmailReserve(const Json& data) {
 
 Json GameAccounts::LoginByEmailConfirm(const Json& data) {
   const std::string email = data.value("email", "");
+  const std::string given = data.value("code", "");
   auto it = codes_.find(email);
   Account* owner = FindByEmail(email);
-  if (it == codes_.end() || owner == nullptr || it->second.expires < std::chrono::steady_clock::now() ||
-      it->second.code != data.value("code", "")) {
+  if (it == codes_.end() || owner == nullptr || it->second.expires < std::chrono::steady_clock::now()) {
     return Failure("the code is wrong or has expired");
+  }
+  if (!SameCode(it->second.code, given)) {
+    // Guesses against one code are few: then it is burnt, and each new code is logged
+    // (or, for real, mailed) to the owner.
+    if (++it->second.wrongAttempts < kWrongCodesPerCode) return Failure("the code is wrong or has expired");
+    codes_.erase(it);
+    engine::Debug::Log("devserver: login code for {} burnt after {} wrong codes", email, kWrongCodesPerCode);
+    return Failure("too many wrong codes: request a new code");
   }
   codes_.erase(it);
   for (EmailSlot& slot : owner->emails) {
     if (slot.email == email) slot.isAuthorized = true;
   }
   if (data.contains("deviceId")) owner->deviceUuid = data.value("deviceId", "");
-  Save();
+  Save(*owner);
+  const std::string token = owner->token.empty() ? IssueToken(*owner) : owner->token;
   Json answer = Success();
   answer["note"] = "verified";
-  answer["credential"] = {{"uuid", owner->deviceUuid}, {"atoken", owner->atoken}};
+  answer["credential"] = {{"uuid", owner->deviceUuid}, {"atoken", token}};
   answer["userName"] = owner->userName;
   answer["connected"] = Connected(*owner);
   answer["isAuthorized"] = true;
@@ -229,15 +268,14 @@ Json GameAccounts::ProfileUpdate(Account& account, const Json& data) {
   if (data.contains("location")) account.location = data.value("location", "");
   if (data.contains("lang")) account.lang = data.value("lang", "");
   if (data.contains("region")) account.region = data.value("region", "");
-  Save();
+  Save(account);
   Json answer = Success();
   answer["userInfo"] = UserInfo(account);
   return answer;
 }
 
 Json GameAccounts::ProfileImageUpload(Account& account, const Json&) {
-  account.pendingUploadAddress = addresses_.createUploadAddress();
-  Save();
+  account.pendingUploadAddress = addresses_.createUploadAddress();  // in memory: it is good for this run only
   Json answer = Success();
   answer["uploadUrl"] = addresses_.baseUrl() + account.pendingUploadAddress;
   return answer;
@@ -247,7 +285,7 @@ Json GameAccounts::ProfileImageGet(Account& account, const Json&) {
   if (!account.pendingUploadAddress.empty()) {
     account.profileImageUrl = addresses_.baseUrl() + account.pendingUploadAddress;
     account.pendingUploadAddress.clear();
-    Save();
+    Save(account);
   }
   Json answer = Success();
   answer["profileImageUrl"] = account.profileImageUrl;
@@ -269,11 +307,11 @@ Json GameAccounts::PublicProfileGet(Account&, const Json& data) {
 Json GameAccounts::UserCodeChange(Account& account, const Json& data) {
   const std::string code = data.value("newUserCode", "");
   if (code.empty()) return Failure("a user code is required");
-  for (const auto& [token, other] : accounts_) {
-    if (other.userId != account.userId && other.userCode == code) return Failure("this user code is taken");
+  for (const auto& [userId, other] : accounts_) {
+    if (userId != account.userId && other.userCode == code) return Failure("this user code is taken");
   }
   account.userCode = code;
-  Save();
+  Save(account);
   Json answer = Success();
   answer["userCode"] = code;
   return answer;
@@ -288,7 +326,7 @@ Json GameAccounts::EmailConnect(Account& account, const Json& data) {
   Account* other = FindByEmail(email);
   if (other != nullptr && other->userId != account.userId) return Failure("this address belongs to another account");
   if (target.email != email) target = {email, false};
-  Save();
+  Save(account);
   Json answer = Success();
   answer["slot"] = slot;
   answer["isAuthorized"] = target.isAuthorized;
@@ -299,16 +337,38 @@ Json GameAccounts::EmailDisconnect(Account& account, const Json& data) {
   const int slot = AddressSlot(data);
   if (slot == 0) return Failure("no such address slot");
   account.emails[slot - 1] = {};
-  Save();
+  Save(account);
   return Success();
 }
 
 GameAccounts::Account* GameAccounts::FindAccount(const Json& data) {
   std::string token;
   if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
+  return FindByToken(token);
+}
+
+GameAccounts::Account* GameAccounts::FindByToken(std::string_view token) {
   if (token.empty()) return nullptr;
-  auto it = accounts_.find(token);
-  return it == accounts_.end() ? nullptr : &it->second;
+  // Found by the first bytes of the digest, confirmed on all of it in constant time: the
+  // time taken says nothing about how close a guess came.
+  const TokenDigest digest = TokenDigestOf(token);
+  auto [first, last] = tokens_.equal_range(DigestPrefix(digest));
+  for (auto it = first; it != last; ++it) {
+    if (!SameDigest(it->second.digest, digest)) continue;
+    auto account = accounts_.find(it->second.userId);
+    if (account == accounts_.end()) return nullptr;
+    account->second.token = std::string(token);
+    return &account->second;
+  }
+  return nullptr;
+}
+
+const std::string& GameAccounts::IssueToken(Account& account) {
+  account.token = RandomHex(16);
+  const TokenDigest digest = TokenDigestOf(account.token);
+  tokens_.emplace(DigestPrefix(digest), TokenEntry{digest, account.userId});
+  store_->AddToken(digest, account.userId);
+  return account.token;
 }
 
 GameAccounts::Account& GameAccounts::AccountFor(const Json& data, bool create) {
@@ -318,17 +378,18 @@ GameAccounts::Account& GameAccounts::AccountFor(const Json& data, bool create) {
 }
 
 GameAccounts::Account& GameAccounts::CreateAccount() {
-  Account account;
-  account.userId = nextUserId_++;
-  account.atoken = RandomHex(16);
-  account.userCode = "U" + std::to_string(account.userId);
-  std::string token = account.atoken;
-  return accounts_.emplace(token, std::move(account)).first->second;
+  Account fresh;
+  fresh.userId = nextUserId_++;
+  fresh.userCode = "U" + std::to_string(fresh.userId);
+  Account& account = accounts_.emplace(fresh.userId, std::move(fresh)).first->second;
+  Save(account);
+  IssueToken(account);
+  return account;
 }
 
 GameAccounts::Account* GameAccounts::FindByEmail(const std::string& email) {
   if (email.empty()) return nullptr;
-  for (auto& [token, account] : accounts_) {
+  for (auto& [userId, account] : accounts_) {
     for (const EmailSlot& slot : account.emails) {
       if (slot.email == email) return &account;
     }
@@ -337,10 +398,8 @@ GameAccounts::Account* GameAccounts::FindByEmail(const std::string& email) {
 }
 
 GameAccounts::Account* GameAccounts::FindByUserId(std::int32_t userId) {
-  for (auto& [token, account] : accounts_) {
-    if (account.userId == userId) return &account;
-  }
-  return nullptr;
+  auto it = accounts_.find(userId);
+  return it == accounts_.end() ? nullptr : &it->second;
 }
 
 Json GameAccounts::SystemInfo() const {
@@ -384,7 +443,7 @@ Json GameAccounts::Connected(const Account& account) const {
 }
 
 Json GameAccounts::UserDetail(const Account& account) const {
-  return {{"userCredential", {{"uuid", account.deviceUuid}, {"atoken", account.atoken}}},
+  return {{"userCredential", {{"uuid", account.deviceUuid}, {"atoken", account.token}}},
           {"userInfo", UserInfo(account)},
           {"functions", {{"tutorial", {{"completedIds", account.completedTutorialIds}}}, {"workers", 2}}},
           {"wallet", {{"gem", 100}, {"gold", 1000}, {"blue", 0}, {"purple", 0}}},
@@ -395,41 +454,34 @@ Json GameAccounts::UserDetail(const Account& account) const {
 
 /* PERSISTENCE */
 
-void GameAccounts::Save() const {
-  if (file_.empty()) return;
-  Json users = Json::array();
-  for (const auto& [token, a] : accounts_) {
-    Json emails = Json::array();
-    for (const EmailSlot& slot : a.emails) emails.push_back({{"email", slot.email}, {"isAuthorized", slot.isAuthorized}});
-    users.push_back({{"userId", a.userId},        {"atoken", a.atoken},         {"deviceUuid", a.deviceUuid},
-                     {"status", a.status},        {"userName", a.userName},     {"userCode", a.userCode},
-                     {"bio", a.bio},              {"location", a.location},     {"lang", a.lang},
-                     {"region", a.region},        {"profileImageUrl", a.profileImageUrl},
-                     {"birthYear", a.birthYear},  {"birthMonth", a.birthMonth}, {"exp", a.exp},
-                     {"emails", emails},          {"completedTutorialIds", a.completedTutorialIds}});
-  }
-  Json document = {{"nextUserId", nextUserId_}, {"users", users}};
-  std::filesystem::create_directories(file_.parent_path());
-  std::filesystem::path temporary = file_;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << document.dump(2);
-    if (!out) throw std::runtime_error("cannot write " + temporary.string());
-  }
-  std::filesystem::rename(temporary, file_);
-}
+void GameAccounts::Save(const Account& account) { store_->SaveAccount(account); }
 
 void GameAccounts::Load() {
-  if (file_.empty() || !std::filesystem::exists(file_)) return;
+  for (AccountRecord& record : store_->LoadAccounts()) {
+    nextUserId_ = std::max(nextUserId_, record.userId + 1);
+    const std::int32_t userId = record.userId;
+    Account account;
+    static_cast<AccountRecord&>(account) = std::move(record);
+    accounts_.emplace(userId, std::move(account));
+  }
+  for (const auto& [digest, userId] : store_->LoadTokens()) {
+    tokens_.emplace(DigestPrefix(digest), TokenEntry{digest, userId});
+  }
+}
+
+void GameAccounts::ImportJson(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;
+  std::vector<AccountRecord> records;
+  std::vector<std::pair<TokenDigest, std::int32_t>> tokens;
   try {
-    std::ifstream in(file_, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     Json document = Json::parse(in);
-    nextUserId_ = document.value("nextUserId", nextUserId_);
     for (const Json& u : document.at("users")) {
-      Account a;
+      const std::string token = u.value("atoken", "");
+      if (token.empty()) continue;
+      AccountRecord a;
       a.userId = u.value("userId", 0);
-      a.atoken = u.value("atoken", "");
       a.deviceUuid = u.value("deviceUuid", "");
       a.status = u.value("status", 2);
       a.userName = u.value("userName", "");
@@ -448,22 +500,35 @@ void GameAccounts::Load() {
         }
       }
       a.completedTutorialIds = u.value("completedTutorialIds", std::vector<std::string>{});
-      if (a.atoken.empty()) continue;
-      nextUserId_ = std::max(nextUserId_, a.userId + 1);
-      std::string token = a.atoken;
-      accounts_.emplace(std::move(token), std::move(a));
+      tokens.emplace_back(TokenDigestOf(token), a.userId);
+      records.push_back(std::move(a));
     }
   } catch (const std::exception& e) {
-    // A damaged file must not keep the server from starting. It moves aside, so that
-    // the next save does not overwrite it before anyone could look at it.
-    std::filesystem::path aside = file_;
+    // A damaged file must not keep the server from starting, nor be lost: it moves aside.
+    std::filesystem::path aside = file;
     aside += ".damaged";
-    std::error_code ignored;
-    std::filesystem::rename(file_, aside, ignored);
-    engine::Debug::LogWarning("devserver: ignoring unreadable {} (kept as {}): {}", file_.string(), aside.string(),
+    std::filesystem::rename(file, aside, ec);
+    engine::Debug::LogWarning("devserver: ignoring unreadable {} (kept as {}): {}", file.string(), aside.string(),
                               e.what());
-    accounts_.clear();
-    nextUserId_ = 1001;
+    return;
+  }
+  store_->Import(records, tokens);
+  // Renamed, not removed, as it is the developer's; but it holds the tokens as text, so
+  // from now on for its owner's eyes only.
+  std::filesystem::path imported = file;
+  imported += ".imported";
+  std::filesystem::rename(file, imported, ec);
+  if (!ec) {
+    std::filesystem::permissions(imported, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 ec);
+  }
+  if (ec) {
+    // Left in place, it is imported again at the next start, which keeps the rows there.
+    engine::Debug::LogWarning("devserver: imported {} but could not rename it or limit it to its owner: {}",
+                              file.string(), ec.message());
+  } else {
+    engine::Debug::Log("devserver: imported {} accounts from {} (now {})", records.size(), file.string(),
+                       imported.string());
   }
 }
 

@@ -1,9 +1,16 @@
 #pragma once
-// GameAccounts: the accounts side of the game API with real state. Users are keyed by
-// their access token and kept in "<data dir>/accounts.json" (rewritten through a
-// temporary file on every change, read back when the server starts). Serves the
-// fortress master data, get-user and sign-up, the profile commands, the e-mail link
+// GameAccounts: the accounts side of the game API with real state. Accounts live in
+// memory and in "<data dir>/accounts.db" (AccountStore: SQLite, owner-only, one row
+// written per change, tokens as digests only). An "accounts.json" of an earlier server
+// in the data directory is imported once and renamed "accounts.json.imported". Serves
+// the fortress master data, get-user and sign-up, the profile commands, the e-mail link
 // and login transfer, and the world information of the two sample worlds.
+//
+// A request names its account by access token. The server knows a token's digest only;
+// the plain token it has handed out or been shown since it started is kept in memory,
+// so that a login transfer can hand the device the token the account already uses.
+// After a restart, a login transfer for an account not seen since issues it a new token
+// (the older ones stay valid).
 //
 //   GameAccounts accounts(dataDir);
 //   accounts.Register(api, {.baseUrl = ..., .webSocketUrl = ..., .createUploadAddress = ...});
@@ -11,9 +18,13 @@
 //
 // A login code is written to the server's log in place of an e-mail, and is also
 // readable through LatestLoginCode for tests. Codes are six random digits, valid for
-// ten minutes and for one successful confirmation. Thread-safe: handlers run on the
-// network thread, the switches may be flipped from any thread.
+// ten minutes, for one successful confirmation and for kWrongCodesPerCode wrong ones,
+// after which a new code must be reserved. Reserving and confirming are also limited
+// per client address (kLoginRequestsPerMinute each, through ApiDispatcher::LimitRate),
+// so that the million codes cannot be tried within a code's lifetime. Thread-safe:
+// handlers run on the network thread, the switches may be flipped from any thread.
 
+#include "devserver/AccountStore.h"
 #include "devserver/ApiDispatcher.h"
 
 #include <atomic>
@@ -22,9 +33,12 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace hv::devserver {
@@ -37,9 +51,14 @@ class GameAccounts {
     std::function<std::string()> createUploadAddress;  // "/upload/<token>"
   };
 
-  // Reads the saved accounts when `dataDirectory` holds them; an empty path keeps
-  // everything in memory.
-  explicit GameAccounts(std::filesystem::path dataDirectory);
+  static constexpr int kWrongCodesPerCode = 5;
+  static constexpr std::size_t kLoginRequestsPerMinute = 10;
+
+  // Opens (or creates) the accounts database in `dataDirectory`, creating the
+  // directory, and imports an earlier accounts.json; an empty path keeps everything in
+  // memory. Throws when the database cannot be opened.
+  explicit GameAccounts(const std::filesystem::path& dataDirectory);
+  ~GameAccounts();
 
   void Register(ApiDispatcher& api, Addresses addresses);
 
@@ -49,27 +68,22 @@ class GameAccounts {
   // The code most recently handed out for `email`, while it is still usable.
   std::optional<std::string> LatestLoginCode(const std::string& email) const;
   std::size_t UserCount() const;
-
-  struct EmailSlot {
-    std::string email;
-    bool isAuthorized = false;
-  };
-  struct Account {
-    std::int32_t userId = 0;
-    std::string atoken;
-    std::string deviceUuid;
-    int status = 2;  // USER_STATUS_PENDING until sign-up
-    std::string userName, userCode, bio, location, lang, region;
-    std::string profileImageUrl, pendingUploadAddress;
-    std::int32_t birthYear = 0, birthMonth = 0, exp = 0;
-    EmailSlot emails[2];
-    std::vector<std::string> completedTutorialIds;
-  };
+  // The user id of the account `token` belongs to (the room channel's check).
+  std::optional<std::int32_t> UserIdForToken(std::string_view token);
 
  private:
+  struct Account : AccountRecord {
+    std::string token;  // plain: issued or presented since the server started; memory only
+    std::string pendingUploadAddress;
+  };
+  struct TokenEntry {
+    TokenDigest digest;
+    std::int32_t userId = 0;
+  };
   struct LoginCode {
     std::string code;
     std::chrono::steady_clock::time_point expires;
+    int wrongAttempts = 0;
   };
 
   // One API command: its name and its handler. A command either needs no account
@@ -101,6 +115,8 @@ class GameAccounts {
 
   Account& AccountFor(const Json& data, bool create);
   Account* FindAccount(const Json& data);
+  Account* FindByToken(std::string_view token);
+  const std::string& IssueToken(Account& account);
   Account* FindByEmail(const std::string& email);
   Account* FindByUserId(std::int32_t userId);
   Account& CreateAccount();
@@ -108,16 +124,18 @@ class GameAccounts {
   Json UserDetail(const Account& account) const;
   Json UserInfo(const Account& account) const;
   Json Connected(const Account& account) const;
-  void Save() const;
+  void Save(const Account& account);
+  void ImportJson(const std::filesystem::path& file);
   void Load();
 
-  std::filesystem::path file_;
+  std::unique_ptr<AccountStore> store_;
   Addresses addresses_;
   std::atomic<bool> maintenance_{false};
   std::atomic<bool> forceUpdate_{false};
   mutable std::mutex mutex_;
-  std::map<std::string, Account> accounts_;  // by access token
-  std::map<std::string, LoginCode> codes_;   // by e-mail address
+  std::map<std::int32_t, Account> accounts_;                  // by user id
+  std::unordered_multimap<std::uint64_t, TokenEntry> tokens_;  // by the first bytes of the digest
+  std::map<std::string, LoginCode> codes_;                    // by e-mail address
   std::int32_t nextUserId_ = 1001;
 };
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
+
 namespace hv::devserver {
 namespace {
 
@@ -19,6 +21,19 @@ class GameAccountsTest : public testing::DevServerFixture {
     auto reply = PostApi(Json{{"command", command}, {"data", data}}.dump());
     EXPECT_EQ(reply.Status(), 200u);
     return Json::parse(reply.Body());
+  }
+  static std::string Note(const Json& answer) { return answer.value("note", ""); }
+  static std::string WrongCode(const std::string& code) {
+    return code[0] == '0' ? "1" + code.substr(1) : "0" + code.substr(1);
+  }
+  static std::string Slurp(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static GameAccounts::Addresses NoAddresses() {
+    return {.baseUrl = [] { return std::string("http://x"); },
+            .webSocketUrl = [] { return std::string("ws://x/ws"); },
+            .createUploadAddress = [] { return std::string("/upload/t"); }};
   }
   std::string SignUp(const std::string& name) {
     Json fetched = Call("UserGetRequest", {{"uuid", "device-1"}});
@@ -51,9 +66,7 @@ TEST_F(GameAccountsTest, AccountsSurviveARestartOfTheServer) {
   GameAccounts reloaded(DataDir());
   EXPECT_EQ(reloaded.UserCount(), 1u);
   ApiDispatcher api;
-  reloaded.Register(api, {.baseUrl = [] { return std::string("http://x"); },
-                          .webSocketUrl = [] { return std::string("ws://x/ws"); },
-                          .createUploadAddress = [] { return std::string("/upload/t"); }});
+  reloaded.Register(api, NoAddresses());
   Json body = {{"command", "UserProfileGetRequest"}, {"data", {{"basic", {{"atoken", token}}}}}};
   Json answer = Json::parse(api.Dispatch(body.dump()).body);
   EXPECT_EQ(answer["userInfo"]["userName"], "Mika");
@@ -81,6 +94,125 @@ TEST_F(GameAccountsTest, LoginTransferHandsOverTheTokenOfTheAccountThatOwnsTheAd
                     {{"email", "mika@example.test"}, {"code", *code}, {"deviceId", "device-2"}})["success"]);
 }
 
+// 3,000 guesses a second found any code within its ten minutes.
+TEST_F(GameAccountsTest, WrongLoginCodesBurnTheCodeAndANewCodeWorks) {
+  std::string token = SignUp("Mika");
+  ASSERT_TRUE(Call("UserAccountEmailConnectRequest", {{"email", "mika@example.test"}, {"slot", 1}}, token)["success"]);
+  ASSERT_TRUE(Call("UserLoginByEmailReserveRequest", {{"email", "mika@example.test"}})["success"]);
+  const std::string burnt = *Server().LatestLoginCode("mika@example.test");
+  auto confirm = [&](const std::string& code) {
+    return Call("UserLoginByEmailConfirmRequest", {{"email", "mika@example.test"}, {"code", code}, {"deviceId", "d2"}});
+  };
+  for (int i = 1; i < GameAccounts::kWrongCodesPerCode; ++i) EXPECT_EQ(Note(confirm(WrongCode(burnt))), "the code is wrong or has expired");
+  EXPECT_EQ(Note(confirm(WrongCode(burnt))), "too many wrong codes: request a new code");
+  EXPECT_FALSE(confirm(burnt)["success"]);
+  EXPECT_FALSE(Server().LatestLoginCode("mika@example.test").has_value());
+
+  ASSERT_TRUE(Call("UserLoginByEmailReserveRequest", {{"email", "mika@example.test"}})["success"]);
+  Json confirmed = confirm(*Server().LatestLoginCode("mika@example.test"));
+  EXPECT_TRUE(confirmed["success"]);
+  EXPECT_EQ(confirmed["credential"]["atoken"], token);
+}
+
+// Burning codes alone still left a new code, and five more guesses, a request away.
+TEST_F(GameAccountsTest, LoginRequestsArePacedPerClientAddress) {
+  std::string token = SignUp("Mika");
+  ASSERT_TRUE(Call("UserAccountEmailConnectRequest", {{"email", "mika@example.test"}, {"slot", 1}}, token)["success"]);
+  const std::size_t limit = GameAccounts::kLoginRequestsPerMinute;
+  for (std::size_t i = 0; i < limit; ++i) {
+    EXPECT_EQ(Note(Call("UserLoginByEmailConfirmRequest", {{"email", "mika@example.test"}, {"code", "000000"}})),
+              "the code is wrong or has expired");  // none reserved yet
+  }
+  for (std::size_t i = 0; i < limit; ++i) {
+    EXPECT_TRUE(Call("UserLoginByEmailReserveRequest", {{"email", "mika@example.test"}})["success"]);
+  }
+  Json paced = Call("UserLoginByEmailReserveRequest", {{"email", "mika@example.test"}});
+  EXPECT_FALSE(paced["success"]);
+  EXPECT_TRUE(Note(paced).starts_with("too many requests")) << paced.dump();
+  // Past the limit even the right code is refused.
+  Json right = Call("UserLoginByEmailConfirmRequest",
+                    {{"email", "mika@example.test"}, {"code", *Server().LatestLoginCode("mika@example.test")}});
+  EXPECT_FALSE(right["success"]);
+  EXPECT_TRUE(Note(right).starts_with("too many requests")) << right.dump();
+  EXPECT_TRUE(Call("UserProfileGetRequest", Json::object(), token)["success"]);  // other commands go on
+}
+
+// The accounts file was rewritten whole on every request, readable by everyone, with
+// the tokens in it as text.
+TEST_F(GameAccountsTest, TheStoreIsTheOwnersOnlyAndHoldsNoTokenAsText) {
+  const std::string token = SignUp("Mika");
+  ASSERT_TRUE(Call("UserProfileUpdateRequest", {{"bio", "hello"}}, token)["success"]);
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(DataDir())) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("accounts")) continue;
+    SCOPED_TRACE(name);
+    ++files;
+    struct stat info {};
+    ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(Slurp(entry.path()).find(token), std::string::npos);
+  }
+  EXPECT_GE(files, 1);
+  EXPECT_FALSE(std::filesystem::exists(DataDir() / "accounts.json"));
+}
+
+// Only digests survive a restart: the account's token cannot be handed over again.
+TEST_F(GameAccountsTest, ALoginTransferAfterARestartIssuesAnotherTokenAndTheOldOneStaysValid) {
+  const std::string token = SignUp("Mika");
+  ASSERT_TRUE(Call("UserAccountEmailConnectRequest", {{"email", "mika@example.test"}, {"slot", 1}}, token)["success"]);
+  GameAccounts reloaded(DataDir());
+  ApiDispatcher api;
+  reloaded.Register(api, NoAddresses());
+  auto call = [&](const char* command, Json data) {
+    return Json::parse(api.Dispatch(Json{{"command", command}, {"data", data}}.dump()).body);
+  };
+  ASSERT_TRUE(call("UserLoginByEmailReserveRequest", {{"email", "mika@example.test"}})["success"]);
+  Json confirmed = call("UserLoginByEmailConfirmRequest",
+                        {{"email", "mika@example.test"}, {"code", *reloaded.LatestLoginCode("mika@example.test")}});
+  ASSERT_TRUE(confirmed["success"]);
+  const std::string issued = confirmed["credential"]["atoken"];
+  EXPECT_NE(issued, token);
+  EXPECT_EQ(reloaded.UserIdForToken(issued), reloaded.UserIdForToken(token));
+  EXPECT_TRUE(reloaded.UserIdForToken(issued).has_value());
+  EXPECT_EQ(GameAccounts(DataDir()).UserIdForToken(issued), reloaded.UserIdForToken(token));  // stored too
+}
+
+TEST_F(GameAccountsTest, AnEarlierAccountsFileIsImportedOnceAndKeepsItsTokens) {
+  const std::filesystem::path dir = Root() / "earlier";
+  std::filesystem::create_directories(dir);
+  const Json users = Json::array({{{"userId", 1500},
+                                   {"atoken", "0123456789abcdef0123456789abcdef"},
+                                   {"status", 1},
+                                   {"userName", "Old"},
+                                   {"emails", Json::array({{{"email", "old@example.test"}, {"isAuthorized", true}}})},
+                                   {"completedTutorialIds", {"t1"}}}});
+  std::ofstream(dir / "accounts.json") << Json{{"nextUserId", 1501}, {"users", users}}.dump();
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    GameAccounts accounts(dir);
+    EXPECT_EQ(accounts.UserCount(), 1u);
+    EXPECT_EQ(accounts.UserIdForToken("0123456789abcdef0123456789abcdef"), 1500);
+    ApiDispatcher api;
+    accounts.Register(api, NoAddresses());
+    Json answer = Json::parse(api.Dispatch(Json{{"command", "UserGetRequest"},
+                                                {"data", {{"basic", {{"atoken", "0123456789abcdef0123456789abcdef"}}}}}}
+                                               .dump())
+                                  .body);
+    EXPECT_EQ(answer["userDetail"]["userInfo"]["userName"], "Old");
+    EXPECT_EQ(answer["userDetail"]["functions"]["tutorial"]["completedIds"], Json({"t1"}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "accounts.json"));
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "accounts.json.imported").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);  // it still holds the tokens as text
+  }
+  GameAccounts again(dir);
+  ApiDispatcher api;
+  again.Register(api, NoAddresses());
+  Json fresh = Json::parse(api.Dispatch(Json{{"command", "UserGetRequest"}, {"data", {{"uuid", "d"}}}}.dump()).body);
+  EXPECT_EQ(fresh["userDetail"]["userInfo"]["userId"], 1501);  // ids go on after the imported ones
+}
+
 TEST_F(GameAccountsTest, SwitchesChangeWhatEverySystemInfoReports) {
   Json before = Call("WorldInfoRequest", {{"worldId", "novim-skyland"}, {"battleId", ""}});
   EXPECT_EQ(before["systemInfo"]["isMaintenance"], false);
@@ -102,20 +234,28 @@ TEST_F(GameAccountsTest, ProfileCommandsNeedASignedInToken) {
 }
 
 
-TEST_F(GameAccountsTest, ADamagedAccountsFileIsKeptAsideAndNotOverwritten) {
-  const std::filesystem::path dir = Root() / "damaged";
-  std::filesystem::create_directories(dir);
-  { std::ofstream(dir / "accounts.json") << "{not json"; }
-  GameAccounts accounts(dir);
-  EXPECT_EQ(accounts.UserCount(), 0u);
-  ApiDispatcher api;
-  accounts.Register(api, {.baseUrl = [] { return std::string("http://x"); },
-                          .webSocketUrl = [] { return std::string("ws://x/ws"); },
-                          .createUploadAddress = [] { return std::string("/upload/t"); }});
-  api.Dispatch(Json{{"command", "UserGetRequest"}, {"data", {{"uuid", "d"}}}}.dump());
-  std::ifstream kept(dir / "accounts.json.damaged");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{not json");
-  EXPECT_EQ(accounts.UserCount(), 1u);
+TEST_F(GameAccountsTest, DamagedAccountFilesAreKeptAsideAndNotOverwritten) {
+  struct Case {
+    const char* file;
+    const char* aside;
+  };
+  const Case cases[] = {
+      {"accounts.json", "accounts.json.damaged"},
+      {"accounts.db", "accounts.db.damaged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::filesystem::path dir = Root() / (std::string("damaged-") + c.file);
+    std::filesystem::create_directories(dir);
+    { std::ofstream(dir / c.file) << "{not json, not a database, not anything"; }
+    GameAccounts accounts(dir);
+    EXPECT_EQ(accounts.UserCount(), 0u);
+    ApiDispatcher api;
+    accounts.Register(api, NoAddresses());
+    api.Dispatch(Json{{"command", "UserGetRequest"}, {"data", {{"uuid", "d"}}}}.dump());
+    EXPECT_EQ(Slurp(dir / c.aside), "{not json, not a database, not anything");
+    EXPECT_EQ(accounts.UserCount(), 1u);
+  }
 }
 
 }  // namespace

@@ -76,6 +76,20 @@ bool IsLoopbackOrigin(std::string_view origin) {
   return parts == 3;
 }
 
+// The token of an "Authorization: Bearer <token>" value (the scheme in any case), or
+// empty.
+std::string_view BearerToken(std::string_view authorization) {
+  constexpr std::string_view kScheme = "bearer ";
+  if (authorization.size() <= kScheme.size() ||
+      !beast::iequals(ToBeast(authorization.substr(0, kScheme.size())), ToBeast(kScheme))) {
+    return {};
+  }
+  std::string_view token = authorization.substr(kScheme.size());
+  while (!token.empty() && (token.front() == ' ' || token.front() == '\t')) token.remove_prefix(1);
+  while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) token.remove_suffix(1);
+  return token;
+}
+
 // The media type of a Content-Type value is application/json (any case, any parameters).
 bool IsJson(std::string_view contentType) {
   std::string_view type = contentType.substr(0, contentType.find(';'));
@@ -164,8 +178,23 @@ void HttpSession::Route(Request& request) {
       SendText(request, http::status::forbidden, "the room channel takes pages of this machine only\n");
       return;
     }
+    // The upgrade carries the access token the API handed out; the connection then acts
+    // for that account only.
+    const std::optional<std::int32_t> userId =
+        context_.accounts.UserIdForToken(BearerToken(ToView(request[http::field::authorization])));
+    if (!userId) {
+      engine::Debug::LogDebug("devserver: refused a room upgrade without a valid access token");
+      http::response<http::string_body> response{http::status::unauthorized, request.version()};
+      SetCommon(response, request.version(), request.keep_alive());
+      response.set(http::field::www_authenticate, "Bearer");
+      response.set(http::field::content_type, "text/plain; charset=utf-8");
+      response.body() = "the room channel takes the access token of an account: Authorization: Bearer <atoken>\n";
+      response.prepare_payload();
+      Send(std::move(response));
+      return;
+    }
     stream_.expires_never();
-    std::make_shared<WebSocketSession>(stream_.release_socket(), context_)->Run(parser_->release());
+    std::make_shared<WebSocketSession>(stream_.release_socket(), context_, *userId)->Run(parser_->release());
     return;
   }
   if (path == "/api") {
@@ -209,7 +238,9 @@ void HttpSession::Route(Request& request) {
 }
 
 void HttpSession::ServeApi(const Request& request) {
-  ApiAnswer answer = context_.api.Dispatch(request.body());
+  beast::error_code ec;
+  const auto peer = stream_.socket().remote_endpoint(ec);
+  ApiAnswer answer = context_.api.Dispatch(request.body(), ec ? std::string() : peer.address().to_string());
   SendText(request, static_cast<http::status>(answer.status), std::move(answer.body), "application/json");
 }
 

@@ -5,7 +5,8 @@
 // not parse answers 400 and ends this connection only; a body past its route's limit
 // (DevServerOptions) answers 413 as soon as its length is known, and an API request not
 // labelled application/json (as the client labels every one) 415. An upgrade to "/ws"
-// that names an Origin other than a page of this machine answers 403.
+// that names an Origin other than a page of this machine answers 403, one without the
+// access token of an account ("Authorization: Bearer <atoken>") 401.
 
 #include "devserver/ServerContext.h"
 

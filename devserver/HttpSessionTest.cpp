@@ -104,7 +104,7 @@ TEST_F(HttpSessionTest, AcceptedSocketsSendWithoutNaglesDelay) {
   http.read_some(boost::asio::buffer(answer));  // the connection is kept alive after it
   EXPECT_EQ(ServerNoDelay(http.local_endpoint()), true);
 
-  testing::TestWebSocket room(Port());
+  testing::TestWebSocket room(Port(), {.token = SignUpTestUser()});
   ASSERT_TRUE(room.Connected()) << room.Error().message();
   EXPECT_EQ(ServerNoDelay(room.LocalEndpoint()), true);
 }

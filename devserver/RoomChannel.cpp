@@ -1,6 +1,6 @@
 #include "devserver/RoomChannel.h"
 
-#include "devserver/BoundedJson.h"
+#include "devserver/RoomFrames.h"
 
 #include "engine/Core/Debug.h"
 
@@ -12,9 +12,7 @@ namespace hv::devserver {
 
 namespace {
 
-// Frames keep the member order of what the client wrote; answers are written compact,
-// as the client finds the action with a search for "action":"<word>" without blanks.
-using Frame = nlohmann::ordered_json;
+using Frame = RoomFrame;
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -42,49 +40,7 @@ std::string StringMember(const Frame& frame, const char* key) {
   return it != frame.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-std::string Write(const Frame& frame) { return frame.dump(-1, ' ', false, Frame::error_handler_t::replace); }
-
-// One record text as sent on by the server, or none when it must be dropped.
-std::optional<std::string> CheckRecord(const std::string& text, std::uint32_t uid) {
-  Frame record = ParseBoundedJson<Frame>(text);
-  if (record.is_discarded() || !record.is_object()) return std::nullopt;
-  auto it = record.find("uid");
-  if (it == record.end()) {
-    record["uid"] = uid;
-    return Write(record);
-  }
-  bool same = it->is_number_unsigned() ? it->get<std::uint64_t>() == uid
-                                        : it->is_number_integer() && it->get<std::int64_t>() == static_cast<std::int64_t>(uid);
-  if (!same) return std::nullopt;
-  return text;  // unchanged, byte for byte
-}
-
-// The "data" of a relayed frame: a batch ({"data": [record texts]}) or one record.
-struct Payload {
-  bool isBatch = false;
-  std::vector<std::string> records;  // the records that passed
-};
-
-Payload CheckPayload(const std::string& text, std::uint32_t uid) {
-  Payload payload;
-  Frame parsed = ParseBoundedJson<Frame>(text);
-  if (parsed.is_object()) {
-    auto list = parsed.find("data");
-    if (list != parsed.end() && list->is_array() && !list->empty()) {
-      bool allTexts = true;
-      for (const auto& item : *list) allTexts = allTexts && item.is_string();
-      if (allTexts) {
-        payload.isBatch = true;
-        for (const auto& item : *list) {
-          if (auto record = CheckRecord(item.get<std::string>(), uid)) payload.records.push_back(*record);
-        }
-        return payload;
-      }
-    }
-  }
-  if (auto record = CheckRecord(text, uid)) payload.records.push_back(*record);
-  return payload;
-}
+std::string Write(const Frame& frame) { return WriteRoomFrame(frame); }
 
 std::string BatchText(const std::vector<std::string>& records) {
   Frame batch;
@@ -94,7 +50,7 @@ std::string BatchText(const std::vector<std::string>& records) {
 
 }  // namespace
 
-void RoomChannel::Connect(RoomPeer& peer) { peers_.try_emplace(&peer); }
+void RoomChannel::Connect(RoomPeer& peer, std::int64_t userId) { peers_.try_emplace(&peer).first->second.userId = userId; }
 
 void RoomChannel::Disconnect(RoomPeer& peer) { peers_.erase(&peer); }
 
@@ -123,11 +79,11 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   if (self == peers_.end()) return FrameVerdict::Invalid;
   Presence& presence = self->second;
 
-  Frame frame = ParseBoundedJson<Frame>(text);
-  if (frame.is_discarded() || !frame.is_object()) return FrameVerdict::Invalid;
-  auto actionIt = frame.find("action");
-  if (actionIt == frame.end() || !actionIt->is_string()) return FrameVerdict::Invalid;
-  const std::string action = actionIt->get<std::string>();
+  ParsedRoomFrame parsed = ParseRoomFrame(text);
+  if (parsed.result == RoomFrameRead::RepeatedKey) return FrameVerdict::Refused;
+  if (parsed.result != RoomFrameRead::Ok) return FrameVerdict::Invalid;
+  const Frame& frame = parsed.frame;
+  const std::string& action = parsed.action;
 
   if (action == "echo") {
     from.SendText(Write(frame));
@@ -156,14 +112,26 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   }
 
   if (action == "status") {
-    presence.uid = ParseUid(StringMember(frame, "uid"));
-    auto userId = frame.find("userId");
-    presence.userId = userId != frame.end() && userId->is_number_integer() ? userId->get<std::int64_t>() : 0;
-    presence.userName = StringMember(frame, "userName");
-    presence.room = presence.uid ? Lower(StringMember(frame, "worldId")) : std::string();
+    // The frame's own "userId" is not trusted: the token named the account.
+    const std::optional<std::uint32_t> uid = ParseUid(StringMember(frame, "uid"));
+    const char* refusal = nullptr;
+    if (!uid) {
+      refusal = "names no valid uid";
+    } else if (presence.uid && presence.uid != uid) {
+      refusal = "names another uid than the connection's first";
+    } else if (auto owner = uidOwners_.try_emplace(*uid, presence.userId).first; owner->second != presence.userId) {
+      refusal = "names a uid of another account";
+    }
+    if (refusal != nullptr) {
+      engine::Debug::Log("devserver: refused a room status of user {}: it {}", presence.userId, refusal);
+    } else {
+      presence.uid = uid;
+      presence.userName = StringMember(frame, "userName");
+      presence.room = Lower(StringMember(frame, "worldId"));
+    }
     Frame answer;
     answer["action"] = "status";
-    answer["success"] = presence.uid.has_value();
+    answer["success"] = refusal == nullptr;
     from.SendText(Write(answer));
     return FrameVerdict::Handled;
   }
@@ -178,7 +146,11 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   const std::string room = Lower(StringMember(frame, "room"));
   if (action != "dm" && !IsMember(presence, room)) return FrameVerdict::Handled;
 
-  Payload payload = CheckPayload(StringMember(frame, "data"), uid);
+  RelayPayload payload = ParseRelayPayload(StringMember(frame, "data"), uid);
+  if (payload.refused > 0) {
+    engine::Debug::Log("devserver: dropped {} room record(s) of uid {}: not a JSON object, too deep or a key named twice",
+                       payload.refused, uid);
+  }
   if (payload.records.empty()) return FrameVerdict::Handled;
 
   Frame out;

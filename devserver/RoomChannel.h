@@ -1,14 +1,19 @@
 #pragma once
-// RoomChannel: the room server behind "/ws". Each connection is a RoomPeer; its
-// presence ("status" frame) names its user's uid and the room it is in. Game records
-// ("msg", "chat", "bmsg", "dm") are relayed to the other members of the room (or, for
-// "dm", to the connections of the target uid); "echo" is sent back and "time" answered
-// with the server's clock.
+// RoomChannel: the room server behind "/ws". Each connection is a RoomPeer of one
+// account (the upgrade carried its access token); its presence ("status" frame) names
+// the uid it plays as and the room it is in. Game records ("msg", "chat", "bmsg", "dm")
+// are relayed to the other members of the room (or, for "dm", to the connections of the
+// target uid); "echo" is sent back and "time" answered with the server's clock.
 //
-// The sender of a relayed record is always the connection's own presence uid: records
-// that carry another "uid" are dropped, records without one get it, and the frame's
-// "hn" is replaced. A connection without a presence uid relays nothing. Records that are
-// not JSON objects, or nest deeper than kMaxJsonDepth, are dropped too.
+// The first status with a valid uid binds the connection to that uid, and the uid to
+// the connection's account for as long as the server runs: a later status naming
+// another uid, or a uid of another account, is refused ("success": false) and changes
+// nothing. The sender of a relayed record is always the
+// bound uid: it is written into every record in place of what the record says, and the
+// frame's "hn" is replaced. A connection without a uid relays nothing. Records that are
+// not JSON objects, nest deeper than kMaxJsonDepth or name a key twice are dropped (the
+// rest of a batch goes on); frames that name a key twice close the connection
+// (RoomFrames.h reads both).
 //
 // A connection is a member of the room of its status and of that room's main room (the
 // part before the first "_"), where the world's text chat goes.
@@ -34,8 +39,8 @@ class RoomPeer {
 };
 
 struct Presence {
-  std::optional<std::uint32_t> uid;  // none until a status with a valid uid
-  std::int64_t userId = 0;
+  std::int64_t userId = 0;           // the account of the connection's token
+  std::optional<std::uint32_t> uid;  // none until a status with a valid uid, then fixed
   std::string userName;
   std::string room;  // lower-cased; empty when in no room
 };
@@ -43,11 +48,13 @@ struct Presence {
 enum class FrameVerdict {
   Handled,  // answered, relayed or dropped
   Invalid,  // not a JSON object with a string "action": close the connection
+  Refused,  // names a key twice: close the connection as a breach of the rules
 };
 
 class RoomChannel {
  public:
-  void Connect(RoomPeer& peer);
+  // `userId`: the account the connection's access token belongs to.
+  void Connect(RoomPeer& peer, std::int64_t userId);
   void Disconnect(RoomPeer& peer);
 
   FrameVerdict HandleFrame(RoomPeer& from, std::string_view text, std::int64_t serverMs);
@@ -61,6 +68,9 @@ class RoomChannel {
 
  private:
   std::unordered_map<RoomPeer*, Presence> peers_;
+  // Kept after the connections go, so that nobody takes a uid over when its player
+  // leaves (and with it the direct messages sent to it).
+  std::unordered_map<std::uint32_t, std::int64_t> uidOwners_;
 };
 
 }  // namespace hv::devserver

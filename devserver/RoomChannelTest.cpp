@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <thread>
 
 namespace hv::devserver {
 namespace {
@@ -34,10 +35,16 @@ std::string Batch(const std::vector<std::string>& records) { return Json{{"data"
 
 class RoomChannelTest : public DevServerFixture {
  protected:
+  // A connection of a newly signed-up account (unless the options name a token).
+  std::unique_ptr<TestWebSocket> Open(testing::TestWebSocketOptions options = {}) {
+    if (options.token.empty()) options.token = SignUpTestUser();
+    return std::make_unique<TestWebSocket>(Port(), std::move(options));
+  }
+
   // Connects and announces presence; returns the connection once the status is answered.
   std::unique_ptr<TestWebSocket> Join(std::uint32_t uid, std::string_view room,
                                       testing::TestWebSocketOptions options = {}) {
-    auto ws = std::make_unique<TestWebSocket>(Port(), std::move(options));
+    auto ws = Open(std::move(options));
     EXPECT_TRUE(ws->Connected()) << ws->Error().message();
     EXPECT_TRUE(ws->Send(Status(uid, room)));
     auto answer = ws->Read();
@@ -80,38 +87,71 @@ TEST_F(RoomChannelTest, MembersOfARoomSeeEachOthersBatches) {
   ExpectNothingPending(*elsewhere);
 }
 
-TEST_F(RoomChannelTest, RecordsClaimingAnotherSenderAreDropped) {
+TEST_F(RoomChannelTest, RecordsGoOnWithTheSendersBoundUidWhateverTheySay) {
   auto a = Join(101, "world_1");
   auto b = Join(202, "world_1");
 
-  // One forged record among honest ones; a record without a sender gets the connection's.
+  // A forged sender is replaced and a missing one added; an honest record goes on
+  // byte for byte.
   ASSERT_TRUE(a->Send(Frame("bmsg", "world_1", "101",
                             Batch({Record(999, 2, "{}"), Record(101, 10, R"("m")"), R"({"ua":6,"data":"x"})"}))));
   Json got = Next(*b);
-  ASSERT_EQ(got["data"].size(), 2u) << got.dump();
-  EXPECT_EQ(got["data"][0], Record(101, 10, R"("m")"));
-  EXPECT_EQ(Json::parse(got["data"][1].get<std::string>())["uid"], 101);
+  ASSERT_EQ(got["data"].size(), 3u) << got.dump();
+  Json forged = Json::parse(got["data"][0].get<std::string>());
+  EXPECT_EQ(forged["uid"], 101);
+  EXPECT_EQ(forged["ua"], 2);
+  EXPECT_EQ(got["data"][1], Record(101, 10, R"("m")"));
+  EXPECT_EQ(Json::parse(got["data"][2].get<std::string>())["uid"], 101);
 
-  // Frames carrying only forged or unreadable records relay nothing; the frame's own
-  // "hn" is not trusted either.
-  ASSERT_TRUE(a->Send(Frame("bmsg", "world_1", "999", Batch({Record(999, 2, "{}")}))));
-  ASSERT_TRUE(a->Send(Frame("msg", "world_1", "101", Record(202, 2, "{}"))));
+  // The frame's own "hn" is not trusted either; unreadable records relay nothing.
   ASSERT_TRUE(a->Send(Frame("msg", "world_1", "101", "not a record")));
-  ASSERT_TRUE(a->Send(Frame("msg", "world_1", "999", Record(101, 14, "{}"))));
+  ASSERT_TRUE(a->Send(Frame("msg", "world_1", "999", Record(202, 14, "{}"))));
   got = Next(*b);
   EXPECT_EQ(got.value("action", ""), "msg");
   EXPECT_EQ(got.value("hn", ""), "101");
-  EXPECT_EQ(got.value("data", ""), Record(101, 14, "{}"));
+  EXPECT_EQ(Json::parse(got.value("data", "{}"))["uid"], 101);
+  ExpectNothingPending(*b);
+}
+
+// A parser keeps one of two equal keys, and which one differs between parsers: the
+// server checked one sender and the receivers read another.
+TEST_F(RoomChannelTest, RecordsNamingAKeyTwiceAreDroppedAndFramesDoingSoClose) {
+  testing::CapturedLog drops("dropped");
+  auto a = Join(101, "world_1");
+  auto b = Join(202, "world_1");
+  const char* repeated[] = {
+      R"({"ua":2,"uid":999,"uid":101,"data":{}})",
+      R"({"ua":2,"uid":999,"\u0075id":101,"data":{}})",
+      R"({"ua":2,"uid":101,"data":{"who":{"uid":1,"uid":2}}})",
+      R"({"ua":2,"uid":101,"data":[{"n":"a","\u006e":"b"}]})",
+  };
+  for (const char* record : repeated) {
+    SCOPED_TRACE(record);
+    ASSERT_TRUE(a->Send(Frame("msg", "world_1", "101", record)));
+    ASSERT_TRUE(a->Send(Frame("bmsg", "world_1", "101", Batch({record, Record(101, 10, "{}")}))));
+    Json got = Next(*b);  // the batch's other record goes on alone
+    EXPECT_EQ(got.value("action", ""), "bmsg");
+    EXPECT_EQ(got["data"], Json({Record(101, 10, "{}")}));
+  }
+  // A batch naming its own "data" twice goes nowhere.
+  const std::string twice = R"({"data":[)" + Json(Record(101, 2, "{}")).dump() + R"(],"data":[]})";
+  ASSERT_TRUE(a->Send(Frame("bmsg", "world_1", "101", twice)));
+  ExpectNothingPending(*b);
+  EXPECT_EQ(drops.Lines().size(), 2 * std::size(repeated) + 1);
+
+  ASSERT_TRUE(a->Send(R"({ "action": "msg", "room": "world_1", "room": "world_2", "hn": "101", "data": "{}" })"));
+  EXPECT_FALSE(a->Read().has_value());
+  EXPECT_EQ(a->CloseCode(), 1008);
   ExpectNothingPending(*b);
 }
 
 TEST_F(RoomChannelTest, RelaysOnlyForConnectionsThatAnnouncedPresenceInThatRoom) {
   auto b = Join(202, "world_1");
-  TestWebSocket anonymous(Port());
-  ASSERT_TRUE(anonymous.Send(Status(0, "world_1")));  // uid 0 names nobody
-  EXPECT_EQ(Next(anonymous).value("success", true), false);
-  ASSERT_TRUE(anonymous.Send(Frame("bmsg", "world_1", "0", Batch({R"({"ua":2,"data":{}})"}))));
-  ExpectNothingPending(anonymous);  // its echo answer shows the batch was handled
+  auto anonymous = Open();
+  ASSERT_TRUE(anonymous->Send(Status(0, "world_1")));  // uid 0 names nobody
+  EXPECT_EQ(Next(*anonymous).value("success", true), false);
+  ASSERT_TRUE(anonymous->Send(Frame("bmsg", "world_1", "0", Batch({R"({"ua":2,"data":{}})"}))));
+  ExpectNothingPending(*anonymous);  // its echo answer shows the batch was handled
   auto outsider = Join(303, "world_2");
   ASSERT_TRUE(outsider->Send(Frame("bmsg", "world_1", "303", Batch({Record(303, 2, "{}")}))));
   ExpectNothingPending(*outsider);
@@ -122,6 +162,74 @@ TEST_F(RoomChannelTest, RelaysOnlyForConnectionsThatAnnouncedPresenceInThatRoom)
   ASSERT_TRUE(leaver->Send(Frame("bmsg", "world_1", "404", Batch({Record(404, 2, "{}")}))));
   ExpectNothingPending(*leaver);
   ExpectNothingPending(*b);
+}
+
+// Any page or program on this machine could join as anybody.
+TEST_F(RoomChannelTest, UpgradesWithoutTheAccessTokenOfAnAccountAnswer401) {
+  const std::string token = SignUpTestUser();
+  struct Case {
+    const char* name;
+    std::string token;
+    unsigned status;
+  };
+  const Case cases[] = {
+      {"none", "", 401},
+      {"made up", "0123456789abcdef0123456789abcdef", 401},
+      {"another's cut short", token.substr(0, token.size() - 1), 401},
+      {"an account's", token, 101},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestWebSocket ws(Port(), {.token = c.token});
+    EXPECT_EQ(ws.HandshakeStatus(), c.status);
+    EXPECT_EQ(ws.Connected(), c.status == 101) << ws.Error().message();
+  }
+  const auto raw = testing::RawExchange(
+      Port(), "GET /ws HTTP/1.1\r\nHost: x\r\nConnection: Upgrade\r\nUpgrade: websocket\r\n"
+              "Sec-WebSocket-Version: 13\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+              "Authorization: Basic " + token + "\r\n\r\n", std::chrono::seconds(1));
+  EXPECT_TRUE(raw.starts_with("HTTP/1.1 401")) << raw;
+  EXPECT_NE(raw.find("WWW-Authenticate: Bearer"), std::string::npos) << raw;
+}
+
+// The uid of a connection's first status is the one it plays as; before, any
+// connection could take any uid, and with it another player's direct messages.
+TEST_F(RoomChannelTest, AConnectionKeepsTheUidOfItsFirstStatusAndNoOtherAccountGetsIt) {
+  const std::string owner = SignUpTestUser("owner");
+  auto a = Join(101, "world_1", {.token = owner});
+  auto b = Join(202, "world_1");
+
+  ASSERT_TRUE(a->Send(Status(303, "world_1")));  // another uid later
+  EXPECT_EQ(Next(*a).value("success", true), false);
+  ASSERT_TRUE(a->Send(Status(101, "world_2")));  // the same uid may change rooms
+  EXPECT_EQ(Next(*a).value("success", false), true);
+  ASSERT_TRUE(a->Send(Status(101, "world_1")));
+  EXPECT_EQ(Next(*a).value("success", false), true);
+
+  auto thief = Open();
+  ASSERT_TRUE(thief->Send(Status(101, "world_1")));  // a uid another account plays as
+  EXPECT_EQ(Next(*thief).value("success", true), false);
+  auto second = Join(101, "world_1", {.token = owner});  // the same account, another device
+
+  // Direct messages to 101 reach the owner's connections only; a's records still
+  // carry 101.
+  ASSERT_TRUE(b->Send(Frame("dm", "101", "202", Record(202, 2, "{}"))));
+  EXPECT_EQ(Json::parse(Next(*a).value("data", "{}"))["uid"], 202);
+  EXPECT_EQ(Json::parse(Next(*second).value("data", "{}"))["uid"], 202);
+  ExpectNothingPending(*thief);
+  ASSERT_TRUE(a->Send(Frame("msg", "world_1", "303", Record(303, 2, "{}"))));
+  EXPECT_EQ(Json::parse(Next(*b).value("data", "{}"))["uid"], 101);
+
+  // Nor once its player has left.
+  const std::size_t before = Server().RoomConnectionCount();
+  a.reset();
+  second.reset();
+  for (int i = 0; i < 300 && Server().RoomConnectionCount() > before - 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(Server().RoomConnectionCount(), before - 2);
+  ASSERT_TRUE(thief->Send(Status(101, "world_1")));
+  EXPECT_EQ(Next(*thief).value("success", true), false);
 }
 
 TEST_F(RoomChannelTest, ChatGoesToTheMainRoomAndDirectMessagesToTheTargetUser) {
@@ -199,9 +307,10 @@ TEST_F(RoomChannelTest, TakesUpgradesWithoutAnOriginOrFromThisMachinesPagesOnly)
       {"null", 403},
       {"file://", 403},
   };
+  const std::string token = SignUpTestUser();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.origin);
-    TestWebSocket ws(Port(), {.origin = c.origin});
+    TestWebSocket ws(Port(), {.token = token, .origin = c.origin});
     EXPECT_EQ(ws.HandshakeStatus(), c.status);
     EXPECT_EQ(ws.Connected(), c.status == 101) << ws.Error().message();
   }
@@ -241,9 +350,10 @@ TEST_F(RoomChannelTest, InvalidOrOversizedFramesCloseOnlyThatConnection) {
       {"no action", R"({"room": "world_1"})", false, 1007},
       {"binary", "{}", true, 1003},
   };
+  const std::string token = SignUpTestUser();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    TestWebSocket bad(Port());
+    TestWebSocket bad(Port(), {.token = token});
     ASSERT_TRUE(bad.Connected());
     bad.Send(c.frame, c.binary);
     EXPECT_FALSE(bad.Read().has_value());

@@ -21,8 +21,8 @@ std::int64_t NowMs() {
 
 }  // namespace
 
-WebSocketSession::WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context)
-    : ws_(std::move(socket)), context_(context) {}
+WebSocketSession::WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context, std::int64_t userId)
+    : ws_(std::move(socket)), context_(context), userId_(userId) {}
 
 WebSocketSession::~WebSocketSession() { Leave(); }
 
@@ -43,7 +43,7 @@ void WebSocketSession::Run(beast::http::request<beast::http::string_body> upgrad
       engine::Debug::LogDebug("devserver: websocket handshake failed: {}", ec.message());
       return;
     }
-    self->context_.rooms.Connect(*self);
+    self->context_.rooms.Connect(*self, self->userId_);
     self->joined_ = true;
     self->Read();
   });
@@ -69,9 +69,15 @@ void WebSocketSession::OnRead(beast::error_code ec) {
   }
   std::string text = beast::buffers_to_string(buffer_.data());
   buffer_.consume(buffer_.size());
-  if (context_.rooms.HandleFrame(*this, text, NowMs()) == FrameVerdict::Invalid) {
-    Close(websocket::close_code::bad_payload, "frame is not a JSON object with an action");
-    return;
+  switch (context_.rooms.HandleFrame(*this, text, NowMs())) {
+    case FrameVerdict::Handled:
+      break;
+    case FrameVerdict::Invalid:
+      Close(websocket::close_code::bad_payload, "frame is not a JSON object with an action");
+      return;
+    case FrameVerdict::Refused:
+      Close(websocket::close_code::policy_error, "frame names a key twice");
+      return;
   }
   Read();
 }

@@ -1,9 +1,10 @@
 #pragma once
-// WebSocketSession: one room-channel connection. Reads text frames one at a time into
-// the RoomChannel and writes its answers and relays in order from a queue. Frames over
+// WebSocketSession: one room-channel connection, of the account whose access token the
+// upgrade carried (HttpSession checked it). Reads text frames one at a time into the
+// RoomChannel and writes its answers and relays in order from a queue. Frames over
 // the size limit close it with 1009, binary frames with 1003, frames that are not a
-// JSON object with an action (or nest deeper than kMaxJsonDepth) with 1007; other
-// connections are not affected. A member whose queue of frames to send outgrows
+// JSON object with an action (or nest deeper than kMaxJsonDepth) with 1007, frames that
+// name a key twice with 1008 (policy); other connections are not affected. A member whose queue of frames to send outgrows
 // maxQueuedBytes or maxQueuedFrames (it does not read) is dropped: it leaves the room
 // and its socket is closed.
 
@@ -15,6 +16,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -23,7 +25,7 @@ namespace hv::devserver {
 
 class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<WebSocketSession> {
  public:
-  WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context);
+  WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context, std::int64_t userId);
   ~WebSocketSession() override;
 
   void Run(boost::beast::http::request<boost::beast::http::string_body> upgrade);
@@ -43,6 +45,7 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   std::size_t queuedBytes_ = 0;
   std::optional<boost::beast::websocket::close_reason> pendingClose_;
   ServerContext& context_;
+  std::int64_t userId_;
   bool joined_ = false;
   bool closing_ = false;
 };

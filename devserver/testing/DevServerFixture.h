@@ -126,6 +126,7 @@ inline std::string RawExchange(std::uint16_t port, std::string_view bytes, std::
 
 struct TestWebSocketOptions {
   std::string target = "/ws";
+  std::string token;            // sent as "Authorization: Bearer <token>" when not empty (SignUpTestUser)
   std::string origin;           // sent when not empty; the native client sends none
   int receiveBufferBytes = 0;   // a small kernel buffer makes a client that does not read fill up fast
 };
@@ -139,10 +140,11 @@ class TestWebSocket {
       socket.open(tcp::v4());
       socket.set_option(boost::asio::socket_base::receive_buffer_size(options.receiveBufferBytes));
     }
-    if (!options.origin.empty()) {
-      ws_.set_option(websocket::stream_base::decorator(
-          [origin = options.origin](websocket::request_type& request) { request.set(http::field::origin, origin); }));
-    }
+    ws_.set_option(websocket::stream_base::decorator([origin = options.origin, token = options.token](
+                                                         websocket::request_type& request) {
+      if (!origin.empty()) request.set(http::field::origin, origin);
+      if (!token.empty()) request.set(http::field::authorization, "Bearer " + token);
+    }));
     beast::get_lowest_layer(ws_).expires_after(5s);
     beast::get_lowest_layer(ws_).async_connect(Loopback(port), [&, target = options.target](beast::error_code ec) {
       error_ = ec;
@@ -260,6 +262,19 @@ class DevServerFixture : public ::testing::Test {
   // A POST to the game API with the content type the client sends.
   HttpReply PostApi(std::string body) {
     return Http(http::verb::post, "/api", std::move(body), {{http::field::content_type, "application/json"}});
+  }
+  // Signs up a new account through the API and returns its access token (what the
+  // room channel takes), or empty when that failed.
+  std::string SignUpTestUser(const std::string& name = "tester") {
+    auto call = [this](const char* command, Json data, const std::string& token) {
+      data["basic"] = {{"atoken", token}, {"platform", "android"}, {"version", "1.0.0"}};
+      return Json::parse(PostApi(Json{{"command", command}, {"data", data}}.dump()).Body(), nullptr, false);
+    };
+    Json fetched = call("UserGetRequest", {{"uuid", "test-device"}}, "");
+    if (!fetched.is_object() || !fetched.value("success", false)) return {};
+    const std::string token = fetched["userDetail"]["userCredential"].value("atoken", "");
+    Json signedUp = call("UserSignupRequest", {{"uuid", "test-device"}, {"userName", name}}, token);
+    return signedUp.is_object() && signedUp.value("success", false) ? token : std::string();
   }
 
  private:

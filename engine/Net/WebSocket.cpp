@@ -15,7 +15,9 @@
 #include <boost/beast/websocket/ssl.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
+#include <string_view>
 #include <mutex>
 #include <thread>
 
@@ -83,7 +85,21 @@ struct Endpoint {
   std::string port;
   std::string hostHeader;
   std::string target;
+  std::vector<std::pair<std::string, std::string>> headers;  // extra handshake fields
 };
+
+bool SameFieldName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// An HTTP token (RFC 9110): letters, digits and a few marks.
+bool IsFieldName(std::string_view name) {
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+  });
+}
 
 Endpoint ParseEndpoint(const std::string& url) {
   auto uri = Uri::TryParse(url);
@@ -231,6 +247,11 @@ class ConnectionImpl : public WebSocket::Connection, public std::enable_shared_f
     ws_.set_option(opt);
     ws_.read_message_max(maxMessage_);
     ws_.text(true);
+    if (!endpoint_.headers.empty()) {
+      ws_.set_option(websocket::stream_base::decorator([headers = endpoint_.headers](websocket::request_type& request) {
+        for (const auto& [name, value] : headers) request.set(name, value);
+      }));
+    }
     ws_.async_handshake(endpoint_.hostHeader, endpoint_.target, [self](beast::error_code ec) {
       if (ec) return self->FailConnect(ec, "WebSocket handshake");
       self->opened_ = true;
@@ -354,6 +375,26 @@ WebSocket::~WebSocket() {
 
 WebSocketState WebSocket::State() const { return state_.load(); }
 
+void WebSocket::SetHandshakeHeader(std::string name, std::string value) {
+  if (!IsFieldName(name)) throw ArgumentException("Not an HTTP header name: \"" + name + "\"");
+  for (std::string_view owned : {"host", "upgrade", "connection"}) {
+    if (SameFieldName(name, owned)) throw ArgumentException("The WebSocket handshake writes " + name + " itself");
+  }
+  if (name.size() >= 14 && SameFieldName(std::string_view(name).substr(0, 14), "sec-websocket-")) {
+    throw ArgumentException("The WebSocket handshake writes " + name + " itself");
+  }
+  if (value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+    throw ArgumentException("A header value must not hold a line break or NUL (" + name + ")");
+  }
+  for (auto& [existing, old] : handshakeHeaders_) {
+    if (SameFieldName(existing, name)) {
+      old = std::move(value);
+      return;
+    }
+  }
+  handshakeHeaders_.emplace_back(std::move(name), std::move(value));
+}
+
 Task<void> WebSocket::Connect(std::chrono::milliseconds timeout, CancellationToken ct) {
   // A connection that has ended but whose close is not yet delivered: deliver it first.
   if (connection_ && state_.load() == WebSocketState::Closed) {
@@ -367,6 +408,7 @@ Task<void> WebSocket::Connect(std::chrono::milliseconds timeout, CancellationTok
   }
   if (ct.IsCancellationRequested()) return FromCanceled();
   Endpoint endpoint = ParseEndpoint(url_);
+  endpoint.headers = handshakeHeaders_;
   bool tls = endpoint.tls;
   if (tls) {
     connection_ = std::make_shared<ConnectionImpl<true>>(std::move(endpoint), timeout, maxMessageSize_);

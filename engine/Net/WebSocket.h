@@ -13,6 +13,7 @@
 //   co_await ws.Connect(std::chrono::seconds(10), ct);  // throws on failure or time-out
 //   co_await ws.Send("{\"action\":\"echo\"}");           // text frames, strictly in order
 //   co_await ws.Close(1000);
+//   ws.SetHandshakeHeader("Authorization", "Bearer " + token);  // from the next Connect
 //
 // A failed connect raises an error event and then a close event. A lost connection or
 // a server close raises a close event with its code (1006 when no close frame came);
@@ -73,6 +74,13 @@ class WebSocket {
   // connection is dropped. Does nothing unless open.
   Task<void> Close(int code = 1000, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
+  // A header field of the opening handshake (an Authorization, say), sent from the next
+  // Connect on; a second call with the same name (in any case) replaces the value.
+  // Throws ArgumentException for a name that is not an HTTP token or that the
+  // handshake itself writes (Host, Upgrade, Connection, Sec-WebSocket-*), and for a
+  // value holding a line break or NUL, which would split the request.
+  void SetHandshakeHeader(std::string name, std::string value);
+
   // Largest incoming message accepted, in bytes; applies from the next Connect.
   void SetMaxMessageSize(size_t bytes) { maxMessageSize_ = bytes; }
   size_t MaxMessageSize() const { return maxMessageSize_; }
@@ -100,6 +108,7 @@ class WebSocket {
 
   std::string url_;
   size_t maxMessageSize_ = 1 << 20;
+  std::vector<std::pair<std::string, std::string>> handshakeHeaders_;
   std::shared_ptr<Connection> connection_;
   FrameLoop* loop_ = nullptr;
   uint64_t frameHandler_ = 0;

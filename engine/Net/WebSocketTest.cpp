@@ -249,6 +249,59 @@ TEST(WebSocket, ListenerMayDestroyTheSocketOnClose) {
   later.Dispose();                  // safe: the socket is gone
 }
 
+// The room channel takes its access token in the opening handshake.
+TEST(WebSocket, SendsHandshakeHeadersFromTheNextConnect) {
+  engine::testing::TestLoop loop;
+  std::mutex mutex;
+  std::vector<std::string> seen;  // the Authorization of each upgrade, "-" when none
+  engine::nettest::LoopbackServer server([&](boost::asio::ip::tcp::socket& socket, const std::atomic<bool>&) {
+    namespace beast = boost::beast;
+    beast::flat_buffer buffer;
+    beast::http::request<beast::http::string_body> upgrade;
+    beast::http::read(socket, buffer, upgrade);
+    auto field = upgrade.find(beast::http::field::authorization);
+    {
+      std::lock_guard lock(mutex);
+      seen.push_back(field == upgrade.end() ? "-" : std::string(field->value()));
+    }
+    beast::websocket::stream<boost::asio::ip::tcp::socket&> ws(socket);
+    ws.accept(upgrade);
+    beast::error_code ec;
+    while (!ec) ws.read(buffer, ec);
+  });
+  WebSocket ws("ws://127.0.0.1:" + std::to_string(server.Port()) + "/ws");
+  auto connectAndClose = [&] {
+    ASSERT_TRUE(Connect(ws));
+    auto closed = ws.Close();
+    ASSERT_TRUE(engine::testing::RunUntilReal([&] { return closed.IsCompleted(); }));
+  };
+  connectAndClose();
+  ws.SetHandshakeHeader("Authorization", "Bearer first");
+  ws.SetHandshakeHeader("authorization", "Bearer second");  // replaces, whatever the case
+  connectAndClose();
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(seen, (std::vector<std::string>{"-", "Bearer second"}));
+}
+
+TEST(WebSocket, RefusesHandshakeHeadersThatWouldBreakTheRequest) {
+  engine::testing::TestLoop loop;
+  WebSocket ws("ws://127.0.0.1:1/ws");
+  const std::pair<std::string, std::string> refused[] = {
+      {"", "x"},
+      {"Bad Name", "x"},
+      {"X-Split", "a\r\nInjected: yes"},
+      {"X-Nul", std::string("a\0b", 3)},
+      {"Host", "elsewhere"},
+      {"Sec-WebSocket-Key", "x"},
+      {"connection", "close"},
+  };
+  for (const auto& [name, value] : refused) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW(ws.SetHandshakeHeader(name, value), ArgumentException);
+  }
+  EXPECT_NO_THROW(ws.SetHandshakeHeader("X-Client", "hv/1.0"));
+}
+
 TEST(WebSocket, RefusesAddressesThatAreNotWebSockets) {
   engine::testing::TestLoop loop;
   EXPECT_THROW(WebSocket("http://127.0.0.1/ws"), ArgumentException);

@@ -1,0 +1,88 @@
+#include "devserver/RoomFrames.h"
+
+#include "devserver/BoundedJson.h"
+
+namespace hv::devserver {
+
+namespace {
+
+// Parsed outside JSON, or discarded when malformed, too deep or naming a key twice.
+RoomFrame ParseChecked(std::string_view text, bool& repeatedKey) {
+  RoomFrame parsed = ParseBoundedJson<RoomFrame>(text);
+  repeatedKey = !parsed.is_discarded() && JsonHasRepeatedKeys(text);
+  return repeatedKey ? RoomFrame(RoomFrame::value_t::discarded) : parsed;
+}
+
+bool IsUid(const RoomFrame& value, std::uint32_t uid) {
+  return value.is_number_unsigned() ? value.get<std::uint64_t>() == uid
+                                    : value.is_number_integer() && value.get<std::int64_t>() == static_cast<std::int64_t>(uid);
+}
+
+}  // namespace
+
+std::string WriteRoomFrame(const RoomFrame& frame) {
+  return frame.dump(-1, ' ', false, RoomFrame::error_handler_t::replace);
+}
+
+ParsedRoomFrame ParseRoomFrame(std::string_view text) {
+  ParsedRoomFrame out;
+  bool repeatedKey = false;
+  RoomFrame frame = ParseChecked(text, repeatedKey);
+  if (repeatedKey) {
+    out.result = RoomFrameRead::RepeatedKey;
+    return out;
+  }
+  if (frame.is_discarded() || !frame.is_object()) return out;
+  auto action = frame.find("action");
+  if (action == frame.end() || !action->is_string()) return out;
+  out.action = action->get<std::string>();
+  out.frame = std::move(frame);
+  out.result = RoomFrameRead::Ok;
+  return out;
+}
+
+std::optional<std::string> SealRecord(std::string_view text, std::uint32_t senderUid) {
+  bool repeatedKey = false;
+  RoomFrame record = ParseChecked(text, repeatedKey);
+  if (record.is_discarded() || !record.is_object()) return std::nullopt;
+  auto uid = record.find("uid");
+  if (uid != record.end() && IsUid(*uid, senderUid)) return std::string(text);  // byte for byte
+  record["uid"] = senderUid;
+  return WriteRoomFrame(record);
+}
+
+RelayPayload ParseRelayPayload(std::string_view data, std::uint32_t senderUid) {
+  RelayPayload payload;
+  bool repeatedKey = false;
+  RoomFrame parsed = ParseChecked(data, repeatedKey);
+  if (repeatedKey) {
+    payload.refused = 1;
+    return payload;
+  }
+  if (parsed.is_object()) {
+    auto list = parsed.find("data");
+    if (list != parsed.end() && list->is_array() && !list->empty()) {
+      bool allTexts = true;
+      for (const auto& item : *list) allTexts = allTexts && item.is_string();
+      if (allTexts) {
+        payload.isBatch = true;
+        for (const auto& item : *list) {
+          if (auto record = SealRecord(item.get<std::string>(), senderUid)) {
+            payload.records.push_back(std::move(*record));
+          } else {
+            ++payload.refused;
+          }
+        }
+        return payload;
+      }
+    }
+  }
+  if (auto record = SealRecord(data, senderUid)) {
+    payload.records.push_back(std::move(*record));
+  } else {
+    payload.refused = 1;
+  }
+  return payload;
+}
+
+}  // namespace hv::devserver

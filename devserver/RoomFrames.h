@@ -1,0 +1,61 @@
+#pragma once
+// RoomFrames: reading the room channel's frames from outside text, as pure functions,
+// so that the relay (RoomChannel) and tests or fuzz targets read them the same way.
+//
+//   ParsedRoomFrame parsed = ParseRoomFrame(text);
+//   if (parsed.result != RoomFrameRead::Ok) ...;              // close the connection
+//   RelayPayload payload = ParseRelayPayload(data, senderUid);  // records to send on
+//
+// A frame is a JSON object with a string "action". A relayed frame's "data" is one
+// record, or a batch {"data": [record texts]}; each record is a JSON object. At every
+// one of these levels a key named twice is refused: parsers differ in which of the two
+// they keep, so the record the server checked would not be the one its receivers read.
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hv::devserver {
+
+// Frames keep the member order of what the client wrote; answers are written compact,
+// as the client finds the action with a search for "action":"<word>" without blanks.
+using RoomFrame = nlohmann::ordered_json;
+
+enum class RoomFrameRead {
+  Ok,
+  Malformed,    // not JSON, nested deeper than kMaxJsonDepth, not an object, no string "action"
+  RepeatedKey,  // an object in it names a key twice
+};
+
+struct ParsedRoomFrame {
+  RoomFrameRead result = RoomFrameRead::Malformed;
+  RoomFrame frame;     // when Ok
+  std::string action;  // when Ok
+};
+
+ParsedRoomFrame ParseRoomFrame(std::string_view text);
+
+// One record as it is sent on for the connection whose presence uid is `senderUid`: the
+// text unchanged when its "uid" is already the sender's, otherwise written again with
+// the sender's uid in place of what it said (or added). None when it is refused: not a
+// JSON object, nested too deeply, or naming a key twice.
+std::optional<std::string> SealRecord(std::string_view text, std::uint32_t senderUid);
+
+struct RelayPayload {
+  bool isBatch = false;
+  std::vector<std::string> records;  // sealed, in order
+  std::size_t refused = 0;           // records (or a whole batch) that were not
+};
+
+// The "data" of a relayed frame, sealed for `senderUid`. A batch whose own object names
+// a key twice is refused as a whole.
+RelayPayload ParseRelayPayload(std::string_view data, std::uint32_t senderUid);
+
+std::string WriteRoomFrame(const RoomFrame& frame);
+
+}  // namespace hv::devserver
