@@ -26,6 +26,11 @@ bool ApiDispatcher::HasCommand(std::string_view name) const {
   return handlers_.find(name) != handlers_.end();
 }
 
+void ApiDispatcher::ScriptAnswer(std::string name, ApiAnswer answer, int count) {
+  std::lock_guard lock(mutex_);
+  scripted_[std::move(name)] = {std::move(answer), count};
+}
+
 std::string ApiDispatcher::FailureBody(std::string_view note) {
   // Replace rather than throw on bytes that are not UTF-8 (a note may quote a handler's
   // exception text).
@@ -56,6 +61,15 @@ ApiAnswer ApiDispatcher::Dispatch(std::string_view body) const {
   RawCommandHandler handler;
   {
     std::lock_guard lock(mutex_);
+    auto scripted = scripted_.find(name);
+    if (scripted != scripted_.end() && scripted->second.count > 0) {
+      if (--scripted->second.count == 0) {
+        ApiAnswer answer = std::move(scripted->second.answer);
+        scripted_.erase(scripted);
+        return answer;
+      }
+      return scripted->second.answer;
+    }
     auto it = handlers_.find(name);
     if (it != handlers_.end()) handler = it->second;
   }

@@ -48,6 +48,9 @@ class ApiDispatcher {
   void RegisterCommand(std::string name, CommandHandler handler);
   void RegisterRawCommand(std::string name, RawCommandHandler handler);
   bool HasCommand(std::string_view name) const;
+  // The next `count` requests of `name` get `answer` in place of their handler's, for
+  // tests of clients facing failures; the handler answers again after them.
+  void ScriptAnswer(std::string name, ApiAnswer answer, int count = 1);
 
   ApiAnswer Dispatch(std::string_view body) const;
 
@@ -56,6 +59,11 @@ class ApiDispatcher {
  private:
   mutable std::mutex mutex_;
   std::map<std::string, RawCommandHandler, std::less<>> handlers_;
+  struct Scripted {
+    ApiAnswer answer;
+    int count = 0;
+  };
+  mutable std::map<std::string, Scripted, std::less<>> scripted_;
 };
 
 }  // namespace hv::devserver
