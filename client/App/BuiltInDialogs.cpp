@@ -33,7 +33,8 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
                                                // A message dialog's parts but its close button:
                                                // retry is the only way on.
                                                auto* title = MakeRect("Title", &body)->AddComponent<engine::Label>();
-                                               auto* message = MakeRect("Message", &body)->AddComponent<engine::Label>();
+                                               auto* message =
+                                                   MakeRect("Message", &body)->AddComponent<engine::Label>();
                                                title->SetRaycastTarget(false);
                                                message->SetRaycastTarget(false);
                                                dialog.SetTitleText(title);

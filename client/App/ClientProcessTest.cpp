@@ -62,7 +62,8 @@ class ClientProcessTest : public SessionFixture {
     const auto log = Root() / logName;
     engine::ChildProcess client;
     EXPECT_TRUE(client.Start({HV_CLIENT_PATH, "--server", Server().BaseUrl(), "--data-dir", (Root() / "client").string(),
-                              "--auto-tap", "--user-name", "Mika", "--log-level", "info"},
+                              "--cache-dir", (Root() / "client-cache").string(), "--auto-tap", "--user-name", "Mika",
+                              "--log-level", "info"},
                              {.outputFile = log}));
     // Wall clock: a sanitised build needs a few seconds for the whole start-up.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -105,7 +106,8 @@ namespace fs = std::filesystem;
 void WriteForeignPreferences(const fs::path& file) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE preferences (name TEXT, setting TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+  const char* foreign = "CREATE TABLE preferences (name TEXT, setting TEXT)";
+  EXPECT_EQ(sqlite3_exec(db, foreign, nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
 }
 
