@@ -48,6 +48,11 @@ std::chrono::steady_clock::duration ApiDispatcher::TakeRequest(const std::string
   return {};
 }
 
+void ApiDispatcher::ScriptAnswer(std::string name, ApiAnswer answer, int count) {
+  std::lock_guard lock(mutex_);
+  scripted_[std::move(name)] = {std::move(answer), count};
+}
+
 std::string ApiDispatcher::FailureBody(std::string_view note) {
   // Replace rather than throw on bytes that are not UTF-8 (a note may quote a handler's
   // exception text).
@@ -78,6 +83,15 @@ ApiAnswer ApiDispatcher::Dispatch(std::string_view body, std::string_view client
   RawCommandHandler handler;
   {
     std::lock_guard lock(mutex_);
+    auto scripted = scripted_.find(name);
+    if (scripted != scripted_.end() && scripted->second.count > 0) {
+      if (--scripted->second.count == 0) {
+        ApiAnswer answer = std::move(scripted->second.answer);
+        scripted_.erase(scripted);
+        return answer;
+      }
+      return scripted->second.answer;
+    }
     auto it = handlers_.find(name);
     if (it != handlers_.end()) handler = it->second;
   }

@@ -63,6 +63,9 @@ class ApiDispatcher {
   bool HasCommand(std::string_view name) const;
   // Limits `name` per client address from now on; replaces an earlier limit.
   void LimitRate(std::string name, RateLimit limit);
+  // The next `count` requests of `name` get `answer` in place of their handler's, for
+  // tests of clients facing failures; the handler answers again after them.
+  void ScriptAnswer(std::string name, ApiAnswer answer, int count = 1);
 
   // `client`: the address the request came from, for the rate limits.
   ApiAnswer Dispatch(std::string_view body, std::string_view client = {}) const;
@@ -79,6 +82,11 @@ class ApiDispatcher {
   std::map<std::string, RateLimit, std::less<>> limits_;
   // When each counted request of a limited command came, per command and client.
   mutable std::map<std::pair<std::string, std::string>, std::deque<std::chrono::steady_clock::time_point>> taken_;
+  struct Scripted {
+    ApiAnswer answer;
+    int count = 0;
+  };
+  mutable std::map<std::string, Scripted, std::less<>> scripted_;
 };
 
 }  // namespace hv::devserver

@@ -40,6 +40,19 @@ TEST_F(ApiTest, DispatchesTheCommandWithItsDataAndRecordsTheRawBody) {
   EXPECT_EQ(Server().Requests().BodiesFor("/api"), std::vector<std::string>{kClaimEnvelope});
 }
 
+TEST_F(ApiTest, AScriptedAnswerStandsInForTheHandlerItsCountOfTimes) {
+  Server().Api().RegisterCommand("PresentClaimRequest", [](const Json&) { return Json{{"success", true}}; });
+  Server().Api().ScriptAnswer("PresentClaimRequest", {503, R"({"success": false})"}, 2);
+  std::vector<std::pair<unsigned, std::string>> seen;
+  for (int i = 0; i < 3; ++i) {
+    auto reply = PostApi(kClaimEnvelope);
+    seen.emplace_back(reply.Status(), reply.Body());
+  }
+  const std::vector<std::pair<unsigned, std::string>> expected = {
+      {503, R"({"success": false})"}, {503, R"({"success": false})"}, {200, R"({"success":true})"}};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(ApiTest, EnvelopeNamingBasicTwiceGivesTheHandlerTheLastOne) {
   Json seen;
   Server().Api().RegisterCommand("GetUserRequest", [&](const Json& data) {

@@ -1,5 +1,6 @@
 #include "App/BuiltInDialogs.h"
 
+#include "App/Startup/StartupSteps.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/MessageDialog.h"
@@ -25,6 +26,21 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
       WireMessage(dialog, body);
       dialog.SetCancelButton(MakeButton("CancelButton", &body, {-150, -120}));
     });
+  });
+  add("StartupFailureDialog", [](engine::SceneObject* parent) {
+    return BuildDialog<StartupFailureDialog>(parent, "StartupFailureDialog",
+                                             [](StartupFailureDialog& dialog, engine::SceneObject& body) {
+                                               // A message dialog's parts but its close button:
+                                               // retry is the only way on.
+                                               auto* title = MakeRect("Title", &body)->AddComponent<engine::Label>();
+                                               auto* message =
+                                                   MakeRect("Message", &body)->AddComponent<engine::Label>();
+                                               title->SetRaycastTarget(false);
+                                               message->SetRaycastTarget(false);
+                                               dialog.SetTitleText(title);
+                                               dialog.SetMessageText(message);
+                                               dialog.SetOkButton(MakeButton("RetryButton", &body, {0, -120}));
+                                             });
   });
   add("AppUpdateDialog", [](engine::SceneObject* parent) { return AppUpdateDialog::BuildTemplate(parent); });
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};

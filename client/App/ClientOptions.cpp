@@ -1,6 +1,8 @@
 #include "App/ClientOptions.h"
 
 #include "App/ClientShell.h"
+#include "App/Startup/DataDirectoryCheck.h"
+#include "App/Startup/StartupSteps.h"
 #include "Base/HVException.h"
 #include "Base/ServiceLocator.h"
 #include "engine/App/Application.h"
@@ -10,6 +12,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 
 namespace hv {
 namespace {
@@ -23,12 +26,18 @@ std::string ClientOptions::Usage() {
   return "usage: hv-client [options]\n"
          "  --help               show this text\n"
          "  --data-dir DIR       the persistent data directory\n"
-         "  --frames N           exit with status 0 after N frames\n"
+         "  --cache-dir DIR      the cache directory\n"
+         "  --frames N           exit after N frames\n"
          "  --server URL         base address of the development server\n"
          "  --auto-tap           play the user's taps: title, terms and sign-up, naming\n"
          "                       (headless runs)\n"
          "  --user-name NAME     the name --auto-tap gives a new account (default Guest)\n"
-         "  --log-level LEVEL    trace, debug, info, warning, error, critical or off\n";
+         "  --log-level LEVEL    trace, debug, info, warning, error, critical or off\n"
+         "exit status:\n"
+         "  0  normal end (with --frames: start-up reached the world entry)\n"
+         "  2  bad option\n"
+         "  3  the data or cache directory cannot be used (said in one line)\n"
+         "  4  with --frames: start-up failed, or the frames ran out before the world entry\n";
 }
 
 std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -63,6 +72,14 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       o.dataDir = *v;
+    } else if (a == "--cache-dir") {
+      auto v = value("--cache-dir");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "option --cache-dir needs a directory";
+        return std::nullopt;
+      }
+      o.cacheDir = *v;
     } else if (a == "--server") {
       auto v = value("--server");
       if (!v) return std::nullopt;
@@ -96,13 +113,47 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
   return o;
 }
 
+namespace {
+
+// One line on stderr: the log writes there, and the plain text covers a quieter log.
+void Tell(const ClientOptions& options, const std::string& line) {
+  engine::Debug::LogError("{}", line);
+  if (options.logLevel > engine::LogLevel::Error) std::cerr << line << "\n";
+}
+
+// A --frames run is a test of the start-up: it must have reached the world entry
+// without a start-up failure.
+int StartupStatus(const ClientOptions& options) {
+  if (options.frames == 0) return ClientExit::Ok;
+  // None: no start-up step ever ran.
+  const StartupSteps* steps = ServiceLocator::TryGet<StartupSteps>();
+  if (steps && steps->FailureCount() > 0) {
+    Tell(options, "hv-client: start-up failed at " + steps->LastFailure());
+    return ClientExit::StartupFailed;
+  }
+  if (!steps || !steps->WorldEntryReached()) {
+    Tell(options, "hv-client: start-up had not reached the world entry after " + std::to_string(options.frames) +
+                      " frames");
+    return ClientExit::StartupFailed;
+  }
+  return ClientExit::Ok;
+}
+
+}  // namespace
+
 int RunClient(const ClientOptions& options) {
   engine::Debug::SetLevel(options.logLevel);
-  ClientShell::BindServices();
   auto& loop = engine::FrameLoop::Current();
   auto& app = engine::Application::Instance();
   if (options.dataDir) app.SetPersistentDataPath(*options.dataDir);
-  engine::Debug::Log("data directory {}", app.PersistentDataPath().string());
+  if (options.cacheDir) app.SetCachePath(*options.cacheDir);
+  engine::Debug::Log("data directory {}, cache directory {}", app.PersistentDataPath().string(),
+                     app.CachePath().string());
+  if (auto problem = CheckDataDirectories()) {
+    Tell(options, "hv-client: " + *problem);
+    return ClientExit::DataDirectoryUnusable;
+  }
+  ClientShell::BindServices();
   if (options.server) {
     ClientShell::UseDevelopServer(*options.server);
     engine::Debug::Log("development server {}", *options.server);
@@ -127,6 +178,7 @@ int RunClient(const ClientOptions& options) {
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   ClientShell::DisableAutoTap();
+  const int status = StartupStatus(options);
   // Everything shuts down while the process is whole: pending work that ends now
   // still finds the log and the services it uses.
   // Work cut short by the shutdown is only logged: no error dialogs any more.
@@ -134,7 +186,7 @@ int RunClient(const ClientOptions& options) {
   ServiceLocator::Shutdown();
   loop.ShutdownServices();
   engine::Debug::Log("hv-client stopped after {} frames", loop.Time().frameCount);
-  return 0;
+  return status;
 }
 
 }  // namespace hv

@@ -11,9 +11,10 @@ namespace hv {
 struct ClientOptions {
   bool help = false;
   std::optional<std::string> dataDir;
+  std::optional<std::string> cacheDir;
   // Base address of the development server (game API, room channel, content).
   std::optional<std::string> server;
-  long long frames = 0;  // 0: run until quit
+  long long frames = 0;  // 0: run until quit; else a run that must reach the world entry
   bool autoTap = false;   // headless: plays the user's taps through the start-up screens
   std::string userName = "Guest";  // the name auto-tap gives a new account
   engine::LogLevel logLevel = engine::LogLevel::Info;
@@ -22,6 +23,15 @@ struct ClientOptions {
   // sets error to a message for the user.
   static std::optional<ClientOptions> Parse(const std::vector<std::string>& args, std::string& error);
   static std::string Usage();
+};
+
+// hv-client's exit statuses, as its usage text lists them.
+struct ClientExit {
+  static constexpr int Ok = 0;
+  static constexpr int BadOption = 2;
+  static constexpr int DataDirectoryUnusable = 3;
+  // A --frames run whose start-up failed or had not reached the world entry.
+  static constexpr int StartupFailed = 4;
 };
 
 // Runs the client with the given options; returns the process exit status.

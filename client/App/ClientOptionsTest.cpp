@@ -1,5 +1,7 @@
 #include "App/ClientOptions.h"
 
+#include "engine/App/AppTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,13 +11,14 @@ using hv::ClientOptions;
 
 TEST(ClientOptionsTest, ParsesEveryOption) {
   std::string error;
-  auto o = ClientOptions::Parse({"--data-dir", "/tmp/x", "--frames", "12", "--log-level", "warning", "--auto-tap",
-                                 "--user-name", "ミカ"},
+  auto o = ClientOptions::Parse({"--data-dir", "/tmp/x", "--cache-dir", "/tmp/c", "--frames", "12", "--log-level",
+                                 "warning", "--auto-tap", "--user-name", "ミカ"},
                                 error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->autoTap);
   EXPECT_EQ(o->userName, "ミカ");
   EXPECT_EQ(*o->dataDir, "/tmp/x");
+  EXPECT_EQ(*o->cacheDir, "/tmp/c");
   EXPECT_EQ(o->frames, 12);
   EXPECT_EQ(o->logLevel, engine::LogLevel::Warning);
 }
@@ -32,6 +35,7 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
       {{"--frames", "3x"}, "option --frames needs a whole number of frames, not '3x'"},
       {{"--log-level", "loud"}, "unknown log level 'loud'"},
       {{"--data-dir", ""}, "option --data-dir needs a directory"},
+      {{"--cache-dir", ""}, "option --cache-dir needs a directory"},
       {{"--user-name", ""}, "option --user-name needs 1 to 16 characters, not ''"},
       {{"--user-name", "abcdefghijklmnopq"}, "option --user-name needs 1 to 16 characters, not 'abcdefghijklmnopq'"},
       {{"--server", "ftp://x"}, "option --server needs an http or https address, not 'ftp://x'"},
@@ -43,8 +47,10 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
   }
 }
 
-// The real executable: runs its frames and exits 0, and exits non-zero on a bad option.
+// The real executable: runs its frames, and exits with the start-up status when they end
+// before the world entry, and non-zero on a bad option.
 TEST(ClientOptionsTest, ExecutableRunsFramesAndRejectsUnknownOptions) {
+  engine::apptest::TempDir dir;
   auto run = [](const std::string& args) {
     std::string cmd = std::string(HV_CLIENT_PATH) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
@@ -54,9 +60,12 @@ TEST(ClientOptionsTest, ExecutableRunsFramesAndRejectsUnknownOptions) {
     int status = p ? pclose(p) : -1;
     return std::make_pair(WEXITSTATUS(status), out);
   };
-  auto [ok, okOut] = run("--frames 3 --log-level info");
-  EXPECT_EQ(ok, 0) << okOut;
+  auto [ok, okOut] = run("--frames 3 --log-level info --data-dir '" + (dir.path() / "data").string() +
+                         "' --cache-dir '" + (dir.path() / "cache").string() + "'");
+  EXPECT_EQ(ok, hv::ClientExit::StartupFailed) << okOut;
   EXPECT_NE(okOut.find("stopped after 3 frames"), std::string::npos) << okOut;
+  // Without a server the start fails or is still on its way.
+  EXPECT_NE(okOut.find("hv-client: start-up "), std::string::npos) << okOut;
   auto [bad, badOut] = run("--nope");
   EXPECT_NE(bad, 0);
   EXPECT_NE(badOut.find("unknown option '--nope'"), std::string::npos);

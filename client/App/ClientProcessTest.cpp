@@ -1,12 +1,17 @@
 // The hv-client executable against the development server, one process per launch
 // with the same data directory: the first launch signs a new device up, the second
-// signs in with the stored token and goes straight to the world's door.
+// signs in with the stored token and goes straight to the world's door. And the exit
+// statuses of launches that cannot start: unusable data directories, a server that
+// refuses.
 
 #include "Core/Service/User/SessionTestSupport.h"
 
 #include "engine/Core/ChildProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -31,6 +36,24 @@ class ClientProcessTest : public SessionFixture {
     return text.str();
   }
 
+  struct Run {
+    int status = -1;
+    std::string output;
+  };
+  // One launch to its end, with its own data and cache directories.
+  Run RunToEnd(std::vector<std::string> args, const std::filesystem::path& data, const std::filesystem::path& cache,
+               const std::string& logName) {
+    const auto log = Root() / logName;
+    std::vector<std::string> argv = {HV_CLIENT_PATH, "--data-dir", data.string(), "--cache-dir", cache.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    engine::ChildProcess client;
+    EXPECT_TRUE(client.Start(argv, {.outputFile = log}));
+    Run run;
+    run.status = client.Wait();
+    run.output = ReadLog(log);
+    return run;
+  }
+
   // Launches the client until the server has seen `worldEntries` world-entry requests
   // in all and the client waits at the world's door with its fade done, then stops it
   // with SIGTERM;
@@ -39,7 +62,8 @@ class ClientProcessTest : public SessionFixture {
     const auto log = Root() / logName;
     engine::ChildProcess client;
     EXPECT_TRUE(client.Start({HV_CLIENT_PATH, "--server", Server().BaseUrl(), "--data-dir", (Root() / "client").string(),
-                              "--auto-tap", "--user-name", "Mika", "--log-level", "info"},
+                              "--cache-dir", (Root() / "client-cache").string(), "--auto-tap", "--user-name", "Mika",
+                              "--log-level", "info"},
                              {.outputFile = log}));
     // Wall clock: a sanitised build needs a few seconds for the whole start-up.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -75,6 +99,98 @@ TEST_F(ClientProcessTest, ASecondLaunchSignsInWithTheStoredTokenAndGoesStraightT
   EXPECT_EQ(CountOf("UserSignupRequest"), 1) << "no second sign-up";
   // The world entry of the second launch carries the token the sign-up gave.
   EXPECT_EQ(LastData("WorldInfoRequest")["basic"]["atoken"], token);
+}
+
+namespace fs = std::filesystem;
+
+void WriteForeignPreferences(const fs::path& file) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  const char* foreign = "CREATE TABLE preferences (name TEXT, setting TEXT)";
+  EXPECT_EQ(sqlite3_exec(db, foreign, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+}
+
+// A directory this process cannot write in: a read-only one, and where permissions do
+// not hold (root), a kernel folder that takes no files.
+fs::path ReadOnlyDirectory(const fs::path& made) {
+  fs::create_directories(made);
+  fs::permissions(made, fs::perms::owner_read | fs::perms::owner_exec);
+  if (::access(made.c_str(), W_OK) != 0) return made;
+  return "/sys/kernel";
+}
+
+TEST_F(ClientProcessTest, AnUnusableDataDirectoryStopsTheLaunchWithOneLine) {
+  struct Dirs {
+    fs::path data, cache;
+  };
+  struct Case {
+    const char* name;
+    // Makes the directories of the launch under `base`.
+    std::function<Dirs(const fs::path& base)> prepare;
+    const char* says;
+  } cases[] = {
+      {"the preference store is a folder",
+       [](const fs::path& base) {
+         fs::create_directories(base / "data" / "preferences.sqlite3");
+         return Dirs{base / "data", base / "cache"};
+       },
+       "the preference store"},
+      {"the preference store has a foreign schema",
+       [](const fs::path& base) {
+         fs::create_directories(base / "data");
+         WriteForeignPreferences(base / "data" / "preferences.sqlite3");
+         return Dirs{base / "data", base / "cache"};
+       },
+       "the preference store"},
+      {"the cache folder is a file",
+       [](const fs::path& base) {
+         WriteFile(base / "cache", "not a folder");
+         return Dirs{base / "data", base / "cache"};
+       },
+       "the cache directory"},
+      {"the data directory lies under a file",
+       [](const fs::path& base) {
+         WriteFile(base / "plain", "x");
+         return Dirs{base / "plain" / "data", base / "cache"};
+       },
+       "the data directory"},
+      {"the data directory is read-only",
+       [](const fs::path& base) { return Dirs{ReadOnlyDirectory(base / "read-only"), base / "cache"}; },
+       "the data directory"},
+      {"the disk is full",
+       [](const fs::path& base) {
+         fs::create_directories(base / "data");
+         fs::create_symlink("/dev/full", base / "data" / ".hv-write-probe");
+         return Dirs{base / "data", base / "cache"};
+       },
+       "No space left on device"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Dirs dirs = c.prepare(Root() / ("case" + std::to_string(n++)));
+    const Run run = RunToEnd({"--server", Server().BaseUrl(), "--frames", "30"}, dirs.data, dirs.cache, "dir.log");
+    EXPECT_EQ(run.status, 3) << run.output;
+    std::vector<std::string> said;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("hv-client: the ") != std::string::npos) said.push_back(line);
+    }
+    ASSERT_EQ(said.size(), 1u) << run.output;
+    EXPECT_NE(said[0].find(c.says), std::string::npos) << said[0];
+    EXPECT_EQ(run.output.find("scene Bootstrap started"), std::string::npos) << "no scene starts";
+  }
+  EXPECT_EQ(Server().Requests().BodiesFor("/api").size(), 0u);
+}
+
+TEST_F(ClientProcessTest, AFramesRunAgainstARefusingServerEndsWithTheStartUpStatus) {
+  const Run run = RunToEnd({"--server", "http://127.0.0.1:1", "--frames", "60", "--log-level", "info"},
+                           Root() / "data", Root() / "cache", "refused.log");
+  EXPECT_EQ(run.status, 4) << run.output;
+  EXPECT_NE(run.output.find("start-up failure dialog shown"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("hv-client: start-up failed at "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("UnobservedTaskException"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
   auto options = hv::ClientOptions::Parse(args, error);
   if (!options) {
     std::cerr << "hv-client: " << error << "\n" << hv::ClientOptions::Usage();
-    return 2;
+    return hv::ClientExit::BadOption;
   }
   if (options->help) {
     std::cout << hv::ClientOptions::Usage();

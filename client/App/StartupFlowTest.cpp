@@ -8,7 +8,12 @@
 #include "App/Scenes/Naming/NamingPresenter.h"
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
+#include "App/Scenes/Setup/SetupPresenter.h"
 #include "App/Startup/ShellNeighbours.h"
+#include "App/Startup/StartupSteps.h"
+#include "Base/Settings/SettingsService.h"
+#include "Core/Data/Login.h"
+#include "Core/Service/Network/ProtoAPIService.h"
 #include "Core/Data/Domain.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "View/UI/DialogService.h"
@@ -79,6 +84,19 @@ class StartupFlowTest : public SessionFixture {
   }
   bool WorldEntryRequested(int count = 1) {
     return RunUntil([&] { return CountOf("WorldInfoRequest") >= count; });
+  }
+  // The start-up failure dialog, while one is open.
+  static StartupFailureDialog* FailureDialog() {
+    auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
+    return loader ? loader->GetLoadedDialog<StartupFailureDialog>() : nullptr;
+  }
+  // Taps the dialog's retry once the dialog has wired it.
+  static void TapRetry() {
+    ASSERT_TRUE(RunUntil([] { return FailureDialog() && FailureDialog()->okButton()->onClick.ListenerCount() > 0; }));
+    FailureDialog()->okButton()->onClick.Invoke();
+  }
+  static std::string StoredToken() {
+    return ServiceLocator::Get<SettingsService>()->Get<std::string>(Login::Atoken, std::string(), std::nullopt);
   }
   // A relaunch in the same process: fresh services and session, the same preferences.
   void Relaunch() {
@@ -211,6 +229,77 @@ TEST_F(StartupFlowTest, ATitleTapThatFailsOnTheNetworkCanBeRetried) {
   SetServerReachable(true);
   title->View()->OnClickedJoinButton();
   EXPECT_TRUE(RunUntil([] { return Find<SignUpPresenter>() != nullptr; }));
+}
+
+TEST_F(StartupFlowTest, AStartUpRequestNobodyAnswersTimesOutAndItsRetryGoesOnToTheWorld) {
+  devserver::testing::SilentListener silent;
+  ServiceLocator::Get<ProtoAPIService>()->SetTimeoutSeconds(0.5);
+  Domain::SetDevelopServer(silent.BaseUrl());
+  ClientShell::Start();
+  ASSERT_TRUE(RunUntil([] { return FailureDialog() != nullptr; })) << "no start-up failure dialog";
+  auto* steps = ServiceLocator::Get<StartupSteps>();
+  EXPECT_EQ(steps->FailureCount(), 1);
+  EXPECT_EQ(steps->LastFailure().rfind("master data: ", 0), 0u) << steps->LastFailure();
+  EXPECT_NE(steps->LastFailure().find("timed out"), std::string::npos) << steps->LastFailure();
+  // The start waits at the failed step.
+  engine::testing::RunFrames(30);
+  EXPECT_EQ(Find<SetupPresenter>(), nullptr);
+  EXPECT_EQ(CountOf("MasterInitialGetRequest"), 0);
+
+  Domain::SetDevelopServer(Server().BaseUrl());
+  ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Production);
+  TapRetry();
+  SignUpAsMika();
+  ASSERT_TRUE(WorldEntryRequested());
+  EXPECT_EQ(CountOf("MasterInitialGetRequest"), 1);
+  EXPECT_TRUE(RunUntil([steps] { return steps->WorldEntryReached(); }));
+  EXPECT_EQ(steps->FailureCount(), 1);
+  // The world scene arrives before the test ends, so that nothing is left mid-way.
+  EXPECT_TRUE(RunUntil([] { return AreaArrivalPresenter::ArrivalCount() > 0; }));
+}
+
+// A failed get-user answer is no word on the account: neither the sign-in of "Setup"
+// nor the title's goes to "SignUp"; each keeps the token and can be retried.
+TEST_F(StartupFlowTest, AFailedGetUserAnswerKeepsTheAccountAndItsRetryGoesOnToTheWorld) {
+  // An active account whose token this device keeps, as an earlier launch leaves it.
+  Await(AreaInformationService::GetUserInfo());
+  ApiParameter::SetValue(ApiParameter::UnameKey, "Mika");
+  Await(AreaInformationService::Signup(2000, 0));
+  ASSERT_EQ(AreaInformationService::LatestUserStatus(), proto::USER_STATUS_ACTIVE);
+  const std::string token = StoredToken();
+  ASSERT_FALSE(token.empty());
+  AreaInformationService::Reset();
+
+  ClientShell::DisableAutoTap();
+  const devserver::ApiAnswer failed{200, R"({"success": false, "note": "try later"})"};
+  Server().Api().ScriptAnswer("UserGetRequest", failed);
+  ClientShell::Start();
+  ASSERT_TRUE(RunUntil([] { return FailureDialog() != nullptr; })) << "the failed sign-in offers no retry";
+  EXPECT_EQ(shown_, std::vector<std::string>{"try later"});
+  EXPECT_EQ(StoredToken(), token);
+  TapRetry();
+  ASSERT_TRUE(RunUntil([] {
+    auto* title = Find<TitleScenePresenter>();
+    return title && title->View()->OnClickedJoinButtonListener.ListenerCount() > 0;
+  })) << "the retried sign-in did not reach the title";
+
+  Server().Api().ScriptAnswer("UserGetRequest", failed);
+  auto* title = Find<TitleScenePresenter>();
+  const int asked = CountOf("UserGetRequest");
+  title->View()->OnClickedJoinButton();
+  ASSERT_TRUE(RunUntil([&] { return CountOf("UserGetRequest") > asked && !title->IsLoading(); }));
+  engine::testing::RunFrames(30);
+  EXPECT_EQ(shown_.size(), 2u);
+  EXPECT_EQ(Find<SignUpPresenter>(), nullptr);
+  EXPECT_EQ(Find<TitleScenePresenter>(), title);
+  EXPECT_EQ(ApiParameter::GetValue(ApiParameter::AtokenKey), token);
+  EXPECT_EQ(StoredToken(), token);
+
+  title->View()->OnClickedJoinButton();
+  ASSERT_TRUE(WorldEntryRequested());
+  EXPECT_EQ(LastData("WorldInfoRequest")["basic"]["atoken"], token);
+  EXPECT_EQ(CountOf("UserSignupRequest"), 1);
+  EXPECT_TRUE(RunUntil([] { return AreaArrivalPresenter::ArrivalCount() > 0; }));
 }
 
 TEST_F(StartupFlowTest, TheOfficialButtonOpensTheWebDomainOfTheSystemInformation) {

@@ -192,6 +192,23 @@ class TestWebSocket {
   beast::error_code error_;
 };
 
+// A loopback port that takes connections (the kernel completes them) and never
+// answers: for clients that must give up on a server that does not reply.
+class SilentListener {
+ public:
+  SilentListener() {
+    acceptor_.open(tcp::v4());
+    acceptor_.bind(Loopback(0));
+    acceptor_.listen(16);
+  }
+  std::uint16_t Port() const { return acceptor_.local_endpoint().port(); }
+  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(Port()); }
+
+ private:
+  boost::asio::io_context io_;
+  tcp::acceptor acceptor_{io_};
+};
+
 // The log lines that contain `needle`, written by any thread while this lives.
 class CapturedLog {
  public:

@@ -113,6 +113,7 @@ struct WebRequest::State {
   std::string method;
   std::vector<std::pair<std::string, std::string>> headers;
   double timeout = 0;
+  bool timedOut = false;
   BodyKind bodyKind = BodyKind::None;
   std::vector<uint8_t> body;
   std::string contentType;
@@ -289,6 +290,7 @@ class WebRequestPump {
     curl_easy_getinfo(s->easy, CURLINFO_RESPONSE_CODE, &s->code);
     std::string text = s->errorBuffer[0] ? s->errorBuffer : curl_easy_strerror(code);
     if (code == CURLE_OPERATION_TIMEDOUT) {
+      s->timedOut = true;
       text = "Request timeout: " + text;
     } else if (code == CURLE_FILE_COULDNT_READ_FILE) {
       text = "Cannot read local file: " + text;
@@ -559,6 +561,7 @@ bool WebRequest::IsDone() const { return state_->done; }
 WebRequestResult WebRequest::Result() const { return state_->result; }
 long WebRequest::ResponseCode() const { return state_->code; }
 const std::string& WebRequest::Error() const { return state_->error; }
+bool WebRequest::TimedOut() const { return state_->timedOut; }
 const std::vector<std::pair<std::string, std::string>>& WebRequest::ResponseHeaders() const {
   return state_->responseHeaders;
 }

@@ -167,6 +167,8 @@ class WebRequest {
   long ResponseCode() const;
   // Text of the failure, empty on success.
   const std::string& Error() const;
+  // The connection error was the time-out of SetTimeout elapsing.
+  bool TimedOut() const;
   // Headers of the final answer, in arrival order; lookup ignores case.
   const std::vector<std::pair<std::string, std::string>>& ResponseHeaders() const;
   std::optional<std::string> GetResponseHeader(std::string_view name) const;

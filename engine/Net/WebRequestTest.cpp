@@ -104,6 +104,7 @@ TEST(WebRequest, FailuresBeforeAnAnswerAreConnectionErrors) {
     EXPECT_EQ(Transfer(req), WebRequestResult::ConnectionError) << c.url;
     EXPECT_FALSE(req.Error().empty()) << c.url;
     EXPECT_NE(req.Error().find(c.errorPart), std::string::npos) << c.url << ": " << req.Error();
+    EXPECT_FALSE(req.TimedOut()) << c.url;
   }
 }
 
@@ -114,6 +115,7 @@ TEST(WebRequest, TimeOutEndsASlowTransferAsConnectionError) {
   req.SetTimeout(0.2);
   EXPECT_EQ(Transfer(req), WebRequestResult::ConnectionError);
   EXPECT_NE(req.Error().find("timeout"), std::string::npos) << req.Error();
+  EXPECT_TRUE(req.TimedOut());
 }
 
 TEST(WebRequest, AbortAndCancellationEndTheTransfer) {

@@ -37,7 +37,7 @@ engine::Task<bool> LoginModel::GetUserInfo() {
   ApiParameter::SetValue(ApiParameter::AtokenKey, token);
   ServiceLocator::Get<SettingsService>()->Set<std::string>(Login::Atoken, token, std::nullopt);
   auto fetching = AreaInformationService::GetUserInfo();
-  co_await fetching;
+  if (!co_await fetching) co_return false;
   TakeServerDomains();
   co_return true;
 }

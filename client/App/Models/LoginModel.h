@@ -27,7 +27,8 @@ class LoginModel : public Service<LoginModel> {
   bool IsSuccess() const { return *success_; }
   // IsSuccess = GetUserInfo(); a failure reaches the caller and keeps IsSuccess.
   engine::Task<void> Login();
-  // Puts the stored token into "atoken", fetches the user and takes the server's domains.
+  // Puts the stored token into "atoken", fetches the user and takes the server's
+  // domains; false (domains untouched) when the server answered with a failure.
   static engine::Task<bool> GetUserInfo();
   static std::string GetAtoken();
   static std::string GetTid() { return std::string(); }

@@ -1,6 +1,7 @@
 #include "App/Models/TitleModel.h"
 
 #include "App/Scenes/SequentialSceneService.h"
+#include "App/Startup/StartupSteps.h"
 #include "Core/Repositories/IAvatarRepository.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Data/SaveData/UserDataKey.h"
@@ -32,6 +33,7 @@ engine::Task<void> TitleModel::LoadAreaAsync(std::string areaName) {
   engine::Debug::Log("world entry: requesting the world information of '{}'", areaName);
   auto asking = AreaInformationService::GetWorldInfo(areaName);
   co_await asking;
+  ServiceLocator::Get<StartupSteps>()->SetWorldEntryReached();
   FixedLandscapeMode();
   auto replacing = ServiceLocator::Get<SequentialSceneService>()->ReplaceAreaAsync(nullptr);
   co_await replacing;
@@ -42,6 +44,7 @@ engine::Task<void> TitleModel::LoadTutorialAsync() {
   engine::Debug::Log("world entry: requesting the world information of '{}'", TutorialAreaName);
   auto asking = AreaInformationService::GetWorldInfo(TutorialAreaName);
   co_await asking;
+  ServiceLocator::Get<StartupSteps>()->SetWorldEntryReached();
   FixedLandscapeMode();
   auto replacing = ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<TutorialSceneData>(),
                                                                           std::make_shared<FadeTransitionSceneData>());

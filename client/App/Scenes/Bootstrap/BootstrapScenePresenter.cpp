@@ -5,6 +5,7 @@
 #include "AV/AudioSettingsService.h"
 #include "Base/ApplicationService.h"
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
+#include "App/Startup/StartupSteps.h"
 #include "Base/ServiceLocator.h"
 #include "Base/Settings/SettingsService.h"
 #include "Core/Data/ApiParameter.h"
@@ -14,6 +15,7 @@
 #include "Core/Service/QK/QKMasterDataService.h"
 #include "Core/Service/User/UserProfileService.h"
 #include "GameFramework/GFSetupService.h"
+#include "View/UI/DialogTemplates.h"
 #include "View/Scenes/SceneService.h"
 
 #include "engine/App/Application.h"
@@ -49,6 +51,8 @@ void BootstrapScenePresenter::RegisterScene() {
   const std::string& name = BootstrapSceneData::Name;
   engine::SceneManager::Instance().RegisterScene(name, [](engine::Scene&) {
     auto* root = engine::SceneObject::Create("BootstrapScene");
+    // The start-up failure dialog opens under its "UI" root.
+    dialog_templates::BuildUIRoot();
     root->AddComponent<ApplicationEnvironmentView>();
     root->AddComponent<BootstrapScenePresenter>();
     root->AddComponent<BootstrapLifetimeScope>();
@@ -69,28 +73,40 @@ engine::Task<void> BootstrapScenePresenter::RunAsync() {
   // The desktop build has no on-screen developer console or pipeline debug panel to
   // switch off.
   ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Production);
-  auto setting = SetupAppAsync();
-  co_await setting;
+  auto setting = SetupAppAsync(DestroyToken());
+  if (!co_await setting) co_return;
   BootstrapModel::ReplaceScene();
 }
 
-engine::Task<void> BootstrapScenePresenter::SetupAppAsync() {
-  engine::Time::SetTargetFrameRate(30);
-  auto online = ServiceLocator::Get<IOnlineServices>()->InitializeAsync();
-  co_await online;
+engine::Task<void> BootstrapScenePresenter::LoadStartupCatalogAsync(std::string location) {
+  auto loading = engine::AssetRegistry::Instance().LoadCatalogAsync(location);
+  std::string id = co_await loading;
+  engine::Debug::Log("content catalog '{}' loaded", id);
+}
 
-  for (std::string location : StartupCatalogs()) {
-    auto loading = engine::AssetRegistry::Instance().LoadCatalogAsync(location);
-    std::string id = co_await loading;
-    engine::Debug::Log("content catalog '{}' loaded", id);
+engine::Task<bool> BootstrapScenePresenter::SetupAppAsync(engine::CancellationToken ct) {
+  // A failed step is retried alone: the steps before it have done their part.
+  auto* steps = ServiceLocator::Get<StartupSteps>();
+  engine::Time::SetTargetFrameRate(30);
+  auto online = steps->RunAsync(
+      "online services", [] { return ServiceLocator::Get<IOnlineServices>()->InitializeAsync(); }, ct);
+  if (!co_await online) co_return false;
+
+  const std::vector<std::string> catalogs = StartupCatalogs();
+  for (const std::string& location : catalogs) {
+    auto loading = steps->RunAsync(
+        "content catalog", [location] { return LoadStartupCatalogAsync(location); }, ct);
+    if (!co_await loading) co_return false;
   }
-  auto framework = ServiceLocator::Get<GFSetupService>()->SetupAppBootstrapAsync();
-  co_await framework;
+  auto framework = steps->RunAsync(
+      "framework start-up", [] { return ServiceLocator::Get<GFSetupService>()->SetupAppBootstrapAsync(); }, ct);
+  if (!co_await framework) co_return false;
 
   BootstrapModel::SetupApiParameter();
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
-  auto cache = ServiceLocator::Get<CacheService>()->InitializeAsync();
-  co_await cache;
+  auto cache = steps->RunAsync(
+      "file cache", [] { return ServiceLocator::Get<CacheService>()->InitializeAsync(); }, ct);
+  if (!co_await cache) co_return false;
   ServiceLocator::Get<IServerClock>()->Initialize();
   ServiceLocator::Get<UserProfileService>()->Initialize();
 
@@ -102,8 +118,9 @@ engine::Task<void> BootstrapScenePresenter::SetupAppAsync() {
   settings->SetFloat(SettingsKey::DefaultVoiceVolume, 0.5f);
   settings->SetFloat(SettingsKey::DefaultScreenVolume, 0.5f);
 
-  auto master = ServiceLocator::Get<QKMasterDataService>()->GetAndCacheMasterData();
-  co_await master;
+  auto master = steps->RunAsync(
+      "master data", [] { return ServiceLocator::Get<QKMasterDataService>()->GetAndCacheMasterData(); }, ct);
+  co_return co_await master;
 }
 
 }  // namespace hv

@@ -2,8 +2,8 @@
 // BootstrapScenePresenter: the script of the first scene, "Bootstrap". It brings the
 // app-wide services up in a fixed order, fetches the fortress game's master data (the
 // first server request of a launch) and replaces itself with "Setup". Nothing waits
-// for the user. A failing step stops the start there: "Setup" is not opened and the
-// error reaches the handler of unobserved task errors.
+// for the user unless a step fails: the start then waits at that step for the retry
+// of the start-up failure dialog (StartupSteps).
 //
 //   hv::BootstrapScenePresenter::SetStartupCatalogs({server + "/content/audio/catalog.json"});
 //   hv::BootstrapScenePresenter::RegisterScene();
@@ -15,6 +15,7 @@
 #include "View/Scenes/ISceneData.h"
 #include "View/Scenes/SceneBase.h"
 
+#include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 #include "engine/Scene/Component.h"
 
@@ -51,14 +52,16 @@ class BootstrapScenePresenter : public SceneBase {
 
   static AppEnvironment GetEnvironmentFromDefines() { return AppEnvironment::Production; }
   // Frame rate, online services, the framework's first phase, API parameters, screen,
-  // file cache, server clock, profile icons, default volumes, master data.
-  static engine::Task<void> SetupAppAsync();
+  // file cache, server clock, profile icons, default volumes, master data; false when a
+  // failed step could not be offered for a retry.
+  static engine::Task<bool> SetupAppAsync(engine::CancellationToken ct);
 
  protected:
   void OnStart() override;
 
  private:
-  static engine::Task<void> RunAsync();
+  engine::Task<void> RunAsync();
+  static engine::Task<void> LoadStartupCatalogAsync(std::string location);
 };
 
 }  // namespace hv

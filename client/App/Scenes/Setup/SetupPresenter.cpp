@@ -5,6 +5,8 @@
 #include "App/Models/LoginModel.h"
 #include "App/Models/SetupModel.h"
 #include "App/Services/MobileAuthService.h"
+#include "App/Startup/StartupSteps.h"
+#include "Base/HVCoreException.h"
 #include "Core/Repositories/IAvatarRepository.h"
 #include "Core/Repositories/IUnitRepository.h"
 #include "Core/Service/Notification/IAppNotificationService.h"
@@ -64,21 +66,34 @@ engine::Task<void> SetupPresenter::RunSetupAppAsync() {
   appSetupResult_ = co_await phase;
 }
 
-engine::Task<void> SetupPresenter::RunAsync() {
-  if (auto* view = loadAnimationView_.Get()) view->Play();
-  SetupModel::Init();
-  ApiParameter::SetValue(ApiParameter::UUIDKey, UuidService::GetUuid());
-  ApiParameter::SetValue(ApiParameter::BundleIdKey, engine::Application::Instance().identifier());
-
+engine::Task<void> SetupPresenter::SignInAsync() {
   auto login = ServiceLocator::Get<LoginModel>()->Login();
   co_await login;
+  // A failed answer says nothing about the account: the stored token stays for the retry.
+  if (!ServiceLocator::Get<LoginModel>()->IsSuccess()) throw HVCoreException("The server did not sign the device in");
+}
 
+engine::Task<void> SetupPresenter::SetupSideBySideAsync() {
   appSetupResult_ = false;
   std::vector<engine::Task<void>> sideBySide;
   sideBySide.push_back(SetupModel::LoadAvatarCatalog());
   sideBySide.push_back(RunSetupAppAsync());
   auto both = engine::WhenAll(std::move(sideBySide));
   co_await both;
+}
+
+engine::Task<void> SetupPresenter::RunAsync() {
+  if (auto* view = loadAnimationView_.Get()) view->Play();
+  SetupModel::Init();
+  ApiParameter::SetValue(ApiParameter::UUIDKey, UuidService::GetUuid());
+  ApiParameter::SetValue(ApiParameter::BundleIdKey, engine::Application::Instance().identifier());
+
+  auto* steps = ServiceLocator::Get<StartupSteps>();
+  auto signingIn = steps->RunAsync("sign-in", [this] { return SignInAsync(); }, DestroyToken());
+  if (!co_await signingIn) co_return;
+  auto setting = steps->RunAsync("avatar catalog and title phase", [this] { return SetupSideBySideAsync(); },
+                                 DestroyToken());
+  if (!co_await setting) co_return;
 
   if (!appSetupResult_) {
     if (auto* view = loadAnimationView_.Get()) view->Kill();

@@ -2,8 +2,9 @@
 // SetupPresenter: the script of the "Setup" scene. It creates the client-state
 // repositories, identifies the device, signs in with the stored token, loads the
 // avatar catalog beside the framework's second start-up phase, starts the remaining
-// services and opens "Title". A failing step stops the scene there (the loading icon
-// keeps spinning) and reaches the handler of unobserved task errors.
+// services and opens "Title". A failing step (a failed answer to the sign-in too)
+// stops the scene there, the loading icon spinning, until the retry of the start-up
+// failure dialog runs it again (StartupSteps).
 //
 //   hv::SetupPresenter::RegisterScene();
 //
@@ -36,6 +37,10 @@ class SetupPresenter : public SceneBase, public engine::Injectable {
 
  private:
   engine::Task<void> RunAsync();
+  // The stored-token sign-in; raises when the server answered with a failure.
+  engine::Task<void> SignInAsync();
+  // The avatar catalog beside the framework's title phase.
+  engine::Task<void> SetupSideBySideAsync();
   // SetupAppAsync, its result kept in appSetupResult_.
   engine::Task<void> RunSetupAppAsync();
 

@@ -87,8 +87,15 @@ engine::Task<void> SignUpPresenter::SignUpAsync() {
     if (auto* v = signUpView_.Get()) v->EnableButtons();
     throw;
   }
+  if (!ServiceLocator::Get<LoginModel>()->IsSuccess()) {
+    // A failed answer (its note is shown) frees the buttons for another try too.
+    isLoading_ = false;
+    isLoadingImageActive_ = false;
+    if (auto* v = signUpView_.Get()) v->EnableButtons();
+    co_return;
+  }
   auto detail = AreaInformationService::LatestUserInfo();
-  if (ServiceLocator::Get<LoginModel>()->IsSuccess() && LoginModel::ApplyUsernameIfRegistered(detail.get())) {
+  if (LoginModel::ApplyUsernameIfRegistered(detail.get())) {
     OnSignInSuccess(ApiParameter::GetValue(ApiParameter::AtokenKey)).Forget();
   } else {
     ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<FirstPlaySceneData>()).Forget();

@@ -5,6 +5,7 @@
 #include "App/Models/TitleModel.h"
 #include "App/Services/AppUpdateHandler.h"
 #include "App/Services/MobileAuthService.h"
+#include "App/Startup/StartupSteps.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Address.h"
 #include "Core/Data/Scenes/SignUpSceneData.h"
@@ -87,12 +88,13 @@ engine::Task<bool> TitleScenePresenter::TryLoadAsync() {
     ModelLocator::Set<TitleModel>(titleModel_, true);
   }
 
+  std::exception_ptr failure;
   try {
     auto preparing = SetupGameAsync();
     SetUpGameResult result = co_await preparing;
     if (result != SetUpGameResult::Success) {
       isLoading_ = false;
-      if (result == SetUpGameResult::Maintenance) {
+      if (result == SetUpGameResult::Maintenance || result == SetUpGameResult::Failure) {
         if (auto* view = titleSceneView_.Get()) view->KillLoadingAnimation();
       }
       co_return false;
@@ -109,12 +111,21 @@ engine::Task<bool> TitleScenePresenter::TryLoadAsync() {
       auto loading = TitleModel::LoadTutorialAsync();
       co_await loading;
     }
+  } catch (const engine::OperationCanceledException&) {
+    isLoading_ = false;
+    throw;
   } catch (...) {
-    // A network error must not leave the title deaf: the next tap tries again. The
-    // error still reaches the handler of unobserved task errors.
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // A failed step must not leave the title deaf: the next tap tries again, and so
+    // does the retry of the start-up failure dialog.
     isLoading_ = false;
     if (auto* view = titleSceneView_.Get()) view->KillLoadingAnimation();
-    throw;
+    auto offering = ServiceLocator::Get<StartupSteps>()->OfferRetryAsync("title", failure, DestroyToken());
+    if (!co_await offering) co_return false;
+    auto retrying = TryLoadAsync();
+    co_return co_await retrying;
   }
   isLoading_ = false;
   isLoadSuccessful_ = true;
@@ -128,7 +139,11 @@ engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGam
   auto unlocking = TitleModel::UnlockAllDefaultAvatars(ct);
   co_await unlocking;
   auto fetching = AreaInformationService::GetUserInfo(ct);
-  co_await fetching;
+  if (!co_await fetching) {
+    // A failed answer is no word on the account (its note is shown): tap to ask again.
+    engine::Debug::Log("the server answered get-user with a failure: the title waits for another tap");
+    co_return SetUpGameResult::Failure;
+  }
   auto info = AreaInformationService::LatestSystemInfo();
   auto detail = AreaInformationService::LatestUserInfo();
   proto::SystemInfo systemInfo = info ? *info : proto::SystemInfo();

@@ -4,7 +4,9 @@
 // the deep-link login confirmation, the maintenance check, profile and wallet) and
 // then enters the first world: "novim-skyland" in "Base", or the tutorial world in
 // "Tutorial" while no tutorial step is completed. A second tap while one runs, or
-// after the entry, is ignored; a failed step frees the tap again for a retry.
+// after the entry, is ignored. Only an answer that says the account is not active
+// leads to "SignUp"; a failed get-user answer frees the tap again for a retry, and a
+// failed step also opens the start-up failure dialog, whose retry taps again.
 //
 // The official-page button opens the web domain of the latest system information.
 //
@@ -30,7 +32,8 @@ class TitleModel;
 
 class TitleScenePresenter : public SceneBase, public engine::Injectable {
  public:
-  enum class SetUpGameResult { Success = 0, Error = 1, Maintenance = 2 };
+  // Failure: the server answered get-user with a failure; nothing is known of the account.
+  enum class SetUpGameResult { Success = 0, Error = 1, Maintenance = 2, Failure = 3 };
 
   static void RegisterScene();
 

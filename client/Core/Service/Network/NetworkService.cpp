@@ -28,9 +28,11 @@ std::string NetworkService::FormFieldsToJson(const FormFields& formFields) {
   return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-engine::Task<std::string> NetworkService::Post(std::string url, std::string json, engine::CancellationToken ct) {
+engine::Task<std::string> NetworkService::Post(std::string url, std::string json, engine::CancellationToken ct,
+                                               double timeoutSec) {
   engine::WebRequest request = engine::WebRequest::Post(std::move(url), std::move(json), "application/json");
   request.SetRequestHeader("Content-Type", "application/json");
+  if (timeoutSec > 0) request.SetTimeout(timeoutSec);
   engine::Task<void> sending = SendOrThrow(request, std::move(ct));
   co_await sending;
   co_return request.Text();

@@ -36,10 +36,12 @@ class NetworkService : public Service<NetworkService>, public NetworkServiceDown
   NetworkService() = default;
   virtual ~NetworkService() = default;
 
-  // POSTs the UTF-8 text as "application/json"; the answer body as text. No time-out.
-  // Any unsuccessful transfer raises WebRequestError; a cancellation of ct aborts the
+  // POSTs the UTF-8 text as "application/json"; the answer body as text. The whole
+  // transfer may take `timeoutSec` (0: no limit). Any unsuccessful transfer raises
+  // WebRequestError (TimedOut() after the limit); a cancellation of ct aborts the
   // request and is raised.
-  engine::Task<std::string> Post(std::string url, std::string json, engine::CancellationToken ct = {});
+  engine::Task<std::string> Post(std::string url, std::string json, engine::CancellationToken ct = {},
+                                 double timeoutSec = 0);
   // POSTs the fields as one compact JSON object of string members.
   engine::Task<std::string> Post(std::string url, FormFields formFields, engine::CancellationToken ct = {});
   // PUTs the bytes unchanged; raises WebRequestError.

@@ -85,11 +85,11 @@ std::string ProtoAPIService::ToJson(std::string_view command, const google::prot
 std::string ProtoAPIService::GetUri() { return ServiceLocator::Get<DomainService>()->Domain().ApiServer(); }
 
 engine::Task<std::string> ProtoAPIService::PostAsync(std::string command, std::string envelope,
-                                                     engine::CancellationToken ct) {
+                                                     engine::CancellationToken ct, double timeoutSeconds) {
   // The envelope holds the access token: log its size, never its text.
   engine::Debug::LogDebug("API request {} ({} bytes)", command, envelope.size());
   NetworkService* network = ServiceLocator::Get<NetworkService>();
-  engine::Task<std::string> posting = network->Post(GetUri(), std::move(envelope), std::move(ct));
+  engine::Task<std::string> posting = network->Post(GetUri(), std::move(envelope), std::move(ct), timeoutSeconds);
   std::string answer = co_await posting;
   engine::Debug::LogDebug("API response {} ({} bytes)", command, answer.size());
   co_return answer;

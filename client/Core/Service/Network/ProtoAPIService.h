@@ -7,13 +7,16 @@
 //   auto response = co_await hv::ServiceLocator::Get<hv::ProtoAPIService>()
 //                       ->RequestAsync<proto::UserGetResponse>(request);
 //
-// Transport failures raise WebRequestError; an answer that does not parse shows the
+// A request may take TimeoutSeconds() in all (the downloads' 60 s unless set); one
+// that is not answered by then raises WebRequestError with TimedOut(). Transport
+// failures raise WebRequestError; an answer that does not parse shows the
 // parse-failure dialog and raises the parser's error; a response whose `success` is
 // false is returned and its `note` shown in a message dialog. Nothing is retried.
 // Requests and answers are logged by command and size only: they carry the access
 // token. A cancellation of the token aborts the request and is raised. Main thread
 // only; calls may overlap.
 
+#include "Base/Network/ContentDownload.h"
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -35,8 +38,14 @@ class ProtoAPIService final : public Service<ProtoAPIService> {
   // The envelope is built before the first suspension, so `request` need not outlive the call.
   template <class T>
   engine::Task<T> RequestAsync(const google::protobuf::Message& request, engine::CancellationToken ct = {}) {
-    return RequestAsync<T>(CommandOf(request), request, std::move(ct));
+    return PostAndParseAsync<T>(CommandOf(request), ToJson(CommandOf(request), request), std::move(ct),
+                                timeoutSeconds_);
   }
+
+  // The whole-request limit of the requests started from now on; tests shorten it.
+  double TimeoutSeconds() const { return timeoutSeconds_; }
+  void SetTimeoutSeconds(double seconds) { timeoutSeconds_ = seconds > 0 ? seconds : DefaultTimeoutSeconds; }
+  static constexpr double DefaultTimeoutSeconds = ContentDownload::DefaultTimeoutSec;
 
   // Parses a response text (unknown members skipped, nesting bounded); raises the
   // parser's error and shows nothing.
@@ -57,14 +66,9 @@ class ProtoAPIService final : public Service<ProtoAPIService> {
 
  private:
   template <class T>
-  static engine::Task<T> RequestAsync(std::string command, const google::protobuf::Message& data,
-                                      engine::CancellationToken ct) {
-    return PostAndParseAsync<T>(command, ToJson(command, data), std::move(ct));
-  }
-
-  template <class T>
-  static engine::Task<T> PostAndParseAsync(std::string command, std::string envelope, engine::CancellationToken ct) {
-    engine::Task<std::string> posting = PostAsync(command, std::move(envelope), std::move(ct));
+  static engine::Task<T> PostAndParseAsync(std::string command, std::string envelope, engine::CancellationToken ct,
+                                           double timeoutSeconds) {
+    engine::Task<std::string> posting = PostAsync(command, std::move(envelope), std::move(ct), timeoutSeconds);
     std::string answer = co_await posting;
     std::exception_ptr parseFailure;
     T response;
@@ -83,11 +87,14 @@ class ProtoAPIService final : public Service<ProtoAPIService> {
   }
 
   static std::string GetUri();
-  static engine::Task<std::string> PostAsync(std::string command, std::string envelope, engine::CancellationToken ct);
+  static engine::Task<std::string> PostAsync(std::string command, std::string envelope, engine::CancellationToken ct,
+                                             double timeoutSeconds);
   // Never fails: a dialog that cannot be shown must not hide the parse failure.
   static engine::Task<void> ShowParseFailureAsync(std::string typeName, std::exception_ptr failure);
   // Starts the note dialog of a response whose `success` is false, without waiting.
   static void ShowErrorIfNeeded(const google::protobuf::Message& response);
+
+  double timeoutSeconds_ = DefaultTimeoutSeconds;
 };
 
 }  // namespace hv

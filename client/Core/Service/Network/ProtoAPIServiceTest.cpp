@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace {
 
 using hv::ApiParameter;
@@ -370,6 +372,30 @@ TEST_F(ProtoAPIServiceTest, HttpFailureRaisesWebRequestErrorWithoutDialog) {
     EXPECT_EQ(std::string(e.what()).find("secret"), std::string::npos);
   }
   engine::testing::RunFrames(2);
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(ProtoAPIServiceTest, ARequestNobodyAnswersFailsAsATimeOutAfterTheSetLimit) {
+  EXPECT_EQ(Api().TimeoutSeconds(), 60) << "the downloads' limit unless set";
+  hv::devserver::testing::SilentListener silent;
+  hv::Domain::SetDevelopServer(silent.BaseUrl());
+  hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
+  Api().SetTimeoutSeconds(0.5);
+  const auto start = std::chrono::steady_clock::now();
+  auto task = Api().RequestAsync<proto::PresentClaimResponse>(proto::PresentClaimRequest());
+  Finish(task);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  ASSERT_TRUE(task.IsFaulted());
+  try {
+    task.Result();
+    FAIL() << "no error";
+  } catch (const hv::WebRequestError& e) {
+    EXPECT_TRUE(e.TimedOut());
+    EXPECT_EQ(e.Result(), engine::WebRequestResult::ConnectionError);
+    EXPECT_NE(std::string(e.what()).find("timed out"), std::string::npos) << e.what();
+  }
+  EXPECT_GE(waited, std::chrono::milliseconds(450));
+  EXPECT_LT(waited, std::chrono::seconds(5));
   EXPECT_TRUE(shown_.empty());
 }
 

@@ -89,12 +89,14 @@ proto::UserSignupRequest AreaInformationService::BuildSignupRequest(int birthYea
   return request;
 }
 
-engine::Task<void> AreaInformationService::GetUserInfo(engine::CancellationToken ct) {
+engine::Task<bool> AreaInformationService::GetUserInfo(engine::CancellationToken ct) {
   proto::UserGetRequest request = BuildUserGetRequest();
   engine::Task<proto::UserGetResponse> requesting =
       ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserGetResponse>(request, std::move(ct));
   proto::UserGetResponse response = co_await requesting;
+  if (!response.success() || !response.has_systeminfo() || !response.has_userdetail()) co_return false;
   ApplyUserGetResponse(std::make_shared<const proto::UserGetResponse>(std::move(response)));
+  co_return true;
 }
 
 engine::Task<void> AreaInformationService::Signup(int birthYear, int birthMonth) {

@@ -31,8 +31,11 @@ class AreaInformationService {
   template <class T>
   using Record = std::shared_ptr<const T>;
 
-  // A cancellation of ct aborts the request and is raised.
-  static engine::Task<void> GetUserInfo(engine::CancellationToken ct = {});
+  // True when the server answered with success and the answer was taken. A failed
+  // answer (`success` false, its note shown by the API client) says nothing about the
+  // account: it changes nothing here and gives false. A cancellation of ct aborts the
+  // request and is raised.
+  static engine::Task<bool> GetUserInfo(engine::CancellationToken ct = {});
   static engine::Task<void> Signup(int birthYear, int birthMonth);
   static engine::Task<void> GetWorldInfo(std::string worldId);
 

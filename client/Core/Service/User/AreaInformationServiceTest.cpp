@@ -85,7 +85,8 @@ TEST_F(AreaInformationServiceTest, AnUnchangedDetailPublishesNothingAndKeepsTheF
   subscription.Dispose();
 }
 
-TEST_F(AreaInformationServiceTest, IncompleteAnswersChangeNothing) {
+// A failed answer says nothing about the account, whatever it carries.
+TEST_F(AreaInformationServiceTest, IncompleteAndFailedAnswersChangeNothing) {
   ApiParameter::SetValue(ApiParameter::AtokenKey, "kept");
   struct Case {
     const char* name;
@@ -93,12 +94,15 @@ TEST_F(AreaInformationServiceTest, IncompleteAnswersChangeNothing) {
   } cases[] = {
       {"no detail", R"({"success": true, "systemInfo": {"isMaintenance": true}, "userStatus": 1})"},
       {"no system info", R"({"success": true, "userStatus": 1, "userDetail": {"userCredential": {"atoken": "x"}}})"},
+      {"failed", R"({"success": false, "note": "busy"})"},
+      {"failed with parts", R"({"success": false, "systemInfo": {"isMaintenance": true}, "userStatus": 4,
+                               "userDetail": {"userCredential": {"atoken": "x"}}})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::string body = c.body;
     Server().Api().RegisterRawCommand("UserGetRequest", [body](const Json&) { return devserver::ApiAnswer{200, body}; });
-    Await(AreaInformationService::GetUserInfo());
+    EXPECT_FALSE(Await(AreaInformationService::GetUserInfo()));
     EXPECT_EQ(AreaInformationService::LatestUserStatus(), proto::USER_STATUS_UNSPECIFIED);
     EXPECT_FALSE(AreaInformationService::LatestSystemInfo()->ismaintenance());
     EXPECT_EQ(ApiParameter::GetValue(ApiParameter::AtokenKey), "kept");
