@@ -84,6 +84,8 @@ struct Preferences::Impl {
   void OpenOnce() {
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) Check(rc, "open");
+    // Before the first read: the check below already needs a shared lock.
+    sqlite3_busy_timeout(db, static_cast<int>(kBusyTimeout.count()));
     // SQLite opens lazily: read the whole file once so that damage shows now.
     Statement check = Prepare("PRAGMA quick_check");
     int step = sqlite3_step(check.get());
