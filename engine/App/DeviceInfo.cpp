@@ -257,7 +257,6 @@ const std::string& DeviceInfo::deviceUniqueIdentifier() {
   }
 
   DeviceIdRecovery recovery;
-  if (primary.state == IdFileState::Corrupt) recovery.movedAside.push_back(MoveDamagedFileAside(file));
   auto aside = [&] {
     std::string where;
     for (const fs::path& p : recovery.movedAside) where += (where.empty() ? "" : ", ") + p.string();
@@ -265,13 +264,25 @@ const std::string& DeviceInfo::deviceUniqueIdentifier() {
   };
 
   if (second.state == IdFileState::Valid) {
-    PublishIdFile(file, second.id, Publish::Replace);
     id_ = second.id;
-    Debug::LogError("The device id file {} was {}; restored the identifier from {} ({})", file.string(),
+    // The identifier is known now: a file that cannot be mended costs nothing more.
+    std::string failure;
+    try {
+      if (primary.state == IdFileState::Corrupt) recovery.movedAside.push_back(MoveDamagedFileAside(file));
+      PublishIdFile(file, id_, Publish::Replace);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    Debug::LogError("The device id file {} was {}; the identifier comes from its copy {} ({})", file.string(),
                     primary.state == IdFileState::Missing ? "missing" : "damaged", copy.string(), aside());
+    if (!failure.empty()) {
+      Debug::LogWarning("The device id file {} could not be written again: {}", file.string(), failure);
+    }
     idRecovery_ = std::move(recovery);
     return id_;
   }
+  // What cannot be kept aside is not replaced: this throws.
+  if (primary.state == IdFileState::Corrupt) recovery.movedAside.push_back(MoveDamagedFileAside(file));
   if (second.state == IdFileState::Corrupt) recovery.movedAside.push_back(MoveDamagedFileAside(copy));
 
   // Neither copy holds an identifier: a first launch, or both lost. link() never
@@ -286,10 +297,15 @@ const std::string& DeviceInfo::deviceUniqueIdentifier() {
       PublishIdFile(file, id, Publish::Replace);
     }
   }
-  PublishIdFile(copy, id, Publish::Replace);
+  try {
+    PublishIdFile(copy, id, Publish::Replace);
+  } catch (const std::exception& e) {
+    Debug::LogWarning("The device id copy {} could not be written: {}", copy.string(), e.what());
+  }
   id_ = std::move(id);
   if (!recovery.movedAside.empty()) {
-    Debug::LogError("The device id file {} and its copy {} were damaged or missing; a new identifier replaces them ({})",
+    Debug::LogError("The device id file {} and its copy {} were damaged or missing; a new identifier replaces them "
+                    "({})",
                     file.string(), copy.string(), aside());
     recovery.replaced = true;
     idReplaced_ = true;
