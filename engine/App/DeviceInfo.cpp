@@ -158,6 +158,17 @@ std::string ReadSmallFile(const char* path) {
   return Trim(line);
 }
 
+// Moves a damaged id file aside into `recovery`. Throws when it cannot, unless another
+// process starting at the same moment moved it first.
+void KeepAside(const fs::path& path, DeviceIdRecovery& recovery) {
+  try {
+    recovery.movedAside.push_back(MoveDamagedFileAside(path));
+  } catch (const std::exception&) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec))) throw;
+  }
+}
+
 }  // namespace
 
 DeviceInfo::DeviceInfo(FrameLoop& loop) : DeviceInfo(loop.Service<Application>().PersistentDataPath()) {}
@@ -268,7 +279,7 @@ const std::string& DeviceInfo::deviceUniqueIdentifier() {
     // The identifier is known now: a file that cannot be mended costs nothing more.
     std::string failure;
     try {
-      if (primary.state == IdFileState::Corrupt) recovery.movedAside.push_back(MoveDamagedFileAside(file));
+      if (primary.state == IdFileState::Corrupt) KeepAside(file, recovery);
       PublishIdFile(file, id_, Publish::Replace);
     } catch (const std::exception& e) {
       failure = e.what();
@@ -282,8 +293,9 @@ const std::string& DeviceInfo::deviceUniqueIdentifier() {
     return id_;
   }
   // What cannot be kept aside is not replaced: this throws.
-  if (primary.state == IdFileState::Corrupt) recovery.movedAside.push_back(MoveDamagedFileAside(file));
-  if (second.state == IdFileState::Corrupt) recovery.movedAside.push_back(MoveDamagedFileAside(copy));
+  const bool damaged = primary.state == IdFileState::Corrupt || second.state == IdFileState::Corrupt;
+  if (primary.state == IdFileState::Corrupt) KeepAside(file, recovery);
+  if (second.state == IdFileState::Corrupt) KeepAside(copy, recovery);
 
   // Neither copy holds an identifier: a first launch, or both lost. link() never
   // overwrites, so two processes starting at once agree on the first one published.
@@ -293,7 +305,7 @@ const std::string& DeviceInfo::deviceUniqueIdentifier() {
     if (theirs.state == IdFileState::Valid) {
       id = theirs.id;
     } else {
-      recovery.movedAside.push_back(MoveDamagedFileAside(file));
+      KeepAside(file, recovery);
       PublishIdFile(file, id, Publish::Replace);
     }
   }
@@ -303,7 +315,7 @@ const std::string& DeviceInfo::deviceUniqueIdentifier() {
     Debug::LogWarning("The device id copy {} could not be written: {}", copy.string(), e.what());
   }
   id_ = std::move(id);
-  if (!recovery.movedAside.empty()) {
+  if (damaged || !recovery.movedAside.empty()) {
     Debug::LogError("The device id file {} and its copy {} were damaged or missing; a new identifier replaces them "
                     "({})",
                     file.string(), copy.string(), aside());
