@@ -62,8 +62,21 @@ function(hv_add_test_binary name)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main hv_options)
+  # hv_test_main: GoogleTest's main inside a private data root (engine/Storage/TestDataRoot.h).
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock hv_test_main hv_options)
   # Tests find their fixture files from the source tree's root.
   target_compile_definitions(${name} PRIVATE HV_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# A ctest test that runs `target`'s tests matching `filter` as on a clean machine and
+# fails when they leave anything in HOME or TMPDIR (cmake/CheckTestIsolation.cmake).
+function(hv_add_isolation_check name target filter)
+  if(NOT HV_BUILD_TESTS OR NOT TARGET ${target})
+    return()
+  endif()
+  add_test(NAME TestIsolation.${name}
+           COMMAND ${CMAKE_COMMAND} -DBINARY=$<TARGET_FILE:${target}> -DFILTER=${filter}
+                   -DWORK=${CMAKE_BINARY_DIR}/test-isolation/${name} -P ${CMAKE_SOURCE_DIR}/cmake/CheckTestIsolation.cmake)
+  set_tests_properties(TestIsolation.${name} PROPERTIES TIMEOUT 300)
 endfunction()

@@ -201,8 +201,9 @@ TEST_F(DevServerExecutableTest, BacksOffWhileOutOfFileDescriptors) {
 }
 
 TEST(DevServerExecutable, RefusesAMissingContentDirectory) {
+  const std::string data = (std::filesystem::temp_directory_path() / "hv-unused").string();
   const std::string command = std::string(HV_DEVSERVER_EXECUTABLE) +
-                              " --port 0 --content /nonexistent/hv-content --data /tmp/hv-unused 2>/dev/null";
+                              " --port 0 --content /nonexistent/hv-content --data '" + data + "' 2>/dev/null";
   int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

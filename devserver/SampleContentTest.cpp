@@ -44,8 +44,8 @@ std::string ReadFile(const fs::path& path) {
 json ReadJson(const fs::path& path) { return json::parse(ReadFile(path)); }
 
 fs::path MakeTempDir() {
-  char pattern[] = "/tmp/hv-sample-content-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+  std::string pattern = (fs::temp_directory_path() / "hv-sample-content-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   return pattern;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 #include "engine/Data/Uuid.h"
+#include "engine/Storage/DamagedFile.h"
 #include "engine/Text/LocalTimeZone.h"
 
 #include <fcntl.h>
@@ -106,11 +107,66 @@ std::string RandomSuffix() {
   return s;
 }
 
+enum class Publish { Replace, IfMissing };
+
+// Writes `id` whole under a private name, then gives it the name `target`: a reader
+// sees no file, the old one or the new one, never a partial id. IfMissing never
+// overwrites (link()) and returns false when `target` already exists.
+bool PublishIdFile(const fs::path& target, const std::string& id, Publish how) {
+  const fs::path dir = target.parent_path();
+  const fs::path temp = dir / (target.filename().string() + ".tmp-" + RandomSuffix());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) FailIO("Cannot create", temp);
+  try {
+    WriteAll(fd, id + "\n", temp);
+    if (::fsync(fd) != 0) FailIO("Cannot sync", temp);
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  ::close(fd);
+
+  if (how == Publish::Replace) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+      const int error = errno;
+      ::unlink(temp.c_str());
+      errno = error;
+      FailIO("Cannot replace", target);
+    }
+    SyncDirectory(dir);
+    return true;
+  }
+  const int linked = ::link(temp.c_str(), target.c_str());
+  const int error = errno;
+  ::unlink(temp.c_str());
+  if (linked == 0) {
+    SyncDirectory(dir);
+    return true;
+  }
+  if (error != EEXIST) {
+    errno = error;
+    FailIO("Cannot create", target);
+  }
+  return false;
+}
+
 std::string ReadSmallFile(const char* path) {
   std::ifstream in(path);
   std::string line;
   if (in) std::getline(in, line);
   return Trim(line);
+}
+
+// Moves a damaged id file aside into `recovery`. Throws when it cannot, unless another
+// process starting at the same moment moved it first.
+void KeepAside(const fs::path& path, DeviceIdRecovery& recovery) {
+  try {
+    recovery.movedAside.push_back(MoveDamagedFileAside(path));
+  } catch (const std::exception&) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec))) throw;
+  }
 }
 
 }  // namespace
@@ -183,71 +239,91 @@ DeviceInfo::Locale DeviceInfo::EnvironmentLocale() {
 
 const std::string& DeviceInfo::deviceUniqueIdentifier() {
   if (!id_.empty()) return id_;
-  const IdRead read = ReadIdFile(IdFilePath());
-  switch (read.state) {
-    case IdFileState::Valid:
-      id_ = read.id;
-      break;
-    case IdFileState::Missing:
-      id_ = CreateId(false);
-      break;
-    case IdFileState::Corrupt:
-      Debug::LogError("The device id file {} was empty or unreadable; a new identifier replaces it",
-                      IdFilePath().string());
-      idReplaced_ = true;
-      id_ = CreateId(true);
-      break;
-  }
-  return id_;
-}
-
-std::string DeviceInfo::CreateId(bool replace) {
   std::error_code ec;
   fs::create_directories(dataPath_, ec);
-  const fs::path target = IdFilePath();
-  const fs::path temp = dataPath_ / ("device-id.tmp-" + RandomSuffix());
-  const std::string id = Uuid::NewV4();
+  const fs::path file = IdFilePath();
+  const fs::path copy = IdCopyPath();
+  const IdRead primary = ReadIdFile(file);
+  const IdRead second = ReadIdFile(copy);
 
-  // Written whole under a private name first, so no reader ever sees a partial id.
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) FailIO("Cannot create", temp);
-  try {
-    WriteAll(fd, id + "\n", temp);
-    if (::fsync(fd) != 0) FailIO("Cannot sync", temp);
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
-  }
-  ::close(fd);
-
-  if (replace) {
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-      const int error = errno;
-      ::unlink(temp.c_str());
-      errno = error;
-      FailIO("Cannot replace", target);
+  if (primary.state == IdFileState::Valid) {
+    id_ = primary.id;
+    if (second.state == IdFileState::Valid && second.id == id_) return id_;
+    // The copy is only a safeguard: failing to mend it must not cost the identifier.
+    try {
+      if (second.state == IdFileState::Corrupt) {
+        DeviceIdRecovery recovery;
+        recovery.movedAside.push_back(MoveDamagedFileAside(copy));
+        Debug::LogError("The device id copy {} was damaged; moved it to {} and wrote it again from {}",
+                        copy.string(), recovery.movedAside.back().string(), file.string());
+        idRecovery_ = std::move(recovery);
+      } else if (second.state == IdFileState::Valid) {
+        Debug::LogWarning("The device id copy {} held another identifier; {} stands", copy.string(), file.string());
+      }
+      PublishIdFile(copy, id_, Publish::Replace);
+    } catch (const std::exception& e) {
+      Debug::LogWarning("The device id copy {} could not be written: {}", copy.string(), e.what());
     }
-    SyncDirectory(dataPath_);
-    return id;
+    return id_;
   }
-  // link() never overwrites: if another process published an id first, theirs stands.
-  const int linked = ::link(temp.c_str(), target.c_str());
-  const int error = errno;
-  ::unlink(temp.c_str());
-  if (linked == 0) {
-    SyncDirectory(dataPath_);
-    return id;
+
+  DeviceIdRecovery recovery;
+  auto aside = [&] {
+    std::string where;
+    for (const fs::path& p : recovery.movedAside) where += (where.empty() ? "" : ", ") + p.string();
+    return where.empty() ? std::string("nothing to keep") : "kept as " + where;
+  };
+
+  if (second.state == IdFileState::Valid) {
+    id_ = second.id;
+    // The identifier is known now: a file that cannot be mended costs nothing more.
+    std::string failure;
+    try {
+      if (primary.state == IdFileState::Corrupt) KeepAside(file, recovery);
+      PublishIdFile(file, id_, Publish::Replace);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    Debug::LogError("The device id file {} was {}; the identifier comes from its copy {} ({})", file.string(),
+                    primary.state == IdFileState::Missing ? "missing" : "damaged", copy.string(), aside());
+    if (!failure.empty()) {
+      Debug::LogWarning("The device id file {} could not be written again: {}", file.string(), failure);
+    }
+    idRecovery_ = std::move(recovery);
+    return id_;
   }
-  if (error != EEXIST) {
-    errno = error;
-    FailIO("Cannot create", target);
+  // What cannot be kept aside is not replaced: this throws.
+  const bool damaged = primary.state == IdFileState::Corrupt || second.state == IdFileState::Corrupt;
+  if (primary.state == IdFileState::Corrupt) KeepAside(file, recovery);
+  if (second.state == IdFileState::Corrupt) KeepAside(copy, recovery);
+
+  // Neither copy holds an identifier: a first launch, or both lost. link() never
+  // overwrites, so two processes starting at once agree on the first one published.
+  std::string id = Uuid::NewV4();
+  if (!PublishIdFile(file, id, Publish::IfMissing)) {
+    const IdRead theirs = ReadIdFile(file);
+    if (theirs.state == IdFileState::Valid) {
+      id = theirs.id;
+    } else {
+      KeepAside(file, recovery);
+      PublishIdFile(file, id, Publish::Replace);
+    }
   }
-  const IdRead theirs = ReadIdFile(target);
-  if (theirs.state == IdFileState::Valid) return theirs.id;
-  Debug::LogError("The device id file {} was unreadable; a new identifier replaces it", target.string());
-  idReplaced_ = true;
-  return CreateId(true);
+  try {
+    PublishIdFile(copy, id, Publish::Replace);
+  } catch (const std::exception& e) {
+    Debug::LogWarning("The device id copy {} could not be written: {}", copy.string(), e.what());
+  }
+  id_ = std::move(id);
+  if (damaged || !recovery.movedAside.empty()) {
+    Debug::LogError("The device id file {} and its copy {} were damaged or missing; a new identifier replaces them "
+                    "({})",
+                    file.string(), copy.string(), aside());
+    recovery.replaced = true;
+    idReplaced_ = true;
+    idRecovery_ = std::move(recovery);
+  }
+  return id_;
 }
 
 }  // namespace engine

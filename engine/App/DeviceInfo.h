@@ -10,9 +10,17 @@
 // The identifier is a random UUID made on first use and kept in
 // "<persistent data>/device-id", mode 0600, beside the preference store rather than
 // in it, so deleting the preferences keeps it; it is never derived from a machine
-// id. An empty or unreadable id file is replaced and the replacement logged and
-// kept in IdWasReplaced(). Two processes starting at once agree on one id: the file
-// is published with link(), which never overwrites.
+// id. The server's sign-in token is sealed with it, so losing it costs the account:
+// a second copy, "device-id.copy", is kept beside it, and each file is written whole
+// under a temporary name and renamed. A file that is damaged (empty, cut short, not
+// a UUID) is moved aside as "<file>.corrupt-<UTC time>", never deleted, and written
+// again from the other copy, and so is a missing device-id; each repair is logged as
+// an error and kept in IdRecovery(). A missing copy beside a sound device-id (an
+// install from before the copy) is written without a word. Only when neither file
+// holds an identifier is a new one made: silently on a first launch, and reported
+// (IdWasReplaced(), IdRecovery()) when damaged files were there. Two processes
+// starting at once agree on one id: a new file is published with link(), which
+// never overwrites.
 //
 // Language and country come from LC_ALL, else LC_MESSAGES, else LANG
 // ("ja_JP.UTF-8" → "ja", "JP"); "C", "POSIX" or nothing give "en", "US".
@@ -26,8 +34,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
+
+struct DeviceIdRecovery {
+  std::vector<std::filesystem::path> movedAside;  // where damaged copies now are
+  bool replaced = false;                           // a new identifier; else the old one came back
+};
 
 class DeviceInfo {
  public:
@@ -44,10 +58,14 @@ class DeviceInfo {
   int timeZoneWholeHourOffset() const;
 
   // Lower-case UUID text; made and stored on first use. Throws when the data
-  // directory cannot be written.
+  // directory cannot be written (or a damaged file not moved aside).
   const std::string& deviceUniqueIdentifier();
+  // True when damaged copies were found and a new identifier replaced them.
   bool IdWasReplaced() const { return idReplaced_; }
+  // Set when reading the identifier repaired a copy or replaced both.
+  const std::optional<DeviceIdRecovery>& IdRecovery() const { return idRecovery_; }
   std::filesystem::path IdFilePath() const { return dataPath_ / "device-id"; }
+  std::filesystem::path IdCopyPath() const { return dataPath_ / "device-id.copy"; }
 
   struct Locale {
     std::string language;
@@ -61,9 +79,6 @@ class DeviceInfo {
   static Locale EnvironmentLocale();
 
  private:
-  std::optional<std::string> ReadId() const;
-  std::string CreateId(bool replace);
-
   std::filesystem::path dataPath_;
   std::string model_;
   std::string operatingSystem_;
@@ -71,6 +86,7 @@ class DeviceInfo {
   std::string country_;
   std::string id_;
   bool idReplaced_ = false;
+  std::optional<DeviceIdRecovery> idRecovery_;
 };
 
 }  // namespace engine

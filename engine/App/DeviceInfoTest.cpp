@@ -8,8 +8,14 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -24,6 +30,34 @@ std::string ReadFile(const fs::path& p) {
   std::getline(in, s);
   return s;
 }
+
+std::string ReadBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Collects the error lines logged while it lives.
+class ErrorLog {
+ public:
+  ErrorLog()
+      : sink_(Debug::AddSink([this](LogLevel level, const std::string& line) {
+          if (level >= LogLevel::Error) lines.push_back(line);
+        })) {}
+  ~ErrorLog() { Debug::RemoveSink(sink_); }
+  std::vector<std::string> lines;
+
+ private:
+  int sink_;
+};
 
 bool IsUuidText(const std::string& s) {
   return std::regex_match(s, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
@@ -43,10 +77,13 @@ TEST(DeviceInfoTest, IdentifierIsStableAcrossReadsAndProcessesAndPrivateToTheUse
   EXPECT_EQ(second.deviceUniqueIdentifier(), id);
   EXPECT_EQ(ReadFile(dir.path() / "device-id"), id);
 
-  struct stat st {};
-  ASSERT_EQ(::stat((dir.path() / "device-id").c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_EQ(fs::directory_iterator(dir.path())->path().filename(), "device-id") << "no temporary file left";
+  EXPECT_EQ(ReadFile(dir.path() / "device-id.copy"), id);
+  for (const char* name : {"device-id", "device-id.copy"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((dir.path() / name).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"device-id", "device-id.copy"})) << "no temporary file left";
 
   TempDir otherInstall;
   EXPECT_NE(DeviceInfo(otherInstall.path()).deviceUniqueIdentifier(), id);
@@ -66,27 +103,148 @@ TEST(DeviceInfoTest, IdentifierSurvivesDeletingThePreferences) {
   EXPECT_EQ(DeviceInfo(dir.path()).deviceUniqueIdentifier(), id);
 }
 
-TEST(DeviceInfoTest, AnEmptyOrCorruptIdFileIsReplacedAndReported) {
-  std::vector<std::string> errors;
-  const int sink = Debug::AddSink([&](LogLevel level, const std::string& line) {
-    if (level >= LogLevel::Error) errors.push_back(line);
-  });
-  for (const std::string content :
-       {"", "\n", "not an id", "zzzzzzzz-zzzz-4zzz-8zzz-zzzzzzzzzzzz", "3f2b8c1e9d4a4e7ba1c2"}) {
+// The ways a copy of the identifier can be damaged, from an intact id file's bytes.
+struct Damage {
+  const char* name;
+  std::string (*bytes)(const std::string& intact);
+};
+const Damage kDamages[] = {
+    {"truncated", [](const std::string& intact) { return intact.substr(0, 20); }},
+    {"garbage", [](const std::string&) { return std::string("\x00\xFF\x7F\x80garbage\x01", 12); }},
+    {"empty", [](const std::string&) { return std::string(); }},
+    {"blank line", [](const std::string&) { return std::string("\n"); }},
+    {"one character too many", [](const std::string& intact) { return intact.substr(0, 36) + "a\n"; }},
+    {"not hexadecimal", [](const std::string&) { return std::string("zzzzzzzz-zzzz-4zzz-8zzz-zzzzzzzzzzzz\n"); }},
+};
+
+// The file "<name>.corrupt-…" in dir, or "" when there is none or more than one.
+fs::path KeptAside(const fs::path& dir, const std::string& name) {
+  fs::path found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind(name + ".corrupt-", 0) != 0) continue;
+    if (!found.empty()) return {};
+    found = entry.path();
+  }
+  return found;
+}
+
+TEST(DeviceInfoTest, ADamagedCopyIsKeptAsideAndTheIdentifierComesBackFromTheOther) {
+  for (const char* damaged : {"device-id", "device-id.copy"}) {
+    const std::string other = damaged == std::string("device-id") ? "device-id.copy" : "device-id";
+    for (const Damage& damage : kDamages) {
+      SCOPED_TRACE(std::string(damaged) + " " + damage.name);
+      TempDir dir;
+      const std::string id = DeviceInfo(dir.path()).deviceUniqueIdentifier();
+      const std::string bytes = damage.bytes(ReadBytes(dir.path() / damaged));
+      WriteBytes(dir.path() / damaged, bytes);
+
+      ErrorLog errors;
+      DeviceInfo device(dir.path());
+      EXPECT_EQ(device.deviceUniqueIdentifier(), id);
+      EXPECT_FALSE(device.IdWasReplaced());
+      ASSERT_TRUE(device.IdRecovery().has_value());
+      EXPECT_FALSE(device.IdRecovery()->replaced);
+      const fs::path kept = KeptAside(dir.path(), damaged);
+      ASSERT_FALSE(kept.empty()) << "the damaged file is kept";
+      EXPECT_EQ(device.IdRecovery()->movedAside, std::vector<fs::path>{kept});
+      EXPECT_EQ(ReadBytes(kept), bytes);
+      ASSERT_EQ(errors.lines.size(), 1u);
+      EXPECT_NE(errors.lines[0].find(kept.string()), std::string::npos) << errors.lines[0];
+      EXPECT_TRUE(KeptAside(dir.path(), other).empty());
+
+      // Both copies are whole again: the next launch reads them without a repair.
+      EXPECT_EQ(ReadBytes(dir.path() / "device-id"), id + "\n");
+      EXPECT_EQ(ReadBytes(dir.path() / "device-id.copy"), id + "\n");
+      DeviceInfo later(dir.path());
+      EXPECT_EQ(later.deviceUniqueIdentifier(), id);
+      EXPECT_FALSE(later.IdRecovery().has_value());
+      EXPECT_EQ(errors.lines.size(), 1u);
+    }
+  }
+}
+
+TEST(DeviceInfoTest, AMissingCopyIsWrittenAgainFromTheOther) {
+  TempDir dir;
+  const std::string id = DeviceInfo(dir.path()).deviceUniqueIdentifier();
+  {
+    // An install from before the copy: only device-id, in capitals with spaces
+    // around it. It is read as before and the copy is added without an error.
+    fs::remove(dir.path() / "device-id.copy");
+    std::string upper = id;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    WriteBytes(dir.path() / "device-id", "  " + upper + " \n");
+    ErrorLog errors;
+    DeviceInfo device(dir.path());
+    EXPECT_EQ(device.deviceUniqueIdentifier(), id);
+    EXPECT_FALSE(device.IdRecovery().has_value());
+    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_EQ(ReadFile(dir.path() / "device-id.copy"), id);
+  }
+  {
+    // device-id itself deleted: restored from the copy, and reported.
+    fs::remove(dir.path() / "device-id");
+    ErrorLog errors;
+    DeviceInfo device(dir.path());
+    EXPECT_EQ(device.deviceUniqueIdentifier(), id);
+    ASSERT_TRUE(device.IdRecovery().has_value());
+    EXPECT_TRUE(device.IdRecovery()->movedAside.empty());
+    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(ReadFile(dir.path() / "device-id"), id);
+  }
+  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"device-id", "device-id.copy"}));
+}
+
+TEST(DeviceInfoTest, OnlyWhenBothCopiesAreDamagedOrMissingDoesANewIdentifierReplaceThem) {
+  struct Case {
+    std::optional<std::string> file;  // nullopt: missing
+    std::optional<std::string> copy;
+  };
+  const Case cases[] = {
+      {"", std::nullopt},  // an install from before the copy, with a damaged id file
+      {"not an id", std::nullopt},
+      {"3f2b8c1e9d4a4e7ba1c2", "3f2b8c1e9d4a4e7ba1c2"},
+      {std::nullopt, std::string("\x00\x01", 2)},
+      {"", "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.file) + " / " + ::testing::PrintToString(c.copy));
     TempDir dir;
-    std::ofstream(dir.path() / "device-id") << content;
-    errors.clear();
+    if (c.file) WriteBytes(dir.path() / "device-id", *c.file);
+    if (c.copy) WriteBytes(dir.path() / "device-id.copy", *c.copy);
+
+    ErrorLog errors;
     DeviceInfo device(dir.path());
     const std::string id = device.deviceUniqueIdentifier();
-    EXPECT_TRUE(IsUuidText(id)) << content;
-    EXPECT_TRUE(device.IdWasReplaced()) << content;
-    EXPECT_EQ(errors.size(), 1u) << content;
+    EXPECT_TRUE(IsUuidText(id));
+    EXPECT_TRUE(device.IdWasReplaced());
+    ASSERT_TRUE(device.IdRecovery().has_value());
+    EXPECT_TRUE(device.IdRecovery()->replaced);
+    EXPECT_EQ(device.IdRecovery()->movedAside.size(), (c.file ? 1u : 0u) + (c.copy ? 1u : 0u));
+    for (const fs::path& kept : device.IdRecovery()->movedAside) EXPECT_TRUE(fs::exists(kept)) << kept;
+    if (c.file) {
+      EXPECT_EQ(ReadBytes(KeptAside(dir.path(), "device-id")), *c.file);
+    }
+    if (c.copy) {
+      EXPECT_EQ(ReadBytes(KeptAside(dir.path(), "device-id.copy")), *c.copy);
+    }
+    EXPECT_EQ(errors.lines.size(), 1u);
+
     EXPECT_EQ(ReadFile(dir.path() / "device-id"), id);
+    EXPECT_EQ(ReadFile(dir.path() / "device-id.copy"), id);
     DeviceInfo later(dir.path());
     EXPECT_EQ(later.deviceUniqueIdentifier(), id);
     EXPECT_FALSE(later.IdWasReplaced());
+    EXPECT_FALSE(later.IdRecovery().has_value());
   }
-  Debug::RemoveSink(sink);
+
+  // A first launch makes one without a word.
+  TempDir fresh;
+  ErrorLog errors;
+  DeviceInfo first(fresh.path());
+  EXPECT_TRUE(IsUuidText(first.deviceUniqueIdentifier()));
+  EXPECT_FALSE(first.IdWasReplaced());
+  EXPECT_FALSE(first.IdRecovery().has_value());
+  EXPECT_TRUE(errors.lines.empty());
 }
 
 TEST(DeviceInfoTest, ParsesLocaleVariables) {

@@ -1,6 +1,7 @@
 #include "engine/Data/RecordJson.h"
 
 #include "engine/Data/DataErrors.h"
+#include "engine/Data/JsonErrors.h"
 
 #include <charconv>
 #include <cmath>
@@ -43,9 +44,9 @@ Json ParseObject(std::string_view text) {
   Json root;
   try {
     root = Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {
     // The library's message quotes the input; ours gives only the position.
-    ThrowFormatError("RecordJson: malformed JSON at byte " + std::to_string(e.byte));
+    ThrowFormatError("RecordJson: malformed JSON " + DescribeJsonParseError(e));
   }
   if (!root.is_object()) ThrowFormatError("RecordJson: the JSON text is not an object");
   return root;

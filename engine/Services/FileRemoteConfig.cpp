@@ -3,6 +3,7 @@
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
+#include "engine/Data/JsonErrors.h"
 #include "engine/Storage/DataRoot.h"
 
 #include <nlohmann/json.hpp>
@@ -38,7 +39,7 @@ RemoteConfigDocument RemoteConfigDocument::Parse(std::string_view json) {
   try {
     root = Json::parse(json);
   } catch (const Json::exception& e) {
-    throw FormatException(std::string("remote configuration: ") + e.what());
+    throw FormatException("remote configuration: not a JSON text " + DescribeJsonParseError(e));
   }
   if (!root.is_object()) throw FormatException("remote configuration: the document is not an object");
   RemoteConfigDocument doc;

@@ -1,13 +1,11 @@
 #include "engine/Storage/Preferences.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Storage/DamagedFile.h"
 #include "engine/Storage/DataRoot.h"
 #include "engine/Storage/StorageErrors.h"
 
 #include <sqlite3.h>
-
-#include <chrono>
-#include <ctime>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -29,15 +27,6 @@ bool IsDamage(int rc) {
 struct Damaged {
   std::string reason;
 };
-
-std::string UtcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
-  return text;
-}
 
 // Empty keys and texts must bind as zero-length blobs, not as NULL.
 const void* BlobPointer(std::string_view s) { return s.empty() ? static_cast<const void*>("") : s.data(); }
@@ -84,6 +73,8 @@ struct Preferences::Impl {
   void OpenOnce() {
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) Check(rc, "open");
+    // Before the first read: the check below already needs a shared lock.
+    sqlite3_busy_timeout(db, static_cast<int>(kBusyTimeout.count()));
     // SQLite opens lazily: read the whole file once so that damage shows now.
     Statement check = Prepare("PRAGMA quick_check");
     int step = sqlite3_step(check.get());
@@ -122,16 +113,12 @@ struct Preferences::Impl {
   }
 
   void MoveAside(const std::string& reason) {
-    const std::string base = path.string() + ".corrupt-" + UtcStamp();
-    fs::path target = base;
-    for (int n = 1; fs::exists(target); ++n) target = base + "-" + std::to_string(n);
-    std::error_code ec;
-    fs::rename(path, target, ec);
-    if (ec) internal::ThrowIOError("Preferences: cannot move the damaged " + path.string() + " aside: " + ec.message());
-    // A journal left beside the old file must not be replayed into the new one.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-      const fs::path side = path.string() + suffix;
-      if (fs::exists(side, ec)) fs::rename(side, target.string() + suffix, ec);
+    fs::path target;
+    try {
+      // A journal left beside the old file must not be replayed into the new one.
+      target = MoveDamagedFileAside(path, {"-journal", "-wal", "-shm"});
+    } catch (const std::exception& e) {
+      internal::ThrowIOError(std::string("Preferences: ") + e.what());
     }
     recovery = PreferencesRecovery{target, reason};
     Debug::LogError("Preferences: {} was damaged ({}); moved it to {} and started an empty store", path.string(),

@@ -16,10 +16,15 @@
 // aside ("<file>.corrupt-<UTC time>"), the move is logged as an error and kept in
 // LastRecovery(), and an empty store takes its place.
 //
+// Another connection to the same file (a second process of the app, a tool) may hold
+// its lock for a moment: a call then waits up to kBusyTimeout for it, and only then
+// fails with the database's "locked" error.
+//
 // Main thread only. Default() is created on first use at DefaultPath();
 // SetDefaultPath closes it, so hold no reference to Default() across that call.
 // Failures of the database (disk full, no permission) throw a std::exception.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -36,6 +41,8 @@ struct PreferencesRecovery {
 
 class Preferences {
  public:
+  static constexpr std::chrono::milliseconds kBusyTimeout{3000};
+
   // Opens (creating it and its directory when missing) the store in `file`.
   explicit Preferences(std::filesystem::path file);
   ~Preferences();

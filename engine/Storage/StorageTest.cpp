@@ -3,10 +3,14 @@
 #include "engine/Storage/Preferences.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <thread>
 
 namespace engine {
 namespace {
@@ -17,8 +21,8 @@ namespace fs = std::filesystem;
 class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/hv-storage-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string pattern = (fs::temp_directory_path() / "hv-storage-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -168,6 +172,71 @@ TEST_F(PreferencesTest, DamagedFileIsMovedAsideReportedAndReplaced) {
     prefs.SetInt("x", 3);
     EXPECT_EQ(Preferences(file).GetInt("x"), 3);
   }
+}
+
+// A second connection to the file (another process of the app) that holds a write
+// transaction for `holdFor`, then commits.
+class LockingConnection {
+ public:
+  LockingConnection(const fs::path& file, std::chrono::milliseconds holdFor) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_,
+                           "BEGIN EXCLUSIVE; INSERT OR REPLACE INTO preferences (key, kind, value) "
+                           "VALUES (CAST('other' AS BLOB), 1, 7)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db_);
+    releaser_ = std::thread([this, holdFor] {
+      std::this_thread::sleep_for(holdFor);
+      sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    });
+  }
+  ~LockingConnection() {
+    releaser_.join();
+    sqlite3_close(db_);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::thread releaser_;
+};
+
+TEST_F(PreferencesTest, CallsWaitForAnotherConnectionsTransactionToEnd) {
+  using namespace std::chrono_literals;
+  const fs::path file = dir_ / "prefs.sqlite3";
+  Preferences prefs(file);
+  prefs.SetInt("mine", 1);
+  {
+    LockingConnection other(file, 300ms);
+    const auto start = std::chrono::steady_clock::now();
+    prefs.SetInt("mine", 2);  // failed at once with "database is locked"
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms) << "the write waited for the commit";
+  }
+  EXPECT_EQ(prefs.GetInt("mine"), 2);
+  EXPECT_EQ(prefs.GetInt("other"), 7);
+  {
+    // Opening reads the file at once, so it waits too.
+    LockingConnection other(file, 300ms);
+    Preferences second(file);
+    EXPECT_EQ(second.GetInt("mine"), 2);
+  }
+}
+
+TEST_F(PreferencesTest, AWriteGivesUpOnceTheOtherConnectionHoldsItsLockPastTheTimeout) {
+  const fs::path file = dir_ / "prefs.sqlite3";
+  Preferences prefs(file);
+  using namespace std::chrono_literals;
+  LockingConnection other(file, Preferences::kBusyTimeout + 2s);
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    prefs.SetInt("mine", 1);
+    ADD_FAILURE() << "the write went through a held lock";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("locked"), std::string::npos) << e.what();
+  }
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, Preferences::kBusyTimeout * 9 / 10);
+  EXPECT_LT(waited, Preferences::kBusyTimeout + 1500ms);
 }
 
 TEST_F(PreferencesTest, DefaultStoreUsesTheConfiguredPath) {

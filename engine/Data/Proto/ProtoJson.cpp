@@ -2,6 +2,7 @@
 
 #include "engine/Core/Exception.h"
 #include "engine/Data/Base64.h"
+#include "engine/Data/JsonErrors.h"
 #include "engine/Data/JsonText.h"
 #include "engine/Text/CivilDate.h"
 
@@ -112,7 +113,7 @@ std::string FormatTimestamp(std::int64_t seconds, std::int32_t nanos) {
 
 // RFC 3339: YYYY-MM-DDTHH:MM:SS[.fraction](Z|+HH:MM|-HH:MM).
 void ParseTimestamp(std::string_view s, std::int64_t& seconds, std::int32_t& nanos) {
-  const auto bad = [&]() { Fail(fmt::format("\"{}\" is not an RFC 3339 time", s)); };
+  const auto bad = [&]() { Fail(fmt::format("a text of {} bytes is not an RFC 3339 time", s.size())); };
   std::size_t pos = 0;
   const auto digits = [&](std::size_t count) -> unsigned {
     if (pos + count > s.size()) bad();
@@ -463,6 +464,14 @@ const char* KindName(const Json& v) {
   }
 }
 
+// A value as error messages show it: numbers and literals as they are, texts by their
+// size only, since a text may be a secret.
+std::string Shown(const Json& v) {
+  if (v.is_string()) return fmt::format("a text of {} bytes", v.get_ref<const std::string&>().size());
+  if (v.is_primitive()) return v.dump();
+  return KindName(v);
+}
+
 [[noreturn]] void WrongKind(const FieldDescriptor* f, const Json& v) {
   Fail(fmt::format("field {} cannot take {}", f->full_name(), KindName(v)));
 }
@@ -516,7 +525,7 @@ T ToInteger(const Json& v, const FieldDescriptor* f) {
   } else {
     WrongKind(f, v);
   }
-  if (!value) Fail(fmt::format("field {} cannot take {}: not a whole number in range", f->full_name(), v.dump()));
+  if (!value) Fail(fmt::format("field {} cannot take {}: not a whole number in range", f->full_name(), Shown(v)));
   return *value;
 }
 
@@ -532,14 +541,14 @@ double ToFloating(const Json& v, const FieldDescriptor* f) {
     const auto result = std::from_chars(s.data(), s.data() + s.size(), d);
     // from_chars also takes "inf" and "nan"; the mapping knows only the three above.
     if (result.ec != std::errc() || result.ptr != s.data() + s.size() || !std::isfinite(d)) {
-      Fail(fmt::format("field {} cannot take \"{}\"", f->full_name(), s));
+      Fail(fmt::format("field {} cannot take {}: not a number", f->full_name(), Shown(v)));
     }
   } else {
     WrongKind(f, v);
   }
   if (f->cpp_type() == FieldDescriptor::CPPTYPE_FLOAT && std::isfinite(d) &&
       std::fabs(d) > std::numeric_limits<float>::max()) {
-    Fail(fmt::format("field {} cannot take {}: out of range for a float", f->full_name(), v.dump()));
+    Fail(fmt::format("field {} cannot take {}: out of range for a float", f->full_name(), Shown(v)));
   }
   return d;
 }
@@ -715,7 +724,10 @@ class Reader {
       if (valueField->cpp_type() == FieldDescriptor::CPPTYPE_ENUM && !ToEnum(value, valueField)) continue;
       Message& entry = *r->AddMessage(&m, f);
       const Reflection* er = entry.GetReflection();
-      const auto badKey = [&]() { Fail(fmt::format("map {} cannot have the key \"{}\"", f->full_name(), key)); };
+      const auto badKey = [&]() {
+        Fail(fmt::format("map {} cannot have a key of {} bytes that is no {}", f->full_name(), key.size(),
+                         keyField->cpp_type_name()));
+      };
       switch (keyField->cpp_type()) {
         case FieldDescriptor::CPPTYPE_STRING: er->SetString(&entry, keyField, key); break;
         case FieldDescriptor::CPPTYPE_BOOL:
@@ -779,7 +791,11 @@ class Reader {
     google::protobuf::util::JsonParseOptions options;
     options.ignore_unknown_fields = true;
     const auto status = google::protobuf::util::JsonStringToMessage(v.dump(), &m, options);
-    if (!status.ok()) Fail(fmt::format("cannot read {}: {}", m.GetTypeName(), status.ToString()));
+    // The library's message may quote the value; its code says enough.
+    if (!status.ok()) {
+      const std::string text = status.ToString();
+      Fail(fmt::format("cannot read {}: {}", m.GetTypeName(), text.substr(0, text.find(':'))));
+    }
   }
 
   int limit_;
@@ -803,7 +819,7 @@ void ProtoJson::Parse(std::string_view text, Message& message, const ProtoJsonPa
   try {
     document = Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
-    Fail(fmt::format("not a JSON text: {}", e.what()));
+    Fail("not a JSON text " + DescribeJsonParseError(e));
   }
   try {
     Reader(options.recursionLimit).MessageValue(document, message, 0);

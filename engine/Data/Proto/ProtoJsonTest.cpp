@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -374,6 +376,50 @@ TEST(ProtoJsonParse, ReportsMalformedDocumentsAsErrors) {
     EXPECT_THROW(ProtoJson::Parse<Known>(json), engine::FormatException) << json;
   }
   EXPECT_THROW(ProtoJson::Parse<Known>(deepStruct), engine::FormatException);
+}
+
+TEST(ProtoJsonParse, ErrorsNameTheByteOffsetAndNeverQuoteTheInput) {
+  // An answer may carry a sign-in token; whatever is wrong with it, no part of the
+  // token may reach the message (and from there the log or a dialog).
+  const std::string token = "eyJhbGciOiJIUzI1NiJ9.c2VjcmV0LXRva2Vu.Zm9vYmFy";
+  const std::string head = R"({"i32": 1, "text": ")";
+  struct Case {
+    const char* name;
+    std::string json;
+    std::function<void(const std::string&)> parse;
+    std::optional<std::size_t> offset;  // where the text is malformed
+  };
+  const auto scalars = [](const std::string& json) { ProtoJson::Parse<Scalars>(json); };
+  const auto known = [](const std::string& json) { ProtoJson::Parse<Known>(json); };
+  const auto maps = [](const std::string& json) { ProtoJson::Parse<Maps>(json); };
+  const Case cases[] = {
+      {"cut before the closing quote", head + token, scalars, head.size() + token.size()},
+      {"cut inside the token", head + token.substr(0, 30), scalars, head.size() + 30},
+      {"a control character in the token", head + token + "\x01" + token + "\"}", scalars,
+       head.size() + token.size()},
+      {"a broken literal after the token", head + token + R"(", "flag": tru)", scalars,
+       head.size() + token.size() + 14},
+      {"the token in a number field", R"({"i32": ")" + token + R"("})", scalars, std::nullopt},
+      {"the token in a float field", R"({"db": ")" + token + R"("})", scalars, std::nullopt},
+      {"the token as a time", R"({"at": ")" + token + R"("})", known, std::nullopt},
+      {"the token as a map key", R"({"items": {")" + token + R"(": {}}})", maps, std::nullopt},
+      {"the token in a wrapped number", R"({"wrapped": ")" + token + R"("})", known, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    try {
+      c.parse(c.json);
+      ADD_FAILURE() << c.name << ": parsed";
+    } catch (const FormatException& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message.find(token.substr(0, 8)), std::string::npos) << c.name << ": " << message;
+    EXPECT_EQ(message.find(token.substr(token.size() - 8)), std::string::npos) << c.name << ": " << message;
+    if (c.offset) {
+      EXPECT_NE(message.find("at byte " + std::to_string(*c.offset) + ":"), std::string::npos)
+          << c.name << ": " << message;
+    }
+  }
 }
 
 TEST(ProtoJsonParse, ReplacesWhatTheTargetHeldBefore) {

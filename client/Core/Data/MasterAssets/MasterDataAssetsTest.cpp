@@ -26,8 +26,8 @@ using engine::RecordJson;
 class MasterDataAssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/hv-master-assets-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    std::string pattern = (fs::temp_directory_path() / "hv-master-assets-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     RegisterMasterDataAssetLoaders(engine::AssetRegistry::Instance());
   }

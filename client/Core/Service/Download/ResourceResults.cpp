@@ -1,10 +1,21 @@
 #include "Core/Service/Download/ResourceResults.h"
 
+#include "engine/Core/Exception.h"
+#include "engine/Data/JsonErrors.h"
+
+#include <string>
+
 namespace hv {
 namespace {
 
 std::vector<nlohmann::json> ListOf(const std::string& json, const char* key) {
-  const nlohmann::json root = nlohmann::json::parse(json);
+  nlohmann::json root;
+  try {
+    root = nlohmann::json::parse(json);
+  } catch (const nlohmann::json::exception& e) {
+    // Never the library's own text: it quotes the input.
+    throw engine::FormatException(std::string("resource list: not a JSON text ") + engine::DescribeJsonParseError(e));
+  }
   std::vector<nlohmann::json> entries;
   if (const auto it = root.find(key); it != root.end() && !it->is_null()) {
     for (const auto& entry : it->get<std::vector<nlohmann::json>>()) entries.push_back(entry);

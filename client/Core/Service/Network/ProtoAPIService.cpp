@@ -103,6 +103,8 @@ engine::Task<void> ProtoAPIService::ShowParseFailureAsync(std::string typeName, 
     reason = e.what();
   } catch (...) {
   }
+  // The parser's text names offsets, never the answer's text: that holds the token.
+  engine::Debug::LogError("API response {} did not parse: {}", typeName, reason);
   IMessageDialogPresenter* dialogs = ServiceLocator::Get<IMessageDialogPresenter>();
   std::string message = fmt::format("{0}のパースに失敗しました。Error: {1}", typeName, reason);
   try {

@@ -9,8 +9,9 @@
 //
 // A request may take TimeoutSeconds() in all (the downloads' 60 s unless set); one
 // that is not answered by then raises WebRequestError with TimedOut(). Transport
-// failures raise WebRequestError; an answer that does not parse shows the
-// parse-failure dialog and raises the parser's error; a response whose `success` is
+// failures raise WebRequestError; an answer that does not parse is logged as an
+// error, shows the parse-failure dialog and raises the parser's error (its text names
+// byte offsets, never the answer's text); a response whose `success` is
 // false is returned and its `note` shown in a message dialog. Nothing is retried.
 // Requests and answers are logged by command and size only: they carry the access
 // token. A cancellation of the token aborts the request and is raised. Main thread

@@ -360,6 +360,40 @@ TEST_F(ProtoAPIServiceTest, ParseFailuresShowTheDialogAndRaise) {
   }
 }
 
+TEST_F(ProtoAPIServiceTest, AnAnswerCutInsideItsTokenNamesTheOffsetButNeverTheToken) {
+  const std::string token = "eyJhbGciOiJIUzI1NiJ9.c2lnbi1pbi10b2tlbg.c2VjcmV0LXBhcnQ";
+  const std::string body =
+      R"({"success": true, "userDetail": {"userCredential": {"uuid": "u-1", "atoken": ")" + token;
+  const std::string offset = "at byte " + std::to_string(body.size());
+  using hv::devserver::testing::CapturedLog;
+  const CapturedLog tokenHead(token.substr(0, 12));
+  const CapturedLog tokenTail(token.substr(token.size() - 12));
+  const CapturedLog withOffset(offset);
+  Answer("UserSignupRequest", body);
+  auto task = Api().RequestAsync<proto::UserSignupResponse>(proto::UserSignupRequest());
+  Finish(task);
+
+  ASSERT_TRUE(task.IsFaulted());
+  std::string reason;
+  try {
+    task.Result();
+  } catch (const engine::FormatException& e) {
+    reason = e.what();
+  }
+  ASSERT_EQ(shown_.size(), 1u);
+  const auto holdsToken = [&](const std::string& text) {
+    return text.find(token.substr(0, 12)) != std::string::npos ||
+           text.find(token.substr(token.size() - 12)) != std::string::npos;
+  };
+  for (const std::string& text : {reason, shown_[0]}) {
+    EXPECT_NE(text.find(offset), std::string::npos) << text;
+    EXPECT_FALSE(holdsToken(text)) << text;
+  }
+  EXPECT_TRUE(tokenHead.Lines().empty()) << tokenHead.Lines()[0];
+  EXPECT_TRUE(tokenTail.Lines().empty()) << tokenTail.Lines()[0];
+  EXPECT_FALSE(withOffset.Lines().empty()) << "the failure is logged with its offset";
+}
+
 TEST_F(ProtoAPIServiceTest, HttpFailureRaisesWebRequestErrorWithoutDialog) {
   Answer("PresentClaimRequest", R"({"success": false, "note": "x"})", 500);
   auto task = Api().RequestAsync<proto::PresentClaimResponse>(proto::PresentClaimRequest());
