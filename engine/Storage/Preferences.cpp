@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
@@ -85,7 +87,8 @@ struct Preferences::Impl {
       if (result != "ok") throw Damaged{result};
     }
     check.reset();
-    Exec("PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+    // See the header: committed values survive a crash of the app, syncs wait for a checkpoint.
+    Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
     Exec("CREATE TABLE IF NOT EXISTS preferences (key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
     put = Prepare("INSERT OR REPLACE INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)");
     get = Prepare("SELECT kind, value FROM preferences WHERE key = ?1");
@@ -155,7 +158,15 @@ Preferences::Preferences(fs::path file) : impl_(std::make_unique<Impl>()) {
 
 Preferences::~Preferences() = default;
 
+// A write of the value already stored is skipped: start-up code stores many settings
+// back unchanged, and each write is a transaction.
 void Preferences::SetInt(std::string_view key, std::int32_t value) {
+  if (sqlite3_stmt* found = impl_->Find(key, Kind::Int)) {
+    const bool same = sqlite3_column_int64(found, 1) == value;
+    sqlite3_reset(impl_->get.get());
+    if (same) return;
+  }
+  sqlite3_reset(impl_->get.get());
   sqlite3_stmt* s = impl_->Bound(impl_->put, key);
   sqlite3_bind_int(s, 2, static_cast<int>(Kind::Int));
   sqlite3_bind_int64(s, 3, value);
@@ -170,6 +181,15 @@ std::int32_t Preferences::GetInt(std::string_view key, std::int32_t defaultValue
 }
 
 void Preferences::SetFloat(std::string_view key, float value) {
+  if (sqlite3_stmt* found = impl_->Find(key, Kind::Float)) {
+    // Bit for bit, so that -0 after +0 is still a change.
+    const double stored = sqlite3_column_double(found, 1);
+    const double wanted = value;
+    const bool same = std::memcmp(&stored, &wanted, sizeof stored) == 0;
+    sqlite3_reset(impl_->get.get());
+    if (same) return;
+  }
+  sqlite3_reset(impl_->get.get());
   sqlite3_stmt* s = impl_->Bound(impl_->put, key);
   sqlite3_bind_int(s, 2, static_cast<int>(Kind::Float));
   sqlite3_bind_double(s, 3, value);  // every float is exact as a double
@@ -184,6 +204,14 @@ float Preferences::GetFloat(std::string_view key, float defaultValue) const {
 }
 
 void Preferences::SetString(std::string_view key, std::string_view value) {
+  if (sqlite3_stmt* found = impl_->Find(key, Kind::Text)) {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(found, 1));
+    const auto size = static_cast<std::size_t>(sqlite3_column_bytes(found, 1));
+    const bool same = size == value.size() && (size == 0 || std::memcmp(data, value.data(), size) == 0);
+    sqlite3_reset(impl_->get.get());
+    if (same) return;
+  }
+  sqlite3_reset(impl_->get.get());
   sqlite3_stmt* s = impl_->Bound(impl_->put, key);
   sqlite3_bind_int(s, 2, static_cast<int>(Kind::Text));
   // Stored as a blob so that any bytes come back unchanged.

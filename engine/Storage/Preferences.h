@@ -2,8 +2,13 @@
 // Preferences: the app's small key-value store (int, float and text values), kept in
 // SQLite under the persistent data directory, one row per key.
 //
-// Every write is committed when the call returns, so a crash never loses or tears a
-// value; Save() exists for callers that flush explicitly and has nothing left to do.
+// Every write is committed when the call returns, so a crash of the app never loses or
+// tears a value; Save() exists for callers that flush explicitly and has nothing left
+// to do. A write of the value already stored does nothing. The store runs in SQLite's
+// WAL mode with synchronous=NORMAL: a commit appends to the log without a sync, and
+// only checkpoints sync. So a committed value survives the app's crash or kill; a
+// power loss or an OS crash may take the last commits back (never tearing the file),
+// which for settings is the trade we want against a sync on the main thread per write.
 // Keys are byte strings: any bytes, NUL and invalid UTF-8 included, compared exactly.
 // Reading a key that is missing, or that holds another type, gives the default.
 //

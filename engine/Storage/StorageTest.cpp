@@ -239,6 +239,57 @@ TEST_F(PreferencesTest, AWriteGivesUpOnceTheOtherConnectionHoldsItsLockPastTheTi
   EXPECT_LT(waited, Preferences::kBusyTimeout + 1500ms);
 }
 
+TEST_F(PreferencesTest, StoringTheValueAlreadyThereCommitsNothing) {
+  const fs::path file = dir_ / "prefs.sqlite3";
+  Preferences prefs(file);
+  prefs.SetInt("i", 3);
+  prefs.SetFloat("f", 0.5f);
+  prefs.SetString("s", std::string("a\0b", 3));
+  prefs.SetString("e", "");
+  sqlite3* watcher = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &watcher), SQLITE_OK);
+  // data_version moves whenever another connection commits.
+  const auto version = [&] {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(watcher, "PRAGMA data_version", -1, &s, nullptr);
+    sqlite3_step(s);
+    const int v = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    return v;
+  };
+  const auto text = [&](const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(watcher, sql, -1, &s, nullptr);
+    sqlite3_step(s);
+    std::string out(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return out;
+  };
+  EXPECT_EQ(text("PRAGMA journal_mode"), "wal");
+  const int before = version();
+  prefs.SetInt("i", 3);
+  prefs.SetFloat("f", 0.5f);
+  prefs.SetString("s", std::string("a\0b", 3));
+  prefs.SetString("e", "");
+  EXPECT_EQ(version(), before);
+
+  struct Change {
+    const char* what;
+    std::function<void()> write;
+  };
+  for (const Change& c : {Change{"int", [&] { prefs.SetInt("i", 4); }},
+                          Change{"float sign", [&] { prefs.SetFloat("f", -0.5f); }},
+                          Change{"text past a NUL", [&] { prefs.SetString("s", std::string("a\0c", 3)); }},
+                          Change{"kind", [&] { prefs.SetString("i", "4"); }},
+                          Change{"new key", [&] { prefs.SetInt("n", 0); }}}) {
+    const int at = version();
+    c.write();
+    EXPECT_NE(version(), at) << c.what;
+  }
+  sqlite3_close(watcher);
+  EXPECT_EQ(Preferences(file).GetString("s"), std::string("a\0c", 3));
+}
+
 TEST_F(PreferencesTest, DefaultStoreUsesTheConfiguredPath) {
   Preferences::SetDefaultPath(dir_ / "default.sqlite3");
   Preferences::Default().SetString("k", "v");
