@@ -98,22 +98,26 @@ void ClientShell::EnableAutoTap(std::string userName) {
   tapper.handler = tapper.loop->AddHandler(engine::Phase::Update, [] {
     auto& scenes = engine::SceneManager::Instance();
     auto& played = Tapper();
+    // Only the start-up screens get taps: elsewhere (the world) nothing is scanned.
+    const engine::Scene* active = scenes.GetActiveScene();
+    const std::string screen = active ? active->name() : std::string();
+    if (screen != "Title" && screen != "SignUp" && screen != "FirstPlay") return;
     // Each screen once it has wired its buttons.
-    auto* title = scenes.FindFirstObjectByType<TitleScenePresenter>();
+    auto* title = screen == "Title" ? scenes.FindFirstObjectByType<TitleScenePresenter>() : nullptr;
     if (title && played.title.Get() != title && title->View() &&
         title->View()->OnClickedJoinButtonListener.ListenerCount() > 0) {
       played.title = title;
       engine::Debug::Log("auto-tap: the title's join area");
       title->View()->OnClickedJoinButton();
     }
-    auto* signUp = scenes.FindFirstObjectByType<SignUpPresenter>();
+    auto* signUp = screen == "SignUp" ? scenes.FindFirstObjectByType<SignUpPresenter>() : nullptr;
     if (signUp && played.signUp.Get() != signUp && signUp->View() && signUp->View()->IsSignUpButtonWired()) {
       played.signUp = signUp;
       engine::Debug::Log("auto-tap: agreeing to the terms and signing up");
       signUp->View()->SetTermAgreed(true);
       signUp->View()->OnClickedSignUpButton();
     }
-    auto* naming = scenes.FindFirstObjectByType<NamingPresenter>();
+    auto* naming = screen == "FirstPlay" ? scenes.FindFirstObjectByType<NamingPresenter>() : nullptr;
     if (naming && played.naming.Get() != naming && naming->View() && naming->View()->IsNameSetButtonWired()) {
       played.naming = naming;
       engine::Debug::Log("auto-tap: naming the account '{}'", played.userName);
