@@ -1,0 +1,10 @@
+#include "engine/Net/WebSocketConnectionImpl.h"
+
+namespace engine::net_internal {
+
+std::shared_ptr<WebSocket::Connection> MakeTlsConnection(Endpoint endpoint, std::chrono::milliseconds timeout,
+                                                         size_t maxMessage) {
+  return std::make_shared<ConnectionImpl<true>>(std::move(endpoint), timeout, maxMessage);
+}
+
+}  // namespace engine::net_internal
