@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ec == http::error::need_more) ec = {};
     if (ec) return 0;
     if (used == 0) {
-      if (!rest.empty()) return 0;
+      // The end of the stream: a request cut short, or (without a byte) no request at all.
+      if (!rest.empty() || !parser.got_some()) return 0;
       parser.put_eof(ec);
       if (ec) return 0;
       break;

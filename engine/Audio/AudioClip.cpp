@@ -195,14 +195,30 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::span<const uint8_t> b, std:
 
 std::shared_ptr<AudioClip> AudioClip::DecodeOggVorbis(std::span<const uint8_t> b, std::string name) {
   if (b.empty() || b.size() > static_cast<size_t>(INT32_MAX)) throw Bad("Not an Ogg Vorbis stream", name);
+  // The decoder takes all its memory from a buffer of ours: left to malloc, it loses
+  // its scratch memory on some broken setup headers. A stream whose setup needs more
+  // than the buffer fails with VORBIS_outofmem and is opened again with a larger one,
+  // up to a bound no real stream comes near (a few hundred kilobytes is usual).
+  constexpr size_t kFirstArena = 256 * 1024;
+  constexpr size_t kMaxArena = 16 * 1024 * 1024;
+  std::vector<char> arena;
   int error = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &error, nullptr);
+  stb_vorbis* v = nullptr;
+  for (size_t size = kFirstArena; !v && size <= kMaxArena; size *= 2) {
+    arena.assign(size, 0);
+    const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(size)};
+    v = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &error, &alloc);
+    if (!v && error != VORBIS_outofmem) break;
+  }
   if (!v) throw Bad("Not an Ogg Vorbis stream (error " + std::to_string(error) + ")", name);
   const stb_vorbis_info info = stb_vorbis_get_info(v);
   const int channels = info.channels;
   const int rate = static_cast<int>(info.sample_rate);
   std::vector<float> samples;
-  samples.reserve(static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) * static_cast<size_t>(channels));
+  // The length is what the last page claims; reserve no more than the bytes could
+  // plausibly hold and let a longer stream grow the vector.
+  const size_t claimed = static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) * static_cast<size_t>(std::max(channels, 0));
+  samples.reserve(std::min(claimed, b.size() * 64));
   std::vector<float> block(4096 * static_cast<size_t>(std::max(channels, 1)));
   for (;;) {
     const int frames = stb_vorbis_get_samples_float_interleaved(v, channels, block.data(), static_cast<int>(block.size()));

@@ -155,6 +155,9 @@ TEST(AudioClip, RefusesBytesOfTheWrongFormat) {
   EXPECT_THROW(AudioClip::DecodeOggVorbis(text), engine::FormatException);
   EXPECT_THROW(AudioClip::DecodeMpeg(text), engine::FormatException);
   EXPECT_THROW(AudioClip::DecodeOggVorbis(ReadFixture("tone-mono-8000.mp3")), engine::FormatException);
+  // A setup header the decoder gives up on half-way: refused, and (under the leak
+  // checker) without losing the decoder's scratch memory.
+  EXPECT_THROW(AudioClip::DecodeOggVorbis(ReadFixture("broken-setup.ogg")), engine::FormatException);
 }
 
 TEST(AudioClip, TypeOfPathReadsOnlyTheLastSegmentsExtension) {
