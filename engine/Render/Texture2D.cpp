@@ -29,9 +29,12 @@ namespace {
 // at here first, segment by segment as the decoder reads them (bytes past the end
 // read as 0, as there); entropy-coded data between the segments is skipped.
 bool HasOversizedHuffmanTable(std::span<const uint8_t> b) {
-  if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return false;  // no JPEG
-  const auto at = [&](size_t i) -> size_t { return i < b.size() ? b[i] : 0; };
-  size_t i = 2;
+  // The start-of-image marker, after any number of fill bytes as the decoder takes it.
+  size_t i = 0;
+  while (i < b.size() && b[i] == 0xFF) ++i;
+  if (i == 0 || i == b.size() || b[i] != 0xD8) return false;  // no JPEG
+  ++i;
+  const auto at = [&](size_t k) -> size_t { return k < b.size() ? b[k] : 0; };
   while (i + 1 < b.size()) {
     const uint8_t marker = b[i + 1];
     if (b[i] != 0xFF || marker == 0xFF) {
