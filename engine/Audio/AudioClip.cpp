@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace engine {
 
@@ -22,6 +23,55 @@ uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)
 uint32_t U32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
          (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// The first two packets of an Ogg Vorbis stream, put together from its pages the way
+// the decoder reads them: segment after segment, a segment shorter than 255 bytes
+// ending a packet. Fewer when the bytes end first.
+std::vector<std::vector<uint8_t>> FirstOggPackets(std::span<const uint8_t> b) {
+  std::vector<std::vector<uint8_t>> packets;
+  std::vector<uint8_t> packet;
+  size_t page = 0;
+  while (packets.size() < 2 && page + 27 <= b.size() && std::memcmp(b.data() + page, "OggS", 4) == 0) {
+    const size_t segments = b[page + 26];
+    size_t data = page + 27 + segments;
+    if (data > b.size()) break;
+    for (size_t k = 0; k < segments && packets.size() < 2; ++k) {
+      const size_t length = b[page + 27 + k];
+      if (data + length > b.size()) return packets;
+      packet.insert(packet.end(), b.begin() + static_cast<std::ptrdiff_t>(data),
+                    b.begin() + static_cast<std::ptrdiff_t>(data + length));
+      data += length;
+      if (length < 255) packets.push_back(std::exchange(packet, {}));
+    }
+    page = data;
+  }
+  return packets;
+}
+
+// stb_vorbis takes the comment header's lengths and count as they are: a count or a
+// length the packet cannot hold makes it index a null list or write outside its
+// memory. So the comment packet must hold every field it declares (vendor, each
+// comment, the framing bit) before the decoder sees the stream.
+bool CommentHeaderHolds(const std::vector<uint8_t>& c) {
+  if (c.size() < 7 || c[0] != 3 || std::memcmp(c.data() + 1, "vorbis", 6) != 0) return false;
+  size_t at = 7;
+  const auto text = [&] {
+    if (c.size() - at < 4) return false;
+    const size_t length = U32(c.data() + at);
+    at += 4;
+    if (c.size() - at < length) return false;
+    at += length;
+    return true;
+  };
+  if (!text() || c.size() - at < 4) return false;
+  const size_t count = U32(c.data() + at);
+  at += 4;
+  if (count > (c.size() - at) / 4) return false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!text()) return false;
+  }
+  return at < c.size();  // the framing bit's byte
 }
 
 FormatException Bad(const std::string& what, const std::string& name) {
@@ -195,14 +245,34 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::span<const uint8_t> b, std:
 
 std::shared_ptr<AudioClip> AudioClip::DecodeOggVorbis(std::span<const uint8_t> b, std::string name) {
   if (b.empty() || b.size() > static_cast<size_t>(INT32_MAX)) throw Bad("Not an Ogg Vorbis stream", name);
+  const auto headers = FirstOggPackets(b);
+  if (headers.size() < 2 || !CommentHeaderHolds(headers[1])) throw Bad("Not an Ogg Vorbis stream (bad headers)", name);
+  // The decoder takes all its memory from a buffer of ours: left to malloc, it loses
+  // its scratch memory on some broken setup headers. The first buffer has room for
+  // the comments whatever their number; a stream whose setup needs more fails with
+  // VORBIS_outofmem and is opened again with a larger one, up to a bound no real
+  // stream comes near (a few hundred kilobytes is usual).
+  constexpr size_t kMaxArena = 64 * 1024 * 1024;
+  if (headers[0].size() + headers[1].size() > kMaxArena / 8) throw Bad("Ogg Vorbis headers too large", name);
+  const size_t firstArena = 256 * 1024 + 8 * (headers[0].size() + headers[1].size());
+  std::vector<char> arena;
   int error = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &error, nullptr);
+  stb_vorbis* v = nullptr;
+  for (size_t size = firstArena; !v && size <= std::max(kMaxArena, firstArena); size *= 2) {
+    arena.assign(size, 0);
+    const stb_vorbis_alloc alloc{arena.data(), static_cast<int>(size)};
+    v = stb_vorbis_open_memory(b.data(), static_cast<int>(b.size()), &error, &alloc);
+    if (!v && error != VORBIS_outofmem) break;
+  }
   if (!v) throw Bad("Not an Ogg Vorbis stream (error " + std::to_string(error) + ")", name);
   const stb_vorbis_info info = stb_vorbis_get_info(v);
   const int channels = info.channels;
   const int rate = static_cast<int>(info.sample_rate);
   std::vector<float> samples;
-  samples.reserve(static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) * static_cast<size_t>(channels));
+  // The length is what the last page claims; reserve no more than the bytes could
+  // plausibly hold and let a longer stream grow the vector.
+  const size_t claimed = static_cast<size_t>(stb_vorbis_stream_length_in_samples(v)) * static_cast<size_t>(std::max(channels, 0));
+  samples.reserve(std::min(claimed, b.size() * 64));
   std::vector<float> block(4096 * static_cast<size_t>(std::max(channels, 1)));
   for (;;) {
     const int frames = stb_vorbis_get_samples_float_interleaved(v, channels, block.data(), static_cast<int>(block.size()));

@@ -155,6 +155,11 @@ TEST(AudioClip, RefusesBytesOfTheWrongFormat) {
   EXPECT_THROW(AudioClip::DecodeOggVorbis(text), engine::FormatException);
   EXPECT_THROW(AudioClip::DecodeMpeg(text), engine::FormatException);
   EXPECT_THROW(AudioClip::DecodeOggVorbis(ReadFixture("tone-mono-8000.mp3")), engine::FormatException);
+  // A setup header the decoder gives up on half-way: refused, and (under the leak
+  // checker) without losing the decoder's scratch memory. A comment header that ends
+  // inside the fields it declares: refused before the decoder reads past it.
+  EXPECT_THROW(AudioClip::DecodeOggVorbis(ReadFixture("broken-setup.ogg")), engine::FormatException);
+  EXPECT_THROW(AudioClip::DecodeOggVorbis(ReadFixture("short-comments.ogg")), engine::FormatException);
 }
 
 TEST(AudioClip, TypeOfPathReadsOnlyTheLastSegmentsExtension) {

@@ -24,6 +24,43 @@ int BytesPerPixel(TextureFormat format) {
 
 namespace {
 
+// stb_image takes a JPEG Huffman table's code counts as they are, and a table of more
+// than 256 codes (invalid JPEG) makes it write past its tables. The tables are looked
+// at here first, segment by segment as the decoder reads them (bytes past the end
+// read as 0, as there); entropy-coded data between the segments is skipped.
+bool HasOversizedHuffmanTable(std::span<const uint8_t> b) {
+  // The start-of-image marker, after any number of fill bytes as the decoder takes it.
+  size_t i = 0;
+  while (i < b.size() && b[i] == 0xFF) ++i;
+  if (i == 0 || i == b.size() || b[i] != 0xD8) return false;  // no JPEG
+  ++i;
+  const auto at = [&](size_t k) -> size_t { return k < b.size() ? b[k] : 0; };
+  while (i + 1 < b.size()) {
+    const uint8_t marker = b[i + 1];
+    if (b[i] != 0xFF || marker == 0xFF) {
+      ++i;
+      continue;
+    }
+    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // stuffing, TEM, RSTn
+      i += 2;
+      continue;
+    }
+    if (marker == 0xD9) break;  // end of image
+    const size_t length = (at(i + 2) << 8) | at(i + 3);
+    if (marker == 0xC4) {
+      const size_t end = i + 2 + length;
+      for (size_t table = i + 4; table < end;) {
+        size_t codes = 0;
+        for (size_t k = 1; k <= 16; ++k) codes += at(table + k);
+        if (codes > 256) return true;
+        table += 17 + codes;
+      }
+    }
+    i += 2 + std::max<size_t>(length, 2);
+  }
+  return false;
+}
+
 void CheckSize(int width, int height) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
     throw ArgumentOutOfRangeException(fmt::format("texture size {}x{} is out of range", width, height));
@@ -158,6 +195,7 @@ void Texture2D::LoadRawTextureData(std::span<const uint8_t> bytes) {
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
   CheckAlive();
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+  if (HasOversizedHuffmanTable(bytes)) return false;
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return false;
   if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;

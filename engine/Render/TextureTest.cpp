@@ -95,6 +95,11 @@ TEST(Texture2D, LoadsPngAndJpegFilesOfEveryChannelLayout) {
 TEST(Texture2D, RejectsBytesThatAreNotAnImageAndKeepsItsPixels) {
   EXPECT_EQ(Texture2D::Decode(std::vector<uint8_t>{1, 2, 3, 4, 5}), nullptr);
   EXPECT_EQ(Texture2D::Decode(std::vector<uint8_t>{}), nullptr);
+  // A Huffman table of 255 + 217 codes, more than a JPEG table can hold, with the
+  // start marker bare or after a fill byte: refused before the decoder writes past its
+  // tables (the fuzz build's sanitizers see that write).
+  EXPECT_EQ(Texture2D::Decode(std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0xA2, 0x00, 0xFF, 0xD9}), nullptr);
+  EXPECT_EQ(Texture2D::Decode(std::vector<uint8_t>{0xFF, 0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0xA2, 0x00, 0xFF, 0xD9}), nullptr);
   auto tex = Texture2D::Create(2, 2);
   tex->SetPixel(1, 1, Color::red());
   const uint8_t junk[] = {0x89, 'P', 'N', 'G', 0, 0};

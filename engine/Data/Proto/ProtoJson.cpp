@@ -718,7 +718,11 @@ class Reader {
     const Reflection* r = m.GetReflection();
     const FieldDescriptor* keyField = f->message_type()->map_key();
     const FieldDescriptor* valueField = f->message_type()->map_value();
-    for (const auto& [key, value] : v.items()) {
+    // Named references, not a structured binding: clang 14 (the fuzz build) cannot
+    // capture a binding in the lambda below.
+    for (const auto& item : v.items()) {
+      const std::string& key = item.key();
+      const Json& value = item.value();
       if (value.is_null() && !TakesNull(valueField)) Fail(fmt::format("map {} cannot hold null", f->full_name()));
       // An enum value name the enum does not know drops the entry.
       if (valueField->cpp_type() == FieldDescriptor::CPPTYPE_ENUM && !ToEnum(value, valueField)) continue;

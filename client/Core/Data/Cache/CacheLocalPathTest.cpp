@@ -93,6 +93,10 @@ TEST(CacheDataListTest, TheListFileTextReadsBackIntoItsEntryKinds) {
             R"({"Version":0,"LocalPath":"","RemotePath":"https://x/c","Timestamp":2,"Type":""}]})");
 
   for (const char* bad : {R"({"MetaDataList":[{"Version":5,"LocalPath":"","RemotePath":"r","Type":""}]})",
+                          // Numbers no 64-bit integer can hold, or no whole number at all.
+                          R"({"MetaDataList":[{"Version":8e123,"LocalPath":"","RemotePath":"r","Timestamp":1,"Type":""}]})",
+                          R"({"MetaDataList":[{"Version":1,"LocalPath":"","RemotePath":"r","Timestamp":18446744073709551615,"Type":""}]})",
+                          R"({"MetaDataList":[{"Version":1.5,"LocalPath":"","RemotePath":"r","Timestamp":1,"Type":""}]})",
                           R"({"Other":[]})", "not json"}) {
     hv::CacheDataList again;
     EXPECT_ANY_THROW(again.FromJsonOverride(bad)) << bad;

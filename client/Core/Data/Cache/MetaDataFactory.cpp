@@ -4,12 +4,29 @@
 #include "Core/Data/Cache/AvatarThumbnailMetaData.h"
 #include "Core/Data/Cache/ModelMetaData.h"
 
+#include "engine/Core/Exception.h"
+
 #include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
 
 namespace hv {
 namespace {
 
 std::string TextOf(const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : std::string(); }
+
+// A whole number of 64 bits. A fraction or a larger number is as wrong as a missing
+// key: nlohmann would convert it to an integer, which for a value out of range is
+// undefined.
+int64_t IntegerOf(const nlohmann::json& item, const char* key) {
+  const nlohmann::json& value = item.at(key);
+  if (value.is_number_integer() &&
+      (!value.is_number_unsigned() || value.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX))) {
+    return value.get<int64_t>();
+  }
+  throw engine::FormatException(std::string("cache list entry: \"") + key + "\" is no 64-bit whole number");
+}
 
 }  // namespace
 
@@ -26,10 +43,10 @@ std::shared_ptr<MetaData> MetaDataFactory::LoadJson(const nlohmann::json& item) 
   } else {
     entry = std::make_shared<MetaData>();
   }
-  entry->Version = item.at("Version").get<int64_t>();
+  entry->Version = IntegerOf(item, "Version");
   entry->LocalPath = TextOf(item.at("LocalPath"));
   entry->RemotePath = TextOf(item.at("RemotePath"));
-  entry->Timestamp = static_cast<int32_t>(item.at("Timestamp").get<int64_t>());
+  entry->Timestamp = static_cast<int32_t>(IntegerOf(item, "Timestamp"));
   entry->Type = kind;
   return entry;
 }

@@ -1,0 +1,48 @@
+// The development server's room frames (devserver/RoomChannel::HandleFrame): the
+// input is a run of frames, one per line, sent in turn by three connections of one
+// channel. Every frame is handled or refused, and whatever the server sends back is
+// one JSON object per frame.
+
+#include "FuzzCheck.h"
+
+#include "devserver/RoomChannel.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+class Peer : public hv::devserver::RoomPeer {
+ public:
+  void SendText(std::string text) override {
+    const auto frame = nlohmann::json::parse(text, nullptr, false);
+    HV_FUZZ_CHECK(frame.is_object());
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  hv::devserver::RoomChannel channel;
+  Peer peers[3];
+  for (Peer& peer : peers) channel.Connect(peer);
+  std::int64_t now = 1'700'000'000'000;
+  for (std::size_t turn = 0; !rest.empty(); ++turn) {
+    const std::size_t nl = rest.find('\n');
+    const std::string_view frame = rest.substr(0, nl);
+    rest.remove_prefix(nl == std::string_view::npos ? rest.size() : nl + 1);
+    Peer& from = peers[turn % 3];
+    if (channel.HandleFrame(from, frame, now += 16) == hv::devserver::FrameVerdict::Invalid) {
+      // The session closes such a connection; it comes back as a new one.
+      channel.Disconnect(from);
+      channel.Connect(from);
+    }
+  }
+  for (Peer& peer : peers) channel.Disconnect(peer);
+  return 0;
+}
