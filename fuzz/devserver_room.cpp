@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view rest(reinterpret_cast<const char*>(data), size);
   hv::devserver::RoomChannel channel;
   Peer peers[3];
-  for (Peer& peer : peers) channel.Connect(peer);
+  // Three accounts, one connection each.
+  for (int i = 0; i < 3; ++i) channel.Connect(peers[i], i + 1);
   std::int64_t now = 1'700'000'000'000;
   for (std::size_t turn = 0; !rest.empty(); ++turn) {
     const std::size_t nl = rest.find('\n');
@@ -40,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (channel.HandleFrame(from, frame, now += 16) == hv::devserver::FrameVerdict::Invalid) {
       // The session closes such a connection; it comes back as a new one.
       channel.Disconnect(from);
-      channel.Connect(from);
+      channel.Connect(from, static_cast<std::int64_t>(turn % 3) + 1);
     }
   }
   for (Peer& peer : peers) channel.Disconnect(peer);
