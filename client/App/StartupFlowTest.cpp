@@ -23,6 +23,7 @@
 #include "Core/Repositories/UserRepository.h"
 #include "View/Scenes/SceneService.h"
 #include "Core/Presenters/Account/LogoutPresenter.h"
+#include "Core/Service/QK/TutorialService.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Localize/LocalizeSettings.h"
 
@@ -128,6 +129,7 @@ TEST_F(StartupFlowTest, AFreshDeviceSignsUpRequestsTheWorldAndLogsOutToSignUp) {
   EXPECT_EQ(LastData("UserSignupRequest")["birthMonth"], 0);
   // A new account has no tutorial step done: the tutorial world.
   EXPECT_EQ(LastData("WorldInfoRequest")["worldId"], "novim-skyland-tutorial");
+  EXPECT_TRUE(ServiceLocator::Get<TutorialService>()->IsTutorial());
   ASSERT_TRUE(RunUntil([] { return AreaArrivalPresenter::ArrivalCount() > 0; }));
 
   // The avatar catalog came from the server, and its keys answer as present.

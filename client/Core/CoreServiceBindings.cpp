@@ -10,7 +10,7 @@ namespace hv {
 void BindCoreServices() {
   ServiceLocator::Bind<IMessageDialogPresenter, MessageDialogPresenter>();
   ServiceLocator::Bind<IUnixtimeService, StandInUnixtimeService>();
-  ServiceLocator::Bind<IDeviceContextProvider, DeviceBackedContextProvider>();
+  ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
 }
 
 }  // namespace hv

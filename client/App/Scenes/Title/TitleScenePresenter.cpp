@@ -10,6 +10,7 @@
 #include "Core/Data/Address.h"
 #include "Core/Data/Scenes/SignUpSceneData.h"
 #include "Core/Models/ModelLocator.h"
+#include "Core/Service/QK/TutorialService.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/WebView/IWebViewManager.h"
 #include "View/Scenes/SceneService.h"
@@ -107,7 +108,7 @@ engine::Task<bool> TitleScenePresenter::TryLoadAsync() {
       auto loading = TitleModel::LoadAreaAsync(std::string(Address::DefaultAreaName));
       co_await loading;
     } else {
-      // The fortress tutorial flag belongs to the fortress game, not built yet.
+      ServiceLocator::Get<TutorialService>()->SetIsTutorial(true);
       auto loading = TitleModel::LoadTutorialAsync();
       co_await loading;
     }

@@ -1,17 +1,22 @@
 #include "Core/Service/User/DeviceContext.h"
 
+#include "Localize/LanguageService.h"
+#include "Localize/LocaleService.h"
+
 #include "engine/App/DeviceInfo.h"
 
 namespace hv {
 
-DeviceContext DeviceBackedContextProvider::Gather() {
+DeviceContext AppDeviceContextProvider::Gather() {
   auto& device = engine::DeviceInfo::Instance();
+  auto* languages = ServiceLocator::Get<LanguageService>();
+  auto* locales = ServiceLocator::Get<LocaleService>();
   DeviceContext context;
   context.timeZoneOffsetHours = device.timeZoneWholeHourOffset();
-  context.deviceLanguage = device.language();
-  context.deviceRegion = device.country();
-  context.appLanguage = device.language();
-  context.appRegion = device.country();
+  context.deviceLanguage = languages->GetDeviceLanguageCode();
+  context.deviceRegion = locales->GetDeviceLocaleCode();
+  context.appLanguage = LanguageService::GetLanguageCode(languages->GetLanguage());
+  context.appRegion = locales->GetLocale();
   context.timeZoneId = device.timeZoneId();
   return context;
 }

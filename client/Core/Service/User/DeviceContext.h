@@ -1,8 +1,8 @@
 #pragma once
-// DeviceContext: the language, region and time-zone values that get-user and sign-up
-// send. BindCoreServices binds IDeviceContextProvider to the provider that reads them
-// from the device, until the language and locale services answer with the app's
-// chosen language and region:
+// DeviceContext: the language, region and time-zone values that get-user, sign-up and
+// profile updates send, read when each request is built. BindCoreServices binds
+// IDeviceContextProvider to the provider that asks the language and locale services
+// (the app's language and region, and the device's own) and the device (time zone):
 //
 //   hv::DeviceContext context = hv::ServiceLocator::Get<hv::IDeviceContextProvider>()->Gather();
 //
@@ -30,8 +30,9 @@ class IDeviceContextProvider : public virtual IServiceBase {
   virtual DeviceContext Gather() = 0;
 };
 
-// App language and region are the device's own until the language services exist.
-class DeviceBackedContextProvider final : public IDeviceContextProvider {
+// The app language is the code of the language the app shows, the app region the
+// locale service's (with its fallback for unsupported regions).
+class AppDeviceContextProvider final : public IDeviceContextProvider {
  public:
   DeviceContext Gather() override;
 };
