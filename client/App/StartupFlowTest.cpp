@@ -2,6 +2,7 @@
 // → SignUp → FirstPlay → Title → world entry, and the relaunch, maintenance and
 // logout paths.
 
+#include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/ClientShell.h"
 #include "App/Models/LoginModel.h"
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
@@ -131,6 +132,7 @@ TEST_F(StartupFlowTest, AFreshDeviceSignsUpRequestsTheWorldAndLogsOutToSignUp) {
   EXPECT_EQ(LastData("WorldInfoRequest")["worldId"], "novim-skyland-tutorial");
   EXPECT_TRUE(ServiceLocator::Get<TutorialService>()->IsTutorial());
   ASSERT_TRUE(RunUntil([] { return AreaArrivalPresenter::ArrivalCount() > 0; }));
+  EXPECT_NE(engine::SceneManager::Instance().FindFirstObjectByType<TutorialLifetimeScope>(), nullptr);
 
   // The avatar catalog came from the server, and its keys answer as present.
   bool sawCatalog = false;

@@ -72,6 +72,13 @@ class FirstPlayLifetimeScope : public engine::LifetimeScope {
   }
 };
 
+// On the tutorial's object of the tutorial scene. The fortress game's tutorial presenter
+// registers under it once that game and the local player's scope exist.
+class TutorialLifetimeScope : public engine::LifetimeScope {
+ protected:
+  void Configure(engine::ScopeBuilder&) override {}
+};
+
 class DialogLifetimeScope : public engine::LifetimeScope {
  public:
   engine::Ref<engine::CanvasScaler> canvasScaler;

@@ -1,5 +1,6 @@
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
 
+#include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "Core/Service/User/AreaInformationService.h"
 
 #include "engine/Assets/AssetRegistry.h"
@@ -21,7 +22,13 @@ int AreaArrivalPresenter::ArrivalCount() { return Arrivals(); }
 void AreaArrivalPresenter::RegisterScenes() {
   for (const std::string name : {"Base", "Tutorial"}) {
     engine::SceneManager::Instance().RegisterScene(name, [name](engine::Scene&) {
-      engine::SceneObject::Create(name + "Scene")->AddComponent<AreaArrivalPresenter>();
+      auto* root = engine::SceneObject::Create(name + "Scene");
+      root->AddComponent<AreaArrivalPresenter>();
+      if (name == "Tutorial") {
+        auto* tutorial = engine::SceneObject::Create("Tutorial");
+        tutorial->transform().SetParent(&root->transform(), false);
+        tutorial->AddComponent<TutorialLifetimeScope>();
+      }
     });
     if (!engine::AssetRegistry::Instance().HasKey(name)) {
       engine::AssetRegistry::Instance().RegisterSceneAddress(name, name);
