@@ -1,6 +1,7 @@
 #include "App/BuiltInDialogs.h"
 
 #include "App/Startup/StartupSteps.h"
+#include "Core/Views/DateTimeSelectDialog.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/MessageDialog.h"
@@ -42,6 +43,7 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
                                                dialog.SetOkButton(MakeButton("RetryButton", &body, {0, -120}));
                                              });
   });
+  add("DateTimeSelectDialog", [](engine::SceneObject* parent) { return DateTimeSelectDialog::BuildTemplate(parent); });
   add("AppUpdateDialog", [](engine::SceneObject* parent) { return AppUpdateDialog::BuildTemplate(parent); });
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));

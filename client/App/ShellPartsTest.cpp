@@ -7,6 +7,10 @@
 #include "App/Models/SetupModel.h"
 #include "App/ClientShell.h"
 #include "App/Scenes/Naming/NamingModel.h"
+#include "App/Scenes/Naming/NamingPresenter.h"
+#include "Core/Views/DateTimeSelectCell.h"
+#include "Core/Views/DateTimeSelectDialog.h"
+#include "engine/UI/UiTestDriver.h"
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
 
@@ -88,6 +92,44 @@ TEST_F(ShellPartsTest, NamingStepsMoveAndGoBackAsTheSceneDefines) {
   model.BackToPreviousStep();   // stays Completed
   EXPECT_EQ(published, (std::vector<NamingStep>{NamingStep::Month, NamingStep::Year, NamingStep::Naming,
                                                 NamingStep::Completed, NamingStep::Completed}));
+}
+
+TEST_F(ShellPartsTest, TheNamingChoosersHandTheViewTheChosenYearAndMonth) {
+  ClientShell::RegisterScenes();
+  ASSERT_NE(engine::SceneManager::Instance().LoadScene("FirstPlay"), nullptr);
+  engine::testing::RunFrames(1);
+  auto* view = engine::SceneManager::Instance().FindFirstObjectByType<NamingView>();
+  ASSERT_NE(view, nullptr);
+  engine::UiTestDriver ui;
+  const auto shownChooser = [] {
+    auto* dialog = engine::SceneManager::Instance().FindFirstObjectByType<DateTimeSelectDialog>();
+    return dialog && dialog->IsShowing() ? dialog : nullptr;
+  };
+  // Picks `value` in a freshly opened chooser and waits for it to close.
+  const auto choose = [&](int value) {
+    DateTimeSelectDialog* dialog = nullptr;
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] { return (dialog = shownChooser()) != nullptr; }));
+    if (!dialog) return;
+    for (auto* cell : dialog->GetTableView()->GetCells()) {
+      auto* date = cell->object().GetComponent<DateTimeSelectCell>();
+      if (date && date->DateTime() == value) ui.Click(&cell->object());
+    }
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] { return shownChooser() == nullptr; }));
+  };
+
+  view->OnClickedOpenYearSelectDialogButton();
+  view->OnClickedOpenYearSelectDialogButton();  // the second press finds one open
+  choose(2002);
+  EXPECT_EQ(view->BirthYear(), 2002);
+  EXPECT_EQ(view->YearText(), "2002");
+  view->OnClickedOpenMonthSelectDialogButton();
+  choose(5);
+  EXPECT_EQ(view->BirthMonth(), 5);
+  EXPECT_FALSE(view->MonthText().empty());
+  // The year chooser opens on the year chosen before.
+  view->OnClickedOpenYearSelectDialogButton();
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return shownChooser() != nullptr; }));
+  EXPECT_EQ(shownChooser()->Selected(), 2002);
 }
 
 TEST_F(ShellPartsTest, TheAvatarCatalogAddressNamesEnvironmentAndTarget) {

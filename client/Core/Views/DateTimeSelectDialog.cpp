@@ -2,6 +2,11 @@
 
 #include "Core/Views/DateTimeSelectCell.h"
 #include "Localize/ILocalizationService.h"
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Label.h"
 
 #include "engine/Async/Waits.h"
 
@@ -9,6 +14,33 @@
 #include <ctime>
 
 namespace hv {
+
+engine::SceneObject* DateTimeSelectDialog::BuildTemplate(engine::SceneObject* parent) {
+  using namespace dialog_templates;
+  return BuildDialog<DateTimeSelectDialog>(
+      parent, "DateTimeSelectDialog", [](DateTimeSelectDialog& dialog, engine::SceneObject& body) {
+        Rect(&body).SetSizeDelta({540, 640});
+        auto* list = MakeRect("List", &body);
+        Rect(list).SetSizeDelta({500, 600});
+        list->AddComponent<engine::Image>();
+        auto* scroll = list->AddComponent<SingleTouchScrollRect>();
+        scroll->SetInertia(false);
+        scroll->SetMovementType(engine::ScrollView::MovementType::Clamped);
+        scroll->SetContent(&Rect(MakeRect("Content", list)));
+        auto* cellObject = MakeRect("Cell", list);
+        cellObject->SetActive(false);
+        Rect(cellObject).SetSizeDelta({500, 100});
+        cellObject->AddComponent<engine::Image>();
+        cellObject->AddComponent<engine::Button>();
+        auto* cellTemplate = cellObject->AddComponent<TableViewCell>();
+        cellObject->AddComponent<DateTimeSelectCell>()->SetColors(engine::Color::white(), {1.f, 0.45f, 0.2f, 1.f});
+        MakeRect("Text", cellObject)->AddComponent<engine::Label>()->SetRaycastTarget(false);
+        auto* table = list->AddComponent<TableView>();
+        table->SetCellTemplate(cellTemplate);
+        table->SetScrollRect(scroll);
+        dialog.SetTableView(table);
+      });
+}
 
 namespace {
 

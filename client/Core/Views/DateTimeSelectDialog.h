@@ -22,6 +22,9 @@ class DateTimeSelectDialog : public Dialog, public ITableViewDataSource {
   static constexpr int32_t minYear = 1900;
   static const std::array<const char*, 12> monthLocalizedKeys;
 
+  // The app's template: a 500 x 600 list of 500 x 100 rows in a dialog body.
+  static engine::SceneObject* BuildTemplate(engine::SceneObject* parent);
+
   void Setup(DateTimeType type, int initialSelected);
   // Year mode: the number; month mode: the month's localised name, empty outside 1..12.
   std::string GetDateTimeText(int dateTime) const;

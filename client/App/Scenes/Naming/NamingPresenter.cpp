@@ -1,6 +1,7 @@
 #include "App/Scenes/Naming/NamingPresenter.h"
 
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
+#include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"
@@ -14,6 +15,39 @@ void NamingView::OnClickedNameSetButton() {
   if (!NamingModel::IsAcceptableName(namingField_)) return;
   userName_ = namingField_;
   nameSet_.OnNext(engine::Unit{});
+}
+
+void NamingView::OnClickedOpenYearSelectDialogButton() {
+  OpenChooserAsync(DateTimeSelectDialog::DateTimeType::Year).Forget();
+}
+
+void NamingView::OnClickedOpenMonthSelectDialogButton() {
+  OpenChooserAsync(DateTimeSelectDialog::DateTimeType::Month).Forget();
+}
+
+engine::Task<void> NamingView::OpenChooserAsync(DateTimeSelectDialog::DateTimeType type) {
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<DateTimeSelectDialog>(nullptr, DestroyToken());
+  DateTimeSelectDialog* dialog = co_await loading;
+  if (dialog == nullptr) co_return;  // one is open already
+  const bool year = type == DateTimeSelectDialog::DateTimeType::Year;
+  dialog->Setup(type, year ? birthYear_ : birthMonth_);
+  engine::Ref<NamingView> self(this);
+  engine::Ref<DateTimeSelectDialog> chooser(dialog);
+  // Ends with the dialog; the view may be gone first.
+  dialog->OnClosedAsObservable()
+      .Subscribe([self, chooser, year](Dialog*) {
+        if (!self || !chooser) return;
+        const int value = chooser->Selected();
+        if (year) {
+          self->birthYear_ = value;
+          self->yearText_ = chooser->GetDateTimeText(value);
+        } else {
+          self->birthMonth_ = value;
+          self->monthText_ = chooser->GetDateTimeText(value);
+        }
+      })
+      .AddTo(*dialog);
+  dialog->Show();
 }
 
 void NamingPresenter::RegisterScene() {

@@ -10,6 +10,7 @@
 // Main thread only.
 
 #include "App/Scenes/Naming/NamingModel.h"
+#include "Core/Views/DateTimeSelectDialog.h"
 #include "View/Scenes/SceneBase.h"
 
 #include "engine/DI/LifetimeScope.h"
@@ -34,6 +35,12 @@ class NamingView : public engine::Behaviour {
   // What the chooser dialogs hand back when they close.
   void SetBirthYear(int year) { birthYear_ = year; }
   void SetBirthMonth(int month) { birthMonth_ = month; }
+  // The year and month choosers: a press while a chooser is open does nothing. When
+  // the chooser closes, its value and text become the view's.
+  void OnClickedOpenYearSelectDialogButton();
+  void OnClickedOpenMonthSelectDialogButton();
+  const std::string& YearText() const { return yearText_; }
+  const std::string& MonthText() const { return monthText_; }
 
   void OnClickedNameSetButton();
   // True once the scene listens to the name confirmation.
@@ -50,7 +57,11 @@ class NamingView : public engine::Behaviour {
   void SetStep(NamingStep step) { shownStep_ = step; }
 
  private:
+  engine::Task<void> OpenChooserAsync(DateTimeSelectDialog::DateTimeType type);
+
   std::string namingField_;
+  std::string yearText_;
+  std::string monthText_;
   std::string userName_;
   int birthYear_ = 2000;
   int birthMonth_ = 0;
