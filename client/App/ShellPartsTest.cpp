@@ -114,7 +114,9 @@ TEST_F(ShellPartsTest, TheNamingChoosersHandTheViewTheChosenYearAndMonth) {
       auto* date = cell->object().GetComponent<DateTimeSelectCell>();
       if (date && date->DateTime() == value) ui.Click(&cell->object());
     }
-    EXPECT_TRUE(engine::testing::RunUntilReal([&] { return shownChooser() == nullptr; }));
+    // Gone, not only closed: while it exists a new chooser is refused.
+    EXPECT_TRUE(engine::testing::RunUntilReal(
+        [] { return engine::SceneManager::Instance().FindFirstObjectByType<DateTimeSelectDialog>() == nullptr; }));
   };
 
   view->OnClickedOpenYearSelectDialogButton();
