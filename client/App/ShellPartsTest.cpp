@@ -8,6 +8,10 @@
 #include "App/ClientShell.h"
 #include "App/Scenes/Naming/NamingModel.h"
 #include "App/Scenes/Naming/NamingPresenter.h"
+#include "App/Scenes/Title/TitleSceneView.h"
+#include "Core/Data/Domain.h"
+#include "engine/App/Application.h"
+#include "engine/UI/Canvas.h"
 #include "Core/Views/DateTimeSelectCell.h"
 #include "Core/Views/DateTimeSelectDialog.h"
 #include "engine/UI/UiTestDriver.h"
@@ -132,6 +136,53 @@ TEST_F(ShellPartsTest, TheNamingChoosersHandTheViewTheChosenYearAndMonth) {
   view->OnClickedOpenYearSelectDialogButton();
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return shownChooser() != nullptr; }));
   EXPECT_EQ(shownChooser()->Selected(), 2002);
+}
+
+TEST_F(ShellPartsTest, TheTitleBlinksItsLabelAndItsButtonsToggleTheMenuAndOpenTheLinks) {
+  struct Recorder final : engine::IUrlOpener {
+    std::vector<std::string> opened;
+    bool Open(const std::string& url) override {
+      opened.push_back(url);
+      return true;
+    }
+  };
+  auto recorder = std::make_shared<Recorder>();
+  engine::Application::Instance().SetUrlOpener(recorder);
+  ClientShell::RegisterScenes();
+  ASSERT_NE(engine::SceneManager::Instance().LoadScene("Title"), nullptr);
+  engine::testing::RunFrames(1);
+  auto* view = engine::SceneManager::Instance().FindFirstObjectByType<TitleSceneView>();
+  ASSERT_NE(view, nullptr);
+  engine::UiTestDriver ui;
+  auto* label = ui.FindByName("TapToStart");
+  ASSERT_NE(label, nullptr);
+  auto* group = label->GetComponent<engine::CanvasGroup>();
+  ASSERT_NE(group, nullptr);
+  // In-cubic: slow at first; down to 0 at 1.2 s, and back up by 2.4 s.
+  engine::testing::AdvanceSeconds(0.6);
+  EXPECT_GT(group->alpha(), 0.8f);
+  EXPECT_LT(group->alpha(), 0.95f);
+  engine::testing::AdvanceSeconds(0.6);
+  EXPECT_LT(group->alpha(), 0.05f);
+  engine::testing::AdvanceSeconds(1.2);
+  EXPECT_GT(group->alpha(), 0.95f);
+
+  auto* menu = ui.FindByName("MenuWindow")->GetComponent<engine::CanvasGroup>();
+  EXPECT_EQ(menu->alpha(), 0.f);
+  ui.Click(ui.FindByName("SettingsButton"));
+  engine::testing::RunFrames(2);
+  EXPECT_TRUE(view->IsMenuWindowActive());
+  EXPECT_EQ(menu->alpha(), 1.f);
+  ui.Click(ui.FindByName("TwitterButton"));
+  EXPECT_EQ(recorder->opened, std::vector<std::string>{Domain::TwitterUrl});
+  int joins = 0;
+  auto joined = view->OnClickedJoinButtonListener.AddListener([&] { ++joins; });
+  ui.Click(ui.FindByName("JoinButton"));
+  engine::testing::RunFrames(2);
+  EXPECT_EQ(joins, 1);
+  EXPECT_FALSE(view->IsMenuWindowActive());
+  EXPECT_EQ(menu->alpha(), 0.f);
+  engine::Application::Instance().SetUrlOpener(nullptr);
 }
 
 TEST_F(ShellPartsTest, TheAvatarCatalogAddressNamesEnvironmentAndTarget) {

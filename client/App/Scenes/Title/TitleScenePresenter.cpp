@@ -21,6 +21,9 @@
 #include "engine/Render/Camera.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Label.h"
+#include "engine/UI/Image.h"
 
 namespace hv {
 
@@ -32,14 +35,44 @@ void TitleScenePresenter::RegisterScene() {
     dialog_templates::BuildUIRoot();
     // The fade transition to the tutorial stacks its camera over this one.
     engine::SceneObject::Create("TitleCamera")->AddComponent<engine::Camera>();
-    auto* label = engine::SceneObject::Create("TapToStart");
-    label->transform().SetParent(&root->transform(), false);
+    using namespace dialog_templates;
+    auto* canvas = MakeRect("TitleCanvas", root);
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasRaycaster>();
+    // The title window: the tap area over the whole screen and the blinking label.
+    auto* titleWindow = MakeRect("TitleWindow", canvas);
+    Stretch(titleWindow);
+    titleWindow->AddComponent<engine::CanvasGroup>();
+    auto* titleFade = titleWindow->AddComponent<EasyFadeUIView>();
+    titleFade->SetInitDisplay(true);
+    auto* join = MakeRect("JoinButton", titleWindow);
+    Stretch(join);
+    join->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0});
+    auto* joinButton = join->AddComponent<engine::Button>();
+    auto* label = MakeRect("TapToStart", titleWindow);
+    Rect(label).SetSizeDelta({600, 80});
+    Rect(label).SetAnchoredPosition({0, -600});
+    auto* tapText = label->AddComponent<engine::Label>();
+    tapText->SetText("TAP TO START");
+    tapText->SetRaycastTarget(false);
+    auto* settings = MakeButton("SettingsButton", titleWindow, {460, 880});
+    // The menu window with the two links, closed at first.
+    auto* menuWindow = MakeRect("MenuWindow", canvas);
+    Rect(menuWindow).SetSizeDelta({500, 300});
+    Rect(menuWindow).SetAnchoredPosition({260, 640});
+    menuWindow->AddComponent<engine::CanvasGroup>();
+    auto* menuFade = menuWindow->AddComponent<EasyFadeUIView>();
+    menuFade->SetInitDisplay(false);
+    auto* twitter = MakeButton("TwitterButton", menuWindow, {0, 60});
+    auto* official = MakeButton("OfficialButton", menuWindow, {0, -60});
     auto* icon = engine::SceneObject::Create("LoadingIcon");
     icon->transform().SetParent(&root->transform(), false);
     auto* loading = root->AddComponent<LoadAnimationView>();
     loading->SetLoadingIcon(icon);
     auto* view = root->AddComponent<TitleSceneView>();
     view->SetTapToStartText(label);
+    view->SetWindows(titleFade, menuFade);
+    view->SetButtons(joinButton, settings, twitter, official);
     root->AddComponent<TitleScenePresenter>();
     root->AddComponent<TitleLifetimeScope>();
     view->KillLoadingAnimation();
