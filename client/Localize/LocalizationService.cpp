@@ -6,6 +6,7 @@
 #include "Localize/LocalizeSettings.h"
 #include "Localize/Placeholders.h"
 
+#include "Base/Exceptions/DefaultHVExceptionHandler.h"
 #include "Base/Network/ContentDownload.h"
 
 #include "engine/Core/Debug.h"
@@ -50,8 +51,23 @@ engine::Task<void> LocalizationService::InitializeAsync() {
 }
 
 engine::Task<void> LocalizationService::InitializeAsync(LanguageType lang) {
-  auto load = LoadLocalizedTextFromLMSAsync(lang);
-  co_await load;
+  std::exception_ptr failure;
+  try {
+    auto load = LoadLocalizedTextFromLMSAsync(lang);
+    co_await load;
+  } catch (const HVLocalizationException&) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // The start-up goes on: with the table in use (none on a first start, so texts show
+    // their keys), the language published and the failure reported, not raised.
+    engine::Debug::LogError("{}; the texts stay as they were{}", engine::ExceptionMessage(failure),
+                            localizedText.empty() ? " (their keys, until a language file loads)" : "");
+    if (auto handler = std::dynamic_pointer_cast<DefaultHVExceptionHandler>(HVException::Handler())) {
+      handler->DefaultHVExceptionHandler::InternalHandleException(failure, false);
+    }
+    onLanguageChanged.OnNext(lang);
+  }
   if (engine::Debug::isDebugBuild()) ServiceLocator::Get<localize::DebugService>()->Initialize();
 }
 

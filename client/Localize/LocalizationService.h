@@ -40,7 +40,9 @@ class LocalizationService : public Service<LocalizationService>, public ILocaliz
   // InitializeAsync(LanguageService::GetLanguage()).
   engine::Task<void> InitializeAsync();
   // The remote table of `lang`; in development builds the first completed one also
-  // adds the localisation debug pages.
+  // adds the localisation debug pages. A download that fails does not end it: the
+  // table in use stays, `lang` is published and the failure is logged and reported to
+  // the exception handler (LoadLocalizedTextFromLMSAsync raises it instead).
   engine::Task<void> InitializeAsync(LanguageType lang);
   engine::Task<void> Initialize() { return InitializeAsync(); }
   engine::Task<void> Initialize(LanguageType lang) { return InitializeAsync(lang); }

@@ -173,6 +173,24 @@ TEST_F(LocalizationServiceTest, AFailedDownloadKeepsTheTableInUseAndReportsInste
   EXPECT_EQ(published, std::vector<L>{L::ENGLISH}) << "the failed language was never published";
 }
 
+TEST_F(LocalizationServiceTest, AStartUpWithoutTheLanguageStoreGoesOnWithTheTableInUseAndSaysWhy) {
+  SetDeviceLanguage("ja");
+  std::vector<std::string> errors;
+  const int sink = engine::Debug::AddSink([&](engine::LogLevel level, const std::string& line) {
+    if (level == engine::LogLevel::Error) errors.push_back(line);
+  });
+  auto published = std::make_shared<std::vector<L>>();
+  Localization().OnLanguageChanged().Subscribe([published](L l) { published->push_back(l); });
+  auto load = Localization().InitializeAsync();  // nothing is served
+  Finish(load);
+  engine::Debug::RemoveSink(sink);
+  EXPECT_FALSE(load.IsFaulted());
+  EXPECT_EQ(*published, std::vector<L>{L::JAPANESE});
+  EXPECT_TRUE(Localization().LocalizedText().empty());
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.front().find("could not be downloaded"), std::string::npos) << errors.front();
+}
+
 TEST_F(LocalizationServiceTest, ALateSubscriberHearsEveryLoadInOrderAndEachLoadReplacesTheWholeTable) {
   Serve("en", "A=1\nB=2");
   Serve("ko", "A=3");
