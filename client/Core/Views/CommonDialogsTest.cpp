@@ -31,26 +31,7 @@ const engine::Color kSelected{1.f, 0.f, 0.f, 1.f};
 
 // A 500 x 600 list of 500 x 100 rows: six rows in view.
 void WireDatePicker(DateTimeSelectDialog& dialog, engine::SceneObject& body) {
-  auto* list = MakeRect("List", &body);
-  Rect(list).SetSizeDelta({500, 600});
-  list->AddComponent<engine::Image>();
-  auto* scroll = list->AddComponent<SingleTouchScrollRect>();
-  scroll->SetInertia(false);
-  scroll->SetMovementType(engine::ScrollView::MovementType::Clamped);
-  scroll->SetContent(&Rect(MakeRect("Content", list)));
-  auto* cellObject = MakeRect("Cell", list);
-  cellObject->SetActive(false);
-  Rect(cellObject).SetSizeDelta({500, 100});
-  cellObject->AddComponent<engine::Image>();
-  cellObject->AddComponent<engine::Button>();
-  auto* cellTemplate = cellObject->AddComponent<TableViewCell>();
-  cellObject->AddComponent<DateTimeSelectCell>()->SetColors(kNormal, kSelected);
-  auto* text = MakeRect("Text", cellObject)->AddComponent<engine::Label>();
-  text->SetRaycastTarget(false);
-  auto* table = list->AddComponent<TableView>();
-  table->SetCellTemplate(cellTemplate);
-  table->SetScrollRect(scroll);
-  dialog.SetTableView(table);
+  DateTimeSelectDialog::BuildList(dialog, body, kNormal, kSelected);
 }
 
 class CommonDialogsTest : public DialogFixture {

@@ -16,30 +16,35 @@
 namespace hv {
 
 engine::SceneObject* DateTimeSelectDialog::BuildTemplate(engine::SceneObject* parent) {
-  using namespace dialog_templates;
-  return BuildDialog<DateTimeSelectDialog>(
+  return dialog_templates::BuildDialog<DateTimeSelectDialog>(
       parent, "DateTimeSelectDialog", [](DateTimeSelectDialog& dialog, engine::SceneObject& body) {
-        Rect(&body).SetSizeDelta({540, 640});
-        auto* list = MakeRect("List", &body);
-        Rect(list).SetSizeDelta({500, 600});
-        list->AddComponent<engine::Image>();
-        auto* scroll = list->AddComponent<SingleTouchScrollRect>();
-        scroll->SetInertia(false);
-        scroll->SetMovementType(engine::ScrollView::MovementType::Clamped);
-        scroll->SetContent(&Rect(MakeRect("Content", list)));
-        auto* cellObject = MakeRect("Cell", list);
-        cellObject->SetActive(false);
-        Rect(cellObject).SetSizeDelta({500, 100});
-        cellObject->AddComponent<engine::Image>();
-        cellObject->AddComponent<engine::Button>();
-        auto* cellTemplate = cellObject->AddComponent<TableViewCell>();
-        cellObject->AddComponent<DateTimeSelectCell>()->SetColors(engine::Color::white(), {1.f, 0.45f, 0.2f, 1.f});
-        MakeRect("Text", cellObject)->AddComponent<engine::Label>()->SetRaycastTarget(false);
-        auto* table = list->AddComponent<TableView>();
-        table->SetCellTemplate(cellTemplate);
-        table->SetScrollRect(scroll);
-        dialog.SetTableView(table);
+        dialog_templates::Rect(&body).SetSizeDelta({540, 640});
+        BuildList(dialog, body, engine::Color::white(), {1.f, 0.45f, 0.2f, 1.f});
       });
+}
+
+void DateTimeSelectDialog::BuildList(DateTimeSelectDialog& dialog, engine::SceneObject& body, engine::Color normal,
+                                     engine::Color selected) {
+  using namespace dialog_templates;
+  auto* list = MakeRect("List", &body);
+  Rect(list).SetSizeDelta({500, 600});
+  list->AddComponent<engine::Image>();
+  auto* scroll = list->AddComponent<SingleTouchScrollRect>();
+  scroll->SetInertia(false);
+  scroll->SetMovementType(engine::ScrollView::MovementType::Clamped);
+  scroll->SetContent(&Rect(MakeRect("Content", list)));
+  auto* cellObject = MakeRect("Cell", list);
+  cellObject->SetActive(false);
+  Rect(cellObject).SetSizeDelta({500, 100});
+  cellObject->AddComponent<engine::Image>();
+  cellObject->AddComponent<engine::Button>();
+  auto* cellTemplate = cellObject->AddComponent<TableViewCell>();
+  cellObject->AddComponent<DateTimeSelectCell>()->SetColors(normal, selected);
+  MakeRect("Text", cellObject)->AddComponent<engine::Label>()->SetRaycastTarget(false);
+  auto* table = list->AddComponent<TableView>();
+  table->SetCellTemplate(cellTemplate);
+  table->SetScrollRect(scroll);
+  dialog.SetTableView(table);
 }
 
 namespace {

@@ -24,6 +24,9 @@ class DateTimeSelectDialog : public Dialog, public ITableViewDataSource {
 
   // The app's template: a 500 x 600 list of 500 x 100 rows in a dialog body.
   static engine::SceneObject* BuildTemplate(engine::SceneObject* parent);
+  // The list and its row template, built into `body`, rows in these two colours.
+  static void BuildList(DateTimeSelectDialog& dialog, engine::SceneObject& body, engine::Color normal,
+                        engine::Color selected);
 
   void Setup(DateTimeType type, int initialSelected);
   // Year mode: the number; month mode: the month's localised name, empty outside 1..12.
