@@ -12,6 +12,16 @@
 // gets each block on the main thread, in order, split wherever the network split it
 // (EventStreamLineSplitter turns them into whole lines).
 //
+// Timing: a transfer completes in an Input pass of the frame loop, and its awaiter
+// resumes there. Answers that arrived between frames complete in the next Input pass.
+// The Input pass settles: a transfer started in it (by a continuation of one that just
+// completed, or by anything else running in Input) is sent at once, and its answer, if
+// it arrives before the pass ends, completes it in that same pass, so that a chain of
+// requests on a fast link costs one frame instead of one frame per exchange. The pass
+// waits for such answers at most InputWait() seconds in all, and never for transfers
+// started outside it. A transfer started in another phase is sent at the end of that
+// frame and completes in a later Input pass, never inside the phase that started it.
+//
 // Rules: main thread only. Only http, https and file addresses are taken; anything
 // else ends as a connection error before any transfer. TLS peers and host names are
 // always verified. The request must outlive its transfer: destroying it aborts the
@@ -160,6 +170,12 @@ class WebRequest {
   // Ends a running transfer as a connection error ("Request aborted").
   void Abort();
   bool IsDone() const;
+
+  /* PUMP SETTINGS of the current frame loop */
+  static constexpr double kDefaultInputWait = 0.008;
+  // The longest an Input pass waits for answers to transfers started in it; 0: none.
+  static void SetInputWait(double seconds);
+  static double InputWait();
 
   /* OUTCOME */
   WebRequestResult Result() const;
