@@ -156,8 +156,11 @@ Task<std::shared_ptr<void>> Produce(std::shared_ptr<Impl> impl, Impl::Plan plan,
   std::vector<std::string> held;
   std::shared_ptr<void> object;
   try {
-    auto yielded = Yield(Phase::Update);
-    co_await yielded;
+    // The fetch starts at once, so that a load started where a transfer completes (an
+    // Input pass) can complete in that pass too. Only an answer that is already there
+    // (built in, or a fetcher that finished inside the call) waits for the next Update,
+    // so that no load ends inside the call that starts it.
+    bool leftTheCall = !plan.entry.dependencies.empty();  // each dependency's load is awaited
     chain.push_back(address);
     for (const auto& dep : plan.entry.dependencies) {
       if (std::find(chain.begin(), chain.end(), dep) != chain.end()) {
@@ -168,9 +171,17 @@ Task<std::shared_ptr<void>> Produce(std::shared_ptr<Impl> impl, Impl::Plan plan,
       held.push_back(dep);
     }
     if (plan.builtIn) {
+      if (!leftTheCall) {
+        auto yielded = Yield(Phase::Update);
+        co_await yielded;
+      }
       object = plan.builtIn;
     } else {
       auto fetch = impl->FetcherFor(plan.location)->FetchAsync(plan.location, {});
+      if (!leftTheCall && fetch.IsCompleted()) {
+        auto yielded = Yield(Phase::Update);
+        co_await yielded;
+      }
       Bytes data = co_await fetch;
       try {
         object = plan.decode(data, plan.entry);
@@ -335,9 +346,13 @@ Task<std::string> LoadCatalog(std::shared_ptr<Impl> impl, std::string location, 
     location = std::filesystem::absolute(location).lexically_normal().string();
   }
   auto fetcher = impl->FetcherFor(location);
-  auto yielded = Yield(Phase::Update, ct);
-  co_await yielded;
+  // As for assets: the fetch starts at once, and only one that finished inside the call
+  // waits for the next Update.
   auto fetch = fetcher->FetchAsync(location, ct);
+  if (fetch.IsCompleted()) {
+    auto yielded = Yield(Phase::Update, ct);
+    co_await yielded;
+  }
   Bytes data = co_await fetch;
   ct.ThrowIfCancellationRequested();
   AssetCatalog catalog = AssetCatalog::Parse(AsText(data), location);
