@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <google/protobuf/util/json_util.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -81,6 +82,7 @@ void BM_LibraryFormat(benchmark::State& state) {
   options.preserve_proto_field_names = false;
   size_t bytes = 0;
   proto::UserGetRequest withBasic = request;
+  bool checked = false;
   for (auto _ : state) {
     proto::BasicInfo* basic = withBasic.mutable_basic();
     basic->set_atoken(hv::ApiParameter::GetValue(hv::ApiParameter::AtokenKey));
@@ -92,6 +94,17 @@ void BM_LibraryFormat(benchmark::State& state) {
     std::string envelope = "{ \"command\": \"" + command + "\", \"data\": " + data + " }";
     bytes = envelope.size();
     benchmark::DoNotOptimize(envelope);
+    if (!checked) {
+      // The two sides differ in spacing only; the check is not timed.
+      state.PauseTiming();
+      checked = true;
+      const std::string ours = hv::ProtoAPIService::ToJson(command, request);
+      if (nlohmann::json::parse(ours) != nlohmann::json::parse(envelope)) {
+        state.SkipWithError("the library's envelope differs from the pipeline's");
+        break;
+      }
+      state.ResumeTiming();
+    }
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
