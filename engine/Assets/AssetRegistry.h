@@ -28,6 +28,8 @@
 //   data); a malformed catalog or an asset its loader cannot decode a FormatException.
 //   A cancelled token fails the call with OperationCanceledException; a fetch that
 //   has started runs to its end and stays shared with the other loaders.
+// - When the registry goes (its loop's services shut down), the waits of loads still
+//   under way end with OperationCanceledException, so nothing stays suspended.
 // One registry per frame loop (each test loop has a fresh one). Main thread only.
 
 #include "engine/Assets/AssetCatalog.h"
