@@ -141,7 +141,7 @@ struct WebRequest::State {
   std::vector<std::vector<uint8_t>> pendingBlocks;  // written by curl, handed on after each pump
   std::shared_ptr<TaskCompletionSource<WebRequestResult>> tcs;
   CancellationRegistration cancelRegistration;
-  int64_t inputFrame = -1;  // the frame whose Input pass started it, if one did
+  int64_t firstPass = -1;  // the frame of the first Input pass that pumps it
 
   void ReleaseCurl() {
     if (easy) curl_easy_cleanup(easy);
@@ -201,7 +201,7 @@ size_t ReadCallback(char* buffer, size_t size, size_t count, void* user) {
 // One per frame loop: owns the multi handle and pumps it in Input, where transfers
 // complete. The multi handle's connection cache lets later transfers to a host reuse
 // a kept-alive connection. The Input pass settles (see WebRequest.h): it pumps until
-// no transfer started in that pass is still waiting, or its wait budget is spent. At
+// no transfer in its first pass is still waiting, or its wait budget is spent. At
 // the end of each frame it only moves transfers on, so that a request started during
 // the frame is on the wire before the loop idles, not a frame later.
 class WebRequestPump {
@@ -225,7 +225,9 @@ class WebRequestPump {
 
   void Start(const std::shared_ptr<State>& s) {
     s->pump = this;
-    if (loop_.InFrame() && loop_.CurrentPhase() == Phase::Input) s->inputFrame = loop_.Time().frameCount;
+    // Its first Input pass: this one, or else the next (after the end-of-frame send).
+    const int64_t frame = loop_.Time().frameCount;
+    s->firstPass = loop_.InFrame() && loop_.CurrentPhase() == Phase::Input ? frame : frame + 1;
     active_.push_back(s);
     curl_multi_add_handle(multi_, s->easy);
   }
@@ -332,10 +334,10 @@ class WebRequestPump {
     }
   }
 
-  // A transfer started in this frame's Input pass is still running.
+  // A transfer whose first Input pass this is is still running.
   bool WaitingForThisPass() const {
     const int64_t frame = loop_.Time().frameCount;
-    return std::any_of(active_.begin(), active_.end(), [frame](const auto& s) { return s->inputFrame == frame; });
+    return std::any_of(active_.begin(), active_.end(), [frame](const auto& s) { return s->firstPass == frame; });
   }
 
   void PumpOnce() {

@@ -13,14 +13,15 @@
 // (EventStreamLineSplitter turns them into whole lines).
 //
 // Timing: a transfer completes in an Input pass of the frame loop, and its awaiter
-// resumes there. Answers that arrived between frames complete in the next Input pass.
-// The Input pass settles: a transfer started in it (by a continuation of one that just
-// completed, or by anything else running in Input) is sent at once, and its answer, if
-// it arrives before the pass ends, completes it in that same pass, so that a chain of
-// requests on a fast link costs one frame instead of one frame per exchange. The pass
-// waits for such answers at most InputWait() seconds in all, and never for transfers
-// started outside it. A transfer started in another phase is sent at the end of that
-// frame and completes in a later Input pass, never inside the phase that started it.
+// resumes there, never inside the call or the phase that started it. A transfer's
+// first Input pass is the one it was started in, or else the next one (a transfer
+// started in a later phase is put on the wire at the end of that frame). That pass
+// settles: it pumps until every transfer in its first pass has completed or the pass
+// has waited InputWait() seconds in all, so an answer that arrives while it runs
+// completes its request in it, and a transfer started there by a continuation is sent
+// at once and may complete in the same pass. A chain of requests on a fast link thus
+// costs one frame, not one frame per exchange (nor two on a new connection). The pass
+// never waits for transfers past their first pass.
 //
 // Rules: main thread only. Only http, https and file addresses are taken; anything
 // else ends as a connection error before any transfer. TLS peers and host names are
@@ -173,7 +174,7 @@ class WebRequest {
 
   /* PUMP SETTINGS of the current frame loop */
   static constexpr double kDefaultInputWait = 0.008;
-  // The longest an Input pass waits for answers to transfers started in it; 0: none.
+  // The longest an Input pass waits for the answers of transfers in their first pass; 0: none.
   static void SetInputWait(double seconds);
   static double InputWait();
 

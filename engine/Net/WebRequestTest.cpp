@@ -341,7 +341,8 @@ TEST(WebRequest, TransferStartedOutsideInputCompletesInALaterInputPass) {
     });
     ASSERT_TRUE(engine::testing::RunUntilReal([&] { return chain && chain->IsCompleted(); }));
     loop.Loop().RemoveHandler(starter);
-    EXPECT_GT(first.frame, startFrame);
+    // Sent at the end of its frame, new connection or not, and awaited in the next pass.
+    EXPECT_EQ(first.frame, startFrame + 1);
     EXPECT_EQ(first.phase, Phase::Input);
     // The second was started in the first one's Input pass, so it lands there too.
     EXPECT_EQ(second.frame, first.frame);
