@@ -1,5 +1,6 @@
 // The API pipeline's envelope build and answer parse, next to the protobuf library's
-// own JSON converter on the same messages.
+// own JSON converter on the same messages. Both sides of the format pair produce the
+// same content: the envelope's command and data, "basic" from the API parameters first.
 #include "Core/Data/ApiParameter.h"
 #include "Core/Service/Network/ProtoAPIService.h"
 
@@ -7,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <google/protobuf/util/json_util.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -68,18 +70,43 @@ void BM_PipelineEnvelope(benchmark::State& state) {
 }
 BENCHMARK(BM_PipelineEnvelope);
 
-// The library's printer: defaults written, enums as numbers, as close to the envelope's data as it goes.
+// The library's printer: defaults written, enums as numbers, as close to the envelope's
+// data as it goes. Like the pipeline, each request takes "basic" from the API parameters
+// and goes out wrapped in the envelope.
 void BM_LibraryFormat(benchmark::State& state) {
-  proto::UserGetRequest request = Request();
+  const proto::UserGetRequest request = Request();
+  const std::string command = hv::ProtoAPIService::CommandOf(request);
   pb::util::JsonPrintOptions options;
   options.always_print_primitive_fields = true;
   options.always_print_enums_as_ints = true;
   options.preserve_proto_field_names = false;
+  size_t bytes = 0;
+  proto::UserGetRequest withBasic = request;
+  bool checked = false;
   for (auto _ : state) {
-    std::string text;
-    pb::util::MessageToJsonString(request, &text, options);
-    benchmark::DoNotOptimize(text);
+    proto::BasicInfo* basic = withBasic.mutable_basic();
+    basic->set_atoken(hv::ApiParameter::GetValue(hv::ApiParameter::AtokenKey));
+    basic->set_bundleid(hv::ApiParameter::GetValue(hv::ApiParameter::BundleIdKey));
+    basic->set_platform(hv::ApiParameter::GetValue(hv::ApiParameter::PlatformKey));
+    basic->set_version(hv::ApiParameter::GetValue(hv::ApiParameter::VersionKey));
+    std::string data;
+    pb::util::MessageToJsonString(withBasic, &data, options);
+    std::string envelope = "{ \"command\": \"" + command + "\", \"data\": " + data + " }";
+    bytes = envelope.size();
+    benchmark::DoNotOptimize(envelope);
+    if (!checked) {
+      // The two sides differ in spacing only; the check is not timed.
+      state.PauseTiming();
+      checked = true;
+      const std::string ours = hv::ProtoAPIService::ToJson(command, request);
+      if (nlohmann::json::parse(ours) != nlohmann::json::parse(envelope)) {
+        state.SkipWithError("the library's envelope differs from the pipeline's");
+        break;
+      }
+      state.ResumeTiming();
+    }
   }
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_LibraryFormat);
 

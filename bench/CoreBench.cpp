@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
 struct Counter : engine::Behaviour {
@@ -12,18 +14,32 @@ struct Counter : engine::Behaviour {
   int ticks = 0;
 };
 
-// One frame with n behaviours; the counter reports nanoseconds per behaviour.
+// The update dispatch of one frame to n behaviours; the counter reports nanoseconds per
+// behaviour. Only the dispatch is timed: two Update handlers, ordered just before and just
+// after the scene manager's dispatch, take the clock, so the frame's other phases, the
+// fixed steps, the loads and the deferred destroys stay out of the figure.
 void BM_FrameLoopDispatch(benchmark::State& state) {
   engine::testing::TestLoop loop;
   const int n = static_cast<int>(state.range(0));
   auto* root = engine::SceneObject::Create("Root");
   for (int i = 0; i < n; ++i) engine::SceneObject::Create("B", root)->AddComponent<Counter>();
   engine::testing::RunFrames(1);  // OnStart for all
-  for (auto _ : state) engine::testing::RunFrames(1);
+  using Steady = std::chrono::steady_clock;
+  Steady::time_point before;
+  Steady::time_point after;
+  // The scene manager dispatches at order -100, after its loads at -200.
+  const auto start = loop.Loop().AddHandler(engine::Phase::Update, [&before] { before = Steady::now(); }, -150);
+  const auto stop = loop.Loop().AddHandler(engine::Phase::Update, [&after] { after = Steady::now(); }, -99);
+  for (auto _ : state) {
+    engine::testing::RunFrames(1);
+    state.SetIterationTime(std::chrono::duration<double>(after - before).count());
+  }
+  loop.Loop().RemoveHandler(start);
+  loop.Loop().RemoveHandler(stop);
   // Per behaviour: the benchmark's time per iteration divided by n.
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * n);
 }
-BENCHMARK(BM_FrameLoopDispatch)->Arg(10000);
+BENCHMARK(BM_FrameLoopDispatch)->Arg(10000)->UseManualTime();
 
 engine::Task<int> Completed(int v) { co_return v; }
 

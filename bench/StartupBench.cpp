@@ -1,7 +1,9 @@
 // Start-up of a signed-in user: the time from starting the hv-client process to the
 // development server receiving its world-entry request, headless on loopback. One
 // launch signs the device up first; every measured launch then signs in with the
-// stored token. The median of the repetitions is the figure to quote.
+// stored token. The median of the repetitions is the figure to quote: the data
+// directory on disk is the figure; the same run on a RAM disk (/dev/shm) stands beside it
+// to show what the disk costs.
 #include "devserver/DevServer.h"
 
 #include "engine/Core/ChildProcess.h"
@@ -16,6 +18,7 @@
 #include <memory>
 #include <thread>
 
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -23,11 +26,25 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+constexpr long kTmpfsMagic = 0x01021994;
+
+bool OnRamDisk(const fs::path& path) {
+  struct statfs info {};
+  return ::statfs(path.c_str(), &info) == 0 && static_cast<long>(info.f_type) == kTmpfsMagic;
+}
+
+// Where the client's data directory (and the server's state) lives.
+enum class Medium { Disk, RamDisk };
+
 class StartupRig {
  public:
-  static StartupRig& Get() {
-    static StartupRig rig;
-    return rig;
+  static StartupRig& Get(Medium medium) {
+    if (medium == Medium::Disk) {
+      static StartupRig disk(DiskBase());
+      return disk;
+    }
+    static StartupRig ram(fs::path("/dev/shm"));
+    return ram;
   }
   const std::string& Problem() const { return problem_; }
 
@@ -52,8 +69,22 @@ class StartupRig {
   }
 
  private:
-  StartupRig() {
-    root_ = fs::temp_directory_path() / ("hv-startup-bench-" + std::to_string(::getpid()));
+  // The temporary folder unless it is a RAM disk; then the working folder.
+  static fs::path DiskBase() {
+    const fs::path temp = fs::temp_directory_path();
+    return OnRamDisk(temp) ? fs::current_path() : temp;
+  }
+
+  explicit StartupRig(const fs::path& base) {
+    if (!fs::is_directory(base)) {
+      problem_ = base.string() + " is not there";
+      return;
+    }
+    if (OnRamDisk(base) != (base == "/dev/shm")) {
+      problem_ = base.string() + (OnRamDisk(base) ? " is a RAM disk" : " is not a RAM disk");
+      return;
+    }
+    root_ = base / ("hv-startup-bench-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_ / "content");
     const std::string generate =
@@ -71,7 +102,7 @@ class StartupRig {
   }
   ~StartupRig() {
     if (server_) server_->Stop();
-    fs::remove_all(root_);
+    if (!root_.empty()) fs::remove_all(root_);
   }
 
   int WorldEntries() const {
@@ -90,8 +121,8 @@ class StartupRig {
   std::string problem_;
 };
 
-void BM_StartToWorldEntry(benchmark::State& state) {
-  auto& rig = StartupRig::Get();
+void StartToWorldEntry(benchmark::State& state, Medium medium) {
+  auto& rig = StartupRig::Get(medium);
   if (!rig.Problem().empty()) {
     state.SkipWithError(rig.Problem().c_str());
     return;
@@ -105,6 +136,11 @@ void BM_StartToWorldEntry(benchmark::State& state) {
     state.SetIterationTime(seconds);
   }
 }
+
+void BM_StartToWorldEntry(benchmark::State& state) { StartToWorldEntry(state, Medium::Disk); }
 BENCHMARK(BM_StartToWorldEntry)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+
+void BM_StartToWorldEntryOnRamDisk(benchmark::State& state) { StartToWorldEntry(state, Medium::RamDisk); }
+BENCHMARK(BM_StartToWorldEntryOnRamDisk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -68,6 +68,9 @@ struct AssetRegistry::Impl {
   };
 
   FrameLoop* loop = nullptr;
+  // Cancelled when the registry goes: the shared fetches' own waits end with it, so a
+  // load cut short by a shutdown unwinds instead of staying suspended for ever.
+  CancellationTokenSource lifetime;
   std::vector<AssetCatalog> catalogs;  // [0] is the built-in catalog
   std::map<std::string, std::shared_ptr<IContentFetcher>> fetchers;
   std::map<std::string, LoaderInfo> loaders;
@@ -156,8 +159,11 @@ Task<std::shared_ptr<void>> Produce(std::shared_ptr<Impl> impl, Impl::Plan plan,
   std::vector<std::string> held;
   std::shared_ptr<void> object;
   try {
-    auto yielded = Yield(Phase::Update);
-    co_await yielded;
+    // The fetch starts at once, so that a load started where a transfer completes (an
+    // Input pass) can complete in that pass too. Only an answer that is already there
+    // (built in, or a fetcher that finished inside the call) waits for the next Update,
+    // so that no load ends inside the call that starts it.
+    bool leftTheCall = !plan.entry.dependencies.empty();  // each dependency's load is awaited
     chain.push_back(address);
     for (const auto& dep : plan.entry.dependencies) {
       if (std::find(chain.begin(), chain.end(), dep) != chain.end()) {
@@ -168,9 +174,17 @@ Task<std::shared_ptr<void>> Produce(std::shared_ptr<Impl> impl, Impl::Plan plan,
       held.push_back(dep);
     }
     if (plan.builtIn) {
+      if (!leftTheCall) {
+        auto yielded = Yield(Phase::Update, impl->lifetime.Token());
+        co_await yielded;
+      }
       object = plan.builtIn;
     } else {
       auto fetch = impl->FetcherFor(plan.location)->FetchAsync(plan.location, {});
+      if (!leftTheCall && fetch.IsCompleted()) {
+        auto yielded = Yield(Phase::Update, impl->lifetime.Token());
+        co_await yielded;
+      }
       Bytes data = co_await fetch;
       try {
         object = plan.decode(data, plan.entry);
@@ -216,7 +230,8 @@ Task<std::shared_ptr<void>> Acquire(std::shared_ptr<Impl> impl, std::string addr
   try {
     if (record.object) {
       object = record.object;
-      auto yielded = Yield(Phase::Update, ct);
+      auto live = CancellationTokenSource::CreateLinkedTokenSource(ct, impl->lifetime.Token());
+      auto yielded = Yield(Phase::Update, live.Token());
       co_await yielded;
     } else {
       if (!record.pending) record.pending = Produce(impl, std::move(plan), std::move(chain)).Share();
@@ -251,7 +266,8 @@ Task<SceneObject*> Instantiate(std::shared_ptr<Impl> impl, std::string address, 
       (void)co_await loading;
       held.push_back(dep);
     }
-    auto yielded = Yield(Phase::Update, ct);
+    auto live = CancellationTokenSource::CreateLinkedTokenSource(ct, impl->lifetime.Token());
+    auto yielded = Yield(Phase::Update, live.Token());
     co_await yielded;
     if (hasParent && !parent) {
       throw InvalidOperationException("The parent of '" + address + "' was destroyed before it was instantiated.");
@@ -309,7 +325,7 @@ Task<std::shared_ptr<SceneLoadOperation>> LoadScene(std::shared_ptr<Impl> impl, 
       auto done = op->Completion();
       co_await done;
     } else {
-      auto ready = WaitUntil([op] { return op->isDone() || op->progress() >= 0.9f; });
+      auto ready = WaitUntil([op] { return op->isDone() || op->progress() >= 0.9f; }, impl->lifetime.Token());
       co_await ready;
       auto done = op->Completion();
       if (done.IsCompleted()) co_await done;  // rethrows a failed load
@@ -335,9 +351,14 @@ Task<std::string> LoadCatalog(std::shared_ptr<Impl> impl, std::string location, 
     location = std::filesystem::absolute(location).lexically_normal().string();
   }
   auto fetcher = impl->FetcherFor(location);
-  auto yielded = Yield(Phase::Update, ct);
-  co_await yielded;
+  // As for assets: the fetch starts at once, and only one that finished inside the call
+  // waits for the next Update.
   auto fetch = fetcher->FetchAsync(location, ct);
+  if (fetch.IsCompleted()) {
+    auto live = CancellationTokenSource::CreateLinkedTokenSource(ct, impl->lifetime.Token());
+    auto yielded = Yield(Phase::Update, live.Token());
+    co_await yielded;
+  }
   Bytes data = co_await fetch;
   ct.ThrowIfCancellationRequested();
   AssetCatalog catalog = AssetCatalog::Parse(AsText(data), location);
@@ -393,6 +414,7 @@ AssetRegistry::AssetRegistry(FrameLoop& loop) : impl_(std::make_shared<Impl>()) 
 }
 
 AssetRegistry::~AssetRegistry() {
+  impl_->lifetime.Cancel();
   // Safe when the scene manager went first.
   impl_->unloadedListener.Dispose();
 }

@@ -14,8 +14,10 @@
 //
 // Rules:
 // - A load, instantiation or scene load never succeeds inside the call that starts
-//   it: at the earliest it ends at the next Update pass (an unknown address or a
-//   wrong type fails the task at once). Loads of one address share
+//   it (an unknown address or a wrong type fails the task at once). A fetched asset or
+//   catalog ends where its content arrives (for a remote one, the Input pass that
+//   completes its transfer, see WebRequest.h); one already loaded, built in or read
+//   inside the call ends at the next Update pass. Loads of one address share
 //   one fetch and give the same object; every successful load takes one count, and
 //   the registry lets go of the object (and of its dependencies) when Release has
 //   given back the last count.
@@ -26,6 +28,8 @@
 //   data); a malformed catalog or an asset its loader cannot decode a FormatException.
 //   A cancelled token fails the call with OperationCanceledException; a fetch that
 //   has started runs to its end and stays shared with the other loaders.
+// - When the registry goes (its loop's services shut down), the waits of loads still
+//   under way end with OperationCanceledException, so nothing stays suspended.
 // One registry per frame loop (each test loop has a fresh one). Main thread only.
 
 #include "engine/Assets/AssetCatalog.h"

@@ -319,3 +319,20 @@ TEST(AssetCatalogTest, FilesResolveAgainstTheCatalogsLocation) {
 
 }  // namespace
 }  // namespace engine
+
+// A load cut short by the loop's shutdown ends as cancelled, rather than staying
+// suspended (and holding the registry) for ever.
+TEST(AssetRegistryShutdown, LoadsUnderWayEndWhenTheRegistryGoes) {
+  engine::testing::TestLoop loop;
+  auto& assets = engine::AssetRegistry::Instance();
+  assets.RegisterAsset("Text/built-in", std::make_shared<std::string>("hi"));
+  auto fresh = assets.LoadAsync<std::string>("Text/built-in");
+  engine::testing::RunFrames(1);
+  ASSERT_TRUE(fresh.IsCompleted());
+  auto again = assets.LoadAsync<std::string>("Text/built-in");  // loaded already: waits for the next Update
+  auto other = assets.LoadAsync<std::string>("Text/built-in-too");
+  EXPECT_TRUE(other.IsFaulted()) << "an unknown address fails at once";
+  ASSERT_FALSE(again.IsCompleted());
+  loop.Loop().ShutdownServices();
+  EXPECT_TRUE(again.IsCanceled());
+}

@@ -220,6 +220,8 @@ class LoopbackServer {
     for (auto& t : workers_) t.join();
   }
   int Port() const { return port_; }
+  // Connections accepted so far.
+  int Accepted() const { return accepted_; }
 
  private:
   void AcceptLoop() {
@@ -228,6 +230,7 @@ class LoopbackServer {
       beast::error_code ec;
       acceptor_.accept(*socket, ec);
       if (ec || stopping_) return;
+      ++accepted_;
       std::lock_guard lock(mutex_);
       sockets_.push_back(socket);
       workers_.emplace_back([this, socket] {
@@ -246,6 +249,7 @@ class LoopbackServer {
   tcp::acceptor acceptor_{io_};
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<int> accepted_{0};
   std::thread thread_;
   std::mutex mutex_;
   std::vector<std::shared_ptr<tcp::socket>> sockets_;
@@ -263,6 +267,7 @@ class LoopbackHttpServer {
   }
   void SetStreamPieces(std::vector<std::string> pieces) { pieces_ = std::move(pieces); }
   void Stop() { server_.Stop(); }
+  int Connections() const { return server_.Accepted(); }
 
  private:
   void Serve(tcp::socket& socket, const std::atomic<bool>& stopping) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cmath>
 #include <mutex>
 
 namespace engine {
@@ -139,6 +141,7 @@ struct WebRequest::State {
   std::vector<std::vector<uint8_t>> pendingBlocks;  // written by curl, handed on after each pump
   std::shared_ptr<TaskCompletionSource<WebRequestResult>> tcs;
   CancellationRegistration cancelRegistration;
+  int64_t firstPass = -1;  // the frame of the first Input pass that pumps it
 
   void ReleaseCurl() {
     if (easy) curl_easy_cleanup(easy);
@@ -196,8 +199,11 @@ size_t ReadCallback(char* buffer, size_t size, size_t count, void* user) {
 }
 
 // One per frame loop: owns the multi handle and pumps it in Input, where transfers
-// complete. At the end of each frame it only moves transfers on, so that a request
-// started during the frame is on the wire before the loop idles, not a frame later.
+// complete. The multi handle's connection cache lets later transfers to a host reuse
+// a kept-alive connection. The Input pass settles (see WebRequest.h): it pumps until
+// no transfer in its first pass is still waiting, or its wait budget is spent. At
+// the end of each frame it only moves transfers on, so that a request started during
+// the frame is on the wire before the loop idles, not a frame later.
 class WebRequestPump {
  public:
   explicit WebRequestPump(FrameLoop& loop) : loop_(loop) {
@@ -214,8 +220,14 @@ class WebRequestPump {
     curl_multi_cleanup(multi_);
   }
 
+  void SetInputWait(double seconds) { inputWait_ = std::max(0.0, seconds); }
+  double InputWait() const { return inputWait_; }
+
   void Start(const std::shared_ptr<State>& s) {
     s->pump = this;
+    // Its first Input pass: this one, or else the next (after the end-of-frame send).
+    const int64_t frame = loop_.Time().frameCount;
+    s->firstPass = loop_.InFrame() && loop_.CurrentPhase() == Phase::Input ? frame : frame + 1;
     active_.push_back(s);
     curl_multi_add_handle(multi_, s->easy);
   }
@@ -307,7 +319,28 @@ class WebRequestPump {
   }
 
   void Pump() {
-    if (active_.empty()) return;
+    using Steady = std::chrono::steady_clock;
+    const auto deadline = Steady::now() + std::chrono::duration_cast<Steady::duration>(
+                                              std::chrono::duration<double>(inputWait_));
+    for (;;) {
+      if (active_.empty()) return;
+      PumpOnce();
+      if (!WaitingForThisPass()) return;
+      const auto left = deadline - Steady::now();
+      if (left <= Steady::duration::zero()) return;
+      const double ms = std::chrono::duration<double, std::milli>(left).count();
+      int ready = 0;
+      curl_multi_poll(multi_, nullptr, 0, std::max(1, static_cast<int>(std::ceil(ms))), &ready);
+    }
+  }
+
+  // A transfer whose first Input pass this is is still running.
+  bool WaitingForThisPass() const {
+    const int64_t frame = loop_.Time().frameCount;
+    return std::any_of(active_.begin(), active_.end(), [frame](const auto& s) { return s->firstPass == frame; });
+  }
+
+  void PumpOnce() {
     int running = 0;
     curl_multi_perform(multi_, &running);
     // Collect first: finishing resumes awaiters, which may start or end other transfers.
@@ -334,6 +367,7 @@ class WebRequestPump {
   FrameLoop::HandlerId handler_ = 0;
   FrameLoop::HandlerId sendHandler_ = 0;
   std::vector<std::shared_ptr<State>> active_;
+  double inputWait_ = WebRequest::kDefaultInputWait;
 };
 
 void SetupCurl(State& s) {
@@ -556,6 +590,9 @@ void WebRequest::Abort() {
     static_cast<WebRequestPump*>(state_->pump)->Finish(keep, WebRequestResult::ConnectionError, "Request aborted", false);
   }
 }
+
+void WebRequest::SetInputWait(double seconds) { FrameLoop::Current().Service<WebRequestPump>().SetInputWait(seconds); }
+double WebRequest::InputWait() { return FrameLoop::Current().Service<WebRequestPump>().InputWait(); }
 
 bool WebRequest::IsDone() const { return state_->done; }
 WebRequestResult WebRequest::Result() const { return state_->result; }

@@ -12,6 +12,17 @@
 // gets each block on the main thread, in order, split wherever the network split it
 // (EventStreamLineSplitter turns them into whole lines).
 //
+// Timing: a transfer completes in an Input pass of the frame loop, and its awaiter
+// resumes there, never inside the call or the phase that started it. A transfer's
+// first Input pass is the one it was started in, or else the next one (a transfer
+// started in a later phase is put on the wire at the end of that frame). That pass
+// settles: it pumps until every transfer in its first pass has completed or the pass
+// has waited InputWait() seconds in all, so an answer that arrives while it runs
+// completes its request in it, and a transfer started there by a continuation is sent
+// at once and may complete in the same pass. A chain of requests on a fast link thus
+// costs one frame, not one frame per exchange (nor two on a new connection). The pass
+// never waits for transfers past their first pass.
+//
 // Rules: main thread only. Only http, https and file addresses are taken; anything
 // else ends as a connection error before any transfer. TLS peers and host names are
 // always verified. The request must outlive its transfer: destroying it aborts the
@@ -160,6 +171,12 @@ class WebRequest {
   // Ends a running transfer as a connection error ("Request aborted").
   void Abort();
   bool IsDone() const;
+
+  /* PUMP SETTINGS of the current frame loop */
+  static constexpr double kDefaultInputWait = 0.008;
+  // The longest an Input pass waits for the answers of transfers in their first pass; 0: none.
+  static void SetInputWait(double seconds);
+  static double InputWait();
 
   /* OUTCOME */
   WebRequestResult Result() const;

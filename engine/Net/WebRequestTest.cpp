@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace engine;
 using engine::nettest::LoopbackHttpServer;
 using engine::nettest::NginxPeer;
@@ -276,3 +278,93 @@ TEST(EventStreamLineSplitter, GivesTheSameLinesForEverySplitPoint) {
 }
 
 }  // namespace
+
+/* TIMING: where and when a transfer completes */
+namespace {
+
+struct Landing {
+  int64_t frame = -1;
+  Phase phase = Phase::EndOfFrame;
+};
+
+// Two GETs one after the other, each noting the frame and phase it resumed in.
+Task<void> TwoInARow(std::string url, Landing* first, Landing* second) {
+  WebRequest a = WebRequest::Get(url);
+  auto ta = a.SendWebRequest();
+  co_await ta;
+  *first = {Time::frameCount(), FrameLoop::Current().CurrentPhase()};
+  WebRequest b = WebRequest::Get(url);
+  auto tb = b.SendWebRequest();
+  co_await tb;
+  *second = {Time::frameCount(), FrameLoop::Current().CurrentPhase()};
+}
+
+}  // namespace
+
+TEST(WebRequest, AnswersArrivingDuringTheInputPassCompleteInThatPass) {
+  engine::testing::TestLoop loop;
+  LoopbackHttpServer server;
+  // Generous, so that a slow (sanitised) build still sees its answers inside the pass.
+  WebRequest::SetInputWait(5.0);
+  Landing first, second;
+  std::optional<Task<void>> chain;
+  int64_t startFrame = -1;
+  const auto starter = loop.Loop().AddHandler(Phase::Input, [&] {
+    if (chain) return;
+    startFrame = Time::frameCount();
+    chain = TwoInARow(server.Url("/ok"), &first, &second);
+  }, -1000);  // before the pump
+  engine::testing::RunFrames(1);
+  loop.Loop().RemoveHandler(starter);
+  ASSERT_TRUE(chain && chain->IsCompleted());
+  EXPECT_EQ(first.frame, startFrame);
+  EXPECT_EQ(second.frame, startFrame);  // started by the first one's continuation, inside the pass
+  EXPECT_EQ(first.phase, Phase::Input);
+  EXPECT_EQ(second.phase, Phase::Input);
+  // Both went over one kept-alive connection.
+  EXPECT_EQ(server.Connections(), 1);
+}
+
+TEST(WebRequest, TransferStartedOutsideInputCompletesInALaterInputPass) {
+  engine::testing::TestLoop loop;
+  LoopbackHttpServer server;
+  WebRequest::SetInputWait(5.0);
+  for (Phase phase : {Phase::Update, Phase::LateUpdate, Phase::EndOfFrame}) {
+    SCOPED_TRACE(PhaseName(phase));
+    Landing first, second;
+    std::optional<Task<void>> chain;
+    int64_t startFrame = -1;
+    const auto starter = loop.Loop().AddHandler(phase, [&] {
+      if (chain) return;
+      startFrame = Time::frameCount();
+      chain = TwoInARow(server.Url("/ok"), &first, &second);
+    });
+    ASSERT_TRUE(engine::testing::RunUntilReal([&] { return chain && chain->IsCompleted(); }));
+    loop.Loop().RemoveHandler(starter);
+    // Sent at the end of its frame, new connection or not, and awaited in the next pass.
+    EXPECT_EQ(first.frame, startFrame + 1);
+    EXPECT_EQ(first.phase, Phase::Input);
+    // The second was started in the first one's Input pass, so it lands there too.
+    EXPECT_EQ(second.frame, first.frame);
+    EXPECT_EQ(second.phase, Phase::Input);
+  }
+}
+
+TEST(WebRequest, WithoutInputWaitAnAnswerWaitsForTheNextPass) {
+  engine::testing::TestLoop loop;
+  LoopbackHttpServer server;
+  WebRequest::SetInputWait(0);
+  EXPECT_EQ(WebRequest::InputWait(), 0);
+  Landing first, second;
+  std::optional<Task<void>> chain;
+  int64_t startFrame = -1;
+  const auto starter = loop.Loop().AddHandler(Phase::Update, [&] {
+    if (chain) return;
+    startFrame = Time::frameCount();
+    chain = TwoInARow(server.Url("/ok"), &first, &second);
+  });
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return chain && chain->IsCompleted(); }));
+  loop.Loop().RemoveHandler(starter);
+  EXPECT_GT(first.frame, startFrame);
+  EXPECT_GT(second.frame, first.frame);
+}

@@ -149,6 +149,8 @@ void SceneManager::StepLoads() {
     if (op->stage_ == 0) {
       op->stage_ = 1;
       op->progress_ = 0.9f;
+      // Nothing is read from disk: a load allowed to activate need not sit out a frame at 0.9.
+      if (op->allowActivation_) FinishLoad(op);
       break;
     }
     if (!op->allowActivation_) break;

@@ -10,6 +10,11 @@
 //   co_await op->Completion();
 //   auto* logo = scenes.FindObjectByName("Logo");
 //
+// An async load runs in the Update pass of the scene manager: the first pass after
+// the call takes it to 0.9 and, when activation is allowed, builds the scene there;
+// otherwise it waits at 0.9 until activation is allowed. Loads finish in the order
+// they were started, one per pass.
+//
 // One manager per frame loop (so each test loop has fresh scenes). Builders run with
 // the scene being built as the target of SceneObject::Create. Main thread only.
 

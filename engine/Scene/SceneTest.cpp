@@ -222,6 +222,21 @@ TEST_F(SceneTest, SingleLoadReplacesScenesButKeepsPersistentObjects) {
   EXPECT_THROW(sm.LoadScene("Missing"), ArgumentException);
 }
 
+TEST_F(SceneTest, LoadAllowedToActivateIsBuiltInItsFirstUpdatePass) {
+  auto& sm = SceneManager::Instance();
+  sm.RegisterScene("One", [](Scene&) { SceneObject::Create("FromOne"); });
+  sm.RegisterScene("Two", [](Scene&) { SceneObject::Create("FromTwo"); });
+  auto first = sm.LoadSceneAsync("One");
+  auto second = sm.LoadSceneAsync("Two");
+  EXPECT_FALSE(first->isDone()) << "never inside the call";
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(first->isDone());
+  EXPECT_FALSE(second->isDone()) << "one load per pass, in the order they were started";
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(second->isDone());
+  EXPECT_EQ(sm.GetActiveScene()->name(), "Two");
+}
+
 TEST_F(SceneTest, PoolReusesReturnedItemsAndRefusesADoubleReturn) {
   int made = 0, dropped = 0;
   ObjectPool<int> pool([&] { return ++made; }, {}, {}, [&](int&) { ++dropped; }, 1);

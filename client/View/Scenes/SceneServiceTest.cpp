@@ -96,8 +96,10 @@ TEST_F(SceneServiceTest, LoadCancelledWhileRunningIsUnloadedAgain) {
   Replace("A");
   engine::CancellationTokenSource cts;
   auto task = Service().AddSubSceneAsync(std::make_shared<SceneData>("B"), cts.Token());
+  // While the load runs: in its first Update pass, before the scene manager builds it.
+  const auto cancel = engine::FrameLoop::Current().AddHandler(engine::Phase::Update, [&cts] { cts.Cancel(); }, -300);
   engine::testing::RunFrames(1);
-  cts.Cancel();
+  engine::FrameLoop::Current().RemoveHandler(cancel);
   Finish(task);
   EXPECT_TRUE(task.IsCanceled());
   EXPECT_FALSE(Loaded("B"));
