@@ -1,6 +1,7 @@
 #include "App/BuiltInDialogs.h"
 
 #include "App/Startup/StartupSteps.h"
+#include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/DateTimeSelectDialog.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "View/UI/DialogTemplates.h"
@@ -42,6 +43,16 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
                                                dialog.SetMessageText(message);
                                                dialog.SetOkButton(MakeButton("RetryButton", &body, {0, -120}));
                                              });
+  });
+  // The confirmations (quit, log out); no icon textures are built in, so the icon stays blank.
+  add("CustomizableCommonDialog", [](engine::SceneObject* parent) {
+    return BuildDialog<CustomizableCommonDialog>(parent, "CustomizableCommonDialog",
+                                                 [](CustomizableCommonDialog& dialog, engine::SceneObject& body) {
+                                                   WireMessage(dialog, body);
+                                                   dialog.SetCancelButton(MakeButton("CancelButton", &body, {-150, -120}));
+                                                   dialog.SetIconRawImage(
+                                                       MakeRect("Icon", &body)->AddComponent<engine::RawImage>());
+                                                 });
   });
   add("DateTimeSelectDialog", [](engine::SceneObject* parent) { return DateTimeSelectDialog::BuildTemplate(parent); });
   add("AppUpdateDialog", [](engine::SceneObject* parent) { return AppUpdateDialog::BuildTemplate(parent); });

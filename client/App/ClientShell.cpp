@@ -14,6 +14,7 @@
 #include "App/Scenes/Setup/SetupPresenter.h"
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
+#include "App/Shell/ShellUtilities.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Domain.h"
 #include "Core/Data/MasterAssets/MasterDataAssetLoaders.h"
@@ -54,6 +55,7 @@ void ClientShell::BindServices() {
   BindLocalizeServices();
   BindGameFrameworkServices();
   BindCoreServices();
+  BindShellUtilities();
   BindShellStandIns();
 }
 

@@ -169,36 +169,34 @@ def copy_served_files(out_dir):
 AUDIO_DIR = "audio"
 PACKAGE_AUDIO = "Packages/com.halvern.av/Runtime/Audio/AutoRegistered"
 
-# The effect-id constants of the app's master, in id order (SeMineSwitch is the last).
+# The app master's effects in id order: alphabetical, but se_mine_switch, which was
+# added last and keeps the last id. The content build keeps seven of them as MP3 files;
+# the sample serves every effect as a WAV tone, so those seven keep their ".mp3"
+# addresses over ".wav" files (a clip's format comes from its file).
 APP_SE_NAMES = [
-    "SeActionJump", "SeAppearTarget", "SeAttackLiquid", "SeAttackPoison", "SeBossAtkHipdrop",
-    "SeBossAtkJump", "SeBossAtkKick", "SeBossAtkMeteor", "SeBossAtkPoison", "SeBossAtkSwingAround1",
-    "SeBossAtkSwingAround2", "SeBossAtkSwingDown1", "SeBossAtkSwingDown2", "SeBossDead",
-    "SeBossDestroy1", "SeBossDestroy2", "SeBossSleeping", "SeBossTalk1", "SeBossTalk2", "SeBossTalk3",
-    "SeBossVoice1", "SeBossVoice2", "SeBossVoice3", "SeBossVoice4", "SeBossVoice5", "SeBossVoice6",
-    "SeBossVoice7", "SeBurst", "SeCameraShutter", "SeChestOpen", "SeDamage", "SeDown",
-    "SeExplosionV1", "SeExplosionV2", "SeExplosionV3", "SeExplosionV4", "SeFill", "SeFireworks",
-    "SeGameover", "SeGun", "SeItemChestAppear", "SeItemChestOpened", "SeItemDrop", "SeItemReceived",
-    "SeJingleBattleLose", "SeJingleBattleReady", "SeJingleBattleStart", "SeJingleBattleWin",
-    "SeOpenDoor", "SePickUpItem", "SePlayerAtkSword", "SePlayerAtkSwordHit", "SePlayerAtkSwordSwing",
-    "SeResultFailure", "SeSceneChange01", "SeThrow1", "SeThrow2", "SeUiTap01", "SeUiUnlock01",
-    "SeUpgradeEnd", "SeUpgradeStart", "SeWaterShot", "SeWaterSplash", "SeMineSwitch",
+    "se_action_jump", "se_appear_target", "se_attack_liquid", "se_attack_poison", "se_boss_atk_hipdrop",
+    "se_boss_atk_jump", "se_boss_atk_kick", "se_boss_atk_meteor", "se_boss_atk_poison",
+    "se_boss_atk_swing_around_1", "se_boss_atk_swing_around_2", "se_boss_atk_swing_down_1",
+    "se_boss_atk_swing_down_2", "se_boss_dead", "se_boss_destroy_1", "se_boss_destroy_2", "se_boss_sleeping",
+    "se_boss_talk_1", "se_boss_talk_2", "se_boss_talk_3", "se_boss_voice_1", "se_boss_voice_2",
+    "se_boss_voice_3", "se_boss_voice_4", "se_boss_voice_5", "se_boss_voice_6", "se_boss_voice_7", "se_burst",
+    "se_camera_shutter", "se_chest_open", "se_damage", "se_down", "se_explosion_v1", "se_explosion_v2",
+    "se_explosion_v3", "se_explosion_v4", "se_fill", "se_fireworks", "se_gameover", "se_gun",
+    "se_item_chest_appear", "se_item_chest_opened", "se_item_drop", "se_item_received",
+    "se_jingle_battle_lose", "se_jingle_battle_ready", "se_jingle_battle_start", "se_jingle_battle_win",
+    "se_open_door", "se_pick_up_item", "se_player_atk_sword", "se_player_atk_sword_hit",
+    "se_player_atk_sword_swing", "se_result_failure", "se_scene_change_01", "se_throw_1", "se_throw_2",
+    "se_ui_tap_01", "se_ui_unlock_01", "se_upgrade_end", "se_upgrade_start", "se_water_shot",
+    "se_water_splash", "se_mine_switch",
 ]
+APP_SE_MP3 = {"se_boss_atk_hipdrop", "se_boss_atk_swing_around_2", "se_boss_atk_swing_down_2", "se_camera_shutter",
+              "se_fireworks", "se_gun", "se_throw_1"}
 PACKAGE_SE_FILES = ["se_ui_dialog_close.wav", "se_ui_dialog_open.wav", "se_ui_tap.wav", "se_ui_tap_01.wav"]
 
 AUDIO_MIXER = {
     "groups": ["Master", "Master/BGM", "Master/SE"],
     "exposed": {"MasterVolume": "Master", "BGMVolume": "Master/BGM", "SEVolume": "Master/SE"},
 }
-
-
-def snake_case(name):
-    out = ""
-    for i, c in enumerate(name):
-        if i and (c.isupper() or (c.isdigit() and not name[i - 1].isdigit())):
-            out += "_"
-        out += c.lower()
-    return out
 
 
 def tone_wav(frequency, seconds, rate=8000):
@@ -218,11 +216,12 @@ def write_audio(out_dir):
     root = out_dir / AUDIO_DIR
     assets = []
 
-    def add_clip(address, frequency, seconds):
-        path = root / address
+    def add_clip(address, frequency, seconds, file=None):
+        file = file or address
+        path = root / file
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(tone_wav(frequency, seconds))
-        assets.append({"address": address, "type": "audioclip", "file": address})
+        assets.append({"address": address, "type": "audioclip", "file": file})
 
     def add_json(address, file, document, kind="json"):
         write_text(root / file, json.dumps(document, indent=2) + "\n")
@@ -230,8 +229,8 @@ def write_audio(out_dir):
 
     app_se = []
     for i, name in enumerate(APP_SE_NAMES):
-        address = "Audio/SE/%s.wav" % snake_case(name)
-        add_clip(address, 300 + 20 * i, 0.08)
+        address = "Audio/SE/%s.%s" % (name, "mp3" if name in APP_SE_MP3 else "wav")
+        add_clip(address, 300 + 20 * i, 0.08, file="Audio/SE/%s.wav" % name)
         app_se.append({"assetRef": address, "volume": 1.0})
     add_clip("Audio/BGM/bgm_01.wav", 220, 1.0)
     add_json("Audio/Mixer/AudioMixer.mixer", "Audio/Mixer/AudioMixer.json", dict(AUDIO_MIXER, name="AudioMixer"),

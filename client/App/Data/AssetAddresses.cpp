@@ -1,89 +1,37 @@
 #include "App/Data/AssetAddresses.h"
 
-namespace hv::Constants::AAS {
+#include "engine/Core/Exception.h"
 
-const std::map<std::string, std::string, std::less<>>& AddressToName() {
-  static const std::map<std::string, std::string, std::less<>> map = {
-      {"Audio/AudioMaster", "AudioMaster"},
-      {"Audio/BGM/bgm_01.wav", "bgm_01"},
-      {"Audio/Mixer/AudioMixer", "AudioMixer"},
-      {"Audio/SE/se_action_jump.wav", "se_action_jump"},
-      {"Audio/SE/se_appear_target.wav", "se_appear_target"},
-      {"Audio/SE/se_attack_liquid.wav", "se_attack_liquid"},
-      {"Audio/SE/se_attack_poison.wav", "se_attack_poison"},
-      {"Audio/SE/se_boss_atk_hipdrop.mp3", "se_boss_atk_hipdrop"},
-      {"Audio/SE/se_boss_atk_jump.wav", "se_boss_atk_jump"},
-      {"Audio/SE/se_boss_atk_kick.wav", "se_boss_atk_kick"},
-      {"Audio/SE/se_boss_atk_meteor.wav", "se_boss_atk_meteor"},
-      {"Audio/SE/se_boss_atk_poison.wav", "se_boss_atk_poison"},
-      {"Audio/SE/se_boss_atk_swing_around_1.wav", "se_boss_atk_swing_around_1"},
-      {"Audio/SE/se_boss_atk_swing_around_2.mp3", "se_boss_atk_swing_around_2"},
-      {"Audio/SE/se_boss_atk_swing_down_1.wav", "se_boss_atk_swing_down_1"},
-      {"Audio/SE/se_boss_atk_swing_down_2.mp3", "se_boss_atk_swing_down_2"},
-      {"Audio/SE/se_boss_dead.wav", "se_boss_dead"},
-      {"Audio/SE/se_boss_destroy_1.wav", "se_boss_destroy_1"},
-      {"Audio/SE/se_boss_destroy_2.wav", "se_boss_destroy_2"},
-      {"Audio/SE/se_boss_sleeping.wav", "se_boss_sleeping"},
-      {"Audio/SE/se_boss_talk_1.wav", "se_boss_talk_1"},
-      {"Audio/SE/se_boss_talk_2.wav", "se_boss_talk_2"},
-      {"Audio/SE/se_boss_talk_3.wav", "se_boss_talk_3"},
-      {"Audio/SE/se_boss_voice_1.wav", "se_boss_voice_1"},
-      {"Audio/SE/se_boss_voice_2.wav", "se_boss_voice_2"},
-      {"Audio/SE/se_boss_voice_3.wav", "se_boss_voice_3"},
-      {"Audio/SE/se_boss_voice_4.wav", "se_boss_voice_4"},
-      {"Audio/SE/se_boss_voice_5.wav", "se_boss_voice_5"},
-      {"Audio/SE/se_boss_voice_6.wav", "se_boss_voice_6"},
-      {"Audio/SE/se_boss_voice_7.wav", "se_boss_voice_7"},
-      {"Audio/SE/se_burst.wav", "se_burst"},
-      {"Audio/SE/se_camera_shutter.mp3", "se_camera_shutter"},
-      {"Audio/SE/se_chest_open.wav", "se_chest_open"},
-      {"Audio/SE/se_damage.wav", "se_damage"},
-      {"Audio/SE/se_down.wav", "se_down"},
-      {"Audio/SE/se_explosion_v1.wav", "se_explosion_v1"},
-      {"Audio/SE/se_explosion_v2.wav", "se_explosion_v2"},
-      {"Audio/SE/se_explosion_v3.wav", "se_explosion_v3"},
-      {"Audio/SE/se_explosion_v4.wav", "se_explosion_v4"},
-      {"Audio/SE/se_fill.wav", "se_fill"},
-      {"Audio/SE/se_fireworks.mp3", "se_fireworks"},
-      {"Audio/SE/se_gameover.wav", "se_gameover"},
-      {"Audio/SE/se_gun.mp3", "se_gun"},
-      {"Audio/SE/se_item_chest_appear.wav", "se_item_chest_appear"},
-      {"Audio/SE/se_item_chest_opened.wav", "se_item_chest_opened"},
-      {"Audio/SE/se_item_drop.wav", "se_item_drop"},
-      {"Audio/SE/se_item_received.wav", "se_item_received"},
-      {"Audio/SE/se_jingle_battle_lose.wav", "se_jingle_battle_lose"},
-      {"Audio/SE/se_jingle_battle_ready.wav", "se_jingle_battle_ready"},
-      {"Audio/SE/se_jingle_battle_start.wav", "se_jingle_battle_start"},
-      {"Audio/SE/se_jingle_battle_win.wav", "se_jingle_battle_win"},
-      {"Audio/SE/se_mine_switch.wav", "se_mine_switch"},
-      {"Audio/SE/se_open_door.wav", "se_open_door"},
-      {"Audio/SE/se_pick_up_item.wav", "se_pick_up_item"},
-      {"Audio/SE/se_player_atk_sword.wav", "se_player_atk_sword"},
-      {"Audio/SE/se_player_atk_sword_hit.wav", "se_player_atk_sword_hit"},
-      {"Audio/SE/se_player_atk_sword_swing.wav", "se_player_atk_sword_swing"},
-      {"Audio/SE/se_result_failure.wav", "se_result_failure"},
-      {"Audio/SE/se_scene_change_01.wav", "se_scene_change_01"},
-      {"Audio/SE/se_throw_1.mp3", "se_throw_1"},
-      {"Audio/SE/se_throw_2.wav", "se_throw_2"},
-      {"Audio/SE/se_ui_tap_01.wav", "se_ui_tap_01"},
-      {"Audio/SE/se_ui_unlock_01.wav", "se_ui_unlock_01"},
-      {"Audio/SE/se_upgrade_end.wav", "se_upgrade_end"},
-      {"Audio/SE/se_upgrade_start.wav", "se_upgrade_start"},
-      {"Audio/SE/se_water_shot.wav", "se_water_shot"},
-      {"Audio/SE/se_water_splash.wav", "se_water_splash"},
-      {"Base", "Base"},
-      {"Dialog/DialogMaster", "DialogMaster"},
-      {"EnemyAI", "EnemyAI"},
-      {"FadeTransition", "FadeTransition"},
-      {"FirstPlay", "FirstPlay"},
-      {"Home", "Home"},
-      {"Setup", "Setup"},
-      {"SignUp", "SignUp"},
-      {"System/Textures/AppIcon", "AppIcon"},
-      {"Title", "Title"},
-      {"Tutorial", "Tutorial"},
-  };
+namespace hv {
+
+AssetAddressMap::AssetAddressMap(std::span<const std::string_view> addresses, std::span<const std::string_view> names) {
+  if (addresses.size() != names.size()) throw engine::ArgumentException("Addresses and names differ in number.");
+  entries_.reserve(addresses.size());
+  for (std::size_t i = 0; i < addresses.size(); ++i) {
+    if (!index_.emplace(std::string(addresses[i]), i).second) {
+      throw engine::ArgumentException("Address '" + std::string(addresses[i]) + "' is listed twice.");
+    }
+    entries_.emplace_back(std::string(addresses[i]), std::string(names[i]));
+  }
+}
+
+const std::string* AssetAddressMap::Find(std::string_view address) const {
+  auto it = index_.find(address);
+  return it == index_.end() ? nullptr : &entries_[it->second].second;
+}
+
+const std::string& AssetAddressMap::at(std::string_view address) const {
+  if (const std::string* name = Find(address)) return *name;
+  throw engine::NotFoundException("No asset has the address '" + std::string(address) + "'.");
+}
+
+namespace Constants::AAS {
+
+const AssetAddressMap& AddressToName() {
+  static const AssetAddressMap map(Addresses::All, Names::All);
   return map;
 }
 
-}  // namespace hv::Constants::AAS
+}  // namespace Constants::AAS
+
+}  // namespace hv

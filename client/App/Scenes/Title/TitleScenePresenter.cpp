@@ -5,6 +5,7 @@
 #include "App/Models/TitleModel.h"
 #include "App/Services/AppUpdateHandler.h"
 #include "App/Services/MobileAuthService.h"
+#include "App/Shell/AppQuitPresenter.h"
 #include "App/Startup/StartupSteps.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Address.h"
@@ -65,6 +66,8 @@ void TitleScenePresenter::RegisterScene() {
     menuFade->SetInitDisplay(false);
     auto* twitter = MakeButton("TwitterButton", menuWindow, {0, 60});
     auto* official = MakeButton("OfficialButton", menuWindow, {0, -60});
+    // Quitting asks first; the presenter hides its button, which the desktop build shows.
+    AppQuitPresenter::BuildQuitButton(menuWindow, {0, -180})->object().SetActive(true);
     auto* icon = engine::SceneObject::Create("LoadingIcon");
     icon->transform().SetParent(&root->transform(), false);
     auto* loading = root->AddComponent<LoadAnimationView>();

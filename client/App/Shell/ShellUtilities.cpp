@@ -1,0 +1,26 @@
+#include "App/Shell/ShellUtilities.h"
+
+#include "App/Scenes/SequentialAreaSceneLoader.h"
+#include "App/Shell/CursorLocker.h"
+#include "App/Shell/ReloadAreaPresenter.h"
+#include "Base/ServiceLocator.h"
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/UI/Canvas.h"
+
+namespace hv {
+
+void BindShellUtilities() { ServiceLocator::Bind<IAreaSceneLoader, SequentialAreaSceneLoader>(); }
+
+void AddAreaShellUtilities(engine::SceneObject* sceneRoot) {
+  sceneRoot->AddComponent<ReloadAreaPresenter>();
+  auto* canvas = dialog_templates::MakeRect("ShellCanvas", sceneRoot);
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::CanvasRaycaster>();
+  auto* lock = CursorLocker::BuildLockButton(canvas);
+  // Top right, clear of the world's own controls.
+  dialog_templates::Rect(&lock->object()).SetAnchors({1, 1}, {1, 1});
+  dialog_templates::Rect(&lock->object()).SetAnchoredPosition({-120, -60});
+}
+
+}  // namespace hv
