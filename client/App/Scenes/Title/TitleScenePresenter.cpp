@@ -10,6 +10,7 @@
 #include "Core/Data/Address.h"
 #include "Core/Data/Scenes/SignUpSceneData.h"
 #include "Core/Models/ModelLocator.h"
+#include "Core/Presenters/Profile/OpenProfileDialog.h"
 #include "Core/Service/QK/TutorialService.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/WebView/IWebViewManager.h"
@@ -65,6 +66,8 @@ void TitleScenePresenter::RegisterScene() {
     menuFade->SetInitDisplay(false);
     auto* twitter = MakeButton("TwitterButton", menuWindow, {0, 60});
     auto* official = MakeButton("OfficialButton", menuWindow, {0, -60});
+    auto* profile = MakeButton("OpenProfileButton", menuWindow, {0, 180});
+    profile->owner()->AddComponent<OpenProfileDialog>()->SetOpenProfileButton(profile);
     auto* icon = engine::SceneObject::Create("LoadingIcon");
     icon->transform().SetParent(&root->transform(), false);
     auto* loading = root->AddComponent<LoadAnimationView>();
