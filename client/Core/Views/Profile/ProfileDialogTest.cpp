@@ -1,5 +1,6 @@
 #include "Core/Views/Profile/ProfileDialog.h"
 
+#include "Base/DebugMenu/DebugMenuService.h"
 #include "Core/Presenters/Profile/OpenProfileDialog.h"
 #include "Core/Repositories/UserRepository.h"
 #include "Core/Service/User/SessionTestSupport.h"
@@ -22,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace hv {
@@ -151,6 +154,34 @@ class ProfileDialogTest : public SessionFixture {
   int unobserved_ = 0;
   std::vector<std::string> failures_;
 };
+
+TEST(ProfileDialogPlacementTest, AddressesGoToTheirOwnSlotAndTheRestFillFreeOnesInListOrder) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, int>> entries;  // address, slot
+    std::pair<std::string, std::string> shown;        // "" for an empty slot
+  };
+  const Case cases[] = {
+      {"none", {}, {"", ""}},
+      {"slot 2 alone", {{"b", 2}}, {"", "b"}},
+      {"listed out of order", {{"b", 2}, {"a", 1}}, {"a", "b"}},
+      {"three entries: two are shown", {{"a", 1}, {"b", 2}, {"c", 1}}, {"a", "b"}},
+      {"no slot numbers: list order", {{"a", 0}, {"b", 0}, {"c", 0}}, {"a", "b"}},
+      {"a slot taken twice", {{"a", 1}, {"b", 1}}, {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    proto::ConnectedInfo connected;
+    for (const auto& [address, slot] : c.entries) {
+      auto* entry = connected.add_email();
+      entry->set_email(address);
+      entry->set_slot(slot);
+    }
+    const auto placed = ProfileDialog::PlaceAddresses(connected);
+    auto text = [](const proto::ConnectedEmail* e) { return e ? e->email() : std::string(); };
+    EXPECT_EQ(std::make_pair(text(placed[0]), text(placed[1])), c.shown);
+  }
+}
 
 TEST_F(ProfileDialogTest, EditedFieldsReachTheServerOnCloseAndOnlyTheChangedOnesAreSent) {
   ProfileDialog* dialog = Open();
@@ -313,6 +344,20 @@ TEST_F(ProfileDialogTest, TheOpenerShowsOneDialogOnItsPhotoTab) {
   ui.Click(ui.FindByName("ProfileTabButton"));
   EXPECT_TRUE(Active("ProfileTab"));
   EXPECT_FALSE(dialog->PhotoTab()->IsActiveSelf());
+}
+
+TEST_F(ProfileDialogTest, TheDebugPageOpensTheDialogWhereverTheUserIs) {
+  OpenProfileDialog::AddDebugMenu();
+  auto* menu = ServiceLocator::Get<DebugMenuService>();
+  const std::vector<std::string> names = menu->GetDebugMenuNames();
+  auto page = std::find(names.begin(), names.end(), OpenProfileDialog::DebugPageName);
+  ASSERT_NE(page, names.end());
+  auto items = menu->GetDebugMenuItems(static_cast<int>(page - names.begin()));
+  ASSERT_EQ(items.size(), 2u);
+  std::static_pointer_cast<DebugMenu::Item>(items[1])->action();
+  ProfileDialog* dialog = WaitFor<ProfileDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->PhotoTab()->IsActiveSelf());
 }
 
 TEST_F(ProfileDialogTest, ANameEditedInTheDialogIsKeptAndSentEvenWhenUnchanged) {
