@@ -4,7 +4,6 @@
 #include "Core/Views/DateTimeSelectDialog.h"
 #include "Core/Views/MessageDialogJP.h"
 #include "Core/Views/Profile/AccountDialogTemplates.h"
-#include "Core/Views/Profile/ProfileDialog.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/MessageDialog.h"
@@ -49,7 +48,7 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   add("DateTimeSelectDialog", [](engine::SceneObject* parent) { return DateTimeSelectDialog::BuildTemplate(parent); });
   add("AppUpdateDialog", [](engine::SceneObject* parent) { return AppUpdateDialog::BuildTemplate(parent); });
   // The profile and the e-mail chains it and the sign-up scene open.
-  add("ProfileDialog", [](engine::SceneObject* parent) { return ProfileDialog::BuildTemplate(parent); });
+  add("ProfileDialog", account_dialogs::BuildProfileDialog);
   add("VerifyReserveDialog", account_dialogs::BuildVerifyReserveDialog);
   add("MailVerifyDialog", account_dialogs::BuildMailVerifyDialog);
   add("VerifyDialog", account_dialogs::BuildVerifyDialog);

@@ -5,6 +5,7 @@
 #include "App/Models/LoginModel.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "Core/Data/Domain.h"
+#include "Core/Presenters/Profile/ProfileDialogPresenter.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
 #include "Core/Repositories/UserRepository.h"
 #include "Core/Service/User/SessionTestSupport.h"
@@ -65,7 +66,7 @@ class ProfileFlowTest : public SessionFixture {
     ui.Click(ui.FindByName("OpenProfileButton"));
     EXPECT_TRUE(engine::testing::RunUntilReal([] {
       auto* dialog = Find<ProfileDialog>();
-      return dialog && dialog->IsShowing() && dialog->UserProfileData();
+      return dialog && dialog->IsShowing() && dialog->owner()->GetComponent<ProfileDialogPresenter>()->UserProfileData();
     }));
     engine::testing::AdvanceSeconds(0.5);
     return Find<ProfileDialog>();

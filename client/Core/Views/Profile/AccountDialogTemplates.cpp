@@ -1,7 +1,13 @@
 #include "Core/Views/Profile/AccountDialogTemplates.h"
 
+#include "Core/LifetimeScopes/ProfileDialogLifetimeScope.h"
+#include "Core/Presenters/Profile/ChangeNamePresenter.h"
+#include "Core/Presenters/Profile/ProfileDialogPresenter.h"
 #include "Core/Views/ApiErrorHandlerDialog.h"
+#include "Core/Views/InputFieldController.h"
 #include "Core/Views/LoadingImage.h"
+#include "Core/Views/Profile/ChangeNameView.h"
+#include "Core/Views/Profile/ProfileDialog.h"
 #include "Core/Views/Profile/MailVerifyDialog.h"
 #include "Core/Views/Profile/VerifyDialog.h"
 #include "Core/Views/Profile/VerifyReserveDialog.h"
@@ -38,16 +44,18 @@ engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* par
 }
 
 engine::InputField* MakeField(const std::string& name, engine::SceneObject* parent, const std::string& placeholder,
-                              engine::Vector2 position) {
+                              engine::Vector2 position, engine::Vector2 size = {440, 60}) {
   auto* o = MakeRect(name, parent);
-  Rect(o).SetSizeDelta({440, 60});
+  Rect(o).SetSizeDelta(size);
   Rect(o).SetAnchoredPosition(position);
   o->AddComponent<engine::Image>();
   auto* field = o->AddComponent<engine::InputField>();
   auto* text = MakeRect("Text", o)->AddComponent<engine::Label>();
   text->SetRaycastTarget(false);
   field->SetTextComponent(text);
-  field->SetPlaceholder(MakeText("Placeholder", o, placeholder, {0, 0}));
+  auto* shown = MakeText("Placeholder", o, placeholder, {0, 0});
+  Rect(shown->owner()).SetSizeDelta(size);
+  field->SetPlaceholder(shown);
   return field;
 }
 
@@ -66,7 +74,95 @@ void WireReserve(VerifyReserveDialog& dialog, engine::SceneObject& body) {
   dialog.SetLoadingImage(MakeSpinner(&body));
 }
 
+engine::SceneObject* MakeMark(const std::string& name, engine::SceneObject* parent, engine::Vector2 position) {
+  auto* o = MakeRect(name, parent);
+  Rect(o).SetSizeDelta({40, 40});
+  Rect(o).SetAnchoredPosition(position);
+  o->AddComponent<engine::Image>()->SetRaycastTarget(false);
+  o->SetActive(false);
+  return o;
+}
+
+ProfileDialog::MailSlotParts MakeMailSlot(int number, engine::SceneObject* parent, float y) {
+  const std::string n = std::to_string(number);
+  ProfileDialog::MailSlotParts parts;
+  parts.addressField = MakeField("MailAddressField" + n, parent, "E-mail address " + n, {-60, y}, {420, 60});
+  parts.addressField->SetContentType(engine::InputField::ContentType::EmailAddress);
+  parts.verifiedImage = MakeMark("MailVerified" + n, parent, {180, y});
+  parts.invalidImage = MakeMark("MailInvalid" + n, parent, {180, y});
+  parts.verifyButton = MakeTextButton("MailVerifyButton" + n, parent, "Verify", {250, y});
+  parts.disconnectButton = MakeTextButton("MailDisconnectButton" + n, parent, "Unlink", {250, y});
+  for (engine::Button* button : {parts.verifyButton, parts.disconnectButton}) {
+    Rect(button->owner()).SetSizeDelta({120, 60});
+    button->owner()->SetActive(false);
+  }
+  return parts;
+}
+
 }  // namespace
+
+engine::SceneObject* BuildProfileDialog(engine::SceneObject* parent) {
+  return BuildDialog<ProfileDialog>(parent, "ProfileDialog", [](ProfileDialog& dialog, engine::SceneObject& body) {
+    Rect(&body).SetSizeDelta({680, 980});
+    auto* closeButton = MakeButton("CloseButton", &body, {290, 440});
+    Rect(closeButton->owner()).SetSizeDelta({80, 80});
+    engine::Ref<ProfileDialog> self(&dialog);
+    closeButton->onClick.AddListener([self] {
+      if (self) self->Close();
+    });
+
+    auto* profileTab = MakeRect("ProfileTab", &body);
+    Stretch(profileTab);
+    auto* photoTab = MakeRect("PhotoTab", &body);
+    Stretch(photoTab);
+    photoTab->SetActive(false);
+    auto* profileTabButton = MakeTextButton("ProfileTabButton", &body, "Profile", {-160, 440});
+    auto* photoTabButton = MakeTextButton("PhotoTabButton", &body, "Photo", {60, 440});
+    engine::Ref<engine::SceneObject> profileRef(profileTab), photoRef(photoTab);
+    auto showTab = [profileRef, photoRef](bool photo) {
+      if (profileRef) profileRef->SetActive(!photo);
+      if (photoRef) photoRef->SetActive(photo);
+    };
+    profileTabButton->onClick.AddListener([showTab] { showTab(false); });
+    photoTabButton->onClick.AddListener([showTab] { showTab(true); });
+    dialog.SetPhotoTab(photoTabButton, photoTab);
+
+    // The name, kept and sent by its own view and presenter as the user leaves the field.
+    auto* nameField = MakeField("NameField", profileTab, "Name", {0, 330}, {420, 60});
+    nameField->SetCharacterLimit(ChangeNameView::MaxNameLength);
+    auto* nameObject = nameField->owner();
+    auto* filter = nameObject->AddComponent<InputFieldController>();
+    filter->SetInputField(nameField);
+    auto* nameView = nameObject->AddComponent<ChangeNameView>();
+    nameView->SetNamingField(nameField);
+    nameView->SetInputFieldController(filter);
+    engine::Ref<ChangeNameView> nameViewRef(nameView);
+    nameField->onEndEdit.AddListener([nameViewRef](const std::string&) {
+      if (nameViewRef) nameViewRef->OnEdited();
+    });
+    nameObject->AddComponent<ChangeNamePresenter>()->SetChangeNameView(nameView);
+
+    // No character limits or filters on the fields the server fills: text set from code
+    // is cut to them, and a cut value would be sent back as a change.
+    auto* code = MakeField("UserCodeField", profileTab, "User code", {0, 240}, {420, 60});
+    auto* bio = MakeField("ProfileTextField", profileTab, "Self-introduction", {0, 110}, {560, 160});
+    bio->SetLineType(engine::InputField::LineType::MultiLineNewline);
+    auto* location = MakeField("LocationField", profileTab, "Location", {0, -20}, {420, 60});
+    dialog.SetTextFields(code, bio, location);
+
+    dialog.SetMailSlot(ProfileDialog::EmailSlot::First, MakeMailSlot(1, profileTab, -130));
+    dialog.SetMailSlot(ProfileDialog::EmailSlot::Second, MakeMailSlot(2, profileTab, -220));
+    auto* warning = MakeText("MailWarning", profileTab,
+                             "No verified e-mail address yet: verify one to keep your account if this device is lost.",
+                             {0, -330});
+    Rect(warning->owner()).SetSizeDelta({600, 100});
+    dialog.SetMailWarningObject(warning->owner());
+
+    auto* root = dialog.owner();
+    root->AddComponent<ProfileDialogPresenter>();
+    root->AddComponent<ProfileDialogLifetimeScope>();  // last: it finds the dialog and its presenter
+  });
+}
 
 engine::SceneObject* BuildVerifyReserveDialog(engine::SceneObject* parent) {
   return BuildDialog<VerifyReserveDialog>(parent, "VerifyReserveDialog", WireReserve);

@@ -1,7 +1,7 @@
 #pragma once
-// AccountDialogTemplates: the code-built templates of the account's e-mail dialogs
-// (reserve, its variant with an address field, code, result) and of the request error
-// dialog, as the app registers them:
+// AccountDialogTemplates: the code-built templates of the profile dialog, of the
+// account's e-mail dialogs (reserve, its variant with an address field, code, result)
+// and of the request error dialog, as the app registers them:
 //
 //   registry.RegisterTemplate("Dialogs/VerifyDialog", hv::account_dialogs::BuildVerifyDialog);
 //
@@ -11,6 +11,10 @@
 
 namespace hv::account_dialogs {
 
+// The profile tab (name, code, bio, location, the two address slots and the warning)
+// and the photo tab ("PhotoTab", empty), switched by two tab buttons; the dialog's
+// presenter and scope, and the name field's view and presenter.
+engine::SceneObject* BuildProfileDialog(engine::SceneObject* parent);
 engine::SceneObject* BuildVerifyReserveDialog(engine::SceneObject* parent);
 engine::SceneObject* BuildMailVerifyDialog(engine::SceneObject* parent);
 engine::SceneObject* BuildVerifyDialog(engine::SceneObject* parent);

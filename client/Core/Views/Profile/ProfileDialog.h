@@ -1,22 +1,22 @@
 #pragma once
-// ProfileDialog: where the signed-in user edits the public profile (user code, bio,
-// location) and the two e-mail address slots of the account. It reads the profile
-// once when it starts; e-mail links and unlinks are sent at once and reread the
-// profile after a success; the text fields are sent when the dialog closes, and then
-// only what differs from the last read.
+// ProfileDialog: the dialog where the signed-in user edits the public profile (user
+// code, bio, location, name) and the two e-mail address slots of the account. It
+// shows a profile answer, keeps each slot's look (empty, unverified, verified) as the
+// user types, and raises the taps of the slots' verify and disconnect buttons with the
+// slot's address at the moment of the tap; ProfileDialogPresenter decides what they do.
 //
-//   auto* dialog = co_await dialogs->LoadDialogAsync<hv::ProfileDialog>(nullptr, DestroyToken());
-//   if (dialog) { dialog->OpenPhotoTab(); dialog->Show(); }
+//   dialog->ShowProfile(answer);
+//   dialog->EnableMailEditing();
+//   dialog->OnVerifyAsObservable().Subscribe([](const hv::ProfileDialog::MailTap& tap) { ... }).AddTo(this);
 //
 // The photo tab's content object (PhotoTab()) is where the icon editor goes; it turns
 // the outside-touch closing off through IsOutsideTouchCloseEnabled while it is busy.
-// A close before any profile was read sends nothing: there is nothing to compare the
-// fields with, and sending them would blank the user's values. Main thread only.
+// Main thread only.
 
 #include "Core/Service/User/UserAccountEmailService.h"
 #include "View/UI/Dialog.h"
 
-#include "engine/Async/Task.h"
+#include "engine/Reactive/Subject.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Button.h"
@@ -25,7 +25,6 @@
 #include "qk-user.pb.h"
 
 #include <array>
-#include <optional>
 #include <string>
 
 namespace hv {
@@ -43,29 +42,33 @@ class ProfileDialog : public Dialog {
     engine::Button* verifyButton = nullptr;
     engine::Button* disconnectButton = nullptr;
   };
+  // A tap of a slot's button, with the slot's text at the tap.
+  struct MailTap {
+    EmailSlot slot;
+    std::string address;
+  };
 
-  // The dialog as the app ships it: the profile tab (name, code, bio, location, the
-  // two address slots and the warning) and the photo tab, switched by two tab buttons.
-  static engine::SceneObject* BuildTemplate(engine::SceneObject* parent);
+  // Fills the code, bio and location fields from the answer's user part and the two
+  // slots from its address list (see PlaceAddresses), and shows the warning while no
+  // address is verified.
+  void ShowProfile(const proto::UserProfileGetResponse& profile);
+  // From now on typing sets the slots' look and the slots' buttons raise their taps.
+  void EnableMailEditing();
+  engine::Observable<MailTap> OnVerifyAsObservable() const { return verify_.AsObservable(); }
+  engine::Observable<MailTap> OnDisconnectAsObservable() const { return disconnect_.AsObservable(); }
 
-  // Reads the profile, keeps it and stores its address list in the user repository.
-  engine::Task<void> GetProfileData();
-  // Fills the fields from the last read; does nothing before one.
-  void SetInputFieldDefaultValue();
-  // Links both slots' addresses while the reserve dialog for `address` shows its
-  // spinner; a confirmed code closes it and rereads the profile.
-  engine::Task<void> OpenVerifyReserveDialog(std::string address);
-  // Sends both slots' texts as link requests, slot 1 first, whatever they are.
-  engine::Task<void> RegisterAddress();
-  // Unlinks `slot` unless `email` is empty; a refusal shows the error dialog.
-  engine::Task<void> DisconnectEmailAddress(std::string email, EmailSlot slot);
-  engine::Task<void> ShowErrorDialog();
+  std::string CodeText() const { return TextOf(codeTextField_); }
+  std::string ProfileText() const { return TextOf(profileTextField_); }
+  std::string LocationText() const { return TextOf(locationTextField_); }
+  std::string AddressText(EmailSlot slot) const;
+
   // Taps the photo tab's button, as the user would.
   void OpenPhotoTab();
+  engine::SceneObject* PhotoTab() const { return photoTab_.Get(); }
 
-  const std::optional<proto::UserProfileGetResponse>& UserProfileData() const { return userProfileData_; }
-  // Where each entry of `connected` is shown: by its own slot number, and an entry
-  // without a usable one in the first free slot, in list order.
+  // Where each entry of `connected` is shown: by its own slot number, so that a slot's
+  // buttons act on the slot the server keeps the address in; an entry without a usable
+  // number goes to the first free slot, in list order.
   static std::array<const proto::ConnectedEmail*, 2> PlaceAddresses(const proto::ConnectedInfo& connected);
 
   /* TEMPLATE PARTS */
@@ -73,10 +76,8 @@ class ProfileDialog : public Dialog {
   void SetMailSlot(EmailSlot slot, MailSlotParts parts);
   void SetMailWarningObject(engine::SceneObject* warning) { mailWarningObject_ = warning; }
   void SetPhotoTab(engine::Button* tabButton, engine::SceneObject* content);
-  engine::SceneObject* PhotoTab() const { return photoTab_.Get(); }
 
  protected:
-  void OnStart() override;
   // Closes on an outside touch only while the app has input focus.
   void OnOutSideTouched() override;
 
@@ -89,13 +90,11 @@ class ProfileDialog : public Dialog {
     engine::Ref<engine::Button> disconnectButton;
   };
 
-  engine::Task<void> StartAsync();
-  engine::Task<void> RefreshAsync();
-  void WireMailSlots();
+  static std::string TextOf(const engine::Ref<engine::InputField>& field) {
+    return field ? field->text() : std::string();
+  }
   void ShowSlotState(int index, SlotState state);
   void OnAddressTyped(int index, const std::string& text);
-  std::string AddressText(int index) const;
-  void ClosedEvent();
 
   engine::Ref<engine::InputField> codeTextField_;
   engine::Ref<engine::InputField> profileTextField_;
@@ -104,11 +103,9 @@ class ProfileDialog : public Dialog {
   engine::Ref<engine::SceneObject> mailWarningObject_;
   engine::Ref<engine::Button> photoTabButton_;
   engine::Ref<engine::SceneObject> photoTab_;
-
-  std::string defaultCode_;
-  std::string defaultProfileText_;
-  std::string defaultLocation_;
-  std::optional<proto::UserProfileGetResponse> userProfileData_;
+  bool mailEditingEnabled_ = false;
+  engine::Subject<MailTap> verify_;
+  engine::Subject<MailTap> disconnect_;
 };
 
 }  // namespace hv

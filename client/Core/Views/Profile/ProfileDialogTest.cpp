@@ -2,6 +2,7 @@
 
 #include "Base/DebugMenu/DebugMenuService.h"
 #include "Core/Presenters/Profile/OpenProfileDialog.h"
+#include "Core/Presenters/Profile/ProfileDialogPresenter.h"
 #include "Core/Repositories/UserRepository.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Service/User/UserAccountEmailService.h"
@@ -50,7 +51,7 @@ class ProfileDialogTest : public SessionFixture {
     Await(UserProfileService::RequestUserCodeChange("MIKA0"));
 
     BuildUIRoot();
-    Register("ProfileDialog", [](engine::SceneObject* p) { return ProfileDialog::BuildTemplate(p); });
+    Register("ProfileDialog", account_dialogs::BuildProfileDialog);
     Register("VerifyReserveDialog", account_dialogs::BuildVerifyReserveDialog);
     Register("VerifyDialog", account_dialogs::BuildVerifyDialog);
     Register("VerifyResultDialog", account_dialogs::BuildVerifyResultDialog);
@@ -109,10 +110,14 @@ class ProfileDialogTest : public SessionFixture {
     dialog->Show();
     engine::Ref<ProfileDialog> ref(dialog);
     // Filled, or refused (the refusal's note is shown).
-    EXPECT_TRUE(engine::testing::RunUntilReal([&] { return !ref || ref->UserProfileData() || !shown_.empty(); }));
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] { return !ref || Read(ref.Get()) || !shown_.empty(); }));
     engine::testing::AdvanceSeconds(0.5);
     return ref.Get();
   }
+  static ProfileDialogPresenter* PresenterOf(ProfileDialog* dialog) {
+    return dialog->owner()->GetComponent<ProfileDialogPresenter>();
+  }
+  static bool Read(ProfileDialog* dialog) { return PresenterOf(dialog)->UserProfileData().has_value(); }
   // Closes and waits until the server has logged the sends of the close.
   void CloseAndSettle(ProfileDialog* dialog) {
     dialog->Close();
@@ -225,7 +230,7 @@ TEST_F(ProfileDialogTest, AProfileThatCouldNotBeReadSendsNothingOnClose) {
   ApiParameter::SetValue(ApiParameter::AtokenKey, "made-up");  // the read is refused
   ProfileDialog* dialog = Open();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_FALSE(dialog->UserProfileData());
+  EXPECT_FALSE(Read(dialog));
   Field("ProfileTextField")->SetText("typed over nothing");
   const int updates = CountOf("UserProfileUpdateRequest");
   const int codes = CountOf("UserCodeChangeRequest");
@@ -291,7 +296,7 @@ TEST_F(ProfileDialogTest, ARefusedUnlinkShowsTheErrorDialogAndAnEmptySlotSendsNo
   VerifyOnServer("one@example.test", Slot::First);
   ProfileDialog* dialog = Open();
   ASSERT_NE(dialog, nullptr);
-  Await(dialog->DisconnectEmailAddress("", Slot::Second));
+  Await(PresenterOf(dialog)->DisconnectEmailAddress("", Slot::Second));
   EXPECT_EQ(CountOf("UserAccountEmailDisconnectRequest"), 0);
 
   ApiParameter::SetValue(ApiParameter::AtokenKey, "made-up");
