@@ -119,10 +119,14 @@ class ProfileDialogTest : public SessionFixture {
   }
   static bool Read(ProfileDialog* dialog) { return PresenterOf(dialog)->UserProfileData().has_value(); }
   // Closes and waits until the server has logged the sends of the close.
+  // Closes, then waits for the close's profile update to reach the server, or long
+  // enough to be sure none comes.
   void CloseAndSettle(ProfileDialog* dialog) {
+    const int updates = CountOf("UserProfileUpdateRequest");
     dialog->Close();
     engine::testing::AdvanceSeconds(0.5);
-    engine::testing::RunUntilReal([] { return false; }, std::chrono::milliseconds(300));
+    engine::testing::RunUntilReal([&] { return CountOf("UserProfileUpdateRequest") > updates; },
+                                  std::chrono::milliseconds(1500));
   }
 
   engine::InputField* Field(const std::string& name) { return ui.FindByName(name)->GetComponent<engine::InputField>(); }
@@ -208,8 +212,11 @@ TEST_F(ProfileDialogTest, EditedFieldsReachTheServerOnCloseAndOnlyTheChangedOnes
   EXPECT_EQ(sent["bio"], "");
   EXPECT_FALSE(sent.contains("location"));
   EXPECT_FALSE(sent.contains("userName"));
+
+  const Json expected = {{"bio", ""}, {"location", "Oslo"}, {"userCode", "MIKA1"}, {"userName", "Mika"}};
+  // The code change and the update travel side by side.
+  EXPECT_TRUE(engine::testing::RunUntilReal([&] { return ServerProfile() == expected; })) << ServerProfile().dump();
   EXPECT_EQ(LastData("UserCodeChangeRequest")["newUserCode"], "MIKA1");
-  EXPECT_EQ(ServerProfile(), (Json{{"bio", ""}, {"location", "Oslo"}, {"userCode", "MIKA1"}, {"userName", "Mika"}}));
   EXPECT_TRUE(failures_.empty());
 }
 
