@@ -2,6 +2,7 @@
 
 #include "devserver/ProtoCommands.h"
 #include "engine/Core/Debug.h"
+#include "engine/Text/Unicode.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,7 @@ namespace hv::devserver {
 namespace {
 
 constexpr auto kCodeLifetime = std::chrono::minutes(10);
+constexpr std::size_t kMaxUserNameUnits = 16;
 
 std::string RandomHex(int bytes) {
   std::random_device random;
@@ -262,6 +264,8 @@ Json GameAccounts::ProfileUpdate(Account& account, const Json& data) {
   if (data.contains("userName")) {
     std::string name = data.value("userName", "");
     if (name.empty()) return Failure("a user name is required");
+    // As the client counts: UTF-16 units.
+    if (engine::Unicode::Utf16Length(name) > kMaxUserNameUnits) return Failure("the user name is too long");
     account.userName = name;
   }
   if (data.contains("bio")) account.bio = data.value("bio", "");
@@ -322,7 +326,15 @@ Json GameAccounts::EmailConnect(Account& account, const Json& data) {
   if (slot == 0) return Failure("no such address slot");
   EmailSlot& target = account.emails[slot - 1];
   const std::string email = data.value("email", "");
-  if (email.empty() || email.find('@') == std::string::npos) return Failure("not an e-mail address");
+  // The profile dialog links both slots at each verification, an empty one included:
+  // that links nothing and leaves the slot as it is.
+  if (email.empty()) {
+    Json answer = Success();
+    answer["slot"] = slot;
+    answer["isAuthorized"] = target.isAuthorized;
+    return answer;
+  }
+  if (email.find('@') == std::string::npos) return Failure("not an e-mail address");
   Account* other = FindByEmail(email);
   if (other != nullptr && other->userId != account.userId) return Failure("this address belongs to another account");
   if (target.email != email) target = {email, false};

@@ -233,6 +233,37 @@ TEST_F(GameAccountsTest, ProfileCommandsNeedASignedInToken) {
   EXPECT_EQ(updated["userInfo"]["userName"], "Mika");
 }
 
+TEST_F(GameAccountsTest, ProfileUpdatesChangeOnlyTheFieldsSentAndNamesAreCountedInUtf16Units) {
+  std::string token = SignUp("Mika");
+  ASSERT_TRUE(Call("UserProfileUpdateRequest", {{"bio", "hello"}, {"location", "Oslo"}}, token)["success"]);
+  Json bioOnly = Call("UserProfileUpdateRequest", {{"bio", ""}}, token);
+  EXPECT_EQ(bioOnly["userInfo"]["bio"], "");
+  EXPECT_EQ(bioOnly["userInfo"]["location"], "Oslo");
+  EXPECT_EQ(bioOnly["userInfo"]["userName"], "Mika");
+
+  const std::string sixteen = "\xF0\x9F\x98\x80" + std::string(14, 'a');  // a pair and 14 units
+  EXPECT_TRUE(Call("UserProfileUpdateRequest", {{"userName", sixteen}}, token)["success"]);
+  EXPECT_FALSE(Call("UserProfileUpdateRequest", {{"userName", sixteen + "b"}}, token)["success"]);
+  EXPECT_EQ(Call("UserProfileGetRequest", Json::object(), token)["userInfo"]["userName"], sixteen);
+}
+
+TEST_F(GameAccountsTest, AnEmptyAddressLinksNothingAndLeavesTheSlotAsItIs) {
+  std::string token = SignUp("Mika");
+  ASSERT_TRUE(Call("UserAccountEmailConnectRequest", {{"email", "mika@example.test"}, {"slot", 2}}, token)["success"]);
+  Json empty = Call("UserAccountEmailConnectRequest", {{"email", ""}, {"slot", 2}}, token);
+  EXPECT_TRUE(empty["success"]);
+  EXPECT_EQ(empty["slot"], 2);
+  EXPECT_FALSE(Call("UserAccountEmailConnectRequest", {{"email", "no-at-sign"}, {"slot", 1}}, token)["success"]);
+  Json emails = Call("UserProfileGetRequest", Json::object(), token)["connected"]["email"];
+  ASSERT_EQ(emails.size(), 1u);
+  EXPECT_EQ(emails[0]["email"], "mika@example.test");
+  EXPECT_EQ(emails[0]["slot"], 2);
+
+  EXPECT_TRUE(Call("UserAccountEmailDisconnectRequest", {{"slot", 2}}, token)["success"]);
+  EXPECT_TRUE(Call("UserProfileGetRequest", Json::object(), token)["connected"]["email"].empty());
+  EXPECT_FALSE(Call("UserAccountEmailDisconnectRequest", {{"slot", 3}}, token)["success"]);
+}
+
 
 TEST_F(GameAccountsTest, DamagedAccountFilesAreKeptAsideAndNotOverwritten) {
   struct Case {

@@ -3,6 +3,8 @@
 #include "App/Startup/StartupSteps.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/DateTimeSelectDialog.h"
+#include "Core/Views/MessageDialogJP.h"
+#include "Core/Views/Profile/AccountDialogTemplates.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/MessageDialog.h"
@@ -56,6 +58,16 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   });
   add("DateTimeSelectDialog", [](engine::SceneObject* parent) { return DateTimeSelectDialog::BuildTemplate(parent); });
   add("AppUpdateDialog", [](engine::SceneObject* parent) { return AppUpdateDialog::BuildTemplate(parent); });
+  // The profile and the e-mail chains it and the sign-up scene open.
+  add("ProfileDialog", account_dialogs::BuildProfileDialog);
+  add("VerifyReserveDialog", account_dialogs::BuildVerifyReserveDialog);
+  add("MailVerifyDialog", account_dialogs::BuildMailVerifyDialog);
+  add("VerifyDialog", account_dialogs::BuildVerifyDialog);
+  add("VerifyResultDialog", account_dialogs::BuildVerifyResultDialog);
+  add("ApiErrorHandlerDialog", account_dialogs::BuildApiErrorHandlerDialog);
+  add("MessageDialogJP", [](engine::SceneObject* parent) {
+    return BuildDialog<MessageDialogJP>(parent, "MessageDialogJP", WireMessage<MessageDialogJP>);
+  });
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }

@@ -1,5 +1,10 @@
 #include "App/BuiltInDialogs.h"
 
+#include "Core/Views/ApiErrorHandlerDialog.h"
+#include "Core/Views/MessageDialogJP.h"
+#include "Core/Views/Profile/MailVerifyDialog.h"
+#include "Core/Views/Profile/VerifyDialog.h"
+#include "Core/Views/Profile/VerifyResultDialog.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 
 #include "Base/ServiceLocator.h"
@@ -44,6 +49,23 @@ TEST_F(BuiltInDialogsTest, TheMasterListsTheUpdateDialogWithItsParts) {
   EXPECT_NE(dialog->closeButton(), nullptr);
   EXPECT_NE(dialog->iconImage(), nullptr);
   EXPECT_NE(Load<MessageDialog>(), nullptr);
+}
+
+// The e-mail chains of the sign-up scene and the profile dialog open these by type.
+TEST_F(BuiltInDialogsTest, TheMasterListsTheAccountDialogsWithTheirParts) {
+  auto* reserve = Load<VerifyReserveDialog>();
+  ASSERT_NE(reserve, nullptr);
+  EXPECT_NE(reserve->sendButton(), nullptr);
+  EXPECT_NE(reserve->loadingImage(), nullptr);
+  auto* mail = Load<MailVerifyDialog>();
+  ASSERT_NE(mail, nullptr);
+  EXPECT_NE(mail->sendButton(), nullptr);
+  auto* result = Load<VerifyResultDialog>();
+  ASSERT_NE(result, nullptr);
+  EXPECT_NE(result->ConfirmButton(), nullptr);
+  EXPECT_NE(Load<VerifyDialog>(), nullptr);
+  EXPECT_NE(Load<ApiErrorHandlerDialog>(), nullptr);
+  EXPECT_NE(Load<MessageDialogJP>(), nullptr);
 }
 
 }  // namespace

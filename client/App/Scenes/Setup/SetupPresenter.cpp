@@ -18,6 +18,7 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/SaveData/UserDataKey.h"
+#include "Core/Presenters/Profile/OpenProfileDialog.h"
 #include "Core/Service/SaveData/SaveDataService.h"
 #include "Core/Service/User/UuidService.h"
 #include "GameFramework/GFSetupService.h"
@@ -101,6 +102,7 @@ engine::Task<void> SetupPresenter::RunAsync() {
   }
   ServiceLocator::Get<IUnitRepository>()->Init();
   ServiceLocator::Get<world::DebugService>()->AddDebugMenu();
+  OpenProfileDialog::AddDebugMenu();
   ServiceLocator::Get<IScreenProjectorManager>()->Init();
   ServiceLocator::Get<IWebViewManager>()->Initialize().Forget();
   ServiceLocator::Get<IVoiceChat>()->InitAgora();

@@ -11,6 +11,7 @@
 #include "Core/Data/Address.h"
 #include "Core/Data/Scenes/SignUpSceneData.h"
 #include "Core/Models/ModelLocator.h"
+#include "Core/Presenters/Profile/OpenProfileDialog.h"
 #include "Core/Service/QK/TutorialService.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/WebView/IWebViewManager.h"
@@ -59,13 +60,15 @@ void TitleScenePresenter::RegisterScene() {
     auto* settings = MakeButton("SettingsButton", titleWindow, {460, 880});
     // The menu window with the two links, closed at first.
     auto* menuWindow = MakeRect("MenuWindow", canvas);
-    Rect(menuWindow).SetSizeDelta({500, 300});
+    Rect(menuWindow).SetSizeDelta({500, 480});  // four buttons, 120 apart
     Rect(menuWindow).SetAnchoredPosition({260, 640});
     menuWindow->AddComponent<engine::CanvasGroup>();
     auto* menuFade = menuWindow->AddComponent<EasyFadeUIView>();
     menuFade->SetInitDisplay(false);
     auto* twitter = MakeButton("TwitterButton", menuWindow, {0, 60});
     auto* official = MakeButton("OfficialButton", menuWindow, {0, -60});
+    auto* profile = MakeButton("OpenProfileButton", menuWindow, {0, 180});
+    profile->owner()->AddComponent<OpenProfileDialog>()->SetOpenProfileButton(profile);
     // Quitting asks first; the presenter hides its button, which the desktop build shows.
     AppQuitPresenter::BuildQuitButton(menuWindow, {0, -180})->object().SetActive(true);
     auto* icon = engine::SceneObject::Create("LoadingIcon");

@@ -8,7 +8,8 @@
 // leads to "SignUp"; a failed get-user answer frees the tap again for a retry, and a
 // failed step also opens the start-up failure dialog, whose retry taps again.
 //
-// The official-page button opens the web domain of the latest system information.
+// The official-page button opens the web domain of the latest system information;
+// the menu's profile button opens the profile dialog.
 //
 //   hv::TitleScenePresenter::RegisterScene();
 //   titleView->OnClickedJoinButton();     // the user's tap

@@ -1,0 +1,124 @@
+// The profile dialog as a user reaches it: the title's menu, the app's own dialog
+// templates, and the development server behind them.
+
+#include "App/ClientShell.h"
+#include "App/Models/LoginModel.h"
+#include "App/Scenes/Title/TitleScenePresenter.h"
+#include "Core/Data/Domain.h"
+#include "Core/Presenters/Profile/ProfileDialogPresenter.h"
+#include "Core/Data/Scenes/TitleSceneData.h"
+#include "Core/Repositories/UserRepository.h"
+#include "Core/Service/User/SessionTestSupport.h"
+#include "Core/Service/User/UserAccountEmailService.h"
+#include "Core/Service/User/UserProfileService.h"
+#include "Core/Service/User/UuidService.h"
+#include "Core/Views/ApiErrorHandlerDialog.h"
+#include "Core/Views/Profile/ProfileDialog.h"
+#include "Localize/LocalizeSettings.h"
+#include "View/Scenes/SceneService.h"
+
+#include "engine/Scene/SceneManager.h"
+#include "engine/UI/InputField.h"
+#include "engine/UI/UiTestDriver.h"
+
+#include <gtest/gtest.h>
+
+namespace hv::testing {
+namespace {
+
+class ProfileFlowTest : public SessionFixture {
+ protected:
+  void SetUp() override {
+    SessionFixture::SetUp();
+    GenerateSampleContent();
+    engine::Application::Instance().SetBuildVersion("1");
+    ClientShell::BindServices();
+    ClientShell::UseDevelopServer(Server().BaseUrl());
+    ClientShell::RegisterScenes();
+    // Signed up as "Mika" with a profile, as "Setup" leaves a returning user.
+    UserRepository::Init();
+    Await(ServiceLocator::Get<LoginModel>()->Login());
+    Await(AreaInformationService::GetUserInfo());
+    UserRepository::GetInstance()->SetUsername("Mika");
+    Await(AreaInformationService::Signup(2000, 4));
+    Await(UserProfileService::UploadUserProfile(std::nullopt, std::string("Oslo"), std::string("hello")));
+  }
+  void TearDown() override {
+    engine::testing::AdvanceSeconds(1.0);
+    Domain::SetDevelopServerForEveryEnvironment(false);
+    LocalizeSettings::SetLanguageStoreUrl(LocalizeSettings::DefaultLanguageStoreUrl);
+    SessionFixture::TearDown();
+  }
+
+  template <class T>
+  static T* Find() {
+    return engine::SceneManager::Instance().FindFirstObjectByType<T>();
+  }
+  // The title, its menu opened, the profile button tapped, and the dialog filled.
+  ProfileDialog* OpenFromTheTitle() {
+    ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<TitleSceneData>()).Forget();
+    EXPECT_TRUE(engine::testing::RunUntilReal([] {
+      auto* title = Find<TitleScenePresenter>();
+      return title && title->View()->OnClickedJoinButtonListener.ListenerCount() > 0;
+    }));
+    ui.Click(ui.FindByName("SettingsButton"));
+    engine::testing::RunFrames(2);
+    ui.Click(ui.FindByName("OpenProfileButton"));
+    EXPECT_TRUE(engine::testing::RunUntilReal([] {
+      auto* dialog = Find<ProfileDialog>();
+      return dialog && dialog->IsShowing() && dialog->owner()->GetComponent<ProfileDialogPresenter>()->UserProfileData();
+    }));
+    engine::testing::AdvanceSeconds(0.5);
+    return Find<ProfileDialog>();
+  }
+  engine::InputField* Field(const std::string& name) { return ui.FindByName(name)->GetComponent<engine::InputField>(); }
+
+  engine::UiTestDriver ui;
+};
+
+TEST_F(ProfileFlowTest, TheTitlesMenuOpensTheProfileAndWhatTheUserEditsEndsOnTheServer) {
+  ProfileDialog* dialog = OpenFromTheTitle();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Field("ProfileTextField")->text(), "hello");
+  EXPECT_EQ(Field("NameField")->text(), "Mika");
+
+  Field("NameField")->SetText("");
+  ui.Type(ui.FindByName("NameField"), "Hana");
+  ui.PressReturn();
+  Field("ProfileTextField")->SetText("");
+  ui.Type(ui.FindByName("ProfileTextField"), "climbing");
+  Field("LocationField")->SetText("Bergen");
+  Field("UserCodeField")->SetText("HANA7");
+  dialog->Close();
+
+  proto::UserInfo info;
+  EXPECT_TRUE(engine::testing::RunUntilReal([&] {
+    info = Await(UserProfileService::GetProfileInfoAsync()).userinfo();
+    return info.usercode() == "HANA7" && info.username() == "Hana";
+  }));
+  EXPECT_EQ(info.bio(), "climbing");
+  EXPECT_EQ(info.location(), "Bergen");
+  EXPECT_EQ(UserRepository::GetInstance()->UserData()->Username(), "Hana");
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(ProfileFlowTest, AnUnlinkTheServerRefusesShowsTheErrorDialog) {
+  const std::string address = "mika@example.test";
+  ASSERT_TRUE(Await(UserAccountEmailService::Connect(address, UserAccountEmailService::EmailSlot::First)).success());
+  ASSERT_TRUE(Await(UserAccountEmailService::Reserve(address)).success());
+  ASSERT_TRUE(
+      Await(UserAccountEmailService::Confirm(address, *Server().LatestLoginCode(address), UuidService::GetUuid()))
+          .success());
+  ASSERT_NE(OpenFromTheTitle(), nullptr);
+
+  ApiParameter::SetValue(ApiParameter::AtokenKey, "expired");
+  ui.Click(ui.FindByName("MailDisconnectButton1"));
+  EXPECT_TRUE(engine::testing::RunUntilReal([] {
+    auto* error = Find<ApiErrorHandlerDialog>();
+    return error && error->IsShowing();
+  }));
+  EXPECT_EQ(Field("MailAddressField1")->text(), address);
+}
+
+}  // namespace
+}  // namespace hv::testing

@@ -1,0 +1,17 @@
+#include "Core/Presenters/Profile/ChangeNamePresenter.h"
+
+#include "Core/Models/Profile/ChangeNameModel.h"
+#include "Core/Repositories/UserRepository.h"
+
+namespace hv {
+
+void ChangeNamePresenter::OnStart() {
+  auto* view = changeNameView_.Get();
+  if (view == nullptr) return;
+  // The repository exists from "Setup" on; a screen shown before it keeps the field as built.
+  if (auto repository = UserRepository::GetInstance()) view->Init(repository->UserData()->Username());
+  view->onEditedNameListener.AddListener([](const std::string& name) { ChangeNameModel::OnEditedName(name); })
+      .AddTo(this);
+}
+
+}  // namespace hv

@@ -1,0 +1,213 @@
+#include "Core/Views/Profile/AccountDialogTemplates.h"
+
+#include "Core/LifetimeScopes/ProfileDialogLifetimeScope.h"
+#include "Core/Presenters/Profile/ChangeNamePresenter.h"
+#include "Core/Presenters/Profile/ProfileDialogPresenter.h"
+#include "Core/Views/ApiErrorHandlerDialog.h"
+#include "Core/Views/InputFieldController.h"
+#include "Core/Views/LoadingImage.h"
+#include "Core/Views/Profile/ChangeNameView.h"
+#include "Core/Views/Profile/ProfileDialog.h"
+#include "Core/Views/Profile/MailVerifyDialog.h"
+#include "Core/Views/Profile/VerifyDialog.h"
+#include "Core/Views/Profile/VerifyReserveDialog.h"
+#include "Core/Views/Profile/VerifyResultDialog.h"
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/UI/InputField.h"
+#include "engine/UI/Label.h"
+
+#include <string>
+
+namespace hv::account_dialogs {
+
+namespace {
+
+using namespace dialog_templates;
+
+engine::Label* MakeText(const std::string& name, engine::SceneObject* parent, const std::string& text,
+                        engine::Vector2 position) {
+  auto* o = MakeRect(name, parent);
+  Rect(o).SetSizeDelta({520, 60});
+  Rect(o).SetAnchoredPosition(position);
+  auto* label = o->AddComponent<engine::Label>();
+  label->SetText(text);
+  label->SetRaycastTarget(false);
+  return label;
+}
+
+engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* parent, const std::string& text,
+                               engine::Vector2 position) {
+  auto* button = MakeButton(name, parent, position);
+  MakeText("Label", button->owner(), text, {0, 0});
+  return button;
+}
+
+engine::InputField* MakeField(const std::string& name, engine::SceneObject* parent, const std::string& placeholder,
+                              engine::Vector2 position, engine::Vector2 size = {440, 60}) {
+  auto* o = MakeRect(name, parent);
+  Rect(o).SetSizeDelta(size);
+  Rect(o).SetAnchoredPosition(position);
+  o->AddComponent<engine::Image>();
+  auto* field = o->AddComponent<engine::InputField>();
+  auto* text = MakeRect("Text", o)->AddComponent<engine::Label>();
+  text->SetRaycastTarget(false);
+  field->SetTextComponent(text);
+  auto* shown = MakeText("Placeholder", o, placeholder, {0, 0});
+  Rect(shown->owner()).SetSizeDelta(size);
+  field->SetPlaceholder(shown);
+  return field;
+}
+
+LoadingImage* MakeSpinner(engine::SceneObject* parent) {
+  auto* o = MakeRect("Loading", parent);
+  Rect(o).SetSizeDelta({80, 80});
+  o->AddComponent<engine::Image>()->SetRaycastTarget(false);
+  auto* spinner = o->AddComponent<LoadingImage>();
+  spinner->SetLoadingImage(&o->transform());
+  return spinner;
+}
+
+void WireReserve(VerifyReserveDialog& dialog, engine::SceneObject& body) {
+  MakeText("Message", &body, "We will e-mail you a code to confirm the address.", {0, 120});
+  dialog.SetSendButton(MakeTextButton("SendButton", &body, "Send code", {0, -120}));
+  dialog.SetLoadingImage(MakeSpinner(&body));
+}
+
+engine::SceneObject* MakeMark(const std::string& name, engine::SceneObject* parent, engine::Vector2 position) {
+  auto* o = MakeRect(name, parent);
+  Rect(o).SetSizeDelta({40, 40});
+  Rect(o).SetAnchoredPosition(position);
+  o->AddComponent<engine::Image>()->SetRaycastTarget(false);
+  o->SetActive(false);
+  return o;
+}
+
+ProfileDialog::MailSlotParts MakeMailSlot(int number, engine::SceneObject* parent, float y) {
+  const std::string n = std::to_string(number);
+  ProfileDialog::MailSlotParts parts;
+  parts.addressField = MakeField("MailAddressField" + n, parent, "E-mail address " + n, {-60, y}, {420, 60});
+  parts.addressField->SetContentType(engine::InputField::ContentType::EmailAddress);
+  parts.verifiedImage = MakeMark("MailVerified" + n, parent, {180, y});
+  parts.invalidImage = MakeMark("MailInvalid" + n, parent, {180, y});
+  parts.verifyButton = MakeTextButton("MailVerifyButton" + n, parent, "Verify", {250, y});
+  parts.disconnectButton = MakeTextButton("MailDisconnectButton" + n, parent, "Unlink", {250, y});
+  for (engine::Button* button : {parts.verifyButton, parts.disconnectButton}) {
+    Rect(button->owner()).SetSizeDelta({120, 60});
+    button->owner()->SetActive(false);
+  }
+  return parts;
+}
+
+}  // namespace
+
+engine::SceneObject* BuildProfileDialog(engine::SceneObject* parent) {
+  return BuildDialog<ProfileDialog>(parent, "ProfileDialog", [](ProfileDialog& dialog, engine::SceneObject& body) {
+    Rect(&body).SetSizeDelta({680, 980});
+    auto* closeButton = MakeButton("CloseButton", &body, {290, 440});
+    Rect(closeButton->owner()).SetSizeDelta({80, 80});
+    engine::Ref<ProfileDialog> self(&dialog);
+    closeButton->onClick.AddListener([self] {
+      if (self) self->Close();
+    });
+
+    auto* profileTab = MakeRect("ProfileTab", &body);
+    Stretch(profileTab);
+    auto* photoTab = MakeRect("PhotoTab", &body);
+    Stretch(photoTab);
+    photoTab->SetActive(false);
+    auto* profileTabButton = MakeTextButton("ProfileTabButton", &body, "Profile", {-160, 440});
+    auto* photoTabButton = MakeTextButton("PhotoTabButton", &body, "Photo", {60, 440});
+    engine::Ref<engine::SceneObject> profileRef(profileTab), photoRef(photoTab);
+    auto showTab = [profileRef, photoRef](bool photo) {
+      if (profileRef) profileRef->SetActive(!photo);
+      if (photoRef) photoRef->SetActive(photo);
+    };
+    profileTabButton->onClick.AddListener([showTab] { showTab(false); });
+    photoTabButton->onClick.AddListener([showTab] { showTab(true); });
+    dialog.SetPhotoTab(photoTabButton, photoTab);
+
+    // The name, kept and sent by its own view and presenter as the user leaves the field.
+    auto* nameField = MakeField("NameField", profileTab, "Name", {0, 330}, {420, 60});
+    nameField->SetCharacterLimit(ChangeNameView::MaxNameLength);
+    auto* nameObject = nameField->owner();
+    auto* filter = nameObject->AddComponent<InputFieldController>();
+    filter->SetInputField(nameField);
+    auto* nameView = nameObject->AddComponent<ChangeNameView>();
+    nameView->SetNamingField(nameField);
+    nameView->SetInputFieldController(filter);
+    engine::Ref<ChangeNameView> nameViewRef(nameView);
+    nameField->onEndEdit.AddListener([nameViewRef](const std::string&) {
+      if (nameViewRef) nameViewRef->OnEdited();
+    });
+    nameObject->AddComponent<ChangeNamePresenter>()->SetChangeNameView(nameView);
+
+    // No character limits or filters on the fields the server fills: text set from code
+    // is cut to them, and a cut value would be sent back as a change.
+    auto* code = MakeField("UserCodeField", profileTab, "User code", {0, 240}, {420, 60});
+    auto* bio = MakeField("ProfileTextField", profileTab, "Self-introduction", {0, 110}, {560, 160});
+    bio->SetLineType(engine::InputField::LineType::MultiLineNewline);
+    auto* location = MakeField("LocationField", profileTab, "Location", {0, -20}, {420, 60});
+    dialog.SetTextFields(code, bio, location);
+
+    dialog.SetMailSlot(ProfileDialog::EmailSlot::First, MakeMailSlot(1, profileTab, -130));
+    dialog.SetMailSlot(ProfileDialog::EmailSlot::Second, MakeMailSlot(2, profileTab, -220));
+    auto* warning = MakeText("MailWarning", profileTab,
+                             "No verified e-mail address yet: verify one to keep your account if this device is lost.",
+                             {0, -330});
+    Rect(warning->owner()).SetSizeDelta({600, 100});
+    dialog.SetMailWarningObject(warning->owner());
+
+    auto* root = dialog.owner();
+    root->AddComponent<ProfileDialogPresenter>();
+    root->AddComponent<ProfileDialogLifetimeScope>();  // last: it finds the dialog and its presenter
+  });
+}
+
+engine::SceneObject* BuildVerifyReserveDialog(engine::SceneObject* parent) {
+  return BuildDialog<VerifyReserveDialog>(parent, "VerifyReserveDialog", WireReserve);
+}
+
+engine::SceneObject* BuildMailVerifyDialog(engine::SceneObject* parent) {
+  return BuildDialog<MailVerifyDialog>(parent, "MailVerifyDialog", [](MailVerifyDialog& dialog, engine::SceneObject& body) {
+    WireReserve(dialog, body);
+    auto* field = MakeField("MailField", &body, "E-mail address", {0, 40});
+    field->SetContentType(engine::InputField::ContentType::EmailAddress);
+    dialog.SetMailInputField(field);
+  });
+}
+
+engine::SceneObject* BuildVerifyDialog(engine::SceneObject* parent) {
+  return BuildDialog<VerifyDialog>(parent, "VerifyDialog", [](VerifyDialog& dialog, engine::SceneObject& body) {
+    MakeText("Message", &body, "Enter the code from the e-mail.", {0, 120});
+    auto* field = MakeField("CodeField", &body, "Code", {0, 40});
+    dialog.SetInputField(field);
+    dialog.SetConfirmButton(MakeTextButton("CodeConfirmButton", &body, "Confirm", {0, -120}));
+    dialog.SetLoadingImage(MakeSpinner(&body));
+  });
+}
+
+engine::SceneObject* BuildVerifyResultDialog(engine::SceneObject* parent) {
+  return BuildDialog<VerifyResultDialog>(parent, "VerifyResultDialog",
+                                         [](VerifyResultDialog& dialog, engine::SceneObject& body) {
+                                           auto* verified = MakeText("Verified", &body, "Verified", {0, 130});
+                                           auto* invalid = MakeText("Invalid", &body, "Not verified", {0, 130});
+                                           dialog.SetVerifiedView(verified->owner());
+                                           dialog.SetInvalidView(invalid->owner());
+                                           dialog.SetMessageText(MakeText("Message", &body, "", {0, 40}));
+                                           dialog.SetConfirmButton(
+                                               MakeTextButton("ResultConfirmButton", &body, "OK", {0, -120}));
+                                         });
+}
+
+engine::SceneObject* BuildApiErrorHandlerDialog(engine::SceneObject* parent) {
+  return BuildDialog<ApiErrorHandlerDialog>(parent, "ApiErrorHandlerDialog",
+                                            [](ApiErrorHandlerDialog& dialog, engine::SceneObject& body) {
+                                              MakeText("Message", &body, "The request failed.", {0, 80});
+                                              dialog.SetMainButton(
+                                                  MakeTextButton("MainButton", &body, "OK", {0, -120}));
+                                              dialog.SetDefaultCloseButton(MakeButton("CloseButton", &body, {250, 160}));
+                                            });
+}
+
+}  // namespace hv::account_dialogs

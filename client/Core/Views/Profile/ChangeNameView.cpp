@@ -1,0 +1,24 @@
+#include "Core/Views/Profile/ChangeNameView.h"
+
+#include "engine/Text/Unicode.h"
+
+namespace hv {
+
+bool ChangeNameView::IsAcceptableName(const std::string& name) {
+  const size_t units = engine::Unicode::Utf16Length(name);
+  return units >= 1 && units <= static_cast<size_t>(MaxNameLength);
+}
+
+void ChangeNameView::Init(const std::string& name) {
+  if (auto* field = namingField_.Get()) field->SetText(name);
+}
+
+void ChangeNameView::OnEdited() {
+  auto* field = namingField_.Get();
+  if (field == nullptr) return;
+  // A copy: a listener may change the field.
+  const std::string name = field->text();
+  if (IsAcceptableName(name)) onEditedNameListener.Invoke(name);
+}
+
+}  // namespace hv
