@@ -1,5 +1,6 @@
 #include "App/BuiltInDialogs.h"
 
+#include "Core/Views/Profile/ProfileEditDialog.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 
 #include "Base/ServiceLocator.h"
@@ -44,6 +45,19 @@ TEST_F(BuiltInDialogsTest, TheMasterListsTheUpdateDialogWithItsParts) {
   EXPECT_NE(dialog->closeButton(), nullptr);
   EXPECT_NE(dialog->iconImage(), nullptr);
   EXPECT_NE(Load<MessageDialog>(), nullptr);
+}
+
+TEST_F(BuiltInDialogsTest, TheCropDialogHasItsPartsAndStaysOnOutsideTouches) {
+  auto* dialog = Load<ProfileEditDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(dialog->SaveButton(), nullptr);
+  EXPECT_NE(dialog->CloseButton(), nullptr);
+  EXPECT_NE(dialog->ZoomInOutSlider(), nullptr);
+  ASSERT_NE(dialog->ThumbnailView(), nullptr);
+  EXPECT_NE(dialog->ThumbnailView()->RawImage(), nullptr);
+  EXPECT_FALSE(dialog->IsOutsideTouchCloseEnabled);
+  // A square frame at the window's centre, so the crop geometry holds.
+  EXPECT_EQ(dialog->Size(), engine::Vector2(500, 500));
 }
 
 }  // namespace
