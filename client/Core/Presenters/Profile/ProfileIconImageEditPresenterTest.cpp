@@ -15,7 +15,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 namespace hv {
 namespace {
@@ -100,6 +103,19 @@ class ProfileIconImageEditPresenterTest : public SessionFixture {
     auto dialogs = Live<ProfileEditDialog>();
     return dialogs.empty() ? nullptr : dialogs.front();
   }
+  // Frames whose engine time follows the wall clock, so that the save's 15 s limit is
+  // not overtaken by RunUntilReal's fast frames while the server answers.
+  static bool RunAtWallClockPace(const std::function<bool()>& pred) {
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    while (!pred() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      const auto now = std::chrono::steady_clock::now();
+      engine::testing::RunFrames(1, std::chrono::duration<double>(now - last).count());
+      last = now;
+    }
+    return pred();
+  }
   // The crop dialog shows its picture, done sliding in.
   bool Shown() {
     ProfileEditDialog* crop = CropDialog();
@@ -133,7 +149,7 @@ TEST_F(ProfileIconImageEditPresenterTest, APickedPictureIsCroppedUploadedAndServ
 
   crop->SaveButton()->onClick.Invoke();
   crop->SaveButton()->onClick.Invoke();  // a second tap does not upload again
-  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return !crop; }, std::chrono::seconds(20)));
+  ASSERT_TRUE(RunAtWallClockPace([&] { return !crop; }));
   EXPECT_TRUE(profile_->IsOutsideTouchCloseEnabled);
   EXPECT_FALSE(picture->IsAlive());  // the picked picture went with the dialog
   EXPECT_TRUE(Live<LoadingView>().size() == 1);  // the template only: the overlay closed

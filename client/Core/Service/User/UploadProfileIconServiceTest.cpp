@@ -38,6 +38,16 @@ class UploadProfileIconServiceTest : public SessionFixture {
     for (const auto& entry : Server().Requests().Entries()) n += entry.method == "PUT" ? 1 : 0;
     return n;
   }
+  // Frames on the wall clock whose engine clock barely moves (RunUntilReal's frames
+  // let engine time run far ahead of the wall clock).
+  static bool RunWithClockStill(const std::function<bool()>& pred) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!pred() && std::chrono::steady_clock::now() < deadline) {
+      engine::testing::RunFrames(1, 1e-4);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return pred();
+  }
   // The image the server serves at `url`, decoded.
   std::shared_ptr<engine::Texture2D> Served(const std::string& url) {
     auto reply = Http(http::verb::get, url.substr(Server().BaseUrl().size()));
@@ -91,11 +101,10 @@ TEST_F(UploadProfileIconServiceTest, ARefusedPutEndsTheCallAtOnceWithoutReadingT
   Server().Api().ScriptAnswer(
       "UserProfileImageUploadRequest",
       {200, R"({"success":true,"uploadUrl":")" + Server().BaseUrl() + R"(/upload/00000000000000000000000000000000"})"});
-  const double start = engine::Time::time();
   auto upload = UploadProfileIconService::UpdateProfileIconAsync(Picture(64, 64));
-  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return upload.IsCompleted(); }));
+  // Ends while the clock stands nearly still: no 3 s wait came first.
+  ASSERT_TRUE(RunWithClockStill([&] { return upload.IsCompleted(); }));
   EXPECT_THROW(upload.Result(), WebRequestError);
-  EXPECT_LT(engine::Time::time() - start, UploadProfileIconService::ProcessingWaitSeconds);
   EXPECT_EQ(CountOf("UserProfileImageGetRequest"), 0);
 }
 
@@ -116,8 +125,10 @@ TEST_F(UploadProfileIconServiceTest, ATimedOutAttemptIsRepeatedUntilTheLimit) {
     });
     ServiceLocator::Get<ProtoAPIService>()->SetTimeoutSeconds(1.0);
     auto upload = UploadProfileIconService::UpdateProfileIconAsync(Picture(64, 64));
-    // Engine time passes while the first attempt waits on the wall clock.
+    // Engine time passes while the first attempt waits on the wall clock; until it has
+    // been retried (or given up) the clock stands nearly still.
     engine::testing::AdvanceSeconds(c.engineSecondsDuringFirstAttempt);
+    RunWithClockStill([&] { return calls->load() == 2 || upload.IsCompleted(); });
     ASSERT_TRUE(engine::testing::RunUntilReal([&] { return upload.IsCompleted(); }));
     ASSERT_FALSE(upload.IsFaulted());
     EXPECT_EQ(upload.Result().has_value(), c.answered);
