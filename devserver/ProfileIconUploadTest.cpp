@@ -1,3 +1,4 @@
+#include "devserver/UploadStore.h"
 #include "devserver/testing/DevServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,25 @@ TEST_F(ProfileIconUploadTest, AnAddressBecomesTheIconOnlyOfItsOwnAccountAndOnlyO
   ASSERT_EQ(Http(http::verb::put, unfilled, png_).Status(), 200u);
   EXPECT_EQ(IconUrl(ren), "");
   EXPECT_EQ(IconUrl(mika), Server().BaseUrl() + unfilled);
+}
+
+TEST_F(ProfileIconUploadTest, AStoredFileIsFoundAgainByALaterRunButNothingElseIs) {
+  const std::filesystem::path dir = Root() / "store";
+  std::string address;
+  {
+    UploadStore store(dir);
+    address = store.CreateAddress();
+    ASSERT_TRUE(store.Store(address, png_));
+  }
+  UploadStore later(dir);  // the accounts still name the address after a restart
+  auto file = later.StoredFile(address);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->parent_path(), dir / "uploads");
+  EXPECT_FALSE(later.Store(address, "other"));  // but it takes no new file
+  testing::DevServerFixture::WriteFile(dir / "uploads" / "notes.txt", "x");
+  for (const char* other : {"/upload/notes.txt", "/upload/../uploads/x", "/upload/", "/elsewhere"}) {
+    EXPECT_FALSE(later.StoredFile(other).has_value()) << other;
+  }
 }
 
 }  // namespace
