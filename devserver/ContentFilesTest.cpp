@@ -166,7 +166,8 @@ TEST_F(ContentTest, StoresUploadsOnlyAtAddressesItHandedOut) {
 
   EXPECT_EQ(Http(http::verb::put, "/upload/00000000000000000000000000000000", "x").Status(), 404u);
   EXPECT_EQ(Http(http::verb::put, "/upload/../../etc/x", "x").Status(), 404u);
-  EXPECT_EQ(Http(http::verb::get, address).Status(), 405u);
+  EXPECT_EQ(Http(http::verb::get, address).Body(), png);  // read back where it was put
+  EXPECT_EQ(Http(http::verb::post, address, "x").Status(), 405u);
 }
 
 TEST_F(ContentTest, StreamsServerSentEvents) {

@@ -109,7 +109,10 @@ void DevServer::Start() {
     impl_->context.accounts.Register(impl_->context.api,
                                      {.baseUrl = [this] { return BaseUrl(); },
                                       .webSocketUrl = [this] { return WebSocketUrl(); },
-                                      .createUploadAddress = [this] { return CreateUploadAddress(); }});
+                                      .createUploadAddress = [this] { return CreateUploadAddress(); },
+                                      .sealUpload = [this](std::string_view address) {
+                                        return impl_->context.uploads.Seal(address);
+                                      }});
   }
   impl_->Accept();
   impl_->running = true;

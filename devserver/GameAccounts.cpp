@@ -286,7 +286,9 @@ Json GameAccounts::ProfileImageUpload(Account& account, const Json&) {
 }
 
 Json GameAccounts::ProfileImageGet(Account& account, const Json&) {
-  if (!account.pendingUploadAddress.empty()) {
+  // The icon changes only once its file has arrived; until then the old one stays.
+  if (!account.pendingUploadAddress.empty() &&
+      (!addresses_.sealUpload || addresses_.sealUpload(account.pendingUploadAddress))) {
     account.profileImageUrl = addresses_.baseUrl() + account.pendingUploadAddress;
     account.pendingUploadAddress.clear();
     Save(account);

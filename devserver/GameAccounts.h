@@ -49,6 +49,9 @@ class GameAccounts {
     std::function<std::string()> baseUrl;            // "http://127.0.0.1:PORT"
     std::function<std::string()> webSocketUrl;       // "ws://127.0.0.1:PORT/ws"
     std::function<std::string()> createUploadAddress;  // "/upload/<token>"
+    // Seals an upload address that has received its file and says whether it had;
+    // none: every address counts as received.
+    std::function<bool(std::string_view)> sealUpload;
   };
 
   static constexpr int kWrongCodesPerCode = 5;

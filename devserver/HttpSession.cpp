@@ -219,8 +219,13 @@ void HttpSession::Route(Request& request) {
     return;
   }
   if (path.substr(0, UploadStore::kPrefix.size()) == UploadStore::kPrefix) {
+    // An upload address is also where the uploaded file is read back (a profile icon).
+    if (method == http::verb::get || method == http::verb::head) {
+      ServeUploaded(request, path);
+      return;
+    }
     if (method != http::verb::put) {
-      SendText(request, http::status::method_not_allowed, "PUT only\n");
+      SendText(request, http::status::method_not_allowed, "GET, HEAD or PUT only\n");
       return;
     }
     ServeUpload(request, path);
@@ -352,6 +357,31 @@ void HttpSession::ServeUpload(const Request& request, std::string_view path) {
     return;
   }
   SendText(request, http::status::ok, "");
+}
+
+void HttpSession::ServeUploaded(const Request& request, std::string_view path) {
+  std::optional<fs::path> file = context_.uploads.StoredFile(path);
+  std::string body;
+  if (file) {
+    std::ifstream in(*file, std::ios::binary);
+    if (in) body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) file.reset();
+  }
+  if (!file) {
+    SendText(request, http::status::not_found, "nothing uploaded at this address\n");
+    return;
+  }
+  const bool png = body.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8));
+  const std::string_view type = png ? "image/png" : "application/octet-stream";
+  if (request.method() == http::verb::head) {
+    http::response<http::empty_body> response{http::status::ok, request.version()};
+    SetCommon(response, request.version(), request.keep_alive());
+    response.set(http::field::content_type, ToBeast(type));
+    response.content_length(body.size());
+    Send(std::move(response));
+    return;
+  }
+  SendText(request, http::status::ok, std::move(body), type);
 }
 
 void HttpSession::ServeEvents(Request& request, std::string_view name) {

@@ -41,6 +41,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void ServeApi(const Request& request);
   void ServeContent(const Request& request, std::string_view relative);
   void ServeUpload(const Request& request, std::string_view path);
+  void ServeUploaded(const Request& request, std::string_view path);
   void ServeEvents(Request& request, std::string_view name);
   void WriteNextEvent();
 

@@ -1,5 +1,6 @@
 #include "devserver/UploadStore.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <system_error>
@@ -16,6 +17,12 @@ namespace {
 std::string_view TokenOf(std::string_view target) {
   if (target.substr(0, UploadStore::kPrefix.size()) != UploadStore::kPrefix) return {};
   return target.substr(UploadStore::kPrefix.size());
+}
+
+// The shape CreateAddress gives tokens: only such names are looked up on the disk.
+bool IsTokenShape(std::string_view token) {
+  return token.size() == 32 &&
+         std::all_of(token.begin(), token.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 }  // namespace
@@ -56,10 +63,25 @@ bool UploadStore::Store(std::string_view target, std::string_view body) {
 }
 
 std::optional<fs::path> UploadStore::StoredFile(std::string_view address) const {
+  const std::string_view token = TokenOf(address);
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = stored_.find(token); it != stored_.end()) return directory_ / *it;
+  }
+  // Stored by an earlier run of the server: the accounts still name these addresses.
+  if (!IsTokenShape(token)) return std::nullopt;
+  std::error_code ec;
+  fs::path file = directory_ / std::string(token);
+  if (!fs::is_regular_file(file, ec)) return std::nullopt;
+  return file;
+}
+
+bool UploadStore::Seal(std::string_view address) {
+  const std::string_view token = TokenOf(address);
   std::lock_guard lock(mutex_);
-  auto it = stored_.find(TokenOf(address));
-  if (it == stored_.end()) return std::nullopt;
-  return directory_ / *it;
+  if (stored_.find(token) == stored_.end()) return false;
+  if (auto it = tokens_.find(token); it != tokens_.end()) tokens_.erase(it);
+  return true;
 }
 
 }  // namespace hv::devserver

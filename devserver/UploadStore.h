@@ -2,7 +2,8 @@
 // UploadStore: upload addresses that the server hands out ("/upload/<token>") and the
 // files that PUTs to them leave under "<data dir>/uploads/<token>". A token is 128
 // random bits in hex; only tokens handed out are accepted, and a later PUT to the same
-// address replaces the file. Thread-safe.
+// address replaces the file until the address is sealed. What was stored is read back
+// at the same address, also after a restart. Thread-safe.
 
 #include <filesystem>
 #include <mutex>
@@ -27,6 +28,9 @@ class UploadStore {
   bool Store(std::string_view target, std::string_view body);
   // Where the body of an address was stored, once a PUT has arrived.
   std::optional<std::filesystem::path> StoredFile(std::string_view address) const;
+  // Once a body has arrived, the address takes no further PUT, so that what it serves
+  // (an account's icon) cannot be replaced; true then. False, and still open, before.
+  bool Seal(std::string_view address);
 
  private:
   std::filesystem::path directory_;

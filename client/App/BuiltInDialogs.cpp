@@ -5,6 +5,7 @@
 #include "Core/Views/DateTimeSelectDialog.h"
 #include "Core/Views/MessageDialogJP.h"
 #include "Core/Views/Profile/AccountDialogTemplates.h"
+#include "Core/Views/Profile/ProfileEditDialog.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/MessageDialog.h"
@@ -68,6 +69,7 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   add("MessageDialogJP", [](engine::SceneObject* parent) {
     return BuildDialog<MessageDialogJP>(parent, "MessageDialogJP", WireMessage<MessageDialogJP>);
   });
+  add("ProfileEditDialog", [](engine::SceneObject* parent) { return ProfileEditDialog::BuildTemplate(parent); });
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }

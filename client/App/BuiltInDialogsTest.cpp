@@ -5,6 +5,7 @@
 #include "Core/Views/Profile/MailVerifyDialog.h"
 #include "Core/Views/Profile/VerifyDialog.h"
 #include "Core/Views/Profile/VerifyResultDialog.h"
+#include "Core/Views/Profile/ProfileEditDialog.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 
 #include "Base/ServiceLocator.h"
@@ -66,6 +67,19 @@ TEST_F(BuiltInDialogsTest, TheMasterListsTheAccountDialogsWithTheirParts) {
   EXPECT_NE(Load<VerifyDialog>(), nullptr);
   EXPECT_NE(Load<ApiErrorHandlerDialog>(), nullptr);
   EXPECT_NE(Load<MessageDialogJP>(), nullptr);
+}
+
+TEST_F(BuiltInDialogsTest, TheCropDialogHasItsPartsAndStaysOnOutsideTouches) {
+  auto* dialog = Load<ProfileEditDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(dialog->SaveButton(), nullptr);
+  EXPECT_NE(dialog->CloseButton(), nullptr);
+  EXPECT_NE(dialog->ZoomInOutSlider(), nullptr);
+  ASSERT_NE(dialog->ThumbnailView(), nullptr);
+  EXPECT_NE(dialog->ThumbnailView()->RawImage(), nullptr);
+  EXPECT_FALSE(dialog->IsOutsideTouchCloseEnabled);
+  // A square frame at the window's centre, so the crop geometry holds.
+  EXPECT_EQ(dialog->Size(), engine::Vector2(500, 500));
 }
 
 }  // namespace

@@ -14,14 +14,20 @@
 #include "Core/Service/User/UuidService.h"
 #include "Core/Views/ApiErrorHandlerDialog.h"
 #include "Core/Views/Profile/ProfileDialog.h"
+#include "Core/Views/Profile/ProfileEditDialog.h"
+#include "Core/Service/Media/MediaLibraryService.h"
 #include "Localize/LocalizeSettings.h"
 #include "View/Scenes/SceneService.h"
 
 #include "engine/Scene/SceneManager.h"
 #include "engine/UI/InputField.h"
 #include "engine/UI/UiTestDriver.h"
+#include "engine/Render/Texture2D.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace hv::testing {
 namespace {
@@ -118,6 +124,38 @@ TEST_F(ProfileFlowTest, AnUnlinkTheServerRefusesShowsTheErrorDialog) {
     return error && error->IsShowing();
   }));
   EXPECT_EQ(Field("MailAddressField1")->text(), address);
+}
+
+// The photo tab carries the icon editor: a picked picture opens the crop dialog, and
+// the profile dialog stays while it is open.
+TEST_F(ProfileFlowTest, ThePhotoTabsIconButtonOpensTheCropDialogWithThePickedPicture) {
+  class OnePicture final : public IImagePicker {
+   public:
+    explicit OnePicture(std::string path) : path_(std::move(path)) {}
+    engine::Task<PickImageResult> PickImage(engine::CancellationToken) override {
+      return engine::FromResult(PickImageResult{PickImageResult::Result::Picked, path_});
+    }
+
+   private:
+    std::string path_;
+  };
+  const auto path = std::filesystem::temp_directory_path() / "profile-flow-picture.png";
+  const auto png = engine::Texture2D::Create(300, 200)->EncodeToPNG();
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                               static_cast<std::streamsize>(png.size()));
+  ServiceLocator::Get<MediaLibraryService>()->SetImagePicker(std::make_shared<OnePicture>(path.string()));
+
+  ProfileDialog* dialog = OpenFromTheTitle();
+  ASSERT_NE(dialog, nullptr);
+  ui.Click(ui.FindByName("PhotoTabButton"));
+  engine::testing::RunFrames(2);
+  ui.Click(ui.FindByName("ProfileIconButton"));
+  EXPECT_TRUE(engine::testing::RunUntilReal([] {
+    auto* crop = Find<ProfileEditDialog>();
+    return crop && crop->IsShowing() && crop->ThumbnailView()->GetThumbnail();
+  }));
+  EXPECT_FALSE(dialog->IsOutsideTouchCloseEnabled);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

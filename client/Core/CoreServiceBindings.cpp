@@ -2,6 +2,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Service/Download/IUnixtimeService.h"
+#include "Core/Service/Media/MediaLibraryService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
 #include "Core/Service/User/DeviceContext.h"
 
@@ -11,6 +12,7 @@ void BindCoreServices() {
   ServiceLocator::Bind<IMessageDialogPresenter, MessageDialogPresenter>();
   ServiceLocator::Bind<IUnixtimeService, StandInUnixtimeService>();
   ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
+  ServiceLocator::Bind<IMediaLibraryService, MediaLibraryService>();
 }
 
 }  // namespace hv

@@ -222,6 +222,14 @@ ButtonState InputState::Button(std::string_view name) const {
 
 InputState& Input::State() { return FrameLoop::Current().Service<InputState>(); }
 
+Pointer Input::primaryPointer() {
+  const auto& touches = State().touches();
+  if (touches.empty()) return {State().mouseButton(0), State().mousePosition()};
+  const Touch& t = touches.front();
+  const bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  return {{.held = !ended, .down = t.phase == TouchPhase::Began, .up = ended}, t.position};
+}
+
 Touch Input::GetTouch(int index) {
   const auto& t = State().touches();
   if (index < 0 || index >= static_cast<int>(t.size())) {

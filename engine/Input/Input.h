@@ -75,6 +75,12 @@ struct ButtonState {
   bool up = false;
 };
 
+// The primary pointer of a frame: its button state and where it is.
+struct Pointer {
+  ButtonState button;
+  Vector2 position;
+};
+
 struct Gamepad {
   bool connected = false;
   std::string name;
@@ -184,6 +190,10 @@ class Input {
   static bool GetMouseButtonUp(int b) { return State().mouseButton(b).up; }
   static Vector2 mousePosition() { return State().mousePosition(); }
   static Vector2 mouseScrollDelta() { return State().mouseScrollDelta(); }
+  // The primary pointer: the first touch while any is on the screen (down in the
+  // frame it began, up in the frame it ended), else the mouse with its left button.
+  // Lets drag code read a finger and the desktop mouse alike.
+  static Pointer primaryPointer();
   static const std::string& inputString() { return State().inputString(); }
   // Text the input method is still composing, not yet typed.
   static const std::string& compositionString() { return State().compositionString(); }

@@ -102,4 +102,39 @@ TEST_F(InputTest, MouseAxesGamepadAndTypedText) {
   EXPECT_TRUE(Input::GetMouseButton(0));
 }
 
+TEST_F(InputTest, PrimaryPointerIsTheFirstTouchWhileAnyElseTheLeftMouseButton) {
+  in.SetMousePosition({5, 6});
+  in.PressMouseButton(MouseButton::Left);
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(Input::primaryPointer().button.down);
+  EXPECT_EQ(Input::primaryPointer().position, Vector2(5, 6));
+
+  // A finger takes over from the mouse, through its phases.
+  in.BeginTouch(3, {100, 200});
+  in.BeginTouch(4, {300, 200});
+  engine::testing::RunFrames(1);
+  Pointer p = Input::primaryPointer();
+  EXPECT_TRUE(p.button.down && p.button.held);
+  EXPECT_EQ(p.position, Vector2(100, 200));
+  in.MoveTouch(3, {110, 200});
+  engine::testing::RunFrames(1);
+  p = Input::primaryPointer();
+  EXPECT_TRUE(p.button.held);
+  EXPECT_FALSE(p.button.down);
+  EXPECT_EQ(p.position, Vector2(110, 200));
+  in.EndTouch(3);
+  engine::testing::RunFrames(1);
+  p = Input::primaryPointer();
+  EXPECT_TRUE(p.button.up);
+  EXPECT_FALSE(p.button.held);
+
+  // Once every finger is gone the mouse is the pointer again.
+  in.EndTouch(4);
+  engine::testing::RunFrames(2);
+  in.ReleaseMouseButton(MouseButton::Left);
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(Input::primaryPointer().button.up);
+  EXPECT_EQ(Input::primaryPointer().position, Vector2(5, 6));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Core/LifetimeScopes/ProfileDialogLifetimeScope.h"
 #include "Core/Presenters/Profile/ChangeNamePresenter.h"
+#include "Core/Presenters/Profile/ProfileIconImageEditPresenter.h"
 #include "Core/Presenters/Profile/ProfileDialogPresenter.h"
 #include "Core/Views/ApiErrorHandlerDialog.h"
 #include "Core/Views/InputFieldController.h"
@@ -126,6 +127,7 @@ engine::SceneObject* BuildProfileDialog(engine::SceneObject* parent) {
     profileTabButton->onClick.AddListener([showTab] { showTab(false); });
     photoTabButton->onClick.AddListener([showTab] { showTab(true); });
     dialog.SetPhotoTab(photoTabButton, photoTab);
+    ProfileIconImageEditPresenter::BuildInto(photoTab, &dialog);
 
     // The name, kept and sent by its own view and presenter as the user leaves the field.
     auto* nameField = MakeField("NameField", profileTab, "Name", {0, 330}, {420, 60});

@@ -1,0 +1,98 @@
+#include "devserver/UploadStore.h"
+#include "devserver/testing/DevServerFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace hv::devserver {
+namespace {
+
+namespace http = testing::http;
+
+// The icon commands through the HTTP API, with the PUT and the read-back in between.
+class ProfileIconUploadTest : public testing::DevServerFixture {
+ protected:
+  Json Call(const char* command, Json data, const std::string& token) {
+    data["basic"] = {{"atoken", token}, {"platform", "android"}, {"version", "1.0.0"}};
+    return Json::parse(PostApi(Json{{"command", command}, {"data", data}}.dump()).Body());
+  }
+  // A new account on a device of its own; its token.
+  std::string Account(const std::string& device) {
+    Json fetched = Call("UserGetRequest", {{"uuid", device}}, "");
+    return fetched["userDetail"]["userCredential"].value("atoken", "");
+  }
+  // The path part of an upload address the server handed to `token`.
+  std::string UploadPath(const std::string& token) {
+    Json answer = Call("UserProfileImageUploadRequest", Json::object(), token);
+    EXPECT_TRUE(answer.value("success", false));
+    const std::string url = answer.value("uploadUrl", "");
+    EXPECT_TRUE(url.starts_with(Server().BaseUrl() + "/upload/")) << url;
+    return url.substr(Server().BaseUrl().size());
+  }
+  std::string IconUrl(const std::string& token) {
+    return Call("UserProfileImageGetRequest", Json::object(), token).value("profileImageUrl", "");
+  }
+
+  const std::string png_ = std::string("\x89PNG\r\n\x1a\n", 8) + "icon";
+};
+
+TEST_F(ProfileIconUploadTest, TheUploadedIconIsServedBackAtItsAddressAndCannotBeReplaced) {
+  const std::string mika = Account("device-mika");
+  const std::string path = UploadPath(mika);
+  EXPECT_EQ(Http(http::verb::get, path).Status(), 404u);  // nothing there before the PUT
+
+  ASSERT_EQ(Http(http::verb::put, path, png_).Status(), 200u);
+  EXPECT_EQ(IconUrl(mika), Server().BaseUrl() + path);
+  auto served = Http(http::verb::get, path);
+  EXPECT_EQ(served.Status(), 200u);
+  EXPECT_EQ(served.Body(), png_);
+  EXPECT_EQ(served.Header(http::field::content_type), "image/png");
+  auto head = Http(http::verb::head, path);
+  EXPECT_EQ(head.Status(), 200u);
+  EXPECT_EQ(head.Header(http::field::content_length), std::to_string(png_.size()));
+
+  // Once it is the icon, the address takes no other picture.
+  EXPECT_EQ(Http(http::verb::put, path, "other").Status(), 404u);
+  EXPECT_EQ(Http(http::verb::get, path).Body(), png_);
+  EXPECT_EQ(Http(http::verb::delete_, path).Status(), 405u);
+}
+
+TEST_F(ProfileIconUploadTest, AnAddressBecomesTheIconOnlyOfItsOwnAccountAndOnlyOnceFilled) {
+  const std::string mika = Account("device-mika");
+  const std::string ren = Account("device-ren");
+  const std::string first = UploadPath(mika);
+  ASSERT_EQ(Http(http::verb::put, first, png_).Status(), 200u);
+  ASSERT_EQ(IconUrl(mika), Server().BaseUrl() + first);
+
+  // An address asked for but never filled leaves the icon as it was.
+  const std::string unfilled = UploadPath(mika);
+  EXPECT_EQ(IconUrl(mika), Server().BaseUrl() + first);
+
+  // Another account's reads never pick up mika's addresses, filled or not.
+  ASSERT_EQ(Http(http::verb::put, unfilled, png_).Status(), 200u);
+  EXPECT_EQ(IconUrl(ren), "");
+  EXPECT_EQ(IconUrl(mika), Server().BaseUrl() + unfilled);
+}
+
+TEST_F(ProfileIconUploadTest, AStoredFileIsFoundAgainByALaterRunButNothingElseIs) {
+  const std::filesystem::path dir = Root() / "store";
+  std::string address;
+  {
+    UploadStore store(dir);
+    address = store.CreateAddress();
+    ASSERT_TRUE(store.Store(address, png_));
+  }
+  UploadStore later(dir);  // the accounts still name the address after a restart
+  auto file = later.StoredFile(address);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->parent_path(), dir / "uploads");
+  EXPECT_FALSE(later.Store(address, "other"));  // but it takes no new file
+  testing::DevServerFixture::WriteFile(dir / "uploads" / "notes.txt", "x");
+  for (const char* other : {"/upload/notes.txt", "/upload/../uploads/x", "/upload/", "/elsewhere"}) {
+    EXPECT_FALSE(later.StoredFile(other).has_value()) << other;
+  }
+}
+
+}  // namespace
+}  // namespace hv::devserver
