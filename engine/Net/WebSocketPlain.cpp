@@ -2,6 +2,8 @@
 
 namespace engine::net_internal {
 
+HV_WEBSOCKET_ALL_MEMBERS(template, false)
+
 std::shared_ptr<WebSocket::Connection> MakePlainConnection(Endpoint endpoint, std::chrono::milliseconds timeout,
                                                            size_t maxMessage) {
   return std::make_shared<ConnectionImpl<false>>(std::move(endpoint), timeout, maxMessage);
