@@ -131,6 +131,7 @@ struct Preferences::Impl {
     check.reset();
     // See the header: committed values survive a crash of the app, syncs wait for a checkpoint.
     Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    Check(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), "set-up");
     Exec("CREATE TABLE IF NOT EXISTS preferences (key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
     put = Prepare("INSERT OR REPLACE INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)");
     get = Prepare("SELECT kind, value FROM preferences WHERE key = ?1");
@@ -353,6 +354,8 @@ void Preferences::Save() { impl_->Commit(); }
 const fs::path& Preferences::Path() const { return impl_->path; }
 
 const std::optional<PreferencesRecovery>& Preferences::LastRecovery() const { return impl_->recovery; }
+
+bool Preferences::IsWritable() const { return sqlite3_db_readonly(impl_->db, "main") == 0; }
 
 std::uint64_t Preferences::CommitCount() const { return impl_->commits; }
 

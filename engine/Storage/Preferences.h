@@ -16,7 +16,10 @@
 // commit appends to the log without a sync, and only checkpoints sync. So a committed
 // value survives the app's crash or kill; a power loss or an OS crash may take the
 // last commits back (never tearing the file), which for settings is the trade we want
-// against a sync on the main thread per write.
+// against a sync on the main thread per write. Closing leaves the log for the next
+// open rather than checkpointing it (a sync at every exit, and another when the next
+// launch's first write starts a fresh log); SQLite checkpoints it, with its syncs, once
+// it has grown to about a thousand pages.
 // Keys are byte strings: any bytes, NUL and invalid UTF-8 included, compared exactly.
 // Reading a key that is missing, or that holds another type, gives the default.
 //
@@ -79,6 +82,8 @@ class Preferences {
 
   /* STATE */
   const std::filesystem::path& Path() const;
+  // False when the file could be opened for reading only (its permissions).
+  bool IsWritable() const;
   // Set when opening found the file damaged and moved it aside.
   const std::optional<PreferencesRecovery>& LastRecovery() const;
   // Transactions this store has committed: one per frame that wrote, one per write

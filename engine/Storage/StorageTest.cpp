@@ -150,6 +150,11 @@ TEST_F(PreferencesTest, DamagedFileIsMovedAsideReportedAndReplaced) {
       Preferences prefs(file);
       for (int i = 0; i < 100; ++i) prefs.SetString("key" + std::to_string(i), std::string(100, 'v'));
     }
+    // The store leaves its log at close: move the pages into the file to damage them there.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
     std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
     f.seekp(4096);  // the table's root page, past the file header
     f << std::string(4096, '\x7f');
