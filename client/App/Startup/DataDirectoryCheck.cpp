@@ -37,7 +37,8 @@ std::optional<std::string> ProbeDirectory(const char* what, const fs::path& root
   if (fd < 0) return failed(errno);
   static const char bytes[512] = {};
   int error = ::posix_fallocate(fd, 0, sizeof bytes);
-  if (error == EOPNOTSUPP || error == EINVAL) error = 0;  // a file system that cannot reserve: the write tells
+  // A file system (or device) that cannot reserve blocks: the write tells.
+  if (error == EOPNOTSUPP || error == EINVAL || error == ENODEV || error == ESPIPE) error = 0;
   if (error == 0 && ::write(fd, bytes, sizeof bytes) != static_cast<ssize_t>(sizeof bytes)) {
     error = errno != 0 ? errno : ENOSPC;
   }
