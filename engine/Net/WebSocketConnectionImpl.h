@@ -5,7 +5,8 @@
 // member starts is compiled where that member is instantiated. So the members are
 // defined out of the class, every instantiation is declared extern below, and the
 // translation units WebSocketPlain*.cpp and WebSocketTls*.cpp each instantiate one
-// group (connect, handshake, read, write and close): no file compiles them all.
+// group (connect, handshake, read, or write and close) of one kind: no file compiles
+// them all.
 
 #include "engine/Net/WebSocketConnection.h"
 

@@ -2,7 +2,8 @@
 
 namespace engine::net_internal {
 
-HV_WEBSOCKET_ALL_MEMBERS(template, false)
+// The plain connection's other members are in WebSocketPlain{Handshake,Read,Write}.cpp.
+HV_WEBSOCKET_CONNECT_MEMBERS(template, false)
 
 std::shared_ptr<WebSocket::Connection> MakePlainConnection(Endpoint endpoint, std::chrono::milliseconds timeout,
                                                            size_t maxMessage) {
