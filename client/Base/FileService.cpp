@@ -74,6 +74,16 @@ engine::Task<void> FileService::WriteBinaryAsync(std::string path, engine::Bytes
   token.ThrowIfCancellationRequested();
 }
 
+engine::Task<void> FileService::RemoveAbandonedWritesAsync(std::string dirPath, std::chrono::seconds olderThan,
+                                                           engine::CancellationToken token) {
+  const RootedPath target = InDataRoot(dirPath);
+  auto sweep = [root = target.root, relative = target.relative, olderThan] {
+    engine::DataRoot(root).RemoveAbandonedWrites(relative, olderThan);
+  };
+  auto swept = engine::RunOnThreadPool(std::move(sweep), token);
+  co_await swept;
+}
+
 void FileService::DeleteFile(std::string_view path) {
   const RootedPath target = InDataRoot(path);
   const fs::path full = engine::DataRoot(target.root).Resolve(target.relative);

@@ -8,6 +8,7 @@
 #include "engine/Async/Task.h"
 #include "engine/Data/Bytes.h"
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ class FileService final : public Service<FileService> {
   void DeleteFile(std::string_view path);
   // Removes the folder with all its content; nothing happens when there is none.
   void DeleteDirectory(std::string_view dirPath);
+  // On a worker thread, deletes in the folder and below it the temporaries that writes
+  // of a process killed mid-write left, once older than `olderThan` (a younger one may
+  // be a write still under way in another process of the app).
+  engine::Task<void> RemoveAbandonedWritesAsync(std::string dirPath, std::chrono::seconds olderThan,
+                                                engine::CancellationToken token);
 };
 
 }  // namespace hv

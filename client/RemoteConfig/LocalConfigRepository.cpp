@@ -31,9 +31,8 @@ void LocalConfigRepository::SetInt(const std::string& key, int32_t value) {
 }
 
 void LocalConfigRepository::SetString(const std::string& key, const std::string& value) {
-  auto& prefs = engine::Preferences::Default();
-  prefs.SetString(ToPreferenceKey(key), value);
-  prefs.Save();
+  // Committed with the frame's other writes (no Save(), which would commit at once).
+  engine::Preferences::Default().SetString(ToPreferenceKey(key), value);
 }
 
 void LocalConfigRepository::Remove(const std::string& key) {

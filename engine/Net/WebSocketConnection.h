@@ -1,8 +1,7 @@
 #pragma once
-// The network-thread side of WebSocket, shared by WebSocket.cpp and the two
-// translation units that each build one kind of connection (plain and TLS): Beast's
-// stream templates are heavy, and one instantiation per file halves the longest
-// compile of the build. Not for use outside engine/Net.
+// The network-thread side of WebSocket, shared by WebSocket.cpp and the translation
+// units that build the connections (WebSocketConnectionImpl.h says how they are
+// split). Not for use outside engine/Net.
 
 #include "engine/Net/WebSocket.h"
 

@@ -64,12 +64,25 @@ bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporaryDigits = 16;
+
+bool IsTemporaryName(const std::string& name) {
+  const std::size_t mark = name.size() - std::min(name.size(), kTemporaryMark.size() + kTemporaryDigits);
+  if (name.size() < 2 + kTemporaryMark.size() + kTemporaryDigits || name[0] != '.') return false;
+  if (name.compare(mark, kTemporaryMark.size(), kTemporaryMark) != 0) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(mark + kTemporaryMark.size()), name.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 std::string TemporarySuffix() {
   static thread_local std::mt19937_64 generator{std::random_device{}()};
   static constexpr char kHex[] = "0123456789abcdef";
-  std::uint64_t v = generator();
-  std::string s = ".tmp-";
-  for (int i = 0; i < 16; ++i, v >>= 4) s += kHex[v & 0xF];
+  // The process id keeps a forked child, which inherits the generator's state, off
+  // its parent's names.
+  std::uint64_t v = generator() ^ (static_cast<std::uint64_t>(::getpid()) * 0x9E3779B97F4A7C15ULL);
+  std::string s(kTemporaryMark);
+  for (std::size_t i = 0; i < kTemporaryDigits; ++i, v >>= 4) s += kHex[v & 0xF];
   return s;
 }
 
@@ -155,12 +168,15 @@ void DataRoot::WriteAllBytes(std::string_view relative, ByteView data) const {
   const fs::path target = Resolve(relative);
   if (target == root_) internal::ThrowPathRefused("cannot write over the data root");
   const fs::path directory = target.parent_path();
-  std::string name = target.filename().string();
-  name.insert(0, 1, '.');
-  name += TemporarySuffix();
-  const fs::path temporary = directory / name;
-
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  fs::path temporary;
+  int fd = -1;
+  // A name already taken (a temporary a dead process left, or a forked twin's) gets
+  // another one.
+  for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+    temporary = directory / ("." + target.filename().string() + TemporarySuffix());
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) FailIO("cannot create a file for", relative, errno);
   int error = 0;
   if (!WriteFully(fd, data.data(), data.size())) error = errno;
@@ -207,6 +223,25 @@ std::vector<std::string> DataRoot::List(std::string_view relative) const {
   if (ec) FailIO("cannot list", relative, ec.value());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::size_t DataRoot::RemoveAbandonedWrites(std::string_view relative, std::chrono::seconds olderThan) const {
+  const fs::path directory = Resolve(relative);
+  std::error_code ec;
+  if (!fs::is_directory(directory, ec)) return 0;
+  const auto cutoff = fs::file_time_type::clock::now() - olderThan;
+  std::size_t removed = 0;
+  // Symlinks are not followed: nothing outside the root is touched.
+  for (fs::recursive_directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code entryError;
+    if (!it->is_regular_file(entryError) || it->is_symlink(entryError)) continue;
+    if (!IsTemporaryName(it->path().filename().string())) continue;
+    const auto touched = it->last_write_time(entryError);
+    if (entryError || touched > cutoff) continue;
+    if (fs::remove(it->path(), entryError)) ++removed;
+  }
+  if (ec) FailIO("cannot list", relative, ec.value());
+  return removed;
 }
 
 void DataRoot::CreateDirectories(std::string_view relative) const {

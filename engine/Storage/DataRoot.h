@@ -7,8 +7,10 @@
 // with the identifier of ApplicationInfo). File helpers take paths relative to a
 // root and refuse absolute paths, ".." segments that climb out of the root and
 // symlinks that lead out of it. Whole-file writes go to a temporary name in the same
-// directory, are synced, and then renamed over the target, so a reader sees the old
-// or the new file, never a torn one.
+// directory (".<name>.tmp-<16 hex digits>"), are synced, and then renamed over the
+// target, so a reader sees the old or the new file, never a torn one, wherever the
+// writing process dies; such a death leaves the temporary, which
+// RemoveAbandonedWrites deletes.
 //
 //   engine::DataRoot::SetPersistentPath(dir);                 // at start
 //   engine::DataRoot files = engine::DataRoot::Persistent();
@@ -22,6 +24,8 @@
 
 #include "engine/Data/Bytes.h"
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -60,6 +64,10 @@ class DataRoot {
   // Names of the entries of a directory, sorted; empty when it does not exist.
   std::vector<std::string> List(std::string_view relative = {}) const;
   void CreateDirectories(std::string_view relative) const;
+  // Deletes, in the directory and below it, the temporaries of whole-file writes last
+  // touched more than `olderThan` ago: those of a process that died mid-write (a
+  // younger one may belong to a write still running). Returns how many went.
+  std::size_t RemoveAbandonedWrites(std::string_view relative, std::chrono::seconds olderThan) const;
 
  private:
   std::filesystem::path root_;

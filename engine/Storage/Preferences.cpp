@@ -1,13 +1,17 @@
 #include "engine/Storage/Preferences.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Core/FrameLoop.h"
 #include "engine/Storage/DamagedFile.h"
 #include "engine/Storage/DataRoot.h"
 #include "engine/Storage/StorageErrors.h"
 
 #include <sqlite3.h>
 
+#include <climits>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -25,6 +29,11 @@ bool IsDamage(int rc) {
   return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
 }
 
+// What the end-of-frame commit holds of a store with an open batch; gone with the store.
+struct PendingCommit {
+  std::function<void()> commit;
+};
+
 // Thrown inside Open when the file turns out to be damaged; never leaves this file.
 struct Damaged {
   std::string reason;
@@ -40,8 +49,41 @@ struct Preferences::Impl {
   sqlite3* db = nullptr;
   Statement put, get, has, remove, removeAll;
   std::optional<PreferencesRecovery> recovery;
+  // The frame's open transaction: the loop and frame it belongs to.
+  const FrameLoop* batchLoop = nullptr;
+  std::int64_t batchFrame = 0;
+  std::uint64_t commits = 0;
+  std::shared_ptr<PendingCommit> pending = std::make_shared<PendingCommit>(PendingCommit{[this] { Commit(); }});
 
-  ~Impl() { Close(); }
+  ~Impl() {
+    try {
+      Commit();
+    } catch (const std::exception& e) {
+      Debug::LogError("Preferences: the last writes to {} are lost: {}", path.string(), e.what());
+    }
+    Close();
+  }
+
+  bool InBatch() const { return batchLoop != nullptr; }
+
+  // Ends the frame's transaction. On failure SQLite has rolled it back (or we do):
+  // the store then holds what was committed before.
+  void Commit() {
+    if (!InBatch()) return;
+    batchLoop = nullptr;
+    const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+      ++commits;
+      return;
+    }
+    const std::string message = sqlite3_errmsg(db);
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    internal::ThrowIOError("Preferences: commit failed in " + path.string() + ": " + message);
+  }
+
+  // Before a write: inside a frame, the write joins the frame's one transaction;
+  // outside one (start-up before the loop runs, shutdown, tools) it commits alone.
+  void BeforeWrite();
 
   void Close() {
     put.reset();
@@ -89,6 +131,7 @@ struct Preferences::Impl {
     check.reset();
     // See the header: committed values survive a crash of the app, syncs wait for a checkpoint.
     Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    Check(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr), "set-up");
     Exec("CREATE TABLE IF NOT EXISTS preferences (key BLOB PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
     put = Prepare("INSERT OR REPLACE INTO preferences (key, kind, value) VALUES (?1, ?2, ?3)");
     get = Prepare("SELECT kind, value FROM preferences WHERE key = ?1");
@@ -136,9 +179,15 @@ struct Preferences::Impl {
   }
 
   void Run(sqlite3_stmt* s, std::string_view what) {
+    BeforeWrite();
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
-    if (rc != SQLITE_DONE) Fail(what, rc);
+    if (rc != SQLITE_DONE) {
+      // Some failures (disk full, I/O) roll the whole transaction back.
+      if (InBatch() && sqlite3_get_autocommit(db) != 0) batchLoop = nullptr;
+      Fail(what, rc);
+    }
+    if (!InBatch()) ++commits;
   }
 
   // The row of `key` when it holds `kind`; the statement stays on that row.
@@ -150,6 +199,61 @@ struct Preferences::Impl {
     return sqlite3_column_int(s, 0) == static_cast<int>(kind) ? s : nullptr;
   }
 };
+
+namespace {
+
+// One per frame loop: commits, as the frame's last act, every store that wrote during
+// it; and the stores still open when the loop shuts down.
+class FrameCommit {
+ public:
+  explicit FrameCommit(FrameLoop& loop) : loop_(loop) {
+    id_ = loop_.AddHandler(Phase::EndOfFrame, [this] { CommitAll(); }, INT_MAX);
+  }
+  ~FrameCommit() {
+    loop_.RemoveHandler(id_);
+    CommitAll();
+  }
+  FrameCommit(const FrameCommit&) = delete;
+  FrameCommit& operator=(const FrameCommit&) = delete;
+
+  void Add(const std::shared_ptr<PendingCommit>& store) { stores_.push_back(store); }
+
+ private:
+  void CommitAll();
+
+  FrameLoop& loop_;
+  FrameLoop::HandlerId id_ = 0;
+  std::vector<std::weak_ptr<PendingCommit>> stores_;
+};
+
+}  // namespace
+
+void Preferences::Impl::BeforeWrite() {
+  FrameLoop& loop = FrameLoop::Current();
+  const bool inFrame = loop.InFrame();
+  // A batch whose end-of-frame commit could not run (its loop went, or is another).
+  if (InBatch() && (!inFrame || batchLoop != &loop || batchFrame != loop.Time().frameCount)) Commit();
+  if (!inFrame || InBatch()) return;
+  const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) Fail("begin", rc);
+  batchLoop = &loop;
+  batchFrame = loop.Time().frameCount;
+  loop.Service<FrameCommit>().Add(pending);
+}
+
+void FrameCommit::CommitAll() {
+  auto stores = std::exchange(stores_, {});
+  for (const auto& weak : stores) {
+    const auto store = weak.lock();
+    if (!store) continue;
+    try {
+      store->commit();
+    } catch (const std::exception& e) {
+      // Nobody to throw to at the end of a frame.
+      Debug::LogError("{}", e.what());
+    }
+  }
+}
 
 Preferences::Preferences(fs::path file) : impl_(std::make_unique<Impl>()) {
   impl_->path = std::move(file);
@@ -245,11 +349,15 @@ void Preferences::DeleteAll() {
   impl_->Run(impl_->removeAll.get(), "delete");
 }
 
-void Preferences::Save() {}
+void Preferences::Save() { impl_->Commit(); }
 
 const fs::path& Preferences::Path() const { return impl_->path; }
 
 const std::optional<PreferencesRecovery>& Preferences::LastRecovery() const { return impl_->recovery; }
+
+bool Preferences::IsWritable() const { return sqlite3_db_readonly(impl_->db, "main") == 0; }
+
+std::uint64_t Preferences::CommitCount() const { return impl_->commits; }
 
 namespace {
 struct DefaultStore {

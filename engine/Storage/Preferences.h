@@ -2,13 +2,24 @@
 // Preferences: the app's small key-value store (int, float and text values), kept in
 // SQLite under the persistent data directory, one row per key.
 //
-// Every write is committed when the call returns, so a crash of the app never loses or
-// tears a value; Save() exists for callers that flush explicitly and has nothing left
-// to do. A write of the value already stored does nothing. The store runs in SQLite's
-// WAL mode with synchronous=NORMAL: a commit appends to the log without a sync, and
-// only checkpoints sync. So a committed value survives the app's crash or kill; a
-// power loss or an OS crash may take the last commits back (never tearing the file),
-// which for settings is the trade we want against a sync on the main thread per write.
+// Writes made during a frame of the frame loop are one transaction, committed as the
+// frame's last act (FrameLoop's EndOfFrame), when the store closes (SetDefaultPath, the
+// destructor, a normal exit) or the loop shuts down, and by Save(). Writes outside a
+// frame (before the loop runs, during shutdown, in tools) commit when the call returns.
+// Reads always see this store's own writes, the frame's uncommitted ones included;
+// another connection sees them once the frame ends, and a second writer waits at most
+// that frame for the lock. So a crash or kill of the app loses at most the writes of
+// the frame it happened in, never tears a value, and never keeps part of a frame.
+// A commit that fails at the end of a frame (disk full) is logged as an error and
+// that frame's writes are gone; Save() throws instead. A write of the value already
+// stored does nothing. The store runs in SQLite's WAL mode with synchronous=NORMAL: a
+// commit appends to the log without a sync, and only checkpoints sync. So a committed
+// value survives the app's crash or kill; a power loss or an OS crash may take the
+// last commits back (never tearing the file), which for settings is the trade we want
+// against a sync on the main thread per write. Closing leaves the log for the next
+// open rather than checkpointing it (a sync at every exit, and another when the next
+// launch's first write starts a fresh log); SQLite checkpoints it, with its syncs, once
+// it has grown to about a thousand pages.
 // Keys are byte strings: any bytes, NUL and invalid UTF-8 included, compared exactly.
 // Reading a key that is missing, or that holds another type, gives the default.
 //
@@ -66,12 +77,18 @@ class Preferences {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
+  // Commits the frame's writes now; throws when that fails.
   void Save();
 
   /* STATE */
   const std::filesystem::path& Path() const;
+  // False when the file could be opened for reading only (its permissions).
+  bool IsWritable() const;
   // Set when opening found the file damaged and moved it aside.
   const std::optional<PreferencesRecovery>& LastRecovery() const;
+  // Transactions this store has committed: one per frame that wrote, one per write
+  // outside a frame.
+  std::uint64_t CommitCount() const;
 
   /* THE APP'S STORE */
   static Preferences& Default();

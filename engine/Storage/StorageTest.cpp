@@ -1,10 +1,16 @@
 #include "engine/Core/Debug.h"
+#include "engine/Core/FrameLoop.h"
+#include "engine/Core/Testing.h"
 #include "engine/Storage/DataRoot.h"
 #include "engine/Storage/Preferences.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <memory>
 
 #include <chrono>
 #include <fstream>
@@ -144,6 +150,11 @@ TEST_F(PreferencesTest, DamagedFileIsMovedAsideReportedAndReplaced) {
       Preferences prefs(file);
       for (int i = 0; i < 100; ++i) prefs.SetString("key" + std::to_string(i), std::string(100, 'v'));
     }
+    // The store leaves its log at close: move the pages into the file to damage them there.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
     std::fstream f(file, std::ios::binary | std::ios::in | std::ios::out);
     f.seekp(4096);  // the table's root page, past the file header
     f << std::string(4096, '\x7f');
@@ -288,6 +299,94 @@ TEST_F(PreferencesTest, StoringTheValueAlreadyThereCommitsNothing) {
   }
   sqlite3_close(watcher);
   EXPECT_EQ(Preferences(file).GetString("s"), std::string("a\0c", 3));
+}
+
+// The rows another connection sees: what has been committed.
+int CommittedRows(const fs::path& file) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM preferences", -1, &s, nullptr);
+  const int rows = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+  sqlite3_finalize(s);
+  sqlite3_close(db);
+  return rows;
+}
+
+TEST_F(PreferencesTest, AFramesWritesAreOneTransactionThatItsOwnReadsSeeAtOnce) {
+  const fs::path file = dir_ / "prefs.sqlite3";
+  testing::TestLoop loop;
+  auto prefs = std::make_unique<Preferences>(file);
+  prefs->SetInt("outside", 1);
+  prefs->SetInt("outside", 2);
+  EXPECT_EQ(prefs->CommitCount(), 2u) << "a write outside a frame commits at once";
+  EXPECT_EQ(CommittedRows(file), 1);
+
+  // Runs fn once, in the Update pass of the next frame.
+  const auto inFrame = [&](std::function<void()> fn) {
+    loop.Loop().AddHandler(Phase::Update, [fn = std::move(fn), done = false]() mutable {
+      if (!std::exchange(done, true)) fn();
+    });
+    testing::RunFrames(1);
+  };
+
+  inFrame([&] {
+    for (int i = 0; i < 100; ++i) prefs->SetInt("k" + std::to_string(i), i);
+    prefs->SetString("k7", "seven");
+    prefs->DeleteKey("k8");
+    EXPECT_EQ(prefs->GetInt("k5"), 5);
+    EXPECT_EQ(prefs->GetString("k7"), "seven");
+    EXPECT_FALSE(prefs->HasKey("k8"));
+    EXPECT_EQ(CommittedRows(file), 1) << "another connection sees nothing before the frame ends";
+  });
+  EXPECT_EQ(prefs->CommitCount(), 3u) << "the frame's 102 writes are one commit";
+  EXPECT_EQ(CommittedRows(file), 100);
+
+  inFrame([&] { prefs->SetInt("k5", 5); });  // unchanged
+  testing::RunFrames(2);
+  EXPECT_EQ(prefs->CommitCount(), 3u) << "frames without a change commit nothing";
+
+  // Closing the store mid-frame commits what the frame wrote so far.
+  inFrame([&] {
+    prefs->SetInt("late", 9);
+    prefs->Save();
+    EXPECT_EQ(CommittedRows(file), 101);
+    prefs->SetInt("later", 10);
+    prefs.reset();
+  });
+  Preferences reopened(file);
+  EXPECT_EQ(reopened.GetInt("k99"), 99);
+  EXPECT_EQ(reopened.GetString("k7"), "seven");
+  EXPECT_EQ(reopened.GetInt("later"), 10);
+  EXPECT_EQ(reopened.GetInt("outside"), 2);
+}
+
+TEST_F(PreferencesTest, AKilledAppLosesOnlyTheWritesOfTheFrameItDiedIn) {
+  const fs::path file = dir_ / "prefs.sqlite3";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(20);  // a hung child fails the test instead of hanging it
+    testing::TestLoop loop;
+    Preferences prefs(file);
+    int frame = 0;
+    loop.Loop().AddHandler(Phase::Update, [&] {
+      ++frame;
+      prefs.SetInt("frame" + std::to_string(frame), frame);
+      prefs.SetInt("last", frame);
+      if (frame == 3) ::raise(SIGKILL);
+    });
+    testing::RunFrames(3);
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  Preferences prefs(file);
+  EXPECT_EQ(prefs.GetInt("frame1"), 1);
+  EXPECT_EQ(prefs.GetInt("frame2"), 2);
+  EXPECT_EQ(prefs.GetInt("last"), 2);
+  EXPECT_FALSE(prefs.HasKey("frame3"));
 }
 
 TEST_F(PreferencesTest, DefaultStoreUsesTheConfiguredPath) {

@@ -55,10 +55,9 @@ std::string SettingsService::GenerateSaveData(const engine::Bytes& bytes) {
   return engine::Base64::Encode(ServiceLocator::Get<CryptoService>()->EncryptWithinDevice(bytes));
 }
 
+// No Save(): that would commit at once; the store commits the frame's writes together.
 void SettingsService::Save(const std::string& keyText, const std::string& text) {
-  engine::Preferences& prefs = engine::Preferences::Default();
-  prefs.SetString(keyText, text);
-  prefs.Save();
+  engine::Preferences::Default().SetString(keyText, text);
 }
 
 engine::Bytes SettingsService::Encode(bool value) { return {static_cast<std::uint8_t>(value ? 1 : 0)}; }

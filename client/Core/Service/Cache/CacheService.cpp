@@ -4,6 +4,7 @@
 #include "Core/Data/Cache/Constants.h"
 #include "Core/Service/Cache/FileIO.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 
 #include <algorithm>
@@ -29,6 +30,8 @@ engine::Task<void> CacheService::WriteList() {
 engine::Task<void> CacheService::InitializeAsync() {
   if (initialized || initializing) co_return;
   initializing = true;
+  // On a worker thread beside the read, so that it costs the start-up no frame.
+  auto sweep = fileIO->RemoveAbandonedWrites({});
   bool unreadable = false;
   try {
     auto read = fileIO->ReadAsync<hv::CacheDataList>(CacheDataListFilePath());
@@ -55,6 +58,12 @@ engine::Task<void> CacheService::InitializeAsync() {
       initializing = false;
       std::rethrow_exception(failure);
     }
+  }
+  try {
+    co_await sweep;
+  } catch (const std::exception& e) {
+    // Litter only: the cache works without the sweep.
+    engine::Debug::LogWarning("cache: leftovers of killed writes stay: {}", e.what());
   }
   initialized = true;
   initializing = false;

@@ -14,11 +14,20 @@
 #include "engine/App/Application.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
+#include "engine/Data/RecordJson.h"
+#include "engine/Storage/DataRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace {
@@ -200,6 +209,85 @@ TEST_F(CacheServiceTest, AWriteThatDiesBeforeItsRenameLeavesNothingListedOrServe
   Finish(has);
   EXPECT_FALSE(has.Result());
   EXPECT_FALSE(fs::exists(entry->LocalPath));
+}
+
+// The list is written through the file service's whole-file write (a synced temporary
+// renamed over the list); a child process does that in a loop and is killed wherever
+// the random delay lands: inside the write, the sync, the rename or between writes.
+TEST_F(CacheServiceTest, AListWriteKilledAtAnyPointLeavesTheOldOrTheNewListAndNoLitter) {
+  hv::CacheDataList older, newer;
+  older.MetaDataList.push_back(Model("a.glb", 1, 1));
+  for (int i = 0; i < 200; ++i) newer.MetaDataList.push_back(Model("m" + std::to_string(i) + ".glb", i, i));
+  const engine::Bytes olderBytes = hv::StringRecordEnvelope::Wrap(engine::RecordJson::ToJson(older));
+  const engine::Bytes newerBytes = hv::StringRecordEnvelope::Wrap(engine::RecordJson::ToJson(newer));
+  const std::string listFile = "cache/cacheDataList.data";
+  ASSERT_EQ(data.path().generic_string() + "/" + listFile, CacheService::CacheDataListFilePath());
+  const engine::DataRoot root(data.path());
+  root.CreateDirectories("cache");
+  root.WriteAllBytes(listFile, olderBytes);
+
+  const unsigned seed = std::random_device{}();
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> delayMicros(0, 4000);
+  int sawOlder = 0, sawNewer = 0;
+  for (int round = 0; round < 80; ++round) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    // Forked before the test starts any thread, so the child may allocate freely.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      ::alarm(20);
+      try {
+        for (int i = round;; ++i) {
+          root.WriteAllBytes(listFile, i % 2 == 0 ? newerBytes : olderBytes);
+          const char done = 'w';
+          if (::write(ready[1], &done, 1) != 1) ::_exit(1);
+        }
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "the writing child failed: %s\n", e.what());
+        ::_exit(2);  // never back into the test runner
+      }
+    }
+    ::close(ready[1]);
+    char done = 0;
+    ASSERT_EQ(::read(ready[0], &done, 1), 1) << "the child wrote once";
+    ::usleep(static_cast<useconds_t>(delayMicros(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const std::string now = ReadFile(CacheService::CacheDataListFilePath());
+    const bool isOlder = now == std::string(olderBytes.begin(), olderBytes.end());
+    const bool isNewer = now == std::string(newerBytes.begin(), newerBytes.end());
+    ASSERT_TRUE(isOlder || isNewer) << "round " << round << " (seed " << seed << "): a torn list of " << now.size()
+                                    << " bytes";
+    (isOlder ? sawOlder : sawNewer) += 1;
+  }
+  EXPECT_GT(sawOlder, 0);
+  EXPECT_GT(sawNewer, 0);
+
+  // The killed writes' temporaries: a start-up deletes them once they are old enough
+  // that no write of another process can still be running.
+  std::vector<fs::path> leftovers;
+  for (const auto& entry : fs::directory_iterator(data.path() / "cache")) {
+    if (entry.path().filename() != "cacheDataList.data") leftovers.push_back(entry.path());
+  }
+  ASSERT_FALSE(leftovers.empty()) << "no kill landed inside a write";
+  const fs::path young = leftovers.front();
+  for (const auto& path : leftovers) {
+    if (path != young) fs::last_write_time(path, fs::file_time_type::clock::now() - hv::FileIO::kAbandonedWriteAge * 2);
+  }
+  std::ofstream(data.path() / "cache/.keep.tmp-notours") << "x";
+
+  CacheService* cache = Restart();
+  const size_t entries = cache->GetCacheDataList().MetaDataList.size();
+  EXPECT_TRUE(entries == older.MetaDataList.size() || entries == newer.MetaDataList.size()) << entries;
+  std::vector<std::string> kept{".keep.tmp-notours", young.filename().string(), "cacheDataList.data"};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(root.List("cache"), kept);
 }
 
 TEST_F(CacheServiceTest, OverlappingListWritesAllLandInCallOrder) {

@@ -91,6 +91,10 @@ engine::Task<std::optional<std::string>> FileIO::ReadTextFromBinaryAsync(std::st
 
 void FileIO::DeleteFile(std::string_view path) { fileService.DeleteFile(path); }
 
+engine::Task<void> FileIO::RemoveAbandonedWrites(engine::CancellationToken ct) {
+  return fileService.RemoveAbandonedWritesAsync(Cache::Constants::BaseDirectory(), kAbandonedWriteAge, ct);
+}
+
 void FileIO::DeleteAllCache() { fileService.DeleteDirectory(Cache::Constants::BaseDirectory()); }
 
 bool FileIO::Exists(std::string_view path) {

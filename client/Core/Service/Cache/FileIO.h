@@ -22,6 +22,9 @@ class FileIO : public IFileIO {
   void DeleteFile(std::string_view path) override;
   void DeleteAllCache() override;
   bool Exists(std::string_view path) override;
+  engine::Task<void> RemoveAbandonedWrites(engine::CancellationToken ct) override;
+  // How old a write's temporary must be to count as abandoned.
+  static constexpr std::chrono::seconds kAbandonedWriteAge{60};
   engine::Task<void> WriteTextAsBinaryAsync(std::string path, std::string text, engine::CancellationToken ct) override;
   engine::Task<std::optional<std::string>> ReadTextFromBinaryAsync(std::string path,
                                                                    engine::CancellationToken ct) override;

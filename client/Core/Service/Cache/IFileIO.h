@@ -55,6 +55,8 @@ class IFileIO {
   virtual void DeleteAllCache() = 0;
   // False for an empty path without touching the file system.
   virtual bool Exists(std::string_view path) = 0;
+  // Deletes what writes of a process killed mid-write left in the cache folder.
+  virtual engine::Task<void> RemoveAbandonedWrites(engine::CancellationToken ct) = 0;
 
   /* THE TEXT FORMS OF THE TEMPLATES */
   virtual engine::Task<void> WriteTextAsBinaryAsync(std::string path, std::string text,

@@ -9,8 +9,8 @@
 //   bool first = saveData->Load<bool>(hv::UserDataKey::GetIsFirstPlayKey(), true);
 //
 // The Twitter token is a credential: it goes through SaveTwitterToken/LoadTwitterToken,
-// which seal it with the device cipher. Main thread only; every write is committed by
-// the store when the call returns.
+// which seal it with the device cipher. Main thread only; the store commits a frame's
+// writes together at its end (engine/Storage/Preferences.h).
 
 #include "Base/ServiceLocator.h"
 
