@@ -1,4 +1,5 @@
 #include "devserver/HttpSession.h"
+#include "devserver/HttpSessionParts.h"
 
 #include "devserver/WebSocketSession.h"
 #include "engine/Core/Debug.h"
@@ -13,29 +14,10 @@
 
 namespace hv::devserver {
 
-namespace beast = boost::beast;
-namespace http = beast::http;
+using namespace http_session;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kServerName = "hv-devserver";
-constexpr std::string_view kContentPrefix = "/content/";
-constexpr std::chrono::seconds kWriteTimeout{60};
-// How long a closing connection takes in what the client still sends (Drain).
-constexpr std::chrono::seconds kDrainTimeout{5};
-
-beast::string_view ToBeast(std::string_view s);
-
-template <class Response>
-void SetCommon(Response& response, unsigned version, bool keepAlive) {
-  response.version(version);
-  response.set(http::field::server, ToBeast(kServerName));
-  response.keep_alive(keepAlive);
-}
-
-std::string_view ToView(beast::string_view s) { return {s.data(), s.size()}; }
-beast::string_view ToBeast(std::string_view s) { return {s.data(), s.size()}; }
 
 bool IsDigits(std::string_view text, std::size_t maxLength) {
   return !text.empty() && text.size() <= maxLength &&
@@ -99,69 +81,6 @@ bool IsJson(std::string_view contentType) {
 }
 
 }  // namespace
-
-HttpSession::HttpSession(boost::asio::ip::tcp::socket socket, ServerContext& context)
-    : stream_(std::move(socket)), context_(context), timer_(stream_.get_executor()) {}
-
-void HttpSession::Run() { ReadRequest(); }
-
-void HttpSession::ReadRequest() {
-  parser_.emplace();
-  // The limit depends on the route, known once the header is in (OnHeader). (No limit
-  // at all would be boost::none, which this Beast compares as smaller than any length.)
-  parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
-  stream_.expires_after(context_.options.requestTimeout);
-  http::async_read_header(stream_, buffer_, *parser_,
-                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnHeader(ec); });
-}
-
-std::uint64_t HttpSession::BodyLimit(std::string_view path) const {
-  const DevServerOptions& options = context_.options;
-  if (path == "/api") return options.maxApiBodyBytes;
-  if (path.starts_with(UploadStore::kPrefix)) return options.maxUploadBodyBytes;
-  if (path.starts_with(EventStreams::kPrefix)) return options.maxEventBodyBytes;
-  return options.maxOtherBodyBytes;
-}
-
-void HttpSession::OnHeader(beast::error_code ec) {
-  if (ec) return OnRead(ec);
-  std::string_view target = ToView(parser_->get().target());
-  const std::uint64_t limit = BodyLimit(target.substr(0, target.find('?')));
-  // The parser checks a declared length against its limit only while it reads the
-  // header, so a declared length is checked here; a chunked body is counted as it comes.
-  if (auto length = parser_->content_length(); length && *length > limit) return OnRead(http::error::body_limit);
-  parser_->body_limit(limit);
-  if (parser_->is_done()) return OnRead({});
-  http::async_read(stream_, buffer_, *parser_,
-                   [self = shared_from_this()](beast::error_code readEc, std::size_t) { self->OnRead(readEc); });
-}
-
-void HttpSession::OnRead(beast::error_code ec) {
-  if (ec == http::error::end_of_stream || ec == beast::error::timeout || ec == boost::asio::error::eof ||
-      ec == boost::asio::error::connection_reset) {
-    beast::error_code ignored;
-    stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
-    return;
-  }
-  if (ec) {
-    // Not HTTP, or a request we will not take: answer this connection and close it.
-    engine::Debug::LogDebug("devserver: bad HTTP request: {}", ec.message());
-    http::response<http::string_body> response;
-    bool tooLarge = ec == http::error::body_limit || ec == http::error::header_limit;
-    response.result(tooLarge ? http::status::payload_too_large : http::status::bad_request);
-    SetCommon(response, 11, false);
-    response.set(http::field::content_type, "text/plain; charset=utf-8");
-    response.body() = tooLarge ? "request too large\n" : "bad request\n";
-    response.prepare_payload();
-    Send(std::move(response));
-    return;
-  }
-
-  Request& request = parser_->get();
-  context_.requests.Add(std::string(ToView(request.method_string())), std::string(ToView(request.target())),
-                        request.body());
-  Route(request);
-}
 
 void HttpSession::Route(Request& request) {
   std::string_view target = ToView(request.target());
@@ -384,65 +303,6 @@ void HttpSession::ServeUploaded(const Request& request, std::string_view path) {
   SendText(request, http::status::ok, std::move(body), type);
 }
 
-void HttpSession::ServeEvents(Request& request, std::string_view name) {
-  auto events = context_.streams.Events(name, request.body());
-  if (!events) {
-    SendText(request, http::status::not_found, "no such event stream\n");
-    return;
-  }
-  std::size_t bytes = 0;
-  for (const auto& event : *events) bytes += event.size();
-  if (events->size() > context_.options.maxEventCount || bytes > context_.options.maxEventStreamBytes) {
-    SendText(request, http::status::payload_too_large, "event stream too large\n");
-    return;
-  }
-  // The stream may take a while; only the events are kept for it.
-  std::string().swap(request.body());
-  events_ = std::move(*events);
-  nextEvent_ = 0;
-
-  auto response = std::make_shared<http::response<http::empty_body>>(http::status::ok, request.version());
-  SetCommon(*response, request.version(), false);
-  response->set(http::field::content_type, "text/event-stream");
-  response->set(http::field::cache_control, "no-cache");
-  response->chunked(true);
-  auto serializer = std::make_shared<http::response_serializer<http::empty_body>>(*response);
-  response_ = std::make_shared<std::pair<decltype(response), decltype(serializer)>>(response, serializer);
-  stream_.expires_after(kWriteTimeout);
-  http::async_write_header(stream_, *serializer, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-    if (ec) return self->Finish(false, ec);
-    self->WriteNextEvent();
-  });
-}
-
-void HttpSession::WriteNextEvent() {
-  stream_.expires_after(kWriteTimeout);
-  if (nextEvent_ == events_.size()) {
-    boost::asio::async_write(stream_, http::make_chunk_last(),
-                             [self = shared_from_this()](beast::error_code ec, std::size_t) { self->Finish(false, ec); });
-    return;
-  }
-  // A multi-line event goes out as several "data:" lines of one event.
-  chunk_.clear();
-  const std::string& event = events_[nextEvent_++];
-  std::size_t start = 0;
-  do {
-    std::size_t end = event.find('\n', start);
-    chunk_ += "data: " + event.substr(start, end == std::string::npos ? std::string::npos : end - start) + "\n";
-    start = end == std::string::npos ? std::string::npos : end + 1;
-  } while (start != std::string::npos);
-  chunk_ += "\n";
-  boost::asio::async_write(stream_, http::make_chunk(boost::asio::buffer(chunk_)),
-                           [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                             if (ec) return self->Finish(false, ec);
-                             self->timer_.expires_after(self->context_.options.eventDelay);
-                             self->timer_.async_wait([self](beast::error_code waitEc) {
-                               if (waitEc) return self->Finish(false, waitEc);
-                               self->WriteNextEvent();
-                             });
-                           });
-}
-
 void HttpSession::SendText(const Request& request, http::status status, std::string body, std::string_view type) {
   http::response<http::string_body> response{status, request.version()};
   SetCommon(response, request.version(), request.keep_alive());
@@ -450,38 +310,6 @@ void HttpSession::SendText(const Request& request, http::status status, std::str
   response.body() = std::move(body);
   response.prepare_payload();
   Send(std::move(response));
-}
-
-template <class Body>
-void HttpSession::Send(http::response<Body>&& response) {
-  auto message = std::make_shared<http::response<Body>>(std::move(response));
-  response_ = message;
-  stream_.expires_after(kWriteTimeout);
-  http::async_write(stream_, *message, [self = shared_from_this(), keepAlive = message->keep_alive()](
-                                           beast::error_code ec, std::size_t) { self->Finish(keepAlive, ec); });
-}
-
-void HttpSession::Finish(bool keepAlive, beast::error_code ec) {
-  response_.reset();
-  if (ec) {
-    // The client went away mid-transfer: only this connection ends.
-    engine::Debug::LogDebug("devserver: HTTP write ended: {}", ec.message());
-    return;
-  }
-  if (keepAlive) {
-    ReadRequest();
-    return;
-  }
-  beast::error_code ignored;
-  stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_send, ignored);
-  stream_.expires_after(kDrainTimeout);
-  Drain();
-}
-
-void HttpSession::Drain() {
-  stream_.async_read_some(boost::asio::buffer(discard_), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-    if (!ec) self->Drain();
-  });
 }
 
 }  // namespace hv::devserver
