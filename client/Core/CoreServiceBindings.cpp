@@ -3,13 +3,16 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
+#include "Core/Service/ServerClock/UnixtimeService.h"
 #include "Core/Service/User/DeviceContext.h"
 
 namespace hv {
 
 void BindCoreServices() {
   ServiceLocator::Bind<IMessageDialogPresenter, MessageDialogPresenter>();
-  ServiceLocator::Bind<IUnixtimeService, StandInUnixtimeService>();
+  ServiceLocator::Bind<IUnixtimeService, UnixtimeService>();
+  ServiceLocator::Bind<IServerClock, UnixtimeService>();
+  ServiceLocator::Bind<ILocalUnixClock, SystemUnixClock>();
   ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
 }
 
