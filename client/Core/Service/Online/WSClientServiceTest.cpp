@@ -25,6 +25,13 @@ class WSClientServiceTest : public testing::RoomChannelFixture {
     EXPECT_NE(peer->Read().value_or("").find("\"success\":true"), std::string::npos);
     return peer;
   }
+  // The peer's next frame but the presence of others coming and going.
+  static std::optional<std::string> ReadRelay(TestWebSocket& peer) {
+    while (true) {
+      std::optional<std::string> text = peer.Read();
+      if (!text || text->find(R"("action":"status")") == std::string::npos) return text;
+    }
+  }
   void Send(engine::Task<void> task) {
     ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
     task.Result();
@@ -70,7 +77,7 @@ TEST_F(WSClientServiceTest, RoomsKeepTheirCaseHereAndGoLowerCasedToTheServerAndB
 
   // Ours reaches the peer lower-cased, as a batch (the world's action type).
   Send(ws->Send("Novim-Skyland", "1001", R"({"data":["{\"ua\":10,\"uid\":1001,\"time\":1,\"data\":\"m\"}"]})"));
-  std::optional<std::string> relayed = peer->Read();
+  std::optional<std::string> relayed = ReadRelay(*peer);
   ASSERT_TRUE(relayed);
   Json frame = Json::parse(*relayed);
   EXPECT_EQ(frame["action"], "bmsg");
