@@ -83,6 +83,21 @@ TEST_F(WSClientServiceTest, RoomsKeepTheirCaseHereAndGoLowerCasedToTheServerAndB
   EXPECT_EQ(frame["action"], "bmsg");
   EXPECT_EQ(frame["room"], "novim-skyland");
 
+  // A world that names "msg" as its batch action gets its batches sent that way.
+  auto info = std::make_shared<proto::WorldInfoResponse>(*AreaInformationService::CurrentWorldInfo());
+  info->mutable_socket()->set_actiontype("msg");
+  AreaInformationService::ApplyWorldInfoResponse(info);
+  Send(ws->Send("novim-skyland", "1001", R"({"ua":10,"uid":1001,"time":2,"data":"m"})"));
+  relayed = ReadRelay(*peer);
+  ASSERT_TRUE(relayed);
+  EXPECT_EQ(Json::parse(*relayed)["action"], "msg");
+  // A direct message names its target's uid as the room.
+  Send(ws->SendDirectMessage(2002, "1001", R"({"ua":2,"uid":1001,"time":3,"data":{}})"));
+  relayed = ReadRelay(*peer);
+  ASSERT_TRUE(relayed);
+  EXPECT_EQ(Json::parse(*relayed)["action"], "dm");
+  EXPECT_EQ(Json::parse(*relayed)["room"], "2002");
+
   // The peer's record claims another uid; it arrives stamped with the peer's.
   peer->Send(R"({"action":"msg","room":"novim-skyland","hn":"1001","data":"{\"ua\":6,\"uid\":1001,\"time\":1,\"data\":{}}"})");
   ASSERT_TRUE(PumpUntil([&] { return !received.empty(); }));
