@@ -114,8 +114,14 @@ std::optional<Presence> RoomChannel::PresenceOf(const RoomPeer& peer) const {
 }
 
 int RoomChannel::Notify(std::uint32_t uid, const nlohmann::json& envelope) {
-  Frame frame = Frame::parse(envelope.dump());
+  // The frame's action first, where a search of the text finds it before any member of
+  // the envelope.
+  Frame frame;
   frame["action"] = "notification";
+  const Frame members = Frame::parse(envelope.dump());
+  for (const auto& [key, value] : members.items()) {
+    if (key != "action") frame[key] = value;
+  }
   std::string text = Write(frame);
   int sent = 0;
   for (auto& [peer, presence] : peers_) {

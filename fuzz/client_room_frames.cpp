@@ -14,6 +14,8 @@
 
 #include "socket-message.pb.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -48,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto action = hv::RoomChannelFrames::FindAction(text)) {
     HV_FUZZ_CHECK(!action->empty() && action->find('"') == std::string_view::npos);
     HV_FUZZ_CHECK(text.find("\"action\":\"" + std::string(*action) + "\"") != std::string_view::npos);
+  }
+  if (const auto top = hv::RoomChannelFrames::ReadTopLevelAction(text)) {
+    HV_FUZZ_CHECK(nlohmann::json::parse(text.begin(), text.end(), nullptr, false).at("action") == *top);
   }
   for (bool list : {true, false}) {
     if (const auto frame = hv::RoomChannelFrames::ReadRelayed(text, list)) {

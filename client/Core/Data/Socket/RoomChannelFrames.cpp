@@ -44,6 +44,14 @@ std::optional<std::string_view> RoomChannelFrames::FindAction(std::string_view t
   return std::nullopt;
 }
 
+std::optional<std::string> RoomChannelFrames::ReadTopLevelAction(std::string_view text) {
+  const nlohmann::json frame = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (!frame.is_object()) return std::nullopt;
+  auto it = frame.find("action");
+  if (it == frame.end() || !it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
 std::optional<RoomChannelFrames::RelayedFrame> RoomChannelFrames::ReadRelayed(std::string_view text,
                                                                               bool dataIsList) {
   // Parsed once: the frames of the room arrive at the rate of the players' moves.

@@ -36,6 +36,10 @@ class RoomChannelFrames {
   // frame is classified before any JSON work.
   static std::optional<std::string_view> FindAction(std::string_view text);
 
+  // The "action" member of the frame's outermost object, read by parsing it; none when
+  // the text is not a JSON object or the member is not a text.
+  static std::optional<std::string> ReadTopLevelAction(std::string_view text);
+
   // A relayed frame ("bmsg", "msg", "chat", "dm") read in one pass: its room, its data
   // texts (a "bmsg" carries a list, the others one text), the server's sender stamp
   // ("hn": the sending connection's uid in decimal) and its operator mark

@@ -242,8 +242,13 @@ void OvraWebSocket::HandleFrameText(std::string_view text) {
   database_->IncrementReceivedPacketCount();
   const std::optional<std::string_view> found = RoomChannelFrames::FindAction(text);
   if (!found) return;
-  const std::string action(*found);
+  std::string action(*found);
   try {
+    if (action == "notification") {
+      // Shown to the user and acted on: the frame's own action decides, not a text
+      // that merely appears first somewhere inside it.
+      action = RoomChannelFrames::ReadTopLevelAction(text).value_or("");
+    }
     const bool relayed = action == "bmsg" || action == "msg" || action == "chat" || action == "dm";
     if (relayed) {
       auto frame = RoomChannelFrames::ReadRelayed(text, action == "bmsg");

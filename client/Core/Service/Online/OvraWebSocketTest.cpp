@@ -75,16 +75,17 @@ TEST_F(OvraWebSocketTest, EveryFrameIsCountedAndABadOneEndsOnlyItself) {
       R"({"action":"time","data":"diff,1,2"})",
       R"({"action":"notification","title":"t","action2":"x"})",
       R"({"action":"msg","room":"r","data":"{\"action\":\"notification\"}"})",
+      R"({"x":{"action":"notification"},"action":"msg","room":"r","data":"nested"})",
   };
   for (const char* frame : frames) socket_.HandleFrameText(frame);
   engine::testing::AdvanceSeconds(1.0);
   socket_.HandleFrameText(R"({"action":"msg","room":"r","data":"after"})");
   engine::testing::AdvanceSeconds(1.0);
 
-  EXPECT_EQ(counts, (std::vector<int32_t>{8, 1}));
+  EXPECT_EQ(counts, (std::vector<int32_t>{9, 1}));
   EXPECT_EQ(times, (std::vector<std::string>{"diff,1,2"}));
-  ASSERT_EQ(notifications.size(), 1u);  // the record that mentions a notification is none
-  EXPECT_EQ(messages_, (std::vector<std::string>{"boom", R"({"action":"notification"})", "after"}));
+  ASSERT_EQ(notifications.size(), 1u);  // what merely mentions a notification is none
+  EXPECT_EQ(messages_, (std::vector<std::string>{"boom", R"({"action":"notification"})", "nested", "after"}));
 }
 
 TEST_F(OvraWebSocketTest, AnEchoReplyKeepsTheChannelAliveForTenSecondsFromItsSendTime) {
