@@ -107,6 +107,27 @@ TEST_F(WSClientServiceTest, RoomsKeepTheirCaseHereAndGoLowerCasedToTheServerAndB
   EXPECT_EQ(Json::parse(received[0].data)["uid"], 2002);
 }
 
+TEST_F(WSClientServiceTest, OperatorFramesArriveWithTheServersMarkAndStamp) {
+  ASSERT_TRUE(EnterWorld());
+  WSClientService* ws = Channel();
+  std::vector<RoomChannelMessage> received;
+  ws->OnChannelMessageObservable().Subscribe([&](const RoomChannelMessage& m) { received.push_back(m); }).AddTo(subs_);
+  Send(ws->SendStatus("area", "novim-skyland", "1001", 1, "Mika", "novim-skyland", "Skyland", AppEnvironment::Develop));
+  ASSERT_TRUE(PumpUntil([&] { return Server().RoomConnectionCount() == 1; }));
+  Pump(std::chrono::milliseconds(50));  // the status has been taken
+
+  const Json body{{"room", "novim-skyland"}, {"action", "bmsg"}, {"uid", 7},
+                  {"data", R"({"data":["{\"ua\":200,\"uid\":7,\"time\":1,\"data\":{}}"]})"}};
+  auto reply = Http(devserver::testing::http::verb::post, "/operator/room", body.dump(),
+                    {{devserver::testing::http::field::authorization, "Bearer " + Server().OperatorToken()}});
+  ASSERT_EQ(reply.Status(), 200u) << reply.Body();
+  ASSERT_TRUE(PumpUntil([&] { return !received.empty(); }));
+  EXPECT_TRUE(received[0].fromOperator);
+  EXPECT_EQ(received[0].senderUid, 7u);
+  EXPECT_EQ(received[0].action, "bmsg");
+  EXPECT_EQ(Json::parse(received[0].data)["ua"], 200);
+}
+
 TEST_F(WSClientServiceTest, MeasuresTheServerClockOnceTheChannelIsAlive) {
   ASSERT_TRUE(EnterWorld());
   auto* clock = ServiceLocator::Get<UnixtimeService>();
