@@ -16,6 +16,7 @@
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "App/Shell/ShellUtilities.h"
 #include "Base/ServiceLocator.h"
+#include "App/Scenes/SequentialSceneService.h"
 #include "Core/Data/Domain.h"
 #include "Core/Data/MasterAssets/MasterDataAssetLoaders.h"
 #include "GameFramework/GFAddressRegistryService.h"
@@ -57,6 +58,7 @@ void ClientShell::BindServices() {
   BindCoreServices();
   BindShellUtilities();
   BindShellStandIns();
+  ServiceLocator::Bind<IAreaSceneLoads, SequentialSceneService>();
 }
 
 void ClientShell::RegisterScenes() {

@@ -4,13 +4,16 @@
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Media/MediaLibraryService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
+#include "Core/Service/ServerClock/UnixtimeService.h"
 #include "Core/Service/User/DeviceContext.h"
 
 namespace hv {
 
 void BindCoreServices() {
   ServiceLocator::Bind<IMessageDialogPresenter, MessageDialogPresenter>();
-  ServiceLocator::Bind<IUnixtimeService, StandInUnixtimeService>();
+  ServiceLocator::Bind<IUnixtimeService, UnixtimeService>();
+  ServiceLocator::Bind<IServerClock, UnixtimeService>();
+  ServiceLocator::Bind<ILocalUnixClock, SystemUnixClock>();
   ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
   ServiceLocator::Bind<IMediaLibraryService, MediaLibraryService>();
 }
