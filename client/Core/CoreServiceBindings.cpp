@@ -1,9 +1,11 @@
 #include "Core/CoreServiceBindings.h"
 
 #include "Base/ServiceLocator.h"
+#include "Core/Repositories/IAvatarEquipment.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
 #include "Core/Service/User/DeviceContext.h"
+#include "Core/Socket/IRoomChannel.h"
 
 namespace hv {
 
@@ -11,6 +13,8 @@ void BindCoreServices() {
   ServiceLocator::Bind<IMessageDialogPresenter, MessageDialogPresenter>();
   ServiceLocator::Bind<IUnixtimeService, StandInUnixtimeService>();
   ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
+  ServiceLocator::Bind<IRoomChannel, OfflineRoomChannel>();
+  ServiceLocator::Bind<IAvatarEquipment, NoAvatarEquipment>();
 }
 
 }  // namespace hv

@@ -1,0 +1,43 @@
+#include "Core/Socket/WSClient.h"
+
+#include "Core/Socket/IRoomChannel.h"
+#include "Core/Socket/WSClientSender.h"
+
+#include "engine/Core/Debug.h"
+#include "engine/Reactive/Operators.h"
+
+namespace hv {
+
+void WSClient::OnStart() {
+  SendStatusInterval();
+  opened_.Set(ServiceLocator::Get<IRoomChannel>()->OnOpenedObservable().Subscribe([this](const engine::Unit&) {
+    if (!leaving_) SendCurrentStatus();
+  }));
+  ServiceLocator::Get<IRoomChannel>()->ReconnectIfNeeded().Forget();
+}
+
+void WSClient::OnDestroy() {
+  timer_.Set({});
+  opened_.Set({});
+}
+
+void WSClient::SendCurrentStatus() {
+  const std::string room = wsClientData_ ? wsClientData_->RoomID() : std::string();
+  WSClientSender::SendStatus("area", room).Forget();
+}
+
+void WSClient::SendStatusInterval() {
+  SendCurrentStatus();
+  if (leaving_) return;
+  timer_.Set(engine::Observables::Interval(StatusIntervalSeconds).Subscribe([this](int64_t) { SendCurrentStatus(); }));
+}
+
+engine::Task<void> WSClient::PreLoadNextAreaProcess() {
+  leaving_ = true;
+  timer_.Set({});
+  opened_.Set({});
+  auto leave = WSClientSender::SendStatus("area", "");
+  co_await leave;
+}
+
+}  // namespace hv
