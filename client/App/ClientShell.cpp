@@ -15,6 +15,7 @@
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "Base/ServiceLocator.h"
+#include "App/Scenes/SequentialSceneService.h"
 #include "Core/Data/Domain.h"
 #include "Core/Data/MasterAssets/MasterDataAssetLoaders.h"
 #include "GameFramework/GFAddressRegistryService.h"
@@ -55,6 +56,7 @@ void ClientShell::BindServices() {
   BindGameFrameworkServices();
   BindCoreServices();
   BindShellStandIns();
+  ServiceLocator::Bind<IAreaSceneLoads, SequentialSceneService>();
 }
 
 void ClientShell::RegisterScenes() {

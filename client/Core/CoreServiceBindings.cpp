@@ -4,6 +4,7 @@
 #include "Core/Repositories/IAvatarEquipment.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
+#include "Core/Service/ServerClock/UnixtimeService.h"
 #include "Core/Service/User/DeviceContext.h"
 #include "Core/Socket/IRoomChannel.h"
 
@@ -11,7 +12,9 @@ namespace hv {
 
 void BindCoreServices() {
   ServiceLocator::Bind<IMessageDialogPresenter, MessageDialogPresenter>();
-  ServiceLocator::Bind<IUnixtimeService, StandInUnixtimeService>();
+  ServiceLocator::Bind<IUnixtimeService, UnixtimeService>();
+  ServiceLocator::Bind<IServerClock, UnixtimeService>();
+  ServiceLocator::Bind<ILocalUnixClock, SystemUnixClock>();
   ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
   ServiceLocator::Bind<IRoomChannel, OfflineRoomChannel>();
   ServiceLocator::Bind<IAvatarEquipment, NoAvatarEquipment>();

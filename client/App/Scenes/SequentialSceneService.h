@@ -14,6 +14,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Address.h"
+#include "Core/Service/ServerClock/IAreaSceneLoads.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Core/FrameLoop.h"
@@ -30,7 +31,7 @@ namespace hv {
 // Started when an area change begins; the change waits for every one of them.
 using PreProcess = std::function<engine::Task<void>()>;
 
-class SequentialSceneService : public BehaviourService<SequentialSceneService> {
+class SequentialSceneService : public BehaviourService<SequentialSceneService>, public IAreaSceneLoads {
  public:
   static inline const std::string BaseSceneName = "Base";
 
@@ -42,6 +43,10 @@ class SequentialSceneService : public BehaviourService<SequentialSceneService> {
   void AddPostProcess(std::function<void()> postProcess);
   // Goes to the area of `address`; none loads "Base".
   engine::Task<void> ReplaceAreaAsync(std::shared_ptr<Address> address);
+  // A post-process for each area change from now on.
+  engine::Disposable SubscribeAreaLoaded(std::function<void()> fn) override {
+    return OnLoadingScene().Subscribe([this, fn](const std::shared_ptr<Address>&) { AddPostProcess(fn); });
+  }
 
  protected:
   void OnCreate() override;

@@ -7,7 +7,6 @@
 #include "Core/Service/Notification/IAppNotificationService.h"
 #include "Core/Service/Online/IOnlineServices.h"
 #include "Core/Service/ScreenProjector/IScreenProjectorManager.h"
-#include "Core/Service/ServerClock/IServerClock.h"
 #include "Core/Service/VoiceChat/IVoiceChat.h"
 #include "Core/Service/WebView/IWebViewManager.h"
 
@@ -80,10 +79,6 @@ struct AppNotificationStandIn final : IAppNotificationService {
   void Init() override { Note("NotificationService.Init"); }
 };
 
-struct ServerClockStandIn final : IServerClock {
-  void Initialize() override { Note("UnixtimeService.Initialize"); }
-};
-
 struct LoginConfirmStandIn final : ILoginConfirmDialog {
   engine::Task<void> ShowAsync() override {
     Note("LoginConfirmDialog.Show");
@@ -102,7 +97,6 @@ void BindShellStandIns() {
   ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorStandIn>();
   ServiceLocator::Bind<IWebViewManager, WebViewStandIn>();
   ServiceLocator::Bind<IAppNotificationService, AppNotificationStandIn>();
-  ServiceLocator::Bind<IServerClock, ServerClockStandIn>();
   ServiceLocator::Bind<ILoginConfirmDialog, LoginConfirmStandIn>();
 }
 

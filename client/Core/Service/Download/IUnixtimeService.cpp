@@ -1,9 +1,17 @@
 #include "Core/Service/Download/IUnixtimeService.h"
 
-#include <ctime>
+#include "engine/Text/DateTime.h"
 
 namespace hv {
 
-int64_t StandInUnixtimeService::UnixtimeSecOnServer() const { return static_cast<int64_t>(std::time(nullptr)); }
+void ServerTimeReading::SetLocal(int64_t unixMs) {
+  // Floor, so that a time before 1970 still gives seconds that belong to the same reading.
+  int64_t sec = unixMs / 1000;
+  if (unixMs % 1000 < 0) --sec;
+  localSec_.store(sec);
+  localMs_.store(unixMs);
+}
+
+int64_t SystemUnixClock::NowUnixMilliseconds() { return engine::DateTime::UtcNow().UnixMilliseconds(); }
 
 }  // namespace hv

@@ -1,22 +1,59 @@
 #pragma once
-// IUnixtimeService: the server's clock as the room channel measures it. BindCoreServices
-// binds it to the stand-in (local time, no offset) until the server-clock service exists.
+// IUnixtimeService: the server's clock as the room channel measures it: the local Unix
+// time, read once per frame, plus the measured offset (server minus local).
+// BindCoreServices binds it to UnixtimeService (Core/Service/ServerClock).
+//
+// ServerTimeReading is the same clock as a small shared object that any thread may
+// read (the channel's liveness is asked from worker threads).
+//
+// ILocalUnixClock is where the local Unix time comes from: the system clock in the app,
+// a test's manual clock in tests (added under the interface).
 
 #include "Base/ServiceLocator.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace hv {
 
-class IUnixtimeService : public virtual IServiceBase {
+class ServerTimeReading {
  public:
-  // The server's current Unix time in seconds.
-  virtual int64_t UnixtimeSecOnServer() const = 0;
+  int64_t UnixtimeMsecOnServer() const { return localMs_.load() + diffMs_.load(); }
+  // The local seconds plus the offset's whole seconds (truncated toward zero): not the
+  // milliseconds divided by 1000, the two may differ by one.
+  int64_t UnixtimeSecOnServer() const { return localSec_.load() + diffMs_.load() / 1000; }
+  int64_t DiffServerTimeMsec() const { return diffMs_.load(); }
+  int64_t UnixtimeMsecOnLocal() const { return localMs_.load(); }
+
+  void SetLocal(int64_t unixMs);
+  void SetDiff(int64_t diffMs) { diffMs_.store(diffMs); }
+
+ private:
+  std::atomic<int64_t> localMs_{0};
+  std::atomic<int64_t> localSec_{0};
+  std::atomic<int64_t> diffMs_{0};
 };
 
-class StandInUnixtimeService : public IUnixtimeService {
+class IUnixtimeService : public virtual IServiceBase {
  public:
-  int64_t UnixtimeSecOnServer() const override;
+  virtual int64_t UnixtimeSecOnServer() const = 0;
+  virtual int64_t UnixtimeMsecOnServer() const = 0;
+  virtual int64_t DiffServerTimeMsec() const = 0;
+  // The clock as a shared, thread-safe reading; it outlives the service.
+  virtual std::shared_ptr<const ServerTimeReading> Reading() const = 0;
+};
+
+class ILocalUnixClock : public virtual IServiceBase {
+ public:
+  virtual int64_t NowUnixMilliseconds() = 0;
+};
+
+class SystemUnixClock final : public ILocalUnixClock, public Service<SystemUnixClock> {
+ public:
+  int64_t NowUnixMilliseconds() override;
 };
 
 }  // namespace hv
+
+HV_DECLARE_TYPE_NAME(hv::SystemUnixClock, "Halvern.OvraCore.SystemUnixClock", "SystemUnixClock")

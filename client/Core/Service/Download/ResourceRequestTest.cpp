@@ -14,6 +14,12 @@ namespace {
 class FixedClock : public hv::IUnixtimeService {
  public:
   int64_t UnixtimeSecOnServer() const override { return 1700000000; }
+  int64_t UnixtimeMsecOnServer() const override { return 1700000000'000; }
+  int64_t DiffServerTimeMsec() const override { return 0; }
+  std::shared_ptr<const hv::ServerTimeReading> Reading() const override { return reading_; }
+
+ private:
+  std::shared_ptr<hv::ServerTimeReading> reading_ = std::make_shared<hv::ServerTimeReading>();
 };
 
 TEST(ResourceRequestTest, AddressesCarryTheGivenPairsAndTheServerTimeInPlaceOfAnyQuery) {

@@ -1,6 +1,7 @@
 #pragma once
-// IServerClock: starts the server-clock measurement of the room channel. Not built yet:
-// the app shell binds a stand-in (BindShellStandIns). Main thread only.
+// IServerClock: starts the server-clock measurement of the room channel, done by
+// UnixtimeService (Core/Service/ServerClock/UnixtimeService.h), which BindCoreServices
+// binds. Main thread only.
 
 #include "Base/ServiceLocator.h"
 

@@ -1,0 +1,88 @@
+#pragma once
+// Test support of the room channel: a signed-up account of the in-process development
+// server in a world whose socket address is that server's /ws, the channel's timers on
+// the test loop's manual clock, and a pump that lets the network work without moving
+// that clock.
+//
+//   class MyTest : public hv::testing::RoomChannelFixture {};
+//   TEST_F(MyTest, Echoes) {
+//     EnterWorld("Mika");                          // sign-up, world information, connected
+//     auto* ws = Channel();
+//     Advance(1.0);                                // the heartbeat's first tick
+//     ASSERT_TRUE(PumpUntil([&] { return ws->EchoResponseTime().Value() >= 0; }));
+//   }
+//
+// Server time in tests: the local Unix time is kBaseUnixMs plus the manual clock, so a
+// 10-second liveness window is 10 seconds of Advance, never wall time.
+
+#include "Core/Service/Download/IUnixtimeService.h"
+#include "Core/Service/Online/WSClientService.h"
+#include "Core/Service/ServerClock/UnixtimeService.h"
+#include "Core/Service/User/SessionTestSupport.h"
+#include "Core/Repositories/UserRepository.h"
+
+#include "engine/Core/Testing.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace hv::testing {
+
+class ManualUnixClock final : public ILocalUnixClock {
+ public:
+  static constexpr int64_t kBaseUnixMs = 1'767'225'600'000;  // 2026-01-01T00:00:00Z
+  int64_t NowUnixMilliseconds() override {
+    return kBaseUnixMs + static_cast<int64_t>(engine::testing::TestLoop::Current()->Clock().Now() * 1000.0);
+  }
+};
+
+class RoomChannelFixture : public SessionFixture {
+ protected:
+  void SetUp() override {
+    SessionFixture::SetUp();
+    ServiceLocator::Add<ILocalUnixClock>(new ManualUnixClock());
+  }
+
+  // Signs `name` up on the server, asks for the world's information (which names the
+  // server's /ws), makes the channel and waits until it is alive. False on failure.
+  bool EnterWorld(const std::string& name = "Mika", const std::string& world = "novim-skyland") {
+    UserRepository::Init();
+    Await(AreaInformationService::GetUserInfo());
+    UserRepository::GetInstance()->SetUsername(name);
+    Await(AreaInformationService::Signup(2000, 4));
+    // As the app's login does with the answer's system information.
+    auto info = AreaInformationService::LatestSystemInfo();
+    ServiceLocator::Get<DomainService>()->SetupDomains(info && info->has_domains() ? &info->domains() : nullptr);
+    Await(AreaInformationService::GetWorldInfo(world));
+    ServiceLocator::Get<UnixtimeService>();  // makes the channel, as the start-up does
+    return PumpUntil([this] { return Channel()->IsAlive(); });
+  }
+
+  WSClientService* Channel() { return ServiceLocator::Get<WSClientService>(); }
+
+  // Frames without clock time until pred holds or the wall-clock limit passes.
+  static bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (pred()) return true;
+      engine::testing::RunFrames(1, 0.0);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return pred();
+  }
+  // Frames without clock time for a while: what the network does meanwhile arrives.
+  static void Pump(std::chrono::milliseconds duration) {
+    PumpUntil([] { return false; }, duration);
+  }
+  // Moves the manual clock in frames of 1/30 s, pumping the network after each.
+  static void Advance(double seconds, double frame = 1.0 / 30.0) {
+    for (double passed = 0; passed < seconds - 1e-9; passed += frame) {
+      engine::testing::RunFrames(1, frame);
+      engine::testing::RunFrames(1, 0.0);
+    }
+  }
+};
+
+}  // namespace hv::testing
