@@ -6,7 +6,7 @@
 #include "Core/Service/Network/MessageDialogPresenter.h"
 #include "Core/Service/ServerClock/UnixtimeService.h"
 #include "Core/Service/User/DeviceContext.h"
-#include "Core/Socket/IRoomChannel.h"
+#include "Core/Socket/WSClientServiceRoomChannel.h"
 
 namespace hv {
 
@@ -16,7 +16,7 @@ void BindCoreServices() {
   ServiceLocator::Bind<IServerClock, UnixtimeService>();
   ServiceLocator::Bind<ILocalUnixClock, SystemUnixClock>();
   ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
-  ServiceLocator::Bind<IRoomChannel, OfflineRoomChannel>();
+  ServiceLocator::Bind<IRoomChannel, WSClientServiceRoomChannel>();
   ServiceLocator::Bind<IAvatarEquipment, NoAvatarEquipment>();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // IRoomChannel: what the game records, presence and chat need of the room-channel
 // service: its liveness, its sends and the texts it delivers with the server's stamp.
-// BindCoreServices binds it to the room-channel service; tests put a fake under it.
+// BindCoreServices binds it to WSClientServiceRoomChannel (the room-channel service);
+// tests put a fake under it (RoomChannelTestSupport.h).
 //
 //   auto* channel = hv::ServiceLocator::Get<hv::IRoomChannel>();
 //   if (channel->IsAlive()) channel->Send(room, hn, batchText).Forget();
@@ -58,28 +59,6 @@ class IRoomChannel : public virtual IServiceBase {
   virtual engine::Observable<RoomChannelText> OnMessageObservable() const = 0;
   // Each time a connection opens.
   virtual engine::Observable<engine::Unit> OnOpenedObservable() const = 0;
-};
-
-// Until the room channel is wired: never alive, sends nothing, delivers nothing.
-class OfflineRoomChannel : public IRoomChannel {
- public:
-  bool IsAlive() const override { return false; }
-  int64_t ServerTimeMs() const override;
-  engine::Task<bool> Send(std::string, std::string, std::string) override;
-  engine::Task<bool> SendNoDelay(std::string, std::string, std::string) override;
-  engine::Task<bool> SendDirectMessage(uint32_t, std::string, std::string) override;
-  engine::Task<bool> SendTextChat(std::string, std::string, std::string) override;
-  engine::Task<void> SendStatus(std::string, std::string, std::string, int32_t, std::string, std::string,
-                                std::string, AppEnvironment) override;
-  engine::Task<void> SendGroupMatching(std::string, std::string, std::string, std::string, std::string) override;
-  engine::Task<void> SendRoomMatching(std::string, std::string, std::string, std::string) override;
-  engine::Task<void> ReconnectIfNeeded() override;
-  engine::Observable<RoomChannelText> OnMessageObservable() const override;
-  engine::Observable<engine::Unit> OnOpenedObservable() const override;
-
- private:
-  engine::Subject<RoomChannelText> none_;
-  engine::Subject<engine::Unit> opened_;
 };
 
 }  // namespace hv
