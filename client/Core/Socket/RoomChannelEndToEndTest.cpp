@@ -1,0 +1,126 @@
+// Two clients in one room through the in-process development server: this process's
+// full room channel (service, sender, receiver, presence, chat) and a second player on a
+// plain WebSocket of its own account.
+#include "Core/Data/Socket/RecordText.h"
+#include "Core/Models/ModelLocator.h"
+#include "Core/Service/Online/RoomChannelTestSupport.h"
+#include "Core/Socket/WSClient.h"
+#include "Core/Socket/WSClientReceiver.h"
+#include "Core/Socket/WSClientSender.h"
+#include "Core/Socket/WSClientTextChat.h"
+
+#include "engine/Scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace hv {
+namespace {
+
+using devserver::testing::TestWebSocket;
+using Json = nlohmann::json;
+
+constexpr uint32_t kUidA = 1001;
+constexpr uint32_t kUidB = 2002;
+
+std::string RecordOf(WSDataType kind, uint32_t uid, const std::string& data) {
+  return R"({"ua":)" + std::to_string(static_cast<int32_t>(kind)) + R"(,"uid":)" + std::to_string(uid) +
+         R"(,"time":1,"data":)" + data + "}";
+}
+
+std::string ClientFrame(const std::string& action, const std::string& room, const std::string& data) {
+  return Json{{"action", action}, {"room", room}, {"hn", std::to_string(kUidB)}, {"data", data}}.dump();
+}
+
+class RoomRecordsEndToEndTest : public testing::RoomChannelFixture {};
+
+TEST_F(RoomRecordsEndToEndTest, TwoPlayersSeeEachOthersRecordsAndChatAndForgeriesChangeNothing) {
+  ASSERT_TRUE(EnterWorld("Mika"));
+  auto user = UserRepository::GetInstance();
+  user->SetUID(kUidA);
+  user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
+  const std::string room = AreaInformationService::CurrentWorldInfo()->socket().room();
+  ASSERT_FALSE(room.empty());
+
+  auto data = std::make_shared<WSClientData>();
+  auto sender = std::make_shared<WSClientSender>(data);
+  auto receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+  std::vector<WSSyncDataWithRawData> got;
+  engine::CompositeDisposable subs;
+  for (WSDataType kind : AllWSDataTypes()) {
+    receiver->Subscribe(kind, [&](const WSSyncDataWithRawData& r) { got.push_back(r); }).AddTo(subs);
+  }
+  auto* root = engine::SceneObject::Create("Area");
+  root->AddComponent<WSClient>()->Construct(data);
+  auto* chat = root->AddComponent<WSClientTextChat>();
+  chat->Construct(sender, receiver);
+  Advance(5.1);  // the room set-up, then the 5-second status with the room
+  ASSERT_EQ(data->RoomID(), room);
+
+  // The second player joins the room with its own account.
+  TestWebSocket b(Server().Port(), {.token = SignUpTestUser("Rin")});
+  ASSERT_TRUE(b.Connected());
+  ASSERT_TRUE(b.Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", std::to_string(kUidB)}, {"userId", 0},
+                          {"userName", "Rin"}, {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
+                         .dump()));
+  ASSERT_NE(b.Read().value_or("").find(R"("success":true)"), std::string::npos);
+
+  // A's Info record and chat line reach B.
+  sender->SendSelfInfo();
+  auto line = chat->SendAsync("hello from Mika");
+  Advance(1.1);
+  ASSERT_TRUE(PumpUntil([&] { return line.IsCompleted(); }));
+  EXPECT_TRUE(line.Result());
+  bool sawInfo = false;
+  bool sawChat = false;
+  for (int i = 0; i < 10 && !(sawInfo && sawChat); ++i) {
+    auto frame = b.Read();
+    if (!frame) break;
+    const Json parsed = Json::parse(*frame, nullptr, false);
+    const std::string action = parsed.value("action", "");
+    if (action == "bmsg") {
+      for (const auto& text : parsed["data"]) {
+        const auto header = ReadRecordHeader(text.get<std::string>());
+        if (header && header->ua == static_cast<int32_t>(WSDataType::Info) && header->uid == kUidA) sawInfo = true;
+      }
+    } else if (action == "chat") {
+      sawChat = WSSyncData<TextChatData>::ConvertTo(parsed.value("data", "")).msg == "hello from Mika";
+    }
+  }
+  EXPECT_TRUE(sawInfo);
+  EXPECT_TRUE(sawChat);
+
+  // B's records and chat line reach A; a record claiming a third uid and a scene change
+  // sent by a player do not act as such.
+  std::vector<std::string> heard;
+  ModelLocator::Get<TextChatModel>()
+      ->OnReceiveAsObservable()
+      .Subscribe([&](const TextChatData& l) { heard.push_back(l.msg); })
+      .AddTo(subs);
+  WSSyncDataList batch;
+  batch.data = {RecordOf(WSDataType::Info, kUidB, R"({"uid":2002,"username":"Rin"})"),
+                RecordOf(WSDataType::Jump, 3003, "{}"), RecordOf(WSDataType::ForceSceneChange, kUidB, R"("title")")};
+  ASSERT_TRUE(b.Send(ClientFrame("bmsg", room, engine::RecordJson::ToJson(batch))));
+  TextChatData bLine;
+  bLine.msg = "hi from Rin";
+  ASSERT_TRUE(b.Send(ClientFrame("chat", WSClientData::MainRoomOf(room),
+                                 engine::RecordJson::ToJson(WSSyncData<TextChatData>{WSDataType::TextChat, kUidB, 1, bLine}))));
+  ASSERT_TRUE(b.Send(ClientFrame("msg", room, RecordOf(WSDataType::Admin_Message, kUidB, R"("obey")"))));
+  ASSERT_TRUE(PumpUntil([&] { return heard.size() == 1 && got.size() >= 2; }));
+  Pump(std::chrono::milliseconds(200));
+  EXPECT_EQ(heard, (std::vector<std::string>{"hi from Rin"}));
+  for (const auto& r : got) {
+    EXPECT_EQ(r.uid, kUidB) << r.rawData;
+    EXPECT_FALSE(IsOperatorKind(r.ua)) << r.rawData;
+    EXPECT_FALSE(r.fromOperator);
+  }
+  ASSERT_GE(got.size(), 1u);
+  EXPECT_EQ(got[0].ua, WSDataType::Info);
+  engine::DestroyNow(root);
+}
+
+}  // namespace
+}  // namespace hv
