@@ -200,7 +200,7 @@ Json GameAccounts::WorldInfo(const Json& data) {
                       {"worldType", "public"}};
     answer["socket"] = {{"ws", addresses_.webSocketUrl()},
                         {"room", world.id},
-                        {"actionType", "default"},
+                        {"actionType", "bmsg"},
                         {"sendIntervalMsec", 1000},
                         {"playerDelayMsec", 0}};
     answer["areaOptions"] = {{"capacity", 50}, {"nameboardLimit", 20}, {"avatarLimit", 30}};

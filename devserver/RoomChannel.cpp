@@ -156,11 +156,11 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   Frame out;
   out["action"] = action;
   out["room"] = room;
+  out["hn"] = std::to_string(uid);
   if (action == "bmsg") {
     out["data"] = payload.records;
     out["timestamp"] = std::to_string(serverMs);
   } else {
-    out["hn"] = std::to_string(uid);
     out["data"] = payload.isBatch ? BatchText(payload.records) : payload.records.front();
   }
   const std::string outText = Write(out);
