@@ -242,12 +242,19 @@ class DevServerFixture : public ::testing::Test {
             ("hv-devserver-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
              std::to_string(random()));
     std::filesystem::create_directories(root_ / "content");
-    DevServerOptions options{
-        .port = 0, .contentDirectory = root_ / "content", .dataDirectory = root_ / "data", .eventDelay = 5ms};
-    ConfigureServer(options);
-    server_ = std::make_unique<DevServer>(std::move(options));
-    server_->Start();
+    StartServer(0);
   }
+
+  // Stops the server and starts a new one on the same port with the same directories
+  // (its accounts and tokens stay valid): a server restarted under its clients.
+  void RestartServer() {
+    const std::uint16_t port = server_->Port();
+    server_->Stop();
+    server_.reset();
+    StartServer(port);
+  }
+  // Stops it; RestartServer brings one back on the same port.
+  void StopServer() { server_->Stop(); }
 
   void TearDown() override {
     server_.reset();
@@ -295,6 +302,14 @@ class DevServerFixture : public ::testing::Test {
   }
 
  private:
+  void StartServer(std::uint16_t port) {
+    DevServerOptions options{
+        .port = port, .contentDirectory = root_ / "content", .dataDirectory = root_ / "data", .eventDelay = 5ms};
+    ConfigureServer(options);
+    server_ = std::make_unique<DevServer>(std::move(options));
+    server_->Start();
+  }
+
   std::filesystem::path root_;
   std::unique_ptr<DevServer> server_;
 };

@@ -43,6 +43,13 @@ std::string FourMemberFrame(const std::string& action, const std::string& room, 
 
 double RealtimeNow() { return engine::FrameLoop::Current().Time().realtimeSinceStartup; }
 
+// A coroutine that awaited the socket is resumed from inside the socket's own event
+// delivery; were its reference the last one, the socket would be destroyed under it.
+// The reference goes at the next frame instead.
+void ReleaseLater(std::shared_ptr<engine::WebSocket> socket) {
+  if (socket) engine::FrameLoop::Current().Post([socket = std::move(socket)] {});
+}
+
 }  // namespace
 
 OvraWebSocket::OvraWebSocket(OvraWebSocketOptions options, std::shared_ptr<ChannelLiveness> liveness)
@@ -88,13 +95,12 @@ engine::Task<void> OvraWebSocket::ConnectAsync() {
     auto connecting = socket->Connect(options_.connectTimeout, ct);
     co_await connecting;
   } catch (const engine::OperationCanceledException&) {
-    co_return;  // disposed: nothing of this object may be touched
+    // Disposed: nothing of this object may be touched.
   } catch (const std::exception& e) {
+    // The error and close events that follow end the attempt.
     engine::Debug::LogWarning("room channel: connection to {} failed: {}", socket->Url(), e.what());
-    // The socket reports the failure as an error and a close event; should it be closed
-    // without having said so, the attempt still ends here.
-    if (webSocket_ == socket && socket->State() == engine::WebSocketState::Closed) OnClose(1006);
   }
+  ReleaseLater(std::move(socket));
 }
 
 void OvraWebSocket::OnOpen() {
@@ -130,7 +136,12 @@ engine::Task<void> OvraWebSocket::DisconnectAsync() {
   liveness_->SetOpen(false);
   // Ends with the close event, or drops the connection after the time-out.
   auto closing = socket->Close(1000, options_.closeTimeout);
-  co_await closing;
+  try {
+    co_await closing;
+  } catch (const std::exception& e) {
+    engine::Debug::LogDebug("room channel: close: {}", e.what());
+  }
+  ReleaseLater(std::move(socket));
 }
 
 engine::Task<void> OvraWebSocket::ReconnectAsync() {
@@ -193,6 +204,7 @@ engine::Task<void> OvraWebSocket::SendMessage(std::string action, std::optional<
   } catch (const std::exception& e) {
     engine::Debug::LogDebug("room channel: a {} frame did not go out: {}", action, e.what());
   }
+  ReleaseLater(std::move(socket));
 }
 
 engine::Task<void> OvraWebSocket::SendStatusMessage(std::string action, std::string room, std::string hn,
@@ -214,6 +226,7 @@ engine::Task<void> OvraWebSocket::SendStatusMessage(std::string action, std::str
   } catch (const std::exception& e) {
     engine::Debug::LogDebug("room channel: a status frame did not go out: {}", e.what());
   }
+  ReleaseLater(std::move(socket));
 }
 
 bool OvraWebSocket::IsAlive() const { return liveness_->IsAlive(ReconnectThresholdTimeMs); }
@@ -273,11 +286,12 @@ void OvraWebSocket::OnEcho(std::string_view frameText) {
   const std::optional<int64_t> sentAt = ParseInt64(reply.data());
   if (!sentAt) return;
   const int64_t now = NowMs();
-  // A stamp from the future is not one of ours: it must not keep the channel alive.
-  liveness_->SetLastEcho(std::min(*sentAt, now));
+  // A send time still to come is none of ours: it would hold the channel alive.
+  if (*sentAt > now) return;
+  liveness_->SetLastEcho(*sentAt);
   // In 64 bits without overflow, then clamped to the int32 the value holds.
   int64_t roundTrip = 0;
-  if (*sentAt < now && __builtin_sub_overflow(now, *sentAt, &roundTrip)) roundTrip = std::numeric_limits<int64_t>::max();
+  if (__builtin_sub_overflow(now, *sentAt, &roundTrip)) roundTrip = std::numeric_limits<int64_t>::max();
   database_->SetEchoResponseTime(static_cast<int32_t>(std::min<int64_t>(roundTrip, std::numeric_limits<int32_t>::max())));
 }
 

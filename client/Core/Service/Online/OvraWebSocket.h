@@ -42,6 +42,8 @@ namespace hv {
 // What liveness is judged from, shared with whoever asks from another thread.
 class ChannelLiveness {
  public:
+  ChannelLiveness() = default;
+  explicit ChannelLiveness(std::shared_ptr<const ServerTimeReading> time) : time_(std::move(time)) {}
   // The time is set once, on the main thread, before the first SetOpen(true); IsAlive
   // reads it only after seeing open, so no lock is needed.
   void SetTime(std::shared_ptr<const ServerTimeReading> time) {

@@ -48,6 +48,13 @@ class RoomChannelFixture : public SessionFixture {
   // Signs `name` up on the server, asks for the world's information (which names the
   // server's /ws), makes the channel and waits until it is alive. False on failure.
   bool EnterWorld(const std::string& name = "Mika", const std::string& world = "novim-skyland") {
+    SignUpAndFetchWorld(name, world);
+    ServiceLocator::Get<UnixtimeService>();  // makes the channel, as the start-up does
+    return PumpUntil([this] { return Channel()->IsAlive(); });
+  }
+
+  // The account and the world information, without making the channel.
+  void SignUpAndFetchWorld(const std::string& name = "Mika", const std::string& world = "novim-skyland") {
     UserRepository::Init();
     Await(AreaInformationService::GetUserInfo());
     UserRepository::GetInstance()->SetUsername(name);
@@ -56,8 +63,13 @@ class RoomChannelFixture : public SessionFixture {
     auto info = AreaInformationService::LatestSystemInfo();
     ServiceLocator::Get<DomainService>()->SetupDomains(info && info->has_domains() ? &info->domains() : nullptr);
     Await(AreaInformationService::GetWorldInfo(world));
-    ServiceLocator::Get<UnixtimeService>();  // makes the channel, as the start-up does
-    return PumpUntil([this] { return Channel()->IsAlive(); });
+  }
+
+  // The current world information with its socket address replaced.
+  static void SetSocketAddress(const std::string& ws) {
+    auto info = std::make_shared<proto::WorldInfoResponse>(*AreaInformationService::CurrentWorldInfo());
+    info->mutable_socket()->set_ws(ws);
+    AreaInformationService::ApplyWorldInfoResponse(info);
   }
 
   WSClientService* Channel() { return ServiceLocator::Get<WSClientService>(); }
@@ -83,6 +95,8 @@ class RoomChannelFixture : public SessionFixture {
       engine::testing::RunFrames(1, 0.0);
     }
   }
+
+  engine::CompositeDisposable subs_;
 };
 
 }  // namespace hv::testing

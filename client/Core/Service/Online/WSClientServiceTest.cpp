@@ -1,11 +1,47 @@
 #include "Core/Service/Online/RoomChannelTestSupport.h"
 
+#include "engine/Text/DateTime.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace hv {
 namespace {
 
-class WSClientServiceTest : public testing::RoomChannelFixture {};
+using devserver::Json;
+using devserver::testing::SilentListener;
+using devserver::testing::TestWebSocket;
+using devserver::testing::TestWebSocketOptions;
+
+class WSClientServiceTest : public testing::RoomChannelFixture {
+ protected:
+  // Another player of the room, on a raw connection of its own account.
+  std::unique_ptr<TestWebSocket> JoinPeer(const std::string& uid, const std::string& room) {
+    auto peer = std::make_unique<TestWebSocket>(Port(), TestWebSocketOptions{.token = SignUpTestUser("peer")});
+    EXPECT_TRUE(peer->Connected());
+    peer->Send(Json{{"action", "status"}, {"uid", uid}, {"worldId", room}}.dump());
+    EXPECT_NE(peer->Read().value_or("").find("\"success\":true"), std::string::npos);
+    return peer;
+  }
+  void Send(engine::Task<void> task) {
+    ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
+    task.Result();
+  }
+};
+
+TEST_F(WSClientServiceTest, BeforeTheChannelExistsSendsAreDroppedButTheRoomIsKept) {
+  WSClientService* ws = Channel();  // no domains yet: it waits
+  engine::testing::RunFrames(3);
+  EXPECT_FALSE(ws->IsInitialized());
+  EXPECT_FALSE(ws->IsAlive());
+  Send(ws->SendStatus("area", "Novim-Skyland", "1001", 1, "Mika", "novim-skyland", "Skyland", AppEnvironment::Develop));
+  EXPECT_EQ(ws->CurrentRooms().at("area"), "Novim-Skyland");
+  EXPECT_EQ(ws->HandleName(), "1001");
+  Send(ws->Send("novim-skyland", "1001", R"({"data":[]})"));
+  EXPECT_EQ(Server().RoomConnectionCount(), 0u);
+}
 
 TEST_F(WSClientServiceTest, ConnectsToTheWorldsSocketAndKeepsTheEchoAlive) {
   ASSERT_TRUE(EnterWorld());
@@ -15,10 +51,116 @@ TEST_F(WSClientServiceTest, ConnectsToTheWorldsSocketAndKeepsTheEchoAlive) {
   // Replies keep it alive well past the 10-second window of the open.
   for (int i = 0; i < 15; ++i) {
     Advance(1.0);
-    Pump(std::chrono::milliseconds(20));
+    Pump(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(ws->IsAlive());
   EXPECT_EQ(ws->ReconnectCountProperty().Value(), 0);
+  EXPECT_EQ(ws->Echo1ResponseTime().Value(), 0);
+}
+
+TEST_F(WSClientServiceTest, RoomsKeepTheirCaseHereAndGoLowerCasedToTheServerAndBack) {
+  ASSERT_TRUE(EnterWorld());
+  WSClientService* ws = Channel();
+  auto peer = JoinPeer("2002", "novim-skyland");
+  std::vector<RoomChannelMessage> received;
+  ws->OnChannelMessageObservable().Subscribe([&](const RoomChannelMessage& m) { received.push_back(m); }).AddTo(subs_);
+
+  Send(ws->SendStatus("area", "Novim-Skyland", "1001", 1, "Mika", "novim-skyland", "Skyland", AppEnvironment::Develop));
+  EXPECT_EQ(ws->CurrentRooms().at("area"), "Novim-Skyland");
+
+  // Ours reaches the peer lower-cased, as a batch (the world's action type).
+  Send(ws->Send("Novim-Skyland", "1001", R"({"data":["{\"ua\":10,\"uid\":1001,\"time\":1,\"data\":\"m\"}"]})"));
+  std::optional<std::string> relayed = peer->Read();
+  ASSERT_TRUE(relayed);
+  Json frame = Json::parse(*relayed);
+  EXPECT_EQ(frame["action"], "bmsg");
+  EXPECT_EQ(frame["room"], "novim-skyland");
+
+  // The peer's record claims another uid; it arrives stamped with the peer's.
+  peer->Send(R"({"action":"msg","room":"novim-skyland","hn":"1001","data":"{\"ua\":6,\"uid\":1001,\"time\":1,\"data\":{}}"})");
+  ASSERT_TRUE(PumpUntil([&] { return !received.empty(); }));
+  EXPECT_EQ(received[0].action, "msg");
+  EXPECT_EQ(received[0].senderUid, 2002u);
+  EXPECT_FALSE(received[0].fromOperator);
+  EXPECT_EQ(Json::parse(received[0].data)["uid"], 2002);
+}
+
+TEST_F(WSClientServiceTest, MeasuresTheServerClockOnceTheChannelIsAlive) {
+  ASSERT_TRUE(EnterWorld());
+  auto* clock = ServiceLocator::Get<UnixtimeService>();
+  clock->Initialize();
+  ASSERT_TRUE(PumpUntil([&] { return clock->LastRoundTripMsec().has_value(); }));
+  // The manual local clock starts at 2026-01-01; the server reads the wall clock.
+  const int64_t expected = engine::DateTime::UtcNow().UnixMilliseconds() - testing::ManualUnixClock::kBaseUnixMs;
+  EXPECT_NEAR(static_cast<double>(clock->DiffServerTimeMsec()), static_cast<double>(expected), 5000.0);
+  EXPECT_NEAR(static_cast<double>(clock->UnixtimeMsecOnServer()),
+              static_cast<double>(engine::DateTime::UtcNow().UnixMilliseconds()), 5000.0);
+  EXPECT_EQ(*clock->LastRoundTripMsec(), 0);  // no manual time passed on the way
+}
+
+TEST_F(WSClientServiceTest, AServerRestartedOnItsPortIsNoticedAndReconnectedAtTheNextCheck) {
+  ASSERT_TRUE(EnterWorld());
+  WSClientService* ws = Channel();
+  int opened = 0, closed = 0;
+  ws->OnOpenedObservable().Subscribe([&](engine::Unit) { ++opened; }).AddTo(subs_);
+  ws->OnClosedObservable().Subscribe([&](engine::Unit) { ++closed; }).AddTo(subs_);
+  // Other subsystems ask from worker threads.
+  std::atomic<bool> stop{false};
+  std::atomic<int> asked{0};
+  std::thread worker([&] {
+    while (!stop) {
+      (void)ws->IsAlive();
+      ++asked;
+    }
+  });
+
+  StopServer();
+  ASSERT_TRUE(PumpUntil([&] { return !ws->IsAlive(); }));
+  EXPECT_EQ(closed, 1);
+  RestartServer();
+  Advance(4.0);
+  Pump(std::chrono::milliseconds(50));
+  EXPECT_FALSE(ws->IsAlive());  // it waits for the 5-second check
+  Advance(1.0);
+  EXPECT_TRUE(PumpUntil([&] { return ws->IsAlive(); }));
+  EXPECT_EQ(ws->ReconnectCountProperty().Value(), 1);
+  EXPECT_EQ(opened, 1);
+  stop = true;
+  worker.join();
+  EXPECT_GT(asked.load(), 0);
+}
+
+TEST_F(WSClientServiceTest, AConnectThatNeverAnswersEndsAtItsTimeOutAndIsTriedAgain) {
+  SilentListener silent;
+  Channel()->SetConnectionOptions({.connectTimeout = std::chrono::milliseconds(200), .closeTimeout = std::chrono::milliseconds(200)});
+  SignUpAndFetchWorld();
+  SetSocketAddress("ws://127.0.0.1:" + std::to_string(silent.Port()) + "/ws");
+  WSClientService* ws = Channel();
+  int closed = 0;
+  ws->OnClosedObservable().Subscribe([&](engine::Unit) { ++closed; }).AddTo(subs_);
+  ASSERT_TRUE(PumpUntil([&] { return ws->IsInitialized(); }));
+  ASSERT_TRUE(PumpUntil([&] { return closed == 1; }));
+  EXPECT_FALSE(ws->IsAlive());
+  // The next check tries again instead of waiting on the first attempt for ever; a
+  // world that now names the real server gets the channel up.
+  SetSocketAddress(Server().WebSocketUrl());
+  Advance(5.0);
+  EXPECT_TRUE(PumpUntil([&] { return ws->IsAlive(); }));
+  EXPECT_EQ(ws->ReconnectCountProperty().Value(), 1);
+}
+
+TEST_F(WSClientServiceTest, ReconnectIfNeededMovesOnlyToAnotherAddress) {
+  ASSERT_TRUE(EnterWorld());
+  WSClientService* ws = Channel();
+  Send(ws->ReconnectIfNeeded());
+  EXPECT_EQ(ws->ReconnectCountProperty().Value(), 0);
+  // The same server under another spelling of its address is another address.
+  const std::string other = "ws://localhost:" + std::to_string(Port()) + "/ws";
+  SetSocketAddress(other);
+  Send(ws->ReconnectIfNeeded());
+  EXPECT_TRUE(PumpUntil([&] { return ws->IsAlive(); }));
+  EXPECT_EQ(ws->WebSocketUri(), other);
+  EXPECT_EQ(ws->ReconnectCountProperty().Value(), 1);
 }
 
 }  // namespace
