@@ -35,7 +35,33 @@ std::string ClientFrame(const std::string& action, const std::string& room, cons
   return Json{{"action", action}, {"room", room}, {"hn", std::to_string(kUidB)}, {"data", data}}.dump();
 }
 
-class RoomRecordsEndToEndTest : public testing::RoomChannelFixture {};
+class RoomRecordsEndToEndTest : public testing::RoomChannelFixture {
+ protected:
+  // The second player: its own account on a plain socket, present in `room`.
+  std::unique_ptr<TestWebSocket> JoinAsSecondPlayer(const std::string& token, const std::string& room) {
+    auto b = std::make_unique<TestWebSocket>(Server().Port(), devserver::testing::TestWebSocketOptions{.token = token});
+    if (!b->Connected()) return nullptr;
+    b->Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", std::to_string(kUidB)}, {"userId", 0},
+                 {"userName", "Rin"}, {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
+                .dump());
+    if (b->Read().value_or("").find(R"("success":true)") == std::string::npos) return nullptr;
+    return b;
+  }
+
+  // The chat texts among the next frames B reads.
+  static std::vector<std::string> ChatLinesRead(TestWebSocket& b, int frames) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < frames; ++i) {
+      auto frame = b.Read(std::chrono::milliseconds(500));
+      if (!frame) break;
+      const Json parsed = Json::parse(*frame, nullptr, false);
+      if (parsed.is_object() && parsed.value("action", "") == "chat") {
+        lines.push_back(WSSyncData<TextChatData>::ConvertTo(parsed.value("data", "")).msg);
+      }
+    }
+    return lines;
+  }
+};
 
 TEST_F(RoomRecordsEndToEndTest, TwoPlayersSeeEachOthersRecordsAndChatAndForgeriesChangeNothing) {
   ASSERT_TRUE(EnterWorld("Mika"));
@@ -61,12 +87,9 @@ TEST_F(RoomRecordsEndToEndTest, TwoPlayersSeeEachOthersRecordsAndChatAndForgerie
   ASSERT_EQ(data->RoomID(), room);
 
   // The second player joins the room with its own account.
-  TestWebSocket b(Server().Port(), {.token = SignUpTestUser("Rin")});
-  ASSERT_TRUE(b.Connected());
-  ASSERT_TRUE(b.Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", std::to_string(kUidB)}, {"userId", 0},
-                          {"userName", "Rin"}, {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
-                         .dump()));
-  ASSERT_NE(b.Read().value_or("").find(R"("success":true)"), std::string::npos);
+  auto second = JoinAsSecondPlayer(SignUpTestUser("Rin"), room);
+  ASSERT_TRUE(second);
+  TestWebSocket& b = *second;
 
   // A's Info record and chat line reach B.
   sender->SendSelfInfo();
@@ -119,6 +142,43 @@ TEST_F(RoomRecordsEndToEndTest, TwoPlayersSeeEachOthersRecordsAndChatAndForgerie
   }
   ASSERT_GE(got.size(), 1u);
   EXPECT_EQ(got[0].ua, WSDataType::Info);
+  engine::DestroyNow(root);
+}
+
+TEST_F(RoomRecordsEndToEndTest, AChatLineTypedWhileTheServerIsDownGoesOutAfterTheReconnect) {
+  ASSERT_TRUE(EnterWorld("Mika"));
+  auto user = UserRepository::GetInstance();
+  user->SetUID(kUidA);
+  user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
+  const std::string room = AreaInformationService::CurrentWorldInfo()->socket().room();
+  auto data = std::make_shared<WSClientData>();
+  auto sender = std::make_shared<WSClientSender>(data);
+  auto receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+  auto* root = engine::SceneObject::Create("Area");
+  root->AddComponent<WSClient>()->Construct(data);
+  auto* chat = root->AddComponent<WSClientTextChat>();
+  chat->Construct(sender, receiver);
+  Advance(5.1);
+  const std::string token = SignUpTestUser("Rin");
+
+  StopServer();
+  ASSERT_TRUE(PumpUntil([&] { return !Channel()->IsAlive(); }));
+  auto line = chat->SendAsync("typed while away");
+  Advance(1.0);
+  EXPECT_FALSE(line.IsCompleted());
+
+  RestartServer();
+  auto b = JoinAsSecondPlayer(token, room);
+  ASSERT_TRUE(b);
+  // The 5-second check reconnects; the line goes out on the new connection, after the
+  // presence that makes the server relay it.
+  for (int i = 0; i < 12 && !line.IsCompleted(); ++i) {
+    Advance(1.0);
+    Pump(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(line.IsCompleted());
+  EXPECT_TRUE(line.Result());
+  EXPECT_EQ(ChatLinesRead(*b, 10), (std::vector<std::string>{"typed while away"}));
   engine::DestroyNow(root);
 }
 

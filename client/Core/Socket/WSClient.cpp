@@ -11,7 +11,9 @@ namespace hv {
 void WSClient::OnStart() {
   SendStatusInterval();
   opened_.Set(ServiceLocator::Get<IRoomChannel>()->OnOpenedObservable().Subscribe([this](const engine::Unit&) {
-    if (!leaving_) SendCurrentStatus();
+    if (leaving_) return;
+    engine::Debug::Log("room channel: presence announced again on the new connection");
+    SendCurrentStatus();
   }));
   ServiceLocator::Get<IRoomChannel>()->ReconnectIfNeeded().Forget();
 }
@@ -23,6 +25,10 @@ void WSClient::OnDestroy() {
 
 void WSClient::SendCurrentStatus() {
   const std::string room = wsClientData_ ? wsClientData_->RoomID() : std::string();
+  if (room != announcedRoom_ && !room.empty()) {
+    engine::Debug::Log("room channel: presence in room '{}' as uid {}", room, WSClientData::UIDValue());
+  }
+  announcedRoom_ = room;
   WSClientSender::SendStatus("area", room).Forget();
 }
 

@@ -19,6 +19,7 @@
 #include "engine/Scene/Component.h"
 
 #include <memory>
+#include <string>
 
 namespace hv {
 
@@ -41,6 +42,7 @@ class WSClient : public engine::Behaviour {
   engine::SerialDisposable timer_;
   engine::SerialDisposable opened_;
   bool leaving_ = false;
+  std::string announcedRoom_;
 };
 
 }  // namespace hv

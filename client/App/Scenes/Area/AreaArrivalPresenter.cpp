@@ -1,6 +1,7 @@
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
 
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
+#include "App/Scenes/Area/AreaRoomChannel.h"
 #include "Core/Service/User/AreaInformationService.h"
 
 #include "engine/Assets/AssetRegistry.h"
@@ -24,6 +25,7 @@ void AreaArrivalPresenter::RegisterScenes() {
     engine::SceneManager::Instance().RegisterScene(name, [name](engine::Scene&) {
       auto* root = engine::SceneObject::Create(name + "Scene");
       root->AddComponent<AreaArrivalPresenter>();
+      root->AddComponent<AreaRoomChannel>();
       if (name == "Tutorial") {
         auto* tutorial = engine::SceneObject::Create("Tutorial");
         tutorial->transform().SetParent(&root->transform(), false);

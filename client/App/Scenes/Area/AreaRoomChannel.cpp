@@ -1,0 +1,52 @@
+#include "App/Scenes/Area/AreaRoomChannel.h"
+
+#include "App/Scenes/SequentialSceneService.h"
+
+#include "engine/Core/Debug.h"
+#include "engine/Reactive/Operators.h"
+#include "engine/Scene/Ref.h"
+#include "engine/Scene/SceneObject.h"
+
+namespace hv {
+
+void AreaRoomChannel::OnCreate() {
+  data_ = std::make_shared<WSClientData>();
+  sender_ = std::make_shared<WSClientSender>(data_);
+  receiver_ = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+
+  presence_ = owner()->AddComponent<WSClient>();
+  presence_->Construct(data_);
+  textChat_ = owner()->AddComponent<WSClientTextChat>();
+  textChat_->Construct(sender_, receiver_);
+
+  // The pre-process may run after this scene is gone (a change that did not go through
+  // an area scene): then there is nothing to withdraw.
+  engine::Ref<WSClient> presence = presence_;
+  ServiceLocator::Get<SequentialSceneService>()->AddPreProcess([presence]() -> engine::Task<void> {
+    if (presence) return presence->PreLoadNextAreaProcess();
+    return engine::CompletedTask();
+  });
+
+  engine::Observables::Interval(InfoIntervalSeconds)
+      .Subscribe([this](int64_t) { sender_->SendSelfInfo(); })
+      .AddTo(this);
+  receiver_
+      ->Subscribe(WSDataType::Info,
+                  [this](const WSSyncDataWithRawData& record) {
+                    if (seenPlayers_.insert(record.uid).second) {
+                      engine::Debug::Log("room channel: player uid {} is in room '{}'", record.uid, data_->RoomID());
+                    }
+                  })
+      .AddTo(this);
+  textChat_->OnReceiveTextChatObservable()
+      .Subscribe([](const TextChatData& line) { engine::Debug::Log("room channel: chat from {}: {}", line.name, line.msg); })
+      .AddTo(this);
+}
+
+void AreaRoomChannel::OnDestroy() {
+  sender_->Dispose();
+  receiver_->Dispose();
+  data_->Dispose();
+}
+
+}  // namespace hv
