@@ -10,6 +10,8 @@
 #include <boost/asio/steady_timer.hpp>
 
 #include <chrono>
+#include <fstream>
+#include <random>
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -23,6 +25,28 @@ namespace {
 
 constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
 constexpr std::chrono::seconds kAcceptLogInterval{10};
+
+// The operator endpoint's token: kept in the data directory so that a test or a script
+// of this machine can read it, and nobody who merely reaches the port can.
+std::string LoadOrCreateOperatorToken(const std::filesystem::path& path) {
+  {
+    std::ifstream in(path);
+    std::string token;
+    if (in && std::getline(in, token) && token.size() >= 32) return token;
+  }
+  std::random_device random;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string token;
+  for (int i = 0; i < 48; ++i) token.push_back(kHex[random() % 16]);
+  // Owner-only before the token goes in.
+  std::ofstream(path, std::ios::trunc).close();
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace);
+  std::ofstream out(path, std::ios::trunc);
+  out << token << "\n";
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+  return token;
+}
 
 }  // namespace
 
@@ -94,6 +118,7 @@ DevServer::~DevServer() { Stop(); }
 void DevServer::Start() {
   if (impl_->running) return;
   std::filesystem::create_directories(impl_->context.options.dataDirectory);
+  impl_->context.operatorToken = LoadOrCreateOperatorToken(impl_->context.options.dataDirectory / "operator-token");
   impl_->io = std::make_unique<net::io_context>(1);
   // Loopback only: anybody may make an account here, so its tokens guard nothing
   // against the network.
@@ -129,6 +154,8 @@ void DevServer::Stop() {
 }
 
 std::uint16_t DevServer::Port() const { return impl_->port; }
+
+std::string DevServer::OperatorToken() const { return impl_->context.operatorToken; }
 
 std::string DevServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
 

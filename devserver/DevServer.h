@@ -5,7 +5,10 @@
 //                       upgrades carrying an account's token ("Authorization: Bearer"),
 //   GET|HEAD /content/  static files of the content directory,
 //   PUT /upload/<token> uploads to addresses from CreateUploadAddress(),
-//   GET|POST /sse/<name> server-sent-event streams (EventStreams).
+//   GET|POST /sse/<name> server-sent-event streams (EventStreams),
+//   POST /operator/room  frames into a room on an operator's behalf, marked
+//                       "operator": true, for callers of this machine that show the
+//                       token of <data>/operator-token (OperatorToken()).
 // Every HTTP request is recorded with its raw body, large ones cut short (Requests()).
 //
 //   hv::devserver::DevServer server({.port = 0, .contentDirectory = dir, .dataDirectory = data});
@@ -41,6 +44,10 @@ struct DevServerOptions {
   // What may wait to be sent to one room connection; a member past either is dropped.
   std::size_t maxQueuedBytes = 8 * 1024 * 1024;
   std::size_t maxQueuedFrames = 4096;
+  // Frames one room connection may send: a steady rate with a burst on top; a
+  // connection past it is closed (1008), the others are not affected.
+  double maxRoomFramesPerSecond = 100;
+  double roomFrameBurst = 200;
   // Request bodies per route; a larger one answers 413 before it is read.
   std::size_t maxApiBodyBytes = 1024 * 1024;
   std::size_t maxUploadBodyBytes = 32 * 1024 * 1024;
@@ -85,6 +92,9 @@ class DevServer {
   // Sends a notification frame to the room connections of `uid`; waits until it went
   // to the connections' queues and returns how many got it.
   int SendNotification(std::uint32_t uid, const Json& envelope);
+  // The operator endpoint's token: read from <data>/operator-token, or made there
+  // (owner-only) at the first Start.
+  std::string OperatorToken() const;
   // Number of open room connections (for tests waiting on a disconnect).
   std::size_t RoomConnectionCount();
 

@@ -197,6 +197,14 @@ void HttpSession::Route(Request& request) {
     std::make_shared<WebSocketSession>(stream_.release_socket(), context_, *userId)->Run(parser_->release());
     return;
   }
+  if (path == "/operator/room") {
+    if (method != http::verb::post) {
+      SendText(request, http::status::method_not_allowed, "POST only\n");
+      return;
+    }
+    ServeOperatorFrame(request);
+    return;
+  }
   if (path == "/api") {
     if (method != http::verb::post) {
       SendText(request, http::status::method_not_allowed, "POST only\n");
@@ -235,6 +243,52 @@ void HttpSession::Route(Request& request) {
     return;
   }
   SendText(request, http::status::not_found, "not found\n");
+}
+
+// {"room": "...", "action": "msg"|"bmsg"|"chat", "uid": n, "data": "<record or batch>"}
+// from this machine with the operator token: sent to the room marked "operator": true.
+void HttpSession::ServeOperatorFrame(const Request& request) {
+  beast::error_code ec;
+  const auto peer = stream_.socket().remote_endpoint(ec);
+  if (ec || !peer.address().is_loopback()) {
+    SendText(request, http::status::forbidden, "the operator endpoint takes callers of this machine only\n");
+    return;
+  }
+  const std::string token(BearerToken(ToView(request[http::field::authorization])));
+  const std::string& expected = context_.operatorToken;
+  // Compared in full whatever the first difference, so that timing tells nothing.
+  unsigned char differs = token.size() != expected.size() || expected.empty() ? 1 : 0;
+  for (std::size_t i = 0; i < token.size() && i < expected.size(); ++i) {
+    differs |= static_cast<unsigned char>(token[i] ^ expected[i]);
+  }
+  if (differs != 0) {
+    SendText(request, http::status::unauthorized, "the operator endpoint takes the token of <data>/operator-token\n");
+    return;
+  }
+  const Json body = Json::parse(request.body(), nullptr, false);
+  OperatorFrame frame;
+  auto text = [&](const char* key) {
+    auto it = body.find(key);
+    return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  if (body.is_object()) {
+    frame.room = text("room");
+    frame.action = text("action");
+    frame.data = text("data");
+    auto uid = body.find("uid");
+    if (uid != body.end() && uid->is_number_unsigned() && uid->get<std::uint64_t>() <= 0xFFFFFFFFu) {
+      frame.uid = static_cast<std::uint32_t>(uid->get<std::uint64_t>());
+    }
+  }
+  using namespace std::chrono;
+  const auto nowMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  const int sent = body.is_object() ? context_.rooms.SendAsOperator(frame, nowMs) : -1;
+  if (sent < 0) {
+    SendText(request, http::status::bad_request,
+             "the operator endpoint takes {\"room\", \"action\": msg|bmsg|chat, \"uid\", \"data\": record or batch}\n");
+    return;
+  }
+  SendText(request, http::status::ok, Json{{"sent", sent}}.dump(), "application/json");
 }
 
 void HttpSession::ServeApi(const Request& request) {

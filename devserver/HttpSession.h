@@ -39,6 +39,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void OnRead(boost::beast::error_code ec);
   void Route(Request& request);
   void ServeApi(const Request& request);
+  void ServeOperatorFrame(const Request& request);
   void ServeContent(const Request& request, std::string_view relative);
   void ServeUpload(const Request& request, std::string_view path);
   void ServeEvents(Request& request, std::string_view name);

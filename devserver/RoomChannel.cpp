@@ -1,9 +1,11 @@
 #include "devserver/RoomChannel.h"
 
+#include "devserver/BoundedJson.h"
 #include "devserver/RoomFrames.h"
 
 #include "engine/Core/Debug.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <utility>
@@ -52,7 +54,58 @@ std::string BatchText(const std::vector<std::string>& records) {
 
 void RoomChannel::Connect(RoomPeer& peer, std::int64_t userId) { peers_.try_emplace(&peer).first->second.userId = userId; }
 
-void RoomChannel::Disconnect(RoomPeer& peer) { peers_.erase(&peer); }
+void RoomChannel::Disconnect(RoomPeer& peer) {
+  auto it = peers_.find(&peer);
+  if (it == peers_.end()) return;
+  Presence presence = it->second;
+  LeaveMatching(peer, it->second);
+  peers_.erase(it);
+  if (!presence.room.empty()) RelayPresence(peer, presence, presence.room, "");
+}
+
+// Tells the other members of `toRoom` that the connection is now in `shownRoom` (empty: gone).
+void RoomChannel::RelayPresence(RoomPeer& from, const Presence& presence, const std::string& toRoom,
+                                const std::string& shownRoom) {
+  if (!presence.uid || toRoom.empty()) return;
+  Frame out;
+  out["action"] = "status";
+  out["room"] = shownRoom;
+  out["hn"] = std::to_string(*presence.uid);
+  out["userName"] = presence.userName;
+  const std::string text = Write(out);
+  for (auto& [peer, other] : peers_) {
+    if (peer != &from && other.room == toRoom) peer->SendText(text);
+  }
+}
+
+int RoomChannel::SendAsOperator(const OperatorFrame& frame, std::int64_t serverMs) {
+  const std::string room = Lower(frame.room);
+  if ((frame.action != "msg" && frame.action != "bmsg" && frame.action != "chat") || room.empty() || frame.uid == 0) {
+    return -1;
+  }
+  RelayPayload payload = ParseRelayPayload(frame.data, frame.uid);
+  if (payload.records.empty()) return -1;
+  Frame out;
+  out["action"] = frame.action;
+  out["room"] = room;
+  out["hn"] = std::to_string(frame.uid);
+  if (frame.action == "bmsg") {
+    out["data"] = payload.records;
+    out["timestamp"] = std::to_string(serverMs);
+  } else {
+    out["data"] = payload.isBatch ? BatchText(payload.records) : payload.records.front();
+  }
+  out["operator"] = true;
+  const std::string text = Write(out);
+  int sent = 0;
+  for (auto& [peer, other] : peers_) {
+    if (IsMember(other, room)) {
+      peer->SendText(text);
+      ++sent;
+    }
+  }
+  return sent;
+}
 
 std::optional<Presence> RoomChannel::PresenceOf(const RoomPeer& peer) const {
   auto it = peers_.find(const_cast<RoomPeer*>(&peer));
@@ -124,18 +177,35 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
     }
     if (refusal != nullptr) {
       engine::Debug::Log("devserver: refused a room status of user {}: it {}", presence.userId, refusal);
-    } else {
-      presence.uid = uid;
-      presence.userName = StringMember(frame, "userName");
-      presence.room = Lower(StringMember(frame, "worldId"));
     }
     Frame answer;
     answer["action"] = "status";
     answer["success"] = refusal == nullptr;
     from.SendText(Write(answer));
+    if (refusal == nullptr) {
+      const std::string oldRoom = presence.room;
+      presence.uid = uid;
+      presence.userName = StringMember(frame, "userName");
+      presence.room = Lower(StringMember(frame, "worldId"));
+      // The periodic status of a member that stays is not news.
+      if (presence.room != oldRoom) {
+        LeaveMatching(from, presence);
+        RelayPresence(from, presence, oldRoom, "");
+        RelayPresence(from, presence, presence.room, presence.room);
+      }
+    }
     return FrameVerdict::Handled;
   }
 
+  if ((action == "group-matching" || action == "room-matching") && presence.uid && !presence.room.empty()) {
+    const std::string data = StringMember(frame, "data");
+    if (action == "group-matching") {
+      HandleGroupMatching(from, presence, data);
+    } else {
+      HandleRoomMatching(from, presence, data);
+    }
+    return FrameVerdict::Handled;
+  }
   if (action != "msg" && action != "chat" && action != "bmsg" && action != "dm") {
     // "notification" travels only from the server; other actions are not ours to relay.
     engine::Debug::LogDebug("devserver: ignored room frame with action {}", action);
@@ -156,7 +226,7 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   Frame out;
   out["action"] = action;
   out["room"] = room;
-  out["hn"] = std::to_string(uid);
+  out["hn"] = std::to_string(uid);  // the sender stamp
   if (action == "bmsg") {
     out["data"] = payload.records;
     out["timestamp"] = std::to_string(serverMs);
@@ -177,5 +247,229 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   }
   return FrameVerdict::Handled;
 }
+
+namespace {
+
+struct MatchingRequest {
+  std::string type;
+  std::string groupId;
+  std::string json;
+};
+
+// The GroupMatchingData.Data text of a matching frame; none when it is not one.
+std::optional<MatchingRequest> ReadMatchingRequest(const std::string& data) {
+  const nlohmann::json parsed = ParseBoundedJson<nlohmann::json>(data);
+  if (!parsed.is_object()) return std::nullopt;
+  auto text = [&](const char* key) -> std::optional<std::string> {
+    auto it = parsed.find(key);
+    if (it == parsed.end() || it->is_null()) return std::string();
+    if (!it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+  };
+  auto type = text("type");
+  auto groupId = text("group_id");
+  auto json = text("json");
+  if (!type || !groupId || !json) return std::nullopt;
+  return MatchingRequest{*type, *groupId, *json};
+}
+
+std::string GroupKey(const std::string& room, const std::string& groupId) { return room + "\n" + groupId; }
+
+// Slots of a new matching room: the join's payload may ask {"maxPlayers": n}, 2 to 16.
+int MaxPlayersOf(const std::string& json) {
+  const nlohmann::json parsed = ParseBoundedJson<nlohmann::json>(json);
+  if (parsed.is_object()) {
+    auto it = parsed.find("maxPlayers");
+    if (it != parsed.end() && it->is_number_integer()) return std::clamp(it->get<int>(), 2, 16);
+  }
+  return 4;
+}
+
+}  // namespace
+
+void RoomChannel::SendGroupState(const std::string& group, const std::string& type, const std::string& json,
+                                 std::uint32_t sender, RoomPeer* only, RoomPeer* except) {
+  const std::size_t cut = group.find('\n');
+  std::vector<std::uint32_t> members;
+  for (const auto& [peer, other] : peers_) {
+    if (!group.empty() && other.group == group && other.uid) members.push_back(*other.uid);
+  }
+  std::sort(members.begin(), members.end());
+  Frame data;
+  data["members"] = Frame::array();
+  for (std::uint32_t uid : members) data["members"].push_back(std::to_string(uid));
+  data["type"] = type;
+  data["group_id"] = cut == std::string::npos ? std::string() : group.substr(cut + 1);
+  data["json"] = json;
+  Frame out;
+  out["action"] = "group-matching";
+  out["room"] = cut == std::string::npos ? std::string() : group.substr(0, cut);
+  out["hn"] = std::to_string(sender);
+  out["data"] = Write(data);
+  const std::string text = Write(out);
+  if (only != nullptr) {
+    only->SendText(text);
+    return;
+  }
+  for (auto& [peer, other] : peers_) {
+    if (peer != except && !group.empty() && other.group == group) peer->SendText(text);
+  }
+}
+
+void RoomChannel::SendMatchState(const std::string& id, const std::string& type, const std::string& json,
+                                 std::uint32_t sender, RoomPeer* only, RoomPeer* except) {
+  auto room = matchRooms_.find(id);
+  auto textFor = [&](const Presence& receiver) {
+    Frame data;
+    data["type"] = type;
+    data["success"] = room != matchRooms_.end();
+    data["room_id"] = room != matchRooms_.end() ? id : std::string();
+    int own = -1, occupied = 0;
+    Frame players = Frame::array();
+    if (room != matchRooms_.end()) {
+      for (std::size_t slot = 0; slot < room->second.slots.size(); ++slot) {
+        const auto& holder = room->second.slots[slot];
+        if (holder) ++occupied;
+        if (holder && holder == receiver.uid) own = static_cast<int>(slot);
+        players.push_back(Frame{{"slot_number", static_cast<int>(slot)},
+                                {"player_id", holder ? std::to_string(*holder) : std::string()},
+                                {"is_occupied", holder.has_value()}});
+      }
+    }
+    data["slot_number"] = own;
+    data["total_players"] = occupied;
+    data["available_slots"] = room != matchRooms_.end() ? static_cast<int>(room->second.slots.size()) - occupied : 0;
+    data["json"] = json;
+    data["players"] = players;
+    Frame out;
+    out["action"] = "room-matching";
+    out["room"] = room != matchRooms_.end() ? room->second.channelRoom : receiver.room;
+    out["hn"] = std::to_string(sender);
+    out["data"] = Write(data);
+    return Write(out);
+  };
+  if (only != nullptr) {
+    auto self = peers_.find(only);
+    if (self != peers_.end()) only->SendText(textFor(self->second));
+    return;
+  }
+  for (auto& [peer, other] : peers_) {
+    if (peer != except && !id.empty() && other.matchRoom == id) peer->SendText(textFor(other));
+  }
+}
+
+void RoomChannel::LeaveMatching(RoomPeer& from, Presence& presence) {
+  if (!presence.uid) return;
+  if (!presence.group.empty()) {
+    const std::string group = std::move(presence.group);
+    presence.group.clear();
+    SendGroupState(group, "group-matching-leave", "", *presence.uid, nullptr, &from);
+  }
+  if (!presence.matchRoom.empty()) {
+    const std::string id = std::move(presence.matchRoom);
+    presence.matchRoom.clear();
+    auto room = matchRooms_.find(id);
+    if (room == matchRooms_.end()) return;
+    for (auto& holder : room->second.slots) {
+      if (holder == presence.uid) holder.reset();
+    }
+    const bool empty = std::none_of(room->second.slots.begin(), room->second.slots.end(),
+                                    [](const auto& holder) { return holder.has_value(); });
+    if (empty) {
+      matchRooms_.erase(room);
+    } else {
+      SendMatchState(id, "room-matching-info", room->second.json, *presence.uid, nullptr, &from);
+    }
+  }
+}
+
+void RoomChannel::HandleGroupMatching(RoomPeer& from, Presence& presence, const std::string& data) {
+  const std::optional<MatchingRequest> request = ReadMatchingRequest(data);
+  const std::uint32_t uid = *presence.uid;
+  if (!request) {
+    engine::Debug::LogDebug("devserver: dropped a group-matching frame of uid {}: its data is no request", uid);
+    return;
+  }
+  if (request->type == "group-matching-join") {
+    if (request->groupId.empty()) return;
+    const std::string key = GroupKey(presence.room, request->groupId);
+    if (presence.group != key) {
+      Presence leaving = presence;  // the old group only
+      leaving.matchRoom.clear();
+      presence.group = key;
+      LeaveMatching(from, leaving);
+    }
+    SendGroupState(key, request->type, request->json, uid, nullptr, nullptr);
+  } else if (request->type == "group-matching-leave") {
+    const std::string group = presence.group;
+    presence.group.clear();
+    SendGroupState(group, request->type, request->json, uid, nullptr, nullptr);
+    SendGroupState(group, request->type, request->json, uid, &from, nullptr);
+  } else if (request->type == "group-matching-info") {
+    SendGroupState(presence.group, request->type, "", uid, &from, nullptr);
+  } else if (request->type == "group-matching-msg") {
+    SendGroupState(presence.group, request->type, request->json, uid, nullptr, &from);
+  }
+}
+
+void RoomChannel::HandleRoomMatching(RoomPeer& from, Presence& presence, const std::string& data) {
+  const std::optional<MatchingRequest> request = ReadMatchingRequest(data);
+  const std::uint32_t uid = *presence.uid;
+  if (!request) {
+    engine::Debug::LogDebug("devserver: dropped a room-matching frame of uid {}: its data is no request", uid);
+    return;
+  }
+  if (request->type == "room-matching-join") {
+    if (!presence.matchRoom.empty()) {
+      SendMatchState(presence.matchRoom, "room-matching-joined", matchRooms_[presence.matchRoom].json, uid, &from, nullptr);
+      return;
+    }
+    const int maxPlayers = MaxPlayersOf(request->json);
+    std::string chosen;
+    std::uint64_t oldest = 0;
+    for (auto& [id, room] : matchRooms_) {
+      const bool open = std::any_of(room.slots.begin(), room.slots.end(), [](const auto& h) { return !h.has_value(); });
+      if (room.channelRoom == presence.room && room.maxPlayers == maxPlayers && open &&
+          (chosen.empty() || room.number < oldest)) {
+        chosen = id;
+        oldest = room.number;
+      }
+    }
+    if (chosen.empty()) {
+      const std::uint64_t number = nextMatchRoom_++;
+      chosen = presence.room + "-match-" + std::to_string(number);
+      MatchRoom room;
+      room.number = number;
+      room.channelRoom = presence.room;
+      room.maxPlayers = maxPlayers;
+      room.slots.resize(static_cast<std::size_t>(maxPlayers));
+      matchRooms_.emplace(chosen, std::move(room));
+    }
+    MatchRoom& room = matchRooms_[chosen];
+    for (auto& holder : room.slots) {
+      if (!holder) {
+        holder = uid;
+        break;
+      }
+    }
+    room.json = request->json;
+    presence.matchRoom = chosen;
+    SendMatchState(chosen, "room-matching-joined", request->json, uid, nullptr, nullptr);
+  } else if (request->type == "room-matching-leave") {
+    const std::string id = presence.matchRoom;
+    Presence leaving = presence;
+    leaving.group.clear();
+    LeaveMatching(from, leaving);  // the matching room only
+    presence.matchRoom.clear();
+    // The leaver is told it is out: no room, success false.
+    SendMatchState(std::string(), request->type, request->json, uid, &from, nullptr);
+  } else if (request->type == "room-matching-info") {
+    const std::string json = matchRooms_.count(presence.matchRoom) ? matchRooms_[presence.matchRoom].json : std::string();
+    SendMatchState(presence.matchRoom, request->type, json, uid, &from, nullptr);
+  } else if (request->type == "room-matching-msg") {
+    SendMatchState(presence.matchRoom, request->type, request->json, uid, nullptr, &from);
+  }
+}
+
 
 }  // namespace hv::devserver

@@ -16,7 +16,18 @@
 // (RoomFrames.h reads both).
 //
 // A connection is a member of the room of its status and of that room's main room (the
-// part before the first "_"), where the world's text chat goes.
+// part before the first "_"), where the world's text chat goes. Its status is relayed
+// to the other members of that room ({"action":"status","room":…,"hn":…,"userName":…});
+// leaving a room (a status naming another, or the connection's end) is relayed to the
+// old room's members with an empty "room".
+//
+// Every relayed frame carries the sender's bound uid as "hn" (the sender stamp). Frames
+// sent for an operator (SendAsOperator) carry "operator": true, which no client frame
+// can produce: the relayed frames are written anew, never copied.
+//
+// The lobby's matching frames ("group-matching", "room-matching", their data a
+// GroupMatchingData.Data text) keep groups by group id within a room and matching rooms
+// with numbered slots; the README's room-channel section describes them.
 //
 // Not thread-safe: the server calls it on its network thread only.
 
@@ -43,6 +54,16 @@ struct Presence {
   std::optional<std::uint32_t> uid;  // none until a status with a valid uid, then fixed
   std::string userName;
   std::string room;  // lower-cased; empty when in no room
+  std::string group;      // the matching group's key (room + "\n" + group id); empty when none
+  std::string matchRoom;  // the matching room's id; empty when none
+};
+
+// What an operator sends into a room through the server.
+struct OperatorFrame {
+  std::string room;
+  std::string action;  // "msg", "bmsg" or "chat"
+  std::uint32_t uid = 0;  // the stamp its records carry
+  std::string data;       // one record, or a batch {"data":[…]}
 };
 
 enum class FrameVerdict {
@@ -62,12 +83,38 @@ class RoomChannel {
   // Sends a notification envelope (its "action" set to "notification") to every
   // connection whose presence uid is `uid`. Returns how many got it.
   int Notify(std::uint32_t uid, const nlohmann::json& envelope);
+  // Sends an operator's frame to every member of its room, marked "operator": true.
+  // Returns how many got it, or -1 when the frame is refused (unknown action, no room,
+  // no uid, or data that holds no record).
+  int SendAsOperator(const OperatorFrame& frame, std::int64_t serverMs);
 
   std::size_t ConnectionCount() const { return peers_.size(); }
   std::optional<Presence> PresenceOf(const RoomPeer& peer) const;
 
  private:
+  struct MatchRoom {
+    std::uint64_t number = 0;  // order of creation: joins fill the oldest first
+    std::string channelRoom;
+    int maxPlayers = 4;
+    std::vector<std::optional<std::uint32_t>> slots;
+    std::string json;  // the payload of the last join
+  };
+
+  void RelayPresence(RoomPeer& from, const Presence& presence, const std::string& toRoom, const std::string& shownRoom);
+  void LeaveMatching(RoomPeer& from, Presence& presence);
+  void HandleGroupMatching(RoomPeer& from, Presence& presence, const std::string& data);
+  void HandleRoomMatching(RoomPeer& from, Presence& presence, const std::string& data);
+  // Sends the group's members to `only`, or to every member but `except`.
+  void SendGroupState(const std::string& group, const std::string& type, const std::string& json,
+                      std::uint32_t sender, RoomPeer* only, RoomPeer* except);
+  // Sends the matching room to `only`, or to every member but `except`; each receiver
+  // is told its own slot.
+  void SendMatchState(const std::string& id, const std::string& type, const std::string& json, std::uint32_t sender,
+                      RoomPeer* only, RoomPeer* except);
+
   std::unordered_map<RoomPeer*, Presence> peers_;
+  std::unordered_map<std::string, MatchRoom> matchRooms_;
+  std::uint64_t nextMatchRoom_ = 1;
   // Kept after the connections go, so that nobody takes a uid over when its player
   // leaves (and with it the direct messages sent to it).
   std::unordered_map<std::uint32_t, std::int64_t> uidOwners_;

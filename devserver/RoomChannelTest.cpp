@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace hv::devserver {
@@ -14,6 +16,7 @@ namespace {
 
 using testing::DevServerFixture;
 using testing::TestWebSocket;
+namespace http = boost::beast::http;
 
 // Frames are written the way the client writes them: a blank after every colon.
 std::string Status(std::uint32_t uid, std::string_view room) {
@@ -52,11 +55,15 @@ class RoomChannelTest : public DevServerFixture {
     return ws;
   }
 
-  // The next frame, parsed.
+  // The next frame, parsed, passing over the presence of others coming and going.
   static Json Next(TestWebSocket& ws) {
-    auto text = ws.Read();
-    if (!text) return Json();
-    return Json::parse(*text, nullptr, false);
+    while (true) {
+      auto text = ws.Read();
+      if (!text) return Json();
+      Json frame = Json::parse(*text, nullptr, false);
+      if (frame.value("action", "") == "status" && frame.contains("hn")) continue;
+      return frame;
+    }
   }
 
   // Proves that nothing else is queued for `ws`: its echo answer is the next frame.
@@ -140,7 +147,7 @@ TEST_F(RoomChannelTest, RecordsNamingAKeyTwiceAreDroppedAndFramesDoingSoClose) {
   EXPECT_EQ(drops.Lines().size(), 2 * std::size(repeated) + 1);
 
   ASSERT_TRUE(a->Send(R"({ "action": "msg", "room": "world_1", "room": "world_2", "hn": "101", "data": "{}" })"));
-  EXPECT_FALSE(a->Read().has_value());
+  EXPECT_TRUE(Next(*a).is_null());  // closed
   EXPECT_EQ(a->CloseCode(), 1008);
   ExpectNothingPending(*b);
 }
@@ -358,6 +365,177 @@ TEST_F(RoomChannelTest, InvalidOrOversizedFramesCloseOnlyThatConnection) {
     bad.Send(c.frame, c.binary);
     EXPECT_FALSE(bad.Read().has_value());
     EXPECT_EQ(bad.CloseCode(), c.closeCode);
+    ExpectNothingPending(*good);
+  }
+}
+
+TEST_F(RoomChannelTest, PresenceIsRelayedToTheRoomAndEveryRelayCarriesTheSendersStamp) {
+  auto a = Join(101, "world_1");
+  auto b = Join(202, "World_1");
+  EXPECT_EQ(a->Read().value_or(""), R"({"action":"status","room":"world_1","hn":"202","userName":"n"})");
+  // A status that stays in the room is not relayed again.
+  ASSERT_TRUE(b->Send(Status(202, "world_1")));
+  EXPECT_EQ(Next(*b).value("success", false), true);
+
+  for (const char* action : {"bmsg", "msg", "chat"}) {
+    SCOPED_TRACE(action);
+    const std::string data = std::string(action) == "bmsg" ? Batch({Record(999, 10, "{}")}) : Record(999, 10, "{}");
+    ASSERT_TRUE(b->Send(Frame(action, "world_1", "999", data)));
+    auto text = a->Read();
+    ASSERT_TRUE(text);
+    Json got = Json::parse(*text);
+    EXPECT_EQ(got.value("hn", ""), "202");
+    EXPECT_FALSE(got.contains("operator"));
+    EXPECT_NE(text->find(R"(\"uid\":202)"), std::string::npos) << *text;
+  }
+
+  ASSERT_TRUE(b->Send(Status(202, "world_2")));
+  EXPECT_EQ(a->Read().value_or(""), R"({"action":"status","room":"","hn":"202","userName":"n"})");
+  ASSERT_TRUE(b->Send(Status(202, "world_1")));
+  EXPECT_EQ(Next(*b).value("success", false), true);
+  b.reset();  // leaving by going away
+  std::optional<std::string> last;
+  for (int i = 0; i < 3 && last.value_or("").find(R"("room":"")") == std::string::npos; ++i) last = a->Read();
+  EXPECT_EQ(last.value_or(""), R"({"action":"status","room":"","hn":"202","userName":"n"})");
+}
+
+TEST_F(RoomChannelTest, OperatorFramesNeedTheTokenFileAndArriveMarked) {
+  std::ifstream file(DataDir() / "operator-token");
+  std::string token;
+  std::getline(file, token);
+  ASSERT_EQ(token, Server().OperatorToken());
+  EXPECT_EQ(std::filesystem::status(DataDir() / "operator-token").permissions() & std::filesystem::perms::group_all,
+            std::filesystem::perms::none);
+
+  auto a = Join(101, "world_1");
+  auto b = Join(202, "world_1");
+  auto post = [&](const std::string& bearer, const Json& body) {
+    return Http(http::verb::post, "/operator/room", body.dump(),
+                {{http::field::authorization, "Bearer " + bearer}, {http::field::content_type, "application/json"}});
+  };
+  const Json frame{{"room", "World_1"}, {"action", "msg"}, {"uid", 1}, {"data", Record(101, 200, R"({"a":1})")}};
+  EXPECT_EQ(post("wrong", frame).Status(), 401u);
+  EXPECT_EQ(post(token + "x", frame).Status(), 401u);
+  EXPECT_EQ(post(token, Json{{"room", "world_1"}, {"action", "dm"}, {"uid", 1}, {"data", "{}"}}).Status(), 400u);
+  EXPECT_EQ(post(token, Json{{"room", "world_1"}, {"action", "msg"}, {"uid", "1"}, {"data", "{}"}}).Status(), 400u);
+  auto sent = post(token, frame);
+  ASSERT_EQ(sent.Status(), 200u) << sent.Body();
+  EXPECT_EQ(Json::parse(sent.Body())["sent"], 2);
+  for (auto* peer : {a.get(), b.get()}) {
+    Json got = Next(*peer);
+    EXPECT_EQ(got.value("action", ""), "msg");
+    EXPECT_EQ(got.value("operator", false), true);
+    EXPECT_EQ(got.value("hn", ""), "1");
+    EXPECT_EQ(Json::parse(got.value("data", "{}")).value("uid", 0), 1);
+  }
+  // What a client writes there is not passed on.
+  ASSERT_TRUE(a->Send(R"({"action":"msg","room":"world_1","hn":"101","operator":true,"data":"{\"ua\":200,\"uid\":101}"})"));
+  EXPECT_FALSE(Next(*b).contains("operator"));
+}
+
+TEST_F(RoomChannelTest, GroupMatchingKeepsMembersByGroupIdWithinTheRoom) {
+  auto a = Join(101, "world_1");
+  auto b = Join(202, "world_1");
+  auto c = Join(303, "world_2");
+  auto request = [](const char* type, const char* group, const char* json = "") {
+    return Frame("group-matching", "world_1", "0", Json{{"type", type}, {"group_id", group}, {"json", json}}.dump());
+  };
+  auto data = [](const Json& frame) { return Json::parse(frame.value("data", "{}")); };
+
+  ASSERT_TRUE(a->Send(request("group-matching-join", "g1")));
+  EXPECT_EQ(data(Next(*a))["members"], Json::array({"101"}));
+  ASSERT_TRUE(b->Send(request("group-matching-join", "g1")));
+  ASSERT_TRUE(c->Send(request("group-matching-join", "g1")));  // another room: another group
+  for (auto* member : {a.get(), b.get()}) {
+    Json got = Next(*member);
+    EXPECT_EQ(got.value("action", ""), "group-matching");
+    EXPECT_EQ(data(got)["type"], "group-matching-join");
+    EXPECT_EQ(data(got)["group_id"], "g1");
+    EXPECT_EQ(data(got)["members"], Json::array({"101", "202"}));
+  }
+  EXPECT_EQ(data(Next(*c))["members"], Json::array({"303"}));
+
+  ASSERT_TRUE(a->Send(request("group-matching-msg", "g1", R"({"go":1})")));
+  Json msg = Next(*b);
+  EXPECT_EQ(msg.value("hn", ""), "101");
+  EXPECT_EQ(data(msg)["json"], R"({"go":1})");
+
+  a.reset();  // a member that goes leaves its group
+  Json left = Next(*b);
+  EXPECT_EQ(data(left)["type"], "group-matching-leave");
+  EXPECT_EQ(data(left)["members"], Json::array({"202"}));
+  ExpectNothingPending(*c);
+}
+
+TEST_F(RoomChannelTest, RoomMatchingFillsSlotsAndTellsEachPlayerItsOwn) {
+  auto a = Join(303, "world_1");
+  auto b = Join(101, "world_1");
+  auto c = Join(202, "world_1");
+  auto request = [](const char* type, const char* json = "") {
+    return Frame("room-matching", "world_1", "0", Json{{"type", type}, {"group_id", ""}, {"json", json}}.dump());
+  };
+  auto data = [](const Json& frame) { return Json::parse(frame.value("data", "{}")); };
+
+  ASSERT_TRUE(a->Send(request("room-matching-join", R"({"maxPlayers":2})")));
+  Json first = data(Next(*a));
+  EXPECT_EQ(first["type"], "room-matching-joined");
+  EXPECT_EQ(first["total_players"], 1);
+  EXPECT_EQ(first["available_slots"], 1);
+  ASSERT_TRUE(b->Send(request("room-matching-join", R"({"maxPlayers":2})")));
+  Json forA = data(Next(*a));
+  Json forB = data(Next(*b));
+  EXPECT_EQ(forA["room_id"], first["room_id"]);
+  EXPECT_EQ(forB["room_id"], first["room_id"]);
+  EXPECT_EQ(forA["slot_number"], 0);
+  EXPECT_EQ(forB["slot_number"], 1);
+  EXPECT_EQ(forB["total_players"], 2);
+  EXPECT_EQ(forB["available_slots"], 0);
+  EXPECT_EQ(forB["players"], Json::parse(R"([{"slot_number":0,"player_id":"303","is_occupied":true},)"
+                                         R"({"slot_number":1,"player_id":"101","is_occupied":true}])"));
+
+  // The room is full: the third player opens another.
+  ASSERT_TRUE(c->Send(request("room-matching-join", R"({"maxPlayers":2})")));
+  Json forC = data(Next(*c));
+  EXPECT_NE(forC["room_id"], first["room_id"]);
+  EXPECT_EQ(forC["slot_number"], 0);
+
+  ASSERT_TRUE(a->Send(request("room-matching-leave")));
+  Json out = data(Next(*a));
+  EXPECT_EQ(out["type"], "room-matching-leave");
+  EXPECT_EQ(out["success"], false);
+  Json info = data(Next(*b));
+  EXPECT_EQ(info["type"], "room-matching-info");
+  EXPECT_EQ(info["total_players"], 1);
+  EXPECT_EQ(info["slot_number"], 1);
+  // Joining again fills the freed slot of the oldest room with one.
+  ASSERT_TRUE(a->Send(request("room-matching-join", R"({"maxPlayers":2})")));
+  Json back = data(Next(*a));
+  EXPECT_EQ(back["room_id"], first["room_id"]);
+  EXPECT_EQ(back["slot_number"], 0);
+}
+
+class RoomFloodTest : public RoomChannelTest {
+ protected:
+  void ConfigureServer(DevServerOptions& options) override {
+    options.maxRoomFramesPerSecond = 5;
+    options.roomFrameBurst = 10;
+  }
+};
+
+TEST_F(RoomFloodTest, AConnectionThatFloodsIsClosedAloneAndAnEvenOneIsNot) {
+  auto good = Join(101, "world_1");
+  auto flood = Join(202, "world_1");
+  for (int i = 0; i < 40; ++i) {
+    if (!flood->Send(R"({ "action": "echo", "room": "", "hn": "202", "data": "1" })")) break;
+  }
+  std::optional<std::string> text;
+  do {
+    text = flood->Read();
+  } while (text);
+  EXPECT_EQ(flood->CloseCode(), 1008);
+  // Within the rate: one frame every quarter second is never refused.
+  for (int i = 0; i < 12; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
     ExpectNothingPending(*good);
   }
 }

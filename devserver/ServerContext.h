@@ -31,6 +31,7 @@ struct ServerContext {
   RequestLog requests;
   RoomChannel rooms;
   GameAccounts accounts;
+  std::string operatorToken;  // set by Start, before the first connection
 };
 
 }  // namespace hv::devserver

@@ -4,6 +4,7 @@
 
 #include <boost/asio/post.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -67,6 +68,11 @@ void WebSocketSession::OnRead(beast::error_code ec) {
     Close(websocket::close_code::unknown_data, "binary frames are not accepted");
     return;
   }
+  if (!TakeFrameAllowance()) {
+    engine::Debug::LogWarning("devserver: closing a room connection of user {} that floods the channel", userId_);
+    Close(websocket::close_code::policy_error, "too many frames");
+    return;
+  }
   std::string text = beast::buffers_to_string(buffer_.data());
   buffer_.consume(buffer_.size());
   switch (context_.rooms.HandleFrame(*this, text, NowMs())) {
@@ -80,6 +86,21 @@ void WebSocketSession::OnRead(beast::error_code ec) {
       return;
   }
   Read();
+}
+
+bool WebSocketSession::TakeFrameAllowance() {
+  const auto now = std::chrono::steady_clock::now();
+  const double rate = context_.options.maxRoomFramesPerSecond;
+  const double burst = context_.options.roomFrameBurst;
+  if (!refilled_) {
+    allowance_ = burst;
+  } else {
+    allowance_ = std::min(burst, allowance_ + std::chrono::duration<double>(now - *refilled_).count() * rate);
+  }
+  refilled_ = now;
+  if (allowance_ < 1.0) return false;
+  allowance_ -= 1.0;
+  return true;
 }
 
 void WebSocketSession::SendText(std::string text) {

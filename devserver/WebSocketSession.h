@@ -4,7 +4,8 @@
 // RoomChannel and writes its answers and relays in order from a queue. Frames over
 // the size limit close it with 1009, binary frames with 1003, frames that are not a
 // JSON object with an action (or nest deeper than kMaxJsonDepth) with 1007, frames that
-// name a key twice with 1008 (policy); other connections are not affected. A member whose queue of frames to send outgrows
+// name a key twice or that come faster than the allowed rate (a flood) with 1008
+// (policy); other connections are not affected. A member whose queue of frames to send outgrows
 // maxQueuedBytes or maxQueuedFrames (it does not read) is dropped: it leaves the room
 // and its socket is closed.
 
@@ -16,7 +17,9 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <deque>
 #include <memory>
 #include <string>
@@ -38,6 +41,8 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   void Close(boost::beast::websocket::close_code code, std::string_view reason);
   void Leave();
   void Drop();
+  // One frame's share of the connection's allowance (options' rate and burst).
+  bool TakeFrameAllowance();
 
   boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
   boost::beast::flat_buffer buffer_;
@@ -46,6 +51,8 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   std::optional<boost::beast::websocket::close_reason> pendingClose_;
   ServerContext& context_;
   std::int64_t userId_;
+  double allowance_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> refilled_;
   bool joined_ = false;
   bool closing_ = false;
 };

@@ -55,17 +55,6 @@ class UnixtimeService final : public BehaviourService<UnixtimeService>, public I
   // Handles one reply text; malformed ones are ignored.
   void OnReceivedTimeMessage(std::string_view data);
 
-  // Parsing and the arithmetic, exposed for tests and the fuzz target.
-  struct TimeReply {
-    bool isDebug = false;
-    int64_t clientMs = 0;
-    int64_t serverMs = 0;
-  };
-  static std::optional<TimeReply> ParseTimeReply(std::string_view data);
-  // server − client − trunc(float(now − client) × 0.4f); none when it does not fit 64 bits.
-  static std::optional<int64_t> ComputeOffset(int64_t clientMs, int64_t serverMs, int64_t nowMs);
-  static int64_t Median(std::deque<int64_t> history);
-
  protected:
   void OnCreate() override;
   void OnUpdate() override;

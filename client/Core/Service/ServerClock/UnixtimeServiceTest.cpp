@@ -1,4 +1,5 @@
 #include "Core/Service/ServerClock/UnixtimeService.h"
+#include "Core/Service/ServerClock/ServerClockMath.h"
 
 #include "Core/Service/Online/RoomChannelTestSupport.h"
 
@@ -30,7 +31,7 @@ TEST(UnixtimeServiceTest, RepliesOfThreePartsOfAKnownKindAreRead) {
       {"", false, false},
   };
   for (const Case& c : cases) {
-    auto reply = UnixtimeService::ParseTimeReply(c.text);
+    auto reply = ServerClockMath::ParseTimeReply(c.text);
     EXPECT_EQ(reply.has_value(), c.read) << c.text;
     if (reply) {
       EXPECT_EQ(reply->isDebug, c.isDebug) << c.text;
@@ -39,20 +40,20 @@ TEST(UnixtimeServiceTest, RepliesOfThreePartsOfAKnownKindAreRead) {
 }
 
 TEST(UnixtimeServiceTest, TheOffsetTakesTheReplysShareOfTheRoundTripWithoutOverflowing) {
-  EXPECT_EQ(UnixtimeService::ComputeOffset(1000, 5000, 1500), 3800);   // lead 200
-  EXPECT_EQ(UnixtimeService::ComputeOffset(1000, 1000, 1007), -2);     // 2.8 truncated
-  EXPECT_EQ(UnixtimeService::ComputeOffset(1000, 0, 1000), -1000);
-  EXPECT_EQ(UnixtimeService::ComputeOffset(kMin, 0, kMax), std::nullopt);
-  EXPECT_EQ(UnixtimeService::ComputeOffset(-1, kMax, -1), std::nullopt);
-  EXPECT_EQ(UnixtimeService::ComputeOffset(kMin + 1, kMax, 0), std::nullopt);
+  EXPECT_EQ(ServerClockMath::ComputeOffset(1000, 5000, 1500), 3800);   // lead 200
+  EXPECT_EQ(ServerClockMath::ComputeOffset(1000, 1000, 1007), -2);     // 2.8 truncated
+  EXPECT_EQ(ServerClockMath::ComputeOffset(1000, 0, 1000), -1000);
+  EXPECT_EQ(ServerClockMath::ComputeOffset(kMin, 0, kMax), std::nullopt);
+  EXPECT_EQ(ServerClockMath::ComputeOffset(-1, kMax, -1), std::nullopt);
+  EXPECT_EQ(ServerClockMath::ComputeOffset(kMin + 1, kMax, 0), std::nullopt);
 }
 
 TEST(UnixtimeServiceTest, TheDebugMedianIsTheMiddleOrTheTruncatedMeanOfTheTwoMiddles) {
-  EXPECT_EQ(UnixtimeService::Median({10, 30, 20}), 20);
-  EXPECT_EQ(UnixtimeService::Median({10, 20, 30, 40}), 25);
-  EXPECT_EQ(UnixtimeService::Median({-3, 0}), -1);
-  EXPECT_EQ(UnixtimeService::Median({kMax, kMax - 1}), kMax - 1);
-  EXPECT_EQ(UnixtimeService::Median({}), 0);
+  EXPECT_EQ(ServerClockMath::Median({10, 30, 20}), 20);
+  EXPECT_EQ(ServerClockMath::Median({10, 20, 30, 40}), 25);
+  EXPECT_EQ(ServerClockMath::Median({-3, 0}), -1);
+  EXPECT_EQ(ServerClockMath::Median({kMax, kMax - 1}), kMax - 1);
+  EXPECT_EQ(ServerClockMath::Median({}), 0);
 }
 
 TEST(UnixtimeServiceTest, ServerSecondsAddTheOffsetsWholeSecondsToTheLocalSeconds) {
