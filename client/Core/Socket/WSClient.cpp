@@ -40,6 +40,7 @@ void WSClient::SendStatusInterval() {
 
 engine::Task<void> WSClient::PreLoadNextAreaProcess() {
   leaving_ = true;
+  announcedRoom_.clear();
   timer_.Set({});
   opened_.Set({});
   auto leave = WSClientSender::SendStatus("area", "");

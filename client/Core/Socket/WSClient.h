@@ -29,6 +29,8 @@ class WSClient : public engine::Behaviour {
 
   void Construct(std::shared_ptr<WSClientData> wsClientData) { wsClientData_ = std::move(wsClientData); }
   engine::Task<void> PreLoadNextAreaProcess();
+  // The room of the last status sent; empty before one with a room, and after leaving.
+  const std::string& AnnouncedRoom() const { return announcedRoom_; }
 
  protected:
   void OnStart() override;

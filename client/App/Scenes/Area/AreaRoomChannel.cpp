@@ -2,6 +2,7 @@
 
 #include "App/Scenes/SequentialSceneService.h"
 
+#include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Reactive/Operators.h"
 #include "engine/Scene/Ref.h"
@@ -41,6 +42,26 @@ void AreaRoomChannel::OnCreate() {
   textChat_->OnReceiveTextChatObservable()
       .Subscribe([](const TextChatData& line) { engine::Debug::Log("room channel: chat from {}: {}", line.name, line.msg); })
       .AddTo(this);
+
+  auto* script = ServiceLocator::Get<AreaChatScript>();
+  if (!script->lines.empty()) SayScriptedLines(script->lines).Forget();
+}
+
+engine::Task<void> AreaRoomChannel::SayScriptedLines(std::vector<std::string> lines) {
+  auto present = engine::WaitUntil([this] { return !presence_->AnnouncedRoom().empty(); }, DestroyToken());
+  co_await present;
+  // Others who start at the same time announce themselves within one more status period.
+  auto settle = engine::DelaySeconds(WSClient::StatusIntervalSeconds, DestroyToken());
+  co_await settle;
+  for (const std::string& line : lines) {
+    auto say = textChat_->SendAsync(line);
+    const bool sent = co_await say;
+    if (sent) {
+      engine::Debug::Log("room channel: said in chat: {}", line);
+    } else {
+      engine::Debug::LogWarning("room channel: chat line not sent: {}", line);
+    }
+  }
 }
 
 void AreaRoomChannel::OnDestroy() {

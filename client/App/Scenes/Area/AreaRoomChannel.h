@@ -9,6 +9,7 @@
 //
 // Main thread only.
 
+#include "Base/ServiceLocator.h"
 #include "Core/Socket/WSClient.h"
 #include "Core/Socket/WSClientData.h"
 #include "Core/Socket/WSClientReceiver.h"
@@ -19,8 +20,16 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace hv {
+
+// Chat lines the command line asks each area to say once present (hv-client --chat).
+class AreaChatScript final : public Service<AreaChatScript> {
+ public:
+  std::vector<std::string> lines;
+};
 
 class AreaRoomChannel : public engine::Behaviour {
  public:
@@ -35,6 +44,8 @@ class AreaRoomChannel : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  engine::Task<void> SayScriptedLines(std::vector<std::string> lines);
+
   std::shared_ptr<WSClientData> data_;
   std::shared_ptr<WSClientSender> sender_;
   std::shared_ptr<WSClientReceiver> receiver_;
