@@ -107,6 +107,7 @@ void OvraWebSocket::OnOpen() {
   isConnecting_ = false;
   liveness_->SetLastEcho(NowMs());
   liveness_->SetOpen(true);
+  firstEchoLogged_ = false;
   engine::Debug::Log("room channel: connected to {}", webSocketUri_);
   database_->OnOpenedSubject().OnNext();
 }
@@ -150,14 +151,15 @@ engine::Task<void> OvraWebSocket::ReconnectAsync() {
   engine::Debug::Log("room channel: reconnecting to {} (attempt {})", webSocketUri_,
                      database_->ReconnectCountProperty().Value());
   const std::shared_ptr<engine::WebSocket> old = webSocket_;
+  const engine::CancellationToken ct = cts_.Token();  // outlives this object
   auto closing = DisconnectAsync();
   co_await closing;
+  if (ct.IsCancellationRequested()) co_return;  // disposed while closing: this is gone
   if (old) {
     // The close report normally comes with the close; a socket that never reports it
     // is given up after the close time-out, so a reconnect is never held up for ever.
     const double deadline = RealtimeNow() + std::chrono::duration<double>(options_.closeTimeout).count() + 1.0;
-    auto gone = engine::WaitUntil([this, old, deadline] { return webSocket_ != old || RealtimeNow() >= deadline; },
-                                  cts_.Token());
+    auto gone = engine::WaitUntil([this, old, deadline] { return webSocket_ != old || RealtimeNow() >= deadline; }, ct);
     co_await gone;
     if (webSocket_ == old) {
       engine::Debug::LogWarning("room channel: the old connection never reported its close; dropping it");
@@ -293,6 +295,10 @@ void OvraWebSocket::OnEcho(std::string_view frameText) {
   int64_t roundTrip = 0;
   if (__builtin_sub_overflow(now, *sentAt, &roundTrip)) roundTrip = std::numeric_limits<int64_t>::max();
   database_->SetEchoResponseTime(static_cast<int32_t>(std::min<int64_t>(roundTrip, std::numeric_limits<int32_t>::max())));
+  if (!firstEchoLogged_) {
+    firstEchoLogged_ = true;
+    engine::Debug::Log("room channel: echo answered, round trip {} ms", roundTrip);
+  }
 }
 
 void OvraWebSocket::Dispose() {

@@ -140,6 +140,7 @@ class OvraWebSocket final : public IDisposable {
   std::string webSocketUri_;
   bool isConnecting_ = false;
   bool disposed_ = false;
+  bool firstEchoLogged_ = false;  // one line per connection, not one a second
   std::shared_ptr<ChannelLiveness> liveness_;
   engine::CompositeDisposable disposables_;
   engine::CancellationTokenSource cts_;

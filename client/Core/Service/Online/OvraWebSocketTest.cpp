@@ -1,10 +1,13 @@
 #include "Core/Service/Online/OvraWebSocket.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Net/NetTestPeers.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <limits>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -122,6 +125,47 @@ TEST_F(OvraWebSocketTest, MatchingRepliesReachTheirStreams) {
   EXPECT_EQ(groups[0].members, (std::vector<std::string>{"1", "2"}));
   ASSERT_EQ(rooms.size(), 1u);
   EXPECT_EQ(rooms[0].players.at(0).player_id, "2");
+}
+
+// Frames without clock time, so that only the network and the socket's own time-outs move.
+bool PumpUntil(const std::function<bool()>& pred) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (pred()) return true;
+    engine::testing::RunFrames(1, 0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return pred();
+}
+
+TEST(OvraWebSocketCloseTest, ACloseThatIsNeverAnsweredEndsAtItsTimeOutAndTheReconnectGoesOn) {
+  // Takes the upgrade, then never reads again: a close frame gets no answer.
+  engine::nettest::LoopbackServer deaf([](engine::nettest::tcp::socket& socket, const std::atomic<bool>& stopping) {
+    boost::beast::websocket::stream<engine::nettest::tcp::socket&> ws(socket);
+    ws.accept();
+    while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  });
+  engine::testing::TestLoop loop;
+  auto time = std::make_shared<ServerTimeReading>();
+  time->SetLocal(1'000'000);
+  OvraWebSocketDatabase database;
+  OvraWebSocket socket({.connectTimeout = std::chrono::seconds(5), .closeTimeout = std::chrono::milliseconds(200)},
+                       std::make_shared<ChannelLiveness>(time));
+  int opened = 0, closed = 0;
+  engine::CompositeDisposable subs;
+  database.OnOpenedSubject().AsObservable().Subscribe([&](engine::Unit) { ++opened; }).AddTo(subs);
+  database.OnClosedSubject().AsObservable().Subscribe([&](engine::Unit) { ++closed; }).AddTo(subs);
+  socket.Initialize("ws://127.0.0.1:" + std::to_string(deaf.Port()) + "/ws", &database);
+  ASSERT_TRUE(PumpUntil([&] { return opened == 1; }));
+
+  auto reconnecting = socket.ReconnectAsync();
+  ASSERT_TRUE(PumpUntil([&] { return reconnecting.IsCompleted(); }));
+  reconnecting.Result();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(opened, 2);
+  EXPECT_TRUE(socket.IsAlive());
+  EXPECT_EQ(database.ReconnectCountProperty().Value(), 1);
+  EXPECT_EQ(deaf.Accepted(), 2);
 }
 
 }  // namespace

@@ -25,6 +25,13 @@ class WSClientServiceTest : public testing::RoomChannelFixture {
     EXPECT_NE(peer->Read().value_or("").find("\"success\":true"), std::string::npos);
     return peer;
   }
+  // The peer's next frame but the presence of others coming and going.
+  static std::optional<std::string> ReadRelay(TestWebSocket& peer) {
+    while (true) {
+      std::optional<std::string> text = peer.Read();
+      if (!text || text->find(R"("action":"status")") == std::string::npos) return text;
+    }
+  }
   void Send(engine::Task<void> task) {
     ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
     task.Result();
@@ -70,11 +77,26 @@ TEST_F(WSClientServiceTest, RoomsKeepTheirCaseHereAndGoLowerCasedToTheServerAndB
 
   // Ours reaches the peer lower-cased, as a batch (the world's action type).
   Send(ws->Send("Novim-Skyland", "1001", R"({"data":["{\"ua\":10,\"uid\":1001,\"time\":1,\"data\":\"m\"}"]})"));
-  std::optional<std::string> relayed = peer->Read();
+  std::optional<std::string> relayed = ReadRelay(*peer);
   ASSERT_TRUE(relayed);
   Json frame = Json::parse(*relayed);
   EXPECT_EQ(frame["action"], "bmsg");
   EXPECT_EQ(frame["room"], "novim-skyland");
+
+  // A world that names "msg" as its batch action gets its batches sent that way.
+  auto info = std::make_shared<proto::WorldInfoResponse>(*AreaInformationService::CurrentWorldInfo());
+  info->mutable_socket()->set_actiontype("msg");
+  AreaInformationService::ApplyWorldInfoResponse(info);
+  Send(ws->Send("novim-skyland", "1001", R"({"ua":10,"uid":1001,"time":2,"data":"m"})"));
+  relayed = ReadRelay(*peer);
+  ASSERT_TRUE(relayed);
+  EXPECT_EQ(Json::parse(*relayed)["action"], "msg");
+  // A direct message names its target's uid as the room.
+  Send(ws->SendDirectMessage(2002, "1001", R"({"ua":2,"uid":1001,"time":3,"data":{}})"));
+  relayed = ReadRelay(*peer);
+  ASSERT_TRUE(relayed);
+  EXPECT_EQ(Json::parse(*relayed)["action"], "dm");
+  EXPECT_EQ(Json::parse(*relayed)["room"], "2002");
 
   // The peer's record claims another uid; it arrives stamped with the peer's.
   peer->Send(R"({"action":"msg","room":"novim-skyland","hn":"1001","data":"{\"ua\":6,\"uid\":1001,\"time\":1,\"data\":{}}"})");

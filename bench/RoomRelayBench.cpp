@@ -1,0 +1,191 @@
+// The development server relaying one room: 50 clients, each sends one record per round
+// and receives the other 49 (2,450 deliveries a round). Reports deliveries per second and
+// the latency percentiles from a client's send to another client's receipt, all on
+// loopback in this process (the clients share one network thread of their own).
+#include "devserver/DevServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = boost::asio::ip::tcp;
+using Json = nlohmann::json;
+
+constexpr int kClients = 50;
+constexpr const char* kRoom = "bench-room_1";
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string TokenOf(int i) {
+  char text[33];
+  std::snprintf(text, sizeof text, "%032x", i + 1);
+  return text;
+}
+
+// A data directory with kClients signed-up accounts, removed with it.
+struct DataDirectory {
+  std::filesystem::path path;
+  DataDirectory() {
+    std::random_device random;
+    path = std::filesystem::temp_directory_path() /
+           ("hv-relay-bench-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    std::filesystem::create_directories(path / "content");
+    Json users = Json::array();
+    for (int i = 0; i < kClients; ++i) {
+      users.push_back({{"userId", 1001 + i}, {"atoken", TokenOf(i)}, {"deviceUuid", "device-" + std::to_string(i)},
+                       {"status", 1}, {"userName", "user " + std::to_string(i)}, {"userCode", "U" + std::to_string(i)},
+                       {"lang", "en"}, {"region", "US"}, {"emails", Json::array()}});
+    }
+    std::filesystem::create_directories(path / "data");
+    std::ofstream(path / "data" / "accounts.json") << Json{{"nextUserId", 1001 + kClients}, {"users", users}}.dump();
+  }
+  ~DataDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+struct Client {
+  explicit Client(boost::asio::io_context& io) : ws(io) {}
+  websocket::stream<beast::tcp_stream> ws;
+  beast::flat_buffer buffer;
+  std::string outgoing;
+  uint32_t uid = 0;
+};
+
+class Relay {
+ public:
+  explicit Relay(uint16_t port) {
+    for (int i = 0; i < kClients; ++i) {
+      auto client = std::make_unique<Client>(io_);
+      client->uid = static_cast<uint32_t>(2001 + i);
+      beast::get_lowest_layer(client->ws).connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), port));
+      beast::get_lowest_layer(client->ws).socket().set_option(tcp::no_delay(true));
+      const std::string bearer = "Bearer " + TokenOf(i);
+      client->ws.set_option(websocket::stream_base::decorator(
+          [bearer](websocket::request_type& request) { request.set(beast::http::field::authorization, bearer); }));
+      client->ws.handshake("127.0.0.1", "/ws");
+      client->ws.text(true);
+      client->ws.write(boost::asio::buffer(
+          Json{{"action", "status"}, {"uid", std::to_string(client->uid)}, {"worldId", kRoom}}.dump()));
+      beast::flat_buffer answer;
+      client->ws.read(answer);  // its own status answer comes before anything else
+      clients_.push_back(std::move(client));
+    }
+    for (auto& client : clients_) Read(*client);
+    thread_ = std::thread([this] { io_.run(); });
+  }
+  ~Relay() {
+    io_.stop();
+    thread_.join();
+  }
+
+  // Every client sends one record; returns once all deliveries have arrived.
+  bool Round() {
+    delivered_ = 0;
+    boost::asio::post(io_, [this] {
+      for (auto& client : clients_) {
+        client->outgoing = Json{{"action", "msg"},
+                                {"room", kRoom},
+                                {"hn", std::to_string(client->uid)},
+                                {"data", "{\"ua\":10,\"uid\":" + std::to_string(client->uid) +
+                                             ",\"time\":" + std::to_string(NowNs()) + ",\"data\":\"m\"}"}}
+                               .dump();
+        client->ws.async_write(boost::asio::buffer(client->outgoing), [](beast::error_code, std::size_t) {});
+      }
+    });
+    std::unique_lock lock(mutex_);
+    return done_.wait_for(lock, std::chrono::seconds(30), [this] { return delivered_ == kClients * (kClients - 1); });
+  }
+
+  std::vector<int64_t> TakeLatencies() {
+    std::lock_guard lock(mutex_);
+    return std::move(latencies_);
+  }
+
+ private:
+  void Read(Client& client) {
+    client.ws.async_read(client.buffer, [this, &client](beast::error_code ec, std::size_t) {
+      if (ec) return;
+      const std::string text = beast::buffers_to_string(client.buffer.data());
+      client.buffer.consume(client.buffer.size());
+      const size_t at = text.find(R"(\"time\":)");
+      if (text.starts_with(R"({"action":"msg")") && at != std::string::npos) {
+        const int64_t sent = std::strtoll(text.c_str() + at + 9, nullptr, 10);
+        const int64_t latency = NowNs() - sent;
+        std::lock_guard lock(mutex_);
+        latencies_.push_back(latency);
+        if (++delivered_ == kClients * (kClients - 1)) done_.notify_one();
+      }
+      Read(client);
+    });
+  }
+
+  boost::asio::io_context io_;
+  std::vector<std::unique_ptr<Client>> clients_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  int delivered_ = 0;
+  std::vector<int64_t> latencies_;
+};
+
+double Percentile(std::vector<int64_t>& values, double p) {
+  if (values.empty()) return 0;
+  const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(index), values.end());
+  return static_cast<double>(values[index]) / 1000.0;  // microseconds
+}
+
+void BM_DevServerRelaysOneRoomOf50(benchmark::State& state) {
+  DataDirectory dir;
+  hv::devserver::DevServer server({.port = 0,
+                                   .contentDirectory = dir.path / "content",
+                                   .dataDirectory = dir.path / "data",
+                                   .maxRoomFramesPerSecond = 1e9,
+                                   .roomFrameBurst = 1e9});
+  server.Start();
+  Relay relay(server.Port());
+  for (auto _ : state) {
+    if (!relay.Round()) {
+      state.SkipWithError("a round did not complete");
+      return;
+    }
+  }
+  std::vector<int64_t> latencies = relay.TakeLatencies();
+  state.SetItemsProcessed(state.iterations() * kClients * (kClients - 1));
+  state.counters["p50_us"] = Percentile(latencies, 0.50);
+  state.counters["p95_us"] = Percentile(latencies, 0.95);
+  state.counters["p99_us"] = Percentile(latencies, 0.99);
+}
+BENCHMARK(BM_DevServerRelaysOneRoomOf50)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
