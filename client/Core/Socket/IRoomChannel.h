@@ -15,7 +15,6 @@
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Observable.h"
-#include "engine/Reactive/Subject.h"
 #include "engine/Reactive/Unit.h"
 
 #include <cstdint>
