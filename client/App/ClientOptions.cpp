@@ -1,6 +1,7 @@
 #include "App/ClientOptions.h"
 
 #include "App/ClientShell.h"
+#include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Startup/DataDirectoryCheck.h"
 #include "App/Startup/StartupSteps.h"
 #include "Base/HVException.h"
@@ -32,6 +33,8 @@ std::string ClientOptions::Usage() {
          "  --auto-tap           play the user's taps: title, terms and sign-up, naming\n"
          "                       (headless runs)\n"
          "  --user-name NAME     the name --auto-tap gives a new account (default Guest)\n"
+         "  --chat TEXT          once present in the world's room, say TEXT in its chat\n"
+         "                       (repeatable; 5 s after the presence, so that others have joined)\n"
          "  --log-level LEVEL    trace, debug, info, warning, error, critical or off\n"
          "exit status:\n"
          "  0  normal end (with --frames: start-up reached the world entry)\n"
@@ -64,6 +67,14 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       o.userName = *v;
+    } else if (a == "--chat") {
+      auto v = value("--chat");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "option --chat needs a text";
+        return std::nullopt;
+      }
+      o.chat.push_back(*v);
     } else if (a == "--data-dir") {
       auto v = value("--data-dir");
       if (!v) return std::nullopt;
@@ -162,6 +173,7 @@ int RunClient(const ClientOptions& options) {
   engine::Debug::Log("hv-client starting at {} frames per second", engine::Time::targetFrameRate());
   ClientShell::RegisterScenes();
   if (options.autoTap) ClientShell::EnableAutoTap(options.userName);
+  ServiceLocator::Get<AreaChatScript>()->lines = options.chat;
   // SIGINT and SIGTERM quit at the next frame, through the app's own quit.
   stopSignal = 0;
   std::signal(SIGINT, OnStopSignal);

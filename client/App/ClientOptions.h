@@ -17,6 +17,7 @@ struct ClientOptions {
   long long frames = 0;  // 0: run until quit; else a run that must reach the world entry
   bool autoTap = false;   // headless: plays the user's taps through the start-up screens
   std::string userName = "Guest";  // the name auto-tap gives a new account
+  std::vector<std::string> chat;   // chat lines to say in the world's room, in order
   engine::LogLevel logLevel = engine::LogLevel::Info;
 
   // Parses argv (without the program name). On a bad option returns nullopt and

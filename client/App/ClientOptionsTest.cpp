@@ -12,11 +12,12 @@ using hv::ClientOptions;
 TEST(ClientOptionsTest, ParsesEveryOption) {
   std::string error;
   auto o = ClientOptions::Parse({"--data-dir", "/tmp/x", "--cache-dir", "/tmp/c", "--frames", "12", "--log-level",
-                                 "warning", "--auto-tap", "--user-name", "ミカ"},
+                                 "warning", "--auto-tap", "--user-name", "ミカ", "--chat", "hi", "--chat", "there"},
                                 error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->autoTap);
   EXPECT_EQ(o->userName, "ミカ");
+  EXPECT_EQ(o->chat, (std::vector<std::string>{"hi", "there"}));
   EXPECT_EQ(*o->dataDir, "/tmp/x");
   EXPECT_EQ(*o->cacheDir, "/tmp/c");
   EXPECT_EQ(o->frames, 12);
@@ -35,6 +36,8 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
       {{"--frames", "3x"}, "option --frames needs a whole number of frames, not '3x'"},
       {{"--log-level", "loud"}, "unknown log level 'loud'"},
       {{"--data-dir", ""}, "option --data-dir needs a directory"},
+      {{"--chat", ""}, "option --chat needs a text"},
+      {{"--chat"}, "option --chat needs a value"},
       {{"--cache-dir", ""}, "option --cache-dir needs a directory"},
       {{"--user-name", ""}, "option --user-name needs 1 to 16 characters, not ''"},
       {{"--user-name", "abcdefghijklmnopq"}, "option --user-name needs 1 to 16 characters, not 'abcdefghijklmnopq'"},

@@ -1,11 +1,13 @@
 #include "Core/CoreServiceBindings.h"
 
 #include "Base/ServiceLocator.h"
+#include "Core/Repositories/IAvatarEquipment.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Media/MediaLibraryService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
 #include "Core/Service/ServerClock/UnixtimeService.h"
 #include "Core/Service/User/DeviceContext.h"
+#include "Core/Socket/WSClientServiceRoomChannel.h"
 
 namespace hv {
 
@@ -16,6 +18,8 @@ void BindCoreServices() {
   ServiceLocator::Bind<ILocalUnixClock, SystemUnixClock>();
   ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
   ServiceLocator::Bind<IMediaLibraryService, MediaLibraryService>();
+  ServiceLocator::Bind<IRoomChannel, WSClientServiceRoomChannel>();
+  ServiceLocator::Bind<IAvatarEquipment, NoAvatarEquipment>();
 }
 
 }  // namespace hv

@@ -2,6 +2,7 @@
 
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Shell/ShellUtilities.h"
+#include "App/Scenes/Area/AreaRoomChannel.h"
 #include "Core/Service/User/AreaInformationService.h"
 
 #include "engine/Assets/AssetRegistry.h"
@@ -26,6 +27,7 @@ void AreaArrivalPresenter::RegisterScenes() {
       auto* root = engine::SceneObject::Create(name + "Scene");
       root->AddComponent<AreaArrivalPresenter>();
       AddAreaShellUtilities(root);
+      root->AddComponent<AreaRoomChannel>();
       if (name == "Tutorial") {
         auto* tutorial = engine::SceneObject::Create("Tutorial");
         tutorial->transform().SetParent(&root->transform(), false);

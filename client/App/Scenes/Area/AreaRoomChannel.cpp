@@ -1,0 +1,73 @@
+#include "App/Scenes/Area/AreaRoomChannel.h"
+
+#include "App/Scenes/SequentialSceneService.h"
+
+#include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
+#include "engine/Reactive/Operators.h"
+#include "engine/Scene/Ref.h"
+#include "engine/Scene/SceneObject.h"
+
+namespace hv {
+
+void AreaRoomChannel::OnCreate() {
+  data_ = std::make_shared<WSClientData>();
+  sender_ = std::make_shared<WSClientSender>(data_);
+  receiver_ = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+
+  presence_ = owner()->AddComponent<WSClient>();
+  presence_->Construct(data_);
+  textChat_ = owner()->AddComponent<WSClientTextChat>();
+  textChat_->Construct(sender_, receiver_);
+
+  // The pre-process may run after this scene is gone (a change that did not go through
+  // an area scene): then there is nothing to withdraw.
+  engine::Ref<WSClient> presence = presence_;
+  ServiceLocator::Get<SequentialSceneService>()->AddPreProcess([presence]() -> engine::Task<void> {
+    if (presence) return presence->PreLoadNextAreaProcess();
+    return engine::CompletedTask();
+  });
+
+  engine::Observables::Interval(InfoIntervalSeconds)
+      .Subscribe([this](int64_t) { sender_->SendSelfInfo(); })
+      .AddTo(this);
+  receiver_
+      ->Subscribe(WSDataType::Info,
+                  [this](const WSSyncDataWithRawData& record) {
+                    if (seenPlayers_.insert(record.uid).second) {
+                      engine::Debug::Log("room channel: player uid {} is in room '{}'", record.uid, data_->RoomID());
+                    }
+                  })
+      .AddTo(this);
+  textChat_->OnReceiveTextChatObservable()
+      .Subscribe([](const TextChatData& line) { engine::Debug::Log("room channel: chat from {}: {}", line.name, line.msg); })
+      .AddTo(this);
+
+  auto* script = ServiceLocator::Get<AreaChatScript>();
+  if (!script->lines.empty()) SayScriptedLines(script->lines).Forget();
+}
+
+engine::Task<void> AreaRoomChannel::SayScriptedLines(std::vector<std::string> lines) {
+  auto present = engine::WaitUntil([this] { return !presence_->AnnouncedRoom().empty(); }, DestroyToken());
+  co_await present;
+  // Others who start at the same time announce themselves within one more status period.
+  auto settle = engine::DelaySeconds(WSClient::StatusIntervalSeconds, DestroyToken());
+  co_await settle;
+  for (const std::string& line : lines) {
+    auto say = textChat_->SendAsync(line);
+    const bool sent = co_await say;
+    if (sent) {
+      engine::Debug::Log("room channel: said in chat: {}", line);
+    } else {
+      engine::Debug::LogWarning("room channel: chat line not sent: {}", line);
+    }
+  }
+}
+
+void AreaRoomChannel::OnDestroy() {
+  sender_->Dispose();
+  receiver_->Dispose();
+  data_->Dispose();
+}
+
+}  // namespace hv

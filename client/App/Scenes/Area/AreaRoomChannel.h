@@ -1,0 +1,57 @@
+#pragma once
+// AreaRoomChannel: the room channel of an area scene: the scene's channel data, record
+// sender and receiver, the presence (WSClient) and text chat (WSClientTextChat)
+// components beside it, the local player's Info record every 3 seconds, and the
+// presence's withdrawal queued for the next area change. Everything it made ends with
+// the scene; nothing queued survives an area change.
+//
+//   root->AddComponent<hv::AreaRoomChannel>();
+//
+// Main thread only.
+
+#include "Base/ServiceLocator.h"
+#include "Core/Socket/WSClient.h"
+#include "Core/Socket/WSClientData.h"
+#include "Core/Socket/WSClientReceiver.h"
+#include "Core/Socket/WSClientSender.h"
+#include "Core/Socket/WSClientTextChat.h"
+
+#include "engine/Scene/Component.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace hv {
+
+// Chat lines the command line asks each area to say once present (hv-client --chat).
+class AreaChatScript final : public Service<AreaChatScript> {
+ public:
+  std::vector<std::string> lines;
+};
+
+class AreaRoomChannel : public engine::Behaviour {
+ public:
+  static constexpr double InfoIntervalSeconds = 3.0;
+
+  WSClientSender* Sender() const { return sender_.get(); }
+  WSClientReceiver* Receiver() const { return receiver_.get(); }
+  WSClientTextChat* TextChat() const { return textChat_; }
+
+ protected:
+  void OnCreate() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Task<void> SayScriptedLines(std::vector<std::string> lines);
+
+  std::shared_ptr<WSClientData> data_;
+  std::shared_ptr<WSClientSender> sender_;
+  std::shared_ptr<WSClientReceiver> receiver_;
+  WSClient* presence_ = nullptr;
+  WSClientTextChat* textChat_ = nullptr;
+  std::set<uint32_t> seenPlayers_;
+};
+
+}  // namespace hv

@@ -1,0 +1,138 @@
+#include "Core/Socket/WSClientReceiver.h"
+
+#include "Core/Data/SaveData/UserDataKey.h"
+#include "Core/Data/Socket/RecordText.h"
+#include "Core/Socket/RoomSenderFilter.h"
+#include "Core/Socket/WSClientData.h"
+
+#include "engine/Core/Debug.h"
+#include "engine/Storage/Preferences.h"
+
+#include <algorithm>
+
+namespace hv {
+
+WSClientReceiver::WSClientReceiver(std::shared_ptr<engine::FrameLoop::PostTarget> mainContext)
+    : mainContext_(std::move(mainContext)) {
+  disposable_.Add(ServiceLocator::Get<IRoomChannel>()->OnMessageObservable().Subscribe(
+      [this](const RoomChannelText& text) { OnMessage(text); }));
+}
+
+WSClientReceiver::~WSClientReceiver() { Dispose(); }
+
+std::size_t WSClientReceiver::IndexOf(WSDataType kind) {
+  const auto& all = AllWSDataTypes();
+  return static_cast<std::size_t>(std::lower_bound(all.begin(), all.end(), kind) - all.begin());
+}
+
+engine::Disposable WSClientReceiver::Subscribe(WSDataType wsDataType, Callback callback) {
+  if (!ToWSDataType(static_cast<int32_t>(wsDataType))) return {};
+  return streams_->subjects[IndexOf(wsDataType)].AsObservable().Subscribe(std::move(callback));
+}
+
+void WSClientReceiver::AddBlockedUser(uint32_t uid) { ServiceLocator::Get<RoomSenderFilter>()->BlockUid(uid); }
+void WSClientReceiver::AddEnemyAIUid(uint32_t uid) { ServiceLocator::Get<RoomSenderFilter>()->AddEnemyAIUid(uid); }
+void WSClientReceiver::RemoveEnemyAIUid(uint32_t uid) {
+  ServiceLocator::Get<RoomSenderFilter>()->RemoveEnemyAIUid(uid);
+}
+
+void WSClientReceiver::Streams::Publish(const WSSyncDataWithRawData& record) {
+  try {
+    subjects[IndexOf(record.ua)].OnNext(record);
+  } catch (const std::exception& e) {
+    engine::Debug::LogError("room channel: a handler of a {} record failed: {}", MemberName(record.ua), e.what());
+  }
+}
+
+void WSClientReceiver::SendLocalMessage(std::string_view json) {
+  auto header = ReadRecordHeader(json);
+  if (!header) return;
+  auto kind = ToWSDataType(header->ua);
+  if (!kind) return;
+  WSSyncDataWithRawData record;
+  record.ua = *kind;
+  record.uid = header->uid;
+  record.time = header->time;
+  record.rawData = std::string(json);
+  streams_->Publish(record);
+}
+
+std::optional<WSSyncDataWithRawData> WSClientReceiver::Accept(std::string text, const RoomChannelText& frame) const {
+  auto header = ReadRecordHeader(text);
+  if (!header) {
+    engine::Debug::LogWarning("room channel: skipped a record that does not read ({} bytes)", text.size());
+    return std::nullopt;
+  }
+  auto kind = ToWSDataType(header->ua);
+  if (!kind) {
+    engine::Debug::LogWarning("room channel: skipped a record of unknown kind {}", header->ua);
+    return std::nullopt;
+  }
+  WSSyncDataWithRawData record;
+  record.ua = *kind;
+  record.time = header->time;
+  record.senderUserId = frame.senderUserId;
+  record.fromOperator = frame.fromOperator;
+  if (frame.fromOperator) {
+    // The operator speaks for the server; it is no player to filter.
+    record.uid = header->uid;
+    record.rawData = std::move(text);
+    return record;
+  }
+  if (IsOperatorKind(*kind)) {
+    engine::Debug::LogWarning("room channel: dropped a {} record of uid {}: only operators send it", MemberName(*kind),
+                              frame.senderUid);
+    return std::nullopt;
+  }
+  const uint32_t sender = frame.senderUid;
+  if (sender == 0) return std::nullopt;  // not stamped: nobody to answer for it
+  if (header->uid != sender) {
+    engine::Debug::LogWarning("room channel: dropped a record claiming uid {} sent by uid {}", header->uid, sender);
+    return std::nullopt;
+  }
+  if (!isGhostMode_ && sender == WSClientData::UIDValue()) return std::nullopt;
+  auto* filter = ServiceLocator::Get<RoomSenderFilter>();
+  filter->NoteSender(sender, frame.senderUserId);
+  if (filter->IsBlocked(sender, frame.senderUserId) || filter->IsEnemyAI(sender)) return std::nullopt;
+  record.uid = sender;
+  record.rawData = std::move(text);
+  return record;
+}
+
+void WSClientReceiver::OnMessage(const RoomChannelText& text) {
+  std::vector<WSSyncDataWithRawData> accepted;
+  switch (SplitRecordText(text.data, scratch_)) {
+    case RecordTextKind::Invalid:
+      engine::Debug::LogWarning("room channel: skipped a text that is not a JSON object ({} bytes)", text.data.size());
+      return;
+    case RecordTextKind::Record:
+      if (auto record = Accept(text.data, text)) accepted.push_back(std::move(*record));
+      break;
+    case RecordTextKind::Batch:
+      accepted.reserve(scratch_.size());
+      for (std::string& one : scratch_) {
+        if (auto record = Accept(std::move(one), text)) accepted.push_back(std::move(*record));
+      }
+      scratch_.clear();
+      break;
+  }
+  if (accepted.empty()) return;
+  // Published from the main context's queue, never inside the channel's delivery;
+  // the streams outlive the receiver for posts still queued.
+  mainContext_->Post([streams = streams_, records = std::move(accepted)] {
+    for (const auto& record : records) streams->Publish(record);
+  });
+}
+
+void WSClientReceiver::SwitchGhostMode() {
+  isGhostMode_ = !isGhostMode_;
+  engine::Preferences::Default().SetInt(DebugDataKey::GetGhostModeEnabledKey(), isGhostMode_ ? 1 : 0);
+}
+
+void WSClientReceiver::Dispose() {
+  disposable_.Dispose();
+  // None when the app's services were shut down before the scene: nothing to empty then.
+  if (auto* filter = ServiceLocator::TryGet<RoomSenderFilter>()) filter->ClearEnemyAIUids();
+}
+
+}  // namespace hv
