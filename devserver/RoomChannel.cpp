@@ -233,6 +233,7 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   out["action"] = action;
   out["room"] = room;
   out["hn"] = std::to_string(uid);  // the sender stamp
+  out["userId"] = presence.userId;  // and its account, which a relaunch keeps
   if (action == "bmsg") {
     out["data"] = payload.records;
     out["timestamp"] = std::to_string(serverMs);

@@ -116,6 +116,7 @@ TEST_F(RoomChannelTest, RecordsGoOnWithTheSendersBoundUidWhateverTheySay) {
   got = Next(*b);
   EXPECT_EQ(got.value("action", ""), "msg");
   EXPECT_EQ(got.value("hn", ""), "101");
+  EXPECT_GT(got.value("userId", std::int64_t{0}), 0);  // the sender's account beside its uid
   EXPECT_EQ(Json::parse(got.value("data", "{}"))["uid"], 101);
   ExpectNothingPending(*b);
 }

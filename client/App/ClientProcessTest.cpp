@@ -101,6 +101,36 @@ TEST_F(ClientProcessTest, ASecondLaunchSignsInWithTheStoredTokenAndGoesStraightT
   EXPECT_EQ(LastData("WorldInfoRequest")["basic"]["atoken"], token);
 }
 
+// Two launches in one room through the development server: each sees the other's
+// presence and hears the other's chat line.
+TEST_F(ClientProcessTest, TwoClientsInOneRoomSeeEachOthersPresenceAndChat) {
+  auto start = [&](engine::ChildProcess& client, const std::string& name) {
+    return client.Start({HV_CLIENT_PATH, "--server", Server().BaseUrl(), "--data-dir", (Root() / (name + "-data")).string(),
+                         "--cache-dir", (Root() / (name + "-cache")).string(), "--auto-tap", "--user-name", name,
+                         "--log-level", "info", "--chat", "hello from " + name},
+                        {.outputFile = Root() / (name + ".log")});
+  };
+  engine::ChildProcess mika, rin;
+  ASSERT_TRUE(start(mika, "Mika"));
+  ASSERT_TRUE(start(rin, "Rin"));
+  auto heard = [&](const std::string& listener, const std::string& speaker) {
+    return ReadLog(Root() / (listener + ".log")).find("chat from " + speaker + ": hello from " + speaker) !=
+           std::string::npos;
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!(heard("Mika", "Rin") && heard("Rin", "Mika")) && std::chrono::steady_clock::now() < end && mika.Running() &&
+         rin.Running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(mika.Stop(), 0);
+  EXPECT_EQ(rin.Stop(), 0);
+  const std::string mikaLog = ReadLog(Root() / "Mika.log"), rinLog = ReadLog(Root() / "Rin.log");
+  EXPECT_TRUE(heard("Mika", "Rin")) << mikaLog;
+  EXPECT_TRUE(heard("Rin", "Mika")) << rinLog;
+  EXPECT_NE(mikaLog.find("room channel: player uid"), std::string::npos) << mikaLog;
+  EXPECT_NE(rinLog.find("room channel: player uid"), std::string::npos) << rinLog;
+}
+
 namespace fs = std::filesystem;
 
 void WriteForeignPreferences(const fs::path& file) {

@@ -38,10 +38,11 @@ std::string ClientFrame(const std::string& action, const std::string& room, cons
 class RoomRecordsEndToEndTest : public testing::RoomChannelFixture {
  protected:
   // The second player: its own account on a plain socket, present in `room`.
-  std::unique_ptr<TestWebSocket> JoinAsSecondPlayer(const std::string& token, const std::string& room) {
+  std::unique_ptr<TestWebSocket> JoinAsSecondPlayer(const std::string& token, const std::string& room,
+                                                    uint32_t uid = kUidB) {
     auto b = std::make_unique<TestWebSocket>(Server().Port(), devserver::testing::TestWebSocketOptions{.token = token});
     if (!b->Connected()) return nullptr;
-    b->Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", std::to_string(kUidB)}, {"userId", 0},
+    b->Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", std::to_string(uid)}, {"userId", 0},
                  {"userName", "Rin"}, {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
                 .dump());
     if (b->Read().value_or("").find(R"("success":true)") == std::string::npos) return nullptr;
@@ -190,6 +191,47 @@ TEST_F(RoomRecordsEndToEndTest, AChatLineTypedWhileTheServerIsDownGoesOutAfterTh
   ASSERT_TRUE(line.IsCompleted());
   EXPECT_TRUE(line.Result());
   EXPECT_EQ(ChatLinesRead(*b, 10), (std::vector<std::string>{"typed while away"}));
+  engine::DestroyNow(root);
+}
+
+// A block holds the account: the same user back under a new uid (a relaunch) stays
+// blocked, while another account's records still arrive.
+TEST_F(RoomRecordsEndToEndTest, ABlockedUserStaysBlockedUnderANewUid) {
+  ASSERT_TRUE(EnterWorld("Mika"));
+  auto user = UserRepository::GetInstance();
+  user->SetUID(kUidA);
+  user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
+  const std::string room = AreaInformationService::CurrentWorldInfo()->socket().room();
+  auto data = std::make_shared<WSClientData>();
+  auto receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+  std::vector<uint32_t> senders;
+  auto sub = receiver->Subscribe(WSDataType::Info, [&](const WSSyncDataWithRawData& r) { senders.push_back(r.uid); });
+  auto* root = engine::SceneObject::Create("Area");
+  root->AddComponent<WSClient>()->Construct(data);
+  Advance(5.1);
+  auto sendInfo = [&](TestWebSocket& ws, uint32_t uid) {
+    return ws.Send(ClientFrame("msg", room, RecordOf(WSDataType::Info, uid, "{}")));
+  };
+
+  const std::string rin = SignUpTestUser("Rin");
+  auto first = JoinAsSecondPlayer(rin, room);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(sendInfo(*first, kUidB));
+  ASSERT_TRUE(PumpUntil([&] { return !senders.empty(); }));
+  receiver->AddBlockedUser(kUidB);
+  first.reset();
+
+  constexpr uint32_t kRinAgain = 2003, kSora = 4004;
+  auto again = JoinAsSecondPlayer(rin, room, kRinAgain);
+  auto sora = JoinAsSecondPlayer(SignUpTestUser("Sora"), room, kSora);
+  ASSERT_TRUE(again && sora);
+  senders.clear();
+  ASSERT_TRUE(sendInfo(*again, kRinAgain));
+  ASSERT_TRUE(sendInfo(*sora, kSora));
+  ASSERT_TRUE(PumpUntil([&] { return !senders.empty(); }));
+  Pump(std::chrono::milliseconds(200));
+  EXPECT_EQ(senders, (std::vector<uint32_t>{kSora}));
+  sub.Dispose();
   engine::DestroyNow(root);
 }
 

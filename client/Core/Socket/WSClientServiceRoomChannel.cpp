@@ -71,7 +71,7 @@ engine::Task<void> WSClientServiceRoomChannel::ReconnectIfNeeded() {
 
 engine::Observable<RoomChannelText> WSClientServiceRoomChannel::OnMessageObservable() const {
   return Service().OnChannelMessageObservable().Select([](const RoomChannelMessage& message) {
-    return RoomChannelText{message.data, message.senderUid.value_or(0), 0, message.fromOperator};
+    return RoomChannelText{message.data, message.senderUid.value_or(0), message.senderUserId.value_or(0), message.fromOperator};
   });
 }
 

@@ -1,8 +1,8 @@
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
 
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
-#include "App/Shell/ShellUtilities.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
+#include "App/Shell/ShellUtilities.h"
 #include "Core/Service/User/AreaInformationService.h"
 
 #include "engine/Assets/AssetRegistry.h"

@@ -80,6 +80,9 @@ std::optional<RoomChannelFrames::RelayedFrame> RoomChannelFrames::ReadRelayed(st
   if (auto it = frame.find("hn"); it != frame.end() && it->is_string()) {
     out.senderUid = ParseUid(it->get<std::string>());
   }
+  if (auto it = frame.find("userId"); it != frame.end() && it->is_number_integer() && it->get<int64_t>() > 0) {
+    out.senderUserId = it->get<int64_t>();
+  }
   if (auto it = frame.find("operator"); it != frame.end() && it->is_boolean()) out.fromOperator = it->get<bool>();
   return out;
 }

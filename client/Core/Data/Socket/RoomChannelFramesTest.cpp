@@ -74,17 +74,19 @@ TEST(RoomChannelFramesTest, TheActionIsTheFirstCompactActionMember) {
 
 TEST(RoomChannelFramesTest, RelayedFramesGiveTheirDataWithTheServersStampAndMark) {
   auto batch = RoomChannelFrames::ReadRelayed(
-      R"({"action":"bmsg","room":"r","data":["a","b"],"timestamp":"1","hn":"42","operator":true})", true);
+      R"({"action":"bmsg","room":"r","data":["a","b"],"timestamp":"1","hn":"42","userId":77,"operator":true})", true);
   ASSERT_TRUE(batch);
   EXPECT_EQ(batch->room, "r");
   EXPECT_EQ(batch->data, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(batch->senderUid, 42u);
+  EXPECT_EQ(batch->senderUserId, 77);
   EXPECT_TRUE(batch->fromOperator);
 
-  auto single = RoomChannelFrames::ReadRelayed(R"({"action":"msg","room":"r","hn":"x","operator":"yes","data":"a"})", false);
+  auto single = RoomChannelFrames::ReadRelayed(R"({"action":"msg","room":"r","hn":"x","userId":"5","operator":"yes","data":"a"})", false);
   ASSERT_TRUE(single);
   EXPECT_EQ(single->data, (std::vector<std::string>{"a"}));
   EXPECT_EQ(single->senderUid, std::nullopt);  // a stamp that is no uid is none
+  EXPECT_EQ(single->senderUserId, std::nullopt);
   EXPECT_FALSE(single->fromOperator);          // only the JSON true marks
 
   EXPECT_FALSE(RoomChannelFrames::ReadRelayed(R"({"action":"bmsg","room":"r","data":"a"})", true));

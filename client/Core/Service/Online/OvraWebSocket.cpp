@@ -263,7 +263,7 @@ void OvraWebSocket::HandleFrameText(std::string_view text) {
       }
       for (std::string& data : frame->data) {
         database_->OnChannelMessageSubject().OnNext(
-            RoomChannelMessage{action, frame->room, data, frame->senderUid, frame->fromOperator});
+            RoomChannelMessage{action, frame->room, data, frame->senderUid, frame->senderUserId, frame->fromOperator});
         database_->OnMessageSubject().OnNext(data);
       }
     } else if (action == "time") {

@@ -33,6 +33,7 @@ struct RoomChannelMessage {
   std::string room;    // as the frame carried it
   std::string data;    // one record or a batch {"data":[…]}
   std::optional<uint32_t> senderUid;
+  std::optional<int64_t> senderUserId;  // the sender's account, as the server stamped it
   bool fromOperator = false;
 };
 
