@@ -18,6 +18,13 @@ namespace hv {
 
 namespace {
 
+engine::Task<void> CloseQuietly(engine::Task<void> closing) {
+  try {
+    co_await closing;
+  } catch (const std::exception&) {
+  }
+}
+
 std::string Lower(std::string text) {
   for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -311,8 +318,9 @@ void OvraWebSocket::Dispose() {
   disposed_ = true;
   socketListeners_.Clear();
   if (webSocket_) {
-    webSocket_->Close(1000, options_.closeTimeout).Forget();
-    // Dropping the socket ends the connection if the close has not done it first.
+    // The close frame is a courtesy: dropping the socket at once ends the connection if
+    // the close has not, and ends the close's task with "destroyed", no failure here.
+    CloseQuietly(webSocket_->Close(1000, options_.closeTimeout)).Forget();
     webSocket_.reset();
   }
   liveness_->SetOpen(false);

@@ -65,6 +65,19 @@ TEST_F(WSClientServiceTest, ConnectsToTheWorldsSocketAndKeepsTheEchoAlive) {
   EXPECT_EQ(ws->Echo1ResponseTime().Value(), 0);
 }
 
+// Quitting while connected closes the channel quietly: the close frame is a courtesy,
+// and the socket going with the service is no failure to report.
+TEST_F(WSClientServiceTest, DestroyedWhileConnectedItReportsNoFailure) {
+  ASSERT_TRUE(EnterWorld());
+  std::vector<std::string> unobserved;
+  const int id = engine::UnobservedExceptions::Subscribe(
+      [&](const std::exception_ptr& e) { unobserved.push_back(engine::DescribeException(e)); });
+  engine::DestroyNow(&Channel()->object());
+  engine::testing::RunFrames(3);
+  engine::UnobservedExceptions::Unsubscribe(id);
+  EXPECT_TRUE(unobserved.empty()) << unobserved.front();
+}
+
 TEST_F(WSClientServiceTest, RoomsKeepTheirCaseHereAndGoLowerCasedToTheServerAndBack) {
   ASSERT_TRUE(EnterWorld());
   WSClientService* ws = Channel();
