@@ -37,6 +37,27 @@ std::string ClientFrame(const std::string& action, const std::string& room, cons
 
 class RoomRecordsEndToEndTest : public testing::RoomChannelFixture {
  protected:
+  // The channel parts go before the frame loop they post to.
+  void TearDown() override {
+    receiver.reset();
+    sender.reset();
+    data.reset();
+    testing::RoomChannelFixture::TearDown();
+  }
+
+  // This process's player, "Mika", in the Skyland world with its channel data, sender
+  // and receiver; returns the world's room (empty when the entry failed).
+  std::string EnterAsFirstPlayer() {
+    if (!EnterWorld("Mika")) return {};
+    auto user = UserRepository::GetInstance();
+    user->SetUID(kUidA);
+    user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
+    data = std::make_shared<WSClientData>();
+    sender = std::make_shared<WSClientSender>(data);
+    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    return AreaInformationService::CurrentWorldInfo()->socket().room();
+  }
+
   // The second player: its own account on a plain socket, present in `room`.
   std::unique_ptr<TestWebSocket> JoinAsSecondPlayer(const std::string& token, const std::string& room,
                                                     uint32_t uid = kUidB) {
@@ -62,19 +83,16 @@ class RoomRecordsEndToEndTest : public testing::RoomChannelFixture {
     }
     return lines;
   }
+
+  std::shared_ptr<WSClientData> data;
+  std::shared_ptr<WSClientSender> sender;
+  std::shared_ptr<WSClientReceiver> receiver;
 };
 
 TEST_F(RoomRecordsEndToEndTest, TwoPlayersSeeEachOthersRecordsAndChatAndForgeriesChangeNothing) {
-  ASSERT_TRUE(EnterWorld("Mika"));
-  auto user = UserRepository::GetInstance();
-  user->SetUID(kUidA);
-  user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
-  const std::string room = AreaInformationService::CurrentWorldInfo()->socket().room();
+  const std::string room = EnterAsFirstPlayer();
   ASSERT_FALSE(room.empty());
 
-  auto data = std::make_shared<WSClientData>();
-  auto sender = std::make_shared<WSClientSender>(data);
-  auto receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
   std::vector<WSSyncDataWithRawData> got;
   engine::CompositeDisposable subs;
   for (WSDataType kind : AllWSDataTypes()) {
@@ -158,14 +176,8 @@ TEST_F(RoomRecordsEndToEndTest, TwoPlayersSeeEachOthersRecordsAndChatAndForgerie
 }
 
 TEST_F(RoomRecordsEndToEndTest, AChatLineTypedWhileTheServerIsDownGoesOutAfterTheReconnect) {
-  ASSERT_TRUE(EnterWorld("Mika"));
-  auto user = UserRepository::GetInstance();
-  user->SetUID(kUidA);
-  user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
-  const std::string room = AreaInformationService::CurrentWorldInfo()->socket().room();
-  auto data = std::make_shared<WSClientData>();
-  auto sender = std::make_shared<WSClientSender>(data);
-  auto receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+  const std::string room = EnterAsFirstPlayer();
+  ASSERT_FALSE(room.empty());
   auto* root = engine::SceneObject::Create("Area");
   root->AddComponent<WSClient>()->Construct(data);
   auto* chat = root->AddComponent<WSClientTextChat>();
@@ -197,13 +209,8 @@ TEST_F(RoomRecordsEndToEndTest, AChatLineTypedWhileTheServerIsDownGoesOutAfterTh
 // A block holds the account: the same user back under a new uid (a relaunch) stays
 // blocked, while another account's records still arrive.
 TEST_F(RoomRecordsEndToEndTest, ABlockedUserStaysBlockedUnderANewUid) {
-  ASSERT_TRUE(EnterWorld("Mika"));
-  auto user = UserRepository::GetInstance();
-  user->SetUID(kUidA);
-  user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
-  const std::string room = AreaInformationService::CurrentWorldInfo()->socket().room();
-  auto data = std::make_shared<WSClientData>();
-  auto receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+  const std::string room = EnterAsFirstPlayer();
+  ASSERT_FALSE(room.empty());
   std::vector<uint32_t> senders;
   auto sub = receiver->Subscribe(WSDataType::Info, [&](const WSSyncDataWithRawData& r) { senders.push_back(r.uid); });
   auto* root = engine::SceneObject::Create("Area");
