@@ -2,20 +2,14 @@
 // Small settings assets: the position update span of multiplayer players, the input
 // handler the input settings start with, and the text fonts of text gimmicks.
 
+#include "Core/Data/VAZInputHandlerType.h"
+
 #include "engine/Data/RecordJson.h"
 
 #include <cstdint>
 #include <string>
 
 namespace hv {
-
-enum class VAZInputHandlerType : int32_t {
-  Mobile = 0,
-  PCCursor = 1,
-  PCDrag = 2,
-  PCHybrid = 3,
-  PCVRLeftHandController = 4,
-};
 
 class MultiplayerPlayerSettingsMasterData {
  public:
