@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
 using namespace engine;
 using engine::nettest::LoopbackWsServer;
 using engine::nettest::NodeWsPeer;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/beast/websocket.hpp>
+
 #include <chrono>
 #include <limits>
 #include <thread>
