@@ -88,7 +88,8 @@ bool NginxPeer::Start(const std::string& contentDir) {
   return Fail("nginx did not listen; see its error.log");
 }
 
-bool NodeWsPeer::StartIn(const std::string& repoRoot, int port) {
+bool NodeWsPeer::Start(int port) {
+  const std::string repoRoot = RepoRoot();
   auto node = FindProgram("node");
   if (!node) node = FindProgram("nodejs");
   if (!node) return Fail("node is not installed (scripts/setup installs nodejs and node-ws)");

@@ -36,7 +36,6 @@ namespace fs = std::filesystem;
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
-// HV_SOURCE_ROOT is defined per test binary, so this stays in the header.
 inline std::string RepoRoot() {
   return HV_SOURCE_ROOT;
 }
@@ -86,7 +85,7 @@ class NginxPeer {
 // The node `ws` peer of tests/peers/ws-peer.js; Restart keeps the port.
 class NodeWsPeer {
  public:
-  bool Start(int port = 0) { return StartIn(RepoRoot(), port); }
+  bool Start(int port = 0);
   void Stop() {
     if (process_) process_->Stop();
   }
@@ -99,7 +98,6 @@ class NodeWsPeer {
   const std::string& Problem() const { return problem_; }
 
  private:
-  bool StartIn(const std::string& repoRoot, int port);
   bool Fail(std::string why) {
     problem_ = std::move(why);
     return false;
