@@ -164,6 +164,24 @@ class HttpConnection {
   std::unique_ptr<State> state_;
 };
 
+// The server side of one WebSocket connection of a LoopbackServer, for tests whose
+// peer must do something other than LoopbackWsServer's commands.
+class WsServerSide {
+ public:
+  explicit WsServerSide(tcp::socket& socket);
+  ~WsServerSide();
+  WsServerSide(const WsServerSide&) = delete;
+  WsServerSide& operator=(const WsServerSide&) = delete;
+  // Takes the upgrade; returns its Authorization header, none when it had none.
+  std::optional<std::string> Accept();
+  // Reads and drops messages until the connection ends.
+  void ReadUntilClosed();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // HTTP peer. "/echo": answers "<METHOD> <content-type>\n<body>"; "/slow": never answers;
 // "/cut": promises 1000 bytes, sends 10 and closes; "/stream": sends the pieces given
 // to SetStreamPieces as separate writes a few milliseconds apart; "/ok": "ok".
