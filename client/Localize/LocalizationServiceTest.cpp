@@ -33,25 +33,15 @@ class ScriptedStore {
 
  private:
   void Serve(engine::nettest::tcp::socket& socket) {
-    namespace http = engine::nettest::http;
-    engine::nettest::beast::flat_buffer buffer;
-    for (;;) {
-      http::request<http::string_body> req;
-      engine::nettest::beast::error_code ec;
-      http::read(socket, buffer, req, ec);
-      if (ec) return;
-      http::response<http::string_body> res{http::status::ok, req.version()};
+    engine::nettest::HttpConnection connection(socket);
+    while (auto req = connection.Read()) {
+      Answer answer;
       {
         std::lock_guard lock(mutex_);
-        const Answer& answer = answers_[std::min(targets_.size(), answers_.size() - 1)];
-        targets_.emplace_back(req.target());
-        res.result(answer.status);
-        res.body() = answer.body;
+        answer = answers_[std::min(targets_.size(), answers_.size() - 1)];
+        targets_.push_back(req->target);
       }
-      res.keep_alive(req.keep_alive());
-      res.prepare_payload();
-      http::write(socket, res, ec);
-      if (ec || !req.keep_alive()) return;
+      if (!connection.Reply(answer.status, answer.body, req->keepAlive) || !req->keepAlive) return;
     }
   }
 

@@ -1,8 +1,10 @@
 #pragma once
-// Test peers for the network tests and benchmarks (header only, never linked into the
-// engine): temp dirs, child processes, nginx and the node `ws` server from tests/peers,
-// and small in-process Beast servers for what those cannot do (slow answers, answers
-// cut off, streamed blocks, server close and dropped connections).
+// Test peers for the network tests and benchmarks (library hv_net_test_peers, never
+// linked into the engine): temp dirs, child processes, nginx and the node `ws` server
+// from tests/peers, and small in-process Beast servers for what those cannot do (slow
+// answers, answers cut off, streamed blocks, server close and dropped connections).
+// The Beast code is compiled once in NetTestPeers.cpp: instantiated inline, it made every
+// including test take most of a minute to compile.
 //
 //   engine::nettest::NginxPeer nginx;                 // GTEST_SKIP when nginx is absent
 //   if (!nginx.Start(contentDir)) GTEST_SKIP() << nginx.Problem();
@@ -13,126 +15,58 @@
 
 #include "engine/Core/ChildProcess.h"
 
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/write.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace engine::nettest {
 
 namespace fs = std::filesystem;
 namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
 using tcp = asio::ip::tcp;
 
 inline std::string RepoRoot() {
   return HV_SOURCE_ROOT;
 }
 
-inline std::optional<std::string> FindProgram(const std::string& name) {
-  for (const char* dir : {"/usr/sbin", "/usr/bin", "/usr/local/bin", "/sbin", "/bin"}) {
-    fs::path p = fs::path(dir) / name;
-    if (access(p.c_str(), X_OK) == 0) return p.string();
-  }
-  return std::nullopt;
-}
+std::optional<std::string> FindProgram(const std::string& name);
 
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "hv-net-XXXXXX").string();
-    path_ = mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
   const std::string& Path() const { return path_; }
-  void Write(const std::string& name, const std::string& content) const {
-    fs::create_directories(fs::path(path_ / fs::path(name)).parent_path());
-    std::ofstream(fs::path(path_) / name, std::ios::binary) << content;
-  }
+  void Write(const std::string& name, const std::string& content) const;
 
  private:
   std::string path_;
 };
 
-inline int FreeLoopbackPort() {
-  asio::io_context io;
-  tcp::acceptor a(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-  return a.local_endpoint().port();
-}
-
-inline bool CanConnect(int port) {
-  asio::io_context io;
-  tcp::socket s(io);
-  beast::error_code ec;
-  s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)), ec);
-  return !ec;
-}
+int FreeLoopbackPort();
+bool CanConnect(int port);
 
 // Waits (bounded, on the wall clock) for a condition of a peer process.
-inline bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-  auto end = std::chrono::steady_clock::now() + limit;
-  while (std::chrono::steady_clock::now() < end) {
-    if (pred()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return pred();
-}
+bool WaitFor(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 using ChildProcess = engine::ChildProcess;
 
 // Debian's nginx serving a content dir on a free loopback port, as the current user.
 class NginxPeer {
  public:
-  bool Start(const std::string& contentDir) {
-    auto nginx = FindProgram("nginx");
-    if (!nginx) return Fail("nginx is not installed (scripts/setup installs it)");
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      port_ = FreeLoopbackPort();
-      std::string conf = dir_.Path() + "/nginx.conf";
-      std::ofstream(conf) << "daemon off;\nmaster_process off;\nworker_processes 1;\npid " << dir_.Path()
-                          << "/nginx.pid;\nerror_log " << dir_.Path() << "/error.log;\n"
-                          << "events { worker_connections 64; }\nhttp {\n  access_log off;\n"
-                          << "  client_body_temp_path " << dir_.Path() << "/body;\n"
-                          << "  proxy_temp_path " << dir_.Path() << "/proxy;\n"
-                          << "  fastcgi_temp_path " << dir_.Path() << "/fastcgi;\n"
-                          << "  uwsgi_temp_path " << dir_.Path() << "/uwsgi;\n"
-                          << "  scgi_temp_path " << dir_.Path() << "/scgi;\n"
-                          << "  types { text/plain txt; application/json json; }\n"
-                          << "  server {\n    listen 127.0.0.1:" << port_ << ";\n    root " << contentDir
-                          << ";\n  }\n}\n";
-      process_ = std::make_unique<ChildProcess>();
-      if (!process_->Start({*nginx, "-p", dir_.Path(), "-e", dir_.Path() + "/error.log", "-c", conf}, {.errorsToOutput = false})) {
-        return Fail("nginx did not start");
-      }
-      if (WaitFor([&] { return CanConnect(port_); }, std::chrono::seconds(5))) return true;
-      process_->Stop();
-    }
-    return Fail("nginx did not listen; see its error.log");
-  }
+  bool Start(const std::string& contentDir);
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   int Port() const { return port_; }
   const std::string& Problem() const { return problem_; }
@@ -151,23 +85,7 @@ class NginxPeer {
 // The node `ws` peer of tests/peers/ws-peer.js; Restart keeps the port.
 class NodeWsPeer {
  public:
-  bool Start(int port = 0) {
-    auto node = FindProgram("node");
-    if (!node) node = FindProgram("nodejs");
-    if (!node) return Fail("node is not installed (scripts/setup installs nodejs and node-ws)");
-    process_ = std::make_unique<ChildProcess>();
-    if (!process_->Start({*node, RepoRoot() + "/tests/peers/ws-peer.js", std::to_string(port)},
-                         {.extraEnvironment = {"NODE_PATH=/usr/share/nodejs:" + RepoRoot() + "/tests/peers/node_modules"},
-                          .errorsToOutput = false})) {
-      return Fail("node did not start");
-    }
-    auto line = process_->ReadLine();
-    if (!line || line->rfind("listening ", 0) != 0) {
-      return Fail("the node ws peer did not start (is node-ws installed?)");
-    }
-    port_ = std::stoi(line->substr(10));
-    return true;
-  }
+  bool Start(int port = 0);
   void Stop() {
     if (process_) process_->Stop();
   }
@@ -193,57 +111,17 @@ class NodeWsPeer {
 class LoopbackServer {
  public:
   using Serve = std::function<void(tcp::socket&, const std::atomic<bool>& stopping)>;
-  explicit LoopbackServer(Serve serve, int port = 0) : serve_(std::move(serve)) {
-    acceptor_.open(tcp::v4());
-    acceptor_.set_option(asio::socket_base::reuse_address(true));
-    acceptor_.bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
-    acceptor_.listen();
-    port_ = acceptor_.local_endpoint().port();
-    thread_ = std::thread([this] { AcceptLoop(); });
-  }
-  ~LoopbackServer() { Stop(); }
-  void Stop() {
-    if (stopping_.exchange(true)) return;
-    beast::error_code ec;
-    acceptor_.cancel(ec);
-    acceptor_.close(ec);
-    {
-      std::lock_guard lock(mutex_);
-      for (auto& s : sockets_) {
-        s->shutdown(tcp::socket::shutdown_both, ec);
-        s->close(ec);
-      }
-    }
-    // Unblock the accept with a connection of our own.
-    CanConnect(port_);
-    if (thread_.joinable()) thread_.join();
-    for (auto& t : workers_) t.join();
-  }
+  explicit LoopbackServer(Serve serve, int port = 0);
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+  void Stop();
   int Port() const { return port_; }
   // Connections accepted so far.
   int Accepted() const { return accepted_; }
 
  private:
-  void AcceptLoop() {
-    while (!stopping_) {
-      auto socket = std::make_shared<tcp::socket>(io_);
-      beast::error_code ec;
-      acceptor_.accept(*socket, ec);
-      if (ec || stopping_) return;
-      ++accepted_;
-      std::lock_guard lock(mutex_);
-      sockets_.push_back(socket);
-      workers_.emplace_back([this, socket] {
-        try {
-          serve_(*socket, stopping_);
-        } catch (...) {
-        }
-        beast::error_code ignored;
-        std::lock_guard l(mutex_);
-        socket->close(ignored);
-      });
-    }
-  }
+  void AcceptLoop();
   Serve serve_;
   asio::io_context io_;
   tcp::acceptor acceptor_{io_};
@@ -254,6 +132,54 @@ class LoopbackServer {
   std::mutex mutex_;
   std::vector<std::shared_ptr<tcp::socket>> sockets_;
   std::vector<std::thread> workers_;
+};
+
+// A request as an HttpConnection read it.
+struct HttpRequestSeen {
+  std::string method;
+  std::string target;  // query included
+  std::string contentType;
+  std::string accept;
+  std::string body;
+  bool keepAlive = false;
+};
+
+// The HTTP/1.1 side of one connection of a LoopbackServer: for test servers with
+// answers of their own, without Beast in the test's own file.
+class HttpConnection {
+ public:
+  explicit HttpConnection(tcp::socket& socket);
+  ~HttpConnection();
+  HttpConnection(const HttpConnection&) = delete;
+  HttpConnection& operator=(const HttpConnection&) = delete;
+  // The next request; none once the peer closed or sent what is not HTTP.
+  std::optional<HttpRequestSeen> Read();
+  // Answers the last request read with Content-Length set; false when the write failed.
+  bool Reply(unsigned status, const std::string& body, bool keepAlive);
+  // Bytes as they stand (a response head written by hand, pieces of a stream).
+  bool WriteRaw(const std::string& bytes);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// The server side of one WebSocket connection of a LoopbackServer, for tests whose
+// peer must do something other than LoopbackWsServer's commands.
+class WsServerSide {
+ public:
+  explicit WsServerSide(tcp::socket& socket);
+  ~WsServerSide();
+  WsServerSide(const WsServerSide&) = delete;
+  WsServerSide& operator=(const WsServerSide&) = delete;
+  // Takes the upgrade; returns its Authorization header, none when it had none.
+  std::optional<std::string> Accept();
+  // Reads and drops messages until the connection ends.
+  void ReadUntilClosed();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // HTTP peer. "/echo": answers "<METHOD> <content-type>\n<body>"; "/slow": never answers;
@@ -270,48 +196,7 @@ class LoopbackHttpServer {
   int Connections() const { return server_.Accepted(); }
 
  private:
-  void Serve(tcp::socket& socket, const std::atomic<bool>& stopping) {
-    beast::flat_buffer buffer;
-    for (;;) {
-      http::request<http::string_body> req;
-      beast::error_code ec;
-      http::read(socket, buffer, req, ec);
-      if (ec) return;
-      std::string target(req.target());
-      if (target == "/slow") {
-        while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        return;
-      }
-      if (target == "/cut") {
-        asio::write(socket, asio::buffer(std::string("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n0123456789")), ec);
-        return;
-      }
-      if (target == "/stream") {
-        asio::write(socket, asio::buffer(std::string("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\n"
-                                                     "Connection: close\r\n\r\n")),
-                    ec);
-        for (auto& p : pieces_) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(15));
-          asio::write(socket, asio::buffer(p), ec);
-          if (ec) return;
-        }
-        return;
-      }
-      http::response<http::string_body> res{http::status::ok, req.version()};
-      if (target == "/echo") {
-        res.body() = std::string(req.method_string()) + " " + std::string(req[http::field::content_type]) + "\n" +
-                     req.body();
-      } else if (target == "/ok") {
-        res.body() = "ok";
-      } else {
-        res.result(http::status::not_found);
-      }
-      res.keep_alive(req.keep_alive());
-      res.prepare_payload();
-      http::write(socket, res, ec);
-      if (ec || !req.keep_alive()) return;
-    }
-  }
+  void Serve(tcp::socket& socket, const std::atomic<bool>& stopping);
   std::vector<std::string> pieces_;
   LoopbackServer server_;
 };
@@ -328,41 +213,7 @@ class LoopbackWsServer {
   void Stop() { server_.Stop(); }
 
  private:
-  static void Serve(tcp::socket& socket) {
-    websocket::stream<tcp::socket&> ws(socket);
-    ws.read_message_max(64 << 20);
-    ws.accept();
-    beast::flat_buffer buffer;
-    for (;;) {
-      ws.read(buffer);
-      std::string text = beast::buffers_to_string(buffer.data());
-      buffer.consume(buffer.size());
-      ws.text(true);
-      if (text.rfind("close:", 0) == 0) {
-        ws.close(websocket::close_reason(static_cast<uint16_t>(std::stoi(text.substr(6)))));
-        // Let the client's close reply arrive.
-        beast::error_code ec;
-        while (!ec) ws.read(buffer, ec);
-        return;
-      }
-      if (text == "drop") {
-        beast::error_code ec;
-        socket.shutdown(tcp::socket::shutdown_both, ec);
-        socket.close(ec);
-        return;
-      }
-      if (text.rfind("burst:", 0) == 0) {
-        int n = std::stoi(text.substr(6));
-        for (int i = 0; i < n; ++i) ws.write(asio::buffer(std::to_string(i)));
-        continue;
-      }
-      if (text.rfind("big:", 0) == 0) {
-        ws.write(asio::buffer(std::string(std::stoul(text.substr(4)), 'x')));
-        continue;
-      }
-      ws.write(asio::buffer(text));
-    }
-  }
+  static void Serve(tcp::socket& socket);
   LoopbackServer server_;
 };
 

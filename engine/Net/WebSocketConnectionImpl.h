@@ -5,7 +5,7 @@
 // member starts is compiled where that member is instantiated. So the members are
 // defined out of the class, every instantiation is declared extern below, and the
 // translation units WebSocketPlain*.cpp and WebSocketTls*.cpp each instantiate one
-// group (connect, handshake, read, or write and close) of one kind: no file compiles
+// group (connect, handshake, read, write, or close) of one kind: no file compiles
 // them all.
 
 #include "engine/Net/WebSocketConnection.h"
@@ -15,7 +15,6 @@
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
@@ -30,7 +29,11 @@ using tcp = asio::ip::tcp;
 
 template <bool Tls>
 class ConnectionImpl : public WebSocket::Connection, public std::enable_shared_from_this<ConnectionImpl<Tls>> {
-  using Layer = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+  // Bare socket layers: the connect and handshake timeouts are our own timer and the
+  // WebSocket options, so beast::tcp_stream's timeouts (and beast::ssl_stream's write
+  // coalescing) went unused, yet their composed operations made up a third or more of
+  // the code each operation's translation unit compiled.
+  using Layer = std::conditional_t<Tls, asio::ssl::stream<tcp::socket>, tcp::socket>;
   using Event = WebSocket::Event;
 
  public:
@@ -57,8 +60,9 @@ class ConnectionImpl : public WebSocket::Connection, public std::enable_shared_f
   /* READ (…Read.cpp) */
   void ReadNext();
   void ReadEnded(beast::error_code ec);
-  /* WRITE AND CLOSE (…Write.cpp) */
+  /* WRITE (…Write.cpp) */
   void WriteNext();
+  /* CLOSE (…Close.cpp) */
   void StartClose(int code, std::chrono::milliseconds timeout);
 
   Endpoint endpoint_;
@@ -167,7 +171,7 @@ template <bool Tls>
 void ConnectionImpl<Tls>::ConnectTcp(const tcp::resolver::results_type& results) {
   auto self = this->shared_from_this();
   if (socketClosed_) return FailConnect(asio::error::operation_aborted, "connect");
-  beast::get_lowest_layer(ws_).async_connect(results, [self](beast::error_code ec, const tcp::endpoint&) {
+  asio::async_connect(beast::get_lowest_layer(ws_), results, [self](beast::error_code ec, const tcp::endpoint&) {
     if (ec) return self->FailConnect(ec, "connect");
     if constexpr (Tls) {
       if (!SSL_set_tlsext_host_name(self->ws_.next_layer().native_handle(), self->endpoint_.host.c_str())) {
@@ -216,7 +220,7 @@ void ConnectionImpl<Tls>::CloseSocket() {
   socketClosed_ = true;
   beast::error_code ignored;
   resolver_.cancel();
-  beast::get_lowest_layer(ws_).socket().close(ignored);
+  beast::get_lowest_layer(ws_).close(ignored);
 }
 
 /* HANDSHAKE */
@@ -224,7 +228,6 @@ void ConnectionImpl<Tls>::CloseSocket() {
 template <bool Tls>
 void ConnectionImpl<Tls>::Handshake() {
   auto self = this->shared_from_this();
-  beast::get_lowest_layer(ws_).expires_never();
   websocket::stream_base::timeout opt{};
   opt.handshake_timeout = timeout_;
   opt.idle_timeout = websocket::stream_base::none();
@@ -278,7 +281,7 @@ void ConnectionImpl<Tls>::ReadEnded(beast::error_code ec) {
   End(code);
 }
 
-/* WRITE AND CLOSE */
+/* WRITE */
 
 template <bool Tls>
 void ConnectionImpl<Tls>::WriteNext() {
@@ -295,6 +298,8 @@ void ConnectionImpl<Tls>::WriteNext() {
     if (!self->outbox_.empty() && !self->ended_) self->WriteNext();
   });
 }
+
+/* CLOSE */
 
 template <bool Tls>
 void ConnectionImpl<Tls>::StartClose(int code, std::chrono::milliseconds timeout) {
@@ -333,15 +338,16 @@ void ConnectionImpl<Tls>::StartClose(int code, std::chrono::milliseconds timeout
 #define HV_WEBSOCKET_READ_MEMBERS(PREFIX, TLS)   \
   PREFIX void ConnectionImpl<TLS>::ReadNext(); \
   PREFIX void ConnectionImpl<TLS>::ReadEnded(beast::error_code);
-#define HV_WEBSOCKET_WRITE_MEMBERS(PREFIX, TLS)   \
-  PREFIX void ConnectionImpl<TLS>::WriteNext(); \
+#define HV_WEBSOCKET_WRITE_MEMBERS(PREFIX, TLS) PREFIX void ConnectionImpl<TLS>::WriteNext();
+#define HV_WEBSOCKET_CLOSE_MEMBERS(PREFIX, TLS) \
   PREFIX void ConnectionImpl<TLS>::StartClose(int, std::chrono::milliseconds);
 
 #define HV_WEBSOCKET_ALL_MEMBERS(PREFIX, TLS)   \
   HV_WEBSOCKET_CONNECT_MEMBERS(PREFIX, TLS)     \
   HV_WEBSOCKET_HANDSHAKE_MEMBERS(PREFIX, TLS)   \
   HV_WEBSOCKET_READ_MEMBERS(PREFIX, TLS)        \
-  HV_WEBSOCKET_WRITE_MEMBERS(PREFIX, TLS)
+  HV_WEBSOCKET_WRITE_MEMBERS(PREFIX, TLS)       \
+  HV_WEBSOCKET_CLOSE_MEMBERS(PREFIX, TLS)
 
 HV_WEBSOCKET_ALL_MEMBERS(extern template, false)
 HV_WEBSOCKET_ALL_MEMBERS(extern template, true)

@@ -254,20 +254,14 @@ TEST(WebSocket, SendsHandshakeHeadersFromTheNextConnect) {
   engine::testing::TestLoop loop;
   std::mutex mutex;
   std::vector<std::string> seen;  // the Authorization of each upgrade, "-" when none
-  engine::nettest::LoopbackServer server([&](boost::asio::ip::tcp::socket& socket, const std::atomic<bool>&) {
-    namespace beast = boost::beast;
-    beast::flat_buffer buffer;
-    beast::http::request<beast::http::string_body> upgrade;
-    beast::http::read(socket, buffer, upgrade);
-    auto field = upgrade.find(beast::http::field::authorization);
+  engine::nettest::LoopbackServer server([&](engine::nettest::tcp::socket& socket, const std::atomic<bool>&) {
+    engine::nettest::WsServerSide ws(socket);
+    auto authorization = ws.Accept();
     {
       std::lock_guard lock(mutex);
-      seen.push_back(field == upgrade.end() ? "-" : std::string(field->value()));
+      seen.push_back(authorization.value_or("-"));
     }
-    beast::websocket::stream<boost::asio::ip::tcp::socket&> ws(socket);
-    ws.accept(upgrade);
-    beast::error_code ec;
-    while (!ec) ws.read(buffer, ec);
+    ws.ReadUntilClosed();
   });
   WebSocket ws("ws://127.0.0.1:" + std::to_string(server.Port()) + "/ws");
   auto connectAndClose = [&] {

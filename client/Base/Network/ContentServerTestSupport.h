@@ -1,7 +1,8 @@
 #pragma once
 // RecordingContentServer: a loopback content server for the download, cache and language
 // file tests and the cache benchmark: serves files set by the test and records every
-// request target. Test support only (header only, not linked into the client).
+// request target. Test support only (header only, not linked into the client); the
+// HTTP itself is engine::nettest::HttpConnection, compiled once.
 
 #include "engine/Net/NetTestPeers.h"
 
@@ -39,29 +40,21 @@ class RecordingContentServer {
 
  private:
   void Serve(engine::nettest::tcp::socket& socket) {
-    namespace http = engine::nettest::http;
-    engine::nettest::beast::flat_buffer buffer;
-    for (;;) {
-      http::request<http::string_body> req;
-      engine::nettest::beast::error_code ec;
-      http::read(socket, buffer, req, ec);
-      if (ec) return;
-      const std::string target(req.target());
-      http::response<http::string_body> res{http::status::ok, req.version()};
+    engine::nettest::HttpConnection connection(socket);
+    while (auto req = connection.Read()) {
+      unsigned status = 200;
+      std::string body;
       {
         std::lock_guard lock(mutex_);
-        targets_.push_back(target);
-        auto it = files_.find(target.substr(0, target.find('?')));
+        targets_.push_back(req->target);
+        auto it = files_.find(req->target.substr(0, req->target.find('?')));
         if (it == files_.end()) {
-          res.result(http::status::not_found);
+          status = 404;
         } else {
-          res.body() = it->second;
+          body = it->second;
         }
       }
-      res.keep_alive(req.keep_alive());
-      res.prepare_payload();
-      http::write(socket, res, ec);
-      if (ec || !req.keep_alive()) return;
+      if (!connection.Reply(status, body, req->keepAlive) || !req->keepAlive) return;
     }
   }
 

@@ -39,47 +39,36 @@ class NetworkTestPeer {
 
  private:
   void Serve(engine::nettest::tcp::socket& socket, const std::atomic<bool>& stopping) {
-    namespace http = engine::nettest::http;
-    namespace asio = engine::nettest::asio;
-    engine::nettest::beast::flat_buffer buffer;
-    http::request<http::string_body> req;
-    engine::nettest::beast::error_code ec;
-    http::read(socket, buffer, req, ec);
-    if (ec) return;
-    std::string target(req.target());
+    engine::nettest::HttpConnection connection(socket);
+    auto req = connection.Read();
+    if (!req) return;
     std::vector<std::string> pieces;
     {
       std::lock_guard lock(mutex_);
-      requests_.push_back({std::string(req.method_string()), target, std::string(req[http::field::content_type]),
-                           std::string(req[http::field::accept]), req.body()});
+      requests_.push_back({req->method, req->target, req->contentType, req->accept, req->body});
       pieces = pieces_;
     }
-    if (target == "/slow") {
+    if (req->target == "/slow") {
       while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       return;
     }
-    if (target == "/stream") {
-      asio::write(socket, asio::buffer(std::string("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\n"
-                                                   "Connection: close\r\n\r\n")),
-                  ec);
+    if (req->target == "/stream") {
+      connection.WriteRaw("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n");
       for (auto& piece : pieces) {
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        asio::write(socket, asio::buffer(piece), ec);
-        if (ec) return;
+        if (!connection.WriteRaw(piece)) return;
       }
       return;
     }
-    http::response<http::string_body> res{http::status::ok, req.version()};
-    if (target.rfind("/status/", 0) == 0) {
-      res.result(static_cast<unsigned>(std::stoi(target.substr(8))));
-    } else if (target == "/echo") {
-      res.body() = req.body();
-    } else {
-      res.result(http::status::not_found);
+    unsigned status = 404;
+    std::string body;
+    if (req->target.rfind("/status/", 0) == 0) {
+      status = static_cast<unsigned>(std::stoi(req->target.substr(8)));
+    } else if (req->target == "/echo") {
+      status = 200;
+      body = req->body;
     }
-    res.keep_alive(false);
-    res.prepare_payload();
-    http::write(socket, res, ec);
+    connection.Reply(status, body, false);
   }
 
   mutable std::mutex mutex_;

@@ -142,8 +142,8 @@ bool PumpUntil(const std::function<bool()>& pred) {
 TEST(OvraWebSocketCloseTest, ACloseThatIsNeverAnsweredEndsAtItsTimeOutAndTheReconnectGoesOn) {
   // Takes the upgrade, then never reads again: a close frame gets no answer.
   engine::nettest::LoopbackServer deaf([](engine::nettest::tcp::socket& socket, const std::atomic<bool>& stopping) {
-    boost::beast::websocket::stream<engine::nettest::tcp::socket&> ws(socket);
-    ws.accept();
+    engine::nettest::WsServerSide ws(socket);
+    ws.Accept();
     while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   });
   engine::testing::TestLoop loop;
