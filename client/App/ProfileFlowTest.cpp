@@ -1,6 +1,7 @@
 // The profile dialog as a user reaches it: the title's menu, the app's own dialog
 // templates, and the development server behind them.
 
+#include "App/AppShellTestSupport.h"
 #include "App/ClientShell.h"
 #include "App/Models/LoginModel.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
@@ -32,15 +33,10 @@
 namespace hv::testing {
 namespace {
 
-class ProfileFlowTest : public SessionFixture {
+class ProfileFlowTest : public AppShellFixture {
  protected:
   void SetUp() override {
-    SessionFixture::SetUp();
-    GenerateSampleContent();
-    engine::Application::Instance().SetBuildVersion("1");
-    ClientShell::BindServices();
-    ClientShell::UseDevelopServer(Server().BaseUrl());
-    ClientShell::RegisterScenes();
+    AppShellFixture::SetUp();
     // Signed up as "Mika" with a profile, as "Setup" leaves a returning user.
     UserRepository::Init();
     Await(ServiceLocator::Get<LoginModel>()->Login());
@@ -51,14 +47,7 @@ class ProfileFlowTest : public SessionFixture {
   }
   void TearDown() override {
     engine::testing::AdvanceSeconds(1.0);
-    Domain::SetDevelopServerForEveryEnvironment(false);
-    LocalizeSettings::SetLanguageStoreUrl(LocalizeSettings::DefaultLanguageStoreUrl);
-    SessionFixture::TearDown();
-  }
-
-  template <class T>
-  static T* Find() {
-    return engine::SceneManager::Instance().FindFirstObjectByType<T>();
+    AppShellFixture::TearDown();
   }
   // The title, its menu opened, the profile button tapped, and the dialog filled.
   ProfileDialog* OpenFromTheTitle() {

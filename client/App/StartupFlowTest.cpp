@@ -3,6 +3,7 @@
 // logout paths.
 
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
+#include "App/AppShellTestSupport.h"
 #include "App/ClientShell.h"
 #include "App/Models/LoginModel.h"
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
@@ -39,28 +40,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class StartupFlowTest : public SessionFixture {
+class StartupFlowTest : public AppShellFixture {
  protected:
   void SetUp() override {
-    SessionFixture::SetUp();
-    GenerateSampleContent();
-    // The update check reads the internal version as a whole number.
-    engine::Application::Instance().SetBuildVersion("1");
-    ClientShell::BindServices();
-    ClientShell::UseDevelopServer(Server().BaseUrl());
-    ClientShell::RegisterScenes();
+    AppShellFixture::SetUp();
     ClientShell::EnableAutoTap("Mika");
   }
   void TearDown() override {
     ClientShell::DisableAutoTap();
-    Domain::SetDevelopServerForEveryEnvironment(false);
-    LocalizeSettings::SetLanguageStoreUrl(LocalizeSettings::DefaultLanguageStoreUrl);
-    SessionFixture::TearDown();
-  }
-
-  template <class T>
-  static T* Find() {
-    return engine::SceneManager::Instance().FindFirstObjectByType<T>();
+    AppShellFixture::TearDown();
   }
   static bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
     return engine::testing::RunUntilReal(done, limit);
