@@ -71,16 +71,16 @@ bool HasScheme(std::string_view reference) {
   });
 }
 
-// A path (no query or fragment) whose segments, decoded once, hold no "." or "..",
-// no backslash and no slash that was percent-encoded: what a server may still take
-// for a step out of the folder.
+// A path (no query or fragment) whose segments, decoded once, hold no "..", no
+// backslash and no slash that was percent-encoded: what a server may still take for
+// a step out of the folder.
 bool StaysInFolder(std::string_view path) {
   size_t start = 0;
   while (start <= path.size()) {
     const size_t slash = std::min(path.find('/', start), path.size());
     const std::string raw(path.substr(start, slash - start));
     const std::string segment = engine::Uri::Unescape(raw);
-    if (segment == "." || segment == ".." || segment.find_first_of("\\/") != std::string::npos) return false;
+    if (segment == ".." || segment.find_first_of("\\/") != std::string::npos) return false;
     start = slash + 1;
   }
   return true;

@@ -41,8 +41,8 @@ class AreaMasterData {
   // folder; an absolute http(s) URL stays itself (normalised). Empty for a blank text
   // and for a refused one: world data names files of its own folder or of the web,
   // so another scheme ("file:", "data:", ...), a reference to another host without a
-  // scheme ("//host/x"), a rooted path ("/x") and a path with a "." or ".." segment
-  // (also percent-encoded, even one that would come back, as "a/../b") are refused.
+  // scheme ("//host/x"), a rooted path ("/x") and a path with a ".." segment (also
+  // percent-encoded, even one that would come back, as "a/../b") are refused.
   // Throws engine::FormatException when the world folder is no http(s) URL.
   std::string ResolveRelative_AbsolutePath(std::string_view uri) const;
   // The same, telling a refused reference (none) from a blank one ("").
@@ -50,8 +50,8 @@ class AreaMasterData {
   // True for an absolute http or https URL with a host: the only world folders whose
   // files are fetched.
   static bool IsWebFolder(std::string_view worldDir);
-  // A model path below the world folder: not blank, no scheme, not rooted, no "." or
-  // ".." segment (also percent-encoded), no backslash. Model addresses are the folder
+  // A model path below the world folder: not blank, no scheme, not rooted, no ".."
+  // segment (also percent-encoded), no backslash. Model addresses are the folder
   // and the path joined as written, so anything else would leave the folder.
   static bool IsFolderRelativePath(std::string_view path);
   std::string GetKeyVisualURI() const { return worldInfo ? worldInfo->keyvisual() : std::string(); }

@@ -157,10 +157,10 @@ TEST(AreaMasterDataTest, RefusesReferencesThatLeaveTheWorldFolderOrTheWeb) {
   EXPECT_EQ(area->TryResolveRelative_AbsolutePath(" "), "");  // blank, not refused
 
   // Model paths are joined to the folder as written, so they are held to the same rule.
-  for (const char* path : {"models/a.glb", "a.glb.gz", "m/x.glb?v=2"}) {
+  for (const char* path : {"models/a.glb", "a.glb.gz", "m/x.glb?v=2", "m/./a.glb", "m/..a.glb"}) {
     EXPECT_TRUE(AreaMasterData::IsFolderRelativePath(path)) << path;
   }
-  for (const char* path : {"", " ", "../a.glb", "m/./a.glb", "m/%2e%2E/a.glb", "/a.glb", "//h/a.glb",
+  for (const char* path : {"", " ", "../a.glb", "m/..", "m/%2e%2E/a.glb", "/a.glb", "//h/a.glb",
                            "https://cdn.test/a.glb", "m\\a.glb"}) {
     EXPECT_FALSE(AreaMasterData::IsFolderRelativePath(path)) << path;
   }
