@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +148,27 @@ TEST(ScreenMasterDataTest, ParsesScreensWithOptions) {
   EXPECT_EQ(list[1].option.play_time, 1700000000);
   EXPECT_FLOAT_EQ(list[1].option.seek_time, 12.5f);
   EXPECT_EQ(screens.origin, nullptr);
+}
+
+TEST(ScreenMasterDataTest, ReadersFallBackToOriginOnlyWithoutACurrentList) {
+  struct Case {
+    const char* json;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {R"({"current": {"screens": [{"id": "now"}]}, "origin": {"screens": [{"id": "then"}]}})", {"now"}},
+      {R"({"current": {}, "origin": {"screens": [{"id": "then"}]}})", {"then"}},
+      {R"({"origin": {"screens": [{"id": "then"}, {"id": "too"}]}})", {"then", "too"}},
+      {R"({"current": {"screens": []}, "origin": {"screens": [{"id": "then"}]}})", {}},
+      {R"({"current": {}})", {}},
+      {R"({})", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> ids;
+    const auto screens = RecordJson::FromJson<ScreenMasterData>(c.json);
+    for (const auto& screen : screens.Screens()) ids.push_back(screen.id);
+    EXPECT_EQ(ids, c.ids) << c.json;
+  }
 }
 
 TEST(ScreenMasterDataTest, VideoCommandTexts) {
