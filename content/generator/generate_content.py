@@ -127,7 +127,7 @@ WORLD_NODES = [
      [entry(TIMER_SWITCH, type="toggle", timer_control="stop", timer_type="count-up", toggle_angle=25.0)]),
     ("Sign_MobileOnly", "wood", (5, 1.5, 9), (0.8, 0.5, 0.05),
      [entry(PLATFORM_VISIBILITY, platform=["android", "ios"])]),
-    ("Stage_Mic", None, (0, 1, -2), (1, 1, 1), [entry(AUDIBLE_DISTANCE, distance=25.0)]),
+    ("Stage_Mic", "trigger", (0, 1, -2), (3, 1, 3), [entry(AUDIBLE_DISTANCE, distance=25.0)]),
     ("Speaker_Chime", "stone", (-3, 1, 4), (0.3, 0.3, 0.3), [entry(PLAY_SOUND, id="chime")]),
     ("Door_Hall", "wood", (-14, 1.5, 0), (0.2, 1.5, 1),
      [entry(DOOR, type="rotate_left", angle=90, auto_close=True, distance=2.0), SOLID]),
@@ -138,14 +138,14 @@ WORLD_NODES = [
 GAME_CORNER_NODES = [
     ("Floor_Games", "stone", (0, 0, 0), (4, 0.1, 4), [SOLID]),
     ("Switch_Kunai", "accent", (-2, 0.5, -2), (0.3, 0.3, 0.3), [entry(KUNAI_RAID_SWITCH)]),
-    ("Zone_Raid", None, (0, -2, 0), (6, 1, 6), [entry(RAID_KILL_ZONE, power=100.0)]),
+    ("Zone_Raid", "trigger", (0, -2, 0), (6, 1, 6), [entry(RAID_KILL_ZONE, power=100.0)]),
     ("Goal_Run", "glow", (2, 0.1, 2), (1, 0.1, 1), [entry(NOVIM_RUN_DETECTOR, type="goal")]),
     ("SheepSpawn_1", None, (-3, 0.1, 3), (1, 1, 1), [entry(SHEEP_SPAWN_POINT, id="1")]),
     ("Shop_Sheep", "wood", (3, 0.5, -3), (0.6, 0.5, 0.4), [entry(SHEEP_SHOP, type="wool")]),
-    ("Pen_Sheep", None, (-2, 0.1, 2), (2, 1, 2), [entry(SHEEP_AREA, id="pen-a")]),
+    ("Pen_Sheep", "trigger", (-2, 0.1, 2), (2, 1, 2), [entry(SHEEP_AREA, id="pen-a")]),
     ("Resource_Stone", "stone", (1, 0.3, -1), (0.3, 0.3, 0.3), [entry(QK_RESOURCE, type="stone")]),
     ("Tutorial_Step1", "glow", (0, 0.1, -3), (0.5, 0.1, 0.5), [entry(QK_TUTORIAL, type="step", number=1)]),
-    ("Area_Matching", None, (0, 0.1, 0), (3, 1, 3), [entry(MATCHING_AREA, id="101")]),
+    ("Area_Matching", "trigger", (0, 0.1, 0), (3, 1, 3), [entry(MATCHING_AREA, id="101")]),
     ("Item_Star", "glow", (1, 1, 1), (0.2, 0.2, 0.2),
      [entry(FIELD_ITEM, number=3), entry(FIELD_ITEM_EFFECT, number=3)]),
     ("Item_Counter", None, (0, 2, -3), (1, 1, 1), [entry(GET_ITEM), entry(ITEM_GOT), entry(ITEM_LIGHT)]),
@@ -191,8 +191,10 @@ WORLD_MATERIALS = {
     "glow": (1.0, 0.9, 0.6, 1.0),
     "water": (0.30, 0.55, 0.85, 0.8),
     "glass": (0.85, 0.92, 1.0, 0.3),
+    # Volumes that only detect players: transparent with alpha 0, so their renderers are hidden.
+    "trigger": (1.0, 1.0, 1.0, 0.0),
 }
-TRANSLUCENT = {"water", "glass"}
+TRANSLUCENT = {"water", "glass", "trigger"}
 
 # The world's models, below the world folder; "field.json" names them.
 WORLD_MODELS = [
