@@ -130,6 +130,17 @@ TEST(EnvironmentMasterDataTest, EnclosingComparisonsNeedSameNamesAndOrder) {
   b.current->environments->pop_back();
   EXPECT_FALSE(a.Equals(&b));
   EXPECT_FALSE(a.Equals(nullptr));
+
+  // A missing name or kind is not the empty text.
+  using Environment = EnvironmentMasterData::Data::Environment;
+  const auto entry = [](const char* json) { return RecordJson::FromJson<Environment>(json); };
+  const Environment unnamed = entry(R"({"type": "fog"})");
+  EXPECT_FALSE(unnamed.name.has_value());
+  EXPECT_TRUE(unnamed.Equals(&unnamed));
+  const Environment emptyName = entry(R"({"name": "", "type": "fog"})");
+  EXPECT_FALSE(unnamed.Equals(&emptyName));
+  EXPECT_FALSE(entry(R"({"name": "a"})").Equals(&emptyName));
+  EXPECT_EQ(AreaEnvironment::ToEnum(entry(R"({"name": "a"})").type), AreaEnvironment::Type::None);
 }
 
 TEST(ScreenMasterDataTest, ParsesScreensWithOptions) {
