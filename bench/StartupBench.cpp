@@ -88,7 +88,7 @@ class StartupRig {
     fs::remove_all(root_);
     fs::create_directories(root_ / "content");
     const std::string generate =
-        "'" HV_SOURCE_ROOT "/scripts/generate-content' '" + (root_ / "content").string() + "' > /dev/null";
+        "'" HV_CONTENT_GENERATOR "' '" + (root_ / "content").string() + "' > /dev/null";
     if (std::system(generate.c_str()) != 0) {
       problem_ = "the sample content could not be generated";
       return;

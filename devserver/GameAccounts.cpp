@@ -195,10 +195,12 @@ Json GameAccounts::WorldInfo(const Json& data) {
     if (worldId != world.id) continue;
     Json answer = Success();
     answer["systemInfo"] = SystemInfo();
+    // The world folder is a full address of the served content, as a content server's is.
+    const std::string worldDir = addresses_.baseUrl() + "/content/worlds/" + world.id;
     answer["info"] = {{"worldId", world.id},
                       {"worldName", world.nameKey},
-                      {"worldDir", std::string("worlds/") + world.id},
-                      {"keyvisual", ""},
+                      {"worldDir", worldDir},
+                      {"keyvisual", worldDir + "/images/keyvisual.png"},
                       {"worldType", "public"}};
     answer["socket"] = {{"ws", addresses_.webSocketUrl()},
                         {"room", world.id},

@@ -217,6 +217,7 @@ TEST_F(GameAccountsTest, SwitchesChangeWhatEverySystemInfoReports) {
   Json before = Call("WorldInfoRequest", {{"worldId", "novim-skyland"}, {"battleId", ""}});
   EXPECT_EQ(before["systemInfo"]["isMaintenance"], false);
   EXPECT_EQ(before["socket"]["ws"], Server().WebSocketUrl());
+  EXPECT_EQ(before["info"]["worldDir"], Server().BaseUrl() + "/content/worlds/novim-skyland");
   Server().SetMaintenance(true);
   Server().SetForceUpdate(true);
   Json during = Call("UserGetRequest", {{"uuid", "d"}});

@@ -1,9 +1,13 @@
 // The sample content as the client will read it: the generator runs into a fresh
-// folder per test process, and the tests parse what it wrote.
-
-#include "engine/Data/Base64.h"
+// folder per test process, and the tests parse what it wrote (models as the importer
+// unpacks them, the Draco mesh through a Draco decoder).
 
 #include "engine/Assets/AssetCatalog.h"
+#include "engine/Data/Bytes.h"
+#include "engine/Data/Gzip.h"
+#include "engine/Render/Texture2D.h"
+
+#include <draco/compression/decode.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -15,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -150,6 +155,59 @@ std::set<std::string> Placeholders(const std::string& text) {
   return names;
 }
 
+// A model file as the importer reads it: unpacked when its name ends in ".gz", then
+// split into the JSON document and the binary chunk of a GLB. Throws on a broken layout.
+struct Model {
+  std::string path;  // below the world folder
+  bool gzipped = false;
+  json doc;
+  engine::Bytes bin;
+};
+
+std::uint32_t ReadU32(const engine::Bytes& bytes, std::size_t at) {
+  if (at + 4 > bytes.size()) throw std::runtime_error("the file ends inside a GLB header");
+  return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<std::uint32_t>(bytes[at + 3]) << 24);
+}
+
+Model ReadModel(const fs::path& worldDir, const std::string& path) {
+  Model model;
+  model.path = path;
+  const std::string raw = ReadFile(worldDir / path);
+  engine::Bytes bytes(raw.begin(), raw.end());
+  model.gzipped = bytes.size() >= 2 && bytes[0] == 0x1f && bytes[1] == 0x8b;
+  if (path.ends_with(".gz")) bytes = engine::Gzip::Decompress(bytes);
+  if (ReadU32(bytes, 0) != 0x46546C67u) throw std::runtime_error(path + ": no GLB magic");
+  if (ReadU32(bytes, 4) != 2) throw std::runtime_error(path + ": GLB version is not 2");
+  if (ReadU32(bytes, 8) != bytes.size()) throw std::runtime_error(path + ": GLB length differs from the file");
+  std::size_t at = 12;
+  for (int chunk = 0; at < bytes.size(); ++chunk) {
+    const std::uint32_t length = ReadU32(bytes, at);
+    const std::uint32_t type = ReadU32(bytes, at + 4);
+    if (length % 4 != 0 || at + 8 + length > bytes.size()) throw std::runtime_error(path + ": bad chunk length");
+    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(at + 8);
+    if (chunk == 0 && type == 0x4E4F534Au) {
+      model.doc = json::parse(std::string(begin, begin + length));
+    } else if (chunk == 1 && type == 0x004E4942u) {
+      model.bin.assign(begin, begin + length);
+    } else {
+      throw std::runtime_error(path + ": unexpected chunk " + std::to_string(chunk));
+    }
+    at += 8 + length;
+  }
+  if (model.doc.is_null()) throw std::runtime_error(path + ": no JSON chunk");
+  return model;
+}
+
+// The option codes of world nodes, every one of which the sample world carries.
+const std::set<int>& OptionCodes() {
+  static const std::set<int> codes = {
+      0,    1,    2,    3,    4,    5,    6,    7,    9,    10,   11,   12,   13,   14,   15,   16,   17,
+      20,   22,   23,   25,   27,   29,   30,   31,   32,   33,   34,   36,   38,   39,   40,   41,   42,
+      43,   44,   45,   1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1014, 1015,
+      1016, 1019, 1020, 1021, 1022, 1023, 1025, 3001, 3002, 3003, 4001, 4002, 4003, 5001, 5002};
+  return codes;
+}
+
 class SampleContentTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -164,16 +222,26 @@ class SampleContentTest : public ::testing::Test {
   }
 
   static const fs::path& Root() { return *root_; }
-  static fs::path Master(const std::string& file) { return Root() / kWorld / "master" / file; }
+  static fs::path WorldDir() { return Root() / kWorld; }
+  static fs::path Master(const std::string& file) { return WorldDir() / "master" / file; }
 
-  static fs::path ModelPath() {
-    return Root() / kWorld / ReadJson(Master("field.json")).at("field").at("base_model").get<std::string>();
+  // The base model first, then the sub-models, as "field.json" names them.
+  static std::vector<Model> Models() {
+    const json field = ReadJson(Master("field.json")).at("field");
+    std::vector<Model> models{ReadModel(WorldDir(), field.at("base_model").get<std::string>())};
+    for (const auto& sub : field.at("sub_models")) models.push_back(ReadModel(WorldDir(), sub.at("model")));
+    return models;
   }
 
+  // Every node of every model by name; names are unique across the world.
   static std::map<std::string, json> NodesByName() {
     std::map<std::string, json> nodes;
-    const json model = ReadJson(ModelPath());
-    for (const auto& node : model.at("nodes")) nodes[node.value("name", "")] = node;
+    for (const Model& model : Models()) {
+      for (const auto& node : model.doc.at("nodes")) {
+        const std::string name = node.value("name", "");
+        EXPECT_TRUE(nodes.emplace(name, node).second) << "two nodes named " << name;
+      }
+    }
     return nodes;
   }
 
@@ -197,6 +265,15 @@ TEST_F(SampleContentTest, GeneratesTheSameTreeOnEveryRun) {
   EXPECT_TRUE(first == second) << "two runs wrote different trees";
 }
 
+TEST_F(SampleContentTest, GeneratorWithoutTheDracoEncoderStopsWithAClearError) {
+  const fs::path out = MakeTempDir();
+  const std::string command = "env -u HV_DRACO_ENCODE PATH=/usr/bin:/bin '" HV_SOURCE_ROOT
+                              "/scripts/generate-content' '" + out.string() + "' 2>'" + (out / "err").string() + "'";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_NE(ReadFile(out / "err").find("hv-draco-encode"), std::string::npos) << ReadFile(out / "err");
+  fs::remove_all(out);
+}
+
 TEST_F(SampleContentTest, WorldNodesCarryTheirOptions) {
   struct Expected {
     int code;
@@ -208,7 +285,7 @@ TEST_F(SampleContentTest, WorldNodesCarryTheirOptions) {
   };
   const json solid = {{"type", "box"}, {"player", true}};
   const Case cases[] = {
-      {"Ground", {{0, solid}}},
+      {"Ground", {{0, solid}, {1, json::object()}}},
       {"SpawnPoint_Default", {{11, {{"id", "default"}}}}},
       {"Switch_Gate", {{16, {{"type", "toggle"}, {"tag", "gate"}, {"is_synchro", true}}}, {0, solid}}},
       {"Door_Gate",
@@ -219,6 +296,13 @@ TEST_F(SampleContentTest, WorldNodesCarryTheirOptions) {
       {"TextBoard_Welcome", {{36, {{"color", "white"}, {"speed", 40.0}}}}},
       {"Screen_Plaza", {{14, {{"id", "plaza-screen"}}}}},
       {"Monitor_Intro", {{34, {{"id", "intro-video"}}}, {16, {{"tag", "gate"}}}}},
+      {"Fountain",
+       {{22, {{"type", "fountain"}, {"xyz_scale", {1.0, 2.0, 1.0}}, {"additional_effect", "bounce"}, {"loop", true}}}}},
+      {"Timer_Start", {{40, {{"timer_control", "start"}, {"timer_type", "count-up"}, {"time", 60.0}}}}},
+      {"Sign_MobileOnly", {{43, {{"platform", {"android", "ios"}}}}}},
+      {"Glass_Wall", {{0, {{"player", false}, {"see_through", true}}}}},
+      {"Item_Star", {{1014, {{"number", 3}}}, {1022, {{"number", 3}}}}},
+      {"Riddle_Stone", {{1016, {{"id", "riddle"}}}, {0, solid}}},
   };
 
   auto nodes = NodesByName();
@@ -237,9 +321,11 @@ TEST_F(SampleContentTest, WorldNodesCarryTheirOptions) {
 
   // Every node's fields are known ones of the right JSON kind, since a misspelt or
   // mistyped field reads as its default without a word.
+  std::set<int> carried;
   for (const auto& [name, node] : nodes) {
     for (const auto& entry : ReadEntries(node)) {
       EXPECT_NE(entry.code, kCodeNone) << name;
+      carried.insert(entry.code);
       for (const auto& [key, value] : entry.data.items()) {
         const auto field = DataFields().find(key);
         ASSERT_NE(field, DataFields().end()) << name << ": unknown field " << key;
@@ -247,10 +333,13 @@ TEST_F(SampleContentTest, WorldNodesCarryTheirOptions) {
       }
     }
   }
+  // The sample world exercises every option a node can carry, and nothing else.
+  EXPECT_EQ(carried, OptionCodes());
 }
 
 TEST_F(SampleContentTest, WorldNodesReferToWhatTheWorldDefines) {
-  std::set<std::string> switchNames, linkedSwitches, screenIds, videoIds;
+  std::set<std::string> switchNames, linkedSwitches;
+  std::map<int, std::set<std::string>> idsByCode;
   for (const auto& [name, node] : NodesByName()) {
     const auto entries = ReadEntries(node);
     const bool isSwitch = std::any_of(entries.begin(), entries.end(), [](const Entry& e) {
@@ -258,109 +347,180 @@ TEST_F(SampleContentTest, WorldNodesReferToWhatTheWorldDefines) {
     });
     for (const auto& entry : entries) {
       if (entry.code == kSwitch) (isSwitch ? switchNames : linkedSwitches).insert(entry.data.value("tag", ""));
-      if (entry.code == 14) screenIds.insert(entry.data.value("id", ""));
-      if (entry.code == 34) videoIds.insert(entry.data.value("id", ""));
+      if (entry.code == 32) linkedSwitches.insert(entry.data.value("tag", ""));  // remote control
+      if (entry.data.contains("id")) idsByCode[entry.code].insert(entry.data.value("id", ""));
     }
   }
   ASSERT_FALSE(linkedSwitches.empty());
   for (const auto& tag : linkedSwitches) EXPECT_TRUE(switchNames.contains(tag)) << "no switch sets " << tag;
+  for (const auto& warp : idsByCode[10]) EXPECT_TRUE(idsByCode[11].contains(warp)) << "no spawn point " << warp;
 
   const json screens = ReadJson(Master("screen.json"));
   for (const char* list : {"current", "origin"}) {
     std::set<std::string> listed;
     for (const auto& screen : screens.at(list).at("screens")) listed.insert(screen.at("id").get<std::string>());
-    for (const auto& id : screenIds) EXPECT_TRUE(listed.contains(id)) << id << " missing from " << list;
+    for (const auto& id : idsByCode[14]) EXPECT_TRUE(listed.contains(id)) << id << " missing from " << list;
   }
-  std::set<std::string> videos;
   const json options = ReadJson(Master("field_option.json"));
-  for (const auto& video : options.at("videos")) videos.insert(video.at("id").get<std::string>());
-  for (const auto& id : videoIds) EXPECT_TRUE(videos.contains(id)) << id << " missing from the videos";
-}
-
-TEST_F(SampleContentTest, WorldModelIsACompleteGltf) {
-  const json model = ReadJson(ModelPath());
-  EXPECT_EQ(model.at("asset").at("version"), "2.0");
-  // The area build expects the main scene to have one root node.
-  ASSERT_EQ(model.at("scenes").at(model.at("scene").get<int>()).at("nodes").size(), 1u);
-
-  const auto& buffer = model.at("buffers").at(0);
-  const std::string prefix = "data:application/octet-stream;base64,";
-  const auto uri = buffer.at("uri").get<std::string>();
-  ASSERT_TRUE(uri.starts_with(prefix));
-  const engine::Bytes bytes = engine::Base64::Decode(std::string_view(uri).substr(prefix.size()));
-  ASSERT_EQ(bytes.size(), buffer.at("byteLength").get<std::size_t>());
-
-  const auto& views = model.at("bufferViews");
-  for (const auto& view : views) {
-    EXPECT_LE(view.value("byteOffset", 0u) + view.at("byteLength").get<std::size_t>(), bytes.size());
-  }
-  const std::map<std::string, std::size_t> components = {{"SCALAR", 1}, {"VEC3", 3}};
-  const std::map<int, std::size_t> componentSizes = {{5123, 2}, {5126, 4}};
-  for (const auto& accessor : model.at("accessors")) {
-    const auto size = accessor.at("count").get<std::size_t>() * components.at(accessor.at("type")) *
-                      componentSizes.at(accessor.at("componentType"));
-    EXPECT_LE(size, views.at(accessor.at("bufferView").get<int>()).at("byteLength").get<std::size_t>());
-  }
-  for (const auto& mesh : model.at("meshes")) {
-    for (const auto& primitive : mesh.at("primitives")) {
-      const auto& indices = model.at("accessors").at(primitive.at("indices").get<int>());
-      const auto& view = views.at(indices.at("bufferView").get<int>());
-      const auto vertexCount =
-          model.at("accessors").at(primitive.at("attributes").at("POSITION").get<int>()).at("count").get<unsigned>();
-      const std::size_t offset = view.value("byteOffset", 0u);
-      for (std::size_t i = 0; i < indices.at("count").get<std::size_t>(); ++i) {
-        const unsigned index = bytes.at(offset + 2 * i) | (bytes.at(offset + 2 * i + 1) << 8);
-        ASSERT_LT(index, vertexCount) << mesh.at("name");
-      }
-      EXPECT_LT(primitive.at("material").get<std::size_t>(), model.at("materials").size());
+  const auto idsOf = [&](const char* list, const char* type = nullptr) {
+    std::set<std::string> ids;
+    for (const auto& item : options.at(list)) {
+      if (type != nullptr && item.at("type") != type) continue;
+      ids.insert((type != nullptr ? item.at("data") : item).at("id").get<std::string>());
     }
-  }
-  for (const auto& node : model.at("nodes")) {
-    if (node.contains("mesh")) {
-      EXPECT_LT(node.at("mesh").get<std::size_t>(), model.at("meshes").size());
-    }
-  }
-}
-
-TEST_F(SampleContentTest, MasterFilesCarryTheirLists) {
-  struct Case {
-    const char* file;
-    const char* list;  // the list inside "current" and "origin"
+    return ids;
   };
-  for (const auto& c : {Case{"screen.json", "screens"}, Case{"environment.json", "environments"}}) {
-    SCOPED_TRACE(c.file);
-    const json master = ReadJson(Master(c.file));
-    for (const char* state : {"current", "origin"}) {
-      ASSERT_TRUE(master.contains(state)) << state;
-      ASSERT_TRUE(master.at(state).at(c.list).is_array()) << state;
-      EXPECT_FALSE(master.at(state).at(c.list).empty()) << state;
+  struct Reference {
+    int code;
+    std::set<std::string> defined;
+  };
+  for (const Reference& r : {Reference{34, idsOf("videos")}, Reference{13, idsOf("images")},
+                             Reference{45, idsOf("se_list")}, Reference{29, idsOf("info_list", "open-url")},
+                             Reference{1016, idsOf("info_list", "word-check")}}) {
+    ASSERT_FALSE(idsByCode[r.code].empty()) << "no node of option " << r.code;
+    for (const auto& id : idsByCode[r.code]) EXPECT_TRUE(r.defined.contains(id)) << r.code << ": " << id;
+  }
+}
+
+TEST_F(SampleContentTest, ModelsAreCompleteBinaryGltf) {
+  const std::vector<Model> models = Models();
+  ASSERT_EQ(models.size(), 4u);
+  int gzipped = 0, draco = 0;
+  for (const Model& model : models) {
+    SCOPED_TRACE(model.path);
+    const json& doc = model.doc;
+    EXPECT_EQ(doc.at("asset").at("version"), "2.0");
+    EXPECT_EQ(model.gzipped, model.path.ends_with(".gz"));
+    gzipped += model.gzipped ? 1 : 0;
+    // The area build expects the main scene to have one root node.
+    ASSERT_EQ(doc.at("scenes").at(doc.at("scene").get<int>()).at("nodes").size(), 1u);
+
+    // The one buffer is the BIN chunk (at most 3 bytes of padding after it).
+    ASSERT_EQ(doc.at("buffers").size(), 1u);
+    const auto& buffer = doc.at("buffers").at(0);
+    EXPECT_FALSE(buffer.contains("uri"));
+    const auto byteLength = buffer.at("byteLength").get<std::size_t>();
+    ASSERT_LE(byteLength, model.bin.size());
+    EXPECT_LT(model.bin.size() - byteLength, 4u);
+    const auto& views = doc.at("bufferViews");
+    for (const auto& view : views) {
+      EXPECT_LE(view.value("byteOffset", 0u) + view.at("byteLength").get<std::size_t>(), byteLength);
+    }
+
+    const auto& accessors = doc.at("accessors");
+    for (const auto& mesh : doc.at("meshes")) {
+      for (const auto& primitive : mesh.at("primitives")) {
+        EXPECT_LT(primitive.at("material").get<std::size_t>(), doc.at("materials").size());
+        const auto& position = accessors.at(primitive.at("attributes").at("POSITION").get<int>());
+        const auto& indices = accessors.at(primitive.at("indices").get<int>());
+        const auto vertexCount = position.at("count").get<unsigned>();
+        if (primitive.contains("extensions") && primitive.at("extensions").contains("KHR_draco_mesh_compression")) {
+          ++draco;
+          const auto& compressed = primitive.at("extensions").at("KHR_draco_mesh_compression");
+          EXPECT_NE(std::find(doc.at("extensionsRequired").begin(), doc.at("extensionsRequired").end(),
+                              "KHR_draco_mesh_compression"),
+                    doc.at("extensionsRequired").end());
+          EXPECT_FALSE(position.contains("bufferView"));
+          // What a Draco decoder makes of the buffer view must match the accessors.
+          const auto& view = views.at(compressed.at("bufferView").get<int>());
+          draco::DecoderBuffer input;
+          input.Init(reinterpret_cast<const char*>(model.bin.data()) + view.value("byteOffset", 0u),
+                     view.at("byteLength").get<std::size_t>());
+          draco::Decoder decoder;
+          auto decoded = decoder.DecodeMeshFromBuffer(&input);
+          ASSERT_TRUE(decoded.ok()) << decoded.status().error_msg();
+          const std::unique_ptr<draco::Mesh> mesh3d = std::move(decoded).value();
+          EXPECT_EQ(mesh3d->num_points(), vertexCount);
+          EXPECT_EQ(mesh3d->num_faces() * 3, indices.at("count").get<unsigned>());
+          for (const auto& [semantic, type] : {std::pair{"POSITION", draco::GeometryAttribute::POSITION},
+                                               std::pair{"NORMAL", draco::GeometryAttribute::NORMAL}}) {
+            const auto* attribute = mesh3d->GetAttributeByUniqueId(compressed.at("attributes").at(semantic));
+            ASSERT_NE(attribute, nullptr) << semantic;
+            EXPECT_EQ(attribute->attribute_type(), type) << semantic;
+          }
+          continue;
+        }
+        // Plain meshes: every index names a vertex.
+        const auto& view = views.at(indices.at("bufferView").get<int>());
+        const std::size_t offset = view.value("byteOffset", 0u);
+        ASSERT_EQ(indices.at("componentType"), 5123);
+        for (std::size_t i = 0; i < indices.at("count").get<std::size_t>(); ++i) {
+          const unsigned index = model.bin.at(offset + 2 * i) | (model.bin.at(offset + 2 * i + 1) << 8);
+          ASSERT_LT(index, vertexCount) << mesh.at("name");
+        }
+      }
+    }
+    for (const auto& node : doc.at("nodes")) {
+      if (node.contains("mesh")) {
+        EXPECT_LT(node.at("mesh").get<std::size_t>(), doc.at("meshes").size());
+      }
     }
   }
+  // One sub-model of each stored form the importer must handle.
+  EXPECT_EQ(gzipped, 1);
+  EXPECT_GE(draco, 1);
+}
 
+TEST_F(SampleContentTest, MasterFilesCarryEveryKindAndNameFilesThatExist) {
+  const json environment = ReadJson(Master("environment.json"));
+  const json screens = ReadJson(Master("screen.json"));
   const std::set<std::string> environmentTypes = {"ambient-color", "emission", "model",         "effect",
                                                   "staff-only",    "bgm",      "fog",           "background",
                                                   "skybox",        "gravity",  "player-status", "object-anim"};
-  const json environment = ReadJson(Master("environment.json"));
-  const json screens = ReadJson(Master("screen.json"));
+  const std::set<std::string> screenTypes = {"video", "image", "chat", "auction", "avatar_count"};
+  std::vector<std::string> files;  // relative to the world folder
   for (const char* state : {"current", "origin"}) {
+    SCOPED_TRACE(state);
+    std::set<std::string> kinds;
     for (const auto& entry : environment.at(state).at("environments")) {
-      EXPECT_TRUE(environmentTypes.contains(entry.at("type").get<std::string>())) << entry.dump();
-      EXPECT_TRUE(entry.at("data").is_object()) << entry.dump();
+      kinds.insert(entry.at("type").get<std::string>());
+      ASSERT_TRUE(entry.at("data").is_object()) << entry.dump();
+      if (!entry.at("data").value("uri", "").empty()) files.push_back(entry.at("data").at("uri"));
     }
+    EXPECT_EQ(kinds, environmentTypes);
+    std::set<std::string> shown;
     for (const auto& screen : screens.at(state).at("screens")) {
-      EXPECT_EQ(screen.at("type"), "video");
-      EXPECT_TRUE(screen.at("option").at("uri").is_string());
+      shown.insert(screen.at("type").get<std::string>());
+      if (screen.at("type") == "image") files.push_back(screen.at("option").at("uri"));
     }
+    EXPECT_EQ(shown, screenTypes);
   }
 
-  const json field = ReadJson(Master("field.json"));
-  EXPECT_TRUE(field.at("last_update").is_number_integer());
-  EXPECT_TRUE(fs::is_regular_file(ModelPath()));
-  EXPECT_TRUE(field.at("field").at("sub_models").is_array());
-
   const json options = ReadJson(Master("field_option.json"));
-  for (const char* list : {"info_list", "images", "videos", "se_list"}) {
-    EXPECT_TRUE(options.at(list).is_array()) << list;
+  std::set<std::string> infoTypes;
+  for (const auto& info : options.at("info_list")) {
+    infoTypes.insert(info.at("type").get<std::string>());
+    for (const char* key : {"image_url"}) {
+      if (!info.at("data").value(key, "").empty()) files.push_back(info.at("data").at(key));
+    }
+  }
+  EXPECT_EQ(infoTypes, (std::set<std::string>{"open-url", "close", "word-check"}));
+  for (const char* list : {"images", "se_list", "videos"}) {
+    EXPECT_FALSE(options.at(list).empty()) << list;
+    // The videos' files are not generated (no encoder of our own yet).
+    if (std::string(list) == "videos") continue;
+    for (const auto& media : options.at(list)) files.push_back(media.at("url"));
+  }
+  files.push_back("images/keyvisual.png");  // the development server's key visual
+
+  ASSERT_FALSE(files.empty());
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const std::string bytes = ReadFile(WorldDir() / file);
+    if (file.ends_with(".png")) {
+      const engine::ByteView view(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+      EXPECT_NE(engine::Texture2D::Decode(view), nullptr);
+    } else if (file.ends_with(".gif")) {
+      EXPECT_TRUE(bytes.starts_with("GIF89a"));
+      EXPECT_TRUE(bytes.ends_with("\x3B"));
+    } else if (file.ends_with(".svg")) {
+      EXPECT_NE(bytes.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+      EXPECT_EQ(bytes.find("href"), std::string::npos) << "no external references";
+    } else if (file.ends_with(".wav")) {
+      EXPECT_TRUE(bytes.starts_with("RIFF"));
+    } else {
+      ADD_FAILURE() << "unexpected kind of file";
+    }
   }
 }
 

@@ -47,9 +47,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)area->GetFieldBaseModelURI();
   (void)area->GetFieldBaseModelFileName();
   (void)area->GetFieldBaseModelMasterData();
+  // Whatever the file says, nothing is fetched from outside the world folder or the web.
+  const std::string folder = "https://cdn.example.test/worlds/w1/";
+  const std::string base = area->GetFieldBaseModelURI();
+  HV_FUZZ_CHECK(base.empty() || base.starts_with(folder));
   for (const auto& sub : area->GetFieldSubModelsMasterDataList()) {
+    HV_FUZZ_CHECK(sub.Uri().empty() || sub.Uri().starts_with(folder));
     try {
-      (void)area->ResolveRelative_AbsolutePath(sub.model);
+      const std::string resolved = area->ResolveRelative_AbsolutePath(sub.model);
+      HV_FUZZ_CHECK(resolved.empty() || resolved.starts_with("https://") || resolved.starts_with("http://"));
     } catch (const std::exception&) {  // a path that makes no URL
     }
   }

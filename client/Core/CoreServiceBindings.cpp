@@ -2,6 +2,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Repositories/IAvatarEquipment.h"
+#include "Core/Service/Area/AreaMasterDataService.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Media/MediaLibraryService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
@@ -20,6 +21,7 @@ void BindCoreServices() {
   ServiceLocator::Bind<IMediaLibraryService, MediaLibraryService>();
   ServiceLocator::Bind<IRoomChannel, WSClientServiceRoomChannel>();
   ServiceLocator::Bind<IAvatarEquipment, NoAvatarEquipment>();
+  ServiceLocator::Bind<IAreaMasterDataService, AreaMasterDataService>();
 }
 
 }  // namespace hv

@@ -1,18 +1,28 @@
 #!/usr/bin/env python3
 """Writes the sample content tree into a folder, laid out as the content server serves it.
 
-    generate_content.py OUTDIR
+    generate_content.py [--draco-encoder PATH] OUTDIR
 
 The text files under content/ (master files, language files, catalogs) are copied as
-they are; the models are built here, because they carry binary buffers that we do not
-commit. The output is the same, byte for byte, on every run.
+they are; models, pictures and sounds are built here, because they are binary and we
+do not commit them. The output is the same, byte for byte, on every run.
+
+One sub-model of the world is Draco-compressed by the build's own tool hv-draco-encode
+(devserver/tools), found by --draco-encoder, else the environment variable
+HV_DRACO_ENCODE, else on PATH.
 """
 
+import argparse
 import base64
+import gzip
 import json
+import os
 import shutil
 import struct
+import subprocess
 import sys
+import tempfile
+import zlib
 from pathlib import Path
 
 CONTENT_DIR = Path(__file__).resolve().parent.parent
@@ -21,41 +31,155 @@ CONTENT_DIR = Path(__file__).resolve().parent.parent
 # generator, the README) stays behind.
 SERVED_FOLDERS = ("worlds", "lms", "avatar", "text")
 
-WORLD_MODEL = "worlds/novim-skyland/models/novim-skyland.gltf"
+WORLD_DIR = "worlds/novim-skyland"
 AVATAR_MODEL = "avatar/vandu-aas/dev/Android/skins/avatar-sample_box.gltf"
 
-# Option codes of world nodes.
-COLLIDER, MOVE, DOOR, SPAWN, SCREEN, SWITCH, VIDEO, TEXT_BOARD = 0, 2, 5, 11, 14, 16, 34, 36
+# Option codes of world nodes ("code" of an "ovra_data" entry).
+COLLIDER, DEFAULT, MOVE, ROTATE, SWING, DOOR, PHYSICS, LAUNCH = 0, 1, 2, 3, 4, 5, 6, 7
+ANIMATION, WARP, SPAWN, GATE, MEDIA, SCREEN, CHECK_POINT, SWITCH = 9, 10, 11, 12, 13, 14, 15, 16
+EMISSION, CAMERA, EFFECT, BILLBOARD, INFO_NFT, IGNORE_AMBIENT, INFO_WEBSITE = 17, 20, 22, 23, 25, 27, 29
+OWNER_ONLY, NFT, REMOTE_CONTROL, NFT_OUTLINE, VIDEO, TEXT_BOARD = 30, 31, 32, 33, 34, 36
+LOTTERY_RESULT, LOTTERY_PRIZE, TIMER_SWITCH, LOTTERY_GET_PRIZE = 38, 39, 40, 41
+EFFECT_TOUCHED_POINT, PLATFORM_VISIBILITY, AUDIBLE_DISTANCE, PLAY_SOUND = 42, 43, 44, 45
+CUSTOM_TAG, QUIZ_DESCRIPTION, NAME_PLATE, ADDRESS_PLATE, GUIDE, CHANGE_STATUS = 1002, 1003, 1004, 1005, 1006, 1007
+PROFILE_IMAGE, EVENT_BOARD, RANKING_BOARD, OPEN_AREA_MAP = 1008, 1009, 1010, 1011
+RANKING_BOARD_UPDATE_SWITCH, ENTRANCE_EVENT_SIGN, FIELD_ITEM, RANDOM_APPEARANCE = 1012, 1013, 1014, 1015
+WORD_CHECK, GET_ITEM, ITEM_GOT, ITEM_LIGHT, FIELD_ITEM_EFFECT, GAME_VISIBLE = 1016, 1019, 1020, 1021, 1022, 1023
+MATCHING_AREA, KUNAI_RAID_SWITCH, RAID_KILL_ZONE, NOVIM_RUN_DETECTOR = 1025, 3001, 3002, 3003
+SHEEP_SPAWN_POINT, SHEEP_SHOP, SHEEP_AREA, QK_RESOURCE, QK_TUTORIAL = 4001, 4002, 4003, 5001, 5002
 
-SOLID = {"code": COLLIDER, "data": {"type": "box", "player": True, "camera": True}}
 
-# The world's nodes: name, material (None: no mesh), translation, scale, option entries.
+def entry(code, **data):
+    return {"code": code, "data": data} if data else {"code": code}
+
+
+SOLID = entry(COLLIDER, type="box", player=True, camera=True)
+# Walk-through decoration: no player collision, seen through when the camera is behind it.
+SEE_THROUGH = entry(COLLIDER, type="mesh", player=False, camera=False, see_through=True)
+
+# Nodes of a model: name, material (None: no mesh), translation, scale, option entries.
 # Axis texts are the world's own vocabulary: "z" is up, so "move_z" slides a door upwards
 # and a "z" platform rides up and down.
 WORLD_NODES = [
-    ("Ground", "grass", (0, -0.5, 0), (20, 0.5, 20), [SOLID]),
-    ("SpawnPoint_Default", None, (0, 0.05, 8), (1, 1, 1),
-     [{"code": SPAWN, "data": {"id": "default"}}]),
+    ("Ground", "grass", (0, -0.5, 0), (20, 0.5, 20), [SOLID, entry(DEFAULT)]),
+    ("SpawnPoint_Default", None, (0, 0.05, 8), (1, 1, 1), [entry(SPAWN, id="default")]),
+    ("SpawnPoint_Plaza", None, (0, 0.05, -6), (1, 1, 1), [entry(SPAWN, id="plaza")]),
     ("Switch_Gate", "accent", (3, 0.5, 2), (0.3, 0.5, 0.3),
-     [{"code": SWITCH, "data": {"type": "toggle", "tag": "gate", "toggle_angle": 30.0,
-                                "default_status": False, "is_synchro": True}},
+     [entry(SWITCH, type="toggle", tag="gate", toggle_angle=30.0, default_status=False, is_synchro=True),
       SOLID]),
     ("Door_Gate", "stone", (0, 1.5, 0), (1.5, 1.5, 0.2),
-     [{"code": DOOR, "data": {"type": "move_z", "distance": 3.0, "auto_close": False}},
-      {"code": SWITCH, "data": {"tag": "gate", "type": "switch-on"}},
+     [entry(DOOR, type="move_z", distance=3.0, auto_close=False),
+      entry(SWITCH, tag="gate", type="switch-on"),
       SOLID]),
     ("Platform_Lift", "accent", (-6, 0.25, -4), (1.5, 0.25, 1.5),
-     [{"code": MOVE, "data": {"type": "straight", "direction": "z", "distance": 4.0,
-                              "speed": 1.0, "loop": True, "turn": True, "delay": 0.5,
-                              "stop_behavior": "return"}},
+     [entry(MOVE, type="straight", direction="z", distance=4.0, speed=1.0, loop=True, turn=True, delay=0.5,
+            stop_behavior="return"),
       SOLID]),
     ("TextBoard_Welcome", "stone", (-3, 2.5, 6), (1.5, 1, 0.5),
-     [{"code": TEXT_BOARD, "data": {"color": "white", "speed": 40.0, "delay": 1.0}}]),
-    ("Screen_Plaza", "screen", (6, 3, -8), (4, 2.25, 0.05),
-     [{"code": SCREEN, "data": {"id": "plaza-screen"}}]),
+     [entry(TEXT_BOARD, color="white", speed=40.0, delay=1.0)]),
+    ("Screen_Plaza", "screen", (6, 3, -8), (4, 2.25, 0.05), [entry(SCREEN, id="plaza-screen")]),
+    ("Screen_Gallery", "screen", (-6, 3, -8), (2, 1.5, 0.05), [entry(SCREEN, id="gallery-screen")]),
+    ("Screen_Chat", "screen", (10, 2, 0), (0.05, 1.5, 2.5), [entry(SCREEN, id="chat-screen")]),
+    ("Screen_Auction", "screen", (-10, 2, 0), (0.05, 1.5, 2.5), [entry(SCREEN, id="auction-board")]),
+    ("Screen_Visitors", "screen", (0, 4, 9.5), (1.5, 0.5, 0.05), [entry(SCREEN, id="visitor-count")]),
     ("Monitor_Intro", "screen", (8, 1.5, 4), (1, 0.6, 0.05),
-     [{"code": VIDEO, "data": {"id": "intro-video"}},
-      {"code": SWITCH, "data": {"tag": "gate"}}]),
+     [entry(VIDEO, id="intro-video"),
+      entry(SWITCH, tag="gate")]),
+    ("Windmill_Blades", "accent", (12, 6, 12), (3, 0.3, 0.1),
+     [entry(ROTATE, axis="z", speed=30.0, loop=True, on_touch=False, delay=0.0, stop_behavior="stop"),
+      entry(SWITCH, tag="windmill", type="switch-off")]),
+    ("Switch_Windmill", "accent", (11, 0.5, 10), (0.3, 0.3, 0.3),
+     [entry(SWITCH, type="push", tag="windmill", push_depth=0.1, is_synchro=True), SOLID]),
+    ("Bell_Pendulum", "stone", (-12, 5, 12), (0.4, 1.2, 0.4),
+     [entry(SWING, axis="x", angle=30, speed=1.5, delay=0.0, stop_behavior="return")]),
+    ("Crate_Physics", "wood", (4, 0.5, 6), (0.5, 0.5, 0.5),
+     [entry(PHYSICS, mass=2.0, axis="y", max_angle=45), SOLID]),
+    ("Launcher_Pad", "accent", (-4, 0.05, 2), (1, 0.05, 1),
+     [entry(LAUNCH, direction="z", power=12.0, twist=False),
+      entry(EFFECT_TOUCHED_POINT, type="sparkle", scale=1.0)]),
+    ("Bouncer_Pad", "accent", (-8, 0.05, 2), (1, 0.05, 1), [entry(LAUNCH, direction="bounce", power=6.0)]),
+    ("Bench_Seat", "wood", (6, 0.4, 8), (1.2, 0.2, 0.4), [entry(ANIMATION, name="sit-chair"), SOLID]),
+    ("Stage_Wave", None, (0, 0.05, -2), (1, 1, 1), [entry(ANIMATION, name="wave")]),
+    ("Warp_Portal", "glow", (8, 1, -4), (0.8, 1, 0.1), [entry(WARP, id="plaza", fade=True, delay=0.5)]),
+    ("Frame_Poster", "screen", (-2, 2, -9.5), (1, 1.4, 0.05), [entry(MEDIA, id="poster")]),
+    ("Frame_Art", "screen", (2, 2, -9.5), (1, 1, 0.05), [entry(MEDIA, id="frame-art")]),
+    ("Frame_Banner", "screen", (0, 5, -9.5), (3, 0.6, 0.05), [entry(MEDIA, id="banner")]),
+    ("CheckPoint_Tower", "glow", (-8, 0.05, -8), (1, 0.05, 1), [entry(CHECK_POINT)]),
+    ("Lamp_Street", "glow", (2, 3, 4), (0.2, 0.2, 0.2), [entry(EMISSION, tag="lamps")]),
+    ("Switch_Lamps", "accent", (2, 0.5, 5), (0.3, 0.3, 0.3),
+     [entry(SWITCH, type="toggle", tag="lamp-switch", toggle_angle=20.0, default_status=True), SOLID]),
+    ("Lamp_Remote", "glow", (3, 3, 4), (0.2, 0.2, 0.2),
+     [entry(REMOTE_CONTROL, type="switch-on", tag="lamp-switch"), entry(EMISSION, tag="lamps")]),
+    ("Camera_Overlook", None, (0, 12, 15), (1, 1, 1), [entry(CAMERA, shortcut_key="c")]),
+    ("Fountain", "water", (0, 0.3, 4), (1.5, 0.3, 1.5),
+     [entry(EFFECT, type="fountain", scale=1.5, xyz_scale=[1.0, 2.0, 1.0], delay=0.0, power=3.0, loop=True,
+            cycle=4.0, additional_effect="bounce", collider_size=1.2)]),
+    ("Moon_Unlit", "glow", (-15, 18, -15), (2, 2, 2), [entry(IGNORE_AMBIENT)]),
+    ("Kiosk_Guide", "wood", (-2, 1, 8), (0.6, 1, 0.4), [entry(INFO_WEBSITE, id="guide-page"), SOLID]),
+    ("Desk_Owner", "wood", (9, 0.5, 8), (1, 0.5, 0.5), [entry(OWNER_ONLY), SOLID]),
+    ("Frame_NFT", "screen", (4, 2, -9.5), (1, 1, 0.05),
+     [entry(NFT, id="frame-1"), entry(NFT_OUTLINE, id="frame-1")]),
+    ("Button_NFT", "accent", (4, 0.8, -9.3), (0.2, 0.1, 0.05), [entry(INFO_NFT)]),
+    ("Timer_Start", "accent", (-10, 0.5, 8), (0.3, 0.3, 0.3),
+     [entry(TIMER_SWITCH, type="push", timer_control="start", timer_type="count-up", time=60.0,
+            push_depth=0.1)]),
+    ("Timer_Stop", "accent", (-10, 0.5, 10), (0.3, 0.3, 0.3),
+     [entry(TIMER_SWITCH, type="toggle", timer_control="stop", timer_type="count-up", toggle_angle=25.0)]),
+    ("Sign_MobileOnly", "wood", (5, 1.5, 9), (0.8, 0.5, 0.05),
+     [entry(PLATFORM_VISIBILITY, platform=["android", "ios"])]),
+    ("Stage_Mic", "trigger", (0, 1, -2), (3, 1, 3), [entry(AUDIBLE_DISTANCE, distance=25.0)]),
+    ("Speaker_Chime", "stone", (-3, 1, 4), (0.3, 0.3, 0.3), [entry(PLAY_SOUND, id="chime")]),
+    ("Door_Hall", "wood", (-14, 1.5, 0), (0.2, 1.5, 1),
+     [entry(DOOR, type="rotate_left", angle=90, auto_close=True, distance=2.0), SOLID]),
+    ("Glass_Wall", "glass", (14, 1.5, 0), (0.1, 1.5, 3), [SEE_THROUGH]),
+]
+
+# The gzip-compressed sub-model: the game corner with the custom games' markers.
+GAME_CORNER_NODES = [
+    ("Floor_Games", "stone", (0, 0, 0), (4, 0.1, 4), [SOLID]),
+    ("Switch_Kunai", "accent", (-2, 0.5, -2), (0.3, 0.3, 0.3), [entry(KUNAI_RAID_SWITCH)]),
+    ("Zone_Raid", "trigger", (0, -2, 0), (6, 1, 6), [entry(RAID_KILL_ZONE, power=100.0)]),
+    ("Goal_Run", "glow", (2, 0.1, 2), (1, 0.1, 1), [entry(NOVIM_RUN_DETECTOR, type="goal")]),
+    ("SheepSpawn_1", None, (-3, 0.1, 3), (1, 1, 1), [entry(SHEEP_SPAWN_POINT, id="1")]),
+    ("Shop_Sheep", "wood", (3, 0.5, -3), (0.6, 0.5, 0.4), [entry(SHEEP_SHOP, type="wool")]),
+    ("Pen_Sheep", "trigger", (-2, 0.1, 2), (2, 1, 2), [entry(SHEEP_AREA, id="pen-a")]),
+    ("Resource_Stone", "stone", (1, 0.3, -1), (0.3, 0.3, 0.3), [entry(QK_RESOURCE, type="stone")]),
+    ("Tutorial_Step1", "glow", (0, 0.1, -3), (0.5, 0.1, 0.5), [entry(QK_TUTORIAL, type="step", number=1)]),
+    ("Area_Matching", "trigger", (0, 0.1, 0), (3, 1, 3), [entry(MATCHING_AREA, id="101")]),
+    ("Item_Star", "glow", (1, 1, 1), (0.2, 0.2, 0.2),
+     [entry(FIELD_ITEM, number=3), entry(FIELD_ITEM_EFFECT, number=3)]),
+    ("Item_Counter", None, (0, 2, -3), (1, 1, 1), [entry(GET_ITEM), entry(ITEM_GOT), entry(ITEM_LIGHT)]),
+    ("Crate_Random", "wood", (-1, 0.3, 1), (0.3, 0.3, 0.3), [entry(RANDOM_APPEARANCE)]),
+    ("Marker_GameOnly", "glow", (2, 1, -2), (0.2, 0.2, 0.2), [entry(GAME_VISIBLE)]),
+]
+
+# The Draco-compressed sub-model: the plaza's arch with its gate and signs.
+PLAZA_ARCH_NODES = [
+    ("Arch_Left", "stone", (-2, 2, 0), (0.4, 2, 0.4), [SOLID]),
+    ("Arch_Right", "stone", (2, 2, 0), (0.4, 2, 0.4), [SOLID]),
+    ("Arch_Top", "stone", (0, 4.2, 0), (2.4, 0.3, 0.4), [entry(GATE), SOLID]),
+    ("Sign_Arch", "stone", (0, 3.5, 0.5), (1, 0.3, 0.05), [entry(BILLBOARD)]),
+    ("Riddle_Stone", "stone", (0, 0.6, 1.5), (0.5, 0.6, 0.5),
+     [entry(WORD_CHECK, id="riddle", tag="riddle"), SOLID]),
+    ("Map_Stand", "wood", (1.5, 0.8, 1.5), (0.4, 0.8, 0.1), [entry(OPEN_AREA_MAP)]),
+]
+
+# A plain binary sub-model: the notice boards of the plaza.
+NOTICE_BOARD_NODES = [
+    ("Board_Events", "wood", (0, 1.5, 0), (1.5, 1, 0.1), [entry(EVENT_BOARD)]),
+    ("Board_Ranking", "wood", (3.5, 1.5, 0), (1.5, 1, 0.1), [entry(RANKING_BOARD)]),
+    ("Switch_RankingUpdate", "accent", (3.5, 0.4, 0.3), (0.2, 0.2, 0.2), [entry(RANKING_BOARD_UPDATE_SWITCH)]),
+    ("Sign_Entrance", "wood", (-3.5, 1.5, 0), (1.5, 1, 0.1), [entry(ENTRANCE_EVENT_SIGN)]),
+    ("Lottery_Board", "screen", (7, 1.5, 0), (1.5, 1, 0.1),
+     [entry(LOTTERY_RESULT), entry(LOTTERY_PRIZE)]),
+    ("Lottery_Button", "accent", (7, 0.4, 0.3), (0.2, 0.2, 0.2), [entry(LOTTERY_GET_PRIZE)]),
+    ("Tag_Custom", None, (0, 3, 0), (1, 1, 1), [entry(CUSTOM_TAG, tag="notice")]),
+    ("Quiz_Text", "wood", (-7, 1.5, 0), (1.5, 1, 0.1), [entry(QUIZ_DESCRIPTION)]),
+    ("Plate_Name", "wood", (-7, 3, 0), (1, 0.2, 0.05), [entry(NAME_PLATE)]),
+    ("Plate_Address", "wood", (-7, 3.4, 0), (1, 0.2, 0.05), [entry(ADDRESS_PLATE)]),
+    ("Guide_Arrow", "glow", (0, 0.1, 2), (0.5, 0.05, 0.5), [entry(GUIDE)]),
+    ("Pad_Status", "glow", (3, 0.05, 2), (0.8, 0.05, 0.8), [entry(CHANGE_STATUS)]),
+    ("Frame_Profile", "screen", (-3.5, 3, 0), (0.6, 0.6, 0.05), [entry(PROFILE_IMAGE)]),
 ]
 
 WORLD_MATERIALS = {
@@ -63,7 +187,23 @@ WORLD_MATERIALS = {
     "stone": (0.72, 0.70, 0.66, 1.0),
     "accent": (0.93, 0.55, 0.20, 1.0),
     "screen": (0.05, 0.05, 0.08, 1.0),
+    "wood": (0.55, 0.38, 0.22, 1.0),
+    "glow": (1.0, 0.9, 0.6, 1.0),
+    "water": (0.30, 0.55, 0.85, 0.8),
+    "glass": (0.85, 0.92, 1.0, 0.3),
+    # Volumes that only detect players: transparent with alpha 0, so their renderers are hidden.
+    "trigger": (1.0, 1.0, 1.0, 0.0),
 }
+TRANSLUCENT = {"water", "glass", "trigger"}
+
+# The world's models, below the world folder; "field.json" names them.
+WORLD_MODELS = [
+    # path, scene name, nodes, how the file is stored
+    ("models/novim-skyland.glb", "NovimSkyland", WORLD_NODES, "glb"),
+    ("models/sub/game-corner.glb.gz", "GameCorner", GAME_CORNER_NODES, "gzip"),
+    ("models/sub/plaza-arch.glb", "PlazaArch", PLAZA_ARCH_NODES, "draco"),
+    ("models/sub/notice-boards.glb", "NoticeBoards", NOTICE_BOARD_NODES, "glb"),
+]
 
 AVATAR_NODES = [
     ("Body", "body", (0, 0.9, 0), (0.3, 0.45, 0.2), []),
@@ -259,14 +399,228 @@ def write_audio(out_dir):
 # --- end of audio ---
 
 
+# --- The world's binary models (GLB), its pictures and its sounds ---
+
+GLB_MAGIC, GLB_VERSION = b"glTF", 2
+CHUNK_JSON, CHUNK_BIN = 0x4E4F534A, 0x004E4942
+DRACO_EXTENSION = "KHR_draco_mesh_compression"
+
+
+def pad4(data, fill):
+    return data + fill * (-len(data) % 4)
+
+
+def glb_bytes(doc, binary):
+    """A binary glTF: the 12-byte header, the JSON chunk (space-padded) and the BIN chunk."""
+    text = pad4(json.dumps(doc, separators=(",", ":"), ensure_ascii=False).encode("utf-8"), b" ")
+    binary = pad4(binary, b"\0")
+    total = 12 + 8 + len(text) + 8 + len(binary)
+    return (struct.pack("<4sII", GLB_MAGIC, GLB_VERSION, total) + struct.pack("<II", len(text), CHUNK_JSON) + text
+            + struct.pack("<II", len(binary), CHUNK_BIN) + binary)
+
+
+def mesh_file(positions, normals, indices16):
+    """The input of hv-draco-encode: "HVMS", counts, positions, normals, 32-bit indices."""
+    vertices, count = len(positions) // 12, len(indices16) // 2
+    indices = struct.unpack("<%dH" % count, indices16)
+    return b"HVMS" + struct.pack("<II", vertices, count) + positions + normals + struct.pack("<%dI" % count, *indices)
+
+
+def draco_encode(encoder, positions, normals, indices):
+    """The box compressed by hv-draco-encode, with the Draco ids of its two attributes."""
+    with tempfile.TemporaryDirectory(prefix="hv-draco-") as work:
+        source, target = Path(work) / "box.mesh", Path(work) / "box.drc"
+        source.write_bytes(mesh_file(positions, normals, indices))
+        run = subprocess.run([encoder, str(source), str(target)], capture_output=True, text=True)
+        if run.returncode != 0:
+            raise SystemExit("generate-content: %s failed: %s" % (encoder, run.stderr.strip()))
+        return target.read_bytes(), json.loads(run.stdout)
+
+
+def build_glb(scene_name, nodes, materials, draco_encoder=None):
+    """A GLB of boxes, one mesh per material used, the nodes' options in their extras.
+
+    With a Draco encoder the box is stored compressed (KHR_draco_mesh_compression, which
+    the file then requires) and its accessors have no buffer view of their own."""
+    positions, normals, indices = box_buffer()
+    used = sorted({material for _, material, _, _, _ in nodes if material is not None})
+    accessors = [
+        {"componentType": 5126, "count": 24, "type": "VEC3", "min": [-1.0, -1.0, -1.0], "max": [1.0, 1.0, 1.0]},
+        {"componentType": 5126, "count": 24, "type": "VEC3"},
+        {"componentType": 5123, "count": 36, "type": "SCALAR"},
+    ]
+    doc = {"asset": {"version": "2.0", "generator": "hv sample content generator"}}
+    primitive = {"attributes": {"POSITION": 0, "NORMAL": 1}, "indices": 2, "mode": 4}
+    if draco_encoder is None:
+        binary = positions + normals + indices
+        views = [(0, len(positions), 34962), (len(positions), len(normals), 34962),
+                 (len(positions) + len(normals), len(indices), 34963)]
+        doc["bufferViews"] = [{"buffer": 0, "byteOffset": offset, "byteLength": length, "target": target}
+                              for offset, length, target in views]
+        for index, accessor in enumerate(accessors):
+            accessor["bufferView"] = index
+    else:
+        binary, attribute_ids = draco_encode(draco_encoder, positions, normals, indices)
+        doc["extensionsUsed"] = [DRACO_EXTENSION]
+        doc["extensionsRequired"] = [DRACO_EXTENSION]
+        doc["bufferViews"] = [{"buffer": 0, "byteOffset": 0, "byteLength": len(binary)}]
+        primitive["extensions"] = {DRACO_EXTENSION: {"bufferView": 0, "attributes": attribute_ids}}
+    doc["accessors"] = accessors
+    doc["buffers"] = [{"byteLength": len(binary)}]
+    doc["materials"] = []
+    for name in used:
+        material = {"name": name,
+                    "pbrMetallicRoughness": {"baseColorFactor": list(materials[name]),
+                                             "metallicFactor": 0.0, "roughnessFactor": 0.9}}
+        if name in TRANSLUCENT:
+            material["alphaMode"] = "BLEND"
+        doc["materials"].append(material)
+    doc["meshes"] = [{"name": "Box_" + name, "primitives": [dict(primitive, material=index)]}
+                     for index, name in enumerate(used)]
+    # One root, so the instantiated model has a single root object.
+    doc["nodes"] = [{"name": scene_name, "children": list(range(1, len(nodes) + 1))}]
+    for name, material, translation, scale, options in nodes:
+        node = {"name": name, "translation": [float(v) for v in translation]}
+        if scale != (1, 1, 1):
+            node["scale"] = [float(v) for v in scale]
+        if material is not None:
+            node["mesh"] = used.index(material)
+        if options:
+            node["extras"] = {"ovra_data": options}
+        doc["nodes"].append(node)
+    doc["scene"] = 0
+    doc["scenes"] = [{"name": scene_name, "nodes": [0]}]
+    return glb_bytes(doc, binary)
+
+
+def png_bytes(width, height, pixel):
+    """An 8-bit RGB PNG; pixel(x, y) gives (r, g, b)."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)  # filter: none
+        for x in range(width):
+            rows += bytes(pixel(x, y))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+            + chunk(b"IEND", b""))
+
+
+def gif_bytes(width, height, palette, frames, delay_cs):
+    """A looping GIF89a of whole frames over one 4-colour table; frames are lists of
+    rows of palette indices. The LZW stream sends a clear code before every pixel, so
+    every code keeps 3 bits and no decoder ever grows its table."""
+    assert len(palette) == 4
+    out = bytearray(b"GIF89a")
+    out += struct.pack("<HHBBB", width, height, 0x80 | 0x01, 0, 0)  # global table of 2^(1+1) colours
+    for colour in palette:
+        out += bytes(colour)
+    out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"  # loop forever
+    clear, end = 4, 5
+    for frame in frames:
+        out += b"\x21\xF9\x04" + struct.pack("<BHBB", 0x04, delay_cs, 0, 0)  # keep the frame, no transparency
+        out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0)
+        out += b"\x02"  # LZW minimum code size
+        codes = []
+        for row in frame:
+            for index in row:
+                codes += [clear, index]
+        codes.append(end)
+        bits, count, data = 0, 0, bytearray()
+        for code in codes:
+            bits |= code << count
+            count += 3
+            while count >= 8:
+                data.append(bits & 0xFF)
+                bits >>= 8
+                count -= 8
+        if count:
+            data.append(bits & 0xFF)
+        for i in range(0, len(data), 255):
+            block = data[i:i + 255]
+            out += bytes([len(block)]) + block
+        out += b"\x00"
+    out += b"\x3B"
+    return bytes(out)
+
+
+FRAME_ART_SVG = """<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
+  <title>Skyland islands</title>
+  <defs>
+    <linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="#7fb2ea"/>
+      <stop offset="1" stop-color="#d9ecff"/>
+    </linearGradient>
+  </defs>
+  <rect width="256" height="256" fill="url(#sky)"/>
+  <circle cx="196" cy="60" r="26" fill="#fff3b0"/>
+  <path d="M40 150 Q88 110 136 150 L120 190 Q88 210 56 190 Z" fill="#5c9e54"/>
+  <path d="M140 120 Q180 96 220 120 L208 150 Q180 164 152 150 Z" fill="#6fae62"/>
+  <rect x="84" y="126" width="10" height="24" fill="#8a5a34"/>
+</svg>
+"""
+
+
+def write_world_media(out_dir):
+    """The pictures and sounds that the world's master files name."""
+    world = out_dir / WORLD_DIR
+    images = world / "images"
+    images.mkdir(parents=True, exist_ok=True)
+    # The key visual: a sky gradient over an island band, 16:9.
+    (images / "keyvisual.png").write_bytes(png_bytes(
+        64, 36, lambda x, y: (92 + y * 3, 150 + y * 2, 230) if y < 24 else (70 + x % 8, 140, 70)))
+    (images / "poster.png").write_bytes(png_bytes(
+        24, 32, lambda x, y: (240, 200, 80) if (x // 4 + y // 4) % 2 else (200, 90, 60)))
+    (images / "frame-art.svg").write_bytes(FRAME_ART_SVG.encode("utf-8"))
+    palette = [(20, 30, 60), (250, 220, 90), (90, 170, 240), (255, 255, 255)]
+    frames = [[[(1 if (x + y + shift) % 4 < 2 else 2) for x in range(16)] for y in range(8)] for shift in (0, 2)]
+    (images / "banner.gif").write_bytes(gif_bytes(16, 8, palette, frames, 50))
+
+    audio = world / "audio"
+    audio.mkdir(parents=True, exist_ok=True)
+    (audio / "sky-theme.wav").write_bytes(tone_wav(262, 1.0))
+    (audio / "chime.wav").write_bytes(tone_wav(880, 0.3))
+    (audio / "bell.wav").write_bytes(tone_wav(523, 0.4))
+
+
+def write_world_models(out_dir, draco_encoder):
+    for path, scene_name, nodes, storage in WORLD_MODELS:
+        data = build_glb(scene_name, nodes, WORLD_MATERIALS, draco_encoder if storage == "draco" else None)
+        if storage == "gzip":
+            # A fixed time stamp and no file name in the header: the same bytes every run.
+            data = gzip.compress(data, compresslevel=9, mtime=0)
+        target = out_dir / WORLD_DIR / path
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_bytes(data)
+
+
+def find_draco_encoder(given):
+    for candidate in (given, os.environ.get("HV_DRACO_ENCODE"), shutil.which("hv-draco-encode")):
+        if candidate:
+            if not os.access(candidate, os.X_OK):
+                raise SystemExit("generate-content: the Draco encoder %s is no executable file" % candidate)
+            return candidate
+    raise SystemExit("generate-content: the world's Draco-compressed model needs hv-draco-encode: build the target "
+                     "hv-draco-encode and pass --draco-encoder PATH or set HV_DRACO_ENCODE")
+
+# --- end of the world's binary files ---
+
+
 def main(argv):
-    if len(argv) != 2:
-        print("usage: generate-content OUTDIR", file=sys.stderr)
-        return 2
-    out_dir = Path(argv[1])
+    parser = argparse.ArgumentParser(prog="generate-content", description=__doc__.splitlines()[0])
+    parser.add_argument("--draco-encoder", help="path of hv-draco-encode")
+    parser.add_argument("out_dir", metavar="OUTDIR")
+    args = parser.parse_args(argv[1:])
+    draco_encoder = find_draco_encoder(args.draco_encoder)
+    out_dir = Path(args.out_dir)
     out_dir.mkdir(parents=True, exist_ok=True)
     copy_served_files(out_dir)
-    write_text(out_dir / WORLD_MODEL, build_gltf("NovimSkyland", WORLD_NODES, WORLD_MATERIALS))
+    write_world_models(out_dir, draco_encoder)
+    write_world_media(out_dir)
     write_text(out_dir / AVATAR_MODEL, build_gltf("AvatarSampleBox", AVATAR_NODES, AVATAR_MATERIALS))
     write_audio(out_dir)
     return 0

@@ -1,5 +1,6 @@
 #include "Core/Data/Area/AreaMasterData.h"
 
+#include "engine/Core/Exception.h"
 #include "engine/Text/Uri.h"
 
 #include <algorithm>
@@ -56,6 +57,39 @@ std::string LowerCaseHost(std::string url) {
   return url;
 }
 
+bool IsWebScheme(std::string_view scheme) { return scheme == "http" || scheme == "https"; }
+
+// RFC 3986: a scheme is a letter followed by letters, digits, '+', '-' or '.', ended
+// by ':' before any '/', '?' or '#'.
+bool HasScheme(std::string_view reference) {
+  const size_t colon = reference.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  if (reference.find_first_of("/?#") < colon) return false;
+  if (std::isalpha(static_cast<unsigned char>(reference[0])) == 0) return false;
+  return std::all_of(reference.begin(), reference.begin() + static_cast<std::ptrdiff_t>(colon), [](unsigned char c) {
+    return std::isalnum(c) != 0 || c == '+' || c == '-' || c == '.';
+  });
+}
+
+// A path (no query or fragment) whose segments, decoded once, hold no "..", no
+// backslash and no slash that was percent-encoded: what a server may still take for
+// a step out of the folder.
+bool StaysInFolder(std::string_view path) {
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = std::min(path.find('/', start), path.size());
+    const std::string raw(path.substr(start, slash - start));
+    const std::string segment = engine::Uri::Unescape(raw);
+    if (segment == ".." || segment.find_first_of("\\/") != std::string::npos) return false;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::string_view PathPart(std::string_view reference) {
+  return reference.substr(0, std::min(reference.find_first_of("?#"), reference.size()));
+}
+
 }  // namespace
 
 std::shared_ptr<AreaMasterData> AreaMasterData::Create(std::string_view nftMasterJson,
@@ -79,7 +113,7 @@ std::shared_ptr<AreaMasterData> AreaMasterData::Create(std::string_view nftMaste
     const std::string folder = area->AreaUri();
     for (SubModelsMasterData& sub : area->field_settings->field.sub_models) {
       sub.updateTime_ = area->field_settings->last_update;
-      sub.uri_ = folder + sub.model;
+      sub.uri_ = IsFolderRelativePath(sub.model) ? folder + sub.model : std::string();
     }
   }
   return area;
@@ -87,17 +121,49 @@ std::shared_ptr<AreaMasterData> AreaMasterData::Create(std::string_view nftMaste
 
 std::string AreaMasterData::AreaUri() const { return (worldInfo ? worldInfo->worlddir() : std::string()) + "/"; }
 
+bool AreaMasterData::IsWebFolder(std::string_view worldDir) {
+  const auto parsed = engine::Uri::TryParse(EscapeForUrl(worldDir));
+  return parsed && IsWebScheme(parsed->Scheme()) && !parsed->Host().empty();
+}
+
+bool AreaMasterData::IsFolderRelativePath(std::string_view path) {
+  if (IsBlank(path) || HasScheme(path)) return false;
+  if (path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+  return StaysInFolder(PathPart(path));
+}
+
 std::string AreaMasterData::ResolveRelative_AbsolutePath(std::string_view uri) const {
-  if (IsBlank(uri)) return {};
+  return TryResolveRelative_AbsolutePath(uri).value_or(std::string());
+}
+
+std::optional<std::string> AreaMasterData::TryResolveRelative_AbsolutePath(std::string_view uri) const {
+  if (IsBlank(uri)) return std::string();
   const std::string base = EscapeForUrl(AreaUri());
-  engine::Uri::Parse(base);  // a world folder that is no absolute URL is a format error
-  const std::string resolved = engine::Uri::Resolve(base, EscapeForUrl(uri));
-  return LowerCaseHost(engine::Uri::Parse(resolved).ToString());
+  const engine::Uri folder = engine::Uri::Parse(base);  // a world folder that is no absolute URL is a format error
+  if (!IsWebScheme(folder.Scheme()) || folder.Host().empty()) {
+    throw engine::FormatException("The world folder is no http(s) address: " + base);
+  }
+  const std::string reference = EscapeForUrl(uri);
+  if (HasScheme(reference)) {
+    // "http:x" is a relative form under RFC 3986 that URL parsers read differently:
+    // only the full "scheme://host" form is taken.
+    if (reference.find("://") != reference.find(':')) return std::nullopt;
+    const auto absolute = engine::Uri::TryParse(reference);
+    if (!absolute || !IsWebScheme(absolute->Scheme())) return std::nullopt;
+    return LowerCaseHost(absolute->ToString());
+  }
+  // Without a scheme the reference must name a file below the folder: no other host,
+  // no rooted path, and no dot segment that climbs out (resolution would remove it).
+  if (reference.front() == '/' || !StaysInFolder(PathPart(reference))) return std::nullopt;
+  const auto resolved = engine::Uri::TryParse(engine::Uri::Resolve(base, reference));
+  if (!resolved) return std::nullopt;
+  return LowerCaseHost(resolved->ToString());
 }
 
 std::string AreaMasterData::GetFieldBaseModelURI() const {
   if (!field_settings) return {};
   if (IsLocalWorld) return field_settings->field.base_model;
+  if (!IsFolderRelativePath(field_settings->field.base_model)) return {};
   return AreaUri() + field_settings->field.base_model;
 }
 
@@ -140,9 +206,11 @@ const OptionMasterData::Media* OptionMasterData::GetVideo(std::string_view id) c
 
 const OptionMasterData::Media* OptionMasterData::GetVideoByURL(std::string_view targetURL,
                                                                const AreaMasterData& areaMasterData) const {
-  const std::string target = areaMasterData.ResolveRelative_AbsolutePath(targetURL);
+  // A refused address matches nothing, not even another refused one.
+  const auto target = areaMasterData.TryResolveRelative_AbsolutePath(targetURL);
+  if (!target) return nullptr;
   for (const Media& video : videos) {
-    if (areaMasterData.ResolveRelative_AbsolutePath(video.url) == target) return &video;
+    if (areaMasterData.TryResolveRelative_AbsolutePath(video.url) == target) return &video;
   }
   return nullptr;
 }

@@ -19,6 +19,7 @@
 #include "qk-world.pb.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,13 +37,28 @@ class AreaMasterData {
                                                 std::string_view optionMasterJson,
                                                 std::shared_ptr<const proto::WorldInfo> worldInfo);
 
-  // The absolute, escaped and normalised URL of a path relative to the world folder
-  // (an absolute one stays itself); empty for a blank text. Throws
-  // engine::FormatException when the world folder is no absolute URL.
+  // The absolute, escaped and normalised URL of a reference relative to the world
+  // folder; an absolute http(s) URL stays itself (normalised). Empty for a blank text
+  // and for a refused one: world data names files of its own folder or of the web,
+  // so another scheme ("file:", "data:", ...), a reference to another host without a
+  // scheme ("//host/x"), a rooted path ("/x") and a path with a ".." segment (also
+  // percent-encoded, even one that would come back, as "a/../b") are refused.
+  // Throws engine::FormatException when the world folder is no http(s) URL.
   std::string ResolveRelative_AbsolutePath(std::string_view uri) const;
+  // The same, telling a refused reference (none) from a blank one ("").
+  std::optional<std::string> TryResolveRelative_AbsolutePath(std::string_view uri) const;
+  // True for an absolute http or https URL with a host: the only world folders whose
+  // files are fetched.
+  static bool IsWebFolder(std::string_view worldDir);
+  // A model path below the world folder: not blank, no scheme, not rooted, no ".."
+  // segment (also percent-encoded), no backslash. Model addresses are the folder
+  // and the path joined as written, so anything else would leave the folder.
+  static bool IsFolderRelativePath(std::string_view path);
   std::string GetKeyVisualURI() const { return worldInfo ? worldInfo->keyvisual() : std::string(); }
 
-  // Without field settings these give empty texts and an entry with no address.
+  // Without field settings these give empty texts and an entry with no address; a
+  // model path that is no IsFolderRelativePath gives an empty address too, so its
+  // download fails instead of fetching from outside the folder.
   std::string GetFieldBaseModelURI() const;
   std::string GetFieldBaseModelFileName() const;
   ModelMasterData GetFieldBaseModelMasterData() const;

@@ -87,7 +87,7 @@ TEST(AreaMasterDataTest, SubModelsGetTheFolderAddressAndTheFieldVersion) {
   const auto subs = area->GetFieldSubModelsMasterDataList();
   ASSERT_EQ(subs.size(), 2u);
   EXPECT_EQ(subs[0].Uri(), "https://cdn.test/worlds/sky/models/tree.glb");
-  EXPECT_EQ(subs[1].Uri(), "https://cdn.test/worlds/sky/../shared/rock.gltf");  // not resolved
+  EXPECT_EQ(subs[1].Uri(), "");  // it would leave the world folder: no address, so no download
   EXPECT_EQ(subs[0].UpdateTime(), 1700000123);
   EXPECT_EQ(subs[0].position->ToVector3(), engine::Vector3(1, 2, 3));
   EXPECT_EQ(subs[1].position, nullptr);
@@ -130,7 +130,7 @@ TEST(AreaMasterDataTest, ResolvesPathsAgainstTheWorldFolder) {
       {"", ""},
       {"   ", ""},
       {"art/1.png", "https://cdn.test/worlds/sky/art/1.png"},
-      {"../common/a.png", "https://cdn.test/worlds/common/a.png"},
+      {"a/./b/c.png", "https://cdn.test/worlds/sky/a/b/c.png"},
       {"art/main movie.mp4", "https://cdn.test/worlds/sky/art/main%20movie.mp4"},
       {"art/already%20escaped.png", "https://cdn.test/worlds/sky/art/already%20escaped.png"},
       {"https://other.test/v.mp4", "https://other.test/v.mp4"},
@@ -141,6 +141,39 @@ TEST(AreaMasterDataTest, ResolvesPathsAgainstTheWorldFolder) {
   }
   const auto relativeWorld = AreaMasterData::Create("", "", "", "", "", World("worlds/sky"));
   EXPECT_THROW(relativeWorld->ResolveRelative_AbsolutePath("a.png"), engine::FormatException);
+  const auto fileWorld = AreaMasterData::Create("", "", "", "", "", World("file:///home/user/worlds/sky"));
+  EXPECT_THROW(fileWorld->ResolveRelative_AbsolutePath("a.png"), engine::FormatException);
+}
+
+TEST(AreaMasterDataTest, RefusesReferencesThatLeaveTheWorldFolderOrTheWeb) {
+  const auto area = AreaMasterData::Create("", "", "", "", "", World());
+  for (const char* uri : {"../common/a.png", "art/../../x.png", "a/../b.png", "%2e%2e/x.png", "art/%2E%2e/../x",
+                          "art%2F..%2Fx.png", "art\\..\\x.png", "/worlds/other/a.png", "//evil.test/a.png",
+                          "file:///etc/passwd", "FILE:/etc/passwd", "data:text/plain,hi", "javascript:alert(1)",
+                          "ftp://cdn.test/a.png", "http:relative.png"}) {
+    EXPECT_EQ(area->ResolveRelative_AbsolutePath(uri), "") << uri;
+    EXPECT_EQ(area->TryResolveRelative_AbsolutePath(uri), std::nullopt) << uri;
+  }
+  EXPECT_EQ(area->TryResolveRelative_AbsolutePath(" "), "");  // blank, not refused
+
+  // Model paths are joined to the folder as written, so they are held to the same rule.
+  for (const char* path : {"models/a.glb", "a.glb.gz", "m/x.glb?v=2", "m/./a.glb", "m/..a.glb"}) {
+    EXPECT_TRUE(AreaMasterData::IsFolderRelativePath(path)) << path;
+  }
+  for (const char* path : {"", " ", "../a.glb", "m/..", "m/%2e%2E/a.glb", "/a.glb", "//h/a.glb",
+                           "https://cdn.test/a.glb", "m\\a.glb"}) {
+    EXPECT_FALSE(AreaMasterData::IsFolderRelativePath(path)) << path;
+  }
+  const auto climbing =
+      AreaMasterData::Create("", "", "", R"({"field": {"base_model": "../other/base.glb"}})", "", World());
+  EXPECT_EQ(climbing->GetFieldBaseModelURI(), "");
+  EXPECT_EQ(climbing->GetFieldBaseModelMasterData().Uri(), "");
+
+  EXPECT_TRUE(AreaMasterData::IsWebFolder("https://cdn.test/worlds/sky"));
+  EXPECT_TRUE(AreaMasterData::IsWebFolder("HTTP://127.0.0.1:8080/content/worlds/w"));
+  for (const char* dir : {"", "worlds/sky", "file:///srv/worlds/sky", "ftp://cdn.test/w", "http://"}) {
+    EXPECT_FALSE(AreaMasterData::IsWebFolder(dir)) << dir;
+  }
 }
 
 TEST(AreaMasterDataTest, OptionLookUpsMatchExactlyAndTakeTheFirst) {
@@ -167,6 +200,12 @@ TEST(AreaMasterDataTest, OptionLookUpsMatchExactlyAndTakeTheFirst) {
   EXPECT_EQ(options.GetVideoByURL("https://other.test/v.mp4", *area)->id, "abs");
   EXPECT_EQ(options.GetVideoByURL("", *area)->id, "blank");
   EXPECT_EQ(options.GetVideoByURL("video/other.mp4", *area), nullptr);
+  // Refused on either side: no match, even between two refused addresses.
+  EXPECT_EQ(options.GetVideoByURL("file:///v.mp4", *area), nullptr);
+  const auto refusedOnly = AreaMasterData::Create(
+      "", "", "", "", R"({"videos": [{"id": "up", "url": "../v.mp4"}, {"id": "ok", "url": "v.mp4"}]})", World());
+  EXPECT_EQ(refusedOnly->optionMasterData->GetVideoByURL("../v.mp4", *refusedOnly), nullptr);
+  EXPECT_EQ(refusedOnly->optionMasterData->GetVideoByURL("v.mp4", *refusedOnly)->id, "ok");
   EXPECT_EQ(hv::OptionMasterData().GetVideo("tv"), nullptr);
 }
 

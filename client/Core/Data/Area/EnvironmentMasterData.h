@@ -87,8 +87,10 @@ struct EnvironmentMasterData {
         bool Equals(const Data* other) const;
       };
 
-      std::string name;
-      std::string type;
+      // Absent (not merely empty) when the file leaves the key out; an absent name
+      // or kind equals only another absent one.
+      std::optional<std::string> name;
+      std::optional<std::string> type;
       Data data;
 
       bool Equals(const Environment* other) const;

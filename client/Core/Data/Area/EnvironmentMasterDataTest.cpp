@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -128,6 +130,17 @@ TEST(EnvironmentMasterDataTest, EnclosingComparisonsNeedSameNamesAndOrder) {
   b.current->environments->pop_back();
   EXPECT_FALSE(a.Equals(&b));
   EXPECT_FALSE(a.Equals(nullptr));
+
+  // A missing name or kind is not the empty text.
+  using Environment = EnvironmentMasterData::Data::Environment;
+  const auto entry = [](const char* json) { return RecordJson::FromJson<Environment>(json); };
+  const Environment unnamed = entry(R"({"type": "fog"})");
+  EXPECT_FALSE(unnamed.name.has_value());
+  EXPECT_TRUE(unnamed.Equals(&unnamed));
+  const Environment emptyName = entry(R"({"name": "", "type": "fog"})");
+  EXPECT_FALSE(unnamed.Equals(&emptyName));
+  EXPECT_FALSE(entry(R"({"name": "a"})").Equals(&emptyName));
+  EXPECT_EQ(AreaEnvironment::ToEnum(entry(R"({"name": "a"})").type), AreaEnvironment::Type::None);
 }
 
 TEST(ScreenMasterDataTest, ParsesScreensWithOptions) {
@@ -146,6 +159,27 @@ TEST(ScreenMasterDataTest, ParsesScreensWithOptions) {
   EXPECT_EQ(list[1].option.play_time, 1700000000);
   EXPECT_FLOAT_EQ(list[1].option.seek_time, 12.5f);
   EXPECT_EQ(screens.origin, nullptr);
+}
+
+TEST(ScreenMasterDataTest, ReadersFallBackToOriginOnlyWithoutACurrentList) {
+  struct Case {
+    const char* json;
+    std::vector<std::string> ids;
+  };
+  const Case cases[] = {
+      {R"({"current": {"screens": [{"id": "now"}]}, "origin": {"screens": [{"id": "then"}]}})", {"now"}},
+      {R"({"current": {}, "origin": {"screens": [{"id": "then"}]}})", {"then"}},
+      {R"({"origin": {"screens": [{"id": "then"}, {"id": "too"}]}})", {"then", "too"}},
+      {R"({"current": {"screens": []}, "origin": {"screens": [{"id": "then"}]}})", {}},
+      {R"({"current": {}})", {}},
+      {R"({})", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> ids;
+    const auto screens = RecordJson::FromJson<ScreenMasterData>(c.json);
+    for (const auto& screen : screens.Screens()) ids.push_back(screen.id);
+    EXPECT_EQ(ids, c.ids) << c.json;
+  }
 }
 
 TEST(ScreenMasterDataTest, VideoCommandTexts) {

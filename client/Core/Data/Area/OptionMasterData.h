@@ -70,8 +70,9 @@ struct OptionMasterData {
   const Media* GetImage(std::string_view id) const;
   const Media* GetVideo(std::string_view id) const;
   // The first video whose `url` resolves (against the world folder) to the same
-  // absolute URL as `targetURL`. Throws engine::FormatException when the world folder
-  // is no absolute URL.
+  // absolute URL as `targetURL`; a refused address (see ResolveRelative_AbsolutePath)
+  // matches nothing. Throws engine::FormatException when the world folder is no
+  // http(s) URL.
   const Media* GetVideoByURL(std::string_view targetURL, const AreaMasterData& areaMasterData) const;
 };
 HV_RECORD(OptionMasterData::Feedback::Data, title, message, image_url, button_text)

@@ -2,6 +2,12 @@
 
 namespace hv {
 
+const std::vector<ScreenMasterData::Data::ScreenInfo>& ScreenMasterData::Screens() const {
+  static const std::vector<Data::ScreenInfo> kNone;
+  if (current && current->screens) return *current->screens;
+  return origin && origin->screens ? *origin->screens : kNone;
+}
+
 VideoCommand ScreenMasterData::VideoCommandData::ToEnum(std::string_view text) {
   if (text == Play) return VideoCommand::Play;
   if (text == Pause) return VideoCommand::Pause;

@@ -78,6 +78,10 @@ struct ScreenMasterData {
 
   std::shared_ptr<Data> current;
   std::shared_ptr<Data> origin;
+
+  // The screens in force: `current`'s when it holds a list (an empty one included),
+  // else `origin`'s, else none.
+  const std::vector<Data::ScreenInfo>& Screens() const;
 };
 HV_RECORD(ScreenMasterData::Data::ScreenInfo::ScreenOptionMasterData, uri, message, volume, state, loop, seek_time,
           play_time, status, bidders, avatar_name, count)
