@@ -1,3 +1,4 @@
+#include "Core/AreaImport/DroppedCustomizeItem.h"
 #include "Core/AreaImport/ExtraOptionsBehaviour.h"
 
 #include "engine/Core/Debug.h"
@@ -68,6 +69,17 @@ TEST_F(ExtraOptionsBehaviourTest, ExtrasThatDoNotParseAreLoggedOnceAndSkipped) {
   ExtraOptionsBehaviour::AttachFromExtras(*node, "{not json");
   EXPECT_EQ(logged_.size(), 2u);
   EXPECT_EQ(node->GetComponent<ExtraOptionsBehaviour>(), nullptr);
+}
+
+TEST_F(ExtraOptionsBehaviourTest, ADroppedItemKeepsItsConfigurationInCopies) {
+  auto* drop = engine::SceneObject::Create("Drop");
+  drop->AddComponent<DroppedCustomizeItem>("Summer", "c-12", AvatarType::Item, "hat-3");
+  const auto* copy = engine::Instantiate(drop)->GetComponent<DroppedCustomizeItem>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->CollectionName(), "Summer");
+  EXPECT_EQ(copy->CollectionId(), "c-12");
+  EXPECT_EQ(copy->AvatarType(), AvatarType::Item);
+  EXPECT_EQ(copy->CustomId(), "hat-3");
 }
 
 }  // namespace

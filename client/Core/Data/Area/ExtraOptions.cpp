@@ -185,7 +185,7 @@ std::optional<ExtraOptions> ExtraOptions::FromExtras(std::string_view extrasJson
   json extras;
   try {
     extras = json::parse(extrasJson.begin(), extrasJson.end());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // syntax, and numbers beyond a double (1e400)
     throw engine::FormatException(fmt::format("node options: extras are not JSON: {}", e.what()));
   }
   if (!extras.is_object()) ObjectReader::Fail("", "an object");

@@ -98,6 +98,7 @@ TEST(ExtraOptionsTest, WrongTypesAndBrokenTextAreFormatErrorsNamingTheKey) {
   };
   const Case cases[] = {
       {R"({"ovra_data": [)", "not JSON"},
+      {R"({"ovra_data": [{"data": {"speed": 1e400}}]})", "not JSON"},
       {R"([1, 2])", "extras must be an object"},
       {R"({"ovra_data": {"code": 1}})", "ovra_data must be an array"},
       {R"({"ovra_data": [1]})", "ovra_data[0] must be an object"},
