@@ -89,6 +89,10 @@ TEST(ExtraOptionsTest, ExtrasWithoutAnOptionListGiveNoOptions) {
   const auto empty = ExtraOptions::FromExtras(R"({"ovra_data": []})");
   ASSERT_TRUE(empty.has_value());
   EXPECT_TRUE(empty->ovra_data.empty());
+
+  // A null value reads as an absent one, as elsewhere in the document.
+  const auto nulls = Parse(R"({"ovra_data": [{"code": null, "data": {"scale": null, "id": null, "loop": null}}]})");
+  EXPECT_EQ(nulls.ovra_data[0], ExtraOptions::OvraData());
 }
 
 TEST(ExtraOptionsTest, WrongTypesAndBrokenTextAreFormatErrorsNamingTheKey) {

@@ -85,6 +85,8 @@ TEST_F(MaterialServiceTest, ShaderTextureOrNameThatDifferGiveMaterialsOfTheirOwn
   // A material without a texture never gets the textured conversion, nor the reverse.
   EXPECT_EQ(untextured->GetTexture("_BaseMap"), nullptr);
   EXPECT_EQ(service_.GetNoDitherMaterial(Imported("Ground")), untextured);
+  auto bare = service_.GetNoDitherMaterial(Imported("Bare"));
+  EXPECT_NE(service_.GetNoDitherMaterial(Imported("Bare", grass)), bare);
 }
 
 TEST_F(MaterialServiceTest, EveryOperationUsesItsShaderOfTheDitherTable) {
