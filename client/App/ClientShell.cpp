@@ -17,6 +17,7 @@
 #include "App/Shell/ShellUtilities.h"
 #include "Base/ServiceLocator.h"
 #include "App/Scenes/SequentialSceneService.h"
+#include "Core/AreaImport/WorldShaders.h"
 #include "Core/Data/Domain.h"
 #include "Core/Data/MasterAssets/MasterDataAssetLoaders.h"
 #include "GameFramework/GFAddressRegistryService.h"
@@ -69,6 +70,7 @@ void ClientShell::RegisterScenes() {
   NamingPresenter::RegisterScene();
   AreaArrivalPresenter::RegisterScenes();
   FadeTransition::RegisterScene();
+  RegisterWorldShaders();
   auto& assets = engine::AssetRegistry::Instance();
   engine::AudioAssets::RegisterLoaders(assets);
   RegisterMasterDataAssetLoaders(assets);

@@ -164,6 +164,20 @@ TEST(Renderer, InstanceMaterialsAreCopiesTheSharedOnesNeverSee) {
   EXPECT_EQ(r2->baseMaterial(), shared);
 }
 
+TEST(Renderer, MaterialsGivenAsItsOwnAreNotCopiedAgainButAClonesAre) {
+  engine::testing::TestLoop loop;
+  auto shader = Shader::Register("Test/Lit", {{"_BaseColor", ShaderPropertyType::Color, {1, 1, 1, 1}}});
+  auto given = std::make_shared<Material>(shader);
+  auto* r = SceneObject::Create("A")->AddComponent<ModelRenderer>();
+  r->SetMaterials({given});
+  EXPECT_EQ(r->material(), given);
+  EXPECT_EQ(r->materials().size(), 1u);
+  auto* copy = Instantiate(&r->object())->GetComponent<ModelRenderer>();
+  EXPECT_NE(copy->baseMaterial(), given);
+  copy->material()->SetColor("_BaseColor", Color::red());
+  EXPECT_EQ(given->GetColor("_BaseColor"), Color::white());
+}
+
 TEST(Material, PropertiesFollowTheShaderButUndeclaredOnesAreAcceptedSilently) {
   engine::testing::TestLoop loop;
   auto shader = Shader::Register("Test/Urp", {{"_BaseColor", ShaderPropertyType::Color, {1, 1, 1, 1}},

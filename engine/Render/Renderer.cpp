@@ -47,6 +47,11 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
   return shared_;
 }
 
+void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> m) {
+  shared_ = std::move(m);
+  instanced_ = true;
+}
+
 Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
   const Vector3 lo = local.min(), hi = local.max();
   Bounds out(m.MultiplyPoint3x4(lo), Vector3::zero());

@@ -44,6 +44,9 @@ class Renderer : public Component {
   // without materials.
   std::shared_ptr<Material> material();
   const std::vector<std::shared_ptr<Material>>& materials();
+  // Gives the renderer these materials as its own: material()/materials() return
+  // them as they are, without copying.
+  void SetMaterials(std::vector<std::shared_ptr<Material>> m);
 
   /* BOUNDS */
   // Axis-aligned world box around the local bounds under the object's pose; a
