@@ -301,8 +301,12 @@ std::vector<int> Triangles(const std::vector<uint32_t>& indices, int mode, size_
   };
   const size_t n = indices.size();
   if (mode == TINYGLTF_MODE_TRIANGLES) {
-    out.reserve(n - n % 3);
-    for (size_t i = 0; i + 2 < n; i += 3) add(indices[i], indices[i + 1], indices[i + 2]);
+    out.resize(n - n % 3);
+    for (size_t i = 0; i + 2 < n; i += 3) {
+      out[i] = static_cast<int>(indices[i]);
+      out[i + 1] = static_cast<int>(indices[i + 2]);
+      out[i + 2] = static_cast<int>(indices[i + 1]);
+    }
   } else if (mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
     for (size_t i = 0; i + 2 < n; ++i) {
       if (i % 2 == 0) add(indices[i], indices[i + 1], indices[i + 2]);

@@ -1,6 +1,7 @@
 #include "engine/Model/GltfModel.h"
 
 #include "engine/Animation/ClipPlayer.h"
+#include "engine/Core/ChildProcess.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
 #include "engine/Data/Base64.h"
@@ -10,18 +11,25 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace engine {
 namespace {
 
-std::string ReadTestFile(const std::string& name) {
-  std::ifstream in(std::string(HV_SOURCE_ROOT) + "/engine/Model/testdata/" + name, std::ios::binary);
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string ReadTestFile(const std::string& name) {
+  return ReadFile(std::string(HV_SOURCE_ROOT) + "/engine/Model/testdata/" + name);
 }
 
 // Serves fixed bytes by URL and records every request; an unknown URL is a
@@ -267,6 +275,40 @@ TEST_F(GltfModelTest, DracoCompressedGlbDecodesToTheSourceGrid) {
   const Loaded b = LoadGlb(bad, broken);
   EXPECT_FALSE(b.ok);
   EXPECT_NE(b.error.find("Draco"), std::string::npos) << b.error;
+}
+
+// An independent encoder: gltf-transform (installed by scripts/setup into
+// build/node-tools) compresses a public sample with Draco; the result must load
+// like the original, within the quantisation of its positions.
+TEST_F(GltfModelTest, SampleCompressedByAnIndependentToolLoadsLikeTheOriginal) {
+  const std::filesystem::path tool = std::filesystem::path(HV_SOURCE_ROOT) / "build/node-tools/node_modules/.bin/gltf-transform";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "gltf-transform is not installed (scripts/setup installs it into build/node-tools)";
+  const auto dir = std::filesystem::temp_directory_path() / ("hv-gltf-draco-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string in = std::string(HV_SOURCE_ROOT) + "/engine/Model/testdata/BoxTextured.gltf";
+  const std::filesystem::path out = dir / "box-draco.glb";
+  ChildProcess child;
+  child.Start({tool.string(), "draco", in, out.string()}, {.outputFile = dir / "log.txt"});
+  const int status = child.Wait();
+  ASSERT_EQ(status, 0) << ReadFile(dir / "log.txt");
+  const std::string written = ReadFile(out);
+  const Bytes glb(written.begin(), written.end());
+  std::filesystem::remove_all(dir);
+  ASSERT_NE(AsText(glb).find("KHR_draco_mesh_compression"), std::string::npos);
+
+  GltfModel original, compressed;
+  ASSERT_TRUE(LoadJson(original, ReadTestFile("BoxTextured.gltf")).ok);
+  const Loaded r = LoadGlb(compressed, glb);
+  ASSERT_TRUE(r.ok) << r.error;
+  const auto& a = original.meshes().at(0);
+  const auto& b = compressed.meshes().at(0);
+  EXPECT_EQ(b->vertexCount(), a->vertexCount());
+  EXPECT_EQ(b->GetTriangles(0).size(), a->GetTriangles(0).size());
+  EXPECT_LT(Vector3::Distance(b->bounds().min(), a->bounds().min()), 1e-3f);
+  EXPECT_LT(Vector3::Distance(b->bounds().max(), a->bounds().max()), 1e-3f);
+  EXPECT_EQ(b->uv().size(), a->uv().size());
+  ASSERT_EQ(compressed.textures().size(), 1u);
+  EXPECT_TRUE(compressed.textures()[0]);  // the image, now in the GLB's binary chunk
 }
 
 TEST_F(GltfModelTest, ExternalFilesComeOnlyFromTheFetcherOverHttp) {
