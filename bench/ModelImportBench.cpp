@@ -4,7 +4,7 @@
 #include "engine/Core/Testing.h"
 #include "engine/Model/GltfJsonFixups.h"
 #include "engine/Model/GltfModel.h"
-#include "engine/Model/GltfTestSupport.h"
+#include "engine/Model/DracoTestSupport.h"
 #include "engine/Model/TinyGltf.h"
 
 #include <benchmark/benchmark.h>

@@ -1,94 +1,19 @@
 #include "engine/Model/GltfModel.h"
 
 #include "engine/Animation/ClipPlayer.h"
-#include "engine/Core/ChildProcess.h"
 #include "engine/Core/Exception.h"
-#include "engine/Core/Testing.h"
-#include "engine/Data/Base64.h"
+#include "engine/Model/GltfModelTestSupport.h"
 #include "engine/Model/GltfTestSupport.h"
 #include "engine/Render/Renderer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-
-#include <unistd.h>
 
 namespace engine {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string ReadTestFile(const std::string& name) {
-  return ReadFile(std::string(HV_SOURCE_ROOT) + "/engine/Model/testdata/" + name);
-}
-
-// Serves fixed bytes by URL and records every request; an unknown URL is a
-// NotFoundException, as from a server.
-class FakeFetcher : public IContentFetcher {
- public:
-  std::map<std::string, Bytes> files;
-  std::vector<std::string> requested;
-  Task<Bytes> FetchAsync(std::string location, CancellationToken) override {
-    requested.push_back(location);
-    auto it = files.find(location);
-    if (it == files.end()) throw NotFoundException("no such file: " + location);
-    co_return it->second;
-  }
-};
-
-struct Loaded {
-  bool ok = false;
-  std::string error;
-};
-
-Loaded LoadJson(GltfModel& model, std::string text, std::string base = "https://cdn.test/models/m.gltf") {
-  auto task = model.LoadJsonAsync(std::move(text), std::move(base), {}, {}, {});
-  EXPECT_TRUE(testing::RunUntil([&] { return task.IsCompleted(); }));
-  return {task.Result(), model.error()};
-}
-
-Loaded LoadGlb(GltfModel& model, Bytes bytes) {
-  auto task = model.LoadBinaryAsync(std::move(bytes), "https://cdn.test/models/m.glb", {}, {}, {});
-  EXPECT_TRUE(testing::RunUntil([&] { return task.IsCompleted(); }));
-  return {task.Result(), model.error()};
-}
-
-std::string Base64(std::string_view bytes) { return Base64::Encode(AsBytes(bytes)); }
-
-std::string FloatBytes(std::initializer_list<float> values) {
-  std::string out;
-  for (float v : values) out.append(reinterpret_cast<const char*>(&v), 4);
-  return out;
-}
-
-// A triangle model in glTF JSON with one embedded buffer; `extra` is spliced into
-// the top-level object, `node` into the node.
-std::string TriangleJson(const std::string& node = "", const std::string& extra = "") {
-  const std::string data = FloatBytes({0, 0, 0, 1, 0, 0, 0, 1, 0});
-  return R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
-    "nodes":[{"name":"Tri","mesh":0)" + node + R"(}],
-    "meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],
-    "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"}],
-    "bufferViews":[{"buffer":0,"byteLength":36}],
-    "buffers":[{"byteLength":36,"uri":"data:application/octet-stream;base64,)" + Base64(data) + R"("}])" +
-         extra + "}";
-}
-
-class GltfModelTest : public ::testing::Test {
- protected:
-  testing::TestLoop loop;
-  SceneObject* parent = SceneObject::Create("Parent");
-};
+using namespace engine::testing::gltf;
 
 TEST_F(GltfModelTest, PublicSampleModelsMatchTheirFacts) {
   const auto facts = nlohmann::json::parse(ReadTestFile("facts.json"));
@@ -252,65 +177,6 @@ TEST_F(GltfModelTest, NodeExtrasReachTheHandlerAsWritten) {
   EXPECT_TRUE(other->children().empty());
 }
 
-TEST_F(GltfModelTest, DracoCompressedGlbDecodesToTheSourceGrid) {
-  const auto grid = testing::MakeDracoGridGlb(12, 9);
-  GltfModel model;
-  const Loaded r = LoadGlb(model, grid.glb);
-  ASSERT_TRUE(r.ok) << r.error;
-  const auto& mesh = model.meshes().at(0);
-  EXPECT_EQ(mesh->vertexCount(), 13 * 10);
-  EXPECT_EQ(mesh->vertexCount(), grid.vertexCount);
-  EXPECT_EQ(mesh->GetTriangles(0).size(), size_t(grid.triangleCount) * 3);
-  const float q = 2e-3f;  // 14-bit quantisation of a 1.2 m range, with margin
-  EXPECT_NEAR(mesh->bounds().min().x, -grid.max.x, q);
-  EXPECT_NEAR(mesh->bounds().max().x, -grid.min.x, q);
-  EXPECT_NEAR(mesh->bounds().max().y, grid.max.y, q);
-  EXPECT_NEAR(mesh->bounds().max().z, grid.max.z, q);
-
-  // The same GLB with its payload garbled fails with a clear error.
-  Bytes broken = grid.glb;
-  const size_t at = broken.size() - grid.payload.size() + 4;
-  for (size_t i = at; i < broken.size(); ++i) broken[i] = static_cast<uint8_t>(i * 37);
-  GltfModel bad;
-  const Loaded b = LoadGlb(bad, broken);
-  EXPECT_FALSE(b.ok);
-  EXPECT_NE(b.error.find("Draco"), std::string::npos) << b.error;
-}
-
-// An independent encoder: gltf-transform (installed by scripts/setup into
-// build/node-tools) compresses a public sample with Draco; the result must load
-// like the original, within the quantisation of its positions.
-TEST_F(GltfModelTest, SampleCompressedByAnIndependentToolLoadsLikeTheOriginal) {
-  const std::filesystem::path tool = std::filesystem::path(HV_SOURCE_ROOT) / "build/node-tools/node_modules/.bin/gltf-transform";
-  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "gltf-transform is not installed (scripts/setup installs it into build/node-tools)";
-  const auto dir = std::filesystem::temp_directory_path() / ("hv-gltf-draco-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string in = std::string(HV_SOURCE_ROOT) + "/engine/Model/testdata/BoxTextured.gltf";
-  const std::filesystem::path out = dir / "box-draco.glb";
-  ChildProcess child;
-  child.Start({tool.string(), "draco", in, out.string()}, {.outputFile = dir / "log.txt"});
-  const int status = child.Wait();
-  ASSERT_EQ(status, 0) << ReadFile(dir / "log.txt");
-  const std::string written = ReadFile(out);
-  const Bytes glb(written.begin(), written.end());
-  std::filesystem::remove_all(dir);
-  ASSERT_NE(AsText(glb).find("KHR_draco_mesh_compression"), std::string::npos);
-
-  GltfModel original, compressed;
-  ASSERT_TRUE(LoadJson(original, ReadTestFile("BoxTextured.gltf")).ok);
-  const Loaded r = LoadGlb(compressed, glb);
-  ASSERT_TRUE(r.ok) << r.error;
-  const auto& a = original.meshes().at(0);
-  const auto& b = compressed.meshes().at(0);
-  EXPECT_EQ(b->vertexCount(), a->vertexCount());
-  EXPECT_EQ(b->GetTriangles(0).size(), a->GetTriangles(0).size());
-  EXPECT_LT(Vector3::Distance(b->bounds().min(), a->bounds().min()), 1e-3f);
-  EXPECT_LT(Vector3::Distance(b->bounds().max(), a->bounds().max()), 1e-3f);
-  EXPECT_EQ(b->uv().size(), a->uv().size());
-  ASSERT_EQ(compressed.textures().size(), 1u);
-  EXPECT_TRUE(compressed.textures()[0]);  // the image, now in the GLB's binary chunk
-}
-
 TEST_F(GltfModelTest, ExternalFilesComeOnlyFromTheFetcherOverHttp) {
   auto fetcher = std::make_shared<FakeFetcher>();
   const std::string data = FloatBytes({0, 0, 0, 1, 0, 0, 0, 1, 0});
@@ -386,7 +252,7 @@ TEST_F(GltfModelTest, BadDataFailsWithAnErrorAndNeverCrashes) {
                  const std::string& bytes) {
     return R"({"asset":{"version":"2.0"},"nodes":[{"mesh":0}],"meshes":)" + meshes + R"(,"accessors":)" +
            accessors + R"(,"bufferViews":)" + views + R"(,"buffers":[{"byteLength":)" +
-           std::to_string(bytes.size()) + R"(,"uri":"data:application/octet-stream;base64,)" + Base64(bytes) +
+           std::to_string(bytes.size()) + R"(,"uri":"data:application/octet-stream;base64,)" + Base64Text(bytes) +
            R"("}]})";
   };
   const std::string oneAccessor = R"([{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"}])";
@@ -426,7 +292,7 @@ TEST_F(GltfModelTest, BadDataFailsWithAnErrorAndNeverCrashes) {
 
 TEST_F(GltfModelTest, ImageThatDoesNotDecodeOnlyLosesItsTexture) {
   const std::string json = TriangleJson(
-      "", R"(,"images":[{"uri":"data:image/png;base64,)" + Base64("not a png at all") + R"("}],
+      "", R"(,"images":[{"uri":"data:image/png;base64,)" + Base64Text("not a png at all") + R"("}],
       "textures":[{"source":0}],"materials":[{"name":"M","pbrMetallicRoughness":{"baseColorTexture":{"index":0}}}])");
   GltfModel model;
   const Loaded r = LoadJson(model, json);
@@ -451,7 +317,7 @@ TEST_F(GltfModelTest, AnimationsBecomeLegacyClipsOnTheSceneRoot) {
                  {"bufferView":0,"byteOffset":8,"componentType":5126,"count":2,"type":"VEC3"},
                  {"bufferView":0,"byteOffset":32,"componentType":5126,"count":2,"type":"VEC3"}],
     "bufferViews":[{"buffer":0,"byteLength":56}],
-    "buffers":[{"byteLength":56,"uri":"data:application/octet-stream;base64,)" + Base64(bin) + R"("}]})";
+    "buffers":[{"byteLength":56,"uri":"data:application/octet-stream;base64,)" + Base64Text(bin) + R"("}]})";
   GltfModel model;
   const Loaded r = LoadJson(model, json);
   ASSERT_TRUE(r.ok) << r.error;
@@ -511,7 +377,7 @@ TEST_F(GltfModelTest, SkinAndMorphTargetsReachTheSkinnedRenderer) {
                  {"bufferView":0,"byteOffset":96,"componentType":5126,"count":3,"type":"VEC3"},
                  {"bufferView":0,"byteOffset":132,"componentType":5126,"count":2,"type":"MAT4"}],
     "bufferViews":[{"buffer":0,"byteLength":260}],
-    "buffers":[{"byteLength":260,"uri":"data:application/octet-stream;base64,)" + Base64(bin) + R"("}]})";
+    "buffers":[{"byteLength":260,"uri":"data:application/octet-stream;base64,)" + Base64Text(bin) + R"("}]})";
   GltfModel model;
   const Loaded r = LoadJson(model, json);
   ASSERT_TRUE(r.ok) << r.error;
@@ -536,7 +402,7 @@ TEST_F(GltfModelTest, SkinAndMorphTargetsReachTheSkinnedRenderer) {
   std::string badBin = bin;
   badBin[36] = 5;
   std::string badJson = json;
-  badJson.replace(badJson.find(Base64(bin)), Base64(bin).size(), Base64(badBin));
+  badJson.replace(badJson.find(Base64Text(bin)), Base64Text(bin).size(), Base64Text(badBin));
   GltfModel bad;
   const Loaded b = LoadJson(bad, badJson);
   EXPECT_FALSE(b.ok);
