@@ -290,6 +290,74 @@ TEST_F(GltfModelTest, BadDataFailsWithAnErrorAndNeverCrashes) {
   }
 }
 
+TEST_F(GltfModelTest, MaterialsFollowTheirAlphaModeAndExtensions) {
+  const std::string png = AsText(Texture2D::Create(2, 2)->EncodeToPNG());
+  const std::string json = TriangleJson("", R"(,"images":[{"uri":"data:image/png;base64,)" + Base64Text(png) + R"("}],
+    "textures":[{"source":0}],
+    "materials":[
+      {"name":"Glass","alphaMode":"BLEND","pbrMetallicRoughness":{"baseColorFactor":[1,1,1,0.25],"roughnessFactor":0.1}},
+      {"name":"Leaves","alphaMode":"MASK","alphaCutoff":0.3,"doubleSided":true},
+      {"name":"Sign","extensions":{"KHR_materials_unlit":{}},"pbrMetallicRoughness":{"baseColorTexture":{"index":0,
+        "extensions":{"KHR_texture_transform":{"scale":[2,0.5],"offset":[0.25,0.1]}}}}},
+      {"name":"Lamp","emissiveFactor":[1,0.5,0],"extensions":{"KHR_materials_emissive_strength":{"emissiveStrength":4}}}])");
+  GltfModel model;
+  const Loaded r = LoadJson(model, json);
+  ASSERT_TRUE(r.ok) << r.error;
+  const auto& m = model.materials();
+  ASSERT_EQ(m.size(), 4u);
+  EXPECT_EQ(m[0]->name(), "Glass");
+  EXPECT_EQ(m[0]->renderQueue(), 3000);
+  EXPECT_FLOAT_EQ(m[0]->color().a, 0.25f);
+  EXPECT_NEAR(m[0]->GetFloat("glossinessFactor"), 0.9f, 1e-6);
+  EXPECT_TRUE(m[0]->HasProperty("alphaCutoff"));
+  EXPECT_EQ(m[1]->renderQueue(), 2450);
+  EXPECT_FLOAT_EQ(m[1]->GetFloat("alphaCutoff"), 0.3f);
+  EXPECT_FLOAT_EQ(m[1]->GetFloat("_Cull"), 0.f);
+  EXPECT_EQ(m[2]->shader()->name(), GltfShaders::kUnlit);
+  EXPECT_EQ(m[2]->renderQueue(), 2000);
+  EXPECT_TRUE(m[2]->GetTexture("_MainTex"));
+  // Scale as given; the V offset moves to the flipped axis: 1 - 0.1 - 0.5.
+  EXPECT_EQ(m[2]->GetVector("baseColorTexture_ST"), Vector4(2, 0.5f, 0.25f, 0.4f));
+  EXPECT_EQ(m[2]->GetVector("_MainTex_ST"), m[2]->GetVector("baseColorTexture_ST"));
+  EXPECT_EQ(m[3]->GetColor("emissiveFactor"), Color(1, 0.5f, 0, 1));
+  EXPECT_FLOAT_EQ(m[3]->GetFloat("_EmissiveIntensity"), 4.f);
+  for (const char* name : {"baseColorFactor", "baseColorTexture", "metallicFactor", "roughnessFactor", "glossinessFactor",
+                           "alphaCutoff", "emissiveFactor", "emissiveTexture", "_EmissiveIntensity", "normalTexture",
+                           "occlusionTexture", "_Color", "_MainTex"})
+    EXPECT_TRUE(m[3]->HasProperty(name)) << name;
+}
+
+TEST_F(GltfModelTest, ReadsSparseNormalisedAndStripEncodings) {
+  // Four positions with a sparse override of vertex 2, colours as normalised bytes,
+  // uvs as normalised shorts, and a strip of two triangles.
+  std::string bin = FloatBytes({0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 0});  // 0: positions (48)
+  bin += std::string("\xff\x00\x00\xff\x00\xff\x00\xff\x00\x00\xff\x80\xff\xff\xff\xff", 16);  // 48: colours
+  for (uint16_t v : {0, 0, 65535, 0, 0, 65535, 65535, 65535}) bin.append(reinterpret_cast<const char*>(&v), 2);  // 64
+  bin += std::string("\x02\x00", 2) + std::string(2, '\0');  // 80: sparse index 2 (ushort), padded
+  bin += FloatBytes({0, 1, 0});                                // 84: its new value
+  const std::string json = R"({"asset":{"version":"2.0"},"nodes":[{"mesh":0}],
+    "meshes":[{"primitives":[{"attributes":{"POSITION":0,"COLOR_0":1,"TEXCOORD_0":2},"mode":5}]}],
+    "accessors":[{"bufferView":0,"componentType":5126,"count":4,"type":"VEC3",
+                  "sparse":{"count":1,"indices":{"bufferView":0,"byteOffset":80,"componentType":5123},
+                            "values":{"bufferView":0,"byteOffset":84}}},
+                 {"bufferView":0,"byteOffset":48,"componentType":5121,"normalized":true,"count":4,"type":"VEC4"},
+                 {"bufferView":0,"byteOffset":64,"componentType":5123,"normalized":true,"count":4,"type":"VEC2"}],
+    "bufferViews":[{"buffer":0,"byteLength":96}],
+    "buffers":[{"byteLength":96,"uri":"data:application/octet-stream;base64,)" + Base64Text(bin) + R"("}]})";
+  GltfModel model;
+  const Loaded r = LoadJson(model, json);
+  ASSERT_TRUE(r.ok) << r.error;
+  const auto& mesh = model.meshes().at(0);
+  EXPECT_EQ(mesh->vertices()[2], Vector3(0, 1, 0));
+  EXPECT_EQ(mesh->vertices()[3], Vector3(-1, 1, 0));
+  EXPECT_EQ(mesh->colors()[0], Color(1, 0, 0, 1));
+  EXPECT_NEAR(mesh->colors()[2].a, 128 / 255.f, 1e-6);
+  EXPECT_EQ(mesh->uv()[1], Vector2(1, 1));  // (1, 0) with V flipped
+  EXPECT_EQ(mesh->uv()[2], Vector2(0, 0));
+  // Strip 0 1 2 3: triangles (0 1 2) and (2 1 3), each reversed for the mirror.
+  EXPECT_EQ(mesh->GetTriangles(0), (std::vector<int>{0, 2, 1, 2, 3, 1}));
+}
+
 TEST_F(GltfModelTest, ImageThatDoesNotDecodeOnlyLosesItsTexture) {
   const std::string json = TriangleJson(
       "", R"(,"images":[{"uri":"data:image/png;base64,)" + Base64Text("not a png at all") + R"("}],
