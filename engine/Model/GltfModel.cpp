@@ -173,9 +173,10 @@ int ComponentCount(int type) {
 ByteView ViewBytes(const tinygltf::Model& doc, int viewIndex) {
   const auto& view = At(doc.bufferViews, viewIndex, "buffer view");
   const auto& buffer = At(doc.buffers, view.buffer, "buffer");
-  const uint64_t end = uint64_t{view.byteOffset} + view.byteLength;
-  if (end > buffer.data.size())
-    Bad("buffer view {} ends at byte {} of buffer {}, which has {}", viewIndex, end, view.buffer, buffer.data.size());
+  const size_t size = buffer.data.size();
+  if (view.byteOffset > size || view.byteLength > size - view.byteOffset)
+    Bad("buffer view {} ends at byte {} of buffer {}, which has {}", viewIndex,
+        static_cast<double>(view.byteOffset) + static_cast<double>(view.byteLength), view.buffer, size);
   return {buffer.data.data() + view.byteOffset, view.byteLength};
 }
 
@@ -187,6 +188,9 @@ void ReadElements(const tinygltf::Model& doc, int viewIndex, uint64_t offset, si
   const uint64_t element = uint64_t(components) * uint64_t(size);
   if (stride == 0) stride = element;
   if (stride < element) Bad("{}: byte stride {} is shorter than an element ({})", what, stride, element);
+  // Bounds on each term keep the end computation below from overflowing.
+  if (stride > 4096) Bad("{}: byte stride {} is out of range", what, stride);
+  if (offset > bytes.size()) Bad("{} starts at byte {} of buffer view {}, which has {}", what, offset, viewIndex, bytes.size());
   if (count == 0) return;
   const uint64_t end = offset + stride * (count - 1) + element;
   if (end > bytes.size()) Bad("{} needs {} bytes of buffer view {}, which has {}", what, end, viewIndex, bytes.size());
