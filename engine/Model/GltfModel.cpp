@@ -322,6 +322,112 @@ std::vector<int> Triangles(const std::vector<uint32_t>& indices, int mode, size_
   return out;
 }
 
+/* ORIGINAL TEXT OF NODE EXTRAS */
+
+// A small forward scanner over JSON text, enough to find where values begin and
+// end; it checks structure only as far as it needs to.
+class JsonScanner {
+ public:
+  explicit JsonScanner(std::string_view text) : t_(text) {}
+  size_t pos() const { return p_; }
+  bool Skip() {
+    while (p_ < t_.size() && (t_[p_] == ' ' || t_[p_] == '\t' || t_[p_] == '\n' || t_[p_] == '\r')) ++p_;
+    return p_ < t_.size();
+  }
+  bool Eat(char c) {
+    if (!Skip() || t_[p_] != c) return false;
+    ++p_;
+    return true;
+  }
+  bool Peek(char c) { return Skip() && t_[p_] == c; }
+  // A string's raw text between its quotes.
+  bool String(std::string_view& out) {
+    if (!Eat('"')) return false;
+    const size_t start = p_;
+    while (p_ < t_.size() && t_[p_] != '"') p_ += t_[p_] == '\\' ? 2 : 1;
+    if (p_ >= t_.size()) return false;
+    out = t_.substr(start, p_ - start);
+    ++p_;
+    return true;
+  }
+  // Skips one value of any kind; brackets are matched without recursion.
+  bool Value() {
+    if (!Skip()) return false;
+    const char c = t_[p_];
+    if (c == '"') {
+      std::string_view ignored;
+      return String(ignored);
+    }
+    if (c != '{' && c != '[') {
+      while (p_ < t_.size() && t_[p_] != ',' && t_[p_] != '}' && t_[p_] != ']' && t_[p_] != ' ' && t_[p_] != '\n' &&
+             t_[p_] != '\r' && t_[p_] != '\t')
+        ++p_;
+      return true;
+    }
+    int depth = 0;
+    while (p_ < t_.size()) {
+      const char d = t_[p_];
+      if (d == '"') {
+        std::string_view ignored;
+        if (!String(ignored)) return false;
+        continue;
+      }
+      ++p_;
+      if (d == '{' || d == '[') ++depth;
+      if ((d == '}' || d == ']') && --depth == 0) return true;
+    }
+    return false;
+  }
+  std::string_view Slice(size_t from, size_t to) const { return t_.substr(from, to - from); }
+
+ private:
+  std::string_view t_;
+  size_t p_ = 0;
+};
+
+// Calls fn(key, scanner) for each member of the object at the scanner, which must
+// consume the member's value. False on malformed text.
+template <class F>
+bool ForEachMember(JsonScanner& s, F&& fn) {
+  if (!s.Eat('{')) return false;
+  if (s.Eat('}')) return true;
+  do {
+    std::string_view key;
+    if (!s.String(key) || !s.Eat(':') || !fn(key)) return false;
+  } while (s.Eat(','));
+  return s.Eat('}');
+}
+
+// The text of each node's "extras" value exactly as the file has it, by node
+// index (empty for a node without extras); empty when the text is not understood.
+std::vector<std::string> NodeExtrasTexts(std::string_view json) {
+  JsonScanner s(json);
+  std::vector<std::string> out;
+  bool sawNodes = false;
+  const bool ok = ForEachMember(s, [&](std::string_view key) {
+    if (key != "nodes" || !s.Peek('[')) return s.Value();
+    sawNodes = true;
+    out.clear();
+    s.Eat('[');
+    if (s.Eat(']')) return true;
+    do {
+      std::string extras;
+      if (!s.Peek('{')) return false;
+      const bool node = ForEachMember(s, [&](std::string_view member) {
+        const size_t from = (s.Skip(), s.pos());
+        if (!s.Value()) return false;
+        if (member == "extras") extras = std::string(s.Slice(from, s.pos()));
+        return true;
+      });
+      if (!node) return false;
+      out.push_back(std::move(extras));
+    } while (s.Eat(','));
+    return s.Eat(']');
+  });
+  if (!ok || !sawNodes) return {};
+  return out;
+}
+
 }  // namespace
 
 /* SHADERS */
@@ -375,6 +481,7 @@ struct GltfModel::Impl {
   std::vector<std::shared_ptr<Texture2D>> images;
   std::vector<std::shared_ptr<Texture2D>> textures;
   std::vector<int> nodeParent;
+  std::vector<std::string> nodeExtras;  // as written in the file, by node
   int mainScene = -1;
   std::vector<int> mainRoots;
   GltfImport import;
@@ -396,6 +503,7 @@ struct GltfModel::Impl {
     images.clear();
     textures.clear();
     nodeParent.clear();
+    nodeExtras.clear();
     mainScene = -1;
     mainRoots.clear();
     import = GltfImport();
@@ -1034,6 +1142,7 @@ Task<bool> LoadAsync(std::shared_ptr<GltfModel::Impl> impl, std::string text, By
     }
     if (JsonTooDeep(json)) Bad("the JSON nests deeper than {} levels", kMaxJsonDepth);
     if (json.size() > std::numeric_limits<uint32_t>::max()) Bad("glTF JSON larger than 4 GB");
+    impl->nodeExtras = NodeExtrasTexts(json);
     if (std::string fixed = gltf_detail::DropDracoIndexAccessors(json); !fixed.empty()) {
       if (binary) {
         // The same container with the new JSON chunk and the original binary chunk.
@@ -1109,6 +1218,8 @@ Task<bool> LoadAsync(std::shared_ptr<GltfModel::Impl> impl, std::string text, By
     co_return fail(std::string("glTF: ") + e.what());
   }
   impl->fetched.clear();
+  // The scanner's view must agree with the parser's; otherwise use tinygltf's text.
+  if (impl->nodeExtras.size() != impl->doc.nodes.size()) impl->nodeExtras.clear();
   impl->loaded = true;
   report(1.f);
   co_return true;
@@ -1295,8 +1406,11 @@ bool GltfModel::InstantiateMainScene(Transform& parent, const NodeExtrasHandler&
     if (onExtras) {
       for (int index : order) {
         const auto& node = doc.nodes[static_cast<size_t>(index)];
-        if (node.extras.IsObject() && !node.extras_json_string.empty())
-          onExtras(*objects[static_cast<size_t>(index)], node.extras_json_string);
+        if (!node.extras.IsObject()) continue;
+        std::string_view text = node.extras_json_string;
+        if (!impl.nodeExtras.empty() && !impl.nodeExtras[static_cast<size_t>(index)].empty())
+          text = impl.nodeExtras[static_cast<size_t>(index)];
+        if (!text.empty()) onExtras(*objects[static_cast<size_t>(index)], text);
       }
     }
   } catch (const OperationCanceledException&) {

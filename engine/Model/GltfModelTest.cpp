@@ -153,7 +153,9 @@ TEST_F(GltfModelTest, NegatesXOnceAndKeepsFacesTowardTheirNormals) {
 }
 
 TEST_F(GltfModelTest, NodeExtrasReachTheHandlerAsWritten) {
-  const std::string extras = R"({"ovra_data":[{"code":11,"data":{"id":"spawn-1","speed":1.5}}],"note":"héllo"})";
+  // Spacing, number spelling, key order and escapes as written, not re-serialised.
+  const std::string extras = R"({ "ovra_data": [ {"code": 11, "data": {"id": "spawn-1", "speed": 1.50}} ],
+      "note": "h\u00e9llo \"q\" [}" })";
   const std::string json = R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
     "nodes":[{"name":"Root","children":[1,2,3]},{"name":"Spawn","extras":)" + extras +
                            R"(},{"name":"Plain"},{"name":"Number","extras":5}]})";
@@ -165,7 +167,7 @@ TEST_F(GltfModelTest, NodeExtrasReachTheHandlerAsWritten) {
   }));
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].first, "Spawn");
-  EXPECT_EQ(nlohmann::json::parse(seen[0].second), nlohmann::json::parse(extras));
+  EXPECT_EQ(seen[0].second, extras);
   EXPECT_TRUE(model.lastSceneRoot()->transform().Find("Spawn"));
 
   // A handler that throws leaves nothing behind and reports the failure.
