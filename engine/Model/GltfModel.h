@@ -32,8 +32,14 @@
 // are not triangle lists, strips or fans are skipped with a log line); a node with
 // a skin or morph targets gets a SkinnedModelRenderer, others a ModelRenderer.
 // Materials use the shaders "Model/Lit" and "Model/Unlit" (KHR_materials_unlit),
-// registered in the current frame loop on first use; see GltfShaders below.
-// Cameras and lights are not imported.
+// registered in the current frame loop on first use; see GltfShaders below. Each
+// texture slot has a "<slot>_ST" vector (scale x, y, offset x, y) from
+// KHR_texture_transform (its rotation is not supported). Cameras and lights are not
+// imported.
+//
+// Animations: one AnimationClip per glTF animation (names made unique), whose
+// curves name their targets by object path below the scene's root object; the
+// root gets a ClipPlayer holding every clip, none playing yet.
 //
 // Lifetime: a load may be in flight while the model is destroyed (its result is
 // then dropped); the meshes, materials and textures live until Release() or until
@@ -71,7 +77,8 @@ struct GltfImportSettings {
 };
 
 // Called for every instantiated node whose "extras" is a JSON object, with the
-// extras' original text, after the whole scene's objects exist.
+// extras' text exactly as the file writes it, after the whole scene's objects
+// exist, parents before children.
 using NodeExtrasHandler = std::function<void(SceneObject& node, std::string_view extrasJson)>;
 using ProgressHandler = std::function<void(float progress)>;
 
