@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <unistd.h>
 
@@ -73,6 +74,30 @@ TEST_F(GltfModelTest, SampleCompressedByAnIndependentToolLoadsLikeTheOriginal) {
   EXPECT_TRUE(compressed.textures()[0]);  // the image, now in the GLB's binary chunk
 }
 
+
+// The models the tests build are valid glTF by the reference validator (when
+// scripts/setup installed it), so that the tests above exercise real files.
+TEST_F(GltfModelTest, ModelsBuiltByTheTestsPassTheValidator) {
+  const std::filesystem::path root(HV_SOURCE_ROOT);
+  if (!std::filesystem::exists(root / "build/node-tools/node_modules/gltf-validator"))
+    GTEST_SKIP() << "gltf-validator is not installed (scripts/setup installs it into build/node-tools)";
+  const auto dir = std::filesystem::temp_directory_path() / ("hv-gltf-valid-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::vector<std::pair<std::string, Bytes>> models = {{"grid.glb", testing::MakeDracoGridGlb(4, 3).glb},
+                                                             {"triangle.glb", testing::MakeTriangleGlb()}};
+  std::vector<std::string> command = {"/bin/bash", (root / "scripts/validate-gltf").string()};
+  for (const auto& [name, bytes] : models) {
+    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                       static_cast<std::streamsize>(bytes.size()));
+    command.push_back((dir / name).string());
+  }
+  ChildProcess child;
+  child.Start(command, {.outputFile = dir / "log.txt"});
+  const int status = child.Wait();
+  const std::string log = ReadFile(dir / "log.txt");
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(status, 0) << log;
+}
 
 }  // namespace
 }  // namespace engine

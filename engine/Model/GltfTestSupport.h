@@ -60,7 +60,7 @@ inline Bytes MakeTriangleGlb() {
     "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},
                  {"bufferView":0,"byteOffset":36,"componentType":5126,"count":3,"type":"VEC3"},
                  {"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"}],
-    "bufferViews":[{"buffer":0,"byteLength":72},{"buffer":0,"byteOffset":72,"byteLength":6}],
+    "bufferViews":[{"buffer":0,"byteLength":72,"byteStride":12},{"buffer":0,"byteOffset":72,"byteLength":6}],
     "buffers":[{"byteLength":78}]})";
   return MakeGlb(json, bin);
 }
