@@ -5,6 +5,7 @@
 
 #include "FuzzCheck.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
 #include "engine/Model/GltfModel.h"
@@ -41,6 +42,8 @@ void Check(engine::GltfModel& model, engine::Task<bool>& load) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Refused fetches and undecodable images log warnings; they would drown the run.
+  engine::Debug::SetLevel(engine::LogLevel::Error);
   engine::testing::TestLoop loop;
   auto fetcher = std::make_shared<RefusingFetcher>();
   {
