@@ -1,9 +1,62 @@
 #include "engine/Animation/AnimationClip.h"
 
+#include "engine/Math/Quaternion.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+std::vector<float> AnimationCurve::Sample(float time) const {
+  const size_t n = static_cast<size_t>(components > 0 ? components : 0);
+  const size_t keys = times.size();
+  const size_t perKey = interpolation == CurveInterpolation::CubicSpline ? 3 * n : n;
+  if (n == 0 || keys == 0 || values.size() != keys * perKey) return {};
+  auto value = [&](size_t k) { return values.data() + k * perKey + (perKey == n ? 0 : n); };
+  std::vector<float> out(n);
+  auto copyKey = [&](size_t k) { std::copy(value(k), value(k) + n, out.begin()); };
+  if (keys == 1 || !(time > times.front())) {
+    copyKey(0);
+  } else if (time >= times.back()) {
+    copyKey(keys - 1);
+  } else {
+    const size_t k = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), time) - times.begin()) - 1;
+    const float t0 = times[k], t1 = times[k + 1], dt = t1 - t0;
+    const float u = dt > 0 ? (time - t0) / dt : 0.f;
+    const float* a = value(k);
+    const float* b = value(k + 1);
+    switch (interpolation) {
+      case CurveInterpolation::Step:
+        copyKey(k);
+        break;
+      case CurveInterpolation::Linear:
+        if (property == AnimatedProperty::Rotation && n == 4) {
+          const Quaternion q = Quaternion::Slerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, u);
+          out = {q.x, q.y, q.z, q.w};
+        } else {
+          for (size_t i = 0; i < n; ++i) out[i] = a[i] + (b[i] - a[i]) * u;
+        }
+        break;
+      case CurveInterpolation::CubicSpline: {
+        // Hermite spline with the tangents scaled by the key interval.
+        const float* outTangentA = a + n;
+        const float* inTangentB = b - n;
+        const float u2 = u * u, u3 = u2 * u;
+        const float h00 = 2 * u3 - 3 * u2 + 1, h10 = u3 - 2 * u2 + u, h01 = -2 * u3 + 3 * u2, h11 = u3 - u2;
+        for (size_t i = 0; i < n; ++i)
+          out[i] = h00 * a[i] + h10 * dt * outTangentA[i] + h01 * b[i] + h11 * dt * inTangentB[i];
+        break;
+      }
+    }
+  }
+  if (property == AnimatedProperty::Rotation && n == 4) {
+    const float len = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2] + out[3] * out[3]);
+    if (len > 0) {
+      for (float& c : out) c /= len;
+    }
+  }
+  return out;
+}
 
 void AnimationClip::AddEvent(AnimationEvent e) {
   auto at = std::upper_bound(events_.begin(), events_.end(), e.time,

@@ -9,6 +9,14 @@
 //     void OnAnimationEvent(const engine::AnimationEvent& e) override { ... e.functionName ... }
 //   };
 //
+// A clip may also carry keyframe curves that drive the pose of objects below the
+// player (an imported model's animation):
+//
+//   engine::AnimationCurve spin{"Arm/Hand", engine::AnimatedProperty::Rotation,
+//                               engine::CurveInterpolation::Linear, 4, {0, 1}, {0, 0, 0, 1, 0, 1, 0, 0}};
+//   clip->AddCurve(std::move(spin));
+//   std::vector<float> q = clip->curves()[0].Sample(0.5f);   // x, y, z, w
+//
 // Events fire once each time play passes their time, also when one frame steps past
 // several of them or past a loop's end. Clips are shared by std::shared_ptr and
 // treated as immutable while playing. Main thread only.
@@ -26,6 +34,28 @@ struct AnimationEvent {
   std::string stringParameter;
   float floatParameter = 0;
   int intParameter = 0;
+};
+
+enum class AnimatedProperty { Translation, Rotation, Scale, Weights };
+enum class CurveInterpolation { Step, Linear, CubicSpline };
+
+// One animated property of one object, as keyframes in the engine's frame.
+struct AnimationCurve {
+  // Object path below the player's object, as Transform::Find takes it; empty for
+  // the player's object itself.
+  std::string path;
+  AnimatedProperty property = AnimatedProperty::Translation;
+  CurveInterpolation interpolation = CurveInterpolation::Linear;
+  // Floats per value: 3 (translation, scale), 4 (rotation x, y, z, w) or the
+  // number of blend-shape weights.
+  int components = 3;
+  std::vector<float> times;  // seconds, ascending
+  // components floats per key; CubicSpline keys hold in-tangent, value, out-tangent.
+  std::vector<float> values;
+
+  // The value at a time (clamped to the keys); rotations come back normalised.
+  // Empty when the curve has no keys or its values do not match its times.
+  std::vector<float> Sample(float time) const;
 };
 
 class AnimationEventReceiver {
@@ -47,6 +77,8 @@ class AnimationClip {
   // Kept in time order (events at equal times in the order added).
   void AddEvent(AnimationEvent e);
   const std::vector<AnimationEvent>& events() const { return events_; }
+  void AddCurve(AnimationCurve curve) { curves_.push_back(std::move(curve)); }
+  const std::vector<AnimationCurve>& curves() const { return curves_; }
 
   // Calls fn for each event whose time lies in the played span (from, to] of
   // unwrapped play time (seconds since the clip started, counting every loop), or
@@ -60,6 +92,7 @@ class AnimationClip {
   bool looping_;
   float frameRate_;
   std::vector<AnimationEvent> events_;
+  std::vector<AnimationCurve> curves_;
 };
 
 }  // namespace engine

@@ -234,3 +234,63 @@ TEST(ClipPlayer, PlaysClipsByNameAndStopsAtTheEnd) {
   EXPECT_FALSE(player->isPlaying());
   EXPECT_EQ(log->seen, (std::vector<std::string>{"Opened"}));
 }
+
+TEST(ClipPlayer, ClipStatesRunSideBySideByLayerAndBlendTheirCurves) {
+  engine::testing::TestLoop loop;
+  auto* root = SceneObject::Create("Root");
+  auto* arm = SceneObject::Create("Arm", root);
+  auto move = std::make_shared<AnimationClip>("move", 1.f);
+  move->AddCurve({"Arm", AnimatedProperty::Translation, CurveInterpolation::Linear, 3, {0, 1}, {0, 0, 0, 2, 0, 0}});
+  auto lift = std::make_shared<AnimationClip>("lift", 1.f);
+  lift->AddCurve({"Arm", AnimatedProperty::Translation, CurveInterpolation::Linear, 3, {0, 1}, {0, 0, 0, 0, 4, 0}});
+  auto wave = std::make_shared<AnimationClip>("wave", 1.f);
+  auto* player = root->AddComponent<ClipPlayer>();
+  player->SetPlayAutomatically(false);
+  player->AddClip(move, "Move");
+  player->AddClip(lift, "Lift");
+  player->AddClip(wave, "Wave");
+  // Lift loops on layer 10 and adds its change on top of Move.
+  auto* l = player->GetState("Lift");
+  l->layer = 10;
+  l->wrapMode = ClipWrapMode::Loop;
+  l->blendMode = AnimationBlendMode::Additive;
+  l->enabled = true;
+  ASSERT_TRUE(player->Play("Move"));
+  EXPECT_TRUE(player->IsPlaying("Lift"));  // another layer: Play leaves it running
+  player->Advance(0.5f);
+  EXPECT_LT(Vector3::Distance(arm->transform().localPosition(), {1, 2, 0}), 1e-5f);
+  // Half weight on a blend state moves halfway to its value.
+  l->blendMode = AnimationBlendMode::Blend;
+  l->weight = 0.5f;
+  player->Advance(0.25f);  // move at 1.5; lift blends (1.5, ...) halfway to (0, 3)
+  EXPECT_LT(Vector3::Distance(arm->transform().localPosition(), {0.75f, 1.5f, 0}), 1e-5f);
+  // Play on the same layer stops the other clip of that layer only.
+  ASSERT_TRUE(player->Play("Wave"));
+  EXPECT_FALSE(player->IsPlaying("Move"));
+  EXPECT_TRUE(player->IsPlaying("Lift"));
+  player->Advance(2.f);
+  EXPECT_FALSE(player->IsPlaying("Wave"));  // once: ends
+  EXPECT_TRUE(player->IsPlaying("Lift"));   // loop: goes on
+  player->Stop();
+  EXPECT_FALSE(player->isPlaying());
+}
+
+TEST(AnimationCurve, SamplesStepLinearAndCubicKeys) {
+  const AnimationCurve step{"", AnimatedProperty::Scale, CurveInterpolation::Step, 1, {0, 1}, {3, 7}};
+  EXPECT_EQ(step.Sample(0.99f), std::vector<float>{3});
+  EXPECT_EQ(step.Sample(1.f), std::vector<float>{7});
+  const AnimationCurve linear{"", AnimatedProperty::Scale, CurveInterpolation::Linear, 1, {0, 2}, {0, 10}};
+  EXPECT_EQ(linear.Sample(-1.f), std::vector<float>{0});
+  EXPECT_FLOAT_EQ(linear.Sample(0.5f)[0], 2.5f);
+  EXPECT_EQ(linear.Sample(5.f), std::vector<float>{10});
+  // Cubic keys are (in-tangent, value, out-tangent); with tangents equal to the
+  // slope of the line, the spline is that line.
+  const AnimationCurve cubic{"", AnimatedProperty::Scale, CurveInterpolation::CubicSpline, 1, {0, 2}, {5, 0, 5, 5, 10, 5}};
+  EXPECT_NEAR(cubic.Sample(0.5f)[0], 2.5f, 1e-5);
+  const AnimationCurve turn{"", AnimatedProperty::Rotation, CurveInterpolation::Linear, 4, {0, 1},
+                            {0, 0, 0, 1, 0, 1, 0, 0}};
+  const auto q = turn.Sample(0.5f);
+  EXPECT_NEAR(Quaternion::Angle({q[0], q[1], q[2], q[3]}, Quaternion::Euler(0, 90, 0)), 0.f, 0.05f);
+  const AnimationCurve broken{"", AnimatedProperty::Scale, CurveInterpolation::Linear, 3, {0, 1}, {1, 2}};
+  EXPECT_TRUE(broken.Sample(0.5f).empty());
+}

@@ -28,6 +28,26 @@ void Mesh::SetColors(std::vector<Color> c) {
   colors_ = std::move(c);
 }
 
+void Mesh::SetBoneWeights(std::vector<BoneWeight> w) {
+  CheckChannel(w.size(), "bone weights");
+  boneWeights_ = std::move(w);
+}
+
+void Mesh::AddBlendShape(BlendShape shape) {
+  if (shape.deltaVertices.size() != vertices_.size())
+    throw ArgumentException(fmt::format("blend shape '{}' has {} deltas for {} vertices", shape.name,
+                                        shape.deltaVertices.size(), vertices_.size()));
+  CheckChannel(shape.deltaNormals.size(), "blend-shape normals");
+  blendShapes_.push_back(std::move(shape));
+}
+
+int Mesh::GetBlendShapeIndex(const std::string& name) const {
+  for (size_t i = 0; i < blendShapes_.size(); ++i) {
+    if (blendShapes_[i].name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void Mesh::SetSubMeshCount(int count) {
   if (count < 0) throw ArgumentOutOfRangeException("sub-mesh count must not be negative");
   subMeshes_.resize(static_cast<size_t>(count));
@@ -71,6 +91,8 @@ void Mesh::Clear() {
   normals_.clear();
   uv_.clear();
   colors_.clear();
+  boneWeights_.clear();
+  blendShapes_.clear();
   subMeshes_.clear();
   bounds_ = Bounds();
 }
@@ -112,6 +134,9 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& instances, bool mer
   normals_ = std::move(normals);
   uv_ = std::move(uv);
   colors_ = std::move(colors);
+  // A combined mesh is static geometry: skinning and morphs do not carry over.
+  boneWeights_.clear();
+  blendShapes_.clear();
   subMeshes_ = std::move(subMeshes);
   RecalculateBounds();
 }

@@ -8,8 +8,10 @@
 //   engine::Bounds b = mesh->bounds();                 // recomputed with the vertices
 //   combined->CombineMeshes({{mesh, 0, pose}, {other, 0, pose2}});
 //
-// Optional channels (normals, uvs, colours) are either empty or one per vertex.
-// Shared by std::shared_ptr; Destroy() makes it read as gone. Main thread only.
+// Optional channels (normals, uvs, colours, bone weights, blend-shape deltas) are
+// either empty or one per vertex. Setting new vertices keeps the other channels;
+// set them again to match. Shared by std::shared_ptr; Destroy() makes it read as
+// gone. Main thread only.
 
 #include "engine/Math/Bounds.h"
 #include "engine/Math/Color.h"
@@ -18,6 +20,7 @@
 #include "engine/Math/Vector3.h"
 #include "engine/Scene/Ref.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +28,19 @@
 namespace engine {
 
 class Mesh;
+
+// Up to four bones that move one vertex; unused slots have weight 0.
+struct BoneWeight {
+  std::array<int, 4> boneIndex{};
+  std::array<float, 4> weight{};
+};
+
+// A morph target: per-vertex offsets added with the shape's weight (0..1).
+struct BlendShape {
+  std::string name;
+  std::vector<Vector3> deltaVertices;
+  std::vector<Vector3> deltaNormals;  // empty or one per vertex
+};
 
 // One part of a combine: a sub-mesh of a mesh placed by a matrix.
 struct CombineInstance {
@@ -53,6 +69,16 @@ class Mesh : public EngineObject {
   const std::vector<Color>& colors() const { return colors_; }
   void SetColors(std::vector<Color> c);
 
+  /* SKINNING AND MORPHING */
+  const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+  void SetBoneWeights(std::vector<BoneWeight> w);
+  int blendShapeCount() const { return static_cast<int>(blendShapes_.size()); }
+  const std::vector<BlendShape>& blendShapes() const { return blendShapes_; }
+  // Throws ArgumentException when the deltas do not match the vertex count.
+  void AddBlendShape(BlendShape shape);
+  // -1 when no shape has that name.
+  int GetBlendShapeIndex(const std::string& name) const;
+
   /* TRIANGLES */
   int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
   void SetSubMeshCount(int count);
@@ -71,7 +97,8 @@ class Mesh : public EngineObject {
   // Replaces this mesh with the instances' geometry, each transformed by its matrix
   // (when useMatrices). mergeSubMeshes gives one sub-mesh, else one per instance.
   // A channel present on any instance is kept, filled with zero uvs / white colours
-  // / zero normals for instances that lack it.
+  // / zero normals for instances that lack it. Bone weights and blend shapes are
+  // dropped.
   void CombineMeshes(const std::vector<CombineInstance>& instances, bool mergeSubMeshes = true,
                      bool useMatrices = true);
 
@@ -85,6 +112,8 @@ class Mesh : public EngineObject {
   std::vector<Vector3> normals_;
   std::vector<Vector2> uv_;
   std::vector<Color> colors_;
+  std::vector<BoneWeight> boneWeights_;
+  std::vector<BlendShape> blendShapes_;
   std::vector<std::vector<int>> subMeshes_;
   Bounds bounds_;
 };

@@ -73,4 +73,14 @@ std::optional<Bounds> ModelRenderer::localBounds() const {
   return mesh_->bounds();
 }
 
+float SkinnedModelRenderer::GetBlendShapeWeight(int index) const {
+  return index >= 0 && index < static_cast<int>(blendWeights_.size()) ? blendWeights_[static_cast<size_t>(index)] : 0.f;
+}
+
+void SkinnedModelRenderer::SetBlendShapeWeight(int index, float weight) {
+  if (index < 0) return;
+  if (index >= static_cast<int>(blendWeights_.size())) blendWeights_.resize(static_cast<size_t>(index) + 1, 0.f);
+  blendWeights_[static_cast<size_t>(index)] = weight;
+}
+
 }  // namespace engine

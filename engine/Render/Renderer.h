@@ -16,6 +16,8 @@
 #include "engine/Render/Material.h"
 #include "engine/Render/Mesh.h"
 #include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+#include "engine/Scene/Transform.h"
 
 #include <memory>
 #include <optional>
@@ -73,6 +75,29 @@ class ModelRenderer : public Renderer {
 
  private:
   std::shared_ptr<Mesh> mesh_;
+};
+
+// Draws a mesh deformed by bones and blend shapes. bones[i] moves the vertices whose
+// BoneWeight names i, from its pose at bind time: bindPoses[i] is the inverse of the
+// bone's world matrix then, relative to this renderer's object.
+class SkinnedModelRenderer : public ModelRenderer {
+ public:
+  HV_CLONEABLE(SkinnedModelRenderer)
+  const std::vector<Ref<Transform>>& bones() const { return bones_; }
+  void SetBones(std::vector<Ref<Transform>> bones) { bones_ = std::move(bones); }
+  const Ref<Transform>& rootBone() const { return rootBone_; }
+  void SetRootBone(Ref<Transform> bone) { rootBone_ = std::move(bone); }
+  const std::vector<Matrix4>& bindPoses() const { return bindPoses_; }
+  void SetBindPoses(std::vector<Matrix4> poses) { bindPoses_ = std::move(poses); }
+  // 0..1 per blend shape of the mesh; 0 for a shape never set.
+  float GetBlendShapeWeight(int index) const;
+  void SetBlendShapeWeight(int index, float weight);
+
+ private:
+  std::vector<Ref<Transform>> bones_;
+  Ref<Transform> rootBone_;
+  std::vector<Matrix4> bindPoses_;
+  std::vector<float> blendWeights_;
 };
 
 // The world box around a local box under a pose.

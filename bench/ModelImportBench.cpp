@@ -1,0 +1,74 @@
+// glTF import of a Draco-compressed GLB of about 50,000 triangles (a 158 × 158 grid
+// built with draco's encoder), from bytes in memory to scene objects, against the
+// bare work underneath: tinygltf reading the container and draco decoding the mesh.
+#include "engine/Core/Testing.h"
+#include "engine/Model/GltfJsonFixups.h"
+#include "engine/Model/GltfModel.h"
+#include "engine/Model/DracoTestSupport.h"
+#include "engine/Model/TinyGltf.h"
+
+#include <benchmark/benchmark.h>
+#include <draco/compression/decode.h>
+
+namespace {
+
+const engine::testing::DracoGrid& Grid() {
+  static const engine::testing::DracoGrid grid = engine::testing::MakeDracoGridGlb(158, 158);
+  return grid;
+}
+
+void BM_ImportDracoGlbToSceneObjects(benchmark::State& state) {
+  engine::testing::TestLoop loop;
+  const auto& grid = Grid();
+  auto* parent = engine::SceneObject::Create("Parent");
+  for (auto _ : state) {
+    engine::GltfModel model;
+    auto load = model.LoadBinaryAsync(grid.glb, "https://cdn.test/grid.glb", {}, {}, {});
+    if (!load.IsCompleted() || !load.Result()) {
+      state.SkipWithError(model.error().c_str());
+      break;
+    }
+    if (!model.InstantiateMainScene(parent->transform())) {
+      state.SkipWithError(model.error().c_str());
+      break;
+    }
+    engine::DestroyNow(model.lastSceneRoot());
+    model.Release();
+  }
+  state.counters["triangles"] = grid.triangleCount;
+}
+BENCHMARK(BM_ImportDracoGlbToSceneObjects)->Unit(benchmark::kMillisecond);
+
+void BM_BareTinygltfAndDracoDecode(benchmark::State& state) {
+  const auto& grid = Grid();
+  // The same model as tinygltf accepts it (the index accessor dropped, as the
+  // importer does before parsing); the change is made once, outside the timing.
+  const std::string_view json(reinterpret_cast<const char*>(grid.glb.data()) + 20,
+                              grid.glb[12] | grid.glb[13] << 8 | grid.glb[14] << 16);
+  std::string fixed = engine::gltf_detail::DropDracoIndexAccessors(json);
+  const engine::Bytes glb = engine::testing::MakeGlb(fixed, grid.payload);
+  for (auto _ : state) {
+    engine::Bytes copy = glb;  // the importer takes its bytes by value too
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model doc;
+    std::string err, warn;
+    if (!loader.LoadBinaryFromMemory(&doc, &err, &warn, copy.data(), static_cast<unsigned>(copy.size()))) {
+      state.SkipWithError(err.c_str());
+      break;
+    }
+    const auto& view = doc.bufferViews.at(0);
+    draco::DecoderBuffer buffer;
+    buffer.Init(reinterpret_cast<const char*>(doc.buffers.at(0).data.data() + view.byteOffset), view.byteLength);
+    draco::Decoder decoder;
+    auto mesh = decoder.DecodeMeshFromBuffer(&buffer);
+    if (!mesh.ok()) {
+      state.SkipWithError("draco decode failed");
+      break;
+    }
+    benchmark::DoNotOptimize(mesh.value()->num_points());
+  }
+  state.counters["triangles"] = grid.triangleCount;
+}
+BENCHMARK(BM_BareTinygltfAndDracoDecode)->Unit(benchmark::kMillisecond);
+
+}  // namespace
