@@ -259,5 +259,12 @@ TEST(Gzip, CorruptOrTruncatedStreamIsAnError) {
   for (const Bytes& data : cases) EXPECT_THROW(Gzip::Decompress(data), std::exception) << data.size();
 }
 
+TEST(Gzip, UnpackedSizeIsCapped) {
+  const Bytes bomb = Gzip::Compress(Bytes(8 * 1024 * 1024, 0), 9);
+  ASSERT_LT(bomb.size(), 64u * 1024);
+  EXPECT_THROW(Gzip::Decompress(bomb, 1024 * 1024), FormatException);
+  EXPECT_EQ(Gzip::Decompress(bomb, 8 * 1024 * 1024).size(), 8u * 1024 * 1024);
+}
+
 }  // namespace
 }  // namespace engine

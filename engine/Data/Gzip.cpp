@@ -47,7 +47,7 @@ Bytes Gzip::Compress(ByteView data, int level) {
   return out;
 }
 
-Bytes Gzip::Decompress(ByteView data) {
+Bytes Gzip::Decompress(ByteView data, std::size_t maxOutput) {
   z_stream z{};
   if (inflateInit2(&z, kGzipWindow) != Z_OK) internal::ThrowFormatError("gzip: out of memory");
   Bytes out;
@@ -80,6 +80,7 @@ Bytes Gzip::Decompress(ByteView data) {
       error = "gzip: the stream is corrupt";
     }
     if (status == Z_OK && consumed == data.size() && z.avail_out != 0) error = "gzip: the stream is truncated";
+    if (error == nullptr && out.size() > maxOutput) error = "gzip: the unpacked data is too large";
   }
   inflateEnd(&z);
   if (error != nullptr) internal::ThrowFormatError(error);

@@ -10,6 +10,9 @@
 
 #include "engine/Data/Bytes.h"
 
+#include <cstddef>
+#include <cstdint>
+
 namespace engine {
 
 class Gzip {
@@ -18,7 +21,9 @@ class Gzip {
 
   // level: 0 (store) to 9 (smallest); -1 is zlib's default.
   static Bytes Compress(ByteView data, int level = -1);
-  static Bytes Decompress(ByteView data);
+  // maxOutput caps the unpacked size (a small hostile stream can expand without
+  // bound); more throws like a corrupt stream.
+  static Bytes Decompress(ByteView data, std::size_t maxOutput = SIZE_MAX);
 };
 
 }  // namespace engine
