@@ -91,7 +91,8 @@ struct PresentBox::Store {
   };
 
   std::int32_t Insert(std::int32_t userId, const Json& present, const Json& prizeBox) {
-    sqlite3_stmt* s = Prepare("INSERT INTO presents (user_id, present, prize_box, received, expire_at) VALUES (?1, ?2, ?3, 0, ?4)");
+    sqlite3_stmt* s = Prepare(
+        "INSERT INTO presents (user_id, present, prize_box, received, expire_at) VALUES (?1, ?2, ?3, 0, ?4)");
     sqlite3_bind_int(s, 1, userId);
     const std::string presentText = present.dump(), boxText = prizeBox.dump();
     sqlite3_bind_text(s, 2, presentText.c_str(), static_cast<int>(presentText.size()), SQLITE_TRANSIENT);
@@ -211,7 +212,9 @@ struct PresentBox::Store {
   void Run(sqlite3_stmt* statement, const char* what) {
     const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
-    if (rc != SQLITE_DONE) throw std::runtime_error(std::string("presents database: cannot ") + what + ": " + sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE) {
+      throw std::runtime_error(std::string("presents database: cannot ") + what + ": " + sqlite3_errmsg(db_));
+    }
   }
 
   std::vector<Row> Collect(sqlite3_stmt* s) {
@@ -259,15 +262,21 @@ std::int32_t PresentBox::Add(std::int32_t userId, const Json& present, const Jso
 }
 
 Json PresentBox::Handle(std::string_view command, const Json& data) {
-  // Strict parse first, so that a request the client wrote wrongly fails here too.
-  ProtoCommands::Parse(*ProtoCommands::RequestType(command), data.dump());
+  // Strict parse first, so that a request the client wrote wrongly fails here too; the
+  // id is read from the message, which also takes the quoted form of the JSON mapping.
+  const auto* type = ProtoCommands::RequestType(command);
+  const std::unique_ptr<google::protobuf::Message> request = ProtoCommands::Parse(*type, data.dump());
+  std::int32_t presentId = 0;
+  if (const auto* field = type->FindFieldByName("presentId")) {
+    presentId = request->GetReflection()->GetInt32(*request, field);
+  }
   std::string token;
   if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
   const std::optional<std::int32_t> userId = token.empty() || !accountOfToken_ ? std::nullopt : accountOfToken_(token);
   if (!userId) return Failure("not signed in");
   std::lock_guard lock(mutex_);
   SeedOnce(*userId);
-  return command == "PresentListRequest" ? List(*userId) : Claim(*userId, data);
+  return command == "PresentListRequest" ? List(*userId) : Claim(*userId, presentId);
 }
 
 void PresentBox::SeedOnce(std::int32_t userId) {
@@ -306,8 +315,7 @@ Json PresentBox::List(std::int32_t userId) {
   return {{"success", true}, {"note", ""}, {"presents", std::move(presents)}};
 }
 
-Json PresentBox::Claim(std::int32_t userId, const Json& data) {
-  const std::int32_t presentId = data.value("presentId", 0);
+Json PresentBox::Claim(std::int32_t userId, std::int32_t presentId) {
   std::optional<Store::Row> row = store_->Find(presentId);
   // Another account's present reads as unknown: ids tell nothing about other accounts.
   if (!row || row->userId != userId) return Failure("no such present");

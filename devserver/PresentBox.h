@@ -49,7 +49,7 @@ class PresentBox {
 
   Json Handle(std::string_view command, const Json& data);
   Json List(std::int32_t userId);
-  Json Claim(std::int32_t userId, const Json& data);
+  Json Claim(std::int32_t userId, std::int32_t presentId);
   // The welcome presents, once per account.
   void SeedOnce(std::int32_t userId);
 

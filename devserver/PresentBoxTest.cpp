@@ -80,8 +80,10 @@ TEST_F(PresentBoxTest, ANewAccountClaimsEachOfItsWelcomePresentsOnceAndNoOneElse
     EXPECT_EQ(answer["note"], r.note) << r.presentId;
     EXPECT_FALSE(answer.contains("prizeBox"));
   }
-  // Strictly parsed, as the game server does.
+  // Strictly parsed, as the game server does, in either form of the JSON mapping.
   EXPECT_FALSE(Claim("a", "one")["success"]);
+  const int second = listed["presents"][1]["id"];
+  EXPECT_TRUE(Claim("a", std::to_string(second))["success"]);
   EXPECT_FALSE(List("b")["presents"][0]["received"]);
 }
 

@@ -10,7 +10,8 @@
 //
 // A clip file:
 //   {"name": "Wave", "length": 1.5, "loop": false, "frameRate": 30,
-//    "events": [{"time": 0.5, "functionName": "OnEmote", "stringParameter": "", "floatParameter": 0, "intParameter": 0}]}
+//    "events": [{"time": 0.5, "functionName": "OnEmote", "stringParameter": "",
+//                "floatParameter": 0, "intParameter": 0}]}
 // An override controller file holds its base machine (parameters and states with their
 // clips; the first state is the default unless "defaultState" says otherwise) and the
 // clips it replaces, by the name of the base's clip (the controller takes the base's name):

@@ -47,7 +47,8 @@ TEST(AnimationAssetsTest, AnOverrideControllerPlaysItsClipsInPlaceOfTheBasesByNa
 }
 
 TEST(AnimationAssetsTest, MalformedFilesAreFormatErrors) {
-  for (const char* clip : {"", "[]", "{}", R"({"length": -1})", R"({"length": "1"})", R"({"length": 1, "frameRate": 0})",
+  for (const char* clip : {"", "[]", "{}", R"({"length": -1})", R"({"length": "1"})",
+                           R"({"length": 1, "frameRate": 0})",
                            R"({"length": 1e300})", R"({"length": 1, "events": [1]})", R"({"length": 1, "loop": 1})"}) {
     EXPECT_THROW(AnimationAssets::ParseClip(clip, "x"), FormatException) << clip;
   }
