@@ -138,6 +138,9 @@ void DevServer::Start() {
                                       .sealUpload = [this](std::string_view address) {
                                         return impl_->context.uploads.Seal(address);
                                       }});
+    impl_->context.presents.Register(impl_->context.api, [this](std::string_view token) {
+      return impl_->context.accounts.UserIdForToken(token);
+    });
   }
   impl_->Accept();
   impl_->running = true;

@@ -57,8 +57,8 @@ struct DevServerOptions {
   std::size_t maxEventCount = 256;
   std::size_t maxEventStreamBytes = 1024 * 1024;
   std::chrono::seconds requestTimeout{30};           // to read one HTTP request
-  // The stateful account, profile and world commands (GameAccounts); off leaves every
-  // command to the generic answers.
+  // The stateful account, profile, world (GameAccounts) and present (PresentBox)
+  // commands; off leaves every command to the generic answers.
   bool gameAccounts = true;
   bool maintenance = false;   // every SystemInfo reports maintenance
   bool forceUpdate = false;   // every SystemInfo asks for an update

@@ -36,18 +36,18 @@ TEST(ProtoCommands, ParsesEnvelopesStrictlyKeepingTheLastBasic) {
 class ProtoCommandsServer : public hv::devserver::testing::DevServerFixture {};
 
 TEST_F(ProtoCommandsServer, AnswersUnregisteredSchemaCommandsWithTheirDefaultResponse) {
-  auto ok = PostApi(R"({"command": "PresentClaimRequest", "data": {"basic": {}, "presentId": 3}})");
+  auto ok = PostApi(R"({"command": "LoginBonusClaimRequest", "data": {"basic": {}}})");
   // Unset message fields (the prize box) are not written.
   EXPECT_EQ(Json::parse(ok.Body()), (Json{{"success", true}, {"note", ""}})) << ok.Body();
 
-  auto wrong = PostApi(R"({"command": "PresentClaimRequest", "data": {"presentId": "x"}})");
+  auto wrong = PostApi(R"({"command": "LoginBonusClaimRequest", "data": {"bonusDay": "x"}})");
   Json answer = Json::parse(wrong.Body());
   EXPECT_EQ(answer["success"], false);
-  EXPECT_NE(answer["note"].get<std::string>().find("PresentClaimRequest"), std::string::npos);
+  EXPECT_NE(answer["note"].get<std::string>().find("LoginBonusClaimRequest"), std::string::npos);
 
   // A registered handler still wins.
-  Server().Api().RegisterCommand("PresentClaimRequest", [](const Json&) { return Json{{"success", true}, {"x", 1}}; });
-  EXPECT_EQ(Json::parse(PostApi(R"({"command": "PresentClaimRequest", "data": {}})").Body())["x"], 1);
+  Server().Api().RegisterCommand("LoginBonusClaimRequest", [](const Json&) { return Json{{"success", true}, {"x", 1}}; });
+  EXPECT_EQ(Json::parse(PostApi(R"({"command": "LoginBonusClaimRequest", "data": {}})").Body())["x"], 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "devserver/DevServer.h"
 #include "devserver/EventStreams.h"
 #include "devserver/GameAccounts.h"
+#include "devserver/PresentBox.h"
 #include "devserver/RequestLog.h"
 #include "devserver/RoomChannel.h"
 #include "devserver/UploadStore.h"
@@ -18,7 +19,8 @@ namespace hv::devserver {
 
 struct ServerContext {
   explicit ServerContext(DevServerOptions opts)
-      : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory), accounts(options.dataDirectory) {
+      : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory), accounts(options.dataDirectory),
+        presents(options.dataDirectory) {
     accounts.SetMaintenance(options.maintenance);
     accounts.SetForceUpdate(options.forceUpdate);
   }
@@ -31,6 +33,7 @@ struct ServerContext {
   RequestLog requests;
   RoomChannel rooms;
   GameAccounts accounts;
+  PresentBox presents;
   std::string operatorToken;  // set by Start, before the first connection
 };
 

@@ -89,7 +89,8 @@ void ClientShell::UseDevelopServer(const std::string& baseUrl) {
   Domain::SetDevelopServerForEveryEnvironment(true);
   // The development server serves the language files and catalogs with its content.
   LocalizeSettings::SetLanguageStoreUrl(base + "/content/");
-  BootstrapScenePresenter::SetStartupCatalogs({base + "/content/audio/catalog.json"});
+  BootstrapScenePresenter::SetStartupCatalogs(
+      {base + "/content/audio/catalog.json", base + "/content/animation/catalog.json"});
 }
 
 void ClientShell::Start() {

@@ -29,7 +29,7 @@ CONTENT_DIR = Path(__file__).resolve().parent.parent
 
 # Top-level folders of content/ that the server serves; everything else (this
 # generator, the README) stays behind.
-SERVED_FOLDERS = ("worlds", "lms", "avatar", "text")
+SERVED_FOLDERS = ("worlds", "lms", "avatar", "text", "animation")
 
 WORLD_DIR = "worlds/novim-skyland"
 AVATAR_MODEL = "avatar/vandu-aas/dev/Android/skins/avatar-sample_box.gltf"
@@ -399,6 +399,97 @@ def write_audio(out_dir):
 # --- end of audio ---
 
 
+# --- Animation: the assets the emote and motion lists name ---
+# "animation/emote/emote.json" and "animation/motion/motion.json" are committed text; the
+# catalog "animation/catalog.json" (id "animation") lists an asset for every address they
+# name (files under "animation/assets/"): clips and override controllers in the engine's JSON formats, thumbnails as tiny
+# PNG pictures, effect sounds as WAV tones.
+
+ANIMATION_DIR = "animation"
+
+# The character's standard machine, whose clips the motion sets replace by name.
+PLAYER_STATES = [("Idle", 2.0, True), ("Walk", 1.0, True), ("Run", 0.7, True), ("Jump", 0.6, False),
+                 ("Sit", 1.5, True), ("Attack", 0.8, False), ("Death", 1.2, False), ("KnockBack", 0.5, False)]
+
+# Which standard clips each motion set replaces.
+MOTION_OVERRIDES = {
+    "default-knockback": ["KnockBack"],
+    "sword": ["Idle", "Run", "Attack"],
+    "chair-sit": ["Sit"],
+}
+
+
+def thumbnail_png(width, height, rgb):
+    """An RGB PNG of one colour with a lighter diagonal, so that it is not blank."""
+    rows = bytearray()
+    light = tuple(min(255, c + 80) for c in rgb)
+    for y in range(height):
+        rows.append(0)  # no filter
+        for x in range(width):
+            rows += bytes(light if x == y or x == width - 1 - y else rgb)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) +
+            chunk(b"IEND", b""))
+
+
+def clip_document(name, length, loop, events=()):
+    return {"name": name, "length": length, "loop": loop, "frameRate": 30, "events": list(events)}
+
+
+def write_animation(out_dir):
+    root = out_dir / ANIMATION_DIR
+    assets = []
+
+    def add(address, kind, file, data):
+        # Beside the lists' own "emote/" and "motion/" folders, whose names differ only in case.
+        file = "assets/" + file
+        path = root / file
+        path.parent.mkdir(parents=True, exist_ok=True)
+        if isinstance(data, bytes):
+            path.write_bytes(data)
+        else:
+            write_text(path, json.dumps(data, indent=2, ensure_ascii=False) + "\n")
+        assets.append({"address": address, "type": kind, "file": file})
+
+    emotes = json.loads((CONTENT_DIR / ANIMATION_DIR / "emote/emote.json").read_text(encoding="utf-8"))["emotes"]
+    for index, emote in enumerate(emotes):
+        name = emote["name"]["en"]
+        # The emote's effects fire at even steps through the clip.
+        events = [{"time": round(0.4 * (i + 1), 2), "functionName": "OnEmoteEffect", "stringParameter": effect["id"]}
+                  for i, effect in enumerate(emote["effect"])]
+        add(emote["aas_clip"], "animationclip", emote["aas_clip"] + ".clip.json",
+            clip_document(name, 2.0, emote["id"] == "dance", events))
+        if emote["aas_clip_intro"]:
+            add(emote["aas_clip_intro"], "animationclip", emote["aas_clip_intro"] + ".clip.json",
+                clip_document(name + "Intro", 0.5, False))
+        add(emote["aas_thumb"], "sprite", emote["aas_thumb"] + ".png",
+            thumbnail_png(16, 16, (60 + 40 * index, 120, 200 - 30 * index)))
+        for i, effect in enumerate(emote["effect"]):
+            add(effect["aas_se"], "audioclip", effect["aas_se"] + ".wav", tone_wav(500 + 150 * i, 0.1))
+
+    base = {"name": "Player",
+            "parameters": [{"name": "Speed", "type": "float", "default": 0}, {"name": "Jump", "type": "trigger"}],
+            "states": [{"name": state, "clip": clip_document(state, length, loop)}
+                       for state, length, loop in PLAYER_STATES]}
+    lengths = {state: length for state, length, _ in PLAYER_STATES}
+    motions = json.loads((CONTENT_DIR / ANIMATION_DIR / "motion/motion.json").read_text(encoding="utf-8"))["motions"]
+    for motion in motions:
+        prefix = "".join(part.capitalize() for part in motion["id"].split("-"))
+        overrides = [{"original": state, "clip": clip_document(prefix + state, lengths[state], state != "Attack")}
+                     for state in MOTION_OVERRIDES[motion["id"]]]
+        add(motion["aas_aoc"], "animatoroverridecontroller", motion["aas_aoc"] + ".aoc.json",
+            {"base": base, "overrides": overrides})
+
+    write_text(root / "catalog.json",
+               json.dumps({"version": 1, "id": "animation", "assets": assets}, indent=2) + "\n")
+
+# --- end of animation ---
+
+
 # --- The world's binary models (GLB), its pictures and its sounds ---
 
 GLB_MAGIC, GLB_VERSION = b"glTF", 2
@@ -623,6 +714,7 @@ def main(argv):
     write_world_media(out_dir)
     write_text(out_dir / AVATAR_MODEL, build_gltf("AvatarSampleBox", AVATAR_NODES, AVATAR_MATERIALS))
     write_audio(out_dir)
+    write_animation(out_dir)
     return 0
 
 

@@ -54,7 +54,8 @@ TEST(ResourceRequestTest, HoldersReceiveTheDownloadedListOrNoneWhenItFails) {
   auto task = emotes->RequestAsync();
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return task.IsCompleted(); }));
   ASSERT_TRUE(emotes->Result()->Data);
-  EXPECT_EQ(emotes->Result()->Data->emotes.size(), 2u);
+  ASSERT_TRUE(emotes->Result()->Data->emotes);
+  EXPECT_EQ(emotes->Result()->Data->emotes->size(), 2u);
   EXPECT_EQ(server.Targets().back(), "/animation/emote/emote.json?timestamp=1700000000");
 
   auto motions = std::make_shared<hv::ResourceRequest<hv::ResultAnimationMotionMotionList, hv::MotionIdData>>(

@@ -8,7 +8,7 @@
 namespace hv {
 namespace {
 
-std::vector<nlohmann::json> ListOf(const std::string& json, const char* key) {
+std::optional<std::vector<nlohmann::json>> ListOf(const std::string& json, const char* key) {
   nlohmann::json root;
   try {
     root = nlohmann::json::parse(json);
@@ -16,11 +16,11 @@ std::vector<nlohmann::json> ListOf(const std::string& json, const char* key) {
     // Never the library's own text: it quotes the input.
     throw engine::FormatException(std::string("resource list: not a JSON text ") + engine::DescribeJsonParseError(e));
   }
-  std::vector<nlohmann::json> entries;
-  if (const auto it = root.find(key); it != root.end() && !it->is_null()) {
-    for (const auto& entry : it->get<std::vector<nlohmann::json>>()) entries.push_back(entry);
-  }
-  return entries;
+  if (!root.is_object()) throw engine::FormatException("resource list: not a JSON object");
+  const auto it = root.find(key);
+  if (it == root.end() || it->is_null()) return std::nullopt;
+  if (!it->is_array()) throw engine::FormatException(std::string("resource list: \"") + key + "\" is not an array");
+  return it->get<std::vector<nlohmann::json>>();
 }
 
 }  // namespace

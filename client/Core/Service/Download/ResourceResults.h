@@ -14,18 +14,19 @@
 namespace hv {
 
 // The emote list; its entries belong to the emote service, which gives them their record
-// type; until then each entry is kept as parsed.
+// type; until then each entry is kept as parsed. None when the file has no list.
 struct EmoteIdData {
-  std::vector<nlohmann::json> emotes;
+  std::optional<std::vector<nlohmann::json>> emotes;
 };
 // The motion list, kept the same way for the motion service.
 struct MotionIdData {
-  std::vector<nlohmann::json> motions;
+  std::optional<std::vector<nlohmann::json>> motions;
 };
 
 class ResultAnimationEmoteEmoteList : public IResultMaster<EmoteIdData> {
  public:
-  // An absent text gives absent data; text that is not the list throws, `Json` already new.
+  // An absent text gives absent data; text that is not a JSON object, or whose list is
+  // not an array, throws, `Json` already new.
   void OnReceivedJson(std::optional<std::string> json) override;
   std::optional<std::string> Json;
   std::shared_ptr<EmoteIdData> Data;
