@@ -36,7 +36,7 @@ bool GltfFileTypeDetector::IsGltf(engine::ByteView bytes) {
   const std::string text = DecodeText(bytes);
   const size_t brace = text.find('{');
   if (brace == std::string::npos) throw engine::FormatException("The model text holds no JSON object.");
-  static const engine::Regex version(R"("version"\s*:\s*"(1\.0|2\.0)")");
+  static const engine::Regex version(R"re("version"\s*:\s*"(1\.0|2\.0)")re");
   return version.IsMatch(std::string_view(text).substr(brace));
 }
 
