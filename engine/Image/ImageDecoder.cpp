@@ -19,17 +19,22 @@ uint32_t ReadBE32(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
-// stb_image takes a JPEG Huffman table's code counts as they are, and a table of more
-// than 256 codes (invalid JPEG) makes it write past its tables. The tables are looked
-// at here first, segment by segment as the decoder reads them (bytes past the end
-// read as 0, as there); entropy-coded data between the segments is skipped.
-bool HasOversizedHuffmanTable(std::span<const uint8_t> b) {
+// stb_image trusts two things of a JPEG's Huffman tables that a broken file need not
+// keep: a table's code counts (more than 256 codes make it write past its tables) and
+// that a scan uses only tables defined before it (an undefined one is read from
+// uninitialised memory, which trips stb's assertions, aborting the process, or decodes
+// garbage). The tables are looked at here first, segment by segment as the decoder
+// reads them (bytes past the end read as 0, as there); entropy-coded data between the
+// segments is skipped. Returns the fault, or null.
+const char* JpegHuffmanFault(std::span<const uint8_t> b) {
   // The start-of-image marker, after any number of fill bytes as the decoder takes it.
   size_t i = 0;
   while (i < b.size() && b[i] == 0xFF) ++i;
-  if (i == 0 || i == b.size() || b[i] != 0xD8) return false;  // no JPEG
+  if (i == 0 || i == b.size() || b[i] != 0xD8) return nullptr;  // no JPEG
   ++i;
   const auto at = [&](size_t k) -> size_t { return k < b.size() ? b[k] : 0; };
+  bool defined[2][4] = {};  // DC and AC tables 0 to 3
+  bool progressive = false;
   while (i + 1 < b.size()) {
     const uint8_t marker = b[i + 1];
     if (b[i] != 0xFF || marker == 0xFF) {
@@ -42,18 +47,32 @@ bool HasOversizedHuffmanTable(std::span<const uint8_t> b) {
     }
     if (marker == 0xD9) break;  // end of image
     const size_t length = (at(i + 2) << 8) | at(i + 3);
+    if (marker == 0xC2) progressive = true;
     if (marker == 0xC4) {
       const size_t end = i + 2 + length;
       for (size_t table = i + 4; table < end;) {
         size_t codes = 0;
         for (size_t k = 1; k <= 16; ++k) codes += at(table + k);
-        if (codes > 256) return true;
+        if (codes > 256) return "the JPEG data has a Huffman table of more than 256 codes";
+        const size_t kind = at(table) >> 4, id = at(table) & 15;
+        if (kind < 2 && id < 4) defined[kind][id] = true;  // other values stb refuses itself
         table += 17 + codes;
+      }
+    }
+    if (marker == 0xDA) {
+      const size_t count = at(i + 4);
+      // A progressive scan reads DC tables only in its first band (Ss 0), AC tables in the others.
+      const bool dc = !progressive || at(i + 5 + 2 * count) == 0;
+      const bool ac = !progressive || !dc;
+      for (size_t c = 0; c < count; ++c) {
+        const size_t tables = at(i + 6 + 2 * c);
+        if ((dc && (tables >> 4 > 3 || !defined[0][tables >> 4])) || (ac && ((tables & 15) > 3 || !defined[1][tables & 15])))
+          return "the JPEG data uses a Huffman table it does not define";
       }
     }
     i += 2 + std::max<size_t>(length, 2);
   }
-  return false;
+  return nullptr;
 }
 
 struct StbFree {
@@ -133,14 +152,15 @@ std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, ImageDec
       image = DecodeWithStb(bytes, kind);
       break;
     case ImageFileKind::Jpeg:
-      if (HasOversizedHuffmanTable(bytes)) throw ImageDecodeException("the JPEG data has an invalid Huffman table");
+      if (const char* fault = JpegHuffmanFault(bytes)) throw ImageDecodeException(fault);
       image = DecodeWithStb(bytes, kind);
       break;
     case ImageFileKind::Unknown:
-      // A file of another format stb reads; stb also takes some JPEGs without the
-      // usual third signature byte, which get the same table check.
+      // A file of another format stb reads. stb also takes JPEGs with fill bytes before
+      // the start marker, and reads their tables already to tell the format: the
+      // check comes first.
+      if (const char* fault = JpegHuffmanFault(bytes)) throw ImageDecodeException(fault);
       if (!StbKnows(bytes)) return std::nullopt;
-      if (HasOversizedHuffmanTable(bytes)) throw ImageDecodeException("the JPEG data has an invalid Huffman table");
       image = DecodeWithStb(bytes, kind);
       break;
   }

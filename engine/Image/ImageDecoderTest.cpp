@@ -121,6 +121,44 @@ TEST(ImageDecoder, BytesOfNoImageFormatGiveNone) {
   EXPECT_FALSE(DecodeImage({reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
 }
 
+TEST(ImageDecoder, JpegHuffmanTablesThatStbWouldMisreadAreRefusedBeforeItLooks) {
+  // 255 + 217 codes, bare and after a fill byte: stb would write past its tables even
+  // while only telling the format (the fuzz build's sanitizers see it, this build not).
+  for (const std::vector<uint8_t>& jpeg : {std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0xA2, 0x00, 0xFF, 0xD9},
+                                           std::vector<uint8_t>{0xFF, 0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0xA2, 0x00, 0xFF, 0xD9}}) {
+    EXPECT_THROW((void)DecodeImage(jpeg), ImageDecodeException);
+  }
+  // A scan that uses an AC table no DHT defined: stb would read it uninitialised.
+  std::vector<uint8_t> rgb(8 * 8 * 3, 120), jpeg;
+  stbi_write_jpg_to_func(
+      [](void* ctx, void* data, int size) {
+        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+      },
+      &jpeg, 8, 8, 3, rgb.data(), 90);
+  ASSERT_TRUE(DecodeImage(jpeg));
+  bool renamed = false;
+  for (size_t i = 0; i + 4 < jpeg.size() && !renamed; ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC4) {
+      // Every table of this DHT: AC table 0 becomes AC table 2.
+      const size_t end = i + 2 + ((jpeg[i + 2] << 8) | jpeg[i + 3]);
+      for (size_t t = i + 4; t < end;) {
+        size_t codes = 0;
+        for (size_t k = 1; k <= 16; ++k) codes += jpeg[t + k];
+        if (jpeg[t] == 0x10) jpeg[t] = 0x12, renamed = true;
+        t += 17 + codes;
+      }
+    }
+  }
+  ASSERT_TRUE(renamed);
+  try {
+    (void)DecodeImage(jpeg);
+    ADD_FAILURE() << "decoded";
+  } catch (const ImageDecodeException& e) {
+    EXPECT_NE(std::string(e.what()).find("does not define"), std::string::npos) << e.what();
+  }
+}
+
 TEST(ImageDecoder, BrokenPngChunksAreDecodeErrors) {
   const auto good = EncodePng(3, 2, 3, std::vector<uint8_t>(18, 77));
   ASSERT_TRUE(DecodeImage(good));

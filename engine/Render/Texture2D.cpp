@@ -1,6 +1,7 @@
 #include "engine/Render/Texture2D.h"
 
 #include "engine/Core/Exception.h"
+#include "engine/Image/ImageDecoder.h"
 
 #include <fmt/format.h>
 #include <stb_image_resize.h>

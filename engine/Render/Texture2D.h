@@ -11,13 +11,12 @@
 //
 // Rows are counted from the bottom, as the pixel operations of the app expect; files
 // are flipped on load and encode. Loaded images become RGBA32 when the file has an
-// alpha channel (a GIF always does), else RGB24 (grey is widened to RGB). Decoding
-// off the main thread: engine::DecodeImage (engine/Image/ImageDecoder.h), then
-// FromImage on the main thread. Every operation that makes a
-// texture returns a new one; the source is unchanged. Reading a destroyed texture
-// throws InvalidOperationException. Main thread only.
+// alpha channel (a GIF always does), else RGB24 (grey is widened to RGB). To decode
+// off the main thread, use engine::DecodeImage (engine/Image/ImageDecoder.h) on the
+// worker and FromImage on the main thread. Every operation that makes a texture
+// returns a new one; the source is unchanged. Reading a destroyed texture throws
+// InvalidOperationException. Main thread only.
 
-#include "engine/Image/ImageDecoder.h"
 #include "engine/Math/Color.h"
 #include "engine/Render/Texture.h"
 
@@ -27,6 +26,8 @@
 #include <vector>
 
 namespace engine {
+
+struct DecodedImage;
 
 enum class TextureFormat { Alpha8, R8, RGB24, RGBA32 };
 int BytesPerPixel(TextureFormat format);
