@@ -1,9 +1,9 @@
 #include "engine/Render/Texture2D.h"
 
 #include "engine/Core/Exception.h"
+#include "engine/Image/ImageDecoder.h"
 
 #include <fmt/format.h>
-#include <stb_image.h>
 #include <stb_image_resize.h>
 #include <stb_image_write.h>
 
@@ -24,59 +24,9 @@ int BytesPerPixel(TextureFormat format) {
 
 namespace {
 
-// stb_image takes a JPEG Huffman table's code counts as they are, and a table of more
-// than 256 codes (invalid JPEG) makes it write past its tables. The tables are looked
-// at here first, segment by segment as the decoder reads them (bytes past the end
-// read as 0, as there); entropy-coded data between the segments is skipped.
-bool HasOversizedHuffmanTable(std::span<const uint8_t> b) {
-  // The start-of-image marker, after any number of fill bytes as the decoder takes it.
-  size_t i = 0;
-  while (i < b.size() && b[i] == 0xFF) ++i;
-  if (i == 0 || i == b.size() || b[i] != 0xD8) return false;  // no JPEG
-  ++i;
-  const auto at = [&](size_t k) -> size_t { return k < b.size() ? b[k] : 0; };
-  while (i + 1 < b.size()) {
-    const uint8_t marker = b[i + 1];
-    if (b[i] != 0xFF || marker == 0xFF) {
-      ++i;
-      continue;
-    }
-    if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // stuffing, TEM, RSTn
-      i += 2;
-      continue;
-    }
-    if (marker == 0xD9) break;  // end of image
-    const size_t length = (at(i + 2) << 8) | at(i + 3);
-    if (marker == 0xC4) {
-      const size_t end = i + 2 + length;
-      for (size_t table = i + 4; table < end;) {
-        size_t codes = 0;
-        for (size_t k = 1; k <= 16; ++k) codes += at(table + k);
-        if (codes > 256) return true;
-        table += 17 + codes;
-      }
-    }
-    i += 2 + std::max<size_t>(length, 2);
-  }
-  return false;
-}
-
 void CheckSize(int width, int height) {
   if (width <= 0 || height <= 0 || width > 16384 || height > 16384)
     throw ArgumentOutOfRangeException(fmt::format("texture size {}x{} is out of range", width, height));
-}
-
-// Swaps the rows of a tightly packed image (files are top-down, textures bottom-up).
-void FlipRows(uint8_t* data, int width, int height, int bpp) {
-  const size_t row = static_cast<size_t>(width) * bpp;
-  std::vector<uint8_t> tmp(row);
-  for (int y = 0; y < height / 2; ++y) {
-    uint8_t* a = data + row * y;
-    uint8_t* b = data + row * (height - 1 - y);
-    std::memcpy(tmp.data(), a, row);
-    std::memcpy(a, b, row);
-    std::memcpy(b, tmp.data(), row);
-  }
 }
 
 }  // namespace
@@ -87,6 +37,21 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain,
   width_ = width;
   height_ = height;
   data_.assign(static_cast<size_t>(width) * height * BytesPerPixel(format), 0);
+}
+
+std::shared_ptr<Texture2D> Texture2D::FromImage(const DecodedImage& image, bool mipChain, bool linear) {
+  TextureFormat format;
+  switch (image.channels) {
+    case 1: format = TextureFormat::R8; break;
+    case 3: format = TextureFormat::RGB24; break;
+    case 4: format = TextureFormat::RGBA32; break;
+    default:
+      throw ArgumentException(fmt::format("an image of {} channels has no texture format", image.channels));
+  }
+  auto texture = Create(image.width, image.height, format, mipChain, linear);
+  texture->LoadRawTextureData(image.pixels);
+  texture->Apply();
+  return texture;
 }
 
 std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const uint8_t> bytes, bool mipChain, bool linear) {
@@ -194,21 +159,17 @@ void Texture2D::LoadRawTextureData(std::span<const uint8_t> bytes) {
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
   CheckAlive();
-  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
-  if (HasOversizedHuffmanTable(bytes)) return false;
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return false;
-  if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return false;
-  const bool alpha = channels == 2 || channels == 4;
-  const int want = alpha ? 4 : 3;
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, want);
-  if (!pixels) return false;
-  width_ = w;
-  height_ = h;
-  format_ = alpha ? TextureFormat::RGBA32 : TextureFormat::RGB24;
-  data_.assign(pixels, pixels + static_cast<size_t>(w) * h * want);
-  stbi_image_free(pixels);
-  FlipRows(data_.data(), w, h, want);
+  std::optional<DecodedImage> image;
+  try {
+    image = DecodeImage(bytes, {.greyAsRgb = true});
+  } catch (const ImageDecodeException&) {
+    return false;
+  }
+  if (!image) return false;
+  width_ = image->width;
+  height_ = image->height;
+  format_ = image->channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+  data_ = std::move(image->pixels);
   return true;
 }
 
@@ -224,7 +185,7 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     comp = 4;
     for (auto c : GetPixels32()) rows.insert(rows.end(), {c.r, c.g, c.b, c.a});
   }
-  FlipRows(rows.data(), width_, height_, comp);
+  detail::FlipRows(rows.data(), width_, height_, comp);
   std::vector<uint8_t> out;
   auto sink = [](void* ctx, void* data, int size) {
     auto* v = static_cast<std::vector<uint8_t>*>(ctx);

@@ -1,6 +1,6 @@
 #pragma once
 // Texture2D: a 2D texture whose pixels live in main memory, in the formats the app
-// uses, with PNG/JPEG load, PNG encode, copy, crop and resize.
+// uses, with PNG/JPEG/GIF load, PNG encode, copy, crop and resize.
 //
 //   auto tex = engine::Texture2D::Decode(pngBytes);        // null when it does not decode
 //   if (tex) {
@@ -11,9 +11,11 @@
 //
 // Rows are counted from the bottom, as the pixel operations of the app expect; files
 // are flipped on load and encode. Loaded images become RGBA32 when the file has an
-// alpha channel, else RGB24 (grey is widened to RGB). Every operation that makes a
-// texture returns a new one; the source is unchanged. Reading a destroyed texture
-// throws InvalidOperationException. Main thread only.
+// alpha channel (a GIF always does), else RGB24 (grey is widened to RGB). To decode
+// off the main thread, use engine::DecodeImage (engine/Image/ImageDecoder.h) on the
+// worker and FromImage on the main thread. Every operation that makes a texture
+// returns a new one; the source is unchanged. Reading a destroyed texture throws
+// InvalidOperationException. Main thread only.
 
 #include "engine/Math/Color.h"
 #include "engine/Render/Texture.h"
@@ -24,6 +26,8 @@
 #include <vector>
 
 namespace engine {
+
+struct DecodedImage;
 
 enum class TextureFormat { Alpha8, R8, RGB24, RGBA32 };
 int BytesPerPixel(TextureFormat format);
@@ -37,9 +41,13 @@ class Texture2D : public Texture {
                                            bool mipChain = false, bool linear = false) {
     return std::make_shared<Texture2D>(width, height, format, mipChain, linear);
   }
-  // A texture from PNG or JPEG bytes; null when they do not decode.
+  // A texture from PNG, JPEG or GIF bytes; null when they do not decode.
   static std::shared_ptr<Texture2D> Decode(std::span<const uint8_t> bytes, bool mipChain = false,
                                            bool linear = false);
+  // A texture holding decoded pixels as they are (rows bottom first): one channel R8,
+  // three RGB24, four RGBA32; two channels (grey and alpha) have no texture format
+  // here and throw ArgumentException.
+  static std::shared_ptr<Texture2D> FromImage(const DecodedImage& image, bool mipChain = false, bool linear = false);
 
   /* FORMAT */
   TextureFormat format() const { return format_; }
@@ -68,7 +76,7 @@ class Texture2D : public Texture {
 
   /* FILES */
   // Replaces size, format and pixels with the decoded image; false (texture
-  // unchanged) when the bytes are not a PNG or JPEG image.
+  // unchanged) when the bytes are not a PNG, JPEG or GIF image or are broken.
   bool LoadImage(std::span<const uint8_t> bytes);
   std::vector<uint8_t> EncodeToPNG() const;
 

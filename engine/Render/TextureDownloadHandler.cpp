@@ -13,7 +13,7 @@ void TextureDownloadHandler::CompleteContent() {
   texture_ = Texture2D::Decode(data_, mipChain_);
   data_.clear();
   data_.shrink_to_fit();
-  if (!texture_) throw FormatException("The downloaded data is not a PNG or JPEG image.");
+  if (!texture_) throw FormatException("The downloaded data is not a PNG, JPEG or GIF image.");
 }
 
 }  // namespace engine

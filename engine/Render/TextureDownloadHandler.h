@@ -1,5 +1,5 @@
 #pragma once
-// TextureDownloadHandler: decodes a downloaded PNG or JPEG into a Texture2D once the
+// TextureDownloadHandler: decodes a downloaded PNG, JPEG or GIF into a Texture2D once the
 // whole body has arrived, so image downloads go through WebRequest like any other.
 //
 //   auto handler = std::make_shared<engine::TextureDownloadHandler>();

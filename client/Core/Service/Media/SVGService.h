@@ -1,0 +1,58 @@
+#pragma once
+// SVGService: turns SVG text into a sprite, one at a time, and repairs three common
+// faults of SVG files when the first attempt fails.
+//
+//   auto making = hv::ServiceLocator::Get<hv::SVGService>()->CreateSpriteAsync(svgText, ct);
+//   std::shared_ptr<engine::Sprite> sprite = co_await making;   // null: unreadable even repaired
+//
+// The sprite shows the document rasterised over its viewport at its own size, with 10
+// SVG pixels to a unit and its pivot at the document's origin (user-space 0, 0).
+// Rasterising runs on the worker pool while the one-slot semaphore is held; the
+// sprite and its texture are made on the main thread. Main thread only.
+
+#include "Base/ServiceLocator.h"
+
+#include "engine/Async/CancellationToken.h"
+#include "engine/Async/Task.h"
+#include "engine/Async/Waits.h"
+#include "engine/Core/TypeName.h"
+#include "engine/UI/Sprite.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+struct SvgImage;
+}
+
+namespace hv {
+
+class SVGService : public Service<SVGService> {
+ public:
+  static constexpr float SvgPixelsPerUnit = 10.f;
+
+  // Null when the text cannot be read even after FixSVGText; cancelled by the token
+  // before and while waiting for the semaphore, and when it was cancelled during the
+  // rasterising (the result is then dropped).
+  engine::Task<std::shared_ptr<engine::Sprite>> CreateSpriteAsync(std::string svgText, engine::CancellationToken ct);
+  // The sprite of the text, on the calling thread; throws engine::FormatException with
+  // the parser's message for text it cannot read.
+  static std::shared_ptr<engine::Sprite> CreateSpriteInternal(const std::string& svgText);
+
+  // "xlink:href" becomes "href", then FixPolygon and RemoveAnimateMotion.
+  static std::string FixSVGText(const std::string& text);
+  // Removes every polygon start tag whose points attribute is empty or white space.
+  static std::string FixPolygon(const std::string& text);
+  // Removes every self-closing animateMotion element written on one line.
+  static std::string RemoveAnimateMotion(const std::string& text);
+
+  // The sprite of rasterised pixels. Main thread.
+  static std::shared_ptr<engine::Sprite> MakeSprite(const engine::SvgImage& svg);
+
+ private:
+  engine::AsyncSemaphore semaphore_{1, 1};
+};
+
+}  // namespace hv
+
+HV_DECLARE_TYPE_NAME(hv::SVGService, "Halvern.OvraCore.SVGService", "SVGService")

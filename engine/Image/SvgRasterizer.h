@@ -1,0 +1,45 @@
+#pragma once
+// SvgRasterizer: SVG text to pixels (librsvg), for sprites made from SVG files.
+//
+//   engine::SvgImage svg = engine::RasterizeSvg(text);          // throws FormatException
+//   auto texture = engine::Texture2D::FromImage(svg.image);    // main thread
+//   // svg.origin: where the document's (0, 0) lies, in pixels from the bottom-left
+//
+// The document is drawn into its viewport at its own size in pixels: width and height
+// as given; where they are percentages or missing, the viewBox's size, else that share
+// of a 256 x 256 window; or at a size the caller asks for. Nothing outside the text is ever loaded: no file,
+// no network address (images, <use>, XInclude and external entities that point out of
+// the document are left out or refused); only "data:" addresses inside the text are
+// read. Text that does not parse throws FormatException with the parser's message;
+// a size beyond ImageLimits throws ImageDecodeException.
+//
+// Thread-safe: any thread may rasterise (each call has its own parser).
+
+#include "engine/Image/ImageDecoder.h"
+#include "engine/Math/Rect.h"
+#include "engine/Math/Vector2.h"
+
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+struct SvgImage {
+  // RGBA, straight alpha, bottom row first.
+  DecodedImage image;
+  // The viewport in the document's user units (the viewBox, else 0, 0 and the size).
+  Rect viewport;
+  // The document's origin (user-space 0, 0) in image pixels, x to the right and y up
+  // from the bottom row.
+  Vector2 origin;
+};
+
+struct SvgRasterOptions {
+  // Pixels to draw; none: the document's own size.
+  std::optional<int> width;
+  std::optional<int> height;
+};
+
+SvgImage RasterizeSvg(std::string_view svgText, SvgRasterOptions options = {});
+
+}  // namespace engine
