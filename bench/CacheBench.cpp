@@ -11,6 +11,8 @@
 #include "engine/App/Application.h"
 #include "engine/Core/Testing.h"
 
+#include "BenchLoop.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -26,12 +28,7 @@ class BenchModel : public hv::ICacheable {
   std::string uri_;
 };
 
-template <class T>
-bool RunToEnd(engine::testing::TestLoop& loop, const engine::Task<T>& task) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!task.IsCompleted() && std::chrono::steady_clock::now() < limit) loop.Loop().RunFrame();
-  return task.Status() == engine::TaskStatus::Succeeded;
-}
+using bench::RunToEnd;
 
 struct Setup {
   engine::testing::TestLoop loop;

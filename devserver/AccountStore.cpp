@@ -1,5 +1,7 @@
 #include "devserver/AccountStore.h"
 
+#include "devserver/DamagedDatabase.h"
+
 #include "engine/Core/Debug.h"
 #include "engine/Data/Crypto.h"
 
@@ -68,23 +70,7 @@ AccountStore::AccountStore(const fs::path& file) : file_(file) {
   }
 }
 
-void AccountStore::MoveAside(const std::string& reason) {
-  fs::path aside = file_;
-  aside += ".damaged";
-  std::error_code ec;
-  fs::rename(file_, aside, ec);
-  if (ec) throw std::runtime_error("cannot move the damaged " + file_.string() + " aside: " + ec.message());
-  // A journal beside the old file must not be replayed into the new one.
-  for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-    fs::path side = file_;
-    side += suffix;
-    fs::path sideAside = aside;
-    sideAside += suffix;
-    if (fs::exists(side, ec)) fs::rename(side, sideAside, ec);
-  }
-  engine::Debug::LogWarning("devserver: {} is not a readable database ({}); kept it as {} and started empty",
-                            file_.string(), reason, aside.string());
-}
+void AccountStore::MoveAside(const std::string& reason) { MoveDamagedDatabaseAside(file_, reason); }
 
 AccountStore::~AccountStore() { Close(); }
 

@@ -1,5 +1,7 @@
 #include "devserver/PresentBox.h"
 
+#include "devserver/DamagedDatabase.h"
+
 #include "devserver/ProtoCommands.h"
 #include "engine/Core/Debug.h"
 
@@ -178,22 +180,7 @@ struct PresentBox::Store {
     db_ = nullptr;
   }
 
-  void MoveAside(const std::string& reason) {
-    fs::path aside = file_;
-    aside += ".damaged";
-    std::error_code ec;
-    fs::rename(file_, aside, ec);
-    if (ec) throw std::runtime_error("cannot move the damaged " + file_.string() + " aside: " + ec.message());
-    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
-      fs::path side = file_;
-      side += suffix;
-      fs::path sideAside = aside;
-      sideAside += suffix;
-      if (fs::exists(side, ec)) fs::rename(side, sideAside, ec);
-    }
-    engine::Debug::LogWarning("devserver: {} is not a readable database ({}); kept it as {} and started empty",
-                              file_.string(), reason, aside.string());
-  }
+  void MoveAside(const std::string& reason) { MoveDamagedDatabaseAside(file_, reason); }
 
   sqlite3_stmt* Prepare(const char* sql) {
     auto it = statements_.find(sql);
