@@ -1,6 +1,6 @@
 #include "devserver/AccountStore.h"
 
-#include "devserver/DamagedDatabase.h"
+#include "devserver/DatabaseFiles.h"
 
 #include "engine/Core/Debug.h"
 #include "engine/Data/Crypto.h"
@@ -75,22 +75,8 @@ void AccountStore::MoveAside(const std::string& reason) { MoveDamagedDatabaseAsi
 AccountStore::~AccountStore() { Close(); }
 
 void AccountStore::Open() {
-  std::string name = ":memory:";
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  if (!file_.empty()) {
-    fs::create_directories(file_.parent_path());
-    // Created with its final mode, so that it is never readable by others, not even for
-    // a moment; SQLite then opens it without creating anything itself.
-    const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      ::close(fd);
-    } else if (errno != EEXIST) {
-      throw std::runtime_error("cannot create " + file_.string() + ": " + std::strerror(errno));
-    }
-    name = file_.string();
-    flags = SQLITE_OPEN_READWRITE;
-  }
-  const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+  const DatabaseOpen open = PrepareOwnerOnlyDatabase(file_);
+  const int rc = sqlite3_open_v2(open.name.c_str(), &db_, open.flags, nullptr);
   if (rc != SQLITE_OK) Check(rc, "open");
   // SQLite reads lazily: read the file once now so that damage shows at start.
   sqlite3_stmt* check = Prepare("PRAGMA quick_check");

@@ -1,6 +1,6 @@
 #include "devserver/PresentBox.h"
 
-#include "devserver/DamagedDatabase.h"
+#include "devserver/DatabaseFiles.h"
 
 #include "devserver/ProtoCommands.h"
 #include "engine/Core/Debug.h"
@@ -147,21 +147,8 @@ struct PresentBox::Store {
 
  private:
   void Open() {
-    std::string name = ":memory:";
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    if (!file_.empty()) {
-      fs::create_directories(file_.parent_path());
-      // Created owner-only before SQLite opens it, as the accounts database is.
-      const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-      if (fd >= 0) {
-        ::close(fd);
-      } else if (errno != EEXIST) {
-        throw std::runtime_error("cannot create " + file_.string() + ": " + std::strerror(errno));
-      }
-      name = file_.string();
-      flags = SQLITE_OPEN_READWRITE;
-    }
-    if (sqlite3_open_v2(name.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    const DatabaseOpen open = PrepareOwnerOnlyDatabase(file_);
+    if (sqlite3_open_v2(open.name.c_str(), &db_, open.flags, nullptr) != SQLITE_OK) {
       throw std::runtime_error(std::string("cannot open: ") + sqlite3_errmsg(db_));
     }
     Exec("PRAGMA quick_check; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");

@@ -1,6 +1,13 @@
-#include "devserver/DamagedDatabase.h"
+#include "devserver/DatabaseFiles.h"
 
 #include "engine/Core/Debug.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <system_error>
@@ -8,6 +15,18 @@
 namespace hv::devserver {
 
 namespace fs = std::filesystem;
+
+DatabaseOpen PrepareOwnerOnlyDatabase(const fs::path& file) {
+  if (file.empty()) return {":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE};
+  fs::create_directories(file.parent_path());
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd >= 0) {
+    ::close(fd);
+  } else if (errno != EEXIST) {
+    throw std::runtime_error("cannot create " + file.string() + ": " + std::strerror(errno));
+  }
+  return {file.string(), SQLITE_OPEN_READWRITE};
+}
 
 void MoveDamagedDatabaseAside(const fs::path& file, const std::string& reason) {
   fs::path aside = file;
