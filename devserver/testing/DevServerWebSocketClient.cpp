@@ -1,8 +1,21 @@
 #include "devserver/testing/DevServerClients.h"
 
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
 namespace hv::devserver::testing {
 
-// TestWebSocket of DevServerClients.h, apart from the HTTP clients: each Beast stream
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+
+namespace {
+
+void Note(ExchangeError& error, const beast::error_code& ec) { error.text = !ec ? std::string() : ec.message().empty() ? "error " + std::to_string(ec.value()) : ec.message(); }
+
+}  // namespace
+
+// TestWebSocket of DevServerFixture.h, apart from the HTTP clients: each Beast stream
 // kind compiles in a file of its own.
 struct TestWebSocket::Stream {
   boost::asio::io_context io;
@@ -24,10 +37,10 @@ TestWebSocket::TestWebSocket(std::uint16_t port, TestWebSocketOptions options) :
   }));
   beast::get_lowest_layer(ws).expires_after(5s);
   beast::get_lowest_layer(ws).async_connect(Loopback(port), [&, target = options.target](beast::error_code ec) {
-    error_ = ec;
+    Note(error_, ec);
     if (ec) return;
     ws.async_handshake(stream_->handshake, "127.0.0.1", target,
-                       [&](beast::error_code handshakeEc) { error_ = handshakeEc; });
+                       [&](beast::error_code handshakeEc) { Note(error_, handshakeEc); });
   });
   stream_->io.run();
 }
@@ -38,7 +51,7 @@ bool TestWebSocket::Send(std::string_view text, bool binary) {
   auto& ws = stream_->ws;
   ws.text(!binary);
   beast::get_lowest_layer(ws).expires_after(5s);
-  ws.async_write(boost::asio::buffer(text.data(), text.size()), [&](beast::error_code ec, std::size_t) { error_ = ec; });
+  ws.async_write(boost::asio::buffer(text.data(), text.size()), [&](beast::error_code ec, std::size_t) { Note(error_, ec); });
   stream_->io.restart();
   stream_->io.run();
   return !error_;
@@ -48,7 +61,7 @@ std::optional<std::string> TestWebSocket::Read(std::chrono::milliseconds timeout
   auto& ws = stream_->ws;
   beast::flat_buffer buffer;
   beast::get_lowest_layer(ws).expires_after(timeout);
-  ws.async_read(buffer, [&](beast::error_code ec, std::size_t) { error_ = ec; });
+  ws.async_read(buffer, [&](beast::error_code ec, std::size_t) { Note(error_, ec); });
   stream_->io.restart();
   stream_->io.run();
   if (error_) return std::nullopt;
@@ -57,7 +70,9 @@ std::optional<std::string> TestWebSocket::Read(std::chrono::milliseconds timeout
 
 int TestWebSocket::CloseCode() const { return static_cast<int>(stream_->ws.reason().code); }
 
-tcp::endpoint TestWebSocket::LocalEndpoint() const { return beast::get_lowest_layer(stream_->ws).socket().local_endpoint(); }
+std::uint16_t TestWebSocket::LocalPort() const {
+  return beast::get_lowest_layer(stream_->ws).socket().local_endpoint().port();
+}
 
 unsigned TestWebSocket::HandshakeStatus() const { return stream_->handshake.result_int(); }
 
