@@ -3,13 +3,16 @@
 // linked into the engine): temp dirs, child processes, nginx and the node `ws` server
 // from tests/peers, and small in-process Beast servers for what those cannot do (slow
 // answers, answers cut off, streamed blocks, server close and dropped connections).
-// The Beast code is compiled once in NetTestPeers.cpp: instantiated inline, it made every
-// including test take most of a minute to compile.
+// The Beast code is compiled once, in NetTestPeers*.cpp (a file per peer): instantiated
+// inline, it made every including test take most of a minute to compile.
 //
 //   engine::nettest::NginxPeer nginx;                 // GTEST_SKIP when nginx is absent
 //   if (!nginx.Start(contentDir)) GTEST_SKIP() << nginx.Problem();
 //   auto url = nginx.Url("/a.txt");
 //   engine::nettest::LoopbackWsServer ws;             // echo; "close:4001", "drop", "burst:N", "big:N"
+//   engine::nettest::TestCertificate certificate;     // "localhost", self-signed
+//   engine::nettest::LoopbackWssServer wss(certificate);
+//   engine::nettest::TrustedCertificate trust(certificate.File());  // then wss.Url() verifies
 //
 // Every peer binds loopback only and stops (and joins its threads) in its destructor.
 
@@ -214,6 +217,56 @@ class LoopbackWsServer {
 
  private:
   static void Serve(tcp::socket& socket);
+  LoopbackServer server_;
+};
+
+// A self-signed certificate for "localhost" (and no other name) with its key, made
+// when constructed; File() holds the certificate in PEM, for a client to trust.
+class TestCertificate {
+ public:
+  TestCertificate();
+  const std::string& File() const { return file_; }
+  const std::string& CertificatePem() const { return certificatePem_; }
+  const std::string& KeyPem() const { return keyPem_; }
+
+ private:
+  TempDir dir_;
+  std::string file_;
+  std::string certificatePem_;
+  std::string keyPem_;
+};
+
+// Makes OpenSSL's default trust store (SSL_CERT_FILE, read at each verification set-up)
+// the PEM file `file` while it lives, so that a client trusting only the system's store
+// verifies a TestCertificate. Create it before the client connects.
+class TrustedCertificate {
+ public:
+  explicit TrustedCertificate(const std::string& file);
+  ~TrustedCertificate();
+  TrustedCertificate(const TrustedCertificate&) = delete;
+  TrustedCertificate& operator=(const TrustedCertificate&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+// LoopbackWsServer's commands over TLS, presenting `certificate` (which must outlive it).
+class LoopbackWssServer {
+ public:
+  explicit LoopbackWssServer(const TestCertificate& certificate, int port = 0);
+  ~LoopbackWssServer();
+  LoopbackWssServer(const LoopbackWssServer&) = delete;
+  LoopbackWssServer& operator=(const LoopbackWssServer&) = delete;
+  std::string Url(const std::string& host = "localhost") const {
+    return "wss://" + host + ":" + std::to_string(server_.Port()) + "/ws";
+  }
+  int Port() const { return server_.Port(); }
+  void Stop() { server_.Stop(); }
+
+ private:
+  struct Tls;
+  void Serve(tcp::socket& socket);
+  std::unique_ptr<Tls> tls_;
   LoopbackServer server_;
 };
 
