@@ -1,4 +1,4 @@
-#include "engine/Net/NetTestPeers.h"
+#include "engine/Net/NetTestPeersSocket.h"
 
 #include <boost/asio/write.hpp>
 #include <boost/system/error_code.hpp>
@@ -105,12 +105,19 @@ bool NodeWsPeer::Start(int port) {
   return true;
 }
 
-LoopbackServer::LoopbackServer(Serve serve, int port) : serve_(std::move(serve)) {
-  acceptor_.open(tcp::v4());
-  acceptor_.set_option(asio::socket_base::reuse_address(true));
-  acceptor_.bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
-  acceptor_.listen();
-  port_ = acceptor_.local_endpoint().port();
+struct LoopbackServer::Acceptor {
+  asio::io_context io;
+  tcp::acceptor acceptor{io};
+};
+
+LoopbackServer::LoopbackServer(Serve serve, int port)
+    : serve_(std::move(serve)), acceptor_(std::make_unique<Acceptor>()) {
+  auto& acceptor = acceptor_->acceptor;
+  acceptor.open(tcp::v4());
+  acceptor.set_option(asio::socket_base::reuse_address(true));
+  acceptor.bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+  acceptor.listen();
+  port_ = acceptor.local_endpoint().port();
   thread_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -121,13 +128,13 @@ LoopbackServer::~LoopbackServer() {
 void LoopbackServer::Stop() {
   if (stopping_.exchange(true)) return;
   boost::system::error_code ec;
-  acceptor_.cancel(ec);
-  acceptor_.close(ec);
+  acceptor_->acceptor.cancel(ec);
+  acceptor_->acceptor.close(ec);
   {
     std::lock_guard lock(mutex_);
     for (auto& s : sockets_) {
-      s->shutdown(tcp::socket::shutdown_both, ec);
-      s->close(ec);
+      s->socket.shutdown(tcp::socket::shutdown_both, ec);
+      s->socket.close(ec);
     }
   }
   // Unblock the accept with a connection of our own.
@@ -138,9 +145,9 @@ void LoopbackServer::Stop() {
 
 void LoopbackServer::AcceptLoop() {
   while (!stopping_) {
-    auto socket = std::make_shared<tcp::socket>(io_);
+    auto socket = std::make_shared<PeerSocket>(acceptor_->io);
     boost::system::error_code ec;
-    acceptor_.accept(*socket, ec);
+    acceptor_->acceptor.accept(socket->socket, ec);
     if (ec || stopping_) return;
     ++accepted_;
     std::lock_guard lock(mutex_);
@@ -152,7 +159,7 @@ void LoopbackServer::AcceptLoop() {
       }
       boost::system::error_code ignored;
       std::lock_guard l(mutex_);
-      socket->close(ignored);
+      socket->socket.close(ignored);
     });
   }
 }

@@ -1,4 +1,4 @@
-#include "engine/Net/NetTestPeers.h"
+#include "engine/Net/NetTestPeersSocket.h"
 
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
@@ -15,7 +15,7 @@ struct HttpConnection::State {
   unsigned version = 11;
 };
 
-HttpConnection::HttpConnection(tcp::socket& socket) : state_(new State{socket, {}}) {}
+HttpConnection::HttpConnection(PeerSocket& socket) : state_(new State{socket.socket, {}}) {}
 
 HttpConnection::~HttpConnection() = default;
 
@@ -50,7 +50,7 @@ bool HttpConnection::WriteRaw(const std::string& bytes) {
   return !ec;
 }
 
-void LoopbackHttpServer::Serve(tcp::socket& socket, const std::atomic<bool>& stopping) {
+void LoopbackHttpServer::Serve(PeerSocket& socket, const std::atomic<bool>& stopping) {
   HttpConnection connection(socket);
   while (auto req = connection.Read()) {
     if (req->target == "/slow") {

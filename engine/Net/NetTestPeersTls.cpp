@@ -1,4 +1,3 @@
-#include "engine/Net/NetTestPeers.h"
 #include "engine/Net/NetTestPeersWsCommands.h"
 
 #include <boost/asio/ssl.hpp>
@@ -90,17 +89,17 @@ struct LoopbackWssServer::Tls {
 
 LoopbackWssServer::LoopbackWssServer(const TestCertificate& certificate, int port)
     : tls_(std::make_unique<Tls>(certificate)),
-      server_([this](tcp::socket& s, const std::atomic<bool>&) { Serve(s); }, port) {}
+      server_([this](PeerSocket& s, const std::atomic<bool>&) { Serve(s); }, port) {}
 
 LoopbackWssServer::~LoopbackWssServer() { server_.Stop(); }
 
-void LoopbackWssServer::Serve(tcp::socket& socket) {
-  websocket::stream<asio::ssl::stream<tcp::socket&>> ws(socket, tls_->context);
+void LoopbackWssServer::Serve(PeerSocket& peer) {
+  websocket::stream<asio::ssl::stream<tcp::socket&>> ws(peer.socket, tls_->context);
   beast::error_code ec;
   ws.next_layer().handshake(asio::ssl::stream_base::server, ec);
   if (ec) return;  // a client that did not trust us
   ws.accept();
-  ServeWsCommands(ws, socket);
+  ServeWsCommands(ws, peer.socket);
 }
 
 }  // namespace engine::nettest

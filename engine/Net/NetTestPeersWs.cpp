@@ -1,4 +1,3 @@
-#include "engine/Net/NetTestPeers.h"
 #include "engine/Net/NetTestPeersWsCommands.h"
 
 #include <boost/beast/http.hpp>
@@ -13,7 +12,7 @@ struct WsServerSide::State {
   beast::flat_buffer buffer;
 };
 
-WsServerSide::WsServerSide(tcp::socket& socket) : state_(std::make_unique<State>(socket)) {}
+WsServerSide::WsServerSide(PeerSocket& socket) : state_(std::make_unique<State>(socket.socket)) {}
 
 WsServerSide::~WsServerSide() = default;
 
@@ -32,10 +31,10 @@ void WsServerSide::ReadUntilClosed() {
   while (!ec) state_->ws.read(state_->buffer, ec);
 }
 
-void LoopbackWsServer::Serve(tcp::socket& socket) {
-  websocket::stream<tcp::socket&> ws(socket);
+void LoopbackWsServer::Serve(PeerSocket& peer) {
+  websocket::stream<tcp::socket&> ws(peer.socket);
   ws.accept();
-  ServeWsCommands(ws, socket);
+  ServeWsCommands(ws, peer.socket);
 }
 
 }  // namespace engine::nettest

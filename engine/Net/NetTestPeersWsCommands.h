@@ -2,7 +2,7 @@
 // The commands of LoopbackWsServer and LoopbackWssServer, for the stream kind of each
 // (NetTestPeersWs.cpp, NetTestPeersTls.cpp); not for use elsewhere.
 
-#include "engine/Net/NetTestPeers.h"
+#include "engine/Net/NetTestPeersSocket.h"
 
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>

@@ -309,7 +309,7 @@ TEST(WebSocket, SendsHandshakeHeadersFromTheNextConnect) {
   engine::testing::TestLoop loop;
   std::mutex mutex;
   std::vector<std::string> seen;  // the Authorization of each upgrade, "-" when none
-  engine::nettest::LoopbackServer server([&](engine::nettest::tcp::socket& socket, const std::atomic<bool>&) {
+  engine::nettest::LoopbackServer server([&](engine::nettest::PeerSocket& socket, const std::atomic<bool>&) {
     engine::nettest::WsServerSide ws(socket);
     auto authorization = ws.Accept();
     {
