@@ -1,38 +1,11 @@
 #include "engine/Net/NetTestPeersWsCommands.h"
 
-#include <boost/beast/http.hpp>
-
 namespace engine::nettest {
 
-namespace http = beast::http;
-
-struct WsServerSide::State {
-  explicit State(tcp::socket& s) : ws(s) {}
-  websocket::stream<tcp::socket&> ws;
-  beast::flat_buffer buffer;
-};
-
-WsServerSide::WsServerSide(PeerSocket& socket) : state_(std::make_unique<State>(socket.socket)) {}
-
-WsServerSide::~WsServerSide() = default;
-
-std::optional<std::string> WsServerSide::Accept() {
-  http::request<http::string_body> upgrade;
-  http::read(state_->ws.next_layer(), state_->buffer, upgrade);
-  auto field = upgrade.find(http::field::authorization);
-  std::optional<std::string> authorization;
-  if (field != upgrade.end()) authorization = std::string(field->value());
-  state_->ws.accept(upgrade);
-  return authorization;
-}
-
-void WsServerSide::ReadUntilClosed() {
-  beast::error_code ec;
-  while (!ec) state_->ws.read(state_->buffer, ec);
-}
+// WsServerSide is in NetTestPeersWsServerSide.cpp, the commands in NetTestPeersWsCommands.cpp.
 
 void LoopbackWsServer::Serve(PeerSocket& peer) {
-  websocket::stream<tcp::socket&> ws(peer.socket);
+  PlainWsStream ws(peer.socket);
   ws.accept();
   ServeWsCommands(ws, peer.socket);
 }

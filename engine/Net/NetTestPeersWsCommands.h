@@ -1,6 +1,7 @@
 #pragma once
-// The commands of LoopbackWsServer and LoopbackWssServer, for the stream kind of each
-// (NetTestPeersWs.cpp, NetTestPeersTls.cpp); not for use elsewhere.
+// The commands of LoopbackWsServer and LoopbackWssServer; not for use elsewhere. They are
+// instantiated apart from the peers' handshakes, in NetTestPeersWsCommands.cpp (plain)
+// and NetTestPeersTlsCommands.cpp (TLS), so that no file compiles all of a peer.
 
 #include "engine/Net/NetTestPeersSocket.h"
 
@@ -51,5 +52,8 @@ void ServeWsCommands(websocket::stream<Stream>& ws, tcp::socket& socket) {
     ws.write(asio::buffer(text));
   }
 }
+
+using PlainWsStream = websocket::stream<tcp::socket&>;
+extern template void ServeWsCommands(PlainWsStream& ws, tcp::socket& socket);
 
 }  // namespace engine::nettest
