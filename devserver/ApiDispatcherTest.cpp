@@ -13,7 +13,6 @@ namespace hv::devserver {
 namespace {
 
 using testing::DevServerFixture;
-namespace http = testing::http;
 
 class ApiTest : public DevServerFixture {};
 
@@ -30,11 +29,11 @@ TEST_F(ApiTest, DispatchesTheCommandWithItsDataAndRecordsTheRawBody) {
                 {"bundleId", data.at("basic").at("bundleId")}};
   });
 
-  auto reply = Http(http::verb::post, "/api", kClaimEnvelope, {{http::field::content_type, "application/json"}});
+  auto reply = Http("POST", "/api", kClaimEnvelope, {{"Content-Type", "application/json"}});
 
   ASSERT_FALSE(reply.error) << reply.error.message();
   EXPECT_EQ(reply.Status(), 200u);
-  EXPECT_EQ(reply.Header(http::field::content_type), "application/json");
+  EXPECT_EQ(reply.Header("Content-Type"), "application/json");
   auto answer = Json::parse(reply.Body());
   EXPECT_EQ(answer, (Json{{"success", true}, {"note", ""}, {"presentId", 12}, {"bundleId", "app.id"}}));
   EXPECT_EQ(Server().Requests().BodiesFor("/api"), std::vector<std::string>{kClaimEnvelope});
@@ -157,8 +156,8 @@ TEST_F(ApiTest, TakesOnlyBodiesLabelledAsJson) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.contentType ? c.contentType : "no content type");
     testing::HeaderList headers;
-    if (c.contentType) headers.emplace_back(http::field::content_type, c.contentType);
-    auto reply = Http(http::verb::post, "/api", kClaimEnvelope, headers);
+    if (c.contentType) headers.emplace_back("Content-Type", c.contentType);
+    auto reply = Http("POST", "/api", kClaimEnvelope, headers);
     EXPECT_EQ(reply.Status(), c.status);
     auto answer = Json::parse(reply.Body(), nullptr, false);
     ASSERT_TRUE(answer.is_object()) << reply.Body();
@@ -167,8 +166,8 @@ TEST_F(ApiTest, TakesOnlyBodiesLabelledAsJson) {
 }
 
 TEST_F(ApiTest, OnlyPostReachesTheApi) {
-  EXPECT_EQ(Http(http::verb::get, "/api").Status(), 405u);
-  EXPECT_EQ(Http(http::verb::post, "/nowhere", "{}").Status(), 404u);
+  EXPECT_EQ(Http("GET", "/api").Status(), 405u);
+  EXPECT_EQ(Http("POST", "/nowhere", "{}").Status(), 404u);
 }
 
 // Guessing a login code had no limit but the server's speed.

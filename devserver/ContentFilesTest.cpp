@@ -1,8 +1,10 @@
 #include "devserver/ContentFiles.h"
 
-#include "devserver/testing/DevServerFixture.h"
+#include "devserver/testing/DevServerClients.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <sys/socket.h>
 
@@ -10,7 +12,6 @@ namespace hv::devserver {
 namespace {
 
 using testing::DevServerFixture;
-namespace http = testing::http;
 
 class ContentTest : public DevServerFixture {};
 
@@ -18,31 +19,31 @@ TEST_F(ContentTest, ServesFilesWithValidatorsAndAnswersHeadAndRevalidation) {
   WriteContent("worlds/novim/field.json", R"({"a":1})");
 
   // The client appends a cache-busting query; it names the same file.
-  auto get = Http(http::verb::get, "/content/worlds/novim/field.json?hoge=20240101120000");
+  auto get = Http("GET", "/content/worlds/novim/field.json?hoge=20240101120000");
   ASSERT_FALSE(get.error) << get.error.message();
   EXPECT_EQ(get.Status(), 200u);
   EXPECT_EQ(get.Body(), R"({"a":1})");
-  EXPECT_EQ(get.Header(http::field::content_type), "application/json");
-  EXPECT_EQ(get.Header(http::field::accept_ranges), "bytes");
-  const std::string tag = get.Header(http::field::etag);
+  EXPECT_EQ(get.Header("Content-Type"), "application/json");
+  EXPECT_EQ(get.Header("Accept-Ranges"), "bytes");
+  const std::string tag = get.Header("ETag");
   EXPECT_FALSE(tag.empty());
-  EXPECT_TRUE(get.Header(http::field::last_modified).ends_with(" GMT"));
+  EXPECT_TRUE(get.Header("Last-Modified").ends_with(" GMT"));
 
-  auto head = Http(http::verb::head, "/content/worlds/novim/field.json");
+  auto head = Http("HEAD", "/content/worlds/novim/field.json");
   EXPECT_EQ(head.Status(), 200u);
-  EXPECT_EQ(head.Header(http::field::content_length), "7");
-  EXPECT_EQ(head.Header(http::field::etag), tag);
+  EXPECT_EQ(head.Header("Content-Length"), "7");
+  EXPECT_EQ(head.Header("ETag"), tag);
   EXPECT_TRUE(head.Body().empty());
 
-  auto same = Http(http::verb::get, "/content/worlds/novim/field.json", {}, {{http::field::if_none_match, tag}});
+  auto same = Http("GET", "/content/worlds/novim/field.json", {}, {{"If-None-Match", tag}});
   EXPECT_EQ(same.Status(), 304u);
   EXPECT_TRUE(same.Body().empty());
-  auto other = Http(http::verb::get, "/content/worlds/novim/field.json", {}, {{http::field::if_none_match, "\"0-0\""}});
+  auto other = Http("GET", "/content/worlds/novim/field.json", {}, {{"If-None-Match", "\"0-0\""}});
   EXPECT_EQ(other.Status(), 200u);
 
   // A changed file gets a new tag.
   WriteContent("worlds/novim/field.json", R"({"a":22})");
-  auto changed = Http(http::verb::get, "/content/worlds/novim/field.json", {}, {{http::field::if_none_match, tag}});
+  auto changed = Http("GET", "/content/worlds/novim/field.json", {}, {{"If-None-Match", tag}});
   EXPECT_EQ(changed.Status(), 200u);
   EXPECT_EQ(changed.Body(), R"({"a":22})");
 }
@@ -70,26 +71,26 @@ TEST_F(ContentTest, ServesSingleByteRanges) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.range);
-    auto reply = Http(http::verb::get, "/content/model.glb", {}, {{http::field::range, c.range}});
+    auto reply = Http("GET", "/content/model.glb", {}, {{"Range", c.range}});
     ASSERT_FALSE(reply.error) << reply.error.message();
     EXPECT_EQ(reply.Status(), c.status);
     if (c.status != 416) {
       EXPECT_EQ(reply.Body(), c.body);
     }
-    EXPECT_EQ(reply.Header(http::field::content_range), c.contentRange);
+    EXPECT_EQ(reply.Header("Content-Range"), c.contentRange);
   }
-  auto head = Http(http::verb::head, "/content/model.glb", {}, {{http::field::range, "bytes=0-4"}});
+  auto head = Http("HEAD", "/content/model.glb", {}, {{"Range", "bytes=0-4"}});
   EXPECT_EQ(head.Status(), 206u);
-  EXPECT_EQ(head.Header(http::field::content_length), "5");
+  EXPECT_EQ(head.Header("Content-Length"), "5");
 }
 
 // A resumed download names the version it holds; a range of another version would be
 // spliced into it.
 TEST_F(ContentTest, ServesARangeOnlyWhileIfRangeNamesTheCurrentFile) {
   WriteContent("model.glb", "hello world");
-  auto whole = Http(http::verb::get, "/content/model.glb");
-  const std::string tag = whole.Header(http::field::etag);
-  const std::string date = whole.Header(http::field::last_modified);
+  auto whole = Http("GET", "/content/model.glb");
+  const std::string tag = whole.Header("ETag");
+  const std::string date = whole.Header("Last-Modified");
   ASSERT_FALSE(tag.empty());
   struct Case {
     std::string ifRange;
@@ -106,11 +107,11 @@ TEST_F(ContentTest, ServesARangeOnlyWhileIfRangeNamesTheCurrentFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.ifRange);
-    auto reply = Http(http::verb::get, "/content/model.glb", {},
-                      {{http::field::range, "bytes=0-4"}, {http::field::if_range, c.ifRange}});
+    auto reply = Http("GET", "/content/model.glb", {},
+                      {{"Range", "bytes=0-4"}, {"If-Range", c.ifRange}});
     EXPECT_EQ(reply.Status(), c.status);
     EXPECT_EQ(reply.Body(), c.body);
-    EXPECT_EQ(reply.Header(http::field::content_range).empty(), c.status == 200);
+    EXPECT_EQ(reply.Header("Content-Range").empty(), c.status == 200);
   }
 }
 
@@ -143,7 +144,7 @@ TEST_F(ContentTest, KeepsRequestsInsideTheContentDirectory) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
-    auto reply = Http(http::verb::get, c.target);
+    auto reply = Http("GET", c.target);
     ASSERT_FALSE(reply.error) << reply.error.message();
     EXPECT_EQ(reply.Status(), c.status);
     EXPECT_EQ(reply.Body().find("secret"), std::string::npos);
@@ -155,7 +156,7 @@ TEST_F(ContentTest, StoresUploadsOnlyAtAddressesItHandedOut) {
   ASSERT_TRUE(address.starts_with("/upload/"));
   const std::string png("\x89PNG\r\n\x1a\n\0binary", 15);
 
-  auto put = Http(http::verb::put, address, png, {{http::field::content_type, "image/png"}});
+  auto put = Http("PUT", address, png, {{"Content-Type", "image/png"}});
   ASSERT_FALSE(put.error) << put.error.message();
   EXPECT_EQ(put.Status(), 200u);
   auto stored = Server().UploadedFile(address);
@@ -164,10 +165,10 @@ TEST_F(ContentTest, StoresUploadsOnlyAtAddressesItHandedOut) {
   std::ifstream in(*stored, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), png);
 
-  EXPECT_EQ(Http(http::verb::put, "/upload/00000000000000000000000000000000", "x").Status(), 404u);
-  EXPECT_EQ(Http(http::verb::put, "/upload/../../etc/x", "x").Status(), 404u);
-  EXPECT_EQ(Http(http::verb::get, address).Body(), png);  // read back where it was put
-  EXPECT_EQ(Http(http::verb::post, address, "x").Status(), 405u);
+  EXPECT_EQ(Http("PUT", "/upload/00000000000000000000000000000000", "x").Status(), 404u);
+  EXPECT_EQ(Http("PUT", "/upload/../../etc/x", "x").Status(), 404u);
+  EXPECT_EQ(Http("GET", address).Body(), png);  // read back where it was put
+  EXPECT_EQ(Http("POST", address, "x").Status(), 405u);
 }
 
 TEST_F(ContentTest, StreamsServerSentEvents) {
@@ -175,16 +176,16 @@ TEST_F(ContentTest, StreamsServerSentEvents) {
     return std::vector<std::string>{"{\"step\":1}", "two\nlines", body};
   });
 
-  auto echo = Http(http::verb::post, "/sse/echo", "a\nb\r\nc");
+  auto echo = Http("POST", "/sse/echo", "a\nb\r\nc");
   ASSERT_FALSE(echo.error) << echo.error.message();
   EXPECT_EQ(echo.Status(), 200u);
-  EXPECT_EQ(echo.Header(http::field::content_type), "text/event-stream");
+  EXPECT_EQ(echo.Header("Content-Type"), "text/event-stream");
   EXPECT_EQ(echo.Body(), "data: a\n\ndata: b\n\ndata: c\n\n");
 
-  auto voxel = Http(http::verb::post, "/sse/voxel", "end");
+  auto voxel = Http("POST", "/sse/voxel", "end");
   EXPECT_EQ(voxel.Body(), "data: {\"step\":1}\n\ndata: two\ndata: lines\n\ndata: end\n\n");
 
-  EXPECT_EQ(Http(http::verb::get, "/sse/nothing").Status(), 404u);
+  EXPECT_EQ(Http("GET", "/sse/nothing").Status(), 404u);
 }
 
 TEST_F(ContentTest, GarbageOrAClientLeavingMidTransferEndsOnlyThatConnection) {
@@ -208,7 +209,7 @@ TEST_F(ContentTest, GarbageOrAClientLeavingMidTransferEndsOnlyThatConnection) {
     socket.close();
   }
 
-  auto reply = Http(http::verb::get, "/content/small.txt");
+  auto reply = Http("GET", "/content/small.txt");
   EXPECT_EQ(reply.Status(), 200u);
   EXPECT_EQ(reply.Body(), "small");
 }

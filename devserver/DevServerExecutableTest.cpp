@@ -1,7 +1,7 @@
 // Runs the real hv-devserver binary: the "listening" line, serving, a clean stop, and
 // what it does when it runs out of file descriptors.
 
-#include "devserver/testing/DevServerFixture.h"
+#include "devserver/testing/DevServerClients.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,6 @@ extern char** environ;
 namespace hv::devserver {
 namespace {
 
-namespace http = testing::http;
 using namespace std::chrono_literals;
 
 // Reads from `fd` until a newline (or EOF with untilEof), waiting at most `timeoutMs`
@@ -153,7 +152,7 @@ TEST_F(DevServerExecutableTest, PrintsItsAddressServesAndStopsOnSigterm) {
   ASSERT_GT(server.Pid(), 0);
   EXPECT_NE(server.Port(), 0) << server.ListeningLine();
   if (server.Port() != 0) {
-    auto reply = testing::HttpRequest(server.Port(), http::verb::get, "/content/hello.txt");
+    auto reply = testing::HttpRequest(server.Port(), "GET", "/content/hello.txt");
     EXPECT_EQ(reply.Body(), "hello");
   }
 
@@ -196,7 +195,7 @@ TEST_F(DevServerExecutableTest, BacksOffWhileOutOfFileDescriptors) {
   // sanitizers' own checks need descriptors once the sessions start closing.)
   ASSERT_EQ(prlimit(server.Pid(), RLIMIT_NOFILE, &original, nullptr), 0) << std::strerror(errno);
   clients.clear();
-  auto reply = testing::HttpRequest(server.Port(), http::verb::get, "/content/hello.txt");
+  auto reply = testing::HttpRequest(server.Port(), "GET", "/content/hello.txt");
   EXPECT_EQ(reply.Body(), "hello") << reply.error.message();
 }
 

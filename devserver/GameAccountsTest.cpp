@@ -12,7 +12,6 @@
 namespace hv::devserver {
 namespace {
 
-using testing::http::verb;
 
 class GameAccountsTest : public testing::DevServerFixture {
  protected:

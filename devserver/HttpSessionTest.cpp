@@ -1,6 +1,6 @@
 #include "devserver/HttpSession.h"
 
-#include "devserver/testing/DevServerFixture.h"
+#include "devserver/testing/DevServerClients.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,6 @@ namespace hv::devserver {
 namespace {
 
 using testing::DevServerFixture;
-namespace http = testing::http;
 using testing::tcp;
 
 // Whether the server's end of the connection from `client` sends without Nagle's delay.
@@ -69,7 +68,7 @@ TEST_F(HttpSessionTest, BodiesPastTheirRoutesLimitAnswer413BeforeTheyAreRead) {
     const std::string answer = testing::RawExchange(Port(), c.head);
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer.substr(0, 80);
   }
-  EXPECT_EQ(Http(http::verb::put, upload, "ok").Status(), 200u);  // the address was not used up
+  EXPECT_EQ(Http("PUT", upload, "ok").Status(), 200u);  // the address was not used up
 
   // A client that sends the whole body before it reads still gets the answer: closing on
   // unread bytes would reset the connection and lose it.
@@ -82,12 +81,12 @@ TEST_F(HttpSessionTest, BodiesAtTheLimitAreServed) {
   const DevServerOptions defaults;
   std::string envelope = R"({"command": "NoSuchRequest", "data": {}})";
   envelope.resize(defaults.maxApiBodyBytes, ' ');
-  auto api = Http(http::verb::post, "/api", envelope, {{http::field::content_type, "application/json"}});
+  auto api = Http("POST", "/api", envelope, {{"Content-Type", "application/json"}});
   EXPECT_EQ(api.Status(), 200u);
   EXPECT_NE(api.Body().find("unknown command"), std::string::npos);
 
   const std::string line(defaults.maxEventBodyBytes, 'e');
-  auto echo = Http(http::verb::post, "/sse/echo", line);
+  auto echo = Http("POST", "/sse/echo", line);
   EXPECT_EQ(echo.Status(), 200u);
   EXPECT_TRUE(echo.Body() == "data: " + line + "\n\n") << echo.Body().size() << " bytes";
 }
@@ -106,7 +105,7 @@ TEST_F(HttpSessionTest, AcceptedSocketsSendWithoutNaglesDelay) {
 
   testing::TestWebSocket room(Port(), {.token = SignUpTestUser()});
   ASSERT_TRUE(room.Connected()) << room.Error().message();
-  EXPECT_EQ(ServerNoDelay(room.LocalEndpoint()), true);
+  EXPECT_EQ(ServerNoDelay(testing::Loopback(room.LocalPort())), true);
 }
 
 class EventStreamLimitsTest : public DevServerFixture {
@@ -135,7 +134,7 @@ TEST_F(EventStreamLimitsTest, StreamsPastTheirLimitsAnswer413) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.target) + " " + c.body);
-    EXPECT_EQ(Http(http::verb::post, c.target, c.body).Status(), c.status);
+    EXPECT_EQ(Http("POST", c.target, c.body).Status(), c.status);
   }
 }
 

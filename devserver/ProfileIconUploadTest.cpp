@@ -8,7 +8,6 @@
 namespace hv::devserver {
 namespace {
 
-namespace http = testing::http;
 
 // The icon commands through the HTTP API, with the PUT and the read-back in between.
 class ProfileIconUploadTest : public testing::DevServerFixture {
@@ -40,29 +39,29 @@ class ProfileIconUploadTest : public testing::DevServerFixture {
 TEST_F(ProfileIconUploadTest, TheUploadedIconIsServedBackAtItsAddressAndCannotBeReplaced) {
   const std::string mika = Account("device-mika");
   const std::string path = UploadPath(mika);
-  EXPECT_EQ(Http(http::verb::get, path).Status(), 404u);  // nothing there before the PUT
+  EXPECT_EQ(Http("GET", path).Status(), 404u);  // nothing there before the PUT
 
-  ASSERT_EQ(Http(http::verb::put, path, png_).Status(), 200u);
+  ASSERT_EQ(Http("PUT", path, png_).Status(), 200u);
   EXPECT_EQ(IconUrl(mika), Server().BaseUrl() + path);
-  auto served = Http(http::verb::get, path);
+  auto served = Http("GET", path);
   EXPECT_EQ(served.Status(), 200u);
   EXPECT_EQ(served.Body(), png_);
-  EXPECT_EQ(served.Header(http::field::content_type), "image/png");
-  auto head = Http(http::verb::head, path);
+  EXPECT_EQ(served.Header("Content-Type"), "image/png");
+  auto head = Http("HEAD", path);
   EXPECT_EQ(head.Status(), 200u);
-  EXPECT_EQ(head.Header(http::field::content_length), std::to_string(png_.size()));
+  EXPECT_EQ(head.Header("Content-Length"), std::to_string(png_.size()));
 
   // Once it is the icon, the address takes no other picture.
-  EXPECT_EQ(Http(http::verb::put, path, "other").Status(), 404u);
-  EXPECT_EQ(Http(http::verb::get, path).Body(), png_);
-  EXPECT_EQ(Http(http::verb::delete_, path).Status(), 405u);
+  EXPECT_EQ(Http("PUT", path, "other").Status(), 404u);
+  EXPECT_EQ(Http("GET", path).Body(), png_);
+  EXPECT_EQ(Http("DELETE", path).Status(), 405u);
 }
 
 TEST_F(ProfileIconUploadTest, AnAddressBecomesTheIconOnlyOfItsOwnAccountAndOnlyOnceFilled) {
   const std::string mika = Account("device-mika");
   const std::string ren = Account("device-ren");
   const std::string first = UploadPath(mika);
-  ASSERT_EQ(Http(http::verb::put, first, png_).Status(), 200u);
+  ASSERT_EQ(Http("PUT", first, png_).Status(), 200u);
   ASSERT_EQ(IconUrl(mika), Server().BaseUrl() + first);
 
   // An address asked for but never filled leaves the icon as it was.
@@ -70,7 +69,7 @@ TEST_F(ProfileIconUploadTest, AnAddressBecomesTheIconOnlyOfItsOwnAccountAndOnlyO
   EXPECT_EQ(IconUrl(mika), Server().BaseUrl() + first);
 
   // Another account's reads never pick up mika's addresses, filled or not.
-  ASSERT_EQ(Http(http::verb::put, unfilled, png_).Status(), 200u);
+  ASSERT_EQ(Http("PUT", unfilled, png_).Status(), 200u);
   EXPECT_EQ(IconUrl(ren), "");
   EXPECT_EQ(IconUrl(mika), Server().BaseUrl() + unfilled);
 }

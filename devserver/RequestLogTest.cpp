@@ -9,7 +9,6 @@
 namespace hv::devserver {
 namespace {
 
-namespace http = testing::http;
 
 class DevServerRequestLogTest : public testing::DevServerFixture {};
 
@@ -17,7 +16,7 @@ class DevServerRequestLogTest : public testing::DevServerFixture {};
 TEST_F(DevServerRequestLogTest, KeepsTheHeadOfALargeBodyAndItsFullSize) {
   const std::string address = Server().CreateUploadAddress();
   const std::string image(1024 * 1024, 'i');
-  ASSERT_EQ(Http(http::verb::put, address, image).Status(), 200u);
+  ASSERT_EQ(Http("PUT", address, image).Status(), 200u);
   ASSERT_EQ(PostApi(R"({"command": "NoSuchRequest", "data": {}})").Status(), 200u);
 
   const auto entries = Server().Requests().Entries();

@@ -16,7 +16,6 @@ namespace {
 
 using testing::DevServerFixture;
 using testing::TestWebSocket;
-namespace http = boost::beast::http;
 
 // Frames are written the way the client writes them: a blank after every colon.
 std::string Status(std::uint32_t uid, std::string_view room) {
@@ -411,8 +410,8 @@ TEST_F(RoomChannelTest, OperatorFramesNeedTheTokenFileAndArriveMarked) {
   auto a = Join(101, "world_1");
   auto b = Join(202, "world_1");
   auto post = [&](const std::string& bearer, const Json& body) {
-    return Http(http::verb::post, "/operator/room", body.dump(),
-                {{http::field::authorization, "Bearer " + bearer}, {http::field::content_type, "application/json"}});
+    return Http("POST", "/operator/room", body.dump(),
+                {{"Authorization", "Bearer " + bearer}, {"Content-Type", "application/json"}});
   };
   const Json frame{{"room", "World_1"}, {"action", "msg"}, {"uid", 1}, {"data", Record(101, 200, R"({"a":1})")}};
   EXPECT_EQ(post("wrong", frame).Status(), 401u);

@@ -24,7 +24,7 @@ class ScriptedStore {
   };
   explicit ScriptedStore(std::vector<Answer> answers)
       : answers_(std::move(answers)),
-        server_([this](engine::nettest::tcp::socket& s, const std::atomic<bool>&) { Serve(s); }) {}
+        server_([this](engine::nettest::PeerSocket& s, const std::atomic<bool>&) { Serve(s); }) {}
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(server_.Port()) + "/"; }
   std::vector<std::string> Targets() const {
     std::lock_guard lock(mutex_);
@@ -32,7 +32,7 @@ class ScriptedStore {
   }
 
  private:
-  void Serve(engine::nettest::tcp::socket& socket) {
+  void Serve(engine::nettest::PeerSocket& socket) {
     engine::nettest::HttpConnection connection(socket);
     while (auto req = connection.Read()) {
       Answer answer;

@@ -1,18 +1,16 @@
-#include "engine/Net/NetTestPeers.h"
+#include "engine/Net/NetTestPeersSocket.h"
 
 #include <boost/asio/write.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
+#include <boost/system/error_code.hpp>
 
 #include <cstdlib>
 #include <unistd.h>
 
 namespace engine::nettest {
 
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
+// The peers that speak HTTP or WebSocket are in NetTestPeersHttp.cpp,
+// NetTestPeersWs.cpp and NetTestPeersTls.cpp: Beast's operations compile in a file per
+// peer.
 
 std::optional<std::string> FindProgram(const std::string& name) {
   for (const char* dir : {"/usr/sbin", "/usr/bin", "/usr/local/bin", "/sbin", "/bin"}) {
@@ -46,7 +44,7 @@ int FreeLoopbackPort() {
 bool CanConnect(int port) {
   asio::io_context io;
   tcp::socket s(io);
-  beast::error_code ec;
+  boost::system::error_code ec;
   s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)), ec);
   return !ec;
 }
@@ -107,12 +105,19 @@ bool NodeWsPeer::Start(int port) {
   return true;
 }
 
-LoopbackServer::LoopbackServer(Serve serve, int port) : serve_(std::move(serve)) {
-  acceptor_.open(tcp::v4());
-  acceptor_.set_option(asio::socket_base::reuse_address(true));
-  acceptor_.bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
-  acceptor_.listen();
-  port_ = acceptor_.local_endpoint().port();
+struct LoopbackServer::Acceptor {
+  asio::io_context io;
+  tcp::acceptor acceptor{io};
+};
+
+LoopbackServer::LoopbackServer(Serve serve, int port)
+    : serve_(std::move(serve)), acceptor_(std::make_unique<Acceptor>()) {
+  auto& acceptor = acceptor_->acceptor;
+  acceptor.open(tcp::v4());
+  acceptor.set_option(asio::socket_base::reuse_address(true));
+  acceptor.bind(tcp::endpoint(asio::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
+  acceptor.listen();
+  port_ = acceptor.local_endpoint().port();
   thread_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -122,14 +127,14 @@ LoopbackServer::~LoopbackServer() {
 
 void LoopbackServer::Stop() {
   if (stopping_.exchange(true)) return;
-  beast::error_code ec;
-  acceptor_.cancel(ec);
-  acceptor_.close(ec);
+  boost::system::error_code ec;
+  acceptor_->acceptor.cancel(ec);
+  acceptor_->acceptor.close(ec);
   {
     std::lock_guard lock(mutex_);
     for (auto& s : sockets_) {
-      s->shutdown(tcp::socket::shutdown_both, ec);
-      s->close(ec);
+      s->socket.shutdown(tcp::socket::shutdown_both, ec);
+      s->socket.close(ec);
     }
   }
   // Unblock the accept with a connection of our own.
@@ -140,9 +145,9 @@ void LoopbackServer::Stop() {
 
 void LoopbackServer::AcceptLoop() {
   while (!stopping_) {
-    auto socket = std::make_shared<tcp::socket>(io_);
-    beast::error_code ec;
-    acceptor_.accept(*socket, ec);
+    auto socket = std::make_shared<PeerSocket>(acceptor_->io);
+    boost::system::error_code ec;
+    acceptor_->acceptor.accept(socket->socket, ec);
     if (ec || stopping_) return;
     ++accepted_;
     std::lock_guard lock(mutex_);
@@ -152,144 +157,10 @@ void LoopbackServer::AcceptLoop() {
         serve_(*socket, stopping_);
       } catch (...) {
       }
-      beast::error_code ignored;
+      boost::system::error_code ignored;
       std::lock_guard l(mutex_);
-      socket->close(ignored);
+      socket->socket.close(ignored);
     });
-  }
-}
-
-struct HttpConnection::State {
-  tcp::socket& socket;
-  beast::flat_buffer buffer;
-  unsigned version = 11;
-};
-
-HttpConnection::HttpConnection(tcp::socket& socket) : state_(new State{socket, {}}) {}
-
-HttpConnection::~HttpConnection() = default;
-
-std::optional<HttpRequestSeen> HttpConnection::Read() {
-  http::request<http::string_body> req;
-  beast::error_code ec;
-  http::read(state_->socket, state_->buffer, req, ec);
-  if (ec) return std::nullopt;
-  state_->version = req.version();
-  return HttpRequestSeen{.method = std::string(req.method_string()),
-                         .target = std::string(req.target()),
-                         .contentType = std::string(req[http::field::content_type]),
-                         .accept = std::string(req[http::field::accept]),
-                         .body = std::move(req.body()),
-                         .keepAlive = req.keep_alive()};
-}
-
-bool HttpConnection::Reply(unsigned status, const std::string& body, bool keepAlive) {
-  http::response<http::string_body> res{http::status::ok, state_->version};
-  res.result(status);
-  res.body() = body;
-  res.keep_alive(keepAlive);
-  res.prepare_payload();
-  beast::error_code ec;
-  http::write(state_->socket, res, ec);
-  return !ec;
-}
-
-bool HttpConnection::WriteRaw(const std::string& bytes) {
-  beast::error_code ec;
-  asio::write(state_->socket, asio::buffer(bytes), ec);
-  return !ec;
-}
-
-struct WsServerSide::State {
-  explicit State(tcp::socket& s) : ws(s) {}
-  websocket::stream<tcp::socket&> ws;
-  beast::flat_buffer buffer;
-};
-
-WsServerSide::WsServerSide(tcp::socket& socket) : state_(std::make_unique<State>(socket)) {}
-
-WsServerSide::~WsServerSide() = default;
-
-std::optional<std::string> WsServerSide::Accept() {
-  http::request<http::string_body> upgrade;
-  http::read(state_->ws.next_layer(), state_->buffer, upgrade);
-  auto field = upgrade.find(http::field::authorization);
-  std::optional<std::string> authorization;
-  if (field != upgrade.end()) authorization = std::string(field->value());
-  state_->ws.accept(upgrade);
-  return authorization;
-}
-
-void WsServerSide::ReadUntilClosed() {
-  beast::error_code ec;
-  while (!ec) state_->ws.read(state_->buffer, ec);
-}
-
-void LoopbackHttpServer::Serve(tcp::socket& socket, const std::atomic<bool>& stopping) {
-  HttpConnection connection(socket);
-  while (auto req = connection.Read()) {
-    if (req->target == "/slow") {
-      while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      return;
-    }
-    if (req->target == "/cut") {
-      connection.WriteRaw("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n0123456789");
-      return;
-    }
-    if (req->target == "/stream") {
-      connection.WriteRaw("HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n");
-      for (auto& p : pieces_) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        if (!connection.WriteRaw(p)) return;
-      }
-      return;
-    }
-    unsigned status = 200;
-    std::string body;
-    if (req->target == "/echo") {
-      body = req->method + " " + req->contentType + "\n" + req->body;
-    } else if (req->target == "/ok") {
-      body = "ok";
-    } else {
-      status = 404;
-    }
-    if (!connection.Reply(status, body, req->keepAlive) || !req->keepAlive) return;
-  }
-}
-
-void LoopbackWsServer::Serve(tcp::socket& socket) {
-  websocket::stream<tcp::socket&> ws(socket);
-  ws.read_message_max(64 << 20);
-  ws.accept();
-  beast::flat_buffer buffer;
-  for (;;) {
-    ws.read(buffer);
-    std::string text = beast::buffers_to_string(buffer.data());
-    buffer.consume(buffer.size());
-    ws.text(true);
-    if (text.rfind("close:", 0) == 0) {
-      ws.close(websocket::close_reason(static_cast<uint16_t>(std::stoi(text.substr(6)))));
-      // Let the client's close reply arrive.
-      beast::error_code ec;
-      while (!ec) ws.read(buffer, ec);
-      return;
-    }
-    if (text == "drop") {
-      beast::error_code ec;
-      socket.shutdown(tcp::socket::shutdown_both, ec);
-      socket.close(ec);
-      return;
-    }
-    if (text.rfind("burst:", 0) == 0) {
-      int n = std::stoi(text.substr(6));
-      for (int i = 0; i < n; ++i) ws.write(asio::buffer(std::to_string(i)));
-      continue;
-    }
-    if (text.rfind("big:", 0) == 0) {
-      ws.write(asio::buffer(std::string(std::stoul(text.substr(4)), 'x')));
-      continue;
-    }
-    ws.write(asio::buffer(text));
   }
 }
 

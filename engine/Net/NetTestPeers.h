@@ -3,20 +3,21 @@
 // linked into the engine): temp dirs, child processes, nginx and the node `ws` server
 // from tests/peers, and small in-process Beast servers for what those cannot do (slow
 // answers, answers cut off, streamed blocks, server close and dropped connections).
-// The Beast code is compiled once in NetTestPeers.cpp: instantiated inline, it made every
-// including test take most of a minute to compile.
+// The Beast code is compiled once, in NetTestPeers*.cpp (a file per peer): instantiated
+// inline, it made every including test take most of a minute to compile.
 //
 //   engine::nettest::NginxPeer nginx;                 // GTEST_SKIP when nginx is absent
 //   if (!nginx.Start(contentDir)) GTEST_SKIP() << nginx.Problem();
 //   auto url = nginx.Url("/a.txt");
 //   engine::nettest::LoopbackWsServer ws;             // echo; "close:4001", "drop", "burst:N", "big:N"
+//   engine::nettest::TestCertificate certificate;     // "localhost", self-signed
+//   engine::nettest::LoopbackWssServer wss(certificate);
+//   engine::nettest::TrustedCertificate trust(certificate.File());  // then wss.Url() verifies
 //
 // Every peer binds loopback only and stops (and joins its threads) in its destructor.
+// The header holds no Asio or Beast, for the many tests that include it.
 
 #include "engine/Core/ChildProcess.h"
-
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -33,8 +34,10 @@
 namespace engine::nettest {
 
 namespace fs = std::filesystem;
-namespace asio = boost::asio;
-using tcp = asio::ip::tcp;
+
+// One connection accepted by a LoopbackServer, for HttpConnection and WsServerSide
+// (NetTestPeersSocket.h defines it for the peers' own files).
+class PeerSocket;
 
 inline std::string RepoRoot() {
   return HV_SOURCE_ROOT;
@@ -110,7 +113,7 @@ class NodeWsPeer {
 // Accepts loopback connections on a thread; each connection runs `serve` on its own thread.
 class LoopbackServer {
  public:
-  using Serve = std::function<void(tcp::socket&, const std::atomic<bool>& stopping)>;
+  using Serve = std::function<void(PeerSocket&, const std::atomic<bool>& stopping)>;
   explicit LoopbackServer(Serve serve, int port = 0);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
@@ -121,16 +124,16 @@ class LoopbackServer {
   int Accepted() const { return accepted_; }
 
  private:
+  struct Acceptor;
   void AcceptLoop();
   Serve serve_;
-  asio::io_context io_;
-  tcp::acceptor acceptor_{io_};
+  std::unique_ptr<Acceptor> acceptor_;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
   std::atomic<int> accepted_{0};
   std::thread thread_;
   std::mutex mutex_;
-  std::vector<std::shared_ptr<tcp::socket>> sockets_;
+  std::vector<std::shared_ptr<PeerSocket>> sockets_;
   std::vector<std::thread> workers_;
 };
 
@@ -148,7 +151,7 @@ struct HttpRequestSeen {
 // answers of their own, without Beast in the test's own file.
 class HttpConnection {
  public:
-  explicit HttpConnection(tcp::socket& socket);
+  explicit HttpConnection(PeerSocket& socket);
   ~HttpConnection();
   HttpConnection(const HttpConnection&) = delete;
   HttpConnection& operator=(const HttpConnection&) = delete;
@@ -168,7 +171,7 @@ class HttpConnection {
 // peer must do something other than LoopbackWsServer's commands.
 class WsServerSide {
  public:
-  explicit WsServerSide(tcp::socket& socket);
+  explicit WsServerSide(PeerSocket& socket);
   ~WsServerSide();
   WsServerSide(const WsServerSide&) = delete;
   WsServerSide& operator=(const WsServerSide&) = delete;
@@ -187,7 +190,7 @@ class WsServerSide {
 // to SetStreamPieces as separate writes a few milliseconds apart; "/ok": "ok".
 class LoopbackHttpServer {
  public:
-  LoopbackHttpServer() : server_([this](tcp::socket& s, const std::atomic<bool>& stop) { Serve(s, stop); }) {}
+  LoopbackHttpServer() : server_([this](PeerSocket& s, const std::atomic<bool>& stop) { Serve(s, stop); }) {}
   std::string Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(server_.Port()) + path;
   }
@@ -196,7 +199,7 @@ class LoopbackHttpServer {
   int Connections() const { return server_.Accepted(); }
 
  private:
-  void Serve(tcp::socket& socket, const std::atomic<bool>& stopping);
+  void Serve(PeerSocket& socket, const std::atomic<bool>& stopping);
   std::vector<std::string> pieces_;
   LoopbackServer server_;
 };
@@ -207,13 +210,63 @@ class LoopbackHttpServer {
 class LoopbackWsServer {
  public:
   explicit LoopbackWsServer(int port = 0)
-      : server_([](tcp::socket& s, const std::atomic<bool>&) { Serve(s); }, port) {}
+      : server_([](PeerSocket& s, const std::atomic<bool>&) { Serve(s); }, port) {}
   std::string Url() const { return "ws://127.0.0.1:" + std::to_string(server_.Port()) + "/ws"; }
   int Port() const { return server_.Port(); }
   void Stop() { server_.Stop(); }
 
  private:
-  static void Serve(tcp::socket& socket);
+  static void Serve(PeerSocket& socket);
+  LoopbackServer server_;
+};
+
+// A self-signed certificate for "localhost" (and no other name) with its key, made
+// when constructed; File() holds the certificate in PEM, for a client to trust.
+class TestCertificate {
+ public:
+  TestCertificate();
+  const std::string& File() const { return file_; }
+  const std::string& CertificatePem() const { return certificatePem_; }
+  const std::string& KeyPem() const { return keyPem_; }
+
+ private:
+  TempDir dir_;
+  std::string file_;
+  std::string certificatePem_;
+  std::string keyPem_;
+};
+
+// Makes OpenSSL's default trust store (SSL_CERT_FILE, read at each verification set-up)
+// the PEM file `file` while it lives, so that a client trusting only the system's store
+// verifies a TestCertificate. Create it before the client connects.
+class TrustedCertificate {
+ public:
+  explicit TrustedCertificate(const std::string& file);
+  ~TrustedCertificate();
+  TrustedCertificate(const TrustedCertificate&) = delete;
+  TrustedCertificate& operator=(const TrustedCertificate&) = delete;
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+// LoopbackWsServer's commands over TLS, presenting `certificate` (which must outlive it).
+class LoopbackWssServer {
+ public:
+  explicit LoopbackWssServer(const TestCertificate& certificate, int port = 0);
+  ~LoopbackWssServer();
+  LoopbackWssServer(const LoopbackWssServer&) = delete;
+  LoopbackWssServer& operator=(const LoopbackWssServer&) = delete;
+  std::string Url(const std::string& host = "localhost") const {
+    return "wss://" + host + ":" + std::to_string(server_.Port()) + "/ws";
+  }
+  int Port() const { return server_.Port(); }
+  void Stop() { server_.Stop(); }
+
+ private:
+  struct Tls;
+  void Serve(PeerSocket& socket);
+  std::unique_ptr<Tls> tls_;
   LoopbackServer server_;
 };
 

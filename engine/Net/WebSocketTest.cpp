@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace engine;
 using engine::nettest::LoopbackWsServer;
+using engine::nettest::LoopbackWssServer;
 using engine::nettest::NodeWsPeer;
+using engine::nettest::TestCertificate;
+using engine::nettest::TrustedCertificate;
 
 namespace {
 
-// The same commands on two independent peers: the node `ws` server and an in-process Beast one.
+// The same commands on independent peers: the node `ws` server, an in-process Beast one,
+// and the in-process one over TLS (wss, its certificate trusted for the test).
 class Peer {
  public:
   virtual ~Peer() = default;
@@ -58,6 +64,27 @@ class InProcessPeer : public Peer {
   int port_ = 0;
 };
 
+class InProcessTlsPeer : public Peer {
+ public:
+  bool Start() override {
+    server_ = std::make_unique<LoopbackWssServer>(certificate_, port_);
+    port_ = server_->Port();
+    return true;
+  }
+  bool Restart() override {
+    Stop();
+    return Start();
+  }
+  void Stop() override { server_.reset(); }
+  std::string Url() const override { return "wss://localhost:" + std::to_string(port_) + "/ws"; }
+
+ private:
+  TestCertificate certificate_;
+  TrustedCertificate trust_{certificate_.File()};
+  std::unique_ptr<LoopbackWssServer> server_;
+  int port_ = 0;
+};
+
 struct Recorder {
   std::vector<std::string> messages;
   std::vector<std::string> errors;
@@ -94,6 +121,8 @@ class WebSocketPeers : public ::testing::TestWithParam<std::string> {
   void SetUp() override {
     if (GetParam() == "node") {
       peer_ = std::make_unique<NodePeer>();
+    } else if (GetParam() == "tls") {
+      peer_ = std::make_unique<InProcessTlsPeer>();
     } else {
       peer_ = std::make_unique<InProcessPeer>();
     }
@@ -184,7 +213,7 @@ TEST_P(WebSocketPeers, CloseWithACodeEndsWithTheCloseEvent) {
   EXPECT_TRUE(ws_->Close().IsCompleted());  // nothing to do once closed
 }
 
-INSTANTIATE_TEST_SUITE_P(Peers, WebSocketPeers, ::testing::Values("node", "inprocess"),
+INSTANTIATE_TEST_SUITE_P(Peers, WebSocketPeers, ::testing::Values("node", "inprocess", "tls"),
                          [](const auto& info) { return info.param; });
 
 TEST(WebSocket, RefusedConnectReportsErrorThenCloseAndThrows) {
@@ -249,12 +278,38 @@ TEST(WebSocket, ListenerMayDestroyTheSocketOnClose) {
   later.Dispose();                  // safe: the socket is gone
 }
 
+// wss verifies the server: a certificate that no trusted authority signed, or one for
+// another name, fails the connect at the TLS handshake, and nothing opens.
+TEST(WebSocket, WssRefusesAServerItCannotVerify) {
+  engine::testing::TestLoop loop;
+  TestCertificate certificate;
+  LoopbackWssServer server(certificate);
+  struct Case {
+    const char* name;
+    bool trusted;
+    std::string url;
+  };
+  for (const Case& c : {Case{"untrusted", false, server.Url()}, Case{"other name", true, server.Url("127.0.0.1")}}) {
+    SCOPED_TRACE(c.name);
+    std::optional<TrustedCertificate> trust;
+    if (c.trusted) trust.emplace(certificate.File());
+    WebSocket ws(c.url);
+    Recorder rec;
+    rec.Attach(ws);
+    EXPECT_FALSE(Connect(ws));
+    EXPECT_EQ(rec.opens, 0);
+    ASSERT_EQ(rec.errors.size(), 1u);
+    EXPECT_NE(rec.errors[0].find("TLS handshake failed"), std::string::npos) << rec.errors[0];
+    EXPECT_EQ(ws.State(), WebSocketState::Closed);
+  }
+}
+
 // The room channel takes its access token in the opening handshake.
 TEST(WebSocket, SendsHandshakeHeadersFromTheNextConnect) {
   engine::testing::TestLoop loop;
   std::mutex mutex;
   std::vector<std::string> seen;  // the Authorization of each upgrade, "-" when none
-  engine::nettest::LoopbackServer server([&](engine::nettest::tcp::socket& socket, const std::atomic<bool>&) {
+  engine::nettest::LoopbackServer server([&](engine::nettest::PeerSocket& socket, const std::atomic<bool>&) {
     engine::nettest::WsServerSide ws(socket);
     auto authorization = ws.Accept();
     {

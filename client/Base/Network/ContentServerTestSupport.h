@@ -16,7 +16,7 @@ namespace hv::testing {
 class RecordingContentServer {
  public:
   RecordingContentServer()
-      : server_([this](engine::nettest::tcp::socket& s, const std::atomic<bool>&) { Serve(s); }) {}
+      : server_([this](engine::nettest::PeerSocket& s, const std::atomic<bool>&) { Serve(s); }) {}
   std::string Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(server_.Port()) + path;
   }
@@ -39,7 +39,7 @@ class RecordingContentServer {
   }
 
  private:
-  void Serve(engine::nettest::tcp::socket& socket) {
+  void Serve(engine::nettest::PeerSocket& socket) {
     engine::nettest::HttpConnection connection(socket);
     while (auto req = connection.Read()) {
       unsigned status = 200;

@@ -165,9 +165,9 @@ TEST_F(RoomRecordsEndToEndTest, TwoPlayersSeeEachOthersRecordsAndChatAndForgerie
   // The same kind through the server's operator door acts.
   got.clear();
   const std::string order = RecordOf(WSDataType::ForceSceneChange, 1, R"("title")");
-  const auto sent = Http(devserver::testing::http::verb::post, "/operator/room",
+  const auto sent = Http("POST", "/operator/room",
                          Json{{"room", room}, {"action", "msg"}, {"uid", 1}, {"data", order}}.dump(),
-                         {{devserver::testing::http::field::authorization, "Bearer " + Server().OperatorToken()}});
+                         {{"Authorization", "Bearer " + Server().OperatorToken()}});
   ASSERT_EQ(sent.Status(), 200u) << sent.Body();
   ASSERT_TRUE(PumpUntil([&] { return !got.empty(); }));
   EXPECT_EQ(got[0].ua, WSDataType::ForceSceneChange);

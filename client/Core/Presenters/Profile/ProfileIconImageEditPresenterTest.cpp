@@ -25,7 +25,6 @@ namespace {
 
 using namespace hv::testing;
 using namespace hv::dialog_templates;
-namespace http = devserver::testing::http;
 
 // Stands for the profile dialog that carries the editor.
 class StandInProfileDialog : public Dialog {};
@@ -158,9 +157,9 @@ TEST_F(ProfileIconImageEditPresenterTest, APickedPictureIsCroppedUploadedAndServ
   const std::string url =
       ServiceLocator::Get<SaveDataService>()->Load<std::string>(UserDataKey::GetProfileIconUrlKey());
   ASSERT_TRUE(url.starts_with(Server().BaseUrl() + "/upload/")) << url;
-  auto reply = Http(http::verb::get, url.substr(Server().BaseUrl().size()));
+  auto reply = Http("GET", url.substr(Server().BaseUrl().size()));
   ASSERT_EQ(reply.Status(), 200u);
-  EXPECT_EQ(reply.Header(http::field::content_type), "image/png");
+  EXPECT_EQ(reply.Header("Content-Type"), "image/png");
   auto icon = engine::Texture2D::Decode({reinterpret_cast<const uint8_t*>(reply.Body().data()), reply.Body().size()});
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->width(), 500);

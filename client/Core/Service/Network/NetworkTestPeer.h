@@ -25,7 +25,7 @@ struct PeerRequest {
 class NetworkTestPeer {
  public:
   NetworkTestPeer()
-      : server_([this](engine::nettest::tcp::socket& s, const std::atomic<bool>& stop) { Serve(s, stop); }) {}
+      : server_([this](engine::nettest::PeerSocket& s, const std::atomic<bool>& stop) { Serve(s, stop); }) {}
 
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server_.Port()) + path; }
   void SetStreamPieces(std::vector<std::string> pieces) {
@@ -38,7 +38,7 @@ class NetworkTestPeer {
   }
 
  private:
-  void Serve(engine::nettest::tcp::socket& socket, const std::atomic<bool>& stopping) {
+  void Serve(engine::nettest::PeerSocket& socket, const std::atomic<bool>& stopping) {
     engine::nettest::HttpConnection connection(socket);
     auto req = connection.Read();
     if (!req) return;

@@ -141,7 +141,7 @@ bool PumpUntil(const std::function<bool()>& pred) {
 
 TEST(OvraWebSocketCloseTest, ACloseThatIsNeverAnsweredEndsAtItsTimeOutAndTheReconnectGoesOn) {
   // Takes the upgrade, then never reads again: a close frame gets no answer.
-  engine::nettest::LoopbackServer deaf([](engine::nettest::tcp::socket& socket, const std::atomic<bool>& stopping) {
+  engine::nettest::LoopbackServer deaf([](engine::nettest::PeerSocket& socket, const std::atomic<bool>& stopping) {
     engine::nettest::WsServerSide ws(socket);
     ws.Accept();
     while (!stopping) std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -131,8 +131,8 @@ TEST_F(WSClientServiceTest, OperatorFramesArriveWithTheServersMarkAndStamp) {
 
   const Json body{{"room", "novim-skyland"}, {"action", "bmsg"}, {"uid", 7},
                   {"data", R"({"data":["{\"ua\":200,\"uid\":7,\"time\":1,\"data\":{}}"]})"}};
-  auto reply = Http(devserver::testing::http::verb::post, "/operator/room", body.dump(),
-                    {{devserver::testing::http::field::authorization, "Bearer " + Server().OperatorToken()}});
+  auto reply = Http("POST", "/operator/room", body.dump(),
+                    {{"Authorization", "Bearer " + Server().OperatorToken()}});
   ASSERT_EQ(reply.Status(), 200u) << reply.Body();
   ASSERT_TRUE(PumpUntil([&] { return !received.empty(); }));
   EXPECT_TRUE(received[0].fromOperator);

@@ -16,7 +16,6 @@ namespace hv {
 namespace {
 
 using namespace hv::testing;
-namespace http = devserver::testing::http;
 
 std::shared_ptr<engine::Texture2D> Picture(int w, int h) {
   auto texture = engine::Texture2D::Create(w, h);
@@ -50,7 +49,7 @@ class UploadProfileIconServiceTest : public SessionFixture {
   }
   // The image the server serves at `url`, decoded.
   std::shared_ptr<engine::Texture2D> Served(const std::string& url) {
-    auto reply = Http(http::verb::get, url.substr(Server().BaseUrl().size()));
+    auto reply = Http("GET", url.substr(Server().BaseUrl().size()));
     EXPECT_EQ(reply.Status(), 200u);
     const std::string& body = reply.Body();
     return engine::Texture2D::Decode({reinterpret_cast<const uint8_t*>(body.data()), body.size()});

@@ -1,0 +1,123 @@
+#include "devserver/testing/DevServerFixture.h"
+
+#include "engine/Core/Debug.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <fstream>
+#include <random>
+
+#include <unistd.h>
+
+namespace hv::devserver::testing {
+
+namespace {
+
+bool SameFieldName(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+std::string HttpReply::Header(std::string_view name) const {
+  for (const auto& [field, value] : headers) {
+    if (SameFieldName(field, name)) return value;
+  }
+  return {};
+}
+
+struct SilentListener::Socket {
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::acceptor acceptor{io};
+};
+
+SilentListener::SilentListener() : socket_(std::make_unique<Socket>()) {
+  auto& acceptor = socket_->acceptor;
+  acceptor.open(boost::asio::ip::tcp::v4());
+  acceptor.bind({boost::asio::ip::make_address_v4("127.0.0.1"), 0});
+  acceptor.listen(16);
+}
+
+SilentListener::~SilentListener() = default;
+
+std::uint16_t SilentListener::Port() const { return socket_->acceptor.local_endpoint().port(); }
+
+CapturedLog::CapturedLog(std::string needle)
+    : sink_(engine::Debug::AddSink([this, needle = std::move(needle)](engine::LogLevel, const std::string& line) {
+        if (line.find(needle) == std::string::npos) return;
+        std::lock_guard lock(mutex_);
+        lines_.push_back(line);
+      })) {}
+
+CapturedLog::~CapturedLog() { engine::Debug::RemoveSink(sink_); }
+
+std::vector<std::string> CapturedLog::Lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+DevServerFixture::DevServerFixture() = default;
+DevServerFixture::~DevServerFixture() = default;
+
+void DevServerFixture::SetUp() {
+  static std::atomic<int> counter{0};
+  std::random_device random;
+  root_ = std::filesystem::temp_directory_path() /
+          ("hv-devserver-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+           std::to_string(random()));
+  std::filesystem::create_directories(root_ / "content");
+  StartServer(0);
+}
+
+void DevServerFixture::TearDown() {
+  server_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void DevServerFixture::RestartServer() {
+  const std::uint16_t port = server_->Port();
+  server_->Stop();
+  server_.reset();
+  StartServer(port);
+}
+
+void DevServerFixture::StopServer() { server_->Stop(); }
+
+void DevServerFixture::WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+HttpReply DevServerFixture::PostApi(std::string body) {
+  return Http("POST", "/api", std::move(body), {{"Content-Type", "application/json"}});
+}
+
+std::string DevServerFixture::SignUpTestUser(const std::string& name) {
+  auto call = [this](const char* command, Json data, const std::string& token) {
+    data["basic"] = {{"atoken", token}, {"platform", "android"}, {"version", "1.0.0"}};
+    return Json::parse(PostApi(Json{{"command", command}, {"data", data}}.dump()).Body(), nullptr, false);
+  };
+  Json fetched = call("UserGetRequest", {{"uuid", "test-device"}}, "");
+  if (!fetched.is_object() || !fetched.value("success", false)) return {};
+  const std::string token = fetched["userDetail"]["userCredential"].value("atoken", "");
+  Json signedUp = call("UserSignupRequest", {{"uuid", "test-device"}, {"userName", name}}, token);
+  return signedUp.is_object() && signedUp.value("success", false) ? token : std::string();
+}
+
+void DevServerFixture::StartServer(std::uint16_t port) {
+  DevServerOptions options{
+      .port = port, .contentDirectory = root_ / "content", .dataDirectory = root_ / "data", .eventDelay = 5ms};
+  ConfigureServer(options);
+  server_ = std::make_unique<DevServer>(std::move(options));
+  server_->Start();
+}
+
+}  // namespace hv::devserver::testing

@@ -1,7 +1,0 @@
-#include "engine/Net/WebSocketConnectionImpl.h"
-
-namespace engine::net_internal {
-
-HV_WEBSOCKET_HANDSHAKE_MEMBERS(template, false)
-
-}  // namespace engine::net_internal
