@@ -1,12 +1,13 @@
 #include "Core/Service/Media/NFTService.h"
 
+#include "Core/Service/Media/MediaTestSupport.h"
+
 #include "Base/ServiceLocatorTestScope.h"
 
 #include "devserver/testing/DevServerFixture.h"
 #include "engine/Core/Testing.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <chrono>
 #include <string>
@@ -17,16 +18,7 @@ namespace {
 
 using hv::devserver::testing::CapturedLog;
 
-std::vector<uint8_t> Png(int w, int h, int comp, uint8_t value) {
-  std::vector<uint8_t> rows(static_cast<size_t>(w) * h * comp, value), out;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) {
-        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-      },
-      &out, w, h, comp, rows.data(), w * comp);
-  return out;
-}
+std::vector<uint8_t> Png(int w, int h, int comp, uint8_t value) { return testing::SolidPng(w, h, comp, value); }
 
 std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 

@@ -1,11 +1,12 @@
 #include "Core/Service/Media/TextureService.h"
 
+#include "Core/Service/Media/MediaTestSupport.h"
+
 #include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,15 +22,7 @@ using TexturePtr = std::shared_ptr<engine::Texture2D>;
 
 // A w x 1 PNG of `comp` channels, every byte `value`.
 std::vector<uint8_t> Png(int w, int comp, uint8_t value = 90, int h = 1) {
-  std::vector<uint8_t> rows(static_cast<size_t>(w) * h * comp, value);
-  std::vector<uint8_t> out;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) {
-        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-      },
-      &out, w, h, comp, rows.data(), w * comp);
-  return out;
+  return testing::SolidPng(w, h, comp, value);
 }
 
 // Steps frames, letting wall-clock time pass for the worker pool, until pred holds.
@@ -202,13 +195,7 @@ TEST_F(TextureServiceTest, TheFilesChannelsDecideTheTextureAndBrokenBytesTheOutc
 
 TEST_F(TextureServiceTest, TheDecodeStepPutsTheBottomRowFirst) {
   // Top row 10, bottom row 200, as the file stores them.
-  std::vector<uint8_t> rows = {10, 10, 200, 200}, png;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int size) {
-        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
-        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-      },
-      &png, 2, 2, 1, rows.data(), 2);
+  const std::vector<uint8_t> png = testing::PngOf(2, 2, 1, {10, 10, 200, 200});
   auto making = Service().CreateTexture2DWithThreadPool(png, {});
   ASSERT_TRUE(Pump([&] { return making.IsCompleted(); }));
   EXPECT_EQ(making.Result()->GetRawTextureData(), (std::vector<uint8_t>{200, 200, 10, 10}));

@@ -114,12 +114,6 @@ TEST_F(PrizeDisplayTest, CancellingEitherWaitCompletesTheCallWithoutAnError) {
 // The present box against the development server.
 class PresentBoxTest : public testing::SessionFixture {
  protected:
-  void SignUp(const std::string& name) {
-    UserRepository::Init();
-    Await(AreaInformationService::GetUserInfo());
-    UserRepository::GetInstance()->SetUsername(name);
-    Await(AreaInformationService::Signup(2000, 4));
-  }
   RewardService* rewards_ = ServiceLocator::Get<RewardService>();
 };
 

@@ -22,13 +22,6 @@ using devserver::Json;
 
 class AccountServicesTest : public testing::SessionFixture {
  protected:
-  // A named account of the development server, signed in on this device.
-  void SignUp(const std::string& name) {
-    UserRepository::Init();
-    Await(AreaInformationService::GetUserInfo());
-    UserRepository::GetInstance()->SetUsername(name);
-    Await(AreaInformationService::Signup(2000, 4));
-  }
   // An empty text is stored as no value, so it reads as the default given here.
   std::string StoredToken() {
     return ServiceLocator::Get<SettingsService>()->Get<std::string>(Login::Atoken, std::string(), std::nullopt);

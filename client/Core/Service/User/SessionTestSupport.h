@@ -15,6 +15,7 @@
 #include "Core/Service/Network/IMessageDialogPresenter.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/User/DeviceContext.h"
+#include "Core/Repositories/UserRepository.h"
 
 #include "devserver/testing/DevServerFixture.h"
 
@@ -84,6 +85,14 @@ class SessionFixture : public devserver::testing::DevServerFixture {
     ApiParameter::Clear();
     engine::Preferences::SetDefaultPath({});
     DevServerFixture::TearDown();
+  }
+
+  // A named account of the development server, signed up on this device.
+  void SignUp(const std::string& name) {
+    UserRepository::Init();
+    Await(AreaInformationService::GetUserInfo());
+    UserRepository::GetInstance()->SetUsername(name);
+    Await(AreaInformationService::Signup(2000, 4));
   }
 
   template <class T>
