@@ -33,7 +33,14 @@ bool GltfFileTypeDetector::IsGlb(engine::ByteView bytes) {
 }
 
 bool GltfFileTypeDetector::IsGltf(engine::ByteView bytes) {
-  const std::string text = DecodeText(bytes);
+  std::string text = DecodeText(bytes);
+  // The pattern is ASCII: bytes of a broken UTF-8 text stand in as "?" rather than
+  // stopping the regular expression, which refuses invalid UTF-8.
+  if (!engine::Unicode::IsValidUtf8(text)) {
+    for (char& c : text) {
+      if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+    }
+  }
   const size_t brace = text.find('{');
   if (brace == std::string::npos) throw engine::FormatException("The model text holds no JSON object.");
   static const engine::Regex version(R"re("version"\s*:\s*"(1\.0|2\.0)")re");

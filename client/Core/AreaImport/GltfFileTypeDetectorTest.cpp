@@ -29,6 +29,8 @@ TEST(GltfFileTypeDetectorTest, TellsBinaryFromTextByMagicAndVersion) {
       {B(R"("version":"2.0" {"asset":{}})"), ModelFileType::Unknown},  // only after the first "{"
       {bom, ModelFileType::Gltf},
       {utf16, ModelFileType::Gltf},
+      {B("{\"version\":\"2.0\", \"x\": \"\xff\xfe\"}"), ModelFileType::Gltf},  // broken UTF-8 still reads
+      {B("{\"v\xac\xac\""), ModelFileType::Unknown},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(GltfFileTypeDetector::DetectFileType(cases[i].bytes), cases[i].expected) << "case " << i;
