@@ -235,6 +235,19 @@ def box_buffer():
     return bytes(positions), bytes(normals), bytes(indices)
 
 
+def node_document(node, mesh_materials):
+    """A glTF node of a node row; its mesh is the box of its material's index."""
+    name, material, translation, scale, options = node
+    doc = {"name": name, "translation": [float(v) for v in translation]}
+    if scale != (1, 1, 1):
+        doc["scale"] = [float(v) for v in scale]
+    if material is not None:
+        doc["mesh"] = mesh_materials.index(material)
+    if options:
+        doc["extras"] = {"ovra_data": options}
+    return doc
+
+
 def build_gltf(scene_name, nodes, materials):
     positions, normals, indices = box_buffer()
     data = positions + normals + indices
@@ -275,15 +288,7 @@ def build_gltf(scene_name, nodes, materials):
             "uri": "data:application/octet-stream;base64," + base64.b64encode(data).decode("ascii"),
         }],
     }
-    for name, material, translation, scale, options in nodes:
-        node = {"name": name, "translation": [float(v) for v in translation]}
-        if scale != (1, 1, 1):
-            node["scale"] = [float(v) for v in scale]
-        if material is not None:
-            node["mesh"] = material_names.index(material)
-        if options:
-            node["extras"] = {"ovra_data": options}
-        doc["nodes"].append(node)
+    doc["nodes"] += [node_document(node, material_names) for node in nodes]
     return json.dumps(doc, indent=2, ensure_ascii=False) + "\n"
 
 
@@ -570,15 +575,7 @@ def build_glb(scene_name, nodes, materials, draco_encoder=None):
                      for index, name in enumerate(used)]
     # One root, so the instantiated model has a single root object.
     doc["nodes"] = [{"name": scene_name, "children": list(range(1, len(nodes) + 1))}]
-    for name, material, translation, scale, options in nodes:
-        node = {"name": name, "translation": [float(v) for v in translation]}
-        if scale != (1, 1, 1):
-            node["scale"] = [float(v) for v in scale]
-        if material is not None:
-            node["mesh"] = used.index(material)
-        if options:
-            node["extras"] = {"ovra_data": options}
-        doc["nodes"].append(node)
+    doc["nodes"] += [node_document(node, used) for node in nodes]
     doc["scene"] = 0
     doc["scenes"] = [{"name": scene_name, "nodes": [0]}]
     return glb_bytes(doc, binary)
