@@ -23,6 +23,9 @@ engine::Task<bool> ContentDownload::TransferAsync(std::string uri, std::shared_p
       co_await frame;
     }
     result = co_await sending;
+    // The loop above samples only while the transfer runs: the last value it saw is
+    // from the frame before the end.
+    if (result == engine::WebRequestResult::Success) progress(request.DownloadProgress());
   } else {
     if (ct.IsCancellationRequested()) co_return false;
     auto sending = request.SendWebRequest();

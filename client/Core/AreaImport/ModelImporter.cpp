@@ -66,10 +66,6 @@ engine::Task<engine::Ref<engine::SceneObject>> ModelImporter::ImportAsync(
   });
   std::optional<engine::Bytes> bytes = co_await download;
   if (!bytes) throw engine::InvalidOperationException("The model " + modelMasterData->Uri() + " gave no data.");
-  // Transfers report only while in flight, and cache hits not at all: the download's
-  // share is complete now.
-  *downloaded = 0.2f;
-  if (totalProgress) totalProgress(*downloaded);
   auto create = CreateBuildingObjectAsync(std::move(*bytes), modelMasterData->Uri(),
                                           [downloaded, totalProgress](float q) {
                                             if (totalProgress) totalProgress(0.8f * q + *downloaded);
