@@ -669,9 +669,14 @@ void Animator::ApplyPose() {
       accW = 0;
       if (rotation) {
         Normalize4(acc);
+        // A full-weight layer (always the base) replaces or adds without a slerp.
+        const bool full = layerWeight >= 1.f;
         if (additive) {
-          const Quaternion delta = Quaternion::Slerp(Quaternion::identity(), ToQ(acc.data()), layerWeight);
+          const Quaternion delta =
+              full ? ToQ(acc.data()) : Quaternion::Slerp(Quaternion::identity(), ToQ(acc.data()), layerWeight);
           FromQ(ToQ(slot.pose.data()) * delta, slot.pose.data());
+        } else if (full) {
+          slot.pose = acc;
         } else {
           FromQ(Quaternion::Slerp(ToQ(slot.pose.data()), ToQ(acc.data()), layerWeight), slot.pose.data());
         }

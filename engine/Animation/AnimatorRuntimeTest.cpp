@@ -3,6 +3,8 @@
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Testing.h"
 #include "engine/Math/Quaternion.h"
+#include "engine/Model/GltfModelTestSupport.h"
+#include "engine/Render/Renderer.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/Scene/Transform.h"
 
@@ -63,6 +65,14 @@ class Probe : public Behaviour {
     seenInLateUpdate = animator->GetCurrentAnimatorStateInfo(0).name;
     xInLateUpdate = body->localPosition().x;
   }
+};
+
+// Records the IK passes it gets, with the pose it saw.
+class IKLog : public Behaviour, public AnimatorIKReceiver {
+ public:
+  Transform* body = nullptr;
+  std::vector<std::pair<int, float>> passes;
+  void OnAnimatorIK(int layer) override { passes.emplace_back(layer, body->localPosition().x); }
 };
 
 }  // namespace
@@ -211,13 +221,19 @@ TEST(AnimatorRuntime, LayersOverrideAndAddByTheirWeights) {
   engine::testing::TestLoop loop;
   auto ctl = std::make_shared<AnimatorController>();
   ctl->AddState("Base", HoldClip("Base", 1, 2));
-  ctl->AddLayer("Upper", 0.5f).AddState("Reach", HoldClip("Reach", 1, 6));
+  auto& upper = ctl->AddLayer("Upper", 0.5f);
+  upper.AddState("Reach", HoldClip("Reach", 1, 6));
+  upper.ikPass = true;
   ctl->AddLayer("Breath", 0.5f, AnimatorLayerBlending::Additive)
       .AddState("Rise", MoveClip("Rise", 1, 0, 4, /*looping=*/false));
   Character c(ctl);
+  auto* ik = c.root->AddComponent<IKLog>();
+  ik->body = c.body;
   EXPECT_EQ(c.animator->GetLayerIndex("Breath"), 2);
   c.animator->Update(1.f);  // 2 → half way to 6 → plus half of Rise's +4
   EXPECT_FLOAT_EQ(c.x(), 6.f);
+  // Once per evaluation, for the layer that asks for it, after the whole pose.
+  EXPECT_EQ(ik->passes, (std::vector<std::pair<int, float>>{{1, 6.f}}));
   c.animator->SetLayerWeight(1, 0.f);
   c.animator->SetLayerWeight(0, 0.f);  // the base layer always plays fully
   c.animator->Update(0);
@@ -289,4 +305,50 @@ TEST(AnimatorRuntime, HumanoidClipPlaysOnAnotherRigByBone) {
   a->Update(0.5f);
   EXPECT_LT(Quaternion::Angle(arm->transform().localRotation(), Quaternion::Euler(0, 0, 35)), 0.01f);
   EXPECT_NEAR(hips->transform().localPosition().y, 1.1f, 1e-5f);
+}
+
+TEST(AnimatorRuntime, ImportedClipPosesTheBonesTheSkinnedRendererReads) {
+  using namespace engine::testing::gltf;
+  engine::testing::TestLoop loop;
+  // A one-triangle skin on joints Hip and Leg (3 m out along x), and a clip turning
+  // Hip 90 degrees about z over 1 s.
+  std::string bin = FloatBytes({0, 0, 0, 1, 0, 0, 0, 1, 0});                  // 0: positions
+  for (int i = 0; i < 3; ++i) bin += std::string("\x01\x00\x00\x00", 4);     // 36: joints
+  bin += FloatBytes({1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0});                    // 48: weights
+  bin += FloatBytes({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});        // 96: joint 0 IBM
+  bin += FloatBytes({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -3, 0, 0, 1});       // 160: joint 1 IBM
+  bin += FloatBytes({0, 1});                                                  // 224: key times
+  bin += FloatBytes({0, 0, 0, 1, 0, 0, 0.70710678f, 0.70710678f});            // 232: rotations
+  const std::string json = R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],
+    "nodes":[{"name":"Body","children":[1,2]},{"name":"Skin","mesh":0,"skin":0},
+             {"name":"Hip","children":[3]},{"name":"Leg","translation":[3,0,0]}],
+    "skins":[{"joints":[2,3],"inverseBindMatrices":3,"skeleton":2}],
+    "meshes":[{"primitives":[{"attributes":{"POSITION":0,"JOINTS_0":1,"WEIGHTS_0":2}}]}],
+    "animations":[{"name":"Bend","channels":[{"sampler":0,"target":{"node":2,"path":"rotation"}}],
+                   "samplers":[{"input":4,"output":5}]}],
+    "accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3"},
+                 {"bufferView":0,"byteOffset":36,"componentType":5121,"count":3,"type":"VEC4"},
+                 {"bufferView":0,"byteOffset":48,"componentType":5126,"count":3,"type":"VEC4"},
+                 {"bufferView":0,"byteOffset":96,"componentType":5126,"count":2,"type":"MAT4"},
+                 {"bufferView":0,"byteOffset":224,"componentType":5126,"count":2,"type":"SCALAR"},
+                 {"bufferView":0,"byteOffset":232,"componentType":5126,"count":2,"type":"VEC4"}],
+    "bufferViews":[{"buffer":0,"byteLength":264}],
+    "buffers":[{"byteLength":264,"uri":"data:application/octet-stream;base64,)" + Base64Text(bin) + R"("}]})";
+  GltfModel model;
+  const Loaded r = LoadJson(model, json);
+  ASSERT_TRUE(r.ok) << r.error;
+  auto* parent = SceneObject::Create("Parent");
+  ASSERT_TRUE(model.InstantiateMainScene(parent->transform()));
+  auto* renderer = parent->GetComponentInChildren<SkinnedModelRenderer>();
+  ASSERT_TRUE(renderer);
+  auto ctl = std::make_shared<AnimatorController>();
+  ctl->AddState("Bend", model.animationClips().at(0));
+  auto* animator = model.lastSceneRoot()->AddComponent<Animator>();
+  animator->SetController(ctl);
+  engine::testing::RunFrames(15);  // half a second: 45 degrees
+  // glTF's (3 cos 45°, 3 sin 45°, 0) with x negated on import.
+  const Vector3 leg = renderer->bones().at(1)->position();
+  EXPECT_NEAR(leg.x, -2.1213203f, 1e-3f);
+  EXPECT_NEAR(leg.y, 2.1213203f, 1e-3f);
+  EXPECT_NEAR(leg.z, 0.f, 1e-4f);
 }
