@@ -13,7 +13,8 @@
 // and field of view to its object and Camera. A blend runs from the outgoing
 // camera's pose as it goes on updating (its last pose once it is disabled or gone);
 // a change during a blend starts the new blend from the pose shown at that moment.
-// Main thread only.
+// One director per frame loop: each updates every rig camera of the loop. Main
+// thread only.
 
 #include "engine/CameraRig/RigCamera.h"
 

@@ -9,6 +9,12 @@
 //   cam->followOffset = {0, 2, -5};         // in the follow target's frame
 //   cam->positionDamping = 0.5f;            // seconds to close 99% of a gap
 //   cam->SetPriority(20);
+//   cam->obstacleQuery = [](const engine::Ray& ray, float radius, float max, int mask, float* d) {
+//     engine::RaycastHit hit;                // the physics sphere cast, wrapped
+//     if (!engine::Physics::SphereCast(ray, radius, max, &hit, mask, engine::QueryTriggers::Ignore)) return false;
+//     *d = hit.distance;
+//     return true;
+//   };
 //
 // Damping is exponential and frame-rate independent: a gap shrinks to 1% in
 // `damping` seconds (DampFraction). The first update after enabling snaps. Obstacle

@@ -337,6 +337,11 @@ NavMesh::BuildResult NavMesh::Build(const NavMeshSource& source, const NavMeshBu
   rcCalcBounds(verts.data(), nv, bmin, bmax);
   // Room above the highest surface for an agent standing on it.
   bmax[1] += s.agentHeight;
+  // Checked in double before Recast turns the extent into int cell counts.
+  const double cellsX = (static_cast<double>(bmax[0]) - bmin[0]) / s.cellSize;
+  const double cellsZ = (static_cast<double>(bmax[2]) - bmin[2]) / s.cellSize;
+  if (cellsX > 4e6 || cellsZ > 4e6)
+    return fail("navigation mesh: the area is too large for the cell size (over 4,000,000 cells across)");
   int gw = 0, gh = 0;
   rcCalcGridSize(bmin, bmax, s.cellSize, &gw, &gh);
   const int tw = (gw + s.tileCells - 1) / s.tileCells;

@@ -152,6 +152,7 @@ TEST(NavMesh, BadInputIsAnErrorNotACrash) {
       {"NaN vertex", withVertex({NAN, 0, 0}), {}, "not finite"},
       {"infinite vertex", withVertex({0, INFINITY, 0}), {}, "not finite"},
       {"index out of range", badIndex, {}, "out of range"},
+      {"vertex far away", withVertex({1e20f, 0, 0}), {}, "too large"},
       {"zero height", Area(), zeroHeight, "height"},
       {"NaN radius", Area(), nanRadius, "radius"},
       {"vertical slope", Area(), steep, "slope"},
