@@ -206,3 +206,29 @@ TEST(NavAgent, WalksAroundTheWallToItsDestination) {
   EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::Invalid);
   EXPECT_FALSE(agent->hasPath());
 }
+
+TEST(NavMesh, FloorsFaceUpByTheEngineWindingAlsoUnderAMirroringPose) {
+  const std::vector<Vector3> quad{{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}};
+  struct Case {
+    const char* what;
+    std::vector<int> indices;
+    Vector3 scale;
+    bool walkable;
+  };
+  const Case cases[] = {
+      {"engine winding", {0, 1, 2, 0, 2, 3}, {1, 1, 1}, true},
+      {"mirrored pose", {0, 1, 2, 0, 2, 3}, {-1, 1, 1}, true},
+      {"facing down", {0, 2, 1, 0, 3, 2}, {1, 1, 1}, false},
+  };
+  for (const Case& c : cases) {
+    NavMeshSource soup;
+    soup.AddTriangles(quad, c.indices, Matrix4::TRS({0, 1, 0}, Quaternion::identity(), c.scale));
+    auto built = NavMesh::Build(soup, {});
+    EXPECT_EQ(built.mesh != nullptr, c.walkable) << c.what << ": " << built.error;
+    NavMeshHit hit;
+    if (built.mesh) {
+      ASSERT_TRUE(built.mesh->SamplePosition({3, 1.5f, 3}, hit, 1.f)) << c.what;
+      EXPECT_NEAR(hit.position.y, 1.f, 0.2f) << c.what;
+    }
+  }
+}
