@@ -570,12 +570,29 @@ const Animator::ClipBinding& Animator::BindingFor(const std::shared_ptr<Animatio
   return bind_.clips.emplace(clip.get(), std::move(b)).first->second;
 }
 
-void Animator::Accumulate(const AnimationClip& clip, float clipTime, float w, bool additive) {
+bool Animator::InMask(int layer, int slot) {
+  const AnimatorLayer& l = controller_->layer(layer);
+  if (l.maskBones.empty() && l.maskPaths.empty()) return true;
+  if (bind_.masks.size() <= static_cast<size_t>(layer)) bind_.masks.resize(static_cast<size_t>(layer) + 1);
+  auto& known = bind_.masks[static_cast<size_t>(layer)];
+  if (known.size() <= static_cast<size_t>(slot)) known.resize(bind_.slots.size(), -1);
+  signed char& k = known[static_cast<size_t>(slot)];
+  if (k < 0) {
+    const Transform* t = bind_.slots[static_cast<size_t>(slot)].target.Get();
+    bool in = false;
+    for (int bone : l.maskBones) in = in || (t && CachedBone(bone) == t);
+    for (auto& path : l.maskPaths) in = in || (t && (path.empty() ? &transform() : transform().Find(path)) == t);
+    k = in ? 1 : 0;
+  }
+  return k == 1;
+}
+
+void Animator::Accumulate(const AnimationClip& clip, float clipTime, float w, bool additive, int layer) {
   const auto& curves = clip.curves();
   const ClipBinding& b = bind_.clips.at(&clip);
   for (size_t i = 0; i < curves.size(); ++i) {
     const int s = b.slots[i];
-    if (s < 0) continue;
+    if (s < 0 || !InMask(layer, s)) continue;
     const AnimationCurve& curve = curves[i];
     Slot& slot = bind_.slots[static_cast<size_t>(s)];
     std::array<float, 4> v{0, 0, 0, 1};
@@ -653,7 +670,7 @@ void Animator::ApplyPose() {
       }
       anyCurves = true;
       BindingFor(p.clip);
-      Accumulate(*p.clip, p.time, p.weight, additive);
+      Accumulate(*p.clip, p.time, p.weight, additive, li);
       total += p.weight;
     }
     if (total <= 0) continue;
@@ -788,6 +805,7 @@ void Animator::SetBoneMap(std::shared_ptr<HumanoidBoneMap> map) {
   bind_.clips.clear();
   bind_.bones = {};
   bind_.boneLooked = {};
+  bind_.masks.clear();
 }
 
 Transform* Animator::GetBoneTransform(HumanoidBone bone) const {

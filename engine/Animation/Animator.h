@@ -33,7 +33,8 @@
 // towards its motions by its weight, an Additive layer adds its change since each
 // clip's first key, scaled by its weight. Rebind() puts the bound transforms back to
 // the bind pose and forgets the bindings (and the bone look-ups), for a model whose
-// bones were replaced. Blend-shape weights are not animated here.
+// bones were replaced. A layer's mask limits the transforms it moves. Blend-shape
+// weights are not animated here.
 //
 // Activating the object again restarts the default states. Unknown states and
 // parameters log a warning and are ignored. Callbacks, hooks and receivers may change
@@ -215,7 +216,8 @@ class Animator : public Behaviour {
   const ClipBinding& BindingFor(const std::shared_ptr<AnimationClip>& clip);
   int SlotFor(Transform* t, AnimatedProperty property);
   Transform* CachedBone(int bone);
-  void Accumulate(const AnimationClip& clip, float clipTime, float w, bool additive);
+  void Accumulate(const AnimationClip& clip, float clipTime, float w, bool additive, int layer);
+  bool InMask(int layer, int slot);
 
   std::shared_ptr<AnimatorController> controller_;
   std::shared_ptr<HumanoidBoneMap> boneMap_;
@@ -239,6 +241,8 @@ class Animator : public Behaviour {
     std::unordered_map<const AnimationClip*, ClipBinding> clips;
     std::array<Ref<Transform>, kHumanoidBoneCount> bones;
     std::array<bool, kHumanoidBoneCount> boneLooked{};
+    // Per layer with a mask, per slot: -1 not yet known, 0 masked out, 1 moved.
+    std::vector<std::vector<signed char>> masks;
     // Scratch of one evaluation.
     std::vector<std::array<float, 4>> acc;
     std::vector<float> accWeight;

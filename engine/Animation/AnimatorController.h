@@ -138,6 +138,11 @@ struct AnimatorLayer {
   float defaultWeight = 1.f;  // the base layer always plays at 1
   AnimatorLayerBlending blending = AnimatorLayerBlending::Override;
   bool ikPass = false;  // calls the object's AnimatorIKReceiver components after posing
+  // The transforms this layer may move: humanoid bones (HumanoidBone numbers, found
+  // through the animator's bone map) and object paths below the animator. Both
+  // empty: every transform. An upper-body layer lists the spine and arm bones.
+  std::vector<int> maskBones;
+  std::vector<std::string> maskPaths;
   std::deque<AnimatorState> states;  // a deque: states keep their address as more are added
   std::vector<AnimatorTransition> transitions;
   std::string defaultState;  // the first state added unless set

@@ -240,6 +240,34 @@ TEST(AnimatorRuntime, LayersOverrideAndAddByTheirWeights) {
   EXPECT_FLOAT_EQ(c.x(), 4.f);
 }
 
+TEST(AnimatorRuntime, AMaskedLayerMovesOnlyItsTransforms) {
+  engine::testing::TestLoop loop;
+  auto wave = std::make_shared<AnimationClip>("Wave", 1.f, true);
+  wave->AddCurve({"Body", AnimatedProperty::Translation, CurveInterpolation::Step, 3, {0}, {5, 0, 0}});
+  wave->AddCurve({"Arm", AnimatedProperty::Translation, CurveInterpolation::Step, 3, {0}, {0, 7, 0}});
+  auto ctl = std::make_shared<AnimatorController>();
+  ctl->AddState("Base", HoldClip("Base", 1, 2));
+  auto& upper = ctl->AddLayer("Upper");
+  upper.AddState("Wave", wave);
+  upper.maskPaths = {"Arm"};
+  Character c(ctl);
+  auto* arm = &SceneObject::Create("Arm", c.root)->transform();
+  c.animator->Update(0);
+  EXPECT_FLOAT_EQ(c.x(), 2.f);  // the base layer's, untouched by the masked layer
+  EXPECT_FLOAT_EQ(arm->localPosition().y, 7.f);
+
+  // A copy binds to its own transforms.
+  auto* copy = Instantiate(c.root);
+  auto* copyAnimator = copy->GetComponent<Animator>();
+  copyAnimator->Play("Base", 0, 0.f);
+  copy->transform().Find("Arm")->SetLocalPosition({0, -1, 0});
+  c.animator->Rebind();
+  copyAnimator->Update(0);
+  EXPECT_FLOAT_EQ(c.x(), 1.f);
+  EXPECT_FLOAT_EQ(copy->transform().Find("Body")->localPosition().x, 2.f);
+  EXPECT_FLOAT_EQ(copy->transform().Find("Arm")->localPosition().y, 7.f);
+}
+
 TEST(AnimatorRuntime, OverrideControllerAppliesAtUpdateZeroAndRebindRestoresTheBindPose) {
   engine::testing::TestLoop loop;
   auto base = std::make_shared<AnimatorController>();
