@@ -140,6 +140,9 @@ struct NavMesh::Impl {
   dtNavMesh* nav = nullptr;
   dtNavMeshQuery* query = nullptr;
   float halfExtents[3] = {1, 2, 1};
+  // Query scratch, kept between queries (main thread only, like the query itself).
+  std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolys);
+  std::vector<float> corners = std::vector<float>(kMaxCorners * 3);
 
   dtQueryFilter Filter(int areaMask) const {
     dtQueryFilter f;
@@ -421,14 +424,14 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath&
   const dtPolyRef startRef = impl_->Nearest(from, filter, impl_->halfExtents, start);
   const dtPolyRef endRef = impl_->Nearest(to, filter, impl_->halfExtents, end);
   if (!startRef || !endRef) return false;
-  std::vector<dtPolyRef> polys(kMaxPathPolys);
+  std::vector<dtPolyRef>& polys = impl_->polys;
   int count = 0;
   const dtStatus st = impl_->query->findPath(startRef, endRef, start, end, &filter, polys.data(), &count, kMaxPathPolys);
   if (dtStatusFailed(st) || count == 0) return false;
   const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || polys[static_cast<size_t>(count - 1)] != endRef;
   float target[3] = {end[0], end[1], end[2]};
   if (partial) impl_->query->closestPointOnPoly(polys[static_cast<size_t>(count - 1)], end, target, nullptr);
-  std::vector<float> corners(kMaxCorners * 3);
+  std::vector<float>& corners = impl_->corners;
   int n = 0;
   if (dtStatusFailed(impl_->query->findStraightPath(start, target, polys.data(), count, corners.data(), nullptr,
                                                     nullptr, &n, kMaxCorners)) ||
@@ -467,7 +470,7 @@ bool NavMesh::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit, int areaMask) c
   const dtPolyRef startRef = impl_->Nearest(from, filter, impl_->halfExtents, start);
   if (!startRef) return false;
   const float end[3] = {to.x, to.y, to.z};
-  std::vector<dtPolyRef> visited(kMaxPathPolys);
+  std::vector<dtPolyRef>& visited = impl_->polys;
   dtRaycastHit rh{};
   rh.path = visited.data();
   rh.maxPath = kMaxPathPolys;
