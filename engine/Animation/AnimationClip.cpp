@@ -36,8 +36,16 @@ bool AnimationCurve::SampleInto(float time, float* out) const {
         break;
       case CurveInterpolation::Linear:
         if (property == AnimatedProperty::Rotation && n == 4) {
-          const Quaternion q = Quaternion::Slerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, u);
-          out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
+          const float dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+          if (std::fabs(dot) > 0.9995f) {
+            // Keys under ~3.6° apart (sampled animation): a normalised lerp differs
+            // from the slerp by well under 0.001°, without its acos and sines.
+            const float sign = dot < 0 ? -1.f : 1.f;
+            for (size_t i = 0; i < 4; ++i) out[i] = a[i] + (sign * b[i] - a[i]) * u;
+          } else {
+            const Quaternion q = Quaternion::Slerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, u);
+            out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
+          }
         } else {
           for (size_t i = 0; i < n; ++i) out[i] = a[i] + (b[i] - a[i]) * u;
         }
