@@ -117,6 +117,10 @@ class NavMesh {
   // drawn from rng (deterministic for a seeded generator).
   bool RandomPointInRadius(Vector3 center, float radius, Xorshift128& rng, Vector3& out,
                            int areaMask = kAllAreas) const;
+  // The same from the engine's shared generator (engine::Random, seeded by InitState).
+  bool RandomPointInRadius(Vector3 center, float radius, Vector3& out, int areaMask = kAllAreas) const {
+    return RandomPointInRadius(center, radius, Random::Shared(), out, areaMask);
+  }
 
  private:
   struct Impl;

@@ -123,6 +123,9 @@ TEST(NavMesh, RandomPointsAreOnTheMeshReachableAndWithinTheRadius) {
   Vector3 p;
   ASSERT_TRUE(mesh->RandomPointInRadius(center, 4.f, again, p));
   EXPECT_EQ(p, first.front());  // deterministic for a seed
+  Random::InitState(42);  // and so with the shared generator
+  ASSERT_TRUE(mesh->RandomPointInRadius(center, 4.f, p));
+  EXPECT_EQ(p, first.front());
 }
 
 TEST(NavMesh, BadInputIsAnErrorNotACrash) {
