@@ -486,6 +486,7 @@ struct GltfModel::Impl {
   std::vector<int> mainRoots;
   GltfImport import;
   Ref<SceneObject> lastRoot;
+  std::vector<Ref<SceneObject>> lastNodes;
 
   // External resources by the path tinygltf asks for; misses are noted and fetched.
   std::map<std::string, Bytes> fetched;
@@ -506,6 +507,7 @@ struct GltfModel::Impl {
     nodeExtras.clear();
     mainScene = -1;
     mainRoots.clear();
+    lastNodes.clear();
     import = GltfImport();
     fetched.clear();
     missing.clear();
@@ -1256,6 +1258,7 @@ const std::vector<std::shared_ptr<Mesh>>& GltfModel::meshes() const { return imp
 const std::vector<std::shared_ptr<Material>>& GltfModel::materials() const { return impl_->materials; }
 const std::vector<std::shared_ptr<Texture2D>>& GltfModel::textures() const { return impl_->textures; }
 SceneObject* GltfModel::lastSceneRoot() const { return impl_->lastRoot.Get(); }
+const std::vector<Ref<SceneObject>>& GltfModel::lastNodeObjects() const { return impl_->lastNodes; }
 
 GltfModel::Counts GltfModel::counts() const {
   const auto& d = impl_->doc;
@@ -1422,6 +1425,7 @@ bool GltfModel::InstantiateMainScene(Transform& parent, const NodeExtrasHandler&
     return false;
   }
   impl.lastRoot = root;
+  impl.lastNodes.assign(objects.begin(), objects.end());
   return root != nullptr || impl.mainRoots.empty();
 }
 
