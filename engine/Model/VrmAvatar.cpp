@@ -322,6 +322,7 @@ void VrmInstance::ApplyExpressions() {
   std::vector<std::vector<float>> sums(morphRenderers_.size());
   for (size_t i = 0; i < exprs.size(); ++i) {
     for (const auto& b : exprs[i].binds) {
+      if (b.node < 0 || static_cast<size_t>(b.node) >= sums.size()) continue;
       auto& s = sums[static_cast<size_t>(b.node)];
       if (s.size() <= static_cast<size_t>(b.index)) s.resize(static_cast<size_t>(b.index) + 1, -1.f);
       float& v = s[static_cast<size_t>(b.index)];

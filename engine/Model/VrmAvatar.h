@@ -180,8 +180,9 @@ class VrmAvatar {
 };
 
 // The runtime of one instantiated avatar: bone transforms, expressions on the
-// renderers' morph weights, look-at and the first-person set-up. Not copied with
-// its object.
+// renderers' morph weights, look-at and the first-person set-up. It cannot be
+// cloned (copying its object throws NotSupportedException): every copy of an
+// avatar comes from VrmAvatar::Instantiate.
 class VrmInstance : public Component {
  public:
   const std::shared_ptr<const VrmAvatar::Data>& data() const { return data_; }
