@@ -137,6 +137,10 @@ TEST_F(VrmAvatarTest, ExpressionsDriveTheMorphWeights) {
     EXPECT_TRUE(avatar.FindExpression("happy")->isPreset);
     EXPECT_EQ(avatar.FindExpression("joy"), avatar.FindExpression("happy"));
     EXPECT_FALSE(avatar.FindExpression("Joy"));
+    // Presets whose 0.x name is the 1.0 name are presets too.
+    ASSERT_TRUE(avatar.FindExpression("blink"));
+    EXPECT_TRUE(avatar.FindExpression("blink")->isPreset);
+    EXPECT_FALSE(avatar.FindExpression("Blink"));
     EXPECT_TRUE(vrm->SetExpressionWeight("happy", 1));
     EXPECT_FLOAT_EQ(body->GetBlendShapeWeight(2), 1);
     EXPECT_FLOAT_EQ(body->GetBlendShapeWeight(0), 0.4f);

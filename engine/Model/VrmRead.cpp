@@ -253,15 +253,18 @@ void ReadExpressionsV1(const json& expressions, const MeshFacts& f, VrmAvatar::D
   }
 }
 
+constexpr std::string_view kV0Names[] = {"neutral", "a",     "i",   "u",      "e",      "o",
+                                         "blink",   "blink_l", "blink_r", "joy", "angry", "sorrow",
+                                         "fun",     "lookup", "lookdown", "lookleft", "lookright"};
+
 void ReadExpressionsV0(const json& master, const MeshFacts& f, VrmAvatar::Data& out) {
   const json& groups = Get(master, "blendShapeGroups");
   if (!groups.is_array()) return;
   for (const auto& g : groups) {
     const std::string presetName = Str(g, "presetName");
     VrmExpression x;
-    const std::string_view canonical = CanonicalVrmExpressionName(presetName);
-    x.isPreset = canonical != presetName || presetName == "neutral";
-    x.name = x.isPreset ? std::string(canonical) : Str(g, "name");
+    x.isPreset = std::find(std::begin(kV0Names), std::end(kV0Names), presetName) != std::end(kV0Names);
+    x.name = x.isPreset ? std::string(CanonicalVrmExpressionName(presetName)) : Str(g, "name");
     if (x.name.empty()) {
       Debug::Log("VRM: a blend shape group without a name is ignored");
       continue;
