@@ -301,7 +301,7 @@ inline Bytes MakeVrm(Options o = {}, const std::function<void(nlohmann::json&)>&
     doc["extensions"]["VRMC_vrm"] = {
         {"specVersion", "1.0"},
         {"meta", {{"name", "Test Avatar 1"}, {"version", "1.2"}, {"authors", {"Tester", "Second"}},
-                  {"licenseUrl", "https://example.test/license"}, {"avatarPermission", "onlyAuthor"},
+                  {"licenseUrl", "https://vrm.dev/licenses/1.0/"}, {"avatarPermission", "onlyAuthor"},
                   {"commercialUsage", "personalNonProfit"}, {"allowRedistribution", false}}},
         {"humanoid", {{"humanBones", humanBones}}},
         {"firstPerson", {{"meshAnnotations", {{{"node", body}, {"type", "auto"}}}}}},
