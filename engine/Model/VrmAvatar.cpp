@@ -122,7 +122,6 @@ Task<bool> LoadVrmAsync(std::shared_ptr<VrmAvatar::State> state, Bytes bytes, st
   }
   auto data = std::make_shared<VrmAvatar::Data>();
   err = vrm_detail::ReadVrm(json, state->model, *data);
-  if (err.empty()) err = vrm_detail::ApplyToonMaterials(json, state->model, *data);
   if (!err.empty()) {
     state->model.Release();
     state->error = "VRM: " + err;

@@ -33,10 +33,9 @@ namespace vrm_detail {
 // The JSON chunk of a GLB as text, after checking that it names a VRM extension;
 // an error text otherwise (empty on success).
 std::string GlbJsonText(ByteView glb, std::string& json);
-// The humanoid, expressions, look-at, first person and meta of a loaded model.
+// The humanoid, expressions, look-at, first person and meta of a loaded model; its
+// VRM materials are turned to the toon shader.
 std::string ReadVrm(const std::string& json, const GltfModel& model, VrmAvatar::Data& out);
-// Turns the model's VRM materials to the toon shader.
-std::string ApplyToonMaterials(const std::string& json, const GltfModel& model, const VrmAvatar::Data& data);
 
 }  // namespace vrm_detail
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -346,9 +347,23 @@ std::string GlbJsonText(ByteView glb, std::string& text) {
   });
 }
 
+namespace {
+void ReadDocument(const json& doc, const GltfModel& model, VrmAvatar::Data& out);
+void ApplyToon(const json& doc, const GltfModel& model, const VrmAvatar::Data& data);
+}  // namespace
+
 std::string ReadVrm(const std::string& text, const GltfModel& model, VrmAvatar::Data& out) {
   return Run([&] {
     const json doc = Parse(text);
+    ReadDocument(doc, model, out);
+    ApplyToon(doc, model, out);
+  });
+}
+
+namespace {
+
+void ReadDocument(const json& doc, const GltfModel& model, VrmAvatar::Data& out) {
+  {
     const json& ext = Get(doc, "extensions");
     const bool v1 = Get(ext, "VRMC_vrm").is_object();
     const json& vrm = v1 ? Get(ext, "VRMC_vrm") : Get(ext, "VRM");
@@ -417,10 +432,8 @@ std::string ReadVrm(const std::string& text, const GltfModel& model, VrmAvatar::
         }
       }
     }
-  });
+  }
 }
-
-namespace {
 
 std::shared_ptr<Texture2D> TextureAt(const GltfModel& model, const json& index, const char* what) {
   if (index.is_null()) return nullptr;
@@ -499,11 +512,9 @@ void ToonV1(const json& material, const json& mtoon, const GltfModel& model, Mat
   m.SetRenderQueue(base + (mode == 2 ? offset : 0));
 }
 
-}  // namespace
-
-std::string ApplyToonMaterials(const std::string& text, const GltfModel& model, const VrmAvatar::Data& data) {
-  return Run([&] {
-    const json doc = Parse(text);
+// Turns the model's VRM materials to the toon shader.
+void ApplyToon(const json& doc, const GltfModel& model, const VrmAvatar::Data& data) {
+  {
     VrmShaders::EnsureRegistered();
     auto toon = Shader::Find(VrmShaders::kToon);
     const auto& materials = model.materials();
@@ -526,7 +537,9 @@ std::string ApplyToonMaterials(const std::string& text, const GltfModel& model, 
       materials[i]->SetShader(toon);
       ToonV1(list[i], mtoon, model, *materials[i], i);
     }
-  });
+  }
 }
+
+}  // namespace
 
 }  // namespace engine::vrm_detail
