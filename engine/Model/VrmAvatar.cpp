@@ -239,6 +239,8 @@ void VrmInstance::Wire(Wiring wiring) {
     SceneObject* obj = nodes_[static_cast<size_t>(node)].Get();
     bones_[static_cast<size_t>(b)] = &obj->transform();
     restRotations_[static_cast<size_t>(b)] = obj->transform().localRotation();
+    restFrames_[static_cast<size_t>(b)] =
+        Quaternion::Inverse(transform().rotation()) * obj->transform().rotation();
     boneMap_->SetBone(static_cast<HumanoidBone>(b), obj->name());
   }
   morphRenderers_.assign(nodes_.size(), {});
@@ -363,9 +365,12 @@ void VrmInstance::LookAt(float yaw, float pitch) {
   auto turn = [&](HumanoidBone bone, float eyeYaw) {
     Transform* t = GetBoneTransform(bone);
     if (!t) return;
-    // Yaw to the avatar's left is a turn about -Y in the engine's left-handed
-    // frame, pitch up a turn about -X.
-    t->SetLocalRotation(restRotations_[static_cast<size_t>(bone)] * Quaternion::Euler(-eyePitch, -eyeYaw, 0));
+    // Yaw to the avatar's left is a turn about -Y of the avatar's frame (engine
+    // axes, forward +Z), pitch up a turn about -X; the eye's own axes may differ
+    // (a 0.x model is turned), so the turn is carried into them.
+    const Quaternion frame = restFrames_[static_cast<size_t>(bone)];
+    const Quaternion delta = Quaternion::Inverse(frame) * Quaternion::Euler(-eyePitch, -eyeYaw, 0) * frame;
+    t->SetLocalRotation(restRotations_[static_cast<size_t>(bone)] * delta);
   };
   turn(HumanoidBone::LeftEye, leftYaw);
   turn(HumanoidBone::RightEye, rightYaw);

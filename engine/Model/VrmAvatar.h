@@ -225,6 +225,7 @@ class VrmInstance : public Component {
   std::shared_ptr<HumanoidBoneMap> boneMap_;
   std::array<Ref<Transform>, kHumanoidBoneCount> bones_{};
   std::array<Quaternion, kHumanoidBoneCount> restRotations_{};
+  std::array<Quaternion, kHumanoidBoneCount> restFrames_{};  // bone axes in the avatar's frame at rest
   std::vector<Ref<SceneObject>> nodes_;  // by glTF node
   std::vector<std::vector<Ref<SkinnedModelRenderer>>> morphRenderers_;  // by glTF node
   std::vector<float> weights_;           // by expression

@@ -51,6 +51,11 @@ class VrmAvatarTest : public ::testing::Test {
 
 const VrmVersion kBoth[] = {VrmVersion::V0, VrmVersion::V1};
 
+// Where an eye that looked along the avatar's forward (+Z) at rest looks now.
+Vector3 Gaze(const Transform& eye, Quaternion restWorld) {
+  return eye.rotation() * Quaternion::Inverse(restWorld) * Vector3{0, 0, 1};
+}
+
 TEST_F(VrmAvatarTest, BonesMetaAndOrientationOfBothVersions) {
   for (VrmVersion version : kBoth) {
     SCOPED_TRACE(version == VrmVersion::V0 ? "0.x" : "1.0");
@@ -171,14 +176,30 @@ TEST_F(VrmAvatarTest, LookAtOffsetsAndRangeMaps) {
     Transform* left = vrm->GetBoneTransform(HumanoidBone::LeftEye);
     Transform* right = vrm->GetBoneTransform(HumanoidBone::RightEye);
     const Quaternion restLeft = left->localRotation(), restRight = right->localRotation();
+    const Quaternion restLeftWorld = left->rotation();
     vrm->LookAt(30, 0);
     EXPECT_NEAR(Quaternion::Angle(restLeft, left->localRotation()), 4.f, 0.05f);
     EXPECT_NEAR(Quaternion::Angle(restRight, right->localRotation()), 8.f / 3, 0.05f);
-    // Turned toward the avatar's left (-X): the eye's forward gains a negative x.
-    EXPECT_LT((left->rotation() * Vector3{0, 0, 1}).x, 0.f);
+    EXPECT_LT(Gaze(*left, restLeftWorld).x, 0.f);  // toward the avatar's left (-X)
     vrm->LookAt(0, 90);
     EXPECT_NEAR(Quaternion::Angle(restLeft, left->localRotation()), 6.f, 0.05f);
-    EXPECT_GT((left->rotation() * Vector3{0, 0, 1}).y, 0.f);
+    EXPECT_GT(Gaze(*left, restLeftWorld).y, 0.f);
+  }
+  {
+    // The same turns on a 0.x model, whose bones' axes are turned half round.
+    VrmAvatar avatar;
+    ASSERT_TRUE(Load(avatar, MakeVrm({.version = VrmVersion::V0}, [](json& d) {
+                  d["extensions"]["VRM"]["firstPerson"]["lookAtTypeName"] = "Bone";
+                })).ok);
+    VrmInstance* vrm = avatar.Instantiate(parent->transform());
+    ASSERT_TRUE(vrm);
+    Transform* left = vrm->GetBoneTransform(HumanoidBone::LeftEye);
+    const Quaternion restLeftWorld = left->rotation();
+    vrm->LookAt(30, 0);
+    EXPECT_LT(Gaze(*left, restLeftWorld).x, 0.f);
+    vrm->LookAt(0, 30);
+    EXPECT_GT(Gaze(*left, restLeftWorld).y, 0.f);
+    EXPECT_NEAR(Gaze(*left, restLeftWorld).x, 0.f, 1e-5);
   }
   {
     // 0.x expression look-at, its offset taken as written (already left-handed).
