@@ -263,7 +263,11 @@ std::vector<uint32_t> ReadIndices(const tinygltf::Model& doc, int index) {
     Bad("index accessor {} is not of unsigned integer scalars", index);
   const Values v = ReadAccessor(doc, index);
   std::vector<uint32_t> out(v.count);
-  for (size_t i = 0; i < v.count; ++i) out[i] = static_cast<uint32_t>(v.data[i]);
+  // 2^32 - 1 rounds up to 2^32 as a float, which no uint32_t holds: keep it the
+  // largest index (refused below as past the vertices).
+  constexpr float kWide = 4294967296.f;
+  for (size_t i = 0; i < v.count; ++i)
+    out[i] = v.data[i] >= kWide ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(v.data[i]);
   // A float keeps integers exactly only up to 2^24; read wide indices directly.
   if (acc.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT && acc.bufferView >= 0 && !acc.sparse.isSparse) {
     const ByteView bytes = ViewBytes(doc, acc.bufferView);
