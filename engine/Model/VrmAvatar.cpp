@@ -51,23 +51,27 @@ const std::string* VrmMeta::Field(std::string_view key) const {
 /* SHADER */
 
 void VrmShaders::EnsureRegistered() {
+  // The renderer's own registration of this shader (same name, properties and
+  // defaults) wins when it ran first; either gives the same shader.
   if (Shader::Find(kToon)) return;
   using T = ShaderPropertyType;
-  const Vector4 white{1, 1, 1, 1};
   Shader::Register(kToon,
                    {
-                       {"_Color", T::Color, white},
-                       {"_ShadeColor", T::Color, {0.97f, 0.81f, 0.86f, 1}},
+                       {"_Color", T::Color, {1, 1, 1, 1}},
                        {"_MainTex", T::Texture, {}},
                        {"_MainTex_ST", T::Vector, {1, 1, 0, 0}},
+                       {"_ShadeColor", T::Color, {0.6f, 0.6f, 0.7f, 1}},
                        {"_ShadeTexture", T::Texture, {}},
                        {"_Cutoff", T::Range, {0.5f, 0, 0, 0}},
                        {"_ShadeToony", T::Range, {0.9f, 0, 0, 0}},
-                       {"_ShadeShift", T::Range, {0, 0, 0, 0}},
+                       {"_ShadeShift", T::Range, {}},
                        {"_EmissionColor", T::Color, {0, 0, 0, 1}},
+                       {"_EmissionMap", T::Texture, {}},
+                       {"_OutlineWidth", T::Range, {}},
+                       {"_OutlineColor", T::Color, {0, 0, 0, 1}},
                        {"_Cull", T::Float, {2, 0, 0, 0}},
                    },
-                   GltfShaders::kOpaqueQueue);
+                   Shader::kGeometryQueue);
 }
 
 /* THE AVATAR */

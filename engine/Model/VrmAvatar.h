@@ -33,7 +33,8 @@
 // frame already and are taken as they are).
 //
 // Not read: spring bones, node constraints, expression material binds and texture
-// transform binds (logged once per avatar), MToon outlines, rim and matcap.
+// transform binds (logged), MToon screen-space outlines, rim, matcap, UV animation
+// and the global-illumination factor.
 //
 // Failures: bad input never throws and never crashes. A load fails with error() set
 // for a file that is not a glTF, has no VRM extension, lacks a required bone (0.x:
@@ -126,7 +127,12 @@ struct VrmFirstPersonLayers {
   int thirdPersonOnly = 0;  // hidden from the first-person camera (the head)
 };
 
-// The toon shader VRM materials use, and its properties.
+// The toon shader VRM materials use: "_Color" × "_MainTex" where lit, "_ShadeColor"
+// × "_ShadeTexture" in shade, a step of width 1 - "_ShadeToony" centred at N·L =
+// "_ShadeShift", "_Cutoff" (with _ALPHATEST_ON), "_EmissionColor" × "_EmissionMap",
+// "_OutlineWidth" (world units) and "_OutlineColor", "_Cull". Both MToon versions'
+// shading bands are carried over by their centre and width; render queue and alpha
+// mode (keywords _ALPHATEST_ON, _ALPHABLEND_ON) are kept.
 struct VrmShaders {
   static constexpr const char* kToon = "Avatar/Toon";
   static void EnsureRegistered();

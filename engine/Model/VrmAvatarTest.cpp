@@ -272,9 +272,10 @@ TEST_F(VrmAvatarTest, ToonMaterialsOfBothVersions) {
     EXPECT_FLOAT_EQ(m.GetFloat("_Cutoff"), 0.4f);
     EXPECT_EQ(m.renderQueue(), GltfShaders::kMaskQueue);
     EXPECT_TRUE(m.IsKeywordEnabled("_ALPHATEST_ON"));
-    // Toony 0.9 and shift -0.1 of 1.0 give the toon shader's band [0, 0.2].
+    // Toony 0.9 and shift -0.1 light N·L over [0, 0.2]: a step 0.2 wide at 0.1.
     EXPECT_NEAR(m.GetFloat("_ShadeToony"), 0.8f, 1e-5);
-    EXPECT_NEAR(m.GetFloat("_ShadeShift"), 0.f, 1e-5);
+    EXPECT_NEAR(m.GetFloat("_ShadeShift"), 0.1f, 1e-5);
+    EXPECT_FLOAT_EQ(m.GetFloat("_OutlineWidth"), 0.02f);
     EXPECT_EQ(m.GetColor("_EmissionColor"), (Color{0.1f, 0.05f, 0, 1}));
   }
   {
@@ -285,8 +286,10 @@ TEST_F(VrmAvatarTest, ToonMaterialsOfBothVersions) {
     EXPECT_EQ(m.GetColor("_Color"), (Color{1, 0.5f, 0.25f, 1}));
     EXPECT_EQ(m.GetTexture("_ShadeTexture"), avatar.model().textures()[1]);
     EXPECT_FLOAT_EQ(m.GetFloat("_Cutoff"), 0.3f);
-    EXPECT_FLOAT_EQ(m.GetFloat("_ShadeToony"), 0.8f);
-    EXPECT_FLOAT_EQ(m.GetFloat("_ShadeShift"), -0.2f);
+    // Toony 0.8 and shift -0.2 light N·L over [-0.2, 0.04].
+    EXPECT_NEAR(m.GetFloat("_ShadeToony"), 1 - 0.24f, 1e-5);
+    EXPECT_NEAR(m.GetFloat("_ShadeShift"), -0.08f, 1e-5);
+    EXPECT_FLOAT_EQ(m.GetFloat("_OutlineWidth"), 0);  // screen-space width: none
     EXPECT_FLOAT_EQ(m.GetFloat("_Cull"), 0);
     EXPECT_EQ(m.renderQueue(), 2450);
     EXPECT_EQ(m.GetVector("_MainTex_ST"), (Vector4{2, 2, 0, -1}));

@@ -459,6 +459,21 @@ void AlphaKeywords(Material& m, int mode) {  // 0 opaque, 1 mask, 2 blend
   if (mode == 2) m.EnableKeyword("_ALPHABLEND_ON");
 }
 
+// The toon shader lights a surface by smoothstep over N·L - shift across a band
+// of width 1 - toony. Both VRM versions give a band of their own; these carry it
+// over by its centre and width.
+void SetBand(Material& m, float from, float to) {
+  const float width = std::max(to - from, 1e-3f);
+  m.SetFloat("_ShadeToony", std::min(1 - width, 1.f));
+  m.SetFloat("_ShadeShift", 0.5f * (from + to));
+}
+
+// Outlines of a width in world units; screen-space widths are not supported.
+void SetOutline(Material& m, float worldWidth, Color color) {
+  m.SetFloat("_OutlineWidth", std::isfinite(worldWidth) ? std::max(worldWidth, 0.f) : 0.f);
+  m.SetColor("_OutlineColor", color);
+}
+
 void ToonV0(const json& props, const GltfModel& model, Material& m, size_t index) {
   const json& floats = Get(props, "floatProperties");
   const json& vectors = Get(props, "vectorProperties");
@@ -467,10 +482,16 @@ void ToonV0(const json& props, const GltfModel& model, Material& m, size_t index
   m.SetColor("_Color", ColorOf(Get(vectors, "_Color"), m.GetColor("_Color")));
   m.SetColor("_ShadeColor", ColorOf(Get(vectors, "_ShadeColor"), Color{0.97f, 0.81f, 0.86f, 1}));
   m.SetColor("_EmissionColor", ColorOf(Get(vectors, "_EmissionColor"), Color{0, 0, 0, 1}));
-  m.SetFloat("_ShadeToony", Num(floats, "_ShadeToony", 0.9f));
-  m.SetFloat("_ShadeShift", Num(floats, "_ShadeShift", 0));
+  // 0.x lights N·L over [shift, lerp(1, shift, toony)].
+  const float toony = Num(floats, "_ShadeToony", 0.9f), shift = Num(floats, "_ShadeShift", 0);
+  SetBand(m, shift, 1 + (shift - 1) * toony);
+  // Width in centimetres in world mode (1); none (0) and screen mode (2) draw none.
+  const bool worldOutline = static_cast<int>(Num(floats, "_OutlineWidthMode", 0)) == 1;
+  SetOutline(m, worldOutline ? Num(floats, "_OutlineWidth", 0) * 0.01f : 0.f,
+             ColorOf(Get(vectors, "_OutlineColor"), Color{0, 0, 0, 1}));
   if (auto t = TextureAt(model, Get(textures, "_MainTex"), what.c_str())) m.SetTexture("_MainTex", t);
   if (auto t = TextureAt(model, Get(textures, "_ShadeTexture"), what.c_str())) m.SetTexture("_ShadeTexture", t);
+  if (auto t = TextureAt(model, Get(textures, "_EmissionMap"), what.c_str())) m.SetTexture("_EmissionMap", t);
   const json& st = Get(vectors, "_MainTex");  // offset x, y, scale x, y
   if (st.is_array() && st.size() == 4 && std::all_of(st.begin(), st.end(), [](const json& c) { return c.is_number(); })) {
     const float ox = st[0].get<float>(), oy = st[1].get<float>(), sx = st[2].get<float>(), sy = st[3].get<float>();
@@ -496,12 +517,14 @@ void ToonV1(const json& material, const json& mtoon, const GltfModel& model, Mat
   if (auto t = TextureAt(model, Get(Get(mtoon, "shadeMultiplyTexture"), "index"), what.c_str()))
     m.SetTexture("_ShadeTexture", t);
   m.SetColor("_EmissionColor", ColorOf(Get(material, "emissiveFactor"), Color{0, 0, 0, 1}));
-  // 1.0 shades over NdotL + shift in [-1 + toony, 1 - toony]; the toon shader's
-  // band is [shadeShift, shadeShift + 1 - shadeToony].
+  if (auto t = TextureAt(model, Get(Get(material, "emissiveTexture"), "index"), what.c_str()))
+    m.SetTexture("_EmissionMap", t);
+  // 1.0 lights N·L + shift over [-1 + toony, 1 - toony].
   const float toony = Num(mtoon, "shadingToonyFactor", 0.9f);
   const float shift = Num(mtoon, "shadingShiftFactor", 0);
-  m.SetFloat("_ShadeToony", std::clamp(2 * toony - 1, 0.f, 1.f));
-  m.SetFloat("_ShadeShift", -1 + toony - shift);
+  SetBand(m, -1 + toony - shift, 1 - toony - shift);
+  SetOutline(m, Str(mtoon, "outlineWidthMode") == "worldCoordinates" ? Num(mtoon, "outlineWidthFactor", 0) : 0.f,
+             ColorOf(Get(mtoon, "outlineColorFactor"), Color{0, 0, 0, 1}));
   const std::string alpha = Str(material, "alphaMode");
   const int mode = alpha == "MASK" ? 1 : alpha == "BLEND" ? 2 : 0;
   AlphaKeywords(m, mode);

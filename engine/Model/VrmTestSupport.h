@@ -284,7 +284,8 @@ inline Bytes MakeVrm(Options o = {}, const std::function<void(nlohmann::json&)>&
          {{{"name", "Toon"},
            {"shader", "VRM/MToon"},
            {"renderQueue", 2450},
-           {"floatProperties", {{"_Cutoff", 0.3}, {"_BlendMode", 1}, {"_CullMode", 0}, {"_ShadeToony", 0.8}, {"_ShadeShift", -0.2}}},
+           {"floatProperties", {{"_Cutoff", 0.3}, {"_BlendMode", 1}, {"_CullMode", 0}, {"_ShadeToony", 0.8},
+                                {"_ShadeShift", -0.2}, {"_OutlineWidthMode", 2}, {"_OutlineWidth", 0.5}}},
            {"vectorProperties", {{"_Color", {1, 0.5, 0.25, 1}}, {"_ShadeColor", {0.6, 0.5, 0.7, 1}},
                                  {"_EmissionColor", {0.1, 0, 0, 1}}, {"_MainTex", {0, 0, 2, 2}}}},
            {"textureProperties", {{"_MainTex", 0}, {"_ShadeTexture", 1}}}}}},
@@ -295,7 +296,8 @@ inline Bytes MakeVrm(Options o = {}, const std::function<void(nlohmann::json&)>&
     material["emissiveFactor"] = {0.1, 0.05, 0};
     material["extensions"]["VRMC_materials_mtoon"] = {
         {"specVersion", "1.0"}, {"shadeColorFactor", {0.6, 0.5, 0.7}}, {"shadeMultiplyTexture", {{"index", 1}}},
-        {"shadingToonyFactor", 0.9}, {"shadingShiftFactor", -0.1}};
+        {"shadingToonyFactor", 0.9}, {"shadingShiftFactor", -0.1}, {"outlineWidthMode", "worldCoordinates"},
+        {"outlineWidthFactor", 0.02}, {"outlineColorFactor", {0.1, 0.1, 0.1}}};
     json humanBones = json::object();
     for (size_t i = 0; i < bones.size(); ++i) humanBones[bones[i].name] = {{"node", i}};
     auto bind = [&](int index, float weight) { return json{{"node", body}, {"index", index}, {"weight", weight}}; };
