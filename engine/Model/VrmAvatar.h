@@ -39,9 +39,11 @@
 // Failures: bad input never throws and never crashes. A load fails with error() set
 // for a file that is not a glTF, has no VRM extension, lacks a required bone (0.x:
 // hips, spine, chest, neck, head, upper and lower legs, feet, upper and lower arms,
-// hands; 1.0 the same without chest and neck), maps one node to two bones, binds an
-// expression to a morph target that does not exist, or has a look-at without a head
-// bone. Main thread only.
+// hands; 1.0 the same without chest and neck) or has an upperChest without a chest,
+// maps one node to two bones, binds an expression to a morph target that does not
+// exist, or has a look-at without a head bone; the avatar then is not loaded and the
+// caller shows its default. A cancelled token ends a load with
+// OperationCanceledException, as every wait does. Main thread only.
 
 #include "engine/Animation/HumanoidBone.h"
 #include "engine/Assets/ContentFetcher.h"
