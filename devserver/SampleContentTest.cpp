@@ -2,9 +2,12 @@
 // folder per test process, and the tests parse what it wrote (models as the importer
 // unpacks them, the Draco mesh through a Draco decoder).
 
+#include "engine/Animation/HumanoidBone.h"
 #include "engine/Assets/AssetCatalog.h"
+#include "engine/Core/Testing.h"
 #include "engine/Data/Bytes.h"
 #include "engine/Data/Gzip.h"
+#include "engine/Model/VrmAvatar.h"
 #include "engine/Render/Texture2D.h"
 
 #include <draco/compression/decode.h>
@@ -556,8 +559,68 @@ TEST_F(SampleContentTest, AvatarCatalogListsModelsThatExist) {
     EXPECT_EQ(entry.type, "model");
     const fs::path file = catalog.ResolveFile(entry);
     ASSERT_TRUE(fs::is_regular_file(file));
-    EXPECT_EQ(ReadJson(file).at("asset").at("version"), "2.0");
+    const json doc = file.extension() == ".gltf" ? ReadJson(file)
+                                                 : ReadModel(file.parent_path(), file.filename().string()).doc;
+    EXPECT_EQ(doc.at("asset").at("version"), "2.0");
   }
+}
+
+TEST_F(SampleContentTest, AvatarMasterFilesNameWhatTheCatalogServes) {
+  const fs::path where = Root() / kCatalog;
+  const auto catalog = engine::AssetCatalog::Parse(ReadFile(where), where.string());
+  std::map<std::string, fs::path> files;
+  for (const auto& entry : catalog.Entries()) files[entry.address] = catalog.ResolveFile(entry);
+  auto thumbnailsExist = [&](const json& avatar) {
+    const std::string path = avatar.at("thum_path");
+    for (const char* size : {"256", "512"}) {
+      std::string sized = path;
+      sized.replace(sized.find("{0}"), 3, size);
+      EXPECT_TRUE(engine::Texture2D::Decode(engine::AsBytes(ReadFile(Root() / sized)), false)) << sized;
+    }
+  };
+  // Every skin is a VRM the importer reads (the box figure is a plain model), and
+  // one of them has a low-quality variant.
+  int lowVariants = 0;
+  std::set<engine::VrmVersion> versions;
+  const json skins = ReadJson(Root() / "avatar/master/skin.json");
+  for (const auto& skin : skins.at("avatars")) {
+    SCOPED_TRACE(skin.at("id").get<std::string>());
+    thumbnailsExist(skin);
+    const std::string key = skin.at("file_path");
+    ASSERT_TRUE(files.count(key));
+    lowVariants += static_cast<int>(files.count(key + "_low"));
+    if (files[key].extension() != ".vrm") continue;
+    for (const std::string& variant : {key, key + "_low"}) {
+      if (!files.count(variant)) continue;
+      engine::testing::TestLoop loop;
+      engine::VrmAvatar avatar;
+      const std::string bytes = ReadFile(files[variant]);
+      auto load = avatar.LoadAsync(engine::Bytes(bytes.begin(), bytes.end()), "https://cdn.test/a.vrm", {}, {}, {});
+      ASSERT_TRUE(engine::testing::RunUntil([&] { return load.IsCompleted(); }));
+      ASSERT_TRUE(load.Result()) << avatar.error();
+      versions.insert(avatar.version());
+      for (const char* name : {"happy", "blink", "aa", "lookUp"}) EXPECT_TRUE(avatar.FindExpression(name)) << name;
+      avatar.Release();
+    }
+  }
+  EXPECT_EQ(versions.size(), 2u) << "both VRM versions";
+  EXPECT_EQ(lowVariants, 1);
+  // Items hang on humanoid bones by name, each attach setting a model of the catalog.
+  std::set<std::string> bones;
+  const json items = ReadJson(Root() / "avatar/master/item.json");
+  for (const auto& item : items.at("avatars")) {
+    SCOPED_TRACE(item.at("id").get<std::string>());
+    EXPECT_EQ(item.at("type"), 2);
+    thumbnailsExist(item);
+    for (const auto& attach : item.at("attach_settings")) {
+      EXPECT_TRUE(engine::ParseHumanoidBone(attach.at("bone").get<std::string>()));
+      bones.insert(attach.at("bone"));
+      EXPECT_TRUE(files.count(attach.at("file_path")));
+    }
+  }
+  EXPECT_GE(bones.size(), 3u);
+  const json groups = ReadJson(Root() / "avatar/master/skin_group.json");
+  for (const auto& group : groups.at("skin_groups")) EXPECT_FALSE(group.at("skins").empty());
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ import tempfile
 import zlib
 from pathlib import Path
 
+from sample_avatars import write_avatars
+
 CONTENT_DIR = Path(__file__).resolve().parent.parent
 
 # Top-level folders of content/ that the server serves; everything else (this
@@ -712,6 +714,7 @@ def main(argv):
     write_text(out_dir / AVATAR_MODEL, build_gltf("AvatarSampleBox", AVATAR_NODES, AVATAR_MATERIALS))
     write_audio(out_dir)
     write_animation(out_dir)
+    write_avatars(out_dir)
     return 0
 
 
