@@ -103,10 +103,6 @@ class CharacterActor : public Component {
   friend class PhysicsWorld;
   struct Impl;
   bool IsOneWay(const Collider& c) const;
-  void ProbeGround(float dt);
-  void Sweep(Vector3 motion, bool allowStep, float dt);
-  void CarryWithGround();
-  void UpdateTriggers();
 
   GroundState groundState_ = GroundState::NotGrounded;
   float notGroundedTime_ = 0;

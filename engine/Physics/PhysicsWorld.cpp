@@ -451,7 +451,7 @@ struct PhysicsWorld::Impl {
         h = std::make_unique<btHingeConstraint>(*be->object, ToBt(anchor), axisA);
       }
       if (hinge->useLimits()) {
-        h->setLimit(math::Radians(hinge->limits().min), math::Radians(hinge->limits().max), 0.9f, 0.3f, 1.0f);
+        h->setLimit(math::Radians(hinge->limits().min), math::Radians(hinge->limits().max), 0.9f, 0.6f, 0.f);
       }
       j.constraint = std::move(h);
     } else if (auto* cj = dynamic_cast<ConfigurableJoint*>(&joint)) {
@@ -914,13 +914,16 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 /* STEPPING */
 
-void PhysicsWorld::Sync() { impl_->SyncAll(); }
+void PhysicsWorld::Sync() {
+  if (!stepping_) impl_->SyncAll();
+}
 
 void PhysicsWorld::Step() {
   ++steps_;
   Impl& im = *impl_;
   im.SyncAll();
   im.StepBareBodies();
+  stepping_ = true;
   const float dt = im.dt;
   auto actors = im.actors;
   for (CharacterActor* a : actors) {
@@ -937,6 +940,7 @@ void PhysicsWorld::Step() {
   im.DriveHinges();
   im.world->stepSimulation(dt, 0, dt);
   im.WriteBack();
+  stepping_ = false;
   im.DispatchEvents();
 }
 

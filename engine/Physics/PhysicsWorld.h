@@ -110,6 +110,7 @@ class PhysicsWorld {
   bool queriesHitTriggers_ = true;
   uint32_t ignoreMatrix_[32] = {};
   int64_t steps_ = 0;
+  bool stepping_ = false;  // inside Step: the world is already in sync
 };
 
 }  // namespace engine
