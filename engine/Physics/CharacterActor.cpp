@@ -105,6 +105,7 @@ void CharacterActor::Teleport(Vector3 position, std::optional<Quaternion> rotati
   const Vector3 from = transform().position();
   transform().SetPosition(position);
   if (rotation) SetRotation(*rotation);
+  groundState_ = GroundState::NotGrounded;
   ground_ = nullptr;
   haveGroundAnchor_ = false;
   teleported_.Invoke(from, position);
@@ -232,12 +233,25 @@ struct CharacterActor::Impl {
     Vector3 pos = Slide(start + up * rise, motion, true, across);
     const float fall = rise + 2.f * kSkin;
     if (!Sweep(pos, -up * fall, &hit)) return std::nullopt;
-    if (Vector3::Angle(hit.normal, up) > a.slopeLimit_) return std::nullopt;
+    if (Vector3::Angle(SurfaceNormal(hit, pos), up) > a.slopeLimit_) return std::nullopt;
     pos -= up * std::max(0.f, hit.fraction * fall - kSkin);
     const auto progress = [&](Vector3 p) { return Vector3::ProjectOnPlane(p - start, up).sqrMagnitude(); };
     if (progress(pos) <= progress(plain) + 1e-8f) return std::nullopt;
     hits = std::move(across);
     return pos;
+  }
+
+  // The capsule's round end meets an edge with the edge's rounded normal: the face
+  // just past the contact point, along the motion, tells what the actor stands on.
+  Vector3 SurfaceNormal(const PhysicsWorld::SweepHit& hit, Vector3 pos) const {
+    if (Vector3::Angle(hit.normal, up) <= a.slopeLimit_) return hit.normal;
+    const Vector3 ahead = Vector3::ProjectOnPlane(hit.point - pos, up).normalized() * (2.f * kSkin);
+    RaycastHit ray;
+    if (world.Raycast(Ray(hit.point + ahead + up * (4.f * kSkin), -up), 8.f * kSkin, &ray, ~0, QueryTriggers::Ignore) &&
+        ray.collider == hit.collider) {
+      return ray.normal;
+    }
+    return hit.normal;
   }
 
   Vector3 Depenetrate(Vector3 pos) const {
@@ -318,17 +332,7 @@ void CharacterActor::Step(float dt) {
     PhysicsWorld::SweepHit hit;
     if (m.Sweep(pos, -m.up * probe, &hit)) {
       const float dist = std::max(0.f, hit.fraction * probe - kSkin);
-      Vector3 normal = hit.normal;
-      if (Vector3::Angle(normal, m.up) > slopeLimit_) {
-        // A capsule on an edge sees the edge's rounded normal: the surface right below
-        // the feet decides.
-        RaycastHit ray;
-        if (world.Raycast(Ray(pos + m.up * (2.f * kSkin), -m.up), probe + 4.f * kSkin, &ray, ~0,
-                          QueryTriggers::Ignore) &&
-            ray.collider == hit.collider) {
-          normal = ray.normal;
-        }
-      }
+      const Vector3 normal = m.SurfaceNormal(hit, pos);
       const bool stable = Vector3::Angle(normal, m.up) <= slopeLimit_;
       if (stable || dist <= 2.f * kSkin) {
         state = stable ? GroundState::StableGrounded : GroundState::UnstableGrounded;
