@@ -494,28 +494,26 @@ struct PhysicsWorld::Impl {
   /* SYNC */
   void Reassign() {
     topologyDirty = false;
-    for (auto& b : bodies) {
-      std::vector<ColliderEntry*> now;
-      for (auto& c : colliders) {
-        if (c->actor || c->collider->isTrigger()) continue;
-        RigidBody* rb = c->collider->attachedRigidBody();
-        if (rb == b->rb) now.push_back(c.get());
-      }
-      std::sort(now.begin(), now.end(), [](auto* x, auto* y) { return x->id < y->id; });
-      if (now != b->children) {
-        b->children = now;
-        b->dirty = true;
-      }
-    }
+    std::map<BodyEntry*, std::vector<ColliderEntry*>> members;
+    for (auto& b : bodies) members[b.get()];
     for (auto& c : colliders) {
       RigidBody* rb = c->actor ? nullptr : c->collider->attachedRigidBody();
-      BodyEntry* want = rb && !c->collider->isTrigger() ? EntryOf(*rb) : nullptr;
-      const bool moving = rb != nullptr && EntryOf(*rb) != nullptr;
+      BodyEntry* owner = rb ? EntryOf(*rb) : nullptr;
+      BodyEntry* want = owner && !c->collider->isTrigger() ? owner : nullptr;
+      if (want) members[want].push_back(c.get());
+      const bool moving = owner != nullptr;
       if (want != c->body || moving != c->moving) {
         if (!c->body && want) RemoveOwnObject(*c);
         c->body = want;
         c->moving = moving;
         c->dirty = true;
+      }
+    }
+    for (auto& [b, now] : members) {
+      std::sort(now.begin(), now.end(), [](auto* x, auto* y) { return x->id < y->id; });
+      if (now != b->children) {
+        b->children = now;
+        b->dirty = true;
       }
     }
   }
