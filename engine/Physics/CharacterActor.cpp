@@ -62,6 +62,15 @@ std::string CharacterActor::groundTag() const {
 
 Collider* CharacterActor::groundCollider() const { return ground_.Get(); }
 
+std::span<Collider* const> CharacterActor::triggers() const {
+  if (std::any_of(triggerRefs_.begin(), triggerRefs_.end(), [](const Ref<Collider>& r) { return !r; })) {
+    std::erase_if(triggerRefs_, [](const Ref<Collider>& r) { return !r; });
+    triggers_.clear();
+    for (auto& r : triggerRefs_) triggers_.push_back(r.Get());
+  }
+  return triggers_;
+}
+
 void CharacterActor::SetVelocity(Vector3 v) {
   if (!Finite(v)) {
     Debug::LogWarning("CharacterActor {}: non-finite velocity refused", name());

@@ -89,8 +89,8 @@ class CharacterActor : public Component {
   CapsuleCollider* bodyCollider() const;
 
   /* TRIGGERS */
-  // The triggers the actor is inside, as of the last step.
-  std::span<Collider* const> triggers() const { return triggers_; }
+  // The triggers the actor is inside, as of the last step (less any destroyed since).
+  std::span<Collider* const> triggers() const;
 
   // One fixed step of movement (the physics world calls it).
   void Step(float dt);
@@ -117,8 +117,8 @@ class CharacterActor : public Component {
   float stepOffset_ = 0.3f;
   float slopeLimit_ = 45.f;
   Ref<CapsuleCollider> body_;
-  std::vector<Collider*> triggers_;
-  std::vector<Ref<Collider>> triggerRefs_;
+  mutable std::vector<Collider*> triggers_;
+  mutable std::vector<Ref<Collider>> triggerRefs_;
   Callbacks<Vector3, Vector3> teleported_;
   bool registered_ = false;
 };

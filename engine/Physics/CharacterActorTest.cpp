@@ -233,4 +233,13 @@ TEST(CharacterActor, KnowsTheTriggersItIsIn) {
   EXPECT_EQ(std::count(s.driver->log.begin(), s.driver->log.end(), "enter Zone"), 1);
   EXPECT_EQ(std::count(s.driver->log.begin(), s.driver->log.end(), "exit Zone"), 1);
   EXPECT_GT(s.pos().x, 4.4f);
+  // A trigger destroyed while the actor is in it drops out of the list at once.
+  auto* pad = Block("Pad", s.pos(), {1, 1, 1});
+  pad->GetComponent<Collider>()->SetTrigger(true);
+  s.driver->planar = {};
+  Steps(2);
+  ASSERT_EQ(s.actor->triggers().size(), 1u);
+  DestroyNow(pad);
+  EXPECT_TRUE(s.actor->triggers().empty());
+  Steps(2);
 }

@@ -273,6 +273,14 @@ TEST(Physics, QueriesHonourMasksAndTriggers) {
   EXPECT_EQ(Physics::ClosestPoint({0, 0, 5.2f}, *near->GetComponent<Collider>()), Vector3(0, 0, 5.2f));
   EXPECT_NEAR(far->GetComponent<Collider>()->bounds().max().z, 10.5f, 1e-3f);
 
+  // A moved collider is found where it was until the poses are synced (or a step runs).
+  far->transform().SetPosition({0, 0, 20});
+  ASSERT_EQ(Physics::RaycastAll(ahead, 100, all), 3);
+  EXPECT_NEAR(all[2].distance, 9.5f, 1e-3f);
+  Physics::SyncTransforms();
+  ASSERT_EQ(Physics::RaycastAll(ahead, 100, all), 3);
+  EXPECT_NEAR(all[2].distance, 19.5f, 1e-3f);
+
   // Out of the world: no longer found.
   far->SetActive(false);
   EXPECT_EQ(Physics::RaycastAll(ahead, 100, all), 2);

@@ -149,6 +149,7 @@ struct PhysicsWorld::Impl {
   std::vector<CharacterActor*> actors;
   std::vector<RigidBody*> bareBodies;  // bodies without colliders: integrated here
   bool topologyDirty = true;
+  bool structureDirty = true;  // a component changed since the last sync
   float dt = 0.02f;
 
   std::map<PairKey, PairState> pairs;        // touching after the last step
@@ -518,26 +519,37 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  void SyncAll() {
-    dt = static_cast<float>(self.loop_.Time().fixedDeltaTime);
+  // What components changed: added, removed, reshaped, re-kinded (before queries too).
+  void SyncStructure() {
+    structureDirty = false;
     if (topologyDirty) Reassign();
     for (auto& c : colliders) {
-      if (c->body) {
-        if (c->dirty) c->body->dirty = true;
-        continue;
-      }
-      if (c->dirty) BuildOwnObject(*c);
-      else FollowTransform(*c);
+      if (!c->dirty) continue;
+      if (c->body) c->body->dirty = true;
+      else BuildOwnObject(*c);
     }
-    for (auto& b : bodies) SyncBody(*b);
+    for (auto& b : bodies) {
+      if (b->dirty) SyncBody(*b, false);
+    }
+  }
+
+  // Everything, poses included; `step` also applies pending moves, settings and forces.
+  void SyncAll(bool step) {
+    dt = static_cast<float>(self.loop_.Time().fixedDeltaTime);
+    SyncStructure();
+    for (auto& c : colliders) {
+      if (!c->body) FollowTransform(*c);
+    }
+    for (auto& b : bodies) SyncBody(*b, step);
+    if (!step) return;
     for (auto& j : joints) {
       if (j->joint->dirty_) BuildJoint(*j);
     }
   }
 
-  void SyncBody(BodyEntry& b) {
+  void SyncBody(BodyEntry& b, bool step) {
     RigidBody& rb = *b.rb;
-    if (rb.HasPendingMove()) rb.ApplyPendingMoves();
+    if (step && rb.HasPendingMove()) rb.ApplyPendingMoves();
     if (!b.dirty) {
       for (size_t i = 0; i < b.children.size(); ++i) {
         if (ChainVersion(b.children[i]->collider->object()) != b.childVersions[i]) {
@@ -566,6 +578,7 @@ struct PhysicsWorld::Impl {
       if (!rb.isKinematic()) o.setInterpolationWorldTransform(o.getWorldTransform());
       world->updateSingleAabb(&o);
     }
+    if (!step) return;
     ApplySettings(b);
     if (!rb.isKinematic()) {
       o.setLinearVelocity(ToBt(rb.velocity()));
@@ -776,6 +789,7 @@ PhysicsWorld& PhysicsWorld::Current() { return FrameLoop::Current().Service<Phys
 PhysicsWorld* PhysicsWorld::Find() { return FrameLoop::Current().FindService<PhysicsWorld>(); }
 
 void PhysicsWorld::AddCollider(Collider* c) {
+  impl_->structureDirty = true;
   auto e = std::make_unique<ColliderEntry>();
   e->collider = c;
   e->id = c->GetInstanceID();
@@ -786,6 +800,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
+  impl_->structureDirty = true;
   auto* e = Impl::EntryOf(*c);
   if (!e) return;
   if (e->body) {
@@ -800,11 +815,13 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider* c) {
+  impl_->structureDirty = true;
   if (auto* e = Impl::EntryOf(*c)) e->dirty = true;
   impl_->topologyDirty = true;  // a trigger flag changes which body the collider is part of
 }
 
 void PhysicsWorld::AddBody(RigidBody* b) {
+  impl_->structureDirty = true;
   auto e = std::make_unique<BodyEntry>();
   e->rb = b;
   b->handle_ = e.get();
@@ -814,6 +831,7 @@ void PhysicsWorld::AddBody(RigidBody* b) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody* b) {
+  impl_->structureDirty = true;
   auto* e = Impl::EntryOf(*b);
   std::erase(impl_->bareBodies, b);
   if (!e) return;
@@ -830,6 +848,7 @@ void PhysicsWorld::RemoveBody(RigidBody* b) {
 }
 
 void PhysicsWorld::BodyChanged(RigidBody* b) {
+  impl_->structureDirty = true;
   auto* e = Impl::EntryOf(*b);
   if (!e) return;
   if (e->object && (b->isKinematic() != e->object->isKinematicObject() ||
@@ -853,6 +872,7 @@ void PhysicsWorld::RemoveJoint(Joint* j) {
 }
 
 void PhysicsWorld::AddActor(CharacterActor* a) {
+  impl_->structureDirty = true;
   impl_->actors.push_back(a);
   if (auto* body = a->bodyCollider()) {
     if (auto* e = Impl::EntryOf(*body)) {
@@ -863,6 +883,7 @@ void PhysicsWorld::AddActor(CharacterActor* a) {
 }
 
 void PhysicsWorld::RemoveActor(CharacterActor* a) {
+  impl_->structureDirty = true;
   std::erase(impl_->actors, a);
   for (auto& c : impl_->colliders) {
     if (c->actor == a) {
@@ -913,13 +934,17 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 /* STEPPING */
 
 void PhysicsWorld::Sync() {
-  if (!stepping_) impl_->SyncAll();
+  if (!stepping_ && impl_->structureDirty) impl_->SyncStructure();
+}
+
+void PhysicsWorld::SyncTransforms() {
+  if (!stepping_) impl_->SyncAll(false);
 }
 
 void PhysicsWorld::Step() {
   ++steps_;
   Impl& im = *impl_;
-  im.SyncAll();
+  im.SyncAll(true);
   im.StepBareBodies();
   stepping_ = true;
   const float dt = im.dt;
