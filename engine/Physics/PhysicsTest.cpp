@@ -391,9 +391,10 @@ TEST(Physics, HingeLimitsHoldAndInvertedLimitsAreSwapped) {
   engine::testing::TestLoop loop;
   auto* door = SceneObject::Create("Door");
   door->AddComponent<BoxCollider>()->SetSize({1, 2, 0.1f});
-  auto* body = door->AddComponent<RigidBody>();
-  body->SetUseGravity(false);
   auto* hinge = door->AddComponent<HingeJoint>();
+  auto* body = door->GetComponent<RigidBody>();
+  ASSERT_NE(body, nullptr) << "the joint brings its body";
+  body->SetUseGravity(false);
   hinge->SetAnchor({-0.5f, 0, 0});
   hinge->SetAxis({0, 1, 0});
   hinge->SetLimits({30, 0});  // inverted: swapped to 0..30

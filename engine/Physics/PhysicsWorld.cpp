@@ -427,14 +427,25 @@ struct PhysicsWorld::Impl {
     RemoveConstraint(j);
     Joint& joint = *j.joint;
     joint.dirty_ = false;
-    if (!joint.enabled() || !joint.owner() || !joint.object().IsActiveInHierarchy()) return;
+    if (!joint.enabled() || !joint.owner()) return;
+    if (!joint.object().IsActiveInHierarchy()) {
+      joint.dirty_ = true;  // built once the object is active
+      return;
+    }
+    // Without its bodies in the world yet, the joint is tried again at the next step.
     RigidBody* rb = joint.GetComponent<RigidBody>();
     BodyEntry* be = rb ? EntryOf(*rb) : nullptr;
-    if (!be || !be->object) return;
+    if (!be || !be->object) {
+      joint.dirty_ = true;
+      return;
+    }
     btRigidBody* other = nullptr;
     if (RigidBody* cb = joint.connectedBody()) {
       BodyEntry* ce = EntryOf(*cb);
-      if (!ce || !ce->object) return;
+      if (!ce || !ce->object) {
+        joint.dirty_ = true;
+        return;
+      }
       other = ce->object.get();
     }
     const Vector3 anchor = Vector3::Scale(joint.anchor(), joint.transform().lossyScale());
