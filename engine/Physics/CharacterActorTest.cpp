@@ -152,6 +152,12 @@ TEST(CharacterActor, PassesAOneWayPlatformFromBelowAndStandsOnIt) {
   EXPECT_TRUE(s.actor->isStable());
   EXPECT_EQ(s.actor->groundCollider(), platform->GetComponent<Collider>());
   EXPECT_NEAR(s.pos().y, 2.61f, 0.02f);
+  EXPECT_TRUE(s.actor->isGroundOneWayPlatform());
+  // Dropping through: below its top the platform no longer holds the actor.
+  s.actor->ForceNotGrounded(3);
+  s.actor->SetPosition(s.pos() - Vector3(0, 0.4f, 0));
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return s.actor->isGrounded(); }, 200));
+  EXPECT_EQ(s.actor->groundCollider()->object().name(), "Floor");
   Layers::SetName(12, "");
 }
 
@@ -197,6 +203,33 @@ TEST(CharacterActor, ForceNotGroundedIgnoresTheGroundForThoseSteps) {
   EXPECT_FALSE(s.actor->isGrounded());
   Steps(2);
   EXPECT_TRUE(s.actor->isGrounded());
+  s.actor->SetAlwaysNotGrounded(true);
+  Steps(10);
+  EXPECT_FALSE(s.actor->isGrounded());
+  EXPECT_NEAR(s.actor->notStableGroundedTime(), 0.2f, 1e-4f);
+  s.actor->SetAlwaysNotGrounded(false);
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return s.actor->isStable(); }, 100));
+}
+
+TEST(CharacterActor, SimulationHooksRunAroundTheMoveAndKinematicActorsStayPut) {
+  Stage s;
+  std::vector<std::string> order;
+  s.actor->OnPreSimulation([&](float dt) {
+    EXPECT_FLOAT_EQ(dt, 0.02f);
+    order.push_back("pre " + std::to_string(s.pos().x));
+  }).AddTo(s.actor);
+  s.actor->OnPostSimulation([&](float) { order.push_back("post " + std::to_string(s.pos().x)); }).AddTo(s.actor);
+  Steps(2);  // the driver starts
+  order.clear();
+  s.driver->planar = {1, 0, 0};
+  Steps(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"pre 0.000000", "post 0.020000"}));
+  s.actor->SetKinematic(true);
+  Steps(5);
+  EXPECT_NEAR(s.pos().x, 0.02f, 1e-5f);
+  // A hook may destroy the actor's object.
+  s.actor->OnPreSimulation([&](float) { DestroyNow(s.player); }).AddTo(s.actor);
+  Steps(2);
 }
 
 TEST(CharacterActor, RidesAMovingPlatform) {

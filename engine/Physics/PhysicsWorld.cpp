@@ -959,11 +959,13 @@ void PhysicsWorld::Step() {
   im.StepBareBodies();
   stepping_ = true;
   const float dt = im.dt;
-  auto actors = im.actors;
-  for (CharacterActor* a : actors) {
-    if (std::find(im.actors.begin(), im.actors.end(), a) == im.actors.end()) continue;
+  std::vector<Ref<CharacterActor>> actors(im.actors.begin(), im.actors.end());
+  for (const Ref<CharacterActor>& ref : actors) {
+    CharacterActor* a = ref.Get();
+    if (!a || std::find(im.actors.begin(), im.actors.end(), a) == im.actors.end()) continue;
     if (!a->owner() || !a->object().IsActiveInHierarchy() || a->IsDestroying()) continue;
-    a->Step(dt);
+    a->Step(dt);  // its hooks may destroy it
+    if (!ref || ref->IsDestroying()) continue;
     if (auto* body = a->bodyCollider()) {
       if (auto* e = Impl::EntryOf(*body)) {
         if (e->dirty) im.BuildOwnObject(*e);
