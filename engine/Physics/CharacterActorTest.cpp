@@ -1,6 +1,7 @@
 #include "engine/Core/Testing.h"
 #include "engine/Physics/CharacterActor.h"
 #include "engine/Physics/Collider.h"
+#include "engine/Physics/Joint.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Physics/RigidBody.h"
 #include "engine/Scene/Layers.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -275,4 +277,22 @@ TEST(CharacterActor, KnowsTheTriggersItIsIn) {
   DestroyNow(pad);
   EXPECT_TRUE(s.actor->triggers().empty());
   Steps(2);
+}
+
+TEST(CharacterActor, PushesAHingedDoorOpen) {
+  Stage s;
+  // A door 2 m ahead across the path, hinged at its left edge (x = -1) about y.
+  auto* door = Block("Door", {0, 1.05f, 2}, {2, 2, 0.1f});
+  auto* hinge = door->AddComponent<HingeJoint>();
+  auto* body = door->GetComponent<RigidBody>();
+  body->SetUseGravity(false);
+  body->SetMass(20);
+  hinge->SetAnchor({-1, 0, 0});
+  hinge->SetAxis({0, 1, 0});
+  hinge->SetLimits({-90, 90});
+  hinge->SetUseLimits(true);
+  s.driver->planar = {0, 0, 1.5f};
+  Steps(150);
+  EXPECT_GT(std::fabs(hinge->angle()), 30.f);
+  EXPECT_GT(s.pos().z, 2.f) << "through the doorway";
 }

@@ -438,3 +438,24 @@ TEST(Physics, ConfigurableJointLimitsTheLinearAxis) {
   EXPECT_NEAR(button->transform().position().y, 0.8f, 0.02f);
   EXPECT_NEAR(button->transform().position().x, 0.f, 0.02f);
 }
+
+TEST(Physics, ContinuousDetectionStopsFastBodiesAtThinWalls) {
+  engine::testing::TestLoop loop;
+  Box("Wall", {0, 0, 5}, {100, 10, 0.1f});
+  // 200 m/s is 4 m per step: a discrete ball steps over the wall, a continuous one hits it.
+  struct Case {
+    CollisionDetectionMode mode;
+    bool stopped;
+  };
+  float x = -20;
+  for (Case c : {Case{CollisionDetectionMode::Discrete, false}, Case{CollisionDetectionMode::Continuous, true}}) {
+    auto* ball = Ball("Ball", {x, 0, 0}, 0.2f);
+    auto* body = ball->GetComponent<RigidBody>();
+    body->SetUseGravity(false);
+    body->SetCollisionDetectionMode(c.mode);
+    body->SetVelocity({0, 0, 200});
+    Steps(3);
+    EXPECT_EQ(ball->transform().position().z < 5.f, c.stopped) << static_cast<int>(c.mode);
+    x += 5;
+  }
+}

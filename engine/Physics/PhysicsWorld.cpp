@@ -81,6 +81,7 @@ struct BodyEntry {
   std::vector<uint64_t> childVersions;
   bool dirty = true;
   uint64_t version = ~0ull;
+  float ccdRadius = 0;  // for continuous collision detection: within the smallest extent
 };
 
 // The collider behind a hit on a Bullet object (a compound child by its index).
@@ -381,11 +382,20 @@ struct PhysicsWorld::Impl {
     }
     b.children = kept;
     if (kept.empty()) return;
+    // One convex shape at the body's origin is used as it is: its inertia is exact and
+    // Bullet's continuous detection works on convex shapes only.
+    btCollisionShape* shape = compound.get();
+    if (kept.size() == 1 && kept[0]->shape->isConvex()) {
+      const btTransform local = compound->getChildTransform(0);
+      if (local.getOrigin().length2() < 1e-12f && std::fabs(local.getRotation().getW()) > 1.f - 1e-6f) {
+        shape = kept[0]->shape.get();
+      }
+    }
     const bool kinematic = rb.isKinematic();
     const float mass = kinematic ? 0.f : rb.mass();
     btVector3 inertia(0, 0, 0);
-    if (!kinematic) compound->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+    if (!kinematic) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_startWorldTransform = bodyPose;
     info.m_friction = kept.front()->collider->friction();
     info.m_restitution = kept.front()->collider->bounciness();
@@ -397,6 +407,10 @@ struct PhysicsWorld::Impl {
     if (kinematic) obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     obj->setFlags(obj->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     obj->setInterpolationWorldTransform(bodyPose);
+    btVector3 lo, hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 extent = hi - lo;
+    b.ccdRadius = 0.5f * std::min({extent.x(), extent.y(), extent.z()});
     b.compound = std::move(compound);
     b.object = std::move(obj);
     ApplySettings(b);
@@ -414,6 +428,9 @@ struct PhysicsWorld::Impl {
                                 HasConstraint(c, C::FreezePositionZ) ? 0 : 1));
     o.setAngularFactor(btVector3(HasConstraint(c, C::FreezeRotationX) ? 0 : 1, HasConstraint(c, C::FreezeRotationY) ? 0 : 1,
                                  HasConstraint(c, C::FreezeRotationZ) ? 0 : 1));
+    const bool continuous = rb.collisionDetectionMode() != CollisionDetectionMode::Discrete && !rb.isKinematic();
+    o.setCcdMotionThreshold(continuous ? b.ccdRadius : 0.f);
+    o.setCcdSweptSphereRadius(continuous ? b.ccdRadius * 0.8f : 0.f);
   }
 
   /* JOINTS */
