@@ -1022,6 +1022,7 @@ struct RayAll : btCollisionWorld::RayResultCallback {
   };
   std::vector<Hit> hits;
   std::function<bool(const Collider&)> accept;
+  bool closestOnly = false;  // lets Bullet skip what lies beyond the nearest hit
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderEntry* e = ColliderAt(r.m_collisionObject, child);
@@ -1031,11 +1032,13 @@ struct RayAll : btCollisionWorld::RayResultCallback {
     for (auto& h : hits) {
       if (h.entry == e) {
         if (r.m_hitFraction < h.fraction) h = Hit{e, r.m_hitFraction, n};
+        if (closestOnly) m_closestHitFraction = std::min(m_closestHitFraction, h.fraction);
         return m_closestHitFraction;
       }
     }
     hits.push_back(Hit{e, r.m_hitFraction, n});
-    return m_closestHitFraction;  // keep looking: every hit is wanted
+    if (closestOnly) m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
+    return m_closestHitFraction;
   }
 };
 
@@ -1110,6 +1113,7 @@ int PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::span<Raycas
   const btVector3 to = ToBt(ray.GetPoint(maxDistance));
   RayAll cb;
   cb.accept = [&](const Collider& c) { return impl_->Accept(c, layerMask, q); };
+  cb.closestOnly = out.size() == 1;
   impl_->world->rayTest(from, to, cb);
   std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.entry->id < b.entry->id;
