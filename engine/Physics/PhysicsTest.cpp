@@ -357,6 +357,20 @@ TEST(Physics, BadInputIsRefusedAndTheSimulationGoesOn) {
   EXPECT_FALSE(Physics::Raycast(Ray({8, 5, 0}, {0, -1, 0}), 2.5f, &hit)) << "an empty box stays out";
   (void)empty;
   (void)flat;
+  // Non-finite poses: a static collider leaves the world until its pose is finite, a
+  // dynamic body stays where the simulation had it.
+  auto* wall = Box("Wall", {0, 0, -5}, {1, 1, 1});
+  ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, -1}), 10, &hit));
+  wall->transform().SetPosition({nan, 0, 0});
+  const Vector3 rest = ball->transform().position();
+  ball->transform().SetPosition({0, inf, 0});
+  Steps(3);
+  EXPECT_NEAR(ball->transform().position().y, rest.y, 0.01f);
+  wall->transform().SetPosition({0, 0, -5});
+  Steps(1);
+  EXPECT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, -1}), 10, &hit));
+  EXPECT_EQ(hit.collider->object().name(), "Wall");
+
   // A good mesh later brings the collider in.
   broken->SetMesh(Quad(1));
   EXPECT_TRUE(Physics::Raycast(Ray({-5.5f, 3, 0.5f}, {0, -1, 0}), 1.5f, &hit));

@@ -31,6 +31,11 @@ Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; 
 btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q.normalized()), ToBt(p)); }
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+bool FinitePose(const Transform& t) {
+  const Quaternion q = t.rotation();
+  return Finite(t.position()) && Finite(t.lossyScale()) && std::isfinite(q.x) && std::isfinite(q.y) &&
+         std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 // The sum of the pose versions up the parent chain: it changes whenever the world pose
 // of the transform may have changed (every version only grows).
@@ -69,6 +74,7 @@ struct ColliderEntry {
   bool valid = false;
   bool moving = false;  // has a rigid body (trigger pair rule)
   bool inBullet = false;
+  bool poseRefused = false;  // out of the world until its transform is finite again
   uint64_t version = ~0ull;
   Vector3 scale = Vector3::one();
 };
@@ -81,6 +87,7 @@ struct BodyEntry {
   std::vector<uint64_t> childVersions;
   bool dirty = true;
   uint64_t version = ~0ull;
+  uint64_t refusedAt = 0;  // the pose version last refused as non-finite (0: none)
   float ccdRadius = 0;  // for continuous collision detection: within the smallest extent
 };
 
@@ -302,9 +309,15 @@ struct PhysicsWorld::Impl {
 
   void BuildOwnObject(ColliderEntry& e) {
     RemoveOwnObject(e);
-    e.valid = BuildShape(e, false);
     e.dirty = false;
     e.version = ChainVersion(e.collider->object());
+    e.poseRefused = !FinitePose(e.collider->transform());
+    if (e.poseRefused) {
+      Debug::LogWarning("Collider {}: non-finite pose, left out of the world until it is finite", e.collider->name());
+      e.valid = false;
+      return;
+    }
+    e.valid = BuildShape(e, false);
     if (!e.valid) return;
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(e.shape.get());
@@ -339,7 +352,7 @@ struct PhysicsWorld::Impl {
     const uint64_t v = ChainVersion(e.collider->object());
     if (v == e.version) return;
     e.version = v;
-    if (!(e.collider->transform().lossyScale() == e.scale)) {
+    if (e.poseRefused || !FinitePose(e.collider->transform()) || !(e.collider->transform().lossyScale() == e.scale)) {
       BuildOwnObject(e);
       return;
     }
@@ -368,6 +381,12 @@ struct PhysicsWorld::Impl {
     b.version = ChainVersion(rb.object());
     b.childVersions.clear();
     if (b.children.empty()) return;
+    if (!FinitePose(rb.transform())) {
+      Debug::LogWarning("RigidBody {}: non-finite pose, left out of the world until it is finite", rb.name());
+      b.dirty = true;  // tried again when the pose changes
+      b.refusedAt = b.version;
+      return;
+    }
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
     const btTransform bodyPose = Pose(rb.transform().position(), rb.transform().rotation());
     const btTransform inv = bodyPose.inverse();
@@ -590,7 +609,7 @@ struct PhysicsWorld::Impl {
         }
       }
     }
-    if (b.dirty) {
+    if (b.dirty && !(b.refusedAt != 0 && b.refusedAt == ChainVersion(rb.object()))) {
       BuildBody(b);
       if (b.object) {
         b.object->setLinearVelocity(ToBt(rb.velocity()));
@@ -602,6 +621,13 @@ struct PhysicsWorld::Impl {
     btRigidBody& o = *b.object;
     if (v != b.version) {
       b.version = v;
+      if (!FinitePose(rb.transform())) {
+        Debug::LogWarning("RigidBody {}: non-finite pose refused; the body stays where it was", rb.name());
+        rb.transform().SetPositionAndRotation(FromBt(o.getWorldTransform().getOrigin()),
+                                              FromBt(o.getWorldTransform().getRotation()));
+        b.version = ChainVersion(rb.object());
+        return;
+      }
       o.setWorldTransform(Pose(rb.transform().position(), rb.transform().rotation()));
       if (!rb.isKinematic()) o.setInterpolationWorldTransform(o.getWorldTransform());
       world->updateSingleAabb(&o);
