@@ -473,3 +473,30 @@ TEST(Physics, ContinuousDetectionStopsFastBodiesAtThinWalls) {
     x += 5;
   }
 }
+
+TEST(Physics, HingeSpringSwingsTheDoorBackToItsTarget) {
+  engine::testing::TestLoop loop;
+  auto* door = SceneObject::Create("Door");
+  door->AddComponent<BoxCollider>()->SetSize({1, 2, 0.1f});
+  auto* hinge = door->AddComponent<HingeJoint>();
+  auto* body = door->GetComponent<RigidBody>();
+  body->SetUseGravity(false);
+  body->SetMass(20);
+  hinge->SetAnchor({-0.5f, 0, 0});
+  hinge->SetAxis({0, 1, 0});
+  hinge->SetLimits({-90, 90});
+  hinge->SetUseLimits(true);
+  hinge->SetSpring(true, 2.f, 0.5f, 0.f);
+  Steps(1);
+  // A swing about the hinged edge: 3 rad/s, the centre 0.5 m from the edge.
+  body->SetAngularVelocity({0, 3, 0});
+  body->SetVelocity(Vector3::Cross({0, 3, 0}, {0.5f, 0, 0}));
+  float widest = 0;
+  for (int i = 0; i < 20; ++i) {
+    Steps(1);
+    widest = std::max(widest, std::fabs(hinge->angle()));
+  }
+  EXPECT_GT(widest, 20.f);
+  Steps(400);
+  EXPECT_LT(std::fabs(hinge->angle()), 3.f);
+}
