@@ -5,6 +5,9 @@
 // vertical velocity (Physics::gravity() times the fixed delta per step) the way its
 // movement rules want. It slides along walls, climbs steps up to stepOffset, stands
 // on slopes up to slopeLimit degrees (stable), slides down steeper ones (unstable).
+// What stops the move takes its part of the velocity away: landing on stable ground
+// clears a downward vertical velocity, and on unstable ground the velocity follows the
+// slope. Dynamic bodies do not stop the actor; they are pushed out of its way.
 //
 //   auto* actor = player->AddComponent<engine::CharacterActor>();
 //   actor->SetPlanarVelocity(input * speed);

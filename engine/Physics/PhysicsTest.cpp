@@ -500,3 +500,18 @@ TEST(Physics, HingeSpringSwingsTheDoorBackToItsTarget) {
   Steps(400);
   EXPECT_LT(std::fabs(hinge->angle()), 3.f);
 }
+
+TEST(Physics, CopiesOfATemplateJoinTheWorldOnTheirOwn) {
+  engine::testing::TestLoop loop;
+  Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  auto* original = Ball("Ball", {0, 3, 0}, 0.5f);
+  auto* copy = Instantiate(original, nullptr, {5, 3, 0}, Quaternion::identity());
+  ASSERT_NE(copy->GetComponent<RigidBody>(), nullptr);
+  DestroyNow(original);  // the copy owns nothing of the original's
+  Steps(80);
+  EXPECT_NEAR(copy->transform().position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(copy->transform().position().x, 5.f, 1e-3f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray({5, 5, 0}, {0, -1, 0}), 10, &hit));
+  EXPECT_EQ(hit.collider, copy->GetComponent<Collider>());
+}
