@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -514,4 +515,16 @@ TEST(Physics, CopiesOfATemplateJoinTheWorldOnTheirOwn) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Ray({5, 5, 0}, {0, -1, 0}), 10, &hit));
   EXPECT_EQ(hit.collider, copy->GetComponent<Collider>());
+}
+
+TEST(Physics, AThrowingReceiverDoesNotStopTheOthers) {
+  engine::testing::TestLoop loop;
+  auto* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  auto* first = zone->AddComponent<Recorder>();
+  auto* second = zone->AddComponent<Recorder>();
+  first->onEnter = [] { throw std::runtime_error("gimmick failed"); };
+  Ball("Ball", {0, 0, 0}, 0.3f, true);
+  Steps(2);
+  EXPECT_EQ(second->Count("trigger-enter Ball"), 1);
+  EXPECT_EQ(second->Count("trigger-stay Ball"), 1);
 }

@@ -1,6 +1,7 @@
 #include "engine/Physics/PhysicsWorld.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Core/Guarded.h"
 #include "engine/Physics/CharacterActor.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Joint.h"
@@ -765,14 +766,15 @@ struct PhysicsWorld::Impl {
         Component* comp = ref.Get();
         other = side == 0 ? p.b.Get() : p.a.Get();
         if (!comp || comp->IsDestroying() || !other || other->IsDestroying()) continue;
+        // One throwing receiver does not keep the event from the others.
         if (p.trigger) {
-          if (ev == Event::Enter) comp->OnTriggerEnter(*other);
-          else if (ev == Event::Stay) comp->OnTriggerStay(*other);
-          else comp->OnTriggerExit(*other);
+          if (ev == Event::Enter) RunGuarded("OnTriggerEnter", [&] { comp->OnTriggerEnter(*other); });
+          else if (ev == Event::Stay) RunGuarded("OnTriggerStay", [&] { comp->OnTriggerStay(*other); });
+          else RunGuarded("OnTriggerExit", [&] { comp->OnTriggerExit(*other); });
         } else {
-          if (ev == Event::Enter) comp->OnCollisionEnter(collision);
-          else if (ev == Event::Stay) comp->OnCollisionStay(collision);
-          else comp->OnCollisionExit(collision);
+          if (ev == Event::Enter) RunGuarded("OnCollisionEnter", [&] { comp->OnCollisionEnter(collision); });
+          else if (ev == Event::Stay) RunGuarded("OnCollisionStay", [&] { comp->OnCollisionStay(collision); });
+          else RunGuarded("OnCollisionExit", [&] { comp->OnCollisionExit(collision); });
         }
       }
     }
