@@ -296,3 +296,18 @@ TEST(CharacterActor, PushesAHingedDoorOpen) {
   EXPECT_GT(std::fabs(hinge->angle()), 30.f);
   EXPECT_GT(s.pos().z, 2.f) << "through the doorway";
 }
+
+TEST(CharacterActor, IsPushedAsideByAMovingWall) {
+  Stage s;
+  auto* wall = Block("Wall", {2, 1, 0}, {1, 2, 4});
+  auto* body = wall->AddComponent<RigidBody>();
+  body->SetKinematic(true);
+  Steps(2);
+  // The wall sweeps 3 m along -x through where the actor stands.
+  for (int i = 1; i <= 60; ++i) {
+    body->MovePosition({2 - 0.05f * i, 1, 0});
+    Steps(1);
+  }
+  EXPECT_NEAR(s.pos().x, -2.f, 0.1f) << "its radius ahead of the wall's face at x = -1.5";
+  EXPECT_TRUE(s.actor->isGrounded());
+}
