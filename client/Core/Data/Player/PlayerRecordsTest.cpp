@@ -48,6 +48,10 @@ TEST(PlayerRecordsTest, MoveEncodesTenthsRoundingPositionsHalfToEvenAndCuttingRo
                                                            Quaternion(0, 0.7071f, 0, 0.7071f), 3, 1700000000123);
   ASSERT_TRUE(move.has_value());
   EXPECT_EQ(move->ToString(), R"({"pos":[2,18,-2],"vel":[0,0,0],"rot":[0,7,0,7],"wc":3,"tms":1700000000123})");
+  // The Move record carries that text as a JSON string.
+  EXPECT_EQ(RecordJson::ToJson(WSSyncData<std::string>{WSDataType::Move, 7, 1700000000124, move->ToString()}),
+            R"({"ua":10,"uid":7,"time":1700000000124,)"
+            R"("data":"{\"pos\":[2,18,-2],\"vel\":[0,0,0],\"rot\":[0,7,0,7],\"wc\":3,\"tms\":1700000000123}"})");
 
   // Halves go to the even neighbour; rotations are cut toward zero.
   const auto halves = SyncPlayerMoveDataExtension::ConvertTo(Vector3(0.75f, -0.75f, 1.25f), Vector3(-1.25f, 2.25f, 0),

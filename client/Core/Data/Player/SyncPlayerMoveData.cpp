@@ -20,10 +20,10 @@ bool Tenths(float v, bool truncate, int32_t& out) {
   if (truncate) {
     whole = std::trunc(scaled);
   } else {
-    // By hand rather than nearbyint, which follows whatever rounding mode is set.
-    const float below = std::floor(scaled);
-    const float fraction = scaled - below;  // exact for floats
-    whole = fraction > 0.5f || (fraction == 0.5f && std::fmod(below, 2.0f) != 0) ? below + 1 : below;
+    // By hand rather than nearbyint, which follows whatever rounding mode is set. The
+    // fraction is exact; a half goes to the even neighbour, 2 * round(x / 2).
+    const bool half = std::fabs(scaled - std::trunc(scaled)) == 0.5f;
+    whole = half ? 2 * std::round(scaled / 2) : std::round(scaled);
   }
   if (!(whole >= -2147483648.0f && whole < 2147483648.0f)) return false;
   out = static_cast<int32_t>(whole);

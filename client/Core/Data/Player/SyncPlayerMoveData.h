@@ -2,7 +2,7 @@
 // SyncPlayerMoveData: the Move record of the room channel: a player's position,
 // velocity and rotation in tenths, its warp count and the server time of the sample.
 // Peers carry it as a movement text, either the record's JSON (this client writes
-// only that form) or the colon form of 13 fields that older writers use.
+// only that form) or the colon form of 13 fields that other writers on the channel use.
 //
 //   auto move = hv::SyncPlayerMoveDataExtension::ConvertTo(pivot, velocity, rotation, warpCount, nowMs);
 //   if (move) sender.SetMoveData(move->ToString());   // {"pos":[2,18,-2],"vel":[0,0,0],...}
