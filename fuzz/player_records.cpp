@@ -1,7 +1,9 @@
 // The player-record readers of the room channel (client/Core/Data/Player): the input
 // is read as a record text of every player kind, as a movement text, as each action
 // payload of an Animation record and as a VoiceState text. Whatever a reader accepts
-// is within range and writes back to a text that reads to the same record.
+// is within range and writes back to a text that reads to the same record. The first
+// 44 bytes are also taken as the floats of a movement to encode (any bit pattern:
+// NaN, infinities, values whose tenths overflow 32 bits).
 
 #include "FuzzCheck.h"
 
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -67,6 +70,29 @@ void Record(std::string_view recordText, hv::WSDataType kind) {
   }
 }
 
+void Encode(std::string_view input) {
+  float f[11];
+  if (input.size() < sizeof f) return;
+  std::memcpy(f, input.data(), sizeof f);
+  const engine::Vector3 position(f[0], f[1], f[2]);
+  const engine::Quaternion rotation(f[6], f[7], f[8], f[9]);
+  const auto move = hv::SyncPlayerMoveDataExtension::ConvertTo(position, engine::Vector3(f[3], f[4], f[5]), rotation,
+                                                               static_cast<int32_t>(input.size()), 1700000000000);
+  const auto still = hv::SyncPlayerMoveDataExtension::ConvertTo(position, rotation, 0, 1700000000000);
+  for (const auto& m : {move, still}) {
+    if (!m) continue;
+    const auto read = hv::SyncPlayerMoveDataExtension::ConvertTo(m->ToString());
+    // A rotation of a non-unit quaternion may exceed ±10 tenths; readers refuse it.
+    if (read) HV_FUZZ_CHECK(read->ToString() == m->ToString());
+  }
+  // A unit rotation always passes.
+  if (still && std::fabs(f[10]) <= 1) {
+    const float c = std::sqrt(1 - f[10] * f[10]);
+    const auto unit = hv::SyncPlayerMoveDataExtension::ConvertTo(position, engine::Quaternion(0, f[10], 0, c), 0, 0);
+    HV_FUZZ_CHECK(unit && hv::SyncPlayerMoveDataExtension::ConvertTo(unit->ToString()));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -106,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HV_FUZZ_CHECK(hv::ParseVoiceState(hv::VoiceStateText(*state)) == state);
   }
   if (auto state = hv::ParseVoiceState(input)) HV_FUZZ_CHECK(hv::ParseVoiceState(hv::VoiceStateText(*state)) == state);
+  Encode(input);
   if (auto scale = hv::ReadPlayerSizeRecord(input)) HV_FUZZ_CHECK(std::isfinite(*scale) && *scale > 0);
   return 0;
 }
