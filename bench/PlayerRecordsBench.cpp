@@ -2,16 +2,15 @@
 // record texts, in the JSON form this client writes and in the colon form older
 // writers use; and one movement encoded into its text, as the local player does
 // every frame it moves.
-#include "Core/Data/Player/PlayerRecordReader.h"
-#include "Core/Data/Player/SyncPlayerMoveData.h"
-#include "Core/Data/Socket/WSSyncData.h"
-
-#include "engine/Data/RecordJson.h"
-
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
+
+#include "Core/Data/Player/PlayerRecordReader.h"
+#include "Core/Data/Player/SyncPlayerMoveData.h"
+#include "Core/Data/Socket/WSSyncData.h"
+#include "engine/Data/RecordJson.h"
 
 namespace {
 
@@ -24,13 +23,12 @@ std::vector<std::string> MoveRecords(bool colonForm) {
   for (int i = 0; i < kRecords; ++i) {
     std::string text;
     if (colonForm) {
-      text = "m:" + std::to_string(1234 + i) + ":25:-812:r:0:7:0:7:w:" + std::to_string(i % 3) + ":t:" +
-             std::to_string(1700000000000 + i);
+      text = "m:" + std::to_string(1234 + i) + ":25:-812:r:0:7:0:7:w:" + std::to_string(i % 3) +
+             ":t:" + std::to_string(1700000000000 + i);
     } else {
-      text = SyncPlayerMoveDataExtension::ConvertTo(engine::Vector3(123.4f + i, 2.5f, -81.25f),
-                                                    engine::Vector3(3.2f, 0, -1.5f),
-                                                    engine::Quaternion(0, 0.7071f, 0, 0.7071f), i % 3,
-                                                    1700000000000 + i)
+      text = SyncPlayerMoveDataExtension::ConvertTo(
+                 engine::Vector3(123.4f + i, 2.5f, -81.25f), engine::Vector3(3.2f, 0, -1.5f),
+                 engine::Quaternion(0, 0.7071f, 0, 0.7071f), i % 3, 1700000000000 + i)
                  ->ToString();
     }
     records.push_back(engine::RecordJson::ToJson(WSSyncData<std::string>{WSDataType::Move, 7, 1700000000000, text}));
@@ -60,7 +58,8 @@ void BM_EncodeMove(benchmark::State& state) {
   const engine::Vector3 velocity(3.2f, 0, -1.5f);
   const engine::Quaternion rotation(0, 0.7071f, 0, 0.7071f);
   for (auto _ : state) {
-    std::string text = SyncPlayerMoveDataExtension::ConvertTo(position, velocity, rotation, 2, 1700000000000)->ToString();
+    std::string text =
+        SyncPlayerMoveDataExtension::ConvertTo(position, velocity, rotation, 2, 1700000000000)->ToString();
     benchmark::DoNotOptimize(text);
   }
 }

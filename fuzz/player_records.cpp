@@ -5,15 +5,6 @@
 // 44 bytes are also taken as the floats of a movement to encode (any bit pattern:
 // NaN, infinities, values whose tenths overflow 32 bits).
 
-#include "FuzzCheck.h"
-
-#include "Core/Data/Player/PlayerRecordReader.h"
-#include "Core/Data/Player/PlayerRecords.h"
-#include "Core/Data/Socket/WSSyncData.h"
-
-#include "engine/Core/Debug.h"
-#include "engine/Data/RecordJson.h"
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +12,13 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+
+#include "Core/Data/Player/PlayerRecordReader.h"
+#include "Core/Data/Player/PlayerRecords.h"
+#include "Core/Data/Socket/WSSyncData.h"
+#include "FuzzCheck.h"
+#include "engine/Core/Debug.h"
+#include "engine/Data/RecordJson.h"
 
 namespace {
 
