@@ -45,6 +45,8 @@ SdlAudioOutputDevice::~SdlAudioOutputDevice() {
   // Closing waits for a running callback, so the ring outlives every read of it.
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  // The last SDL user also ends SDL's own helpers (its D-Bus connection).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void SdlAudioOutputDevice::Write(std::span<const float> interleaved) { ring_->Write(interleaved); }

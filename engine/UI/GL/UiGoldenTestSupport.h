@@ -3,8 +3,7 @@
 // compared with a PNG under engine/UI/GL/testdata/, with a tolerance for the small
 // differences of rasterisers (a pixel differs when a channel is off by more than 8;
 // up to 0.5% of the pixels may differ). HV_UPDATE_GOLDENS=1 writes the frame as the
-// new golden instead (scripts/update-goldens runs the tests so); a missing golden
-// fails, saying how to make it. A failed comparison writes the frame beside the
+// new golden instead; a missing golden fails, saying how to make it. A failed comparison writes the frame beside the
 // test's working folder as <name>.actual.png for a look.
 
 #include "engine/Math/Color.h"
@@ -50,7 +49,7 @@ inline ::testing::AssertionResult MatchesGolden(const std::string& name, const s
   }
   std::ifstream in(golden, std::ios::binary);
   if (!in) {
-    return ::testing::AssertionFailure() << "no golden " << golden << " (HV_UPDATE_GOLDENS=1 scripts/update-goldens makes it)";
+    return ::testing::AssertionFailure() << "no golden " << golden << " (run the test with HV_UPDATE_GOLDENS=1 to make it)";
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto want = Texture2D::Decode(bytes);
