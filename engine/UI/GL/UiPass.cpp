@@ -96,8 +96,6 @@ struct UiPass::Gl {
   GLuint vao = 0;
   GLuint vbo = 0;
   GLuint ibo = 0;
-  size_t vboBytes = 0;
-  size_t iboBytes = 0;
   GLuint white = 0;
   std::vector<GLuint> pages;
   std::vector<uint64_t> pageVersions;
@@ -221,18 +219,12 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  // Fresh storage each frame (orphaning): writing into buffers the previous frame may
+  // still be drawing from would make the driver wait for it.
   const size_t vbytes = mesh.vertices.size() * sizeof(UiVertex);
-  if (vbytes > g.vboBytes) {
-    g.vboBytes = vbytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vboBytes), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), mesh.vertices.data());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), mesh.vertices.data(), GL_STREAM_DRAW);
   const size_t ibytes = mesh.indices.size() * sizeof(uint32_t);
-  if (ibytes > g.iboBytes) {
-    g.iboBytes = ibytes * 2;
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.iboBytes), nullptr, GL_STREAM_DRAW);
-  }
-  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), mesh.indices.data());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), mesh.indices.data(), GL_STREAM_DRAW);
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
