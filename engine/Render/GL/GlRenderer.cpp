@@ -183,8 +183,9 @@ struct SkyProgram {
       panorama, hasPanorama;
 };
 
-// Texture units of the mesh program.
+// Texture units of the mesh program (the sky program uses 0 to 6).
 enum Unit : int { kUnitBase = 0, kUnitMr, kUnitOcclusion, kUnitEmission, kUnitShade, kUnitCount };
+constexpr GLenum kScratchUnit = GL_TEXTURE0 + 15;
 
 struct LightData {
   bool directional;
@@ -289,6 +290,7 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   std::unordered_map<const Shader*, ShaderInfo> shaderInfo;
   std::set<std::string> logged;
   std::shared_ptr<Material> effectMaterial;
+  int textureLimit = 0;
 
   struct Pass {
     uint64_t id;
@@ -690,16 +692,19 @@ GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& t) {
     gpu.format = tex->format();
     gpu.mips = mips;
     gpu.paramsSet = false;
+    // Uploads go through a unit no draw uses, so that the caller's bindings stay.
+    glActiveTexture(kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, gpu.name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const int max = ctx.maxTextureSize();
+    const int device = ctx.maxTextureSize();
+    const int max = textureLimit > 0 && (device <= 0 || textureLimit < device) ? textureLimit : device;
     std::shared_ptr<const Texture2D> source = tex;
     if (max > 0 && (tex->width() > max || tex->height() > max)) {
       const double scale = static_cast<double>(max) / std::max(tex->width(), tex->height());
       const int w = std::max(1, static_cast<int>(tex->width() * scale));
       const int h = std::max(1, static_cast<int>(tex->height() * scale));
       LogOnce("oversize " + std::to_string(tex->GetInstanceID()),
-              fmt::format("texture '{}' is {}x{}, more than this device's {}: drawn scaled to {}x{}", tex->name(),
+              fmt::format("texture '{}' is {}x{}, more than the limit of {}: drawn scaled to {}x{}", tex->name(),
                           tex->width(), tex->height(), max, w, h));
       source = tex->Resized(w, h);
     }
@@ -733,6 +738,7 @@ GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& t) {
     gpu.filter = tex->filterMode();
     gpu.wrap = tex->wrapMode();
     gpu.paramsSet = true;
+    glActiveTexture(kScratchUnit);
     glBindTexture(GL_TEXTURE_2D, gpu.name);
     GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
     switch (gpu.filter) {
@@ -1334,6 +1340,12 @@ std::shared_ptr<Texture2D> GlRenderer::CaptureFrame() {
 }
 
 bool GlRenderer::isReady() const { return impl_->ready; }
+
+void GlRenderer::SetTextureSizeLimit(int pixels) {
+  impl_->textureLimit = std::max(0, pixels);
+  // Every texture is uploaded again under the new limit.
+  for (auto& [id, t] : impl_->textures) t.applyCount = -1;
+}
 const GlRenderer::FrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
 GlContext& GlRenderer::context() const { return impl_->ctx; }
 

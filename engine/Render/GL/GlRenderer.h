@@ -21,7 +21,8 @@
 // unlit, dithered, transparent and emission-changeable variants), "Model/Lit"
 // (metallic-roughness), "Model/Unlit", ToonShader, ParticleShader (BuiltinShaders.h).
 // A material whose shader is none of these draws magenta, and the name is logged
-// once. Textures larger than the context allows are scaled down (logged once each).
+// once. Textures larger than the context allows (or SetTextureSizeLimit) are scaled
+// down, logged once each.
 //
 // Failures never reach the frame loop: GL errors are logged once per kind, and an
 // exception inside the frame is logged and the frame dropped. Main thread only, on
@@ -50,6 +51,11 @@ class GlRenderer {
   bool isReady() const;
 
   void RenderFrame();
+
+  // Textures wider or taller than this (or than the device allows, whichever is
+  // less) are drawn scaled down to fit; 0 leaves only the device's limit. A memory
+  // budget for small screens.
+  void SetTextureSizeLimit(int pixels);
 
   // Runs after the cameras of every frame, in registration order, with the screen's
   // framebuffer bound and its full viewport set. Disposing removes the pass.
