@@ -1292,8 +1292,17 @@ void GlRenderer::Impl::Frame() {
   for (size_t i = 0; i < passes.size(); ++i) {
     // A copy: a pass may add or remove passes.
     auto fn = passes[i].fn;
+    // Each pass starts from the same plain state, whatever the one before left.
     glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
     glViewport(0, 0, screen.width, screen.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
     try {
       fn(ctx);
     } catch (const std::exception& e) {

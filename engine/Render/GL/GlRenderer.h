@@ -58,7 +58,10 @@ class GlRenderer {
   void SetTextureSizeLimit(int pixels);
 
   // Runs after the cameras of every frame, in registration order, with the screen's
-  // framebuffer bound and its full viewport set. Disposing removes the pass.
+  // framebuffer bound, its full viewport set, depth test, culling, scissor and
+  // blending off, and no program, vertex array or texture unit other than 0 chosen.
+  // A pass that throws is logged (once per message); the next still runs. Disposing
+  // removes the pass, also after the renderer is gone.
   Disposable AddOverlayPass(std::function<void(GlContext&)> pass);
 
   // The last frame's screen as an RGBA32 texture (rows bottom first, as textures are).

@@ -369,6 +369,30 @@ TEST_F(GlRendererTest, TransparentQueuesBlendBackToFrontBehindOpaque) {
   ExpectColor(*frame, kWidth / 2 + 26, kHeight / 2, {128, 128, 0, 255}, 3);
 }
 
+TEST_F(GlRendererTest, DitheredWorldShadersDissolveNearTheCamera) {
+  const std::vector<ShaderProperty> world = {{"_BaseColor", ShaderPropertyType::Color, {1, 1, 1, 1}},
+                                             {"baseColorFactor", ShaderPropertyType::Color, {1, 1, 1, 1}},
+                                             {"alphaCutoff", ShaderPropertyType::Range, {0.5f, 0, 0, 0}}};
+  auto dithered = std::make_shared<Material>(Shader::Register("Shader Graphs/UnlitDither2021", world));
+  auto plain = std::make_shared<Material>(Shader::Register("Shader Graphs/UnlitNoDither", world));
+  auto* quad = AddModel("Wall", QuadMesh(), dithered, {0, 0, 0.6f}, {}, {4, 4, 1});
+  AddCamera({0, 0, 0}, {0, 0, 1}, Color::black());
+  auto whiteShare = [&] {
+    const auto px = RenderAndCapture()->GetPixels32();
+    const auto white = std::count_if(px.begin(), px.end(), [](Color8 c) { return c.r == 255; });
+    return static_cast<double>(white) / static_cast<double>(px.size());
+  };
+  // Near the camera part of the wall is gone in a fine pattern; farther away it is whole.
+  const double near = whiteShare();
+  EXPECT_GT(near, 0.05);
+  EXPECT_LT(near, 0.6);
+  quad->transform().SetPosition({0, 0, 2});
+  EXPECT_GT(whiteShare(), 0.99);
+  quad->transform().SetPosition({0, 0, 0.6f});
+  quad->SetBaseMaterial(plain);
+  EXPECT_GT(whiteShare(), 0.99);
+}
+
 TEST_F(GlRendererTest, UnknownShadersDrawMagentaAndAreLoggedOnce) {
   LogCapture log;
   auto odd = std::make_shared<Material>(Shader::Register("Custom/NotDrawable", {}));
