@@ -1,8 +1,9 @@
 #pragma once
 // DesktopRendering: draws the frame loop's frames on the desktop, in a window or
-// offscreen: the GL context (the SDL window's, or an EGL one of its own), the UI pass
-// over the frame, and the last frame as a PNG for `--capture`. Without it the app
-// stays headless and touches no GL at all.
+// offscreen: the GL context (the SDL window's, or an EGL one of its own) with the GL
+// renderer in the frame loop (gl::OffscreenRendering), the UI pass as the renderer's
+// overlay, and the last frame as a PNG for `--capture`. Without it the app stays
+// headless and touches no GL at all.
 //
 //   std::string error;
 //   auto rendering = engine::DesktopRendering::Start({.width = 1280, .height = 720, .window = true}, &error);
@@ -10,10 +11,12 @@
 //   loop.Run();
 //   if (rendering) rendering->CaptureToFile("last.png", &error);
 //
-// Drawing runs at the end of every frame (after the deferred destroys); a window is
-// swapped after it. The window's size follows resizes (its drawable pixels); the
+// Drawing is the frame loop's render callback, at the very end of every frame (after
+// the deferred destroys); a window is swapped after it. The window's size follows resizes (its drawable pixels); the
 // offscreen size is fixed and set on Screen. Main thread only; destroy it before the
 // frame loop's services shut down.
+
+#include "engine/Reactive/Disposable.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -57,9 +60,9 @@ class DesktopRendering {
  private:
   DesktopRendering();
   std::shared_ptr<SdlWindow> window_;
-  std::unique_ptr<gl::GlContext> context_;
+  gl::GlContext* context_ = nullptr;  // the installed renderer's
   std::unique_ptr<UiPass> ui_;
-  uint64_t handler_ = 0;
+  Disposable overlay_;
   int64_t frames_ = 0;
 };
 

@@ -63,6 +63,10 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
   };
   if (settings.width < 1 || settings.height < 1) return fail("a window needs a size of at least 1 by 1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display for a window: ") + SDL_GetError());
+  // SDL unloads the GL driver with its last GL window; loaded once more here it stays
+  // for the process, like the video subsystem (see the destructor).
+  static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  if (!glLoaded) return fail(std::string("no OpenGL library for a window: ") + SDL_GetError());
   std::shared_ptr<SdlWindow> w(new SdlWindow());
   w->title_ = settings.title;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -110,6 +114,9 @@ void SdlWindow::ApplyAppWindowStyle() {
 void SdlWindow::Install() {
   Uninstall();
   loop_ = &FrameLoop::Current();
+  // Input's own Input-phase handler must exist before the pump first runs, or the
+  // first frame's events would wait a frame.
+  Input::State();
   DesktopWindow::Current().Install(shared_from_this());
   pump_ = loop_->AddHandler(Phase::Input, [weak = weak_from_this()] {
     if (auto w = weak.lock()) w->PumpEvents();

@@ -2,10 +2,11 @@
 
 #include "engine/Core/Testing.h"
 #include "engine/Render/GL/GlContext.h"
+#include "engine/Render/GL/GlRenderer.h"
+#include "engine/Render/GL/GlTestSupport.h"
 #include "engine/Render/Texture2D.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
-#include "engine/UI/GL/UiGoldenTestSupport.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/Mask.h"
@@ -13,7 +14,6 @@
 #include "engine/UI/Screen.h"
 #include "engine/UI/UIEvents.h"
 
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -41,9 +41,17 @@ class UiPassTest : public ::testing::Test {
     std::string error;
     context = gl::GlContext::CreateOffscreen(kW, kH, &error);
     if (!context) GTEST_SKIP() << "no offscreen OpenGL context on this machine: " << error;
+    renderer = std::make_unique<gl::GlRenderer>(*context);
+    ASSERT_TRUE(renderer->isReady());
     pass = UiPass::Create(*context, &error);
     ASSERT_TRUE(pass) << error;
+    overlay = renderer->AddOverlayPass([this](gl::GlContext& c) { pass->Draw(c); });
     Screen::SetSize(kW, kH);
+  }
+  void TearDown() override {
+    overlay.Dispose();
+    pass.reset();
+    renderer.reset();
   }
 
   SceneObject* MakeCanvas(int order = 0, SceneObject* parent = nullptr) {
@@ -71,20 +79,16 @@ class UiPassTest : public ::testing::Test {
     return o;
   }
 
-  std::vector<uint8_t> Render() {
+  // A frame of the loop, drawn by the renderer with the UI as its overlay (no camera:
+  // the screen is cleared to black).
+  const Texture2D& Render() {
     testing::RunFrames(1);
-    context->MakeCurrent();
-    glViewport(0, 0, kW, kH);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    pass->Draw(*context);
-    return frame = context->ReadPixels(0, 0, kW, kH);
+    renderer->RenderFrame();
+    frame = renderer->CaptureFrame();
+    return *frame;
   }
   // The pixel at (x, y) from the bottom left of the last frame.
-  Color8 At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(kH - 1 - y) * kW + static_cast<size_t>(x)) * 4;
-    return Color8(frame[i], frame[i + 1], frame[i + 2], frame[i + 3]);
-  }
+  Color8 At(int x, int y) const { return frame->GetPixel32(x, y); }
   // The box of pixels brighter than the clear colour, in [x0, x1) × [y0, y1).
   Rect Ink(Rect within) const {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1.f, y1 = -1.f;
@@ -103,9 +107,14 @@ class UiPassTest : public ::testing::Test {
 
   testing::TestLoop loop;
   std::unique_ptr<gl::GlContext> context;
+  std::unique_ptr<gl::GlRenderer> renderer;
   std::unique_ptr<UiPass> pass;
-  std::vector<uint8_t> frame;
+  Disposable overlay;
+  std::shared_ptr<Texture2D> frame;
 };
+
+// The golden tests go by this name, so that scripts/update-goldens renews them too.
+using GlGoldenUi = UiPassTest;
 
 TEST_F(UiPassTest, CanvasesDrawBySortingLayerThenOrderAndNestedCanvasesJoinTheirParent) {
   auto* low = MakeCanvas(0);
@@ -229,7 +238,7 @@ TEST_F(UiPassTest, LabelInkSitsWhereTheLayoutPutsItsLines) {
   EXPECT_LE(ink.xMax(), 221.f) << "wrapped within the rectangle";
 }
 
-TEST_F(UiPassTest, WidgetsMatchTheirGolden) {
+TEST_F(GlGoldenUi, WidgetsOfEveryKind) {
   auto tex = Quarters(32);
   auto* root = MakeCanvas();
   auto* scaler = root->AddComponent<CanvasScaler>();
@@ -257,8 +266,7 @@ TEST_F(UiPassTest, WidgetsMatchTheirGolden) {
   label->SetFontSize(30);
   label->SetAlignment(Alignment::MiddleCenter);
   label->SetText("Hello <b>world</b> <color=#4CBEE6>blue</color>\nこんにちは、<size=40>世界</size>");
-  Render();
-  EXPECT_TRUE(testing::MatchesGolden("ui_widgets", frame, kW, kH));
+  gl::testing::ExpectGolden(Render(), "ui_widgets");
 }
 
 TEST(UiMeshBuilder, GraphicsBatchByTextureAndGlyphPagesGrowOnDemand) {
