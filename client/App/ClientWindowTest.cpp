@@ -102,7 +102,8 @@ TEST_F(ClientWindowTest, NoDisplayOrNoGlStaysHeadlessWithOneLine) {
 }
 
 TEST_F(ClientWindowTest, ACaptureThatCannotBeMadeIsItsOwnExitStatus) {
-  // Stopped by a signal, a run ends with 0; a capture that could not be drawn makes it 5.
+  // Stopped by a signal (once its handler is in place, at the first scene), a run ends
+  // with 0; a capture that could not be drawn makes it 5.
   engine::ChildProcess child;
   const auto log = dir.path() / "stop.log";
   ASSERT_TRUE(child.Start({HV_CLIENT_PATH, "--data-dir", (dir.path() / "data").string(), "--cache-dir",
@@ -110,7 +111,7 @@ TEST_F(ClientWindowTest, ACaptureThatCannotBeMadeIsItsOwnExitStatus) {
                           {.outputFile = log, .extraEnvironment = {"HV_GL_FORCE_FAIL=1"}}));
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   std::string text;
-  while (text.find("hv-client starting") == std::string::npos && std::chrono::steady_clock::now() < end) {
+  while (text.find("scene Bootstrap started") == std::string::npos && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::stringstream s;
     s << std::ifstream(log).rdbuf();
