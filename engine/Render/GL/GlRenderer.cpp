@@ -107,6 +107,9 @@ struct Ids {
   int skyTint = Shader::PropertyToID("_SkyTint");
   int horizonColor = Shader::PropertyToID("_HorizonColor");
   int groundColor = Shader::PropertyToID("_GroundColor");
+  int baseMapST = Shader::PropertyToID("_BaseMap_ST");
+  int baseColorTextureST = Shader::PropertyToID("baseColorTexture_ST");
+  int mainTexST = Shader::PropertyToID("_MainTex_ST");
   int faces[6] = {Shader::PropertyToID("_FrontTex"), Shader::PropertyToID("_BackTex"),
                   Shader::PropertyToID("_LeftTex"),  Shader::PropertyToID("_RightTex"),
                   Shader::PropertyToID("_UpTex"),    Shader::PropertyToID("_DownTex")};
@@ -120,9 +123,8 @@ glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 // The scale and offset of a texture slot: identity where none was set.
-glm::vec4 SlotST(const Material& m, int slotId) {
-  const std::string name = Shader::PropertyName(slotId) + "_ST";
-  const Vector4 st = m.GetVector(name);
+glm::vec4 SlotST(const Material& m, int stId) {
+  const Vector4 st = m.GetVector(stId);
   if (st.x == 0 && st.y == 0 && st.z == 0 && st.w == 0) return {1, 1, 0, 0};
   return {st.x, st.y, st.z, st.w};
 }
@@ -281,12 +283,13 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   uint64_t nextOrder = 0;
 
   std::unordered_map<int64_t, MeshGpu> meshes;
-  std::unordered_map<const Component*, DynamicGpu> skinned;
+  // By the renderer's instance id, so that a new renderer never inherits an old one's state.
+  std::unordered_map<int64_t, DynamicGpu> skinned;
   DynamicGpu effects;  // lines, trails and particles of the camera being drawn
   std::unordered_map<int64_t, TextureGpu> textures;
   std::unordered_map<int64_t, std::shared_ptr<Surface>> surfaces;
-  std::unordered_map<const Component*, detail::TrailState> trails;
-  std::unordered_map<const Component*, detail::ParticleState> particles;
+  std::unordered_map<int64_t, detail::TrailState> trails;
+  std::unordered_map<int64_t, detail::ParticleState> particles;
   std::unordered_map<const Shader*, ShaderInfo> shaderInfo;
   std::set<std::string> logged;
   std::shared_ptr<Material> effectMaterial;
@@ -305,13 +308,16 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   int fogMode = 0;
   glm::vec3 fogColor{0}, fogParams{0};
   std::vector<Renderer*> renderers;
+  std::unordered_map<const Material*, Look> looks;
+  std::vector<std::pair<float, const LightData*>> near;  // scratch of Submit
 
   bool Init(std::string* error);
   void LogOnce(const std::string& key, const std::string& text);
   void CheckErrors(const char* where);
   void Frame();
   void BeginFrameState();
-  void DrawCamera(Camera& camera, const Target& target, const glm::ivec4& viewport, CameraClearFlags clear);
+  void DrawCamera(Camera& camera, const Target& target, const glm::ivec4& viewport, CameraClearFlags clear,
+                  bool overlay);
   void DrawSky(Camera& camera, const glm::mat4& cameraToWorld);
   void CollectItems(Camera& camera, const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward,
                     std::vector<DrawItem>& items);
@@ -534,9 +540,9 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
   switch (info.family) {
     case Family::World: {
       look.baseColor = Rgba(m->GetColor(id.baseColor)) * Rgba(m->GetColor(id.baseColorFactor));
-      const int slot = m->GetTexture(id.baseMap) ? id.baseMap : id.baseColorTexture;
-      look.baseMap = m->GetTexture(slot);
-      look.baseST = SlotST(*m, slot);
+      const bool ownMap = m->GetTexture(id.baseMap) != nullptr;
+      look.baseMap = m->GetTexture(ownMap ? id.baseMap : id.baseColorTexture);
+      look.baseST = SlotST(*m, ownMap ? id.baseMapST : id.baseColorTextureST);
       look.alphaCutoff = m->GetFloat(id.alphaCutoff);
       if (info.dither) {
         const float start = m->GetFloat(id.ditherStart), end = m->GetFloat(id.ditherEnd);
@@ -550,9 +556,9 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
       // The importer writes both; "_Color" wins once the app changed the main colour.
       const Color factor = m->GetColor(id.baseColorFactor), legacy = m->GetColor(id.color);
       look.baseColor = Rgba(legacy == factor ? factor : legacy);
-      const int slot = m->GetTexture(id.mainTex) ? id.mainTex : id.baseColorTexture;
-      look.baseMap = m->GetTexture(slot);
-      look.baseST = SlotST(*m, slot);
+      const bool mainTex = m->GetTexture(id.mainTex) != nullptr;
+      look.baseMap = m->GetTexture(mainTex ? id.mainTex : id.baseColorTexture);
+      look.baseST = SlotST(*m, mainTex ? id.mainTexST : id.baseColorTextureST);
       look.alphaCutoff = m->GetFloat(id.alphaCutoff);
       look.cull = static_cast<int>(m->GetFloat(id.cull));
       break;
@@ -560,7 +566,7 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
     case Family::Toon: {
       look.baseColor = Rgba(m->GetColor(id.color));
       look.baseMap = m->GetTexture(id.mainTex);
-      look.baseST = SlotST(*m, id.mainTex);
+      look.baseST = SlotST(*m, id.mainTexST);
       look.shadeColor = Rgba(m->GetColor(id.shadeColor));
       look.shadeMap = m->GetTexture(id.shadeTexture);
       look.shadeToony = m->GetFloat(id.shadeToony);
@@ -577,7 +583,7 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
     case Family::Particle:
       look.baseColor = Rgba(m->GetColor(id.color));
       look.baseMap = m->GetTexture(id.mainTex);
-      look.baseST = SlotST(*m, id.mainTex);
+      look.baseST = SlotST(*m, id.mainTexST);
       look.shading = detail::kShadingUnlit;
       look.blend = true;
       return look;
@@ -833,11 +839,11 @@ void GlRenderer::Impl::BeginFrameState() {
   const auto& time = FrameLoop::Current().Time();
   for (auto* r : renderers) {
     if (auto* trail = dynamic_cast<TrailRenderer*>(r)) {
-      auto& state = trails[trail];
+      auto& state = trails[trail->GetInstanceID()];
       state.frame = frame;
       state.Advance(*trail, trail->transform().position(), time.time);
     } else if (auto* fx = dynamic_cast<ParticleRenderer*>(r)) {
-      auto& state = particles[fx];
+      auto& state = particles[fx->GetInstanceID()];
       state.frame = frame;
       state.Advance(*fx, fx->transform().localToWorldMatrix(), static_cast<float>(time.deltaTime));
     }
@@ -899,7 +905,7 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, c
       if (skin && gpu->hasBlendOrSkin) {
         // Deformed on the CPU once per frame; their bounds move with the bones, so
         // they are not culled.
-        DynamicGpu& dyn = skinned[skin];
+        DynamicGpu& dyn = skinned[skin->GetInstanceID()];
         if (dyn.frame != frame || !dyn.vao) {
           const auto vertices = detail::DeformedVertices(*mr->mesh(), *skin, dyn.worldSpace);
           UploadDynamic(dyn, vertices, nullptr);
@@ -921,10 +927,10 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, c
     if (auto* line = dynamic_cast<LineRenderer*>(r)) {
       detail::AppendRibbon(detail::LinePoints(*line), line->loop(), Vector3(eye), strips);
     } else if (auto* trail = dynamic_cast<TrailRenderer*>(r)) {
-      detail::AppendRibbon(trails[trail].Points(*trail, trail->transform().position(), time.time), false,
+      detail::AppendRibbon(trails[trail->GetInstanceID()].Points(*trail, trail->transform().position(), time.time), false,
                            Vector3(eye), strips);
     } else if (auto* fx = dynamic_cast<ParticleRenderer*>(r)) {
-      particles[fx].AppendBillboards(*fx, right, up, strips);
+      particles[fx->GetInstanceID()].AppendBillboards(*fx, right, up, strips);
     }
     const int count = static_cast<int>(strips.indices.size() - first);
     if (count > 0) effectRanges.push_back({r, first, count});
@@ -962,7 +968,10 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, c
 }
 
 void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, const glm::vec3& eye) {
-  const Look look = Resolve(item.material.get(), item.fallback);
+  // Materials do not change within a frame: each is resolved once.
+  auto [cached, fresh] = looks.try_emplace(item.fallback ? nullptr : item.material.get());
+  if (fresh) cached->second = Resolve(item.material.get(), item.fallback);
+  const Look& look = cached->second;
   const MeshProgram& p = mesh;
   glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -1001,7 +1010,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glm::vec4 pointPos[detail::kMaxPointLights], pointSpot[detail::kMaxPointLights];
     glm::vec3 pointColor[detail::kMaxPointLights];
     int dirs = 0;
-    std::vector<std::pair<float, const LightData*>> near;
+    near.clear();
     const uint32_t layerBit = item.layer >= 0 && item.layer < 32 ? (1u << item.layer) : 0u;
     for (const auto& l : lights) {
       if (!(static_cast<uint32_t>(l.mask) & layerBit)) continue;
@@ -1053,6 +1062,8 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glEnable(GL_CULL_FACE);
     glCullFace(look.cull == 1 ? GL_FRONT : GL_BACK);
   }
+  // Engine triangles wind clockwise seen from the front; a mirroring pose turns that.
+  glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
   glBindVertexArray(item.vao);
   const auto* offset = reinterpret_cast<const void*>(item.firstIndex * sizeof(uint32_t));
   glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, offset);
@@ -1137,7 +1148,8 @@ void GlRenderer::Impl::DrawSky(Camera& camera, const glm::mat4& cameraToWorld) {
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const glm::ivec4& vp, CameraClearFlags clear) {
+void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const glm::ivec4& vp, CameraClearFlags clear,
+                                  bool overlay) {
   if (vp.z <= 0 || vp.w <= 0) return;
   ++stats.cameras;
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
@@ -1162,7 +1174,16 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
     case CameraClearFlags::Nothing: break;
   }
 
-  const glm::mat4 proj = camera.projectionMatrix().ToGlm();
+  // An overlay draws into its base camera's viewport, so it takes that shape.
+  const float vpAspect = static_cast<float>(vp.z) / static_cast<float>(vp.w);
+  const float halfHeight = camera.orthographicSize();
+  const glm::mat4 proj =
+      !overlay ? camera.projectionMatrix().ToGlm()
+      : camera.orthographic()
+          ? Matrix4::Ortho(-halfHeight * vpAspect, halfHeight * vpAspect, -halfHeight, halfHeight,
+                           camera.nearClipPlane(), camera.farClipPlane())
+                .ToGlm()
+          : Matrix4::Perspective(camera.fieldOfView(), vpAspect, camera.nearClipPlane(), camera.farClipPlane()).ToGlm();
   const glm::mat4 view = camera.worldToCameraMatrix().ToGlm();
   const glm::mat4 viewProj = proj * view;
   const glm::vec3 eye(cameraToWorld[3]);
@@ -1180,8 +1201,6 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
   glUseProgram(mesh.program);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  // Engine triangles wind clockwise seen from the front (left-handed frame).
-  glFrontFace(GL_CW);
   glUniform3fv(mesh.cameraPos, 1, glm::value_ptr(eye));
   glUniform3fv(mesh.ambientSky, 1, glm::value_ptr(ambientSky));
   glUniform3fv(mesh.ambientEquator, 1, glm::value_ptr(ambientEquator));
@@ -1246,6 +1265,7 @@ void GlRenderer::Impl::Sweep() {
 void GlRenderer::Impl::Frame() {
   ++frame;
   stats = {};
+  looks.clear();
   ctx.MakeCurrent();
   auto& display = Display::Current();
   if (display.width() != ctx.width() || display.height() != ctx.height()) display.SetSize(ctx.width(), ctx.height());
@@ -1275,11 +1295,11 @@ void GlRenderer::Impl::Frame() {
     const auto px = [](float v, int size) { return static_cast<int>(std::lround(v * static_cast<float>(size))); };
     const glm::ivec4 vp(px(x0, target.width), px(y0, target.height), px(x1, target.width) - px(x0, target.width),
                         px(y1, target.height) - px(y0, target.height));
-    DrawCamera(*base, target, vp, base->clearFlags());
+    DrawCamera(*base, target, vp, base->clearFlags(), false);
     for (auto* overlay : base->cameraStack()) {
       if (overlay == base || !overlay->isActiveAndEnabled() || overlay->renderType() != CameraRenderType::Overlay)
         continue;
-      DrawCamera(*overlay, target, vp, CameraClearFlags::Depth);
+      DrawCamera(*overlay, target, vp, CameraClearFlags::Depth, true);
     }
   };
   for (auto* c : toTextures) {
