@@ -131,12 +131,18 @@ glm::vec4 SlotST(const Material& m, int stId) {
 
 const char* GlErrorName(GLenum e) {
   switch (e) {
-    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
-    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-    default: return "GL error";
+    case GL_INVALID_ENUM:
+      return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE:
+      return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION:
+      return "GL_INVALID_OPERATION";
+    case GL_INVALID_FRAMEBUFFER_OPERATION:
+      return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    case GL_OUT_OF_MEMORY:
+      return "GL_OUT_OF_MEMORY";
+    default:
+      return "GL error";
   }
 }
 
@@ -172,8 +178,8 @@ class Surface;
 
 struct MeshProgram {
   GLuint program = 0;
-  GLint model, normalMatrix, viewProj, outline, shading, baseColor, baseMap, hasBaseMap, baseST, useVertexColor, metallic,
-      roughness, mrMap, hasMrMap, occlusionMap, hasOcclusionMap, occlusionStrength, emission, emissionMap,
+  GLint model, normalMatrix, viewProj, outline, shading, baseColor, baseMap, hasBaseMap, baseST, useVertexColor,
+      metallic, roughness, mrMap, hasMrMap, occlusionMap, hasOcclusionMap, occlusionStrength, emission, emissionMap,
       hasEmissionMap, shadeColor, shadeMap, hasShadeMap, shadeToony, shadeShift, alphaCutoff, dither, cameraPos,
       ambientSky, ambientEquator, ambientGround, dirCount, dirDirection, dirColor, pointCount, pointPosition,
       pointColor, pointSpot, fogMode, fogColor, fogParams;
@@ -719,7 +725,8 @@ GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& t) {
     GLenum format = GL_RGBA;
     GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
     switch (source->format()) {
-      case TextureFormat::RGBA32: break;
+      case TextureFormat::RGBA32:
+        break;
       case TextureFormat::RGB24:
         internal = GL_RGB8;
         format = GL_RGB;
@@ -752,8 +759,12 @@ GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& t) {
         minFilter = gpu.mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
         magFilter = GL_NEAREST;
         break;
-      case FilterMode::Bilinear: minFilter = gpu.mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR; break;
-      case FilterMode::Trilinear: minFilter = gpu.mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; break;
+      case FilterMode::Bilinear:
+        minFilter = gpu.mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+        break;
+      case FilterMode::Trilinear:
+        minFilter = gpu.mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+        break;
     }
     const GLint wrap = gpu.wrap == TextureWrapMode::Clamp    ? GL_CLAMP_TO_EDGE
                        : gpu.wrap == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
@@ -796,7 +807,9 @@ void GlRenderer::Impl::BeginFrameState() {
   auto& rs = RenderSettings::Current();
   const float k = rs.ambientIntensity;
   switch (rs.ambientMode) {
-    case AmbientMode::Flat: ambientSky = ambientEquator = ambientGround = Rgb(rs.ambientLight) * k; break;
+    case AmbientMode::Flat:
+      ambientSky = ambientEquator = ambientGround = Rgb(rs.ambientLight) * k;
+      break;
     case AmbientMode::Trilight:
     case AmbientMode::Skybox:
       ambientSky = Rgb(rs.ambientSkyColor) * k;
@@ -876,8 +889,8 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, c
       item.fallback = !m || !m->IsAlive() || InfoFor(m->shader().get()).family == Family::Unknown;
       if (item.fallback && m && m->IsAlive()) {
         const std::string name = m->shader() ? m->shader()->name() : std::string("(none)");
-        LogOnce("shader " + name, fmt::format("no renderer shader named '{}' (material '{}'): drawn magenta", name,
-                                              m->name()));
+        LogOnce("shader " + name,
+                fmt::format("no renderer shader named '{}' (material '{}'): drawn magenta", name, m->name()));
       }
       item.queue = m && m->IsAlive() ? m->renderQueue() : Shader::kGeometryQueue;
       item.sortingOrder = r->sortingOrder();
@@ -927,8 +940,8 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, c
     if (auto* line = dynamic_cast<LineRenderer*>(r)) {
       detail::AppendRibbon(detail::LinePoints(*line), line->loop(), Vector3(eye), strips);
     } else if (auto* trail = dynamic_cast<TrailRenderer*>(r)) {
-      detail::AppendRibbon(trails[trail->GetInstanceID()].Points(*trail, trail->transform().position(), time.time), false,
-                           Vector3(eye), strips);
+      detail::AppendRibbon(trails[trail->GetInstanceID()].Points(*trail, trail->transform().position(), time.time),
+                           false, Vector3(eye), strips);
     } else if (auto* fx = dynamic_cast<ParticleRenderer*>(r)) {
       particles[fx->GetInstanceID()].AppendBillboards(*fx, right, up, strips);
     }
@@ -1170,8 +1183,11 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     }
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
   }
 
   // An overlay draws into its base camera's viewport, so it takes that shape.

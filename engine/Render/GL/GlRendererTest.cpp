@@ -100,7 +100,6 @@ TEST_F(GlRendererTest, FacesAreCulledByTheMaterialWithTheEngineWinding) {
   ExpectColor(*frame, kWidth / 2 + 33, kHeight / 2, {0, 0, 255, 255});
 }
 
-
 TEST_F(GlRendererTest, SubMeshesDrawWithTheirOwnMaterials) {
   // Left and right halves of a quad as two sub-meshes; a third has no material.
   auto mesh = std::make_shared<Mesh>();
@@ -206,7 +205,9 @@ TEST_F(GlRendererTest, BlendShapesMoveTheVerticesByTheirWeights) {
   const struct {
     float weight;
     int inside, outside;
-  } cases[] = {{0, kWidth / 2 - 12, kWidth / 2 + 20}, {0.5f, kWidth / 2 + 12, kWidth / 2 - 4}, {1, kWidth / 2 + 44, kWidth / 2 + 12}};
+  } cases[] = {{0, kWidth / 2 - 12, kWidth / 2 + 20},
+               {0.5f, kWidth / 2 + 12, kWidth / 2 - 4},
+               {1, kWidth / 2 + 44, kWidth / 2 + 12}};
   for (const auto& c : cases) {
     r->SetBlendShapeWeight(0, c.weight);
     auto frame = RenderAndCapture();
@@ -220,9 +221,10 @@ TEST_F(GlRendererTest, FogAndSkybox) {
   // A six-sided sky of plain colours, and white lit boxes going into linear fog.
   SkyboxShaders::EnsureRegistered();
   auto sky = std::make_shared<Material>(Shader::Find(SkyboxShaders::kSixSided));
-  const std::pair<const char*, Color> faces[] = {{"_FrontTex", Color(0.2f, 0.4f, 0.9f)}, {"_BackTex", Color(0.9f, 0.9f, 0.2f)},
-                                                 {"_LeftTex", Color(0.9f, 0.3f, 0.3f)},  {"_RightTex", Color(0.3f, 0.8f, 0.3f)},
-                                                 {"_UpTex", Color(0.8f, 0.9f, 1.0f)},    {"_DownTex", Color(0.3f, 0.25f, 0.2f)}};
+  const std::pair<const char*, Color> faces[] = {
+      {"_FrontTex", Color(0.2f, 0.4f, 0.9f)}, {"_BackTex", Color(0.9f, 0.9f, 0.2f)},
+      {"_LeftTex", Color(0.9f, 0.3f, 0.3f)},  {"_RightTex", Color(0.3f, 0.8f, 0.3f)},
+      {"_UpTex", Color(0.8f, 0.9f, 1.0f)},    {"_DownTex", Color(0.3f, 0.25f, 0.2f)}};
   for (const auto& [name, color] : faces) {
     auto t = Texture2D::Create(2, 2);
     for (int i = 0; i < 4; ++i) t->SetPixel(i % 2, i / 2, color * (i == 3 ? 0.7f : 1.f));
@@ -245,7 +247,8 @@ TEST_F(GlRendererTest, FogAndSkybox) {
   white->SetFloat("roughnessFactor", 0.8f);
   white->SetFloat("alphaCutoff", 0);
   for (int i = 0; i < 4; ++i)
-    AddModel("Box", CubeMesh(), white, {-2.5f + 2.f * static_cast<float>(i), 0, 3.f + 7.f * static_cast<float>(i)}, {0, 35, 0});
+    AddModel("Box", CubeMesh(), white, {-2.5f + 2.f * static_cast<float>(i), 0, 3.f + 7.f * static_cast<float>(i)},
+             {0, 35, 0});
   AddSun({40, 30, 0});
   auto* cam = AddCamera({0, 1.5f, -2}, {0, 4.5f, 10});
   cam->SetClearFlags(CameraClearFlags::Skybox);
@@ -267,7 +270,9 @@ TEST_F(GlRendererTest, FogModesFollowTheirFormulas) {
   const struct {
     FogMode mode;
     float f;
-  } cases[] = {{FogMode::Linear, 0.5f}, {FogMode::Exponential, std::exp(-0.8f)}, {FogMode::ExponentialSquared, std::exp(-0.64f)}};
+  } cases[] = {{FogMode::Linear, 0.5f},
+               {FogMode::Exponential, std::exp(-0.8f)},
+               {FogMode::ExponentialSquared, std::exp(-0.64f)}};
   for (const auto& c : cases) {
     rs.fogMode = c.mode;
     auto frame = RenderAndCapture();
