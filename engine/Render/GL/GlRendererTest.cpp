@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace engine::gl::testing {
 namespace {
@@ -565,6 +566,71 @@ TEST_F(GlRendererTest, OverlayPassesRunAfterTheCamerasInOrderUntilDisposed) {
   ExpectColor(*frame, 2, 2, {0, 255, 0, 255});
   renderer_.reset();
   first.Dispose();  // after the renderer: nothing to do, no crash
+}
+
+TEST_F(GlRendererTest, FailingPassesAndGlErrorsAreLoggedOncePerKind) {
+  LogCapture log;
+  AddCamera({0, 0, -3}, {0, 0, 0}, Color::blue());
+  int after = 0;
+  auto bad = renderer_->AddOverlayPass([](GlContext&) { glEnable(0x1234); });
+  auto throws = renderer_->AddOverlayPass([](GlContext&) { throw std::runtime_error("lost the canvas"); });
+  auto last = renderer_->AddOverlayPass([&](GlContext&) { ++after; });
+  for (int i = 0; i < 3; ++i) renderer_->RenderFrame();
+  EXPECT_EQ(after, 3);
+  EXPECT_EQ(log.Count("GL_INVALID_ENUM"), 1);
+  EXPECT_EQ(log.Count("lost the canvas"), 1);
+  ExpectColor(*renderer_->CaptureFrame(), 5, 5, {0, 0, 255, 255});
+}
+
+TEST_F(GlRendererTest, PointAndSpotLightsFallOffWithDistance) {
+  // A grey floor seen from above: a red point light, a blue point light with a short
+  // range, and a white spot light pointing straight down.
+  GltfShaders::EnsureRegistered();
+  auto floor = std::make_shared<Material>(Shader::Find(GltfShaders::kLit));
+  floor->SetFloat("metallicFactor", 0);
+  floor->SetFloat("roughnessFactor", 1);
+  floor->SetFloat("alphaCutoff", 0);
+  AddModel("Floor", QuadMesh(), floor, {0, 0, 0}, {90, 0, 0}, {8, 6, 1});
+  auto addLight = [](LightType type, Vector3 at, Color color, float range, float intensity) {
+    auto* obj = SceneObject::Create("Light");
+    obj->transform().SetPosition(at);
+    obj->transform().SetEulerDegrees({90, 0, 0});  // spots point down
+    auto* l = obj->AddComponent<Light>();
+    l->SetType(type);
+    l->SetColor(color);
+    l->SetRange(range);
+    l->SetIntensity(intensity);
+    l->SetSpotAngle(40);
+    return l;
+  };
+  addLight(LightType::Point, {-2, 0.6f, 0.5f}, Color(1, 0.3f, 0.2f), 4, 2);
+  addLight(LightType::Point, {0.5f, 0.4f, -1}, Color(0.2f, 0.4f, 1), 1.5f, 3);
+  addLight(LightType::Spot, {2, 1.5f, 0.5f}, Color::white(), 5, 4);
+  RenderSettings::Current().ambientMode = AmbientMode::Flat;
+  RenderSettings::Current().ambientLight = Color(0.05f, 0.05f, 0.05f);
+  AddCamera({0, 6, -0.01f}, {0, 0, 0}, Color::black());
+  ExpectGolden(*RenderAndCapture(), "point_spot_lights");
+}
+
+TEST_F(GlRendererTest, GradientAndPanoramicSkies) {
+  auto* cam = AddCamera({0, 0, 0}, {0, 0.3f, 1});
+  cam->SetClearFlags(CameraClearFlags::Skybox);
+  cam->SetFieldOfView(90);
+  // No skybox material: the built-in gradient from ground through horizon to sky.
+  ExpectGolden(*RenderAndCapture(), "sky_gradient");
+  // A panorama whose columns run through four colours around the horizon, darker
+  // towards the poles.
+  SkyboxShaders::EnsureRegistered();
+  auto pano = Texture2D::Create(16, 8);
+  const Color around[4] = {Color(0.9f, 0.3f, 0.2f), Color(0.3f, 0.8f, 0.3f), Color(0.2f, 0.4f, 0.9f), Color(0.9f, 0.9f, 0.3f)};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x) pano->SetPixel(x, y, around[x / 4] * (0.4f + 0.6f * std::sin(3.14159f * (y + 0.5f) / 8)));
+  pano->SetWrapMode(TextureWrapMode::Repeat);
+  auto sky = std::make_shared<Material>(Shader::Find(SkyboxShaders::kPanoramic));
+  sky->SetMainTexture(pano);
+  sky->SetFloat("_Exposure", 1.2f);
+  RenderSettings::Current().skybox = sky;
+  ExpectGolden(*RenderAndCapture(), "sky_panorama");
 }
 
 TEST(GlOffscreenRendering, InstallsIntoTheFrameLoopOrStaysHeadless) {
