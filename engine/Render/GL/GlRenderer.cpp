@@ -101,6 +101,7 @@ struct Ids {
   int emissionMap = Shader::PropertyToID(ToonShader::kEmissionMap);
   int outlineWidth = Shader::PropertyToID(ToonShader::kOutlineWidth);
   int outlineColor = Shader::PropertyToID(ToonShader::kOutlineColor);
+  int surface = Shader::PropertyToID("_Surface");
   int tint = Shader::PropertyToID("_Tint");
   int exposure = Shader::PropertyToID("_Exposure");
   int rotation = Shader::PropertyToID("_Rotation");
@@ -542,14 +543,19 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
   if (!m || fallback) return look;  // magenta, opaque
   const Ids& id = PropertyIds();
   const ShaderInfo info = InfoFor(m->shader().get());
-  look.blend = m->renderQueue() >= kTransparentQueueFrom;
+  // Blended: a transparent render queue, or a transparent surface type where the
+  // material states one ("_Surface" 1, as pipeline materials carry it).
+  look.blend = m->renderQueue() >= kTransparentQueueFrom || m->GetFloat(id.surface) >= 1.f;
+  const bool alphaTest = m->IsKeywordEnabled("_ALPHATEST_ON");
+  // A blended material clips only when asked to: its alpha is for blending.
+  const auto clipAt = [&](float cutoff) { return look.blend && !alphaTest ? 0.f : cutoff; };
   switch (info.family) {
     case Family::World: {
       look.baseColor = Rgba(m->GetColor(id.baseColor)) * Rgba(m->GetColor(id.baseColorFactor));
       const bool ownMap = m->GetTexture(id.baseMap) != nullptr;
       look.baseMap = m->GetTexture(ownMap ? id.baseMap : id.baseColorTexture);
       look.baseST = SlotST(*m, ownMap ? id.baseMapST : id.baseColorTextureST);
-      look.alphaCutoff = m->GetFloat(id.alphaCutoff);
+      look.alphaCutoff = clipAt(m->GetFloat(id.alphaCutoff));
       if (info.dither) {
         const float start = m->GetFloat(id.ditherStart), end = m->GetFloat(id.ditherEnd);
         // What comes nearer than about an arm's length dissolves.
@@ -565,7 +571,7 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
       const bool mainTex = m->GetTexture(id.mainTex) != nullptr;
       look.baseMap = m->GetTexture(mainTex ? id.mainTex : id.baseColorTexture);
       look.baseST = SlotST(*m, mainTex ? id.mainTexST : id.baseColorTextureST);
-      look.alphaCutoff = m->GetFloat(id.alphaCutoff);
+      look.alphaCutoff = clipAt(m->GetFloat(id.alphaCutoff));
       look.cull = static_cast<int>(m->GetFloat(id.cull));
       break;
     }
@@ -579,7 +585,7 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
       look.shadeShift = m->GetFloat(id.shadeShift);
       look.emission = Rgb(m->GetColor(id.emissionColor));
       look.emissionMap = m->GetTexture(id.emissionMap);
-      look.alphaCutoff = m->IsKeywordEnabled("_ALPHATEST_ON") ? std::max(m->GetFloat(id.cutoff), 1e-3f) : 0.f;
+      look.alphaCutoff = alphaTest ? std::max(m->GetFloat(id.cutoff), 1e-3f) : 0.f;
       look.cull = static_cast<int>(m->GetFloat(id.cull));
       look.outlineWidth = m->GetFloat(id.outlineWidth);
       look.outlineColor = Rgba(m->GetColor(id.outlineColor));

@@ -399,6 +399,21 @@ TEST_F(GlRendererTest, DitheredWorldShadersDissolveNearTheCamera) {
   EXPECT_GT(whiteShare(), 0.99);
 }
 
+TEST_F(GlRendererTest, FaintTransparentWorldMaterialsBlendInsteadOfClipping) {
+  // The world shaders declare a cutoff of 0.5; a transparent one at alpha 0.3 still
+  // shows, blended, unless the material asks for alpha testing.
+  const std::vector<ShaderProperty> world = {{"_BaseColor", ShaderPropertyType::Color, {1, 1, 1, 1}},
+                                             {"baseColorFactor", ShaderPropertyType::Color, {1, 1, 1, 1}},
+                                             {"alphaCutoff", ShaderPropertyType::Range, {0.5f, 0, 0, 0}}};
+  auto glass = std::make_shared<Material>(Shader::Register("Shader Graphs/UnlitTransparentNoDither", world, 3000));
+  glass->SetColor("_BaseColor", Color(1, 1, 1, 0.3f));
+  AddModel("Glass", QuadMesh(), glass, {0, 0, 0}, {}, {3, 3, 1});
+  AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2, {77, 77, 77, 255});
+  glass->EnableKeyword("_ALPHATEST_ON");
+  ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2, {0, 0, 0, 255});
+}
+
 TEST_F(GlRendererTest, UnknownShadersDrawMagentaAndAreLoggedOnce) {
   LogCapture log;
   auto odd = std::make_shared<Material>(Shader::Register("Custom/NotDrawable", {}));
