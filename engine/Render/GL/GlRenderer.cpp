@@ -1353,6 +1353,9 @@ void GlRenderer::Impl::Frame() {
     CheckErrors("an overlay pass");
   }
   glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+  // Nothing the app lets go of is kept alive by this frame's look-ups.
+  looks.clear();
+  renderers.clear();
   Sweep();
 }
 

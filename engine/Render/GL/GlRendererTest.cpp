@@ -470,6 +470,22 @@ TEST_F(GlRendererTest, MeshAndTextureChangesReachTheNextFrame) {
   ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2 - 10, {128, 128, 128, 255});
 }
 
+TEST_F(GlRendererTest, DrawnTexturesAreNotKeptAliveByTheRenderer) {
+  const int before = Texture::LiveCount();
+  AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  {
+    auto tex = Texture2D::Create(2, 2);
+    auto m = Unlit(Color::white());
+    m->SetTexture("_MainTex", tex);
+    auto* r = AddModel("Quad", QuadMesh(), m);
+    renderer_->RenderFrame();
+    EXPECT_EQ(Texture::LiveCount(), before + 1);
+    DestroyNow(&r->object());
+  }
+  EXPECT_EQ(Texture::LiveCount(), before);
+  renderer_->RenderFrame();
+}
+
 TEST_F(GlRendererTest, MaterialsByShaderName) {
   // Left to right: a rough metal, a smooth dielectric (both "Model/Lit"), the toon
   // shader with an outline, a world lit shader with emission turned up, and a
