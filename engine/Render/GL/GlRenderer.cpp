@@ -889,6 +889,7 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, c
     const auto& materials = r->baseMaterials();
     // Sub-mesh i draws with material i; sub-meshes past the materials are not drawn.
     for (size_t i = 0; i < ranges.size() && i < materials.size(); ++i) {
+      if (ranges[i].second == 0) continue;
       DrawItem item;
       item.material = materials[i];
       const Material* m = item.material.get();
@@ -921,7 +922,13 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, c
       if (!gpu) continue;
       auto* skin = dynamic_cast<SkinnedModelRenderer*>(mr);
       const Bounds world = r->bounds();
+      bool deform = false;
       if (skin && gpu->hasBlendOrSkin) {
+        // The static buffers serve a skinned renderer with no bones and no shape weight.
+        deform = !skin->bones().empty() && !mr->mesh()->boneWeights().empty();
+        for (int i = 0; !deform && i < mr->mesh()->blendShapeCount(); ++i) deform = skin->GetBlendShapeWeight(i) != 0.f;
+      }
+      if (deform) {
         // Deformed on the CPU once per frame; their bounds move with the bones, so
         // they are not culled.
         DynamicGpu& dyn = skinned[skin->GetInstanceID()];
