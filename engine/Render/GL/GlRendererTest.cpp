@@ -355,6 +355,23 @@ TEST_F(GlRendererTest, RenderTextureReadsBackWhatTheScreenShows) {
   EXPECT_EQ(target->ReadPixels()->GetPixel32(kWidth / 2, kHeight / 2), Color8(0, 0, 0, 0));
 }
 
+TEST_F(GlRendererTest, ARenderTextureDrawnThisFrameShowsOnAScreenInTheSameFrame) {
+  // The screen camera (depth -5, so first among cameras by depth) looks at a monitor
+  // whose picture is what the texture camera sees: texture cameras draw first.
+  auto target = std::make_shared<RenderTexture>(32, 32);
+  auto picture = Unlit(Color::white());
+  picture->SetTexture("_MainTex", target);
+  AddModel("Monitor", QuadMesh(), picture, {0, 0, 0}, {}, {2, 2, 1});
+  auto* screen = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  screen->SetDepth(-5);
+  screen->SetCullingMask(1 << 0);
+  auto* feed = AddCamera({0, 0, -3}, {0, 0, 0}, Color(1, 0.5f, 0, 1));
+  feed->SetTargetTexture(target);
+  feed->SetDepth(10);
+  feed->SetCullingMask(1 << 4);  // sees nothing but its clear colour
+  ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2, {255, 128, 0, 255});
+}
+
 TEST_F(GlRendererTest, TransparentQueuesBlendBackToFrontBehindOpaque) {
   // Listed near first: the renderer must still blend the far quad first.
   auto red = Unlit(Color(1, 0, 0, 0.5f)), blue = Unlit(Color(0, 0, 1, 0.5f));
@@ -653,9 +670,11 @@ TEST_F(GlRendererTest, GradientAndPanoramicSkies) {
   // towards the poles.
   SkyboxShaders::EnsureRegistered();
   auto pano = Texture2D::Create(16, 8);
-  const Color around[4] = {Color(0.9f, 0.3f, 0.2f), Color(0.3f, 0.8f, 0.3f), Color(0.2f, 0.4f, 0.9f), Color(0.9f, 0.9f, 0.3f)};
+  const Color around[4] = {Color(0.9f, 0.3f, 0.2f), Color(0.3f, 0.8f, 0.3f), Color(0.2f, 0.4f, 0.9f),
+                           Color(0.9f, 0.9f, 0.3f)};
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 16; ++x) pano->SetPixel(x, y, around[x / 4] * (0.4f + 0.6f * std::sin(3.14159f * (y + 0.5f) / 8)));
+    for (int x = 0; x < 16; ++x)
+      pano->SetPixel(x, y, around[x / 4] * (0.4f + 0.6f * std::sin(3.14159f * (y + 0.5f) / 8)));
   pano->SetWrapMode(TextureWrapMode::Repeat);
   auto sky = std::make_shared<Material>(Shader::Find(SkyboxShaders::kPanoramic));
   sky->SetMainTexture(pano);
