@@ -86,6 +86,8 @@ struct Ids {
   int roughness = Shader::PropertyToID("roughnessFactor");
   int mrTexture = Shader::PropertyToID("metallicRoughnessTexture");
   int occlusionTexture = Shader::PropertyToID("occlusionTexture");
+  int normalTexture = Shader::PropertyToID("normalTexture");
+  int normalScale = Shader::PropertyToID("normalScale");
   int occlusionStrength = Shader::PropertyToID("occlusionStrength");
   int emissive = Shader::PropertyToID("emissiveFactor");
   int emissiveTexture = Shader::PropertyToID("emissiveTexture");
@@ -181,7 +183,7 @@ struct MeshProgram {
   GLuint program = 0;
   GLint model, normalMatrix, viewProj, outline, shading, baseColor, baseMap, hasBaseMap, baseST, useVertexColor,
       metallic, roughness, mrMap, hasMrMap, occlusionMap, hasOcclusionMap, occlusionStrength, emission, emissionMap,
-      hasEmissionMap, shadeColor, shadeMap, hasShadeMap, shadeToony, shadeShift, alphaCutoff, dither, cameraPos,
+      hasEmissionMap, normalMap, hasNormalMap, normalScale, shadeColor, shadeMap, hasShadeMap, shadeToony, shadeShift, alphaCutoff, dither, cameraPos,
       ambientSky, ambientEquator, ambientGround, dirCount, dirDirection, dirColor, pointCount, pointPosition,
       pointColor, pointSpot, fogMode, fogColor, fogParams;
 };
@@ -193,7 +195,7 @@ struct SkyProgram {
 };
 
 // Texture units of the mesh program (the sky program uses 0 to 6).
-enum Unit : int { kUnitBase = 0, kUnitMr, kUnitOcclusion, kUnitEmission, kUnitShade, kUnitCount };
+enum Unit : int { kUnitBase = 0, kUnitMr, kUnitOcclusion, kUnitEmission, kUnitShade, kUnitNormal, kUnitCount };
 constexpr GLenum kScratchUnit = GL_TEXTURE0 + 15;
 
 struct LightData {
@@ -214,7 +216,8 @@ struct Look {
   std::shared_ptr<Texture> baseMap;
   glm::vec4 baseST{1, 1, 0, 0};
   float metallic = 0, roughness = 1;
-  std::shared_ptr<Texture> mrMap, occlusionMap, emissionMap, shadeMap;
+  std::shared_ptr<Texture> mrMap, occlusionMap, emissionMap, shadeMap, normalMap;
+  float normalScale = 1;
   float occlusionStrength = 1;
   glm::vec3 emission{0};
   glm::vec4 shadeColor{0};
@@ -469,6 +472,9 @@ bool GlRenderer::Impl::Init(std::string* error) {
   mesh.emission = Loc(p, "u_emission");
   mesh.emissionMap = Loc(p, "u_emissionMap");
   mesh.hasEmissionMap = Loc(p, "u_hasEmissionMap");
+  mesh.normalMap = Loc(p, "u_normalMap");
+  mesh.hasNormalMap = Loc(p, "u_hasNormalMap");
+  mesh.normalScale = Loc(p, "u_normalScale");
   mesh.shadeColor = Loc(p, "u_shadeColor");
   mesh.shadeMap = Loc(p, "u_shadeMap");
   mesh.hasShadeMap = Loc(p, "u_hasShadeMap");
@@ -496,6 +502,7 @@ bool GlRenderer::Impl::Init(std::string* error) {
   glUniform1i(mesh.occlusionMap, kUnitOcclusion);
   glUniform1i(mesh.emissionMap, kUnitEmission);
   glUniform1i(mesh.shadeMap, kUnitShade);
+  glUniform1i(mesh.normalMap, kUnitNormal);
 
   const GLuint s = sky.program;
   sky.cameraToWorld = Loc(s, "u_cameraToWorld");
@@ -608,6 +615,8 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
     look.roughness = m->GetFloat(id.roughness);
     look.mrMap = m->GetTexture(id.mrTexture);
     look.occlusionMap = m->GetTexture(id.occlusionTexture);
+    look.normalMap = m->GetTexture(id.normalTexture);
+    look.normalScale = m->HasProperty(id.normalScale) ? m->GetFloat(id.normalScale) : 1.f;
     look.occlusionStrength = m->HasProperty(id.occlusionStrength) ? m->GetFloat(id.occlusionStrength) : 1.f;
     // Emission: the factor (× texture) × the changeable intensity where the shader has one.
     look.emission = Rgb(m->GetColor(id.emissive));
@@ -1018,6 +1027,8 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   bind(kUnitOcclusion, look.occlusionMap, p.hasOcclusionMap);
   bind(kUnitEmission, look.emissionMap, p.hasEmissionMap);
   bind(kUnitShade, look.shadeMap, p.hasShadeMap);
+  bind(kUnitNormal, look.normalMap, p.hasNormalMap);
+  glUniform1f(p.normalScale, look.normalScale);
   glUniform1f(p.metallic, look.metallic);
   glUniform1f(p.roughness, look.roughness);
   glUniform1f(p.occlusionStrength, look.occlusionStrength);

@@ -218,6 +218,35 @@ TEST_F(GlRendererTest, BlendShapesMoveTheVerticesByTheirWeights) {
   }
 }
 
+TEST_F(GlRendererTest, NormalMapsTiltTheSurfaceTowardsGrowingUv) {
+  // A quad facing the camera, lit from the right (+X, where its u grows). Its normal
+  // map tilts the left half towards +u and the right half away: the left half is the
+  // brighter one. So is the mirrored copy's, whose u grows to the left: the map
+  // follows the uv, whatever the handedness of the pose.
+  GltfShaders::EnsureRegistered();
+  auto map = Texture2D::Create(2, 1);
+  map->SetPixel(0, 0, Color(0.5f + 0.35f, 0.5f, 0.5f + 0.35f));
+  map->SetPixel(1, 0, Color(0.5f - 0.35f, 0.5f, 0.5f + 0.35f));
+  map->SetFilterMode(FilterMode::Point);
+  auto m = std::make_shared<Material>(Shader::Find(GltfShaders::kLit));
+  m->SetFloat("metallicFactor", 0);
+  m->SetFloat("alphaCutoff", 0);
+  m->SetTexture("normalTexture", map);
+  AddModel("Plain", QuadMesh(), m, {-0.8f, 0, 0}, {}, {1.4f, 1.4f, 1});
+  AddModel("Mirrored", QuadMesh(), m, {0.8f, 0, 0}, {}, {-1.4f, 1.4f, 1});
+  AddSun({0, -60, 0});  // forward (-0.87, 0, 0.5): the light comes from +X towards the camera
+  RenderSettings::Current().ambientMode = AmbientMode::Flat;
+  RenderSettings::Current().ambientLight = Color::black();
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(1.5f);
+  auto frame = RenderAndCapture();
+  // 32 pixels per unit; each quad's halves lie 0.35 either side of its centre.
+  const int y = kHeight / 2, plain = kWidth / 2 - 26, mirrored = kWidth / 2 + 26;
+  EXPECT_GT(frame->GetPixel32(plain - 11, y).r, frame->GetPixel32(plain + 11, y).r + 20);
+  EXPECT_GT(frame->GetPixel32(mirrored - 11, y).r, frame->GetPixel32(mirrored + 11, y).r + 20);
+}
+
 TEST_F(GlRendererTest, FogAndSkybox) {
   // A six-sided sky of plain colours, and white lit boxes going into linear fog.
   SkyboxShaders::EnsureRegistered();
