@@ -689,6 +689,24 @@ TEST_F(GlRendererTest, PointAndSpotLightsFallOffWithDistance) {
   ExpectGolden(*RenderAndCapture(), "point_spot_lights");
 }
 
+TEST_F(GlRendererTest, LightsLightOnlyTheLayersOfTheirMask) {
+  GltfShaders::EnsureRegistered();
+  auto m = std::make_shared<Material>(Shader::Find(GltfShaders::kLit));
+  m->SetFloat("metallicFactor", 0);
+  m->SetFloat("alphaCutoff", 0);
+  AddModel("Lit", QuadMesh(), m, {-0.8f, 0, 0});
+  AddModel("Dark", QuadMesh(), m, {0.8f, 0, 0})->object().SetLayer(5);
+  AddSun({0, 0, 0})->SetCullingMask(~(1 << 5));  // shines along +Z, onto the quads' fronts
+  RenderSettings::Current().ambientMode = AmbientMode::Flat;
+  RenderSettings::Current().ambientLight = Color::black();
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(1.5f);
+  auto frame = RenderAndCapture();
+  EXPECT_GT(frame->GetPixel32(kWidth / 2 - 26, kHeight / 2).r, 200);
+  EXPECT_LT(frame->GetPixel32(kWidth / 2 + 26, kHeight / 2).r, 10);
+}
+
 TEST_F(GlRendererTest, GradientAndPanoramicSkies) {
   auto* cam = AddCamera({0, 0, 0}, {0, 0.3f, 1});
   cam->SetClearFlags(CameraClearFlags::Skybox);
