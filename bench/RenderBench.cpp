@@ -11,6 +11,7 @@
 #include "engine/Render/Camera.h"
 #include "engine/Render/GL/GlContext.h"
 #include "engine/Render/GL/GlRenderer.h"
+#include "engine/Render/Texture2D.h"
 #include "engine/Render/Light.h"
 #include "engine/Render/RenderSettings.h"
 #include "engine/Scene/SceneObject.h"
@@ -125,6 +126,12 @@ void RunFrames(benchmark::State& state, int gridSize) {
     submit += world.renderer->lastFrame().submitMilliseconds;
     // One pixel read back waits for the frame to be finished.
     benchmark::DoNotOptimize(world.context->ReadPixels(0, 0, 1, 1));
+  }
+  // HV_RENDER_BENCH_FRAME=DIR keeps each variant's last frame as a PNG there, to look at.
+  if (const char* dir = std::getenv("HV_RENDER_BENCH_FRAME"); dir && *dir) {
+    const auto png = world.renderer->CaptureFrame()->EncodeToPNG();
+    std::ofstream(fs::path(dir) / ("render_bench_" + std::to_string(gridSize) + ".png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   }
   const auto& stats = world.renderer->lastFrame();
   state.counters["draw_calls"] = stats.drawCalls;

@@ -149,8 +149,9 @@ std::unique_ptr<GlContext> GlContext::CreateOffscreen(int width, int height, std
   EGLint count = 0;
   // Surfaceless contexts need no config; take one when there is, else none.
   if (!eglChooseConfig(impl->display, configAttribs, &config, 1, &count) || count < 1) config = EGL_NO_CONFIG_KHR;
-  const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                   EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  const EGLint contextAttribs[] = {
+      EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+      EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
   impl->context = eglCreateContext(impl->display, config, EGL_NO_CONTEXT, contextAttribs);
   if (impl->context == EGL_NO_CONTEXT) {
     Fail(error, EglErrorText("eglCreateContext(OpenGL 3.3 core)"));

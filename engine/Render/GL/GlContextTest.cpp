@@ -13,9 +13,9 @@ std::unique_ptr<GlContext> MakeOrSkip(int w, int h, std::string* error) {
   return GlContext::CreateOffscreen(w, h, error);
 }
 
-#define HV_GL_CONTEXT_OR_SKIP(ctx, w, h)                                             \
-  std::string glError;                                                               \
-  auto ctx = MakeOrSkip(w, h, &glError);                                             \
+#define HV_GL_CONTEXT_OR_SKIP(ctx, w, h) \
+  std::string glError;                   \
+  auto ctx = MakeOrSkip(w, h, &glError); \
   if (!ctx) GTEST_SKIP() << "no offscreen OpenGL context on this machine: " << glError
 
 }  // namespace
@@ -37,7 +37,9 @@ TEST(GlContext, ClearsAndReadsBackTopRowFirst) {
 
   auto px = ctx->ReadPixels(0, 0, 8, 4);
   ASSERT_EQ(px.size(), 8u * 4u * 4u);
-  auto at = [&](int x, int row) { return std::vector<int>(px.begin() + (row * 8 + x) * 4, px.begin() + (row * 8 + x) * 4 + 4); };
+  auto at = [&](int x, int row) {
+    return std::vector<int>(px.begin() + (row * 8 + x) * 4, px.begin() + (row * 8 + x) * 4 + 4);
+  };
   EXPECT_EQ(at(0, 0), (std::vector<int>{255, 0, 0, 255}));
   EXPECT_EQ(at(7, 2), (std::vector<int>{255, 0, 0, 255}));
   EXPECT_EQ(at(3, 3), (std::vector<int>{0, 0, 255, 255}));

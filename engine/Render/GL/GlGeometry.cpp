@@ -45,7 +45,8 @@ void FillNormals(const Mesh& mesh, std::vector<Vertex>& out) {
   for (int s = 0; s < mesh.subMeshCount(); ++s) {
     const auto& tri = mesh.GetTriangles(s);
     for (size_t i = 0; i + 2 < tri.size(); i += 3) {
-      const auto a = static_cast<size_t>(tri[i]), b = static_cast<size_t>(tri[i + 1]), c = static_cast<size_t>(tri[i + 2]);
+      const auto a = static_cast<size_t>(tri[i]), b = static_cast<size_t>(tri[i + 1]),
+                 c = static_cast<size_t>(tri[i + 2]);
       const glm::vec3 pa = Get3(out[a].position), pb = Get3(out[b].position), pc = Get3(out[c].position);
       // Engine triangles wind clockwise seen from their front in this left-handed
       // frame, so (b - a) × (c - a) points out of the front face.
@@ -130,7 +131,8 @@ std::vector<Vertex> DeformedVertices(const Mesh& mesh, const SkinnedModelRendere
       const float w = bw.weight[static_cast<size_t>(k)];
       if (w <= 0) continue;
       const int index = bw.boneIndex[static_cast<size_t>(k)];
-      m += (index >= 0 && static_cast<size_t>(index) < skin.size() ? skin[static_cast<size_t>(index)] : rendererPose) * w;
+      m += (index >= 0 && static_cast<size_t>(index) < skin.size() ? skin[static_cast<size_t>(index)] : rendererPose) *
+           w;
       total += w;
     }
     // Weights that do not add up to one are normalised; none at all follow the renderer.
@@ -187,7 +189,8 @@ std::vector<StripPoint> LinePoints(const LineRenderer& line) {
   const auto& pos = line.positions();
   std::vector<StripPoint> out;
   out.reserve(pos.size());
-  const Matrix4 pose = line.useWorldSpace() || !line.owner() ? Matrix4::identity() : line.transform().localToWorldMatrix();
+  const Matrix4 pose =
+      line.useWorldSpace() || !line.owner() ? Matrix4::identity() : line.transform().localToWorldMatrix();
   for (size_t i = 0; i < pos.size(); ++i) {
     const float t = pos.size() > 1 ? static_cast<float>(i) / static_cast<float>(pos.size() - 1) : 0.f;
     out.push_back({pose.MultiplyPoint3x4(pos[i]), line.startWidth() + (line.endWidth() - line.startWidth()) * t,

@@ -86,6 +86,8 @@ struct Ids {
   int roughness = Shader::PropertyToID("roughnessFactor");
   int mrTexture = Shader::PropertyToID("metallicRoughnessTexture");
   int occlusionTexture = Shader::PropertyToID("occlusionTexture");
+  int normalTexture = Shader::PropertyToID("normalTexture");
+  int normalScale = Shader::PropertyToID("normalScale");
   int occlusionStrength = Shader::PropertyToID("occlusionStrength");
   int emissive = Shader::PropertyToID("emissiveFactor");
   int emissiveTexture = Shader::PropertyToID("emissiveTexture");
@@ -101,12 +103,16 @@ struct Ids {
   int emissionMap = Shader::PropertyToID(ToonShader::kEmissionMap);
   int outlineWidth = Shader::PropertyToID(ToonShader::kOutlineWidth);
   int outlineColor = Shader::PropertyToID(ToonShader::kOutlineColor);
+  int surface = Shader::PropertyToID("_Surface");
   int tint = Shader::PropertyToID("_Tint");
   int exposure = Shader::PropertyToID("_Exposure");
   int rotation = Shader::PropertyToID("_Rotation");
   int skyTint = Shader::PropertyToID("_SkyTint");
   int horizonColor = Shader::PropertyToID("_HorizonColor");
   int groundColor = Shader::PropertyToID("_GroundColor");
+  int baseMapST = Shader::PropertyToID("_BaseMap_ST");
+  int baseColorTextureST = Shader::PropertyToID("baseColorTexture_ST");
+  int mainTexST = Shader::PropertyToID("_MainTex_ST");
   int faces[6] = {Shader::PropertyToID("_FrontTex"), Shader::PropertyToID("_BackTex"),
                   Shader::PropertyToID("_LeftTex"),  Shader::PropertyToID("_RightTex"),
                   Shader::PropertyToID("_UpTex"),    Shader::PropertyToID("_DownTex")};
@@ -120,21 +126,26 @@ glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
 glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 // The scale and offset of a texture slot: identity where none was set.
-glm::vec4 SlotST(const Material& m, int slotId) {
-  const std::string name = Shader::PropertyName(slotId) + "_ST";
-  const Vector4 st = m.GetVector(name);
+glm::vec4 SlotST(const Material& m, int stId) {
+  const Vector4 st = m.GetVector(stId);
   if (st.x == 0 && st.y == 0 && st.z == 0 && st.w == 0) return {1, 1, 0, 0};
   return {st.x, st.y, st.z, st.w};
 }
 
 const char* GlErrorName(GLenum e) {
   switch (e) {
-    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
-    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-    default: return "GL error";
+    case GL_INVALID_ENUM:
+      return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE:
+      return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION:
+      return "GL_INVALID_OPERATION";
+    case GL_INVALID_FRAMEBUFFER_OPERATION:
+      return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    case GL_OUT_OF_MEMORY:
+      return "GL_OUT_OF_MEMORY";
+    default:
+      return "GL error";
   }
 }
 
@@ -170,9 +181,9 @@ class Surface;
 
 struct MeshProgram {
   GLuint program = 0;
-  GLint model, normalMatrix, viewProj, outline, shading, baseColor, baseMap, hasBaseMap, baseST, useVertexColor, metallic,
-      roughness, mrMap, hasMrMap, occlusionMap, hasOcclusionMap, occlusionStrength, emission, emissionMap,
-      hasEmissionMap, shadeColor, shadeMap, hasShadeMap, shadeToony, shadeShift, alphaCutoff, dither, cameraPos,
+  GLint model, normalMatrix, viewProj, outline, shading, baseColor, baseMap, hasBaseMap, baseST, useVertexColor,
+      metallic, roughness, mrMap, hasMrMap, occlusionMap, hasOcclusionMap, occlusionStrength, emission, emissionMap,
+      hasEmissionMap, normalMap, hasNormalMap, normalScale, shadeColor, shadeMap, hasShadeMap, shadeToony, shadeShift, alphaCutoff, dither, cameraPos,
       ambientSky, ambientEquator, ambientGround, dirCount, dirDirection, dirColor, pointCount, pointPosition,
       pointColor, pointSpot, fogMode, fogColor, fogParams;
 };
@@ -184,7 +195,7 @@ struct SkyProgram {
 };
 
 // Texture units of the mesh program (the sky program uses 0 to 6).
-enum Unit : int { kUnitBase = 0, kUnitMr, kUnitOcclusion, kUnitEmission, kUnitShade, kUnitCount };
+enum Unit : int { kUnitBase = 0, kUnitMr, kUnitOcclusion, kUnitEmission, kUnitShade, kUnitNormal, kUnitCount };
 constexpr GLenum kScratchUnit = GL_TEXTURE0 + 15;
 
 struct LightData {
@@ -205,7 +216,8 @@ struct Look {
   std::shared_ptr<Texture> baseMap;
   glm::vec4 baseST{1, 1, 0, 0};
   float metallic = 0, roughness = 1;
-  std::shared_ptr<Texture> mrMap, occlusionMap, emissionMap, shadeMap;
+  std::shared_ptr<Texture> mrMap, occlusionMap, emissionMap, shadeMap, normalMap;
+  float normalScale = 1;
   float occlusionStrength = 1;
   glm::vec3 emission{0};
   glm::vec4 shadeColor{0};
@@ -281,12 +293,13 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   uint64_t nextOrder = 0;
 
   std::unordered_map<int64_t, MeshGpu> meshes;
-  std::unordered_map<const Component*, DynamicGpu> skinned;
+  // By the renderer's instance id, so that a new renderer never inherits an old one's state.
+  std::unordered_map<int64_t, DynamicGpu> skinned;
   DynamicGpu effects;  // lines, trails and particles of the camera being drawn
   std::unordered_map<int64_t, TextureGpu> textures;
   std::unordered_map<int64_t, std::shared_ptr<Surface>> surfaces;
-  std::unordered_map<const Component*, detail::TrailState> trails;
-  std::unordered_map<const Component*, detail::ParticleState> particles;
+  std::unordered_map<int64_t, detail::TrailState> trails;
+  std::unordered_map<int64_t, detail::ParticleState> particles;
   std::unordered_map<const Shader*, ShaderInfo> shaderInfo;
   std::set<std::string> logged;
   std::shared_ptr<Material> effectMaterial;
@@ -305,13 +318,16 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   int fogMode = 0;
   glm::vec3 fogColor{0}, fogParams{0};
   std::vector<Renderer*> renderers;
+  std::unordered_map<const Material*, Look> looks;
+  std::vector<std::pair<float, const LightData*>> near;  // scratch of Submit
 
   bool Init(std::string* error);
   void LogOnce(const std::string& key, const std::string& text);
   void CheckErrors(const char* where);
   void Frame();
   void BeginFrameState();
-  void DrawCamera(Camera& camera, const Target& target, const glm::ivec4& viewport, CameraClearFlags clear);
+  void DrawCamera(Camera& camera, const Target& target, const glm::ivec4& viewport, CameraClearFlags clear,
+                  bool overlay);
   void DrawSky(Camera& camera, const glm::mat4& cameraToWorld);
   void CollectItems(Camera& camera, const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward,
                     std::vector<DrawItem>& items);
@@ -456,6 +472,9 @@ bool GlRenderer::Impl::Init(std::string* error) {
   mesh.emission = Loc(p, "u_emission");
   mesh.emissionMap = Loc(p, "u_emissionMap");
   mesh.hasEmissionMap = Loc(p, "u_hasEmissionMap");
+  mesh.normalMap = Loc(p, "u_normalMap");
+  mesh.hasNormalMap = Loc(p, "u_hasNormalMap");
+  mesh.normalScale = Loc(p, "u_normalScale");
   mesh.shadeColor = Loc(p, "u_shadeColor");
   mesh.shadeMap = Loc(p, "u_shadeMap");
   mesh.hasShadeMap = Loc(p, "u_hasShadeMap");
@@ -483,6 +502,7 @@ bool GlRenderer::Impl::Init(std::string* error) {
   glUniform1i(mesh.occlusionMap, kUnitOcclusion);
   glUniform1i(mesh.emissionMap, kUnitEmission);
   glUniform1i(mesh.shadeMap, kUnitShade);
+  glUniform1i(mesh.normalMap, kUnitNormal);
 
   const GLuint s = sky.program;
   sky.cameraToWorld = Loc(s, "u_cameraToWorld");
@@ -530,14 +550,19 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
   if (!m || fallback) return look;  // magenta, opaque
   const Ids& id = PropertyIds();
   const ShaderInfo info = InfoFor(m->shader().get());
-  look.blend = m->renderQueue() >= kTransparentQueueFrom;
+  // Blended: a transparent render queue, or a transparent surface type where the
+  // material states one ("_Surface" 1, as pipeline materials carry it).
+  look.blend = m->renderQueue() >= kTransparentQueueFrom || m->GetFloat(id.surface) >= 1.f;
+  const bool alphaTest = m->IsKeywordEnabled("_ALPHATEST_ON");
+  // A blended material clips only when asked to: its alpha is for blending.
+  const auto clipAt = [&](float cutoff) { return look.blend && !alphaTest ? 0.f : cutoff; };
   switch (info.family) {
     case Family::World: {
       look.baseColor = Rgba(m->GetColor(id.baseColor)) * Rgba(m->GetColor(id.baseColorFactor));
-      const int slot = m->GetTexture(id.baseMap) ? id.baseMap : id.baseColorTexture;
-      look.baseMap = m->GetTexture(slot);
-      look.baseST = SlotST(*m, slot);
-      look.alphaCutoff = m->GetFloat(id.alphaCutoff);
+      const bool ownMap = m->GetTexture(id.baseMap) != nullptr;
+      look.baseMap = m->GetTexture(ownMap ? id.baseMap : id.baseColorTexture);
+      look.baseST = SlotST(*m, ownMap ? id.baseMapST : id.baseColorTextureST);
+      look.alphaCutoff = clipAt(m->GetFloat(id.alphaCutoff));
       if (info.dither) {
         const float start = m->GetFloat(id.ditherStart), end = m->GetFloat(id.ditherEnd);
         // What comes nearer than about an arm's length dissolves.
@@ -550,24 +575,24 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
       // The importer writes both; "_Color" wins once the app changed the main colour.
       const Color factor = m->GetColor(id.baseColorFactor), legacy = m->GetColor(id.color);
       look.baseColor = Rgba(legacy == factor ? factor : legacy);
-      const int slot = m->GetTexture(id.mainTex) ? id.mainTex : id.baseColorTexture;
-      look.baseMap = m->GetTexture(slot);
-      look.baseST = SlotST(*m, slot);
-      look.alphaCutoff = m->GetFloat(id.alphaCutoff);
+      const bool mainTex = m->GetTexture(id.mainTex) != nullptr;
+      look.baseMap = m->GetTexture(mainTex ? id.mainTex : id.baseColorTexture);
+      look.baseST = SlotST(*m, mainTex ? id.mainTexST : id.baseColorTextureST);
+      look.alphaCutoff = clipAt(m->GetFloat(id.alphaCutoff));
       look.cull = static_cast<int>(m->GetFloat(id.cull));
       break;
     }
     case Family::Toon: {
       look.baseColor = Rgba(m->GetColor(id.color));
       look.baseMap = m->GetTexture(id.mainTex);
-      look.baseST = SlotST(*m, id.mainTex);
+      look.baseST = SlotST(*m, id.mainTexST);
       look.shadeColor = Rgba(m->GetColor(id.shadeColor));
       look.shadeMap = m->GetTexture(id.shadeTexture);
       look.shadeToony = m->GetFloat(id.shadeToony);
       look.shadeShift = m->GetFloat(id.shadeShift);
       look.emission = Rgb(m->GetColor(id.emissionColor));
       look.emissionMap = m->GetTexture(id.emissionMap);
-      look.alphaCutoff = m->IsKeywordEnabled("_ALPHATEST_ON") ? std::max(m->GetFloat(id.cutoff), 1e-3f) : 0.f;
+      look.alphaCutoff = alphaTest ? std::max(m->GetFloat(id.cutoff), 1e-3f) : 0.f;
       look.cull = static_cast<int>(m->GetFloat(id.cull));
       look.outlineWidth = m->GetFloat(id.outlineWidth);
       look.outlineColor = Rgba(m->GetColor(id.outlineColor));
@@ -577,7 +602,7 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
     case Family::Particle:
       look.baseColor = Rgba(m->GetColor(id.color));
       look.baseMap = m->GetTexture(id.mainTex);
-      look.baseST = SlotST(*m, id.mainTex);
+      look.baseST = SlotST(*m, id.mainTexST);
       look.shading = detail::kShadingUnlit;
       look.blend = true;
       return look;
@@ -590,6 +615,8 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
     look.roughness = m->GetFloat(id.roughness);
     look.mrMap = m->GetTexture(id.mrTexture);
     look.occlusionMap = m->GetTexture(id.occlusionTexture);
+    look.normalMap = m->GetTexture(id.normalTexture);
+    look.normalScale = m->HasProperty(id.normalScale) ? m->GetFloat(id.normalScale) : 1.f;
     look.occlusionStrength = m->HasProperty(id.occlusionStrength) ? m->GetFloat(id.occlusionStrength) : 1.f;
     // Emission: the factor (× texture) × the changeable intensity where the shader has one.
     look.emission = Rgb(m->GetColor(id.emissive));
@@ -713,7 +740,8 @@ GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& t) {
     GLenum format = GL_RGBA;
     GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
     switch (source->format()) {
-      case TextureFormat::RGBA32: break;
+      case TextureFormat::RGBA32:
+        break;
       case TextureFormat::RGB24:
         internal = GL_RGB8;
         format = GL_RGB;
@@ -746,8 +774,12 @@ GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& t) {
         minFilter = gpu.mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
         magFilter = GL_NEAREST;
         break;
-      case FilterMode::Bilinear: minFilter = gpu.mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR; break;
-      case FilterMode::Trilinear: minFilter = gpu.mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR; break;
+      case FilterMode::Bilinear:
+        minFilter = gpu.mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+        break;
+      case FilterMode::Trilinear:
+        minFilter = gpu.mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+        break;
     }
     const GLint wrap = gpu.wrap == TextureWrapMode::Clamp    ? GL_CLAMP_TO_EDGE
                        : gpu.wrap == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
@@ -790,7 +822,9 @@ void GlRenderer::Impl::BeginFrameState() {
   auto& rs = RenderSettings::Current();
   const float k = rs.ambientIntensity;
   switch (rs.ambientMode) {
-    case AmbientMode::Flat: ambientSky = ambientEquator = ambientGround = Rgb(rs.ambientLight) * k; break;
+    case AmbientMode::Flat:
+      ambientSky = ambientEquator = ambientGround = Rgb(rs.ambientLight) * k;
+      break;
     case AmbientMode::Trilight:
     case AmbientMode::Skybox:
       ambientSky = Rgb(rs.ambientSkyColor) * k;
@@ -833,11 +867,11 @@ void GlRenderer::Impl::BeginFrameState() {
   const auto& time = FrameLoop::Current().Time();
   for (auto* r : renderers) {
     if (auto* trail = dynamic_cast<TrailRenderer*>(r)) {
-      auto& state = trails[trail];
+      auto& state = trails[trail->GetInstanceID()];
       state.frame = frame;
       state.Advance(*trail, trail->transform().position(), time.time);
     } else if (auto* fx = dynamic_cast<ParticleRenderer*>(r)) {
-      auto& state = particles[fx];
+      auto& state = particles[fx->GetInstanceID()];
       state.frame = frame;
       state.Advance(*fx, fx->transform().localToWorldMatrix(), static_cast<float>(time.deltaTime));
     }
@@ -864,14 +898,15 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, c
     const auto& materials = r->baseMaterials();
     // Sub-mesh i draws with material i; sub-meshes past the materials are not drawn.
     for (size_t i = 0; i < ranges.size() && i < materials.size(); ++i) {
+      if (ranges[i].second == 0) continue;
       DrawItem item;
       item.material = materials[i];
       const Material* m = item.material.get();
       item.fallback = !m || !m->IsAlive() || InfoFor(m->shader().get()).family == Family::Unknown;
       if (item.fallback && m && m->IsAlive()) {
         const std::string name = m->shader() ? m->shader()->name() : std::string("(none)");
-        LogOnce("shader " + name, fmt::format("no renderer shader named '{}' (material '{}'): drawn magenta", name,
-                                              m->name()));
+        LogOnce("shader " + name,
+                fmt::format("no renderer shader named '{}' (material '{}'): drawn magenta", name, m->name()));
       }
       item.queue = m && m->IsAlive() ? m->renderQueue() : Shader::kGeometryQueue;
       item.sortingOrder = r->sortingOrder();
@@ -896,10 +931,16 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, c
       if (!gpu) continue;
       auto* skin = dynamic_cast<SkinnedModelRenderer*>(mr);
       const Bounds world = r->bounds();
+      bool deform = false;
       if (skin && gpu->hasBlendOrSkin) {
+        // The static buffers serve a skinned renderer with no bones and no shape weight.
+        deform = !skin->bones().empty() && !mr->mesh()->boneWeights().empty();
+        for (int i = 0; !deform && i < mr->mesh()->blendShapeCount(); ++i) deform = skin->GetBlendShapeWeight(i) != 0.f;
+      }
+      if (deform) {
         // Deformed on the CPU once per frame; their bounds move with the bones, so
         // they are not culled.
-        DynamicGpu& dyn = skinned[skin];
+        DynamicGpu& dyn = skinned[skin->GetInstanceID()];
         if (dyn.frame != frame || !dyn.vao) {
           const auto vertices = detail::DeformedVertices(*mr->mesh(), *skin, dyn.worldSpace);
           UploadDynamic(dyn, vertices, nullptr);
@@ -921,10 +962,10 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, c
     if (auto* line = dynamic_cast<LineRenderer*>(r)) {
       detail::AppendRibbon(detail::LinePoints(*line), line->loop(), Vector3(eye), strips);
     } else if (auto* trail = dynamic_cast<TrailRenderer*>(r)) {
-      detail::AppendRibbon(trails[trail].Points(*trail, trail->transform().position(), time.time), false,
-                           Vector3(eye), strips);
+      detail::AppendRibbon(trails[trail->GetInstanceID()].Points(*trail, trail->transform().position(), time.time),
+                           false, Vector3(eye), strips);
     } else if (auto* fx = dynamic_cast<ParticleRenderer*>(r)) {
-      particles[fx].AppendBillboards(*fx, right, up, strips);
+      particles[fx->GetInstanceID()].AppendBillboards(*fx, right, up, strips);
     }
     const int count = static_cast<int>(strips.indices.size() - first);
     if (count > 0) effectRanges.push_back({r, first, count});
@@ -962,7 +1003,10 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, c
 }
 
 void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, const glm::vec3& eye) {
-  const Look look = Resolve(item.material.get(), item.fallback);
+  // Materials do not change within a frame: each is resolved once.
+  auto [cached, fresh] = looks.try_emplace(item.fallback ? nullptr : item.material.get());
+  if (fresh) cached->second = Resolve(item.material.get(), item.fallback);
+  const Look& look = cached->second;
   const MeshProgram& p = mesh;
   glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -983,6 +1027,8 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   bind(kUnitOcclusion, look.occlusionMap, p.hasOcclusionMap);
   bind(kUnitEmission, look.emissionMap, p.hasEmissionMap);
   bind(kUnitShade, look.shadeMap, p.hasShadeMap);
+  bind(kUnitNormal, look.normalMap, p.hasNormalMap);
+  glUniform1f(p.normalScale, look.normalScale);
   glUniform1f(p.metallic, look.metallic);
   glUniform1f(p.roughness, look.roughness);
   glUniform1f(p.occlusionStrength, look.occlusionStrength);
@@ -1001,7 +1047,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glm::vec4 pointPos[detail::kMaxPointLights], pointSpot[detail::kMaxPointLights];
     glm::vec3 pointColor[detail::kMaxPointLights];
     int dirs = 0;
-    std::vector<std::pair<float, const LightData*>> near;
+    near.clear();
     const uint32_t layerBit = item.layer >= 0 && item.layer < 32 ? (1u << item.layer) : 0u;
     for (const auto& l : lights) {
       if (!(static_cast<uint32_t>(l.mask) & layerBit)) continue;
@@ -1053,6 +1099,8 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glEnable(GL_CULL_FACE);
     glCullFace(look.cull == 1 ? GL_FRONT : GL_BACK);
   }
+  // Engine triangles wind clockwise seen from the front; a mirroring pose turns that.
+  glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
   glBindVertexArray(item.vao);
   const auto* offset = reinterpret_cast<const void*>(item.firstIndex * sizeof(uint32_t));
   glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, offset);
@@ -1137,7 +1185,8 @@ void GlRenderer::Impl::DrawSky(Camera& camera, const glm::mat4& cameraToWorld) {
   glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const glm::ivec4& vp, CameraClearFlags clear) {
+void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const glm::ivec4& vp, CameraClearFlags clear,
+                                  bool overlay) {
   if (vp.z <= 0 || vp.w <= 0) return;
   ++stats.cameras;
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
@@ -1158,11 +1207,23 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     }
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
   }
 
-  const glm::mat4 proj = camera.projectionMatrix().ToGlm();
+  // An overlay draws into its base camera's viewport, so it takes that shape.
+  const float vpAspect = static_cast<float>(vp.z) / static_cast<float>(vp.w);
+  const float halfHeight = camera.orthographicSize();
+  const glm::mat4 proj =
+      !overlay ? camera.projectionMatrix().ToGlm()
+      : camera.orthographic()
+          ? Matrix4::Ortho(-halfHeight * vpAspect, halfHeight * vpAspect, -halfHeight, halfHeight,
+                           camera.nearClipPlane(), camera.farClipPlane())
+                .ToGlm()
+          : Matrix4::Perspective(camera.fieldOfView(), vpAspect, camera.nearClipPlane(), camera.farClipPlane()).ToGlm();
   const glm::mat4 view = camera.worldToCameraMatrix().ToGlm();
   const glm::mat4 viewProj = proj * view;
   const glm::vec3 eye(cameraToWorld[3]);
@@ -1180,8 +1241,6 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
   glUseProgram(mesh.program);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  // Engine triangles wind clockwise seen from the front (left-handed frame).
-  glFrontFace(GL_CW);
   glUniform3fv(mesh.cameraPos, 1, glm::value_ptr(eye));
   glUniform3fv(mesh.ambientSky, 1, glm::value_ptr(ambientSky));
   glUniform3fv(mesh.ambientEquator, 1, glm::value_ptr(ambientEquator));
@@ -1246,6 +1305,7 @@ void GlRenderer::Impl::Sweep() {
 void GlRenderer::Impl::Frame() {
   ++frame;
   stats = {};
+  looks.clear();
   ctx.MakeCurrent();
   auto& display = Display::Current();
   if (display.width() != ctx.width() || display.height() != ctx.height()) display.SetSize(ctx.width(), ctx.height());
@@ -1275,11 +1335,11 @@ void GlRenderer::Impl::Frame() {
     const auto px = [](float v, int size) { return static_cast<int>(std::lround(v * static_cast<float>(size))); };
     const glm::ivec4 vp(px(x0, target.width), px(y0, target.height), px(x1, target.width) - px(x0, target.width),
                         px(y1, target.height) - px(y0, target.height));
-    DrawCamera(*base, target, vp, base->clearFlags());
+    DrawCamera(*base, target, vp, base->clearFlags(), false);
     for (auto* overlay : base->cameraStack()) {
       if (overlay == base || !overlay->isActiveAndEnabled() || overlay->renderType() != CameraRenderType::Overlay)
         continue;
-      DrawCamera(*overlay, target, vp, CameraClearFlags::Depth);
+      DrawCamera(*overlay, target, vp, CameraClearFlags::Depth, true);
     }
   };
   for (auto* c : toTextures) {
@@ -1311,6 +1371,9 @@ void GlRenderer::Impl::Frame() {
     CheckErrors("an overlay pass");
   }
   glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+  // Nothing the app lets go of is kept alive by this frame's look-ups.
+  looks.clear();
+  renderers.clear();
   Sweep();
 }
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace engine::gl::testing {
 namespace {
@@ -99,7 +100,6 @@ TEST_F(GlRendererTest, FacesAreCulledByTheMaterialWithTheEngineWinding) {
   ExpectColor(*frame, kWidth / 2, kHeight / 2, {0, 0, 0, 255});
   ExpectColor(*frame, kWidth / 2 + 33, kHeight / 2, {0, 0, 255, 255});
 }
-
 
 TEST_F(GlRendererTest, SubMeshesDrawWithTheirOwnMaterials) {
   // Left and right halves of a quad as two sub-meshes; a third has no material.
@@ -206,7 +206,9 @@ TEST_F(GlRendererTest, BlendShapesMoveTheVerticesByTheirWeights) {
   const struct {
     float weight;
     int inside, outside;
-  } cases[] = {{0, kWidth / 2 - 12, kWidth / 2 + 20}, {0.5f, kWidth / 2 + 12, kWidth / 2 - 4}, {1, kWidth / 2 + 44, kWidth / 2 + 12}};
+  } cases[] = {{0, kWidth / 2 - 12, kWidth / 2 + 20},
+               {0.5f, kWidth / 2 + 12, kWidth / 2 - 4},
+               {1, kWidth / 2 + 44, kWidth / 2 + 12}};
   for (const auto& c : cases) {
     r->SetBlendShapeWeight(0, c.weight);
     auto frame = RenderAndCapture();
@@ -216,13 +218,43 @@ TEST_F(GlRendererTest, BlendShapesMoveTheVerticesByTheirWeights) {
   }
 }
 
+TEST_F(GlRendererTest, NormalMapsTiltTheSurfaceTowardsGrowingUv) {
+  // A quad facing the camera, lit from the right (+X, where its u grows). Its normal
+  // map tilts the left half towards +u and the right half away: the left half is the
+  // brighter one. So is the mirrored copy's, whose u grows to the left: the map
+  // follows the uv, whatever the handedness of the pose.
+  GltfShaders::EnsureRegistered();
+  auto map = Texture2D::Create(2, 1);
+  map->SetPixel(0, 0, Color(0.5f + 0.35f, 0.5f, 0.5f + 0.35f));
+  map->SetPixel(1, 0, Color(0.5f - 0.35f, 0.5f, 0.5f + 0.35f));
+  map->SetFilterMode(FilterMode::Point);
+  auto m = std::make_shared<Material>(Shader::Find(GltfShaders::kLit));
+  m->SetFloat("metallicFactor", 0);
+  m->SetFloat("alphaCutoff", 0);
+  m->SetTexture("normalTexture", map);
+  AddModel("Plain", QuadMesh(), m, {-0.8f, 0, 0}, {}, {1.4f, 1.4f, 1});
+  AddModel("Mirrored", QuadMesh(), m, {0.8f, 0, 0}, {}, {-1.4f, 1.4f, 1});
+  AddSun({0, -60, 0});  // forward (-0.87, 0, 0.5): the light comes from +X towards the camera
+  RenderSettings::Current().ambientMode = AmbientMode::Flat;
+  RenderSettings::Current().ambientLight = Color::black();
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(1.5f);
+  auto frame = RenderAndCapture();
+  // 32 pixels per unit; each quad's halves lie 0.35 either side of its centre.
+  const int y = kHeight / 2, plain = kWidth / 2 - 26, mirrored = kWidth / 2 + 26;
+  EXPECT_GT(frame->GetPixel32(plain - 11, y).r, frame->GetPixel32(plain + 11, y).r + 20);
+  EXPECT_GT(frame->GetPixel32(mirrored - 11, y).r, frame->GetPixel32(mirrored + 11, y).r + 20);
+}
+
 TEST_F(GlRendererTest, FogAndSkybox) {
   // A six-sided sky of plain colours, and white lit boxes going into linear fog.
   SkyboxShaders::EnsureRegistered();
   auto sky = std::make_shared<Material>(Shader::Find(SkyboxShaders::kSixSided));
-  const std::pair<const char*, Color> faces[] = {{"_FrontTex", Color(0.2f, 0.4f, 0.9f)}, {"_BackTex", Color(0.9f, 0.9f, 0.2f)},
-                                                 {"_LeftTex", Color(0.9f, 0.3f, 0.3f)},  {"_RightTex", Color(0.3f, 0.8f, 0.3f)},
-                                                 {"_UpTex", Color(0.8f, 0.9f, 1.0f)},    {"_DownTex", Color(0.3f, 0.25f, 0.2f)}};
+  const std::pair<const char*, Color> faces[] = {
+      {"_FrontTex", Color(0.2f, 0.4f, 0.9f)}, {"_BackTex", Color(0.9f, 0.9f, 0.2f)},
+      {"_LeftTex", Color(0.9f, 0.3f, 0.3f)},  {"_RightTex", Color(0.3f, 0.8f, 0.3f)},
+      {"_UpTex", Color(0.8f, 0.9f, 1.0f)},    {"_DownTex", Color(0.3f, 0.25f, 0.2f)}};
   for (const auto& [name, color] : faces) {
     auto t = Texture2D::Create(2, 2);
     for (int i = 0; i < 4; ++i) t->SetPixel(i % 2, i / 2, color * (i == 3 ? 0.7f : 1.f));
@@ -245,7 +277,8 @@ TEST_F(GlRendererTest, FogAndSkybox) {
   white->SetFloat("roughnessFactor", 0.8f);
   white->SetFloat("alphaCutoff", 0);
   for (int i = 0; i < 4; ++i)
-    AddModel("Box", CubeMesh(), white, {-2.5f + 2.f * static_cast<float>(i), 0, 3.f + 7.f * static_cast<float>(i)}, {0, 35, 0});
+    AddModel("Box", CubeMesh(), white, {-2.5f + 2.f * static_cast<float>(i), 0, 3.f + 7.f * static_cast<float>(i)},
+             {0, 35, 0});
   AddSun({40, 30, 0});
   auto* cam = AddCamera({0, 1.5f, -2}, {0, 4.5f, 10});
   cam->SetClearFlags(CameraClearFlags::Skybox);
@@ -267,7 +300,9 @@ TEST_F(GlRendererTest, FogModesFollowTheirFormulas) {
   const struct {
     FogMode mode;
     float f;
-  } cases[] = {{FogMode::Linear, 0.5f}, {FogMode::Exponential, std::exp(-0.8f)}, {FogMode::ExponentialSquared, std::exp(-0.64f)}};
+  } cases[] = {{FogMode::Linear, 0.5f},
+               {FogMode::Exponential, std::exp(-0.8f)},
+               {FogMode::ExponentialSquared, std::exp(-0.64f)}};
   for (const auto& c : cases) {
     rs.fogMode = c.mode;
     auto frame = RenderAndCapture();
@@ -349,6 +384,23 @@ TEST_F(GlRendererTest, RenderTextureReadsBackWhatTheScreenShows) {
   EXPECT_EQ(target->ReadPixels()->GetPixel32(kWidth / 2, kHeight / 2), Color8(0, 0, 0, 0));
 }
 
+TEST_F(GlRendererTest, ARenderTextureDrawnThisFrameShowsOnAScreenInTheSameFrame) {
+  // The screen camera (depth -5, so first among cameras by depth) looks at a monitor
+  // whose picture is what the texture camera sees: texture cameras draw first.
+  auto target = std::make_shared<RenderTexture>(32, 32);
+  auto picture = Unlit(Color::white());
+  picture->SetTexture("_MainTex", target);
+  AddModel("Monitor", QuadMesh(), picture, {0, 0, 0}, {}, {2, 2, 1});
+  auto* screen = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  screen->SetDepth(-5);
+  screen->SetCullingMask(1 << 0);
+  auto* feed = AddCamera({0, 0, -3}, {0, 0, 0}, Color(1, 0.5f, 0, 1));
+  feed->SetTargetTexture(target);
+  feed->SetDepth(10);
+  feed->SetCullingMask(1 << 4);  // sees nothing but its clear colour
+  ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2, {255, 128, 0, 255});
+}
+
 TEST_F(GlRendererTest, TransparentQueuesBlendBackToFrontBehindOpaque) {
   // Listed near first: the renderer must still blend the far quad first.
   auto red = Unlit(Color(1, 0, 0, 0.5f)), blue = Unlit(Color(0, 0, 1, 0.5f));
@@ -391,6 +443,21 @@ TEST_F(GlRendererTest, DitheredWorldShadersDissolveNearTheCamera) {
   quad->transform().SetPosition({0, 0, 0.6f});
   quad->SetBaseMaterial(plain);
   EXPECT_GT(whiteShare(), 0.99);
+}
+
+TEST_F(GlRendererTest, FaintTransparentWorldMaterialsBlendInsteadOfClipping) {
+  // The world shaders declare a cutoff of 0.5; a transparent one at alpha 0.3 still
+  // shows, blended, unless the material asks for alpha testing.
+  const std::vector<ShaderProperty> world = {{"_BaseColor", ShaderPropertyType::Color, {1, 1, 1, 1}},
+                                             {"baseColorFactor", ShaderPropertyType::Color, {1, 1, 1, 1}},
+                                             {"alphaCutoff", ShaderPropertyType::Range, {0.5f, 0, 0, 0}}};
+  auto glass = std::make_shared<Material>(Shader::Register("Shader Graphs/UnlitTransparentNoDither", world, 3000));
+  glass->SetColor("_BaseColor", Color(1, 1, 1, 0.3f));
+  AddModel("Glass", QuadMesh(), glass, {0, 0, 0}, {}, {3, 3, 1});
+  AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2, {77, 77, 77, 255});
+  glass->EnableKeyword("_ALPHATEST_ON");
+  ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2, {0, 0, 0, 255});
 }
 
 TEST_F(GlRendererTest, UnknownShadersDrawMagentaAndAreLoggedOnce) {
@@ -447,6 +514,22 @@ TEST_F(GlRendererTest, MeshAndTextureChangesReachTheNextFrame) {
   mesh->SetVertices({{-1, -1, 0}, {0, 1, 0}, {1, -1, 0}});
   mesh->SetTriangles({0, 1, 2}, 0);
   ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2 - 10, {128, 128, 128, 255});
+}
+
+TEST_F(GlRendererTest, DrawnTexturesAreNotKeptAliveByTheRenderer) {
+  const int before = Texture::LiveCount();
+  AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  {
+    auto tex = Texture2D::Create(2, 2);
+    auto m = Unlit(Color::white());
+    m->SetTexture("_MainTex", tex);
+    auto* r = AddModel("Quad", QuadMesh(), m);
+    renderer_->RenderFrame();
+    EXPECT_EQ(Texture::LiveCount(), before + 1);
+    DestroyNow(&r->object());
+  }
+  EXPECT_EQ(Texture::LiveCount(), before);
+  renderer_->RenderFrame();
 }
 
 TEST_F(GlRendererTest, MaterialsByShaderName) {
@@ -560,6 +643,91 @@ TEST_F(GlRendererTest, OverlayPassesRunAfterTheCamerasInOrderUntilDisposed) {
   ExpectColor(*frame, 2, 2, {0, 255, 0, 255});
   renderer_.reset();
   first.Dispose();  // after the renderer: nothing to do, no crash
+}
+
+TEST_F(GlRendererTest, FailingPassesAndGlErrorsAreLoggedOncePerKind) {
+  LogCapture log;
+  AddCamera({0, 0, -3}, {0, 0, 0}, Color::blue());
+  int after = 0;
+  auto bad = renderer_->AddOverlayPass([](GlContext&) { glEnable(0x1234); });
+  auto throws = renderer_->AddOverlayPass([](GlContext&) { throw std::runtime_error("lost the canvas"); });
+  auto last = renderer_->AddOverlayPass([&](GlContext&) { ++after; });
+  for (int i = 0; i < 3; ++i) renderer_->RenderFrame();
+  EXPECT_EQ(after, 3);
+  EXPECT_EQ(log.Count("GL_INVALID_ENUM"), 1);
+  EXPECT_EQ(log.Count("lost the canvas"), 1);
+  ExpectColor(*renderer_->CaptureFrame(), 5, 5, {0, 0, 255, 255});
+}
+
+TEST_F(GlRendererTest, PointAndSpotLightsFallOffWithDistance) {
+  // A grey floor seen from above: a red point light, a blue point light with a short
+  // range, and a white spot light pointing straight down.
+  GltfShaders::EnsureRegistered();
+  auto floor = std::make_shared<Material>(Shader::Find(GltfShaders::kLit));
+  floor->SetFloat("metallicFactor", 0);
+  floor->SetFloat("roughnessFactor", 1);
+  floor->SetFloat("alphaCutoff", 0);
+  AddModel("Floor", QuadMesh(), floor, {0, 0, 0}, {90, 0, 0}, {8, 6, 1});
+  auto addLight = [](LightType type, Vector3 at, Color color, float range, float intensity) {
+    auto* obj = SceneObject::Create("Light");
+    obj->transform().SetPosition(at);
+    obj->transform().SetEulerDegrees({90, 0, 0});  // spots point down
+    auto* l = obj->AddComponent<Light>();
+    l->SetType(type);
+    l->SetColor(color);
+    l->SetRange(range);
+    l->SetIntensity(intensity);
+    l->SetSpotAngle(40);
+    return l;
+  };
+  addLight(LightType::Point, {-2, 0.6f, 0.5f}, Color(1, 0.3f, 0.2f), 4, 2);
+  addLight(LightType::Point, {0.5f, 0.4f, -1}, Color(0.2f, 0.4f, 1), 1.5f, 3);
+  addLight(LightType::Spot, {2, 1.5f, 0.5f}, Color::white(), 5, 4);
+  RenderSettings::Current().ambientMode = AmbientMode::Flat;
+  RenderSettings::Current().ambientLight = Color(0.05f, 0.05f, 0.05f);
+  AddCamera({0, 6, -0.01f}, {0, 0, 0}, Color::black());
+  ExpectGolden(*RenderAndCapture(), "point_spot_lights");
+}
+
+TEST_F(GlRendererTest, LightsLightOnlyTheLayersOfTheirMask) {
+  GltfShaders::EnsureRegistered();
+  auto m = std::make_shared<Material>(Shader::Find(GltfShaders::kLit));
+  m->SetFloat("metallicFactor", 0);
+  m->SetFloat("alphaCutoff", 0);
+  AddModel("Lit", QuadMesh(), m, {-0.8f, 0, 0});
+  AddModel("Dark", QuadMesh(), m, {0.8f, 0, 0})->object().SetLayer(5);
+  AddSun({0, 0, 0})->SetCullingMask(~(1 << 5));  // shines along +Z, onto the quads' fronts
+  RenderSettings::Current().ambientMode = AmbientMode::Flat;
+  RenderSettings::Current().ambientLight = Color::black();
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(1.5f);
+  auto frame = RenderAndCapture();
+  EXPECT_GT(frame->GetPixel32(kWidth / 2 - 26, kHeight / 2).r, 200);
+  EXPECT_LT(frame->GetPixel32(kWidth / 2 + 26, kHeight / 2).r, 10);
+}
+
+TEST_F(GlRendererTest, GradientAndPanoramicSkies) {
+  auto* cam = AddCamera({0, 0, 0}, {0, 0.3f, 1});
+  cam->SetClearFlags(CameraClearFlags::Skybox);
+  cam->SetFieldOfView(90);
+  // No skybox material: the built-in gradient from ground through horizon to sky.
+  ExpectGolden(*RenderAndCapture(), "sky_gradient");
+  // A panorama whose columns run through four colours around the horizon, darker
+  // towards the poles.
+  SkyboxShaders::EnsureRegistered();
+  auto pano = Texture2D::Create(16, 8);
+  const Color around[4] = {Color(0.9f, 0.3f, 0.2f), Color(0.3f, 0.8f, 0.3f), Color(0.2f, 0.4f, 0.9f),
+                           Color(0.9f, 0.9f, 0.3f)};
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 16; ++x)
+      pano->SetPixel(x, y, around[x / 4] * (0.4f + 0.6f * std::sin(3.14159f * (y + 0.5f) / 8)));
+  pano->SetWrapMode(TextureWrapMode::Repeat);
+  auto sky = std::make_shared<Material>(Shader::Find(SkyboxShaders::kPanoramic));
+  sky->SetMainTexture(pano);
+  sky->SetFloat("_Exposure", 1.2f);
+  RenderSettings::Current().skybox = sky;
+  ExpectGolden(*RenderAndCapture(), "sky_panorama");
 }
 
 TEST(GlOffscreenRendering, InstallsIntoTheFrameLoopOrStaysHeadless) {

@@ -51,6 +51,9 @@ uniform float u_occlusionStrength;
 uniform vec3 u_emission;
 uniform sampler2D u_emissionMap;
 uniform bool u_hasEmissionMap;
+uniform sampler2D u_normalMap;
+uniform bool u_hasNormalMap;
+uniform float u_normalScale;
 
 uniform vec4 u_shadeColor;
 uniform sampler2D u_shadeMap;
@@ -128,6 +131,24 @@ vec3 Brdf(vec3 n, vec3 v, vec3 l, vec3 albedo, float metallic, float roughness) 
   return (kd * albedo / PI + spec) * nl * PI;
 }
 
+// The normal map's tilt in the frame of the uv gradients on the surface: +X of the
+// map towards growing u, +Y towards growing v. Made from screen-space derivatives, so
+// no tangents are needed; the determinant's sign keeps it right in either handedness.
+vec3 MappedNormal(vec3 n, vec2 uv) {
+  vec3 dp1 = dFdx(v_world), dp2 = dFdy(v_world);
+  vec2 duv1 = dFdx(uv), duv2 = dFdy(uv);
+  vec3 c1 = cross(dp2, n), c2 = cross(n, dp1);
+  float det = dot(dp1, c1);
+  if (abs(det) < 1e-12) return n;
+  vec3 t = (c1 * duv1.x + c2 * duv2.x) * sign(det);
+  vec3 b = (c1 * duv1.y + c2 * duv2.y) * sign(det);
+  float len = max(max(length(t), length(b)), 1e-12);
+  vec3 m = texture(u_normalMap, uv).xyz * 2.0 - 1.0;
+  m.xy *= u_normalScale;
+  vec3 mapped = mat3(t / len, b / len, n) * m;
+  return dot(mapped, mapped) > 0.0 ? normalize(mapped) : n;
+}
+
 float Bayer4(vec2 p) {
   int x = int(mod(p.x, 4.0));
   int y = int(mod(p.y, 4.0));
@@ -157,6 +178,7 @@ void main() {
     vec3 v = normalize(u_cameraPos - v_world);
     if (!gl_FrontFacing) n = -n;
     if (u_shading == 1) {
+      if (u_hasNormalMap) n = MappedNormal(n, uv);
       vec3 albedo = ToLinear(base.rgb);
       float metallic = u_metallic;
       float roughness = u_roughness;

@@ -92,14 +92,14 @@ inline void ExpectGolden(const Texture2D& actual, const std::string& name, int t
   const auto png = actual.EncodeToPNG();
   if (UpdatingGoldens()) {
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                static_cast<std::streamsize>(png.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     std::printf("golden updated: %s\n", path.c_str());
     return;
   }
   const auto out = std::filesystem::temp_directory_path() / ("actual_" + name + ".png");
-  std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                             static_cast<std::streamsize>(png.size()));
+  std::ofstream(out, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   if (!golden) {
     ADD_FAILURE() << "no golden " << path << " (run scripts/update-goldens); the frame is in " << out;
   } else if (diff.sizeMismatch) {
@@ -160,7 +160,8 @@ inline std::shared_ptr<Mesh> SphereMesh(int rings = 16, int segments = 24) {
       const Vector3 p(std::sin(phi) * std::cos(theta), -std::cos(phi), std::sin(phi) * std::sin(theta));
       v.push_back(p * 0.5f);
       n.push_back(p);
-      uv.push_back({static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(rings)});
+      uv.push_back(
+          {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(rings)});
     }
   }
   for (int r = 0; r < rings; ++r) {

@@ -41,7 +41,8 @@ bool OffscreenRendering::Install(std::unique_ptr<GlContext> context) {
   installed.Clear();
   auto renderer = std::make_unique<GlRenderer>(*context);
   if (!renderer->isReady()) {
-    Debug::LogWarning("rendering: the OpenGL renderer could not start on {}; running headless", context->rendererName());
+    Debug::LogWarning("rendering: the OpenGL renderer could not start on {}; running headless",
+                      context->rendererName());
     return false;
   }
   Debug::Log("rendering: OpenGL on {} at {}x{}", context->rendererName(), context->width(), context->height());
