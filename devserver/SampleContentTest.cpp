@@ -17,8 +17,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -447,9 +449,30 @@ TEST_F(SampleContentTest, ModelsAreCompleteBinaryGltf) {
         const auto& view = views.at(indices.at("bufferView").get<int>());
         const std::size_t offset = view.value("byteOffset", 0u);
         ASSERT_EQ(indices.at("componentType"), 5123);
+        std::vector<unsigned> triangle;
         for (std::size_t i = 0; i < indices.at("count").get<std::size_t>(); ++i) {
           const unsigned index = model.bin.at(offset + 2 * i) | (model.bin.at(offset + 2 * i + 1) << 8);
           ASSERT_LT(index, vertexCount) << mesh.at("name");
+          triangle.push_back(index);
+          if (triangle.size() < 3) continue;
+          // glTF's front faces wind counter-clockwise seen from outside: (b - a) × (c - a)
+          // points along the normals, or renderers cull the faces a viewer should see.
+          const auto vec3 = [&](const char* semantic, unsigned v) {
+            const auto& accessor = accessors.at(primitive.at("attributes").at(semantic).get<int>());
+            const auto& at = views.at(accessor.at("bufferView").get<int>());
+            float f[3];
+            const std::size_t start = at.value("byteOffset", 0u) + accessor.value("byteOffset", 0u) + 12 * v;
+            std::memcpy(f, model.bin.data() + start, sizeof f);
+            return std::array<float, 3>{f[0], f[1], f[2]};
+          };
+          const auto a = vec3("POSITION", triangle[0]), b = vec3("POSITION", triangle[1]);
+          const auto c = vec3("POSITION", triangle[2]), n = vec3("NORMAL", triangle[0]);
+          const std::array<float, 3> u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+          const std::array<float, 3> w{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+          const float along = (u[1] * w[2] - u[2] * w[1]) * n[0] + (u[2] * w[0] - u[0] * w[2]) * n[1] +
+                              (u[0] * w[1] - u[1] * w[0]) * n[2];
+          EXPECT_GT(along, 0.f) << mesh.at("name") << " triangle " << i / 3;
+          triangle.clear();
         }
       }
     }

@@ -232,7 +232,7 @@ def box_buffer():
             normals += struct.pack("<3f", *normal)
         base = face * 4
         # Counter-clockwise seen from outside: glTF's front face.
-        for i in (0, 2, 1, 0, 3, 2):
+        for i in (0, 1, 2, 0, 2, 3):
             indices += struct.pack("<H", base + i)
     return bytes(positions), bytes(normals), bytes(indices)
 
