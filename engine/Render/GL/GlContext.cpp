@@ -4,10 +4,12 @@
 #include <epoxy/gl.h>
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace engine::gl {
 
@@ -55,8 +57,45 @@ struct GlContext::Impl {
       eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
       eglDestroyContext(display, context);
     }
-    // The display is left initialised: EGL displays are shared per process, and another
-    // context may still be using it.
+    if (initialized) ReleaseDisplay(display);
+  }
+
+  // EGL has one display per platform in a process, shared by every context on it.
+  // The last context to go terminates it, so that the driver's threads are joined
+  // before the process exits rather than racing its exit handlers.
+  bool initialized = false;
+  static std::mutex& DisplayMutex() {
+    static std::mutex m;
+    return m;
+  }
+  static int& DisplayUsers() {
+    static int users = 0;
+    return users;
+  }
+  static bool InitializeDisplay(EGLDisplay d) {
+    std::lock_guard lock(DisplayMutex());
+    EGLint major = 0, minor = 0;
+    if (!eglInitialize(d, &major, &minor)) return false;
+    ++DisplayUsers();
+    PinDrivers();
+    return true;
+  }
+  // Terminating the display would unload the driver, and with it the names of what
+  // it keeps until exit; pinned, it stays loaded and its allocations stay readable.
+  static void PinDrivers() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+          if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+            dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+          return 0;
+        },
+        nullptr);
+  }
+  static void ReleaseDisplay(EGLDisplay d) {
+    std::lock_guard lock(DisplayMutex());
+    if (--DisplayUsers() > 0) return;
+    eglTerminate(d);
+    eglReleaseThread();
   }
 };
 
@@ -131,11 +170,11 @@ std::unique_ptr<GlContext> GlContext::CreateOffscreen(int width, int height, std
     Fail(error, EglErrorText("eglGetPlatformDisplayEXT"));
     return nullptr;
   }
-  EGLint major = 0, minor = 0;
-  if (!eglInitialize(impl->display, &major, &minor)) {
+  if (!Impl::InitializeDisplay(impl->display)) {
     Fail(error, EglErrorText("eglInitialize"));
     return nullptr;
   }
+  impl->initialized = true;
   if (!HasExtension(eglQueryString(impl->display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
     Fail(error, "EGL display has no surfaceless contexts (EGL_KHR_surfaceless_context)");
     return nullptr;
