@@ -1,8 +1,9 @@
 #pragma once
 // The clients of RoomRelayBench: kClients WebSocket connections to one room of the
-// development server, served by a network thread of their own. Their set-up, on Beast's
-// blocking operations (RoomRelayConnect.cpp), compiles apart from the rounds on its
-// asynchronous ones (RoomRelayBench.cpp), as each set is heavy.
+// development server, served by a network thread of their own. Their set-up on Beast's
+// blocking operations, the connect and handshake (RoomRelayConnect.cpp) and the join
+// (RoomRelayJoin.cpp), compiles apart from the rounds on its asynchronous ones
+// (RoomRelayBench.cpp), as each of these is heavy.
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -62,6 +63,9 @@ class Relay {
   }
 
  private:
+  // Sends the client's status frame into the room and reads its answer
+  // (RoomRelayJoin.cpp).
+  static void Join(Client& client);
   void Read(Client& client);
 
   boost::asio::io_context io_;

@@ -20,11 +20,7 @@ Relay::Relay(uint16_t port) {
     client->ws.set_option(websocket::stream_base::decorator(
         [bearer](websocket::request_type& request) { request.set(beast::http::field::authorization, bearer); }));
     client->ws.handshake("127.0.0.1", "/ws");
-    client->ws.text(true);
-    client->ws.write(boost::asio::buffer(
-        Json{{"action", "status"}, {"uid", std::to_string(client->uid)}, {"worldId", kRoom}}.dump()));
-    beast::flat_buffer answer;
-    client->ws.read(answer);  // its own status answer comes before anything else
+    Join(*client);
     clients_.push_back(std::move(client));
   }
   for (auto& client : clients_) Read(*client);
