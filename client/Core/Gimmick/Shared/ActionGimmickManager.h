@@ -33,7 +33,7 @@ class ActionGimmickManager : public Service<ActionGimmickManager> {
   // Every assignment of another record (by identity) is delivered, none included.
   engine::Observable<Data> OnActionButtonDataChanged() const { return data_.AsReadOnly(); }
   engine::Observable<bool> OnActionButtonEnabledChanged() const { return enabled_.AsReadOnly(); }
-  const Data& ActionButtonData() const { return data_.Value(); }
+  const Data& CurrentActionButtonData() const { return data_.Value(); }
   bool IsActionButtonEnabled() const { return enabled_.Value(); }
 
   void SetActionButtonData(Data data) { data_.SetValue(std::move(data)); }
