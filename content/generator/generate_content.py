@@ -134,6 +134,33 @@ WORLD_NODES = [
     ("Glass_Wall", "glass", (14, 1.5, 0), (0.1, 1.5, 3), [SEE_THROUGH]),
 ]
 
+def switch_movement_gimmick_nodes():
+    """Switches, doors, seats, warps and checkpoints beyond the plaza's own: an area
+    switch that opens a sliding stage door while someone stands on it, a door that
+    vanishes on touch, a plain seat, a warp gate pair with a spawn point at each end,
+    a second checkpoint and a swing on a switch."""
+    return [
+        ("Switch_StageArea", "trigger", (-6, 0.1, 6), (1, 0.1, 1),
+         [entry(SWITCH, type="area2", tag="stage-door", is_synchro=True)]),
+        ("Door_Stage", "stone", (-6, 1.5, 9), (1.2, 1.5, 0.2),
+         [entry(DOOR, type="move_x-reverse", distance=2.4, auto_close=False),
+          entry(SWITCH, tag="stage-door", type="switch-on"), SOLID]),
+        ("Door_Hedge", "grass", (12, 1, -2), (0.2, 1, 1.5), [entry(DOOR, type="hide", auto_close=True), SOLID]),
+        ("Stool_Plain", "wood", (7, 0.3, 6), (0.4, 0.3, 0.4), [entry(ANIMATION, name="sit"), SOLID]),
+        ("Warp_GateA", "glow", (-12, 1, -6), (0.8, 1, 0.1), [entry(WARP, id="gate-b", fade=True, delay=0.0)]),
+        ("SpawnPoint_GateA", None, (-12, 0.05, -4), (1, 1, 1), [entry(SPAWN, id="gate-a")]),
+        ("Warp_GateB", "glow", (12, 1, 6), (0.8, 1, 0.1), [entry(WARP, id="gate-a", fade=False, delay=0.5)]),
+        ("SpawnPoint_GateB", None, (12, 0.05, 4), (1, 1, 1), [entry(SPAWN, id="gate-b")]),
+        ("CheckPoint_Garden", "glow", (8, 0.05, 10), (1, 0.05, 1), [entry(CHECK_POINT)]),
+        ("Swing_Ride", "wood", (-12, 4, 4), (0.6, 1.5, 0.2),
+         [entry(SWING, axis="x-reverse", angle=50, speed=40.0, delay=0.0, stop_behavior="stop"),
+          entry(SWITCH, tag="gate", type="switch-on")]),
+    ]
+
+
+WORLD_NODES += switch_movement_gimmick_nodes()
+
+
 # The gzip-compressed sub-model: the game corner with the custom games' markers.
 GAME_CORNER_NODES = [
     ("Floor_Games", "stone", (0, 0, 0), (4, 0.1, 4), [SOLID]),

@@ -1,13 +1,47 @@
 #include "Core/Gimmick/Contracts/CharacterDetector.h"
 
+#include "Core/Gimmick/Contracts/KitCharacterActor.h"
+
 #include "engine/Core/FrameLoop.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/CharacterActor.h"
 
 #include <algorithm>
 
 namespace hv {
 
 ICharacterActor* CharacterDetector::FindActor(engine::SceneObject& object) {
-  return object.GetComponentInParent<ICharacterActor>(true);
+  if (auto* actor = object.GetComponentInParent<ICharacterActor>(true)) return actor;
+  auto* kit = object.GetComponentInParent<engine::CharacterActor>(true);
+  if (!kit || kit->IsDestroying()) return nullptr;
+  return kit->object().AddComponent<KitCharacterActor>();
+}
+
+void CharacterDetector::OnTriggerEnter(engine::Collider& other) {
+  if (auto* actor = FindActor(other.object())) CharacterTriggerEnter(*actor, &other);
+}
+
+void CharacterDetector::OnTriggerStay(engine::Collider& other) {
+  if (auto* actor = FindActor(other.object())) CharacterTriggerStay(*actor);
+}
+
+void CharacterDetector::OnTriggerExit(engine::Collider& other) {
+  if (auto* actor = FindActor(other.object())) CharacterTriggerExit(*actor);
+}
+
+void CharacterDetector::OnCollisionEnter(const engine::Collision& collision) {
+  if (!collision.collider) return;
+  if (auto* actor = FindActor(collision.collider->object())) CharacterCollisionEnter(*actor, collision);
+}
+
+void CharacterDetector::OnCollisionStay(const engine::Collision& collision) {
+  if (!collision.collider) return;
+  if (auto* actor = FindActor(collision.collider->object())) CharacterCollisionStay(*actor, collision);
+}
+
+void CharacterDetector::OnCollisionExit(const engine::Collision& collision) {
+  if (!collision.collider) return;
+  if (auto* actor = FindActor(collision.collider->object())) CharacterCollisionExit(*actor, collision);
 }
 
 bool CharacterDetector::FirstInStep(Slot slot, const ICharacterActor& actor) {

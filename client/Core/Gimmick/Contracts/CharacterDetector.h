@@ -41,8 +41,17 @@ class CharacterDetector : public engine::Behaviour {
   CharacterDetector() = default;
   CharacterDetector(const CharacterDetector& other) : engine::Behaviour(other) {}
 
-  // The actor that owns an object: on it or on one of its parents; none otherwise.
+  // The actor that owns an object: on it or on one of its parents; none otherwise. An
+  // engine character actor without its adapter gets one here.
   static ICharacterActor* FindActor(engine::SceneObject& object);
+
+  /* PHYSICS CALLBACKS of this object's colliders, turned into the contact events */
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerStay(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
+  void OnCollisionEnter(const engine::Collision& collision) override;
+  void OnCollisionStay(const engine::Collision& collision) override;
+  void OnCollisionExit(const engine::Collision& collision) override;
 
   /* CONTACT EVENTS (what the physics callbacks of this object call) */
   void CharacterTriggerEnter(ICharacterActor& actor, engine::Collider* collider);  // null: a 2D collider

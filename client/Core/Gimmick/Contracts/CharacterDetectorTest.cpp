@@ -2,6 +2,7 @@
 #include "Core/Gimmick/Contracts/GimmickTestSupport.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Physics/Collider.h"
 
 #include <gtest/gtest.h>
 
@@ -24,19 +25,20 @@ class RecordingDetector : public hv::CharacterDetector {
   void ProcessExitAction(hv::ICharacterActor&, const engine::Collision&) override { calls.push_back("exit+hit"); }
 };
 
-// The detector only passes contacts on, never looks inside: a reference to storage serves.
-alignas(16) unsigned char contactStorage[256];
-const engine::Collision& AnyCollision() { return *reinterpret_cast<const engine::Collision*>(contactStorage); }
-engine::Collider& AnyCollider() { return *reinterpret_cast<engine::Collider*>(contactStorage); }
+const engine::Collision& AnyCollision() {
+  static const engine::Collision collision;
+  return collision;
+}
 
 TEST(CharacterDetectorTest, EventsCallTheirHooksInOrderOncePerActorAndStep) {
   engine::testing::TestLoop loop;
   auto* detector = engine::SceneObject::Create("Gimmick")->AddComponent<RecordingDetector>();
   auto* a = hv::testing::FakeCharacterActor::Create("A");
   auto* b = hv::testing::FakeCharacterActor::Create("B");
+  auto* feet = a->object().AddComponent<engine::BoxCollider>();
 
   detector->CharacterCollisionEnter(*a, AnyCollision());
-  detector->CharacterTriggerEnter(*a, &AnyCollider());  // same step: enter already served
+  detector->CharacterTriggerEnter(*a, feet);  // same step: enter already served
   detector->CharacterTriggerEnter(*b, nullptr);          // another actor; a 2D collider
   EXPECT_EQ(detector->calls, (std::vector<std::string>{"enter", "enter+hit", "enter+collider", "enter"}));
 

@@ -8,6 +8,7 @@
 
 #include "Core/Gimmick/Contracts/ICharacterActor.h"
 
+#include "engine/Core/Exception.h"
 #include "engine/Physics/RigidBody.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/SceneObject.h"
@@ -32,6 +33,7 @@ class FakeCharacterActor : public engine::Behaviour, public ICharacterActor {
   bool IsGrounded() const override { return grounded; }
   void ForceNotGrounded(int steps) override { notGroundedSteps = steps; }
   void Teleport(engine::Vector3 position, engine::Quaternion rotation) override {
+    if (failTeleport) throw engine::InvalidOperationException("teleport refused");
     transform().SetPositionAndRotation(position, rotation);
     ++teleports;
   }
@@ -42,6 +44,7 @@ class FakeCharacterActor : public engine::Behaviour, public ICharacterActor {
   bool grounded = true;
   int notGroundedSteps = 0;
   int teleports = 0;
+  bool failTeleport = false;
 };
 
 }  // namespace hv::testing

@@ -4,6 +4,9 @@
 
 #include "Base/ServiceLocator.h"
 
+#include "engine/Math/Ray.h"
+#include "engine/Physics/Physics.h"
+
 #include <cmath>
 
 namespace hv {
@@ -21,7 +24,15 @@ void BounceGimmick::AddVelocity(ICharacterActor& actor, engine::Vector3 directio
   actor.SetVelocity(direction * (std::sqrt(power) * jumpSpeed));
 }
 
-engine::Vector3 BounceGimmick::RayHitPoint(ICharacterActor& /*actor*/) { return transform().position(); }
+engine::Vector3 BounceGimmick::RayHitPoint(ICharacterActor& actor) {
+  const engine::Vector3 from = transform().position();
+  const engine::Vector3 towards = actor.ActorObject().transform().position() - from;
+  if (towards.sqrMagnitude() <= 0.f) return from;
+  engine::RaycastHit hit;
+  // A ray that meets nothing throws from the bouncer's own position.
+  if (!engine::Physics::Raycast(engine::Ray(from, towards), 1e6f, &hit)) return from;
+  return hit.point;
+}
 
 void BounceGimmick::Bounce(ICharacterActor& actor) {
   actor.ForceNotGrounded(kNotGroundedSteps);

@@ -1,11 +1,14 @@
 #include "Core/Gimmick/Door/DoorGimmick.h"
 
 #include "Core/Extensions/TransformExtension.h"
+#include "Core/Gimmick/Contracts/GimmickColliders.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
+#include "engine/Physics/Joint.h"
+#include "engine/Physics/RigidBody.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/Tween/TransformTweens.h"
 #include "engine/Tween/TweenManager.h"
@@ -17,6 +20,18 @@ void DoorGimmick::Init() {
   if (IsRotate() && !IsSwitchLinked()) {
     // Pushed open by the character; the hinge's spring (with auto-close) swings it back.
     isPushDoor_ = true;
+    const Hinge h = LimitsSettings();
+    GimmickColliders::Convex(object());
+    auto* body = GetComponent<engine::RigidBody>();
+    if (!body) body = object().AddComponent<engine::RigidBody>();
+    body->SetUseGravity(false);
+    body->SetMass(h.mass);
+    auto* hinge = object().AddComponent<engine::HingeJoint>();
+    hinge->SetAnchor({0, 1, 0});
+    hinge->SetAxis({0, 1, 0});
+    hinge->SetSpring(h.useSpring, h.spring, h.damper, h.targetPosition);
+    hinge->SetLimits({h.minAngle, h.maxAngle});
+    hinge->SetUseLimits(true);
     return;
   }
   defaultLocalPosition_ = transform().localPosition();

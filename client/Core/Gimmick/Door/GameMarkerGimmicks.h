@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include "Core/Gimmick/Contracts/CharacterDetector.h"
+#include "Core/Gimmick/Contracts/GimmickColliders.h"
 #include "Core/Gimmick/Contracts/IGimmick.h"
 
 #include "engine/Reactive/Observable.h"
@@ -38,7 +39,7 @@ class QKTutorialGimmick : public engine::Behaviour, public IGimmick {
 
 class NovimRunDetector : public CharacterDetector, public IGimmick {
  public:
-  void Init() {}
+  void Init() { GimmickColliders::Convex(object()); }
   const std::string& Type() const { return type_; }
   void SetType(std::string type) { type_ = std::move(type); }
   engine::Observable<std::string> OnEnter() { return onEnter_.AsObservable(); }

@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include "Core/Gimmick/Contracts/CharacterDetector.h"
+#include "Core/Gimmick/Contracts/GimmickColliders.h"
 #include "Core/Gimmick/Contracts/IGimmick.h"
 
 #include "Base/ServiceLocator.h"
@@ -52,7 +53,7 @@ class KunaiRaidSwitchGimmick : public CharacterDetector, public IGimmick {
 // A zone that hurts the player in the raid battle.
 class RaidBattleKillZoneGimmick : public CharacterDetector, public IGimmick {
  public:
-  void Init() {}
+  void Init() { GimmickColliders::Convex(object()); }
   int32_t Damage() const { return damage_; }
   void SetDamage(int32_t damage) { damage_ = damage; }
   engine::Observable<int32_t> OnPlayerTouched() { return onPlayerTouched_.AsObservable(); }
@@ -70,7 +71,7 @@ class RaidBattleKillZoneGimmick : public CharacterDetector, public IGimmick {
 // A lobby spot tied to a numbered matching room.
 class MatchingArea : public CharacterDetector, public IGimmick {
  public:
-  void Init() {}
+  void Init() { GimmickColliders::Convex(object()); }
   int32_t RoomNumber() const { return roomNumber_; }
   void SetRoomNumber(int32_t room) { roomNumber_ = room; }
   engine::Observable<int32_t> OnEnter() { return onEnter_.AsObservable(); }
@@ -98,6 +99,7 @@ class SheepArea : public engine::Behaviour, public IGimmick {
   engine::Transform& Owner() override { return transform(); }
   // What the pen's trigger callback calls for every collider that enters.
   void ColliderEntered(engine::SceneObject& colliderObject);
+  void OnTriggerEnter(engine::Collider& other) override { ColliderEntered(other.object()); }
 
  private:
   int32_t id_ = 0;

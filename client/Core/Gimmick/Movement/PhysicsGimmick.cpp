@@ -1,5 +1,7 @@
 #include "Core/Gimmick/Movement/PhysicsGimmick.h"
 
+#include "Core/Gimmick/Contracts/GimmickColliders.h"
+
 #include "engine/Physics/RigidBody.h"
 #include "engine/Scene/SceneObject.h"
 
@@ -34,10 +36,24 @@ float PhysicsGimmick::LocalAngle() const {
 }
 
 void PhysicsGimmick::Init() {
-  if (!GetComponent<engine::RigidBody>()) object().AddComponent<engine::RigidBody>();
+  GimmickColliders::Convex(object());
+  auto* body = GetComponent<engine::RigidBody>();
+  if (!body) body = object().AddComponent<engine::RigidBody>();
+  body->SetMass(mass_ > 0 && std::isfinite(mass_) ? mass_ : 1.f);
+  body->SetDrag(5.f);
+  body->SetAngularDrag(3.f);
+  body->SetUseGravity(false);
+  using C = engine::RigidBodyConstraints;
+  const int index = AxisIndex(axis_);
+  if (index == 0) body->SetConstraints(C::FreezePosition | C::FreezeRotationY | C::FreezeRotationZ);
+  if (index == 1) body->SetConstraints(C::FreezePosition | C::FreezeRotationX | C::FreezeRotationZ);
+  if (index == 2) body->SetConstraints(C::FreezePosition | C::FreezeRotationX | C::FreezeRotationY);
   initialized_ = true;
-  if (AxisIndex(axis_) < 0) return;
-  const int32_t start = static_cast<int32_t>(std::trunc(LocalAngle()));
+  if (index < 0) return;
+  // Truncated as the option asks, after undoing the quaternion round trip's last bits
+  // (an authored 10 reads back as 9.9999).
+  const float angle = LocalAngle();
+  const int32_t start = static_cast<int32_t>(std::trunc(angle + 1e-3f));
   minAngle_ = start - maxAngle_;
   maxAngle_ = start + maxAngle_;
 }

@@ -21,7 +21,12 @@ engine::Task<void> SwingGimmick::Init(engine::ReadOnlyReactiveProperty<bool> isC
   isParentMoving_ = IsParentMoving();
   auto* body = GetComponent<engine::RigidBody>();
   if (!body) body = object().AddComponent<engine::RigidBody>();
+  body->SetDrag(0);
+  body->SetAngularDrag(0);
+  body->SetMass(200.f);
+  body->SetUseGravity(false);
   body->SetKinematic(true);
+  body->SetInterpolation(engine::RigidBodyInterpolation::Interpolate);
   hasBody_ = true;
 
   SetUpSwitch();

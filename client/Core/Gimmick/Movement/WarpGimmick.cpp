@@ -1,5 +1,6 @@
 #include "Core/Gimmick/Movement/WarpGimmick.h"
 
+#include "Core/Gimmick/Contracts/GimmickColliders.h"
 #include "Core/Gimmick/Shared/FadeManager.h"
 #include "Core/Service/MiniGame/MiniGameModels.h"
 #include "Core/Service/Player/CharacterBrain.h"
@@ -8,6 +9,7 @@
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
+#include "engine/Core/Exception.h"
 #include "engine/Physics/RigidBody.h"
 #include "engine/Scene/SceneObject.h"
 
@@ -27,11 +29,16 @@ void Freeze(ICharacterActor* actor, bool frozen) {
       body->SetAngularVelocity({});
     }
     body->SetKinematic(frozen);
+    body->SetConstraints(frozen ? engine::RigidBodyConstraints::FreezeAll : engine::RigidBodyConstraints::FreezeRotation);
   }
 }
 }  // namespace
 
-void WarpGimmick::Init() {}
+void WarpGimmick::Init() {
+  engine::Collider* collider = GimmickColliders::Convex(object());
+  if (!collider) throw engine::InvalidOperationException("A warp needs a collider on \"" + object().name() + "\"");
+  collider->SetTrigger(true);
+}
 
 void WarpGimmick::SetBrainEnabled(bool on) {
   if (brain_) brain_->SetEnabled(on);

@@ -105,10 +105,10 @@ TEST(TimerServiceTest, CountDownStopsAtZeroPausesWhileInactiveAndUnknownTypesHol
   timer.SetTimer(0.5f);
   timer.StartTimer(1);
   engine::testing::RunFrames(4, 0.2);
-  ASSERT_EQ(shown.size(), 4u);
-  EXPECT_NEAR(shown[1], 0.3f, 1e-5f);
-  EXPECT_NEAR(shown[2], 0.1f, 1e-5f);
-  EXPECT_EQ(shown[3], 0.f);
+  ASSERT_EQ(shown.size(), 5u) << "0 at subscription, 0.5 set, then three frames; the fourth stays at 0";
+  EXPECT_NEAR(shown[2], 0.3f, 1e-5f);
+  EXPECT_NEAR(shown[3], 0.1f, 1e-5f);
+  EXPECT_EQ(shown[4], 0.f);
   EXPECT_EQ(timer.Time(), 0.f);
 
   timer.SetTimer(1.f);

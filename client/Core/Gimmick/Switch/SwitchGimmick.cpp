@@ -1,5 +1,6 @@
 #include "Core/Gimmick/Switch/SwitchGimmick.h"
 
+#include "Core/Gimmick/Contracts/GimmickColliders.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/Gimmick/Shared/TimerService.h"
 #include "Core/Socket/WSClientReceiver.h"
@@ -9,6 +10,8 @@
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
+#include "engine/Physics/Joint.h"
+#include "engine/Physics/RigidBody.h"
 #include "engine/Tween/TransformTweens.h"
 
 namespace hv {
@@ -22,6 +25,24 @@ engine::Task<void> SwitchGimmick::Init(std::shared_ptr<WSClientSender> sender, s
   defaultLocalPosition_ = transform().localPosition();
   defaultLocalEulerAngles_ = transform().localEulerDegrees();
   lastLocalPosition_ = defaultLocalPosition_;
+  engine::Collider* collider = GimmickColliders::Convex(object());
+  if (collider && (type_ == SwitchType::Area01 || type_ == SwitchType::Area02)) collider->SetTrigger(true);
+  if (type_ == SwitchType::Push) {
+    // A button that the character's weight pushes down and a spring lifts again.
+    auto* body = GetComponent<engine::RigidBody>();
+    if (!body) body = object().AddComponent<engine::RigidBody>();
+    body->SetUseGravity(false);
+    body->SetMass(10.f);
+    auto* joint = object().AddComponent<engine::ConfigurableJoint>();
+    joint->SetMotion(engine::JointAxis::X, engine::JointMotion::Locked);
+    joint->SetMotion(engine::JointAxis::Y, engine::JointMotion::Limited);
+    joint->SetMotion(engine::JointAxis::Z, engine::JointMotion::Locked);
+    for (auto axis : {engine::JointAxis::X, engine::JointAxis::Y, engine::JointAxis::Z}) {
+      joint->SetAngularMotion(axis, engine::JointMotion::Locked);
+    }
+    joint->SetLinearLimit(depth_);
+    joint->SetLinearDrive(500.f, 150.f);
+  }
   watchingPush_ = type_ == SwitchType::Push;
   initialized_ = true;
   if (wsClientReceiver_) {
