@@ -8,7 +8,9 @@
 #include "engine/Math/Vector3.h"
 #include "engine/Scene/Component.h"
 
+#include <cctype>
 #include <cmath>
+#include <string_view>
 
 namespace hv::gimmick {
 
@@ -23,6 +25,14 @@ inline bool AcceptFinite(const char* gimmickType, const engine::Component& gimmi
   if (std::isfinite(value.x) && std::isfinite(value.y) && std::isfinite(value.z)) return true;
   engine::Debug::LogWarning("{} on {}: non-finite {} refused", gimmickType, gimmick.name(), setting);
   return false;
+}
+
+// Empty or only white space: a switch name that links nothing.
+inline bool IsBlank(std::string_view text) {
+  for (unsigned char c : text) {
+    if (!std::isspace(c)) return false;
+  }
+  return true;
 }
 
 }  // namespace hv::gimmick
