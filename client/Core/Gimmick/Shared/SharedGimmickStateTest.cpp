@@ -1,6 +1,9 @@
 #include "Core/Gimmick/Contracts/IGimmick.h"
 #include "Core/Gimmick/Shared/GimmickService.h"
+#include "Core/Gimmick/Shared/FadeManager.h"
+#include "Core/Gimmick/Shared/PhysicsService.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
+#include "Core/Gimmick/Shared/TimerService.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 
@@ -9,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -64,6 +68,86 @@ TEST(SwitchGimmickManagerTest, SwitchesStartOffDeliverChangesOnlyAndTheEmptyName
   switches.SetSwitchState("gate", false);
   EXPECT_FALSE(switches.GetSwitchState("gate"));
   EXPECT_EQ(gate.size(), 2u) << "old subscribers keep their forgotten switch";
+}
+
+TEST(PhysicsServiceTest, LowestPriorityPresentDecidesAndNearDefaultRequestsWithdraw) {
+  hv::testing::ServiceLocatorTestScope services;
+  using P = hv::PhysicsService::PriorityType;
+  auto& physics = *hv::ServiceLocator::Get<hv::PhysicsService>();
+  auto g = [&] { return physics.Gravity().Value(); };
+
+  physics.SetGravity(9.7f, P::AvatarItem);
+  EXPECT_FLOAT_EQ(g(), 9.7f);
+  physics.SetGravity(9.85f, P::AvatarItem);  // within 0.1 of 9.81: withdrawn
+  EXPECT_FLOAT_EQ(g(), 9.81f);
+
+  physics.SetGravity(5.f, P::Admin);
+  physics.SetGravity(1.62f, P::AvatarItem);
+  EXPECT_FLOAT_EQ(g(), 5.f);
+  physics.ResetGravity(P::Admin);
+  EXPECT_FLOAT_EQ(g(), 1.62f);
+  physics.ForceSetDefaultGravity(P::KunaiGame);
+  EXPECT_FLOAT_EQ(g(), 9.81f);
+  physics.ResetGravity(P::KunaiGame);
+  EXPECT_FLOAT_EQ(g(), 1.62f);
+  physics.SetGravity(std::numeric_limits<float>::quiet_NaN(), P::AvatarItem);
+  EXPECT_FLOAT_EQ(g(), 9.81f) << "a non-finite request withdraws";
+}
+
+TEST(TimerServiceTest, CountDownStopsAtZeroPausesWhileInactiveAndUnknownTypesHoldTheTime) {
+  engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services;
+  auto& timer = *hv::ServiceLocator::Get<hv::TimerService>();
+  std::vector<float> shown;
+  auto sub = timer.TimeObservable().Subscribe([&](float t) { shown.push_back(t); });
+
+  timer.SetTimerActive(true);
+  timer.SetTimer(0.5f);
+  timer.StartTimer(1);
+  engine::testing::RunFrames(4, 0.2);
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_NEAR(shown[1], 0.3f, 1e-5f);
+  EXPECT_NEAR(shown[2], 0.1f, 1e-5f);
+  EXPECT_EQ(shown[3], 0.f);
+  EXPECT_EQ(timer.Time(), 0.f);
+
+  timer.SetTimer(1.f);
+  timer.StartTimer(0);
+  timer.SetTimerActive(false);
+  engine::testing::RunFrames(3, 0.2);
+  EXPECT_FLOAT_EQ(timer.Time(), 1.f) << "inactive frames are skipped";
+  timer.SetTimerActive(true);
+  engine::testing::RunFrames(1, 0.2);
+  EXPECT_NEAR(timer.Time(), 1.2f, 1e-5f);
+
+  timer.StartTimer(2);
+  engine::testing::RunFrames(3, 0.2);
+  EXPECT_NEAR(timer.Time(), 1.2f, 1e-5f);
+  EXPECT_TRUE(timer.StopTimer());
+  EXPECT_FALSE(timer.StopTimer());
+}
+
+TEST(FadeManagerTest, WaitsWhileTheViewFadesAndEndsAtOnceWithoutOne) {
+  engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services;
+  auto& fades = *hv::ServiceLocator::Get<hv::FadeManager>();
+
+  auto alone = fades.PlayFadeAsync(true, 0.5f, {});
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(alone.IsCompleted()) << "nobody fades: no wait";
+
+  std::vector<bool> requests;
+  auto view = fades.OnFadeChanged().Subscribe([&](const hv::FadeRequest& r) {
+    requests.push_back(r.isFadeOut);
+    fades.SetFading(true);
+  });
+  auto fade = fades.PlayFadeAsync(false, 1.1f, {});
+  engine::testing::RunFrames(5);
+  EXPECT_FALSE(fade.IsCompleted());
+  fades.SetFading(false);
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(fade.IsCompleted());
+  EXPECT_EQ(requests, (std::vector<bool>{false}));
 }
 
 }  // namespace
