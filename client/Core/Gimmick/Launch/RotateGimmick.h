@@ -1,0 +1,86 @@
+#pragma once
+// RotateGimmick: turns a node about one of its local axes, a full turn per
+// 360 / Speed seconds, through its kinematic body; in phase on every client by the
+// wall clock, or resting until a character touches it (OnTouch).
+//
+// Main thread only.
+
+#include "Core/Data/Area/ExtraOptions.h"
+#include "Core/Gimmick/Contracts/CharacterDetector.h"
+#include "Core/Gimmick/Contracts/IGimmick.h"
+
+#include "engine/Async/Task.h"
+#include "engine/Math/Vector3.h"
+#include "engine/Reactive/ReactiveProperty.h"
+#include "engine/Tween/Tween.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class RigidBody;
+}
+
+namespace hv {
+
+class RotateGimmick : public CharacterDetector, public IGimmick, public ICopyableGimmick {
+ public:
+  RotateGimmick() = default;
+  RotateGimmick(const RotateGimmick& other);
+  HV_CLONEABLE(RotateGimmick)
+
+  engine::Transform& Owner() override { return transform(); }
+
+  /* SETTINGS (the importer's) */
+  std::string Axis() const { return ExtraOptions::Axis::ToString(axis_); }
+  void SetAxis(std::string_view axisText) { axis_ = ExtraOptions::Axis::ToEnum(axisText); }
+  bool Loop() const { return loop_; }
+  void SetLoop(bool loop) { loop_ = loop; }
+  bool OnTouch() const { return onTouch_; }
+  void SetOnTouch(bool onTouch) { onTouch_ = onTouch; }
+  // Degrees per second; 0 or less: no turn.
+  float Speed() const { return speed_; }
+  void SetSpeed(float speed);
+  float Delay() const { return delay_; }
+  void SetDelay(float delay);
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+
+  /* LIFECYCLE */
+  void Init(engine::ReadOnlyReactiveProperty<bool> isAreaImportCompleted);
+  void Init(bool isAreaImportCompleted) override;
+  void CopyFrom(const ICopyableGimmick& source) override;
+
+  /* MOTION */
+  void SetupAnimation();
+  void SetupOffAnimation();
+  const std::shared_ptr<engine::Tween>& SelfTween() const { return selfTween_; }
+  const std::shared_ptr<engine::Tween>& SelfOffTween() const { return selfOffTween_; }
+  void SynchroMove(float duration);
+  bool IsSetUp() const { return setUp_; }
+
+ protected:
+  void ProcessEnterAction(ICharacterActor& actor) override;
+  void OnFixedStep() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Task<void> SetUp(engine::ReadOnlyReactiveProperty<bool> isComplete);
+
+  ExtraOptions::Axis::AxisType axis_ = ExtraOptions::Axis::AxisType::None;
+  engine::Ref<engine::RigidBody> rb_;
+  engine::Vector3 defaultLocalEulerAngles_;
+  engine::Vector3 defaultLocalPosition_;
+  bool loop_ = false;
+  bool onTouch_ = false;
+  float speed_ = 0.f;
+  float delay_ = 0.f;
+  std::string tag_;
+  bool isParentMoving_ = false;
+  bool setUp_ = false;
+  std::shared_ptr<engine::Tween> selfTween_;
+  std::shared_ptr<engine::Tween> selfOffTween_;
+};
+
+}  // namespace hv

@@ -1,0 +1,30 @@
+#pragma once
+// OpenURLDialogGimmick: after a character has stood 0.5 s on the node, opens the
+// dialog that offers the web page of the world's "open-url" option entry `ID`.
+
+#include "Core/Data/Area/AreaMasterData.h"
+
+#include "engine/Scene/Component.h"
+
+#include <memory>
+#include <string>
+
+namespace hv {
+
+class OpenURLDialogGimmick : public engine::Behaviour {
+ public:
+  HV_CLONEABLE(OpenURLDialogGimmick)
+
+  const std::string& ID() const { return id_; }
+  void SetID(std::string id) { id_ = std::move(id); }
+  const std::shared_ptr<const AreaMasterData>& GetAreaMasterData() const { return areaMasterData_; }
+  void SetAreaMasterData(std::shared_ptr<const AreaMasterData> data) { areaMasterData_ = std::move(data); }
+
+ protected:
+  float stayTime_ = 0.f;
+  bool isShown_ = false;
+  std::string id_;
+  std::shared_ptr<const AreaMasterData> areaMasterData_;
+};
+
+}  // namespace hv
