@@ -4,39 +4,11 @@
 #include "Core/Service/MiniGame/MiniGameModels.h"
 
 #include "engine/Core/Exception.h"
-#include "engine/Core/OverflowException.h"
 #include "engine/Scene/SceneObject.h"
 
 #include <algorithm>
-#include <cctype>
-#include <limits>
 
 namespace hv {
-
-int32_t ParseDecimalInt32(std::string_view text) {
-  size_t i = 0;
-  auto space = [&](size_t k) { return k < text.size() && std::isspace(static_cast<unsigned char>(text[k])); };
-  while (space(i)) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  const size_t digitsStart = i;
-  int64_t value = 0;
-  bool overflow = false;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) {
-    value = value * 10 + (text[i++] - '0');
-    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) overflow = true, value = int64_t{1} << 40;
-  }
-  const size_t digitsEnd = i;
-  while (space(i)) ++i;
-  if (digitsStart == digitsEnd || i != text.size()) {
-    throw engine::FormatException("Not a decimal integer: \"" + std::string(text) + "\"");
-  }
-  if (negative) value = -value;
-  if (overflow || value > std::numeric_limits<int32_t>::max() || value < std::numeric_limits<int32_t>::min()) {
-    throw engine::OverflowException("Out of range for a 32-bit integer: \"" + std::string(text) + "\"");
-  }
-  return static_cast<int32_t>(value);
-}
 
 void KunaiRaidSwitchGimmick::SetGames(bool kunaiActive, bool raidActive) {
   ServiceLocator::Get<KunaiGameModel>()->SetGameActive(kunaiActive);

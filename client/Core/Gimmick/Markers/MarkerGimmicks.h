@@ -11,6 +11,7 @@
 #include "Core/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/Gimmick/Contracts/GimmickColliders.h"
 #include "Core/Gimmick/Contracts/IGimmick.h"
+#include "Core/Gimmick/Markers/DecimalId.h"
 
 #include "Base/ServiceLocator.h"
 
@@ -27,10 +28,6 @@ namespace hv {
 
 class MyRandom;
 class SheepController;
-
-// A decimal integer with optional white space around an optional sign: anything else
-// throws engine::FormatException, a value outside 32 bits engine::OverflowException.
-int32_t ParseDecimalInt32(std::string_view text);
 
 // The zone in which the kunai game replaces the raid battle.
 class KunaiRaidSwitchGimmick : public CharacterDetector, public IGimmick {

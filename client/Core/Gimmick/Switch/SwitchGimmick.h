@@ -17,10 +17,10 @@
 #include "Core/Data/Area/ExtraOptions.h"
 #include "Core/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/Gimmick/Contracts/IGimmick.h"
+#include "Core/Gimmick/Switch/SyncSwitchData.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
-#include "engine/Data/RecordJson.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Reactive/ReactiveProperty.h"
 
@@ -33,13 +33,6 @@ namespace hv {
 class WSClientReceiver;
 class WSClientSender;
 struct WSSyncDataWithRawData;
-
-// The payload of a Switch_Gimmick record.
-struct SyncSwitchData {
-  std::string tag;
-  bool isSwitchOn = false;
-};
-HV_RECORD(SyncSwitchData, tag, isSwitchOn)
 
 class SwitchGimmick : public CharacterDetector, public IGimmick {
  public:
