@@ -4,6 +4,7 @@
 // of 1/30 s: the behaviours' updates, the fixed steps with the physics world, and the
 // tweens of the moving gimmicks.
 #include "Base/ServiceLocatorTestScope.h"
+#include "Core/CoreServiceBindings.h"
 #include "Core/Data/Area/ObjectExtraAttributeSearcher.h"
 #include "Core/Gimmick/Import/GimmickImporter.h"
 #include "Core/Gimmick/Import/SampleWorldTestSupport.h"
@@ -22,12 +23,12 @@ namespace {
 
 void BM_SampleWorldGimmicksFrame(benchmark::State& state) {
   engine::testing::TestLoop loop;
-  hv::testing::ServiceLocatorTestScope services;
+  hv::testing::ServiceLocatorTestScope services{hv::BindCoreServices};
   engine::ReactiveProperty<bool> complete{false};
   auto* scene = engine::SceneObject::Create("Area");
   auto* importer = scene->AddComponent<hv::GimmickImporter>();
   auto* spawner = scene->AddComponent<hv::PlayerSpawner>();
-  importer->Constructor(nullptr, nullptr, scene->AddComponent<hv::CharacterBrain>(),
+  importer->Constructor(nullptr, nullptr, scene->AddComponent<hv::CharacterBrain>(), nullptr,
                         scene->AddComponent<hv::EmoteController>());
   importer->SetPlayerSpawner(spawner);
   int withOptions = 0;

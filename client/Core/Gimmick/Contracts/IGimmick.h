@@ -38,4 +38,11 @@ class IPausableGimmick {
   virtual void Resume() = 0;
 };
 
+// Marks the gimmicks whose motion carries their children (move, rotate, swing):
+// a gimmick on such a parent rides along instead of fighting it.
+class IMovingPlatformGimmick {
+ public:
+  virtual ~IMovingPlatformGimmick() = default;
+};
+
 }  // namespace hv

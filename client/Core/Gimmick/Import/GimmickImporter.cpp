@@ -1,17 +1,30 @@
 #include "Core/Gimmick/Import/GimmickImporter.h"
 
+#include "Core/Data/MasterAssets/EffectMasterData.h"
 #include "Core/Gimmick/Door/BounceGimmick.h"
 #include "Core/Gimmick/Door/ChairGimmick.h"
 #include "Core/Gimmick/Door/CheckPointGimmick.h"
 #include "Core/Gimmick/Door/DoorGimmick.h"
 #include "Core/Gimmick/Door/GameMarkerGimmicks.h"
+#include "Core/Gimmick/Effect/EffectWhereTouchedPointGimmick.h"
+#include "Core/Gimmick/FieldItem/FieldItemEffectGimmick.h"
+#include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
+#include "Core/Gimmick/Launch/LaunchGimmick.h"
+#include "Core/Gimmick/Launch/MoveGimmick.h"
+#include "Core/Gimmick/Launch/RotateGimmick.h"
+#include "Core/Gimmick/Media/Billboard.h"
+#include "Core/Gimmick/Media/PlaySoundGimmick.h"
 #include "Core/Gimmick/Markers/MarkerGimmicks.h"
 #include "Core/Gimmick/Movement/PhysicsGimmick.h"
 #include "Core/Gimmick/Movement/SwingGimmick.h"
 #include "Core/Gimmick/Movement/WarpGimmick.h"
 #include "Core/Gimmick/Shared/GimmickService.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
+#include "Core/Gimmick/Status/ChangeAudibleDistanceGimmick.h"
 #include "Core/Gimmick/Switch/SwitchGimmick.h"
+#include "Core/Gimmick/Text/OpenURLDialogGimmick.h"
+#include "Core/Gimmick/Text/OpenWordCheckDialogGimmick.h"
+#include "Core/Gimmick/Text/TextBoardGimmick.h"
 #include "Core/Service/Player/CharacterBrain.h"
 #include "Core/Service/Player/EmoteController.h"
 #include "Core/Socket/WSClientReceiver.h"
@@ -36,6 +49,7 @@ struct GimmickImporter::Node {
   const ObjectAttribute& attribute;
   const ExtraOptions* options;  // none when the node has no entries
   const AreaMasterData* area;
+  std::shared_ptr<const AreaMasterData> areaShared;
   engine::ReadOnlyReactiveProperty<bool> isComplete;
 
   bool HasEntries() const { return options != nullptr; }
@@ -75,7 +89,9 @@ class SwitchVisibility : public engine::Component {};
 
 void GimmickImporter::Constructor(std::shared_ptr<WSClientSender> wsClientSender,
                                   std::shared_ptr<WSClientReceiver> wsClientReceiver, CharacterBrain* characterBrain,
+                                  std::shared_ptr<const EffectMasterData> effectMasterData,
                                   EmoteController* emoteController) {
+  effectMasterData_ = std::move(effectMasterData);
   wsClientSender_ = std::move(wsClientSender);
   wsClientReceiver_ = std::move(wsClientReceiver);
   characterBrain_ = engine::Ref<CharacterBrain>(characterBrain);
@@ -102,25 +118,35 @@ engine::Task<void> GimmickImporter::Import(std::shared_ptr<const AreaMasterData>
                                            engine::ReadOnlyReactiveProperty<bool> isCompleteReactiveProperty) {
   if (!part) return engine::FromException<void>(std::make_exception_ptr(engine::ArgumentNullException("part")));
   const Node node{part->object(), *part, objectAttribute, extraOptions ? &*extraOptions : nullptr,
-                  areaMasterData.get(), std::move(isCompleteReactiveProperty)};
+                  areaMasterData.get(), areaMasterData, std::move(isCompleteReactiveProperty)};
   const ObjectAttribute& a = objectAttribute;
   const bool entries = node.HasEntries();
 
   if (a.isDefault && entries) SetupVisibility(node);
+  if (a.isMove && entries) SetupMove(node);
+  if (a.isRotate && entries) SetupRotate(node);
   if (a.isSwing && entries) SetupSwing(node);
   if (a.isPhysics && entries) SetupPhysics(node);
   if (a.isDoor && entries) SetupDoor(node);
+  if (a.isBillboard) Guarded(node, "Billboard", [&] { node.object.AddComponent<Billboard>(); });
   if (a.isSwitch && entries) SetupSwitches(node);
   if (a.isSitChair) SetupChair(node);
   if (a.isCheckPoint) SetupCheckPoint(node);
   if (a.isWarp) SetupWarp(node);
-  if (a.isLaunch && entries) SetupBounce(node);
+  if (a.isLaunch && entries) SetupLaunch(node);
+  if ((a.isFieldItem || a.isFieldItemEffect) && entries) SetupFieldItems(node);
+  if (a.isInfo_WebSite && entries) SetupInfoWebSite(node);
+  if (a.isTextBoard && entries) SetupTextBoard(node);
   if (a.isMedia && entries) SetupMedia(node);
   if (a.isVideo && entries) SetupVideo(node);
   if (a.isTimerSwitch && entries) SetupTimerSwitch(node);
+  if (a.isEffectTouchedPoint) SetupEffectTouchedPoint(node);
   if (a.isRandomAppearance) {
     Guarded(node, "RandomAppearanceGimmick", [&] { node.object.AddComponent<RandomAppearanceGimmick>(); });
   }
+  if (a.isWordCheck) SetupWordCheck(node);
+  if (a.isAudibleDistance) SetupAudibleDistance(node);
+  if (a.isPlaySound) SetupPlaySound(node);
   SetupMarkers(node);
   return engine::CompletedTask();
 }
@@ -244,14 +270,153 @@ void GimmickImporter::SetupWarp(const Node& node) {
   });
 }
 
-void GimmickImporter::SetupBounce(const Node& node) {
+void GimmickImporter::SetupLaunch(const Node& node) {
   for (const Data* e : node.Of({Option::Launch})) {
-    if (e->direction != "bounce") continue;  // a launch: the launch gimmicks' step
-    Guarded(node, "BounceGimmick", [&] {
-      auto* bounce = node.object.AddComponent<BounceGimmick>();
-      bounce->SetPower(Finite(e->power));
+    if (e->direction == "bounce") {
+      Guarded(node, "BounceGimmick", [&] { node.object.AddComponent<BounceGimmick>()->SetPower(Finite(e->power)); });
+      continue;
+    }
+    Guarded(node, "LaunchGimmick", [&] {
+      auto* launch = node.object.AddComponent<LaunchGimmick>();
+      launch->SetDirection(ExtraOptions::Axis::ToEnum(e->direction));
+      launch->SetPower(e->power);
+      launch->SetTwist(e->twist);
+      launch->Init(node.isComplete);
     });
   }
+}
+
+void GimmickImporter::SetupMove(const Node& node) {
+  Guarded(node, "MoveGimmick", [&] {
+    auto* move = node.object.AddComponent<MoveGimmick>();
+    for (const Data* e : node.Of({Option::Move})) {
+      move->SetDirection(e->direction);
+      move->SetType(e->type);
+      move->SetDistance(e->distance);
+      move->SetLoop(e->loop);
+      move->SetTurn(e->turn);
+      move->SetDelay(e->delay);
+      move->SetSpeed(e->speed);
+    }
+    for (const Data* link : node.Of({Option::Switch, Option::Remote_Control})) move->SetTag(link->tag);
+    move->Init(node.isComplete);
+    ServiceLocator::Get<GimmickService>()->AddGimmick(move);
+  });
+}
+
+void GimmickImporter::SetupRotate(const Node& node) {
+  Guarded(node, "RotateGimmick", [&] {
+    auto* rotate = node.object.AddComponent<RotateGimmick>();
+    for (const Data* e : node.Of({Option::Rotate})) {
+      rotate->SetAxis(e->axis);
+      rotate->SetLoop(e->loop);
+      rotate->SetOnTouch(e->on_touch);
+      rotate->SetDelay(e->delay);
+      rotate->SetSpeed(e->speed);
+    }
+    for (const Data* link : node.Of({Option::Switch, Option::Remote_Control})) rotate->SetTag(link->tag);
+    rotate->Init(node.isComplete);
+    ServiceLocator::Get<GimmickService>()->AddGimmick(rotate);
+  });
+}
+
+void GimmickImporter::SetupFieldItems(const Node& node) {
+  // A copy of a template as a child of the node, at the node's world pose.
+  auto place = [&](const engine::Ref<engine::SceneObject>& templ, const char* what) -> engine::SceneObject* {
+    if (!templ) throw engine::InvalidOperationException(std::string("no ") + what + " template in the gimmick assets");
+    return engine::Instantiate(templ.Get(), &node.object, node.part.position(), node.part.rotation());
+  };
+  if (node.attribute.isFieldItem) {
+    for (const Data* e : node.Of({Option::FieldItem})) {
+      Guarded(node, "FieldItemGimmick", [&] {
+        engine::SceneObject* copy = place(assets_.fieldItemGimmick, "field-item");
+        if (auto* item = copy->GetComponent<FieldItemGimmick>()) item->SetNumber(e->number);
+        fieldItemGimmickDic_[&node.object] = engine::Ref<engine::SceneObject>(copy);
+      });
+    }
+  }
+  if (node.attribute.isFieldItemEffect) {
+    for (const Data* e : node.Of({Option::FieldItemEffect})) {
+      Guarded(node, "FieldItemEffectGimmick", [&] {
+        engine::SceneObject* copy = place(assets_.fieldItemEffectGimmick, "field-item effect");
+        if (auto* effect = copy->GetComponent<FieldItemEffectGimmick>()) effect->SetNumber(e->number);
+      });
+    }
+  }
+}
+
+void GimmickImporter::SetupInfoWebSite(const Node& node) {
+  Guarded(node, "OpenURLDialogGimmick", [&] {
+    auto* dialog = node.object.AddComponent<OpenURLDialogGimmick>();
+    std::string id;
+    for (const Data* e : node.Of({Option::Info_WebSite})) id = e->id;
+    dialog->SetID(std::move(id));
+    dialog->SetAreaMasterData(node.areaShared);
+  });
+}
+
+void GimmickImporter::SetupTextBoard(const Node& node) {
+  engine::Transform* parent = node.part.parent();
+  for (const Data* e : node.Of({Option::Text_Board})) {
+    Guarded(node, "TextBoardGimmick", [&] {
+      if (!assets_.textBoardGimmick) throw engine::InvalidOperationException("no text-board template in the gimmick assets");
+      engine::SceneObject* copy = engine::Instantiate(assets_.textBoardGimmick.Get(), parent ? &parent->object() : nullptr);
+      copy->transform().SetLocalPosition(node.part.localPosition());
+      copy->transform().SetLocalEulerDegrees(node.part.localEulerDegrees());
+      copy->SetName(node.object.name());
+      auto* board = copy->GetComponent<TextBoardGimmick>();
+      if (!board) {
+        engine::DestroyNow(copy);
+        throw engine::InvalidOperationException("the text-board template has no TextBoardGimmick");
+      }
+      board->SetWidth(2 * node.part.localScale().x);
+      board->SetHeight(2 * node.part.localScale().z);
+      board->SetColor(ExtraOptions::ColorData::ToColor(e->color));
+      board->SetSpeed(e->speed);
+      board->SetDelay(e->delay);
+      board->Init().Forget();
+    });
+  }
+  // The board replaces the node.
+  node.object.SetActive(false);
+}
+
+void GimmickImporter::SetupEffectTouchedPoint(const Node& node) {
+  Guarded(node, "EffectWhereTouchedPointGimmick", [&] {
+    auto* effect = node.object.AddComponent<EffectWhereTouchedPointGimmick>();
+    for (const Data* e : node.Of({Option::EffectTouchedPoint})) {
+      effect->SetType(e->type);
+      effect->SetScale(e->scale);
+    }
+    effect->SetEffectMasterData(effectMasterData_);
+    effect->Init();
+  });
+}
+
+void GimmickImporter::SetupWordCheck(const Node& node) {
+  Guarded(node, "OpenWordCheckDialogGimmick", [&] {
+    auto* dialog = node.object.AddComponent<OpenWordCheckDialogGimmick>();
+    dialog->SetAreaMasterData(node.areaShared);
+    for (const Data* e : node.Of({Option::WordCheck})) {
+      dialog->SetID(e->id);
+      dialog->SetTag(e->tag);
+    }
+  });
+}
+
+void GimmickImporter::SetupAudibleDistance(const Node& node) {
+  Guarded(node, "ChangeAudibleDistanceGimmick", [&] {
+    auto* audible = node.object.AddComponent<ChangeAudibleDistanceGimmick>();
+    for (const Data* e : node.Of({Option::AudibleDistance})) audible->SetDistance(e->distance);
+  });
+}
+
+void GimmickImporter::SetupPlaySound(const Node& node) {
+  Guarded(node, "PlaySoundGimmick", [&] {
+    auto* sound = node.object.AddComponent<PlaySoundGimmick>();
+    for (const Data* e : node.Of({Option::PlaySound})) sound->SetID(e->id);
+    sound->Init(node.areaShared).Forget();
+  });
 }
 
 void GimmickImporter::SetupMedia(const Node& node) {

@@ -36,6 +36,7 @@
 namespace hv {
 
 class CharacterBrain;
+class EffectMasterData;
 class EmoteController;
 class IPlayerSpawner;
 class WSClientReceiver;
@@ -59,7 +60,8 @@ class GimmickImporter : public engine::Behaviour {
 
   /* CONFIGURATION */
   void Constructor(std::shared_ptr<WSClientSender> wsClientSender, std::shared_ptr<WSClientReceiver> wsClientReceiver,
-                   CharacterBrain* characterBrain, EmoteController* emoteController);
+                   CharacterBrain* characterBrain, std::shared_ptr<const EffectMasterData> effectMasterData,
+                   EmoteController* emoteController);
   void SetGimmickAssets(OvraGimmickAssets assets) { assets_ = std::move(assets); }
   void SetPlayerSpawner(IPlayerSpawner* playerSpawner) { playerSpawner_ = playerSpawner; }
 
@@ -90,6 +92,16 @@ class GimmickImporter : public engine::Behaviour {
   void Guarded(const Node& node, std::string_view what, const std::function<void()>& step);
 
   void SetupVisibility(const Node& node);
+  void SetupMove(const Node& node);
+  void SetupRotate(const Node& node);
+  void SetupLaunch(const Node& node);
+  void SetupFieldItems(const Node& node);
+  void SetupInfoWebSite(const Node& node);
+  void SetupTextBoard(const Node& node);
+  void SetupEffectTouchedPoint(const Node& node);
+  void SetupWordCheck(const Node& node);
+  void SetupAudibleDistance(const Node& node);
+  void SetupPlaySound(const Node& node);
   void SetupSwing(const Node& node);
   void SetupPhysics(const Node& node);
   void SetupDoor(const Node& node);
@@ -97,7 +109,6 @@ class GimmickImporter : public engine::Behaviour {
   void SetupChair(const Node& node);
   void SetupCheckPoint(const Node& node);
   void SetupWarp(const Node& node);
-  void SetupBounce(const Node& node);
   void SetupMedia(const Node& node);
   void SetupVideo(const Node& node);
   void SetupTimerSwitch(const Node& node);
@@ -109,6 +120,7 @@ class GimmickImporter : public engine::Behaviour {
   std::shared_ptr<WSClientSender> wsClientSender_;
   std::shared_ptr<WSClientReceiver> wsClientReceiver_;
   engine::Ref<CharacterBrain> characterBrain_;
+  std::shared_ptr<const EffectMasterData> effectMasterData_;
   engine::Ref<EmoteController> emoteController_;
   IPlayerSpawner* playerSpawner_ = nullptr;
   OvraGimmickAssets assets_;

@@ -1,10 +1,15 @@
 #include "Core/Gimmick/Import/GimmickImporter.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Core/CoreServiceBindings.h"
 #include "Core/Data/Area/ObjectExtraAttributeSearcher.h"
 #include "Core/Gimmick/Door/BounceGimmick.h"
 #include "Core/Gimmick/Door/ChairGimmick.h"
 #include "Core/Gimmick/Door/DoorGimmick.h"
+#include "Core/Gimmick/Launch/LaunchGimmick.h"
+#include "Core/Gimmick/Launch/MoveGimmick.h"
+#include "Core/Gimmick/Launch/RotateGimmick.h"
+#include "Core/Gimmick/Text/TextBoardGimmick.h"
 #include "Core/Gimmick/Markers/MarkerGimmicks.h"
 #include "Core/Gimmick/Movement/SwingGimmick.h"
 #include "Core/Gimmick/Shared/GimmickService.h"
@@ -50,7 +55,7 @@ struct ImporterFixture : ::testing::Test {
   GimmickService& Gimmicks() { return *ServiceLocator::Get<GimmickService>(); }
 
   engine::testing::TestLoop loop;
-  hv::testing::ServiceLocatorTestScope services;
+  hv::testing::ServiceLocatorTestScope services{BindCoreServices};
   std::shared_ptr<const AreaMasterData> area = AreaMasterData::Create("", "", "", "", kOptions, World());
   GimmickImporter* importer = engine::SceneObject::Create("Importer")->AddComponent<GimmickImporter>();
   engine::ReactiveProperty<bool> complete{false};
@@ -156,6 +161,41 @@ TEST_F(ImporterFixture, MediaAndVideoTargetsAreRecordedByAbsoluteAddress) {
   ASSERT_EQ(tv.targetList.size(), 2u);
   EXPECT_EQ(tv.targetList[1].Get(), tv2);
   EXPECT_EQ(tv.targetList[0].Get(), tv1);
+}
+
+TEST_F(ImporterFixture, PlatformsLaunchersAndTextBoardsOfTheNodeOptionsAreMadeInOrder) {
+  auto* both = Import("Platform", R"([{"code": 2, "data": {"direction": "z", "distance": 2, "speed": 1, "loop": true}},
+                                      {"code": 3, "data": {"axis": "z", "speed": 30, "loop": true}}])");
+  auto* move = both->GetComponent<MoveGimmick>();
+  auto* rotate = both->GetComponent<RotateGimmick>();
+  ASSERT_NE(move, nullptr);
+  ASSERT_NE(rotate, nullptr);
+  auto& list = Gimmicks();
+  EXPECT_EQ(list.GetGimmick<IGimmick>(&both->transform()), static_cast<IGimmick*>(move)) << "the move first";
+  EXPECT_EQ(list.GetGimmickList<RotateGimmick>(), (std::vector<RotateGimmick*>{rotate}));
+
+  auto* pads = Import("Pads", R"([{"code": 7, "data": {"direction": "bounce", "power": 2}},
+                                  {"code": 7, "data": {"direction": "z", "power": 9}}])");
+  EXPECT_EQ(pads->GetComponents<BounceGimmick>().size(), 1u);
+  EXPECT_EQ(pads->GetComponents<LaunchGimmick>().size(), 1u);
+
+  auto* templ = engine::SceneObject::Create("BoardTemplate");
+  templ->AddComponent<TextBoardGimmick>();
+  importer->SetGimmickAssets(OvraGimmickAssets{{}, {}, {}, engine::Ref<engine::SceneObject>(templ)});
+  auto* parent = engine::SceneObject::Create("Parent");
+  auto* node = engine::SceneObject::Create("Welcome", parent);
+  node->transform().SetLocalPosition({1, 2, 3});
+  node->transform().SetLocalScale({1.5f, 1, 0.5f});
+  auto options = ExtraOptions::FromExtras(R"({"ovra_data":[{"code": 36, "data": {"color": "white", "speed": 40}}]})");
+  auto import = importer->Import(area, ObjectExtraAttributeSearcher::Search(*options), &node->transform(), options,
+                                 complete.AsReadOnly());
+  EXPECT_FALSE(node->IsActiveSelf()) << "the board replaces the node";
+  auto boards = parent->GetComponentsInChildren<TextBoardGimmick>(true);
+  ASSERT_EQ(boards.size(), 1u);
+  EXPECT_FLOAT_EQ(boards[0]->Width(), 3.f);
+  EXPECT_FLOAT_EQ(boards[0]->Height(), 1.f);
+  EXPECT_EQ(boards[0]->object().name(), "Welcome");
+  EXPECT_EQ(boards[0]->transform().localPosition(), (engine::Vector3{1, 2, 3}));
 }
 
 }  // namespace

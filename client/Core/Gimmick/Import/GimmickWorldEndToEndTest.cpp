@@ -3,6 +3,7 @@
 // player stands on an area switch and the stage door opens, bumps into a stool and
 // sits on it, and walks through a warp gate to the gate at the other end; a second
 // player's switch record, relayed by the development server, opens the gate door.
+#include "Core/CoreServiceBindings.h"
 #include "Core/Data/Area/ObjectExtraAttributeSearcher.h"
 #include "Core/Gimmick/Contracts/KitCharacterActor.h"
 #include "Core/Gimmick/Door/ChairGimmick.h"
@@ -72,7 +73,7 @@ struct Area {
     actions->SetTag("Actions");
     brain = actions->AddComponent<CharacterBrain>();
     sit = actions->AddComponent<CharacterStateController>()->AddState<SitInChair>();
-    importer->Constructor(std::move(sender), std::move(receiver), brain, actions->AddComponent<EmoteController>());
+    importer->Constructor(std::move(sender), std::move(receiver), brain, nullptr, actions->AddComponent<EmoteController>());
     importer->SetPlayerSpawner(spawner);
     world = testing::SampleWorld::Build(testing::SampleWorld::Nodes(),
                                         [&](const testing::SampleWorldNode& node, engine::SceneObject* obj) {
@@ -128,7 +129,7 @@ struct Area {
 
 TEST(GimmickWorldTest, APlayerOpensTheStageDoorSitsDownAndWarpsThroughTheGate) {
   engine::testing::TestLoop loop;
-  hv::testing::ServiceLocatorTestScope services;
+  hv::testing::ServiceLocatorTestScope services{BindCoreServices};
   StandInLocalizationService::Install();
   Area area(nullptr, nullptr);
   engine::testing::RunFrames(3);

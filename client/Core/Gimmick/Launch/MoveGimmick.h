@@ -30,7 +30,7 @@ class RigidBody;
 
 namespace hv {
 
-class MoveGimmick : public CharacterDetector, public IGimmick, public ICopyableGimmick {
+class MoveGimmick : public CharacterDetector, public IGimmick, public ICopyableGimmick, public IMovingPlatformGimmick {
  public:
   // Points of the parabolic path; the last is at 99/100 of the way.
   static constexpr int kParabolicPoints = 100;

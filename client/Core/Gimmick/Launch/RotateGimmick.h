@@ -24,7 +24,7 @@ class RigidBody;
 
 namespace hv {
 
-class RotateGimmick : public CharacterDetector, public IGimmick, public ICopyableGimmick {
+class RotateGimmick : public CharacterDetector, public IGimmick, public ICopyableGimmick, public IMovingPlatformGimmick {
  public:
   RotateGimmick() = default;
   RotateGimmick(const RotateGimmick& other);

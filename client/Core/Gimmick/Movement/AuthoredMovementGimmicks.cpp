@@ -1,6 +1,6 @@
 #include "Core/Gimmick/Movement/AuthoredMovementGimmicks.h"
 
-#include "Core/Gimmick/Shared/GimmickClock.h"
+#include "Core/Gimmick/Shared/GimmickWallClock.h"
 #include "Core/Service/Player/EmoteController.h"
 
 #include "Base/ServiceLocator.h"
@@ -91,7 +91,7 @@ void HangingScrollGimmick::ProcessEnterAction(ICharacterActor& /*actor*/) {
 /* SCALING CYCLE */
 
 void ScalableGimmick::OnUpdate() {
-  time_ = ServiceLocator::Get<GimmickClock>()->LocalSecond();
+  time_ = ServiceLocator::Get<GimmickWallClock>()->LocalSecond();
   if (time_ % 10 != 0 || onLoop10_) return;
   ScaleLoop(ScaleAllLoopKeyword, {4, 4, 4}, 2.5f);
   onLoop10_ = true;

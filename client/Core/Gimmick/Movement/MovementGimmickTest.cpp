@@ -6,7 +6,7 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/Gimmick/Shared/FadeManager.h"
-#include "Core/Gimmick/Shared/GimmickClock.h"
+#include "Core/Gimmick/Shared/GimmickWallClock.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/Service/MiniGame/MiniGameModels.h"
 #include "Core/Service/Player/CharacterBrain.h"
@@ -27,7 +27,7 @@ namespace {
 
 using namespace hv;
 
-class FixedClock : public GimmickClock {
+class FixedClock : public GimmickWallClock {
  public:
   double seconds = 0;
   int second = 0;
@@ -44,7 +44,7 @@ float Signed(float degrees) {
 }
 
 struct MovementFixture : ::testing::Test {
-  MovementFixture() { ServiceLocator::Add<GimmickClock>(clock); }
+  MovementFixture() { ServiceLocator::Add<GimmickWallClock>(clock); }
 
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services;

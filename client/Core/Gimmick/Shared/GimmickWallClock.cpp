@@ -1,21 +1,18 @@
-#include "Core/Gimmick/Shared/GimmickClock.h"
+#include "Core/Gimmick/Shared/GimmickWallClock.h"
 
-#include <chrono>
+#include "Core/Gimmick/GimmickClock.h"
+#include "Core/Service/Download/IUnixtimeService.h"
+
 #include <ctime>
 
 namespace hv {
 
-double GimmickClock::SecondsSinceYearStartUtc() const {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const auto today = floor<days>(now);
-  const year_month_day ymd{today};
-  const sys_days yearStart{ymd.year() / January / 1};
-  return duration<double>(now - yearStart).count();
+double GimmickWallClock::SecondsSinceYearStartUtc() const {
+  return GimmickClock::SecondsOfYear(ServiceLocator::Get<ILocalUnixClock>()->NowUnixMilliseconds());
 }
 
-int GimmickClock::LocalSecond() const {
-  const std::time_t now = std::time(nullptr);
+int GimmickWallClock::LocalSecond() const {
+  const std::time_t now = static_cast<std::time_t>(ServiceLocator::Get<ILocalUnixClock>()->NowUnixMilliseconds() / 1000);
   std::tm local{};
   localtime_r(&now, &local);
   return local.tm_sec % 60;

@@ -1,9 +1,10 @@
 #pragma once
-// GimmickClock: the wall clock that looping world motions take their phase from, so
-// that every visitor whose clock is right sees them in step. Tests add a subclass that
-// returns a fixed time.
+// GimmickWallClock: the wall clock that looping world motions take their phase from,
+// so that every visitor whose clock is right sees them in step: the seconds of the
+// UTC year (from the local Unix clock, ILocalUnixClock) and the second of the local
+// time of day. Tests add a subclass that returns fixed times.
 //
-//   double t = hv::ServiceLocator::Get<hv::GimmickClock>()->SecondsSinceYearStartUtc();
+//   double t = hv::ServiceLocator::Get<hv::GimmickWallClock>()->SecondsSinceYearStartUtc();
 //
 // Main thread only.
 
@@ -11,9 +12,9 @@
 
 namespace hv {
 
-class GimmickClock : public Service<GimmickClock> {
+class GimmickWallClock : public Service<GimmickWallClock> {
  public:
-  virtual ~GimmickClock() = default;
+  virtual ~GimmickWallClock() = default;
   // Seconds from 1 January 00:00:00 UTC of the current year to now.
   virtual double SecondsSinceYearStartUtc() const;
   // The second of the local wall clock, 0 to 59.

@@ -20,4 +20,23 @@ engine::Observable<bool> SwitchGimmickManager::GetSwitchObservable(std::string_v
 
 bool SwitchGimmickManager::GetSwitchState(std::string_view tag) { return GetOrCreateSwitch(tag).Value(); }
 
+void SwitchGimmickManager::AddSynchroSwitch(engine::Component* gimmick, std::string tag) {
+  std::erase_if(synchroSwitches_, [](const SynchroSwitch& s) { return !s.gimmick; });
+  synchroSwitches_.push_back(SynchroSwitch{engine::Ref<engine::Component>(gimmick), std::move(tag)});
+}
+
+bool SwitchGimmickManager::IsSynchroTag(std::string_view tag) const {
+  for (const auto& s : synchroSwitches_) {
+    if (s.gimmick && s.tag == tag) return true;
+  }
+  return false;
+}
+
+bool SwitchGimmickManager::IsFirstSynchroSwitch(const engine::Component* gimmick) const {
+  for (const auto& s : synchroSwitches_) {
+    if (s.gimmick) return s.gimmick.Get() == gimmick;
+  }
+  return false;
+}
+
 }  // namespace hv

@@ -15,11 +15,14 @@
 
 #include "engine/Reactive/Observable.h"
 #include "engine/Reactive/ReactiveProperty.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hv {
 
@@ -39,7 +42,19 @@ class SwitchGimmickManager : public Service<SwitchGimmickManager> {
   void ClearSwitches() { switchDictionary_.clear(); }
   size_t SwitchCount() const { return switchDictionary_.size(); }
 
+  /* SHARED SWITCHES: the switch objects that apply room records, by name */
+  void AddSynchroSwitch(engine::Component* gimmick, std::string tag);
+  // A live shared switch object has the name.
+  bool IsSynchroTag(std::string_view tag) const;
+  // The first live shared switch object: the one that reports a record no switch takes.
+  bool IsFirstSynchroSwitch(const engine::Component* gimmick) const;
+
  private:
+  struct SynchroSwitch {
+    engine::Ref<engine::Component> gimmick;
+    std::string tag;
+  };
+  std::vector<SynchroSwitch> synchroSwitches_;
   std::map<std::string, std::unique_ptr<engine::ReactiveProperty<bool>>, std::less<>> switchDictionary_;
 };
 

@@ -45,6 +45,7 @@ engine::Task<void> SwitchGimmick::Init(std::shared_ptr<WSClientSender> sender, s
   }
   watchingPush_ = type_ == SwitchType::Push;
   initialized_ = true;
+  if (isSynchro_) ServiceLocator::Get<SwitchGimmickManager>()->AddSynchroSwitch(this, tag_);
   if (wsClientReceiver_) {
     wsClientReceiver_->Subscribe(WSDataType::Switch_Gimmick, [this](const WSSyncDataWithRawData& r) { OnRecord(r); })
         .AddTo(this);
@@ -146,10 +147,20 @@ void SwitchGimmick::OnRecord(const WSSyncDataWithRawData& record) {
   try {
     data = WSSyncData<SyncSwitchData>::ConvertTo(record.GetRawData());
   } catch (const std::exception& e) {
-    if (isSynchro_) engine::Debug::LogWarning("Switch record from {} refused: {}", record.uid, e.what());
+    if (isSynchro_ && ServiceLocator::Get<SwitchGimmickManager>()->IsFirstSynchroSwitch(this)) {
+      engine::Debug::LogWarning("Switch record from {} refused: {}", record.uid, e.what());
+    }
     return;
   }
-  if (!isSynchro_ || data.tag != tag_) return;
+  if (!isSynchro_) return;
+  auto& switches = *ServiceLocator::Get<SwitchGimmickManager>();
+  if (data.tag != tag_) {
+    // Every shared switch hears every record; one of them reports a name none takes.
+    if (!switches.IsSynchroTag(data.tag) && switches.IsFirstSynchroSwitch(this)) {
+      engine::Debug::LogWarning("Switch record from {} refused: no shared switch \"{}\"", record.uid, data.tag);
+    }
+    return;
+  }
   ControlGimmick(data.isSwitchOn, false);
 }
 

@@ -1,7 +1,7 @@
 #include "Core/Gimmick/Switch/SwitchGimmickBase.h"
 
 #include "Core/Extensions/ApplicationBackgroundObserver.h"
-#include "Core/Gimmick/Shared/GimmickClock.h"
+#include "Core/Gimmick/Shared/GimmickWallClock.h"
 #include "Core/Gimmick/Shared/GimmickService.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 
@@ -114,7 +114,7 @@ float SwitchGimmickBase::PassedTime(double secondsSinceYearStart, float duration
 float SwitchGimmickBase::GetPassedTime(float duration) {
   if (duration == 0.f) return 0.f;
   tweenLoopTime_ = duration;
-  return PassedTime(ServiceLocator::Get<GimmickClock>()->SecondsSinceYearStartUtc(), duration);
+  return PassedTime(ServiceLocator::Get<GimmickWallClock>()->SecondsSinceYearStartUtc(), duration);
 }
 
 engine::Task<void> SwitchGimmickBase::SynchroMove(float duration) {

@@ -30,13 +30,6 @@
 
 namespace hv {
 
-// Marks the gimmicks whose motion carries their children (move, rotate, swing):
-// a gimmick on such a parent rides along instead of fighting it.
-class IMovingPlatformGimmick {
- public:
-  virtual ~IMovingPlatformGimmick() = default;
-};
-
 class SwitchGimmickBase : public CharacterDetector, public IGimmick, public IPausableGimmick {
  public:
   using ConditionType = ExtraOptions::Switch::ConditionType;

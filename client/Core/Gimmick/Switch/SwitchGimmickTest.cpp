@@ -13,6 +13,7 @@
 #include "Core/Socket/WSClientSender.h"
 #include "Localize/StandInLocalizationService.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/Core/Testing.h"
 #include "engine/Physics/Joint.h"
 #include "engine/Physics/RigidBody.h"
@@ -128,7 +129,12 @@ TEST_F(SwitchGimmickTest, AnOccupiedAreaSendsOnlyItsChangesOverASecondOfSteps) {
 
 TEST_F(SwitchGimmickTest, RecordsFromTheRoomSetSharedSwitchesOnlyAndBadOnesChangeNothing) {
   MakeSwitch("area", "gate");
+  MakeSwitch("area", "gate");  // a second shared switch of the name: still one log line per bad record
   MakeSwitch("area", "local", /*isSynchro=*/false);
+  std::vector<std::string> refused;
+  const int sink = engine::Debug::AddSink([&](engine::LogLevel, const std::string& line) {
+    if (line.find("Switch record") != std::string::npos) refused.push_back(line);
+  });
 
   DeliverFromPeer(R"({"tag":"gate","isSwitchOn":true})");
   DeliverFromPeer(R"({"tag":"local","isSwitchOn":true})");
@@ -140,6 +146,10 @@ TEST_F(SwitchGimmickTest, RecordsFromTheRoomSetSharedSwitchesOnlyAndBadOnesChang
   DeliverFromPeer(R"({"tag":"nowhere","isSwitchOn":true})");
   EXPECT_TRUE(On("gate"));
   EXPECT_FALSE(On("nowhere"));
+  engine::Debug::RemoveSink(sink);
+  ASSERT_EQ(refused.size(), 3u) << "names no shared switch has, and a payload that does not read";
+  EXPECT_NE(refused[0].find("\"local\""), std::string::npos) << refused[0];
+  EXPECT_NE(refused[2].find("\"nowhere\""), std::string::npos) << refused[2];
 
   DeliverFromPeer(R"({"tag":"gate","isSwitchOn":false})");
   EXPECT_FALSE(On("gate"));
