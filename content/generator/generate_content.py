@@ -695,6 +695,30 @@ def find_draco_encoder(given):
     raise SystemExit("generate-content: the world's Draco-compressed model needs hv-draco-encode: build the target "
                      "hv-draco-encode and pass --draco-encoder PATH or set HV_DRACO_ENCODE")
 
+def launch_text_media_showcase_nodes():
+    """More nodes of the launch, move, rotate, text, sound, effect and field-item kinds:
+    a throw-arc platform, a touch-started turntable, a spinning launcher, a ticker board,
+    a sound and an effect on the gate switch, and a second field item with its glow."""
+    return [
+        ("Platform_Arc", "accent", (12, 0.25, -4), (1, 0.25, 1),
+         [entry(MOVE, type="parabolic", direction="x", distance=6.0, speed=3.0, loop=True, turn=True), SOLID]),
+        ("Turntable_Touch", "wood", (12, 0.2, 4), (1.5, 0.2, 1.5),
+         [entry(ROTATE, axis="z", speed=90.0, loop=True, on_touch=True), SOLID]),
+        ("Launcher_Twist", "accent", (-6, 0.05, 6), (1, 0.05, 1),
+         [entry(LAUNCH, direction="z", power=9.0, twist=True)]),
+        ("TextBoard_Ticker", "stone", (3, 2.5, 6), (2, 1, 0.4),
+         [entry(TEXT_BOARD, color="white", speed=60.0, delay=0.5)]),
+        ("Speaker_Gate", "stone", (1, 0.5, 1), (0.2, 0.2, 0.2),
+         [entry(PLAY_SOUND, id="chime"), entry(SWITCH, tag="gate", type="switch-on")]),
+        ("Effect_Gate", None, (-1, 0.5, 1), (1, 1, 1),
+         [entry(EFFECT, type="sparkle", scale=1.0), entry(SWITCH, tag="gate", type="switch-on")]),
+        ("Item_Coin", "glow", (-4, 1, -2), (0.25, 0.25, 0.05),
+         [entry(FIELD_ITEM, number=4), entry(FIELD_ITEM_EFFECT, number=4), SOLID]),
+    ]
+
+
+WORLD_NODES.extend(launch_text_media_showcase_nodes())
+
 # --- end of the world's binary files ---
 
 
