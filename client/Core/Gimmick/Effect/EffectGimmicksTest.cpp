@@ -2,7 +2,7 @@
 #include "Core/Gimmick/Effect/EffectWhereTouchedPointGimmick.h"
 
 #include "Core/Gimmick/Contracts/GimmickTestSupport.h"
-#include "Core/Gimmick/Shared/GimmickClock.h"
+#include "Core/Gimmick/Shared/GimmickWallClock.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 
 #include "AV/SoundEffectServiceFake.h"
@@ -19,7 +19,7 @@ namespace {
 using engine::SceneObject;
 using engine::Vector3;
 
-struct FixedClock : hv::GimmickClock {
+struct FixedClock : hv::GimmickWallClock {
   double now = 0;
   double SecondsSinceYearStartUtc() const override { return now; }
 };
@@ -28,7 +28,7 @@ class EffectGimmicksTest : public ::testing::Test {
  protected:
   void SetUp() override {
     clock_ = new FixedClock();
-    hv::ServiceLocator::Add<hv::GimmickClock>(clock_);
+    hv::ServiceLocator::Add<hv::GimmickWallClock>(clock_);
     sounds_ = new hv::SoundEffectServiceFake();
     hv::ServiceLocator::Add<hv::ISoundEffectService>(sounds_);
   }

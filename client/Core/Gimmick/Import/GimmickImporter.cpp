@@ -7,6 +7,7 @@
 #include "Core/Gimmick/Door/DoorGimmick.h"
 #include "Core/Gimmick/Door/GameMarkerGimmicks.h"
 #include "Core/Gimmick/Effect/EffectWhereTouchedPointGimmick.h"
+#include "Core/Gimmick/FieldItem/GetItemHandler.h"  // FieldItemEffectGimmick.h needs it complete
 #include "Core/Gimmick/FieldItem/FieldItemEffectGimmick.h"
 #include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
 #include "Core/Gimmick/Launch/LaunchGimmick.h"

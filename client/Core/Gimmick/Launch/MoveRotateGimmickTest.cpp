@@ -3,7 +3,7 @@
 #include "Core/Gimmick/Launch/RotateGimmick.h"
 
 #include "Core/Gimmick/Contracts/GimmickTestSupport.h"
-#include "Core/Gimmick/Shared/GimmickClock.h"
+#include "Core/Gimmick/Shared/GimmickWallClock.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 
@@ -19,7 +19,7 @@ using engine::SceneObject;
 using engine::Vector3;
 using engine::mathtest::Near;
 
-struct FixedClock : hv::GimmickClock {
+struct FixedClock : hv::GimmickWallClock {
   double now = 0;
   double SecondsSinceYearStartUtc() const override { return now; }
 };
@@ -28,7 +28,7 @@ class MoveRotateGimmickTest : public ::testing::Test {
  protected:
   void SetUp() override {
     clock_ = new FixedClock();
-    hv::ServiceLocator::Add<hv::GimmickClock>(clock_);
+    hv::ServiceLocator::Add<hv::GimmickWallClock>(clock_);
   }
   hv::MoveGimmick* MakeMover(const char* type, float distance, float speed, bool loop, bool turn) {
     auto* node = SceneObject::Create("Lift");
