@@ -1,0 +1,64 @@
+#include "Core/Gimmick/Door/ChairGimmick.h"
+
+#include "Core/Gimmick/Shared/ActionGimmickManager.h"
+#include "Core/Service/Player/CharacterStateController.h"
+
+#include "Base/ServiceLocator.h"
+#include "Localize/ILocalizationService.h"
+
+#include "engine/Async/Waits.h"
+#include "engine/Scene/SceneManager.h"
+
+namespace hv {
+
+hv::SitInChair* ChairGimmick::FindSitState() {
+  if (!characterStateController_) {
+    if (auto* actions = engine::SceneManager::Instance().FindWithTag(kActionsTag)) {
+      characterStateController_ = actions->GetComponentInChildren<CharacterStateController>(true);
+    }
+  }
+  return characterStateController_ ? characterStateController_->GetState<hv::SitInChair>() : nullptr;
+}
+
+void ChairGimmick::ProcessEnterAction(ICharacterActor& /*actor*/) {
+  if (sitting_) return;
+  if (auto* sit = FindSitState()) {
+    sit->animationType = animationType_;
+    if (sit->canSit) return;
+  }
+  auto& actions = *ServiceLocator::Get<ActionGimmickManager>();
+  actions.SetActionButtonEnabled(true);
+  const std::string text = ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(kActionTextKey);
+  actions.SetActionButtonData(std::make_shared<const ActionButtonData>(text, [self = engine::Ref<ChairGimmick>(this)] {
+    if (self) self->SitInChair();
+  }));
+}
+
+void ChairGimmick::SitInChair() {
+  hv::SitInChair* sit = FindSitState();
+  if (!sit) return;
+  sit->SetCanSit(true, this);
+  sitting_ = true;
+  ClearButton();
+}
+
+void ChairGimmick::ClearButton() {
+  auto& actions = *ServiceLocator::Get<ActionGimmickManager>();
+  actions.SetActionButtonData(nullptr);
+  actions.SetActionButtonEnabled(false);
+}
+
+void ChairGimmick::ProcessExitAction(ICharacterActor& /*actor*/) {
+  ClearButton();
+  if (sitting_) StandUpAsync().Forget();
+}
+
+engine::Task<void> ChairGimmick::StandUpAsync() {
+  // A later exit's wait decides; an earlier one that ends first does nothing.
+  const int mine = ++standUps_;
+  auto wait = engine::DelaySeconds(kStandUpSeconds, DestroyToken());
+  co_await wait;
+  if (mine == standUps_) sitting_ = false;
+}
+
+}  // namespace hv

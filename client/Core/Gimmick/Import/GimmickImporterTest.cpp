@@ -1,0 +1,201 @@
+#include "Core/Gimmick/Import/GimmickImporter.h"
+
+#include "Base/ServiceLocatorTestScope.h"
+#include "Core/CoreServiceBindings.h"
+#include "Core/Data/Area/ObjectExtraAttributeSearcher.h"
+#include "Core/Gimmick/Door/BounceGimmick.h"
+#include "Core/Gimmick/Door/ChairGimmick.h"
+#include "Core/Gimmick/Door/DoorGimmick.h"
+#include "Core/Gimmick/Launch/LaunchGimmick.h"
+#include "Core/Gimmick/Launch/MoveGimmick.h"
+#include "Core/Gimmick/Launch/RotateGimmick.h"
+#include "Core/Gimmick/Text/TextBoardGimmick.h"
+#include "Core/Gimmick/Markers/MarkerGimmicks.h"
+#include "Core/Gimmick/Movement/SwingGimmick.h"
+#include "Core/Gimmick/Shared/GimmickService.h"
+#include "Core/Gimmick/Shared/SwitchGimmickManager.h"
+#include "Core/Gimmick/Switch/SwitchGimmick.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace hv;
+
+std::shared_ptr<const proto::WorldInfo> World() {
+  auto info = std::make_shared<proto::WorldInfo>();
+  info->set_worldid("novim-skyland");
+  info->set_worlddir("https://cdn.test/worlds/sky");
+  return info;
+}
+
+constexpr const char* kOptions = R"({
+  "images": [{"id": "poster", "url": "img/poster.png"}],
+  "videos": [{"id": "tv", "url": "video/main.mp4"}]
+})";
+
+struct ImporterFixture : ::testing::Test {
+  // Imports a node whose extras are `ovraData` (a JSON array), with its flags as the
+  // area build derives them.
+  engine::SceneObject* Import(const char* name, const std::string& ovraData) {
+    auto* node = engine::SceneObject::Create(name);
+    auto options = ExtraOptions::FromExtras(R"({"ovra_data":)" + ovraData + "}");
+    const ObjectAttribute attribute = ObjectExtraAttributeSearcher::Search(*options);
+    auto import = importer->Import(area, attribute, &node->transform(), options, complete.AsReadOnly());
+    EXPECT_TRUE(import.IsCompleted());
+    EXPECT_FALSE(import.IsFaulted());
+    return node;
+  }
+  GimmickService& Gimmicks() { return *ServiceLocator::Get<GimmickService>(); }
+
+  engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services{BindCoreServices};
+  std::shared_ptr<const AreaMasterData> area = AreaMasterData::Create("", "", "", "", kOptions, World());
+  GimmickImporter* importer = engine::SceneObject::Create("Importer")->AddComponent<GimmickImporter>();
+  engine::ReactiveProperty<bool> complete{false};
+};
+
+TEST_F(ImporterFixture, SwitchEntriesOfSwitchKindsBecomeSwitchesAndADoorFollowsTheLastLink) {
+  auto* node = Import("Gate", R"([
+    {"code": 16, "data": {"type": "toggle", "tag": "a", "toggle_angle": 45}},
+    {"code": 16, "data": {"type": "push", "tag": "b", "push_depth": 0.3, "is_synchro": true}},
+    {"code": 16, "data": {"type": "switch-off", "tag": "door"}},
+    {"code": 5, "data": {"type": "move_x", "distance": 2, "auto_close": true}}
+  ])");
+  auto switches = node->GetComponents<SwitchGimmick>();
+  ASSERT_EQ(switches.size(), 2u);
+  EXPECT_EQ(switches[0]->Type(), SwitchGimmick::SwitchType::Toggle);
+  EXPECT_EQ(switches[1]->Tag(), "b");
+  EXPECT_TRUE(switches[1]->IsSynchro());
+  auto* door = node->GetComponent<DoorGimmick>();
+  ASSERT_NE(door, nullptr);
+  EXPECT_EQ(door->Tag(), "door");
+  EXPECT_EQ(door->GetConditionType(), ExtraOptions::Switch::ConditionType::Switch_Off);
+  EXPECT_EQ(door->Type(), DoorGimmick::DoorType::MoveX_Reverse);
+  EXPECT_TRUE(Gimmicks().GetGimmickList<DoorGimmick>().empty()) << "doors are not registered";
+}
+
+TEST_F(ImporterFixture, VisibilityFollowsSwitchesWithTheSwitchOffConditionShowingAtOnce) {
+  auto* shown = Import("ShownWhenOff", R"([{"code": 1}, {"code": 16, "data": {"type": "switch-off", "tag": "g"}}])");
+  auto* hidden = Import("ShownWhenOn", R"([{"code": 1}, {"code": 16, "data": {"type": "switch-on", "tag": "g"}}])");
+  EXPECT_TRUE(shown->IsActiveSelf());
+  EXPECT_FALSE(hidden->IsActiveSelf());
+  ServiceLocator::Get<SwitchGimmickManager>()->SetSwitchState("g", true);
+  EXPECT_FALSE(shown->IsActiveSelf());
+  EXPECT_TRUE(hidden->IsActiveSelf());
+}
+
+TEST_F(ImporterFixture, BounceLaunchesSwingsChairsAndMarkersAreMadeAndRegistered) {
+  auto* pad = Import("Pad", R"([{"code": 7, "data": {"direction": "bounce", "power": 4}}])");
+  ASSERT_NE(pad->GetComponent<BounceGimmick>(), nullptr);
+  EXPECT_FLOAT_EQ(pad->GetComponent<BounceGimmick>()->Power(), 4.f);
+  auto* swing = Import("Swing", R"([{"code": 4, "data": {"axis": "x", "angle": 30}}])");
+  auto* chair = Import("Chair", R"([{"code": 9, "data": {"name": "sit"}}])");
+  auto* lobby = Import("Lobby", R"([{"code": 1025, "data": {"id": "12"}}, {"code": 1025, "data": {"id": ""}}])");
+  Import("Kill", R"([{"code": 3002, "data": {"power": 12.9}}])");
+
+  EXPECT_EQ(Gimmicks().GetGimmickList<SwingGimmick>(), (std::vector<SwingGimmick*>{swing->GetComponent<SwingGimmick>()}));
+  EXPECT_EQ(Gimmicks().GetGimmick<ChairGimmick>(&chair->transform())->GetAnimationType(),
+            ExtraOptions::CharacterAnimation::AnimationType::Sit);
+  auto rooms = Gimmicks().GetGimmickList<MatchingArea>();
+  ASSERT_EQ(rooms.size(), 2u);
+  EXPECT_EQ(rooms[0]->RoomNumber(), 12);
+  EXPECT_EQ(rooms[1]->RoomNumber(), 0) << "an absent id is room 0";
+  EXPECT_EQ(&rooms[0]->Owner(), &lobby->transform());
+  ASSERT_EQ(Gimmicks().GetGimmickList<RaidBattleKillZoneGimmick>().size(), 1u);
+  EXPECT_EQ(Gimmicks().GetGimmickList<RaidBattleKillZoneGimmick>()[0]->Damage(), 12);
+
+  engine::DestroyNow(&importer->object());
+  EXPECT_TRUE(Gimmicks().GetGimmickList<MatchingArea>().empty()) << "the area's end empties the registry";
+}
+
+TEST_F(ImporterFixture, AMalformedIdSkipsOnlyThatComponentWithTheRestOfTheNodeImported) {
+  auto* node = Import("Sheep", R"([
+    {"code": 1025, "data": {"id": "room-7"}},
+    {"code": 4001, "data": {}},
+    {"code": 4001, "data": {"id": "3"}},
+    {"code": 4002, "data": {"type": "start"}},
+    {"code": 4003, "data": {"id": "x1"}}
+  ])");
+  EXPECT_EQ(importer->SkippedCount(), 3);
+  EXPECT_EQ(node->GetComponent<MatchingArea>(), nullptr);
+  EXPECT_EQ(node->GetComponent<SheepArea>(), nullptr);
+  auto points = Gimmicks().GetGimmickList<SheepSpawnPoint>();
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(points[0]->ID(), 3);
+  ASSERT_EQ(Gimmicks().GetGimmickList<SheepShopGimmick>().size(), 1u);
+  EXPECT_EQ(Gimmicks().GetGimmickList<SheepShopGimmick>()[0]->Type(), "start");
+
+  auto* warp = Import("WarpWithoutCollider", R"([{"code": 10, "data": {"id": "b"}}])");
+  EXPECT_EQ(importer->SkippedCount(), 4);
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(warp->components().size() <= 2u) << "the warp left the node";
+}
+
+TEST_F(ImporterFixture, MediaAndVideoTargetsAreRecordedByAbsoluteAddress) {
+  auto* poster = Import("Poster", R"([{"code": 13, "data": {"id": "poster"}}, {"code": 13, "data": {"id": "unknown"}},
+                                      {"code": 13, "data": {}}])");
+  auto* noVideo = Import("Screen0", R"([{"code": 34, "data": {"id": "missing"}}, {"code": 16, "data": {"tag": "s1"}},
+                                       {"code": 16, "data": {"tag": "s2"}}])");
+  auto* tv1 = Import("Screen1", R"([{"code": 16, "data": {"tag": "first"}}, {"code": 34, "data": {"id": "tv"}}])");
+  auto* tv2 = Import("Screen2", R"([{"code": 34, "data": {"id": "tv"}}, {"code": 16, "data": {"tag": "second"}}])");
+
+  const auto& images = importer->ImageTargetDic();
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images.begin()->first, "https://cdn.test/worlds/sky/img/poster.png");
+  EXPECT_EQ(images.begin()->second.size(), 1u);
+  EXPECT_EQ(images.begin()->second[0].Get(), poster);
+
+  const auto& videos = importer->VideoTargetDic();
+  ASSERT_EQ(videos.count(""), 1u);
+  EXPECT_EQ(videos.at("").switchTag, "s2");
+  EXPECT_EQ(videos.at("").targetList[0].Get(), noVideo);
+  const auto& tv = videos.at("https://cdn.test/worlds/sky/video/main.mp4");
+  EXPECT_EQ(tv.switchTag, "first") << "a later node joins and keeps the first name";
+  ASSERT_EQ(tv.targetList.size(), 2u);
+  EXPECT_EQ(tv.targetList[1].Get(), tv2);
+  EXPECT_EQ(tv.targetList[0].Get(), tv1);
+}
+
+TEST_F(ImporterFixture, PlatformsLaunchersAndTextBoardsOfTheNodeOptionsAreMadeInOrder) {
+  auto* both = Import("Platform", R"([{"code": 2, "data": {"direction": "z", "distance": 2, "speed": 1, "loop": true}},
+                                      {"code": 3, "data": {"axis": "z", "speed": 30, "loop": true}}])");
+  auto* move = both->GetComponent<MoveGimmick>();
+  auto* rotate = both->GetComponent<RotateGimmick>();
+  ASSERT_NE(move, nullptr);
+  ASSERT_NE(rotate, nullptr);
+  auto& list = Gimmicks();
+  EXPECT_EQ(list.GetGimmick<IGimmick>(&both->transform()), static_cast<IGimmick*>(move)) << "the move first";
+  EXPECT_EQ(list.GetGimmickList<RotateGimmick>(), (std::vector<RotateGimmick*>{rotate}));
+
+  auto* pads = Import("Pads", R"([{"code": 7, "data": {"direction": "bounce", "power": 2}},
+                                  {"code": 7, "data": {"direction": "z", "power": 9}}])");
+  EXPECT_EQ(pads->GetComponents<BounceGimmick>().size(), 1u);
+  EXPECT_EQ(pads->GetComponents<LaunchGimmick>().size(), 1u);
+
+  auto* templ = engine::SceneObject::Create("BoardTemplate");
+  templ->AddComponent<TextBoardGimmick>();
+  importer->SetGimmickAssets(OvraGimmickAssets{{}, {}, {}, engine::Ref<engine::SceneObject>(templ)});
+  auto* parent = engine::SceneObject::Create("Parent");
+  auto* node = engine::SceneObject::Create("Welcome", parent);
+  node->transform().SetLocalPosition({1, 2, 3});
+  node->transform().SetLocalScale({1.5f, 1, 0.5f});
+  auto options = ExtraOptions::FromExtras(R"({"ovra_data":[{"code": 36, "data": {"color": "white", "speed": 40}}]})");
+  auto import = importer->Import(area, ObjectExtraAttributeSearcher::Search(*options), &node->transform(), options,
+                                 complete.AsReadOnly());
+  EXPECT_FALSE(node->IsActiveSelf()) << "the board replaces the node";
+  auto boards = parent->GetComponentsInChildren<TextBoardGimmick>(true);
+  ASSERT_EQ(boards.size(), 1u);
+  EXPECT_FLOAT_EQ(boards[0]->Width(), 3.f);
+  EXPECT_FLOAT_EQ(boards[0]->Height(), 1.f);
+  EXPECT_EQ(boards[0]->object().name(), "Welcome");
+  EXPECT_EQ(boards[0]->transform().localPosition(), (engine::Vector3{1, 2, 3}));
+}
+
+}  // namespace

@@ -1,0 +1,216 @@
+// The sample world's gimmicks with a character actor of the physics engine: built from
+// the generated world model's node options, stepped at the fixed step. A scripted
+// player stands on an area switch and the stage door opens, bumps into a stool and
+// sits on it, and walks through a warp gate to the gate at the other end; a second
+// player's switch record, relayed by the development server, opens the gate door.
+#include "Core/CoreServiceBindings.h"
+#include "Core/Data/Area/ObjectExtraAttributeSearcher.h"
+#include "Core/Gimmick/Contracts/KitCharacterActor.h"
+#include "Core/Gimmick/Door/ChairGimmick.h"
+#include "Core/Gimmick/Door/DoorGimmick.h"
+#include "Core/Gimmick/Movement/WarpGimmick.h"
+#include "Core/Gimmick/Import/GimmickImporter.h"
+#include "Core/Gimmick/Import/SampleWorldTestSupport.h"
+#include "Core/Gimmick/Shared/ActionGimmickManager.h"
+#include "Core/Gimmick/Shared/SwitchGimmickManager.h"
+#include "Core/Service/Online/RoomChannelTestSupport.h"
+#include "Core/Service/User/AreaInformationService.h"
+#include "Core/Service/Player/CharacterBrain.h"
+#include "Core/Service/Player/CharacterStateController.h"
+#include "Core/Service/Player/EmoteController.h"
+#include "Core/Service/Player/PlayerSpawner.h"
+#include "Core/Socket/WSClient.h"
+#include "Core/Socket/WSClientReceiver.h"
+#include "Core/Socket/WSClientSender.h"
+#include "Localize/StandInLocalizationService.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Physics/CharacterActor.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace hv {
+namespace {
+
+using Json = nlohmann::json;
+using Option = ExtraOptions::OptionType::Type;
+
+// Walks the actor towards a target on the ground while the player's input is on.
+class ScriptedWalker : public engine::Behaviour {
+ public:
+  std::optional<engine::Vector3> target;
+  engine::Ref<CharacterBrain> brain;
+  float speed = 3.f;
+
+ protected:
+  void OnFixedStep() override {
+    auto* actor = GetComponent<engine::CharacterActor>();
+    if (!actor) return;
+    const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
+    engine::Vector3 planar;
+    if (target && brain && brain->IsInputEnabled()) {
+      engine::Vector3 to = *target - transform().position();
+      to.y = 0;
+      if (to.magnitude() > 0.05f) planar = to.normalized() * speed;
+    }
+    actor->SetPlanarVelocity(planar);
+    actor->SetVerticalVelocity(actor->isGrounded() ? 0.f : actor->verticalVelocity() - 9.81f * dt);
+  }
+};
+
+// One area scene: the importer with its collaborators, the sample world, the player.
+struct Area {
+  Area(std::shared_ptr<WSClientSender> sender, std::shared_ptr<WSClientReceiver> receiver) {
+    auto* scene = engine::SceneObject::Create("Area");
+    importer = scene->AddComponent<GimmickImporter>();
+    spawner = scene->AddComponent<PlayerSpawner>();
+    auto* actions = engine::SceneObject::Create("Actions");
+    actions->SetTag("Actions");
+    brain = actions->AddComponent<CharacterBrain>();
+    sit = actions->AddComponent<CharacterStateController>()->AddState<SitInChair>();
+    importer->Constructor(std::move(sender), std::move(receiver), brain, nullptr, actions->AddComponent<EmoteController>());
+    importer->SetPlayerSpawner(spawner);
+    world = testing::SampleWorld::Build(testing::SampleWorld::Nodes(),
+                                        [&](const testing::SampleWorldNode& node, engine::SceneObject* obj) {
+                                          // The area build's spawn points, then the gimmicks.
+                                          for (const auto& e : node.options->ovra_data) {
+                                            if (ExtraOptions::OptionType::ToEnum(e.code) != Option::Spawn) continue;
+                                            auto* point = obj->AddComponent<PlayerSpawnPoint>();
+                                            point->Construct(spawner);
+                                            point->SetSpawnPoint(e.data.id, obj->transform());
+                                          }
+                                          auto import = importer->Import(
+                                              nullptr, ObjectExtraAttributeSearcher::Search(*node.options),
+                                              &obj->transform(), node.options, complete.AsReadOnly());
+                                          EXPECT_TRUE(import.IsCompleted()) << node.name;
+                                        });
+    complete.SetValue(true);
+
+    player = engine::SceneObject::Create("Player");
+    player->AddComponent<engine::CharacterActor>();
+    actor = player->AddComponent<KitCharacterActor>();
+    walker = player->AddComponent<ScriptedWalker>();
+    walker->brain = engine::Ref<CharacterBrain>(brain);
+    // A placed player stops walking: the script walks again from where it was put.
+    player->GetComponent<engine::CharacterActor>()->OnTeleport([w = engine::Ref<ScriptedWalker>(walker)](
+        engine::Vector3, engine::Vector3) {
+      if (w) w->target.reset();
+    }).AddTo(walker);
+    brain->SetActor(actor);
+    spawner->SetCharacterActor(actor);
+  }
+
+  engine::SceneObject* Node(const char* name) const {
+    engine::Transform* t = world->transform().Find(name);
+    return t ? &t->object() : nullptr;
+  }
+  // Puts the player at `from` and walks it to `to`, for at most `seconds`.
+  void Walk(engine::Vector3 from, engine::Vector3 to, double seconds) {
+    actor->Teleport(from, engine::Quaternion::identity());
+    walker->target = to;
+    engine::testing::AdvanceSeconds(seconds);
+  }
+
+  engine::ReactiveProperty<bool> complete{false};
+  GimmickImporter* importer = nullptr;
+  PlayerSpawner* spawner = nullptr;
+  CharacterBrain* brain = nullptr;
+  SitInChair* sit = nullptr;
+  engine::SceneObject* world = nullptr;
+  engine::SceneObject* player = nullptr;
+  KitCharacterActor* actor = nullptr;
+  ScriptedWalker* walker = nullptr;
+};
+
+TEST(GimmickWorldTest, APlayerOpensTheStageDoorSitsDownAndWarpsThroughTheGate) {
+  engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services{BindCoreServices};
+  StandInLocalizationService::Install();
+  Area area(nullptr, nullptr);
+  engine::testing::RunFrames(3);
+  auto* door = area.Node("Door_Stage");
+  ASSERT_NE(door, nullptr);
+  const float doorX = door->transform().position().x;
+
+  // Standing on the area switch opens the stage door (2 s); stepping off closes it.
+  area.Walk({2, 0.05f, 9.5f}, {2, 0, 12}, 3.5);
+  EXPECT_TRUE(ServiceLocator::Get<SwitchGimmickManager>()->GetSwitchState("stage-door"));
+  EXPECT_NEAR(door->transform().position().x, doorX + 2.4f, 0.05f);
+  EXPECT_TRUE(door->GetComponent<DoorGimmick>()->IsOpen());
+  area.Walk({2, 0.05f, 12}, {2, 0, 9.5f}, 3.5);
+  EXPECT_FALSE(ServiceLocator::Get<SwitchGimmickManager>()->GetSwitchState("stage-door"));
+  EXPECT_NEAR(door->transform().position().x, doorX, 0.05f);
+
+  // Bumping into the stool offers the seat; the action seats the player on it.
+  area.Walk({-7, 0.05f, 4}, {-7, 0, 6}, 1.5);
+  auto& button = *ServiceLocator::Get<ActionGimmickManager>();
+  ASSERT_TRUE(button.IsActionButtonEnabled());
+  button.CurrentActionButtonData()->Action();
+  EXPECT_TRUE(area.sit->canSit);
+  EXPECT_EQ(area.sit->Chair(), area.Node("Stool_Plain")->GetComponent<ChairGimmick>());
+  EXPECT_EQ(area.sit->animationType, ExtraOptions::CharacterAnimation::AnimationType::Sit);
+
+  // Gate A leads to the spawn point of gate B, facing away from it.
+  area.Walk({12, 0.05f, -4}, {12, 0, -7}, 2.5);
+  const engine::Vector3 at = area.player->transform().position();
+  EXPECT_NEAR(at.x, -16.f, 0.6f);
+  EXPECT_NEAR(at.z, 10.f, 0.6f);
+  EXPECT_TRUE(area.brain->IsInputEnabled());
+  EXPECT_EQ(area.spawner->WarpCount(), 1);
+  EXPECT_FALSE(area.Node("Warp_GateA")->GetComponent<WarpGimmick>()->IsWarping());
+}
+
+class GimmickRoomTest : public testing::RoomChannelFixture {
+ protected:
+  void TearDown() override {
+    if (receiver) receiver->Dispose();
+    if (sender) sender->Dispose();
+    receiver.reset();
+    sender.reset();
+    data.reset();
+    testing::RoomChannelFixture::TearDown();
+  }
+  std::shared_ptr<WSClientData> data;
+  std::shared_ptr<WSClientSender> sender;
+  std::shared_ptr<WSClientReceiver> receiver;
+};
+
+TEST_F(GimmickRoomTest, ASecondPlayersSwitchRecordOpensTheSameDoorHere) {
+  ASSERT_TRUE(EnterWorld("Mika"));
+  auto user = UserRepository::GetInstance();
+  user->SetUID(1001);
+  user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
+  data = std::make_shared<WSClientData>();
+  sender = std::make_shared<WSClientSender>(data);
+  receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+  const std::string room = AreaInformationService::CurrentWorldInfo()->socket().room();
+  Area area(sender, receiver);
+  area.world->AddComponent<WSClient>()->Construct(data);
+  Advance(5.1);
+  ASSERT_EQ(data->RoomID(), room);
+  auto* door = area.Node("Door_Gate");
+  ASSERT_NE(door, nullptr);
+  const float doorY = door->transform().position().y;
+
+  devserver::testing::TestWebSocket b(Server().Port(), devserver::testing::TestWebSocketOptions{.token = SignUpTestUser("Rin")});
+  ASSERT_TRUE(b.Connected());
+  b.Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", "2002"}, {"userId", 0}, {"userName", "Rin"},
+              {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
+             .dump());
+  ASSERT_NE(b.Read().value_or("").find(R"("success":true)"), std::string::npos);
+  WSSyncDataList batch;
+  batch.data = {R"({"ua":82,"uid":2002,"time":1,"data":{"tag":"gate","isSwitchOn":true}})"};
+  ASSERT_TRUE(b.Send(Json{{"action", "bmsg"}, {"room", room}, {"hn", "2002"}, {"data", engine::RecordJson::ToJson(batch)}}.dump()));
+  ASSERT_TRUE(PumpUntil([] { return ServiceLocator::Get<SwitchGimmickManager>()->GetSwitchState("gate"); }));
+  Advance(2.2);
+  EXPECT_NEAR(door->transform().position().y, doorY + 3.f, 0.05f);
+  engine::DestroyNow(area.world);
+}
+
+}  // namespace
+}  // namespace hv

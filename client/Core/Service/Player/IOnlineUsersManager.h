@@ -1,0 +1,31 @@
+#pragma once
+// IOnlineUsersManager: the table of remote players as the world objects read it (the
+// players' avatar positions, in the table's order, and their pick-up effect). The
+// remote-player feature implements it; until then nothing is bound and field items
+// see no remote players.
+
+#include "Base/ServiceLocator.h"
+
+#include "engine/Math/Vector3.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace hv {
+
+class IOnlinePlayer {
+ public:
+  virtual ~IOnlinePlayer() = default;
+  virtual uint32_t UserId() const = 0;
+  // The world position of the player's avatar.
+  virtual engine::Vector3 AvatarPosition() const = 0;
+  virtual void PlayGetItemEffect() = 0;
+};
+
+class IOnlineUsersManager : public virtual IServiceBase {
+ public:
+  // The players in the table's enumeration order; valid until the table changes.
+  virtual std::vector<IOnlinePlayer*> OnlinePlayers() const = 0;
+};
+
+}  // namespace hv
