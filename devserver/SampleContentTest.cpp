@@ -348,7 +348,8 @@ TEST_F(SampleContentTest, WorldNodesReferToWhatTheWorldDefines) {
   for (const auto& [name, node] : NodesByName()) {
     const auto entries = ReadEntries(node);
     const bool isSwitch = std::any_of(entries.begin(), entries.end(), [](const Entry& e) {
-      return e.code == kSwitch && (e.data.value("type", "") == "toggle" || e.data.value("type", "") == "push");
+      const std::string type = e.data.value("type", "");
+      return e.code == kSwitch && (type == "toggle" || type == "push" || type == "area" || type == "area2");
     });
     for (const auto& entry : entries) {
       if (entry.code == kSwitch) (isSwitch ? switchNames : linkedSwitches).insert(entry.data.value("tag", ""));
