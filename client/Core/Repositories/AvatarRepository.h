@@ -23,6 +23,7 @@
 #include "Core/Data/Avatar/AvatarMasterData.h"
 #include "Core/Data/Avatar/ItemEquipData.h"
 #include "Core/Data/Avatar/PlayerAvatarAddress.h"
+#include "Core/Data/Avatar/SkinItemDataPairList.h"
 #include "Core/Repositories/IAvatarEquipment.h"
 #include "Core/Repositories/IAvatarRepository.h"
 
@@ -36,31 +37,6 @@
 #include <vector>
 
 namespace hv {
-
-// Addresses in the order they were added, each at most once.
-struct AvatarData {
-  std::vector<std::string> Avatars;
-  bool Contains(const std::string& address) const;
-  // False when it was there already.
-  bool Add(const std::string& address);
-};
-
-using ItemSlotList = std::vector<std::shared_ptr<ItemEquipData>>;
-
-struct SkinItemDataPair {
-  std::string skinId;
-  std::shared_ptr<ItemSlotList> itemDataList = std::make_shared<ItemSlotList>();
-};
-
-struct SkinItemDataPairList {
-  std::vector<SkinItemDataPair> list;
-  // New pairs and new lists holding the same item records.
-  SkinItemDataPairList CreateCopy() const;
-  // The compact "User-Item" JSON; an empty slot is an item object with an empty address.
-  std::string ToJson() const;
-  // Throws on text that is not the saved shape; empty-address items read as empty slots.
-  static SkinItemDataPairList FromJson(const std::string& text);
-};
 
 class AvatarRepository final : public IAvatarRepository, public IAvatarEquipment, public Service<AvatarRepository> {
  public:

@@ -25,6 +25,8 @@ namespace hv {
 namespace {
 
 const int kBumpMap = engine::Shader::PropertyToID("_BumpMap");
+// The glTF importer's lit shader names its normal map so.
+const int kNormalTexture = engine::Shader::PropertyToID("normalTexture");
 const int kBaseMap = engine::Shader::PropertyToID("_BaseMap");
 const int kMainTex = engine::Shader::PropertyToID("_MainTex");
 const int kWorkflowMode = engine::Shader::PropertyToID("_WorkflowMode");
@@ -99,7 +101,9 @@ void AvatarSkinService::ReAcceptShader(engine::Transform* parent) {
 }
 
 void AvatarSkinService::DisableNormalMapIfNeeded(engine::Material& material) {
-  if (material.HasProperty(kBumpMap)) material.SetTexture(kBumpMap, nullptr);
+  for (int normalMap : {kBumpMap, kNormalTexture}) {
+    if (material.HasProperty(normalMap)) material.SetTexture(normalMap, nullptr);
+  }
 }
 
 bool AvatarSkinService::GammaToLinearIfNeeded(engine::Material& material) {

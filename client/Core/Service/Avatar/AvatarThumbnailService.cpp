@@ -39,8 +39,13 @@ engine::Task<std::optional<ThumbnailMasterData>> AvatarThumbnailService::GetThum
 engine::Task<std::shared_ptr<engine::Sprite>> AvatarThumbnailService::LoadThumbnailAsync(std::string address,
                                                                                        std::string size,
                                                                                        engine::CancellationToken ct) {
-  auto finding = GetThumbnailMasterDataAsync(std::move(address), std::move(size), ct);
-  std::optional<ThumbnailMasterData> thumbnail = co_await finding;
+  std::optional<ThumbnailMasterData> thumbnail;
+  try {
+    auto finding = GetThumbnailMasterDataAsync(std::move(address), std::move(size), ct);
+    thumbnail = co_await finding;
+  } catch (const engine::OperationCanceledException&) {
+    co_return nullptr;  // a cancelled request has no thumbnail
+  }
   if (ct.IsCancellationRequested() || !thumbnail) co_return nullptr;
 
   auto record = std::make_shared<ThumbnailMasterData>(*thumbnail);
