@@ -3,6 +3,7 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Gimmick/FieldItem/FieldItemRepository.h"
 #include "Core/Repositories/IAvatarEquipment.h"
+#include "Core/Repositories/AvatarRepository.h"
 #include "Core/Service/Area/AreaMasterDataService.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Media/MediaLibraryService.h"
@@ -21,7 +22,8 @@ void BindCoreServices() {
   ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
   ServiceLocator::Bind<IMediaLibraryService, MediaLibraryService>();
   ServiceLocator::Bind<IRoomChannel, WSClientServiceRoomChannel>();
-  ServiceLocator::Bind<IAvatarEquipment, NoAvatarEquipment>();
+  ServiceLocator::Bind<IAvatarEquipment, AvatarRepository>();
+  ServiceLocator::Bind<IAvatarRepository, AvatarRepository>();
   ServiceLocator::Bind<IAreaMasterDataService, AreaMasterDataService>();
   ServiceLocator::Bind<IFieldItemRepository, FieldItemRepository>();
 }

@@ -464,6 +464,12 @@ bool AssetRegistry::HasKey(std::string_view address) const {
 
 const AssetEntry* AssetRegistry::FindEntry(std::string_view address) const { return impl_->Locate(address).first; }
 
+std::string AssetRegistry::ResolveLocation(std::string_view address) const {
+  auto [entry, catalog] = impl_->Locate(address);
+  if (!entry || entry->file.empty()) return {};
+  return catalog->ResolveFile(*entry);
+}
+
 void AssetRegistry::SetFetcher(std::string scheme, std::shared_ptr<IContentFetcher> fetcher) {
   if (!fetcher) throw ArgumentNullException("fetcher");
   impl_->fetchers[std::move(scheme)] = std::move(fetcher);

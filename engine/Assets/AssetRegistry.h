@@ -67,6 +67,10 @@ class AssetRegistry {
   bool HasKey(std::string_view address) const;
   // The entry that loads would use, or null.
   const AssetEntry* FindEntry(std::string_view address) const;
+  // Where that entry's file is (a path or URL, resolved against its catalog), for
+  // loaders whose content names further files beside it; empty when no catalog knows
+  // the address or the entry has no file.
+  std::string ResolveLocation(std::string_view address) const;
 
   /* FETCHERS by scheme; "file" (also used for plain paths) is set from the start */
   void SetFetcher(std::string scheme, std::shared_ptr<IContentFetcher> fetcher);

@@ -82,6 +82,10 @@ TEST_F(AssetRegistryTest, CatalogFromAFileAnswersKeyExists) {
   EXPECT_FALSE(assets().HasKey("Dialog/Missing"));
   EXPECT_FALSE(assets().HasKey(""));
   EXPECT_EQ(assets().CatalogIds(), (std::vector<std::string>{"builtin", "app"}));
+  // Where a file lies, for loaders whose content names files beside it.
+  EXPECT_EQ(fs::path(assets().ResolveLocation("Text/hello.txt")), dir_ / "content/Text/hello.txt");
+  EXPECT_EQ(assets().ResolveLocation("Title"), "");
+  EXPECT_EQ(assets().ResolveLocation("Dialog/Missing"), "");
 
   // Loading the same catalog again (the client re-fetches to see new content)
   // replaces it in its place.

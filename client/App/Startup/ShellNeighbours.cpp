@@ -1,6 +1,5 @@
 #include "App/Startup/ShellNeighbours.h"
 
-#include "Core/Repositories/IAvatarRepository.h"
 #include "Core/Repositories/IUnitRepository.h"
 #include "Core/Service/DeepLink/ILoginConfirmDialog.h"
 #include "Core/Service/Notification/IAppNotificationService.h"
@@ -30,16 +29,6 @@ struct OnlineServicesStandIn final : IOnlineServices {
     co_return;
   }
   void Reset() override { Note("OnlineServices.Reset"); }
-};
-
-struct AvatarRepositoryStandIn final : IAvatarRepository {
-  void Init() override { Note("AvatarRepository.Init"); }
-  engine::Task<void> SubscribeMasterDataByCollectionInfo(std::string collectionId, engine::CancellationToken) override {
-    Note("AvatarRepository.Subscribe " + collectionId);
-    co_return;
-  }
-  void ForceUpdateAvatarInformation() override { Note("AvatarRepository.ForceUpdate"); }
-  void InitializeMasterData() override { Note("AvatarMasterData.Initialize"); }
 };
 
 struct VoiceChatStandIn final : IVoiceChat {
@@ -85,7 +74,6 @@ struct LoginConfirmStandIn final : ILoginConfirmDialog {
 
 void BindShellStandIns() {
   ServiceLocator::Bind<IOnlineServices, OnlineServicesStandIn>();
-  ServiceLocator::Bind<IAvatarRepository, AvatarRepositoryStandIn>();
   ServiceLocator::Bind<IVoiceChat, VoiceChatStandIn>();
   ServiceLocator::Bind<IUnitRepository, UnitRepositoryStandIn>();
   ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorStandIn>();

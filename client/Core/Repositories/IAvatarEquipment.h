@@ -1,7 +1,8 @@
 #pragma once
 // IAvatarEquipment: what the local player wears, as its Info record tells the room:
 // the current skin with its avatar information, the equipped items and the event-slot
-// items. BindCoreServices binds the empty stand-in until the avatar feature lands.
+// items. BindCoreServices binds it to AvatarRepository; NoAvatarEquipment is for tests
+// that want a player who wears nothing.
 // Main thread only.
 
 #include "Base/ServiceLocator.h"

@@ -1,7 +1,6 @@
 #pragma once
-// IAvatarRepository: the avatar repository, its master data and the remote skin
-// catalog's address, as the start-up scenes call them. Not built yet: the app shell
-// binds a stand-in (BindShellStandIns) until the feature lands. Main thread only.
+// IAvatarRepository: the avatar repository and its master data, as the start-up scenes
+// call them. BindCoreServices binds it to AvatarRepository. Main thread only.
 
 #include "Base/ServiceLocator.h"
 

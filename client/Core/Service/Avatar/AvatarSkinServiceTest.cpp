@@ -1,0 +1,278 @@
+#include "Core/Service/Avatar/AvatarSkinService.h"
+
+#include "Core/Service/Avatar/AvatarModelStore.h"
+#include "Core/Service/Avatar/AvatarTestSupport.h"
+
+#include "engine/Assets/AssetRegistry.h"
+#include "engine/Async/CancellationToken.h"
+#include "engine/Core/Exception.h"
+#include "engine/Model/GltfModel.h"
+#include "engine/Model/VrmAvatar.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Render/Shader.h"
+#include "engine/Render/Texture.h"
+#include "engine/Render/Texture2D.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace hv {
+namespace {
+
+const std::string kSkins = "avatar/vandu-aas/dev/Android/skins/";
+const std::string kCatalog = "avatar/vandu-aas/dev/Android/catalog_v0.0.1.json";
+
+class AvatarSkinServiceTest : public testing::AvatarContentFixture {
+ protected:
+  AvatarSkinService& Skins() { return *ServiceLocator::Get<AvatarSkinService>(); }
+  AvatarModelStore& Models() { return *ServiceLocator::Get<AvatarModelStore>(); }
+
+  std::optional<PlayerSkin> Load(const std::string& address, AvatarQuality quality = AvatarQuality::High,
+                                 std::shared_ptr<const AvatarInfo> info = nullptr) {
+    return Await(Skins().LoadSkinAsync(address, quality, {}, std::move(info)));
+  }
+
+  // Every toon material under the skin.
+  static std::vector<std::shared_ptr<engine::Material>> ToonMaterials(engine::SceneObject& root) {
+    std::vector<std::shared_ptr<engine::Material>> found;
+    for (auto* renderer : root.GetComponentsInChildren<engine::Renderer>(true)) {
+      for (const auto& m : renderer->baseMaterials()) {
+        if (m && m->shader() && m->shader()->name() == engine::VrmShaders::kToon) found.push_back(m);
+      }
+    }
+    return found;
+  }
+
+  // Replaces the first `from` in a served model with `to` (same length, so the GLB's
+  // chunk lengths still hold).
+  void Corrupt(const std::string& file, std::string_view from, std::string_view to) {
+    std::ifstream in(ContentDir() / kSkins / file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    ASSERT_EQ(from.size(), to.size());
+    bytes.replace(at, from.size(), to);
+    WriteContent(kSkins + file, bytes);
+  }
+
+  void ReleaseAndSettle(const PlayerSkin& skin) {
+    Skins().ReleaseSkin(skin);
+    engine::testing::RunFrames(2);
+  }
+};
+
+TEST_F(AvatarSkinServiceTest, LoadsBothVrmVersionsAsInactiveSkinsThroughTheFetchedCatalog) {
+  const int texturesBefore = engine::Texture::LiveCount();
+  for (const std::string& id : std::vector<std::string>{"avatar-sample_vrm0", "avatar-sample_vrm1"}) {
+    SCOPED_TRACE(id);
+    const std::string address = "common::skin::Skin::" + id;
+    const auto skin = Load(address);
+    ASSERT_TRUE(skin);
+    ASSERT_TRUE(skin->SkinObject);
+    EXPECT_FALSE(skin->SkinObject->IsActiveSelf());
+    EXPECT_EQ(skin->SkinObject->transform().parent(), nullptr);
+    EXPECT_EQ(skin->Address, address);
+    ASSERT_NE(skin->Avatar, nullptr);
+    EXPECT_TRUE(skin->Avatar->HasBone(engine::HumanoidBone::Hips));
+    EXPECT_TRUE(skin->Avatar->HasBone(engine::HumanoidBone::LeftEye));
+    EXPECT_GT(engine::Texture::LiveCount(), texturesBefore);
+    ReleaseAndSettle(*skin);
+    EXPECT_FALSE(Models().IsModelLoaded("avatar/common/skin/" + id));
+  }
+  EXPECT_EQ(engine::Texture::LiveCount(), texturesBefore);
+  EXPECT_EQ(Models().InstanceCount(), 0u);
+  // No catalog at the start: the first unknown key fetched it (probe and load); the
+  // second skin's key was known by then.
+  EXPECT_EQ(CountRequests("GET", kCatalog), 2);
+  EXPECT_EQ(CountRequests("GET", "avatar/master/skin.json"), 1);
+}
+
+TEST_F(AvatarSkinServiceTest, LowQualityLoadsTheLowVariantOfUploadedAvatarsOnly) {
+  const std::string address = "common::skin::Skin::avatar-sample_lite";
+  auto uploaded = std::make_shared<AvatarInfo>();
+  uploaded->quality = "v1/low";
+  struct Case {
+    AvatarQuality quality;
+    std::shared_ptr<const AvatarInfo> info;
+    bool low;
+  };
+  const Case cases[] = {
+      {AvatarQuality::Low, uploaded, true},
+      {AvatarQuality::Low, nullptr, false},                          // an avatar of the app's own collections
+      {AvatarQuality::Low, std::make_shared<AvatarInfo>(), false},   // no quality text: not uploaded
+      {AvatarQuality::High, uploaded, false},
+      {AvatarQuality::None, uploaded, true},                         // the quality of the given information
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.quality));
+    const auto skin = Load(address, c.quality, c.info);
+    ASSERT_TRUE(skin);
+    // The low variant has no eyes, toes or fingers.
+    EXPECT_EQ(skin->Avatar->HasBone(engine::HumanoidBone::LeftEye), !c.low);
+    ReleaseAndSettle(*skin);
+  }
+  // A registered information decides a None request before the given one.
+  auto high = std::make_shared<AvatarInfo>();
+  high->quality = "v1/high";
+  Skins().SetAvatarInfo(address, *high);
+  const auto skin = Load(address, AvatarQuality::None, uploaded);
+  ASSERT_TRUE(skin);
+  EXPECT_TRUE(skin->Avatar->HasBone(engine::HumanoidBone::LeftEye));
+  ReleaseAndSettle(*skin);
+}
+
+TEST_F(AvatarSkinServiceTest, ModelKeysFallBackToTheCustomIdAndUnknownKeysGiveNoSkin) {
+  // Not in the master data: the custom id is the key.
+  const auto byKey = Load("common::skin::Skin::avatar/common/skin/avatar-sample_vrm1");
+  ASSERT_TRUE(byKey);
+  ReleaseAndSettle(*byKey);
+  const int catalogGets = CountRequests("GET", kCatalog);
+  // An unknown key fetches the catalog again (models may be added after start-up).
+  EXPECT_FALSE(Load("common::skin::Skin::avatar-not_there"));
+  EXPECT_EQ(CountRequests("GET", kCatalog), catalogGets + 2);
+  // A collection the server lacks is an uploaded avatar whose model is not served.
+  EXPECT_FALSE(Load("upload-1::upload-1::Skin::upload-1"));
+  EXPECT_EQ(Models().InstanceCount(), 0u);
+}
+
+TEST_F(AvatarSkinServiceTest, HostileAddressesNeverReachTheCatalogOrTheServer) {
+  for (const std::string& address : std::vector<std::string>{"common::skin::Skin::../x", "common::skin::Skin::a/../../b", "common::skin::Skin::%2e%2e/x",
+        "common::skin::Skin::", "common::skin::Skin::" + std::string(600, 'a'), "common::../x::Skin::a",
+        "common::a/b::Skin::avatar-sample_vrm1", "common::skin::Skin::/etc/passwd"}) {
+    SCOPED_TRACE(address);
+    EXPECT_FALSE(Load(address));
+  }
+  for (const auto& request : Server().Requests().Entries()) {
+    EXPECT_EQ(request.target.find(".."), std::string::npos) << request.target;
+    EXPECT_EQ(request.target.find("%2e"), std::string::npos) << request.target;
+  }
+  EXPECT_EQ(Models().InstanceCount(), 0u);
+}
+
+TEST_F(AvatarSkinServiceTest, AVrmThatDoesNotImportIsAClearErrorForThatSkinOnly) {
+  struct Case {
+    const char* what;
+    std::string_view from, to;
+  };
+  const Case cases[] = {
+      {"a required bone missing", R"("hips":{)", R"("hipz":{)"},
+      {"an expression bound to a missing morph target", R"("index":1,"weight")", R"("index":9,"weight")"},
+      {"not a glTF at all", "glTF", "nope"},
+  };
+  const int texturesBefore = engine::Texture::LiveCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::copy_file(ContentDir() / kSkins / "avatar-sample_vrm1.vrm",
+                               ContentDir() / kSkins / "avatar-sample_lite.vrm",
+                               std::filesystem::copy_options::overwrite_existing);
+    Corrupt("avatar-sample_lite.vrm", c.from, c.to);
+    try {
+      Load("common::skin::Skin::avatar-sample_lite");
+      ADD_FAILURE() << "loaded";
+    } catch (const engine::FormatException& e) {
+      EXPECT_NE(std::string(e.what()).find("avatar/common/skin/avatar-sample_lite"), std::string::npos) << e.what();
+    }
+    engine::testing::RunFrames(2);
+    EXPECT_EQ(engine::Texture::LiveCount(), texturesBefore);
+    EXPECT_FALSE(Models().IsModelLoaded("avatar/common/skin/avatar-sample_lite"));
+  }
+  // The other skins load as before.
+  const auto skin = Load("common::skin::Skin::avatar-sample_vrm0");
+  ASSERT_TRUE(skin);
+  ReleaseAndSettle(*skin);
+}
+
+TEST_F(AvatarSkinServiceTest, ACancelledLoadLeavesNothingAliveWheneverItIsCancelled) {
+  const std::string address = "common::skin::Skin::avatar-sample_vrm1";
+  const int texturesBefore = engine::Texture::LiveCount();
+  // Cancel after 0, 1, 2, ... frames until a load finishes first: every stage (master
+  // data, catalog, model fetch, import) is cut once.
+  bool completed = false;
+  for (int frames = 0; frames < 400 && !completed; ++frames) {
+    SCOPED_TRACE(frames);
+    engine::CancellationTokenSource cancel;
+    auto loading = Skins().LoadSkinAsync(address, AvatarQuality::High, cancel.Token(), nullptr);
+    for (int i = 0; i < frames && !loading.IsCompleted(); ++i) engine::testing::RunFrames(1);
+    if (loading.IsCompleted()) {
+      completed = true;
+      const auto skin = loading.Result();
+      ASSERT_TRUE(skin);
+      ReleaseAndSettle(*skin);
+      break;
+    }
+    cancel.Cancel();
+    ASSERT_TRUE(engine::testing::RunUntilReal([&] { return loading.IsCompleted(); }));
+    // A cancelled path lookup gives no key and so no skin; later stages throw.
+    try {
+      EXPECT_FALSE(loading.Result());
+    } catch (const engine::OperationCanceledException&) {
+    }
+    engine::testing::RunFrames(2);
+    EXPECT_EQ(Models().InstanceCount(), 0u);
+    EXPECT_EQ(engine::Texture::LiveCount(), texturesBefore);
+  }
+  EXPECT_TRUE(completed);
+  EXPECT_EQ(engine::Texture::LiveCount(), texturesBefore);
+}
+
+TEST_F(AvatarSkinServiceTest, ReboundShadersLowerTheToonCutoffOncePerMaterial) {
+  const auto first = Load("common::skin::Skin::avatar-sample_vrm1");
+  ASSERT_TRUE(first);
+  auto toon = ToonMaterials(*first->SkinObject);
+  ASSERT_FALSE(toon.empty());
+  const float cutoff = toon[0]->GetFloat("_Cutoff");
+  AvatarSkinService::ReAcceptShader(&first->SkinObject->transform());
+  EXPECT_FLOAT_EQ(toon[0]->GetFloat("_Cutoff"), cutoff - 0.01f);
+  // Every new wearer of the loaded model re-binds the same shared materials.
+  const auto second = Load("common::skin::Skin::avatar-sample_vrm1");
+  ASSERT_TRUE(second);
+  EXPECT_EQ(ToonMaterials(*second->SkinObject)[0], toon[0]);
+  AvatarSkinService::ReAcceptShader(&second->SkinObject->transform());
+  AvatarSkinService::ReAcceptShader(&first->SkinObject->transform());
+  EXPECT_FLOAT_EQ(toon[0]->GetFloat("_Cutoff"), cutoff - 0.01f);
+  EXPECT_EQ(toon[0]->shader()->name(), engine::VrmShaders::kToon);
+  ReleaseAndSettle(*first);
+  EXPECT_TRUE(Models().IsModelLoaded("avatar/common/skin/avatar-sample_vrm1"));
+  ReleaseAndSettle(*second);
+  EXPECT_FALSE(Models().IsModelLoaded("avatar/common/skin/avatar-sample_vrm1"));
+  AvatarSkinService::ReAcceptShader(nullptr);
+}
+
+TEST_F(AvatarSkinServiceTest, ALitMaterialWithAnUncompressedTextureKeepsItsShaderAndQueueAndLosesItsNormalMap) {
+  engine::GltfShaders::EnsureRegistered();
+  auto lit = std::make_shared<engine::Material>(engine::Shader::Find(engine::GltfShaders::kLit));
+  // The importer's lit shader calls its normal map "normalTexture".
+  ASSERT_TRUE(lit->HasProperty("normalTexture"));
+  lit->SetTexture("normalTexture", engine::Texture2D::Create(2, 2));
+  lit->SetTexture("_MainTex", engine::Texture2D::Create(2, 2));
+  lit->SetRenderQueue(2450);
+  auto* root = engine::SceneObject::Create("root");
+  auto* child = engine::SceneObject::Create("child", root);
+  child->AddComponent<engine::ModelRenderer>()->SetBaseMaterials({lit});
+  for (int pass = 0; pass < 2; ++pass) {
+    AvatarSkinService::ReAcceptShader(&root->transform());
+    EXPECT_EQ(lit->GetTexture("normalTexture"), nullptr);
+    EXPECT_NE(lit->GetTexture("_MainTex"), nullptr);
+    EXPECT_EQ(lit->shader()->name(), engine::GltfShaders::kLit);
+    EXPECT_EQ(lit->renderQueue(), 2450);
+  }
+  engine::DestroyNow(root);
+}
+
+TEST_F(AvatarSkinServiceTest, CatalogAddressFollowsTheStorageAndTheEnvironment) {
+  ServiceLocator::Get<Avatar::Constants>()->SetResourceStorageDomain("https://res.example");
+  EXPECT_EQ(AvatarSkinService::GetCatalogURL("stg", "Android"),
+            "https://res.example/avatar/vandu-aas/stg/Android/catalog_v0.0.1.json");
+  ForgetStorages();
+  EXPECT_EQ(AvatarSkinService::GetCatalogURL("prod", "Android"), "avatar/vandu-aas/prod/Android/catalog_v0.0.1.json");
+  // A catalog that cannot be had: no skin, and no error.
+  EXPECT_FALSE(Await(Skins().TryAddContentCatalog()));
+}
+
+}  // namespace
+}  // namespace hv
