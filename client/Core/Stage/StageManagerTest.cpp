@@ -173,6 +173,47 @@ TEST_F(StageManagerTest, AnOperatorsGraphicRecordIsAppliedAndAPlayersIsNot) {
   ExpectColor(engine::RenderSettings::Current().ambientLight, Color(1, 0, 0, 1));
 }
 
+TEST_F(StageManagerTest, AnEntryAfterASkyboxWaitsUntilTheMaterialIsFound) {
+  auto sky = AddSky("sky-day");
+  master->environmentJson = Environment({
+      Entry("skybox", R"({"enable":true,"value":"sky-day","exposure":1,"rotation":0})"),
+      Entry("fog", R"({"enable":true,"color":[0,0,0],"intensity":0.3})"),
+  });
+  auto& rs = engine::RenderSettings::Current();
+  rs.fog = false;
+  auto setup = Start();
+  EXPECT_FALSE(rs.fog);  // the material load ends in a later frame
+  ASSERT_TRUE(Finish(setup));
+  EXPECT_EQ(rs.skybox, sky);
+  EXPECT_TRUE(rs.fog);
+}
+
+TEST_F(StageManagerTest, MusicRestartsOnlyForANewAddressOrAChangedPlayState) {
+  master->environmentJson = Environment({});
+  auto setup = Start();
+  ASSERT_TRUE(Finish(setup));
+  std::vector<hv::AudioPlayer::State> changes;
+  auto watch = player->OnStateChangedObservable().Subscribe([&](hv::AudioPlayer* p) { changes.push_back(p->CurrentState()); });
+  auto music = [&](const std::string& data) {
+    auto apply = stage->ChangeEnvironment(std::make_shared<hv::EnvironmentMasterData>(
+                                              engine::RecordJson::FromJson<hv::EnvironmentMasterData>(
+                                                  Environment({Entry("bgm", data)}))),
+                                          false);
+    EXPECT_TRUE(Finish(apply));
+  };
+  using S = hv::AudioPlayer::State;
+  music(R"({"enable":true,"uri":"audio/a.wav","volume":0.5})");
+  EXPECT_EQ(changes, (std::vector<S>{S::Play}));
+  music(R"({"enable":true,"uri":"audio/a.wav","volume":0.3})");  // same music: only the volume
+  EXPECT_EQ(changes, (std::vector<S>{S::Play}));
+  EXPECT_FLOAT_EQ(player->Volume(), 0.3f);
+  music(R"({"enable":true,"uri":"audio/b.wav"})");  // new music: stopped and started again
+  EXPECT_EQ(changes, (std::vector<S>{S::Play, S::Stop, S::Play}));
+  music(R"({"enable":false,"uri":"audio/b.wav"})");
+  EXPECT_EQ(changes, (std::vector<S>{S::Play, S::Stop, S::Play, S::Stop}));
+  EXPECT_EQ(stage->LoadedBGMList().size(), 4u);  // every address set, repeats included
+}
+
 TEST_F(StageManagerTest, AModelEntryEqualToTheLastIsSkippedUnlessReloaded) {
   auto* decor = SceneObject::Create("Decor");
   lists->ChangeVisibleByAdminDic["festival"] = {engine::Ref<SceneObject>(decor)};
