@@ -53,7 +53,8 @@ engine::Task<void> StageManager::Setup() {
   auto first = GetCurrentEnvironmentMasterData(true);
   co_await first;
   if (AudioPlayer* player = audioPlayer_.Get()) {
-    player->OnStateChangedObservable().Subscribe([this](AudioPlayer* p) { OnAudioStateChanged(p); }).AddTo(player);
+    // Ends with this manager; the player going first ends its stream anyway.
+    player->OnStateChangedObservable().Subscribe([this](AudioPlayer* p) { OnAudioStateChanged(p); }).AddTo(this);
   }
   auto second = GetCurrentEnvironmentMasterData(true);
   std::shared_ptr<const EnvironmentMasterData> environment = co_await second;

@@ -1,5 +1,6 @@
 #include "Core/Stage/StageTestSupport.h"
 
+#include "Core/Data/Avatar/Constants.h"
 #include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
 #include "Core/Gimmick/Shared/PhysicsService.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
@@ -14,6 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -96,7 +104,7 @@ TEST_F(StageManagerTest, EachEntryTypeTakesEffectOnTheSceneAndTheEngine) {
   // alpha 383 is 127 modulo 256; the renderer's own copy of the material changes.
   ExpectColor(barrier->owner()->GetComponent<engine::ModelRenderer>()->materials()[0]->GetColor("baseColorFactor"),
               Color(0.2f, 0.4f, 0.6f, 127.f / 255.f));
-  EXPECT_EQ(player->URL(), "https://cdn.test/worlds/novim-skyland/audio/sky-theme.wav");
+  EXPECT_EQ(player->URL(), "http://127.0.0.1:9/worlds/novim-skyland/audio/sky-theme.wav");
   EXPECT_FLOAT_EQ(player->Volume(), 0.6f);
   EXPECT_TRUE(player->IsPlaying());
   EXPECT_EQ(stage->LoadedBGMList().size(), 1u);
@@ -383,6 +391,34 @@ TEST_F(StageManagerTest, LeavingTheAreaPutsMovementGravityAndRenderSettingsBack)
   EXPECT_FLOAT_EQ(hv::ServiceLocator::Get<hv::PlanarMovementLimits>()->BoostSpeedLimit, 8.f);
   EXPECT_FLOAT_EQ(movement->stableGroundedAcceleration, 50.f);
   EXPECT_FLOAT_EQ(movement->stableGroundedDeceleration, 40.f);
+}
+
+TEST_F(StageManagerTest, TheSampleWorldsEnvironmentAppliesWholeWithTheSkyFromTheSkyboxCatalog) {
+  const auto dir = std::filesystem::temp_directory_path() / ("hv-stage-content-" + std::to_string(::getpid()));
+  const std::string command = std::string("'") + HV_CONTENT_GENERATOR + "' '" + dir.string() + "' > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::stringstream text;
+  text << std::ifstream(dir / "worlds/novim-skyland/master/environment.json").rdbuf();
+  master->environmentJson = text.str();
+  hv::ServiceLocator::Get<hv::Avatar::Constants>()->SetResourceStorageDomain("file://" + dir.string());
+  hv::testing::LogLines log;
+
+  auto setup = Start();
+  ASSERT_TRUE(Finish(setup));
+  ASSERT_FALSE(setup.IsFaulted());
+  std::set<hv::AreaEnvironment::Type> types;
+  for (const auto& entry : stage->CurrentAreaMasterData()->environmentMasterData->Environments()) {
+    types.insert(hv::AreaEnvironment::ToEnum(entry.type));
+  }
+  EXPECT_EQ(types.size(), 12u);
+  EXPECT_EQ(types.count(hv::AreaEnvironment::Type::None), 0u);
+  EXPECT_FALSE(log.Has("not applied")) << ::testing::PrintToString(log.lines);
+  auto sky = engine::RenderSettings::Current().skybox;
+  ASSERT_TRUE(sky);
+  EXPECT_EQ(sky->name(), "sky-day");
+  EXPECT_FLOAT_EQ(sky->GetFloat("_Rotation"), 30.f);
+  EXPECT_TRUE(engine::RenderSettings::Current().fog);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

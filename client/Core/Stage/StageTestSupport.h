@@ -30,7 +30,8 @@ namespace hv::testing {
 class FakeAreaMasterDataService final : public IAreaMasterDataService {
  public:
   std::string environmentJson;
-  std::string worldDir = "https://cdn.test/worlds/novim-skyland";
+  // Loopback on a closed port: music downloads the tests start fail at once, off the network.
+  std::string worldDir = "http://127.0.0.1:9/worlds/novim-skyland";
   std::vector<bool> useCacheSeen;
 
   engine::Task<std::shared_ptr<AreaMasterData>> GetAreaMasterData(std::string areaName, bool isUseCache,
