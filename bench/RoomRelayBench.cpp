@@ -4,51 +4,25 @@
 // loopback in this process (the clients share one network thread of their own).
 #include "devserver/DevServer.h"
 
+#include "RoomRelay/RoomRelayClients.h"
+
 #include <benchmark/benchmark.h>
 
-#include <boost/asio/connect.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/websocket.hpp>
-
-#include <nlohmann/json.hpp>
+#include <boost/asio/post.hpp>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
+namespace hv::bench::room_relay {
+
 namespace {
-
-namespace beast = boost::beast;
-namespace websocket = beast::websocket;
-using tcp = boost::asio::ip::tcp;
-using Json = nlohmann::json;
-
-constexpr int kClients = 50;
-constexpr const char* kRoom = "bench-room_1";
-
-int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-std::string TokenOf(int i) {
-  char text[33];
-  std::snprintf(text, sizeof text, "%032x", i + 1);
-  return text;
-}
 
 // A data directory with kClients signed-up accounts, removed with it.
 struct DataDirectory {
@@ -73,90 +47,43 @@ struct DataDirectory {
   }
 };
 
-struct Client {
-  explicit Client(boost::asio::io_context& io) : ws(io) {}
-  websocket::stream<beast::tcp_stream> ws;
-  beast::flat_buffer buffer;
-  std::string outgoing;
-  uint32_t uid = 0;
-};
+}  // namespace
 
-class Relay {
- public:
-  explicit Relay(uint16_t port) {
-    for (int i = 0; i < kClients; ++i) {
-      auto client = std::make_unique<Client>(io_);
-      client->uid = static_cast<uint32_t>(2001 + i);
-      beast::get_lowest_layer(client->ws).connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), port));
-      beast::get_lowest_layer(client->ws).socket().set_option(tcp::no_delay(true));
-      const std::string bearer = "Bearer " + TokenOf(i);
-      client->ws.set_option(websocket::stream_base::decorator(
-          [bearer](websocket::request_type& request) { request.set(beast::http::field::authorization, bearer); }));
-      client->ws.handshake("127.0.0.1", "/ws");
-      client->ws.text(true);
-      client->ws.write(boost::asio::buffer(
-          Json{{"action", "status"}, {"uid", std::to_string(client->uid)}, {"worldId", kRoom}}.dump()));
-      beast::flat_buffer answer;
-      client->ws.read(answer);  // its own status answer comes before anything else
-      clients_.push_back(std::move(client));
+bool Relay::Round() {
+  delivered_ = 0;
+  boost::asio::post(io_, [this] {
+    for (auto& client : clients_) {
+      client->outgoing = Json{{"action", "msg"},
+                              {"room", kRoom},
+                              {"hn", std::to_string(client->uid)},
+                              {"data", "{\"ua\":10,\"uid\":" + std::to_string(client->uid) +
+                                           ",\"time\":" + std::to_string(NowNs()) + ",\"data\":\"m\"}"}}
+                             .dump();
+      client->ws.async_write(boost::asio::buffer(client->outgoing), [](beast::error_code, std::size_t) {});
     }
-    for (auto& client : clients_) Read(*client);
-    thread_ = std::thread([this] { io_.run(); });
-  }
-  ~Relay() {
-    io_.stop();
-    thread_.join();
-  }
+  });
+  std::unique_lock lock(mutex_);
+  return done_.wait_for(lock, std::chrono::seconds(30), [this] { return delivered_ == kClients * (kClients - 1); });
+}
 
-  // Every client sends one record; returns once all deliveries have arrived.
-  bool Round() {
-    delivered_ = 0;
-    boost::asio::post(io_, [this] {
-      for (auto& client : clients_) {
-        client->outgoing = Json{{"action", "msg"},
-                                {"room", kRoom},
-                                {"hn", std::to_string(client->uid)},
-                                {"data", "{\"ua\":10,\"uid\":" + std::to_string(client->uid) +
-                                             ",\"time\":" + std::to_string(NowNs()) + ",\"data\":\"m\"}"}}
-                               .dump();
-        client->ws.async_write(boost::asio::buffer(client->outgoing), [](beast::error_code, std::size_t) {});
-      }
-    });
-    std::unique_lock lock(mutex_);
-    return done_.wait_for(lock, std::chrono::seconds(30), [this] { return delivered_ == kClients * (kClients - 1); });
-  }
+void Relay::Read(Client& client) {
+  client.ws.async_read(client.buffer, [this, &client](beast::error_code ec, std::size_t) {
+    if (ec) return;
+    const std::string text = beast::buffers_to_string(client.buffer.data());
+    client.buffer.consume(client.buffer.size());
+    const size_t at = text.find(R"(\"time\":)");
+    if (text.starts_with(R"({"action":"msg")") && at != std::string::npos) {
+      const int64_t sent = std::strtoll(text.c_str() + at + 9, nullptr, 10);
+      const int64_t latency = NowNs() - sent;
+      std::lock_guard lock(mutex_);
+      latencies_.push_back(latency);
+      if (++delivered_ == kClients * (kClients - 1)) done_.notify_one();
+    }
+    Read(client);
+  });
+}
 
-  std::vector<int64_t> TakeLatencies() {
-    std::lock_guard lock(mutex_);
-    return std::move(latencies_);
-  }
-
- private:
-  void Read(Client& client) {
-    client.ws.async_read(client.buffer, [this, &client](beast::error_code ec, std::size_t) {
-      if (ec) return;
-      const std::string text = beast::buffers_to_string(client.buffer.data());
-      client.buffer.consume(client.buffer.size());
-      const size_t at = text.find(R"(\"time\":)");
-      if (text.starts_with(R"({"action":"msg")") && at != std::string::npos) {
-        const int64_t sent = std::strtoll(text.c_str() + at + 9, nullptr, 10);
-        const int64_t latency = NowNs() - sent;
-        std::lock_guard lock(mutex_);
-        latencies_.push_back(latency);
-        if (++delivered_ == kClients * (kClients - 1)) done_.notify_one();
-      }
-      Read(client);
-    });
-  }
-
-  boost::asio::io_context io_;
-  std::vector<std::unique_ptr<Client>> clients_;
-  std::thread thread_;
-  std::mutex mutex_;
-  std::condition_variable done_;
-  int delivered_ = 0;
-  std::vector<int64_t> latencies_;
-};
+namespace {
 
 double Percentile(std::vector<int64_t>& values, double p) {
   if (values.empty()) return 0;
@@ -189,3 +116,4 @@ void BM_DevServerRelaysOneRoomOf50(benchmark::State& state) {
 BENCHMARK(BM_DevServerRelaysOneRoomOf50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+}  // namespace hv::bench::room_relay

@@ -2,9 +2,12 @@
 // folder per test process, and the tests parse what it wrote (models as the importer
 // unpacks them, the Draco mesh through a Draco decoder).
 
+#include "engine/Animation/HumanoidBone.h"
 #include "engine/Assets/AssetCatalog.h"
+#include "engine/Core/Testing.h"
 #include "engine/Data/Bytes.h"
 #include "engine/Data/Gzip.h"
+#include "engine/Model/VrmAvatar.h"
 #include "engine/Render/Texture2D.h"
 
 #include <draco/compression/decode.h>
@@ -14,8 +17,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -444,9 +449,30 @@ TEST_F(SampleContentTest, ModelsAreCompleteBinaryGltf) {
         const auto& view = views.at(indices.at("bufferView").get<int>());
         const std::size_t offset = view.value("byteOffset", 0u);
         ASSERT_EQ(indices.at("componentType"), 5123);
+        std::vector<unsigned> triangle;
         for (std::size_t i = 0; i < indices.at("count").get<std::size_t>(); ++i) {
           const unsigned index = model.bin.at(offset + 2 * i) | (model.bin.at(offset + 2 * i + 1) << 8);
           ASSERT_LT(index, vertexCount) << mesh.at("name");
+          triangle.push_back(index);
+          if (triangle.size() < 3) continue;
+          // glTF's front faces wind counter-clockwise seen from outside: (b - a) × (c - a)
+          // points along the normals, or renderers cull the faces a viewer should see.
+          const auto vec3 = [&](const char* semantic, unsigned v) {
+            const auto& accessor = accessors.at(primitive.at("attributes").at(semantic).get<int>());
+            const auto& at = views.at(accessor.at("bufferView").get<int>());
+            float f[3];
+            const std::size_t start = at.value("byteOffset", 0u) + accessor.value("byteOffset", 0u) + 12 * v;
+            std::memcpy(f, model.bin.data() + start, sizeof f);
+            return std::array<float, 3>{f[0], f[1], f[2]};
+          };
+          const auto a = vec3("POSITION", triangle[0]), b = vec3("POSITION", triangle[1]);
+          const auto c = vec3("POSITION", triangle[2]), n = vec3("NORMAL", triangle[0]);
+          const std::array<float, 3> u{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+          const std::array<float, 3> w{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+          const float along = (u[1] * w[2] - u[2] * w[1]) * n[0] + (u[2] * w[0] - u[0] * w[2]) * n[1] +
+                              (u[0] * w[1] - u[1] * w[0]) * n[2];
+          EXPECT_GT(along, 0.f) << mesh.at("name") << " triangle " << i / 3;
+          triangle.clear();
         }
       }
     }
@@ -556,8 +582,68 @@ TEST_F(SampleContentTest, AvatarCatalogListsModelsThatExist) {
     EXPECT_EQ(entry.type, "model");
     const fs::path file = catalog.ResolveFile(entry);
     ASSERT_TRUE(fs::is_regular_file(file));
-    EXPECT_EQ(ReadJson(file).at("asset").at("version"), "2.0");
+    const json doc = file.extension() == ".gltf" ? ReadJson(file)
+                                                 : ReadModel(file.parent_path(), file.filename().string()).doc;
+    EXPECT_EQ(doc.at("asset").at("version"), "2.0");
   }
+}
+
+TEST_F(SampleContentTest, AvatarMasterFilesNameWhatTheCatalogServes) {
+  const fs::path where = Root() / kCatalog;
+  const auto catalog = engine::AssetCatalog::Parse(ReadFile(where), where.string());
+  std::map<std::string, fs::path> files;
+  for (const auto& entry : catalog.Entries()) files[entry.address] = catalog.ResolveFile(entry);
+  auto thumbnailsExist = [&](const json& avatar) {
+    const std::string path = avatar.at("thum_path");
+    for (const char* size : {"256", "512"}) {
+      std::string sized = path;
+      sized.replace(sized.find("{0}"), 3, size);
+      EXPECT_TRUE(engine::Texture2D::Decode(engine::AsBytes(ReadFile(Root() / sized)), false)) << sized;
+    }
+  };
+  // Every skin is a VRM the importer reads (the box figure is a plain model), and
+  // one of them has a low-quality variant.
+  int lowVariants = 0;
+  std::set<engine::VrmVersion> versions;
+  const json skins = ReadJson(Root() / "avatar/master/skin.json");
+  for (const auto& skin : skins.at("avatars")) {
+    SCOPED_TRACE(skin.at("id").get<std::string>());
+    thumbnailsExist(skin);
+    const std::string key = skin.at("file_path");
+    ASSERT_TRUE(files.count(key));
+    lowVariants += static_cast<int>(files.count(key + "_low"));
+    if (files[key].extension() != ".vrm") continue;
+    for (const std::string& variant : {key, key + "_low"}) {
+      if (!files.count(variant)) continue;
+      engine::testing::TestLoop loop;
+      engine::VrmAvatar avatar;
+      const std::string bytes = ReadFile(files[variant]);
+      auto load = avatar.LoadAsync(engine::Bytes(bytes.begin(), bytes.end()), "https://cdn.test/a.vrm", {}, {}, {});
+      ASSERT_TRUE(engine::testing::RunUntil([&] { return load.IsCompleted(); }));
+      ASSERT_TRUE(load.Result()) << avatar.error();
+      versions.insert(avatar.version());
+      for (const char* name : {"happy", "blink", "aa", "lookUp"}) EXPECT_TRUE(avatar.FindExpression(name)) << name;
+      avatar.Release();
+    }
+  }
+  EXPECT_EQ(versions.size(), 2u) << "both VRM versions";
+  EXPECT_EQ(lowVariants, 1);
+  // Items hang on humanoid bones by name, each attach setting a model of the catalog.
+  std::set<std::string> bones;
+  const json items = ReadJson(Root() / "avatar/master/item.json");
+  for (const auto& item : items.at("avatars")) {
+    SCOPED_TRACE(item.at("id").get<std::string>());
+    EXPECT_EQ(item.at("type"), 2);
+    thumbnailsExist(item);
+    for (const auto& attach : item.at("attach_settings")) {
+      EXPECT_TRUE(engine::ParseHumanoidBone(attach.at("bone").get<std::string>()));
+      bones.insert(attach.at("bone"));
+      EXPECT_TRUE(files.count(attach.at("file_path")));
+    }
+  }
+  EXPECT_GE(bones.size(), 3u);
+  const json groups = ReadJson(Root() / "avatar/master/skin_group.json");
+  for (const auto& group : groups.at("skin_groups")) EXPECT_FALSE(group.at("skins").empty());
 }
 
 }  // namespace

@@ -34,22 +34,6 @@ void WebSocketSession::Leave() {
   }
 }
 
-void WebSocketSession::Run(beast::http::request<beast::http::string_body> upgrade) {
-  // The websocket stream keeps its own time-outs; the TCP stream's must not fire.
-  beast::get_lowest_layer(ws_).expires_never();
-  ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-  ws_.read_message_max(context_.options.maxFrameBytes);
-  ws_.async_accept(upgrade, [self = shared_from_this()](beast::error_code ec) {
-    if (ec) {
-      engine::Debug::LogDebug("devserver: websocket handshake failed: {}", ec.message());
-      return;
-    }
-    self->context_.rooms.Connect(*self, self->userId_);
-    self->joined_ = true;
-    self->Read();
-  });
-}
-
 void WebSocketSession::Read() {
   ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
 }
@@ -124,7 +108,8 @@ void WebSocketSession::Drop() {
   // leaving it waits for the next handler. Closing the socket ends the write in flight,
   // which never finishes otherwise; its handler then frees the queue.
   boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->Leave(); });
-  beast::get_lowest_layer(ws_).close();
+  beast::error_code ignored;
+  ws_.next_layer().close(ignored);
 }
 
 void WebSocketSession::Write() {
@@ -143,7 +128,7 @@ void WebSocketSession::Write() {
     } else if (self->pendingClose_) {
       auto reason = *self->pendingClose_;
       self->pendingClose_.reset();
-      self->ws_.async_close(reason, [self](beast::error_code) {});
+      self->StartClose(reason);
     }
   });
 }
@@ -157,7 +142,11 @@ void WebSocketSession::Close(websocket::close_code code, std::string_view reason
     pendingClose_ = why;  // after the frames already queued
     return;
   }
-  ws_.async_close(why, [self = shared_from_this()](beast::error_code) {});
+  StartClose(why);
+}
+
+void WebSocketSession::StartClose(const websocket::close_reason& reason) {
+  ws_.async_close(reason, [self = shared_from_this()](beast::error_code) {});
 }
 
 }  // namespace hv::devserver

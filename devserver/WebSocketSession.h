@@ -7,7 +7,8 @@
 // name a key twice or that come faster than the allowed rate (a flood) with 1008
 // (policy); other connections are not affected. A member whose queue of frames to send outgrows
 // maxQueuedBytes or maxQueuedFrames (it does not read) is dropped: it leaves the room
-// and its socket is closed.
+// and its socket is closed. The handshake (WebSocketSessionAccept.cpp) compiles apart
+// from the other operations, as each half is heavy.
 
 #include "devserver/RoomChannel.h"
 #include "devserver/ServerContext.h"
@@ -39,12 +40,16 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   void OnRead(boost::beast::error_code ec);
   void Write();
   void Close(boost::beast::websocket::close_code code, std::string_view reason);
+  // The close handshake itself, for Close and for a close that waited for the queue.
+  void StartClose(const boost::beast::websocket::close_reason& reason);
   void Leave();
   void Drop();
   // One frame's share of the connection's allowance (options' rate and burst).
   bool TakeFrameAllowance();
 
-  boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+  // On the bare socket: the websocket stream keeps the time-outs, and beast::tcp_stream's
+  // own would only double the operations each file compiles.
+  boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
   boost::beast::flat_buffer buffer_;
   std::deque<std::string> queue_;  // the front is being written
   std::size_t queuedBytes_ = 0;

@@ -7,6 +7,9 @@
 #include "Base/HVException.h"
 #include "Base/ServiceLocator.h"
 #include "engine/App/Application.h"
+#include "engine/App/DesktopRendering.h"
+#include "engine/Audio/AudioSystem.h"
+#include "engine/Audio/SdlAudioOutputDevice.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Text/Unicode.h"
 
@@ -36,11 +39,18 @@ std::string ClientOptions::Usage() {
          "  --chat TEXT          once present in the world's room, say TEXT in its chat\n"
          "                       (repeatable; 5 s after the presence, so that others have joined)\n"
          "  --log-level LEVEL    trace, debug, info, warning, error, critical or off\n"
+         "  --window [WxH]       show the client in a window (default 1280x720), with sound;\n"
+         "                       without a display it runs headless and says so in one line\n"
+         "  --capture FILE.png   when the client stops, write its last frame as PNG (drawn\n"
+         "                       offscreen at the window size or 1280x720 without --window)\n"
+         "  --audio              play sound on the audio device (on with --window)\n"
          "exit status:\n"
          "  0  normal end (with --frames: start-up reached the world entry)\n"
          "  2  bad option\n"
          "  3  the data or cache directory cannot be used (said in one line)\n"
-         "  4  with --frames: start-up failed, or the frames ran out before the world entry\n";
+         "  4  with --frames: start-up failed, or the frames ran out before the world entry\n"
+         "  5  --capture wrote no frame (no GL context, or FILE cannot be written) and\n"
+         "     nothing above applies\n";
 }
 
 std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -109,6 +119,35 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       o.frames = n;
+    } else if (a == "--window") {
+      o.window = true;
+      // The size is optional: taken only when the next argument is one.
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] != '-') {
+        const std::string& v = args[++i];
+        const size_t x = v.find('x');
+        int w = 0, h = 0;
+        auto number = [](std::string_view text, int& out) {
+          auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+          return ec == std::errc() && end == text.data() + text.size() && !text.empty();
+        };
+        if (x == std::string::npos || !number(std::string_view(v).substr(0, x), w) ||
+            !number(std::string_view(v).substr(x + 1), h) || w < 1 || h < 1 || w > 16384 || h > 16384) {
+          error = "option --window needs a size WIDTHxHEIGHT (1 to 16384 each), not '" + v + "'";
+          return std::nullopt;
+        }
+        o.windowWidth = w;
+        o.windowHeight = h;
+      }
+    } else if (a == "--capture") {
+      auto v = value("--capture");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "option --capture needs a file";
+        return std::nullopt;
+      }
+      o.capture = *v;
+    } else if (a == "--audio") {
+      o.audio = true;
     } else if (a == "--log-level") {
       auto v = value("--log-level");
       if (!v) return std::nullopt;
@@ -150,6 +189,39 @@ int StartupStatus(const ClientOptions& options) {
   return ClientExit::Ok;
 }
 
+// The window or offscreen drawing the options ask for; none (headless, no GL) when
+// they ask for neither or when no context can be made, which is said in one line.
+std::unique_ptr<engine::DesktopRendering> StartRendering(const ClientOptions& options) {
+  if (!options.window && !options.capture) return nullptr;
+  engine::DesktopRendering::Settings settings;
+  settings.width = options.windowWidth;
+  settings.height = options.windowHeight;
+  settings.window = options.window;
+  std::string error;
+  auto rendering = engine::DesktopRendering::Start(settings, &error);
+  if (!rendering) {
+    engine::Debug::LogWarning("hv-client: running headless, {} ({})", options.window ? "no window" : "no offscreen GL",
+                              error);
+    return nullptr;
+  }
+  engine::Debug::Log("drawing {} {}x{} with {}", rendering->windowed() ? "in a window of" : "offscreen at",
+                     rendering->width(), rendering->height(), rendering->rendererName());
+  return rendering;
+}
+
+void StartSound(const ClientOptions& options) {
+  if (!options.window && !options.audio) return;
+  std::string error;
+  auto device = engine::SdlAudioOutputDevice::Open(&error);
+  if (!device) {
+    engine::Debug::LogWarning("hv-client: no sound ({})", error);
+    return;
+  }
+  engine::Debug::Log("sound on {} at {} Hz, {} channels", device->driverName(), device->SampleRate(),
+                     device->Channels());
+  engine::AudioSystem::Current().SetOutputDevice(std::move(device));
+}
+
 }  // namespace
 
 int RunClient(const ClientOptions& options) {
@@ -184,18 +256,35 @@ int RunClient(const ClientOptions& options) {
       app.Quit();
     }
   });
+  auto rendering = StartRendering(options);
+  StartSound(options);
   ClientShell::Start();
   loop.Run(options.frames);
+  bool captured = true;
+  if (options.capture) {
+    std::string error;
+    captured = rendering && rendering->CaptureToFile(*options.capture, &error);
+    if (!captured) {
+      Tell(options, "hv-client: no capture written to " + *options.capture + ": " +
+                        (rendering ? error : std::string("nothing was drawn (no GL context)")));
+    } else {
+      engine::Debug::Log("last frame written to {}", *options.capture);
+    }
+  }
+  // The window and its context go before the scenes: nothing draws during the shutdown.
+  rendering.reset();
   loop.RemoveHandler(stopHandler);
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   ClientShell::DisableAutoTap();
-  const int status = StartupStatus(options);
+  int status = StartupStatus(options);
+  if (status == ClientExit::Ok && !captured) status = ClientExit::CaptureFailed;
   // Everything shuts down while the process is whole: pending work that ends now
   // still finds the log and the services it uses.
   // Work cut short by the shutdown is only logged: no error dialogs any more.
   HVException::Handler()->Dispose();
   ServiceLocator::Shutdown();
+  engine::AudioSystem::Current().SetOutputDevice(nullptr);
   loop.ShutdownServices();
   engine::Debug::Log("hv-client stopped after {} frames", loop.Time().frameCount);
   return status;

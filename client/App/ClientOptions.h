@@ -19,6 +19,14 @@ struct ClientOptions {
   std::string userName = "Guest";  // the name auto-tap gives a new account
   std::vector<std::string> chat;   // chat lines to say in the world's room, in order
   engine::LogLevel logLevel = engine::LogLevel::Info;
+  // Shows the client in a desktop window of this size (drawable pixels), with sound.
+  bool window = false;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  // Writes the last frame as PNG when the client stops (offscreen unless --window).
+  std::optional<std::string> capture;
+  // Plays sound on the machine's audio device (also on with --window).
+  bool audio = false;
 
   // Parses argv (without the program name). On a bad option returns nullopt and
   // sets error to a message for the user.
@@ -33,6 +41,9 @@ struct ClientExit {
   static constexpr int DataDirectoryUnusable = 3;
   // A --frames run whose start-up failed or had not reached the world entry.
   static constexpr int StartupFailed = 4;
+  // --capture could not write a frame (no GL context, or the file cannot be written),
+  // when nothing worse happened.
+  static constexpr int CaptureFailed = 5;
 };
 
 // Runs the client with the given options; returns the process exit status.

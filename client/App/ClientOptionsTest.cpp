@@ -22,6 +22,36 @@ TEST(ClientOptionsTest, ParsesEveryOption) {
   EXPECT_EQ(*o->cacheDir, "/tmp/c");
   EXPECT_EQ(o->frames, 12);
   EXPECT_EQ(o->logLevel, engine::LogLevel::Warning);
+  EXPECT_FALSE(o->window);
+  EXPECT_FALSE(o->capture);
+  EXPECT_FALSE(o->audio);
+}
+
+TEST(ClientOptionsTest, WindowTakesAnOptionalSize) {
+  struct Case {
+    std::vector<std::string> args;
+    int width, height;
+    bool audio;
+  };
+  const Case cases[] = {
+      {{"--window"}, 1280, 720, false},
+      {{"--window", "320x240", "--audio"}, 320, 240, true},
+      {{"--window", "--frames", "3"}, 1280, 720, false},  // the next option is no size
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    auto o = ClientOptions::Parse(c.args, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->window);
+    EXPECT_EQ(o->windowWidth, c.width);
+    EXPECT_EQ(o->windowHeight, c.height);
+    EXPECT_EQ(o->audio, c.audio);
+  }
+  std::string error;
+  auto o = ClientOptions::Parse({"--capture", "out.png"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->capture, "out.png");
+  EXPECT_FALSE(o->window) << "a capture alone draws offscreen";
 }
 
 TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
@@ -42,6 +72,12 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
       {{"--user-name", ""}, "option --user-name needs 1 to 16 characters, not ''"},
       {{"--user-name", "abcdefghijklmnopq"}, "option --user-name needs 1 to 16 characters, not 'abcdefghijklmnopq'"},
       {{"--server", "ftp://x"}, "option --server needs an http or https address, not 'ftp://x'"},
+      {{"--window", "800"}, "option --window needs a size WIDTHxHEIGHT (1 to 16384 each), not '800'"},
+      {{"--window", "0x600"}, "option --window needs a size WIDTHxHEIGHT (1 to 16384 each), not '0x600'"},
+      {{"--window", "800x60x"}, "option --window needs a size WIDTHxHEIGHT (1 to 16384 each), not '800x60x'"},
+      {{"--window", "99999x10"}, "option --window needs a size WIDTHxHEIGHT (1 to 16384 each), not '99999x10'"},
+      {{"--capture"}, "option --capture needs a value"},
+      {{"--capture", ""}, "option --capture needs a file"},
   };
   for (auto& c : cases) {
     std::string error;

@@ -1,6 +1,7 @@
 #include "Core/CoreServiceBindings.h"
 
 #include "Base/ServiceLocator.h"
+#include "Core/Gimmick/FieldItem/FieldItemRepository.h"
 #include "Core/Repositories/IAvatarEquipment.h"
 #include "Core/Service/Area/AreaMasterDataService.h"
 #include "Core/Service/Download/IUnixtimeService.h"
@@ -22,6 +23,7 @@ void BindCoreServices() {
   ServiceLocator::Bind<IRoomChannel, WSClientServiceRoomChannel>();
   ServiceLocator::Bind<IAvatarEquipment, NoAvatarEquipment>();
   ServiceLocator::Bind<IAreaMasterDataService, AreaMasterDataService>();
+  ServiceLocator::Bind<IFieldItemRepository, FieldItemRepository>();
 }
 
 }  // namespace hv

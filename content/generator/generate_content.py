@@ -25,6 +25,8 @@ import tempfile
 import zlib
 from pathlib import Path
 
+from sample_avatars import write_avatars
+
 CONTENT_DIR = Path(__file__).resolve().parent.parent
 
 # Top-level folders of content/ that the server serves; everything else (this
@@ -140,17 +142,17 @@ def switch_movement_gimmick_nodes():
     vanishes on touch, a plain seat, a warp gate pair with a spawn point at each end,
     a second checkpoint and a swing on a switch."""
     return [
-        ("Switch_StageArea", "trigger", (-6, 0.1, 6), (1, 0.1, 1),
+        ("Switch_StageArea", "trigger", (-2, 0.1, 12), (1, 0.1, 1),
          [entry(SWITCH, type="area2", tag="stage-door", is_synchro=True)]),
-        ("Door_Stage", "stone", (-6, 1.5, 9), (1.2, 1.5, 0.2),
+        ("Door_Stage", "stone", (-2, 1.5, 15), (1.2, 1.5, 0.2),
          [entry(DOOR, type="move_x-reverse", distance=2.4, auto_close=False),
           entry(SWITCH, tag="stage-door", type="switch-on"), SOLID]),
         ("Door_Hedge", "grass", (12, 1, -2), (0.2, 1, 1.5), [entry(DOOR, type="hide", auto_close=True), SOLID]),
         ("Stool_Plain", "wood", (7, 0.3, 6), (0.4, 0.3, 0.4), [entry(ANIMATION, name="sit"), SOLID]),
         ("Warp_GateA", "glow", (-12, 1, -6), (0.8, 1, 0.1), [entry(WARP, id="gate-b", fade=True, delay=0.0)]),
         ("SpawnPoint_GateA", None, (-12, 0.05, -4), (1, 1, 1), [entry(SPAWN, id="gate-a")]),
-        ("Warp_GateB", "glow", (12, 1, 6), (0.8, 1, 0.1), [entry(WARP, id="gate-a", fade=False, delay=0.5)]),
-        ("SpawnPoint_GateB", None, (12, 0.05, 4), (1, 1, 1), [entry(SPAWN, id="gate-b")]),
+        ("Warp_GateB", "glow", (16, 1, 12), (0.8, 1, 0.1), [entry(WARP, id="gate-a", fade=False, delay=0.5)]),
+        ("SpawnPoint_GateB", None, (16, 0.05, 10), (1, 1, 1), [entry(SPAWN, id="gate-b")]),
         ("CheckPoint_Garden", "glow", (8, 0.05, 10), (1, 0.05, 1), [entry(CHECK_POINT)]),
         ("Swing_Ride", "wood", (-12, 4, 4), (0.6, 1.5, 0.2),
          [entry(SWING, axis="x-reverse", angle=50, speed=40.0, delay=0.0, stop_behavior="stop"),
@@ -257,7 +259,7 @@ def box_buffer():
             normals += struct.pack("<3f", *normal)
         base = face * 4
         # Counter-clockwise seen from outside: glTF's front face.
-        for i in (0, 2, 1, 0, 3, 2):
+        for i in (0, 1, 2, 0, 2, 3):
             indices += struct.pack("<H", base + i)
     return bytes(positions), bytes(normals), bytes(indices)
 
@@ -722,6 +724,30 @@ def find_draco_encoder(given):
     raise SystemExit("generate-content: the world's Draco-compressed model needs hv-draco-encode: build the target "
                      "hv-draco-encode and pass --draco-encoder PATH or set HV_DRACO_ENCODE")
 
+def launch_text_media_showcase_nodes():
+    """More nodes of the launch, move, rotate, text, sound, effect and field-item kinds:
+    a throw-arc platform, a touch-started turntable, a spinning launcher, a ticker board,
+    a sound and an effect on the gate switch, and a second field item with its glow."""
+    return [
+        ("Platform_Arc", "accent", (12, 0.25, -4), (1, 0.25, 1),
+         [entry(MOVE, type="parabolic", direction="x", distance=6.0, speed=3.0, loop=True, turn=True), SOLID]),
+        ("Turntable_Touch", "wood", (12, 0.2, 4), (1.5, 0.2, 1.5),
+         [entry(ROTATE, axis="z", speed=90.0, loop=True, on_touch=True), SOLID]),
+        ("Launcher_Twist", "accent", (-6, 0.05, 6), (1, 0.05, 1),
+         [entry(LAUNCH, direction="z", power=9.0, twist=True)]),
+        ("TextBoard_Ticker", "stone", (3, 2.5, 6), (2, 1, 0.4),
+         [entry(TEXT_BOARD, color="white", speed=60.0, delay=0.5)]),
+        ("Speaker_Gate", "stone", (1, 0.5, 1), (0.2, 0.2, 0.2),
+         [entry(PLAY_SOUND, id="chime"), entry(SWITCH, tag="gate", type="switch-on")]),
+        ("Effect_Gate", None, (-1, 0.5, 1), (1, 1, 1),
+         [entry(EFFECT, type="sparkle", scale=1.0), entry(SWITCH, tag="gate", type="switch-on")]),
+        ("Item_Coin", "glow", (-4, 1, -2), (0.25, 0.25, 0.05),
+         [entry(FIELD_ITEM, number=4), entry(FIELD_ITEM_EFFECT, number=4), SOLID]),
+    ]
+
+
+WORLD_NODES.extend(launch_text_media_showcase_nodes())
+
 # --- end of the world's binary files ---
 
 
@@ -772,6 +798,7 @@ def main(argv):
     write_text(out_dir / AVATAR_MODEL, build_gltf("AvatarSampleBox", AVATAR_NODES, AVATAR_MATERIALS))
     write_audio(out_dir)
     write_animation(out_dir)
+    write_avatars(out_dir)
     write_skybox_catalog(out_dir)
     return 0
 

@@ -2,7 +2,7 @@
 
 namespace hv::devserver::testing {
 
-// TestWebSocket of DevServerFixture.h: its connect, handshake and accessors.
+// TestWebSocket of DevServerFixture.h: its connect and accessors.
 TestWebSocket::TestWebSocket(std::uint16_t port, TestWebSocketOptions options) : stream_(std::make_unique<Stream>()) {
   auto& ws = stream_->ws;
   auto& socket = ws.next_layer();
@@ -18,10 +18,7 @@ TestWebSocket::TestWebSocket(std::uint16_t port, TestWebSocketOptions options) :
   socket.async_connect(Loopback(port), [&, target = options.target](beast::error_code ec) {
     Note(error_, ec);
     if (ec) return stream_->Done();
-    ws.async_handshake(stream_->handshake, "127.0.0.1", target, [&](beast::error_code handshakeEc) {
-      Note(error_, handshakeEc);
-      stream_->Done();
-    });
+    stream_->Handshake(target, error_);
   });
   stream_->Run(5s);
 }

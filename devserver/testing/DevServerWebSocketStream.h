@@ -1,7 +1,8 @@
 #pragma once
-// TestWebSocket's stream, shared by the files that build its operations: the connect and
-// handshake (DevServerWebSocketClient.cpp), Send (DevServerWebSocketSend.cpp) and Read
-// (DevServerWebSocketRead.cpp) each compile apart, as Beast's operations are heavy.
+// TestWebSocket's stream, shared by the files that build its operations: the connect
+// (DevServerWebSocketClient.cpp), the handshake (DevServerWebSocketHandshake.cpp), Send
+// (DevServerWebSocketSend.cpp) and Read (DevServerWebSocketRead.cpp) each compile apart,
+// as Beast's operations are heavy.
 
 #include "devserver/testing/DevServerClients.h"
 
@@ -38,6 +39,9 @@ struct TestWebSocket::Stream {
     io.run();
   }
   void Done() { timer.cancel(); }
+  // Starts the upgrade of the connected socket to `target`; its handler notes the
+  // outcome in `error` and calls Done().
+  void Handshake(const std::string& target, ExchangeError& error);
 };
 
 inline void Note(ExchangeError& error, const beast::error_code& ec) {

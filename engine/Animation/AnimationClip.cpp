@@ -8,13 +8,18 @@
 namespace engine {
 
 std::vector<float> AnimationCurve::Sample(float time) const {
+  std::vector<float> out(static_cast<size_t>(components > 0 ? components : 0));
+  if (!SampleInto(time, out.data())) return {};
+  return out;
+}
+
+bool AnimationCurve::SampleInto(float time, float* out) const {
   const size_t n = static_cast<size_t>(components > 0 ? components : 0);
   const size_t keys = times.size();
   const size_t perKey = interpolation == CurveInterpolation::CubicSpline ? 3 * n : n;
-  if (n == 0 || keys == 0 || values.size() != keys * perKey) return {};
+  if (n == 0 || keys == 0 || values.size() != keys * perKey) return false;
   auto value = [&](size_t k) { return values.data() + k * perKey + (perKey == n ? 0 : n); };
-  std::vector<float> out(n);
-  auto copyKey = [&](size_t k) { std::copy(value(k), value(k) + n, out.begin()); };
+  auto copyKey = [&](size_t k) { std::copy(value(k), value(k) + n, out); };
   if (keys == 1 || !(time > times.front())) {
     copyKey(0);
   } else if (time >= times.back()) {
@@ -31,8 +36,16 @@ std::vector<float> AnimationCurve::Sample(float time) const {
         break;
       case CurveInterpolation::Linear:
         if (property == AnimatedProperty::Rotation && n == 4) {
-          const Quaternion q = Quaternion::Slerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, u);
-          out = {q.x, q.y, q.z, q.w};
+          const float dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3];
+          if (std::fabs(dot) > 0.9995f) {
+            // Keys under ~3.6° apart (sampled animation): a normalised lerp differs
+            // from the slerp by well under 0.001°, without its acos and sines.
+            const float sign = dot < 0 ? -1.f : 1.f;
+            for (size_t i = 0; i < 4; ++i) out[i] = a[i] + (sign * b[i] - a[i]) * u;
+          } else {
+            const Quaternion q = Quaternion::Slerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, u);
+            out[0] = q.x, out[1] = q.y, out[2] = q.z, out[3] = q.w;
+          }
         } else {
           for (size_t i = 0; i < n; ++i) out[i] = a[i] + (b[i] - a[i]) * u;
         }
@@ -52,10 +65,10 @@ std::vector<float> AnimationCurve::Sample(float time) const {
   if (property == AnimatedProperty::Rotation && n == 4) {
     const float len = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2] + out[3] * out[3]);
     if (len > 0) {
-      for (float& c : out) c /= len;
+      for (size_t i = 0; i < 4; ++i) out[i] /= len;
     }
   }
-  return out;
+  return true;
 }
 
 void AnimationClip::AddEvent(AnimationEvent e) {

@@ -52,10 +52,18 @@ struct AnimationCurve {
   std::vector<float> times;  // seconds, ascending
   // components floats per key; CubicSpline keys hold in-tangent, value, out-tangent.
   std::vector<float> values;
+  // A humanoid curve names a HumanoidBone number instead of a path (which is then
+  // ignored): its rotations are relative to the bone's bind pose and its translations
+  // offsets from it, so that the clip plays on any rig by bone (see HumanoidClip.h).
+  // -1: an object curve.
+  int humanBone = -1;
 
   // The value at a time (clamped to the keys); rotations come back normalised.
   // Empty when the curve has no keys or its values do not match its times.
   std::vector<float> Sample(float time) const;
+  // The same into out (components floats); false, writing nothing, where Sample
+  // would be empty. For hot loops: no allocation.
+  bool SampleInto(float time, float* out) const;
 };
 
 class AnimationEventReceiver {

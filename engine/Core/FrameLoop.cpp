@@ -181,6 +181,11 @@ void FrameLoop::RunFrame() {
   RunPhase(Phase::LateUpdate);
   RunPhase(Phase::AfterLateUpdate);
   RunPhase(Phase::EndOfFrame);
+  if (render_) {
+    // A copy: the callback may replace or remove itself while it runs.
+    auto render = render_;
+    RunGuarded("the render callback", render);
+  }
   phase_ = Phase::Input;
   inFrame_ = false;
 }

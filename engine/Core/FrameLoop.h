@@ -128,6 +128,13 @@ class FrameLoop {
     return nullptr;
   }
 
+  /* RENDERING: at most one render callback, run at the very end of EndOfFrame, after
+     every handler and wait of that phase (so after the deferred destroys). Without one
+     the loop is headless. Setting an empty function removes it; setting another
+     replaces it. */
+  void SetRenderCallback(std::function<void()> render) { render_ = std::move(render); }
+  bool HasRenderCallback() const { return static_cast<bool>(render_); }
+
   /* RUNNING */
   void RunFrame();
   // Runs frames paced to the target frame rate until Quit() or maxFrames (0: none).
@@ -173,6 +180,7 @@ class FrameLoop {
   double fixedAccumulator_ = 0;
   HandlerId nextHandler_ = 1;
   std::shared_ptr<PostTarget> posted_ = std::make_shared<PostTarget>();
+  std::function<void()> render_;
 };
 
 // Worker threads hand results to the main thread through this queue.

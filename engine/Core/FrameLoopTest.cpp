@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +43,36 @@ TEST(FrameLoopTest, ServicesAreMadeOnceAndShutDownLatestFirstBeforeTheLoopGoes) 
     events.clear();
   }
   EXPECT_TRUE(events.empty()) << "the destructor does not shut down twice";
+}
+
+TEST(FrameLoopTest, TheRenderCallbackRunsLastInTheFrameAndAFailureDoesNotStopTheLoop) {
+  FrameLoop loop(std::make_shared<ManualClock>());
+  FrameLoop::Installation current(&loop);
+  std::vector<std::string> seen;
+  loop.AddHandler(Phase::EndOfFrame, [&] { seen.push_back("late handler"); }, 100000);
+  loop.AddHandler(Phase::EndOfFrame, [&] { seen.push_back("destroys"); }, 100);
+  loop.Schedule(Phase::EndOfFrame, [&] {
+    seen.push_back("wait");
+    return false;
+  });
+  EXPECT_FALSE(loop.HasRenderCallback());
+  int renders = 0;
+  loop.SetRenderCallback([&] {
+    seen.push_back("render");
+    if (++renders == 2) throw std::runtime_error("driver lost");
+  });
+  loop.RunFrame();
+  EXPECT_EQ(seen, (std::vector<std::string>{"wait", "destroys", "late handler", "render"}));
+  seen.clear();
+  loop.RunFrame();
+  loop.RunFrame();
+  EXPECT_EQ(renders, 3);
+  EXPECT_EQ(seen.back(), "render");
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), "wait"), 2);
+
+  loop.SetRenderCallback({});
+  loop.RunFrame();
+  EXPECT_EQ(renders, 3);
 }
 
 }  // namespace

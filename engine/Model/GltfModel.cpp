@@ -263,7 +263,11 @@ std::vector<uint32_t> ReadIndices(const tinygltf::Model& doc, int index) {
     Bad("index accessor {} is not of unsigned integer scalars", index);
   const Values v = ReadAccessor(doc, index);
   std::vector<uint32_t> out(v.count);
-  for (size_t i = 0; i < v.count; ++i) out[i] = static_cast<uint32_t>(v.data[i]);
+  // 2^32 - 1 rounds up to 2^32 as a float, which no uint32_t holds: keep it the
+  // largest index (refused below as past the vertices).
+  constexpr float kWide = 4294967296.f;
+  for (size_t i = 0; i < v.count; ++i)
+    out[i] = v.data[i] >= kWide ? std::numeric_limits<uint32_t>::max() : static_cast<uint32_t>(v.data[i]);
   // A float keeps integers exactly only up to 2^24; read wide indices directly.
   if (acc.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT && acc.bufferView >= 0 && !acc.sparse.isSparse) {
     const ByteView bytes = ViewBytes(doc, acc.bufferView);
@@ -486,6 +490,7 @@ struct GltfModel::Impl {
   std::vector<int> mainRoots;
   GltfImport import;
   Ref<SceneObject> lastRoot;
+  std::vector<Ref<SceneObject>> lastNodes;
 
   // External resources by the path tinygltf asks for; misses are noted and fetched.
   std::map<std::string, Bytes> fetched;
@@ -506,6 +511,7 @@ struct GltfModel::Impl {
     nodeExtras.clear();
     mainScene = -1;
     mainRoots.clear();
+    lastNodes.clear();
     import = GltfImport();
     fetched.clear();
     missing.clear();
@@ -1256,6 +1262,7 @@ const std::vector<std::shared_ptr<Mesh>>& GltfModel::meshes() const { return imp
 const std::vector<std::shared_ptr<Material>>& GltfModel::materials() const { return impl_->materials; }
 const std::vector<std::shared_ptr<Texture2D>>& GltfModel::textures() const { return impl_->textures; }
 SceneObject* GltfModel::lastSceneRoot() const { return impl_->lastRoot.Get(); }
+const std::vector<Ref<SceneObject>>& GltfModel::lastNodeObjects() const { return impl_->lastNodes; }
 
 GltfModel::Counts GltfModel::counts() const {
   const auto& d = impl_->doc;
@@ -1422,6 +1429,7 @@ bool GltfModel::InstantiateMainScene(Transform& parent, const NodeExtrasHandler&
     return false;
   }
   impl.lastRoot = root;
+  impl.lastNodes.assign(objects.begin(), objects.end());
   return root != nullptr || impl.mainRoots.empty();
 }
 

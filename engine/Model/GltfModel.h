@@ -121,6 +121,9 @@ class GltfModel {
   bool InstantiateMainScene(Transform& parent, const NodeExtrasHandler& onExtras = {});
   // The object InstantiateMainScene made last; null before or once destroyed.
   SceneObject* lastSceneRoot() const;
+  // The objects of the last instantiation by glTF node index (null for nodes outside
+  // the main scene), for importers of extensions that name nodes.
+  const std::vector<Ref<SceneObject>>& lastNodeObjects() const;
 
   /* WHAT THE IMPORT MADE */
   // Also readable as import().animationClips.

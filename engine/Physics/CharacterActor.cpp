@@ -18,6 +18,10 @@ bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std:
 
 CharacterActor::CharacterActor(const CharacterActor& other)
     : Component(other),
+      alwaysNotGrounded_(other.alwaysNotGrounded_),
+      kinematic_(other.kinematic_),
+      rootMotion_(other.rootMotion_),
+      defaultBodySize_(other.defaultBodySize_),
       velocity_(other.velocity_),
       bodySize_(other.bodySize_),
       stepOffset_(other.stepOffset_),
@@ -34,6 +38,7 @@ void CharacterActor::OnCreate() {
   body_->SetRadius(bodySize_.x * 0.5f);
   body_->SetHeight(bodySize_.y);
   body_->SetCenter({0, bodySize_.y * 0.5f, 0});
+  defaultBodySize_ = bodySize_;
   PhysicsWorld::Current().AddActor(this);
   registered_ = true;
 }
@@ -62,6 +67,15 @@ std::string CharacterActor::groundTag() const {
 
 Collider* CharacterActor::groundCollider() const { return ground_.Get(); }
 
+std::span<Collider* const> CharacterActor::triggers() const {
+  if (std::any_of(triggerRefs_.begin(), triggerRefs_.end(), [](const Ref<Collider>& r) { return !r; })) {
+    std::erase_if(triggerRefs_, [](const Ref<Collider>& r) { return !r; });
+    triggers_.clear();
+    for (auto& r : triggerRefs_) triggers_.push_back(r.Get());
+  }
+  return triggers_;
+}
+
 void CharacterActor::SetVelocity(Vector3 v) {
   if (!Finite(v)) {
     Debug::LogWarning("CharacterActor {}: non-finite velocity refused", name());
@@ -87,6 +101,46 @@ void CharacterActor::SetVerticalVelocity(float v) {
 }
 
 Vector3 CharacterActor::up() const { return owner() ? transform().up() : Vector3::up(); }
+Vector3 CharacterActor::forward() const { return owner() ? transform().forward() : Vector3::forward(); }
+Vector3 CharacterActor::position() const { return owner() ? transform().position() : Vector3::zero(); }
+Vector3 CharacterActor::worldCenter() const { return position() + up() * (bodySize_.y * 0.5f); }
+
+void CharacterActor::SetPosition(Vector3 p) {
+  if (!Finite(p)) {
+    Debug::LogWarning("CharacterActor {}: non-finite position refused", name());
+    return;
+  }
+  transform().SetPosition(p);
+}
+
+Vector3 CharacterActor::localVelocity() const { return Quaternion::Inverse(rotation()) * velocity_; }
+void CharacterActor::SetLocalVelocity(Vector3 v) { SetVelocity(rotation() * v); }
+
+void CharacterActor::SetAlwaysNotGrounded(bool on) {
+  alwaysNotGrounded_ = on;
+  if (on) ForceNotGrounded(1);
+}
+
+bool CharacterActor::isGroundOneWayPlatform() const {
+  const Collider* g = ground_.Get();
+  return g && IsOneWay(*g);
+}
+
+Disposable CharacterActor::OnPreSimulation(std::function<void(float dt)> callback) {
+  return preSimulation_.AddListener(std::move(callback));
+}
+Disposable CharacterActor::OnPostSimulation(std::function<void(float dt)> callback) {
+  return postSimulation_.AddListener(std::move(callback));
+}
+
+bool CharacterActor::SetDefaultBodySize(Vector2 widthHeight) {
+  if (!std::isfinite(widthHeight.x) || !std::isfinite(widthHeight.y) || widthHeight.x <= 0 || widthHeight.y <= 0) {
+    Debug::LogWarning("CharacterActor {}: default body size refused", name());
+    return false;
+  }
+  defaultBodySize_ = widthHeight;
+  return true;
+}
 Quaternion CharacterActor::rotation() const { return owner() ? transform().rotation() : Quaternion::identity(); }
 
 void CharacterActor::SetRotation(Quaternion q) {
@@ -105,6 +159,7 @@ void CharacterActor::Teleport(Vector3 position, std::optional<Quaternion> rotati
   const Vector3 from = transform().position();
   transform().SetPosition(position);
   if (rotation) SetRotation(*rotation);
+  groundState_ = GroundState::NotGrounded;
   ground_ = nullptr;
   haveGroundAnchor_ = false;
   teleported_.Invoke(from, position);
@@ -232,12 +287,25 @@ struct CharacterActor::Impl {
     Vector3 pos = Slide(start + up * rise, motion, true, across);
     const float fall = rise + 2.f * kSkin;
     if (!Sweep(pos, -up * fall, &hit)) return std::nullopt;
-    if (Vector3::Angle(hit.normal, up) > a.slopeLimit_) return std::nullopt;
+    if (Vector3::Angle(SurfaceNormal(hit, pos), up) > a.slopeLimit_) return std::nullopt;
     pos -= up * std::max(0.f, hit.fraction * fall - kSkin);
     const auto progress = [&](Vector3 p) { return Vector3::ProjectOnPlane(p - start, up).sqrMagnitude(); };
     if (progress(pos) <= progress(plain) + 1e-8f) return std::nullopt;
     hits = std::move(across);
     return pos;
+  }
+
+  // The capsule's round end meets an edge with the edge's rounded normal: the face
+  // just past the contact point, along the motion, tells what the actor stands on.
+  Vector3 SurfaceNormal(const PhysicsWorld::SweepHit& hit, Vector3 pos) const {
+    if (Vector3::Angle(hit.normal, up) <= a.slopeLimit_) return hit.normal;
+    const Vector3 ahead = Vector3::ProjectOnPlane(hit.point - pos, up).normalized() * (2.f * kSkin);
+    RaycastHit ray;
+    if (world.Raycast(Ray(hit.point + ahead + up * (4.f * kSkin), -up), 8.f * kSkin, &ray, ~0, QueryTriggers::Ignore) &&
+        ray.collider == hit.collider) {
+      return ray.normal;
+    }
+    return hit.normal;
   }
 
   Vector3 Depenetrate(Vector3 pos) const {
@@ -254,6 +322,15 @@ struct CharacterActor::Impl {
 void CharacterActor::Step(float dt) {
   CapsuleCollider* body = body_.Get();
   if (!body || !body->IsInWorld() || !(dt > 0.f)) return;
+  const Ref<CharacterActor> self(this);  // a listener may destroy the actor
+  preSimulation_.Invoke(dt);
+  if (!self || IsDestroying() || !body_ || !body_->IsInWorld()) return;
+  if (!kinematic_) Simulate(dt);
+  postSimulation_.Invoke(dt);
+}
+
+void CharacterActor::Simulate(float dt) {
+  CapsuleCollider* body = body_.Get();
   PhysicsWorld& world = PhysicsWorld::Current();
   Impl m{*this, world, up(), rotation(), bodySize_.x * 0.5f, bodySize_.y, object().layer(), body};
 
@@ -262,6 +339,7 @@ void CharacterActor::Step(float dt) {
   const bool wasStable = isStable() && forceNotGroundedSteps_ == 0;
 
   // Ride the ground: follow how it moved and turned since the last step.
+  groundVelocity_ = Vector3::zero();
   if (wasGrounded && haveGroundAnchor_) {
     if (Collider* g = ground_.Get(); g && g->IsInWorld()) {
       const Transform& gt = g->transform();
@@ -274,6 +352,7 @@ void CharacterActor::Step(float dt) {
         transform().SetRotation(m.rot);
       }
       std::vector<Impl::Hit> ignored;
+      groundVelocity_ = (carried - pos) / dt;
       pos = m.Slide(pos, carried - pos, false, ignored);
     }
   }
@@ -313,22 +392,12 @@ void CharacterActor::Step(float dt) {
   const bool movingUp = Vector3::Dot(velocity_, m.up) > 1e-3f;
   if (forceNotGroundedSteps_ > 0) {
     --forceNotGroundedSteps_;
-  } else if (!movingUp) {
+  } else if (!movingUp && !alwaysNotGrounded_) {
     const float probe = wasGrounded ? std::max(stepOffset_, 4.f * kSkin) : 4.f * kSkin;
     PhysicsWorld::SweepHit hit;
     if (m.Sweep(pos, -m.up * probe, &hit)) {
       const float dist = std::max(0.f, hit.fraction * probe - kSkin);
-      Vector3 normal = hit.normal;
-      if (Vector3::Angle(normal, m.up) > slopeLimit_) {
-        // A capsule on an edge sees the edge's rounded normal: the surface right below
-        // the feet decides.
-        RaycastHit ray;
-        if (world.Raycast(Ray(pos + m.up * (2.f * kSkin), -m.up), probe + 4.f * kSkin, &ray, ~0,
-                          QueryTriggers::Ignore) &&
-            ray.collider == hit.collider) {
-          normal = ray.normal;
-        }
-      }
+      const Vector3 normal = m.SurfaceNormal(hit, pos);
       const bool stable = Vector3::Angle(normal, m.up) <= slopeLimit_;
       if (stable || dist <= 2.f * kSkin) {
         state = stable ? GroundState::StableGrounded : GroundState::UnstableGrounded;
@@ -350,6 +419,7 @@ void CharacterActor::Step(float dt) {
   } else {
     notGroundedTime_ = 0;
   }
+  notStableGroundedTime_ = state == GroundState::StableGrounded ? 0.f : notStableGroundedTime_ + dt;
 
   transform().SetPosition(pos);
   if (Collider* g = ground_.Get()) {

@@ -22,6 +22,8 @@ Joint::~Joint() {
 }
 
 void Joint::OnCreate() {
+  // A joint moves a body: the object gets one if it has none.
+  if (!GetComponent<RigidBody>()) object().AddComponent<RigidBody>();
   PhysicsWorld::Current().AddJoint(this);
   registered_ = true;
 }

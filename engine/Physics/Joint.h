@@ -1,7 +1,7 @@
 #pragma once
 // Joints: constraints between a rigid body and the world or another body.
 //
-//   auto* hinge = door->AddComponent<engine::HingeJoint>();   // needs a RigidBody on door
+//   auto* hinge = door->AddComponent<engine::HingeJoint>();   // adds a RigidBody when door has none
 //   hinge->SetAnchor({0, 1, 0});                              // local to the door
 //   hinge->SetAxis({0, 1, 0});
 //   hinge->SetLimits({0, 90});                                 // degrees

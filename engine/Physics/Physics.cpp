@@ -24,6 +24,7 @@ int Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation
 Vector3 Physics::ClosestPoint(Vector3 point, const Collider& collider) {
   return PhysicsWorld::Current().ClosestPoint(point, collider);
 }
+void Physics::SyncTransforms() { PhysicsWorld::Current().SyncTransforms(); }
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) { PhysicsWorld::Current().IgnoreLayerCollision(a, b, ignore); }
 bool Physics::GetIgnoreLayerCollision(int a, int b) { return PhysicsWorld::Current().GetIgnoreLayerCollision(a, b); }
 Vector3 Physics::gravity() { return PhysicsWorld::Current().gravity(); }

@@ -8,8 +8,10 @@
 //   int n = engine::Physics::OverlapSphere(p, 2.f, near, ~0, engine::QueryTriggers::Collide);
 //   engine::Physics::IgnoreLayerCollision(playerLayer, playerLayer);
 //
-// Queries see the world as of the last fixed step plus every collider moved, added or
-// changed since (they are brought up to date first). Results into a span are the
+// Queries see the poses of the last fixed step, and the colliders added, removed or
+// changed since (those are brought in first). A collider whose transform was moved
+// since the last step is found where it was, unless SyncTransforms() is called first:
+// syncing every pose before every query would cost each query a walk of the world. Results into a span are the
 // first ones that fit, nearest first for casts; the return value is how many were
 // written. Settings belong to the frame loop's world: a new loop starts from the
 // defaults (gravity (0, -9.81, 0), no ignored layer pair, queries hit triggers).
@@ -53,6 +55,9 @@ class Physics {
   // The point of the collider nearest to point (point itself when inside); the point
   // unchanged when the collider is out of the world.
   static Vector3 ClosestPoint(Vector3 point, const Collider& collider);
+
+  // Brings every transform moved since the last step into the world now.
+  static void SyncTransforms();
 
   /* SETTINGS */
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);

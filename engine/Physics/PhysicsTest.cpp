@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,14 @@ TEST(Physics, QueriesHonourMasksAndTriggers) {
   EXPECT_EQ(Physics::ClosestPoint({0, 0, 5.2f}, *near->GetComponent<Collider>()), Vector3(0, 0, 5.2f));
   EXPECT_NEAR(far->GetComponent<Collider>()->bounds().max().z, 10.5f, 1e-3f);
 
+  // A moved collider is found where it was until the poses are synced (or a step runs).
+  far->transform().SetPosition({0, 0, 20});
+  ASSERT_EQ(Physics::RaycastAll(ahead, 100, all), 3);
+  EXPECT_NEAR(all[2].distance, 9.5f, 1e-3f);
+  Physics::SyncTransforms();
+  ASSERT_EQ(Physics::RaycastAll(ahead, 100, all), 3);
+  EXPECT_NEAR(all[2].distance, 19.5f, 1e-3f);
+
   // Out of the world: no longer found.
   far->SetActive(false);
   EXPECT_EQ(Physics::RaycastAll(ahead, 100, all), 2);
@@ -349,6 +358,20 @@ TEST(Physics, BadInputIsRefusedAndTheSimulationGoesOn) {
   EXPECT_FALSE(Physics::Raycast(Ray({8, 5, 0}, {0, -1, 0}), 2.5f, &hit)) << "an empty box stays out";
   (void)empty;
   (void)flat;
+  // Non-finite poses: a static collider leaves the world until its pose is finite, a
+  // dynamic body stays where the simulation had it.
+  auto* wall = Box("Wall", {0, 0, -5}, {1, 1, 1});
+  ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, -1}), 10, &hit));
+  wall->transform().SetPosition({nan, 0, 0});
+  const Vector3 rest = ball->transform().position();
+  ball->transform().SetPosition({0, inf, 0});
+  Steps(3);
+  EXPECT_NEAR(ball->transform().position().y, rest.y, 0.01f);
+  wall->transform().SetPosition({0, 0, -5});
+  Steps(1);
+  EXPECT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, -1}), 10, &hit));
+  EXPECT_EQ(hit.collider->object().name(), "Wall");
+
   // A good mesh later brings the collider in.
   broken->SetMesh(Quad(1));
   EXPECT_TRUE(Physics::Raycast(Ray({-5.5f, 3, 0.5f}, {0, -1, 0}), 1.5f, &hit));
@@ -383,9 +406,10 @@ TEST(Physics, HingeLimitsHoldAndInvertedLimitsAreSwapped) {
   engine::testing::TestLoop loop;
   auto* door = SceneObject::Create("Door");
   door->AddComponent<BoxCollider>()->SetSize({1, 2, 0.1f});
-  auto* body = door->AddComponent<RigidBody>();
-  body->SetUseGravity(false);
   auto* hinge = door->AddComponent<HingeJoint>();
+  auto* body = door->GetComponent<RigidBody>();
+  ASSERT_NE(body, nullptr) << "the joint brings its body";
+  body->SetUseGravity(false);
   hinge->SetAnchor({-0.5f, 0, 0});
   hinge->SetAxis({0, 1, 0});
   hinge->SetLimits({30, 0});  // inverted: swapped to 0..30
@@ -428,4 +452,79 @@ TEST(Physics, ConfigurableJointLimitsTheLinearAxis) {
   Steps(100);
   EXPECT_NEAR(button->transform().position().y, 0.8f, 0.02f);
   EXPECT_NEAR(button->transform().position().x, 0.f, 0.02f);
+}
+
+TEST(Physics, ContinuousDetectionStopsFastBodiesAtThinWalls) {
+  engine::testing::TestLoop loop;
+  Box("Wall", {0, 0, 5}, {100, 10, 0.1f});
+  // 200 m/s is 4 m per step: a discrete ball steps over the wall, a continuous one hits it.
+  struct Case {
+    CollisionDetectionMode mode;
+    bool stopped;
+  };
+  float x = -20;
+  for (Case c : {Case{CollisionDetectionMode::Discrete, false}, Case{CollisionDetectionMode::Continuous, true}}) {
+    auto* ball = Ball("Ball", {x, 0, 0}, 0.2f);
+    auto* body = ball->GetComponent<RigidBody>();
+    body->SetUseGravity(false);
+    body->SetCollisionDetectionMode(c.mode);
+    body->SetVelocity({0, 0, 200});
+    Steps(3);
+    EXPECT_EQ(ball->transform().position().z < 5.f, c.stopped) << static_cast<int>(c.mode);
+    x += 5;
+  }
+}
+
+TEST(Physics, HingeSpringSwingsTheDoorBackToItsTarget) {
+  engine::testing::TestLoop loop;
+  auto* door = SceneObject::Create("Door");
+  door->AddComponent<BoxCollider>()->SetSize({1, 2, 0.1f});
+  auto* hinge = door->AddComponent<HingeJoint>();
+  auto* body = door->GetComponent<RigidBody>();
+  body->SetUseGravity(false);
+  body->SetMass(20);
+  hinge->SetAnchor({-0.5f, 0, 0});
+  hinge->SetAxis({0, 1, 0});
+  hinge->SetLimits({-90, 90});
+  hinge->SetUseLimits(true);
+  hinge->SetSpring(true, 2.f, 0.5f, 0.f);
+  Steps(1);
+  // A swing about the hinged edge: 3 rad/s, the centre 0.5 m from the edge.
+  body->SetAngularVelocity({0, 3, 0});
+  body->SetVelocity(Vector3::Cross({0, 3, 0}, {0.5f, 0, 0}));
+  float widest = 0;
+  for (int i = 0; i < 20; ++i) {
+    Steps(1);
+    widest = std::max(widest, std::fabs(hinge->angle()));
+  }
+  EXPECT_GT(widest, 20.f);
+  Steps(400);
+  EXPECT_LT(std::fabs(hinge->angle()), 3.f);
+}
+
+TEST(Physics, CopiesOfATemplateJoinTheWorldOnTheirOwn) {
+  engine::testing::TestLoop loop;
+  Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
+  auto* original = Ball("Ball", {0, 3, 0}, 0.5f);
+  auto* copy = Instantiate(original, nullptr, {5, 3, 0}, Quaternion::identity());
+  ASSERT_NE(copy->GetComponent<RigidBody>(), nullptr);
+  DestroyNow(original);  // the copy owns nothing of the original's
+  Steps(80);
+  EXPECT_NEAR(copy->transform().position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(copy->transform().position().x, 5.f, 1e-3f);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(Ray({5, 5, 0}, {0, -1, 0}), 10, &hit));
+  EXPECT_EQ(hit.collider, copy->GetComponent<Collider>());
+}
+
+TEST(Physics, AThrowingReceiverDoesNotStopTheOthers) {
+  engine::testing::TestLoop loop;
+  auto* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  auto* first = zone->AddComponent<Recorder>();
+  auto* second = zone->AddComponent<Recorder>();
+  first->onEnter = [] { throw std::runtime_error("gimmick failed"); };
+  Ball("Ball", {0, 0, 0}, 0.3f, true);
+  Steps(2);
+  EXPECT_EQ(second->Count("trigger-enter Ball"), 1);
+  EXPECT_EQ(second->Count("trigger-stay Ball"), 1);
 }

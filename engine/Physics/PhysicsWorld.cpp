@@ -1,6 +1,7 @@
 #include "engine/Physics/PhysicsWorld.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Core/Guarded.h"
 #include "engine/Physics/CharacterActor.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Joint.h"
@@ -31,6 +32,11 @@ Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; 
 btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q.normalized()), ToBt(p)); }
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+bool FinitePose(const Transform& t) {
+  const Quaternion q = t.rotation();
+  return Finite(t.position()) && Finite(t.lossyScale()) && std::isfinite(q.x) && std::isfinite(q.y) &&
+         std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 // The sum of the pose versions up the parent chain: it changes whenever the world pose
 // of the transform may have changed (every version only grows).
@@ -69,6 +75,7 @@ struct ColliderEntry {
   bool valid = false;
   bool moving = false;  // has a rigid body (trigger pair rule)
   bool inBullet = false;
+  bool poseRefused = false;  // out of the world until its transform is finite again
   uint64_t version = ~0ull;
   Vector3 scale = Vector3::one();
 };
@@ -81,6 +88,8 @@ struct BodyEntry {
   std::vector<uint64_t> childVersions;
   bool dirty = true;
   uint64_t version = ~0ull;
+  uint64_t refusedAt = 0;  // the pose version last refused as non-finite (0: none)
+  float ccdRadius = 0;  // for continuous collision detection: within the smallest extent
 };
 
 // The collider behind a hit on a Bullet object (a compound child by its index).
@@ -149,6 +158,7 @@ struct PhysicsWorld::Impl {
   std::vector<CharacterActor*> actors;
   std::vector<RigidBody*> bareBodies;  // bodies without colliders: integrated here
   bool topologyDirty = true;
+  bool structureDirty = true;  // a component changed since the last sync
   float dt = 0.02f;
 
   std::map<PairKey, PairState> pairs;        // touching after the last step
@@ -300,9 +310,15 @@ struct PhysicsWorld::Impl {
 
   void BuildOwnObject(ColliderEntry& e) {
     RemoveOwnObject(e);
-    e.valid = BuildShape(e, false);
     e.dirty = false;
     e.version = ChainVersion(e.collider->object());
+    e.poseRefused = !FinitePose(e.collider->transform());
+    if (e.poseRefused) {
+      Debug::LogWarning("Collider {}: non-finite pose, left out of the world until it is finite", e.collider->name());
+      e.valid = false;
+      return;
+    }
+    e.valid = BuildShape(e, false);
     if (!e.valid) return;
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(e.shape.get());
@@ -337,7 +353,7 @@ struct PhysicsWorld::Impl {
     const uint64_t v = ChainVersion(e.collider->object());
     if (v == e.version) return;
     e.version = v;
-    if (!(e.collider->transform().lossyScale() == e.scale)) {
+    if (e.poseRefused || !FinitePose(e.collider->transform()) || !(e.collider->transform().lossyScale() == e.scale)) {
       BuildOwnObject(e);
       return;
     }
@@ -366,6 +382,12 @@ struct PhysicsWorld::Impl {
     b.version = ChainVersion(rb.object());
     b.childVersions.clear();
     if (b.children.empty()) return;
+    if (!FinitePose(rb.transform())) {
+      Debug::LogWarning("RigidBody {}: non-finite pose, left out of the world until it is finite", rb.name());
+      b.dirty = true;  // tried again when the pose changes
+      b.refusedAt = b.version;
+      return;
+    }
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
     const btTransform bodyPose = Pose(rb.transform().position(), rb.transform().rotation());
     const btTransform inv = bodyPose.inverse();
@@ -380,11 +402,20 @@ struct PhysicsWorld::Impl {
     }
     b.children = kept;
     if (kept.empty()) return;
+    // One convex shape at the body's origin is used as it is: its inertia is exact and
+    // Bullet's continuous detection works on convex shapes only.
+    btCollisionShape* shape = compound.get();
+    if (kept.size() == 1 && kept[0]->shape->isConvex()) {
+      const btTransform local = compound->getChildTransform(0);
+      if (local.getOrigin().length2() < 1e-12f && std::fabs(local.getRotation().getW()) > 1.f - 1e-6f) {
+        shape = kept[0]->shape.get();
+      }
+    }
     const bool kinematic = rb.isKinematic();
     const float mass = kinematic ? 0.f : rb.mass();
     btVector3 inertia(0, 0, 0);
-    if (!kinematic) compound->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, compound.get(), inertia);
+    if (!kinematic) shape->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_startWorldTransform = bodyPose;
     info.m_friction = kept.front()->collider->friction();
     info.m_restitution = kept.front()->collider->bounciness();
@@ -396,6 +427,10 @@ struct PhysicsWorld::Impl {
     if (kinematic) obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     obj->setFlags(obj->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     obj->setInterpolationWorldTransform(bodyPose);
+    btVector3 lo, hi;
+    shape->getAabb(btTransform::getIdentity(), lo, hi);
+    const btVector3 extent = hi - lo;
+    b.ccdRadius = 0.5f * std::min({extent.x(), extent.y(), extent.z()});
     b.compound = std::move(compound);
     b.object = std::move(obj);
     ApplySettings(b);
@@ -413,6 +448,9 @@ struct PhysicsWorld::Impl {
                                 HasConstraint(c, C::FreezePositionZ) ? 0 : 1));
     o.setAngularFactor(btVector3(HasConstraint(c, C::FreezeRotationX) ? 0 : 1, HasConstraint(c, C::FreezeRotationY) ? 0 : 1,
                                  HasConstraint(c, C::FreezeRotationZ) ? 0 : 1));
+    const bool continuous = rb.collisionDetectionMode() != CollisionDetectionMode::Discrete && !rb.isKinematic();
+    o.setCcdMotionThreshold(continuous ? b.ccdRadius : 0.f);
+    o.setCcdSweptSphereRadius(continuous ? b.ccdRadius * 0.8f : 0.f);
   }
 
   /* JOINTS */
@@ -426,14 +464,25 @@ struct PhysicsWorld::Impl {
     RemoveConstraint(j);
     Joint& joint = *j.joint;
     joint.dirty_ = false;
-    if (!joint.enabled() || !joint.owner() || !joint.object().IsActiveInHierarchy()) return;
+    if (!joint.enabled() || !joint.owner()) return;
+    if (!joint.object().IsActiveInHierarchy()) {
+      joint.dirty_ = true;  // built once the object is active
+      return;
+    }
+    // Without its bodies in the world yet, the joint is tried again at the next step.
     RigidBody* rb = joint.GetComponent<RigidBody>();
     BodyEntry* be = rb ? EntryOf(*rb) : nullptr;
-    if (!be || !be->object) return;
+    if (!be || !be->object) {
+      joint.dirty_ = true;
+      return;
+    }
     btRigidBody* other = nullptr;
     if (RigidBody* cb = joint.connectedBody()) {
       BodyEntry* ce = EntryOf(*cb);
-      if (!ce || !ce->object) return;
+      if (!ce || !ce->object) {
+        joint.dirty_ = true;
+        return;
+      }
       other = ce->object.get();
     }
     const Vector3 anchor = Vector3::Scale(joint.anchor(), joint.transform().lossyScale());
@@ -494,23 +543,14 @@ struct PhysicsWorld::Impl {
   /* SYNC */
   void Reassign() {
     topologyDirty = false;
-    for (auto& b : bodies) {
-      std::vector<ColliderEntry*> now;
-      for (auto& c : colliders) {
-        if (c->actor || c->collider->isTrigger()) continue;
-        RigidBody* rb = c->collider->attachedRigidBody();
-        if (rb == b->rb) now.push_back(c.get());
-      }
-      std::sort(now.begin(), now.end(), [](auto* x, auto* y) { return x->id < y->id; });
-      if (now != b->children) {
-        b->children = now;
-        b->dirty = true;
-      }
-    }
+    std::map<BodyEntry*, std::vector<ColliderEntry*>> members;
+    for (auto& b : bodies) members[b.get()];
     for (auto& c : colliders) {
       RigidBody* rb = c->actor ? nullptr : c->collider->attachedRigidBody();
-      BodyEntry* want = rb && !c->collider->isTrigger() ? EntryOf(*rb) : nullptr;
-      const bool moving = rb != nullptr && EntryOf(*rb) != nullptr;
+      BodyEntry* owner = rb ? EntryOf(*rb) : nullptr;
+      BodyEntry* want = owner && !c->collider->isTrigger() ? owner : nullptr;
+      if (want) members[want].push_back(c.get());
+      const bool moving = owner != nullptr;
       if (want != c->body || moving != c->moving) {
         if (!c->body && want) RemoveOwnObject(*c);
         c->body = want;
@@ -518,28 +558,46 @@ struct PhysicsWorld::Impl {
         c->dirty = true;
       }
     }
+    for (auto& [b, now] : members) {
+      std::sort(now.begin(), now.end(), [](auto* x, auto* y) { return x->id < y->id; });
+      if (now != b->children) {
+        b->children = now;
+        b->dirty = true;
+      }
+    }
   }
 
-  void SyncAll() {
-    dt = static_cast<float>(self.loop_.Time().fixedDeltaTime);
+  // What components changed: added, removed, reshaped, re-kinded (before queries too).
+  void SyncStructure() {
+    structureDirty = false;
     if (topologyDirty) Reassign();
     for (auto& c : colliders) {
-      if (c->body) {
-        if (c->dirty) c->body->dirty = true;
-        continue;
-      }
-      if (c->dirty) BuildOwnObject(*c);
-      else FollowTransform(*c);
+      if (!c->dirty) continue;
+      if (c->body) c->body->dirty = true;
+      else BuildOwnObject(*c);
     }
-    for (auto& b : bodies) SyncBody(*b);
+    for (auto& b : bodies) {
+      if (b->dirty) SyncBody(*b, false);
+    }
+  }
+
+  // Everything, poses included; `step` also applies pending moves, settings and forces.
+  void SyncAll(bool step) {
+    dt = static_cast<float>(self.loop_.Time().fixedDeltaTime);
+    SyncStructure();
+    for (auto& c : colliders) {
+      if (!c->body) FollowTransform(*c);
+    }
+    for (auto& b : bodies) SyncBody(*b, step);
+    if (!step) return;
     for (auto& j : joints) {
       if (j->joint->dirty_) BuildJoint(*j);
     }
   }
 
-  void SyncBody(BodyEntry& b) {
+  void SyncBody(BodyEntry& b, bool step) {
     RigidBody& rb = *b.rb;
-    if (rb.HasPendingMove()) rb.ApplyPendingMoves();
+    if (step && rb.HasPendingMove()) rb.ApplyPendingMoves();
     if (!b.dirty) {
       for (size_t i = 0; i < b.children.size(); ++i) {
         if (ChainVersion(b.children[i]->collider->object()) != b.childVersions[i]) {
@@ -552,7 +610,7 @@ struct PhysicsWorld::Impl {
         }
       }
     }
-    if (b.dirty) {
+    if (b.dirty && !(b.refusedAt != 0 && b.refusedAt == ChainVersion(rb.object()))) {
       BuildBody(b);
       if (b.object) {
         b.object->setLinearVelocity(ToBt(rb.velocity()));
@@ -564,10 +622,18 @@ struct PhysicsWorld::Impl {
     btRigidBody& o = *b.object;
     if (v != b.version) {
       b.version = v;
+      if (!FinitePose(rb.transform())) {
+        Debug::LogWarning("RigidBody {}: non-finite pose refused; the body stays where it was", rb.name());
+        rb.transform().SetPositionAndRotation(FromBt(o.getWorldTransform().getOrigin()),
+                                              FromBt(o.getWorldTransform().getRotation()));
+        b.version = ChainVersion(rb.object());
+        return;
+      }
       o.setWorldTransform(Pose(rb.transform().position(), rb.transform().rotation()));
       if (!rb.isKinematic()) o.setInterpolationWorldTransform(o.getWorldTransform());
       world->updateSingleAabb(&o);
     }
+    if (!step) return;
     ApplySettings(b);
     if (!rb.isKinematic()) {
       o.setLinearVelocity(ToBt(rb.velocity()));
@@ -700,14 +766,15 @@ struct PhysicsWorld::Impl {
         Component* comp = ref.Get();
         other = side == 0 ? p.b.Get() : p.a.Get();
         if (!comp || comp->IsDestroying() || !other || other->IsDestroying()) continue;
+        // One throwing receiver does not keep the event from the others.
         if (p.trigger) {
-          if (ev == Event::Enter) comp->OnTriggerEnter(*other);
-          else if (ev == Event::Stay) comp->OnTriggerStay(*other);
-          else comp->OnTriggerExit(*other);
+          if (ev == Event::Enter) RunGuarded("OnTriggerEnter", [&] { comp->OnTriggerEnter(*other); });
+          else if (ev == Event::Stay) RunGuarded("OnTriggerStay", [&] { comp->OnTriggerStay(*other); });
+          else RunGuarded("OnTriggerExit", [&] { comp->OnTriggerExit(*other); });
         } else {
-          if (ev == Event::Enter) comp->OnCollisionEnter(collision);
-          else if (ev == Event::Stay) comp->OnCollisionStay(collision);
-          else comp->OnCollisionExit(collision);
+          if (ev == Event::Enter) RunGuarded("OnCollisionEnter", [&] { comp->OnCollisionEnter(collision); });
+          else if (ev == Event::Stay) RunGuarded("OnCollisionStay", [&] { comp->OnCollisionStay(collision); });
+          else RunGuarded("OnCollisionExit", [&] { comp->OnCollisionExit(collision); });
         }
       }
     }
@@ -778,6 +845,7 @@ PhysicsWorld& PhysicsWorld::Current() { return FrameLoop::Current().Service<Phys
 PhysicsWorld* PhysicsWorld::Find() { return FrameLoop::Current().FindService<PhysicsWorld>(); }
 
 void PhysicsWorld::AddCollider(Collider* c) {
+  impl_->structureDirty = true;
   auto e = std::make_unique<ColliderEntry>();
   e->collider = c;
   e->id = c->GetInstanceID();
@@ -788,6 +856,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
+  impl_->structureDirty = true;
   auto* e = Impl::EntryOf(*c);
   if (!e) return;
   if (e->body) {
@@ -802,11 +871,13 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider* c) {
+  impl_->structureDirty = true;
   if (auto* e = Impl::EntryOf(*c)) e->dirty = true;
   impl_->topologyDirty = true;  // a trigger flag changes which body the collider is part of
 }
 
 void PhysicsWorld::AddBody(RigidBody* b) {
+  impl_->structureDirty = true;
   auto e = std::make_unique<BodyEntry>();
   e->rb = b;
   b->handle_ = e.get();
@@ -816,6 +887,7 @@ void PhysicsWorld::AddBody(RigidBody* b) {
 }
 
 void PhysicsWorld::RemoveBody(RigidBody* b) {
+  impl_->structureDirty = true;
   auto* e = Impl::EntryOf(*b);
   std::erase(impl_->bareBodies, b);
   if (!e) return;
@@ -832,6 +904,7 @@ void PhysicsWorld::RemoveBody(RigidBody* b) {
 }
 
 void PhysicsWorld::BodyChanged(RigidBody* b) {
+  impl_->structureDirty = true;
   auto* e = Impl::EntryOf(*b);
   if (!e) return;
   if (e->object && (b->isKinematic() != e->object->isKinematicObject() ||
@@ -855,6 +928,7 @@ void PhysicsWorld::RemoveJoint(Joint* j) {
 }
 
 void PhysicsWorld::AddActor(CharacterActor* a) {
+  impl_->structureDirty = true;
   impl_->actors.push_back(a);
   if (auto* body = a->bodyCollider()) {
     if (auto* e = Impl::EntryOf(*body)) {
@@ -865,6 +939,7 @@ void PhysicsWorld::AddActor(CharacterActor* a) {
 }
 
 void PhysicsWorld::RemoveActor(CharacterActor* a) {
+  impl_->structureDirty = true;
   std::erase(impl_->actors, a);
   for (auto& c : impl_->colliders) {
     if (c->actor == a) {
@@ -915,21 +990,27 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 /* STEPPING */
 
 void PhysicsWorld::Sync() {
-  if (!stepping_) impl_->SyncAll();
+  if (!stepping_ && impl_->structureDirty) impl_->SyncStructure();
+}
+
+void PhysicsWorld::SyncTransforms() {
+  if (!stepping_) impl_->SyncAll(false);
 }
 
 void PhysicsWorld::Step() {
   ++steps_;
   Impl& im = *impl_;
-  im.SyncAll();
+  im.SyncAll(true);
   im.StepBareBodies();
   stepping_ = true;
   const float dt = im.dt;
-  auto actors = im.actors;
-  for (CharacterActor* a : actors) {
-    if (std::find(im.actors.begin(), im.actors.end(), a) == im.actors.end()) continue;
+  std::vector<Ref<CharacterActor>> actors(im.actors.begin(), im.actors.end());
+  for (const Ref<CharacterActor>& ref : actors) {
+    CharacterActor* a = ref.Get();
+    if (!a || std::find(im.actors.begin(), im.actors.end(), a) == im.actors.end()) continue;
     if (!a->owner() || !a->object().IsActiveInHierarchy() || a->IsDestroying()) continue;
-    a->Step(dt);
+    a->Step(dt);  // its hooks may destroy it
+    if (!ref || ref->IsDestroying()) continue;
     if (auto* body = a->bodyCollider()) {
       if (auto* e = Impl::EntryOf(*body)) {
         if (e->dirty) im.BuildOwnObject(*e);
@@ -969,6 +1050,7 @@ struct RayAll : btCollisionWorld::RayResultCallback {
   };
   std::vector<Hit> hits;
   std::function<bool(const Collider&)> accept;
+  bool closestOnly = false;  // lets Bullet skip what lies beyond the nearest hit
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderEntry* e = ColliderAt(r.m_collisionObject, child);
@@ -978,11 +1060,13 @@ struct RayAll : btCollisionWorld::RayResultCallback {
     for (auto& h : hits) {
       if (h.entry == e) {
         if (r.m_hitFraction < h.fraction) h = Hit{e, r.m_hitFraction, n};
+        if (closestOnly) m_closestHitFraction = std::min(m_closestHitFraction, h.fraction);
         return m_closestHitFraction;
       }
     }
     hits.push_back(Hit{e, r.m_hitFraction, n});
-    return m_closestHitFraction;  // keep looking: every hit is wanted
+    if (closestOnly) m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
+    return m_closestHitFraction;
   }
 };
 
@@ -1057,6 +1141,7 @@ int PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::span<Raycas
   const btVector3 to = ToBt(ray.GetPoint(maxDistance));
   RayAll cb;
   cb.accept = [&](const Collider& c) { return impl_->Accept(c, layerMask, q); };
+  cb.closestOnly = out.size() == 1;
   impl_->world->rayTest(from, to, cb);
   std::sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) {
     return a.fraction != b.fraction ? a.fraction < b.fraction : a.entry->id < b.entry->id;

@@ -97,8 +97,10 @@ class PhysicsWorld {
 
   /* STEPPING */
   void Step();
-  // Brings every change into the world (done before each step and each query).
+  // Brings added, removed and changed components into the world (before each query).
   void Sync();
+  // Also moves static and kinematic colliders to where their transforms are now.
+  void SyncTransforms();
   int64_t stepCount() const { return steps_; }
 
  private:

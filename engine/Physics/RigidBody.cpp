@@ -22,6 +22,7 @@ RigidBody::RigidBody(const RigidBody& other)
       useGravity_(other.useGravity_),
       constraints_(other.constraints_),
       interpolation_(other.interpolation_),
+      collisionDetection_(other.collisionDetection_),
       velocity_(other.velocity_),
       angularVelocity_(other.angularVelocity_) {}
 

@@ -50,6 +50,9 @@ constexpr bool HasConstraint(RigidBodyConstraints set, RigidBodyConstraints c) {
 // Kept as data: the transform shows the last step's pose either way.
 enum class RigidBodyInterpolation { None, Interpolate, Extrapolate };
 enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+// Discrete bodies can pass through thin colliders at high speed; the continuous modes
+// sweep the body between steps (all three are the same sweep here).
+enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
 
 class RigidBody : public Component {
  public:
@@ -74,6 +77,9 @@ class RigidBody : public Component {
   void SetConstraints(RigidBodyConstraints c);
   RigidBodyInterpolation interpolation() const { return interpolation_; }
   void SetInterpolation(RigidBodyInterpolation i) { interpolation_ = i; }
+  CollisionDetectionMode collisionDetectionMode() const { return collisionDetection_; }
+  void SetCollisionDetectionMode(CollisionDetectionMode m) { collisionDetection_ = m; }
+  // The body turns about its object's origin: the centre of mass is there.
 
   /* MOTION */
   Vector3 velocity() const { return velocity_; }
@@ -109,6 +115,7 @@ class RigidBody : public Component {
   bool useGravity_ = true;
   RigidBodyConstraints constraints_ = RigidBodyConstraints::None;
   RigidBodyInterpolation interpolation_ = RigidBodyInterpolation::None;
+  CollisionDetectionMode collisionDetection_ = CollisionDetectionMode::Discrete;
   Vector3 velocity_;
   Vector3 angularVelocity_;
   Vector3 force_, torque_;          // accumulated until the next step (as force)

@@ -13,24 +13,29 @@ void Mesh::CheckChannel(size_t n, const char* what) const {
 
 void Mesh::SetVertices(std::vector<Vector3> v) {
   vertices_ = std::move(v);
+  ++version_;
   RecalculateBounds();
 }
 void Mesh::SetNormals(std::vector<Vector3> n) {
   CheckChannel(n.size(), "normals");
   normals_ = std::move(n);
+  ++version_;
 }
 void Mesh::SetUVs(std::vector<Vector2> uv) {
   CheckChannel(uv.size(), "uvs");
   uv_ = std::move(uv);
+  ++version_;
 }
 void Mesh::SetColors(std::vector<Color> c) {
   CheckChannel(c.size(), "colours");
   colors_ = std::move(c);
+  ++version_;
 }
 
 void Mesh::SetBoneWeights(std::vector<BoneWeight> w) {
   CheckChannel(w.size(), "bone weights");
   boneWeights_ = std::move(w);
+  ++version_;
 }
 
 void Mesh::AddBlendShape(BlendShape shape) {
@@ -39,6 +44,7 @@ void Mesh::AddBlendShape(BlendShape shape) {
                                         shape.deltaVertices.size(), vertices_.size()));
   CheckChannel(shape.deltaNormals.size(), "blend-shape normals");
   blendShapes_.push_back(std::move(shape));
+  ++version_;
 }
 
 int Mesh::GetBlendShapeIndex(const std::string& name) const {
@@ -51,6 +57,7 @@ int Mesh::GetBlendShapeIndex(const std::string& name) const {
 void Mesh::SetSubMeshCount(int count) {
   if (count < 0) throw ArgumentOutOfRangeException("sub-mesh count must not be negative");
   subMeshes_.resize(static_cast<size_t>(count));
+  ++version_;
 }
 
 void Mesh::SetTriangles(std::vector<int> indices, int subMesh) {
@@ -62,6 +69,7 @@ void Mesh::SetTriangles(std::vector<int> indices, int subMesh) {
   }
   if (subMesh >= subMeshCount()) SetSubMeshCount(subMesh + 1);
   subMeshes_[static_cast<size_t>(subMesh)] = std::move(indices);
+  ++version_;
 }
 
 const std::vector<int>& Mesh::GetTriangles(int subMesh) const {
@@ -95,6 +103,7 @@ void Mesh::Clear() {
   blendShapes_.clear();
   subMeshes_.clear();
   bounds_ = Bounds();
+  ++version_;
 }
 
 void Mesh::CombineMeshes(const std::vector<CombineInstance>& instances, bool mergeSubMeshes, bool useMatrices) {
@@ -138,6 +147,7 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& instances, bool mer
   boneWeights_.clear();
   blendShapes_.clear();
   subMeshes_ = std::move(subMeshes);
+  ++version_;
   RecalculateBounds();
 }
 

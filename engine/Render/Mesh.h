@@ -21,6 +21,7 @@
 #include "engine/Scene/Ref.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,10 @@ class Mesh : public EngineObject {
   void Clear();
   void Destroy() { MarkDestroyed(); }
 
+  // Grows with every change of vertices, channels or triangles, so that a drawing
+  // backend knows when its copy of the mesh is stale.
+  uint64_t version() const { return version_; }
+
  private:
   void CheckChannel(size_t n, const char* what) const;
   std::string name_;
@@ -116,6 +121,7 @@ class Mesh : public EngineObject {
   std::vector<BlendShape> blendShapes_;
   std::vector<std::vector<int>> subMeshes_;
   Bounds bounds_;
+  uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -7,9 +7,13 @@
 //   fx->Play();
 //   if (fx->isPlaying()) fx->Stop();
 //
-// A renderer made with playOnAwake (the default) is playing once created. Main
+// A renderer made with playOnAwake (the default) is playing once created. Alive
+// models what a simulation would report: a playing effect is alive; one told to stop
+// emitting stays alive for its particles' lifetime (one that does not loop, for its
+// duration plus that lifetime after it started); Stop and Clear end it at once. Main
 // thread only.
 
+#include "engine/Core/FrameLoop.h"
 #include "engine/Render/Renderer.h"
 
 namespace engine {
@@ -39,12 +43,32 @@ class ParticleRenderer : public Renderer {
   void SetEmissionRate(float perSecond) { emissionRate_ = perSecond; }
 
   /* PLAY STATE */
-  void Play() { state_ = State::Playing; }
+  void Play() {
+    state_ = State::Playing;
+    playedAt_ = Time::time();
+  }
   void Pause() {
     if (state_ == State::Playing) state_ = State::Paused;
   }
-  void Stop() { state_ = State::Stopped; }
-  void Clear() { ++clearCount_; }
+  void Stop() {
+    state_ = State::Stopped;
+    aliveUntil_ = -1;
+  }
+  // Emission ends now; the particles out already live on.
+  void StopEmitting() {
+    if (state_ != State::Playing) return;
+    state_ = State::Stopped;
+    aliveUntil_ = Time::time() + startLifetime_;
+  }
+  void Clear() {
+    ++clearCount_;
+    aliveUntil_ = -1;
+  }
+  bool IsAlive() const {
+    const double now = Time::time();
+    if (state_ == State::Playing) return looping_ || now < playedAt_ + duration_ + startLifetime_;
+    return now < aliveUntil_;
+  }
   bool isPlaying() const { return state_ == State::Playing; }
   bool isPaused() const { return state_ == State::Paused; }
   bool isStopped() const { return state_ == State::Stopped; }
@@ -68,6 +92,8 @@ class ParticleRenderer : public Renderer {
   float emissionRate_ = 10.f;
   State state_ = State::Stopped;
   int clearCount_ = 0;
+  double playedAt_ = 0;
+  double aliveUntil_ = -1;
 };
 
 }  // namespace engine

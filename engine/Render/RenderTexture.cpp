@@ -1,6 +1,7 @@
 #include "engine/Render/RenderTexture.h"
 
 #include "engine/Core/Exception.h"
+#include "engine/Render/Texture2D.h"
 
 namespace engine {
 
@@ -20,6 +21,15 @@ bool RenderTexture::Create() {
   if (!IsAlive()) return false;
   created_ = true;
   return true;
+}
+
+std::shared_ptr<Texture2D> RenderTexture::ReadPixels() const {
+  if (!IsAlive()) throw InvalidOperationException("the render texture has been destroyed");
+  if (surface_) {
+    if (auto pixels = surface_->ReadPixels()) return pixels;
+  }
+  // A new Texture2D starts transparent black.
+  return Texture2D::Create(width_, height_, TextureFormat::RGBA32);
 }
 
 }  // namespace engine

@@ -168,9 +168,17 @@ TEST(Texture2D, DestroyedTexturesReadAsGoneAndTheLiveCountReturns) {
     EXPECT_EQ(Texture::LiveCount(), before + 2);
     EXPECT_TRUE(b->IsAlive());
 
+    // Headless, nothing draws into it: it reads back transparent black of its size.
+    {
+      auto pixels = target->ReadPixels();
+      EXPECT_EQ(pixels->width(), 16);
+      EXPECT_EQ(pixels->GetPixel32(3, 3), Color8(0, 0, 0, 0));
+    }
+    EXPECT_EQ(Texture::LiveCount(), before + 2);
     target->Destroy();
     EXPECT_FALSE(target->IsCreated());
     EXPECT_FALSE(target->Create());
+    EXPECT_THROW(target->ReadPixels(), InvalidOperationException);
   }
   // b was never destroyed: releasing the last pointer frees it too.
   EXPECT_EQ(Texture::LiveCount(), before);

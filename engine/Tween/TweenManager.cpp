@@ -87,6 +87,15 @@ int TweenManager::ActiveCount() const {
       std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->killed_ && !t->parent_; }));
 }
 
+std::vector<std::shared_ptr<Tween>> TweenManager::TweensOf(const EngineObject* target) const {
+  std::vector<std::shared_ptr<Tween>> out;
+  if (!target) return out;
+  for (const auto& t : tweens_) {
+    if (!t->killed_ && !t->parent_ && t->target_.Get() == target) out.push_back(t);
+  }
+  return out;
+}
+
 bool TweenManager::IsTweening(const EngineObject* target) const {
   if (!target) return false;
   return std::any_of(tweens_.begin(), tweens_.end(),

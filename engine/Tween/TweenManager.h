@@ -47,6 +47,8 @@ class TweenManager {
   // Running tweens (playing or paused), not counting those inside sequences.
   int ActiveCount() const;
   bool IsTweening(const EngineObject* target) const;
+  // The live tweens (not inside a sequence) whose target is `target`, in start order.
+  std::vector<std::shared_ptr<Tween>> TweensOf(const EngineObject* target) const;
 
  private:
   friend class Tween;

@@ -335,3 +335,17 @@ TEST_F(TweenTest, TransformShortcutsMoveRotateAndScale) {
   EXPECT_NEAR(Quaternion::Angle(other->transform().rotation(), Quaternion::Euler(0, 45, 0)), 0.f, 0.1f);
   EXPECT_TRUE(TweenManager::Current().IsTweening(&other->transform()));
 }
+
+TEST(TweenManagerTest, TweensOfListsTheLiveTweensOfATargetOnly) {
+  engine::testing::TestLoop loop;
+  auto* a = engine::SceneObject::Create("A");
+  auto* b = engine::SceneObject::Create("B");
+  auto first = engine::TweenMove(a->transform(), {1, 0, 0}, 1.f);
+  auto other = engine::TweenMove(b->transform(), {1, 0, 0}, 1.f);
+  auto second = engine::TweenScale(a->transform(), 2.f, 1.f);
+  EXPECT_EQ(TweenManager::Current().TweensOf(&a->transform()),
+            (std::vector<std::shared_ptr<engine::Tween>>{first, second}));
+  first->Kill();
+  EXPECT_EQ(TweenManager::Current().TweensOf(&a->transform()), (std::vector<std::shared_ptr<engine::Tween>>{second}));
+  EXPECT_TRUE(TweenManager::Current().TweensOf(nullptr).empty());
+}

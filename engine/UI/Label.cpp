@@ -199,12 +199,16 @@ void Label::ReportMissingSprites() const {
   }
 }
 
+const Font* Label::boldFontUsed() const {
+  if (boldFont_) return boldFont_.get();
+  return font() == Font::Default() ? Font::DefaultBold().get() : font().get();
+}
+
 TextLayout Label::Measure(float size, float maxWidth) const {
   TextLayout::Settings s;
   s.font = font().get();
   // The default font has a bold face of its own; a font set without one is used as is.
-  if (boldFont_) s.boldFont = boldFont_.get();
-  else s.boldFont = font_ == Font::Default() ? Font::DefaultBold().get() : s.font;
+  s.boldFont = boldFontUsed();
   s.size = size;
   s.lineSpacing = lineSpacing_;
   s.maxWidth = maxWidth;

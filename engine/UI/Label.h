@@ -80,6 +80,8 @@ class Label : public Graphic {
 
   /* STYLE */
   const std::shared_ptr<Font>& font() const;
+  // The face bold runs are measured and drawn with.
+  const Font* boldFontUsed() const;
   void SetFont(std::shared_ptr<Font> font, std::shared_ptr<Font> boldFont = nullptr);
   float fontSize() const { return fontSize_; }
   void SetFontSize(float size);

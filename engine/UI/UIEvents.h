@@ -127,6 +127,8 @@ class UIEvents {
   /* INTERNAL: canvases and layout */
   void RegisterCanvas(Canvas* canvas);
   void UnregisterCanvas(Canvas* canvas);
+  // The enabled canvases, in the order they were enabled (what the UI pass draws).
+  const std::vector<Canvas*>& canvases() const { return canvases_; }
   void MarkLayoutDirty(RectTransform* rt);
   // Rebuilds every layout marked dirty, and refits canvases to a changed screen.
   void UpdateLayouts();

@@ -1,7 +1,6 @@
 #include "App/Startup/ShellNeighbours.h"
 
 #include "Core/Repositories/IAvatarRepository.h"
-#include "Core/Repositories/IFieldItemRepository.h"
 #include "Core/Repositories/IUnitRepository.h"
 #include "Core/Service/DeepLink/ILoginConfirmDialog.h"
 #include "Core/Service/Notification/IAppNotificationService.h"
@@ -41,10 +40,6 @@ struct AvatarRepositoryStandIn final : IAvatarRepository {
   }
   void ForceUpdateAvatarInformation() override { Note("AvatarRepository.ForceUpdate"); }
   void InitializeMasterData() override { Note("AvatarMasterData.Initialize"); }
-};
-
-struct FieldItemRepositoryStandIn final : IFieldItemRepository {
-  void Init() override { Note("FieldItemRepository.Init"); }
 };
 
 struct VoiceChatStandIn final : IVoiceChat {
@@ -91,7 +86,6 @@ struct LoginConfirmStandIn final : ILoginConfirmDialog {
 void BindShellStandIns() {
   ServiceLocator::Bind<IOnlineServices, OnlineServicesStandIn>();
   ServiceLocator::Bind<IAvatarRepository, AvatarRepositoryStandIn>();
-  ServiceLocator::Bind<IFieldItemRepository, FieldItemRepositoryStandIn>();
   ServiceLocator::Bind<IVoiceChat, VoiceChatStandIn>();
   ServiceLocator::Bind<IUnitRepository, UnitRepositoryStandIn>();
   ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorStandIn>();

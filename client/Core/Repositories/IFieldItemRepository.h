@@ -1,6 +1,6 @@
 #pragma once
-// IFieldItemRepository: the field items' repository, initialised at start-up. Not built
-// yet: the app shell binds a stand-in (BindShellStandIns). Main thread only.
+// IFieldItemRepository: the field items' repository, initialised at start-up; BindCoreServices
+// binds it to FieldItemRepository. Main thread only.
 
 #include "Base/ServiceLocator.h"
 

@@ -1,5 +1,6 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
+#include "Core/Data/Player/PlayerRecordReader.h"
 #include "Core/Data/Socket/RecordText.h"
 #include "Core/Models/ModelLocator.h"
 #include "Core/Repositories/UserRepository.h"
@@ -188,6 +189,26 @@ TEST_F(RoomChannelRecordsTest, RecordsQueuedWhileDownLeaveTogetherOnceUpAndNothi
   ASSERT_EQ(matching.size(), 1u);
   EXPECT_EQ(matching[0].data, "room-matching-leave");
   EXPECT_EQ(channel->FramesOf("bmsg").size(), 1u);
+}
+
+TEST_F(RoomChannelRecordsTest, InfoBeforeAnyMovementOrAnimationCarriesPlainMovementStampedNow) {
+  EnterWorld("novim-skyland_1", 100);
+  auto data = std::make_shared<WSClientData>();
+  WSClientSender sender(data);
+  channel->nowMs = 1700000004321;
+  const SyncPlayerInfoData info = sender.BuildInfoData();
+  EXPECT_EQ(info.animation.type, PlayerAnimationType::NormalMovement);
+  EXPECT_EQ(info.animation.data, "");
+  EXPECT_EQ(info.animation.tms, 1700000004321);
+  EXPECT_EQ(info.move, "");
+
+  // A peer reads it whole, and finds no movement in it yet.
+  const auto read = ReadPlayerRecord<SyncPlayerInfoData>(
+      RecordJson::ToJson(WSSyncData<SyncPlayerInfoData>{WSDataType::Info, kOwnUid, channel->nowMs, info}));
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->uid, kOwnUid);
+  EXPECT_EQ(read->animation.tms, 1700000004321);
+  EXPECT_FALSE(SyncPlayerMoveDataExtension::ConvertTo(read->move));
 }
 
 TEST_F(RoomChannelRecordsTest, RoomsSplitIntoMainRoomAndNumber) {

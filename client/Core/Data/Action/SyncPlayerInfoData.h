@@ -34,6 +34,40 @@ struct SyncPlayerCustomizeData {
 HV_RECORD(SyncPlayerCustomizeData, address, avatarInfo, itemData, itemDataChangeInfoType)
 
 struct SyncPlayerInfoData {
+  SyncPlayerInfoData() = default;
+  // Every field but `isAI` (false: a user), in the record's order.
+  SyncPlayerInfoData(uint32_t uid_, std::string authId_, int32_t userID_, std::string deviceUID_, std::string username_,
+                     std::string tid_, std::string tiu_, engine::RuntimePlatform pf_, int32_t vs_, int32_t mm_,
+                     int32_t mv_, VoiceRoleType vr_, bool isPerformer_, AgoraAudioType audio_,
+                     int32_t audibleDistance_, int32_t hp_, int32_t maxHP_, std::string teamId_, bool isBoss_,
+                     float weakPointDamageMultiplier_, float avatarSize_, std::string characterCubeInfo_,
+                     std::string move_, std::vector<SyncPlayerCustomizeData> items_, SyncPlayerAnimationData animation_)
+      : uid(uid_),
+        authId(std::move(authId_)),
+        userID(userID_),
+        deviceUID(std::move(deviceUID_)),
+        username(std::move(username_)),
+        tid(std::move(tid_)),
+        tiu(std::move(tiu_)),
+        pf(pf_),
+        vs(vs_),
+        mm(mm_),
+        mv(mv_),
+        vr(vr_),
+        isPerformer(isPerformer_),
+        audio(audio_),
+        audibleDistance(audibleDistance_),
+        hp(hp_),
+        maxHP(maxHP_),
+        teamId(std::move(teamId_)),
+        isBoss(isBoss_),
+        weakPointDamageMultiplier(weakPointDamageMultiplier_),
+        avatarSize(avatarSize_),
+        characterCubeInfo(std::move(characterCubeInfo_)),
+        move(std::move(move_)),
+        items(std::move(items_)),
+        animation(std::move(animation_)) {}
+
   uint32_t uid = 0;
   std::string authId;
   int32_t userID = 0;
@@ -54,7 +88,7 @@ struct SyncPlayerInfoData {
   std::optional<std::string> teamId;
   bool isBoss = false;
   float weakPointDamageMultiplier = 0;
-  float avatarSize = 0;
+  float avatarSize = 1;  // a size factor: 1 is normal size
   std::optional<std::string> characterCubeInfo;
   bool isAI = false;
   std::string move;

@@ -58,6 +58,9 @@ class FieldItemRepository : public Service<FieldItemRepository>, public IFieldIt
   // Keeps the first object it is given: the first field item of an area is the
   // template of thrown items.
   void SetFieldItemObject(engine::SceneObject* object);
+  // Whether remote players take field items (for the whole run; Reset keeps it).
+  bool CanBeObtainedByOnlinePlayer() const { return canBeObtainedByOnlinePlayer_; }
+  void SetCanBeObtainedByOnlinePlayer(bool can) { canBeObtainedByOnlinePlayer_ = can; }
 
  private:
   void Clear();
@@ -69,6 +72,7 @@ class FieldItemRepository : public Service<FieldItemRepository>, public IFieldIt
   int32_t itemRespawnTime_ = DefaultItemRespawnTime;
   int32_t requiredItemCount_ = 0;
   engine::ReactiveProperty<int32_t> currentItemCountProperty_{0};
+  bool canBeObtainedByOnlinePlayer_ = true;
 };
 
 }  // namespace hv

@@ -117,16 +117,16 @@ engine::Task<void> GetItemHandler::RunUseItem() {
   for (int32_t i = 0; i < repository.RequiredItemCount(); ++i) {
     ItemThrow();
     repository.UseItem();
-    auto gap = engine::DelaySeconds(0.3);
+    auto gap = engine::DelaySeconds(0.3, DestroyToken());
     co_await gap;
   }
   onItemThrown_.OnNext(engine::Unit{});
-  auto settle = engine::DelaySeconds(1.0);
+  auto settle = engine::DelaySeconds(1.0, DestroyToken());
   co_await settle;
   ServiceLocator::Get<ISoundEffectService>()->PlaySE(kPickUpSE, 1.f);
   Vibrate();
   PlayGetItemEffect();
-  auto aura = engine::DelaySeconds(1.0);
+  auto aura = engine::DelaySeconds(1.0, DestroyToken());
   co_await aura;
   isThrowing_ = false;
 }

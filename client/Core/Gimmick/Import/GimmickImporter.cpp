@@ -7,11 +7,13 @@
 #include "Core/Gimmick/Door/DoorGimmick.h"
 #include "Core/Gimmick/Door/GameMarkerGimmicks.h"
 #include "Core/Gimmick/Effect/EffectWhereTouchedPointGimmick.h"
+#include "Core/Gimmick/FieldItem/GetItemHandler.h"  // FieldItemEffectGimmick.h needs it complete
 #include "Core/Gimmick/FieldItem/FieldItemEffectGimmick.h"
 #include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
 #include "Core/Gimmick/Launch/LaunchGimmick.h"
 #include "Core/Gimmick/Launch/MoveGimmick.h"
 #include "Core/Gimmick/Launch/RotateGimmick.h"
+#include "Core/Gimmick/Media/AnimationGimmick.h"
 #include "Core/Gimmick/Media/Billboard.h"
 #include "Core/Gimmick/Media/PlaySoundGimmick.h"
 #include "Core/Gimmick/Markers/MarkerGimmicks.h"
@@ -131,6 +133,15 @@ engine::Task<void> GimmickImporter::Import(std::shared_ptr<const AreaMasterData>
   if (a.isBillboard) Guarded(node, "Billboard", [&] { node.object.AddComponent<Billboard>(); });
   if (a.isSwitch && entries) SetupSwitches(node);
   if (a.isSitChair) SetupChair(node);
+  if (a.isAnimation && entries) {
+    for (const Data* e : node.Of({Option::Animation})) {
+      Guarded(node, "AnimationGimmick", [&] {
+        auto* animation = node.object.AddComponent<AnimationGimmick>();
+        animation->SetEmoteId(e->name);
+        animation->SetEmoteController(emoteController_.Get());
+      });
+    }
+  }
   if (a.isCheckPoint) SetupCheckPoint(node);
   if (a.isWarp) SetupWarp(node);
   if (a.isLaunch && entries) SetupLaunch(node);
@@ -295,10 +306,11 @@ void GimmickImporter::SetupMove(const Node& node) {
       move->SetDistance(e->distance);
       move->SetLoop(e->loop);
       move->SetTurn(e->turn);
-      move->SetDelay(e->delay);
-      move->SetSpeed(e->speed);
+      move->SetDelay(Finite(e->delay));
+      move->SetSpeed(Finite(e->speed));
+      move->SetStopType(e->stop_behavior);
     }
-    for (const Data* link : node.Of({Option::Switch, Option::Remote_Control})) move->SetTag(link->tag);
+    ApplySwitchLink(*move, node.Of({Option::Switch, Option::Remote_Control}));
     move->Init(node.isComplete);
     ServiceLocator::Get<GimmickService>()->AddGimmick(move);
   });
@@ -311,10 +323,11 @@ void GimmickImporter::SetupRotate(const Node& node) {
       rotate->SetAxis(e->axis);
       rotate->SetLoop(e->loop);
       rotate->SetOnTouch(e->on_touch);
-      rotate->SetDelay(e->delay);
-      rotate->SetSpeed(e->speed);
+      rotate->SetDelay(Finite(e->delay));
+      rotate->SetSpeed(Finite(e->speed));
+      rotate->SetStopType(e->stop_behavior);
     }
-    for (const Data* link : node.Of({Option::Switch, Option::Remote_Control})) rotate->SetTag(link->tag);
+    ApplySwitchLink(*rotate, node.Of({Option::Switch, Option::Remote_Control}));
     rotate->Init(node.isComplete);
     ServiceLocator::Get<GimmickService>()->AddGimmick(rotate);
   });

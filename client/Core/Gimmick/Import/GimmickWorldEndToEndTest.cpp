@@ -138,11 +138,11 @@ TEST(GimmickWorldTest, APlayerOpensTheStageDoorSitsDownAndWarpsThroughTheGate) {
   const float doorX = door->transform().position().x;
 
   // Standing on the area switch opens the stage door (2 s); stepping off closes it.
-  area.Walk({6, 0.05f, 3.5f}, {6, 0, 6}, 3.5);
+  area.Walk({2, 0.05f, 9.5f}, {2, 0, 12}, 3.5);
   EXPECT_TRUE(ServiceLocator::Get<SwitchGimmickManager>()->GetSwitchState("stage-door"));
   EXPECT_NEAR(door->transform().position().x, doorX + 2.4f, 0.05f);
   EXPECT_TRUE(door->GetComponent<DoorGimmick>()->IsOpen());
-  area.Walk({6, 0.05f, 6}, {6, 0, 3}, 3.5);
+  area.Walk({2, 0.05f, 12}, {2, 0, 9.5f}, 3.5);
   EXPECT_FALSE(ServiceLocator::Get<SwitchGimmickManager>()->GetSwitchState("stage-door"));
   EXPECT_NEAR(door->transform().position().x, doorX, 0.05f);
 
@@ -158,8 +158,8 @@ TEST(GimmickWorldTest, APlayerOpensTheStageDoorSitsDownAndWarpsThroughTheGate) {
   // Gate A leads to the spawn point of gate B, facing away from it.
   area.Walk({12, 0.05f, -4}, {12, 0, -7}, 2.5);
   const engine::Vector3 at = area.player->transform().position();
-  EXPECT_NEAR(at.x, -12.f, 0.6f);
-  EXPECT_NEAR(at.z, 4.f, 0.6f);
+  EXPECT_NEAR(at.x, -16.f, 0.6f);
+  EXPECT_NEAR(at.z, 10.f, 0.6f);
   EXPECT_TRUE(area.brain->IsInputEnabled());
   EXPECT_EQ(area.spawner->WarpCount(), 1);
   EXPECT_FALSE(area.Node("Warp_GateA")->GetComponent<WarpGimmick>()->IsWarping());

@@ -1,7 +1,8 @@
 #pragma once
 // Test support: the sample world's main model as scene objects, for gimmick tests and
 // benchmarks that need the real world's node options. The content generator writes the
-// world once per process (into the temporary folder); each node becomes an object at
+// world once per process (into the test's private data root, or a temporary folder
+// removed at exit); each node becomes an object at
 // its (engine-axes) pose with a box collider of the model's ±1 box, its ExtraOptions
 // attached, and the importer of the caller turns the options into gimmicks.
 //
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <system_error>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -71,13 +73,30 @@ class SampleWorld {
  private:
   static constexpr const char* kModel = "worlds/novim-skyland/models/novim-skyland.glb";
 
+  // Inside a test process's private data root (HV_DATA_DIR, removed with it); elsewhere
+  // (benchmarks) a temporary folder of this process, removed at exit.
+  struct Folder {
+    std::filesystem::path path;
+    bool owned = false;
+    ~Folder() {
+      std::error_code ignored;
+      if (owned) std::filesystem::remove_all(path, ignored);
+    }
+  };
+
   static std::filesystem::path Generate() {
-    const auto dir = std::filesystem::temp_directory_path() / ("hv-sample-world-" + std::to_string(::getpid()));
-    if (!std::filesystem::exists(dir / kModel)) {
-      const std::string command = std::string("'") + HV_CONTENT_GENERATOR + "' '" + dir.string() + "' > /dev/null";
+    static const Folder folder = [] {
+      const char* dataRoot = std::getenv("HV_DATA_DIR");
+      const bool owned = !dataRoot || !*dataRoot;
+      const std::filesystem::path base = owned ? std::filesystem::temp_directory_path() : std::filesystem::path(dataRoot);
+      return Folder{base / ("hv-sample-world-" + std::to_string(::getpid())), owned};
+    }();
+    if (!std::filesystem::exists(folder.path / kModel)) {
+      const std::string command =
+          std::string("'") + HV_CONTENT_GENERATOR + "' '" + folder.path.string() + "' > /dev/null";
       if (std::system(command.c_str()) != 0) throw engine::IOException("the content generator failed");
     }
-    return dir;
+    return folder.path;
   }
 
   static std::string ReadJsonChunk(const std::filesystem::path& glb) {

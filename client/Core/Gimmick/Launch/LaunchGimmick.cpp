@@ -2,8 +2,7 @@
 
 #include "Core/Extensions/TransformExtension.h"
 #include "Core/Gimmick/GimmickSettings.h"
-#include "Core/Gimmick/Launch/MoveGimmick.h"
-#include "Core/Gimmick/Launch/RotateGimmick.h"
+#include "Core/Gimmick/Switch/SwitchGimmickBase.h"
 #include "Core/Gimmick/Shared/GimmickService.h"
 #include "Core/Service/Player/MovementParameters.h"
 
@@ -39,7 +38,7 @@ void LaunchGimmick::Init(engine::ReadOnlyReactiveProperty<bool> isAreaImportComp
 }
 
 engine::Task<void> LaunchGimmick::SetUp(engine::ReadOnlyReactiveProperty<bool> isAreaImportCompleted) {
-  auto completed = engine::WaitUntil([isAreaImportCompleted] { return isAreaImportCompleted.Value(); });
+  auto completed = engine::WaitUntil([isAreaImportCompleted] { return isAreaImportCompleted.Value(); }, DestroyToken());
   co_await completed;
   isParentMoving_ = IsParentMoving();
   if (isParentMoving_ && !GetComponent<engine::RigidBody>()) {
@@ -52,9 +51,7 @@ engine::Task<void> LaunchGimmick::SetUp(engine::ReadOnlyReactiveProperty<bool> i
 bool LaunchGimmick::IsParentMoving() const {
   const engine::Transform* parent = transform().parent();
   if (!parent) return false;
-  auto* gimmicks = ServiceLocator::Get<GimmickService>();
-  // Swing gimmicks join this test once they exist.
-  return gimmicks->GetGimmick<MoveGimmick>(parent) || gimmicks->GetGimmick<RotateGimmick>(parent);
+  return ServiceLocator::Get<GimmickService>()->GetGimmick<IMovingPlatformGimmick>(parent) != nullptr;
 }
 
 engine::Vector3 LaunchGimmick::CalculateAddVelocity() const {

@@ -2,13 +2,8 @@
 
 #include "Core/Extensions/RigidbodyTweenExtensions.h"
 #include "Core/Extensions/TransformExtension.h"
-#include "Core/Gimmick/GimmickClock.h"
 #include "Core/Gimmick/GimmickSettings.h"
 #include "Core/Gimmick/Launch/MotionPath.h"
-#include "Core/Gimmick/Launch/RotateGimmick.h"
-#include "Core/Gimmick/Shared/GimmickService.h"
-
-#include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Physics/RigidBody.h"
@@ -22,24 +17,19 @@
 namespace hv {
 
 MoveGimmick::MoveGimmick(const MoveGimmick& other)
-    : CharacterDetector(other),
+    : SwitchGimmickBase(other),
       direction_(other.direction_),
       moveType_(other.moveType_),
       loop_(other.loop_),
       turn_(other.turn_),
-      distance_(other.distance_),
-      speed_(other.speed_),
-      delay_(other.delay_),
-      tag_(other.tag_) {}
+      distance_(other.distance_) {
+  // The base copies the settings; a copy builds tweens of its own.
+  selfTween_.reset();
+  selfOffTween_.reset();
+}
 
 void MoveGimmick::SetDistance(float distance) {
   if (gimmick::AcceptFinite("MoveGimmick", *this, distance, "distance")) distance_ = distance;
-}
-void MoveGimmick::SetSpeed(float speed) {
-  if (gimmick::AcceptFinite("MoveGimmick", *this, speed, "speed")) speed_ = speed;
-}
-void MoveGimmick::SetDelay(float delay) {
-  if (gimmick::AcceptFinite("MoveGimmick", *this, delay, "delay")) delay_ = delay;
 }
 
 void MoveGimmick::Init(engine::ReadOnlyReactiveProperty<bool> isCompleteReactiveProperty) {
@@ -56,9 +46,11 @@ void MoveGimmick::Init(bool isAreaImportCompleted) {
 void MoveGimmick::CopyFrom(const ICopyableGimmick& source) {
   const auto* other = dynamic_cast<const MoveGimmick*>(&source);
   if (!other) return;
-  tag_ = other->tag_;
-  delay_ = other->delay_;
-  speed_ = other->speed_;
+  SetTag(other->Tag());
+  SetDelay(other->Delay());
+  SetSpeed(other->Speed());
+  conditionType_ = other->conditionType_;
+  stopType_ = other->stopType_;
   direction_ = other->direction_;
   moveType_ = other->moveType_;
   loop_ = other->loop_;
@@ -67,24 +59,26 @@ void MoveGimmick::CopyFrom(const ICopyableGimmick& source) {
 }
 
 engine::Task<void> MoveGimmick::SetUp(engine::ReadOnlyReactiveProperty<bool> isComplete) {
-  auto completed = engine::WaitUntil([isComplete] { return isComplete.Value(); });
+  auto completed = engine::WaitUntil([isComplete] { return isComplete.Value(); }, DestroyToken());
   co_await completed;
-  auto* gimmicks = ServiceLocator::Get<GimmickService>();
-  const engine::Transform* parent = transform().parent();
-  isParentMoving_ = parent && (gimmicks->GetGimmick<MoveGimmick>(parent) || gimmicks->GetGimmick<RotateGimmick>(parent));
+  isParentMoving_ = IsParentMoving();
   engine::RigidBody* body = GetComponent<engine::RigidBody>();
   if (!body) body = object().AddComponent<engine::RigidBody>();
   body->SetKinematic(true);
   rb_ = body;
+  SetUpSwitch();
   // A switch-linked mover rests until its switch plays it.
-  if (!gimmick::IsBlank(tag_)) co_return;
+  if (IsSwitchLinked()) co_return;
   SetupAnimation();
-  if (selfTween_) SynchroMove(LoopPeriod());
+  if (!selfTween_) co_return;
+  auto synchro = SynchroMove(LoopPeriod());
+  co_await synchro;
+  SetBackgroundResume();
 }
 
 float MoveGimmick::LoopPeriod() const {
-  if (!(speed_ > 0.f)) return 0.f;
-  const float trip = distance_ / speed_;
+  if (!(Speed() > 0.f)) return 0.f;
+  const float trip = distance_ / Speed();
   return turn_ ? trip * 2.f : trip;
 }
 
@@ -103,10 +97,11 @@ void MoveGimmick::SetupAnimation() {
   if ((transform().localPosition() - defaultLocalPosition_).sqrMagnitude() >= 1e-10f) {
     transform().SetLocalPosition(defaultLocalPosition_);
   }
-  if (!(speed_ > 0.f)) return;
+  const float speed = Speed();
+  if (!(speed > 0.f)) return;
   const engine::Vector3 d =
       TransformExtension::LocalEulerAnglesToDirectionVector(transform(), ExtraOptions::Axis::ToVector(direction_));
-  const float duration = distance_ / speed_;
+  const float duration = distance_ / speed;
   const engine::Vector3 origin = defaultLocalPosition_;
   engine::Ref<MoveGimmick> self(this);
   std::shared_ptr<engine::Tween> tween;
@@ -116,7 +111,7 @@ void MoveGimmick::SetupAnimation() {
     points.reserve(kParabolicPoints);
     for (int i = 0; i < kParabolicPoints; ++i) {
       const float step = static_cast<float>(i);
-      points.push_back(origin + CalculateParabolicPath(angle, speed_, duration * step / kParabolicPoints,
+      points.push_back(origin + CalculateParabolicPath(angle, speed, duration * step / kParabolicPoints,
                                                        d.x * distance_ / kParabolicPoints * step,
                                                        d.z * distance_ / kParabolicPoints * step));
     }
@@ -150,7 +145,8 @@ void MoveGimmick::SetupOffAnimation() {
   selfOffTween_.reset();
   const engine::Vector3 from = transform().localPosition();
   const float r = (from - defaultLocalPosition_).magnitude();
-  if (r == 0.f || !(speed_ > 0.f)) return;
+  const float speed = Speed();
+  if (r == 0.f || !(speed > 0.f)) return;
   const engine::Vector3 home = defaultLocalPosition_;
   engine::Ref<MoveGimmick> self(this);
   auto tween = engine::TweenProperty(
@@ -158,19 +154,13 @@ void MoveGimmick::SetupOffAnimation() {
       [self](engine::Transform&, engine::Vector3 p) {
         if (MoveGimmick* g = self.Get()) g->MoveLocal(p);
       },
-      home, r / speed_);
+      home, r / speed);
   tween->SetEase(engine::Ease::Linear);
   tween->OnComplete([self, home] {
     if (MoveGimmick* g = self.Get()) g->transform().SetLocalPosition(home);
   });
   tween->Pause();
   selfOffTween_ = std::move(tween);
-}
-
-void MoveGimmick::SynchroMove(float duration) {
-  if (!selfTween_) return;
-  const double passed = GimmickClock::PassedTime(duration);
-  selfTween_->Goto(static_cast<float>(passed), /*andPlay=*/true);
 }
 
 engine::Vector3 MoveGimmick::CalculateParabolicPath(float angle, float velocity, float time, float x, float z) {
@@ -187,9 +177,6 @@ void MoveGimmick::OnFixedStep() {
   body->MoveRotation(parent ? defaultLocalRotation_ * parent->rotation() : defaultLocalRotation_);
 }
 
-void MoveGimmick::OnDestroy() {
-  if (selfTween_) selfTween_->Kill();
-  if (selfOffTween_) selfOffTween_->Kill();
-}
+void MoveGimmick::OnDestroy() { SwitchGimmickBase::OnDestroy(); }
 
 }  // namespace hv

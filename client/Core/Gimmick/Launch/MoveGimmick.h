@@ -8,11 +8,12 @@
 //   move->SetSpeed(2); move->SetLoop(true); move->SetTurn(true);
 //   move->Init(areaImporter->IsCompleteReactiveProperty());   // out and back every 4 s
 //
+// Speed, Delay, Tag, the condition and the stop behaviour are the switch base's.
 // Main thread only.
 
 #include "Core/Data/Area/ExtraOptions.h"
-#include "Core/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/Gimmick/Contracts/IGimmick.h"
+#include "Core/Gimmick/Switch/SwitchGimmickBase.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Math/Quaternion.h"
@@ -30,7 +31,7 @@ class RigidBody;
 
 namespace hv {
 
-class MoveGimmick : public CharacterDetector, public IGimmick, public ICopyableGimmick, public IMovingPlatformGimmick {
+class MoveGimmick : public SwitchGimmickBase, public IMovingPlatformGimmick, public ICopyableGimmick {
  public:
   // Points of the parabolic path; the last is at 99/100 of the way.
   static constexpr int kParabolicPoints = 100;
@@ -38,8 +39,6 @@ class MoveGimmick : public CharacterDetector, public IGimmick, public ICopyableG
   MoveGimmick() = default;
   MoveGimmick(const MoveGimmick& other);
   HV_CLONEABLE(MoveGimmick)
-
-  engine::Transform& Owner() override { return transform(); }
 
   /* SETTINGS (the importer's; text properties convert with ExtraOptions; non-finite
      numbers are refused with a log line) */
@@ -53,13 +52,8 @@ class MoveGimmick : public CharacterDetector, public IGimmick, public ICopyableG
   void SetTurn(bool turn) { turn_ = turn; }
   float Distance() const { return distance_; }
   void SetDistance(float distance);
-  // Metres per second; 0 or less: no motion.
-  float Speed() const { return speed_; }
-  void SetSpeed(float speed);
-  float Delay() const { return delay_; }
-  void SetDelay(float delay);
-  const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  // Speed (metres per second; 0 or less: no motion), Delay, Tag, the condition and
+  // the stop behaviour come from the switch base.
 
   /* LIFECYCLE */
   void Init(engine::ReadOnlyReactiveProperty<bool> isCompleteReactiveProperty);
@@ -69,21 +63,16 @@ class MoveGimmick : public CharacterDetector, public IGimmick, public ICopyableG
 
   /* MOTION */
   // Builds the forward tween, paused; none for a speed of 0 or less.
-  void SetupAnimation();
+  void SetupAnimation() override;
   // Builds the tween back to the default position, paused; none when it is there.
-  void SetupOffAnimation();
-  const std::shared_ptr<engine::Tween>& SelfTween() const { return selfTween_; }
-  const std::shared_ptr<engine::Tween>& SelfOffTween() const { return selfOffTween_; }
+  void SetupOffAnimation() override;
   // One trip's time, doubled for a back-and-forth: the period of the shared phase.
   float LoopPeriod() const;
-  // Plays the forward tween from the wall clock's phase of `duration`.
-  void SynchroMove(float duration);
 
   // (x, velocity t sin(angle) - g t^2 / 2, z), angle in degrees, g = 9.81.
   static engine::Vector3 CalculateParabolicPath(float angle, float velocity, float time, float x, float z);
 
   engine::Vector3 DefaultLocalPosition() const { return defaultLocalPosition_; }
-  bool IsParentMoving() const { return isParentMoving_; }
 
  protected:
   void OnFixedStep() override;
@@ -101,12 +90,6 @@ class MoveGimmick : public CharacterDetector, public IGimmick, public ICopyableG
   bool loop_ = false;
   bool turn_ = false;
   float distance_ = 0.f;
-  float speed_ = 0.f;
-  float delay_ = 0.f;
-  std::string tag_;
-  bool isParentMoving_ = false;
-  std::shared_ptr<engine::Tween> selfTween_;
-  std::shared_ptr<engine::Tween> selfOffTween_;
 };
 
 }  // namespace hv

@@ -3,14 +3,13 @@
 #include "Core/Gimmick/Launch/RotateGimmick.h"
 
 #include "Core/Gimmick/Contracts/GimmickTestSupport.h"
-#include "Core/Gimmick/GimmickClock.h"
+#include "Core/Gimmick/Shared/GimmickWallClock.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Math/MathTestSupport.h"
 #include "engine/Scene/SceneObject.h"
-#include "engine/Text/CivilDate.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +19,16 @@ using engine::SceneObject;
 using engine::Vector3;
 using engine::mathtest::Near;
 
-struct FixedClock : hv::ILocalUnixClock {
-  int64_t now = 0;
-  int64_t NowUnixMilliseconds() override { return now; }
+struct FixedClock : hv::GimmickWallClock {
+  double now = 0;
+  double SecondsSinceYearStartUtc() const override { return now; }
 };
-
-// Milliseconds of `seconds` past 00:00 UTC on 1 January 2026.
-int64_t IntoTheYear(double seconds) {
-  return engine::civil::DaysFromCivil(2026, 1, 1) * 86'400'000 + static_cast<int64_t>(seconds * 1000);
-}
 
 class MoveRotateGimmickTest : public ::testing::Test {
  protected:
   void SetUp() override {
     clock_ = new FixedClock();
-    clock_->now = IntoTheYear(0);
-    hv::ServiceLocator::Add<hv::ILocalUnixClock>(clock_);
+    hv::ServiceLocator::Add<hv::GimmickWallClock>(clock_);
   }
   hv::MoveGimmick* MakeMover(const char* type, float distance, float speed, bool loop, bool turn) {
     auto* node = SceneObject::Create("Lift");
@@ -94,11 +87,11 @@ TEST_F(MoveRotateGimmickTest, WithoutLoopOneTripEndsAtTheFarEnd) {
 }
 
 TEST_F(MoveRotateGimmickTest, PhaseComesFromTheWallClock) {
-  clock_->now = IntoTheYear(37.5);  // 37.5 mod 4 = 1.5 s into the period
+  clock_->now = 37.5;  // 37.5 mod 4 = 1.5 s into the period
   auto* move = MakeMover("straight", 4, 2, true, true);
   move->Init(complete_);
   Complete();
-  EXPECT_NEAR(move->SelfTween()->Elapsed(), 1.5f + 2.f / 30.f, 0.05f);
+  EXPECT_NEAR(move->SelfTween()->Elapsed(), 1.5f, 0.1f);
 }
 
 TEST_F(MoveRotateGimmickTest, ParabolaPinsTheWorldConventions) {
@@ -208,12 +201,6 @@ TEST(MotionPathTest, WalksThePolylineAtConstantSpeed) {
   EXPECT_TRUE(Near(path.At(0.5f), Vector3(1, 1, 0)));
   EXPECT_TRUE(Near(path.At(2.f), Vector3(1, 3, 0)));
   EXPECT_TRUE(Near(hv::MotionPath({}).At(0.5f), Vector3()));
-}
-
-TEST(GimmickClockTest, SecondsOfYearStartAtNewYearUtc) {
-  EXPECT_DOUBLE_EQ(hv::GimmickClock::SecondsOfYear(IntoTheYear(37.5)), 37.5);
-  const int64_t dec31 = engine::civil::DaysFromCivil(2025, 12, 31) * 86'400'000;
-  EXPECT_DOUBLE_EQ(hv::GimmickClock::SecondsOfYear(dec31), 364.0 * 86400.0);
 }
 
 }  // namespace

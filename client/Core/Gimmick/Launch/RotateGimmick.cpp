@@ -1,12 +1,7 @@
 #include "Core/Gimmick/Launch/RotateGimmick.h"
 
 #include "Core/Extensions/RigidbodyTweenExtensions.h"
-#include "Core/Gimmick/GimmickClock.h"
 #include "Core/Gimmick/GimmickSettings.h"
-#include "Core/Gimmick/Launch/MoveGimmick.h"
-#include "Core/Gimmick/Shared/GimmickService.h"
-
-#include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Physics/RigidBody.h"
@@ -30,22 +25,18 @@ void RotateLocal(engine::Transform& node, engine::RigidBody* body, engine::Vecto
 }  // namespace
 
 RotateGimmick::RotateGimmick(const RotateGimmick& other)
-    : CharacterDetector(other),
+    : SwitchGimmickBase(other),
       axis_(other.axis_),
       loop_(other.loop_),
-      onTouch_(other.onTouch_),
-      speed_(other.speed_),
-      delay_(other.delay_),
-      tag_(other.tag_) {}
+      onTouch_(other.onTouch_) {
+  // The base copies the settings; a copy builds tweens of its own.
+  selfTween_.reset();
+  selfOffTween_.reset();
+}
 
-void RotateGimmick::SetSpeed(float speed) {
-  if (gimmick::AcceptFinite("RotateGimmick", *this, speed, "speed")) speed_ = speed;
-}
-void RotateGimmick::SetDelay(float delay) {
-  if (gimmick::AcceptFinite("RotateGimmick", *this, delay, "delay")) delay_ = delay;
-}
 
 void RotateGimmick::Init(engine::ReadOnlyReactiveProperty<bool> isAreaImportCompleted) {
+  NormalizeParentAspect();
   defaultLocalEulerAngles_ = transform().localEulerDegrees();
   defaultLocalPosition_ = transform().localPosition();
   SetUp(std::move(isAreaImportCompleted)).Forget();
@@ -59,20 +50,21 @@ void RotateGimmick::Init(bool isAreaImportCompleted) {
 void RotateGimmick::CopyFrom(const ICopyableGimmick& source) {
   const auto* other = dynamic_cast<const RotateGimmick*>(&source);
   if (!other) return;
-  tag_ = other->tag_;
-  delay_ = other->delay_;
-  speed_ = other->speed_;
+  SetTag(other->Tag());
+  SetDelay(other->Delay());
+  SetSpeed(other->Speed());
+  conditionType_ = other->conditionType_;
+  stopType_ = other->stopType_;
   axis_ = other->axis_;
   loop_ = other->loop_;
   onTouch_ = other->onTouch_;
 }
 
 engine::Task<void> RotateGimmick::SetUp(engine::ReadOnlyReactiveProperty<bool> isComplete) {
-  auto completed = engine::WaitUntil([isComplete] { return isComplete.Value(); });
+  auto completed = engine::WaitUntil([isComplete] { return isComplete.Value(); }, DestroyToken());
   co_await completed;
-  auto* gimmicks = ServiceLocator::Get<GimmickService>();
+  isParentMoving_ = IsParentMoving();
   const engine::Transform* parent = transform().parent();
-  isParentMoving_ = parent && (gimmicks->GetGimmick<MoveGimmick>(parent) || gimmicks->GetGimmick<RotateGimmick>(parent));
   engine::RigidBody* body = GetComponent<engine::RigidBody>();
   if (!body) body = object().AddComponent<engine::RigidBody>();
   body->SetKinematic(true);
@@ -80,18 +72,22 @@ engine::Task<void> RotateGimmick::SetUp(engine::ReadOnlyReactiveProperty<bool> i
                             : engine::Quaternion::Euler(defaultLocalEulerAngles_));
   rb_ = body;
   setUp_ = true;
-  if (!gimmick::IsBlank(tag_)) co_return;
-  auto step = engine::WaitForFixedStep();
+  SetUpSwitch();
+  if (IsSwitchLinked()) co_return;
+  auto step = engine::WaitForFixedStep(DestroyToken());
   co_await step;
   SetupAnimation();
   if (onTouch_ || !selfTween_) co_return;
-  SynchroMove(selfTween_->Duration(false));
+  auto synchro = SynchroMove(selfTween_->Duration(false));
+  co_await synchro;
+  SetBackgroundResume();
 }
 
 void RotateGimmick::SetupAnimation() {
   if (selfTween_) selfTween_->Kill();
   selfTween_.reset();
-  if (!(speed_ > 0.f)) return;
+  const float speed = Speed();
+  if (!(speed > 0.f)) return;
   const engine::Vector3 start = transform().localEulerDegrees();
   const engine::Vector3 end = start + ExtraOptions::Axis::ToVector(axis_) * 360.f;
   engine::Ref<RotateGimmick> self(this);
@@ -100,7 +96,7 @@ void RotateGimmick::SetupAnimation() {
       [self](engine::Transform& t, engine::Vector3 euler) {
         if (RotateGimmick* g = self.Get()) RotateLocal(t, g->rb_.Get(), euler);
       },
-      end, 360.f / speed_);
+      end, 360.f / speed);
   tween->SetEase(engine::Ease::Linear).SetLoops(loop_ ? -1 : 1, engine::LoopType::Restart);
   tween->Pause();
   selfTween_ = std::move(tween);
@@ -111,7 +107,8 @@ void RotateGimmick::SetupOffAnimation() {
   selfTween_.reset();
   if (selfOffTween_) selfOffTween_->Kill();
   selfOffTween_.reset();
-  if (!(speed_ > 0.f)) return;
+  const float speed = Speed();
+  if (!(speed > 0.f)) return;
   // The Euler difference is turned literally, not along the shortest way.
   const engine::Vector3 from = transform().localEulerDegrees();
   const engine::Vector3 home = defaultLocalEulerAngles_;
@@ -121,18 +118,13 @@ void RotateGimmick::SetupOffAnimation() {
       [self](engine::Transform& t, engine::Vector3 euler) {
         if (RotateGimmick* g = self.Get()) RotateLocal(t, g->rb_.Get(), euler);
       },
-      home, 360.f / speed_);
+      home, 360.f / speed);
   tween->SetEase(engine::Ease::Linear);
   tween->OnComplete([self, home] {
     if (RotateGimmick* g = self.Get()) g->transform().SetLocalEulerDegrees(home);
   });
   tween->Pause();
   selfOffTween_ = std::move(tween);
-}
-
-void RotateGimmick::SynchroMove(float duration) {
-  if (!selfTween_) return;
-  selfTween_->Goto(static_cast<float>(GimmickClock::PassedTime(duration)), /*andPlay=*/true);
 }
 
 void RotateGimmick::ProcessEnterAction(ICharacterActor&) {
@@ -147,9 +139,6 @@ void RotateGimmick::OnFixedStep() {
   body->MovePosition(parent ? parent->TransformPoint(defaultLocalPosition_) : defaultLocalPosition_);
 }
 
-void RotateGimmick::OnDestroy() {
-  if (selfTween_) selfTween_->Kill();
-  if (selfOffTween_) selfOffTween_->Kill();
-}
+void RotateGimmick::OnDestroy() { SwitchGimmickBase::OnDestroy(); }
 
 }  // namespace hv

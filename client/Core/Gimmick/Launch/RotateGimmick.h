@@ -6,8 +6,8 @@
 // Main thread only.
 
 #include "Core/Data/Area/ExtraOptions.h"
-#include "Core/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/Gimmick/Contracts/IGimmick.h"
+#include "Core/Gimmick/Switch/SwitchGimmickBase.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Math/Vector3.h"
@@ -24,13 +24,11 @@ class RigidBody;
 
 namespace hv {
 
-class RotateGimmick : public CharacterDetector, public IGimmick, public ICopyableGimmick, public IMovingPlatformGimmick {
+class RotateGimmick : public SwitchGimmickBase, public IMovingPlatformGimmick, public ICopyableGimmick {
  public:
   RotateGimmick() = default;
   RotateGimmick(const RotateGimmick& other);
   HV_CLONEABLE(RotateGimmick)
-
-  engine::Transform& Owner() override { return transform(); }
 
   /* SETTINGS (the importer's) */
   std::string Axis() const { return ExtraOptions::Axis::ToString(axis_); }
@@ -39,13 +37,8 @@ class RotateGimmick : public CharacterDetector, public IGimmick, public ICopyabl
   void SetLoop(bool loop) { loop_ = loop; }
   bool OnTouch() const { return onTouch_; }
   void SetOnTouch(bool onTouch) { onTouch_ = onTouch; }
-  // Degrees per second; 0 or less: no turn.
-  float Speed() const { return speed_; }
-  void SetSpeed(float speed);
-  float Delay() const { return delay_; }
-  void SetDelay(float delay);
-  const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  // Speed (degrees per second; 0 or less: no turn), Delay, Tag, the condition and
+  // the stop behaviour come from the switch base.
 
   /* LIFECYCLE */
   void Init(engine::ReadOnlyReactiveProperty<bool> isAreaImportCompleted);
@@ -53,11 +46,8 @@ class RotateGimmick : public CharacterDetector, public IGimmick, public ICopyabl
   void CopyFrom(const ICopyableGimmick& source) override;
 
   /* MOTION */
-  void SetupAnimation();
-  void SetupOffAnimation();
-  const std::shared_ptr<engine::Tween>& SelfTween() const { return selfTween_; }
-  const std::shared_ptr<engine::Tween>& SelfOffTween() const { return selfOffTween_; }
-  void SynchroMove(float duration);
+  void SetupAnimation() override;
+  void SetupOffAnimation() override;
   bool IsSetUp() const { return setUp_; }
 
  protected:
@@ -74,13 +64,7 @@ class RotateGimmick : public CharacterDetector, public IGimmick, public ICopyabl
   engine::Vector3 defaultLocalPosition_;
   bool loop_ = false;
   bool onTouch_ = false;
-  float speed_ = 0.f;
-  float delay_ = 0.f;
-  std::string tag_;
-  bool isParentMoving_ = false;
   bool setUp_ = false;
-  std::shared_ptr<engine::Tween> selfTween_;
-  std::shared_ptr<engine::Tween> selfOffTween_;
 };
 
 }  // namespace hv

@@ -1,14 +1,19 @@
 #include "Core/Gimmick/Shared/GimmickWallClock.h"
 
-#include "Core/Gimmick/GimmickClock.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 
+#include "engine/Text/CivilDate.h"
+
+#include <cstdint>
 #include <ctime>
 
 namespace hv {
 
 double GimmickWallClock::SecondsSinceYearStartUtc() const {
-  return GimmickClock::SecondsOfYear(ServiceLocator::Get<ILocalUnixClock>()->NowUnixMilliseconds());
+  const int64_t now = ServiceLocator::Get<ILocalUnixClock>()->NowUnixMilliseconds();
+  const int64_t days = engine::civil::FloorDiv(now, 86'400'000);
+  const int64_t yearStart = engine::civil::DaysFromCivil(engine::civil::CivilFromDays(days).year, 1, 1);
+  return static_cast<double>(now - yearStart * 86'400'000) / 1000.0;
 }
 
 int GimmickWallClock::LocalSecond() const {

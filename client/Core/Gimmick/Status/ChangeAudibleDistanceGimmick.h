@@ -1,21 +1,30 @@
 #pragma once
 // ChangeAudibleDistanceGimmick: while a character stands in the zone, the local
-// user's voice carries `Distance` metres (truncated); leaving restores the area's
-// default (-1).
+// user's voice carries `Distance` metres (truncated toward zero); leaving restores
+// the area's default (-1). The voice chat reads the value.
 
-#include "engine/Scene/Component.h"
+#include "Core/Gimmick/Contracts/CharacterDetector.h"
+#include "Core/Gimmick/Contracts/IGimmick.h"
 
 namespace hv {
 
-class ChangeAudibleDistanceGimmick : public engine::Behaviour {
+class ChangeAudibleDistanceGimmick : public CharacterDetector, public IGimmick {
  public:
+  ChangeAudibleDistanceGimmick() = default;
+  ChangeAudibleDistanceGimmick(const ChangeAudibleDistanceGimmick& other)
+      : CharacterDetector(other), distance_(other.distance_) {}
   HV_CLONEABLE(ChangeAudibleDistanceGimmick)
 
+  engine::Transform& Owner() override { return transform(); }
   float Distance() const { return distance_; }
-  // A non-finite distance is refused with a log line.
+  // A non-finite distance, or one beyond the integer range, is refused with a log line.
   void SetDistance(float distance);
 
  protected:
+  void ProcessStayAction(ICharacterActor& actor) override;
+  void ProcessExitAction(ICharacterActor& actor) override;
+
+ private:
   float distance_ = 0.f;
 };
 

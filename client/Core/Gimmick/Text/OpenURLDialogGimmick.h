@@ -3,16 +3,18 @@
 // dialog that offers the web page of the world's "open-url" option entry `ID`.
 
 #include "Core/Data/Area/AreaMasterData.h"
-
-#include "engine/Scene/Component.h"
+#include "Core/Gimmick/Text/StandToOpenDialogGimmick.h"
 
 #include <memory>
 #include <string>
 
 namespace hv {
 
-class OpenURLDialogGimmick : public engine::Behaviour {
+class OpenURLDialogGimmick : public StandToOpenDialogGimmick {
  public:
+  OpenURLDialogGimmick() = default;
+  OpenURLDialogGimmick(const OpenURLDialogGimmick& other)
+      : StandToOpenDialogGimmick(other), id_(other.id_), areaMasterData_(other.areaMasterData_) {}
   HV_CLONEABLE(OpenURLDialogGimmick)
 
   const std::string& ID() const { return id_; }
@@ -21,8 +23,9 @@ class OpenURLDialogGimmick : public engine::Behaviour {
   void SetAreaMasterData(std::shared_ptr<const AreaMasterData> data) { areaMasterData_ = std::move(data); }
 
  protected:
-  float stayTime_ = 0.f;
-  bool isShown_ = false;
+  engine::Task<void> OpenDialog() override;
+
+ private:
   std::string id_;
   std::shared_ptr<const AreaMasterData> areaMasterData_;
 };

@@ -3,16 +3,18 @@
 // the word-check dialog of option entry `ID`; the right word turns switch `Tag` on.
 
 #include "Core/Data/Area/AreaMasterData.h"
-
-#include "engine/Scene/Component.h"
+#include "Core/Gimmick/Text/StandToOpenDialogGimmick.h"
 
 #include <memory>
 #include <string>
 
 namespace hv {
 
-class OpenWordCheckDialogGimmick : public engine::Behaviour {
+class OpenWordCheckDialogGimmick : public StandToOpenDialogGimmick {
  public:
+  OpenWordCheckDialogGimmick() = default;
+  OpenWordCheckDialogGimmick(const OpenWordCheckDialogGimmick& other)
+      : StandToOpenDialogGimmick(other), id_(other.id_), tag_(other.tag_), areaMasterData_(other.areaMasterData_) {}
   HV_CLONEABLE(OpenWordCheckDialogGimmick)
 
   const std::string& ID() const { return id_; }
@@ -23,8 +25,9 @@ class OpenWordCheckDialogGimmick : public engine::Behaviour {
   void SetAreaMasterData(std::shared_ptr<const AreaMasterData> data) { areaMasterData_ = std::move(data); }
 
  protected:
-  float stayTime_ = 0.f;
-  bool isShown_ = false;
+  engine::Task<void> OpenDialog() override;
+
+ private:
   std::string id_;
   std::string tag_;
   std::shared_ptr<const AreaMasterData> areaMasterData_;

@@ -59,12 +59,12 @@ engine::Task<void> TextBoardGimmick::Init() {
   auto sized = engine::WaitUntil([labelRef] {
     const engine::Label* l = labelRef.Get();
     return !l || l->fontSizeUsed() > l->autoSizeMin();
-  });
+  }, DestroyToken());
   co_await sized;
   label = label_.Get();
   if (!label) co_return;
   label->SetAutoSize(true, label->autoSizeMin(), label->fontSizeUsed());
-  auto endOfFrame = engine::Yield(engine::Phase::AfterLateUpdate);
+  auto endOfFrame = engine::Yield(engine::Phase::AfterLateUpdate, DestroyToken());
   co_await endOfFrame;
   auto scroll = SetupTween(speed_);
   co_await scroll;
@@ -81,7 +81,7 @@ engine::Task<void> TextBoardGimmick::SetupTween(float speed) {
   engine::Vector3 local = labelRect->localPosition();
   local.x += boardWidth;
   labelRect->SetLocalPosition(local);
-  auto wait = engine::DelaySeconds(delay_);
+  auto wait = engine::DelaySeconds(delay_, DestroyToken());
   co_await wait;
   labelRect = labelRect_.Get();
   if (!labelRect) co_return;

@@ -1,0 +1,11 @@
+#include "Core/Gimmick/Media/AnimationGimmick.h"
+
+namespace hv {
+
+void AnimationGimmick::PlayEmote() {
+  EmoteController* controller = emoteController_.Get();
+  if (!controller || controller->CurrentEmoteId() == emoteId_) return;
+  controller->Play(emoteId_, /*ignoreCoolTime=*/true);
+}
+
+}  // namespace hv

@@ -1,0 +1,49 @@
+#include "Core/Gimmick/Text/OpenURLDialog.h"
+
+#include "Core/Gimmick/Text/WebPageLink.h"
+#include "Core/Service/Media/NFTService.h"
+
+#include "Base/ServiceLocator.h"
+
+#include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
+
+namespace hv {
+
+engine::Task<void> OpenURLDialog::Init(std::shared_ptr<const AreaMasterData> areaMasterData, std::string id) {
+  if (!areaMasterData || !areaMasterData->optionMasterData) co_return;
+  const OptionMasterData& options = *areaMasterData->optionMasterData;
+  const OptionMasterData::Info* info = options.GetInfo(id, AreaOptions::OpenURL);
+  if (!info) info = options.GetInfo(id, AreaOptions::CloseDialog);
+  if (!info) co_return;
+  entry_ = *info;
+  SetRawTitle(info->data.title);
+  SetRawMessage(info->data.message);
+  if (engine::Label* label = buttonLabel_.Get()) label->SetText(info->data.button_text);
+  std::optional<std::string> imageUrl;
+  try {
+    imageUrl = areaMasterData->TryResolveRelative_AbsolutePath(info->data.image_url);
+  } catch (const engine::FormatException& e) {
+    engine::Debug::LogWarning("OpenURLDialog: image {} not shown: {}", info->data.image_url, e.what());
+  }
+  if (!imageUrl || imageUrl->empty()) co_return;
+  auto load = ServiceLocator::Get<NFTService>()->CreateTexture2DAsync(*imageUrl, DestroyToken());
+  std::shared_ptr<engine::Texture2D> texture = co_await load;
+  if (!texture) co_return;
+  texture_ = texture;
+  if (engine::RawImage* image = image_.Get()) image->SetTexture(texture_);
+}
+
+void OpenURLDialog::OnOkButtonClicked(engine::Unit unit) {
+  // An entry without a page (a "close" entry, usually) only closes.
+  if (entry_ && !entry_->data.url.empty()) WebPageLink::Open(entry_->data.url);
+  MessageDialog::OnOkButtonClicked(unit);
+}
+
+void OpenURLDialog::OnDestroy() {
+  if (texture_) texture_->Destroy();
+  texture_.reset();
+  MessageDialog::OnDestroy();
+}
+
+}  // namespace hv

@@ -1,0 +1,447 @@
+"""The sample avatars' binary files: VRM skins, item models and thumbnails.
+
+write_avatars(out_dir) writes, under avatar/vandu-aas/<env>/Android/, every model the
+avatar catalogs list (skins/*.vrm, items/*.glb) and, under avatar/thumbnail/, the
+thumbnails the master files name ("{0}" is 256 or 512). The master files and
+catalogs themselves are committed text under content/avatar/.
+
+The skins are one small humanoid written in both VRM versions: boxes on every bone,
+skinned rigidly, the head box carrying three morph targets that the expressions bind,
+a look-at, first-person annotations, meta and one toon (MToon) material with a
+texture. Same bytes every run (standard library only).
+"""
+
+import json
+import struct
+import zlib
+
+CATALOG_ENVS = ("dev", "prod")
+CATALOG_DIR = "avatar/vandu-aas/{env}/Android"
+THUMBNAIL_DIR = "avatar/thumbnail"
+THUMBNAIL_SIZES = ("256", "512")
+
+# Bones: (1.0 name, parent, translation from the parent in glTF axes for a model
+# facing +Z, box half-extents or None). The thumb uses 1.0's names; 0.x files rename it.
+SKELETON = [
+    ("hips", None, (0.0, 0.9, 0.0), (0.12, 0.06, 0.08)),
+    ("spine", "hips", (0.0, 0.1, 0.0), (0.11, 0.06, 0.07)),
+    ("chest", "spine", (0.0, 0.14, 0.0), (0.12, 0.06, 0.08)),
+    ("upperChest", "chest", (0.0, 0.12, 0.0), (0.13, 0.05, 0.08)),
+    ("neck", "upperChest", (0.0, 0.12, 0.0), (0.03, 0.03, 0.03)),
+    ("head", "neck", (0.0, 0.07, 0.0), (0.09, 0.1, 0.09)),
+    ("leftEye", "head", (0.035, 0.06, 0.08), None),
+    ("rightEye", "head", (-0.035, 0.06, 0.08), None),
+    ("leftUpperLeg", "hips", (0.08, -0.06, 0.0), (0.05, 0.18, 0.05)),
+    ("leftLowerLeg", "leftUpperLeg", (0.0, -0.38, 0.0), (0.045, 0.18, 0.045)),
+    ("leftFoot", "leftLowerLeg", (0.0, -0.38, 0.0), (0.045, 0.03, 0.07)),
+    ("leftToes", "leftFoot", (0.0, -0.04, 0.1), (0.04, 0.02, 0.03)),
+    ("rightUpperLeg", "hips", (-0.08, -0.06, 0.0), (0.05, 0.18, 0.05)),
+    ("rightLowerLeg", "rightUpperLeg", (0.0, -0.38, 0.0), (0.045, 0.18, 0.045)),
+    ("rightFoot", "rightLowerLeg", (0.0, -0.38, 0.0), (0.045, 0.03, 0.07)),
+    ("rightToes", "rightFoot", (0.0, -0.04, 0.1), (0.04, 0.02, 0.03)),
+    ("leftShoulder", "upperChest", (0.04, 0.09, 0.0), (0.04, 0.03, 0.03)),
+    ("leftUpperArm", "leftShoulder", (0.08, 0.0, 0.0), (0.12, 0.035, 0.035)),
+    ("leftLowerArm", "leftUpperArm", (0.25, 0.0, 0.0), (0.11, 0.03, 0.03)),
+    ("leftHand", "leftLowerArm", (0.23, 0.0, 0.0), (0.04, 0.015, 0.03)),
+    ("leftThumbMetacarpal", "leftHand", (0.02, 0.0, 0.03), (0.012, 0.01, 0.01)),
+    ("leftThumbProximal", "leftThumbMetacarpal", (0.025, 0.0, 0.012), (0.01, 0.008, 0.008)),
+    ("leftThumbDistal", "leftThumbProximal", (0.02, 0.0, 0.005), (0.008, 0.007, 0.007)),
+    ("leftIndexProximal", "leftHand", (0.07, 0.0, 0.02), (0.015, 0.008, 0.008)),
+    ("rightShoulder", "upperChest", (-0.04, 0.09, 0.0), (0.04, 0.03, 0.03)),
+    ("rightUpperArm", "rightShoulder", (-0.08, 0.0, 0.0), (0.12, 0.035, 0.035)),
+    ("rightLowerArm", "rightUpperArm", (-0.25, 0.0, 0.0), (0.11, 0.03, 0.03)),
+    ("rightHand", "rightLowerArm", (-0.23, 0.0, 0.0), (0.04, 0.015, 0.03)),
+    ("rightThumbMetacarpal", "rightHand", (-0.02, 0.0, 0.03), (0.012, 0.01, 0.01)),
+    ("rightThumbProximal", "rightThumbMetacarpal", (-0.025, 0.0, 0.012), (0.01, 0.008, 0.008)),
+    ("rightThumbDistal", "rightThumbProximal", (-0.02, 0.0, 0.005), (0.008, 0.007, 0.007)),
+    ("rightIndexProximal", "rightHand", (-0.07, 0.0, 0.02), (0.015, 0.008, 0.008)),
+]
+
+# The bones a low-quality variant keeps (no fingers, toes or eyes).
+LOW_BONES = {"hips", "spine", "chest", "neck", "head", "leftUpperLeg", "leftLowerLeg", "leftFoot", "rightUpperLeg",
+             "rightLowerLeg", "rightFoot", "leftUpperArm", "leftLowerArm", "leftHand", "rightUpperArm",
+             "rightLowerArm", "rightHand", "upperChest", "leftShoulder", "rightShoulder"}
+
+V0_THUMB = {"ThumbMetacarpal": "ThumbProximal", "ThumbProximal": "ThumbIntermediate", "ThumbDistal": "ThumbDistal"}
+
+# Morph targets of the head box: (name, per-corner delta of the box's front face).
+MORPH_TARGETS = ("mouthOpen", "eyesClosed", "smile")
+
+
+def bone_name_v0(name):
+    for side in ("left", "right"):
+        for v1, v0 in V0_THUMB.items():
+            if name == side + v1:
+                return side + v0
+    return name
+
+
+def node_name(name):
+    return "J_" + name[0].upper() + name[1:]
+
+
+def f32(value):
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def pad4(data, fill):
+    return data + fill * (-len(data) % 4)
+
+
+def glb(doc, binary):
+    text = pad4(json.dumps(doc, separators=(",", ":"), ensure_ascii=False).encode("utf-8"), b" ")
+    binary = pad4(binary, b"\0")
+    total = 12 + 8 + len(text) + 8 + len(binary)
+    return (struct.pack("<4sII", b"glTF", 2, total) + struct.pack("<II", len(text), 0x4E4F534A) + text
+            + struct.pack("<II", len(binary), 0x004E4942) + binary)
+
+
+def png(width, height, pixel):
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows += bytes(pixel(x, y))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
+            + chunk(b"IEND", b""))
+
+
+class Buffer:
+    """The binary chunk with its buffer views and accessors."""
+
+    def __init__(self):
+        self.data = bytearray()
+        self.views = []
+        self.accessors = []
+
+    def view(self, payload, target=None, stride=None):
+        self.data += b"\0" * (-len(self.data) % 4)
+        view = {"buffer": 0, "byteOffset": len(self.data), "byteLength": len(payload)}
+        if target:
+            view["target"] = target
+        if stride:
+            view["byteStride"] = stride
+        self.data += payload
+        self.views.append(view)
+        return len(self.views) - 1
+
+    def floats(self, rows, kind, target=None, bounds=False):
+        width = len(rows[0])
+        payload = b"".join(struct.pack("<%df" % width, *row) for row in rows)
+        accessor = {"bufferView": self.view(payload, target), "componentType": 5126, "count": len(rows),
+                    "type": kind}
+        if bounds:
+            accessor["min"] = [min(f32(r[i]) for r in rows) for i in range(width)]
+            accessor["max"] = [max(f32(r[i]) for r in rows) for i in range(width)]
+        self.accessors.append(accessor)
+        return len(self.accessors) - 1
+
+    def ints(self, rows, kind, component, target=None):
+        code, fmt = {"u8": (5121, "B"), "u16": (5123, "H")}[component]
+        flat = rows if kind == "SCALAR" else [v for row in rows for v in row]
+        payload = struct.pack("<%d%s" % (len(flat), fmt), *flat)
+        self.accessors.append({"bufferView": self.view(payload, target), "componentType": code,
+                               "count": len(rows), "type": kind})
+        return len(self.accessors) - 1
+
+
+BOX_FACES = [
+    ((1, 0, 0), [(1, -1, -1), (1, 1, -1), (1, 1, 1), (1, -1, 1)]),
+    ((-1, 0, 0), [(-1, -1, 1), (-1, 1, 1), (-1, 1, -1), (-1, -1, -1)]),
+    ((0, 1, 0), [(-1, 1, -1), (-1, 1, 1), (1, 1, 1), (1, 1, -1)]),
+    ((0, -1, 0), [(-1, -1, 1), (-1, -1, -1), (1, -1, -1), (1, -1, 1)]),
+    ((0, 0, 1), [(1, -1, 1), (1, 1, 1), (-1, 1, 1), (-1, -1, 1)]),
+    ((0, 0, -1), [(-1, -1, -1), (-1, 1, -1), (1, 1, -1), (1, -1, -1)]),
+]
+FACE_UV = [(0.0, 1.0), (0.0, 0.0), (1.0, 0.0), (1.0, 1.0)]
+
+
+def skeleton(low):
+    bones = [b for b in SKELETON if not low or b[0] in LOW_BONES]
+    names = [b[0] for b in bones]
+    world = {}
+    for name, parent, t, _ in bones:
+        base = world[parent] if parent else (0.0, 0.0, 0.0)
+        world[name] = tuple(base[i] + t[i] for i in range(3))
+    return bones, names, world
+
+
+def body_mesh(buffer, bones, names, world, flip):
+    """One skinned mesh of every bone's box; the head box carries the morph targets.
+
+    flip mirrors X and Z (a 0.x model faces -Z)."""
+    s = (-1.0, 1.0, -1.0) if flip else (1.0, 1.0, 1.0)
+    positions, normals, uvs, joints, weights, indices = [], [], [], [], [], []
+    targets = [[] for _ in MORPH_TARGETS]
+    for name, _, _, half in bones:
+        if half is None:
+            continue
+        centre = world[name]
+        joint = names.index(name)
+        for normal, corners in BOX_FACES:
+            base = len(positions)
+            for k, corner in enumerate(corners):
+                p = tuple((centre[i] + corner[i] * half[i]) * s[i] for i in range(3))
+                positions.append(p)
+                normals.append(tuple(normal[i] * s[i] for i in range(3)))
+                uvs.append(FACE_UV[k])
+                joints.append((joint, 0, 0, 0))
+                weights.append((1.0, 0.0, 0.0, 0.0))
+                front = name == "head" and normal == (0, 0, 1)
+                mouth = (0.0, -0.02 if corner[1] < 0 else 0.0, 0.0) if front else (0.0, 0.0, 0.0)
+                eyes = (0.0, -0.03 if corner[1] > 0 else 0.0, 0.0) if front else (0.0, 0.0, 0.0)
+                smile = (0.01 * corner[0], 0.01 if corner[1] < 0 else 0.0, 0.0) if front else (0.0, 0.0, 0.0)
+                for t, d in zip(targets, (mouth, eyes, smile)):
+                    t.append(tuple(d[i] * s[i] for i in range(3)))
+            # Flipping X and Z is a half turn, which keeps the winding.
+            indices += [base + i for i in (0, 2, 1, 0, 3, 2)]
+    attributes = {
+        "POSITION": buffer.floats(positions, "VEC3", 34962, bounds=True),
+        "NORMAL": buffer.floats(normals, "VEC3", 34962),
+        "TEXCOORD_0": buffer.floats(uvs, "VEC2", 34962),
+        "JOINTS_0": buffer.ints(joints, "VEC4", "u8", 34962),
+        "WEIGHTS_0": buffer.floats(weights, "VEC4", 34962),
+    }
+    morphs = [{"POSITION": buffer.floats(t, "VEC3", 34962, bounds=True)} for t in targets]
+    primitive = {"attributes": attributes, "indices": buffer.ints(indices, "SCALAR", "u16", 34963),
+                 "material": 0, "mode": 4, "targets": morphs}
+    return {"name": "Body", "primitives": [primitive], "weights": [0.0] * len(MORPH_TARGETS),
+            "extras": {"targetNames": list(MORPH_TARGETS)}}, len(indices) // 3
+
+
+def inverse_binds(buffer, names, world, flip):
+    s = (-1.0, 1.0, -1.0) if flip else (1.0, 1.0, 1.0)
+    rows = []
+    for name in names:
+        x, y, z = (world[name][i] * s[i] for i in range(3))
+        rows.append((1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, -x, -y, -z, 1.0))
+    return buffer.floats(rows, "MAT4")
+
+
+def texture_png(rgb):
+    light = tuple(min(255, c + 60) for c in rgb)
+    return png(8, 8, lambda x, y: light if (x // 2 + y // 2) % 2 else rgb)
+
+
+def base_document(bones, flip, buffer, rgb):
+    """Nodes, skin, mesh, image and texture common to both versions."""
+    s = (-1.0, 1.0, -1.0) if flip else (1.0, 1.0, 1.0)
+    names = [b[0] for b in bones]
+    nodes = []
+    for name, _, t, _ in bones:
+        children = [names.index(b[0]) for b in bones if b[1] == name]
+        node = {"name": node_name(name), "translation": [t[i] * s[i] for i in range(3)]}
+        if children:
+            node["children"] = children
+        nodes.append(node)
+    image = buffer.view(texture_png(rgb))
+    shade = buffer.view(texture_png(tuple(c * 3 // 4 for c in rgb)))
+    doc = {
+        "asset": {"version": "2.0", "generator": "hv sample content generator"},
+        "scene": 0,
+        "nodes": nodes,
+        "images": [{"name": "Base", "bufferView": image, "mimeType": "image/png"},
+                   {"name": "Shade", "bufferView": shade, "mimeType": "image/png"}],
+        "samplers": [{"magFilter": 9728, "minFilter": 9728, "wrapS": 10497, "wrapT": 10497}],
+        "textures": [{"sampler": 0, "source": 0}, {"sampler": 0, "source": 1}],
+    }
+    return doc, names
+
+
+def finish(doc, buffer, mesh, names, world, flip):
+    body = len(doc["nodes"])
+    doc["nodes"].append({"name": "Body", "mesh": 0, "skin": 0})
+    doc["meshes"] = [mesh]
+    doc["skins"] = [{"name": "Skeleton", "joints": list(range(len(names))), "skeleton": 0,
+                     "inverseBindMatrices": inverse_binds(buffer, names, world, flip)}]
+    doc["scenes"] = [{"name": "Avatar", "nodes": [0, body]}]
+    doc["accessors"] = buffer.accessors
+    doc["bufferViews"] = buffer.views
+    doc["buffers"] = [{"byteLength": len(pad4(bytes(buffer.data), b"\0"))}]
+    return body
+
+
+def vrm1(title, rgb, low=False):
+    bones, names, world = skeleton(low)
+    buffer = Buffer()
+    doc, names = base_document(bones, False, buffer, rgb)
+    mesh, _ = body_mesh(buffer, bones, names, world, False)
+    doc["materials"] = [{
+        "name": "Toon", "alphaMode": "MASK", "alphaCutoff": 0.4, "doubleSided": False,
+        "pbrMetallicRoughness": {"baseColorFactor": [1.0, 1.0, 1.0, 1.0], "baseColorTexture": {"index": 0},
+                                 "metallicFactor": 0.0, "roughnessFactor": 1.0},
+        "emissiveFactor": [0.05, 0.02, 0.0],
+        "extensions": {"VRMC_materials_mtoon": {
+            "specVersion": "1.0", "transparentWithZWrite": False, "renderQueueOffsetNumber": 0,
+            "shadeColorFactor": [0.6, 0.5, 0.7], "shadeMultiplyTexture": {"index": 1},
+            "shadingShiftFactor": -0.1, "shadingToonyFactor": 0.85, "giEqualizationFactor": 0.9,
+            "matcapFactor": [0.0, 0.0, 0.0], "parametricRimColorFactor": [0.0, 0.0, 0.0],
+            "rimLightingMixFactor": 1.0, "outlineWidthMode": "none", "outlineWidthFactor": 0.0,
+            "outlineColorFactor": [0.0, 0.0, 0.0], "outlineLightingMixFactor": 1.0,
+            "uvAnimationScrollXSpeedFactor": 0.0, "uvAnimationScrollYSpeedFactor": 0.0,
+            "uvAnimationRotationSpeedFactor": 0.0}},
+    }]
+    body = finish(doc, buffer, mesh, names, world, False)
+    binds = {"aa": [(0, 1.0)], "blink": [(1, 1.0)], "happy": [(2, 1.0)], "relaxed": [(2, 0.5)],
+             "blinkLeft": [(1, 0.5)], "blinkRight": [(1, 0.5)], "oh": [(0, 0.6)]}
+    preset = {}
+    for name, targets in binds.items():
+        expression = {"morphTargetBinds": [{"node": body, "index": i, "weight": w} for i, w in targets],
+                      "isBinary": False, "overrideBlink": "none",
+                      "overrideLookAt": "none", "overrideMouth": "none"}
+        if name == "happy":
+            expression["overrideBlink"] = "block"
+            expression["overrideMouth"] = "blend"
+        preset[name] = expression
+    for name in ("lookUp", "lookDown", "lookLeft", "lookRight", "neutral"):
+        preset[name] = {"isBinary": False}
+    doc["extensionsUsed"] = ["VRMC_materials_mtoon", "VRMC_vrm"]
+    doc["extensions"] = {"VRMC_vrm": {
+        "specVersion": "1.0",
+        "meta": {"name": title, "version": "1.0", "authors": ["hv sample content"],
+                 "copyrightInformation": "Sample content of this project", "licenseUrl":
+                 "https://vrm.dev/licenses/1.0/", "avatarPermission": "everyone",
+                 "allowExcessivelyViolentUsage": False, "allowExcessivelySexualUsage": False,
+                 "commercialUsage": "personalNonProfit", "allowPoliticalOrReligiousUsage": False,
+                 "allowAntisocialOrHateUsage": False, "creditNotation": "required", "allowRedistribution": False,
+                 "modification": "prohibited"},
+        "humanoid": {"humanBones": {name: {"node": names.index(name)} for name in names}},
+        "firstPerson": {"meshAnnotations": [{"node": body, "type": "auto"}]},
+        "lookAt": {"offsetFromHeadBone": [0.0, 0.06, 0.07], "type": "bone",
+                   "rangeMapHorizontalInner": {"inputMaxValue": 90.0, "outputScale": 8.0},
+                   "rangeMapHorizontalOuter": {"inputMaxValue": 90.0, "outputScale": 12.0},
+                   "rangeMapVerticalDown": {"inputMaxValue": 90.0, "outputScale": 10.0},
+                   "rangeMapVerticalUp": {"inputMaxValue": 90.0, "outputScale": 10.0}},
+        "expressions": {"preset": preset, "custom": {"wink": {
+            "morphTargetBinds": [{"node": body, "index": 1, "weight": 0.5}, {"node": body, "index": 2, "weight": 0.3}],
+            "isBinary": True, "overrideBlink": "none", "overrideLookAt": "none", "overrideMouth": "none"}}},
+    }}
+    return glb(doc, bytes(buffer.data))
+
+
+def vrm0(title, rgb):
+    bones, names, world = skeleton(False)
+    buffer = Buffer()
+    doc, names = base_document(bones, True, buffer, rgb)
+    mesh, _ = body_mesh(buffer, bones, names, world, True)
+    doc["materials"] = [{
+        "name": "Toon", "alphaMode": "OPAQUE",
+        "pbrMetallicRoughness": {"baseColorFactor": [1.0, 1.0, 1.0, 1.0], "baseColorTexture": {"index": 0},
+                                 "metallicFactor": 0.0, "roughnessFactor": 1.0},
+        "extensions": {"KHR_materials_unlit": {}},
+    }]
+    finish(doc, buffer, mesh, names, world, True)
+    groups = [("Neutral", "neutral", []), ("A", "a", [(0, 100)]), ("O", "o", [(0, 60)]),
+              ("Blink", "blink", [(1, 100)]), ("Blink_L", "blink_l", [(1, 50)]),
+              ("Blink_R", "blink_r", [(1, 50)]), ("Joy", "joy", [(2, 100), (0, 30)]),
+              ("Fun", "fun", [(2, 50)]), ("Sorrow", "sorrow", []), ("Angry", "angry", []),
+              ("LookUp", "lookup", []), ("LookDown", "lookdown", []), ("LookLeft", "lookleft", []),
+              ("LookRight", "lookright", []), ("Wink", "unknown", [(1, 50), (2, 30)])]
+    doc["extensionsUsed"] = ["KHR_materials_unlit", "VRM"]
+    doc["extensions"] = {"VRM": {
+        "exporterVersion": "hv sample content generator", "specVersion": "0.0",
+        "meta": {"title": title, "version": "0.1", "author": "hv sample content",
+                 "contactInformation": "", "reference": "", "texture": 0,
+                 "allowedUserName": "Everyone", "violentUssageName": "Disallow", "sexualUssageName": "Disallow",
+                 "commercialUssageName": "Disallow", "otherPermissionUrl": "", "licenseName": "CC_BY",
+                 "otherLicenseUrl": ""},
+        "humanoid": {"humanBones": [{"bone": bone_name_v0(name), "node": names.index(name),
+                                     "useDefaultValues": True} for name in names],
+                     "armStretch": 0.05, "legStretch": 0.05, "upperArmTwist": 0.5, "lowerArmTwist": 0.5,
+                     "upperLegTwist": 0.5, "lowerLegTwist": 0.5, "feetSpacing": 0, "hasTranslationDoF": False},
+        "firstPerson": {
+            "firstPersonBone": names.index("head"), "firstPersonBoneOffset": {"x": 0, "y": 0.06, "z": 0.07},
+            "meshAnnotations": [{"mesh": 0, "firstPersonFlag": "Auto"}], "lookAtTypeName": "BlendShape",
+            "lookAtHorizontalInner": {"curve": [0, 0, 0, 1, 1, 1, 1, 0], "xRange": 90, "yRange": 1},
+            "lookAtHorizontalOuter": {"curve": [0, 0, 0, 1, 1, 1, 1, 0], "xRange": 90, "yRange": 1},
+            "lookAtVerticalDown": {"curve": [0, 0, 0, 1, 1, 1, 1, 0], "xRange": 90, "yRange": 1},
+            "lookAtVerticalUp": {"curve": [0, 0, 0, 1, 1, 1, 1, 0], "xRange": 90, "yRange": 1}},
+        "blendShapeMaster": {"blendShapeGroups": [
+            {"name": name, "presetName": preset, "isBinary": preset == "unknown",
+             "binds": [{"mesh": 0, "index": i, "weight": w} for i, w in binds], "materialValues": []}
+            for name, preset, binds in groups]},
+        "secondaryAnimation": {"boneGroups": [], "colliderGroups": []},
+        "materialProperties": [{
+            "name": "Toon", "shader": "VRM/MToon", "renderQueue": 2000,
+            "floatProperties": {"_Cutoff": 0.5, "_BlendMode": 0, "_CullMode": 2, "_ShadeToony": 0.8,
+                                "_ShadeShift": -0.2},
+            "vectorProperties": {"_Color": [1, 1, 1, 1], "_ShadeColor": [0.6, 0.5, 0.7, 1],
+                                 "_EmissionColor": [0, 0, 0, 1], "_MainTex": [0, 0, 1, 1]},
+            "textureProperties": {"_MainTex": 0, "_ShadeTexture": 1},
+            "keywordMap": {}, "tagMap": {"RenderType": "Opaque"}}],
+    }}
+    return glb(doc, bytes(buffer.data))
+
+
+def item_glb(name, rgb, half):
+    """One box the size of half, its own material: an item model."""
+    buffer = Buffer()
+    positions, normals, indices = [], [], []
+    for normal, corners in BOX_FACES:
+        base = len(positions)
+        for corner in corners:
+            positions.append(tuple(corner[i] * half[i] for i in range(3)))
+            normals.append(tuple(float(v) for v in normal))
+        indices += [base + i for i in (0, 2, 1, 0, 3, 2)]
+    primitive = {"attributes": {"POSITION": buffer.floats(positions, "VEC3", 34962, bounds=True),
+                                "NORMAL": buffer.floats(normals, "VEC3", 34962)},
+                 "indices": buffer.ints(indices, "SCALAR", "u16", 34963), "material": 0, "mode": 4}
+    doc = {"asset": {"version": "2.0", "generator": "hv sample content generator"}, "scene": 0,
+           "scenes": [{"name": name, "nodes": [0]}],
+           "nodes": [{"name": name, "mesh": 0}],
+           "meshes": [{"name": name, "primitives": [primitive]}],
+           "materials": [{"name": name, "pbrMetallicRoughness": {
+               "baseColorFactor": [c / 255 for c in rgb] + [1.0], "metallicFactor": 0.0, "roughnessFactor": 0.8}}],
+           "accessors": buffer.accessors, "bufferViews": buffer.views,
+           "buffers": [{"byteLength": len(pad4(bytes(buffer.data), b"\0"))}]}
+    return glb(doc, bytes(buffer.data))
+
+
+# (file under skins/, writer)
+SKINS = [
+    ("avatar-sample_vrm0.vrm", lambda: vrm0("Sample VRM 0", (200, 150, 120))),
+    ("avatar-sample_vrm1.vrm", lambda: vrm1("Sample VRM 1", (120, 160, 210))),
+    ("avatar-sample_lite.vrm", lambda: vrm1("Sample Lite", (150, 200, 140))),
+    ("avatar-sample_lite_low.vrm", lambda: vrm1("Sample Lite (low)", (150, 200, 140), low=True)),
+]
+
+# (file under items/, node name, colour, box half-extents)
+ITEMS = [
+    ("item-sample_hat.glb", "Hat", (200, 60, 60), (0.1, 0.04, 0.1)),
+    ("item-sample_backpack.glb", "Backpack", (90, 120, 60), (0.1, 0.12, 0.05)),
+    ("item-sample_band.glb", "Band", (240, 200, 60), (0.03, 0.02, 0.03)),
+]
+
+# Thumbnails: (id, colour).
+THUMBNAILS = [
+    ("avatar-sample_box", (217, 204, 242)), ("avatar-sample_vrm0", (200, 150, 120)),
+    ("avatar-sample_vrm1", (120, 160, 210)), ("avatar-sample_lite", (150, 200, 140)),
+    ("item-sample_hat", (200, 60, 60)), ("item-sample_backpack", (90, 120, 60)), ("item-sample_band", (240, 200, 60)),
+]
+
+
+def thumbnail(rgb, size):
+    side = 16 if size == "256" else 32
+    light = tuple(min(255, c + 70) for c in rgb)
+    return png(side, side, lambda x, y: light if abs(x - side // 2) + abs(y - side // 2) < side // 3 else rgb)
+
+
+def write_avatars(out_dir):
+    skins = [(name, make()) for name, make in SKINS]
+    items = [(name, item_glb(node, rgb, half)) for name, node, rgb, half in ITEMS]
+    for env in CATALOG_ENVS:
+        folder = out_dir / CATALOG_DIR.format(env=env)
+        for sub, files in (("skins", skins), ("items", items)):
+            (folder / sub).mkdir(parents=True, exist_ok=True)
+            for name, data in files:
+                (folder / sub / name).write_bytes(data)
+    thumbnails = out_dir / THUMBNAIL_DIR
+    thumbnails.mkdir(parents=True, exist_ok=True)
+    for avatar_id, rgb in THUMBNAILS:
+        for size in THUMBNAIL_SIZES:
+            (thumbnails / ("%s_%s.png" % (avatar_id, size))).write_bytes(thumbnail(rgb, size))

@@ -1,0 +1,27 @@
+#include "devserver/WebSocketSession.h"
+
+#include "engine/Core/Debug.h"
+
+namespace hv::devserver {
+
+// WebSocketSession::Run, the server side of the WebSocket handshake: a file of its own,
+// as Beast's accept is the heaviest of the session's operations.
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+
+void WebSocketSession::Run(beast::http::request<beast::http::string_body> upgrade) {
+  ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+  ws_.read_message_max(context_.options.maxFrameBytes);
+  ws_.async_accept(upgrade, [self = shared_from_this()](beast::error_code ec) {
+    if (ec) {
+      engine::Debug::LogDebug("devserver: websocket handshake failed: {}", ec.message());
+      return;
+    }
+    self->context_.rooms.Connect(*self, self->userId_);
+    self->joined_ = true;
+    self->Read();
+  });
+}
+
+}  // namespace hv::devserver

@@ -1,0 +1,62 @@
+#pragma once
+// BuiltinShaders: the engine's own shaders beyond the imported models' ("Model/Lit",
+// "Model/Unlit", engine/Model/GltfModel.h): the avatar toon shader, the skybox
+// shaders and the shader of particles, lines and trails. Their names and property
+// names are the contract between the code that makes materials and the renderer.
+//
+//   engine::ToonShader::EnsureRegistered();
+//   auto mat = std::make_shared<engine::Material>(engine::Shader::Find(engine::ToonShader::kName));
+//   mat->SetColor(engine::ToonShader::kColor, engine::Color::white());
+//   mat->SetColor(engine::ToonShader::kShadeColor, engine::Color(0.6f, 0.5f, 0.6f));
+//
+// EnsureRegistered registers into the current frame loop's shader library unless the
+// shader is there already. Main thread only.
+
+namespace engine {
+
+// A two-tone lit shader for avatars: the lit colour where the light reaches, the
+// shade colour beyond a step of the light's angle, and an optional outline.
+struct ToonShader {
+  static constexpr const char* kName = "Avatar/Toon";
+  static constexpr const char* kColor = "_Color";                // lit colour (× _MainTex)
+  static constexpr const char* kMainTex = "_MainTex";            // with "_MainTex_ST"
+  static constexpr const char* kShadeColor = "_ShadeColor";      // shade colour (× _ShadeTexture)
+  static constexpr const char* kShadeTexture = "_ShadeTexture";  // none: _MainTex
+  static constexpr const char* kCutoff = "_Cutoff";              // alpha clip with keyword _ALPHATEST_ON
+  // 0: a soft gradient from shade to lit; 1: a hard step.
+  static constexpr const char* kShadeToony = "_ShadeToony";
+  // Moves the step: -1 all lit .. 1 all shaded (added to the light's N·L).
+  static constexpr const char* kShadeShift = "_ShadeShift";
+  static constexpr const char* kEmissionColor = "_EmissionColor";
+  static constexpr const char* kEmissionMap = "_EmissionMap";
+  // Outline width in world units (0: none) and its colour.
+  static constexpr const char* kOutlineWidth = "_OutlineWidth";
+  static constexpr const char* kOutlineColor = "_OutlineColor";
+  // Face culling: 0 none, 1 front, 2 back.
+  static constexpr const char* kCull = "_Cull";
+  static void EnsureRegistered();
+};
+
+// Skybox materials for RenderSettings::skybox. Every one takes "_Tint" (colour,
+// multiplied), "_Exposure" (float) and "_Rotation" (degrees about the up axis).
+struct SkyboxShaders {
+  // Six textures, seen from inside the box: "_FrontTex" (+Z), "_BackTex" (-Z),
+  // "_LeftTex" (-X), "_RightTex" (+X), "_UpTex" (+Y), "_DownTex" (-Y).
+  static constexpr const char* kSixSided = "Skybox/6 Sided";
+  // One equirectangular texture "_MainTex" (longitude across, latitude up).
+  static constexpr const char* kPanoramic = "Skybox/Panoramic";
+  // A gradient: "_SkyTint" above, "_HorizonColor" at the horizon, "_GroundColor" below.
+  // A camera that clears to the skybox with no skybox material set draws this with
+  // its defaults.
+  static constexpr const char* kProcedural = "Skybox/Procedural";
+  static void EnsureRegistered();
+};
+
+// Particles, lines and trails: vertex colour × "_Color" × "_MainTex", alpha-blended.
+// Their renderers draw with it when they have no material.
+struct ParticleShader {
+  static constexpr const char* kName = "Particles/Unlit";
+  static void EnsureRegistered();
+};
+
+}  // namespace engine

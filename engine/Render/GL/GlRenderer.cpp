@@ -1,0 +1,1424 @@
+#include "engine/Render/GL/GlRenderer.h"
+
+#include "engine/Core/Debug.h"
+#include "engine/Core/FrameLoop.h"
+#include "engine/Model/GltfModel.h"
+#include "engine/Render/BuiltinShaders.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/Display.h"
+#include "engine/Render/GL/GlGeometry.h"
+#include "engine/Render/GL/GlShaderSources.h"
+#include "engine/Render/Light.h"
+#include "engine/Render/LineRenderer.h"
+#include "engine/Render/ParticleRenderer.h"
+#include "engine/Render/RenderSettings.h"
+#include "engine/Render/RenderTexture.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Render/Texture2D.h"
+#include "engine/Render/TrailRenderer.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/Scene/SceneObject.h"
+#include "engine/Scene/Transform.h"
+
+#include <epoxy/gl.h>
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <unordered_map>
+
+namespace engine::gl {
+
+using detail::Strip;
+using detail::Vertex;
+
+namespace {
+
+constexpr int kTransparentQueueFrom = 2501;
+
+// How a shader name draws.
+enum class Family { World, ModelLit, ModelUnlit, Toon, Particle, Unknown };
+struct ShaderInfo {
+  Family family = Family::Unknown;
+  bool lit = false;
+  bool dither = false;
+};
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+ShaderInfo Classify(const std::string& name) {
+  if (name == GltfShaders::kLit) return {Family::ModelLit, true, false};
+  if (name == GltfShaders::kUnlit) return {Family::ModelUnlit, false, false};
+  if (name == ToonShader::kName) return {Family::Toon, true, false};
+  if (name == ParticleShader::kName) return {Family::Particle, false, false};
+  if (name == "Pipeline/Lit") return {Family::World, true, false};
+  std::string_view rest = name;
+  if (!StartsWith(rest, "Shader Graphs/")) return {};
+  rest.remove_prefix(14);
+  if (StartsWith(rest, "ChangeEmission_")) rest.remove_prefix(15);
+  bool lit = true;
+  if (StartsWith(rest, "Unlit")) {
+    lit = false;
+    rest.remove_prefix(5);
+  }
+  if (StartsWith(rest, "Transparent")) rest.remove_prefix(11);
+  if (rest == "Dither2021" || rest == "Dither_NoTexture") return {Family::World, lit, true};
+  if (rest == "NoDither") return {Family::World, lit, false};
+  return {};
+}
+
+struct Ids {
+  int baseColorFactor = Shader::PropertyToID("baseColorFactor");
+  int baseColorTexture = Shader::PropertyToID("baseColorTexture");
+  int baseColor = Shader::PropertyToID("_BaseColor");
+  int baseMap = Shader::PropertyToID("_BaseMap");
+  int color = Shader::PropertyToID("_Color");
+  int mainTex = Shader::PropertyToID("_MainTex");
+  int alphaCutoff = Shader::PropertyToID("alphaCutoff");
+  int cull = Shader::PropertyToID("_Cull");
+  int metallic = Shader::PropertyToID("metallicFactor");
+  int roughness = Shader::PropertyToID("roughnessFactor");
+  int mrTexture = Shader::PropertyToID("metallicRoughnessTexture");
+  int occlusionTexture = Shader::PropertyToID("occlusionTexture");
+  int normalTexture = Shader::PropertyToID("normalTexture");
+  int normalScale = Shader::PropertyToID("normalScale");
+  int occlusionStrength = Shader::PropertyToID("occlusionStrength");
+  int emissive = Shader::PropertyToID("emissiveFactor");
+  int emissiveTexture = Shader::PropertyToID("emissiveTexture");
+  int emissiveIntensity = Shader::PropertyToID("_EmissiveIntensity");
+  int ditherStart = Shader::PropertyToID("_DitherStart");
+  int ditherEnd = Shader::PropertyToID("_DitherEnd");
+  int shadeColor = Shader::PropertyToID(ToonShader::kShadeColor);
+  int shadeTexture = Shader::PropertyToID(ToonShader::kShadeTexture);
+  int cutoff = Shader::PropertyToID(ToonShader::kCutoff);
+  int shadeToony = Shader::PropertyToID(ToonShader::kShadeToony);
+  int shadeShift = Shader::PropertyToID(ToonShader::kShadeShift);
+  int emissionColor = Shader::PropertyToID(ToonShader::kEmissionColor);
+  int emissionMap = Shader::PropertyToID(ToonShader::kEmissionMap);
+  int outlineWidth = Shader::PropertyToID(ToonShader::kOutlineWidth);
+  int outlineColor = Shader::PropertyToID(ToonShader::kOutlineColor);
+  int surface = Shader::PropertyToID("_Surface");
+  int tint = Shader::PropertyToID("_Tint");
+  int exposure = Shader::PropertyToID("_Exposure");
+  int rotation = Shader::PropertyToID("_Rotation");
+  int skyTint = Shader::PropertyToID("_SkyTint");
+  int horizonColor = Shader::PropertyToID("_HorizonColor");
+  int groundColor = Shader::PropertyToID("_GroundColor");
+  int baseMapST = Shader::PropertyToID("_BaseMap_ST");
+  int baseColorTextureST = Shader::PropertyToID("baseColorTexture_ST");
+  int mainTexST = Shader::PropertyToID("_MainTex_ST");
+  int faces[6] = {Shader::PropertyToID("_FrontTex"), Shader::PropertyToID("_BackTex"),
+                  Shader::PropertyToID("_LeftTex"),  Shader::PropertyToID("_RightTex"),
+                  Shader::PropertyToID("_UpTex"),    Shader::PropertyToID("_DownTex")};
+};
+const Ids& PropertyIds() {
+  static const Ids ids;
+  return ids;
+}
+
+glm::vec3 Rgb(const Color& c) { return {c.r, c.g, c.b}; }
+glm::vec4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The scale and offset of a texture slot: identity where none was set.
+glm::vec4 SlotST(const Material& m, int stId) {
+  const Vector4 st = m.GetVector(stId);
+  if (st.x == 0 && st.y == 0 && st.z == 0 && st.w == 0) return {1, 1, 0, 0};
+  return {st.x, st.y, st.z, st.w};
+}
+
+const char* GlErrorName(GLenum e) {
+  switch (e) {
+    case GL_INVALID_ENUM:
+      return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE:
+      return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION:
+      return "GL_INVALID_OPERATION";
+    case GL_INVALID_FRAMEBUFFER_OPERATION:
+      return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    case GL_OUT_OF_MEMORY:
+      return "GL_OUT_OF_MEMORY";
+    default:
+      return "GL error";
+  }
+}
+
+struct MeshGpu {
+  std::weak_ptr<Mesh> mesh;
+  uint64_t version = ~uint64_t{0};
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  std::vector<std::pair<size_t, int>> subMeshes;  // first index, index count
+  bool hasColors = false;
+  bool hasBlendOrSkin = false;
+};
+
+struct DynamicGpu {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  size_t vboBytes = 0, iboBytes = 0;
+  uint64_t frame = 0;
+  bool worldSpace = false;
+};
+
+struct TextureGpu {
+  std::weak_ptr<Texture> texture;
+  GLuint name = 0;
+  int applyCount = -1;
+  int width = 0, height = 0;
+  TextureFormat format = TextureFormat::RGBA32;
+  FilterMode filter = FilterMode::Bilinear;
+  TextureWrapMode wrap = TextureWrapMode::Repeat;
+  bool mips = false;
+  bool paramsSet = false;
+};
+
+class Surface;
+
+struct MeshProgram {
+  GLuint program = 0;
+  GLint model, normalMatrix, viewProj, outline, shading, baseColor, baseMap, hasBaseMap, baseST, useVertexColor,
+      metallic, roughness, mrMap, hasMrMap, occlusionMap, hasOcclusionMap, occlusionStrength, emission, emissionMap,
+      hasEmissionMap, normalMap, hasNormalMap, normalScale, shadeColor, shadeMap, hasShadeMap, shadeToony, shadeShift, alphaCutoff, dither, cameraPos,
+      ambientSky, ambientEquator, ambientGround, dirCount, dirDirection, dirColor, pointCount, pointPosition,
+      pointColor, pointSpot, fogMode, fogColor, fogParams;
+};
+
+struct SkyProgram {
+  GLuint program = 0;
+  GLint cameraToWorld, tanHalf, mode, tint, exposure, rotation, skyColor, horizonColor, groundColor, faces, hasFace,
+      panorama, hasPanorama;
+};
+
+// Texture units of the mesh program (the sky program uses 0 to 6).
+enum Unit : int { kUnitBase = 0, kUnitMr, kUnitOcclusion, kUnitEmission, kUnitShade, kUnitNormal, kUnitCount };
+constexpr GLenum kScratchUnit = GL_TEXTURE0 + 15;
+
+struct LightData {
+  bool directional;
+  glm::vec3 position;
+  glm::vec3 direction;  // towards the light for directional ones, the spot's axis for spots
+  glm::vec3 color;
+  float range;
+  float spotCos;  // -2: no cone
+  int32_t mask;
+  float intensity;
+};
+
+// The material's look, resolved once per draw.
+struct Look {
+  int shading = detail::kShadingSolid;
+  glm::vec4 baseColor{1, 0, 1, 1};
+  std::shared_ptr<Texture> baseMap;
+  glm::vec4 baseST{1, 1, 0, 0};
+  float metallic = 0, roughness = 1;
+  std::shared_ptr<Texture> mrMap, occlusionMap, emissionMap, shadeMap, normalMap;
+  float normalScale = 1;
+  float occlusionStrength = 1;
+  glm::vec3 emission{0};
+  glm::vec4 shadeColor{0};
+  float shadeToony = 0.9f, shadeShift = 0;
+  float alphaCutoff = 0;
+  glm::vec2 dither{0, 0};
+  bool blend = false;
+  int cull = 0;  // 0 none, 1 front, 2 back
+  float outlineWidth = 0;
+  glm::vec4 outlineColor{0, 0, 0, 1};
+  bool vertexColors = true;
+};
+
+struct DrawItem {
+  int queue = 0;
+  int sortingOrder = 0;
+  float depth = 0;
+  std::shared_ptr<Material> material;
+  bool fallback = false;
+  GLuint vao = 0;
+  size_t firstIndex = 0;
+  int indexCount = 0;
+  glm::mat4 model{1};
+  bool hasColors = false;
+  glm::vec3 center{0};
+  int layer = 0;
+  uint64_t order = 0;  // submission order, for stable sorts
+};
+
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+  }
+  bool Sees(const Bounds& b) const {
+    const glm::vec3 c = b.center.ToGlm(), e = b.extents.ToGlm();
+    for (const auto& p : planes) {
+      const float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    }
+    return true;
+  }
+};
+
+struct Target {
+  GLuint fbo = 0;
+  int width = 0, height = 0;
+};
+
+}  // namespace
+
+struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
+  explicit Impl(GlContext& c) : ctx(c) {}
+  ~Impl();
+
+  GlContext& ctx;
+  bool ready = false;
+  MeshProgram mesh;
+  SkyProgram sky;
+  GLuint emptyVao = 0;
+  GLuint whiteTexture = 0;
+  uint64_t frame = 0;
+  FrameStats stats;
+  uint64_t nextOrder = 0;
+
+  std::unordered_map<int64_t, MeshGpu> meshes;
+  // By the renderer's instance id, so that a new renderer never inherits an old one's state.
+  std::unordered_map<int64_t, DynamicGpu> skinned;
+  DynamicGpu effects;  // lines, trails and particles of the camera being drawn
+  std::unordered_map<int64_t, TextureGpu> textures;
+  std::unordered_map<int64_t, std::shared_ptr<Surface>> surfaces;
+  std::unordered_map<int64_t, detail::TrailState> trails;
+  std::unordered_map<int64_t, detail::ParticleState> particles;
+  std::unordered_map<const Shader*, ShaderInfo> shaderInfo;
+  std::set<std::string> logged;
+  std::shared_ptr<Material> effectMaterial;
+  int textureLimit = 0;
+
+  struct Pass {
+    uint64_t id;
+    std::function<void(GlContext&)> fn;
+  };
+  std::vector<Pass> passes;
+  uint64_t nextPass = 1;
+
+  // Per frame.
+  std::vector<LightData> lights;
+  glm::vec3 ambientSky{0}, ambientEquator{0}, ambientGround{0};
+  int fogMode = 0;
+  glm::vec3 fogColor{0}, fogParams{0};
+  std::vector<Renderer*> renderers;
+  std::unordered_map<const Material*, Look> looks;
+  std::vector<std::pair<float, const LightData*>> near;  // scratch of Submit
+
+  bool Init(std::string* error);
+  void LogOnce(const std::string& key, const std::string& text);
+  void CheckErrors(const char* where);
+  void Frame();
+  void BeginFrameState();
+  void DrawCamera(Camera& camera, const Target& target, const glm::ivec4& viewport, CameraClearFlags clear,
+                  bool overlay);
+  void DrawSky(Camera& camera, const glm::mat4& cameraToWorld);
+  void CollectItems(Camera& camera, const glm::mat4& viewProj, const glm::vec3& eye, const glm::vec3& forward,
+                    std::vector<DrawItem>& items);
+  void Submit(const DrawItem& item, const glm::mat4& viewProj, const glm::vec3& eye);
+  Look Resolve(const Material* material, bool fallback);
+  ShaderInfo InfoFor(const Shader* shader);
+  MeshGpu* MeshFor(const std::shared_ptr<Mesh>& mesh);
+  void UploadDynamic(DynamicGpu& gpu, const std::vector<Vertex>& vertices, const std::vector<uint32_t>* indices);
+  GLuint TextureFor(const std::shared_ptr<Texture>& texture);
+  Surface* SurfaceFor(const std::shared_ptr<RenderTexture>& rt);
+  void Sweep();
+  std::shared_ptr<Texture2D> ReadTarget(GLuint fbo, int width, int height);
+};
+
+namespace {
+
+// The GL side of a RenderTexture this renderer draws into.
+class Surface final : public RenderTextureSurface {
+ public:
+  Surface(std::weak_ptr<GlRenderer::Impl> owner, int width, int height, RenderTextureFormat format)
+      : owner_(std::move(owner)), width_(width), height_(height) {
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    const GLint internal = format == RenderTextureFormat::ARGBHalf ? GL_RGBA16F : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  ~Surface() override {
+    if (auto owner = owner_.lock()) {
+      owner->ctx.MakeCurrent();
+      DeleteNames();
+    }
+  }
+
+  std::shared_ptr<Texture2D> ReadPixels() override {
+    auto owner = owner_.lock();
+    if (!owner || !fbo) return nullptr;
+    owner->ctx.MakeCurrent();
+    return owner->ReadTarget(fbo, width_, height_);
+  }
+  // The renderer's context must be current.
+  void DeleteNames() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (color) glDeleteTextures(1, &color);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+    fbo = color = depth = 0;
+  }
+  // Cut loose from the renderer: reads back nothing from now on.
+  void Orphan() {
+    DeleteNames();
+    owner_.reset();
+  }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  GLuint fbo = 0, color = 0, depth = 0;
+  bool complete = false;
+
+ private:
+  std::weak_ptr<GlRenderer::Impl> owner_;
+  int width_, height_;
+};
+
+GLint Loc(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+
+}  // namespace
+
+GlRenderer::Impl::~Impl() {
+  // The context may belong to a window that is current elsewhere: make ours current
+  // so that the names below are freed in the right one.
+  ctx.MakeCurrent();
+  for (auto& [id, s] : surfaces) s->Orphan();
+  for (auto& [id, m] : meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  auto freeDynamic = [](DynamicGpu& d) {
+    if (d.vao) glDeleteVertexArrays(1, &d.vao);
+    if (d.vbo) glDeleteBuffers(1, &d.vbo);
+    if (d.ibo) glDeleteBuffers(1, &d.ibo);
+  };
+  for (auto& [r, d] : skinned) freeDynamic(d);
+  freeDynamic(effects);
+  for (auto& [id, t] : textures) glDeleteTextures(1, &t.name);
+  if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+  if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
+  if (mesh.program) glDeleteProgram(mesh.program);
+  if (sky.program) glDeleteProgram(sky.program);
+}
+
+void GlRenderer::Impl::LogOnce(const std::string& key, const std::string& text) {
+  if (logged.insert(key).second) Debug::LogWarning("{}", text);
+}
+
+void GlRenderer::Impl::CheckErrors(const char* where) {
+  for (int i = 0; i < 16; ++i) {
+    const GLenum e = glGetError();
+    if (e == GL_NO_ERROR) return;
+    LogOnce(std::string("gl error ") + std::to_string(e),
+            fmt::format("OpenGL: {} (0x{:04x}) in {}", GlErrorName(e), static_cast<unsigned>(e), where));
+  }
+}
+
+bool GlRenderer::Impl::Init(std::string* error) {
+  ctx.MakeCurrent();
+  mesh.program = CompileProgram(detail::kMeshVertexShader, detail::kMeshFragmentShader, error);
+  if (!mesh.program) return false;
+  sky.program = CompileProgram(detail::kSkyVertexShader, detail::kSkyFragmentShader, error);
+  if (!sky.program) return false;
+  const GLuint p = mesh.program;
+  mesh.model = Loc(p, "u_model");
+  mesh.normalMatrix = Loc(p, "u_normalMatrix");
+  mesh.viewProj = Loc(p, "u_viewProj");
+  mesh.outline = Loc(p, "u_outline");
+  mesh.shading = Loc(p, "u_shading");
+  mesh.baseColor = Loc(p, "u_baseColor");
+  mesh.baseMap = Loc(p, "u_baseMap");
+  mesh.hasBaseMap = Loc(p, "u_hasBaseMap");
+  mesh.baseST = Loc(p, "u_baseST");
+  mesh.useVertexColor = Loc(p, "u_useVertexColor");
+  mesh.metallic = Loc(p, "u_metallic");
+  mesh.roughness = Loc(p, "u_roughness");
+  mesh.mrMap = Loc(p, "u_mrMap");
+  mesh.hasMrMap = Loc(p, "u_hasMrMap");
+  mesh.occlusionMap = Loc(p, "u_occlusionMap");
+  mesh.hasOcclusionMap = Loc(p, "u_hasOcclusionMap");
+  mesh.occlusionStrength = Loc(p, "u_occlusionStrength");
+  mesh.emission = Loc(p, "u_emission");
+  mesh.emissionMap = Loc(p, "u_emissionMap");
+  mesh.hasEmissionMap = Loc(p, "u_hasEmissionMap");
+  mesh.normalMap = Loc(p, "u_normalMap");
+  mesh.hasNormalMap = Loc(p, "u_hasNormalMap");
+  mesh.normalScale = Loc(p, "u_normalScale");
+  mesh.shadeColor = Loc(p, "u_shadeColor");
+  mesh.shadeMap = Loc(p, "u_shadeMap");
+  mesh.hasShadeMap = Loc(p, "u_hasShadeMap");
+  mesh.shadeToony = Loc(p, "u_shadeToony");
+  mesh.shadeShift = Loc(p, "u_shadeShift");
+  mesh.alphaCutoff = Loc(p, "u_alphaCutoff");
+  mesh.dither = Loc(p, "u_dither");
+  mesh.cameraPos = Loc(p, "u_cameraPos");
+  mesh.ambientSky = Loc(p, "u_ambientSky");
+  mesh.ambientEquator = Loc(p, "u_ambientEquator");
+  mesh.ambientGround = Loc(p, "u_ambientGround");
+  mesh.dirCount = Loc(p, "u_dirCount");
+  mesh.dirDirection = Loc(p, "u_dirDirection");
+  mesh.dirColor = Loc(p, "u_dirColor");
+  mesh.pointCount = Loc(p, "u_pointCount");
+  mesh.pointPosition = Loc(p, "u_pointPosition");
+  mesh.pointColor = Loc(p, "u_pointColor");
+  mesh.pointSpot = Loc(p, "u_pointSpot");
+  mesh.fogMode = Loc(p, "u_fogMode");
+  mesh.fogColor = Loc(p, "u_fogColor");
+  mesh.fogParams = Loc(p, "u_fogParams");
+  glUseProgram(p);
+  glUniform1i(mesh.baseMap, kUnitBase);
+  glUniform1i(mesh.mrMap, kUnitMr);
+  glUniform1i(mesh.occlusionMap, kUnitOcclusion);
+  glUniform1i(mesh.emissionMap, kUnitEmission);
+  glUniform1i(mesh.shadeMap, kUnitShade);
+  glUniform1i(mesh.normalMap, kUnitNormal);
+
+  const GLuint s = sky.program;
+  sky.cameraToWorld = Loc(s, "u_cameraToWorld");
+  sky.tanHalf = Loc(s, "u_tanHalf");
+  sky.mode = Loc(s, "u_mode");
+  sky.tint = Loc(s, "u_tint");
+  sky.exposure = Loc(s, "u_exposure");
+  sky.rotation = Loc(s, "u_rotation");
+  sky.skyColor = Loc(s, "u_skyColor");
+  sky.horizonColor = Loc(s, "u_horizonColor");
+  sky.groundColor = Loc(s, "u_groundColor");
+  sky.faces = Loc(s, "u_faces");
+  sky.hasFace = Loc(s, "u_hasFace");
+  sky.panorama = Loc(s, "u_panorama");
+  sky.hasPanorama = Loc(s, "u_hasPanorama");
+  glUseProgram(s);
+  const GLint faceUnits[6] = {0, 1, 2, 3, 4, 5};
+  glUniform1iv(sky.faces, 6, faceUnits);
+  glUniform1i(sky.panorama, 6);
+  glUseProgram(0);
+
+  glGenVertexArrays(1, &emptyVao);
+  glGenTextures(1, &whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  CheckErrors("setting up the renderer");
+  return true;
+}
+
+ShaderInfo GlRenderer::Impl::InfoFor(const Shader* shader) {
+  if (!shader) return {};
+  auto it = shaderInfo.find(shader);
+  if (it != shaderInfo.end()) return it->second;
+  const ShaderInfo info = Classify(shader->name());
+  shaderInfo.emplace(shader, info);
+  return info;
+}
+
+Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
+  Look look;
+  if (!m || fallback) return look;  // magenta, opaque
+  const Ids& id = PropertyIds();
+  const ShaderInfo info = InfoFor(m->shader().get());
+  // Blended: a transparent render queue, or a transparent surface type where the
+  // material states one ("_Surface" 1, as pipeline materials carry it).
+  look.blend = m->renderQueue() >= kTransparentQueueFrom || m->GetFloat(id.surface) >= 1.f;
+  const bool alphaTest = m->IsKeywordEnabled("_ALPHATEST_ON");
+  // A blended material clips only when asked to: its alpha is for blending.
+  const auto clipAt = [&](float cutoff) { return look.blend && !alphaTest ? 0.f : cutoff; };
+  switch (info.family) {
+    case Family::World: {
+      look.baseColor = Rgba(m->GetColor(id.baseColor)) * Rgba(m->GetColor(id.baseColorFactor));
+      const bool ownMap = m->GetTexture(id.baseMap) != nullptr;
+      look.baseMap = m->GetTexture(ownMap ? id.baseMap : id.baseColorTexture);
+      look.baseST = SlotST(*m, ownMap ? id.baseMapST : id.baseColorTextureST);
+      look.alphaCutoff = clipAt(m->GetFloat(id.alphaCutoff));
+      if (info.dither) {
+        const float start = m->GetFloat(id.ditherStart), end = m->GetFloat(id.ditherEnd);
+        // What comes nearer than about an arm's length dissolves.
+        look.dither = end > 0 ? glm::vec2(start, end) : glm::vec2(0.3f, 1.5f);
+      }
+      break;
+    }
+    case Family::ModelLit:
+    case Family::ModelUnlit: {
+      // The importer writes both; "_Color" wins once the app changed the main colour.
+      const Color factor = m->GetColor(id.baseColorFactor), legacy = m->GetColor(id.color);
+      look.baseColor = Rgba(legacy == factor ? factor : legacy);
+      const bool mainTex = m->GetTexture(id.mainTex) != nullptr;
+      look.baseMap = m->GetTexture(mainTex ? id.mainTex : id.baseColorTexture);
+      look.baseST = SlotST(*m, mainTex ? id.mainTexST : id.baseColorTextureST);
+      look.alphaCutoff = clipAt(m->GetFloat(id.alphaCutoff));
+      look.cull = static_cast<int>(m->GetFloat(id.cull));
+      break;
+    }
+    case Family::Toon: {
+      look.baseColor = Rgba(m->GetColor(id.color));
+      look.baseMap = m->GetTexture(id.mainTex);
+      look.baseST = SlotST(*m, id.mainTexST);
+      look.shadeColor = Rgba(m->GetColor(id.shadeColor));
+      look.shadeMap = m->GetTexture(id.shadeTexture);
+      look.shadeToony = m->GetFloat(id.shadeToony);
+      look.shadeShift = m->GetFloat(id.shadeShift);
+      look.emission = Rgb(m->GetColor(id.emissionColor));
+      look.emissionMap = m->GetTexture(id.emissionMap);
+      look.alphaCutoff = alphaTest ? std::max(m->GetFloat(id.cutoff), 1e-3f) : 0.f;
+      look.cull = static_cast<int>(m->GetFloat(id.cull));
+      look.outlineWidth = m->GetFloat(id.outlineWidth);
+      look.outlineColor = Rgba(m->GetColor(id.outlineColor));
+      look.shading = detail::kShadingToon;
+      return look;
+    }
+    case Family::Particle:
+      look.baseColor = Rgba(m->GetColor(id.color));
+      look.baseMap = m->GetTexture(id.mainTex);
+      look.baseST = SlotST(*m, id.mainTexST);
+      look.shading = detail::kShadingUnlit;
+      look.blend = true;
+      return look;
+    case Family::Unknown:
+      return look;
+  }
+  look.shading = info.lit ? detail::kShadingLit : detail::kShadingUnlit;
+  if (info.lit) {
+    look.metallic = m->GetFloat(id.metallic);
+    look.roughness = m->GetFloat(id.roughness);
+    look.mrMap = m->GetTexture(id.mrTexture);
+    look.occlusionMap = m->GetTexture(id.occlusionTexture);
+    look.normalMap = m->GetTexture(id.normalTexture);
+    look.normalScale = m->HasProperty(id.normalScale) ? m->GetFloat(id.normalScale) : 1.f;
+    look.occlusionStrength = m->HasProperty(id.occlusionStrength) ? m->GetFloat(id.occlusionStrength) : 1.f;
+    // Emission: the factor (× texture) × the changeable intensity where the shader has one.
+    look.emission = Rgb(m->GetColor(id.emissive));
+    if (m->HasProperty(id.emissiveIntensity)) look.emission *= m->GetFloat(id.emissiveIntensity);
+    look.emissionMap = m->GetTexture(id.emissiveTexture);
+  }
+  return look;
+}
+
+MeshGpu* GlRenderer::Impl::MeshFor(const std::shared_ptr<Mesh>& m) {
+  if (!m || !m->IsAlive() || m->vertexCount() == 0) return nullptr;
+  MeshGpu& gpu = meshes[m->GetInstanceID()];
+  if (gpu.vao && gpu.version == m->version()) return &gpu;
+  gpu.mesh = m;
+  gpu.version = m->version();
+  if (!gpu.vao) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ibo);
+  }
+  const std::vector<Vertex> vertices = detail::MeshVertices(*m);
+  std::vector<uint32_t> indices;
+  gpu.subMeshes.clear();
+  for (int s = 0; s < m->subMeshCount(); ++s) {
+    const auto& tri = m->GetTriangles(s);
+    gpu.subMeshes.emplace_back(indices.size(), static_cast<int>(tri.size()));
+    indices.insert(indices.end(), tri.begin(), tri.end());
+  }
+  gpu.hasColors = !m->colors().empty();
+  gpu.hasBlendOrSkin = m->blendShapeCount() > 0 || !m->boneWeights().empty();
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glBindVertexArray(0);
+  return &gpu;
+}
+
+void GlRenderer::Impl::UploadDynamic(DynamicGpu& gpu, const std::vector<Vertex>& vertices,
+                                     const std::vector<uint32_t>* indices) {
+  if (!gpu.vao) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ibo);
+  }
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  const size_t bytes = vertices.size() * sizeof(Vertex);
+  // Orphans the old store so that a draw still reading it does not stall the upload.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(bytes, gpu.vboBytes)), nullptr, GL_STREAM_DRAW);
+  gpu.vboBytes = std::max(bytes, gpu.vboBytes);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  if (indices) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    const size_t ib = indices->size() * sizeof(uint32_t);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(ib, gpu.iboBytes)), nullptr, GL_STREAM_DRAW);
+    gpu.iboBytes = std::max(ib, gpu.iboBytes);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), indices->data());
+  }
+  glBindVertexArray(0);
+}
+
+GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& t) {
+  if (!t || !t->IsAlive()) return 0;
+  if (auto rt = std::dynamic_pointer_cast<RenderTexture>(t)) {
+    auto it = surfaces.find(rt->GetInstanceID());
+    return it != surfaces.end() && rt->surface() == it->second.get() ? it->second->color : 0;
+  }
+  auto tex = std::dynamic_pointer_cast<Texture2D>(t);
+  if (!tex) return 0;
+  TextureGpu& gpu = textures[tex->GetInstanceID()];
+  const bool mips = tex->mipmapCount() > 1;
+  const bool stale = !gpu.name || gpu.applyCount != tex->applyCount() || gpu.width != tex->width() ||
+                     gpu.height != tex->height() || gpu.format != tex->format() || gpu.mips != mips;
+  if (stale) {
+    gpu.texture = t;
+    if (!gpu.name) glGenTextures(1, &gpu.name);
+    gpu.applyCount = tex->applyCount();
+    gpu.width = tex->width();
+    gpu.height = tex->height();
+    gpu.format = tex->format();
+    gpu.mips = mips;
+    gpu.paramsSet = false;
+    // Uploads go through a unit no draw uses, so that the caller's bindings stay.
+    glActiveTexture(kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D, gpu.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const int device = ctx.maxTextureSize();
+    const int max = textureLimit > 0 && (device <= 0 || textureLimit < device) ? textureLimit : device;
+    std::shared_ptr<const Texture2D> source = tex;
+    if (max > 0 && (tex->width() > max || tex->height() > max)) {
+      const double scale = static_cast<double>(max) / std::max(tex->width(), tex->height());
+      const int w = std::max(1, static_cast<int>(tex->width() * scale));
+      const int h = std::max(1, static_cast<int>(tex->height() * scale));
+      LogOnce("oversize " + std::to_string(tex->GetInstanceID()),
+              fmt::format("texture '{}' is {}x{}, more than the limit of {}: drawn scaled to {}x{}", tex->name(),
+                          tex->width(), tex->height(), max, w, h));
+      source = tex->Resized(w, h);
+    }
+    const auto& data = source->GetRawTextureData();
+    GLint internal = GL_RGBA8;
+    GLenum format = GL_RGBA;
+    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    switch (source->format()) {
+      case TextureFormat::RGBA32:
+        break;
+      case TextureFormat::RGB24:
+        internal = GL_RGB8;
+        format = GL_RGB;
+        break;
+      case TextureFormat::R8:
+        internal = GL_R8;
+        format = GL_RED;
+        break;
+      case TextureFormat::Alpha8:
+        internal = GL_R8;
+        format = GL_RED;
+        swizzle[0] = swizzle[1] = swizzle[2] = GL_ONE;
+        swizzle[3] = GL_RED;
+        break;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, internal, source->width(), source->height(), 0, format, GL_UNSIGNED_BYTE,
+                 data.data());
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  }
+  if (!gpu.paramsSet || gpu.filter != tex->filterMode() || gpu.wrap != tex->wrapMode()) {
+    gpu.filter = tex->filterMode();
+    gpu.wrap = tex->wrapMode();
+    gpu.paramsSet = true;
+    glActiveTexture(kScratchUnit);
+    glBindTexture(GL_TEXTURE_2D, gpu.name);
+    GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
+    switch (gpu.filter) {
+      case FilterMode::Point:
+        minFilter = gpu.mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
+        magFilter = GL_NEAREST;
+        break;
+      case FilterMode::Bilinear:
+        minFilter = gpu.mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
+        break;
+      case FilterMode::Trilinear:
+        minFilter = gpu.mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
+        break;
+    }
+    const GLint wrap = gpu.wrap == TextureWrapMode::Clamp    ? GL_CLAMP_TO_EDGE
+                       : gpu.wrap == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
+                                                             : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  }
+  return gpu.name;
+}
+
+Surface* GlRenderer::Impl::SurfaceFor(const std::shared_ptr<RenderTexture>& rt) {
+  if (!rt || !rt->IsAlive()) return nullptr;
+  if (!rt->IsCreated() && !rt->Create()) return nullptr;
+  auto& slot = surfaces[rt->GetInstanceID()];
+  // A released (or resized) texture dropped its surface: make a new one.
+  if (!slot || rt->surface() != slot.get() || slot->width() != rt->width() || slot->height() != rt->height()) {
+    if (slot) slot->Orphan();
+    slot = std::make_shared<Surface>(weak_from_this(), rt->width(), rt->height(), rt->format());
+    rt->SetSurface(slot);
+    if (!slot->complete) LogOnce("rt incomplete", "a render texture's framebuffer is incomplete; it stays black");
+  }
+  return slot->complete ? slot.get() : nullptr;
+}
+
+std::shared_ptr<Texture2D> GlRenderer::Impl::ReadTarget(GLuint fbo, int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // GL's rows start at the bottom, as Texture2D's do.
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  CheckErrors("reading pixels back");
+  auto out = Texture2D::Create(width, height, TextureFormat::RGBA32);
+  out->LoadRawTextureData(pixels);
+  return out;
+}
+
+void GlRenderer::Impl::BeginFrameState() {
+  auto& rs = RenderSettings::Current();
+  const float k = rs.ambientIntensity;
+  switch (rs.ambientMode) {
+    case AmbientMode::Flat:
+      ambientSky = ambientEquator = ambientGround = Rgb(rs.ambientLight) * k;
+      break;
+    case AmbientMode::Trilight:
+    case AmbientMode::Skybox:
+      ambientSky = Rgb(rs.ambientSkyColor) * k;
+      ambientEquator = Rgb(rs.ambientEquatorColor) * k;
+      ambientGround = Rgb(rs.ambientGroundColor) * k;
+      break;
+  }
+  fogMode = !rs.fog ? 0 : rs.fogMode == FogMode::Linear ? 1 : rs.fogMode == FogMode::Exponential ? 2 : 3;
+  fogColor = Rgb(rs.fogColor);
+  fogParams = {rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance};
+
+  auto& scenes = SceneManager::Instance();
+  lights.clear();
+  for (auto* l : scenes.FindObjectsByType<Light>()) {
+    if (!l->isActiveAndEnabled() || l->intensity() <= 0) continue;
+    LightData d{};
+    d.directional = l->type() == LightType::Directional;
+    d.position = l->transform().position().ToGlm();
+    const glm::vec3 forward = l->transform().forward().ToGlm();
+    d.direction = d.directional ? -forward : forward;
+    d.color = Rgb(l->color()) * l->intensity();
+    d.intensity = l->intensity();
+    d.range = l->range();
+    d.spotCos = l->type() == LightType::Spot ? std::cos(glm::radians(l->spotAngle() * 0.5f)) : -2.f;
+    d.mask = l->cullingMask();
+    lights.push_back(d);
+  }
+  // The brightest directional lights first: they are the ones kept when there are many.
+  std::stable_sort(lights.begin(), lights.end(), [](const LightData& a, const LightData& b) {
+    if (a.directional != b.directional) return a.directional;
+    return a.directional && a.intensity > b.intensity;
+  });
+
+  renderers.clear();
+  for (auto* r : scenes.FindObjectsByType<Renderer>()) {
+    if (r->isVisible()) renderers.push_back(r);
+  }
+
+  // Trails and particles move once per frame, whatever the number of cameras.
+  const auto& time = FrameLoop::Current().Time();
+  for (auto* r : renderers) {
+    if (auto* trail = dynamic_cast<TrailRenderer*>(r)) {
+      auto& state = trails[trail->GetInstanceID()];
+      state.frame = frame;
+      state.Advance(*trail, trail->transform().position(), time.time);
+    } else if (auto* fx = dynamic_cast<ParticleRenderer*>(r)) {
+      auto& state = particles[fx->GetInstanceID()];
+      state.frame = frame;
+      state.Advance(*fx, fx->transform().localToWorldMatrix(), static_cast<float>(time.deltaTime));
+    }
+  }
+}
+
+void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, const glm::vec3& eye,
+                                    const glm::vec3& forward, std::vector<DrawItem>& items) {
+  const Frustum frustum(viewProj);
+  const int32_t mask = camera.cullingMask();
+  Strip strips;
+  struct EffectRange {
+    Renderer* renderer;
+    size_t first;
+    int count;
+  };
+  std::vector<EffectRange> effectRanges;
+  const glm::mat4 cameraToWorld = camera.cameraToWorldMatrix().ToGlm();
+  const Vector3 right{glm::vec3(cameraToWorld[0])}, up{glm::vec3(cameraToWorld[1])};
+  const auto& time = FrameLoop::Current().Time();
+
+  auto addItems = [&](Renderer* r, GLuint vao, const std::vector<std::pair<size_t, int>>& ranges,
+                      const glm::mat4& model, bool hasColors, const glm::vec3& center) {
+    const auto& materials = r->baseMaterials();
+    // Sub-mesh i draws with material i; sub-meshes past the materials are not drawn.
+    for (size_t i = 0; i < ranges.size() && i < materials.size(); ++i) {
+      if (ranges[i].second == 0) continue;
+      DrawItem item;
+      item.material = materials[i];
+      const Material* m = item.material.get();
+      item.fallback = !m || !m->IsAlive() || InfoFor(m->shader().get()).family == Family::Unknown;
+      if (item.fallback && m && m->IsAlive()) {
+        const std::string name = m->shader() ? m->shader()->name() : std::string("(none)");
+        LogOnce("shader " + name,
+                fmt::format("no renderer shader named '{}' (material '{}'): drawn magenta", name, m->name()));
+      }
+      item.queue = m && m->IsAlive() ? m->renderQueue() : Shader::kGeometryQueue;
+      item.sortingOrder = r->sortingOrder();
+      item.vao = vao;
+      item.firstIndex = ranges[i].first;
+      item.indexCount = ranges[i].second;
+      item.model = model;
+      item.hasColors = hasColors;
+      item.center = center;
+      item.depth = glm::dot(center - eye, forward);
+      item.layer = r->object().layer();
+      item.order = nextOrder++;
+      items.push_back(std::move(item));
+    }
+  };
+
+  for (auto* r : renderers) {
+    const int layer = r->object().layer();
+    if (layer < 0 || layer > 31 || !((static_cast<uint32_t>(mask) >> layer) & 1u)) continue;
+    if (auto* mr = dynamic_cast<ModelRenderer*>(r)) {
+      MeshGpu* gpu = MeshFor(mr->mesh());
+      if (!gpu) continue;
+      auto* skin = dynamic_cast<SkinnedModelRenderer*>(mr);
+      const Bounds world = r->bounds();
+      bool deform = false;
+      if (skin && gpu->hasBlendOrSkin) {
+        // The static buffers serve a skinned renderer with no bones and no shape weight.
+        deform = !skin->bones().empty() && !mr->mesh()->boneWeights().empty();
+        for (int i = 0; !deform && i < mr->mesh()->blendShapeCount(); ++i) deform = skin->GetBlendShapeWeight(i) != 0.f;
+      }
+      if (deform) {
+        // Deformed on the CPU once per frame; their bounds move with the bones, so
+        // they are not culled.
+        DynamicGpu& dyn = skinned[skin->GetInstanceID()];
+        if (dyn.frame != frame || !dyn.vao) {
+          const auto vertices = detail::DeformedVertices(*mr->mesh(), *skin, dyn.worldSpace);
+          UploadDynamic(dyn, vertices, nullptr);
+          glBindVertexArray(dyn.vao);
+          glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
+          glBindVertexArray(0);
+          dyn.frame = frame;
+        }
+        const glm::mat4 model = dyn.worldSpace ? glm::mat4(1) : r->transform().localToWorldMatrix().ToGlm();
+        addItems(r, dyn.vao, gpu->subMeshes, model, gpu->hasColors, world.center.ToGlm());
+        continue;
+      }
+      if (!frustum.Sees(world)) continue;
+      addItems(r, gpu->vao, gpu->subMeshes, r->transform().localToWorldMatrix().ToGlm(), gpu->hasColors,
+               world.center.ToGlm());
+      continue;
+    }
+    const size_t first = strips.indices.size();
+    if (auto* line = dynamic_cast<LineRenderer*>(r)) {
+      detail::AppendRibbon(detail::LinePoints(*line), line->loop(), Vector3(eye), strips);
+    } else if (auto* trail = dynamic_cast<TrailRenderer*>(r)) {
+      detail::AppendRibbon(trails[trail->GetInstanceID()].Points(*trail, trail->transform().position(), time.time),
+                           false, Vector3(eye), strips);
+    } else if (auto* fx = dynamic_cast<ParticleRenderer*>(r)) {
+      particles[fx->GetInstanceID()].AppendBillboards(*fx, right, up, strips);
+    }
+    const int count = static_cast<int>(strips.indices.size() - first);
+    if (count > 0) effectRanges.push_back({r, first, count});
+  }
+
+  if (!effectRanges.empty()) {
+    UploadDynamic(effects, strips.vertices, &strips.indices);
+    for (const auto& e : effectRanges) {
+      DrawItem item;
+      const auto& materials = e.renderer->baseMaterials();
+      item.material = !materials.empty() && materials[0] ? materials[0] : nullptr;
+      if (!item.material) {
+        // Effects with no material draw their vertex colours, blended.
+        ParticleShader::EnsureRegistered();
+        auto shader = Shader::Find(ParticleShader::kName);
+        if (!effectMaterial || effectMaterial->shader() != shader) effectMaterial = std::make_shared<Material>(shader);
+        item.material = effectMaterial;
+      }
+      const Material* m = item.material.get();
+      item.fallback = !m->IsAlive() || InfoFor(m->shader().get()).family == Family::Unknown;
+      item.queue = std::max(m->renderQueue(), kTransparentQueueFrom + 499);
+      item.sortingOrder = e.renderer->sortingOrder();
+      item.vao = effects.vao;
+      item.firstIndex = e.first;
+      item.indexCount = e.count;
+      item.model = glm::mat4(1);
+      item.hasColors = true;
+      item.center = e.renderer->bounds().center.ToGlm();
+      item.depth = glm::dot(item.center - eye, forward);
+      item.layer = e.renderer->object().layer();
+      item.order = nextOrder++;
+      items.push_back(std::move(item));
+    }
+  }
+}
+
+void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, const glm::vec3& eye) {
+  // Materials do not change within a frame: each is resolved once.
+  auto [cached, fresh] = looks.try_emplace(item.fallback ? nullptr : item.material.get());
+  if (fresh) cached->second = Resolve(item.material.get(), item.fallback);
+  const Look& look = cached->second;
+  const MeshProgram& p = mesh;
+  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+  glUniform1i(p.shading, look.shading);
+  glUniform4fv(p.baseColor, 1, glm::value_ptr(look.baseColor));
+  glUniform4fv(p.baseST, 1, glm::value_ptr(look.baseST));
+  glUniform1i(p.useVertexColor, item.hasColors && look.vertexColors ? 1 : 0);
+  auto bind = [&](int unit, const std::shared_ptr<Texture>& t, GLint hasLoc) {
+    const GLuint name = TextureFor(t);
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, name ? name : whiteTexture);
+    glUniform1i(hasLoc, name ? 1 : 0);
+  };
+  bind(kUnitBase, look.baseMap, p.hasBaseMap);
+  bind(kUnitMr, look.mrMap, p.hasMrMap);
+  bind(kUnitOcclusion, look.occlusionMap, p.hasOcclusionMap);
+  bind(kUnitEmission, look.emissionMap, p.hasEmissionMap);
+  bind(kUnitShade, look.shadeMap, p.hasShadeMap);
+  bind(kUnitNormal, look.normalMap, p.hasNormalMap);
+  glUniform1f(p.normalScale, look.normalScale);
+  glUniform1f(p.metallic, look.metallic);
+  glUniform1f(p.roughness, look.roughness);
+  glUniform1f(p.occlusionStrength, look.occlusionStrength);
+  glUniform3fv(p.emission, 1, glm::value_ptr(look.emission));
+  glUniform4fv(p.shadeColor, 1, glm::value_ptr(look.shadeColor));
+  glUniform1f(p.shadeToony, look.shadeToony);
+  glUniform1f(p.shadeShift, look.shadeShift);
+  glUniform1f(p.alphaCutoff, look.alphaCutoff);
+  glUniform2fv(p.dither, 1, glm::value_ptr(look.dither));
+  glUniform1f(p.outline, 0.f);
+
+  if (look.shading == detail::kShadingLit || look.shading == detail::kShadingToon) {
+    // A handful of lights per draw: the brightest directional ones, then the point
+    // and spot lights nearest this draw that reach it.
+    glm::vec3 dirDir[detail::kMaxDirectionalLights], dirColor[detail::kMaxDirectionalLights];
+    glm::vec4 pointPos[detail::kMaxPointLights], pointSpot[detail::kMaxPointLights];
+    glm::vec3 pointColor[detail::kMaxPointLights];
+    int dirs = 0;
+    near.clear();
+    const uint32_t layerBit = item.layer >= 0 && item.layer < 32 ? (1u << item.layer) : 0u;
+    for (const auto& l : lights) {
+      if (!(static_cast<uint32_t>(l.mask) & layerBit)) continue;
+      if (l.directional) {
+        if (dirs < detail::kMaxDirectionalLights) {
+          dirDir[dirs] = l.direction;
+          dirColor[dirs] = l.color;
+          ++dirs;
+        }
+        continue;
+      }
+      const float d = glm::length(l.position - item.center);
+      near.emplace_back(d / std::max(l.range, 1e-4f), &l);
+    }
+    std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    int points = 0;
+    for (const auto& [score, l] : near) {
+      if (points == detail::kMaxPointLights) break;
+      pointPos[points] = glm::vec4(l->position, l->range);
+      pointColor[points] = l->color;
+      pointSpot[points] = glm::vec4(l->direction, l->spotCos);
+      ++points;
+    }
+    glUniform1i(p.dirCount, dirs);
+    if (dirs) {
+      glUniform3fv(p.dirDirection, dirs, glm::value_ptr(dirDir[0]));
+      glUniform3fv(p.dirColor, dirs, glm::value_ptr(dirColor[0]));
+    }
+    glUniform1i(p.pointCount, points);
+    if (points) {
+      glUniform4fv(p.pointPosition, points, glm::value_ptr(pointPos[0]));
+      glUniform3fv(p.pointColor, points, glm::value_ptr(pointColor[0]));
+      glUniform4fv(p.pointSpot, points, glm::value_ptr(pointSpot[0]));
+    }
+  }
+  (void)eye;
+
+  if (look.blend) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  if (look.cull == 0) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glCullFace(look.cull == 1 ? GL_FRONT : GL_BACK);
+  }
+  // Engine triangles wind clockwise seen from the front; a mirroring pose turns that.
+  glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
+  glBindVertexArray(item.vao);
+  const auto* offset = reinterpret_cast<const void*>(item.firstIndex * sizeof(uint32_t));
+  glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, offset);
+  ++stats.drawCalls;
+  stats.triangles += item.indexCount / 3;
+  if (look.outlineWidth > 0) {
+    // The outline: the back faces pushed out along their normals, in one colour.
+    glUniform1i(p.shading, detail::kShadingSolid);
+    glUniform4fv(p.baseColor, 1, glm::value_ptr(look.outlineColor));
+    glUniform1i(p.hasBaseMap, 0);
+    glUniform1i(p.useVertexColor, 0);
+    glUniform1f(p.outline, look.outlineWidth);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, offset);
+    ++stats.drawCalls;
+    stats.triangles += item.indexCount / 3;
+  }
+}
+
+void GlRenderer::Impl::DrawSky(Camera& camera, const glm::mat4& cameraToWorld) {
+  const Ids& id = PropertyIds();
+  auto& rs = RenderSettings::Current();
+  const Material* m = rs.skybox && rs.skybox->IsAlive() ? rs.skybox.get() : nullptr;
+  int mode = detail::kSkyGradient;
+  glm::vec3 tint(1), skyColor(0.33f, 0.52f, 0.80f), horizon(0.80f, 0.85f, 0.90f), ground(0.36f, 0.34f, 0.32f);
+  float exposure = 1, rotation = 0;
+  glUseProgram(sky.program);
+  if (m) {
+    const std::string name = m->shader() ? m->shader()->name() : "";
+    tint = Rgb(m->GetColor(id.tint));
+    exposure = m->GetFloat(id.exposure);
+    rotation = m->GetFloat(id.rotation);
+    if (name == SkyboxShaders::kSixSided) {
+      mode = detail::kSkySixSided;
+      GLint has[6];
+      for (int i = 0; i < 6; ++i) {
+        const GLuint t = TextureFor(m->GetTexture(id.faces[i]));
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, t ? t : whiteTexture);
+        has[i] = t ? 1 : 0;
+      }
+      glUniform1iv(sky.hasFace, 6, has);
+    } else if (name == SkyboxShaders::kPanoramic) {
+      mode = detail::kSkyPanoramic;
+      const GLuint t = TextureFor(m->mainTexture());
+      glActiveTexture(GL_TEXTURE6);
+      glBindTexture(GL_TEXTURE_2D, t ? t : whiteTexture);
+      glUniform1i(sky.hasPanorama, t ? 1 : 0);
+    } else if (name == SkyboxShaders::kProcedural) {
+      skyColor = Rgb(m->GetColor(id.skyTint));
+      horizon = Rgb(m->GetColor(id.horizonColor));
+      ground = Rgb(m->GetColor(id.groundColor));
+    } else {
+      LogOnce("sky " + name, fmt::format("no skybox shader named '{}': the sky is drawn magenta", name));
+      skyColor = horizon = ground = glm::vec3(1, 0, 1);
+      tint = glm::vec3(1);
+      exposure = 1;
+    }
+  }
+  const float tanY =
+      camera.orthographic() ? std::tan(glm::radians(30.f)) : std::tan(glm::radians(camera.fieldOfView() * 0.5f));
+  const glm::mat3 rot(glm::normalize(glm::vec3(cameraToWorld[0])), glm::normalize(glm::vec3(cameraToWorld[1])),
+                      glm::normalize(glm::vec3(cameraToWorld[2])));
+  glUniformMatrix3fv(sky.cameraToWorld, 1, GL_FALSE, glm::value_ptr(rot));
+  glUniform2f(sky.tanHalf, tanY * camera.aspect(), tanY);
+  glUniform1i(sky.mode, mode);
+  glUniform3fv(sky.tint, 1, glm::value_ptr(tint));
+  glUniform1f(sky.exposure, exposure);
+  glUniform1f(sky.rotation, rotation);
+  glUniform3fv(sky.skyColor, 1, glm::value_ptr(skyColor));
+  glUniform3fv(sky.horizonColor, 1, glm::value_ptr(horizon));
+  glUniform3fv(sky.groundColor, 1, glm::value_ptr(ground));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const glm::ivec4& vp, CameraClearFlags clear,
+                                  bool overlay) {
+  if (vp.z <= 0 || vp.w <= 0) return;
+  ++stats.cameras;
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  glViewport(vp.x, vp.y, vp.z, vp.w);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vp.x, vp.y, vp.z, vp.w);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  const glm::mat4 cameraToWorld = camera.cameraToWorldMatrix().ToGlm();
+  switch (clear) {
+    case CameraClearFlags::Skybox:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawSky(camera, cameraToWorld);
+      break;
+    case CameraClearFlags::SolidColor: {
+      const Color bg = camera.backgroundColor();
+      glClearColor(bg.r, bg.g, bg.b, bg.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+
+  // An overlay draws into its base camera's viewport, so it takes that shape.
+  const float vpAspect = static_cast<float>(vp.z) / static_cast<float>(vp.w);
+  const float halfHeight = camera.orthographicSize();
+  const glm::mat4 proj =
+      !overlay ? camera.projectionMatrix().ToGlm()
+      : camera.orthographic()
+          ? Matrix4::Ortho(-halfHeight * vpAspect, halfHeight * vpAspect, -halfHeight, halfHeight,
+                           camera.nearClipPlane(), camera.farClipPlane())
+                .ToGlm()
+          : Matrix4::Perspective(camera.fieldOfView(), vpAspect, camera.nearClipPlane(), camera.farClipPlane()).ToGlm();
+  const glm::mat4 view = camera.worldToCameraMatrix().ToGlm();
+  const glm::mat4 viewProj = proj * view;
+  const glm::vec3 eye(cameraToWorld[3]);
+  const glm::vec3 forward = glm::normalize(glm::vec3(cameraToWorld[2]));
+
+  std::vector<DrawItem> items;
+  CollectItems(camera, viewProj, eye, forward, items);
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.queue < kTransparentQueueFrom) return a.depth < b.depth;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.depth > b.depth;
+  });
+
+  glUseProgram(mesh.program);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glUniform3fv(mesh.cameraPos, 1, glm::value_ptr(eye));
+  glUniform3fv(mesh.ambientSky, 1, glm::value_ptr(ambientSky));
+  glUniform3fv(mesh.ambientEquator, 1, glm::value_ptr(ambientEquator));
+  glUniform3fv(mesh.ambientGround, 1, glm::value_ptr(ambientGround));
+  glUniform1i(mesh.fogMode, fogMode);
+  glUniform3fv(mesh.fogColor, 1, glm::value_ptr(fogColor));
+  glUniform3fv(mesh.fogParams, 1, glm::value_ptr(fogParams));
+  glUniform1i(mesh.dirCount, 0);
+  glUniform1i(mesh.pointCount, 0);
+  for (const auto& item : items) Submit(item, viewProj, eye);
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::Impl::Sweep() {
+  // Every so often: forget what belongs to meshes, textures and renderers that are gone.
+  if (frame % 60 != 0) return;
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (it->second.mesh.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = textures.begin(); it != textures.end();) {
+    auto t = it->second.texture.lock();
+    if (!t || !t->IsAlive()) {
+      glDeleteTextures(1, &it->second.name);
+      it = textures.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = skinned.begin(); it != skinned.end();) {
+    if (it->second.frame + 1 < frame) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = skinned.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(trails, [&](const auto& e) { return e.second.frame + 1 < frame; });
+  std::erase_if(particles, [&](const auto& e) { return e.second.frame + 1 < frame; });
+  for (auto it = surfaces.begin(); it != surfaces.end();) {
+    // Held only by us: the render texture is gone or released.
+    if (it->second.use_count() == 1) {
+      it->second->Orphan();
+      it = surfaces.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::Impl::Frame() {
+  ++frame;
+  stats = {};
+  looks.clear();
+  ctx.MakeCurrent();
+  auto& display = Display::Current();
+  if (display.width() != ctx.width() || display.height() != ctx.height()) display.SetSize(ctx.width(), ctx.height());
+  BeginFrameState();
+
+  const Target screen{ctx.framebuffer(), ctx.width(), ctx.height()};
+  glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, screen.width, screen.height);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  std::vector<Camera*> toTextures, toScreen;
+  for (auto* c : Camera::allCameras()) {
+    if (c->renderType() != CameraRenderType::Base) continue;
+    (c->targetTexture() ? toTextures : toScreen).push_back(c);
+  }
+  auto byDepth = [](Camera* a, Camera* b) { return a->depth() < b->depth(); };
+  std::stable_sort(toTextures.begin(), toTextures.end(), byDepth);
+  std::stable_sort(toScreen.begin(), toScreen.end(), byDepth);
+
+  auto drawStack = [&](Camera* base, const Target& target) {
+    const Rect r = base->rect();
+    const float x0 = std::clamp(r.xMin(), 0.f, 1.f), x1 = std::clamp(r.xMax(), 0.f, 1.f);
+    const float y0 = std::clamp(r.yMin(), 0.f, 1.f), y1 = std::clamp(r.yMax(), 0.f, 1.f);
+    const auto px = [](float v, int size) { return static_cast<int>(std::lround(v * static_cast<float>(size))); };
+    const glm::ivec4 vp(px(x0, target.width), px(y0, target.height), px(x1, target.width) - px(x0, target.width),
+                        px(y1, target.height) - px(y0, target.height));
+    DrawCamera(*base, target, vp, base->clearFlags(), false);
+    for (auto* overlay : base->cameraStack()) {
+      if (overlay == base || !overlay->isActiveAndEnabled() || overlay->renderType() != CameraRenderType::Overlay)
+        continue;
+      DrawCamera(*overlay, target, vp, CameraClearFlags::Depth, true);
+    }
+  };
+  for (auto* c : toTextures) {
+    Surface* s = SurfaceFor(c->targetTexture());
+    if (s) drawStack(c, Target{s->fbo, s->width(), s->height()});
+  }
+  for (auto* c : toScreen) drawStack(c, screen);
+  CheckErrors("drawing the cameras");
+
+  for (size_t i = 0; i < passes.size(); ++i) {
+    // A copy: a pass may add or remove passes.
+    auto fn = passes[i].fn;
+    // Each pass starts from the same plain state, whatever the one before left.
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+    glViewport(0, 0, screen.width, screen.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    try {
+      fn(ctx);
+    } catch (const std::exception& e) {
+      LogOnce(std::string("pass ") + e.what(), fmt::format("an overlay pass failed: {}", e.what()));
+    }
+    CheckErrors("an overlay pass");
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+  // Nothing the app lets go of is kept alive by this frame's look-ups.
+  looks.clear();
+  renderers.clear();
+  Sweep();
+}
+
+GlRenderer::GlRenderer(GlContext& context) : impl_(std::make_shared<Impl>(context)) {
+  std::string error;
+  impl_->ready = impl_->Init(&error);
+  if (!impl_->ready) Debug::LogError("OpenGL renderer: {}", error);
+}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::RenderFrame() {
+  if (!impl_->ready) return;
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    impl_->Frame();
+  } catch (const std::exception& e) {
+    impl_->LogOnce(std::string("frame ") + e.what(), fmt::format("a frame was dropped: {}", e.what()));
+  }
+  impl_->stats.submitMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+Disposable GlRenderer::AddOverlayPass(std::function<void(GlContext&)> pass) {
+  const uint64_t id = impl_->nextPass++;
+  impl_->passes.push_back({id, std::move(pass)});
+  std::weak_ptr<Impl> weak = impl_;
+  return Disposable::Create([weak, id] {
+    if (auto impl = weak.lock()) std::erase_if(impl->passes, [id](const Impl::Pass& p) { return p.id == id; });
+  });
+}
+
+std::shared_ptr<Texture2D> GlRenderer::CaptureFrame() {
+  impl_->ctx.MakeCurrent();
+  return impl_->ReadTarget(impl_->ctx.framebuffer(), impl_->ctx.width(), impl_->ctx.height());
+}
+
+bool GlRenderer::isReady() const { return impl_->ready; }
+
+void GlRenderer::SetTextureSizeLimit(int pixels) {
+  impl_->textureLimit = std::max(0, pixels);
+  // Every texture is uploaded again under the new limit.
+  for (auto& [id, t] : impl_->textures) t.applyCount = -1;
+}
+const GlRenderer::FrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
+GlContext& GlRenderer::context() const { return impl_->ctx; }
+
+}  // namespace engine::gl

@@ -1,0 +1,20 @@
+#pragma once
+// The GLSL of the renderer's two programs: every mesh, line and particle draws with
+// the mesh program (its shading picked by a uniform), the skybox with the sky program.
+
+namespace engine::gl::detail {
+
+extern const char* const kMeshVertexShader;
+extern const char* const kMeshFragmentShader;
+extern const char* const kSkyVertexShader;
+extern const char* const kSkyFragmentShader;
+
+// Values of the mesh program's u_shading.
+enum Shading : int { kShadingUnlit = 0, kShadingLit = 1, kShadingToon = 2, kShadingSolid = 3 };
+// Values of the sky program's u_mode.
+enum SkyMode : int { kSkyGradient = 0, kSkySixSided = 1, kSkyPanoramic = 2 };
+
+inline constexpr int kMaxDirectionalLights = 4;
+inline constexpr int kMaxPointLights = 4;
+
+}  // namespace engine::gl::detail

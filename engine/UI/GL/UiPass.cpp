@@ -1,0 +1,284 @@
+#include "engine/UI/GL/UiPass.h"
+
+#include "engine/Render/GL/GlContext.h"
+#include "engine/Render/Texture2D.h"
+#include "engine/UI/UIEvents.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uViewport;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Stencil writes drop what is transparent, so a mask clips to its sprite's shape.
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uShapeOnly;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTexture, vUv) * vColor;
+  if (uShapeOnly == 1 && c.a < 0.002) discard;
+  fragColor = c;
+}
+)";
+
+void UploadPixels(GLuint texture, const Texture2D& t) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  GLint internal = GL_RGBA8;
+  GLenum format = GL_RGBA;
+  GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+  switch (t.format()) {
+    case TextureFormat::RGBA32: break;
+    case TextureFormat::RGB24:
+      internal = GL_RGB8;
+      format = GL_RGB;
+      break;
+    case TextureFormat::Alpha8:
+      internal = GL_R8;
+      format = GL_RED;
+      swizzle[0] = swizzle[1] = swizzle[2] = GL_ONE;
+      swizzle[3] = GL_RED;
+      break;
+    case TextureFormat::R8:
+      internal = GL_R8;
+      format = GL_RED;
+      swizzle[1] = swizzle[2] = GL_ZERO;
+      swizzle[3] = GL_ONE;
+      break;
+  }
+  const auto& data = t.GetRawTextureData();
+  const size_t want = static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) *
+                      static_cast<size_t>(BytesPerPixel(t.format()));
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, internal, t.width(), t.height(), 0, format, GL_UNSIGNED_BYTE,
+               data.size() >= want ? data.data() : nullptr);
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+struct UiPass::TextureEntry {
+  std::weak_ptr<Texture2D> texture;
+  GLuint name = 0;
+  int applyCount = -1;
+  int width = 0;
+  int height = 0;
+  TextureFormat format = TextureFormat::RGBA32;
+  uint64_t seen = 0;  // the draw that last used it
+};
+
+struct UiPass::Gl {
+  GLuint program = 0;
+  GLint viewport = -1;
+  GLint shapeOnly = -1;
+  GLuint vao = 0;
+  GLuint vbo = 0;
+  GLuint ibo = 0;
+  GLuint white = 0;
+  std::vector<GLuint> pages;
+  std::vector<uint64_t> pageVersions;
+  std::unordered_map<const Texture2D*, TextureEntry> textures;
+  uint64_t draws = 0;
+
+  ~Gl() {
+    for (auto& [_, e] : textures) glDeleteTextures(1, &e.name);
+    if (!pages.empty()) glDeleteTextures(static_cast<GLsizei>(pages.size()), pages.data());
+    if (white) glDeleteTextures(1, &white);
+    if (ibo) glDeleteBuffers(1, &ibo);
+    if (vbo) glDeleteBuffers(1, &vbo);
+    if (vao) glDeleteVertexArrays(1, &vao);
+    if (program) glDeleteProgram(program);
+  }
+};
+
+UiPass::UiPass() : gl_(std::make_unique<Gl>()) {}
+
+UiPass::~UiPass() = default;
+
+std::unique_ptr<UiPass> UiPass::Create(gl::GlContext& context, std::string* error) {
+  context.MakeCurrent();
+  std::unique_ptr<UiPass> pass(new UiPass());
+  Gl& g = *pass->gl_;
+  g.program = gl::CompileProgram(kVertexShader, kFragmentShader, error);
+  if (!g.program) return nullptr;
+  g.viewport = glGetUniformLocation(g.program, "uViewport");
+  g.shapeOnly = glGetUniformLocation(g.program, "uShapeOnly");
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, r)));
+  glBindVertexArray(0);
+  glGenTextures(1, &g.white);
+  glBindTexture(GL_TEXTURE_2D, g.white);
+  const uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return pass;
+}
+
+void UiPass::Draw(gl::GlContext& context) {
+  builder_.Build(UIEvents::Current().canvases(), mesh_);
+  glBindFramebuffer(GL_FRAMEBUFFER, context.framebuffer());
+  DrawMesh(mesh_, context.width(), context.height());
+}
+
+unsigned UiPass::TextureFor(const UiDrawCommand& cmd) {
+  Gl& g = *gl_;
+  if (cmd.glyphPage >= 0) {
+    const auto& pages = glyphs_.pages();
+    while (g.pages.size() < pages.size()) {
+      GLuint name = 0;
+      glGenTextures(1, &name);
+      g.pages.push_back(name);
+      g.pageVersions.push_back(0);
+    }
+    const auto i = static_cast<size_t>(cmd.glyphPage);
+    const GlyphAtlas::Page& page = pages[i];
+    if (g.pageVersions[i] != page.version) {
+      // A page is uploaded whole: glyphs arrive in bursts (a new text), not per frame.
+      glBindTexture(GL_TEXTURE_2D, g.pages[i]);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, page.width, page.height, 0, GL_RED, GL_UNSIGNED_BYTE, page.pixels.data());
+      const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+      glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      g.pageVersions[i] = page.version;
+      ++stats_.textureUploads;
+    }
+    return g.pages[i];
+  }
+  if (!cmd.texture) return g.white;
+  const Texture2D& t = *cmd.texture;
+  TextureEntry& e = g.textures[&t];
+  // The same address may come back for a new texture: the weak handle tells them apart.
+  if (e.name && e.texture.lock() != cmd.texture) {
+    glDeleteTextures(1, &e.name);
+    e = TextureEntry{};
+  }
+  if (!e.name) {
+    glGenTextures(1, &e.name);
+    e.texture = cmd.texture;
+  }
+  if (e.applyCount != t.applyCount() || e.width != t.width() || e.height != t.height() || e.format != t.format()) {
+    UploadPixels(e.name, t);
+    e.applyCount = t.applyCount();
+    e.width = t.width();
+    e.height = t.height();
+    e.format = t.format();
+    ++stats_.textureUploads;
+  }
+  e.seen = g.draws;
+  return e.name;
+}
+
+void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
+  Gl& g = *gl_;
+  ++g.draws;
+  stats_ = Stats{};
+  stats_.vertices = mesh.vertices.size();
+  glViewport(0, 0, width, height);
+  if (mesh.commands.empty()) return;
+  glUseProgram(g.program);
+  glUniform2f(g.viewport, static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(glGetUniformLocation(g.program, "uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  // Fresh storage each frame (orphaning): writing into buffers the previous frame may
+  // still be drawing from would make the driver wait for it.
+  const size_t vbytes = mesh.vertices.size() * sizeof(UiVertex);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), mesh.vertices.data(), GL_STREAM_DRAW);
+  const size_t ibytes = mesh.indices.size() * sizeof(uint32_t);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), mesh.indices.data(), GL_STREAM_DRAW);
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (mesh.usesStencil) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
+  for (const UiDrawCommand& cmd : mesh.commands) {
+    if (cmd.indexCount == 0) continue;
+    glBindTexture(GL_TEXTURE_2D, TextureFor(cmd));
+    if (mesh.usesStencil) {
+      switch (cmd.stencil) {
+        case UiStencil::Test:
+          glStencilFunc(GL_EQUAL, cmd.stencilRef, 0xFF);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+          break;
+        case UiStencil::Push:
+          glStencilFunc(GL_EQUAL, cmd.stencilRef, 0xFF);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+          break;
+        case UiStencil::Pop:
+          glStencilFunc(GL_EQUAL, cmd.stencilRef + 1, 0xFF);
+          glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+          break;
+      }
+    }
+    const bool write = cmd.colorWrite;
+    glColorMask(write, write, write, write);
+    glUniform1i(g.shapeOnly, cmd.stencil == UiStencil::Test ? 0 : 1);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.firstIndex) * sizeof(uint32_t)));
+    ++stats_.drawCalls;
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_STENCIL_TEST);
+  glStencilFunc(GL_ALWAYS, 0, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
+  // Textures of graphics gone for a while are let go.
+  if (g.draws % 120 == 0) {
+    std::erase_if(g.textures, [&g](auto& kv) {
+      if (!kv.second.texture.expired() && g.draws - kv.second.seen < 120) return false;
+      glDeleteTextures(1, &kv.second.name);
+      return true;
+    });
+  }
+}
+
+}  // namespace engine

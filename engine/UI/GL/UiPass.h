@@ -1,0 +1,68 @@
+#pragma once
+// UiPass: draws the frame loop's screen-space canvases over the world, on the
+// renderer's GL context, as the renderer's overlay pass (after the cameras).
+//
+//   std::string error;
+//   auto ui = engine::UiPass::Create(context, &error);   // the context is current
+//   overlay_ = renderer.AddOverlayPass([&ui = *ui](engine::gl::GlContext& c) { ui.Draw(c); });
+//   ...
+//   ui->Draw(context);                   // or by hand, on any context of the same thread
+//
+// Each Draw builds the canvases into one vertex list (UiMeshBuilder: sorting, masks,
+// canvas-group alpha, batching), uploads textures whose pixels changed (Texture2D's
+// Apply count), and draws a command per texture and stencil state with one shader.
+// Masks use the stencil buffer (8 bits: masks nest 255 deep). GL state it changes
+// (blend, stencil, depth test, bound program and textures) is left at GL's defaults.
+// Create, draw and destroy with the context current, on its thread.
+
+#include "engine/UI/GL/GlyphAtlas.h"
+#include "engine/UI/GL/UiMesh.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace gl {
+class GlContext;
+}
+
+class UiPass {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    size_t vertices = 0;
+    int textureUploads = 0;
+  };
+
+  // Null with *error set when the shader cannot be built on this context.
+  static std::unique_ptr<UiPass> Create(gl::GlContext& context, std::string* error);
+  ~UiPass();
+  UiPass(const UiPass&) = delete;
+  UiPass& operator=(const UiPass&) = delete;
+
+  // Builds the current frame loop's canvases and draws them into the context's framebuffer.
+  void Draw(gl::GlContext& context);
+  // Draws a mesh built elsewhere into the bound framebuffer of this size.
+  void DrawMesh(const UiMesh& mesh, int width, int height);
+
+  const Stats& lastStats() const { return stats_; }
+  GlyphAtlas& glyphs() { return glyphs_; }
+  const UiMesh& lastMesh() const { return mesh_; }
+
+ private:
+  struct Gl;
+  struct TextureEntry;
+  UiPass();
+  unsigned TextureFor(const UiDrawCommand& command);
+
+  std::unique_ptr<Gl> gl_;
+  GlyphAtlas glyphs_;
+  UiMeshBuilder builder_{glyphs_};
+  UiMesh mesh_;
+  Stats stats_;
+};
+
+}  // namespace engine
