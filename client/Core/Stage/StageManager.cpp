@@ -3,6 +3,7 @@
 #include "AV/AudioService.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
+#include "Core/Gimmick/FieldItem/GetItemHandler.h"
 #include "Core/Gimmick/Media/AudioPlayer.h"
 #include "Core/Gimmick/Shared/PhysicsService.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
@@ -220,8 +221,10 @@ void StageManager::ChangeVisible(const EntryData& data, bool forceUpdate) {
     if (item != lists_->FieldItemGimmickDic.end()) {
       // A field item is switched as a gimmick: its pick-up stops along with its looks.
       if (engine::SceneObject* fieldItem = item->second.Get()) {
-        if (auto* gimmick = fieldItem->GetComponent<FieldItemGimmick>()) gimmick->SetEnabled(data.visible);
-        fieldItem->SetActive(data.visible);
+        if (auto* gimmick = fieldItem->GetComponent<FieldItemGimmick>()) {
+          gimmick->SetEnableGimmick(data.visible);
+          gimmick->SetActiveFieldItem(data.visible);
+        }
       }
       continue;
     }

@@ -2,6 +2,7 @@
 
 #include "Core/Data/Avatar/Constants.h"
 #include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
+#include "Core/Gimmick/FieldItem/GetItemHandler.h"
 #include "Core/Gimmick/Shared/PhysicsService.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/Service/Player/MovementParameters.h"
@@ -95,9 +96,8 @@ TEST_F(StageManagerTest, EachEntryTypeTakesEffectOnTheSceneAndTheEngine) {
   ExpectColor(lampMaterial->GetColor("emissiveFactor"), Color(2, 0, 0.4f, 1));
   EXPECT_FALSE(lamp->owner()->IsActiveSelf());
   EXPECT_FALSE(decor->IsActiveSelf());
-  EXPECT_FALSE(item->IsActiveSelf());
-  EXPECT_FALSE(itemGimmick->enabled());
-  EXPECT_TRUE(itemNode->IsActiveSelf());  // a field item is switched, not its node
+  EXPECT_FALSE(itemGimmick->EnableGimmick());
+  EXPECT_TRUE(itemNode->IsActiveSelf());  // a field item is switched as a gimmick, not hidden as a node
   EXPECT_TRUE(fountain->isPlaying());
   EXPECT_TRUE(engine::mathtest::Near(fountain->transform().localScale(), engine::Vector3(3, 3, 3)));
   EXPECT_TRUE(barrier->enabled());
