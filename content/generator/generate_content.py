@@ -751,6 +751,39 @@ WORLD_NODES.extend(launch_text_media_showcase_nodes())
 # --- end of the world's binary files ---
 
 
+# --- Skyboxes: the skybox catalog of the resource storage ---
+# SkyBoxService adds this catalog when an environment names a skybox address that no
+# loaded catalog knows. Each entry is a material file in the engine's material format
+# (engine/Render/MaterialAssets.h) on the renderer's gradient sky shader.
+
+SKYBOX_DIR = "skybox/vandu-aas/prod/Android"
+SKYBOX_CATALOG = "catalog_v0.0.2.json"
+SKYBOXES = {
+    "sky-day": {"_SkyTint": [0.45, 0.65, 0.95, 1], "_HorizonColor": [0.85, 0.9, 0.95, 1],
+                "_GroundColor": [0.35, 0.33, 0.3, 1]},
+    "skybox-virtual": {"_SkyTint": [0.35, 0.2, 0.6, 1], "_HorizonColor": [0.9, 0.5, 0.8, 1],
+                       "_GroundColor": [0.1, 0.05, 0.2, 1]},
+    "semi-realistic-blue-sky": {"_SkyTint": [0.3, 0.55, 0.9, 1], "_HorizonColor": [0.75, 0.85, 0.95, 1],
+                                "_GroundColor": [0.4, 0.38, 0.35, 1]},
+}
+
+
+def write_skybox_catalog(out_dir):
+    root = out_dir / SKYBOX_DIR
+    assets = []
+    for address, colors in SKYBOXES.items():
+        file = "materials/" + address + ".json"
+        material = {
+            "shader": "Skybox/Procedural",
+            "floats": {"_Exposure": 1.0, "_Rotation": 0.0, "_TintInfluence": 0.0},
+            "colors": dict(colors, _Tint=[0.5, 0.5, 0.5, 1]),
+        }
+        write_text(root / file, json.dumps(material, indent=2) + "\n")
+        assets.append({"address": address, "type": "material", "file": file})
+    catalog = {"version": 1, "id": "skybox", "assets": assets}
+    write_text(root / SKYBOX_CATALOG, json.dumps(catalog, indent=2) + "\n")
+
+
 def main(argv):
     parser = argparse.ArgumentParser(prog="generate-content", description=__doc__.splitlines()[0])
     parser.add_argument("--draco-encoder", help="path of hv-draco-encode")
@@ -766,6 +799,7 @@ def main(argv):
     write_audio(out_dir)
     write_animation(out_dir)
     write_avatars(out_dir)
+    write_skybox_catalog(out_dir)
     return 0
 
 
