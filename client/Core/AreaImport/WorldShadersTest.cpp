@@ -2,6 +2,7 @@
 
 #include "Core/Data/Media/Dither.h"
 
+#include "engine/Core/Testing.h"
 #include "engine/Render/GL/GlTestSupport.h"
 #include "engine/Render/Material.h"
 #include "engine/Render/RenderSettings.h"
@@ -16,14 +17,10 @@
 namespace hv {
 namespace {
 
-using WorldShadersTest = engine::gl::testing::GlSceneTest;
-
-// Every shader of the table is found once the world shaders are registered, and the
-// renderer draws each (a shader it does not know draws magenta).
-TEST_F(WorldShadersTest, EveryShaderOfTheDitherTableIsRegisteredAndDraws) {
-  RegisterWorldShaders();
+// The members of the table, by name, as found in the current loop.
+std::vector<std::pair<const char*, std::shared_ptr<engine::Shader>>> Table() {
   const Dither& d = Dither::Shaders();
-  const std::vector<std::pair<const char*, std::shared_ptr<engine::Shader>>> table = {
+  return {
       {"DitherShader", d.DitherShader},
       {"TransparentDitherShader", d.TransparentDitherShader},
       {"Dither_NoTextureShader", d.Dither_NoTextureShader},
@@ -39,15 +36,30 @@ TEST_F(WorldShadersTest, EveryShaderOfTheDitherTableIsRegisteredAndDraws) {
       {"UnlitNoDitherShader", d.UnlitNoDitherShader},
       {"UnlitTransparentNoDitherShader", d.UnlitTransparentNoDitherShader},
   };
-  EXPECT_EQ(d.Dither_NoTextureShader ? d.Dither_NoTextureShader->renderQueue() : -1,
-            engine::Shader::kGeometryQueue);
+}
 
+TEST(WorldShaders, EveryShaderOfTheDitherTableIsRegistered) {
+  engine::testing::TestLoop loop;
+  RegisterWorldShaders();
+  for (const auto& [member, shader] : Table()) EXPECT_NE(shader, nullptr) << member << " is not registered";
+  const auto& untextured = Dither::Shaders().Dither_NoTextureShader;
+  ASSERT_NE(untextured, nullptr);
+  EXPECT_EQ(untextured->renderQueue(), engine::Shader::kGeometryQueue);
+  EXPECT_TRUE(untextured->HasProperty(engine::Shader::PropertyToID("_BaseColor")));
+  EXPECT_FALSE(untextured->HasProperty(engine::Shader::PropertyToID("_BaseMap")));
+}
+
+using WorldShadersGlTest = engine::gl::testing::GlSceneTest;
+
+// The renderer draws every shader of the table (a shader it does not know draws magenta).
+TEST_F(WorldShadersGlTest, EveryShaderOfTheDitherTableDraws) {
+  RegisterWorldShaders();
   // Flat ambient light only, so that lit and unlit shaders alike show their colour.
   engine::RenderSettings::Current().ambientMode = engine::AmbientMode::Flat;
   engine::RenderSettings::Current().ambientLight = engine::Color(0.8f, 0.8f, 0.8f);
   AddCamera({0, 0, -3}, {0, 0, 0}, engine::Color(0, 0, 1, 1));
   auto* quad = AddModel("Quad", engine::gl::testing::QuadMesh(), nullptr, {0, 0, 0}, {}, {3, 3, 1});
-  for (const auto& [member, shader] : table) {
+  for (const auto& [member, shader] : Table()) {
     ASSERT_NE(shader, nullptr) << member << " is not registered";
     auto material = std::make_shared<engine::Material>(shader);
     material->SetColor("_BaseColor", engine::Color(0.2f, 0.9f, 0.3f, 1));
