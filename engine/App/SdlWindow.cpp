@@ -198,7 +198,6 @@ void SdlWindow::PumpEvents() {
       default: break;
     }
   }
-  input_.EndFrame();
   ApplyCursor();
 }
 

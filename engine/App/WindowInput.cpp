@@ -21,14 +21,17 @@ Vector2 WindowInput::ToPixels(Vector2 p) const { return {p.x * scale_.x, height_
 
 void WindowInput::MouseMoved(Vector2 windowPoint) {
   pointer_ = ToPixels(windowPoint);
-  Input::State().SetMousePosition(pointer_);
-  moved_ = true;
+  PointerMoved();
 }
 
 void WindowInput::MouseMovedRelative(Vector2 delta) {
   pointer_ += Vector2{delta.x * scale_.x, -delta.y * scale_.y};
+  PointerMoved();
+}
+
+void WindowInput::PointerMoved() {
   Input::State().SetMousePosition(pointer_);
-  moved_ = true;
+  if (buttonsHeld_[static_cast<size_t>(engine::MouseButton::Left)]) Input::State().MoveTouch(0, pointer_);
 }
 
 void WindowInput::MouseButton(engine::MouseButton button, bool down) {
@@ -40,7 +43,12 @@ void WindowInput::MouseButton(engine::MouseButton button, bool down) {
   } else {
     Input::State().ReleaseMouseButton(button);
   }
-  if (button == engine::MouseButton::Left) touchChanges_.push_back({down, pointer_});
+  if (button != engine::MouseButton::Left) return;
+  if (down) {
+    Input::State().BeginTouch(0, pointer_);
+  } else {
+    Input::State().EndTouch(0);
+  }
 }
 
 void WindowInput::Wheel(Vector2 steps) { Input::State().ScrollMouse(steps); }
@@ -61,24 +69,6 @@ void WindowInput::ReleaseAll() {
     if (keysHeld_[k]) KeyChanged(static_cast<Key>(k), false);
   }
   for (int b = 2; b >= 0; --b) MouseButton(static_cast<engine::MouseButton>(b), false);
-}
-
-void WindowInput::EndFrame() {
-  auto& in = Input::State();
-  // Motion first: it belongs to the touch that is down now, before it ends.
-  if (moved_ && touchDown_) in.MoveTouch(0, pointer_);
-  moved_ = false;
-  if (touchChanges_.empty()) return;
-  const TouchChange change = touchChanges_.front();
-  touchChanges_.pop_front();
-  if (change.begin) {
-    in.BeginTouch(0, change.at);
-    // Where the pointer went after the press, in the same frame.
-    if (change.at != pointer_ && (touchChanges_.empty() || touchChanges_.front().begin)) in.MoveTouch(0, pointer_);
-  } else {
-    in.EndTouch(0);
-  }
-  touchDown_ = change.begin;
 }
 
 }  // namespace engine

@@ -9,11 +9,10 @@
 namespace engine {
 namespace {
 
-// One frame of a window: its events, then the feed's hand-over, then the frame.
+// One frame of a window: its events, then the frame.
 template <class F>
-void Frame(WindowInput& feed, F&& events) {
+void Frame(WindowInput&, F&& events) {
   events();
-  feed.EndFrame();
   testing::RunFrames(1);
 }
 

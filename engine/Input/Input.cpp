@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <set>
 
 namespace engine {
 
@@ -119,7 +120,31 @@ void InputState::BeginFrame() {
   };
   auto events = std::move(pending_);
   pending_.clear();
+  // A finger changes phase at most once a frame, so that a tap begun and ended in one
+  // batch still shows Began: the event that would change it again, and every later
+  // event of that finger, wait for the next frame in their order.
+  std::vector<Event> later;
+  std::set<int> waiting;
+  auto ended = [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; };
+  // Whether e would change a touch that already changed in this frame.
+  auto secondChange = [&](const Event& e) {
+    const Touch* t = find(e.id);
+    if (!t) return false;
+    switch (e.kind) {
+      case Event::TouchBegin: return ended(*t);
+      case Event::TouchEnd:
+      case Event::TouchCancel: return t->phase == TouchPhase::Began;
+      default: return false;
+    }
+  };
   for (auto& e : events) {
+    const bool touch = e.kind == Event::TouchBegin || e.kind == Event::TouchMove || e.kind == Event::TouchEnd ||
+                       e.kind == Event::TouchCancel;
+    if (touch && (waiting.count(e.id) || secondChange(e))) {
+      waiting.insert(e.id);
+      later.push_back(std::move(e));
+      continue;
+    }
     switch (e.kind) {
       case Event::TouchBegin: {
         if (find(e.id)) break;  // a finger cannot go down twice
@@ -165,6 +190,7 @@ void InputState::BeginFrame() {
       case Event::PadRelease: Release(gamepad_.buttons[static_cast<size_t>(e.id)]); break;
     }
   }
+  pending_.insert(pending_.begin(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
   auto padButton = [this](GamepadButton b) { return gamepad_.button(b).held ? 1.f : 0.f; };
   gamepad_.dpad = {padButton(GamepadButton::DpadRight) - padButton(GamepadButton::DpadLeft),
                    padButton(GamepadButton::DpadUp) - padButton(GamepadButton::DpadDown)};

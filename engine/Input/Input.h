@@ -18,7 +18,10 @@
 // Scripted events queue up and take effect together in the next Input phase (the
 // first handler of that phase), so everything later in the frame sees one
 // consistent state. A touch that ended is gone the frame after; "down" and "up"
-// last exactly one frame. State belongs to the current frame loop. Main thread only.
+// last exactly one frame. A finger changes phase at most once a frame: a touch begun
+// and ended (or ended and begun again) in one batch shows Began, then Ended, on
+// successive frames, its later events waiting in order. State belongs to the current
+// frame loop. Main thread only.
 
 #include "engine/Math/Vector2.h"
 

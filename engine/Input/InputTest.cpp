@@ -54,6 +54,43 @@ TEST_F(InputTest, QuickSecondTapNearTheFirstCountsAsADoubleTap) {
   EXPECT_EQ(Input::GetTouch(0).tapCount, 1);
 }
 
+TEST_F(InputTest, TouchesQueuedInOneBatchChangePhaseOnceAFrameInTheirOrder) {
+  // Two quick taps of finger 0, one of finger 1 that moves, and a cancelled finger 2,
+  // all queued before one frame.
+  in.BeginTouch(0, {10, 10});
+  in.BeginTouch(1, {200, 200});
+  in.EndTouch(0);
+  in.MoveTouch(1, {210, 190});
+  in.BeginTouch(0, {12, 10});
+  in.EndTouch(1);
+  in.EndTouch(0);
+  in.BeginTouch(2, {300, 300});
+  in.CancelTouch(2);
+  struct Seen {
+    int finger;
+    TouchPhase phase;
+    Vector2 position;
+    int taps;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<std::vector<Seen>> frames;
+  for (int i = 0; i < 5; ++i) {
+    engine::testing::RunFrames(1);
+    auto& frame = frames.emplace_back();
+    for (const auto& t : Input::touches()) frame.push_back({t.fingerId, t.phase, t.position, t.tapCount});
+  }
+  using P = TouchPhase;
+  const std::vector<std::vector<Seen>> expected = {
+      {{0, P::Began, {10, 10}, 1}, {1, P::Began, {210, 190}, 1}, {2, P::Began, {300, 300}, 1}},
+      {{0, P::Ended, {10, 10}, 1}, {1, P::Ended, {210, 190}, 1}, {2, P::Canceled, {300, 300}, 1}},
+      {{0, P::Began, {12, 10}, 2}},
+      {{0, P::Ended, {12, 10}, 2}},
+      {},
+  };
+  ASSERT_EQ(frames.size(), expected.size());
+  for (size_t i = 0; i < frames.size(); ++i) EXPECT_TRUE(frames[i] == expected[i]) << "frame " << i;
+}
+
 TEST_F(InputTest, KeysAreDownForOneFrameHeldUntilReleasedAndEscapeIsTheBackKey) {
   in.PressKey(Key::Escape);
   engine::testing::RunFrames(1);

@@ -42,6 +42,13 @@ std::vector<ShaderProperty> LitProperties(bool emissionChangeable) {
   return properties;
 }
 
+// A lit shader that draws the colour factors only: no texture slots.
+std::vector<ShaderProperty> UntexturedLitProperties() {
+  auto properties = LitProperties(false);
+  std::erase_if(properties, [](const ShaderProperty& p) { return p.type == ShaderPropertyType::Texture; });
+  return properties;
+}
+
 void Register(const char* name, std::vector<ShaderProperty> properties, bool transparent) {
   engine::Shader::Register(std::string(Dither::kShaderCategory) + name, std::move(properties),
                            transparent ? kTransparentQueue : engine::Shader::kGeometryQueue);
@@ -59,6 +66,10 @@ void RegisterWorldShaders() {
     Register(("Unlit" + prefix + "Dither2021").c_str(), BaseProperties(), transparent);
     Register(("Unlit" + prefix + "NoDither").c_str(), BaseProperties(), transparent);
   }
+  Register("Dither_NoTexture", UntexturedLitProperties(), false);
+  // The table's Lit is the pipeline's standard shader, outside the category; the
+  // renderer draws it as a lit world shader, and nothing else registers it.
+  engine::Shader::Register(Dither::kPipelineLitShaderName, LitProperties(false), engine::Shader::kGeometryQueue);
   engine::Layers::SetName(kIgnoreCameraColliderLayer, "Ignore Camera Collider");
 }
 

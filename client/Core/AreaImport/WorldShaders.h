@@ -1,7 +1,7 @@
 #pragma once
-// WorldShaders: registers the app's world shaders (the twelve shaders of the Dither
-// table) in the current frame loop's shader library, and names the layer that the
-// camera's collision ignores. The app shell calls it once at start-up, before any
+// WorldShaders: registers the app's world shaders (every shader of the Dither table:
+// the node-graph shaders and the pipeline's lit shader) in the current frame loop's
+// shader library, and names the layer that the camera's collision ignores. The app shell calls it once at start-up, before any
 // world is imported; tests of the world import call it in their loop.
 //
 //   hv::RegisterWorldShaders();

@@ -1,7 +1,10 @@
 #pragma once
 // DialogTemplates: dialog templates built in code, the shape every dialog of the app
 // has: a root with its own canvas, a full-screen touch-proof area and a 600 x 400 body.
-// The app registers its built-in dialogs with these; tests build theirs the same way.
+// The touch-proof area draws nothing (the scene stays visible around the dialog) but
+// takes every tap outside the body; the body is light, its texts dark and its
+// buttons coloured, so a dialog reads on any background. The app registers its
+// built-in dialogs with these; tests build theirs the same way.
 //
 //   registry.RegisterTemplate("Dialogs/MessageDialog", [](engine::SceneObject* parent) {
 //     return hv::dialog_templates::BuildDialog<hv::MessageDialog>(parent, "MessageDialog",
@@ -10,6 +13,9 @@
 //
 // Main thread only.
 
+#include "View/UI/InvisibleRaycastTarget.h"
+
+#include "engine/Math/Color.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Canvas.h"
@@ -21,6 +27,10 @@
 #include <string>
 
 namespace hv::dialog_templates {
+
+inline constexpr engine::Color kBodyColor = engine::Color8(245, 245, 245, 255).ToColor();
+inline constexpr engine::Color kTextColor = engine::Color8(40, 40, 40, 255).ToColor();
+inline constexpr engine::Color kButtonColor = engine::Color8(66, 133, 214, 255).ToColor();
 
 inline engine::RectTransform& Rect(engine::SceneObject* o) { return *engine::RectTransform::Of(o); }
 
@@ -37,7 +47,7 @@ inline engine::Button* MakeButton(const std::string& name, engine::SceneObject* 
   auto* o = MakeRect(name, parent);
   Rect(o).SetSizeDelta({200, 80});
   Rect(o).SetAnchoredPosition(position);
-  o->AddComponent<engine::Image>();
+  o->AddComponent<engine::Image>()->SetColor(kButtonColor);
   return o->AddComponent<engine::Button>();
 }
 
@@ -61,11 +71,11 @@ engine::SceneObject* BuildDialog(engine::SceneObject* parent, const std::string&
   root->AddComponent<engine::CanvasRaycaster>();
   auto* proof = MakeRect("TouchProof", root);
   Stretch(proof);
-  proof->AddComponent<engine::Image>();
+  proof->AddComponent<InvisibleRaycastTarget>();
   auto* proofButton = proof->AddComponent<engine::Button>();
   auto* body = MakeRect("Body", root);
   Rect(body).SetSizeDelta({600, 400});
-  body->AddComponent<engine::Image>();
+  body->AddComponent<engine::Image>()->SetColor(kBodyColor);
   auto* dialog = root->AddComponent<T>();
   dialog->SetCanvas(canvas);
   dialog->SetTouchProof(proofButton);
@@ -77,10 +87,20 @@ engine::SceneObject* BuildDialog(engine::SceneObject* parent, const std::string&
 
 template <class T>
 inline void WireMessage(T& dialog, engine::SceneObject& body) {
-  auto* title = MakeRect("Title", &body)->AddComponent<engine::Label>();
-  auto* message = MakeRect("Message", &body)->AddComponent<engine::Label>();
-  title->SetRaycastTarget(false);
-  message->SetRaycastTarget(false);
+  auto text = [&body](const std::string& name, engine::Vector2 position, engine::Vector2 size, float fontSize) {
+    auto* o = MakeRect(name, &body);
+    Rect(o).SetAnchoredPosition(position);
+    Rect(o).SetSizeDelta(size);
+    auto* label = o->AddComponent<engine::Label>();
+    label->SetColor(kTextColor);
+    label->SetFontSize(fontSize);
+    label->SetAlignment(engine::Alignment::MiddleCenter);
+    label->SetRaycastTarget(false);
+    return label;
+  };
+  // Left of the close button in the top right corner.
+  auto* title = text("Title", {-50, 140}, {380, 60}, 36);
+  auto* message = text("Message", {0, 20}, {560, 160}, 28);
   dialog.SetTitleText(title);
   dialog.SetMessageText(message);
   dialog.SetOkButton(MakeButton("OkButton", &body, {150, -120}));
