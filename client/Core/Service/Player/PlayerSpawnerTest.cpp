@@ -179,7 +179,9 @@ TEST(PlayerSpawnerTest, TeleportEndsWithinHalfAUnitOnTheGroundPlaneWhateverTheHe
   f.pivot->transform().SetLocalEulerDegrees({0, 45, 0});
   // The kit stops short: 0.4 off on x and z and well below.
   struct ShortActor final : hv::testing::FakeCharacterActor {
-    void Teleport(Vector3 p, Quaternion r) override { transform().SetPositionAndRotation(p + Vector3{0.4f, -3, 0.4f}, r); }
+    void Teleport(Vector3 p, Quaternion r) override {
+      transform().SetPositionAndRotation(p + Vector3{0.4f, -3, 0.4f}, r);
+    }
   };
   auto* actor = f.actor->object().AddComponent<ShortActor>();
   f.spawner->Constructor(actor, &f.rig, &f.pivot->transform());

@@ -134,8 +134,9 @@ TEST(StageImporterTest, CamerasGoOnTheFirstChildDisabledUnderTheirShortcutKeys) 
 struct EffectFixture : StageFixture {
   EffectFixture() {
     hv::ServiceLocator::Add<hv::ISoundEffectService>(new hv::SoundEffectServiceFake());
-    importer->SetEffectMasterData(std::make_shared<hv::EffectMasterData>(
-        engine::RecordJson::FromJson<hv::EffectMasterData>(R"({"effectDataList": [{"type": "fire", "prefab": "Fx/Fire"}]})")));
+    constexpr const char* kEffects = R"({"effectDataList": [{"type": "fire", "prefab": "Fx/Fire"}]})";
+    importer->SetEffectMasterData(
+        std::make_shared<hv::EffectMasterData>(engine::RecordJson::FromJson<hv::EffectMasterData>(kEffects)));
   }
   hv::ObjectAttribute Effect() const {
     hv::ObjectAttribute a;
