@@ -13,6 +13,7 @@
 #include "Core/Gimmick/Import/SampleWorldTestSupport.h"
 #include "Core/Gimmick/Shared/ActionGimmickManager.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
+#include "Core/Repositories/UserRepository.h"
 #include "Core/Service/Online/RoomChannelTestSupport.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/Player/CharacterBrain.h"
@@ -131,6 +132,7 @@ TEST(GimmickWorldTest, APlayerOpensTheStageDoorSitsDownAndWarpsThroughTheGate) {
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services{BindCoreServices};
   StandInLocalizationService::Install();
+  UserRepository::Init();  // the warp count lives with the user
   Area area(nullptr, nullptr);
   engine::testing::RunFrames(3);
   auto* door = area.Node("Door_Stage");

@@ -1,5 +1,9 @@
 #include "Core/Service/Player/PlayerSpawner.h"
 
+#include "Core/Repositories/InputSettingsRepository.h"
+#include "Core/Repositories/UserRepository.h"
+#include "Core/Service/Area/IAreaScenePreProcesses.h"
+
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
 
@@ -24,14 +28,67 @@ IPlayerSpawner* PlayerSpawnPoint::Spawner() const {
 void PlayerSpawnPoint::SetSpawnPoint(std::string address, engine::Transform& newSpawnPoint) {
   spawnPointAddress_ = std::move(address);
   spawnPoint_ = engine::Ref<engine::Transform>(&newSpawnPoint);
-  // A character placed here faces away from the node's forward.
-  newSpawnPoint.SetLocalRotation(newSpawnPoint.localRotation() * engine::Quaternion::Euler({0, 180, 0}));
+  // A character placed here faces away from the node's forward. Yaw is applied last
+  // (Z, X, then Y), so turning first keeps the node's tilt: only its y angle gains 180°.
+  newSpawnPoint.SetLocalRotation(engine::Quaternion::Euler({0, 180, 0}) * newSpawnPoint.localRotation());
   if (spawnPointAddress_ == IPlayerSpawner::CheckPointKeyword && Spawner()) Spawner()->RemovePlayerSpawnPoint(this);
 }
 
 void PlayerSpawnPoint::OnDestroy() {
   if (Spawner()) Spawner()->RemovePlayerSpawnPoint(this);
   playerSpawner_ = nullptr;
+}
+
+void PlayerSpawner::Constructor(ICharacterActor* actor, IPlayerCameraRig* cameraRig,
+                                engine::Transform* playerPivotTransform) {
+  SetCharacterActor(actor);
+  cameraRig_ = cameraRig;
+  playerPivotTransform_ = engine::Ref<engine::Transform>(playerPivotTransform);
+}
+
+void PlayerSpawner::OnCreate() {
+  // Without a scene service (a bare test scene) no area change follows to reset it.
+  if (auto* scenes = ServiceLocator::TryGet<IAreaScenePreProcesses>()) {
+    scenes->AddPreProcess([]() -> engine::Task<void> {
+      if (auto user = UserRepository::GetInstance()) user->SetWarpCount(0);
+      co_return;
+    });
+  }
+}
+
+int PlayerSpawner::WarpCount() const {
+  auto user = UserRepository::GetInstance();
+  return user ? user->WarpCount() : 0;
+}
+
+void PlayerSpawner::ResetPivot() {
+  if (playerPivotTransform_) playerPivotTransform_->SetLocalRotation(engine::Quaternion::identity());
+}
+
+engine::Task<void> PlayerSpawner::RecenterCamera() {
+  IPlayerCameraRig* rig = cameraRig_;
+  if (!rig) co_return;
+  const float waitTime = rig->RecenteringWaitTime();
+  const float recenteringTime = rig->RecenteringTime();
+  const engine::Vector3 damping = rig->OrbitDamping(1);
+  rig->SetHeadingRecentering(true);
+  rig->SetRecenteringWaitTime(0);
+  rig->SetRecenteringTime(0);
+  for (int orbit = 0; orbit < IPlayerCameraRig::OrbitCount; ++orbit) rig->SetOrbitDamping(orbit, {});
+  auto restore = [&] {
+    rig->SetHeadingRecentering(false);
+    rig->SetRecenteringWaitTime(waitTime);
+    rig->SetRecenteringTime(recenteringTime);
+    for (int orbit = 0; orbit < IPlayerCameraRig::OrbitCount; ++orbit) rig->SetOrbitDamping(orbit, damping);
+  };
+  try {
+    auto wait = engine::DelaySeconds(RecenteringSeconds, DestroyToken());
+    co_await wait;
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
 }
 
 void PlayerSpawner::SetCharacterActor(ICharacterActor* actor) {
@@ -71,10 +128,11 @@ engine::Task<void> PlayerSpawner::Respawn(std::string target) {
     engine::Transform* at = point ? point->SpawnPoint() : nullptr;
     if (at && Actor()) {
       Actor()->Teleport(at->position(), at->rotation());
-      // Let the kit settle the character before anyone reads its pose.
-      auto settle = engine::NextFrame(DestroyToken());
-      co_await settle;
-      ++warpCount_;
+      ResetPivot();
+      auto recenter = RecenterCamera();
+      co_await recenter;
+      if (auto user = UserRepository::GetInstance()) user->SetWarpCount(user->WarpCount() + 1);
+      ServiceLocator::Get<InputSettingsRepository>()->ForceSetMovable();
     }
   } catch (...) {
     isRespawning_ = false;
@@ -93,11 +151,12 @@ engine::Task<void> PlayerSpawner::Teleport(engine::Vector3 position, engine::Qua
           [this, position] {
             if (!Actor()) return true;
             const engine::Vector3 p = Actor()->ActorObject().transform().position();
-            return std::fabs(p.x - position.x) < 0.5f && std::fabs(p.z - position.z) < 0.5f;
+            return std::fabs(p.x - position.x) < ArrivalTolerance && std::fabs(p.z - position.z) < ArrivalTolerance;
           },
           DestroyToken());
       co_await arrived;
     }
+    ResetPivot();
   } catch (...) {
     isRespawning_ = false;
     throw;

@@ -11,10 +11,14 @@
 //   co_await respawn;
 //
 // A target that matches no point falls back to the last "default" point; "checkpoint"
-// uses the last checkpoint reached. While a respawn or a teleport runs, further calls
-// are dropped; the flag is cleared however the call ends. Main thread only.
+// uses the last checkpoint reached. A respawn swings the camera rig behind the
+// character (0.25 s without damping), counts a warp in the user repository and opens
+// moving; a teleport does neither. While a respawn or a teleport runs, further calls
+// are dropped; the flag is cleared and the rig restored however the call ends. The
+// warp count restarts at 0 with the next area change. Main thread only.
 
 #include "Core/Gimmick/Contracts/ICharacterActor.h"
+#include "Core/Service/Player/IPlayerCameraRig.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Math/Quaternion.h"
@@ -50,8 +54,9 @@ class PlayerSpawnPoint : public engine::Behaviour {
  public:
   // Keeps the spawner and registers with it.
   void Construct(IPlayerSpawner* playerSpawner);
-  // Stores the address and the transform and turns that transform half a turn about its
-  // local vertical axis; a "checkpoint" point leaves the spawner's list.
+  // Stores the address and the transform and turns that transform half a turn about the
+  // vertical (its local y angle gains 180°, x and z stay); a "checkpoint" point leaves
+  // the spawner's list.
   void SetSpawnPoint(std::string address, engine::Transform& newSpawnPoint);
 
   const std::string& SpawnPointAddress() const { return spawnPointAddress_; }
@@ -74,6 +79,12 @@ class PlayerSpawnPoint : public engine::Behaviour {
 
 class PlayerSpawner : public engine::Behaviour, public IPlayerSpawner {
  public:
+  static constexpr double RecenteringSeconds = 0.25;
+  static constexpr float ArrivalTolerance = 0.5f;
+
+  // The area scope's construct call: the local character's actor (a component), the
+  // rig that follows it and the local avatar's pivot; the rig and the pivot may be none.
+  void Constructor(ICharacterActor* actor, IPlayerCameraRig* cameraRig, engine::Transform* playerPivotTransform);
   // The local character's actor (a component).
   void SetCharacterActor(ICharacterActor* actor);
 
@@ -86,18 +97,25 @@ class PlayerSpawner : public engine::Behaviour, public IPlayerSpawner {
   bool IsRespawning() const override { return isRespawning_; }
 
   PlayerSpawnPoint* LastCheckPoint() const { return lastCheckPoint_.Get(); }
-  int WarpCount() const { return warpCount_; }
+  // The user repository's warp count (0 without a user).
+  int WarpCount() const;
   size_t SpawnPointCount() const { return cachePlayerSpawnPoints_.size(); }
+
+ protected:
+  void OnCreate() override;
 
  private:
   ICharacterActor* Actor() const { return actorComponent_ ? actor_ : nullptr; }
+  engine::Task<void> RecenterCamera();
+  void ResetPivot();
 
   ICharacterActor* actor_ = nullptr;
   engine::Ref<engine::Component> actorComponent_;
   std::vector<engine::Ref<PlayerSpawnPoint>> cachePlayerSpawnPoints_;
   engine::Ref<PlayerSpawnPoint> lastCheckPoint_;
+  IPlayerCameraRig* cameraRig_ = nullptr;
+  engine::Ref<engine::Transform> playerPivotTransform_;
   bool isRespawning_ = false;
-  int warpCount_ = 0;
 };
 
 }  // namespace hv
