@@ -217,7 +217,7 @@ TEST_F(ImporterFixture, EachOptionKindMakesItsComponentWithTheOptionsSettings) {
   glowTemplate->AddComponent<FieldItemEffectGimmick>();
   importer->SetGimmickAssets(OvraGimmickAssets{engine::Ref<engine::SceneObject>(itemTemplate),
                                                engine::Ref<engine::SceneObject>(glowTemplate), {}, {}});
-  using Y = ExtraOptions::Axis::AxisType;
+  using Axis = ExtraOptions::Axis::AxisType;
   struct Row {
     const char* kind;
     std::string ovraData;
@@ -228,7 +228,7 @@ TEST_F(ImporterFixture, EachOptionKindMakesItsComponentWithTheOptionsSettings) {
        [](engine::SceneObject& n) {
          auto* physics = n.GetComponent<PhysicsGimmick>();
          ASSERT_NE(physics, nullptr);
-         EXPECT_EQ(physics->Axis(), Y::Y);
+         EXPECT_EQ(physics->Axis(), Axis::Z_Reverse) << "the world's y is the engine's -Z";
          EXPECT_FLOAT_EQ(physics->Mass(), 2.5f);
          EXPECT_EQ(physics->MinAngle(), -40) << "limits about the rest angle once set up";
          EXPECT_EQ(physics->MaxAngle(), 40);

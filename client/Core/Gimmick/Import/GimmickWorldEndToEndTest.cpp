@@ -205,6 +205,7 @@ TEST(GimmickWorldTest, APlayerRidesTheLiftIsLaunchedAndPicksUpACoinThatComesBack
   ASSERT_NE(coin, nullptr);
   engine::testing::RunFrames(3);
   auto& p = area.player->transform();
+  auto* body = area.player->GetComponent<engine::CharacterActor>();
 
   // Standing on the lift, the player rises and sinks with it.
   auto* lift = area.Node("Platform_Lift");
@@ -212,35 +213,40 @@ TEST(GimmickWorldTest, APlayerRidesTheLiftIsLaunchedAndPicksUpACoinThatComesBack
   const float top = lift->transform().localScale().y;
   area.actor->Teleport(lift->transform().position() + engine::Vector3(0, top + 0.05f, 0), engine::Quaternion::identity());
   engine::testing::AdvanceSeconds(0.5);
-  ASSERT_TRUE(area.player->GetComponent<engine::CharacterActor>()->isGrounded());
-  for (int stretch = 0; stretch < 3; ++stretch) {
+  ASSERT_TRUE(body->isGrounded());
+  float liftTravel = 0;
+  for (int stretch = 0; stretch < 4; ++stretch) {
     const engine::Vector3 liftFrom = lift->transform().position();
     const engine::Vector3 from = p.position();
     engine::testing::AdvanceSeconds(1.5);
     const engine::Vector3 liftMoved = lift->transform().position() - liftFrom;
     const engine::Vector3 moved = p.position() - from;
-    EXPECT_GT(std::fabs(liftMoved.y), 0.5f) << stretch;
+    liftTravel += std::fabs(liftMoved.y);
     EXPECT_NEAR(moved.y, liftMoved.y, 0.1f) << stretch;
     EXPECT_NEAR(p.position().x, lift->transform().position().x, 0.3f) << stretch;
     EXPECT_NEAR(p.position().z, lift->transform().position().z, 0.3f) << stretch;
   }
+  EXPECT_GT(liftTravel, 3.f) << "the lift carried the player for a stretch";
 
-  // Walking onto the launcher pad throws the player along the pad's launch velocity.
-  auto* pad = area.Node("Launcher_Pad")->GetComponent<LaunchGimmick>();
+  // Walking onto the twisting launcher throws the player along its launch velocity.
+  // (The plain pad also plays a touch effect, and without an effect table its node is
+  // switched off.)
+  auto* pad = area.Node("Launcher_Twist")->GetComponent<LaunchGimmick>();
   ASSERT_NE(pad, nullptr);
   const engine::Vector3 launch = pad->LaunchVelocity();
   ASSERT_GT(launch.y, 10.f);
-  auto* body = area.player->GetComponent<engine::CharacterActor>();
-  area.actor->Teleport({4, 0.05f, 4.5f}, engine::Quaternion::identity());
-  area.walker->target = engine::Vector3{4, 0, 2};
+  area.actor->Teleport({6, 0.05f, 8.5f}, engine::Quaternion::identity());
+  area.walker->target = engine::Vector3{6, 0, 6};
   ASSERT_TRUE(engine::testing::RunUntil([&] { return area.actor->Velocity().y > 10.f; }, 300)) << "never launched";
   const engine::Vector3 thrown = area.actor->Velocity();
   EXPECT_FALSE(body->isGrounded());
   EXPECT_GT(engine::Vector3::Dot(thrown.normalized(), launch.normalized()), 0.98f);
   EXPECT_NEAR(thrown.y, launch.y, 0.5f) << "the launch replaces the walk's velocity";
   const float launchedAt = p.position().y;
+  area.walker->target = engine::Vector3{6, 0, 10};  // steer off the pad, or landing throws again
   engine::testing::AdvanceSeconds(0.5);
   EXPECT_GT(p.position().y, launchedAt + 5.f);
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return body->isGrounded(); }, 1200)) << "never landed";
 
   // Touching the coin takes it: hidden at once, back after the respawn time of 10 s.
   ASSERT_EQ(area.importer->FieldItemGimmickDic().count(coin), 1u);
@@ -249,18 +255,20 @@ TEST(GimmickWorldTest, APlayerRidesTheLiftIsLaunchedAndPicksUpACoinThatComesBack
   ASSERT_EQ(item->FieldItemObject(), coin);
   ASSERT_EQ(FieldItemRepository::GetInstance()->ItemRespawnTime(), 10);
   const engine::Vector3 coinAt = coin->transform().position();
-  area.Walk({4, 0.05f, 0}, {4, 0, -3}, 2);
-  EXPECT_FALSE(coin->IsActiveSelf());
+  area.actor->Teleport({4, 0.05f, 0}, engine::Quaternion::identity());
+  area.walker->target = engine::Vector3{4, 0, -3};
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return !coin->IsActiveSelf(); }, 300)) << "never taken";
   EXPECT_TRUE(item->IsCooldown());
   EXPECT_EQ(FieldItemRepository::GetInstance()->CurrentItemCount(), 1);
   EXPECT_TRUE(std::any_of(sounds->Calls().begin(), sounds->Calls().end(), [](const auto& c) { return c.seId == 49; }))
       << "the pick-up sound";
   area.actor->Teleport({0, 0.05f, 8}, engine::Quaternion::identity());
-  engine::testing::AdvanceSeconds(9.5);
+  engine::testing::AdvanceSeconds(9.8);
   EXPECT_FALSE(coin->IsActiveSelf()) << "back before its respawn time";
-  engine::testing::AdvanceSeconds(1.2);
+  engine::testing::AdvanceSeconds(0.4);
   EXPECT_TRUE(coin->IsActiveSelf());
   EXPECT_TRUE(item->IsGettable());
+  engine::testing::AdvanceSeconds(0.7);
   EXPECT_LT((coin->transform().position() - coinAt).magnitude(), 1e-3f) << "risen back to its place";
   EXPECT_EQ(FieldItemRepository::GetInstance()->CurrentItemCount(), 1);
 }
