@@ -211,7 +211,8 @@ TEST(GimmickWorldTest, APlayerRidesTheLiftIsLaunchedAndPicksUpACoinThatComesBack
   auto* lift = area.Node("Platform_Lift");
   ASSERT_NE(lift->GetComponent<MoveGimmick>(), nullptr);
   const float top = lift->transform().localScale().y;
-  area.actor->Teleport(lift->transform().position() + engine::Vector3(0, top + 0.05f, 0), engine::Quaternion::identity());
+  area.actor->Teleport(lift->transform().position() + engine::Vector3(0, top + 0.05f, 0),
+                       engine::Quaternion::identity());
   engine::testing::AdvanceSeconds(0.5);
   ASSERT_TRUE(body->isGrounded());
   float liftTravel = 0;
