@@ -6,9 +6,20 @@
 #include "Core/Gimmick/Door/BounceGimmick.h"
 #include "Core/Gimmick/Door/ChairGimmick.h"
 #include "Core/Gimmick/Door/DoorGimmick.h"
+#include "Core/Gimmick/Effect/EffectWhereTouchedPointGimmick.h"
+#include "Core/Gimmick/FieldItem/GetItemHandler.h"  // FieldItemEffectGimmick.h needs it complete
+#include "Core/Gimmick/FieldItem/FieldItemEffectGimmick.h"
+#include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
 #include "Core/Gimmick/Launch/LaunchGimmick.h"
 #include "Core/Gimmick/Launch/MoveGimmick.h"
 #include "Core/Gimmick/Launch/RotateGimmick.h"
+#include "Core/Gimmick/Media/AnimationGimmick.h"
+#include "Core/Gimmick/Media/Billboard.h"
+#include "Core/Gimmick/Media/PlaySoundGimmick.h"
+#include "Core/Gimmick/Movement/PhysicsGimmick.h"
+#include "Core/Gimmick/Status/ChangeAudibleDistanceGimmick.h"
+#include "Core/Gimmick/Text/OpenURLDialogGimmick.h"
+#include "Core/Gimmick/Text/OpenWordCheckDialogGimmick.h"
 #include "Core/Gimmick/Text/TextBoardGimmick.h"
 #include "Core/Gimmick/Markers/MarkerGimmicks.h"
 #include "Core/Gimmick/Movement/SwingGimmick.h"
@@ -21,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +208,124 @@ TEST_F(ImporterFixture, PlatformsLaunchersAndTextBoardsOfTheNodeOptionsAreMadeIn
   EXPECT_FLOAT_EQ(boards[0]->Height(), 1.f);
   EXPECT_EQ(boards[0]->object().name(), "Welcome");
   EXPECT_EQ(boards[0]->transform().localPosition(), (engine::Vector3{1, 2, 3}));
+}
+
+TEST_F(ImporterFixture, EachOptionKindMakesItsComponentWithTheOptionsSettings) {
+  auto* itemTemplate = engine::SceneObject::Create("ItemTemplate");
+  itemTemplate->AddComponent<FieldItemGimmick>();
+  auto* glowTemplate = engine::SceneObject::Create("GlowTemplate");
+  glowTemplate->AddComponent<FieldItemEffectGimmick>();
+  importer->SetGimmickAssets(OvraGimmickAssets{engine::Ref<engine::SceneObject>(itemTemplate),
+                                               engine::Ref<engine::SceneObject>(glowTemplate), {}, {}});
+  using Axis = ExtraOptions::Axis::AxisType;
+  struct Row {
+    const char* kind;
+    std::string ovraData;
+    std::function<void(engine::SceneObject&)> check;
+  };
+  const std::vector<Row> rows = {
+      {"Physics", R"([{"code": 6, "data": {"axis": "y", "mass": 2.5, "max_angle": 40}}])",
+       [](engine::SceneObject& n) {
+         auto* physics = n.GetComponent<PhysicsGimmick>();
+         ASSERT_NE(physics, nullptr);
+         EXPECT_EQ(physics->Axis(), Axis::Z_Reverse) << "the world's y is the engine's -Z";
+         EXPECT_FLOAT_EQ(physics->Mass(), 2.5f);
+         EXPECT_EQ(physics->MinAngle(), -40) << "limits about the rest angle once set up";
+         EXPECT_EQ(physics->MaxAngle(), 40);
+       }},
+      {"Billboard", R"([{"code": 23}])",
+       [](engine::SceneObject& n) { EXPECT_NE(n.GetComponent<Billboard>(), nullptr); }},
+      {"Animation", R"([{"code": 9, "data": {"name": "wave"}}])",
+       [](engine::SceneObject& n) {
+         auto* animation = n.GetComponent<AnimationGimmick>();
+         ASSERT_NE(animation, nullptr);
+         EXPECT_EQ(animation->EmoteId(), "wave");
+         EXPECT_EQ(n.GetComponent<ChairGimmick>(), nullptr) << "an emote is no seat";
+       }},
+      {"Info_WebSite", R"([{"code": 29, "data": {"id": "old"}}, {"code": 29, "data": {"id": "guide-page"}}])",
+       [this](engine::SceneObject& n) {
+         ASSERT_EQ(n.GetComponents<OpenURLDialogGimmick>().size(), 1u);
+         EXPECT_EQ(n.GetComponent<OpenURLDialogGimmick>()->ID(), "guide-page") << "the last entry wins";
+         EXPECT_EQ(n.GetComponent<OpenURLDialogGimmick>()->GetAreaMasterData(), area);
+       }},
+      {"WordCheck", R"([{"code": 1016, "data": {"id": "riddle", "tag": "riddle-solved"}}])",
+       [this](engine::SceneObject& n) {
+         auto* dialog = n.GetComponent<OpenWordCheckDialogGimmick>();
+         ASSERT_NE(dialog, nullptr);
+         EXPECT_EQ(dialog->ID(), "riddle");
+         EXPECT_EQ(dialog->Tag(), "riddle-solved");
+         EXPECT_EQ(dialog->GetAreaMasterData(), area);
+       }},
+      {"AudibleDistance", R"([{"code": 44, "data": {"distance": 25}}])",
+       [](engine::SceneObject& n) {
+         ASSERT_NE(n.GetComponent<ChangeAudibleDistanceGimmick>(), nullptr);
+         EXPECT_FLOAT_EQ(n.GetComponent<ChangeAudibleDistanceGimmick>()->Distance(), 25.f);
+       }},
+      {"PlaySound", R"([{"code": 45, "data": {"id": "chime"}}])",
+       [](engine::SceneObject& n) {
+         ASSERT_NE(n.GetComponent<PlaySoundGimmick>(), nullptr);
+         EXPECT_EQ(n.GetComponent<PlaySoundGimmick>()->ID(), "chime");
+       }},
+      {"EffectTouchedPoint", R"([{"code": 42, "data": {"type": "sparkle", "scale": 1.5}}])",
+       [](engine::SceneObject& n) {
+         auto* effect = n.GetComponent<EffectWhereTouchedPointGimmick>();
+         ASSERT_NE(effect, nullptr);
+         EXPECT_EQ(effect->Type(), "sparkle");
+         EXPECT_FLOAT_EQ(effect->Scale(), 1.5f);
+       }},
+      {"FieldItem", R"([{"code": 1014, "data": {"number": 4}}, {"code": 1022, "data": {"number": 4}}])",
+       [this](engine::SceneObject& n) {
+         auto items = n.GetComponentsInChildren<FieldItemGimmick>(true);
+         auto glows = n.GetComponentsInChildren<FieldItemEffectGimmick>(true);
+         ASSERT_EQ(items.size(), 1u);
+         ASSERT_EQ(glows.size(), 1u);
+         EXPECT_EQ(items[0]->Number(), 4);
+         EXPECT_EQ(glows[0]->Number(), 4);
+         EXPECT_EQ(items[0]->transform().parent(), &n.transform()) << "copies are children until they start";
+         EXPECT_EQ(items[0]->transform().position(), n.transform().position());
+         ASSERT_EQ(importer->FieldItemGimmickDic().count(&n), 1u);
+         EXPECT_EQ(importer->FieldItemGimmickDic().at(&n).Get(), &items[0]->object());
+       }},
+      {"Timer_Switch", R"([{"code": 40, "data": {"type": "switch-on", "timer_control": "stop"}},
+                          {"code": 40, "data": {"type": "push", "timer_control": "start", "timer_type": "count-down",
+                                                "time": 60, "push_depth": 0.1, "toggle_angle": 25}}])",
+       [](engine::SceneObject& n) {
+         auto timers = n.GetComponents<TimerSwitch>();
+         ASSERT_EQ(timers.size(), 1u) << "a condition entry is no switch";
+         EXPECT_EQ(timers[0]->Type(), SwitchGimmick::SwitchType::Push);
+         EXPECT_EQ(timers[0]->ControlType(), TimerSwitch::TimerControlType::Start);
+         EXPECT_EQ(timers[0]->GetTimerType(), TimerSwitch::TimerType::CountDown);
+         EXPECT_FLOAT_EQ(timers[0]->Time(), 60.f);
+         EXPECT_FLOAT_EQ(timers[0]->Depth(), 0.1f);
+         EXPECT_FLOAT_EQ(timers[0]->Angle(), 25.f);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    const int skipped = importer->SkippedCount();
+    engine::SceneObject* node = Import(row.kind, row.ovraData);
+    EXPECT_EQ(importer->SkippedCount(), skipped);
+    row.check(*node);
+  }
+
+  // On one node the steps run in a fixed order, whatever the order of the entries.
+  auto* all = Import("All", R"([{"code": 45, "data": {"id": "chime"}}, {"code": 44, "data": {"distance": 5}},
+                               {"code": 1016, "data": {"id": "w"}}, {"code": 42, "data": {"type": "sparkle"}},
+                               {"code": 29, "data": {"id": "g"}}, {"code": 9, "data": {"name": "wave"}},
+                               {"code": 23}, {"code": 6, "data": {"axis": "x", "mass": 1}}])");
+  std::vector<std::string> order;
+  for (const auto& c : all->components()) {
+    if (dynamic_cast<PhysicsGimmick*>(c.get())) order.push_back("Physics");
+    if (dynamic_cast<Billboard*>(c.get())) order.push_back("Billboard");
+    if (dynamic_cast<AnimationGimmick*>(c.get())) order.push_back("Animation");
+    if (dynamic_cast<OpenURLDialogGimmick*>(c.get())) order.push_back("Info_WebSite");
+    if (dynamic_cast<EffectWhereTouchedPointGimmick*>(c.get())) order.push_back("EffectTouchedPoint");
+    if (dynamic_cast<OpenWordCheckDialogGimmick*>(c.get())) order.push_back("WordCheck");
+    if (dynamic_cast<ChangeAudibleDistanceGimmick*>(c.get())) order.push_back("AudibleDistance");
+    if (dynamic_cast<PlaySoundGimmick*>(c.get())) order.push_back("PlaySound");
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"Physics", "Billboard", "Animation", "Info_WebSite", "EffectTouchedPoint",
+                                             "WordCheck", "AudibleDistance", "PlaySound"}));
 }
 
 }  // namespace

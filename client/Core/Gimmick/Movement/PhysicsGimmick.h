@@ -24,6 +24,7 @@ class PhysicsGimmick : public engine::Behaviour, public IGimmick {
   using AxisType = ExtraOptions::Axis::AxisType;
 
   void SetAxis(std::string_view text) { axis_ = ExtraOptions::Axis::ToEnum(text); }
+  AxisType Axis() const { return axis_; }
   void SetMass(float mass) { mass_ = mass; }
   void SetMaxAngle(int32_t degrees) { maxAngle_ = degrees; }
   void Init();

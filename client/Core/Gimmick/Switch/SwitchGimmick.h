@@ -48,7 +48,9 @@ class SwitchGimmick : public CharacterDetector, public IGimmick {
   void SetType(std::string_view text) { type_ = ExtraOptions::Switch::ToSwitchType(text); }
   SwitchType Type() const { return type_; }
   void SetAngle(float degrees) { angle_ = degrees; }
+  float Angle() const { return angle_; }
   void SetDepth(float depth) { depth_ = depth; }
+  float Depth() const { return depth_; }
   void SetDefaultStatus(bool on) { defaultStatus_ = on; }
   bool DefaultStatus() const { return defaultStatus_; }
   void SetIsSynchro(bool on) { isSynchro_ = on; }
@@ -114,6 +116,8 @@ class TimerSwitch : public SwitchGimmick {
   void SetTimerType(std::string_view text) { timerType_ = ExtraOptions::Timer::ToTimerType(text); }
   void SetTime(float seconds) { time_ = seconds; }
   TimerControlType ControlType() const { return controlType_; }
+  TimerType GetTimerType() const { return timerType_; }
+  float Time() const { return time_; }
 
   // A timer switch has no name and never shares.
   engine::Task<void> Init(std::shared_ptr<WSClientSender> sender, std::shared_ptr<WSClientReceiver> receiver,
