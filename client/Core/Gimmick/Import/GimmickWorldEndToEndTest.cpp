@@ -1,10 +1,9 @@
 // The sample world's gimmicks with a character actor of the physics engine: built from
 // the generated world model's node options, stepped at the fixed step. A scripted
 // player stands on an area switch and the stage door opens, bumps into a stool and
-// sits on it, and walks through a warp gate to the gate at the other end; a second
-// player's switch record, relayed by the development server, opens the gate door.
-// The same player rides the lift, is thrown up by the launcher pad and picks up the
+// sits on it, and walks through a warp gate to the gate at the other end. The same player rides the lift, is thrown up by the launcher pad and picks up the
 // coin, which comes back after the respawn time.
+#include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
 #include "Core/Data/Area/ObjectExtraAttributeSearcher.h"
 #include "Core/Gimmick/Contracts/KitCharacterActor.h"
@@ -17,20 +16,16 @@
 #include "Core/Gimmick/Launch/MoveGimmick.h"
 #include "Core/Gimmick/Movement/WarpGimmick.h"
 #include "Core/Gimmick/Import/GimmickImporter.h"
+#include "Core/Gimmick/Import/GimmickWorldTestSupport.h"
 #include "Core/Gimmick/Import/SampleWorldTestSupport.h"
 #include "Core/Gimmick/Shared/ActionGimmickManager.h"
 #include "Core/Gimmick/Shared/GimmickWallClock.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/Repositories/UserRepository.h"
-#include "Core/Service/Online/RoomChannelTestSupport.h"
-#include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/Player/CharacterBrain.h"
 #include "Core/Service/Player/CharacterStateController.h"
 #include "Core/Service/Player/EmoteController.h"
 #include "Core/Service/Player/PlayerSpawner.h"
-#include "Core/Socket/WSClient.h"
-#include "Core/Socket/WSClientReceiver.h"
-#include "Core/Socket/WSClientSender.h"
 #include "AV/SoundEffectServiceFake.h"
 #include "AV/VibrationServiceFake.h"
 #include "Localize/StandInLocalizationService.h"
@@ -40,7 +35,6 @@
 #include "engine/Scene/SceneObject.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -48,106 +42,88 @@
 #include <string>
 
 namespace hv {
-namespace {
 
-using Json = nlohmann::json;
 using Option = ExtraOptions::OptionType::Type;
 
-// Walks the actor towards a target on the ground while the player's input is on.
-class ScriptedWalker : public engine::Behaviour {
- public:
-  std::optional<engine::Vector3> target;
-  engine::Ref<CharacterBrain> brain;
-  float speed = 3.f;
+namespace testing {
 
- protected:
-  void OnFixedStep() override {
-    auto* actor = GetComponent<engine::CharacterActor>();
-    if (!actor) return;
-    const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
-    engine::Vector3 planar;
-    if (target && brain && brain->IsInputEnabled()) {
-      engine::Vector3 to = *target - transform().position();
-      to.y = 0;
-      if (to.magnitude() > 0.05f) planar = to.normalized() * speed;
-    }
-    actor->SetPlanarVelocity(planar);
-    actor->SetVerticalVelocity(actor->isGrounded() ? 0.f : actor->verticalVelocity() - 9.81f * dt);
+void ScriptedWalker::OnFixedStep() {
+  auto* actor = GetComponent<engine::CharacterActor>();
+  if (!actor) return;
+  const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
+  engine::Vector3 planar;
+  if (target && brain && brain->IsInputEnabled()) {
+    engine::Vector3 to = *target - transform().position();
+    to.y = 0;
+    if (to.magnitude() > 0.05f) planar = to.normalized() * speed;
   }
-};
+  actor->SetPlanarVelocity(planar);
+  actor->SetVerticalVelocity(actor->isGrounded() ? 0.f : actor->verticalVelocity() - 9.81f * dt);
+}
 
-// One area scene: the importer with its collaborators, the sample world, the player.
-struct Area {
-  Area(std::shared_ptr<WSClientSender> sender, std::shared_ptr<WSClientReceiver> receiver) {
-    auto* scene = engine::SceneObject::Create("Area");
-    importer = scene->AddComponent<GimmickImporter>();
-    spawner = scene->AddComponent<PlayerSpawner>();
-    auto* actions = engine::SceneObject::Create("Actions");
-    actions->SetTag("Actions");
-    brain = actions->AddComponent<CharacterBrain>();
-    sit = actions->AddComponent<CharacterStateController>()->AddState<SitInChair>();
-    importer->Constructor(std::move(sender), std::move(receiver), brain, nullptr, actions->AddComponent<EmoteController>());
-    importer->SetPlayerSpawner(spawner);
-    // The area's scope would hand field items their handler; here it is done by hand.
-    itemHandler = scene->AddComponent<GetItemHandler>();
-    auto* itemTemplate = engine::SceneObject::Create("FieldItem");
-    itemTemplate->AddComponent<FieldItemGimmick>();
-    importer->SetGimmickAssets(OvraGimmickAssets{engine::Ref<engine::SceneObject>(itemTemplate), {}, {}, {}});
-    world = testing::SampleWorld::Build(testing::SampleWorld::Nodes(),
-                                        [&](const testing::SampleWorldNode& node, engine::SceneObject* obj) {
-                                          // The area build's spawn points, then the gimmicks.
-                                          for (const auto& e : node.options->ovra_data) {
-                                            if (ExtraOptions::OptionType::ToEnum(e.code) != Option::Spawn) continue;
-                                            auto* point = obj->AddComponent<PlayerSpawnPoint>();
-                                            point->Construct(spawner);
-                                            point->SetSpawnPoint(e.data.id, obj->transform());
-                                          }
-                                          auto import = importer->Import(
-                                              nullptr, ObjectExtraAttributeSearcher::Search(*node.options),
-                                              &obj->transform(), node.options, complete.AsReadOnly());
-                                          EXPECT_TRUE(import.IsCompleted()) << node.name;
-                                        });
-    for (const auto& [node, copy] : importer->FieldItemGimmickDic()) {
-      if (auto* item = copy ? copy->GetComponent<FieldItemGimmick>() : nullptr) item->Construct(itemHandler);
-    }
-    complete.SetValue(true);
-
-    player = engine::SceneObject::Create("Player");
-    player->AddComponent<engine::CharacterActor>();
-    actor = player->AddComponent<KitCharacterActor>();
-    walker = player->AddComponent<ScriptedWalker>();
-    walker->brain = engine::Ref<CharacterBrain>(brain);
-    // A placed player stops walking: the script walks again from where it was put.
-    player->GetComponent<engine::CharacterActor>()->OnTeleport([w = engine::Ref<ScriptedWalker>(walker)](
-        engine::Vector3, engine::Vector3) {
-      if (w) w->target.reset();
-    }).AddTo(walker);
-    brain->SetActor(actor);
-    spawner->SetCharacterActor(actor);
+Area::Area(std::shared_ptr<WSClientSender> sender, std::shared_ptr<WSClientReceiver> receiver) {
+  auto* scene = engine::SceneObject::Create("Area");
+  importer = scene->AddComponent<GimmickImporter>();
+  spawner = scene->AddComponent<PlayerSpawner>();
+  auto* actions = engine::SceneObject::Create("Actions");
+  actions->SetTag("Actions");
+  brain = actions->AddComponent<CharacterBrain>();
+  sit = actions->AddComponent<CharacterStateController>()->AddState<SitInChair>();
+  importer->Constructor(std::move(sender), std::move(receiver), brain, nullptr, actions->AddComponent<EmoteController>());
+  importer->SetPlayerSpawner(spawner);
+  // The area's scope would hand field items their handler; here it is done by hand.
+  itemHandler = scene->AddComponent<GetItemHandler>();
+  auto* itemTemplate = engine::SceneObject::Create("FieldItem");
+  itemTemplate->AddComponent<FieldItemGimmick>();
+  importer->SetGimmickAssets(OvraGimmickAssets{engine::Ref<engine::SceneObject>(itemTemplate), {}, {}, {}});
+  world = testing::SampleWorld::Build(testing::SampleWorld::Nodes(),
+                                      [&](const testing::SampleWorldNode& node, engine::SceneObject* obj) {
+                                        // The area build's spawn points, then the gimmicks.
+                                        for (const auto& e : node.options->ovra_data) {
+                                          if (ExtraOptions::OptionType::ToEnum(e.code) != Option::Spawn) continue;
+                                          auto* point = obj->AddComponent<PlayerSpawnPoint>();
+                                          point->Construct(spawner);
+                                          point->SetSpawnPoint(e.data.id, obj->transform());
+                                        }
+                                        auto import = importer->Import(
+                                            nullptr, ObjectExtraAttributeSearcher::Search(*node.options),
+                                            &obj->transform(), node.options, complete.AsReadOnly());
+                                        EXPECT_TRUE(import.IsCompleted()) << node.name;
+                                      });
+  for (const auto& [node, copy] : importer->FieldItemGimmickDic()) {
+    if (auto* item = copy ? copy->GetComponent<FieldItemGimmick>() : nullptr) item->Construct(itemHandler);
   }
+  complete.SetValue(true);
 
-  engine::SceneObject* Node(const char* name) const {
-    engine::Transform* t = world->transform().Find(name);
-    return t ? &t->object() : nullptr;
-  }
-  // Puts the player at `from` and walks it to `to`, for at most `seconds`.
-  void Walk(engine::Vector3 from, engine::Vector3 to, double seconds) {
-    actor->Teleport(from, engine::Quaternion::identity());
-    walker->target = to;
-    engine::testing::AdvanceSeconds(seconds);
-  }
+  player = engine::SceneObject::Create("Player");
+  player->AddComponent<engine::CharacterActor>();
+  actor = player->AddComponent<KitCharacterActor>();
+  walker = player->AddComponent<ScriptedWalker>();
+  walker->brain = engine::Ref<CharacterBrain>(brain);
+  // A placed player stops walking: the script walks again from where it was put.
+  player->GetComponent<engine::CharacterActor>()->OnTeleport([w = engine::Ref<ScriptedWalker>(walker)](
+      engine::Vector3, engine::Vector3) {
+    if (w) w->target.reset();
+  }).AddTo(walker);
+  brain->SetActor(actor);
+  spawner->SetCharacterActor(actor);
+}
 
-  engine::ReactiveProperty<bool> complete{false};
-  GimmickImporter* importer = nullptr;
-  PlayerSpawner* spawner = nullptr;
-  GetItemHandler* itemHandler = nullptr;
-  CharacterBrain* brain = nullptr;
-  SitInChair* sit = nullptr;
-  engine::SceneObject* world = nullptr;
-  engine::SceneObject* player = nullptr;
-  KitCharacterActor* actor = nullptr;
-  ScriptedWalker* walker = nullptr;
-};
+engine::SceneObject* Area::Node(const char* name) const {
+  engine::Transform* t = world->transform().Find(name);
+  return t ? &t->object() : nullptr;
+}
+void Area::Walk(engine::Vector3 from, engine::Vector3 to, double seconds) {
+  actor->Teleport(from, engine::Quaternion::identity());
+  walker->target = to;
+  engine::testing::AdvanceSeconds(seconds);
+}
+
+}  // namespace testing
+
+namespace {
+
+using testing::Area;
 
 TEST(GimmickWorldTest, APlayerOpensTheStageDoorSitsDownAndWarpsThroughTheGate) {
   engine::testing::TestLoop loop;
@@ -274,53 +250,6 @@ TEST(GimmickWorldTest, APlayerRidesTheLiftIsLaunchedAndPicksUpACoinThatComesBack
   engine::testing::AdvanceSeconds(0.7);
   EXPECT_LT((coin->transform().position() - coinAt).magnitude(), 1e-3f) << "risen back to its place";
   EXPECT_EQ(FieldItemRepository::GetInstance()->CurrentItemCount(), 1);
-}
-
-class GimmickRoomTest : public testing::RoomChannelFixture {
- protected:
-  void TearDown() override {
-    if (receiver) receiver->Dispose();
-    if (sender) sender->Dispose();
-    receiver.reset();
-    sender.reset();
-    data.reset();
-    testing::RoomChannelFixture::TearDown();
-  }
-  std::shared_ptr<WSClientData> data;
-  std::shared_ptr<WSClientSender> sender;
-  std::shared_ptr<WSClientReceiver> receiver;
-};
-
-TEST_F(GimmickRoomTest, ASecondPlayersSwitchRecordOpensTheSameDoorHere) {
-  ASSERT_TRUE(EnterWorld("Mika"));
-  auto user = UserRepository::GetInstance();
-  user->SetUID(1001);
-  user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
-  data = std::make_shared<WSClientData>();
-  sender = std::make_shared<WSClientSender>(data);
-  receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
-  const std::string room = AreaInformationService::CurrentWorldInfo()->socket().room();
-  Area area(sender, receiver);
-  area.world->AddComponent<WSClient>()->Construct(data);
-  Advance(5.1);
-  ASSERT_EQ(data->RoomID(), room);
-  auto* door = area.Node("Door_Gate");
-  ASSERT_NE(door, nullptr);
-  const float doorY = door->transform().position().y;
-
-  devserver::testing::TestWebSocket b(Server().Port(), devserver::testing::TestWebSocketOptions{.token = SignUpTestUser("Rin")});
-  ASSERT_TRUE(b.Connected());
-  b.Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", "2002"}, {"userId", 0}, {"userName", "Rin"},
-              {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
-             .dump());
-  ASSERT_NE(b.Read().value_or("").find(R"("success":true)"), std::string::npos);
-  WSSyncDataList batch;
-  batch.data = {R"({"ua":82,"uid":2002,"time":1,"data":{"tag":"gate","isSwitchOn":true}})"};
-  ASSERT_TRUE(b.Send(Json{{"action", "bmsg"}, {"room", room}, {"hn", "2002"}, {"data", engine::RecordJson::ToJson(batch)}}.dump()));
-  ASSERT_TRUE(PumpUntil([] { return ServiceLocator::Get<SwitchGimmickManager>()->GetSwitchState("gate"); }));
-  Advance(2.2);
-  EXPECT_NEAR(door->transform().position().y, doorY + 3.f, 0.05f);
-  engine::DestroyNow(area.world);
 }
 
 }  // namespace
