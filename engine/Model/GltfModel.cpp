@@ -4,6 +4,7 @@
 #include "engine/Assets/HttpContentFetcher.h"
 #include "engine/Core/Debug.h"
 #include "engine/Math/GltfConvert.h"
+#include "engine/Model/GltfBytes.h"
 #include "engine/Model/GltfDraco.h"
 #include "engine/Model/GltfJsonFixups.h"
 #include "engine/Model/TinyGltf.h"
@@ -49,31 +50,12 @@ const tinygltf::Value& Member(const tinygltf::Value& v, const std::string& key) 
   return v.IsObject() ? v.Get(key) : none;
 }
 
-// Above this nesting depth a document is refused: tinygltf reads extras recursively.
-constexpr int kMaxJsonDepth = 256;
+using gltf_bytes::JsonTooDeep;
+using gltf_bytes::kMaxJsonDepth;
+using gltf_bytes::ReadU32;
 // Elements of one accessor; keeps every size computation far from overflow.
 constexpr uint64_t kMaxElements = uint64_t{1} << 28;
 
-bool JsonTooDeep(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > kMaxJsonDepth) return true;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return false;
-}
-
-uint32_t ReadU32(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
 
 // The JSON chunk of a GLB after checking the container's framing.
 std::string_view GlbJson(ByteView bytes) {

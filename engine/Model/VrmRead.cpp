@@ -3,6 +3,7 @@
 
 #include "engine/Core/Debug.h"
 #include "engine/Math/GltfConvert.h"
+#include "engine/Model/GltfBytes.h"
 #include "engine/Model/VrmData.h"
 #include "engine/Render/Shader.h"
 
@@ -31,31 +32,11 @@ template <class... A>
   throw VrmError(fmt::format(f, std::forward<A>(a)...));
 }
 
-constexpr int kMaxJsonDepth = 256;
+using gltf_bytes::kMaxJsonDepth;
 
-bool TooDeep(std::string_view text) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '{' || c == '[') {
-      if (++depth > kMaxJsonDepth) return true;
-    } else if (c == '}' || c == ']') {
-      --depth;
-    }
-  }
-  return false;
-}
-
-uint32_t U32(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
 
 json Parse(const std::string& text) {
-  if (TooDeep(text)) Bad("the JSON nests deeper than {} levels", kMaxJsonDepth);
+  if (gltf_bytes::JsonTooDeep(text)) Bad("the JSON nests deeper than {} levels", kMaxJsonDepth);
   json doc = json::parse(text, nullptr, false);
   if (doc.is_discarded()) Bad("the JSON does not parse");
   if (!doc.is_object()) Bad("the JSON is not an object");
@@ -337,8 +318,8 @@ std::string Run(const std::function<void()>& f) {
 std::string GlbJsonText(ByteView glb, std::string& text) {
   return Run([&] {
     if (glb.size() < 20 || std::memcmp(glb.data(), "glTF", 4) != 0) Bad("not a binary glTF file (no \"glTF\" header)");
-    const uint64_t length = U32(glb.data() + 12);
-    if (U32(glb.data() + 16) != 0x4E4F534A || length + 20 > glb.size()) Bad("the binary glTF has no whole JSON chunk");
+    const uint64_t length = gltf_bytes::ReadU32(glb.data() + 12);
+    if (gltf_bytes::ReadU32(glb.data() + 16) != 0x4E4F534A || length + 20 > glb.size()) Bad("the binary glTF has no whole JSON chunk");
     text.assign(reinterpret_cast<const char*>(glb.data() + 20), length);
     const json doc = Parse(text);
     const json& ext = Get(doc, "extensions");

@@ -46,11 +46,7 @@ void MoveGimmick::Init(bool isAreaImportCompleted) {
 void MoveGimmick::CopyFrom(const ICopyableGimmick& source) {
   const auto* other = dynamic_cast<const MoveGimmick*>(&source);
   if (!other) return;
-  SetTag(other->Tag());
-  SetDelay(other->Delay());
-  SetSpeed(other->Speed());
-  conditionType_ = other->conditionType_;
-  stopType_ = other->stopType_;
+  CopySwitchSettings(*other);
   direction_ = other->direction_;
   moveType_ = other->moveType_;
   loop_ = other->loop_;

@@ -50,11 +50,7 @@ void RotateGimmick::Init(bool isAreaImportCompleted) {
 void RotateGimmick::CopyFrom(const ICopyableGimmick& source) {
   const auto* other = dynamic_cast<const RotateGimmick*>(&source);
   if (!other) return;
-  SetTag(other->Tag());
-  SetDelay(other->Delay());
-  SetSpeed(other->Speed());
-  conditionType_ = other->conditionType_;
-  stopType_ = other->stopType_;
+  CopySwitchSettings(*other);
   axis_ = other->axis_;
   loop_ = other->loop_;
   onTouch_ = other->onTouch_;

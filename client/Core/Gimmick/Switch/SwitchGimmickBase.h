@@ -88,6 +88,14 @@ class SwitchGimmickBase : public CharacterDetector, public IGimmick, public IPau
   bool IsParentMoving();
 
   void OnDestroy() override;
+  // The settings every switch-driven gimmick has, for ICopyableGimmick copies.
+  void CopySwitchSettings(const SwitchGimmickBase& other) {
+    tag_ = other.tag_;
+    delay_ = other.delay_;
+    speed_ = other.speed_;
+    conditionType_ = other.conditionType_;
+    stopType_ = other.stopType_;
+  }
 
   std::shared_ptr<engine::Tween> selfTween_;
   std::shared_ptr<engine::Tween> selfOffTween_;
