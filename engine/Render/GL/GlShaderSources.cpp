@@ -125,10 +125,10 @@ vec3 Brdf(vec3 n, vec3 v, vec3 l, vec3 albedo, float metallic, float roughness) 
   vec3 f0 = mix(vec3(0.04), albedo, metallic);
   vec3 f = f0 + (1.0 - f0) * pow(1.0 - max(dot(h, v), 0.0), 5.0);
   float a = max(roughness * roughness, 0.002);
-  vec3 spec = DistributionGGX(nh, a) * GeometrySmith(nv, nl, roughness) * f / max(4.0 * nv * nl, 1e-4);
+  vec3 specular = DistributionGGX(nh, a) * GeometrySmith(nv, nl, roughness) * f / max(4.0 * nv * nl, 1e-4);
   vec3 kd = (1.0 - f) * (1.0 - metallic);
   // Scaled by pi so that a light of intensity 1 lights a white surface facing it fully.
-  return (kd * albedo / PI + spec) * nl * PI;
+  return (kd * albedo / PI + specular) * nl * PI;
 }
 
 // The normal map's tilt in the frame of the uv gradients on the surface: +X of the
