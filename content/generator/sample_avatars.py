@@ -15,6 +15,8 @@ import json
 import struct
 import zlib
 
+from glb import glb_bytes, pad4
+
 CATALOG_ENVS = ("dev", "prod")
 CATALOG_DIR = "avatar/vandu-aas/{env}/Android"
 THUMBNAIL_DIR = "avatar/thumbnail"
@@ -82,18 +84,6 @@ def node_name(name):
 
 def f32(value):
     return struct.unpack("<f", struct.pack("<f", value))[0]
-
-
-def pad4(data, fill):
-    return data + fill * (-len(data) % 4)
-
-
-def glb(doc, binary):
-    text = pad4(json.dumps(doc, separators=(",", ":"), ensure_ascii=False).encode("utf-8"), b" ")
-    binary = pad4(binary, b"\0")
-    total = 12 + 8 + len(text) + 8 + len(binary)
-    return (struct.pack("<4sII", b"glTF", 2, total) + struct.pack("<II", len(text), 0x4E4F534A) + text
-            + struct.pack("<II", len(binary), 0x004E4942) + binary)
 
 
 def png(width, height, pixel):
@@ -321,7 +311,7 @@ def vrm1(title, rgb, low=False):
             "morphTargetBinds": [{"node": body, "index": 1, "weight": 0.5}, {"node": body, "index": 2, "weight": 0.3}],
             "isBinary": True, "overrideBlink": "none", "overrideLookAt": "none", "overrideMouth": "none"}}},
     }}
-    return glb(doc, bytes(buffer.data))
+    return glb_bytes(doc, bytes(buffer.data))
 
 
 def vrm0(title, rgb):
@@ -375,7 +365,7 @@ def vrm0(title, rgb):
             "textureProperties": {"_MainTex": 0, "_ShadeTexture": 1},
             "keywordMap": {}, "tagMap": {"RenderType": "Opaque"}}],
     }}
-    return glb(doc, bytes(buffer.data))
+    return glb_bytes(doc, bytes(buffer.data))
 
 
 def item_glb(name, rgb, half):
@@ -399,7 +389,7 @@ def item_glb(name, rgb, half):
                "baseColorFactor": [c / 255 for c in rgb] + [1.0], "metallicFactor": 0.0, "roughnessFactor": 0.8}}],
            "accessors": buffer.accessors, "bufferViews": buffer.views,
            "buffers": [{"byteLength": len(pad4(bytes(buffer.data), b"\0"))}]}
-    return glb(doc, bytes(buffer.data))
+    return glb_bytes(doc, bytes(buffer.data))
 
 
 # (file under skins/, writer)
