@@ -40,6 +40,8 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
                                                auto* title = MakeRect("Title", &body)->AddComponent<engine::Label>();
                                                auto* message =
                                                    MakeRect("Message", &body)->AddComponent<engine::Label>();
+                                               title->SetColor(kTextColor);
+                                               message->SetColor(kTextColor);
                                                title->SetRaycastTarget(false);
                                                message->SetRaycastTarget(false);
                                                dialog.SetTitleText(title);

@@ -40,7 +40,9 @@ void DateTimeSelectDialog::BuildList(DateTimeSelectDialog& dialog, engine::Scene
   cellObject->AddComponent<engine::Button>();
   auto* cellTemplate = cellObject->AddComponent<TableViewCell>();
   cellObject->AddComponent<DateTimeSelectCell>()->SetColors(normal, selected);
-  MakeRect("Text", cellObject)->AddComponent<engine::Label>()->SetRaycastTarget(false);
+  auto* cellText = MakeRect("Text", cellObject)->AddComponent<engine::Label>();
+  cellText->SetColor(kTextColor);
+  cellText->SetRaycastTarget(false);
   auto* table = list->AddComponent<TableView>();
   table->SetCellTemplate(cellTemplate);
   table->SetScrollRect(scroll);

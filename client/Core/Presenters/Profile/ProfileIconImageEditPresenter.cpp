@@ -29,6 +29,7 @@ ToastView* BuildToastTemplate(engine::SceneObject* parent) {
   Rect(body).SetSizeDelta({400, 80});
   body->AddComponent<engine::Image>()->SetRaycastTarget(false);
   auto* message = MakeRect("Message", body)->AddComponent<engine::Label>();
+  message->SetColor(kTextColor);
   message->SetRaycastTarget(false);
   auto* view = toast->AddComponent<ToastView>();
   view->SetParts(toast->AddComponent<engine::Canvas>(), message, body->AddComponent<engine::CanvasGroup>());
@@ -40,8 +41,8 @@ LoadingView* BuildLoadingTemplate(engine::SceneObject* parent) {
   auto* busy = MakeRect("LoadingTemplate", parent);
   busy->SetActive(false);
   Stretch(busy);
-  // Full screen: the overlay takes every touch while it shows.
-  busy->AddComponent<engine::Image>();
+  // Full screen: the overlay takes every touch while it shows, and dims what is under it.
+  busy->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.4f});
   auto* spinnerObject = MakeRect("Spinner", busy);
   auto* spinner = spinnerObject->AddComponent<LoadingImage>();
   spinner->SetLoadingImage(&spinnerObject->transform());

@@ -32,6 +32,7 @@ engine::Label* MakeText(const std::string& name, engine::SceneObject* parent, co
   Rect(o).SetSizeDelta({520, 60});
   Rect(o).SetAnchoredPosition(position);
   auto* label = o->AddComponent<engine::Label>();
+  label->SetColor(kTextColor);
   label->SetText(text);
   label->SetRaycastTarget(false);
   return label;
@@ -40,7 +41,8 @@ engine::Label* MakeText(const std::string& name, engine::SceneObject* parent, co
 engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* parent, const std::string& text,
                                engine::Vector2 position) {
   auto* button = MakeButton(name, parent, position);
-  MakeText("Label", button->owner(), text, {0, 0});
+  // Light on the button's blue.
+  MakeText("Label", button->owner(), text, {0, 0})->SetColor(engine::Color::white());
   return button;
 }
 
@@ -52,6 +54,7 @@ engine::InputField* MakeField(const std::string& name, engine::SceneObject* pare
   o->AddComponent<engine::Image>();
   auto* field = o->AddComponent<engine::InputField>();
   auto* text = MakeRect("Text", o)->AddComponent<engine::Label>();
+  text->SetColor(kTextColor);
   text->SetRaycastTarget(false);
   field->SetTextComponent(text);
   auto* shown = MakeText("Placeholder", o, placeholder, {0, 0});
