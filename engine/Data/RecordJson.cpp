@@ -75,4 +75,17 @@ std::uint64_t ReadUnsigned(const Json& j, std::string_view field, std::uint64_t 
   return v;
 }
 
+float ReadFloat(const Json& j, std::string_view field) {
+  if (!j.is_number()) ThrowWrongType(field, "a number");
+  const double v = j.get<double>();
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (std::fabs(v) > kMax) {
+    // Up to half a step above the largest float still rounds to it (its own shortest text,
+    // "3.4028235e+38", reads as such a double); beyond is out of range.
+    if (std::fabs(v) >= kMax + std::ldexp(1.0, 103)) ThrowWrongType(field, "a number in float range");
+    return static_cast<float>(std::copysign(kMax, v));
+  }
+  return static_cast<float>(v);
+}
+
 }  // namespace engine::internal::record_json

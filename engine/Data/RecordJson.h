@@ -124,6 +124,8 @@ Json ParseObject(std::string_view text);
 [[noreturn]] void ThrowWrongType(std::string_view field, const char* expected);
 std::int64_t ReadSigned(const Json& j, std::string_view field, std::int64_t min, std::int64_t max);
 std::uint64_t ReadUnsigned(const Json& j, std::string_view field, std::uint64_t max);
+// A double outside float's range has no float value (the cast would be undefined).
+float ReadFloat(const Json& j, std::string_view field);
 
 template <class T>
 void WriteValue(std::string& out, const T& value);
@@ -224,6 +226,8 @@ void ReadValue(const Json& j, T& value, std::string_view field) {
     value = static_cast<T>(ReadSigned(j, field, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
   } else if constexpr (std::is_integral_v<T>) {
     value = static_cast<T>(ReadUnsigned(j, field, std::numeric_limits<T>::max()));
+  } else if constexpr (std::is_same_v<T, float>) {
+    value = ReadFloat(j, field);
   } else if constexpr (std::is_floating_point_v<T>) {
     if (!j.is_number()) ThrowWrongType(field, "a number");
     value = static_cast<T>(j.get<double>());

@@ -1,5 +1,7 @@
 #include "engine/Data/RecordJson.h"
 
+#include "engine/Core/Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -175,6 +177,16 @@ TEST(RecordJson, FloatsAreWrittenAsShortestRoundTripText) {
     const float back = RecordJson::FromJson<FloatBox>(RecordJson::ToJson(FloatBox{f, 0})).f;
     ASSERT_EQ(std::bit_cast<std::uint32_t>(back), bits) << RecordJson::ToJson(FloatBox{f, 0});
   }
+}
+
+TEST(RecordJson, FloatsBeyondFloatRangeAreRefused) {
+  EXPECT_EQ(RecordJson::FromJson<FloatBox>(R"({"f":-3.4028235e+38})").f, -std::numeric_limits<float>::max());
+  EXPECT_EQ(RecordJson::FromJson<FloatBox>(R"({"f":3.40282356e+38})").f, std::numeric_limits<float>::max());
+  for (const char* text : {R"({"f":1e39})", R"({"f":-3.4028236e+38})", R"({"f":1e308})"}) {
+    EXPECT_THROW(RecordJson::FromJson<FloatBox>(text), engine::FormatException) << text;
+  }
+  // A double field keeps the whole double range.
+  EXPECT_EQ(RecordJson::FromJson<FloatBox>(R"({"d":1e39})").d, 1e39);
 }
 
 TEST(RecordJson, NonFiniteFloatIsWrittenAsNullAndReadsAsDefault) {

@@ -286,24 +286,24 @@ TEST(PlayerRecordsTest, PeersRecordsOutOfRangeReadAsAbsentWithALogLine) {
     return info(R"({"items":[{"itemData":{"equipSettings":[)" + std::string(setting) + "]}}]}");
   };
   const Case cases[] = {
-      // Beyond a float's range: the mapper's narrowing gives infinity, which is refused.
-      {"avatar size beyond float", "positive", [&] { return info(R"({"avatarSize":1e39})"); }},
+      // Beyond a float's range: the mapper refuses the record.
+      {"avatar size beyond float", "parse", [&] { return info(R"({"avatarSize":1e39})"); }},
       {"avatar size 0", "positive", [&] { return info(R"({"avatarSize":0})"); }},
-      {"weak point beyond float", "not finite", [&] { return info(R"({"weakPointDamageMultiplier":-1e300})"); }},
+      {"weak point beyond float", "parse", [&] { return info(R"({"weakPointDamageMultiplier":-1e300})"); }},
       {"item bone end marker", "humanoid bone", [&] { return item(R"({"bone":55})"); }},
       {"item bone negative", "humanoid bone", [&] { return item(R"({"bone":-1})"); }},
-      {"item position", "not finite", [&] { return item(R"({"position":{"x":1e39,"y":0,"z":0}})"); }},
-      {"item default rotation", "not finite",
+      {"item position", "parse", [&] { return item(R"({"position":{"x":1e39,"y":0,"z":0}})"); }},
+      {"item default rotation", "parse",
        [&] { return item(R"({"defaultRotation":{"x":0,"y":0,"z":0,"w":-1e39}})"); }},
       {"uid beyond 32 bits", "parse", [&] { return info(R"({"uid":4294967296})"); }},
       {"hp not an integer", "parse", [&] { return info(R"({"hp":1.5})"); }},
-      {"hp position", "not finite",
+      {"hp position", "parse",
        [] {
          return !ReadPlayerRecord<SyncChangeHPData>(Envelope(WSDataType::Change_HP, R"({"position":{"x":1e39}})"));
        }},
       {"negative attacker", "parse",
        [] { return !ReadPlayerRecord<SyncChangeHPData>(Envelope(WSDataType::Change_HP, R"({"attackerUid":-1})")); }},
-      {"gacha position", "not finite",
+      {"gacha position", "parse",
        [] {
          return !ReadPlayerRecord<SyncGachaExecutetData>(
              Envelope(WSDataType::Gacha_Execute, R"({"gachaBoxPosition":{"x":0,"y":1e39,"z":0}})"));
@@ -312,7 +312,7 @@ TEST(PlayerRecordsTest, PeersRecordsOutOfRangeReadAsAbsentWithALogLine) {
        [] { return !ReadPlayerRecord<ForceCommand>(Envelope(WSDataType::ForceReSize, R"({"scale":0})")); }},
       {"force scale negative", "positive",
        [] { return !ReadPlayerRecord<ForceCommand>(Envelope(WSDataType::ForceReSize, R"({"scale":-2})")); }},
-      {"expression duration", "not finite",
+      {"expression duration", "parse",
        [] {
          return !ReadPlayerRecord<SyncExpressionData>(Envelope(WSDataType::Expression, R"({"durationSec":1e39})"));
        }},
@@ -331,7 +331,7 @@ TEST(PlayerRecordsTest, PeersRecordsOutOfRangeReadAsAbsentWithALogLine) {
        [] {
          return !ReadPlayerRecord<SyncChangeScoreData>(Envelope(WSDataType::Change_Score, R"({"score":2147483648})"));
        }},
-      {"attack rotation", "not finite",
+      {"attack rotation", "parse",
        [] { return !ReadPlayerPayload<AttackData>(R"({"characterRotation":{"x":0,"y":0,"z":0,"w":1e39}})"); }},
       {"emote text", "parse", [] { return !ReadPlayerPayload<EmoteData>("wave"); }},
       {"not a record", "parse", [] { return !ReadPlayerRecord<SyncPlayerJumpData>("[1,2]"); }},
@@ -344,7 +344,7 @@ TEST(PlayerRecordsTest, PeersRecordsOutOfRangeReadAsAbsentWithALogLine) {
       {"size 0", "positive", [] { return !ReadPlayerSizeRecord(Envelope(WSDataType::Change_PlayerSize, "0")); }},
       {"size negative", "positive",
        [] { return !ReadPlayerSizeRecord(Envelope(WSDataType::Change_PlayerSize, "-1.5")); }},
-      {"size beyond float", "positive",
+      {"size beyond float", "parse",
        [] { return !ReadPlayerSizeRecord(Envelope(WSDataType::Change_PlayerSize, "1e39")); }},
       {"size missing", "positive", [] { return !ReadPlayerSizeRecord(R"({"ua":59,"uid":7,"time":1})"); }},
       {"size text", "parse", [] { return !ReadPlayerSizeRecord(Envelope(WSDataType::Change_PlayerSize, R"("2")")); }},
