@@ -196,10 +196,11 @@ engine::Task<engine::SceneObject*> CharacterMeshCreator::AddVoxel(std::string st
   vox->transform().SetLocalPosition(voxel.position);
   vox->transform().SetLocalScale(voxel.size);
   if (auto* renderer = RendererOf(*vox)) {
-    auto material = renderer->material();
+    // A template without a material of its own takes the one its colour calls for.
+    if (!renderer->baseMaterial()) renderer->SetBaseMaterial(VoxelMaterial(voxel.color));
     engine::Color dropping = voxel.color.gamma();
     dropping.a = voxel.color.a * 0.5f;
-    if (material) material->SetColor(dropping);
+    if (auto material = renderer->material()) material->SetColor(dropping);
   }
   const float rise = scale.y == 0 ? 1 : 1 / scale.y;
   vox->transform().SetLocalPosition(voxel.position + engine::Vector3{0, rise, 0});

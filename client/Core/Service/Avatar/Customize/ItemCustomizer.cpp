@@ -89,6 +89,13 @@ engine::Task<bool> ItemCustomizer::EquipItemAsync(std::shared_ptr<ItemEquipData>
       co_return false;
     }
     auto& setting = itemData->equipSettings[i];
+    // A model file of one node is the model itself: it gets a root of its own, so that
+    // the offsets always move the root's child.
+    if (object->transform().childCount() == 0) {
+      engine::SceneObject* root = engine::SceneObject::Create(object->name() + "Root");
+      object->transform().SetParent(&root->transform(), false);
+      object = root;
+    }
     PlayerItem playerItem{engine::Ref<engine::Transform>(&object->transform())};
     SceneObjectExtensions::SetLayerAllChildren(*object, AvatarLayers::Resolve(layerName_));
     AttachItemToHumanBone(playerItem, setting.bone, true);
@@ -136,9 +143,11 @@ engine::Task<void> ItemCustomizer::TryRemoveAllItems() {
 void ItemCustomizer::ReleaseObjects(const std::vector<PlayerItem>& items) {
   auto* service = ServiceLocator::Get<AvatarItemService>();
   for (const PlayerItem& item : items) {
-    if (engine::Transform* root = item.Transform.Get()) {
-      if (!service->ReleaseItem(root->owner())) engine::Destroy(root->owner());
-    }
+    engine::Transform* root = item.Transform.Get();
+    if (!root || service->ReleaseItem(root->owner())) continue;
+    // A root made here: the model below it is the service's.
+    if (root->childCount() > 0) service->ReleaseItem(root->GetChild(0)->owner());
+    engine::Destroy(root->owner());
   }
 }
 

@@ -87,7 +87,7 @@ engine::Task<void> LocalPlayerCustomize::RestoreCubeAsync(int64_t characterId) {
 }
 
 void LocalPlayerCustomize::SaveCubeText(const google::protobuf::Struct& data) {
-  UserRepository::GetInstance()->SetCharacterCubeInfo(engine::ProtoJson::Format(data));
+  if (auto user = UserRepository::GetInstance()) user->SetCharacterCubeInfo(engine::ProtoJson::Format(data));
 }
 
 /* SKIN */
