@@ -48,6 +48,7 @@ ItemCustomizer::ItemCustomizer(engine::Animator* animator, std::string layerName
 
 engine::Task<bool> ItemCustomizer::TryEquipItem(std::shared_ptr<ItemEquipData> itemData, engine::CancellationToken ct) {
   if (!itemData || !CustomizeIds::IsAvatarAddressOf(itemData->address, AvatarType::Item)) co_return false;
+  const auto self = shared_from_this();
   const std::string guid = CustomizeIds::NewRequestId();
   latestItemLoadRequestGuid_ = guid;
   auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, lifetime_);
@@ -122,6 +123,7 @@ engine::Task<bool> ItemCustomizer::EquipItemAsync(std::shared_ptr<ItemEquipData>
 engine::Task<bool> ItemCustomizer::TryRemoveItem(std::string removeItem) {
   auto found = currentEquipItems_.find(removeItem);
   if (found == currentEquipItems_.end()) co_return false;
+  const auto self = shared_from_this();
   ReleaseObjects(found->second);
   currentEquipItems_.erase(found);
   std::erase(orderEquipment_, removeItem);
@@ -132,6 +134,7 @@ engine::Task<bool> ItemCustomizer::TryRemoveItem(std::string removeItem) {
 }
 
 engine::Task<void> ItemCustomizer::TryRemoveAllItems() {
+  const auto self = shared_from_this();
   std::vector<std::string> addresses;
   for (const auto& [address, _] : currentEquipItems_) addresses.push_back(address);
   for (const std::string& address : addresses) {

@@ -13,7 +13,8 @@
 //
 // An item that fails to load part-way is rolled back: the objects already made go
 // again and the request gives false. The customizer belongs to one PlayerCustomize
-// and is bound to its lifetime token; main thread only.
+// (held by shared_ptr: a running request keeps it alive) and its waits end with the
+// owner's lifetime token; main thread only.
 
 #include "Core/Data/Avatar/ItemEquipData.h"
 #include "Core/Data/Avatar/PlayerSkin.h"
@@ -36,7 +37,7 @@
 
 namespace hv {
 
-class ItemCustomizer {
+class ItemCustomizer : public std::enable_shared_from_this<ItemCustomizer> {
  public:
   ItemCustomizer(engine::Animator* animator, std::string layerName, engine::Transform* pivotTransform,
                  engine::CancellationToken lifetime);

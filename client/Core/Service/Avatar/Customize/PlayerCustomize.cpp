@@ -45,7 +45,7 @@ PlayerCustomize::~PlayerCustomize() = default;
 void PlayerCustomize::OnCreate() {
   engine::Transform* pivot = playerPivotTransform_.Get();
   if (pivot && pivot->childCount() > 0) currentSkin_.SkinObject = engine::Ref<engine::SceneObject>(pivot->GetChild(0)->owner());
-  itemCustomizer_ = std::make_unique<ItemCustomizer>(animator_.Get(), layerName_, pivot, DestroyToken());
+  itemCustomizer_ = std::make_shared<ItemCustomizer>(animator_.Get(), layerName_, pivot, DestroyToken());
   itemCustomizer_->OnUpdateCustomizeObservable()
       .Subscribe([this](engine::Unit) {
         onUpdateCustomizeSubject_.OnNext(engine::Unit{});

@@ -155,7 +155,7 @@ class PlayerCustomize : public engine::Behaviour {
   bool isForceUpdate_ = false;
   engine::Vector3 defaultPlayerScale_{1, 1, 1};
   std::vector<engine::Ref<engine::SceneObject>> cubeObjects_;
-  std::unique_ptr<ItemCustomizer> itemCustomizer_;
+  std::shared_ptr<ItemCustomizer> itemCustomizer_;
   engine::Subject<std::string> onSkinChangedSubject_;
   engine::Subject<engine::Unit> onUpdateCustomizeSubject_;
   engine::Subject<std::vector<std::string>> onItemChangedSubject_;
