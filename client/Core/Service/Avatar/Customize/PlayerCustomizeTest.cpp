@@ -201,6 +201,40 @@ TEST_F(PlayerCustomizeTest, ALocalChangeIsSavedAnnouncedAndShownAlikeByAnOnlineA
   EXPECT_EQ(online->GetItemTransform(kHat), hat->GetChild(0));
 }
 
+TEST_F(PlayerCustomizeTest, TheEyesAreKnownOnlyOnceANewSkinIsInPlaceAndTheHeadlessCopyIsMadeOnce) {
+  testing::TestAvatar a;
+  auto* local = StartLocal(a);
+  engine::Vector3 eye;
+  EXPECT_FALSE(local->TryGetEyePosition(eye));  // the default skin has no humanoid
+  auto changing = local->RequestUpdateSkin(kVrm1, nullptr);
+  bool parkedSeen = false;
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] {
+    if (local->CurrentSkin().SkinObject && local->CurrentSkin().SkinObject.Get() != a.defaultSkin &&
+        local->CurrentSkin().SkinObject->transform().localPosition().sqrMagnitude() > 999) {
+      parkedSeen = true;
+      EXPECT_FALSE(local->TryGetEyePosition(eye));
+    }
+    return changing.IsCompleted();
+  }));
+  EXPECT_TRUE(parkedSeen);
+  ASSERT_TRUE(local->TryGetEyePosition(eye));
+  ASSERT_NE(local->Vrm10Instance(), nullptr);
+  EXPECT_EQ(eye, *local->Vrm10Instance()->LookAtOrigin());
+
+  const auto headless = [&] {
+    int n = 0;
+    for (auto* t : local->CurrentSkin().SkinObject->GetComponentsInChildren<engine::Transform>(true)) {
+      n += t->owner()->name().find("_headless_") != std::string::npos;
+    }
+    return n;
+  };
+  Await(local->SetupHeadlessModelAsync());
+  const int made = headless();
+  EXPECT_GT(made, 0);
+  Await(local->SetupHeadlessModelAsync());
+  EXPECT_EQ(headless(), made);
+}
+
 TEST_F(PlayerCustomizeTest, ARestartBringsBackTheSkinAndEverySavedItem) {
   {
     testing::TestAvatar a;
