@@ -6,6 +6,7 @@
 #include "Core/Service/Avatar/Customize/CustomizeTestSupport.h"
 #include "Core/Service/Avatar/Customize/OnlinePlayerCustomize.h"
 
+#include "engine/Core/Exception.h"
 #include "engine/Model/GltfModel.h"
 #include "engine/Render/Material.h"
 #include "engine/Render/Renderer.h"
@@ -144,6 +145,19 @@ TEST_F(ItemCustomizerTest, OffsetsPlaceTheModelAndTheEditorsPoseReadsBackAsTheOf
   EXPECT_EQ(hat->equipSettings[0].bone, engine::HumanoidBone::LeftHand);
   EXPECT_EQ(model->parent()->owner()->GetComponent<ParentConstraint>()->SourceTransform(),
             Bone(engine::HumanoidBone::LeftHand));
+}
+
+TEST_F(ItemCustomizerTest, AnItemKnownByItsAddressGoesOnTheBonesOfItsMasterData) {
+  Await(customize_->RequestEquipItem(kBand, engine::CancellationToken{}));
+  const auto* objects = Items().ItemObjects(kBand);
+  ASSERT_TRUE(objects && objects->size() == 2);
+  EXPECT_EQ((*objects)[0].Transform->owner()->GetComponent<ParentConstraint>()->SourceTransform(),
+            Bone(engine::HumanoidBone::LeftLowerArm));
+  EXPECT_EQ((*objects)[1].Transform->owner()->GetComponent<ParentConstraint>()->SourceTransform(),
+            Bone(engine::HumanoidBone::RightLowerArm));
+  EXPECT_THROW(Await(customize_->RequestEquipItem("common::item::Item::item-missing", engine::CancellationToken{})),
+               engine::NotFoundException);
+  EXPECT_EQ(Items().CurrentEquipItems(), std::vector<std::string>{kBand});
 }
 
 TEST_F(ItemCustomizerTest, OfOverlappingEquipsOnlyTheNewestGoesOn) {

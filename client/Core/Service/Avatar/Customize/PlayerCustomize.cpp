@@ -63,7 +63,9 @@ void PlayerCustomize::OnDestroy() {
 void PlayerCustomize::ReleaseSkinObject(const PlayerSkin& skin) {
   engine::SceneObject* object = skin.SkinObject.Get();
   if (!object) return;
-  // Skins from the skin service go back to it; the template's own default is ours.
+  // Skins from the skin service go back to its model store; the template's own
+  // default is ours. The store may be gone already when an avatar outlives the
+  // services at shutdown (TryGet): the object is then simply destroyed.
   auto* models = ServiceLocator::TryGet<AvatarModelStore>();
   if (!models || !models->ReleaseInstance(object)) engine::Destroy(object);
 }

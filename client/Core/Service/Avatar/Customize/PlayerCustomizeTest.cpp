@@ -235,6 +235,59 @@ TEST_F(PlayerCustomizeTest, TheEyesAreKnownOnlyOnceANewSkinIsInPlaceAndTheHeadle
   EXPECT_EQ(headless(), made);
 }
 
+TEST_F(PlayerCustomizeTest, EquippingIntoAnOccupiedSlotTakesTheOldItemOffFirst) {
+  testing::TestAvatar a;
+  auto* local = StartLocal(a);
+  Await(local->RequestUpdateSkin(kVrm0, nullptr));
+  Await(local->RequestEquipItem(Item(kHat, {engine::HumanoidBone::Head}), 0));
+  SentRecords sent(Repo());
+  const auto kinds = [&] {
+    std::vector<std::string> out;
+    for (const auto& r : sent.records) {
+      out.push_back((r.itemDataChangeInfoType == ItemDataChangeInfoType::Equip ? "+" : "-") +
+                    r.address.substr(r.address.rfind(':') + 1));
+    }
+    sent.records.clear();
+    return out;
+  };
+  const auto slots = [&] {
+    std::vector<std::string> out;
+    for (const auto& item : Repo().CurrentEquipItemList()) out.push_back(item ? item->address : "");
+    return out;
+  };
+
+  // Slot 0 holds the worn hat: it comes off, announced, before the pack goes on.
+  Await(local->RequestEquipItem(Item(kPack, {engine::HumanoidBone::UpperChest}), 0));
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"-item-sample_hat", "+item-sample_backpack"}));
+  EXPECT_EQ(slots(), std::vector<std::string>{kPack});
+  EXPECT_EQ(local->GetItemCustomizer().CurrentEquipItems(), std::vector<std::string>{kPack});
+
+  // An address already worn is not loaded again, and the new slot is still saved.
+  Await(local->RequestEquipItem(Item(kPack, {engine::HumanoidBone::UpperChest}), 1));
+  EXPECT_EQ(slots(), (std::vector<std::string>{kPack, kPack}));
+  kinds();
+
+  // Event slots: the old event item comes off the event slots; the new one is not saved.
+  Await(local->RequestEquipItem(Item(kHat, {engine::HumanoidBone::Head}), -1));
+  Await(local->RequestEquipItem(Item(kBand, {engine::HumanoidBone::LeftHand, engine::HumanoidBone::RightHand}), -1));
+  EXPECT_EQ(kinds(), (std::vector<std::string>{"+item-sample_hat", "-item-sample_hat", "+item-sample_band"}));
+  ASSERT_EQ(Repo().EventEquipItemMap().size(), 1u);
+  EXPECT_EQ(Repo().EventEquipItemMap().at(-1)->address, kBand);
+  EXPECT_EQ(Saved(UserDataKey::GetItemKey()).find(kBand), std::string::npos);
+
+  // A refused item leaves its slot empty: the worn one came off first.
+  Await(local->RequestRemoveItem(kPack, false));
+  kinds();
+  Await(local->RequestEquipItem(Item(kHat, {engine::HumanoidBone::Head}), 0));
+  kinds();
+  Await(local->RequestEquipItem(Item(kVrm1, {engine::HumanoidBone::Head}), 0));
+  EXPECT_EQ(kinds(), std::vector<std::string>{"-item-sample_hat"});
+  EXPECT_EQ(slots()[0], "");
+
+  Await(local->RequestRemoveAllItems());
+  EXPECT_TRUE(local->GetItemCustomizer().CurrentEquipItems().empty());
+}
+
 TEST_F(PlayerCustomizeTest, ARestartBringsBackTheSkinAndEverySavedItem) {
   {
     testing::TestAvatar a;
