@@ -8,6 +8,7 @@
 #include "Core/Data/Avatar/PlayerAvatarAddress.h"
 #include "Core/Data/Avatar/SkinItemDataPairList.h"
 #include "Core/Service/Avatar/AvatarContentPath.h"
+#include "Core/Service/Avatar/Customize/CustomizeIds.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 3) {
     case 0: {
+      // The customizers' gate never throws, and what it lets through splits into plain ids.
+      for (auto type : {hv::AvatarType::Skin, hv::AvatarType::Item}) {
+        if (!hv::CustomizeIds::IsAvatarAddressOf(text, type)) continue;
+        const auto parts = hv::PlayerAvatarAddress::GetAvatarAddressData(text);
+        HV_FUZZ_CHECK(parts.AvatarType == type);
+        for (const auto& part : {parts.CollectionName, parts.CollectionId, parts.customId}) {
+          HV_FUZZ_CHECK(part && hv::AvatarContentPath::IsSafeId(*part));
+        }
+      }
       hv::PlayerAvatarAddress::AvatarAddressData split;
       try {
         split = hv::PlayerAvatarAddress::GetAvatarAddressData(text);

@@ -398,6 +398,8 @@ SKINS = [
     ("avatar-sample_vrm1.vrm", lambda: vrm1("Sample VRM 1", (120, 160, 210))),
     ("avatar-sample_lite.vrm", lambda: vrm1("Sample Lite", (150, 200, 140))),
     ("avatar-sample_lite_low.vrm", lambda: vrm1("Sample Lite (low)", (150, 200, 140), low=True)),
+    # The base skin voxel characters are worn on; no master entry, its key is its id.
+    ("avatar-novim_base.vrm", lambda: vrm1("Novim Base", (128, 128, 128))),
 ]
 
 # (file under items/, node name, colour, box half-extents)
