@@ -31,7 +31,7 @@ void MobileInputHandlerForMultiple::Add(InputAxes* axes) {
 
 void MobileInputHandlerForMultiple::Initialize() {
   if (listed_) return;
-  auto& scenes = engine::SceneManager::Current();
+  auto& scenes = engine::SceneManager::Instance();
   for (auto* b : scenes.FindObjectsByType<InputButton>(true)) Add(b);
   for (auto* a : scenes.FindObjectsByType<InputAxes>(true)) Add(a);
 }

@@ -17,7 +17,7 @@ namespace hv {
 class MobileInputView : public engine::Behaviour {
  public:
   std::vector<engine::Ref<InputButton>> InputButtons;
-  std::vector<engine::Ref<InputAxes>> InputAxes;
+  std::vector<engine::Ref<hv::InputAxes>> InputAxes;
 
   // The first joystick of that action name; none when there is none.
   hv::InputAxes* FindAxes(std::string_view actionName) const {
