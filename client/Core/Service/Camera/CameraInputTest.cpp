@@ -17,6 +17,7 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Screen.h"
+#include "engine/UI/UiTestDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,8 @@ TEST(ViewpointInputTest, AFingerThatPressedTheJoystickNeverTurnsTheCamera) {
   auto* handler = f.Viewpoint();
   engine::testing::RunFrames(1);
 
-  f.in.BeginTouch(0, {250, 350});  // on the joystick
+  engine::UiTestDriver ui;
+  f.in.BeginTouch(0, ui.ScreenCenter(&f.joystick->object()));  // on the joystick
   engine::testing::RunFrames(1);
   ASSERT_EQ(handler->mobileVc.JoystickPointerToFinger().size(), 1u);
   f.in.MoveTouch(0, {600, 800});  // the thumb slides onto the camera area

@@ -60,7 +60,7 @@ bool UserInputManager::CanZoomCamera() const { return !IsMobile() || IsZoomableC
 
 bool UserInputManager::CanRotateViewpoint() const { return !IsMobile() || IsRotatableCamera(); }
 
-void UserInputManager::OnUpdate() {
+void UserInputManager::OnLateUpdate() {
   if (viewpointController_) viewpointController_->SetEnabled(CanRotateViewpoint());
   if (cameraZoomController_) cameraZoomController_->SetEnabled(CanZoomCamera());
   const int64_t now = Now();

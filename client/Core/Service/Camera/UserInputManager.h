@@ -5,7 +5,8 @@
 // not read as a pinch: zoom waits 300 ms after the last rotation or walk, rotation
 // waits 100 ms after the last zoom change, a finger on the movement joystick never
 // turns a second finger into a pinch. Other input types are never gated. Server-clock
-// milliseconds.
+// milliseconds. It runs in the late update, so it sees this frame's rotation and zoom
+// whatever order the camera components were made in; its switches act from the next frame.
 //
 //   gate->Constructor(brain, zoom, viewpoint, mobileInputView);
 //
@@ -45,7 +46,7 @@ class UserInputManager : public engine::Behaviour, public IUserInputManager {
   bool CanRotateViewpoint() const;
 
  protected:
-  void OnUpdate() override;
+  void OnLateUpdate() override;
 
  private:
   bool IsMobile() const;

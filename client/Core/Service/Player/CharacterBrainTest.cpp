@@ -77,14 +77,16 @@ struct BrainFixture {
 // no longer in the next, while its value holds.
 TEST(CharacterBrainTest, StartedFlagLivesUntilThePhysicsStepAfterIt) {
   BrainFixture f(1.0 / 30.0);
-  engine::testing::RunFrames(1);
+  engine::testing::RunFrames(2);
+  const size_t before = f.probe->seen.size();
+  ASSERT_GT(before, 0u);
+  EXPECT_FALSE(f.probe->seen.back().jump.Started);
   f.input->jump = true;
   engine::testing::RunFrames(2);
-  ASSERT_EQ(f.probe->seen.size(), 3u);
-  EXPECT_FALSE(f.probe->seen[0].jump.Started);
-  EXPECT_TRUE(f.probe->seen[1].jump.Started);
-  EXPECT_FALSE(f.probe->seen[2].jump.Started);
-  EXPECT_TRUE(f.probe->seen[2].jump.value);
+  ASSERT_EQ(f.probe->seen.size(), before + 2);
+  EXPECT_TRUE(f.probe->seen[before].jump.Started);
+  EXPECT_FALSE(f.probe->seen[before + 1].jump.Started);
+  EXPECT_TRUE(f.probe->seen[before + 1].jump.value);
 }
 
 // Frames without a physics step keep the flag: it is not lost before a step used it.

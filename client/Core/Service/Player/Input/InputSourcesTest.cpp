@@ -326,8 +326,12 @@ TEST(MultipleInputHandlerTest, AnswersFromTheSourcesOfTheCurrentInputType) {
 
 TEST(MovementJoystickSupporterTest, JoystickJumpsUnderTheNearestTouchWhileRequestedAndGoesBack) {
   InputFixture f;
-  auto* stick = f.Joystick("Movement", -300);
-  auto& rect = *engine::RectTransform::Of(&stick->object());
+  // The joystick's base moves; its knob (a child) keeps its own place on the base.
+  auto* base = engine::SceneObject::Create<engine::RectTransform>("JoystickBase", f.canvas);
+  auto& rect = *engine::RectTransform::Of(base);
+  rect.SetSizeDelta({150, 150});
+  auto* knob = engine::SceneObject::Create<engine::RectTransform>("Knob", base);
+  knob->AddComponent<hv::InputAxes>()->SetActionName("Movement");
   rect.SetAnchors({0, 0}, {0, 0});
   rect.SetAnchoredPosition({200, 300});
   auto* request = f.Button("MovementJoystickSupporter", 300);
