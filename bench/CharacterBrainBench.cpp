@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -66,12 +68,14 @@ void BM_BrainsOneLocalFiftyAI(benchmark::State& state) {
   auto* input = player->AddComponent<hv::MultipleInputHandler>();
   player->AddComponent<hv::CharacterBrain>()->inputHandlerSettings.inputHandler = Ref<hv::InputHandler>(input);
 
+  std::vector<hv::AIWanderBehaviour*> wanderers;
   for (int i = 0; i < 50; ++i) {
     Vector3 p;
     if (!built.mesh->RandomPointInRadius({}, 40.f, rng, p)) continue;
     auto* npc = SceneObject::Create("Npc");
     npc->transform().SetPosition(p);
     auto* wander = npc->AddComponent<hv::AIWanderBehaviour>();
+    wanderers.push_back(wander);
     auto* brain = npc->AddComponent<hv::CharacterBrain>();
     brain->aiBehaviour = Ref<hv::CharacterAIBehaviour>(wander);
     brain->isAI = true;
@@ -79,6 +83,10 @@ void BM_BrainsOneLocalFiftyAI(benchmark::State& state) {
   }
   testing::RunFrames(30);  // everyone has a target and a path
   for (auto _ : state) testing::RunFrames(1);
+  int tracking = 0;
+  for (auto* w : wanderers) tracking += w->Target() ? 1 : 0;
+  state.counters["wanderers"] = static_cast<double>(wanderers.size());
+  state.counters["tracking"] = tracking;
   state.SetItemsProcessed(state.iterations() * 51);
   hv::ServiceLocator::Shutdown();
 }
