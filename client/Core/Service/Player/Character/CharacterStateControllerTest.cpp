@@ -19,8 +19,12 @@ class Probe : public CharacterState {
  public:
   bool accept = true;
   std::string next;  // queued from CheckExitTransition
-  int updates = 0;
+  int updates = 0, simulations = 0, ikPasses = 0;
   hv::CharacterActions seen;
+
+  void PreCharacterSimulation(float) override { ++simulations; }
+  void PostCharacterSimulation(float) override { ++simulations; }
+  void UpdateIK(int layer) override { ikPasses += layer == 0 ? 1 : 0; }
 
   void EnterBehaviour(float dt, CharacterState* from) override {
     Log("enter " + std::string(StateName()) + " from " + Name(from) + (dt == 0 ? " at 0" : ""));
@@ -292,6 +296,31 @@ TEST(CharacterStateControllerTest, AnInstantiatedCharacterRunsItsOwnMachine) {
   EXPECT_EQ(controller->Animator(), copy->GetComponentInChildren<engine::Animator>());
   EXPECT_EQ(controller->Animator()->controller(), walk->RuntimeAnimatorController());
   EXPECT_FALSE(controller->Animator()->GetBool("Grounded"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterStateControllerTest, SimulationAndIKHooksReachTheCurrentStateOnlyWithAUsableAnimator) {
+  hv::testing::CharacterWorld world;
+  hv::testing::Character c = world.MakeCharacter("Player");
+  auto* probe = c.controller->AddState<ProbeA>();
+  c.controller->SetInitialState(probe);
+  world.Steps(3);
+  EXPECT_EQ(probe->simulations, 0) << "the animator has no controller yet";
+
+  auto ik = hv::testing::MovementAnimatorController("ik");
+  ik->layer(0).ikPass = true;
+  probe->SetRuntimeAnimatorController(ik);
+  world.Steps(4);
+  EXPECT_EQ(probe->simulations, 8) << "before and after each of 4 steps";
+  EXPECT_EQ(probe->ikPasses, 5) << "the new controller's evaluation at once, then one a frame, through the "
+                                   "animator's own object";
+
+  c.animator->object().SetActive(false);
+  world.Steps(2);
+  EXPECT_EQ(probe->simulations, 8) << "an inactive animator object stops the hooks";
 }
 
 }  // namespace
