@@ -6,12 +6,15 @@
 #include "Core/Service/Player/Input/MultipleInputHandler.h"
 #include "Core/Service/Player/Input/PCInputHandlerForMultiple.h"
 #include "Core/Service/Player/Input/PCVRInputHandlerForMultiple.h"
+#include "Core/Service/Player/Character/CharacterStateController.h"
+#include "Core/Service/Player/PlayerFrontSettings.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "View/UI/DialogTestSupport.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Input/Input.h"
+#include "engine/Render/Camera.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
@@ -355,6 +358,34 @@ TEST(MovementJoystickSupporterTest, JoystickJumpsUnderTheNearestTouchWhileReques
   EXPECT_FALSE(supporter->IsSupported());
   EXPECT_EQ(rect.anchorMin(), (Vector2{0, 0}));
   ExpectNear(rect.anchoredPosition(), {200, 300});
+}
+
+TEST(MobileUIDisablerTest, OnScreenControlsShowOnlyForMobileInput) {
+  for (auto type : {hv::InputHandlerType::Mobile, hv::InputHandlerType::PCDrag}) {
+    InputFixture f;
+    f.SetType(type);
+    auto* controls = engine::SceneObject::Create("Controls");
+    engine::SceneObject::Create("Disabler")->AddComponent<hv::MobileUIDisabler>()->SetMobileUIObject(controls);
+    engine::testing::RunFrames(1);
+    EXPECT_EQ(controls->IsActiveSelf(), type == hv::InputHandlerType::Mobile);
+  }
+}
+
+TEST(PlayerFrontSettingsTest, StickForwardIsAwayFromTheMainCamera) {
+  InputFixture f;
+  auto* cameraObject = engine::SceneObject::Create("Camera");
+  cameraObject->AddComponent<engine::Camera>();
+  cameraObject->SetTag("MainCamera");
+  auto* character = engine::SceneObject::Create("Character");
+  auto* controller = character->AddComponent<hv::CharacterStateController>();
+  character->AddComponent<hv::PlayerFrontSettings>();
+  EXPECT_EQ(controller->ExternalReference(), &cameraObject->transform());
+
+  auto* other = engine::SceneObject::Create("NoCamera");
+  auto* otherController = other->AddComponent<hv::CharacterStateController>();
+  engine::DestroyNow(cameraObject);
+  other->AddComponent<hv::PlayerFrontSettings>();
+  EXPECT_EQ(otherController->ExternalReference(), nullptr);
 }
 
 }  // namespace
