@@ -21,6 +21,9 @@
 
 namespace hv {
 
+// The kind of input the avatar and the camera read.
+using InputHandlerType = VAZInputHandlerType;
+
 // The character controller's input settings, made per world scene from its asset.
 class VAZInputSettings {
  public:
@@ -63,6 +66,14 @@ class InputSettingsRepository : public Service<InputSettingsRepository> {
   // Both counts back to 0; the permissions stay as they are until the next change.
   void Init();
 
+  // The kind of input the brain and the camera read: Mobile unless the desktop shell
+  // (or a test) chose another. Unlike GetVAZInputHandlerType it needs no world scene,
+  // because the input sources ask every frame from the moment they exist.
+  InputHandlerType CurrentInputHandlerType() const { return inputHandlerType_; }
+  void SetInputHandlerType(InputHandlerType type) { inputHandlerType_ = type; }
+
+  // Whether the local player's movement input is non-zero (the brain writes it each update).
+  bool IsMoving() const { return isMoving_; }
   void SetIsMoving(bool moving) { isMoving_ = moving; }
   void SetIsMovableMiniature(bool movable) { isMovableMiniature_ = movable; }
 
@@ -73,6 +84,7 @@ class InputSettingsRepository : public Service<InputSettingsRepository> {
   bool isMoving_ = false;
   bool isCameraZoomable_ = true;
   bool isMovableMiniature_ = true;
+  InputHandlerType inputHandlerType_ = InputHandlerType::Mobile;
   std::unique_ptr<VAZInputSettings> vazInputSettings_;
 };
 
