@@ -364,17 +364,15 @@ void NormalMovement::ProcessPlanarMovement(float dt) {
   float speedMultiplier = 1.f;
   if (materialController_ && materialComponent_) {
     const CharacterVolumeMultipliers volume = materialController_->CurrentVolume();
+    const CharacterSurfaceMultipliers surface = materialController_->CurrentSurface();
     if (actor->isGrounded()) {
-      const CharacterSurfaceMultipliers surface = materialController_->CurrentSurface();
       currentMotion_.acceleration *= surface.accelerationMultiplier * volume.accelerationMultiplier;
       currentMotion_.deceleration *= surface.decelerationMultiplier * volume.decelerationMultiplier;
-      speedMultiplier = surface.speedMultiplier * volume.speedMultiplier;
     } else {
       currentMotion_.acceleration *= volume.accelerationMultiplier;
       currentMotion_.deceleration *= volume.decelerationMultiplier;
-      // The air has no surface: its multiplier is 1.
-      speedMultiplier = volume.speedMultiplier;
     }
+    speedMultiplier = surface.speedMultiplier * volume.speedMultiplier;
   }
 
   const engine::Vector2 movement = actions_.movement.value;

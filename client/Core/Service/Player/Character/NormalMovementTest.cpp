@@ -314,6 +314,40 @@ TEST(NormalMovementTest, ATeleportEndsTheJumpCutAndLooksWhereTheCharacterFaces) 
   EXPECT_NEAR(c.walk->targetLookingDirection().x, 1.f, 1e-4f);
 }
 
+// Half speed and half acceleration underfoot; a volume that halves the fall.
+class Mud : public engine::Component, public hv::ICharacterMaterialController {
+ public:
+  hv::CharacterSurfaceMultipliers CurrentSurface() const override { return {0.5f, 0.5f, 1.f}; }
+  hv::CharacterVolumeMultipliers CurrentVolume() const override { return {1.f, 1.f, 1.f, 1.f, 0.5f}; }
+};
+
+TEST(NormalMovementTest, TheGroundAndTheVolumeScaleSpeedAccelerationAndTheFall) {
+  CharacterWorld world;
+  // The material controller is looked up when the state is made: it comes first.
+  auto* object = engine::SceneObject::Create("Walker");
+  object->transform().SetPosition({0, 3, 0});
+  auto* actor = object->AddComponent<engine::CharacterActor>();
+  object->AddComponent<Mud>();
+  auto* brain = object->AddComponent<hv::CharacterBrain>();
+  auto* script = object->AddComponent<hv::testing::ScriptedActions>();
+  script->SetBrain(brain);
+  auto* controller = object->AddComponent<hv::CharacterStateController>();
+  auto* walk = controller->AddState<NormalMovement>();
+  controller->SetInitialState(walk);
+  world.Steps(3);
+  const float v = actor->verticalVelocity();
+  world.Steps(1);
+  EXPECT_NEAR(actor->verticalVelocity() - v, -2 * 0.5f * 9.81f * 0.02f, 1e-4f) << "falling at half the rate";
+
+  while (!actor->isStable() && script->step < 200) world.Steps(1);
+  script->movement = {0, 1};
+  world.Steps(2);
+  EXPECT_FLOAT_EQ(walk->currentMotion().acceleration, 50.f * 0.5f);
+  EXPECT_FLOAT_EQ(walk->currentMotion().deceleration, 40.f);
+  world.Steps(20);
+  EXPECT_NEAR(actor->planarVelocity().magnitude(), 6.f * 0.5f, kTol);
+}
+
 class WallSlide : public hv::CharacterState {
   HV_CHARACTER_STATE(WallSlide)
  public:
