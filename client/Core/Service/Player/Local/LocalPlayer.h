@@ -14,8 +14,11 @@
 // leaves the user's size behind. Main thread only.
 
 #include "Core/Data/Player/PlayerRecords.h"
+#include "Core/Service/Player/EmoteController.h"
 #include "Core/Service/Player/IPlayer.h"
 #include "Core/Service/Player/Local/ILocalPlayerAvatar.h"
+#include "Core/Socket/WSClientReceiver.h"
+#include "Core/Socket/WSClientSender.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Vector2.h"
@@ -27,10 +30,6 @@
 
 namespace hv {
 
-class EmoteController;
-class WSClientReceiver;
-class WSClientSender;
-struct WSSyncDataWithRawData;
 
 class LocalPlayer : public engine::Behaviour, public engine::Injectable, public IPlayer {
  public:

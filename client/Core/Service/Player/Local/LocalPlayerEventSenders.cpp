@@ -85,10 +85,12 @@ void LocalPlayerGachaExecuteSender::OnStart() {
   auto* handler = getItemHandler_.Get();
   if (!handler) return;
   handler->GachaExecute()
-      .Subscribe([this](const engine::Vector3& at) {
-        if (wsClientSender_) wsClientSender_->Send(WSDataType::Gacha_Execute, SyncGachaExecutetData{at});
-      })
+      .Subscribe([this](const engine::Vector3& at) { Send(at); })
       .AddTo(this);
+}
+
+void LocalPlayerGachaExecuteSender::Send(engine::Vector3 gachaBoxPosition) {
+  if (wsClientSender_) wsClientSender_->Send(WSDataType::Gacha_Execute, SyncGachaExecutetData{gachaBoxPosition});
 }
 
 /* WEAK-POINT MULTIPLIER */

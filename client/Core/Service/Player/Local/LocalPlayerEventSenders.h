@@ -22,7 +22,11 @@
 // Records go to the current room's batch of the next send tick. Main thread only.
 
 #include "Core/Data/Action/SyncPlayerInfoData.h"
+#include "Core/Gimmick/FieldItem/GetItemHandler.h"
 #include "Core/Service/Emote/ObservableEmoteAnimationEventTrigger.h"
+#include "Core/Service/Player/EmoteController.h"
+#include "Core/Service/Player/Local/LocalPlayer.h"
+#include "Core/Socket/WSClientSender.h"
 #include "Core/Service/Player/Local/IPlayerStatusTaps.h"
 
 #include "engine/DI/LifetimeScope.h"
@@ -35,10 +39,6 @@
 
 namespace hv {
 
-class EmoteController;
-class GetItemHandler;
-class LocalPlayer;
-class WSClientSender;
 
 class LocalPlayerEmoteSender : public engine::Behaviour, public engine::Injectable {
  public:
@@ -72,6 +72,7 @@ class LocalPlayerGachaExecuteSender : public engine::Behaviour, public engine::I
  public:
   HV_INJECT(WSClientSender, GetItemHandler)
   void Construct(WSClientSender* wsClientSender, GetItemHandler* getItemHandler);
+  void Send(engine::Vector3 gachaBoxPosition);
 
  protected:
   void OnStart() override;

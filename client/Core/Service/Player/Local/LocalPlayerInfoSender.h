@@ -10,14 +10,14 @@
 // Main thread only.
 
 #include "engine/Async/Task.h"
+#include "Core/Socket/WSClientSender.h"
+
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
 namespace hv {
-
-class WSClientSender;
 
 class LocalPlayerInfoSender : public engine::Behaviour, public engine::Injectable {
  public:

@@ -8,14 +8,14 @@
 //
 // Main thread only.
 
+#include "Core/Socket/WSClientSender.h"
+
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Physics/CharacterActor.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
 namespace hv {
-
-class WSClientSender;
 
 class LocalPlayerJumpSender : public engine::Behaviour, public engine::Injectable {
  public:

@@ -12,6 +12,8 @@
 
 #include "Core/Service/Player/Local/ILocalPlayerAvatar.h"
 
+#include "Core/Socket/WSClientSender.h"
+
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector3.h"
@@ -20,8 +22,6 @@
 #include "engine/Scene/Ref.h"
 
 namespace hv {
-
-class WSClientSender;
 
 class LocalPlayerMoveSender : public engine::Behaviour, public engine::Injectable {
  public:

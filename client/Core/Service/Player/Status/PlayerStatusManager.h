@@ -16,14 +16,14 @@
 #include "Core/Data/Action/SyncPlayerStatusData.h"
 #include "Core/Service/Player/PlayerStatusRepository.h"
 
+#include "Core/Socket/WSClientSender.h"
+
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Render/ParticleRenderer.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
 namespace hv {
-
-class WSClientSender;
 
 // The walking speed limit of the local player's normal movement, as status effects
 // change it.
