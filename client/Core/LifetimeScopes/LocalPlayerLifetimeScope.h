@@ -38,9 +38,12 @@ class LocalPlayerLifetimeScope : public engine::LifetimeScope {
     builder.AddComponentFound<engine::CharacterActor>();
     builder.AddComponentFound<CharacterStateController>();
     builder.AddComponentFound<PlayerStatusManager>();
-    // The user data of the scope's player as it is at the first request.
-    builder.AddFactory<const IReaderUserData>(
-        [](engine::LifetimeScope& scope) { return scope.Resolve<LocalPlayer>()->UserData(); },
+    // The user data of the scope's player as it is at the first request. The container
+    // hands out plain pointers; the interface itself only reads.
+    builder.AddFactory<IReaderUserData>(
+        [](engine::LifetimeScope& scope) {
+          return std::const_pointer_cast<IReaderUserData>(scope.Resolve<LocalPlayer>()->UserData());
+        },
         engine::InstanceLifetime::Scoped);
     if (owner()) AddInjectedObject(owner());
   }
