@@ -45,6 +45,8 @@ class LocalPlayerLifetimeScope : public engine::LifetimeScope {
           return std::const_pointer_cast<IReaderUserData>(scope.Resolve<LocalPlayer>()->UserData());
         },
         engine::InstanceLifetime::Scoped);
+    // Size 1 is restored while the world's sender can still tell the room.
+    builder.AddEntryPoint<LocalPlayerLeave>();
     if (owner()) AddInjectedObject(owner());
   }
 

@@ -81,7 +81,7 @@ class LocalPlayerLifetimeScopeTest : public ::testing::Test {
     world->AddComponent<WorldScope>();
   }
   void TearDown() override {
-    engine::DestroyNow(world);
+    if (world) engine::DestroyNow(world);
     WorldScope::sender.reset();
     WorldScope::receiver.reset();
     data.reset();
@@ -139,6 +139,13 @@ TEST_F(LocalPlayerLifetimeScopeTest, TheScopeWiresThePlayerAndItsSendersWithTheW
     sawMultiplier |= frame.data.find(R"(\"ua\":112)") != std::string::npos;
   }
   EXPECT_TRUE(sawMultiplier);
+
+  // The world ends with the player in it (at size 2): the size is restored and told
+  // while the world's sender lives, and the player's own end sends nothing after it.
+  local->ResizePlayer(2.f);
+  engine::DestroyNow(world);
+  world = nullptr;
+  EXPECT_EQ(UserRepository::GetInstance()->UserData()->Size(), 1.f);
 }
 
 TEST_F(LocalPlayerLifetimeScopeTest, ATemplateWithoutAPartFailsItsBuildNamingIt) {

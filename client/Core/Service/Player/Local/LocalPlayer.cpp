@@ -60,7 +60,14 @@ void LocalPlayer::OnStart() {
   if (auto* actor = characterActor_.Get()) ServiceLocator::Get<AudioService>()->SetPositionConstraint(&actor->transform());
 }
 
-void LocalPlayer::OnDestroy() { ResizePlayer(1.f); }
+void LocalPlayer::OnDestroy() { LeaveRoomChannel(); }
+
+void LocalPlayer::LeaveRoomChannel() {
+  if (left_) return;
+  ResizePlayer(1.f);
+  left_ = true;
+  wsClientSender_ = nullptr;
+}
 
 void LocalPlayer::ResizePlayer(float size) {
   if (!std::isfinite(size) || size <= 0.f) {

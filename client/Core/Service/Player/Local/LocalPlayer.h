@@ -49,6 +49,11 @@ class LocalPlayer : public engine::Behaviour, public engine::Injectable, public 
   // that is not a finite number above 0 changes nothing.
   void ResizePlayer(float size);
 
+  // Restores size 1 (telling the room) and lets go of the room channel: called when
+  // the player's scope ends, while the world's sender still lives; destroying the
+  // player afterwards sends nothing more.
+  void LeaveRoomChannel();
+
   std::shared_ptr<const IReaderUserData> UserData() const override;
   engine::CharacterActor* LocalCharacterActor() const { return characterActor_.Get(); }
   // None once the avatar's component is gone.
@@ -69,6 +74,20 @@ class LocalPlayer : public engine::Behaviour, public engine::Injectable, public 
   WSClientSender* wsClientSender_ = nullptr;
   engine::Ref<engine::CharacterActor> characterActor_;
   engine::Ref<EmoteController> emoteController_;
+  bool left_ = false;
+};
+
+// Runs LeaveRoomChannel when the local player's scope ends (registered by it).
+class LocalPlayerLeave : public engine::IScopeDisposable {
+ public:
+  using Dependencies = engine::Deps<LocalPlayer>;
+  explicit LocalPlayerLeave(LocalPlayer* localPlayer) : localPlayer_(localPlayer) {}
+  void Dispose() override {
+    if (auto* player = localPlayer_.Get()) player->LeaveRoomChannel();
+  }
+
+ private:
+  engine::Ref<LocalPlayer> localPlayer_;
 };
 
 }  // namespace hv
