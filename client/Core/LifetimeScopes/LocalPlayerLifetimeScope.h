@@ -34,7 +34,7 @@ class LocalPlayerLifetimeScope : public engine::LifetimeScope {
     // The local customisation, under what the player and its senders need of it.
     builder.AddInstance<ILocalPlayerAvatar>(FindUnderScope<ILocalPlayerAvatar>("the local avatar"));
     builder.AddComponentFound<EmoteController>();
-    builder.AddInstance<INormalMovementSpeed>(FindUnderScope<INormalMovementSpeed>("the normal movement"));
+    builder.AddComponentFound<NormalMovement>();
     builder.AddComponentFound<engine::CharacterActor>();
     builder.AddComponentFound<CharacterStateController>();
     builder.AddComponentFound<PlayerStatusManager>();

@@ -32,12 +32,6 @@ class TemplateAvatar : public engine::Behaviour, public ILocalPlayerAvatar {
   void UpdateScale(float) override {}
 };
 
-class TemplateWalk : public engine::Behaviour, public INormalMovementSpeed {
- public:
-  float BaseSpeedLimit() const override { return 4.f; }
-  void SetBaseSpeedLimit(float) override {}
-};
-
 struct Taps : IPlayerStatusTapSource, IPlayerStatusTapReport {
   engine::Subject<engine::SceneObject*> taps;
   engine::Observable<engine::SceneObject*> RaycastTargetSubject() const override { return taps.AsObservable(); }
@@ -95,7 +89,7 @@ class LocalPlayerLifetimeScopeTest : public ::testing::Test {
     player->AddComponent<LocalPlayer>();
     player->AddComponent<TemplateAvatar>();
     if (withEmotes) player->AddComponent<EmoteController>();
-    player->AddComponent<TemplateWalk>();
+    player->AddComponent<NormalMovement>();
     player->AddComponent<CharacterStateController>();
     player->AddComponent<PlayerStatusManager>();
     player->AddComponent<LocalPlayerInfoSender>();

@@ -42,13 +42,6 @@ class StillAvatar : public engine::Behaviour, public ILocalPlayerAvatar {
   engine::Ref<engine::Transform> pivot;
 };
 
-class NoWalk final : public INormalMovementSpeed {
- public:
-  float BaseSpeedLimit() const override { return limit; }
-  void SetBaseSpeedLimit(float l) override { limit = l; }
-  float limit = 4.f;
-};
-
 struct NoPreProcesses final : IAreaScenePreProcesses {
   void AddPreProcess(std::function<engine::Task<void>()>) override {}
 };
@@ -157,7 +150,6 @@ class LocalPlayerRoomChannelTest : public testing::RoomChannelFixture {
   StillAvatar* avatar = nullptr;
   EmoteController* emotes = nullptr;
   LocalPlayer* local = nullptr;
-  NoWalk walk;
 };
 
 TEST_F(LocalPlayerRoomChannelTest, EachSenderReachesAnotherPlayerExactlyAndStampedAsTheLocalPlayer) {
@@ -175,7 +167,7 @@ TEST_F(LocalPlayerRoomChannelTest, EachSenderReachesAnotherPlayerExactlyAndStamp
   ServiceLocator::Add<IAreaScenePreProcesses>(new NoPreProcesses());
   player->AddComponent<LocalPlayerInfoSender>()->Construct(sender.get());
   auto* status = player->AddComponent<PlayerStatusManager>();
-  status->Construct(&walk, sender.get());
+  status->Construct(player->AddComponent<NormalMovement>(), sender.get());
   Advance(0.2);
 
   pivot->transform().SetPosition({0.25f, 1.75f, -0.25f});

@@ -8,12 +8,18 @@
 
 namespace hv {
 
-void PlayerStatusManager::Construct(INormalMovementSpeed* normalMovement, WSClientSender* wsClientSender) {
-  normalMovement_ = normalMovement;
+void PlayerStatusManager::Construct(NormalMovement* normalMovement, WSClientSender* wsClientSender) {
+  normalMovement_ = engine::Ref<NormalMovement>(normalMovement);
   wsClientSender_ = wsClientSender;
   defaultRunSpeed_ = ServiceLocator::Get<PlanarMovementLimits>()->BoostSpeedLimit;
-  defaultWalkSpeed_ = normalMovement_ ? normalMovement_->BaseSpeedLimit() : defaultRunSpeed_;
+  auto* walking = Walking();
+  defaultWalkSpeed_ = walking ? walking->baseSpeedLimit : defaultRunSpeed_;
   defaultJumpSpeed_ = ServiceLocator::Get<VerticalMovementParameters>()->jumpSpeed;
+}
+
+PlanarMovementParameters* PlayerStatusManager::Walking() const {
+  auto* movement = normalMovement_.Get();
+  return movement ? movement->planarMovementParameters.get() : nullptr;
 }
 
 void PlayerStatusManager::SetEffects(engine::ParticleRenderer* poisonEffect, engine::ParticleRenderer* fireEffect) {
@@ -68,11 +74,11 @@ void PlayerStatusManager::ChangePlayerMoveSpeed(bool isDefault, float runSpeed, 
   auto* vertical = ServiceLocator::Get<VerticalMovementParameters>();
   if (isDefault) {
     limits->BoostSpeedLimit = defaultRunSpeed_;
-    if (normalMovement_) normalMovement_->SetBaseSpeedLimit(defaultWalkSpeed_);
+    if (auto* walking = Walking()) walking->baseSpeedLimit = defaultWalkSpeed_;
     vertical->jumpSpeed = defaultJumpSpeed_;
   } else {
     limits->BoostSpeedLimit = runSpeed;
-    if (normalMovement_) normalMovement_->SetBaseSpeedLimit(runSpeed);
+    if (auto* walking = Walking()) walking->baseSpeedLimit = runSpeed;
     vertical->jumpSpeed = jumpSpeed;
   }
 }

@@ -14,6 +14,7 @@
 // start false again once the manager is gone (the next area). Main thread only.
 
 #include "Core/Data/Action/SyncPlayerStatusData.h"
+#include "Core/Service/Player/Character/NormalMovement.h"
 #include "Core/Service/Player/PlayerStatusRepository.h"
 
 #include "Core/Socket/WSClientSender.h"
@@ -25,20 +26,11 @@
 
 namespace hv {
 
-// The walking speed limit of the local player's normal movement, as status effects
-// change it.
-class INormalMovementSpeed {
- public:
-  virtual ~INormalMovementSpeed() = default;
-  virtual float BaseSpeedLimit() const = 0;
-  virtual void SetBaseSpeedLimit(float limit) = 0;
-};
-
 class PlayerStatusManager : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(INormalMovementSpeed, WSClientSender)
+  HV_INJECT(NormalMovement, WSClientSender)
   // Stores both and captures the default run, walk and jump speeds.
-  void Construct(INormalMovementSpeed* normalMovement, WSClientSender* wsClientSender);
+  void Construct(NormalMovement* normalMovement, WSClientSender* wsClientSender);
   // The avatar's poison and fire effects (each with its child effects); either may be none.
   void SetEffects(engine::ParticleRenderer* poisonEffect, engine::ParticleRenderer* fireEffect);
 
@@ -58,7 +50,11 @@ class PlayerStatusManager : public engine::Behaviour, public engine::Injectable 
   void OnStatusChanged(PlayerStatusType type, bool isActive);
   static void SetEffectPlaying(engine::ParticleRenderer* effect, bool playing);
 
-  INormalMovementSpeed* normalMovement_ = nullptr;
+  // The walking limit of the local player's movement (its planar parameters); none
+  // without a movement.
+  PlanarMovementParameters* Walking() const;
+
+  engine::Ref<NormalMovement> normalMovement_;
   WSClientSender* wsClientSender_ = nullptr;
   engine::Ref<engine::ParticleRenderer> poisonEffect_;
   engine::Ref<engine::ParticleRenderer> fireEffect_;

@@ -10,6 +10,7 @@
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Physics/CharacterActor.h"
 #include "engine/Scene/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,6 @@
 
 namespace hv {
 namespace {
-
-class FakeWalk final : public INormalMovementSpeed {
- public:
-  float BaseSpeedLimit() const override { return limit; }
-  void SetBaseSpeedLimit(float l) override { limit = l; }
-  float limit = 4.f;
-};
 
 struct Speeds {
   float run;
@@ -44,6 +38,9 @@ class PlayerStatusManagerTest : public ::testing::Test {
     data = std::make_shared<WSClientData>();
     sender = std::make_shared<WSClientSender>(data);
     player = engine::SceneObject::Create("LocalPlayer");
+    player->AddComponent<engine::CharacterActor>();
+    walk = player->AddComponent<NormalMovement>();
+    walk->planarMovementParameters->baseSpeedLimit = 4.f;
     poison = engine::SceneObject::Create("Poison", player)->AddComponent<engine::ParticleRenderer>();
     poisonChild = engine::SceneObject::Create("Bubbles", &poison->object())->AddComponent<engine::ParticleRenderer>();
     fire = engine::SceneObject::Create("Fire", player)->AddComponent<engine::ParticleRenderer>();
@@ -58,12 +55,14 @@ class PlayerStatusManagerTest : public ::testing::Test {
   PlayerStatusManager* Wire() {
     auto* manager = player->AddComponent<PlayerStatusManager>();
     manager->SetEffects(poison, fire);
-    manager->Construct(&walk, sender.get());
+    manager->Construct(walk, sender.get());
     engine::testing::RunFrames(1);
     return manager;
   }
   Speeds Now() const {
-    return {ServiceLocator::Get<PlanarMovementLimits>()->BoostSpeedLimit, walk.limit,
+    // The walking limit is the movement's own: gone with the player.
+    return {ServiceLocator::Get<PlanarMovementLimits>()->BoostSpeedLimit,
+            player ? walk->planarMovementParameters->baseSpeedLimit : 0.f,
             ServiceLocator::Get<VerticalMovementParameters>()->jumpSpeed};
   }
   // The Change_Status records handed to the channel, in order.
@@ -89,7 +88,7 @@ class PlayerStatusManagerTest : public ::testing::Test {
   testing::FakeRoomChannel* channel = new testing::FakeRoomChannel();
   std::shared_ptr<WSClientData> data;
   std::shared_ptr<WSClientSender> sender;
-  FakeWalk walk;
+  NormalMovement* walk = nullptr;
   engine::SceneObject* player = nullptr;
   engine::ParticleRenderer* poison = nullptr;
   engine::ParticleRenderer* poisonChild = nullptr;
