@@ -12,6 +12,7 @@
 // Main thread only; the subscriptions end with the component.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Service/Debug/IDebugMenuClicks.h"
 #include "Core/Views/Debug/WSDebugView.h"
 
 #include "engine/Async/Task.h"
@@ -27,13 +28,6 @@
 #include <string>
 
 namespace hv {
-
-// The debug menu's button streams that world components follow; bound by the app to
-// its debug menu service. None in builds without the menu.
-class IDebugMenuClicks : public virtual IServiceBase {
- public:
-  virtual engine::Observable<engine::Unit> OnClickDisableDebugUI() const = 0;
-};
 
 class WSDebug : public engine::Behaviour, public engine::Injectable {
  public:

@@ -16,8 +16,10 @@ void LocalPlayerInfoSender::Construct(WSClientSender* wsClientSender) {
     if (wsClientSender_) wsClientSender_->SendSelfInfo();
   }));
   // The next area's local player starts its own timer; this one must not send into it.
-  ServiceLocator::Get<IAreaScenePreProcesses>()->AddPreProcess(
-      [self = engine::Ref<LocalPlayerInfoSender>(this)] { return StopAtAreaChange(self); });
+  // Without a scene service (a bare scene) no area change follows.
+  if (auto* scenes = ServiceLocator::TryGet<IAreaScenePreProcesses>()) {
+    scenes->AddPreProcess([self = engine::Ref<LocalPlayerInfoSender>(this)] { return StopAtAreaChange(self); });
+  }
   engine::Application::Instance().AddQuitListener([this] { StopTimer(); }).AddTo(this);
 }
 

@@ -3,7 +3,6 @@
 // player on a plain socket of its own account who reads what arrives.
 #include "Core/Data/Player/PlayerRecordReader.h"
 #include "Core/Data/Socket/RecordText.h"
-#include "Core/Service/Area/IAreaScenePreProcesses.h"
 #include "Core/Service/Online/RoomChannelTestSupport.h"
 #include "Core/Service/Player/EmoteController.h"
 #include "Core/Service/Player/Local/LocalPlayer.h"
@@ -40,10 +39,6 @@ class StillAvatar : public engine::Behaviour, public ILocalPlayerAvatar {
   engine::Transform* PlayerPivotTransform() const override { return pivot.Get(); }
   void UpdateScale(float) override {}
   engine::Ref<engine::Transform> pivot;
-};
-
-struct NoPreProcesses final : IAreaScenePreProcesses {
-  void AddPreProcess(std::function<engine::Task<void>()>) override {}
 };
 
 // One record as the second player read it, with the stamp of the frame it came in.
@@ -164,7 +159,6 @@ TEST_F(LocalPlayerRoomChannelTest, EachSenderReachesAnotherPlayerExactlyAndStamp
   emoteSender->SetEmoteController(emotes);
   emoteSender->Construct(sender.get());
   player->AddComponent<LocalPlayerWeakPointDamageMultiplierSender>()->Construct(sender.get());
-  ServiceLocator::Add<IAreaScenePreProcesses>(new NoPreProcesses());
   player->AddComponent<LocalPlayerInfoSender>()->Construct(sender.get());
   auto* status = player->AddComponent<PlayerStatusManager>();
   status->Construct(player->AddComponent<NormalMovement>(), sender.get());
