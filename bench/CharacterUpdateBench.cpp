@@ -40,6 +40,40 @@ void BM_CharacterFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CharacterFrame)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
 
+// The characters' own share alone: per character the scripted actions, the state
+// machine's step (transitions, normal movement), the animator parameters around the
+// simulation and the animator's evaluation; the actors are not simulated.
+void BM_StateMachineStepOnly(benchmark::State& state) {
+  const int ai = static_cast<int>(state.range(0));
+  hv::testing::CharacterWorld world;
+  std::vector<hv::testing::Character> characters;
+  for (int i = 0; i <= ai; ++i) {
+    characters.push_back(world.MakeCharacter(i == 0 ? "Player" : "AI", {static_cast<float>(i) * 4.f, 0.02f, 0}));
+  }
+  world.Steps(5);
+  std::vector<hv::CharacterActions> actions(characters.size());
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    for (size_t i = 0; i < characters.size(); ++i) {
+      hv::testing::Character& c = characters[i];
+      hv::CharacterActions& a = actions[i];
+      const float angle = 0.05f * static_cast<float>(step) + static_cast<float>(i);
+      a.Reset();
+      a.movement.value = {std::cos(angle), std::sin(angle)};
+      a.run.value = (step / 50 + static_cast<int>(i)) % 2 == 0;
+      a.jump.value = (step + static_cast<int>(i) * 7) % 90 < 10;
+      a.Update(kStep);
+      c.brain->SetAction(a);
+      c.controller->Step(kStep);
+      c.walk->PreCharacterSimulation(kStep);
+      c.walk->PostCharacterSimulation(kStep);
+      c.animator->Update(kStep);
+    }
+  }
+}
+BENCHMARK(BM_StateMachineStepOnly)->Arg(0)->Arg(50)->Unit(benchmark::kMicrosecond);
+
 // The floor of the comparison: the actors alone, given a velocity and gravity by hand.
 struct BareDriver : engine::Behaviour {
   int step = 0;

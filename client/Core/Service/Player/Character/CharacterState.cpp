@@ -18,6 +18,13 @@ bool IsAncestorOrSelf(const engine::SceneObject* ancestor, const engine::SceneOb
 
 }  // namespace
 
+CharacterState::CharacterState(const CharacterState& other)
+    : engine::Behaviour(other),
+      overrideAnimatorController(other.overrideAnimatorController),
+      Enable(other.Enable),
+      stateType_(other.stateType_),
+      runtimeAnimatorController_(other.runtimeAnimatorController_) {}
+
 void CharacterState::OnCreate() { FindCharacter(); }
 
 void CharacterState::OnStart() {

@@ -43,6 +43,10 @@ class CharacterStateController;
 
 class CharacterState : public engine::Behaviour {
  public:
+  CharacterState() = default;
+  // A copy (an instantiated template) keeps the settings and finds its own character.
+  CharacterState(const CharacterState& other);
+
   /* SETTINGS (per template) */
   // Becoming current replaces the character's animator controller with this state's.
   bool overrideAnimatorController = true;

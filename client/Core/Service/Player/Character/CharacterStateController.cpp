@@ -19,7 +19,16 @@ bool IsAncestorOrSelf(const engine::SceneObject* ancestor, const engine::SceneOb
 class CharacterStateIKRelay final : public engine::Component, public engine::AnimatorIKReceiver {
  public:
   explicit CharacterStateIKRelay(CharacterStateController* controller) : controller_(controller) {}
+  // A copy belongs to the copied character: it finds that one's controller on first use.
+  CharacterStateIKRelay(const CharacterStateIKRelay& other) : engine::Component(other) {}
+  HV_CLONEABLE(CharacterStateIKRelay)
+
   void OnAnimatorIK(int layerIndex) override {
+    if (!controller_) {
+      for (const engine::SceneObject* o = &object(); o && !controller_; o = o->parent()) {
+        controller_ = engine::Ref(o->GetComponentInChildren<CharacterStateController>(true));
+      }
+    }
     if (auto* c = controller_.Get()) {
       if (auto* state = c->CurrentState()) state->UpdateIK(layerIndex);
     }
@@ -31,7 +40,17 @@ class CharacterStateIKRelay final : public engine::Component, public engine::Ani
 
 }  // namespace
 
+CharacterStateController::CharacterStateController(const CharacterStateController& other)
+    : engine::Behaviour(other),
+      movementReferenceParameters(other.movementReferenceParameters),
+      initialStateName_(other.initialStateName_) {}
+
 CharacterStateController::~CharacterStateController() = default;
+
+void CharacterStateController::SetInitialState(CharacterState* state) {
+  initialState_ = engine::Ref<CharacterState>(state);
+  initialStateName_ = state ? std::string(state->StateName()) : std::string();
+}
 
 void CharacterStateController::OnCreate() {
   FindCharacter();
@@ -79,6 +98,7 @@ void CharacterStateController::OnStart() {
   RegisterBranchStates();
   SubscribeActor();
   CharacterState* initial = initialState_.Get();
+  if (!initial && !initialStateName_.empty()) initial = GetState(initialStateName_);
   currentState_ = engine::Ref<CharacterState>(initial && initial->enabled() ? initial : nullptr);
   if (auto* current = CurrentState()) {
     current->EnterBehaviour(0, current);

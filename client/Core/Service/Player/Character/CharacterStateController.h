@@ -38,12 +38,16 @@ class CharacterBrain;
 
 class CharacterStateController : public engine::Behaviour, public IMotionApplier, public engine::AnimatorIKReceiver {
  public:
+  CharacterStateController() = default;
+  // A copy keeps the settings; its initial state is its own state of the same class.
+  CharacterStateController(const CharacterStateController& other);
   ~CharacterStateController() override;
+  HV_CLONEABLE(CharacterStateController)
 
   /* SETTINGS */
   CharacterState* InitialState() const { return initialState_.Get(); }
   // The state current from start (set before the first frame).
-  void SetInitialState(CharacterState* state) { initialState_ = engine::Ref<CharacterState>(state); }
+  void SetInitialState(CharacterState* state);
   MovementReferenceParameters movementReferenceParameters;
 
   /* STATES */
@@ -123,6 +127,7 @@ class CharacterStateController : public engine::Behaviour, public IMotionApplier
   void SubscribeActor();
 
   engine::Ref<CharacterState> initialState_;
+  std::string initialStateName_;
   std::map<std::string, engine::Ref<CharacterState>, std::less<>> states_;
   engine::Ref<engine::CharacterActor> actor_;
   engine::Ref<CharacterBrain> brain_;

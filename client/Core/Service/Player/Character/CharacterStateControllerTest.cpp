@@ -19,8 +19,12 @@ class Probe : public CharacterState {
  public:
   bool accept = true;
   std::string next;  // queued from CheckExitTransition
-  int updates = 0;
+  int updates = 0, simulations = 0, ikPasses = 0;
   hv::CharacterActions seen;
+
+  void PreCharacterSimulation(float) override { ++simulations; }
+  void PostCharacterSimulation(float) override { ++simulations; }
+  void UpdateIK(int layer) override { ikPasses += layer == 0 ? 1 : 0; }
 
   void EnterBehaviour(float dt, CharacterState* from) override {
     Log("enter " + std::string(StateName()) + " from " + Name(from) + (dt == 0 ? " at 0" : ""));
@@ -217,6 +221,106 @@ TEST(CharacterStateControllerTest, ANewAnimatorControllerOfTheCurrentStateTakesE
   world.Steps(1);
   ASSERT_EQ(c.controller->CurrentState(), sit);
   EXPECT_EQ(c.animator->controller(), heavy);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterStateControllerTest, MovementInputTurnsIntoAWorldDirectionByTheChosenReference) {
+  struct Case {
+    const char* name;
+    hv::MovementReferenceMode mode;
+    float cameraYaw, cameraPitch;  // of the external reference
+    float characterYaw;            // at start
+    bool ownFacing;                // the movement ignores the reference and follows the facing
+    engine::Vector2 input;
+    engine::Vector3 expected;
+  };
+  using M = hv::MovementReferenceMode;
+  const float h = std::sqrt(0.5f);
+  for (const Case& k : {
+           Case{"world", M::World, 90, 0, 0, false, {0, 1}, {0, 0, 1}},
+           Case{"world, diagonal input shortened", M::World, 0, 0, 0, false, {1, 1}, {h, 0, h}},
+           Case{"camera turned right", M::External, 90, 0, 0, false, {0, 1}, {1, 0, 0}},
+           Case{"camera looking down: flattened", M::External, 0, 60, 0, false, {0, 1}, {0, 0, 1}},
+           Case{"camera, strafing", M::External, 90, 0, 0, false, {1, 0}, {0, 0, -1}},
+           Case{"the character's initial axes", M::Character, 0, 0, -90, false, {0, 1}, {-1, 0, 0}},
+           Case{"own facing", M::World, 0, 0, 180, true, {0, 1}, {0, 0, -1}},
+       }) {
+    hv::testing::CharacterWorld world;
+    auto* camera = engine::SceneObject::Create("Camera");
+    camera->transform().SetEulerDegrees({k.cameraPitch, k.cameraYaw, 0});
+    hv::testing::Character c = world.MakeCharacter("Player");
+    c.object->transform().SetEulerDegrees({0, k.characterYaw, 0});
+    c.walk->lookingDirectionParameters.changeLookingDirection = false;
+    c.walk->SetMovementReference(!k.ownFacing);
+    c.controller->SetMovementReferenceMode(k.mode);
+    c.controller->SetExternalReference(&camera->transform());
+    c.script->movement = k.input;
+    world.Steps(20);
+    const engine::Vector3 v = c.actor->planarVelocity() / 6.f;
+    EXPECT_NEAR(v.x, k.expected.x, 1e-3f) << k.name;
+    EXPECT_NEAR(v.z, k.expected.z, 1e-3f) << k.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterStateControllerTest, AnInstantiatedCharacterRunsItsOwnMachine) {
+  hv::testing::CharacterWorld world;
+  auto* original = engine::SceneObject::Create("Template");
+  original->transform().SetPosition({0, 0.02f, 0});
+  original->AddComponent<engine::CharacterActor>();
+  engine::SceneObject::Create("Model", original)->AddComponent<engine::Animator>();
+  auto* originalController = original->AddComponent<CharacterStateController>();
+  auto* originalWalk = originalController->AddState<hv::NormalMovement>();
+  originalWalk->SetRuntimeAnimatorController(hv::testing::MovementAnimatorController("walk"));
+  originalController->SetInitialState(originalWalk);
+  world.Steps(3);
+
+  engine::SceneObject* copy = engine::Instantiate(original, nullptr, {10, 5, 0}, engine::Quaternion::identity());
+  auto* controller = copy->GetComponent<CharacterStateController>();
+  auto* walk = copy->GetComponent<hv::NormalMovement>();
+  ASSERT_TRUE(controller && walk);
+  EXPECT_NE(walk->planarMovementParameters, originalWalk->planarMovementParameters) << "its own record";
+  world.Steps(10);
+  EXPECT_EQ(controller->CurrentState(), walk);
+  EXPECT_EQ(walk->StateController(), controller);
+  auto* actor = copy->GetComponent<engine::CharacterActor>();
+  EXPECT_EQ(walk->Actor(), actor);
+  EXPECT_LT(actor->verticalVelocity(), -1.f) << "the copy falls by its own movement";
+  EXPECT_TRUE(original->GetComponent<engine::CharacterActor>()->isStable());
+  EXPECT_EQ(controller->Animator(), copy->GetComponentInChildren<engine::Animator>());
+  EXPECT_EQ(controller->Animator()->controller(), walk->RuntimeAnimatorController());
+  EXPECT_FALSE(controller->Animator()->GetBool("Grounded"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CharacterStateControllerTest, SimulationAndIKHooksReachTheCurrentStateOnlyWithAUsableAnimator) {
+  hv::testing::CharacterWorld world;
+  hv::testing::Character c = world.MakeCharacter("Player");
+  auto* probe = c.controller->AddState<ProbeA>();
+  c.controller->SetInitialState(probe);
+  world.Steps(3);
+  EXPECT_EQ(probe->simulations, 0) << "the animator has no controller yet";
+
+  auto ik = hv::testing::MovementAnimatorController("ik");
+  ik->layer(0).ikPass = true;
+  probe->SetRuntimeAnimatorController(ik);
+  world.Steps(4);
+  EXPECT_EQ(probe->simulations, 8) << "before and after each of 4 steps";
+  EXPECT_EQ(probe->ikPasses, 5) << "the new controller's evaluation at once, then one a frame, through the "
+                                   "animator's own object";
+
+  c.animator->object().SetActive(false);
+  world.Steps(2);
+  EXPECT_EQ(probe->simulations, 8) << "an inactive animator object stops the hooks";
 }
 
 }  // namespace

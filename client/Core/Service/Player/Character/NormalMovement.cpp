@@ -27,6 +27,22 @@ constexpr float kGravityTolerance = 0.1f;
 
 /* LIFETIME */
 
+NormalMovement::NormalMovement(const NormalMovement& other)
+    : CharacterState(other),
+      planarMovementParameters(std::make_shared<PlanarMovementParameters>(*other.planarMovementParameters)),
+      crouchParameters(other.crouchParameters),
+      lookingDirectionParameters(other.lookingDirectionParameters),
+      ignoreMovementReferenceRotation(other.ignoreMovementReferenceRotation),
+      groundedParameter(other.groundedParameter),
+      stableParameter(other.stableParameter),
+      verticalSpeedParameter(other.verticalSpeedParameter),
+      planarSpeedParameter(other.planarSpeedParameter),
+      horizontalAxisParameter(other.horizontalAxisParameter),
+      verticalAxisParameter(other.verticalAxisParameter),
+      heightParameter(other.heightParameter),
+      vibration(other.vibration),
+      CanSizeChange(other.CanSizeChange) {}
+
 void NormalMovement::OnCreate() {
   CharacterState::OnCreate();
   vertical_ = VerticalMovementParameters::GetInstance();

@@ -37,6 +37,11 @@ class NormalMovement : public CharacterState {
   using RespawnAvailableFilters = RespawnAvailability::RespawnAvailableFilters;
   enum class JumpResult : int32_t { Invalid = 0, Grounded = 1, NotGrounded = 2 };
 
+  NormalMovement() = default;
+  // A copy has its own planar parameters (the template's values), not the template's record.
+  NormalMovement(const NormalMovement& other);
+  HV_CLONEABLE(NormalMovement)
+
   // A character without stable ground for longer than this is respawned (by the respawner).
   static constexpr float RespawnTime = 50.0f;
   static constexpr int RespawnStartTime = 50;

@@ -273,6 +273,47 @@ TEST(NormalMovementTest, WithoutSizeChangesCrouchIsWantedButTheBodyStays) {
   EXPECT_FLOAT_EQ(c.actor->bodySize().y, 2.f);
 }
 
+TEST(NormalMovementTest, TurningReachesTheLookingDirectionAndKeepsTheCharacterUpright) {
+  struct Case {
+    const char* name;
+    hv::LookingDirectionMode mode;
+    Vector2 input;
+    Vector3 expected;
+  };
+  using M = hv::LookingDirectionMode;
+  for (const Case& k : {Case{"straight back: the turn takes a side", M::Movement, {0, -1}, {0, 0, -1}},
+                        Case{"towards a target", M::Target, {}, {1, 0, 0}},
+                        Case{"with the camera", M::ExternalReference, {}, {1, 0, 0}}}) {
+    CharacterWorld world;
+    auto* camera = engine::SceneObject::Create("Camera");
+    camera->transform().SetEulerDegrees({30, 90, 0});
+    auto* target = engine::SceneObject::Create("Target");
+    target->transform().SetPosition({5, 0.01f, 0});
+    Character c = world.MakeCharacter("Player");
+    c.controller->SetExternalReference(&camera->transform());
+    if (k.mode == M::ExternalReference) c.controller->SetMovementReferenceMode(hv::MovementReferenceMode::External);
+    c.walk->lookingDirectionParameters.lookingDirectionMode = k.mode;
+    c.walk->lookingDirectionParameters.target = engine::Ref(&target->transform());
+    c.script->movement = k.input;
+    world.Steps(60);
+    const Vector3 forward = c.actor->forward();
+    EXPECT_NEAR(forward.x, k.expected.x, 1e-2f) << k.name;
+    EXPECT_NEAR(forward.z, k.expected.z, 1e-2f) << k.name;
+    EXPECT_NEAR(c.actor->up().y, 1.f, 1e-4f) << k.name;
+  }
+}
+
+TEST(NormalMovementTest, ATeleportEndsTheJumpCutAndLooksWhereTheCharacterFaces) {
+  CharacterWorld world;
+  Character c = world.MakeCharacter("Player");
+  c.script->jump = true;
+  world.Steps(3);
+  ASSERT_TRUE(c.walk->isAllowedToCancelJump());
+  c.actor->Teleport({0, 10, 0}, engine::Quaternion::Euler(0, 90, 0));
+  EXPECT_FALSE(c.walk->isAllowedToCancelJump());
+  EXPECT_NEAR(c.walk->targetLookingDirection().x, 1.f, 1e-4f);
+}
+
 class WallSlide : public hv::CharacterState {
   HV_CHARACTER_STATE(WallSlide)
  public:

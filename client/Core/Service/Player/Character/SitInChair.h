@@ -18,6 +18,12 @@ class SitInChair : public CharacterState {
   HV_CHARACTER_STATE(SitInChair)
 
  public:
+  SitInChair() = default;
+  // A copy starts without a chair.
+  SitInChair(const SitInChair& other)
+      : CharacterState(other), animationType(other.animationType) {}
+  HV_CLONEABLE(SitInChair)
+
   ExtraOptions::CharacterAnimation::AnimationType animationType = ExtraOptions::CharacterAnimation::AnimationType::SitChair;
   bool canSit = false;
 
