@@ -1,6 +1,7 @@
 #include "App/ClientShell.h"
 
 #include "App/BuiltInDialogs.h"
+#include "App/Debug/WorldDebugService.h"
 #include "AV/AVServiceBindings.h"
 #include "App/Startup/ShellNeighbours.h"
 #include "Core/CoreServiceBindings.h"
@@ -60,6 +61,7 @@ void ClientShell::BindServices() {
   BindShellUtilities();
   BindShellStandIns();
   ServiceLocator::Bind<IAreaSceneLoads, SequentialSceneService>();
+  ServiceLocator::Bind<IDebugMenuClicks, world::DebugService>();
 }
 
 void ClientShell::RegisterScenes() {

@@ -67,6 +67,18 @@ TEST_F(ShellPartsTest, DebugPageButtonsPublishOnTheGeneralStreamThenOnTheirOwn) 
   EXPECT_EQ(heard[heard.size() - 2], "general 12");
 }
 
+// World components (the room-channel panel) follow the menu through Core's interface.
+TEST_F(ShellPartsTest, TheDisableDebugUIButtonReachesWorldComponents) {
+  auto* debug = ServiceLocator::Get<world::DebugService>();
+  debug->AddDebugMenu();
+  auto* clicks = ServiceLocator::Get<IDebugMenuClicks>();
+  EXPECT_EQ(clicks, static_cast<IDebugMenuClicks*>(debug));
+  int heard = 0;
+  auto sub = clicks->OnClickDisableDebugUI().Subscribe([&](engine::Unit) { ++heard; });
+  std::static_pointer_cast<DebugMenu::Item>(FindPage("Ovra")->items[2])->action();
+  EXPECT_EQ(heard, 1);
+}
+
 TEST_F(ShellPartsTest, NamesCountUtf16CodeUnits) {
   struct Case {
     std::string name;

@@ -12,6 +12,7 @@
 
 #include "Base/DebugMenu/DebugMenu.h"
 #include "Base/ServiceLocator.h"
+#include "Core/Service/Debug/IDebugMenuClicks.h"
 
 #include "engine/Reactive/Subject.h"
 #include "engine/Reactive/Unit.h"
@@ -45,7 +46,7 @@ enum class DebugMenuType : std::int32_t {
 
 namespace world {
 
-class DebugService final : public Service<DebugService> {
+class DebugService final : public Service<DebugService>, public IDebugMenuClicks {
  public:
   static constexpr int MenuTypeCount = 16;
   static constexpr const char* OvraPageName = "Ovra";
@@ -61,7 +62,7 @@ class DebugService final : public Service<DebugService> {
   engine::Observable<engine::Unit> OnClickClearBuildingCache() const {
     return OnClick(DebugMenuType::ClearBuildingCache);
   }
-  engine::Observable<engine::Unit> OnClickDisableDebugUI() const { return OnClick(DebugMenuType::DisableDebugUI); }
+  engine::Observable<engine::Unit> OnClickDisableDebugUI() const override { return OnClick(DebugMenuType::DisableDebugUI); }
   engine::Observable<engine::Unit> OnClickClearFirstPlayFlag() const {
     return OnClick(DebugMenuType::ClearFirstPlayFlag);
   }

@@ -124,6 +124,8 @@ bool IsOperatorKind(WSDataType kind) {
     case WSDataType::ForceReSize:
     case WSDataType::ForceEmote:
     case WSDataType::Change_IsPerformer:
+    // Puts a skin on the receiving client's own avatar: a command like the resize.
+    case WSDataType::Change_Avatar:
     case WSDataType::Graphic:
       return true;
     default:

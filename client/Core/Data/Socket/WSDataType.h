@@ -85,7 +85,7 @@ std::optional<WSDataType> ToWSDataType(int64_t value);
 std::string_view MemberName(WSDataType kind);
 
 // Kinds that steer other clients (scene changes, voice moderation, admin messages,
-// forced size, emote and performer flag, admin graphics): they act only when the
+// forced size, emote, performer flag and skin, admin graphics): they act only when the
 // server marks the frame as sent by an operator, never on a player's word.
 bool IsOperatorKind(WSDataType kind);
 

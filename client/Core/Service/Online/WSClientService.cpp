@@ -80,6 +80,10 @@ void WSClientService::OnDestroy() {
 
 bool WSClientService::IsAlive() const { return liveness_ && liveness_->IsAlive(OvraWebSocket::ReconnectThresholdTimeMs); }
 
+std::function<bool()> WSClientService::LivenessProbe() const {
+  return [liveness = liveness_] { return liveness && liveness->IsAlive(OvraWebSocket::ReconnectThresholdTimeMs); };
+}
+
 std::string WSClientService::WebSocketUri() const { return ovraWebSocket_ ? ovraWebSocket_->WebSocketUri() : std::string(); }
 
 engine::Task<void> WSClientService::SendAction(std::string action, std::string room, std::string hn, std::string data) {

@@ -30,6 +30,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +68,9 @@ class WSClientService : public BehaviourService<WSClientService> {
   /* STATE */
   // False until the connection exists; then the connection's liveness. Any thread.
   bool IsAlive() const;
+  // IsAlive as a function that any thread may call and keep: it reads the channel's
+  // shared liveness, so it stays safe to call after the service is gone.
+  std::function<bool()> LivenessProbe() const;
   // Moves the channel to the current world's socket address unless it is there and alive.
   engine::Task<void> ReconnectIfNeeded();
   bool IsInitialized() const { return isInitialized_; }

@@ -16,6 +16,14 @@ void PlayerStatusRepository::SetStatus(PlayerStatusType type, bool enable) {
   status_.Set(type, enable);
 }
 
+void PlayerStatusRepository::Dispose() {
+  lifetime_.Cancel();
+  lifetime_ = engine::CancellationTokenSource();
+  status_.Clear();
+  status_.Set(PlayerStatusType::Poison, false);
+  status_.Set(PlayerStatusType::Fire, false);
+}
+
 bool PlayerStatusRepository::GetStatus(PlayerStatusType type) const {
   const bool* value = status_.Find(type);
   return value && *value;

@@ -10,6 +10,7 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Data/Action/SyncPlayerStatusData.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -19,8 +20,6 @@
 #include <functional>
 
 namespace hv {
-
-enum class PlayerStatusType : int32_t { Poison = 0, Fire = 1, None = 2 };
 
 class PlayerStatusRepository : public Service<PlayerStatusRepository> {
  public:
@@ -38,6 +37,10 @@ class PlayerStatusRepository : public Service<PlayerStatusRepository> {
   // `ended`. The wait belongs to this repository: it outlives the caller and ends
   // only with the repository (then neither the clear nor `ended` runs).
   void SetStatusFor(PlayerStatusType type, float seconds, std::function<void()> ended);
+
+  // Forgets the flags of the area that ends: both are false again, without a replace
+  // event, and pending timed clears are dropped. Subscriptions stay.
+  void Dispose();
 
  private:
   static engine::Task<void> ClearAfter(PlayerStatusRepository* self, PlayerStatusType type, float seconds,

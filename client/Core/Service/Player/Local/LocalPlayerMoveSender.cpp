@@ -1,0 +1,47 @@
+#include "Core/Service/Player/Local/LocalPlayerMoveSender.h"
+
+#include "Core/Data/Player/SyncPlayerMoveData.h"
+#include "Core/Repositories/UserRepository.h"
+#include "Core/Service/Player/Local/LocalPlayerSendTime.h"
+#include "Core/Socket/WSClientSender.h"
+
+namespace hv {
+
+void LocalPlayerMoveSender::Construct(WSClientSender* wsClientSender, engine::CharacterActor* characterActor,
+                                      ILocalPlayerAvatar* localPlayerCustomize) {
+  wsClientSender_ = wsClientSender;
+  characterActor_ = engine::Ref<engine::CharacterActor>(characterActor);
+  avatar_ = localPlayerCustomize;
+  auto* component = dynamic_cast<engine::Component*>(localPlayerCustomize);
+  avatarIsComponent_ = component != nullptr;
+  avatarComponent_ = engine::Ref<engine::Component>(component);
+}
+
+engine::Transform* LocalPlayerMoveSender::Pivot() const {
+  if (!avatar_ || (avatarIsComponent_ && !avatarComponent_)) return nullptr;
+  return avatar_->PlayerPivotTransform();
+}
+
+void LocalPlayerMoveSender::OnUpdate() {
+  engine::Transform* pivot = Pivot();
+  auto* actor = characterActor_.Get();
+  if (!pivot || !actor || !wsClientSender_) return;
+  const engine::Vector3 position = pivot->position();
+  const engine::Quaternion rotation = pivot->rotation();
+  const engine::Vector3 velocity = actor->velocity();
+  if ((position - currentPosition_).sqrMagnitude() < kSamePositionSqr &&
+      engine::Quaternion::Dot(rotation, currentRotation_) > kSameRotationDot &&
+      (velocity - currentVelocity_).sqrMagnitude() < kSamePositionSqr) {
+    return;
+  }
+  currentPosition_ = position;
+  currentRotation_ = rotation;
+  currentVelocity_ = velocity;
+  auto user = UserRepository::GetInstance();
+  auto move = SyncPlayerMoveDataExtension::ConvertTo(position, velocity, rotation, user ? user->WarpCount() : 0,
+                                                      LocalPlayerServerNowMs());
+  // None for a pose that is not finite or too far out to encode: nothing to tell.
+  if (move) wsClientSender_->SetMoveData(move->ToString());
+}
+
+}  // namespace hv
