@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include "Core/Gimmick/Contracts/ICharacterActor.h"
+#include "Core/Service/Player/Character/CharacterActions.h"
 
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -30,7 +31,13 @@ class CharacterBrain : public engine::Behaviour {
   bool IsLocalPlayer(const engine::SceneObject& object) const;
   bool IsLocalPlayer(const ICharacterActor& actor) const { return Actor() == &actor; }
 
+  // The actions the character's states read (a copy).
+  CharacterActions GetCharacterActions() const { return characterActions_; }
+  // Replaces the whole action record.
+  void SetAction(const CharacterActions& actions) { characterActions_ = actions; }
+
  private:
+  CharacterActions characterActions_;
   ICharacterActor* actor_ = nullptr;
   engine::Ref<engine::Component> actorComponent_;
 };

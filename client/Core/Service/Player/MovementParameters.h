@@ -1,35 +1,114 @@
 #pragma once
-// The local character's movement parameters that world objects read or change:
-// the one shared vertical set (jumping) and the planar set's defaults. The
-// player-character movement reads them every step.
+// The movement parameter records the movement states share: planar (speeds and
+// accelerations), vertical (gravity use and jumping, one shared set per run), looking
+// direction and crouch. A template may set other values than the defaults here.
 //
-//   float jump = hv::ServiceLocator::Get<hv::VerticalMovementParameters>()->jumpSpeed;
+//   auto* vertical = hv::VerticalMovementParameters::GetInstance();   // the shared set
+//   vertical->availableNotGroundedJumpsCount = 2;                      // every character's air jumps
+//   hv::PlanarMovementLimits::GetInstance()->BoostSpeedLimit = 12.f;   // every character's run limit
 //
-// Main thread only.
+// Main thread only. The shared set and the run limit are services: a fresh
+// locator gives fresh defaults.
 
 #include "Base/ServiceLocator.h"
 
+#include "engine/Scene/Ref.h"
+#include "engine/Scene/Transform.h"
+
 #include <cstdint>
+#include <string>
 
 namespace hv {
 
-class VerticalMovementParameters : public Service<VerticalMovementParameters> {
- public:
-  bool canJump = true;
-  float jumpSpeed = 10.f;
-  // Jumps allowed in the air.
-  int32_t availableNotGroundedJumpsCount = 0;
-};
+enum class InputMode : int32_t { Toggle = 0, Hold = 1 };
 
 struct PlanarMovementParameters {
-  float stableGroundedAcceleration = 50.f;
-  float stableGroundedDeceleration = 40.f;
+  static constexpr float DefaultBoostSpeedLimit = 8.0f;
+  static constexpr float DefaultStableGroundedAcceleration = 50.0f;
+  static constexpr float DefaultStableGroundedDeceleration = 40.0f;
+
+  // The acceleration and deceleration chosen for the current ground state.
+  struct PlanarMovementProperties {
+    float acceleration = 0;
+    float deceleration = 0;
+  };
+
+  float baseSpeedLimit = 6.f;
+  bool updatePlanarSpeedParameter = true;
+  bool canRun = true;
+  InputMode runInputMode = InputMode::Hold;
+  float stableGroundedAcceleration = DefaultStableGroundedAcceleration;
+  float stableGroundedDeceleration = DefaultStableGroundedDeceleration;
+  float unstableGroundedAcceleration = 10.f;
+  float unstableGroundedDeceleration = 2.f;
+  float notGroundedAcceleration = 20.f;
+  float notGroundedDeceleration = 5.f;
 };
 
-// The boost limit every character shares.
+// The running speed limit of every character in the run; world code changes it to
+// change the local player's run speed.
 class PlanarMovementLimits : public Service<PlanarMovementLimits> {
  public:
-  float BoostSpeedLimit = 8.f;
+  static PlanarMovementLimits* GetInstance() { return ServiceLocator::Get<PlanarMovementLimits>(); }
+  float BoostSpeedLimit = PlanarMovementParameters::DefaultBoostSpeedLimit;
+};
+
+// Gravity use and jumping. One shared set exists per run; the normal movement of
+// every character reads its jump speed and counts from it.
+class VerticalMovementParameters : public Service<VerticalMovementParameters> {
+ public:
+  static constexpr float DefaultJumpSpeed = 10.0f;
+  static VerticalMovementParameters* GetInstance() { return ServiceLocator::Get<VerticalMovementParameters>(); }
+
+  bool useGravity = true;
+  bool canJump = true;
+  // Derives the gravity and the jump speed from the apex height and duration.
+  bool autoCalculate = false;
+  float jumpApexHeight = 2.4f;
+  float jumpApexDuration = 0.2f;
+  float jumpSpeed = DefaultJumpSpeed;
+  bool cancelJumpOnRelease = true;
+  float cancelJumpMultiplier = 0.5f;
+  float cancelJumpMinTime = 0.1f;
+  float cancelJumpMaxTime = 0.3f;
+  float preGroundedJumpTime = 0.2f;
+  float postGroundedJumpTime = 0.1f;
+  // Jumps allowed in the air.
+  int32_t availableNotGroundedJumpsCount = 1;
+  bool canJumpOnUnstableGround = false;
+  bool canJumpDown = true;
+  bool filterByTag = false;
+  std::string jumpDownTag = "JumpDown";
+  float jumpDownDistance = 0.05f;
+  float jumpDownVerticalVelocity = 0.5f;
+
+  // With autoCalculate: the engine's vertical gravity becomes -2 h / t² (its other
+  // components kept) and the jump speed g t. Otherwise nothing.
+  void UpdateParameters();
+  // The process gravity magnitude changed: with autoCalculate, the engine's gravity
+  // becomes (0, -2 h / t², 0) and the jump speed follows; otherwise nothing.
+  void OnGravityChanged();
+};
+
+enum class LookingDirectionMode : int32_t { Movement = 0, Target = 1, ExternalReference = 2 };
+enum class LookingDirectionMovementSource : int32_t { Velocity = 0, Input = 1 };
+
+struct LookingDirectionParameters {
+  bool changeLookingDirection = true;
+  float speed = 10.f;
+  LookingDirectionMode lookingDirectionMode = LookingDirectionMode::Movement;
+  engine::Ref<engine::Transform> target;
+  LookingDirectionMovementSource stableGroundedLookingDirectionMode = LookingDirectionMovementSource::Input;
+  LookingDirectionMovementSource unstableGroundedLookingDirectionMode = LookingDirectionMovementSource::Velocity;
+  LookingDirectionMovementSource notGroundedLookingDirectionMode = LookingDirectionMovementSource::Input;
+};
+
+struct CrouchParameters {
+  bool enableCrouch = true;
+  bool notGroundedCrouch = false;
+  float heightRatio = 0.75f;
+  float speedMultiplier = 0.3f;
+  InputMode inputMode = InputMode::Hold;
 };
 
 }  // namespace hv
