@@ -1,5 +1,6 @@
 // Remote players at scale: N players in one area, each sending its Move record every
-// 100 ms (a third of them in each 30 fps frame, each as its own relayed text). One
+// 100 ms (a third of them in each 30 fps frame, each as its own relayed text) and its
+// Info record every 3 s, as the local players' senders do. One
 // iteration is one frame: deliver that frame's texts, then run the frame, in which the
 // receiver decodes and dispatches them and every player's replay steps. Counters give
 // the frame time's median and 99th percentile; the cost per added player is the slope
@@ -26,7 +27,8 @@ namespace {
 
 using namespace hv;
 
-constexpr int kFramesPerMove = 3;  // 100 ms at 30 fps
+constexpr int kFramesPerMove = 3;   // 100 ms at 30 fps
+constexpr int kFramesPerInfo = 90;  // 3 s: keeps the players from leaving
 constexpr uint32_t kFirstUid = 10000;
 
 struct Room {
@@ -67,6 +69,10 @@ void RemotePlayersFrame(benchmark::State& state, int32_t playerDelayMs) {
     state.SkipWithError("not every player was made");
     return;
   }
+  int64_t moves = 0;
+  auto counted = room.area->receiver->Subscribe(WSDataType::Move, [&](const WSSyncDataWithRawData&) { ++moves; });
+  engine::Ref<OnlinePlayer> first = room.area->users->Find(kFirstUid);
+  const engine::Vector3 startedAt = first->transform().position();
   std::vector<double> frameMs;
   frameMs.reserve(4096);
   int64_t frame = 0;
@@ -80,6 +86,12 @@ void RemotePlayersFrame(benchmark::State& state, int32_t playerDelayMs) {
       const uint32_t uid = kFirstUid + static_cast<uint32_t>(i);
       texts.emplace_back(uid, hv::testing::RecordText(WSDataType::Move, uid, Room::MoveOf(i, step, now), now));
     }
+    for (int i = static_cast<int>(frame % kFramesPerInfo); i < players; i += kFramesPerInfo) {
+      const uint32_t uid = kFirstUid + static_cast<uint32_t>(i);
+      texts.emplace_back(uid, hv::testing::RecordText(WSDataType::Info, uid,
+                                                      hv::testing::Info(uid, "p" + std::to_string(i), Room::MoveOf(i, step, now)),
+                                                      now));
+    }
     const auto start = std::chrono::steady_clock::now();
     for (auto& [uid, text] : texts) room.area->DeliverText(uid, std::move(text));
     engine::testing::RunFrames(1);
@@ -88,6 +100,17 @@ void RemotePlayersFrame(benchmark::State& state, int32_t playerDelayMs) {
     frameMs.push_back(ms);
     ++frame;
   }
+  // Every record reached its player, and the players moved.
+  const bool moved = frame < 60 || (first && (first->transform().position() - startedAt).magnitude() > 0.01f);
+  const bool allThere = room.area->users->OnlinePlayers().size() == static_cast<size_t>(players);
+  if (moves < frame * (players / kFramesPerMove) || !moved || !allThere) {
+    const std::string why = "the records did not reach the players: " + std::to_string(moves) + " moves in " +
+                            std::to_string(frame) + " frames, " +
+                            std::to_string(room.area->users->OnlinePlayers().size()) + " players left";
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  state.counters["moves_per_frame"] = static_cast<double>(moves) / static_cast<double>(std::max<int64_t>(frame, 1));
   std::sort(frameMs.begin(), frameMs.end());
   auto at = [&](double q) { return frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(q * frameMs.size()))]; };
   state.counters["p50_ms"] = at(0.50);

@@ -48,7 +48,7 @@ class OnlinePlayerLifetimeScope : public engine::LifetimeScope {
   void Configure(engine::ScopeBuilder& b) override {
     b.AddComponentFound<OnlinePlayer>().AsSelf().As<IOnlinePlayer>();
     b.AddComponentFound<OnlinePlayerAction>();
-    b.AddComponentFound<OnlinePlayerAnimation>();
+    b.AddComponentFound<OnlinePlayerAnimation>().AsSelf().As<IMotionApplier>();
     b.AddComponentFound<OnlinePlayerState>();
     b.AddComponentFound<OnlinePlayerStatusManager>();
     b.AddComponentFound<OnlinePlayerCube>();
@@ -64,11 +64,9 @@ class OnlinePlayerLifetimeScope : public engine::LifetimeScope {
         .BindParameter("dozerozDeathEffect", dozerozDeathEffect_);
     b.Add<ThrowKunaiAction>(engine::InstanceLifetime::Singleton);
     b.Add<KnockBackAction>(engine::InstanceLifetime::Singleton);
-    // The player's user data, owned by its state (which outlives the scope's requests).
-    b.AddFactory<IReaderUserData>([](engine::LifetimeScope& scope) {
-      OnlinePlayerState* state = scope.Resolve<OnlinePlayerState>();
-      return std::shared_ptr<IReaderUserData>(std::shared_ptr<void>(), &state->MutableUserData());
-    });
+    // The player's user data, at the first request.
+    b.AddFactory<IReaderUserData>(
+        [](engine::LifetimeScope& scope) { return scope.Resolve<OnlinePlayerState>()->SharedReaderUserData(); });
     b.AddEntryPoint<OnlinePlayerHP>();
     b.AddEntryPoint<OnlinePlayerTeamId>();
     b.AddEntryPoint<OnlinePlayerIsBoss>();

@@ -23,7 +23,10 @@ void OnlinePlayer::Construct(OnlinePlayerState* state, OnlinePlayerAction* actio
       .AddTo(this);
 }
 
-const IReaderUserData& OnlinePlayer::UserData() const { return state_->UserData(); }
+std::shared_ptr<const IReaderUserData> OnlinePlayer::UserData() const {
+  OnlinePlayerState* state = state_.Get();
+  return state ? state->SharedUserData() : nullptr;
+}
 const IReaderUserData* OnlinePlayer::PlayerUserData() const {
   OnlinePlayerState* state = state_.Get();
   return state ? &state->UserData() : nullptr;

@@ -22,6 +22,7 @@
 #include "engine/Scene/Ref.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace hv {
 
@@ -43,7 +44,8 @@ class OnlinePlayer : public engine::Behaviour, public engine::Injectable, public
   HV_INJECT(OnlinePlayerState, OnlinePlayerAction, WSClientReceiver)
   void Construct(OnlinePlayerState* state, OnlinePlayerAction* action, WSClientReceiver* receiver);
 
-  const IReaderUserData& UserData() const;
+  // The player's user data (as the player interface of the player scopes gives it).
+  std::shared_ptr<const IReaderUserData> UserData() const;
   OnlinePlayerState* State() const { return state_.Get(); }
   OnlinePlayerAction* Action() const { return action_.Get(); }
 

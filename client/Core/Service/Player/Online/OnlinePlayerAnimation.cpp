@@ -114,11 +114,8 @@ void OnlinePlayerAnimation::Route(PlayerAnimationType type, const SyncPlayerAnim
   prevType_ = type;
 }
 
-void OnlinePlayerAnimation::SetRuntimeAnimatorControllers(std::shared_ptr<engine::AnimatorController> normalMovement,
-                                                          std::shared_ptr<engine::AnimatorController> attack,
-                                                          std::shared_ptr<engine::AnimatorController> dead,
-                                                          std::shared_ptr<engine::AnimatorController> sitInChair,
-                                                          std::shared_ptr<engine::AnimatorController> knockBack) {
+void OnlinePlayerAnimation::SetRuntimeAnimatorControllers(Controller normalMovement, Controller attack,
+                                                          Controller dead, Controller sitInChair, Controller knockBack) {
   normalMovementRAC_ = std::move(normalMovement);
   attackRAC_ = std::move(attack);
   deadRAC_ = std::move(dead);

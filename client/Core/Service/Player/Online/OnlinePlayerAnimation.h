@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include "Core/Data/Action/SyncPlayerAnimationData.h"
+#include "Core/Service/Player/Character/IMotionApplier.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Service/Player/Online/RemoteAnimationActions.h"
 #include "Core/Service/Player/Online/RemoteMovementParameters.h"
@@ -28,7 +29,7 @@ namespace hv {
 
 class OnlinePlayerState;
 
-class OnlinePlayerAnimation : public engine::Behaviour, public engine::Injectable {
+class OnlinePlayerAnimation : public engine::Behaviour, public engine::Injectable, public IMotionApplier {
  public:
   // Frames after a new motion set before a seated or emoting pose is played again.
   static constexpr int kReplayPoseFrames = 6;
@@ -50,11 +51,8 @@ class OnlinePlayerAnimation : public engine::Behaviour, public engine::Injectabl
 
   void SetRuntimeAnimatorController(PlayerAnimationType type);
   // A new motion set (the item-driven motions): the controllers of the five kinds.
-  void SetRuntimeAnimatorControllers(std::shared_ptr<engine::AnimatorController> normalMovement,
-                                     std::shared_ptr<engine::AnimatorController> attack,
-                                     std::shared_ptr<engine::AnimatorController> dead,
-                                     std::shared_ptr<engine::AnimatorController> sitInChair,
-                                     std::shared_ptr<engine::AnimatorController> knockBack);
+  void SetRuntimeAnimatorControllers(Controller normalMovement, Controller attack, Controller dead,
+                                     Controller sitInChair, Controller knockBack) override;
   // Installs the walking controller and sets the body height parameter.
   void Initialize();
 

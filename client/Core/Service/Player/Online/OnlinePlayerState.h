@@ -53,6 +53,9 @@ class OnlinePlayerState : public engine::Behaviour, public IEditorUserData {
   engine::Transform& Root() const { return transform(); }
   engine::Transform& Pivot() const;
   const IReaderUserData& UserData() const { return *userData_; }
+  // The same, shared: readers may hold it past the player.
+  std::shared_ptr<const IReaderUserData> SharedUserData() const { return userData_; }
+  std::shared_ptr<IReaderUserData> SharedReaderUserData() const { return userData_; }
   hv::UserData& MutableUserData() { return *userData_; }
   OnlinePlayerItemState& ItemState() { return itemState_; }
   const OnlinePlayerItemState& ItemState() const { return itemState_; }
@@ -117,7 +120,7 @@ class OnlinePlayerState : public engine::Behaviour, public IEditorUserData {
   engine::Animator* FindAnimator() const;
   void UpdateVisibleState();
 
-  std::unique_ptr<hv::UserData> userData_ = std::make_unique<hv::UserData>();
+  std::shared_ptr<hv::UserData> userData_ = std::make_shared<hv::UserData>();
   int64_t unixtimeReceivedInfoLast_ = 0;
   int32_t delaySyncMilliSec_ = 0;
   engine::ReactiveProperty<std::string> currentSkin_{std::string()};

@@ -1,5 +1,6 @@
 // One remote player made by the table: its visibility, its per-value records, its
 // status effects and the replay of its Animation records.
+#include "Core/Service/Player/Online/IOnlinePlayerAvatar.h"
 #include "Core/Service/Player/Online/OnlinePlayerAnimation.h"
 #include "Core/Service/Player/Online/OnlinePlayerStatusManager.h"
 #include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"
@@ -22,6 +23,37 @@ namespace {
 
 using engine::testing::AdvanceSeconds;
 using engine::testing::RunFrames;
+
+// The dressing component of a player, as the customisation feature adds it: notes what
+// it is asked for.
+class RecordingAvatar : public engine::Behaviour, public IOnlinePlayerAvatar {
+ public:
+  engine::Task<bool> RequestEquipItem(ItemEquipData itemData, engine::CancellationToken) override {
+    calls.push_back("equip " + itemData.address);
+    co_return true;
+  }
+  engine::Task<bool> RequestRemoveItem(std::string address) override {
+    calls.push_back("remove " + address);
+    co_return true;
+  }
+  void RequestChangeTargetBone(const ItemEquipData& item, int index) override {
+    calls.push_back("bone " + item.address + " " + std::to_string(index));
+  }
+  void RequestChangeTransform(const ItemEquipData& item, int index) override {
+    calls.push_back("transform " + item.address + " " + std::to_string(index));
+  }
+  engine::Task<bool> RequestUpdateSkin(std::string address, std::shared_ptr<AvatarInfo>, bool isOverride) override {
+    calls.push_back("skin " + address + (isOverride ? " override" : ""));
+    co_return true;
+  }
+  void RequestUpdateCube(const google::protobuf::Struct& cubes) override {
+    calls.push_back("cubes " + std::to_string(cubes.fields_size()));
+  }
+  void UpdateScale(float size) override { calls.push_back("scale " + std::to_string(static_cast<int>(size * 10))); }
+  void SetVisibility(bool visible) override { calls.push_back(visible ? "shown" : "hidden"); }
+
+  std::vector<std::string> calls;
+};
 
 constexpr uint32_t kRin = 7;
 constexpr uint32_t kKen = 8;
@@ -86,7 +118,7 @@ TEST_F(OnlinePlayerTest, LabelAndAvatarShowOnlyWhenBothTheirFlagsAllow) {
 
 TEST_F(OnlinePlayerTest, ValueRecordsOfThePlayerChangeItsUserDataAndOthersChangeNothing) {
   Enter(0);
-  const IReaderUserData& data = rin->UserData();
+  const IReaderUserData& data = *rin->UserData();
   std::vector<std::pair<int32_t, int32_t>> hpSeen;
   data.OnUpdateHP().Subscribe([&](int32_t hp) { hpSeen.emplace_back(hp, data.MaxHP()); }).AddTo(subs);
 
@@ -119,19 +151,87 @@ TEST_F(OnlinePlayerTest, ValueRecordsOfThePlayerChangeItsUserDataAndOthersChange
   EXPECT_EQ(data.Score(), 77);
   EXPECT_FLOAT_EQ(data.WeakPointDamageMultiplier(), 2.5f);
   EXPECT_EQ(data.HP(), 40);
-  EXPECT_EQ(area->users->Find(kKen)->UserData().Score(), 1) << "Ken's own record is Ken's";
+  EXPECT_EQ(area->users->Find(kKen)->UserData()->Score(), 1) << "Ken's own record is Ken's";
+}
+
+TEST_F(OnlinePlayerTest, EachPlayerHasItsOwnScopeOverTheAreasReceivers) {
+  Enter(0);
+  OnlinePlayer* ken = area->users->Find(kKen);
+  auto* rinScope = rin->GetComponent<engine::LifetimeScope>();
+  auto* kenScope = ken->GetComponent<engine::LifetimeScope>();
+  ASSERT_TRUE(rinScope && kenScope);
+  EXPECT_EQ(rinScope->Resolve<IReaderUserData>(), rin->UserData().get());
+  EXPECT_EQ(rinScope->Resolve<IOnlinePlayer>(), rin);
+  EXPECT_EQ(rinScope->Resolve<IMotionApplier>(), rin->GetComponent<OnlinePlayerAnimation>());
+  EXPECT_NE(rinScope->Resolve<AttackAction>(), kenScope->Resolve<AttackAction>());
+  EXPECT_EQ(rinScope->Resolve<WSClientOnlinePlayerReceiver>(), kenScope->Resolve<WSClientOnlinePlayerReceiver>());
+  // Its parts are disposed with it: a value record after it left changes nothing.
+  auto data = rin->UserData();
+  area->users->Leave(kRin);
+  RunFrames(1);
+  area->Receive(kRin, WSDataType::Change_Score, SyncChangeScoreData{5});
+  EXPECT_EQ(data->Score(), 0);
+}
+
+TEST_F(OnlinePlayerTest, InfoAndCustomizeRecordsDressTheAvatarInOrderUntilABadEntry) {
+  Enter(0);
+  auto* avatar = rin->object().AddComponent<RecordingAvatar>();
+  std::vector<std::string> infos;
+  rin->Action()->OnReceiveInfoObservable().Subscribe([&](const SyncPlayerInfoData& i) { infos.push_back(i.username); }).AddTo(subs);
+  auto item = [](std::string address, ItemDataChangeInfoType type) {
+    SyncPlayerCustomizeData entry;
+    entry.address = std::move(address);
+    entry.itemData = std::make_shared<ItemEquipData>();
+    entry.itemData->address = entry.address;
+    entry.itemData->equipSettings.resize(2);
+    entry.itemDataChangeInfoType = type;
+    return entry;
+  };
+  SyncPlayerInfoData info = testing::Info(kRin, "Rin", "");
+  info.avatarSize = 1.5f;
+  info.characterCubeInfo = R"({"data":[[1,0,0,0,0,0,0,1,1,1,1,1,1,1]]})";
+  info.items = {item("common::skin::Skin::a", ItemDataChangeInfoType::Equip),
+                item("x::y", ItemDataChangeInfoType::Equip),  // not four parts: skipped
+                item("common::item::Item::hat", ItemDataChangeInfoType::Equip),
+                item("common::item::Item::hat", ItemDataChangeInfoType::ChangeBone)};
+  area->Receive(kRin, WSDataType::Info, info);
+  EXPECT_EQ(avatar->calls, (std::vector<std::string>{"skin common::skin::Skin::a", "equip common::item::Item::hat",
+                                                     "bone common::item::Item::hat 0", "bone common::item::Item::hat 1",
+                                                     "scale 15", "cubes 1"}));
+  EXPECT_EQ(infos, (std::vector<std::string>{"Rin"}));
+
+  // An entry naming no avatar type ends the record: no scale, no event, no cubes.
+  avatar->calls.clear();
+  info.items = {item("common::item::Item::hat", ItemDataChangeInfoType::Unequip), item("a::b::Nope::c", ItemDataChangeInfoType::Equip),
+                item("common::item::Item::cap", ItemDataChangeInfoType::Equip)};
+  area->Receive(kRin, WSDataType::Info, info);
+  EXPECT_EQ(avatar->calls, (std::vector<std::string>{"remove common::item::Item::hat"}));
+  EXPECT_EQ(infos.size(), 1u);
+
+  // A Customize record alone; one of another sender is not this player's.
+  avatar->calls.clear();
+  area->Receive(kRin, WSDataType::Customize, item("common::item::Item::cap", ItemDataChangeInfoType::ChangeTransform));
+  area->Receive(kKen, WSDataType::Customize, item("common::item::Item::cap", ItemDataChangeInfoType::Equip));
+  EXPECT_EQ(avatar->calls, (std::vector<std::string>{"transform common::item::Item::cap 0", "transform common::item::Item::cap 1"}));
+
+  // A cube text that does not read is dropped.
+  avatar->calls.clear();
+  info.items.clear();
+  info.characterCubeInfo = "{not json";
+  area->Receive(kRin, WSDataType::Info, info);
+  EXPECT_EQ(avatar->calls, (std::vector<std::string>{"scale 15"}));
 }
 
 TEST_F(OnlinePlayerTest, ProfileVoiceAndTwitterRecordsOfThePlayer) {
   Enter(0);
   area->Receive(kRin, WSDataType::Profile, SyncPlayerProfileData{"Rin", "Rina"});
   area->Receive(kRin, WSDataType::Profile, SyncPlayerProfileData{"Rin", "Rinko"});  // no longer matches
-  EXPECT_EQ(rin->UserData().Username(), "Rina");
+  EXPECT_EQ(rin->UserData()->Username(), "Rina");
   area->Receive(kRin, WSDataType::VoiceState, std::string("2"));
   area->Receive(kRin, WSDataType::VoiceState, std::string("loud"));
-  EXPECT_EQ(rin->UserData().VoiceState(), 2);
+  EXPECT_EQ(rin->UserData()->VoiceState(), 2);
   area->Receive(kRin, WSDataType::TwitterProfile, SyncTwitterProfileData{"rin_t", "", ""});
-  EXPECT_EQ(rin->UserData().TwitterId(), "rin_t");
+  EXPECT_EQ(rin->UserData()->TwitterId(), "rin_t");
 }
 
 TEST_F(OnlinePlayerTest, StatusRecordsSwitchThePoisonAndFireEffects) {

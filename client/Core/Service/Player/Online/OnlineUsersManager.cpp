@@ -120,7 +120,7 @@ void OnlineUsersManager::Recount() {
   int32_t count = 0;
   for (const auto& [uid, ref] : onlinePlayers_) {
     OnlinePlayer* player = ref.Get();
-    if (player && !player->UserData().IsAI()) ++count;
+    if (player && !player->State()->UserData().IsAI()) ++count;
   }
   onlinePlayerCount_.SetValue(count);
 }

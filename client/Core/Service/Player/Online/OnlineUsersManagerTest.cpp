@@ -64,8 +64,8 @@ TEST_F(OnlineUsersManagerTest, TheFirstReadableInfoCreatesOnePlayerAndLaterOnesO
   ASSERT_NE(rin, nullptr);
   EXPECT_EQ(joined, (std::vector<uint32_t>{7}));
   EXPECT_EQ(counts, (std::vector<int32_t>{0, 1}));
-  EXPECT_EQ(rin->UserData().Username(), "Rin");
-  EXPECT_EQ(rin->UserData().UID(), 7u);
+  EXPECT_EQ(rin->UserData()->Username(), "Rin");
+  EXPECT_EQ(rin->UserData()->UID(), 7u);
   const engine::Vector3 at = area->users->GetOnlinePlayerPosition(7);
   EXPECT_NEAR(at.x, 1.f, 1e-4f);
   EXPECT_NEAR(at.z, 2.f, 1e-4f);
@@ -76,7 +76,7 @@ TEST_F(OnlineUsersManagerTest, TheFirstReadableInfoCreatesOnePlayerAndLaterOnesO
   EXPECT_EQ(area->users->Find(7), rin);
   EXPECT_EQ(joined.size(), 1u);
   EXPECT_EQ(counts.size(), 2u);
-  EXPECT_EQ(rin->UserData().Username(), "Rin the Second");
+  EXPECT_EQ(rin->UserData()->Username(), "Rin the Second");
 
   // The rest of the app reads the table through the locator.
   auto* table = ServiceLocator::Get<IOnlineUsersManager>();
@@ -94,9 +94,9 @@ TEST_F(OnlineUsersManagerTest, ThePayloadCannotSpeakForAnotherUser) {
   EXPECT_EQ(Present(), 1u);
   SyncPlayerInfoData forged = testing::Info(7, "Impostor", testing::MoveText({5, 0, 5}, {0, 0, 0}, 1, area->NowMs()));
   area->Receive(8, WSDataType::Info, forged);
-  EXPECT_EQ(area->users->Find(7)->UserData().Username(), "Rin");
+  EXPECT_EQ(area->users->Find(7)->UserData()->Username(), "Rin");
   ASSERT_NE(area->users->Find(8), nullptr);
-  EXPECT_EQ(area->users->Find(8)->UserData().UID(), 8u);
+  EXPECT_EQ(area->users->Find(8)->UserData()->UID(), 8u);
   EXPECT_EQ(joined, (std::vector<uint32_t>{7, 8}));
 }
 

@@ -4,10 +4,11 @@
 // a remote avatar starts with. The online player's scope hands one shared set to every
 // replay of a player.
 //
-//   auto params = std::make_shared<hv::RemoteMovementParameters>();
-//   params->normalMovementController = walkController;
+//   auto params = hv::RemoteMovementParametersOf(*localWalkingState, actor->BodySize().y);
 //
 // Plain value.
+
+#include "Core/Service/Player/Character/NormalMovement.h"
 
 #include "engine/Animation/AnimatorController.h"
 
@@ -26,5 +27,17 @@ struct RemoteMovementParameters {
   // The character body's height, written to `heightParameter` when a controller is installed.
   float bodyHeight = 1.6f;
 };
+
+inline std::shared_ptr<RemoteMovementParameters> RemoteMovementParametersOf(const NormalMovement& walking,
+                                                                           float bodyHeight) {
+  auto params = std::make_shared<RemoteMovementParameters>();
+  params->planarSpeedParameter = walking.PlanarSpeedParameter();
+  params->groundedParameter = walking.GroundedParameter();
+  params->stableParameter = walking.StableParameter();
+  params->heightParameter = walking.HeightParameter();
+  params->normalMovementController = walking.RuntimeAnimatorController();
+  params->bodyHeight = bodyHeight;
+  return params;
+}
 
 }  // namespace hv

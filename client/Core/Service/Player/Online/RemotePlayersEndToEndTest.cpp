@@ -207,10 +207,10 @@ TEST_P(RemotePlayersEndToEndTest, ARemotePlayerFollowsTheWalkJumpAndTurnItsRecor
             0);
   Advance(1.0);
   EXPECT_LT((rin->transform().position() - before).magnitude(), 1e-4f);
-  EXPECT_EQ(rin->UserData().Username(), "Rin");
-  EXPECT_NE(rin->UserData().HP(), 1);
+  EXPECT_EQ(rin->UserData()->Username(), "Rin");
+  EXPECT_NE(rin->UserData()->HP(), 1);
   ASSERT_NE(area->users->Find(kUidC), nullptr) << "C's own Info makes C, under C's uid";
-  EXPECT_EQ(area->users->Find(kUidC)->UserData().UID(), kUidC);
+  EXPECT_EQ(area->users->Find(kUidC)->UserData()->UID(), kUidC);
   EXPECT_EQ(area->users->OnlinePlayers().size(), 2u);
 
   // B falls silent: it stays through 15 s after its Info and is gone after 16.
