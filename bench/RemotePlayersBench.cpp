@@ -72,7 +72,8 @@ void RemotePlayersFrame(benchmark::State& state, int32_t playerDelayMs) {
   int64_t moves = 0;
   auto counted = room.area->receiver->Subscribe(WSDataType::Move, [&](const WSSyncDataWithRawData&) { ++moves; });
   engine::Ref<OnlinePlayer> first = room.area->users->Find(kFirstUid);
-  const engine::Vector3 startedAt = first->transform().position();
+  engine::Vector3 lastAt = first->transform().position();
+  int64_t movedFrames = 0;
   std::vector<double> frameMs;
   frameMs.reserve(4096);
   int64_t frame = 0;
@@ -99,9 +100,14 @@ void RemotePlayersFrame(benchmark::State& state, int32_t playerDelayMs) {
     state.SetIterationTime(ms / 1000.0);
     frameMs.push_back(ms);
     ++frame;
+    if (OnlinePlayer* p = first.Get()) {
+      const engine::Vector3 at = p->transform().position();
+      if ((at - lastAt).magnitude() > 1e-4f) ++movedFrames;
+      lastAt = at;
+    }
   }
   // Every record reached its player, and the players moved.
-  const bool moved = frame < 60 || (first && (first->transform().position() - startedAt).magnitude() > 0.01f);
+  const bool moved = frame < 60 || movedFrames > frame / 2;
   const bool allThere = room.area->users->OnlinePlayers().size() == static_cast<size_t>(players);
   if (moves < frame * (players / kFramesPerMove) || !moved || !allThere) {
     const std::string why = "the records did not reach the players: " + std::to_string(moves) + " moves in " +
