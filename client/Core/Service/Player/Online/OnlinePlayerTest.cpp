@@ -351,6 +351,22 @@ TEST_F(OnlinePlayerTest, EmotesPlayOncePerCounterAndAnyOtherKindCancelsThem) {
   EXPECT_EQ(Animator()->controller(), area->movement->normalMovementController);
 }
 
+TEST_F(OnlinePlayerTest, ANewMotionSetWhileSeatedRestartsTheSitLoopSixFramesLater) {
+  Enter(0);
+  auto* animation = rin->GetComponent<OnlinePlayerAnimation>();
+  auto walk = area->movement->normalMovementController;
+  animation->SetRuntimeAnimatorControllers(walk, nullptr, nullptr, testing::RemotePlayerController("Sit"), nullptr);
+  Animation(PlayerAnimationType::SitInChair, EmoteData{}, AnimationRecordTms(area->NowMs()));
+  RunFrames(1);
+  auto itemSit = testing::RemotePlayerController("ItemSit");
+  animation->SetRuntimeAnimatorControllers(walk, nullptr, nullptr, itemSit, nullptr);
+  EXPECT_EQ(Animator()->controller(), itemSit) << "installed at once";
+  RunFrames(5);
+  EXPECT_EQ(Animator()->GetCurrentAnimatorStateInfo(0).name, "Idle");
+  RunFrames(2);
+  EXPECT_EQ(Animator()->GetCurrentAnimatorStateInfo(0).name, "SitLoops");
+}
+
 TEST_F(OnlinePlayerTest, KunaiThrowsAreAnnouncedOncePerId) {
   Enter(0);
   std::vector<bool> throws;
