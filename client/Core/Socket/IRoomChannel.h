@@ -58,6 +58,8 @@ class IRoomChannel : public virtual IServiceBase {
   virtual engine::Observable<RoomChannelText> OnMessageObservable() const = 0;
   // Each time a connection opens.
   virtual engine::Observable<engine::Unit> OnOpenedObservable() const = 0;
+  // Each time a connection closes.
+  virtual engine::Observable<engine::Unit> OnClosedObservable() const = 0;
 };
 
 }  // namespace hv

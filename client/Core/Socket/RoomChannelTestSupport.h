@@ -69,6 +69,7 @@ class FakeRoomChannel : public IRoomChannel {
   }
   engine::Observable<RoomChannelText> OnMessageObservable() const override { return messages.AsObservable(); }
   engine::Observable<engine::Unit> OnOpenedObservable() const override { return opened.AsObservable(); }
+  engine::Observable<engine::Unit> OnClosedObservable() const override { return closed.AsObservable(); }
 
   void Deliver(std::string data, uint32_t senderUid, int64_t senderUserId = 0, bool fromOperator = false) {
     messages.OnNext(RoomChannelText{std::move(data), senderUid, senderUserId, fromOperator});
@@ -76,6 +77,10 @@ class FakeRoomChannel : public IRoomChannel {
   void Open() {
     alive = true;
     opened.OnNext(engine::Unit{});
+  }
+  void Close() {
+    alive = false;
+    closed.OnNext(engine::Unit{});
   }
   std::vector<Frame> FramesOf(const std::string& action) const {
     std::vector<Frame> out;
@@ -88,6 +93,7 @@ class FakeRoomChannel : public IRoomChannel {
   std::string joined;  // the room of the last status, as the service records it
   engine::Subject<RoomChannelText> messages;
   engine::Subject<engine::Unit> opened;
+  engine::Subject<engine::Unit> closed;
 
  private:
   bool Take(const char* action, std::string room, std::string hn, std::string data) {

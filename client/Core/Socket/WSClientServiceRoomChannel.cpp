@@ -79,4 +79,8 @@ engine::Observable<engine::Unit> WSClientServiceRoomChannel::OnOpenedObservable(
   return Service().OnOpenedObservable();
 }
 
+engine::Observable<engine::Unit> WSClientServiceRoomChannel::OnClosedObservable() const {
+  return Service().OnClosedObservable();
+}
+
 }  // namespace hv

@@ -30,6 +30,7 @@ class WSClientServiceRoomChannel final : public IRoomChannel {
   engine::Task<void> ReconnectIfNeeded() override;
   engine::Observable<RoomChannelText> OnMessageObservable() const override;
   engine::Observable<engine::Unit> OnOpenedObservable() const override;
+  engine::Observable<engine::Unit> OnClosedObservable() const override;
 
  private:
   static WSClientService& Service();

@@ -1,0 +1,80 @@
+#pragma once
+// OnlinePlayer: one remote player as the rest of the app sees it: its user data (copied
+// from its Info records), its avatar position, the pick-up and damage effects, and the
+// reactions to its VoiceState, Profile, TwitterProfile and Change_PlayerSize records
+// (only those the server stamped as this player's). The label (child "StatusUI") and the
+// avatar are shown only while the player's state says so; both start hidden.
+//
+//   player->Init(info);            // by the online users table, right after creation
+//   player->OnReceiveInfo(info);   // every later Info record
+//   player->OnLeave();             // destroys the player's object
+//
+// Main thread only.
+
+#include "Core/Data/Action/SyncPlayerInfoData.h"
+#include "Core/Service/Player/IOnlineUsersManager.h"
+#include "Core/Service/Player/Online/OnlinePlayerAction.h"
+#include "Core/Service/Player/Online/OnlinePlayerState.h"
+#include "Core/Socket/WSClientReceiver.h"
+
+#include "engine/DI/LifetimeScope.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace hv {
+
+class IReaderUserData;
+class OnlinePlayerAction;
+class OnlinePlayerState;
+class WSClientReceiver;
+struct WSSyncDataWithRawData;
+
+class OnlinePlayer : public engine::Behaviour, public engine::Injectable, public IOnlinePlayer {
+ public:
+  static constexpr const char* kStatusUIName = "StatusUI";
+  static constexpr const char* kGetItemEffectName = "GetItemEffect";
+
+  OnlinePlayer() = default;
+  OnlinePlayer(const OnlinePlayer& other) : engine::Behaviour(other) {}
+  HV_CLONEABLE(OnlinePlayer)
+
+  HV_INJECT(OnlinePlayerState, OnlinePlayerAction, WSClientReceiver)
+  void Construct(OnlinePlayerState* state, OnlinePlayerAction* action, WSClientReceiver* receiver);
+
+  // The player's user data (as the player interface of the player scopes gives it).
+  std::shared_ptr<const IReaderUserData> UserData() const;
+  OnlinePlayerState* State() const { return state_.Get(); }
+  OnlinePlayerAction* Action() const { return action_.Get(); }
+
+  void Init(const SyncPlayerInfoData& info);
+  // Copies the user values of an Info record and notes its arrival.
+  void OnReceiveInfo(const SyncPlayerInfoData& info);
+  void OnLeave();
+  void PlayDamageEffect(bool isVibrate);
+  int GetItemEffectPlays() const { return getItemEffectPlays_; }
+  int DamageEffectPlays() const { return damageEffectPlays_; }
+
+  /* IOnlinePlayer */
+  uint32_t UserId() const override;
+  engine::Vector3 AvatarPosition() const override;
+  void PlayGetItemEffect() override;
+  const IReaderUserData* PlayerUserData() const override;
+
+ private:
+  void OnVoiceState(const WSSyncDataWithRawData& record);
+  void OnProfile(const WSSyncDataWithRawData& record);
+  void OnTwitterProfile(const WSSyncDataWithRawData& record);
+  void OnPlayerSize(const WSSyncDataWithRawData& record);
+  engine::SceneObject* Child(const char* name) const;
+
+  engine::Ref<OnlinePlayerState> state_;
+  engine::Ref<OnlinePlayerAction> action_;
+  int getItemEffectPlays_ = 0;
+  int damageEffectPlays_ = 0;
+  bool initialised_ = false;
+};
+
+}  // namespace hv

@@ -1,0 +1,50 @@
+#include "Core/Service/Player/Online/OnlinePlayerStatusManager.h"
+
+#include "Core/Data/Player/PlayerRecordReader.h"
+#include "Core/Service/Player/Online/OnlinePlayerState.h"
+#include "Core/Socket/WSClientReceiver.h"
+
+#include "engine/Scene/SceneObject.h"
+
+namespace hv {
+
+void OnlinePlayerStatusManager::Construct(OnlinePlayerState* state, WSClientReceiver* receiver) {
+  state_ = state;
+  receiver->Subscribe(WSDataType::Change_Status, [this](const WSSyncDataWithRawData& r) { OnReceiveChangeStatus(r); })
+      .AddTo(this);
+}
+
+void OnlinePlayerStatusManager::OnReceiveChangeStatus(const WSSyncDataWithRawData& record) {
+  OnlinePlayerState* state = state_.Get();
+  if (!state || record.uid != state->UserData().UID()) return;
+  auto status = ReadPlayerRecord<SyncPlayerStatusData>(record.rawData);
+  if (!status) return;
+  switch (status->playerStatusType) {
+    case PlayerStatusType::Fire:
+      SetFire(status->isActive);
+      break;
+    case PlayerStatusType::Poison:
+      SetPoison(status->isActive);
+      break;
+    default:
+      break;
+  }
+}
+
+void OnlinePlayerStatusManager::SetPoison(bool isPoison) {
+  isPoison_ = isPoison;
+  Show(kPoisonEffectName, isPoison);
+}
+
+void OnlinePlayerStatusManager::SetFire(bool isFire) {
+  isFire_ = isFire;
+  Show(kFireEffectName, isFire);
+}
+
+void OnlinePlayerStatusManager::Show(const char* effectName, bool on) {
+  OnlinePlayerState* state = state_.Get();
+  engine::Transform* effect = state ? state->Root().Find(effectName) : nullptr;
+  if (effect) effect->object().SetActive(on);
+}
+
+}  // namespace hv

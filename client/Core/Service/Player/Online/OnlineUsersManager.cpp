@@ -1,0 +1,171 @@
+#include "Core/Service/Player/Online/OnlineUsersManager.h"
+
+#include "Core/Data/Player/PlayerRecordReader.h"
+#include "Core/Service/Download/IUnixtimeService.h"
+#include "Core/Service/Player/Online/OnlinePlayer.h"
+#include "Core/Service/Player/Online/OnlinePlayerGenerator.h"
+#include "Core/Service/Player/Online/OnlinePlayerState.h"
+#include "Core/Socket/IRoomChannel.h"
+#include "Core/Socket/WSClientReceiver.h"
+
+#include "engine/Reactive/Operators.h"
+#include "engine/Scene/SceneObject.h"
+
+namespace hv {
+namespace {
+
+// What the locator holds for the area's table: the table lives with its scene, the
+// entry with the app, so the entry answers "nobody" once the table is gone.
+class SceneOnlineUsers final : public IOnlineUsersManager {
+ public:
+  explicit SceneOnlineUsers(OnlineUsersManager* table) : table_(table) {}
+
+  std::vector<IOnlinePlayer*> OnlinePlayers() const override {
+    std::vector<IOnlinePlayer*> out;
+    if (OnlineUsersManager* table = table_.Get()) {
+      out.reserve(table->OnlinePlayers().size());
+      for (const auto& [uid, player] : table->OnlinePlayers()) {
+        if (OnlinePlayer* p = player.Get()) out.push_back(p);
+      }
+    }
+    return out;
+  }
+  IOnlinePlayer* FindOnlinePlayer(uint32_t userId) const override {
+    OnlineUsersManager* table = table_.Get();
+    return table ? table->Find(userId) : nullptr;
+  }
+  int32_t CurrentOnlinePlayerCount() const override {
+    OnlineUsersManager* table = table_.Get();
+    return table ? table->CurrentOnlinePlayerCount() : 0;
+  }
+  engine::Observable<int32_t> OnUpdateOnlinePlayerCountAsObservable() const override {
+    OnlineUsersManager* table = table_.Get();
+    return table ? engine::Observable<int32_t>(table->OnUpdateOnlinePlayerCount()) : None<int32_t>();
+  }
+  engine::Observable<IOnlinePlayer*> OnJoinSomeoneAsObservable() const override {
+    OnlineUsersManager* table = table_.Get();
+    if (!table) return None<IOnlinePlayer*>();
+    return table->OnJoinSomeoneObservable().Select([](OnlinePlayer* p) { return static_cast<IOnlinePlayer*>(p); });
+  }
+  engine::Observable<IOnlinePlayer*> OnLeaveSomeoneAsObservable() const override {
+    OnlineUsersManager* table = table_.Get();
+    if (!table) return None<IOnlinePlayer*>();
+    return table->OnLeaveSomeoneObservable().Select([](OnlinePlayer* p) { return static_cast<IOnlinePlayer*>(p); });
+  }
+  void Leave(uint32_t userId) override {
+    if (OnlineUsersManager* table = table_.Get()) table->Leave(userId);
+  }
+
+ private:
+  engine::Ref<OnlineUsersManager> table_;
+};
+
+}  // namespace
+
+OnlineUsersManager::~OnlineUsersManager() = default;
+
+void OnlineUsersManager::Construct(WSClientReceiver* receiver, OnlinePlayerGenerator* generator) {
+  generator_ = generator;
+  receiver->Subscribe(WSDataType::Info, [this](const WSSyncDataWithRawData& r) { OnReceiveInfoMessage(r); })
+      .AddTo(this);
+  ServiceLocator::Add<IOnlineUsersManager>(new SceneOnlineUsers(this));
+}
+
+void OnlineUsersManager::OnStart() {
+  StartCheck();
+  auto* channel = ServiceLocator::Get<IRoomChannel>();
+  channel->OnOpenedObservable().Subscribe([this](const engine::Unit&) { OnOpenWebSocket(); }).AddTo(this);
+  channel->OnClosedObservable().Subscribe([this](const engine::Unit&) { OnCloseWebSocket(); }).AddTo(this);
+}
+
+void OnlineUsersManager::OnDestroy() { DisposeCheckInactiveOnlinePlayer(); }
+
+OnlinePlayer* OnlineUsersManager::Find(uint32_t userId) const {
+  auto it = onlinePlayers_.find(userId);
+  return it == onlinePlayers_.end() ? nullptr : it->second.Get();
+}
+
+void OnlineUsersManager::OnReceiveInfoMessage(const WSSyncDataWithRawData& record) {
+  auto info = ReadPlayerRecord<SyncPlayerInfoData>(record.rawData);
+  if (!info) return;
+  // The table is keyed on the server's stamp: a payload naming another user changes nothing of that user.
+  info->uid = record.uid;
+  auto it = onlinePlayers_.find(info->uid);
+  if (it != onlinePlayers_.end()) {
+    if (OnlinePlayer* player = it->second.Get()) {
+      player->OnReceiveInfo(*info);
+      return;
+    }
+    // Its object went without a leave (the scene is ending): made again below.
+    onlinePlayers_.erase(it);
+    if (visibility_) visibility_->Remove(info->uid);
+  }
+  CreateNewOnlinePlayer(*info);
+}
+
+void OnlineUsersManager::CreateNewOnlinePlayer(const SyncPlayerInfoData& info) {
+  OnlinePlayerGenerator* generator = generator_.Get();
+  if (!generator) return;
+  OnlinePlayer* player = generator->GenerateOnlinePlayer(SyncPlayerMoveDataExtension::ConvertTo(info.move));
+  if (!player) return;
+  player->Init(info);
+  onlinePlayers_[info.uid] = player;
+  if (visibility_) visibility_->Add(info.uid, player->State());
+  Recount();
+  player->State()->UpdateUnixtimeReceivedInfoLast();
+  onJoin_.OnNext(player);
+}
+
+void OnlineUsersManager::Recount() {
+  int32_t count = 0;
+  for (const auto& [uid, ref] : onlinePlayers_) {
+    OnlinePlayer* player = ref.Get();
+    if (player && !player->State()->UserData().IsAI()) ++count;
+  }
+  onlinePlayerCount_.SetValue(count);
+}
+
+void OnlineUsersManager::Leave(uint32_t userId) {
+  auto it = onlinePlayers_.find(userId);
+  if (it == onlinePlayers_.end()) return;
+  if (OnlinePlayer* player = it->second.Get()) {
+    onLeave_.OnNext(player);
+    player->OnLeave();
+  }
+  onlinePlayers_.erase(userId);
+  if (visibility_) visibility_->Remove(userId);
+  Recount();
+}
+
+engine::Vector3 OnlineUsersManager::GetOnlinePlayerPosition(uint32_t userId) const {
+  OnlinePlayer* player = Find(userId);
+  return player ? player->transform().position() : engine::Vector3{0, 0, 0};
+}
+
+void OnlineUsersManager::CheckInactiveOnlinePlayer() {
+  const int64_t now = ServiceLocator::Get<IUnixtimeService>()->UnixtimeSecOnServer();
+  willLeaveOnlinePlayers_.clear();
+  for (const auto& [uid, ref] : onlinePlayers_) {
+    OnlinePlayer* player = ref.Get();
+    if (!player || now - player->State()->UnixtimeReceivedInfoLast() > ForceLeaveTimeLimitSec) {
+      willLeaveOnlinePlayers_.push_back(uid);
+    }
+  }
+  // Changed only now, never while it is walked.
+  for (uint32_t uid : willLeaveOnlinePlayers_) Leave(uid);
+}
+
+void OnlineUsersManager::StartCheck() {
+  cdForCheckInactiveOnlinePlayer_.Add(engine::Observables::Interval(CheckInactiveOnlinePlayerIntervalSec)
+                                          .Subscribe([this](int64_t) { CheckInactiveOnlinePlayer(); }));
+}
+
+void OnlineUsersManager::OnOpenWebSocket() {
+  DisposeCheckInactiveOnlinePlayer();
+  cdForCheckInactiveOnlinePlayer_.Add(
+      engine::Observables::Timer(LeaveOnlinePlayerIntervalSec).Subscribe([this](int64_t) { StartCheck(); }));
+}
+
+void OnlineUsersManager::DisposeCheckInactiveOnlinePlayer() { cdForCheckInactiveOnlinePlayer_.Clear(); }
+
+}  // namespace hv
