@@ -21,6 +21,7 @@
 #include "Core/Data/Voxel/VoxelData.h"
 #include "Core/Service/Avatar/Customize/CharacterMeshCreator.h"
 #include "Core/Service/Avatar/Customize/ItemCustomizer.h"
+#include "Core/Service/Player/Local/ILocalPlayerAvatar.h"
 
 #include "engine/Animation/Animator.h"
 #include "engine/Async/Task.h"
@@ -47,7 +48,7 @@ class VrmInstance;
 
 namespace hv {
 
-class PlayerCustomize : public engine::Behaviour {
+class PlayerCustomize : public engine::Behaviour, public ILocalPlayerAvatar {
  public:
   // What the avatar template gives: the pivot (its first child is the default skin),
   // the humanoid animator above it and the voxel builder.
@@ -93,8 +94,8 @@ class PlayerCustomize : public engine::Behaviour {
   const std::vector<engine::Ref<engine::SceneObject>>& CubeObjects() const { return cubeObjects_; }
 
   /* OTHER */
-  void UpdateScale(float scale);
-  engine::Transform* PlayerPivotTransform() const { return playerPivotTransform_.Get(); }
+  void UpdateScale(float scale) override;
+  engine::Transform* PlayerPivotTransform() const override { return playerPivotTransform_.Get(); }
   engine::Animator* Animator() const { return animator_.Get(); }
   CharacterMeshCreator* GetCharacterMeshCreator() const { return characterMeshCreator_.Get(); }
   const std::string& LayerName() const { return layerName_; }

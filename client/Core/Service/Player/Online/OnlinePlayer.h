@@ -13,6 +13,7 @@
 
 #include "Core/Data/Action/SyncPlayerInfoData.h"
 #include "Core/Service/Player/IOnlineUsersManager.h"
+#include "Core/Service/Player/IPlayer.h"
 #include "Core/Service/Player/Online/OnlinePlayerAction.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Socket/WSClientReceiver.h"
@@ -32,7 +33,7 @@ class OnlinePlayerState;
 class WSClientReceiver;
 struct WSSyncDataWithRawData;
 
-class OnlinePlayer : public engine::Behaviour, public engine::Injectable, public IOnlinePlayer {
+class OnlinePlayer : public engine::Behaviour, public engine::Injectable, public IOnlinePlayer, public IPlayer {
  public:
   static constexpr const char* kStatusUIName = "StatusUI";
   static constexpr const char* kGetItemEffectName = "GetItemEffect";
@@ -45,7 +46,7 @@ class OnlinePlayer : public engine::Behaviour, public engine::Injectable, public
   void Construct(OnlinePlayerState* state, OnlinePlayerAction* action, WSClientReceiver* receiver);
 
   // The player's user data (as the player interface of the player scopes gives it).
-  std::shared_ptr<const IReaderUserData> UserData() const;
+  std::shared_ptr<const IReaderUserData> UserData() const override;
   OnlinePlayerState* State() const { return state_.Get(); }
   OnlinePlayerAction* Action() const { return action_.Get(); }
 
