@@ -9,6 +9,7 @@
 #include "engine/Math/Vector3.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace hv {
@@ -20,12 +21,22 @@ class IOnlinePlayer {
   // The world position of the player's avatar.
   virtual engine::Vector3 AvatarPosition() const = 0;
   virtual void PlayGetItemEffect() = 0;
+  // The name the player's own Info record gave; empty until it came.
+  virtual std::string Username() const { return {}; }
 };
 
 class IOnlineUsersManager : public virtual IServiceBase {
  public:
   // The players in the table's enumeration order; valid until the table changes.
   virtual std::vector<IOnlinePlayer*> OnlinePlayers() const = 0;
+  // The player of that server user id, or null.
+  virtual IOnlinePlayer* FindByUserId(int64_t userId) const {
+    if (userId <= 0) return nullptr;
+    for (IOnlinePlayer* player : OnlinePlayers()) {
+      if (player && static_cast<int64_t>(player->UserId()) == userId) return player;
+    }
+    return nullptr;
+  }
 };
 
 }  // namespace hv
