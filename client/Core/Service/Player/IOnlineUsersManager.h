@@ -21,6 +21,8 @@ class IOnlinePlayer {
   // The world position of the player's avatar.
   virtual engine::Vector3 AvatarPosition() const = 0;
   virtual void PlayGetItemEffect() = 0;
+  // The room-channel uid the player's records come under; 0 until known.
+  virtual uint32_t UID() const { return 0; }
   // The name the player's own Info record gave; empty until it came.
   virtual std::string Username() const { return {}; }
 };
@@ -29,6 +31,9 @@ class IOnlineUsersManager : public virtual IServiceBase {
  public:
   // The players in the table's enumeration order; valid until the table changes.
   virtual std::vector<IOnlinePlayer*> OnlinePlayers() const = 0;
+  // Takes the player of that room-channel uid out of the table (and the scene), as a
+  // block does. The remote-player table overrides it; without one there is none.
+  virtual void RemoveOnlineUser(uint32_t /*uid*/) {}
   // The player of that server user id, or null.
   virtual IOnlinePlayer* FindByUserId(int64_t userId) const {
     if (userId <= 0) return nullptr;
