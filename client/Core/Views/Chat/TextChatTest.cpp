@@ -12,6 +12,7 @@
 #include "Core/Socket/WSClientSender.h"
 #include "Core/Socket/WSClientTextChat.h"
 #include "Core/Views/Chat/ChatHudTestSupport.h"
+#include "Core/Views/Chat/UnselectableInputField.h"
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
@@ -331,6 +332,29 @@ TEST_F(TextChatTest, ARoomLineIsBoundToTheStampedSenderAndItsOnlinePlayer) {
   EXPECT_EQ(got[1].userID, 80);
   EXPECT_EQ(got[1].name, "Admin");
   EXPECT_FALSE(got[1].isQKSystemChat);
+}
+
+TEST(UnselectableInputFieldTest, TheCaretTakesTheTextsPlacementWhenItDiffers) {
+  engine::testing::TestLoop loop;
+  auto* canvas = engine::SceneObject::Create<engine::RectTransform>("Canvas");
+  canvas->AddComponent<engine::Canvas>();
+  auto* fieldObject = engine::SceneObject::Create<engine::RectTransform>("Field", canvas);
+  auto* field = fieldObject->AddComponent<UnselectableInputField>();
+  auto* textObject = engine::SceneObject::Create<engine::RectTransform>("Text", fieldObject);
+  auto& text = *engine::RectTransform::Of(textObject);
+  text.SetAnchors({0, 0}, {1, 1});
+  text.SetSizeDelta({-20, -8});
+  text.SetPivot({0, 0.5f});
+  field->SetTextComponent(textObject->AddComponent<engine::Label>());
+  auto& caret = *engine::RectTransform::Of(engine::SceneObject::Create<engine::RectTransform>("Caret", fieldObject));
+  engine::testing::RunFrames(1);
+  ASSERT_EQ(field->caretRect(), &caret);
+  EXPECT_EQ(caret.anchorMax(), text.anchorMax());
+  EXPECT_EQ(caret.sizeDelta(), text.sizeDelta());
+  EXPECT_EQ(caret.pivot(), text.pivot());
+  text.SetAnchoredPosition({4, 2});
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(caret.anchoredPosition(), engine::Vector2(4, 2));
 }
 
 }  // namespace

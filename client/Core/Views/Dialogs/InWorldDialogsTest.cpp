@@ -7,6 +7,8 @@
 #include "Core/Views/Dialogs/BlockedDialog.h"
 #include "Core/Views/Dialogs/LoginConfirmDialog.h"
 #include "Core/Views/Dialogs/MaintenanceDialog.h"
+#include "Core/Views/Dialogs/TwitterFollowRequestDialog.h"
+#include "Core/Repositories/UserRepository.h"
 #include "View/UI/DialogTestSupport.h"
 
 #include "engine/App/Application.h"
@@ -58,6 +60,17 @@ class InWorldDialogsTest : public testing::DialogFixture {
       d.SetParts(MakeButton("CloseButton", &body, {250, 160}), MakeButton("AccountButton", &body, {0, -120}),
                  nullptr, nullptr);
       d.officialAccountUrl = "https://social.example.test/halvern";
+    });
+    RegisterTemplate<TwitterFollowRequestDialog>(
+        "TwitterFollowRequestDialog", [](TwitterFollowRequestDialog& d, engine::SceneObject& body) {
+          auto* name = MakeRect("Name", &body)->AddComponent<engine::Label>();
+          auto* handle = MakeRect("Handle", &body)->AddComponent<engine::Label>();
+          auto* icon = MakeRect("Icon", &body)->AddComponent<engine::RawImage>();
+          d.SetParts(MakeButton("CloseButton", &body, {250, 160}), MakeButton("HandleButton", &body, {0, 60}),
+                     MakeButton("FollowButton", &body, {0, -120}), name, handle, icon, MakeRect("Following", &body));
+        });
+    RegisterTemplate<TwitterLoginDialog>("TwitterLoginDialog", [](TwitterLoginDialog& d, engine::SceneObject& body) {
+      d.SetParts(MakeButton("CloseButton", &body, {250, 160}), MakeButton("LoginButton", &body, {0, -120}));
     });
     RegisterTemplate<BlockedDialog>("BlockedDialog", [](BlockedDialog& d, engine::SceneObject& body) {
       d.SetParts(MakeButton("CloseButton", &body, {250, 160}), MakeButton("OkButton", &body, {0, -120}));
@@ -180,6 +193,89 @@ TEST_F(InWorldDialogsTest, BlockingDropsTheUsersRecordsAndIsIgnoredWhileTheDialo
   ui.Click(ui.FindByName("OkButton"));
   Settle();
   EXPECT_EQ(loader().GetLoadedDialog<BlockedDialog>(), nullptr);
+}
+
+class Twitter final : public ITwitterService {
+ public:
+  engine::Task<void> AuthorizeApplication() override { co_return; }
+  engine::Task<TwitterUser> FetchUserAsync(std::string screenName, engine::CancellationToken) override {
+    co_return TwitterUser{"Halvern <b>Official</b>", screenName, ""};
+  }
+  engine::Task<std::optional<TwitterRelationship>> FetchRelationshipAsync(std::string, std::string) override {
+    co_return TwitterRelationship{following};
+  }
+  engine::Task<bool> FollowAsync(std::string screenName) override {
+    followed.push_back(screenName);
+    co_return true;
+  }
+  bool IsAuthorized() const override { return authorized; }
+  bool IsAuthorizedV2() const override { return false; }
+  engine::Task<bool> AuthorizeByURLScheme(std::vector<std::string>, engine::CancellationToken) override {
+    co_return false;
+  }
+  bool authorized = false;
+  bool following = false;
+  std::vector<std::string> followed;
+};
+
+class TwitterFollowTest : public InWorldDialogsTest {
+ protected:
+  void SetUp() override {
+    InWorldDialogsTest::SetUp();
+    ServiceLocator::Add<ITwitterService>(twitter);
+    UserRepository::Init();
+    UserRepository::GetInstance()->SetTwitterId("mika_hv");
+  }
+  TwitterFollowRequestDialog* OpenFor(const std::string& account) {
+    auto* dialog = Load<TwitterFollowRequestDialog>();
+    if (!dialog) return nullptr;
+    auto opening = dialog->OpenDialog(account);
+    EXPECT_TRUE(engine::testing::RunUntil([&] { return opening.IsCompleted(); }, 100));
+    Settle();
+    return dialog;
+  }
+  bool Active(const char* name) { return ui.Find(std::string("UI/Canvas/TwitterFollowRequestDialog/Body/") + name)->IsActiveSelf(); }
+
+  Twitter* twitter = new Twitter();
+};
+
+TEST_F(TwitterFollowTest, TheOwnAccountShowsAsFollowedAndNamesShowAsGiven) {
+  auto* dialog = OpenFor("mika_hv");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->IsShowing());
+  EXPECT_TRUE(Active("Following"));
+  EXPECT_FALSE(Active("FollowButton"));
+  auto* handle = ui.Find("UI/Canvas/TwitterFollowRequestDialog/Body/Handle")->GetComponent<engine::Label>();
+  auto* name = ui.Find("UI/Canvas/TwitterFollowRequestDialog/Body/Name")->GetComponent<engine::Label>();
+  EXPECT_EQ(handle->visibleText(), "@mika_hv");
+  EXPECT_EQ(name->visibleText(), "Halvern <b>Official</b>");
+}
+
+TEST_F(TwitterFollowTest, WithoutASignInFollowingOpensTheLoginAndWithOneItFollows) {
+  OpenFor("halvern");
+  EXPECT_TRUE(Active("FollowButton"));
+  EXPECT_FALSE(Active("Following"));
+  ui.Click(ui.Find("UI/Canvas/TwitterFollowRequestDialog/Body/FollowButton"));
+  Settle();
+  EXPECT_NE(loader().GetLoadedDialog<TwitterLoginDialog>(), nullptr);
+  EXPECT_TRUE(twitter->followed.empty());
+  loader().GetLoadedDialog<TwitterLoginDialog>()->OnCloseButtonClicked();
+  Settle();
+
+  twitter->authorized = true;
+  ui.Click(ui.Find("UI/Canvas/TwitterFollowRequestDialog/Body/FollowButton"));
+  Settle();
+  EXPECT_EQ(twitter->followed, (std::vector<std::string>{"halvern"}));
+  EXPECT_TRUE(Active("Following"));
+  EXPECT_FALSE(Active("FollowButton"));
+}
+
+TEST(TwitterIconAddressTest, TheSizeMarkIsDroppedEverywhere) {
+  EXPECT_EQ(TwitterFollowRequestDialog::FullSizeIconAddress("https://pbs.example.test/p/abc_normal.jpg"),
+            "https://pbs.example.test/p/abc.jpg");
+  EXPECT_EQ(TwitterFollowRequestDialog::FullSizeIconAddress("https://x.test/a_normal/b_normal.png"),
+            "https://x.test/a/b.png");
+  EXPECT_EQ(TwitterFollowRequestDialog::FullSizeIconAddress(""), "");
 }
 
 }  // namespace
