@@ -177,16 +177,17 @@ TEST_F(ChatEndToEndTest, ThePingOverlayFollowsTheEchoAndDashesWithinHalfASecondO
   view->label()->SetText("start");
   overlay->AddComponent<PingPresenter>()->Construct(view);
   Advance(2.1);  // an echo goes out each second
-  Pump(std::chrono::milliseconds(100));
-  engine::testing::RunFrames(1, 0.0);
   // On loopback under the manual clock a round trip may measure 0 ms, which the view
-  // skips; any other measure is shown.
-  const int32_t echo = Channel()->EchoResponseTime().Value();
-  EXPECT_EQ(view->label()->text(), echo == 0 ? std::string("start") : std::to_string(echo));
+  // skips; any other measure is shown (a frame after it came: the view posts it).
+  auto shown = [&] {
+    const int32_t echo = Channel()->EchoResponseTime().Value();
+    return view->label()->text() == (echo == 0 ? std::string("start") : std::to_string(echo));
+  };
+  EXPECT_TRUE(PumpUntil(shown, std::chrono::seconds(2))) << view->label()->text();
 
   StopServer();
   ASSERT_TRUE(PumpUntil([&] { return !Channel()->IsAlive(); }));
-  Advance(0.5);
+  Advance(0.5 + 1.0 / 30);  // the half-second check, and the frame that writes its post
   engine::testing::RunFrames(1, 0.0);
   EXPECT_EQ(view->label()->text(), "--");
 }
