@@ -167,6 +167,26 @@ TEST_F(ChatEndToEndTest, ALineOfTheOtherPlayerReachesTheLogAndItsBubbleForTheCou
   EXPECT_EQ(log->data().back().Message, "hi Rin");
   Advance(1.1);
   EXPECT_FLOAT_EQ(Alpha(myBubble), 1.f);
+
+  // An operator's line through the server's operator door: nobody's, shown as written.
+  TextChatData ops;
+  ops.userID = rinId;
+  ops.name = "<b>Ops</b>";
+  ops.msg = "maintenance at 3";
+  const auto sent = Http(
+      "POST", "/operator/room",
+      Json{{"room", WSClientData::MainRoomOf(room)}, {"action", "chat"}, {"uid", 1},
+           {"data", engine::RecordJson::ToJson(WSSyncData<TextChatData>{WSDataType::TextChat, 1, 1, ops})}}
+          .dump(),
+      {{"Authorization", "Bearer " + Server().OperatorToken()}});
+  ASSERT_EQ(sent.Status(), 200u) << sent.Body();
+  ASSERT_TRUE(PumpUntil([&] { return log->data().back().Message == "maintenance at 3"; }));
+  EXPECT_EQ(log->data().back().UserId, 0);
+  EXPECT_FALSE(log->data().back().IsQKSystemChat);
+  engine::testing::RunFrames(1);
+  const int last = static_cast<int>(log->data().size()) - 1;
+  EXPECT_EQ(log->scroller()->CellAt(last)->object().GetComponent<TextChatCell>()->usernameText()->visibleText(),
+            "<b>Ops</b>");
 }
 
 TEST_F(ChatEndToEndTest, ThePingOverlayFollowsTheEchoAndDashesWithinHalfASecondOfLosingTheChannel) {
