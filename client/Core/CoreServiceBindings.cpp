@@ -4,6 +4,7 @@
 #include "Core/Gimmick/FieldItem/FieldItemRepository.h"
 #include "Core/Repositories/IAvatarEquipment.h"
 #include "Core/Repositories/AvatarRepository.h"
+#include "Core/Service/Ads/IRewardedVideoAds.h"
 #include "Core/Service/Area/AreaMasterDataService.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Media/MediaLibraryService.h"
@@ -26,6 +27,7 @@ void BindCoreServices() {
   ServiceLocator::Bind<IAvatarRepository, AvatarRepository>();
   ServiceLocator::Bind<IAreaMasterDataService, AreaMasterDataService>();
   ServiceLocator::Bind<IFieldItemRepository, FieldItemRepository>();
+  ServiceLocator::Bind<IRewardedVideoAds, NoRewardedVideoAds>();
 }
 
 }  // namespace hv

@@ -152,6 +152,17 @@ TEST(RichTextTest, TagsApplyAndUnknownOrUnbalancedTagsShowAsText) {
   EXPECT_TRUE(runs[1].link.empty());
 }
 
+TEST(RichTextTest, EscapedTextShowsExactlyAsGivenInsideMarkup) {
+  for (const char* given : {"<color=red>x</color>", "<b>hi</b> <sprite name=coin>", "<lt>", "a<", "plain"}) {
+    const std::string escaped = RichText::Escape(given);
+    EXPECT_EQ(RichText::VisibleText(RichText::Parse(escaped)), given) << escaped;
+    auto runs = RichText::Parse("<color=#00FF00>" + escaped + "</color>");
+    ASSERT_EQ(runs.size(), 1u) << escaped;  // one coloured run: nothing of the peer's text became a tag
+    EXPECT_TRUE(runs[0].hasColor);
+    EXPECT_EQ(RichText::VisibleText(runs), given);
+  }
+}
+
 TEST_F(LabelTest, TheLinkUnderAScreenPointIsFound) {
   // Canvas centred on the 1080 x 1920 screen; the label's rect is 1000 x 200 around it.
   auto* l = MakeLabel("go <link=\"terms\">WWWW</link> end");

@@ -143,6 +143,14 @@ std::vector<TextRun> RichText::Parse(std::string_view text) {
     if (close == std::string_view::npos) break;
     const size_t nextOpen = text.find('<', i + 1);
     if (nextOpen < close) continue;  // "<" without its own ">": text
+    if (text.substr(i + 1, close - i - 1) == "lt") {
+      // The escape of a literal '<' (see Escape).
+      flushText(i);
+      tokens.push_back(Token{Kind::Text, TagName::Bold, std::string_view("<")});
+      textStart = close + 1;
+      i = close;
+      continue;
+    }
     auto tag = ParseTag(text.substr(i + 1, close - i - 1));
     if (!tag) continue;
     flushText(i);
@@ -216,6 +224,19 @@ std::vector<TextRun> RichText::Parse(std::string_view text) {
     }
   }
   return runs;
+}
+
+std::string RichText::Escape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    if (c == '<') {
+      out += "<lt>";
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 std::string RichText::VisibleText(const std::vector<TextRun>& runs) {

@@ -8,7 +8,10 @@
 // Colours are #RGB, #RRGGBB, #RRGGBBAA or a name (red, green, blue, white, black,
 // yellow, orange, purple, grey); sizes are pixels or a percentage of the label's
 // size. A tag that is unknown, malformed, closes what is not open, or is never
-// closed is shown as the text it is. Stateless and thread-safe.
+// closed is shown as the text it is. <lt> shows a literal '<': Escape(text) writes
+// every '<' so, and text from other people (names, chat) goes through it before it
+// reaches a rich-text label, so that "<color=red>" typed by a peer reads as typed.
+// Stateless and thread-safe.
 
 #include "engine/Math/Color.h"
 
@@ -34,6 +37,8 @@ class RichText {
   static std::vector<TextRun> Parse(std::string_view text);
   // The whole text as one plain run (rich text off).
   static std::vector<TextRun> Plain(std::string_view text);
+  // The text with every '<' written as <lt>: Parse shows it exactly as given.
+  static std::string Escape(std::string_view text);
   // The text the runs show, tags removed; sprites as U+FFFC.
   static std::string VisibleText(const std::vector<TextRun>& runs);
 };

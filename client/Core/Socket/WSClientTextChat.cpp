@@ -2,6 +2,7 @@
 
 #include "Core/Models/ModelLocator.h"
 #include "Core/Repositories/UserRepository.h"
+#include "Core/Service/Chat/ChatLineGuard.h"
 
 #include "engine/Core/Debug.h"
 
@@ -31,7 +32,9 @@ void WSClientTextChat::OnStart() {
                                                   e.what());
                         return;
                       }
-                      OnMessage(line);
+                      // No table of remote players yet (the area has none): the stamp alone.
+                      OnMessage(chat::BindToSender(std::move(line), record,
+                                                   ServiceLocator::TryGet<IOnlineUsersManager>()));
                     })
         .AddTo(this);
   }

@@ -1,6 +1,7 @@
 #pragma once
 // WSClientTextChat: the area's text chat on the room channel. Incoming TextChat records
-// and lines posted locally become received lines (its stream, then the chat model);
+// (bound to the sender the server stamped: ChatLineGuard.h) and lines posted locally
+// become received lines (its stream, then the chat model);
 // the player's own lines and system lines go out as TextChat records to the world's main
 // room once the channel is alive. Each send carries its own line. A line that cannot be
 // sent before the area ends (the channel stayed down) is reported on the model's

@@ -12,6 +12,7 @@
 
 #include "Core/Data/Action/TextChatData.h"
 #include "Core/Models/ModelBase.h"
+#include "Core/Service/Notification/QKNotificationService.h"
 
 #include "engine/Reactive/Subject.h"
 
@@ -19,6 +20,15 @@ namespace hv {
 
 class TextChatModel final : public ModelBase {
  public:
+  // Forwards the notification service's chat lines, for as long as the model lives
+  // (a duplicate disposed by the registry stops at once).
+  TextChatModel() {
+    ServiceLocator::Get<QKNotificationService>()
+        ->OnReceivedTextChatAsObservable()
+        .Subscribe([this](const TextChatData& line) { OnReceive(line); })
+        .AddTo(DisposableContainer());
+  }
+
   void OnSend(const TextChatData& line) { onSend_.OnNext(line); }
   void OnReceive(const TextChatData& line) { onReceive_.OnNext(line); }
   void OnSendFailed(const TextChatData& line) { onSendFailed_.OnNext(line); }
@@ -26,6 +36,8 @@ class TextChatModel final : public ModelBase {
   engine::Observable<TextChatData> OnSendAsObservable() const { return onSend_.AsObservable(); }
   engine::Observable<TextChatData> OnReceiveAsObservable() const { return onReceive_.AsObservable(); }
   engine::Observable<TextChatData> OnSendFailedAsObservable() const { return onSendFailed_.AsObservable(); }
+  engine::Observable<TextChatData> OnSendTextChatAsObservable() const { return OnSendAsObservable(); }
+  engine::Observable<TextChatData> OnReceivedTextChatAsObservable() const { return OnReceiveAsObservable(); }
 
  private:
   engine::Subject<TextChatData> onSend_;

@@ -11,6 +11,7 @@
 #include "engine/Reactive/Observable.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace hv {

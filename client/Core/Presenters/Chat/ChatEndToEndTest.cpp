@@ -1,0 +1,216 @@
+// Chat between two players through the in-process development server: this process's
+// area (room channel, chat relay, log, bubbles, the ping and room overlays) and a second
+// player on a plain WebSocket of its own account.
+#include "Core/Models/ModelLocator.h"
+#include "Core/Service/Online/RoomChannelTestSupport.h"
+#include "Core/Socket/WSClient.h"
+#include "Core/Socket/WSClientReceiver.h"
+#include "Core/Socket/WSClientSender.h"
+#include "Core/Socket/WSClientTextChat.h"
+#include "Core/Views/Chat/ChatHudTestSupport.h"
+#include "Core/Views/DevOverlay/RoomChannelOverlays.h"
+
+#include "engine/Scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace hv {
+namespace {
+
+using devserver::testing::TestWebSocket;
+using Json = nlohmann::json;
+
+constexpr uint32_t kUidA = 1001;
+constexpr uint32_t kUidB = 2002;
+constexpr int32_t kUserIdA = 4242;
+
+class ChatEndToEndTest : public testing::RoomChannelFixture {
+ protected:
+  void SetUp() override {
+    testing::RoomChannelFixture::SetUp();
+    ModelLocator::ClearForTesting();
+  }
+  void TearDown() override {
+    if (area) engine::DestroyNow(area);
+    receiver.reset();
+    sender.reset();
+    data.reset();
+    ModelLocator::ClearForTesting();
+    testing::RoomChannelFixture::TearDown();
+  }
+
+  // "Mika" in the Skyland world with the area's channel and chat; the world's room.
+  std::string EnterArea() {
+    if (!EnterWorld("Mika")) return {};
+    auto user = UserRepository::GetInstance();
+    user->SetUID(kUidA);
+    if (user->UserData()->UserID() == 0) user->SetUserID(kUserIdA);  // as a stored sign-in has it
+    user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
+    data = std::make_shared<WSClientData>();
+    sender = std::make_shared<WSClientSender>(data);
+    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    area = engine::SceneObject::Create("Area");
+    area->AddComponent<WSClient>()->Construct(data);
+    relay = area->AddComponent<WSClientTextChat>();
+    relay->Construct(sender, receiver);
+    Advance(5.1);  // the room set-up, then the 5-second status with the room
+    return AreaInformationService::CurrentWorldInfo()->socket().room();
+  }
+
+  std::unique_ptr<TestWebSocket> JoinAsSecondPlayer(const std::string& room) {
+    auto b = std::make_unique<TestWebSocket>(
+        Server().Port(), devserver::testing::TestWebSocketOptions{.token = SignUpTestUser("Rin")});
+    if (!b->Connected()) return nullptr;
+    b->Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", std::to_string(kUidB)}, {"userId", 0},
+                 {"userName", "Rin"}, {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
+                .dump());
+    if (b->Read().value_or("").find(R"("success":true)") == std::string::npos) return nullptr;
+    return b;
+  }
+
+  // B says `line` in the room's chat.
+  static bool Say(TestWebSocket& b, const std::string& room, const TextChatData& line) {
+    const std::string record = engine::RecordJson::ToJson(WSSyncData<TextChatData>{WSDataType::TextChat, kUidB, 1, line});
+    return b.Send(Json{{"action", "chat"}, {"room", WSClientData::MainRoomOf(room)}, {"hn", std::to_string(kUidB)},
+                       {"data", record}}
+                      .dump());
+  }
+
+  static std::vector<std::string> ChatLinesRead(TestWebSocket& b, int frames) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < frames; ++i) {
+      auto frame = b.Read(std::chrono::milliseconds(500));
+      if (!frame) break;
+      const Json parsed = Json::parse(*frame, nullptr, false);
+      if (parsed.is_object() && parsed.value("action", "") == "chat") {
+        lines.push_back(WSSyncData<TextChatData>::ConvertTo(parsed.value("data", "")).msg);
+      }
+    }
+    return lines;
+  }
+
+  std::shared_ptr<WSClientData> data;
+  std::shared_ptr<WSClientSender> sender;
+  std::shared_ptr<WSClientReceiver> receiver;
+  engine::SceneObject* area = nullptr;
+  WSClientTextChat* relay = nullptr;
+  testing::ChatHud hud;
+};
+
+float Alpha(SpeechBubbleView* bubble) { return bubble->easyFadeUIView()->canvasGroup()->alpha(); }
+
+TEST_F(ChatEndToEndTest, ALineOfTheOtherPlayerReachesTheLogAndItsBubbleForTheCourseAndANewLineRestartsIt) {
+  const std::string room = EnterArea();
+  ASSERT_FALSE(room.empty());
+  auto* log = hud.MakeLog();
+  auto second = JoinAsSecondPlayer(room);
+  ASSERT_TRUE(second);
+  TestWebSocket& b = *second;
+  engine::testing::RunFrames(1);
+
+  // B's first line: the log shows it under B's account as the server stamped it.
+  TextChatData line;
+  line.name = "Rin";
+  line.msg = "hello Mika";
+  ASSERT_TRUE(Say(b, room, line));
+  ASSERT_TRUE(PumpUntil([&] { return log->data().size() == 1; }));
+  const int32_t rinId = log->data()[0].UserId;
+  EXPECT_GT(rinId, 0);
+  EXPECT_NE(rinId, UserRepository::GetInstance()->UserData()->UserID());
+  EXPECT_EQ(log->data()[0].Message, "hello Mika");
+
+  // Her next line claims another account, the system flag and markup: it is hers, as text.
+  auto* rinsBubble = hud.MakeBubble(rinId, "RinsBubble");
+  auto* myBubble = hud.MakeBubble(UserRepository::GetInstance()->UserData()->UserID(), "MyBubble");
+  engine::testing::RunFrames(1);
+  line.userID = 1;
+  line.name = "<color=red>Admin</color>";
+  line.msg = "<b>first</b>";
+  line.isQKSystemChat = true;
+  ASSERT_TRUE(Say(b, room, line));
+  ASSERT_TRUE(PumpUntil([&] { return log->data().size() == 2; }));
+  const TextChatLogData& row = log->data()[1];
+  EXPECT_EQ(row.UserId, rinId);
+  EXPECT_FALSE(row.IsQKSystemChat);
+  engine::testing::RunFrames(1);
+  auto* cell = log->scroller()->CellAt(1)->object().GetComponent<TextChatCell>();
+  EXPECT_EQ(cell->usernameText()->visibleText(), "<color=red>Admin</color>");
+  EXPECT_EQ(rinsBubble->Text()->visibleText(), "<b>first</b>");
+
+  // The bubble: 1.0 s in, 4.0 s shown; a line one second in restarts it from nothing.
+  Advance(0.5);
+  EXPECT_GT(Alpha(rinsBubble), 0.f);
+  EXPECT_LT(Alpha(rinsBubble), 1.f);
+  Advance(0.6);
+  EXPECT_FLOAT_EQ(Alpha(rinsBubble), 1.f);
+  EXPECT_FLOAT_EQ(Alpha(myBubble), 0.f);
+  line.msg = "second";
+  ASSERT_TRUE(Say(b, room, line));
+  ASSERT_TRUE(PumpUntil([&] { return log->data().size() == 3; }));
+  engine::testing::RunFrames(1, 0.0001);
+  EXPECT_EQ(rinsBubble->Text()->text(), "second");
+  EXPECT_LT(Alpha(rinsBubble), 0.05f);
+  Advance(1.0 + 3.9);
+  EXPECT_FLOAT_EQ(Alpha(rinsBubble), 1.f);
+  Advance(0.9);
+  EXPECT_FLOAT_EQ(Alpha(rinsBubble), 0.f);
+
+  // A's own line goes to B and shows in A's log and above A's avatar.
+  auto mine = relay->SendAsync("hi Rin");
+  ASSERT_TRUE(PumpUntil([&] { return mine.IsCompleted(); }));
+  EXPECT_TRUE(mine.Result());
+  EXPECT_EQ(ChatLinesRead(b, 6), (std::vector<std::string>{"hi Rin"}));
+  EXPECT_EQ(log->data().back().Message, "hi Rin");
+  Advance(1.1);
+  EXPECT_FLOAT_EQ(Alpha(myBubble), 1.f);
+
+  // An operator's line through the server's operator door: nobody's, shown as written.
+  TextChatData ops;
+  ops.userID = rinId;
+  ops.name = "<b>Ops</b>";
+  ops.msg = "maintenance at 3";
+  const auto sent = Http(
+      "POST", "/operator/room",
+      Json{{"room", WSClientData::MainRoomOf(room)}, {"action", "chat"}, {"uid", 1},
+           {"data", engine::RecordJson::ToJson(WSSyncData<TextChatData>{WSDataType::TextChat, 1, 1, ops})}}
+          .dump(),
+      {{"Authorization", "Bearer " + Server().OperatorToken()}});
+  ASSERT_EQ(sent.Status(), 200u) << sent.Body();
+  ASSERT_TRUE(PumpUntil([&] { return log->data().back().Message == "maintenance at 3"; }));
+  EXPECT_EQ(log->data().back().UserId, 0);
+  EXPECT_FALSE(log->data().back().IsQKSystemChat);
+  engine::testing::RunFrames(1);
+  const int last = static_cast<int>(log->data().size()) - 1;
+  EXPECT_EQ(log->scroller()->CellAt(last)->object().GetComponent<TextChatCell>()->usernameText()->visibleText(),
+            "<b>Ops</b>");
+}
+
+TEST_F(ChatEndToEndTest, ThePingOverlayFollowsTheEchoAndDashesWithinHalfASecondOfLosingTheChannel) {
+  ASSERT_FALSE(EnterArea().empty());
+  auto* overlay = engine::SceneObject::Create<engine::RectTransform>("Ping", hud.canvas);
+  auto* view = overlay->AddComponent<PingView>();
+  view->SetLabel(testing::ChatHud::AddLabel(overlay, "Text", 100, 20));
+  view->label()->SetText("start");
+  overlay->AddComponent<PingPresenter>()->Construct(view);
+  Advance(2.1);  // an echo goes out each second
+  // On loopback under the manual clock a round trip may measure 0 ms, which the view
+  // skips; any other measure is shown (a frame after it came: the view posts it).
+  auto shown = [&] {
+    const int32_t echo = Channel()->EchoResponseTime().Value();
+    return view->label()->text() == (echo == 0 ? std::string("start") : std::to_string(echo));
+  };
+  EXPECT_TRUE(PumpUntil(shown, std::chrono::seconds(2))) << view->label()->text();
+
+  StopServer();
+  ASSERT_TRUE(PumpUntil([&] { return !Channel()->IsAlive(); }));
+  Advance(0.5 + 1.0 / 30);  // the half-second check, and the frame that writes its post
+  engine::testing::RunFrames(1, 0.0);
+  EXPECT_EQ(view->label()->text(), "--");
+}
+
+}  // namespace
+}  // namespace hv

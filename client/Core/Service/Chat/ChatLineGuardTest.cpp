@@ -1,0 +1,46 @@
+#include "Core/Service/Chat/ChatLineGuard.h"
+
+#include <gtest/gtest.h>
+
+namespace hv::chat {
+namespace {
+
+TEST(ChatLineGuardTest, IconsComeOnlyOverHttpsFromTheResourceStorageHost) {
+  const std::string storage = "https://res.example.test/storage";
+  struct Case {
+    const char* url;
+    bool fetched;
+  };
+  const Case cases[] = {
+      {"https://res.example.test/icons/1.png", true},
+      {"https://RES.example.test/icons/1.png", true},  // host names compare as normalised
+      {"http://res.example.test/icons/1.png", false},
+      {"https://evil.example.test/icons/1.png", false},
+      {"https://res.example.test.evil.example/1.png", false},
+      {"https://res.example.test@evil.example.test/1.png", false},
+      {"file:///etc/passwd", false},
+      {"//res.example.test/1.png", false},
+      {"", false},
+      {"not an address", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsFetchableIconAddress(c.url, storage), c.fetched) << c.url;
+  EXPECT_FALSE(IsFetchableIconAddress("https://res.example.test/1.png", ""));  // no storage known yet
+}
+
+TEST(ChatLineGuardTest, OperatorLinesSpeakForNoPlayerAndNoReceivedLineIsASystemLine) {
+  TextChatData line{555, "Admin", "hello", "", "", true};
+  WSSyncDataWithRawData record;
+  record.fromOperator = true;
+  record.senderUserId = 0;
+  const TextChatData op = BindToSender(line, record, nullptr);
+  EXPECT_EQ(op.userID, 0);
+  EXPECT_EQ(op.name, "Admin");
+  EXPECT_FALSE(op.isQKSystemChat);
+
+  record.fromOperator = false;
+  record.senderUserId = int64_t{1} << 40;  // no 32-bit account: nobody's
+  EXPECT_EQ(BindToSender(line, record, nullptr).userID, 0);
+}
+
+}  // namespace
+}  // namespace hv::chat

@@ -1,0 +1,129 @@
+#include "Core/Views/Chat/TextChatCell.h"
+
+#include "Core/Data/DomainService.h"
+#include "Core/Service/Chat/ChatLineGuard.h"
+#include "Core/Service/Download/NetworkServiceDownloads.h"
+#include "Core/Service/User/UserProfileService.h"
+
+#include "engine/Core/Debug.h"
+#include "engine/Scene/SceneObject.h"
+#include "engine/UI/RectTransform.h"
+
+namespace hv {
+namespace {
+
+// Empty until the start-up has set the domain up: then no address is fetched.
+std::string ResourceStorage() {
+  auto* domains = ServiceLocator::Get<DomainService>();
+  try {
+    return domains->Domain().ResourceStorage();
+  } catch (const engine::InvalidOperationException&) {
+    return {};
+  }
+}
+
+}  // namespace
+
+template <class T>
+T* TextChatCell::Part(const char* name) const {
+  engine::Transform* child = transform().Find(name);
+  return child ? child->object().GetComponent<T>() : nullptr;
+}
+
+engine::Label* TextChatCell::usernameText() const { return Part<engine::Label>("Username"); }
+engine::Label* TextChatCell::messageText() const { return Part<engine::Label>("Message"); }
+engine::RawImage* TextChatCell::profileIcon() const { return Part<engine::RawImage>("Icon"); }
+
+void TextChatCell::SetData(TextChatLogData& data, bool isNeedCalcCellSize) {
+  currentUserId_ = data.UserId;
+  if (cancellationTokenSource_) cancellationTokenSource_->Cancel();
+  cancellationTokenSource_.emplace();
+
+  auto* name = usernameText();
+  auto* message = messageText();
+  // Notification lines are the server's own text; everything else is a person's.
+  if (name) name->SetText(data.IsQKSystemChat ? data.Username : chat::ForRichText(data.Username));
+  if (message) message->SetText(data.IsQKSystemChat ? data.Message : chat::ForRichText(data.Message));
+
+  if (data.UserId > 0) {
+    SetProfileIconAsync(data.UserId).Forget();
+  } else if (!data.iconURL.empty()) {
+    SetIconByUrlAsync(data.iconURL, cancellationTokenSource_->Token()).Forget();
+  } else {
+    // A reused row never keeps the icon of the line it showed before.
+    DestroyIconIfAllowed();
+    ShowIcon(data.IsQKSystemChat ? qkSystemDefaultTexture : defaultTexture);
+  }
+
+  if (isNeedCalcCellSize) {
+    float height = static_cast<float>(textBuffer.top + textBuffer.bottom);
+    for (engine::Label* label : {name, message}) {
+      if (!label) continue;
+      const float h = label->preferredHeight();
+      if (auto* rt = engine::RectTransform::Of(&label->object())) rt->SetSizeDelta({rt->sizeDelta().x, h});
+      height += h;
+    }
+    data.CellViewSize = height;
+  }
+}
+
+engine::Task<void> TextChatCell::SetProfileIconAsync(int32_t userId) {
+  DestroyIconIfAllowed();
+  ShowIcon(defaultTexture);
+  UserProfileService::Icon icon;
+  try {
+    auto loading = ServiceLocator::Get<UserProfileService>()->GetProfileIcon(userId, 128);
+    icon = co_await loading;
+  } catch (const engine::OperationCanceledException&) {
+    co_return;
+  } catch (const std::exception& e) {
+    // A failed icon keeps the default one; the line itself is what matters.
+    engine::Debug::LogWarning("chat: no profile icon for user {}: {}", userId, e.what());
+    co_return;
+  }
+  if (icon && currentUserId_ == userId) ShowIcon(std::move(icon));
+}
+
+engine::Task<void> TextChatCell::SetIconByUrlAsync(std::string url, engine::CancellationToken ct) {
+  DestroyIconIfAllowed();
+  ShowIcon(defaultTexture);
+  const int32_t requestedFor = currentUserId_;
+  if (!chat::IsFetchableIconAddress(url, ResourceStorage())) {
+    engine::Debug::LogWarning("chat: not fetching an icon outside the resource storage");
+    co_return;
+  }
+  std::shared_ptr<engine::Texture2D> texture;
+  try {
+    auto download = NetworkServiceDownloads::DownloadTexture2DAsync(url, {}, -1, ct);
+    texture = co_await download;
+  } catch (const engine::OperationCanceledException&) {
+    co_return;
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("chat: no icon from the line's address: {}", e.what());
+    co_return;
+  }
+  if (ct.IsCancellationRequested()) co_return;
+  if (texture && currentUserId_ == requestedFor) ShowIcon(std::move(texture));
+}
+
+void TextChatCell::ShowIcon(std::shared_ptr<engine::Texture2D> texture) {
+  if (auto* icon = profileIcon()) icon->SetTexture(std::move(texture));
+}
+
+void TextChatCell::DestroyIconIfAllowed() {
+  auto* icon = profileIcon();
+  if (!icon || !icon->texture()) return;
+  const engine::Texture2D* shown = icon->texture().get();
+  if (shown == defaultTexture.get() || shown == qkSystemDefaultTexture.get()) return;
+  auto* profiles = ServiceLocator::TryGet<UserProfileService>();  // none: nothing is cached
+  if (profiles && profiles->IsCached(shown)) return;
+  icon->texture()->Destroy();
+  icon->SetTexture(nullptr);
+}
+
+void TextChatCell::OnDestroy() {
+  if (cancellationTokenSource_) cancellationTokenSource_->Cancel();
+  DestroyIconIfAllowed();
+}
+
+}  // namespace hv

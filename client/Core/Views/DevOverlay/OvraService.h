@@ -1,0 +1,53 @@
+#pragma once
+// Debugging aids of the area scenes.
+//
+// OnlyForDevObject: its object stays active only when the app talks to the
+// development servers. DebugScript: a marker component without behaviour.
+// OvraService: adds the "[Ovra Core]" page to the debug menu of development builds,
+// marks objects with DebugScript and recolours a subtree for debugging: the direct
+// children of a target take the given colour and every deeper descendant ends red;
+// the target itself keeps its materials.
+//
+//   hv::ServiceLocator::Get<hv::OvraService>()->ChangeColorForDebug(root, engine::Color::green());
+//
+// Main thread only.
+
+#include "Base/ServiceLocator.h"
+
+#include "engine/Math/Color.h"
+#include "engine/Scene/Component.h"
+
+#include <string>
+
+namespace hv {
+
+class OnlyForDevObject : public engine::Behaviour {
+ public:
+  HV_CLONEABLE(OnlyForDevObject)
+
+ protected:
+  void OnStart() override;
+};
+
+class DebugScript : public engine::Behaviour {
+ public:
+  HV_CLONEABLE(DebugScript)
+};
+
+class OvraService : public BehaviourService<OvraService> {
+ public:
+  static constexpr const char* DebugMenuName = "[Ovra Core]";
+
+  HV_CLONEABLE(OvraService)
+
+  void Initialize() { AddDebugMenu(); }
+  void AddDebugMenu();
+  void Hello(const std::string&) {}
+  void AddDebugComponent(engine::SceneObject& target);
+  void ChangeColorForDebug(engine::SceneObject& target, engine::Color debugColor);
+
+ protected:
+  void OnCreate() override { Initialize(); }
+};
+
+}  // namespace hv
