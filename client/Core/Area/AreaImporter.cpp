@@ -3,6 +3,7 @@
 #include "Core/AreaImport/ExtraOptionsBehaviour.h"
 #include "Core/Data/Area/ObjectExtraAttributeSearcher.h"
 #include "Core/Gimmick/Import/GimmickImporter.h"
+#include "Core/LifetimeScopes/AreaLifetimeScopes.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/Repositories/UserRepository.h"
 #include "Core/Service/Area/IAreaMasterDataService.h"
@@ -226,6 +227,7 @@ engine::Task<void> AreaImporter::SetupNodeAsync(engine::Transform* node) {
   auto gimmicks = gimmickImporter_->Import(areaMasterData_, attribute, node, options,
                                            isCompleteReactiveProperty_.AsReadOnly());
   co_await gimmicks;
+  if (attribute.isWarpGate) SetupSceneWarpGate(obj, options);
   if (attribute.isNFT) SetupNFT(obj, options);
   if (attribute.isNFT_OutLine) SetupNFTOutLine(obj, options);
   if (attribute.isPlatformVisibility) SetupPlatformVisibility(obj, options);
@@ -285,6 +287,17 @@ void AreaImporter::SetupRemoteControl(engine::SceneObject& node, const ExtraOpti
     if (!Is(entry, Option::Remote_Control)) continue;
     changeVisibleByAdminDic_[entry.data.tag].emplace_back(&node);
     nftRelatedDic_[entry.data.tag].emplace_back(&node);
+  }
+}
+
+void AreaImporter::SetupSceneWarpGate(engine::SceneObject& node, const ExtraOptions& options) {
+  for (const auto& entry : options.ovra_data) {
+    if (!Is(entry, Option::Gate)) continue;
+    auto* gate = node.AddComponent<SceneWarpGate>();
+    gate->SetLoadAddress(Address(entry.data.id, entry.data.tag));
+    // The gate's own scope hands it the area's loading screen.
+    node.AddComponent<SceneLoadableObjectLifetimeScope>();
+    return;
   }
 }
 

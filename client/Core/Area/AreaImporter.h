@@ -1,7 +1,7 @@
 #pragma once
 // AreaImporter: loads an area's models and sets up every node of them: collision
 // shapes, remote-control groups, spawn points, materials, stage objects, gimmicks,
-// framed-art targets and platform visibility. A component of the area scene; the
+// warp gates to other areas, framed-art targets and platform visibility. A component of the area scene; the
 // area scene's importer scope hands it the gimmick and stage importers.
 //
 //   importer->SetWrapper(wrapper);                        // parent of every model root
@@ -19,6 +19,8 @@
 #include "Core/Data/Area/AreaMasterData.h"
 #include "Core/Data/Area/ExtraOptions.h"
 #include "Core/Data/Area/ObjectAttribute.h"
+#include "Core/Gimmick/Import/GimmickImporter.h"
+#include "Core/Stage/Importer/StageImporter.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -41,9 +43,6 @@ class Renderer;
 }
 
 namespace hv {
-
-class GimmickImporter;
-class StageImporter;
 
 class AreaImporter : public engine::Behaviour, public engine::Injectable {
  public:
@@ -110,6 +109,9 @@ class AreaImporter : public engine::Behaviour, public engine::Injectable {
   engine::Task<void> SetupNodeAsync(engine::Transform* node);
   void ReportSlot(size_t slot, float value);
   void SetupRemoteControl(engine::SceneObject& node, const ExtraOptions& options);
+  // A Gate entry's `id` names the area the gate leads to (empty: back the way the
+  // player came) and its `tag` the spawn point there.
+  void SetupSceneWarpGate(engine::SceneObject& node, const ExtraOptions& options);
   void SetupNFT(engine::SceneObject& node, const ExtraOptions& options);
   void SetupNFTOutLine(engine::SceneObject& node, const ExtraOptions& options);
   void SetupPlatformVisibility(engine::SceneObject& node, const ExtraOptions& options);

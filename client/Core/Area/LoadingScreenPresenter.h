@@ -10,14 +10,14 @@
 //
 // Main thread only.
 
+#include "Core/Area/AreaBuilderBase.h"
+#include "Core/Views/LoadingScreen.h"
+
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
 namespace hv {
-
-class AreaBuilderBase;
-class LoadingScreen;
 
 class LoadingScreenPresenter : public engine::Behaviour, public engine::Injectable {
  public:

@@ -183,9 +183,14 @@ engine::Task<void> AreaBuilder::RunAsync() {
 }
 
 engine::Task<void> AreaBuilder::OfferRetryAsync(std::string reason) {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<CustomizableCommonDialog>(nullptr, DestroyToken());
+  // Into this scene: a build fails early, while the scene change may still be ending.
+  auto loading =
+      ServiceLocator::Get<DialogService>()->LoadDialogAsync<CustomizableCommonDialog>(object().scene(), DestroyToken());
   CustomizableCommonDialog* dialog = co_await loading;
-  if (dialog == nullptr) co_return;
+  if (dialog == nullptr) {
+    engine::Debug::LogWarning("area build failed and no dialog could be opened");
+    co_return;
+  }
   failureDialog_ = dialog;
   dialog->SetRawTitle(FailureTitle);
   dialog->SetRawMessage("The area could not be loaded (" + reason + ").");
