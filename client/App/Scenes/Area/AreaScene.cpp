@@ -76,6 +76,8 @@ void AreaScene::RegisterScenes() {
 }
 
 void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName) {
+  // Dialogs of the area (the build's failure among them) open under its "UI" root.
+  dialog_templates::BuildUIRoot();
   root->AddComponent<AreaArrivalPresenter>();
   AddAreaShellUtilities(root);
   auto* channel = root->AddComponent<AreaRoomChannel>();
