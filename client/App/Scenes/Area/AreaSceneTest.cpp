@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace hv::testing {
 namespace {
 
@@ -99,7 +101,17 @@ TEST_F(AreaSceneTest, ThePlazaBuildsItsModelsGimmicksAndEnvironmentAndGatesLeadT
   auto* screen = Find<LoadingScreen>();
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->GetComponent<EasyFadeUIView>()->IsDisplay());
-  ASSERT_TRUE(RunUntil([] { return Built(); }));
+  auto* bar = FindBelow(screen->transform(), "Progress")->GetComponent<engine::Image>();
+  float shown = 0.f, published = 0.f;
+  ASSERT_TRUE(RunUntil([&] {
+    if (!Built()) {
+      shown = std::max(shown, bar->fillAmount());
+      published = std::max(published, Builder()->LoadingProgress());
+    }
+    return Built();
+  }));
+  EXPECT_GT(shown, 0.f) << "the view showed the build's progress";
+  EXPECT_LE(published, 0.99f) << "below 1 until the build completes";
   EXPECT_GE(engine::Time::time() - before, AreaImporter::MinimumLoadSec) << "an import takes at least two seconds";
   EXPECT_FLOAT_EQ(Builder()->LoadingProgress(), 1.f);
 
@@ -145,6 +157,19 @@ TEST_F(AreaSceneTest, ThePlazaBuildsItsModelsGimmicksAndEnvironmentAndGatesLeadT
   EXPECT_EQ(Find<AreaImporter>()->Wrapper()->transform().childCount(), 4) << ModelRoots();
   EXPECT_LT((PlayerPosition() - Node("SpawnPoint_1")->transform().position()).magnitude(),
             PlayerSpawner::ArrivalTolerance);
+  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland");
+}
+
+TEST_F(AreaSceneTest, AnAreaNoWorldIsKnownForIsRefusedAndTheUserStaysWhereTheyAre) {
+  Enter("novim-skyland");
+  ASSERT_TRUE(RunUntil([] { return Built(); }));
+  engine::Ref<AreaBuilder> current(Builder());
+  auto refused = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
+      std::make_shared<const Address>(std::string("no-such-world"), std::string()), std::nullopt);
+  ASSERT_TRUE(RunUntil([&] { return refused.IsCompleted(); }));
+  EXPECT_THROW(refused.Result(), engine::ArgumentException);
+  engine::testing::RunFrames(3);
+  EXPECT_TRUE(current) << "the scene was not replaced";
   EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland");
 }
 
