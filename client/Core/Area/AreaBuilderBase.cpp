@@ -62,6 +62,11 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
 
   auto respawn = playerSpawner_->Respawn(spawnPointAddress);
   co_await respawn;
+  if (auto* point = playerSpawner_->SearchSpawnPoint(spawnPointAddress); point && point->SpawnPoint()) {
+    const engine::Vector3 at = point->SpawnPoint()->position();
+    engine::Debug::Log("area {}: the player stands at spawn point \"{}\" ({:.2f}, {:.2f}, {:.2f})", areaName,
+                       point->SpawnPointAddress(), at.x, at.y, at.z);
+  }
 
   stageManager_->Constructor(wsClientReceiver_, CollectEnvironmentLists());
   auto stage = stageManager_->Setup();
