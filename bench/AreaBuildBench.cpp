@@ -80,9 +80,10 @@ struct Rig {
   }
 };
 
-bool RunUntil(engine::testing::TestLoop& loop, const std::function<bool()>& done) {
+// Frames of the loop's manual clock (one step each), so game-time waits pass.
+bool RunUntil(engine::testing::TestLoop&, const std::function<bool()>& done) {
   const auto limit = Clock::now() + std::chrono::seconds(60);
-  while (!done() && Clock::now() < limit) loop.Loop().RunFrame();
+  while (!done() && Clock::now() < limit) engine::testing::RunFrames(1);
   return done();
 }
 
