@@ -104,7 +104,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   auto* rigAdapter = cameraObject->AddComponent<PlayerCameraRigAdapter>();
   rigAdapter->SetRig(rig);
 
-  auto* loadingScreen = MakeLoadingScreen(root);
+  MakeLoadingScreen(root);
   root->AddComponent<GetItemHandler>();
   root->AddComponent<SkyboxManager>();
 
@@ -143,7 +143,6 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   builder->SetWSClientReceiver(channel->ReceiverPtr());
   auto* loading = root->AddComponent<LoadingScreenPresenter>();
   builder->SetLoadingScreenPresenter(loading);
-  (void)loadingScreen;
 
   // Scopes last, outermost first: each finds its components and its parent built.
   root->AddComponent<AreaBaseLifetimeScope>();
