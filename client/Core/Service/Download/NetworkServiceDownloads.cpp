@@ -1,5 +1,7 @@
 #include "Core/Service/Download/NetworkServiceDownloads.h"
 
+#include "engine/Core/Debug.h"
+
 #include "AV/RemoteAudioLoader.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Service/Cache/CacheService.h"
@@ -56,6 +58,7 @@ engine::Task<std::optional<engine::Bytes>> NetworkServiceDownloads::DownloadByte
       auto handler = co_await download;
       if (!handler) co_return std::nullopt;
       engine::Bytes bytes = handler->TakeData();
+      engine::Debug::Log("download {}: fetched, {} bytes", item->RemotePath, bytes.size());
       auto write = cache->Write(bytes, item);
       co_await write;
       co_return bytes;
@@ -64,6 +67,7 @@ engine::Task<std::optional<engine::Bytes>> NetworkServiceDownloads::DownloadByte
     if (entry->IsValid(*item)) {
       auto touch = cache->UpdateTimestamp(entry, item->Timestamp);
       co_await touch;
+      engine::Debug::Log("download {}: from the cache", item->RemotePath);
       auto read = cache->Read(entry, progress, timeoutSec);
       co_return co_await read;
     }

@@ -1,0 +1,214 @@
+// The area build of the sample world "novim-skyland" (its base model and three
+// sub-models), headless against an in-process development server:
+// - BM_WorldInfoToStandingAtSpawn: from the area change (user detail and world
+//   information requests) to the local player standing at the spawn point with the
+//   environment applied, models from the client's cache (one warm-up build fills it).
+//   The two seconds of game time an import lasts at least pass on the loop's own
+//   clock, so they count only as the frames they take.
+// - BM_BareModelLoad: the same four model files read from disk and loaded and
+//   instantiated through the engine's glTF reader (tinygltf and Draco), nothing else.
+// - BM_ProcessStartToStandingInWorld: a signed-in user's hv-client process from its
+//   start to the log line of the build's last step ("AreaBuilder Start 9").
+// Quote the medians.
+#include "App/ClientShell.h"
+#include "App/Scenes/Area/AreaScene.h"
+#include "Core/Data/ApiParameter.h"
+#include "Core/Data/Domain.h"
+#include "Core/Data/DomainService.h"
+#include "Core/Repositories/UserRepository.h"
+#include "Core/Service/Area/IAreaSceneLoader.h"
+#include "Core/Service/User/AreaInformationService.h"
+#include "devserver/DevServer.h"
+
+#include "engine/App/Application.h"
+#include "engine/Core/ChildProcess.h"
+#include "engine/Core/Debug.h"
+#include "engine/Core/Testing.h"
+#include "engine/Data/Gzip.h"
+#include "engine/Model/GltfModel.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/Storage/Preferences.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kToken = "area-bench-token";
+
+// Content, server data and a client data folder of this process, removed at exit.
+struct Rig {
+  fs::path root = fs::temp_directory_path() / ("hv-area-bench-" + std::to_string(::getpid()));
+  std::unique_ptr<hv::devserver::DevServer> server;
+  std::string problem;
+
+  static Rig& Get() {
+    static Rig rig;
+    return rig;
+  }
+  Rig() {
+    fs::remove_all(root);
+    fs::create_directories(root / "data");
+    const std::string generate = "'" HV_CONTENT_GENERATOR "' '" + (root / "content").string() + "' > /dev/null";
+    if (std::system(generate.c_str()) != 0) {
+      problem = "the sample content could not be generated";
+      return;
+    }
+    // A signed-up account that has done the tutorial: the plaza is not redirected.
+    std::ofstream(root / "data" / "accounts.json")
+        << R"({"users": [{"atoken": ")" << kToken
+        << R"(", "userId": 7001, "userName": "Bench", "completedTutorialIds": ["t1"]}]})";
+    engine::Debug::SetLevel(engine::LogLevel::Warning);
+    server = std::make_unique<hv::devserver::DevServer>(hv::devserver::DevServerOptions{
+        .port = 0, .contentDirectory = root / "content", .dataDirectory = root / "data"});
+    server->Start();
+  }
+  ~Rig() {
+    if (server) server->Stop();
+    fs::remove_all(root);
+  }
+};
+
+// Frames of the loop's manual clock (one step each), so game-time waits pass.
+bool RunUntil(engine::testing::TestLoop&, const std::function<bool()>& done) {
+  const auto limit = Clock::now() + std::chrono::seconds(60);
+  while (!done() && Clock::now() < limit) engine::testing::RunFrames(1);
+  return done();
+}
+
+void BM_WorldInfoToStandingAtSpawn(benchmark::State& state) {
+  auto& rig = Rig::Get();
+  if (!rig.problem.empty()) {
+    state.SkipWithError(rig.problem.c_str());
+    return;
+  }
+  engine::testing::TestLoop loop;
+  const fs::path clientData = rig.root / "client-inprocess";
+  fs::create_directories(clientData);
+  engine::Application::Instance().SetPersistentDataPath(clientData);
+  engine::Preferences::SetDefaultPath(clientData / "preferences.sqlite3");
+  hv::ClientShell::BindServices();
+  hv::ClientShell::UseDevelopServer(rig.server->BaseUrl());
+  hv::ClientShell::RegisterScenes();
+  hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
+  hv::ApiParameter::SetValue(hv::ApiParameter::PlatformKey, "android");
+  hv::ApiParameter::SetValue(hv::ApiParameter::AtokenKey, kToken);
+  hv::UserRepository::Init();
+  auto build = [&]() -> bool {
+    auto* old = engine::SceneManager::Instance().FindFirstObjectByType<hv::AreaBuilder>();
+    engine::Ref<hv::AreaBuilder> previous(old);
+    auto entering = hv::ServiceLocator::Get<hv::IAreaSceneLoader>()->ReplaceAreaAsync(
+        std::make_shared<const hv::Address>(std::string("novim-skyland"), std::string()), std::nullopt);
+    return RunUntil(loop, [&] {
+      auto* builder = engine::SceneManager::Instance().FindFirstObjectByType<hv::AreaBuilder>();
+      return entering.IsCompleted() && (!old || !previous) && builder && builder->IsComplete();
+    });
+  };
+  if (!build()) {
+    state.SkipWithError("the warm-up build did not complete");
+    return;
+  }
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    if (!build()) {
+      state.SkipWithError("a build did not complete");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  hv::ServiceLocator::Shutdown();
+  hv::AreaInformationService::Reset();
+  hv::ApiParameter::Clear();
+  engine::Preferences::SetDefaultPath({});
+}
+BENCHMARK(BM_WorldInfoToStandingAtSpawn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
+
+void BM_BareModelLoad(benchmark::State& state) {
+  auto& rig = Rig::Get();
+  if (!rig.problem.empty()) {
+    state.SkipWithError(rig.problem.c_str());
+    return;
+  }
+  const fs::path world = rig.root / "content" / "worlds" / "novim-skyland" / "models";
+  std::vector<engine::Bytes> files;
+  for (const char* path : {"novim-skyland.glb", "sub/game-corner.glb.gz", "sub/plaza-arch.glb", "sub/notice-boards.glb"}) {
+    std::ifstream in(world / path, std::ios::binary);
+    engine::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    files.push_back(std::string_view(path).ends_with(".gz") ? engine::Gzip::Decompress(bytes) : bytes);
+  }
+  engine::testing::TestLoop loop;
+  auto* parent = engine::SceneObject::Create("World");
+  for (auto _ : state) {
+    for (const auto& bytes : files) {
+      engine::GltfModel model;
+      auto load = model.LoadBinaryAsync(bytes, "http://127.0.0.1/models/", {}, {}, {});
+      while (!load.IsCompleted()) loop.Loop().RunFrame();
+      if (!load.Result() || !model.InstantiateMainScene(parent->transform())) {
+        state.SkipWithError(model.error().c_str());
+        return;
+      }
+      engine::DestroyNow(model.lastSceneRoot());
+      model.Release();
+    }
+  }
+}
+BENCHMARK(BM_BareModelLoad)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// Seconds from the process start to the build's last step, or negative.
+double LaunchToStanding(Rig& rig, const fs::path& data) {
+  const fs::path log = rig.root / "client.log";
+  engine::ChildProcess client;
+  const auto start = Clock::now();
+  if (!client.Start({HV_CLIENT_PATH, "--server", rig.server->BaseUrl(), "--data-dir", data.string(), "--auto-tap",
+                     "--user-name", "Bench", "--log-level", "info"},
+                    {.outputFile = log})) {
+    return -1;
+  }
+  const auto limit = start + std::chrono::seconds(60);
+  for (;;) {
+    std::stringstream text;
+    text << std::ifstream(log).rdbuf();
+    if (text.str().find("AreaBuilder Start 9") != std::string::npos) break;
+    if (Clock::now() > limit || !client.Running()) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  client.Stop();
+  return seconds;
+}
+
+void BM_ProcessStartToStandingInWorld(benchmark::State& state) {
+  auto& rig = Rig::Get();
+  if (!rig.problem.empty()) {
+    state.SkipWithError(rig.problem.c_str());
+    return;
+  }
+  const fs::path data = rig.root / "client-process";
+  // The first launch signs the device up (and enters the tutorial world); later ones sign in.
+  if (LaunchToStanding(rig, data) < 0) {
+    state.SkipWithError("the first launch did not reach the world");
+    return;
+  }
+  for (auto _ : state) {
+    const double seconds = LaunchToStanding(rig, data);
+    if (seconds < 0) {
+      state.SkipWithError("no built world within 60 s");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_ProcessStartToStandingInWorld)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+
+}  // namespace

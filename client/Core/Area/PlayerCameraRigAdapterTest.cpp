@@ -1,0 +1,41 @@
+// The spawner's view of the orbit rig: recentring maps onto the rig's X axis, and the
+// three rings' dampings reach the rig as their largest component.
+#include "Core/Area/PlayerCameraRigAdapter.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+namespace hv {
+namespace {
+
+TEST(PlayerCameraRigAdapterTest, RecentringAndDampingReachTheRigAndZeroingAllRingsSnapsIt) {
+  engine::testing::TestLoop loop;
+  auto* camera = engine::SceneObject::Create("Camera");
+  auto* rig = camera->AddComponent<engine::OrbitRig>();
+  rig->positionDamping = 0.4f;
+  auto* adapter = camera->AddComponent<PlayerCameraRigAdapter>();
+  adapter->SetRig(rig);
+
+  EXPECT_EQ(adapter->OrbitDamping(1), engine::Vector3(0.4f, 0.4f, 0.4f)) << "every ring starts at the rig's damping";
+  adapter->SetHeadingRecentering(true);
+  adapter->SetRecenteringWaitTime(0.f);
+  adapter->SetRecenteringTime(0.25f);
+  EXPECT_TRUE(rig->xRecentering.enabled);
+  EXPECT_TRUE(rig->headingFromTarget);
+  EXPECT_FLOAT_EQ(adapter->RecenteringTime(), 0.25f);
+
+  for (int orbit = 0; orbit < IPlayerCameraRig::OrbitCount; ++orbit) adapter->SetOrbitDamping(orbit, {});
+  EXPECT_FLOAT_EQ(rig->positionDamping, 0.f);
+  adapter->SetOrbitDamping(2, {0.1f, 0.7f, 0.2f});
+  EXPECT_FLOAT_EQ(rig->positionDamping, 0.7f);
+  EXPECT_EQ(adapter->OrbitDamping(5), engine::Vector3()) << "no such ring";
+
+  engine::DestroyNow(rig);
+  adapter->SetOrbitDamping(0, {1, 1, 1});  // the rig is gone: nothing to write
+  EXPECT_EQ(adapter->Rig(), nullptr);
+}
+
+}  // namespace
+}  // namespace hv
