@@ -5,6 +5,7 @@
 #include "Core/Repositories/IAvatarEquipment.h"
 #include "Core/Repositories/AvatarRepository.h"
 #include "Core/Service/Area/AreaMasterDataService.h"
+#include "Core/Service/Area/WorldListService.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Media/MediaLibraryService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
@@ -26,6 +27,7 @@ void BindCoreServices() {
   ServiceLocator::Bind<IAvatarRepository, AvatarRepository>();
   ServiceLocator::Bind<IAreaMasterDataService, AreaMasterDataService>();
   ServiceLocator::Bind<IFieldItemRepository, FieldItemRepository>();
+  ServiceLocator::Bind<IWorldListService, WorldListService>();
 }
 
 }  // namespace hv
