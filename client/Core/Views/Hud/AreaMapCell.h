@@ -18,7 +18,9 @@ namespace hv {
 class AreaMapCell : public engine::Behaviour {
  public:
   AreaMapCell() = default;
-  AreaMapCell(const AreaMapCell& other) : engine::Behaviour(other), button_(other.button_), areaID_(other.areaID_) {}
+  // A copy made from a template finds its own widgets: the template's would point into
+  // the template's tree.
+  AreaMapCell(const AreaMapCell& other) : engine::Behaviour(other) {}
   HV_CLONEABLE(AreaMapCell)
 
   void SetWidgets(engine::Button* button, engine::Label* areaID) {
@@ -28,6 +30,8 @@ class AreaMapCell : public engine::Behaviour {
 
   // Shows the id and makes a tap call loadArea(id), in place of any earlier listener.
   void SetData(const std::string& id, std::function<void(std::string)> loadArea) {
+    if (!button_) button_ = object().GetComponentInChildren<engine::Button>(true);
+    if (!areaID_) areaID_ = object().GetComponentInChildren<engine::Label>(true);
     if (areaID_) areaID_->SetText(id);
     if (!button_) return;
     button_->onClick.RemoveAllListeners();
