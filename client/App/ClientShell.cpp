@@ -7,7 +7,7 @@
 #include "GameFramework/GameFrameworkServiceBindings.h"
 #include "Localize/LocalizeServiceBindings.h"
 #include "View/ViewServiceBindings.h"
-#include "App/Scenes/Area/AreaArrivalPresenter.h"
+#include "App/Scenes/Area/AreaScene.h"
 #include "App/Scenes/Bootstrap/BootstrapScenePresenter.h"
 #include "App/Scenes/FadeTransition.h"
 #include "App/Scenes/Naming/NamingPresenter.h"
@@ -68,7 +68,7 @@ void ClientShell::RegisterScenes() {
   TitleScenePresenter::RegisterScene();
   SignUpPresenter::RegisterScene();
   NamingPresenter::RegisterScene();
-  AreaArrivalPresenter::RegisterScenes();
+  AreaScene::RegisterScenes();
   FadeTransition::RegisterScene();
   RegisterWorldShaders();
   auto& assets = engine::AssetRegistry::Instance();

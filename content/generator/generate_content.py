@@ -734,6 +734,65 @@ def launch_text_media_showcase_nodes():
 
 WORLD_NODES.extend(launch_text_media_showcase_nodes())
 
+# --- The second area: the tutorial world, joined to the plaza by a pair of gates ---
+# Gate nodes name the area they lead to in "id" and the spawn point there in "tag".
+
+TUTORIAL_WORLD_DIR = "worlds/novim-skyland-tutorial"
+
+
+def tutorial_area(out_dir):
+    """The tutorial world (model and master files) and the plaza's gate into it, with
+    numbered spawn points beside each gate."""
+    gate = entry(COLLIDER, type="box", player=True, camera=False)
+    plaza_gate_nodes = [
+        ("Gate_Tutorial", "glow", (18, 1, 4), (0.8, 1, 0.1), [entry(GATE, id="novim-skyland-tutorial", tag="1"), gate]),
+        ("SpawnPoint_1", None, (18, 0.05, 7), (1, 1, 1), [entry(SPAWN, id="1")]),
+    ]
+    tutorial_nodes = [
+        ("Ground", "grass", (0, -0.5, 0), (10, 0.5, 10), [SOLID, entry(DEFAULT)]),
+        ("SpawnPoint_Default", None, (0, 0.05, 0), (1, 1, 1), [entry(SPAWN, id="default")]),
+        ("SpawnPoint_1", None, (6, 0.05, 3), (1, 1, 1), [entry(SPAWN, id="1")]),
+        ("SpawnPoint_2", None, (-6, 0.05, 3), (1, 1, 1), [entry(SPAWN, id="2")]),
+        ("Signpost", "wood", (0, 1, -4), (0.2, 1, 0.2), [SOLID]),
+        ("Gate_Plaza", "glow", (6, 1, 6), (0.8, 1, 0.1), [entry(GATE, id="novim-skyland", tag="1"), gate]),
+    ]
+    if out_dir is None:
+        # A real build gives a node only the shapes its entries ask for: the plaza's warps
+        # get the trigger volume that their gimmick needs.
+        for name, _, _, _, entries in WORLD_NODES:
+            codes = [e["code"] for e in entries]
+            if WARP in codes and COLLIDER not in codes:
+                entries.append(entry(COLLIDER, type="box", player=True, camera=False))
+        return plaza_gate_nodes
+    world = out_dir / TUTORIAL_WORLD_DIR
+    model = world / "models" / "novim-skyland-tutorial.glb"
+    model.parent.mkdir(parents=True, exist_ok=True)
+    model.write_bytes(build_glb("NovimSkylandTutorial", tutorial_nodes, WORLD_MATERIALS))
+    (world / "images").mkdir(parents=True, exist_ok=True)
+    (world / "images" / "keyvisual.png").write_bytes(png_bytes(32, 18, lambda x, y: (230, 180 + y * 3, 120)))
+    master = world / "master"
+    field = {"field": {"base_model": "models/novim-skyland-tutorial.glb", "sub_models": [],
+                       "background": {"type": "color", "value": "#E6C878"}},
+             "last_update": 1766793600}
+    environments = [
+        {"name": "dawn-light", "type": "ambient-color", "data": {"color": [240, 210, 170], "intensity": 0.8}},
+        {"name": "mist", "type": "fog", "data": {"enable": True, "mode": "linear", "color": [230, 200, 160],
+                                                 "intensity": 0.05}},
+        {"name": "sky", "type": "background", "data": {"color": [230, 200, 120]}},
+        {"name": "dusk", "type": "skybox", "data": {"enable": True, "value": "skybox-virtual"}},
+        {"name": "gravity", "type": "gravity", "data": {"strength": 9.81}},
+    ]
+    write_text(master / "field.json", json.dumps(field, indent=2) + "\n")
+    write_text(master / "environment.json",
+               json.dumps({"current": {"environments": environments}, "origin": {"environments": environments}},
+                          indent=2) + "\n")
+    write_text(master / "screen.json", json.dumps({"current": {"screens": []}, "origin": {"screens": []}}) + "\n")
+    write_text(master / "field_option.json", json.dumps({"info_list": []}) + "\n")
+    return plaza_gate_nodes
+
+
+WORLD_NODES.extend(tutorial_area(None))
+
 # --- end of the world's binary files ---
 
 
@@ -786,6 +845,7 @@ def main(argv):
     write_animation(out_dir)
     write_avatars(out_dir)
     write_skybox_catalog(out_dir)
+    tutorial_area(out_dir)
     return 0
 
 

@@ -22,6 +22,8 @@
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "App/Scenes/Title/TitleSceneView.h"
+#include "App/Scenes/Area/AreaRoomChannel.h"
+#include "Core/LifetimeScopes/AreaBaseLifetimeScopeBase.h"
 #include "Core/Views/LoadAnimationView.h"
 
 #include "engine/DI/LifetimeScope.h"
@@ -86,6 +88,21 @@ class DialogLifetimeScope : public engine::LifetimeScope {
  protected:
   void Configure(engine::ScopeBuilder& builder) override {
     if (auto* scaler = canvasScaler.Get()) builder.AddComponent<engine::CanvasScaler>(scaler);
+  }
+};
+
+// The root of an area scene ("Base", "Tutorial"): the world runtime's rows, then the
+// scene's room-channel objects, which the scopes below take.
+class AreaBaseLifetimeScope : public AreaBaseLifetimeScopeBase {
+ protected:
+  void Configure(engine::ScopeBuilder& builder) override {
+    AreaBaseLifetimeScopeBase::Configure(builder);
+    auto* channel = object().GetComponent<AreaRoomChannel>();
+    if (channel == nullptr) throw engine::InvalidOperationException("AreaBaseLifetimeScope: no AreaRoomChannel");
+    builder.AddInstance(channel->DataPtr());
+    builder.AddInstance(channel->ReceiverPtr());
+    builder.AddInstance(channel->SenderPtr());
+    // The area scene presenter and the HUD's components register here as they land.
   }
 };
 

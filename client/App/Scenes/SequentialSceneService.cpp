@@ -40,6 +40,12 @@ engine::Task<void> SequentialSceneService::ReplaceAreaAsync(std::shared_ptr<Addr
   co_await replacing;
 }
 
+engine::Task<void> SequentialSceneService::ReplaceAreaSceneAsync(std::optional<Address> sceneAddress) {
+  auto address = sceneAddress ? std::make_shared<Address>(*sceneAddress) : nullptr;
+  auto replacing = ReplaceAreaAsync(std::move(address));
+  co_await replacing;
+}
+
 engine::Task<bool> SequentialSceneService::IsExistsScene(std::shared_ptr<Address> address) {
   if (!address) co_return false;
   struct Answer {

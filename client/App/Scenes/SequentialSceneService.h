@@ -14,6 +14,8 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Address.h"
+#include "Core/Service/Area/IAreaScenePreProcesses.h"
+#include "Core/Service/Area/IAreaSceneReplacer.h"
 #include "Core/Service/ServerClock/IAreaSceneLoads.h"
 
 #include "engine/Async/Task.h"
@@ -23,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,18 +34,24 @@ namespace hv {
 // Started when an area change begins; the change waits for every one of them.
 using PreProcess = std::function<engine::Task<void>()>;
 
-class SequentialSceneService : public BehaviourService<SequentialSceneService>, public IAreaSceneLoads {
+class SequentialSceneService : public BehaviourService<SequentialSceneService>,
+                               public IAreaSceneLoads,
+                               public IAreaSceneReplacer,
+                               public IAreaScenePreProcesses {
  public:
   static inline const std::string BaseSceneName = "Base";
 
   // The address of each area change, just before its scene is replaced; no replay.
   engine::Observable<std::shared_ptr<Address>> OnLoadingScene() const { return onLoadingScene.AsObservable(); }
   // For the next area change.
-  void AddPreProcess(PreProcess preProcess);
+  void AddPreProcess(PreProcess preProcess) override;
   // For the next load of the area scene.
   void AddPostProcess(std::function<void()> postProcess);
   // Goes to the area of `address`; none loads "Base".
   engine::Task<void> ReplaceAreaAsync(std::shared_ptr<Address> address);
+  // The world runtime's area change (SceneLoader) ends here, with the current address
+  // already set: the scene named by `sceneAddress`, else "Base".
+  engine::Task<void> ReplaceAreaSceneAsync(std::optional<Address> sceneAddress) override;
   // A post-process for each area change from now on.
   engine::Disposable SubscribeAreaLoaded(std::function<void()> fn) override {
     return OnLoadingScene().Subscribe([this, fn](const std::shared_ptr<Address>&) { AddPostProcess(fn); });

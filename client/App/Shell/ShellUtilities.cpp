@@ -1,6 +1,7 @@
 #include "App/Shell/ShellUtilities.h"
 
-#include "App/Scenes/SequentialAreaSceneLoader.h"
+#include "App/Scenes/SequentialSceneService.h"
+#include "Core/Area/SceneLoader.h"
 #include "App/Shell/CursorLocker.h"
 #include "App/Shell/ReloadAreaPresenter.h"
 #include "Base/ServiceLocator.h"
@@ -10,7 +11,13 @@
 
 namespace hv {
 
-void BindShellUtilities() { ServiceLocator::Bind<IAreaSceneLoader, SequentialAreaSceneLoader>(); }
+void BindShellUtilities() {
+  // An area change goes through the world runtime's loader and ends in the shell's
+  // sequential scene service.
+  ServiceLocator::Bind<IAreaSceneLoader, SceneLoader>();
+  ServiceLocator::Bind<IAreaSceneReplacer, SequentialSceneService>();
+  ServiceLocator::Bind<IAreaScenePreProcesses, SequentialSceneService>();
+}
 
 void AddAreaShellUtilities(engine::SceneObject* sceneRoot) {
   sceneRoot->AddComponent<ReloadAreaPresenter>();

@@ -12,7 +12,8 @@
 
 namespace hv {
 
-// IAreaSceneLoader → SequentialAreaSceneLoader, until world loading binds its own.
+// IAreaSceneLoader → SceneLoader, which ends in SequentialSceneService (IAreaSceneReplacer,
+// IAreaScenePreProcesses).
 void BindShellUtilities();
 
 // Under `sceneRoot`: the ReloadAreaPresenter and a canvas "ShellCanvas" holding the

@@ -13,8 +13,10 @@
 // replaced with its scene. Main thread only.
 
 #include "Core/Data/Address.h"
+#include "Core/Views/LoadingScreen.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -23,11 +25,13 @@
 
 namespace hv {
 
-class LoadingScreen;
 
-class SceneLoadableObject : public engine::Behaviour {
+class SceneLoadableObject : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr std::string_view SpawnPointTag = "PlayerSpawnPoint";
+
+  HV_INJECT(LoadingScreen)
+  void Construct(LoadingScreen* loadingScreen) { Constructor(loadingScreen); }
 
   // The loading screen may be none (a scene without one).
   void Constructor(LoadingScreen* loadingScreen);

@@ -1,14 +1,9 @@
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
 
-#include "App/LifetimeScopes/ShellLifetimeScopes.h"
-#include "App/Scenes/Area/AreaRoomChannel.h"
-#include "App/Shell/ShellUtilities.h"
 #include "Core/Service/User/AreaInformationService.h"
 
-#include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"
 #include "engine/Scene/SceneManager.h"
-#include "engine/Scene/SceneObject.h"
 
 namespace hv {
 
@@ -21,34 +16,15 @@ int& Arrivals() {
 
 int AreaArrivalPresenter::ArrivalCount() { return Arrivals(); }
 
-void AreaArrivalPresenter::RegisterScenes() {
-  for (const std::string name : {"Base", "Tutorial"}) {
-    engine::SceneManager::Instance().RegisterScene(name, [name](engine::Scene&) {
-      auto* root = engine::SceneObject::Create(name + "Scene");
-      root->AddComponent<AreaArrivalPresenter>();
-      AddAreaShellUtilities(root);
-      root->AddComponent<AreaRoomChannel>();
-      if (name == "Tutorial") {
-        auto* tutorial = engine::SceneObject::Create("Tutorial");
-        tutorial->transform().SetParent(&root->transform(), false);
-        tutorial->AddComponent<TutorialLifetimeScope>();
-      }
-    });
-    if (!engine::AssetRegistry::Instance().HasKey(name)) {
-      engine::AssetRegistry::Instance().RegisterSceneAddress(name, name);
-    }
-  }
-}
-
 void AreaArrivalPresenter::OnStart() {
   ++Arrivals();
   auto world = AreaInformationService::CurrentWorldInfo();
   std::string scene = Scene() ? Scene()->name() : std::string("?");
   if (!world || !world->has_info()) {
-    engine::Debug::Log("scene {} started without world information; waiting", scene);
+    engine::Debug::Log("scene {} started without world information", scene);
     return;
   }
-  engine::Debug::Log("scene {} started: world '{}' ({}), room channel '{}'; waiting for world loading", scene,
+  engine::Debug::Log("scene {} started: world '{}' ({}), room channel '{}'", scene,
                      world->info().worldid(), world->info().worldname(), world->socket().ws());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// AreaArrivalPresenter: what the area scenes "Base" and "Tutorial" run until the room
-// channel and world loading exist: it logs the arrival with the world information the
-// title fetched, and waits. Nothing is shown as loaded.
+// AreaArrivalPresenter: the area scenes' ("Base", "Tutorial") scene component: it logs
+// the arrival with the world information of the area change and counts the area
+// scenes started in this process. The scene itself is laid out by AreaScene.
 //
-//   hv::AreaArrivalPresenter::RegisterScenes();
+//   root->AddComponent<hv::AreaArrivalPresenter>();
 //
 // Main thread only.
 
@@ -15,7 +15,6 @@ namespace hv {
 
 class AreaArrivalPresenter : public SceneBase {
  public:
-  static void RegisterScenes();
   // The area scenes that have started in this process, latest last.
   static int ArrivalCount();
 

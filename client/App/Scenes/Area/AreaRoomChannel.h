@@ -36,6 +36,10 @@ class AreaRoomChannel : public engine::Behaviour {
   static constexpr double InfoIntervalSeconds = 3.0;
 
   WSClientSender* Sender() const { return sender_.get(); }
+  // The scene's channel objects, for the area scene's scope and the importers.
+  const std::shared_ptr<WSClientData>& DataPtr() const { return data_; }
+  const std::shared_ptr<WSClientSender>& SenderPtr() const { return sender_; }
+  const std::shared_ptr<WSClientReceiver>& ReceiverPtr() const { return receiver_; }
   WSClientReceiver* Receiver() const { return receiver_.get(); }
   WSClientTextChat* TextChat() const { return textChat_; }
 

@@ -52,6 +52,9 @@ class IPlayerSpawner {
 
 class PlayerSpawnPoint : public engine::Behaviour {
  public:
+  // Templates are copied under spawn-point nodes; a copy registers through Construct.
+  HV_CLONEABLE(PlayerSpawnPoint)
+
   // Keeps the spawner and registers with it.
   void Construct(IPlayerSpawner* playerSpawner);
   // Stores the address and the transform and turns that transform half a turn about the

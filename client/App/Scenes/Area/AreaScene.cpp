@@ -1,0 +1,214 @@
+#include "App/Scenes/Area/AreaScene.h"
+
+#include "App/LifetimeScopes/ShellLifetimeScopes.h"
+#include "App/Scenes/Area/AreaArrivalPresenter.h"
+#include "App/Scenes/Area/AreaRoomChannel.h"
+#include "App/Shell/ShellUtilities.h"
+#include "Core/Area/AreaImporter.h"
+#include "Core/Area/LoadingScreenPresenter.h"
+#include "Core/Area/NFTObjectReplacer.h"
+#include "Core/Area/PlayerCameraRigAdapter.h"
+#include "Core/Data/Scenes/TitleSceneData.h"
+#include "Core/LifetimeScopes/AreaLifetimeScopes.h"
+#include "Core/Service/Area/IAreaSceneReplacer.h"
+#include "Core/Service/Player/CharacterStateController.h"
+#include "Core/Service/Player/PlayerSpawner.h"
+#include "Core/Views/CustomizableCommonDialog.h"
+#include "Core/Views/EasyFadeUIView.h"
+#include "View/Scenes/SceneService.h"
+#include "View/UI/DialogService.h"
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/Assets/AssetRegistry.h"
+#include "engine/Async/Waits.h"
+#include "engine/CameraRig/OrbitRig.h"
+#include "engine/Core/Debug.h"
+#include "engine/Physics/CharacterActor.h"
+#include "engine/Render/Camera.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/Scene/SceneObject.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Label.h"
+
+namespace hv {
+
+namespace {
+
+using dialog_templates::MakeRect;
+
+// The full-screen loading view: a fading panel with the ship, the bar and the percentage.
+LoadingScreen* MakeLoadingScreen(engine::SceneObject* root) {
+  auto* canvas = MakeRect("LoadingCanvas", root);
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(100);
+  auto* panel = MakeRect("LoadingScreen", canvas);
+  panel->AddComponent<engine::CanvasGroup>();
+  auto* fader = panel->AddComponent<EasyFadeUIView>();
+  fader->SetInitDisplay(true);
+  auto* ship = MakeRect("Ship", panel);
+  ship->AddComponent<engine::Image>();
+  auto* progress = MakeRect("Progress", panel);
+  auto* bar = progress->AddComponent<engine::Image>();
+  auto* percent = MakeRect("Percent", panel);
+  auto* text = percent->AddComponent<engine::Label>();
+  auto* screen = panel->AddComponent<LoadingScreen>();
+  screen->SetCanvas(fader);
+  screen->SetShipImageTransform(ship->GetComponent<engine::RectTransform>());
+  screen->SetShipMotion(8, 12, 5, 1.f);
+  screen->SetLoadingProgressObject(progress);
+  screen->SetLoadingProgressBar(bar);
+  screen->SetLoadingProgressText(text);
+  return screen;
+}
+
+}  // namespace
+
+void AreaScene::RegisterScenes() {
+  for (const std::string name : {"Base", "Tutorial"}) {
+    engine::SceneManager::Instance().RegisterScene(name, [name](engine::Scene&) {
+      auto* root = engine::SceneObject::Create(name + "Scene");
+      Compose(root, name);
+    });
+    if (!engine::AssetRegistry::Instance().HasKey(name)) {
+      engine::AssetRegistry::Instance().RegisterSceneAddress(name, name);
+    }
+  }
+}
+
+void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName) {
+  root->AddComponent<AreaArrivalPresenter>();
+  AddAreaShellUtilities(root);
+  auto* channel = root->AddComponent<AreaRoomChannel>();
+
+  // The local character: the actor the spawner places and its brain, states and emotes.
+  auto* player = engine::SceneObject::Create("Player", root);
+  player->SetTag("Player");
+  player->AddComponent<engine::CharacterActor>();
+  auto* actor = player->AddComponent<KitCharacterActor>();
+  auto* pivot = engine::SceneObject::Create("PlayerPivot", player);
+  auto* actions = engine::SceneObject::Create("Actions", root);
+  actions->SetTag("Actions");
+  auto* brain = actions->AddComponent<CharacterBrain>();
+  brain->SetActor(actor);
+  actions->AddComponent<CharacterStateController>()->AddState<SitInChair>();
+  auto* emotes = actions->AddComponent<EmoteController>();
+
+  // The area camera follows the character on its orbit rig.
+  auto* cameraObject = engine::SceneObject::Create("MainCamera", root);
+  cameraObject->SetTag("MainCamera");
+  cameraObject->AddComponent<engine::Camera>();
+  auto* rig = cameraObject->AddComponent<engine::OrbitRig>();
+  rig->SetFollow(&player->transform());
+  auto* rigAdapter = cameraObject->AddComponent<PlayerCameraRigAdapter>();
+  rigAdapter->SetRig(rig);
+
+  auto* loadingScreen = MakeLoadingScreen(root);
+  root->AddComponent<GetItemHandler>();
+  root->AddComponent<SkyboxManager>();
+
+  auto* spawner = root->AddComponent<PlayerSpawner>();
+  spawner->Constructor(actor, rigAdapter, &pivot->transform());
+
+  // Copied under every spawn-point node by the build; the template itself stays off.
+  auto* pointTemplate = engine::SceneObject::Create("PlayerSpawnPointTemplate", root);
+  pointTemplate->SetActive(false);
+  pointTemplate->SetTag(std::string(SceneLoadableObject::SpawnPointTag));
+  pointTemplate->AddComponent<PlayerSpawnPoint>();
+
+  // Every model root goes under the wrapper.
+  auto* wrapper = engine::SceneObject::Create("World", root);
+
+  auto* importerObject = engine::SceneObject::Create("AreaImporter", root);
+  auto* importer = importerObject->AddComponent<AreaImporter>();
+  importer->SetWrapper(wrapper);
+  auto* gimmicks = importerObject->AddComponent<GimmickImporter>();
+  importerObject->AddComponent<StageImporter>();
+  auto* replacer = importerObject->AddComponent<NFTObjectReplacer>();
+  // The gimmick importer's collaborators are the scene's room channel and character.
+  gimmicks->Constructor(channel->SenderPtr(), channel->ReceiverPtr(), brain, nullptr, emotes);
+  gimmicks->SetPlayerSpawner(spawner);
+  gimmicks->SetGimmickAssets(OvraGimmickAssets{{}, {}, engine::Ref<engine::SceneObject>(pointTemplate), {}});
+
+  auto* stageObject = engine::SceneObject::Create("StageManager", importerObject);
+  auto* stage = stageObject->AddComponent<StageManager>();
+
+  auto* builder = root->AddComponent<AreaBuilder>();
+  builder->SetAreaImporter(importer);
+  builder->SetPlayerSpawner(spawner);
+  builder->SetStageManager(stage);
+  builder->SetNFTObjectReplacer(replacer);
+  builder->SetSpawnPointTemplate(pointTemplate);
+  builder->SetWSClientReceiver(channel->ReceiverPtr());
+  auto* loading = root->AddComponent<LoadingScreenPresenter>();
+  builder->SetLoadingScreenPresenter(loading);
+  (void)loadingScreen;
+
+  // Scopes last, outermost first: each finds its components and its parent built.
+  root->AddComponent<AreaBaseLifetimeScope>();
+  importerObject->AddComponent<AreaImporterLifetimeScope>();
+  stageObject->AddComponent<StageManagerLifetimeScope>();
+
+  if (sceneName == "Tutorial") {
+    auto* tutorial = engine::SceneObject::Create("Tutorial", root);
+    tutorial->AddComponent<TutorialLifetimeScope>();
+  }
+}
+
+/* THE BUILDER */
+
+void AreaBuilder::OnStart() { RunAsync().Forget(); }
+
+engine::Task<void> AreaBuilder::RunAsync() {
+  std::string reason;
+  try {
+    auto build = StartAsync();
+    co_await build;
+  } catch (const engine::OperationCanceledException&) {
+    throw;
+  } catch (const std::exception& e) {
+    reason = e.what();
+    failed_ = true;
+  }
+  if (failed_) {
+    engine::Debug::LogError("area build failed: {}", reason);
+    if (auto* presenter = loadingScreenPresenter_.Get()) presenter->OnBuildFailed();
+    auto offer = OfferRetryAsync(reason);
+    co_await offer;
+    co_return;
+  }
+  auto frame = engine::NextFrame(DestroyToken());
+  co_await frame;
+  // The renderer keeps no post-processing volume stack to refresh.
+  started_ = true;
+}
+
+engine::Task<void> AreaBuilder::OfferRetryAsync(std::string reason) {
+  // Into this scene: a build fails early, while the scene change may still be ending.
+  auto loading =
+      ServiceLocator::Get<DialogService>()->LoadDialogAsync<CustomizableCommonDialog>(object().scene(), DestroyToken());
+  CustomizableCommonDialog* dialog = co_await loading;
+  if (dialog == nullptr) {
+    engine::Debug::LogWarning("area build failed and no dialog could be opened");
+    co_return;
+  }
+  failureDialog_ = dialog;
+  dialog->SetRawTitle(FailureTitle);
+  dialog->SetRawMessage("The area could not be loaded (" + reason + ").");
+  dialog->SetOkButtonText("Retry");
+  dialog->SetCancelButtonText("Title");
+  dialog->SetEnabledCancelButton(true);
+  dialog->OnDecidedAsObservable()
+      .Subscribe([dialog, sceneName = object().scene() ? object().scene()->name() : std::string()](bool retry) {
+        if (retry) {
+          dialog->Close();
+          // The scene is loaded anew and builds the same address again.
+          ServiceLocator::Get<IAreaSceneReplacer>()->ReplaceAreaSceneAsync(Address(sceneName, "")).Forget();
+        } else {
+          ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<TitleSceneData>()).Forget();
+        }
+      })
+      .AddTo(*dialog);
+  dialog->Show();
+}
+
+}  // namespace hv

@@ -1,0 +1,59 @@
+#pragma once
+// The area scenes "Base" and "Tutorial": the scene an area is loaded into. Its builder
+// lays out the scene's objects (the room channel, the local character and its camera,
+// the loading screen, the importers, the stage manager, the spawn-point template) and
+// adds the scopes that wire them; AreaBuilder, the scene's own builder component, then
+// builds the area of the current address when the scene starts.
+//
+//   hv::AreaScene::RegisterScenes();        // once, with the app's other scenes
+//
+// A build that fails hides the loading screen and opens a dialog whose buttons retry
+// the area or go back to "Title". Main thread only.
+
+#include "Core/Area/AreaBuilderBase.h"
+#include "Core/LifetimeScopes/AreaBaseLifetimeScopeBase.h"
+
+#include "engine/Async/Task.h"
+#include "engine/Scene/Ref.h"
+
+#include <string>
+
+namespace hv {
+
+class CustomizableCommonDialog;
+class LoadingScreenPresenter;
+
+class AreaScene {
+ public:
+  static void RegisterScenes();
+  // The area scene's objects under `root` (exposed for tests that build a scene by hand).
+  static void Compose(engine::SceneObject* root, const std::string& sceneName);
+};
+
+// The area scene's own builder: runs the build when it starts, then waits one frame.
+class AreaBuilder : public AreaBuilderBase {
+ public:
+  static constexpr const char* FailureTitle = "Area not loaded";
+
+  void SetLoadingScreenPresenter(LoadingScreenPresenter* presenter) { loadingScreenPresenter_ = presenter; }
+  // Builds that failed in this scene (0 or 1: a retry loads the scene anew).
+  bool HasFailed() const { return failed_; }
+  // The failure dialog while it is open.
+  CustomizableCommonDialog* FailureDialog() const { return failureDialog_.Get(); }
+  // True once the build and its frame have passed.
+  bool IsStarted() const { return started_; }
+
+ protected:
+  void OnStart() override;
+
+ private:
+  engine::Task<void> RunAsync();
+  engine::Task<void> OfferRetryAsync(std::string reason);
+
+  engine::Ref<LoadingScreenPresenter> loadingScreenPresenter_;
+  engine::Ref<CustomizableCommonDialog> failureDialog_;
+  bool failed_ = false;
+  bool started_ = false;
+};
+
+}  // namespace hv

@@ -1,0 +1,181 @@
+// The area scene against the in-process development server and its sample content:
+// the plaza's build (models, colliders, gimmicks, spawn pose, environment), the gate
+// into the tutorial world and back, and a build whose content server goes away.
+#include "App/AppShellTestSupport.h"
+#include "App/LifetimeScopes/ShellLifetimeScopes.h"
+#include "App/Scenes/Area/AreaScene.h"
+#include "App/Scenes/Title/TitleScenePresenter.h"
+#include "Core/Area/AreaImporter.h"
+#include "Core/Area/LoadingScreenPresenter.h"
+#include "Core/Area/SceneWarpGate.h"
+#include "Core/Gimmick/Door/DoorGimmick.h"
+#include "Core/Gimmick/Movement/WarpGimmick.h"
+#include "Core/Repositories/UserRepository.h"
+#include "Core/Service/Area/IAreaSceneLoader.h"
+#include "Core/Service/Player/PlayerSpawner.h"
+#include "Core/Views/CustomizableCommonDialog.h"
+#include "Core/Views/EasyFadeUIView.h"
+
+#include "engine/Core/FrameLoop.h"
+#include "engine/Physics/CharacterActor.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Render/RenderSettings.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/UI/Image.h"
+
+#include <gtest/gtest.h>
+
+namespace hv::testing {
+namespace {
+
+constexpr const char* kToken = "area-test-token";
+
+class AreaSceneTest : public AppShellFixture {
+ protected:
+  // A signed-up account that has done the tutorial, so the plaza is not redirected.
+  void ConfigureServer(devserver::DevServerOptions& options) override {
+    WriteFile(options.dataDirectory / "accounts.json",
+              std::string(R"({"users": [{"atoken": ")") + kToken +
+                  R"(", "userId": 7001, "userName": "Ari", "completedTutorialIds": ["t1"]}]})");
+  }
+  void SetUp() override {
+    AppShellFixture::SetUp();
+    UserRepository::Init();
+    ApiParameter::SetValue(ApiParameter::AtokenKey, kToken);
+  }
+
+  static bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    return engine::testing::RunUntilReal(done, limit);
+  }
+  static AreaBuilder* Builder() { return Find<AreaBuilder>(); }
+  static bool Built() { return Builder() && Builder()->IsComplete(); }
+  static engine::SceneObject* Node(const char* name) {
+    auto* importer = Find<AreaImporter>();
+    if (!importer || !importer->Wrapper()) return nullptr;
+    for (int i = 0; i < importer->Wrapper()->transform().childCount(); ++i) {
+      auto* model = importer->Wrapper()->transform().GetChild(i);
+      if (auto* found = FindBelow(*model, name)) return found;
+    }
+    return nullptr;
+  }
+  static engine::SceneObject* FindBelow(engine::Transform& t, std::string_view name) {
+    if (t.object().name() == name) return &t.object();
+    for (int i = 0; i < t.childCount(); ++i) {
+      if (auto* found = FindBelow(*t.GetChild(i), name)) return found;
+    }
+    return nullptr;
+  }
+  static engine::Vector3 PlayerPosition() {
+    return engine::SceneManager::Instance().FindFirstObjectByType<KitCharacterActor>()->object().transform().position();
+  }
+  static std::string ModelRoots() {
+    std::string names;
+    auto* wrapper = Find<AreaImporter>()->Wrapper();
+    for (int i = 0; i < wrapper->transform().childCount(); ++i) names += wrapper->transform().GetChild(i)->object().name() + ";";
+    return names;
+  }
+  // Walks the player into a gate's trigger and waits for the next area's build.
+  void WalkThrough(const char* gateName) {
+    auto* gate = Node(gateName);
+    ASSERT_NE(gate, nullptr) << gateName;
+    ASSERT_NE(gate->GetComponent<SceneWarpGate>(), nullptr) << gateName;
+    engine::Ref<AreaBuilder> old(Builder());
+    Find<engine::CharacterActor>()->Teleport(gate->transform().position());
+    ASSERT_TRUE(RunUntil([&] { return !old && Built(); })) << "no new area after " << gateName;
+  }
+  void Enter(const char* area) {
+    auto entering = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
+        std::make_shared<const Address>(std::string(area), std::string()), std::nullopt);
+    ASSERT_TRUE(RunUntil([&] { return entering.IsCompleted(); }));
+    entering.Result();
+  }
+};
+
+TEST_F(AreaSceneTest, ThePlazaBuildsItsModelsGimmicksAndEnvironmentAndGatesLeadToTheTutorialWorldAndBack) {
+  const double before = engine::Time::time();
+  Enter("novim-skyland");
+  ASSERT_TRUE(RunUntil([] { return Builder() != nullptr; }));
+  // While it loads, the loading view is up and follows the build's progress.
+  auto* screen = Find<LoadingScreen>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->GetComponent<EasyFadeUIView>()->IsDisplay());
+  ASSERT_TRUE(RunUntil([] { return Built(); }));
+  EXPECT_GE(engine::Time::time() - before, AreaImporter::MinimumLoadSec) << "an import takes at least two seconds";
+  EXPECT_FLOAT_EQ(Builder()->LoadingProgress(), 1.f);
+
+  // The four models, each under the wrapper, and their nodes set up.
+  EXPECT_EQ(Find<AreaImporter>()->Wrapper()->transform().childCount(), 4) << ModelRoots();
+  auto* ground = Node("Ground");
+  ASSERT_NE(ground, nullptr);
+  ASSERT_NE(ground->GetComponent<engine::BoxCollider>(), nullptr);
+  EXPECT_FALSE(ground->GetComponent<engine::BoxCollider>()->isTrigger());
+  auto* gate = Node("Gate_Tutorial");
+  ASSERT_NE(gate, nullptr);
+  EXPECT_TRUE(gate->GetComponent<engine::Collider>()->isTrigger()) << "a gate is a trigger";
+  EXPECT_NE(Node("Door_Stage")->GetComponent<DoorGimmick>(), nullptr);
+  EXPECT_NE(Node("Warp_Portal")->GetComponent<WarpGimmick>(), nullptr);
+  EXPECT_GE(Find<PlayerSpawner>()->SpawnPointCount(), 5u);
+
+  // No spawn point asked for: the player stands at "default".
+  const engine::Vector3 spawn = Node("SpawnPoint_Default")->transform().position();
+  EXPECT_LT((PlayerPosition() - spawn).magnitude(), PlayerSpawner::ArrivalTolerance);
+
+  // The plaza's environment: exponential haze and its sky light.
+  const auto& rs = engine::RenderSettings::Current();
+  EXPECT_TRUE(rs.fog);
+  EXPECT_EQ(rs.fogMode, engine::FogMode::Exponential);
+  EXPECT_NEAR(rs.fogDensity, 0.02f, 1e-6f);
+
+  // The loading view fades out once the build is complete.
+  ASSERT_TRUE(RunUntil([] { return !Find<LoadingScreenPresenter>()->IsShowingProgress(); }));
+  EXPECT_FALSE(Find<LoadingScreen>()->GetComponent<EasyFadeUIView>()->IsDisplay());
+
+  // Through the gate: the tutorial world replaces the plaza, the player at its spawn "1".
+  WalkThrough("Gate_Tutorial");
+  EXPECT_EQ(Find<AreaImporter>()->Wrapper()->transform().childCount(), 1) << ModelRoots();
+  EXPECT_NE(Node("Signpost"), nullptr);
+  EXPECT_EQ(Node("Door_Stage"), nullptr) << "the plaza's objects went with its scene";
+  EXPECT_LT((PlayerPosition() - Node("SpawnPoint_1")->transform().position()).magnitude(),
+            PlayerSpawner::ArrivalTolerance);
+  EXPECT_EQ(engine::RenderSettings::Current().fogMode, engine::FogMode::Linear);
+  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland-tutorial");
+
+  // And back to the plaza, beside its gate.
+  WalkThrough("Gate_Plaza");
+  EXPECT_EQ(Find<AreaImporter>()->Wrapper()->transform().childCount(), 4) << ModelRoots();
+  EXPECT_LT((PlayerPosition() - Node("SpawnPoint_1")->transform().position()).magnitude(),
+            PlayerSpawner::ArrivalTolerance);
+  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland");
+}
+
+TEST_F(AreaSceneTest, ABuildWhoseServerGoesAwayOffersARetryThatLoadsTheAreaOnceItIsBack) {
+  Enter("novim-skyland");
+  ASSERT_TRUE(RunUntil([] { return Builder() != nullptr; }));
+  StopServer();
+  ASSERT_TRUE(RunUntil([] { return Builder()->HasFailed() && Builder()->FailureDialog(); }));
+  EXPECT_FALSE(Built());
+  // The loading view is gone: the dialog can be used.
+  EXPECT_FALSE(Find<LoadingScreen>()->GetComponent<EasyFadeUIView>()->IsDisplay());
+  EXPECT_FALSE(Find<LoadingScreenPresenter>()->IsShowingProgress());
+
+  RestartServer();
+  ASSERT_TRUE(RunUntil([] { return Builder()->FailureDialog()->okButton()->onClick.ListenerCount() > 0; }));
+  engine::Ref<AreaBuilder> failed(Builder());
+  Builder()->FailureDialog()->okButton()->onClick.Invoke();
+  ASSERT_TRUE(RunUntil([&] { return !failed && Built(); })) << "the retry did not build the area";
+  EXPECT_NE(Node("Door_Stage"), nullptr);
+}
+
+TEST_F(AreaSceneTest, AFailedBuildCanGoBackToTheTitle) {
+  Enter("novim-skyland");
+  ASSERT_TRUE(RunUntil([] { return Builder() != nullptr; }));
+  StopServer();
+  ASSERT_TRUE(RunUntil([] { return Builder()->FailureDialog() && Builder()->FailureDialog()->cancelButton(); }));
+  ASSERT_TRUE(RunUntil([] { return Builder()->FailureDialog()->cancelButton()->onClick.ListenerCount() > 0; }));
+  Builder()->FailureDialog()->cancelButton()->onClick.Invoke();
+  ASSERT_TRUE(RunUntil([] { return Find<TitleScenePresenter>() != nullptr; }));
+  EXPECT_EQ(Builder(), nullptr);
+}
+
+}  // namespace
+}  // namespace hv::testing

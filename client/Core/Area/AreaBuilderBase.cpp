@@ -1,0 +1,122 @@
+#include "Core/Area/AreaBuilderBase.h"
+
+#include "Core/Area/AreaImporter.h"
+#include "Core/Area/NFTObjectReplacer.h"
+#include "Core/Gimmick/Import/GimmickImporter.h"
+#include "Core/Repositories/UserRepository.h"
+#include "Core/Service/Area/IAreaMasterDataService.h"
+#include "Core/Service/Cache/CacheService.h"
+#include "Core/Service/Cache/CacheServiceExtensions.h"
+#include "Core/Service/Player/PlayerSpawner.h"
+#include "Core/Service/User/AreaInformationService.h"
+#include "Core/Stage/Importer/StageImporter.h"
+
+#include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <algorithm>
+
+namespace hv {
+
+using Option = ExtraOptions::OptionType::Type;
+
+void AreaBuilderBase::SetAreaImporter(AreaImporter* importer) { areaImporter_ = importer; }
+void AreaBuilderBase::SetPlayerSpawner(PlayerSpawner* spawner) { playerSpawner_ = spawner; }
+void AreaBuilderBase::SetStageManager(StageManager* stageManager) { stageManager_ = stageManager; }
+void AreaBuilderBase::SetNFTObjectReplacer(NFTObjectReplacer* replacer) { nftObjectReplacer_ = replacer; }
+void AreaBuilderBase::SetSpawnPointTemplate(engine::SceneObject* pointTemplate) { spawnPointTemplate_ = pointTemplate; }
+
+void AreaBuilderBase::OnImportProgress(float fraction) {
+  if (progressClosed_) return;
+  const float limited = std::min(fraction, 0.99f);
+  if (loadingProgressProperty_.Value() > limited) return;
+  loadingProgressProperty_.SetValue(limited);
+}
+
+engine::Task<void> AreaBuilderBase::StartAsync() {
+  if (!areaImporter_ || !playerSpawner_ || !stageManager_ || !spawnPointTemplate_) {
+    throw engine::InvalidOperationException("AreaBuilderBase: the importer, spawner, stage manager and spawn-point "
+                                            "template must be set before the build");
+  }
+  engine::Debug::Log("AreaBuilder Start 1");
+  auto user = UserRepository::GetInstance();
+  const auto address = user ? user->CurrentAddress() : std::nullopt;
+  const std::string areaName = address ? address->areaName.value_or(std::string()) : std::string();
+  const std::string spawnPointAddress = address ? address->spawnPointAddress.value_or(std::string()) : std::string();
+  areaName_ = AreaInformationService::GetCurrentWorldName();
+  creatorName_.clear();
+  engine::Debug::Log("AreaBuilder Start 2");
+
+  auto import = areaImporter_->LoadAsync(areaName, [this](float p) { OnImportProgress(p); });
+  co_await import;
+
+  engine::Debug::Log("AreaBuilder Start 3");
+  CreateSpawnPoints();
+  loadingProgressProperty_.SetValue(0.99f);
+  engine::Debug::Log("AreaBuilder Start 4");
+
+  auto master = ServiceLocator::Get<IAreaMasterDataService>()->GetAreaMasterData(areaName, true, DestroyToken());
+  std::shared_ptr<AreaMasterData> areaMasterData = co_await master;
+  engine::Debug::Log("AreaBuilder Start 5");
+
+  auto respawn = playerSpawner_->Respawn(spawnPointAddress);
+  co_await respawn;
+
+  stageManager_->Constructor(wsClientReceiver_, CollectEnvironmentLists());
+  auto stage = stageManager_->Setup();
+  co_await stage;
+
+  if (auto* replacer = nftObjectReplacer_.Get()) replacer->Setup(*areaImporter_, areaMasterData);
+  engine::Debug::Log("AreaBuilder Start 6");
+
+  // Unreferenced assets: the asset registry frees each as its last handle goes, so the
+  // engine has no separate unload pass to await here.
+
+  engine::Debug::Log("AreaBuilder Start 7");
+  loadingProgressProperty_.SetValue(1.f);
+  isCompleteReactiveProperty_.SetValue(true);
+  progressClosed_ = true;
+  engine::Debug::Log("AreaBuilder Start 8");
+
+  auto trim = CacheServiceExtensions::DeleteOldModelData(ServiceLocator::Get<CacheService>());
+  co_await trim;
+  engine::Debug::Log("AreaBuilder Start 9");
+}
+
+void AreaBuilderBase::CreateSpawnPoints() {
+  for (const auto& [node, options] : areaImporter_->SpawnPointList()) {
+    if (!node) continue;
+    std::string address;
+    for (const auto& entry : options.ovra_data) {
+      if (ExtraOptions::OptionType::ToEnum(entry.code) == Option::Spawn) {
+        address = entry.data.id;
+        break;
+      }
+    }
+    auto* copy = engine::Instantiate(spawnPointTemplate_.Get(), &node->object());
+    copy->SetActive(true);
+    auto* point = copy->GetComponent<PlayerSpawnPoint>();
+    if (point == nullptr) throw engine::InvalidOperationException("AreaBuilderBase: the spawn-point template has no PlayerSpawnPoint");
+    point->Construct(playerSpawner_.Get());
+    point->SetSpawnPoint(address, *node);
+  }
+}
+
+std::shared_ptr<StageEnvironmentLists> AreaBuilderBase::CollectEnvironmentLists() const {
+  auto lists = std::make_shared<StageEnvironmentLists>();
+  if (!areaImporter_) return lists;
+  for (const auto& [tag, group] : areaImporter_->ChangeVisibleByAdminDic()) lists->ChangeVisibleByAdminDic[tag] = group;
+  lists->StaffOnlyObjList = areaImporter_->StaffOnlyObjList();
+  if (auto* stage = areaImporter_->stageImporter()) {
+    for (const auto& [tag, group] : stage->EmissionObjDic()) lists->EmissionObjDic[tag] = group;
+    for (const auto& [tag, effects] : stage->EffectObjDic()) {
+      auto& out = lists->EffectObjDic[tag];
+      for (auto* effect : effects) out.emplace_back(effect);
+    }
+  }
+  if (auto* gimmicks = areaImporter_->gimmickImporter()) lists->FieldItemGimmickDic = gimmicks->FieldItemGimmickDic();
+  return lists;
+}
+
+}  // namespace hv
