@@ -10,25 +10,18 @@
 // A ForceSceneChange is taken only from a frame the server marked as an operator's,
 // and only for an area the server lists. Main thread only.
 
+#include "Core/Data/Socket/ForceSceneChangeData.h"
 #include "Core/Presenters/Area/ScenePresenterBase.h"
 #include "Core/Presenters/Area/StageModel.h"
 #include "Core/Socket/WSClientReceiver.h"
 #include "Core/Views/LoadingScreen.h"
 
 #include "engine/DI/LifetimeScope.h"
-#include "engine/Data/RecordJson.h"
 
 #include <memory>
 #include <string>
 
 namespace hv {
-
-// The payload of a ForceSceneChange record: the address to go to.
-struct ForceSceneChangeData {
-  std::string areaName;
-  std::string spawnPointAddress;  // empty: the area's default spawn point
-};
-HV_RECORD(ForceSceneChangeData, areaName, spawnPointAddress)
 
 class StageScenePresenter : public ScenePresenterBase, public engine::Injectable {
  public:

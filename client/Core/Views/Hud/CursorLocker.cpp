@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace hv {
+namespace hv::hud {
 
 void CursorLocker::OnStart() {
   if (cursorLockButton_) cursorLockButton_->onClick.AddListener([this] { OnClickMouseLockButton(); }).AddTo(this);
@@ -47,4 +47,4 @@ void CursorLockerPresenter::Initialise() {
   if (cursorLocker_) cursorLocker_->Initialize(CursorLockerModel::GetVAZInputHandlerType());
 }
 
-}  // namespace hv
+}  // namespace hv::hud

@@ -6,10 +6,11 @@
 // CursorLockerModel reads the input style; CursorLockerPresenter (an entry point of the
 // area scene's scope) hands it to the locker when the scope is built.
 //
-//   builder.AddComponentFound<hv::CursorLocker>();
-//   builder.AddEntryPoint<hv::CursorLockerPresenter>();
+//   builder.AddComponentFound<hv::hud::CursorLocker>();
+//   builder.AddEntryPoint<hv::hud::CursorLockerPresenter>();
 //
-// Main thread only.
+// In namespace hv::hud: the app shell keeps a pointer lock of its own under the plain
+// name. Main thread only.
 
 #include "Core/Data/VAZInputHandlerType.h"
 
@@ -20,7 +21,7 @@
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
 
-namespace hv {
+namespace hv::hud {
 
 class CursorLocker : public engine::Behaviour {
  public:
@@ -69,4 +70,4 @@ class CursorLockerPresenter : public engine::IInitialiseEntry {
   engine::Ref<CursorLocker> cursorLocker_;
 };
 
-}  // namespace hv
+}  // namespace hv::hud

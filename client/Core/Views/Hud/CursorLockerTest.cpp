@@ -1,10 +1,13 @@
+#include "Core/Views/Hud/CameraManager.h"
 #include "Core/Views/Hud/CursorLocker.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/DI/LifetimeScope.h"
+#include "engine/Input/CursorImage.h"
 #include "engine/Input/Input.h"
+#include "engine/Render/Texture2D.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/UiTestDriver.h"
@@ -13,6 +16,9 @@
 
 namespace hv {
 namespace {
+
+using hud::CursorLocker;
+using hud::CursorLockerPresenter;
 
 class CursorScope : public engine::LifetimeScope {
  protected:
@@ -79,6 +85,44 @@ TEST_F(CursorLockerTest, OnATouchDeviceTheLockDoesNothing) {
   PressEscape();
   locker->OnClickMouseLockButton();
   EXPECT_TRUE(Free());
+}
+
+TEST_F(CursorLockerTest, TheDefaultPointerIsSetOnceWhileThePointerIsFree) {
+  auto arrow = std::make_shared<engine::Texture2D>(4, 4);
+  auto* cursor = engine::SceneObject::Create("Cursor")->AddComponent<CameraManager>();
+  cursor->SetCursors(arrow, std::make_shared<engine::Texture2D>(4, 4));
+  engine::testing::RunFrames(3);
+  EXPECT_TRUE(Free());
+  EXPECT_EQ(engine::CursorImage::Texture(), arrow);
+  EXPECT_EQ(engine::CursorImage::ChangeCount(), 1) << "the same picture is not set every frame";
+
+  engine::CursorImage::Set(nullptr, {0, 0});  // something else changed it while locked
+  engine::Input::SetCursorLockState(engine::CursorLockMode::Locked);
+  engine::testing::RunFrames(2);
+  EXPECT_EQ(engine::CursorImage::Texture(), nullptr) << "a locked pointer is left alone";
+}
+
+TEST_F(CursorLockerTest, OnlyAShortClickCountsAsATap) {
+  auto* cursor = engine::SceneObject::Create("Cursor")->AddComponent<CameraManager>();
+  engine::testing::RunFrames(1);
+  struct Case {
+    double heldSeconds;
+    bool tap;
+  };
+  for (const Case& c : {Case{0.15, true}, Case{0.25, false}}) {
+    SCOPED_TRACE(c.heldSeconds);
+    engine::Input::State().PressMouseButton(engine::MouseButton::Left);
+    engine::testing::RunFrames(1);
+    EXPECT_FALSE(cursor->CheckTap());
+    const auto frames = static_cast<int>(c.heldSeconds / loop.FrameSeconds() + 0.5);
+    for (int i = 1; i < frames; ++i) {
+      engine::testing::RunFrames(1);
+      EXPECT_FALSE(cursor->CheckTap());
+    }
+    engine::Input::State().ReleaseMouseButton(engine::MouseButton::Left);
+    engine::testing::RunFrames(1);
+    EXPECT_EQ(cursor->CheckTap(), c.tap);
+  }
 }
 
 }  // namespace
