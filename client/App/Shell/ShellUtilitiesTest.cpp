@@ -11,7 +11,9 @@
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Repositories/UserRepository.h"
+#include "Core/Area/SceneLoader.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
+#include "Core/Service/Area/IAreaSceneReplacer.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Localize/ILocalizationService.h"
 
@@ -174,12 +176,21 @@ TEST_F(ShellUtilitiesTest, ReloadsRunOneAtATimeAndAFailureStopsLaterOnes) {
   EXPECT_EQ(loader->asked.size(), 2u) << "no reload after a failed one";
 }
 
+// Goes straight to the shell's scene change, as the world runtime's loader ends; the
+// loader itself needs a server (see AreaSceneTest).
+struct SceneOnlyAreaLoader final : IAreaSceneLoader {
+  engine::Task<void> ReplaceAreaAsync(std::shared_ptr<const Address>, std::optional<std::string>) override {
+    return ServiceLocator::Get<IAreaSceneReplacer>()->ReplaceAreaSceneAsync(std::nullopt);
+  }
+};
+
 TEST_F(ShellUtilitiesTest, TheAreaSceneCarriesTheShortcutAndAMobileLockButtonAndReloadsThroughTheShellLoader) {
   ClientShell::RegisterScenes();
   UserRepository::Init();
+  ASSERT_NE(dynamic_cast<SceneLoader*>(ServiceLocator::Get<IAreaSceneLoader>()), nullptr)
+      << "the shell binds the world runtime's loader";
+  ServiceLocator::Add<IAreaSceneLoader>(new SceneOnlyAreaLoader());
   auto* loader = ServiceLocator::Get<IAreaSceneLoader>();
-  auto refused = loader->ReplaceAreaAsync(nullptr, std::string("Elsewhere"));
-  EXPECT_THROW(refused.Result(), engine::NotSupportedException);
 
   const int arrivals = AreaArrivalPresenter::ArrivalCount();
   auto entering = loader->ReplaceAreaAsync(std::make_shared<const Address>(Address::GetDefaultAddress()), std::nullopt);

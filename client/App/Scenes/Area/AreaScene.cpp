@@ -98,6 +98,8 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   // First on the root: the scene service hands the scene's transitions to it.
   root->AddComponent<StageScenePresenter>();
   root->AddComponent<AreaIconButtonGroup>();
+  // Dialogs of the area (the build's failure among them) open under its "UI" root.
+  dialog_templates::BuildUIRoot();
   root->AddComponent<AreaArrivalPresenter>();
   AddAreaShellUtilities(root);
   auto* channel = root->AddComponent<AreaRoomChannel>();
