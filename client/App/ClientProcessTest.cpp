@@ -55,7 +55,7 @@ class ClientProcessTest : public SessionFixture {
   }
 
   // Launches the client until the server has seen `worldEntries` world-entry requests
-  // in all and the client waits at the world's door with its fade done, then stops it
+  // in all and the client stands in the built world with its fade done, then stops it
   // with SIGTERM;
   // returns the launch's log.
   std::string LaunchUntilWorldEntry(int worldEntries, const std::string& logName) {
@@ -70,7 +70,7 @@ class ClientProcessTest : public SessionFixture {
     auto arrived = [&] {
       if (CountOf("WorldInfoRequest") < worldEntries) return false;
       const std::string text = ReadLog(log);
-      return text.find("waiting for world loading") != std::string::npos &&
+      return text.find("AreaBuilder Start 9") != std::string::npos &&
              text.find("scene Tutorial entered") != std::string::npos;
     };
     while (!arrived() && std::chrono::steady_clock::now() < end && client.Running()) {

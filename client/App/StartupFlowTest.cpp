@@ -7,6 +7,7 @@
 #include "App/ClientShell.h"
 #include "App/Models/LoginModel.h"
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
+#include "App/Scenes/Area/AreaScene.h"
 #include "App/Scenes/Naming/NamingPresenter.h"
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
@@ -121,6 +122,12 @@ TEST_F(StartupFlowTest, AFreshDeviceSignsUpRequestsTheWorldAndLogsOutToSignUp) {
   EXPECT_TRUE(ServiceLocator::Get<TutorialService>()->IsTutorial());
   ASSERT_TRUE(RunUntil([] { return AreaArrivalPresenter::ArrivalCount() > 0; }));
   EXPECT_NE(engine::SceneManager::Instance().FindFirstObjectByType<TutorialLifetimeScope>(), nullptr);
+  // The tutorial world builds; its model downloads take no cancellation, so the test
+  // lets them end before it leaves the world.
+  ASSERT_TRUE(RunUntil([] {
+    auto* builder = Find<AreaBuilder>();
+    return builder && builder->IsComplete();
+  })) << "the tutorial world was not built";
 
   // The avatar catalog came from the server, and its keys answer as present.
   bool sawCatalog = false;

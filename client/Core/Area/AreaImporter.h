@@ -93,6 +93,8 @@ class AreaImporter : public engine::Behaviour, public engine::Injectable {
   // A node's collision shapes from its attribute; the last one added, or none.
   engine::Collider* AddCollisionShape(const ObjectAttribute& attribute, engine::SceneObject& node,
                                       engine::Renderer* renderer);
+  // One node's set-up (the node walk's step); the importers must be set.
+  engine::Task<void> SetupNode(engine::Transform* node) { return SetupNodeAsync(node); }
   // The running platform's name as PlatformVisibility lists it: desktop builds stand
   // in for the phone, so they answer as the editor does.
   static std::string RunningPlatformName();
