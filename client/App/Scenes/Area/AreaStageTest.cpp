@@ -1,6 +1,6 @@
-// The area scene's stage and its operators' area change, end to end: the real area
-// scene against the in-process development server, an operator's ForceSceneChange
-// sent through the server's operator door.
+// The area scene's stage and its operators' area change: the real area scene against
+// the in-process development server (world list, world information, content), with
+// the room channel's frames delivered as the server relays them.
 #include "App/AppShellTestSupport.h"
 #include "App/Scenes/Area/AreaScene.h"
 #include "Core/Models/ModelLocator.h"
@@ -8,11 +8,10 @@
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Repositories/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
+#include "Core/Socket/RoomChannelTestSupport.h"
 #include "View/Scenes/SceneService.h"
 
 #include "engine/Scene/SceneManager.h"
-
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +32,7 @@ class AreaStageTest : public AppShellFixture {
     AppShellFixture::SetUp();
     UserRepository::Init();
     ApiParameter::SetValue(ApiParameter::AtokenKey, kToken);
+    ServiceLocator::Add<IRoomChannel>(channel);
   }
   static bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
     return engine::testing::RunUntilReal(done, limit);
@@ -41,14 +41,7 @@ class AreaStageTest : public AppShellFixture {
     auto* builder = Find<AreaBuilder>();
     return builder && builder->IsComplete();
   }
-  // Posts the record to the room through the operator door until a member gets it.
-  void SendAsOperator(const std::string& room, const std::string& record) {
-    const nlohmann::json body{{"room", room}, {"action", "msg"}, {"uid", 1}, {"data", record}};
-    ASSERT_TRUE(RunUntil([&] {
-      const auto sent = Http("POST", "/operator/room", body.dump(), {{"Authorization", "Bearer " + Server().OperatorToken()}});
-      return sent.Status() == 200u && nlohmann::json::parse(sent.Body()).value("sent", 0) > 0;
-    })) << "nobody joined the room";
-  }
+  FakeRoomChannel* channel = new FakeRoomChannel();
 };
 
 TEST_F(AreaStageTest, TheAreaScenePlaysItsStageAndAnOperatorMovesTheRoomToAnotherArea) {
@@ -65,8 +58,12 @@ TEST_F(AreaStageTest, TheAreaScenePlaysItsStageAndAnOperatorMovesTheRoomToAnothe
   ASSERT_NE(Find<InGameUIController>(), nullptr);
 
   engine::Ref<StageScenePresenter> old(presenter);
-  SendAsOperator("novim-skyland",
-                 R"({"ua":200,"uid":1,"time":0,"data":{"areaName":"novim-skyland-tutorial","spawnPointAddress":""}})");
+  const std::string order =
+      R"({"ua":200,"uid":1,"time":0,"data":{"areaName":"novim-skyland-tutorial","spawnPointAddress":""}})";
+  channel->Deliver(order, 1, 0, /*fromOperator=*/false);  // a player's copy: nothing moves
+  engine::testing::RunFrames(10);
+  EXPECT_TRUE(old);
+  channel->Deliver(order, 1, 0, /*fromOperator=*/true);
   ASSERT_TRUE(RunUntil([&] { return !old && Built(); })) << "the operator's area change did not happen";
   EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress(), Address("novim-skyland-tutorial", ""));
   EXPECT_EQ(ModelLocator::Get<StageModel>()->GetStageState().Value(), StageState::Playing)
