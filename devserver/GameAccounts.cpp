@@ -109,6 +109,7 @@ const GameAccounts::Command GameAccounts::kCommands[] = {
     {"UserLoginByEmailReserveRequest", &GameAccounts::LoginByEmailReserve, nullptr},
     {"UserLoginByEmailConfirmRequest", &GameAccounts::LoginByEmailConfirm, nullptr},
     {"WorldInfoRequest", &GameAccounts::WorldInfo, nullptr},
+    {"WorldListRequest", &GameAccounts::WorldList, nullptr},
 };
 
 void GameAccounts::Register(ApiDispatcher& api, Addresses addresses) {
@@ -211,6 +212,24 @@ Json GameAccounts::WorldInfo(const Json& data) {
     return answer;
   }
   return Failure("unknown world");
+}
+
+// The same world records as WorldInfoRequest's "info", in the table's order.
+Json GameAccounts::WorldInfoJson(const std::string& worldId, const std::string& nameKey) const {
+  const std::string worldDir = addresses_.baseUrl() + "/content/worlds/" + worldId;
+  return {{"worldId", worldId},
+          {"worldName", nameKey},
+          {"worldDir", worldDir},
+          {"keyvisual", worldDir + "/images/keyvisual.png"},
+          {"worldType", "public"}};
+}
+
+Json GameAccounts::WorldList(const Json&) {
+  Json worlds = Json::array();
+  for (const SampleWorld& world : kWorlds) worlds.push_back(WorldInfoJson(world.id, world.nameKey));
+  Json answer = Success();
+  answer["worlds"] = std::move(worlds);
+  return answer;
 }
 
 Json GameAccounts::LoginByEmailReserve(const Json& data) {

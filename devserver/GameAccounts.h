@@ -105,6 +105,8 @@ class GameAccounts {
   Json UserSignup(const Json& data);
   Json GetOrSignUp(const Json& data, bool signUp);
   Json WorldInfo(const Json& data);
+  Json WorldList(const Json& data);
+  Json WorldInfoJson(const std::string& worldId, const std::string& nameKey) const;
   Json LoginByEmailReserve(const Json& data);
   Json LoginByEmailConfirm(const Json& data);
   Json ProfileGet(Account& account, const Json& data);

@@ -225,6 +225,17 @@ TEST_F(GameAccountsTest, SwitchesChangeWhatEverySystemInfoReports) {
   EXPECT_FALSE(Call("WorldInfoRequest", {{"worldId", "elsewhere"}, {"battleId", ""}})["success"]);
 }
 
+TEST_F(GameAccountsTest, TheWorldListNamesEachWorldThatWorldInfoServes) {
+  Json list = Call("WorldListRequest", Json::object());
+  ASSERT_EQ(list["success"], true);
+  ASSERT_FALSE(list["worlds"].empty());
+  for (const Json& world : list["worlds"]) {
+    Json info = Call("WorldInfoRequest", {{"worldId", world["worldId"]}, {"battleId", ""}});
+    EXPECT_EQ(info["success"], true) << world["worldId"];
+    EXPECT_EQ(info["info"], world) << "the list and the world's own answer agree";
+  }
+}
+
 TEST_F(GameAccountsTest, ProfileCommandsNeedASignedInToken) {
   EXPECT_FALSE(Call("UserProfileGetRequest", Json::object(), "made-up")["success"]);
   std::string token = SignUp("Mika");

@@ -6,6 +6,7 @@
 #include "Core/Repositories/AvatarRepository.h"
 #include "Core/Service/Ads/IRewardedVideoAds.h"
 #include "Core/Service/Area/AreaMasterDataService.h"
+#include "Core/Service/Area/WorldListService.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Media/MediaLibraryService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
@@ -28,6 +29,7 @@ void BindCoreServices() {
   ServiceLocator::Bind<IAreaMasterDataService, AreaMasterDataService>();
   ServiceLocator::Bind<IFieldItemRepository, FieldItemRepository>();
   ServiceLocator::Bind<IRewardedVideoAds, NoRewardedVideoAds>();
+  ServiceLocator::Bind<IWorldListService, WorldListService>();
 }
 
 }  // namespace hv

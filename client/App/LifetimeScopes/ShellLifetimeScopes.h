@@ -24,6 +24,8 @@
 #include "App/Scenes/Title/TitleSceneView.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "Core/LifetimeScopes/AreaBaseLifetimeScopeBase.h"
+#include "Core/Presenters/Area/StageScenePresenter.h"
+#include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Views/LoadAnimationView.h"
 
 #include "engine/DI/LifetimeScope.h"
@@ -102,7 +104,10 @@ class AreaBaseLifetimeScope : public AreaBaseLifetimeScopeBase {
     builder.AddInstance(channel->DataPtr());
     builder.AddInstance(channel->ReceiverPtr());
     builder.AddInstance(channel->SenderPtr());
-    // The area scene presenter and the HUD's components register here as they land.
+    builder.AddComponentFound<AreaIconButtonGroup>();
+    builder.AddComponentFound<InGameUIController>();
+    builder.AddComponentFound<StageScenePresenter>();
+    // The HUD's other components register here as they land.
   }
 };
 

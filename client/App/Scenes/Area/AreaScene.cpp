@@ -10,11 +10,15 @@
 #include "Core/Area/PlayerCameraRigAdapter.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
 #include "Core/LifetimeScopes/AreaLifetimeScopes.h"
+#include "Core/Presenters/Area/StageScenePresenter.h"
+#include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Service/Area/IAreaSceneReplacer.h"
 #include "Core/Service/Player/CharacterStateController.h"
 #include "Core/Service/Player/PlayerSpawner.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/EasyFadeUIView.h"
+#include "Core/Views/Fade/FadeView.h"
+#include "Core/Views/Fade/TimerView.h"
 #include "View/Scenes/SceneService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
@@ -61,6 +65,21 @@ LoadingScreen* MakeLoadingScreen(engine::SceneObject* root) {
   return screen;
 }
 
+// The HUD canvas: its state stack, the world fade and the world timer.
+void MakeHud(engine::SceneObject* root) {
+  auto* canvas = MakeRect("HudCanvas", root);
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(50);
+  auto* base = canvas->AddComponent<BaseUIController>();
+  canvas->AddComponent<InGameUIController>()->SetBaseUIController(base);
+  auto* timer = MakeRect("Timer", canvas);
+  canvas->AddComponent<TimerView>()->SetTimerText(timer->AddComponent<engine::Label>());
+  auto* fade = MakeRect("Fade", canvas);
+  auto* fadeImage = fade->AddComponent<engine::Image>();
+  fadeImage->SetColor({0.f, 0.f, 0.f, 0.f});
+  fadeImage->SetRaycastTarget(false);
+  canvas->AddComponent<FadeView>()->SetFadeImage(fadeImage);
+}
+
 }  // namespace
 
 void AreaScene::RegisterScenes() {
@@ -76,6 +95,9 @@ void AreaScene::RegisterScenes() {
 }
 
 void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName) {
+  // First on the root: the scene service hands the scene's transitions to it.
+  root->AddComponent<StageScenePresenter>();
+  root->AddComponent<AreaIconButtonGroup>();
   // Dialogs of the area (the build's failure among them) open under its "UI" root.
   dialog_templates::BuildUIRoot();
   root->AddComponent<AreaArrivalPresenter>();
@@ -105,6 +127,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   rigAdapter->SetRig(rig);
 
   MakeLoadingScreen(root);
+  MakeHud(root);
   root->AddComponent<GetItemHandler>();
   root->AddComponent<SkyboxManager>();
 

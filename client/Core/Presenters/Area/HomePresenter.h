@@ -1,0 +1,41 @@
+#pragma once
+// HomePresenter: the root presenter of a home scene: area-icon requests and "area"
+// deep links load the area after fetching its world information, and the frame rate
+// is 60 while it lives (the rate found at its start comes back when it goes).
+//
+//   root->AddComponent<hv::HomePresenter>()->SetLoadingImage(spinner);   // HV_INJECT: area icons
+//
+// Main thread only.
+
+#include "Core/Presenters/Area/ScenePresenterBase.h"
+#include "Core/Views/LoadAnimationView.h"
+
+#include "engine/DI/LifetimeScope.h"
+
+namespace hv {
+
+class HomePresenter : public ScenePresenterBase, public engine::Injectable {
+ public:
+  static constexpr int HomeFrameRate = 60;
+
+  HomePresenter() = default;
+  HomePresenter(const HomePresenter& other) : ScenePresenterBase(other), loadingImage_(other.loadingImage_) {}
+  HV_CLONEABLE(HomePresenter)
+
+  HV_INJECT(AreaIconButtonGroup)
+  void Construct(AreaIconButtonGroup* areaIconButtonGroup) { areaIconButtonGroup_ = areaIconButtonGroup; }
+  void SetLoadingImage(LoadAnimationView* loadingImage) { loadingImage_ = loadingImage; }
+
+  engine::Task<void> LoadArea(Address address) override;
+
+ protected:
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Ref<LoadAnimationView> loadingImage_;
+  int defaultFrameRate_ = 0;
+  bool frameRateRaised_ = false;
+};
+
+}  // namespace hv

@@ -1,0 +1,57 @@
+#include "Core/Presenters/Area/ScenePresenterBase.h"
+
+#include "Core/Area/SceneLoader.h"
+#include "Core/Service/Area/IAreaSceneLoader.h"
+#include "Core/Service/Area/IWorldListService.h"
+#include "Core/Service/DeepLink/DeepLinkService.h"
+
+#include "engine/Core/Debug.h"
+
+#include <memory>
+
+namespace hv {
+
+void ScenePresenterBase::OnStart() {
+  ServiceLocator::Get<DeepLinkService>()
+      ->OnActivatedDeepLinkObservable()
+      .Subscribe([this](const DeepLinkEvent& link) {
+        // AreaWorldId answers none for other commands, a missing "param", "web" and
+        // anything that is no world id.
+        if (auto area = DeepLinkService::AreaWorldId(link)) RequestOutsideAreaChange(Address(*area, std::string()));
+      })
+      .AddTo(this);
+}
+
+engine::Task<void> ScenePresenterBase::LoadArea(Address address) {
+  auto setting = SceneLoader::SetCurrentAddress(address, DestroyToken());
+  co_await setting;
+  // The switcher replaces this scene: its load is not bound to the presenter.
+  auto replacing = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
+      std::make_shared<const Address>(std::move(address)), std::nullopt);
+  co_await replacing;
+}
+
+void ScenePresenterBase::StartLoadArea(Address address) { LoadArea(std::move(address)).Forget(); }
+
+void ScenePresenterBase::RequestOutsideAreaChange(Address address) {
+  LoadKnownAreaAsync(std::move(address)).Forget();
+}
+
+engine::Task<void> ScenePresenterBase::LoadKnownAreaAsync(Address address) {
+  const std::string area = address.areaName.value_or(std::string());
+  if (!DeepLinkService::IsWorldId(area)) {
+    // Outside text: its size only, never the text itself.
+    engine::Debug::LogWarning("area change: a requested area name ({} bytes) is no world id; ignored", area.size());
+    co_return;
+  }
+  auto checking = ServiceLocator::Get<IWorldListService>()->IsKnownAreaAsync(area, DestroyToken());
+  const bool known = co_await checking;
+  if (!known) {
+    engine::Debug::LogWarning("area change: the server lists no area \"{}\"; ignored", area);
+    co_return;
+  }
+  auto loading = LoadArea(std::move(address));
+  co_await loading;
+}
+
+}  // namespace hv
