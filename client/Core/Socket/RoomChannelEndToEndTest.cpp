@@ -61,27 +61,7 @@ class RoomRecordsEndToEndTest : public testing::RoomChannelFixture {
   // The second player: its own account on a plain socket, present in `room`.
   std::unique_ptr<TestWebSocket> JoinAsSecondPlayer(const std::string& token, const std::string& room,
                                                     uint32_t uid = kUidB) {
-    auto b = std::make_unique<TestWebSocket>(Server().Port(), devserver::testing::TestWebSocketOptions{.token = token});
-    if (!b->Connected()) return nullptr;
-    b->Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", std::to_string(uid)}, {"userId", 0},
-                 {"userName", "Rin"}, {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
-                .dump());
-    if (b->Read().value_or("").find(R"("success":true)") == std::string::npos) return nullptr;
-    return b;
-  }
-
-  // The chat texts among the next frames B reads.
-  static std::vector<std::string> ChatLinesRead(TestWebSocket& b, int frames) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < frames; ++i) {
-      auto frame = b.Read(std::chrono::milliseconds(500));
-      if (!frame) break;
-      const Json parsed = Json::parse(*frame, nullptr, false);
-      if (parsed.is_object() && parsed.value("action", "") == "chat") {
-        lines.push_back(WSSyncData<TextChatData>::ConvertTo(parsed.value("data", "")).msg);
-      }
-    }
-    return lines;
+    return JoinOnPlainSocket(token, room, uid);
   }
 
   std::shared_ptr<WSClientData> data;

@@ -62,14 +62,7 @@ class ChatEndToEndTest : public testing::RoomChannelFixture {
   }
 
   std::unique_ptr<TestWebSocket> JoinAsSecondPlayer(const std::string& room) {
-    auto b = std::make_unique<TestWebSocket>(
-        Server().Port(), devserver::testing::TestWebSocketOptions{.token = SignUpTestUser("Rin")});
-    if (!b->Connected()) return nullptr;
-    b->Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", std::to_string(kUidB)}, {"userId", 0},
-                 {"userName", "Rin"}, {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
-                .dump());
-    if (b->Read().value_or("").find(R"("success":true)") == std::string::npos) return nullptr;
-    return b;
+    return JoinOnPlainSocket(SignUpTestUser("Rin"), room, kUidB);
   }
 
   // B says `line` in the room's chat.
@@ -78,19 +71,6 @@ class ChatEndToEndTest : public testing::RoomChannelFixture {
     return b.Send(Json{{"action", "chat"}, {"room", WSClientData::MainRoomOf(room)}, {"hn", std::to_string(kUidB)},
                        {"data", record}}
                       .dump());
-  }
-
-  static std::vector<std::string> ChatLinesRead(TestWebSocket& b, int frames) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < frames; ++i) {
-      auto frame = b.Read(std::chrono::milliseconds(500));
-      if (!frame) break;
-      const Json parsed = Json::parse(*frame, nullptr, false);
-      if (parsed.is_object() && parsed.value("action", "") == "chat") {
-        lines.push_back(WSSyncData<TextChatData>::ConvertTo(parsed.value("data", "")).msg);
-      }
-    }
-    return lines;
   }
 
   std::shared_ptr<WSClientData> data;

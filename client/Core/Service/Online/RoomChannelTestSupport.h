@@ -15,6 +15,8 @@
 // Server time in tests: the local Unix time is kBaseUnixMs plus the manual clock, so a
 // 10-second liveness window is 10 seconds of Advance, never wall time.
 
+#include "Core/Data/Action/TextChatData.h"
+#include "Core/Data/Socket/WSSyncData.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Online/WSClientService.h"
 #include "Core/Service/ServerClock/UnixtimeService.h"
@@ -23,10 +25,14 @@
 
 #include "engine/Core/Testing.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace hv::testing {
 
@@ -73,6 +79,35 @@ class RoomChannelFixture : public SessionFixture {
   }
 
   WSClientService* Channel() { return ServiceLocator::Get<WSClientService>(); }
+
+  // Another player on a plain socket of its own account (`token`), present in `room` as
+  // `uid`; none when the server refused.
+  std::unique_ptr<devserver::testing::TestWebSocket> JoinOnPlainSocket(const std::string& token,
+                                                                      const std::string& room, uint32_t uid) {
+    using nlohmann::json;
+    auto b = std::make_unique<devserver::testing::TestWebSocket>(
+        Server().Port(), devserver::testing::TestWebSocketOptions{.token = token});
+    if (!b->Connected()) return nullptr;
+    b->Send(json{{"action", "status"}, {"env", "dev"}, {"uid", std::to_string(uid)}, {"userId", 0},
+                 {"userName", "Rin"}, {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
+                .dump());
+    if (b->Read().value_or("").find(R"("success":true)") == std::string::npos) return nullptr;
+    return b;
+  }
+
+  // The chat texts among the next frames `b` reads.
+  static std::vector<std::string> ChatLinesRead(devserver::testing::TestWebSocket& b, int frames) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < frames; ++i) {
+      auto frame = b.Read(std::chrono::milliseconds(500));
+      if (!frame) break;
+      const auto parsed = nlohmann::json::parse(*frame, nullptr, false);
+      if (parsed.is_object() && parsed.value("action", "") == "chat") {
+        lines.push_back(WSSyncData<TextChatData>::ConvertTo(parsed.value("data", "")).msg);
+      }
+    }
+    return lines;
+  }
 
   // Frames without clock time until pred holds or the wall-clock limit passes.
   static bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {

@@ -74,14 +74,7 @@ class LocalPlayerRoomChannelTest : public testing::RoomChannelFixture {
   }
 
   std::unique_ptr<TestWebSocket> JoinAsSecondPlayer(const std::string& room) {
-    auto b = std::make_unique<TestWebSocket>(
-        Server().Port(), devserver::testing::TestWebSocketOptions{.token = SignUpTestUser("Rin")});
-    if (!b->Connected()) return nullptr;
-    b->Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", std::to_string(kUidB)}, {"userId", 0},
-                 {"userName", "Rin"}, {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
-                .dump());
-    if (b->Read().value_or("").find(R"("success":true)") == std::string::npos) return nullptr;
-    return b;
+    return JoinOnPlainSocket(SignUpTestUser("Rin"), room, kUidB);
   }
 
   // The player on a floor: actor, pivot, emotes and the local player's parts.
