@@ -2,13 +2,20 @@
 // AppShellFixture: the app shell as hv-client sets it up, pointed at the in-process
 // development server with its sample content, for tests that go through the app's own
 // scenes and dialogs. TearDown puts the shell's process-wide switches back.
+// SignedInShellFixture adds a stored sign-in.
 
 #include "App/ClientShell.h"
+#include "Core/Data/ApiParameter.h"
 #include "Core/Data/Domain.h"
+#include "Core/Repositories/UserRepository.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Localize/LocalizeSettings.h"
 
 #include "engine/Scene/SceneManager.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
 
 namespace hv::testing {
 
@@ -33,6 +40,30 @@ class AppShellFixture : public SessionFixture {
   static T* Find() {
     return engine::SceneManager::Instance().FindFirstObjectByType<T>();
   }
+};
+
+// The shell with a stored sign-in of an account that has done the tutorial, so the
+// plaza is entered as it is (not redirected to the tutorial world).
+class SignedInShellFixture : public AppShellFixture {
+ protected:
+  SignedInShellFixture(std::string token, int64_t userId, std::string userName)
+      : token_(std::move(token)), userId_(userId), userName_(std::move(userName)) {}
+
+  void ConfigureServer(devserver::DevServerOptions& options) override {
+    WriteFile(options.dataDirectory / "accounts.json",
+              R"({"users": [{"atoken": ")" + token_ + R"(", "userId": )" + std::to_string(userId_) +
+                  R"(, "userName": ")" + userName_ + R"(", "completedTutorialIds": ["t1"]}]})");
+  }
+  void SetUp() override {
+    AppShellFixture::SetUp();
+    UserRepository::Init();
+    ApiParameter::SetValue(ApiParameter::AtokenKey, token_);
+  }
+
+ private:
+  std::string token_;
+  int64_t userId_;
+  std::string userName_;
 };
 
 }  // namespace hv::testing

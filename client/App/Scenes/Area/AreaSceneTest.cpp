@@ -30,21 +30,9 @@
 namespace hv::testing {
 namespace {
 
-constexpr const char* kToken = "area-test-token";
-
-class AreaSceneTest : public AppShellFixture {
+class AreaSceneTest : public SignedInShellFixture {
  protected:
-  // A signed-up account that has done the tutorial, so the plaza is not redirected.
-  void ConfigureServer(devserver::DevServerOptions& options) override {
-    WriteFile(options.dataDirectory / "accounts.json",
-              std::string(R"({"users": [{"atoken": ")") + kToken +
-                  R"(", "userId": 7001, "userName": "Ari", "completedTutorialIds": ["t1"]}]})");
-  }
-  void SetUp() override {
-    AppShellFixture::SetUp();
-    UserRepository::Init();
-    ApiParameter::SetValue(ApiParameter::AtokenKey, kToken);
-  }
+  AreaSceneTest() : SignedInShellFixture("area-test-token", 7001, "Ari") {}
 
   static bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
     return engine::testing::RunUntilReal(done, limit);

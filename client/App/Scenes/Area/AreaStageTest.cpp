@@ -18,20 +18,11 @@
 namespace hv::testing {
 namespace {
 
-constexpr const char* kToken = "stage-test-token";
-
-class AreaStageTest : public AppShellFixture {
+class AreaStageTest : public SignedInShellFixture {
  protected:
-  // An account that has done the tutorial, so the plaza is not redirected.
-  void ConfigureServer(devserver::DevServerOptions& options) override {
-    WriteFile(options.dataDirectory / "accounts.json",
-              std::string(R"({"users": [{"atoken": ")") + kToken +
-                  R"(", "userId": 7002, "userName": "Ren", "completedTutorialIds": ["t1"]}]})");
-  }
+  AreaStageTest() : SignedInShellFixture("stage-test-token", 7002, "Ren") {}
   void SetUp() override {
-    AppShellFixture::SetUp();
-    UserRepository::Init();
-    ApiParameter::SetValue(ApiParameter::AtokenKey, kToken);
+    SignedInShellFixture::SetUp();
     ServiceLocator::Add<IRoomChannel>(channel);
   }
   static bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
