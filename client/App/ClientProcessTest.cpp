@@ -77,6 +77,7 @@ class ClientProcessTest : public SessionFixture {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(CountOf("WorldInfoRequest"), worldEntries) << "launch " << logName;
+    EXPECT_TRUE(arrived()) << "launch " << logName << " never stood in the built world";
     const int status = client.Stop();
     const std::string text = ReadLog(log);
     EXPECT_EQ(status, 0) << "the client quits cleanly on SIGTERM; its log:\n" << text;

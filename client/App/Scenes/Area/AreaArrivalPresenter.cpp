@@ -28,8 +28,4 @@ void AreaArrivalPresenter::OnStart() {
                      world->info().worldid(), world->info().worldname(), world->socket().ws());
 }
 
-void AreaArrivalPresenter::OnEnterTransitionFinished() {
-  engine::Debug::Log("scene {} entered", Scene() ? Scene()->name() : std::string("?"));
-}
-
 }  // namespace hv

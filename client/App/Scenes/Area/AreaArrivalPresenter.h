@@ -20,8 +20,6 @@ class AreaArrivalPresenter : public SceneBase {
 
  protected:
   void OnStart() override;
-  // Once the fade-in has ended.
-  void OnEnterTransitionFinished() override;
 };
 
 }  // namespace hv

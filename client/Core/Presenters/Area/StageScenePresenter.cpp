@@ -66,6 +66,7 @@ void StageScenePresenter::OnEnterTransitionFinished() {
 void StageScenePresenter::EnterPlaying() {
   stageModel_->SetStageState(StageState::Ready);
   stageModel_->SetStageState(StageState::Playing);
+  engine::Debug::Log("scene {} entered", Scene() ? Scene()->name() : std::string("?"));
 }
 
 engine::Task<void> StageScenePresenter::LoadArea(Address address) {
