@@ -13,7 +13,13 @@
 #include "Core/Presenters/Area/StageScenePresenter.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Service/Area/IAreaSceneReplacer.h"
+#include "Core/Service/Camera/CameraZoomController.h"
+#include "Core/Service/Camera/UserInputManager.h"
+#include "Core/Service/Camera/ViewpointController.h"
+#include "Core/Service/Camera/ViewpointInputHandler.h"
+#include "Core/Service/Player/Character/NormalMovement.h"
 #include "Core/Service/Player/CharacterStateController.h"
+#include "Core/Service/Player/Input/MultipleInputHandler.h"
 #include "Core/Service/Player/PlayerSpawner.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/EasyFadeUIView.h"
@@ -23,6 +29,7 @@
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 
+#include "engine/Animation/Animator.h"
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Async/Waits.h"
 #include "engine/CameraRig/OrbitRig.h"
@@ -63,6 +70,20 @@ LoadingScreen* MakeLoadingScreen(engine::SceneObject* root) {
   screen->SetLoadingProgressBar(bar);
   screen->SetLoadingProgressText(text);
   return screen;
+}
+
+// The animator controller of the local avatar: the parameters normal movement feeds.
+std::shared_ptr<engine::AnimatorController> MovementAnimatorController(const NormalMovement& walk) {
+  auto controller = std::make_shared<engine::AnimatorController>("LocalPlayerMovement");
+  controller->AddParameter(walk.GroundedParameter(), engine::AnimatorParameterType::Bool);
+  controller->AddParameter(walk.StableParameter(), engine::AnimatorParameterType::Bool);
+  for (const std::string* name : {&walk.VerticalSpeedParameter(), &walk.PlanarSpeedParameter(),
+                                  &walk.HorizontalAxisParameter(), &walk.VerticalAxisParameter(),
+                                  &walk.HeightParameter()}) {
+    controller->AddParameter(*name, engine::AnimatorParameterType::Float);
+  }
+  controller->AddState("Idle", nullptr);
+  return controller;
 }
 
 // The HUD canvas: its state stack, the world fade and the world timer.
@@ -110,11 +131,20 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   player->AddComponent<engine::CharacterActor>();
   auto* actor = player->AddComponent<KitCharacterActor>();
   auto* pivot = engine::SceneObject::Create("PlayerPivot", player);
-  auto* actions = engine::SceneObject::Create("Actions", root);
+  // The avatar's animator: normal movement feeds it the movement parameters.
+  pivot->AddComponent<engine::Animator>();
+  // Under the character, so that its states and state machine find its actor, brain and animator.
+  auto* actions = engine::SceneObject::Create("Actions", player);
   actions->SetTag("Actions");
+  auto* input = actions->AddComponent<MultipleInputHandler>();
   auto* brain = actions->AddComponent<CharacterBrain>();
+  brain->inputHandlerSettings.inputHandler = engine::Ref<InputHandler>(input);
   brain->SetActor(actor);
-  actions->AddComponent<CharacterStateController>()->AddState<SitInChair>();
+  auto* states = actions->AddComponent<CharacterStateController>();
+  auto* walk = states->AddState<NormalMovement>();
+  walk->SetRuntimeAnimatorController(MovementAnimatorController(*walk));
+  states->SetInitialState(walk);
+  states->AddState<SitInChair>();
   auto* emotes = actions->AddComponent<EmoteController>();
 
   // The area camera follows the character on its orbit rig.
@@ -125,6 +155,16 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   rig->SetFollow(&player->transform());
   auto* rigAdapter = cameraObject->AddComponent<PlayerCameraRigAdapter>();
   rigAdapter->SetRig(rig);
+  // The mouse (or touch) turns the rig and the wheel (or pinch) zooms it; the gate keeps
+  // the two apart on phones. No touch controls in this scene: the gate reads no joystick.
+  auto* viewpointInput = cameraObject->AddComponent<ViewpointInputHandler>();
+  auto* viewpoint = cameraObject->AddComponent<ViewpointController>();
+  auto* zoom = cameraObject->AddComponent<CameraZoomController>();
+  auto* cameraGate = cameraObject->AddComponent<UserInputManager>();
+  viewpointInput->Constructor(cameraGate);
+  viewpoint->Constructor(rig, viewpointInput);
+  zoom->Constructor(rig, cameraGate, nullptr);
+  cameraGate->Constructor(brain, zoom, viewpoint, nullptr);
 
   MakeLoadingScreen(root);
   MakeHud(root);
