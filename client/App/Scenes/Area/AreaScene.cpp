@@ -32,6 +32,7 @@
 #include "engine/Animation/Animator.h"
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Async/Waits.h"
+#include "engine/CameraRig/CameraDirector.h"
 #include "engine/CameraRig/OrbitRig.h"
 #include "engine/Core/Debug.h"
 #include "engine/Physics/CharacterActor.h"
@@ -41,6 +42,7 @@
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
+#include "engine/UI/UIEvents.h"
 
 namespace hv {
 
@@ -84,6 +86,34 @@ std::shared_ptr<engine::AnimatorController> MovementAnimatorController(const Nor
   }
   controller->AddState("Idle", nullptr);
   return controller;
+}
+
+// The screen behind the HUD: a drag on it turns the camera (the desktop's mouse drag,
+// a phone's swipe), as the viewpoint input of the active input type reads it.
+class CameraDragArea : public engine::Behaviour, public engine::DragReceiver {
+ public:
+  void SetHandler(ViewpointInputHandler* handler) { handler_ = engine::Ref<ViewpointInputHandler>(handler); }
+  void OnBeginDrag(engine::PointerEventData&) override {
+    if (auto* handler = handler_.Get()) handler->OnBeginDrag();
+  }
+  void OnDrag(engine::PointerEventData&) override {}
+  void OnEndDrag(engine::PointerEventData&) override {
+    if (auto* handler = handler_.Get()) handler->OnEndDrag();
+  }
+
+ private:
+  engine::Ref<ViewpointInputHandler> handler_;
+};
+
+void MakeCameraDragArea(engine::SceneObject* root, ViewpointInputHandler* handler) {
+  auto* canvas = MakeRect("CameraAreaCanvas", root);
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(0);
+  canvas->AddComponent<engine::CanvasRaycaster>();
+  auto* area = MakeRect("CameraArea", canvas);
+  dialog_templates::Stretch(area);
+  area->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
+  area->AddComponent<CameraDragArea>()->SetHandler(handler);
+  handler->mobileVc.SetCameraButtonObject(area);
 }
 
 // The HUD canvas: its state stack, the world fade and the world timer.
@@ -151,6 +181,8 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   auto* cameraObject = engine::SceneObject::Create("MainCamera", root);
   cameraObject->SetTag("MainCamera");
   cameraObject->AddComponent<engine::Camera>();
+  // Poses the camera from the live rig each frame: without it the camera stays put.
+  cameraObject->AddComponent<engine::CameraDirector>();
   auto* rig = cameraObject->AddComponent<engine::OrbitRig>();
   rig->SetFollow(&player->transform());
   auto* rigAdapter = cameraObject->AddComponent<PlayerCameraRigAdapter>();
@@ -165,6 +197,10 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   viewpoint->Constructor(rig, viewpointInput);
   zoom->Constructor(rig, cameraGate, nullptr);
   cameraGate->Constructor(brain, zoom, viewpoint, nullptr);
+  MakeCameraDragArea(root, viewpointInput);
+  // Forward is away from the camera, whichever way the mouse turned it.
+  states->SetMovementReferenceMode(MovementReferenceMode::External);
+  states->SetExternalReference(&cameraObject->transform());
 
   MakeLoadingScreen(root);
   MakeHud(root);
