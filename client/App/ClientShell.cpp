@@ -5,6 +5,7 @@
 #include "AV/AVServiceBindings.h"
 #include "App/Startup/ShellNeighbours.h"
 #include "Core/CoreServiceBindings.h"
+#include "Core/Repositories/InputSettingsRepository.h"
 #include "GameFramework/GameFrameworkServiceBindings.h"
 #include "Localize/LocalizeServiceBindings.h"
 #include "View/ViewServiceBindings.h"
@@ -62,6 +63,8 @@ void ClientShell::BindServices() {
   BindShellStandIns();
   ServiceLocator::Bind<IAreaSceneLoads, SequentialSceneService>();
   ServiceLocator::Bind<IDebugMenuClicks, world::DebugService>();
+  // The desktop build: keyboard and mouse move the character and turn the camera.
+  ServiceLocator::Get<InputSettingsRepository>()->SetInputHandlerType(InputHandlerType::PCHybrid);
 }
 
 void ClientShell::RegisterScenes() {

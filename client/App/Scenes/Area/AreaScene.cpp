@@ -13,7 +13,13 @@
 #include "Core/Presenters/Area/StageScenePresenter.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Service/Area/IAreaSceneReplacer.h"
+#include "Core/Service/Camera/CameraZoomController.h"
+#include "Core/Service/Camera/UserInputManager.h"
+#include "Core/Service/Camera/ViewpointController.h"
+#include "Core/Service/Camera/ViewpointInputHandler.h"
+#include "Core/Service/Player/Character/NormalMovement.h"
 #include "Core/Service/Player/CharacterStateController.h"
+#include "Core/Service/Player/Input/MultipleInputHandler.h"
 #include "Core/Service/Player/PlayerSpawner.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/EasyFadeUIView.h"
@@ -23,8 +29,10 @@
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 
+#include "engine/Animation/Animator.h"
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Async/Waits.h"
+#include "engine/CameraRig/CameraDirector.h"
 #include "engine/CameraRig/OrbitRig.h"
 #include "engine/Core/Debug.h"
 #include "engine/Physics/CharacterActor.h"
@@ -34,6 +42,7 @@
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
+#include "engine/UI/UIEvents.h"
 
 namespace hv {
 
@@ -63,6 +72,48 @@ LoadingScreen* MakeLoadingScreen(engine::SceneObject* root) {
   screen->SetLoadingProgressBar(bar);
   screen->SetLoadingProgressText(text);
   return screen;
+}
+
+// The animator controller of the local avatar: the parameters normal movement feeds.
+std::shared_ptr<engine::AnimatorController> MovementAnimatorController(const NormalMovement& walk) {
+  auto controller = std::make_shared<engine::AnimatorController>("LocalPlayerMovement");
+  controller->AddParameter(walk.GroundedParameter(), engine::AnimatorParameterType::Bool);
+  controller->AddParameter(walk.StableParameter(), engine::AnimatorParameterType::Bool);
+  for (const std::string* name : {&walk.VerticalSpeedParameter(), &walk.PlanarSpeedParameter(),
+                                  &walk.HorizontalAxisParameter(), &walk.VerticalAxisParameter(),
+                                  &walk.HeightParameter()}) {
+    controller->AddParameter(*name, engine::AnimatorParameterType::Float);
+  }
+  controller->AddState("Idle", nullptr);
+  return controller;
+}
+
+// The screen behind the HUD: a drag on it turns the camera (the desktop's mouse drag,
+// a phone's swipe), as the viewpoint input of the active input type reads it.
+class CameraDragArea : public engine::Behaviour, public engine::DragReceiver {
+ public:
+  void SetHandler(ViewpointInputHandler* handler) { handler_ = engine::Ref<ViewpointInputHandler>(handler); }
+  void OnBeginDrag(engine::PointerEventData&) override {
+    if (auto* handler = handler_.Get()) handler->OnBeginDrag();
+  }
+  void OnDrag(engine::PointerEventData&) override {}
+  void OnEndDrag(engine::PointerEventData&) override {
+    if (auto* handler = handler_.Get()) handler->OnEndDrag();
+  }
+
+ private:
+  engine::Ref<ViewpointInputHandler> handler_;
+};
+
+void MakeCameraDragArea(engine::SceneObject* root, ViewpointInputHandler* handler) {
+  auto* canvas = MakeRect("CameraAreaCanvas", root);
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(0);
+  canvas->AddComponent<engine::CanvasRaycaster>();
+  auto* area = MakeRect("CameraArea", canvas);
+  dialog_templates::Stretch(area);
+  area->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
+  area->AddComponent<CameraDragArea>()->SetHandler(handler);
+  handler->mobileVc.SetCameraButtonObject(area);
 }
 
 // The HUD canvas: its state stack, the world fade and the world timer.
@@ -110,21 +161,46 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   player->AddComponent<engine::CharacterActor>();
   auto* actor = player->AddComponent<KitCharacterActor>();
   auto* pivot = engine::SceneObject::Create("PlayerPivot", player);
-  auto* actions = engine::SceneObject::Create("Actions", root);
+  // The avatar's animator: normal movement feeds it the movement parameters.
+  pivot->AddComponent<engine::Animator>();
+  // Under the character, so that its states and state machine find its actor, brain and animator.
+  auto* actions = engine::SceneObject::Create("Actions", player);
   actions->SetTag("Actions");
+  auto* input = actions->AddComponent<MultipleInputHandler>();
   auto* brain = actions->AddComponent<CharacterBrain>();
+  brain->inputHandlerSettings.inputHandler = engine::Ref<InputHandler>(input);
   brain->SetActor(actor);
-  actions->AddComponent<CharacterStateController>()->AddState<SitInChair>();
+  auto* states = actions->AddComponent<CharacterStateController>();
+  auto* walk = states->AddState<NormalMovement>();
+  walk->SetRuntimeAnimatorController(MovementAnimatorController(*walk));
+  states->SetInitialState(walk);
+  states->AddState<SitInChair>();
   auto* emotes = actions->AddComponent<EmoteController>();
 
   // The area camera follows the character on its orbit rig.
   auto* cameraObject = engine::SceneObject::Create("MainCamera", root);
   cameraObject->SetTag("MainCamera");
   cameraObject->AddComponent<engine::Camera>();
+  // Poses the camera from the live rig each frame: without it the camera stays put.
+  cameraObject->AddComponent<engine::CameraDirector>();
   auto* rig = cameraObject->AddComponent<engine::OrbitRig>();
   rig->SetFollow(&player->transform());
   auto* rigAdapter = cameraObject->AddComponent<PlayerCameraRigAdapter>();
   rigAdapter->SetRig(rig);
+  // The mouse (or touch) turns the rig and the wheel (or pinch) zooms it; the gate keeps
+  // the two apart on phones. No touch controls in this scene: the gate reads no joystick.
+  auto* viewpointInput = cameraObject->AddComponent<ViewpointInputHandler>();
+  auto* viewpoint = cameraObject->AddComponent<ViewpointController>();
+  auto* zoom = cameraObject->AddComponent<CameraZoomController>();
+  auto* cameraGate = cameraObject->AddComponent<UserInputManager>();
+  viewpointInput->Constructor(cameraGate);
+  viewpoint->Constructor(rig, viewpointInput);
+  zoom->Constructor(rig, cameraGate, nullptr);
+  cameraGate->Constructor(brain, zoom, viewpoint, nullptr);
+  MakeCameraDragArea(root, viewpointInput);
+  // Forward is away from the camera, whichever way the mouse turned it.
+  states->SetMovementReferenceMode(MovementReferenceMode::External);
+  states->SetExternalReference(&cameraObject->transform());
 
   MakeLoadingScreen(root);
   MakeHud(root);

@@ -12,6 +12,7 @@
 #include "Core/Data/DomainService.h"
 #include "Core/Data/Scenes/SetupSceneData.h"
 #include "Core/Service/Cache/CacheService.h"
+#include "Core/Service/Player/Character/NormalMovement.h"
 #include "Core/Service/QK/QKMasterDataService.h"
 #include "Core/Service/User/UserProfileService.h"
 #include "GameFramework/GFSetupService.h"
@@ -109,6 +110,8 @@ engine::Task<bool> BootstrapScenePresenter::SetupAppAsync(engine::CancellationTo
   if (!co_await cache) co_return false;
   ServiceLocator::Get<IServerClock>()->Initialize();
   ServiceLocator::Get<UserProfileService>()->Initialize();
+  // The character's gravity watch and its start-up respawn block, once per run.
+  NormalMovement::Init();
 
   // Written on every launch; the user's own volumes are other keys.
   auto* audioSettings = ServiceLocator::Get<AudioSettingsService>();
