@@ -28,42 +28,44 @@ class ICameraZoomInputHandler {
   virtual void SetMaxCoef(float maxCoef) = 0;
 };
 
-// Two fingers: the coefficient follows the change of their distance, 0.001 per pixel,
-// from the coefficient when the second finger came down.
-class MobileCameraZoomInputHandler final : public ICameraZoomInputHandler {
+// The coefficient between its bounds, and the change of the last read: what the input
+// sources below share.
+class BoundedCameraZoomInputHandler : public ICameraZoomInputHandler {
  public:
-  MobileCameraZoomInputHandler(float initial, float min, float max) : coef_(initial), min_(min), max_(max) {}
-  void UpdateInput() override;
   float ZoomCoef() const override { return coef_; }
   float DeltaCoef() const override { return delta_; }
   void SetMaxCoef(float maxCoef) override { max_ = maxCoef; }
   float MaxCoef() const { return max_; }
 
- private:
+ protected:
+  BoundedCameraZoomInputHandler(float initial, float minCoef, float maxCoef)
+      : coef_(initial), min_(minCoef), max_(maxCoef) {}
+
   float coef_;
   float min_;
   float max_;
   float delta_ = 0.f;
+};
+
+// Two fingers: the coefficient follows the change of their distance, 0.001 per pixel,
+// from the coefficient when the second finger came down.
+class MobileCameraZoomInputHandler final : public BoundedCameraZoomInputHandler {
+ public:
+  MobileCameraZoomInputHandler(float initial, float min, float max) : BoundedCameraZoomInputHandler(initial, min, max) {}
+  void UpdateInput() override;
+
+ private:
   float startCoef_ = 0.f;
   float startDistance_ = 0.f;
 };
 
 // The wheel (0.1 per scroll unit) and a gamepad's shoulders (left −0.03, else right
 // +0.03 per frame).
-class PCCameraZoomInputHandler final : public ICameraZoomInputHandler {
+class PCCameraZoomInputHandler final : public BoundedCameraZoomInputHandler {
  public:
-  PCCameraZoomInputHandler(float initial, float minCoef, float maxCoef) : coef_(initial), min_(minCoef), max_(maxCoef) {}
+  PCCameraZoomInputHandler(float initial, float minCoef, float maxCoef)
+      : BoundedCameraZoomInputHandler(initial, minCoef, maxCoef) {}
   void UpdateInput() override;
-  float ZoomCoef() const override { return coef_; }
-  float DeltaCoef() const override { return delta_; }
-  void SetMaxCoef(float maxCoef) override { max_ = maxCoef; }
-  float MaxCoef() const { return max_; }
-
- private:
-  float coef_;
-  float min_;
-  float max_;
-  float delta_ = 0.f;
 };
 
 class CameraZoomControllerBase : public engine::Behaviour {
