@@ -136,7 +136,7 @@ void BM_FiftyAvatarsChangeSkinInOneFrame(benchmark::State& state) {
   for (auto _ : state) {
     const std::string& target = toA ? kSkinA : kSkinB;
     const std::string& overtaken = toA ? kSkinB : kSkinA;
-    std::vector<engine::Task<void>> changes;
+    std::vector<engine::Task<bool>> changes;
     const auto start = std::chrono::steady_clock::now();
     for (auto* avatar : room.avatars) {
       changes.push_back(avatar->RequestUpdateSkin(overtaken, nullptr, false));

@@ -1,6 +1,7 @@
 #include "Core/LifetimeScopes/OnlinePlayerTemplate.h"
 
 #include "Core/LifetimeScopes/OnlinePlayerLifetimeScope.h"
+#include "Core/Service/Avatar/Customize/OnlinePlayerAvatar.h"
 
 #include "engine/Animation/Animator.h"
 
@@ -17,6 +18,8 @@ engine::SceneObject* CreateOnlinePlayerTemplate(engine::SceneObject* parent,
   root->AddComponent<OnlinePlayerAnimation>();
   root->AddComponent<OnlinePlayerStatusManager>();
   root->AddComponent<OnlinePlayerCube>();
+  // Each copy dresses its avatar under the pivot.
+  root->AddComponent<OnlinePlayerAvatar>();
   auto* pivot = engine::SceneObject::Create(OnlinePlayerState::kPivotName, root);
   pivot->AddComponent<engine::Animator>();
   for (const char* hidden : {OnlinePlayer::kStatusUIName, OnlinePlayer::kGetItemEffectName,

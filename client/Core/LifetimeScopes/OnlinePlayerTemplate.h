@@ -2,8 +2,8 @@
 // The standard remote player template: an inactive object "OnlinePlayer" carrying the
 // player's components and its scope (last), with the children its parts look for:
 // "Pivot" (the avatar, with its animator), "StatusUI", "GetItemEffect", "PoisonEffect"
-// and "FireEffect" (all hidden). A skin and its dressing component are added by the
-// customisation feature; the template works without them.
+// and "FireEffect" (all hidden), and OnlinePlayerAvatar, which gives each copy its
+// customizer so the player's records dress it.
 //
 //   auto* templ = hv::CreateOnlinePlayerTemplate(&generator->object(), params);
 //   generator->SetTemplate(templ);

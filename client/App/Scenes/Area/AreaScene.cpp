@@ -10,6 +10,7 @@
 #include "Core/Area/PlayerCameraRigAdapter.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
 #include "Core/LifetimeScopes/AreaLifetimeScopes.h"
+#include "Core/LifetimeScopes/OnlinePlayerTemplate.h"
 #include "Core/Presenters/Area/StageScenePresenter.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Service/Area/IAreaSceneReplacer.h"
@@ -20,7 +21,10 @@
 #include "Core/Service/Player/Character/NormalMovement.h"
 #include "Core/Service/Player/CharacterStateController.h"
 #include "Core/Service/Player/Input/MultipleInputHandler.h"
+#include "Core/Service/Player/Online/OnlinePlayerGenerator.h"
+#include "Core/Service/Player/Online/OnlineUsersManager.h"
 #include "Core/Service/Player/PlayerSpawner.h"
+#include "Core/Socket/WSClientOnlinePlayerReceiver.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/EasyFadeUIView.h"
 #include "Core/Views/Fade/FadeView.h"
@@ -35,6 +39,7 @@
 #include "engine/CameraRig/CameraDirector.h"
 #include "engine/CameraRig/OrbitRig.h"
 #include "engine/Core/Debug.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Physics/CharacterActor.h"
 #include "engine/Render/Camera.h"
 #include "engine/Scene/SceneManager.h"
@@ -129,6 +134,36 @@ void MakeHud(engine::SceneObject* root) {
   fadeImage->SetColor({0.f, 0.f, 0.f, 0.f});
   fadeImage->SetRaycastTarget(false);
   canvas->AddComponent<FadeView>()->SetFadeImage(fadeImage);
+}
+
+// The scope of the other users: the online-player receiver over the area's receiver,
+// the table and its generator. Each remote player's own scope builds under it.
+class OnlinePlayersLifetimeScope : public engine::LifetimeScope {
+ public:
+  explicit OnlinePlayersLifetimeScope(std::shared_ptr<WSClientReceiver> receiver)
+      : online_(std::make_shared<WSClientOnlinePlayerReceiver>(*receiver)), receiver_(std::move(receiver)) {}
+
+ protected:
+  void Configure(engine::ScopeBuilder& b) override {
+    b.AddInstance(online_);
+    b.AddComponentFound<OnlinePlayerGenerator>();
+    b.AddComponentFound<OnlineUsersManager>();
+  }
+
+ private:
+  std::shared_ptr<WSClientOnlinePlayerReceiver> online_;
+  // Outlives online_, which reads it.
+  std::shared_ptr<WSClientReceiver> receiver_;
+};
+
+// The remote players of the room: created from their first Info record under
+// "OnlinePlayers", replayed and dressed by the standard template, gone after silence.
+void AddOnlinePlayers(engine::SceneObject* root, AreaRoomChannel& channel) {
+  auto* object = engine::SceneObject::Create("OnlinePlayers", root);
+  auto* generator = object->AddComponent<OnlinePlayerGenerator>();
+  generator->SetTemplate(CreateOnlinePlayerTemplate(object, std::make_shared<RemoteMovementParameters>()));
+  object->AddComponent<OnlineUsersManager>();
+  object->AddComponent<OnlinePlayersLifetimeScope>(channel.ReceiverPtr());
 }
 
 }  // namespace
@@ -247,6 +282,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   root->AddComponent<AreaBaseLifetimeScope>();
   importerObject->AddComponent<AreaImporterLifetimeScope>();
   stageObject->AddComponent<StageManagerLifetimeScope>();
+  AddOnlinePlayers(root, *channel);
 
   if (sceneName == "Tutorial") {
     auto* tutorial = engine::SceneObject::Create("Tutorial", root);

@@ -16,33 +16,39 @@ void OnlinePlayerCustomize::OnSkinReplaced() {
   if (onlinePlayerState_) onlinePlayerState_->ClearItems();
 }
 
-engine::Task<void> OnlinePlayerCustomize::RequestUpdateSkin(std::string skinAddress,
+engine::Task<bool> OnlinePlayerCustomize::RequestUpdateSkin(std::string skinAddress,
                                                             std::shared_ptr<const AvatarInfo> avatarInfo,
                                                             bool isOverride) {
   auto updating = TryUpdateSkin(skinAddress, AvatarQuality::High, avatarInfo);
-  if (!co_await updating) co_return;
-  if (!onlinePlayerState_) co_return;
-  onlinePlayerState_->SetSkin(skinAddress, isOverride);
-  onlinePlayerState_->SetCurrentAvatarInfo(std::move(avatarInfo));
+  if (!co_await updating) co_return false;
+  if (onlinePlayerState_) {
+    onlinePlayerState_->SetSkin(skinAddress, isOverride);
+    onlinePlayerState_->SetCurrentAvatarInfo(std::move(avatarInfo));
+  }
+  co_return true;
 }
 
-engine::Task<void> OnlinePlayerCustomize::RequestEquipItem(std::shared_ptr<ItemEquipData> itemData,
+engine::Task<bool> OnlinePlayerCustomize::RequestEquipItem(std::shared_ptr<ItemEquipData> itemData,
                                                            engine::CancellationToken ct) {
   auto equipping = GetItemCustomizer().TryEquipItem(itemData, std::move(ct));
-  if (co_await equipping && onlinePlayerState_) onlinePlayerState_->SetItem(*itemData);
+  if (!co_await equipping) co_return false;
+  if (onlinePlayerState_) onlinePlayerState_->SetItem(*itemData);
+  co_return true;
 }
 
-engine::Task<void> OnlinePlayerCustomize::RequestEquipItem(std::string weaponAddress, engine::CancellationToken ct) {
+engine::Task<bool> OnlinePlayerCustomize::RequestEquipItem(std::string weaponAddress, engine::CancellationToken ct) {
   auto building = ItemCustomizer::DefaultEquipDataAsync(std::move(weaponAddress), ct);
   std::shared_ptr<ItemEquipData> itemData = co_await building;
-  if (!itemData) co_return;
+  if (!itemData) co_return false;
   auto equipping = RequestEquipItem(itemData, ct);
-  co_await equipping;
+  co_return co_await equipping;
 }
 
-engine::Task<void> OnlinePlayerCustomize::RequestRemoveItem(std::string removeItem) {
+engine::Task<bool> OnlinePlayerCustomize::RequestRemoveItem(std::string removeItem) {
   auto removing = GetItemCustomizer().TryRemoveItem(removeItem);
-  if (co_await removing && onlinePlayerState_) onlinePlayerState_->RemoveItem(removeItem);
+  if (!co_await removing) co_return false;
+  if (onlinePlayerState_) onlinePlayerState_->RemoveItem(removeItem);
+  co_return true;
 }
 
 void OnlinePlayerCustomize::RequestChangeTargetBone(std::shared_ptr<ItemEquipData> itemData, int index) {

@@ -26,13 +26,14 @@ class OnlinePlayerCustomize : public PlayerCustomize {
   // The state lives in the same template scope as this component.
   void Constructor(IOnlinePlayerAvatarState* onlinePlayerState) { onlinePlayerState_ = onlinePlayerState; }
 
-  engine::Task<void> RequestUpdateSkin(std::string skinAddress, std::shared_ptr<const AvatarInfo> avatarInfo,
+  // Each gives whether the change was made (false: refused or overtaken).
+  engine::Task<bool> RequestUpdateSkin(std::string skinAddress, std::shared_ptr<const AvatarInfo> avatarInfo,
                                        bool isOverride);
-  engine::Task<void> RequestEquipItem(std::shared_ptr<ItemEquipData> itemData, engine::CancellationToken ct);
+  engine::Task<bool> RequestEquipItem(std::shared_ptr<ItemEquipData> itemData, engine::CancellationToken ct);
   // Equips an item known by its address alone, on the bones of its master data.
   // Errors: a collection or item id the master data lacks.
-  engine::Task<void> RequestEquipItem(std::string weaponAddress, engine::CancellationToken ct);
-  engine::Task<void> RequestRemoveItem(std::string removeItem);
+  engine::Task<bool> RequestEquipItem(std::string weaponAddress, engine::CancellationToken ct);
+  engine::Task<bool> RequestRemoveItem(std::string removeItem);
   void RequestChangeTargetBone(std::shared_ptr<ItemEquipData> itemData, int index);
   void RequestChangeTransform(const ItemEquipData& itemData, int index);
   void RequestUpdateCube(const google::protobuf::Struct& data) { UpdateCube(data); }

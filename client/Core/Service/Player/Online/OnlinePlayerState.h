@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include "Core/Data/Avatar/ItemEquipData.h"
+#include "Core/Service/Avatar/Customize/IOnlinePlayerAvatarState.h"
 #include "Core/Data/User/UserData.h"
 
 #include "engine/Animation/Animator.h"
@@ -33,12 +34,13 @@ class OnlinePlayerItemState {
   // Replaces the entry of the same address; the item goes to the end.
   void SetItem(const ItemEquipData& itemData);
   void RemoveItem(const std::string& itemAddress);
+  void Clear() { currentEquipItem_.clear(); }
 
  private:
   std::vector<ItemEquipData> currentEquipItem_;
 };
 
-class OnlinePlayerState : public engine::Behaviour, public IEditorUserData {
+class OnlinePlayerState : public engine::Behaviour, public IEditorUserData, public IOnlinePlayerAvatarState {
  public:
   static constexpr const char* kPivotName = "Pivot";
 
@@ -99,9 +101,18 @@ class OnlinePlayerState : public engine::Behaviour, public IEditorUserData {
   /* SKIN */
   engine::ReadOnlyReactiveProperty<std::string> CurrentSkin() const { return currentSkin_; }
   // A temporary override skin leaves the recorded one unchanged.
-  void SetSkin(std::string skinAddress, bool isOverride) {
-    if (!isOverride) currentSkin_.SetValue(std::move(skinAddress));
+  void SetSkin(const std::string& skinAddress, bool isOverride) override {
+    if (!isOverride) currentSkin_.SetValue(skinAddress);
   }
+
+  /* WHAT THE CUSTOMIZER APPLIED */
+  // The user data's copy is the player's own: the record's info stays unchanged.
+  void SetCurrentAvatarInfo(std::shared_ptr<const AvatarInfo> avatarInfo) override {
+    SetCurrentAvatarInfo(avatarInfo ? std::make_shared<AvatarInfo>(*avatarInfo) : std::shared_ptr<AvatarInfo>());
+  }
+  void SetItem(const ItemEquipData& itemData) override { itemState_.SetItem(itemData); }
+  void RemoveItem(const std::string& itemAddress) override { itemState_.RemoveItem(itemAddress); }
+  void ClearItems() override { itemState_.Clear(); }
 
   /* VISIBILITY */
   engine::ReadOnlyReactiveProperty<bool> IsVisibleStatusUI() const { return isVisibleStatusUI_; }

@@ -1,5 +1,6 @@
 // One remote player made by the table: its visibility, its per-value records, its
 // status effects and the replay of its Animation records.
+#include "Core/Service/Avatar/Customize/OnlinePlayerAvatar.h"
 #include "Core/Service/Player/Online/IOnlinePlayerAvatar.h"
 #include "Core/Service/Player/Online/OnlinePlayerAnimation.h"
 #include "Core/Service/Player/Online/OnlinePlayerStatusManager.h"
@@ -175,6 +176,8 @@ TEST_F(OnlinePlayerTest, EachPlayerHasItsOwnScopeOverTheAreasReceivers) {
 
 TEST_F(OnlinePlayerTest, InfoAndCustomizeRecordsDressTheAvatarInOrderUntilABadEntry) {
   Enter(0);
+  // In place of the template's own dressing.
+  engine::DestroyNow(rin->object().GetComponent<OnlinePlayerAvatar>());
   auto* avatar = rin->object().AddComponent<RecordingAvatar>();
   std::vector<std::string> infos;
   rin->Action()->OnReceiveInfoObservable().Subscribe([&](const SyncPlayerInfoData& i) { infos.push_back(i.username); }).AddTo(subs);
