@@ -1,7 +1,10 @@
 #include "engine/Navigation/NavMesh.h"
 
 #include "engine/Core/FrameLoop.h"
+#include "engine/Physics/Collider.h"
 #include "engine/Render/Mesh.h"
+#include "engine/Scene/SceneObject.h"
+#include "engine/Scene/Transform.h"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -125,6 +128,33 @@ void NavMeshSource::AddBox(Vector3 center, Vector3 size, const Matrix4& pose) {
 
 void NavMeshSource::AddMesh(const Mesh& mesh, const Matrix4& localToWorld) {
   AddTriangles(mesh.vertices(), mesh.triangles(), localToWorld);
+}
+
+int NavMeshSource::AddColliders(const SceneObject& root) {
+  int added = 0;
+  for (const Collider* collider : root.GetComponentsInChildren<Collider>()) {
+    if (!collider->IsInWorld() || collider->isTrigger() || collider->attachedRigidBody()) continue;
+    const Matrix4 pose = collider->transform().localToWorldMatrix();
+    const Collider::ShapeDesc shape = collider->Describe();
+    switch (shape.kind) {
+      case Collider::ShapeKind::Box:
+        AddBox(collider->center(), shape.size, pose);
+        break;
+      case Collider::ShapeKind::TriangleMesh:
+      case Collider::ShapeKind::ConvexMesh:
+        if (!shape.mesh) continue;
+        AddTriangles(shape.mesh->vertices(), shape.mesh->triangles(), pose);
+        break;
+      case Collider::ShapeKind::Sphere:
+      case Collider::ShapeKind::Capsule: {
+        const Bounds b = collider->bounds();
+        AddBox(b.center, b.size());
+        break;
+      }
+    }
+    ++added;
+  }
+  return added;
 }
 
 /* MESH */

@@ -38,6 +38,7 @@
 namespace engine {
 
 class Mesh;
+class SceneObject;
 
 // Triangles in world space.
 class NavMeshSource {
@@ -47,6 +48,10 @@ class NavMeshSource {
   // A box collider: centre and full size, turned by its pose.
   void AddBox(Vector3 center, Vector3 size, const Matrix4& pose = Matrix4::identity());
   void AddMesh(const Mesh& mesh, const Matrix4& localToWorld);
+  // The static colliders in root's hierarchy that are in the physics world: boxes and
+  // meshes as they are, spheres and capsules as their world boxes. Triggers and
+  // colliders on a rigid body (they move) are left out. Returns how many were added.
+  int AddColliders(const SceneObject& root);
   const std::vector<float>& vertices() const { return vertices_; }  // x, y, z each
   const std::vector<int>& indices() const { return indices_; }
   int triangleCount() const { return static_cast<int>(indices_.size() / 3); }

@@ -2,6 +2,8 @@
 #include "engine/Navigation/NavMesh.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/RigidBody.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/Scene/Transform.h"
 
@@ -234,4 +236,43 @@ TEST(NavMesh, FloorsFaceUpByTheEngineWindingAlsoUnderAMirroringPose) {
       EXPECT_NEAR(hit.position.y, 1.f, 0.2f) << c.what;
     }
   }
+}
+
+// An area's colliders as the mesh's source: the static ones shape it, a trigger and a
+// body's collider do not (either would put a hole or a step where none stays).
+TEST(NavMesh, BuildsFromTheStaticCollidersOfAHierarchy) {
+  engine::testing::TestLoop loop;
+  auto* area = SceneObject::Create("Area");
+  auto* floor = SceneObject::Create("Floor");
+  floor->transform().SetParent(&area->transform());
+  floor->transform().SetPosition({0, -0.5f, 0});
+  floor->transform().SetLocalScale({2, 1, 2});
+  floor->AddComponent<BoxCollider>()->SetSize({10, 1, 10});  // 20 m across once scaled
+  auto* wall = SceneObject::Create("Wall");
+  wall->transform().SetParent(&area->transform());
+  wall->AddComponent<BoxCollider>()->SetSize({1, 4, 12});
+  auto* gate = SceneObject::Create("Gate");  // a trigger across the wall's gap: no obstacle
+  gate->transform().SetParent(&area->transform());
+  gate->transform().SetPosition({0, 1, 8});
+  auto* gateCollider = gate->AddComponent<BoxCollider>();
+  gateCollider->SetSize({1, 4, 4});
+  gateCollider->SetTrigger(true);
+  auto* crate = SceneObject::Create("Crate");  // moves: no obstacle
+  crate->transform().SetParent(&area->transform());
+  crate->transform().SetPosition({0, 1, -8});
+  crate->AddComponent<BoxCollider>()->SetSize({1, 4, 4});
+  crate->AddComponent<RigidBody>();
+  engine::testing::RunFrames(1);  // the colliders enter the world
+
+  NavMeshSource soup;
+  EXPECT_EQ(soup.AddColliders(*area), 2);
+  auto built = NavMesh::Build(soup, {});
+  ASSERT_TRUE(built.mesh) << built.error;
+  EXPECT_NEAR(built.mesh->bounds().size().x, 20.f, 0.6f);
+  NavMeshPath path;
+  ASSERT_TRUE(built.mesh->CalculatePath({-5, 0, 0}, {5, 0, 0}, NavMesh::kAllAreas, path));
+  EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
+  // Around the wall's end, through the trigger or past the crate: longer than straight.
+  EXPECT_GT(Length(path.corners), 12.f);
+  for (Vector3 c : path.corners) EXPECT_TRUE(ClearOfWall(c)) << c.x << ", " << c.z;
 }

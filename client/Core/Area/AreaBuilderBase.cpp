@@ -53,6 +53,7 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
 
   engine::Debug::Log("AreaBuilder Start 3");
   CreateSpawnPoints();
+  BuildNavigationMesh(areaName);
   loadingProgressProperty_.SetValue(0.99f);
   engine::Debug::Log("AreaBuilder Start 4");
 
@@ -87,6 +88,27 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
   auto trim = CacheServiceExtensions::DeleteOldModelData(ServiceLocator::Get<CacheService>());
   co_await trim;
   engine::Debug::Log("AreaBuilder Start 9");
+}
+
+void AreaBuilderBase::BuildNavigationMesh(std::string_view areaName) {
+  auto* wrapper = areaImporter_ ? areaImporter_->Wrapper() : nullptr;
+  if (!wrapper) return;
+  engine::NavMeshSource source;
+  const int colliders = source.AddColliders(*wrapper);
+  auto built = engine::NavMesh::Build(source, engine::NavMeshBuildSettings{});
+  if (!built.mesh) {
+    engine::Debug::LogWarning("area {}: no navigation mesh from {} colliders ({})", areaName, colliders, built.error);
+    return;
+  }
+  navMesh_ = std::move(built.mesh);
+  engine::Navigation::SetMesh(navMesh_);
+  engine::Debug::Log("area {}: navigation mesh of {} polygons from {} colliders", areaName, navMesh_->polygonCount(),
+                     colliders);
+}
+
+void AreaBuilderBase::OnDestroy() {
+  // The next area builds its own; characters of this one must not walk on it meanwhile.
+  if (navMesh_ && engine::Navigation::mesh() == navMesh_) engine::Navigation::SetMesh(nullptr);
 }
 
 void AreaBuilderBase::CreateSpawnPoints() {

@@ -1,7 +1,8 @@
 #pragma once
 // AreaBuilderBase: builds the area of the current address once, when the area scene
 // starts: imports its models through the AreaImporter, registers a spawn point per
-// spawn-point node, reads the master data again, places the local player, applies the
+// spawn-point node, builds the navigation mesh from the area's colliders, reads the
+// master data again, places the local player, applies the
 // stage environment, hands the media targets over and trims the model cache. It
 // publishes the build's progress (never falling, below 1 until the end) and its
 // completion. The area scene's own builder component derives from it.
@@ -17,12 +18,14 @@
 #include "Core/Stage/StageManager.h"
 
 #include "engine/Async/Task.h"
+#include "engine/Navigation/NavMesh.h"
 #include "engine/Reactive/ReactiveProperty.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace hv {
 
@@ -69,6 +72,13 @@ class AreaBuilderBase : public engine::Behaviour {
   void OnImportProgress(float fraction);
   // What the stage manager switches later, collected from the importers.
   std::shared_ptr<StageEnvironmentLists> CollectEnvironmentLists() const;
+  // The area's navigation mesh from its static colliders, made the loop's mesh; none
+  // (and a warning) when the area has nothing walkable.
+  void BuildNavigationMesh(std::string_view areaName);
+  const std::shared_ptr<engine::NavMesh>& navMesh() const { return navMesh_; }
+
+ protected:
+  void OnDestroy() override;
 
  private:
   void CreateSpawnPoints();
@@ -78,6 +88,7 @@ class AreaBuilderBase : public engine::Behaviour {
   engine::Ref<StageManager> stageManager_;
   engine::Ref<NFTObjectReplacer> nftObjectReplacer_;
   engine::Ref<engine::SceneObject> spawnPointTemplate_;
+  std::shared_ptr<engine::NavMesh> navMesh_;
   std::shared_ptr<WSClientReceiver> wsClientReceiver_;
 
   engine::ReactiveProperty<bool> isCompleteReactiveProperty_{false};

@@ -14,6 +14,7 @@
 #include "Core/Service/Player/Input/LegacyInput.h"
 #include "Core/Service/Player/Input/PCInputHandlerForMultiple.h"
 #include "engine/Animation/Animator.h"
+#include "engine/App/WindowInput.h"
 #include "engine/CameraRig/OrbitRig.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Input/Input.h"
@@ -205,6 +206,49 @@ TEST_F(LocalCharacterTest, KeyboardAndMouseWalkTurnJumpCrouchAndZoomTheCharacter
   for (size_t i = 0; i < first.size(); ++i) {
     EXPECT_NEAR(rig->orbits[i].radius, first[i].radius * 1.2f, 1e-3f) << "orbit " << i;
   }
+}
+
+// A desktop window's events reach the character through the window's input feed (what
+// the SDL window calls), the same engine input the keyboard test scripts.
+TEST_F(LocalCharacterTest, TheWindowsKeysMouseAndWheelDriveTheSameCharacterAndCamera) {
+  ASSERT_NO_FATAL_FAILURE(EnterPlaza());
+  engine::WindowInput window;
+  const engine::Vector2 size{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+  window.Resized(size, size);
+
+  const Vector3 from = actor->position();
+  const Vector3 ahead = CameraForward();
+  window.KeyChanged(engine::Key::W, true);
+  Steps(25);
+  const Vector3 moved = Flat(actor->position() - from);
+  EXPECT_NEAR(moved.magnitude(), RunDistance(24), 0.4f) << "W held in the window runs";
+  EXPECT_GT(Vector3::Dot(moved.normalized(), ahead), 0.97f);
+  window.KeyChanged(engine::Key::W, false);
+  Steps(20);
+  EXPECT_LT(Flat(actor->velocity()).magnitude(), 0.05f);
+
+  // Window points have y down; a drag to the right turns the orbit as the scripted one does.
+  const float yawBefore = rig->xAxis.value;
+  window.MouseMoved({size.x / 2, size.y / 2});
+  Steps(1);
+  window.MouseButton(engine::MouseButton::Left, true);
+  Steps(1);
+  for (int i = 1; i <= 15; ++i) {
+    window.MouseMoved({size.x / 2 + 6.f * i, size.y / 2});
+    Steps(1);
+  }
+  window.MouseButton(engine::MouseButton::Left, false);
+  Steps(15);
+  EXPECT_GT(std::fabs(rig->xAxis.value - yawBefore), 20.f) << "the orbit turned by the window's mouse";
+
+  auto* zoom = Find<CameraZoomController>();
+  ASSERT_NE(zoom, nullptr);
+  const float radius = rig->orbits[0].radius;
+  window.Wheel({0, 2});
+  Steps(2);
+  EXPECT_GT(rig->orbits[0].radius, radius + 1e-3f) << "the window's wheel zooms";
+  window.ReleaseAll();
+  Steps(1);
 }
 
 }  // namespace

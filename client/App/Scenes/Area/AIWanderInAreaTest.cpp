@@ -1,0 +1,127 @@
+// An AI-driven character in the sample plaza: the build makes the plaza's navigation
+// mesh from its colliders, and the character wanders between the move targets the
+// world places, walking on the mesh with the same movement as the player.
+#include "App/AppShellTestSupport.h"
+#include "App/Scenes/Area/AreaScene.h"
+#include "Core/Gimmick/Contracts/KitCharacterActor.h"
+#include "Core/Service/Area/IAreaSceneLoader.h"
+#include "Core/Service/Player/AI/AIWanderBehaviour.h"
+#include "Core/Service/Player/Character/CharacterStateController.h"
+#include "Core/Service/Player/Character/NormalMovement.h"
+#include "Core/Service/Player/CharacterBrain.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Math/Random.h"
+#include "engine/Navigation/NavMesh.h"
+#include "engine/Physics/CharacterActor.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Scene/Layers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace hv::testing {
+namespace {
+
+using engine::Vector3;
+
+constexpr int kMoveTargetLayer = 21;
+
+float Horizontal(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+class AIWanderInAreaTest : public SignedInShellFixture {
+ protected:
+  AIWanderInAreaTest() : SignedInShellFixture("ai-wander-token", 7012, "Oku") {}
+  void TearDown() override {
+    engine::Layers::SetName(kMoveTargetLayer, "");
+    SignedInShellFixture::TearDown();
+  }
+
+  void EnterPlaza() {
+    auto entering = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
+        std::make_shared<const Address>(std::string("novim-skyland"), std::string()), std::nullopt);
+    ASSERT_TRUE(engine::testing::RunUntilReal([&] { return entering.IsCompleted(); }, std::chrono::seconds(30)));
+    entering.Result();
+    ASSERT_TRUE(engine::testing::RunUntilReal(
+        [] {
+          auto* builder = Find<AreaBuilder>();
+          return builder && builder->IsComplete();
+        },
+        std::chrono::seconds(30)));
+  }
+
+  // A character like the player's, its brain driven by the wander behaviour.
+  AIWanderBehaviour* SpawnWanderer(Vector3 at) {
+    auto* npc = engine::SceneObject::Create("Wanderer");
+    npc->transform().SetPosition(at);
+    npc->AddComponent<engine::CharacterActor>();
+    auto* actor = npc->AddComponent<KitCharacterActor>();
+    auto* actions = engine::SceneObject::Create("Actions", npc);
+    auto* wander = actions->AddComponent<AIWanderBehaviour>();
+    auto* brain = actions->AddComponent<CharacterBrain>();
+    brain->SetActor(actor);
+    brain->aiBehaviour = engine::Ref<CharacterAIBehaviour>(wander);
+    brain->isAI = true;
+    auto* states = actions->AddComponent<CharacterStateController>();
+    states->SetInitialState(states->AddState<NormalMovement>());
+    npc_ = npc;
+    return wander;
+  }
+  Vector3 Position() const { return npc_->transform().position(); }
+
+  engine::SceneObject* npc_ = nullptr;
+};
+
+TEST_F(AIWanderInAreaTest, AWandererWalksBetweenReachableTargetsAndNeverLeavesTheMesh) {
+  EnterPlaza();
+  auto* builder = Find<AreaBuilder>();
+  ASSERT_TRUE(builder && builder->navMesh()) << "the plaza's navigation mesh";
+  const auto mesh = builder->navMesh();
+  EXPECT_EQ(engine::Navigation::mesh(), mesh);
+  EXPECT_GT(mesh->polygonCount(), 0);
+
+  // Three move targets at reachable points of the ground around the wanderer's start.
+  engine::Layers::SetName(kMoveTargetLayer, "MoveTarget");
+  engine::NavMeshHit start;
+  ASSERT_TRUE(mesh->SamplePosition({14, 0, -12}, start, 3.f));
+  engine::Xorshift128 rng(7);
+  std::vector<engine::Transform*> targets;
+  while (targets.size() < 3) {
+    Vector3 p;
+    ASSERT_TRUE(mesh->RandomPointInRadius(start.position, 12.f, rng, p));
+    if (Horizontal(p, start.position) < 5.f) continue;
+    auto* target = engine::SceneObject::Create("MoveTarget");
+    target->SetLayer(kMoveTargetLayer);
+    target->transform().SetPosition(p + Vector3{0, 0.5f, 0});
+    target->AddComponent<engine::SphereCollider>()->SetRadius(0.5f);
+    targets.push_back(&target->transform());
+  }
+  auto* wander = SpawnWanderer(start.position + Vector3{0, 0.05f, 0});
+
+  // Wander for a minute of the fixed step: note each target reached, and the worst
+  // distance from the mesh under the character.
+  std::set<engine::Transform*> reached;
+  engine::Transform* current = nullptr;
+  float worstOffMesh = 0.f;
+  const int steps = static_cast<int>(60.0 / engine::Time::fixedDeltaTime());
+  for (int i = 0; i < steps && reached.size() < 2; ++i) {
+    engine::testing::RunFrames(1, engine::Time::fixedDeltaTime());
+    engine::NavMeshHit hit;
+    worstOffMesh = std::max(worstOffMesh, mesh->SamplePosition(Position(), hit, 3.f)
+                                              ? Horizontal(hit.position, Position())
+                                              : 1e9f);
+    if (current && !wander->Target() &&
+        Horizontal(Position(), current->position()) <= wander->reachDistance + 0.5f) {
+      reached.insert(current);
+    }
+    current = wander->Target();
+  }
+  EXPECT_GE(reached.size(), 2u) << "targets reached in a minute";
+  // Steering to corners can cut an edge by less than the agent's radius; never more.
+  EXPECT_LT(worstOffMesh, 0.5f);
+}
+
+}  // namespace
+}  // namespace hv::testing
