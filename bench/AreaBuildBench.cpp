@@ -5,6 +5,8 @@
 //   environment applied, models from the client's cache (one warm-up build fills it).
 //   The two seconds of game time an import lasts at least pass on the loop's own
 //   clock, so they count only as the frames they take.
+// - BM_SampleWorldNavMesh: the built plaza's navigation mesh from its colliders, and
+//   1,000 path queries on it.
 // - BM_BareModelLoad: the same four model files read from disk and loaded and
 //   instantiated through the engine's glTF reader (tinygltf and Draco), nothing else.
 // - BM_ProcessStartToStandingInWorld: a signed-in user's hv-client process from its
@@ -12,6 +14,7 @@
 // Quote the medians.
 #include "App/ClientShell.h"
 #include "App/Scenes/Area/AreaScene.h"
+#include "Core/Area/AreaImporter.h"
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/Domain.h"
 #include "Core/Data/DomainService.h"
@@ -25,7 +28,9 @@
 #include "engine/Core/Debug.h"
 #include "engine/Core/Testing.h"
 #include "engine/Data/Gzip.h"
+#include "engine/Math/Random.h"
 #include "engine/Model/GltfModel.h"
+#include "engine/Navigation/NavMesh.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Storage/Preferences.h"
 
@@ -87,25 +92,29 @@ bool RunUntil(engine::testing::TestLoop&, const std::function<bool()>& done) {
   return done();
 }
 
-void BM_WorldInfoToStandingAtSpawn(benchmark::State& state) {
-  auto& rig = Rig::Get();
-  if (!rig.problem.empty()) {
-    state.SkipWithError(rig.problem.c_str());
-    return;
+// The client's services in this process, signed in, with the area scene registered.
+struct InProcessClient {
+  explicit InProcessClient(Rig& rig) {
+    const fs::path clientData = rig.root / "client-inprocess";
+    fs::create_directories(clientData);
+    engine::Application::Instance().SetPersistentDataPath(clientData);
+    engine::Preferences::SetDefaultPath(clientData / "preferences.sqlite3");
+    hv::ClientShell::BindServices();
+    hv::ClientShell::UseDevelopServer(rig.server->BaseUrl());
+    hv::ClientShell::RegisterScenes();
+    hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
+    hv::ApiParameter::SetValue(hv::ApiParameter::PlatformKey, "android");
+    hv::ApiParameter::SetValue(hv::ApiParameter::AtokenKey, kToken);
+    hv::UserRepository::Init();
   }
-  engine::testing::TestLoop loop;
-  const fs::path clientData = rig.root / "client-inprocess";
-  fs::create_directories(clientData);
-  engine::Application::Instance().SetPersistentDataPath(clientData);
-  engine::Preferences::SetDefaultPath(clientData / "preferences.sqlite3");
-  hv::ClientShell::BindServices();
-  hv::ClientShell::UseDevelopServer(rig.server->BaseUrl());
-  hv::ClientShell::RegisterScenes();
-  hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
-  hv::ApiParameter::SetValue(hv::ApiParameter::PlatformKey, "android");
-  hv::ApiParameter::SetValue(hv::ApiParameter::AtokenKey, kToken);
-  hv::UserRepository::Init();
-  auto build = [&]() -> bool {
+  ~InProcessClient() {
+    hv::ServiceLocator::Shutdown();
+    hv::AreaInformationService::Reset();
+    hv::ApiParameter::Clear();
+    engine::Preferences::SetDefaultPath({});
+  }
+  // Enters the plaza (again) and waits for its build to complete.
+  bool Build() {
     auto* old = engine::SceneManager::Instance().FindFirstObjectByType<hv::AreaBuilder>();
     engine::Ref<hv::AreaBuilder> previous(old);
     auto entering = hv::ServiceLocator::Get<hv::IAreaSceneLoader>()->ReplaceAreaAsync(
@@ -114,25 +123,87 @@ void BM_WorldInfoToStandingAtSpawn(benchmark::State& state) {
       auto* builder = engine::SceneManager::Instance().FindFirstObjectByType<hv::AreaBuilder>();
       return entering.IsCompleted() && (!old || !previous) && builder && builder->IsComplete();
     });
-  };
-  if (!build()) {
+  }
+  engine::testing::TestLoop loop;
+};
+
+void BM_WorldInfoToStandingAtSpawn(benchmark::State& state) {
+  auto& rig = Rig::Get();
+  if (!rig.problem.empty()) {
+    state.SkipWithError(rig.problem.c_str());
+    return;
+  }
+  InProcessClient client(rig);
+  if (!client.Build()) {
     state.SkipWithError("the warm-up build did not complete");
     return;
   }
   for (auto _ : state) {
     const auto start = Clock::now();
-    if (!build()) {
+    if (!client.Build()) {
       state.SkipWithError("a build did not complete");
       break;
     }
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
-  hv::ServiceLocator::Shutdown();
-  hv::AreaInformationService::Reset();
-  hv::ApiParameter::Clear();
-  engine::Preferences::SetDefaultPath({});
 }
 BENCHMARK(BM_WorldInfoToStandingAtSpawn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The built plaza's navigation mesh: made from the colliders under its "World" object
+// (as the build does), then 1,000 path queries between random reachable points.
+void BM_SampleWorldNavMesh(benchmark::State& state) {
+  auto& rig = Rig::Get();
+  if (!rig.problem.empty()) {
+    state.SkipWithError(rig.problem.c_str());
+    return;
+  }
+  InProcessClient client(rig);
+  engine::SceneObject* world = nullptr;
+  if (client.Build()) {
+    if (auto* importer = engine::SceneManager::Instance().FindFirstObjectByType<hv::AreaImporter>()) world = importer->Wrapper();
+  }
+  if (!world) {
+    state.SkipWithError("the plaza did not build");
+    return;
+  }
+  const bool paths = state.range(0) == 1;
+  engine::NavMeshSource source;
+  source.AddColliders(*world);
+  auto mesh = engine::NavMesh::Build(source, {}).mesh;
+  if (!mesh) {
+    state.SkipWithError("no navigation mesh");
+    return;
+  }
+  std::vector<engine::Vector3> points;
+  engine::Xorshift128 rng(11);
+  // From the spawn point's ground (the plaza's centre need not be walkable).
+  engine::NavMeshHit start;
+  if (!mesh->SamplePosition({0, 0, 8}, start, 10.f)) {
+    state.SkipWithError("no walkable ground near the spawn point");
+    return;
+  }
+  for (engine::Vector3 p; points.size() < 2000;) {
+    if (!mesh->RandomPointInRadius(start.position, 60.f, rng, p)) {
+      state.SkipWithError("no random point on the mesh");
+      return;
+    }
+    points.push_back(p);
+  }
+  engine::NavMeshPath path;
+  for (auto _ : state) {
+    if (paths) {
+      for (size_t i = 0; i < 2000; i += 2) mesh->CalculatePath(points[i], points[i + 1], engine::NavMesh::kAllAreas, path);
+      benchmark::DoNotOptimize(path.corners.data());
+    } else {
+      engine::NavMeshSource fresh;
+      fresh.AddColliders(*world);
+      auto built = engine::NavMesh::Build(fresh, {});
+      benchmark::DoNotOptimize(built.mesh.get());
+    }
+  }
+  state.SetLabel(std::to_string(mesh->polygonCount()) + " polygons");
+}
+BENCHMARK(BM_SampleWorldNavMesh)->ArgName("paths")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_BareModelLoad(benchmark::State& state) {
   auto& rig = Rig::Get();

@@ -550,6 +550,12 @@ bool NavMesh::RandomPointInRadius(Vector3 center, float radius, Xorshift128& rng
 
 void Navigation::SetMesh(std::shared_ptr<NavMesh> mesh) { FrameLoop::Current().Service<NavState>().mesh = std::move(mesh); }
 
+void Navigation::ReleaseMesh(const std::shared_ptr<NavMesh>& mesh) {
+  // FindService: a loop shutting down has no services left to make.
+  auto* state = FrameLoop::Current().FindService<NavState>();
+  if (state && mesh && state->mesh == mesh) state->mesh.reset();
+}
+
 const std::shared_ptr<NavMesh>& Navigation::mesh() { return FrameLoop::Current().Service<NavState>().mesh; }
 
 bool Navigation::CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path) {

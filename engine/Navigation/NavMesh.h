@@ -138,6 +138,9 @@ class NavMesh {
 class Navigation {
  public:
   static void SetMesh(std::shared_ptr<NavMesh> mesh);
+  // Clears the loop's mesh if it is still `mesh` (its owner goes away); nothing while
+  // the loop shuts down.
+  static void ReleaseMesh(const std::shared_ptr<NavMesh>& mesh);
   static const std::shared_ptr<NavMesh>& mesh();
   // False (and an Invalid path) without a mesh.
   static bool CalculatePath(Vector3 from, Vector3 to, int areaMask, NavMeshPath& path);

@@ -275,4 +275,11 @@ TEST(NavMesh, BuildsFromTheStaticCollidersOfAHierarchy) {
   // Around the wall's end, through the trigger or past the crate: longer than straight.
   EXPECT_GT(Length(path.corners), 12.f);
   for (Vector3 c : path.corners) EXPECT_TRUE(ClearOfWall(c)) << c.x << ", " << c.z;
+
+  // Its owner releases only its own mesh: a newer area's stays.
+  Navigation::SetMesh(built.mesh);
+  Navigation::ReleaseMesh(AreaMesh());
+  EXPECT_EQ(Navigation::mesh(), built.mesh);
+  Navigation::ReleaseMesh(built.mesh);
+  EXPECT_EQ(Navigation::mesh(), nullptr);
 }

@@ -108,7 +108,7 @@ void AreaBuilderBase::BuildNavigationMesh(std::string_view areaName) {
 
 void AreaBuilderBase::OnDestroy() {
   // The next area builds its own; characters of this one must not walk on it meanwhile.
-  if (navMesh_ && engine::Navigation::mesh() == navMesh_) engine::Navigation::SetMesh(nullptr);
+  engine::Navigation::ReleaseMesh(navMesh_);
 }
 
 void AreaBuilderBase::CreateSpawnPoints() {
