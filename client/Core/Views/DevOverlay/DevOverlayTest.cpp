@@ -7,6 +7,7 @@
 #include "Core/Views/DevOverlay/RoomChannelOverlays.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Reactive/ReactiveProperty.h"
 #include "engine/Render/Material.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/SceneObject.h"
@@ -46,7 +47,12 @@ class Players final : public IOnlineUsersManager {
     for (auto& p : players) out.push_back(const_cast<Player*>(&p));
     return out;
   }
+  int32_t CurrentOnlinePlayerCount() const override { return count.Value(); }
+  engine::Observable<int32_t> OnUpdateOnlinePlayerCountAsObservable() const override {
+    return engine::Observable<int32_t>(count.AsReadOnly());
+  }
   std::vector<Player> players;
+  engine::ReactiveProperty<int32_t> count{0};
 };
 
 class Statistics final : public IFrameStatistics {
@@ -99,16 +105,19 @@ TEST_F(DevOverlayTest, PingSkipsZeroAndRoomCountsThisUserAndBothWriteOnTheMainTh
   engine::testing::RunFrames(1);
   EXPECT_EQ(ping->label()->text(), "--");
 
-  auto* table = new Players();
-  table->players.resize(3);
-  ServiceLocator::Add<IOnlineUsersManager>(table);
+  // The table joins after the overlay: the overlay shows this user alone until then.
   auto* roomObject = engine::SceneObject::Create<engine::RectTransform>("Room", canvas);
   auto* room = roomObject->AddComponent<RoomView>();
   room->SetLabel(Label("Count"));
   roomObject->AddComponent<RoomPresenter>()->Construct(room);
   engine::testing::RunFrames(2);
+  EXPECT_EQ(room->label()->text(), "1");
+  auto* table = new Players();
+  table->count.SetValue(3);
+  ServiceLocator::Add<IOnlineUsersManager>(table);
+  engine::testing::RunFrames(2);
   EXPECT_EQ(room->label()->text(), "4");
-  table->players.pop_back();
+  table->count.SetValue(2);  // the table's count stream, not a poll of its players
   engine::testing::RunFrames(2);
   EXPECT_EQ(room->label()->text(), "3");
 }

@@ -42,21 +42,25 @@ engine::Task<void> PingPresenter::CheckAliveLoop() {
   }
 }
 
-int RoomPresenter::Count() const {
-  auto* users = ServiceLocator::TryGet<IOnlineUsersManager>();  // none: no remote players in this area
-  return users ? static_cast<int>(users->OnlinePlayers().size()) : 0;
+bool RoomPresenter::Follow() {
+  auto* users = ServiceLocator::TryGet<IOnlineUsersManager>();
+  if (!users) return false;
+  Show(users->CurrentOnlinePlayerCount());
+  users->OnUpdateOnlinePlayerCountAsObservable().Subscribe([this](int32_t count) { Show(count); }).AddTo(this);
+  return true;
+}
+
+void RoomPresenter::Show(int count) {
+  if (auto* view = roomView_.Get()) view->SetUserCounter(count);
 }
 
 void RoomPresenter::OnStart() {
-  shown_ = Count();
-  if (auto* view = roomView_.Get()) view->SetUserCounter(shown_);
+  following_ = Follow();
+  if (!following_) Show(0);  // no remote players (yet) in this area
 }
 
 void RoomPresenter::OnUpdate() {
-  const int count = Count();
-  if (count == shown_) return;
-  shown_ = count;
-  if (auto* view = roomView_.Get()) view->SetUserCounter(count);
+  if (!following_) following_ = Follow();
 }
 
 void TimePresenter::OnStart() { Loop().Forget(); }

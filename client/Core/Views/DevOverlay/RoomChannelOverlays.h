@@ -101,7 +101,8 @@ class PingPresenter : public engine::Behaviour, public engine::Injectable {
   engine::Ref<PingView> pingView_;
 };
 
-// Follows the table's count each frame: the table raises no count event of its own.
+// Shows the table's count at start and follows its count stream. The table may join
+// the scene after the overlay: until it is bound, each frame looks for it.
 class RoomPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   HV_INJECT(RoomView)
@@ -112,10 +113,12 @@ class RoomPresenter : public engine::Behaviour, public engine::Injectable {
   void OnUpdate() override;
 
  private:
-  int Count() const;
+  // True once the table was found and followed.
+  bool Follow();
+  void Show(int count);
 
   engine::Ref<RoomView> roomView_;
-  int shown_ = -1;
+  bool following_ = false;
 };
 
 class TimePresenter : public engine::Behaviour {
