@@ -79,14 +79,18 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
   // engine has no separate unload pass to await here.
 
   engine::Debug::Log("AreaBuilder Start 7");
-  loadingProgressProperty_.SetValue(1.f);
-  isCompleteReactiveProperty_.SetValue(true);
-  progressClosed_ = true;
+  Complete();
   engine::Debug::Log("AreaBuilder Start 8");
 
   auto trim = CacheServiceExtensions::DeleteOldModelData(ServiceLocator::Get<CacheService>());
   co_await trim;
   engine::Debug::Log("AreaBuilder Start 9");
+}
+
+void AreaBuilderBase::Complete() {
+  loadingProgressProperty_.SetValue(1.f);
+  isCompleteReactiveProperty_.SetValue(true);
+  progressClosed_ = true;
 }
 
 void AreaBuilderBase::CreateSpawnPoints() {

@@ -70,6 +70,11 @@ class AreaBuilderBase : public engine::Behaviour {
   // What the stage manager switches later, collected from the importers.
   std::shared_ptr<StageEnvironmentLists> CollectEnvironmentLists() const;
 
+ protected:
+  // Progress 1 and complete: the end of the build (a builder that brings its area by
+  // other means ends the same way).
+  void Complete();
+
  private:
   void CreateSpawnPoints();
 
