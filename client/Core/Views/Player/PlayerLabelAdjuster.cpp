@@ -2,6 +2,7 @@
 
 #include "Core/Extensions/TransformExtension.h"
 #include "Core/Service/Avatar/Customize/PlayerCustomize.h"
+#include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Views/Player/LabelPositionConstraint.h"
 
 #include "engine/Animation/Animator.h"
@@ -30,6 +31,11 @@ void PlayerLabelAdjuster::Inject(PlayerCustomize* playerCustomize) {
 }
 
 void PlayerLabelAdjuster::OnStart() {
+  // On a remote player, showing the avatar or its name board adjusts the label.
+  if (auto* state = GetComponent<OnlinePlayerState>()) {
+    state->IsAvatarVisibility().Subscribe([this](bool v) { OnActivateVisibility(v); }).AddTo(this);
+    state->IsVisibleStatusUI().Subscribe([this](bool v) { OnActivateVisibility(v); }).AddTo(this);
+  }
   PlayerCustomize* customize = playerCustomize_.Get();
   if (!customize) return;
   customize->OnUpdateScaleObservable().Subscribe([this](float scale) { OnScale(scale); }).AddTo(this);

@@ -49,7 +49,8 @@ class PlayerLabelAdjuster : public engine::Behaviour, public engine::Injectable 
   void Inject(PlayerCustomize* playerCustomize);
   void Construct(PlayerCustomize* playerCustomize) { Inject(playerCustomize); }
 
-  // A remote avatar or its name board shown (true) starts an adjustment.
+  // A remote avatar or its name board shown (true) starts an adjustment; the adjuster
+  // follows the two flags of an OnlinePlayerState on its object by itself.
   void OnActivateVisibility(bool isVisibility);
 
   engine::Task<void> AdjustAsync();

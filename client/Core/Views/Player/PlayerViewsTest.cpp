@@ -9,6 +9,7 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Service/Avatar/Customize/CustomizeTestSupport.h"
 #include "Core/Service/Avatar/Customize/OnlinePlayerCustomize.h"
+#include "Core/Service/Player/Online/OnlinePlayerState.h"
 
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Core/Testing.h"
@@ -213,6 +214,21 @@ TEST_F(PlayerLabelAdjusterTest, TheLabelRidesOnTheHeadAboveTheTopOfTheNeutralPos
   adjuster->OnActivateVisibility(true);
   Settle();
   EXPECT_EQ(adjuster->AdjustCount(), 3);
+}
+
+TEST_F(PlayerLabelAdjusterTest, ARemotePlayersLabelIsAdjustedWhenItsAvatarOrBoardIsShown) {
+  auto* state = avatar.root->AddComponent<OnlinePlayerState>();
+  Settle();
+  const int atStart = adjuster->AdjustCount();
+  state->SetVisibleAvatar(true);
+  state->SetVisibleAvatarByOptimize(true);  // the avatar shows
+  Settle();
+  EXPECT_EQ(adjuster->AdjustCount(), atStart + 1);
+  state->SetVisibleStatusUI(true);
+  state->SetVisibleStatusUIByOptimize(true);  // its board shows
+  state->SetVisibleAvatarByOptimize(false);   // and the avatar hides: nothing
+  Settle();
+  EXPECT_EQ(adjuster->AdjustCount(), atStart + 2);
 }
 
 TEST_F(PlayerLabelAdjusterTest, WithoutAHeadTheLabelStaysAndADestroyedPlayerEndsQuietly) {

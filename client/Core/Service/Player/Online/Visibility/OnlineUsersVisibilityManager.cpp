@@ -89,11 +89,10 @@ void OnlineUsersVisibilityManager::UpdateVisibleLimit() {
 
 void OnlineUsersVisibilityManager::OnUpdate() { UpdateAvatarVisibility(); }
 
-float OnlineUsersVisibilityManager::ThresholdAt(const std::vector<float>& sorted, int32_t limit) {
-  const size_t n = sorted.size();
+size_t OnlineUsersVisibilityManager::ThresholdIndex(size_t count, int32_t limit) {
   // A negative limit (a damaged setting) shows only the nearest.
   const size_t index = limit < 0 ? 0 : static_cast<size_t>(limit);
-  return index < n ? sorted[index] : sorted[n - 1];
+  return index < count ? index : count - 1;
 }
 
 void OnlineUsersVisibilityManager::UpdateAvatarVisibility() {
@@ -135,9 +134,22 @@ void OnlineUsersVisibilityManager::UpdateAvatarVisibility() {
   }
   if (sortedAllPlayerDistance_.empty()) return;
 
-  std::sort(sortedAllPlayerDistance_.begin(), sortedAllPlayerDistance_.end());
-  const float avatarThreshold = ThresholdAt(sortedAllPlayerDistance_, avatarLimit_);
-  const float nameboardThreshold = ThresholdAt(sortedAllPlayerDistance_, nameboardLimit_);
+  // The entries at the two indexes of the ascending order: a partial selection gives
+  // the same values as the full sort, in linear time. The second selection stays on
+  // the side of the first that holds its index.
+  auto& d = sortedAllPlayerDistance_;
+  const size_t avatarIndex = ThresholdIndex(d.size(), avatarLimit_);
+  const size_t nameboardIndex = ThresholdIndex(d.size(), nameboardLimit_);
+  std::nth_element(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(avatarIndex), d.end());
+  const float avatarThreshold = d[avatarIndex];
+  if (nameboardIndex < avatarIndex) {
+    std::nth_element(d.begin(), d.begin() + static_cast<std::ptrdiff_t>(nameboardIndex),
+                     d.begin() + static_cast<std::ptrdiff_t>(avatarIndex));
+  } else if (nameboardIndex > avatarIndex) {
+    std::nth_element(d.begin() + static_cast<std::ptrdiff_t>(avatarIndex) + 1,
+                     d.begin() + static_cast<std::ptrdiff_t>(nameboardIndex), d.end());
+  }
+  const float nameboardThreshold = d[nameboardIndex];
   const double displayDistance = static_cast<double>(avatarDisplayDistance_);
 
   for (const VisibilityData& data : allPlayerVisibilityData_) {

@@ -8,7 +8,7 @@
 //   root->AddComponent<hv::OnlineUsersVisibilityManager>();   // beside the users table
 //   b.AddComponentFound<hv::OnlineUsersVisibilityManager>();  // its scope joins the two
 //
-// The threshold is the distance at index `limit` of the sorted distances, so with more
+// The threshold is the distance at index `limit` of the ascending distances, so with more
 // players than the limit the nearest limit + 1 (and ties) fall within it. Squared
 // distances are compared; the display distance squared is kept in 64 bits. The work
 // lists are reserved once and reused. Main thread only.
@@ -21,6 +21,7 @@
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/Transform.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -85,7 +86,8 @@ class OnlineUsersVisibilityManager : public engine::Behaviour,
   void OnDestroy() override;
 
  private:
-  static float ThresholdAt(const std::vector<float>& sorted, int32_t limit);
+  // The limit as an index of the ascending distances, the last one when beyond.
+  static size_t ThresholdIndex(size_t count, int32_t limit);
 
   engine::Ref<OnlineUsersManager> users_;
   std::map<uint32_t, engine::Ref<OnlinePlayerState>> onlinePlayerStates_;

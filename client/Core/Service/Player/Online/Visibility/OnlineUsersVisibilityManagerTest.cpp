@@ -64,9 +64,13 @@ class OnlineUsersVisibilityTest : public ::testing::Test {
     states.push_back(state);
     return state;
   }
-  // Players 1..count straight ahead, player i at distance i.
-  void AddLine(int count) {
-    for (int i = 1; i <= count; ++i) AddPlayer(static_cast<uint32_t>(i), {0, 0, static_cast<float>(i)});
+  // Players 1..count straight ahead at the distances 1..count: player i at i, or,
+  // shuffled, at a distance that does not follow the table's order.
+  void AddLine(int count, bool shuffled = false) {
+    for (int i = 1; i <= count; ++i) {
+      const int at = shuffled ? (i * 37) % count + 1 : i;  // 37 is prime to the counts used
+      AddPlayer(static_cast<uint32_t>(i), {0, 0, static_cast<float>(at)});
+    }
   }
   int ShownAvatars() const {
     int n = 0;
@@ -141,7 +145,7 @@ TEST_F(OnlineUsersVisibilityTest, TheUsersSettingAndTheWorldsLimitsDecideTheBudg
     SetWorld(c.avatarLimit, c.nameboardLimit, 1000);
     states.clear();
     Start();
-    AddLine(120);
+    AddLine(120, /*shuffled=*/true);
     SetPlayerVisibility(c.setting);  // followed at once
     RunFrames(1);
     EXPECT_EQ(ShownAvatars(), c.avatars) << c.avatarLimit << "/" << c.nameboardLimit << " setting " << c.setting;
