@@ -34,6 +34,12 @@ void AreaBuilderBase::OnImportProgress(float fraction) {
   loadingProgressProperty_.SetValue(limited);
 }
 
+void AreaBuilderBase::Complete() {
+  loadingProgressProperty_.SetValue(1.f);
+  isCompleteReactiveProperty_.SetValue(true);
+  progressClosed_ = true;
+}
+
 engine::Task<void> AreaBuilderBase::StartAsync() {
   if (!areaImporter_ || !playerSpawner_ || !stageManager_ || !spawnPointTemplate_) {
     throw engine::InvalidOperationException("AreaBuilderBase: the importer, spawner, stage manager and spawn-point "
@@ -85,12 +91,6 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
   auto trim = CacheServiceExtensions::DeleteOldModelData(ServiceLocator::Get<CacheService>());
   co_await trim;
   engine::Debug::Log("AreaBuilder Start 9");
-}
-
-void AreaBuilderBase::Complete() {
-  loadingProgressProperty_.SetValue(1.f);
-  isCompleteReactiveProperty_.SetValue(true);
-  progressClosed_ = true;
 }
 
 void AreaBuilderBase::CreateSpawnPoints() {
