@@ -1,6 +1,7 @@
 // The first-person camera on a real VRM avatar: switching on makes the head-less
 // copies on the first-person layer (which the main camera then draws, and the head's
-// layer it stops drawing), and the look target stands at the avatar's eyes.
+// layer it stops drawing), the look target stands at the avatar's eyes, and a new skin
+// is prepared too.
 #include "Core/Presenters/Camera/FirstPersonCameraPresenter.h"
 
 #include "Core/Models/Camera/FirstPersonCameraModel.h"
@@ -78,6 +79,12 @@ TEST_F(FirstPersonAvatarTest, SwitchingOnShowsTheHeadlessCopiesAndPutsTheLookAtT
   EXPECT_FALSE((static_cast<uint32_t>(mainCamera->cullingMask()) >> tp) & 1u);
   ASSERT_TRUE(customize->TryGetEyePosition(eyes));
   EXPECT_LT((rig->transform().position() - eyes).sqrMagnitude(), 1e-6f);
+
+  // A new skin while in first person gets its own head-less copies.
+  Await(customize->RequestUpdateSkin("common::skin::Skin::avatar-sample_vrm0", nullptr));
+  engine::testing::RunFrames(2);
+  ASSERT_FALSE(headless().empty());
+  for (auto* copy : headless()) EXPECT_EQ(copy->object().layer(), fp) << copy->object().name();
 
   engine::DestroyNow(&presenter->object());
   ModelLocator::ClearForTesting();
