@@ -63,6 +63,7 @@ void ClientShell::BindServices() {
   BindShellStandIns();
   ServiceLocator::Bind<IAreaSceneLoads, SequentialSceneService>();
   ServiceLocator::Bind<IDebugMenuClicks, world::DebugService>();
+  ServiceLocator::Bind<ICacheDebugMenuClicks, world::DebugService>();
   // The desktop build: keyboard and mouse move the character and turn the camera.
   ServiceLocator::Get<InputSettingsRepository>()->SetInputHandlerType(InputHandlerType::PCHybrid);
 }

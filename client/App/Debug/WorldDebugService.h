@@ -12,6 +12,7 @@
 
 #include "Base/DebugMenu/DebugMenu.h"
 #include "Base/ServiceLocator.h"
+#include "Core/Service/Debug/ICacheDebugMenuClicks.h"
 #include "Core/Service/Debug/IDebugMenuClicks.h"
 
 #include "engine/Reactive/Subject.h"
@@ -46,7 +47,7 @@ enum class DebugMenuType : std::int32_t {
 
 namespace world {
 
-class DebugService final : public Service<DebugService>, public IDebugMenuClicks {
+class DebugService final : public Service<DebugService>, public IDebugMenuClicks, public ICacheDebugMenuClicks {
  public:
   static constexpr int MenuTypeCount = 16;
   static constexpr const char* OvraPageName = "Ovra";
@@ -58,16 +59,18 @@ class DebugService final : public Service<DebugService>, public IDebugMenuClicks
 
   engine::Observable<DebugMenuType> OnClickedDebugMenuAsObservable() const { return onClickedDebugMenu_.AsObservable(); }
   engine::Observable<engine::Unit> OnClick(DebugMenuType type) const;
-  engine::Observable<engine::Unit> OnClickClearAvatarCache() const { return OnClick(DebugMenuType::ClearAvatarCache); }
-  engine::Observable<engine::Unit> OnClickClearBuildingCache() const {
+  engine::Observable<engine::Unit> OnClickClearAvatarCache() const override {
+    return OnClick(DebugMenuType::ClearAvatarCache);
+  }
+  engine::Observable<engine::Unit> OnClickClearBuildingCache() const override {
     return OnClick(DebugMenuType::ClearBuildingCache);
   }
   engine::Observable<engine::Unit> OnClickDisableDebugUI() const override { return OnClick(DebugMenuType::DisableDebugUI); }
-  engine::Observable<engine::Unit> OnClickClearFirstPlayFlag() const {
+  engine::Observable<engine::Unit> OnClickClearFirstPlayFlag() const override {
     return OnClick(DebugMenuType::ClearFirstPlayFlag);
   }
-  engine::Observable<engine::Unit> OnClickClearUserID() const { return OnClick(DebugMenuType::ClearUserID); }
-  engine::Observable<engine::Unit> OnClickClearAllCache() const { return OnClick(DebugMenuType::ClearAllCache); }
+  engine::Observable<engine::Unit> OnClickClearUserID() const override { return OnClick(DebugMenuType::ClearUserID); }
+  engine::Observable<engine::Unit> OnClickClearAllCache() const override { return OnClick(DebugMenuType::ClearAllCache); }
   // The seven "Animation" buttons' streams, index 0 to 6.
   engine::Observable<engine::Unit> OnClickAnimationTest(int index) const;
 

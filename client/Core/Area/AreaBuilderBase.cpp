@@ -34,6 +34,12 @@ void AreaBuilderBase::OnImportProgress(float fraction) {
   loadingProgressProperty_.SetValue(limited);
 }
 
+void AreaBuilderBase::Complete() {
+  loadingProgressProperty_.SetValue(1.f);
+  isCompleteReactiveProperty_.SetValue(true);
+  progressClosed_ = true;
+}
+
 engine::Task<void> AreaBuilderBase::StartAsync() {
   if (!areaImporter_ || !playerSpawner_ || !stageManager_ || !spawnPointTemplate_) {
     throw engine::InvalidOperationException("AreaBuilderBase: the importer, spawner, stage manager and spawn-point "
@@ -80,9 +86,7 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
   // engine has no separate unload pass to await here.
 
   engine::Debug::Log("AreaBuilder Start 7");
-  loadingProgressProperty_.SetValue(1.f);
-  isCompleteReactiveProperty_.SetValue(true);
-  progressClosed_ = true;
+  Complete();
   engine::Debug::Log("AreaBuilder Start 8");
 
   auto trim = CacheServiceExtensions::DeleteOldModelData(ServiceLocator::Get<CacheService>());

@@ -80,6 +80,11 @@ class AreaBuilderBase : public engine::Behaviour {
  protected:
   void OnDestroy() override;
 
+ protected:
+  // Progress 1 and complete: the end of the build (a builder that brings its area by
+  // other means ends the same way).
+  void Complete();
+
  private:
   void CreateSpawnPoints();
 
