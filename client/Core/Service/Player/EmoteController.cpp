@@ -15,7 +15,25 @@
 
 namespace hv {
 
-const std::string& EmoteController::CurrentEmoteId() { return UserRepository::GetInstance()->CurrentEmoteId(); }
+const std::string& EmoteController::CurrentEmoteId() const {
+  auto user = UserRepository::GetInstance();
+  return user ? user->CurrentEmoteId() : ownEmoteId_;
+}
+
+int32_t EmoteController::EmoteCount() const {
+  auto user = UserRepository::GetInstance();
+  return user ? user->EmoteCount() : ownEmoteCount_;
+}
+
+void EmoteController::Count(const std::string& emoteId) {
+  if (auto user = UserRepository::GetInstance()) {
+    user->SetEmoteCount(user->EmoteCount() + 1);
+    user->SetEmoteId(emoteId);
+    return;
+  }
+  ++ownEmoteCount_;
+  ownEmoteId_ = emoteId;
+}
 
 void EmoteController::OnStart() {
   FindCharacter();
@@ -94,18 +112,14 @@ bool EmoteController::Play(const std::string& emoteId, bool ignoreCoolTime) {
   }
   lastPlayedUnixTime_[emoteId] = now;
   if (auto* actor = actor_.Get()) actor->SetVelocity(engine::Vector3::zero());
-  auto user = UserRepository::GetInstance();
-  user->SetEmoteCount(user->EmoteCount() + 1);
-  user->SetEmoteId(emoteId);
+  Count(emoteId);
   SetEmoteAction(true);
-  onEmoteSubject_.OnNext(EmoteEvent{emoteId, user->EmoteCount()});
+  onEmoteSubject_.OnNext(EmoteEvent{emoteId, EmoteCount()});
   return true;
 }
 
 void EmoteController::Stop() {
-  auto user = UserRepository::GetInstance();
-  user->SetEmoteCount(user->EmoteCount() + 1);
-  user->SetEmoteId("");
+  Count("");
   SetEmoteAction(false);
 }
 

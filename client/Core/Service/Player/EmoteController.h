@@ -54,8 +54,10 @@ class EmoteController : public engine::Behaviour {
   engine::Ref<ExpressionController> expressionController;
   engine::Ref<CharacterAIBehaviour> characterAIBehaviour;
 
-  // The user repository's current emote id (empty while none plays).
-  static const std::string& CurrentEmoteId();
+  // The user repository's current emote id (empty while none plays); before the
+  // repository exists, the controller keeps the id and the count itself.
+  const std::string& CurrentEmoteId() const;
+  int32_t EmoteCount() const;
 
   // True when the emote started.
   bool Play(const std::string& emoteId, bool ignoreCoolTime);
@@ -87,11 +89,14 @@ class EmoteController : public engine::Behaviour {
   void SetEmoteAction(bool isOn);
   int64_t NowSeconds() const;
   void FindCharacter();
+  void Count(const std::string& emoteId);
 
   engine::Ref<CharacterBrain> brain_;
   engine::Ref<engine::CharacterActor> actor_;
   std::map<std::string, int64_t, std::less<>> lastPlayedUnixTime_;
   bool listLoaded_ = false;
+  std::string ownEmoteId_;
+  int32_t ownEmoteCount_ = 0;
   std::function<bool()> isMoving_;
   std::function<int64_t()> nowSeconds_;
   IdListSource idListSource_;

@@ -55,7 +55,9 @@ void Dead::EnterBehaviour(float /*dt*/, CharacterState* /*fromState*/) {
     default:
       break;  // Minion: the world game presents it
   }
-  const auto user = UserRepository::GetInstance()->UserData();
+  // Before sign-in there is no repository: the message names no user.
+  const auto users = UserRepository::GetInstance();
+  const auto user = users ? users->UserData() : nullptr;
   engine::Broker::Publish(DeadMessage{user ? user->UserID() : 0});
 }
 

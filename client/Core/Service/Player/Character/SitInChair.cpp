@@ -187,8 +187,10 @@ void SitInChair::GiveBack() {
   if (!seated_) return;
   seated_ = false;
   if (engine::CharacterActor* actor = Actor()) {
-    // Grounded at once: the seat lowered the feet below the floor's surface.
-    actor->SetVerticalVelocity(0);
+    // Standing up where the seat put it: without the teleport the actor would ride its
+    // ground anchor from before sitting back to where it stood then.
+    actor->SetVelocity(engine::Vector3::zero());
+    actor->Teleport(actor->position());
     if (auto* body = actor->bodyCollider()) body->SetEnabled(true);
   }
   NormalMovement::SetRespawnAvailable(true, NormalMovement::RespawnAvailableFilters::SitInChair);
@@ -207,7 +209,7 @@ void SitInChair::SetSitInAction(bool isPlay) {
     }
     return;
   }
-  if (auto* emotes = emoteController.Get(); emotes && EmoteController::CurrentEmoteId() != kSitEmoteId) {
+  if (auto* emotes = emoteController.Get(); emotes && emotes->CurrentEmoteId() != kSitEmoteId) {
     emotes->Play(kSitEmoteId, true);
   }
 }

@@ -33,8 +33,9 @@ void ExpressionReceiver::Construct(WSClientReceiver* receiver, OnlinePlayerState
 
 void ExpressionReceiver::OnStart() {
   OnlinePlayerState* state = onlinePlayer_.Get();
-  if (!receiver_ || !state) return;
+  if (!state) return;
   uid_ = state->UserData().UID();
+  if (!receiver_) return;
   receiver_->Subscribe(WSDataType::Expression, [this](const WSSyncDataWithRawData& r) { OnReceive(r); }).AddTo(this);
 }
 
