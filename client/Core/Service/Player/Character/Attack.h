@@ -8,7 +8,8 @@
 //   brain actions: attack.value = true   // NormalMovement queues Attack
 //
 // The movement block taken on entering is given back on leaving, or when the state
-// goes while current. Main thread only.
+// goes while current. Add it after the character's NormalMovement: look-ups by type
+// (a scope's AddComponentFound<NormalMovement>) take the first match. Main thread only.
 
 #include "Core/Data/Action/SyncPlayerAnimationData.h"
 #include "Core/Service/Player/Character/NormalMovement.h"

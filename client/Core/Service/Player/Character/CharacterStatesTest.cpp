@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 #include <vector>
 
@@ -172,6 +173,8 @@ struct DeathCase {
   int effectMs;
   std::vector<int32_t> sounds;
 };
+
+void PrintTo(const DeathCase& k, std::ostream* os) { *os << "death type " << static_cast<int>(k.type); }
 
 class DeathTest : public CharacterStatesTest, public ::testing::WithParamInterface<DeathCase> {};
 
@@ -382,6 +385,8 @@ struct SeatCase {
   bool hipBone;        // a child named "J_Bip_C_Hips" 0.4 above the root
   float x, z;          // of the seat; the chair at (0, 0.5, 5), facing +z
 };
+
+void PrintTo(const SeatCase& k, std::ostream* os) { *os << k.name; }
 
 class SeatTest : public CharacterStatesTest, public ::testing::WithParamInterface<SeatCase> {};
 
