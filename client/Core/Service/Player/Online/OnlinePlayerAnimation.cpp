@@ -2,6 +2,7 @@
 
 #include "Core/Data/Player/PlayerRecordTime.h"
 #include "Core/Service/Download/IUnixtimeService.h"
+#include "Core/Service/Player/Face/ExpressionController.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Service/Player/Online/RemoteMoveActions.h"
 
@@ -24,6 +25,36 @@ void OnlinePlayerAnimation::Construct(OnlinePlayerState* state, RemoteMovementPa
   knockBack_ = knockBack;
   normalMovementRAC_ = params->normalMovementController;
   Initialize();
+  if (emote_) {
+    emote_->OnPlayEmoteAsObservable()
+        .Subscribe([this](const EmoteAction::EmoteRequest& request) { PlayEmote(request); })
+        .AddTo(this);
+  }
+}
+
+void OnlinePlayerAnimation::SetEmoteAnimatorController(std::shared_ptr<engine::AnimatorController> emoteController,
+                                                       EmotePlayer::ClipSource clips) {
+  OnlinePlayerState* state = state_.Get();
+  emotePlayer_.emplace(state ? state->Animator() : nullptr, std::move(emoteController), std::move(clips));
+}
+
+void OnlinePlayerAnimation::PlayEmote(const EmoteAction::EmoteRequest& request) {
+  ResetExpression();
+  if (!emotePlayer_) return;
+  // The request's token ends the emote when another kind (or a newer emote) replaces it.
+  auto linked = std::make_shared<engine::CancellationTokenSource>(
+      engine::CancellationTokenSource::CreateLinkedTokenSource(request.token, DestroyToken()));
+  auto play = [](EmotePlayer player, std::string id, std::shared_ptr<engine::CancellationTokenSource> cts)
+      -> engine::Task<void> {
+    auto playing = player.Play(std::move(id), cts->Token());
+    co_await playing;
+  };
+  auto playing = play(*emotePlayer_, request.id, linked);
+  playing.Forget();
+}
+
+void OnlinePlayerAnimation::ResetExpression() {
+  if (auto* face = expressionController.Get()) face->ResetExpression();
 }
 
 void OnlinePlayerAnimation::Initialize() {
@@ -61,6 +92,8 @@ void OnlinePlayerAnimation::SetRuntimeAnimatorController(PlayerAnimationType typ
     default:
       return;  // an emote keeps the controller
   }
+  // A kind not supplied yet keeps what the animator plays rather than leaving it bare.
+  if (!controller) return;
   // Installing the controller already there would reset its parameters and state.
   if (animator->controller() != controller) animator->SetController(controller);
   if (animator->controller()) animator->Update(0);
@@ -110,7 +143,10 @@ void OnlinePlayerAnimation::Route(PlayerAnimationType type, const SyncPlayerAnim
     default:
       break;
   }
-  if (prevType_ == PlayerAnimationType::Emote) emote_->CancelLoadingAnimation();
+  if (prevType_ == PlayerAnimationType::Emote) {
+    emote_->CancelLoadingAnimation();
+    ResetExpression();
+  }
   prevType_ = type;
 }
 

@@ -3,7 +3,9 @@
 // Each record waits for the player's sync delay (counted from the record's `tms`),
 // then installs the animator controller of its kind and goes to the action of its
 // kind. Records wait independently, so a shorter wait can overtake an earlier record.
-// Leaving an emote for any other kind cancels the emote.
+// Leaving an emote for any other kind cancels the emote and resets the face. A kind
+// whose controller has not been supplied keeps the controller the animator has, so a
+// missing motion never leaves the avatar without any.
 //
 //   auto replay = animation->OnReceivedDataAsync(PlayerAnimationType::Attack, record.tms, record);
 //   replay.Forget();          // ends quietly when the player goes
@@ -11,6 +13,7 @@
 // Main thread only.
 
 #include "Core/Data/Action/SyncPlayerAnimationData.h"
+#include "Core/Service/Emote/EmotePlayer.h"
 #include "Core/Service/Player/Character/IMotionApplier.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Service/Player/Online/RemoteAnimationActions.h"
@@ -24,9 +27,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace hv {
 
+class ExpressionController;
 class OnlinePlayerState;
 
 class OnlinePlayerAnimation : public engine::Behaviour, public engine::Injectable, public IMotionApplier {
@@ -59,8 +64,19 @@ class OnlinePlayerAnimation : public engine::Behaviour, public engine::Injectabl
   PlayerAnimationType PrevType() const { return prevType_; }
   EmoteAction* Emotes() const { return emote_; }
 
+  /* EMOTES AND FACE (set per template) */
+  // The avatar's face: reset when an emote starts and when another kind ends one.
+  engine::Ref<ExpressionController> expressionController;
+  // The emote state's controller ("Intro", "Emote"): the emotes of the records play on
+  // the player's animator through it. `clips`: the emote resource service when empty.
+  void SetEmoteAnimatorController(std::shared_ptr<engine::AnimatorController> emoteController,
+                                  EmotePlayer::ClipSource clips = {});
+  EmotePlayer* Player() const { return emotePlayer_ ? &*emotePlayer_ : nullptr; }
+
  private:
   void Route(PlayerAnimationType type, const SyncPlayerAnimationData& record);
+  void PlayEmote(const EmoteAction::EmoteRequest& request);
+  void ResetExpression();
   engine::Task<void> ReplayPoseAfterFrames(PlayerAnimationType type);
 
   engine::Ref<OnlinePlayerState> state_;
@@ -76,6 +92,7 @@ class OnlinePlayerAnimation : public engine::Behaviour, public engine::Injectabl
   std::shared_ptr<engine::AnimatorController> attackRAC_;
   std::shared_ptr<engine::AnimatorController> deadRAC_;
   std::shared_ptr<engine::AnimatorController> knockBackRAC_;
+  mutable std::optional<EmotePlayer> emotePlayer_;
 };
 
 }  // namespace hv

@@ -308,10 +308,10 @@ TEST_F(OnlinePlayerTest, AnimationRecordsWaitForThePlayerDelayThenSwitchTheContr
   EXPECT_EQ(Animator()->controller(), knockCtl);
   EXPECT_FLOAT_EQ(Animator()->GetFloat("IsFront"), 1.f);
 
-  // A sit record without a sit controller leaves the animator without one.
+  // A sit record without a sit controller keeps the controller the animator has.
   Animation(PlayerAnimationType::SitInChair, EmoteData{}, AnimationRecordTms(area->NowMs()));
   RunFrames(1);
-  EXPECT_EQ(Animator()->controller(), nullptr);
+  EXPECT_EQ(Animator()->controller(), knockCtl);
   EXPECT_EQ(animation->PrevType(), PlayerAnimationType::SitInChair);
 }
 
