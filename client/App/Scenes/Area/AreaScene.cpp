@@ -2,6 +2,7 @@
 
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
+#include "App/Scenes/Area/AreaHud.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Shell/ShellUtilities.h"
 #include "Core/Area/AreaImporter.h"
@@ -121,21 +122,6 @@ void MakeCameraDragArea(engine::SceneObject* root, ViewpointInputHandler* handle
   handler->mobileVc.SetCameraButtonObject(area);
 }
 
-// The HUD canvas: its state stack, the world fade and the world timer.
-void MakeHud(engine::SceneObject* root) {
-  auto* canvas = MakeRect("HudCanvas", root);
-  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(50);
-  auto* base = canvas->AddComponent<BaseUIController>();
-  canvas->AddComponent<InGameUIController>()->SetBaseUIController(base);
-  auto* timer = MakeRect("Timer", canvas);
-  canvas->AddComponent<TimerView>()->SetTimerText(timer->AddComponent<engine::Label>());
-  auto* fade = MakeRect("Fade", canvas);
-  auto* fadeImage = fade->AddComponent<engine::Image>();
-  fadeImage->SetColor({0.f, 0.f, 0.f, 0.f});
-  fadeImage->SetRaycastTarget(false);
-  canvas->AddComponent<FadeView>()->SetFadeImage(fadeImage);
-}
-
 // The scope of the other users: the online-player receiver over the area's receiver,
 // the table and its generator. Each remote player's own scope builds under it.
 class OnlinePlayersLifetimeScope : public engine::LifetimeScope {
@@ -238,7 +224,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   states->SetExternalReference(&cameraObject->transform());
 
   MakeLoadingScreen(root);
-  MakeHud(root);
+  auto* hud = AddHud(root, *channel, cameraObject->GetComponent<engine::Camera>());
   root->AddComponent<GetItemHandler>();
   root->AddComponent<SkyboxManager>();
 
@@ -283,6 +269,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   importerObject->AddComponent<AreaImporterLifetimeScope>();
   stageObject->AddComponent<StageManagerLifetimeScope>();
   AddOnlinePlayers(root, *channel);
+  AddHudLifetimeScope(hud);
 
   if (sceneName == "Tutorial") {
     auto* tutorial = engine::SceneObject::Create("Tutorial", root);
