@@ -3,8 +3,12 @@
 // with a second player on a plain socket, the developer overlays, and the operator's
 // scene change that moves the whole room (and no player can forge).
 #include "App/AppShellTestSupport.h"
+#include "App/Models/TitleModel.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Scenes/Area/AreaScene.h"
+#include "App/Scenes/SignUp/SignUpPresenter.h"
+#include "App/Startup/ShellNeighbours.h"
+#include "Core/Data/ApiParameter.h"
 #include "Core/Data/Action/TextChatData.h"
 #include "Core/Data/DomainService.h"
 #include "Core/Data/Socket/WSSyncData.h"
@@ -15,6 +19,10 @@
 #include "Core/Service/Online/WSClientService.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Views/Chat/SendTextChatView.h"
+#include "Core/Views/CustomizableCommonDialog.h"
+#include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
+#include "View/UI/DefaultDialogLoader.h"
+#include "View/UI/DialogService.h"
 #include "Core/Views/Chat/SpeechBubbleWindowView.h"
 #include "Core/Views/Chat/TextChatCellController.h"
 #include "Core/Views/Chat/TextChatView.h"
@@ -22,6 +30,7 @@
 #include "Core/Views/Hud/MenuView.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Input/Input.h"
 #include "engine/Render/Camera.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/UiTestDriver.h"
@@ -58,6 +67,7 @@ class AreaHudTest : public SignedInShellFixture {
     auto info = AreaInformationService::LatestSystemInfo();
     ASSERT_TRUE(info && info->has_domains());
     ServiceLocator::Get<DomainService>()->SetupDomains(&info->domains());
+    TitleModel::GetProfileAsync();
   }
 
   static bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
@@ -227,6 +237,36 @@ TEST_F(AreaHudTest, AnOperatorsSceneChangeMovesTheClientAndAPlayersDoesNothing) 
     return !plaza && builder && builder->IsComplete();
   })) << "the operator's frame did not move the client";
   EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland-tutorial");
+}
+
+TEST_F(AreaHudTest, ALabelTapOpensThePlayersProfileAndTheMenusLogoutSignsOutAfterAsking) {
+  ASSERT_FALSE(EnterPlaza().empty());
+
+  // Another player's status label, as its status button reports a tap.
+  engine::Input::State().SetMousePosition({10, 10});
+  engine::testing::RunFrames(1);
+  auto other = std::make_shared<UserData>();
+  other->SetUserID(7002);
+  Find<PlayerStatusUIEventView>()->OnClickedOnlinePlayerStatusButton(other);
+  const auto& opened = ServiceLocator::Get<ShellStandInLog>()->OpenedWebViews();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), Server().BaseUrl() + "/web/qk2/profile?userId=7002");
+
+  ui.Click(Hud("BasePanel/Menu/MenuButton"));
+  auto* logout = Hud("BasePanel/Menu/MenuPanel/LogoutButton");
+  ASSERT_TRUE(logout->IsActiveInHierarchy()) << "a signed-in account may log out";
+  ui.Click(logout);
+  auto confirmation = [] {
+    auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
+    auto* dialog = loader ? loader->GetLoadedDialog<CustomizableCommonDialog>() : nullptr;
+    return dialog && dialog->okButton() && dialog->okButton()->onClick.ListenerCount() > 0 ? dialog : nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return confirmation() != nullptr; })) << "no confirmation";
+  EXPECT_FALSE(ApiParameter::GetValue(ApiParameter::AtokenKey).empty()) << "nothing is forgotten before OK";
+  engine::testing::AdvanceSeconds(0.5);
+  ui.Click(&confirmation()->okButton()->object());
+  ASSERT_TRUE(RunUntil([] { return Find<SignUpPresenter>() != nullptr; })) << "logout did not open SignUp";
+  EXPECT_TRUE(ApiParameter::GetValue(ApiParameter::AtokenKey).empty());
 }
 
 }  // namespace
