@@ -4,6 +4,7 @@
 #include "Core/Extensions/InputFieldExtension.h"
 #include "Core/Presenters/Account/LogoutPresenter.h"
 #include "Core/Presenters/Chat/SendTextChatPresenter.h"
+#include "Core/Presenters/Chat/SpeechBubblePresenter.h"
 #include "Core/Presenters/Chat/SpeechBubbleWindowPresenter.h"
 #include "Core/Presenters/Chat/TextChatPresenter.h"
 #include "Core/Presenters/Hud/AreaAddressPresenter.h"
@@ -13,7 +14,12 @@
 #include "Core/Presenters/Hud/SettingsPresenter.h"
 #include "Core/Presenters/PlayerStatus/PlayerStatusUIEventPresenter.h"
 #include "Core/Presenters/Twitter/TwitterFollowRequestPresenter.h"
+#include "Core/Repositories/UserRepository.h"
+#include "Core/Service/Player/IOnlineUsersManager.h"
+#include "Core/Service/Player/Local/LocalPlayer.h"
+#include "Core/Socket/RoomSenderFilter.h"
 #include "Core/Views/Chat/SendTextChatView.h"
+#include "Core/Views/Chat/SpeechBubbleView.h"
 #include "Core/Views/Chat/SpeechBubbleWindowView.h"
 #include "Core/Views/Chat/TextChatCell.h"
 #include "Core/Views/Chat/TextChatCellController.h"
@@ -47,6 +53,8 @@
 #include "engine/UI/Label.h"
 #include "engine/UI/RecyclingListView.h"
 #include "engine/UI/ScrollView.h"
+
+#include <limits>
 
 namespace hv {
 
@@ -322,6 +330,58 @@ engine::SceneObject* MakeDevOverlays(engine::SceneObject* canvas) {
   return overlays;
 }
 
+// A bubble above every player of the area, the local one and each online one, made
+// once the player's account is known: lines are matched to bubbles by the account the
+// server stamps on them, so a bubble is keyed by the same stamp, never by what the
+// player's own records claim.
+class PlayerSpeechBubbles : public engine::Behaviour {
+ public:
+  static constexpr float HeadHeight = 2.2f;
+
+ protected:
+  void OnUpdate() override {
+    if (auto user = UserRepository::GetInstance()) {
+      if (auto* local = engine::SceneManager::Instance().FindFirstObjectByType<LocalPlayer>()) {
+        Attach(local->object(), user->UserData()->UserID());
+      }
+    }
+    auto* users = ServiceLocator::TryGet<IOnlineUsersManager>();  // none: no online players in this scene
+    if (users == nullptr) return;
+    auto* filter = ServiceLocator::Get<RoomSenderFilter>();
+    for (IOnlinePlayer* player : users->OnlinePlayers()) {
+      auto* component = dynamic_cast<engine::Component*>(player);
+      if (component == nullptr || component->owner() == nullptr) continue;
+      const int64_t account = filter->AccountOf(player->UserId());
+      if (account <= 0 || account > std::numeric_limits<int32_t>::max()) continue;
+      Attach(component->object(), static_cast<int32_t>(account));
+    }
+  }
+
+ private:
+  static void Attach(engine::SceneObject& player, int32_t userId) {
+    if (userId <= 0) return;
+    if (auto* found = player.transform().Find(BubbleName)) {
+      if (auto* presenter = found->object().GetComponent<SpeechBubblePresenter>()) presenter->SetPlayerUserId(userId);
+      return;
+    }
+    auto* bubble = MakeRect(BubbleName, &player);
+    bubble->transform().SetLocalPosition({0, HeadHeight, 0});
+    bubble->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    bubble->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
+    Rect(bubble).SetSizeDelta({320, 80});
+    bubble->AddComponent<engine::CanvasGroup>();
+    auto* fader = bubble->AddComponent<EasyFadeUIView>();
+    auto* text = AddLabel(bubble, "Text", {300, 60}, 24);
+    auto* view = bubble->AddComponent<SpeechBubbleView>();
+    view->SetParts(fader, text);
+    auto* presenter = bubble->AddComponent<SpeechBubblePresenter>();
+    presenter->Construct(view);
+    presenter->SetPlayerUserId(userId);
+  }
+
+  static constexpr const char* BubbleName = "SpeechBubble";
+};
+
 void SetLayerBelow(engine::Transform& t, int layer) {
   t.object().SetLayer(layer);
   for (int i = 0; i < t.childCount(); ++i) SetLayerBelow(*t.GetChild(i), layer);
@@ -406,6 +466,7 @@ engine::SceneObject* AddHud(engine::SceneObject* root, AreaRoomChannel& channel,
   canvas->AddComponent<PlayerStatusUIEventView>();
   canvas->AddComponent<PlayerStatusUIEventPresenter>();
   canvas->AddComponent<TwitterFollowRequestPresenter>();
+  canvas->AddComponent<PlayerSpeechBubbles>();
 
   const int uiLayer = engine::Layers::NameToLayer("UI");
   if (uiLayer >= 0) SetLayerBelow(canvas->transform(), uiLayer);

@@ -17,12 +17,16 @@
 #include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Online/WSClientService.h"
+#include "Core/Service/Player/Online/OnlinePlayer.h"
+#include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"
+#include "Core/Service/Player/Online/OnlineUsersManager.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Views/Chat/SendTextChatView.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
 #include "View/UI/DefaultDialogLoader.h"
 #include "View/UI/DialogService.h"
+#include "Core/Views/Chat/SpeechBubbleView.h"
 #include "Core/Views/Chat/SpeechBubbleWindowView.h"
 #include "Core/Views/Chat/TextChatCellController.h"
 #include "Core/Views/Chat/TextChatView.h"
@@ -143,6 +147,13 @@ class AreaHudTest : public SignedInShellFixture {
     return -1;
   }
 
+  static SpeechBubbleView* RinsBubble() {
+    auto* users = Find<OnlineUsersManager>();
+    auto* rin = users ? users->Find(kRinUid) : nullptr;
+    auto* found = rin ? rin->transform().Find("SpeechBubble") : nullptr;
+    return found ? found->object().GetComponent<SpeechBubbleView>() : nullptr;
+  }
+
   engine::UiTestDriver ui;
 };
 
@@ -195,14 +206,40 @@ TEST_F(AreaHudTest, TheHudShowsTheAreaOpensItsMenusAndChatsWithASecondPlayer) {
   ASSERT_TRUE(RunUntil([&] { return !log->data().empty(); }));
   EXPECT_EQ(log->data().back().Message, "hello Rin");
 
-  // Rin's line reaches the log and the bubble window.
-  ASSERT_TRUE(rin->Send(Json{{"action", "chat"}, {"room", WSClientData::MainRoomOf(room)},
-                             {"hn", std::to_string(kRinUid)}, {"data", ChatRecord(kRinUid, "Rin", "hi Ari")}}
-                            .dump()));
+  // Rin shows up in the scene as a remote player, as a peer does with its Info record.
+  auto sendsAsRin = [&](WSDataType kind, const std::string& text) {
+    return rin->Send(Json{{"action", kind == WSDataType::TextChat ? "chat" : "msg"},
+                          {"room", kind == WSDataType::TextChat ? WSClientData::MainRoomOf(room) : room},
+                          {"hn", std::to_string(kRinUid)}, {"data", text}}
+                         .dump());
+  };
+  ASSERT_TRUE(RunUntil([&] {
+    sendsAsRin(WSDataType::Info,
+               RecordText(WSDataType::Info, kRinUid, Info(kRinUid, "Rin", MoveText({3, 0, 2}, {0, 0, 0}, 1, NowMs())), NowMs()));
+    return engine::testing::RunUntilReal([] { return RinsBubble() != nullptr; }, std::chrono::milliseconds(500));
+  })) << "no bubble above Rin's avatar";
+  auto* bubble = RinsBubble();
+  auto alpha = [&] { return bubble->easyFadeUIView()->canvasGroup()->alpha(); };
+  EXPECT_FLOAT_EQ(alpha(), 0.f);
+
+  // Rin's line reaches the log, the bubble window and the bubble above Rin.
+  ASSERT_TRUE(sendsAsRin(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", "hi Ari")));
   ASSERT_TRUE(RunUntil([&] { return log->data().back().Message == "hi Ari"; })) << "Rin's line did not come";
   EXPECT_NE(log->data().back().UserId, UserRepository::GetInstance()->UserData()->UserID());
   auto* window = Hud("BasePanel/SpeechBubbleWindow")->GetComponent<SpeechBubbleWindowView>();
   EXPECT_FALSE(window->Items().empty());
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(bubble->Text()->text(), "hi Ari");
+  // 1.0 s in, 4.0 s shown; a second line one second in restarts it from nothing.
+  engine::testing::AdvanceSeconds(1.05);
+  EXPECT_FLOAT_EQ(alpha(), 1.f);
+  ASSERT_TRUE(sendsAsRin(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", "again")));
+  ASSERT_TRUE(RunUntil([&] { return bubble->Text()->text() == "again"; }));
+  EXPECT_LT(alpha(), 0.1f) << "the second line starts the bubble over";
+  engine::testing::AdvanceSeconds(1.0 + 3.9);
+  EXPECT_FLOAT_EQ(alpha(), 1.f);
+  engine::testing::AdvanceSeconds(0.8);
+  EXPECT_FLOAT_EQ(alpha(), 0.f);
 
   // The developer overlays: the room's users (this one at least) and the echo's time.
   EXPECT_TRUE(RunUntil([] { return !Text("DevOverlay/Room/Text").empty(); }));
