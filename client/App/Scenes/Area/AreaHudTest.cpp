@@ -241,9 +241,8 @@ TEST_F(AreaHudTest, TheHudShowsTheAreaOpensItsMenusAndChatsWithASecondPlayer) {
   engine::testing::AdvanceSeconds(0.8);
   EXPECT_FLOAT_EQ(alpha(), 0.f);
 
-  // The developer overlays: the room's users (this one at least) and the echo's time.
-  EXPECT_TRUE(RunUntil([] { return !Text("DevOverlay/Room/Text").empty(); }));
-  EXPECT_GE(std::stoi(Text("DevOverlay/Room/Text")), 1);
+  // The developer overlays: the room's users (Rin and this one) and the echo's time.
+  EXPECT_TRUE(RunUntil([] { return Text("DevOverlay/Room/Text") == "2"; })) << Text("DevOverlay/Room/Text");
   EXPECT_TRUE(RunUntil([] {
     const std::string ping = Text("DevOverlay/Ping/Text");
     return !ping.empty() && ping != "--" && std::all_of(ping.begin(), ping.end(), ::isdigit);
