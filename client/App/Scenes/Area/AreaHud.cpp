@@ -1,6 +1,5 @@
 #include "App/Scenes/Area/AreaHud.h"
 
-#include "App/Scenes/Area/AreaRoomChannel.h"
 #include "Core/Extensions/InputFieldExtension.h"
 #include "Core/Presenters/Account/LogoutPresenter.h"
 #include "Core/Presenters/Chat/SendTextChatPresenter.h"
@@ -305,10 +304,11 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
   return home;
 }
 
-// Top centre-right, development servers only: frame rate, packets, ping and room count.
+// Top right, left of the menu button, development servers only: frame rate, packets,
+// ping and room count.
 engine::SceneObject* MakeDevOverlays(engine::SceneObject* canvas) {
   auto* overlays = MakeRect("DevOverlay", canvas);
-  Pin(overlays, {1, 1}, {200, 200}, {-140 - kHomePanelWidth, -20});
+  Pin(overlays, {1, 1}, {200, 200}, {-236 - kHomePanelWidth / 4, -20});
   overlays->AddComponent<OnlyForDevObject>();
   auto* fps = MakeRect("Fps", overlays);
   Pin(fps, {0, 1}, {200, 40});
@@ -414,8 +414,7 @@ class HudLifetimeScope : public engine::LifetimeScope {
 
 }  // namespace
 
-engine::SceneObject* AddHud(engine::SceneObject* root, AreaRoomChannel& channel, engine::Camera* mainCamera) {
-  (void)channel;  // its chat relay and receiver reach the HUD through the area's scope
+engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamera) {
   auto* canvas = MakeRect("HudCanvas", root);
   canvas->AddComponent<engine::Canvas>()->SetSortingOrder(50);
   canvas->AddComponent<engine::CanvasRaycaster>();

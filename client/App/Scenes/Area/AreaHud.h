@@ -6,9 +6,9 @@
 // the developer overlays, the world fade and timer, and the player-status taps and
 // follow requests. The names of its objects are the ones tests tap by.
 //
-//   auto* hud = hv::AddHud(root, channel, mainCamera);   // in the scene's builder
-//   ...                                                   // the root's scope
-//   hv::AddHudLifetimeScope(hud);                         // after the root's scope
+//   auto* hud = hv::AddHud(root, mainCamera);   // in the scene's builder
+//   ...                                          // the root's scope
+//   hv::AddHudLifetimeScope(hud);                // after the root's scope
 //
 // Main thread only.
 
@@ -19,11 +19,10 @@ class SceneObject;
 
 namespace hv {
 
-class AreaRoomChannel;
-
-// Builds the HUD under `root`; its presenters get their collaborators from the scope
+// Builds the HUD under `root` (after the scene's "UI" root and camera area); its
+// presenters get their collaborators, the room channel's among them, from the scope
 // that AddHudLifetimeScope adds once the root's scope has been built.
-engine::SceneObject* AddHud(engine::SceneObject* root, AreaRoomChannel& channel, engine::Camera* mainCamera);
+engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamera);
 void AddHudLifetimeScope(engine::SceneObject* hud);
 
 }  // namespace hv

@@ -279,7 +279,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   states->SetExternalReference(&cameraObject->transform());
 
   MakeLoadingScreen(root);
-  auto* hud = AddHud(root, *channel, cameraObject->GetComponent<engine::Camera>());
+  auto* hud = AddHud(root, cameraObject->GetComponent<engine::Camera>());
   root->AddComponent<GetItemHandler>();
   root->AddComponent<SkyboxManager>();
 
