@@ -275,7 +275,7 @@ TEST_F(AreaHudTest, AnOperatorsSceneChangeMovesTheClientAndAPlayersDoesNothing) 
   EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland-tutorial");
 }
 
-TEST_F(AreaHudTest, ALabelTapOpensThePlayersProfileAndTheMenusLogoutSignsOutAfterAsking) {
+TEST_F(AreaHudTest, ALabelTapOpensTheProfileAndLogoutAsksInADialogThatTheHomePanelStepsAsideFor) {
   ASSERT_FALSE(EnterPlaza().empty());
 
   // Another player's status label, as its status button reports a tap.
@@ -288,6 +288,11 @@ TEST_F(AreaHudTest, ALabelTapOpensThePlayersProfileAndTheMenusLogoutSignsOutAfte
   ASSERT_FALSE(opened.empty());
   EXPECT_EQ(opened.back(), Server().BaseUrl() + "/web/qk2/profile?userId=7002");
 
+  // With the home panel open, a dialog makes it step aside at once.
+  ui.Click(Hud("BasePanel/Home/HomeMenuButtons/HomeTab"));
+  engine::testing::AdvanceSeconds(InGameHomeUI::SlideSeconds + 0.1);
+  ASSERT_LT(MainCameraWidth(), 1.f);
+
   ui.Click(Hud("BasePanel/Menu/MenuButton"));
   auto* logout = Hud("BasePanel/Menu/MenuPanel/LogoutButton");
   ASSERT_TRUE(logout->IsActiveInHierarchy()) << "a signed-in account may log out";
@@ -299,6 +304,8 @@ TEST_F(AreaHudTest, ALabelTapOpensThePlayersProfileAndTheMenusLogoutSignsOutAfte
   };
   ASSERT_TRUE(RunUntil([&] { return confirmation() != nullptr; })) << "no confirmation";
   EXPECT_FALSE(ApiParameter::GetValue(ApiParameter::AtokenKey).empty()) << "nothing is forgotten before OK";
+  EXPECT_FALSE(Hud("BasePanel/Home")->GetComponent<InGameHomeUI>()->IsVisible());
+  EXPECT_FLOAT_EQ(MainCameraWidth(), 1.f) << "the home panel did not step aside for the dialog";
   engine::testing::AdvanceSeconds(0.5);
   ui.Click(&confirmation()->okButton()->object());
   ASSERT_TRUE(RunUntil([] { return Find<SignUpPresenter>() != nullptr; })) << "logout did not open SignUp";
