@@ -1,5 +1,6 @@
 #include "Core/Area/SceneLoader.h"
 
+#include "Core/Data/DomainService.h"
 #include "Core/Gimmick/Shared/TimerService.h"
 #include "Core/Repositories/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneReplacer.h"
@@ -22,6 +23,22 @@ bool HasTutorialToDo() {
   auto detail = AreaInformationService::LatestUserInfo();
   return detail && detail->has_functions() && detail->functions().has_tutorial() &&
          detail->functions().tutorial().completedids_size() == 0;
+}
+
+// The room channel connects only once the server's domains are known. The title's
+// sign-in takes them; an area entered without it (a restored session) would stay
+// offline without a word, so the world's system info, which carries the same list,
+// stands in.
+void TakeServerDomainsIfUnknown() {
+  auto* domains = ServiceLocator::Get<DomainService>();
+  if (domains->IsDomainAvailable()) return;
+  auto info = AreaInformationService::LatestSystemInfo();
+  if (!info || !info->has_domains()) return;
+  try {
+    domains->SetupDomains(&info->domains());
+  } catch (const engine::InvalidOperationException& e) {
+    engine::Debug::LogWarning("area change: the server's domains cannot be taken yet: {}", e.what());
+  }
 }
 }  // namespace
 
@@ -53,6 +70,7 @@ engine::Task<void> SceneLoader::ReplaceAreaAsync(std::shared_ptr<const Address> 
     throw engine::ArgumentException("No world is known for the area \"" + areaName + "\"");
   }
 
+  TakeServerDomainsIfUnknown();
   user->SetCurrentAddress(std::make_shared<const Address>(target));
   ResetCaches();
 

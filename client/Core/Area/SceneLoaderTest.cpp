@@ -1,5 +1,6 @@
 #include "Core/Area/SceneLoader.h"
 
+#include "Core/Data/DomainService.h"
 #include "Core/Gimmick/Shared/TimerService.h"
 #include "Core/Service/Area/IAreaSceneReplacer.h"
 #include "Core/Service/User/SessionTestSupport.h"
@@ -73,6 +74,19 @@ TEST_F(SceneLoaderTest, AnAreaOfNoKnownWorldIsRefusedAndTheUserStays) {
   EXPECT_TRUE(replacer_->scenes.empty());
   EXPECT_EQ(hv::AreaInformationService::GetCurrentWorldID(), "novim-skyland-tutorial");
   EXPECT_EQ(timer->Time(), 42.f) << "the caches of the current area are kept";
+}
+
+// Without them the room channel never connects: an area entered on a stored session,
+// without the title's sign-in, takes them from its world's system info.
+TEST_F(SceneLoaderTest, AnAreaEnteredWithoutTheTitlesSignInMakesTheServerDomainsKnown) {
+  auto* domains = hv::ServiceLocator::Get<hv::DomainService>();
+  ASSERT_FALSE(domains->IsDomainAvailable());
+  ASSERT_EQ(Change(Address("novim-skyland-tutorial", "")), "");
+  ASSERT_TRUE(domains->IsDomainAvailable());
+  auto info = hv::AreaInformationService::LatestSystemInfo();
+  ASSERT_TRUE(info && info->has_domains());
+  EXPECT_EQ(domains->Domain().ResourceStorage(), info->domains().resources());
+  EXPECT_FALSE(domains->Domain().ResourceStorage().empty());
 }
 
 TEST_F(SceneLoaderTest, MaintenanceStopsBeforeTheSceneIsReplaced) {

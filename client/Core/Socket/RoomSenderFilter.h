@@ -22,6 +22,11 @@ class RoomSenderFilter final : public Service<RoomSenderFilter> {
  public:
   // Remembers the account the server stamped for a uid.
   void NoteSender(uint32_t uid, int64_t userId);
+  // The account the server stamped for a uid; 0 while none has been seen.
+  int64_t AccountOf(uint32_t uid) const {
+    auto it = accounts_.find(uid);
+    return it == accounts_.end() ? 0 : it->second;
+  }
   // Blocks the account seen behind `uid`; the uid alone until that account is known.
   void BlockUid(uint32_t uid);
   void BlockUser(int64_t userId);

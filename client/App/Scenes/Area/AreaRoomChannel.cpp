@@ -28,9 +28,6 @@ void AreaRoomChannel::OnCreate() {
     return engine::CompletedTask();
   });
 
-  engine::Observables::Interval(InfoIntervalSeconds)
-      .Subscribe([this](int64_t) { sender_->SendSelfInfo(); })
-      .AddTo(this);
   receiver_
       ->Subscribe(WSDataType::Info,
                   [this](const WSSyncDataWithRawData& record) {

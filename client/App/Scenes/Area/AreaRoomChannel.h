@@ -1,8 +1,9 @@
 #pragma once
 // AreaRoomChannel: the room channel of an area scene: the scene's channel data, record
 // sender and receiver, the presence (WSClient) and text chat (WSClientTextChat)
-// components beside it, the local player's Info record every 3 seconds, and the
-// presence's withdrawal queued for the next area change. Everything it made ends with
+// components beside it, and the presence's withdrawal queued for the next area change.
+// The local player's records (Info every 3 seconds among them) go out through its own
+// senders on the scene's player. Everything it made ends with
 // the scene; nothing queued survives an area change.
 //
 //   root->AddComponent<hv::AreaRoomChannel>();
@@ -33,8 +34,6 @@ class AreaChatScript final : public Service<AreaChatScript> {
 
 class AreaRoomChannel : public engine::Behaviour {
  public:
-  static constexpr double InfoIntervalSeconds = 3.0;
-
   WSClientSender* Sender() const { return sender_.get(); }
   // The scene's channel objects, for the area scene's scope and the importers.
   const std::shared_ptr<WSClientData>& DataPtr() const { return data_; }

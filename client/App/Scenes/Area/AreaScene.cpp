@@ -2,6 +2,7 @@
 
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
+#include "App/Scenes/Area/AreaHud.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Shell/ShellUtilities.h"
 #include "Core/Area/AreaImporter.h"
@@ -10,10 +11,14 @@
 #include "Core/Area/PlayerCameraRigAdapter.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
 #include "Core/LifetimeScopes/AreaLifetimeScopes.h"
+#include "Core/LifetimeScopes/LocalPlayerLifetimeScope.h"
 #include "Core/LifetimeScopes/OnlinePlayerTemplate.h"
 #include "Core/Presenters/Area/StageScenePresenter.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Service/Area/IAreaSceneReplacer.h"
+#include "Core/Service/Avatar/Customize/AvatarLayers.h"
+#include "Core/Service/Avatar/Customize/CharacterMeshCreator.h"
+#include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Service/Camera/CameraZoomController.h"
 #include "Core/Service/Camera/UserInputManager.h"
 #include "Core/Service/Camera/ViewpointController.h"
@@ -21,9 +26,16 @@
 #include "Core/Service/Player/Character/NormalMovement.h"
 #include "Core/Service/Player/CharacterStateController.h"
 #include "Core/Service/Player/Input/MultipleInputHandler.h"
+#include "Core/Service/Player/Local/LocalPlayer.h"
+#include "Core/Service/Player/Local/LocalPlayerAnimationSender.h"
+#include "Core/Service/Player/Local/LocalPlayerEventSenders.h"
+#include "Core/Service/Player/Local/LocalPlayerInfoSender.h"
+#include "Core/Service/Player/Local/LocalPlayerJumpSender.h"
+#include "Core/Service/Player/Local/LocalPlayerMoveSender.h"
 #include "Core/Service/Player/Online/OnlinePlayerGenerator.h"
 #include "Core/Service/Player/Online/OnlineUsersManager.h"
 #include "Core/Service/Player/PlayerSpawner.h"
+#include "Core/Service/Player/Status/PlayerStatusManager.h"
 #include "Core/Socket/WSClientOnlinePlayerReceiver.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/EasyFadeUIView.h"
@@ -40,7 +52,11 @@
 #include "engine/CameraRig/OrbitRig.h"
 #include "engine/Core/Debug.h"
 #include "engine/DI/LifetimeScope.h"
+#include "engine/Model/GltfModel.h"
 #include "engine/Physics/CharacterActor.h"
+#include "engine/Render/Material.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Render/Shader.h"
 #include "engine/Render/Camera.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
@@ -121,20 +137,44 @@ void MakeCameraDragArea(engine::SceneObject* root, ViewpointInputHandler* handle
   handler->mobileVc.SetCameraButtonObject(area);
 }
 
-// The HUD canvas: its state stack, the world fade and the world timer.
-void MakeHud(engine::SceneObject* root) {
-  auto* canvas = MakeRect("HudCanvas", root);
-  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(50);
-  auto* base = canvas->AddComponent<BaseUIController>();
-  canvas->AddComponent<InGameUIController>()->SetBaseUIController(base);
-  auto* timer = MakeRect("Timer", canvas);
-  canvas->AddComponent<TimerView>()->SetTimerText(timer->AddComponent<engine::Label>());
-  auto* fade = MakeRect("Fade", canvas);
-  auto* fadeImage = fade->AddComponent<engine::Image>();
-  fadeImage->SetColor({0.f, 0.f, 0.f, 0.f});
-  fadeImage->SetRaycastTarget(false);
-  canvas->AddComponent<FadeView>()->SetFadeImage(fadeImage);
+// A voxel's material: the imported models' lit shader, in the blend queue for the
+// see-through voxels.
+std::shared_ptr<engine::Material> VoxelMaterial(bool transparent) {
+  engine::GltfShaders::EnsureRegistered();
+  auto material = std::make_shared<engine::Material>(engine::Shader::Find(engine::GltfShaders::kLit));
+  material->SetName(transparent ? "VoxelTransparent" : "VoxelOpaque");
+  if (transparent) material->SetRenderQueue(engine::GltfShaders::kBlendQueue);
+  return material;
 }
+
+// The local user's player on the character's object: the customizer of its avatar
+// under the pivot (the saved skin, items and voxel character come back when it
+// starts), the facade the room's commands reach, and one sender per record kind. The
+// player's scope, added after the area's, wires them (AddLocalPlayerScope).
+void AddLocalPlayer(engine::SceneObject* player, engine::SceneObject* pivot, engine::Animator* animator,
+                    EmoteController* emotes, AreaRoomChannel& channel) {
+  auto* voxTemplate = engine::SceneObject::Create("VoxTemplate", player);
+  voxTemplate->SetActive(false);
+  voxTemplate->AddComponent<engine::ModelRenderer>();
+  auto* cubes = player->AddComponent<CharacterMeshCreator>(voxTemplate, VoxelMaterial(false), VoxelMaterial(true));
+  auto* customize = player->AddComponent<LocalPlayerCustomize>(PlayerCustomize::Template{
+      &pivot->transform(), animator, cubes, std::string(AvatarLayers::kPlayer), false});
+  customize->Constructor(channel.Receiver());
+  player->AddComponent<LocalPlayer>();
+  player->AddComponent<PlayerStatusManager>();
+  player->AddComponent<LocalPlayerInfoSender>();
+  player->AddComponent<LocalPlayerMoveSender>();
+  player->AddComponent<LocalPlayerJumpSender>();
+  player->AddComponent<LocalPlayerAnimationSender>();
+  player->AddComponent<LocalPlayerEmoteSender>()->SetEmoteController(emotes);
+  player->AddComponent<LocalPlayerCustomizeSender>();
+  player->AddComponent<LocalPlayerGachaExecuteSender>();
+  player->AddComponent<LocalPlayerWeakPointDamageMultiplierSender>();
+  player->AddComponent<LocalPlayerGetter>();
+}
+
+// Below the area's scope, which holds the room channel's sender and receiver.
+void AddLocalPlayerScope(engine::SceneObject* player) { player->AddComponent<LocalPlayerLifetimeScope>(); }
 
 // The scope of the other users: the online-player receiver over the area's receiver,
 // the table and its generator. Each remote player's own scope builds under it.
@@ -211,6 +251,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   states->SetInitialState(walk);
   states->AddState<SitInChair>();
   auto* emotes = actions->AddComponent<EmoteController>();
+  AddLocalPlayer(player, pivot, pivot->GetComponent<engine::Animator>(), emotes, *channel);
 
   // The area camera follows the character on its orbit rig.
   auto* cameraObject = engine::SceneObject::Create("MainCamera", root);
@@ -238,7 +279,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   states->SetExternalReference(&cameraObject->transform());
 
   MakeLoadingScreen(root);
-  MakeHud(root);
+  auto* hud = AddHud(root, cameraObject->GetComponent<engine::Camera>());
   root->AddComponent<GetItemHandler>();
   root->AddComponent<SkyboxManager>();
 
@@ -282,7 +323,9 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   root->AddComponent<AreaBaseLifetimeScope>();
   importerObject->AddComponent<AreaImporterLifetimeScope>();
   stageObject->AddComponent<StageManagerLifetimeScope>();
+  AddLocalPlayerScope(player);
   AddOnlinePlayers(root, *channel);
+  AddHudLifetimeScope(hud);
 
   if (sceneName == "Tutorial") {
     auto* tutorial = engine::SceneObject::Create("Tutorial", root);

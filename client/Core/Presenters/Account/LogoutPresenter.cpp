@@ -48,6 +48,10 @@ engine::Task<void> ConfirmAsync() {
 
 void LogoutPresenter::OnCreate() {
   object().SetActive(ServiceLocator::Get<LockFunctionService>()->IsUnlock<hv::Logout>());
+}
+
+// At the start, not in OnCreate: the button is set after AddComponent, which runs OnCreate.
+void LogoutPresenter::OnStart() {
   if (engine::Button* button = logoutButton.Get()) button->onClick.AddListener([] { OnSelectedButton(); }).AddTo(this);
 }
 

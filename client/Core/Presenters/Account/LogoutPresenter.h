@@ -14,6 +14,7 @@ class LogoutPresenter : public engine::Behaviour {
   engine::Ref<engine::Button> logoutButton;
 
   void OnCreate() override;
+  void OnStart() override;
 
   // Starts the confirmation without waiting.
   static void OnSelectedButton();

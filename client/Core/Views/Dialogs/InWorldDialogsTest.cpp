@@ -3,7 +3,10 @@
 #include "Core/Service/Player/IOnlineUsersManager.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/WebView/IWebViewManager.h"
+#include "Core/Socket/RoomChannelTestSupport.h"
 #include "Core/Socket/RoomSenderFilter.h"
+#include "Core/Presenters/PlayerStatus/PlayerStatusUIEventPresenter.h"
+#include "Core/Presenters/Twitter/TwitterFollowRequestPresenter.h"
 #include "Core/Views/Dialogs/BlockedDialog.h"
 #include "Core/Views/Dialogs/LoginConfirmDialog.h"
 #include "Core/Views/Dialogs/MaintenanceDialog.h"
@@ -12,6 +15,8 @@
 #include "View/UI/DialogTestSupport.h"
 
 #include "engine/App/Application.h"
+#include "engine/Input/Input.h"
+#include "engine/UI/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +204,7 @@ class Twitter final : public ITwitterService {
  public:
   engine::Task<void> AuthorizeApplication() override { co_return; }
   engine::Task<TwitterUser> FetchUserAsync(std::string screenName, engine::CancellationToken) override {
+    if (failLookUp) throw engine::InvalidOperationException("no such account");
     co_return TwitterUser{"Halvern <b>Official</b>", screenName, ""};
   }
   engine::Task<std::optional<TwitterRelationship>> FetchRelationshipAsync(std::string, std::string) override {
@@ -215,6 +221,7 @@ class Twitter final : public ITwitterService {
   }
   bool authorized = false;
   bool following = false;
+  bool failLookUp = false;
   std::vector<std::string> followed;
 };
 
@@ -268,6 +275,125 @@ TEST_F(TwitterFollowTest, WithoutASignInFollowingOpensTheLoginAndWithOneItFollow
   EXPECT_EQ(twitter->followed, (std::vector<std::string>{"halvern"}));
   EXPECT_TRUE(Active("Following"));
   EXPECT_FALSE(Active("FollowButton"));
+}
+
+// The follow-request presenter, fed as the area's receiver feeds it.
+class FollowRequestPresenterTest : public TwitterFollowTest {
+ protected:
+  void SetUp() override {
+    TwitterFollowTest::SetUp();
+    ServiceLocator::Add<IRoomChannel>(new testing::FakeRoomChannel());
+    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    presenterObject = engine::SceneObject::Create("FollowRequests");
+    presenterObject->AddComponent<TwitterFollowRequestPresenter>()->Construct(receiver.get());
+  }
+  void TearDown() override {
+    engine::DestroyNow(presenterObject);
+    receiver.reset();
+    TwitterFollowTest::TearDown();
+  }
+  void Request(const std::string& payload) {
+    receiver->SendLocalMessage(R"({"ua":61,"uid":9,"time":5,"data":)" + payload + "}");
+    engine::testing::RunFrames(2);
+    Settle();
+  }
+  TwitterFollowRequestDialog* Shown() { return loader().GetLoadedDialog<TwitterFollowRequestDialog>(); }
+
+  std::unique_ptr<WSClientReceiver> receiver;
+  engine::SceneObject* presenterObject = nullptr;
+};
+
+TEST_F(FollowRequestPresenterTest, ARequestOpensTheDialogForItsAccountOnceAndABadRecordOpensNothing) {
+  Request(R"({"twitterId": 5})");
+  EXPECT_EQ(Shown(), nullptr) << "a record that does not read";
+
+  Request(R"({"twitterId": "halvern"})");
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_TRUE(Shown()->IsShowing());
+  EXPECT_EQ(ui.Find("UI/Canvas/TwitterFollowRequestDialog/Body/Handle")->GetComponent<engine::Label>()->visibleText(),
+            "@halvern");
+  // A second request while one is open shows nothing new.
+  Request(R"({"twitterId": "other"})");
+  EXPECT_EQ(ui.Find("UI/Canvas/TwitterFollowRequestDialog/Body/Handle")->GetComponent<engine::Label>()->visibleText(),
+            "@halvern");
+}
+
+TEST_F(FollowRequestPresenterTest, AnOpeningThatFailsLeavesNoDialogBehindThatBlocksTheNext) {
+  twitter->failLookUp = true;
+  std::vector<std::string> failures;
+  const int watch = engine::UnobservedExceptions::Subscribe([&](const std::exception_ptr&) { failures.push_back("failed"); });
+  Request(R"({"twitterId": "halvern"})");
+  engine::testing::RunFrames(3);
+  Settle();
+  EXPECT_EQ(failures.size(), 1u) << "the failure goes to the global handler";
+  EXPECT_TRUE(Shown() == nullptr || !Shown()->IsShowing());
+  twitter->failLookUp = false;
+  Request(R"({"twitterId": "halvern"})");
+  ASSERT_NE(Shown(), nullptr);
+  EXPECT_TRUE(Shown()->IsShowing());
+  engine::UnobservedExceptions::Unsubscribe(watch);
+}
+
+TEST_F(InWorldDialogsTest, FollowRequestsAreIgnoredWithoutATwitterIntegration) {
+  ServiceLocator::Add<IRoomChannel>(new testing::FakeRoomChannel());
+  WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget());
+  auto* object = engine::SceneObject::Create("FollowRequests");
+  object->AddComponent<TwitterFollowRequestPresenter>()->Construct(&receiver);
+  receiver.SendLocalMessage(R"({"ua":61,"uid":9,"time":5,"data":{"twitterId":"halvern"}})");
+  engine::testing::RunFrames(2);
+  Settle();
+  EXPECT_EQ(loader().GetLoadedDialog<TwitterFollowRequestDialog>(), nullptr);
+  engine::DestroyNow(object);
+}
+
+// The player-status presenter: a tap on a label opens that player's profile page.
+class PlayerStatusPresenterTest : public InWorldDialogsTest {
+ protected:
+  void SetUp() override {
+    InWorldDialogsTest::SetUp();
+    ServiceLocator::Add<IWebViewManager>(views);
+    auto world = std::make_shared<proto::WorldInfoResponse>();
+    world->mutable_systeminfo()->mutable_domains()->set_web("https://web.example.test");
+    AreaInformationService::ApplyWorldInfoResponse(world);
+    auto* object = engine::SceneObject::Create("PlayerStatus");
+    view = object->AddComponent<PlayerStatusUIEventView>();
+    object->AddComponent<PlayerStatusUIEventPresenter>()->Construct(view);
+    engine::testing::RunFrames(1);
+  }
+  void TearDown() override {
+    AreaInformationService::Reset();
+    InWorldDialogsTest::TearDown();
+  }
+  static std::shared_ptr<const IReaderUserData> User(int32_t id) {
+    auto user = std::make_shared<UserData>();
+    user->SetUserID(id);
+    return user;
+  }
+  static void PointerAt(engine::Vector2 at) {
+    engine::Input::State().SetMousePosition(at);
+    engine::testing::RunFrames(1);
+  }
+
+  WebViews* views = new WebViews();
+  PlayerStatusUIEventView* view = nullptr;
+};
+
+TEST_F(PlayerStatusPresenterTest, EitherLabelOpensItsPlayersProfileUnlessThePointerIsLockedAtTheCentre) {
+  const engine::Vector2 centre{engine::Screen::width() / 2.f, engine::Screen::height() / 2.f};
+  PointerAt({10, 10});
+  view->OnClickedLocalPlayerStatusButton(User(7001));
+  view->OnClickedOnlinePlayerStatusButton(User(42));
+  EXPECT_EQ(views->opened, (std::vector<std::string>{"https://web.example.test/qk2/profile?userId=7001 1800x940",
+                                                     "https://web.example.test/qk2/profile?userId=42 1800x940"}));
+  views->opened.clear();
+  for (const engine::Vector2 at : {centre, centre + engine::Vector2{1, -1}}) {
+    PointerAt(at);
+    view->OnClickedOnlinePlayerStatusButton(User(42));
+  }
+  EXPECT_TRUE(views->opened.empty()) << "a locked pointer taps no label";
+  PointerAt(centre + engine::Vector2{2, 0});
+  view->OnClickedOnlinePlayerStatusButton(User(42));
+  EXPECT_EQ(views->opened.size(), 1u);
 }
 
 TEST(TwitterIconAddressTest, TheSizeMarkIsDroppedEverywhere) {

@@ -1,0 +1,316 @@
+// The HUD of the real area scene against the in-process development server, driven
+// as a user drives it: the menu and the home panel, the area's name and room, chat
+// with a second player on a plain socket, the developer overlays, and the operator's
+// scene change that moves the whole room (and no player can forge).
+#include "App/AppShellTestSupport.h"
+#include "App/Models/TitleModel.h"
+#include "App/Scenes/Area/AreaRoomChannel.h"
+#include "App/Scenes/Area/AreaScene.h"
+#include "App/Scenes/SignUp/SignUpPresenter.h"
+#include "App/Startup/ShellNeighbours.h"
+#include "Core/Data/ApiParameter.h"
+#include "Core/Data/Action/TextChatData.h"
+#include "Core/Data/DomainService.h"
+#include "Core/Data/Socket/WSSyncData.h"
+#include "Core/Presenters/Hud/InGameUIController.h"
+#include "Core/Repositories/UserRepository.h"
+#include "Core/Service/Area/IAreaSceneLoader.h"
+#include "Core/Service/Download/IUnixtimeService.h"
+#include "Core/Service/Online/WSClientService.h"
+#include "Core/Service/Player/Online/OnlinePlayer.h"
+#include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"
+#include "Core/Service/Player/Online/OnlineUsersManager.h"
+#include "Core/Service/User/AreaInformationService.h"
+#include "Core/Views/Chat/SendTextChatView.h"
+#include "Core/Views/CustomizableCommonDialog.h"
+#include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
+#include "View/UI/DefaultDialogLoader.h"
+#include "View/UI/DialogService.h"
+#include "Core/Views/Chat/SpeechBubbleView.h"
+#include "Core/Views/Chat/SpeechBubbleWindowView.h"
+#include "Core/Views/Chat/TextChatCellController.h"
+#include "Core/Views/Chat/TextChatView.h"
+#include "Core/Views/Hud/InGameHomeUI.h"
+#include "Core/Views/Hud/MenuView.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Input/Input.h"
+#include "engine/Render/Camera.h"
+#include "engine/UI/Label.h"
+#include "engine/UI/UiTestDriver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace hv::testing {
+namespace {
+
+using Json = nlohmann::json;
+constexpr uint32_t kRinUid = 2002;
+
+class AreaHudTest : public SignedInShellFixture {
+ protected:
+  AreaHudTest() : SignedInShellFixture("area-hud-token", 7001, "Ari") {}
+
+  void SetUp() override {
+    SignedInShellFixture::SetUp();
+    // What the start-up does before any world: the room channel waits for the domains,
+    // and the developer overlays show only against the development servers.
+    ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Develop);
+    // And the sign-in, which takes the server's domains.
+    auto signingIn = AreaInformationService::GetUserInfo();
+    ASSERT_TRUE(RunUntil([&] { return signingIn.IsCompleted(); }));
+    ASSERT_TRUE(signingIn.Result());
+    auto info = AreaInformationService::LatestSystemInfo();
+    ASSERT_TRUE(info && info->has_domains());
+    ServiceLocator::Get<DomainService>()->SetupDomains(&info->domains());
+    TitleModel::GetProfileAsync();
+  }
+
+  static bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    return engine::testing::RunUntilReal(done, limit);
+  }
+  // Frames of real time: the channel's peers answer on their own threads.
+  static void Pump(std::chrono::milliseconds duration) {
+    engine::testing::RunUntilReal([] { return false; }, duration);
+  }
+
+  // The plaza built and shown, with this client present in its room; returns the room.
+  std::string EnterPlaza() {
+    auto entering = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
+        std::make_shared<const Address>(std::string("novim-skyland"), std::string()), std::nullopt);
+    EXPECT_TRUE(RunUntil([&] { return entering.IsCompleted(); }));
+    entering.Result();
+    EXPECT_TRUE(RunUntil([] {
+      auto* builder = Find<AreaBuilder>();
+      auto* channel = Find<AreaRoomChannel>();
+      return builder && builder->IsStarted() && channel && !channel->DataPtr()->RoomID().empty() &&
+             ServiceLocator::Get<WSClientService>()->IsAlive();
+    }));
+    auto* channel = Find<AreaRoomChannel>();
+    return channel ? channel->DataPtr()->RoomID() : std::string();
+  }
+
+  // Rin, on a socket of its own account, present in `room`.
+  std::unique_ptr<devserver::testing::TestWebSocket> Join(const std::string& room, uint32_t uid, const char* name) {
+    auto socket = std::make_unique<devserver::testing::TestWebSocket>(
+        Server().Port(), devserver::testing::TestWebSocketOptions{.token = SignUpTestUser(name)});
+    if (!socket->Connected()) return nullptr;
+    socket->Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", std::to_string(uid)}, {"userId", 0},
+                      {"userName", name}, {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
+                     .dump());
+    if (socket->Read().value_or("").find(R"("success":true)") == std::string::npos) return nullptr;
+    return socket;
+  }
+  static int64_t NowMs() { return ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer(); }
+  static std::string ChatRecord(uint32_t uid, const std::string& name, const std::string& msg) {
+    TextChatData line;
+    line.name = name;
+    line.msg = msg;
+    return engine::RecordJson::ToJson(WSSyncData<TextChatData>{WSDataType::TextChat, uid, NowMs(), line});
+  }
+  // Whether `socket` reads a chat line `msg` within the limit, the client running meanwhile.
+  static bool ReadsChatLine(devserver::testing::TestWebSocket& socket, const std::string& msg) {
+    return RunUntil(
+        [&] {
+          auto frame = socket.Read(std::chrono::milliseconds(20));
+          if (!frame) return false;
+          const auto parsed = Json::parse(*frame, nullptr, false);
+          if (!parsed.is_object() || parsed.value("action", "") != "chat") return false;
+          return WSSyncData<TextChatData>::ConvertTo(parsed.value("data", "")).msg == msg;
+        },
+        std::chrono::seconds(10));
+  }
+
+  static engine::SceneObject* Hud(std::string_view path) {
+    auto* hud = Find<InGameUIController>();
+    if (!hud) return nullptr;
+    auto* t = hud->object().transform().Find(path);
+    return t ? &t->object() : nullptr;
+  }
+  static std::string Text(std::string_view path) {
+    auto* o = Hud(path);
+    auto* label = o ? o->GetComponent<engine::Label>() : nullptr;
+    return label ? label->text() : std::string("<no label at ") + std::string(path) + ">";
+  }
+  static float MainCameraWidth() {
+    for (auto* camera : engine::SceneManager::Instance().FindObjectsByType<engine::Camera>()) {
+      if (camera->object().name() == "MainCamera") return camera->rect().width;
+    }
+    return -1;
+  }
+
+  static SpeechBubbleView* RinsBubble() {
+    auto* users = Find<OnlineUsersManager>();
+    auto* rin = users ? users->Find(kRinUid) : nullptr;
+    auto* found = rin ? rin->transform().Find("SpeechBubble") : nullptr;
+    return found ? found->object().GetComponent<SpeechBubbleView>() : nullptr;
+  }
+
+  engine::UiTestDriver ui;
+};
+
+TEST_F(AreaHudTest, TheHudShowsTheAreaOpensItsMenusAndChatsWithASecondPlayer) {
+  const std::string room = EnterPlaza();
+  ASSERT_FALSE(room.empty());
+  Pump(std::chrono::milliseconds(300));
+
+  // The header: the world's name and the room's number.
+  const int32_t roomNumber = UserRepository::GetInstance()->WSRoomNumberObservable().Value();
+  std::string expected = AreaInformationService::GetCurrentWorldName();
+  if (roomNumber != 0) expected += std::to_string(roomNumber);
+  ASSERT_FALSE(AreaInformationService::GetCurrentWorldName().empty());
+  EXPECT_TRUE(RunUntil([&] { return Text("BasePanel/Header/AreaAddress/Text") == expected; }))
+      << Text("BasePanel/Header/AreaAddress/Text") << " vs " << expected;
+
+  // The menu folds out and back; two taps on the menu button leave it closed.
+  auto* menu = Hud("BasePanel/Menu")->GetComponent<MenuView>();
+  ui.Click(Hud("BasePanel/Menu/MenuButton"));
+  EXPECT_TRUE(menu->IsActive());
+  ui.Click(Hud("BasePanel/Menu/MenuPanel/CloseButton"));
+  EXPECT_FALSE(menu->IsActive());
+  ui.Click(Hud("BasePanel/Menu/MenuButton"));
+  ui.Click(Hud("BasePanel/Menu/MenuButton"));
+  EXPECT_FALSE(menu->IsActive());
+
+  // The home panel: a tab slides it open and narrows the world's camera; the same tab
+  // again slides it closed.
+  auto* home = Hud("BasePanel/Home")->GetComponent<InGameHomeUI>();
+  ui.Click(Hud("BasePanel/Home/HomeMenuButtons/CraftTab"));
+  EXPECT_TRUE(home->IsVisible());
+  engine::testing::AdvanceSeconds(InGameHomeUI::SlideSeconds + 0.1);
+  EXPECT_LT(MainCameraWidth(), 1.f);
+  EXPECT_GT(MainCameraWidth(), 0.f);
+  ui.Click(Hud("BasePanel/Home/HomeMenuButtons/CraftTab"));
+  EXPECT_FALSE(home->IsVisible());
+  engine::testing::AdvanceSeconds(InGameHomeUI::SlideSeconds + 0.1);
+  EXPECT_FLOAT_EQ(MainCameraWidth(), 1.f);
+
+  // Chat: the button opens the panel; a typed line goes to the room and into the log.
+  auto rin = Join(room, kRinUid, "Rin");
+  ASSERT_TRUE(rin);
+  auto* chat = Hud("BasePanel/TextChat")->GetComponent<TextChatView>();
+  ui.Click(Hud("BasePanel/TextChat/ChatButton"));
+  ASSERT_TRUE(chat->IsTextChatOpen());
+  ui.Type(Hud("BasePanel/TextChat/ChatPanel/SendPanel/Field"), "hello Rin");
+  ui.Click(Hud("BasePanel/TextChat/ChatPanel/SendPanel/SendButton"));
+  EXPECT_TRUE(ReadsChatLine(*rin, "hello Rin")) << "the server did not relay the line";
+  auto* log = Hud("BasePanel/TextChat/ChatPanel/ChatLog")->GetComponent<TextChatCellController>();
+  ASSERT_TRUE(RunUntil([&] { return !log->data().empty(); }));
+  EXPECT_EQ(log->data().back().Message, "hello Rin");
+
+  // Rin shows up in the scene as a remote player, as a peer does with its Info record.
+  auto sendsAsRin = [&](WSDataType kind, const std::string& text) {
+    return rin->Send(Json{{"action", kind == WSDataType::TextChat ? "chat" : "msg"},
+                          {"room", kind == WSDataType::TextChat ? WSClientData::MainRoomOf(room) : room},
+                          {"hn", std::to_string(kRinUid)}, {"data", text}}
+                         .dump());
+  };
+  ASSERT_TRUE(RunUntil([&] {
+    sendsAsRin(WSDataType::Info,
+               RecordText(WSDataType::Info, kRinUid, Info(kRinUid, "Rin", MoveText({3, 0, 2}, {0, 0, 0}, 1, NowMs())), NowMs()));
+    return engine::testing::RunUntilReal([] { return RinsBubble() != nullptr; }, std::chrono::milliseconds(500));
+  })) << "no bubble above Rin's avatar";
+  auto* bubble = RinsBubble();
+  auto alpha = [&] { return bubble->easyFadeUIView()->canvasGroup()->alpha(); };
+  EXPECT_FLOAT_EQ(alpha(), 0.f);
+
+  // Rin's line reaches the log, the bubble window and the bubble above Rin.
+  ASSERT_TRUE(sendsAsRin(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", "hi Ari")));
+  ASSERT_TRUE(RunUntil([&] { return log->data().back().Message == "hi Ari"; })) << "Rin's line did not come";
+  EXPECT_NE(log->data().back().UserId, UserRepository::GetInstance()->UserData()->UserID());
+  auto* window = Hud("BasePanel/SpeechBubbleWindow")->GetComponent<SpeechBubbleWindowView>();
+  EXPECT_FALSE(window->Items().empty());
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(bubble->Text()->text(), "hi Ari");
+  // 1.0 s in, 4.0 s shown; a second line one second in restarts it from nothing.
+  engine::testing::AdvanceSeconds(1.05);
+  EXPECT_FLOAT_EQ(alpha(), 1.f);
+  ASSERT_TRUE(sendsAsRin(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", "again")));
+  ASSERT_TRUE(RunUntil([&] { return bubble->Text()->text() == "again"; }));
+  EXPECT_LT(alpha(), 0.1f) << "the second line starts the bubble over";
+  engine::testing::AdvanceSeconds(1.0 + 3.9);
+  EXPECT_FLOAT_EQ(alpha(), 1.f);
+  engine::testing::AdvanceSeconds(0.8);
+  EXPECT_FLOAT_EQ(alpha(), 0.f);
+
+  // The developer overlays: the room's users (Rin and this one) and the echo's time.
+  EXPECT_TRUE(RunUntil([] { return Text("DevOverlay/Room/Text") == "2"; })) << Text("DevOverlay/Room/Text");
+  EXPECT_TRUE(RunUntil([] {
+    const std::string ping = Text("DevOverlay/Ping/Text");
+    return !ping.empty() && ping != "--" && std::all_of(ping.begin(), ping.end(), ::isdigit);
+  }, std::chrono::seconds(10))) << Text("DevOverlay/Ping/Text");
+}
+
+TEST_F(AreaHudTest, AnOperatorsSceneChangeMovesTheClientAndAPlayersDoesNothing) {
+  const std::string room = EnterPlaza();
+  ASSERT_FALSE(room.empty());
+  const std::string record = R"({"ua":200,"uid":1,"time":)" + std::to_string(NowMs()) +
+                             R"(,"data":{"areaName":"novim-skyland-tutorial","spawnPointAddress":""}})";
+
+  // A player's socket writes the same frame: nothing moves.
+  auto rin = Join(room, kRinUid, "Rin");
+  ASSERT_TRUE(rin);
+  engine::Ref<AreaBuilder> plaza(Find<AreaBuilder>());
+  ASSERT_TRUE(rin->Send(Json{{"action", "msg"}, {"room", room}, {"hn", std::to_string(kRinUid)}, {"data", record}}.dump()));
+  Pump(std::chrono::milliseconds(1500));
+  EXPECT_TRUE(plaza) << "a player's frame changed the scene";
+  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland");
+
+  // Through the operator's door: the client goes to the tutorial world.
+  const auto sent = Http("POST", "/operator/room", Json{{"room", room}, {"action", "msg"}, {"uid", 1}, {"data", record}}.dump(),
+                         {{"Authorization", "Bearer " + Server().OperatorToken()}, {"Content-Type", "application/json"}});
+  ASSERT_EQ(sent.Status(), 200u) << sent.Body();
+  ASSERT_TRUE(RunUntil([&] {
+    auto* builder = Find<AreaBuilder>();
+    return !plaza && builder && builder->IsComplete();
+  })) << "the operator's frame did not move the client";
+  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland-tutorial");
+}
+
+TEST_F(AreaHudTest, ALabelTapOpensTheProfileAndLogoutAsksInADialogThatTheHomePanelStepsAsideFor) {
+  ASSERT_FALSE(EnterPlaza().empty());
+
+  // Another player's status label, as its status button reports a tap.
+  engine::Input::State().SetMousePosition({10, 10});
+  engine::testing::RunFrames(1);
+  auto other = std::make_shared<UserData>();
+  other->SetUserID(7002);
+  Find<PlayerStatusUIEventView>()->OnClickedOnlinePlayerStatusButton(other);
+  const auto& opened = ServiceLocator::Get<ShellStandInLog>()->OpenedWebViews();
+  ASSERT_FALSE(opened.empty());
+  EXPECT_EQ(opened.back(), Server().BaseUrl() + "/web/qk2/profile?userId=7002");
+
+  // With the home panel open, a dialog makes it step aside at once.
+  ui.Click(Hud("BasePanel/Home/HomeMenuButtons/HomeTab"));
+  engine::testing::AdvanceSeconds(InGameHomeUI::SlideSeconds + 0.1);
+  ASSERT_LT(MainCameraWidth(), 1.f);
+
+  ui.Click(Hud("BasePanel/Menu/MenuButton"));
+  auto* logout = Hud("BasePanel/Menu/MenuPanel/LogoutButton");
+  ASSERT_TRUE(logout->IsActiveInHierarchy()) << "a signed-in account may log out";
+  ui.Click(logout);
+  auto confirmation = [] {
+    auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
+    auto* dialog = loader ? loader->GetLoadedDialog<CustomizableCommonDialog>() : nullptr;
+    return dialog && dialog->okButton() && dialog->okButton()->onClick.ListenerCount() > 0 ? dialog : nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return confirmation() != nullptr; })) << "no confirmation";
+  EXPECT_FALSE(ApiParameter::GetValue(ApiParameter::AtokenKey).empty()) << "nothing is forgotten before OK";
+  EXPECT_FALSE(Hud("BasePanel/Home")->GetComponent<InGameHomeUI>()->IsVisible());
+  EXPECT_FLOAT_EQ(MainCameraWidth(), 1.f) << "the home panel did not step aside for the dialog";
+  engine::testing::AdvanceSeconds(0.5);
+  ui.Click(&confirmation()->okButton()->object());
+  ASSERT_TRUE(RunUntil([] { return Find<SignUpPresenter>() != nullptr; })) << "logout did not open SignUp";
+  EXPECT_TRUE(ApiParameter::GetValue(ApiParameter::AtokenKey).empty());
+}
+
+}  // namespace
+}  // namespace hv::testing
