@@ -5,6 +5,7 @@
 #include "Core/Presenters/Customize/CustomizeWindowPresenter.h"
 #include "Core/Views/Customize/CustomizeDialog.h"
 #include "Core/Views/Customize/CustomizeWindowView.h"
+#include "Core/Views/Customize/SkinTabTemplate.h"
 #include "Core/Views/Customize/SwitchAvatarType.h"
 #include "Core/Views/EasyFadeUIView.h"
 #include "View/UI/DialogTemplates.h"
@@ -43,7 +44,11 @@ EasyFadeUIView* MakeFadePanel(const std::string& name, engine::SceneObject* pare
 
 }  // namespace
 
-Tabs DefaultTabs() { return Tabs{}; }
+Tabs DefaultTabs() {
+  Tabs tabs;
+  tabs.skin = BuildSkinTab;
+  return tabs;
+}
 
 engine::SceneObject* BuildCustomizeDialog(engine::SceneObject* parent, const Tabs& tabs) {
   return BuildDialog<CustomizeDialog>(parent, "CustomizeDialog", [&tabs](CustomizeDialog& dialog,
