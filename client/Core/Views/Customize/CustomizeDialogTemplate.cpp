@@ -3,13 +3,17 @@
 #include "Core/LifetimeScopes/CustomizeLifetimeScope.h"
 #include "Core/Models/Customize/CustomizeWindowModel.h"
 #include "Core/Presenters/Customize/CustomizeWindowPresenter.h"
+#include "Core/Views/Customize/CloseCustomizeWindow.h"
 #include "Core/Views/Customize/CustomizeDialog.h"
+#include "Core/Views/Customize/CustomizeRotateCharacterView.h"
+#include "Core/Views/LoadingImage.h"
 #include "Core/Views/Customize/CustomizeWindowView.h"
 #include "Core/Views/Customize/SkinTabTemplate.h"
 #include "Core/Views/Customize/SwitchAvatarType.h"
 #include "Core/Views/EasyFadeUIView.h"
 #include "View/UI/DialogTemplates.h"
 
+#include "engine/Render/Camera.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
@@ -68,11 +72,24 @@ engine::SceneObject* BuildCustomizeDialog(engine::SceneObject* parent, const Tab
                          MakeTextButton("ItemTabButton", window->owner(), "Item", {-30, 700}));
     dialog.SetSwitchAvatarType(switcher);
 
-    // The preview of the avatar being dressed, above the tabs.
+    // The preview of the avatar being dressed, above the tabs: a camera on a pivot that
+    // the preview moves under the avatar when it starts.
     auto* preview = MakeRect("Preview", window->owner());
     Rect(preview).SetSizeDelta({600, 600});
     Rect(preview).SetAnchoredPosition({0, 330});
-    preview->AddComponent<engine::RawImage>();
+    auto* image = preview->AddComponent<engine::RawImage>();
+    auto* pivot = engine::SceneObject::Create("PreviewCameraPivot", preview);
+    auto* cameraObject = engine::SceneObject::Create("PreviewCamera", pivot);
+    cameraObject->transform().SetLocalPosition({0.f, 0.f, -5.f});
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    auto* spinner = MakeRect("Loading", preview);
+    Rect(spinner).SetSizeDelta({80, 80});
+    spinner->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* loading = spinner->AddComponent<LoadingImage>();
+    loading->SetLoadingImage(&spinner->transform());
+    auto* rotate = preview->AddComponent<CustomizeRotateCharacterView>();
+    rotate->SetParts({&pivot->transform(), camera, engine::RectTransform::Of(preview), loading});
+    preview->AddComponent<SampleViewFixAspector>()->SetSampleViewer(image);
 
     // Both tabs start hidden: the first published tab fades its own in.
     auto* skinTab = MakeFadePanel("SkinTab", window->owner(), false);
@@ -89,7 +106,7 @@ engine::SceneObject* BuildCustomizeDialog(engine::SceneObject* parent, const Tab
     auto* pool = MakeRect("AvatarObjectPool", root);
     pool->SetActive(false);
 
-    TabParts parts{&dialog, switcher, window->owner(), nullptr, nullptr};
+    TabParts parts{&dialog, switcher, window->owner(), nullptr, rotate};
     if (tabs.skin) {
       parts.panel = skinTab->owner();
       tabs.skin(parts);
