@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <string>
@@ -55,8 +56,16 @@ class CustomizeWindowFixture : public AvatarContentFixture {
         [this](const std::exception_ptr& e) { failures_.push_back(engine::ExceptionMessage(e)); });
   }
   void TearDown() override {
+    // The window before the avatar it dresses, and both before the services go.
+    if (auto* dialog = LoadedDialog()) engine::DestroyNow(dialog->owner());
     if (avatar_.root) engine::DestroyNow(avatar_.root);
-    engine::testing::RunFrames(2);
+    // Thumbnail downloads outlive a cancelled wait: let those under way finish on the
+    // loopback server before the services go.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] {
+      engine::testing::RunFrames(1);
+      return std::chrono::steady_clock::now() > until;
+    }));
     engine::UnobservedExceptions::Unsubscribe(unobserved_);
     AvatarContentFixture::TearDown();
   }
