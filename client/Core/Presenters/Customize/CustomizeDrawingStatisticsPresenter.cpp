@@ -39,7 +39,9 @@ void CustomizeDrawingStatisticsPresenter::OnStart() {
     if (auto* v = customizeDrawingStatisticsView_.Get()) v->UpdateStatisticsCountOf(std::move(subject)).Forget();
   };
   repository->OnUpdateSkin().Subscribe([count, skin](const std::string&) { count(skin); }).AddTo(this);
-  repository->OnRemoveItem().Subscribe([count, skin](const std::shared_ptr<ItemEquipData>&) { count(skin); }).AddTo(this);
+  repository->OnRemoveItem()
+      .Subscribe([count, skin](const std::shared_ptr<ItemEquipData>&) { count(skin); })
+      .AddTo(this);
   repository->OnEquipItem()
       .Subscribe([this, count](const AvatarRepository::EquipEvent& e) {
         const std::string address = e.first ? e.first->address : std::string();

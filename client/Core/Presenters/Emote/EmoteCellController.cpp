@@ -144,7 +144,9 @@ void EmoteCellController::ClearAvatarEmote() {
   avatarEmoteData_.clear();
 }
 
-void EmoteCellController::AddAvatarEmoteData(std::string emoteId) { avatarEmoteData_.push_back({std::move(emoteId), {}, 0}); }
+void EmoteCellController::AddAvatarEmoteData(std::string emoteId) {
+  avatarEmoteData_.push_back({std::move(emoteId), {}, 0});
+}
 
 void EmoteCellController::AddAvatarEmoteToList() {
   std::vector<EmoteData> front;
@@ -175,9 +177,8 @@ engine::RectTransform* EmoteCellController::GetCellView(engine::RecyclingListVie
   engine::RectTransform* cell = list.DequeueCell(CellTemplateName);
   auto* row = cell ? cell->owner()->GetComponent<EmoteCell>() : nullptr;
   if (!row || dataIndex < 0 || dataIndex >= static_cast<int>(dataList_.size())) return nullptr;
-  if (auto* presenter = cell->owner()->GetComponent<EmoteRowCellPresenter>(); presenter && !presenter->HasEmoteController()) {
-    presenter->Construct(emoteController_.Get());
-  }
+  auto* presenter = cell->owner()->GetComponent<EmoteRowCellPresenter>();
+  if (presenter && !presenter->HasEmoteController()) presenter->Construct(emoteController_.Get());
   row->SetData(dataList_[dataIndex]);
   return cell;
 }

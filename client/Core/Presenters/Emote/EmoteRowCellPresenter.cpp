@@ -39,7 +39,9 @@ engine::Task<void> EmoteRowCellPresenter::ShowDisplayNameAsync() {
   // The row may show another emote by now.
   if (model->EmoteId() != id || !model->EmoteName().empty()) co_return;
   const bool japanese = ServiceLocator::Get<LanguageService>()->GetLanguage() == LanguageType::JAPANESE;
-  if (auto* view = object().GetComponent<EmoteRowCellView>()) view->OnUpdateEmoteName(japanese && !name.ja.empty() ? name.ja : name.en);
+  if (auto* view = object().GetComponent<EmoteRowCellView>()) {
+    view->OnUpdateEmoteName(japanese && !name.ja.empty() ? name.ja : name.en);
+  }
 }
 
 void EmoteRowCellPresenter::OnEmoteButtonClicked() {

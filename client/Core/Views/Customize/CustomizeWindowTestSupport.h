@@ -60,11 +60,17 @@ class CustomizeWindowFixture : public AvatarContentFixture {
     if (auto* dialog = LoadedDialog()) engine::DestroyNow(dialog->owner());
     if (avatar_.root) engine::DestroyNow(avatar_.root);
     // Thumbnail downloads outlive a cancelled wait: let those under way finish on the
-    // loopback server before the services go.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    // loopback server (no new one served for 300 ms) before the services go.
+    auto quietSince = std::chrono::steady_clock::now();
+    int served = CountRequests("GET", "avatar/thumbnail/");
     EXPECT_TRUE(engine::testing::RunUntilReal([&] {
       engine::testing::RunFrames(1);
-      return std::chrono::steady_clock::now() > until;
+      const int now = CountRequests("GET", "avatar/thumbnail/");
+      if (now != served) {
+        served = now;
+        quietSince = std::chrono::steady_clock::now();
+      }
+      return std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(300);
     }));
     engine::UnobservedExceptions::Unsubscribe(unobserved_);
     AvatarContentFixture::TearDown();

@@ -9,7 +9,9 @@ void EmoteRowCellView::OnCreate() {
   if (!container) return;
   container_ = container->owner();
   button_ = container_->GetComponent<engine::Button>();
-  if (engine::Transform* label = container->Find(kDescription)) description_ = label->owner()->GetComponent<engine::Label>();
+  if (engine::Transform* label = container->Find(kDescription)) {
+    description_ = label->owner()->GetComponent<engine::Label>();
+  }
 }
 
 void EmoteRowCellView::OnStart() {

@@ -83,7 +83,9 @@ class EmoteListTest : public AvatarContentFixture {
     row->AddComponent<EmoteRowCellPresenter>();
 
     emotes_ = engine::SceneObject::Create("LocalPlayer")->AddComponent<EmoteController>();
-    emotes_->OnEmoteAsObservable().Subscribe([this](const EmoteEvent& e) { played_.push_back(e.EmoteId); }).AddTo(emotes_);
+    emotes_->OnEmoteAsObservable()
+        .Subscribe([this](const EmoteEvent& e) { played_.push_back(e.EmoteId); })
+        .AddTo(emotes_);
     controller_ = list->AddComponent<EmoteCellController>();
     controller_->SetScroller(list_, row);
     controller_->Construct(emotes_);

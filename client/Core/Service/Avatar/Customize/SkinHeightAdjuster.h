@@ -24,7 +24,8 @@ class SkinHeightAdjuster : public engine::Behaviour, public engine::Injectable {
   static constexpr float kMinHeight = 0.31f;
 
   SkinHeightAdjuster() = default;
-  SkinHeightAdjuster(const SkinHeightAdjuster& other) : engine::Behaviour(other), targetAnimator_(other.targetAnimator_) {}
+  SkinHeightAdjuster(const SkinHeightAdjuster& other)
+      : engine::Behaviour(other), targetAnimator_(other.targetAnimator_) {}
   HV_CLONEABLE(SkinHeightAdjuster)
 
   HV_INJECT(PlayerCustomize)
