@@ -228,13 +228,13 @@ TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLea
   EXPECT_GT(walked.front().DistanceTo(stop), 2.f) << "Mika walked";
   // Over the ground every replayed point lies near the walked path (the replay's curve
   // runs on along the last velocity for a moment, which in a jump's rise lifts it higher
-  // than the walk went, so heights are compared only as a jump seen), and the replay
-  // ends where the walk stopped.
+  // than the walk went, and a jump between two send ticks leaves no height in the
+  // records at all: the jump is seen as its Jump record), and the replay ends where the
+  // walk stopped.
   constexpr float kTolerance = 1.f;
-  float walkedTop = -1e9f, replayedTop = -1e9f;
+  float walkedTop = -1e9f;
   for (const TracePoint& p : walked) walkedTop = std::max(walkedTop, p.y);
   for (const TracePoint& p : replayed) {
-    replayedTop = std::max(replayedTop, p.y);
     float nearest = 1e9f;
     for (size_t i = 0; i + 1 < walked.size(); ++i) {
       nearest = std::min(nearest, p.GroundDistanceTo(walked[i], walked[i + 1]));
@@ -242,7 +242,7 @@ TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLea
     EXPECT_LT(nearest, kTolerance) << "replayed (" << p.x << ", " << p.y << ", " << p.z << ")";
   }
   EXPECT_GT(walkedTop, stop.y + 0.5f) << "Mika jumped";
-  EXPECT_GT(replayedTop, stop.y + 0.5f) << "Rin saw the jump";
+  EXPECT_NE(log("Rin.log").find("player trace: " + seenAs + " jumps"), std::string::npos) << "Rin saw the jump";
   EXPECT_LT(replayed.back().DistanceTo(stop), 0.3f);
 
   // Mika stops: Rin lets its player go once the silence time is up.

@@ -1,6 +1,8 @@
 #include "App/Scenes/Area/AreaPlayerScript.h"
 
 #include "Core/Area/AreaBuilderBase.h"
+#include "Core/Data/Player/PlayerRecordReader.h"
+#include "Core/Data/Player/PlayerRecords.h"
 #include "Core/Gimmick/Status/ParentConstraint.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Service/Avatar/Customize/OnlinePlayerAvatar.h"
@@ -8,6 +10,7 @@
 #include "Core/Service/Player/Online/OnlineUsersManager.h"
 #include "Core/Socket/WSClient.h"
 #include "Core/Socket/WSClientData.h"
+#include "Core/Socket/WSClientReceiver.h"
 
 #include "engine/Animation/HumanoidBone.h"
 #include "engine/Async/Waits.h"
@@ -182,10 +185,12 @@ engine::Task<void> ScriptedPlayer::RunAsync() {
 
 /* TRACE */
 
-void PlayerTraceLog::Construct(engine::Transform* player, LocalPlayerCustomize* customize, OnlineUsersManager* users) {
+void PlayerTraceLog::Construct(engine::Transform* player, LocalPlayerCustomize* customize, OnlineUsersManager* users,
+                               WSClientReceiver* receiver) {
   player_ = player;
   customize_ = customize;
   users_ = users;
+  receiver_ = receiver;
 }
 
 void PlayerTraceLog::OnStart() {
@@ -202,6 +207,15 @@ void PlayerTraceLog::OnStart() {
           engine::Debug::Log("player trace: uid {} left", player->UserId());
           worn_.erase("uid " + std::to_string(player->UserId()));
         })
+        .AddTo(this);
+  }
+  if (receiver_) {
+    receiver_
+        ->Subscribe(WSDataType::Jump,
+                    [](const WSSyncDataWithRawData& record) {
+                      const auto jump = ReadPlayerRecord<SyncPlayerJumpData>(record.GetRawData());
+                      if (jump && jump->jump) engine::Debug::Log("player trace: uid {} jumps", record.uid);
+                    })
         .AddTo(this);
   }
   engine::Observables::Interval(IntervalSeconds).Subscribe([this](int64_t) { Trace(); }).AddTo(this);

@@ -35,6 +35,7 @@ class AreaBuilderBase;
 class LocalPlayerCustomize;
 class OnlineUsersManager;
 class WSClient;
+class WSClientReceiver;
 
 struct WalkStep {
   enum class Kind { Forward, Jump, Turn, Wait };
@@ -80,13 +81,14 @@ class ScriptedPlayer : public engine::Behaviour {
 };
 
 // Five times a second: "player trace: local uid U at (x, y, z)" and one line per remote
-// player; a line when a remote player joins or leaves, and when anyone's skin or items
-// change ("player trace: uid U wears item I on Head").
+// player; a line when a remote player joins, jumps or leaves, and when anyone's skin or
+// items change ("player trace: uid U wears item I on Head").
 class PlayerTraceLog : public engine::Behaviour {
  public:
   static constexpr double IntervalSeconds = 0.2;
 
-  void Construct(engine::Transform* player, LocalPlayerCustomize* customize, OnlineUsersManager* users);
+  void Construct(engine::Transform* player, LocalPlayerCustomize* customize, OnlineUsersManager* users,
+                 WSClientReceiver* receiver);
 
  protected:
   void OnStart() override;
@@ -99,6 +101,7 @@ class PlayerTraceLog : public engine::Behaviour {
   engine::Ref<engine::Transform> player_;
   engine::Ref<LocalPlayerCustomize> customize_;
   engine::Ref<OnlineUsersManager> users_;
+  WSClientReceiver* receiver_ = nullptr;  // the scene's, which outlives its components
   std::map<std::string, std::string> worn_;  // the last logged clothes by who
 };
 

@@ -207,11 +207,11 @@ OnlineUsersManager* AddOnlinePlayers(engine::SceneObject* root, AreaRoomChannel&
 
 // The command line's walk, clothes and trace of the players (each idle without it).
 void AddPlayerScript(engine::SceneObject* root, engine::SceneObject* player, AreaBuilderBase* builder,
-                     engine::OrbitRig* rig, OnlineUsersManager* users) {
+                     engine::OrbitRig* rig, OnlineUsersManager* users, AreaRoomChannel& channel) {
   auto* customize = player->GetComponent<LocalPlayerCustomize>();
   root->AddComponent<ScriptedPlayer>()->Construct(builder, root->GetComponent<WSClient>(), rig, customize,
                                                    &player->transform());
-  root->AddComponent<PlayerTraceLog>()->Construct(&player->transform(), customize, users);
+  root->AddComponent<PlayerTraceLog>()->Construct(&player->transform(), customize, users, channel.Receiver());
 }
 
 }  // namespace
@@ -333,7 +333,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   stageObject->AddComponent<StageManagerLifetimeScope>();
   AddLocalPlayerScope(player);
   auto* users = AddOnlinePlayers(root, *channel);
-  AddPlayerScript(root, player, builder, rig, users);
+  AddPlayerScript(root, player, builder, rig, users, *channel);
 
   if (sceneName == "Tutorial") {
     auto* tutorial = engine::SceneObject::Create("Tutorial", root);
