@@ -1,10 +1,10 @@
 #pragma once
 // What the command line asks of the local player in each area (hv-client --walk,
-// --wear, --trace-players) and the two components of the area scene that carry it
-// out: ScriptedPlayer plays the walk and puts on the clothes once the player stands in
-// the built area and is present in its room; PlayerTraceLog writes where the local and
-// remote players are and what they wear, so that two clients' runs can be compared
-// from their logs.
+// --wear-skin, --wear-item, --trace-players) and the two components of the area scene
+// that carry it out: ScriptedPlayer plays the walk and puts on the clothes once the
+// player stands in the built area and is present in its room; PlayerTraceLog writes
+// where the local and remote players are and what they wear, so that two clients' runs
+// can be compared from their logs.
 //
 //   auto steps = hv::ParseWalkSteps("forward:2,jump,turn:90,forward:1", error);
 //   hv::ServiceLocator::Get<hv::AreaPlayerScript>()->walk = *steps;
