@@ -284,7 +284,9 @@ TEST_F(VoiceChatServiceTest, OneMemberCountTimerAtATimeAndNoneAfterAFullLeave) {
     engine::Application::Instance().SetPaused(true);
     engine::testing::AdvanceSeconds(2.5);
     engine::Application::Instance().SetPaused(false);
-    ASSERT_TRUE(engine::testing::RunUntil([&] { return !Vivox()->IsReconnecting() && Vivox()->IsJoiningChannel(); }));
+    ASSERT_TRUE(engine::testing::RunUntil([&] { return Vivox()->IsReconnecting(); }));
+    ASSERT_TRUE(engine::testing::RunUntil([&] { return !Vivox()->IsReconnecting(); }));
+    EXPECT_TRUE(Vivox()->IsJoiningChannel());
     engine::testing::RunFrames(2);
     EXPECT_EQ(Vivox()->RunningMemberCountTimers(), 1);
   }
