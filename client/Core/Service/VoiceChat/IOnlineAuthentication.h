@@ -42,7 +42,6 @@ class LocalOnlineAuthentication : public Service<LocalOnlineAuthentication>, pub
   std::string PlayerId() const override { return playerId_; }
 
  private:
-  bool initialized_ = false;
   std::string account_;   // the anonymous account while its credentials are kept
   std::string playerId_;  // the signed-in one
 };

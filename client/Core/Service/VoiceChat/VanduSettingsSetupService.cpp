@@ -7,17 +7,10 @@
 
 namespace hv {
 
-engine::Task<void> LocalOnlineAuthentication::InitializeAsync() {
-  initialized_ = true;
-  co_return;
-}
+// Nothing here needs setting up, so a sign-in before InitializeAsync is served too.
+engine::Task<void> LocalOnlineAuthentication::InitializeAsync() { co_return; }
 
 engine::Task<void> LocalOnlineAuthentication::SignInAnonymouslyAsync(bool createAccount) {
-  if (!initialized_) {
-    const std::string message = "the online services are not initialised";
-    signInFailed.Invoke(message);
-    throw engine::InvalidOperationException(message);
-  }
   if (account_.empty()) {
     if (!createAccount) {
       const std::string message = "no anonymous account to sign in to";
