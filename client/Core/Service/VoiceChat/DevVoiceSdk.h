@@ -86,7 +86,7 @@ class DevVoiceSdk : public Service<DevVoiceSdk>, public IVoiceSdk, public IDispo
   std::optional<VoicePresenceEvent> lastAnswer_;
   VoiceChannelMap channels_;
   std::function<double()> levelSource_;
-  bool inputMuted_ = false;
+  bool inputMuted_ = true;  // a microphone is closed until the app opens it
   bool outputMuted_ = false;
   int inputVolume_ = 0;
   int outputVolume_ = 0;

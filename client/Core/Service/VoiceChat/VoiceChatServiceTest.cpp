@@ -409,7 +409,7 @@ TEST_F(VoiceChatServiceTest, RoleIsPublishedOnceSetAndOnlyWhenItChanges) {
   EXPECT_EQ(late, (std::vector<std::string>{"host"}));
 }
 
-TEST_F(VoiceChatServiceTest, SignInLogsAndAFailureReachesTheCaller) {
+TEST_F(VoiceChatServiceTest, SignInLogsAndEveryReSignInIsANewPlayer) {
   auto* setup = ServiceLocator::Get<VanduSettingsSetupService>();
   setup->Reset();  // before Setup: only signs out
   auto run = setup->Setup();

@@ -83,7 +83,6 @@ TEST_F(VoicePresenceEndToEndTest, TwoClientsSeeEachOthersMembershipMuteStateAndL
   login.playerId = "player-b";
   auto bLogin = b.Login(login);
   Finish(bLogin);
-  b.SetInputMuted(true);
   auto bJoin = b.JoinGroupChannel(kChannel, VoiceChannelCapability::AudioOnly);
   Finish(bJoin);
 
@@ -91,6 +90,7 @@ TEST_F(VoicePresenceEndToEndTest, TwoClientsSeeEachOthersMembershipMuteStateAndL
   auto aSeenByB = Find(b, idA);
   ASSERT_TRUE(aSeenByB);
   EXPECT_TRUE(aSeenByB->IsMuted());
+  EXPECT_TRUE(b.IsInputMuted());  // a microphone starts closed
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return Vivox()->GetParticipant("player-b") != nullptr; }));
   auto bSeenByA = Vivox()->GetParticipant("player-b");
   EXPECT_TRUE(bSeenByA->IsMuted());
