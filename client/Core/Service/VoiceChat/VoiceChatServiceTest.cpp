@@ -424,5 +424,36 @@ TEST_F(VoiceChatServiceTest, SignInLogsAndEveryReSignInIsANewPlayer) {
   EXPECT_FALSE(ServiceLocator::Get<IOnlineAuthentication>()->IsSignedIn());
 }
 
+// Online services that refuse every sign-in.
+class RefusingAuthentication : public IOnlineAuthentication {
+ public:
+  engine::Task<void> InitializeAsync() override { co_return; }
+  void ClearSessionToken() override {}
+  engine::Task<void> SignInAnonymouslyAsync(bool) override {
+    signInFailed.Invoke("service unavailable");
+    throw engine::InvalidOperationException("service unavailable");
+    co_return;
+  }
+  void SignOut(bool) override {}
+  bool IsSignedIn() const override { return false; }
+  std::string PlayerId() const override { return {}; }
+};
+
+TEST_F(VoiceChatServiceTest, AFailedSignInIsLoggedAndFailsTheVivoxJoin) {
+  ServiceLocator::Add<IOnlineAuthentication>(new RefusingAuthentication());
+  auto setup = ServiceLocator::Get<VanduSettingsSetupService>()->Setup();
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return setup.IsCompleted(); }));
+  EXPECT_THROW(setup.Result(), engine::InvalidOperationException);
+  EXPECT_TRUE(Logged("AuthenticationService: SignInFailed message: service unavailable"));
+
+  SetWorld("vivox");
+  Voice()->Init();
+  auto join = Voice()->JoinChannel({});
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return join.IsCompleted(); }));
+  EXPECT_THROW(join.Result(), engine::InvalidOperationException);
+  EXPECT_EQ(sdk->loginAttempts, 0);
+  EXPECT_EQ(Voice()->ChannelMemberCount(), 0);
+}
+
 }  // namespace
 }  // namespace hv
