@@ -24,6 +24,7 @@
 #include "View/UI/DialogTestSupport.h"
 
 #include "engine/Core/FrameLoop.h"
+#include "engine/Storage/Preferences.h"
 
 #include <memory>
 #include <string>
@@ -45,6 +46,8 @@ class VoiceChatFixture : public DialogFixture {
   }
   void SetUp() override {
     DialogFixture::SetUp();
+    // The process shares one data root: every test starts with nothing stored.
+    engine::Preferences::Default().DeleteAll();
     BindCoreServices();
     ServiceLocator::Add<IRoomChannel>(channel);
     ServiceLocator::Add<IVibrationService>(vibration);

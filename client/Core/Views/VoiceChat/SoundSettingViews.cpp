@@ -55,20 +55,30 @@ void MicVolumeSetting::OnValueChanged(float value) {
 
 /* MicModeSettingCell */
 
-void MicModeSettingCell::OnStart() {
+void MicModeSettingCell::FindParts() {
+  if (!modeName_) modeName_ = object().GetComponentInChildren<engine::Label>(true);
+  if (!button_) button_ = object().GetComponent<engine::Button>();
+}
+
+void MicModeSettingCell::OnCreate() {
+  engine::Behaviour::OnCreate();
+  FindParts();
   if (auto* b = button_.Get()) b->onClick.AddListener([this] { onButtonClicked_.OnNext(mode_); }).AddTo(this);
 }
 
 void MicModeSettingCell::SetMode(MicMode::Type mode) {
+  FindParts();
   mode_ = mode;
   if (auto* label = modeName_.Get()) label->SetText(MicMode::Localize(mode));
 }
 
 void MicModeSettingCell::Select() {
+  FindParts();
   if (auto* label = modeName_.Get()) label->SetColor(selectedColor_);
 }
 
 void MicModeSettingCell::UnSelect() {
+  FindParts();
   if (auto* label = modeName_.Get()) label->SetColor(normalColor_);
 }
 
@@ -92,12 +102,11 @@ engine::SceneObject* MicModeSettingDialog::BuildTemplate(engine::SceneObject* pa
         cellObject->SetActive(false);
         Rect(cellObject).SetSizeDelta({500, 100});
         cellObject->AddComponent<engine::Image>();
-        auto* button = cellObject->AddComponent<engine::Button>();
+        cellObject->AddComponent<engine::Button>();
         auto* cellTemplate = cellObject->AddComponent<TableViewCell>();
         auto* label = MakeRect("ModeName", cellObject)->AddComponent<engine::Label>();
         label->SetRaycastTarget(false);
-        cellObject->AddComponent<MicModeSettingCell>()->SetParts(label, button, kTextColor,
-                                                                 engine::Color8(255, 115, 51, 255).ToColor());
+        cellObject->AddComponent<MicModeSettingCell>()->SetColors(kTextColor, engine::Color8(255, 115, 51, 255).ToColor());
         auto* table = list->AddComponent<TableView>();
         table->SetCellTemplate(cellTemplate);
         table->SetScrollRect(scroll);

@@ -62,18 +62,16 @@ class MicVolumeSetting : public engine::Behaviour {
 class MicModeSettingCell : public engine::Behaviour {
  public:
   MicModeSettingCell() = default;
+  // Parts are not copied: a copy the table view makes finds its own (the button on its
+  // object, the label below it).
   MicModeSettingCell(const MicModeSettingCell& other)
       : engine::Behaviour(other),
-        modeName_(other.modeName_),
-        button_(other.button_),
         normalColor_(other.normalColor_),
         selectedColor_(other.selectedColor_),
         mode_(other.mode_) {}
   HV_CLONEABLE(MicModeSettingCell)
 
-  void SetParts(engine::Label* modeName, engine::Button* button, engine::Color normal, engine::Color selected) {
-    modeName_ = modeName;
-    button_ = button;
+  void SetColors(engine::Color normal, engine::Color selected) {
     normalColor_ = normal;
     selectedColor_ = selected;
   }
@@ -85,9 +83,11 @@ class MicModeSettingCell : public engine::Behaviour {
   engine::Label* ModeName() const { return modeName_.Get(); }
 
  protected:
-  void OnStart() override;
+  void OnCreate() override;
 
  private:
+  void FindParts();
+
   engine::Ref<engine::Label> modeName_;
   engine::Ref<engine::Button> button_;
   engine::Color normalColor_ = engine::Color::white();
