@@ -1,6 +1,9 @@
 // The voice presenter driven through its buttons and the room channel, the speaker
 // invitations and the operators' messages.
+#include "Core/LifetimeScopes/VoiceChatLifetimeScope.h"
 #include "Core/Presenters/VoiceChat/OpenVoiceDialogs.h"
+#include "Core/Presenters/VoiceChat/VoiceChatHud.h"
+#include "Core/Views/VoiceChat/SoundSettingViews.h"
 #include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
 #include "Core/Presenters/VoiceChat/VoiceChatTestSupport.h"
 #include "Core/Service/Player/IOnlineUsersManager.h"
@@ -336,6 +339,37 @@ TEST_F(SpeakerInvitationTest, OnlyAnOperatorsMessageOpensTheMessageDialog) {
   dialog = loader().GetLoadedDialog<AdminMessageDialog>();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->MessageText()->text(), "");
+}
+
+}  // namespace
+}  // namespace hv
+
+namespace hv {
+namespace {
+
+// The HUD's voice controls as the area scene builds them, wired by their scope.
+class VoiceChatHudTest : public testing::VoiceChatFixture {};
+
+TEST_F(VoiceChatHudTest, TheBuiltControlsAreWiredToTheRoomChannel) {
+  auto sharedSender = std::shared_ptr<WSClientSender>(std::move(sender));
+  auto sharedReceiver = std::shared_ptr<WSClientReceiver>(std::move(receiver));
+  auto* voice = VoiceChatHud::Build(ui.Find("UI/Canvas"));
+  voice->AddComponent<VoiceChatLifetimeScope>(sharedSender, sharedReceiver);
+  engine::testing::RunFrames(2);
+  EXPECT_EQ(ui.Find("UI/Canvas/VoiceChat/VCRoom/UserCounter")->GetComponent<engine::Label>()->text(), "0");
+
+  ui.Click(ui.FindByName("JoinVoiceButton"));
+  Settle();
+  EXPECT_TRUE(ui.Find("UI/Canvas/VoiceChat/InChannelIcon")->IsActiveSelf());
+  EXPECT_FALSE(ui.Find("UI/Canvas/VoiceChat/ConnectWindow")->GetComponent<DisplaySwitcher>()->isDisplayed());
+
+  channel->Deliver(R"({"ua":54,"uid":1,"time":5,"data":{"micVolume":200}})", 1, 10, true);
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(user()->UserData()->MicVolume(), 200);
+
+  ui.Click(ui.FindByName("SoundSettingsButton"));
+  Settle();
+  EXPECT_NE(loader().GetLoadedDialog<SoundSettingsDialog>(), nullptr);
 }
 
 }  // namespace
