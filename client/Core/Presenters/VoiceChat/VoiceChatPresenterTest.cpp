@@ -2,6 +2,7 @@
 // invitations and the operators' messages.
 #include "Core/LifetimeScopes/VoiceChatLifetimeScope.h"
 #include "Core/Presenters/VoiceChat/OpenVoiceDialogs.h"
+#include "Core/Models/VoiceChat/VoiceChatModel.h"
 #include "Core/Presenters/VoiceChat/VoiceChatHud.h"
 #include "Core/Views/VoiceChat/SoundSettingViews.h"
 #include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
@@ -169,6 +170,39 @@ TEST_F(VoiceChatPresenterTest, JoinAndLeaveThroughTheButtons) {
   EXPECT_EQ(user()->UserData()->VoiceState(), 0);
 }
 
+TEST_F(VoiceChatPresenterTest, EachVoiceStateChangeOfTheLocalPlayerSendsOneRecord) {
+  voice().InitAgora();
+  BuildHud();
+  const std::size_t atStart = SentVoiceStates().size();
+  auto* model = ServiceLocator::Get<VoiceChatModel>();
+  model->OnTalkingLocalUser(true);  // muted: talking changes nothing
+  model->OnSwitchMutedProperty(false);
+  model->OnTalkingLocalUser(true);
+  model->OnTalkingLocalUser(false);
+  model->OnSwitchMutedProperty(true);
+  model->OnTalkingLocalUser(true);
+  auto states = SentVoiceStates();
+  ASSERT_GE(states.size(), atStart);
+  EXPECT_EQ(std::vector<std::string>(states.begin() + static_cast<std::ptrdiff_t>(atStart), states.end()),
+            (std::vector<std::string>{"1", "2", "1", "0"}));
+  EXPECT_TRUE(muteImage->enabled());
+}
+
+TEST_F(VoiceChatPresenterTest, AnEmptyChannelShowsTheNoticeForTwoSecondsThenFadesItOut) {
+  BuildHud();
+  ASSERT_EQ(voice().ChannelMemberCount(), 0);
+  EXPECT_FALSE(presenter->IsConnected());
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(notice->IsDisplay());
+  engine::testing::AdvanceSeconds(1.9);
+  EXPECT_FLOAT_EQ(notice->canvasGroup()->alpha(), 1.f);
+  engine::testing::AdvanceSeconds(1.2);  // fading out over 2 s
+  EXPECT_GT(notice->canvasGroup()->alpha(), 0.f);
+  EXPECT_LT(notice->canvasGroup()->alpha(), 1.f);
+  engine::testing::AdvanceSeconds(1.5);
+  EXPECT_FLOAT_EQ(notice->canvasGroup()->alpha(), 0.f);
+}
+
 TEST_F(VoiceChatPresenterTest, OperatorCommandsSetMicVolumeModeAndRoleAndPlayersCannotSendThem) {
   BuildHud();
   struct Case {
@@ -315,6 +349,20 @@ TEST_F(SpeakerInvitationTest, InvitingSendsOneDirectMessageEvenWhenClosedAtOnce)
   // Its close took the player's details page with it.
   EXPECT_EQ(loader().GetLoadedDialog<testing::NoticeDialog>(), nullptr);
   EXPECT_EQ(loader().GetLoadedDialog<HostRequestDialog>(), nullptr);
+}
+
+TEST_F(SpeakerInvitationTest, TheReportedNoticeShowsOnceAndAnyCloseGivesTheTapFeedback) {
+  auto* dialog = Load<ReportedDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->OpenDialog(user()->UserData().get()));
+  EXPECT_FALSE(dialog->OpenDialog(user()->UserData().get()));  // still moving in
+  Settle();
+  EXPECT_FALSE(dialog->OpenDialog(user()->UserData().get()));  // showing
+  const std::size_t taps = sounds->Calls().size();
+  ui.TapAt({540, 1700});
+  Settle();
+  EXPECT_EQ(loader().GetLoadedDialog<ReportedDialog>(), nullptr);
+  EXPECT_EQ(sounds->Calls().size(), taps + 1);
 }
 
 TEST_F(SpeakerInvitationTest, OnlyAnOperatorsMessageOpensTheMessageDialog) {
