@@ -119,9 +119,13 @@ void VoiceChatPresenterBase::SetupJoinButtonEvent() {
 }
 
 engine::Task<void> VoiceChatPresenterBase::JoinAsync() {
+  auto complete = CompleteJoinAsync(Voice().JoinChannel(DestroyToken()));
+  co_await complete;
+}
+
+engine::Task<void> VoiceChatPresenterBase::CompleteJoinAsync(engine::Task<void> join) {
   std::string failure;
   try {
-    auto join = Voice().JoinChannel(DestroyToken());
     co_await join;
   } catch (const engine::OperationCanceledException&) {
     throw;

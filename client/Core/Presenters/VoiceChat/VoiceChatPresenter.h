@@ -66,7 +66,10 @@ class VoiceChatPresenterBase : public engine::Behaviour, public engine::Injectab
   static void OnReceiveChangeMicVolumeCommand(const WSSyncDataWithRawData& record);
   static std::shared_ptr<const IReaderUserData> userData();
 
+  // The join button's flow: the facade's join, then CompleteJoinAsync.
   engine::Task<void> JoinAsync();
+  // Shows the outcome of a started join: joined, or the spinner gone and the user told.
+  engine::Task<void> CompleteJoinAsync(engine::Task<void> join);
   engine::Task<void> LeaveAsync();
 
  protected:

@@ -14,6 +14,9 @@
 
 #include "Base/Settings/SettingsService.h"
 
+#include "engine/Async/Waits.h"
+#include "engine/Core/Exception.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -168,6 +171,26 @@ TEST_F(VoiceChatPresenterTest, JoinAndLeaveThroughTheButtons) {
   EXPECT_EQ(voice().ChannelMemberCount(), 0);
   EXPECT_TRUE(voice().IsMuted());
   EXPECT_EQ(user()->UserData()->VoiceState(), 0);
+}
+
+TEST_F(VoiceChatPresenterTest, AFailedJoinTakesTheSpinnerAwayAndTellsTheUser) {
+  BuildHud();
+  joinSpinner->SetActiveLoadingImage(true);  // as the join tap left it
+  ASSERT_TRUE(joinSpinner->owner()->IsActiveSelf());
+  auto failing = []() -> engine::Task<void> {
+    auto frame = engine::NextFrame();
+    co_await frame;
+    throw engine::InvalidOperationException("the voice service refused the join");
+  };
+  auto done = presenter->CompleteJoinAsync(failing());
+  Settle();
+  ASSERT_TRUE(done.IsCompleted());
+  EXPECT_FALSE(joinSpinner->owner()->IsActiveSelf());
+  EXPECT_FALSE(connectIcon->IsActiveSelf());
+  auto* message = loader().GetLoadedDialog<MessageDialog>();
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(message->IsShowing());
+  EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
 }
 
 TEST_F(VoiceChatPresenterTest, EachVoiceStateChangeOfTheLocalPlayerSendsOneRecord) {
