@@ -58,6 +58,7 @@ void RoomChannel::Disconnect(RoomPeer& peer) {
   auto it = peers_.find(&peer);
   if (it == peers_.end()) return;
   Presence presence = it->second;
+  voice_.Disconnect(peer);
   LeaveMatching(peer, it->second);
   peers_.erase(it);
   if (!presence.room.empty()) RelayPresence(peer, presence, presence.room, "");
@@ -210,6 +211,10 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
     } else {
       HandleRoomMatching(from, presence, data);
     }
+    return FrameVerdict::Handled;
+  }
+  if (action.starts_with("voice-")) {
+    voice_.Handle(from, presence.userId, frame, action);
     return FrameVerdict::Handled;
   }
   if (action != "msg" && action != "chat" && action != "bmsg" && action != "dm") {

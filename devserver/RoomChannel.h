@@ -31,6 +31,8 @@
 //
 // Not thread-safe: the server calls it on its network thread only.
 
+#include "devserver/VoicePresence.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -90,6 +92,8 @@ class RoomChannel {
 
   std::size_t ConnectionCount() const { return peers_.size(); }
   std::optional<Presence> PresenceOf(const RoomPeer& peer) const;
+  // The voice presence of the "voice-…" frames (VoicePresence.h).
+  const VoicePresence& Voice() const { return voice_; }
 
  private:
   struct MatchRoom {
@@ -118,6 +122,7 @@ class RoomChannel {
   // Kept after the connections go, so that nobody takes a uid over when its player
   // leaves (and with it the direct messages sent to it).
   std::unordered_map<std::uint32_t, std::int64_t> uidOwners_;
+  VoicePresence voice_;
 };
 
 }  // namespace hv::devserver

@@ -12,6 +12,7 @@
 #include "Core/Service/Network/MessageDialogPresenter.h"
 #include "Core/Service/ServerClock/UnixtimeService.h"
 #include "Core/Service/User/DeviceContext.h"
+#include "Core/Service/VoiceChat/VoiceChatBindings.h"
 #include "Core/Socket/WSClientServiceRoomChannel.h"
 
 namespace hv {
@@ -30,6 +31,7 @@ void BindCoreServices() {
   ServiceLocator::Bind<IFieldItemRepository, FieldItemRepository>();
   ServiceLocator::Bind<IRewardedVideoAds, NoRewardedVideoAds>();
   ServiceLocator::Bind<IWorldListService, WorldListService>();
+  BindVoiceChatServices();
 }
 
 }  // namespace hv

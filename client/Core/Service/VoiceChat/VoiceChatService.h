@@ -125,6 +125,8 @@ class VoiceChatService : public Service<VoiceChatService>, public IVoiceChat, pu
   int32_t ChannelMemberCount() const { return memberCount_.Value(); }
   // None until the first Init.
   const std::optional<VoiceChannelInfo>& ChannelInfo() const { return voiceChannelInfo_; }
+  // How many mute changes have reached their haptics step.
+  int HapticsCalls() const { return hapticsCalls_; }
 
  private:
   engine::Task<void> InitVivox();
@@ -148,6 +150,7 @@ class VoiceChatService : public Service<VoiceChatService>, public IVoiceChat, pu
   bool vivoxSubscribed_ = false;
   engine::CompositeDisposable subscriptions_;
   engine::CancellationTokenSource lifetime_;
+  int hapticsCalls_ = 0;
 };
 
 // The spatial settings of the current world and the remote voices' volume by distance.

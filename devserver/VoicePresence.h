@@ -1,0 +1,63 @@
+#pragma once
+// VoicePresence: the development server's stand-in for a voice service, on the room
+// channel's connections ("voice-…" frames). It keeps who is logged in as which voice
+// participant, which channel each is in, and each one's mute state and speaking level,
+// and tells the other members of a channel of every change. No audio is carried.
+//
+// Frames (client → server; answers and news are compact frames):
+//   {"action":"voice-login","participant":"<id>"}    → {"action":"voice-login","success":b}
+//   {"action":"voice-logout"}                          (leaves the channel too)
+//   {"action":"voice-join","channel":"<name>"}       → {"action":"voice-joined","channel":…,"participants":[P…]}
+//                                                       others: {"action":"voice-added","channel":…,"participant":P}
+//   {"action":"voice-leave"}                         → {"action":"voice-left","channel":…}
+//                                                       others: {"action":"voice-removed","channel":…,"participant":"<id>"}
+//   {"action":"voice-state","muted":b,"speech":b,"energy":0..1}
+//                                                       others: {"action":"voice-updated","channel":…,"participant":P}
+// where P is {"id":…,"muted":b,"speech":b,"energy":x}. Channel names are kept as given
+// (a voice channel is named by the world's voice record, the world's room), up to 256
+// bytes; participant ids up to 128. A participant id belongs to the first account that
+// logs in with it for as long as the server runs; another account's login with it is
+// refused. Frames of the wrong shape are ignored. Not thread-safe: the server calls it
+// on its network thread only.
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace hv::devserver {
+
+class RoomPeer;
+
+class VoicePresence {
+ public:
+  static constexpr std::size_t kMaxChannelName = 256;
+  static constexpr std::size_t kMaxParticipantId = 128;
+
+  // A "voice-…" frame of `from`, whose access token names account `userId`.
+  void Handle(RoomPeer& from, std::int64_t userId, const nlohmann::ordered_json& frame, const std::string& action);
+  // The connection's end: it leaves its channel.
+  void Disconnect(RoomPeer& peer);
+
+  std::size_t MemberCount(const std::string& channel) const;
+
+ private:
+  struct Member {
+    std::string participant;  // empty until logged in
+    std::string channel;      // empty when in none
+    bool muted = true;
+    bool speech = false;
+    double energy = 0;
+  };
+
+  void Leave(RoomPeer& peer, Member& member);
+  void SendToOthers(const RoomPeer& except, const std::string& channel, const std::string& text);
+  static nlohmann::ordered_json Describe(const Member& member);
+
+  std::unordered_map<RoomPeer*, Member> members_;
+  std::unordered_map<std::string, std::int64_t> participantOwners_;
+};
+
+}  // namespace hv::devserver
