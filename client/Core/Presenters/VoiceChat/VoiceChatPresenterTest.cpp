@@ -14,6 +14,7 @@
 
 #include "Base/Settings/SettingsService.h"
 
+#include "engine/App/Application.h"
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
 
@@ -81,7 +82,6 @@ class VoiceChatPresenterTest : public testing::VoiceChatFixture {
     presenter->Construct(sender.get(), receiver.get());
     engine::testing::RunFrames(2);
   }
-  VoiceChatService& voice() { return *ServiceLocator::Get<VoiceChatService>(); }
   SettingsService& settings() { return *ServiceLocator::Get<SettingsService>(); }
 
   SwitchMicStateView* micView = nullptr;
@@ -141,6 +141,7 @@ TEST_F(VoiceChatPresenterTest, TheMicButtonOfAMutedHostOpensTheVoiceChatDialogIn
 }
 
 TEST_F(VoiceChatPresenterTest, WithoutTheMicrophonePermissionTheButtonOpensThePermissionDialog) {
+  permissions->granted = false;  // and refused when asked
   BuildHud();
   user()->SetVoiceRole(VoiceRoleType::Audience);
   ui.Click(ui.FindByName("MicButton"));
@@ -149,6 +150,7 @@ TEST_F(VoiceChatPresenterTest, WithoutTheMicrophonePermissionTheButtonOpensThePe
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->IsShowing());
   EXPECT_EQ(user()->UserData()->VoiceState(), 0);
+  EXPECT_GT(permissions->requests, 0);
   ui.Click(ui.FindByName("OkButton"));
   Settle();
   EXPECT_EQ(loader().GetLoadedDialog<MicPermissionDialog>(), nullptr);
@@ -224,6 +226,84 @@ TEST_F(VoiceChatPresenterTest, AnEmptyChannelShowsTheNoticeForTwoSecondsThenFade
   EXPECT_LT(notice->canvasGroup()->alpha(), 1.f);
   engine::testing::AdvanceSeconds(1.5);
   EXPECT_FLOAT_EQ(notice->canvasGroup()->alpha(), 0.f);
+}
+
+TEST_F(VoiceChatPresenterTest, OnAVivoxWorldTheButtonsJoinUnmuteTalkMuteAndLeaveForGood) {
+  EnterVoiceWorld("vivox");
+  BuildHud();
+  user()->SetVoiceRole(VoiceRoleType::Audience);
+  ui.Click(ui.FindByName("JoinButton"));
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return connectIcon->IsActiveSelf(); }, 600));
+  EXPECT_EQ(sdk->joinCount, 1);
+  EXPECT_EQ(voice().ChannelMemberCount(), 1);
+  EXPECT_TRUE(voice().IsMuted());
+
+  const std::size_t before = SentVoiceStates().size();
+  ui.Click(ui.FindByName("MicButton"));
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return !voice().IsMuted(); }, 60));
+  EXPECT_FALSE(sdk->inputMuted);
+  EXPECT_FALSE(muteImage->enabled());
+  sdk->Self()->UpdateSpeech(true, 0.5);
+  engine::testing::RunFrames(2);
+  EXPECT_EQ(user()->UserData()->VoiceState(), 2);
+  sdk->Self()->UpdateSpeech(false, 0.0);
+  engine::testing::RunFrames(2);
+  ui.Click(ui.FindByName("MicButton"));
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return voice().IsMuted(); }, 60));
+  EXPECT_TRUE(muteImage->enabled());
+  auto states = SentVoiceStates();
+  EXPECT_EQ(std::vector<std::string>(states.begin() + static_cast<std::ptrdiff_t>(before), states.end()),
+            (std::vector<std::string>{"1", "2", "1", "0"}));
+
+  ui.Click(ui.FindByName("LeaveButton"));
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return disconnectIcon->IsActiveSelf(); }, 600));
+  EXPECT_EQ(voice().ChannelMemberCount(), 0);
+  // A full leave: the paused form keeps the channel to join it again on resume.
+  EXPECT_EQ(ServiceLocator::Get<OvraVivoxService>()->CurrentChannelName(), "");
+  EXPECT_TRUE(sdk->ActiveChannels().empty());
+  engine::Application::Instance().SetPaused(true);
+  engine::testing::AdvanceSeconds(2.5);
+  engine::Application::Instance().SetPaused(false);
+  engine::testing::AdvanceSeconds(3);
+  EXPECT_EQ(sdk->joinCount, 1);
+}
+
+TEST_F(VoiceChatPresenterTest, ARefusedVivoxJoinTellsTheUserAndTheJoinCanBeTriedAgain) {
+  EnterVoiceWorld("vivox");
+  BuildHud();
+  sdk->joinThrows = true;
+  ui.Click(ui.FindByName("JoinButton"));
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return loader().GetLoadedDialog<MessageDialog>() != nullptr; }, 600));
+  EXPECT_FALSE(joinSpinner->owner()->IsActiveSelf());
+  EXPECT_FALSE(connectIcon->IsActiveSelf());
+  Settle();
+  ui.Click(ui.FindByName("OkButton"));
+  Settle();
+  Settle();
+
+  sdk->joinThrows = false;
+  ui.Click(ui.FindByName("JoinButton"));
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return connectIcon->IsActiveSelf(); }, 600));
+}
+
+TEST_F(VoiceChatPresenterTest, AnOperatorsMuteCommandReachesOnlyASpeaker) {
+  EnterVoiceWorld("vivox", "host");
+  BuildHud();
+  ui.Click(ui.FindByName("JoinButton"));
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return connectIcon->IsActiveSelf(); }, 600));
+  user()->SetVoiceRole(VoiceRoleType::Audience);
+  Deliver(WSDataType::Change_Mute, R"({"isMute":false})", 1, true);
+  engine::testing::RunFrames(3);
+  EXPECT_TRUE(voice().IsMuted());
+
+  user()->SetVoiceRole(VoiceRoleType::Host);
+  Deliver(WSDataType::Change_Mute, R"({"isMute":false})", 7, false);  // a player's frame
+  engine::testing::RunFrames(3);
+  EXPECT_TRUE(voice().IsMuted());
+  Deliver(WSDataType::Change_Mute, R"({"isMute":false})", 1, true);
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return !voice().IsMuted(); }, 60));
+  Deliver(WSDataType::Change_Mute, R"({"isMute":true})", 1, true);
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return voice().IsMuted(); }, 60));
 }
 
 TEST_F(VoiceChatPresenterTest, OperatorCommandsSetMicVolumeModeAndRoleAndPlayersCannotSendThem) {

@@ -15,6 +15,12 @@
 #include "Core/Socket/WSClientReceiver.h"
 #include "Core/Socket/WSClientSender.h"
 #include "Core/Data/Socket/RecordText.h"
+#include "Core/Service/User/AreaInformationService.h"
+#include "Core/Service/VoiceChat/IVoicePermissions.h"
+#include "Core/Service/VoiceChat/OvraVivoxService.h"
+#include "Core/Service/VoiceChat/VanduSettingsSetupService.h"
+#include "Core/Service/VoiceChat/VoiceChatService.h"
+#include "Core/Service/VoiceChat/VoiceSdkFake.h"
 
 #include "AV/ISoundEffectService.h"
 #include "AV/IVibrationService.h"
@@ -31,6 +37,20 @@
 #include <vector>
 
 namespace hv::testing {
+
+// The platform's answer to every permission request, at once.
+class VoicePermissionsFake : public IVoicePermissions {
+ public:
+  bool HasPermission(const std::string&) const override { return granted; }
+  void RequestPermission(std::string, std::function<void(PermissionAnswer)> answered) override {
+    ++requests;
+    answered(grantOnRequest ? PermissionAnswer::Granted : PermissionAnswer::Denied);
+    if (grantOnRequest) granted = true;
+  }
+  bool granted = true;
+  bool grantOnRequest = false;
+  int requests = 0;
+};
 
 class VoiceChatFixture : public DialogFixture {
  protected:
@@ -50,6 +70,8 @@ class VoiceChatFixture : public DialogFixture {
     engine::Preferences::Default().DeleteAll();
     BindCoreServices();
     ServiceLocator::Add<IRoomChannel>(channel);
+    ServiceLocator::Add<IVoiceSdk>(sdk);
+    ServiceLocator::Add<IVoicePermissions>(permissions);
     ServiceLocator::Add<IVibrationService>(vibration);
     ServiceLocator::Add<ISoundEffectService>(sounds);
     localization = &StandInLocalizationService::Install();
@@ -62,11 +84,30 @@ class VoiceChatFixture : public DialogFixture {
   }
   void TearDown() override {
     DialogFixture::TearDown();
+    AreaInformationService::Reset();
     receiver.reset();
     sender.reset();
   }
 
   static std::shared_ptr<UserRepository> user() { return UserRepository::GetInstance(); }
+  static VoiceChatService& voice() { return *ServiceLocator::Get<VoiceChatService>(); }
+
+  // Start-up's part of voice (the online sign-in, the facade muted), then a world whose
+  // voice record names `sdkName`.
+  void EnterVoiceWorld(const std::string& sdkName, const std::string& role = "audience") {
+    auto setup = ServiceLocator::Get<VanduSettingsSetupService>()->Setup();
+    ASSERT_TRUE(engine::testing::RunUntil([&] { return setup.IsCompleted(); }, 300));
+    setup.Result();
+    auto world = std::make_shared<proto::WorldInfoResponse>();
+    world->mutable_systeminfo();
+    auto* record = world->mutable_voice();
+    record->set_channelname("room_1");
+    record->set_userid("42");
+    record->set_role(role);
+    record->set_sdk(sdkName);
+    AreaInformationService::ApplyWorldInfoResponse(world);
+    voice().InitAgora();
+  }
 
   // A record of `kind` from `uid`, as the server relays it; runs a frame so that it is
   // dispatched.
@@ -103,6 +144,8 @@ class VoiceChatFixture : public DialogFixture {
   void Settle() { engine::testing::AdvanceSeconds(0.5); }
 
   FakeRoomChannel* channel = new FakeRoomChannel();
+  VoiceSdkFake* sdk = new VoiceSdkFake();
+  VoicePermissionsFake* permissions = new VoicePermissionsFake();
   VibrationServiceFake* vibration = new VibrationServiceFake();
   SoundEffectServiceFake* sounds = new SoundEffectServiceFake();
   StandInLocalizationService* localization = nullptr;

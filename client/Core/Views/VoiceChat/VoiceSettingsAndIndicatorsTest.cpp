@@ -238,9 +238,18 @@ TEST_F(VoiceIndicatorsTest, TheMemberCounterShowsTheChannelsCount) {
   o->AddComponent<VCRoomPresenter>()->SetView(view);
   engine::testing::RunFrames(1);
   EXPECT_EQ(text->text(), "0");
-  auto join = ServiceLocator::Get<VoiceChatService>()->JoinChannel({});
-  engine::testing::RunFrames(2);
-  EXPECT_EQ(text->text(), std::to_string(ServiceLocator::Get<VoiceChatService>()->ChannelMemberCount()));
+  EnterVoiceWorld("vivox");
+  voice().Init();
+  auto join = voice().JoinChannel({});
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return join.IsCompleted(); }, 600));
+  join.Result();
+  EXPECT_EQ(text->text(), "1");
+  sdk->AddRemote("room1", "player-b");
+  engine::testing::AdvanceSeconds(3.5);
+  EXPECT_EQ(text->text(), "2");
+  auto leave = voice().LeaveChannel(false);
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return leave.IsCompleted(); }, 600));
+  EXPECT_EQ(text->text(), "0");
 }
 
 }  // namespace
