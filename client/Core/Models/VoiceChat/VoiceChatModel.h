@@ -1,0 +1,31 @@
+#pragma once
+// VoiceChatModel: derives the local player's voice state from the voice facade for the
+// app's life: 0 while the mic is muted, 1 when it opens, then 2 while talking and 1
+// when silent; talking events while muted change nothing. Init subscribes once; later
+// calls do nothing.
+//
+//   hv::ServiceLocator::Get<hv::VoiceChatModel>()->Init();   // start-up, or the first voice scene
+//
+// Main thread only.
+
+#include "Base/ServiceLocator.h"
+
+#include "engine/Reactive/Disposable.h"
+
+namespace hv {
+
+class VoiceChatModel : public Service<VoiceChatModel>, public IDisposable {
+ public:
+  ~VoiceChatModel() override { Dispose(); }
+  void Init();
+  bool IsInitialized() const { return initialized_; }
+  void OnSwitchMutedProperty(bool isMuted);
+  void OnTalkingLocalUser(bool isTalking);
+  void Dispose() override;
+
+ private:
+  engine::CompositeDisposable compositeDisposable_;
+  bool initialized_ = false;
+};
+
+}  // namespace hv

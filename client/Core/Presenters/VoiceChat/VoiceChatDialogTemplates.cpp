@@ -1,0 +1,136 @@
+#include "Core/Presenters/VoiceChat/VoiceChatDialogTemplates.h"
+
+#include "Core/Presenters/VoiceChat/SoundSettingDialogPresenter.h"
+#include "Core/Views/VoiceChat/SoundSettingViews.h"
+#include "Core/Views/VoiceChat/SpeakerDialogs.h"
+#include "Core/Views/VoiceChat/VoiceChatDialogs.h"
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Label.h"
+#include "engine/UI/Slider.h"
+
+namespace hv::voice_chat_dialogs {
+
+namespace {
+
+using namespace dialog_templates;
+
+engine::Label* Text(const std::string& name, engine::SceneObject& body, engine::Vector2 at) {
+  auto* o = MakeRect(name, &body);
+  Rect(o).SetAnchoredPosition(at);
+  Rect(o).SetSizeDelta({540, 160});
+  auto* label = o->AddComponent<engine::Label>();
+  label->SetColor(kTextColor);
+  label->SetFontSize(28);
+  label->SetAlignment(engine::Alignment::MiddleCenter);
+  label->SetRaycastTarget(false);
+  return label;
+}
+
+engine::Button* Close(engine::SceneObject& body) { return MakeButton("CloseButton", &body, {250, 160}); }
+engine::Button* Ok(engine::SceneObject& body, const std::string& name = "OkButton") {
+  return MakeButton(name, &body, {0, -120});
+}
+
+template <class T, class Configure>
+Template Make(const std::string& name, Configure configure) {
+  return {name, [name, configure](engine::SceneObject* parent) {
+            return BuildDialog<T>(parent, name, std::function<void(T&, engine::SceneObject&)>(configure));
+          }};
+}
+
+// The sound dialog: tab bar on top, the mic side (mode cell and volume slider) and the
+// speaker side (the all-sound toggle) below it.
+engine::SceneObject* BuildSoundSettingsDialog(engine::SceneObject* parent) {
+  return BuildDialog<SoundSettingsDialog>(
+      parent, "SoundSettingsDialog", [](SoundSettingsDialog& dialog, engine::SceneObject& body) {
+        Rect(&body).SetSizeDelta({600, 640});
+        dialog.SetCloseButton(MakeButton("CloseButton", &body, {250, 270}));
+        auto* tabBar = MakeRect("Tabs", &body);
+        auto* tabs = tabBar->AddComponent<SwitchSoundActiveTab>();
+        tabs->SetButtons(MakeButton("MicTab", tabBar, {-150, 180}), MakeButton("SpeakerTab", tabBar, {150, 180}));
+        auto* micMarker = MakeRect("MicActiveTab", &body);
+        micMarker->SetActive(false);
+        auto* speakerMarker = MakeRect("SpeakerActiveTab", &body);
+
+        auto* mic = MakeRect("MicSettings", &body);
+        auto* modeCell = MakeRect("MicModeSetting", mic);
+        auto* modeButton = MakeButton("MicModeButton", modeCell, {0, 60});
+        auto* modeText = Text("CurrentMode", *modeCell, {0, 60});
+        modeCell->AddComponent<MicModeSetting>()->SetParts(modeButton, modeText);
+        auto* volumeCell = MakeRect("MicVolumeSetting", mic);
+        auto* sliderObject = MakeRect("Slider", volumeCell);
+        Rect(sliderObject).SetSizeDelta({400, 40});
+        Rect(sliderObject).SetAnchoredPosition({-50, -80});
+        sliderObject->AddComponent<engine::Image>();
+        auto* slider = sliderObject->AddComponent<engine::Slider>();
+        slider->SetRange(0.f, 1.f);
+        auto* fill = MakeRect("Fill", sliderObject);
+        fill->AddComponent<engine::Image>()->SetRaycastTarget(false);
+        slider->SetFillRect(&Rect(fill));
+        auto* value = Text("Value", *volumeCell, {230, -80});
+        volumeCell->AddComponent<MicVolumeSetting>()->SetParts(slider, value);
+
+        auto* speaker = MakeRect("SpeakerSettings", &body);
+        auto* mute = MakeRect("AudioMute", speaker);
+        auto* toggle = mute->AddComponent<ToggleButton>();
+        auto* onButton = MakeButton("OnButton", mute, {0, 0});
+        auto* offButton = MakeButton("OffButton", mute, {0, 0});
+        toggle->SetOnButton(onButton);
+        toggle->SetOffButton(offButton);
+        auto* muteImage = MakeRect("MuteImage", mute);
+        auto* unmuteImage = MakeRect("UnmuteImage", mute);
+        mute->AddComponent<AudioMuteView>()->SetParts(
+            unmuteImage, muteImage, toggle, {onButton->owner()->GetComponent<engine::Image>()},
+            {offButton->owner()->GetComponent<engine::Image>()});
+
+        auto* presenter = body.AddComponent<SoundSettingDialogPresenter>();
+        presenter->SetParts({tabs, micMarker, speakerMarker, mic, speaker});
+      });
+}
+
+}  // namespace
+
+const std::vector<Template>& Templates() {
+  static const std::vector<Template> all = {
+      Make<VoiceChatDialog>("VoiceChatDialog",
+                            [](VoiceChatDialog& d, engine::SceneObject& body) {
+                              d.SetParts(Close(body), Ok(body), Text("VoiceChatText", body, {0, 20}));
+                            }),
+      Make<MicPermissionDialog>("MicPermissionDialog",
+                                [](MicPermissionDialog& d, engine::SceneObject& body) {
+                                  Text("Message", body, {0, 20})
+                                      ->SetText("Allow the microphone for this app in the device settings.");
+                                  d.SetParts(Close(body), Ok(body));
+                                }),
+      Make<SpeakerRequestDialog>("SpeakerRequestDialog",
+                                 [](SpeakerRequestDialog& d, engine::SceneObject& body) {
+                                   d.SetParts(Ok(body), Close(body), Text("GuideText", body, {0, 20}));
+                                 }),
+      Make<HostRequestDialog>("HostRequestDialog",
+                              [](HostRequestDialog& d, engine::SceneObject& body) {
+                                d.SetParts(Close(body), Ok(body), Text("GuideText", body, {0, 20}));
+                              }),
+      Make<SpeakerDialog>("SpeakerDialog",
+                          [](SpeakerDialog& d, engine::SceneObject& body) {
+                            Text("Message", body, {0, 20})->SetText("You are a speaker now. Tap the mic to talk.");
+                            d.SetParts(Close(body), Ok(body));
+                          }),
+      Make<AdminMessageDialog>("AdminMessageDialog",
+                               [](AdminMessageDialog& d, engine::SceneObject& body) {
+                                 d.SetParts(Close(body), Ok(body), Text("MessageText", body, {0, 20}));
+                               }),
+      Make<ReportedDialog>("ReportedDialog",
+                           [](ReportedDialog& d, engine::SceneObject& body) {
+                             Text("Message", body, {0, 20})->SetText("Thank you. The report was sent.");
+                             d.SetParts(Close(body), Ok(body));
+                           }),
+      {"MicModeSettingDialog", MicModeSettingDialog::BuildTemplate},
+      {"SoundSettingsDialog", BuildSoundSettingsDialog},
+  };
+  return all;
+}
+
+}  // namespace hv::voice_chat_dialogs

@@ -1,0 +1,113 @@
+#include "Core/Presenters/VoiceChat/VoiceChatHud.h"
+
+#include "Core/Presenters/VoiceChat/OpenVoiceDialogs.h"
+#include "Core/Presenters/VoiceChat/SoundSettingDialogPresenter.h"
+#include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
+#include "Core/Presenters/VoiceChat/VoiceStatePresenters.h"
+#include "Core/Views/VoiceChat/VoiceIndicator.h"
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Label.h"
+
+namespace hv {
+
+namespace {
+
+using namespace dialog_templates;
+
+EasyFadeUIView* Fade(const char* name, engine::SceneObject* parent, bool shown) {
+  auto* o = MakeRect(name, parent);
+  o->AddComponent<engine::CanvasGroup>();
+  auto* fade = o->AddComponent<EasyFadeUIView>();
+  fade->SetInitDisplay(shown);
+  return fade;
+}
+
+engine::Image* Icon(const char* name, engine::SceneObject* parent, engine::Vector2 at) {
+  auto* o = MakeRect(name, parent);
+  Rect(o).SetAnchoredPosition(at);
+  Rect(o).SetSizeDelta({60, 60});
+  auto* image = o->AddComponent<engine::Image>();
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+LoadingImage* Spinner(const char* name, engine::SceneObject* parent, engine::Vector2 at) {
+  auto* o = MakeRect(name, parent);
+  Rect(o).SetAnchoredPosition(at);
+  auto* loading = o->AddComponent<LoadingImage>();
+  loading->SetLoadingImage(&Icon("Spin", o, {0, 0})->owner()->transform());
+  return loading;
+}
+
+}  // namespace
+
+engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
+  auto* root = MakeRect("VoiceChat", canvas);
+  Stretch(root);
+
+  // The mic button and its two faces.
+  auto* micButton = MakeButton("MicButton", root, {420, -700});
+  auto* unmute = Icon("UnmuteMicImage", micButton->owner(), {0, 0});
+  auto* mute = Icon("MuteMicImage", micButton->owner(), {0, 0});
+  auto* micView = root->AddComponent<SwitchMicStateView>();
+  micView->SetParts(micButton, unmute, mute);
+
+  // Join and leave: each button on its panel, the panel switched off once done.
+  VoiceChannelConnectionView::Parts parts;
+  auto panel = [&](const char* name) {
+    auto* fade = Fade(name, root, true);
+    auto* switcher = fade->owner()->AddComponent<DisplaySwitcher>();
+    switcher->SetTarget(fade);
+    return switcher;
+  };
+  parts.connectWindow = panel("ConnectWindow");
+  parts.disconnectWindow = panel("DisconnectWindow");
+  auto* connectPanel = parts.connectWindow->owner();
+  auto* disconnectPanel = parts.disconnectWindow->owner();
+  parts.connectButton = MakeButton("JoinVoiceButton", connectPanel, {180, -700});
+  parts.disconnectButton = MakeButton("LeaveVoiceButton", disconnectPanel, {180, -800});
+  parts.connectLoadingImage = Spinner("JoinSpinner", connectPanel, {180, -700});
+  parts.disconnectLoadingImage = Spinner("LeaveSpinner", disconnectPanel, {180, -800});
+  parts.connectIcon = Icon("InChannelIcon", root, {420, -600})->owner();
+  parts.disconnectIcon = Icon("OutOfChannelIcon", root, {420, -600})->owner();
+  parts.recommendWindow = Fade("RecommendWindow", root, false);
+  parts.webOnlyText = MakeRect("WebOnlyText", root);
+  auto* connection = root->AddComponent<VoiceChannelConnectionView>();
+  connection->SetParts(parts);
+
+  auto* notice = Fade("ConnectChannelNotice", root, false);
+  auto* noticeText = MakeRect("Text", notice->owner())->AddComponent<engine::Label>();
+  noticeText->SetText("Nobody is in the voice chat yet.");
+  noticeText->SetRaycastTarget(false);
+
+  auto* presenter = root->AddComponent<VoiceChatPresenter>();
+  presenter->SetViews(micView, connection, notice);
+
+  // The member counter and the level meters.
+  auto* counter = MakeRect("VCRoom", root);
+  Rect(counter).SetAnchoredPosition({420, -520});
+  auto* counterText = MakeRect("UserCounter", counter)->AddComponent<engine::Label>();
+  counterText->SetRaycastTarget(false);
+  auto* room = counter->AddComponent<VCRoomView>();
+  room->SetUserCounterText(counterText);
+  counter->AddComponent<VCRoomPresenter>()->SetView(room);
+  auto* meters = MakeRect("VoiceIndicator", root);
+  auto meter = [&](const char* name, engine::Vector2 at) {
+    auto* image = Icon(name, meters, at);
+    image->SetType(engine::Image::Type::Filled);
+    return image;
+  };
+  meters->AddComponent<VoiceIndicator>()->SetMeters(meter("LeftMeter", {380, -780}),
+                                                    meter("RightMeter", {460, -780}));
+
+  // The sound settings and the dialogs that arrive over the room channel.
+  root->AddComponent<OpenSoundSettingsDialog>()->SetButton(MakeButton("SoundSettingsButton", root, {420, -880}));
+  root->AddComponent<OpenSpeakerRequestDialog>();
+  root->AddComponent<OpenAdminMessageDialog>();
+  return root;
+}
+
+}  // namespace hv

@@ -1,0 +1,285 @@
+#include "Core/Views/VoiceChat/SoundSettingViews.h"
+
+#include "AV/AudioService.h"
+#include "AV/IVibrationService.h"
+#include "Base/Settings/SettingsService.h"
+#include "Core/Service/Shared/AVPlayerService.h"
+#include "View/UI/DialogService.h"
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/Async/Waits.h"
+
+#include <string>
+
+namespace hv {
+
+namespace {
+
+SettingsService& Settings() { return *ServiceLocator::Get<SettingsService>(); }
+void Selection() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
+
+engine::Task<void> OpenSoundSettingsAsync() {
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<SoundSettingsDialog>(nullptr, {});
+  SoundSettingsDialog* dialog = co_await loading;
+  if (dialog) dialog->Show();
+}
+
+}  // namespace
+
+/* MicVolumeSetting */
+
+void MicVolumeSetting::OnStart() {
+  if (auto* slider = slider_.Get()) {
+    slider->onValueChanged.AddListener([this](float value) { OnValueChanged(value); }).AddTo(this);
+  }
+  Refresh();
+  Settings()
+      .OnSettingsValueChangedAsObservable()
+      .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
+        if (e.Key.Is(SettingsKey::MicVolume)) Refresh();
+      })
+      .AddTo(this);
+}
+
+void MicVolumeSetting::Refresh() {
+  const float value = Settings().GetFloat(SettingsKey::MicVolume, VolumeDefault);
+  if (auto* slider = slider_.Get()) slider->SetValueWithoutNotify(value);
+  if (auto* text = valueText_.Get()) text->SetText(std::to_string(DisplayValue(value)));
+}
+
+void MicVolumeSetting::OnValueChanged(float value) {
+  // The change event refreshes the text (and every other view of the setting).
+  Settings().SetFloat(SettingsKey::MicVolume, value);
+  if (auto* text = valueText_.Get()) text->SetText(std::to_string(DisplayValue(value)));
+}
+
+/* MicModeSettingCell */
+
+void MicModeSettingCell::FindParts() {
+  if (!modeName_) modeName_ = object().GetComponentInChildren<engine::Label>(true);
+  if (!button_) button_ = object().GetComponent<engine::Button>();
+}
+
+void MicModeSettingCell::OnCreate() {
+  engine::Behaviour::OnCreate();
+  FindParts();
+  if (auto* b = button_.Get()) b->onClick.AddListener([this] { onButtonClicked_.OnNext(mode_); }).AddTo(this);
+}
+
+void MicModeSettingCell::SetMode(MicMode::Type mode) {
+  FindParts();
+  mode_ = mode;
+  if (auto* label = modeName_.Get()) label->SetText(MicMode::Localize(mode));
+}
+
+void MicModeSettingCell::Select() {
+  FindParts();
+  if (auto* label = modeName_.Get()) label->SetColor(selectedColor_);
+}
+
+void MicModeSettingCell::UnSelect() {
+  FindParts();
+  if (auto* label = modeName_.Get()) label->SetColor(normalColor_);
+}
+
+/* MicModeSettingDialog */
+
+MicModeSettingDialog::MicModeSettingDialog() : modeList_(MicMode::List()) {}
+
+engine::SceneObject* MicModeSettingDialog::BuildTemplate(engine::SceneObject* parent) {
+  using namespace dialog_templates;
+  return BuildDialog<MicModeSettingDialog>(
+      parent, "MicModeSettingDialog", [](MicModeSettingDialog& dialog, engine::SceneObject& body) {
+        Rect(&body).SetSizeDelta({540, 560});
+        auto* list = MakeRect("List", &body);
+        Rect(list).SetSizeDelta({500, 400});
+        list->AddComponent<engine::Image>();
+        auto* scroll = list->AddComponent<SingleTouchScrollRect>();
+        scroll->SetInertia(false);
+        scroll->SetMovementType(engine::ScrollView::MovementType::Clamped);
+        scroll->SetContent(&Rect(MakeRect("Content", list)));
+        auto* cellObject = MakeRect("Cell", list);
+        cellObject->SetActive(false);
+        Rect(cellObject).SetSizeDelta({500, 100});
+        cellObject->AddComponent<engine::Image>();
+        cellObject->AddComponent<engine::Button>();
+        auto* cellTemplate = cellObject->AddComponent<TableViewCell>();
+        auto* label = MakeRect("ModeName", cellObject)->AddComponent<engine::Label>();
+        label->SetRaycastTarget(false);
+        cellObject->AddComponent<MicModeSettingCell>()->SetColors(kTextColor, engine::Color8(255, 115, 51, 255).ToColor());
+        auto* table = list->AddComponent<TableView>();
+        table->SetCellTemplate(cellTemplate);
+        table->SetScrollRect(scroll);
+        dialog.SetParts(table, MakeButton("CloseButton", &body, {230, 240}));
+      });
+}
+
+void MicModeSettingDialog::OnStart() {
+  Dialog::OnStart();
+  selectedMode_ = MicMode::ToEnum(Settings().GetString(SettingsKey::MicMode, MicMode::ToString(MicMode::Type::Default)));
+  if (auto* table = tableView_.Get()) table->SetDataSource(this);
+  if (auto* b = closeButton_.Get()) b->onClick.AddListener([this] { Close(); });
+}
+
+int MicModeSettingDialog::GetNumberOfCells(TableView&) { return static_cast<int>(modeList_.size()); }
+
+engine::Vector2 MicModeSettingDialog::GetCellSize(TableView& tableView, int) {
+  auto* cellTemplate = tableView.CellTemplate();
+  auto* rt = cellTemplate ? engine::RectTransform::Of(cellTemplate->owner()) : nullptr;
+  return rt ? rt->rect().size() : engine::Vector2{};
+}
+
+void MicModeSettingDialog::ImplementCellContent(TableView&, TableViewCell& cell) {
+  auto* modeCell = cell.object().GetComponent<MicModeSettingCell>();
+  const int index = cell.Index();
+  if (!modeCell || index < 0 || index >= static_cast<int>(modeList_.size())) return;
+  const MicMode::Type mode = modeList_[static_cast<size_t>(index)];
+  modeCell->SetMode(mode);
+  if (mode == selectedMode_) {
+    modeCell->Select();
+  } else {
+    modeCell->UnSelect();
+  }
+  modeCell->OnButtonClickedAsObservable().Subscribe([this](MicMode::Type picked) { Select(picked); }).AddTo(this);
+}
+
+void MicModeSettingDialog::Select(MicMode::Type mode) {
+  selectedMode_ = mode;
+  if (auto* table = tableView_.Get()) {
+    for (auto* cell : table->GetCells()) {
+      auto* modeCell = cell->object().GetComponent<MicModeSettingCell>();
+      if (!modeCell) continue;
+      if (modeCell->GetMode() == mode) {
+        modeCell->Select();
+      } else {
+        modeCell->UnSelect();
+      }
+    }
+  }
+  Settings().SetString(SettingsKey::MicMode, MicMode::ToString(mode));
+}
+
+void MicModeSettingDialog::Close() {
+  Dialog::Close();
+  onClose_.OnNext(engine::Unit{});
+}
+
+/* MicModeSetting */
+
+void MicModeSetting::OnStart() {
+  if (auto* b = button_.Get()) b->onClick.AddListener([this] { OnClicked(); }).AddTo(this);
+  UpdateCurrentDeviceText();
+  Settings()
+      .OnSettingsValueChangedAsObservable()
+      .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
+        if (e.Key.Is(SettingsKey::MicMode)) UpdateCurrentDeviceText();
+      })
+      .AddTo(this);
+}
+
+void MicModeSetting::UpdateCurrentDeviceText() {
+  if (auto* label = currentMode_.Get()) {
+    label->SetText(MicMode::Localize(Settings().GetString(SettingsKey::MicMode, MicMode::ToString(MicMode::Type::Default))));
+  }
+}
+
+void MicModeSetting::OnClicked() {
+  Selection();
+  onClicked_.OnNext(engine::Unit{});
+  ShowDialogAsync().Forget();
+}
+
+engine::Task<void> MicModeSetting::ShowDialogAsync() {
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MicModeSettingDialog>(nullptr, DestroyToken());
+  MicModeSettingDialog* dialog = co_await loading;
+  if (!dialog) co_return;
+  dialog->OnCloseAsObservable().Subscribe([this](const engine::Unit&) { UpdateCurrentDeviceText(); }).AddTo(this);
+  dialog->Show();
+}
+
+/* AudioMuteView */
+
+void AudioMuteView::SetParts(engine::SceneObject* unmuteImage, engine::SceneObject* muteImage,
+                             ToggleButton* toggleButton, std::vector<engine::Image*> fillImages,
+                             std::vector<engine::Image*> handleImages) {
+  unmuteImage_ = unmuteImage;
+  muteImage_ = muteImage;
+  toggleButton_ = toggleButton;
+  fillImages_.assign(fillImages.begin(), fillImages.end());
+  handleImages_.assign(handleImages.begin(), handleImages.end());
+}
+
+void AudioMuteView::OnStart() {
+  const bool isMute = Settings().GetBool(SettingsKey::AllSoundMute, false);
+  SetMuteState(isMute);
+  if (auto* toggle = toggleButton_.Get()) {
+    toggle->onClick.AddListener([this](bool on) { SetMuteState(on); }).AddTo(this);
+    toggle->SetIsOn(isMute);
+  }
+}
+
+void AudioMuteView::SetMuteState(bool isMute) {
+  if (auto* o = muteImage_.Get()) o->SetActive(isMute);
+  if (auto* o = unmuteImage_.Get()) o->SetActive(!isMute);
+  auto* audio = ServiceLocator::Get<AudioService>();
+  audio->SetBGMMute(isMute);
+  audio->SetSEMute(isMute);
+  auto& settings = Settings();
+  settings.SetBool(SettingsKey::VoiceMute, isMute);
+  settings.SetBool(SettingsKey::ScreenMute, isMute);
+  settings.SetBool(SettingsKey::AllSoundMute, isMute);
+  SetColor(isMute);
+}
+
+void AudioMuteView::SetColor(bool isMute) {
+  const engine::Color mute = MuteColor.ToColor();
+  for (auto& image : fillImages_) {
+    if (auto* i = image.Get()) i->SetColor(isMute ? mute : FillImagesColor.ToColor());
+  }
+  for (auto& image : handleImages_) {
+    if (auto* i = image.Get()) i->SetColor(isMute ? mute : HandleImagesColor.ToColor());
+  }
+}
+
+/* SwitchSoundActiveTab */
+
+void SwitchSoundActiveTab::OnStart() {
+  if (auto* b = micButton_.Get()) b->onClick.AddListener([this] { OnSelectMic(); }).AddTo(this);
+  if (auto* b = speakerButton_.Get()) b->onClick.AddListener([this] { OnSelectSpeaker(); }).AddTo(this);
+}
+
+void SwitchSoundActiveTab::OnSelectMic() {
+  ServiceLocator::Get<AVPlayerService>()->Tap();
+  onSelectTab_.OnNext(TabType::Mic);
+}
+
+void SwitchSoundActiveTab::OnSelectSpeaker() {
+  ServiceLocator::Get<AVPlayerService>()->Tap();
+  onSelectTab_.OnNext(TabType::Speaker);
+}
+
+/* SoundSettingsDialog */
+
+void SoundSettingsDialog::OnStart() {
+  Dialog::OnStart();
+  if (auto* b = closeButton_.Get()) b->onClick.AddListener([this] { Close(); });
+}
+
+void SoundSettingsDialog::Close() {
+  Selection();
+  Dialog::Close();
+  onClose_.OnNext(engine::Unit{});
+}
+
+/* SoundSettings */
+
+void SoundSettings::OnStart() {
+  if (auto* b = button_.Get()) b->onClick.AddListener([this] { OnClicked(); }).AddTo(this);
+}
+
+void SoundSettings::OnClicked() {
+  // Not tied to the cell: the user-settings dialog that holds it may close meanwhile.
+  OpenSoundSettingsAsync().Forget();
+}
+
+}  // namespace hv
