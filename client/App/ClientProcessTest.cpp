@@ -286,6 +286,37 @@ fs::path ReadOnlyDirectory(const fs::path& made) {
   return "/sys/kernel";
 }
 
+// In a window under a virtual display, a launch that wears a sample skin draws the
+// world, the avatar with the toon shader of its materials, and the HUD over them.
+TEST_F(ClientProcessTest, InAWindowTheWorldTheToonShadedAvatarAndTheHudAreDrawn) {
+  if (!std::filesystem::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is missing (package xvfb): no virtual display";
+  const auto log = Root() / "window.log";
+  engine::ChildProcess client;
+  ASSERT_TRUE(client.Start({"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1024x768x24", HV_CLIENT_PATH, "--server",
+                            Server().BaseUrl(), "--data-dir", (Root() / "window-data").string(), "--cache-dir",
+                            (Root() / "window-cache").string(), "--auto-tap", "--user-name", "Sora", "--log-level",
+                            "info", "--window", "320x240", "--wear-skin", "common::skin::Skin::avatar-sample_lite"},
+                           {.outputFile = log, .extraEnvironment = {"SDL_AUDIODRIVER=dummy"}}));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  auto drawn = [&] {
+    const std::string text = ReadLog(log);
+    return text.find("AreaBuilder Start 9") != std::string::npos &&
+           text.find("drawing with shader \"Avatar/Toon\"") != std::string::npos &&
+           text.find("drawing canvas \"HudCanvas\"") != std::string::npos;
+  };
+  while (!drawn() && std::chrono::steady_clock::now() < end && client.Running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  const bool seen = drawn();
+  client.Stop();
+  const std::string text = ReadLog(log);
+  if (text.find("running headless") != std::string::npos) {
+    GTEST_SKIP() << "no window or GL context here: " << text.substr(0, 400);
+  }
+  ASSERT_NE(text.find("drawing in a window of 320x240"), std::string::npos) << text;
+  EXPECT_TRUE(seen) << "the built world with a toon-shaded avatar and the HUD on screen; the log:\n" << text;
+}
+
 TEST_F(ClientProcessTest, AnUnusableDataDirectoryStopsTheLaunchWithOneLine) {
   struct Dirs {
     fs::path data, cache;

@@ -2,6 +2,9 @@
 
 #include "engine/Render/GL/GlContext.h"
 #include "engine/Render/Texture2D.h"
+#include "engine/Core/Debug.h"
+#include "engine/Scene/SceneObject.h"
+#include "engine/UI/Canvas.h"
 #include "engine/UI/UIEvents.h"
 
 #include <epoxy/gl.h>
@@ -149,7 +152,14 @@ std::unique_ptr<UiPass> UiPass::Create(gl::GlContext& context, std::string* erro
 }
 
 void UiPass::Draw(gl::GlContext& context) {
-  builder_.Build(UIEvents::Current().canvases(), mesh_);
+  const auto& canvases = UIEvents::Current().canvases();
+  for (const Canvas* canvas : canvases) {
+    // Once per canvas name: a run's log tells which interfaces reached the screen.
+    if (canvas->isActiveAndEnabled() && drawnCanvases_.insert(canvas->object().name()).second) {
+      Debug::Log("OpenGL UI: drawing canvas \"{}\"", canvas->object().name());
+    }
+  }
+  builder_.Build(canvases, mesh_);
   glBindFramebuffer(GL_FRAMEBUFFER, context.framebuffer());
   DrawMesh(mesh_, context.width(), context.height());
 }

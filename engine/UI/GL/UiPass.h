@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -63,6 +64,7 @@ class UiPass {
   UiMeshBuilder builder_{glyphs_};
   UiMesh mesh_;
   Stats stats_;
+  std::unordered_set<std::string> drawnCanvases_;  // logged once each
 };
 
 }  // namespace engine

@@ -134,16 +134,6 @@ void MakeCameraDragArea(engine::SceneObject* root, ViewpointInputHandler* handle
   handler->mobileVc.SetCameraButtonObject(area);
 }
 
-// A voxel's material: the imported models' lit shader, in the blend queue for the
-// see-through voxels.
-std::shared_ptr<engine::Material> VoxelMaterial(bool transparent) {
-  engine::GltfShaders::EnsureRegistered();
-  auto material = std::make_shared<engine::Material>(engine::Shader::Find(engine::GltfShaders::kLit));
-  material->SetName(transparent ? "VoxelTransparent" : "VoxelOpaque");
-  if (transparent) material->SetRenderQueue(engine::GltfShaders::kBlendQueue);
-  return material;
-}
-
 // The local user's player on the character's object: the customizer of its avatar
 // under the pivot (the saved skin, items and voxel character come back when it
 // starts), the facade the room's commands reach, and one sender per record kind. The
