@@ -7,6 +7,7 @@
 #include "Core/Service/Ads/IRewardedVideoAds.h"
 #include "Core/Service/Area/AreaMasterDataService.h"
 #include "Core/Service/Area/WorldListService.h"
+#include "Core/Service/Avatar/Motion/IMotionControllerSource.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Media/MediaLibraryService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
@@ -30,6 +31,9 @@ void BindCoreServices() {
   ServiceLocator::Bind<IFieldItemRepository, FieldItemRepository>();
   ServiceLocator::Bind<IRewardedVideoAds, NoRewardedVideoAds>();
   ServiceLocator::Bind<IWorldListService, WorldListService>();
+
+  // Avatar items: motion sets.
+  ServiceLocator::Bind<IMotionControllerSource, MotionResourceControllerSource>();
 }
 
 }  // namespace hv
