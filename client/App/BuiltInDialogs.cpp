@@ -2,6 +2,7 @@
 
 #include "App/Startup/StartupSteps.h"
 #include "Core/Views/CustomizableCommonDialog.h"
+#include "Core/Views/Customize/CustomizeDialogTemplate.h"
 #include "Core/Views/DateTimeSelectDialog.h"
 #include "Core/Views/MessageDialogJP.h"
 #include "Core/Views/Profile/AccountDialogTemplates.h"
@@ -71,6 +72,8 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   add("MessageDialogJP", [](engine::SceneObject* parent) {
     return BuildDialog<MessageDialogJP>(parent, "MessageDialogJP", WireMessage<MessageDialogJP>);
   });
+  // The customise window over the area scene, with this client's tabs.
+  add("CustomizeDialog", [](engine::SceneObject* parent) { return customize_dialog::BuildCustomizeDialog(parent); });
   add("ProfileEditDialog", [](engine::SceneObject* parent) { return ProfileEditDialog::BuildTemplate(parent); });
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));

@@ -18,6 +18,7 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/SaveData/UserDataKey.h"
+#include "Core/Presenters/Customize/OpenCustomizeWindow.h"
 #include "Core/Presenters/Profile/OpenProfileDialog.h"
 #include "Core/Service/SaveData/SaveDataService.h"
 #include "Core/Service/User/UuidService.h"
@@ -103,6 +104,7 @@ engine::Task<void> SetupPresenter::RunAsync() {
   ServiceLocator::Get<IUnitRepository>()->Init();
   ServiceLocator::Get<world::DebugService>()->AddDebugMenu();
   OpenProfileDialog::AddDebugMenu();
+  OpenCustomizeWindow::AddDebugMenu();
   ServiceLocator::Get<IScreenProjectorManager>()->Init();
   ServiceLocator::Get<IWebViewManager>()->Initialize().Forget();
   ServiceLocator::Get<IVoiceChat>()->InitAgora();

@@ -78,6 +78,8 @@ std::shared_ptr<engine::Texture2D> AvatarThumbnailService::WhiteTexture() {
     white_ = engine::Texture2D::Create(4, 4, engine::TextureFormat::RGBA32);
     std::vector<engine::Color8> pixels(16, engine::Color8{255, 255, 255, 255});
     white_->SetPixels32(pixels);
+    // Shared by every missing thumbnail: the views that free their icons leave it alone by this name.
+    white_->SetName(std::string(kWhiteTextureName));
   }
   return white_;
 }

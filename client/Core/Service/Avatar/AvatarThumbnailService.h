@@ -35,6 +35,8 @@ namespace hv {
 class AvatarThumbnailService : public Service<AvatarThumbnailService> {
  public:
   static constexpr std::string_view kDefaultSize = "256";
+  // The name of the shared white texture of missing thumbnails.
+  static constexpr std::string_view kWhiteTextureName = "VanduWhite";
 
   engine::Task<std::shared_ptr<engine::Sprite>> LoadThumbnailAsync(std::string address, engine::CancellationToken ct);
   engine::Task<std::shared_ptr<engine::Sprite>> LoadThumbnailAsync(std::string address, std::string size,

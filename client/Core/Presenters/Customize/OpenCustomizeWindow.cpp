@@ -1,0 +1,81 @@
+#include "Core/Presenters/Customize/OpenCustomizeWindow.h"
+
+#include "Base/DebugMenu/DebugMenuService.h"
+#include "Base/ServiceLocator.h"
+#include "Core/Data/Socket/WSSyncData.h"
+#include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Service/Shared/AVPlayerService.h"
+#include "Core/Views/Customize/CustomizeDialog.h"
+#include "View/UI/DialogService.h"
+
+#include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
+#include "engine/Scene/SceneManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace hv {
+
+void OpenCustomizeWindow::Construct(WSClientReceiver* receiver) {
+  if (!receiver) return;
+  receiver
+      ->Subscribe(WSDataType::Enable_Avatar_Button,
+                  [this](const WSSyncDataWithRawData& record) {
+                    const auto command = ReadCommand(record.GetRawData());
+                    if (!command) {
+                      engine::Debug::LogWarning("Enable_Avatar_Button: unreadable record ignored");
+                      return;
+                    }
+                    object().SetActive(command->enable);
+                  })
+      .AddTo(this);
+}
+
+void OpenCustomizeWindow::OnStart() {
+  if (auto* button = button_.Get()) button->onClick.AddListener([this] { Open(); }).AddTo(this);
+}
+
+void OpenCustomizeWindow::Open() { OpenAsync(avatarType).Forget(); }
+
+engine::Task<void> OpenCustomizeWindow::OpenAsync(AvatarType type) {
+  ServiceLocator::Get<AVPlayerService>()->Tap();
+  // The window dresses the local avatar; without one it would open empty.
+  if (!engine::SceneManager::Instance().FindFirstObjectByType<LocalPlayerCustomize>(true)) {
+    throw engine::InvalidOperationException("OpenCustomizeWindow: no local avatar to dress");
+  }
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<CustomizeDialog>(nullptr, {});
+  CustomizeDialog* dialog = co_await loading;
+  if (dialog == nullptr) co_return;
+  dialog->OpenDialog(type);
+}
+
+std::optional<OpenCustomizeWindow::Command> OpenCustomizeWindow::ReadCommand(std::string_view recordText) {
+  // A record without a readable flag must not count as "hide": the defaults of the
+  // mapper would read it as enable false.
+  const auto json = nlohmann::json::parse(recordText, nullptr, false);
+  if (!json.is_object()) return std::nullopt;
+  const auto data = json.find("data");
+  if (data == json.end() || !data->is_object()) return std::nullopt;
+  const auto enable = data->find("enable");
+  if (enable == data->end() || !enable->is_boolean()) return std::nullopt;
+  try {
+    return WSSyncData<Command>::ConvertTo(recordText);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void OpenCustomizeWindow::AddDebugMenu() {
+  std::vector<DebugMenu::ItemPtr> items{
+      std::make_shared<DebugMenu::Item>("Open customize (skin)",
+                                        std::function<void()>([] { OpenAsync(AvatarType::Skin).Forget(); }), true),
+      std::make_shared<DebugMenu::Item>("Open customize (item)",
+                                        std::function<void()>([] { OpenAsync(AvatarType::Item).Forget(); }), true)};
+  ServiceLocator::Get<DebugMenuService>()->AddDebugMenu(DebugMenu(DebugPageName, std::move(items)));
+}
+
+}  // namespace hv

@@ -1,0 +1,125 @@
+#include "Core/Views/Customize/CustomizeDialogTemplate.h"
+
+#include "Core/LifetimeScopes/CustomizeLifetimeScope.h"
+#include "Core/Models/Customize/CustomizeWindowModel.h"
+#include "Core/Presenters/Customize/CustomizeWindowPresenter.h"
+#include "Core/Views/Customize/CloseCustomizeWindow.h"
+#include "Core/Views/Customize/CustomizeDialog.h"
+#include "Core/Views/Customize/CustomizeRotateCharacterView.h"
+#include "Core/Views/LoadingImage.h"
+#include "Core/Views/Customize/CustomizeWindowView.h"
+#include "Core/Views/Customize/SkinTabTemplate.h"
+#include "Core/Views/Customize/SwitchAvatarType.h"
+#include "Core/Views/EasyFadeUIView.h"
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/Render/Camera.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Label.h"
+
+#include <string>
+
+namespace hv::customize_dialog {
+
+namespace {
+
+using namespace dialog_templates;
+
+engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* parent, const std::string& text,
+                               engine::Vector2 position) {
+  auto* button = MakeButton(name, parent, position);
+  auto* label = MakeRect("Label", button->owner())->AddComponent<engine::Label>();
+  Rect(label->owner()).SetSizeDelta({200, 80});
+  label->SetText(text);
+  label->SetColor(engine::Color::white());
+  label->SetRaycastTarget(false);
+  return button;
+}
+
+// A panel the window fades: its own canvas group, shown or hidden as initDisplay says.
+EasyFadeUIView* MakeFadePanel(const std::string& name, engine::SceneObject* parent, bool initDisplay) {
+  auto* o = MakeRect(name, parent);
+  o->AddComponent<engine::CanvasGroup>();
+  auto* fade = o->AddComponent<EasyFadeUIView>();
+  fade->SetInitDisplay(initDisplay);
+  return fade;
+}
+
+}  // namespace
+
+Tabs DefaultTabs() {
+  Tabs tabs;
+  tabs.skin = BuildSkinTab;
+  return tabs;
+}
+
+engine::SceneObject* BuildCustomizeDialog(engine::SceneObject* parent, const Tabs& tabs) {
+  return BuildDialog<CustomizeDialog>(parent, "CustomizeDialog", [&tabs](CustomizeDialog& dialog,
+                                                                         engine::SceneObject& body) {
+    Rect(&body).SetSizeDelta({900, 1500});
+    auto* root = dialog.owner();
+
+    auto* window = MakeFadePanel("Window", &body, true);
+    Stretch(window->owner());
+
+    auto* closeButton = MakeTextButton("CloseButton", window->owner(), "X", {390, 700});
+    Rect(closeButton->owner()).SetSizeDelta({80, 80});
+    dialog.SetCloseButton(closeButton);
+
+    auto* switcher = window->owner()->AddComponent<SwitchAvatarType>();
+    switcher->SetButtons(MakeTextButton("SkinTabButton", window->owner(), "Skin", {-250, 700}),
+                         MakeTextButton("ItemTabButton", window->owner(), "Item", {-30, 700}));
+    dialog.SetSwitchAvatarType(switcher);
+
+    // The preview of the avatar being dressed, above the tabs: a camera on a pivot that
+    // the preview moves under the avatar when it starts.
+    auto* preview = MakeRect("Preview", window->owner());
+    Rect(preview).SetSizeDelta({600, 600});
+    Rect(preview).SetAnchoredPosition({0, 330});
+    auto* image = preview->AddComponent<engine::RawImage>();
+    auto* pivot = engine::SceneObject::Create("PreviewCameraPivot", preview);
+    auto* cameraObject = engine::SceneObject::Create("PreviewCamera", pivot);
+    cameraObject->transform().SetLocalPosition({0.f, 0.f, -5.f});
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    auto* spinner = MakeRect("Loading", preview);
+    Rect(spinner).SetSizeDelta({80, 80});
+    spinner->AddComponent<engine::Image>()->SetRaycastTarget(false);
+    auto* loading = spinner->AddComponent<LoadingImage>();
+    loading->SetLoadingImage(&spinner->transform());
+    auto* rotate = preview->AddComponent<CustomizeRotateCharacterView>();
+    rotate->SetParts({&pivot->transform(), camera, engine::RectTransform::Of(preview), loading});
+    preview->AddComponent<SampleViewFixAspector>()->SetSampleViewer(image);
+
+    // Both tabs start hidden: the first published tab fades its own in.
+    auto* skinTab = MakeFadePanel("SkinTab", window->owner(), false);
+    auto* itemTab = MakeFadePanel("ItemTab", window->owner(), false);
+    for (auto* tab : {skinTab, itemTab}) {
+      Rect(tab->owner()).SetSizeDelta({880, 700});
+      Rect(tab->owner()).SetAnchoredPosition({0, -380});
+    }
+
+    auto* view = root->AddComponent<CustomizeWindowView>();
+    view->SetPanels(window, skinTab, itemTab);
+    root->AddComponent<CustomizeWindowModel>();
+    root->AddComponent<CustomizeWindowPresenter>();
+    auto* pool = MakeRect("AvatarObjectPool", root);
+    pool->SetActive(false);
+
+    TabParts parts{&dialog, switcher, window->owner(), nullptr, rotate};
+    if (tabs.skin) {
+      parts.panel = skinTab->owner();
+      tabs.skin(parts);
+    }
+    if (tabs.item) {
+      parts.panel = itemTab->owner();
+      tabs.item(parts);
+    }
+
+    // Last: it finds the shell's parts. Built when the template wakes, before the tabs' own scopes.
+    auto* scope = root->AddComponent<CustomizeLifetimeScope>();
+    scope->SetAvatarObjectPool(pool);
+  });
+}
+
+}  // namespace hv::customize_dialog
