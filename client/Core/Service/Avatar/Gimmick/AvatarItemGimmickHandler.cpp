@@ -4,18 +4,15 @@
 #include "Core/Gimmick/Shared/PhysicsService.h"
 #include "Core/Repositories/AvatarRepository.h"
 #include "Core/Service/Avatar/AvatarMasterDataService.h"
+#include "Core/Service/Avatar/Gimmick/ItemGravity.h"
 
 #include "engine/Core/Exception.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 namespace hv {
 
 namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::vector<std::string> AddressesOf(const std::vector<ItemEquipData>& items) {
   std::vector<std::string> addresses;
@@ -66,35 +63,11 @@ void AvatarItemGimmickHandler::AddWord(const std::string& word) {
 
 void AvatarItemGimmickHandler::SetGravity() {
   auto* physics = ServiceLocator::Get<PhysicsService>();
-  for (const std::string& word : gimmickWordList_) {
-    if (word == Keyword_MoonGravity) {
-      physics->SetGravity(MoonGravity, PhysicsService::PriorityType::AvatarItem);
-      return;
-    }
-    if (word.find(Keyword_Gravity) != std::string::npos) {
-      // From the ninth character on, wherever the keyword sits in the word.
-      const std::string_view rest = std::string_view(word).substr(std::min(word.size(), Keyword_Gravity.size()));
-      if (auto value = ParseGravityValue(rest)) {
-        physics->SetGravity(*value, PhysicsService::PriorityType::AvatarItem);
-        return;
-      }
-    }
+  if (auto gravity = ItemGravity::FromWords(gimmickWordList_)) {
+    physics->SetGravity(*gravity, PhysicsService::PriorityType::AvatarItem);
+  } else {
+    physics->ResetGravity(PhysicsService::PriorityType::AvatarItem);
   }
-  physics->ResetGravity(PhysicsService::PriorityType::AvatarItem);
-}
-
-std::optional<float> AvatarItemGimmickHandler::ParseGravityValue(std::string_view text) {
-  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
-  if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  // Plain decimal forms only: from_chars would also take "inf" and "nan".
-  const char first = text.front() == '-' && text.size() > 1 ? text[1] : text.front();
-  if (!(std::isdigit(static_cast<unsigned char>(first)) || first == '.')) return std::nullopt;
-  float value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
 }
 
 }  // namespace hv

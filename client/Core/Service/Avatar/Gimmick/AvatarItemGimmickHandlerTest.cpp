@@ -1,4 +1,5 @@
 #include "Core/Service/Avatar/Gimmick/AvatarItemGimmickHandler.h"
+#include "Core/Service/Avatar/Gimmick/ItemGravity.h"
 
 #include "Core/Gimmick/Shared/PhysicsService.h"
 #include "Core/Repositories/AvatarRepository.h"
@@ -32,7 +33,14 @@ TEST(AvatarItemGravityWords, ARemainderReadsAsAnInvariantNumberOrNotAtAll) {
       {"abc", std::nullopt}, {"", std::nullopt}, {"1,5", std::nullopt}, {"3.5x", std::nullopt},
       {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e99", std::nullopt}, {"+-1", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(AvatarItemGimmickHandler::ParseGravityValue(c.text), c.value) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(ItemGravity::ParseValue(c.text), c.value) << c.text;
+
+  // The first word that names a gravity decides; the number is read from the ninth
+  // character of the word, so the keyword counts only at its start.
+  EXPECT_EQ(ItemGravity::FromWords({"sparkle", "gravity:3.5", "moon-gravity"}), 3.5f);
+  EXPECT_EQ(ItemGravity::FromWords({"gravity:x", "moon-gravity"}), 1.62f);
+  EXPECT_EQ(ItemGravity::FromWords({"low-gravity:2"}), std::nullopt);
+  EXPECT_EQ(ItemGravity::FromWords({}), std::nullopt);
 }
 
 class AvatarItemGimmickHandlerTest : public testing::AvatarContentFixture {
