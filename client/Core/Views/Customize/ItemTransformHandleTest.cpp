@@ -1,7 +1,9 @@
 #include "Core/Views/Customize/ItemTransformHandle.h"
+#include "Core/Views/Customize/RotateItemView.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
+#include "engine/Input/Input.h"
 #include "engine/Scene/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +101,33 @@ TEST(ItemTransformAxes, AnAxisTypeOutsideTheThreeIsRefused) {
   AxisRig rig;
   auto* axis = rig.Axis<ItemPositionAxis>(static_cast<ItemAxisBase::AxisType>(3));
   EXPECT_THROW(axis->Axis(), engine::ArgumentOutOfRangeException);
+}
+
+TEST(RotateItemViewTest, ASwipeTurnsTheSampleAndCloseTurnsItBack) {
+  engine::testing::TestLoop loop;
+  auto* area = engine::SceneObject::Create("Area");
+  auto* sample = engine::SceneObject::Create("Sample");
+  sample->transform().SetRotation(Quaternion::Euler(0, 30, 0));
+  auto* close = engine::SceneObject::Create("Close", area)->AddComponent<engine::Button>();
+  auto* rotate = area->AddComponent<RotateItemView>(close, &sample->transform());
+  engine::testing::RunFrames(1);
+  auto& input = engine::Input::State();
+
+  rotate->OnPointerDown();
+  input.BeginTouch(0, {100, 100});
+  engine::testing::RunFrames(1);
+  EXPECT_NEAR(sample->transform().eulerDegrees().y, 30, 1e-3f) << "the first frame only records the finger";
+  input.MoveTouch(0, {110, 100});
+  engine::testing::RunFrames(1);
+  EXPECT_NEAR(sample->transform().eulerDegrees().y, 25, 1e-3f);
+  input.EndTouch(0);
+  rotate->OnPointerUp();
+  engine::testing::RunFrames(1);
+
+  close->onClick.Invoke();
+  EXPECT_NEAR(sample->transform().eulerDegrees().y, 30, 1e-3f);
+  engine::DestroyNow(area);
+  engine::DestroyNow(sample);
 }
 
 }  // namespace
