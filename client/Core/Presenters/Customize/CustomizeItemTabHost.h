@@ -1,9 +1,10 @@
 #pragma once
 // CustomizeItemTabHost: the customise window's answer to ICustomizeItemTabHost, on the
-// window's object: the preview camera, and the tab the window shows, which the window
-// publishes here (from its tab switcher) with SelectAvatar.
+// item panel: the tab the window shows (its tab switcher's stream, or SelectAvatar
+// where there is no switcher) and the preview camera.
 
 #include "Core/Presenters/Customize/ICustomizeItemTabHost.h"
+#include "Core/Views/Customize/SwitchAvatarType.h"
 
 #include "engine/Reactive/Subject.h"
 #include "engine/Scene/Component.h"
@@ -13,14 +14,22 @@ namespace hv {
 
 class CustomizeItemTabHost : public engine::Behaviour, public ICustomizeItemTabHost {
  public:
-  engine::Observable<AvatarType> OnSelectAvatar() const override { return onSelectAvatar_.AsObservable(); }
+  engine::Observable<AvatarType> OnSelectAvatar() const override {
+    if (auto* switcher = switchAvatarType_.Get()) return switcher->OnSelectAvatar();
+    return onSelectAvatar_.AsObservable();
+  }
   engine::Camera* PreviewCamera() const override { return previewCamera_.Get(); }
   void SetPreviewCamera(engine::Camera* camera) { previewCamera_ = camera; }
-  void SelectAvatar(AvatarType type) { onSelectAvatar_.OnNext(type); }
+  void SetSwitchAvatarType(SwitchAvatarType* switcher) { switchAvatarType_ = switcher; }
+  void SelectAvatar(AvatarType type) {
+    if (auto* switcher = switchAvatarType_.Get()) switcher->SetAvatarType(type);
+    else onSelectAvatar_.OnNext(type);
+  }
 
  private:
   engine::Subject<AvatarType> onSelectAvatar_;
   engine::Ref<engine::Camera> previewCamera_;
+  engine::Ref<SwitchAvatarType> switchAvatarType_;
 };
 
 }  // namespace hv

@@ -1,10 +1,10 @@
 #pragma once
 // ItemCustomizeLifetimeScope: the item tab's scope, last component of the tab's object
-// (ItemCustomizeTemplate builds the tab). It finds the tab's views under itself, the
-// window's CustomizeItemTabHost above or beside it, and the local avatar's
-// LocalPlayerCustomize in the scene, and starts the tab's presenter.
+// (ItemCustomizeTemplate builds the tab). It finds the tab's views under itself and the
+// local avatar's LocalPlayerCustomize in the scene, takes the window's
+// CustomizeItemTabHost, and starts the tab's presenter.
 //
-//   hv::ItemCustomizeTemplate::Build(window, viewerRect);   // adds the scope last
+//   hv::ItemCustomizeTemplate::Build(panel, viewerRect, host);   // adds the scope last
 //
 // A missing part fails the build, naming it. Main thread only.
 
@@ -23,6 +23,9 @@
 namespace hv {
 
 class ItemCustomizeLifetimeScope : public engine::LifetimeScope {
+ public:
+  explicit ItemCustomizeLifetimeScope(CustomizeItemTabHost* host) : host_(host) {}
+
  protected:
   void Configure(engine::ScopeBuilder& b) override {
     b.Add<ItemCustomizeModel>(engine::InstanceLifetime::Scoped);
@@ -31,10 +34,13 @@ class ItemCustomizeLifetimeScope : public engine::LifetimeScope {
     b.AddComponentFound<BoneMarkerHandler>();
     b.AddComponentFound<ItemTransformHandle>();
     b.AddComponentFound<ItemCellController>();
-    b.AddComponentFound<CustomizeItemTabHost>(engine::ComponentSearch::WholeScene).As<ICustomizeItemTabHost>();
+    b.AddComponent<CustomizeItemTabHost>(host_.Get()).As<ICustomizeItemTabHost>();
     b.AddComponentFound<LocalPlayerCustomize>(engine::ComponentSearch::WholeScene);
     b.AddEntryPoint<ItemCustomizePresenter>();
   }
+
+ private:
+  engine::Ref<CustomizeItemTabHost> host_;
 };
 
 }  // namespace hv

@@ -77,7 +77,11 @@ class ItemTabFlowTest : public testing::AvatarContentFixture {
     auto* viewerRect = engine::RectTransform::Of(viewer);
     viewerRect->SetAnchors({0, 0.5f}, {1, 1});
     viewerRect->SetSizeDelta({0, 0});
-    tab_ = ItemCustomizeTemplate::Build(canvasObject, viewerRect);
+    // The tab's panel: the lower half.
+    auto* panel = engine::SceneObject::Create<engine::RectTransform>("ItemPanel", canvasObject);
+    engine::RectTransform::Of(panel)->SetAnchors({0, 0}, {1, 0.5f});
+    engine::RectTransform::Of(panel)->SetSizeDelta({0, 0});
+    tab_ = ItemCustomizeTemplate::Build(panel, viewerRect, host_);
     engine::testing::RunFrames(2);
   }
   void TearDown() override {
@@ -237,13 +241,13 @@ TEST_F(ItemTabFlowTest, SlotsToolsAndMarkersFollowTheChosenSlot) {
   EXPECT_TRUE(markers->IsVisible()) << "the bone tool is chosen at start";
 
   // Slot 1 is empty: tool bar and handle go, the head stays marked; a marker tap does nothing.
-  ui_.Click(ui_.Find("Canvas/ItemTab/SlotBar/Slot1/Icon"));
+  ui_.Click(ui_.Find("Canvas/ItemPanel/ItemTabContent/SlotBar/Slot1/Icon"));
   EXPECT_EQ(slots->SelectedSlotNumber(), 1);
   EXPECT_FALSE(tab_.handle->owner()->IsActiveSelf());
   EXPECT_EQ(markers->SelectedMarker()->Bone(), engine::HumanoidBone::Head);
 
   // Back on slot 0, the left elbow's marker moves the hat there and sends one bone change.
-  ui_.Click(ui_.Find("Canvas/ItemTab/SlotBar/Slot0/Icon"));
+  ui_.Click(ui_.Find("Canvas/ItemPanel/ItemTabContent/SlotBar/Slot0/Icon"));
   EXPECT_TRUE(tab_.handle->owner()->IsActiveSelf());
   const size_t sentBefore = SentCustomize().size();
   auto* elbow = markers->BoneMarkers()[static_cast<size_t>(engine::HumanoidBone::LeftLowerArm)].Get();
@@ -264,7 +268,7 @@ TEST_F(ItemTabFlowTest, SlotsToolsAndMarkersFollowTheChosenSlot) {
   Until([&] { return slots->Cells()[0]->ShowsRemove(); });
   EXPECT_NE(slots->Cells()[0]->IconImage()->sprite(), nullptr);
   EXPECT_FALSE(slots->Cells()[1]->ShowsRemove());
-  ui_.Click(ui_.Find("Canvas/ItemTab/SlotBar/Slot0/Remove"));
+  ui_.Click(ui_.Find("Canvas/ItemPanel/ItemTabContent/SlotBar/Slot0/Remove"));
   Until([&] { return ItemCustomizeModel::TryGetItemData(0) == nullptr; });
   EXPECT_FALSE(tab_.handle->owner()->IsActiveSelf());
 }
@@ -277,7 +281,7 @@ TEST_F(ItemTabFlowTest, AWornItemTappedWhileAnEmptySlotPastTheListIsChosenMovesT
   Settle();
   ASSERT_EQ(Repo().CurrentEquipItemList().size(), 1u);
 
-  ui_.Click(ui_.Find("Canvas/ItemTab/SlotBar/Slot2/Icon"));
+  ui_.Click(ui_.Find("Canvas/ItemPanel/ItemTabContent/SlotBar/Slot2/Icon"));
   ui_.Click(Column(0, 0));
   engine::testing::RunFrames(3);
   ASSERT_EQ(Repo().CurrentEquipItemList().size(), 3u);

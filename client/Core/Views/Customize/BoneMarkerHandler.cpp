@@ -70,8 +70,10 @@ void BoneMarker::OnUpdate() {
   engine::Canvas* canvas = canvas_.Get();
   auto* parent = dynamic_cast<engine::RectTransform*>(transform().parent());
   if (!camera || !viewer || !canvas || !parent) return;
-  const engine::Vector3 sp = camera->WorldToScreenPoint(boneTransform_->position());
+  // The bone on the preview in the viewer's units, whatever size the camera draws at.
   const engine::Vector2 size = viewer->size();
+  const engine::Vector3 vp = camera->WorldToViewportPoint(boneTransform_->position());
+  const engine::Vector2 sp{vp.x * size.x, vp.y * size.y};
   const float s = canvas->scaleFactor() == 0 ? 1.f : canvas->scaleFactor();
   const float W = static_cast<float>(engine::Screen::width()), H = static_cast<float>(engine::Screen::height());
   const engine::Vector2 screen{(sp.x - size.x / 2) * s + W / 2, (sp.y - size.y / 2) * s + H / 2};
@@ -88,7 +90,10 @@ void BoneMarker::OnUpdate() {
 BoneMarkerHandler::BoneMarkerHandler(Parts parts)
     : viewerTransform_(parts.viewerTransform), uiView_(parts.uiView), isTryingOnItem_(parts.isTryingOnItem) {}
 
-void BoneMarkerHandler::OnCreate() {
+void BoneMarkerHandler::OnCreate() { EnsureToggleGroup(); }
+
+void BoneMarkerHandler::EnsureToggleGroup() {
+  if (toggleGroup_) return;
   toggleGroup_ = owner()->GetComponent<engine::ToggleGroup>();
   if (!toggleGroup_) toggleGroup_ = owner()->AddComponent<engine::ToggleGroup>();
 }
@@ -96,6 +101,8 @@ void BoneMarkerHandler::OnCreate() {
 void BoneMarkerHandler::Setup(engine::Animator* playerAnimator, PlayerCustomize* playerCustomize,
                               engine::Camera* viewerCamera) {
   if (!boneMarkers_.empty()) return;  // once per handler
+  // Also before this handler's own start-up: a waking template starts the tab's scope first.
+  EnsureToggleGroup();
   playerCustomize_ = playerCustomize;
   viewerCamera_ = viewerCamera;
   engine::Canvas* canvas = owner()->GetComponentInParent<engine::Canvas>(true);
@@ -126,7 +133,14 @@ void BoneMarkerHandler::Setup(engine::Animator* playerAnimator, PlayerCustomize*
 }
 
 void BoneMarkerHandler::SetVisible(bool isVisible) {
+  visible_ = isVisible;
   if (auto* view = uiView_.Get()) view->PlayFade(isVisible, 0);
+}
+
+void BoneMarkerHandler::OnStart() {
+  // A template that wakes sets its faders up after the tab's scope has started, so a
+  // visibility asked for before then is applied again.
+  if (visible_) SetVisible(*visible_);
 }
 
 BoneMarker* BoneMarkerHandler::SelectedMarker() const {

@@ -26,6 +26,7 @@
 #include "engine/UI/Toggle.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace hv {
@@ -81,8 +82,10 @@ class BoneMarkerHandler : public engine::Behaviour, public engine::Injectable {
 
  protected:
   void OnCreate() override;
+  void OnStart() override;
 
  private:
+  void EnsureToggleGroup();
   void SetSelectedBone(engine::HumanoidBone bone);
   void OnSelectedSlotNumber(int slotNumber);
   void ChangeTargetBone(engine::HumanoidBone bone);
@@ -96,6 +99,7 @@ class BoneMarkerHandler : public engine::Behaviour, public engine::Injectable {
   engine::Ref<engine::Camera> viewerCamera_;
   std::vector<engine::Ref<BoneMarker>> boneMarkers_;
   std::shared_ptr<ItemEquipData> tryingOnItem_;
+  std::optional<bool> visible_;
 };
 
 }  // namespace hv

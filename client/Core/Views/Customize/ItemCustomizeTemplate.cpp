@@ -1,6 +1,7 @@
 #include "Core/Views/Customize/ItemCustomizeTemplate.h"
 
 #include "Core/Presenters/Customize/ItemCustomizeLifetimeScope.h"
+#include "Core/Views/Customize/CustomizeRotateCharacterView.h"
 #include "Core/Views/Customize/ItemTabWidgets.h"
 
 #include "engine/Physics/Collider.h"
@@ -36,9 +37,10 @@ void AddSelector(engine::SceneObject* handle, const char* name, float reach, boo
 }  // namespace
 
 ItemCustomizeTemplate::Built ItemCustomizeTemplate::Build(engine::SceneObject* parent,
-                                                          engine::RectTransform* viewerRect) {
+                                                          engine::RectTransform* viewerRect,
+                                                          CustomizeItemTabHost* host) {
   Built built;
-  auto* root = engine::SceneObject::Create<engine::RectTransform>("ItemTab", parent);
+  auto* root = engine::SceneObject::Create<engine::RectTransform>("ItemTabContent", parent);
   auto* rt = engine::RectTransform::Of(root);
   rt->SetAnchors({0, 0}, {1, 1});
   rt->SetSizeDelta({0, 0});
@@ -53,7 +55,7 @@ ItemCustomizeTemplate::Built ItemCustomizeTemplate::Build(engine::SceneObject* p
   markers->AddComponent<BoneMarkerHandler>(BoneMarkerHandler::Parts{viewerRect, markerFader, false});
 
   // Tool bar.
-  auto* bar = item_tab::Rect("ToolBar", root, {0, -110}, {600, 100});
+  auto* bar = item_tab::Rect("ToolBar", root, {0, 290}, {600, 100});
   auto* barFader = item_tab::Fader(bar, false);
   auto* group = bar->AddComponent<engine::ToggleGroup>();
   group->SetAllowSwitchOff(true);
@@ -68,12 +70,12 @@ ItemCustomizeTemplate::Built ItemCustomizeTemplate::Build(engine::SceneObject* p
   root->AddComponent<ItemCustomizeView>(tools);
 
   // Slot bar.
-  item_tab::Rect("SlotBar", root, {0, -250}, {420, 130})->AddComponent<ItemSlotHandler>();
+  item_tab::Rect("SlotBar", root, {0, 170}, {420, 130})->AddComponent<ItemSlotHandler>();
 
   // Item grid.
-  auto* list = item_tab::Rect("ItemList", root, {0, -640}, {650, 500});
+  auto* list = item_tab::Rect("ItemList", root, {0, -120}, {650, 440});
   auto* listGroup = list->AddComponent<engine::CanvasGroup>();
-  auto* viewport = item_tab::Rect("Viewport", list, {0, 0}, {650, 500});
+  auto* viewport = item_tab::Rect("Viewport", list, {0, 0}, {650, 440});
   auto* content = engine::SceneObject::Create<engine::RectTransform>("Content", viewport);
   auto* contentRect = engine::RectTransform::Of(content);
   contentRect->SetAnchors({0, 1}, {1, 1});
@@ -97,8 +99,22 @@ ItemCustomizeTemplate::Built ItemCustomizeTemplate::Build(engine::SceneObject* p
   handleObject->SetActive(false);
 
   // Last: it builds at once, on the finished tree.
-  built.scope = root->AddComponent<ItemCustomizeLifetimeScope>();
+  built.scope = root->AddComponent<ItemCustomizeLifetimeScope>(host);
   return built;
+}
+
+void BuildItemTab(const customize_dialog::TabParts& parts) {
+  if (!parts.panel) return;
+  auto* host = parts.panel->AddComponent<CustomizeItemTabHost>();
+  host->SetSwitchAvatarType(parts.switchAvatarType);
+  engine::RectTransform* viewer = nullptr;
+  if (parts.preview) {
+    host->SetPreviewCamera(parts.preview->ViewCamera());
+    viewer = engine::RectTransform::Of(parts.preview->owner());
+  }
+  auto built = ItemCustomizeTemplate::Build(parts.panel, viewer, host);
+  // The preview stands still while the handle is dragged; both go with the dialog.
+  if (parts.preview) parts.preview->SetItemTransformHandle(built.handle);
 }
 
 }  // namespace hv

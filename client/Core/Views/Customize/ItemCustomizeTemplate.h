@@ -3,17 +3,19 @@
 // window's item panel: tool bar, slot bar, bone markers over the viewer rect, the
 // item grid and the transform handle, then its scope (last, so it builds at once).
 //
-//   auto tab = hv::ItemCustomizeTemplate::Build(itemPanel, viewerRect);
-//   tab.scope;                           // ItemCustomizeLifetimeScope, built
+//   auto tab = hv::ItemCustomizeTemplate::Build(itemPanel, viewerRect, host);
+//   tab.scope;                           // ItemCustomizeLifetimeScope (built once active)
 //
-// The window must already hold its CustomizeItemTabHost, and the scene the local
-// avatar. Main thread only.
+// The scene must hold the local avatar when the tab wakes. Main thread only.
+
+#include "Core/Views/Customize/CustomizeDialogTemplate.h"
 
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/RectTransform.h"
 
 namespace hv {
 
+class CustomizeItemTabHost;
 class ItemCustomizeLifetimeScope;
 class ItemTransformHandle;
 
@@ -27,7 +29,11 @@ class ItemCustomizeTemplate {
     ItemTransformHandle* handle = nullptr;
     ItemCustomizeLifetimeScope* scope = nullptr;
   };
-  static Built Build(engine::SceneObject* parent, engine::RectTransform* viewerRect);
+  static Built Build(engine::SceneObject* parent, engine::RectTransform* viewerRect, CustomizeItemTabHost* host);
 };
+
+// The customise window's item tab builder (customize_dialog::Tabs::item): the tab in
+// its panel over the window's preview, answering to the window's tab switcher.
+void BuildItemTab(const customize_dialog::TabParts& parts);
 
 }  // namespace hv

@@ -13,6 +13,9 @@ ItemCustomizeView::ItemCustomizeView(Parts parts)
       resetButton_(parts.resetButton) {}
 
 void ItemCustomizeView::OnStart() {
+  // A template that wakes sets its faders up after the tab's scope has started: what
+  // was asked for before then is applied again.
+  if (toolBarVisible_) SetToolBarVisible(*toolBarVisible_);
   // The tool that is on now; a toggle that is off must not hide the one that is on, as
   // reporting each toggle's state in turn would.
   ToggleType initial = ToggleType::None;
@@ -40,6 +43,7 @@ void ItemCustomizeView::Listen(engine::Toggle* toggle, ToggleType onType) {
 }
 
 void ItemCustomizeView::SetToolBarVisible(bool isVisible) {
+  toolBarVisible_ = isVisible;
   if (auto* bar = toolBarUIView_.Get()) bar->PlayFade(isVisible, 0);
 }
 

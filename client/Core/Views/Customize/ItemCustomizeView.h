@@ -15,6 +15,7 @@
 #include "engine/UI/Toggle.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace hv {
 
@@ -47,6 +48,7 @@ class ItemCustomizeView : public engine::Behaviour {
   engine::Ref<engine::Button> resetButton_;
   engine::ReactiveProperty<ToggleType> onToggleChanged_{ToggleType::Bone};
   engine::Subject<engine::Unit> onResetButtonClicked_;
+  std::optional<bool> toolBarVisible_;
 };
 
 }  // namespace hv

@@ -271,7 +271,9 @@ std::optional<engine::Ray> ItemTransformHandle::PointerRay(engine::Vector2 point
   const engine::Vector2 v = viewer->LocalPointToScreenPoint({0, 0}, canvasCamera);
   const float x = (pointer.x - W / 2) / s + size.x / 2 - (v.x - W / 2) / s;
   const float y = (pointer.y - H / 2) / s + size.y / 2 - (v.y - H / 2) / s;
-  return camera->ScreenPointToRay({x, y, 0});
+  // (x, y) is in the viewer's units; the preview camera may draw at another size.
+  if (size.x <= 0 || size.y <= 0) return std::nullopt;
+  return camera->ViewportPointToRay({x / size.x, y / size.y, 0});
 }
 
 ITransformAxis* ItemTransformHandle::SelectAxis(const engine::Ray& ray) {

@@ -15,6 +15,8 @@
 // children. A frame without a target, canvas, viewer rect or viewer camera does
 // nothing. A scale drag never gives a non-finite or zero scale. Main thread only.
 
+#include "Core/Views/Customize/CustomizeRotateCharacterView.h"
+
 #include "engine/Math/Plane.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Ray.h"
@@ -152,7 +154,7 @@ class ItemScaleAxisSelector final : public ItemAxisSelectorBase<ItemScaleAxis> {
   void SetMaxScale(engine::Vector3 scale);
 };
 
-class ItemTransformHandle : public engine::Behaviour {
+class ItemTransformHandle : public engine::Behaviour, public IItemTransformDragState {
  public:
   enum class HandleType : int32_t { None = 0, Position = 1, Rotation = 2, Scale = 3 };
 
@@ -164,7 +166,7 @@ class ItemTransformHandle : public engine::Behaviour {
   void SetItemScaleSettings(engine::Vector3 defaultScale, engine::Vector3 minScale, engine::Vector3 maxScale);
   void SetHandleType(HandleType type);
   HandleType GetHandleType() const { return handleType_; }
-  bool IsDragging() const { return isDragging_; }
+  bool IsDragging() const override { return isDragging_; }
   // One event per finished drag, carrying the target.
   engine::Observable<engine::Transform*> OnUpdateTransform() const { return onUpdateTransform_.AsObservable(); }
 
