@@ -229,6 +229,31 @@ TEST_F(ItemTabFlowTest, AScaleDragIsBoundedAndNeverStoresANonFiniteScale) {
   EXPECT_NEAR(SavedItem(0).equipSettings[0].scale, 2.f, 1e-3f);
 }
 
+TEST_F(ItemTabFlowTest, ResetPutsTheItemBackOnItsMasterBoneAndPlacementAndSendsBoth) {
+  host_->SelectAvatar(AvatarType::Item);
+  Await(local_->RequestEquipItem(kHat, 0, {}));
+  Settle();
+  auto item = ItemCustomizeModel::TryGetItemData(0);
+  ASSERT_NE(item, nullptr);
+  local_->RequestChangeTargetBone(item, engine::HumanoidBone::LeftLowerArm, 0);
+  engine::Transform* hat = local_->GetItemTransform(kHat);
+  hat->SetLocalPosition(hat->localPosition() + engine::Vector3{0.2f, 0, 0});
+  local_->RequestChangeTransform(item, *hat, 0);
+  ASSERT_GT(item->equipSettings[0].position.magnitude(), 0.1f);
+  const size_t sentBefore = SentCustomize().size();
+
+  ui_.Click(ui_.FindByName("ResetButton"));
+  Until([&] { return SentCustomize().size() == sentBefore + 2; });
+  const auto sent = SentCustomize();
+  ASSERT_EQ(sent.size(), sentBefore + 2);
+  EXPECT_EQ(sent[sentBefore].itemDataChangeInfoType, ItemDataChangeInfoType::ChangeBone);
+  EXPECT_EQ(sent[sentBefore + 1].itemDataChangeInfoType, ItemDataChangeInfoType::ChangeTransform);
+  EXPECT_EQ(item->equipSettings[0].bone, engine::HumanoidBone::Head) << "the master's first attach bone";
+  EXPECT_LT(item->equipSettings[0].position.magnitude(), 1e-5f);
+  EXPECT_NEAR(item->equipSettings[0].scale, 1.f, 1e-5f);
+  EXPECT_EQ(SavedItem(0).equipSettings[0].bone, engine::HumanoidBone::Head);
+}
+
 TEST_F(ItemTabFlowTest, SlotsToolsAndMarkersFollowTheChosenSlot) {
   host_->SelectAvatar(AvatarType::Item);
   Await(local_->RequestEquipItem(kHat, 0, {}));
