@@ -1,17 +1,19 @@
 #pragma once
 // CustomizeLifetimeScope: on the customise dialog's root, added last by its template.
 // It registers the window's shell (dialog, tab buttons, view, model, presenter, the
-// avatar preview), the transform avatarObjectPool, and the local avatar the tabs
-// dress (its LocalPlayerCustomize and the actor that carries it), found in the
-// loaded scenes (the dialog opens under the scene's UI, outside the local player's
-// own scope). The tabs' scopes below it (skin cells, item list) take what they need from here. It
-// injects only what it registers: a tab's parts are wired by the tab's own scope.
+// avatar preview and the drawing statistics), the transform avatarObjectPool, and the
+// local avatar the tabs dress (its LocalPlayerCustomize and the actor that carries it),
+// found in the loaded scenes (the dialog opens under the scene's UI, outside the local
+// player's own scope). The tabs' scopes below it (skin cells, item list) take what
+// they need from here. It injects only what it registers: a tab's parts are wired by
+// the tab's own scope.
 //
 //   root->AddComponent<hv::CustomizeLifetimeScope>();   // builds when the template wakes
 //
 // A scene without a local avatar fails the build, naming it. Main thread only.
 
 #include "Core/Models/Customize/CustomizeWindowModel.h"
+#include "Core/Presenters/Customize/CustomizeDrawingStatisticsPresenter.h"
 #include "Core/Presenters/Customize/CustomizeWindowPresenter.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Views/Customize/CustomizeDialog.h"
@@ -48,6 +50,7 @@ class CustomizeLifetimeScope : public engine::LifetimeScope {
     if (!actor) throw engine::InvalidOperationException(Describe() + ": the local avatar has no character actor");
     builder.AddInstance<engine::CharacterActor>(actor);
     builder.AddComponentFound<CustomizeRotateCharacterView>();
+    builder.AddComponentFound<CustomizeDrawingStatisticsPresenter>();
   }
 
  private:

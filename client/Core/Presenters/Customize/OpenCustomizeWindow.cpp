@@ -2,7 +2,6 @@
 
 #include "Base/DebugMenu/DebugMenuService.h"
 #include "Base/ServiceLocator.h"
-#include "Core/Data/Socket/WSSyncData.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Service/Shared/AVPlayerService.h"
 #include "Core/Views/Customize/CustomizeDialog.h"
@@ -11,8 +10,6 @@
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 #include "engine/Scene/SceneManager.h"
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
@@ -54,19 +51,7 @@ engine::Task<void> OpenCustomizeWindow::OpenAsync(AvatarType type) {
 }
 
 std::optional<OpenCustomizeWindow::Command> OpenCustomizeWindow::ReadCommand(std::string_view recordText) {
-  // A record without a readable flag must not count as "hide": the defaults of the
-  // mapper would read it as enable false.
-  const auto json = nlohmann::json::parse(recordText, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
-  const auto data = json.find("data");
-  if (data == json.end() || !data->is_object()) return std::nullopt;
-  const auto enable = data->find("enable");
-  if (enable == data->end() || !enable->is_boolean()) return std::nullopt;
-  try {
-    return WSSyncData<Command>::ConvertTo(recordText);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
+  return ReadEnableAvatarButtonCommand(recordText);
 }
 
 void OpenCustomizeWindow::AddDebugMenu() {

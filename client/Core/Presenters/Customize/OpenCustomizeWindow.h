@@ -12,12 +12,12 @@
 // Main thread only.
 
 #include "Core/Data/Avatar/PlayerAvatarAddress.h"
+#include "Core/Data/Socket/EnableAvatarButtonCommand.h"
 #include "Core/Socket/WSClientReceiver.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
-#include "engine/Data/RecordJson.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
@@ -30,10 +30,7 @@ namespace hv {
 class OpenCustomizeWindow : public engine::Behaviour, public engine::Injectable {
  public:
   // The payload of an Enable_Avatar_Button record.
-  struct Command {
-    bool enable = false;
-    HV_RECORD_FIELDS(enable)
-  };
+  using Command = EnableAvatarButtonCommand;
 
   static constexpr const char* DebugPageName = "[Avatar] Customize";
 

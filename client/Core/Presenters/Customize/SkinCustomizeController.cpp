@@ -57,7 +57,8 @@ engine::Task<void> SkinCustomizeController::UpdateScroller(std::vector<SkinCellD
   if (auto* scroller = scroller_.Get()) scroller->ReloadData();
 }
 
-std::optional<SkinCellData> SkinCustomizeController::GetCurrentSkinData(const std::vector<SkinCellData>& entries) const {
+std::optional<SkinCellData> SkinCustomizeController::GetCurrentSkinData(
+    const std::vector<SkinCellData>& entries) const {
   const std::string& current = ServiceLocator::Get<AvatarRepository>()->CurrentSkinAddress();
   for (const SkinCellData& entry : entries) {
     if (std::find(entry.addresses.begin(), entry.addresses.end(), current) != entry.addresses.end()) return entry;

@@ -2,9 +2,11 @@
 
 #include "Core/LifetimeScopes/CustomizeLifetimeScope.h"
 #include "Core/Models/Customize/CustomizeWindowModel.h"
+#include "Core/Presenters/Customize/CustomizeDrawingStatisticsPresenter.h"
 #include "Core/Presenters/Customize/CustomizeWindowPresenter.h"
 #include "Core/Views/Customize/CloseCustomizeWindow.h"
 #include "Core/Views/Customize/CustomizeDialog.h"
+#include "Core/Views/Customize/CustomizeDrawingStatisticsView.h"
 #include "Core/Views/Customize/CustomizeRotateCharacterView.h"
 #include "Core/Views/LoadingImage.h"
 #include "Core/Views/Customize/CustomizeWindowView.h"
@@ -92,6 +94,17 @@ engine::SceneObject* BuildCustomizeDialog(engine::SceneObject* parent, const Tab
     auto* rotate = preview->AddComponent<CustomizeRotateCharacterView>();
     rotate->SetParts({&pivot->transform(), camera, engine::RectTransform::Of(preview), loading});
     preview->AddComponent<SampleViewFixAspector>()->SetSampleViewer(image);
+
+    // How heavy the avatar being dressed is to draw, under the preview.
+    auto* statistics = MakeRect("DrawingStatistics", window->owner());
+    Rect(statistics).SetSizeDelta({600, 40});
+    Rect(statistics).SetAnchoredPosition({0, 10});
+    auto* statisticsText = statistics->AddComponent<engine::Label>();
+    statisticsText->SetColor(kTextColor);
+    statisticsText->SetRaycastTarget(false);
+    auto* statisticsView = statistics->AddComponent<CustomizeDrawingStatisticsView>();
+    statisticsView->SetParts(statisticsText, nullptr);
+    statistics->AddComponent<CustomizeDrawingStatisticsPresenter>()->SetView(statisticsView);
 
     // Both tabs start hidden: the first published tab fades its own in.
     auto* skinTab = MakeFadePanel("SkinTab", window->owner(), false);

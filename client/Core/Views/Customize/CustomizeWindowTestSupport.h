@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <string>
@@ -55,8 +56,22 @@ class CustomizeWindowFixture : public AvatarContentFixture {
         [this](const std::exception_ptr& e) { failures_.push_back(engine::ExceptionMessage(e)); });
   }
   void TearDown() override {
+    // The window before the avatar it dresses, and both before the services go.
+    if (auto* dialog = LoadedDialog()) engine::DestroyNow(dialog->owner());
     if (avatar_.root) engine::DestroyNow(avatar_.root);
-    engine::testing::RunFrames(2);
+    // Thumbnail downloads outlive a cancelled wait: let those under way finish on the
+    // loopback server (no new one served for 300 ms) before the services go.
+    auto quietSince = std::chrono::steady_clock::now();
+    int served = CountRequests("GET", "avatar/thumbnail/");
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] {
+      engine::testing::RunFrames(1);
+      const int now = CountRequests("GET", "avatar/thumbnail/");
+      if (now != served) {
+        served = now;
+        quietSince = std::chrono::steady_clock::now();
+      }
+      return std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(300);
+    }));
     engine::UnobservedExceptions::Unsubscribe(unobserved_);
     AvatarContentFixture::TearDown();
   }

@@ -74,8 +74,8 @@ void RotateCharacterViewBase::FrameStep() {
   const float h = static_cast<float>(engine::Screen::height());
   const float diagonal = std::sqrt(w * w + h * h);
   if (diagonal <= 0.f) return;
-  zoomIntensity_ =
-      std::clamp(zoomIntensity_ + zoomSensitivityMobile * (now - before) / diagonal, ZoomIntensityMin, ZoomIntensityMax);
+  const float zoom = zoomIntensity_ + zoomSensitivityMobile * (now - before) / diagonal;
+  zoomIntensity_ = std::clamp(zoom, ZoomIntensityMin, ZoomIntensityMax);
   if (auto* camera = cameraTransform_.Get()) {
     engine::Vector3 p = camera->localPosition();
     p.z = defaultCameraPosition_.z / zoomIntensity_;

@@ -1,0 +1,55 @@
+#include "Core/Presenters/Emote/CellControllerBase.h"
+
+#include "Base/ServiceLocator.h"
+#include "Core/Repositories/InputSettingsRepository.h"
+
+#include "engine/Input/Input.h"
+#include "engine/Scene/SceneObject.h"
+#include "engine/UI/UIEvents.h"
+
+#include <vector>
+
+namespace hv {
+
+void CellControllerBase::SetScroller(engine::RecyclingListView* scroller, engine::SceneObject* rowTemplate) {
+  scroller_ = scroller;
+  if (scroller && rowTemplate) scroller->RegisterTemplate(CellTemplateName, rowTemplate);
+}
+
+bool CellControllerBase::IsPointerOverList() const {
+  auto* list = scroller_.Get();
+  if (!list || !list->object().IsActiveInHierarchy()) return false;
+  std::vector<engine::Vector2> points;
+  for (const engine::Touch& touch : engine::Input::touches()) points.push_back(touch.position);
+  if (points.empty()) points.push_back(engine::Input::State().mousePosition());
+  auto& events = engine::UIEvents::Current();
+  for (engine::Vector2 point : points) {
+    const auto hits = events.RaycastAll(point);
+    if (hits.empty() || !hits.front().object) continue;
+    for (engine::SceneObject* o = hits.front().object; o; o = o->parent()) {
+      if (o == &list->object()) return true;
+    }
+  }
+  return false;
+}
+
+void CellControllerBase::OnUpdate() {
+  const bool over = IsPointerOverList();
+  if (over == isCameraZoomable_) return;
+  auto* input = ServiceLocator::Get<InputSettingsRepository>();
+  if (over) input->AddCameraZoomableFilterCount();
+  else input->SubCameraZoomableFilterCount();
+  isCameraZoomable_ = over;
+}
+
+void CellControllerBase::OnDestroy() {
+  // Only a block it holds: releasing one it does not hold would end another list's.
+  // The repository may be gone already when the app shuts down.
+  if (isCameraZoomable_) {
+    if (auto* input = ServiceLocator::TryGet<InputSettingsRepository>()) input->SubCameraZoomableFilterCount();
+    isCameraZoomable_ = false;
+  }
+  engine::Behaviour::OnDestroy();
+}
+
+}  // namespace hv

@@ -1,0 +1,52 @@
+#pragma once
+// CellControllerBase: the delegate of a recycling list of the in-world interface. While
+// a pointer is over the list it holds one camera-zoom block, so pinching or scrolling
+// the list does not zoom the camera; it lets its block go when the pointer leaves and
+// when it is destroyed (never one it does not hold).
+//
+//   class MyCells : public hv::CellControllerBase { ... };
+//   cells->SetScroller(list, rowTemplate);
+//
+// Main thread only.
+
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+#include "engine/UI/RecyclingListView.h"
+
+#include <string>
+
+namespace hv {
+
+class CellControllerBase : public engine::Behaviour, public engine::RecyclingListDataSource {
+ public:
+  static constexpr const char* CellTemplateName = "Cell";
+
+  CellControllerBase() = default;
+  CellControllerBase(const CellControllerBase& other) : engine::Behaviour(other) {}
+
+  void SetScroller(engine::RecyclingListView* scroller, engine::SceneObject* rowTemplate);
+  engine::RecyclingListView* scroller() const { return scroller_.Get(); }
+  bool HoldsCameraZoomBlock() const { return isCameraZoomable_; }
+
+  /* RecyclingListDataSource, in the names of the list's delegate */
+  virtual int GetNumberOfCells() = 0;
+  virtual float GetCellViewSize(int dataIndex) = 0;
+  virtual engine::RectTransform* GetCellView(engine::RecyclingListView& list, int dataIndex) = 0;
+  int ItemCount() override { return GetNumberOfCells(); }
+  float ItemSize(int index) override { return GetCellViewSize(index); }
+  engine::RectTransform* CellForIndex(engine::RecyclingListView& list, int index) override {
+    return GetCellView(list, index);
+  }
+
+ protected:
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  bool IsPointerOverList() const;
+
+  engine::Ref<engine::RecyclingListView> scroller_;
+  bool isCameraZoomable_ = false;  // true while this controller holds a block
+};
+
+}  // namespace hv
