@@ -7,6 +7,7 @@
 #include "Core/Service/Ads/IRewardedVideoAds.h"
 #include "Core/Service/Area/AreaMasterDataService.h"
 #include "Core/Service/Area/WorldListService.h"
+#include "Core/Service/Avatar/Motion/IMotionControllerSource.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Media/MediaLibraryService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
@@ -32,6 +33,9 @@ void BindCoreServices() {
   ServiceLocator::Bind<IRewardedVideoAds, NoRewardedVideoAds>();
   ServiceLocator::Bind<IWorldListService, WorldListService>();
   BindVoiceChatServices();
+
+  // Avatar items: motion sets.
+  ServiceLocator::Bind<IMotionControllerSource, MotionResourceControllerSource>();
 }
 
 }  // namespace hv

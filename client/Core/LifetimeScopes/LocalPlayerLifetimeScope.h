@@ -11,6 +11,8 @@
 //
 // A part the template lacks fails the build, naming it. Main thread only.
 
+#include "Core/Service/Avatar/Customize/PlayerCustomize.h"
+#include "Core/Service/Avatar/Motion/PlayerMotionApplier.h"
 #include "Core/Service/Player/Character/CharacterStateController.h"
 #include "Core/Service/Player/EmoteController.h"
 #include "Core/Service/Player/IPlayer.h"
@@ -36,7 +38,7 @@ class LocalPlayerLifetimeScope : public engine::LifetimeScope {
     builder.AddComponentFound<EmoteController>();
     builder.AddComponentFound<NormalMovement>();
     builder.AddComponentFound<engine::CharacterActor>();
-    builder.AddComponentFound<CharacterStateController>();
+    builder.AddComponentFound<CharacterStateController>().AsSelf().As<IMotionApplier>();
     builder.AddComponentFound<PlayerStatusManager>();
     // The user data of the scope's player as it is at the first request. The container
     // hands out plain pointers; the interface itself only reads.
@@ -47,10 +49,19 @@ class LocalPlayerLifetimeScope : public engine::LifetimeScope {
         engine::InstanceLifetime::Scoped);
     // Size 1 is restored while the world's sender can still tell the room.
     builder.AddEntryPoint<LocalPlayerLeave>();
+    AddMotionApplier(builder);
     if (owner()) AddInjectedObject(owner());
   }
 
  private:
+  // The worn item's motion set, where the avatar is dressed by a PlayerCustomize.
+  void AddMotionApplier(engine::ScopeBuilder& builder) const {
+    PlayerCustomize* customize = owner() ? owner()->GetComponentInChildren<PlayerCustomize>(true) : nullptr;
+    if (!customize) return;
+    builder.AddInstance<PlayerCustomize>(customize);
+    builder.AddEntryPoint<PlayerMotionApplier>();
+  }
+
   template <class T>
   T* FindUnderScope(const char* what) const {
     T* found = owner() ? owner()->GetComponentInChildren<T>(true) : nullptr;

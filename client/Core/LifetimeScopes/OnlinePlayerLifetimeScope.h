@@ -9,6 +9,8 @@
 // Main thread only.
 
 #include "Core/Data/User/UserData.h"
+#include "Core/Service/Avatar/Customize/PlayerCustomize.h"
+#include "Core/Service/Avatar/Motion/PlayerMotionApplier.h"
 #include "Core/Service/Player/IOnlineUsersManager.h"
 #include "Core/Service/Player/Online/OnlinePlayer.h"
 #include "Core/Service/Player/Online/OnlinePlayerAction.h"
@@ -35,9 +37,13 @@ class OnlinePlayerLifetimeScope : public engine::LifetimeScope {
       : engine::LifetimeScope(other),
         movement_(other.movement_),
         rirozazDeathEffect_(other.rirozazDeathEffect_),
-        dozerozDeathEffect_(other.dozerozDeathEffect_) {}
+        dozerozDeathEffect_(other.dozerozDeathEffect_),
+        isMotionApplierEnabled_(other.isMotionApplierEnabled_) {}
   HV_CLONEABLE(OnlinePlayerLifetimeScope)
 
+  // Whether the player takes the motion set of the item it wears (off unless the
+  // template turns it on).
+  void SetMotionApplierEnabled(bool enabled) { isMotionApplierEnabled_ = enabled; }
   void SetMovementParameters(std::shared_ptr<RemoteMovementParameters> movement) { movement_ = std::move(movement); }
   void SetDeathEffectTemplates(engine::SceneObject* rirozaz, engine::SceneObject* dozeroz) {
     rirozazDeathEffect_ = rirozaz;
@@ -73,12 +79,21 @@ class OnlinePlayerLifetimeScope : public engine::LifetimeScope {
     b.AddEntryPoint<OnlinePlayerWeakPointDamageMultiplier>();
     b.AddEntryPoint<OnlinePlayerScore>();
     b.AddEntryPoint<OnlinePlayerCharacterCubeInfo>();
+    if (isMotionApplierEnabled_) AddMotionApplier(b);
   }
 
  private:
+  void AddMotionApplier(engine::ScopeBuilder& b) const {
+    PlayerCustomize* customize = owner() ? owner()->GetComponentInChildren<PlayerCustomize>(true) : nullptr;
+    if (!customize) return;
+    b.AddInstance<PlayerCustomize>(customize);
+    b.AddEntryPoint<PlayerMotionApplier>();
+  }
+
   std::shared_ptr<RemoteMovementParameters> movement_;
   engine::Ref<engine::SceneObject> rirozazDeathEffect_;
   engine::Ref<engine::SceneObject> dozerozDeathEffect_;
+  bool isMotionApplierEnabled_ = false;
 };
 
 }  // namespace hv

@@ -169,6 +169,11 @@ void AvatarRepository::SwapItemSlot(int slotA, int slotB) {
   SaveItems();
 }
 
+void AvatarRepository::PadItemSlots(int slotCount) {
+  ItemSlotList& slots = *currentEquipItem_;
+  if (slotCount > 0 && slots.size() < static_cast<size_t>(slotCount)) slots.resize(static_cast<size_t>(slotCount));
+}
+
 void AvatarRepository::ChangeItemData(std::shared_ptr<ItemEquipData> itemData, ItemDataChangeInfoType type) {
   SaveItems();
   onChangeItemData_.OnNext({std::move(itemData), type});

@@ -68,6 +68,9 @@ class AvatarRepository final : public IAvatarRepository, public IAvatarEquipment
   void RemoveAllItems();
   // engine::ArgumentOutOfRangeException, before any change, for a slot outside the list.
   void SwapItemSlot(int slotA, int slotB);
+  // Grows the slot list with empty slots to at least slotCount (announces nothing), so
+  // that an item can be moved into a slot past the highest one filled so far.
+  void PadItemSlots(int slotCount);
   void ChangeItemData(std::shared_ptr<ItemEquipData> itemData, ItemDataChangeInfoType type);
   // The wear history's record of that address on the current skin, or null.
   std::shared_ptr<ItemEquipData> TryGetTempItemData(const std::string& itemAddress) const;

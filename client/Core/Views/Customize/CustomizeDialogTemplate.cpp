@@ -10,6 +10,7 @@
 #include "Core/Views/Customize/CustomizeRotateCharacterView.h"
 #include "Core/Views/LoadingImage.h"
 #include "Core/Views/Customize/CustomizeWindowView.h"
+#include "Core/Views/Customize/ItemCustomizeTemplate.h"
 #include "Core/Views/Customize/SkinTabTemplate.h"
 #include "Core/Views/Customize/SwitchAvatarType.h"
 #include "Core/Views/EasyFadeUIView.h"
@@ -53,6 +54,7 @@ EasyFadeUIView* MakeFadePanel(const std::string& name, engine::SceneObject* pare
 Tabs DefaultTabs() {
   Tabs tabs;
   tabs.skin = BuildSkinTab;
+  tabs.item = BuildItemTab;
   return tabs;
 }
 

@@ -162,6 +162,8 @@ void LocalPlayerCustomize::RequestChangeTargetBone(std::shared_ptr<ItemEquipData
 
 void LocalPlayerCustomize::RequestChangeTransform(std::shared_ptr<ItemEquipData> itemData,
                                                   engine::Transform& transform, int index) {
+  // Nothing to save or send of a placement that is not a number.
+  if (!IsStorablePlacement(transform)) return;
   PlayerCustomize::RequestChangeTransform(itemData, transform, index);
   Repository().ChangeItemData(itemData, ItemDataChangeInfoType::ChangeTransform);
 }

@@ -223,6 +223,7 @@ void PlayerCustomize::RequestChangeTargetBone(std::shared_ptr<ItemEquipData> ite
 void PlayerCustomize::RequestChangeTransform(std::shared_ptr<ItemEquipData> itemData, engine::Transform& transform,
                                              int index) {
   if (!itemData || index < 0 || static_cast<size_t>(index) >= itemData->equipSettings.size()) return;
+  if (!IsStorablePlacement(transform)) return;
   auto& setting = itemData->equipSettings[static_cast<size_t>(index)];
   setting.position = transform.localPosition() - setting.defaultPosition;
   engine::Quaternion base = setting.defaultRotation;
@@ -231,7 +232,18 @@ void PlayerCustomize::RequestChangeTransform(std::shared_ptr<ItemEquipData> item
   const engine::Vector3 euler = (transform.localRotation() * engine::Quaternion::Inverse(base)).eulerDegrees();
   setting.rotation = {NearRange(euler.x), NearRange(euler.y), NearRange(euler.z)};
   const float defaultX = setting.defaultScale.x;
-  setting.scale = defaultX == 0 ? 1 : transform.localScale().x / defaultX;
+  const float scale = defaultX == 0 ? 1 : transform.localScale().x / defaultX;
+  // A placement that is not a number is neither kept nor sent.
+  if (std::isfinite(scale)) setting.scale = scale;
+}
+
+bool PlayerCustomize::IsStorablePlacement(const engine::Transform& transform) {
+  const engine::Vector3 p = transform.localPosition(), s = transform.localScale();
+  const engine::Quaternion r = transform.localRotation();
+  for (float v : {p.x, p.y, p.z, s.x, s.y, s.z, r.x, r.y, r.z, r.w}) {
+    if (!std::isfinite(v)) return false;
+  }
+  return true;
 }
 
 /* CUBES */

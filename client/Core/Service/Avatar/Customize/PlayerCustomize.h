@@ -82,6 +82,8 @@ class PlayerCustomize : public engine::Behaviour, public ILocalPlayerAvatar {
   virtual void RequestChangeTargetBone(std::shared_ptr<ItemEquipData> itemData, engine::HumanoidBone bone, int index);
   virtual void RequestChangeTransform(std::shared_ptr<ItemEquipData> itemData, engine::Transform& transform,
                                       int index);
+  // Whether a transform can be kept as an item's placement: finite values throughout.
+  static bool IsStorablePlacement(const engine::Transform& transform);
   // After every item equip or removal: the worn item addresses in equip order.
   engine::Observable<std::vector<std::string>> OnItemChangedObservable() const {
     return onItemChangedSubject_.AsObservable();

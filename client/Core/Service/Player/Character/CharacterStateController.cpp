@@ -220,6 +220,7 @@ void CharacterStateController::SetRuntimeAnimatorControllers(Controller normalMo
   std::pair<const char*, Controller*> targets[] = {
       {"NormalMovement", &normalMovement}, {"Attack", &attack}, {"Dead", &dead}, {"SitInChair", &sitInChair}};
   for (auto& [name, controller] : targets) {
+    if (!*controller) continue;  // kept (IMotionApplier)
     if (auto* state = GetState(name)) state->SetRuntimeAnimatorController(*controller);
   }
 }

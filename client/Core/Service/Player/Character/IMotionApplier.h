@@ -17,7 +17,8 @@ class IMotionApplier {
  public:
   using Controller = std::shared_ptr<engine::AnimatorController>;
   virtual ~IMotionApplier() = default;
-  // Empty controllers are applied as they are (the state then keeps no controller).
+  // An empty controller leaves that state's controller as it is: a motion set that
+  // lacks a kind must not strip the character of its current one.
   virtual void SetRuntimeAnimatorControllers(Controller normalMovement, Controller attack, Controller dead,
                                              Controller sitInChair, Controller knockBack) = 0;
 };

@@ -152,11 +152,15 @@ void OnlinePlayerAnimation::Route(PlayerAnimationType type, const SyncPlayerAnim
 
 void OnlinePlayerAnimation::SetRuntimeAnimatorControllers(Controller normalMovement, Controller attack,
                                                           Controller dead, Controller sitInChair, Controller knockBack) {
-  normalMovementRAC_ = std::move(normalMovement);
-  attackRAC_ = std::move(attack);
-  deadRAC_ = std::move(dead);
-  sitInChairRAC_ = std::move(sitInChair);
-  knockBackRAC_ = std::move(knockBack);
+  // An empty one keeps what the kind has (IMotionApplier).
+  const auto keepOrTake = [](Controller& kept, Controller& given) {
+    if (given) kept = std::move(given);
+  };
+  keepOrTake(normalMovementRAC_, normalMovement);
+  keepOrTake(attackRAC_, attack);
+  keepOrTake(deadRAC_, dead);
+  keepOrTake(sitInChairRAC_, sitInChair);
+  keepOrTake(knockBackRAC_, knockBack);
   SetRuntimeAnimatorController(prevType_);
   if (prevType_ == PlayerAnimationType::SitInChair || prevType_ == PlayerAnimationType::Emote) {
     auto replay = ReplayPoseAfterFrames(prevType_);

@@ -1,0 +1,46 @@
+#pragma once
+// ItemCustomizeLifetimeScope: the item tab's scope, last component of the tab's object
+// (ItemCustomizeTemplate builds the tab). It finds the tab's views under itself and the
+// local avatar's LocalPlayerCustomize in the scene, takes the window's
+// CustomizeItemTabHost, and starts the tab's presenter.
+//
+//   hv::ItemCustomizeTemplate::Build(panel, viewerRect, host);   // adds the scope last
+//
+// A missing part fails the build, naming it. Main thread only.
+
+#include "Core/Presenters/Customize/CustomizeItemTabHost.h"
+#include "Core/Presenters/Customize/ItemCustomizeModel.h"
+#include "Core/Presenters/Customize/ItemCustomizePresenter.h"
+#include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Views/Customize/BoneMarkerHandler.h"
+#include "Core/Views/Customize/ItemCellController.h"
+#include "Core/Views/Customize/ItemCustomizeView.h"
+#include "Core/Views/Customize/ItemSlotHandler.h"
+#include "Core/Views/Customize/ItemTransformHandle.h"
+
+#include "engine/DI/LifetimeScope.h"
+
+namespace hv {
+
+class ItemCustomizeLifetimeScope : public engine::LifetimeScope {
+ public:
+  explicit ItemCustomizeLifetimeScope(CustomizeItemTabHost* host) : host_(host) {}
+
+ protected:
+  void Configure(engine::ScopeBuilder& b) override {
+    b.Add<ItemCustomizeModel>(engine::InstanceLifetime::Scoped);
+    b.AddComponentFound<ItemCustomizeView>();
+    b.AddComponentFound<ItemSlotHandler>();
+    b.AddComponentFound<BoneMarkerHandler>();
+    b.AddComponentFound<ItemTransformHandle>();
+    b.AddComponentFound<ItemCellController>();
+    b.AddComponent<CustomizeItemTabHost>(host_.Get()).As<ICustomizeItemTabHost>();
+    b.AddComponentFound<LocalPlayerCustomize>(engine::ComponentSearch::WholeScene);
+    b.AddEntryPoint<ItemCustomizePresenter>();
+  }
+
+ private:
+  engine::Ref<CustomizeItemTabHost> host_;
+};
+
+}  // namespace hv
