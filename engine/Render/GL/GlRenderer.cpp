@@ -542,8 +542,9 @@ ShaderInfo GlRenderer::Impl::InfoFor(const Shader* shader) {
   if (it != shaderInfo.end()) return it->second;
   const ShaderInfo info = Classify(shader->name());
   shaderInfo.emplace(shader, info);
-  // Once per shader: a run's log tells which looks reached the screen.
-  Debug::Log("OpenGL renderer: drawing with shader \"{}\"", shader->name());
+  // Once per shader: a run's log tells which looks reached the screen (an unknown one
+  // has its own warning).
+  if (info.family != Family::Unknown) Debug::Log("OpenGL renderer: drawing with shader \"{}\"", shader->name());
   return info;
 }
 
