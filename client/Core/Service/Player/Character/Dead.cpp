@@ -77,79 +77,72 @@ void Dead::ExitBehaviour(float /*dt*/, CharacterState* /*toState*/) {
 
 /* PRESENTATIONS */
 
-engine::Task<void> Dead::PlayDozerozDeathDirection() {
+engine::Task<void> Dead::PlayDeathDirection(std::function<void()> begin, int effectAfterMs,
+                                            engine::Ref<engine::SceneObject> effectTemplate,
+                                            std::function<void(engine::SceneObject*)> onEffect,
+                                            int respawnAfterMs) {
   engine::Ref<engine::SceneObject> effect;
   try {
     Freeze();
-    PlaySe(SeGameover);
-    SetTrigger("Dozeroz");
-    auto first = engine::Delay(1000, DestroyToken());
+    begin();
+    auto first = engine::Delay(effectAfterMs, DestroyToken());
     co_await first;
-    effect = engine::Ref<engine::SceneObject>(SpawnEffect(dozerozDeathEffect));
-    auto second = engine::Delay(3000, DestroyToken());
+    effect = engine::Ref<engine::SceneObject>(SpawnEffect(effectTemplate));
+    if (onEffect) onEffect(effect.Get());
+    auto second = engine::Delay(respawnAfterMs, DestroyToken());
     co_await second;
     if (auto* e = effect.Get()) engine::DestroyNow(e);
     auto respawn = RespawnDefault();
     co_await respawn;
   } catch (...) {
+    // However the presentation ends, the state ends with it.
     if (auto* e = effect.Get()) engine::Destroy(e);
     EndDirection();
     throw;
   }
   EndDirection();
+}
+
+engine::Task<void> Dead::PlayDozerozDeathDirection() {
+  auto play = PlayDeathDirection(
+      [this] {
+        PlaySe(SeGameover);
+        SetTrigger("Dozeroz");
+      },
+      1000, dozerozDeathEffect, nullptr, 3000);
+  co_await play;
 }
 
 engine::Task<void> Dead::PlayRirozazDeathDirection() {
-  engine::Ref<engine::SceneObject> effect;
-  try {
-    Freeze();
-    SetTrigger("Rirozaz");
-    if (playerRimLight_ && playerRimLightComponent_) playerRimLight_->Die();
-    PlaySe(SeBossDead);
-    auto first = engine::Delay(7000, DestroyToken());
-    co_await first;
-    effect = engine::Ref<engine::SceneObject>(SpawnEffect(rirozazDeathEffect));
-    if (auto* pivot = pivot_.Get()) {
-      if (auto* e = effect.Get()) e->transform().SetLocalScale(pivot->localScale());
-      pivot->SetLocalScale({kVanishedScale, kVanishedScale, kVanishedScale});
-    }
-    PlaySe(SeBossDestroy2);
-    auto second = engine::Delay(2000, DestroyToken());
-    co_await second;
-    if (auto* e = effect.Get()) engine::DestroyNow(e);
-    auto respawn = RespawnDefault();
-    co_await respawn;
-  } catch (...) {
-    if (auto* e = effect.Get()) engine::Destroy(e);
-    EndDirection();
-    throw;
-  }
-  EndDirection();
+  auto play = PlayDeathDirection(
+      [this] {
+        SetTrigger("Rirozaz");
+        if (playerRimLight_ && playerRimLightComponent_) playerRimLight_->Die();
+        PlaySe(SeBossDead);
+      },
+      7000, rirozazDeathEffect,
+      [this](engine::SceneObject* effect) {
+        if (auto* pivot = pivot_.Get()) {
+          if (effect) effect->transform().SetLocalScale(pivot->localScale());
+          pivot->SetLocalScale({kVanishedScale, kVanishedScale, kVanishedScale});
+        }
+        PlaySe(SeBossDestroy2);
+      },
+      2000);
+  co_await play;
 }
 
 engine::Task<void> Dead::PlayQKPlayerDeathDirection() {
-  engine::Ref<engine::SceneObject> effect;
-  try {
-    Freeze();
-    const int r = engine::Random::Range(0, 2);
-    SetFloat("IsFront", r == 0 ? 1.f : 0.f);
-    SetFloat("Random", static_cast<float>(engine::Random::Range(0, r == 1 ? 3 : 2)));
-    SetTrigger("Minion");
-    PlaySe(SeGameover);
-    auto first = engine::Delay(1000, DestroyToken());
-    co_await first;
-    effect = engine::Ref<engine::SceneObject>(SpawnEffect(dozerozDeathEffect));
-    auto second = engine::Delay(3000, DestroyToken());
-    co_await second;
-    if (auto* e = effect.Get()) engine::DestroyNow(e);
-    auto respawn = RespawnDefault();
-    co_await respawn;
-  } catch (...) {
-    if (auto* e = effect.Get()) engine::Destroy(e);
-    EndDirection();
-    throw;
-  }
-  EndDirection();
+  auto play = PlayDeathDirection(
+      [this] {
+        const int r = engine::Random::Range(0, 2);
+        SetFloat("IsFront", r == 0 ? 1.f : 0.f);
+        SetFloat("Random", static_cast<float>(engine::Random::Range(0, r == 1 ? 3 : 2)));
+        SetTrigger("Minion");
+        PlaySe(SeGameover);
+      },
+      1000, dozerozDeathEffect, nullptr, 3000);
+  co_await play;
 }
 
 engine::Task<void> Dead::RespawnDefault() {

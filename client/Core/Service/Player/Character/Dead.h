@@ -19,6 +19,7 @@
 #include "engine/Scene/Ref.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace hv {
 
@@ -79,6 +80,11 @@ class Dead : public CharacterState, public IDeadStateData {
  private:
   void Freeze();
   void EndDirection();
+  // One presentation: `begin` at once, the effect after effectAfterMs (then onEffect),
+  // the respawn respawnAfterMs later; the state ends however it goes.
+  engine::Task<void> PlayDeathDirection(std::function<void()> begin, int effectAfterMs,
+                                        engine::Ref<engine::SceneObject> effectTemplate,
+                                        std::function<void(engine::SceneObject*)> onEffect, int respawnAfterMs);
   void SetTrigger(const char* name);
   void SetFloat(const char* name, float value);
   void PlaySe(int32_t seId);
