@@ -26,7 +26,7 @@ import zlib
 from pathlib import Path
 
 from glb import glb_bytes, pad4
-from sample_avatars import write_avatars
+from sample_avatars import CATALOG_ENVS, write_avatars
 
 CONTENT_DIR = Path(__file__).resolve().parent.parent
 
@@ -35,7 +35,8 @@ CONTENT_DIR = Path(__file__).resolve().parent.parent
 SERVED_FOLDERS = ("worlds", "lms", "avatar", "text", "animation")
 
 WORLD_DIR = "worlds/novim-skyland"
-AVATAR_MODEL = "avatar/vandu-aas/dev/Android/skins/avatar-sample_box.gltf"
+# The box avatar, under each environment whose catalog lists it.
+AVATAR_MODEL = "avatar/vandu-aas/{env}/Android/skins/avatar-sample_box.gltf"
 
 # Option codes of world nodes ("code" of an "ovra_data" entry).
 COLLIDER, DEFAULT, MOVE, ROTATE, SWING, DOOR, PHYSICS, LAUNCH = 0, 1, 2, 3, 4, 5, 6, 7
@@ -840,7 +841,9 @@ def main(argv):
     copy_served_files(out_dir)
     write_world_models(out_dir, draco_encoder)
     write_world_media(out_dir)
-    write_text(out_dir / AVATAR_MODEL, build_gltf("AvatarSampleBox", AVATAR_NODES, AVATAR_MATERIALS))
+    box = build_gltf("AvatarSampleBox", AVATAR_NODES, AVATAR_MATERIALS)
+    for env in CATALOG_ENVS:
+        write_text(out_dir / AVATAR_MODEL.format(env=env), box)
     write_audio(out_dir)
     write_animation(out_dir)
     write_avatars(out_dir)
