@@ -23,7 +23,7 @@ namespace {
 using devserver::testing::TestWebSocket;
 using Json = nlohmann::json;
 
-constexpr uint32_t kUidA = 1001;
+constexpr uint32_t kUidA = testing::RoomChannelPartsFixture::kFirstUid;
 constexpr uint32_t kUidB = 2002;
 
 std::string RecordOf(WSDataType kind, uint32_t uid, const std::string& data) {
@@ -35,38 +35,13 @@ std::string ClientFrame(const std::string& action, const std::string& room, cons
   return Json{{"action", action}, {"room", room}, {"hn", std::to_string(kUidB)}, {"data", data}}.dump();
 }
 
-class RoomRecordsEndToEndTest : public testing::RoomChannelFixture {
+class RoomRecordsEndToEndTest : public testing::RoomChannelPartsFixture {
  protected:
-  // The channel parts go before the frame loop they post to.
-  void TearDown() override {
-    receiver.reset();
-    sender.reset();
-    data.reset();
-    testing::RoomChannelFixture::TearDown();
-  }
-
-  // This process's player, "Mika", in the Skyland world with its channel data, sender
-  // and receiver; returns the world's room (empty when the entry failed).
-  std::string EnterAsFirstPlayer() {
-    if (!EnterWorld("Mika")) return {};
-    auto user = UserRepository::GetInstance();
-    user->SetUID(kUidA);
-    user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
-    data = std::make_shared<WSClientData>();
-    sender = std::make_shared<WSClientSender>(data);
-    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
-    return AreaInformationService::CurrentWorldInfo()->socket().room();
-  }
-
   // The second player: its own account on a plain socket, present in `room`.
   std::unique_ptr<TestWebSocket> JoinAsSecondPlayer(const std::string& token, const std::string& room,
                                                     uint32_t uid = kUidB) {
     return JoinOnPlainSocket(token, room, uid);
   }
-
-  std::shared_ptr<WSClientData> data;
-  std::shared_ptr<WSClientSender> sender;
-  std::shared_ptr<WSClientReceiver> receiver;
 };
 
 TEST_F(RoomRecordsEndToEndTest, TwoPlayersSeeEachOthersRecordsAndChatAndForgeriesChangeNothing) {

@@ -22,6 +22,9 @@
 #include "Core/Service/ServerClock/UnixtimeService.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Repositories/UserRepository.h"
+#include "Core/Socket/WSClientData.h"
+#include "Core/Socket/WSClientReceiver.h"
+#include "Core/Socket/WSClientSender.h"
 
 #include "engine/Core/Testing.h"
 
@@ -132,6 +135,43 @@ class RoomChannelFixture : public SessionFixture {
   }
 
   engine::CompositeDisposable subs_;
+};
+
+// The room channel's parts of one player in the world: its data, sender and receiver,
+// released (in that order's reverse) before the loop they post to.
+//
+//   class MyTest : public hv::testing::RoomChannelPartsFixture {};
+//   const std::string room = EnterAsFirstPlayer();   // "Mika", uid kFirstUid, in Skyland
+//   sender->Send(...);
+class RoomChannelPartsFixture : public RoomChannelFixture {
+ public:
+  static constexpr uint32_t kFirstUid = 1001;
+
+ protected:
+  // Tests that destroy objects of their own do so first, then call this.
+  void TearDown() override {
+    receiver.reset();
+    sender.reset();
+    data.reset();
+    RoomChannelFixture::TearDown();
+  }
+
+  // "Mika" in the Skyland world as kFirstUid, with the channel's parts made; returns
+  // the world's room (empty when the entry failed).
+  std::string EnterAsFirstPlayer() {
+    if (!EnterWorld("Mika")) return {};
+    auto user = UserRepository::GetInstance();
+    user->SetUID(kFirstUid);
+    user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
+    data = std::make_shared<WSClientData>();
+    sender = std::make_shared<WSClientSender>(data);
+    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    return AreaInformationService::CurrentWorldInfo()->socket().room();
+  }
+
+  std::shared_ptr<WSClientData> data;
+  std::shared_ptr<WSClientSender> sender;
+  std::shared_ptr<WSClientReceiver> receiver;
 };
 
 }  // namespace hv::testing

@@ -31,7 +31,7 @@ namespace {
 using devserver::testing::TestWebSocket;
 using Json = nlohmann::json;
 
-constexpr uint32_t kUidA = 1001;
+constexpr uint32_t kUidA = testing::RoomChannelPartsFixture::kFirstUid;
 constexpr uint32_t kUidB = 2002;
 
 class StillAvatar : public engine::Behaviour, public ILocalPlayerAvatar {
@@ -48,25 +48,16 @@ struct Heard {
   std::string text;
 };
 
-class LocalPlayerRoomChannelTest : public testing::RoomChannelFixture {
+class LocalPlayerRoomChannelTest : public testing::RoomChannelPartsFixture {
  protected:
   void TearDown() override {
     if (area) engine::DestroyNow(area);
-    receiver.reset();
-    sender.reset();
-    data.reset();
-    testing::RoomChannelFixture::TearDown();
+    testing::RoomChannelPartsFixture::TearDown();
   }
 
   // Mika in the world with its room presence; returns the room (empty on failure).
   std::string Enter() {
-    if (!EnterWorld("Mika")) return {};
-    auto user = UserRepository::GetInstance();
-    user->SetUID(kUidA);
-    user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
-    data = std::make_shared<WSClientData>();
-    sender = std::make_shared<WSClientSender>(data);
-    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    if (EnterAsFirstPlayer().empty()) return {};
     area = engine::SceneObject::Create("Area");
     area->AddComponent<WSClient>()->Construct(data);
     Advance(5.1);
@@ -128,9 +119,6 @@ class LocalPlayerRoomChannelTest : public testing::RoomChannelFixture {
   }
   static int64_t TimeOf(const std::string& record) { return ReadRecordHeader(record)->time; }
 
-  std::shared_ptr<WSClientData> data;
-  std::shared_ptr<WSClientSender> sender;
-  std::shared_ptr<WSClientReceiver> receiver;
   engine::SceneObject* area = nullptr;
   engine::SceneObject* player = nullptr;
   engine::SceneObject* pivot = nullptr;

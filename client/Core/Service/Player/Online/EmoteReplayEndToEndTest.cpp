@@ -36,29 +36,20 @@ namespace {
 using devserver::testing::TestWebSocket;
 using Json = nlohmann::json;
 
-constexpr uint32_t kUidA = 1001;
+constexpr uint32_t kUidA = testing::RoomChannelPartsFixture::kFirstUid;
 constexpr uint32_t kUidB = 2002;
 
-class EmoteReplayEndToEndTest : public testing::RoomChannelFixture {
+class EmoteReplayEndToEndTest : public testing::RoomChannelPartsFixture {
  protected:
   void TearDown() override {
     if (local) engine::DestroyNow(local);
     area.reset();
     if (root) engine::DestroyNow(root);
-    receiver.reset();
-    sender.reset();
-    data.reset();
-    testing::RoomChannelFixture::TearDown();
+    testing::RoomChannelPartsFixture::TearDown();
   }
 
   std::string Enter() {
-    if (!EnterWorld("Mika")) return {};
-    auto user = UserRepository::GetInstance();
-    user->SetUID(kUidA);
-    user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
-    data = std::make_shared<WSClientData>();
-    sender = std::make_shared<WSClientSender>(data);
-    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    if (EnterAsFirstPlayer().empty()) return {};
     receiver->Subscribe(WSDataType::Info, [this](const WSSyncDataWithRawData&) { ++arrived; }).AddTo(subs_);
     receiver->Subscribe(WSDataType::Animation, [this](const WSSyncDataWithRawData&) { ++arrived; }).AddTo(subs_);
     receiver->Subscribe(WSDataType::Expression, [this](const WSSyncDataWithRawData&) { ++arrived; }).AddTo(subs_);
@@ -148,9 +139,6 @@ class EmoteReplayEndToEndTest : public testing::RoomChannelFixture {
     return out;
   }
 
-  std::shared_ptr<WSClientData> data;
-  std::shared_ptr<WSClientSender> sender;
-  std::shared_ptr<WSClientReceiver> receiver;
   engine::SceneObject* root = nullptr;
   engine::SceneObject* local = nullptr;
   engine::SceneObject* chair = nullptr;
