@@ -22,30 +22,18 @@ namespace {
 using Json = nlohmann::json;
 using testing::Area;
 
-class GimmickRoomTest : public testing::RoomChannelFixture {
+class GimmickRoomTest : public testing::RoomChannelPartsFixture {
  protected:
   void TearDown() override {
     if (receiver) receiver->Dispose();
     if (sender) sender->Dispose();
-    receiver.reset();
-    sender.reset();
-    data.reset();
-    testing::RoomChannelFixture::TearDown();
+    testing::RoomChannelPartsFixture::TearDown();
   }
-  std::shared_ptr<WSClientData> data;
-  std::shared_ptr<WSClientSender> sender;
-  std::shared_ptr<WSClientReceiver> receiver;
 };
 
 TEST_F(GimmickRoomTest, ASecondPlayersSwitchRecordOpensTheSameDoorHere) {
-  ASSERT_TRUE(EnterWorld("Mika"));
-  auto user = UserRepository::GetInstance();
-  user->SetUID(1001);
-  user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
-  data = std::make_shared<WSClientData>();
-  sender = std::make_shared<WSClientSender>(data);
-  receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
-  const std::string room = AreaInformationService::CurrentWorldInfo()->socket().room();
+  const std::string room = EnterAsFirstPlayer();
+  ASSERT_FALSE(room.empty());
   Area area(sender, receiver);
   area.world->AddComponent<WSClient>()->Construct(data);
   Advance(5.1);

@@ -24,11 +24,11 @@ namespace {
 using devserver::testing::TestWebSocket;
 using Json = nlohmann::json;
 
-constexpr uint32_t kUidA = 1001;
+constexpr uint32_t kUidA = testing::RoomChannelPartsFixture::kFirstUid;
 constexpr uint32_t kUidB = 2002;
 constexpr int32_t kUserIdA = 4242;
 
-class ChatEndToEndTest : public testing::RoomChannelFixture {
+class ChatEndToEndTest : public testing::RoomChannelPartsFixture {
  protected:
   void SetUp() override {
     testing::RoomChannelFixture::SetUp();
@@ -36,23 +36,15 @@ class ChatEndToEndTest : public testing::RoomChannelFixture {
   }
   void TearDown() override {
     if (area) engine::DestroyNow(area);
-    receiver.reset();
-    sender.reset();
-    data.reset();
     ModelLocator::ClearForTesting();
-    testing::RoomChannelFixture::TearDown();
+    testing::RoomChannelPartsFixture::TearDown();
   }
 
   // "Mika" in the Skyland world with the area's channel and chat; the world's room.
   std::string EnterArea() {
-    if (!EnterWorld("Mika")) return {};
+    if (EnterAsFirstPlayer().empty()) return {};
     auto user = UserRepository::GetInstance();
-    user->SetUID(kUidA);
     if (user->UserData()->UserID() == 0) user->SetUserID(kUserIdA);  // as a stored sign-in has it
-    user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
-    data = std::make_shared<WSClientData>();
-    sender = std::make_shared<WSClientSender>(data);
-    receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
     area = engine::SceneObject::Create("Area");
     area->AddComponent<WSClient>()->Construct(data);
     relay = area->AddComponent<WSClientTextChat>();
@@ -73,9 +65,6 @@ class ChatEndToEndTest : public testing::RoomChannelFixture {
                       .dump());
   }
 
-  std::shared_ptr<WSClientData> data;
-  std::shared_ptr<WSClientSender> sender;
-  std::shared_ptr<WSClientReceiver> receiver;
   engine::SceneObject* area = nullptr;
   WSClientTextChat* relay = nullptr;
   testing::ChatHud hud;
