@@ -1,11 +1,13 @@
 #include "App/ClientOptions.h"
 
 #include "App/ClientShell.h"
+#include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Startup/DataDirectoryCheck.h"
 #include "App/Startup/StartupSteps.h"
 #include "Base/HVException.h"
 #include "Base/ServiceLocator.h"
+#include "Core/Service/Avatar/Customize/CustomizeIds.h"
 #include "engine/App/Application.h"
 #include "engine/App/DesktopRendering.h"
 #include "engine/Audio/AudioSystem.h"
@@ -44,6 +46,11 @@ std::string ClientOptions::Usage() {
          "  --capture FILE.png   when the client stops, write its last frame as PNG (drawn\n"
          "                       offscreen at the window size or 1280x720 without --window)\n"
          "  --audio              play sound on the audio device (on with --window)\n"
+         "  --walk STEPS         once present in each area, walk the local player: steps\n"
+         "                       forward:SECONDS, jump, turn:DEGREES, wait:SECONDS, comma-separated\n"
+         "  --wear-skin ADDRESS  then put on this skin (common::skin::Skin::ID)\n"
+         "  --wear-item ADDRESS  then put on this item (common::item::Item::ID)\n"
+         "  --trace-players      log where each player is five times a second, and what each wears"
          "exit status:\n"
          "  0  normal end (with --frames: start-up reached the world entry)\n"
          "  2  bad option\n"
@@ -148,6 +155,27 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
       o.capture = *v;
     } else if (a == "--audio") {
       o.audio = true;
+    } else if (a == "--walk") {
+      auto v = value("--walk");
+      if (!v) return std::nullopt;
+      std::string why;
+      if (!ParseWalkSteps(*v, why)) {
+        error = "option --walk: " + why;
+        return std::nullopt;
+      }
+      o.walk = *v;
+    } else if (a == "--wear-skin" || a == "--wear-item") {
+      const bool skin = a == "--wear-skin";
+      auto v = value(skin ? "--wear-skin" : "--wear-item");
+      if (!v) return std::nullopt;
+      if (!CustomizeIds::IsAvatarAddressOf(*v, skin ? AvatarType::Skin : AvatarType::Item)) {
+        error = "option " + a + " needs an address " + (skin ? "common::skin::Skin::ID" : "common::item::Item::ID") +
+                ", not '" + *v + "'";
+        return std::nullopt;
+      }
+      (skin ? o.wearSkin : o.wearItem) = *v;
+    } else if (a == "--trace-players") {
+      o.tracePlayers = true;
     } else if (a == "--log-level") {
       auto v = value("--log-level");
       if (!v) return std::nullopt;
@@ -246,6 +274,14 @@ int RunClient(const ClientOptions& options) {
   ClientShell::RegisterScenes();
   if (options.autoTap) ClientShell::EnableAutoTap(options.userName);
   ServiceLocator::Get<AreaChatScript>()->lines = options.chat;
+  {
+    auto* script = ServiceLocator::Get<AreaPlayerScript>();
+    std::string ignored;
+    if (!options.walk.empty()) script->walk = ParseWalkSteps(options.walk, ignored).value_or(std::vector<WalkStep>{});
+    script->wearSkin = options.wearSkin;
+    script->wearItem = options.wearItem;
+    script->trace = options.tracePlayers;
+  }
   // SIGINT and SIGTERM quit at the next frame, through the app's own quit.
   stopSignal = 0;
   std::signal(SIGINT, OnStopSignal);

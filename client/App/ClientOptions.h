@@ -27,6 +27,12 @@ struct ClientOptions {
   std::optional<std::string> capture;
   // Plays sound on the machine's audio device (also on with --window).
   bool audio = false;
+  // The local player's script in each area: walk steps (--walk, as ParseWalkSteps
+  // reads them), clothes to put on, and a trace of every player in the log.
+  std::string walk;
+  std::string wearSkin;
+  std::string wearItem;
+  bool tracePlayers = false;
 
   // Parses argv (without the program name). On a bad option returns nullopt and
   // sets error to a message for the user.

@@ -1,4 +1,5 @@
 #include "App/ClientOptions.h"
+#include "App/Scenes/Area/AreaPlayerScript.h"
 
 #include "engine/App/AppTestSupport.h"
 
@@ -25,6 +26,22 @@ TEST(ClientOptionsTest, ParsesEveryOption) {
   EXPECT_FALSE(o->window);
   EXPECT_FALSE(o->capture);
   EXPECT_FALSE(o->audio);
+}
+
+TEST(ClientOptionsTest, TheLocalPlayersScriptReadsItsStepsAndClothes) {
+  std::string error;
+  auto o = ClientOptions::Parse({"--walk", "forward:2.5,jump,turn:-90,wait:0", "--wear-skin",
+                                 "common::skin::Skin::avatar-sample_lite", "--wear-item",
+                                 "common::item::Item::item-sample_hat", "--trace-players"},
+                                error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->tracePlayers);
+  EXPECT_EQ(o->wearSkin, "common::skin::Skin::avatar-sample_lite");
+  EXPECT_EQ(o->wearItem, "common::item::Item::item-sample_hat");
+  auto steps = hv::ParseWalkSteps(o->walk, error);
+  ASSERT_TRUE(steps) << error;
+  using K = hv::WalkStep::Kind;
+  EXPECT_EQ(*steps, (std::vector<hv::WalkStep>{{K::Forward, 2.5}, {K::Jump, 0}, {K::Turn, -90}, {K::Wait, 0}}));
 }
 
 TEST(ClientOptionsTest, WindowTakesAnOptionalSize) {
@@ -78,6 +95,17 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
       {{"--window", "99999x10"}, "option --window needs a size WIDTHxHEIGHT (1 to 16384 each), not '99999x10'"},
       {{"--capture"}, "option --capture needs a value"},
       {{"--capture", ""}, "option --capture needs a file"},
+      {{"--walk", "forward:2,fly"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+                                    "(seconds 0 to 60, degrees -360 to 360), not 'fly'"},
+      {{"--walk", "forward:-1"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+                                 "(seconds 0 to 60, degrees -360 to 360), not 'forward:-1'"},
+      {{"--walk", "turn:nan,jump"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+                                    "(seconds 0 to 60, degrees -360 to 360), not 'turn:nan'"},
+      {{"--walk", "jump,"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+                            "(seconds 0 to 60, degrees -360 to 360), not ''"},
+      {{"--wear-skin", "common::item::Item::item-sample_hat"},
+       "option --wear-skin needs an address common::skin::Skin::ID, not 'common::item::Item::item-sample_hat'"},
+      {{"--wear-item", "../../etc"}, "option --wear-item needs an address common::item::Item::ID, not '../../etc'"},
   };
   for (auto& c : cases) {
     std::string error;

@@ -13,10 +13,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -130,6 +133,133 @@ TEST_F(ClientProcessTest, TwoClientsInOneRoomSeeEachOthersPresenceAndChat) {
   EXPECT_TRUE(heard("Rin", "Mika")) << rinLog;
   EXPECT_NE(mikaLog.find("room channel: player uid"), std::string::npos) << mikaLog;
   EXPECT_NE(rinLog.find("room channel: player uid"), std::string::npos) << rinLog;
+}
+
+struct TracePoint {
+  float x = 0, y = 0, z = 0;
+  float DistanceTo(const TracePoint& o) const { return std::hypot(x - o.x, y - o.y, z - o.z); }
+  // Over the ground, to the segment from a to b: the trace samples a path that runs on
+  // between them.
+  float GroundDistanceTo(const TracePoint& a, const TracePoint& b) const {
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    const float length2 = dx * dx + dz * dz;
+    float t = length2 > 0 ? ((x - a.x) * dx + (z - a.z) * dz) / length2 : 0.f;
+    t = std::clamp(t, 0.f, 1.f);
+    return std::hypot(x - (a.x + t * dx), z - (a.z + t * dz));
+  }
+};
+
+// The positions a log traces for `who` ("local uid 12" or "uid 12"), in order.
+std::vector<TracePoint> TracedPath(const std::string& log, const std::string& who) {
+  std::vector<TracePoint> path;
+  const std::regex line("player trace: " + who + " at \\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\\)");
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
+    path.push_back({std::stof((*it)[1]), std::stof((*it)[2]), std::stof((*it)[3])});
+  }
+  return path;
+}
+
+// Two launches in one room through the development server. Mika walks, jumps and
+// turns by script and then dresses; Rin traces the players it sees. Rin's replay of
+// Mika follows Mika's own path and ends where Mika stopped, Rin sees the new skin and
+// the item on the head, Mika's end removes it from Rin's room after the silence, and
+// Mika's next launch wears the same clothes.
+TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLeaves) {
+  const std::string lite = "common::skin::Skin::avatar-sample_lite", hat = "common::item::Item::item-sample_hat";
+  auto start = [&](engine::ChildProcess& client, const std::string& name, const std::string& logName,
+                   std::vector<std::string> extra) {
+    std::vector<std::string> argv = {HV_CLIENT_PATH, "--server", Server().BaseUrl(), "--data-dir",
+                                     (Root() / (name + "-data")).string(), "--cache-dir",
+                                     (Root() / (name + "-cache")).string(), "--auto-tap", "--user-name", name,
+                                     "--log-level", "info", "--trace-players"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return client.Start(argv, {.outputFile = Root() / logName});
+  };
+  auto log = [&](const std::string& logName) { return ReadLog(Root() / logName); };
+  auto waitFor = [&](const std::function<bool()>& done, std::chrono::seconds limit,
+                     std::initializer_list<engine::ChildProcess*> running) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      for (auto* p : running) {
+        if (!p->Running()) return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+  };
+
+  engine::ChildProcess rin, mika;
+  ASSERT_TRUE(start(rin, "Rin", "Rin.log", {}));
+  ASSERT_TRUE(start(mika, "Mika", "Mika.log",
+                    {"--walk", "forward:2,jump,wait:1,turn:90,forward:1.5", "--wear-skin", lite, "--wear-item", hat}));
+
+  // Mika's uid, as its own trace names it.
+  std::string mikaUid;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        std::smatch m;
+        const std::string text = log("Mika.log");
+        if (!std::regex_search(text, m, std::regex("player trace: local uid ([0-9]+) at"))) return false;
+        mikaUid = m[1];
+        return true;
+      },
+      std::chrono::seconds(60), {&rin, &mika}))
+      << log("Mika.log");
+  const std::string seenAs = "uid " + mikaUid;
+  const std::string dressedLine = "player trace: " + seenAs + " wears skin " + lite + ", item " + hat + " on Head";
+  const bool seen = waitFor(
+      [&] {
+        return log("Mika.log").find("scripted walk: dressed in") != std::string::npos &&
+               log("Rin.log").find(dressedLine) != std::string::npos;
+      },
+      std::chrono::seconds(90), {&rin, &mika});
+  ASSERT_TRUE(seen) << "Mika:\n" << log("Mika.log") << "\nRin:\n" << log("Rin.log");
+
+  // The walk: Mika's path from its first step to where it stopped, and Rin's replay.
+  const std::string mikaLog = log("Mika.log");
+  std::smatch done;
+  ASSERT_TRUE(std::regex_search(mikaLog, done,
+                                std::regex("scripted walk: done at \\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\\)")));
+  const TracePoint stop{std::stof(done[1]), std::stof(done[2]), std::stof(done[3])};
+  const std::vector<TracePoint> walked = TracedPath(mikaLog, "local uid " + mikaUid);
+  const std::vector<TracePoint> replayed = TracedPath(log("Rin.log"), seenAs);
+  ASSERT_GE(walked.size(), 4u);
+  ASSERT_GE(replayed.size(), 4u);
+  EXPECT_GT(walked.front().DistanceTo(stop), 2.f) << "Mika walked";
+  // Over the ground every replayed point lies near the walked path (the replay's curve
+  // runs on along the last velocity for a moment, which in a jump's rise lifts it higher
+  // than the walk went, and a jump between two send ticks leaves no height in the
+  // records at all: the jump is seen as its Jump record), and the replay ends where the
+  // walk stopped.
+  constexpr float kTolerance = 1.f;
+  float walkedTop = -1e9f;
+  for (const TracePoint& p : walked) walkedTop = std::max(walkedTop, p.y);
+  for (const TracePoint& p : replayed) {
+    float nearest = 1e9f;
+    for (size_t i = 0; i + 1 < walked.size(); ++i) {
+      nearest = std::min(nearest, p.GroundDistanceTo(walked[i], walked[i + 1]));
+    }
+    EXPECT_LT(nearest, kTolerance) << "replayed (" << p.x << ", " << p.y << ", " << p.z << ")";
+  }
+  EXPECT_GT(walkedTop, stop.y + 0.5f) << "Mika jumped";
+  EXPECT_NE(log("Rin.log").find("player trace: " + seenAs + " jumps"), std::string::npos) << "Rin saw the jump";
+  EXPECT_LT(replayed.back().DistanceTo(stop), 0.3f);
+
+  // Mika stops: Rin lets its player go once the silence time is up.
+  EXPECT_EQ(mika.Stop(), 0);
+  EXPECT_TRUE(waitFor([&] { return log("Rin.log").find("player trace: " + seenAs + " left") != std::string::npos; },
+                      std::chrono::seconds(40), {&rin}))
+      << log("Rin.log");
+
+  // Mika's next launch puts the saved clothes back on.
+  engine::ChildProcess again;
+  ASSERT_TRUE(start(again, "Mika", "Mika-again.log", {}));
+  const std::string wornAgain = "player trace: local wears skin " + lite + ", item " + hat + " on Head";
+  EXPECT_TRUE(waitFor([&] { return log("Mika-again.log").find(wornAgain) != std::string::npos; },
+                      std::chrono::seconds(60), {&again}))
+      << log("Mika-again.log");
+  EXPECT_EQ(again.Stop(), 0) << log("Mika-again.log");
+  EXPECT_EQ(rin.Stop(), 0) << log("Rin.log");
 }
 
 namespace fs = std::filesystem;

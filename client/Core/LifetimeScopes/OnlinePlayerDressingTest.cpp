@@ -97,5 +97,37 @@ TEST_F(OnlinePlayerDressingTest, AnInfoRecordWithASkinAndAnItemDressesTheRemoteP
   EXPECT_TRUE(customize->GetItemCustomizer().CurrentEquipItems().empty());
 }
 
+// A peer's voxel character: the cube text of its Info record is built on the remote
+// player's own bones, by the copy's own voxel builder.
+TEST_F(OnlinePlayerDressingTest, TheCubeTextOfAnInfoRecordBuildsVoxelsOnTheRemotePlayersBones) {
+  testing::OnlinePlayersArea area;
+  SyncPlayerInfoData info = testing::Info(7, "Rin", testing::MoveText({0, 0, 0}, {0, 0, 0}, 1, area.NowMs()));
+  info.items = {Equip(kVrm1)};
+  area.Receive(7, WSDataType::Info, info);
+  engine::testing::RunFrames(1);
+  area.Receive(7, WSDataType::Info, info);
+  OnlinePlayer* rin = area.users->Find(7);
+  ASSERT_NE(rin, nullptr);
+  auto* state = rin->GetComponent<OnlinePlayerState>();
+  OnlinePlayerCustomize* customize = rin->GetComponent<OnlinePlayerAvatar>()->Customize();
+  ASSERT_TRUE(SettleWithClockHeld(area, [&] { return state->CurrentSkin().Value() == kVrm1; }));
+  ASSERT_NE(customize->GetCharacterMeshCreator(), nullptr);
+
+  // One voxel on the head: bone, position, rotation, size, colour.
+  info.characterCubeInfo = R"({"data":[[10, 0, 0.1, 0, 0, 0, 0, 0.1, 0.1, 0.1, 1, 0, 0, 1]]})";
+  area.Receive(7, WSDataType::Info, info);
+  ASSERT_TRUE(SettleWithClockHeld(area, [&] { return customize->CubeObjects().size() == 1; }));
+  engine::SceneObject* voxel = customize->CubeObjects()[0].Get();
+  ASSERT_NE(voxel, nullptr);
+  const engine::Transform* head = state->Animator()->GetBoneTransform(engine::HumanoidBone::Head);
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(voxel->transform().parent()->parent(), head) << "under the head's cube root";
+  EXPECT_NE(voxel->transform().parent()->owner()->name().find("CubeRoot_"), std::string::npos);
+
+  // The template holds no builder of its own.
+  engine::SceneObject* templ = area.generator->object().transform().GetChild(0)->owner();
+  EXPECT_EQ(templ->GetComponent<CharacterMeshCreator>(), nullptr);
+}
+
 }  // namespace
 }  // namespace hv

@@ -3,6 +3,7 @@
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
 #include "App/Scenes/Area/AreaHud.h"
+#include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Shell/ShellUtilities.h"
 #include "Core/Area/AreaImporter.h"
@@ -52,11 +53,7 @@
 #include "engine/CameraRig/OrbitRig.h"
 #include "engine/Core/Debug.h"
 #include "engine/DI/LifetimeScope.h"
-#include "engine/Model/GltfModel.h"
 #include "engine/Physics/CharacterActor.h"
-#include "engine/Render/Material.h"
-#include "engine/Render/Renderer.h"
-#include "engine/Render/Shader.h"
 #include "engine/Render/Camera.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
@@ -137,26 +134,13 @@ void MakeCameraDragArea(engine::SceneObject* root, ViewpointInputHandler* handle
   handler->mobileVc.SetCameraButtonObject(area);
 }
 
-// A voxel's material: the imported models' lit shader, in the blend queue for the
-// see-through voxels.
-std::shared_ptr<engine::Material> VoxelMaterial(bool transparent) {
-  engine::GltfShaders::EnsureRegistered();
-  auto material = std::make_shared<engine::Material>(engine::Shader::Find(engine::GltfShaders::kLit));
-  material->SetName(transparent ? "VoxelTransparent" : "VoxelOpaque");
-  if (transparent) material->SetRenderQueue(engine::GltfShaders::kBlendQueue);
-  return material;
-}
-
 // The local user's player on the character's object: the customizer of its avatar
 // under the pivot (the saved skin, items and voxel character come back when it
 // starts), the facade the room's commands reach, and one sender per record kind. The
 // player's scope, added after the area's, wires them (AddLocalPlayerScope).
 void AddLocalPlayer(engine::SceneObject* player, engine::SceneObject* pivot, engine::Animator* animator,
                     EmoteController* emotes, AreaRoomChannel& channel) {
-  auto* voxTemplate = engine::SceneObject::Create("VoxTemplate", player);
-  voxTemplate->SetActive(false);
-  voxTemplate->AddComponent<engine::ModelRenderer>();
-  auto* cubes = player->AddComponent<CharacterMeshCreator>(voxTemplate, VoxelMaterial(false), VoxelMaterial(true));
+  auto* cubes = CharacterMeshCreator::AddStandard(*player);
   auto* customize = player->AddComponent<LocalPlayerCustomize>(PlayerCustomize::Template{
       &pivot->transform(), animator, cubes, std::string(AvatarLayers::kPlayer), false});
   customize->Constructor(channel.Receiver());
@@ -198,12 +182,22 @@ class OnlinePlayersLifetimeScope : public engine::LifetimeScope {
 
 // The remote players of the room: created from their first Info record under
 // "OnlinePlayers", replayed and dressed by the standard template, gone after silence.
-void AddOnlinePlayers(engine::SceneObject* root, AreaRoomChannel& channel) {
+OnlineUsersManager* AddOnlinePlayers(engine::SceneObject* root, AreaRoomChannel& channel) {
   auto* object = engine::SceneObject::Create("OnlinePlayers", root);
   auto* generator = object->AddComponent<OnlinePlayerGenerator>();
   generator->SetTemplate(CreateOnlinePlayerTemplate(object, std::make_shared<RemoteMovementParameters>()));
-  object->AddComponent<OnlineUsersManager>();
+  auto* users = object->AddComponent<OnlineUsersManager>();
   object->AddComponent<OnlinePlayersLifetimeScope>(channel.ReceiverPtr());
+  return users;
+}
+
+// The command line's walk, clothes and trace of the players (each idle without it).
+void AddPlayerScript(engine::SceneObject* root, engine::SceneObject* player, AreaBuilderBase* builder,
+                     engine::OrbitRig* rig, OnlineUsersManager* users, AreaRoomChannel& channel) {
+  auto* customize = player->GetComponent<LocalPlayerCustomize>();
+  root->AddComponent<ScriptedPlayer>()->Construct(builder, root->GetComponent<WSClient>(), rig, customize,
+                                                   &player->transform());
+  root->AddComponent<PlayerTraceLog>()->Construct(&player->transform(), customize, users, channel.Receiver());
 }
 
 }  // namespace
@@ -324,7 +318,8 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   importerObject->AddComponent<AreaImporterLifetimeScope>();
   stageObject->AddComponent<StageManagerLifetimeScope>();
   AddLocalPlayerScope(player);
-  AddOnlinePlayers(root, *channel);
+  auto* users = AddOnlinePlayers(root, *channel);
+  AddPlayerScript(root, player, builder, rig, users, *channel);
   AddHudLifetimeScope(hud);
 
   if (sceneName == "Tutorial") {

@@ -6,7 +6,9 @@
 
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
+#include "engine/Model/GltfModel.h"
 #include "engine/Render/Renderer.h"
+#include "engine/Render/Shader.h"
 #include "engine/Tween/TransformTweens.h"
 #include "engine/Tween/ValueTween.h"
 
@@ -61,6 +63,22 @@ engine::Vector3 CharacterMeshCreator::GetBonePosition(engine::HumanoidBone bone)
     case B::RightHand: return {-0.4f, 5.34f, -0.55f};
     default: return {0, 0, 0};
   }
+}
+
+CharacterMeshCreator* CharacterMeshCreator::AddStandard(engine::SceneObject& avatar) {
+  engine::GltfShaders::EnsureRegistered();
+  auto material = [](const char* name, int queue) {
+    auto made = std::make_shared<engine::Material>(engine::Shader::Find(engine::GltfShaders::kLit));
+    made->SetName(name);
+    made->SetRenderQueue(queue);
+    return made;
+  };
+  auto* voxTemplate = engine::SceneObject::Create("VoxTemplate", &avatar);
+  voxTemplate->SetActive(false);
+  voxTemplate->AddComponent<engine::ModelRenderer>();
+  return avatar.AddComponent<CharacterMeshCreator>(voxTemplate,
+                                                   material("VoxelOpaque", engine::GltfShaders::kOpaqueQueue),
+                                                   material("VoxelTransparent", engine::GltfShaders::kBlendQueue));
 }
 
 engine::Quaternion CharacterMeshCreator::GetBoneRotation(engine::HumanoidBone bone) {

@@ -57,6 +57,9 @@ class CharacterMeshCreator : public engine::Behaviour {
 
   CharacterMeshCreator(engine::SceneObject* voxTemplate, std::shared_ptr<engine::Material> opaqueMaterial,
                        std::shared_ptr<engine::Material> transparentMaterial);
+  // The builder of the player templates, on `avatar`: a hidden voxel template under it
+  // and the imported models' lit shader, opaque and in the blend queue.
+  static CharacterMeshCreator* AddStandard(engine::SceneObject& avatar);
 
   std::vector<engine::Ref<engine::SceneObject>> CreateFromVoxelDataList(const std::vector<VoxelData>& voxelDataList,
                                                                        PlayerCustomize& playerCustomize);

@@ -12,8 +12,9 @@ void OnlinePlayerAvatar::OnCreate() {
   if (!pivot) pivot = &transform();
   engine::Animator* animator = pivot->owner()->GetComponent<engine::Animator>();
   if (!animator) animator = object().GetComponentInChildren<engine::Animator>(true);
+  auto* cubes = CharacterMeshCreator::AddStandard(object());
   auto* customize = object().AddComponent<OnlinePlayerCustomize>(PlayerCustomize::Template{
-      pivot, animator, nullptr, std::string(AvatarLayers::kOnlinePlayer), false});
+      pivot, animator, cubes, std::string(AvatarLayers::kOnlinePlayer), false});
   customize->Constructor(object().GetComponent<IOnlinePlayerAvatarState>());
   customize_ = customize;
 }

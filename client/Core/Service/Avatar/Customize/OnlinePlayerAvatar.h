@@ -6,9 +6,9 @@
 // records then reach the customizer through IOnlinePlayerAvatar. Hiding the avatar hides
 // the whole pivot (skin and items), as without a customizer.
 //
-// The customizer is made per copy rather than carried on the template: its references
-// to the pivot and animator would otherwise point into the template. No voxel builder
-// is given, so voxel cubes are not drawn on remote players. Main thread only.
+// The customizer and its voxel builder are made per copy rather than carried on the
+// template: their references to the pivot, the animator and the voxel template would
+// otherwise point into the template. Main thread only.
 
 #include "Core/Service/Avatar/Customize/OnlinePlayerCustomize.h"
 #include "Core/Service/Player/Online/IOnlinePlayerAvatar.h"

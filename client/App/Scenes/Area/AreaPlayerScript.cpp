@@ -1,0 +1,250 @@
+#include "App/Scenes/Area/AreaPlayerScript.h"
+
+#include "Core/Area/AreaBuilderBase.h"
+#include "Core/Data/Player/PlayerRecordReader.h"
+#include "Core/Data/Player/PlayerRecords.h"
+#include "Core/Gimmick/Status/ParentConstraint.h"
+#include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Service/Avatar/Customize/OnlinePlayerAvatar.h"
+#include "Core/Service/Player/Online/OnlinePlayer.h"
+#include "Core/Service/Player/Online/OnlineUsersManager.h"
+#include "Core/Socket/WSClient.h"
+#include "Core/Socket/WSClientData.h"
+#include "Core/Socket/WSClientReceiver.h"
+
+#include "engine/Animation/HumanoidBone.h"
+#include "engine/Async/Waits.h"
+#include "engine/CameraRig/OrbitRig.h"
+#include "engine/Core/Debug.h"
+#include "engine/Input/Input.h"
+#include "engine/Reactive/Operators.h"
+#include "engine/Scene/Transform.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace hv {
+
+namespace {
+
+std::optional<double> ParseNumber(std::string_view text) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::string Position(const engine::Vector3& p) { return fmt::format("({:.2f}, {:.2f}, {:.2f})", p.x, p.y, p.z); }
+
+// The bone a worn item's model is held to: its root's constraint names the bone's
+// transform.
+std::string BoneOf(const engine::Transform* model, engine::Animator* animator) {
+  const engine::Transform* root = model ? model->parent() : nullptr;
+  auto* constraint = root ? root->owner()->GetComponent<ParentConstraint>() : nullptr;
+  const engine::Transform* source = constraint ? constraint->SourceTransform() : nullptr;
+  if (!source || !animator) return "no bone";
+  for (int i = 0; i < engine::kHumanoidBoneCount; ++i) {
+    const auto bone = static_cast<engine::HumanoidBone>(i);
+    if (animator->GetBoneTransform(bone) == source) return std::string(engine::HumanoidBoneName(bone));
+  }
+  return "no bone";
+}
+
+template <class Customize>
+std::string Clothes(const Customize& customize) {
+  std::string text = "skin " + (customize.CurrentSkin().Address.empty() ? "none" : customize.CurrentSkin().Address);
+  for (const std::string& item : customize.GetItemCustomizer().CurrentEquipItems()) {
+    text += ", item " + item + " on " + BoneOf(customize.GetItemTransform(item), customize.Animator());
+  }
+  return text;
+}
+
+}  // namespace
+
+std::optional<std::vector<WalkStep>> ParseWalkSteps(std::string_view text, std::string& error) {
+  std::vector<WalkStep> steps;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view step = text.substr(start, comma - start);
+    const size_t colon = step.find(':');
+    const std::string_view name = step.substr(0, colon);
+    const std::optional<double> value =
+        colon == std::string_view::npos ? std::nullopt : ParseNumber(step.substr(colon + 1));
+    WalkStep parsed;
+    if (name == "jump" && colon == std::string_view::npos) {
+      parsed.kind = WalkStep::Kind::Jump;
+    } else if ((name == "forward" || name == "wait") && value && *value >= 0 && *value <= 60) {
+      parsed.kind = name == "forward" ? WalkStep::Kind::Forward : WalkStep::Kind::Wait;
+      parsed.value = *value;
+    } else if (name == "turn" && value && std::abs(*value) <= 360) {
+      parsed.kind = WalkStep::Kind::Turn;
+      parsed.value = *value;
+    } else {
+      error = "a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS (seconds 0 to 60, degrees -360 to "
+              "360), not '" +
+              std::string(step) + "'";
+      return std::nullopt;
+    }
+    steps.push_back(parsed);
+    start = comma + 1;
+  }
+  return steps;
+}
+
+/* SCRIPTED PLAYER */
+
+void ScriptedPlayer::Construct(AreaBuilderBase* builder, WSClient* presence, engine::OrbitRig* rig,
+                               LocalPlayerCustomize* customize, engine::Transform* player) {
+  builder_ = builder;
+  presence_ = presence;
+  rig_ = rig;
+  customize_ = customize;
+  player_ = player;
+}
+
+void ScriptedPlayer::OnStart() { RunAsync().Forget(); }
+
+void ScriptedPlayer::OnDestroy() {
+  // A walk cut short by the area's end must not keep walking the next one.
+  if (holdingForward_) engine::Input::State().ReleaseKey(engine::Key::W);
+}
+
+engine::Task<void> ScriptedPlayer::RunAsync() {
+  const AreaPlayerScript script = *ServiceLocator::Get<AreaPlayerScript>();
+  if (script.walk.empty() && script.wearSkin.empty() && script.wearItem.empty()) co_return;
+  auto ready = engine::WaitUntil(
+      [this] { return builder_ && builder_->IsComplete() && presence_ && !presence_->AnnouncedRoom().empty(); },
+      DestroyToken());
+  co_await ready;
+  auto settle = engine::DelaySeconds(WSClient::StatusIntervalSeconds, DestroyToken());
+  co_await settle;
+
+  auto& input = engine::Input::State();
+  for (const WalkStep& step : script.walk) {
+    switch (step.kind) {
+      case WalkStep::Kind::Forward: {
+        engine::Debug::Log("scripted walk: forward {} s from {}", step.value, Position(player_->position()));
+        input.PressKey(engine::Key::W);
+        holdingForward_ = true;
+        auto walking = engine::DelaySeconds(step.value, DestroyToken());
+        co_await walking;
+        input.ReleaseKey(engine::Key::W);
+        holdingForward_ = false;
+        break;
+      }
+      case WalkStep::Kind::Jump: {
+        engine::Debug::Log("scripted walk: jump at {}", Position(player_->position()));
+        input.PressKey(engine::Key::Space);
+        // Held for a few frames, as a key press is: one frame may pass without a step.
+        for (int i = 0; i < 3; ++i) {
+          auto frame = engine::NextFrame(DestroyToken());
+          co_await frame;
+        }
+        input.ReleaseKey(engine::Key::Space);
+        break;
+      }
+      case WalkStep::Kind::Turn: {
+        engine::Debug::Log("scripted walk: turn {} degrees", step.value);
+        if (auto* rig = rig_.Get()) {
+          float heading = rig->xAxis.value + static_cast<float>(step.value);
+          heading = std::remainder(heading, 360.f);
+          rig->xAxis.value = heading;
+        }
+        break;
+      }
+      case WalkStep::Kind::Wait: {
+        auto waiting = engine::DelaySeconds(step.value, DestroyToken());
+        co_await waiting;
+        break;
+      }
+    }
+  }
+  if (!script.walk.empty()) {
+    // Standing still first: the position logged is where the character stops.
+    auto stopping = engine::DelaySeconds(1.0, DestroyToken());
+    co_await stopping;
+    engine::Debug::Log("scripted walk: done at {}", Position(player_->position()));
+  }
+
+  if (!script.wearSkin.empty() && customize_) {
+    auto dressing = customize_->RequestUpdateSkin(script.wearSkin, nullptr);
+    co_await dressing;
+  }
+  if (!script.wearItem.empty() && customize_) {
+    auto equipping = customize_->RequestEquipItem(script.wearItem, 0, DestroyToken());
+    co_await equipping;
+  }
+  if (customize_ && (!script.wearSkin.empty() || !script.wearItem.empty())) {
+    engine::Debug::Log("scripted walk: dressed in {}", Clothes(*customize_));
+  }
+}
+
+/* TRACE */
+
+void PlayerTraceLog::Construct(engine::Transform* player, LocalPlayerCustomize* customize, OnlineUsersManager* users,
+                               WSClientReceiver* receiver) {
+  player_ = player;
+  customize_ = customize;
+  users_ = users;
+  receiver_ = receiver;
+}
+
+void PlayerTraceLog::OnStart() {
+  if (!ServiceLocator::Get<AreaPlayerScript>()->trace) return;
+  if (auto* users = users_.Get()) {
+    users->OnJoinSomeoneObservable()
+        .Subscribe([](OnlinePlayer* player) {
+          if (player) engine::Debug::Log("player trace: uid {} joined", player->UserId());
+        })
+        .AddTo(this);
+    users->OnLeaveSomeoneObservable()
+        .Subscribe([this](OnlinePlayer* player) {
+          if (!player) return;
+          engine::Debug::Log("player trace: uid {} left", player->UserId());
+          worn_.erase("uid " + std::to_string(player->UserId()));
+        })
+        .AddTo(this);
+  }
+  if (receiver_) {
+    receiver_
+        ->Subscribe(WSDataType::Jump,
+                    [](const WSSyncDataWithRawData& record) {
+                      const auto jump = ReadPlayerRecord<SyncPlayerJumpData>(record.GetRawData());
+                      if (jump && jump->jump) engine::Debug::Log("player trace: uid {} jumps", record.uid);
+                    })
+        .AddTo(this);
+  }
+  engine::Observables::Interval(IntervalSeconds).Subscribe([this](int64_t) { Trace(); }).AddTo(this);
+}
+
+void PlayerTraceLog::TraceClothes(const std::string& who, const std::string& clothes) {
+  auto& last = worn_[who];
+  if (last == clothes) return;
+  last = clothes;
+  engine::Debug::Log("player trace: {} wears {}", who, clothes);
+}
+
+void PlayerTraceLog::Trace() {
+  if (auto* player = player_.Get()) {
+    engine::Debug::Log("player trace: local uid {} at {}", WSClientData::UIDValue(), Position(player->position()));
+  }
+  if (auto* customize = customize_.Get(); customize && !customize->IsLoadingSkin()) {
+    TraceClothes("local", Clothes(*customize));
+  }
+  auto* users = users_.Get();
+  if (!users) return;
+  for (const auto& [uid, ref] : users->OnlinePlayers()) {
+    OnlinePlayer* remote = ref.Get();
+    if (!remote) continue;
+    engine::Debug::Log("player trace: uid {} at {}", uid, Position(remote->transform().position()));
+    auto* avatar = remote->GetComponent<OnlinePlayerAvatar>();
+    auto* customize = avatar ? avatar->Customize() : nullptr;
+    if (customize && !customize->IsLoadingSkin()) TraceClothes("uid " + std::to_string(uid), Clothes(*customize));
+  }
+}
+
+}  // namespace hv

@@ -1,0 +1,108 @@
+#pragma once
+// What the command line asks of the local player in each area (hv-client --walk,
+// --wear-skin, --wear-item, --trace-players) and the two components of the area scene
+// that carry it out: ScriptedPlayer plays the walk and puts on the clothes once the
+// player stands in the built area and is present in its room; PlayerTraceLog writes
+// where the local and remote players are and what they wear, so that two clients' runs
+// can be compared from their logs.
+//
+//   auto steps = hv::ParseWalkSteps("forward:2,jump,turn:90,forward:1", error);
+//   hv::ServiceLocator::Get<hv::AreaPlayerScript>()->walk = *steps;
+//
+// Main thread only.
+
+#include "Base/ServiceLocator.h"
+
+#include "engine/Async/Task.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class OrbitRig;
+class Transform;
+}  // namespace engine
+
+namespace hv {
+
+class AreaBuilderBase;
+class LocalPlayerCustomize;
+class OnlineUsersManager;
+class WSClient;
+class WSClientReceiver;
+
+struct WalkStep {
+  enum class Kind { Forward, Jump, Turn, Wait };
+  Kind kind = Kind::Wait;
+  double value = 0;  // seconds for Forward and Wait, degrees (to the right) for Turn
+
+  bool operator==(const WalkStep&) const = default;
+};
+
+// "forward:SECONDS", "jump", "turn:DEGREES" and "wait:SECONDS", comma-separated. None,
+// with `error` saying why, for anything else (seconds from 0 to 60, degrees from -360
+// to 360).
+std::optional<std::vector<WalkStep>> ParseWalkSteps(std::string_view text, std::string& error);
+
+class AreaPlayerScript final : public Service<AreaPlayerScript> {
+ public:
+  std::vector<WalkStep> walk;
+  std::string wearSkin;  // an avatar address; empty: keep the saved skin
+  std::string wearItem;  // an item address, put on in slot 0; empty: none
+  bool trace = false;
+};
+
+// Plays the script once per area, after the build and the presence (plus one status
+// period, so that others in the room have seen this player).
+class ScriptedPlayer : public engine::Behaviour {
+ public:
+  void Construct(AreaBuilderBase* builder, WSClient* presence, engine::OrbitRig* rig, LocalPlayerCustomize* customize,
+                 engine::Transform* player);
+
+ protected:
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Task<void> RunAsync();
+
+  engine::Ref<AreaBuilderBase> builder_;
+  engine::Ref<WSClient> presence_;
+  engine::Ref<engine::OrbitRig> rig_;
+  engine::Ref<LocalPlayerCustomize> customize_;
+  engine::Ref<engine::Transform> player_;
+  bool holdingForward_ = false;
+};
+
+// Five times a second: "player trace: local uid U at (x, y, z)" and one line per remote
+// player; a line when a remote player joins, jumps or leaves, and when anyone's skin or
+// items change ("player trace: uid U wears item I on Head").
+class PlayerTraceLog : public engine::Behaviour {
+ public:
+  static constexpr double IntervalSeconds = 0.2;
+
+  void Construct(engine::Transform* player, LocalPlayerCustomize* customize, OnlineUsersManager* users,
+                 WSClientReceiver* receiver);
+
+ protected:
+  void OnStart() override;
+
+ private:
+  void Trace();
+  // Logs `clothes` of `who` when they differ from the last logged.
+  void TraceClothes(const std::string& who, const std::string& clothes);
+
+  engine::Ref<engine::Transform> player_;
+  engine::Ref<LocalPlayerCustomize> customize_;
+  engine::Ref<OnlineUsersManager> users_;
+  WSClientReceiver* receiver_ = nullptr;  // the scene's, which outlives its components
+  std::map<std::string, std::string> worn_;  // the last logged clothes by who
+};
+
+}  // namespace hv
