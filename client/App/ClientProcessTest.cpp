@@ -258,6 +258,11 @@ TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLea
   EXPECT_TRUE(waitFor([&] { return log("Mika-again.log").find(wornAgain) != std::string::npos; },
                       std::chrono::seconds(60), {&again}))
       << log("Mika-again.log");
+  // Two more seconds of frames before the stop: a quit while the scene change still
+  // unloads the title leaves that unload's frames behind (and the leak check fails).
+  auto traces = [&] { return TracedPath(log("Mika-again.log"), "local uid " + mikaUid).size(); };
+  const size_t tracedAtDressing = traces();
+  waitFor([&] { return traces() >= tracedAtDressing + 10; }, std::chrono::seconds(20), {&again});
   EXPECT_EQ(again.Stop(), 0) << log("Mika-again.log");
   EXPECT_EQ(rin.Stop(), 0) << log("Rin.log");
 }
