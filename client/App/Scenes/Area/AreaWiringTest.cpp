@@ -25,7 +25,10 @@
 #include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"
 #include "Core/Service/Player/Online/OnlineUsersManager.h"
 #include "Core/Service/Player/Online/Visibility/OnlineUsersVisibilityManager.h"
+#include "Core/Service/Player/Local/LocalPlayer.h"
 #include "Core/Socket/WSClientData.h"
+#include "Core/Views/Player/PlayerEffects.h"
+#include "Core/Views/Player/PlayerRimLight.h"
 
 #include "engine/CameraRig/CameraDirector.h"
 #include "engine/CameraRig/OrbitRig.h"
@@ -266,6 +269,23 @@ TEST_F(AreaWiringTest, TheFirstPersonButtonSwitchesTheLiveCameraAndBack) {
   tp->GetComponent<engine::Button>()->onClick.Invoke();
   RunFor(std::chrono::milliseconds(200));
   EXPECT_EQ(director->liveCamera(), orbit);
+}
+
+// A death that glows reaches the local avatar's rim light through the Dead state.
+TEST_F(AreaWiringTest, ADeathGlowsTheLocalAvatarsRimLight) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  auto* states = Find<CharacterStateController>();
+  auto* dead = states->GetState<Dead>();
+  ASSERT_NE(dead, nullptr);
+  auto* local = Find<LocalPlayer>();
+  ASSERT_NE(local, nullptr);
+  auto* rim = local->GetComponent<PlayerRimLight>();
+  ASSERT_NE(rim, nullptr);
+  ASSERT_NE(local->GetComponent<PlayerEffects>(), nullptr);
+  EXPECT_FALSE(rim->IsDead());
+  dead->DeathType = DeathType::Rirozaz;
+  states->EnqueueTransition<Dead>();
+  EXPECT_TRUE(RunUntil([&] { return rim->IsDead(); }, std::chrono::seconds(3))) << "the death did not reach the rim light";
 }
 
 }  // namespace
