@@ -208,7 +208,9 @@ Json GameAccounts::WorldInfo(const Json& data) {
                         {"actionType", "bmsg"},
                         {"sendIntervalMsec", 1000},
                         {"playerDelayMsec", 0}};
-    answer["areaOptions"] = {{"capacity", 50}, {"nameboardLimit", 20}, {"avatarLimit", 30}};
+    // Without a display distance the client draws no other player at all.
+    answer["areaOptions"] = {
+        {"capacity", 50}, {"nameboardLimit", 20}, {"avatarLimit", 30}, {"avatarDisplayDistance", 100}};
     return answer;
   }
   return Failure("unknown world");

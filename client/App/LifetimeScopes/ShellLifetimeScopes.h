@@ -26,9 +26,14 @@
 #include "Core/LifetimeScopes/AreaBaseLifetimeScopeBase.h"
 #include "Core/Presenters/Area/StageScenePresenter.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
+#include "Core/Service/Player/Character/NormalMovement.h"
+#include "Core/Service/Player/InGame/CacheManager.h"
+#include "Core/Service/Player/InGame/PlayerRespawner.h"
+#include "Core/Service/Player/InGame/UserManager.h"
 #include "Core/Views/LoadAnimationView.h"
 
 #include "engine/DI/LifetimeScope.h"
+#include "engine/Physics/CharacterActor.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Canvas.h"
 
@@ -108,6 +113,18 @@ class AreaBaseLifetimeScope : public AreaBaseLifetimeScopeBase {
     builder.AddComponentFound<InGameUIController>();
     builder.AddComponentFound<StageScenePresenter>();
     // The HUD's other components register here as they land.
+    ConfigureInGame(builder);
+  }
+
+ private:
+  // The build's hold on the avatar, the respawn after a fall and the cache menu. The
+  // first two take the local character's actor and normal movement from under the root.
+  static void ConfigureInGame(engine::ScopeBuilder& builder) {
+    builder.AddComponentFound<engine::CharacterActor>();
+    builder.AddComponentFound<NormalMovement>();
+    builder.AddComponentFound<UserManager>();
+    builder.AddComponentFound<PlayerRespawner>();
+    builder.AddEntryPoint<CacheManager>();
   }
 };
 

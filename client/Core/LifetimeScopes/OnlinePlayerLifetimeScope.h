@@ -11,6 +11,7 @@
 #include "Core/Data/User/UserData.h"
 #include "Core/Service/Avatar/Customize/PlayerCustomize.h"
 #include "Core/Service/Avatar/Motion/PlayerMotionApplier.h"
+#include "Core/Service/Player/Face/ExpressionSync.h"
 #include "Core/Service/Player/IOnlineUsersManager.h"
 #include "Core/Service/Player/Online/OnlinePlayer.h"
 #include "Core/Service/Player/Online/OnlinePlayerAction.h"
@@ -58,6 +59,8 @@ class OnlinePlayerLifetimeScope : public engine::LifetimeScope {
     b.AddComponentFound<OnlinePlayerState>();
     b.AddComponentFound<OnlinePlayerStatusManager>();
     b.AddComponentFound<OnlinePlayerCube>();
+    // The peer's Expression records, onto this player's face.
+    b.AddComponentFound<ExpressionReceiver>();
     b.AddInstance(movement_ ? movement_ : std::make_shared<RemoteMovementParameters>());
     b.Add<SmoothMoveAction>(engine::InstanceLifetime::Singleton);
     b.Add<RealTimeMoveAction>(engine::InstanceLifetime::Singleton);

@@ -8,6 +8,9 @@
 //   auto* templ = hv::CreateOnlinePlayerTemplate(&generator->object(), params);
 //   generator->SetTemplate(templ);
 //
+// Each copy also carries its face (expressions from the peer's records, blink, gaze)
+// and plays the peer's emotes through EmoteStateAnimatorController().
+//
 // Main thread only.
 
 #include "Core/Service/Player/Online/RemoteMovementParameters.h"
@@ -16,7 +19,15 @@
 
 #include <memory>
 
+namespace engine {
+class AnimatorController;
+}
+
 namespace hv {
+
+// The emote state's controller ("Intro", "Emote"), whose clip slots each emote
+// overrides: the local Emote state's and every remote player's.
+std::shared_ptr<engine::AnimatorController> EmoteStateAnimatorController();
 
 engine::SceneObject* CreateOnlinePlayerTemplate(engine::SceneObject* parent,
                                                 std::shared_ptr<RemoteMovementParameters> movement);

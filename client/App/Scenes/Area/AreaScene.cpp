@@ -15,17 +15,30 @@
 #include "Core/LifetimeScopes/LocalPlayerLifetimeScope.h"
 #include "Core/LifetimeScopes/OnlinePlayerTemplate.h"
 #include "Core/Presenters/Area/StageScenePresenter.h"
+#include "Core/Presenters/Camera/FirstPersonButtonPresenter.h"
+#include "Core/Presenters/Camera/FirstPersonCameraPresenter.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Service/Area/IAreaSceneReplacer.h"
 #include "Core/Service/Avatar/Customize/AvatarLayers.h"
 #include "Core/Service/Avatar/Customize/CharacterMeshCreator.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Service/Camera/CameraZoomController.h"
+#include "Core/Service/Camera/FirstPerson/FirstPersonCameraTarget.h"
+#include "Core/Service/Camera/FirstPerson/FirstPersonLookingTarget.h"
 #include "Core/Service/Camera/UserInputManager.h"
 #include "Core/Service/Camera/ViewpointController.h"
 #include "Core/Service/Camera/ViewpointInputHandler.h"
+#include "Core/Service/Player/Character/Attack.h"
+#include "Core/Service/Player/Character/Dead.h"
+#include "Core/Service/Player/Character/Emote.h"
 #include "Core/Service/Player/Character/NormalMovement.h"
+#include "Core/Service/Player/Face/Blink.h"
+#include "Core/Service/Player/Face/ExpressionController.h"
+#include "Core/Service/Player/Face/ExpressionSync.h"
+#include "Core/Service/Player/Face/GazeController.h"
 #include "Core/Service/Player/CharacterStateController.h"
+#include "Core/Service/Player/InGame/PlayerRespawner.h"
+#include "Core/Service/Player/InGame/UserManager.h"
 #include "Core/Service/Player/Input/MultipleInputHandler.h"
 #include "Core/Service/Player/Local/LocalPlayer.h"
 #include "Core/Service/Player/Local/LocalPlayerAnimationSender.h"
@@ -34,7 +47,9 @@
 #include "Core/Service/Player/Local/LocalPlayerJumpSender.h"
 #include "Core/Service/Player/Local/LocalPlayerMoveSender.h"
 #include "Core/Service/Player/Online/OnlinePlayerGenerator.h"
+#include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Service/Player/Online/OnlineUsersManager.h"
+#include "Core/Service/Player/Online/Visibility/OnlineUsersVisibilityManager.h"
 #include "Core/Service/Player/PlayerSpawner.h"
 #include "Core/Service/Player/Status/PlayerStatusManager.h"
 #include "Core/Socket/WSClientOnlinePlayerReceiver.h"
@@ -42,6 +57,8 @@
 #include "Core/Views/EasyFadeUIView.h"
 #include "Core/Views/Fade/FadeView.h"
 #include "Core/Views/Fade/TimerView.h"
+#include "Core/Views/Player/PlayerEffects.h"
+#include "Core/Views/Player/PlayerRimLight.h"
 #include "View/Scenes/SceneService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
@@ -51,6 +68,7 @@
 #include "engine/Async/Waits.h"
 #include "engine/CameraRig/CameraDirector.h"
 #include "engine/CameraRig/OrbitRig.h"
+#include "engine/CameraRig/RigCamera.h"
 #include "engine/Core/Debug.h"
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Physics/CharacterActor.h"
@@ -58,6 +76,7 @@
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/UIEvents.h"
@@ -157,6 +176,117 @@ void AddLocalPlayer(engine::SceneObject* player, engine::SceneObject* pivot, eng
   player->AddComponent<LocalPlayerGetter>();
 }
 
+// The character's states beyond walking and sitting, after NormalMovement: a look-up
+// of NormalMovement by type takes the first match, and Attack derives from it. The
+// death respawns through the spawner, made later (SetPlayerSpawner).
+Dead* AddCharacterStates(CharacterStateController* states, engine::Transform* pivot, EmoteController* emotes) {
+  states->AddState<Attack>();
+  auto* dead = states->AddState<Dead>();
+  dead->SetPivot(pivot);
+  auto* emote = states->AddState<Emote>();
+  emote->SetRuntimeAnimatorController(EmoteStateAnimatorController());
+  emote->emoteController = engine::Ref<EmoteController>(emotes);
+  return dead;
+}
+
+// The local avatar's face: expressions (reset by emotes, sent to the room), blinking
+// and gaze on the avatar the customizer puts under the pivot.
+void AddLocalFace(engine::SceneObject* player, engine::Transform* pivot, EmoteController* emotes) {
+  auto* customize = player->GetComponent<LocalPlayerCustomize>();
+  auto* face = player->AddComponent<ExpressionController>();
+  face->pivot = engine::Ref<engine::Transform>(pivot);
+  emotes->expressionController = engine::Ref<ExpressionController>(face);
+  // Injected by the player's scope with the room's sender.
+  player->AddComponent<ExpressionSender>();
+  auto* blink = player->AddComponent<VRMBlink>();
+  auto* blinking = player->AddComponent<BlinkController>();
+  blinking->vrmBlink = engine::Ref<VRMBlink>(blink);
+  blinking->Construct(customize);
+  auto* gaze = player->AddComponent<GazeController>();
+  gaze->playerPivotTransform = engine::Ref<engine::Transform>(pivot);
+  gaze->Construct(customize);
+}
+
+// The view through the avatar's eyes: a rig camera above the orbit rig, following a
+// target at the eyes (yaw on its parent, pitch on itself) steered by the orbit
+// camera's viewpoint input; the avatar turns to a point in front of the eyes. The
+// HUD's two buttons switch it on the base panel, so the HUD's states hide them too.
+void AddFirstPerson(engine::SceneObject* root, engine::SceneObject* hud, engine::SceneObject* player,
+                    NormalMovement* walk, ViewpointInputHandler* viewpointInput, engine::OrbitRig* orbit) {
+  auto* localPlayer = player->GetComponent<LocalPlayer>();
+  auto* rigParent = engine::SceneObject::Create("FirstPersonRig", root);
+  auto* targetObject = engine::SceneObject::Create("FirstPersonCameraTarget", rigParent);
+  auto* target = targetObject->AddComponent<FirstPersonCameraTarget>();
+  target->SetLocalPlayer(localPlayer);
+  target->SetViewpointInputHandler(viewpointInput);
+  auto* lookingObject = engine::SceneObject::Create("FirstPersonLookingTarget", targetObject);
+  lookingObject->transform().SetLocalPosition({0, 0, 1});
+  auto* looking = lookingObject->AddComponent<FirstPersonLookingTarget>();
+  looking->SetNormalMovement(walk);
+  // Off until the mode is on: the presenter enables it.
+  auto* camera = engine::SceneObject::Create("FirstPersonCamera", root)->AddComponent<engine::RigCamera>();
+  camera->SetFollow(&target->transform());
+  camera->followOffset = {0, 0, 0};
+  camera->SetPriority(orbit->priority() + 10);
+  camera->SetEnabled(false);
+
+  auto* presenter = root->AddComponent<FirstPersonCameraPresenter>();
+  presenter->SetLocalPlayer(localPlayer);
+  presenter->virtualCamera = engine::Ref<engine::RigCamera>(camera);
+  presenter->firstPersonCameraTarget = engine::Ref<FirstPersonCameraTarget>(target);
+  presenter->firstPersonLookingTarget = engine::Ref<FirstPersonLookingTarget>(looking);
+
+  engine::Transform* panel = hud->transform().Find("BasePanel");
+  engine::SceneObject* parent = panel ? &panel->object() : hud;
+  auto* buttons = parent->AddComponent<FirstPersonButtonPresenter>();
+  // One shows at a time, in the same place on the right edge, clear of the screen's
+  // middle where drags turn the camera.
+  auto makeButton = [parent](const char* name) {
+    auto* button = dialog_templates::MakeButton(name, parent, {0, 0});
+    auto& rect = dialog_templates::Rect(&button->object());
+    rect.SetAnchors({1, 0.5f}, {1, 0.5f});
+    rect.SetPivot({1, 0.5f});
+    rect.SetSizeDelta({96, 96});
+    rect.SetAnchoredPosition({-24, 120});
+    return engine::Ref<engine::Button>(button);
+  };
+  buttons->firstPersonButton = makeButton("FirstPersonButton");
+  buttons->thirdPersonButton = makeButton("ThirdPersonButton");
+}
+
+// The death's glow on the local avatar's rim light.
+class DeathRimLight : public engine::Behaviour, public IDeathRimLight {
+ public:
+  void SetRimLight(PlayerRimLight* rim) { rim_ = engine::Ref<PlayerRimLight>(rim); }
+  void Die() override {
+    if (auto* rim = rim_.Get()) rim->Die();
+  }
+
+ private:
+  engine::Ref<PlayerRimLight> rim_;
+};
+
+// The local avatar's rim light (its materials listed again at every skin) with the
+// death's glow, and its status effects (the player's children of their names).
+void AddLocalPlayerViews(engine::SceneObject* player, engine::Transform* pivot, Dead* dead) {
+  auto* rim = player->AddComponent<PlayerRimLight>();
+  rim->SetPivot(pivot);
+  auto* death = player->AddComponent<DeathRimLight>();
+  death->SetRimLight(rim);
+  dead->SetPlayerRimLight(death);
+  if (auto* customize = player->GetComponent<LocalPlayerCustomize>()) {
+    customize->OnSkinChangedObservable()
+        .Subscribe([ref = engine::Ref<PlayerRimLight>(rim)](const std::string&) {
+          if (auto* r = ref.Get()) {
+            r->ClearMaterialList();
+            r->Init();
+          }
+        })
+        .AddTo(rim);
+  }
+  player->AddComponent<PlayerEffects>();
+}
+
 // Below the area's scope, which holds the room channel's sender and receiver.
 void AddLocalPlayerScope(engine::SceneObject* player) { player->AddComponent<LocalPlayerLifetimeScope>(); }
 
@@ -172,6 +302,8 @@ class OnlinePlayersLifetimeScope : public engine::LifetimeScope {
     b.AddInstance(online_);
     b.AddComponentFound<OnlinePlayerGenerator>();
     b.AddComponentFound<OnlineUsersManager>();
+    // Without it no remote avatar or label is ever drawn.
+    b.AddComponentFound<OnlineUsersVisibilityManager>();
   }
 
  private:
@@ -187,6 +319,7 @@ OnlineUsersManager* AddOnlinePlayers(engine::SceneObject* root, AreaRoomChannel&
   auto* generator = object->AddComponent<OnlinePlayerGenerator>();
   generator->SetTemplate(CreateOnlinePlayerTemplate(object, std::make_shared<RemoteMovementParameters>()));
   auto* users = object->AddComponent<OnlineUsersManager>();
+  object->AddComponent<OnlineUsersVisibilityManager>();
   object->AddComponent<OnlinePlayersLifetimeScope>(channel.ReceiverPtr());
   return users;
 }
@@ -245,7 +378,10 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   states->SetInitialState(walk);
   states->AddState<SitInChair>();
   auto* emotes = actions->AddComponent<EmoteController>();
+  auto* dead = AddCharacterStates(states, &pivot->transform(), emotes);
   AddLocalPlayer(player, pivot, pivot->GetComponent<engine::Animator>(), emotes, *channel);
+  AddLocalFace(player, &pivot->transform(), emotes);
+  AddLocalPlayerViews(player, &pivot->transform(), dead);
 
   // The area camera follows the character on its orbit rig.
   auto* cameraObject = engine::SceneObject::Create("MainCamera", root);
@@ -274,11 +410,16 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
   MakeLoadingScreen(root);
   auto* hud = AddHud(root, cameraObject->GetComponent<engine::Camera>());
+  AddFirstPerson(root, hud, player, walk, viewpointInput, rig);
   root->AddComponent<GetItemHandler>();
   root->AddComponent<SkyboxManager>();
+  // Hold the character while the area builds; bring it back after a fall.
+  root->AddComponent<UserManager>();
+  root->AddComponent<PlayerRespawner>();
 
   auto* spawner = root->AddComponent<PlayerSpawner>();
   spawner->Constructor(actor, rigAdapter, &pivot->transform());
+  dead->SetPlayerSpawner(spawner);
 
   // Copied under every spawn-point node by the build; the template itself stays off.
   auto* pointTemplate = engine::SceneObject::Create("PlayerSpawnPointTemplate", root);

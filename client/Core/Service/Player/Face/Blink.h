@@ -88,6 +88,11 @@ class VRMBlink : public engine::Behaviour {
 
 class BlinkController : public engine::Behaviour {
  public:
+  BlinkController() = default;
+  // A copy (a template's instance) is given its own blink and customizer.
+  BlinkController(const BlinkController& other) : engine::Behaviour(other) {}
+  HV_CLONEABLE(BlinkController)
+
   /* SETTINGS (per template) */
   engine::Ref<VRMBlink> vrmBlink;
   void Construct(PlayerCustomize* playerCustomize);

@@ -51,6 +51,11 @@ class ExpressionSender : public engine::Behaviour, public engine::Injectable {
 
 class ExpressionReceiver : public engine::Behaviour, public engine::Injectable {
  public:
+  ExpressionReceiver() = default;
+  // A copy (a template's instance) is given its own channel, player and face.
+  ExpressionReceiver(const ExpressionReceiver& other) : engine::Behaviour(other) {}
+  HV_CLONEABLE(ExpressionReceiver)
+
   HV_INJECT(WSClientReceiver, OnlinePlayerState)
   void Construct(WSClientReceiver* receiver, OnlinePlayerState* onlinePlayer);
 
