@@ -5,15 +5,22 @@
 // SignedInShellFixture adds a stored sign-in.
 
 #include "App/ClientShell.h"
+#include "App/Scenes/Area/AreaRoomChannel.h"
+#include "App/Scenes/Area/AreaScene.h"
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/Domain.h"
 #include "Core/Repositories/UserRepository.h"
+#include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Localize/LocalizeSettings.h"
 
+#include "engine/Core/Testing.h"
 #include "engine/Scene/SceneManager.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -46,6 +53,26 @@ class AppShellFixture : public SessionFixture {
 // plaza is entered as it is (not redirected to the tutorial world).
 class SignedInShellFixture : public AppShellFixture {
  protected:
+  // Enters `area` through the area loader and waits (real time) until `ready` holds;
+  // returns the area's room then (empty when the scene has none yet).
+  std::string EnterArea(const std::function<bool()>& ready, const std::string& area = "novim-skyland") {
+    auto entering = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
+        std::make_shared<const Address>(area, std::string()), std::nullopt);
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] { return entering.IsCompleted(); }, std::chrono::seconds(30)));
+    entering.Result();
+    EXPECT_TRUE(engine::testing::RunUntilReal(ready, std::chrono::seconds(30)));
+    auto* channel = Find<AreaRoomChannel>();
+    return channel ? channel->DataPtr()->RoomID() : std::string();
+  }
+  static bool Built() {
+    auto* builder = Find<AreaBuilder>();
+    return builder && builder->IsComplete();
+  }
+  static bool InRoom() {
+    auto* channel = Find<AreaRoomChannel>();
+    return channel && !channel->DataPtr()->RoomID().empty();
+  }
+
   SignedInShellFixture(std::string token, int64_t userId, std::string userName)
       : token_(std::move(token)), userId_(userId), userName_(std::move(userName)) {}
 

@@ -39,18 +39,7 @@ class AIWanderInAreaTest : public SignedInShellFixture {
     SignedInShellFixture::TearDown();
   }
 
-  void EnterPlaza() {
-    auto entering = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
-        std::make_shared<const Address>(std::string("novim-skyland"), std::string()), std::nullopt);
-    ASSERT_TRUE(engine::testing::RunUntilReal([&] { return entering.IsCompleted(); }, std::chrono::seconds(30)));
-    entering.Result();
-    ASSERT_TRUE(engine::testing::RunUntilReal(
-        [] {
-          auto* builder = Find<AreaBuilder>();
-          return builder && builder->IsComplete();
-        },
-        std::chrono::seconds(30)));
-  }
+  void EnterPlaza() { EnterArea(Built); }
 
   // A character like the player's, its brain driven by the wander behaviour.
   AIWanderBehaviour* SpawnWanderer(Vector3 at) {

@@ -84,18 +84,10 @@ class AreaHudTest : public SignedInShellFixture {
 
   // The plaza built and shown, with this client present in its room; returns the room.
   std::string EnterPlaza() {
-    auto entering = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
-        std::make_shared<const Address>(std::string("novim-skyland"), std::string()), std::nullopt);
-    EXPECT_TRUE(RunUntil([&] { return entering.IsCompleted(); }));
-    entering.Result();
-    EXPECT_TRUE(RunUntil([] {
+    return EnterArea([] {
       auto* builder = Find<AreaBuilder>();
-      auto* channel = Find<AreaRoomChannel>();
-      return builder && builder->IsStarted() && channel && !channel->DataPtr()->RoomID().empty() &&
-             ServiceLocator::Get<WSClientService>()->IsAlive();
-    }));
-    auto* channel = Find<AreaRoomChannel>();
-    return channel ? channel->DataPtr()->RoomID() : std::string();
+      return builder && builder->IsStarted() && InRoom() && ServiceLocator::Get<WSClientService>()->IsAlive();
+    });
   }
 
   // Rin, on a socket of its own account, present in `room`.

@@ -45,17 +45,11 @@ class LocalCharacterTest : public SignedInShellFixture {
 
   // In the plaza, built, its loading view gone and the character standing.
   void EnterPlaza() {
-    auto entering = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
-        std::make_shared<const Address>(std::string("novim-skyland"), std::string()), std::nullopt);
-    ASSERT_TRUE(engine::testing::RunUntilReal([&] { return entering.IsCompleted(); }, std::chrono::seconds(30)));
-    entering.Result();
-    ASSERT_TRUE(engine::testing::RunUntilReal(
-        [] {
-          auto* builder = Find<AreaBuilder>();
-          auto* loading = Find<LoadingScreenPresenter>();
-          return builder && builder->IsComplete() && loading && !loading->IsShowingProgress();
-        },
-        std::chrono::seconds(30)));
+    EnterArea([] {
+      auto* loading = Find<LoadingScreenPresenter>();
+      return Built() && loading && !loading->IsShowingProgress();
+    });
+    ASSERT_FALSE(HasFailure()) << "the plaza did not build";
     actor = Find<engine::CharacterActor>();
     controller = Find<CharacterStateController>();
     walk = controller ? controller->GetState<NormalMovement>() : nullptr;

@@ -71,19 +71,7 @@ class RemotePlayersInAreaTest : public SignedInShellFixture {
   static int64_t NowMs() { return ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer(); }
 
   // The plaza built, with this client present in its room; returns the room.
-  std::string EnterPlaza() {
-    auto entering = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
-        std::make_shared<const Address>(std::string("novim-skyland"), std::string()), std::nullopt);
-    EXPECT_TRUE(RunUntil([&] { return entering.IsCompleted(); }));
-    entering.Result();
-    EXPECT_TRUE(RunUntil([] {
-      auto* builder = Find<AreaBuilder>();
-      auto* channel = Find<AreaRoomChannel>();
-      return builder && builder->IsComplete() && channel && !channel->DataPtr()->RoomID().empty();
-    }));
-    auto* channel = Find<AreaRoomChannel>();
-    return channel ? channel->DataPtr()->RoomID() : std::string();
-  }
+  std::string EnterPlaza() { return EnterArea([] { return Built() && InRoom(); }); }
 
   // A peer on a socket of its own account, present in `room`.
   std::unique_ptr<devserver::testing::TestWebSocket> Join(const std::string& name, uint32_t uid, const std::string& room) {
