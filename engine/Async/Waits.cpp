@@ -1,5 +1,6 @@
 #include "engine/Async/Waits.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -185,9 +186,19 @@ class ThreadPool {
 };
 }  // namespace
 
+namespace {
+std::atomic<size_t> gJobsInFlight{0};
+}
+
 void detail::SubmitToThreadPool(std::function<void()> work) {
   static ThreadPool pool;
-  pool.Submit(std::move(work));
+  ++gJobsInFlight;
+  pool.Submit([work = std::move(work)] {
+    work();
+    --gJobsInFlight;
+  });
 }
+
+size_t detail::ThreadPoolJobsInFlight() { return gJobsInFlight.load(); }
 
 }  // namespace engine

@@ -154,6 +154,9 @@ class AsyncSemaphore {
 /* WORKER THREADS */
 namespace detail {
 void SubmitToThreadPool(std::function<void()> work);
+// Jobs submitted and not yet finished (their results may still be on the way to the
+// main thread). Tests wait for 0 before tearing down what the results go to.
+size_t ThreadPoolJobsInFlight();
 }
 
 // Runs fn on a worker thread; the task completes on the main thread (in Input).

@@ -20,6 +20,7 @@
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Async/Task.h"
+#include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
 #include "engine/Physics/CharacterActor.h"
@@ -71,6 +72,14 @@ class CustomizeWindowFixture : public AvatarContentFixture {
         quietSince = std::chrono::steady_clock::now();
       }
       return std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(300);
+    }));
+    // Their cache writes run on worker threads and finish on this one: wait until no
+    // worker job is left for a few frames running.
+    int idleFrames = 0;
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] {
+      engine::testing::RunFrames(1);
+      idleFrames = engine::detail::ThreadPoolJobsInFlight() == 0 ? idleFrames + 1 : 0;
+      return idleFrames >= 5;
     }));
     engine::UnobservedExceptions::Unsubscribe(unobserved_);
     AvatarContentFixture::TearDown();
