@@ -2,6 +2,7 @@
 
 #include "App/Startup/StartupSteps.h"
 #include "Core/Views/CustomizableCommonDialog.h"
+#include "Core/Presenters/VoiceChat/VoiceChatDialogTemplates.h"
 #include "Core/Views/Customize/CustomizeDialogTemplate.h"
 #include "Core/Views/DateTimeSelectDialog.h"
 #include "Core/Views/MessageDialogJP.h"
@@ -75,6 +76,7 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   // The customise window over the area scene, with this client's tabs.
   add("CustomizeDialog", [](engine::SceneObject* parent) { return customize_dialog::BuildCustomizeDialog(parent); });
   add("ProfileEditDialog", [](engine::SceneObject* parent) { return ProfileEditDialog::BuildTemplate(parent); });
+  for (const auto& t : voice_chat_dialogs::Templates()) add(t.name, t.build);
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }
