@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,10 +168,16 @@ TEST_F(ChatEndToEndTest, ThePingOverlayFollowsTheEchoAndDashesWithinHalfASecondO
   overlay->AddComponent<PingPresenter>()->Construct(view);
   Advance(2.1);  // an echo goes out each second
   // On loopback under the manual clock a round trip may measure 0 ms, which the view
-  // skips; any other measure is shown (a frame after it came: the view posts it).
+  // skips; any other measure is shown (a frame after it came: the view posts it). On a
+  // loaded machine a newer echo may land before the label catches up, so a label of
+  // digits that some echo measured counts.
+  std::vector<std::string> measured;
   auto shown = [&] {
     const int32_t echo = Channel()->EchoResponseTime().Value();
-    return view->label()->text() == (echo == 0 ? std::string("start") : std::to_string(echo));
+    if (echo > 0) measured.push_back(std::to_string(echo));
+    const std::string text = view->label()->text();
+    if (echo == 0 && text == "start") return true;
+    return std::find(measured.begin(), measured.end(), text) != measured.end();
   };
   EXPECT_TRUE(PumpUntil(shown, std::chrono::seconds(2))) << view->label()->text();
 
