@@ -8,26 +8,21 @@
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
-#include "Core/Data/Avatar/Constants.h"
 #include "Core/Service/Avatar/AvatarSkinService.h"
 #include "Core/Service/Avatar/Customize/CustomizeTestSupport.h"
 #include "Core/Service/Avatar/Customize/OnlinePlayerCustomize.h"
 
-#include "devserver/DevServer.h"
 
-#include "engine/App/AppTestSupport.h"
-#include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Testing.h"
 #include "engine/Model/VrmAvatar.h"
 #include "engine/Model/VrmTestSupport.h"
 
 #include "BenchLoop.h"
+#include "BenchSkinServer.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -76,41 +71,18 @@ void BM_ImportVrmFromMemoryIntoAnAvatar(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportVrmFromMemoryIntoAnAvatar)->Unit(benchmark::kMillisecond);
 
-void Write(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Two skins on a development server, their master data loaded and their models held
 // by a wearer each, so that a change instantiates from memory.
 struct Room {
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services{hv::BindCoreServices};
-  engine::apptest::TempDir root;
-  std::unique_ptr<hv::devserver::DevServer> server;
+  bench::BenchSkinServer skins;
   std::vector<hv::PlayerSkin> wearers;
   std::vector<hv::OnlinePlayerCustomize*> avatars;
 
   bool Open() {
-    const auto content = root.path() / "content";
     const std::string vrm(File().begin(), File().end());
-    Write(content / "avatar/vandu-aas/dev/Android/skins/a.vrm", vrm);
-    Write(content / "avatar/vandu-aas/dev/Android/skins/b.vrm", vrm);
-    Write(content / "avatar/vandu-aas/dev/Android/catalog_v0.0.1.json",
-          R"({"version":1,"id":"avatar","assets":[)"
-          R"({"address":"avatar/bench/a","type":"model","file":"skins/a.vrm"},)"
-          R"({"address":"avatar/bench/b","type":"model","file":"skins/b.vrm"}]})");
-    Write(content / "avatar/master/skin.json",
-          R"({"collection_id":"skin","collection_name":"common","avatars":[)"
-          R"({"id":"avatar-bench_a","type":1,"file_path":"avatar/bench/a"},)"
-          R"({"id":"avatar-bench_b","type":1,"file_path":"avatar/bench/b"}]})");
-    server = std::make_unique<hv::devserver::DevServer>(
-        hv::devserver::DevServerOptions{.contentDirectory = content, .dataDirectory = root.path() / "data"});
-    server->Start();
-    hv::ServiceLocator::Get<hv::Avatar::Constants>()->SetResourceStorageDomain(server->BaseUrl() + "/content");
-    auto catalog = engine::AssetRegistry::Instance().LoadCatalogAsync(
-        server->BaseUrl() + "/content/avatar/vandu-aas/dev/Android/catalog_v0.0.1.json");
-    if (!RunToEnd(loop, catalog)) return false;
+    if (!skins.Open(loop, {{"avatar-bench_a", vrm}, {"avatar-bench_b", vrm}})) return false;
     for (const std::string& skin : {kSkinA, kSkinB}) {
       auto load = hv::ServiceLocator::Get<hv::AvatarSkinService>()->LoadSkinAsync(skin, hv::AvatarQuality::High, {},
                                                                                    nullptr);

@@ -6,22 +6,17 @@
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
-#include "Core/Data/Avatar/Constants.h"
 #include "Core/Service/Avatar/AvatarSkinService.h"
 
-#include "devserver/DevServer.h"
 
-#include "engine/App/AppTestSupport.h"
-#include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Testing.h"
 #include "engine/Model/VrmTestSupport.h"
 
 #include "BenchLoop.h"
+#include "BenchSkinServer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -29,37 +24,22 @@ using bench::RunToEnd;
 
 const std::string kAddress = "common::skin::Skin::avatar-bench";
 
-void Write(const std::filesystem::path& path, const std::string& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 struct Setup {
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services{hv::BindCoreServices};
-  engine::apptest::TempDir root;
-  std::unique_ptr<hv::devserver::DevServer> server;
+  bench::BenchSkinServer skins;
+  bool open = false;
 
   Setup() {
-    const auto content = root.path() / "content";
     const engine::Bytes vrm = engine::testing::vrm::MakeVrm({.version = engine::VrmVersion::V1, .segments = 10});
-    Write(content / "avatar/vandu-aas/dev/Android/skins/avatar-bench.vrm", std::string(vrm.begin(), vrm.end()));
-    Write(content / "avatar/vandu-aas/dev/Android/catalog_v0.0.1.json",
-          R"({"version":1,"id":"avatar","assets":[{"address":"avatar/common/skin/avatar-bench","type":"model",)"
-          R"("file":"skins/avatar-bench.vrm"}]})");
-    Write(content / "avatar/master/skin.json",
-          R"({"collection_id":"skin","collection_name":"common","avatars":[{"id":"avatar-bench","type":1,)"
-          R"("file_path":"avatar/common/skin/avatar-bench"}]})");
-    server = std::make_unique<hv::devserver::DevServer>(
-        hv::devserver::DevServerOptions{.contentDirectory = content, .dataDirectory = root.path() / "data"});
-    server->Start();
-    hv::ServiceLocator::Get<hv::Avatar::Constants>()->SetResourceStorageDomain(server->BaseUrl() + "/content");
-    auto catalog = engine::AssetRegistry::Instance().LoadCatalogAsync(
-        server->BaseUrl() + "/content/avatar/vandu-aas/dev/Android/catalog_v0.0.1.json");
-    RunToEnd(loop, catalog);
+    open = skins.Open(loop, {{"avatar-bench", std::string(vrm.begin(), vrm.end())}});
   }
 
   std::optional<hv::PlayerSkin> Load(benchmark::State& state) {
+    if (!open) {
+      state.SkipWithError("the bench catalog did not load");
+      return std::nullopt;
+    }
     auto load = hv::ServiceLocator::Get<hv::AvatarSkinService>()->LoadSkinAsync(kAddress, hv::AvatarQuality::High, {},
                                                                                  nullptr);
     if (!RunToEnd(loop, load) || !load.Result()) {

@@ -84,7 +84,9 @@ class Faces {
   engine::VrmAvatar avatar_;
 };
 
-void BM_FaceUpdate(benchmark::State& state) {
+// Drives the faces once per iteration, then takes the step measured.
+template <class Step>
+void RunFaces(benchmark::State& state, Step step) {
   engine::testing::TestLoop loop{kFrame};
   hv::testing::ServiceLocatorTestScope services;
   Faces scene;
@@ -95,31 +97,25 @@ void BM_FaceUpdate(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     scene.Drive(++frame);
+    step(scene);
+  }
+  state.counters["avatars"] = kAvatars;
+}
+
+void BM_FaceUpdate(benchmark::State& state) {
+  RunFaces(state, [](Faces& scene) {
     for (Face& f : scene.faces) {
       f.blink->UpdateCycle(kFrame);
       f.blink->ApplyStatus();
       f.gaze->Tick();
       f.lips->Tick();
     }
-  }
-  state.counters["avatars"] = kAvatars;
+  });
 }
 BENCHMARK(BM_FaceUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_FaceFrame(benchmark::State& state) {
-  engine::testing::TestLoop loop{kFrame};
-  hv::testing::ServiceLocatorTestScope services;
-  Faces scene;
-  if (scene.faces.size() != kAvatars) {
-    state.SkipWithError("the avatar did not load");
-    return;
-  }
-  int frame = 0;
-  for (auto _ : state) {
-    scene.Drive(++frame);
-    engine::testing::RunFrames(1, kFrame);
-  }
-  state.counters["avatars"] = kAvatars;
+  RunFaces(state, [](Faces&) { engine::testing::RunFrames(1, kFrame); });
 }
 BENCHMARK(BM_FaceFrame)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 #include "Core/Views/DateTimeSelectCell.h"
 #include "Localize/ILocalizationService.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/ListTemplates.h"
 
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
@@ -26,26 +27,12 @@ engine::SceneObject* DateTimeSelectDialog::BuildTemplate(engine::SceneObject* pa
 void DateTimeSelectDialog::BuildList(DateTimeSelectDialog& dialog, engine::SceneObject& body, engine::Color normal,
                                      engine::Color selected) {
   using namespace dialog_templates;
-  auto* list = MakeRect("List", &body);
-  Rect(list).SetSizeDelta({500, 600});
-  list->AddComponent<engine::Image>();
-  auto* scroll = list->AddComponent<SingleTouchScrollRect>();
-  scroll->SetInertia(false);
-  scroll->SetMovementType(engine::ScrollView::MovementType::Clamped);
-  scroll->SetContent(&Rect(MakeRect("Content", list)));
-  auto* cellObject = MakeRect("Cell", list);
-  cellObject->SetActive(false);
-  Rect(cellObject).SetSizeDelta({500, 100});
-  cellObject->AddComponent<engine::Image>();
-  cellObject->AddComponent<engine::Button>();
-  auto* cellTemplate = cellObject->AddComponent<TableViewCell>();
-  cellObject->AddComponent<DateTimeSelectCell>()->SetColors(normal, selected);
-  auto* cellText = MakeRect("Text", cellObject)->AddComponent<engine::Label>();
-  cellText->SetColor(kTextColor);
-  cellText->SetRaycastTarget(false);
-  auto* table = list->AddComponent<TableView>();
-  table->SetCellTemplate(cellTemplate);
-  table->SetScrollRect(scroll);
+  auto* table = MakeTableList(&body, {500, 600}, {500, 100}, [&](engine::SceneObject& cell) {
+    cell.AddComponent<DateTimeSelectCell>()->SetColors(normal, selected);
+    auto* cellText = MakeRect("Text", &cell)->AddComponent<engine::Label>();
+    cellText->SetColor(kTextColor);
+    cellText->SetRaycastTarget(false);
+  });
   dialog.SetTableView(table);
 }
 

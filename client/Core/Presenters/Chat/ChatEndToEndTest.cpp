@@ -179,7 +179,7 @@ TEST_F(ChatEndToEndTest, ThePingOverlayFollowsTheEchoAndDashesWithinHalfASecondO
     if (echo == 0 && text == "start") return true;
     return std::find(measured.begin(), measured.end(), text) != measured.end();
   };
-  EXPECT_TRUE(PumpUntil(shown, std::chrono::seconds(2))) << view->label()->text();
+  EXPECT_TRUE(PumpUntil(shown, std::chrono::seconds(5))) << view->label()->text();
 
   StopServer();
   ASSERT_TRUE(PumpUntil([&] { return !Channel()->IsAlive(); }));

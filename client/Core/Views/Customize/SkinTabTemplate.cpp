@@ -7,6 +7,7 @@
 #include "Core/Views/Customize/CustomizeDialog.h"
 #include "Core/Views/Customize/SkinCell.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/ListTemplates.h"
 
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
@@ -30,16 +31,7 @@ engine::RecyclingListView* MakeList(const std::string& name, engine::SceneObject
   Rect(list).SetAnchoredPosition(position);
   Rect(list).SetPivot({0.5f, 1.f});
   list->AddComponent<engine::Image>()->SetColor(engine::Color(0.9f, 0.9f, 0.9f, 1.f));
-  auto* scroll = list->AddComponent<engine::ScrollView>();
-  auto* viewport = MakeRect("Viewport", list);
-  Stretch(viewport);
-  auto* content = MakeRect("Content", viewport);
-  Rect(content).SetAnchors({0, 1}, {1, 1});
-  Rect(content).SetPivot({0.5f, 1});
-  scroll->SetViewport(&Rect(viewport));
-  scroll->SetContent(&Rect(content));
-  scroll->SetHorizontal(false);
-  return list->AddComponent<engine::RecyclingListView>();
+  return MakeVerticalList(list);
 }
 
 // One slot: its model, view, presenter and scope, and the widgets the view finds by name.

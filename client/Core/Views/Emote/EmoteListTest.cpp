@@ -11,6 +11,7 @@
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Views/Emote/EmoteCell.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/ListTemplates.h"
 
 #include "engine/Input/Input.h"
 #include "engine/UI/ScrollView.h"
@@ -57,16 +58,7 @@ class EmoteListTest : public AvatarContentFixture {
     auto* list = MakeRect("EmoteList", canvas);
     Rect(list).SetSizeDelta({600, 800});
     list->AddComponent<engine::Image>();
-    auto* scroll = list->AddComponent<engine::ScrollView>();
-    auto* viewport = MakeRect("Viewport", list);
-    Stretch(viewport);
-    auto* content = MakeRect("Content", viewport);
-    Rect(content).SetAnchors({0, 1}, {1, 1});
-    Rect(content).SetPivot({0.5f, 1});
-    scroll->SetViewport(&Rect(viewport));
-    scroll->SetContent(&Rect(content));
-    scroll->SetHorizontal(false);
-    list_ = list->AddComponent<engine::RecyclingListView>();
+    list_ = MakeVerticalList(list);
 
     auto* row = MakeRect("EmoteRow", canvas);
     Rect(row).SetSizeDelta({600, 60});

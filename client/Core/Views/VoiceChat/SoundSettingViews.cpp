@@ -6,6 +6,7 @@
 #include "Core/Service/Shared/AVPlayerService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/ListTemplates.h"
 
 #include "engine/Async/Waits.h"
 
@@ -91,25 +92,11 @@ engine::SceneObject* MicModeSettingDialog::BuildTemplate(engine::SceneObject* pa
   return BuildDialog<MicModeSettingDialog>(
       parent, "MicModeSettingDialog", [](MicModeSettingDialog& dialog, engine::SceneObject& body) {
         Rect(&body).SetSizeDelta({540, 560});
-        auto* list = MakeRect("List", &body);
-        Rect(list).SetSizeDelta({500, 400});
-        list->AddComponent<engine::Image>();
-        auto* scroll = list->AddComponent<SingleTouchScrollRect>();
-        scroll->SetInertia(false);
-        scroll->SetMovementType(engine::ScrollView::MovementType::Clamped);
-        scroll->SetContent(&Rect(MakeRect("Content", list)));
-        auto* cellObject = MakeRect("Cell", list);
-        cellObject->SetActive(false);
-        Rect(cellObject).SetSizeDelta({500, 100});
-        cellObject->AddComponent<engine::Image>();
-        cellObject->AddComponent<engine::Button>();
-        auto* cellTemplate = cellObject->AddComponent<TableViewCell>();
-        auto* label = MakeRect("ModeName", cellObject)->AddComponent<engine::Label>();
-        label->SetRaycastTarget(false);
-        cellObject->AddComponent<MicModeSettingCell>()->SetColors(kTextColor, engine::Color8(255, 115, 51, 255).ToColor());
-        auto* table = list->AddComponent<TableView>();
-        table->SetCellTemplate(cellTemplate);
-        table->SetScrollRect(scroll);
+        auto* table = MakeTableList(&body, {500, 400}, {500, 100}, [](engine::SceneObject& cell) {
+          auto* label = MakeRect("ModeName", &cell)->AddComponent<engine::Label>();
+          label->SetRaycastTarget(false);
+          cell.AddComponent<MicModeSettingCell>()->SetColors(kTextColor, engine::Color8(255, 115, 51, 255).ToColor());
+        });
         dialog.SetParts(table, MakeButton("CloseButton", &body, {230, 240}));
       });
 }

@@ -53,6 +53,23 @@ inline TestAvatar MakeAvatarObjects(const std::string& name = "Avatar") {
   return a;
 }
 
+// Sample content of the test catalog (content/).
+inline const std::string kSampleVrm1 = "common::skin::Skin::avatar-sample_vrm1";
+inline const std::string kSampleHat = "common::item::Item::item-sample_hat";
+inline const std::string kSampleBand = "common::item::Item::item-sample_band";
+
+// An item worn on the given bones, one equip setting per bone.
+inline std::shared_ptr<ItemEquipData> EquipItem(const std::string& address, std::vector<engine::HumanoidBone> bones) {
+  auto item = std::make_shared<ItemEquipData>();
+  item->address = address;
+  for (auto bone : bones) {
+    ItemEquipData::EquipSetting setting;
+    setting.bone = bone;
+    item->equipSettings.push_back(setting);
+  }
+  return item;
+}
+
 template <class T>
 T* MakeAvatar(TestAvatar& a, std::string layerName = "Default") {
   return a.root->AddComponent<T>(

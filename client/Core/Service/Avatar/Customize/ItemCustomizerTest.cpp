@@ -23,21 +23,10 @@
 namespace hv {
 namespace {
 
-const std::string kVrm1 = "common::skin::Skin::avatar-sample_vrm1";
-const std::string kHat = "common::item::Item::item-sample_hat";
-const std::string kBand = "common::item::Item::item-sample_band";
+const std::string& kVrm1 = testing::kSampleVrm1;
+const std::string& kHat = testing::kSampleHat;
+const std::string& kBand = testing::kSampleBand;
 const std::string kBroken = "common::item::Item::item-broken";
-
-std::shared_ptr<ItemEquipData> Item(const std::string& address, std::vector<engine::HumanoidBone> bones) {
-  auto item = std::make_shared<ItemEquipData>();
-  item->address = address;
-  for (auto bone : bones) {
-    ItemEquipData::EquipSetting setting;
-    setting.bone = bone;
-    item->equipSettings.push_back(setting);
-  }
-  return item;
-}
 
 void ExpectNear(engine::Vector3 a, engine::Vector3 b) {
   EXPECT_LT((a - b).sqrMagnitude(), 1e-8f) << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << ","
@@ -68,7 +57,7 @@ class ItemCustomizerTest : public testing::AvatarContentFixture {
 TEST_F(ItemCustomizerTest, AnItemWithTwoObjectsHangsEachOnItsBoneAndComesOffWhole) {
   int updates = 0;
   Items().OnUpdateCustomizeObservable().Subscribe([&](engine::Unit) { ++updates; }).AddTo(customize_);
-  auto band = Item(kBand, {engine::HumanoidBone::LeftLowerArm, engine::HumanoidBone::RightLowerArm});
+  auto band = testing::EquipItem(kBand, {engine::HumanoidBone::LeftLowerArm, engine::HumanoidBone::RightLowerArm});
   EXPECT_TRUE(Await(Items().TryEquipItem(band, {})));
   const auto* objects = Items().ItemObjects(kBand);
   ASSERT_TRUE(objects && objects->size() == 2);
@@ -88,7 +77,7 @@ TEST_F(ItemCustomizerTest, AnItemWithTwoObjectsHangsEachOnItsBoneAndComesOffWhol
 
   // Already worn: nothing loaded again, no event.
   const size_t instances = ServiceLocator::Get<AvatarModelStore>()->InstanceCount();
-  EXPECT_TRUE(Await(Items().TryEquipItem(Item(kBand, {engine::HumanoidBone::Head}), {})));
+  EXPECT_TRUE(Await(Items().TryEquipItem(testing::EquipItem(kBand, {engine::HumanoidBone::Head}), {})));
   EXPECT_EQ(ServiceLocator::Get<AvatarModelStore>()->InstanceCount(), instances);
   EXPECT_EQ(updates, 1);
 
@@ -104,7 +93,7 @@ TEST_F(ItemCustomizerTest, AnItemWithTwoObjectsHangsEachOnItsBoneAndComesOffWhol
 }
 
 TEST_F(ItemCustomizerTest, OffsetsPlaceTheModelAndTheEditorsPoseReadsBackAsTheOffsets) {
-  auto hat = Item(kHat, {engine::HumanoidBone::Head});
+  auto hat = testing::EquipItem(kHat, {engine::HumanoidBone::Head});
   hat->equipSettings[0].position = {0, 0.1f, 0};
   hat->equipSettings[0].rotation = {0, 90, 0};
   hat->equipSettings[0].scale = 2;
@@ -161,9 +150,9 @@ TEST_F(ItemCustomizerTest, AnItemKnownByItsAddressGoesOnTheBonesOfItsMasterData)
 }
 
 TEST_F(ItemCustomizerTest, OfOverlappingEquipsOnlyTheNewestGoesOn) {
-  auto first = Items().TryEquipItem(Item(kHat, {engine::HumanoidBone::Head}), {});
-  auto second = Items().TryEquipItem(Item(kBand, {engine::HumanoidBone::LeftHand, engine::HumanoidBone::RightHand}), {});
-  auto skin = Items().TryEquipItem(Item(kVrm1, {engine::HumanoidBone::Head}), {});
+  auto first = Items().TryEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), {});
+  auto second = Items().TryEquipItem(testing::EquipItem(kBand, {engine::HumanoidBone::LeftHand, engine::HumanoidBone::RightHand}), {});
+  auto skin = Items().TryEquipItem(testing::EquipItem(kVrm1, {engine::HumanoidBone::Head}), {});
   EXPECT_TRUE(skin.IsCompleted());
   EXPECT_FALSE(skin.Result());
   EXPECT_TRUE(Await(std::move(second)));
@@ -189,7 +178,7 @@ TEST_F(ItemCustomizerTest, AnItemThatFailsToLoadPartWayIsRolledBack) {
   int updates = 0;
   Items().OnUpdateCustomizeObservable().Subscribe([&](engine::Unit) { ++updates; }).AddTo(customize_);
 
-  EXPECT_FALSE(Await(Items().TryEquipItem(Item(kBroken, {engine::HumanoidBone::Head, engine::HumanoidBone::LeftHand}), {})));
+  EXPECT_FALSE(Await(Items().TryEquipItem(testing::EquipItem(kBroken, {engine::HumanoidBone::Head, engine::HumanoidBone::LeftHand}), {})));
   EXPECT_TRUE(Items().CurrentEquipItems().empty());
   EXPECT_EQ(Items().ItemObjects(kBroken), nullptr);
   EXPECT_EQ(updates, 0);
@@ -197,7 +186,7 @@ TEST_F(ItemCustomizerTest, AnItemThatFailsToLoadPartWayIsRolledBack) {
   EXPECT_EQ(ServiceLocator::Get<AvatarModelStore>()->InstanceCount(), instances);
   EXPECT_EQ(avatar_.pivot->transform().childCount(), 1);  // the skin alone
   // Nothing is held back: the next item goes on.
-  EXPECT_TRUE(Await(Items().TryEquipItem(Item(kHat, {engine::HumanoidBone::Head}), {})));
+  EXPECT_TRUE(Await(Items().TryEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), {})));
 }
 
 TEST(ItemMaterialApplyerTest, OnlyOpaqueAlphaClippedLitMaterialsTakeTheItemShader) {

@@ -29,23 +29,12 @@ namespace hv {
 namespace {
 
 const std::string kVrm0 = "common::skin::Skin::avatar-sample_vrm0";
-const std::string kVrm1 = "common::skin::Skin::avatar-sample_vrm1";
+const std::string& kVrm1 = testing::kSampleVrm1;
 const std::string kLite = "common::skin::Skin::avatar-sample_lite";
-const std::string kHat = "common::item::Item::item-sample_hat";
-const std::string kBand = "common::item::Item::item-sample_band";
+const std::string& kHat = testing::kSampleHat;
+const std::string& kBand = testing::kSampleBand;
 const std::string kPack = "common::item::Item::item-sample_backpack";
 const std::string kSkins = "avatar/vandu-aas/dev/Android/skins/";
-
-std::shared_ptr<ItemEquipData> Item(const std::string& address, std::vector<engine::HumanoidBone> bones) {
-  auto item = std::make_shared<ItemEquipData>();
-  item->address = address;
-  for (auto bone : bones) {
-    ItemEquipData::EquipSetting setting;
-    setting.bone = bone;
-    item->equipSettings.push_back(setting);
-  }
-  return item;
-}
 
 // The records the local player's customize sender makes of the repository's events.
 struct SentRecords {
@@ -164,7 +153,7 @@ TEST_F(PlayerCustomizeTest, ALocalChangeIsSavedAnnouncedAndShownAlikeByAnOnlineA
   local->OnUpdateSkinAfterItemEquip().Subscribe([&](engine::Unit) { ++afterEquip; }).AddTo(local);
 
   Await(local->RequestUpdateSkin(kVrm1, nullptr));
-  Await(local->RequestEquipItem(Item(kHat, {engine::HumanoidBone::Head}), 0));
+  Await(local->RequestEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), 0));
 
   EXPECT_EQ(local->CurrentSkin().Address, kVrm1);
   EXPECT_NE(local->CurrentSkin().SkinObject.Get(), la.defaultSkin);
@@ -239,7 +228,7 @@ TEST_F(PlayerCustomizeTest, EquippingIntoAnOccupiedSlotTakesTheOldItemOffFirst) 
   testing::TestAvatar a;
   auto* local = StartLocal(a);
   Await(local->RequestUpdateSkin(kVrm0, nullptr));
-  Await(local->RequestEquipItem(Item(kHat, {engine::HumanoidBone::Head}), 0));
+  Await(local->RequestEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), 0));
   SentRecords sent(Repo());
   const auto kinds = [&] {
     std::vector<std::string> out;
@@ -257,19 +246,19 @@ TEST_F(PlayerCustomizeTest, EquippingIntoAnOccupiedSlotTakesTheOldItemOffFirst) 
   };
 
   // Slot 0 holds the worn hat: it comes off, announced, before the pack goes on.
-  Await(local->RequestEquipItem(Item(kPack, {engine::HumanoidBone::UpperChest}), 0));
+  Await(local->RequestEquipItem(testing::EquipItem(kPack, {engine::HumanoidBone::UpperChest}), 0));
   EXPECT_EQ(kinds(), (std::vector<std::string>{"-item-sample_hat", "+item-sample_backpack"}));
   EXPECT_EQ(slots(), std::vector<std::string>{kPack});
   EXPECT_EQ(local->GetItemCustomizer().CurrentEquipItems(), std::vector<std::string>{kPack});
 
   // An address already worn is not loaded again, and the new slot is still saved.
-  Await(local->RequestEquipItem(Item(kPack, {engine::HumanoidBone::UpperChest}), 1));
+  Await(local->RequestEquipItem(testing::EquipItem(kPack, {engine::HumanoidBone::UpperChest}), 1));
   EXPECT_EQ(slots(), (std::vector<std::string>{kPack, kPack}));
   kinds();
 
   // Event slots: the old event item comes off the event slots; the new one is not saved.
-  Await(local->RequestEquipItem(Item(kHat, {engine::HumanoidBone::Head}), -1));
-  Await(local->RequestEquipItem(Item(kBand, {engine::HumanoidBone::LeftHand, engine::HumanoidBone::RightHand}), -1));
+  Await(local->RequestEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), -1));
+  Await(local->RequestEquipItem(testing::EquipItem(kBand, {engine::HumanoidBone::LeftHand, engine::HumanoidBone::RightHand}), -1));
   EXPECT_EQ(kinds(), (std::vector<std::string>{"+item-sample_hat", "-item-sample_hat", "+item-sample_band"}));
   ASSERT_EQ(Repo().EventEquipItemMap().size(), 1u);
   EXPECT_EQ(Repo().EventEquipItemMap().at(-1)->address, kBand);
@@ -278,9 +267,9 @@ TEST_F(PlayerCustomizeTest, EquippingIntoAnOccupiedSlotTakesTheOldItemOffFirst) 
   // A refused item leaves its slot empty: the worn one came off first.
   Await(local->RequestRemoveItem(kPack, false));
   kinds();
-  Await(local->RequestEquipItem(Item(kHat, {engine::HumanoidBone::Head}), 0));
+  Await(local->RequestEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), 0));
   kinds();
-  Await(local->RequestEquipItem(Item(kVrm1, {engine::HumanoidBone::Head}), 0));
+  Await(local->RequestEquipItem(testing::EquipItem(kVrm1, {engine::HumanoidBone::Head}), 0));
   EXPECT_EQ(kinds(), std::vector<std::string>{"-item-sample_hat"});
   EXPECT_EQ(slots()[0], "");
 
@@ -293,9 +282,9 @@ TEST_F(PlayerCustomizeTest, ARestartBringsBackTheSkinAndEverySavedItem) {
     testing::TestAvatar a;
     auto* local = StartLocal(a);
     Await(local->RequestUpdateSkin(kVrm0, nullptr));
-    Await(local->RequestEquipItem(Item(kHat, {engine::HumanoidBone::Head}), 0));
-    Await(local->RequestEquipItem(Item(kBand, {engine::HumanoidBone::LeftLowerArm, engine::HumanoidBone::RightLowerArm}), 1));
-    Await(local->RequestEquipItem(Item(kPack, {engine::HumanoidBone::UpperChest}), 2));
+    Await(local->RequestEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), 0));
+    Await(local->RequestEquipItem(testing::EquipItem(kBand, {engine::HumanoidBone::LeftLowerArm, engine::HumanoidBone::RightLowerArm}), 1));
+    Await(local->RequestEquipItem(testing::EquipItem(kPack, {engine::HumanoidBone::UpperChest}), 2));
     EXPECT_EQ(local->GetItemCustomizer().CurrentEquipItems().size(), 3u);
     engine::DestroyNow(a.root);
     engine::testing::RunFrames(2);
@@ -392,7 +381,7 @@ TEST_F(PlayerCustomizeTest, ASkinThatCannotBeLoadedKeepsTheDefaultSkinAndIsNeith
   testing::TestAvatar a;
   auto* local = StartLocal(a);
   Await(local->RequestUpdateSkin(kVrm0, nullptr));
-  Await(local->RequestEquipItem(Item(kHat, {engine::HumanoidBone::Head}), 0));
+  Await(local->RequestEquipItem(testing::EquipItem(kHat, {engine::HumanoidBone::Head}), 0));
   const engine::SceneObject* worn = local->CurrentSkin().SkinObject.Get();
   SentRecords sent(Repo());
   testing::TestAvatar oa;
@@ -446,7 +435,7 @@ TEST_F(PlayerCustomizeTest, HostileAddressesFromPeersAreRefusedBeforeAnyRequest)
     Await(online->ApplyCustomizeAsync({address, nullptr, nullptr, ItemDataChangeInfoType::Equip}, {}));
     std::string item = address;
     item.replace(item.find("::Skin::"), 8, "::Item::");
-    auto itemData = Item(item, {engine::HumanoidBone::Head});
+    auto itemData = testing::EquipItem(item, {engine::HumanoidBone::Head});
     Await(online->ApplyCustomizeAsync({item, nullptr, itemData, ItemDataChangeInfoType::Equip}, {}));
     // A peer's item record whose data names another address than the record.
     Await(online->ApplyCustomizeAsync({kHat, nullptr, itemData, ItemDataChangeInfoType::Equip}, {}));
@@ -478,7 +467,7 @@ TEST_F(PlayerCustomizeTest, ASkinChangeTakesTheItemsOffAndClearsTheOnlinePlayers
   testing::RecordingAvatarState state;
   online->Constructor(&state);
   Await(online->ApplyCustomizeAsync({kVrm0, nullptr, nullptr, ItemDataChangeInfoType::Equip}, {}));
-  Await(online->ApplyCustomizeAsync({kHat, nullptr, Item(kHat, {engine::HumanoidBone::Head}), ItemDataChangeInfoType::Equip}, {}));
+  Await(online->ApplyCustomizeAsync({kHat, nullptr, testing::EquipItem(kHat, {engine::HumanoidBone::Head}), ItemDataChangeInfoType::Equip}, {}));
   ASSERT_EQ(state.items.size(), 1u);
   // The same skin again changes nothing.
   Await(online->ApplyCustomizeAsync({kVrm0, nullptr, nullptr, ItemDataChangeInfoType::Equip}, {}));
@@ -511,8 +500,8 @@ TEST_F(PlayerCustomizeTest, InfoRecordsApplyEveryEntryInOrderThenTheSize) {
   SyncPlayerInfoData info;
   info.avatarSize = 2;
   info.items = {{kVrm1, nullptr, nullptr, ItemDataChangeInfoType::Equip},
-                {kHat, nullptr, Item(kHat, {engine::HumanoidBone::Head}), ItemDataChangeInfoType::Equip},
-                {kPack, nullptr, Item(kPack, {engine::HumanoidBone::UpperChest}), ItemDataChangeInfoType::Equip}};
+                {kHat, nullptr, testing::EquipItem(kHat, {engine::HumanoidBone::Head}), ItemDataChangeInfoType::Equip},
+                {kPack, nullptr, testing::EquipItem(kPack, {engine::HumanoidBone::UpperChest}), ItemDataChangeInfoType::Equip}};
   Await(online->ApplyInfoAsync(info, {}));
   EXPECT_EQ(online->CurrentSkin().Address, kVrm1);
   EXPECT_EQ(online->GetItemCustomizer().CurrentEquipItems(), (std::vector<std::string>{kHat, kPack}));
