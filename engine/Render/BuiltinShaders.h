@@ -1,8 +1,9 @@
 #pragma once
 // BuiltinShaders: the engine's own shaders beyond the imported models' ("Model/Lit",
 // "Model/Unlit", engine/Model/GltfModel.h): the avatar toon shader and its rim-light
-// variants, the skybox shaders and the shader of particles, lines and trails. Their names and property
-// names are the contract between the code that makes materials and the renderer.
+// variants, the skybox shaders and the shader of particles, lines and trails. Their
+// names and property names are the contract between the code that makes materials and
+// the renderer.
 //
 //   engine::ToonShader::EnsureRegistered();
 //   auto mat = std::make_shared<engine::Material>(engine::Shader::Find(engine::ToonShader::kName));
@@ -46,12 +47,12 @@ struct ToonShader {
 //
 //   _LightColor.rgb × _Intensity × (1 − max(0, N·V))^_AttenuationRate
 //
-// with N the surface's unit normal (turned to the viewer on back faces) and V the unit
-// direction from the surface point to the camera (an orthographic camera's backward
-// axis); N·V is the same in view space. The
-// rim is added to the shaded colour before fog; the alpha stays the source's, and an
-// outline is not lit. At _Intensity 0 (or less) nothing is added. A rate of 0 lights
-// the whole surface evenly; larger rates draw the light in towards the silhouette.
+// with N the surface's unit normal (turned to the viewer on back faces; not the normal
+// map's) and V the unit direction from the surface point to the camera (an orthographic
+// camera's backward axis); N·V is the same in view space. The rim is added to the
+// shaded colour before fog; the alpha stays the source's, and an outline is not lit.
+// At _Intensity 0 (or less) nothing is added. A rate of 0 lights the whole surface
+// evenly; larger rates draw the light in towards the silhouette.
 //
 // "Avatar/ToonRim" is the toon shader's variant. A material switched to it from the
 // imported models' "Model/Lit" or "Model/Unlit" would lose its shading, so VariantFor

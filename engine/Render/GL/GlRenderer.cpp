@@ -21,7 +21,6 @@
 #include "engine/Scene/Transform.h"
 
 #include <epoxy/gl.h>
-#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
@@ -191,7 +190,8 @@ struct MeshProgram {
   GLuint program = 0;
   GLint model, normalMatrix, viewProj, outline, shading, baseColor, baseMap, hasBaseMap, baseST, useVertexColor,
       metallic, roughness, mrMap, hasMrMap, occlusionMap, hasOcclusionMap, occlusionStrength, emission, emissionMap,
-      hasEmissionMap, normalMap, hasNormalMap, normalScale, shadeColor, shadeMap, hasShadeMap, shadeToony, shadeShift, rimColor, rimPower, alphaCutoff, dither, cameraPos, viewDir,
+      hasEmissionMap, normalMap, hasNormalMap, normalScale, shadeColor, shadeMap, hasShadeMap, shadeToony, shadeShift,
+      rimColor, rimPower, alphaCutoff, dither, cameraPos, viewDir,
       ambientSky, ambientEquator, ambientGround, dirCount, dirDirection, dirColor, pointCount, pointPosition,
       pointColor, pointSpot, fogMode, fogColor, fogParams;
 };
@@ -576,8 +576,10 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
     // A negative, NaN or infinite value adds nothing rather than darkening or
     // reaching the shader undefined.
     const float intensity = m->GetFloat(id.rimIntensity), rate = m->GetFloat(id.rimAttenuationRate);
-    if (intensity > 0 && std::isfinite(intensity)) look.rimColor = Rgb(m->GetColor(id.rimLightColor)) * intensity;
-    look.rimColor = glm::max(look.rimColor, glm::vec3(0));
+    if (intensity > 0 && std::isfinite(intensity)) {
+      const glm::vec3 c = Rgb(m->GetColor(id.rimLightColor)) * intensity;
+      for (int k = 0; k < 3; ++k) look.rimColor[k] = std::isfinite(c[k]) && c[k] > 0 ? c[k] : 0.f;
+    }
     look.rimPower = rate > 0 && std::isfinite(rate) ? rate : 0.f;
   }
   switch (info.family) {

@@ -112,7 +112,7 @@ TEST_F(PlayerRimLightTest, ThePlayersRimMaterialKeepsEachSkinMaterialsShadingAnd
     EXPECT_EQ(m->GetFloat(PlayerRimLight::IntensityProperty), 0.f);
     EXPECT_EQ(m->GetFloat(PlayerRimLight::AttenuationRateProperty), PlayerRimLight::DefaultAttenuationRate);
   }
-  EXPECT_EQ(sources[1]->shader()->name(), engine::GltfShaders::kLit) << "the model's shared materials stay as they were";
+  EXPECT_EQ(sources[1]->shader()->name(), engine::GltfShaders::kLit) << "the model's shared materials stay";
 }
 
 TEST_F(PlayerRimLightTest, ADamageFlashesAfterTheDelayBendsTheSpineAndVibratesOnce) {
