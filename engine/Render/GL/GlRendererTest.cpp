@@ -764,7 +764,7 @@ TEST(GlOffscreenRendering, InstallsIntoTheFrameLoopOrStaysHeadless) {
 
 // The rim-light variants: a sphere in the middle of an orthographic view, radius 38.4
 // pixels, under a sun; the material as a skin brings it (texture included).
-class GlRimLightTest : public GlRendererTest {
+class GlRendererRimLightTest : public GlRendererTest {
  protected:
   enum class Source { Toon, Lit, Unlit };
   static constexpr int kCx = kWidth / 2, kCy = kHeight / 2;
@@ -832,7 +832,7 @@ class GlRimLightTest : public GlRendererTest {
   }
 };
 
-TEST_F(GlRimLightTest, AtIntensityZeroEveryVariantDrawsExactlyAsItsSource) {
+TEST_F(GlRendererRimLightTest, AtIntensityZeroEveryVariantDrawsExactlyAsItsSource) {
   const std::pair<Source, const char*> cases[] = {{Source::Toon, ToonRimShader::kName},
                                                   {Source::Lit, ToonRimShader::kLitName},
                                                   {Source::Unlit, ToonRimShader::kUnlitName}};
@@ -851,7 +851,7 @@ TEST_F(GlRimLightTest, AtIntensityZeroEveryVariantDrawsExactlyAsItsSource) {
   }
 }
 
-TEST_F(GlRimLightTest, TheRimBrightensTheSilhouetteByTheAttenuationRate) {
+TEST_F(GlRendererRimLightTest, TheRimBrightensTheSilhouetteByTheAttenuationRate) {
   // At rate 0 the light lies evenly on the whole sphere (and never on the outline); at
   // rate 3 it keeps to the silhouette and leaves the middle as it was.
   const int edge = 36, outline = 41;  // pixels from the middle: near the silhouette; in the outline
@@ -892,7 +892,7 @@ TEST_F(GlRimLightTest, TheRimBrightensTheSilhouetteByTheAttenuationRate) {
   }
 }
 
-TEST_F(GlRimLightTest, ToonLitAndUnlitSpheresWithTheirRims) {
+TEST_F(GlRendererRimLightTest, ToonLitAndUnlitSpheresWithTheirRims) {
   const float positions[3] = {-0.9f, 0, 0.9f};
   int i = 0;
   for (Source source : {Source::Toon, Source::Lit, Source::Unlit}) {
