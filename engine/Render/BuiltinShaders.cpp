@@ -1,5 +1,6 @@
 #include "engine/Render/BuiltinShaders.h"
 
+#include "engine/Model/GltfModel.h"
 #include "engine/Render/Shader.h"
 
 #include <string>
@@ -19,28 +20,61 @@ void RegisterOnce(const char* name, std::vector<ShaderProperty> properties, int 
   if (!Shader::Find(name)) Shader::Register(name, std::move(properties), queue);
 }
 
+std::vector<ShaderProperty> ToonProperties() {
+  using S = ToonShader;
+  return {
+      {S::kColor, T::Color, kWhite},
+      {S::kMainTex, T::Texture, {}},
+      {std::string(S::kMainTex) + "_ST", T::Vector, kIdentityST},
+      {S::kShadeColor, T::Color, {0.6f, 0.6f, 0.7f, 1}},
+      {S::kShadeTexture, T::Texture, {}},
+      {S::kCutoff, T::Range, {0.5f, 0, 0, 0}},
+      {S::kShadeToony, T::Range, {0.9f, 0, 0, 0}},
+      {S::kShadeShift, T::Range, {}},
+      {S::kEmissionColor, T::Color, {0, 0, 0, 1}},
+      {S::kEmissionMap, T::Texture, {}},
+      {S::kOutlineWidth, T::Range, {}},
+      {S::kOutlineColor, T::Color, {0, 0, 0, 1}},
+      {S::kCull, T::Float, {2, 0, 0, 0}},
+  };
+}
+
+// A source shader's properties and queue with the rim's added.
+void RegisterRimVariant(const char* name, const Shader& source) {
+  if (Shader::Find(name)) return;
+  std::vector<ShaderProperty> properties = source.properties();
+  properties.push_back({ToonRimShader::kLightColor, T::Color, kWhite});
+  properties.push_back({ToonRimShader::kIntensity, T::Range, {}});
+  properties.push_back({ToonRimShader::kAttenuationRate, T::Range, {0.5f, 0, 0, 0}});
+  Shader::Register(name, std::move(properties), source.renderQueue());
+}
+
 std::vector<ShaderProperty> SkyCommon() {
   return {{"_Tint", T::Color, kWhite}, {"_Exposure", T::Range, {1, 0, 0, 0}}, {"_Rotation", T::Range, {}}};
 }
 
 }  // namespace
 
-void ToonShader::EnsureRegistered() {
-  RegisterOnce(kName, {
-                          {kColor, T::Color, kWhite},
-                          {kMainTex, T::Texture, {}},
-                          {std::string(kMainTex) + "_ST", T::Vector, kIdentityST},
-                          {kShadeColor, T::Color, {0.6f, 0.6f, 0.7f, 1}},
-                          {kShadeTexture, T::Texture, {}},
-                          {kCutoff, T::Range, {0.5f, 0, 0, 0}},
-                          {kShadeToony, T::Range, {0.9f, 0, 0, 0}},
-                          {kShadeShift, T::Range, {}},
-                          {kEmissionColor, T::Color, {0, 0, 0, 1}},
-                          {kEmissionMap, T::Texture, {}},
-                          {kOutlineWidth, T::Range, {}},
-                          {kOutlineColor, T::Color, {0, 0, 0, 1}},
-                          {kCull, T::Float, {2, 0, 0, 0}},
-                      });
+void ToonShader::EnsureRegistered() { RegisterOnce(kName, ToonProperties()); }
+
+void ToonRimShader::EnsureRegistered() {
+  ToonShader::EnsureRegistered();
+  GltfShaders::EnsureRegistered();
+  RegisterRimVariant(kName, *Shader::Find(ToonShader::kName));
+  RegisterRimVariant(kLitName, *Shader::Find(GltfShaders::kLit));
+  RegisterRimVariant(kUnlitName, *Shader::Find(GltfShaders::kUnlit));
+}
+
+std::shared_ptr<Shader> ToonRimShader::VariantFor(const std::shared_ptr<Shader>& source, std::shared_ptr<Shader> rim) {
+  const std::string rimName = rim ? rim->name() : std::string();
+  if (!source || (rimName != kName && rimName != kLitName && rimName != kUnlitName)) return rim;
+  const std::string& from = source->name();
+  const char* variant = from == GltfShaders::kLit || from == kLitName       ? kLitName
+                        : from == GltfShaders::kUnlit || from == kUnlitName ? kUnlitName
+                                                                            : nullptr;
+  if (!variant) return rim;
+  EnsureRegistered();
+  return Shader::Find(variant);
 }
 
 void SkyboxShaders::EnsureRegistered() {

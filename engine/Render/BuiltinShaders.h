@@ -1,8 +1,9 @@
 #pragma once
 // BuiltinShaders: the engine's own shaders beyond the imported models' ("Model/Lit",
-// "Model/Unlit", engine/Model/GltfModel.h): the avatar toon shader, the skybox
-// shaders and the shader of particles, lines and trails. Their names and property
-// names are the contract between the code that makes materials and the renderer.
+// "Model/Unlit", engine/Model/GltfModel.h): the avatar toon shader and its rim-light
+// variants, the skybox shaders and the shader of particles, lines and trails. Their
+// names and property names are the contract between the code that makes materials and
+// the renderer.
 //
 //   engine::ToonShader::EnsureRegistered();
 //   auto mat = std::make_shared<engine::Material>(engine::Shader::Find(engine::ToonShader::kName));
@@ -12,7 +13,11 @@
 // EnsureRegistered registers into the current frame loop's shader library unless the
 // shader is there already. Main thread only.
 
+#include <memory>
+
 namespace engine {
+
+class Shader;
 
 // A two-tone lit shader for avatars: the lit colour where the light reaches, the
 // shade colour beyond a step of the light's angle, and an optional outline.
@@ -35,6 +40,38 @@ struct ToonShader {
   // Face culling: 0 none, 1 front, 2 back.
   static constexpr const char* kCull = "_Cull";
   static void EnsureRegistered();
+};
+
+// The avatar shaders with a rim light: each draws exactly as its source shader does
+// (same properties, same defaults) plus an additive rim
+//
+//   _LightColor.rgb × _Intensity × (1 − max(0, N·V))^_AttenuationRate
+//
+// with N the surface's unit normal (turned to the viewer on back faces; not the normal
+// map's) and V the unit direction from the surface point to the camera (an orthographic
+// camera's backward axis); N·V is the same in view space. The rim is added to the
+// shaded colour before fog; the alpha stays the source's, and an outline is not lit.
+// At _Intensity 0 (or less) nothing is added. A rate of 0 lights the whole surface
+// evenly; larger rates draw the light in towards the silhouette.
+//
+// "Avatar/ToonRim" is the toon shader's variant. A material switched to it from the
+// imported models' "Model/Lit" or "Model/Unlit" would lose its shading, so VariantFor
+// picks the lit or unlit variant for those:
+//
+//   material->SetShader(engine::ToonRimShader::VariantFor(material->shader(), rimMaterial->shader()));
+struct ToonRimShader {
+  static constexpr const char* kName = "Avatar/ToonRim";
+  static constexpr const char* kLitName = "Avatar/LitRim";      // "Model/Lit" + rim
+  static constexpr const char* kUnlitName = "Avatar/UnlitRim";  // "Model/Unlit" + rim
+  static constexpr const char* kLightColor = "_LightColor";          // default white
+  static constexpr const char* kIntensity = "_Intensity";            // default 0
+  static constexpr const char* kAttenuationRate = "_AttenuationRate";  // default 0.5
+  // Registers the three variants (and the shaders they extend).
+  static void EnsureRegistered();
+  // The rim shader for a material on `source` that is switched to `rim`: the lit or
+  // unlit variant for the imported models' shaders and their variants when `rim` is
+  // one of these variants, else `rim` itself (a rim shader of another kind is kept).
+  static std::shared_ptr<Shader> VariantFor(const std::shared_ptr<Shader>& source, std::shared_ptr<Shader> rim);
 };
 
 // Skybox materials for RenderSettings::skybox. Every one takes "_Tint" (colour,

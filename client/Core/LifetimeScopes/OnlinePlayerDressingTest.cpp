@@ -2,19 +2,25 @@
 #include "Core/Service/Avatar/Customize/AvatarLayers.h"
 #include "Core/Service/Avatar/Customize/OnlinePlayerAvatar.h"
 #include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"
+#include "Core/Views/Player/PlayerRimLight.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Render/BuiltinShaders.h"
+#include "engine/Render/Renderer.h"
 #include "engine/Scene/SceneObject.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hv {
 namespace {
 
+const std::string kVrm0 = "common::skin::Skin::avatar-sample_vrm0";
 const std::string kVrm1 = "common::skin::Skin::avatar-sample_vrm1";
 const std::string kHat = "common::item::Item::item-sample_hat";
 
@@ -127,6 +133,75 @@ TEST_F(OnlinePlayerDressingTest, TheCubeTextOfAnInfoRecordBuildsVoxelsOnTheRemot
   // The template holds no builder of its own.
   engine::SceneObject* templ = area.generator->object().transform().GetChild(0)->owner();
   EXPECT_EQ(templ->GetComponent<CharacterMeshCreator>(), nullptr);
+}
+
+// The materials a skin draws with.
+std::vector<std::shared_ptr<engine::Material>> SkinMaterials(engine::SceneObject& skin) {
+  std::vector<std::shared_ptr<engine::Material>> out;
+  for (auto* r : skin.GetComponentsInChildren<engine::SkinnedModelRenderer>(true)) {
+    for (const auto& m : r->baseMaterials()) out.push_back(m);
+  }
+  return out;
+}
+
+// The template's rim light on a remote player: the worn skin draws with the rim shader
+// at rest, a hit flashes it and it comes back to rest; a new skin takes the rim in its
+// turn, and only its materials are listed.
+TEST_F(OnlinePlayerDressingTest, TheRimLightFlashesTheWornSkinAndFollowsASkinChange) {
+  testing::OnlinePlayersArea area;
+  SyncPlayerInfoData info = testing::Info(7, "Rin", testing::MoveText({0, 0, 0}, {0, 0, 0}, 1, area.NowMs()));
+  info.items = {Equip(kVrm1)};
+  area.Receive(7, WSDataType::Info, info);
+  engine::testing::RunFrames(1);
+  area.Receive(7, WSDataType::Info, info);
+  OnlinePlayer* rin = area.users->Find(7);
+  ASSERT_NE(rin, nullptr);
+  auto* state = rin->GetComponent<OnlinePlayerState>();
+  OnlinePlayerCustomize* customize = rin->GetComponent<OnlinePlayerAvatar>()->Customize();
+  auto* rim = rin->GetComponent<PlayerRimLight>();
+  ASSERT_NE(rim, nullptr);
+  ASSERT_TRUE(SettleWithClockHeld(area, [&] { return state->CurrentSkin().Value() == kVrm1; }));
+  const float intensity0 = PlayerRimLight::RestingIntensity;
+
+  // Every material of the skin is listed once, on the rim shader, at rest.
+  auto expectRimAtRest = [&](engine::SceneObject& skin) {
+    const auto materials = SkinMaterials(skin);
+    EXPECT_FALSE(materials.empty());
+    EXPECT_EQ(rim->MaterialList().size(), materials.size());
+    for (const auto& m : materials) {
+      EXPECT_TRUE(m->IsAlive());
+      EXPECT_EQ(m->shader()->name(), engine::ToonRimShader::kName);
+      EXPECT_EQ(m->GetFloat(engine::ToonRimShader::kIntensity), intensity0);
+      EXPECT_EQ(m->GetFloat(engine::ToonRimShader::kAttenuationRate), PlayerRimLight::DefaultAttenuationRate);
+      EXPECT_NE(std::find(rim->MaterialList().begin(), rim->MaterialList().end(), m), rim->MaterialList().end());
+    }
+    return materials;
+  };
+  // A hit: the skin's materials brighten together after the delay, then are back at rest.
+  auto expectFlash = [&](const std::vector<std::shared_ptr<engine::Material>>& materials) {
+    rim->Damage(false);
+    float peak = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+      engine::testing::RunFrames(1);
+      const float now = materials[0]->GetFloat(engine::ToonRimShader::kIntensity);
+      for (const auto& m : materials) EXPECT_EQ(m->GetFloat(engine::ToonRimShader::kIntensity), now);
+      peak = std::max(peak, now);
+    }
+    EXPECT_GT(peak, 0.5f) << "the hit lit the rim";
+    for (const auto& m : materials) EXPECT_EQ(m->GetFloat(engine::ToonRimShader::kIntensity), intensity0);
+  };
+
+  engine::SceneObject* first = customize->CurrentSkin().SkinObject.Get();
+  ASSERT_NE(first, nullptr);
+  const auto firstMaterials = expectRimAtRest(*first);
+  expectFlash(firstMaterials);
+
+  area.Receive(7, WSDataType::Customize, Equip(kVrm0));
+  ASSERT_TRUE(SettleWithClockHeld(area, [&] { return state->CurrentSkin().Value() == kVrm0; }));
+  engine::SceneObject* second = customize->CurrentSkin().SkinObject.Get();
+  ASSERT_NE(second, nullptr);
+  expectFlash(expectRimAtRest(*second));
+  for (const auto& m : firstMaterials) EXPECT_FALSE(m->IsAlive()) << "the old skin's materials are let go";
 }
 
 }  // namespace

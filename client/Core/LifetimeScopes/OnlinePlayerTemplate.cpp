@@ -42,7 +42,7 @@ void AddOnlinePlayerFace(engine::SceneObject* root) {
 // The label held above the head, the rim light and the status effects (found by name).
 void AddOnlinePlayerViews(engine::SceneObject* root) {
   root->AddComponent<PlayerLabelAdjuster>();
-  root->AddComponent<PlayerRimLight>();
+  root->AddComponent<PlayerRimLight>()->SetUpPlayerTemplate();
   root->AddComponent<PlayerEffects>();
 }
 

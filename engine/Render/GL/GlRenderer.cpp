@@ -48,6 +48,7 @@ struct ShaderInfo {
   Family family = Family::Unknown;
   bool lit = false;
   bool dither = false;
+  bool rim = false;  // adds the rim light of ToonRimShader
 };
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
@@ -56,6 +57,9 @@ ShaderInfo Classify(const std::string& name) {
   if (name == GltfShaders::kLit) return {Family::ModelLit, true, false};
   if (name == GltfShaders::kUnlit) return {Family::ModelUnlit, false, false};
   if (name == ToonShader::kName) return {Family::Toon, true, false};
+  if (name == ToonRimShader::kName) return {Family::Toon, true, false, true};
+  if (name == ToonRimShader::kLitName) return {Family::ModelLit, true, false, true};
+  if (name == ToonRimShader::kUnlitName) return {Family::ModelUnlit, false, false, true};
   if (name == ParticleShader::kName) return {Family::Particle, false, false};
   if (name == "Pipeline/Lit") return {Family::World, true, false};
   std::string_view rest = name;
@@ -103,6 +107,9 @@ struct Ids {
   int emissionMap = Shader::PropertyToID(ToonShader::kEmissionMap);
   int outlineWidth = Shader::PropertyToID(ToonShader::kOutlineWidth);
   int outlineColor = Shader::PropertyToID(ToonShader::kOutlineColor);
+  int rimLightColor = Shader::PropertyToID(ToonRimShader::kLightColor);
+  int rimIntensity = Shader::PropertyToID(ToonRimShader::kIntensity);
+  int rimAttenuationRate = Shader::PropertyToID(ToonRimShader::kAttenuationRate);
   int surface = Shader::PropertyToID("_Surface");
   int tint = Shader::PropertyToID("_Tint");
   int exposure = Shader::PropertyToID("_Exposure");
@@ -183,7 +190,8 @@ struct MeshProgram {
   GLuint program = 0;
   GLint model, normalMatrix, viewProj, outline, shading, baseColor, baseMap, hasBaseMap, baseST, useVertexColor,
       metallic, roughness, mrMap, hasMrMap, occlusionMap, hasOcclusionMap, occlusionStrength, emission, emissionMap,
-      hasEmissionMap, normalMap, hasNormalMap, normalScale, shadeColor, shadeMap, hasShadeMap, shadeToony, shadeShift, alphaCutoff, dither, cameraPos,
+      hasEmissionMap, normalMap, hasNormalMap, normalScale, shadeColor, shadeMap, hasShadeMap, shadeToony, shadeShift,
+      rimColor, rimPower, alphaCutoff, dither, cameraPos, viewDir,
       ambientSky, ambientEquator, ambientGround, dirCount, dirDirection, dirColor, pointCount, pointPosition,
       pointColor, pointSpot, fogMode, fogColor, fogParams;
 };
@@ -229,6 +237,8 @@ struct Look {
   float outlineWidth = 0;
   glm::vec4 outlineColor{0, 0, 0, 1};
   bool vertexColors = true;
+  glm::vec3 rimColor{0};  // light colour × intensity; zero: no rim
+  float rimPower = 0;     // the attenuation rate
 };
 
 struct DrawItem {
@@ -480,9 +490,12 @@ bool GlRenderer::Impl::Init(std::string* error) {
   mesh.hasShadeMap = Loc(p, "u_hasShadeMap");
   mesh.shadeToony = Loc(p, "u_shadeToony");
   mesh.shadeShift = Loc(p, "u_shadeShift");
+  mesh.rimColor = Loc(p, "u_rimColor");
+  mesh.rimPower = Loc(p, "u_rimPower");
   mesh.alphaCutoff = Loc(p, "u_alphaCutoff");
   mesh.dither = Loc(p, "u_dither");
   mesh.cameraPos = Loc(p, "u_cameraPos");
+  mesh.viewDir = Loc(p, "u_viewDir");
   mesh.ambientSky = Loc(p, "u_ambientSky");
   mesh.ambientEquator = Loc(p, "u_ambientEquator");
   mesh.ambientGround = Loc(p, "u_ambientGround");
@@ -559,6 +572,16 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
   const bool alphaTest = m->IsKeywordEnabled("_ALPHATEST_ON");
   // A blended material clips only when asked to: its alpha is for blending.
   const auto clipAt = [&](float cutoff) { return look.blend && !alphaTest ? 0.f : cutoff; };
+  if (info.rim) {
+    // A negative, NaN or infinite value adds nothing rather than darkening or
+    // reaching the shader undefined.
+    const float intensity = m->GetFloat(id.rimIntensity), rate = m->GetFloat(id.rimAttenuationRate);
+    if (intensity > 0 && std::isfinite(intensity)) {
+      const glm::vec3 c = Rgb(m->GetColor(id.rimLightColor)) * intensity;
+      for (int k = 0; k < 3; ++k) look.rimColor[k] = std::isfinite(c[k]) && c[k] > 0 ? c[k] : 0.f;
+    }
+    look.rimPower = rate > 0 && std::isfinite(rate) ? rate : 0.f;
+  }
   switch (info.family) {
     case Family::World: {
       look.baseColor = Rgba(m->GetColor(id.baseColor)) * Rgba(m->GetColor(id.baseColorFactor));
@@ -1039,6 +1062,8 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   glUniform4fv(p.shadeColor, 1, glm::value_ptr(look.shadeColor));
   glUniform1f(p.shadeToony, look.shadeToony);
   glUniform1f(p.shadeShift, look.shadeShift);
+  glUniform3fv(p.rimColor, 1, glm::value_ptr(look.rimColor));
+  glUniform1f(p.rimPower, look.rimPower);
   glUniform1f(p.alphaCutoff, look.alphaCutoff);
   glUniform2fv(p.dither, 1, glm::value_ptr(look.dither));
   glUniform1f(p.outline, 0.f);
@@ -1115,6 +1140,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glUniform4fv(p.baseColor, 1, glm::value_ptr(look.outlineColor));
     glUniform1i(p.hasBaseMap, 0);
     glUniform1i(p.useVertexColor, 0);
+    glUniform3f(p.rimColor, 0, 0, 0);
     glUniform1f(p.outline, look.outlineWidth);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
@@ -1245,6 +1271,9 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glUniform3fv(mesh.cameraPos, 1, glm::value_ptr(eye));
+  // An orthographic camera sees every point along its axis, not from its position.
+  const glm::vec3 viewDir = camera.orthographic() ? -forward : glm::vec3(0);
+  glUniform3fv(mesh.viewDir, 1, glm::value_ptr(viewDir));
   glUniform3fv(mesh.ambientSky, 1, glm::value_ptr(ambientSky));
   glUniform3fv(mesh.ambientEquator, 1, glm::value_ptr(ambientEquator));
   glUniform3fv(mesh.ambientGround, 1, glm::value_ptr(ambientGround));

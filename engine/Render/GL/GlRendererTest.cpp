@@ -762,5 +762,149 @@ TEST(GlOffscreenRendering, InstallsIntoTheFrameLoopOrStaysHeadless) {
   engine::testing::RunFrames(1);
 }
 
+// The rim-light variants: a sphere in the middle of an orthographic view, radius 38.4
+// pixels, under a sun; the material as a skin brings it (texture included).
+class GlRendererRimLightTest : public GlRendererTest {
+ protected:
+  enum class Source { Toon, Lit, Unlit };
+  static constexpr int kCx = kWidth / 2, kCy = kHeight / 2;
+
+  void SetUp() override {
+    GlRendererTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ToonRimShader::EnsureRegistered();
+    AddSun({35, -40, 0});
+    RenderSettings::Current().ambientMode = AmbientMode::Flat;
+    RenderSettings::Current().ambientLight = Color(0.2f, 0.2f, 0.25f);
+    auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+    cam->SetOrthographic(true);
+    cam->SetOrthographicSize(1);
+  }
+
+  static std::shared_ptr<Texture2D> Checker() {
+    auto tex = Texture2D::Create(2, 2);
+    tex->SetPixel(0, 0, Color(1, 1, 1));
+    tex->SetPixel(1, 1, Color(1, 1, 1));
+    tex->SetPixel(1, 0, Color(0.6f, 0.8f, 0.6f));
+    tex->SetPixel(0, 1, Color(0.6f, 0.8f, 0.6f));
+    tex->SetFilterMode(FilterMode::Point);
+    tex->Apply();
+    return tex;
+  }
+
+  std::shared_ptr<Material> SourceMaterial(Source source) {
+    const Color base(0.45f, 0.35f, 0.3f);
+    std::shared_ptr<Material> m;
+    if (source == Source::Toon) {
+      m = std::make_shared<Material>(Shader::Find(ToonShader::kName));
+      m->SetColor(ToonShader::kColor, base);
+      m->SetColor(ToonShader::kShadeColor, Color(0.25f, 0.2f, 0.25f));
+      m->SetTexture(ToonShader::kMainTex, Checker());
+      m->SetFloat(ToonShader::kOutlineWidth, 0.1f);
+      m->SetColor(ToonShader::kOutlineColor, Color(0.1f, 0.1f, 0.3f));
+      return m;
+    }
+    // As the glTF importer writes them.
+    m = std::make_shared<Material>(Shader::Find(source == Source::Lit ? GltfShaders::kLit : GltfShaders::kUnlit));
+    m->SetColor("baseColorFactor", base);
+    m->SetColor("_Color", base);
+    auto tex = Checker();
+    m->SetTexture("baseColorTexture", tex);
+    m->SetTexture("_MainTex", tex);
+    m->SetFloat("alphaCutoff", 0);
+    m->SetFloat("metallicFactor", 0);
+    m->SetFloat("roughnessFactor", 0.6f);
+    return m;
+  }
+
+  // What the players' rim light does to each avatar material.
+  static void SwitchToRim(Material& m) {
+    m.SetShader(ToonRimShader::VariantFor(m.shader(), Shader::Find(ToonRimShader::kName)));
+    m.SetColor(ToonRimShader::kLightColor, Color::white());
+    m.SetFloat(ToonRimShader::kIntensity, 0);
+    m.SetFloat(ToonRimShader::kAttenuationRate, 0.5f);
+  }
+
+  // Per channel, how much brighter `lit` is than `base` at a pixel.
+  static glm::ivec3 Gain(const Texture2D& lit, const Texture2D& base, int x, int y) {
+    const Color8 a = lit.GetPixel32(x, y), b = base.GetPixel32(x, y);
+    return {a.r - b.r, a.g - b.g, a.b - b.b};
+  }
+};
+
+TEST_F(GlRendererRimLightTest, AtIntensityZeroEveryVariantDrawsExactlyAsItsSource) {
+  const std::pair<Source, const char*> cases[] = {{Source::Toon, ToonRimShader::kName},
+                                                  {Source::Lit, ToonRimShader::kLitName},
+                                                  {Source::Unlit, ToonRimShader::kUnlitName}};
+  for (const auto& [source, variant] : cases) {
+    SCOPED_TRACE(variant);
+    auto material = SourceMaterial(source);
+    auto* r = AddModel("Ball", SphereMesh(24, 32), material, {}, {}, Vector3::one() * 1.6f);
+    auto before = RenderAndCapture();
+    EXPECT_NE(At(*before, kCx, kCy).r, 0) << "the sphere is drawn";
+    SwitchToRim(*material);
+    EXPECT_EQ(material->shader()->name(), variant);
+    auto after = RenderAndCapture();
+    const ImageDiff diff = CompareImages(*after, *before, 0);
+    EXPECT_EQ(diff.differing, 0) << "worst " << diff.worst;
+    DestroyNow(&r->object());
+  }
+}
+
+TEST_F(GlRendererRimLightTest, TheRimBrightensTheSilhouetteByTheAttenuationRate) {
+  // At rate 0 the light lies evenly on the whole sphere (and never on the outline); at
+  // rate 3 it keeps to the silhouette and leaves the middle as it was.
+  const int edge = 36, outline = 41;  // pixels from the middle: near the silhouette; in the outline
+  const Color light(0.5f, 0.25f, 0);
+  struct Case {
+    Source source;
+    float rate;
+  };
+  for (const Case& c : {Case{Source::Toon, 0}, Case{Source::Toon, 3}, Case{Source::Lit, 0}, Case{Source::Lit, 3},
+                        Case{Source::Unlit, 0}, Case{Source::Unlit, 3}}) {
+    SCOPED_TRACE(::testing::Message() << "source " << static_cast<int>(c.source) << " rate " << c.rate);
+    auto material = SourceMaterial(c.source);
+    SwitchToRim(*material);
+    material->SetFloat(ToonRimShader::kAttenuationRate, c.rate);
+    auto* r = AddModel("Ball", SphereMesh(24, 32), material, {}, {}, Vector3::one() * 1.6f);
+    auto base = RenderAndCapture();
+    material->SetColor(ToonRimShader::kLightColor, light);
+    material->SetFloat(ToonRimShader::kIntensity, c.rate == 0 ? 0.5f : 1.f);
+    auto lit = RenderAndCapture();
+    const glm::ivec3 middle = Gain(*lit, *base, kCx, kCy), rim = Gain(*lit, *base, kCx + edge, kCy);
+    if (c.rate == 0) {
+      // 0.5 × the light: 64, 32 and 0 levels wherever the sphere is.
+      for (const glm::ivec3& g : {middle, rim}) {
+        EXPECT_NEAR(g.r, 64, 2);
+        EXPECT_NEAR(g.g, 32, 2);
+        EXPECT_EQ(g.b, 0);
+      }
+      if (c.source == Source::Toon) {
+        EXPECT_EQ(Gain(*lit, *base, kCx + outline, kCy), glm::ivec3(0)) << "the outline is not lit";
+      }
+    } else {
+      EXPECT_LE(middle.r, 1);
+      EXPECT_GE(rim.r, 25);
+      EXPECT_NEAR(rim.g * 2, rim.r, 3) << "in the light's colour";
+      EXPECT_EQ(rim.b, 0);
+    }
+    DestroyNow(&r->object());
+  }
+}
+
+TEST_F(GlRendererRimLightTest, ToonLitAndUnlitSpheresWithTheirRims) {
+  const float positions[3] = {-0.9f, 0, 0.9f};
+  int i = 0;
+  for (Source source : {Source::Toon, Source::Lit, Source::Unlit}) {
+    auto material = SourceMaterial(source);
+    SwitchToRim(*material);
+    material->SetColor(ToonRimShader::kLightColor, Color(1, 0.9f, 0.6f));
+    material->SetFloat(ToonRimShader::kIntensity, 1);
+    material->SetFloat(ToonRimShader::kAttenuationRate, 2);
+    AddModel("Ball", SphereMesh(24, 32), material, {positions[i++], 0, 0}, {}, Vector3::one() * 0.8f);
+  }
+  ExpectGolden(*RenderAndCapture(), "rim_light");
+}
+
 }  // namespace
 }  // namespace engine::gl::testing

@@ -61,10 +61,14 @@ uniform bool u_hasShadeMap;
 uniform float u_shadeToony;
 uniform float u_shadeShift;
 
+uniform vec3 u_rimColor;
+uniform float u_rimPower;
+
 uniform float u_alphaCutoff;
 uniform vec2 u_dither;
 
 uniform vec3 u_cameraPos;
+uniform vec3 u_viewDir;  // towards an orthographic camera; zero for a perspective one
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientEquator;
 uniform vec3 u_ambientGround;
@@ -149,6 +153,13 @@ vec3 MappedNormal(vec3 n, vec2 uv) {
   return dot(mapped, mapped) > 0.0 ? normalize(mapped) : n;
 }
 
+// The rim light's share: (1 - max(0, N.V))^u_rimPower; a power of 0 (or less) lights
+// evenly, and the edge term never reaches pow(0, p), which GLSL leaves undefined.
+float Rim(vec3 n, vec3 v) {
+  float edge = 1.0 - max(dot(n, v), 0.0);
+  return u_rimPower > 0.0 ? pow(max(edge, 1e-6), u_rimPower) : 1.0;
+}
+
 float Bayer4(vec2 p) {
   int x = int(mod(p.x, 4.0));
   int y = int(mod(p.y, 4.0));
@@ -224,6 +235,13 @@ void main() {
       if (u_hasEmissionMap) emission *= texture(u_emissionMap, uv).rgb;
       color += emission;
     }
+  }
+  if (any(greaterThan(u_rimColor, vec3(0.0)))) {
+    // The surface's own normal, not the normal map's: the rim follows the silhouette.
+    vec3 n = dot(v_normal, v_normal) > 0.0 ? normalize(v_normal) : vec3(0.0, 1.0, 0.0);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = dot(u_viewDir, u_viewDir) > 0.0 ? u_viewDir : normalize(u_cameraPos - v_world);
+    color += u_rimColor * Rim(n, v);
   }
 
   if (u_fogMode != 0) {

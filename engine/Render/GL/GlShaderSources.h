@@ -11,6 +11,7 @@ extern const char* const kSkyFragmentShader;
 
 // Values of the mesh program's u_shading.
 enum Shading : int { kShadingUnlit = 0, kShadingLit = 1, kShadingToon = 2, kShadingSolid = 3 };
+// The rim light (ToonRimShader) is added on top of any shading by u_rimColor and u_rimPower.
 // Values of the sky program's u_mode.
 enum SkyMode : int { kSkyGradient = 0, kSkySixSided = 1, kSkyPanoramic = 2 };
 

@@ -270,6 +270,7 @@ class DeathRimLight : public engine::Behaviour, public IDeathRimLight {
 // death's glow, and its status effects (the player's children of their names).
 void AddLocalPlayerViews(engine::SceneObject* player, engine::Transform* pivot, Dead* dead) {
   auto* rim = player->AddComponent<PlayerRimLight>();
+  rim->SetUpPlayerTemplate();
   rim->SetPivot(pivot);
   auto* death = player->AddComponent<DeathRimLight>();
   death->SetRimLight(rim);

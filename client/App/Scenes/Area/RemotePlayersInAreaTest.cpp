@@ -14,6 +14,7 @@
 #include "Core/Service/Player/Character/SitInChair.h"
 #include "Core/Service/Player/Local/LocalPlayer.h"
 #include "Core/Socket/WSClientData.h"
+#include "Core/Views/Player/PlayerRimLight.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Player/Online/OnlinePlayer.h"
@@ -23,11 +24,14 @@
 #include "engine/Core/Testing.h"
 #include "engine/Input/Input.h"
 #include "engine/Physics/CharacterActor.h"
+#include "engine/Render/BuiltinShaders.h"
+#include "engine/Render/Renderer.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -59,6 +63,22 @@ bool FollowsBone(const engine::Transform* model, engine::Animator* animator, eng
   const engine::Transform* root = model ? model->parent() : nullptr;
   auto* constraint = root ? root->owner()->GetComponent<ParentConstraint>() : nullptr;
   return boneTransform && constraint && constraint->SourceTransform() == boneTransform;
+}
+
+// Whether the rim light lists exactly the worn skin's materials, each on the rim shader.
+bool RimLightIsOnTheSkin(const PlayerRimLight& rim, const PlayerCustomize& customize) {
+  engine::SceneObject* skin = customize.CurrentSkin().SkinObject.Get();
+  if (!skin) return false;
+  const auto& listed = rim.MaterialList();
+  size_t count = 0;
+  for (auto* r : skin->GetComponentsInChildren<engine::SkinnedModelRenderer>(true)) {
+    for (const auto& m : r->baseMaterials()) {
+      ++count;
+      if (!m || !m->shader() || m->shader()->name() != engine::ToonRimShader::kName) return false;
+      if (std::find(listed.begin(), listed.end(), m) == listed.end()) return false;
+    }
+  }
+  return count > 0 && count == listed.size();
 }
 
 class RemotePlayersInAreaTest : public SignedInShellFixture {
@@ -258,6 +278,10 @@ TEST_F(RemotePlayersInAreaTest, SavedEquipmentComesBackAndEachSideSeesTheOthersC
          << local->GetItemCustomizer().CurrentEquipItems().size() << " items; saved '" << avatars->CurrentSkinAddress()
          << "' with " << avatars->CurrentEquipItemList().size() << " items";
   EXPECT_TRUE(FollowsBone(local->GetItemTransform(kHat), local->Animator(), engine::HumanoidBone::Head));
+  auto* rim = local->GetComponent<PlayerRimLight>();
+  ASSERT_NE(rim, nullptr);
+  EXPECT_TRUE(RunUntil([&] { return RimLightIsOnTheSkin(*rim, *local); }, std::chrono::seconds(5)))
+      << "the saved skin has no rim light";
 
   JoinAsRin(room);
   engine::Ref<OnlinePlayer> rin = RinAppearsAt({3, 0, 2}, {{kVrm1, nullptr, nullptr, ItemDataChangeInfoType::Equip},
@@ -287,6 +311,7 @@ TEST_F(RemotePlayersInAreaTest, SavedEquipmentComesBackAndEachSideSeesTheOthersC
   auto changing = local->RequestUpdateSkin(kLite, nullptr);
   ASSERT_TRUE(RunUntil([&] { return changing.IsCompleted(); }));
   EXPECT_EQ(avatars->CurrentSkinAddress(), kLite);
+  EXPECT_TRUE(RimLightIsOnTheSkin(*rim, *local)) << "the new skin has no rim light";
   RunThenDrainRin(2);
   EXPECT_TRUE(RinReceived(WSDataType::Customize, [](const nlohmann::json& r) {
     return r.dump().find("avatar-sample_lite") != std::string::npos;

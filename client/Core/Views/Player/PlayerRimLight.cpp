@@ -6,11 +6,14 @@
 #include "Core/Extensions/TransformExtension.h"
 
 #include "engine/Async/Waits.h"
+#include "engine/Render/BuiltinShaders.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Render/Shader.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/Tween/TweenSequence.h"
 #include "engine/Tween/ValueTween.h"
+
+#include <algorithm>
 
 namespace hv {
 
@@ -41,13 +44,32 @@ engine::Transform& PlayerRimLight::Pivot() const {
   return child ? *child : transform();
 }
 
+std::shared_ptr<engine::Material> PlayerRimLight::CreatePlayerRimLightMaterial() {
+  engine::ToonRimShader::EnsureRegistered();
+  auto material = std::make_shared<engine::Material>(engine::Shader::Find(engine::ToonRimShader::kName));
+  material->SetName("PlayerRimLight");
+  material->SetColor(Ids().lightColor, engine::Color::white());
+  material->SetFloat(Ids().intensity, RestingIntensity);
+  material->SetFloat(Ids().attenuationRate, DefaultAttenuationRate);
+  return material;
+}
+
+void PlayerRimLight::SetUpPlayerTemplate() {
+  rimLightMaterial = CreatePlayerRimLightMaterial();
+  enemyRimLightIntensity = RestingIntensity;
+}
+
 void PlayerRimLight::Init() {
   engine::Material* rim = rimLightMaterial.get();
   for (auto* renderer : object().GetComponentsInChildren<engine::SkinnedModelRenderer>(true)) {
     for (const std::shared_ptr<engine::Material>& material : renderer->materials()) {
-      if (!material) continue;
+      // Listed already: a second entry would be set twice per step and destroyed twice.
+      // A destroyed one (a skin's whose list was cleared) draws no more.
+      if (!material || !material->IsAlive() ||
+          std::find(materialList_.begin(), materialList_.end(), material) != materialList_.end())
+        continue;
       if (rim) {
-        material->SetShader(rim->shader());
+        material->SetShader(engine::ToonRimShader::VariantFor(material->shader(), rim->shader()));
         material->SetColor(Ids().lightColor, rim->GetColor(Ids().lightColor));
         material->SetFloat(Ids().intensity, rim->GetFloat(Ids().intensity));
         material->SetFloat(Ids().attenuationRate, rim->GetFloat(Ids().attenuationRate));

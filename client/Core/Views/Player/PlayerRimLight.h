@@ -1,14 +1,19 @@
 #pragma once
 // PlayerRimLight: the hit and death flash of a player's avatar. Init switches the
-// avatar's skinned materials to the rim-light shader; Damage flashes the rim and bends
+// avatar's skinned materials to the rim-light shader (engine::ToonRimShader; the lit or
+// unlit variant for imported lit or unlit materials); Damage flashes the rim and bends
 // the spine back, Die glows slowly for a death and ignores further calls until its
 // sequence ends (7.1 s after damageDelay). Both run after each frame's animation.
 //
-//   rim->rimLightMaterial = rimMaterial;   rim->SetPivot(&pivot);   // template set-up
-//   rim->Init();                           // once the avatar's skin is in place
-//   rim->Damage(true);                     // a hit, with a light vibration
+//   rim->SetUpPlayerTemplate();   rim->SetPivot(&pivot);   // template set-up
+//   rim->Init();                  // once the avatar's skin is in place
+//   rim->ClearMaterialList();     // the skin changed: the old skin's materials go,
+//   rim->Init();                  // the new one's are listed
+//   rim->Damage(true);            // a hit, with a light vibration
 //
-// The listed materials are this component's: destroyed with it. Main thread only.
+// Init lists each material once, however often it runs over the same skin. The
+// listed materials are this component's (the renderers' own copies): destroyed with
+// it. Main thread only.
 
 #include "engine/Async/Task.h"
 #include "engine/Render/Material.h"
@@ -36,6 +41,11 @@ class PlayerRimLight : public engine::Behaviour {
   static constexpr float DeathWaitSeconds = 4.f;
   static constexpr float DeathGlowSeconds = 3.f;
   static constexpr float DeathAttenuationRate = 0.5f;
+  // The players' rim material: white, at rest unlit, and with the rate a death's glow
+  // returns to, so that a death leaves the rim as it found it.
+  static constexpr float RestingIntensity = 0.f;
+  static constexpr float DefaultAttenuationRate = DeathAttenuationRate;
+  static std::shared_ptr<engine::Material> CreatePlayerRimLightMaterial();
 
   PlayerRimLight() = default;
   // A copy (a template's instance) lists no materials and runs no sequence.
@@ -49,6 +59,9 @@ class PlayerRimLight : public engine::Behaviour {
   engine::Transform& Pivot() const;
   float damageDelay = 0.2f;
   float enemyRimLightIntensity = 0.4f;
+  // A player template's set-up: the players' rim material, and flashes that start from
+  // and return to its resting intensity (a hit avatar does not keep a glow the others lack).
+  void SetUpPlayerTemplate();
 
   void Init();
   void ClearMaterialList();

@@ -13,6 +13,8 @@
 
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Core/Testing.h"
+#include "engine/Model/GltfModel.h"
+#include "engine/Render/BuiltinShaders.h"
 #include "engine/Render/ParticleRenderer.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Render/Shader.h"
@@ -79,6 +81,38 @@ TEST_F(PlayerRimLightTest, InitSwitchesEverySkinnedMaterialToTheRimLight) {
   const auto first = rim->MaterialList()[0];
   engine::DestroyNow(player);
   EXPECT_FALSE(first->IsAlive()) << "the listed materials go with the component";
+}
+
+TEST_F(PlayerRimLightTest, ThePlayersRimMaterialKeepsEachSkinMaterialsShadingAndListsItOnce) {
+  // A skin of a toon, a lit and an unlit material, under the players' template set-up.
+  engine::ToonRimShader::EnsureRegistered();
+  auto* skin = SceneObject::Create("Skin", player);
+  std::vector<std::shared_ptr<engine::Material>> sources;
+  for (const char* shader : {engine::ToonShader::kName, engine::GltfShaders::kLit, engine::GltfShaders::kUnlit}) {
+    sources.push_back(std::make_shared<engine::Material>(engine::Shader::Find(shader)));
+    sources.back()->SetColor("_Color", engine::Color(0.2f, 0.4f, 0.6f));
+  }
+  auto* body = skin->AddComponent<engine::SkinnedModelRenderer>();
+  body->SetBaseMaterials(sources);
+  rim->ClearMaterialList();
+  rim->SetUpPlayerTemplate();
+  EXPECT_EQ(rim->enemyRimLightIntensity, PlayerRimLight::RestingIntensity) << "a flash returns to the rest";
+  // The first skin's copies are gone with ClearMaterialList; Init runs again over the
+  // same skin: nothing is listed twice.
+  rim->Init();
+  rim->Init();
+  ASSERT_EQ(rim->MaterialList().size(), 3u);
+  const char* variants[] = {engine::ToonRimShader::kName, engine::ToonRimShader::kLitName,
+                            engine::ToonRimShader::kUnlitName};
+  for (size_t i = 0; i < 3; ++i) {
+    const auto& m = body->baseMaterials()[i];
+    EXPECT_EQ(m->shader()->name(), variants[i]);
+    EXPECT_EQ(m->color(), engine::Color(0.2f, 0.4f, 0.6f));
+    EXPECT_EQ(m->GetColor(PlayerRimLight::LightColorProperty), engine::Color::white());
+    EXPECT_EQ(m->GetFloat(PlayerRimLight::IntensityProperty), 0.f);
+    EXPECT_EQ(m->GetFloat(PlayerRimLight::AttenuationRateProperty), PlayerRimLight::DefaultAttenuationRate);
+  }
+  EXPECT_EQ(sources[1]->shader()->name(), engine::GltfShaders::kLit) << "the model's shared materials stay";
 }
 
 TEST_F(PlayerRimLightTest, ADamageFlashesAfterTheDelayBendsTheSpineAndVibratesOnce) {
