@@ -25,12 +25,15 @@
 #include "Core/Views/Customize/SkinCell.h"
 #include "Core/Views/EasyFadeUIView.h"
 #include "Core/Views/Emote/EmoteCell.h"
+#include "View/UI/DefaultDialogHandler.h"
+#include "View/UI/DefaultDialogLoader.h"
 #include "View/UI/DialogService.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
 #include "engine/Storage/Preferences.h"
 #include "engine/UI/RecyclingListView.h"
+#include "engine/UI/UIEvents.h"
 #include "engine/UI/UiTestDriver.h"
 
 #include <nlohmann/json.hpp>
@@ -145,6 +148,16 @@ class AreaCustomizeTest : public SignedInShellFixture {
     auto* fader = Hud("BasePanel")->GetComponent<EasyFadeUIView>();
     return fader && fader->IsDisplay() && fader->canvasGroup()->blocksRaycasts();
   }
+  // What a tap on `object` lands on, top first: for failure messages.
+  std::string HitsOn(engine::SceneObject* object) {
+    std::string hits;
+    for (const auto& hit : engine::UIEvents::Current().RaycastAll(ui.ScreenCenter(object))) {
+      std::string path;
+      for (auto* t = &hit.object->transform(); t; t = t->parent()) path = "/" + t->object().name() + path;
+      hits += "\n  " + path;
+    }
+    return hits;
+  }
   static CustomizeDialog* Dialog() {
     auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
     return loader ? loader->GetLoadedDialog<CustomizeDialog>() : nullptr;
@@ -228,9 +241,15 @@ TEST_F(AreaCustomizeTest, TheHudButtonOpensTheWindowATappedSkinIsWornSavedAndSen
     engine::testing::RunFrames(1);
     return Dialog() == nullptr;
   })) << "the window stayed";
-  // And the button opens it again.
+  // And the button opens it again, once the dialogs' dimming background has faded out
+  // (until then it takes the taps).
+  EXPECT_TRUE(RunUntil([] {
+    auto* handler = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault()->DialogHandler();
+    return handler == nullptr || handler->Background() == nullptr;
+  }));
+  const std::string hits = HitsOn(Hud(area_customize::kCustomizeButton));
   ui.Click(Hud(area_customize::kCustomizeButton));
-  EXPECT_TRUE(RunUntil([] { return Dialog() != nullptr; })) << Failures();
+  EXPECT_TRUE(RunUntil([] { return Dialog() != nullptr; })) << "the tap landed on:" << hits << "\n" << Failures();
 }
 
 TEST_F(AreaCustomizeTest, TheOperatorHidesAndShowsTheButtonAndAPlayerCannot) {
