@@ -1,5 +1,7 @@
 #include "App/Scenes/Area/AreaHud.h"
 
+#include "App/Scenes/Area/AreaCustomize.h"
+
 #include "Core/Extensions/InputFieldExtension.h"
 #include "Core/Presenters/Account/LogoutPresenter.h"
 #include "Core/Presenters/Chat/SendTextChatPresenter.h"
@@ -392,6 +394,7 @@ void SetLayerBelow(engine::Transform& t, int layer) {
 class HudLifetimeScope : public engine::LifetimeScope {
  protected:
   void Configure(engine::ScopeBuilder& b) override {
+    ConfigureHudCustomize(b);
     b.AddComponentFound<SendTextChatView>();
     b.AddComponentFound<SendTextChatPresenter>();
     b.AddComponentFound<TextChatView>();
@@ -447,6 +450,7 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   base->AddView(BaseUIController::ViewType::MainMenu2, MakeHome(panel, root, mainCamera, dialogs));
 
   MakeDevOverlays(canvas);
+  AddHudCustomize(canvas);
 
   auto* timer = MakeRect("Timer", canvas);
   Pin(timer, {0.5f, 1}, {300, 60}, {0, -400});

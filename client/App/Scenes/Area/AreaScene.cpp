@@ -2,6 +2,7 @@
 
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
+#include "App/Scenes/Area/AreaCustomize.h"
 #include "App/Scenes/Area/AreaHud.h"
 #include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
@@ -383,6 +384,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   AddLocalPlayer(player, pivot, pivot->GetComponent<engine::Animator>(), emotes, *channel);
   AddLocalFace(player, &pivot->transform(), emotes);
   AddLocalPlayerViews(player, &pivot->transform(), dead);
+  AddLocalPlayerCustomizeParts(root, player, pivot->GetComponent<engine::Animator>());
 
   // The area camera follows the character on its orbit rig.
   auto* cameraObject = engine::SceneObject::Create("MainCamera", root);

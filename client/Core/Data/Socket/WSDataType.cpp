@@ -127,6 +127,8 @@ bool IsOperatorKind(WSDataType kind) {
     // Puts a skin on the receiving client's own avatar: a command like the resize.
     case WSDataType::Change_Avatar:
     case WSDataType::Graphic:
+    // Shows or hides every client's customise button: a command, not a player's state.
+    case WSDataType::Enable_Avatar_Button:
       return true;
     default:
       return false;

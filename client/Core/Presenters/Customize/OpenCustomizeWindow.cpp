@@ -36,9 +36,21 @@ void OpenCustomizeWindow::OnStart() {
   if (auto* button = button_.Get()) button->onClick.AddListener([this] { Open(); }).AddTo(this);
 }
 
-void OpenCustomizeWindow::Open() { OpenAsync(avatarType).Forget(); }
+void OpenCustomizeWindow::Open() { OpenAndPublishAsync(engine::Ref<OpenCustomizeWindow>(this), avatarType).Forget(); }
+
+engine::Task<void> OpenCustomizeWindow::OpenAndPublishAsync(engine::Ref<OpenCustomizeWindow> self, AvatarType type) {
+  auto opening = OpenDialogAsync(type);
+  CustomizeDialog* dialog = co_await opening;
+  if (dialog == nullptr) co_return;
+  if (auto* opener = self.Get()) opener->onOpened_.OnNext(dialog);
+}
 
 engine::Task<void> OpenCustomizeWindow::OpenAsync(AvatarType type) {
+  auto opening = OpenDialogAsync(type);
+  co_await opening;
+}
+
+engine::Task<CustomizeDialog*> OpenCustomizeWindow::OpenDialogAsync(AvatarType type) {
   ServiceLocator::Get<AVPlayerService>()->Tap();
   // The window dresses the local avatar; without one it would open empty.
   if (!engine::SceneManager::Instance().FindFirstObjectByType<LocalPlayerCustomize>(true)) {
@@ -46,8 +58,9 @@ engine::Task<void> OpenCustomizeWindow::OpenAsync(AvatarType type) {
   }
   auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<CustomizeDialog>(nullptr, {});
   CustomizeDialog* dialog = co_await loading;
-  if (dialog == nullptr) co_return;
+  if (dialog == nullptr) co_return nullptr;
   dialog->OpenDialog(type);
+  co_return dialog;
 }
 
 std::optional<OpenCustomizeWindow::Command> OpenCustomizeWindow::ReadCommand(std::string_view recordText) {

@@ -3,11 +3,14 @@
 // tab (avatarType). The room can show or hide the button's object with
 // Enable_Avatar_Button records; a hidden object keeps listening, so a later record
 // shows it again. A tap while a customise dialog is open or loading opens nothing.
+// Each dialog this button opened is published once it is showing, so the scene can
+// step its interface aside until the dialog closes.
 //
 //   auto* opener = button->owner()->AddComponent<hv::OpenCustomizeWindow>();
 //   opener->SetButton(button);
 //   opener->avatarType = hv::AvatarType::Skin;
 //   opener->Construct(receiver);              // by the area's scope
+//   opener->OnOpenedCustomizeDialog().Subscribe([](hv::CustomizeDialog* d) { ... }).AddTo(this);
 //
 // Main thread only.
 
@@ -18,6 +21,7 @@
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
+#include "engine/Reactive/Subject.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
@@ -26,6 +30,8 @@
 #include <string_view>
 
 namespace hv {
+
+class CustomizeDialog;
 
 class OpenCustomizeWindow : public engine::Behaviour, public engine::Injectable {
  public:
@@ -51,6 +57,8 @@ class OpenCustomizeWindow : public engine::Behaviour, public engine::Injectable 
   // The open path for callers without a button (the debug page). The load is not
   // cancelled by the caller's end: the window outlives the button that opened it.
   static engine::Task<void> OpenAsync(AvatarType type);
+  // The dialogs Open showed, each as it opened on its tab.
+  engine::Observable<CustomizeDialog*> OnOpenedCustomizeDialog() const { return onOpened_.AsObservable(); }
   // The payload of a record text; none when the text is no such record or its data
   // lacks a boolean "enable" (such a record changes nothing).
   static std::optional<Command> ReadCommand(std::string_view recordText);
@@ -64,7 +72,13 @@ class OpenCustomizeWindow : public engine::Behaviour, public engine::Injectable 
   void OnStart() override;
 
  private:
+  // The dialog opened on `type`; none when one was already open or loading.
+  static engine::Task<CustomizeDialog*> OpenDialogAsync(AvatarType type);
+  // The button may go while the dialog loads (the scene ends): it is held by reference.
+  static engine::Task<void> OpenAndPublishAsync(engine::Ref<OpenCustomizeWindow> self, AvatarType type);
+
   engine::Ref<engine::Button> button_;
+  engine::Subject<CustomizeDialog*> onOpened_;
 };
 
 }  // namespace hv

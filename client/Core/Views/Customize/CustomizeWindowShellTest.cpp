@@ -130,6 +130,8 @@ TEST_F(CustomizeWindowShellTest, TheOpenButtonOpensItsTab) {
   auto* opener = button->owner()->AddComponent<OpenCustomizeWindow>();
   opener->SetButton(button);
   opener->avatarType = AvatarType::Item;
+  std::vector<CustomizeDialog*> opened;
+  opener->OnOpenedCustomizeDialog().Subscribe([&](CustomizeDialog* d) { opened.push_back(d); }).AddTo(opener);
   engine::testing::RunFrames(1);
   ui_.Click(button->owner());
   EXPECT_TRUE(engine::testing::RunUntilReal([&] {
@@ -139,6 +141,11 @@ TEST_F(CustomizeWindowShellTest, TheOpenButtonOpensItsTab) {
   engine::testing::RunFrames(2);
   EXPECT_TRUE(Shown("ItemTab"));
   EXPECT_FALSE(Shown("SkinTab"));
+  // Published once, as the dialog it opened; a tap while it is open publishes nothing.
+  EXPECT_EQ(opened, std::vector<CustomizeDialog*>{LoadedDialog()});
+  opener->Open();
+  engine::testing::RunFrames(3);
+  EXPECT_EQ(opened.size(), 1u);
   engine::DestroyNow(hud);
 }
 

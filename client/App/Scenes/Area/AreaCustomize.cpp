@@ -1,0 +1,158 @@
+#include "App/Scenes/Area/AreaCustomize.h"
+
+#include "Core/Presenters/Customize/OpenCustomizeWindow.h"
+#include "Core/Presenters/Emote/EmoteCellController.h"
+#include "Core/Presenters/Emote/EmoteRowCellPresenter.h"
+#include "Core/Service/Avatar/Customize/SkinHeightAdjuster.h"
+#include "Core/Service/Avatar/Gimmick/AvatarItemGimmickHandler.h"
+#include "Core/Views/Customize/CloseCustomizeWindow.h"
+#include "Core/Views/Customize/CustomizeDialog.h"
+#include "Core/Views/EasyFadeUIView.h"
+#include "Core/Views/Emote/EmoteCell.h"
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/DI/LifetimeScope.h"
+#include "engine/Scene/SceneObject.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Label.h"
+#include "engine/UI/RecyclingListView.h"
+#include "engine/UI/ScrollView.h"
+
+namespace hv {
+
+namespace {
+
+using dialog_templates::MakeButton;
+using dialog_templates::MakeRect;
+using dialog_templates::Rect;
+using dialog_templates::Stretch;
+
+constexpr float kEmoteRowHeight = 60;
+
+engine::SceneObject* Child(engine::SceneObject* parent, const char* path) {
+  engine::Transform* found = parent ? parent->transform().Find(path) : nullptr;
+  return found ? &found->object() : nullptr;
+}
+
+// Steps the HUD aside while a customise dialog its button opened is showing: the base
+// panel fades out when the dialog opens, and the closer puts the interface back when
+// the dialog closes. The window's own panels are the dialog's: its presenter fades
+// them and they go with it, so the closer is given only the HUD's.
+class CustomizeHudPresenter : public engine::Behaviour {
+ public:
+  void SetParts(OpenCustomizeWindow* opener, CloseCustomizeWindow* closer, EasyFadeUIView* baseWindow) {
+    opener_ = opener;
+    closer_ = closer;
+    baseWindow_ = baseWindow;
+  }
+
+ protected:
+  void OnStart() override {
+    auto* opener = opener_.Get();
+    if (!opener) return;
+    opener->OnOpenedCustomizeDialog()
+        .Subscribe([base = baseWindow_, closer = closer_](CustomizeDialog* dialog) {
+          if (auto* b = base.Get()) b->PlayFade(false, 0.f);
+          // Bound to the dialog: a dialog that outlives the HUD finds no closer and does nothing.
+          dialog->OnCloseCustomizeDialog()
+              .Subscribe([closer](engine::Unit) {
+                if (auto* c = closer.Get()) c->Close();
+              })
+              .AddTo(*dialog);
+        })
+        .AddTo(this);
+  }
+
+ private:
+  engine::Ref<OpenCustomizeWindow> opener_;
+  engine::Ref<CloseCustomizeWindow> closer_;
+  engine::Ref<EasyFadeUIView> baseWindow_;
+};
+
+// Left edge, below the header: the button that opens the window on the skin tab. The
+// room hides and shows the button's own object; the presenter and the closer sit on
+// its parent, so they keep running while it is hidden.
+void MakeCustomizeButton(engine::SceneObject* basePanel) {
+  // The base panel fades as a whole while the window is open.
+  if (!basePanel->GetComponent<engine::CanvasGroup>()) basePanel->AddComponent<engine::CanvasGroup>();
+  auto* baseWindow = basePanel->GetComponent<EasyFadeUIView>();
+  if (!baseWindow) baseWindow = basePanel->AddComponent<EasyFadeUIView>();
+  baseWindow->SetInitDisplay(true);
+
+  auto* holder = MakeRect("Customize", basePanel);
+  Rect(holder).SetAnchors({0, 1}, {0, 1});
+  Rect(holder).SetPivot({0, 1});
+  Rect(holder).SetSizeDelta({120, 120});
+  Rect(holder).SetAnchoredPosition({20, -240});
+  auto* button = MakeButton("CustomizeButton", holder, {0, 0});
+  Stretch(&button->object());
+  auto* opener = button->object().AddComponent<OpenCustomizeWindow>();
+  opener->SetButton(button);
+  opener->avatarType = AvatarType::Skin;
+
+  auto* closer = holder->AddComponent<CloseCustomizeWindow>();
+  // No on-screen movement controls in this scene; the window's panels are the dialog's.
+  closer->SetFadeViews({baseWindow, nullptr, nullptr, nullptr, nullptr});
+  holder->AddComponent<CustomizeHudPresenter>()->SetParts(opener, closer, baseWindow);
+}
+
+// The emote palette's list: one row per emote, its template kept off among the HUD's
+// templates (the list copies it).
+void MakeEmoteList(engine::SceneObject* palette, engine::SceneObject* templates) {
+  auto* list = MakeRect("EmoteList", palette);
+  Stretch(list);
+  list->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
+  auto* scroll = list->AddComponent<engine::ScrollView>();
+  auto* viewport = MakeRect("Viewport", list);
+  Stretch(viewport);
+  auto* content = MakeRect("Content", viewport);
+  Rect(content).SetAnchors({0, 1}, {1, 1});
+  Rect(content).SetPivot({0.5f, 1});
+  scroll->SetViewport(&Rect(viewport));
+  scroll->SetContent(&Rect(content));
+  scroll->SetHorizontal(false);
+  auto* recycling = list->AddComponent<engine::RecyclingListView>();
+
+  auto* row = MakeRect("EmoteRow", templates);
+  Rect(row).SetSizeDelta({460, kEmoteRowHeight});
+  auto* container = MakeRect(EmoteRowCellView::kContainer, row);
+  Stretch(container);
+  container->AddComponent<engine::Image>()->SetColor({1.f, 1.f, 1.f, 0.15f});
+  container->AddComponent<engine::Button>();
+  auto* description = MakeRect(EmoteRowCellView::kDescription, container);
+  Stretch(description);
+  auto* label = description->AddComponent<engine::Label>();
+  label->SetFontSize(26);
+  label->SetRaycastTarget(false);
+  row->AddComponent<EmoteCell>();
+  row->AddComponent<EmoteRowCellModel>();
+  row->AddComponent<EmoteRowCellView>();
+  row->AddComponent<EmoteRowCellPresenter>();
+
+  list->AddComponent<EmoteCellController>()->SetScroller(recycling, row);
+}
+
+}  // namespace
+
+void AddHudCustomize(engine::SceneObject* hudCanvas) {
+  if (auto* basePanel = Child(hudCanvas, "BasePanel")) MakeCustomizeButton(basePanel);
+  auto* palette = Child(hudCanvas, "BasePanel/Emote/EmotePalette");
+  auto* templates = Child(hudCanvas, "Templates");
+  if (palette && templates) MakeEmoteList(palette, templates);
+}
+
+void ConfigureHudCustomize(engine::ScopeBuilder& builder) {
+  builder.AddComponentFound<OpenCustomizeWindow>();
+  builder.AddComponentFound<EmoteCellController>();
+}
+
+void AddLocalPlayerCustomizeParts(engine::SceneObject* root, engine::SceneObject* player, engine::Animator* animator) {
+  // Under the player, not the pivot: the adjuster follows the avatar's scale itself.
+  auto* anchor = engine::SceneObject::Create(area_customize::kSkinHeightAnchor, player);
+  anchor->AddComponent<SkinHeightAdjuster>()->SetTargetAnimator(animator);
+  root->AddComponent<AvatarItemGimmickHandler>();
+}
+
+}  // namespace hv
