@@ -10,6 +10,7 @@
 #include "Core/Views/EasyFadeUIView.h"
 #include "Core/Views/Emote/EmoteCell.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/ListTemplates.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/SceneObject.h"
@@ -104,16 +105,7 @@ void MakeEmoteList(engine::SceneObject* palette, engine::SceneObject* templates)
   auto* list = MakeRect("EmoteList", palette);
   Stretch(list);
   list->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
-  auto* scroll = list->AddComponent<engine::ScrollView>();
-  auto* viewport = MakeRect("Viewport", list);
-  Stretch(viewport);
-  auto* content = MakeRect("Content", viewport);
-  Rect(content).SetAnchors({0, 1}, {1, 1});
-  Rect(content).SetPivot({0.5f, 1});
-  scroll->SetViewport(&Rect(viewport));
-  scroll->SetContent(&Rect(content));
-  scroll->SetHorizontal(false);
-  auto* recycling = list->AddComponent<engine::RecyclingListView>();
+  auto* recycling = dialog_templates::MakeVerticalList(list);
 
   auto* row = MakeRect("EmoteRow", templates);
   Rect(row).SetSizeDelta({460, kEmoteRowHeight});

@@ -41,6 +41,7 @@
 #include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
 #include "Core/Views/SettingsView.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/ListTemplates.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Render/Camera.h"
@@ -198,16 +199,7 @@ engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject
   auto* log = MakeRect("ChatLog", panel);
   Pin(log, {0, 1}, {kChatWidth, kChatLogHeight});
   log->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.35f});
-  auto* scroll = log->AddComponent<engine::ScrollView>();
-  auto* viewport = MakeRect("Viewport", log);
-  Stretch(viewport);
-  auto* content = MakeRect("Content", viewport);
-  Rect(content).SetAnchors({0, 1}, {1, 1});
-  Rect(content).SetPivot({0.5f, 1});
-  scroll->SetViewport(&Rect(viewport));
-  scroll->SetContent(&Rect(content));
-  scroll->SetHorizontal(false);
-  auto* list = log->AddComponent<engine::RecyclingListView>();
+  auto* list = dialog_templates::MakeVerticalList(log);
   // The row template stays off, outside the panel: the list copies it.
   auto* row = MakeRect(TextChatCellController::CellTemplateName, templates);
   Rect(row).SetSizeDelta({kChatWidth, 100});
