@@ -2,6 +2,7 @@
 
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "Core/LifetimeScopes/VoiceChatLifetimeScope.h"
+#include "Core/Presenters/Hud/BaseUIController.h"
 #include "Core/Presenters/VoiceChat/PlayerVCStateBadge.h"
 #include "Core/Presenters/VoiceChat/VoiceChatHud.h"
 #include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
@@ -70,7 +71,11 @@ class AreaVoiceLeave final : public engine::Behaviour {
 }  // namespace
 
 engine::SceneObject* AddAreaVoice(engine::SceneObject* hud, engine::SceneObject* player, AreaRoomChannel& channel) {
-  auto* voice = VoiceChatHud::Build(hud);
+  // In the base panel as its Mic group, so that the HUD's states hide and restore the
+  // voice controls with the rest of the base panel.
+  auto* panel = hud->transform().Find("BasePanel");
+  auto* voice = VoiceChatHud::Build(panel ? &panel->object() : hud);
+  if (auto* base = hud->GetComponent<BaseUIController>()) base->AddView(BaseUIController::ViewType::Mic, voice);
   SetLayerBelow(voice->transform(), hud->layer());
   voice->AddComponent<AreaVoiceLeave>();
   voice->AddComponent<VoiceChatLifetimeScope>(channel.SenderPtr(), channel.ReceiverPtr());

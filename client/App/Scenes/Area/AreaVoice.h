@@ -1,8 +1,8 @@
 #pragma once
-// AreaVoice: voice chat in an area scene: the HUD's voice controls (VoiceChatHud) with
-// the room channel handed to them, the local player's mic badge, and the channel's
-// leave when the scene ends. Called once the HUD's scope is added, since the voice
-// controls' scope builds below it.
+// AreaVoice: voice chat in an area scene: the HUD's voice controls (VoiceChatHud, the
+// base panel's Mic group) with the room channel handed to them, the local player's mic
+// badge, and the channel's leave when the scene ends. Called once the HUD's scope is
+// added, since the voice controls' scope builds below it.
 //
 //   hv::AddHudLifetimeScope(hud);
 //   hv::AddAreaVoice(hud, player, *channel);

@@ -6,6 +6,7 @@
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Scenes/Area/AreaScene.h"
 #include "Core/Data/Socket/WSDataType.h"
+#include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Presenters/VoiceChat/PlayerVCStateBadge.h"
 #include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
 #include "Core/Repositories/UserRepository.h"
@@ -105,7 +106,7 @@ class AreaVoiceTest : public SignedInShellFixture {
   // An object of the HUD's voice controls, active or not; null when there is none.
   static engine::SceneObject* Voiced(const std::string& path) {
     auto* channel = Find<AreaRoomChannel>();
-    auto* found = channel ? channel->object().transform().Find("HudCanvas/VoiceChat/" + path) : nullptr;
+    auto* found = channel ? channel->object().transform().Find("HudCanvas/BasePanel/VoiceChat/" + path) : nullptr;
     return found ? &found->object() : nullptr;
   }
   static std::string MemberCounter() {
@@ -147,6 +148,12 @@ TEST_F(AreaVoiceTest, JoiningMutingAndLeavingThroughTheHudReachTheChannelsOtherM
   engine::UiTestDriver ui;
   EXPECT_EQ(MemberCounter(), "0");
   ASSERT_FALSE(ShownInChannel());
+  // The controls belong to the base panel: the screenshot state hides them with it.
+  auto* hud = Find<InGameUIController>();
+  hud->SetState(InGameUIController::State::ScreenShot);
+  EXPECT_FALSE(Voiced("MicButton")->IsActiveInHierarchy());
+  hud->SetState(InGameUIController::State::Default);
+  EXPECT_TRUE(Voiced("MicButton")->IsActiveInHierarchy());
 
   // Join: the client logs in to the server's voice presence and joins the world's
   // channel, where Rin sees it arrive muted; both members count.
