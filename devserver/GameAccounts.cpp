@@ -208,6 +208,11 @@ Json GameAccounts::WorldInfo(const Json& data) {
                         {"actionType", "bmsg"},
                         {"sendIntervalMsec", 1000},
                         {"playerDelayMsec", 0}};
+    // Voice chat in the world's own channel, through this server's voice presence:
+    // every player in the audience, who opens the mic at will (a host's mic is the
+    // operators' to open), and no fading of voices by distance (no audio is carried).
+    answer["voice"] = {{"channelName", world.id}, {"role", "audience"}, {"sdk", "vivox"},
+                       {"isSpatial", false},      {"audibleDistance", 0}};
     // Without a display distance the client draws no other player at all.
     answer["areaOptions"] = {
         {"capacity", 50}, {"nameboardLimit", 20}, {"avatarLimit", 30}, {"avatarDisplayDistance", 100}};

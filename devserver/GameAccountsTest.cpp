@@ -233,6 +233,9 @@ TEST_F(GameAccountsTest, TheWorldListNamesEachWorldThatWorldInfoServes) {
     Json info = Call("WorldInfoRequest", {{"worldId", world["worldId"]}, {"battleId", ""}});
     EXPECT_EQ(info["success"], true) << world["worldId"];
     EXPECT_EQ(info["info"], world) << "the list and the world's own answer agree";
+    // Each world talks in a voice channel of its own, through the server's voice presence.
+    EXPECT_EQ(info["voice"]["channelName"], world["worldId"]);
+    EXPECT_EQ(info["voice"]["sdk"], "vivox");
   }
 }
 

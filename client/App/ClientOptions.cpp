@@ -3,6 +3,7 @@
 #include "App/ClientShell.h"
 #include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
+#include "App/Scenes/Area/AreaVoice.h"
 #include "App/Startup/DataDirectoryCheck.h"
 #include "App/Startup/StartupSteps.h"
 #include "Base/HVException.h"
@@ -50,7 +51,8 @@ std::string ClientOptions::Usage() {
          "                       forward:SECONDS, jump, turn:DEGREES, wait:SECONDS, comma-separated\n"
          "  --wear-skin ADDRESS  then put on this skin (common::skin::Skin::ID)\n"
          "  --wear-item ADDRESS  then put on this item (common::item::Item::ID)\n"
-         "  --trace-players      log where each player is five times a second, and what each wears"
+         "  --trace-players      log where each player is five times a second, and what each wears\n"
+         "  --join-voice         once present in each area, join its voice channel\n"
          "exit status:\n"
          "  0  normal end (with --frames: start-up reached the world entry)\n"
          "  2  bad option\n"
@@ -176,6 +178,8 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
       (skin ? o.wearSkin : o.wearItem) = *v;
     } else if (a == "--trace-players") {
       o.tracePlayers = true;
+    } else if (a == "--join-voice") {
+      o.joinVoice = true;
     } else if (a == "--log-level") {
       auto v = value("--log-level");
       if (!v) return std::nullopt;
@@ -282,6 +286,7 @@ int RunClient(const ClientOptions& options) {
     script->wearItem = options.wearItem;
     script->trace = options.tracePlayers;
   }
+  ServiceLocator::Get<AreaVoiceScript>()->join = options.joinVoice;
   // SIGINT and SIGTERM quit at the next frame, through the app's own quit.
   stopSignal = 0;
   std::signal(SIGINT, OnStopSignal);

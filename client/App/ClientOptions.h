@@ -33,6 +33,8 @@ struct ClientOptions {
   std::string wearSkin;
   std::string wearItem;
   bool tracePlayers = false;
+  // Joins each area's voice channel once present, as the HUD's join button does.
+  bool joinVoice = false;
 
   // Parses argv (without the program name). On a bad option returns nullopt and
   // sets error to a message for the user.

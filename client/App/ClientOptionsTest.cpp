@@ -32,10 +32,14 @@ TEST(ClientOptionsTest, TheLocalPlayersScriptReadsItsStepsAndClothes) {
   std::string error;
   auto o = ClientOptions::Parse({"--walk", "forward:2.5,jump,turn:-90,wait:0", "--wear-skin",
                                  "common::skin::Skin::avatar-sample_lite", "--wear-item",
-                                 "common::item::Item::item-sample_hat", "--trace-players"},
+                                 "common::item::Item::item-sample_hat", "--trace-players", "--join-voice"},
                                 error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->tracePlayers);
+  EXPECT_TRUE(o->joinVoice);
+  // The script's options end the option list: the exit statuses start a line of their own.
+  EXPECT_NE(ClientOptions::Usage().find("wears\n  --join-voice"), std::string::npos);
+  EXPECT_NE(ClientOptions::Usage().find("\nexit status:"), std::string::npos);
   EXPECT_EQ(o->wearSkin, "common::skin::Skin::avatar-sample_lite");
   EXPECT_EQ(o->wearItem, "common::item::Item::item-sample_hat");
   auto steps = hv::ParseWalkSteps(o->walk, error);

@@ -135,6 +135,34 @@ TEST_F(ClientProcessTest, TwoClientsInOneRoomSeeEachOthersPresenceAndChat) {
   EXPECT_NE(rinLog.find("room channel: player uid"), std::string::npos) << rinLog;
 }
 
+// Two launches in one world join its voice channel through the development server's
+// voice presence, and each counts both members.
+TEST_F(ClientProcessTest, TwoClientsInOneWorldJoinItsVoiceChannelAndCountEachOther) {
+  auto start = [&](engine::ChildProcess& client, const std::string& name) {
+    return client.Start({HV_CLIENT_PATH, "--server", Server().BaseUrl(), "--data-dir",
+                         (Root() / (name + "-voice-data")).string(), "--cache-dir",
+                         (Root() / (name + "-voice-cache")).string(), "--auto-tap", "--user-name", name, "--log-level",
+                         "info", "--join-voice"},
+                        {.outputFile = Root() / (name + "-voice.log")});
+  };
+  engine::ChildProcess mika, rin;
+  ASSERT_TRUE(start(mika, "Mika"));
+  ASSERT_TRUE(start(rin, "Rin"));
+  auto countsTwo = [&](const std::string& name) {
+    return ReadLog(Root() / (name + "-voice.log")).find("VoiceChatService: OnChangeMemberCount count=2") !=
+           std::string::npos;
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (!(countsTwo("Mika") && countsTwo("Rin")) && std::chrono::steady_clock::now() < end && mika.Running() &&
+         rin.Running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(mika.Stop(), 0);
+  EXPECT_EQ(rin.Stop(), 0);
+  EXPECT_TRUE(countsTwo("Mika")) << ReadLog(Root() / "Mika-voice.log");
+  EXPECT_TRUE(countsTwo("Rin")) << ReadLog(Root() / "Rin-voice.log");
+}
+
 struct TracePoint {
   float x = 0, y = 0, z = 0;
   float DistanceTo(const TracePoint& o) const { return std::hypot(x - o.x, y - o.y, z - o.z); }

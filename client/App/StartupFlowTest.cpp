@@ -27,6 +27,9 @@
 #include "View/Scenes/SceneService.h"
 #include "Core/Presenters/Account/LogoutPresenter.h"
 #include "Core/Service/QK/TutorialService.h"
+#include "Core/Models/VoiceChat/VoiceChatModel.h"
+#include "Core/Service/VoiceChat/IOnlineAuthentication.h"
+#include "Core/Service/VoiceChat/VoiceChatService.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Localize/LocalizeSettings.h"
 
@@ -139,6 +142,14 @@ TEST_F(StartupFlowTest, AFreshDeviceSignsUpRequestsTheWorldAndLogsOutToSignUp) {
   EXPECT_TRUE(sawCatalog);
   EXPECT_TRUE(engine::AssetRegistry::Instance().HasKey("avatar/common/skin/avatar-sample_box"));
 
+  // The "Setup" scene signed in to the online services, started the voice model and
+  // initialised the voice engine, which leaves the microphone muted.
+  auto* online = ServiceLocator::Get<IOnlineAuthentication>();
+  EXPECT_TRUE(online->IsSignedIn());
+  EXPECT_FALSE(online->PlayerId().empty());
+  EXPECT_TRUE(ServiceLocator::Get<VoiceChatModel>()->IsInitialized());
+  EXPECT_TRUE(ServiceLocator::Get<VoiceChatService>()->IsMuted());
+
   // Logging out forgets the account here and opens "SignUp".
   ASSERT_FALSE(ApiParameter::GetValue(ApiParameter::AtokenKey).empty());
   ClientShell::DisableAutoTap();
@@ -146,6 +157,8 @@ TEST_F(StartupFlowTest, AFreshDeviceSignsUpRequestsTheWorldAndLogsOutToSignUp) {
   ASSERT_TRUE(RunUntil([] { return Find<SignUpPresenter>() != nullptr; })) << "logout did not open SignUp";
   EXPECT_TRUE(ApiParameter::GetValue(ApiParameter::AtokenKey).empty());
   EXPECT_FALSE(UserRepository::GetInstance() && UserRepository::GetInstance()->IsSignUp());
+  // ...and signs out of the online services.
+  EXPECT_FALSE(online->IsSignedIn());
 }
 
 TEST_F(StartupFlowTest, MaintenanceShowsTheInformationPageAndNeverEntersTheWorld) {

@@ -3,9 +3,7 @@
 #include "Core/Repositories/IUnitRepository.h"
 #include "Core/Service/DeepLink/ILoginConfirmDialog.h"
 #include "Core/Service/Notification/IAppNotificationService.h"
-#include "Core/Service/Online/IOnlineServices.h"
 #include "Core/Service/ScreenProjector/IScreenProjectorManager.h"
-#include "Core/Service/VoiceChat/IVoiceChat.h"
 #include "Core/Service/WebView/IWebViewManager.h"
 
 #include "engine/Core/Debug.h"
@@ -18,23 +16,6 @@ void Note(std::string entry) {
   engine::Debug::Log("[stand-in] {}", entry);
   ServiceLocator::Get<ShellStandInLog>()->Add(std::move(entry));
 }
-
-struct OnlineServicesStandIn final : IOnlineServices {
-  engine::Task<void> InitializeAsync() override {
-    Note("OnlineServices.Initialize");
-    co_return;
-  }
-  engine::Task<void> SetupAsync() override {
-    Note("OnlineServices.SignInAnonymously");
-    co_return;
-  }
-  void Reset() override { Note("OnlineServices.Reset"); }
-};
-
-struct VoiceChatStandIn final : IVoiceChat {
-  void InitModel() override { Note("VoiceChatModel.Init"); }
-  void InitAgora() override { Note("VoiceChat.InitAgora"); }
-};
 
 struct UnitRepositoryStandIn final : IUnitRepository {
   void Init() override { Note("UnitRepository.Init"); }
@@ -73,8 +54,6 @@ struct LoginConfirmStandIn final : ILoginConfirmDialog {
 }  // namespace
 
 void BindShellStandIns() {
-  ServiceLocator::Bind<IOnlineServices, OnlineServicesStandIn>();
-  ServiceLocator::Bind<IVoiceChat, VoiceChatStandIn>();
   ServiceLocator::Bind<IUnitRepository, UnitRepositoryStandIn>();
   ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorStandIn>();
   ServiceLocator::Bind<IWebViewManager, WebViewStandIn>();

@@ -1,15 +1,14 @@
 #pragma once
 // ShellNeighbours: stand-ins for the subsystems the start-up scenes call that are not
-// built yet (the engine maker's online services, avatars, field items, voice chat,
-// fortress units, screen projectors, web views, notifications, the room channel's
-// server clock, the login confirmation). Their interfaces live in their features'
-// folders under Core/; each stand-in only logs what it was asked. The app's start-up
-// binds them; a feature that lands binds its own implementation in its layer instead,
-// and a test registers a fake under the interface:
+// built yet (fortress units, screen projectors, web views, notifications, the login
+// confirmation). Their interfaces live in their features' folders under Core/; each
+// stand-in only logs what it was asked. The app's start-up binds them; a feature that
+// lands binds its own implementation in its layer instead, and a test registers a fake
+// under the interface:
 //
 //   hv::BindShellStandIns();
-//   auto initializing = hv::ServiceLocator::Get<hv::IOnlineServices>()->InitializeAsync();
-//   hv::ServiceLocator::Get<hv::ShellStandInLog>()->Entries();   // {"OnlineServices.Initialize"}
+//   hv::ServiceLocator::Get<hv::IUnitRepository>()->Init();
+//   hv::ServiceLocator::Get<hv::ShellStandInLog>()->Entries();   // {"UnitRepository.Init"}
 //
 // Main thread only.
 
@@ -23,7 +22,7 @@ namespace hv {
 // Binds every interface above to its stand-in.
 void BindShellStandIns();
 
-// What the stand-ins were asked, in order ("VoiceChat.InitAgora", "WebView.Open <url>").
+// What the stand-ins were asked, in order ("UnitRepository.Init", "WebView.Open <url>").
 class ShellStandInLog : public Service<ShellStandInLog> {
  public:
   const std::vector<std::string>& Entries() const { return entries_; }

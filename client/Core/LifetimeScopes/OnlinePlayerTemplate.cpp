@@ -1,6 +1,7 @@
 #include "Core/LifetimeScopes/OnlinePlayerTemplate.h"
 
 #include "Core/LifetimeScopes/OnlinePlayerLifetimeScope.h"
+#include "Core/Presenters/VoiceChat/PlayerVCStateBadge.h"
 #include "Core/Service/Avatar/Customize/OnlinePlayerAvatar.h"
 #include "Core/Service/Emote/EmotePlayer.h"
 #include "Core/Service/Player/Face/Blink.h"
@@ -46,6 +47,15 @@ void AddOnlinePlayerViews(engine::SceneObject* root) {
   root->AddComponent<PlayerEffects>();
 }
 
+// The mic badge, built on each copy from the copy's own user data.
+void AddOnlinePlayerVoiceBadge(engine::SceneObject* root) {
+  root->AddComponent<PlayerVCStateBadge>()->SetPlayerOf(
+      [](engine::SceneObject& player) -> std::shared_ptr<const IReaderUserData> {
+        auto* state = player.GetComponent<OnlinePlayerState>();
+        return state ? state->SharedUserData() : nullptr;
+      });
+}
+
 }  // namespace
 
 engine::SceneObject* CreateOnlinePlayerTemplate(engine::SceneObject* parent,
@@ -72,6 +82,7 @@ engine::SceneObject* CreateOnlinePlayerTemplate(engine::SceneObject* parent,
     label->object().AddComponent<LabelPositionConstraint>();
   }
   AddOnlinePlayerViews(root);
+  AddOnlinePlayerVoiceBadge(root);
   // After the avatar, the face and the views: it joins them on each copy.
   root->AddComponent<OnlinePlayerParts>()->SetEmoteAnimatorController(EmoteStateAnimatorController());
   root->AddComponent<OnlinePlayerLifetimeScope>()->SetMovementParameters(std::move(movement));

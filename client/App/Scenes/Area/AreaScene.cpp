@@ -6,6 +6,7 @@
 #include "App/Scenes/Area/AreaHud.h"
 #include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
+#include "App/Scenes/Area/AreaVoice.h"
 #include "App/Shell/ShellUtilities.h"
 #include "Core/Area/AreaImporter.h"
 #include "Core/Area/LoadingScreenPresenter.h"
@@ -465,6 +466,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   auto* users = AddOnlinePlayers(root, *channel);
   AddPlayerScript(root, player, builder, rig, users, *channel);
   AddHudLifetimeScope(hud);
+  AddAreaVoice(hud, player, *channel);
 
   if (sceneName == "Tutorial") {
     auto* tutorial = engine::SceneObject::Create("Tutorial", root);

@@ -7,6 +7,7 @@
 #include "Core/Repositories/UserRepository.h"
 #include "Core/Service/DeepLink/DeepLinkService.h"
 #include "Core/Service/Function/LockFunctionService.h"
+#include "Core/Service/Online/IOnlineServices.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/User/UuidService.h"
 #include "Core/Views/CustomizableCommonDialog.h"
@@ -61,6 +62,8 @@ void LogoutPresenter::Logout() {
   engine::Preferences::Default().DeleteAll();
   ServiceLocator::Get<SettingsService>()->Set<std::string>(Login::Atoken, std::string(), std::nullopt);
   ServiceLocator::Get<DeepLinkService>()->Clear();
+  // The online services' anonymous sign-in belongs to the account that leaves.
+  ServiceLocator::Get<IOnlineServices>()->Reset();
 
   const std::string platform = ApiParameter::GetValue(ApiParameter::PlatformKey);
   const std::string version = ApiParameter::GetValue(ApiParameter::VersionKey);

@@ -1,6 +1,7 @@
 #pragma once
-// IVoiceChat: voice chat's model and engine, initialised at start-up. Not built yet:
-// the app shell binds a stand-in (BindShellStandIns). Main thread only.
+// IVoiceChat: voice chat's model and engine as start-up initialises them: the voice
+// model in the "Setup" scene's first step, the Agora engine at its end. VoiceChatService
+// is bound under it (BindVoiceChatServices). Main thread only.
 
 #include "Base/ServiceLocator.h"
 

@@ -2,6 +2,7 @@
 
 #include "AV/VibrationService.h"
 #include "Base/Settings/SettingsService.h"
+#include "Core/Models/VoiceChat/VoiceChatModel.h"
 #include "Core/Data/User/UserData.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/VoiceChat/AgoraService.h"
@@ -80,7 +81,7 @@ void VoiceChatService::InitAgora() {
   CommonInit();
 }
 
-void VoiceChatService::InitModel() {}
+void VoiceChatService::InitModel() { ServiceLocator::Get<VoiceChatModel>()->Init(); }
 
 engine::Task<void> VoiceChatService::InitVivox() {
   engine::Debug::Log("VoiceChatService: InitVivox");

@@ -82,7 +82,8 @@ class VoiceChatService : public Service<VoiceChatService>, public IVoiceChat, pu
   // Initialises the Agora provider and relays its streams; leaves the service muted.
   // Called once at start-up.
   void InitAgora() override;
-  // Start-up's hook for the voice model; the model subscribes to this service itself.
+  // Start-up's hook for the voice model: VoiceChatModel::Init, which subscribes the
+  // model to this service for the app's life.
   void InitModel() override;
 
   /* CHANNEL */

@@ -1,0 +1,92 @@
+#include "App/Scenes/Area/AreaVoice.h"
+
+#include "App/Scenes/Area/AreaRoomChannel.h"
+#include "Core/LifetimeScopes/VoiceChatLifetimeScope.h"
+#include "Core/Presenters/Hud/BaseUIController.h"
+#include "Core/Presenters/VoiceChat/PlayerVCStateBadge.h"
+#include "Core/Presenters/VoiceChat/VoiceChatHud.h"
+#include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
+#include "Core/Repositories/UserRepository.h"
+#include "Core/Service/VoiceChat/VoiceChatService.h"
+
+#include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
+#include "engine/Scene/Ref.h"
+#include "engine/Scene/SceneObject.h"
+
+namespace hv {
+
+namespace {
+
+// The HUD's layer on every new object, so that a tap on the voice controls taps no player.
+void SetLayerBelow(engine::Transform& t, int layer) {
+  t.object().SetLayer(layer);
+  for (int i = 0; i < t.childCount(); ++i) SetLayerBelow(*t.GetChild(i), layer);
+}
+
+// The command line's join: once the room has taken the player in, the presenter's own
+// join flow, as after a tap on the join button.
+class ScriptedVoiceJoin final : public engine::Behaviour {
+ public:
+  void Construct(AreaRoomChannel* channel, VoiceChatPresenter* presenter) {
+    channel_ = channel;
+    presenter_ = presenter;
+  }
+
+ protected:
+  void OnStart() override { RunAsync().Forget(); }
+
+ private:
+  engine::Task<void> RunAsync() {
+    auto present = engine::WaitUntil(
+        [this] {
+          auto* channel = channel_.Get();
+          return channel && !channel->DataPtr()->RoomID().empty();
+        },
+        DestroyToken());
+    co_await present;
+    auto* presenter = presenter_.Get();
+    if (!presenter) co_return;
+    engine::Debug::Log("voice: joining the area's voice channel (--join-voice)");
+    auto join = presenter->JoinAsync();
+    co_await join;
+  }
+
+  engine::Ref<AreaRoomChannel> channel_;
+  engine::Ref<VoiceChatPresenter> presenter_;
+};
+
+// The area's end (an area change, the way back to the title) leaves its voice channel:
+// nobody stays a member of a world's voice after leaving the world. Not awaited: the
+// leave runs on in the app-long service while the next scene loads.
+class AreaVoiceLeave final : public engine::Behaviour {
+ protected:
+  void OnDestroy() override {
+    // TryGet: the app's end destroys the scene after its services.
+    if (auto* voice = ServiceLocator::TryGet<VoiceChatService>()) voice->LeaveChannel(false).Forget();
+    if (auto* spatial = ServiceLocator::TryGet<SpatialAudioService>()) spatial->Reset();
+  }
+};
+
+}  // namespace
+
+engine::SceneObject* AddAreaVoice(engine::SceneObject* hud, engine::SceneObject* player, AreaRoomChannel& channel) {
+  // In the base panel as its Mic group, so that the HUD's states hide and restore the
+  // voice controls with the rest of the base panel.
+  auto* panel = hud->transform().Find("BasePanel");
+  auto* voice = VoiceChatHud::Build(panel ? &panel->object() : hud);
+  if (auto* base = hud->GetComponent<BaseUIController>()) base->AddView(BaseUIController::ViewType::Mic, voice);
+  SetLayerBelow(voice->transform(), hud->layer());
+  voice->AddComponent<AreaVoiceLeave>();
+  voice->AddComponent<VoiceChatLifetimeScope>(channel.SenderPtr(), channel.ReceiverPtr());
+  AddPlayerVCStateBadge(player, []() -> std::shared_ptr<const IReaderUserData> {
+    auto repository = UserRepository::GetInstance();
+    return repository ? repository->UserData() : nullptr;
+  });
+  if (ServiceLocator::Get<AreaVoiceScript>()->join) {
+    voice->AddComponent<ScriptedVoiceJoin>()->Construct(&channel, voice->GetComponent<VoiceChatPresenter>());
+  }
+  return voice;
+}
+
+}  // namespace hv
