@@ -49,8 +49,15 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const Options& op
   for (auto& e : envStore) env.push_back(e.data());
   env.push_back(nullptr);
 
+  // Its own process group, so that Stop reaches what a wrapper (a script, a virtual
+  // display runner) started as well.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = -1;
-  const int rc = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env.data());
+  const int rc = ::posix_spawn(&pid, args[0], &actions, &attributes, args.data(), env.data());
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(target);
   if (rc != 0) {
@@ -108,7 +115,7 @@ int ChildProcess::Wait() {
 }
 
 int ChildProcess::Stop() {
-  if (pid_ > 0) ::kill(pid_, SIGTERM);
+  if (pid_ > 0) ::kill(-pid_, SIGTERM);
   const int status = Wait();
   CloseOutput();
   return status;

@@ -9,7 +9,7 @@
 //   int status = child.Wait();          // exit code, or 128 + signal
 //   child.Start({...});                 // output on a pipe
 //   auto line = child.ReadLine(std::chrono::seconds(5));
-//   child.Stop();                       // SIGTERM, then waits
+//   child.Stop();                       // SIGTERM to the child's process group, then waits
 //
 // One thread at a time. The destructor stops a child that still runs.
 

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -45,6 +47,27 @@ TEST(ChildProcessTest, StopEndsALongChildAndAMissingProgramDoesNotStart) {
   ChildProcess missing;
   EXPECT_FALSE(missing.Start({"/nonexistent/program"}));
   EXPECT_FALSE(missing.Running());
+}
+
+// A wrapper's own children end with it: a script's background sleep is in the group.
+TEST(ChildProcessTest, StopEndsWhatTheChildStartedToo) {
+  ChildProcess child;
+  ASSERT_TRUE(child.Start({"/bin/sh", "-c", "sleep 60 & echo $!; wait"}));
+  const auto line = child.ReadLine(std::chrono::seconds(10));
+  ASSERT_TRUE(line.has_value());
+  const pid_t grandchild = static_cast<pid_t>(std::stol(*line));
+  child.Stop();
+  auto gone = [&] {
+    if (::kill(grandchild, 0) != 0) return true;
+    std::ifstream stat("/proc/" + std::to_string(grandchild) + "/stat");
+    std::string pid, name, state;
+    stat >> pid >> name >> state;
+    return state == "Z";  // ended, not yet reaped by its new parent
+  };
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!gone() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(gone()) << "the background sleep " << grandchild << " still runs";
+  if (!gone()) ::kill(grandchild, SIGKILL);
 }
 
 }  // namespace

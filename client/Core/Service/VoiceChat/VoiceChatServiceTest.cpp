@@ -3,7 +3,9 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Base/Settings/SettingsService.h"
 #include "Core/CoreServiceBindings.h"
+#include "Core/Data/DomainService.h"
 #include "Core/Data/User/UserData.h"
+#include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/VoiceChat/AgoraService.h"
 #include "Core/Service/VoiceChat/IOnlineAuthentication.h"
@@ -394,6 +396,53 @@ TEST_F(VoiceChatServiceTest, RemoteVoicesAreSetByDistanceOnlyWithSpatialVoice) {
   EXPECT_EQ(remote->LocalVolume(), -50);  // unchanged
   spatial->Reset();
   EXPECT_FALSE(spatial->IsInitialized());
+}
+
+// The area's builder, completed by the test instead of a build.
+class BuiltArea : public AreaBuilderBase {
+ public:
+  using AreaBuilderBase::Complete;
+};
+
+TEST_F(VoiceChatServiceTest, ARemotePlayersVoiceFollowsItsDistanceToTheLocalCharacterOnceTheAreaIsBuilt) {
+  auto remote = sdk->AddRemote("room1a", "player-b");
+  JoinVivox();  // a spatial world, audible within 10
+  ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Develop);  // refreshed every 0.1 s
+  const int untouched = remote->LocalVolume();
+  auto* local = engine::SceneObject::Create("Local")->AddComponent<KitCharacterActor>();
+  auto* builder = engine::SceneObject::Create("Builder")->AddComponent<BuiltArea>();
+  {
+    testing::OnlinePlayersArea area(local, builder);
+    engine::testing::RunFrames(1);
+    SyncPlayerInfoData info = testing::Info(7, "Rin", testing::MoveText({3, 0, 4}, {0, 0, 0}, 1, area.NowMs()));
+    info.authId = "player-b";
+    info.audibleDistance = -1;  // the world's distance
+    area.Receive(7, WSDataType::Info, info);
+    OnlinePlayer* rin = area.users->Find(7);
+    ASSERT_NE(rin, nullptr);
+    rin->transform().SetPosition({3, 0, 4});
+    engine::testing::AdvanceSeconds(0.5);
+    EXPECT_EQ(remote->LocalVolume(), untouched) << "nothing before the area is built";
+
+    builder->Complete();
+    local->transform().SetPosition({0, 0, 0.001f});  // the local character moved: the next tick sets it
+    engine::testing::AdvanceSeconds(0.5);
+    const auto level = [&](float distance) {
+      return OvraVivoxService::ToVivoxVolume(SpatialAudioService::VolumeAt(distance, 10));
+    };
+    EXPECT_EQ(remote->LocalVolume(), level((engine::Vector3{3, 0, 4} - engine::Vector3{0, 0, 0.001f}).magnitude()));
+
+    local->transform().SetPosition({3, 0, -4});
+    engine::testing::AdvanceSeconds(0.5);
+    EXPECT_EQ(remote->LocalVolume(), level(8));
+    EXPECT_FALSE(remote->IsLocallyMuted());
+
+    rin->transform().SetPosition({3, 0, 16});  // beyond the audible distance: muted locally
+    engine::testing::AdvanceSeconds(0.5);
+    EXPECT_TRUE(remote->IsLocallyMuted());
+  }
+  engine::DestroyNow(&local->object());
+  engine::DestroyNow(&builder->object());
 }
 
 TEST_F(VoiceChatServiceTest, RoleIsPublishedOnceSetAndOnlyWhenItChanges) {

@@ -1,20 +1,29 @@
 #include "Core/Service/Player/Online/OnlinePlayer.h"
 
+#include "Base/ServiceLocator.h"
+#include "Core/Data/DomainService.h"
 #include "Core/Data/Player/PlayerRecordReader.h"
 #include "Core/Service/Player/Online/IOnlinePlayerAvatar.h"
 #include "Core/Service/Player/Online/OnlinePlayerAction.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Socket/WSClientData.h"
+#include "Core/Service/User/AreaInformationService.h"
+#include "Core/Service/VoiceChat/VoiceChatService.h"
 #include "Core/Socket/WSClientReceiver.h"
 
+#include "engine/Async/Waits.h"
 #include "engine/Physics/Collider.h"
+#include "engine/Reactive/Operators.h"
 #include "engine/Scene/SceneObject.h"
 
 namespace hv {
 
-void OnlinePlayer::Construct(OnlinePlayerState* state, OnlinePlayerAction* action, WSClientReceiver* receiver) {
+void OnlinePlayer::Construct(OnlinePlayerState* state, OnlinePlayerAction* action, WSClientReceiver* receiver,
+                             std::vector<KitCharacterActor*> localActors, std::vector<AreaBuilderBase*> areaBuilders) {
   state_ = state;
   action_ = action;
+  if (!localActors.empty()) localActor_ = localActors.front();
+  if (!areaBuilders.empty()) areaBuilder_ = areaBuilders.front();
   receiver->Subscribe(WSDataType::VoiceState, [this](const WSSyncDataWithRawData& r) { OnVoiceState(r); }).AddTo(this);
   receiver->Subscribe(WSDataType::Profile, [this](const WSSyncDataWithRawData& r) { OnProfile(r); }).AddTo(this);
   receiver->Subscribe(WSDataType::TwitterProfile, [this](const WSSyncDataWithRawData& r) { OnTwitterProfile(r); })
@@ -68,11 +77,58 @@ void OnlinePlayer::Init(const SyncPlayerInfoData& info) {
         if (s && &s->Pivot() != &s->Root()) s->Pivot().object().SetActive(visible);
       })
       .AddTo(this);
+  SetUpVoicePosition();
   // Only in the ghost mode of development builds do the own records come back: the
   // copy must not push the own character around.
   if (info.uid == WSClientData::UIDValue()) {
     if (auto* collider = object().GetComponentInChildren<engine::Collider>(true)) collider->object().SetActive(false);
   }
+}
+
+void OnlinePlayer::SetUpVoicePosition() {
+  const auto world = AreaInformationService::CurrentWorldInfo();
+  if (!world || !world->has_voice() || !world->voice().isspatial()) return;
+  voicePlayerPosition_ = transform().position();
+  if (KitCharacterActor* local = localActor_.Get()) voiceLocalPosition_ = local->transform().position();
+  voiceState_ = state_->UserData().VoiceState();
+  const bool develop = ServiceLocator::Get<DomainService>()->Domain().Environment() == AppEnvironment::Develop;
+  engine::Observables::Interval(develop ? 0.1 : 0.3).Subscribe([this](int64_t) { OnVoicePositionTick(); }).AddTo(this);
+  SetVoiceChatPosition();
+}
+
+void OnlinePlayer::OnVoicePositionTick() {
+  // Moved means farther than the engine's vector equality allows.
+  const engine::Vector3 player = transform().position();
+  KitCharacterActor* local = localActor_.Get();
+  const engine::Vector3 localPosition = local ? local->transform().position() : voiceLocalPosition_;
+  const int voiceState = state_->UserData().VoiceState();
+  if (player == voicePlayerPosition_ && localPosition == voiceLocalPosition_ && voiceState == voiceState_) return;
+  voicePlayerPosition_ = player;
+  voiceLocalPosition_ = localPosition;
+  voiceState_ = voiceState;
+  SetVoiceChatPosition();
+}
+
+void OnlinePlayer::SetVoiceChatPosition() {
+  AreaBuilderBase* builder = areaBuilder_.Get();
+  KitCharacterActor* local = localActor_.Get();
+  OnlinePlayerState* state = state_.Get();
+  if (!builder || !builder->IsComplete() || !local || !state) return;
+  const engine::Vector3 player = transform().position();
+  if (player == engine::Vector3{}) return;
+  const float distance = (player - local->transform().position()).magnitude();
+  ServiceLocator::Get<SpatialAudioService>()->SetOnlinePlayerSpatialVolume(state->UserData(), distance);
+}
+
+void OnlinePlayer::OnFocus(bool focused) {
+  if (!focused || !initialised_) return;
+  engine::Ref<OnlinePlayer> self(this);
+  auto refresh = [](engine::Ref<OnlinePlayer> player, engine::CancellationToken ct) -> engine::Task<void> {
+    auto waited = engine::Delay(1000, ct);
+    co_await waited;
+    if (OnlinePlayer* p = player.Get()) p->SetVoiceChatPosition();
+  };
+  refresh(self, DestroyToken()).Forget();
 }
 
 void OnlinePlayer::OnReceiveInfo(const SyncPlayerInfoData& info) {

@@ -3,7 +3,9 @@
 // from its Info records), its avatar position, the pick-up and damage effects, and the
 // reactions to its VoiceState, Profile, TwitterProfile and Change_PlayerSize records
 // (only those the server stamped as this player's). The label (child "StatusUI") and the
-// avatar are shown only while the player's state says so; both start hidden.
+// avatar are shown only while the player's state says so; both start hidden. In worlds
+// with spatial voice the player's voice volume follows its distance to the local
+// character, refreshed while either moves or its voice state changes.
 //
 //   player->Init(info);            // by the online users table, right after creation
 //   player->OnReceiveInfo(info);   // every later Info record
@@ -11,7 +13,9 @@
 //
 // Main thread only.
 
+#include "Core/Area/AreaBuilderBase.h"
 #include "Core/Data/Action/SyncPlayerInfoData.h"
+#include "Core/Gimmick/Contracts/KitCharacterActor.h"
 #include "Core/Service/Player/IOnlineUsersManager.h"
 #include "Core/Service/Player/IPlayer.h"
 #include "Core/Service/Player/Online/OnlinePlayerAction.h"
@@ -24,6 +28,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace hv {
 
@@ -42,8 +47,12 @@ class OnlinePlayer : public engine::Behaviour, public engine::Injectable, public
   OnlinePlayer(const OnlinePlayer& other) : engine::Behaviour(other) {}
   HV_CLONEABLE(OnlinePlayer)
 
-  HV_INJECT(OnlinePlayerState, OnlinePlayerAction, WSClientReceiver)
-  void Construct(OnlinePlayerState* state, OnlinePlayerAction* action, WSClientReceiver* receiver);
+  // The local actor and the area builder come from the area's scope (none in scopes
+  // without an area: the voice volume then stays as it is).
+  HV_INJECT(OnlinePlayerState, OnlinePlayerAction, WSClientReceiver, engine::All<KitCharacterActor>,
+            engine::All<AreaBuilderBase>)
+  void Construct(OnlinePlayerState* state, OnlinePlayerAction* action, WSClientReceiver* receiver,
+                 std::vector<KitCharacterActor*> localActors = {}, std::vector<AreaBuilderBase*> areaBuilders = {});
 
   // The player's user data (as the player interface of the player scopes gives it).
   std::shared_ptr<const IReaderUserData> UserData() const override;
@@ -70,9 +79,18 @@ class OnlinePlayer : public engine::Behaviour, public engine::Injectable, public
   void OnTwitterProfile(const WSSyncDataWithRawData& record);
   void OnPlayerSize(const WSSyncDataWithRawData& record);
   engine::SceneObject* Child(const char* name) const;
+  void SetUpVoicePosition();
+  void OnVoicePositionTick();
+  void SetVoiceChatPosition();
+  void OnFocus(bool focused) override;
 
   engine::Ref<OnlinePlayerState> state_;
   engine::Ref<OnlinePlayerAction> action_;
+  engine::Ref<KitCharacterActor> localActor_;
+  engine::Ref<AreaBuilderBase> areaBuilder_;
+  engine::Vector3 voicePlayerPosition_{};
+  engine::Vector3 voiceLocalPosition_{};
+  int voiceState_ = 0;
   int getItemEffectPlays_ = 0;
   int damageEffectPlays_ = 0;
   bool initialised_ = false;

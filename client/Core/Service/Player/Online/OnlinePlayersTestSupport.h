@@ -100,7 +100,14 @@ class TestAreaScope : public engine::LifetimeScope {
     b.AddInstance(online_);
     b.AddComponentFound<OnlinePlayerGenerator>();
     b.AddComponentFound<OnlineUsersManager>();
+    if (localActor) b.AddComponent(localActor);
+    if (areaBuilder) b.AddComponent(areaBuilder);
   }
+
+ public:
+  // What the area's own scope hands the players, when a test has them.
+  KitCharacterActor* localActor = nullptr;
+  AreaBuilderBase* areaBuilder = nullptr;
 
  private:
   std::shared_ptr<WSClientReceiver> receiver_;
@@ -117,6 +124,14 @@ class OnlinePlayersArea {
     clock = new LoopServerClock();
     ServiceLocator::Add<IUnixtimeService>(clock);
     Build(std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget()));
+  }
+  // With the local actor and the area builder that the area's scope hands the players.
+  OnlinePlayersArea(KitCharacterActor* localActor, AreaBuilderBase* areaBuilder) {
+    channel = new FakeRoomChannel();
+    ServiceLocator::Add<IRoomChannel>(channel);
+    clock = new LoopServerClock();
+    ServiceLocator::Add<IUnixtimeService>(clock);
+    Build(std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget()), localActor, areaBuilder);
   }
   // On the room channel and server clock already registered, with the scene's receiver.
   explicit OnlinePlayersArea(std::shared_ptr<WSClientReceiver> sceneReceiver) { Build(std::move(sceneReceiver)); }
@@ -153,7 +168,8 @@ class OnlinePlayersArea {
   OnlineUsersManager* users = nullptr;
 
  private:
-  void Build(std::shared_ptr<WSClientReceiver> sceneReceiver) {
+  void Build(std::shared_ptr<WSClientReceiver> sceneReceiver, KitCharacterActor* localActor = nullptr,
+             AreaBuilderBase* areaBuilder = nullptr) {
     receiver = std::move(sceneReceiver);
     online = std::make_shared<WSClientOnlinePlayerReceiver>(*receiver);
     movement = std::make_shared<RemoteMovementParameters>();
@@ -164,7 +180,9 @@ class OnlinePlayersArea {
     generator = engine::SceneObject::Create("OnlinePlayers", area)->AddComponent<OnlinePlayerGenerator>();
     generator->SetTemplate(CreateOnlinePlayerTemplate(&generator->object(), movement));
     users = area->AddComponent<OnlineUsersManager>();
-    area->AddComponent<TestAreaScope>(receiver, online);
+    auto* scope = area->AddComponent<TestAreaScope>(receiver, online);
+    scope->localActor = localActor;
+    scope->areaBuilder = areaBuilder;
     area->SetActive(true);
   }
 };
