@@ -50,20 +50,30 @@ bool SettleWithClockHeld(testing::OnlinePlayersArea& area, const std::function<b
   });
 }
 
+// Player 7's Info record, wearing `skin`.
+SyncPlayerInfoData RinWearing(testing::OnlinePlayersArea& area, const std::string& skin) {
+  SyncPlayerInfoData info = testing::Info(7, "Rin", testing::MoveText({0, 0, 0}, {0, 0, 0}, 1, area.NowMs()));
+  info.items = {Equip(skin)};
+  return info;
+}
+
+// The first record makes the player; its parts subscribe at their start, so the next
+// one (peers send one every 3 s) is the first they apply.
+OnlinePlayer* Arrive(testing::OnlinePlayersArea& area, const SyncPlayerInfoData& info) {
+  area.Receive(7, WSDataType::Info, info);
+  engine::testing::RunFrames(1);
+  area.Receive(7, WSDataType::Info, info);
+  return area.users->Find(7);
+}
+
 // The table's template, the player's records and the customizer meet: what a peer's Info
 // record names is loaded from the avatar catalog, worn and recorded in the player's state.
 TEST_F(OnlinePlayerDressingTest, AnInfoRecordWithASkinAndAnItemDressesTheRemotePlayer) {
   testing::OnlinePlayersArea area;
-  SyncPlayerInfoData info = testing::Info(7, "Rin", testing::MoveText({0, 0, 0}, {0, 0, 0}, 1, area.NowMs()));
+  SyncPlayerInfoData info = RinWearing(area, kVrm1);
   info.avatarSize = 1;
-  info.items = {Equip(kVrm1), Equip(kHat, Hat())};
-  // The first record makes the player; its parts subscribe at their start, so the
-  // next one (peers send one every 3 s) is the first they apply.
-  area.Receive(7, WSDataType::Info, info);
-  engine::testing::RunFrames(1);
-  area.Receive(7, WSDataType::Info, info);
-
-  OnlinePlayer* rin = area.users->Find(7);
+  info.items.push_back(Equip(kHat, Hat()));
+  OnlinePlayer* rin = Arrive(area, info);
   ASSERT_NE(rin, nullptr);
   auto* state = rin->GetComponent<OnlinePlayerState>();
   auto* avatar = rin->GetComponent<OnlinePlayerAvatar>();
@@ -107,12 +117,8 @@ TEST_F(OnlinePlayerDressingTest, AnInfoRecordWithASkinAndAnItemDressesTheRemoteP
 // player's own bones, by the copy's own voxel builder.
 TEST_F(OnlinePlayerDressingTest, TheCubeTextOfAnInfoRecordBuildsVoxelsOnTheRemotePlayersBones) {
   testing::OnlinePlayersArea area;
-  SyncPlayerInfoData info = testing::Info(7, "Rin", testing::MoveText({0, 0, 0}, {0, 0, 0}, 1, area.NowMs()));
-  info.items = {Equip(kVrm1)};
-  area.Receive(7, WSDataType::Info, info);
-  engine::testing::RunFrames(1);
-  area.Receive(7, WSDataType::Info, info);
-  OnlinePlayer* rin = area.users->Find(7);
+  SyncPlayerInfoData info = RinWearing(area, kVrm1);
+  OnlinePlayer* rin = Arrive(area, info);
   ASSERT_NE(rin, nullptr);
   auto* state = rin->GetComponent<OnlinePlayerState>();
   OnlinePlayerCustomize* customize = rin->GetComponent<OnlinePlayerAvatar>()->Customize();
@@ -149,12 +155,7 @@ std::vector<std::shared_ptr<engine::Material>> SkinMaterials(engine::SceneObject
 // turn, and only its materials are listed.
 TEST_F(OnlinePlayerDressingTest, TheRimLightFlashesTheWornSkinAndFollowsASkinChange) {
   testing::OnlinePlayersArea area;
-  SyncPlayerInfoData info = testing::Info(7, "Rin", testing::MoveText({0, 0, 0}, {0, 0, 0}, 1, area.NowMs()));
-  info.items = {Equip(kVrm1)};
-  area.Receive(7, WSDataType::Info, info);
-  engine::testing::RunFrames(1);
-  area.Receive(7, WSDataType::Info, info);
-  OnlinePlayer* rin = area.users->Find(7);
+  OnlinePlayer* rin = Arrive(area, RinWearing(area, kVrm1));
   ASSERT_NE(rin, nullptr);
   auto* state = rin->GetComponent<OnlinePlayerState>();
   OnlinePlayerCustomize* customize = rin->GetComponent<OnlinePlayerAvatar>()->Customize();

@@ -33,6 +33,7 @@
 #include "engine/Core/Testing.h"
 #include "engine/Storage/Preferences.h"
 #include "engine/UI/RecyclingListView.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/UIEvents.h"
 #include "engine/UI/UiTestDriver.h"
 
@@ -40,6 +41,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -209,6 +211,27 @@ class AreaCustomizeTest : public SignedInShellFixture {
   engine::UiTestDriver ui;
 };
 
+// The HUD's parts come from several builders (the HUD, the customise button, the
+// voice controls, the first-person buttons): none may sit over another's button.
+TEST_F(AreaCustomizeTest, ATapAtTheCentreOfEveryHudButtonMeetsThatButtonFirst) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  engine::testing::RunFrames(2);
+  int checked = 0;
+  for (auto* button : Hud("BasePanel")->GetComponentsInChildren<engine::Button>(false)) {
+    engine::SceneObject* object = button->owner();
+    const auto hits = engine::UIEvents::Current().RaycastAll(ui.ScreenCenter(object));
+    const bool reachable = std::any_of(hits.begin(), hits.end(), [&](const engine::RaycastResult& hit) {
+      return hit.object == object || hit.object->transform().IsChildOf(&object->transform());
+    });
+    if (!reachable) continue;  // hidden: its group takes no taps now
+    ++checked;
+    engine::SceneObject* top = hits.front().object;
+    EXPECT_TRUE(top == object || top->transform().IsChildOf(&object->transform()))
+        << object->name() << " is covered; a tap lands on:" << HitsOn(object);
+  }
+  EXPECT_GE(checked, 5) << "the chat, emote, customise, voice and first-person buttons at least";
+}
+
 TEST_F(AreaCustomizeTest, TheHudButtonOpensTheWindowATappedSkinIsWornSavedAndSentAndClosingBringsTheHudBack) {
   ASSERT_FALSE(EnterPlaza().empty());
   JoinAsRin();
@@ -304,9 +327,11 @@ TEST_F(AreaCustomizeTest, TheEmotePaletteListsTheWornSkinsEmotesAndATapPlaysOneT
     first = cells.count(0) ? cells[0]->owner() : nullptr;
     return first && first->GetComponent<EmoteRowCellModel>()->EmoteId() == "clap";
   })) << "the palette shows no row of the skin's emote";
-  ui.Click(first->transform().Find(EmoteRowCellView::kContainer)->owner());
+  engine::SceneObject* firstRow = first->transform().Find(EmoteRowCellView::kContainer)->owner();
+  const std::string hits = HitsOn(firstRow);
+  ui.Click(firstRow);
   EXPECT_TRUE(RunUntil([] { return UserRepository::GetInstance()->CurrentEmoteId() == "clap"; }))
-      << "the tap played nothing";
+      << "the tap played nothing; it landed on:" << hits;
   EXPECT_TRUE(RunThenRinRead(2, WSDataType::Animation, "clap")) << "Rin was not told of the emote";
 
   auto back = local->RequestUpdateSkin(kLite, nullptr);

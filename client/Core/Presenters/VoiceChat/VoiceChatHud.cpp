@@ -47,9 +47,11 @@ LoadingImage* Spinner(const char* name, engine::SceneObject* parent, engine::Vec
 engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
   auto* root = MakeRect("VoiceChat", canvas);
   Stretch(root);
+  // A column on the right, from the middle of a 1080 x 1920 screen down to just above the
+  // emote button and its palette (the lowest 420 points), clear of the chat on the left.
 
   // The mic button and its two faces.
-  auto* micButton = MakeButton("MicButton", root, {420, -700});
+  auto* micButton = MakeButton("MicButton", root, {420, -200});
   auto* unmute = Icon("UnmuteMicImage", micButton->owner(), {0, 0});
   auto* mute = Icon("MuteMicImage", micButton->owner(), {0, 0});
   auto* micView = root->AddComponent<SwitchMicStateView>();
@@ -67,12 +69,12 @@ engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
   parts.disconnectWindow = panel("DisconnectWindow");
   auto* connectPanel = parts.connectWindow->owner();
   auto* disconnectPanel = parts.disconnectWindow->owner();
-  parts.connectButton = MakeButton("JoinVoiceButton", connectPanel, {180, -700});
-  parts.disconnectButton = MakeButton("LeaveVoiceButton", disconnectPanel, {180, -800});
-  parts.connectLoadingImage = Spinner("JoinSpinner", connectPanel, {180, -700});
-  parts.disconnectLoadingImage = Spinner("LeaveSpinner", disconnectPanel, {180, -800});
-  parts.connectIcon = Icon("InChannelIcon", root, {420, -600})->owner();
-  parts.disconnectIcon = Icon("OutOfChannelIcon", root, {420, -600})->owner();
+  parts.connectButton = MakeButton("JoinVoiceButton", connectPanel, {200, -200});
+  parts.disconnectButton = MakeButton("LeaveVoiceButton", disconnectPanel, {200, -300});
+  parts.connectLoadingImage = Spinner("JoinSpinner", connectPanel, {200, -200});
+  parts.disconnectLoadingImage = Spinner("LeaveSpinner", disconnectPanel, {200, -300});
+  parts.connectIcon = Icon("InChannelIcon", root, {420, -100})->owner();
+  parts.disconnectIcon = Icon("OutOfChannelIcon", root, {420, -100})->owner();
   parts.recommendWindow = Fade("RecommendWindow", root, false);
   parts.webOnlyText = MakeRect("WebOnlyText", root);
   auto* connection = root->AddComponent<VoiceChannelConnectionView>();
@@ -88,7 +90,7 @@ engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
 
   // The member counter and the level meters.
   auto* counter = MakeRect("VCRoom", root);
-  Rect(counter).SetAnchoredPosition({420, -520});
+  Rect(counter).SetAnchoredPosition({420, -20});
   auto* counterText = MakeRect("UserCounter", counter)->AddComponent<engine::Label>();
   counterText->SetRaycastTarget(false);
   auto* room = counter->AddComponent<VCRoomView>();
@@ -100,11 +102,11 @@ engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
     image->SetType(engine::Image::Type::Filled);
     return image;
   };
-  meters->AddComponent<VoiceIndicator>()->SetMeters(meter("LeftMeter", {380, -780}),
-                                                    meter("RightMeter", {460, -780}));
+  meters->AddComponent<VoiceIndicator>()->SetMeters(meter("LeftMeter", {380, -280}),
+                                                    meter("RightMeter", {460, -280}));
 
   // The sound settings and the dialogs that arrive over the room channel.
-  root->AddComponent<OpenSoundSettingsDialog>()->SetButton(MakeButton("SoundSettingsButton", root, {420, -880}));
+  root->AddComponent<OpenSoundSettingsDialog>()->SetButton(MakeButton("SoundSettingsButton", root, {420, -380}));
   root->AddComponent<OpenSpeakerRequestDialog>();
   root->AddComponent<OpenAdminMessageDialog>();
   return root;
