@@ -40,6 +40,7 @@
 #include "Core/Views/Hud/MenuView.h"
 #include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
 #include "Core/Views/SettingsView.h"
+#include "Core/Extensions/SceneObjectExtensions.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
 
@@ -376,11 +377,6 @@ class PlayerSpeechBubbles : public engine::Behaviour {
   static constexpr const char* BubbleName = "SpeechBubble";
 };
 
-void SetLayerBelow(engine::Transform& t, int layer) {
-  t.object().SetLayer(layer);
-  for (int i = 0; i < t.childCount(); ++i) SetLayerBelow(*t.GetChild(i), layer);
-}
-
 // Every found view and presenter of the HUD gets its collaborators here; the room
 // channel's objects and the HUD state stack come from the area's scope above.
 class HudLifetimeScope : public engine::LifetimeScope {
@@ -464,7 +460,7 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   canvas->AddComponent<PlayerSpeechBubbles>();
 
   const int uiLayer = engine::Layers::NameToLayer("UI");
-  if (uiLayer >= 0) SetLayerBelow(canvas->transform(), uiLayer);
+  if (uiLayer >= 0) SceneObjectExtensions::SetLayerAllChildren(*canvas, uiLayer);
   return canvas;
 }
 

@@ -8,6 +8,7 @@
 #include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
 #include "Core/Repositories/UserRepository.h"
 #include "Core/Service/VoiceChat/VoiceChatService.h"
+#include "Core/Extensions/SceneObjectExtensions.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
@@ -17,12 +18,6 @@
 namespace hv {
 
 namespace {
-
-// The HUD's layer on every new object, so that a tap on the voice controls taps no player.
-void SetLayerBelow(engine::Transform& t, int layer) {
-  t.object().SetLayer(layer);
-  for (int i = 0; i < t.childCount(); ++i) SetLayerBelow(*t.GetChild(i), layer);
-}
 
 // The command line's join: once the room has taken the player in, the presenter's own
 // join flow, as after a tap on the join button.
@@ -76,7 +71,8 @@ engine::SceneObject* AddAreaVoice(engine::SceneObject* hud, engine::SceneObject*
   auto* panel = hud->transform().Find("BasePanel");
   auto* voice = VoiceChatHud::Build(panel ? &panel->object() : hud);
   if (auto* base = hud->GetComponent<BaseUIController>()) base->AddView(BaseUIController::ViewType::Mic, voice);
-  SetLayerBelow(voice->transform(), hud->layer());
+  // The HUD's layer, so that a tap on the voice controls taps no player.
+  SceneObjectExtensions::SetLayerAllChildren(*voice, hud->layer());
   voice->AddComponent<AreaVoiceLeave>();
   voice->AddComponent<VoiceChatLifetimeScope>(channel.SenderPtr(), channel.ReceiverPtr());
   AddPlayerVCStateBadge(player, []() -> std::shared_ptr<const IReaderUserData> {

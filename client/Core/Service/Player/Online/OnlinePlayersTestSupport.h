@@ -118,13 +118,7 @@ class TestAreaScope : public engine::LifetimeScope {
 // registered by the constructor. Declare it after the loop and the service scope.
 class OnlinePlayersArea {
  public:
-  OnlinePlayersArea() {
-    channel = new FakeRoomChannel();
-    ServiceLocator::Add<IRoomChannel>(channel);
-    clock = new LoopServerClock();
-    ServiceLocator::Add<IUnixtimeService>(clock);
-    Build(std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget()));
-  }
+  OnlinePlayersArea() : OnlinePlayersArea(nullptr, nullptr) {}
   // With the local actor and the area builder that the area's scope hands the players.
   OnlinePlayersArea(KitCharacterActor* localActor, AreaBuilderBase* areaBuilder) {
     channel = new FakeRoomChannel();
