@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -166,18 +167,20 @@ TEST_F(ChatEndToEndTest, ThePingOverlayFollowsTheEchoAndDashesWithinHalfASecondO
   view->SetLabel(testing::ChatHud::AddLabel(overlay, "Text", 100, 20));
   view->label()->SetText("start");
   overlay->AddComponent<PingPresenter>()->Construct(view);
+  // Every measure from the start: on a loaded machine a newer echo may land before the
+  // label catches up, so a label of digits that some echo measured counts.
+  // Shared with the subscription, which a failed assertion below leaves in place.
+  auto measured = std::make_shared<std::vector<std::string>>();
+  auto measures = Channel()->EchoResponseTime().Subscribe([measured](int32_t echo) {
+    if (echo > 0) measured->push_back(std::to_string(echo));
+  });
   Advance(2.1);  // an echo goes out each second
   // On loopback under the manual clock a round trip may measure 0 ms, which the view
-  // skips; any other measure is shown (a frame after it came: the view posts it). On a
-  // loaded machine a newer echo may land before the label catches up, so a label of
-  // digits that some echo measured counts.
-  std::vector<std::string> measured;
+  // skips; any other measure is shown (a frame after it came: the view posts it).
   auto shown = [&] {
-    const int32_t echo = Channel()->EchoResponseTime().Value();
-    if (echo > 0) measured.push_back(std::to_string(echo));
     const std::string text = view->label()->text();
-    if (echo == 0 && text == "start") return true;
-    return std::find(measured.begin(), measured.end(), text) != measured.end();
+    if (Channel()->EchoResponseTime().Value() == 0 && text == "start") return true;
+    return std::find(measured->begin(), measured->end(), text) != measured->end();
   };
   EXPECT_TRUE(PumpUntil(shown, std::chrono::seconds(5))) << view->label()->text();
 
@@ -186,6 +189,7 @@ TEST_F(ChatEndToEndTest, ThePingOverlayFollowsTheEchoAndDashesWithinHalfASecondO
   Advance(0.5 + 1.0 / 30);  // the half-second check, and the frame that writes its post
   engine::testing::RunFrames(1, 0.0);
   EXPECT_EQ(view->label()->text(), "--");
+  measures.Dispose();
 }
 
 }  // namespace
