@@ -41,6 +41,8 @@ class AreaRoomChannel : public engine::Behaviour {
   const std::shared_ptr<WSClientReceiver>& ReceiverPtr() const { return receiver_; }
   WSClientReceiver* Receiver() const { return receiver_.get(); }
   WSClientTextChat* TextChat() const { return textChat_; }
+  // The presence component; it announces the room once the connection is up.
+  WSClient* Presence() const { return presence_; }
 
  protected:
   void OnCreate() override;

@@ -9,6 +9,7 @@
 #include "Core/Repositories/UserRepository.h"
 #include "Core/Service/VoiceChat/VoiceChatService.h"
 #include "Core/Extensions/SceneObjectExtensions.h"
+#include "Core/Socket/WSClient.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
@@ -19,8 +20,9 @@ namespace hv {
 
 namespace {
 
-// The command line's join: once the room has taken the player in, the presenter's own
-// join flow, as after a tap on the join button.
+// The command line's join: once the player's presence in the room is announced (the
+// server then has this connection in the room, as before any tap of a user), the
+// presenter's own join flow, as after a tap on the join button.
 class ScriptedVoiceJoin final : public engine::Behaviour {
  public:
   void Construct(AreaRoomChannel* channel, VoiceChatPresenter* presenter) {
@@ -36,7 +38,8 @@ class ScriptedVoiceJoin final : public engine::Behaviour {
     auto present = engine::WaitUntil(
         [this] {
           auto* channel = channel_.Get();
-          return channel && !channel->DataPtr()->RoomID().empty();
+          WSClient* presence = channel ? channel->Presence() : nullptr;
+          return presence && !presence->AnnouncedRoom().empty();
         },
         DestroyToken());
     co_await present;
