@@ -7,7 +7,7 @@
 // between the player counts.
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"
 #include "Core/Service/User/AreaInformationService.h"
 

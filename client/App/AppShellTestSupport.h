@@ -9,7 +9,7 @@
 #include "App/Scenes/Area/AreaScene.h"
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/Domain.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Localize/LocalizeSettings.h"

@@ -1,7 +1,7 @@
 #pragma once
 // IRoomChannel: what the game records, presence and chat need of the room-channel
 // service: its liveness, its sends and the texts it delivers with the server's stamp.
-// BindCoreServices binds it to WSClientServiceRoomChannel (the room-channel service);
+// BindRoomChannelServices binds it to WSClientServiceRoomChannel (the room-channel service);
 // tests put a fake under it (RoomChannelTestSupport.h).
 //
 //   auto* channel = hv::ServiceLocator::Get<hv::IRoomChannel>();

@@ -1,7 +1,7 @@
 #include "Core/Presenters/Profile/ProfileIconImageEditPresenter.h"
 
 #include "Core/Data/SaveData/UserDataKey.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Media/MediaLibraryService.h"
 #include "Core/Service/SaveData/SaveDataService.h"
 #include "Core/Service/User/SessionTestSupport.h"

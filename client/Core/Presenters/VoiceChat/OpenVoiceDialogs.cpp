@@ -2,7 +2,7 @@
 
 #include "Core/Data/User/UserData.h"
 #include "Core/Data/Voice/VoiceRecords.h"
-#include "Core/Service/Player/IOnlineUsersManager.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Views/VoiceChat/SpeakerDialogs.h"
 #include "View/UI/DialogService.h"
 

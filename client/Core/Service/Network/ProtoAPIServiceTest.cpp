@@ -2,7 +2,7 @@
 
 #include "AV/AVServiceBindings.h"
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/CoreServiceBindings.h"
+#include "Core/Bindings/BaseServiceBindings.h"
 #include "View/ViewServiceBindings.h"
 
 #include "Core/Data/ApiParameter.h"
@@ -137,7 +137,7 @@ class ProtoAPIServiceTest : public hv::devserver::testing::DevServerFixture {
     hv::ServiceLocator::Shutdown();
     hv::BindAVServices();
     hv::BindViewServices();
-    hv::BindCoreServices();
+    hv::BindCoreBaseServices();
     hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
   }
 

@@ -17,11 +17,11 @@
 
 #include "Core/Data/Action/TextChatData.h"
 #include "Core/Data/Socket/WSSyncData.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Online/WSClientService.h"
 #include "Core/Service/ServerClock/UnixtimeService.h"
 #include "Core/Service/User/SessionTestSupport.h"
-#include "Core/Repositories/UserRepository.h"
 #include "Core/Socket/WSClientData.h"
 #include "Core/Socket/WSClientReceiver.h"
 #include "Core/Socket/WSClientSender.h"

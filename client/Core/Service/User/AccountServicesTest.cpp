@@ -1,7 +1,7 @@
 #include "Base/Settings/SettingsService.h"
 #include "Core/Data/Login.h"
 #include "Core/Presenters/Account/LogoutPresenter.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/DeepLink/DeepLinkService.h"
 #include "Core/Service/Function/LockFunctionService.h"
 #include "Core/Service/User/SessionTestSupport.h"

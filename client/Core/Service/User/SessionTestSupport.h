@@ -5,17 +5,17 @@
 
 #include "Core/Data/ApiParameter.h"
 
-#include "Base/ServiceLocatorTestScope.h"
 #include "AV/AVServiceBindings.h"
-#include "Core/CoreServiceBindings.h"
-#include "GameFramework/GameFrameworkServiceBindings.h"
-#include "Localize/LocalizeServiceBindings.h"
-#include "View/ViewServiceBindings.h"
+#include "Base/ServiceLocatorTestScope.h"
+#include "Core/Bindings/BaseServiceBindings.h"
 #include "Core/Data/DomainService.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Network/IMessageDialogPresenter.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/User/DeviceContext.h"
-#include "Core/Repositories/UserRepository.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "View/ViewServiceBindings.h"
 
 #include "devserver/testing/DevServerFixture.h"
 
@@ -127,7 +127,7 @@ class SessionFixture : public devserver::testing::DevServerFixture {
   engine::testing::TestLoop loop_;
   // Wired as the app wires these layers.
   hv::testing::ServiceLocatorTestScope services_{BindAVServices, BindViewServices, BindLocalizeServices,
-                                                   BindGameFrameworkServices, BindCoreServices};
+                                                   BindGameFrameworkServices, BindCoreBaseServices};
   engine::apptest::TempDir dir_;
   std::vector<std::string> shown_;
 };

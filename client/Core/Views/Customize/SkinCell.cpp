@@ -1,7 +1,7 @@
 #include "Core/Views/Customize/SkinCell.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Repositories/AvatarRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Service/Avatar/AvatarThumbnailService.h"
 
 #include "engine/Render/Texture2D.h"

@@ -1,7 +1,7 @@
 #include "Core/Views/Dialogs/TwitterFollowRequestDialog.h"
 
 #include "AV/IVibrationService.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
 #include "Core/Service/Network/NetworkService.h"
 #include "Core/Service/Shared/AVPlayerService.h"

@@ -1,7 +1,7 @@
 #include "Core/Views/Hud/HomeUIDialog.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Network/NetworkService.h"
 #include "Core/Service/Shared/AVPlayerService.h"
 #include "Core/Service/User/AreaInformationService.h"

@@ -2,7 +2,7 @@
 #include "Core/CoreServiceBindings.h"
 #include "Core/Data/Player/PlayerRecords.h"
 #include "Core/Gimmick/FieldItem/FieldItemRepository.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "Core/Views/InWorld/OnlinePlayerGachaExecute.h"

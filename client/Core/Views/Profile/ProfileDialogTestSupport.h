@@ -5,7 +5,7 @@
 // ProfileDialogTest.cpp.
 
 #include "Core/Presenters/Profile/ProfileDialogPresenter.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Service/User/UserAccountEmailService.h"
 #include "Core/Service/User/UserProfileService.h"

@@ -1,7 +1,7 @@
 #include "Core/Views/VoiceChat/SpeakerDialogs.h"
 
 #include "AV/IVibrationService.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Shared/AVPlayerService.h"
 #include "Core/Service/VoiceChat/VoiceChatService.h"
 #include "Localize/ILocalizationService.h"
