@@ -8,10 +8,10 @@
 #include "Core/CoreServiceBindings.h"
 #include "Core/Data/Area/ObjectExtraAttributeSearcher.h"
 #include "Core/Gimmick/GimmickImporter.h"
-#include "Core/Service/Player/Local/SampleWorldTestSupport.h"
 #include "Core/Gimmick/Shared/GimmickService.h"
 #include "Core/Service/Player/CharacterBrain.h"
 #include "Core/Service/Player/EmoteController.h"
+#include "Core/Service/Player/Local/SampleWorldTestSupport.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Reactive/ReactiveProperty.h"

@@ -7,6 +7,7 @@
 #include "App/ClientShell.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Scenes/Area/AreaScene.h"
+#include "Core/CoreServiceBindings.h"
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/Domain.h"
 #include "Core/Repositories/User/UserRepository.h"
@@ -28,6 +29,7 @@ namespace hv::testing {
 
 class AppShellFixture : public SessionFixture {
  protected:
+  AppShellFixture() : SessionFixture(hv::BindCoreServices) {}
   void SetUp() override {
     SessionFixture::SetUp();
     GenerateSampleContent();

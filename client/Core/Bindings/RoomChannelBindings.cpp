@@ -2,6 +2,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Bindings/BaseServiceBindings.h"
+#include "Core/Data/Avatar/IAvatarEquipment.h"
 #include "Core/Service/ServerClock/UnixtimeService.h"
 #include "Core/Socket/WSClientServiceRoomChannel.h"
 
@@ -12,6 +13,8 @@ void BindRoomChannelServices() {
   ServiceLocator::Bind<IUnixtimeService, UnixtimeService>();
   ServiceLocator::Bind<IServerClock, UnixtimeService>();
   ServiceLocator::Bind<IRoomChannel, WSClientServiceRoomChannel>();
+  // A player who wears nothing until the players bind what the local avatar wears.
+  ServiceLocator::Bind<IAvatarEquipment, NoAvatarEquipment>();
 }
 
 }  // namespace hv

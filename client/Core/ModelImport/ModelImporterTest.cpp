@@ -1,3 +1,4 @@
+#include "Core/Bindings/WorldBindings.h"
 #include "Core/ModelImport/ModelImporter.h"
 
 #include "Core/Data/Area/AreaMasterData.h"
@@ -60,6 +61,7 @@ struct ImportedNode {
 
 class ModelImporterTest : public testing::SessionFixture {
  protected:
+  ModelImporterTest() : SessionFixture(hv::BindWorldServices) {}
   void TearDown() override {
     importer_.OnDestroy();
     SessionFixture::TearDown();

@@ -1,3 +1,4 @@
+#include "Core/CoreServiceBindings.h"
 #include "Core/Presenters/Profile/ProfileIconImageEditPresenter.h"
 
 #include "Core/Data/SaveData/UserDataKey.h"
@@ -63,6 +64,7 @@ std::string WritePicture(const std::filesystem::path& file) {
 // The editor on a stand-in profile dialog, signed in at the development server.
 class ProfileIconImageEditPresenterTest : public SessionFixture {
  protected:
+  ProfileIconImageEditPresenterTest() : SessionFixture(hv::BindCoreServices) {}
   void SetUp() override {
     SessionFixture::SetUp();
     Await(AreaInformationService::GetUserInfo());

@@ -64,6 +64,10 @@ inline DeviceContext SampleContext() {
 
 class SessionFixture : public devserver::testing::DevServerFixture {
  protected:
+  // `bindCore` binds the test's own Core layer and those below it (Core/Bindings).
+  explicit SessionFixture(void (*bindCore)() = BindCoreBaseServices)
+      : services_{BindAVServices, BindViewServices, BindLocalizeServices, BindGameFrameworkServices, bindCore} {}
+
   void SetUp() override {
     DevServerFixture::SetUp();
     engine::Application::Instance().SetPersistentDataPath(dir_.path());
@@ -126,8 +130,7 @@ class SessionFixture : public devserver::testing::DevServerFixture {
 
   engine::testing::TestLoop loop_;
   // Wired as the app wires these layers.
-  hv::testing::ServiceLocatorTestScope services_{BindAVServices, BindViewServices, BindLocalizeServices,
-                                                   BindGameFrameworkServices, BindCoreBaseServices};
+  hv::testing::ServiceLocatorTestScope services_;
   engine::apptest::TempDir dir_;
   std::vector<std::string> shown_;
 };

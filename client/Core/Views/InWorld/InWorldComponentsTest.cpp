@@ -83,7 +83,10 @@ TEST_F(GachaReplayTest, OnlyThePlayersOwnRecordThrowsItsItemsOneByOneThenPlaysTh
   receiver->Dispose();
 }
 
-class ServerTextureLoaderTest : public testing::SessionFixture {};
+class ServerTextureLoaderTest : public testing::SessionFixture {
+ protected:
+  ServerTextureLoaderTest() : SessionFixture(hv::BindCoreServices) {}
+};
 
 TEST_F(ServerTextureLoaderTest, AMissingImageIsLoggedWithItsPathAndKeepsThePreviousOne) {
   std::vector<std::string> warnings;

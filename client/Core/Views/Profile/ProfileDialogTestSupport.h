@@ -4,6 +4,7 @@
 // dialog's test files, which compile apart; its members are compiled once, in
 // ProfileDialogTest.cpp.
 
+#include "Core/CoreServiceBindings.h"
 #include "Core/Presenters/Profile/ProfileDialogPresenter.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/SessionTestSupport.h"
