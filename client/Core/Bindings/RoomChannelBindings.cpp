@@ -3,8 +3,8 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Bindings/BaseServiceBindings.h"
 #include "Core/Data/Avatar/IAvatarEquipment.h"
+#include "Core/Service/Online/WSClientService.h"
 #include "Core/Service/ServerClock/UnixtimeService.h"
-#include "Core/Socket/WSClientServiceRoomChannel.h"
 
 namespace hv {
 
@@ -12,7 +12,7 @@ void BindRoomChannelServices() {
   BindCoreBaseServices();
   ServiceLocator::Bind<IUnixtimeService, UnixtimeService>();
   ServiceLocator::Bind<IServerClock, UnixtimeService>();
-  ServiceLocator::Bind<IRoomChannel, WSClientServiceRoomChannel>();
+  ServiceLocator::Bind<IRoomChannel, WSClientService>();
   // A player who wears nothing until the players bind what the local avatar wears.
   ServiceLocator::Bind<IAvatarEquipment, NoAvatarEquipment>();
 }
