@@ -17,14 +17,14 @@
 // One-way platforms: colliders on the layer named "OneWayPlatform" (or tagged
 // "OneWayPlatform") are passed from below and from the side and stood on from above.
 // A grounded actor rides its ground when the ground moves (moving platforms). The
-// actor's object gets OnTriggerEnter/Exit for the triggers it enters, like a rigid
-// body, and components on what it bumps into get OnCollisionEnter/Stay/Exit once per
-// step. Main thread only.
+// receivers on the actor's object (TriggerReceiver, Collider.h) hear of the triggers
+// it enters and leaves, like a rigid body's, and those on what it bumps into hear
+// OnCollisionBegin/Step/End once per step. Main thread only.
 
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
-#include "engine/UI/Callbacks.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Scene/Component.h"
 
@@ -151,7 +151,7 @@ class CharacterActor : public Component {
   Callbacks<float> preSimulation_, postSimulation_;
   int forceNotGroundedSteps_ = 0;
   Vector3 velocity_;
-  Vector3 groundNormal_ = Vector3::up();
+  Vector3 groundNormal_ = Vector3::Up();
   Ref<Collider> ground_;
   Vector3 groundLastPoint_;        // where the actor stood, in the ground's local space
   Quaternion groundLastRotation_;  // the ground's rotation then

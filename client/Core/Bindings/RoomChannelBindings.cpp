@@ -3,8 +3,8 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Bindings/BaseServiceBindings.h"
 #include "Core/Data/Avatar/IAvatarEquipment.h"
-#include "Core/Service/Online/WSClientService.h"
 #include "Core/Service/ServerClock/UnixtimeService.h"
+#include "Core/Service/Online/WSClientService.h"
 
 namespace hv {
 

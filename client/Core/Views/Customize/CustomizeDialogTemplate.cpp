@@ -35,7 +35,7 @@ engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* par
   auto* label = MakeRect("Label", button->owner())->AddComponent<engine::Label>();
   Rect(label->owner()).SetSizeDelta({200, 80});
   label->SetText(text);
-  label->SetColor(engine::Color::white());
+  label->SetColor(engine::Color::White());
   label->SetRaycastTarget(false);
   return button;
 }
@@ -104,7 +104,7 @@ engine::SceneObject* BuildCustomizeDialog(engine::SceneObject* parent, const Tab
     statisticsText->SetRaycastTarget(false);
     auto* statisticsView = statistics->AddComponent<CustomizeDrawingStatisticsView>();
     statisticsView->SetParts(statisticsText, nullptr);
-    statistics->AddComponent<CustomizeDrawingStatisticsPresenter>()->SetView(statisticsView);
+    statistics->AddComponent<CustomizeDrawingStatisticsPresenter>();
 
     // Both tabs start hidden: the first published tab fades its own in.
     auto* skinTab = MakeFadePanel("SkinTab", window->owner(), false);

@@ -1,9 +1,9 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Base/Settings/SettingsService.h"
+#include "Core/Service/Debug/OvraService.h"
 #include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Views/DevOverlay/DrawingStatisticsView.h"
 #include "Core/Views/DevOverlay/FpsPresenter.h"
-#include "Core/Views/DevOverlay/OvraService.h"
 #include "Core/Views/DevOverlay/RoomChannelOverlays.h"
 
 #include "engine/Core/Testing.h"
@@ -185,12 +185,12 @@ TEST_F(DevOverlayTest, DebugRecolouringGivesChildrenTheColourAndDeeperDescendant
   grandRenderer->SetBaseMaterial(original);
 
   auto* service = ServiceLocator::Get<OvraService>();
-  service->ChangeColorForDebug(*root, engine::Color::green());
+  service->ChangeColorForDebug(*root, engine::Color::Green());
   EXPECT_EQ(rootRenderer->baseMaterial(), original);
   ASSERT_EQ(childRenderer->baseMaterials().size(), 2u);
   EXPECT_EQ(childRenderer->baseMaterials()[0], childRenderer->baseMaterials()[1]);
-  EXPECT_EQ(childRenderer->baseMaterial()->color(), engine::Color::green());
-  EXPECT_EQ(grandRenderer->baseMaterial()->color(), engine::Color::red());
+  EXPECT_EQ(childRenderer->baseMaterial()->color(), engine::Color::Green());
+  EXPECT_EQ(grandRenderer->baseMaterial()->color(), engine::Color::Red());
 
   service->AddDebugComponent(*root);
   EXPECT_NE(root->GetComponent<DebugScript>(), nullptr);

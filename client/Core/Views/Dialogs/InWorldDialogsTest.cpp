@@ -1,10 +1,12 @@
 // The maintenance check and the small dialogs of the title scene and the world.
 #include "AV/VibrationServiceFake.h"
+#include "Core/Presenters/Dialogs/LoginConfirmFlow.h"
 #include "Core/Presenters/PlayerStatus/PlayerStatusUIEventPresenter.h"
 #include "Core/Presenters/Twitter/TwitterFollowRequestPresenter.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/WebView/IWebViewManager.h"
+#include "Core/Service/WebView/MaintenanceHandler.h"
 #include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "Core/Socket/RoomSenderFilter.h"
@@ -122,6 +124,7 @@ TEST_F(InWorldDialogsTest, TheMaintenanceCheckOpensTheInformationPageOnlyInMaint
 TEST_F(InWorldDialogsTest, LoginConfirmationIgnoresOutsideTouchesAndApprovalOpensTheNotice) {
   auto* confirm = Load<LoginConfirmDialog>();  // as the login-link service opens it
   ASSERT_NE(confirm, nullptr);
+  LoginConfirmFlow::Wire(*confirm);
   confirm->Show();
   Settle();
   TouchOutside();
@@ -236,7 +239,7 @@ class TwitterFollowTest : public InWorldDialogsTest {
   TwitterFollowRequestDialog* OpenFor(const std::string& account) {
     auto* dialog = Load<TwitterFollowRequestDialog>();
     if (!dialog) return nullptr;
-    auto opening = dialog->OpenDialog(account);
+    auto opening = TwitterFollowRequestPresenter::ShowAccountAsync(*dialog, account);
     EXPECT_TRUE(engine::testing::RunUntil([&] { return opening.IsCompleted(); }, 100));
     Settle();
     return dialog;
@@ -359,10 +362,6 @@ class PlayerStatusPresenterTest : public InWorldDialogsTest {
     view = object->AddComponent<PlayerStatusUIEventView>();
     object->AddComponent<PlayerStatusUIEventPresenter>()->Construct(view);
     engine::testing::RunFrames(1);
-  }
-  void TearDown() override {
-    AreaInformationService::Reset();
-    InWorldDialogsTest::TearDown();
   }
   static std::shared_ptr<const IReaderUserData> User(int32_t id) {
     auto user = std::make_shared<UserData>();
