@@ -1,7 +1,7 @@
 #include "Core/Views/Customize/SwitchAvatarType.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Service/Shared/AVPlayerService.h"
+#include "Core/Views/TapFeedback.h"
 
 namespace hv {
 
@@ -11,12 +11,12 @@ void SwitchAvatarType::OnStart() {
 }
 
 void SwitchAvatarType::OnSelectSkin() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  TapFeedback::Play();
   onSelectAvatar_.OnNext(AvatarType::Skin);
 }
 
 void SwitchAvatarType::OnSelectItem() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  TapFeedback::Play();
   onSelectAvatar_.OnNext(AvatarType::Item);
 }
 

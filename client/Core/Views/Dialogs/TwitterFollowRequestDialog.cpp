@@ -3,14 +3,14 @@
 #include "AV/IVibrationService.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
-#include "Core/Service/Shared/AVPlayerService.h"
+#include "Core/Views/TapFeedback.h"
 
 #include "engine/UI/RichText.h"
 
 namespace hv {
 namespace {
 
-void Tap() { ServiceLocator::Get<AVPlayerService>()->Tap(); }
+void Tap() { TapFeedback::Play(); }
 
 }  // namespace
 

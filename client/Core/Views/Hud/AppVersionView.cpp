@@ -3,7 +3,7 @@
 #include "Base/ApplicationService.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Repositories/User/UserRepository.h"
-#include "Core/Service/Shared/AVPlayerService.h"
+#include "Core/Views/TapFeedback.h"
 
 
 namespace hv {
@@ -21,7 +21,7 @@ void OvraIDView::OnStart() {
 }
 
 void SwitchPlayerListTabType::Select(PlayerListTabType tab) {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  TapFeedback::Play();
   onSelectPlayerListTabSubject_.OnNext(tab);
 }
 

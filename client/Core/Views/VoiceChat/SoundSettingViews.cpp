@@ -2,7 +2,7 @@
 
 #include "AV/IVibrationService.h"
 #include "Base/ServiceLocator.h"
-#include "Core/Service/Shared/AVPlayerService.h"
+#include "Core/Views/TapFeedback.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
 
@@ -201,12 +201,12 @@ void SwitchSoundActiveTab::OnStart() {
 }
 
 void SwitchSoundActiveTab::OnSelectMic() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  TapFeedback::Play();
   onSelectTab_.OnNext(TabType::Mic);
 }
 
 void SwitchSoundActiveTab::OnSelectSpeaker() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  TapFeedback::Play();
   onSelectTab_.OnNext(TabType::Speaker);
 }
 

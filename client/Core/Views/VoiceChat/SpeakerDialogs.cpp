@@ -2,14 +2,14 @@
 
 #include "AV/IVibrationService.h"
 #include "Base/ServiceLocator.h"
-#include "Core/Service/Shared/AVPlayerService.h"
+#include "Core/Views/TapFeedback.h"
 
 namespace hv {
 
 namespace {
 
 void Selection() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
-void Tap() { ServiceLocator::Get<AVPlayerService>()->Tap(); }
+void Tap() { TapFeedback::Play(); }
 
 }  // namespace
 

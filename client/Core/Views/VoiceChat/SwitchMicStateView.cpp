@@ -1,6 +1,6 @@
 #include "Core/Views/VoiceChat/SwitchMicStateView.h"
 
-#include "Core/Service/Shared/AVPlayerService.h"
+#include "Core/Views/TapFeedback.h"
 
 namespace hv {
 
@@ -16,7 +16,7 @@ void SwitchMicStateView::SetMuteState(bool isMute) {
 }
 
 void SwitchMicStateView::OnClickedSwitchMicStateButton() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  TapFeedback::Play();
   onClicked_.OnNext(engine::Unit{});
 }
 

@@ -1,8 +1,8 @@
 #include "Core/Views/VoiceChat/VoiceChatDialogs.h"
 
 #include "AV/IVibrationService.h"
-#include "Core/Service/Shared/AVPlayerService.h"
 #include "Core/Service/Shared/WorldApplicationServices.h"
+#include "Core/Views/TapFeedback.h"
 
 namespace hv {
 
@@ -39,12 +39,12 @@ void MicPermissionDialog::OnStart() {
 }
 
 void MicPermissionDialog::OnCloseButtonClicked() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  TapFeedback::Play();
   Close();
 }
 
 void MicPermissionDialog::OnOkButtonClicked() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  TapFeedback::Play();
   core::ApplicationService::OpenApplicationSetting();
   Close();
 }
