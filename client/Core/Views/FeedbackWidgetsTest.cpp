@@ -1,5 +1,5 @@
+#include "Core/Service/BadWord/BadWordFilter.h"
 #include "Core/Service/BadWord/BadWordService.h"
-#include "Core/Views/BadWordFilter.h"
 #include "Core/Views/ButtonSoundEffect.h"
 #include "Core/Views/ButtonVibration.h"
 #include "Core/Views/DragDetector.h"

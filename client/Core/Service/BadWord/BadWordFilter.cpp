@@ -1,4 +1,4 @@
-#include "Core/Views/BadWordFilter.h"
+#include "Core/Service/BadWord/BadWordFilter.h"
 
 #include "Core/Service/BadWord/BadWordService.h"
 

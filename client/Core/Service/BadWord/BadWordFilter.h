@@ -1,6 +1,7 @@
 #pragma once
 // BadWordFilter: keeps the texts of a set of labels free of bad words, filtering
-// every text a label is given from the next frame on.
+// every text a label is given from the next frame on. A behaviour of the bad-word
+// service, not a view: it shows nothing of its own.
 
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
