@@ -14,6 +14,7 @@
 #include "engine/UI/Canvas.h"
 #include "Core/Views/DateTimeSelectCell.h"
 #include "Core/Views/DateTimeSelectDialog.h"
+#include "Localize/ILocalizationService.h"
 #include "engine/UI/UiTestDriver.h"
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
@@ -144,6 +145,8 @@ TEST_F(ShellPartsTest, TheNamingChoosersHandTheViewTheChosenYearAndMonth) {
   choose(5);
   EXPECT_EQ(view->BirthMonth(), 5);
   EXPECT_FALSE(view->MonthText().empty());
+  EXPECT_EQ(view->MonthText(),
+            ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(DateTimeSelectDialog::monthLocalizedKeys[4]));
   // The year chooser opens on the year chosen before.
   view->OnClickedOpenYearSelectDialogButton();
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return shownChooser() != nullptr; }));

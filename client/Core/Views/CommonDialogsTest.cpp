@@ -8,7 +8,6 @@
 #include "Core/Views/WarningMessageDialog.h"
 
 #include "AV/VibrationServiceFake.h"
-#include "Localize/StandInLocalizationService.h"
 #include "View/UI/DialogTestSupport.h"
 
 #include <ctime>
@@ -208,18 +207,18 @@ TEST_F(CommonDialogsTest, YearPickerClampsTheInitialYearAndOffsetsTheList) {
   }
 }
 
-TEST_F(CommonDialogsTest, MonthPickerShowsLocalisedNamesAndHighlightsNothingAtFirst) {
-  auto* localization = new StandInLocalizationService();
-  localization->SetTable({{"K-47BN", "January"}});
-  ServiceLocator::Add<ILocalizationService>(localization);
+TEST_F(CommonDialogsTest, MonthPickerShowsTheNamesItIsGivenAndHighlightsNothingAtFirst) {
   auto* dialog = Load<DateTimeSelectDialog>();
   ASSERT_NE(dialog, nullptr);
-  dialog->Setup(DateTimeSelectDialog::DateTimeType::Month, 5);
+  std::array<std::string, 12> names;
+  for (size_t i = 0; i < names.size(); ++i) names[i] = "M" + std::to_string(i + 1);
+  names[0] = "January";
+  dialog->Setup(DateTimeSelectDialog::DateTimeType::Month, 5, names);
   EXPECT_EQ(dialog->Selected(), 0) << "the initial month is not applied";
   EXPECT_EQ(dialog->GetDateTimeText(0), "");
   EXPECT_EQ(dialog->GetDateTimeText(13), "");
   EXPECT_EQ(dialog->GetDateTimeText(1), "January");
-  EXPECT_EQ(dialog->GetDateTimeText(2), "K-EQID") << "the key itself without a text";
+  EXPECT_EQ(dialog->GetDateTimeText(12), "M12");
   ASSERT_NE(CellOf(dialog, 1), nullptr);
   EXPECT_EQ(CellOf(dialog, 1)->DateTimeText(), "January");
   for (int month : {1, 2, 3}) EXPECT_EQ(CellOf(dialog, month)->CellImage()->color(), kNormal);

@@ -1,7 +1,6 @@
 #include "Core/Views/DateTimeSelectDialog.h"
 
 #include "Core/Views/DateTimeSelectCell.h"
-#include "Localize/ILocalizationService.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
 
@@ -13,6 +12,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 namespace hv {
 
@@ -54,8 +54,9 @@ int DateTimeSelectDialog::CurrentYear() {
   return local.tm_year + 1900;
 }
 
-void DateTimeSelectDialog::Setup(DateTimeType type, int initialSelected) {
+void DateTimeSelectDialog::Setup(DateTimeType type, int initialSelected, std::array<std::string, 12> monthNames) {
   dateTimeType_ = type;
+  monthNames_ = std::move(monthNames);
   availableYears_.clear();
   if (type == DateTimeType::Year) {
     const int currentYear = CurrentYear();
@@ -75,8 +76,7 @@ void DateTimeSelectDialog::Setup(DateTimeType type, int initialSelected) {
 std::string DateTimeSelectDialog::GetDateTimeText(int dateTime) const {
   if (dateTimeType_ == DateTimeType::Year) return std::to_string(dateTime);
   if (dateTime < 1 || dateTime > 12) return "";
-  return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(
-      monthLocalizedKeys[static_cast<size_t>(dateTime - 1)]);
+  return monthNames_[static_cast<size_t>(dateTime - 1)];
 }
 
 void DateTimeSelectDialog::Select(int value) {

@@ -3,7 +3,8 @@
 // on a row selects it and closes the dialog 100 ms later; taps after the first are
 // ignored, so the value read when the closed event fires is the one tapped first.
 // Callers read Selected when the closed event fires; a month picker closed without a
-// tap yields 0.
+// tap yields 0. The opener hands in the month names (localised from monthLocalizedKeys):
+// the picker shows them and translates nothing itself.
 
 #include "View/UI/Dialog.h"
 #include "View/UI/ITableViewDataSource.h"
@@ -28,8 +29,9 @@ class DateTimeSelectDialog : public Dialog, public ITableViewDataSource {
   static void BuildList(DateTimeSelectDialog& dialog, engine::SceneObject& body, engine::Color normal,
                         engine::Color selected);
 
-  void Setup(DateTimeType type, int initialSelected);
-  // Year mode: the number; month mode: the month's localised name, empty outside 1..12.
+  // monthNames: January first; read in month mode only.
+  void Setup(DateTimeType type, int initialSelected, std::array<std::string, 12> monthNames = {});
+  // Year mode: the number; month mode: the month's name, empty outside 1..12.
   std::string GetDateTimeText(int dateTime) const;
   int Selected() const { return selected_; }
   const std::vector<int32_t>& AvailableYears() const { return availableYears_; }
@@ -51,6 +53,7 @@ class DateTimeSelectDialog : public Dialog, public ITableViewDataSource {
 
   engine::Ref<TableView> tableView_;
   std::vector<int32_t> availableYears_;
+  std::array<std::string, 12> monthNames_;
   int32_t selected_ = 0;
   DateTimeType dateTimeType_ = DateTimeType::Year;
   bool selectionTaken_ = false;

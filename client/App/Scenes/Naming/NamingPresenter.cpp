@@ -1,6 +1,7 @@
 #include "App/Scenes/Naming/NamingPresenter.h"
 
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
+#include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 #include "engine/Assets/AssetRegistry.h"
@@ -30,7 +31,14 @@ engine::Task<void> NamingView::OpenChooserAsync(DateTimeSelectDialog::DateTimeTy
   DateTimeSelectDialog* dialog = co_await loading;
   if (dialog == nullptr) co_return;  // one is open already
   const bool year = type == DateTimeSelectDialog::DateTimeType::Year;
-  dialog->Setup(type, year ? birthYear_ : birthMonth_);
+  std::array<std::string, 12> monthNames;
+  if (!year) {
+    auto* texts = ServiceLocator::Get<ILocalizationService>();
+    for (size_t i = 0; i < monthNames.size(); ++i) {
+      monthNames[i] = texts->GetLocalizedValue(DateTimeSelectDialog::monthLocalizedKeys[i]);
+    }
+  }
+  dialog->Setup(type, year ? birthYear_ : birthMonth_, std::move(monthNames));
   engine::Ref<NamingView> self(this);
   engine::Ref<DateTimeSelectDialog> chooser(dialog);
   // Ends with the dialog; the view may be gone first.
