@@ -1,7 +1,5 @@
 #include "Core/Views/TelopCell.h"
 
-#include "Localize/ILocalizationService.h"
-
 #include "engine/Async/Waits.h"
 #include "engine/Scene/SceneObject.h"
 
@@ -19,14 +17,13 @@ engine::Task<void> TelopCell::BlinkAsync() {
   }
 }
 
-void TelopCell::Setup(const TelopData& data) {
-  auto& localization = *ServiceLocator::Get<ILocalizationService>();
-  if (titleText) titleText->SetText(localization.GetLocalizedValue(data.TitleKey));
-  if (messageText) messageText->SetText(localization.GetLocalizedValue(data.MessageKey));
+void TelopCell::Setup(const TelopCaption& caption) {
+  if (titleText) titleText->SetText(caption.Title);
+  if (messageText) messageText->SetText(caption.Message);
   if (!button) return;
   button->onClick.RemoveAllListeners();
   engine::Ref<TelopCell> self(this);
-  button->onClick.AddListener([self, action = data.OnClicked] {
+  button->onClick.AddListener([self, action = caption.OnClicked] {
     if (!self || self->isClicked) return;
     self->isClicked = true;
     if (action) action();

@@ -1,8 +1,6 @@
 #pragma once
-// TelopCell: one caption of the caption strip: localised title and message, a
-// blinking triangle, and a tap action that runs at most once. Main thread only.
-
-#include "Core/Views/TelopService.h"
+// TelopCell: one caption of the caption strip: its title and message, a blinking
+// triangle, and a tap action that runs at most once. Main thread only.
 
 #include "engine/Async/Task.h"
 #include "engine/Scene/Component.h"
@@ -12,7 +10,17 @@
 #include "engine/UI/Label.h"
 #include "engine/UI/RectTransform.h"
 
+#include <functional>
+#include <string>
+
 namespace hv {
+
+// What a caption shows, in the player's language.
+struct TelopCaption {
+  std::string Title;
+  std::string Message;
+  std::function<void()> OnClicked;  // run when the caption is tapped; may be empty
+};
 
 class TelopCell : public engine::Behaviour {
  public:
@@ -32,7 +40,7 @@ class TelopCell : public engine::Behaviour {
   engine::RectTransform& SelfRectTransform() const;
 
   // Fills the texts and makes the button's only handler the one-shot action.
-  void Setup(const TelopData& data);
+  void Setup(const TelopCaption& caption);
 
  protected:
   // Starts the blinking, for the cell's lifetime.

@@ -17,17 +17,8 @@ std::shared_ptr<engine::Tween> TweenAnchoredPosition(engine::RectTransform& rect
 
 }  // namespace
 
-void TelopView::OnStart() {
-  ct = DestroyToken();
-  engine::Ref<TelopView> self(this);
-  TelopService::OnTelop()
-      .Subscribe([self](const TelopData& data) {
-        if (self) self->ShowTelop(data).Forget();
-      })
-      .AddTo(this);
-}
-
-engine::Task<void> TelopView::ShowTelop(TelopData data) {
+engine::Task<void> TelopView::ShowTelop(TelopCaption caption) {
+  const engine::CancellationToken ct = DestroyToken();
   auto entered = semaphore->WaitAsync(ct);
   co_await entered;
   std::exception_ptr failure;
@@ -38,7 +29,7 @@ engine::Task<void> TelopView::ShowTelop(TelopData data) {
     auto* object = engine::Instantiate(&cellTemplate->object(), &this->object());
     object->SetActive(true);
     engine::Ref<TelopCell> cell = object->GetComponent<TelopCell>();
-    cell->Setup(data);
+    cell->Setup(caption);
 
     // Out of sight for one frame, so that its layout and height are known.
     engine::Ref<engine::RectTransform> rect = &cell->SelfRectTransform();
@@ -70,6 +61,7 @@ engine::Task<void> TelopView::ShowTelop(TelopData data) {
 
 engine::Task<void> TelopView::CloseCurrentTelop() {
   if (!currentCell) co_return;
+  const engine::CancellationToken ct = DestroyToken();
   engine::Ref<TelopCell> cell = currentCell;
   auto& rect = cell->SelfRectTransform();
   if (!engine::TweenManager::Current().IsTweening(&rect)) {

@@ -1,10 +1,9 @@
 #pragma once
-// TelopView: the caption strip: shows each caption of TelopService::OnTelop in
-// turn, sliding it in from below and the previous one out first; a tapped caption
-// slides out. Main thread only.
+// TelopView: the caption strip: shows each caption it is given in turn, sliding it
+// in from below and the previous one out first; a tapped caption slides out. Its
+// presenter (TelopPresenter) feeds it the caption stream. Main thread only.
 
 #include "Core/Views/TelopCell.h"
-#include "Core/Views/TelopService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -13,6 +12,7 @@
 #include "engine/Scene/Ref.h"
 
 #include <memory>
+#include <utility>
 
 namespace hv {
 
@@ -29,19 +29,17 @@ class TelopView : public engine::Behaviour {
   // The caption on screen, or none.
   TelopCell* CurrentCell() const { return currentCell.Get(); }
 
- protected:
-  void OnStart() override;
+  // One caption at a time; the others wait their turn in arrival order.
+  void Show(TelopCaption caption) { ShowTelop(std::move(caption)).Forget(); }
 
  private:
-  // One caption at a time; the others wait their turn in arrival order.
-  engine::Task<void> ShowTelop(TelopData data);
+  engine::Task<void> ShowTelop(TelopCaption caption);
   // Slides the current caption out (unless it is already moving) and waits until it is gone.
   engine::Task<void> CloseCurrentTelop();
 
   engine::Ref<TelopCell> currentCell;
   // Shared with the shows waiting for their turn.
   std::shared_ptr<engine::AsyncSemaphore> semaphore = std::make_shared<engine::AsyncSemaphore>(1, 1);
-  engine::CancellationToken ct;
 };
 
 }  // namespace hv
