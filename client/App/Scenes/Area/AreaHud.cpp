@@ -9,6 +9,8 @@
 #include "Core/Presenters/Chat/SpeechBubblePresenter.h"
 #include "Core/Presenters/Chat/SpeechBubbleWindowPresenter.h"
 #include "Core/Presenters/Chat/TextChatPresenter.h"
+#include "Core/Presenters/Fade/FadePresenter.h"
+#include "Core/Presenters/Fade/TimerPresenter.h"
 #include "Core/Presenters/Hud/AreaAddressPresenter.h"
 #include "Core/Presenters/Hud/AreaInfoPresenter.h"
 #include "Core/Presenters/Hud/BaseUIController.h"
@@ -443,13 +445,17 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
 
   auto* timer = MakeRect("Timer", canvas);
   Pin(timer, {0.5f, 1}, {300, 60}, {0, -400});
-  canvas->AddComponent<TimerView>()->SetTimerText(timer->AddComponent<engine::Label>());
+  auto* timerView = canvas->AddComponent<TimerView>();
+  timerView->SetTimerText(timer->AddComponent<engine::Label>());
+  canvas->AddComponent<TimerPresenter>()->Construct(timerView);
   auto* fade = MakeRect("Fade", canvas);
   Stretch(fade);
   auto* fadeImage = fade->AddComponent<engine::Image>();
   fadeImage->SetColor({0.f, 0.f, 0.f, 0.f});
   fadeImage->SetRaycastTarget(false);
-  canvas->AddComponent<FadeView>()->SetFadeImage(fadeImage);
+  auto* fadeView = canvas->AddComponent<FadeView>();
+  fadeView->SetFadeImage(fadeImage);
+  canvas->AddComponent<FadePresenter>()->Construct(fadeView);
 
   // Taps on players' status labels: the screen's camera area is never a target, and a
   // tap that lands on the HUD (the "UI" layer) taps no player.

@@ -1,14 +1,8 @@
 #include "Core/Views/Fade/FadeView.h"
 
-#include "Base/ServiceLocator.h"
-
 #include "engine/Tween/ValueTween.h"
 
 namespace hv {
-
-void FadeView::OnStart() {
-  ServiceLocator::Get<FadeManager>()->OnFadeChanged().Subscribe([this](const FadeRequest& r) { PlayFade(r); }).AddTo(this);
-}
 
 void FadeView::PlayFade(FadeRequest request) {
   if (isFading_) {
@@ -20,7 +14,7 @@ void FadeView::PlayFade(FadeRequest request) {
 
 void FadeView::Begin(FadeRequest request) {
   isFading_ = true;
-  ServiceLocator::Get<FadeManager>()->SetFading(true);
+  onFadingChanged.Invoke(true);
   engine::Image* image = fadeImage_.Get();
   if (!image) {
     OnFadeCompleted(request.isFadeOut);
@@ -51,7 +45,7 @@ void FadeView::OnFadeCompleted(bool fadedOut) {
     return;
   }
   isFading_ = false;
-  ServiceLocator::Get<FadeManager>()->SetFading(false);
+  onFadingChanged.Invoke(false);
 }
 
 void FadeView::OnDestroy() {
@@ -60,7 +54,7 @@ void FadeView::OnDestroy() {
   if (tween_) tween_->Kill();
   if (isFading_) {
     isFading_ = false;
-    if (auto* fades = ServiceLocator::TryGet<FadeManager>()) fades->SetFading(false);  // none after shutdown
+    onFadingChanged.Invoke(false);
   }
 }
 

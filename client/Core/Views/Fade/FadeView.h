@@ -1,11 +1,14 @@
 #pragma once
-// FadeView: carries out the fade requests of the FadeManager with a full-screen image:
+// FadeView: carries out the fade requests it is given with a full-screen image:
 // alpha to 1 for a fade out, to 0 for a fade in, over the request's duration. A faded
-// out screen catches touches; a faded in one lets them through. While a fade runs the
-// manager's fading flag is up, so a caller's PlayFadeAsync ends with the fades.
+// out screen catches touches; a faded in one lets them through. onFadingChanged says
+// when its fades start (true) and when they are over or cut off by its destroy
+// (false); FadePresenter feeds it the FadeManager's requests and raises the manager's
+// fading flag with it, so a caller's PlayFadeAsync ends with the fades.
 //
 //   auto* fade = canvas->AddComponent<hv::FadeView>();
 //   fade->SetFadeImage(fullScreenImage);
+//   canvas->AddComponent<hv::FadePresenter>()->Construct(fade);
 //
 // A request that arrives during a fade is carried out after it, in arrival order: a
 // warp that asks for a fade in while its fade out still runs must not stay black.
@@ -13,6 +16,7 @@
 
 #include "Core/Gimmick/Shared/FadeManager.h"
 
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Tween/Tween.h"
@@ -32,12 +36,13 @@ class FadeView : public engine::Behaviour {
   /* AUTHORED */
   void SetFadeImage(engine::Image* image) { fadeImage_ = image; }
 
+  engine::Callbacks<bool> onFadingChanged;
+
   void PlayFade(FadeRequest request);
   bool IsFading() const { return isFading_; }
   std::size_t PendingCount() const { return pending_.size(); }
 
  protected:
-  void OnStart() override;
   void OnDestroy() override;
 
  private:

@@ -1,5 +1,5 @@
-#include "Core/Views/Fade/FadeView.h"
-#include "Core/Views/Fade/TimerView.h"
+#include "Core/Presenters/Fade/FadePresenter.h"
+#include "Core/Presenters/Fade/TimerPresenter.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Gimmick/Shared/FadeManager.h"
@@ -27,9 +27,13 @@ class FadeViewTest : public ::testing::Test {
     image->SetRaycastTarget(false);
     view = canvas->AddComponent<FadeView>();
     view->SetFadeImage(image);
+    presenter = canvas->AddComponent<FadePresenter>();
+    presenter->Construct(view);
     auto* labelObject = engine::SceneObject::Create<engine::RectTransform>("Timer", canvas);
     label = labelObject->AddComponent<engine::Label>();
-    canvas->AddComponent<TimerView>()->SetTimerText(label);
+    auto* timerView = canvas->AddComponent<TimerView>();
+    timerView->SetTimerText(label);
+    canvas->AddComponent<TimerPresenter>()->Construct(timerView);
     engine::testing::RunFrames(1);
   }
   FadeManager* Fades() { return ServiceLocator::Get<FadeManager>(); }
@@ -38,6 +42,7 @@ class FadeViewTest : public ::testing::Test {
   hv::testing::ServiceLocatorTestScope services;
   engine::Image* image = nullptr;
   FadeView* view = nullptr;
+  FadePresenter* presenter = nullptr;
   engine::Label* label = nullptr;
 };
 
@@ -73,13 +78,19 @@ TEST_F(FadeViewTest, AFadeRequestedDuringAFadeRunsAfterItInsteadOfBeingDropped) 
   EXPECT_FALSE(Fades()->IsFading());
 }
 
-TEST_F(FadeViewTest, AViewDestroyedMidFadeReleasesTheWaitingCallers) {
-  auto out = Fades()->PlayFadeAsync(true, 1.f, {});
-  Fades()->PlayFadeAsync(false, 1.f, {}).Forget();
-  engine::testing::RunFrames(2);
-  engine::DestroyNow(view);
-  ASSERT_TRUE(engine::testing::RunUntil([&] { return out.IsCompleted(); }, 3));
-  EXPECT_FALSE(Fades()->IsFading());
+TEST_F(FadeViewTest, AViewOrPresenterDestroyedMidFadeReleasesTheWaitingCallers) {
+  for (bool presenterFirst : {false, true}) {
+    SCOPED_TRACE(presenterFirst ? "presenter first" : "view first");
+    if (presenterFirst) SetUp();
+    auto out = Fades()->PlayFadeAsync(true, 1.f, {});
+    Fades()->PlayFadeAsync(false, 1.f, {}).Forget();
+    engine::testing::RunFrames(2);
+    ASSERT_TRUE(Fades()->IsFading());
+    if (presenterFirst) engine::DestroyNow(presenter);
+    engine::DestroyNow(view);
+    ASSERT_TRUE(engine::testing::RunUntil([&] { return out.IsCompleted(); }, 3));
+    EXPECT_FALSE(Fades()->IsFading());
+  }
 }
 
 TEST_F(FadeViewTest, TheTimerShowsTwoDecimalsOnlyWhileActive) {

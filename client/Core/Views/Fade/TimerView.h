@@ -1,11 +1,13 @@
 #pragma once
-// TimerView: shows the world timer of the TimerService: hidden while the timer is
-// inactive, its time in seconds with two decimals ("7.50") while it runs.
+// TimerView: shows the world timer: hidden while the timer is inactive, its time in
+// seconds with two decimals ("7.50") while it runs. TimerPresenter tells it what the
+// TimerService holds.
 //
-//   canvas->AddComponent<hv::TimerView>()->SetTimerText(label);
+//   auto* view = canvas->AddComponent<hv::TimerView>();
+//   view->SetTimerText(label);
+//   canvas->AddComponent<hv::TimerPresenter>()->Construct(view);
 //
-// It follows the reactive values the service holds when the view starts; an area
-// change makes a new scene, and with it a new view. Main thread only.
+// Main thread only.
 
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -22,8 +24,8 @@ class TimerView : public engine::Behaviour {
   /* AUTHORED */
   void SetTimerText(engine::Label* label) { timerText_ = label; }
 
- protected:
-  void OnStart() override;
+  void ShowActive(bool active);
+  void ShowTime(float seconds);
 
  private:
   engine::Ref<engine::Label> timerText_;
