@@ -8,9 +8,9 @@
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaMasterDataService.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
+#include "Core/Service/Shared/DistanceCulling.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Stage/StageImporter.h"
-#include "Core/Views/DistanceCulling.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"

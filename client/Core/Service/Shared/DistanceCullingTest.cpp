@@ -1,4 +1,4 @@
-#include "Core/Views/DistanceCulling.h"
+#include "Core/Service/Shared/DistanceCulling.h"
 #include "Core/Views/BillBoardView.h"
 
 #include "qk-world.pb.h"

@@ -1,7 +1,8 @@
 #pragma once
 // DistanceCulling: switches a world renderer off while it is far from the main
 // camera and small for that distance, with the current world's threshold per unit
-// of size; evaluated on a 2-second timer, never per frame.
+// of size; evaluated on a 2-second timer, never per frame. A behaviour of the world's
+// renderers beside the small shared services, not a view: it shows nothing itself.
 //
 //   part->AddComponent<hv::DistanceCulling>();   // after the renderer
 //

@@ -1,4 +1,4 @@
-#include "Core/Views/DistanceCulling.h"
+#include "Core/Service/Shared/DistanceCulling.h"
 
 #include "qk-world.pb.h"
 
