@@ -11,6 +11,7 @@
 #include "Core/Presenters/Chat/TextChatPresenter.h"
 #include "Core/Presenters/Fade/FadePresenter.h"
 #include "Core/Presenters/Fade/TimerPresenter.h"
+#include "Core/Presenters/Hud/AppVersionPresenter.h"
 #include "Core/Presenters/Hud/AreaAddressPresenter.h"
 #include "Core/Presenters/Hud/AreaInfoPresenter.h"
 #include "Core/Presenters/Hud/BaseUIController.h"
@@ -161,7 +162,9 @@ engine::SceneObject* MakeMenu(engine::SceneObject* base) {
 
   auto* version = MakeRect("AppVersion", panel);
   Pin(version, {0.5f, 0}, {320, 40}, {0, 60});
-  version->AddComponent<AppVersionView>()->SetVersionText(AddLabel(version, "Text", {320, 40}, 20));
+  auto* versionView = version->AddComponent<AppVersionView>();
+  versionView->SetVersionText(AddLabel(version, "Text", {320, 40}, 20));
+  version->AddComponent<AppVersionPresenter>()->Construct(versionView);
   auto* ovraId = MakeRect("OvraID", panel);
   Pin(ovraId, {0.5f, 0}, {320, 40}, {0, 16});
   ovraId->AddComponent<OvraIDView>()->SetOvraIdText(AddLabel(ovraId, "Text", {320, 40}, 20));

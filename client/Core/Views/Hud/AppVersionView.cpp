@@ -1,16 +1,12 @@
 #include "Core/Views/Hud/AppVersionView.h"
 
-#include "Base/ApplicationService.h"
-#include "Base/ServiceLocator.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Views/TapFeedback.h"
 
-
 namespace hv {
 
-void AppVersionView::OnStart() {
-  if (!versionText_) return;
-  versionText_->SetText(std::string(Notice) + " v" + ServiceLocator::Get<ApplicationService>()->GetCurrentExternalVersion());
+void AppVersionView::ShowVersion(const std::string& version) {
+  if (versionText_) versionText_->SetText(std::string(Notice) + " v" + version);
 }
 
 void OvraIDView::OnStart() {

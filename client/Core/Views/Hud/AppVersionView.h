@@ -1,5 +1,6 @@
 #pragma once
-// Small HUD labels and switches: the app version line (AppVersionView), the user's
+// Small HUD labels and switches: the app version line (AppVersionView, given the
+// version by AppVersionPresenter), the user's
 // number (OvraIDView, set once at its first frame), the sound buttons of the other
 // window (OtherWindowView) and the player list's tab switch (SwitchPlayerListTabType).
 
@@ -24,9 +25,8 @@ class AppVersionView : public engine::Behaviour {
   HV_CLONEABLE(AppVersionView)
 
   void SetVersionText(engine::Label* label) { versionText_ = label; }
-
- protected:
-  void OnStart() override;
+  // "<Notice> v<version>".
+  void ShowVersion(const std::string& version);
 
  private:
   engine::Ref<engine::Label> versionText_;
