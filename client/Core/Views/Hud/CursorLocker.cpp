@@ -1,11 +1,6 @@
 #include "Core/Views/Hud/CursorLocker.h"
 
-#include "Base/ServiceLocator.h"
-#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
-
 #include "engine/Input/Input.h"
-
-#include <stdexcept>
 
 namespace hv::hud {
 
@@ -33,18 +28,6 @@ void CursorLocker::SetMouseLockState(bool isLock) {
 
 void CursorLocker::SetButtonActiveState(bool active) {
   if (cursorLockButtonImage_) cursorLockButtonImage_->SetEnabled(active);
-}
-
-VAZInputHandlerType CursorLockerModel::GetVAZInputHandlerType() {
-  try {
-    return ServiceLocator::Get<InputSettingsRepository>()->GetVAZInputHandlerType();
-  } catch (const std::logic_error&) {
-    return VAZInputHandlerType::Mobile;  // no world scene has set the input settings yet
-  }
-}
-
-void CursorLockerPresenter::Initialise() {
-  if (cursorLocker_) cursorLocker_->Initialize(CursorLockerModel::GetVAZInputHandlerType());
 }
 
 }  // namespace hv::hud

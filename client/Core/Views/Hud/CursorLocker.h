@@ -4,7 +4,8 @@
 // it again. On touch devices (Mobile) it leaves the pointer alone and hides the button.
 //
 // CursorLockerModel reads the input style; CursorLockerPresenter (an entry point of the
-// area scene's scope) hands it to the locker when the scope is built.
+// area scene's scope, Presenters/Hud/CursorLockerPresenter.h) hands it to the locker
+// when the scope is built.
 //
 //   builder.AddComponentFound<hv::hud::CursorLocker>();
 //   builder.AddEntryPoint<hv::hud::CursorLockerPresenter>();
@@ -14,8 +15,6 @@
 
 #include "Core/Data/VAZInputHandlerType.h"
 
-#include "engine/DI/EntryPoints.h"
-#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
@@ -52,22 +51,6 @@ class CursorLocker : public engine::Behaviour {
   engine::Ref<engine::Image> cursorLockButtonImage_;
   engine::Ref<engine::Button> cursorLockButton_;
   VAZInputHandlerType vazInputHandlerType_ = VAZInputHandlerType::Mobile;
-};
-
-class CursorLockerModel {
- public:
-  // The input style in force; Mobile before a world scene has set the input settings.
-  static VAZInputHandlerType GetVAZInputHandlerType();
-};
-
-class CursorLockerPresenter : public engine::IInitialiseEntry {
- public:
-  using Dependencies = engine::Deps<CursorLocker>;
-  explicit CursorLockerPresenter(CursorLocker* cursorLocker) : cursorLocker_(cursorLocker) {}
-  void Initialise() override;
-
- private:
-  engine::Ref<CursorLocker> cursorLocker_;
 };
 
 }  // namespace hv::hud

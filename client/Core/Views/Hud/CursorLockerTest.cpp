@@ -1,5 +1,5 @@
+#include "Core/Presenters/Hud/CursorLockerPresenter.h"
 #include "Core/Views/Hud/CameraManager.h"
-#include "Core/Views/Hud/CursorLocker.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 
