@@ -1,5 +1,5 @@
+#include "Core/Presenters/Camera/CameraManager.h"
 #include "Core/Presenters/Hud/CursorLockerPresenter.h"
-#include "Core/Views/Hud/CameraManager.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 

@@ -3,6 +3,8 @@
 // picture while the pointer is free (a locked or hidden pointer is left alone), and
 // the queries of the hand-pointer path over tappable media ("NFT" layer): is the mouse
 // over the HUD, does the media ray hit, was it a short click, may a dialog open.
+// It decides and asks the dialog service, so it stands with the presenters, not the
+// views.
 //
 //   auto* cursor = hud->AddComponent<hv::CameraManager>();
 //   cursor->SetCursors(defaultCursor, handCursor);

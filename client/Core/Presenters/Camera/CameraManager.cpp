@@ -1,4 +1,4 @@
-#include "Core/Views/Hud/CameraManager.h"
+#include "Core/Presenters/Camera/CameraManager.h"
 
 #include "Base/ServiceLocator.h"
 #include "View/UI/DefaultDialogLoader.h"
