@@ -2,13 +2,13 @@
 // area (room channel, chat relay, log, bubbles, the ping and room overlays) and a second
 // player on a plain WebSocket of its own account.
 #include "Core/Models/ModelLocator.h"
+#include "Core/Presenters/DevOverlay/RoomChannelPresenters.h"
 #include "Core/Service/Online/RoomChannelTestSupport.h"
 #include "Core/Socket/WSClient.h"
 #include "Core/Socket/WSClientReceiver.h"
 #include "Core/Socket/WSClientSender.h"
 #include "Core/Socket/WSClientTextChat.h"
 #include "Core/Views/Chat/ChatHudTestSupport.h"
-#include "Core/Views/DevOverlay/RoomChannelOverlays.h"
 
 #include "engine/Scene/SceneObject.h"
 

@@ -1,10 +1,10 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Base/Settings/SettingsService.h"
+#include "Core/Presenters/DevOverlay/RoomChannelPresenters.h"
 #include "Core/Service/Debug/OvraService.h"
 #include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Views/DevOverlay/DrawingStatisticsView.h"
 #include "Core/Views/DevOverlay/FpsPresenter.h"
-#include "Core/Views/DevOverlay/RoomChannelOverlays.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Reactive/ReactiveProperty.h"

@@ -3,15 +3,12 @@
 // round trip ("--" once the channel is down, checked every 0.5 s), the number of users
 // in the room (the remote players plus this one) and the measured server-clock
 // offsets. The ping and room views may be called from other threads: they write their
-// labels through the main thread's queue, taken when they wake.
+// labels through the main thread's queue, taken when they wake. Their presenters
+// (Presenters/DevOverlay/RoomChannelPresenters.h) follow the room channel.
 //
 // Main thread only, but for PingView and RoomView as said.
 
-#include "Core/Service/Online/WSClientService.h"
-#include "Core/Socket/IOnlineUsersManager.h"
-
 #include "engine/Core/FrameLoop.h"
-#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Label.h"
@@ -71,71 +68,6 @@ class TimeView : public DevCounterView {
  public:
   HV_CLONEABLE(TimeView)
   void SetTime(int64_t ms) { Write(std::to_string(ms)); }
-};
-
-class PacketPresenter : public engine::Behaviour, public engine::Injectable {
- public:
-  HV_INJECT(PacketView)
-  void Construct(PacketView* view) { packetView_ = view; }
-
- protected:
-  void OnStart() override;
-
- private:
-  engine::Ref<PacketView> packetView_;
-};
-
-class PingPresenter : public engine::Behaviour, public engine::Injectable {
- public:
-  static constexpr double CheckPeriodSeconds = 0.5;
-
-  HV_INJECT(PingView)
-  void Construct(PingView* view) { pingView_ = view; }
-
- protected:
-  void OnStart() override;
-
- private:
-  engine::Task<void> CheckAliveLoop();
-
-  engine::Ref<PingView> pingView_;
-};
-
-// Shows the table's count at start and follows its count stream. The table may join
-// the scene after the overlay: until it is bound, each frame looks for it.
-class RoomPresenter : public engine::Behaviour, public engine::Injectable {
- public:
-  HV_INJECT(RoomView)
-  void Construct(RoomView* view) { roomView_ = view; }
-
- protected:
-  void OnStart() override;
-  void OnUpdate() override;
-
- private:
-  // True once the table was found and followed.
-  bool Follow();
-  void Show(int count);
-
-  engine::Ref<RoomView> roomView_;
-  bool following_ = false;
-};
-
-class TimePresenter : public engine::Behaviour {
- public:
-  void SetViews(TimeView* timeView, TimeView* timeForDebugView) {
-    timeView_ = timeView;
-    timeForDebugView_ = timeForDebugView;
-  }
-
- protected:
-  void OnStart() override;
-
- private:
-  engine::Task<void> Loop();
-
-  engine::Ref<TimeView> timeView_;
-  engine::Ref<TimeView> timeForDebugView_;
 };
 
 }  // namespace hv
