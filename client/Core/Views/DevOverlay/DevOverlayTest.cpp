@@ -1,9 +1,9 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Base/Settings/SettingsService.h"
+#include "Core/Presenters/DevOverlay/DrawingStatisticsPresenter.h"
 #include "Core/Presenters/DevOverlay/RoomChannelPresenters.h"
 #include "Core/Service/Debug/OvraService.h"
 #include "Core/Socket/IOnlineUsersManager.h"
-#include "Core/Views/DevOverlay/DrawingStatisticsView.h"
 #include "Core/Views/DevOverlay/FpsPresenter.h"
 
 #include "engine/Core/Testing.h"
@@ -151,7 +151,8 @@ TEST_F(DevOverlayTest, TheRenderingPanelFollowsItsSettingAndWritesOnlyCountersTh
   auto* gpu = Label("Gpu");
   auto* calculator = panel->AddComponent<CpuAndGpuFpsCalculator>();
   auto* view = panel->AddComponent<DrawingStatisticsView>();
-  view->SetParts(fader, labels, cpu, gpu, calculator);
+  view->SetParts(fader, labels, cpu, gpu);
+  panel->AddComponent<DrawingStatisticsPresenter>()->Construct(view, calculator);
   engine::testing::RunFrames(1);
   EXPECT_FALSE(fader->IsDisplay());  // the setting is off by default
 
