@@ -31,7 +31,7 @@ std::unique_ptr<DesktopRendering> DesktopRendering::Start(const Settings& settin
     return nullptr;
   }
   r->context_ = gl::OffscreenRendering::context();
-  r->ui_ = UiPass::Create(*r->context_, error);
+  r->ui_ = UiPass::Create(*gl::OffscreenRendering::renderer(), error);
   if (!r->ui_) {
     gl::OffscreenRendering::Uninstall();
     return nullptr;

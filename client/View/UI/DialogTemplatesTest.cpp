@@ -64,7 +64,7 @@ class GlGoldenDialog : public DialogFixture {
     if (!context_) GTEST_SKIP() << "no offscreen OpenGL context on this machine: " << error;
     renderer_ = std::make_unique<engine::gl::GlRenderer>(*context_);
     ASSERT_TRUE(renderer_->isReady());
-    pass_ = engine::UiPass::Create(*context_, &error);
+    pass_ = engine::UiPass::Create(*renderer_, &error);
     ASSERT_TRUE(pass_) << error;
     overlay_ = renderer_->AddOverlayPass([this](engine::gl::GlContext& c) { pass_->Draw(c); });
   }

@@ -8,6 +8,7 @@
 #include "engine/Render/Display.h"
 #include "engine/Render/GL/GlGeometry.h"
 #include "engine/Render/GL/GlShaderSources.h"
+#include "engine/Render/GL/GlTextureCache.h"
 #include "engine/Render/Light.h"
 #include "engine/Render/LineRenderer.h"
 #include "engine/Render/ParticleRenderer.h"
@@ -172,18 +173,6 @@ struct DynamicGpu {
   bool worldSpace = false;
 };
 
-struct TextureGpu {
-  std::weak_ptr<Texture> texture;
-  GLuint name = 0;
-  int applyCount = -1;
-  int width = 0, height = 0;
-  TextureFormat format = TextureFormat::RGBA32;
-  FilterMode filter = FilterMode::Bilinear;
-  TextureWrapMode wrap = TextureWrapMode::Repeat;
-  bool mips = false;
-  bool paramsSet = false;
-};
-
 class Surface;
 
 struct MeshProgram {
@@ -204,7 +193,6 @@ struct SkyProgram {
 
 // Texture units of the mesh program (the sky program uses 0 to 6).
 enum Unit : int { kUnitBase = 0, kUnitMr, kUnitOcclusion, kUnitEmission, kUnitShade, kUnitNormal, kUnitCount };
-constexpr GLenum kScratchUnit = GL_TEXTURE0 + 15;
 
 struct LightData {
   bool directional;
@@ -289,7 +277,7 @@ struct Target {
 }  // namespace
 
 struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
-  explicit Impl(GlContext& c) : ctx(c) {}
+  explicit Impl(GlContext& c) : ctx(c), textureCache(std::make_shared<GlTextureCache>(c)) {}
   ~Impl();
 
   GlContext& ctx;
@@ -306,14 +294,14 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   // By the renderer's instance id, so that a new renderer never inherits an old one's state.
   std::unordered_map<int64_t, DynamicGpu> skinned;
   DynamicGpu effects;  // lines, trails and particles of the camera being drawn
-  std::unordered_map<int64_t, TextureGpu> textures;
+  // Shared with the UI pass: one copy of each texture, whichever pass draws it.
+  std::shared_ptr<GlTextureCache> textureCache;
   std::unordered_map<int64_t, std::shared_ptr<Surface>> surfaces;
   std::unordered_map<int64_t, detail::TrailState> trails;
   std::unordered_map<int64_t, detail::ParticleState> particles;
   std::unordered_map<const Shader*, ShaderInfo> shaderInfo;
   std::set<std::string> logged;
   std::shared_ptr<Material> effectMaterial;
-  int textureLimit = 0;
 
   struct Pass {
     uint64_t id;
@@ -435,7 +423,6 @@ GlRenderer::Impl::~Impl() {
   };
   for (auto& [r, d] : skinned) freeDynamic(d);
   freeDynamic(effects);
-  for (auto& [id, t] : textures) glDeleteTextures(1, &t.name);
   if (whiteTexture) glDeleteTextures(1, &whiteTexture);
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   if (mesh.program) glDeleteProgram(mesh.program);
@@ -730,92 +717,7 @@ GLuint GlRenderer::Impl::TextureFor(const std::shared_ptr<Texture>& t) {
     auto it = surfaces.find(rt->GetInstanceID());
     return it != surfaces.end() && rt->surface() == it->second.get() ? it->second->color : 0;
   }
-  auto tex = std::dynamic_pointer_cast<Texture2D>(t);
-  if (!tex) return 0;
-  TextureGpu& gpu = textures[tex->GetInstanceID()];
-  const bool mips = tex->mipmapCount() > 1;
-  const bool stale = !gpu.name || gpu.applyCount != tex->applyCount() || gpu.width != tex->width() ||
-                     gpu.height != tex->height() || gpu.format != tex->format() || gpu.mips != mips;
-  if (stale) {
-    gpu.texture = t;
-    if (!gpu.name) glGenTextures(1, &gpu.name);
-    gpu.applyCount = tex->applyCount();
-    gpu.width = tex->width();
-    gpu.height = tex->height();
-    gpu.format = tex->format();
-    gpu.mips = mips;
-    gpu.paramsSet = false;
-    // Uploads go through a unit no draw uses, so that the caller's bindings stay.
-    glActiveTexture(kScratchUnit);
-    glBindTexture(GL_TEXTURE_2D, gpu.name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const int device = ctx.maxTextureSize();
-    const int max = textureLimit > 0 && (device <= 0 || textureLimit < device) ? textureLimit : device;
-    std::shared_ptr<const Texture2D> source = tex;
-    if (max > 0 && (tex->width() > max || tex->height() > max)) {
-      const double scale = static_cast<double>(max) / std::max(tex->width(), tex->height());
-      const int w = std::max(1, static_cast<int>(tex->width() * scale));
-      const int h = std::max(1, static_cast<int>(tex->height() * scale));
-      LogOnce("oversize " + std::to_string(tex->GetInstanceID()),
-              fmt::format("texture '{}' is {}x{}, more than the limit of {}: drawn scaled to {}x{}", tex->name(),
-                          tex->width(), tex->height(), max, w, h));
-      source = tex->Resized(w, h);
-    }
-    const auto& data = source->GetRawTextureData();
-    GLint internal = GL_RGBA8;
-    GLenum format = GL_RGBA;
-    GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
-    switch (source->format()) {
-      case TextureFormat::RGBA32:
-        break;
-      case TextureFormat::RGB24:
-        internal = GL_RGB8;
-        format = GL_RGB;
-        break;
-      case TextureFormat::R8:
-        internal = GL_R8;
-        format = GL_RED;
-        break;
-      case TextureFormat::Alpha8:
-        internal = GL_R8;
-        format = GL_RED;
-        swizzle[0] = swizzle[1] = swizzle[2] = GL_ONE;
-        swizzle[3] = GL_RED;
-        break;
-    }
-    glTexImage2D(GL_TEXTURE_2D, 0, internal, source->width(), source->height(), 0, format, GL_UNSIGNED_BYTE,
-                 data.data());
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    if (mips) glGenerateMipmap(GL_TEXTURE_2D);
-  }
-  if (!gpu.paramsSet || gpu.filter != tex->filterMode() || gpu.wrap != tex->wrapMode()) {
-    gpu.filter = tex->filterMode();
-    gpu.wrap = tex->wrapMode();
-    gpu.paramsSet = true;
-    glActiveTexture(kScratchUnit);
-    glBindTexture(GL_TEXTURE_2D, gpu.name);
-    GLint minFilter = GL_LINEAR, magFilter = GL_LINEAR;
-    switch (gpu.filter) {
-      case FilterMode::Point:
-        minFilter = gpu.mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST;
-        magFilter = GL_NEAREST;
-        break;
-      case FilterMode::Bilinear:
-        minFilter = gpu.mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR;
-        break;
-      case FilterMode::Trilinear:
-        minFilter = gpu.mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR;
-        break;
-    }
-    const GLint wrap = gpu.wrap == TextureWrapMode::Clamp    ? GL_CLAMP_TO_EDGE
-                       : gpu.wrap == TextureWrapMode::Mirror ? GL_MIRRORED_REPEAT
-                                                             : GL_REPEAT;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  }
-  return gpu.name;
+  return textureCache->NameFor(std::dynamic_pointer_cast<Texture2D>(t));
 }
 
 Surface* GlRenderer::Impl::SurfaceFor(const std::shared_ptr<RenderTexture>& rt) {
@@ -1290,7 +1192,9 @@ void GlRenderer::Impl::DrawCamera(Camera& camera, const Target& target, const gl
 }
 
 void GlRenderer::Impl::Sweep() {
-  // Every so often: forget what belongs to meshes, textures and renderers that are gone.
+  // The copies of textures that went, at once: they may be large.
+  textureCache->ReleaseGone();
+  // Every so often: forget what belongs to meshes and renderers that are gone.
   if (frame % 60 != 0) return;
   for (auto it = meshes.begin(); it != meshes.end();) {
     if (it->second.mesh.expired()) {
@@ -1298,15 +1202,6 @@ void GlRenderer::Impl::Sweep() {
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
       it = meshes.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto it = textures.begin(); it != textures.end();) {
-    auto t = it->second.texture.lock();
-    if (!t || !t->IsAlive()) {
-      glDeleteTextures(1, &it->second.name);
-      it = textures.erase(it);
     } else {
       ++it;
     }
@@ -1445,11 +1340,8 @@ std::shared_ptr<Texture2D> GlRenderer::CaptureFrame() {
 
 bool GlRenderer::isReady() const { return impl_->ready; }
 
-void GlRenderer::SetTextureSizeLimit(int pixels) {
-  impl_->textureLimit = std::max(0, pixels);
-  // Every texture is uploaded again under the new limit.
-  for (auto& [id, t] : impl_->textures) t.applyCount = -1;
-}
+void GlRenderer::SetTextureSizeLimit(int pixels) { impl_->textureCache->SetSizeLimit(pixels); }
+const std::shared_ptr<GlTextureCache>& GlRenderer::textureCache() const { return impl_->textureCache; }
 const GlRenderer::FrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
 GlContext& GlRenderer::context() const { return impl_->ctx; }
 

@@ -22,7 +22,8 @@
 // (metallic-roughness), "Model/Unlit", ToonShader, ParticleShader (BuiltinShaders.h).
 // A material whose shader is none of these draws magenta, and the name is logged
 // once. Textures larger than the context allows (or SetTextureSizeLimit) are scaled
-// down, logged once each.
+// down, logged once each. Each texture has one GL copy, in the renderer's texture
+// cache, which the UI pass shares (UiPass::Create(renderer, …)).
 //
 // Failures never reach the frame loop: GL errors are logged once per kind, and an
 // exception inside the frame is logged and the frame dropped. Main thread only, on
@@ -39,6 +40,8 @@ class Texture2D;
 }
 
 namespace engine::gl {
+
+class GlTextureCache;
 
 class GlRenderer {
  public:
@@ -77,6 +80,9 @@ class GlRenderer {
   const FrameStats& lastFrame() const;
 
   GlContext& context() const;
+  // The GL copies of the textures this renderer draws; overlay passes that draw
+  // engine textures take theirs from here.
+  const std::shared_ptr<GlTextureCache>& textureCache() const;
 
   struct Impl;
 

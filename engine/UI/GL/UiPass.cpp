@@ -1,6 +1,8 @@
 #include "engine/UI/GL/UiPass.h"
 
 #include "engine/Render/GL/GlContext.h"
+#include "engine/Render/GL/GlRenderer.h"
+#include "engine/Render/GL/GlTextureCache.h"
 #include "engine/Render/Texture2D.h"
 #include "engine/Core/Debug.h"
 #include "engine/Scene/SceneObject.h"
@@ -43,54 +45,7 @@ void main() {
 }
 )";
 
-void UploadPixels(GLuint texture, const Texture2D& t) {
-  glBindTexture(GL_TEXTURE_2D, texture);
-  GLint internal = GL_RGBA8;
-  GLenum format = GL_RGBA;
-  GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
-  switch (t.format()) {
-    case TextureFormat::RGBA32: break;
-    case TextureFormat::RGB24:
-      internal = GL_RGB8;
-      format = GL_RGB;
-      break;
-    case TextureFormat::Alpha8:
-      internal = GL_R8;
-      format = GL_RED;
-      swizzle[0] = swizzle[1] = swizzle[2] = GL_ONE;
-      swizzle[3] = GL_RED;
-      break;
-    case TextureFormat::R8:
-      internal = GL_R8;
-      format = GL_RED;
-      swizzle[1] = swizzle[2] = GL_ZERO;
-      swizzle[3] = GL_ONE;
-      break;
-  }
-  const auto& data = t.GetRawTextureData();
-  const size_t want = static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) *
-                      static_cast<size_t>(BytesPerPixel(t.format()));
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, internal, t.width(), t.height(), 0, format, GL_UNSIGNED_BYTE,
-               data.size() >= want ? data.data() : nullptr);
-  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 }  // namespace
-
-struct UiPass::TextureEntry {
-  std::weak_ptr<Texture2D> texture;
-  GLuint name = 0;
-  int applyCount = -1;
-  int width = 0;
-  int height = 0;
-  TextureFormat format = TextureFormat::RGBA32;
-  uint64_t seen = 0;  // the draw that last used it
-};
 
 struct UiPass::Gl {
   GLuint program = 0;
@@ -100,13 +55,12 @@ struct UiPass::Gl {
   GLuint vbo = 0;
   GLuint ibo = 0;
   GLuint white = 0;
+  GLuint sampler = 0;
   std::vector<GLuint> pages;
   std::vector<uint64_t> pageVersions;
-  std::unordered_map<const Texture2D*, TextureEntry> textures;
-  uint64_t draws = 0;
 
   ~Gl() {
-    for (auto& [_, e] : textures) glDeleteTextures(1, &e.name);
+    if (sampler) glDeleteSamplers(1, &sampler);
     if (!pages.empty()) glDeleteTextures(static_cast<GLsizei>(pages.size()), pages.data());
     if (white) glDeleteTextures(1, &white);
     if (ibo) glDeleteBuffers(1, &ibo);
@@ -122,7 +76,19 @@ UiPass::~UiPass() = default;
 
 std::unique_ptr<UiPass> UiPass::Create(gl::GlContext& context, std::string* error) {
   context.MakeCurrent();
+  auto pass = Create(std::make_shared<gl::GlTextureCache>(context), error);
+  if (pass) pass->ownsTextures_ = true;
+  return pass;
+}
+
+std::unique_ptr<UiPass> UiPass::Create(gl::GlRenderer& renderer, std::string* error) {
+  renderer.context().MakeCurrent();
+  return Create(renderer.textureCache(), error);
+}
+
+std::unique_ptr<UiPass> UiPass::Create(std::shared_ptr<gl::GlTextureCache> textures, std::string* error) {
   std::unique_ptr<UiPass> pass(new UiPass());
+  pass->textures_ = std::move(textures);
   Gl& g = *pass->gl_;
   g.program = gl::CompileProgram(kVertexShader, kFragmentShader, error);
   if (!g.program) return nullptr;
@@ -148,6 +114,13 @@ std::unique_ptr<UiPass> UiPass::Create(gl::GlContext& context, std::string* erro
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
+  // The texture objects are shared with the world, which samples them by each
+  // texture's settings; the UI samples every one bilinear and clamped.
+  glGenSamplers(1, &g.sampler);
+  glSamplerParameteri(g.sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glSamplerParameteri(g.sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(g.sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(g.sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return pass;
 }
 
@@ -193,32 +166,16 @@ unsigned UiPass::TextureFor(const UiDrawCommand& cmd) {
     return g.pages[i];
   }
   if (!cmd.texture) return g.white;
-  const Texture2D& t = *cmd.texture;
-  TextureEntry& e = g.textures[&t];
-  // The same address may come back for a new texture: the weak handle tells them apart.
-  if (e.name && e.texture.lock() != cmd.texture) {
-    glDeleteTextures(1, &e.name);
-    e = TextureEntry{};
-  }
-  if (!e.name) {
-    glGenTextures(1, &e.name);
-    e.texture = cmd.texture;
-  }
-  if (e.applyCount != t.applyCount() || e.width != t.width() || e.height != t.height() || e.format != t.format()) {
-    UploadPixels(e.name, t);
-    e.applyCount = t.applyCount();
-    e.width = t.width();
-    e.height = t.height();
-    e.format = t.format();
-    ++stats_.textureUploads;
-  }
-  e.seen = g.draws;
-  return e.name;
+  const int64_t before = textures_->uploads();
+  const GLuint name = textures_->NameFor(cmd.texture);
+  stats_.textureUploads += static_cast<int>(textures_->uploads() - before);
+  return name ? name : g.white;
 }
 
 void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
   Gl& g = *gl_;
-  ++g.draws;
+  // A renderer's cache is swept by the renderer.
+  if (ownsTextures_) textures_->ReleaseGone();
   stats_ = Stats{};
   stats_.vertices = mesh.vertices.size();
   glViewport(0, 0, width, height);
@@ -227,6 +184,7 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
   glUniform2f(g.viewport, static_cast<float>(width), static_cast<float>(height));
   glUniform1i(glGetUniformLocation(g.program, "uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
+  glBindSampler(0, g.sampler);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   // Fresh storage each frame (orphaning): writing into buffers the previous frame may
@@ -249,7 +207,9 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
   }
   for (const UiDrawCommand& cmd : mesh.commands) {
     if (cmd.indexCount == 0) continue;
-    glBindTexture(GL_TEXTURE_2D, TextureFor(cmd));
+    const GLuint texture = TextureFor(cmd);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
     if (mesh.usesStencil) {
       switch (cmd.stencil) {
         case UiStencil::Test:
@@ -280,15 +240,8 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
   glDisable(GL_BLEND);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
+  glBindSampler(0, 0);
   glUseProgram(0);
-  // Textures of graphics gone for a while are let go.
-  if (g.draws % 120 == 0) {
-    std::erase_if(g.textures, [&g](auto& kv) {
-      if (!kv.second.texture.expired() && g.draws - kv.second.seen < 120) return false;
-      glDeleteTextures(1, &kv.second.name);
-      return true;
-    });
-  }
 }
 
 }  // namespace engine

@@ -3,16 +3,21 @@
 // renderer's GL context, as the renderer's overlay pass (after the cameras).
 //
 //   std::string error;
-//   auto ui = engine::UiPass::Create(context, &error);   // the context is current
+//   auto ui = engine::UiPass::Create(renderer, &error);  // the renderer's context is current
 //   overlay_ = renderer.AddOverlayPass([&ui = *ui](engine::gl::GlContext& c) { ui.Draw(c); });
 //   ...
-//   ui->Draw(context);                   // or by hand, on any context of the same thread
+//   auto bare = engine::UiPass::Create(context, &error);  // or without a renderer
+//   bare->Draw(context);
 //
 // Each Draw builds the canvases into one vertex list (UiMeshBuilder: sorting, masks,
 // canvas-group alpha, batching), uploads textures whose pixels changed (Texture2D's
 // Apply count), and draws a command per texture and stencil state with one shader.
+// Made for a renderer, the pass takes the textures' GL copies from the renderer's
+// texture cache, so that a texture the world draws too is uploaded once; made for a
+// bare context, it keeps a cache of its own. Every texture is sampled bilinear and
+// clamped, whatever the texture's own settings.
 // Masks use the stencil buffer (8 bits: masks nest 255 deep). GL state it changes
-// (blend, stencil, depth test, bound program and textures) is left at GL's defaults.
+// (blend, stencil, depth test, bound program, textures and sampler) is left at GL's defaults.
 // Create, draw and destroy with the context current, on its thread.
 
 #include "engine/UI/GL/GlyphAtlas.h"
@@ -28,6 +33,8 @@ namespace engine {
 
 namespace gl {
 class GlContext;
+class GlRenderer;
+class GlTextureCache;
 }
 
 class UiPass {
@@ -35,11 +42,13 @@ class UiPass {
   struct Stats {
     int drawCalls = 0;
     size_t vertices = 0;
-    int textureUploads = 0;
+    int textureUploads = 0;  // glyph pages and engine textures uploaded by this draw
   };
 
   // Null with *error set when the shader cannot be built on this context.
   static std::unique_ptr<UiPass> Create(gl::GlContext& context, std::string* error);
+  // On the renderer's context, sharing its texture cache.
+  static std::unique_ptr<UiPass> Create(gl::GlRenderer& renderer, std::string* error);
   ~UiPass();
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
@@ -55,11 +64,13 @@ class UiPass {
 
  private:
   struct Gl;
-  struct TextureEntry;
   UiPass();
+  static std::unique_ptr<UiPass> Create(std::shared_ptr<gl::GlTextureCache> textures, std::string* error);
   unsigned TextureFor(const UiDrawCommand& command);
 
   std::unique_ptr<Gl> gl_;
+  std::shared_ptr<gl::GlTextureCache> textures_;
+  bool ownsTextures_ = false;  // then this pass also lets the copies of gone textures go
   GlyphAtlas glyphs_;
   UiMeshBuilder builder_{glyphs_};
   UiMesh mesh_;

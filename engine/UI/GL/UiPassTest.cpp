@@ -1,9 +1,11 @@
 #include "engine/UI/GL/UiPass.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Model/GltfModel.h"
 #include "engine/Render/GL/GlContext.h"
 #include "engine/Render/GL/GlRenderer.h"
 #include "engine/Render/GL/GlTestSupport.h"
+#include "engine/Render/GL/GlTextureCache.h"
 #include "engine/Render/Texture2D.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
@@ -43,7 +45,7 @@ class UiPassTest : public ::testing::Test {
     if (!context) GTEST_SKIP() << "no offscreen OpenGL context on this machine: " << error;
     renderer = std::make_unique<gl::GlRenderer>(*context);
     ASSERT_TRUE(renderer->isReady());
-    pass = UiPass::Create(*context, &error);
+    pass = UiPass::Create(*renderer, &error);
     ASSERT_TRUE(pass) << error;
     overlay = renderer->AddOverlayPass([this](gl::GlContext& c) { pass->Draw(c); });
     Screen::SetSize(kW, kH);
@@ -209,6 +211,54 @@ TEST_F(UiPassTest, SpritesShowTheirRectAndAChangedTextureIsUploadedAgain) {
   tex->Apply();
   Render();
   EXPECT_EQ(At(110, 10), Color8(255, 255, 255, 255));
+}
+
+// One GL copy per texture, whichever passes draw it: uploaded once, again once per
+// change, and freed in the frame after the texture is destroyed.
+TEST_F(UiPassTest, ATextureTheWorldAndTheUiBothDrawIsUploadedOnceAndFreedWhenItGoes) {
+  auto tex = Quarters(64);
+  auto* cameraObject = SceneObject::Create("Camera");
+  cameraObject->transform().SetPosition({0, 0, -3});
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->SetClearFlags(CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(Color::black());
+  GltfShaders::EnsureRegistered();
+  auto material = std::make_shared<Material>(Shader::Find(GltfShaders::kUnlit));
+  material->SetColor("_Color", Color::white());
+  material->SetTexture("_MainTex", tex);
+  auto* quad = SceneObject::Create("Quad");
+  quad->transform().SetLocalScale({2, 2, 1});
+  auto* model = quad->AddComponent<ModelRenderer>();
+  model->SetMesh(gl::testing::QuadMesh());
+  model->SetBaseMaterial(material);
+  auto* root = MakeCanvas();
+  auto* raw = SceneObject::Create<RectTransform>("Raw", root);
+  Place(raw, {0, 0, 40, 40});
+  raw->AddComponent<RawImage>()->SetTexture(tex);
+  const gl::GlTextureCache& textures = *renderer->textureCache();
+  auto near = [this](int x, int y, Color8 want) {
+    const Color8 got = At(x, y);
+    return std::abs(got.r - want.r) <= 2 && std::abs(got.g - want.g) <= 2 && std::abs(got.b - want.b) <= 2;
+  };
+
+  Render();
+  EXPECT_TRUE(near(kW / 2 + 10, kH / 2 + 10, {240, 220, 40, 255})) << "the world's quad shows the texture";
+  EXPECT_TRUE(near(5, 5, {230, 40, 40, 255})) << "the UI's image shows it";
+  EXPECT_EQ(textures.uploads(), 1);
+  EXPECT_EQ(textures.size(), 1u);
+  Render();
+  EXPECT_EQ(textures.uploads(), 1) << "an unchanged texture is not uploaded again";
+
+  tex->SetPixels32(std::vector<Color8>(64 * 64, Color8(255, 255, 255, 255)));
+  tex->Apply();
+  Render();
+  EXPECT_TRUE(near(kW / 2 + 10, kH / 2 + 10, {255, 255, 255, 255}));
+  EXPECT_TRUE(near(5, 5, {255, 255, 255, 255}));
+  EXPECT_EQ(textures.uploads(), 2) << "a change is uploaded once for both passes";
+
+  tex->Destroy();
+  Render();
+  EXPECT_EQ(textures.size(), 0u);
 }
 
 TEST_F(UiPassTest, LabelInkSitsWhereTheLayoutPutsItsLines) {
