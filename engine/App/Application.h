@@ -24,8 +24,8 @@
 
 #include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Reactive/Disposable.h"
-#include "engine/UI/Callbacks.h"
 
 #include <filesystem>
 #include <functional>

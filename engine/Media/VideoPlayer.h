@@ -19,8 +19,8 @@
 #include "engine/Async/Task.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Scene/Component.h"
-#include "engine/UI/Callbacks.h"
 
 #include <functional>
 #include <map>

@@ -3,7 +3,7 @@
 // Received messages are queued by the connection's own network thread and handed to
 // the message listeners on the main thread, in arrival order, in each frame's Input
 // phase; open, error and close events come the same way. Each Add…Listener returns
-// the subscription as a Disposable (see engine/UI/Callbacks.h): disposing it removes
+// the subscription as a Disposable (see engine/Reactive/Callbacks.h): disposing it removes
 // that listener, safely even after the socket is gone; dropping it keeps the listener
 // as long as the socket lives.
 //
@@ -27,8 +27,8 @@
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Reactive/Disposable.h"
-#include "engine/UI/Callbacks.h"
 
 #include <atomic>
 #include <chrono>

@@ -24,7 +24,7 @@
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
-#include "engine/UI/Callbacks.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Scene/Component.h"
 

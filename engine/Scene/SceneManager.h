@@ -20,8 +20,8 @@
 
 #include "engine/Async/Task.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Scene/SceneObject.h"
-#include "engine/UI/Callbacks.h"
 
 #include <functional>
 #include <map>

@@ -7,7 +7,7 @@
 // No click while it is not interactable (itself or an enclosing CanvasGroup).
 // Main thread only.
 
-#include "engine/UI/Callbacks.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/UI/Selectable.h"
 
 namespace engine {

@@ -17,7 +17,7 @@
 // Backspace removes the last character. Code that sets the text is held to the
 // limit and content type too. Main thread only.
 
-#include "engine/UI/Callbacks.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/Selectable.h"
 

@@ -16,7 +16,7 @@
 // Font::Default() unless set. Measurements are cached until the text, style or
 // width changes. Main thread only.
 
-#include "engine/UI/Callbacks.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/UI/Font.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Layout.h"

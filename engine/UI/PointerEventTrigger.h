@@ -12,8 +12,8 @@
 // Listeners belong to whoever added them; a copy of the object starts with none.
 // Main thread only.
 
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Scene/Component.h"
-#include "engine/UI/Callbacks.h"
 #include "engine/UI/UIEvents.h"
 
 namespace engine {

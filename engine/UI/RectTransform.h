@@ -23,8 +23,8 @@
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Scene/Transform.h"
-#include "engine/UI/Callbacks.h"
 
 #include <array>
 

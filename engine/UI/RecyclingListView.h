@@ -23,8 +23,8 @@
 // an item, onCellHidden before it goes back to the pool. The data source is not
 // owned and must outlive the list or be reset first. Main thread only.
 
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Scene/Component.h"
-#include "engine/UI/Callbacks.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/ScrollView.h"
 

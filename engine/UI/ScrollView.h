@@ -17,8 +17,8 @@
 // unscaled clock. Main thread only.
 
 #include "engine/Math/Vector2.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Scene/Component.h"
-#include "engine/UI/Callbacks.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/UIEvents.h"
 

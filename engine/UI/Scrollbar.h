@@ -10,7 +10,7 @@
 // Value and size are clamped to 0..1; with numberOfSteps > 1 the value snaps to
 // them. onValueChanged fires only on a change. Main thread only.
 
-#include "engine/UI/Callbacks.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Selectable.h"
 

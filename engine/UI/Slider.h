@@ -12,7 +12,7 @@
 // Values are clamped to the range (and rounded with whole numbers); onValueChanged
 // fires only when the stored value changes. Main thread only.
 
-#include "engine/UI/Callbacks.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Selectable.h"
 

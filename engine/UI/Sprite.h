@@ -18,7 +18,7 @@
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector4.h"
-#include "engine/UI/Callbacks.h"
+#include "engine/Reactive/Callbacks.h"
 
 #include <functional>
 #include <map>

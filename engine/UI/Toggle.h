@@ -11,7 +11,7 @@
 // onValueChanged fires only on a real change, after the state (and the check
 // graphic, shown only while on) is updated. Main thread only.
 
-#include "engine/UI/Callbacks.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/UI/Selectable.h"
 
 #include <vector>

@@ -10,8 +10,8 @@
 //
 // Main thread only.
 
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Scene/Ref.h"
-#include "engine/UI/Callbacks.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Selectable.h"

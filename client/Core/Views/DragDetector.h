@@ -2,8 +2,8 @@
 // DragDetector: passes on the begin-drag, end-drag and click events of its object,
 // keeping clicks back while a drag is in progress.
 
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Scene/Component.h"
-#include "engine/UI/Callbacks.h"
 #include "engine/UI/UIEvents.h"
 
 namespace hv {

@@ -23,10 +23,10 @@
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 #include "engine/Core/TypeName.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Reactive/Observable.h"
 #include "engine/Reactive/Subject.h"
-#include "engine/UI/Callbacks.h"
 #include "engine/UI/Sprite.h"
 
 #include <map>

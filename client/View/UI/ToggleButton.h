@@ -11,11 +11,11 @@
 
 #include "View/UI/ToggleButtonAnimation.h"
 
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Reactive/Observable.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
-#include "engine/UI/Callbacks.h"
 
 namespace hv {
 

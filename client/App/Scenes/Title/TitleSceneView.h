@@ -18,13 +18,13 @@
 #include "Core/Views/LoadAnimationView.h"
 
 #include "engine/DI/LifetimeScope.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Reactive/Unit.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Button.h"
-#include "engine/UI/Callbacks.h"
 #include "engine/UI/Canvas.h"
 
 namespace hv {

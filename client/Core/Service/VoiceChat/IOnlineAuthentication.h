@@ -10,7 +10,7 @@
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/Task.h"
-#include "engine/UI/Callbacks.h"
+#include "engine/Reactive/Callbacks.h"
 
 #include <string>
 

@@ -16,7 +16,7 @@
 
 #include "engine/Async/Task.h"
 #include "engine/Core/Exception.h"
-#include "engine/UI/Callbacks.h"
+#include "engine/Reactive/Callbacks.h"
 
 #include <cstdint>
 #include <map>

@@ -11,9 +11,9 @@
 
 #include "Core/Views/InputFieldController.h"
 
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
-#include "engine/UI/Callbacks.h"
 #include "engine/UI/InputField.h"
 
 #include <string>

@@ -21,10 +21,10 @@
 
 #include "engine/Animation/Animator.h"
 #include "engine/Physics/CharacterActor.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
-#include "engine/UI/Callbacks.h"
 
 #include <vector>
 #include <functional>

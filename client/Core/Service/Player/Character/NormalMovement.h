@@ -20,8 +20,8 @@
 
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Reactive/Callbacks.h"
 #include "engine/Reactive/Disposable.h"
-#include "engine/UI/Callbacks.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "engine/UI/Callbacks.h"
+#include "engine/Reactive/Callbacks.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneObject.h"
