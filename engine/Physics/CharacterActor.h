@@ -17,9 +17,9 @@
 // One-way platforms: colliders on the layer named "OneWayPlatform" (or tagged
 // "OneWayPlatform") are passed from below and from the side and stood on from above.
 // A grounded actor rides its ground when the ground moves (moving platforms). The
-// actor's object gets OnTriggerEnter/Exit for the triggers it enters, like a rigid
-// body, and components on what it bumps into get OnCollisionEnter/Stay/Exit once per
-// step. Main thread only.
+// receivers on the actor's object (TriggerReceiver, Collider.h) hear of the triggers
+// it enters and leaves, like a rigid body's, and those on what it bumps into hear
+// OnCollisionBegin/Step/End once per step. Main thread only.
 
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector2.h"

@@ -29,7 +29,7 @@ SceneObject* Block(const std::string& name, Vector3 position, Vector3 size, Vect
 }
 
 // Drives an actor the way movement code does: a planar velocity, gravity while in the air.
-struct Driver : Behaviour {
+struct Driver : Behaviour, TriggerReceiver, CollisionReceiver {
   Vector3 planar;
   std::vector<std::string> log;
   void OnFixedStep() override {
@@ -39,9 +39,9 @@ struct Driver : Behaviour {
       actor->SetVerticalVelocity(actor->verticalVelocity() + Physics::gravity().y * static_cast<float>(Time::fixedDeltaTime()));
     }
   }
-  void OnTriggerEnter(Collider& other) override { log.push_back("enter " + other.object().name()); }
-  void OnTriggerExit(Collider& other) override { log.push_back("exit " + other.object().name()); }
-  void OnCollisionEnter(const Collision& c) override { log.push_back("hit " + c.collider->object().name()); }
+  void OnTriggerBegin(Collider& other) override { log.push_back("enter " + other.object().name()); }
+  void OnTriggerEnd(Collider& other) override { log.push_back("exit " + other.object().name()); }
+  void OnCollisionBegin(const Collision& c) override { log.push_back("hit " + c.collider->object().name()); }
 };
 
 struct Stage {

@@ -2,17 +2,21 @@
 // Colliders: the shapes the physics world simulates and queries. A collider on an
 // object with a RigidBody (on it or on a parent) moves with that body; without one it
 // is static and follows its transform when moved. A trigger collider reports who is
-// inside it (OnTriggerEnter/Stay/Exit) and blocks nothing.
+// inside it and blocks nothing.
 //
 //   auto* box = obj->AddComponent<engine::BoxCollider>();
 //   box->SetSize({2, 1, 2});                 // local size, times the lossy scale
 //   auto* area = zone->AddComponent<engine::SphereCollider>();
 //   area->SetRadius(3);
-//   area->SetTrigger(true);                  // components on zone get OnTriggerEnter
+//   area->SetTrigger(true);                  // zone's TriggerReceivers get OnTriggerBegin
+//
+//   class Zone : public engine::Behaviour, public engine::TriggerReceiver {
+//     void OnTriggerBegin(engine::Collider& other) override { Greet(other.object()); }
+//   };
 //
 // A disabled collider, or one whose object is inactive in the hierarchy, is out of the
 // world: no contacts, no queries; an object inside a trigger that goes out gets its
-// OnTriggerExit. Bad sizes (negative, zero where a volume is needed, non-finite) are
+// OnTriggerEnd. Bad sizes (negative, zero where a volume is needed, non-finite) are
 // refused with a log line and the previous value stays. Main thread only.
 
 #include "engine/Math/Bounds.h"
@@ -23,6 +27,7 @@
 
 namespace engine {
 
+class Collider;
 class Mesh;
 class RigidBody;
 class PhysicsWorld;
@@ -35,6 +40,30 @@ struct Collision {
   Vector3 point;
   Vector3 normal;
   Vector3 relativeVelocity;
+};
+
+/* RECEIVERS of the physics step's contact events: implement them on a component of
+   the collider's object, or of the object of its rigid body. Each is called once per
+   pair and fixed step, on every such component: Begin in the step the pair starts to
+   touch, Step in each further step it still does, End in the step it stops (a step's
+   ends first, then its begins and steps, each in pair order). A callback may destroy
+   objects, its own included; one that throws is logged and the other receivers still
+   hear the event. */
+// A pair of which one collider is a trigger: the other collider overlaps it.
+class TriggerReceiver {
+ public:
+  virtual ~TriggerReceiver() = default;
+  virtual void OnTriggerBegin(Collider& /*other*/) {}
+  virtual void OnTriggerStep(Collider& /*other*/) {}
+  virtual void OnTriggerEnd(Collider& /*other*/) {}
+};
+// A pair of solid colliders in contact.
+class CollisionReceiver {
+ public:
+  virtual ~CollisionReceiver() = default;
+  virtual void OnCollisionBegin(const Collision& /*collision*/) {}
+  virtual void OnCollisionStep(const Collision& /*collision*/) {}
+  virtual void OnCollisionEnd(const Collision& /*collision*/) {}
 };
 
 class Collider : public Component {

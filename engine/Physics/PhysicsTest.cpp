@@ -41,22 +41,22 @@ SceneObject* Ball(const std::string& name, Vector3 position, float radius, bool 
 }
 
 // Records every physics event its object hears, as "<event> <other object>".
-struct Recorder : Behaviour {
+struct Recorder : Behaviour, TriggerReceiver, CollisionReceiver {
   std::vector<std::string> log;
   std::function<void()> onEnter;
-  void OnTriggerEnter(Collider& other) override {
+  void OnTriggerBegin(Collider& other) override {
     log.push_back("trigger-enter " + other.object().name());
     if (onEnter) onEnter();
   }
-  void OnTriggerStay(Collider& other) override { log.push_back("trigger-stay " + other.object().name()); }
-  void OnTriggerExit(Collider& other) override { log.push_back("trigger-exit " + other.object().name()); }
-  void OnCollisionEnter(const Collision& c) override {
+  void OnTriggerStep(Collider& other) override { log.push_back("trigger-stay " + other.object().name()); }
+  void OnTriggerEnd(Collider& other) override { log.push_back("trigger-exit " + other.object().name()); }
+  void OnCollisionBegin(const Collision& c) override {
     log.push_back("collision-enter " + c.collider->object().name());
     lastNormal = c.normal;
     if (onEnter) onEnter();
   }
-  void OnCollisionStay(const Collision& c) override { log.push_back("collision-stay " + c.collider->object().name()); }
-  void OnCollisionExit(const Collision& c) override { log.push_back("collision-exit " + c.collider->object().name()); }
+  void OnCollisionStep(const Collision& c) override { log.push_back("collision-stay " + c.collider->object().name()); }
+  void OnCollisionEnd(const Collision& c) override { log.push_back("collision-exit " + c.collider->object().name()); }
   int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
   Vector3 lastNormal;
 };

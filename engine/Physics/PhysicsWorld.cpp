@@ -734,14 +734,15 @@ struct PhysicsWorld::Impl {
     return Vector3::zero();
   }
 
-  // The components that hear about a collider's contacts: on its object, and on its
-  // body's object when that is another one.
+  // The receivers of a collider's contacts: components on its object, and on its
+  // body's object when that is another one, that take the pair's kind of event.
+  template <class Receiver>
   static std::vector<Ref<Component>> Receivers(Collider& c) {
     std::vector<Ref<Component>> out;
     auto add = [&](SceneObject* o) {
       if (!o) return;
       for (auto& comp : o->components()) {
-        if (!comp->IsDestroying()) out.emplace_back(comp.get());
+        if (!comp->IsDestroying() && dynamic_cast<Receiver*>(comp.get())) out.emplace_back(comp.get());
       }
     };
     add(c.owner());
@@ -749,34 +750,41 @@ struct PhysicsWorld::Impl {
     return out;
   }
 
-  enum class Event { Enter, Stay, Exit };
+  enum class Event { Begin, Step, End };
+  template <class Receiver, class Call>
+  static void DeliverTo(const PairState& p, int side, Call call) {
+    Collider* self = side == 0 ? p.a.Get() : p.b.Get();
+    for (auto& ref : Receivers<Receiver>(*self)) {
+      Component* comp = ref.Get();
+      Collider* other = side == 0 ? p.b.Get() : p.a.Get();
+      if (!comp || comp->IsDestroying() || !other || other->IsDestroying()) continue;
+      // One throwing receiver does not keep the event from the others.
+      call(*dynamic_cast<Receiver*>(comp), *other);
+    }
+  }
   static void Deliver(const PairState& p, Event ev) {
     for (int side = 0; side < 2; ++side) {
       Collider* self = side == 0 ? p.a.Get() : p.b.Get();
       Collider* other = side == 0 ? p.b.Get() : p.a.Get();
       if (!self || !other || self->IsDestroying() || other->IsDestroying()) return;
+      if (p.trigger) {
+        DeliverTo<TriggerReceiver>(p, side, [ev](TriggerReceiver& r, Collider& o) {
+          if (ev == Event::Begin) RunGuarded("OnTriggerBegin", [&] { r.OnTriggerBegin(o); });
+          else if (ev == Event::Step) RunGuarded("OnTriggerStep", [&] { r.OnTriggerStep(o); });
+          else RunGuarded("OnTriggerEnd", [&] { r.OnTriggerEnd(o); });
+        });
+        continue;
+      }
       Collision collision;
-      if (!p.trigger) {
-        collision.collider = other;
-        collision.point = p.point;
-        collision.normal = side == 0 ? p.normal : -p.normal;
-        collision.relativeVelocity = VelocityOf(*self) - VelocityOf(*other);
-      }
-      for (auto& ref : Receivers(*self)) {
-        Component* comp = ref.Get();
-        other = side == 0 ? p.b.Get() : p.a.Get();
-        if (!comp || comp->IsDestroying() || !other || other->IsDestroying()) continue;
-        // One throwing receiver does not keep the event from the others.
-        if (p.trigger) {
-          if (ev == Event::Enter) RunGuarded("OnTriggerEnter", [&] { comp->OnTriggerEnter(*other); });
-          else if (ev == Event::Stay) RunGuarded("OnTriggerStay", [&] { comp->OnTriggerStay(*other); });
-          else RunGuarded("OnTriggerExit", [&] { comp->OnTriggerExit(*other); });
-        } else {
-          if (ev == Event::Enter) RunGuarded("OnCollisionEnter", [&] { comp->OnCollisionEnter(collision); });
-          else if (ev == Event::Stay) RunGuarded("OnCollisionStay", [&] { comp->OnCollisionStay(collision); });
-          else RunGuarded("OnCollisionExit", [&] { comp->OnCollisionExit(collision); });
-        }
-      }
+      collision.collider = other;
+      collision.point = p.point;
+      collision.normal = side == 0 ? p.normal : -p.normal;
+      collision.relativeVelocity = VelocityOf(*self) - VelocityOf(*other);
+      DeliverTo<CollisionReceiver>(p, side, [ev, &collision](CollisionReceiver& r, Collider&) {
+        if (ev == Event::Begin) RunGuarded("OnCollisionBegin", [&] { r.OnCollisionBegin(collision); });
+        else if (ev == Event::Step) RunGuarded("OnCollisionStep", [&] { r.OnCollisionStep(collision); });
+        else RunGuarded("OnCollisionEnd", [&] { r.OnCollisionEnd(collision); });
+      });
     }
   }
 
@@ -806,12 +814,12 @@ struct PhysicsWorld::Impl {
     UpdateActorTriggers(now);
     std::map<PairKey, PairState> before = std::move(pairs);
     pairs = now;
-    // Exits first (ordered by pair), then enters and stays in pair order.
+    // Ends first (ordered by pair), then begins and steps in pair order.
     for (auto& [key, p] : before) {
-      if (!now.count(key)) Deliver(p, Event::Exit);
+      if (!now.count(key)) Deliver(p, Event::End);
     }
     for (auto& [key, p] : now) {
-      Deliver(p, before.count(key) ? Event::Stay : Event::Enter);
+      Deliver(p, before.count(key) ? Event::Step : Event::Begin);
     }
   }
 

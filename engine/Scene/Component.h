@@ -41,8 +41,6 @@ namespace engine {
 class SceneObject;
 class Transform;
 class SceneManager;
-class Collider;
-struct Collision;
 
 class Component : public EngineObject, public IDisposableOwner {
  public:
@@ -78,16 +76,6 @@ class Component : public EngineObject, public IDisposableOwner {
   // object (the UI's hit test); a class sets its own in its constructor.
   enum class Tag : uint8_t { Graphic = 1, Canvas = 2, Mask = 4, RectTransform = 8 };
   bool HasTag(Tag tag) const { return (tags_ & static_cast<uint8_t>(tag)) != 0; }
-
-  /* PHYSICS EVENTS (engine/Physics): called by the physics step, once per pair and
-     step, on every component of the collider's object and of its rigid body's object.
-     A callback may destroy objects, its own included. */
-  virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnTriggerStay(Collider& /*other*/) {}
-  virtual void OnTriggerExit(Collider& /*other*/) {}
-  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-  virtual void OnCollisionStay(const Collision& /*collision*/) {}
-  virtual void OnCollisionExit(const Collision& /*collision*/) {}
 
  protected:
   void AddTag(Tag tag) { tags_ |= static_cast<uint8_t>(tag); }

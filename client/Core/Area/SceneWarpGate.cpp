@@ -56,7 +56,7 @@ void SceneLoadableObject::SaveRoute() {
   user->PushAccessRoute(std::move(back));
 }
 
-void SceneWarpGate::OnTriggerEnter(engine::Collider& other) {
+void SceneWarpGate::OnTriggerBegin(engine::Collider& other) {
   if (isLoading_ || !other.object().CompareTag(PlayerTag)) return;
   isLoading_ = true;
   LoadArea().Forget();

@@ -48,14 +48,14 @@ class SceneLoadableObject : public engine::Behaviour, public engine::Injectable 
   engine::Ref<LoadingScreen> loadingScreen_;
 };
 
-class SceneWarpGate : public SceneLoadableObject {
+class SceneWarpGate : public SceneLoadableObject, public engine::TriggerReceiver {
  public:
   static constexpr std::string_view PlayerTag = "Player";
 
   bool IsLoading() const { return isLoading_; }
 
  protected:
-  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerBegin(engine::Collider& other) override;
 
  private:
   bool isLoading_ = false;

@@ -50,7 +50,7 @@ struct GateFixture {
     auto* walker = engine::SceneObject::Create("Walker");
     walker->SetTag(tag);
     auto* collider = walker->AddComponent<engine::SphereCollider>();
-    static_cast<engine::Component*>(gate)->OnTriggerEnter(*collider);
+    static_cast<engine::TriggerReceiver*>(gate)->OnTriggerBegin(*collider);
     engine::testing::RunFrames(2);
   }
 

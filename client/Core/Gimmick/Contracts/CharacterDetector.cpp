@@ -17,29 +17,29 @@ ICharacterActor* CharacterDetector::FindActor(engine::SceneObject& object) {
   return kit->object().AddComponent<KitCharacterActor>();
 }
 
-void CharacterDetector::OnTriggerEnter(engine::Collider& other) {
+void CharacterDetector::OnTriggerBegin(engine::Collider& other) {
   if (auto* actor = FindActor(other.object())) CharacterTriggerEnter(*actor, &other);
 }
 
-void CharacterDetector::OnTriggerStay(engine::Collider& other) {
+void CharacterDetector::OnTriggerStep(engine::Collider& other) {
   if (auto* actor = FindActor(other.object())) CharacterTriggerStay(*actor);
 }
 
-void CharacterDetector::OnTriggerExit(engine::Collider& other) {
+void CharacterDetector::OnTriggerEnd(engine::Collider& other) {
   if (auto* actor = FindActor(other.object())) CharacterTriggerExit(*actor);
 }
 
-void CharacterDetector::OnCollisionEnter(const engine::Collision& collision) {
+void CharacterDetector::OnCollisionBegin(const engine::Collision& collision) {
   if (!collision.collider) return;
   if (auto* actor = FindActor(collision.collider->object())) CharacterCollisionEnter(*actor, collision);
 }
 
-void CharacterDetector::OnCollisionStay(const engine::Collision& collision) {
+void CharacterDetector::OnCollisionStep(const engine::Collision& collision) {
   if (!collision.collider) return;
   if (auto* actor = FindActor(collision.collider->object())) CharacterCollisionStay(*actor, collision);
 }
 
-void CharacterDetector::OnCollisionExit(const engine::Collision& collision) {
+void CharacterDetector::OnCollisionEnd(const engine::Collision& collision) {
   if (!collision.collider) return;
   if (auto* actor = FindActor(collision.collider->object())) CharacterCollisionExit(*actor, collision);
 }

@@ -23,20 +23,16 @@
 
 #include "Core/Gimmick/Contracts/ICharacterActor.h"
 
+#include "engine/Physics/Collider.h"
 #include "engine/Scene/Component.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-namespace engine {
-class Collider;
-struct Collision;
-}  // namespace engine
-
 namespace hv {
 
-class CharacterDetector : public engine::Behaviour {
+class CharacterDetector : public engine::Behaviour, public engine::TriggerReceiver, public engine::CollisionReceiver {
  public:
   CharacterDetector() = default;
   CharacterDetector(const CharacterDetector& other) : engine::Behaviour(other) {}
@@ -46,12 +42,12 @@ class CharacterDetector : public engine::Behaviour {
   static ICharacterActor* FindActor(engine::SceneObject& object);
 
   /* PHYSICS CALLBACKS of this object's colliders, turned into the contact events */
-  void OnTriggerEnter(engine::Collider& other) override;
-  void OnTriggerStay(engine::Collider& other) override;
-  void OnTriggerExit(engine::Collider& other) override;
-  void OnCollisionEnter(const engine::Collision& collision) override;
-  void OnCollisionStay(const engine::Collision& collision) override;
-  void OnCollisionExit(const engine::Collision& collision) override;
+  void OnTriggerBegin(engine::Collider& other) override;
+  void OnTriggerStep(engine::Collider& other) override;
+  void OnTriggerEnd(engine::Collider& other) override;
+  void OnCollisionBegin(const engine::Collision& collision) override;
+  void OnCollisionStep(const engine::Collision& collision) override;
+  void OnCollisionEnd(const engine::Collision& collision) override;
 
   /* CONTACT EVENTS (what the physics callbacks of this object call) */
   void CharacterTriggerEnter(ICharacterActor& actor, engine::Collider* collider);  // null: a 2D collider

@@ -15,6 +15,7 @@
 
 #include "Base/ServiceLocator.h"
 
+#include "engine/Physics/Collider.h"
 #include "engine/Reactive/Observable.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Scene/Ref.h"
@@ -88,7 +89,7 @@ class MatchingArea : public CharacterDetector, public IGimmick {
 };
 
 // A pen that reports the sheep entering it (any collider, not only characters).
-class SheepArea : public engine::Behaviour, public IGimmick {
+class SheepArea : public engine::Behaviour, public engine::TriggerReceiver, public IGimmick {
  public:
   void Init(std::string_view id) { id_ = ParseDecimalInt32(id); }
   int32_t ID() const { return id_; }
@@ -96,7 +97,7 @@ class SheepArea : public engine::Behaviour, public IGimmick {
   engine::Transform& Owner() override { return transform(); }
   // What the pen's trigger callback calls for every collider that enters.
   void ColliderEntered(engine::SceneObject& colliderObject);
-  void OnTriggerEnter(engine::Collider& other) override { ColliderEntered(other.object()); }
+  void OnTriggerBegin(engine::Collider& other) override { ColliderEntered(other.object()); }
 
  private:
   int32_t id_ = 0;

@@ -27,10 +27,10 @@ void AudioTrigger::OnAudioPlayColliderChanged(engine::Collider*, engine::Collide
   engine::SceneObject& target = newCollider->object();
   auto* relay = target.GetComponent<TriggerEventRelay>();
   if (!relay) relay = target.AddComponent<TriggerEventRelay>();
-  subscribedObjects_.push_back(relay->OnTriggerEnterAsObservable().Subscribe([this](engine::Collider* other) {
+  subscribedObjects_.push_back(relay->OnTriggerBeginAsObservable().Subscribe([this](engine::Collider* other) {
     if (other) OnEnter(*other);
   }));
-  subscribedObjects_.push_back(relay->OnTriggerExitAsObservable().Subscribe([this](engine::Collider* other) {
+  subscribedObjects_.push_back(relay->OnTriggerEndAsObservable().Subscribe([this](engine::Collider* other) {
     if (other) OnExsit(*other);
   }));
 }

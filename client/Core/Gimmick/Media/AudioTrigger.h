@@ -25,17 +25,17 @@
 namespace hv {
 
 // The trigger events of the object it sits on, as streams.
-class TriggerEventRelay : public engine::Behaviour {
+class TriggerEventRelay : public engine::Behaviour, public engine::TriggerReceiver {
  public:
   TriggerEventRelay() = default;
   TriggerEventRelay(const TriggerEventRelay& other) : engine::Behaviour(other) {}
   HV_CLONEABLE(TriggerEventRelay)
 
-  engine::Observable<engine::Collider*> OnTriggerEnterAsObservable() const { return enter_.AsObservable(); }
-  engine::Observable<engine::Collider*> OnTriggerExitAsObservable() const { return exit_.AsObservable(); }
+  engine::Observable<engine::Collider*> OnTriggerBeginAsObservable() const { return enter_.AsObservable(); }
+  engine::Observable<engine::Collider*> OnTriggerEndAsObservable() const { return exit_.AsObservable(); }
 
-  void OnTriggerEnter(engine::Collider& other) override { enter_.OnNext(&other); }
-  void OnTriggerExit(engine::Collider& other) override { exit_.OnNext(&other); }
+  void OnTriggerBegin(engine::Collider& other) override { enter_.OnNext(&other); }
+  void OnTriggerEnd(engine::Collider& other) override { exit_.OnNext(&other); }
 
  private:
   engine::Subject<engine::Collider*> enter_;

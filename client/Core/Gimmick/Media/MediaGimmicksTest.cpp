@@ -87,20 +87,20 @@ TEST_F(MediaGimmicksTest, AudioTriggerPlaysWhileATargetLayerObjectIsInside) {
   auto* walkerCollider = walker->AddComponent<engine::SphereCollider>();
   auto* ball = SceneObject::Create("Ball");
   auto* ballCollider = ball->AddComponent<engine::SphereCollider>();
-  relay->OnTriggerEnter(*ballCollider);
+  relay->OnTriggerBegin(*ballCollider);
   EXPECT_FALSE(player->IsPlaying()) << "other layers change nothing";
-  relay->OnTriggerEnter(*walkerCollider);
+  relay->OnTriggerBegin(*walkerCollider);
   EXPECT_TRUE(player->IsPlaying());
-  relay->OnTriggerExit(*ballCollider);
+  relay->OnTriggerEnd(*ballCollider);
   EXPECT_TRUE(player->IsPlaying());
-  relay->OnTriggerExit(*walkerCollider);
+  relay->OnTriggerEnd(*walkerCollider);
   EXPECT_FALSE(player->IsPlaying());
 
   auto* other = SceneObject::Create("OtherZone")->AddComponent<engine::BoxCollider>();
   trigger->SetAudioPlayCollider(other);
-  relay->OnTriggerEnter(*walkerCollider);
+  relay->OnTriggerBegin(*walkerCollider);
   EXPECT_FALSE(player->IsPlaying()) << "rebinding leaves the old collider";
-  other->object().GetComponent<hv::TriggerEventRelay>()->OnTriggerEnter(*walkerCollider);
+  other->object().GetComponent<hv::TriggerEventRelay>()->OnTriggerBegin(*walkerCollider);
   EXPECT_TRUE(player->IsPlaying());
   engine::DestroyNow(&trigger->object());
   EXPECT_FALSE(player->IsPlaying()) << "destroying the trigger stops its player";
