@@ -18,7 +18,7 @@ NavMeshSource World() {
   for (int i = 0; i < 200; ++i) {
     const Vector3 size{rng.Range(1.f, 6.f), rng.Range(0.5f, 4.f), rng.Range(1.f, 6.f)};
     const Vector3 at{rng.Range(-95.f, 95.f), size.y / 2, rng.Range(-95.f, 95.f)};
-    soup.AddBox(at, size, Matrix4::TRS({}, Quaternion::Euler(0, rng.Range(0.f, 90.f), 0), Vector3::one()));
+    soup.AddBox(at, size, Matrix4::TRS({}, Quaternion::Euler(0, rng.Range(0.f, 90.f), 0), Vector3::One()));
   }
   return soup;
 }

@@ -95,8 +95,8 @@ void BM_PhysicsStepWith100Raycasts(benchmark::State& state) {
   int hits = 0;
   for (auto _ : state) {
     world.Step();
-    engine::RaycastHit hit;
-    for (const auto& ray : world.rays) hits += engine::Physics::Raycast(ray, 30.f, &hit) ? 1 : 0;
+    engine::RayHit hit;
+    for (const auto& ray : world.rays) hits += engine::Physics::CastRay(ray, 30.f, &hit) ? 1 : 0;
   }
   benchmark::DoNotOptimize(hits);
   state.SetItemsProcessed(state.iterations());

@@ -37,7 +37,7 @@ class AnimatorPass {
     // A copy: animators may enable, disable or destroy others from their callbacks.
     const auto snapshot = animators_;
     for (auto& r : snapshot) {
-      if (auto* a = r.Get(); a && a->isActiveAndEnabled()) a->Update(dt);
+      if (auto* a = r.Get(); a && a->IsActiveAndEnabled()) a->Update(dt);
     }
   }
 
@@ -320,7 +320,7 @@ void Animator::Update(float seconds) {
   const uint64_t gen = generation_;
   bool overtaken = false;
   auto check = [&] {
-    overtaken = overtaken || !self || gen != generation_ || !isActiveAndEnabled();
+    overtaken = overtaken || !self || gen != generation_ || !IsActiveAndEnabled();
     return !overtaken;
   };
   const double d = static_cast<double>(std::isfinite(seconds) ? seconds : 0.f) * speed_;
@@ -375,7 +375,7 @@ bool Animator::RunHooks(int layer, bool& overtaken) {
   Ref<Animator> self(this);
   const uint64_t gen = generation_;
   auto alive = [&] {
-    overtaken = overtaken || !self || gen != generation_ || !isActiveAndEnabled();
+    overtaken = overtaken || !self || gen != generation_ || !IsActiveAndEnabled();
     return !overtaken;
   };
   LayerRun& run = layers_[static_cast<size_t>(layer)];
@@ -408,7 +408,7 @@ bool Animator::Step(Cursor& c, double dt, bool& overtaken) {
   Ref<Animator> self(this);
   const uint64_t gen = generation_;
   auto alive = [&] {
-    overtaken = overtaken || !self || gen != generation_ || !isActiveAndEnabled();
+    overtaken = overtaken || !self || gen != generation_ || !IsActiveAndEnabled();
     return !overtaken;
   };
   RefreshWeights(c);
@@ -690,7 +690,7 @@ void Animator::ApplyPose() {
         const bool full = layerWeight >= 1.f;
         if (additive) {
           const Quaternion delta =
-              full ? ToQ(acc.data()) : Quaternion::Slerp(Quaternion::identity(), ToQ(acc.data()), layerWeight);
+              full ? ToQ(acc.data()) : Quaternion::Slerp(Quaternion::Identity(), ToQ(acc.data()), layerWeight);
           FromQ(ToQ(slot.pose.data()) * delta, slot.pose.data());
         } else if (full) {
           slot.pose = acc;

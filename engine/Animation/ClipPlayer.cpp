@@ -214,7 +214,7 @@ void ClipPlayer::ApplyCurves() {
           const Quaternion q{v[0], v[1], v[2], v[3]};
           if (additive) {
             const Quaternion delta = Quaternion::Inverse({base[0], base[1], base[2], base[3]}) * q;
-            target->SetLocalRotation(current * Quaternion::Slerp(Quaternion::identity(), delta, w));
+            target->SetLocalRotation(current * Quaternion::Slerp(Quaternion::Identity(), delta, w));
           } else {
             target->SetLocalRotation(w >= 1.f ? q : Quaternion::Slerp(current, q, w));
           }

@@ -39,13 +39,13 @@ size_t AudioSystem::SourceCount() const {
 
 AudioListener* AudioSystem::ActiveListener() const {
   for (const auto& l : listeners_) {
-    if (AudioListener* listener = l.Get(); listener && listener->isActiveAndEnabled()) return listener;
+    if (AudioListener* listener = l.Get(); listener && listener->IsActiveAndEnabled()) return listener;
   }
   return nullptr;
 }
 
 float AudioSystem::GainOf(const AudioSource& source) const {
-  if (source.mute() || !source.isActiveAndEnabled()) return 0.f;
+  if (source.mute() || !source.IsActiveAndEnabled()) return 0.f;
   AudioListener* listener = ActiveListener();
   if (!listener) return 0.f;
   float gain = source.volume();
@@ -76,7 +76,7 @@ void AudioSystem::Step(double seconds) {
   const auto sources = sources_;
   for (const auto& ref : sources) {
     AudioSource* source = ref.Get();
-    if (!source || !source->isActiveAndEnabled()) continue;
+    if (!source || !source->IsActiveAndEnabled()) continue;
     source->Advance(seconds, mix, channels, rate, mix.empty() ? 0.f : GainOf(*source));
   }
   if (!mix.empty()) device_->Write(mix);

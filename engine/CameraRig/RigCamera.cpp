@@ -26,7 +26,7 @@ void detail::RigCameraRegistry::Remove(RigCamera* c) {
 std::vector<RigCamera*> detail::RigCameraRegistry::Enabled() {
   std::vector<RigCamera*> out;
   for (auto& r : cameras_) {
-    if (auto* c = r.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
+    if (auto* c = r.Get(); c && c->IsActiveAndEnabled()) out.push_back(c);
   }
   return out;
 }
@@ -71,7 +71,7 @@ void RigCamera::UpdateState(float dt) {
   if (LookPoint(aim)) {
     position = PullIn(body_, aim, snap ? -1.f : dt);
     const Vector3 dir = aim - position;
-    if (dir.sqrMagnitude() > 1e-10f) rotation = Quaternion::LookRotation(dir.normalized());
+    if (dir.squaredLength() > 1e-10f) rotation = Quaternion::LookRotation(dir.normalized());
   } else if (Transform* f = follow(); f && offsetInTargetSpace) {
     rotation = f->rotation();
   }

@@ -10,8 +10,8 @@
 //   cam->positionDamping = 0.5f;            // seconds to close 99% of a gap
 //   cam->SetPriority(20);
 //   cam->obstacleQuery = [](const engine::Ray& ray, float radius, float max, int mask, float* d) {
-//     engine::RaycastHit hit;                // the physics sphere cast, wrapped
-//     if (!engine::Physics::SphereCast(ray, radius, max, &hit, mask, engine::QueryTriggers::Ignore)) return false;
+//     engine::RayHit hit;                // the physics sphere cast, wrapped
+//     if (!engine::Physics::CastSphere(ray, radius, max, &hit, mask, engine::QueryTriggers::Ignore)) return false;
 //     *d = hit.distance;
 //     return true;
 //   };
@@ -42,7 +42,7 @@ class FrameLoop;
 
 struct CameraPose {
   Vector3 position;
-  Quaternion rotation = Quaternion::identity();
+  Quaternion rotation = Quaternion::Identity();
   float fieldOfView = 60.f;
 };
 

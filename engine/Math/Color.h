@@ -2,7 +2,7 @@
 // Color: a float RGBA colour (usually 0..1 per channel), and Color8, its 8-bit form
 // (0..255 per channel) for pixels and authored constants.
 //
-//   engine::Color tint = engine::Color::Lerp(normalColor, engine::Color::white(), 0.5f);
+//   engine::Color tint = engine::Color::Lerp(normalColor, engine::Color::White(), 0.5f);
 //   engine::Color8 button(76, 190, 230, 255);
 //   engine::Color c = button.ToColor();          // (0.298, 0.745, 0.902, 1)
 //   engine::Color8 back = c.ToColor8();          // rounds, clamps to 0..255
@@ -35,17 +35,17 @@ struct Color {
   explicit constexpr operator Vector4() const { return {r, g, b, a}; }
   constexpr glm::vec4 ToGlm() const { return {r, g, b, a}; }
 
-  static constexpr Color white() { return {1.f, 1.f, 1.f, 1.f}; }
-  static constexpr Color black() { return {0.f, 0.f, 0.f, 1.f}; }
-  static constexpr Color clear() { return {0.f, 0.f, 0.f, 0.f}; }
-  static constexpr Color red() { return {1.f, 0.f, 0.f, 1.f}; }
-  static constexpr Color green() { return {0.f, 1.f, 0.f, 1.f}; }
-  static constexpr Color blue() { return {0.f, 0.f, 1.f, 1.f}; }
-  static constexpr Color yellow() { return {1.f, 0.92156863f, 0.015686275f, 1.f}; }
-  static constexpr Color cyan() { return {0.f, 1.f, 1.f, 1.f}; }
-  static constexpr Color magenta() { return {1.f, 0.f, 1.f, 1.f}; }
-  static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1.f}; }
-  static constexpr Color grey() { return gray(); }
+  static constexpr Color White() { return {1.f, 1.f, 1.f, 1.f}; }
+  static constexpr Color Black() { return {0.f, 0.f, 0.f, 1.f}; }
+  static constexpr Color Transparent() { return {0.f, 0.f, 0.f, 0.f}; }
+  static constexpr Color Red() { return {1.f, 0.f, 0.f, 1.f}; }
+  static constexpr Color Green() { return {0.f, 1.f, 0.f, 1.f}; }
+  static constexpr Color Blue() { return {0.f, 0.f, 1.f, 1.f}; }
+  static constexpr Color Yellow() { return {1.f, 0.92156863f, 0.015686275f, 1.f}; }
+  static constexpr Color Cyan() { return {0.f, 1.f, 1.f, 1.f}; }
+  static constexpr Color Magenta() { return {1.f, 0.f, 1.f, 1.f}; }
+  static constexpr Color Gray() { return {0.5f, 0.5f, 0.5f, 1.f}; }
+  static constexpr Color Grey() { return Gray(); }
 
   static constexpr Color LerpUnclamped(Color x, Color y, float t) {
     return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,

@@ -22,24 +22,24 @@ TEST(Vector3, EqualityMeansSquaredDistanceBelow1e10) {
 }
 
 TEST(Vector3, AxesAreLeftHanded) {
-  EXPECT_EQ(Vector3::Cross(Vector3::forward(), Vector3::right()), Vector3::up());
-  EXPECT_EQ(Vector3::Cross(Vector3::up(), Vector3::forward()), Vector3::right());
-  EXPECT_NEAR(Vector3::SignedAngle(Vector3::forward(), Vector3::right(), Vector3::up()), 90.f, 1e-4f);
-  EXPECT_NEAR(Vector3::SignedAngle(Vector3::forward(), Vector3::left(), Vector3::up()), -90.f, 1e-4f);
+  EXPECT_EQ(Vector3::Cross(Vector3::Forward(), Vector3::Right()), Vector3::Up());
+  EXPECT_EQ(Vector3::Cross(Vector3::Up(), Vector3::Forward()), Vector3::Right());
+  EXPECT_NEAR(Vector3::SignedAngle(Vector3::Forward(), Vector3::Right(), Vector3::Up()), 90.f, 1e-4f);
+  EXPECT_NEAR(Vector3::SignedAngle(Vector3::Forward(), Vector3::Left(), Vector3::Up()), -90.f, 1e-4f);
 }
 
 TEST(Vector3, LengthHelpersAndDegenerateVectors) {
   const Vector3 v{3, 4, 12};
   EXPECT_FLOAT_EQ(v.magnitude(), 13.f);
-  EXPECT_FLOAT_EQ(v.sqrMagnitude(), 169.f);
+  EXPECT_FLOAT_EQ(v.squaredLength(), 169.f);
   EXPECT_FLOAT_EQ(Vector3::Distance({1, 1, 1}, {4, 5, 13}), 13.f);
   EXPECT_EQ(v.normalized(), v / 13.f);
-  EXPECT_EQ(Vector3(1e-7f, 0, 0).normalized(), Vector3::zero());  // never NaN
-  EXPECT_EQ(Vector3::Angle(Vector3::zero(), Vector3::up()), 0.f);
+  EXPECT_EQ(Vector3(1e-7f, 0, 0).normalized(), Vector3::Zero());  // never NaN
+  EXPECT_EQ(Vector3::Angle(Vector3::Zero(), Vector3::Up()), 0.f);
   EXPECT_EQ(Vector3::MoveTowards({0, 0, 0}, {0, 0, 10}, 4), Vector3(0, 0, 4));
   EXPECT_EQ(Vector3::MoveTowards({0, 0, 9}, {0, 0, 10}, 4), Vector3(0, 0, 10));
-  EXPECT_EQ(Vector3::ProjectOnPlane({1, 2, 3}, Vector3::up() * 5.f), Vector3(1, 0, 3));
-  EXPECT_EQ(Vector3::Reflect({1, -1, 0}, Vector3::up()), Vector3(1, 1, 0));
+  EXPECT_EQ(Vector3::ProjectOnPlane({1, 2, 3}, Vector3::Up() * 5.f), Vector3(1, 0, 3));
+  EXPECT_EQ(Vector3::Reflect({1, -1, 0}, Vector3::Up()), Vector3(1, 1, 0));
   EXPECT_EQ(Vector3::ClampMagnitude({0, 0, 10}, 2), Vector3(0, 0, 2));
 }
 
@@ -54,7 +54,7 @@ TEST(Color, EightBitConversionRoundsAndClamps) {
   const Color8 button(76, 190, 230, 255);
   EXPECT_EQ(button.ToColor().ToColor8(), button);
   EXPECT_EQ(Color(1.5f, -0.2f, 0.5f, 1.f).ToColor8(), Color8(255, 0, 128, 255));
-  EXPECT_EQ(Color::Lerp(Color::black(), Color::white(), 2.f), Color::white());
+  EXPECT_EQ(Color::Lerp(Color::Black(), Color::White(), 2.f), Color::White());
   EXPECT_EQ(Color8::Lerp(Color8(0, 0, 0, 0), Color8(255, 255, 255, 255), 0.5f),
             Color8(128, 128, 128, 128));
   EXPECT_EQ(Color(0.5f, 0.5f, 0.5f, 0.5f).linear().a, 0.5f);  // alpha kept
@@ -72,7 +72,7 @@ TEST(Rect, ContainsIncludesMinEdgesOnly) {
 }
 
 TEST(Bounds, EncapsulateContainsAndIntersects) {
-  Bounds b(Vector3::zero(), {2, 2, 2});
+  Bounds b(Vector3::Zero(), {2, 2, 2});
   EXPECT_EQ(b.extents, Vector3(1, 1, 1));
   b.Encapsulate(Vector3(3, 0, 0));
   EXPECT_EQ(b.min(), Vector3(-1, -1, -1));
@@ -89,13 +89,13 @@ TEST(Bounds, EncapsulateContainsAndIntersects) {
 }
 
 TEST(Plane, RaycastFindsTheCrossingAheadOnly) {
-  const Plane ground(Vector3::up(), Vector3(0, 1, 0));
+  const Plane ground(Vector3::Up(), Vector3(0, 1, 0));
   float enter = -1;
   EXPECT_TRUE(ground.Raycast(Ray({0, 11, 0}, {0, -5, 0}), enter));  // direction normalised
   EXPECT_FLOAT_EQ(enter, 10.f);
-  EXPECT_FALSE(ground.Raycast(Ray({0, 11, 0}, Vector3::up()), enter));  // behind
+  EXPECT_FALSE(ground.Raycast(Ray({0, 11, 0}, Vector3::Up()), enter));  // behind
   EXPECT_FLOAT_EQ(enter, -10.f);
-  EXPECT_FALSE(ground.Raycast(Ray({0, 11, 0}, Vector3::right()), enter));  // parallel
+  EXPECT_FALSE(ground.Raycast(Ray({0, 11, 0}, Vector3::Right()), enter));  // parallel
   EXPECT_EQ(enter, 0.f);
   EXPECT_FLOAT_EQ(ground.GetDistanceToPoint({5, 3, 5}), 2.f);
   EXPECT_TRUE(Near(ground.ClosestPointOnPlane({5, 3, 5}), {5, 1, 5}));

@@ -21,7 +21,7 @@ TEST(GltfConvert, RotationAboutUpTurnsTheOtherWay) {
   const float h = std::sqrt(0.5f);
   const Quaternion engineRotation = ConvertGltfRotation({0, h, 0, h});
   EXPECT_TRUE(SameRotation(engineRotation, Quaternion::Euler(0, -90, 0)));
-  EXPECT_TRUE(Near(engineRotation * Vector3::forward(), Vector3::left()));
+  EXPECT_TRUE(Near(engineRotation * Vector3::Forward(), Vector3::Left()));
 }
 
 TEST(GltfConvert, ConvertedRotationActsOnConvertedPoints) {

@@ -31,7 +31,7 @@ Matrix4 Matrix4::Scale(Vector3 scale) {
 }
 
 Matrix4 Matrix4::LookAt(Vector3 from, Vector3 to, Vector3 up) {
-  return TRS(from, Quaternion::LookRotation(to - from, up), Vector3::one());
+  return TRS(from, Quaternion::LookRotation(to - from, up), Vector3::One());
 }
 
 Matrix4 Matrix4::Perspective(float fieldOfView, float aspect, float zNear, float zFar) {

@@ -8,13 +8,13 @@
 // plane at z = -1). A camera's view matrix is the inverse of its pose:
 //   view = Matrix4::LookAt(eye, target, up).inverse().
 //
-//   auto pose = engine::Matrix4::TRS(position, rotation, engine::Vector3::one());
+//   auto pose = engine::Matrix4::TRS(position, rotation, engine::Vector3::One());
 //   engine::Vector3 world = pose.MultiplyPoint3x4(local);
 //   auto proj = engine::Matrix4::Perspective(60.f, 16.f / 9.f, 0.3f, 1000.f);
 //   engine::Vector3 ndc = (proj * view).MultiplyPoint(world);
 //
 // A plain value: copy freely, use on any thread. Default construction gives the
-// zero matrix; use identity() for "no transform". Elements are read as m(row, col).
+// zero matrix; use Identity() for "no transform". Elements are read as m(row, col).
 
 #include <glm/mat4x4.hpp>
 
@@ -33,8 +33,8 @@ class Matrix4 {
       : m_(c0.ToGlm(), c1.ToGlm(), c2.ToGlm(), c3.ToGlm()) {}
   const glm::mat4& ToGlm() const { return m_; }
 
-  static Matrix4 identity() { return Matrix4(glm::mat4(1.f)); }
-  static Matrix4 zero() { return Matrix4(); }
+  static Matrix4 Identity() { return Matrix4(glm::mat4(1.f)); }
+  static Matrix4 Zero() { return Matrix4(); }
 
   /* Elements */
   float operator()(int row, int col) const { return m_[col][row]; }

@@ -14,9 +14,9 @@ using mathtest::Near;
 TEST(Matrix4, TrsScalesThenRotatesThenTranslates) {
   const Matrix4 m = Matrix4::TRS({10, 0, 0}, Quaternion::Euler(0, 90, 0), {2, 2, 2});
   // (0, 0, 1) -> scaled (0, 0, 2) -> yawed (2, 0, 0) -> moved (12, 0, 0).
-  EXPECT_TRUE(Near(m.MultiplyPoint3x4(Vector3::forward()), {12, 0, 0}));
-  EXPECT_TRUE(Near(m.MultiplyPoint(Vector3::forward()), {12, 0, 0}));
-  EXPECT_TRUE(Near(m.MultiplyVector(Vector3::forward()), {2, 0, 0}));  // no translation
+  EXPECT_TRUE(Near(m.MultiplyPoint3x4(Vector3::Forward()), {12, 0, 0}));
+  EXPECT_TRUE(Near(m.MultiplyPoint(Vector3::Forward()), {12, 0, 0}));
+  EXPECT_TRUE(Near(m.MultiplyVector(Vector3::Forward()), {2, 0, 0}));  // no translation
   EXPECT_TRUE(Near(m.GetPosition(), {10, 0, 0}));
 }
 
@@ -30,7 +30,7 @@ TEST(Matrix4, InverseRoundTripsPointsAndRefusesSingularMatrices) {
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(product(r, c), r == c ? 1.f : 0.f, 1e-5f);
 
-  EXPECT_EQ(Matrix4::Scale({1, 0, 1}).inverse(), Matrix4::zero());
+  EXPECT_EQ(Matrix4::Scale({1, 0, 1}).inverse(), Matrix4::Zero());
 }
 
 TEST(Matrix4, PerspectiveMapsTheFrustumOntoTheClipCube) {
@@ -60,9 +60,9 @@ TEST(Matrix4, OrthoMapsTheBoxOntoTheClipCube) {
 TEST(Matrix4, LookAtIsThePoseFacingTheTargetAndItsInverseTheView) {
   const Vector3 eye{0, 5, -10};
   const Vector3 target{0, 5, 0};
-  const Matrix4 pose = Matrix4::LookAt(eye, target, Vector3::up());
+  const Matrix4 pose = Matrix4::LookAt(eye, target, Vector3::Up());
   EXPECT_TRUE(Near(pose.MultiplyPoint3x4({0, 0, 10}), target));
-  EXPECT_TRUE(Near(pose.MultiplyVector(Vector3::right()), Vector3::right()));
+  EXPECT_TRUE(Near(pose.MultiplyVector(Vector3::Right()), Vector3::Right()));
   // Seen from the eye the target lies straight ahead, in the middle of the screen.
   const Matrix4 viewProj = Matrix4::Perspective(60, 1, 0.1f, 100) * pose.inverse();
   const Vector3 ndc = viewProj.MultiplyPoint(target);

@@ -2,7 +2,7 @@
 // Plane: the points p with Dot(normal, p) + distance == 0, normal of unit length.
 // Used for ray-against-plane picks and side tests.
 //
-//   engine::Plane ground(engine::Vector3::up(), engine::Vector3::zero());
+//   engine::Plane ground(engine::Vector3::Up(), engine::Vector3::Zero());
 //   float enter;
 //   if (ground.Raycast(ray, enter)) Place(ray.GetPoint(enter));
 //

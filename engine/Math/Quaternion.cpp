@@ -31,15 +31,15 @@ Quaternion Quaternion::Euler(float x, float y, float z) {
 
 Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
   const Vector3 unit = axis.normalized();
-  if (unit.sqrMagnitude() == 0.f) return identity();
+  if (unit.squaredLength() == 0.f) return Identity();
   return Quaternion(AxisTurn(angle, unit.ToGlm()));
 }
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   const Vector3 f = forward.normalized();
-  if (f.sqrMagnitude() == 0.f) return identity();
+  if (f.squaredLength() == 0.f) return Identity();
   const Vector3 r = Vector3::Cross(up, f).normalized();
-  if (r.sqrMagnitude() == 0.f) return FromToRotation(Vector3::forward(), f);
+  if (r.squaredLength() == 0.f) return FromToRotation(Vector3::Forward(), f);
   const Vector3 u = Vector3::Cross(f, r);
   // Columns are the rotated right, up and forward axes.
   const glm::mat3 basis(r.ToGlm(), u.ToGlm(), f.ToGlm());
@@ -49,13 +49,13 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
 Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
   const Vector3 a = from.normalized();
   const Vector3 b = to.normalized();
-  if (a.sqrMagnitude() == 0.f || b.sqrMagnitude() == 0.f) return identity();
+  if (a.squaredLength() == 0.f || b.squaredLength() == 0.f) return Identity();
   const float d = Vector3::Dot(a, b);
   if (d < -1.f + 1e-6f) {
     // Opposite: any perpendicular axis serves; prefer one about up so that a
     // half turn of a horizontal direction stays horizontal.
-    Vector3 axis = Vector3::Cross(Vector3::up(), a);
-    if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::right(), a);
+    Vector3 axis = Vector3::Cross(Vector3::Up(), a);
+    if (axis.squaredLength() < 1e-6f) axis = Vector3::Cross(Vector3::Right(), a);
     return AngleAxis(180.f, axis);
   }
   const Vector3 c = Vector3::Cross(a, b);
@@ -95,7 +95,7 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
 
 Quaternion Quaternion::normalized() const {
   const float len = std::sqrt(x * x + y * y + z * z + w * w);
-  if (len < 1e-12f) return identity();
+  if (len < 1e-12f) return Identity();
   return {x / len, y / len, z / len, w / len};
 }
 

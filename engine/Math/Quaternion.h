@@ -12,12 +12,12 @@
 //   reads back as (80, 180, 180): the same rotation).
 //
 //   auto q = engine::Quaternion::Euler(0.f, yaw, 0.f);
-//   engine::Vector3 ahead = q * engine::Vector3::forward();
+//   engine::Vector3 ahead = q * engine::Vector3::Forward();
 //   auto face = engine::Quaternion::LookRotation(target - position);
 //   rotation = engine::Quaternion::RotateTowards(rotation, face, 90.f * dt);
 //
 // A plain value: copy freely, use on any thread. Default construction gives the
-// all-zero quaternion, as a record field written before it is set; use identity()
+// all-zero quaternion, as a record field written before it is set; use Identity()
 // for "no rotation". Equality means nearly the same four numbers (dot > 1 - 1e-6).
 
 #include <glm/gtc/quaternion.hpp>
@@ -37,7 +37,7 @@ struct Quaternion {
   explicit constexpr Quaternion(const glm::quat& q) : x(q.x), y(q.y), z(q.z), w(q.w) {}
   glm::quat ToGlm() const { return glm::quat(w, x, y, z); }
 
-  static constexpr Quaternion identity() { return {0.f, 0.f, 0.f, 1.f}; }
+  static constexpr Quaternion Identity() { return {0.f, 0.f, 0.f, 1.f}; }
 
   /* Construction */
   static Quaternion Euler(float x, float y, float z);
@@ -47,7 +47,7 @@ struct Quaternion {
   // The rotation whose forward is `forward` and whose up is as close to `up` as
   // possible. A zero forward gives identity; an up parallel to forward falls back to
   // the shortest turn from +Z to forward.
-  static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+  static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up());
   // The shortest rotation turning direction `from` into direction `to`.
   static Quaternion FromToRotation(Vector3 from, Vector3 to);
 

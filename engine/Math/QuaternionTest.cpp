@@ -36,26 +36,26 @@ TEST_P(EulerTurns, TurnDirectionsAsComputedByHand) {
 INSTANTIATE_TEST_SUITE_P(
     Quaternion, EulerTurns,
     ::testing::Values(
-        TurnCase{"yaw 90 turns forward into right", {0, 90, 0}, Vector3::forward(), Vector3::right()},
-        TurnCase{"yaw 90 turns right into back", {0, 90, 0}, Vector3::right(), Vector3::back()},
-        TurnCase{"pitch 90 turns forward into down", {90, 0, 0}, Vector3::forward(), Vector3::down()},
-        TurnCase{"pitch 90 turns up into forward", {90, 0, 0}, Vector3::up(), Vector3::forward()},
-        TurnCase{"roll 90 turns right into up", {0, 0, 90}, Vector3::right(), Vector3::up()},
-        TurnCase{"yaw 30", {0, 30, 0}, Vector3::forward(), {0.5f, 0, std::sqrt(3.f) / 2}},
-        TurnCase{"yaw 45 pitch 45", {45, 45, 0}, Vector3::forward(), {0.5f, -kHalf, 0.5f}},
+        TurnCase{"yaw 90 turns forward into right", {0, 90, 0}, Vector3::Forward(), Vector3::Right()},
+        TurnCase{"yaw 90 turns right into back", {0, 90, 0}, Vector3::Right(), Vector3::Back()},
+        TurnCase{"pitch 90 turns forward into down", {90, 0, 0}, Vector3::Forward(), Vector3::Down()},
+        TurnCase{"pitch 90 turns up into forward", {90, 0, 0}, Vector3::Up(), Vector3::Forward()},
+        TurnCase{"roll 90 turns right into up", {0, 0, 90}, Vector3::Right(), Vector3::Up()},
+        TurnCase{"yaw 30", {0, 30, 0}, Vector3::Forward(), {0.5f, 0, std::sqrt(3.f) / 2}},
+        TurnCase{"yaw 45 pitch 45", {45, 45, 0}, Vector3::Forward(), {0.5f, -kHalf, 0.5f}},
         // Z first, then X, then Y: right -Rz-> up -Rx-> forward -Ry-> right.
-        TurnCase{"all three: right stays right", {90, 90, 90}, Vector3::right(), Vector3::right()},
+        TurnCase{"all three: right stays right", {90, 90, 90}, Vector3::Right(), Vector3::Right()},
         // up -Rz-> left -Rx-> left -Ry-> forward.
-        TurnCase{"all three: up becomes forward", {90, 90, 90}, Vector3::up(), Vector3::forward()},
-        TurnCase{"all three: forward becomes down", {90, 90, 90}, Vector3::forward(), Vector3::down()},
+        TurnCase{"all three: up becomes forward", {90, 90, 90}, Vector3::Up(), Vector3::Forward()},
+        TurnCase{"all three: forward becomes down", {90, 90, 90}, Vector3::Forward(), Vector3::Down()},
         // right -Rz-> up -Rx-> forward; had X come first, right would become up.
-        TurnCase{"roll before pitch", {90, 0, 90}, Vector3::right(), Vector3::forward()}),
+        TurnCase{"roll before pitch", {90, 0, 90}, Vector3::Right(), Vector3::Forward()}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Quaternion, EulerIsTheProductOfAxisTurnsYThenXThenZ) {
-  const Quaternion expected = Quaternion::AngleAxis(-70.f, Vector3::up()) *
-                              Quaternion::AngleAxis(25.f, Vector3::right()) *
-                              Quaternion::AngleAxis(130.f, Vector3::forward());
+  const Quaternion expected = Quaternion::AngleAxis(-70.f, Vector3::Up()) *
+                              Quaternion::AngleAxis(25.f, Vector3::Right()) *
+                              Quaternion::AngleAxis(130.f, Vector3::Forward());
   EXPECT_TRUE(SameRotation(Quaternion::Euler(25.f, -70.f, 130.f), expected));
 }
 
@@ -90,34 +90,34 @@ TEST(Quaternion, EulerDegreesReadBackInZeroTo360) {
 }
 
 TEST(Quaternion, LookRotationFacesForwardWithUpKeptUpright) {
-  EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::forward()), Quaternion::identity()));
-  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::right()).eulerDegrees(), {0, 90, 0}));
+  EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::Forward()), Quaternion::Identity()));
+  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::Right()).eulerDegrees(), {0, 90, 0}));
   EXPECT_TRUE(Near(Quaternion::LookRotation({1, 0, 1}).eulerDegrees(), {0, 45, 0}));
-  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::down(), Vector3::forward()).eulerDegrees(),
+  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::Down(), Vector3::Forward()).eulerDegrees(),
                    {90, 0, 0}));
   // An up of +X rolls the view: Rz(-90) turns up into right.
-  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::forward(), Vector3::right()).eulerDegrees(),
+  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::Forward(), Vector3::Right()).eulerDegrees(),
                    {0, 0, 270}));
 
   const Vector3 dir = Vector3(3, 2, -4).normalized();
   const Quaternion q = Quaternion::LookRotation(dir * 5.f);
-  EXPECT_TRUE(Near(q * Vector3::forward(), dir));
-  EXPECT_NEAR(Vector3::Dot(q * Vector3::right(), Vector3::up()), 0.f, 1e-5f);  // no roll
-  EXPECT_GT((q * Vector3::up()).y, 0.f);
+  EXPECT_TRUE(Near(q * Vector3::Forward(), dir));
+  EXPECT_NEAR(Vector3::Dot(q * Vector3::Right(), Vector3::Up()), 0.f, 1e-5f);  // no roll
+  EXPECT_GT((q * Vector3::Up()).y, 0.f);
 }
 
 TEST(Quaternion, LookRotationSurvivesDegenerateInput) {
-  EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::zero()), Quaternion::identity()));
+  EXPECT_TRUE(SameRotation(Quaternion::LookRotation(Vector3::Zero()), Quaternion::Identity()));
   // Up parallel to forward: still faces the direction, never NaN.
-  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::up()) * Vector3::forward(), Vector3::up()));
+  EXPECT_TRUE(Near(Quaternion::LookRotation(Vector3::Up()) * Vector3::Forward(), Vector3::Up()));
 }
 
 TEST(Quaternion, FromToRotationTurnsOneDirectionIntoAnother) {
-  const Vector3 pairs[][2] = {{Vector3::forward(), Vector3::right()},
+  const Vector3 pairs[][2] = {{Vector3::Forward(), Vector3::Right()},
                               {{1, 2, 3}, {-2, 0.5f, 1}},
-                              {Vector3::forward(), Vector3::back()},  // opposite
-                              {Vector3::up(), Vector3::down()},
-                              {Vector3::right(), Vector3::right() * 3.f}};
+                              {Vector3::Forward(), Vector3::Back()},  // opposite
+                              {Vector3::Up(), Vector3::Down()},
+                              {Vector3::Right(), Vector3::Right() * 3.f}};
   for (const auto& p : pairs) {
     EXPECT_TRUE(Near(Quaternion::FromToRotation(p[0], p[1]) * p[0].normalized(), p[1].normalized()))
         << ::testing::PrintToString(p[0]) << " -> " << ::testing::PrintToString(p[1]);
@@ -125,7 +125,7 @@ TEST(Quaternion, FromToRotationTurnsOneDirectionIntoAnother) {
 }
 
 TEST(Quaternion, InterpolationFollowsTheShorterArc) {
-  const Quaternion a = Quaternion::identity();
+  const Quaternion a = Quaternion::Identity();
   const Quaternion b = Quaternion::Euler(0, 90, 0);
   EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, 0.5f), Quaternion::Euler(0, 45, 0)));
   EXPECT_TRUE(SameRotation(Quaternion::Slerp(a, b, 2.f), b));  // clamped
@@ -138,30 +138,30 @@ TEST(Quaternion, InterpolationFollowsTheShorterArc) {
 
 TEST(Quaternion, RotateTowardsStepsByAtMostTheGivenAngle) {
   const Quaternion to = Quaternion::Euler(0, 90, 0);
-  EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(Quaternion::identity(), to, 30.f),
+  EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(Quaternion::Identity(), to, 30.f),
                            Quaternion::Euler(0, 30, 0)));
-  EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(Quaternion::identity(), to, 120.f), to));
-  EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), to), 90.f, 1e-3f);
+  EXPECT_TRUE(SameRotation(Quaternion::RotateTowards(Quaternion::Identity(), to, 120.f), to));
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::Identity(), to), 90.f, 1e-3f);
   EXPECT_NEAR(Quaternion::Angle(to, to), 0.f, 1e-6f);
 }
 
 TEST(Quaternion, InverseUndoesAndProductsApplyRightOperandFirst) {
   const Quaternion q = Quaternion::Euler(20, 50, -35);
-  EXPECT_TRUE(SameRotation(Quaternion::Inverse(q) * q, Quaternion::identity()));
+  EXPECT_TRUE(SameRotation(Quaternion::Inverse(q) * q, Quaternion::Identity()));
   const Vector3 v{1, 2, 3};
   EXPECT_TRUE(Near(Quaternion::Inverse(q) * (q * v), v));
   const Quaternion yaw = Quaternion::Euler(0, 90, 0);
   const Quaternion pitch = Quaternion::Euler(90, 0, 0);
   // Pitch first turns forward down; yawing down leaves it down.
-  EXPECT_TRUE(Near((yaw * pitch) * Vector3::forward(), Vector3::down()));
-  EXPECT_TRUE(Near((pitch * yaw) * Vector3::forward(), Vector3::right()));
+  EXPECT_TRUE(Near((yaw * pitch) * Vector3::Forward(), Vector3::Down()));
+  EXPECT_TRUE(Near((pitch * yaw) * Vector3::Forward(), Vector3::Right()));
 }
 
 TEST(Quaternion, DefaultIsAllZeroAndZeroNormalisesToIdentity) {
   const Quaternion q;
   EXPECT_EQ(q.w, 0.f);
-  EXPECT_TRUE(SameRotation(q.normalized(), Quaternion::identity()));
-  EXPECT_TRUE(SameRotation(Quaternion::AngleAxis(30.f, Vector3::zero()), Quaternion::identity()));
+  EXPECT_TRUE(SameRotation(q.normalized(), Quaternion::Identity()));
+  EXPECT_TRUE(SameRotation(Quaternion::AngleAxis(30.f, Vector3::Zero()), Quaternion::Identity()));
 }
 
 }  // namespace

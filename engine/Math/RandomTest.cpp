@@ -104,9 +104,9 @@ TEST(Random, PointsInsideTheUnitCircleAndSphere) {
   for (int i = 0; i < 2000; ++i) {
     const Vector2 p = rng.insideUnitCircle();
     const Vector3 q = rng.insideUnitSphere();
-    ASSERT_LE(p.sqrMagnitude(), 1.f + 1e-6f);
-    ASSERT_LE(q.sqrMagnitude(), 1.f + 1e-6f);
-    farthest = std::max(farthest, q.sqrMagnitude());
+    ASSERT_LE(p.squaredLength(), 1.f + 1e-6f);
+    ASSERT_LE(q.squaredLength(), 1.f + 1e-6f);
+    farthest = std::max(farthest, q.squaredLength());
   }
   EXPECT_GT(farthest, 0.9f);  // fills the ball, not a shell near the centre
 }

@@ -3,7 +3,7 @@
 // over GLM with the member names the client's code uses.
 //
 //   engine::Vector2 d = touch - start;
-//   if (d.sqrMagnitude() > 25.f) Move(d.normalized());
+//   if (d.squaredLength() > 25.f) Move(d.normalized());
 //   float dist = engine::Vector2::Distance(a, b);
 //
 // A plain value: copy freely, use on any thread. Default construction gives zero.
@@ -28,22 +28,22 @@ struct Vector2 {
   explicit constexpr Vector2(const glm::vec2& v) : x(v.x), y(v.y) {}
   constexpr glm::vec2 ToGlm() const { return {x, y}; }
 
-  static constexpr Vector2 zero() { return {0.f, 0.f}; }
-  static constexpr Vector2 one() { return {1.f, 1.f}; }
-  static constexpr Vector2 up() { return {0.f, 1.f}; }
-  static constexpr Vector2 down() { return {0.f, -1.f}; }
-  static constexpr Vector2 left() { return {-1.f, 0.f}; }
-  static constexpr Vector2 right() { return {1.f, 0.f}; }
+  static constexpr Vector2 Zero() { return {0.f, 0.f}; }
+  static constexpr Vector2 One() { return {1.f, 1.f}; }
+  static constexpr Vector2 Up() { return {0.f, 1.f}; }
+  static constexpr Vector2 Down() { return {0.f, -1.f}; }
+  static constexpr Vector2 Left() { return {-1.f, 0.f}; }
+  static constexpr Vector2 Right() { return {1.f, 0.f}; }
 
   float& operator[](int i) { return i == 0 ? x : y; }
   float operator[](int i) const { return i == 0 ? x : y; }
 
   float magnitude() const { return glm::length(ToGlm()); }
-  constexpr float sqrMagnitude() const { return x * x + y * y; }
+  constexpr float squaredLength() const { return x * x + y * y; }
   // Zero for vectors too short to normalise, never NaN.
   Vector2 normalized() const {
     const float m = magnitude();
-    return m > 1e-5f ? Vector2(x / m, y / m) : zero();
+    return m > 1e-5f ? Vector2(x / m, y / m) : Zero();
   }
   void Normalize() { *this = normalized(); }
 
@@ -63,7 +63,7 @@ struct Vector2 {
   }
   // Unsigned angle in degrees, 0..180; 0 when either vector is zero.
   static float Angle(Vector2 from, Vector2 to) {
-    const float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    const float denom = std::sqrt(from.squaredLength() * to.squaredLength());
     if (denom < 1e-15f) return 0.f;
     return math::Degrees(std::acos(math::Clamp(Dot(from, to) / denom, -1.f, 1.f)));
   }
@@ -75,7 +75,7 @@ struct Vector2 {
   static Vector2 Min(Vector2 a, Vector2 b) { return Vector2(glm::min(a.ToGlm(), b.ToGlm())); }
   static Vector2 Max(Vector2 a, Vector2 b) { return Vector2(glm::max(a.ToGlm(), b.ToGlm())); }
   static Vector2 ClampMagnitude(Vector2 v, float maxLength) {
-    const float sq = v.sqrMagnitude();
+    const float sq = v.squaredLength();
     if (sq <= maxLength * maxLength) return v;
     const float m = std::sqrt(sq);
     return {v.x / m * maxLength, v.y / m * maxLength};
@@ -91,7 +91,7 @@ struct Vector2 {
   Vector2& operator-=(Vector2 b) { return *this = *this - b; }
   Vector2& operator*=(float s) { return *this = *this * s; }
   Vector2& operator/=(float s) { return *this = *this / s; }
-  friend constexpr bool operator==(Vector2 a, Vector2 b) { return (a - b).sqrMagnitude() < 1e-10f; }
+  friend constexpr bool operator==(Vector2 a, Vector2 b) { return (a - b).squaredLength() < 1e-10f; }
 };
 
 }  // namespace engine

@@ -20,15 +20,15 @@ struct Vector2Int {
   constexpr Vector2Int(int x_, int y_) : x(x_), y(y_) {}
   explicit constexpr operator Vector2() const { return {static_cast<float>(x), static_cast<float>(y)}; }
 
-  static constexpr Vector2Int zero() { return {0, 0}; }
-  static constexpr Vector2Int one() { return {1, 1}; }
-  static constexpr Vector2Int up() { return {0, 1}; }
-  static constexpr Vector2Int down() { return {0, -1}; }
-  static constexpr Vector2Int left() { return {-1, 0}; }
-  static constexpr Vector2Int right() { return {1, 0}; }
+  static constexpr Vector2Int Zero() { return {0, 0}; }
+  static constexpr Vector2Int One() { return {1, 1}; }
+  static constexpr Vector2Int Up() { return {0, 1}; }
+  static constexpr Vector2Int Down() { return {0, -1}; }
+  static constexpr Vector2Int Left() { return {-1, 0}; }
+  static constexpr Vector2Int Right() { return {1, 0}; }
 
-  constexpr int sqrMagnitude() const { return x * x + y * y; }
-  float magnitude() const { return std::sqrt(static_cast<float>(sqrMagnitude())); }
+  constexpr int squaredLength() const { return x * x + y * y; }
+  float magnitude() const { return std::sqrt(static_cast<float>(squaredLength())); }
   static float Distance(Vector2Int a, Vector2Int b) { return (a - b).magnitude(); }
   static constexpr Vector2Int Min(Vector2Int a, Vector2Int b) {
     return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y};

@@ -7,7 +7,7 @@
 // GltfConvert.h).
 //
 //   engine::Vector3 to = target - position;
-//   if (to.sqrMagnitude() < 0.01f) return;
+//   if (to.squaredLength() < 0.01f) return;
 //   position += to.normalized() * speed * dt;
 //   float d = engine::Vector3::Distance(a, b);
 //
@@ -38,24 +38,24 @@ struct Vector3 {
   // Drops z.
   explicit constexpr operator Vector2() const { return {x, y}; }
 
-  static constexpr Vector3 zero() { return {0.f, 0.f, 0.f}; }
-  static constexpr Vector3 one() { return {1.f, 1.f, 1.f}; }
-  static constexpr Vector3 forward() { return {0.f, 0.f, 1.f}; }
-  static constexpr Vector3 back() { return {0.f, 0.f, -1.f}; }
-  static constexpr Vector3 up() { return {0.f, 1.f, 0.f}; }
-  static constexpr Vector3 down() { return {0.f, -1.f, 0.f}; }
-  static constexpr Vector3 left() { return {-1.f, 0.f, 0.f}; }
-  static constexpr Vector3 right() { return {1.f, 0.f, 0.f}; }
+  static constexpr Vector3 Zero() { return {0.f, 0.f, 0.f}; }
+  static constexpr Vector3 One() { return {1.f, 1.f, 1.f}; }
+  static constexpr Vector3 Forward() { return {0.f, 0.f, 1.f}; }
+  static constexpr Vector3 Back() { return {0.f, 0.f, -1.f}; }
+  static constexpr Vector3 Up() { return {0.f, 1.f, 0.f}; }
+  static constexpr Vector3 Down() { return {0.f, -1.f, 0.f}; }
+  static constexpr Vector3 Left() { return {-1.f, 0.f, 0.f}; }
+  static constexpr Vector3 Right() { return {1.f, 0.f, 0.f}; }
 
   float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
   float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
   float magnitude() const { return glm::length(ToGlm()); }
-  constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
+  constexpr float squaredLength() const { return x * x + y * y + z * z; }
   // Zero for vectors too short to normalise, never NaN.
   Vector3 normalized() const {
     const float m = magnitude();
-    return m > 1e-5f ? Vector3(x / m, y / m, z / m) : zero();
+    return m > 1e-5f ? Vector3(x / m, y / m, z / m) : Zero();
   }
   void Normalize() { *this = normalized(); }
 
@@ -77,7 +77,7 @@ struct Vector3 {
   }
   // Unsigned angle in degrees, 0..180; 0 when either vector is zero.
   static float Angle(Vector3 from, Vector3 to) {
-    const float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
+    const float denom = std::sqrt(from.squaredLength() * to.squaredLength());
     if (denom < 1e-15f) return 0.f;
     return math::Degrees(std::acos(math::Clamp(Dot(from, to) / denom, -1.f, 1.f)));
   }
@@ -87,8 +87,8 @@ struct Vector3 {
     return Angle(from, to) * math::Sign(Dot(axis, Cross(from, to)));
   }
   static Vector3 Project(Vector3 v, Vector3 onNormal) {
-    const float sq = onNormal.sqrMagnitude();
-    if (sq < 1e-15f) return zero();
+    const float sq = onNormal.squaredLength();
+    if (sq < 1e-15f) return Zero();
     return onNormal * (Dot(v, onNormal) / sq);
   }
   static Vector3 ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
@@ -101,7 +101,7 @@ struct Vector3 {
   static Vector3 Min(Vector3 a, Vector3 b) { return Vector3(glm::min(a.ToGlm(), b.ToGlm())); }
   static Vector3 Max(Vector3 a, Vector3 b) { return Vector3(glm::max(a.ToGlm(), b.ToGlm())); }
   static Vector3 ClampMagnitude(Vector3 v, float maxLength) {
-    const float sq = v.sqrMagnitude();
+    const float sq = v.squaredLength();
     if (sq <= maxLength * maxLength) return v;
     return v / std::sqrt(sq) * maxLength;
   }
@@ -116,7 +116,7 @@ struct Vector3 {
   Vector3& operator-=(Vector3 b) { return *this = *this - b; }
   Vector3& operator*=(float s) { return *this = *this * s; }
   Vector3& operator/=(float s) { return *this = *this / s; }
-  friend constexpr bool operator==(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude() < 1e-10f; }
+  friend constexpr bool operator==(Vector3 a, Vector3 b) { return (a - b).squaredLength() < 1e-10f; }
 };
 
 }  // namespace engine

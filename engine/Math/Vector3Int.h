@@ -23,17 +23,17 @@ struct Vector3Int {
     return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
   }
 
-  static constexpr Vector3Int zero() { return {0, 0, 0}; }
-  static constexpr Vector3Int one() { return {1, 1, 1}; }
-  static constexpr Vector3Int up() { return {0, 1, 0}; }
-  static constexpr Vector3Int down() { return {0, -1, 0}; }
-  static constexpr Vector3Int left() { return {-1, 0, 0}; }
-  static constexpr Vector3Int right() { return {1, 0, 0}; }
-  static constexpr Vector3Int forward() { return {0, 0, 1}; }
-  static constexpr Vector3Int back() { return {0, 0, -1}; }
+  static constexpr Vector3Int Zero() { return {0, 0, 0}; }
+  static constexpr Vector3Int One() { return {1, 1, 1}; }
+  static constexpr Vector3Int Up() { return {0, 1, 0}; }
+  static constexpr Vector3Int Down() { return {0, -1, 0}; }
+  static constexpr Vector3Int Left() { return {-1, 0, 0}; }
+  static constexpr Vector3Int Right() { return {1, 0, 0}; }
+  static constexpr Vector3Int Forward() { return {0, 0, 1}; }
+  static constexpr Vector3Int Back() { return {0, 0, -1}; }
 
-  constexpr int sqrMagnitude() const { return x * x + y * y + z * z; }
-  float magnitude() const { return std::sqrt(static_cast<float>(sqrMagnitude())); }
+  constexpr int squaredLength() const { return x * x + y * y + z * z; }
+  float magnitude() const { return std::sqrt(static_cast<float>(squaredLength())); }
   static float Distance(Vector3Int a, Vector3Int b) { return (a - b).magnitude(); }
   static constexpr Vector3Int Min(Vector3Int a, Vector3Int b) {
     return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};

@@ -30,17 +30,17 @@ struct Vector4 {
   // Drops w.
   explicit constexpr operator Vector3() const { return {x, y, z}; }
 
-  static constexpr Vector4 zero() { return {0.f, 0.f, 0.f, 0.f}; }
-  static constexpr Vector4 one() { return {1.f, 1.f, 1.f, 1.f}; }
+  static constexpr Vector4 Zero() { return {0.f, 0.f, 0.f, 0.f}; }
+  static constexpr Vector4 One() { return {1.f, 1.f, 1.f, 1.f}; }
 
   float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
   float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : (i == 2 ? z : w)); }
 
   float magnitude() const { return glm::length(ToGlm()); }
-  constexpr float sqrMagnitude() const { return x * x + y * y + z * z + w * w; }
+  constexpr float squaredLength() const { return x * x + y * y + z * z + w * w; }
   Vector4 normalized() const {
     const float m = magnitude();
-    return m > 1e-5f ? *this / m : zero();
+    return m > 1e-5f ? *this / m : Zero();
   }
   void Normalize() { *this = normalized(); }
 
@@ -67,7 +67,7 @@ struct Vector4 {
   Vector4& operator+=(Vector4 b) { return *this = *this + b; }
   Vector4& operator-=(Vector4 b) { return *this = *this - b; }
   Vector4& operator*=(float s) { return *this = *this * s; }
-  friend constexpr bool operator==(Vector4 a, Vector4 b) { return (a - b).sqrMagnitude() < 1e-10f; }
+  friend constexpr bool operator==(Vector4 a, Vector4 b) { return (a - b).squaredLength() < 1e-10f; }
 };
 
 }  // namespace engine

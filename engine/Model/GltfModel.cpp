@@ -1366,7 +1366,7 @@ bool GltfModel::InstantiateMainScene(Transform& parent, const NodeExtrasHandler&
           for (size_t j = 0; j < skin.joints.size(); ++j) {
             SceneObject* bone = objects[static_cast<size_t>(skin.joints[j])];
             bones.emplace_back(bone ? &bone->transform() : nullptr);
-            Matrix4 pose = Matrix4::identity();
+            Matrix4 pose = Matrix4::Identity();
             if (j < ibm.count) {
               for (int c = 0; c < 4; ++c)
                 for (int rr = 0; rr < 4; ++rr) pose(rr, c) = ibm.at(j, c * 4 + rr);

@@ -149,7 +149,7 @@ TEST_F(GltfModelTest, NegatesXOnceAndKeepsFacesTowardTheirNormals) {
   Transform& tm = matrix.lastSceneRoot()->transform();
   EXPECT_LT(Vector3::Distance(tm.localPosition(), tr.localPosition()), 1e-5f);
   EXPECT_NEAR(Quaternion::Angle(tm.localRotation(), tr.localRotation()), 0.f, 0.05f);
-  EXPECT_LT(Vector3::Distance(tm.localScale(), Vector3::one()), 1e-5f);
+  EXPECT_LT(Vector3::Distance(tm.localScale(), Vector3::One()), 1e-5f);
 }
 
 TEST_F(GltfModelTest, NodeExtrasReachTheHandlerAsWritten) {
@@ -425,12 +425,12 @@ TEST_F(GltfModelTest, AnimationsBecomeLegacyClipsOnTheSceneRoot) {
   player->Advance(1.f);
   Transform* door = model.lastSceneRoot()->transform().Find("Door");
   EXPECT_LT(Vector3::Distance(door->localPosition(), Vector3(-0.5f, 0, 0)), 1e-5f);
-  EXPECT_EQ(model.lastSceneRoot()->transform().localScale(), Vector3::one());  // step: first key until 2 s
+  EXPECT_EQ(model.lastSceneRoot()->transform().localScale(), Vector3::One());  // step: first key until 2 s
   player->Advance(1.5f);
   EXPECT_FALSE(player->IsPlaying("Open"));  // does not loop: stopped at its end
   EXPECT_LT(Vector3::Distance(door->localPosition(), Vector3(-1, 0, 0)), 1e-5f);
   EXPECT_TRUE(player->IsPlaying("Grow"));  // loops: 2.5 s is 0.5 s into the second loop
-  EXPECT_EQ(model.lastSceneRoot()->transform().localScale(), Vector3::one());
+  EXPECT_EQ(model.lastSceneRoot()->transform().localScale(), Vector3::One());
 }
 
 TEST_F(GltfModelTest, SkinAndMorphTargetsReachTheSkinnedRenderer) {

@@ -21,7 +21,7 @@ void NavAgent::ResetPath() {
   path_.ClearCorners();
   next_ = 0;
   pending_ = false;
-  velocity_ = Vector3::zero();
+  velocity_ = Vector3::Zero();
 }
 
 bool NavAgent::Warp(Vector3 p) {
@@ -59,7 +59,7 @@ void NavAgent::Plan() {
 
 void NavAgent::OnUpdate() {
   if (pending_) Plan();
-  velocity_ = Vector3::zero();
+  velocity_ = Vector3::Zero();
   if (stopped_ || !hasPath()) return;
   const float dt = static_cast<float>(Time::deltaTime());
   Vector3 pos = transform().position();
@@ -84,7 +84,7 @@ void NavAgent::OnUpdate() {
   transform().SetPosition(pos);
   if (dt > 0) velocity_ = (pos - start) * (1.f / dt);
   Vector3 flat{velocity_.x, 0, velocity_.z};
-  if (updateRotation && flat.sqrMagnitude() > 1e-8f) {
+  if (updateRotation && flat.squaredLength() > 1e-8f) {
     const Quaternion want = Quaternion::LookRotation(flat.normalized());
     transform().SetRotation(Quaternion::RotateTowards(transform().rotation(), want, angularSpeed * dt));
   }

@@ -487,7 +487,7 @@ bool NavMesh::SamplePosition(Vector3 point, NavMeshHit& hit, float maxDistance, 
   if (dist > maxDistance) return false;
   hit.hit = true;
   hit.position = p;
-  hit.normal = Vector3::up();
+  hit.normal = Vector3::Up();
   hit.distance = dist;
   return true;
 }

@@ -44,9 +44,9 @@ class SceneObject;
 class NavMeshSource {
  public:
   void AddTriangles(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
-                    const Matrix4& localToWorld = Matrix4::identity());
+                    const Matrix4& localToWorld = Matrix4::Identity());
   // A box collider: centre and full size, turned by its pose.
-  void AddBox(Vector3 center, Vector3 size, const Matrix4& pose = Matrix4::identity());
+  void AddBox(Vector3 center, Vector3 size, const Matrix4& pose = Matrix4::Identity());
   void AddMesh(const Mesh& mesh, const Matrix4& localToWorld);
   // The static colliders in root's hierarchy that are in the physics world: boxes and
   // meshes as they are, spheres and capsules as their world boxes. Triggers and

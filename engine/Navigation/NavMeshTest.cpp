@@ -227,7 +227,7 @@ TEST(NavMesh, FloorsFaceUpByTheEngineWindingAlsoUnderAMirroringPose) {
   };
   for (const Case& c : cases) {
     NavMeshSource soup;
-    soup.AddTriangles(quad, c.indices, Matrix4::TRS({0, 1, 0}, Quaternion::identity(), c.scale));
+    soup.AddTriangles(quad, c.indices, Matrix4::TRS({0, 1, 0}, Quaternion::Identity(), c.scale));
     auto built = NavMesh::Build(soup, {});
     EXPECT_EQ(built.mesh != nullptr, c.walkable) << c.what << ": " << built.error;
     NavMeshHit hit;

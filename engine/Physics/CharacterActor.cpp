@@ -100,9 +100,9 @@ void CharacterActor::SetVerticalVelocity(float v) {
   velocity_ = planarVelocity() + up() * v;
 }
 
-Vector3 CharacterActor::up() const { return owner() ? transform().up() : Vector3::up(); }
-Vector3 CharacterActor::forward() const { return owner() ? transform().forward() : Vector3::forward(); }
-Vector3 CharacterActor::position() const { return owner() ? transform().position() : Vector3::zero(); }
+Vector3 CharacterActor::up() const { return owner() ? transform().up() : Vector3::Up(); }
+Vector3 CharacterActor::forward() const { return owner() ? transform().forward() : Vector3::Forward(); }
+Vector3 CharacterActor::position() const { return owner() ? transform().position() : Vector3::Zero(); }
 Vector3 CharacterActor::worldCenter() const { return position() + up() * (bodySize_.y * 0.5f); }
 
 void CharacterActor::SetPosition(Vector3 p) {
@@ -141,7 +141,7 @@ bool CharacterActor::SetDefaultBodySize(Vector2 widthHeight) {
   defaultBodySize_ = widthHeight;
   return true;
 }
-Quaternion CharacterActor::rotation() const { return owner() ? transform().rotation() : Quaternion::identity(); }
+Quaternion CharacterActor::rotation() const { return owner() ? transform().rotation() : Quaternion::Identity(); }
 
 void CharacterActor::SetRotation(Quaternion q) {
   if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) {
@@ -210,7 +210,7 @@ bool CharacterActor::SetBodySize(Vector2 widthHeight) {
 
 bool CharacterActor::IsOneWay(const Collider& c) const {
   const SceneObject& o = c.object();
-  return o.CompareTag(kOneWayPlatformName) || Layers::LayerToName(o.layer()) == kOneWayPlatformName;
+  return o.HasTag(kOneWayPlatformName) || Layers::LayerToName(o.layer()) == kOneWayPlatformName;
 }
 
 /* MOVEMENT */
@@ -266,7 +266,7 @@ struct CharacterActor::Impl {
       Vector3 n = hit.normal;
       if (planar && Vector3::Angle(n, up) > a.slopeLimit_) {
         const Vector3 flat = Vector3::ProjectOnPlane(n, up).normalized();
-        if (flat.sqrMagnitude() > 0.5f) n = flat;
+        if (flat.squaredLength() > 0.5f) n = flat;
       }
       hits.push_back({hit.collider, hit.point, n});
       motion = Vector3::ProjectOnPlane(dir * (len - travel), n);
@@ -289,7 +289,7 @@ struct CharacterActor::Impl {
     if (!Sweep(pos, -up * fall, &hit)) return std::nullopt;
     if (Vector3::Angle(SurfaceNormal(hit, pos), up) > a.slopeLimit_) return std::nullopt;
     pos -= up * std::max(0.f, hit.fraction * fall - kSkin);
-    const auto progress = [&](Vector3 p) { return Vector3::ProjectOnPlane(p - start, up).sqrMagnitude(); };
+    const auto progress = [&](Vector3 p) { return Vector3::ProjectOnPlane(p - start, up).squaredLength(); };
     if (progress(pos) <= progress(plain) + 1e-8f) return std::nullopt;
     hits = std::move(across);
     return pos;
@@ -300,8 +300,8 @@ struct CharacterActor::Impl {
   Vector3 SurfaceNormal(const PhysicsWorld::SweepHit& hit, Vector3 pos) const {
     if (Vector3::Angle(hit.normal, up) <= a.slopeLimit_) return hit.normal;
     const Vector3 ahead = Vector3::ProjectOnPlane(hit.point - pos, up).normalized() * (2.f * kSkin);
-    RaycastHit ray;
-    if (world.Raycast(Ray(hit.point + ahead + up * (4.f * kSkin), -up), 8.f * kSkin, &ray, ~0, QueryTriggers::Ignore) &&
+    RayHit ray;
+    if (world.CastRay(Ray(hit.point + ahead + up * (4.f * kSkin), -up), 8.f * kSkin, &ray, ~0, QueryTriggers::Ignore) &&
         ray.collider == hit.collider) {
       return ray.normal;
     }
@@ -312,7 +312,7 @@ struct CharacterActor::Impl {
     for (int i = 0; i < 3; ++i) {
       const Vector3 push = world.Depenetrate(radius, height, rot, Center(pos), self, layer,
                                              [&](const Collider& c) { return a.IsOneWay(c); });
-      if (push.sqrMagnitude() < 1e-10f) break;
+      if (push.squaredLength() < 1e-10f) break;
       pos += push;
     }
     return pos;
@@ -339,13 +339,13 @@ void CharacterActor::Simulate(float dt) {
   const bool wasStable = isStable() && forceNotGroundedSteps_ == 0;
 
   // Ride the ground: follow how it moved and turned since the last step.
-  groundVelocity_ = Vector3::zero();
+  groundVelocity_ = Vector3::Zero();
   if (wasGrounded && haveGroundAnchor_) {
     if (Collider* g = ground_.Get(); g && g->IsInWorld()) {
       const Transform& gt = g->transform();
       const Vector3 carried = gt.TransformPoint(groundLastPoint_);
       const Quaternion turn = gt.rotation() * Quaternion::Inverse(groundLastRotation_);
-      const Vector3 f = Vector3::ProjectOnPlane(m.rot * Vector3::forward(), m.up);
+      const Vector3 f = Vector3::ProjectOnPlane(m.rot * Vector3::Forward(), m.up);
       const float yaw = Vector3::SignedAngle(f, Vector3::ProjectOnPlane(turn * f, m.up), m.up);
       if (std::fabs(yaw) > 1e-4f) {
         m.rot = Quaternion::AngleAxis(yaw, m.up) * m.rot;
@@ -367,7 +367,7 @@ void CharacterActor::Simulate(float dt) {
   const Vector3 vertical = m.up * Vector3::Dot(motion, m.up);
   const Vector3 planar = motion - vertical;
   std::vector<Impl::Hit> hits;
-  if (planar.sqrMagnitude() > 1e-12f) {
+  if (planar.squaredLength() > 1e-12f) {
     const Vector3 start = pos;
     std::vector<Impl::Hit> plainHits;
     pos = m.Slide(start, planar, true, plainHits);
@@ -376,7 +376,7 @@ void CharacterActor::Simulate(float dt) {
     if (stepped) pos = *stepped;
     hits.insert(hits.end(), plainHits.begin(), plainHits.end());
   }
-  if (vertical.sqrMagnitude() > 1e-12f && !(wasStable && Vector3::Dot(vertical, m.up) < 0.f)) {
+  if (vertical.squaredLength() > 1e-12f && !(wasStable && Vector3::Dot(vertical, m.up) < 0.f)) {
     pos = m.Slide(pos, vertical, false, hits);
   }
   // What blocked the move takes the velocity into it away.

@@ -151,7 +151,7 @@ class CharacterActor : public Component {
   Callbacks<float> preSimulation_, postSimulation_;
   int forceNotGroundedSteps_ = 0;
   Vector3 velocity_;
-  Vector3 groundNormal_ = Vector3::up();
+  Vector3 groundNormal_ = Vector3::Up();
   Ref<Collider> ground_;
   Vector3 groundLastPoint_;        // where the actor stood, in the ground's local space
   Quaternion groundLastRotation_;  // the ground's rotation then

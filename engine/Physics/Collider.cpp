@@ -93,7 +93,7 @@ void Collider::SetBounciness(float b) {
 }
 
 Bounds Collider::bounds() const {
-  if (!inWorld_) return Bounds(owner() ? transform().position() : Vector3::zero(), Vector3::zero());
+  if (!inWorld_) return Bounds(owner() ? transform().position() : Vector3::Zero(), Vector3::Zero());
   return PhysicsWorld::Current().ColliderBounds(*this);
 }
 

@@ -5,7 +5,7 @@
 // inside it and blocks nothing.
 //
 //   auto* box = obj->AddComponent<engine::BoxCollider>();
-//   box->SetSize({2, 1, 2});                 // local size, times the lossy scale
+//   box->SetSize({2, 1, 2});                 // local size, times the world scale
 //   auto* area = zone->AddComponent<engine::SphereCollider>();
 //   area->SetRadius(3);
 //   area->SetTrigger(true);                  // zone's TriggerReceivers get OnTriggerBegin
@@ -96,7 +96,7 @@ class Collider : public Component {
   enum class ShapeKind { Box, Sphere, Capsule, ConvexMesh, TriangleMesh };
   struct ShapeDesc {
     ShapeKind kind = ShapeKind::Box;
-    Vector3 size = Vector3::one();  // box: full size
+    Vector3 size = Vector3::One();  // box: full size
     float radius = 0.5f;            // sphere, capsule
     float height = 2.f;             // capsule: full height, ends included
     int direction = 1;              // capsule axis: 0 X, 1 Y, 2 Z
@@ -132,7 +132,7 @@ class BoxCollider : public Collider {
   ShapeDesc Describe() const override;
 
  private:
-  Vector3 size_ = Vector3::one();
+  Vector3 size_ = Vector3::One();
 };
 
 class SphereCollider : public Collider {

@@ -51,7 +51,7 @@ void Joint::SetAnchor(Vector3 a) {
 }
 
 void Joint::SetAxis(Vector3 a) {
-  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z) || a.sqrMagnitude() < 1e-10f) {
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z) || a.squaredLength() < 1e-10f) {
     Debug::LogWarning("Joint {}: axis refused (zero or non-finite)", name());
     return;
   }

@@ -56,7 +56,7 @@ class Joint : public Component {
   friend class PhysicsWorld;
   Ref<RigidBody> connected_;
   Vector3 anchor_;
-  Vector3 axis_ = Vector3::right();
+  Vector3 axis_ = Vector3::Right();
   bool enabled_ = true;
   bool dirty_ = true;
   bool registered_ = false;

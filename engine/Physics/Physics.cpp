@@ -4,15 +4,15 @@
 
 namespace engine {
 
-bool Physics::Raycast(const Ray& ray, float maxDistance, RaycastHit* hit, int layerMask, QueryTriggers q) {
-  return PhysicsWorld::Current().Raycast(ray, maxDistance, hit, layerMask, q);
+bool Physics::CastRay(const Ray& ray, float maxDistance, RayHit* hit, int layerMask, QueryTriggers q) {
+  return PhysicsWorld::Current().CastRay(ray, maxDistance, hit, layerMask, q);
 }
-int Physics::RaycastAll(const Ray& ray, float maxDistance, std::span<RaycastHit> out, int layerMask, QueryTriggers q) {
-  return PhysicsWorld::Current().RaycastAll(ray, maxDistance, out, layerMask, q);
+int Physics::CastRayAll(const Ray& ray, float maxDistance, std::span<RayHit> out, int layerMask, QueryTriggers q) {
+  return PhysicsWorld::Current().CastRayAll(ray, maxDistance, out, layerMask, q);
 }
-bool Physics::SphereCast(const Ray& ray, float radius, float maxDistance, RaycastHit* hit, int layerMask,
+bool Physics::CastSphere(const Ray& ray, float radius, float maxDistance, RayHit* hit, int layerMask,
                          QueryTriggers q) {
-  return PhysicsWorld::Current().SphereCast(ray, radius, maxDistance, hit, layerMask, q);
+  return PhysicsWorld::Current().CastSphere(ray, radius, maxDistance, hit, layerMask, q);
 }
 int Physics::OverlapSphere(Vector3 center, float radius, std::span<Collider*> out, int layerMask, QueryTriggers q) {
   return PhysicsWorld::Current().OverlapSphere(center, radius, out, layerMask, q);

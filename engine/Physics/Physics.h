@@ -2,8 +2,8 @@
 // Physics: queries against the current frame loop's physics world, and its global
 // settings (gravity, the layer collision matrix, whether queries see triggers).
 //
-//   engine::RaycastHit hit;
-//   if (engine::Physics::Raycast(engine::Ray(eye, forward), 10.f, &hit, groundMask)) land(hit.point);
+//   engine::RayHit hit;
+//   if (engine::Physics::CastRay(engine::Ray(eye, forward), 10.f, &hit, groundMask)) land(hit.point);
 //   std::array<engine::Collider*, 16> near;
 //   int n = engine::Physics::OverlapSphere(p, 2.f, near, ~0, engine::QueryTriggers::Collide);
 //   engine::Physics::IgnoreLayerCollision(playerLayer, playerLayer);
@@ -30,7 +30,7 @@ class Collider;
 // Whether a query reports trigger colliders: as the global setting, never, or always.
 enum class QueryTriggers { UseGlobal, Ignore, Collide };
 
-struct RaycastHit {
+struct RayHit {
   Collider* collider = nullptr;
   Vector3 point;
   Vector3 normal;
@@ -41,12 +41,12 @@ class Physics {
  public:
   /* QUERIES */
   // The nearest hit within maxDistance (a negative or non-finite distance is "none").
-  static bool Raycast(const Ray& ray, float maxDistance, RaycastHit* hit, int layerMask = ~0,
+  static bool CastRay(const Ray& ray, float maxDistance, RayHit* hit, int layerMask = ~0,
                       QueryTriggers q = QueryTriggers::UseGlobal);
-  static int RaycastAll(const Ray& ray, float maxDistance, std::span<RaycastHit> out, int layerMask = ~0,
+  static int CastRayAll(const Ray& ray, float maxDistance, std::span<RayHit> out, int layerMask = ~0,
                         QueryTriggers q = QueryTriggers::UseGlobal);
   // A sphere swept along the ray; colliders already overlapping at the start are not hit.
-  static bool SphereCast(const Ray& ray, float radius, float maxDistance, RaycastHit* hit, int layerMask = ~0,
+  static bool CastSphere(const Ray& ray, float radius, float maxDistance, RayHit* hit, int layerMask = ~0,
                          QueryTriggers q = QueryTriggers::UseGlobal);
   static int OverlapSphere(Vector3 center, float radius, std::span<Collider*> out, int layerMask = ~0,
                            QueryTriggers q = QueryTriggers::UseGlobal);

@@ -234,8 +234,8 @@ TEST(Physics, QueriesHonourMasksAndTriggers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Physics::SetQueriesHitTriggers(c.globalHitsTriggers);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast(ahead, 100, &hit, c.mask, c.q));
+    RayHit hit;
+    ASSERT_TRUE(Physics::CastRay(ahead, 100, &hit, c.mask, c.q));
     EXPECT_EQ(hit.collider->object().name(), c.first);
     EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
     EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
@@ -243,22 +243,22 @@ TEST(Physics, QueriesHonourMasksAndTriggers) {
   }
   Physics::SetQueriesHitTriggers(true);
 
-  RaycastHit hit;
-  EXPECT_FALSE(Physics::Raycast(ahead, 1.0f, &hit));  // too short
-  EXPECT_FALSE(Physics::Raycast(ahead, -1.f, &hit));
-  EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 1, 0}), 100, &hit));
+  RayHit hit;
+  EXPECT_FALSE(Physics::CastRay(ahead, 1.0f, &hit));  // too short
+  EXPECT_FALSE(Physics::CastRay(ahead, -1.f, &hit));
+  EXPECT_FALSE(Physics::CastRay(Ray({0, 0, 0}, {0, 1, 0}), 100, &hit));
 
-  std::array<RaycastHit, 8> all;
-  ASSERT_EQ(Physics::RaycastAll(ahead, 100, all), 3);
+  std::array<RayHit, 8> all;
+  ASSERT_EQ(Physics::CastRayAll(ahead, 100, all), 3);
   EXPECT_EQ(all[0].collider->object().name(), "Zone");
   EXPECT_EQ(all[1].collider->object().name(), "Near");
   EXPECT_EQ(all[2].collider->object().name(), "Far");
-  EXPECT_EQ(Physics::RaycastAll(ahead, 100, std::span<RaycastHit>(all.data(), 1)), 1);  // fits the buffer
+  EXPECT_EQ(Physics::CastRayAll(ahead, 100, std::span<RayHit>(all.data(), 1)), 1);  // fits the buffer
 
   // A sphere of radius 0.6 passing beside the boxes at x = 1 still grazes them.
-  ASSERT_TRUE(Physics::SphereCast(Ray({1, 0, 0}, {0, 0, 1}), 0.6f, 100, &hit, ~0, QueryTriggers::Ignore));
+  ASSERT_TRUE(Physics::CastSphere(Ray({1, 0, 0}, {0, 0, 1}), 0.6f, 100, &hit, ~0, QueryTriggers::Ignore));
   EXPECT_EQ(hit.collider->object().name(), "Near");
-  EXPECT_FALSE(Physics::SphereCast(Ray({1.2f, 0, 0}, {0, 0, 1}), 0.6f, 100, &hit, ~0, QueryTriggers::Ignore));
+  EXPECT_FALSE(Physics::CastSphere(Ray({1.2f, 0, 0}, {0, 0, 1}), 0.6f, 100, &hit, ~0, QueryTriggers::Ignore));
 
   std::array<Collider*, 8> found{};
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 3.5f}, 1.2f, found), 2);  // Zone and Near
@@ -267,7 +267,7 @@ TEST(Physics, QueriesHonourMasksAndTriggers) {
   EXPECT_EQ(Physics::OverlapSphere({0, 0, 3.5f}, 1.2f, found, notLayer8, QueryTriggers::Ignore), 0);
   // A thin box turned 90° about y reaches along z only then.
   const Vector3 thin{3, 0.1f, 0.1f};
-  EXPECT_EQ(Physics::OverlapBox({0, 0, 7.5f}, thin, Quaternion::identity(), found), 0);
+  EXPECT_EQ(Physics::OverlapBox({0, 0, 7.5f}, thin, Quaternion::Identity(), found), 0);
   EXPECT_EQ(Physics::OverlapBox({0, 0, 7.5f}, thin, Quaternion::Euler(0, 90, 0), found), 2);
 
   EXPECT_EQ(Physics::ClosestPoint({0, 3, 5}, *near->GetComponent<Collider>()), Vector3(0, 0.5f, 5));
@@ -276,27 +276,27 @@ TEST(Physics, QueriesHonourMasksAndTriggers) {
 
   // A moved collider is found where it was until the poses are synced (or a step runs).
   far->transform().SetPosition({0, 0, 20});
-  ASSERT_EQ(Physics::RaycastAll(ahead, 100, all), 3);
+  ASSERT_EQ(Physics::CastRayAll(ahead, 100, all), 3);
   EXPECT_NEAR(all[2].distance, 9.5f, 1e-3f);
   Physics::SyncTransforms();
-  ASSERT_EQ(Physics::RaycastAll(ahead, 100, all), 3);
+  ASSERT_EQ(Physics::CastRayAll(ahead, 100, all), 3);
   EXPECT_NEAR(all[2].distance, 19.5f, 1e-3f);
 
   // Out of the world: no longer found.
   far->SetActive(false);
-  EXPECT_EQ(Physics::RaycastAll(ahead, 100, all), 2);
+  EXPECT_EQ(Physics::CastRayAll(ahead, 100, all), 2);
   zone->GetComponent<Collider>()->SetEnabled(false);
-  EXPECT_EQ(Physics::RaycastAll(ahead, 100, all), 1);
+  EXPECT_EQ(Physics::CastRayAll(ahead, 100, all), 1);
 }
 
-TEST(Physics, MeshCollidersUseTheLossyScale) {
+TEST(Physics, MeshCollidersUseTheWorldScale) {
   engine::testing::TestLoop loop;
   auto* ground = SceneObject::Create("Ground");
   ground->transform().SetLocalScale({3, 1, 3});
   ground->AddComponent<MeshCollider>()->SetMesh(Quad(1));  // 6 x 6 after scale
-  RaycastHit hit;
-  EXPECT_TRUE(Physics::Raycast(Ray({2.5f, 1, 2.5f}, {0, -1, 0}), 5, &hit));
-  EXPECT_FALSE(Physics::Raycast(Ray({3.5f, 1, 0}, {0, -1, 0}), 5, &hit));
+  RayHit hit;
+  EXPECT_TRUE(Physics::CastRay(Ray({2.5f, 1, 2.5f}, {0, -1, 0}), 5, &hit));
+  EXPECT_FALSE(Physics::CastRay(Ray({3.5f, 1, 0}, {0, -1, 0}), 5, &hit));
   auto* hull = SceneObject::Create("Hull");
   hull->transform().SetPosition({10, 0, 0});
   auto* mc = hull->AddComponent<MeshCollider>();
@@ -306,7 +306,7 @@ TEST(Physics, MeshCollidersUseTheLossyScale) {
   mc->SetMesh(cube);
   mc->SetConvex(true);
   hull->AddComponent<RigidBody>()->SetUseGravity(false);
-  ASSERT_TRUE(Physics::Raycast(Ray({10, 5, 0}, {0, -1, 0}), 10, &hit));
+  ASSERT_TRUE(Physics::CastRay(Ray({10, 5, 0}, {0, -1, 0}), 10, &hit));
   EXPECT_NEAR(hit.point.y, 1.f, 0.05f);
   // A ball lands on the scaled quad.
   auto* ball = Ball("Ball", {2, 2, 2}, 0.5f);
@@ -353,15 +353,15 @@ TEST(Physics, BadInputIsRefusedAndTheSimulationGoesOn) {
   Steps(80);
   EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);
   EXPECT_NEAR(ball->transform().position().x, 0.f, 1e-3f);
-  RaycastHit hit;
-  EXPECT_FALSE(Physics::Raycast(Ray({-5.5f, 3, 0.5f}, {0, -1, 0}), 1.5f, &hit)) << "a broken mesh stays out";
-  EXPECT_FALSE(Physics::Raycast(Ray({8, 5, 0}, {0, -1, 0}), 2.5f, &hit)) << "an empty box stays out";
+  RayHit hit;
+  EXPECT_FALSE(Physics::CastRay(Ray({-5.5f, 3, 0.5f}, {0, -1, 0}), 1.5f, &hit)) << "a broken mesh stays out";
+  EXPECT_FALSE(Physics::CastRay(Ray({8, 5, 0}, {0, -1, 0}), 2.5f, &hit)) << "an empty box stays out";
   (void)empty;
   (void)flat;
   // Non-finite poses: a static collider leaves the world until its pose is finite, a
   // dynamic body stays where the simulation had it.
   auto* wall = Box("Wall", {0, 0, -5}, {1, 1, 1});
-  ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, -1}), 10, &hit));
+  ASSERT_TRUE(Physics::CastRay(Ray({0, 0, 0}, {0, 0, -1}), 10, &hit));
   wall->transform().SetPosition({nan, 0, 0});
   const Vector3 rest = ball->transform().position();
   ball->transform().SetPosition({0, inf, 0});
@@ -369,12 +369,12 @@ TEST(Physics, BadInputIsRefusedAndTheSimulationGoesOn) {
   EXPECT_NEAR(ball->transform().position().y, rest.y, 0.01f);
   wall->transform().SetPosition({0, 0, -5});
   Steps(1);
-  EXPECT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, -1}), 10, &hit));
+  EXPECT_TRUE(Physics::CastRay(Ray({0, 0, 0}, {0, 0, -1}), 10, &hit));
   EXPECT_EQ(hit.collider->object().name(), "Wall");
 
   // A good mesh later brings the collider in.
   broken->SetMesh(Quad(1));
-  EXPECT_TRUE(Physics::Raycast(Ray({-5.5f, 3, 0.5f}, {0, -1, 0}), 1.5f, &hit));
+  EXPECT_TRUE(Physics::CastRay(Ray({-5.5f, 3, 0.5f}, {0, -1, 0}), 1.5f, &hit));
   EXPECT_EQ(hit.collider, broken);
 }
 
@@ -399,7 +399,7 @@ TEST(Physics, KinematicMovesPushDynamicBodies) {
   EXPECT_NEAR(pusher->transform().position().x, 4.f, 1e-4f);
   EXPECT_GT(crate->transform().position().x, 4.9f);
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.1f);
-  EXPECT_EQ(body->velocity(), Vector3::zero()) << "a kinematic body's velocity is what was set";
+  EXPECT_EQ(body->velocity(), Vector3::Zero()) << "a kinematic body's velocity is what was set";
 }
 
 TEST(Physics, HingeLimitsHoldAndInvertedLimitsAreSwapped) {
@@ -506,14 +506,14 @@ TEST(Physics, CopiesOfATemplateJoinTheWorldOnTheirOwn) {
   engine::testing::TestLoop loop;
   Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
   auto* original = Ball("Ball", {0, 3, 0}, 0.5f);
-  auto* copy = Instantiate(original, nullptr, {5, 3, 0}, Quaternion::identity());
+  auto* copy = Instantiate(original, nullptr, {5, 3, 0}, Quaternion::Identity());
   ASSERT_NE(copy->GetComponent<RigidBody>(), nullptr);
   DestroyNow(original);  // the copy owns nothing of the original's
   Steps(80);
   EXPECT_NEAR(copy->transform().position().y, 0.5f, 0.03f);
   EXPECT_NEAR(copy->transform().position().x, 5.f, 1e-3f);
-  RaycastHit hit;
-  ASSERT_TRUE(Physics::Raycast(Ray({5, 5, 0}, {0, -1, 0}), 10, &hit));
+  RayHit hit;
+  ASSERT_TRUE(Physics::CastRay(Ray({5, 5, 0}, {0, -1, 0}), 10, &hit));
   EXPECT_EQ(hit.collider, copy->GetComponent<Collider>());
 }
 

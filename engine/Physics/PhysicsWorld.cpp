@@ -34,7 +34,7 @@ bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std:
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 bool FinitePose(const Transform& t) {
   const Quaternion q = t.rotation();
-  return Finite(t.position()) && Finite(t.lossyScale()) && std::isfinite(q.x) && std::isfinite(q.y) &&
+  return Finite(t.position()) && Finite(t.worldScale()) && std::isfinite(q.x) && std::isfinite(q.y) &&
          std::isfinite(q.z) && std::isfinite(q.w);
 }
 
@@ -77,7 +77,7 @@ struct ColliderEntry {
   bool inBullet = false;
   bool poseRefused = false;  // out of the world until its transform is finite again
   uint64_t version = ~0ull;
-  Vector3 scale = Vector3::one();
+  Vector3 scale = Vector3::One();
 };
 
 struct BodyEntry {
@@ -196,14 +196,14 @@ struct PhysicsWorld::Impl {
   }
 
   /* SHAPES */
-  // Builds the collider's shape with the object's lossy scale; false (logged) when
+  // Builds the collider's shape with the object's world scale; false (logged) when
   // the collider's data cannot make a shape.
   bool BuildShape(ColliderEntry& e, bool forBody) {
     Collider& c = *e.collider;
     e.shape.reset();
     e.triangles.reset();
-    const Vector3 s = Abs(c.transform().lossyScale());
-    e.scale = c.transform().lossyScale();
+    const Vector3 s = Abs(c.transform().worldScale());
+    e.scale = c.transform().worldScale();
     Collider::ShapeDesc d = c.Describe();
     switch (d.kind) {
       case Collider::ShapeKind::Box: {
@@ -279,7 +279,7 @@ struct PhysicsWorld::Impl {
           for (size_t i = 0; i + 2 < idx.size(); i += 3) {
             const Vector3 a = Vector3::Scale(verts[idx[i]], s), b = Vector3::Scale(verts[idx[i + 1]], s),
                           cc = Vector3::Scale(verts[idx[i + 2]], s);
-            if (Vector3::Cross(b - a, cc - a).sqrMagnitude() < 1e-14f) continue;  // degenerate triangle
+            if (Vector3::Cross(b - a, cc - a).squaredLength() < 1e-14f) continue;  // degenerate triangle
             tm->addTriangle(ToBt(a), ToBt(b), ToBt(cc), true);
             ++kept;
           }
@@ -353,7 +353,7 @@ struct PhysicsWorld::Impl {
     const uint64_t v = ChainVersion(e.collider->object());
     if (v == e.version) return;
     e.version = v;
-    if (e.poseRefused || !FinitePose(e.collider->transform()) || !(e.collider->transform().lossyScale() == e.scale)) {
+    if (e.poseRefused || !FinitePose(e.collider->transform()) || !(e.collider->transform().worldScale() == e.scale)) {
       BuildOwnObject(e);
       return;
     }
@@ -485,7 +485,7 @@ struct PhysicsWorld::Impl {
       }
       other = ce->object.get();
     }
-    const Vector3 anchor = Vector3::Scale(joint.anchor(), joint.transform().lossyScale());
+    const Vector3 anchor = Vector3::Scale(joint.anchor(), joint.transform().worldScale());
     const btTransform bodyPose = be->object->getWorldTransform();
     const btVector3 worldAnchor = bodyPose * ToBt(anchor);
     if (auto* hinge = dynamic_cast<HingeJoint*>(&joint)) {
@@ -602,7 +602,7 @@ struct PhysicsWorld::Impl {
       for (size_t i = 0; i < b.children.size(); ++i) {
         if (ChainVersion(b.children[i]->collider->object()) != b.childVersions[i]) {
           // a child collider moved or scaled relative to the body, or the body scaled
-          if (!(b.children[i]->collider->transform().lossyScale() == b.children[i]->scale) ||
+          if (!(b.children[i]->collider->transform().worldScale() == b.children[i]->scale) ||
               b.children[i]->collider->owner() != rb.owner()) {
             b.dirty = true;
           }
@@ -639,12 +639,12 @@ struct PhysicsWorld::Impl {
       o.setLinearVelocity(ToBt(rb.velocity()));
       o.setAngularVelocity(ToBt(rb.angularVelocity()));
       o.clearForces();
-      if (rb.force_.sqrMagnitude() > 0) o.applyCentralForce(ToBt(rb.force_));
-      if (rb.torque_.sqrMagnitude() > 0) o.applyTorque(ToBt(rb.torque_));
-      if (rb.impulse_.sqrMagnitude() > 0) o.applyCentralImpulse(ToBt(rb.impulse_));
-      if (rb.angularImpulse_.sqrMagnitude() > 0) o.applyTorqueImpulse(ToBt(rb.angularImpulse_));
+      if (rb.force_.squaredLength() > 0) o.applyCentralForce(ToBt(rb.force_));
+      if (rb.torque_.squaredLength() > 0) o.applyTorque(ToBt(rb.torque_));
+      if (rb.impulse_.squaredLength() > 0) o.applyCentralImpulse(ToBt(rb.impulse_));
+      if (rb.angularImpulse_.squaredLength() > 0) o.applyTorqueImpulse(ToBt(rb.angularImpulse_));
     }
-    rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = Vector3::zero();
+    rb.force_ = rb.torque_ = rb.impulse_ = rb.angularImpulse_ = Vector3::Zero();
   }
 
   // Hinge springs: a torque towards the target angle, each step.
@@ -675,7 +675,7 @@ struct PhysicsWorld::Impl {
         o.setLinearVelocity(btVector3(0, 0, 0));
         o.setAngularVelocity(btVector3(0, 0, 0));
         o.setWorldTransform(Pose(rb.transform().position(), rb.transform().rotation()));
-        rb.velocity_ = rb.angularVelocity_ = Vector3::zero();
+        rb.velocity_ = rb.angularVelocity_ = Vector3::Zero();
         continue;
       }
       rb.transform().SetPositionAndRotation(p, q);
@@ -695,7 +695,7 @@ struct PhysicsWorld::Impl {
       if (rb->isKinematic()) continue;
       if (rb->useGravity()) rb->velocity_ += self.gravity_ * dt;
       rb->velocity_ = rb->velocity_ / (1.f + rb->drag() * dt);
-      if (rb->velocity_.sqrMagnitude() > 0) rb->transform().SetPosition(rb->transform().position() + rb->velocity_ * dt);
+      if (rb->velocity_.squaredLength() > 0) rb->transform().SetPosition(rb->transform().position() + rb->velocity_ * dt);
     }
   }
 
@@ -731,7 +731,7 @@ struct PhysicsWorld::Impl {
   static Vector3 VelocityOf(Collider& c) {
     if (RigidBody* rb = c.attachedRigidBody()) return rb->velocity();
     if (auto* actor = c.GetComponent<CharacterActor>()) return actor->velocity();
-    return Vector3::zero();
+    return Vector3::Zero();
   }
 
   // The receivers of a collider's contacts: components on its object, and on its
@@ -1130,18 +1130,18 @@ struct ContactAll : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit* hit, int layerMask, QueryTriggers q) {
-  RaycastHit h;
-  const int n = RaycastAll(ray, maxDistance, std::span<RaycastHit>(&h, 1), layerMask, q);
+bool PhysicsWorld::CastRay(const Ray& ray, float maxDistance, RayHit* hit, int layerMask, QueryTriggers q) {
+  RayHit h;
+  const int n = CastRayAll(ray, maxDistance, std::span<RayHit>(&h, 1), layerMask, q);
   if (n > 0 && hit) *hit = h;
   return n > 0;
 }
 
-int PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::span<RaycastHit> out, int layerMask,
+int PhysicsWorld::CastRayAll(const Ray& ray, float maxDistance, std::span<RayHit> out, int layerMask,
                              QueryTriggers q) {
   if (std::isinf(maxDistance) && maxDistance > 0) maxDistance = 1e6f;  // "infinite": far enough
   if (!(maxDistance >= 0) || !std::isfinite(maxDistance) || !Finite(ray.origin()) ||
-      ray.direction().sqrMagnitude() < 0.5f) {
+      ray.direction().squaredLength() < 0.5f) {
     return 0;
   }
   Sync();
@@ -1157,7 +1157,7 @@ int PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::span<Raycas
   int n = 0;
   for (auto& h : cb.hits) {
     if (n >= static_cast<int>(out.size())) break;
-    RaycastHit r;
+    RayHit r;
     r.collider = h.entry->collider;
     r.distance = h.fraction * maxDistance;
     r.point = ray.GetPoint(r.distance);
@@ -1167,10 +1167,10 @@ int PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, std::span<Raycas
   return n;
 }
 
-bool PhysicsWorld::SphereCast(const Ray& ray, float radius, float maxDistance, RaycastHit* hit, int layerMask,
+bool PhysicsWorld::CastSphere(const Ray& ray, float radius, float maxDistance, RayHit* hit, int layerMask,
                               QueryTriggers q) {
   if (!std::isfinite(maxDistance) || maxDistance <= 0 || !std::isfinite(radius) || radius <= 0 ||
-      !Finite(ray.origin()) || ray.direction().sqrMagnitude() < 0.5f) {
+      !Finite(ray.origin()) || ray.direction().squaredLength() < 0.5f) {
     return false;
   }
   Sync();
@@ -1219,7 +1219,7 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, std::span<Collider
   if (!Finite(center) || !std::isfinite(radius) || radius <= 0) return 0;
   Sync();
   btSphereShape sphere(radius);
-  return OverlapWith(*impl_->world, sphere, Pose(center, Quaternion::identity()),
+  return OverlapWith(*impl_->world, sphere, Pose(center, Quaternion::Identity()),
                      [&](const Collider& c) { return impl_->Accept(c, layerMask, q); }, 0.f, out);
 }
 
@@ -1240,7 +1240,7 @@ Vector3 PhysicsWorld::ClosestPoint(Vector3 point, const Collider& c) {
   const Quaternion rot = t.rotation();
   const Vector3 origin = t.TransformPoint(c.center());
   const Vector3 local = Quaternion::Inverse(rot) * (point - origin);
-  const Vector3 s = Abs(t.lossyScale());
+  const Vector3 s = Abs(t.worldScale());
   const Collider::ShapeDesc d = c.Describe();
   Vector3 nearest = local;
   switch (d.kind) {
@@ -1281,7 +1281,7 @@ Vector3 PhysicsWorld::ClosestPoint(Vector3 point, const Collider& c) {
 Bounds PhysicsWorld::ColliderBounds(const Collider& c) {
   Sync();
   ColliderEntry* e = Impl::EntryOf(c);
-  if (!e || !e->valid || !e->shape) return Bounds(c.transform().position(), Vector3::zero());
+  if (!e || !e->valid || !e->shape) return Bounds(c.transform().position(), Vector3::Zero());
   btVector3 lo, hi;
   e->shape->getAabb(Impl::WorldPoseOf(c), lo, hi);
   Bounds b;
@@ -1309,7 +1309,7 @@ std::unique_ptr<btCapsuleShape> ActorCapsule(float radius, float height) {
 bool PhysicsWorld::SweepCapsule(float radius, float height, Quaternion rotation, Vector3 from, Vector3 to,
                                 const Collider* self, int layer, const std::function<bool(const Collider&)>& skip,
                                 SweepHit* hit) {
-  if (!Finite(from) || !Finite(to) || (to - from).sqrMagnitude() < 1e-12f) return false;
+  if (!Finite(from) || !Finite(to) || (to - from).squaredLength() < 1e-12f) return false;
   auto capsule = ActorCapsule(radius, height);
   SweepClosest cb;
   cb.accept = [&](const Collider& c) {
@@ -1347,7 +1347,7 @@ int PhysicsWorld::OverlapCapsule(float radius, float height, Quaternion rotation
 
 Vector3 PhysicsWorld::Depenetrate(float radius, float height, Quaternion rotation, Vector3 center,
                                   const Collider* self, int layer, const std::function<bool(const Collider&)>& skip) {
-  if (!Finite(center)) return Vector3::zero();
+  if (!Finite(center)) return Vector3::Zero();
   auto capsule = ActorCapsule(radius, height);
   btCollisionObject probe;
   probe.setCollisionShape(capsule.get());

@@ -63,9 +63,9 @@ class PhysicsWorld {
   bool GetIgnoreLayerCollision(int a, int b) const;
 
   /* QUERIES (see Physics.h) */
-  bool Raycast(const Ray& ray, float maxDistance, RaycastHit* hit, int layerMask, QueryTriggers q);
-  int RaycastAll(const Ray& ray, float maxDistance, std::span<RaycastHit> out, int layerMask, QueryTriggers q);
-  bool SphereCast(const Ray& ray, float radius, float maxDistance, RaycastHit* hit, int layerMask, QueryTriggers q);
+  bool CastRay(const Ray& ray, float maxDistance, RayHit* hit, int layerMask, QueryTriggers q);
+  int CastRayAll(const Ray& ray, float maxDistance, std::span<RayHit> out, int layerMask, QueryTriggers q);
+  bool CastSphere(const Ray& ray, float radius, float maxDistance, RayHit* hit, int layerMask, QueryTriggers q);
   int OverlapSphere(Vector3 center, float radius, std::span<Collider*> out, int layerMask, QueryTriggers q);
   int OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, std::span<Collider*> out, int layerMask,
                  QueryTriggers q);

@@ -139,12 +139,12 @@ void RigidBody::AddTorque(Vector3 torque, ForceMode mode) {
 
 Vector3 RigidBody::position() const {
   if (pendingPosition_) return *pendingPosition_;
-  return owner() ? transform().position() : Vector3::zero();
+  return owner() ? transform().position() : Vector3::Zero();
 }
 
 Quaternion RigidBody::rotation() const {
   if (pendingRotation_) return *pendingRotation_;
-  return owner() ? transform().rotation() : Quaternion::identity();
+  return owner() ? transform().rotation() : Quaternion::Identity();
 }
 
 void RigidBody::MovePosition(Vector3 p) {

@@ -15,7 +15,7 @@ TEST(RigidBody, MovesTakeEffectAtTheNextFixedStep) {
   body->MovePosition({0, 1, 0});
   body->MovePosition({0, 2, 0});  // the last move wins
   body->MoveRotation(Quaternion::Euler({0, 90, 0}));
-  EXPECT_EQ(obj->transform().position(), Vector3::zero());
+  EXPECT_EQ(obj->transform().position(), Vector3::Zero());
   EXPECT_EQ(body->position(), Vector3(0, 2, 0));
   ASSERT_TRUE(engine::testing::RunUntil([&] { return !body->HasPendingMove(); }, 10));
   EXPECT_EQ(obj->transform().position(), Vector3(0, 2, 0));

@@ -7,7 +7,7 @@
 //
 //   engine::ToonShader::EnsureRegistered();
 //   auto mat = std::make_shared<engine::Material>(engine::Shader::Find(engine::ToonShader::kName));
-//   mat->SetColor(engine::ToonShader::kColor, engine::Color::white());
+//   mat->SetColor(engine::ToonShader::kColor, engine::Color::White());
 //   mat->SetColor(engine::ToonShader::kShadeColor, engine::Color(0.6f, 0.5f, 0.6f));
 //
 // EnsureRegistered registers into the current frame loop's shader library unless the

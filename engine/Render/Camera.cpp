@@ -38,8 +38,8 @@ Matrix4 Camera::projectionMatrix() const {
 }
 
 Matrix4 Camera::cameraToWorldMatrix() const {
-  if (!owner()) return Matrix4::identity();
-  return Matrix4::TRS(transform().position(), transform().rotation(), Vector3::one());
+  if (!owner()) return Matrix4::Identity();
+  return Matrix4::TRS(transform().position(), transform().rotation(), Vector3::One());
 }
 
 Matrix4 Camera::worldToCameraMatrix() const { return cameraToWorldMatrix().inverse(); }
@@ -76,7 +76,7 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
 Ray Camera::ViewportPointToRay(Vector3 vp) const {
   const Vector3 onNear = ViewportToWorldPoint({vp.x, vp.y, near_});
   if (orthographic_) return Ray(onNear, transform().forward());
-  const Vector3 eye = owner() ? transform().position() : Vector3::zero();
+  const Vector3 eye = owner() ? transform().position() : Vector3::Zero();
   return Ray(onNear, onNear - eye);
 }
 
@@ -100,14 +100,14 @@ void Camera::RemoveFromStack(Camera* overlay) {
 std::vector<Camera*> Camera::allCameras() {
   std::vector<Camera*> out;
   for (auto* c : SceneManager::Instance().FindObjectsByType<Camera>()) {
-    if (c->isActiveAndEnabled()) out.push_back(c);
+    if (c->IsActiveAndEnabled()) out.push_back(c);
   }
   return out;
 }
 
 Camera* Camera::main() {
   for (auto* c : allCameras()) {
-    if (c->object().CompareTag("MainCamera")) return c;
+    if (c->object().HasTag("MainCamera")) return c;
   }
   return nullptr;
 }

@@ -39,7 +39,7 @@ class Light : public Behaviour {
 
  private:
   LightType type_ = LightType::Point;
-  Color color_ = Color::white();
+  Color color_ = Color::White();
   float intensity_ = 1.f;
   float range_ = 10.f;
   float spotAngle_ = 30.f;

@@ -6,7 +6,7 @@ namespace engine {
 
 std::optional<Bounds> LineRenderer::PointBounds() const {
   if (positions_.empty()) return std::nullopt;
-  Bounds b(positions_[0], Vector3::zero());
+  Bounds b(positions_[0], Vector3::Zero());
   for (auto& p : positions_) b.Encapsulate(p);
   b.Expand(std::max(startWidth_, endWidth_));
   return b;

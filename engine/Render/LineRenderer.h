@@ -46,8 +46,8 @@ class LineRenderer : public Renderer {
   bool loop_ = false;
   float startWidth_ = 1.f;
   float endWidth_ = 1.f;
-  Color startColor_ = Color::white();
-  Color endColor_ = Color::white();
+  Color startColor_ = Color::White();
+  Color endColor_ = Color::White();
 };
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // textures), enabled keywords and a render queue.
 //
 //   auto mat = std::make_shared<engine::Material>(engine::Shader::Find("Shader Graphs/NoDither"));
-//   mat->SetColor("_BaseColor", engine::Color::red());
+//   mat->SetColor("_BaseColor", engine::Color::Red());
 //   if (mat->HasProperty("_BaseMap")) mat->SetTexture("_BaseMap", icon);
 //   mat->EnableKeyword("_EMISSION");
 //

@@ -89,7 +89,7 @@ void Mesh::RecalculateBounds() {
     bounds_ = Bounds();
     return;
   }
-  Bounds b(vertices_[0], Vector3::zero());
+  Bounds b(vertices_[0], Vector3::Zero());
   for (auto& v : vertices_) b.Encapsulate(v);
   bounds_ = b;
 }
@@ -129,12 +129,12 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& instances, bool mer
     for (size_t i = 0; i < m.vertices_.size(); ++i) {
       vertices.push_back(useMatrices ? in.transform.MultiplyPoint3x4(m.vertices_[i]) : m.vertices_[i]);
       if (anyNormals) {
-        Vector3 n = m.normals_.empty() ? Vector3::zero() : m.normals_[i];
+        Vector3 n = m.normals_.empty() ? Vector3::Zero() : m.normals_[i];
         if (useMatrices && !m.normals_.empty()) n = normalMatrix.MultiplyVector(n).normalized();
         normals.push_back(n);
       }
       if (anyUv) uv.push_back(m.uv_.empty() ? Vector2() : m.uv_[i]);
-      if (anyColors) colors.push_back(m.colors_.empty() ? Color::white() : m.colors_[i]);
+      if (anyColors) colors.push_back(m.colors_.empty() ? Color::White() : m.colors_[i]);
     }
     if (!mergeSubMeshes) subMeshes.emplace_back();
     for (int index : m.GetTriangles(in.subMeshIndex)) subMeshes.back().push_back(base + index);

@@ -47,7 +47,7 @@ struct BlendShape {
 struct CombineInstance {
   std::shared_ptr<Mesh> mesh;
   int subMeshIndex = 0;
-  Matrix4 transform = Matrix4::identity();
+  Matrix4 transform = Matrix4::Identity();
 };
 
 class Mesh : public EngineObject {

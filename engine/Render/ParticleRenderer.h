@@ -87,7 +87,7 @@ class ParticleRenderer : public Renderer {
   float startLifetime_ = 5.f;
   float startSpeed_ = 5.f;
   float startSize_ = 1.f;
-  Color startColor_ = Color::white();
+  Color startColor_ = Color::White();
   int maxParticles_ = 1000;
   float emissionRate_ = 10.f;
   State state_ = State::Stopped;

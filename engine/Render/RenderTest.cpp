@@ -132,7 +132,7 @@ TEST(Renderer, WorldBoundsEncloseTheTransformedMesh) {
   obj->transform().SetEulerDegrees({0.f, 45.f, 0.f});
   obj->transform().SetLocalScale({2.f, 2.f, 2.f});
   auto* r = obj->AddComponent<ModelRenderer>();
-  EXPECT_EQ(r->bounds(), Bounds({10.f, 0.f, 0.f}, Vector3::zero()));  // nothing to draw yet
+  EXPECT_EQ(r->bounds(), Bounds({10.f, 0.f, 0.f}, Vector3::Zero()));  // nothing to draw yet
   r->SetMesh(Cube());
   const Bounds b = r->bounds();
   ExpectNear(b.center, {10.f, 0.f, 0.f});
@@ -155,12 +155,12 @@ TEST(Renderer, InstanceMaterialsAreCopiesTheSharedOnesNeverSee) {
   r1->SetBaseMaterial(shared);
   r2->SetBaseMaterial(shared);
   auto own = r1->material();
-  own->SetColor("_BaseColor", Color::red());
+  own->SetColor("_BaseColor", Color::Red());
   EXPECT_NE(own, shared);
   EXPECT_EQ(r1->material(), own);  // made once
   EXPECT_EQ(r1->baseMaterial(), own);
   EXPECT_EQ(own->name(), "Test/Lit (Instance)");
-  EXPECT_EQ(shared->GetColor("_BaseColor"), Color::white());
+  EXPECT_EQ(shared->GetColor("_BaseColor"), Color::White());
   EXPECT_EQ(r2->baseMaterial(), shared);
 }
 
@@ -174,8 +174,8 @@ TEST(Renderer, MaterialsGivenAsItsOwnAreNotCopiedAgainButAClonesAre) {
   EXPECT_EQ(r->materials().size(), 1u);
   auto* copy = Instantiate(&r->object())->GetComponent<ModelRenderer>();
   EXPECT_NE(copy->baseMaterial(), given);
-  copy->material()->SetColor("_BaseColor", Color::red());
-  EXPECT_EQ(given->GetColor("_BaseColor"), Color::white());
+  copy->material()->SetColor("_BaseColor", Color::Red());
+  EXPECT_EQ(given->GetColor("_BaseColor"), Color::White());
 }
 
 TEST(Material, PropertiesFollowTheShaderButUndeclaredOnesAreAcceptedSilently) {
@@ -194,14 +194,14 @@ TEST(Material, PropertiesFollowTheShaderButUndeclaredOnesAreAcceptedSilently) {
   Material mat(shader);
   EXPECT_TRUE(mat.HasProperty(baseColorId));
   EXPECT_FALSE(mat.HasProperty("_MainTex"));
-  EXPECT_EQ(mat.GetColor(baseColorId), Color::white());  // the shader's default
+  EXPECT_EQ(mat.GetColor(baseColorId), Color::White());  // the shader's default
   EXPECT_FLOAT_EQ(mat.GetFloat("_WorkflowMode"), 1.f);
   EXPECT_EQ(mat.GetTexture("_BaseMap"), nullptr);
   EXPECT_EQ(mat.renderQueue(), 3000);
 
-  mat.SetColor("_Color", Color::red());  // not declared: stored, still not a property
+  mat.SetColor("_Color", Color::Red());  // not declared: stored, still not a property
   EXPECT_FALSE(mat.HasProperty("_Color"));
-  EXPECT_EQ(mat.GetColor("_Color"), Color::red());
+  EXPECT_EQ(mat.GetColor("_Color"), Color::Red());
 
   auto tex = Texture2D::Create(2, 2);
   mat.SetTexture("_BaseMap", tex);
@@ -231,7 +231,7 @@ TEST(Mesh, CombinesSubMeshesUnderTheirMatrices) {
 
   const Matrix4 moved = Matrix4::TRS({5, 0, 0}, Quaternion::Euler({0, 180, 0}), {2, 2, 2});
   Mesh merged;
-  merged.CombineMeshes({{tri, 0, Matrix4::identity()}, {quad, 1, moved}});
+  merged.CombineMeshes({{tri, 0, Matrix4::Identity()}, {quad, 1, moved}});
   EXPECT_EQ(merged.vertexCount(), 7);
   EXPECT_EQ(merged.subMeshCount(), 1);
   EXPECT_EQ(merged.GetTriangles(0), (std::vector<int>{0, 1, 2, 4, 6, 5}));
@@ -243,10 +243,10 @@ TEST(Mesh, CombinesSubMeshesUnderTheirMatrices) {
   ExpectNear(merged.bounds().max(), {5.f, 2.f, 0.f});
 
   Mesh separate;
-  separate.CombineMeshes({{tri, 0, Matrix4::identity()}, {quad, 0, Matrix4::identity()}}, false, false);
+  separate.CombineMeshes({{tri, 0, Matrix4::Identity()}, {quad, 0, Matrix4::Identity()}}, false, false);
   EXPECT_EQ(separate.subMeshCount(), 2);
   EXPECT_EQ(separate.GetTriangles(1), (std::vector<int>{3, 4, 5}));
 
   EXPECT_THROW(tri->SetTriangles({0, 1, 3}, 0), ArgumentException);
-  EXPECT_THROW(merged.CombineMeshes({{quad, 2, Matrix4::identity()}}), ArgumentOutOfRangeException);
+  EXPECT_THROW(merged.CombineMeshes({{quad, 2, Matrix4::Identity()}}), ArgumentOutOfRangeException);
 }

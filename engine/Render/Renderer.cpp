@@ -54,7 +54,7 @@ void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> m) {
 
 Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
   const Vector3 lo = local.min(), hi = local.max();
-  Bounds out(m.MultiplyPoint3x4(lo), Vector3::zero());
+  Bounds out(m.MultiplyPoint3x4(lo), Vector3::Zero());
   for (int i = 1; i < 8; ++i) {
     out.Encapsulate(m.MultiplyPoint3x4({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z}));
   }
@@ -64,7 +64,7 @@ Bounds TransformBounds(const Bounds& local, const Matrix4& m) {
 Bounds Renderer::bounds() const {
   auto local = localBounds();
   if (!owner()) return local.value_or(Bounds());
-  if (!local) return Bounds(transform().position(), Vector3::zero());
+  if (!local) return Bounds(transform().position(), Vector3::Zero());
   return TransformBounds(*local, transform().localToWorldMatrix());
 }
 

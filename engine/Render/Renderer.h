@@ -5,7 +5,7 @@
 //   auto* r = obj->AddComponent<engine::ModelRenderer>();
 //   r->SetMesh(mesh);
 //   r->SetBaseMaterials({litMaterial});
-//   r->material()->SetColor("_BaseColor", engine::Color::red());  // this renderer only
+//   r->material()->SetColor("_BaseColor", engine::Color::Red());  // this renderer only
 //   engine::Bounds b = r->bounds();                               // world space
 //
 // material()/materials() replace the shared materials by copies owned by this

@@ -101,7 +101,7 @@ TEST(Texture2D, RejectsBytesThatAreNotAnImageAndKeepsItsPixels) {
   EXPECT_EQ(Texture2D::Decode(std::vector<uint8_t>{0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0xA2, 0x00, 0xFF, 0xD9}), nullptr);
   EXPECT_EQ(Texture2D::Decode(std::vector<uint8_t>{0xFF, 0xFF, 0xD8, 0xFF, 0xC4, 0x01, 0xA2, 0x00, 0xFF, 0xD9}), nullptr);
   auto tex = Texture2D::Create(2, 2);
-  tex->SetPixel(1, 1, Color::red());
+  tex->SetPixel(1, 1, Color::Red());
   const uint8_t junk[] = {0x89, 'P', 'N', 'G', 0, 0};
   EXPECT_FALSE(tex->LoadImage(junk));
   EXPECT_EQ(tex->width(), 2);
@@ -145,7 +145,7 @@ TEST(Texture2D, ResizeGivesTheAskedSizeInRgba32AndCopyIsIndependent) {
   EXPECT_EQ(tex->mipmapCount(), 4);
 
   auto copy = tex->Copy(/*linear=*/true);
-  copy->SetPixel(0, 0, Color::red());
+  copy->SetPixel(0, 0, Color::Red());
   EXPECT_TRUE(copy->isLinear());
   EXPECT_EQ(tex->GetPixel32(0, 0), Color8(0, 255, 0, 255));
   EXPECT_NE(copy->GetInstanceID(), tex->GetInstanceID());

@@ -38,8 +38,8 @@ class TrailRenderer : public Renderer {
   float minVertexDistance_ = 0.1f;
   float startWidth_ = 1.f;
   float endWidth_ = 1.f;
-  Color startColor_ = Color::white();
-  Color endColor_ = Color::white();
+  Color startColor_ = Color::White();
+  Color endColor_ = Color::White();
   int clearCount_ = 0;
 };
 

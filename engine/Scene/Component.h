@@ -111,7 +111,7 @@ class Behaviour : public Component {
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool on);
-  bool isActiveAndEnabled() const { return running_; }
+  bool IsActiveAndEnabled() const { return running_; }
 
  protected:
   friend class SceneManager;

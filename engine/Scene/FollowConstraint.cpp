@@ -9,7 +9,7 @@ void FollowConstraint::OnLateUpdate() {
 void FollowConstraint::Apply() {
   float total = 0.f;
   Vector3 position;
-  Quaternion rotation = Quaternion::identity();
+  Quaternion rotation = Quaternion::Identity();
   for (const auto& s : sources_) {
     Transform* t = s.transform.Get();
     if (!t || s.weight <= 0.f) continue;

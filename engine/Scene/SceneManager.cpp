@@ -225,7 +225,7 @@ SceneObject* findActive(SceneObject* o, std::string_view name) {
 }
 void collectTag(SceneObject* o, std::string_view tag, std::vector<SceneObject*>& out) {
   if (!o->IsActiveInHierarchy() || o->IsDestroying()) return;
-  if (o->CompareTag(tag)) out.push_back(o);
+  if (o->HasTag(tag)) out.push_back(o);
   for (auto& c : o->children()) collectTag(c.get(), tag, out);
 }
 }  // namespace

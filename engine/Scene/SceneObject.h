@@ -40,7 +40,7 @@ class SceneObject : public EngineObject {
   void SetName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
-  bool CompareTag(std::string_view t) const { return tag_ == t; }
+  bool HasTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void SetLayer(int layer) { layer_ = layer; }
   // Marks the app's own plumbing (the service objects) apart from scene content.

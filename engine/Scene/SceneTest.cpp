@@ -164,7 +164,7 @@ TEST_F(SceneTest, WorldPosesFollowEveryChangeAboveThem) {
   EXPECT_TRUE(near(leaf->transform().position(), {5, 1, 1}));
   root->transform().SetLocalScale({2, 2, 2});
   EXPECT_TRUE(near(leaf->transform().position(), {5, 2, 2}));
-  EXPECT_TRUE(near(leaf->transform().lossyScale(), {2, 2, 2}));
+  EXPECT_TRUE(near(leaf->transform().worldScale(), {2, 2, 2}));
   root->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
   EXPECT_TRUE(near(leaf->transform().TransformDirection({0, 0, 1}), {1, 0, 0}));
   EXPECT_TRUE(near(leaf->transform().InverseTransformPoint(leaf->transform().position()), {0, 0, 0}));

@@ -41,7 +41,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();
-  Vector3 worldScale = lossyScale();
+  const Vector3 scale = worldScale();
 
   auto& from = siblingsOf(self);
   auto it = std::find_if(from.begin(), from.end(), [&](auto& p) { return p.get() == self; });
@@ -60,9 +60,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
-    Vector3 ps = np ? np->transform().lossyScale() : Vector3::one();
+    Vector3 ps = np ? np->transform().worldScale() : Vector3::One();
     auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
-    SetLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
+    SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
   }
   Touch();
   self->UpdateActiveInHierarchy(np ? np->IsActiveInHierarchy() : true);
@@ -173,7 +173,7 @@ Vector3 Transform::position() const {
 
 Quaternion Transform::rotation() const { return World().rotation; }
 
-Vector3 Transform::lossyScale() const { return World().scale; }
+Vector3 Transform::worldScale() const { return World().scale; }
 
 void Transform::SetPosition(Vector3 p) {
   Transform* par = parent();
@@ -187,7 +187,7 @@ void Transform::SetRotation(Quaternion q) {
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {
   Vector3 dir = target - position();
-  if (dir.sqrMagnitude() < 1e-12f) return;
+  if (dir.squaredLength() < 1e-12f) return;
   SetRotation(Quaternion::LookRotation(dir, worldUp));
 }
 

@@ -54,7 +54,7 @@ class Transform : public Component {
   Vector3 position() const;
   Quaternion rotation() const;
   Vector3 eulerDegrees() const { return rotation().eulerDegrees(); }
-  Vector3 lossyScale() const;
+  Vector3 worldScale() const;
   void SetPosition(Vector3 p);
   void SetRotation(Quaternion q);
   void SetEulerDegrees(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
@@ -68,13 +68,13 @@ class Transform : public Component {
   Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
   Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
   Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
-  Vector3 forward() const { return rotation() * Vector3::forward(); }
-  Vector3 right() const { return rotation() * Vector3::right(); }
-  Vector3 up() const { return rotation() * Vector3::up(); }
+  Vector3 forward() const { return rotation() * Vector3::Forward(); }
+  Vector3 right() const { return rotation() * Vector3::Right(); }
+  Vector3 up() const { return rotation() * Vector3::Up(); }
   void Translate(Vector3 delta) { SetLocalPosition(localPosition_ + delta); }
   void Rotate(Vector3 eulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(eulerDegrees)); }
   void Rotate(float x, float y, float z) { Rotate(Vector3(x, y, z)); }
-  void LookAt(Vector3 target, Vector3 worldUp = Vector3::up());
+  void LookAt(Vector3 target, Vector3 worldUp = Vector3::Up());
 
   // Counts pose changes, so that dependants (layout, renderers) can tell cheaply.
   uint64_t Version() const { return version_; }
@@ -110,8 +110,8 @@ class Transform : public Component {
   }
   mutable WorldCache world_;
   Vector3 localPosition_;
-  Quaternion localRotation_ = Quaternion::identity();
-  Vector3 localScale_ = Vector3::one();
+  Quaternion localRotation_ = Quaternion::Identity();
+  Vector3 localScale_ = Vector3::One();
   uint64_t version_ = 0;
 };
 

@@ -50,7 +50,7 @@ std::shared_ptr<Tween> TweenBodyRotate(RigidBody& body, Vector3 endEuler, float 
           body,
           [start](RigidBody& b) {
             *start = b.transform().rotation();
-            return Vector3::zero();
+            return Vector3::Zero();
           },
           [start](RigidBody& b, Vector3 added) { b.MoveRotation(*start * Quaternion::Euler(added)); }, endEuler,
           duration));
@@ -75,7 +75,7 @@ std::shared_ptr<Tween> TweenBodyLocalRotate(RigidBody& body, Vector3 endEuler, f
           body,
           [start](RigidBody& b) {
             *start = b.transform().localRotation();
-            return Vector3::zero();
+            return Vector3::Zero();
           },
           [start](RigidBody& b, Vector3 added) {
             b.MoveRotation(WorldRotation(b, *start * Quaternion::Euler(added)));
@@ -94,7 +94,7 @@ std::shared_ptr<Tween> TweenBodyPath(RigidBody& body, std::vector<Vector3> waypo
                                      PathOptions options) {
   Ref<RigidBody> ref(&body);
   return OnFixedStep(TweenPathWith(
-      &body, [ref] { return ref ? ref->transform().position() : Vector3::zero(); },
+      &body, [ref] { return ref ? ref->transform().position() : Vector3::Zero(); },
       [ref](Vector3 p, std::optional<Quaternion> facing) {
         if (!ref) return;
         ref->MovePosition(p);
@@ -107,7 +107,7 @@ std::shared_ptr<Tween> TweenBodyLocalPath(RigidBody& body, std::vector<Vector3> 
                                           PathOptions options) {
   Ref<RigidBody> ref(&body);
   return OnFixedStep(TweenPathWith(
-      &body, [ref] { return ref ? ref->transform().localPosition() : Vector3::zero(); },
+      &body, [ref] { return ref ? ref->transform().localPosition() : Vector3::Zero(); },
       [ref](Vector3 p, std::optional<Quaternion> facing) {
         if (!ref) return;
         ref->MovePosition(WorldPoint(*ref, p));
@@ -119,7 +119,7 @@ std::shared_ptr<Tween> TweenBodyLocalPath(RigidBody& body, std::vector<Vector3> 
 std::shared_ptr<Tween> TweenBodyJump(RigidBody& body, Vector3 end, float jumpPower, int numJumps, float duration) {
   Ref<RigidBody> ref(&body);
   return OnFixedStep(TweenJumpWith(
-      &body, [ref] { return ref ? ref->transform().position() : Vector3::zero(); },
+      &body, [ref] { return ref ? ref->transform().position() : Vector3::Zero(); },
       [ref](Vector3 p) {
         if (ref) ref->MovePosition(p);
       },

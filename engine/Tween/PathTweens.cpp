@@ -44,7 +44,7 @@ PathCurve::PathCurve(std::vector<Vector3> points, PathType type, int resolution)
 }
 
 Vector3 PathCurve::PointAt(float t) const {
-  if (samples_.empty()) return Vector3::zero();
+  if (samples_.empty()) return Vector3::Zero();
   if (samples_.size() == 1 || total_ <= 0.f) return samples_.front();
   const float d = std::clamp(t, 0.f, 1.f) * total_;
   const auto it = std::upper_bound(distance_.begin(), distance_.end(), d);
@@ -56,7 +56,7 @@ Vector3 PathCurve::PointAt(float t) const {
 }
 
 Vector3 PathCurve::TangentAt(float t) const {
-  if (samples_.size() < 2 || total_ <= 0.f) return Vector3::zero();
+  if (samples_.size() < 2 || total_ <= 0.f) return Vector3::Zero();
   const float eps = std::min(0.01f, 0.5f / static_cast<float>(samples_.size()));
   const float a = std::clamp(t - eps, 0.f, 1.f), b = std::clamp(t + eps, 0.f, 1.f);
   return (PointAt(b) - PointAt(a)).normalized();
@@ -73,7 +73,7 @@ PathTween::PathTween(Getter getter, Setter setter, std::vector<Vector3> waypoint
       options_(options) {}
 
 void PathTween::Begin() {
-  const Vector3 start = getter_ ? getter_() : Vector3::zero();
+  const Vector3 start = getter_ ? getter_() : Vector3::Zero();
   std::vector<Vector3> points{start};
   for (Vector3 w : waypoints_) points.push_back(options_.relative ? start + w : w);
   curve_ = PathCurve(std::move(points), options_.type, options_.resolution);
@@ -85,7 +85,7 @@ void PathTween::Render(int, double progress, bool) {
   std::optional<Quaternion> facing;
   if (options_.orientToPath) {
     const Vector3 dir = curve_.TangentAt(t);
-    if (dir.sqrMagnitude() > 0.f) facing = Quaternion::LookRotation(dir);
+    if (dir.squaredLength() > 0.f) facing = Quaternion::LookRotation(dir);
   }
   setter_(curve_.PointAt(t), facing);
 }
@@ -105,7 +105,7 @@ JumpTween::JumpTween(Getter getter, Setter setter, Vector3 end, float jumpPower,
       power_(jumpPower),
       jumps_(std::max(1, numJumps)) {}
 
-void JumpTween::Begin() { start_ = getter_ ? getter_() : Vector3::zero(); }
+void JumpTween::Begin() { start_ = getter_ ? getter_() : Vector3::Zero(); }
 
 void JumpTween::Render(int, double progress, bool) {
   if (!setter_) return;
@@ -114,7 +114,7 @@ void JumpTween::Render(int, double progress, bool) {
   const float hop = t * static_cast<float>(jumps_);
   const float within = t >= 1.f ? 1.f : hop - std::floor(hop);
   const float height = 4.f * power_ * within * (1.f - within);
-  setter_(Vector3::LerpUnclamped(start_, end_, t) + Vector3::up() * height);
+  setter_(Vector3::LerpUnclamped(start_, end_, t) + Vector3::Up() * height);
 }
 
 void JumpTween::OnKilled() {
@@ -158,7 +158,7 @@ std::shared_ptr<Tween> TweenPath(Transform& transform, std::vector<Vector3> wayp
                                  PathOptions options) {
   Ref<Transform> ref(&transform);
   return TweenPathWith(
-      &transform, [ref] { return ref ? ref->position() : Vector3::zero(); },
+      &transform, [ref] { return ref ? ref->position() : Vector3::Zero(); },
       [ref](Vector3 p, std::optional<Quaternion> facing) {
         if (!ref) return;
         ref->SetPosition(p);
@@ -171,7 +171,7 @@ std::shared_ptr<Tween> TweenLocalPath(Transform& transform, std::vector<Vector3>
                                       PathOptions options) {
   Ref<Transform> ref(&transform);
   return TweenPathWith(
-      &transform, [ref] { return ref ? ref->localPosition() : Vector3::zero(); },
+      &transform, [ref] { return ref ? ref->localPosition() : Vector3::Zero(); },
       [ref](Vector3 p, std::optional<Quaternion> facing) {
         if (!ref) return;
         ref->SetLocalPosition(p);
@@ -183,7 +183,7 @@ std::shared_ptr<Tween> TweenLocalPath(Transform& transform, std::vector<Vector3>
 std::shared_ptr<Tween> TweenJump(Transform& transform, Vector3 end, float jumpPower, int numJumps, float duration) {
   Ref<Transform> ref(&transform);
   return TweenJumpWith(
-      &transform, [ref] { return ref ? ref->position() : Vector3::zero(); },
+      &transform, [ref] { return ref ? ref->position() : Vector3::Zero(); },
       [ref](Vector3 p) {
         if (ref) ref->SetPosition(p);
       },
@@ -194,7 +194,7 @@ std::shared_ptr<Tween> TweenLocalJump(Transform& transform, Vector3 end, float j
                                       float duration) {
   Ref<Transform> ref(&transform);
   return TweenJumpWith(
-      &transform, [ref] { return ref ? ref->localPosition() : Vector3::zero(); },
+      &transform, [ref] { return ref ? ref->localPosition() : Vector3::Zero(); },
       [ref](Vector3 p) {
         if (ref) ref->SetLocalPosition(p);
       },

@@ -23,7 +23,7 @@ std::shared_ptr<Tween> TweenRotate(Transform& transform, Vector3 endEuler, float
           transform,
           [startRotation](Transform& t) {
             *startRotation = t.rotation();
-            return Vector3::zero();
+            return Vector3::Zero();
           },
           [startRotation](Transform& t, Vector3 added) { t.SetRotation(*startRotation * Quaternion::Euler(added)); },
           endEuler, duration);
@@ -44,7 +44,7 @@ std::shared_ptr<Tween> TweenLocalRotate(Transform& transform, Vector3 endEuler, 
           transform,
           [startRotation](Transform& t) {
             *startRotation = t.localRotation();
-            return Vector3::zero();
+            return Vector3::Zero();
           },
           [startRotation](Transform& t, Vector3 added) {
             t.SetLocalRotation(*startRotation * Quaternion::Euler(added));

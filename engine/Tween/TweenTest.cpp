@@ -326,7 +326,7 @@ TEST_F(TweenTest, TransformShortcutsMoveRotateAndScale) {
   // Half of a full turn backwards.
   EXPECT_NEAR(Quaternion::Angle(tr.localRotation(), Quaternion::Euler(0, 0, 180)), 0.f, 0.1f);
   engine::testing::RunFrames(5);
-  EXPECT_NEAR(Quaternion::Angle(tr.localRotation(), Quaternion::identity()), 0.f, 0.1f);
+  EXPECT_NEAR(Quaternion::Angle(tr.localRotation(), Quaternion::Identity()), 0.f, 0.1f);
 
   // The shortest way to a quarter turn passes through an eighth of one.
   auto* other = SceneObject::Create("Other");

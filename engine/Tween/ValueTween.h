@@ -9,7 +9,7 @@
 //   engine::TweenTo([&] { return volume; }, [&](float v) { volume = v; }, 0.f, 2.f)
 //       ->SetEase(engine::Ease::Linear).SetTarget(owner);   // volume must outlive it
 //   engine::TweenProperty(transform, &engine::Transform::localScale,
-//                         &engine::Transform::SetLocalScale, engine::Vector3::one(), 0.3f);
+//                         &engine::Transform::SetLocalScale, engine::Vector3::One(), 0.3f);
 //
 // Adding a shortcut (the pattern for other modules): one function next to the type,
 // in the type's module, built on TweenProperty, so that the target, the safety check

@@ -3,7 +3,7 @@
 namespace engine {
 
 void Button::OnPointerClick(PointerEventData&) {
-  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  if (!IsActiveAndEnabled() || !IsInteractable()) return;
   onClick.Invoke();
 }
 

@@ -37,7 +37,7 @@ bool Canvas::isRootCanvas() const {
 Canvas* Canvas::rootCanvas() {
   Canvas* c = this;
   for (SceneObject* p = object().parent(); p; p = p->parent()) {
-    if (auto* above = p->GetComponent<Canvas>(); above && above->isActiveAndEnabled()) c = above;
+    if (auto* above = p->GetComponent<Canvas>(); above && above->IsActiveAndEnabled()) c = above;
   }
   return c;
 }
@@ -51,7 +51,7 @@ void Canvas::Fit() {
   if (!owner() || !isRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
   auto* rt = RectTransform::Of(owner());
   if (!rt) return;
-  if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled()) {
+  if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled()) {
     scaleFactor_ = scaler->ScaleFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
                                     Screen::dpi());
     referencePixelsPerUnit_ = scaler->referencePixelsPerUnit();
@@ -61,7 +61,7 @@ void Canvas::Fit() {
   rt->SetAnchors({0.f, 0.f}, {0.f, 0.f});
   rt->SetPivot({0.5f, 0.5f});
   rt->SetSizeDelta(screen / s);
-  rt->SetLocalRotation(Quaternion::identity());
+  rt->SetLocalRotation(Quaternion::Identity());
   rt->SetLocalScale({s, s, s});
   rt->SetAnchoredPosition(screen * 0.5f);
 }
@@ -77,7 +77,7 @@ void Canvas::OnDisable() {
 /* SCALER */
 
 void CanvasScaler::Changed() {
-  if (!owner() || !isActiveAndEnabled()) return;
+  if (!owner() || !IsActiveAndEnabled()) return;
   if (auto* canvas = GetComponent<Canvas>()) canvas->Fit();
 }
 void CanvasScaler::OnEnable() { Changed(); }
@@ -143,7 +143,7 @@ CanvasGroup::Effect CanvasGroup::EffectOn(const SceneObject* object) {
   for (const SceneObject* o = object; o; o = o->parent()) {
     bool stop = false;
     for (auto* g : o->GetComponents<CanvasGroup>()) {
-      if (!g->isActiveAndEnabled()) continue;
+      if (!g->IsActiveAndEnabled()) continue;
       e.alpha *= g->alpha_;
       e.interactable = e.interactable && g->interactable_;
       e.blocksRaycasts = e.blocksRaycasts && g->blocksRaycasts_;

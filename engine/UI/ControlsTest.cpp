@@ -78,7 +78,7 @@ TEST_F(ControlsTest, SpriteSwapShowsEachStatesSpriteOverTheImagesOwn) {
   EXPECT_EQ(image->overrideSprite(), disabled);
   EXPECT_EQ(image->activeSprite(), disabled);
   EXPECT_EQ(image->sprite(), own) << "the image keeps its own sprite";
-  EXPECT_EQ(image->color(), Color::white()) << "no tint with the sprite swap";
+  EXPECT_EQ(image->color(), Color::White()) << "no tint with the sprite swap";
 
   button->SetInteractable(true);
   EXPECT_EQ(image->activeSprite(), own);

@@ -39,7 +39,7 @@ class Graphic : public Behaviour {
   virtual float MinSize(int /*axis*/) const { return 0.f; }
 
  private:
-  Color color_ = Color::white();
+  Color color_ = Color::White();
   bool raycastTarget_ = true;
 };
 

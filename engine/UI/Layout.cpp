@@ -21,7 +21,7 @@ namespace {
 template <class T>
 T* Enabled(const SceneObject& o) {
   for (auto* c : o.GetComponents<T>()) {
-    if (c->isActiveAndEnabled()) return c;
+    if (c->IsActiveAndEnabled()) return c;
   }
   return nullptr;
 }
@@ -75,7 +75,7 @@ LayoutSizes LayoutUtility::GetSizes(const RectTransform& rt, int axis) {
     s = group->ComputeSizes(axis);
   } else {
     for (auto* g : o->GetComponents<Graphic>()) {
-      if (!g->isActiveAndEnabled()) continue;
+      if (!g->IsActiveAndEnabled()) continue;
       s.min = std::max(s.min, g->MinSize(axis));
       s.preferred = std::max(s.preferred, g->PreferredSize(axis));
     }

@@ -142,7 +142,7 @@ void RectTransform::SetOffsetMin(Vector2 v) {
   Refresh();
   const Vector2 offset = v - offsetMin();
   sizeDelta_ -= offset;
-  anchoredPosition_ += Vector2::Scale(offset, Vector2::one() - pivot_);
+  anchoredPosition_ += Vector2::Scale(offset, Vector2::One() - pivot_);
   Apply();
 }
 void RectTransform::SetOffsetMax(Vector2 v) {
@@ -197,7 +197,7 @@ bool RectTransform::ScreenPointToWorldPoint(Vector2 screenPoint, const Camera* /
   Refresh();
   // Until a camera model projects, every canvas maps screen pixels to world x and y.
   const Vector3 origin = position();
-  const Vector3 normal = rotation() * Vector3::forward();
+  const Vector3 normal = rotation() * Vector3::Forward();
   if (std::fabs(normal.z) < 1e-6f) return false;
   // Ray (sx, sy, t) along +z meets the plane through origin.
   const float t = origin.z + (normal.x * (origin.x - screenPoint.x) + normal.y * (origin.y - screenPoint.y)) / normal.z;

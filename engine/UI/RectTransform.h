@@ -63,7 +63,7 @@ class RectTransform : public Transform {
   // Edge offsets from the anchor corners: lower left and upper right.
   Vector2 offsetMin() const { return anchoredPosition_ - Vector2::Scale(sizeDelta_, pivot_); }
   Vector2 offsetMax() const {
-    return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::one() - pivot_);
+    return anchoredPosition_ + Vector2::Scale(sizeDelta_, Vector2::One() - pivot_);
   }
   void SetOffsetMin(Vector2 v);
   void SetOffsetMax(Vector2 v);

@@ -52,10 +52,10 @@ std::optional<Color> ParseColor(std::string_view v) {
     Color color;
   };
   static const Named kNames[] = {
-      {"red", Color::red()},         {"green", Color::green()},          {"blue", Color::blue()},
-      {"white", Color::white()},     {"black", Color::black()},          {"yellow", Color::yellow()},
-      {"orange", {1.f, 0.5f, 0.f}},  {"purple", {0.627f, 0.125f, 0.941f}}, {"grey", Color::grey()},
-      {"gray", Color::gray()},
+      {"red", Color::Red()},         {"green", Color::Green()},          {"blue", Color::Blue()},
+      {"white", Color::White()},     {"black", Color::Black()},          {"yellow", Color::Yellow()},
+      {"orange", {1.f, 0.5f, 0.f}},  {"purple", {0.627f, 0.125f, 0.941f}}, {"grey", Color::Grey()},
+      {"gray", Color::Gray()},
   };
   for (auto& n : kNames) {
     if (n.name == v) return n.color;

@@ -144,7 +144,7 @@ void ScrollView::SetNormalizedPosition(int a, float v) {
 void ScrollView::OnBeginDrag(PointerEventData& e) {
   auto* v = viewport();
   auto* c = content_.Get();
-  if (!v || !c || !isActiveAndEnabled()) return;
+  if (!v || !c || !IsActiveAndEnabled()) return;
   // From where the finger went down, so the content stays under it past the drag threshold.
   v->ScreenPointToLocalPoint(e.pressPosition, nullptr, pointerStart_);
   contentStart_ = Pos(*c);
@@ -173,7 +173,7 @@ void ScrollView::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
 void ScrollView::OnScroll(PointerEventData& e) {
   auto* c = content_.Get();
-  if (!c || !isActiveAndEnabled()) return;
+  if (!c || !IsActiveAndEnabled()) return;
   Vector2 delta = e.scrollDelta;
   delta.y = -delta.y;  // wheel up shows what is above
   if (vertical_ && !horizontal_) {

@@ -30,7 +30,7 @@ namespace engine {
 class Image;
 
 struct ColorBlock {
-  Color normal = Color::white();
+  Color normal = Color::White();
   Color highlighted{0.9607843f, 0.9607843f, 0.9607843f, 1.f};
   Color pressed{0.7843137f, 0.7843137f, 0.7843137f, 1.f};
   Color selected{0.9607843f, 0.9607843f, 0.9607843f, 1.f};

@@ -43,7 +43,7 @@ void Toggle::Set(bool on, bool notify) {
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
-  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  if (!IsActiveAndEnabled() || !IsInteractable()) return;
   SetIsOn(!isOn_);
 }
 

@@ -39,7 +39,7 @@ void SendToEach(SceneObject* o, F&& call) {
     if (!c || c->IsDestroying()) continue;
     auto* r = dynamic_cast<R*>(c);
     auto* b = dynamic_cast<Behaviour*>(c);
-    if (r && (!b || b->isActiveAndEnabled())) call(*r);
+    if (r && (!b || b->IsActiveAndEnabled())) call(*r);
   }
 }
 }  // namespace
@@ -108,9 +108,9 @@ std::vector<RaycastResult> UIEvents::RaycastAll(Vector2 point) {
   std::vector<Entry> hits;
   for (size_t ci = 0; ci < canvases_.size(); ++ci) {
     Canvas* canvas = canvases_[ci];
-    if (!canvas->isActiveAndEnabled() || canvas->sortingCanvas() != canvas) continue;
+    if (!canvas->IsActiveAndEnabled() || canvas->sortingCanvas() != canvas) continue;
     auto* raycaster = canvas->GetComponent<CanvasRaycaster>();
-    if (!raycaster || !raycaster->isActiveAndEnabled()) continue;
+    if (!raycaster || !raycaster->IsActiveAndEnabled()) continue;
     int depth = 0;
     std::vector<Graphic*> graphics;
     auto visit = [&](auto& self, SceneObject* o) -> void {
@@ -130,14 +130,14 @@ std::vector<RaycastResult> UIEvents::RaycastAll(Vector2 point) {
           if (!mask) mask = static_cast<Mask*>(c);
         }
       }
-      if (o != &canvas->object() && nested && nested->isActiveAndEnabled() && nested->overrideSorting()) return;
-      if (mask && mask->isActiveAndEnabled()) {
+      if (o != &canvas->object() && nested && nested->IsActiveAndEnabled() && nested->overrideSorting()) return;
+      if (mask && mask->IsActiveAndEnabled()) {
         auto* rt = RectTransform::Of(o);
         if (rt && !rt->ContainsScreenPoint(point)) return;
       }
       for (auto* g : graphics) {
         const int d = depth++;
-        if (!g->raycastTarget() || !g->isActiveAndEnabled() || !g->HitTest(point)) continue;
+        if (!g->raycastTarget() || !g->IsActiveAndEnabled() || !g->HitTest(point)) continue;
         if (!CanvasGroup::EffectOn(o).blocksRaycasts) continue;
         RaycastResult r;
         r.object = o;
@@ -255,7 +255,7 @@ void UIEvents::Move(Pointer& p, Vector2 position) {
     }
     d.eligibleForClick = false;
   }
-  if (d.dragging && d.delta.sqrMagnitude() > 0.f) {
+  if (d.dragging && d.delta.squaredLength() > 0.f) {
     if (SceneObject* o = d.pointerDrag.Get()) SendTo<DragReceiver>(o, [&](DragReceiver& r) { r.OnDrag(d); });
   }
 }
@@ -318,7 +318,7 @@ void UIEvents::Process() {
 
   // The mouse, once it has been used, and only while no finger is down.
   const ButtonState& left = in.mouseButton(0);
-  if (!mouseUsed_ && (in.mouseDelta().sqrMagnitude() > 0.f || left.down || left.up || in.mousePosition() != Vector2{})) {
+  if (!mouseUsed_ && (in.mouseDelta().squaredLength() > 0.f || left.down || left.up || in.mousePosition() != Vector2{})) {
     mouseUsed_ = true;
   }
   if (!mouseUsed_ || !in.touches().empty()) return;
@@ -335,7 +335,7 @@ void UIEvents::Process() {
     m.data.pointerCurrentRaycast = Hit(pos);
     Release(m, false);
   }
-  if (in.mouseScrollDelta().sqrMagnitude() > 0.f) {
+  if (in.mouseScrollDelta().squaredLength() > 0.f) {
     m.data.scrollDelta = in.mouseScrollDelta();
     SendTo<ScrollReceiver>(m.data.pointerEnter.Get(), [&](ScrollReceiver& r) { r.OnScroll(m.data); });
     m.data.scrollDelta = {};

@@ -143,7 +143,7 @@ class UIEvents {
         auto* r = dynamic_cast<R*>(c.get());
         if (!r) continue;
         auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (b && !b->isActiveAndEnabled()) continue;
+        if (b && !b->IsActiveAndEnabled()) continue;
         return r;
       }
     }
@@ -156,7 +156,7 @@ class UIEvents {
         if (c->IsDestroying()) continue;
         if (!dynamic_cast<R*>(c.get())) continue;
         auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (b && !b->isActiveAndEnabled()) continue;
+        if (b && !b->IsActiveAndEnabled()) continue;
         return o;
       }
     }

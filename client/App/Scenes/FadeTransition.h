@@ -24,7 +24,7 @@ class FadeTransition : public GFSceneTransition {
 
   // Registers the scene "FadeTransition" by its address: the transition with its own
   // camera and a screen canvas holding the cover, hidden until a swap starts.
-  static void RegisterScene(engine::Color coverColor = engine::Color::black(), float duration = DefaultDuration);
+  static void RegisterScene(engine::Color coverColor = engine::Color::Black(), float duration = DefaultDuration);
 
   engine::Image* FadeObject() const { return fadeObject_.Get(); }
   void SetFadeObject(engine::Image* image) { fadeObject_ = image; }

@@ -67,7 +67,7 @@ void DebugDropdown::Show() {
     bc->SetOverrideSorting(true);
     bc->SetSortingOrder(order + 1);
     blocker->AddComponent<engine::CanvasRaycaster>();
-    blocker->AddComponent<engine::Image>()->SetColor(engine::Color::clear());
+    blocker->AddComponent<engine::Image>()->SetColor(engine::Color::Transparent());
     blocker->AddComponent<engine::Button>()->onClick.AddListener([this] { Hide(); });
     blocker_ = blocker;
   }

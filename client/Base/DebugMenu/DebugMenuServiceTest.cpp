@@ -318,16 +318,16 @@ TEST_F(DebugMenuTest, TheMeterShowsTheMeanRateInItsBandAndTimingLines) {
 
   engine::testing::RunFrames(4, 1.0 / 8);  // 0.5 s
   EXPECT_EQ(label->text(), "FPS: 8");
-  EXPECT_EQ(label->color(), engine::Color::red());
+  EXPECT_EQ(label->color(), engine::Color::Red());
 
   engine::testing::RunFrames(16, 1.0 / 32);
   EXPECT_EQ(label->text(), "FPS: 32");
-  EXPECT_EQ(label->color(), engine::Color::green());
+  EXPECT_EQ(label->color(), engine::Color::Green());
 
   engine::Time::SetTimeScale(0);
   engine::testing::RunFrames(16, 1.0 / 32);
   EXPECT_EQ(label->text(), "FPS: 0");
-  EXPECT_EQ(label->color(), engine::Color::red());
+  EXPECT_EQ(label->color(), engine::Color::Red());
   engine::Time::SetTimeScale(1);
 
   engine::Time::SetTargetFrameRate(30);

@@ -149,7 +149,7 @@ void UIDebugScrollbar::OnCreate() {
   Scrollbar = object().AddComponent<engine::Scrollbar>();
   auto* image = object().AddComponent<engine::Image>();
   image->SetType(Image::Type::Sliced);
-  image->SetColor(engine::Color::grey());
+  image->SetColor(engine::Color::Grey());
   Scrollbar->SetDirection(engine::Scrollbar::Direction::BottomToTop);
   SelectableColorsExtensions::ApplyScrollbarColors(*Scrollbar);
 }

@@ -19,9 +19,9 @@ int DebugFrameTimings::GetLatestTimings(int count, std::vector<DebugFrameTiming>
 
 const std::vector<UIDebugFPS::FPSTextColor>& UIDebugFPS::FPSTextColors() {
   static const std::vector<FPSTextColor> colors{
-      {10.f, engine::Color::red()},
+      {10.f, engine::Color::Red()},
       {30.f, engine::Color8(255, 235, 4, 255).ToColor()},
-      {std::numeric_limits<float>::infinity(), engine::Color::green()},
+      {std::numeric_limits<float>::infinity(), engine::Color::Green()},
   };
   return colors;
 }

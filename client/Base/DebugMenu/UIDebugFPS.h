@@ -39,7 +39,7 @@ class UIDebugFPS : public UIDebugElement {
  public:
   struct FPSTextColor {
     float Threshold = 60.f;
-    engine::Color Color = engine::Color::green();
+    engine::Color Color = engine::Color::Green();
   };
   static constexpr float UpdateInterval = 0.5f;
   static const std::vector<FPSTextColor>& FPSTextColors();

@@ -11,7 +11,7 @@ namespace hv {
 void UIDebugMenu::OnCreate() {
   UIDebugElement::OnCreate();
   RectTransformStyleExtensions::ApplyMenuStyle(*rt);
-  object().AddComponent<engine::Image>()->SetColor(engine::Color::white());
+  object().AddComponent<engine::Image>()->SetColor(engine::Color::White());
   auto* layout = object().AddComponent<engine::VerticalLayoutGroup>();
   layout->SetChildControlSize(false, false);
   layout->SetChildForceExpand(false, false);

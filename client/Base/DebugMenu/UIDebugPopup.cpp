@@ -16,7 +16,7 @@ void UIDebugPopup::OnCreate() {
   UIDebugElement::OnCreate();
   auto* image = object().AddComponent<engine::Image>();
   S::Stretch(*rt);
-  image->SetColor(engine::Color::clear());
+  image->SetColor(engine::Color::Transparent());
   image->SetRaycastTarget(false);
 }
 

@@ -11,7 +11,7 @@ using S = RectTransformStyleExtensions;
 
 void UIDebugTextStyleExtensions::ApplyDefaultStyle(UIDebugText& t) {
   t.Text->SetFontSize(32);
-  t.Text->SetColor(Color::black());
+  t.Text->SetColor(Color::Black());
   t.Text->SetAlignment(Alignment::MiddleCenter);
   t.Text->SetText("placeholder");
   t.Text->SetRaycastTarget(false);
@@ -20,18 +20,18 @@ void UIDebugTextStyleExtensions::ApplyDefaultStyle(UIDebugText& t) {
 void UIDebugTextStyleExtensions::ApplyMessageBoxTitleStyle(UIDebugText& t) {
   S::ApplyMessageBoxTitleStyle(t.RectTransform());
   t.Text->SetFontSize(28);
-  t.Text->SetColor(Color::grey());
+  t.Text->SetColor(Color::Grey());
 }
 
 void UIDebugTextStyleExtensions::ApplyMessageBoxMessageStyle(UIDebugText& t) {
   t.Text->SetFontSize(24);
-  t.Text->SetColor(Color::black());
+  t.Text->SetColor(Color::Black());
 }
 
 void UIDebugTextStyleExtensions::ApplyMenuItemButtonStyle(UIDebugText& t) {
   S::ApplyMenuItemButtonStyle(t.RectTransform());
   t.Text->SetFontSize(48);
-  t.Text->SetColor(Color::white());
+  t.Text->SetColor(Color::White());
   t.Text->SetAlignment(Alignment::MiddleCenter);
 }
 
@@ -43,14 +43,14 @@ void UIDebugTextStyleExtensions::ApplyDropdownCaptionStyle(UIDebugText& t) {
 
 void UIDebugTextStyleExtensions::ApplyDropdownArrowStyle(UIDebugText& t) {
   S::ApplyDropdownArrowStyle(t.RectTransform());
-  t.Text->SetColor(Color::black());
+  t.Text->SetColor(Color::Black());
   t.Text->SetBold(true);
   t.Text->SetAutoSize(true);
 }
 
 void UIDebugTextStyleExtensions::ApplyDropdownItemCheckmarkStyle(UIDebugText& t) {
   S::ApplyDropdownItemCheckmarkStyle(t.RectTransform());
-  t.Text->SetColor(Color::red());
+  t.Text->SetColor(Color::Red());
   t.Text->SetBold(true);
   t.Text->SetAutoSize(true);
 }
@@ -65,7 +65,7 @@ void UIDebugTextStyleExtensions::ApplyDropdownItemLabelStyle(UIDebugText& t) {
 void UIDebugTextStyleExtensions::ApplyFPSTextStyle(UIDebugText& t) {
   S::ApplyFPSTextStyle(t.RectTransform());
   t.Text->SetFontSize(24);
-  t.Text->SetColor(Color::green());
+  t.Text->SetColor(Color::Green());
   t.Text->SetAlignment(Alignment::LowerLeft);
   t.Text->SetHorizontalOverflow(engine::Label::HorizontalOverflow::Overflow);
   t.Text->SetVerticalOverflow(engine::Label::VerticalOverflow::Overflow);

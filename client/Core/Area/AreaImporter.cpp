@@ -161,7 +161,7 @@ engine::Task<void> AreaImporter::ImportModelAsync(std::shared_ptr<const IModelMa
     throw engine::InvalidOperationException("AreaImporter: the model " + entry->Uri() + " gave no object");
   }
   root->transform().SetParent(&wrapper_->transform(), false);
-  root->transform().SetLocalPosition(engine::Vector3::zero());
+  root->transform().SetLocalPosition(engine::Vector3::Zero());
   --willLoadModelsCount_;
   ++loadedModelsCount_;
 }
@@ -272,7 +272,7 @@ engine::Collider* AreaImporter::AddCollisionShape(const ObjectAttribute& attribu
       }
       const float height = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
       const float other = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
-      const engine::Vector3 scale = node.transform().lossyScale();
+      const engine::Vector3 scale = node.transform().worldScale();
       capsule->SetDirection(axis);
       capsule->SetHeight(height);
       capsule->SetRadius(1.25f * other * std::max({scale.x, scale.y, scale.z}));

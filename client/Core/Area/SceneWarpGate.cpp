@@ -42,7 +42,7 @@ void SceneLoadableObject::SaveRoute() {
   engine::SceneObject* nearest = nullptr;
   float best = std::numeric_limits<float>::infinity();
   for (engine::SceneObject* candidate : engine::SceneManager::Instance().FindObjectsWithTag(SpawnPointTag)) {
-    const float d = (candidate->transform().position() - here).sqrMagnitude();
+    const float d = (candidate->transform().position() - here).squaredLength();
     if (d < best) {  // on equal distances the first found stays
       best = d;
       nearest = candidate;
@@ -57,7 +57,7 @@ void SceneLoadableObject::SaveRoute() {
 }
 
 void SceneWarpGate::OnTriggerBegin(engine::Collider& other) {
-  if (isLoading_ || !other.object().CompareTag(PlayerTag)) return;
+  if (isLoading_ || !other.object().HasTag(PlayerTag)) return;
   isLoading_ = true;
   LoadArea().Forget();
 }

@@ -123,7 +123,7 @@ TEST_F(MaterialImporterTest, PlainNodesShareTheConversionAndDitheredNodesDrawWit
   EXPECT_NE(c->baseMaterials()[0], d->baseMaterials()[0]);
   EXPECT_NE(c->baseMaterials()[0], service->materials()[1].Material);
   EXPECT_EQ(c->material(), c->baseMaterials()[0]);  // already its own: no further copy
-  c->material()->SetColor("_BaseColor", engine::Color::red());
+  c->material()->SetColor("_BaseColor", engine::Color::Red());
   EXPECT_EQ(d->material()->GetColor("_BaseColor").g, 1.f);
 }
 
@@ -266,9 +266,9 @@ TEST_F(MaterialImporterTest, ShaderWithoutTheGltfTextureTakesTheImportedValuesAg
   // property of each imported material, even on a conversion it already has.
   engine::Shader::Register("Shader Graphs/NoDither", {{"_BaseColor", engine::ShaderPropertyType::Color, {1, 1, 1, 1}}});
   auto red = Material(false, "Paint");
-  red->SetColor("_BaseColor", engine::Color::red());
+  red->SetColor("_BaseColor", engine::Color::Red());
   auto blue = Material(false, "Paint");
-  blue->SetColor("_BaseColor", engine::Color::blue());
+  blue->SetColor("_BaseColor", engine::Color::Blue());
   auto* first = Node("First", {red});
   auto* second = Node("Second", {blue});
   importer_.Import(ObjectAttribute(), first->object(), first);

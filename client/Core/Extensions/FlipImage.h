@@ -16,7 +16,7 @@ namespace hv {
 // One vertex of a UI mesh, in the rectangle's local space (origin at its pivot).
 struct UIVertex {
   engine::Vector3 position;
-  engine::Color color = engine::Color::white();
+  engine::Color color = engine::Color::White();
   engine::Vector2 uv0;
 };
 

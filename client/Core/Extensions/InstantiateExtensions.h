@@ -118,7 +118,7 @@ class InstantiateExtensions {
     engine::SceneObject* copy = engine::Instantiate(source);
     const engine::Transform& from = source->transform();
     copy->transform().SetPositionAndRotation(from.position(), from.rotation());
-    copy->transform().SetLocalScale(from.lossyScale());
+    copy->transform().SetLocalScale(from.worldScale());
     copy->transform().SetParent(parent, true);
     return Result<T>(copy);
   }

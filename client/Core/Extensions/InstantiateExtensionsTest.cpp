@@ -92,7 +92,7 @@ TEST_F(InstantiateExtensionsTest, PlacesCopiesUnderTheParentAsAskedAndReturnsThe
 
   auto local = InstantiateExtensions::InstantiateAsync(marker, &parent->transform());
   auto world = InstantiateExtensions::InstantiateAsync(marker, &parent->transform(), true);
-  auto posed = InstantiateExtensions::InstantiateAsync(marker, engine::Vector3{0, 5, 0}, engine::Quaternion::identity(),
+  auto posed = InstantiateExtensions::InstantiateAsync(marker, engine::Vector3{0, 5, 0}, engine::Quaternion::Identity(),
                                                        &parent->transform());
   ASSERT_TRUE(engine::testing::RunUntil([&] { return posed.IsCompleted(); }, 20));
 

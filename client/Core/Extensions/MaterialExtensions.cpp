@@ -19,7 +19,7 @@ bool MaterialExtensions::TryGetMainColor(const engine::Material& self, engine::C
     mainColor = self.GetColor(colorId);
     return true;
   }
-  mainColor = engine::Color::white();
+  mainColor = engine::Color::White();
   return false;
 }
 

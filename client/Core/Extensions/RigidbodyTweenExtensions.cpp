@@ -48,7 +48,7 @@ std::shared_ptr<engine::Tween> RigidbodyTweenExtensions::DOLocalRotate(engine::R
           target,
           [start](engine::RigidBody& b) {
             *start = b.transform().localRotation();
-            return engine::Vector3::zero();
+            return engine::Vector3::Zero();
           },
           [start](engine::RigidBody& b, engine::Vector3 added) {
             RotateToLocal(b, *start * engine::Quaternion::Euler(added));

@@ -96,20 +96,20 @@ TEST(MaterialExtensionsTest, MainColourAndTextureComeFromThePipelinePropertyFirs
                                                 {"_BaseMap", engine::ShaderPropertyType::Texture},
                                                 {"_MainTex", engine::ShaderPropertyType::Texture}});
   engine::Material mat(both);
-  mat.SetColor("_BaseColor", engine::Color::red());
-  mat.SetColor("_Color", engine::Color::green());
+  mat.SetColor("_BaseColor", engine::Color::Red());
+  mat.SetColor("_Color", engine::Color::Green());
   mat.SetTexture("_MainTex", engine::Texture2D::Create(1, 1));
   engine::Color color;
   EXPECT_TRUE(hv::MaterialExtensions::TryGetMainColor(mat, color));
-  EXPECT_EQ(color, engine::Color::red());
+  EXPECT_EQ(color, engine::Color::Red());
   std::shared_ptr<engine::Texture> texture;
   EXPECT_FALSE(hv::MaterialExtensions::TryGetMainTexture(mat, texture));  // "_BaseMap" is empty
   EXPECT_EQ(texture, nullptr);
 
   engine::Material none(engine::Shader::Register("None", {}));
-  none.SetColor("_Color", engine::Color::green());  // stored, but not declared
+  none.SetColor("_Color", engine::Color::Green());  // stored, but not declared
   EXPECT_FALSE(hv::MaterialExtensions::TryGetMainColor(none, color));
-  EXPECT_EQ(color, engine::Color::white());
+  EXPECT_EQ(color, engine::Color::White());
 }
 
 TEST(MaterialExtensionsTest, WorkflowModeIsReadOnlyFromItsTwoValues) {

@@ -97,7 +97,7 @@ Vector3 TransformExtension::LocalEulerAnglesToDirectionVector(const Transform& m
 }
 
 Vector3 TransformExtension::LocalEulerAnglesToDirectionVector(const Transform& me) {
-  return engine::Quaternion::Euler(me.eulerDegrees()) * Vector3::forward();
+  return engine::Quaternion::Euler(me.eulerDegrees()) * Vector3::Forward();
 }
 
 Transform* TransformExtension::FindDeepChild(const Transform& me, std::initializer_list<std::string_view> names) {

@@ -97,9 +97,9 @@ TEST_F(TransformExtensionTest, ToPositiveAngleKeepsTheLocalPoseUnderARotatedPare
 TEST_F(TransformExtensionTest, DirectionsFromWorldAndLocalAngles) {
   Transform& t = child->transform();
   t.SetLocalEulerDegrees({0, 90, 0});  // world: half a turn
-  ExpectNear(TransformExtension::EulerAnglesToDirectionVector(t, Vector3::forward()), {0, 0, -1});
-  ExpectNear(TransformExtension::LocalEulerAnglesToDirectionVector(t, Vector3::forward()), {1, 0, 0});
-  ExpectNear(TransformExtension::LocalEulerAnglesToDirectionVector(t, Vector3::up()), {0, 1, 0});
+  ExpectNear(TransformExtension::EulerAnglesToDirectionVector(t, Vector3::Forward()), {0, 0, -1});
+  ExpectNear(TransformExtension::LocalEulerAnglesToDirectionVector(t, Vector3::Forward()), {1, 0, 0});
+  ExpectNear(TransformExtension::LocalEulerAnglesToDirectionVector(t, Vector3::Up()), {0, 1, 0});
   // The one-argument form turns forward by the world angles.
   ExpectNear(TransformExtension::LocalEulerAnglesToDirectionVector(t), {0, 0, -1});
 }

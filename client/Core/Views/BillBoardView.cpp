@@ -15,7 +15,7 @@ void BillBoardView::OnLateUpdate() {
   if (!camera) return;
   engine::Vector3 target = camera->position();
   target.y = transform().position().y;
-  transform().LookAt(target, engine::Vector3::up());
+  transform().LookAt(target, engine::Vector3::Up());
 }
 
 }  // namespace hv

@@ -26,7 +26,7 @@ int ThisYear() {
   return local.tm_year + 1900;
 }
 
-const engine::Color kNormal = engine::Color::white();
+const engine::Color kNormal = engine::Color::White();
 const engine::Color kSelected{1.f, 0.f, 0.f, 1.f};
 
 // A 500 x 600 list of 500 x 100 rows: six rows in view.

@@ -48,8 +48,8 @@ class DateTimeSelectCell : public engine::Behaviour {
   engine::Ref<engine::Label> dateTimeText_;
   engine::Ref<engine::Button> selectButton_;
   engine::Ref<engine::Image> cellImage_;
-  engine::Color normalColor_ = engine::Color::white();
-  engine::Color selectedColor_ = engine::Color::white();
+  engine::Color normalColor_ = engine::Color::White();
+  engine::Color selectedColor_ = engine::Color::White();
   int dateTime_ = 0;
   bool partsFound_ = false;
   engine::Subject<int> onSelectButtonClicked_;

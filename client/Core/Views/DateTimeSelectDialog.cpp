@@ -20,7 +20,7 @@ engine::SceneObject* DateTimeSelectDialog::BuildTemplate(engine::SceneObject* pa
   return dialog_templates::BuildDialog<DateTimeSelectDialog>(
       parent, "DateTimeSelectDialog", [](DateTimeSelectDialog& dialog, engine::SceneObject& body) {
         dialog_templates::Rect(&body).SetSizeDelta({540, 640});
-        BuildList(dialog, body, engine::Color::white(), {1.f, 0.45f, 0.2f, 1.f});
+        BuildList(dialog, body, engine::Color::White(), {1.f, 0.45f, 0.2f, 1.f});
       });
 }
 

@@ -7,7 +7,7 @@ namespace hv {
 void GuidArrowView::OnStart() {
   if (!lineRenderer) return;
   lineRenderer->SetPositionCount(2);
-  lineRenderer->SetPosition(0, engine::Vector3::zero());
+  lineRenderer->SetPosition(0, engine::Vector3::Zero());
 }
 
 void GuidArrowView::SetEnable(bool isActive) {
@@ -31,16 +31,16 @@ void GuidArrowView::SetPositions(const engine::Transform* playerTransform, const
   // Along the line's local z, rising 0.1 at the far end.
   lineRenderer->SetPosition(1, {0.f, 0.1f, distance});
   const engine::Vector3 direction = to - from;
-  if (direction.sqrMagnitude() < 1e-8f) {
+  if (direction.squaredLength() < 1e-8f) {
     SetEnable(false);
     return;
   }
   const engine::Vector3 localDirection = playerTransform->InverseTransformDirection(direction);
-  if (localDirection.sqrMagnitude() < 1e-8f) {
+  if (localDirection.squaredLength() < 1e-8f) {
     SetEnable(false);
     return;
   }
-  transform().SetLocalRotation(engine::Quaternion::LookRotation(localDirection, engine::Vector3::up()));
+  transform().SetLocalRotation(engine::Quaternion::LookRotation(localDirection, engine::Vector3::Up()));
 }
 
 }  // namespace hv

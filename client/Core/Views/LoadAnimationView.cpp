@@ -13,7 +13,7 @@ void LoadAnimationView::Play() {
   if (!icon) return;
   icon->SetActive(true);
   if (tweener_) tweener_->Kill();
-  icon->transform().SetLocalRotation(engine::Quaternion::identity());
+  icon->transform().SetLocalRotation(engine::Quaternion::Identity());
   tweener_ = engine::TweenLocalRotate(icon->transform(), {0.f, 0.f, -360.f}, 0.8f, engine::RotationMode::Beyond360);
   tweener_->SetEase(engine::Ease::Linear).SetLoops(-1, engine::LoopType::Restart).SetLink(&object());
 }

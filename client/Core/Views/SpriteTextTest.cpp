@@ -52,7 +52,7 @@ TEST(GuidArrowViewTest, PointsTheLineAtTheTargetAndHidesItWhenTooClose) {
   arrow->SetPositions(&player->transform(), &target->transform());
   EXPECT_TRUE(line->enabled());
   EXPECT_EQ(line->GetPosition(1), engine::Vector3(0, 0.1f, 5));
-  const engine::Vector3 forward = arrowObject->transform().rotation() * engine::Vector3::forward();
+  const engine::Vector3 forward = arrowObject->transform().rotation() * engine::Vector3::Forward();
   EXPECT_NEAR(forward.x, 0.6f, 1e-4);
   EXPECT_NEAR(forward.z, 0.8f, 1e-4);
 

@@ -55,8 +55,8 @@ void TutorialFingerView::OnStart() {
   engine::Ref<engine::Image> ref1 = tapCircleImage01;
   engine::Ref<engine::Image> ref2 = tapCircleImage02;
   seq->Append(grow1).Join(fade1).Join(fade2).AppendCallback([ref1, ref2] {
-    if (ref1) ref1->transform().SetLocalScale(engine::Vector3::one());
-    if (ref2) ref2->transform().SetLocalScale(engine::Vector3::one());
+    if (ref1) ref1->transform().SetLocalScale(engine::Vector3::One());
+    if (ref2) ref2->transform().SetLocalScale(engine::Vector3::One());
   });
   seq->SetLoops(-1, engine::LoopType::Restart).SetLink(&object());
   tapAnimationTween = seq;

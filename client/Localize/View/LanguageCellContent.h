@@ -46,8 +46,8 @@ class LanguageCellContent : public engine::Behaviour {
 
   engine::Ref<engine::Label> text;
   engine::Ref<engine::Button> button;
-  engine::Color normalColor = engine::Color::white();
-  engine::Color selectedColor = engine::Color::white();
+  engine::Color normalColor = engine::Color::White();
+  engine::Color selectedColor = engine::Color::White();
   LanguageType langType = LanguageType::ENGLISH;
   bool partsFound_ = false;
   engine::Subject<LanguageType> OnButtonClicked;

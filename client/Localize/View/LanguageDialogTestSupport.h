@@ -23,7 +23,7 @@ namespace hv::testing {
 class LanguageDialogTest : public DialogFixture {
  public:
   // The rows' text colours, unmarked and marked.
-  static inline const engine::Color kNormal = engine::Color::white();
+  static inline const engine::Color kNormal = engine::Color::White();
   static inline const engine::Color kSelected{1.f, 0.f, 0.f, 1.f};
 
  protected:

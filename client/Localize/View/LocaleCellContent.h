@@ -58,8 +58,8 @@ class LocaleCellContent : public engine::Behaviour {
   engine::Ref<engine::Button> button;
   engine::Ref<engine::Image> icon;
   std::shared_ptr<engine::SpriteAtlas> spriteAtlas;
-  engine::Color normalColor = engine::Color::white();
-  engine::Color selectedColor = engine::Color::white();
+  engine::Color normalColor = engine::Color::White();
+  engine::Color selectedColor = engine::Color::White();
   std::string localeCode;
   bool partsFound_ = false;
   engine::Subject<std::string> OnButtonClicked;

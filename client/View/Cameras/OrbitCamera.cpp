@@ -80,7 +80,7 @@ void OrbitCamera::ClearForces() {
 void OrbitCamera::ApplyInertia() {
   if (!inertia) return;
   const float stop = (maxDistance - minDistance) / 10000.f;
-  if (moveForce_.sqrMagnitude() >= kNonZeroSquared) {
+  if (moveForce_.squaredLength() >= kNonZeroSquared) {
     engine::Vector3 f = moveForce_ * dampingRatio;
     if (f.magnitude() < stop) f = {};
     // Coasts along the camera's own axes, as the pan itself moved, so that the
@@ -100,7 +100,7 @@ void OrbitCamera::ApplyInertia() {
     dirty_ = true;
     return;
   }
-  if (orbitForce_.sqrMagnitude() >= kNonZeroSquared) {
+  if (orbitForce_.squaredLength() >= kNonZeroSquared) {
     engine::Vector2 f = orbitForce_ * dampingRatio;
     if (std::abs(f.x) < kOrbitStopThreshold) f.x = 0.f;
     if (std::abs(f.y) < kOrbitStopThreshold) f.y = 0.f;
@@ -119,7 +119,7 @@ void OrbitCamera::UpdatePosition() {
   const float d = distance_;
   const engine::Vector3 offset{-std::sin(a) * d * std::cos(e), d * std::sin(e), -std::cos(a) * d * std::cos(e)};
   transform().SetPosition(origin_ + offset);
-  transform().LookAt(origin_, engine::Vector3::up());
+  transform().LookAt(origin_, engine::Vector3::Up());
   dirty_ = false;
 }
 

@@ -33,7 +33,7 @@ TwoFingers Measure(const GestureTouchData& a, const GestureTouchData& b) {
 }
 
 float UnsignedAngle(engine::Vector2 c, engine::Vector2 p) {
-  const double root = std::sqrt(static_cast<double>(c.sqrMagnitude()) * static_cast<double>(p.sqrMagnitude()));
+  const double root = std::sqrt(static_cast<double>(c.squaredLength()) * static_cast<double>(p.squaredLength()));
   if (root < 1e-15) return 0.f;
   const double cosine = std::clamp(static_cast<double>(c.x * p.x + c.y * p.y) / root, -1.0, 1.0);
   return static_cast<float>(std::acos(cosine)) * 57.29578f;
@@ -62,7 +62,7 @@ void GestureRecognizer::ClearTracking() {
 /* POINTER EVENTS */
 
 void GestureRecognizer::OnPointerDown(engine::PointerEventData& e) {
-  if (!isActiveAndEnabled()) return;
+  if (!IsActiveAndEnabled()) return;
   // A press for a finger we still follow means its release never reached us.
   if (FindTouch(e.pointerId)) ClearTracking();
   Follow(e.pointerId, e.pressPosition);
@@ -81,14 +81,14 @@ void GestureRecognizer::OnPointerUp(engine::PointerEventData& e) {
 }
 
 void GestureRecognizer::OnBeginDrag(engine::PointerEventData& e) {
-  if (!isActiveAndEnabled() || FindTouch(e.pointerId)) return;
+  if (!IsActiveAndEnabled() || FindTouch(e.pointerId)) return;
   // Takes up fingers that went down elsewhere and slid onto the element.
   CancelGesture();
   Follow(e.pointerId, e.pressPosition);
 }
 
 void GestureRecognizer::OnDrag(engine::PointerEventData& e) {
-  if (!isActiveAndEnabled()) return;
+  if (!IsActiveAndEnabled()) return;
   const TouchPtr touch = FindTouch(e.pointerId);
   if (!touch) return;
   touch->Position = e.position;

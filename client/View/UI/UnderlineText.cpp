@@ -55,7 +55,7 @@ void UnderlineText::SetUnderlineSize(float size) {
 }
 
 void UnderlineText::SetVerticesDirty() {
-  if (isActiveAndEnabled()) UpdateUnderline();
+  if (IsActiveAndEnabled()) UpdateUnderline();
 }
 
 void UnderlineText::UpdateUnderline() {

@@ -19,12 +19,12 @@ TEST(UnderlineTextTest, UnderlineSpansTheTextUnderItsBottomEdgeInTheLabelsColour
   auto* labelObject = engine::SceneObject::Create<engine::RectTransform>("Link", parent);
   labelObject->SetActive(false);
   auto* label = labelObject->AddComponent<hv::UnderlineText>();
-  label->SetColor(engine::Color::red());
+  label->SetColor(engine::Color::Red());
   label->SetFontSize(12);
   label->underlineGraphic = line;
   label->underlineSpace = 4;
   labelObject->SetActive(true);  // comes to life: the link style replaces what was set
-  EXPECT_EQ(label->color(), engine::Color::blue());
+  EXPECT_EQ(label->color(), engine::Color::Blue());
   EXPECT_EQ(label->fontSize(), 32.f);
   EXPECT_NE(labelObject->GetComponent<engine::ContentSizeFitter>(), nullptr);
 
@@ -39,7 +39,7 @@ TEST(UnderlineTextTest, UnderlineSpansTheTextUnderItsBottomEdgeInTheLabelsColour
   EXPECT_FLOAT_EQ(label->UnderlineSize(), 3.f);
   EXPECT_FLOAT_EQ(lineRect.localPosition().y, 30.f - 0.5f * h - 4.f);
   EXPECT_FLOAT_EQ(lineRect.localPosition().x, 20.f);
-  EXPECT_EQ(line->color(), engine::Color::blue());
+  EXPECT_EQ(line->color(), engine::Color::Blue());
 
   label->SetText("Terms of use");
   EXPECT_FLOAT_EQ(lineRect.sizeDelta().x, label->preferredWidth());

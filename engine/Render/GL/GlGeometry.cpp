@@ -78,7 +78,7 @@ std::vector<Vertex> MeshVertices(const Mesh& mesh) {
       v.uv[0] = uv[i].x;
       v.uv[1] = uv[i].y;
     }
-    const Color c = col.empty() ? Color::white() : col[i];
+    const Color c = col.empty() ? Color::White() : col[i];
     v.color[0] = c.r;
     v.color[1] = c.g;
     v.color[2] = c.b;
@@ -190,7 +190,7 @@ std::vector<StripPoint> LinePoints(const LineRenderer& line) {
   std::vector<StripPoint> out;
   out.reserve(pos.size());
   const Matrix4 pose =
-      line.useWorldSpace() || !line.owner() ? Matrix4::identity() : line.transform().localToWorldMatrix();
+      line.useWorldSpace() || !line.owner() ? Matrix4::Identity() : line.transform().localToWorldMatrix();
   for (size_t i = 0; i < pos.size(); ++i) {
     const float t = pos.size() > 1 ? static_cast<float>(i) / static_cast<float>(pos.size() - 1) : 0.f;
     out.push_back({pose.MultiplyPoint3x4(pos[i]), line.startWidth() + (line.endWidth() - line.startWidth()) * t,
@@ -257,10 +257,10 @@ void ParticleState::Advance(const ParticleRenderer& fx, const Matrix4& pose, flo
   playTime += dt;
   if (!fx.looping() && playTime > fx.duration()) return;
   emitDebt += fx.emissionRate() * dt;
-  const Vector3 origin = pose.MultiplyPoint3x4(Vector3::zero());
-  const Vector3 up = pose.MultiplyVector(Vector3::up()).normalized();
-  const Vector3 side = pose.MultiplyVector(Vector3::right()).normalized();
-  const Vector3 fwd = pose.MultiplyVector(Vector3::forward()).normalized();
+  const Vector3 origin = pose.MultiplyPoint3x4(Vector3::Zero());
+  const Vector3 up = pose.MultiplyVector(Vector3::Up()).normalized();
+  const Vector3 side = pose.MultiplyVector(Vector3::Right()).normalized();
+  const Vector3 fwd = pose.MultiplyVector(Vector3::Forward()).normalized();
   constexpr float kConeRadians = 25.f * 3.14159265f / 180.f;
   while (emitDebt >= 1.f) {
     emitDebt -= 1.f;

@@ -767,7 +767,7 @@ void GlRenderer::Impl::BeginFrameState() {
   auto& scenes = SceneManager::Instance();
   lights.clear();
   for (auto* l : scenes.FindObjectsByType<Light>()) {
-    if (!l->isActiveAndEnabled() || l->intensity() <= 0) continue;
+    if (!l->IsActiveAndEnabled() || l->intensity() <= 0) continue;
     LightData d{};
     d.directional = l->type() == LightType::Directional;
     d.position = l->transform().position().ToGlm();
@@ -1264,7 +1264,7 @@ void GlRenderer::Impl::Frame() {
                         px(y1, target.height) - px(y0, target.height));
     DrawCamera(*base, target, vp, base->clearFlags(), false);
     for (auto* overlay : base->cameraStack()) {
-      if (overlay == base || !overlay->isActiveAndEnabled() || overlay->renderType() != CameraRenderType::Overlay)
+      if (overlay == base || !overlay->IsActiveAndEnabled() || overlay->renderType() != CameraRenderType::Overlay)
         continue;
       DrawCamera(*overlay, target, vp, CameraClearFlags::Depth, true);
     }

@@ -41,7 +41,7 @@ class LogCapture {
 
 class GlRendererTest : public GlSceneTest {
  protected:
-  Light* AddSun(Vector3 euler, float intensity = 1.f, Color color = Color::white()) {
+  Light* AddSun(Vector3 euler, float intensity = 1.f, Color color = Color::White()) {
     auto* obj = SceneObject::Create("Sun");
     obj->transform().SetEulerDegrees(euler);
     auto* light = obj->AddComponent<Light>();
@@ -85,14 +85,14 @@ TEST_F(GlRendererTest, LitBoxFromTheSampleModel) {
 TEST_F(GlRendererTest, FacesAreCulledByTheMaterialWithTheEngineWinding) {
   // Three quads facing the camera: culling back faces keeps it, culling front faces
   // drops it, and with no culling a quad turned away still shows.
-  auto back = Unlit(Color::red()), front = Unlit(Color::green()), none = Unlit(Color::blue());
+  auto back = Unlit(Color::Red()), front = Unlit(Color::Green()), none = Unlit(Color::Blue());
   back->SetFloat("_Cull", 2);
   front->SetFloat("_Cull", 1);
   none->SetFloat("_Cull", 0);
   AddModel("Back", QuadMesh(), back, {-1.2f, 0, 0});
   AddModel("Front", QuadMesh(), front, {0, 0, 0});
   AddModel("None", QuadMesh(), none, {1.2f, 0, 0}, {0, 180, 0});
-  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
   cam->SetOrthographic(true);
   cam->SetOrthographicSize(1.5f);
   auto frame = RenderAndCapture();
@@ -109,8 +109,8 @@ TEST_F(GlRendererTest, SubMeshesDrawWithTheirOwnMaterials) {
   mesh->SetTriangles({1, 5, 4, 1, 2, 5}, 1);
   mesh->SetTriangles({0, 3, 5}, 2);
   auto* r = AddModel("Halves", mesh, nullptr);
-  r->SetBaseMaterials({Unlit(Color::red()), Unlit(Color::green())});
-  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  r->SetBaseMaterials({Unlit(Color::Red()), Unlit(Color::Green())});
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
   cam->SetOrthographic(true);
   cam->SetOrthographicSize(1.5f);
   auto frame = RenderAndCapture();
@@ -128,7 +128,7 @@ TEST_F(GlRendererTest, TexturedQuadWithAlphaClipAndTextureScale) {
       tex->SetPixel(x, y, (x + y) % 2 ? Color(0, 0, 0, 0) : Color(1, static_cast<float>(x) / 3.f, 0, 1));
   tex->SetFilterMode(FilterMode::Point);
   tex->Apply();
-  auto m = Unlit(Color::white());
+  auto m = Unlit(Color::White());
   m->SetTexture("_MainTex", tex);
   m->SetVector("_MainTex_ST", {2, 2, 0, 0});
   m->SetFloat("alphaCutoff", 0.5f);
@@ -176,14 +176,14 @@ TEST_F(GlRendererTest, SkinnedMeshInAKnownPose) {
   bone1->transform().SetLocalPosition({0, 1, 0});
   auto* skin = body->AddComponent<SkinnedModelRenderer>();
   skin->SetMesh(mesh);
-  skin->SetBaseMaterial(Unlit(Color::white()));
+  skin->SetBaseMaterial(Unlit(Color::White()));
   skin->SetBones({Ref<Transform>(&bone0->transform()), Ref<Transform>(&bone1->transform())});
   const Matrix4 bodyPose = body->transform().localToWorldMatrix();
   skin->SetBindPoses({bone0->transform().localToWorldMatrix().inverse() * bodyPose,
                       bone1->transform().localToWorldMatrix().inverse() * bodyPose});
   bone1->transform().SetLocalEulerDegrees({0, 0, 60});
   body->transform().SetPosition({0.3f, -1, 0});  // the whole rig moves: the skin follows its bones
-  AddCamera({0, 0, -4}, {0, 0, 0}, Color::black());
+  AddCamera({0, 0, -4}, {0, 0, 0}, Color::Black());
   ExpectGolden(*RenderAndCapture(), "skinned_bar");
 
   // A bone that goes leaves its vertices where the renderer's pose puts them.
@@ -198,8 +198,8 @@ TEST_F(GlRendererTest, BlendShapesMoveTheVerticesByTheirWeights) {
   auto* obj = SceneObject::Create("Face");
   auto* r = obj->AddComponent<SkinnedModelRenderer>();
   r->SetMesh(mesh);
-  r->SetBaseMaterial(Unlit(Color::red()));
-  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  r->SetBaseMaterial(Unlit(Color::Red()));
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
   cam->SetOrthographic(true);
   cam->SetOrthographicSize(1.5f);
   // 32 pixels per unit: the quad spans x -0.5..0.5, moved by the weight.
@@ -236,8 +236,8 @@ TEST_F(GlRendererTest, NormalMapsTiltTheSurfaceTowardsGrowingUv) {
   AddModel("Mirrored", QuadMesh(), m, {0.8f, 0, 0}, {}, {-1.4f, 1.4f, 1});
   AddSun({0, -60, 0});  // forward (-0.87, 0, 0.5): the light comes from +X towards the camera
   RenderSettings::Current().ambientMode = AmbientMode::Flat;
-  RenderSettings::Current().ambientLight = Color::black();
-  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  RenderSettings::Current().ambientLight = Color::Black();
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
   cam->SetOrthographic(true);
   cam->SetOrthographicSize(1.5f);
   auto frame = RenderAndCapture();
@@ -291,12 +291,12 @@ TEST_F(GlRendererTest, FogModesFollowTheirFormulas) {
   // fog colour (black) with white.
   auto& rs = RenderSettings::Current();
   rs.fog = true;
-  rs.fogColor = Color::black();
+  rs.fogColor = Color::Black();
   rs.fogDensity = 0.08f;
   rs.fogStartDistance = 5;
   rs.fogEndDistance = 15;
-  AddModel("Wall", QuadMesh(), Unlit(Color::white()), {0, 0, 10}, {}, {20, 20, 1});
-  AddCamera({0, 0, 0}, {0, 0, 1}, Color::black());
+  AddModel("Wall", QuadMesh(), Unlit(Color::White()), {0, 0, 10}, {}, {20, 20, 1});
+  AddCamera({0, 0, 0}, {0, 0, 1}, Color::Black());
   const struct {
     FogMode mode;
     float f;
@@ -316,8 +316,8 @@ TEST_F(GlRendererTest, BaseCameraWithOverlayCullingMaskAndViewport) {
   // The base camera sees layer 0: a green wall. The red box on layer 8 is behind the
   // wall, and only the overlay sees it: the overlay clears depth, so it shows on top.
   // A second base camera draws later (higher depth) into the top-right corner.
-  AddModel("Wall", QuadMesh(), Unlit(Color::green()), {0, 0, 2}, {}, {4, 4, 1});
-  auto* box = AddModel("Box", CubeMesh(), Unlit(Color::red()), {0.6f, 0, 5}, {20, 30, 0});
+  AddModel("Wall", QuadMesh(), Unlit(Color::Green()), {0, 0, 2}, {}, {4, 4, 1});
+  auto* box = AddModel("Box", CubeMesh(), Unlit(Color::Red()), {0.6f, 0, 5}, {20, 30, 0});
   box->object().SetLayer(8);
   auto* base = AddCamera({0, 0, -3});
   base->SetCullingMask(1 << 0);
@@ -334,16 +334,16 @@ TEST_F(GlRendererTest, BaseCameraWithOverlayCullingMaskAndViewport) {
 }
 
 TEST_F(GlRendererTest, CamerasDrawByDepthAndClearByTheirFlags) {
-  auto* blue = AddCamera({0, 0, -3}, {0, 0, 0}, Color::blue());
+  auto* blue = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Blue());
   blue->SetDepth(0);
-  auto* red = AddCamera({0, 0, -3}, {0, 0, 0}, Color::red());
+  auto* red = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Red());
   red->SetDepth(-1);  // drawn first, then covered by the blue camera
-  auto* keep = AddCamera({0, 0, -3}, {0, 0, 0}, Color::green());
+  auto* keep = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Green());
   keep->SetDepth(5);
   keep->SetClearFlags(CameraClearFlags::Nothing);
   keep->SetOrthographic(true);
   keep->SetOrthographicSize(1.5f);
-  AddModel("Dot", QuadMesh(), Unlit(Color::white()), {0, 0, 0}, {}, {0.5f, 0.5f, 1})->object().SetLayer(3);
+  AddModel("Dot", QuadMesh(), Unlit(Color::White()), {0, 0, 0}, {}, {0.5f, 0.5f, 1})->object().SetLayer(3);
   blue->SetCullingMask(~(1 << 3));
   red->SetCullingMask(~(1 << 3));
   auto frame = RenderAndCapture();
@@ -388,10 +388,10 @@ TEST_F(GlRendererTest, ARenderTextureDrawnThisFrameShowsOnAScreenInTheSameFrame)
   // The screen camera (depth -5, so first among cameras by depth) looks at a monitor
   // whose picture is what the texture camera sees: texture cameras draw first.
   auto target = std::make_shared<RenderTexture>(32, 32);
-  auto picture = Unlit(Color::white());
+  auto picture = Unlit(Color::White());
   picture->SetTexture("_MainTex", target);
   AddModel("Monitor", QuadMesh(), picture, {0, 0, 0}, {}, {2, 2, 1});
-  auto* screen = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  auto* screen = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
   screen->SetDepth(-5);
   screen->SetCullingMask(1 << 0);
   auto* feed = AddCamera({0, 0, -3}, {0, 0, 0}, Color(1, 0.5f, 0, 1));
@@ -411,7 +411,7 @@ TEST_F(GlRendererTest, TransparentQueuesBlendBackToFrontBehindOpaque) {
   // An opaque wall between: what is behind it stays hidden, whatever the order.
   AddModel("Hidden", QuadMesh(), Unlit(Color(0, 1, 0, 0.5f)), {0.8f, 0, 1.5f}, {}, {0.5f, 0.5f, 1});
   red->SetRenderQueue(GltfShaders::kBlendQueue);
-  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
   cam->SetOrthographic(true);
   cam->SetOrthographicSize(1.5f);
   auto frame = RenderAndCapture();
@@ -428,7 +428,7 @@ TEST_F(GlRendererTest, DitheredWorldShadersDissolveNearTheCamera) {
   auto dithered = std::make_shared<Material>(Shader::Register("Shader Graphs/UnlitDither2021", world));
   auto plain = std::make_shared<Material>(Shader::Register("Shader Graphs/UnlitNoDither", world));
   auto* quad = AddModel("Wall", QuadMesh(), dithered, {0, 0, 0.6f}, {}, {4, 4, 1});
-  AddCamera({0, 0, 0}, {0, 0, 1}, Color::black());
+  AddCamera({0, 0, 0}, {0, 0, 1}, Color::Black());
   auto whiteShare = [&] {
     const auto px = RenderAndCapture()->GetPixels32();
     const auto white = std::count_if(px.begin(), px.end(), [](Color8 c) { return c.r == 255; });
@@ -454,7 +454,7 @@ TEST_F(GlRendererTest, FaintTransparentWorldMaterialsBlendInsteadOfClipping) {
   auto glass = std::make_shared<Material>(Shader::Register("Shader Graphs/UnlitTransparentNoDither", world, 3000));
   glass->SetColor("_BaseColor", Color(1, 1, 1, 0.3f));
   AddModel("Glass", QuadMesh(), glass, {0, 0, 0}, {}, {3, 3, 1});
-  AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
   ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2, {77, 77, 77, 255});
   glass->EnableKeyword("_ALPHATEST_ON");
   ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2, {0, 0, 0, 255});
@@ -465,7 +465,7 @@ TEST_F(GlRendererTest, UnknownShadersDrawMagentaAndAreLoggedOnce) {
   auto odd = std::make_shared<Material>(Shader::Register("Custom/NotDrawable", {}));
   AddModel("Odd", QuadMesh(), odd, {-0.8f, 0, 0});
   AddModel("None", QuadMesh(), nullptr, {0.8f, 0, 0});
-  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
   cam->SetOrthographic(true);
   cam->SetOrthographicSize(1.5f);
   RenderAndCapture();
@@ -483,10 +483,10 @@ TEST_F(GlRendererTest, OversizeTexturesAreScaledDownAndLoggedOnce) {
   std::vector<Color8> px(static_cast<size_t>(big->width()) * 2, Color8(255, 200, 0, 255));
   big->SetPixels32(px);
   big->SetName("wide");
-  auto m = Unlit(Color::white());
+  auto m = Unlit(Color::White());
   m->SetTexture("_MainTex", big);
   AddModel("Quad", QuadMesh(), m, {}, {}, {2, 2, 1});
-  AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
   RenderAndCapture();
   auto frame = RenderAndCapture();
   ExpectColor(*frame, kWidth / 2, kHeight / 2, {255, 200, 0, 255});
@@ -495,16 +495,16 @@ TEST_F(GlRendererTest, OversizeTexturesAreScaledDownAndLoggedOnce) {
 
 TEST_F(GlRendererTest, MeshAndTextureChangesReachTheNextFrame) {
   auto mesh = QuadMesh();
-  mesh->SetColors({Color::red(), Color::red(), Color::red(), Color::red()});
+  mesh->SetColors({Color::Red(), Color::Red(), Color::Red(), Color::Red()});
   auto tex = Texture2D::Create(1, 1);
-  tex->SetPixel(0, 0, Color::white());
+  tex->SetPixel(0, 0, Color::White());
   tex->Apply();
-  auto m = Unlit(Color::white());
+  auto m = Unlit(Color::White());
   m->SetTexture("_MainTex", tex);
   AddModel("Quad", mesh, m, {}, {}, {2, 2, 1});
-  AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
   ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2, {255, 0, 0, 255});
-  mesh->SetColors({Color::green(), Color::green(), Color::green(), Color::green()});
+  mesh->SetColors({Color::Green(), Color::Green(), Color::Green(), Color::Green()});
   ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2, {0, 255, 0, 255});
   tex->SetPixel(0, 0, Color(0.5f, 0.5f, 0.5f));
   tex->Apply();
@@ -518,10 +518,10 @@ TEST_F(GlRendererTest, MeshAndTextureChangesReachTheNextFrame) {
 
 TEST_F(GlRendererTest, DrawnTexturesAreNotKeptAliveByTheRenderer) {
   const int before = Texture::LiveCount();
-  AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
   {
     auto tex = Texture2D::Create(2, 2);
-    auto m = Unlit(Color::white());
+    auto m = Unlit(Color::White());
     m->SetTexture("_MainTex", tex);
     auto* r = AddModel("Quad", QuadMesh(), m);
     renderer_->RenderFrame();
@@ -607,7 +607,7 @@ TEST_F(GlRendererTest, LinesTrailsAndParticles) {
   fx->SetEmissionRate(20);
   fx->SetStartColor(Color(0.5f, 1, 0.6f));
 
-  AddCamera({0, 0, -5}, {0, 0, 0}, Color::black());
+  AddCamera({0, 0, -5}, {0, 0, 0}, Color::Black());
   // One second of frames: the mover runs along an arc, the sparks rise.
   for (int i = 0; i < 30; ++i) {
     const float t = static_cast<float>(i) / 30.f;
@@ -620,7 +620,7 @@ TEST_F(GlRendererTest, LinesTrailsAndParticles) {
 }
 
 TEST_F(GlRendererTest, OverlayPassesRunAfterTheCamerasInOrderUntilDisposed) {
-  AddCamera({0, 0, -3}, {0, 0, 0}, Color::blue());
+  AddCamera({0, 0, -3}, {0, 0, 0}, Color::Blue());
   std::vector<int> ran;
   auto fill = [&](int id, float r) {
     return [&ran, id, r](GlContext& c) {
@@ -647,7 +647,7 @@ TEST_F(GlRendererTest, OverlayPassesRunAfterTheCamerasInOrderUntilDisposed) {
 
 TEST_F(GlRendererTest, FailingPassesAndGlErrorsAreLoggedOncePerKind) {
   LogCapture log;
-  AddCamera({0, 0, -3}, {0, 0, 0}, Color::blue());
+  AddCamera({0, 0, -3}, {0, 0, 0}, Color::Blue());
   int after = 0;
   auto bad = renderer_->AddOverlayPass([](GlContext&) { glEnable(0x1234); });
   auto throws = renderer_->AddOverlayPass([](GlContext&) { throw std::runtime_error("lost the canvas"); });
@@ -682,10 +682,10 @@ TEST_F(GlRendererTest, PointAndSpotLightsFallOffWithDistance) {
   };
   addLight(LightType::Point, {-2, 0.6f, 0.5f}, Color(1, 0.3f, 0.2f), 4, 2);
   addLight(LightType::Point, {0.5f, 0.4f, -1}, Color(0.2f, 0.4f, 1), 1.5f, 3);
-  addLight(LightType::Spot, {2, 1.5f, 0.5f}, Color::white(), 5, 4);
+  addLight(LightType::Spot, {2, 1.5f, 0.5f}, Color::White(), 5, 4);
   RenderSettings::Current().ambientMode = AmbientMode::Flat;
   RenderSettings::Current().ambientLight = Color(0.05f, 0.05f, 0.05f);
-  AddCamera({0, 6, -0.01f}, {0, 0, 0}, Color::black());
+  AddCamera({0, 6, -0.01f}, {0, 0, 0}, Color::Black());
   ExpectGolden(*RenderAndCapture(), "point_spot_lights");
 }
 
@@ -698,8 +698,8 @@ TEST_F(GlRendererTest, LightsLightOnlyTheLayersOfTheirMask) {
   AddModel("Dark", QuadMesh(), m, {0.8f, 0, 0})->object().SetLayer(5);
   AddSun({0, 0, 0})->SetCullingMask(~(1 << 5));  // shines along +Z, onto the quads' fronts
   RenderSettings::Current().ambientMode = AmbientMode::Flat;
-  RenderSettings::Current().ambientLight = Color::black();
-  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+  RenderSettings::Current().ambientLight = Color::Black();
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
   cam->SetOrthographic(true);
   cam->SetOrthographicSize(1.5f);
   auto frame = RenderAndCapture();
@@ -776,7 +776,7 @@ class GlRendererRimLightTest : public GlRendererTest {
     AddSun({35, -40, 0});
     RenderSettings::Current().ambientMode = AmbientMode::Flat;
     RenderSettings::Current().ambientLight = Color(0.2f, 0.2f, 0.25f);
-    auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::black());
+    auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
     cam->SetOrthographic(true);
     cam->SetOrthographicSize(1);
   }
@@ -820,7 +820,7 @@ class GlRendererRimLightTest : public GlRendererTest {
   // What the players' rim light does to each avatar material.
   static void SwitchToRim(Material& m) {
     m.SetShader(ToonRimShader::VariantFor(m.shader(), Shader::Find(ToonRimShader::kName)));
-    m.SetColor(ToonRimShader::kLightColor, Color::white());
+    m.SetColor(ToonRimShader::kLightColor, Color::White());
     m.SetFloat(ToonRimShader::kIntensity, 0);
     m.SetFloat(ToonRimShader::kAttenuationRate, 0.5f);
   }
@@ -839,7 +839,7 @@ TEST_F(GlRendererRimLightTest, AtIntensityZeroEveryVariantDrawsExactlyAsItsSourc
   for (const auto& [source, variant] : cases) {
     SCOPED_TRACE(variant);
     auto material = SourceMaterial(source);
-    auto* r = AddModel("Ball", SphereMesh(24, 32), material, {}, {}, Vector3::one() * 1.6f);
+    auto* r = AddModel("Ball", SphereMesh(24, 32), material, {}, {}, Vector3::One() * 1.6f);
     auto before = RenderAndCapture();
     EXPECT_NE(At(*before, kCx, kCy).r, 0) << "the sphere is drawn";
     SwitchToRim(*material);
@@ -866,7 +866,7 @@ TEST_F(GlRendererRimLightTest, TheRimBrightensTheSilhouetteByTheAttenuationRate)
     auto material = SourceMaterial(c.source);
     SwitchToRim(*material);
     material->SetFloat(ToonRimShader::kAttenuationRate, c.rate);
-    auto* r = AddModel("Ball", SphereMesh(24, 32), material, {}, {}, Vector3::one() * 1.6f);
+    auto* r = AddModel("Ball", SphereMesh(24, 32), material, {}, {}, Vector3::One() * 1.6f);
     auto base = RenderAndCapture();
     material->SetColor(ToonRimShader::kLightColor, light);
     material->SetFloat(ToonRimShader::kIntensity, c.rate == 0 ? 0.5f : 1.f);
@@ -901,7 +901,7 @@ TEST_F(GlRendererRimLightTest, ToonLitAndUnlitSpheresWithTheirRims) {
     material->SetColor(ToonRimShader::kLightColor, Color(1, 0.9f, 0.6f));
     material->SetFloat(ToonRimShader::kIntensity, 1);
     material->SetFloat(ToonRimShader::kAttenuationRate, 2);
-    AddModel("Ball", SphereMesh(24, 32), material, {positions[i++], 0, 0}, {}, Vector3::one() * 0.8f);
+    AddModel("Ball", SphereMesh(24, 32), material, {positions[i++], 0, 0}, {}, Vector3::One() * 0.8f);
   }
   ExpectGolden(*RenderAndCapture(), "rim_light");
 }

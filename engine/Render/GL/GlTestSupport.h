@@ -211,7 +211,7 @@ class GlSceneTest : public ::testing::Test {
   }
 
   ModelRenderer* AddModel(const std::string& name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-                          Vector3 position = {}, Vector3 euler = {}, Vector3 scale = Vector3::one()) {
+                          Vector3 position = {}, Vector3 euler = {}, Vector3 scale = Vector3::One()) {
     auto* obj = SceneObject::Create(name);
     obj->transform().SetPosition(position);
     obj->transform().SetEulerDegrees(euler);

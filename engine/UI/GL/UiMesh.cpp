@@ -62,7 +62,7 @@ void UiMeshBuilder::Build(const std::vector<Canvas*>& canvases, UiMesh& mesh) {
   std::vector<Entry> order;
   for (size_t i = 0; i < canvases.size(); ++i) {
     const Canvas* c = canvases[i];
-    if (!c || !c->isActiveAndEnabled() || !c->owner() || c->sortingCanvas() != c) continue;
+    if (!c || !c->IsActiveAndEnabled() || !c->owner() || c->sortingCanvas() != c) continue;
     if (const_cast<Canvas*>(c)->rootCanvas()->renderMode() == RenderMode::WorldSpace) continue;
     order.push_back({c, i});
   }
@@ -85,13 +85,13 @@ void UiMeshBuilder::Visit(const SceneObject& object, const SceneObject& root, fl
   for (const auto& c : object.components()) {
     if (&object != &root && c->HasTag(Component::Tag::Canvas)) {
       const auto* canvas = static_cast<const Canvas*>(c.get());
-      if (canvas->isActiveAndEnabled() && canvas->sortingCanvas() == canvas) return;  // drawn in its own place
+      if (canvas->IsActiveAndEnabled() && canvas->sortingCanvas() == canvas) return;  // drawn in its own place
     }
     if (c->HasTag(Component::Tag::Mask)) {
       const auto* m = static_cast<const Mask*>(c.get());
-      if (m->isActiveAndEnabled()) mask = m;
+      if (m->IsActiveAndEnabled()) mask = m;
     }
-    if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->isActiveAndEnabled()) {
+    if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->IsActiveAndEnabled()) {
       alpha = group->ignoreParentGroups() ? group->alpha() : alpha * group->alpha();
     }
   }
@@ -112,7 +112,7 @@ void UiMeshBuilder::EmitGraphic(const SceneObject& object, float alpha, int mask
   if (!rt) return;
   const Graphic* graphic = nullptr;
   for (const auto& c : object.components()) {
-    if (c->HasTag(Component::Tag::Graphic) && static_cast<const Graphic*>(c.get())->isActiveAndEnabled()) {
+    if (c->HasTag(Component::Tag::Graphic) && static_cast<const Graphic*>(c.get())->IsActiveAndEnabled()) {
       graphic = static_cast<const Graphic*>(c.get());
       break;
     }

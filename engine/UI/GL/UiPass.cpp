@@ -128,7 +128,7 @@ void UiPass::Draw(gl::GlContext& context) {
   const auto& canvases = UIEvents::Current().canvases();
   for (const Canvas* canvas : canvases) {
     // Once per canvas name: a run's log tells which interfaces reached the screen.
-    if (canvas->isActiveAndEnabled() && drawnCanvases_.insert(canvas->object().name()).second) {
+    if (canvas->IsActiveAndEnabled() && drawnCanvases_.insert(canvas->object().name()).second) {
       Debug::Log("OpenGL UI: drawing canvas \"{}\"", canvas->object().name());
     }
   }

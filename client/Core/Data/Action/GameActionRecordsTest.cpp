@@ -37,8 +37,8 @@ TEST(GameActionRecordsTest, AnimationRecordCarriesTheActionAsText) {
 
 TEST(GameActionRecordsTest, EachAttackDrawsItsOwnId) {
   engine::Random::InitState(1234);
-  const AttackData a(engine::Quaternion::identity(), AttackType::GunAttack, WeaponAttribute::None, 0, 1, 0);
-  const AttackData b(engine::Quaternion::identity(), AttackType::GunAttack, WeaponAttribute::None, 0, 1, 0);
+  const AttackData a(engine::Quaternion::Identity(), AttackType::GunAttack, WeaponAttribute::None, 0, 1, 0);
+  const AttackData b(engine::Quaternion::Identity(), AttackType::GunAttack, WeaponAttribute::None, 0, 1, 0);
   EXPECT_NE(a.dataId, b.dataId);
   EXPECT_EQ(AttackData().dataId, 0);
   EXPECT_EQ(AttackData().characterRotation.w, 0.f);

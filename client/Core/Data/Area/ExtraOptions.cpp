@@ -343,7 +343,7 @@ engine::Color ExtraOptions::ColorData::ToColor(std::string_view text) {
   for (const auto& [name, colour] : kNames) {
     if (name == text) return colour;
   }
-  return engine::Color::clear();
+  return engine::Color::Transparent();
 }
 
 std::string ExtraOptions::Platform::ToString(engine::RuntimePlatform platform) {

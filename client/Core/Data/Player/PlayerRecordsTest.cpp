@@ -61,7 +61,7 @@ TEST(PlayerRecordsTest, MoveEncodesTenthsRoundingPositionsHalfToEvenAndCuttingRo
   EXPECT_EQ(halves->Velocity(), (Ints{-12, 22, 0}));
   EXPECT_EQ(halves->Rotation(), (Ints{9, -9, 10, -10}));
 
-  const auto still = SyncPlayerMoveDataExtension::ConvertTo(Vector3(1, 2, 3), Quaternion::identity(), 1, 5);
+  const auto still = SyncPlayerMoveDataExtension::ConvertTo(Vector3(1, 2, 3), Quaternion::Identity(), 1, 5);
   ASSERT_TRUE(still.has_value());
   EXPECT_FALSE(still->HasVelocity());
   EXPECT_EQ(still->ToString(), R"({"pos":[10,20,30],"vel":[],"rot":[0,0,0,10],"wc":1,"tms":5})");
@@ -70,7 +70,7 @@ TEST(PlayerRecordsTest, MoveEncodesTenthsRoundingPositionsHalfToEvenAndCuttingRo
 TEST(PlayerRecordsTest, MoveOfValuesWithoutTenthsIn32BitsIsNotMade) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
-  const Quaternion q = Quaternion::identity();
+  const Quaternion q = Quaternion::Identity();
   EXPECT_FALSE(SyncPlayerMoveDataExtension::ConvertTo(Vector3(nan, 0, 0), q, 0, 0));
   EXPECT_FALSE(SyncPlayerMoveDataExtension::ConvertTo(Vector3(0, 0, 3e8f), q, 0, 0));
   EXPECT_FALSE(SyncPlayerMoveDataExtension::ConvertTo(Vector3(0, 0, 0), Vector3(0, inf, 0), q, 0, 0));

@@ -45,7 +45,7 @@ void CharacterDetector::OnCollisionEnd(const engine::Collision& collision) {
 }
 
 bool CharacterDetector::FirstInStep(Slot slot, const ICharacterActor& actor) {
-  if (!isActiveAndEnabled()) return false;
+  if (!IsActiveAndEnabled()) return false;
   const auto& time = engine::FrameLoop::Current().Time();
   const StepKey now{time.frameCount, time.fixedTime};
   if (!(now == step_)) {

@@ -27,10 +27,10 @@ void BounceGimmick::AddVelocity(ICharacterActor& actor, engine::Vector3 directio
 engine::Vector3 BounceGimmick::RayHitPoint(ICharacterActor& actor) {
   const engine::Vector3 from = transform().position();
   const engine::Vector3 towards = actor.ActorObject().transform().position() - from;
-  if (towards.sqrMagnitude() <= 0.f) return from;
-  engine::RaycastHit hit;
+  if (towards.squaredLength() <= 0.f) return from;
+  engine::RayHit hit;
   // A ray that meets nothing throws from the bouncer's own position.
-  if (!engine::Physics::Raycast(engine::Ray(from, towards), 1e6f, &hit)) return from;
+  if (!engine::Physics::CastRay(engine::Ray(from, towards), 1e6f, &hit)) return from;
   return hit.point;
 }
 

@@ -65,11 +65,11 @@ void EffectWhereTouchedPointGimmick::PlayEffect(ICharacterActor& character) {
   if (!effect) return;
   const engine::Vector3 from = transform().position();
   const engine::Vector3 towards = character.ActorObject().transform().position() - from;
-  engine::RaycastHit hit;
+  engine::RayHit hit;
   // When the ray meets nothing, the effect plays at the character.
   engine::Vector3 point = character.ActorObject().transform().position();
-  if (towards.sqrMagnitude() > 0.f &&
-      engine::Physics::Raycast(engine::Ray(from, towards.normalized()), std::numeric_limits<float>::infinity(), &hit,
+  if (towards.squaredLength() > 0.f &&
+      engine::Physics::CastRay(engine::Ray(from, towards.normalized()), std::numeric_limits<float>::infinity(), &hit,
                                static_cast<int>(layerMask_))) {
     point = hit.point;
   }

@@ -51,7 +51,7 @@ void FieldItemGimmick::OnStart() {
   // Swap places: this object takes the node's place, the node becomes its child.
   engine::Transform* nodeParent = node->parent();
   transform().SetParent(nodeParent, true);
-  transform().SetRotation(engine::Quaternion::identity());
+  transform().SetRotation(engine::Quaternion::Identity());
   node->SetParent(&transform(), true);
   fieldItemObject_ = &node->object();
   FieldItemRepository::GetInstance()->SetFieldItemObject(&node->object());

@@ -77,7 +77,7 @@ class FieldItemGimmick : public CharacterDetector, public IGimmick, public engin
   bool isCooldown_ = false;
   bool registered_ = false;
   engine::Vector3 itemOriginalPosition_;
-  engine::Quaternion itemOriginalRotation_ = engine::Quaternion::identity();
+  engine::Quaternion itemOriginalRotation_ = engine::Quaternion::Identity();
   engine::Ref<engine::SceneObject> fieldItemObject_;
   float elapsedTime_ = 0.f;
   engine::Ref<GetItemHandler> getItemHandler_;

@@ -138,10 +138,10 @@ void GetItemHandler::ItemThrow() {
   engine::Transform* box = repository.GachaBoxTransform();
   if (!original || !from || !box) return;
   engine::SceneObject* copy =
-      engine::Instantiate(original, nullptr, from->position(), engine::Quaternion::identity());
+      engine::Instantiate(original, nullptr, from->position(), engine::Quaternion::Identity());
   copy->SetActive(true);
   const engine::Transform* parent = original->transform().parent();
-  copy->transform().SetLocalScale((parent ? parent->localScale() : engine::Vector3::one()) *
+  copy->transform().SetLocalScale((parent ? parent->localScale() : engine::Vector3::One()) *
                                   FieldItemRepository::ItemScaleOffset);
   copy->transform().SetRotation(original->transform().rotation());
   StartItemJump(*copy, box->position(), 3.f, 1.f, [] { Vibrate(); });

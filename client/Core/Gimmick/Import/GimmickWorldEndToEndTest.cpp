@@ -114,7 +114,7 @@ engine::SceneObject* Area::Node(const char* name) const {
   return t ? &t->object() : nullptr;
 }
 void Area::Walk(engine::Vector3 from, engine::Vector3 to, double seconds) {
-  actor->Teleport(from, engine::Quaternion::identity());
+  actor->Teleport(from, engine::Quaternion::Identity());
   walker->target = to;
   engine::testing::AdvanceSeconds(seconds);
 }
@@ -190,7 +190,7 @@ TEST(GimmickWorldTest, APlayerRidesTheLiftIsLaunchedAndPicksUpACoinThatComesBack
   ASSERT_NE(lift->GetComponent<MoveGimmick>(), nullptr);
   const float top = lift->transform().localScale().y;
   area.actor->Teleport(lift->transform().position() + engine::Vector3(0, top + 0.05f, 0),
-                       engine::Quaternion::identity());
+                       engine::Quaternion::Identity());
   engine::testing::AdvanceSeconds(0.5);
   ASSERT_TRUE(body->isGrounded());
   float liftTravel = 0;
@@ -214,7 +214,7 @@ TEST(GimmickWorldTest, APlayerRidesTheLiftIsLaunchedAndPicksUpACoinThatComesBack
   ASSERT_NE(pad, nullptr);
   const engine::Vector3 launch = pad->LaunchVelocity();
   ASSERT_GT(launch.y, 10.f);
-  area.actor->Teleport({6, 0.05f, 8.5f}, engine::Quaternion::identity());
+  area.actor->Teleport({6, 0.05f, 8.5f}, engine::Quaternion::Identity());
   area.walker->target = engine::Vector3{6, 0, 6};
   ASSERT_TRUE(engine::testing::RunUntil([&] { return area.actor->Velocity().y > 10.f; }, 300)) << "never launched";
   const engine::Vector3 thrown = area.actor->Velocity();
@@ -234,14 +234,14 @@ TEST(GimmickWorldTest, APlayerRidesTheLiftIsLaunchedAndPicksUpACoinThatComesBack
   ASSERT_EQ(item->FieldItemObject(), coin);
   ASSERT_EQ(FieldItemRepository::GetInstance()->ItemRespawnTime(), 10);
   const engine::Vector3 coinAt = coin->transform().position();
-  area.actor->Teleport({4, 0.05f, 0}, engine::Quaternion::identity());
+  area.actor->Teleport({4, 0.05f, 0}, engine::Quaternion::Identity());
   area.walker->target = engine::Vector3{4, 0, -3};
   ASSERT_TRUE(engine::testing::RunUntil([&] { return !coin->IsActiveSelf(); }, 300)) << "never taken";
   EXPECT_TRUE(item->IsCooldown());
   EXPECT_EQ(FieldItemRepository::GetInstance()->CurrentItemCount(), 1);
   EXPECT_TRUE(std::any_of(sounds->Calls().begin(), sounds->Calls().end(), [](const auto& c) { return c.seId == 49; }))
       << "the pick-up sound";
-  area.actor->Teleport({0, 0.05f, 8}, engine::Quaternion::identity());
+  area.actor->Teleport({0, 0.05f, 8}, engine::Quaternion::Identity());
   engine::testing::AdvanceSeconds(9.8);
   EXPECT_FALSE(coin->IsActiveSelf()) << "back before its respawn time";
   engine::testing::AdvanceSeconds(0.4);

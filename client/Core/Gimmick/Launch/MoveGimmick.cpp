@@ -90,7 +90,7 @@ void MoveGimmick::MoveLocal(engine::Vector3 local) {
 void MoveGimmick::SetupAnimation() {
   if (selfTween_) selfTween_->Complete();
   selfTween_.reset();
-  if ((transform().localPosition() - defaultLocalPosition_).sqrMagnitude() >= 1e-10f) {
+  if ((transform().localPosition() - defaultLocalPosition_).squaredLength() >= 1e-10f) {
     transform().SetLocalPosition(defaultLocalPosition_);
   }
   const float speed = Speed();

@@ -85,7 +85,7 @@ class MoveGimmick : public SwitchGimmickBase, public IMovingPlatformGimmick, pub
   ExtraOptions::Axis::AxisType direction_ = ExtraOptions::Axis::AxisType::None;
   ExtraOptions::Move::Type moveType_ = ExtraOptions::Move::Type::None;
   engine::Ref<engine::RigidBody> rb_;
-  engine::Quaternion defaultLocalRotation_ = engine::Quaternion::identity();
+  engine::Quaternion defaultLocalRotation_ = engine::Quaternion::Identity();
   engine::Vector3 defaultLocalPosition_;
   bool loop_ = false;
   bool turn_ = false;

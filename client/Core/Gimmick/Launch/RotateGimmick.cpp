@@ -130,7 +130,7 @@ void RotateGimmick::ProcessEnterAction(ICharacterActor&) {
 void RotateGimmick::OnFixedStep() {
   engine::RigidBody* body = rb_.Get();
   if (!body) return;
-  if ((transform().localPosition() - defaultLocalPosition_).sqrMagnitude() < 1e-10f) return;
+  if ((transform().localPosition() - defaultLocalPosition_).squaredLength() < 1e-10f) return;
   const engine::Transform* parent = transform().parent();
   body->MovePosition(parent ? parent->TransformPoint(defaultLocalPosition_) : defaultLocalPosition_);
 }

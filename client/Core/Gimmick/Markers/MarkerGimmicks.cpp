@@ -29,7 +29,7 @@ void KunaiRaidSwitchGimmick::OnDestroy() {
 }
 
 void SheepArea::ColliderEntered(engine::SceneObject& colliderObject) {
-  if (!colliderObject.CompareTag(SheepController::kTag)) return;
+  if (!colliderObject.HasTag(SheepController::kTag)) return;
   if (auto* sheep = colliderObject.GetComponent<SheepController>()) onEnter_.OnNext(sheep);
 }
 

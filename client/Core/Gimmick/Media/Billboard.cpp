@@ -19,7 +19,7 @@ void Billboard::OnUpdate() {
   engine::Vector3 target = camera->position();
   target.y = position.y;
   const engine::Vector3 forward = target - position;
-  if (forward.sqrMagnitude() < 1e-10f) return;
+  if (forward.squaredLength() < 1e-10f) return;
   self.SetRotation(engine::Quaternion::LookRotation(forward));
 }
 

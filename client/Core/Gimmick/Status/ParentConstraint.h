@@ -48,7 +48,7 @@ class ParentConstraint : public engine::Behaviour {
   UpdateType updateType_ = UpdateType::PerFrame;
   engine::Ref<engine::Transform> sourceTransform_;
   engine::Vector3 positionOffset_;
-  engine::Quaternion rotationOffset_ = engine::Quaternion::identity();
+  engine::Quaternion rotationOffset_ = engine::Quaternion::Identity();
 };
 
 }  // namespace hv

@@ -64,7 +64,7 @@ TEST_F(ParentConstraintTest, RefusesNonFiniteOffsets) {
   constraint_->SetTranslationOffset({std::numeric_limits<float>::infinity(), 0, 0});
   constraint_->SetRotationOffset({std::numeric_limits<float>::quiet_NaN(), 0, 0, 1});
   EXPECT_TRUE(engine::mathtest::Near(constraint_->PositionOffset(), Vector3(1, 0, 0)));
-  EXPECT_TRUE(engine::mathtest::SameRotation(constraint_->RotationOffset(), Quaternion::identity()));
+  EXPECT_TRUE(engine::mathtest::SameRotation(constraint_->RotationOffset(), Quaternion::Identity()));
 }
 
 }  // namespace

@@ -146,8 +146,8 @@ TEST_F(BaseFixture, UnevenParentScaleGetsANewParentThatUndoesItAndMovingParentsA
   EXPECT_NEAR(np->localScale().x, 0.5f, 1e-6f);
   EXPECT_NEAR(np->localScale().y, 1.f, 1e-6f);
   EXPECT_NEAR(b->transform().position().x, 3.f, 1e-5f) << "the world pose is kept";
-  EXPECT_NEAR(b->transform().lossyScale().x, 2.f, 1e-5f) << "and so is its size";
-  EXPECT_NEAR(np->lossyScale().x, 1.f, 1e-5f) << "the new parent's frame is unscaled";
+  EXPECT_NEAR(b->transform().worldScale().x, 2.f, 1e-5f) << "and so is its size";
+  EXPECT_NEAR(np->worldScale().x, 1.f, 1e-5f) << "the new parent's frame is unscaled";
 
   auto* platform = engine::SceneObject::Create("Platform")->AddComponent<MovingParent>();
   auto* rider = engine::SceneObject::Create("Rider", &platform->object())->AddComponent<SlideGimmick>();

@@ -59,7 +59,7 @@ class TextBoardGimmick : public engine::Behaviour {
   engine::Ref<engine::RectTransform> labelRect_;
   float width_ = 0.f;
   float height_ = 0.f;
-  engine::Color color_ = engine::Color::white();
+  engine::Color color_ = engine::Color::White();
   float speed_ = 0.f;
   float delay_ = 0.f;
   std::shared_ptr<engine::Tween> tween_;

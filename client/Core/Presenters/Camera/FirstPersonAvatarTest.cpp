@@ -78,7 +78,7 @@ TEST_F(FirstPersonAvatarTest, SwitchingOnShowsTheHeadlessCopiesAndPutsTheLookAtT
   EXPECT_TRUE((static_cast<uint32_t>(mainCamera->cullingMask()) >> fp) & 1u);
   EXPECT_FALSE((static_cast<uint32_t>(mainCamera->cullingMask()) >> tp) & 1u);
   ASSERT_TRUE(customize->TryGetEyePosition(eyes));
-  EXPECT_LT((rig->transform().position() - eyes).sqrMagnitude(), 1e-6f);
+  EXPECT_LT((rig->transform().position() - eyes).squaredLength(), 1e-6f);
 
   // A new skin while in first person gets its own head-less copies.
   Await(customize->RequestUpdateSkin("common::skin::Skin::avatar-sample_vrm0", nullptr));

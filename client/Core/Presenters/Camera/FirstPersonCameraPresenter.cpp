@@ -78,7 +78,7 @@ void FirstPersonCameraPresenter::ResetLook() {
   if (!target) return;
   LocalPlayer* player = localPlayer_.Get();
   engine::CharacterActor* actor = player ? player->LocalCharacterActor() : nullptr;
-  target->SetRotation(actor ? actor->rotation() : engine::Quaternion::identity());
+  target->SetRotation(actor ? actor->rotation() : engine::Quaternion::Identity());
 }
 
 void FirstPersonCameraPresenter::SetEnabled(bool enabled) {

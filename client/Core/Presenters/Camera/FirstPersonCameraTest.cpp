@@ -183,14 +183,14 @@ TEST_F(FirstPersonLookTest, TheYawTakesTheShortWayAndThePitchStopsAt89) {
   EXPECT_NEAR(target->currentRotAxisY(), -25.f, 1e-3f);
 
   // A target 350° ahead is 10° behind.
-  target->SetRotation(Quaternion::identity());
+  target->SetRotation(Quaternion::Identity());
   target->Look({0, 0, 0}, {17.5f, 0}, 0.1f);
   EXPECT_NEAR(target->targetRotAxisY(), 350.f, 1e-3f);
   EXPECT_NEAR(target->currentRotAxisY(), -10.f, 1e-3f);
   EXPECT_NEAR(parent->transform().localRotation().eulerDegrees().y, 350.f, 1e-2f);
 
   // Holding the input up: the shown pitch stops at 89 while the target runs on.
-  target->SetRotation(Quaternion::identity());
+  target->SetRotation(Quaternion::Identity());
   for (int i = 0; i < 6; ++i) target->Look({0, 0, 0}, {0, 1}, 0.1f);  // +20° a frame
   EXPECT_NEAR(target->targetPitch(), 120.f, 1e-3f);
   EXPECT_NEAR(target->currentPitch(), 89.f, 1e-3f);
@@ -201,7 +201,7 @@ TEST_F(FirstPersonLookTest, TheYawTakesTheShortWayAndThePitchStopsAt89) {
   EXPECT_NEAR(target->currentPitch(), -60.f, 1e-3f);
 
   // Inverted axes steer the other way; a slow frame eases only part of the way.
-  target->SetRotation(Quaternion::identity());
+  target->SetRotation(Quaternion::Identity());
   target->InverseX = true;
   target->Look({0, 0, 0}, {1, 0}, 0.05f);  // target -10°, t = 0.5
   EXPECT_NEAR(target->targetRotAxisY(), -10.f, 1e-3f);

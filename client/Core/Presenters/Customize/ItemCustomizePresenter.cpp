@@ -138,7 +138,7 @@ engine::Task<void> ItemCustomizePresenter::ResetTransform(engine::Ref<LocalPlaye
   model->SetLocalPosition(setting.defaultPosition);
   // Defaults not captured yet read as no rotation.
   const bool noRotation = engine::Quaternion::Dot(setting.defaultRotation, setting.defaultRotation) < 1e-12f;
-  model->SetLocalRotation(noRotation ? engine::Quaternion::identity() : setting.defaultRotation);
+  model->SetLocalRotation(noRotation ? engine::Quaternion::Identity() : setting.defaultRotation);
   model->SetLocalScale(setting.defaultScale);
   local->RequestChangeTransform(item, *model, 0);
 }

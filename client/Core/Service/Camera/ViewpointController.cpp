@@ -10,7 +10,7 @@ void ViewpointController::Constructor(engine::OrbitRig* rig, ViewpointInputHandl
 }
 
 bool ViewpointController::IsRotatingViewpoint() const {
-  return viewpointInputHandler_ && viewpointInputHandler_->InputAxis().sqrMagnitude() > 0.f;
+  return viewpointInputHandler_ && viewpointInputHandler_->InputAxis().squaredLength() > 0.f;
 }
 
 void ViewpointController::OnEnable() { EnableInputHandlerWhenReady().Forget(); }
@@ -19,7 +19,7 @@ engine::Task<void> ViewpointController::EnableInputHandlerWhenReady() {
   auto ready = engine::WaitUntil([this] { return static_cast<bool>(viewpointInputHandler_); }, DestroyToken());
   co_await ready;
   // Disabled again while waiting: the handler stays as the disable left it.
-  if (isActiveAndEnabled()) viewpointInputHandler_->SetEnabled(true);
+  if (IsActiveAndEnabled()) viewpointInputHandler_->SetEnabled(true);
 }
 
 void ViewpointController::OnUpdate() {

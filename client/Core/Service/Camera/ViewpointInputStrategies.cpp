@@ -68,7 +68,7 @@ void MobileViewpointInputHandlerImpl::Register(const engine::PointerEventData& e
   const engine::Touch* best = nullptr;
   float bestSq = std::numeric_limits<float>::infinity();
   for (const auto& t : touches) {
-    const float sq = (t.position - e.position).sqrMagnitude();
+    const float sq = (t.position - e.position).squaredLength();
     if (sq < bestSq) {
       bestSq = sq;
       best = &t;

@@ -111,7 +111,7 @@ bool EmoteController::Play(const std::string& emoteId, bool ignoreCoolTime) {
     if (it != lastPlayedUnixTime_.end() && now - it->second < EmoteCoolTimeSec) return false;
   }
   lastPlayedUnixTime_[emoteId] = now;
-  if (auto* actor = actor_.Get()) actor->SetVelocity(engine::Vector3::zero());
+  if (auto* actor = actor_.Get()) actor->SetVelocity(engine::Vector3::Zero());
   Count(emoteId);
   SetEmoteAction(true);
   onEmoteSubject_.OnNext(EmoteEvent{emoteId, EmoteCount()});

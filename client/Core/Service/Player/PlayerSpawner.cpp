@@ -62,7 +62,7 @@ int PlayerSpawner::WarpCount() const {
 }
 
 void PlayerSpawner::ResetPivot() {
-  if (playerPivotTransform_) playerPivotTransform_->SetLocalRotation(engine::Quaternion::identity());
+  if (playerPivotTransform_) playerPivotTransform_->SetLocalRotation(engine::Quaternion::Identity());
 }
 
 engine::Task<void> PlayerSpawner::RecenterCamera() {

@@ -132,7 +132,7 @@ TEST(PlayerSpawnerTest, RespawnPlacesResetsThePivotSwingsTheCameraCountsAWarpAnd
   EXPECT_EQ(f.actor->teleports, 1);
   EXPECT_NEAR(f.actor->transform().position().z, 5.f, 1e-5f);
   EXPECT_TRUE(SameRotation(f.actor->transform().rotation(), Quaternion::Euler({0, 270, 0})));
-  EXPECT_TRUE(SameRotation(f.pivot->transform().localRotation(), Quaternion::identity()));
+  EXPECT_TRUE(SameRotation(f.pivot->transform().localRotation(), Quaternion::Identity()));
   // The rig gets its times back and every orbit the middle orbit's damping.
   EXPECT_FALSE(f.rig.headingRecentering);
   EXPECT_EQ(f.rig.waitTime, 1.f);
@@ -186,13 +186,13 @@ TEST(PlayerSpawnerTest, TeleportEndsWithinHalfAUnitOnTheGroundPlaneWhateverTheHe
   auto* actor = f.actor->object().AddComponent<ShortActor>();
   f.spawner->Constructor(actor, &f.rig, &f.pivot->transform());
 
-  auto teleport = f.spawner->Teleport({10, 5, 10}, Quaternion::identity());
+  auto teleport = f.spawner->Teleport({10, 5, 10}, Quaternion::Identity());
   auto dropped = f.spawner->Respawn("default");
   EXPECT_TRUE(dropped.IsCompleted());
   ASSERT_TRUE(engine::testing::RunUntil([&] { return teleport.IsCompleted(); }, 3));
   ASSERT_EQ(teleport.Status(), engine::TaskStatus::Succeeded);
   EXPECT_FALSE(f.spawner->IsRespawning());
-  EXPECT_TRUE(SameRotation(f.pivot->transform().localRotation(), Quaternion::identity()));
+  EXPECT_TRUE(SameRotation(f.pivot->transform().localRotation(), Quaternion::Identity()));
   EXPECT_FALSE(f.rig.headingRecentering);
   EXPECT_EQ(f.rig.waitTime, 1.f) << "a teleport does not swing the camera";
   EXPECT_EQ(f.spawner->WarpCount(), 0) << "nor count a warp";

@@ -29,7 +29,7 @@ void SpeechBubbleWindowView::CreateSpeechBubble(const std::string& name, const s
     speechBubbleItemViews_.erase(speechBubbleItemViews_.begin());
   }
   engine::SceneObject* copy = engine::Instantiate(&itemTemplate->object(), &object(), transform().position(),
-                                                  engine::Quaternion::identity());
+                                                  engine::Quaternion::Identity());
   copy->SetActive(true);
   auto* item = copy->GetComponent<SpeechBubbleItemView>();
   if (!item) return;

@@ -8,8 +8,8 @@
 namespace hv {
 namespace {
 
-bool Same(engine::Vector3 a, engine::Vector3 b) { return (a - b).sqrMagnitude() < 1e-10f; }
-bool Same(engine::Vector2 a, engine::Vector2 b) { return (a - b).sqrMagnitude() < 1e-10f; }
+bool Same(engine::Vector3 a, engine::Vector3 b) { return (a - b).squaredLength() < 1e-10f; }
+bool Same(engine::Vector2 a, engine::Vector2 b) { return (a - b).squaredLength() < 1e-10f; }
 bool Same(engine::Quaternion a, engine::Quaternion b) { return engine::Quaternion::Dot(a, b) > 0.999999f; }
 
 }  // namespace

@@ -35,7 +35,7 @@ engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* par
   auto* label = MakeRect("Label", button->owner())->AddComponent<engine::Label>();
   Rect(label->owner()).SetSizeDelta({200, 80});
   label->SetText(text);
-  label->SetColor(engine::Color::white());
+  label->SetColor(engine::Color::White());
   label->SetRaycastTarget(false);
   return button;
 }

@@ -43,8 +43,8 @@ TEST_F(CustomizePreviewTest, OneFingerDragsTurnTheViewWithTheVerticalTurnClamped
   EXPECT_GT(preview->latitude(), 180.f);
   EXPECT_LE(preview->latitude(), 200.f);
   const engine::Quaternion expected =
-      engine::Quaternion::AngleAxis(preview->latitude(), engine::Vector3::up()) *
-      engine::Quaternion::AngleAxis(90.f, engine::Vector3::right());
+      engine::Quaternion::AngleAxis(preview->latitude(), engine::Vector3::Up()) *
+      engine::Quaternion::AngleAxis(90.f, engine::Vector3::Right());
   EXPECT_GT(std::abs(engine::Quaternion::Dot(pivot->localRotation(), expected)), 0.9999f);
 }
 

@@ -41,7 +41,7 @@ void ShopRotateCharacterView::FrameStep() {
   if (auto* player = playerTransform_.Get()) {
     // A world scale of 1 under a scaled UI parent.
     const engine::Transform* parent = player->parent();
-    const engine::Vector3 s = parent ? parent->lossyScale() : engine::Vector3::one();
+    const engine::Vector3 s = parent ? parent->worldScale() : engine::Vector3::One();
     player->SetLocalScale({s.x != 0.f ? 1.f / s.x : 1.f, s.y != 0.f ? 1.f / s.y : 1.f, s.z != 0.f ? 1.f / s.z : 1.f});
   }
   RotateCharacterViewBase::FrameStep();

@@ -23,7 +23,7 @@ void AddSelector(engine::SceneObject* handle, const char* name, float reach, boo
     engine::Vector3 along{0, 0, 0};
     (i == 0 ? along.x : i == 1 ? along.y : along.z) = 1;
     // A bar along the axis; a ring about it lies around the axis, so its bar is across.
-    engine::Vector3 size = ring ? engine::Vector3{0.06f, 0.06f, 0.06f} + (engine::Vector3::one() - along) * 0.1f
+    engine::Vector3 size = ring ? engine::Vector3{0.06f, 0.06f, 0.06f} + (engine::Vector3::One() - along) * 0.1f
                                 : engine::Vector3{0.04f, 0.04f, 0.04f} + along * (reach * 0.8f);
     axisObject->transform().SetLocalPosition(ring ? engine::Vector3{0, 0, 0} : along * (reach * 0.6f));
     auto* collider = axisObject->AddComponent<engine::BoxCollider>();

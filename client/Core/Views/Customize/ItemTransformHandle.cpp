@@ -47,9 +47,9 @@ void ItemAxisBase::Setup(engine::Renderer* meshRenderer, std::shared_ptr<engine:
 
 Vector3 ItemAxisBase::Axis() const {
   switch (axisType_) {
-    case AxisType::X: return Vector3::right();
-    case AxisType::Y: return Vector3::up();
-    case AxisType::Z: return Vector3::forward();
+    case AxisType::X: return Vector3::Right();
+    case AxisType::Y: return Vector3::Up();
+    case AxisType::Z: return Vector3::Forward();
   }
   throw engine::ArgumentOutOfRangeException("axisType " + std::to_string(static_cast<int32_t>(axisType_)));
 }
@@ -63,7 +63,7 @@ void ItemAxisBase::SetSelected(bool isSelected) {
 }
 
 Vector3 ItemAxisBase::WorldAxis(const engine::Transform* pivot) const {
-  const engine::Quaternion rotation = pivot ? pivot->rotation() : engine::Quaternion::identity();
+  const engine::Quaternion rotation = pivot ? pivot->rotation() : engine::Quaternion::Identity();
   return Normalised(rotation * Axis());
 }
 
@@ -73,8 +73,8 @@ void ItemPositionAxis::StartInteraction(const engine::Ray& ray, engine::Transfor
   startPosition_ = target->position();
   axisRay_ = engine::Ray(startPosition_, WorldAxis(pivot));
   interactionStartPoint_ = axisRay_.GetPoint(MathUtility::GetClosestPointOnRay(axisRay_, ray));
-  const Vector3 pivotScale = pivot ? pivot->lossyScale() : Vector3::one();
-  const Vector3 parentScale = target->parent() ? target->parent()->lossyScale() : Vector3::one();
+  const Vector3 pivotScale = pivot ? pivot->worldScale() : Vector3::One();
+  const Vector3 parentScale = target->parent() ? target->parent()->worldScale() : Vector3::One();
   scaledMaxOffset_ = Vector3{Ratio(pivotScale.x, parentScale.x, 1), Ratio(pivotScale.y, parentScale.y, 1),
                              Ratio(pivotScale.z, parentScale.z, 1)} *
                      MaxOffset;
@@ -92,7 +92,7 @@ void ItemRotationAxis::StartInteraction(const engine::Ray& ray, engine::Transfor
   target_ = target;
   if (!target) return;
   startRotation_ = target->rotation();
-  const engine::Quaternion pivotRotation = pivot ? pivot->rotation() : engine::Quaternion::identity();
+  const engine::Quaternion pivotRotation = pivot ? pivot->rotation() : engine::Quaternion::Identity();
   rotatedAxis_ = pivotRotation * Axis();
   planeNormal_ = Normalised(rotatedAxis_);
   const Vector3 position = target->position();
@@ -133,8 +133,8 @@ void ItemScaleAxis::StartInteraction(const engine::Ray& ray, engine::Transform* 
   interactionStartPoint_ = axisRay_.GetPoint(MathUtility::GetClosestPointOnRay(axisRay_, ray));
   interactionDistance_ = Vector3::Distance(target->position(), interactionStartPoint_);
   // The x components serve for every axis: the item is kept by one uniform factor.
-  const float pivotX = pivot ? pivot->lossyScale().x : 1.f;
-  const float targetX = target->lossyScale().x;
+  const float pivotX = pivot ? pivot->worldScale().x : 1.f;
+  const float targetX = target->worldScale().x;
   maxScaleDelta_ = Ratio(MaxScale.x * pivotX, targetX, 1);
   minScaleDelta_ = Ratio(MinScale.x * pivotX, targetX, 1);
   scaleDelta_ = 1;
@@ -153,7 +153,7 @@ void ItemScaleAxis::Interact(const engine::Ray& ray) {
   if (!std::isfinite(delta) || delta == 0) return;
   scaleDelta_ = delta;
   const Vector3 axis = Axis();
-  const Vector3 factor = Vector3::one() + axis * (delta - 1);
+  const Vector3 factor = Vector3::One() + axis * (delta - 1);
   const Vector3 scaled{startScale_.x * factor.x, startScale_.y * factor.y, startScale_.z * factor.z};
   if (!IsFinite(scaled)) return;
   target->SetLocalScale(scaled);
@@ -173,8 +173,8 @@ std::vector<T*> ItemAxisSelectorBase<T>::Axes() const {
 
 template <class T>
 T* ItemAxisSelectorBase<T>::UpdateSelection(const engine::Ray& ray) {
-  engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(ray, std::numeric_limits<float>::infinity(), &hit, raycastLayerMask_)) {
+  engine::RayHit hit;
+  if (!engine::Physics::CastRay(ray, std::numeric_limits<float>::infinity(), &hit, raycastLayerMask_)) {
     selected_ = nullptr;
   } else {
     engine::SceneObject* hitObject = hit.collider ? hit.collider->owner() : nullptr;
@@ -317,8 +317,8 @@ void ItemTransformHandle::OnUpdate() {
       if (axis) axis->Interact(*ray);
     } else {
       isDragging_ = false;
-      if (auto* s = itemRotationAxisSelector_.Get()) s->transform().SetLocalRotation(engine::Quaternion::identity());
-      if (auto* s = itemScaleAxisSelector_.Get()) s->transform().SetLocalScale(Vector3::one());
+      if (auto* s = itemRotationAxisSelector_.Get()) s->transform().SetLocalRotation(engine::Quaternion::Identity());
+      if (auto* s = itemScaleAxisSelector_.Get()) s->transform().SetLocalScale(Vector3::One());
       onUpdateTransform_.OnNext(target);
     }
   }

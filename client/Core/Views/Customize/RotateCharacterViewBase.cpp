@@ -57,7 +57,7 @@ void RotateCharacterViewBase::SetCameraPivotTransform() {
   if (!pivot) return;
   const float h = PlayerHeight();
   pivot->SetLocalPosition({0.f, 0.57f * h, 0.f});
-  pivot->SetLocalRotation(engine::Quaternion::identity());
+  pivot->SetLocalRotation(engine::Quaternion::Identity());
   pivot->SetLocalScale(cameraPivotScale * h);
 }
 
@@ -101,8 +101,8 @@ void RotateCharacterViewBase::Rotate(engine::Vector2 delta) {
   longitude_ = std::clamp(longitude_ + delta.y * s, -90.f, 90.f);
   latitude_ += delta.x * s;
   if (auto* pivot = cameraPivot_.Get()) {
-    pivot->SetLocalRotation(engine::Quaternion::AngleAxis(latitude_, engine::Vector3::up()) *
-                            engine::Quaternion::AngleAxis(longitude_, engine::Vector3::right()));
+    pivot->SetLocalRotation(engine::Quaternion::AngleAxis(latitude_, engine::Vector3::Up()) *
+                            engine::Quaternion::AngleAxis(longitude_, engine::Vector3::Right()));
   }
 }
 
@@ -116,7 +116,7 @@ void RotateCharacterViewBase::Pan(engine::Vector2 delta) {
   const engine::Vector3 cameraBefore = camera->position();
   const engine::Vector3 v = up * (-s * delta.y);
   // Up by the length that keeps the pivot level with the camera's vertical move.
-  if (v.y != 0.f) pivot->SetPosition(pivot->position() + engine::Vector3::up() * (v.sqrMagnitude() / v.y));
+  if (v.y != 0.f) pivot->SetPosition(pivot->position() + engine::Vector3::Up() * (v.squaredLength() / v.y));
   camera->SetPosition(cameraBefore - (right * delta.x + up * delta.y) * s);
 }
 

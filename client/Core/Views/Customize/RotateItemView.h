@@ -39,7 +39,7 @@ class RotateItemView : public engine::Behaviour {
   bool isSwiping_ = false;
   float sensitivity_ = 0.5f;
   engine::Vector3 prevFingerPosition_ = NoFinger;
-  engine::Quaternion initRotaion_ = engine::Quaternion::identity();
+  engine::Quaternion initRotaion_ = engine::Quaternion::Identity();
 };
 
 }  // namespace hv

@@ -52,7 +52,7 @@ void MakeSlot(engine::SceneObject* row, int index, float x) {
     return i;
   };
   image(SkinRowCellView::kBackground, engine::Color(0.8f, 0.8f, 0.8f, 1.f));
-  image(SkinRowCellView::kIcon, engine::Color::white());
+  image(SkinRowCellView::kIcon, engine::Color::White());
   image(SkinRowCellView::kEquip, engine::Color(0.26f, 0.52f, 0.84f, 0.4f))->SetEnabled(false);
   image(SkinRowCellView::kUnusable, engine::Color(0, 0, 0, 0.5f))->owner()->SetActive(false);
   slot->AddComponent<SkinRowCellModel>();

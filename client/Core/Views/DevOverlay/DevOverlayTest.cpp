@@ -185,12 +185,12 @@ TEST_F(DevOverlayTest, DebugRecolouringGivesChildrenTheColourAndDeeperDescendant
   grandRenderer->SetBaseMaterial(original);
 
   auto* service = ServiceLocator::Get<OvraService>();
-  service->ChangeColorForDebug(*root, engine::Color::green());
+  service->ChangeColorForDebug(*root, engine::Color::Green());
   EXPECT_EQ(rootRenderer->baseMaterial(), original);
   ASSERT_EQ(childRenderer->baseMaterials().size(), 2u);
   EXPECT_EQ(childRenderer->baseMaterials()[0], childRenderer->baseMaterials()[1]);
-  EXPECT_EQ(childRenderer->baseMaterial()->color(), engine::Color::green());
-  EXPECT_EQ(grandRenderer->baseMaterial()->color(), engine::Color::red());
+  EXPECT_EQ(childRenderer->baseMaterial()->color(), engine::Color::Green());
+  EXPECT_EQ(grandRenderer->baseMaterial()->color(), engine::Color::Red());
 
   service->AddDebugComponent(*root);
   EXPECT_NE(root->GetComponent<DebugScript>(), nullptr);

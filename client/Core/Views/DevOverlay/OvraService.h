@@ -8,7 +8,7 @@
 // children of a target take the given colour and every deeper descendant ends red;
 // the target itself keeps its materials.
 //
-//   hv::ServiceLocator::Get<hv::OvraService>()->ChangeColorForDebug(root, engine::Color::green());
+//   hv::ServiceLocator::Get<hv::OvraService>()->ChangeColorForDebug(root, engine::Color::Green());
 //
 // Main thread only.
 

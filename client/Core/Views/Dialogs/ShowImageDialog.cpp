@@ -31,7 +31,7 @@ engine::Task<void> ShowImageDialog::Show(std::string url, float sizeX, float siz
   if (auto* raw = image_.Get()) {
     if (auto* rt = engine::RectTransform::Of(&raw->object())) rt->SetSizeDelta({sizeX, sizeY});
     raw->SetTexture(std::move(texture));
-    raw->SetColor(engine::Color::white());
+    raw->SetColor(engine::Color::White());
   }
 }
 

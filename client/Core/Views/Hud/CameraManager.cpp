@@ -59,7 +59,7 @@ bool CameraManager::ThrowRayToTouchPosition(std::uint32_t layerMask) const {
   const engine::Ray ray = camera->ScreenPointToRay({at.x, at.y, 0.f});
   // "No limit" as a finite length: the physics backend builds the ray's far end from it.
   constexpr float kUnlimited = 1.0e5f;
-  return engine::Physics::Raycast(ray, kUnlimited, nullptr, static_cast<int>(layerMask));
+  return engine::Physics::CastRay(ray, kUnlimited, nullptr, static_cast<int>(layerMask));
 }
 
 bool CameraManager::CheckTap() {

@@ -44,10 +44,10 @@ void OnlinePlayerGachaExecute::ItemThrow(engine::Vector3 gachaBoxPosition) {
   engine::SceneObject* original = FieldItemRepository::GetInstance()->FieldItemObject();
   if (!original) return;
   engine::SceneObject* copy =
-      engine::Instantiate(original, nullptr, transform().position(), engine::Quaternion::identity());
+      engine::Instantiate(original, nullptr, transform().position(), engine::Quaternion::Identity());
   copy->SetActive(true);
   const engine::Transform* parent = original->transform().parent();
-  copy->transform().SetLocalScale((parent ? parent->localScale() : engine::Vector3::one()) *
+  copy->transform().SetLocalScale((parent ? parent->localScale() : engine::Vector3::One()) *
                                   FieldItemRepository::ItemScaleOffset);
   copy->transform().SetRotation(original->transform().rotation());
   StartItemJump(*copy, gachaBoxPosition, 3.f, 1.f, {});

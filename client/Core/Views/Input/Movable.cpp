@@ -5,7 +5,7 @@
 namespace hv {
 
 void Movable::Step() {
-  deltaValue_ = engine::Vector2::zero();
+  deltaValue_ = engine::Vector2::Zero();
   if (engine::Input::touchCount() >= 2) {
     value_ = PinchMarker;
     return;
@@ -27,7 +27,7 @@ void Movable::Step() {
 
 void Movable::Restart(engine::Vector2 position) {
   originalPosition_ = position;
-  value_ = engine::Vector2::zero();
+  value_ = engine::Vector2::Zero();
 }
 
 }  // namespace hv

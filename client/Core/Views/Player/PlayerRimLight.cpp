@@ -48,7 +48,7 @@ std::shared_ptr<engine::Material> PlayerRimLight::CreatePlayerRimLightMaterial()
   engine::ToonRimShader::EnsureRegistered();
   auto material = std::make_shared<engine::Material>(engine::Shader::Find(engine::ToonRimShader::kName));
   material->SetName("PlayerRimLight");
-  material->SetColor(Ids().lightColor, engine::Color::white());
+  material->SetColor(Ids().lightColor, engine::Color::White());
   material->SetFloat(Ids().intensity, RestingIntensity);
   material->SetFloat(Ids().attenuationRate, DefaultAttenuationRate);
   return material;

@@ -41,7 +41,7 @@ class PlayerRimLightTest : public ::testing::Test {
     rimMaterial = std::make_shared<engine::Material>(rimShader);
     rimMaterial->SetFloat(PlayerRimLight::IntensityProperty, 0.4f);
     rimMaterial->SetFloat(PlayerRimLight::AttenuationRateProperty, 0.5f);
-    rimMaterial->SetColor(PlayerRimLight::LightColorProperty, engine::Color::red());
+    rimMaterial->SetColor(PlayerRimLight::LightColorProperty, engine::Color::Red());
     auto lit = engine::Shader::Register("Test/Lit", {{"_Color"}});
 
     player = SceneObject::Create("Player");
@@ -73,7 +73,7 @@ TEST_F(PlayerRimLightTest, InitSwitchesEverySkinnedMaterialToTheRimLight) {
   ASSERT_EQ(rim->MaterialList().size(), 3u) << "inactive renderers included";
   for (const auto& m : rim->MaterialList()) {
     EXPECT_EQ(m->shader()->name(), "Test/RimLight");
-    EXPECT_EQ(m->GetColor(engine::Shader::PropertyToID(PlayerRimLight::LightColorProperty)), engine::Color::red());
+    EXPECT_EQ(m->GetColor(engine::Shader::PropertyToID(PlayerRimLight::LightColorProperty)), engine::Color::Red());
     EXPECT_FLOAT_EQ(m->GetFloat(PlayerRimLight::IntensityProperty), 0.4f);
   }
   rim->SetIntensity(0.7f);
@@ -108,7 +108,7 @@ TEST_F(PlayerRimLightTest, ThePlayersRimMaterialKeepsEachSkinMaterialsShadingAnd
     const auto& m = body->baseMaterials()[i];
     EXPECT_EQ(m->shader()->name(), variants[i]);
     EXPECT_EQ(m->color(), engine::Color(0.2f, 0.4f, 0.6f));
-    EXPECT_EQ(m->GetColor(PlayerRimLight::LightColorProperty), engine::Color::white());
+    EXPECT_EQ(m->GetColor(PlayerRimLight::LightColorProperty), engine::Color::White());
     EXPECT_EQ(m->GetFloat(PlayerRimLight::IntensityProperty), 0.f);
     EXPECT_EQ(m->GetFloat(PlayerRimLight::AttenuationRateProperty), PlayerRimLight::DefaultAttenuationRate);
   }

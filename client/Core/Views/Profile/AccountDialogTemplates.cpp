@@ -42,7 +42,7 @@ engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* par
                                engine::Vector2 position) {
   auto* button = MakeButton(name, parent, position);
   // Light on the button's blue.
-  MakeText("Label", button->owner(), text, {0, 0})->SetColor(engine::Color::white());
+  MakeText("Label", button->owner(), text, {0, 0})->SetColor(engine::Color::White());
   return button;
 }
 

@@ -61,13 +61,13 @@ void ProfileEditDialog::OnCreate() {
 
 engine::Vector2 ProfileEditDialog::Size() const {
   engine::RectTransform* frame = thumbnailView_ ? thumbnailView_->ThumbnailRectTransform() : nullptr;
-  return frame ? frame->size() : engine::Vector2::zero();
+  return frame ? frame->size() : engine::Vector2::Zero();
 }
 
 void ProfileEditDialog::CalcMinMaxAnchoredPosition(engine::Vector2& min, engine::Vector2& max) const {
   engine::RectTransform* frame = thumbnailView_ ? thumbnailView_->ThumbnailRectTransform() : nullptr;
   if (!frame) {
-    min = max = engine::Vector2::zero();
+    min = max = engine::Vector2::Zero();
     return;
   }
   const engine::Vector2 size = frame->size();

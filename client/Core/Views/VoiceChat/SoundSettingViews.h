@@ -90,8 +90,8 @@ class MicModeSettingCell : public engine::Behaviour {
 
   engine::Ref<engine::Label> modeName_;
   engine::Ref<engine::Button> button_;
-  engine::Color normalColor_ = engine::Color::white();
-  engine::Color selectedColor_ = engine::Color::white();
+  engine::Color normalColor_ = engine::Color::White();
+  engine::Color selectedColor_ = engine::Color::White();
   MicMode::Type mode_ = MicMode::Type::Default;
   engine::Subject<MicMode::Type> onButtonClicked_;
 };

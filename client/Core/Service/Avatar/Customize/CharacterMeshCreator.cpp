@@ -90,7 +90,7 @@ engine::Quaternion CharacterMeshCreator::GetBoneRotation(engine::HumanoidBone bo
     case B::RightUpperArm:
     case B::LeftHand:
     case B::RightHand: return engine::Quaternion::Euler(0, 180, 180);
-    default: return engine::Quaternion::identity();
+    default: return engine::Quaternion::Identity();
   }
 }
 

@@ -24,7 +24,7 @@ namespace {
 using engine::HumanoidBone;
 
 void ExpectNear(engine::Vector3 a, engine::Vector3 b) {
-  EXPECT_LT((a - b).sqrMagnitude(), 1e-6f) << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << ","
+  EXPECT_LT((a - b).squaredLength(), 1e-6f) << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << ","
                                            << b.z;
 }
 

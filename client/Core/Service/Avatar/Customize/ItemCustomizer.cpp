@@ -102,8 +102,8 @@ engine::Task<bool> ItemCustomizer::EquipItemAsync(std::shared_ptr<ItemEquipData>
     AttachItemToHumanBone(playerItem, setting.bone, true);
     engine::Transform& root = object->transform();
     root.SetLocalPosition({0, 0, 0});
-    root.SetLocalRotation(engine::Quaternion::identity());
-    root.SetLocalScale(Divide(pivotTransform_->lossyScale(), root.parent()->lossyScale()));
+    root.SetLocalRotation(engine::Quaternion::Identity());
+    root.SetLocalScale(Divide(pivotTransform_->worldScale(), root.parent()->worldScale()));
     if (engine::Transform* model = root.childCount() > 0 ? root.GetChild(0) : nullptr) {
       setting.defaultPosition = model->localPosition();
       setting.defaultRotation = model->localRotation();
@@ -165,7 +165,7 @@ void ItemCustomizer::AttachItemToHumanBone(const PlayerItem& playerItem, engine:
   if (!constraint) constraint = root->owner()->AddComponent<ParentConstraint>();
   constraint->SetUpdateType(ParentConstraint::UpdateType::AfterFrame);
   if (animator_ && animator_->isHuman()) constraint->SetSourceTransform(animator_->GetBoneTransform(bone));
-  root->SetLocalScale(Divide(pivotTransform_->lossyScale(), root->parent()->lossyScale()));
+  root->SetLocalScale(Divide(pivotTransform_->worldScale(), root->parent()->worldScale()));
   constraint->Apply();
 }
 

@@ -29,7 +29,7 @@ const std::string& kBand = testing::kSampleBand;
 const std::string kBroken = "common::item::Item::item-broken";
 
 void ExpectNear(engine::Vector3 a, engine::Vector3 b) {
-  EXPECT_LT((a - b).sqrMagnitude(), 1e-8f) << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << ","
+  EXPECT_LT((a - b).squaredLength(), 1e-8f) << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << ","
                                            << b.z;
 }
 
@@ -104,8 +104,8 @@ TEST_F(ItemCustomizerTest, OffsetsPlaceTheModelAndTheEditorsPoseReadsBackAsTheOf
   ExpectNear(model->localPosition(), s.defaultPosition + engine::Vector3{0, 0.1f, 0});
   ExpectNear(model->localScale(), s.defaultScale * 2);
   // A quarter turn about the root's y axis after the model's own rotation.
-  ExpectNear(model->localRotation() * engine::Vector3::forward(),
-             engine::Quaternion::Euler(0, 90, 0) * (s.defaultRotation * engine::Vector3::forward()));
+  ExpectNear(model->localRotation() * engine::Vector3::Forward(),
+             engine::Quaternion::Euler(0, 90, 0) * (s.defaultRotation * engine::Vector3::Forward()));
 
   // The editor's pose turned back into offsets: the same numbers.
   auto copy = std::make_shared<ItemEquipData>(*hat);
@@ -120,7 +120,7 @@ TEST_F(ItemCustomizerTest, OffsetsPlaceTheModelAndTheEditorsPoseReadsBackAsTheOf
   // A received offset change is placed from the defaults the record carries.
   auto received = std::make_shared<ItemEquipData>(*hat);
   received->equipSettings[0].defaultPosition = {1, 2, 3};
-  received->equipSettings[0].defaultRotation = engine::Quaternion::identity();
+  received->equipSettings[0].defaultRotation = engine::Quaternion::Identity();
   received->equipSettings[0].defaultScale = {1, 1, 1};
   received->equipSettings[0].position = {0, 0, 1};
   received->equipSettings[0].rotation = {0, 0, 0};

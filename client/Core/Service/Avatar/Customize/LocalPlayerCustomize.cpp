@@ -228,7 +228,7 @@ bool LocalPlayerCustomize::TryGetEyePosition(engine::Vector3& position) const {
   }
   engine::SceneObject* skin = CurrentSkin().SkinObject.Get();
   if (!skin) return false;
-  if (skin->transform().localPosition().sqrMagnitude() > 999) return false;
+  if (skin->transform().localPosition().squaredLength() > 999) return false;
   position = eye;
   return true;
 }

@@ -228,7 +228,7 @@ void PlayerCustomize::RequestChangeTransform(std::shared_ptr<ItemEquipData> item
   setting.position = transform.localPosition() - setting.defaultPosition;
   engine::Quaternion base = setting.defaultRotation;
   // Defaults not captured yet read as no rotation.
-  if (engine::Quaternion::Dot(base, base) < 1e-12f) base = engine::Quaternion::identity();
+  if (engine::Quaternion::Dot(base, base) < 1e-12f) base = engine::Quaternion::Identity();
   const engine::Vector3 euler = (transform.localRotation() * engine::Quaternion::Inverse(base)).eulerDegrees();
   setting.rotation = {NearRange(euler.x), NearRange(euler.y), NearRange(euler.z)};
   const float defaultX = setting.defaultScale.x;

@@ -186,7 +186,7 @@ TEST_F(PlayerCustomizeTest, ALocalChangeIsSavedAnnouncedAndShownAlikeByAnOnlineA
   EXPECT_EQ(hat->parent(), &oa.pivot->transform());
   EXPECT_EQ(hat->owner()->GetComponent<ParentConstraint>()->SourceTransform(), head);
   engine::testing::RunFrames(2);
-  EXPECT_LT((hat->position() - head->position()).sqrMagnitude(), 1e-6f);
+  EXPECT_LT((hat->position() - head->position()).squaredLength(), 1e-6f);
   EXPECT_EQ(online->GetItemTransform(kHat), hat->GetChild(0));
 }
 
@@ -199,7 +199,7 @@ TEST_F(PlayerCustomizeTest, TheEyesAreKnownOnlyOnceANewSkinIsInPlaceAndTheHeadle
   bool parkedSeen = false;
   ASSERT_TRUE(engine::testing::RunUntilReal([&] {
     if (local->CurrentSkin().SkinObject && local->CurrentSkin().SkinObject.Get() != a.defaultSkin &&
-        local->CurrentSkin().SkinObject->transform().localPosition().sqrMagnitude() > 999) {
+        local->CurrentSkin().SkinObject->transform().localPosition().squaredLength() > 999) {
       parkedSeen = true;
       EXPECT_FALSE(local->TryGetEyePosition(eye));
     }

@@ -10,7 +10,7 @@ void FirstPersonLookingTarget::SetNormalMovement(NormalMovement* normalMovement)
   const bool wasApplied = applied_;
   if (wasApplied) OnDisable();
   normalMovement_ = engine::Ref<NormalMovement>(normalMovement);
-  if (wasApplied || isActiveAndEnabled()) OnEnable();
+  if (wasApplied || IsActiveAndEnabled()) OnEnable();
 }
 
 void FirstPersonLookingTarget::OnEnable() {

@@ -87,7 +87,7 @@ void AIWanderBehaviour::ReachCheck() {
                         HorizontalDistance(transform().position(), navMeshPath_.corners.back()) > reachDistance;
   if (tracking) return;
   target_ = {};
-  characterActions.movement.value = engine::Vector2::zero();
+  characterActions.movement.value = engine::Vector2::Zero();
   navMeshPath_.ClearCorners();
 }
 
@@ -101,7 +101,7 @@ void AIWanderBehaviour::Steer() {
   const engine::Vector3 corner = corners[std::min(nextCorner_, corners.size() - 1)];
   engine::Vector2 direction{corner.x - here.x, corner.z - here.z};
   const float length = direction.magnitude();
-  characterActions.movement.value = length > 1e-4f ? direction / length : engine::Vector2::zero();
+  characterActions.movement.value = length > 1e-4f ? direction / length : engine::Vector2::Zero();
 }
 
 }  // namespace hv

@@ -106,7 +106,7 @@ TEST(AIWanderBehaviourTest, WalksAlongTheMeshAroundTheCornerAndDropsTheTargetWit
   // Never more than a corner's reach off the walkable area (a straight line would be 6 m off).
   EXPECT_LT(worstOffMesh, 0.3f);
   engine::testing::RunFrames(1);
-  EXPECT_EQ(f.brain->GetCharacterActions().movement.value, engine::Vector2::zero());
+  EXPECT_EQ(f.brain->GetCharacterActions().movement.value, engine::Vector2::Zero());
 }
 
 TEST(AIWanderBehaviourTest, StaysIdleWithoutAMoveTargetInRange) {

@@ -55,24 +55,24 @@ struct FloatAction {
 
 struct Vector2Action {
   engine::Vector2 value;
-  bool Detected() const { return value.sqrMagnitude() >= 1e-10f; }
+  bool Detected() const { return value.squaredLength() >= 1e-10f; }
   bool Right() const { return value.x > 0; }
   bool Left() const { return value.x < 0; }
   bool Up() const { return value.y > 0; }
   bool Down() const { return value.y < 0; }
-  void Reset() { value = engine::Vector2::zero(); }
+  void Reset() { value = engine::Vector2::Zero(); }
 };
 
 struct Vector3Action {
   engine::Vector3 value;
-  bool Detected() const { return value.sqrMagnitude() >= 1e-10f; }
+  bool Detected() const { return value.squaredLength() >= 1e-10f; }
   bool Right() const { return value.x > 0; }
   bool Left() const { return value.x < 0; }
   bool Up() const { return value.y > 0; }
   bool Down() const { return value.y < 0; }
   bool Front() const { return value.z > 0; }
   bool Back() const { return value.z < 0; }
-  void Reset() { value = engine::Vector3::zero(); }
+  void Reset() { value = engine::Vector3::Zero(); }
 };
 
 struct CharacterActions {

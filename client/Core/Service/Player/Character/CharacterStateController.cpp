@@ -113,7 +113,7 @@ void CharacterStateController::OnDisable() { actorEvents_.Clear(); }
 
 void CharacterStateController::SubscribeActor() {
   engine::CharacterActor* actor = Actor();
-  if (!actor || actorEvents_.Count() > 0 || !isActiveAndEnabled()) return;
+  if (!actor || actorEvents_.Count() > 0 || !IsActiveAndEnabled()) return;
   actorEvents_.Add(actor->OnPreSimulation([this](float dt) {
     if (auto* state = CurrentState(); state && AnimatorUsable()) state->PreCharacterSimulation(dt);
   }));
@@ -126,7 +126,7 @@ void CharacterStateController::OnFixedStep() { Step(static_cast<float>(engine::T
 
 void CharacterStateController::Step(float dt) {
   CharacterState* current = CurrentState();
-  if (!Actor() || !current || !current->isActiveAndEnabled()) return;
+  if (!Actor() || !current || !current->IsActiveAndEnabled()) return;
 
   const CharacterBrain* brain = Brain();
   movementReferenceParameters.UpdateData(brain ? brain->GetCharacterActions().movement.value : engine::Vector2());

@@ -281,7 +281,7 @@ TEST(CharacterStateControllerTest, AnInstantiatedCharacterRunsItsOwnMachine) {
   originalController->SetInitialState(originalWalk);
   world.Steps(3);
 
-  engine::SceneObject* copy = engine::Instantiate(original, nullptr, {10, 5, 0}, engine::Quaternion::identity());
+  engine::SceneObject* copy = engine::Instantiate(original, nullptr, {10, 5, 0}, engine::Quaternion::Identity());
   auto* controller = copy->GetComponent<CharacterStateController>();
   auto* walk = copy->GetComponent<hv::NormalMovement>();
   ASSERT_TRUE(controller && walk);

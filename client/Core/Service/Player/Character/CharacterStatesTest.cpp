@@ -61,7 +61,7 @@ class LiveStick : public engine::Behaviour {
  protected:
   void OnUpdate() override {
     CharacterBrain* b = brain.Get();
-    if (!b || movement.sqrMagnitude() == 0) return;
+    if (!b || movement.squaredLength() == 0) return;
     CharacterActions actions = b->GetCharacterActions();
     actions.movement.value = movement;
     b->SetAction(actions);

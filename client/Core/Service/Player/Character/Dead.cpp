@@ -158,7 +158,7 @@ engine::Task<void> Dead::RespawnDefault() {
 
 void Dead::Freeze() {
   if (auto* actor = Actor()) {
-    actor->SetPlanarVelocity(engine::Vector3::zero());
+    actor->SetPlanarVelocity(engine::Vector3::Zero());
     actor->SetKinematic(true);
   }
 }

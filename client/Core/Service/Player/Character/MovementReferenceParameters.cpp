@@ -7,7 +7,7 @@ constexpr float kEpsilon = 1e-4f;
 
 engine::Vector3 FlatOrZero(engine::Vector3 v, engine::Vector3 up) {
   const engine::Vector3 flat = engine::Vector3::ProjectOnPlane(v, up);
-  return flat.sqrMagnitude() < kEpsilon * kEpsilon ? engine::Vector3::zero() : flat.normalized();
+  return flat.squaredLength() < kEpsilon * kEpsilon ? engine::Vector3::Zero() : flat.normalized();
 }
 }  // namespace
 
@@ -21,13 +21,13 @@ void MovementReferenceParameters::Initialize(engine::CharacterActor* actor) {
 void MovementReferenceParameters::UpdateAxes() {
   switch (movementReferenceMode) {
     case MovementReferenceMode::World:
-      forward_ = engine::Vector3::forward();
-      right_ = engine::Vector3::right();
+      forward_ = engine::Vector3::Forward();
+      right_ = engine::Vector3::Right();
       break;
     case MovementReferenceMode::External: {
       engine::Transform* reference = externalReference_.Get();
       if (!reference) return;
-      const engine::Vector3 up = actor_ ? actor_->up() : engine::Vector3::up();
+      const engine::Vector3 up = actor_ ? actor_->up() : engine::Vector3::Up();
       forward_ = FlatOrZero(reference->forward(), up);
       right_ = FlatOrZero(reference->right(), up);
       break;

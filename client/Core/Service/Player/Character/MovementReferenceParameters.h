@@ -42,10 +42,10 @@ class MovementReferenceParameters {
 
   engine::Ref<engine::Transform> externalReference_;
   engine::Ref<engine::CharacterActor> actor_;
-  engine::Vector3 initialForward_ = engine::Vector3::forward();
-  engine::Vector3 initialRight_ = engine::Vector3::right();
-  engine::Vector3 forward_ = engine::Vector3::forward();
-  engine::Vector3 right_ = engine::Vector3::right();
+  engine::Vector3 initialForward_ = engine::Vector3::Forward();
+  engine::Vector3 initialRight_ = engine::Vector3::Right();
+  engine::Vector3 forward_ = engine::Vector3::Forward();
+  engine::Vector3 right_ = engine::Vector3::Right();
   engine::Vector3 inputMovementReference_;
 };
 

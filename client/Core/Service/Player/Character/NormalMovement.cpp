@@ -380,8 +380,8 @@ void NormalMovement::ProcessPlanarMovement(float dt) {
   if (ignoreMovementReferenceRotation) {
     engine::Vector3 f = actor->forward();
     f.y = 0;
-    f = f.sqrMagnitude() < kSqrEpsilon ? engine::Vector3::forward() : f.normalized();
-    const engine::Vector3 r = engine::Vector3::Cross(engine::Vector3::up(), f);
+    f = f.squaredLength() < kSqrEpsilon ? engine::Vector3::Forward() : f.normalized();
+    const engine::Vector3 r = engine::Vector3::Cross(engine::Vector3::Up(), f);
     direction = r * movement.x + f * movement.y;
   } else if (auto* controller = StateController()) {
     direction = controller->InputMovementReference();
@@ -393,7 +393,7 @@ void NormalMovement::ProcessPlanarMovement(float dt) {
   switch (ground) {
     case engine::GroundState::NotGrounded: {
       if (wasGrounded_) currentPlanarSpeedLimit_ = std::max(planarVelocity.magnitude(), planar.baseSpeedLimit);
-      accelerate = (direction * currentPlanarSpeedLimit_).sqrMagnitude() >= planarVelocity.sqrMagnitude();
+      accelerate = (direction * currentPlanarSpeedLimit_).squaredLength() >= planarVelocity.squaredLength();
       target = direction * speedMultiplier * currentPlanarSpeedLimit_;
       break;
     }
@@ -414,12 +414,12 @@ void NormalMovement::ProcessPlanarMovement(float dt) {
       lastStableGroundPosition_ = actor->position();
       lastStableGroundRotation_ = actor->rotation();
       target = direction * currentPlanarSpeedLimit_ * speedMultiplier;
-      accelerate = target.sqrMagnitude() >= kSqrEpsilon;
+      accelerate = target.squaredLength() >= kSqrEpsilon;
       break;
     }
     case engine::GroundState::UnstableGrounded: {
       currentPlanarSpeedLimit_ = planar.baseSpeedLimit;
-      accelerate = (direction * currentPlanarSpeedLimit_).sqrMagnitude() >= planarVelocity.sqrMagnitude();
+      accelerate = (direction * currentPlanarSpeedLimit_).squaredLength() >= planarVelocity.squaredLength();
       target = direction * speedMultiplier * currentPlanarSpeedLimit_;
       break;
     }
@@ -444,10 +444,10 @@ void NormalMovement::UpdateLookingDirectionTarget() {
       }
       if (source == LookingDirectionMovementSource::Input) {
         const engine::Vector3 input = controller ? controller->InputMovementReference() : engine::Vector3();
-        targetLookingDirection_ = input.sqrMagnitude() < kSqrEpsilon ? actor->forward() : input;
+        targetLookingDirection_ = input.squaredLength() < kSqrEpsilon ? actor->forward() : input;
       } else {
         const engine::Vector3 planar = engine::Vector3::ProjectOnPlane(actor->planarVelocity(), actor->up());
-        targetLookingDirection_ = planar.sqrMagnitude() < kSqrEpsilon ? actor->forward() : planar;
+        targetLookingDirection_ = planar.squaredLength() < kSqrEpsilon ? actor->forward() : planar;
       }
       break;
     }
@@ -468,7 +468,7 @@ void NormalMovement::HandleLookingDirection(float dt) {
   engine::CharacterActor* actor = Actor();
   UpdateLookingDirectionTarget();
   const engine::Vector3 target = targetLookingDirection_;
-  if (target.sqrMagnitude() < kSqrEpsilon) return;
+  if (target.squaredLength() < kSqrEpsilon) return;
   const engine::Vector3 up = actor->up();
   engine::Vector3 forward = actor->forward();
   // Facing exactly away, the turn would have no side: take one by a degree of yaw.
@@ -477,9 +477,9 @@ void NormalMovement::HandleLookingDirection(float dt) {
   }
   const engine::Quaternion full = engine::Quaternion::FromToRotation(forward, target);
   const engine::Quaternion step =
-      engine::Quaternion::Slerp(engine::Quaternion::identity(), full, lookingDirectionParameters.speed * dt);
+      engine::Quaternion::Slerp(engine::Quaternion::Identity(), full, lookingDirectionParameters.speed * dt);
   const engine::Vector3 turned = step * forward;
-  if (turned.sqrMagnitude() < kSqrEpsilon) return;
+  if (turned.squaredLength() < kSqrEpsilon) return;
   actor->SetRotation(engine::Quaternion::LookRotation(turned, up));
 }
 

@@ -100,7 +100,7 @@ void SitInChair::EnterBehaviour(float /*dt*/, CharacterState* /*fromState*/) {
   engine::CharacterActor* actor = Actor();
   if (actor) {
     if (auto* body = actor->bodyCollider()) body->SetEnabled(false);
-    actor->SetVelocity(engine::Vector3::zero());
+    actor->SetVelocity(engine::Vector3::Zero());
   }
   NormalMovement::SetRespawnAvailable(false, NormalMovement::RespawnAvailableFilters::SitInChair);
 
@@ -146,7 +146,7 @@ void SitInChair::UpdateBehaviour(float dt) {
   }
   const engine::Vector3 next = engine::Vector3::LerpUnclamped(at, sitInPosition_, engine::math::Clamp01(10.f * dt));
   if (actor) {
-    actor->SetVelocity(engine::Vector3::zero());
+    actor->SetVelocity(engine::Vector3::Zero());
     actor->SetPosition(next);
   } else {
     character.SetPosition(next);
@@ -189,7 +189,7 @@ void SitInChair::GiveBack() {
   if (engine::CharacterActor* actor = Actor()) {
     // Standing up where the seat put it: without the teleport the actor would ride its
     // ground anchor from before sitting back to where it stood then.
-    actor->SetVelocity(engine::Vector3::zero());
+    actor->SetVelocity(engine::Vector3::Zero());
     actor->Teleport(actor->position());
     if (auto* body = actor->bodyCollider()) body->SetEnabled(true);
   }

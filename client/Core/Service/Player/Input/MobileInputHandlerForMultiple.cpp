@@ -37,7 +37,7 @@ void MobileInputHandlerForMultiple::Initialize() {
 }
 
 bool MobileInputHandlerForMultiple::GetBool(std::string_view actionName) {
-  if (actionName == ActionName::Run) return GetVector2(ActionName::Movement).sqrMagnitude() >= kInputVectorEpsilon;
+  if (actionName == ActionName::Run) return GetVector2(ActionName::Movement).squaredLength() >= kInputVectorEpsilon;
   for (auto& [name, button] : inputButtons_) {
     if (name == actionName && button && button->ButtonValue()) return true;
   }
@@ -48,7 +48,7 @@ engine::Vector2 MobileInputHandlerForMultiple::GetVector2(std::string_view actio
   for (auto& [name, axes] : inputAxes_) {
     if (name != actionName || !axes) continue;
     const engine::Vector2 v = axes->AxesValue();
-    if (v.sqrMagnitude() >= kInputVectorEpsilon) return v;
+    if (v.squaredLength() >= kInputVectorEpsilon) return v;
   }
   return {};
 }

@@ -47,7 +47,7 @@ void MovementJoystickSupporter::Support() {
   const engine::Touch* nearest = nullptr;
   float best = std::numeric_limits<float>::infinity();
   for (const auto& t : touches) {
-    const float d = (t.position - joystick).sqrMagnitude();
+    const float d = (t.position - joystick).squaredLength();
     if (d < best) {  // strictly nearer: the earlier touch wins a tie
       best = d;
       nearest = &t;

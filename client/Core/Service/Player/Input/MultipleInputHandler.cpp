@@ -53,7 +53,7 @@ float MultipleInputHandler::GetFloat(std::string_view actionName) {
 
 engine::Vector2 MultipleInputHandler::GetVector2(std::string_view actionName) {
   for (auto* h : GetCurrentInputHandler()) {
-    if (const auto v = h->GetVector2(actionName); v.sqrMagnitude() >= kInputVectorEpsilon) return v;
+    if (const auto v = h->GetVector2(actionName); v.squaredLength() >= kInputVectorEpsilon) return v;
   }
   return {};
 }

@@ -45,7 +45,7 @@ bool PCInputHandlerForMultiple::GetBool(std::string_view actionName) {
   if (!IsControlEnabled()) return false;
   if (const auto* pad = CurrentGamepad(); pad && GamepadBool(*pad, actionName)) return true;
   if (actionName == ActionName::Run && !engine::Input::GetKey(engine::Key::LeftShift) &&
-      MovementVector(ActionName::Movement).sqrMagnitude() >= kInputVectorEpsilon) {
+      MovementVector(ActionName::Movement).squaredLength() >= kInputVectorEpsilon) {
     return true;
   }
   return LegacyInput::GetButton(actionName);

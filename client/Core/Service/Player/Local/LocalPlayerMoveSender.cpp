@@ -29,9 +29,9 @@ void LocalPlayerMoveSender::OnUpdate() {
   const engine::Vector3 position = pivot->position();
   const engine::Quaternion rotation = pivot->rotation();
   const engine::Vector3 velocity = actor->velocity();
-  if ((position - currentPosition_).sqrMagnitude() < kSamePositionSqr &&
+  if ((position - currentPosition_).squaredLength() < kSamePositionSqr &&
       engine::Quaternion::Dot(rotation, currentRotation_) > kSameRotationDot &&
-      (velocity - currentVelocity_).sqrMagnitude() < kSamePositionSqr) {
+      (velocity - currentVelocity_).squaredLength() < kSamePositionSqr) {
     return;
   }
   currentPosition_ = position;

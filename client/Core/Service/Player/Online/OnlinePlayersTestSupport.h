@@ -71,7 +71,7 @@ inline std::shared_ptr<engine::AnimatorController> RemotePlayerController(const 
 }
 
 inline std::string MoveText(engine::Vector3 position, engine::Vector3 velocity, int32_t warpCount, int64_t tms,
-                            engine::Quaternion rotation = engine::Quaternion::identity()) {
+                            engine::Quaternion rotation = engine::Quaternion::Identity()) {
   return SyncPlayerMoveDataExtension::ConvertTo(position, velocity, rotation, warpCount, tms)->ToString();
 }
 

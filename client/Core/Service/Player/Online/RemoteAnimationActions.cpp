@@ -48,7 +48,7 @@ engine::SceneObject* SpawnAtPivot(const engine::Ref<OnlinePlayerState>& state,
   if (!s || !original) return nullptr;
   engine::Transform& pivot = s->Pivot();
   engine::SceneObject* effect = engine::Instantiate(original, nullptr, pivot.position(), pivot.rotation());
-  effect->transform().SetLocalScale(pivot.lossyScale());
+  effect->transform().SetLocalScale(pivot.worldScale());
   effect->SetActive(true);
   return effect;
 }

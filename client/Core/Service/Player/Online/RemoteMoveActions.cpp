@@ -27,7 +27,7 @@ engine::Quaternion RotationFromTenths(const std::vector<int32_t>& v) {
   const engine::Quaternion q{static_cast<float>(v[0]) * kTenth, static_cast<float>(v[1]) * kTenth,
                              static_cast<float>(v[2]) * kTenth, static_cast<float>(v[3]) * kTenth};
   // A zero rotation would make every transform below the player degenerate.
-  if (q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w < 1e-6f) return engine::Quaternion::identity();
+  if (q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w < 1e-6f) return engine::Quaternion::Identity();
   return q.normalized();
 }
 

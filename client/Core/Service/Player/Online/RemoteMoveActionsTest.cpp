@@ -19,7 +19,7 @@ constexpr float kEps = 1e-3f;
 
 // Record tenths from world units, as a sender writes them.
 SyncPlayerMoveData Move(Vector3 pos, Vector3 vel, int32_t wc, int64_t tms) {
-  return *SyncPlayerMoveDataExtension::ConvertTo(pos, vel, engine::Quaternion::identity(), wc, tms);
+  return *SyncPlayerMoveDataExtension::ConvertTo(pos, vel, engine::Quaternion::Identity(), wc, tms);
 }
 
 void ExpectNear(Vector3 actual, Vector3 expected, float eps = kEps) {

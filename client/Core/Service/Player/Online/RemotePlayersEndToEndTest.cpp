@@ -105,7 +105,7 @@ Vector3 PathAt(int k) {
 }
 Vector3 VelocityAt(int k) { return k < 20 ? Vector3{2, 0, 0} : Vector3{0, 0, 2}; }
 engine::Quaternion RotationAt(int k) {
-  return k < 20 ? engine::Quaternion::identity() : engine::Quaternion::Euler(0, 90, 0);
+  return k < 20 ? engine::Quaternion::Identity() : engine::Quaternion::Euler(0, 90, 0);
 }
 
 TEST_P(RemotePlayersEndToEndTest, ARemotePlayerFollowsTheWalkJumpAndTurnItsRecordsDescribe) {

@@ -123,7 +123,7 @@ void OnlineUsersVisibilityManager::UpdateAvatarVisibility() {
     data.UserId = userId;
     data.State = state;
     data.Angle = engine::Vector3::Angle(d, forward);
-    data.Distance = d.sqrMagnitude();
+    data.Distance = d.squaredLength();
     allPlayerVisibilityData_.push_back(data);
     sortedAllPlayerDistance_.push_back(data.Distance);
   }
