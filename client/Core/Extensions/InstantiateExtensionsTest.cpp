@@ -1,5 +1,7 @@
 #include "Core/Extensions/InstantiateExtensions.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneManager.h"
@@ -21,10 +23,6 @@ struct Marker : engine::Component {
 class InstantiateExtensionsTest : public ::testing::Test {
  protected:
   void SetUp() override { original_ = engine::SceneObject::Create("Original"); }
-  void TearDown() override {
-    // Leave no ticket behind for the next test.
-    engine::testing::RunUntil([] { return InstantiateExtensions::PendingTickets().empty(); }, 100);
-  }
 
   // Records the frame in which each task completed, in completion order.
   void Track(const engine::Task<engine::SceneObject*>& task, int id) {
@@ -32,6 +30,7 @@ class InstantiateExtensionsTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;  // its own ticket queue
   engine::SceneObject* original_ = nullptr;
   std::vector<std::pair<int, int64_t>> done_;
 };
