@@ -23,6 +23,10 @@ struct Marker : engine::Component {
 class InstantiateExtensionsTest : public ::testing::Test {
  protected:
   void SetUp() override { original_ = engine::SceneObject::Create("Original"); }
+  void TearDown() override {
+    // Each ticket is given up a frame after its copy: let those releases end before the loop.
+    engine::testing::RunUntil([] { return InstantiateExtensions::PendingTickets().empty(); }, 100);
+  }
 
   // Records the frame in which each task completed, in completion order.
   void Track(const engine::Task<engine::SceneObject*>& task, int id) {
