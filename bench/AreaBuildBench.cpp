@@ -109,8 +109,6 @@ struct InProcessClient {
   }
   ~InProcessClient() {
     hv::ServiceLocator::Shutdown();
-    hv::AreaInformationService::Reset();
-    hv::ApiParameter::Clear();
     engine::Preferences::SetDefaultPath({});
   }
   // Enters the plaza (again) and waits for its build to complete.

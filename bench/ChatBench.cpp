@@ -30,7 +30,6 @@ struct ChatScene {
   int next = 0;
 
   ChatScene() {
-    hv::ModelLocator::ClearForTesting();
     log = hud.MakeLog();
     for (int i = 0; i < kBubbles; ++i) {
       auto* bubble = hud.MakeBubble(1000 + i, "Bubble");
@@ -46,7 +45,6 @@ struct ChatScene {
     }
     engine::testing::RunFrames(40);  // every bubble faded in
   }
-  ~ChatScene() { hv::ModelLocator::ClearForTesting(); }
 
   // A line of a user with no avatar bubble here: only the log takes it.
   void Say() {

@@ -63,10 +63,7 @@ struct Crowd {
     }
     engine::testing::RunFrames(1);  // the manager starts and reads its limits
   }
-  ~Crowd() {
-    wiring.Dispose();
-    AreaInformationService::Reset();
-  }
+  ~Crowd() { wiring.Dispose(); }
 };
 
 void BM_VisibilityPass(benchmark::State& st) {

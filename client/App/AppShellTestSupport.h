@@ -37,11 +37,6 @@ class AppShellFixture : public SessionFixture {
     ClientShell::UseDevelopServer(Server().BaseUrl());
     ClientShell::RegisterScenes();
   }
-  void TearDown() override {
-    Domain::SetDevelopServerForEveryEnvironment(false);
-    LocalizeSettings::SetLanguageStoreUrl(LocalizeSettings::DefaultLanguageStoreUrl);
-    SessionFixture::TearDown();
-  }
 
   template <class T>
   static T* Find() {

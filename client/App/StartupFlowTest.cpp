@@ -92,12 +92,12 @@ class StartupFlowTest : public AppShellFixture {
   static std::string StoredToken() {
     return ServiceLocator::Get<SettingsService>()->Get<std::string>(Login::Atoken, std::string(), std::nullopt);
   }
-  // A relaunch in the same process: fresh services and session, the same preferences.
+  // A relaunch in the same process: fresh services and session, the same preferences,
+  // started with the same --server.
   void Relaunch() {
     ServiceLocator::Shutdown();
-    AreaInformationService::Reset();
-    ApiParameter::Clear();
     ClientShell::BindServices();
+    ClientShell::UseDevelopServer(Server().BaseUrl());
     ServiceLocator::Add<IMessageDialogPresenter>(new RecordingMessages(shown_));
     ServiceLocator::Add<IDeviceContextProvider>(new FixedDeviceContext(SampleContext()));
     ClientShell::Start();

@@ -73,11 +73,21 @@ engine::Component* ServiceLocator::CreateBehaviourObject(std::string name,
 
 void ServiceLocator::Shutdown() {
   auto& map = Services();
-  for (auto& [key, entry] : map) {
-    if (auto* d = dynamic_cast<IDisposable*>(entry.Live())) d->Dispose();
+  // The run's state lives in services, so destructors do look services up. Each round
+  // disposes while everything is registered, then destroys the entries outside the
+  // registry: a lookup meanwhile reads a whole, empty registry instead of a map being
+  // cleared, and whatever it makes goes in the next round.
+  for (int round = 0; round < 4 && (!map.empty() || !retired().empty()); ++round) {
+    for (auto& [key, entry] : map) {
+      if (auto* d = dynamic_cast<IDisposable*>(entry.Live())) d->Dispose();
+    }
+    std::map<std::type_index, Entry> ending;
+    ending.swap(map);
+    std::vector<std::unique_ptr<IServiceBase>> endingRetired;
+    endingRetired.swap(retired());
+    ending.clear();
+    endingRetired.clear();
   }
-  map.clear();
-  retired().clear();
   Bindings().clear();
 }
 

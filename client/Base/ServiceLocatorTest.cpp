@@ -47,6 +47,15 @@ struct LoudSpeaker : hv::Service<LoudSpeaker>, ISpeaker {
   std::string Say() override { return "loud"; }
 };
 
+// Looks services up from its destructor, as holders of the run's state do.
+struct LooksUpWhenDestroyed : hv::Service<LooksUpWhenDestroyed> {
+  ~LooksUpWhenDestroyed() override {
+    sawCounter = ServiceLocator::TryGet<Counter>() != nullptr;
+    ServiceLocator::Get<Ads>();
+  }
+  static inline bool sawCounter = true;
+};
+
 struct Ticker : hv::BehaviourService<Ticker> {
   void OnCreate() override { created = true; }
   bool created = false;
@@ -147,6 +156,15 @@ TEST_F(ServiceLocatorTest, TestScopeStartsAndLeavesTheRegistryEmpty) {
   }
   EXPECT_EQ(ServiceLocator::Count(), 0u);
   EXPECT_EQ(ServiceLocator::BoundTo<ISpeaker>(), "");
+}
+
+TEST_F(ServiceLocatorTest, ShutdownEndsEmptyWhenADestructorLooksServicesUp) {
+  ServiceLocator::Get<Counter>();
+  ServiceLocator::Get<LooksUpWhenDestroyed>();
+  ServiceLocator::Shutdown();
+  EXPECT_EQ(Counter::disposed, 1) << "disposed while the others were still there";
+  EXPECT_FALSE(LooksUpWhenDestroyed::sawCounter) << "destroyed outside the registry";
+  EXPECT_EQ(ServiceLocator::Count(), 0u) << "what the destructor made went too";
 }
 
 TEST_F(ServiceLocatorTest, ReplacementDisposesTheOldServiceAndNoneKeepsIt) {

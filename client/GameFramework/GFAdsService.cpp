@@ -11,7 +11,7 @@ void GFAdsService::Initialize() {
 }
 
 void GFAdsService::ShowBannerAd() {
-  if (neverReadyAds || failShowAds) return;
+  if (Switches().neverReadyAds || Switches().failShowAds) return;
   bannerShown_ = true;
 }
 

@@ -128,9 +128,9 @@ void GFDebugService::AddGFMenu() {
   menu->AddDebugMenu(DebugMenu(
       AdsMenuName,
       {std::make_shared<Toggle>("Never Ready Ads", DebugConfigData("never_ready_ads", false, true),
-                                [](Toggle& t) { SetAdsFlag(GFIAdsService::neverReadyAds, t.IsOn()); }),
+                                [](Toggle& t) { SetAdsFlag(GFIAdsService::Switches().neverReadyAds, t.IsOn()); }),
        std::make_shared<Toggle>("Fail Show Ads", DebugConfigData("fail_show_ads", false, true),
-                                [](Toggle& t) { SetAdsFlag(GFIAdsService::failShowAds, t.IsOn()); }),
+                                [](Toggle& t) { SetAdsFlag(GFIAdsService::Switches().failShowAds, t.IsOn()); }),
        std::make_shared<DebugMenu::Item>(
            "Increment Conversion value", [] { ServiceLocator::Get<GFATTService>()->IncrementConversionValue(); },
            false),

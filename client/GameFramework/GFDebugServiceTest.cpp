@@ -64,8 +64,6 @@ class GFDebugServiceTest : public DialogFixture {
   }
   void TearDown() override {
     DialogFixture::TearDown();
-    GFIAdsService::neverReadyAds = false;
-    GFIAdsService::failShowAds = false;
     engine::Debug::SetDebugBuild(true);
     engine::Preferences::SetDefaultPath({});
   }
@@ -272,12 +270,12 @@ TEST_F(GFDebugServiceTest, SwitchesSetTheRemoteSourceAndTheAdFlagsAndTheConversi
   auto failShow = Entry<DebugMenu::ToggleItem>(GFDebugService::AdsMenuName, "Fail Show Ads");
   EXPECT_FALSE(neverReady->IsOn());
   flip(neverReady);
-  EXPECT_TRUE(GFIAdsService::neverReadyAds);
-  EXPECT_FALSE(GFIAdsService::failShowAds);
+  EXPECT_TRUE(GFIAdsService::Switches().neverReadyAds);
+  EXPECT_FALSE(GFIAdsService::Switches().failShowAds);
   flip(failShow);
-  EXPECT_TRUE(GFIAdsService::failShowAds);
+  EXPECT_TRUE(GFIAdsService::Switches().failShowAds);
   flip(neverReady);
-  EXPECT_FALSE(GFIAdsService::neverReadyAds);
+  EXPECT_FALSE(GFIAdsService::Switches().neverReadyAds);
   EXPECT_EQ(ads->calls, (std::vector<std::string>{"hide", "hide", "show"}));
   EXPECT_EQ(engine::Preferences::Default().GetInt("jp_co_halvern_debug_fail_show_ads", -1), 1) << "kept across runs";
 

@@ -4,7 +4,7 @@
 // GFAdsService; a test registers a fake under this type:
 //
 //   hv::ServiceLocator::Add<hv::GFIAdsService>(new MyAdsService());
-//   hv::GFIAdsService::neverReadyAds = true;
+//   hv::GFIAdsService::Switches().neverReadyAds = true;
 //   hv::ServiceLocator::Get<hv::GFIAdsService>()->HideBannerAd();
 //
 // Main thread only.
@@ -13,11 +13,17 @@
 
 namespace hv {
 
+// Debug switches, set only from the debug pages: ads never become ready / fail to show.
+// One pair per locator, so a fresh one starts with both off.
+class GFAdsSwitches : public Service<GFAdsSwitches> {
+ public:
+  bool neverReadyAds = false;
+  bool failShowAds = false;
+};
+
 class GFIAdsService : public virtual IServiceBase {
  public:
-  // Debug switches, set only from the debug pages: ads never become ready / fail to show.
-  static inline bool neverReadyAds = false;
-  static inline bool failShowAds = false;
+  static GFAdsSwitches& Switches() { return *ServiceLocator::Get<GFAdsSwitches>(); }
 
   // Shows the banner unless one of the switches is set.
   virtual void ShowBannerAd() = 0;

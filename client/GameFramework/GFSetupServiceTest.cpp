@@ -80,7 +80,6 @@ class GFSetupServiceTest : public DialogFixture {
   void TearDown() override {
     DialogFixture::TearDown();
     engine::Preferences::SetDefaultPath({});
-    LocalizeSettings::SetLanguageStoreUrl(LocalizeSettings::DefaultLanguageStoreUrl);
     engine::Debug::SetDebugBuild(wasDebugBuild_);
   }
 

@@ -8,25 +8,12 @@ namespace hv {
 
 namespace {
 
-std::optional<LanguageSettings>& LanguageRecord() {
-  static std::optional<LanguageSettings> record = LanguageSettings::App();
-  return record;
-}
+LocalizeRecords& Records() { return *ServiceLocator::Get<LocalizeRecords>(); }
 
-std::optional<LocaleSettings>& LocaleRecord() {
-  static std::optional<LocaleSettings> record = LocaleSettings::App();
-  return record;
-}
-
-std::string& StoreUrl() {
-  static std::string url = LocalizeSettings::DefaultLanguageStoreUrl;
-  return url;
-}
-
-std::filesystem::path& PackagedPath() {
-  static std::filesystem::path path;
-  return path;
-}
+std::optional<LanguageSettings>& LanguageRecord() { return Records().languages; }
+std::optional<LocaleSettings>& LocaleRecord() { return Records().locales; }
+std::string& StoreUrl() { return Records().languageStoreUrl; }
+std::filesystem::path& PackagedPath() { return Records().packagedDataPath; }
 
 }  // namespace
 

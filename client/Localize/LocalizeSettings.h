@@ -7,8 +7,11 @@
 //   hv::LanguageSettings::Supply(hv::LanguageSettings{{hv::LanguageType::ENGLISH}});
 //   hv::LanguageSettings::Supply(std::nullopt);   // a build that supplies none: empty list
 //
-// Each record starts as the app's own; tests replace or remove it. Main thread only.
+// Each record starts as the app's own; tests replace or remove it. The records live in
+// LocalizeRecords, a service, so a fresh locator starts with the app's own again.
+// Main thread only.
 
+#include "Base/ServiceLocator.h"
 #include "Localize/LanguageType.h"
 
 #include <filesystem>
@@ -54,6 +57,15 @@ class LocalizeSettings {
   // The packaged read-only data directory; "data" beside the executable unless set.
   static std::filesystem::path PackagedDataPath();
   static void SetPackagedDataPath(std::filesystem::path path);
+};
+
+// What the settings above were given, one set per locator.
+class LocalizeRecords : public Service<LocalizeRecords> {
+ public:
+  std::optional<LanguageSettings> languages = LanguageSettings::App();
+  std::optional<LocaleSettings> locales = LocaleSettings::App();
+  std::string languageStoreUrl = LocalizeSettings::DefaultLanguageStoreUrl;
+  std::filesystem::path packagedDataPath;  // empty: beside the executable
 };
 
 }  // namespace hv

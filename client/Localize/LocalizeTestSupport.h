@@ -49,8 +49,6 @@ class LocalizeFixture : public ::testing::Test {
   void SetUp() override {
     engine::Application::Instance().SetPersistentDataPath(dir.path());
     engine::Preferences::SetDefaultPath(dir.path() / "preferences.sqlite3");
-    LanguageSettings::Supply(LanguageSettings::App());
-    LocaleSettings::Supply(LocaleSettings::App());
     LocalizeSettings::SetLanguageStoreUrl(store.Url("/"));
     SetDeviceLanguage("en");
     SetDeviceCountry("US");
@@ -58,10 +56,6 @@ class LocalizeFixture : public ::testing::Test {
   }
   void TearDown() override {
     engine::Preferences::SetDefaultPath({});
-    LanguageSettings::Supply(LanguageSettings::App());
-    LocaleSettings::Supply(LocaleSettings::App());
-    LocalizeSettings::SetLanguageStoreUrl(LocalizeSettings::DefaultLanguageStoreUrl);
-    LocalizeSettings::SetPackagedDataPath({});
     engine::Debug::SetDebugBuild(wasDebugBuild_);
   }
 

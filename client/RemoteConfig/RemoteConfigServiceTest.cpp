@@ -134,6 +134,7 @@ TEST_F(RemoteConfigServiceTest, AReleaseBuildIgnoresLocalOverrides) {
 }
 
 TEST_F(RemoteConfigServiceTest, AKeyInBothGroupsLeavesTheServiceUninitialisedUntilFixed) {
+  const auto builtIn = RemoteConfigSettings::Groups();
   auto& app = RemoteConfigSettings::Groups()["App"];
   app.DefaultParameters->Add("AdInterval", ConfigValue("1"));
   app.RemoteTypes->Add("AdInterval", 0);
@@ -145,7 +146,7 @@ TEST_F(RemoteConfigServiceTest, AKeyInBothGroupsLeavesTheServiceUninitialisedUnt
   EXPECT_THROW(config.GetInt("TutorialNum"), HVRemoteConfigException);
   EXPECT_THROW(config.Initialize(), engine::ArgumentException);
 
-  RemoteConfigSettings::ResetGroups();
+  RemoteConfigSettings::Groups() = builtIn;
   config.Initialize();
   EXPECT_TRUE(config.IsInitialized());
   EXPECT_EQ(config.GetInt("TutorialNum"), 3);

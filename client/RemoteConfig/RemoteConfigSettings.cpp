@@ -2,6 +2,8 @@
 
 #include "RemoteConfig/RemoteType.h"
 
+#include "Base/ServiceLocator.h"
+
 namespace hv {
 
 namespace {
@@ -103,11 +105,16 @@ const OrderedTable<bool>& RemoteConfigSettings::App::UseRemoteFlags() {
   return table;
 }
 
-std::map<std::string, RemoteConfigGroup>& RemoteConfigSettings::Groups() {
-  static std::map<std::string, RemoteConfigGroup> groups = BuiltInGroups();
-  return groups;
-}
+namespace {
+// The groups Groups() hands out, one registry per locator.
+class GroupRegistry : public Service<GroupRegistry> {
+ public:
+  std::map<std::string, RemoteConfigGroup> groups = BuiltInGroups();
+};
+}  // namespace
 
-void RemoteConfigSettings::ResetGroups() { Groups() = BuiltInGroups(); }
+std::map<std::string, RemoteConfigGroup>& RemoteConfigSettings::Groups() {
+  return ServiceLocator::Get<GroupRegistry>()->groups;
+}
 
 }  // namespace hv

@@ -3,7 +3,8 @@
 // `Common` holds the master switch; `HVCore` (the framework's keys) and `App` (the
 // app's keys) each give every key a default, a source and a use-remote flag. The
 // repository finds the groups by name in Groups(), where a missing group or table is
-// skipped; tests may change that registry and put it back with ResetGroups().
+// skipped. The registry is a service: tests may change it, and a fresh locator starts
+// from the built-in groups again.
 //
 //   const auto* def = hv::RemoteConfigSettings::HVCore::DefaultParameters().Find(
 //       hv::RemoteConfigSettings::HVCore::Keys::AdInterval);   // "30"
@@ -76,7 +77,6 @@ class RemoteConfigSettings {
 
   // "Common", "HVCore" and "App", built from the holders above.
   static std::map<std::string, RemoteConfigGroup>& Groups();
-  static void ResetGroups();
 };
 
 }  // namespace hv

@@ -29,7 +29,6 @@ class RemoteConfigFixture : public ::testing::Test {
     engine::Debug::SetDebugBuild(true);
   }
   void TearDown() override {
-    RemoteConfigSettings::ResetGroups();
     engine::Debug::SetDebugBuild(wasDebugBuild_);
     engine::RemoteConfigClients::SetPrimary(nullptr);
     engine::RemoteConfigClients::SetAnalytics(nullptr);

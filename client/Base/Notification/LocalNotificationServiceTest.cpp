@@ -48,9 +48,6 @@ class LocalNotificationServiceTest : public ::testing::Test {
     service->SetImpl(fake);
     service->SetLocalizer([](const std::string& key) { return "text of " + key; });
   }
-  void TearDown() override {
-    hv::LocalNotificationSettings::List.clear();
-  }
   void Pause(bool paused) { engine::Application::Instance().SetPaused(paused); }
 
   engine::testing::TestLoop loop;
@@ -70,7 +67,7 @@ TEST_F(LocalNotificationServiceTest, StartInitialisesClearsAndAsksForPermissionW
 
 TEST_F(LocalNotificationServiceTest, PausingSchedulesConfiguredAndActiveSourcesAndResumingCancelsThem) {
   engine::testing::RunFrames(1);
-  hv::LocalNotificationSettings::List = {{"notice.comeback", 1, 12, 30}};
+  hv::LocalNotificationSettings::Current().List = {{"notice.comeback", 1, 12, 30}};
   service->AddLocalNotification(std::make_shared<Source>("daily", true));
   service->AddLocalNotification(std::make_shared<Source>("idle", false));
 

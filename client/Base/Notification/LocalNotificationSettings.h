@@ -1,15 +1,18 @@
 #pragma once
 // LocalNotificationSettings: the app's configured local notifications, scheduled at
-// every pause; the app configures none.
+// every pause; the app configures none. One list per locator.
 
 #include "Base/Notification/LocalNotificationInfo.h"
+#include "Base/ServiceLocator.h"
 
 #include <vector>
 
 namespace hv {
 
-struct LocalNotificationSettings {
-  static inline std::vector<LocalNotificationInfo> List;
+struct LocalNotificationSettings : Service<LocalNotificationSettings> {
+  static LocalNotificationSettings& Current() { return *ServiceLocator::Get<LocalNotificationSettings>(); }
+
+  std::vector<LocalNotificationInfo> List;
 };
 
 }  // namespace hv

@@ -28,13 +28,13 @@ CryptoService::CryptoService() : DeviceCipherFooterLen(21) {}
 /* DEVICE CIPHER */
 
 Bytes CryptoService::EncryptWithinDevice(ByteView data) {
-  const auto& mask = SecuritySettings::DeviceCipherKeyMask;
+  const auto& mask = SecuritySettings::Current().DeviceCipherKeyMask;
   if (!mask) return {};
   return EncryptWithinDevice(data, *mask);
 }
 
 Bytes CryptoService::DecryptWithinDevice(ByteView data) {
-  const auto& mask = SecuritySettings::DeviceCipherKeyMask;
+  const auto& mask = SecuritySettings::Current().DeviceCipherKeyMask;
   if (!mask) return {};
   return DecryptWithinDevice(data, *mask);
 }
@@ -121,7 +121,7 @@ Bytes CryptoService::DecryptHybridCipher(ByteView data, std::string_view rsaKeyN
     InitializeRSA();
     keyName = defaultRSAKeyName;
   }
-  const Bytes aesIv = iv ? std::move(*iv) : SecuritySettings::HybridCipherIV.value_or(Bytes{});
+  const Bytes aesIv = iv ? std::move(*iv) : SecuritySettings::Current().HybridCipherIV.value_or(Bytes{});
   std::optional<engine::RsaPublicKey> key;
   if (!TryGetRSAParameters(keyName, key)) return {};
   const std::size_t k = key->BlockSize();
@@ -143,8 +143,8 @@ Bytes CryptoService::DecryptHybridCipher(ByteView data, std::string_view rsaKeyN
 
 void CryptoService::InitializeRSA() {
   if (initializedRSA) return;
-  const auto& keys = SecuritySettings::RSAPublicKeys;
-  const auto& defaultName = SecuritySettings::DefaultRSAKeyName;
+  const auto& keys = SecuritySettings::Current().RSAPublicKeys;
+  const auto& defaultName = SecuritySettings::Current().DefaultRSAKeyName;
   if (!keys || !defaultName) return;
   for (const auto& [name, pem] : *keys) RegisterRSAPublicPem(name, pem);
   defaultRSAKeyName = *defaultName;

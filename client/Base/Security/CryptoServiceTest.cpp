@@ -41,21 +41,11 @@ class CryptoServiceTest : public ::testing::Test {
   void SetUp() override {
     engine::Application::Instance().SetPersistentDataPath(dir.path());
   }
-  void TearDown() override {
-    SecuritySettings::DeviceCipherKeyMask = savedMask;
-    SecuritySettings::HybridCipherIV = savedIv;
-    SecuritySettings::RSAPublicKeys = savedKeys;
-    SecuritySettings::DefaultRSAKeyName = savedName;
-  }
   CryptoService& Crypto() { return *ServiceLocator::Get<CryptoService>(); }
 
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services_;
   engine::apptest::TempDir dir;
-  const std::optional<Bytes> savedMask = SecuritySettings::DeviceCipherKeyMask;
-  const std::optional<Bytes> savedIv = SecuritySettings::HybridCipherIV;
-  const std::optional<std::map<std::string, std::string>> savedKeys = SecuritySettings::RSAPublicKeys;
-  const std::optional<std::string> savedName = SecuritySettings::DefaultRSAKeyName;
 };
 
 TEST_F(CryptoServiceTest, OutputLengthFollowsThePaddedInputAndEveryLengthRoundTrips) {
@@ -117,7 +107,7 @@ TEST_F(CryptoServiceTest, PaddingCountInTheFooterTrimsShortInputs) {
   Bytes material = iv;
   material.insert(material.end(), id.begin(), id.end());
   const Bytes h = engine::Crypto::Sha256(material);
-  const Bytes& mask = *SecuritySettings::DeviceCipherKeyMask;
+  const Bytes& mask = *SecuritySettings::Current().DeviceCipherKeyMask;
   Bytes key(16);
   for (int i = 0; i < 16; ++i) key[i] = h[i] ^ h[i + 16] ^ mask[i];
   Bytes payload = engine::Crypto::Aes128CbcEncrypt(key, iv, padded);
@@ -137,7 +127,7 @@ TEST_F(CryptoServiceTest, RefusedInputsGiveAnEmptyArray) {
   EXPECT_TRUE(Crypto().DecryptWithinDevice(Bytes(sealed.end() - 21, sealed.end())).empty());
   EXPECT_TRUE(Crypto().DecryptWithinDevice(Bytes(40, 7)).empty());  // not whole blocks
 
-  SecuritySettings::DeviceCipherKeyMask.reset();
+  SecuritySettings::Current().DeviceCipherKeyMask.reset();
   EXPECT_TRUE(Crypto().EncryptWithinDevice(Sequence(4)).empty());
   EXPECT_TRUE(Crypto().DecryptWithinDevice(sealed).empty());
 }
@@ -197,9 +187,9 @@ class HybridCipherTest : public CryptoServiceTest {
   static void TearDownTestSuite() { maker.reset(); }
   void SetUp() override {
     CryptoServiceTest::SetUp();
-    SecuritySettings::RSAPublicKeys = std::map<std::string, std::string>{{"key_0", maker->PublicPem()}};
-    SecuritySettings::DefaultRSAKeyName = "key_0";
-    SecuritySettings::HybridCipherIV = iv;
+    SecuritySettings::Current().RSAPublicKeys = std::map<std::string, std::string>{{"key_0", maker->PublicPem()}};
+    SecuritySettings::Current().DefaultRSAKeyName = "key_0";
+    SecuritySettings::Current().HybridCipherIV = iv;
   }
   static inline std::unique_ptr<testing::HybridPayloadMaker> maker;
   const Bytes aesKey = FromHex("00112233445566778899aabbccddeeff");
@@ -251,10 +241,10 @@ TEST_F(HybridCipherTest, FailuresGiveAnEmptyArray) {
 }
 
 TEST_F(HybridCipherTest, KeysLoadOnceConfiguredAndABadPemIsAnError) {
-  SecuritySettings::RSAPublicKeys.reset();
+  SecuritySettings::Current().RSAPublicKeys.reset();
   const Bytes payload = maker->Make(plain, aesKey, iv);
   EXPECT_TRUE(Crypto().DecryptHybridCipher(payload).empty());
-  SecuritySettings::RSAPublicKeys = std::map<std::string, std::string>{{"key_0", maker->PublicPem()}};
+  SecuritySettings::Current().RSAPublicKeys = std::map<std::string, std::string>{{"key_0", maker->PublicPem()}};
   EXPECT_EQ(Crypto().DecryptHybridCipher(payload), plain);
 
   EXPECT_THROW(Crypto().RegisterRSAPublicPem("broken", "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"),

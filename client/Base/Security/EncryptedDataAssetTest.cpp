@@ -66,16 +66,10 @@ class EncryptedDataAssetTest : public ::testing::Test {
   static void TearDownTestSuite() { maker.reset(); }
   void SetUp() override {
     engine::Application::Instance().SetPersistentDataPath(dir.path());
-    SecuritySettings::RSAPublicKeys = std::map<std::string, std::string>{{"key_0", maker->PublicPem()}};
-    SecuritySettings::HybridCipherIV = iv;
+    SecuritySettings::Current().RSAPublicKeys = std::map<std::string, std::string>{{"key_0", maker->PublicPem()}};
+    SecuritySettings::Current().HybridCipherIV = iv;
     EncryptedDataTypes::Allow<Board>(kBoardName);
     EncryptedDataTypes::Allow<Tile>("Halvern.Test.Tile,Tests");
-  }
-  void TearDown() override {
-    SecuritySettings::RSAPublicKeys = savedKeys;
-    SecuritySettings::HybridCipherIV = savedIv;
-    EncryptedDataTypes::Remove(kBoardName);
-    EncryptedDataTypes::Remove("Halvern.Test.Tile,Tests");
   }
 
   Bytes Seal(const std::string& json) { return maker->Make(Bytes(json.begin(), json.end()), aesKey, iv); }
@@ -98,8 +92,6 @@ class EncryptedDataAssetTest : public ::testing::Test {
   engine::apptest::TempDir dir;
   const Bytes aesKey = Bytes(16, 0x3c);
   const Bytes iv = Bytes(16, 0x5a);
-  const std::optional<std::map<std::string, std::string>> savedKeys = SecuritySettings::RSAPublicKeys;
-  const std::optional<Bytes> savedIv = SecuritySettings::HybridCipherIV;
 };
 
 TEST_F(EncryptedDataAssetTest, AllowedPayloadLoadsWithItsEngineObjectsLinkedAndCounted) {

@@ -1,25 +1,25 @@
 #include "Base/Security/EncryptedDataTypes.h"
 
+#include "Base/ServiceLocator.h"
+
 #include <map>
 
 namespace hv {
 
 namespace {
 
-std::map<std::string, EncryptedDataType, std::less<>>& Types() {
-  static std::map<std::string, EncryptedDataType, std::less<>> types;
-  return types;
-}
+class AllowedTypes : public Service<AllowedTypes> {
+ public:
+  std::map<std::string, EncryptedDataType, std::less<>> types;
+};
+
+std::map<std::string, EncryptedDataType, std::less<>>& Types() { return ServiceLocator::Get<AllowedTypes>()->types; }
 
 }  // namespace
 
 const EncryptedDataType* EncryptedDataTypes::Find(std::string_view name) {
   const auto it = Types().find(name);
   return it == Types().end() ? nullptr : &it->second;
-}
-
-void EncryptedDataTypes::Remove(std::string_view name) {
-  if (const auto it = Types().find(name); it != Types().end()) Types().erase(it);
 }
 
 void EncryptedDataTypes::Add(EncryptedDataType type) {

@@ -13,7 +13,8 @@
 //
 // VisitFields lists the fields Parse walks to find the engine-object links (the
 // placeholders, vectors of them, and nested types with their own VisitFields).
-// Register at start-up, main thread only.
+// Register at start-up, main thread only. The list belongs to the running app (a
+// service): a fresh locator starts with none allowed.
 
 #include "Base/Security/EncryptedObjectBase.h"
 
@@ -76,7 +77,6 @@ class EncryptedDataTypes {
   }
   // Null when the name is not on the list.
   static const EncryptedDataType* Find(std::string_view name);
-  static void Remove(std::string_view name);
 
  private:
   static void Add(EncryptedDataType type);

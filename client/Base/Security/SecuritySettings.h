@@ -5,7 +5,12 @@
 //
 // The app sets these at start-up, before the first encryption. DeviceCipherKeyMask
 // must never change once settings have been written with it: every stored setting
-// would stop decrypting.
+// would stop decrypting. The values belong to the running app: a fresh locator starts
+// from the ones below.
+//
+//   hv::SecuritySettings::Current().HybridCipherIV = iv;
+
+#include "Base/ServiceLocator.h"
 
 #include "engine/Data/Bytes.h"
 
@@ -15,19 +20,19 @@
 
 namespace hv {
 
-struct SecuritySettings {
-  SecuritySettings() = delete;
+struct SecuritySettings : Service<SecuritySettings> {
+  static SecuritySettings& Current() { return *ServiceLocator::Get<SecuritySettings>(); }
 
   // XORed into every device-cipher key; exactly 16 bytes.
-  static inline std::optional<engine::Bytes> DeviceCipherKeyMask = engine::Bytes{
+  std::optional<engine::Bytes> DeviceCipherKeyMask = engine::Bytes{
       0x02, 0xfe, 0x96, 0x9d, 0xb8, 0x4f, 0x0d, 0x22, 0x96, 0x3f, 0x32, 0xca, 0x74, 0x1b, 0x80, 0x3a};
   // The AES IV of the hybrid decryption when the caller passes none; set by the app
   // together with the key of its asset build.
-  static inline std::optional<engine::Bytes> HybridCipherIV;
+  std::optional<engine::Bytes> HybridCipherIV;
   // RSA public keys by name, in PEM ("-----BEGIN PUBLIC KEY-----").
-  static inline std::optional<std::map<std::string, std::string>> RSAPublicKeys;
+  std::optional<std::map<std::string, std::string>> RSAPublicKeys;
   // The key used when the caller names none.
-  static inline std::optional<std::string> DefaultRSAKeyName = std::string("key_0");
+  std::optional<std::string> DefaultRSAKeyName = std::string("key_0");
 };
 
 }  // namespace hv

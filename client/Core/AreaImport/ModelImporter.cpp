@@ -15,15 +15,7 @@ namespace hv {
 
 namespace {
 
-struct ImportLists {
-  std::vector<std::shared_ptr<engine::GltfModel>> liveImports;
-  std::vector<ModelImporter::AnimationInfo> animationInfoList;
-};
-
-ImportLists& Lists() {
-  static ImportLists lists;
-  return lists;
-}
+ModelImports& Lists() { return *ServiceLocator::Get<ModelImports>(); }
 
 // Every clip but the first runs beside it, looping on its own layer.
 constexpr int kAdditionalClipLayer = 10;
@@ -138,7 +130,10 @@ engine::Task<engine::Ref<engine::SceneObject>> ModelImporter::CreateBuildingObje
 }
 
 void ModelImporter::OnDestroy() {
-  ImportLists& lists = Lists();
+  // Nothing imported in this locator: nothing to release, and no list made for it.
+  auto* found = ServiceLocator::TryGet<ModelImports>();
+  if (!found) return;
+  ModelImports& lists = *found;
   for (auto& model : lists.liveImports) model->Release();
   lists.liveImports.clear();
   lists.animationInfoList.clear();

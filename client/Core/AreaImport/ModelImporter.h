@@ -9,10 +9,12 @@
 //   ...
 //   importer.OnDestroy();                                       // with the area
 //
-// The live imports and AnimationInfoList are process-wide (the area's games and the
-// screenshot camera read the animations), kept until OnDestroy. Several imports may
+// The live imports and AnimationInfoList are shared by every importer of the run (the
+// area's games and the screenshot camera read the animations), kept in ModelImports
+// until OnDestroy. Several imports may
 // run at once, each with its own glTF model. Main thread only.
 
+#include "Base/ServiceLocator.h"
 #include "Core/Data/Area/IModelMasterData.h"
 
 #include "engine/Animation/AnimationClip.h"
@@ -34,6 +36,15 @@ class GltfModel;
 }
 
 namespace hv {
+
+// The imports of the run that ModelImporter::OnDestroy releases, and the animations they
+// started; one set per locator.
+class ModelImports : public Service<ModelImports> {
+ public:
+  std::vector<std::shared_ptr<engine::GltfModel>> liveImports;
+  std::vector<std::pair<engine::Ref<engine::ClipPlayer>, std::vector<std::shared_ptr<engine::AnimationClip>>>>
+      animationInfoList;
+};
 
 class ModelImporter {
  public:

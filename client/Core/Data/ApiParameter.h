@@ -1,7 +1,11 @@
 #pragma once
-// ApiParameter: the process-wide table of the client's identity values (access token,
+// ApiParameter: the app's table of the client's identity values (access token,
 // platform, version, bundle id, device id, user ids and names), from which the request
-// header and the web pages take their values. Main thread only; no locking.
+// header and the web pages take their values. The table is a service, so a fresh
+// locator starts with an empty one; the static calls forward to it. Main thread only;
+// no locking.
+
+#include "Base/ServiceLocator.h"
 
 #include <map>
 #include <string>
@@ -44,10 +48,19 @@ class ApiParameter {
   static bool IsExist(std::string_view key);
   // key + "=" + GetValue(key).
   static std::string GetKeyAndValue(std::string_view key);
+  // Forgets every value (logout keeps the app's own three and writes them back).
   static void Clear();
+};
+
+// The table behind ApiParameter, one per locator.
+class ApiParameterTable : public Service<ApiParameterTable> {
+ public:
+  void SetValue(std::string_view key, std::string value);
+  const std::string* Find(std::string_view key) const;
+  void Clear() { parameters_.clear(); }
 
  private:
-  static std::map<std::string, std::string, std::less<>>& Parameters();
+  std::map<std::string, std::string, std::less<>> parameters_;
 };
 
 }  // namespace hv

@@ -1,5 +1,7 @@
 #include "Core/Data/ApiParameter.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -8,8 +10,7 @@ using hv::ApiParameter;
 
 class ApiParameterTest : public ::testing::Test {
  protected:
-  void SetUp() override { ApiParameter::Clear(); }
-  void TearDown() override { ApiParameter::Clear(); }
+  hv::testing::ServiceLocatorTestScope services;
 };
 
 TEST_F(ApiParameterTest, SetReplacesAndAbsentKeysReadEmpty) {
@@ -26,6 +27,15 @@ TEST_F(ApiParameterTest, SetReplacesAndAbsentKeysReadEmpty) {
   EXPECT_FALSE(ApiParameter::IsExist("Atoken"));
   ApiParameter::Clear();
   EXPECT_FALSE(ApiParameter::IsExist("atoken"));
+}
+
+TEST_F(ApiParameterTest, AFreshLocatorHasNoValuesAndReadingMakesNoTable) {
+  ApiParameter::SetValue(ApiParameter::AtokenKey, "kept until the restart");
+  hv::ServiceLocator::Shutdown();
+  EXPECT_EQ(ApiParameter::GetValue(ApiParameter::AtokenKey), "");
+  EXPECT_FALSE(ApiParameter::IsExist(ApiParameter::AtokenKey));
+  ApiParameter::Clear();
+  EXPECT_EQ(hv::ServiceLocator::TryGet<hv::ApiParameterTable>(), nullptr);
 }
 
 }  // namespace

@@ -2,18 +2,9 @@
 
 namespace hv {
 
-namespace {
-std::string& DevelopApiServerSetting() {
-  static std::string address = Domain::DefaultDevelopApiServer;
-  return address;
+void Domain::SetDevelopServerForEveryEnvironment(bool on) {
+  ServiceLocator::Get<DevelopServerSetting>()->forEveryEnvironment = on;
 }
-bool& DevelopServerForEveryEnvironment() {
-  static bool on = false;
-  return on;
-}
-}  // namespace
-
-void Domain::SetDevelopServerForEveryEnvironment(bool on) { DevelopServerForEveryEnvironment() = on; }
 
 std::string AppEnvironmentExtension::ToString(AppEnvironment appEnvironment) {
   switch (appEnvironment) {
@@ -41,16 +32,21 @@ Domain::Domain(AppEnvironment environment) : environment_(environment) {
       apiServer_ = DevelopApiServer();
       break;
   }
-  if (DevelopServerForEveryEnvironment()) apiServer_ = DevelopApiServer();
+  // No setting made yet reads as the defaults.
+  const auto* setting = ServiceLocator::TryGet<DevelopServerSetting>();
+  if (setting && setting->forEveryEnvironment) apiServer_ = DevelopApiServer();
 }
 
 void Domain::SetDevelopServer(const std::string& baseUrl) {
   std::string base = baseUrl;
   while (!base.empty() && base.back() == '/') base.pop_back();
-  DevelopApiServerSetting() = base.empty() ? std::string(DefaultDevelopApiServer) : base + "/api";
+  ServiceLocator::Get<DevelopServerSetting>()->apiServer = base.empty() ? std::string(DefaultDevelopApiServer) : base + "/api";
 }
 
-std::string Domain::DevelopApiServer() { return DevelopApiServerSetting(); }
+std::string Domain::DevelopApiServer() {
+  const auto* setting = ServiceLocator::TryGet<DevelopServerSetting>();
+  return setting ? setting->apiServer : std::string(DefaultDevelopApiServer);
+}
 
 std::string Domain::GetOnlinePlayerProfileImageUrl(int32_t userId, int32_t size) const {
   return profileImageUrlHeader_ + "/" + std::to_string(userId) + "/" + std::to_string(size) + "_c.png";

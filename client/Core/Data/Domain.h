@@ -10,6 +10,8 @@
 //
 // Main thread only.
 
+#include "Base/ServiceLocator.h"
+
 #include <cstdint>
 #include <string>
 
@@ -59,7 +61,8 @@ class Domain final : public IEditorDomain, public IReaderDomain {
   explicit Domain(AppEnvironment environment);
 
   // Where the development environment's API lives (the desktop build's --server
-  // option, or a test's development server). Read by Domains made afterwards.
+  // option, or a test's development server). Read by Domains made afterwards; kept by
+  // DevelopServerSetting, so a fresh locator is back at the default.
   static void SetDevelopServer(const std::string& baseUrl);
   static std::string DevelopApiServer();
   // While on, every environment posts to the development server's API (the desktop
@@ -85,6 +88,13 @@ class Domain final : public IEditorDomain, public IReaderDomain {
   std::string resourceStorage_;
   std::string userResourceStorage_;
   std::string profileImageUrlHeader_;
+};
+
+// The development server Domain::SetDevelopServer chose, one per locator.
+class DevelopServerSetting : public Service<DevelopServerSetting> {
+ public:
+  std::string apiServer = Domain::DefaultDevelopApiServer;
+  bool forEveryEnvironment = false;
 };
 
 }  // namespace hv

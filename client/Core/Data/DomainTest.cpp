@@ -15,6 +15,7 @@ using hv::AppEnvironment;
 using hv::Domain;
 
 TEST(Domain, ApiServerFollowsTheEnvironmentAndOtherValuesGoToDevelopment) {
+  hv::testing::ServiceLocatorTestScope services;
   EXPECT_EQ(Domain(AppEnvironment::Develop).ApiServer(), Domain::DefaultDevelopApiServer);
   EXPECT_EQ(Domain(AppEnvironment::Staging).ApiServer(), Domain::StagingApiServer);
   EXPECT_EQ(Domain(AppEnvironment::Production).ApiServer(), Domain::ProductionApiServer);
@@ -25,6 +26,13 @@ TEST(Domain, ApiServerFollowsTheEnvironmentAndOtherValuesGoToDevelopment) {
   EXPECT_EQ(Domain(AppEnvironment::Develop).ApiServer(), "http://127.0.0.1:9000/api");
   EXPECT_EQ(Domain(AppEnvironment::Production).ApiServer(), Domain::ProductionApiServer);
   Domain::SetDevelopServer("");
+  EXPECT_EQ(Domain(AppEnvironment::Develop).ApiServer(), Domain::DefaultDevelopApiServer);
+
+  Domain::SetDevelopServer("http://127.0.0.1:9000");
+  Domain::SetDevelopServerForEveryEnvironment(true);
+  EXPECT_EQ(Domain(AppEnvironment::Production).ApiServer(), "http://127.0.0.1:9000/api");
+  hv::ServiceLocator::Shutdown();  // a restart of the app forgets both
+  EXPECT_EQ(Domain(AppEnvironment::Production).ApiServer(), Domain::ProductionApiServer);
   EXPECT_EQ(Domain(AppEnvironment::Develop).ApiServer(), Domain::DefaultDevelopApiServer);
 }
 

@@ -7,8 +7,7 @@
 namespace hv {
 
 std::deque<std::string>& InstantiateExtensions::instantiateOrder() {
-  static std::deque<std::string> order;
-  return order;
+  return ServiceLocator::Get<InstantiateTickets>()->order;
 }
 
 std::string InstantiateExtensions::SubscribeOrder() {

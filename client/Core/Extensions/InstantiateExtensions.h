@@ -1,6 +1,6 @@
 #pragma once
 // InstantiateExtensions: copies engine objects one per frame, in the order the copies
-// were asked for. Each call takes a ticket in one process-wide queue, copies when its
+// were asked for. Each call takes a ticket in one queue of the run (InstantiateTickets), copies when its
 // ticket reaches the head, and gives the ticket up one frame later.
 //
 //   Enemy* enemy = co_await hv::InstantiateExtensions::InstantiateAsync(enemyTemplate, &field->transform());
@@ -8,6 +8,8 @@
 // T is SceneObject or a component type; a component's copy is the same component on
 // the copied object. A call holds Refs while it waits: an original or parent destroyed
 // meanwhile fails the call with ArgumentNullException. Main thread only.
+
+#include "Base/ServiceLocator.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Async/Waits.h"
@@ -23,6 +25,12 @@
 #include <type_traits>
 
 namespace hv {
+
+// The tickets of InstantiateExtensions, one queue per locator.
+class InstantiateTickets : public Service<InstantiateTickets> {
+ public:
+  std::deque<std::string> order;
+};
 
 class InstantiateExtensions {
  public:

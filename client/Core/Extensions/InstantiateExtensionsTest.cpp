@@ -1,5 +1,7 @@
 #include "Core/Extensions/InstantiateExtensions.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneManager.h"
@@ -22,7 +24,7 @@ class InstantiateExtensionsTest : public ::testing::Test {
  protected:
   void SetUp() override { original_ = engine::SceneObject::Create("Original"); }
   void TearDown() override {
-    // Leave no ticket behind for the next test.
+    // Each ticket is given up a frame after its copy: let those releases end before the loop.
     engine::testing::RunUntil([] { return InstantiateExtensions::PendingTickets().empty(); }, 100);
   }
 
@@ -32,6 +34,7 @@ class InstantiateExtensionsTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;  // its own ticket queue
   engine::SceneObject* original_ = nullptr;
   std::vector<std::pair<int, int64_t>> done_;
 };

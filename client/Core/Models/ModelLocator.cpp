@@ -16,9 +16,4 @@ std::string ModelLocator::ShortName(const std::type_info& type) {
   return scope == std::string::npos ? name : name.substr(scope + 2);
 }
 
-std::map<std::string, std::shared_ptr<IModel>>& ModelLocator::Models() {
-  static std::map<std::string, std::shared_ptr<IModel>> models;
-  return models;
-}
-
 }  // namespace hv

@@ -8,8 +8,10 @@
 //   auto model = hv::ModelLocator::Get<StageModel>();
 //   hv::ModelLocator::Remove<StageModel>(model, true);                // presenter ends
 //
-// Disposing a model does not remove it. Main thread only.
+// Disposing a model does not remove it. The entries live in ModelRegistry, a service,
+// so a fresh locator starts with none. Main thread only.
 
+#include "Base/ServiceLocator.h"
 #include "Core/Models/ModelBase.h"
 
 #include <map>
@@ -19,14 +21,22 @@
 
 namespace hv {
 
+// The entries behind ModelLocator, one set per locator.
+class ModelRegistry : public Service<ModelRegistry> {
+ public:
+  std::map<std::string, std::shared_ptr<IModel>> models;
+};
+
 class ModelLocator {
  public:
   ModelLocator() = delete;
 
   template <class T>
   static std::shared_ptr<T> Get() {
-    auto it = Models().find(KeyOf<T>());
-    return it == Models().end() ? nullptr : std::dynamic_pointer_cast<T>(it->second);
+    auto* models = FindModels();
+    if (!models) return nullptr;
+    auto it = models->find(KeyOf<T>());
+    return it == models->end() ? nullptr : std::dynamic_pointer_cast<T>(it->second);
   }
 
   // Registers `newModel`, disposing the one registered before. With disposeOnExists
@@ -59,19 +69,19 @@ class ModelLocator {
   template <class T>
   static void Remove(std::shared_ptr<T> oldModel, bool disposeOnExists) {
     const std::string key = KeyOf<T>();
-    auto it = Models().find(key);
-    std::shared_ptr<IModel> registered = it == Models().end() ? nullptr : it->second;
+    auto* models = FindModels();
+    std::shared_ptr<IModel> registered;
+    if (models) {
+      if (auto it = models->find(key); it != models->end()) registered = it->second;
+    }
     if (oldModel) {
       if (disposeOnExists) oldModel->Dispose();
       if (std::shared_ptr<IModel>(oldModel) != registered) return;
     } else if (disposeOnExists && registered) {
       registered->Dispose();
     }
-    Models().erase(key);
+    if (models) models->erase(key);
   }
-
-  // Tests: forgets every entry without disposing.
-  static void ClearForTesting() { Models().clear(); }
 
  private:
   template <class T>
@@ -79,7 +89,13 @@ class ModelLocator {
     return ShortName(typeid(T));
   }
   static std::string ShortName(const std::type_info& type);
-  static std::map<std::string, std::shared_ptr<IModel>>& Models();
+  static std::map<std::string, std::shared_ptr<IModel>>& Models() { return ServiceLocator::Get<ModelRegistry>()->models; }
+  // None before the first entry of this locator: reads and removals make no registry,
+  // so a model removed while the app shuts down does not bring one back.
+  static std::map<std::string, std::shared_ptr<IModel>>* FindModels() {
+    auto* registry = ServiceLocator::TryGet<ModelRegistry>();
+    return registry ? &registry->models : nullptr;
+  }
 };
 
 }  // namespace hv

@@ -1,5 +1,7 @@
 #include "Core/Models/ModelLocator.h"
 
+#include "Base/ServiceLocatorTestScope.h"
+
 #include <gtest/gtest.h>
 
 namespace hv {
@@ -20,8 +22,7 @@ class StageModel : public ModelBase {};
 
 class ModelLocatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { ModelLocator::ClearForTesting(); }
-  void TearDown() override { ModelLocator::ClearForTesting(); }
+  testing::ServiceLocatorTestScope services;
 };
 
 TEST_F(ModelLocatorTest, GetOrSetKeepsTheFirstModelAndDisposesTheLater) {
@@ -73,6 +74,17 @@ TEST_F(ModelLocatorTest, TypesOfOneShortNameShareAnEntry) {
   EXPECT_EQ(mine->disposed, 1);
   EXPECT_EQ(ModelLocator::Get<StageModel>(), nullptr);
   EXPECT_EQ(ModelLocator::Get<other::StageModel>(), theirs);
+}
+
+TEST_F(ModelLocatorTest, AFreshLocatorHoldsNoModelAndARemovalMakesNoRegistry) {
+  auto model = std::make_shared<StageModel>();
+  ModelLocator::Set(model, true);
+  ServiceLocator::Shutdown();
+  EXPECT_EQ(ModelLocator::Get<StageModel>(), nullptr);
+  // A presenter ending after the shutdown still disposes its model.
+  ModelLocator::Remove(model, true);
+  EXPECT_EQ(model->disposed, 1);
+  EXPECT_EQ(ServiceLocator::TryGet<ModelRegistry>(), nullptr);
 }
 
 }  // namespace

@@ -17,9 +17,12 @@ namespace hv {
 
 namespace {
 
-std::shared_ptr<UserRepository>& Instance() {
-  static std::shared_ptr<UserRepository> instance;
-  return instance;
+std::shared_ptr<UserRepository>& Instance() { return ServiceLocator::Get<UserRepositorySlot>()->current; }
+
+// The reads do not make a slot: none yet reads as no instance before Init.
+std::shared_ptr<UserRepository> CurrentOrNone() {
+  auto* slot = ServiceLocator::TryGet<UserRepositorySlot>();
+  return slot ? slot->current : nullptr;
 }
 
 SaveDataService& SaveData() { return *ServiceLocator::Get<SaveDataService>(); }
@@ -87,14 +90,14 @@ void UserRepository::Init() {
   // so the icon is cleared once.
   std::weak_ptr<UserRepository> registered = Instance();
   engine::Application::Instance().AddQuitListener([registered] {
-    if (const auto self = registered.lock(); self && self == Instance()) Clear();
+    if (const auto self = registered.lock(); self && self == CurrentOrNone()) Clear();
   });
 }
 
-std::shared_ptr<UserRepository> UserRepository::GetInstance() { return Instance(); }
+std::shared_ptr<UserRepository> UserRepository::GetInstance() { return CurrentOrNone(); }
 
 void UserRepository::Clear() {
-  const std::shared_ptr<UserRepository>& repository = Instance();
+  const std::shared_ptr<UserRepository> repository = CurrentOrNone();
   if (repository == nullptr) return;
   if (const Icon& icon = repository->profileIcon_.Value()) icon->Destroy();
 }

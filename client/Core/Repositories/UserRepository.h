@@ -14,8 +14,10 @@
 //
 // The Twitter token is kept in the encrypted settings store, never in plain text and
 // never in the log. A later Init replaces the instance; holders of the old one keep it
-// alive and keep reading it. Main thread only.
+// alive and keep reading it. The current instance is held by UserRepositorySlot, a
+// service, so a fresh locator has none until Init. Main thread only.
 
+#include "Base/ServiceLocator.h"
 #include "Core/Data/Address.h"
 #include "Core/Data/User/UserData.h"
 #include "Core/Service/Function/LockFunctionService.h"
@@ -164,6 +166,12 @@ class UserRepository final : public IEditorUserData,
   std::string currentEmoteId_;
   int32_t emoteCount_ = 0;
   bool isBlowingAway_ = false;
+};
+
+// Holds the current UserRepository of a locator; UserRepository::Init fills it.
+class UserRepositorySlot : public Service<UserRepositorySlot> {
+ public:
+  std::shared_ptr<UserRepository> current;
 };
 
 }  // namespace hv

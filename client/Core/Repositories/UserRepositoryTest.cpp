@@ -28,10 +28,8 @@ class UserRepositoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Preferences::SetDefaultPath(dir_.path() / "preferences.sqlite3");
-    ApiParameter::Clear();
   }
   void TearDown() override {
-    ApiParameter::Clear();
     engine::Preferences::SetDefaultPath({});
   }
 

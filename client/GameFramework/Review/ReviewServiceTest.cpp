@@ -81,8 +81,6 @@ class ReviewServiceTest : public ::testing::Test {
     Reviews().AppIconTextureAddress = "System/Textures/AppIcon";
   }
   void TearDown() override {
-    GFReviewSettings::Enabled = true;
-    GFReviewSettings::IntervalSec = 3600;
     engine::Preferences::SetDefaultPath({});
   }
   static ReviewService& Reviews() { return *ServiceLocator::Get<ReviewService>(); }
@@ -139,8 +137,8 @@ TEST_F(ReviewServiceTest, CanRequestFollowsTheSwitchTheIntervalAndTheReviewedVer
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GFReviewSettings::Enabled = c.enabled;
-    GFReviewSettings::IntervalSec = c.intervalSec;
+    GFReviewSettings::Current().Enabled = c.enabled;
+    GFReviewSettings::Current().IntervalSec = c.intervalSec;
     app->internalVersion = c.version;
     engine::Preferences::Default().DeleteAll();
     if (c.storedTime) Settings().SetInt(SettingsKey::LatestReviewRequestTime, *c.storedTime);

@@ -63,7 +63,6 @@ void LanguageDialogTest::SetUp() {
 void LanguageDialogTest::TearDown() {
   DialogFixture::TearDown();
   engine::Preferences::SetDefaultPath({});
-  LocalizeSettings::SetLanguageStoreUrl(LocalizeSettings::DefaultLanguageStoreUrl);
   engine::Debug::SetDebugBuild(wasDebugBuild);
 }
 

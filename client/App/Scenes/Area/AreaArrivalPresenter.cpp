@@ -7,17 +7,14 @@
 
 namespace hv {
 
-namespace {
-int& Arrivals() {
-  static int count = 0;
-  return count;
+int AreaArrivalPresenter::ArrivalCount() {
+  // No counter yet: no arrival in this run.
+  const auto* arrivals = ServiceLocator::TryGet<AreaArrivals>();
+  return arrivals ? arrivals->count : 0;
 }
-}  // namespace
-
-int AreaArrivalPresenter::ArrivalCount() { return Arrivals(); }
 
 void AreaArrivalPresenter::OnStart() {
-  ++Arrivals();
+  ++ServiceLocator::Get<AreaArrivals>()->count;
   auto world = AreaInformationService::CurrentWorldInfo();
   std::string scene = Scene() ? Scene()->name() : std::string("?");
   if (!world || !world->has_info()) {

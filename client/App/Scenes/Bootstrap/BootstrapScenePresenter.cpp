@@ -30,10 +30,12 @@
 namespace hv {
 
 namespace {
-std::vector<std::string>& StartupCatalogs() {
-  static std::vector<std::string> locations;
-  return locations;
-}
+// The catalogs SetStartupCatalogs chose, one list per locator.
+class StartupCatalogList : public Service<StartupCatalogList> {
+ public:
+  std::vector<std::string> locations;
+};
+std::vector<std::string>& StartupCatalogs() { return ServiceLocator::Get<StartupCatalogList>()->locations; }
 }  // namespace
 
 void BootstrapModel::SetupApiParameter() {

@@ -98,7 +98,6 @@ class StageScenePresenterTest : public ::testing::Test {
     UserRepository::GetInstance()->SetUID(kOwnUid);
     receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
   }
-  void TearDown() override { ModelLocator::ClearForTesting(); }
 
   // The area scene: a canvas with the loading screen and an area icon, and the scene's
   // root with the area-icon group, the presenter and the scope, added last.

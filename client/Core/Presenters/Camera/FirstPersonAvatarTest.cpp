@@ -87,7 +87,6 @@ TEST_F(FirstPersonAvatarTest, SwitchingOnShowsTheHeadlessCopiesAndPutsTheLookAtT
   for (auto* copy : headless()) EXPECT_EQ(copy->object().layer(), fp) << copy->object().name();
 
   engine::DestroyNow(&presenter->object());
-  ModelLocator::ClearForTesting();
   engine::DestroyNow(a.root);
   engine::testing::RunFrames(2);
 }

@@ -73,7 +73,6 @@ class FirstPersonCameraTest : public ::testing::Test {
     presenter->firstPersonCameraSettings.mobileSettings.inversedY = true;
     RunFrames(2);
   }
-  void TearDown() override { ModelLocator::ClearForTesting(); }
 
   bool FirstPersonShown() const { return fpButton->object().IsActiveSelf(); }
   bool ThirdPersonShown() const { return tpButton->object().IsActiveSelf(); }

@@ -34,11 +34,9 @@ class ChatEndToEndTest : public testing::RoomChannelPartsFixture {
  protected:
   void SetUp() override {
     testing::RoomChannelFixture::SetUp();
-    ModelLocator::ClearForTesting();
   }
   void TearDown() override {
     if (area) engine::DestroyNow(area);
-    ModelLocator::ClearForTesting();
     testing::RoomChannelPartsFixture::TearDown();
   }
 

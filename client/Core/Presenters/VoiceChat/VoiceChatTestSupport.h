@@ -84,7 +84,6 @@ class VoiceChatFixture : public DialogFixture {
   }
   void TearDown() override {
     DialogFixture::TearDown();
-    AreaInformationService::Reset();
     receiver.reset();
     sender.reset();
   }

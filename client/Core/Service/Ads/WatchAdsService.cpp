@@ -61,8 +61,8 @@ engine::Task<bool> WatchAdsService::WatchAds(proto::AdRewardType type, engine::C
 engine::Task<WatchAdsService::WatchAdsResult> WatchAdsService::WatchAdsImpl() {
   auto* ads = ServiceLocator::Get<IRewardedVideoAds>();
   // The debug pages' switches stand for a network that has nothing or fails.
-  if (GFIAdsService::neverReadyAds || !ads->HasRewardedVideoAd()) co_return WatchAdsResult::NoAds;
-  if (GFIAdsService::failShowAds) co_return WatchAdsResult::Failed;
+  if (GFIAdsService::Switches().neverReadyAds || !ads->HasRewardedVideoAd()) co_return WatchAdsResult::NoAds;
+  if (GFIAdsService::Switches().failShowAds) co_return WatchAdsResult::Failed;
   auto showing = ads->ShowRewardedVideoAd(std::nullopt);
   const bool watched = co_await showing;
   co_return watched ? WatchAdsResult::Success : WatchAdsResult::Failed;

@@ -55,11 +55,9 @@ void SetHeaderValues() {
 
 class ProtoAPIServiceEnvelope : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ApiParameter::Clear();
-    SetHeaderValues();
-  }
-  void TearDown() override { ApiParameter::Clear(); }
+  void SetUp() override { SetHeaderValues(); }
+
+  hv::testing::ServiceLocatorTestScope services_;
 };
 
 TEST_F(ProtoAPIServiceEnvelope, MatchesTheDocumentedExampleByteForByte) {
@@ -118,26 +116,24 @@ class ProtoAPIServiceTest : public hv::devserver::testing::DevServerFixture {
 
   void SetUp() override {
     DevServerFixture::SetUp();
-    ApiParameter::Clear();
     SetHeaderValues();
     ApiParameter::SetValue(ApiParameter::AtokenKey, "secret-access-token");
     hv::Domain::SetDevelopServer(Server().BaseUrl());
     hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
     hv::ServiceLocator::Add<hv::IMessageDialogPresenter>(new RecordingMessageDialog(shown_));
   }
-  void TearDown() override {
-    hv::Domain::SetDevelopServer("");
-    ApiParameter::Clear();
-    DevServerFixture::TearDown();
-  }
 
   ProtoAPIService& Api() { return *hv::ServiceLocator::Get<ProtoAPIService>(); }
   // A fresh registry wired as the app wires it: the app's own message presenter.
-  static void UseTheAppsPresenter() {
+  // The restart forgets the header values and the server; they are set again as at start.
+  void UseTheAppsPresenter() {
     hv::ServiceLocator::Shutdown();
     hv::BindAVServices();
     hv::BindViewServices();
     hv::BindCoreServices();
+    SetHeaderValues();
+    ApiParameter::SetValue(ApiParameter::AtokenKey, "secret-access-token");
+    hv::Domain::SetDevelopServer(Server().BaseUrl());
     hv::ServiceLocator::Get<hv::DomainService>()->Initialize(hv::AppEnvironment::Develop);
   }
 

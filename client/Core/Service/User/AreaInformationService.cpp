@@ -31,18 +31,7 @@ engine::ReactiveProperty<Record<T>> MakeProperty() {
   return engine::ReactiveProperty<Record<T>>(std::make_shared<const T>(), &SameContent<T>);
 }
 
-struct SessionState {
-  engine::ReactiveProperty<Record<proto::SystemInfo>> latestProtoSystemInfoProperty = MakeProperty<proto::SystemInfo>();
-  engine::ReactiveProperty<Record<proto::WorldInfoResponse>> latestWorldInfoProperty =
-      MakeProperty<proto::WorldInfoResponse>();
-  engine::ReactiveProperty<Record<proto::UserDetail>> latestUserInfoProperty = MakeProperty<proto::UserDetail>();
-  engine::ReactiveProperty<proto::UserStatus> latestUserStatusProperty{proto::USER_STATUS_UNSPECIFIED};
-};
-
-SessionState& State() {
-  static SessionState state;
-  return state;
-}
+AreaInformationRecords& State() { return *ServiceLocator::Get<AreaInformationRecords>(); }
 
 // Parts of the answer, sharing its lifetime: readers hold the very answer object.
 template <class Part, class Whole>
@@ -73,6 +62,11 @@ void FillDeviceContext(Request& request) {
 }
 
 }  // namespace
+
+AreaInformationRecords::AreaInformationRecords()
+    : latestSystemInfo(MakeProperty<proto::SystemInfo>()),
+      latestWorldInfo(MakeProperty<proto::WorldInfoResponse>()),
+      latestUserInfo(MakeProperty<proto::UserDetail>()) {}
 
 proto::UserGetRequest AreaInformationService::BuildUserGetRequest() {
   proto::UserGetRequest request;
@@ -119,27 +113,27 @@ engine::Task<void> AreaInformationService::GetWorldInfo(std::string worldId) {
 void AreaInformationService::ApplyUserGetResponse(std::shared_ptr<const proto::UserGetResponse> response) {
   if (!response || !response->has_systeminfo() || !response->has_userdetail()) return;
   TakeCredentialAndGameData(response->userdetail());
-  SessionState& state = State();
-  state.latestProtoSystemInfoProperty.SetValue(PartOf(response, response->systeminfo()));
-  state.latestUserStatusProperty.SetValue(response->userstatus());
-  state.latestUserInfoProperty.SetValue(PartOf(response, response->userdetail()));
+  AreaInformationRecords& state = State();
+  state.latestSystemInfo.SetValue(PartOf(response, response->systeminfo()));
+  state.latestUserStatus.SetValue(response->userstatus());
+  state.latestUserInfo.SetValue(PartOf(response, response->userdetail()));
 }
 
 void AreaInformationService::ApplySignupResponse(std::shared_ptr<const proto::UserSignupResponse> response) {
   if (!response || !response->has_systeminfo() || !response->has_userdetail()) return;
   TakeCredentialAndGameData(response->userdetail());
   // Detail before status, unlike get-user: subscribers of the detail see the old status.
-  SessionState& state = State();
-  state.latestProtoSystemInfoProperty.SetValue(PartOf(response, response->systeminfo()));
-  state.latestUserInfoProperty.SetValue(PartOf(response, response->userdetail()));
-  state.latestUserStatusProperty.SetValue(response->userstatus());
+  AreaInformationRecords& state = State();
+  state.latestSystemInfo.SetValue(PartOf(response, response->systeminfo()));
+  state.latestUserInfo.SetValue(PartOf(response, response->userdetail()));
+  state.latestUserStatus.SetValue(response->userstatus());
 }
 
 void AreaInformationService::ApplyWorldInfoResponse(std::shared_ptr<const proto::WorldInfoResponse> response) {
   if (!response || !response->has_systeminfo()) return;
-  SessionState& state = State();
-  state.latestWorldInfoProperty.SetValue(response);
-  state.latestProtoSystemInfoProperty.SetValue(PartOf(response, response->systeminfo()));
+  AreaInformationRecords& state = State();
+  state.latestWorldInfo.SetValue(response);
+  state.latestSystemInfo.SetValue(PartOf(response, response->systeminfo()));
 }
 
 std::string AreaInformationService::GetCurrentWorldName() {
@@ -157,27 +151,27 @@ std::string AreaInformationService::GetCurrentWorldName() {
 std::string AreaInformationService::GetCurrentWorldID() { return CurrentWorldInfo()->info().worldid(); }
 
 Record<proto::SystemInfo> AreaInformationService::LatestSystemInfo() {
-  return State().latestProtoSystemInfoProperty.Value();
+  return State().latestSystemInfo.Value();
 }
 Record<proto::WorldInfoResponse> AreaInformationService::CurrentWorldInfo() {
-  return State().latestWorldInfoProperty.Value();
+  return State().latestWorldInfo.Value();
 }
-Record<proto::UserDetail> AreaInformationService::LatestUserInfo() { return State().latestUserInfoProperty.Value(); }
-proto::UserStatus AreaInformationService::LatestUserStatus() { return State().latestUserStatusProperty.Value(); }
+Record<proto::UserDetail> AreaInformationService::LatestUserInfo() { return State().latestUserInfo.Value(); }
+proto::UserStatus AreaInformationService::LatestUserStatus() { return State().latestUserStatus.Value(); }
 
 engine::ReadOnlyReactiveProperty<Record<proto::UserDetail>> AreaInformationService::OnUpdateUserInfo() {
-  return State().latestUserInfoProperty;
+  return State().latestUserInfo;
 }
 engine::ReadOnlyReactiveProperty<Record<proto::WorldInfoResponse>> AreaInformationService::OnUpdateWorldInfo() {
-  return State().latestWorldInfoProperty;
+  return State().latestWorldInfo;
 }
 
 void AreaInformationService::Reset() {
-  SessionState& state = State();
-  state.latestProtoSystemInfoProperty.SetValue(std::make_shared<const proto::SystemInfo>());
-  state.latestWorldInfoProperty.SetValue(std::make_shared<const proto::WorldInfoResponse>());
-  state.latestUserStatusProperty.SetValue(proto::USER_STATUS_UNSPECIFIED);
-  state.latestUserInfoProperty.SetValue(std::make_shared<const proto::UserDetail>());
+  AreaInformationRecords& state = State();
+  state.latestSystemInfo.SetValue(std::make_shared<const proto::SystemInfo>());
+  state.latestWorldInfo.SetValue(std::make_shared<const proto::WorldInfoResponse>());
+  state.latestUserStatus.SetValue(proto::USER_STATUS_UNSPECIFIED);
+  state.latestUserInfo.SetValue(std::make_shared<const proto::UserDetail>());
 }
 
 }  // namespace hv

@@ -10,7 +10,11 @@
 // The stored records are the answers received, shared and read-only. A write equal in
 // content to the stored record keeps the stored one and notifies nobody. Answers
 // without system information (or, for the user calls, without a user detail) are
-// ignored. Main thread only; overlapping calls apply their answers as they arrive.
+// ignored. The records live in AreaInformationRecords, a service, so a fresh locator
+// starts with empty ones. Main thread only; overlapping calls apply their answers as
+// they arrive.
+
+#include "Base/ServiceLocator.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/ReactiveProperty.h"
@@ -62,6 +66,20 @@ class AreaInformationService {
   // Back to the empty records and the unspecified status, published to subscribers.
   // Logout calls it, so that nothing of the previous account is read afterwards.
   static void Reset();
+};
+
+// What AreaInformationService last took from the server, one set per locator.
+class AreaInformationRecords : public Service<AreaInformationRecords> {
+ public:
+  template <class T>
+  using Record = AreaInformationService::Record<T>;
+
+  AreaInformationRecords();
+
+  engine::ReactiveProperty<Record<proto::SystemInfo>> latestSystemInfo;
+  engine::ReactiveProperty<Record<proto::WorldInfoResponse>> latestWorldInfo;
+  engine::ReactiveProperty<Record<proto::UserDetail>> latestUserInfo;
+  engine::ReactiveProperty<proto::UserStatus> latestUserStatus{proto::USER_STATUS_UNSPECIFIED};
 };
 
 }  // namespace hv

@@ -45,7 +45,6 @@ TEST(DeviceContextTest, SendsTheAppsLanguageAndRegionBesideTheDevicesReadAtEachR
   EXPECT_EQ(context.appLanguage, "en");
   EXPECT_EQ(context.appRegion, "US");
   EXPECT_EQ(context.deviceLanguage, "ja");
-  LocaleSettings::Supply(std::nullopt);
 }
 
 }  // namespace

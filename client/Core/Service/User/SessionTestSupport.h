@@ -68,7 +68,6 @@ class SessionFixture : public devserver::testing::DevServerFixture {
     DevServerFixture::SetUp();
     engine::Application::Instance().SetPersistentDataPath(dir_.path());
     engine::Preferences::SetDefaultPath(dir_.path() / "preferences.sqlite3");
-    ApiParameter::Clear();
     ApiParameter::SetValue(ApiParameter::BundleIdKey, "app.id");
     ApiParameter::SetValue(ApiParameter::PlatformKey, "android");
     ApiParameter::SetValue(ApiParameter::VersionKey, "1.0.0");
@@ -77,12 +76,8 @@ class SessionFixture : public devserver::testing::DevServerFixture {
     ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Develop);
     ServiceLocator::Add<IMessageDialogPresenter>(new RecordingMessages(shown_));
     ServiceLocator::Add<IDeviceContextProvider>(new FixedDeviceContext(SampleContext()));
-    AreaInformationService::Reset();
   }
   void TearDown() override {
-    AreaInformationService::Reset();
-    Domain::SetDevelopServer("");
-    ApiParameter::Clear();
     engine::Preferences::SetDefaultPath({});
     DevServerFixture::TearDown();
   }

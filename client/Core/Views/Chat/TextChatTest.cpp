@@ -38,7 +38,6 @@ TextChatData Line(int32_t userId, std::string name, std::string msg, std::string
 class TextChatTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ModelLocator::ClearForTesting();
     ServiceLocator::Add<IRoomChannel>(channel);
     StandInLocalizationService::Install();
     UserRepository::Init();
@@ -54,10 +53,7 @@ class TextChatTest : public ::testing::Test {
     AreaInformationService::ApplyWorldInfoResponse(std::make_shared<const proto::WorldInfoResponse>(world));
     user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
   }
-  void TearDown() override {
-    engine::testing::RunFrames(1);
-    ModelLocator::ClearForTesting();
-  }
+  void TearDown() override { engine::testing::RunFrames(1); }
 
   // The area's relay on the fake channel.
   WSClientTextChat* MakeRelay() {

@@ -360,10 +360,6 @@ class PlayerStatusPresenterTest : public InWorldDialogsTest {
     object->AddComponent<PlayerStatusUIEventPresenter>()->Construct(view);
     engine::testing::RunFrames(1);
   }
-  void TearDown() override {
-    AreaInformationService::Reset();
-    InWorldDialogsTest::TearDown();
-  }
   static std::shared_ptr<const IReaderUserData> User(int32_t id) {
     auto user = std::make_shared<UserData>();
     user->SetUserID(id);

@@ -42,7 +42,6 @@ class HudViewsTest : public ::testing::Test {
     canvas->AddComponent<engine::Canvas>();
     canvas->AddComponent<engine::CanvasRaycaster>();
   }
-  void TearDown() override { AreaInformationService::Reset(); }
 
   // A tappable button at `at` on the canvas.
   engine::Button* MakeButton(const char* name, engine::Vector2 at, engine::SceneObject* parent = nullptr) {

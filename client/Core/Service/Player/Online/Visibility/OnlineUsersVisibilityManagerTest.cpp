@@ -46,7 +46,6 @@ class OnlineUsersVisibilityTest : public ::testing::Test {
     // The setting lives in the process's preferences: start from the recommendation.
     SetPlayerVisibility(-1);
   }
-  void TearDown() override { AreaInformationService::Reset(); }
 
   // Starts the manager (its limits are read at start).
   void Start() {
@@ -251,7 +250,6 @@ TEST(OnlineUsersVisibilityAreaTest, PlayersOfTheTableAreCulledFromTheirFirstInfo
   EXPECT_EQ(manager->Count(), 59u);
   RunFrames(1);
   EXPECT_TRUE(area.users->Find(52)->State()->IsAvatarVisibility().Value());
-  AreaInformationService::Reset();
 }
 
 }  // namespace
