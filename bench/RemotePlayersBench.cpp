@@ -1,10 +1,11 @@
 // Remote players at scale: N players in one area, each sending its Move record every
 // 100 ms (a third of them in each 30 fps frame, each as its own relayed text) and its
-// Info record every 3 s, as the local players' senders do. One
-// iteration is one frame: deliver that frame's texts, then run the frame, in which the
-// receiver decodes and dispatches them and every player's replay steps. Counters give
-// the frame time's median and 99th percentile; the cost per added player is the slope
-// between the player counts.
+// Info record every 3 s, as the local players' senders do. One iteration is one frame,
+// in whose Input phase that frame's texts arrive as the network pump hands them over;
+// the receiver decodes and dispatches them and every player's replay steps. Counters
+// give the frame time's median and 99th percentile and the frames a Move record waits
+// between its arrival and its player (latency_frames); the cost per added player is
+// the slope between the player counts.
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
 #include "Core/Repositories/UserRepository.h"
@@ -70,7 +71,20 @@ void RemotePlayersFrame(benchmark::State& state, int32_t playerDelayMs) {
     return;
   }
   int64_t moves = 0;
-  auto counted = room.area->receiver->Subscribe(WSDataType::Move, [&](const WSSyncDataWithRawData&) { ++moves; });
+  int64_t waitedFrames = 0;
+  int64_t arrivedIn = 0;  // the frame of the texts delivered last
+  auto counted = room.area->receiver->Subscribe(WSDataType::Move, [&](const WSSyncDataWithRawData&) {
+    ++moves;
+    waitedFrames += engine::Time::frameCount() - arrivedIn;
+  });
+  // The texts of the frame, handed over in its Input phase as the socket's pump does.
+  std::vector<std::pair<uint32_t, std::string>> arriving;
+  const auto pump = engine::FrameLoop::Current().AddHandler(engine::Phase::Input, [&] {
+    if (arriving.empty()) return;
+    arrivedIn = engine::Time::frameCount();
+    for (auto& [uid, text] : arriving) room.area->DeliverText(uid, std::move(text));
+    arriving.clear();
+  });
   engine::Ref<OnlinePlayer> first = room.area->users->Find(kFirstUid);
   engine::Vector3 lastAt = first->transform().position();
   int64_t movedFrames = 0;
@@ -93,8 +107,8 @@ void RemotePlayersFrame(benchmark::State& state, int32_t playerDelayMs) {
                                                       hv::testing::Info(uid, "p" + std::to_string(i), Room::MoveOf(i, step, now)),
                                                       now));
     }
+    arriving = std::move(texts);
     const auto start = std::chrono::steady_clock::now();
-    for (auto& [uid, text] : texts) room.area->DeliverText(uid, std::move(text));
     engine::testing::RunFrames(1);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(ms / 1000.0);
@@ -106,10 +120,12 @@ void RemotePlayersFrame(benchmark::State& state, int32_t playerDelayMs) {
       lastAt = at;
     }
   }
+  engine::FrameLoop::Current().RemoveHandler(pump);
   // Every record reached its player, and the players moved.
   const bool moved = frame < 60 || movedFrames > frame / 2;
   const bool allThere = room.area->users->OnlinePlayers().size() == static_cast<size_t>(players);
-  if (moves < frame * (players / kFramesPerMove) || !moved || !allThere) {
+  // A record that waits a frame for its player leaves the last frame's uncounted.
+  if (moves < (frame - 1) * (players / kFramesPerMove) || !moved || !allThere) {
     const std::string why = "the records did not reach the players: " + std::to_string(moves) + " moves in " +
                             std::to_string(frame) + " frames, " +
                             std::to_string(room.area->users->OnlinePlayers().size()) + " players left";
@@ -117,6 +133,7 @@ void RemotePlayersFrame(benchmark::State& state, int32_t playerDelayMs) {
     return;
   }
   state.counters["moves_per_frame"] = static_cast<double>(moves) / static_cast<double>(std::max<int64_t>(frame, 1));
+  state.counters["latency_frames"] = static_cast<double>(waitedFrames) / static_cast<double>(std::max<int64_t>(moves, 1));
   std::sort(frameMs.begin(), frameMs.end());
   auto at = [&](double q) { return frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(q * frameMs.size()))]; };
   state.counters["p50_ms"] = at(0.50);

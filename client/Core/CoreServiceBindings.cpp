@@ -11,10 +11,10 @@
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Media/MediaLibraryService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
+#include "Core/Service/Online/WSClientService.h"
 #include "Core/Service/ServerClock/UnixtimeService.h"
 #include "Core/Service/User/DeviceContext.h"
 #include "Core/Service/VoiceChat/VoiceChatBindings.h"
-#include "Core/Socket/WSClientServiceRoomChannel.h"
 
 namespace hv {
 
@@ -25,7 +25,7 @@ void BindCoreServices() {
   ServiceLocator::Bind<ILocalUnixClock, SystemUnixClock>();
   ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
   ServiceLocator::Bind<IMediaLibraryService, MediaLibraryService>();
-  ServiceLocator::Bind<IRoomChannel, WSClientServiceRoomChannel>();
+  ServiceLocator::Bind<IRoomChannel, WSClientService>();
   ServiceLocator::Bind<IAvatarEquipment, AvatarRepository>();
   ServiceLocator::Bind<IAvatarRepository, AvatarRepository>();
   ServiceLocator::Bind<IAreaMasterDataService, AreaMasterDataService>();

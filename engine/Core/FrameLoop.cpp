@@ -148,6 +148,10 @@ void FrameLoop::RunPhase(Phase phase) {
   RunHandlers(slots, true);
   RunPolls(slots);
   RunHandlers(slots, false);
+  // What the input handlers posted (the network pump hands its frames on this way, so
+  // as not to publish inside its own delivery) is due in this frame's Update, not the
+  // next frame's.
+  if (phase == Phase::Input) DrainPosted();
 }
 
 void FrameLoop::RunFrame() {

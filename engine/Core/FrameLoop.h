@@ -15,8 +15,8 @@
 //   call that schedules it: a wait started in Update for a condition that already
 //   holds ends in the next frame's Update.
 // - Completing a task resumes its awaiter at once, in the same phase (see Task.h).
-// Within a phase, handlers with order < 0 run before the scheduled polls, the rest
-// after. Main thread only; worker threads hand work over with MainThread::Post.
+// Handlers with order < 0 run before a phase's polls, the rest after; Input then runs
+// the work posted meanwhile. Main thread only; workers post with MainThread::Post.
 
 #include "engine/Core/Clock.h"
 
@@ -87,7 +87,7 @@ class FrameLoop {
   void Schedule(Phase phase, std::function<bool()> poll);
 
   /* THREADS */
-  // Thread-safe: runs fn on the main thread in the next Input phase.
+  // Thread-safe: runs fn on the main thread in Input: at its start, or its end if posted during it.
   void Post(std::function<void()> fn);
   // A handle a worker thread may keep: posting through it after the loop is gone
   // drops the work instead of touching a destroyed loop.

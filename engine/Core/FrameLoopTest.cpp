@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -73,6 +74,47 @@ TEST(FrameLoopTest, TheRenderCallbackRunsLastInTheFrameAndAFailureDoesNotStopThe
   loop.SetRenderCallback({});
   loop.RunFrame();
   EXPECT_EQ(renders, 3);
+}
+
+// A network pump posts what it received so as not to publish inside its own delivery;
+// that work must still reach this frame's Update.
+TEST(FrameLoopTest, WorkPostedDuringInputRunsAtItsEndAndLaterWorkInTheNextFrame) {
+  FrameLoop loop(std::make_shared<ManualClock>());
+  FrameLoop::Installation current(&loop);
+  std::vector<std::string> seen;
+  std::function<void(std::string, std::string)> post = [&](std::string what, std::string then) {
+    loop.Post([&, what, then] {
+      seen.push_back(what + " ran in " + std::to_string(loop.Time().frameCount));
+      if (!then.empty()) post(then, "");
+    });
+  };
+  const auto first = [&] { return loop.Time().frameCount == 1; };
+  loop.AddHandler(Phase::Input, [&] {
+    seen.push_back("pump");
+    if (first()) post("from the pump", "from the pump's work");
+  });
+  loop.AddHandler(Phase::Input, [&] {
+    if (first()) post("from a late input handler", "");
+  }, 10);
+  loop.Schedule(Phase::Input, [&] {
+    post("from an input wait", "");
+    return true;
+  });
+  loop.AddHandler(Phase::FixedStep, [&] { seen.push_back("fixed step"); });
+  loop.AddHandler(Phase::Update, [&] {
+    seen.push_back("update");
+    if (first()) post("from update", "");
+  });
+  loop.MutableTime().fixedDeltaTime = 0.01;
+  static_cast<ManualClock&>(loop.GetClock()).Advance(0.01);
+  post("before the frame", "from the first drain");
+  loop.RunFrame();
+  EXPECT_EQ(seen, (std::vector<std::string>{"before the frame ran in 1", "pump", "from the first drain ran in 1",
+                                            "from the pump ran in 1", "from an input wait ran in 1",
+                                            "from a late input handler ran in 1", "fixed step", "update"}));
+  seen.clear();
+  loop.RunFrame();
+  EXPECT_EQ(seen, (std::vector<std::string>{"from the pump's work ran in 2", "from update ran in 2", "pump", "update"}));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
-// IRoomChannel: what the game records, presence and chat need of the room-channel
-// service: its liveness, its sends and the texts it delivers with the server's stamp.
-// BindCoreServices binds it to WSClientServiceRoomChannel (the room-channel service);
-// tests put a fake under it (RoomChannelTestSupport.h).
+// IRoomChannel: what the game records, presence and chat need of the room channel:
+// its liveness, its sends and the texts it delivers with the server's stamp.
+// WSClientService implements it and BindCoreServices binds it there; tests put a fake
+// under it (RoomChannelTestSupport.h).
 //
 //   auto* channel = hv::ServiceLocator::Get<hv::IRoomChannel>();
 //   if (channel->IsAlive()) channel->Send(room, hn, batchText).Forget();
@@ -23,12 +23,15 @@
 namespace hv {
 
 // One record or record-batch text as the server relayed it, with the sender the server
-// stamped on the frame. A record's own "uid" is the sender's word; these are the server's.
+// stamped on the frame. The server stamps every relayed frame with the sending
+// connection's uid ("hn") and account and seals each record's "uid" to that uid; frames
+// it sends for an operator carry "operator": true, which no client can produce. A
+// record's own "uid" is the sender's word; these are the server's.
 struct RoomChannelText {
-  std::string data;
-  uint32_t senderUid = 0;       // the uid of the sending connection; 0 when not stamped
-  int64_t senderUserId = 0;     // the account of the sending connection; 0 when not stamped
-  bool fromOperator = false;    // sent through the server's operator door
+  std::string data;              // one record or a batch {"data":[…]}
+  uint32_t senderUid = 0;        // the uid of the sending connection; 0 when not stamped
+  int64_t senderUserId = 0;      // the account of the sending connection; 0 when not stamped
+  bool fromOperator = false;     // sent through the server's operator door
 };
 
 class IRoomChannel : public virtual IServiceBase {
@@ -54,7 +57,8 @@ class IRoomChannel : public virtual IServiceBase {
                                               std::string json) = 0;
   virtual engine::Task<void> ReconnectIfNeeded() = 0;
 
-  // Every record or batch text of the joined rooms' frames and of direct messages.
+  // Every record or batch text of the joined rooms' "bmsg", "msg" and "chat" frames and
+  // of "dm" frames, published from inside the socket's delivery in the Input phase.
   virtual engine::Observable<RoomChannelText> OnMessageObservable() const = 0;
   // Each time a connection opens.
   virtual engine::Observable<engine::Unit> OnOpenedObservable() const = 0;

@@ -5,8 +5,9 @@
 // is forged and dropped), not this client, not blocked, not one of our own AI players,
 // and an operator kind only in a frame the server marked as an operator's. Accepted
 // records are posted to the main thread's context and published on the stream of
-// their kind, in arrival order; bad records are logged and skipped, their neighbours
-// in a batch still go on.
+// their kind, in arrival order: never inside the channel's delivery, but in the frame
+// it happened in (the loop runs what its Input phase posted before FixedStep and
+// Update). Bad records are logged and skipped, their neighbours in a batch still go on.
 //
 //   hv::WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget());
 //   receiver.Subscribe(hv::WSDataType::TextChat, [](const hv::WSSyncDataWithRawData& r) {

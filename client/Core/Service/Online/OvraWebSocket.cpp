@@ -52,7 +52,7 @@ double RealtimeNow() { return engine::FrameLoop::Current().Time().realtimeSinceS
 
 // A coroutine that awaited the socket is resumed from inside the socket's own event
 // delivery; were its reference the last one, the socket would be destroyed under it.
-// The reference goes at the next frame instead.
+// The reference goes with the posted work instead, once that delivery has returned.
 void ReleaseLater(std::shared_ptr<engine::WebSocket> socket) {
   if (socket) engine::FrameLoop::Current().Post([socket = std::move(socket)] {});
 }
@@ -179,10 +179,10 @@ engine::Task<void> OvraWebSocket::ReconnectAsync() {
   co_await connecting;
 }
 
-engine::Task<void> OvraWebSocket::SendMessage(std::string action, std::optional<std::string> room, std::string hn,
+engine::Task<bool> OvraWebSocket::SendMessage(std::string action, std::optional<std::string> room, std::string hn,
                                               std::string data) {
   if (room) room = Lower(std::move(*room));
-  if (!webSocket_ || isConnecting_ || !IsAlive()) co_return;
+  if (!webSocket_ || isConnecting_ || !IsAlive()) co_return false;
   std::string text;
   if (action == "echo") {
     socket::EchoRequest request;
@@ -204,16 +204,19 @@ engine::Task<void> OvraWebSocket::SendMessage(std::string action, std::optional<
     text = FourMemberFrame<socket::BatchMessageRequest>(action, room.value_or(""), hn, data);
   } else {
     engine::Debug::LogDebug("room channel: no frame for the action '{}'", action);
-    co_return;
+    co_return false;
   }
   std::shared_ptr<engine::WebSocket> socket = webSocket_;  // outlives the send
+  bool sent = false;
   try {
     auto sending = socket->Send(std::move(text));
     co_await sending;
+    sent = true;
   } catch (const std::exception& e) {
     engine::Debug::LogDebug("room channel: a {} frame did not go out: {}", action, e.what());
   }
   ReleaseLater(std::move(socket));
+  co_return sent;
 }
 
 engine::Task<void> OvraWebSocket::SendStatusMessage(std::string action, std::string room, std::string hn,
@@ -268,10 +271,10 @@ void OvraWebSocket::HandleFrameText(std::string_view text) {
         if (action != "chat" && frame->room.empty()) return;
         if (!database_->IsCurrentRoom(frame->room)) return;
       }
+      const uint32_t senderUid = frame->senderUid.value_or(0);
+      const int64_t senderUserId = frame->senderUserId.value_or(0);
       for (std::string& data : frame->data) {
-        database_->OnChannelMessageSubject().OnNext(
-            RoomChannelMessage{action, frame->room, data, frame->senderUid, frame->senderUserId, frame->fromOperator});
-        database_->OnMessageSubject().OnNext(data);
+        database_->OnMessageSubject().OnNext(RoomChannelText{std::move(data), senderUid, senderUserId, frame->fromOperator});
       }
     } else if (action == "time") {
       const auto reply = JsonToResponse<socket::TimeResponse>(text);

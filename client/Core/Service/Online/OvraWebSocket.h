@@ -7,7 +7,7 @@
 //   OvraWebSocket socket;
 //   socket.Initialize("ws://127.0.0.1:9000/ws", &database);   // starts connecting
 //   auto send = socket.SendMessage("msg", "novim-skyland", "42", recordText);
-//   co_await send;                                             // dropped unless alive
+//   const bool sent = co_await send;                           // dropped unless alive
 //
 // Liveness: open, and the last echo that came back was sent less than 10 s ago (the
 // mark is also reset when the address is set and when a connection opens). A frame
@@ -97,9 +97,10 @@ class OvraWebSocket final : public IDisposable {
   engine::Task<void> ReconnectAsync();
   engine::Task<void> DisconnectAsync();
 
-  // One frame of the action ("echo", "time", "msg", "chat", "dm", "bmsg"); the room is
-  // lower-cased. Other actions, and any send while not alive, send nothing.
-  engine::Task<void> SendMessage(std::string action, std::optional<std::string> room, std::string hn,
+  // One frame of the action ("echo", "time", "msg", "chat", "dm", "bmsg", and the two
+  // matching actions); the room is lower-cased. True once the socket took the frame;
+  // false for other actions, for any send while not alive, and when the socket failed.
+  engine::Task<bool> SendMessage(std::string action, std::optional<std::string> room, std::string hn,
                                  std::string data);
   // One "status" frame; areaId goes into no field.
   engine::Task<void> SendStatusMessage(std::string action, std::string room, std::string hn, int32_t userId,

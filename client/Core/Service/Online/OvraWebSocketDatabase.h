@@ -10,6 +10,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Socket/RoomMatchingData.h"
+#include "Core/Socket/IRoomChannel.h"
 
 #include "engine/Reactive/Disposable.h"
 #include "engine/Reactive/ReactiveProperty.h"
@@ -18,24 +19,10 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace hv {
-
-// One record or record batch text as the channel delivered it, with what the server
-// said of its sender. The server stamps every relayed frame with the sending
-// connection's uid ("hn") and seals each record's "uid" to it; frames it sends for an
-// operator carry "operator": true, which no client can produce.
-struct RoomChannelMessage {
-  std::string action;  // "bmsg", "msg", "chat" or "dm"
-  std::string room;    // as the frame carried it
-  std::string data;    // one record or a batch {"data":[…]}
-  std::optional<uint32_t> senderUid;
-  std::optional<int64_t> senderUserId;  // the sender's account, as the server stamped it
-  bool fromOperator = false;
-};
 
 class OvraWebSocketDatabase final : public IDisposable {
  public:
@@ -63,8 +50,7 @@ class OvraWebSocketDatabase final : public IDisposable {
   // Publishing side, for the connection.
   engine::Subject<engine::Unit>& OnOpenedSubject() { return onOpened_; }
   engine::Subject<engine::Unit>& OnClosedSubject() { return onClosed_; }
-  engine::Subject<std::string>& OnMessageSubject() { return onMessage_; }
-  engine::Subject<RoomChannelMessage>& OnChannelMessageSubject() { return onChannelMessage_; }
+  engine::Subject<RoomChannelText>& OnMessageSubject() { return onMessage_; }
   engine::Subject<std::string>& OnTimeMessageSubject() { return onTimeMessage_; }
   engine::Subject<std::string>& OnNotificationSubject() { return onNotification_; }
   engine::Subject<int32_t>& OnReceivedPacketCountPerSecSubject() { return onPacketCount_; }
@@ -83,8 +69,7 @@ class OvraWebSocketDatabase final : public IDisposable {
   engine::ReactiveProperty<int32_t> echo1ResponseTime_{0};
   engine::Subject<engine::Unit> onOpened_;
   engine::Subject<engine::Unit> onClosed_;
-  engine::Subject<std::string> onMessage_;
-  engine::Subject<RoomChannelMessage> onChannelMessage_;
+  engine::Subject<RoomChannelText> onMessage_;
   engine::Subject<std::string> onTimeMessage_;
   engine::Subject<std::string> onNotification_;
   engine::Subject<int32_t> onPacketCount_;

@@ -20,7 +20,7 @@ class OvraWebSocketTest : public ::testing::Test {
   void SetUp() override {
     time_->SetLocal(1'000'000);
     socket_.Initialize("ws://127.0.0.1:9/ws", &database_);  // refused at once; nothing listens there
-    database_.OnMessageSubject().AsObservable().Subscribe([this](const std::string& t) { messages_.push_back(t); }).AddTo(subs_);
+    database_.OnMessageSubject().AsObservable().Subscribe([this](const RoomChannelText& t) { messages_.push_back(t.data); }).AddTo(subs_);
   }
 
   engine::testing::TestLoop loop_;
@@ -59,8 +59,8 @@ TEST_F(OvraWebSocketTest, EveryFrameIsCountedAndABadOneEndsOnlyItself) {
   database_.OnTimeMessageSubject().AsObservable().Subscribe([&](const std::string& t) { times.push_back(t); }).AddTo(subs_);
   database_.OnNotificationSubject().AsObservable().Subscribe([&](const std::string& t) { notifications.push_back(t); }).AddTo(subs_);
   bool thrown = false;
-  database_.OnMessageSubject().AsObservable().Subscribe([&](const std::string& t) {
-    if (t == "boom" && !thrown) {
+  database_.OnMessageSubject().AsObservable().Subscribe([&](const RoomChannelText& t) {
+    if (t.data == "boom" && !thrown) {
       thrown = true;
       throw std::runtime_error("subscriber fault");
     }

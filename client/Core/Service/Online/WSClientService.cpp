@@ -86,35 +86,38 @@ std::function<bool()> WSClientService::LivenessProbe() const {
 
 std::string WSClientService::WebSocketUri() const { return ovraWebSocket_ ? ovraWebSocket_->WebSocketUri() : std::string(); }
 
-engine::Task<void> WSClientService::SendAction(std::string action, std::string room, std::string hn, std::string data) {
-  if (!ovraWebSocket_) co_return;
+int64_t WSClientService::ServerTimeMs() const { return ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer(); }
+
+engine::Task<bool> WSClientService::SendAction(std::string action, std::string room, std::string hn, std::string data) {
+  if (!ovraWebSocket_) co_return false;
   auto sending = ovraWebSocket_->SendMessage(std::move(action), std::move(room), std::move(hn), std::move(data));
-  co_await sending;
+  co_return co_await sending;
 }
 
-engine::Task<void> WSClientService::Send(std::string room, std::string hn, std::string data) {
+engine::Task<bool> WSClientService::Send(std::string room, std::string hn, std::string data) {
   auto info = AreaInformationService::CurrentWorldInfo();
-  if (!info || !info->has_socket()) co_return;  // no world, no room to send to
+  if (!info || !info->has_socket()) co_return false;  // no world, no room to send to
   std::string action = info->socket().actiontype();
   if (action.empty()) action = DefaultBatchAction;
   auto sending = SendAction(std::move(action), std::move(room), std::move(hn), std::move(data));
-  co_await sending;
+  co_return co_await sending;
 }
 
-engine::Task<void> WSClientService::SendNoDelay(std::string room, std::string hn, std::string data) {
+engine::Task<bool> WSClientService::SendNoDelay(std::string room, std::string hn, std::string data) {
   return SendAction("msg", std::move(room), std::move(hn), std::move(data));
 }
 
-engine::Task<void> WSClientService::SendDirectMessage(uint32_t toUid, std::string hn, std::string data) {
+engine::Task<bool> WSClientService::SendDirectMessage(uint32_t toUid, std::string hn, std::string data) {
   return SendAction("dm", std::to_string(toUid), std::move(hn), std::move(data));
 }
 
-engine::Task<void> WSClientService::SendTextChat(std::string room, std::string hn, std::string data) {
+engine::Task<bool> WSClientService::SendTextChat(std::string room, std::string hn, std::string data) {
   return SendAction("chat", std::move(room), std::move(hn), std::move(data));
 }
 
 engine::Task<void> WSClientService::SendTimeRequest(std::string data) {
-  return SendAction("time", std::string(), std::string(), std::move(data));
+  auto sending = SendAction("time", std::string(), std::string(), std::move(data));
+  co_await sending;
 }
 
 engine::Task<void> WSClientService::SendStatus(std::string roomKey, std::string room, std::string hn, int32_t userID,
@@ -132,13 +135,15 @@ engine::Task<void> WSClientService::SendStatus(std::string roomKey, std::string 
 engine::Task<void> WSClientService::SendGroupMatching(std::string room, std::string hn, std::string type,
                                                       std::string groupId, std::string json) {
   std::string data = engine::RecordJson::ToJson(GroupMatchingData::Data(std::move(type), std::move(groupId), std::move(json)));
-  return SendAction("group-matching", std::move(room), std::move(hn), std::move(data));
+  auto sending = SendAction("group-matching", std::move(room), std::move(hn), std::move(data));
+  co_await sending;
 }
 
 engine::Task<void> WSClientService::SendRoomMatching(std::string room, std::string hn, std::string type,
                                                      std::string json) {
   std::string data = engine::RecordJson::ToJson(GroupMatchingData::Data(std::move(type), std::string(), std::move(json)));
-  return SendAction("room-matching", std::move(room), std::move(hn), std::move(data));
+  auto sending = SendAction("room-matching", std::move(room), std::move(hn), std::move(data));
+  co_await sending;
 }
 
 }  // namespace hv

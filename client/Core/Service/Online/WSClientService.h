@@ -1,27 +1,29 @@
 #pragma once
-// WSClientService: the app-wide service of the room channel and the only door to it.
-// Once the server's domain list and the current world's socket address are known it
-// creates the connection (OvraWebSocket), sends an echo every second while the channel
-// is alive and checks every five seconds whether to reconnect (taking the address
-// fresh from the world information each time).
+// WSClientService: the room channel, app-wide, and the only door to it; it is what
+// IRoomChannel is bound to. Once the server's domain list and the current world's
+// socket address are known it creates the connection (OvraWebSocket), sends an echo
+// every second while the channel is alive and checks every five seconds whether to
+// reconnect (taking the address fresh from the world information each time).
 //
-//   auto* ws = hv::ServiceLocator::Get<hv::WSClientService>();
-//   ws->OnMessageObservable().Subscribe([this](const std::string& text) { ... }).AddTo(this);
-//   auto send = ws->SendNoDelay(room, hn, recordText);
-//   co_await send;                      // handed over, or dropped while not alive
+//   auto* channel = hv::ServiceLocator::Get<hv::IRoomChannel>();
+//   channel->OnMessageObservable().Subscribe([this](const hv::RoomChannelText& t) { ... }).AddTo(this);
+//   auto send = channel->SendNoDelay(room, hn, recordText);
+//   const bool sent = co_await send;     // handed over, or dropped while not alive
 //
-// Sends never report failure and never queue: while the channel is not alive they are
-// dropped. Callers that must not lose data wait for IsAlive() first. Rooms are kept as
-// given (CurrentRooms) and compared without regard to case.
+// Sends never queue: while the channel is not alive they are dropped (and say so).
+// Callers that must not lose data wait for IsAlive() first. Rooms are kept as given
+// (CurrentRooms) and compared without regard to case.
 //
-// Streams and values are published on the main thread. Main thread only, except
-// IsAlive(), which any thread may ask.
+// Streams and values are published on the main thread; the relayed texts straight from
+// the socket's delivery in the Input phase. Main thread only, except IsAlive(), which
+// any thread may ask.
 
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Domain.h"
 #include "Core/Data/Socket/RoomMatchingData.h"
 #include "Core/Service/Online/OvraWebSocket.h"
 #include "Core/Service/Online/OvraWebSocketDatabase.h"
+#include "Core/Socket/IRoomChannel.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Observable.h"
@@ -37,42 +39,46 @@
 
 namespace hv {
 
-class WSClientService : public BehaviourService<WSClientService> {
+class WSClientService : public BehaviourService<WSClientService>, public IRoomChannel {
  public:
   static constexpr double EchoIntervalSeconds = 1.0;
   static constexpr double ReconnectCheckIntervalSeconds = 5.0;
   static constexpr const char* DefaultBatchAction = "bmsg";
 
-  /* SENDS: each completes once the frame is handed to the socket, or at once when
-     nothing is sent. Every text must be a real text (empty where there is nothing). */
+  /* SENDS: each completes once the frame is handed to the socket (true), or at once
+     when nothing is sent (false). Every text must be a real text (empty where there is
+     nothing). */
   // The batch of a send tick: the world's socket action type, "bmsg" when it names none.
-  engine::Task<void> Send(std::string room, std::string hn, std::string data);
+  engine::Task<bool> Send(std::string room, std::string hn, std::string data) override;
   // One record at once ("msg").
-  engine::Task<void> SendNoDelay(std::string room, std::string hn, std::string data);
+  engine::Task<bool> SendNoDelay(std::string room, std::string hn, std::string data) override;
   // "dm" to one user: the room is the target uid in decimal.
-  engine::Task<void> SendDirectMessage(uint32_t toUid, std::string hn, std::string data);
-  engine::Task<void> SendTextChat(std::string room, std::string hn, std::string data);
+  engine::Task<bool> SendDirectMessage(uint32_t toUid, std::string hn, std::string data) override;
+  engine::Task<bool> SendTextChat(std::string room, std::string hn, std::string data) override;
   // "time" with this clock text; no room, no handle.
   engine::Task<void> SendTimeRequest(std::string data);
   // Stores room under roomKey and hn as the handle first, even when nothing can be sent;
   // then sends "status" with the room lower-cased. areaID goes into no field.
   engine::Task<void> SendStatus(std::string roomKey, std::string room, std::string hn, int32_t userID,
-                                std::string userName, std::string areaID, std::string areaName, AppEnvironment env);
+                                std::string userName, std::string areaID, std::string areaName,
+                                AppEnvironment env) override;
   // The lobby's matching frames ("group-matching", "room-matching"); data is the
   // GroupMatchingData::Data of (type, groupId, json). Replies arrive on the two
   // matching observables.
   engine::Task<void> SendGroupMatching(std::string room, std::string hn, std::string type, std::string groupId,
-                                       std::string json);
-  engine::Task<void> SendRoomMatching(std::string room, std::string hn, std::string type, std::string json);
+                                       std::string json) override;
+  engine::Task<void> SendRoomMatching(std::string room, std::string hn, std::string type, std::string json) override;
 
   /* STATE */
   // False until the connection exists; then the connection's liveness. Any thread.
-  bool IsAlive() const;
+  bool IsAlive() const override;
+  // The server clock (IUnixtimeService), Unix milliseconds.
+  int64_t ServerTimeMs() const override;
   // IsAlive as a function that any thread may call and keep: it reads the channel's
   // shared liveness, so it stays safe to call after the service is gone.
   std::function<bool()> LivenessProbe() const;
   // Moves the channel to the current world's socket address unless it is there and alive.
-  engine::Task<void> ReconnectIfNeeded();
+  engine::Task<void> ReconnectIfNeeded() override;
   bool IsInitialized() const { return isInitialized_; }
   // The joined rooms by key ("area" → the world's room), as given. Empty of connection
   // state: it holds {"area": ""} until a status stores a room.
@@ -85,14 +91,16 @@ class WSClientService : public BehaviourService<WSClientService> {
   engine::ReadOnlyReactiveProperty<int32_t> ReconnectCountProperty() const { return database_->ReconnectCountProperty(); }
   engine::ReadOnlyReactiveProperty<int32_t> EchoResponseTime() const { return database_->EchoResponseTime(); }
   engine::ReadOnlyReactiveProperty<int32_t> Echo1ResponseTime() const { return database_->Echo1ResponseTime(); }
-  engine::Observable<engine::Unit> OnOpenedObservable() const { return database_->OnOpenedSubject().AsObservable(); }
-  engine::Observable<engine::Unit> OnClosedObservable() const { return database_->OnClosedSubject().AsObservable(); }
-  // Each record or batch text of the joined rooms' "bmsg", "msg" and "chat" frames and of "dm" frames.
-  engine::Observable<std::string> OnMessageObservable() const { return database_->OnMessageSubject().AsObservable(); }
-  // The same texts with the server's sender stamp and operator mark, published just
-  // before each one goes out on OnMessageObservable.
-  engine::Observable<RoomChannelMessage> OnChannelMessageObservable() const {
-    return database_->OnChannelMessageSubject().AsObservable();
+  engine::Observable<engine::Unit> OnOpenedObservable() const override {
+    return database_->OnOpenedSubject().AsObservable();
+  }
+  engine::Observable<engine::Unit> OnClosedObservable() const override {
+    return database_->OnClosedSubject().AsObservable();
+  }
+  // Each record or batch text of the joined rooms' "bmsg", "msg" and "chat" frames and
+  // of "dm" frames, with the server's sender stamp and operator mark.
+  engine::Observable<RoomChannelText> OnMessageObservable() const override {
+    return database_->OnMessageSubject().AsObservable();
   }
   engine::Observable<std::string> OnTimeMessageObservable() const { return database_->OnTimeMessageSubject().AsObservable(); }
   // The whole text of each "notification" frame (the server's own; relayed records
@@ -119,7 +127,7 @@ class WSClientService : public BehaviourService<WSClientService> {
 
  private:
   engine::Task<void> InitializeAsync();
-  engine::Task<void> SendAction(std::string action, std::string room, std::string hn, std::string data);
+  engine::Task<bool> SendAction(std::string action, std::string room, std::string hn, std::string data);
   void OnEchoTick();
   engine::Task<void> OnReconnectTick();
   static std::string CurrentSocketAddress();

@@ -36,6 +36,11 @@ class WSClientServiceTest : public testing::RoomChannelFixture {
     ASSERT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
     task.Result();
   }
+  // Whether the frame went out.
+  bool Sent(engine::Task<bool> task) {
+    EXPECT_TRUE(PumpUntil([&] { return task.IsCompleted(); }));
+    return task.IsCompleted() && task.Result();
+  }
 };
 
 TEST_F(WSClientServiceTest, BeforeTheChannelExistsSendsAreDroppedButTheRoomIsKept) {
@@ -46,7 +51,8 @@ TEST_F(WSClientServiceTest, BeforeTheChannelExistsSendsAreDroppedButTheRoomIsKep
   Send(ws->SendStatus("area", "Novim-Skyland", "1001", 1, "Mika", "novim-skyland", "Skyland", AppEnvironment::Develop));
   EXPECT_EQ(ws->CurrentRooms().at("area"), "Novim-Skyland");
   EXPECT_EQ(ws->HandleName(), "1001");
-  Send(ws->Send("novim-skyland", "1001", R"({"data":[]})"));
+  EXPECT_FALSE(Sent(ws->Send("novim-skyland", "1001", R"({"data":[]})")));
+  EXPECT_FALSE(Sent(ws->SendNoDelay("novim-skyland", "1001", "{}")));
   EXPECT_EQ(Server().RoomConnectionCount(), 0u);
 }
 
@@ -54,6 +60,7 @@ TEST_F(WSClientServiceTest, ConnectsToTheWorldsSocketAndKeepsTheEchoAlive) {
   ASSERT_TRUE(EnterWorld());
   WSClientService* ws = Channel();
   EXPECT_TRUE(ws->IsInitialized());
+  EXPECT_EQ(ServiceLocator::Get<IRoomChannel>(), static_cast<IRoomChannel*>(ws)) << "the channel is the service";
   EXPECT_EQ(ws->WebSocketUri(), Server().WebSocketUrl());
   // Replies keep it alive well past the 10-second window of the open.
   for (int i = 0; i < 15; ++i) {
@@ -82,14 +89,14 @@ TEST_F(WSClientServiceTest, RoomsKeepTheirCaseHereAndGoLowerCasedToTheServerAndB
   ASSERT_TRUE(EnterWorld());
   WSClientService* ws = Channel();
   auto peer = JoinPeer("2002", "novim-skyland");
-  std::vector<RoomChannelMessage> received;
-  ws->OnChannelMessageObservable().Subscribe([&](const RoomChannelMessage& m) { received.push_back(m); }).AddTo(subs_);
+  std::vector<RoomChannelText> received;
+  ws->OnMessageObservable().Subscribe([&](const RoomChannelText& m) { received.push_back(m); }).AddTo(subs_);
 
   Send(ws->SendStatus("area", "Novim-Skyland", "1001", 1, "Mika", "novim-skyland", "Skyland", AppEnvironment::Develop));
   EXPECT_EQ(ws->CurrentRooms().at("area"), "Novim-Skyland");
 
   // Ours reaches the peer lower-cased, as a batch (the world's action type).
-  Send(ws->Send("Novim-Skyland", "1001", R"({"data":["{\"ua\":10,\"uid\":1001,\"time\":1,\"data\":\"m\"}"]})"));
+  EXPECT_TRUE(Sent(ws->Send("Novim-Skyland", "1001", R"({"data":["{\"ua\":10,\"uid\":1001,\"time\":1,\"data\":\"m\"}"]})")));
   std::optional<std::string> relayed = ReadRelay(*peer);
   ASSERT_TRUE(relayed);
   Json frame = Json::parse(*relayed);
@@ -100,12 +107,12 @@ TEST_F(WSClientServiceTest, RoomsKeepTheirCaseHereAndGoLowerCasedToTheServerAndB
   auto info = std::make_shared<proto::WorldInfoResponse>(*AreaInformationService::CurrentWorldInfo());
   info->mutable_socket()->set_actiontype("msg");
   AreaInformationService::ApplyWorldInfoResponse(info);
-  Send(ws->Send("novim-skyland", "1001", R"({"ua":10,"uid":1001,"time":2,"data":"m"})"));
+  EXPECT_TRUE(Sent(ws->Send("novim-skyland", "1001", R"({"ua":10,"uid":1001,"time":2,"data":"m"})")));
   relayed = ReadRelay(*peer);
   ASSERT_TRUE(relayed);
   EXPECT_EQ(Json::parse(*relayed)["action"], "msg");
   // A direct message names its target's uid as the room.
-  Send(ws->SendDirectMessage(2002, "1001", R"({"ua":2,"uid":1001,"time":3,"data":{}})"));
+  EXPECT_TRUE(Sent(ws->SendDirectMessage(2002, "1001", R"({"ua":2,"uid":1001,"time":3,"data":{}})")));
   relayed = ReadRelay(*peer);
   ASSERT_TRUE(relayed);
   EXPECT_EQ(Json::parse(*relayed)["action"], "dm");
@@ -114,7 +121,6 @@ TEST_F(WSClientServiceTest, RoomsKeepTheirCaseHereAndGoLowerCasedToTheServerAndB
   // The peer's record claims another uid; it arrives stamped with the peer's.
   peer->Send(R"({"action":"msg","room":"novim-skyland","hn":"1001","data":"{\"ua\":6,\"uid\":1001,\"time\":1,\"data\":{}}"})");
   ASSERT_TRUE(PumpUntil([&] { return !received.empty(); }));
-  EXPECT_EQ(received[0].action, "msg");
   EXPECT_EQ(received[0].senderUid, 2002u);
   EXPECT_FALSE(received[0].fromOperator);
   EXPECT_EQ(Json::parse(received[0].data)["uid"], 2002);
@@ -123,8 +129,8 @@ TEST_F(WSClientServiceTest, RoomsKeepTheirCaseHereAndGoLowerCasedToTheServerAndB
 TEST_F(WSClientServiceTest, OperatorFramesArriveWithTheServersMarkAndStamp) {
   ASSERT_TRUE(EnterWorld());
   WSClientService* ws = Channel();
-  std::vector<RoomChannelMessage> received;
-  ws->OnChannelMessageObservable().Subscribe([&](const RoomChannelMessage& m) { received.push_back(m); }).AddTo(subs_);
+  std::vector<RoomChannelText> received;
+  ws->OnMessageObservable().Subscribe([&](const RoomChannelText& m) { received.push_back(m); }).AddTo(subs_);
   Send(ws->SendStatus("area", "novim-skyland", "1001", 1, "Mika", "novim-skyland", "Skyland", AppEnvironment::Develop));
   ASSERT_TRUE(PumpUntil([&] { return Server().RoomConnectionCount() == 1; }));
   Pump(std::chrono::milliseconds(50));  // the status has been taken
@@ -137,7 +143,6 @@ TEST_F(WSClientServiceTest, OperatorFramesArriveWithTheServersMarkAndStamp) {
   ASSERT_TRUE(PumpUntil([&] { return !received.empty(); }));
   EXPECT_TRUE(received[0].fromOperator);
   EXPECT_EQ(received[0].senderUid, 7u);
-  EXPECT_EQ(received[0].action, "bmsg");
   EXPECT_EQ(Json::parse(received[0].data)["ua"], 200);
 }
 

@@ -6,7 +6,7 @@
 //
 //   hv::testing::OnlinePlayersArea area;                 // after the loop and the services
 //   area.Deliver(7, hv::WSDataType::Info, area.InfoJson(7, "Rin", area.MoveText({1, 0, 2})));
-//   engine::testing::RunFrames(1);                       // the receiver posts to the next frame
+//   engine::testing::RunFrames(1);                       // the receiver posts; the frame publishes
 //   ASSERT_NE(area.users->Find(7), nullptr);
 //
 // Test support only (header only).
@@ -145,7 +145,7 @@ class OnlinePlayersArea {
   void Deliver(uint32_t sender, WSDataType kind, const T& data, uint32_t claimedUid = 0) {
     DeliverText(sender, RecordText(kind, claimedUid ? claimedUid : sender, data, NowMs()));
   }
-  // Delivers and lets the receiver publish (it posts to the next frame).
+  // Delivers and lets the receiver publish (it posts; a frame runs what was posted).
   template <class T>
   void Receive(uint32_t sender, WSDataType kind, const T& data, uint32_t claimedUid = 0) {
     Deliver(sender, kind, data, claimedUid);

@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace hv {
@@ -219,6 +221,53 @@ TEST_P(RemotePlayersEndToEndTest, ARemotePlayerFollowsTheWalkJumpAndTurnItsRecor
   EXPECT_NE(area->users->Find(kUidB), nullptr);
   Advance(3.0);
   EXPECT_EQ(area->users->Find(kUidB), nullptr);
+}
+
+// The socket hands its frames over in the Input phase; a Move record in one of them
+// reaches its player in that frame's Update, yet only after the delivery has returned.
+TEST_F(RemotePlayersEndToEndTest, AMoveRecordReachesItsPlayerInTheFrameItArrived) {
+  const std::string room = Enter(0);
+  ASSERT_FALSE(room.empty());
+  auto b = Join("Rin", room, kUidB);
+  ASSERT_TRUE(b);
+  SendBatch(*b, kUidB,
+            {Record(WSDataType::Info, kUidB, testing::Info(kUidB, "Rin", testing::MoveText({0, 0, 0}, {0, 0, 0}, 1, Now())))},
+            1);
+  engine::testing::RunFrames(1, 0.0);
+  OnlinePlayer* rin = area->users->Find(kUidB);
+  ASSERT_NE(rin, nullptr);
+  Advance(0.5);  // standing at the origin
+  const Vector3 before = rin->transform().position();
+
+  // Subscribed after the receiver: it has run once the whole delivery has.
+  int64_t arrivedIn = -1, reachedIn = -1;
+  bool deliveryReturned = false;
+  ServiceLocator::Get<IRoomChannel>()
+      ->OnMessageObservable()
+      .Subscribe([&](const RoomChannelText&) { arrivedIn = engine::Time::frameCount(); })
+      .AddTo(subs_);
+  area->online
+      ->SubscribeMove(kUidB,
+                      [&](const WSSyncDataWithRawData&) {
+                        reachedIn = engine::Time::frameCount();
+                        deliveryReturned = arrivedIn == reachedIn;
+                      })
+      .AddTo(subs_);
+  WSSyncDataList batch;
+  batch.data = {Record(WSDataType::Move, kUidB, testing::MoveText({3, 0, 0}, {0, 0, 0}, 1, Now()))};
+  ASSERT_TRUE(b->Send(Json{{"action", "bmsg"}, {"room", room}, {"hn", std::to_string(kUidB)},
+                           {"data", engine::RecordJson::ToJson(batch)}}
+                          .dump()));
+  // Frames of 1/30 s, as the app runs them, until the socket has handed it over.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (arrivedIn < 0 && std::chrono::steady_clock::now() < deadline) {
+    engine::testing::RunFrames(1, 1.0 / 30.0);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_GE(arrivedIn, 0);
+  EXPECT_EQ(reachedIn, arrivedIn);
+  EXPECT_TRUE(deliveryReturned);
+  EXPECT_GT((rin->transform().position() - before).magnitude(), 0.01f) << "it set off towards the record in that frame";
 }
 
 INSTANTIATE_TEST_SUITE_P(PlayerDelay, RemotePlayersEndToEndTest, ::testing::Values(0, 500),
