@@ -1,5 +1,6 @@
 // The voice presenter driven through its buttons and the room channel, the speaker
 // invitations and the operators' messages.
+#include "Core/Data/Voice/VoiceRecords.h"
 #include "Core/LifetimeScopes/VoiceChatLifetimeScope.h"
 #include "Core/Presenters/VoiceChat/OpenVoiceDialogs.h"
 #include "Core/Models/VoiceChat/VoiceChatModel.h"
@@ -434,9 +435,8 @@ TEST_F(SpeakerInvitationTest, InvitingSendsOneDirectMessageEvenWhenClosedAtOnce)
   ASSERT_NE(details, nullptr);
   auto* dialog = Load<HostRequestDialog>();
   ASSERT_NE(dialog, nullptr);
-  dialog->Construct(sender.get());
   channel->alive = false;
-  dialog->OpenDialog("Rin", 7, details);
+  OpenHostRequestDialog::Invite(*dialog, sender.get(), "Rin", 7, details);
   EXPECT_EQ(dialog->GuideText()->text(), "You invited Rin");
   Settle();
   dialog->Close();
