@@ -1,5 +1,6 @@
 #include "Core/Presenters/VoiceChat/SoundSettingDialogPresenter.h"
 
+#include "Base/Settings/SettingsService.h"
 #include "Core/Service/Shared/AVPlayerService.h"
 #include "View/UI/DialogService.h"
 
@@ -27,13 +28,37 @@ void SoundSettingDialogPresenter::SetParts(const Parts& parts) {
   speakerSettingActiveTab_ = parts.speakerSettingActiveTab;
   micSettingTableView_ = parts.micSettingTableView;
   speakerSettingTableView_ = parts.speakerSettingTableView;
+  micModeSetting_ = parts.micModeSetting;
 }
 
 void SoundSettingDialogPresenter::OnStart() {
   if (auto* tabs = switchSoundActiveTab_.Get()) {
     tabs->OnSelectTab().Subscribe([this](SwitchSoundActiveTab::TabType tab) { OnSelectTab(tab); }).AddTo(this);
   }
+  if (auto* modes = micModeSetting_.Get()) {
+    modes->OnClickedAsObservable().Subscribe([this](engine::Unit) { OpenMicModesAsync().Forget(); }).AddTo(this);
+  }
   HideMicTableNextFrame().Forget();
+}
+
+engine::Task<void> SoundSettingDialogPresenter::OpenMicModesAsync() {
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MicModeSettingDialog>(nullptr, DestroyToken());
+  MicModeSettingDialog* dialog = co_await loading;
+  if (!dialog) co_return;
+  auto* settings = ServiceLocator::Get<SettingsService>();
+  dialog->SetSelectedMode(
+      MicMode::ToEnum(settings->GetString(SettingsKey::MicMode, MicMode::ToString(MicMode::Type::Default))));
+  dialog->OnPickAsObservable()
+      .Subscribe([](MicMode::Type mode) {
+        ServiceLocator::Get<SettingsService>()->SetString(SettingsKey::MicMode, MicMode::ToString(mode));
+      })
+      .AddTo(dialog);
+  dialog->OnCloseAsObservable()
+      .Subscribe([this](const engine::Unit&) {
+        if (auto* modes = micModeSetting_.Get()) modes->UpdateCurrentDeviceText();
+      })
+      .AddTo(this);
+  dialog->Show();
 }
 
 engine::Task<void> SoundSettingDialogPresenter::HideMicTableNextFrame() {

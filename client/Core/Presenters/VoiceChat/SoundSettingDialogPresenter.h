@@ -1,7 +1,9 @@
 #pragma once
 // SoundSettingDialogPresenter: the tabs of the sound-settings dialog. The dialog opens
 // on the speaker side; the mic tab shows the mic table and its marker, the speaker tab
-// the other pair. OpenSoundSettingsDialog: a scene button that opens the dialog.
+// the other pair. A press of the mic mode cell opens the list of modes, whose pick is
+// stored at once; the cell relabels when the list closes. OpenSoundSettingsDialog: a
+// scene button that opens the dialog.
 // Main thread only.
 
 #include "Core/Views/VoiceChat/SoundSettingViews.h"
@@ -22,6 +24,7 @@ class SoundSettingDialogPresenter : public engine::Behaviour {
     engine::SceneObject* speakerSettingActiveTab = nullptr;
     engine::SceneObject* micSettingTableView = nullptr;
     engine::SceneObject* speakerSettingTableView = nullptr;
+    MicModeSetting* micModeSetting = nullptr;
   };
   void SetParts(const Parts& parts);
   void OnSelectTab(SwitchSoundActiveTab::TabType tabType);
@@ -31,12 +34,14 @@ class SoundSettingDialogPresenter : public engine::Behaviour {
 
  private:
   engine::Task<void> HideMicTableNextFrame();
+  engine::Task<void> OpenMicModesAsync();
 
   engine::Ref<SwitchSoundActiveTab> switchSoundActiveTab_;
   engine::Ref<engine::SceneObject> micSettingActiveTab_;
   engine::Ref<engine::SceneObject> speakerSettingActiveTab_;
   engine::Ref<engine::SceneObject> micSettingTableView_;
   engine::Ref<engine::SceneObject> speakerSettingTableView_;
+  engine::Ref<MicModeSetting> micModeSetting_;
 };
 
 class OpenSoundSettingsDialog : public engine::Behaviour {

@@ -59,7 +59,8 @@ engine::SceneObject* BuildSoundSettingsDialog(engine::SceneObject* parent) {
         auto* modeCell = MakeRect("MicModeSetting", mic);
         auto* modeButton = MakeButton("MicModeButton", modeCell, {0, 60});
         auto* modeText = Text("CurrentMode", *modeCell, {0, 60});
-        modeCell->AddComponent<MicModeSetting>()->SetParts(modeButton, modeText);
+        auto* modeSetting = modeCell->AddComponent<MicModeSetting>();
+        modeSetting->SetParts(modeButton, modeText);
         auto* volumeCell = MakeRect("MicVolumeSetting", mic);
         auto* sliderObject = MakeRect("Slider", volumeCell);
         Rect(sliderObject).SetSizeDelta({400, 40});
@@ -87,7 +88,7 @@ engine::SceneObject* BuildSoundSettingsDialog(engine::SceneObject* parent) {
             {offButton->owner()->GetComponent<engine::Image>()});
 
         auto* presenter = body.AddComponent<SoundSettingDialogPresenter>();
-        presenter->SetParts({tabs, micMarker, speakerMarker, mic, speaker});
+        presenter->SetParts({tabs, micMarker, speakerMarker, mic, speaker, modeSetting});
       });
 }
 

@@ -4,7 +4,6 @@
 #include "AV/IVibrationService.h"
 #include "Base/Settings/SettingsService.h"
 #include "Core/Service/Shared/AVPlayerService.h"
-#include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
 
@@ -18,12 +17,6 @@ namespace {
 
 SettingsService& Settings() { return *ServiceLocator::Get<SettingsService>(); }
 void Selection() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
-
-engine::Task<void> OpenSoundSettingsAsync() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<SoundSettingsDialog>(nullptr, {});
-  SoundSettingsDialog* dialog = co_await loading;
-  if (dialog) dialog->Show();
-}
 
 }  // namespace
 
@@ -103,7 +96,6 @@ engine::SceneObject* MicModeSettingDialog::BuildTemplate(engine::SceneObject* pa
 
 void MicModeSettingDialog::OnStart() {
   Dialog::OnStart();
-  selectedMode_ = MicMode::ToEnum(Settings().GetString(SettingsKey::MicMode, MicMode::ToString(MicMode::Type::Default)));
   if (auto* table = tableView_.Get()) table->SetDataSource(this);
   if (auto* b = closeButton_.Get()) b->onClick.AddListener([this] { Close(); });
 }
@@ -143,7 +135,7 @@ void MicModeSettingDialog::Select(MicMode::Type mode) {
       }
     }
   }
-  Settings().SetString(SettingsKey::MicMode, MicMode::ToString(mode));
+  onPick_.OnNext(mode);
 }
 
 void MicModeSettingDialog::Close() {
@@ -173,15 +165,6 @@ void MicModeSetting::UpdateCurrentDeviceText() {
 void MicModeSetting::OnClicked() {
   Selection();
   onClicked_.OnNext(engine::Unit{});
-  ShowDialogAsync().Forget();
-}
-
-engine::Task<void> MicModeSetting::ShowDialogAsync() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MicModeSettingDialog>(nullptr, DestroyToken());
-  MicModeSettingDialog* dialog = co_await loading;
-  if (!dialog) co_return;
-  dialog->OnCloseAsObservable().Subscribe([this](const engine::Unit&) { UpdateCurrentDeviceText(); }).AddTo(this);
-  dialog->Show();
 }
 
 /* AudioMuteView */
@@ -256,17 +239,6 @@ void SoundSettingsDialog::Close() {
   Selection();
   Dialog::Close();
   onClose_.OnNext(engine::Unit{});
-}
-
-/* SoundSettings */
-
-void SoundSettings::OnStart() {
-  if (auto* b = button_.Get()) b->onClick.AddListener([this] { OnClicked(); }).AddTo(this);
-}
-
-void SoundSettings::OnClicked() {
-  // Not tied to the cell: the user-settings dialog that holds it may close meanwhile.
-  OpenSoundSettingsAsync().Forget();
 }
 
 }  // namespace hv

@@ -6,11 +6,12 @@
 // MicVolumeSetting: the mic volume slider (the stored float) and its number, the
 //   float x 400 truncated (0.25 shows "100").
 // MicModeSetting: the settings cell of the mic mode; shows the stored mode's name and
-//   opens MicModeSettingDialog, the list of the four modes, which stores a pick at once.
+//   raises its press. MicModeSettingDialog: the list of the four modes; raises a pick.
+//   SoundSettingDialogPresenter opens the list at the press and stores a pick at once.
 // AudioMuteView: the all-sound toggle: mutes music and effects and stores the mute
 //   under VoiceMute, ScreenMute and AllSoundMute.
-// SwitchSoundActiveTab and SoundSettingsDialog: the two-tab sound dialog (mic, speaker).
-// SoundSettings: the sound cell of the user-settings dialog that opens it.
+// SwitchSoundActiveTab and SoundSettingsDialog: the two-tab sound dialog (mic, speaker),
+//   opened by OpenSoundSettingsDialog.
 //
 // Main thread only.
 
@@ -105,10 +106,14 @@ class MicModeSettingDialog : public Dialog, public ITableViewDataSource {
     tableView_ = tableView;
     closeButton_ = closeButton;
   }
+  // The mode marked when the list fills; set before the dialog starts.
+  void SetSelectedMode(MicMode::Type mode) { selectedMode_ = mode; }
+  // Marks mode and raises it as picked.
   void Select(MicMode::Type mode);
   MicMode::Type SelectedMode() const { return selectedMode_; }
   void Close() override;
   engine::Observable<engine::Unit> OnCloseAsObservable() const { return onClose_.AsObservable(); }
+  engine::Observable<MicMode::Type> OnPickAsObservable() const { return onPick_.AsObservable(); }
 
   /* ITableViewDataSource */
   int GetNumberOfCells(TableView& tableView) override;
@@ -124,6 +129,7 @@ class MicModeSettingDialog : public Dialog, public ITableViewDataSource {
   std::vector<MicMode::Type> modeList_;
   MicMode::Type selectedMode_ = MicMode::Type::Default;
   engine::Subject<engine::Unit> onClose_;
+  engine::Subject<MicMode::Type> onPick_;
 };
 
 class MicModeSetting : public engine::Behaviour {
@@ -140,8 +146,6 @@ class MicModeSetting : public engine::Behaviour {
   void OnStart() override;
 
  private:
-  engine::Task<void> ShowDialogAsync();
-
   engine::Ref<engine::Button> button_;
   engine::Ref<engine::Label> currentMode_;
   engine::Subject<engine::Unit> onClicked_;
@@ -202,18 +206,6 @@ class SoundSettingsDialog : public Dialog {
  private:
   engine::Ref<engine::Button> closeButton_;
   engine::Subject<engine::Unit> onClose_;
-};
-
-class SoundSettings : public engine::Behaviour {
- public:
-  void SetButton(engine::Button* button) { button_ = button; }
-  void OnClicked();
-
- protected:
-  void OnStart() override;
-
- private:
-  engine::Ref<engine::Button> button_;
 };
 
 }  // namespace hv
