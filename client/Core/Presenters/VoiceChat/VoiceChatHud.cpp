@@ -80,13 +80,16 @@ engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
   auto* connection = root->AddComponent<VoiceChannelConnectionView>();
   connection->SetParts(parts);
 
-  auto* notice = Fade("ConnectChannelNotice", root, false);
+  auto* noticeObject = MakeRect("ConnectChannelNotice", root);
+  noticeObject->AddComponent<engine::CanvasGroup>();
+  auto* notice = noticeObject->AddComponent<VoiceChannelNotice>();
+  notice->SetInitDisplay(false);
   auto* noticeText = MakeRect("Text", notice->owner())->AddComponent<engine::Label>();
   noticeText->SetText("Nobody is in the voice chat yet.");
   noticeText->SetRaycastTarget(false);
 
-  auto* presenter = root->AddComponent<VoiceChatPresenter>();
-  presenter->SetViews(micView, connection, notice);
+  // The voice scope hands it the mic button, the connection view and the notice.
+  root->AddComponent<VoiceChatPresenter>();
 
   // The member counter and the level meters.
   auto* counter = MakeRect("VCRoom", root);

@@ -76,11 +76,12 @@ class VoiceChatPresenterTest : public testing::VoiceChatFixture {
     parts.disconnectLoadingImage = spinner("LeaveSpinner");
     connection = hud->AddComponent<VoiceChannelConnectionView>();
     connection->SetParts(parts);
-    notice = fade("Notice");
+    auto* noticeObject = MakeRect("Notice", hud);
+    noticeObject->AddComponent<engine::CanvasGroup>();
+    notice = noticeObject->AddComponent<VoiceChannelNotice>();
 
     presenter = hud->AddComponent<VoiceChatPresenter>();
-    presenter->SetViews(micView, connection, notice);
-    presenter->Construct(sender.get(), receiver.get());
+    presenter->Construct(sender.get(), receiver.get(), micView, connection, notice);
     engine::testing::RunFrames(2);
   }
   SettingsService& settings() { return *ServiceLocator::Get<SettingsService>(); }
@@ -88,7 +89,7 @@ class VoiceChatPresenterTest : public testing::VoiceChatFixture {
   SwitchMicStateView* micView = nullptr;
   engine::Image* muteImage = nullptr;
   VoiceChannelConnectionView* connection = nullptr;
-  EasyFadeUIView* notice = nullptr;
+  VoiceChannelNotice* notice = nullptr;
   VoiceChatPresenter* presenter = nullptr;
   engine::SceneObject* connectIcon = nullptr;
   engine::SceneObject* disconnectIcon = nullptr;
