@@ -121,12 +121,13 @@ engine::SceneObject* MakeHeader(engine::SceneObject* base) {
   Pin(&show->object(), {0, 1}, {56, 56});
   auto* hide = MakeButton("HideInfoButton", info, {0, 0});
   Pin(&hide->object(), {0, 1}, {56, 56});
-  info->AddComponent<AreaInfoButton>()->SetButtons(show, hide);
+  auto* buttons = info->AddComponent<AreaInfoButton>();
+  buttons->SetButtons(show, hide);
   auto* panel = MakeRect("InfoPanel", info);
   Pin(panel, {0, 1}, {560, 120}, {64, 0});
   panel->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.4f});
   AddLabel(panel, "Text", {540, 100}, 22);
-  info->AddComponent<AreaInfoPresenter>()->SetPanel(panel);
+  info->AddComponent<AreaInfoPresenter>()->SetParts(panel, buttons);
   return header;
 }
 

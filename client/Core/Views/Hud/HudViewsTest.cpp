@@ -221,13 +221,14 @@ TEST_F(HudViewsTest, TheAddressShowsTheWorldNameAndItsRoomAndTheWorldsIcon) {
 }
 
 TEST_F(HudViewsTest, HidingTheAreaInformationHidesEveryPanelAndIsRemembered) {
-  auto* first = engine::SceneObject::Create<engine::RectTransform>("InfoA", canvas);
-  canvas->AddComponent<AreaInfoPresenter>()->SetPanel(first);
-  auto* second = engine::SceneObject::Create<engine::RectTransform>("InfoB", canvas);
-  canvas->AddComponent<AreaInfoPresenter>()->SetPanel(second);
   auto* show = MakeButton("ShowInfo", {-200, -300});
   auto* hide = MakeButton("HideInfo", {200, -300});
-  canvas->AddComponent<AreaInfoButton>()->SetButtons(show, hide);
+  auto* buttons = canvas->AddComponent<AreaInfoButton>();
+  buttons->SetButtons(show, hide);
+  auto* first = engine::SceneObject::Create<engine::RectTransform>("InfoA", canvas);
+  canvas->AddComponent<AreaInfoPresenter>()->SetParts(first, buttons);
+  auto* second = engine::SceneObject::Create<engine::RectTransform>("InfoB", canvas);
+  canvas->AddComponent<AreaInfoPresenter>()->SetParts(second, nullptr);
   engine::testing::RunFrames(1);
   EXPECT_TRUE(first->IsActiveSelf());
   EXPECT_FALSE(show->object().IsActiveSelf());
