@@ -1,3 +1,4 @@
+#include "Core/Presenters/Hud/ActionButtonPresenter.h"
 #include "Core/Presenters/Hud/AreaAddressPresenter.h"
 #include "Core/Presenters/Hud/AreaInfoPresenter.h"
 #include "Core/Views/Hud/ActionButtonView.h"
@@ -250,7 +251,9 @@ TEST_F(HudViewsTest, TheActionButtonFollowsOnlyOffersMadeAfterItsFirstFrame) {
   actions->SetActionButtonEnabled(true);
   auto* button = MakeButton("Action", {0, 0});
   auto* text = engine::SceneObject::Create<engine::RectTransform>("Text", &button->object())->AddComponent<engine::Label>();
-  button->object().AddComponent<ActionButtonView>()->SetWidgets(button, text);
+  auto* view = button->object().AddComponent<ActionButtonView>();
+  view->SetWidgets(button, text);
+  button->object().AddComponent<ActionButtonPresenter>()->Construct(view);
   engine::testing::RunFrames(1);
   EXPECT_FALSE(button->object().IsActiveSelf()) << "an offer made before the HUD stood is not shown";
 
