@@ -1,8 +1,7 @@
 #include "Core/Views/VoiceChat/SoundSettingViews.h"
 
-#include "AV/AudioService.h"
 #include "AV/IVibrationService.h"
-#include "Base/Settings/SettingsService.h"
+#include "Base/ServiceLocator.h"
 #include "Core/Service/Shared/AVPlayerService.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
@@ -15,7 +14,6 @@ namespace hv {
 
 namespace {
 
-SettingsService& Settings() { return *ServiceLocator::Get<SettingsService>(); }
 void Selection() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
 
 }  // namespace
@@ -26,24 +24,15 @@ void MicVolumeSetting::OnStart() {
   if (auto* slider = slider_.Get()) {
     slider->onValueChanged.AddListener([this](float value) { OnValueChanged(value); }).AddTo(this);
   }
-  Refresh();
-  Settings()
-      .OnSettingsValueChangedAsObservable()
-      .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
-        if (e.Key.Is(SettingsKey::MicVolume)) Refresh();
-      })
-      .AddTo(this);
 }
 
-void MicVolumeSetting::Refresh() {
-  const float value = Settings().GetFloat(SettingsKey::MicVolume, VolumeDefault);
-  if (auto* slider = slider_.Get()) slider->SetValueWithoutNotify(value);
-  if (auto* text = valueText_.Get()) text->SetText(std::to_string(DisplayValue(value)));
+void MicVolumeSetting::Show(float volume) {
+  if (auto* slider = slider_.Get()) slider->SetValueWithoutNotify(volume);
+  if (auto* text = valueText_.Get()) text->SetText(std::to_string(DisplayValue(volume)));
 }
 
 void MicVolumeSetting::OnValueChanged(float value) {
-  // The change event refreshes the text (and every other view of the setting).
-  Settings().SetFloat(SettingsKey::MicVolume, value);
+  volumeChanged_.OnNext(value);
   if (auto* text = valueText_.Get()) text->SetText(std::to_string(DisplayValue(value)));
 }
 
@@ -147,19 +136,10 @@ void MicModeSettingDialog::Close() {
 
 void MicModeSetting::OnStart() {
   if (auto* b = button_.Get()) b->onClick.AddListener([this] { OnClicked(); }).AddTo(this);
-  UpdateCurrentDeviceText();
-  Settings()
-      .OnSettingsValueChangedAsObservable()
-      .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
-        if (e.Key.Is(SettingsKey::MicMode)) UpdateCurrentDeviceText();
-      })
-      .AddTo(this);
 }
 
-void MicModeSetting::UpdateCurrentDeviceText() {
-  if (auto* label = currentMode_.Get()) {
-    label->SetText(MicMode::Localize(Settings().GetString(SettingsKey::MicMode, MicMode::ToString(MicMode::Type::Default))));
-  }
+void MicModeSetting::ShowModeName(const std::string& name) {
+  if (auto* label = currentMode_.Get()) label->SetText(name);
 }
 
 void MicModeSetting::OnClicked() {
@@ -180,24 +160,18 @@ void AudioMuteView::SetParts(engine::SceneObject* unmuteImage, engine::SceneObje
 }
 
 void AudioMuteView::OnStart() {
-  const bool isMute = Settings().GetBool(SettingsKey::AllSoundMute, false);
-  SetMuteState(isMute);
   if (auto* toggle = toggleButton_.Get()) {
-    toggle->onClick.AddListener([this](bool on) { SetMuteState(on); }).AddTo(this);
-    toggle->SetIsOn(isMute);
+    toggle->onClick.AddListener([this](bool on) { muteChosen_.OnNext(on); }).AddTo(this);
   }
+}
+
+void AudioMuteView::SetToggle(bool isMute) {
+  if (auto* toggle = toggleButton_.Get()) toggle->SetIsOn(isMute);
 }
 
 void AudioMuteView::SetMuteState(bool isMute) {
   if (auto* o = muteImage_.Get()) o->SetActive(isMute);
   if (auto* o = unmuteImage_.Get()) o->SetActive(!isMute);
-  auto* audio = ServiceLocator::Get<AudioService>();
-  audio->SetBGMMute(isMute);
-  audio->SetSEMute(isMute);
-  auto& settings = Settings();
-  settings.SetBool(SettingsKey::VoiceMute, isMute);
-  settings.SetBool(SettingsKey::ScreenMute, isMute);
-  settings.SetBool(SettingsKey::AllSoundMute, isMute);
   SetColor(isMute);
 }
 

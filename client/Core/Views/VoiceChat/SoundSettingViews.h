@@ -1,15 +1,14 @@
 #pragma once
-// The mic and sound settings. Each control only writes the settings store and
-// re-reads it from the store's change stream, so several views of one setting stay
-// in step and the voice presenter and the meters react to the store, not to a view.
+// The mic and sound settings. Each control shows what it is given and raises what the
+// user does; SoundSettingDialogPresenter writes the settings store and shows each
+// control the store's value from its change stream, so the voice presenter and the
+// meters react to the store, not to a view.
 //
 // MicVolumeSetting: the mic volume slider (the stored float) and its number, the
 //   float x 400 truncated (0.25 shows "100").
-// MicModeSetting: the settings cell of the mic mode; shows the stored mode's name and
-//   raises its press. MicModeSettingDialog: the list of the four modes; raises a pick.
-//   SoundSettingDialogPresenter opens the list at the press and stores a pick at once.
-// AudioMuteView: the all-sound toggle: mutes music and effects and stores the mute
-//   under VoiceMute, ScreenMute and AllSoundMute.
+// MicModeSetting: the settings cell of the mic mode; shows the mode's name and raises
+//   its press. MicModeSettingDialog: the list of the four modes; raises a pick.
+// AudioMuteView: the all-sound toggle and its pictures; raises the toggle's state.
 // SwitchSoundActiveTab and SoundSettingsDialog: the two-tab sound dialog (mic, speaker),
 //   opened by OpenSoundSettingsDialog.
 //
@@ -48,16 +47,19 @@ class MicVolumeSetting : public engine::Behaviour {
     slider_ = slider;
     valueText_ = valueText;
   }
+  // Each value the user drags to (the number follows at once).
+  engine::Observable<float> OnVolumeChangedAsObservable() const { return volumeChanged_.AsObservable(); }
   void OnValueChanged(float value);
+  // The slider and the number at volume, raising nothing.
+  void Show(float volume);
 
  protected:
   void OnStart() override;
 
  private:
-  void Refresh();
-
   engine::Ref<engine::Slider> slider_;
   engine::Ref<engine::Label> valueText_;
+  engine::Subject<float> volumeChanged_;
 };
 
 class MicModeSettingCell : public engine::Behaviour {
@@ -138,7 +140,7 @@ class MicModeSetting : public engine::Behaviour {
     button_ = button;
     currentMode_ = currentMode;
   }
-  void UpdateCurrentDeviceText();
+  void ShowModeName(const std::string& name);
   void OnClicked();
   engine::Observable<engine::Unit> OnClickedAsObservable() const { return onClicked_.AsObservable(); }
 
@@ -159,6 +161,10 @@ class AudioMuteView : public engine::Behaviour {
 
   void SetParts(engine::SceneObject* unmuteImage, engine::SceneObject* muteImage, ToggleButton* toggleButton,
                 std::vector<engine::Image*> fillImages, std::vector<engine::Image*> handleImages);
+  // Each state the toggle takes, the user's or SetToggle's.
+  engine::Observable<bool> OnMuteChosenAsObservable() const { return muteChosen_.AsObservable(); }
+  void SetToggle(bool isMute);
+  // The pictures and colours of the state.
   void SetMuteState(bool isMute);
   void SetColor(bool isMute);
 
@@ -171,6 +177,7 @@ class AudioMuteView : public engine::Behaviour {
   engine::Ref<ToggleButton> toggleButton_;
   std::vector<engine::Ref<engine::Image>> fillImages_;
   std::vector<engine::Ref<engine::Image>> handleImages_;
+  engine::Subject<bool> muteChosen_;
 };
 
 class SwitchSoundActiveTab : public engine::Behaviour {
