@@ -105,8 +105,9 @@ engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
     image->SetType(engine::Image::Type::Filled);
     return image;
   };
-  meters->AddComponent<VoiceIndicator>()->SetMeters(meter("LeftMeter", {380, -280}),
-                                                    meter("RightMeter", {460, -280}));
+  auto* indicator = meters->AddComponent<VoiceIndicator>();
+  indicator->SetMeters(meter("LeftMeter", {380, -280}), meter("RightMeter", {460, -280}));
+  meters->AddComponent<VoiceLevelPresenter>()->SetView(indicator);
 
   // The sound settings and the dialogs that arrive over the room channel.
   root->AddComponent<OpenSoundSettingsDialog>()->SetButton(MakeButton("SoundSettingsButton", root, {420, -380}));
