@@ -112,19 +112,27 @@ void MicModeSettingDialog::ImplementCellContent(TableView&, TableViewCell& cell)
 }
 
 void MicModeSettingDialog::Select(MicMode::Type mode) {
+  SetSelectedMode(mode);
+  onPick_.OnNext(mode);
+}
+
+void MicModeSettingDialog::SetSelectedMode(MicMode::Type mode) {
   selectedMode_ = mode;
-  if (auto* table = tableView_.Get()) {
-    for (auto* cell : table->GetCells()) {
-      auto* modeCell = cell->object().GetComponent<MicModeSettingCell>();
-      if (!modeCell) continue;
-      if (modeCell->GetMode() == mode) {
-        modeCell->Select();
-      } else {
-        modeCell->UnSelect();
-      }
+  MarkCells();
+}
+
+void MicModeSettingDialog::MarkCells() {
+  auto* table = tableView_.Get();
+  if (!table) return;
+  for (auto* cell : table->GetCells()) {
+    auto* modeCell = cell->object().GetComponent<MicModeSettingCell>();
+    if (!modeCell) continue;
+    if (modeCell->GetMode() == selectedMode_) {
+      modeCell->Select();
+    } else {
+      modeCell->UnSelect();
     }
   }
-  onPick_.OnNext(mode);
 }
 
 void MicModeSettingDialog::Close() {

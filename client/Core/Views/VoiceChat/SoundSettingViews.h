@@ -108,8 +108,8 @@ class MicModeSettingDialog : public Dialog, public ITableViewDataSource {
     tableView_ = tableView;
     closeButton_ = closeButton;
   }
-  // The mode marked when the list fills; set before the dialog starts.
-  void SetSelectedMode(MicMode::Type mode) { selectedMode_ = mode; }
+  // Marks mode, raising nothing.
+  void SetSelectedMode(MicMode::Type mode);
   // Marks mode and raises it as picked.
   void Select(MicMode::Type mode);
   MicMode::Type SelectedMode() const { return selectedMode_; }
@@ -126,6 +126,8 @@ class MicModeSettingDialog : public Dialog, public ITableViewDataSource {
   void OnStart() override;
 
  private:
+  void MarkCells();
+
   engine::Ref<TableView> tableView_;
   engine::Ref<engine::Button> closeButton_;
   std::vector<MicMode::Type> modeList_;
