@@ -50,6 +50,7 @@ class CustomizeLifetimeScope : public engine::LifetimeScope {
     if (!actor) throw engine::InvalidOperationException(Describe() + ": the local avatar has no character actor");
     builder.AddInstance<engine::CharacterActor>(actor);
     builder.AddComponentFound<CustomizeRotateCharacterView>();
+    builder.AddComponentFound<CustomizeDrawingStatisticsView>();
     builder.AddComponentFound<CustomizeDrawingStatisticsPresenter>();
   }
 

@@ -1,7 +1,8 @@
 #pragma once
 // SkinRowCellLifetimeScope: on one slot of a skin tab's row; hands the slot's
-// presenter the local avatar from the customise dialog's scope above it. Copies of a
-// row template build their own when the list makes them. Main thread only.
+// presenter its model and view and the local avatar from the customise dialog's scope
+// above it. Copies of a row template build their own when the list makes them. Main
+// thread only.
 
 #include "Core/Presenters/Customize/SkinRowCellPresenter.h"
 
@@ -16,7 +17,11 @@ class SkinRowCellLifetimeScope : public engine::LifetimeScope {
   HV_CLONEABLE(SkinRowCellLifetimeScope)
 
  protected:
-  void Configure(engine::ScopeBuilder& builder) override { builder.AddComponentFound<SkinRowCellPresenter>(); }
+  void Configure(engine::ScopeBuilder& builder) override {
+    builder.AddComponentFound<SkinRowCellModel>();
+    builder.AddComponentFound<SkinRowCellView>();
+    builder.AddComponentFound<SkinRowCellPresenter>();
+  }
 };
 
 }  // namespace hv

@@ -1,7 +1,8 @@
 #pragma once
 // VoiceChatLifetimeScope: hands the area scene's room-channel sender and receiver to
 // the voice controls under its object (the voice presenter and the openers of the
-// speaker invitation and the operators' message). Add it last, after the controls.
+// speaker invitation and the operators' message), and the voice presenter its views.
+// Add it last, after the controls.
 //
 //   auto* voice = hv::VoiceChatHud::Build(canvas);
 //   voice->AddComponent<hv::VoiceChatLifetimeScope>(channel.SenderPtr(), channel.ReceiverPtr());
@@ -28,6 +29,9 @@ class VoiceChatLifetimeScope : public engine::LifetimeScope {
   void Configure(engine::ScopeBuilder& b) override {
     b.AddInstance(sender_);
     b.AddInstance(receiver_);
+    b.AddComponentFound<SwitchMicStateView>();
+    b.AddComponentFound<VoiceChannelConnectionView>();
+    b.AddComponentFound<VoiceChannelNotice>();
     b.AddComponentFound<VoiceChatPresenter>();
     b.AddComponentFound<OpenSpeakerRequestDialog>();
     b.AddComponentFound<OpenAdminMessageDialog>();

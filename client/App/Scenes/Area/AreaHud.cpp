@@ -16,6 +16,7 @@
 #include "Core/Presenters/PlayerStatus/PlayerStatusUIEventPresenter.h"
 #include "Core/Presenters/Twitter/TwitterFollowRequestPresenter.h"
 #include "Core/Repositories/UserRepository.h"
+#include "Core/Service/Debug/OvraService.h"
 #include "Core/Service/Player/IOnlineUsersManager.h"
 #include "Core/Service/Player/Local/LocalPlayer.h"
 #include "Core/Socket/RoomSenderFilter.h"
@@ -27,7 +28,6 @@
 #include "Core/Views/Chat/TextChatView.h"
 #include "Core/Views/CountableDialogHandler.h"
 #include "Core/Views/DevOverlay/FpsPresenter.h"
-#include "Core/Views/DevOverlay/OvraService.h"
 #include "Core/Views/DevOverlay/RoomChannelOverlays.h"
 #include "Core/Views/EasyFadeUIView.h"
 #include "Core/Views/Fade/FadeView.h"
@@ -121,12 +121,13 @@ engine::SceneObject* MakeHeader(engine::SceneObject* base) {
   Pin(&show->object(), {0, 1}, {56, 56});
   auto* hide = MakeButton("HideInfoButton", info, {0, 0});
   Pin(&hide->object(), {0, 1}, {56, 56});
-  info->AddComponent<AreaInfoButton>()->SetButtons(show, hide);
+  auto* buttons = info->AddComponent<AreaInfoButton>();
+  buttons->SetButtons(show, hide);
   auto* panel = MakeRect("InfoPanel", info);
   Pin(panel, {0, 1}, {560, 120}, {64, 0});
   panel->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.4f});
   AddLabel(panel, "Text", {540, 100}, 22);
-  info->AddComponent<AreaInfoPresenter>()->SetPanel(panel);
+  info->AddComponent<AreaInfoPresenter>()->SetParts(panel, buttons);
   return header;
 }
 

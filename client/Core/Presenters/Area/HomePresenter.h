@@ -3,7 +3,7 @@
 // deep links load the area after fetching its world information, and the frame rate
 // is 60 while it lives (the rate found at its start comes back when it goes).
 //
-//   root->AddComponent<hv::HomePresenter>()->SetLoadingImage(spinner);   // HV_INJECT: area icons
+//   root->AddComponent<hv::HomePresenter>();   // HV_INJECT: area icons, the scene's spinner if it has one
 //
 // Main thread only.
 
@@ -11,6 +11,8 @@
 #include "Core/Views/LoadAnimationView.h"
 
 #include "engine/DI/LifetimeScope.h"
+
+#include <vector>
 
 namespace hv {
 
@@ -22,9 +24,12 @@ class HomePresenter : public ScenePresenterBase, public engine::Injectable {
   HomePresenter(const HomePresenter& other) : ScenePresenterBase(other), loadingImage_(other.loadingImage_) {}
   HV_CLONEABLE(HomePresenter)
 
-  HV_INJECT(AreaIconButtonGroup)
-  void Construct(AreaIconButtonGroup* areaIconButtonGroup) { areaIconButtonGroup_ = areaIconButtonGroup; }
-  void SetLoadingImage(LoadAnimationView* loadingImage) { loadingImage_ = loadingImage; }
+  HV_INJECT(AreaIconButtonGroup, engine::All<LoadAnimationView>)
+  // The spinner plays while an area loads; a scene that registers none shows none.
+  void Construct(AreaIconButtonGroup* areaIconButtonGroup, std::vector<LoadAnimationView*> loadingImages) {
+    areaIconButtonGroup_ = areaIconButtonGroup;
+    loadingImage_ = loadingImages.empty() ? nullptr : loadingImages.front();
+  }
 
   engine::Task<void> LoadArea(Address address) override;
 

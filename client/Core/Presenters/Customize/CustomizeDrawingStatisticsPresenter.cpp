@@ -8,8 +8,10 @@
 
 namespace hv {
 
-void CustomizeDrawingStatisticsPresenter::Construct(LocalPlayerCustomize* localPlayerCustomize) {
+void CustomizeDrawingStatisticsPresenter::Construct(LocalPlayerCustomize* localPlayerCustomize,
+                                                    CustomizeDrawingStatisticsView* view) {
   localPlayerCustomize_ = localPlayerCustomize;
+  customizeDrawingStatisticsView_ = view;
 }
 
 void CustomizeDrawingStatisticsPresenter::OnStart() {

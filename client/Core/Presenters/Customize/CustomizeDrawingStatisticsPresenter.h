@@ -1,7 +1,7 @@
 #pragma once
 // CustomizeDrawingStatisticsPresenter: refreshes the drawing statistics after every
 // skin change, item equip and item removal of the local user's equipment. Injected by
-// CustomizeLifetimeScope with the local avatar. With an avatar root set in the template
+// CustomizeLifetimeScope with the local avatar and the view. With an avatar root set in the template
 // the view counts by that root's layout; without one it counts the local avatar's worn
 // skin (after a skin change or a removal) or the item just put on. Main thread only.
 
@@ -21,9 +21,8 @@ class CustomizeDrawingStatisticsPresenter : public engine::Behaviour, public eng
       : engine::Behaviour(other), customizeDrawingStatisticsView_(other.customizeDrawingStatisticsView_) {}
   HV_CLONEABLE(CustomizeDrawingStatisticsPresenter)
 
-  HV_INJECT(LocalPlayerCustomize)
-  void Construct(LocalPlayerCustomize* localPlayerCustomize);
-  void SetView(CustomizeDrawingStatisticsView* view) { customizeDrawingStatisticsView_ = view; }
+  HV_INJECT(LocalPlayerCustomize, CustomizeDrawingStatisticsView)
+  void Construct(LocalPlayerCustomize* localPlayerCustomize, CustomizeDrawingStatisticsView* view);
 
  protected:
   void OnStart() override;

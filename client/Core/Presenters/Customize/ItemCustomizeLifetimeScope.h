@@ -2,18 +2,20 @@
 // ItemCustomizeLifetimeScope: the item tab's scope, last component of the tab's object
 // (ItemCustomizeTemplate builds the tab). It finds the tab's views under itself and the
 // local avatar's LocalPlayerCustomize in the scene, takes the window's
-// CustomizeItemTabHost, and starts the tab's presenter.
+// CustomizeItemTabHost, hands the views the app's avatar repository and thumbnail
+// loader, and starts the tab's presenter.
 //
 //   hv::ItemCustomizeTemplate::Build(panel, viewerRect, host);   // adds the scope last
 //
 // A missing part fails the build, naming it. Main thread only.
 
+#include "Base/ServiceLocator.h"
 #include "Core/Presenters/Customize/CustomizeItemTabHost.h"
 #include "Core/Presenters/Customize/ItemCustomizeModel.h"
 #include "Core/Presenters/Customize/ItemCustomizePresenter.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Views/Customize/BoneMarkerHandler.h"
-#include "Core/Views/Customize/ItemCellController.h"
+#include "Core/Presenters/Customize/ItemCellController.h"
 #include "Core/Views/Customize/ItemCustomizeView.h"
 #include "Core/Views/Customize/ItemSlotHandler.h"
 #include "Core/Views/Customize/ItemTransformHandle.h"
@@ -29,6 +31,8 @@ class ItemCustomizeLifetimeScope : public engine::LifetimeScope {
  protected:
   void Configure(engine::ScopeBuilder& b) override {
     b.Add<ItemCustomizeModel>(engine::InstanceLifetime::Scoped);
+    b.AddInstance<AvatarRepository>(ServiceLocator::Get<AvatarRepository>());
+    b.AddInstance<AvatarThumbnailService>(ServiceLocator::Get<AvatarThumbnailService>());
     b.AddComponentFound<ItemCustomizeView>();
     b.AddComponentFound<ItemSlotHandler>();
     b.AddComponentFound<BoneMarkerHandler>();

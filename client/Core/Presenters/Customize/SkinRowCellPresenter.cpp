@@ -8,8 +8,6 @@
 namespace hv {
 
 void SkinRowCellPresenter::OnStart() {
-  skinRowCellModel_ = object().GetComponent<SkinRowCellModel>();
-  skinRowCellView_ = object().GetComponent<SkinRowCellView>();
   auto* model = skinRowCellModel_.Get();
   auto* view = skinRowCellView_.Get();
   if (!model || !view) return;

@@ -2,8 +2,8 @@
 // SkinRowCellPresenter: one slot of the skin tab. It shows its model on its view and
 // puts the slot's skin on at a tap through the local avatar's LocalPlayerCustomize,
 // which wears, saves and announces it. A skin the user owns but may not use is shown
-// marked and cannot be put on. Injected by the slot's SkinRowCellLifetimeScope; the
-// model and view are on the slot's own object. Main thread only.
+// marked and cannot be put on. Injected by the slot's SkinRowCellLifetimeScope with the
+// model and view of the slot's own object. Main thread only.
 
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Views/Customize/SkinCell.h"
@@ -21,9 +21,12 @@ class SkinRowCellPresenter : public engine::Behaviour, public engine::Injectable
   SkinRowCellPresenter(const SkinRowCellPresenter& other) : engine::Behaviour(other) {}
   HV_CLONEABLE(SkinRowCellPresenter)
 
-  HV_INJECT(LocalPlayerCustomize)
-  void Construct(LocalPlayerCustomize* localPlayerCustomize) { Constructor(localPlayerCustomize); }
-  void Constructor(LocalPlayerCustomize* localPlayerCustomize) { localPlayerCustomize_ = localPlayerCustomize; }
+  HV_INJECT(LocalPlayerCustomize, SkinRowCellModel, SkinRowCellView)
+  void Construct(LocalPlayerCustomize* localPlayerCustomize, SkinRowCellModel* model, SkinRowCellView* view) {
+    localPlayerCustomize_ = localPlayerCustomize;
+    skinRowCellModel_ = model;
+    skinRowCellView_ = view;
+  }
 
   engine::Task<void> OnChooseSkin();
 

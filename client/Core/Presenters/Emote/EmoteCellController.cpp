@@ -178,7 +178,10 @@ engine::RectTransform* EmoteCellController::GetCellView(engine::RecyclingListVie
   auto* row = cell ? cell->owner()->GetComponent<EmoteCell>() : nullptr;
   if (!row || dataIndex < 0 || dataIndex >= static_cast<int>(dataList_.size())) return nullptr;
   auto* presenter = cell->owner()->GetComponent<EmoteRowCellPresenter>();
-  if (presenter && !presenter->HasEmoteController()) presenter->Construct(emoteController_.Get());
+  if (presenter && !presenter->HasEmoteController()) {
+    presenter->Construct(emoteController_.Get(), cell->owner()->GetComponent<EmoteRowCellView>(),
+                         cell->owner()->GetComponent<EmoteRowCellModel>());
+  }
   row->SetData(dataList_[dataIndex]);
   return cell;
 }

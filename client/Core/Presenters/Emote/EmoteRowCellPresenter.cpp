@@ -9,20 +9,20 @@
 namespace hv {
 
 void EmoteRowCellPresenter::OnStart() {
-  auto* view = object().GetComponent<EmoteRowCellView>();
-  auto* model = object().GetComponent<EmoteRowCellModel>();
+  auto* view = view_.Get();
+  auto* model = model_.Get();
   if (!view || !model) return;
   view->OnEmoteButtonClickedListener = [this] { OnEmoteButtonClicked(); };
-  engine::Ref<EmoteRowCellView> viewRef(view);
   model->OnUpdateEmoteId()
-      .Subscribe([viewRef](const std::string& id) {
-        if (viewRef) viewRef->OnUpdateEmoteId(id);
+      .Subscribe([this](const std::string& id) {
+        if (auto* v = view_.Get()) v->OnUpdateEmoteId(id);
       })
       .AddTo(this);
   model->OnUpdateEmoteName()
-      .Subscribe([this, viewRef](const std::string& name) {
-        if (!viewRef) return;
-        viewRef->OnUpdateEmoteName(name);
+      .Subscribe([this](const std::string& name) {
+        auto* v = view_.Get();
+        if (!v) return;
+        v->OnUpdateEmoteName(name);
         // A row without a name (an emote of the skin the user does not own) would keep
         // the recycled row's label: it shows the emote's own display name instead.
         if (name.empty()) ShowDisplayNameAsync().Forget();
@@ -31,21 +31,22 @@ void EmoteRowCellPresenter::OnStart() {
 }
 
 engine::Task<void> EmoteRowCellPresenter::ShowDisplayNameAsync() {
-  auto* model = object().GetComponent<EmoteRowCellModel>();
+  auto* model = model_.Get();
   if (!model || model->EmoteId().empty()) co_return;
   const std::string id = model->EmoteId();
   auto loading = ServiceLocator::Get<EmoteResourceService>()->DownloadDisplayNameAsync(id);
   const Name name = co_await loading;
   // The row may show another emote by now.
-  if (model->EmoteId() != id || !model->EmoteName().empty()) co_return;
+  model = model_.Get();
+  if (!model || model->EmoteId() != id || !model->EmoteName().empty()) co_return;
   const bool japanese = ServiceLocator::Get<LanguageService>()->GetLanguage() == LanguageType::JAPANESE;
-  if (auto* view = object().GetComponent<EmoteRowCellView>()) {
+  if (auto* view = view_.Get()) {
     view->OnUpdateEmoteName(japanese && !name.ja.empty() ? name.ja : name.en);
   }
 }
 
 void EmoteRowCellPresenter::OnEmoteButtonClicked() {
-  auto* model = object().GetComponent<EmoteRowCellModel>();
+  auto* model = model_.Get();
   auto* controller = emoteController_.Get();
   if (model && controller) controller->Play(model->EmoteId(), false);
 }

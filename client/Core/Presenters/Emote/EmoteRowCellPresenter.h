@@ -1,8 +1,8 @@
 #pragma once
 // EmoteRowCellPresenter: one row of the emote list. It shows the row's model on its
 // view and plays the row's emote on the local player at a tap, with the cool-down
-// and refusals of the EmoteController. The model and view are on the row's object.
-// Main thread only.
+// and refusals of the EmoteController. The list's controller hands it the model and
+// view of the row's object when it first shows the row. Main thread only.
 
 #include "Core/Service/Player/EmoteController.h"
 #include "Core/Views/Emote/EmoteCell.h"
@@ -18,10 +18,14 @@ class EmoteRowCellPresenter : public engine::Behaviour, public engine::Injectabl
  public:
   EmoteRowCellPresenter() = default;
   EmoteRowCellPresenter(const EmoteRowCellPresenter& other) : engine::Behaviour(other) {}
-  HV_INJECT(EmoteController)
+  HV_INJECT(EmoteController, EmoteRowCellView, EmoteRowCellModel)
   HV_CLONEABLE(EmoteRowCellPresenter)
 
-  void Construct(EmoteController* emoteController) { emoteController_ = emoteController; }
+  void Construct(EmoteController* emoteController, EmoteRowCellView* view, EmoteRowCellModel* model) {
+    emoteController_ = emoteController;
+    view_ = view;
+    model_ = model;
+  }
   bool HasEmoteController() const { return static_cast<bool>(emoteController_); }
   void OnEmoteButtonClicked();
 
@@ -32,6 +36,8 @@ class EmoteRowCellPresenter : public engine::Behaviour, public engine::Injectabl
 
  private:
   engine::Ref<EmoteController> emoteController_;
+  engine::Ref<EmoteRowCellView> view_;
+  engine::Ref<EmoteRowCellModel> model_;
 };
 
 }  // namespace hv

@@ -2,8 +2,9 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Service/User/UserAccountEmailService.h"
+#include "Core/Service/User/UuidService.h"
 #include "Core/Views/MessageDialogJP.h"
-#include "Core/Views/Profile/VerifyDialog.h"
+#include "Core/Views/Profile/VerifyResultDialog.h"
 #include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 
@@ -51,17 +52,51 @@ engine::Task<void> VerifyReservePresenter::VerifyAsync(std::string address) {
   auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<VerifyDialog>(nullptr, DestroyToken());
   VerifyDialog* codeDialog = co_await loading;
   if (codeDialog == nullptr) co_return;
-  codeDialog->Init(address);
-  codeDialog->Show();
+  acceptedAToken_.reset();
+  codeDialog->Init();
   engine::Ref<VerifyReservePresenter> self(this);
-  engine::Ref<VerifyDialog> code(codeDialog);
-  codeDialog->VerifyResult()
-      .Subscribe([self, code](bool accepted) {
-        if (!self) return;
-        if (accepted && code) self->newAToken_ = code->AToken();
-        self->verifyResult_.OnNext(accepted);
+  codeDialog->OnConfirmAsObservable()
+      .Subscribe([self, codeDialog, address](const std::string& code) {
+        if (self) ConfirmAsync(*codeDialog, self, address, code).Forget();
       })
-      .AddTo(*this);
+      .AddTo(codeDialog);
+  codeDialog->Show();
+}
+
+engine::Task<void> VerifyReservePresenter::ConfirmAsync(VerifyDialog& codeDialog,
+                                                        engine::Ref<VerifyReservePresenter> self, std::string address,
+                                                        std::string code) {
+  codeDialog.SetLoading(true);
+  engine::Task<proto::UserLoginByEmailConfirmResponse> confirming =
+      UserAccountEmailService::Confirm(address, code, UuidService::GetUuid());
+  proto::UserLoginByEmailConfirmResponse answer = co_await confirming;
+
+  engine::Task<VerifyResultDialog*> loading =
+      ServiceLocator::Get<DialogService>()->LoadDialogAsync<VerifyResultDialog>(nullptr, codeDialog.DestroyToken());
+  engine::Ref<VerifyResultDialog> result(co_await loading);
+  if (!result) {
+    codeDialog.Close();
+    co_return;
+  }
+  if (answer.success()) {
+    result->Init(true, answer.note());
+    if (answer.has_credential() && self) self->acceptedAToken_ = answer.credential().atoken();
+    if (engine::Button* button = result->ConfirmButton()) {
+      button->onClick.AddListener([self, codeRef = engine::Ref<VerifyDialog>(&codeDialog)] {
+        if (self) {
+          self->newAToken_ = self->acceptedAToken_;
+          self->verifyResult_.OnNext(true);
+        }
+        if (codeRef) codeRef->Close();
+      });
+    }
+  } else {
+    result->Init(false, answer.note());
+    if (self) self->verifyResult_.OnNext(false);
+    if (!result) co_return;  // a subscriber may have taken the result dialog away
+  }
+  result->Show();
+  codeDialog.SetLoading(false);
 }
 
 }  // namespace hv

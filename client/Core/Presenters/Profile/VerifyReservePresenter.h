@@ -1,9 +1,12 @@
 #pragma once
 // VerifyReservePresenter: decides what a VerifyReserveDialog's send does. It asks the
 // server to e-mail a code to the address, then opens the code dialog and passes its
-// outcome on: true once an accepted code is acknowledged (NewAToken then holds the
-// owning account's token), false for a refused code. A refused reserve request shows
-// an error message and leaves the dialog open.
+// outcome on. The code dialog's confirm asks the server with this device's identifier
+// and shows the result dialog: true is emitted once an accepted code is acknowledged
+// there (NewAToken then holds the owning account's token; an accepted answer without
+// one keeps the token before), false at once for a refused code (the code dialog stays
+// open for another try). A refused reserve request shows an error message and leaves
+// the dialog open.
 //
 //   auto* dialog = co_await dialogs->LoadDialogAsync<hv::MailVerifyDialog>(nullptr, DestroyToken());
 //   auto* verify = hv::VerifyReservePresenter::Attach(*dialog);
@@ -12,6 +15,7 @@
 //
 // It sits on the dialog's object and goes with the dialog. Main thread only.
 
+#include "Core/Views/Profile/VerifyDialog.h"
 #include "Core/Views/Profile/VerifyReserveDialog.h"
 
 #include "engine/Async/Task.h"
@@ -38,10 +42,15 @@ class VerifyReservePresenter : public engine::Component {
   engine::Task<void> SendAsync(std::string address);
   engine::Task<void> VerifyAsync(std::string address);
   engine::Task<void> ShowReserveErrorAsync();
+  // Bound to the code dialog: a confirmation still running when it goes ends with it.
+  static engine::Task<void> ConfirmAsync(VerifyDialog& codeDialog, engine::Ref<VerifyReservePresenter> self,
+                                         std::string address, std::string code);
 
   engine::Ref<VerifyReserveDialog> dialog_;
   engine::Subject<bool> verifyResult_;
   std::optional<std::string> newAToken_;
+  // The token of the code dialog's latest accepted answer, handed over at its acknowledgement.
+  std::optional<std::string> acceptedAToken_;
 };
 
 }  // namespace hv

@@ -4,11 +4,19 @@
 // is already open or loading, or a build without the Twitter integration opens
 // nothing; a dialog whose opening failed is closed, so that the next request opens.
 //
+// The dialog shows the account's name, handle and icon, and whether the user follows
+// it; the user's own account counts as followed. A failed look-up ends the opening with
+// its error and shows nothing. Its handle opens the account's page; its follow button
+// follows, or without a Twitter sign-in opens TwitterLoginDialog, whose login button
+// signs in with OAuth 2.0 in the browser (users read, tweet read, tweet write) and
+// closes it on success (a failed sign-in keeps it open).
+//
 //   HV_INJECT: the area's WSClientReceiver.
 //
 // Main thread only.
 
 #include "Core/Socket/WSClientReceiver.h"
+#include "Core/Views/Dialogs/TwitterFollowRequestDialog.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -23,9 +31,15 @@ class TwitterFollowRequestPresenter : public engine::Behaviour, public engine::I
   HV_INJECT(WSClientReceiver)
   void Construct(WSClientReceiver* wsClientReceiver);
 
+  // Wires a loaded dialog's buttons, looks the account up and shows it; bound to the dialog.
+  static engine::Task<void> ShowAccountAsync(TwitterFollowRequestDialog& dialog, std::string twitterId);
+
  private:
   void OnFollowRequest(const WSSyncDataWithRawData& record);
   engine::Task<void> OpenAsync(std::string twitterId);
+  static engine::Task<void> FollowAsync(TwitterFollowRequestDialog& dialog, std::string twitterId);
+  static engine::Task<void> OpenLoginAsync(TwitterFollowRequestDialog& dialog);
+  static engine::Task<void> SignInAsync(TwitterLoginDialog& login);
 };
 
 }  // namespace hv

@@ -2,8 +2,10 @@
 
 #include "Core/Data/User/UserData.h"
 #include "Core/Data/Voice/VoiceRecords.h"
+#include "Core/Repositories/UserRepository.h"
 #include "Core/Service/Player/IOnlineUsersManager.h"
-#include "Core/Views/VoiceChat/SpeakerDialogs.h"
+#include "Core/Service/VoiceChat/VoiceChatService.h"
+#include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 
 #include "engine/Core/Debug.h"
@@ -51,7 +53,28 @@ std::optional<std::string> OpenSpeakerRequestDialog::InvitingPlayerName(const WS
 engine::Task<void> OpenSpeakerRequestDialog::OpenSpeakerRequest(std::string invitingPlayerName) {
   auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<SpeakerRequestDialog>(nullptr, {});
   SpeakerRequestDialog* dialog = co_await loading;
-  if (dialog) dialog->OpenDialog(std::move(invitingPlayerName));
+  if (!dialog) co_return;
+  dialog->OnAcceptAsObservable()
+      .Subscribe([dialog](engine::Unit) { AcceptAsync(*dialog).Forget(); })
+      .AddTo(dialog);
+  dialog->OpenDialog(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(
+      SpeakerRequestDialog::GuideKey, {{"invitingPlayerName", invitingPlayerName}}));
+}
+
+engine::Task<void> OpenSpeakerRequestDialog::AcceptAsync(SpeakerRequestDialog& request) {
+  // The role is the local player's at once; the others learn it from the next Info record.
+  if (auto repository = UserRepository::GetInstance()) repository->SetVoiceRole(VoiceRoleType::Host);
+  ServiceLocator::Get<VoiceChatService>()->ChangeRole("host");
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<SpeakerDialog>(nullptr, request.DestroyToken());
+  SpeakerDialog* speaker = co_await loading;
+  if (!speaker) co_return;
+  speaker->Show();
+  engine::Ref<SpeakerRequestDialog> owner(&request);
+  speaker->OnDestroyAsObservable()
+      .Subscribe([owner](const engine::Unit&) {
+        if (owner) owner->Close();
+      })
+      .AddTo(&request);
 }
 
 /* OpenAdminMessageDialog */
@@ -77,6 +100,24 @@ engine::Task<void> OpenAdminMessageDialog::OpenAdminMessage(std::string message)
 /* Button-bound openers */
 
 void OpenHostRequestDialog::OpenHostRequest() { LoadAndShowAsync<HostRequestDialog>().Forget(); }
+
+void OpenHostRequestDialog::Invite(HostRequestDialog& dialog, WSClientSender* wsClientSender,
+                                   const std::string& targetPlayerName, uint32_t targetUid,
+                                   Dialog* playerDetailsDialog) {
+  if (wsClientSender) {
+    SyncSpeakerRequestData record;
+    if (auto repository = UserRepository::GetInstance()) record.invitingPlayerName = repository->UserData()->Username();
+    // The send is the sender's, not the dialog's: closing the dialog at once still
+    // lets the invitation go once the channel is alive.
+    wsClientSender->SendDirectMessage(targetUid, WSDataType::SpeakerRequest, std::move(record)).Forget();
+  } else {
+    engine::Debug::LogWarning("voice: no room channel sender to invite uid {}", targetUid);
+  }
+  dialog.OpenDialog(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(
+                        HostRequestDialog::GuideKey, {{"targetPlayerName", targetPlayerName}}),
+                    playerDetailsDialog);
+}
+
 void OpenSpeakerDialog::OpenSpeaker() { LoadAndShowAsync<SpeakerDialog>().Forget(); }
 void OpenReportedDialog::OpenReported() { LoadAndShowAsync<ReportedDialog>().Forget(); }
 

@@ -59,7 +59,8 @@ engine::SceneObject* BuildSoundSettingsDialog(engine::SceneObject* parent) {
         auto* modeCell = MakeRect("MicModeSetting", mic);
         auto* modeButton = MakeButton("MicModeButton", modeCell, {0, 60});
         auto* modeText = Text("CurrentMode", *modeCell, {0, 60});
-        modeCell->AddComponent<MicModeSetting>()->SetParts(modeButton, modeText);
+        auto* modeSetting = modeCell->AddComponent<MicModeSetting>();
+        modeSetting->SetParts(modeButton, modeText);
         auto* volumeCell = MakeRect("MicVolumeSetting", mic);
         auto* sliderObject = MakeRect("Slider", volumeCell);
         Rect(sliderObject).SetSizeDelta({400, 40});
@@ -71,7 +72,8 @@ engine::SceneObject* BuildSoundSettingsDialog(engine::SceneObject* parent) {
         fill->AddComponent<engine::Image>()->SetRaycastTarget(false);
         slider->SetFillRect(&Rect(fill));
         auto* value = Text("Value", *volumeCell, {230, -80});
-        volumeCell->AddComponent<MicVolumeSetting>()->SetParts(slider, value);
+        auto* volumeSetting = volumeCell->AddComponent<MicVolumeSetting>();
+        volumeSetting->SetParts(slider, value);
 
         auto* speaker = MakeRect("SpeakerSettings", &body);
         auto* mute = MakeRect("AudioMute", speaker);
@@ -82,12 +84,13 @@ engine::SceneObject* BuildSoundSettingsDialog(engine::SceneObject* parent) {
         toggle->SetOffButton(offButton);
         auto* muteImage = MakeRect("MuteImage", mute);
         auto* unmuteImage = MakeRect("UnmuteImage", mute);
-        mute->AddComponent<AudioMuteView>()->SetParts(
+        auto* muteView = mute->AddComponent<AudioMuteView>();
+        muteView->SetParts(
             unmuteImage, muteImage, toggle, {onButton->owner()->GetComponent<engine::Image>()},
             {offButton->owner()->GetComponent<engine::Image>()});
 
         auto* presenter = body.AddComponent<SoundSettingDialogPresenter>();
-        presenter->SetParts({tabs, micMarker, speakerMarker, mic, speaker});
+        presenter->SetParts({tabs, micMarker, speakerMarker, mic, speaker, modeSetting, volumeSetting, muteView});
       });
 }
 

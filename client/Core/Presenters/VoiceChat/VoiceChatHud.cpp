@@ -80,13 +80,16 @@ engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
   auto* connection = root->AddComponent<VoiceChannelConnectionView>();
   connection->SetParts(parts);
 
-  auto* notice = Fade("ConnectChannelNotice", root, false);
+  auto* noticeObject = MakeRect("ConnectChannelNotice", root);
+  noticeObject->AddComponent<engine::CanvasGroup>();
+  auto* notice = noticeObject->AddComponent<VoiceChannelNotice>();
+  notice->SetInitDisplay(false);
   auto* noticeText = MakeRect("Text", notice->owner())->AddComponent<engine::Label>();
   noticeText->SetText("Nobody is in the voice chat yet.");
   noticeText->SetRaycastTarget(false);
 
-  auto* presenter = root->AddComponent<VoiceChatPresenter>();
-  presenter->SetViews(micView, connection, notice);
+  // The voice scope hands it the mic button, the connection view and the notice.
+  root->AddComponent<VoiceChatPresenter>();
 
   // The member counter and the level meters.
   auto* counter = MakeRect("VCRoom", root);
@@ -102,8 +105,9 @@ engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
     image->SetType(engine::Image::Type::Filled);
     return image;
   };
-  meters->AddComponent<VoiceIndicator>()->SetMeters(meter("LeftMeter", {380, -280}),
-                                                    meter("RightMeter", {460, -280}));
+  auto* indicator = meters->AddComponent<VoiceIndicator>();
+  indicator->SetMeters(meter("LeftMeter", {380, -280}), meter("RightMeter", {460, -280}));
+  meters->AddComponent<VoiceLevelPresenter>()->SetView(indicator);
 
   // The sound settings and the dialogs that arrive over the room channel.
   root->AddComponent<OpenSoundSettingsDialog>()->SetButton(MakeButton("SoundSettingsButton", root, {420, -380}));

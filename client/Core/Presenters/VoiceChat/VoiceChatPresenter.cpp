@@ -8,11 +8,13 @@
 #include "Core/Service/VoiceChat/VoiceChatService.h"
 #include "Core/Views/VoiceChat/VoiceChatDialogs.h"
 #include "GameFramework/GFDialogService.h"
+#include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 
+#include <optional>
 #include <string>
 
 namespace hv {
@@ -227,7 +229,11 @@ bool VoiceChatPresenterBase::CanTalk() {
 engine::Task<void> VoiceChatPresenterBase::OpenVoiceChatDialog() {
   auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<VoiceChatDialog>(nullptr, {});
   VoiceChatDialog* dialog = co_await loading;
-  if (dialog) dialog->Show();
+  if (!dialog) co_return;
+  auto* localization = ServiceLocator::Get<ILocalizationService>();
+  std::optional<std::string> eventText;
+  if (Voice().CurrentRole() != kHost) eventText = localization->GetLocalizedValue(VoiceChatDialog::MicEventKey);
+  dialog->ShowNotice(std::move(eventText), localization->GetLocalizedValue(VoiceChatDialog::FallbackKey));
 }
 
 void VoiceChatPresenterBase::OnReceiveChangeMicModeCommand(const WSSyncDataWithRawData& record) {

@@ -6,8 +6,8 @@
 // and somebody in the channel), joins and leaves the channel from its buttons, and
 // applies the operators' voice commands (mute, role, mic mode, mic volume).
 //
-//   root->AddComponent<hv::VoiceChatPresenter>()->SetViews(micButton, connection, notice);
-//   // the area scene's scope then calls Construct(sender, receiver)
+//   root->AddComponent<hv::VoiceChatPresenter>();
+//   // VoiceChatLifetimeScope calls Construct(sender, receiver, micButton, connection, notice)
 //
 // The voice commands act only on frames the server marked as an operator's. A failed
 // join takes the spinner away and tells the user. Main thread only.
@@ -20,6 +20,7 @@
 #include "Core/Views/EasyFadeUIView.h"
 #include "Core/Views/VoiceChat/SwitchMicStateView.h"
 #include "Core/Views/VoiceChat/VoiceChannelConnectionView.h"
+#include "Core/Views/VoiceChat/VoiceChannelNotice.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -40,14 +41,12 @@ class VoiceChatPresenterBase : public engine::Behaviour, public engine::Injectab
   static constexpr const char* JoinFailedTitle = "Voice chat";
   static constexpr const char* JoinFailedMessage = "Could not join the voice chat. Please try again.";
 
-  HV_INJECT(WSClientSender, WSClientReceiver)
-  void Construct(WSClientSender* wsClientSender, WSClientReceiver* wsClientReceiver) {
+  HV_INJECT(WSClientSender, WSClientReceiver, SwitchMicStateView, VoiceChannelConnectionView, VoiceChannelNotice)
+  void Construct(WSClientSender* wsClientSender, WSClientReceiver* wsClientReceiver,
+                 SwitchMicStateView* switchMicStateView, VoiceChannelConnectionView* connectionView,
+                 VoiceChannelNotice* connectChannelNotice) {
     wsClientSender_ = wsClientSender;
     wsClientReceiver_ = wsClientReceiver;
-  }
-  /* AUTHORED */
-  void SetViews(SwitchMicStateView* switchMicStateView, VoiceChannelConnectionView* connectionView,
-                EasyFadeUIView* connectChannelNotice) {
     switchMicStateView_ = switchMicStateView;
     voiceChannelConnectionView_ = connectionView;
     connectChannelNotice_ = connectChannelNotice;
@@ -82,7 +81,7 @@ class VoiceChatPresenterBase : public engine::Behaviour, public engine::Injectab
 
   engine::Ref<SwitchMicStateView> switchMicStateView_;
   engine::Ref<VoiceChannelConnectionView> voiceChannelConnectionView_;
-  engine::Ref<EasyFadeUIView> connectChannelNotice_;
+  engine::Ref<VoiceChannelNotice> connectChannelNotice_;
   WSClientSender* wsClientSender_ = nullptr;
   WSClientReceiver* wsClientReceiver_ = nullptr;
 

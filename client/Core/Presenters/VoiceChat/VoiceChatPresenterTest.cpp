@@ -1,5 +1,6 @@
 // The voice presenter driven through its buttons and the room channel, the speaker
 // invitations and the operators' messages.
+#include "Core/Data/Voice/VoiceRecords.h"
 #include "Core/LifetimeScopes/VoiceChatLifetimeScope.h"
 #include "Core/Presenters/VoiceChat/OpenVoiceDialogs.h"
 #include "Core/Models/VoiceChat/VoiceChatModel.h"
@@ -75,11 +76,12 @@ class VoiceChatPresenterTest : public testing::VoiceChatFixture {
     parts.disconnectLoadingImage = spinner("LeaveSpinner");
     connection = hud->AddComponent<VoiceChannelConnectionView>();
     connection->SetParts(parts);
-    notice = fade("Notice");
+    auto* noticeObject = MakeRect("Notice", hud);
+    noticeObject->AddComponent<engine::CanvasGroup>();
+    notice = noticeObject->AddComponent<VoiceChannelNotice>();
 
     presenter = hud->AddComponent<VoiceChatPresenter>();
-    presenter->SetViews(micView, connection, notice);
-    presenter->Construct(sender.get(), receiver.get());
+    presenter->Construct(sender.get(), receiver.get(), micView, connection, notice);
     engine::testing::RunFrames(2);
   }
   SettingsService& settings() { return *ServiceLocator::Get<SettingsService>(); }
@@ -87,7 +89,7 @@ class VoiceChatPresenterTest : public testing::VoiceChatFixture {
   SwitchMicStateView* micView = nullptr;
   engine::Image* muteImage = nullptr;
   VoiceChannelConnectionView* connection = nullptr;
-  EasyFadeUIView* notice = nullptr;
+  VoiceChannelNotice* notice = nullptr;
   VoiceChatPresenter* presenter = nullptr;
   engine::SceneObject* connectIcon = nullptr;
   engine::SceneObject* disconnectIcon = nullptr;
@@ -434,9 +436,8 @@ TEST_F(SpeakerInvitationTest, InvitingSendsOneDirectMessageEvenWhenClosedAtOnce)
   ASSERT_NE(details, nullptr);
   auto* dialog = Load<HostRequestDialog>();
   ASSERT_NE(dialog, nullptr);
-  dialog->Construct(sender.get());
   channel->alive = false;
-  dialog->OpenDialog("Rin", 7, details);
+  OpenHostRequestDialog::Invite(*dialog, sender.get(), "Rin", 7, details);
   EXPECT_EQ(dialog->GuideText()->text(), "You invited Rin");
   Settle();
   dialog->Close();

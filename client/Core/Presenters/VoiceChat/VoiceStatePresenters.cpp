@@ -1,5 +1,7 @@
 #include "Core/Presenters/VoiceChat/VoiceStatePresenters.h"
 
+#include "Base/Settings/SettingsService.h"
+#include "Core/Data/Voice/MicMode.h"
 #include "Core/Service/VoiceChat/VoiceChatService.h"
 
 #include "engine/Async/Waits.h"
@@ -58,6 +60,48 @@ void VCRoomPresenter::OnStart() {
         if (auto* view = vcRoomView_.Get()) view->SetUserCounter(ServiceLocator::Get<VoiceChatService>()->ChannelMemberCount());
       })
       .AddTo(this);
+}
+
+/* VoiceLevelPresenter */
+
+namespace {
+
+constexpr float kDefaultMicVolume = 0.25f;
+// The stored volume times this is the meter's gain: 1 at the default volume.
+constexpr float kGainPerVolume = 4.f;
+
+}  // namespace
+
+void VoiceLevelPresenter::OnStart() {
+  auto* settings = ServiceLocator::Get<SettingsService>();
+  currentMicMode_ = settings->GetString(SettingsKey::MicMode, "");
+  inputMult_ = settings->GetFloat(SettingsKey::MicVolume, kDefaultMicVolume) * kGainPerVolume;
+  settings->OnSettingsValueChangedAsObservable()
+      .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
+        auto* store = ServiceLocator::Get<SettingsService>();
+        if (e.Key.Is(SettingsKey::MicVolume)) {
+          inputMult_ = store->GetFloat(SettingsKey::MicVolume, kDefaultMicVolume) * kGainPerVolume;
+        } else if (e.Key.Is(SettingsKey::MicMode)) {
+          currentMicMode_ = store->GetString(SettingsKey::MicMode, "");
+        }
+      })
+      .AddTo(this);
+  ServiceLocator::Get<VoiceChatService>()
+      ->TalkingVolumeSubject()
+      .Subscribe([this](float volume) { OnMicrophoneData(volume); })
+      .AddTo(this);
+}
+
+void VoiceLevelPresenter::OnMicrophoneData(float volume) {
+  float level = volume / 255.f;
+  if (level < 0.f) return;
+  level *= inputMult_;
+  if (ServiceLocator::Get<VoiceChatService>()->IsMuted()) {
+    level = 0.f;
+  } else if (MicMode::IsMusicType(currentMicMode_)) {
+    level *= 0.5f;
+  }
+  if (auto* view = voiceIndicator_.Get()) view->ShowLevel(level);
 }
 
 }  // namespace hv

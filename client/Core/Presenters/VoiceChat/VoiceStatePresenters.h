@@ -6,11 +6,16 @@
 // mode read at that moment decides talking or singing) and every role change.
 // VCRoomPresenter: the member counter of the voice channel, shown again on every
 // count and role change.
+// VoiceLevelPresenter: the local microphone's level meters. The facade's talking volume
+// (0 to 255) fills them, scaled by the stored mic volume (the default 0.25 gives a gain
+// of 1), halved in the music modes and empty while muted; a negative volume leaves the
+// meters as they are.
 //
 // Main thread only.
 
 #include "Core/Data/User/UserData.h"
 #include "Core/Views/VoiceChat/PlayerVCStateView.h"
+#include "Core/Views/VoiceChat/VoiceIndicator.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Scene/Component.h"
@@ -18,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace hv {
 
@@ -57,6 +63,21 @@ class VCRoomPresenter : public engine::Behaviour {
 
  private:
   engine::Ref<VCRoomView> vcRoomView_;
+};
+
+class VoiceLevelPresenter : public engine::Behaviour {
+ public:
+  void SetView(VoiceIndicator* view) { voiceIndicator_ = view; }
+  void OnMicrophoneData(float volume);
+  float InputMult() const { return inputMult_; }
+
+ protected:
+  void OnStart() override;
+
+ private:
+  engine::Ref<VoiceIndicator> voiceIndicator_;
+  float inputMult_ = 1.f;
+  std::string currentMicMode_;
 };
 
 }  // namespace hv

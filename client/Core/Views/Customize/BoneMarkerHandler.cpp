@@ -9,18 +9,6 @@
 
 namespace hv {
 
-namespace {
-
-// The item in a numbered slot; none for an empty slot or one past the list.
-std::shared_ptr<ItemEquipData> ItemInSlot(int slot) {
-  const ItemSlotList& items = ServiceLocator::Get<AvatarRepository>()->CurrentEquipItemList();
-  if (slot < 0 || static_cast<size_t>(slot) >= items.size()) return nullptr;
-  const auto& item = items[static_cast<size_t>(slot)];
-  return item && !item->address.empty() ? item : nullptr;
-}
-
-}  // namespace
-
 /* MARKER */
 
 void BoneMarker::OnCreate() { toggle_ = owner()->GetComponent<engine::Toggle>(); }
@@ -123,13 +111,22 @@ void BoneMarkerHandler::Setup(engine::Animator* playerAnimator, PlayerCustomize*
   ItemSlotHandler* slots = itemSlotHandler_.Get();
   if (!slots) return;
   slots->SelectedSlotNumberObservable().Subscribe([this](int slot) { OnSelectedSlotNumber(slot); }).AddTo(this);
-  auto* repository = ServiceLocator::Get<AvatarRepository>();
+  auto* repository = avatarRepository_;
+  if (!repository) return;
   const auto again = [this](auto&&) {
     if (ItemSlotHandler* s = itemSlotHandler_.Get()) OnSelectedSlotNumber(s->SelectedSlotNumber());
   };
   repository->OnUpdateSkin().Subscribe(again).AddTo(this);
   repository->OnEquipItem().Subscribe(again).AddTo(this);
   repository->OnSwapItemSlot().Subscribe(again).AddTo(this);
+}
+
+std::shared_ptr<ItemEquipData> BoneMarkerHandler::ItemInSlot(int slot) const {
+  if (!avatarRepository_) return nullptr;
+  const ItemSlotList& items = avatarRepository_->CurrentEquipItemList();
+  if (slot < 0 || static_cast<size_t>(slot) >= items.size()) return nullptr;
+  const auto& item = items[static_cast<size_t>(slot)];
+  return item && !item->address.empty() ? item : nullptr;
 }
 
 void BoneMarkerHandler::SetVisible(bool isVisible) {

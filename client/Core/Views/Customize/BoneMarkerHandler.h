@@ -61,8 +61,11 @@ class BoneMarker : public engine::Behaviour {
 
 class BoneMarkerHandler : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(ItemSlotHandler)
-  void Construct(ItemSlotHandler* itemSlotHandler) { itemSlotHandler_ = itemSlotHandler; }
+  HV_INJECT(ItemSlotHandler, AvatarRepository)
+  void Construct(ItemSlotHandler* itemSlotHandler, AvatarRepository* avatarRepository) {
+    itemSlotHandler_ = itemSlotHandler;
+    avatarRepository_ = avatarRepository;
+  }
 
   struct Parts {
     engine::RectTransform* viewerTransform = nullptr;
@@ -89,11 +92,14 @@ class BoneMarkerHandler : public engine::Behaviour, public engine::Injectable {
   void SetSelectedBone(engine::HumanoidBone bone);
   void OnSelectedSlotNumber(int slotNumber);
   void ChangeTargetBone(engine::HumanoidBone bone);
+  // The item in a numbered slot; none for an empty slot or one past the list.
+  std::shared_ptr<ItemEquipData> ItemInSlot(int slot) const;
 
   engine::Ref<engine::RectTransform> viewerTransform_;
   engine::Ref<EasyFadeUIView> uiView_;
   engine::Ref<engine::ToggleGroup> toggleGroup_;
   engine::Ref<ItemSlotHandler> itemSlotHandler_;
+  AvatarRepository* avatarRepository_ = nullptr;  // app-wide: outlives the tab
   bool isTryingOnItem_ = false;
   engine::Ref<PlayerCustomize> playerCustomize_;
   engine::Ref<engine::Camera> viewerCamera_;

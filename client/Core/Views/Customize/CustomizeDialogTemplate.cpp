@@ -104,7 +104,7 @@ engine::SceneObject* BuildCustomizeDialog(engine::SceneObject* parent, const Tab
     statisticsText->SetRaycastTarget(false);
     auto* statisticsView = statistics->AddComponent<CustomizeDrawingStatisticsView>();
     statisticsView->SetParts(statisticsText, nullptr);
-    statistics->AddComponent<CustomizeDrawingStatisticsPresenter>()->SetView(statisticsView);
+    statistics->AddComponent<CustomizeDrawingStatisticsPresenter>();
 
     // Both tabs start hidden: the first published tab fades its own in.
     auto* skinTab = MakeFadePanel("SkinTab", window->owner(), false);

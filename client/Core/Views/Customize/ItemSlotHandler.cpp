@@ -1,22 +1,8 @@
 #include "Core/Views/Customize/ItemSlotHandler.h"
 
-#include "Core/Repositories/AvatarRepository.h"
-#include "Core/Service/Avatar/AvatarThumbnailService.h"
-#include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Views/Customize/ItemTabWidgets.h"
 
 namespace hv {
-
-namespace {
-
-// The address in a numbered slot; empty for an empty slot or one past the list.
-std::string AddressInSlot(int slot) {
-  const ItemSlotList& items = ServiceLocator::Get<AvatarRepository>()->CurrentEquipItemList();
-  if (slot < 0 || static_cast<size_t>(slot) >= items.size() || !items[static_cast<size_t>(slot)]) return {};
-  return items[static_cast<size_t>(slot)]->address;
-}
-
-}  // namespace
 
 /* CELL */
 
@@ -53,7 +39,8 @@ void ItemSlotCell::SetActive(bool isActive) {
 }
 
 engine::Task<void> ItemSlotCell::SetItem(std::string itemAddress) {
-  auto loading = ServiceLocator::Get<AvatarThumbnailService>()->LoadThumbnailAsync(itemAddress, DestroyToken());
+  if (!thumbnails_) co_return;
+  auto loading = thumbnails_->LoadThumbnailAsync(itemAddress, DestroyToken());
   std::shared_ptr<engine::Sprite> thumbnail = co_await loading;
   engine::Image* icon = iconImage_.Get();
   if (!icon) co_return;
@@ -71,23 +58,39 @@ void ItemSlotCell::RemoveItem() {
 
 /* SLOT BAR */
 
-void ItemSlotHandler::Construct(LocalPlayerCustomize* localPlayerCustomize) {
+void ItemSlotHandler::Construct(LocalPlayerCustomize* localPlayerCustomize, AvatarRepository* avatarRepository,
+                                AvatarThumbnailService* thumbnails) {
   localPlayerCustomize_ = localPlayerCustomize;
+  avatarRepository_ = avatarRepository;
+  thumbnails_ = thumbnails;
+}
+
+std::string ItemSlotHandler::AddressInSlot(int slot) const {
+  if (!avatarRepository_) return {};
+  const ItemSlotList& items = avatarRepository_->CurrentEquipItemList();
+  if (slot < 0 || static_cast<size_t>(slot) >= items.size() || !items[static_cast<size_t>(slot)]) return {};
+  return items[static_cast<size_t>(slot)]->address;
 }
 
 void ItemSlotHandler::OnStart() {
   for (int slot = 0; slot < AvatarRepository::MaxEquipableItemCount; ++slot) {
     ItemSlotCell* cell = ItemSlotCell::Create(owner(), "Slot" + std::to_string(slot),
                                               {static_cast<float>(slot - 1) * 140.f, 0});
+    cell->SetThumbnails(thumbnails_);
     cell->OnClickIcon().Subscribe([this, slot](engine::Unit) { SelectSlot(slot); }).AddTo(this);
     cell->OnClickRemove().Subscribe([this, slot](engine::Unit) { RemoveItem(slot); }).AddTo(this);
     cells_.emplace_back(cell);
   }
-  auto* repository = ServiceLocator::Get<AvatarRepository>();
-  repository->OnUpdateSkin().Subscribe([this](const std::string&) { UpdateItemSlot(); }).AddTo(this);
-  repository->OnEquipItem().Subscribe([this](const AvatarRepository::EquipEvent&) { UpdateItemSlot(); }).AddTo(this);
-  repository->OnRemoveItem().Subscribe([this](const std::shared_ptr<ItemEquipData>&) { UpdateItemSlot(); }).AddTo(this);
-  repository->OnSwapItemSlot().Subscribe([this](std::pair<int, int>) { UpdateItemSlot(); }).AddTo(this);
+  if (auto* repository = avatarRepository_) {
+    repository->OnUpdateSkin().Subscribe([this](const std::string&) { UpdateItemSlot(); }).AddTo(this);
+    repository->OnEquipItem()
+        .Subscribe([this](const AvatarRepository::EquipEvent&) { UpdateItemSlot(); })
+        .AddTo(this);
+    repository->OnRemoveItem()
+        .Subscribe([this](const std::shared_ptr<ItemEquipData>&) { UpdateItemSlot(); })
+        .AddTo(this);
+    repository->OnSwapItemSlot().Subscribe([this](std::pair<int, int>) { UpdateItemSlot(); }).AddTo(this);
+  }
   UpdateItemSlot();
   SelectSlot(0);
 }

@@ -5,11 +5,13 @@
 // never appear here.
 //
 //   auto* slots = bar->AddComponent<hv::ItemSlotHandler>();
-//   slots->Construct(localPlayerCustomize);          // by the tab's scope
+//   slots->Construct(localPlayerCustomize, repository, thumbnails);   // by the tab's scope
 //   slots->SelectedSlotNumberObservable().Subscribe([](int slot) { ... }).AddTo(this);
 //
 // Main thread only.
 
+#include "Core/Repositories/AvatarRepository.h"
+#include "Core/Service/Avatar/AvatarThumbnailService.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Views/EasyFadeUIView.h"
 
@@ -36,6 +38,8 @@ class ItemSlotCell : public engine::Behaviour {
 
   engine::Observable<engine::Unit> OnClickIcon() const { return onClickIcon_.AsObservable(); }
   engine::Observable<engine::Unit> OnClickRemove() const { return onClickRemove_.AsObservable(); }
+  // The loader of the thumbnails it shows; its bar's.
+  void SetThumbnails(AvatarThumbnailService* thumbnails) { thumbnails_ = thumbnails; }
   void SetActive(bool isActive);
   engine::Task<void> SetItem(std::string itemAddress);
   void RemoveItem();
@@ -56,12 +60,14 @@ class ItemSlotCell : public engine::Behaviour {
   engine::Ref<EasyFadeUIView> removeButtonUIView_;
   engine::Subject<engine::Unit> onClickIcon_;
   engine::Subject<engine::Unit> onClickRemove_;
+  AvatarThumbnailService* thumbnails_ = nullptr;  // app-wide: outlives the cell
 };
 
 class ItemSlotHandler : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(LocalPlayerCustomize)
-  void Construct(LocalPlayerCustomize* localPlayerCustomize);
+  HV_INJECT(LocalPlayerCustomize, AvatarRepository, AvatarThumbnailService)
+  void Construct(LocalPlayerCustomize* localPlayerCustomize, AvatarRepository* avatarRepository,
+                 AvatarThumbnailService* thumbnails);
 
   int SelectedSlotNumber() const { return selectedSlotNumber_.Value(); }
   engine::ReadOnlyReactiveProperty<int> SelectedSlotNumberObservable() const { return selectedSlotNumber_.AsReadOnly(); }
@@ -76,7 +82,12 @@ class ItemSlotHandler : public engine::Behaviour, public engine::Injectable {
  private:
   engine::ReactiveProperty<int> selectedSlotNumber_{0};
   std::vector<engine::Ref<ItemSlotCell>> cells_;
+  // The address in a numbered slot; empty for an empty slot or one past the list.
+  std::string AddressInSlot(int slot) const;
+
   engine::Ref<LocalPlayerCustomize> localPlayerCustomize_;
+  AvatarRepository* avatarRepository_ = nullptr;  // app-wide: outlives the tab
+  AvatarThumbnailService* thumbnails_ = nullptr;
 };
 
 }  // namespace hv

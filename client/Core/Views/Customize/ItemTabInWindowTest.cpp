@@ -10,7 +10,7 @@
 #include "Core/Socket/WSClientData.h"
 #include "Core/Socket/WSClientSender.h"
 #include "Core/Views/Customize/CustomizeRotateCharacterView.h"
-#include "Core/Views/Customize/ItemCellController.h"
+#include "Core/Presenters/Customize/ItemCellController.h"
 #include "Core/Views/Customize/ItemTransformHandle.h"
 
 #include "engine/Storage/Preferences.h"

@@ -1,14 +1,15 @@
 #pragma once
 // The skin tab's cells: SkinCellData (one entry of the grid or the variant list),
-// SkinRowCellModel and SkinRowCellView (one slot of a row: the skin's address list,
-// icon and marks, and its widgets), and SkinCell (a row of the lists, filling its
-// slots from the entries). SkinRowCellPresenter ties a slot's model to its view.
+// SkinRowCellView (the widgets of one slot of a row; its model, SkinRowCellModel, holds
+// the skin's address list, icon and marks), and SkinCell (a row of the lists, filling
+// its slots from the entries). SkinRowCellPresenter ties a slot's model to its view.
 //
 //   cell->SetData(entries, 5);   // the row that starts at entry 5
 //
 // Main thread only.
 
-#include "engine/Reactive/ReactiveProperty.h"
+#include "Core/Models/Customize/SkinRowCellModel.h"
+
 #include "engine/Reactive/Subject.h"
 #include "engine/Reactive/Unit.h"
 #include "engine/Scene/Component.h"
@@ -29,41 +30,6 @@ struct SkinCellData {  // SkinCellController::SkinData
   std::vector<std::string> addresses;
   bool isUsable = true;
   std::shared_ptr<engine::Sprite> icon;
-};
-
-class SkinRowCellModel : public engine::Behaviour {
- public:
-  SkinRowCellModel() = default;
-  SkinRowCellModel(const SkinRowCellModel& other) : engine::Behaviour(other) {}
-  HV_CLONEABLE(SkinRowCellModel)
-
-  // Keeps the list; the same first address with the same icon changes nothing else.
-  void SetData(std::vector<std::string> addresses, bool isUsable, std::shared_ptr<engine::Sprite> icon);
-  void ReloadEquipState();
-  void SetAsUploadButton(std::string address, bool isUpload);
-  void OnUpdateSkin(const std::string& address);
-
-  const std::string& Address() const { return address_.Value(); }
-  const std::vector<std::string>& Addresses() const { return addresses_; }
-  bool IsUsable() const { return isUsable_.Value(); }
-  bool IsEquip() const { return isEquip_.Value(); }
-  bool IsUploadButton() const { return isUploadButton_.Value(); }
-  engine::ReadOnlyReactiveProperty<std::string> OnUpdateAddress() const { return address_; }
-  engine::ReadOnlyReactiveProperty<std::shared_ptr<engine::Sprite>> OnUpdateIcon() const { return icon_; }
-  engine::ReadOnlyReactiveProperty<bool> OnSwitchEquipState() const { return isEquip_; }
-  engine::ReadOnlyReactiveProperty<bool> OnUpdateIsUploadButton() const { return isUploadButton_; }
-  engine::ReadOnlyReactiveProperty<bool> OnUpdateUsable() const { return isUsable_; }
-
- protected:
-  void OnStart() override;
-
- private:
-  engine::ReactiveProperty<std::string> address_{std::string()};
-  engine::ReactiveProperty<std::shared_ptr<engine::Sprite>> icon_{nullptr};
-  engine::ReactiveProperty<bool> isEquip_{false};
-  engine::ReactiveProperty<bool> isUploadButton_{false};
-  engine::ReactiveProperty<bool> isUsable_{true};
-  std::vector<std::string> addresses_;
 };
 
 // The slot's widgets are found by name under its object when it is made, so copies of

@@ -1,9 +1,9 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Base/Settings/SettingsService.h"
+#include "Core/Service/Debug/OvraService.h"
 #include "Core/Service/Player/IOnlineUsersManager.h"
 #include "Core/Views/DevOverlay/DrawingStatisticsView.h"
 #include "Core/Views/DevOverlay/FpsPresenter.h"
-#include "Core/Views/DevOverlay/OvraService.h"
 #include "Core/Views/DevOverlay/RoomChannelOverlays.h"
 
 #include "engine/Core/Testing.h"

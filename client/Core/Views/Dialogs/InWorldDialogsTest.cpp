@@ -5,10 +5,12 @@
 #include "Core/Service/WebView/IWebViewManager.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "Core/Socket/RoomSenderFilter.h"
+#include "Core/Presenters/Account/LoginConfirmFlow.h"
 #include "Core/Presenters/PlayerStatus/PlayerStatusUIEventPresenter.h"
 #include "Core/Presenters/Twitter/TwitterFollowRequestPresenter.h"
 #include "Core/Views/Dialogs/BlockedDialog.h"
 #include "Core/Views/Dialogs/LoginConfirmDialog.h"
+#include "Core/Service/WebView/MaintenanceHandler.h"
 #include "Core/Views/Dialogs/MaintenanceDialog.h"
 #include "Core/Views/Dialogs/TwitterFollowRequestDialog.h"
 #include "Core/Repositories/UserRepository.h"
@@ -122,6 +124,7 @@ TEST_F(InWorldDialogsTest, TheMaintenanceCheckOpensTheInformationPageOnlyInMaint
 TEST_F(InWorldDialogsTest, LoginConfirmationIgnoresOutsideTouchesAndApprovalOpensTheNotice) {
   auto* confirm = Load<LoginConfirmDialog>();  // as the login-link service opens it
   ASSERT_NE(confirm, nullptr);
+  LoginConfirmFlow::Wire(*confirm);
   confirm->Show();
   Settle();
   TouchOutside();
@@ -236,7 +239,7 @@ class TwitterFollowTest : public InWorldDialogsTest {
   TwitterFollowRequestDialog* OpenFor(const std::string& account) {
     auto* dialog = Load<TwitterFollowRequestDialog>();
     if (!dialog) return nullptr;
-    auto opening = dialog->OpenDialog(account);
+    auto opening = TwitterFollowRequestPresenter::ShowAccountAsync(*dialog, account);
     EXPECT_TRUE(engine::testing::RunUntil([&] { return opening.IsCompleted(); }, 100));
     Settle();
     return dialog;

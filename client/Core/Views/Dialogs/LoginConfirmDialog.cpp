@@ -1,8 +1,8 @@
 #include "Core/Views/Dialogs/LoginConfirmDialog.h"
 
 #include "AV/IVibrationService.h"
+#include "Base/ServiceLocator.h"
 #include "Core/Service/Network/NetworkService.h"
-#include "View/UI/DialogService.h"
 
 namespace hv {
 namespace {
@@ -16,7 +16,7 @@ void LoginConfirmDialog::OnStart() {
   Dialog::OnStart();
   if (auto* b = defaultCloseButton_.Get()) b->onClick.AddListener([this] { Close(); });
   if (auto* b = disapprovalButton_.Get()) b->onClick.AddListener([this] { Close(); });
-  if (auto* b = approvalButton_.Get()) b->onClick.AddListener([this] { ApproveAsync().Forget(); });
+  if (auto* b = approvalButton_.Get()) b->onClick.AddListener([this] { approve_.OnNext(engine::Unit{}); });
 }
 
 void LoginConfirmDialog::Show() {
@@ -27,13 +27,6 @@ void LoginConfirmDialog::Show() {
 void LoginConfirmDialog::Close() {
   Dialog::Close();
   Selection();
-}
-
-engine::Task<void> LoginConfirmDialog::ApproveAsync() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<LoginConfirmedDialog>(nullptr, DestroyToken());
-  LoginConfirmedDialog* notice = co_await loading;
-  if (notice) notice->Show();
-  Close();
 }
 
 void LoginConfirmedDialog::OnStart() {

@@ -1,14 +1,16 @@
 #pragma once
 // The confirmation of a login link ("mobile-auth") and its confirmation notice. Neither
-// closes on a touch outside it, and neither sends anything to the server. Approving
-// opens the notice, then closes the confirmation; the notice's main button opens its
-// address in the browser when its type is "open_url", and closes it in every case.
+// closes on a touch outside it, and neither sends anything to the server. Approving is
+// raised (LoginConfirmFlow opens the notice, then closes the confirmation); the
+// notice's main button opens its address in the browser when its type is "open_url",
+// and closes it in every case.
 // Both give the selection vibration after showing and after closing.
 //
 // Main thread only.
 
 #include "View/UI/Dialog.h"
 
+#include "engine/Reactive/Subject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Label.h"
 
@@ -25,8 +27,8 @@ class LoginConfirmDialog : public Dialog {
   }
   void Show() override;
   void Close() override;
-  // Loads and shows the notice, then closes this; started without waiting.
-  engine::Task<void> ApproveAsync();
+  // Each press of the approval button.
+  engine::Observable<engine::Unit> OnApproveAsObservable() const { return approve_.AsObservable(); }
 
  protected:
   void OnStart() override;
@@ -35,6 +37,7 @@ class LoginConfirmDialog : public Dialog {
   engine::Ref<engine::Button> defaultCloseButton_;
   engine::Ref<engine::Button> approvalButton_;
   engine::Ref<engine::Button> disapprovalButton_;
+  engine::Subject<engine::Unit> approve_;
 };
 
 class LoginConfirmedDialog : public Dialog {

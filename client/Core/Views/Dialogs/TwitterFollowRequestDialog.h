@@ -2,19 +2,17 @@
 // The follow request of an operator's Twitter account, and the Twitter sign-in.
 //
 // TwitterFollowRequestDialog: shows the account's name, handle and icon (full size),
-// and either the follow button or, once the user follows it, the following mark; the
-// user's own account counts as followed. Without a Twitter sign-in the follow button
-// opens TwitterLoginDialog instead. A failed look-up while opening ends the opening
-// with its error and shows nothing.
-//
-// TwitterLoginDialog: its login button signs in with OAuth 2.0 in the browser (users
-// read, tweet read, tweet write) and closes on success; a failed sign-in keeps it open.
+// and either the follow button or the following mark; raises the presses of the follow
+// button and of the handle. TwitterLoginDialog: raises the press of its login button.
+// TwitterFollowRequestPresenter decides what the presses do.
 //
 // Main thread only.
 
 #include "Core/Service/Twitter/ITwitterService.h"
 #include "View/UI/Dialog.h"
 
+#include "engine/Async/Task.h"
+#include "engine/Reactive/Subject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
@@ -42,26 +40,22 @@ class TwitterFollowRequestDialog : public Dialog {
   }
   std::shared_ptr<engine::Texture2D> defaultTexture;
 
-  engine::Task<void> OpenDialog(std::string twitterId);
-  engine::Task<void> OnClickedFollowButton();
-  void OnClickedScreenNameButton();
-  engine::Task<bool> IsFollowedAsync();
-  engine::Task<std::optional<TwitterRelationship>> GetFriendshipAsync();
+  // Shows the account and whether it is followed.
+  void ShowAccount(const TwitterUser& user, bool isFollowing);
+  engine::Observable<engine::Unit> OnFollowAsObservable() const { return follow_.AsObservable(); }
+  engine::Observable<engine::Unit> OnScreenNameAsObservable() const { return screenName_.AsObservable(); }
   void SetActiveFollowButtons(bool isFollowing);
-  void SetProfile();
+  void SetProfile(const TwitterUser& user);
   void SetUserName(const std::string& name);
   void SetUserScreenName(const std::string& screenName);
   engine::Task<void> SetIconRawImage(std::string url);
   // The icon address without its "_normal" size marks: the full-size image.
   static std::string FullSizeIconAddress(std::string url);
-  engine::Task<void> OpenTwitterLoginDialog();
 
  protected:
   void OnStart() override;
 
  private:
-  static std::string OwnTwitterId();
-
   engine::Ref<engine::Button> closeButton_;
   engine::Ref<engine::Button> screenNameButton_;
   engine::Ref<engine::Button> followButton_;
@@ -69,8 +63,8 @@ class TwitterFollowRequestDialog : public Dialog {
   engine::Ref<engine::Label> screenNameText_;
   engine::Ref<engine::RawImage> twitterIconRawImage_;
   engine::Ref<engine::SceneObject> followingIcon_;
-  std::string twitterId_;
-  TwitterUser user_;
+  engine::Subject<engine::Unit> follow_;
+  engine::Subject<engine::Unit> screenName_;
 };
 
 class TwitterLoginDialog : public Dialog {
@@ -82,16 +76,15 @@ class TwitterLoginDialog : public Dialog {
   void OpenDialog() { Show(); }
   void Show() override;
   void OnCloseButtonClicked();
-  engine::Task<bool> LinkWithTwitter();
+  engine::Observable<engine::Unit> OnLoginAsObservable() const { return login_.AsObservable(); }
 
  protected:
   void OnStart() override;
 
  private:
-  engine::Task<void> LoginAsync();
-
   engine::Ref<engine::Button> closeButton_;
   engine::Ref<engine::Button> twitterLoginButton_;
+  engine::Subject<engine::Unit> login_;
 };
 
 }  // namespace hv

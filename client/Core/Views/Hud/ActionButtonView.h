@@ -1,15 +1,16 @@
 #pragma once
-// ActionButtonView: the button that interactive world objects offer (sit, open, …).
-// Hidden at its first frame; afterwards it shows, labels and runs what the world's
-// action-button holder says. What the holder held before that first frame is not
-// taken: an object must offer its action again once the HUD stands.
+// ActionButtonView: the button that interactive world objects offer (sit, open, …). It
+// shows the label and the state it is given and raises its presses;
+// ActionButtonPresenter says what it offers and runs it.
 
+#include "engine/Reactive/Subject.h"
+#include "engine/Reactive/Unit.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Label.h"
 
-#include <functional>
+#include <string>
 
 namespace hv {
 
@@ -24,6 +25,9 @@ class ActionButtonView : public engine::Behaviour {
     actionButton_ = button;
     actionText_ = text;
   }
+  engine::Observable<engine::Unit> OnClickAsObservable() const { return clicks_.AsObservable(); }
+  void SetText(const std::string& text);
+  void SetShown(bool shown);
 
  protected:
   void OnStart() override;
@@ -31,7 +35,7 @@ class ActionButtonView : public engine::Behaviour {
  private:
   engine::Ref<engine::Button> actionButton_;
   engine::Ref<engine::Label> actionText_;
-  std::function<void()> action_;
+  engine::Subject<engine::Unit> clicks_;
 };
 
 }  // namespace hv

@@ -1,8 +1,9 @@
 #pragma once
-// AreaInfoButton: the pair of buttons that show and hide the area information; the
-// choice is the setting AreaInformationVisible, and every button pair and panel of the
-// scene follows the setting's change stream, so they stay in step.
+// AreaInfoButton: the pair of buttons that show and hide the area information. It
+// raises the choice of a press and shows the button of the other choice (Follow);
+// AreaInfoPresenter stores the choice and has every pair and panel follow it.
 
+#include "engine/Reactive/Subject.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
@@ -20,15 +21,18 @@ class AreaInfoButton : public engine::Behaviour {
     showButton_ = show;
     hideButton_ = hide;
   }
+  // True for a press of the show button, false for the hide button.
+  engine::Observable<bool> OnVisibleChosenAsObservable() const { return visibleChosen_.AsObservable(); }
+  // Shows the hide button while the information is visible, else the show button.
+  void Follow(bool visible);
 
  protected:
   void OnStart() override;
 
  private:
-  void Follow(bool visible);
-
   engine::Ref<engine::Button> showButton_;
   engine::Ref<engine::Button> hideButton_;
+  engine::Subject<bool> visibleChosen_;
 };
 
 }  // namespace hv

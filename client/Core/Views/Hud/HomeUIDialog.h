@@ -1,14 +1,17 @@
 #pragma once
 // The home dialogs and their profile icon: HomeUIView shows the user's own profile
 // icon; HomeUIDialog moves to other areas through the scene's area-change channel and
-// opens the official pages; OtherDialog shows the icon and the account links. The
-// icon texture belongs to the user repository: a dialog lets go of it, never frees it.
+// raises the presses of the official pages' buttons; OtherDialog shows the icon and
+// raises the account link. HomeUIFlow shows the icon and opens the pages. The icon
+// texture belongs to the user repository: a dialog lets go of it, never frees it.
 //
 // The outside pages' addresses are scene settings (SetAccountPageUrl), not constants.
 
 #include "Core/Presenters/Area/AreaIconButtonGroup.h"
 #include "View/UI/Dialog.h"
 
+#include "engine/Reactive/Subject.h"
+#include "engine/Reactive/Unit.h"
 #include "engine/Render/Texture2D.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -52,6 +55,10 @@ class HomeUIDialog : public Dialog {
   // False: the panel is laid out in the scene and does not slide in from below.
   void SetIsDialog(bool isDialog) { isDialog_ = isDialog; }
   void SetAccountPageUrl(std::string url) { accountPageUrl_ = std::move(url); }
+  // The account page's address at each press of its button (empty when none is set).
+  engine::Observable<std::string> OnAccountPageAsObservable() const { return accountPage_.AsObservable(); }
+  engine::Observable<engine::Unit> OnOfficialPageAsObservable() const { return officialPage_.AsObservable(); }
+  void UpdateProfileIcon(std::shared_ptr<engine::Texture2D> texture);
 
   void MoveArea(const std::string& areaId);
   void OnClickedTwitterButton();
@@ -59,7 +66,6 @@ class HomeUIDialog : public Dialog {
   void OnClickedOfficialButton();
 
  protected:
-  void OnStart() override;
   void SetOutSideScreenPosition() override;
 
  private:
@@ -67,6 +73,8 @@ class HomeUIDialog : public Dialog {
   engine::Ref<AreaIconButtonGroup> areaIconButtonGroup_;
   bool isDialog_ = true;
   std::string accountPageUrl_;
+  engine::Subject<std::string> accountPage_;
+  engine::Subject<engine::Unit> officialPage_;
 };
 
 class OtherDialog : public Dialog {
@@ -79,6 +87,8 @@ class OtherDialog : public Dialog {
     discordButton_ = discordButton;
   }
   void SetAccountPageUrl(std::string url) { accountPageUrl_ = std::move(url); }
+  // The account page's address at each press of its button (empty when none is set).
+  engine::Observable<std::string> OnAccountPageAsObservable() const { return accountPage_.AsObservable(); }
 
   void UpdateProfileIcon(std::shared_ptr<engine::Texture2D> texture);
   void OnClickedTwitterButton();
@@ -94,6 +104,7 @@ class OtherDialog : public Dialog {
   engine::Ref<engine::Button> twitterButton_;
   engine::Ref<engine::Button> discordButton_;
   std::string accountPageUrl_;
+  engine::Subject<std::string> accountPage_;
 };
 
 }  // namespace hv

@@ -1,3 +1,4 @@
+#include "Core/Presenters/Hud/ActionButtonPresenter.h"
 #include "Core/Presenters/Hud/AreaAddressPresenter.h"
 #include "Core/Presenters/Hud/AreaInfoPresenter.h"
 #include "Core/Views/Hud/ActionButtonView.h"
@@ -220,13 +221,14 @@ TEST_F(HudViewsTest, TheAddressShowsTheWorldNameAndItsRoomAndTheWorldsIcon) {
 }
 
 TEST_F(HudViewsTest, HidingTheAreaInformationHidesEveryPanelAndIsRemembered) {
-  auto* first = engine::SceneObject::Create<engine::RectTransform>("InfoA", canvas);
-  canvas->AddComponent<AreaInfoPresenter>()->SetPanel(first);
-  auto* second = engine::SceneObject::Create<engine::RectTransform>("InfoB", canvas);
-  canvas->AddComponent<AreaInfoPresenter>()->SetPanel(second);
   auto* show = MakeButton("ShowInfo", {-200, -300});
   auto* hide = MakeButton("HideInfo", {200, -300});
-  canvas->AddComponent<AreaInfoButton>()->SetButtons(show, hide);
+  auto* buttons = canvas->AddComponent<AreaInfoButton>();
+  buttons->SetButtons(show, hide);
+  auto* first = engine::SceneObject::Create<engine::RectTransform>("InfoA", canvas);
+  canvas->AddComponent<AreaInfoPresenter>()->SetParts(first, buttons);
+  auto* second = engine::SceneObject::Create<engine::RectTransform>("InfoB", canvas);
+  canvas->AddComponent<AreaInfoPresenter>()->SetParts(second, nullptr);
   engine::testing::RunFrames(1);
   EXPECT_TRUE(first->IsActiveSelf());
   EXPECT_FALSE(show->object().IsActiveSelf());
@@ -248,7 +250,9 @@ TEST_F(HudViewsTest, TheActionButtonFollowsOnlyOffersMadeAfterItsFirstFrame) {
   actions->SetActionButtonEnabled(true);
   auto* button = MakeButton("Action", {0, 0});
   auto* text = engine::SceneObject::Create<engine::RectTransform>("Text", &button->object())->AddComponent<engine::Label>();
-  button->object().AddComponent<ActionButtonView>()->SetWidgets(button, text);
+  auto* view = button->object().AddComponent<ActionButtonView>();
+  view->SetWidgets(button, text);
+  button->object().AddComponent<ActionButtonPresenter>()->Construct(view);
   engine::testing::RunFrames(1);
   EXPECT_FALSE(button->object().IsActiveSelf()) << "an offer made before the HUD stood is not shown";
 

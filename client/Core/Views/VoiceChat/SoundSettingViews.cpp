@@ -1,10 +1,8 @@
 #include "Core/Views/VoiceChat/SoundSettingViews.h"
 
-#include "AV/AudioService.h"
 #include "AV/IVibrationService.h"
-#include "Base/Settings/SettingsService.h"
+#include "Base/ServiceLocator.h"
 #include "Core/Service/Shared/AVPlayerService.h"
-#include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
 
@@ -16,14 +14,7 @@ namespace hv {
 
 namespace {
 
-SettingsService& Settings() { return *ServiceLocator::Get<SettingsService>(); }
 void Selection() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
-
-engine::Task<void> OpenSoundSettingsAsync() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<SoundSettingsDialog>(nullptr, {});
-  SoundSettingsDialog* dialog = co_await loading;
-  if (dialog) dialog->Show();
-}
 
 }  // namespace
 
@@ -33,24 +24,15 @@ void MicVolumeSetting::OnStart() {
   if (auto* slider = slider_.Get()) {
     slider->onValueChanged.AddListener([this](float value) { OnValueChanged(value); }).AddTo(this);
   }
-  Refresh();
-  Settings()
-      .OnSettingsValueChangedAsObservable()
-      .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
-        if (e.Key.Is(SettingsKey::MicVolume)) Refresh();
-      })
-      .AddTo(this);
 }
 
-void MicVolumeSetting::Refresh() {
-  const float value = Settings().GetFloat(SettingsKey::MicVolume, VolumeDefault);
-  if (auto* slider = slider_.Get()) slider->SetValueWithoutNotify(value);
-  if (auto* text = valueText_.Get()) text->SetText(std::to_string(DisplayValue(value)));
+void MicVolumeSetting::Show(float volume) {
+  if (auto* slider = slider_.Get()) slider->SetValueWithoutNotify(volume);
+  if (auto* text = valueText_.Get()) text->SetText(std::to_string(DisplayValue(volume)));
 }
 
 void MicVolumeSetting::OnValueChanged(float value) {
-  // The change event refreshes the text (and every other view of the setting).
-  Settings().SetFloat(SettingsKey::MicVolume, value);
+  volumeChanged_.OnNext(value);
   if (auto* text = valueText_.Get()) text->SetText(std::to_string(DisplayValue(value)));
 }
 
@@ -103,7 +85,6 @@ engine::SceneObject* MicModeSettingDialog::BuildTemplate(engine::SceneObject* pa
 
 void MicModeSettingDialog::OnStart() {
   Dialog::OnStart();
-  selectedMode_ = MicMode::ToEnum(Settings().GetString(SettingsKey::MicMode, MicMode::ToString(MicMode::Type::Default)));
   if (auto* table = tableView_.Get()) table->SetDataSource(this);
   if (auto* b = closeButton_.Get()) b->onClick.AddListener([this] { Close(); });
 }
@@ -131,19 +112,27 @@ void MicModeSettingDialog::ImplementCellContent(TableView&, TableViewCell& cell)
 }
 
 void MicModeSettingDialog::Select(MicMode::Type mode) {
+  SetSelectedMode(mode);
+  onPick_.OnNext(mode);
+}
+
+void MicModeSettingDialog::SetSelectedMode(MicMode::Type mode) {
   selectedMode_ = mode;
-  if (auto* table = tableView_.Get()) {
-    for (auto* cell : table->GetCells()) {
-      auto* modeCell = cell->object().GetComponent<MicModeSettingCell>();
-      if (!modeCell) continue;
-      if (modeCell->GetMode() == mode) {
-        modeCell->Select();
-      } else {
-        modeCell->UnSelect();
-      }
+  MarkCells();
+}
+
+void MicModeSettingDialog::MarkCells() {
+  auto* table = tableView_.Get();
+  if (!table) return;
+  for (auto* cell : table->GetCells()) {
+    auto* modeCell = cell->object().GetComponent<MicModeSettingCell>();
+    if (!modeCell) continue;
+    if (modeCell->GetMode() == selectedMode_) {
+      modeCell->Select();
+    } else {
+      modeCell->UnSelect();
     }
   }
-  Settings().SetString(SettingsKey::MicMode, MicMode::ToString(mode));
 }
 
 void MicModeSettingDialog::Close() {
@@ -155,33 +144,15 @@ void MicModeSettingDialog::Close() {
 
 void MicModeSetting::OnStart() {
   if (auto* b = button_.Get()) b->onClick.AddListener([this] { OnClicked(); }).AddTo(this);
-  UpdateCurrentDeviceText();
-  Settings()
-      .OnSettingsValueChangedAsObservable()
-      .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
-        if (e.Key.Is(SettingsKey::MicMode)) UpdateCurrentDeviceText();
-      })
-      .AddTo(this);
 }
 
-void MicModeSetting::UpdateCurrentDeviceText() {
-  if (auto* label = currentMode_.Get()) {
-    label->SetText(MicMode::Localize(Settings().GetString(SettingsKey::MicMode, MicMode::ToString(MicMode::Type::Default))));
-  }
+void MicModeSetting::ShowModeName(const std::string& name) {
+  if (auto* label = currentMode_.Get()) label->SetText(name);
 }
 
 void MicModeSetting::OnClicked() {
   Selection();
   onClicked_.OnNext(engine::Unit{});
-  ShowDialogAsync().Forget();
-}
-
-engine::Task<void> MicModeSetting::ShowDialogAsync() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MicModeSettingDialog>(nullptr, DestroyToken());
-  MicModeSettingDialog* dialog = co_await loading;
-  if (!dialog) co_return;
-  dialog->OnCloseAsObservable().Subscribe([this](const engine::Unit&) { UpdateCurrentDeviceText(); }).AddTo(this);
-  dialog->Show();
 }
 
 /* AudioMuteView */
@@ -197,24 +168,18 @@ void AudioMuteView::SetParts(engine::SceneObject* unmuteImage, engine::SceneObje
 }
 
 void AudioMuteView::OnStart() {
-  const bool isMute = Settings().GetBool(SettingsKey::AllSoundMute, false);
-  SetMuteState(isMute);
   if (auto* toggle = toggleButton_.Get()) {
-    toggle->onClick.AddListener([this](bool on) { SetMuteState(on); }).AddTo(this);
-    toggle->SetIsOn(isMute);
+    toggle->onClick.AddListener([this](bool on) { muteChosen_.OnNext(on); }).AddTo(this);
   }
+}
+
+void AudioMuteView::SetToggle(bool isMute) {
+  if (auto* toggle = toggleButton_.Get()) toggle->SetIsOn(isMute);
 }
 
 void AudioMuteView::SetMuteState(bool isMute) {
   if (auto* o = muteImage_.Get()) o->SetActive(isMute);
   if (auto* o = unmuteImage_.Get()) o->SetActive(!isMute);
-  auto* audio = ServiceLocator::Get<AudioService>();
-  audio->SetBGMMute(isMute);
-  audio->SetSEMute(isMute);
-  auto& settings = Settings();
-  settings.SetBool(SettingsKey::VoiceMute, isMute);
-  settings.SetBool(SettingsKey::ScreenMute, isMute);
-  settings.SetBool(SettingsKey::AllSoundMute, isMute);
   SetColor(isMute);
 }
 
@@ -256,17 +221,6 @@ void SoundSettingsDialog::Close() {
   Selection();
   Dialog::Close();
   onClose_.OnNext(engine::Unit{});
-}
-
-/* SoundSettings */
-
-void SoundSettings::OnStart() {
-  if (auto* b = button_.Get()) b->onClick.AddListener([this] { OnClicked(); }).AddTo(this);
-}
-
-void SoundSettings::OnClicked() {
-  // Not tied to the cell: the user-settings dialog that holds it may close meanwhile.
-  OpenSoundSettingsAsync().Forget();
 }
 
 }  // namespace hv

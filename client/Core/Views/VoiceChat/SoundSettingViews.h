@@ -1,16 +1,16 @@
 #pragma once
-// The mic and sound settings. Each control only writes the settings store and
-// re-reads it from the store's change stream, so several views of one setting stay
-// in step and the voice presenter and the meters react to the store, not to a view.
+// The mic and sound settings. Each control shows what it is given and raises what the
+// user does; SoundSettingDialogPresenter writes the settings store and shows each
+// control the store's value from its change stream, so the voice presenter and the
+// meters react to the store, not to a view.
 //
 // MicVolumeSetting: the mic volume slider (the stored float) and its number, the
 //   float x 400 truncated (0.25 shows "100").
-// MicModeSetting: the settings cell of the mic mode; shows the stored mode's name and
-//   opens MicModeSettingDialog, the list of the four modes, which stores a pick at once.
-// AudioMuteView: the all-sound toggle: mutes music and effects and stores the mute
-//   under VoiceMute, ScreenMute and AllSoundMute.
-// SwitchSoundActiveTab and SoundSettingsDialog: the two-tab sound dialog (mic, speaker).
-// SoundSettings: the sound cell of the user-settings dialog that opens it.
+// MicModeSetting: the settings cell of the mic mode; shows the mode's name and raises
+//   its press. MicModeSettingDialog: the list of the four modes; raises a pick.
+// AudioMuteView: the all-sound toggle and its pictures; raises the toggle's state.
+// SwitchSoundActiveTab and SoundSettingsDialog: the two-tab sound dialog (mic, speaker),
+//   opened by OpenSoundSettingsDialog.
 //
 // Main thread only.
 
@@ -47,16 +47,19 @@ class MicVolumeSetting : public engine::Behaviour {
     slider_ = slider;
     valueText_ = valueText;
   }
+  // Each value the user drags to (the number follows at once).
+  engine::Observable<float> OnVolumeChangedAsObservable() const { return volumeChanged_.AsObservable(); }
   void OnValueChanged(float value);
+  // The slider and the number at volume, raising nothing.
+  void Show(float volume);
 
  protected:
   void OnStart() override;
 
  private:
-  void Refresh();
-
   engine::Ref<engine::Slider> slider_;
   engine::Ref<engine::Label> valueText_;
+  engine::Subject<float> volumeChanged_;
 };
 
 class MicModeSettingCell : public engine::Behaviour {
@@ -105,10 +108,14 @@ class MicModeSettingDialog : public Dialog, public ITableViewDataSource {
     tableView_ = tableView;
     closeButton_ = closeButton;
   }
+  // Marks mode, raising nothing.
+  void SetSelectedMode(MicMode::Type mode);
+  // Marks mode and raises it as picked.
   void Select(MicMode::Type mode);
   MicMode::Type SelectedMode() const { return selectedMode_; }
   void Close() override;
   engine::Observable<engine::Unit> OnCloseAsObservable() const { return onClose_.AsObservable(); }
+  engine::Observable<MicMode::Type> OnPickAsObservable() const { return onPick_.AsObservable(); }
 
   /* ITableViewDataSource */
   int GetNumberOfCells(TableView& tableView) override;
@@ -119,11 +126,14 @@ class MicModeSettingDialog : public Dialog, public ITableViewDataSource {
   void OnStart() override;
 
  private:
+  void MarkCells();
+
   engine::Ref<TableView> tableView_;
   engine::Ref<engine::Button> closeButton_;
   std::vector<MicMode::Type> modeList_;
   MicMode::Type selectedMode_ = MicMode::Type::Default;
   engine::Subject<engine::Unit> onClose_;
+  engine::Subject<MicMode::Type> onPick_;
 };
 
 class MicModeSetting : public engine::Behaviour {
@@ -132,7 +142,7 @@ class MicModeSetting : public engine::Behaviour {
     button_ = button;
     currentMode_ = currentMode;
   }
-  void UpdateCurrentDeviceText();
+  void ShowModeName(const std::string& name);
   void OnClicked();
   engine::Observable<engine::Unit> OnClickedAsObservable() const { return onClicked_.AsObservable(); }
 
@@ -140,8 +150,6 @@ class MicModeSetting : public engine::Behaviour {
   void OnStart() override;
 
  private:
-  engine::Task<void> ShowDialogAsync();
-
   engine::Ref<engine::Button> button_;
   engine::Ref<engine::Label> currentMode_;
   engine::Subject<engine::Unit> onClicked_;
@@ -155,6 +163,10 @@ class AudioMuteView : public engine::Behaviour {
 
   void SetParts(engine::SceneObject* unmuteImage, engine::SceneObject* muteImage, ToggleButton* toggleButton,
                 std::vector<engine::Image*> fillImages, std::vector<engine::Image*> handleImages);
+  // Each state the toggle takes, the user's or SetToggle's.
+  engine::Observable<bool> OnMuteChosenAsObservable() const { return muteChosen_.AsObservable(); }
+  void SetToggle(bool isMute);
+  // The pictures and colours of the state.
   void SetMuteState(bool isMute);
   void SetColor(bool isMute);
 
@@ -167,6 +179,7 @@ class AudioMuteView : public engine::Behaviour {
   engine::Ref<ToggleButton> toggleButton_;
   std::vector<engine::Ref<engine::Image>> fillImages_;
   std::vector<engine::Ref<engine::Image>> handleImages_;
+  engine::Subject<bool> muteChosen_;
 };
 
 class SwitchSoundActiveTab : public engine::Behaviour {
@@ -202,18 +215,6 @@ class SoundSettingsDialog : public Dialog {
  private:
   engine::Ref<engine::Button> closeButton_;
   engine::Subject<engine::Unit> onClose_;
-};
-
-class SoundSettings : public engine::Behaviour {
- public:
-  void SetButton(engine::Button* button) { button_ = button; }
-  void OnClicked();
-
- protected:
-  void OnStart() override;
-
- private:
-  engine::Ref<engine::Button> button_;
 };
 
 }  // namespace hv

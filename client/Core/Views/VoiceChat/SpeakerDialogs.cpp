@@ -1,13 +1,8 @@
 #include "Core/Views/VoiceChat/SpeakerDialogs.h"
 
 #include "AV/IVibrationService.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Base/ServiceLocator.h"
 #include "Core/Service/Shared/AVPlayerService.h"
-#include "Core/Service/VoiceChat/VoiceChatService.h"
-#include "Localize/ILocalizationService.h"
-#include "View/UI/DialogService.h"
-
-#include "engine/Core/Debug.h"
 
 namespace hv {
 
@@ -40,32 +35,17 @@ void SpeakerRequestDialog::OnStart() {
   Dialog::OnStart();
   if (auto* b = closeButton_.Get()) b->onClick.AddListener([this] { OnSpeakerRequestDialogCloseButtonClicked(); });
   if (auto* b = speakerRequestOkButton_.Get()) {
-    b->onClick.AddListener([this] { OnClickedSpeakerRequestButton().Forget(); });
+    b->onClick.AddListener([this] { accept_.OnNext(engine::Unit{}); });
   }
 }
 
-void SpeakerRequestDialog::OpenDialog(std::string invitingPlayerName) {
-  SetSpeakerRequestText(invitingPlayerName);
+void SpeakerRequestDialog::OpenDialog(std::string guideText) {
+  SetSpeakerRequestText(std::move(guideText));
   Show();
 }
 
-void SpeakerRequestDialog::SetSpeakerRequestText(const std::string& invitingPlayerName) {
-  if (auto* text = speakerRequestGuideText_.Get()) {
-    text->SetText(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(
-        GuideKey, {{"invitingPlayerName", invitingPlayerName}}));
-  }
-}
-
-engine::Task<void> SpeakerRequestDialog::OnClickedSpeakerRequestButton() {
-  // The role is the local player's at once; the others learn it from the next Info record.
-  if (auto repository = UserRepository::GetInstance()) repository->SetVoiceRole(VoiceRoleType::Host);
-  ServiceLocator::Get<VoiceChatService>()->ChangeRole("host");
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<SpeakerDialog>(nullptr, DestroyToken());
-  SpeakerDialog* speaker = co_await loading;
-  speakerDialog_ = speaker;
-  if (!speaker) co_return;
-  speaker->Show();
-  speaker->OnDestroyAsObservable().Subscribe([this](const engine::Unit&) { Close(); }).AddTo(this);
+void SpeakerRequestDialog::SetSpeakerRequestText(std::string guideText) {
+  if (auto* text = speakerRequestGuideText_.Get()) text->SetText(std::move(guideText));
 }
 
 /* HostRequestDialog */
@@ -76,32 +56,15 @@ void HostRequestDialog::OnStart() {
   if (auto* b = hostRequestOkButton_.Get()) b->onClick.AddListener([this] { Close(); });
 }
 
-void HostRequestDialog::OpenDialog(std::string targetPlayerName, uint32_t targetUid, Dialog* playerDetailsDialog) {
+void HostRequestDialog::OpenDialog(std::string guideText, Dialog* playerDetailsDialog) {
   Selection();
-  SetSpeakerRequestText(targetPlayerName);
-  SendHostRequest(targetUid);
+  SetSpeakerRequestText(std::move(guideText));
   playerDetailsDialog_ = playerDetailsDialog;
   Show();
 }
 
-void HostRequestDialog::SetSpeakerRequestText(const std::string& targetPlayerName) {
-  if (auto* text = hostRequestGuideText_.Get()) {
-    text->SetText(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(
-        GuideKey, {{"targetPlayerName", targetPlayerName}}));
-  }
-}
-
-void HostRequestDialog::SendHostRequest(uint32_t targetUid) {
-  if (!wsClientSender_) {
-    engine::Debug::LogWarning("voice: no room channel sender to invite uid {}", targetUid);
-    return;
-  }
-  SyncSpeakerRequestData record;
-  if (auto repository = UserRepository::GetInstance()) record.invitingPlayerName = repository->UserData()->Username();
-  // Started here, on the main thread: the sender and the channel are main-thread
-  // objects. The send is the sender's, not the dialog's: closing the dialog at once
-  // still lets the invitation go once the channel is alive.
-  wsClientSender_->SendDirectMessage(targetUid, WSDataType::SpeakerRequest, std::move(record)).Forget();
+void HostRequestDialog::SetSpeakerRequestText(std::string guideText) {
+  if (auto* text = hostRequestGuideText_.Get()) text->SetText(std::move(guideText));
 }
 
 void HostRequestDialog::Close() {

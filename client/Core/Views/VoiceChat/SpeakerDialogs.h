@@ -1,23 +1,24 @@
 #pragma once
 // The dialogs around the voice role and the operators' messages.
 //
-// HostRequestDialog: a host invites a player to speak. Opening it sends the invitation
-// (one SpeakerRequest record, straight to that player) and shows the confirmation;
-// both buttons, and a touch outside, close it together with the player's details page.
-// SpeakerRequestDialog: the invited player's side: who invites; OK makes the local
-// player a speaker at once and opens SpeakerDialog, whose end closes this one too.
+// HostRequestDialog: the confirmation of a host's invitation to speak (the invitation
+// itself is OpenHostRequestDialog's); both buttons, and a touch outside, close it
+// together with the player's details page.
+// SpeakerRequestDialog: the invited player's side: who invites; OK is raised as
+// OnAcceptAsObservable (OpenSpeakerRequestDialog gives the role and opens SpeakerDialog).
+//
+// The texts come localised from whoever opens them.
 // SpeakerDialog, AdminMessageDialog: a notice and an operator's message; neither
 // closes on a touch outside. ReportedDialog: the notice of the report feature.
 //
 // Main thread only.
 
 #include "Core/Data/User/UserData.h"
-#include "Core/Data/Voice/VoiceRecords.h"
-#include "Core/Socket/WSClientSender.h"
 #include "View/UI/Dialog.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Disposable.h"
+#include "engine/Reactive/Subject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Label.h"
 
@@ -54,11 +55,11 @@ class SpeakerRequestDialog : public Dialog {
     speakerRequestGuideText_ = guideText;
   }
   engine::Label* GuideText() const { return speakerRequestGuideText_.Get(); }
-  SpeakerDialog* FollowUpDialog() const { return speakerDialog_.Get(); }
+  // Each press of OK.
+  engine::Observable<engine::Unit> OnAcceptAsObservable() const { return accept_.AsObservable(); }
 
-  void OpenDialog(std::string invitingPlayerName);
-  void SetSpeakerRequestText(const std::string& invitingPlayerName);
-  engine::Task<void> OnClickedSpeakerRequestButton();
+  void OpenDialog(std::string guideText);
+  void SetSpeakerRequestText(std::string guideText);
   void OnSpeakerRequestDialogCloseButtonClicked() { Close(); }
 
  protected:
@@ -68,7 +69,7 @@ class SpeakerRequestDialog : public Dialog {
   engine::Ref<engine::Button> speakerRequestOkButton_;
   engine::Ref<engine::Button> closeButton_;
   engine::Ref<engine::Label> speakerRequestGuideText_;
-  engine::Ref<SpeakerDialog> speakerDialog_;
+  engine::Subject<engine::Unit> accept_;
 };
 
 class HostRequestDialog : public Dialog {
@@ -80,13 +81,11 @@ class HostRequestDialog : public Dialog {
     hostRequestOkButton_ = okButton;
     hostRequestGuideText_ = guideText;
   }
-  // The room channel's sender of the scene that opens the dialog.
-  void Construct(WSClientSender* wsClientSender) { wsClientSender_ = wsClientSender; }
   engine::Label* GuideText() const { return hostRequestGuideText_.Get(); }
 
-  void OpenDialog(std::string targetPlayerName, uint32_t targetUid, Dialog* playerDetailsDialog);
-  void SetSpeakerRequestText(const std::string& targetPlayerName);
-  void SendHostRequest(uint32_t targetUid);
+  // Shows guideText; a close takes playerDetailsDialog with it.
+  void OpenDialog(std::string guideText, Dialog* playerDetailsDialog);
+  void SetSpeakerRequestText(std::string guideText);
   void Close() override;
 
  protected:
@@ -97,7 +96,6 @@ class HostRequestDialog : public Dialog {
   engine::Ref<engine::Button> hostRequestOkButton_;
   engine::Ref<engine::Label> hostRequestGuideText_;
   engine::Ref<Dialog> playerDetailsDialog_;
-  WSClientSender* wsClientSender_ = nullptr;  // the scene's, which outlives its dialogs
 };
 
 class AdminMessageDialog : public Dialog {

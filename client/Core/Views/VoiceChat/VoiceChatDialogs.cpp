@@ -3,8 +3,6 @@
 #include "AV/IVibrationService.h"
 #include "Core/Service/Shared/AVPlayerService.h"
 #include "Core/Service/Shared/WorldApplicationServices.h"
-#include "Core/Service/VoiceChat/VoiceChatService.h"
-#include "Localize/ILocalizationService.h"
 
 namespace hv {
 
@@ -24,14 +22,13 @@ void VoiceChatDialog::OnStart() {
   if (auto* b = closeOkButton_.Get()) b->onClick.AddListener(close);
 }
 
-void VoiceChatDialog::Show() {
-  auto* localization = ServiceLocator::Get<ILocalizationService>();
+void VoiceChatDialog::ShowNotice(std::optional<std::string> eventText, const std::string& fallbackText) {
   auto* text = voiceChatText_.Get();
-  if (ServiceLocator::Get<VoiceChatService>()->CurrentRole() != "host") {
-    if (text) text->SetText(localization->GetLocalizedValue(MicEventKey));
+  if (eventText) {
+    if (text) text->SetText(std::move(*eventText));
     Vibrate();
   }
-  if (text && text->text().empty()) text->SetText(localization->GetLocalizedValue(FallbackKey));
+  if (text && text->text().empty()) text->SetText(fallbackText);
   Dialog::Show();
 }
 

@@ -2,8 +2,8 @@
 // The two small dialogs of the mic button.
 //
 // VoiceChatDialog: tells a speaker whose mic is muted (or a listener) how the voice
-// event works; its text is the template's unless the local role is not "host", which
-// gets the event text. Both buttons vibrate and close it.
+// event works. ShowNotice shows the event text when given one (with a vibration), else
+// the template's text, else the fallback. Both buttons vibrate and close it.
 //
 // MicPermissionDialog: asks the user to allow the microphone in the device settings;
 // OK opens them. Both buttons give the tap feedback and close it.
@@ -14,6 +14,9 @@
 
 #include "engine/UI/Button.h"
 #include "engine/UI/Label.h"
+
+#include <optional>
+#include <string>
 
 namespace hv {
 
@@ -28,7 +31,7 @@ class VoiceChatDialog : public Dialog {
     voiceChatText_ = voiceChatText;
   }
   engine::Label* VoiceChatText() const { return voiceChatText_.Get(); }
-  void Show() override;
+  void ShowNotice(std::optional<std::string> eventText, const std::string& fallbackText);
 
  protected:
   void OnStart() override;

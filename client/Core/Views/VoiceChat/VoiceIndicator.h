@@ -1,14 +1,10 @@
 #pragma once
-// VoiceIndicator: the pair of level meters of the local microphone. The facade's
-// talking volume (0 to 255) fills both, scaled by the stored mic volume (the default
-// 0.25 gives a gain of 1), halved in the music modes and empty while muted; a
-// negative volume leaves the meters as they are. Main thread only.
+// VoiceIndicator: the pair of level meters of the local microphone; VoiceLevelPresenter
+// says how full they are. Main thread only.
 
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Image.h"
-
-#include <string>
 
 namespace hv {
 
@@ -18,17 +14,12 @@ class VoiceIndicator : public engine::Behaviour {
     leftMicLevelMeterImage_ = left;
     rightMicLevelMeterImage_ = right;
   }
-  void OnMicrophoneData(float volume);
-  float InputMult() const { return inputMult_; }
-
- protected:
-  void OnStart() override;
+  // Fills both meters to level (0 to 1).
+  void ShowLevel(float level);
 
  private:
   engine::Ref<engine::Image> leftMicLevelMeterImage_;
   engine::Ref<engine::Image> rightMicLevelMeterImage_;
-  float inputMult_ = 1.f;
-  std::string currentMicMode_;
 };
 
 }  // namespace hv

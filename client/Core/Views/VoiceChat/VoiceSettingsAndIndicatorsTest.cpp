@@ -206,8 +206,10 @@ TEST_F(VoiceIndicatorsTest, TheMetersFollowTheTalkingVolumeScaledByTheStoredVolu
   auto* o = MakeRect("Meters", ui.Find("UI/Canvas"));
   auto* left = MakeRect("Left", o)->AddComponent<engine::Image>();
   auto* right = MakeRect("Right", o)->AddComponent<engine::Image>();
-  auto* meter = o->AddComponent<VoiceIndicator>();
-  meter->SetMeters(left, right);
+  auto* view = o->AddComponent<VoiceIndicator>();
+  view->SetMeters(left, right);
+  auto* meter = o->AddComponent<VoiceLevelPresenter>();
+  meter->SetView(view);
   engine::testing::RunFrames(1);
   auto* settings = ServiceLocator::Get<SettingsService>();
   EXPECT_FLOAT_EQ(meter->InputMult(), 1.f);

@@ -1,4 +1,4 @@
-#include "Core/Views/Customize/ItemCellController.h"
+#include "Core/Presenters/Customize/ItemCellController.h"
 
 #include "Core/Repositories/AvatarRepository.h"
 #include "Core/Service/Avatar/AvatarThumbnailService.h"
@@ -88,13 +88,14 @@ void ItemRowCellView::SetUnusableImageActive(bool isActive) {
 
 void ItemRowCellPresenter::OnCreate() { itemRowCellModel_ = std::make_unique<ItemRowCellModel>(); }
 
-void ItemRowCellPresenter::Constructor(LocalPlayerCustomize* localPlayerCustomize, ItemSlotHandler* itemSlotHandler) {
+void ItemRowCellPresenter::Construct(LocalPlayerCustomize* localPlayerCustomize, ItemSlotHandler* itemSlotHandler,
+                                     ItemRowCellView* view) {
   localPlayerCustomize_ = localPlayerCustomize;
   itemSlotHandler_ = itemSlotHandler;
+  itemRowCellView_ = view;
 }
 
 void ItemRowCellPresenter::OnStart() {
-  itemRowCellView_ = owner()->GetComponent<ItemRowCellView>();
   ItemRowCellView* view = itemRowCellView_.Get();
   if (!view) return;
   ItemRowCellModel& model = *itemRowCellModel_;
@@ -229,7 +230,10 @@ engine::RectTransform* ItemCellController::CellForIndex(engine::RecyclingListVie
   rect->owner()->SetName(fmt::format("Cell {0} to {1}", first, first + numberOfCellsPerRow_ - 1));
   cell->CellIndex = dataIndex;
   for (const auto& column : cell->RowCells()) {
-    if (column) column->Constructor(localPlayerCustomize_.Get(), itemSlotHandler_.Get());
+    if (column) {
+      column->Construct(localPlayerCustomize_.Get(), itemSlotHandler_.Get(),
+                        column->owner()->GetComponent<ItemRowCellView>());
+    }
   }
   cell->SetData(data_, first);
   return rect;

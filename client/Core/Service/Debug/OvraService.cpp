@@ -1,4 +1,4 @@
-#include "Core/Views/DevOverlay/OvraService.h"
+#include "Core/Service/Debug/OvraService.h"
 
 #include "Base/DebugMenu/DebugMenuService.h"
 #include "Core/Data/DomainService.h"

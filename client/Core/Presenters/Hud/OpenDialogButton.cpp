@@ -1,4 +1,4 @@
-#include "Core/Views/Hud/OpenDialogButton.h"
+#include "Core/Presenters/Hud/OpenDialogButton.h"
 
 #include "Base/ServiceLocator.h"
 #include "Core/Data/DomainService.h"

@@ -69,7 +69,8 @@ class ItemRowCellPresenter : public engine::Behaviour {
   ItemRowCellPresenter(const ItemRowCellPresenter& other) : engine::Behaviour(other) {}
   HV_CLONEABLE(ItemRowCellPresenter)
 
-  void Constructor(LocalPlayerCustomize* localPlayerCustomize, ItemSlotHandler* itemSlotHandler);
+  // By the grid's controller when it first shows the column: the view is the column's own.
+  void Construct(LocalPlayerCustomize* localPlayerCustomize, ItemSlotHandler* itemSlotHandler, ItemRowCellView* view);
   ItemRowCellModel& Model() { return *itemRowCellModel_; }
   engine::Task<void> OnSwitchEquipState();
 
