@@ -18,7 +18,7 @@
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/Domain.h"
 #include "Core/Data/DomainService.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "devserver/DevServer.h"

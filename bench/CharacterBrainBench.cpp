@@ -1,7 +1,7 @@
 // Character brains per frame: one player-driven brain reading the touch controls and
 // 50 AI brains wandering between move targets on a world-sized navigation mesh, one
 // frame (with its physics steps) per iteration.
-#include "Core/Repositories/InputSettingsRepository.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 #include "Core/Service/Player/AI/AIWanderBehaviour.h"
 #include "Core/Service/Player/CharacterBrain.h"
 #include "Core/Service/Player/Input/InputAxes.h"

@@ -4,8 +4,8 @@
 #include "Base/Network/ContentServerTestSupport.h"
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/AreaImport/ModelImporter.h"
 #include "Core/Data/Area/FieldSettingsMasterData.h"
+#include "Core/ModelImport/ModelImporter.h"
 #include "Core/Service/Cache/CacheService.h"
 
 #include "engine/App/AppTestSupport.h"

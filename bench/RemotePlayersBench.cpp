@@ -8,7 +8,7 @@
 // the slope between the player counts.
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"
 #include "Core/Service/User/AreaInformationService.h"
 

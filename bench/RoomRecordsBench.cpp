@@ -3,7 +3,7 @@
 // and a send tick that flushes 500 queued records as one batch.
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "Core/Socket/WSClientReceiver.h"

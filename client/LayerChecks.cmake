@@ -14,6 +14,18 @@ set(HV_LAYER_CHECKS
   "LocalizeCannotIncludeCore|hv_localize|Core/Service/Network/NetworkService.h|hidden"
   "LocalizeIncludesViewBelowIt|hv_localize|View/UI/DecisionDialog.h|seen"
   "CoreCannotIncludeApp|hv_core|App/ClientShell.h|hidden"
+  "CoreDataCannotIncludeCoreServices|hv_core_data|Core/Service/Network/NetworkService.h|hidden"
+  "CoreServicesIncludeCoreData|hv_core_services|Core/Data/Address.h|seen"
+  "CoreServicesCannotIncludeRoomChannel|hv_core_services|Core/Socket/WSClient.h|hidden"
+  "CoreServicesIncludeCommonViews|hv_core_services|Core/Views/LoadingScreen.h|seen"
+  "CoreServicesCannotIncludeHudViews|hv_core_services|Core/Views/Hud/CursorLocker.h|hidden"
+  "RoomChannelIncludesCoreServices|hv_core_room|Core/Service/Network/NetworkService.h|seen"
+  "RoomChannelCannotIncludeWorld|hv_core_room|Core/Gimmick/GimmickImporter.h|hidden"
+  "WorldIncludesRoomChannel|hv_core_world|Core/Socket/WSClient.h|seen"
+  "WorldCannotIncludePlayers|hv_core_world|Core/Service/Player/CharacterBrain.h|hidden"
+  "PlayersIncludeWorld|hv_core_players|Core/Gimmick/GimmickImporter.h|seen"
+  "PlayersCannotIncludeInWorldUI|hv_core_players|Core/Service/VoiceChat/VoiceChatService.h|hidden"
+  "InWorldUIIncludesPlayers|hv_core_ui|Core/Service/Player/CharacterBrain.h|seen"
   "AppIncludesEveryLayerBelowIt|hv_app|Core/Service/Network/NetworkService.h|seen")
 
 set(dir ${CMAKE_BINARY_DIR}/layer_checks)

@@ -7,9 +7,10 @@
 #include "App/ClientShell.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Scenes/Area/AreaScene.h"
+#include "Core/CoreServiceBindings.h"
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/Domain.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Localize/LocalizeSettings.h"
@@ -28,6 +29,7 @@ namespace hv::testing {
 
 class AppShellFixture : public SessionFixture {
  protected:
+  AppShellFixture() : SessionFixture(hv::BindCoreServices) {}
   void SetUp() override {
     SessionFixture::SetUp();
     GenerateSampleContent();

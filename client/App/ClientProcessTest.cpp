@@ -4,6 +4,7 @@
 // statuses of launches that cannot start: unusable data directories, a server that
 // refuses.
 
+#include "Core/CoreServiceBindings.h"
 #include "Core/Service/User/SessionTestSupport.h"
 
 #include "engine/Core/ChildProcess.h"
@@ -28,6 +29,7 @@ namespace {
 
 class ClientProcessTest : public SessionFixture {
  protected:
+  ClientProcessTest() : SessionFixture(hv::BindCoreServices) {}
   void SetUp() override {
     SessionFixture::SetUp();
     GenerateSampleContent();

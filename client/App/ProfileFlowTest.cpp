@@ -6,9 +6,10 @@
 #include "App/Models/LoginModel.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "Core/Data/Domain.h"
-#include "Core/Presenters/Profile/ProfileDialogPresenter.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Presenters/Profile/ProfileDialogPresenter.h"
+#include "Core/Repositories/User/UserRepository.h"
+#include "Core/Service/Media/MediaLibraryService.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Service/User/UserAccountEmailService.h"
 #include "Core/Service/User/UserProfileService.h"
@@ -16,14 +17,13 @@
 #include "Core/Views/ApiErrorHandlerDialog.h"
 #include "Core/Views/Profile/ProfileDialog.h"
 #include "Core/Views/Profile/ProfileEditDialog.h"
-#include "Core/Service/Media/MediaLibraryService.h"
 #include "Localize/LocalizeSettings.h"
 #include "View/Scenes/SceneService.h"
 
+#include "engine/Render/Texture2D.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/UI/InputField.h"
 #include "engine/UI/UiTestDriver.h"
-#include "engine/Render/Texture2D.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The world client core's interface bindings: the API pipeline's message dialog, the
-// server clock's stand-in and the device context. The app's start-up and the tests
-// that wire like it call this before the first Get.
+// The world client core's interface bindings, layer by layer from the bottom
+// (Core/Bindings), then the in-world interface's own: the voice chat. The app's
+// start-up and the tests that wire like it call this before the first Get.
 //
 //   hv::BindCoreServices();
 

@@ -16,14 +16,14 @@
 // component (see engine/DI/LifetimeScope.h). App-wide services stay in the
 // ServiceLocator. Main thread only.
 
+#include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Scenes/Bootstrap/BootstrapScenePresenter.h"
 #include "App/Scenes/Naming/NamingPresenter.h"
 #include "App/Scenes/Setup/SetupPresenter.h"
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "App/Scenes/Title/TitleSceneView.h"
-#include "App/Scenes/Area/AreaRoomChannel.h"
-#include "Core/LifetimeScopes/AreaBaseLifetimeScopeBase.h"
+#include "Core/LifetimeScopes/AreaBase/AreaBaseLifetimeScopeBase.h"
 #include "Core/Presenters/Area/StageScenePresenter.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Service/Player/Character/NormalMovement.h"

@@ -6,7 +6,7 @@
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/DomainService.h"
 #include "Core/Data/Login.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/AreaInformationService.h"
 
 namespace hv {

@@ -1,13 +1,13 @@
 #include "App/Models/SetupModel.h"
 
-#include "Core/Repositories/IAvatarRepository.h"
-#include "Core/Repositories/IFieldItemRepository.h"
-#include "Core/Service/VoiceChat/IVoiceChat.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Avatar/Constants.h"
 #include "Core/Data/DomainService.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/Avatar/IAvatarRepository.h"
+#include "Core/Repositories/FieldItem/IFieldItemRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
+#include "Core/Service/VoiceChat/IVoiceChat.h"
 #include "View/Scenes/SceneService.h"
 
 #include "engine/Assets/AssetRegistry.h"

@@ -1,6 +1,6 @@
 #include "App/Startup/ShellNeighbours.h"
 
-#include "Core/Repositories/IUnitRepository.h"
+#include "Core/Repositories/Unit/IUnitRepository.h"
 #include "Core/Service/DeepLink/ILoginConfirmDialog.h"
 #include "Core/Service/Notification/IAppNotificationService.h"
 #include "Core/Service/ScreenProjector/IScreenProjectorManager.h"

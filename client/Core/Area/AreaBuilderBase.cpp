@@ -2,14 +2,14 @@
 
 #include "Core/Area/AreaImporter.h"
 #include "Core/Area/NFTObjectReplacer.h"
-#include "Core/Gimmick/Import/GimmickImporter.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Area/PlayerSpawner.h"
+#include "Core/Gimmick/GimmickImporter.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaMasterDataService.h"
 #include "Core/Service/Cache/CacheService.h"
 #include "Core/Service/Cache/CacheServiceExtensions.h"
-#include "Core/Service/Player/PlayerSpawner.h"
 #include "Core/Service/User/AreaInformationService.h"
-#include "Core/Stage/Importer/StageImporter.h"
+#include "Core/Stage/StageImporter.h"
 
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"

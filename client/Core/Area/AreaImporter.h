@@ -14,13 +14,13 @@
 // throws; what was made until then stays in the scene. Destroying the importer
 // cancels the wait and the model loads and releases the models. Main thread only.
 
-#include "Core/AreaImport/MaterialImporter.h"
-#include "Core/AreaImport/ModelImporter.h"
 #include "Core/Data/Area/AreaMasterData.h"
 #include "Core/Data/Area/ExtraOptions.h"
 #include "Core/Data/Area/ObjectAttribute.h"
-#include "Core/Gimmick/Import/GimmickImporter.h"
-#include "Core/Stage/Importer/StageImporter.h"
+#include "Core/Gimmick/GimmickImporter.h"
+#include "Core/ModelImport/MaterialImporter.h"
+#include "Core/ModelImport/ModelImporter.h"
+#include "Core/Stage/StageImporter.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"

@@ -2,12 +2,12 @@
 // nodes: collision shapes and the capsule fit, triggers, platform visibility, framed
 // art and its outlines, spawn points and remote-control groups.
 #include "Core/Area/AreaBuilderBase.h"
-#include "Core/Area/AreaImporter.h"
-#include "Core/AreaImport/ExtraOptionsBehaviour.h"
-#include "Core/CoreServiceBindings.h"
-#include "Core/Gimmick/Import/GimmickImporter.h"
-#include "Core/Stage/Importer/StageImporter.h"
 #include "Base/ServiceLocatorTestScope.h"
+#include "Core/Area/AreaImporter.h"
+#include "Core/Bindings/WorldBindings.h"
+#include "Core/Gimmick/GimmickImporter.h"
+#include "Core/ModelImport/ExtraOptionsBehaviour.h"
+#include "Core/Stage/StageImporter.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Render/Mesh.h"
@@ -31,7 +31,7 @@ ExtraOptions::OvraData Entry(Option code, std::function<void(ExtraOptions::OvraD
 class AreaImporterTest : public ::testing::Test {
  protected:
   engine::testing::TestLoop loop;
-  hv::testing::ServiceLocatorTestScope services{BindCoreServices};
+  hv::testing::ServiceLocatorTestScope services{BindWorldServices};
   engine::SceneObject* scene = engine::SceneObject::Create("Area");
   AreaImporter* importer = scene->AddComponent<AreaImporter>();
 

@@ -1,8 +1,8 @@
 #include "Core/Area/NFTObjectReplacer.h"
 
 #include "Core/Area/AreaImporter.h"
-#include "Core/Gimmick/Import/GimmickImporter.h"
-#include "Core/Stage/Importer/StageImporter.h"
+#include "Core/Gimmick/GimmickImporter.h"
+#include "Core/Stage/StageImporter.h"
 
 #include "engine/Core/Debug.h"
 

@@ -13,7 +13,7 @@
 // A component beside the rig, so that it lives as long as the area's camera; it reads
 // and writes nothing once the rig is gone. Main thread only.
 
-#include "Core/Service/Player/IPlayerCameraRig.h"
+#include "Core/Area/IPlayerCameraRig.h"
 
 #include "engine/CameraRig/OrbitRig.h"
 #include "engine/Scene/Component.h"

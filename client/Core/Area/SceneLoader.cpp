@@ -2,7 +2,7 @@
 
 #include "Core/Data/DomainService.h"
 #include "Core/Gimmick/Shared/TimerService.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneReplacer.h"
 #include "Core/Service/Network/APIMaintenanceHandler.h"
 #include "Core/Service/QK/TutorialService.h"

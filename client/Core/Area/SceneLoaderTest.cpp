@@ -1,3 +1,4 @@
+#include "Core/Bindings/WorldBindings.h"
 #include "Core/Area/SceneLoader.h"
 
 #include "Core/Data/DomainService.h"
@@ -25,6 +26,7 @@ struct RecordingReplacer final : hv::IAreaSceneReplacer {
 
 class SceneLoaderTest : public hv::testing::SessionFixture {
  protected:
+  SceneLoaderTest() : SessionFixture(hv::BindWorldServices) {}
   void SetUp() override {
     SessionFixture::SetUp();
     replacer_ = new RecordingReplacer();

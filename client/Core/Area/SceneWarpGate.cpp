@@ -1,9 +1,9 @@
 #include "Core/Area/SceneWarpGate.h"
 
+#include "Core/Area/PlayerSpawner.h"
 #include "Core/Area/SceneLoader.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
-#include "Core/Service/Player/PlayerSpawner.h"
 #include "Core/Views/LoadingScreen.h"
 
 #include "engine/Scene/SceneManager.h"

@@ -1,8 +1,8 @@
 #include "Core/Area/SceneWarpGate.h"
 
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Area/PlayerSpawner.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
-#include "Core/Service/Player/PlayerSpawner.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 

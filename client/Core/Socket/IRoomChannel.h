@@ -1,7 +1,7 @@
 #pragma once
 // IRoomChannel: what the game records, presence and chat need of the room channel:
 // its liveness, its sends and the texts it delivers with the server's stamp.
-// WSClientService implements it and BindCoreServices binds it there; tests put a fake
+// WSClientService implements it and BindRoomChannelServices binds it there; tests put a fake
 // under it (RoomChannelTestSupport.h).
 //
 //   auto* channel = hv::ServiceLocator::Get<hv::IRoomChannel>();

@@ -1,9 +1,9 @@
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/CoreServiceBindings.h"
+#include "Core/Bindings/RoomChannelBindings.h"
 #include "Core/Data/Player/PlayerRecordReader.h"
 #include "Core/Data/Socket/RecordText.h"
 #include "Core/Models/ModelLocator.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "Core/Socket/RoomSenderFilter.h"
@@ -76,7 +76,7 @@ class RoomChannelRecordsTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop;
-  hv::testing::ServiceLocatorTestScope services{BindCoreServices};
+  hv::testing::ServiceLocatorTestScope services{BindRoomChannelServices};
   FakeRoomChannel* channel = new FakeRoomChannel();
 };
 

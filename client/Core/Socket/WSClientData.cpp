@@ -1,7 +1,7 @@
 #include "Core/Socket/WSClientData.h"
 
 #include "Core/Data/DomainService.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Socket/IRoomChannel.h"
 

@@ -1,7 +1,7 @@
 #include "Core/Socket/WSClientSender.h"
 
-#include "Core/Repositories/IAvatarEquipment.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Data/Avatar/IAvatarEquipment.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/AreaInformationService.h"
 
 #include "engine/Core/Debug.h"

@@ -1,7 +1,7 @@
 #include "Core/Socket/WSClientTextChat.h"
 
 #include "Core/Models/ModelLocator.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Chat/ChatLineGuard.h"
 
 #include "engine/Core/Debug.h"

@@ -1,7 +1,7 @@
 #include "Core/Stage/SceneReloader.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
 
 namespace hv {

@@ -2,14 +2,14 @@
 
 #include "AV/AudioService.h"
 #include "Base/ServiceLocator.h"
+#include "Core/Gimmick/Contracts/RespawnAvailability.h"
 #include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
 #include "Core/Gimmick/FieldItem/GetItemHandler.h"
 #include "Core/Gimmick/Media/AudioPlayer.h"
 #include "Core/Gimmick/Shared/PhysicsService.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaMasterDataService.h"
-#include "Core/Service/Player/RespawnAvailability.h"
 #include "Core/Socket/WSClientReceiver.h"
 #include "Core/Stage/SkyboxManager.h"
 

@@ -19,7 +19,7 @@
 #include "Core/Data/Area/EnvironmentMasterData.h"
 #include "Core/Data/Socket/WSDataType.h"
 #include "Core/Data/Socket/WSSyncData.h"
-#include "Core/Service/Player/MovementParameters.h"
+#include "Core/Gimmick/Contracts/MovementParameters.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"

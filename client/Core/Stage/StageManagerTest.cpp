@@ -1,12 +1,12 @@
 #include "Core/Stage/StageTestSupport.h"
 
 #include "Core/Data/Avatar/Constants.h"
+#include "Core/Gimmick/Contracts/MovementParameters.h"
+#include "Core/Gimmick/Contracts/RespawnAvailability.h"
 #include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
 #include "Core/Gimmick/FieldItem/GetItemHandler.h"
 #include "Core/Gimmick/Shared/PhysicsService.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
-#include "Core/Service/Player/MovementParameters.h"
-#include "Core/Service/Player/RespawnAvailability.h"
 
 #include "engine/Math/MathTestSupport.h"
 #include "engine/Physics/Collider.h"

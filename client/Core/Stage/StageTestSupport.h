@@ -5,13 +5,13 @@
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Data/Area/AreaMasterData.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Gimmick/Media/AudioPlayer.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaMasterDataService.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "Core/Socket/WSClientReceiver.h"
 #include "Core/Stage/SkyboxManager.h"
 #include "Core/Stage/StageManager.h"
-#include "Core/Gimmick/Media/AudioPlayer.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"

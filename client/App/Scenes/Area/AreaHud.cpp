@@ -3,6 +3,7 @@
 #include "App/Scenes/Area/AreaCustomize.h"
 
 #include "Core/Extensions/InputFieldExtension.h"
+#include "Core/Extensions/SceneObjectExtensions.h"
 #include "Core/Presenters/Account/LogoutPresenter.h"
 #include "Core/Presenters/Chat/SendTextChatPresenter.h"
 #include "Core/Presenters/Chat/SpeechBubblePresenter.h"
@@ -15,10 +16,10 @@
 #include "Core/Presenters/Hud/SettingsPresenter.h"
 #include "Core/Presenters/PlayerStatus/PlayerStatusUIEventPresenter.h"
 #include "Core/Presenters/Twitter/TwitterFollowRequestPresenter.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Debug/OvraService.h"
-#include "Core/Service/Player/IOnlineUsersManager.h"
 #include "Core/Service/Player/Local/LocalPlayer.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Socket/RoomSenderFilter.h"
 #include "Core/Views/Chat/SendTextChatView.h"
 #include "Core/Views/Chat/SpeechBubbleView.h"
@@ -40,7 +41,6 @@
 #include "Core/Views/Hud/MenuView.h"
 #include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
 #include "Core/Views/SettingsView.h"
-#include "Core/Extensions/SceneObjectExtensions.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
 

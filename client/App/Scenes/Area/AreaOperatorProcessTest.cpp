@@ -2,6 +2,7 @@
 // change through the server's operator door moves both. New accounts are held in the
 // tutorial world (every area change of theirs is redirected to its default spawn
 // point), so the move shows as a new arrival there.
+#include "Core/CoreServiceBindings.h"
 #include "Core/Service/User/SessionTestSupport.h"
 
 #include "engine/Core/ChildProcess.h"
@@ -21,6 +22,7 @@ namespace {
 
 class AreaOperatorProcessTest : public SessionFixture {
  protected:
+  AreaOperatorProcessTest() : SessionFixture(hv::BindCoreServices) {}
   void SetUp() override {
     SessionFixture::SetUp();
     GenerateSampleContent();

@@ -12,14 +12,16 @@
 #include "Core/Area/LoadingScreenPresenter.h"
 #include "Core/Area/NFTObjectReplacer.h"
 #include "Core/Area/PlayerCameraRigAdapter.h"
+#include "Core/Area/PlayerSpawner.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
-#include "Core/LifetimeScopes/AreaLifetimeScopes.h"
-#include "Core/LifetimeScopes/LocalPlayerLifetimeScope.h"
-#include "Core/LifetimeScopes/OnlinePlayerTemplate.h"
+#include "Core/LifetimeScopes/Area/AreaLifetimeScopes.h"
+#include "Core/LifetimeScopes/Player/LocalPlayerLifetimeScope.h"
+#include "Core/LifetimeScopes/Player/OnlinePlayerTemplate.h"
 #include "Core/Presenters/Area/StageScenePresenter.h"
 #include "Core/Presenters/Camera/FirstPersonButtonPresenter.h"
 #include "Core/Presenters/Camera/FirstPersonCameraPresenter.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
+#include "Core/Presenters/VoiceChat/PlayerVCStateBadge.h"
 #include "Core/Service/Area/IAreaSceneReplacer.h"
 #include "Core/Service/Avatar/Customize/AvatarLayers.h"
 #include "Core/Service/Avatar/Customize/CharacterMeshCreator.h"
@@ -34,11 +36,11 @@
 #include "Core/Service/Player/Character/Dead.h"
 #include "Core/Service/Player/Character/Emote.h"
 #include "Core/Service/Player/Character/NormalMovement.h"
+#include "Core/Service/Player/CharacterStateController.h"
 #include "Core/Service/Player/Face/Blink.h"
 #include "Core/Service/Player/Face/ExpressionController.h"
 #include "Core/Service/Player/Face/ExpressionSync.h"
 #include "Core/Service/Player/Face/GazeController.h"
-#include "Core/Service/Player/CharacterStateController.h"
 #include "Core/Service/Player/InGame/PlayerRespawner.h"
 #include "Core/Service/Player/InGame/UserManager.h"
 #include "Core/Service/Player/Input/MultipleInputHandler.h"
@@ -52,7 +54,6 @@
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Service/Player/Online/OnlineUsersManager.h"
 #include "Core/Service/Player/Online/Visibility/OnlineUsersVisibilityManager.h"
-#include "Core/Service/Player/PlayerSpawner.h"
 #include "Core/Service/Player/Status/PlayerStatusManager.h"
 #include "Core/Socket/WSClientOnlinePlayerReceiver.h"
 #include "Core/Views/CustomizableCommonDialog.h"
@@ -77,8 +78,8 @@
 #include "engine/Render/Camera.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
-#include "engine/UI/Canvas.h"
 #include "engine/UI/Button.h"
+#include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/UIEvents.h"
@@ -320,7 +321,8 @@ class OnlinePlayersLifetimeScope : public engine::LifetimeScope {
 OnlineUsersManager* AddOnlinePlayers(engine::SceneObject* root, AreaRoomChannel& channel) {
   auto* object = engine::SceneObject::Create("OnlinePlayers", root);
   auto* generator = object->AddComponent<OnlinePlayerGenerator>();
-  generator->SetTemplate(CreateOnlinePlayerTemplate(object, std::make_shared<RemoteMovementParameters>()));
+  generator->SetTemplate(
+      CreateOnlinePlayerTemplate(object, std::make_shared<RemoteMovementParameters>(), AddOnlinePlayerVoiceBadge));
   auto* users = object->AddComponent<OnlineUsersManager>();
   object->AddComponent<OnlineUsersVisibilityManager>();
   object->AddComponent<OnlinePlayersLifetimeScope>(channel.ReceiverPtr());

@@ -11,7 +11,7 @@
 // the area or go back to "Title". Main thread only.
 
 #include "Core/Area/AreaBuilderBase.h"
-#include "Core/LifetimeScopes/AreaBaseLifetimeScopeBase.h"
+#include "Core/LifetimeScopes/AreaBase/AreaBaseLifetimeScopeBase.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Scene/Ref.h"

@@ -6,7 +6,7 @@
 #include "Core/Models/ModelLocator.h"
 #include "Core/Presenters/Area/StageScenePresenter.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "View/Scenes/SceneService.h"

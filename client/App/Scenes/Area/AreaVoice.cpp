@@ -1,14 +1,14 @@
 #include "App/Scenes/Area/AreaVoice.h"
 
 #include "App/Scenes/Area/AreaRoomChannel.h"
-#include "Core/LifetimeScopes/VoiceChatLifetimeScope.h"
+#include "Core/Extensions/SceneObjectExtensions.h"
+#include "Core/LifetimeScopes/VoiceChat/VoiceChatLifetimeScope.h"
 #include "Core/Presenters/Hud/BaseUIController.h"
 #include "Core/Presenters/VoiceChat/PlayerVCStateBadge.h"
 #include "Core/Presenters/VoiceChat/VoiceChatHud.h"
 #include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/VoiceChat/VoiceChatService.h"
-#include "Core/Extensions/SceneObjectExtensions.h"
 #include "Core/Socket/WSClient.h"
 
 #include "engine/Async/Waits.h"

@@ -9,7 +9,7 @@
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Presenters/VoiceChat/PlayerVCStateBadge.h"
 #include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Player/Online/OnlinePlayer.h"
 #include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"

@@ -4,7 +4,7 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Scenes/SignUpSceneData.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "View/Scenes/SceneService.h"
 
 #include "engine/Core/Debug.h"

@@ -7,6 +7,7 @@
 //   EXPECT_EQ(actor->notGroundedSteps, 3);
 
 #include "Core/Gimmick/Contracts/ICharacterActor.h"
+#include "Core/Gimmick/Contracts/ILocalCharacter.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Physics/RigidBody.h"
@@ -45,6 +46,48 @@ class FakeCharacterActor : public engine::Behaviour, public ICharacterActor {
   int notGroundedSteps = 0;
   int teleports = 0;
   bool failTeleport = false;
+};
+
+// The local character's input driver as a warp sees it: its enabled flag.
+class FakeCharacterBrain : public engine::Behaviour, public ILocalCharacterBrain {
+ public:
+  void SetBrainEnabled(bool enabled) override { SetEnabled(enabled); }
+  bool IsInputEnabled() const { return enabled(); }
+};
+
+// The local character's emote control as the gimmicks see it: the current emote and
+// how many were started.
+class FakeEmotePlayer : public engine::Behaviour, public IEmotePlayer {
+ public:
+  const std::string& CurrentEmoteId() const override { return current; }
+  bool Play(const std::string& emoteId, bool /*ignoreCoolTime*/) override {
+    current = emoteId;
+    ++plays;
+    return true;
+  }
+  void Stop() { current.clear(); }
+
+  std::string current;
+  int plays = 0;
+};
+
+// The local character's state controller with a sit state, as a chair sees them.
+class FakeSittingCharacter : public engine::Behaviour, public ISittingCharacter, public ISitInChairState {
+ public:
+  ISitInChairState* SitState() const override { return const_cast<FakeSittingCharacter*>(this); }
+  bool CanSit() const override { return canSit; }
+  void SetAnimationType(AnimationType type) override { animationType = type; }
+  void SetCanSit(bool value, engine::Component* chairGimmick) override {
+    canSit = value;
+    chair_ = engine::Ref<engine::Component>(chairGimmick);
+  }
+  engine::Component* Chair() const { return chair_.Get(); }
+
+  AnimationType animationType = AnimationType::SitChair;
+  bool canSit = false;
+
+ private:
+  engine::Ref<engine::Component> chair_;
 };
 
 }  // namespace hv::testing

@@ -1,6 +1,6 @@
 #include "Core/Gimmick/Door/BounceGimmick.h"
 
-#include "Core/Service/Player/MovementParameters.h"
+#include "Core/Gimmick/Contracts/MovementParameters.h"
 
 #include "Base/ServiceLocator.h"
 

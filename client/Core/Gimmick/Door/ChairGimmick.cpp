@@ -1,7 +1,6 @@
 #include "Core/Gimmick/Door/ChairGimmick.h"
 
 #include "Core/Gimmick/Shared/ActionGimmickManager.h"
-#include "Core/Service/Player/CharacterStateController.h"
 
 #include "Base/ServiceLocator.h"
 #include "Localize/ILocalizationService.h"
@@ -11,20 +10,20 @@
 
 namespace hv {
 
-hv::SitInChair* ChairGimmick::FindSitState() {
+ISitInChairState* ChairGimmick::FindSitState() {
   if (!characterStateController_) {
     if (auto* actions = engine::SceneManager::Instance().FindWithTag(kActionsTag)) {
-      characterStateController_ = actions->GetComponentInChildren<CharacterStateController>(true);
+      characterStateController_ = ComponentRef<ISittingCharacter>(actions->GetComponentInChildren<ISittingCharacter>(true));
     }
   }
-  return characterStateController_ ? characterStateController_->GetState<hv::SitInChair>() : nullptr;
+  return characterStateController_ ? characterStateController_->SitState() : nullptr;
 }
 
 void ChairGimmick::ProcessEnterAction(ICharacterActor& /*actor*/) {
   if (sitting_) return;
   if (auto* sit = FindSitState()) {
-    sit->animationType = animationType_;
-    if (sit->canSit) return;
+    sit->SetAnimationType(animationType_);
+    if (sit->CanSit()) return;
   }
   auto& actions = *ServiceLocator::Get<ActionGimmickManager>();
   actions.SetActionButtonEnabled(true);
@@ -35,7 +34,7 @@ void ChairGimmick::ProcessEnterAction(ICharacterActor& /*actor*/) {
 }
 
 void ChairGimmick::SitInChair() {
-  hv::SitInChair* sit = FindSitState();
+  ISitInChairState* sit = FindSitState();
   if (!sit) return;
   sit->SetCanSit(true, this);
   sitting_ = true;

@@ -11,13 +11,11 @@
 #include "Core/Data/Area/ExtraOptions.h"
 #include "Core/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/Gimmick/Contracts/IGimmick.h"
+#include "Core/Gimmick/Contracts/ILocalCharacter.h"
 
 #include "engine/Scene/Ref.h"
 
 namespace hv {
-
-class CharacterStateController;
-class SitInChair;
 
 class ChairGimmick : public CharacterDetector, public IGimmick {
  public:
@@ -41,12 +39,12 @@ class ChairGimmick : public CharacterDetector, public IGimmick {
   void ProcessExitAction(ICharacterActor& actor) override;
 
  private:
-  hv::SitInChair* FindSitState();
+  ISitInChairState* FindSitState();
   engine::Task<void> StandUpAsync();
   void ClearButton();
 
   AnimationType animationType_ = AnimationType::SitChair;
-  engine::Ref<CharacterStateController> characterStateController_;
+  ComponentRef<ISittingCharacter> characterStateController_;
   bool sitting_ = false;
   int standUps_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "Core/Gimmick/Door/CheckPointGimmick.h"
 
-#include "Core/Service/Player/PlayerSpawner.h"
+#include "Core/Area/PlayerSpawner.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Scene/SceneObject.h"

@@ -5,12 +5,11 @@
 #include "Core/Gimmick/Door/GameMarkerGimmicks.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Core/Area/PlayerSpawner.h"
 #include "Core/Gimmick/Contracts/GimmickTestSupport.h"
+#include "Core/Gimmick/Contracts/MovementParameters.h"
 #include "Core/Gimmick/Shared/ActionGimmickManager.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
-#include "Core/Service/Player/CharacterStateController.h"
-#include "Core/Service/Player/MovementParameters.h"
-#include "Core/Service/Player/PlayerSpawner.h"
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
@@ -150,7 +149,7 @@ TEST_F(GimmickFixture, ChairOffersTheButtonSitsOnItAndStandsUpHalfASecondAfterLe
   StandInLocalizationService::Install().SetTable({{"K-TQTH", "Sit down"}});
   auto* actions = engine::SceneObject::Create("Actions");
   actions->SetTag("Actions");
-  auto* sit = actions->AddComponent<CharacterStateController>()->AddState<SitInChair>();
+  auto* sit = actions->AddComponent<hv::testing::FakeSittingCharacter>();
   auto* chair = engine::SceneObject::Create("Chair")->AddComponent<ChairGimmick>();
   chair->SetAnimationType(ExtraOptions::CharacterAnimation::AnimationType::Sit);
   auto& button = *ServiceLocator::Get<ActionGimmickManager>();

@@ -2,7 +2,7 @@
 
 #include "Core/Gimmick/FieldItem/FieldItemRepository.h"
 #include "Core/Gimmick/FieldItem/GetItemHandler.h"
-#include "Core/Service/Player/IOnlineUsersManager.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 
 #include "AV/ISoundEffectService.h"
 #include "AV/IVibrationService.h"

@@ -4,7 +4,7 @@
 #include "Core/Gimmick/FieldItem/GetItemHandler.h"
 
 #include "Core/Gimmick/Contracts/GimmickTestSupport.h"
-#include "Core/Service/Player/IOnlineUsersManager.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 
 #include "AV/SoundEffectServiceFake.h"
 #include "AV/VibrationServiceFake.h"

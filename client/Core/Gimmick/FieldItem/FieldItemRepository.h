@@ -10,7 +10,7 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
-#include "Core/Repositories/IFieldItemRepository.h"
+#include "Core/Repositories/FieldItem/IFieldItemRepository.h"
 
 #include "engine/Reactive/ReactiveProperty.h"
 #include "engine/Scene/Ref.h"

@@ -3,7 +3,7 @@
 #include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
 #include "Core/Gimmick/FieldItem/FieldItemRepository.h"
 #include "Core/Gimmick/FieldItem/ItemJump.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 
 #include "AV/ISoundEffectService.h"
 #include "AV/IVibrationService.h"

@@ -1,10 +1,10 @@
 #include "Core/Gimmick/Launch/LaunchGimmick.h"
 
 #include "Core/Extensions/TransformExtension.h"
+#include "Core/Gimmick/Contracts/MovementParameters.h"
 #include "Core/Gimmick/GimmickSettings.h"
-#include "Core/Gimmick/Switch/SwitchGimmickBase.h"
 #include "Core/Gimmick/Shared/GimmickService.h"
-#include "Core/Service/Player/MovementParameters.h"
+#include "Core/Gimmick/Switch/SwitchGimmickBase.h"
 
 #include "Base/ServiceLocator.h"
 

@@ -2,8 +2,8 @@
 #include "Core/Gimmick/Launch/RotateGimmick.h"
 
 #include "Core/Gimmick/Contracts/GimmickTestSupport.h"
+#include "Core/Gimmick/Contracts/MovementParameters.h"
 #include "Core/Gimmick/Shared/GimmickService.h"
-#include "Core/Service/Player/MovementParameters.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 

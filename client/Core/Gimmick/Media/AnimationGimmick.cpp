@@ -3,7 +3,7 @@
 namespace hv {
 
 void AnimationGimmick::PlayEmote() {
-  EmoteController* controller = emoteController_.Get();
+  IEmotePlayer* controller = emoteController_.Get();
   if (!controller || controller->CurrentEmoteId() == emoteId_) return;
   controller->Play(emoteId_, /*ignoreCoolTime=*/true);
 }

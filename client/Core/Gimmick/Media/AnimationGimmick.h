@@ -4,7 +4,7 @@
 
 #include "Core/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/Gimmick/Contracts/IGimmick.h"
-#include "Core/Service/Player/EmoteController.h"
+#include "Core/Gimmick/Contracts/ILocalCharacter.h"
 
 #include "engine/Scene/Ref.h"
 
@@ -22,8 +22,8 @@ class AnimationGimmick : public CharacterDetector, public IGimmick {
   engine::Transform& Owner() override { return transform(); }
   const std::string& EmoteId() const { return emoteId_; }
   void SetEmoteId(std::string emoteId) { emoteId_ = std::move(emoteId); }
-  hv::EmoteController* GetEmoteController() const { return emoteController_.Get(); }
-  void SetEmoteController(hv::EmoteController* controller) { emoteController_ = controller; }
+  IEmotePlayer* GetEmoteController() const { return emoteController_.Get(); }
+  void SetEmoteController(IEmotePlayer* controller) { emoteController_ = ComponentRef<IEmotePlayer>(controller); }
 
  protected:
   void ProcessEnterAction(ICharacterActor&) override { PlayEmote(); }
@@ -33,7 +33,7 @@ class AnimationGimmick : public CharacterDetector, public IGimmick {
   void PlayEmote();
 
   std::string emoteId_;
-  engine::Ref<hv::EmoteController> emoteController_;
+  ComponentRef<IEmotePlayer> emoteController_;
 };
 
 }  // namespace hv

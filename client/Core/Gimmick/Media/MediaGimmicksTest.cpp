@@ -52,9 +52,7 @@ TEST_F(MediaGimmicksTest, SoundSourceIsThreeDimensionalToItsDistanceAndFollowsTh
 }
 
 TEST_F(MediaGimmicksTest, AnimationGimmickPlaysItsEmoteOnlyWhenAnotherIsCurrent) {
-  auto* controller = SceneObject::Create("Actions")->AddComponent<hv::EmoteController>();
-  int emotes = 0;
-  controller->OnEmoteAsObservable().Subscribe([&](const hv::EmoteEvent&) { ++emotes; }).AddTo(controller);
+  auto* controller = SceneObject::Create("Actions")->AddComponent<hv::testing::FakeEmotePlayer>();
   auto* gimmick = SceneObject::Create("Bench")->AddComponent<hv::AnimationGimmick>();
   gimmick->SetEmoteId("emote-sit");
   gimmick->SetEmoteController(controller);
@@ -63,11 +61,11 @@ TEST_F(MediaGimmicksTest, AnimationGimmickPlaysItsEmoteOnlyWhenAnotherIsCurrent)
   EXPECT_EQ(controller->CurrentEmoteId(), "emote-sit");
   engine::testing::RunFrames(1);
   gimmick->CharacterTriggerStay(*actor);
-  EXPECT_EQ(emotes, 1) << "the same emote is not started again while it plays";
+  EXPECT_EQ(controller->plays, 1) << "the same emote is not started again while it plays";
   controller->Stop();
   engine::testing::RunFrames(1);
   gimmick->CharacterTriggerStay(*actor);
-  EXPECT_EQ(emotes, 2);
+  EXPECT_EQ(controller->plays, 2);
 }
 
 TEST_F(MediaGimmicksTest, AudioTriggerPlaysWhileATargetLayerObjectIsInside) {

@@ -1,7 +1,6 @@
 #include "Core/Gimmick/Movement/AuthoredMovementGimmicks.h"
 
 #include "Core/Gimmick/Shared/GimmickWallClock.h"
-#include "Core/Service/Player/EmoteController.h"
 
 #include "Base/ServiceLocator.h"
 
@@ -63,7 +62,7 @@ engine::Vector3 LadderStart::FacingDirectionVector() const {
 void SitCrossGimmick::SitDown() {
   if (!emoteController_) {
     if (auto* actions = engine::SceneManager::Instance().FindWithTag("Actions")) {
-      emoteController_ = actions->GetComponentInChildren<EmoteController>(true);
+      emoteController_ = ComponentRef<IEmotePlayer>(actions->GetComponentInChildren<IEmotePlayer>(true));
     }
   }
   if (!emoteController_) return;

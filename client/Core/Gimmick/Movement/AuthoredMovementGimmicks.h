@@ -11,6 +11,7 @@
 
 #include "Core/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/Gimmick/Contracts/IGimmick.h"
+#include "Core/Gimmick/Contracts/ILocalCharacter.h"
 
 #include "engine/Math/Vector3.h"
 #include "engine/Scene/Ref.h"
@@ -20,8 +21,6 @@
 #include <string>
 
 namespace hv {
-
-class EmoteController;
 
 class LadderStart : public engine::Behaviour, public IGimmick {
  public:
@@ -60,7 +59,7 @@ class SitCrossGimmick : public CharacterDetector, public IGimmick {
 
  private:
   void SitDown();
-  engine::Ref<EmoteController> emoteController_;
+  ComponentRef<IEmotePlayer> emoteController_;
 };
 
 class HangingScrollGimmick : public CharacterDetector, public IGimmick {

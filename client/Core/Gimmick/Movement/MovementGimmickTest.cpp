@@ -4,13 +4,12 @@
 #include "Core/Gimmick/Movement/WarpGimmick.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Core/Area/PlayerSpawner.h"
 #include "Core/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/Gimmick/Shared/FadeManager.h"
 #include "Core/Gimmick/Shared/GimmickWallClock.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/Service/MiniGame/MiniGameModels.h"
-#include "Core/Service/Player/CharacterBrain.h"
-#include "Core/Service/Player/PlayerSpawner.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Physics/Collider.h"
@@ -136,7 +135,6 @@ struct WarpFixture : MovementFixture {
     auto* point = target->AddComponent<PlayerSpawnPoint>();
     point->Construct(spawner);
     point->SetSpawnPoint("gate-b", target->transform());
-    brain->SetActor(actor);
   }
   WarpGimmick* Warp(float delay, bool fade) {
     auto* node = engine::SceneObject::Create("Warp");
@@ -154,7 +152,8 @@ struct WarpFixture : MovementFixture {
 
   hv::testing::FakeCharacterActor* actor = hv::testing::FakeCharacterActor::Create("Player");
   PlayerSpawner* spawner = engine::SceneObject::Create("Spawner")->AddComponent<PlayerSpawner>();
-  CharacterBrain* brain = engine::SceneObject::Create("Brain")->AddComponent<CharacterBrain>();
+  hv::testing::FakeCharacterBrain* brain =
+      engine::SceneObject::Create("Brain")->AddComponent<hv::testing::FakeCharacterBrain>();
 };
 
 TEST_F(WarpFixture, FadedWarpFreezesFadesWaitsRespawnsAndGivesControlBack) {

@@ -1,10 +1,9 @@
 #include "Core/Gimmick/Movement/WarpGimmick.h"
 
+#include "Core/Area/PlayerSpawner.h"
 #include "Core/Gimmick/Contracts/GimmickColliders.h"
 #include "Core/Gimmick/Shared/FadeManager.h"
 #include "Core/Service/MiniGame/MiniGameModels.h"
-#include "Core/Service/Player/CharacterBrain.h"
-#include "Core/Service/Player/PlayerSpawner.h"
 
 #include "Base/ServiceLocator.h"
 
@@ -41,7 +40,7 @@ void WarpGimmick::Init() {
 }
 
 void WarpGimmick::SetBrainEnabled(bool on) {
-  if (brain_) brain_->SetEnabled(on);
+  if (brain_) brain_->SetBrainEnabled(on);
 }
 
 void WarpGimmick::ProcessEnterAction(ICharacterActor& actor) {

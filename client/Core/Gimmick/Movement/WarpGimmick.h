@@ -16,6 +16,7 @@
 
 #include "Core/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/Gimmick/Contracts/IGimmick.h"
+#include "Core/Gimmick/Contracts/ILocalCharacter.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Scene/Ref.h"
@@ -24,7 +25,6 @@
 
 namespace hv {
 
-class CharacterBrain;
 class IPlayerSpawner;
 
 class WarpGimmick : public CharacterDetector, public IGimmick {
@@ -37,7 +37,7 @@ class WarpGimmick : public CharacterDetector, public IGimmick {
   void SetDelay(float seconds) { delay_ = seconds; }
   void SetFade(bool on) { fade_ = on; }
   void SetPlayerSpawner(IPlayerSpawner* spawner) { playerSpawner_ = spawner; }
-  void SetLocalPlayerCharacterBrain(CharacterBrain* brain) { brain_ = engine::Ref<CharacterBrain>(brain); }
+  void SetLocalPlayerCharacterBrain(ILocalCharacterBrain* brain) { brain_ = ComponentRef<ILocalCharacterBrain>(brain); }
   void Init();
 
   engine::Transform& Owner() override { return transform(); }
@@ -56,7 +56,7 @@ class WarpGimmick : public CharacterDetector, public IGimmick {
   float delay_ = 0.f;
   bool fade_ = false;
   IPlayerSpawner* playerSpawner_ = nullptr;
-  engine::Ref<CharacterBrain> brain_;
+  ComponentRef<ILocalCharacterBrain> brain_;
 };
 
 }  // namespace hv

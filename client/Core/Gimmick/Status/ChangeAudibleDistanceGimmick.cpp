@@ -1,7 +1,7 @@
 #include "Core/Gimmick/Status/ChangeAudibleDistanceGimmick.h"
 
 #include "Core/Gimmick/GimmickSettings.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 
 #include <cmath>
 

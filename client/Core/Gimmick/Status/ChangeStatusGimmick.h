@@ -6,7 +6,7 @@
 
 #include "Core/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/Gimmick/Contracts/IGimmick.h"
-#include "Core/Service/Player/PlayerStatusRepository.h"
+#include "Core/Gimmick/Contracts/PlayerStatusRepository.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "Core/Gimmick/Status/ChangeStatusGimmick.h"
 
 #include "Core/Gimmick/Contracts/GimmickTestSupport.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 
 #include "AV/VibrationServiceFake.h"
 #include "Base/ServiceLocatorTestScope.h"

@@ -1,12 +1,12 @@
 #include "Core/Gimmick/Switch/SwitchGimmick.h"
 
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/CoreServiceBindings.h"
+#include "Core/Bindings/WorldBindings.h"
 #include "Core/Data/Socket/RecordText.h"
 #include "Core/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/Gimmick/Shared/TimerService.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "Core/Socket/WSClientReceiver.h"
@@ -93,7 +93,7 @@ class SwitchGimmickTest : public ::testing::Test {
   bool On(const char* tag) { return ServiceLocator::Get<SwitchGimmickManager>()->GetSwitchState(tag); }
 
   engine::testing::TestLoop loop;
-  hv::testing::ServiceLocatorTestScope services{BindCoreServices};
+  hv::testing::ServiceLocatorTestScope services{BindWorldServices};
   FakeRoomChannel* channel = new FakeRoomChannel();
   std::shared_ptr<WSClientSender> sender;
   std::shared_ptr<WSClientReceiver> receiver;

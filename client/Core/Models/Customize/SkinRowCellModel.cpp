@@ -1,7 +1,7 @@
 #include "Core/Models/Customize/SkinRowCellModel.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Repositories/AvatarRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "Core/Models/Hud/AreaAddressModel.h"
 
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/AreaInformationService.h"
 
 #include "engine/Core/Exception.h"

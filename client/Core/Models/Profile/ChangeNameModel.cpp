@@ -1,6 +1,6 @@
 #include "Core/Models/Profile/ChangeNameModel.h"
 
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/UserProfileService.h"
 
 namespace hv {

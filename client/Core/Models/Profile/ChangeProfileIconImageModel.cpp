@@ -2,7 +2,7 @@
 
 #include "Core/Data/SaveData/UserDataKey.h"
 #include "Core/Extensions/Texture2DExtension.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/SaveData/SaveDataService.h"
 #include "Core/Service/User/UploadProfileIconService.h"
 

@@ -1,6 +1,6 @@
 #include "Core/Models/VoiceChat/VoiceChatModel.h"
 
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/VoiceChat/VoiceChatService.h"
 
 #include "engine/Core/Debug.h"

@@ -1,6 +1,6 @@
 #include "Core/Presenters/Area/StageModel.h"
 
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"

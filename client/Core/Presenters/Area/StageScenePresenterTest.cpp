@@ -4,7 +4,7 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
 #include "Core/Models/ModelLocator.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Service/Area/IWorldListService.h"
 #include "Core/Socket/RoomChannelTestSupport.h"

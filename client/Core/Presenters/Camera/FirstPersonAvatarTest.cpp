@@ -5,8 +5,8 @@
 #include "Core/Presenters/Camera/FirstPersonCameraPresenter.h"
 
 #include "Core/Models/Camera/FirstPersonCameraModel.h"
-#include "Core/Repositories/AvatarRepository.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Avatar/AvatarTestSupport.h"
 #include "Core/Service/Avatar/Customize/CustomizeTestSupport.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"

@@ -1,7 +1,7 @@
 #include "Core/Presenters/Customize/CustomizeDrawingStatisticsPresenter.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Repositories/AvatarRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "Core/Presenters/Customize/ItemCellController.h"
 
-#include "Core/Repositories/AvatarRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Service/Avatar/AvatarThumbnailService.h"
 #include "Core/Service/Avatar/Customize/CustomizeIds.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"

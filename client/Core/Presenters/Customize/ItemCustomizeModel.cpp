@@ -1,6 +1,6 @@
 #include "Core/Presenters/Customize/ItemCustomizeModel.h"
 
-#include "Core/Repositories/AvatarRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 
 namespace hv {
 

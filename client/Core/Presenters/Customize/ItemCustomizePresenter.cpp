@@ -1,7 +1,7 @@
 #include "Core/Presenters/Customize/ItemCustomizePresenter.h"
 
 #include "Core/Data/Avatar/PlayerAvatarAddress.h"
-#include "Core/Repositories/AvatarRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Service/Avatar/AvatarMasterDataService.h"
 
 #include "engine/Scene/SceneObject.h"

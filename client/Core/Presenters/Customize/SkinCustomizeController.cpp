@@ -1,7 +1,7 @@
 #include "Core/Presenters/Customize/SkinCustomizeController.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Repositories/AvatarRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Service/Avatar/AvatarThumbnailService.h"
 #include "Core/Service/Avatar/Customize/CustomizeIds.h"
 

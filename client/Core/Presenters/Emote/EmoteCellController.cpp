@@ -3,7 +3,7 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Avatar/PlayerAvatarAddress.h"
 #include "Core/Presenters/Emote/EmoteRowCellPresenter.h"
-#include "Core/Repositories/AvatarRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Service/Avatar/AvatarMasterDataService.h"
 #include "Core/Service/Emote/EmoteResourceService.h"
 #include "Core/Views/Emote/EmoteCell.h"

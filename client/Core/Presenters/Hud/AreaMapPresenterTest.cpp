@@ -1,3 +1,4 @@
+#include "Core/CoreServiceBindings.h"
 #include "Core/Presenters/Hud/AreaMapPresenter.h"
 
 #include "Core/Service/Area/IAreaSceneLoader.h"
@@ -24,6 +25,7 @@ struct RecordingAreaLoader final : IAreaSceneLoader {
 
 class AreaMapPresenterTest : public testing::SessionFixture {
  protected:
+  AreaMapPresenterTest() : SessionFixture(hv::BindCoreServices) {}
   void SetUp() override {
     SessionFixture::SetUp();
     loader = new RecordingAreaLoader();

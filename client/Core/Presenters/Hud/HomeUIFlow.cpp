@@ -1,7 +1,7 @@
 #include "Core/Presenters/Hud/HomeUIFlow.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Network/NetworkService.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/WebView/IWebViewManager.h"

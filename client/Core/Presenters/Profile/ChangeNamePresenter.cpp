@@ -1,7 +1,7 @@
 #include "Core/Presenters/Profile/ChangeNamePresenter.h"
 
 #include "Core/Models/Profile/ChangeNameModel.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 
 namespace hv {
 

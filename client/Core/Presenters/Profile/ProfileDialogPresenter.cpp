@@ -2,7 +2,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Presenters/Profile/VerifyReservePresenter.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/UserProfileService.h"
 #include "Core/Views/ApiErrorHandlerDialog.h"
 #include "Core/Views/Profile/VerifyReserveDialog.h"

@@ -1,7 +1,8 @@
+#include "Core/CoreServiceBindings.h"
 #include "Core/Presenters/Profile/ProfileIconImageEditPresenter.h"
 
 #include "Core/Data/SaveData/UserDataKey.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Media/MediaLibraryService.h"
 #include "Core/Service/SaveData/SaveDataService.h"
 #include "Core/Service/User/SessionTestSupport.h"
@@ -63,6 +64,7 @@ std::string WritePicture(const std::filesystem::path& file) {
 // The editor on a stand-in profile dialog, signed in at the development server.
 class ProfileIconImageEditPresenterTest : public SessionFixture {
  protected:
+  ProfileIconImageEditPresenterTest() : SessionFixture(hv::BindCoreServices) {}
   void SetUp() override {
     SessionFixture::SetUp();
     Await(AreaInformationService::GetUserInfo());

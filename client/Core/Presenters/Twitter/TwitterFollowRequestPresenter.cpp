@@ -2,7 +2,7 @@
 
 #include "Core/Data/Player/PlayerRecords.h"
 #include "Core/Data/Socket/WSSyncData.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Network/NetworkService.h"
 #include "Core/Service/Shared/AVPlayerService.h"
 #include "View/UI/DialogService.h"

@@ -2,9 +2,9 @@
 
 #include "Core/Data/User/UserData.h"
 #include "Core/Data/Voice/VoiceRecords.h"
-#include "Core/Repositories/UserRepository.h"
-#include "Core/Service/Player/IOnlineUsersManager.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/VoiceChat/VoiceChatService.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 #include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 

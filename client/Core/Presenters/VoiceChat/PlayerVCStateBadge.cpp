@@ -1,5 +1,7 @@
 #include "Core/Presenters/VoiceChat/PlayerVCStateBadge.h"
 
+#include "Core/Service/Player/Online/OnlinePlayerState.h"
+
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/UI/Canvas.h"
@@ -48,6 +50,14 @@ void PlayerVCStateBadge::OnCreate() {
     auto* o = player.Get();
     return o ? source(*o) : nullptr;
   });
+}
+
+void AddOnlinePlayerVoiceBadge(engine::SceneObject& onlinePlayerTemplate) {
+  onlinePlayerTemplate.AddComponent<PlayerVCStateBadge>()->SetPlayerOf(
+      [](engine::SceneObject& player) -> std::shared_ptr<const IReaderUserData> {
+        auto* state = player.GetComponent<OnlinePlayerState>();
+        return state ? state->SharedUserData() : nullptr;
+      });
 }
 
 }  // namespace hv

@@ -47,4 +47,8 @@ class PlayerVCStateBadge : public engine::Behaviour {
   engine::Ref<PlayerVCStatePresenter> presenter_;
 };
 
+// The mic badge of the remote player template, built on each copy from the copy's own
+// user data (CreateOnlinePlayerTemplate's `addParts`).
+void AddOnlinePlayerVoiceBadge(engine::SceneObject& onlinePlayerTemplate);
+
 }  // namespace hv

@@ -4,7 +4,7 @@
 #include "Core/Data/Voice/MicMode.h"
 #include "Core/Data/Voice/VoiceRecords.h"
 #include "Core/Models/VoiceChat/VoiceChatModel.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/VoiceChat/VoiceChatService.h"
 #include "Core/Views/VoiceChat/VoiceChatDialogs.h"
 #include "GameFramework/GFDialogService.h"

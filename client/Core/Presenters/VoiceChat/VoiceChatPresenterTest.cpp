@@ -1,15 +1,15 @@
 // The voice presenter driven through its buttons and the room channel, the speaker
 // invitations and the operators' messages.
 #include "Core/Data/Voice/VoiceRecords.h"
-#include "Core/LifetimeScopes/VoiceChatLifetimeScope.h"
-#include "Core/Presenters/VoiceChat/OpenVoiceDialogs.h"
+#include "Core/LifetimeScopes/VoiceChat/VoiceChatLifetimeScope.h"
 #include "Core/Models/VoiceChat/VoiceChatModel.h"
+#include "Core/Presenters/VoiceChat/OpenVoiceDialogs.h"
 #include "Core/Presenters/VoiceChat/VoiceChatHud.h"
-#include "Core/Views/VoiceChat/SoundSettingViews.h"
 #include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
 #include "Core/Presenters/VoiceChat/VoiceChatTestSupport.h"
-#include "Core/Service/Player/IOnlineUsersManager.h"
 #include "Core/Service/VoiceChat/VoiceChatService.h"
+#include "Core/Socket/IOnlineUsersManager.h"
+#include "Core/Views/VoiceChat/SoundSettingViews.h"
 #include "Core/Views/VoiceChat/SpeakerDialogs.h"
 #include "Core/Views/VoiceChat/VoiceChatDialogs.h"
 

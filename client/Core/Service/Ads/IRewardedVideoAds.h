@@ -1,6 +1,6 @@
 #pragma once
 // IRewardedVideoAds: the rewarded-video side of the advertisement facade. No ad network
-// ships with this client: BindCoreServices binds NoRewardedVideoAds, which never has a
+// ships with this client: BindCoreBaseServices binds NoRewardedVideoAds, which never has a
 // video ready and says so in the log. A network's adapter replaces that binding.
 //
 //   auto* ads = hv::ServiceLocator::Get<hv::IRewardedVideoAds>();

@@ -1,3 +1,4 @@
+#include "Core/Bindings/WorldBindings.h"
 #include "Core/Service/Area/AreaMasterDataService.h"
 
 #include "Core/Service/Download/IUnixtimeService.h"
@@ -31,6 +32,7 @@ const std::string kMaster = "/content/worlds/novim-skyland/master/";
 
 class AreaMasterDataServiceTest : public testing::SessionFixture {
  protected:
+  AreaMasterDataServiceTest() : SessionFixture(hv::BindWorldServices) {}
   void SetUp() override {
     SessionFixture::SetUp();
     ServiceLocator::Add<ILocalUnixClock>(new SteppingClock());

@@ -1,7 +1,7 @@
 #pragma once
 // IAreaMasterDataService: the four master files of the current world ("screen.json",
 // "environment.json", "field.json", "field_option.json") as one AreaMasterData record.
-// BindCoreServices binds it to AreaMasterDataService; a test adds its fake here.
+// BindWorldServices binds it to AreaMasterDataService; a test adds its fake here.
 //
 //   auto fetch = hv::ServiceLocator::Get<hv::IAreaMasterDataService>()->GetAreaMasterData(areaName, false, ct);
 //   std::shared_ptr<hv::AreaMasterData> master = co_await fetch;   // null: no area or no world

@@ -4,6 +4,7 @@
 // versions with a "_low" variant, item models, thumbnails), the resource storages
 // pointed at it, and counters of what the client asked the server for.
 
+#include "Core/Bindings/PlayerBindings.h"
 #include "Core/Data/Avatar/Constants.h"
 #include "Core/Service/User/SessionTestSupport.h"
 
@@ -16,6 +17,7 @@ namespace hv::testing {
 
 class AvatarContentFixture : public SessionFixture {
  protected:
+  AvatarContentFixture() : SessionFixture(hv::BindPlayerServices) {}
   // The generator writes the whole sample content; once per test binary is enough,
   // each test then gets a fresh copy of its avatar folder.
   static void SetUpTestSuite() {

@@ -1,4 +1,4 @@
-#include "Core/Repositories/InputSettingsRepository.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 #include "Core/Service/Camera/CameraSettingsComponents.h"
 #include "Core/Service/Camera/CameraZoomController.h"
 #include "Core/Service/Camera/UserInputManager.h"

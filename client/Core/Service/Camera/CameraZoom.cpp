@@ -1,6 +1,6 @@
 #include "Core/Service/Camera/CameraZoom.h"
 
-#include "Core/Repositories/InputSettingsRepository.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 #include "Core/Service/Player/Input/PCInputHandlerForMultiple.h"
 
 #include "engine/Input/Input.h"

@@ -1,6 +1,6 @@
 #include "Core/Service/Camera/CameraZoomController.h"
 
-#include "Core/Repositories/InputSettingsRepository.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 #include "Core/Service/Camera/UserInputManager.h"
 
 #include "engine/Async/Waits.h"

@@ -1,6 +1,6 @@
 #include "Core/Service/Camera/ViewpointInputHandler.h"
 
-#include "Core/Repositories/InputSettingsRepository.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 
 namespace hv {
 

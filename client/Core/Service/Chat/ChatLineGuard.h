@@ -15,7 +15,7 @@
 
 #include "Core/Data/Action/TextChatData.h"
 #include "Core/Data/Socket/WSSyncData.h"
-#include "Core/Service/Player/IOnlineUsersManager.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #pragma once
 // IUnixtimeService: the server's clock as the room channel measures it: the local Unix
 // time, read once per frame, plus the measured offset (server minus local).
-// BindCoreServices binds it to UnixtimeService (Core/Service/ServerClock).
+// BindCoreBaseServices binds it to UnixtimeService (Core/Service/ServerClock).
 //
 // ServerTimeReading is the same clock as a small shared object that any thread may
 // read (the channel's liveness is asked from worker threads).

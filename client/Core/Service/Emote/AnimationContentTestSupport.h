@@ -3,6 +3,7 @@
 // serving the generated sample content, the resource storage pointed at it, a fixed
 // server clock, and the animation catalog loaded into the asset registry.
 
+#include "Core/Bindings/PlayerBindings.h"
 #include "Core/Data/DomainService.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/User/SessionTestSupport.h"
@@ -27,6 +28,7 @@ class FixedServerClock final : public IUnixtimeService {
 
 class AnimationContentFixture : public SessionFixture {
  protected:
+  AnimationContentFixture() : SessionFixture(hv::BindPlayerServices) {}
   void SetUp() override {
     SessionFixture::SetUp();
     GenerateSampleContent();

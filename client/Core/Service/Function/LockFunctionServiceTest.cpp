@@ -1,7 +1,7 @@
 #include "Core/Service/Function/LockFunctionService.h"
 #include "Base/ServiceLocatorTestScope.h"
 
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/Storage/Preferences.h"

@@ -1,8 +1,8 @@
 #include "Core/Service/Material/MaterialService.h"
 
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/AreaImport/WorldShaders.h"
 #include "Core/Data/Media/Dither.h"
+#include "Core/ModelImport/WorldShaders.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Render/Texture2D.h"

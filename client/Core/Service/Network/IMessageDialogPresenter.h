@@ -1,7 +1,7 @@
 #pragma once
 // IMessageDialogPresenter: what the API pipeline needs of the dialog service: load a
 // message dialog and show it with a raw message, without waiting for it to close.
-// BindCoreServices binds it to MessageDialogPresenter, over DialogService and
+// BindCoreBaseServices binds it to MessageDialogPresenter, over DialogService and
 // MessageDialog; a test registers its own presenter under this type:
 //
 //   hv::ServiceLocator::Get<hv::IMessageDialogPresenter>()->ShowRawMessageAsync(note).Forget();

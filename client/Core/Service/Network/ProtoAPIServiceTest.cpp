@@ -2,7 +2,7 @@
 
 #include "AV/AVServiceBindings.h"
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/CoreServiceBindings.h"
+#include "Core/Bindings/BaseServiceBindings.h"
 #include "View/ViewServiceBindings.h"
 
 #include "Core/Data/ApiParameter.h"
@@ -130,7 +130,7 @@ class ProtoAPIServiceTest : public hv::devserver::testing::DevServerFixture {
     hv::ServiceLocator::Shutdown();
     hv::BindAVServices();
     hv::BindViewServices();
-    hv::BindCoreServices();
+    hv::BindCoreBaseServices();
     SetHeaderValues();
     ApiParameter::SetValue(ApiParameter::AtokenKey, "secret-access-token");
     hv::Domain::SetDevelopServer(Server().BaseUrl());

@@ -15,13 +15,14 @@
 // Server time in tests: the local Unix time is kBaseUnixMs plus the manual clock, so a
 // 10-second liveness window is 10 seconds of Advance, never wall time.
 
+#include "Core/Bindings/RoomChannelBindings.h"
 #include "Core/Data/Action/TextChatData.h"
 #include "Core/Data/Socket/WSSyncData.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Online/WSClientService.h"
 #include "Core/Service/ServerClock/UnixtimeService.h"
 #include "Core/Service/User/SessionTestSupport.h"
-#include "Core/Repositories/UserRepository.h"
 #include "Core/Socket/WSClientData.h"
 #include "Core/Socket/WSClientReceiver.h"
 #include "Core/Socket/WSClientSender.h"
@@ -49,6 +50,7 @@ class ManualUnixClock final : public ILocalUnixClock {
 
 class RoomChannelFixture : public SessionFixture {
  protected:
+  RoomChannelFixture() : SessionFixture(hv::BindRoomChannelServices) {}
   void SetUp() override {
     SessionFixture::SetUp();
     ServiceLocator::Add<ILocalUnixClock>(new ManualUnixClock());

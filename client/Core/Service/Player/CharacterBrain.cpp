@@ -1,6 +1,6 @@
 #include "Core/Service/Player/CharacterBrain.h"
 
-#include "Core/Repositories/InputSettingsRepository.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"

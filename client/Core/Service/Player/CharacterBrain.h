@@ -17,6 +17,7 @@
 // Nothing runs while the time scale is 0. Main thread only.
 
 #include "Core/Gimmick/Contracts/ICharacterActor.h"
+#include "Core/Gimmick/Contracts/ILocalCharacter.h"
 #include "Core/Service/Player/AI/CharacterAIBehaviour.h"
 #include "Core/Service/Player/Character/CharacterActions.h"
 #include "Core/Service/Player/Input/InputHandler.h"
@@ -29,8 +30,9 @@
 
 namespace hv {
 
-class CharacterBrain : public engine::Behaviour {
+class CharacterBrain : public engine::Behaviour, public ILocalCharacterBrain {
  public:
+  void SetBrainEnabled(bool enabled) override { SetEnabled(enabled); }
   ~CharacterBrain() override;
 
   /* TEMPLATE SETTINGS (before the first frame) */

@@ -1,6 +1,6 @@
 #include "Core/Service/Player/CharacterBrain.h"
 
-#include "Core/Repositories/InputSettingsRepository.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 

@@ -1,6 +1,6 @@
 #include "Core/Service/Player/EmoteController.h"
 
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Emote/EmoteResourceService.h"
 #include "Core/Service/Player/AI/CharacterAIBehaviour.h"
 #include "Core/Service/Player/CharacterBrain.h"

@@ -12,6 +12,7 @@
 // (the list failed or has not arrived, or a room command names an unknown emote)
 // counts as never played, so a missing list never blocks emotes. Main thread only.
 
+#include "Core/Gimmick/Contracts/ILocalCharacter.h"
 #include "Core/Service/Player/Character/CharacterActions.h"
 
 #include "engine/Async/Task.h"
@@ -43,7 +44,7 @@ struct EmoteEvent {
   int Counter = 0;
 };
 
-class EmoteController : public engine::Behaviour {
+class EmoteController : public engine::Behaviour, public IEmotePlayer {
  public:
   using EmoteEvent = hv::EmoteEvent;
   static constexpr int64_t EmoteCoolTimeSec = 3;
@@ -56,11 +57,11 @@ class EmoteController : public engine::Behaviour {
 
   // The user repository's current emote id (empty while none plays); before the
   // repository exists, the controller keeps the id and the count itself.
-  const std::string& CurrentEmoteId() const;
+  const std::string& CurrentEmoteId() const override;
   int32_t EmoteCount() const;
 
   // True when the emote started.
-  bool Play(const std::string& emoteId, bool ignoreCoolTime);
+  bool Play(const std::string& emoteId, bool ignoreCoolTime) override;
   void Stop();
   engine::Observable<EmoteEvent> OnEmoteAsObservable() const { return onEmoteSubject_.AsObservable(); }
   engine::Observable<EmoteEvent> OnEmoteObservable() const { return OnEmoteAsObservable(); }

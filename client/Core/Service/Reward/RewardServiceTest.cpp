@@ -1,7 +1,7 @@
 #include "Core/Service/Reward/RewardService.h"
 
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/User/SessionTestSupport.h"
 

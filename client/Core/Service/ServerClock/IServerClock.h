@@ -1,6 +1,6 @@
 #pragma once
 // IServerClock: starts the server-clock measurement of the room channel, done by
-// UnixtimeService (Core/Service/ServerClock/UnixtimeService.h), which BindCoreServices
+// UnixtimeService (Core/Service/ServerClock/UnixtimeService.h), which BindRoomChannelServices
 // binds. Main thread only.
 
 #include "Base/ServiceLocator.h"

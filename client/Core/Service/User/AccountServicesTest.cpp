@@ -1,9 +1,10 @@
 #include "Base/Settings/SettingsService.h"
 #include "Core/Data/Login.h"
 #include "Core/Presenters/Account/LogoutPresenter.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/DeepLink/DeepLinkService.h"
 #include "Core/Service/Function/LockFunctionService.h"
+#include "Core/Service/User/IOnlineServices.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Service/User/UserAccountEmailService.h"
 #include "Core/Service/User/UserProfileService.h"
@@ -19,6 +20,15 @@ namespace hv {
 namespace {
 
 using devserver::Json;
+
+// The online services as logout sees them: whether they were signed out.
+class OnlineServicesFake : public IOnlineServices {
+ public:
+  engine::Task<void> InitializeAsync() override { co_return; }
+  engine::Task<void> SetupAsync() override { co_return; }
+  void Reset() override { ++resets; }
+  int resets = 0;
+};
 
 class AccountServicesTest : public testing::SessionFixture {
  protected:
@@ -77,6 +87,8 @@ TEST_F(AccountServicesTest, LoginTransferGivesThisDeviceTheTokenOfTheAccountOwni
 }
 
 TEST_F(AccountServicesTest, LogoutForgetsTheAccountInMemoryAndOnDiskButKeepsTheDevice) {
+  auto* online = new OnlineServicesFake();
+  ServiceLocator::Add<IOnlineServices>(online);
   SignUp("Mika");
   ApiParameter::SetValue(ApiParameter::UUIDKey, UuidService::GetUuid());
   const std::string deviceId = UuidService::GetUuid();
@@ -109,6 +121,7 @@ TEST_F(AccountServicesTest, LogoutForgetsTheAccountInMemoryAndOnDiskButKeepsTheD
   EXPECT_FALSE(gates->IsUnlock<Logout>());
   EXPECT_EQ(UuidService::GetUuid(), deviceId);
   EXPECT_FALSE(links->IsDeepLinkActivated());
+  EXPECT_EQ(online->resets, 1) << "signed out of the online services";
 
   // The next get-user is a fresh account, not the previous one.
   Await(AreaInformationService::GetUserInfo());

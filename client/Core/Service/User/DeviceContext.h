@@ -1,6 +1,6 @@
 #pragma once
 // DeviceContext: the language, region and time-zone values that get-user, sign-up and
-// profile updates send, read when each request is built. BindCoreServices binds
+// profile updates send, read when each request is built. BindCoreBaseServices binds
 // IDeviceContextProvider to the provider that asks the language and locale services
 // (the app's language and region, and the device's own) and the device (time zone):
 //

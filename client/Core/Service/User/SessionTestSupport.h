@@ -5,17 +5,17 @@
 
 #include "Core/Data/ApiParameter.h"
 
-#include "Base/ServiceLocatorTestScope.h"
 #include "AV/AVServiceBindings.h"
-#include "Core/CoreServiceBindings.h"
-#include "GameFramework/GameFrameworkServiceBindings.h"
-#include "Localize/LocalizeServiceBindings.h"
-#include "View/ViewServiceBindings.h"
+#include "Base/ServiceLocatorTestScope.h"
+#include "Core/Bindings/BaseServiceBindings.h"
 #include "Core/Data/DomainService.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Network/IMessageDialogPresenter.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/User/DeviceContext.h"
-#include "Core/Repositories/UserRepository.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
+#include "Localize/LocalizeServiceBindings.h"
+#include "View/ViewServiceBindings.h"
 
 #include "devserver/testing/DevServerFixture.h"
 
@@ -64,6 +64,10 @@ inline DeviceContext SampleContext() {
 
 class SessionFixture : public devserver::testing::DevServerFixture {
  protected:
+  // `bindCore` binds the test's own Core layer and those below it (Core/Bindings).
+  explicit SessionFixture(void (*bindCore)() = BindCoreBaseServices)
+      : services_{BindAVServices, BindViewServices, BindLocalizeServices, BindGameFrameworkServices, bindCore} {}
+
   void SetUp() override {
     DevServerFixture::SetUp();
     engine::Application::Instance().SetPersistentDataPath(dir_.path());
@@ -121,8 +125,7 @@ class SessionFixture : public devserver::testing::DevServerFixture {
 
   engine::testing::TestLoop loop_;
   // Wired as the app wires these layers.
-  hv::testing::ServiceLocatorTestScope services_{BindAVServices, BindViewServices, BindLocalizeServices,
-                                                   BindGameFrameworkServices, BindCoreServices};
+  hv::testing::ServiceLocatorTestScope services_;
   engine::apptest::TempDir dir_;
   std::vector<std::string> shown_;
 };

@@ -11,7 +11,7 @@
 // Also the app's IOnlineServices. Main thread only.
 
 #include "Base/ServiceLocator.h"
-#include "Core/Service/Online/IOnlineServices.h"
+#include "Core/Service/User/IOnlineServices.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Disposable.h"

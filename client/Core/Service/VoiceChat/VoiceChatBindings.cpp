@@ -15,6 +15,7 @@ void BindVoiceChatServices() {
   ServiceLocator::Bind<IOnlineAuthentication, LocalOnlineAuthentication>();
   ServiceLocator::Bind<IVoicePermissions, DesktopVoicePermissions>();
   ServiceLocator::Bind<IVoiceSdk, DevVoiceSdk>();
+  ServiceLocator::Bind<ISpatialVoiceVolume, SpatialAudioService>();
 }
 
 }  // namespace hv

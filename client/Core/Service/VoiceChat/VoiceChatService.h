@@ -18,6 +18,7 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Voice/MicMode.h"
 #include "Core/Data/Voice/VoiceSettings.h"
+#include "Core/Service/Player/Online/ISpatialVoiceVolume.h"
 #include "Core/Service/VoiceChat/IVoiceChat.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -155,14 +156,14 @@ class VoiceChatService : public Service<VoiceChatService>, public IVoiceChat, pu
 };
 
 // The spatial settings of the current world and the remote voices' volume by distance.
-class SpatialAudioService : public Service<SpatialAudioService> {
+class SpatialAudioService : public Service<SpatialAudioService>, public ISpatialVoiceVolume {
  public:
   void Initialize(bool isSpatialAudioEnabled, float audibleDistance);
   // Spatial voice off, audible distance 0.
   void Reset();
   // 1 - distance / audible distance (the player's CustomAudibleDistance unless -1, else
   // the world's), unclamped; 0 when both are 0. Nothing while spatial voice is off.
-  void SetOnlinePlayerSpatialVolume(const IReaderUserData& onlinePlayerData, float distance);
+  void SetOnlinePlayerSpatialVolume(const IReaderUserData& onlinePlayerData, float distance) override;
   static float VolumeAt(float distance, float audibleDistance);
 
   bool IsInitialized() const { return isInitialized_; }

@@ -1,6 +1,6 @@
 #include "Core/Views/Customize/BoneMarkerHandler.h"
 
-#include "Core/Repositories/AvatarRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Service/Avatar/Customize/PlayerCustomize.h"
 #include "Core/Views/Customize/ItemSlotHandler.h"
 #include "Core/Views/Customize/ItemTabWidgets.h"

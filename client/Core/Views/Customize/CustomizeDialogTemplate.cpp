@@ -1,6 +1,6 @@
 #include "Core/Views/Customize/CustomizeDialogTemplate.h"
 
-#include "Core/LifetimeScopes/CustomizeLifetimeScope.h"
+#include "Core/LifetimeScopes/Customize/CustomizeLifetimeScope.h"
 #include "Core/Models/Customize/CustomizeWindowModel.h"
 #include "Core/Presenters/Customize/CustomizeDrawingStatisticsPresenter.h"
 #include "Core/Presenters/Customize/CustomizeWindowPresenter.h"
@@ -8,12 +8,12 @@
 #include "Core/Views/Customize/CustomizeDialog.h"
 #include "Core/Views/Customize/CustomizeDrawingStatisticsView.h"
 #include "Core/Views/Customize/CustomizeRotateCharacterView.h"
-#include "Core/Views/LoadingImage.h"
 #include "Core/Views/Customize/CustomizeWindowView.h"
 #include "Core/Views/Customize/ItemCustomizeTemplate.h"
 #include "Core/Views/Customize/SkinTabTemplate.h"
 #include "Core/Views/Customize/SwitchAvatarType.h"
 #include "Core/Views/EasyFadeUIView.h"
+#include "Core/Views/LoadingImage.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Render/Camera.h"

@@ -10,7 +10,7 @@
 //
 // Main thread only.
 
-#include "Core/Repositories/AvatarRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Service/Avatar/AvatarThumbnailService.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Views/EasyFadeUIView.h"

@@ -1,6 +1,6 @@
 #include "Core/Views/Customize/SkinTabTemplate.h"
 
-#include "Core/LifetimeScopes/SkinRowCellLifetimeScope.h"
+#include "Core/LifetimeScopes/Customize/SkinRowCellLifetimeScope.h"
 #include "Core/Presenters/Customize/SkinCellController.h"
 #include "Core/Presenters/Customize/SkinCustomizeController.h"
 #include "Core/Presenters/Customize/SkinRowCellPresenter.h"

@@ -1,7 +1,7 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Base/Settings/SettingsService.h"
 #include "Core/Service/Debug/OvraService.h"
-#include "Core/Service/Player/IOnlineUsersManager.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Views/DevOverlay/DrawingStatisticsView.h"
 #include "Core/Views/DevOverlay/FpsPresenter.h"
 #include "Core/Views/DevOverlay/RoomChannelOverlays.h"

@@ -8,7 +8,7 @@
 // Main thread only, but for PingView and RoomView as said.
 
 #include "Core/Service/Online/WSClientService.h"
-#include "Core/Service/Player/IOnlineUsersManager.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 
 #include "engine/Core/FrameLoop.h"
 #include "engine/DI/LifetimeScope.h"

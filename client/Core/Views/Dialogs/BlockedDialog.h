@@ -8,7 +8,7 @@
 // Main thread only.
 
 #include "Core/Data/User/UserData.h"
-#include "Core/Service/Player/IOnlineUsersManager.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Socket/WSClientReceiver.h"
 #include "View/UI/Dialog.h"
 

@@ -2,7 +2,7 @@
 
 #include "Base/ApplicationService.h"
 #include "Base/ServiceLocator.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Shared/AVPlayerService.h"
 
 

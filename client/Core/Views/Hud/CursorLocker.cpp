@@ -1,7 +1,7 @@
 #include "Core/Views/Hud/CursorLocker.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Repositories/InputSettingsRepository.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 
 #include "engine/Input/Input.h"
 

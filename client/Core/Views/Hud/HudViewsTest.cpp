@@ -15,7 +15,7 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Base/Settings/SettingsService.h"
 #include "Core/Gimmick/Shared/ActionGimmickManager.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Localize/StandInLocalizationService.h"
 

@@ -2,7 +2,7 @@
 #include "Core/CoreServiceBindings.h"
 #include "Core/Data/Player/PlayerRecords.h"
 #include "Core/Gimmick/FieldItem/FieldItemRepository.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "Core/Views/InWorld/OnlinePlayerGachaExecute.h"
@@ -83,7 +83,10 @@ TEST_F(GachaReplayTest, OnlyThePlayersOwnRecordThrowsItsItemsOneByOneThenPlaysTh
   receiver->Dispose();
 }
 
-class ServerTextureLoaderTest : public testing::SessionFixture {};
+class ServerTextureLoaderTest : public testing::SessionFixture {
+ protected:
+  ServerTextureLoaderTest() : SessionFixture(hv::BindCoreServices) {}
+};
 
 TEST_F(ServerTextureLoaderTest, AMissingImageIsLoggedWithItsPathAndKeepsThePreviousOne) {
   std::vector<std::string> warnings;

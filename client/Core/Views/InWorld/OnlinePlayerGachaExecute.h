@@ -10,7 +10,7 @@
 //
 // Main thread only.
 
-#include "Core/Service/Player/IOnlineUsersManager.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Socket/WSClientReceiver.h"
 
 #include "engine/Async/Task.h"

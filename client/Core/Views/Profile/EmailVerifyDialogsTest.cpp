@@ -30,7 +30,7 @@ LoadingImage* MakeSpinner(engine::SceneObject* parent) {
 
 }  // namespace
 
-EmailVerifyDialogsTest::EmailVerifyDialogsTest() = default;
+EmailVerifyDialogsTest::EmailVerifyDialogsTest() : SessionFixture(hv::BindCoreServices) {}
 EmailVerifyDialogsTest::~EmailVerifyDialogsTest() = default;
 
 template <class T>

@@ -4,6 +4,7 @@
 // nobody. Shared by the dialogs' test files, which compile apart; its set-up is compiled
 // once, in EmailVerifyDialogsTest.cpp.
 
+#include "Core/CoreServiceBindings.h"
 #include "Core/Presenters/Profile/VerifyReservePresenter.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Service/User/UserAccountEmailService.h"

@@ -13,7 +13,7 @@ namespace hv::testing {
 using namespace hv::dialog_templates;
 
 // The fixture of ProfileDialogTestSupport.h.
-ProfileDialogTest::ProfileDialogTest() = default;
+ProfileDialogTest::ProfileDialogTest() : SessionFixture(hv::BindCoreServices) {}
 ProfileDialogTest::~ProfileDialogTest() = default;
 
 void ProfileDialogTest::SetUp() {

@@ -4,8 +4,9 @@
 // dialog's test files, which compile apart; its members are compiled once, in
 // ProfileDialogTest.cpp.
 
+#include "Core/CoreServiceBindings.h"
 #include "Core/Presenters/Profile/ProfileDialogPresenter.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Service/User/UserAccountEmailService.h"
 #include "Core/Service/User/UserProfileService.h"

@@ -2,8 +2,8 @@
 // tests, and the modes kept across a skin change.
 #include "Core/Service/Avatar/Customize/AvatarEyeModel.h"
 
-#include "Core/Repositories/AvatarRepository.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Avatar/AvatarTestSupport.h"
 #include "Core/Service/Avatar/Customize/CustomizeTestSupport.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"

@@ -1,7 +1,7 @@
 #include "Core/Service/Avatar/Customize/CharacterMeshCreator.h"
 
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/CoreServiceBindings.h"
+#include "Core/Bindings/PlayerBindings.h"
 #include "Core/Service/Avatar/Customize/AvatarLayers.h"
 #include "Core/Service/Avatar/Customize/CustomizeTestSupport.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
@@ -63,7 +63,7 @@ class CharacterMeshCreatorTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop_;
-  hv::testing::ServiceLocatorTestScope services_{hv::BindCoreServices};
+  hv::testing::ServiceLocatorTestScope services_{hv::BindPlayerServices};
   testing::TestAvatar avatar_;
 };
 

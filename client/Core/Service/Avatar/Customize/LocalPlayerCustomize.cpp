@@ -2,11 +2,11 @@
 
 #include "Core/Data/Avatar/PlayerAvatarAddress.h"
 #include "Core/Data/Player/PlayerRecordReader.h"
-#include "Core/Repositories/AvatarRepository.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
+#include "Core/Service/Avatar/AvatarContentPath.h"
 #include "Core/Service/Avatar/Customize/AvatarLayers.h"
 #include "Core/Service/Avatar/Customize/CustomizeIds.h"
-#include "Core/Service/Avatar/AvatarContentPath.h"
 #include "Core/Socket/WSClientReceiver.h"
 
 #include "engine/Core/Debug.h"

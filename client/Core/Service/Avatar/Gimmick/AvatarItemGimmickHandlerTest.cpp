@@ -2,7 +2,7 @@
 #include "Core/Service/Avatar/Gimmick/ItemGravity.h"
 
 #include "Core/Gimmick/Shared/PhysicsService.h"
-#include "Core/Repositories/AvatarRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Service/Avatar/AvatarMasterDataService.h"
 #include "Core/Service/Avatar/AvatarTestSupport.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // IMotionControllerSource: where a player's motion sets come from, by motion id.
-// BindCoreServices binds it to MotionResourceControllerSource (the motion content of
+// BindPlayerServices binds it to MotionResourceControllerSource (the motion content of
 // the resource storage); tests put a fake under it.
 //
 //   auto loading = ServiceLocator::Get<hv::IMotionControllerSource>()->LoadAsync("sword");

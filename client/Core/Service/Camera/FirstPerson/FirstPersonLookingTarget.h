@@ -9,7 +9,7 @@
 //
 // Main thread only.
 
-#include "Core/Service/Player/MovementParameters.h"
+#include "Core/Gimmick/Contracts/MovementParameters.h"
 
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"

@@ -1,6 +1,6 @@
 #include "Core/Service/Player/Character/Attack.h"
 
-#include "Core/Repositories/InputSettingsRepository.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 #include "Core/Service/Player/Character/CharacterStateController.h"
 #include "Core/Service/Player/CharacterBrain.h"
 

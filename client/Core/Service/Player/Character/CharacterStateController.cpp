@@ -1,5 +1,6 @@
 #include "Core/Service/Player/Character/CharacterStateController.h"
 
+#include "Core/Service/Player/Character/SitInChair.h"
 #include "Core/Service/Player/CharacterBrain.h"
 
 #include "engine/Core/FrameLoop.h"
@@ -86,6 +87,8 @@ void CharacterStateController::RegisterState(CharacterState* state) {
   states_[std::string(state->StateName())] = engine::Ref<CharacterState>(state);
   if (!state->controller_) state->controller_ = engine::Ref<CharacterStateController>(this);
 }
+
+ISitInChairState* CharacterStateController::SitState() const { return GetState<SitInChair>(); }
 
 CharacterState* CharacterStateController::GetState(std::string_view name) const {
   auto it = states_.find(name);

@@ -15,6 +15,7 @@
 //
 // Main thread only; the queue is emptied after every step's check, whatever it holds.
 
+#include "Core/Gimmick/Contracts/ILocalCharacter.h"
 #include "Core/Service/Player/Character/CharacterState.h"
 #include "Core/Service/Player/Character/IMotionApplier.h"
 #include "Core/Service/Player/Character/MovementReferenceParameters.h"
@@ -36,7 +37,10 @@ namespace hv {
 
 class CharacterBrain;
 
-class CharacterStateController : public engine::Behaviour, public IMotionApplier, public engine::AnimatorIKReceiver {
+class CharacterStateController : public engine::Behaviour,
+                                 public IMotionApplier,
+                                 public engine::AnimatorIKReceiver,
+                                 public ISittingCharacter {
  public:
   CharacterStateController() = default;
   // A copy keeps the settings; its initial state is its own state of the same class.
@@ -65,6 +69,7 @@ class CharacterStateController : public engine::Behaviour, public IMotionApplier
     return dynamic_cast<T*>(GetState(T::kStateName));
   }
   CharacterState* GetState(std::string_view name) const;
+  ISitInChairState* SitState() const override;
   const std::map<std::string, engine::Ref<CharacterState>, std::less<>>& States() const { return states_; }
 
   CharacterState* CurrentState() const { return currentState_.Get(); }

@@ -1,6 +1,9 @@
 // The attack, dead, emote and sit-in-chair states on a character standing on a physics
 // floor, stepped one physics step per frame on the engine clock.
 #include "Core/Service/Player/Character/Attack.h"
+#include "Core/Area/PlayerSpawner.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Player/Character/CharacterTestSupport.h"
 #include "Core/Service/Player/Character/Dead.h"
 #include "Core/Service/Player/Character/Emote.h"
@@ -8,9 +11,6 @@
 #include "Core/Service/Player/EmoteController.h"
 #include "Core/Service/Player/Face/FaceTestSupport.h"
 #include "Core/Service/Player/Online/RemoteActionEvents.h"
-#include "Core/Service/Player/PlayerSpawner.h"
-#include "Core/Repositories/InputSettingsRepository.h"
-#include "Core/Repositories/UserRepository.h"
 
 #include "engine/Reactive/Broker.h"
 #include "engine/Scene/SceneManager.h"

@@ -1,10 +1,10 @@
 #include "Core/Service/Player/Character/Dead.h"
 
-#include "Core/Repositories/UserRepository.h"
-#include "Core/Service/Player/CharacterBrain.h"
+#include "Core/Area/PlayerSpawner.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Player/Character/CharacterStateController.h"
+#include "Core/Service/Player/CharacterBrain.h"
 #include "Core/Service/Player/Online/RemoteActionEvents.h"
-#include "Core/Service/Player/PlayerSpawner.h"
 
 #include "AV/ISoundEffectService.h"
 #include "Base/ServiceLocator.h"

@@ -13,10 +13,10 @@
 //
 // Runs in the physics step; allocates nothing per step. Main thread only.
 
+#include "Core/Gimmick/Contracts/MovementParameters.h"
+#include "Core/Gimmick/Contracts/RespawnAvailability.h"
 #include "Core/Service/Player/Character/CharacterState.h"
 #include "Core/Service/Player/Character/ICharacterMaterialController.h"
-#include "Core/Service/Player/MovementParameters.h"
-#include "Core/Service/Player/RespawnAvailability.h"
 
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector3.h"

@@ -13,6 +13,7 @@
 // the body's height. Main thread only.
 
 #include "Core/Data/Area/ExtraOptions.h"
+#include "Core/Gimmick/Contracts/ILocalCharacter.h"
 #include "Core/Service/Player/Character/CharacterState.h"
 
 #include "engine/Math/Vector3.h"
@@ -25,7 +26,7 @@ namespace hv {
 class CharacterAIBehaviour;
 class EmoteController;
 
-class SitInChair : public CharacterState {
+class SitInChair : public CharacterState, public ISitInChairState {
   HV_CHARACTER_STATE(SitInChair)
 
  public:
@@ -53,12 +54,12 @@ class SitInChair : public CharacterState {
   engine::Ref<EmoteController> emoteController;
   bool canSit = false;
 
-  void SetCanSit(bool value, engine::Component* chairGimmick) {
+  void SetCanSit(bool value, engine::Component* chairGimmick) override {
     canSit = value;
     chair_ = engine::Ref<engine::Component>(chairGimmick);
   }
-  bool CanSit() const { return canSit; }
-  void SetAnimationType(AnimationType type) { animationType = type; }
+  bool CanSit() const override { return canSit; }
+  void SetAnimationType(AnimationType type) override { animationType = type; }
   // The chair to sit on; none when the chair is gone or none was given.
   engine::Component* Chair() const { return chair_.Get(); }
   // Leaving the state clears the permission and the chair.

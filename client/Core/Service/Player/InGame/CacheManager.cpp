@@ -2,7 +2,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Data/SaveData/UserDataKey.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Cache/CacheService.h"
 #include "Core/Service/Debug/ICacheDebugMenuClicks.h"
 #include "Core/Service/SaveData/SaveDataService.h"

@@ -7,7 +7,7 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Area/AreaBuilderBase.h"
 #include "Core/Data/SaveData/UserDataKey.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Debug/ICacheDebugMenuClicks.h"
 #include "Core/Service/Player/Character/NormalMovement.h"
 #include "Core/Service/SaveData/SaveDataService.h"

@@ -2,7 +2,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Area/AreaBuilderBase.h"
-#include "Core/Repositories/AvatarRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Physics/CharacterActor.h"

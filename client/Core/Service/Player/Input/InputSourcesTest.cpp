@@ -1,4 +1,5 @@
-#include "Core/Repositories/InputSettingsRepository.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
+#include "Core/Service/Player/Character/CharacterStateController.h"
 #include "Core/Service/Player/Input/InputAxes.h"
 #include "Core/Service/Player/Input/InputButton.h"
 #include "Core/Service/Player/Input/MobileInputHandlerForMultiple.h"
@@ -6,7 +7,6 @@
 #include "Core/Service/Player/Input/MultipleInputHandler.h"
 #include "Core/Service/Player/Input/PCInputHandlerForMultiple.h"
 #include "Core/Service/Player/Input/PCVRInputHandlerForMultiple.h"
-#include "Core/Service/Player/Character/CharacterStateController.h"
 #include "Core/Service/Player/PlayerFrontSettings.h"
 
 #include "Base/ServiceLocatorTestScope.h"

@@ -1,6 +1,6 @@
 #include "Core/Service/Player/Input/MovementJoystickSupporter.h"
 
-#include "Core/Repositories/InputSettingsRepository.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 
 #include "engine/Input/Input.h"
 

@@ -17,7 +17,7 @@
 #include "Core/Service/Player/Input/PCInputHandlerForMultiple.h"
 #include "Core/Service/Player/Input/PCVRInputHandlerForMultiple.h"
 
-#include "Core/Repositories/InputSettingsRepository.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 
 #include <memory>
 #include <vector>

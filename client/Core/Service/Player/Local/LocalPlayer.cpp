@@ -2,7 +2,7 @@
 
 #include "AV/AudioService.h"
 #include "Core/Data/Player/PlayerRecordReader.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Player/EmoteController.h"
 #include "Core/Socket/WSClientReceiver.h"
 #include "Core/Socket/WSClientSender.h"

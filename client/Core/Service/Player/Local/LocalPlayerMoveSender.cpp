@@ -1,7 +1,7 @@
 #include "Core/Service/Player/Local/LocalPlayerMoveSender.h"
 
 #include "Core/Data/Player/SyncPlayerMoveData.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Player/Local/LocalPlayerSendTime.h"
 #include "Core/Socket/WSClientSender.h"
 

@@ -2,12 +2,12 @@
 // when, on the engine clock.
 #include "AV/VibrationServiceFake.h"
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/CoreServiceBindings.h"
+#include "Core/Bindings/PlayerBindings.h"
 #include "Core/Data/Player/PlayerRecordReader.h"
 #include "Core/Data/Socket/RecordText.h"
 #include "Core/Gimmick/FieldItem/GetItemHandler.h"
-#include "Core/Repositories/AvatarRepository.h"
-#include "Core/Repositories/UserRepository.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaScenePreProcesses.h"
 #include "Core/Service/Player/Character/CharacterStateController.h"
 #include "Core/Service/Player/Character/SitInChair.h"
@@ -175,7 +175,7 @@ class LocalPlayerTest : public ::testing::Test {
   }
 
   engine::testing::TestLoop loop;
-  hv::testing::ServiceLocatorTestScope services{BindCoreServices};
+  hv::testing::ServiceLocatorTestScope services{BindPlayerServices};
   FakeRoomChannel* channel = new FakeRoomChannel();
   FakePreProcesses* preProcesses = new FakePreProcesses();
   VibrationServiceFake* vibration = new VibrationServiceFake();

@@ -4,11 +4,11 @@
 #include "Core/Data/DomainService.h"
 #include "Core/Data/Player/PlayerRecordReader.h"
 #include "Core/Service/Player/Online/IOnlinePlayerAvatar.h"
+#include "Core/Service/Player/Online/ISpatialVoiceVolume.h"
 #include "Core/Service/Player/Online/OnlinePlayerAction.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
-#include "Core/Socket/WSClientData.h"
 #include "Core/Service/User/AreaInformationService.h"
-#include "Core/Service/VoiceChat/VoiceChatService.h"
+#include "Core/Socket/WSClientData.h"
 #include "Core/Socket/WSClientReceiver.h"
 
 #include "engine/Async/Waits.h"
@@ -117,7 +117,8 @@ void OnlinePlayer::SetVoiceChatPosition() {
   const engine::Vector3 player = transform().position();
   if (player == engine::Vector3{}) return;
   const float distance = (player - local->transform().position()).magnitude();
-  ServiceLocator::Get<SpatialAudioService>()->SetOnlinePlayerSpatialVolume(state->UserData(), distance);
+  // No voice service: no spatial voice to set.
+  if (auto* voice = ServiceLocator::TryGet<ISpatialVoiceVolume>()) voice->SetOnlinePlayerSpatialVolume(state->UserData(), distance);
 }
 
 void OnlinePlayer::OnFocus(bool focused) {

@@ -16,10 +16,10 @@
 #include "Core/Area/AreaBuilderBase.h"
 #include "Core/Data/Action/SyncPlayerInfoData.h"
 #include "Core/Gimmick/Contracts/KitCharacterActor.h"
-#include "Core/Service/Player/IOnlineUsersManager.h"
 #include "Core/Service/Player/IPlayer.h"
 #include "Core/Service/Player/Online/OnlinePlayerAction.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Socket/WSClientReceiver.h"
 
 #include "engine/DI/LifetimeScope.h"

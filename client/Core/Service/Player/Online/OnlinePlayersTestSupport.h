@@ -14,7 +14,7 @@
 #include "Core/Data/Player/PlayerRecords.h"
 #include "Core/Data/Player/SyncPlayerMoveData.h"
 #include "Core/Data/Socket/WSSyncData.h"
-#include "Core/LifetimeScopes/OnlinePlayerTemplate.h"
+#include "Core/LifetimeScopes/Player/OnlinePlayerTemplate.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Player/Online/OnlinePlayer.h"
 #include "Core/Service/Player/Online/OnlinePlayerGenerator.h"
@@ -27,8 +27,8 @@
 
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Core/Testing.h"
-#include "engine/Data/RecordJson.h"
 #include "engine/DI/LifetimeScope.h"
+#include "engine/Data/RecordJson.h"
 #include "engine/Scene/SceneObject.h"
 
 #include <cstdint>

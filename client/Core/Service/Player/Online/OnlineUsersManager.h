@@ -17,8 +17,8 @@
 
 #include "Core/Data/Action/SyncPlayerInfoData.h"
 #include "Core/Data/Socket/WSSyncData.h"
-#include "Core/Service/Player/IOnlineUsersManager.h"
 #include "Core/Service/Player/Online/OnlinePlayerGenerator.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Socket/WSClientReceiver.h"
 
 #include "engine/DI/LifetimeScope.h"

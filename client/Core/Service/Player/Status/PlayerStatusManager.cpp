@@ -1,6 +1,6 @@
 #include "Core/Service/Player/Status/PlayerStatusManager.h"
 
-#include "Core/Service/Player/MovementParameters.h"
+#include "Core/Gimmick/Contracts/MovementParameters.h"
 #include "Core/Socket/WSClientSender.h"
 
 #include "engine/Core/Debug.h"

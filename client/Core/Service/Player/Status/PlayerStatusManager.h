@@ -14,8 +14,8 @@
 // start false again once the manager is gone (the next area). Main thread only.
 
 #include "Core/Data/Action/SyncPlayerStatusData.h"
+#include "Core/Gimmick/Contracts/PlayerStatusRepository.h"
 #include "Core/Service/Player/Character/NormalMovement.h"
-#include "Core/Service/Player/PlayerStatusRepository.h"
 
 #include "Core/Socket/WSClientSender.h"
 

@@ -1,9 +1,9 @@
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/CoreServiceBindings.h"
+#include "Core/Bindings/PlayerBindings.h"
 #include "Core/Data/Player/PlayerRecordReader.h"
 #include "Core/Data/Socket/RecordText.h"
-#include "Core/Repositories/UserRepository.h"
-#include "Core/Service/Player/MovementParameters.h"
+#include "Core/Gimmick/Contracts/MovementParameters.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Player/Status/PlayerStatusManager.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "Core/Socket/WSClientSender.h"
@@ -84,7 +84,7 @@ class PlayerStatusManagerTest : public ::testing::Test {
   static PlayerStatusRepository* Status() { return PlayerStatusRepository::GetOrCreateInstance(); }
 
   engine::testing::TestLoop loop;
-  hv::testing::ServiceLocatorTestScope services{BindCoreServices};
+  hv::testing::ServiceLocatorTestScope services{BindPlayerServices};
   testing::FakeRoomChannel* channel = new testing::FakeRoomChannel();
   std::shared_ptr<WSClientData> data;
   std::shared_ptr<WSClientSender> sender;

@@ -1,0 +1,18 @@
+#include "Core/Bindings/BaseServiceBindings.h"
+
+#include "Base/ServiceLocator.h"
+#include "Core/Service/Ads/IRewardedVideoAds.h"
+#include "Core/Service/Download/IUnixtimeService.h"
+#include "Core/Service/Network/MessageDialogPresenter.h"
+#include "Core/Service/User/DeviceContext.h"
+
+namespace hv {
+
+void BindCoreBaseServices() {
+  ServiceLocator::Bind<IMessageDialogPresenter, MessageDialogPresenter>();
+  ServiceLocator::Bind<ILocalUnixClock, SystemUnixClock>();
+  ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
+  ServiceLocator::Bind<IRewardedVideoAds, NoRewardedVideoAds>();
+}
+
+}  // namespace hv

@@ -1,0 +1,83 @@
+#include "Core/LifetimeScopes/Player/OnlinePlayerTemplate.h"
+
+#include "Core/LifetimeScopes/Player/OnlinePlayerLifetimeScope.h"
+#include "Core/Service/Avatar/Customize/OnlinePlayerAvatar.h"
+#include "Core/Service/Emote/EmotePlayer.h"
+#include "Core/Service/Player/Face/Blink.h"
+#include "Core/Service/Player/Face/ExpressionController.h"
+#include "Core/Service/Player/Face/ExpressionSync.h"
+#include "Core/Service/Player/Face/GazeController.h"
+#include "Core/Service/Player/Online/OnlinePlayerParts.h"
+#include "Core/Views/Player/LabelPositionConstraint.h"
+#include "Core/Views/Player/PlayerEffects.h"
+#include "Core/Views/Player/PlayerLabelAdjuster.h"
+#include "Core/Views/Player/PlayerRimLight.h"
+
+#include "engine/Animation/Animator.h"
+
+namespace hv {
+
+std::shared_ptr<engine::AnimatorController> EmoteStateAnimatorController() {
+  auto controller = std::make_shared<engine::AnimatorController>("EmoteState");
+  // Each emote overrides the two slots with its own clips.
+  controller->AddState(EmotePlayer::EmoteStateName,
+                       std::make_shared<engine::AnimationClip>(EmotePlayer::DefaultClipName, 1.f, true));
+  controller->AddState(EmotePlayer::IntroStateName,
+                       std::make_shared<engine::AnimationClip>(EmotePlayer::DefaultIntroClipName, 1.f));
+  controller->SetDefaultState(EmotePlayer::EmoteStateName);
+  return controller;
+}
+
+namespace {
+
+// The face: expressions the peer's records set, blinking and gaze, joined per copy.
+void AddOnlinePlayerFace(engine::SceneObject* root) {
+  root->AddComponent<ExpressionController>();
+  root->AddComponent<ExpressionReceiver>();
+  root->AddComponent<VRMBlink>();
+  root->AddComponent<BlinkController>();
+  root->AddComponent<GazeController>();
+}
+
+// The label held above the head, the rim light and the status effects (found by name).
+void AddOnlinePlayerViews(engine::SceneObject* root) {
+  root->AddComponent<PlayerLabelAdjuster>();
+  root->AddComponent<PlayerRimLight>()->SetUpPlayerTemplate();
+  root->AddComponent<PlayerEffects>();
+}
+
+}  // namespace
+
+engine::SceneObject* CreateOnlinePlayerTemplate(engine::SceneObject* parent,
+                                                std::shared_ptr<RemoteMovementParameters> movement,
+                                                const std::function<void(engine::SceneObject&)>& addParts) {
+  auto* root = engine::SceneObject::Create("OnlinePlayer", parent);
+  // Inactive: nothing of the template runs, and each copy builds its scope when shown.
+  root->SetActive(false);
+  root->AddComponent<OnlinePlayerState>();
+  root->AddComponent<OnlinePlayer>();
+  root->AddComponent<OnlinePlayerAction>();
+  root->AddComponent<OnlinePlayerAnimation>();
+  root->AddComponent<OnlinePlayerStatusManager>();
+  root->AddComponent<OnlinePlayerCube>();
+  // Each copy dresses its avatar under the pivot.
+  root->AddComponent<OnlinePlayerAvatar>();
+  AddOnlinePlayerFace(root);
+  auto* pivot = engine::SceneObject::Create(OnlinePlayerState::kPivotName, root);
+  pivot->AddComponent<engine::Animator>();
+  for (const char* hidden : {OnlinePlayer::kStatusUIName, OnlinePlayer::kGetItemEffectName,
+                             OnlinePlayerStatusManager::kPoisonEffectName, OnlinePlayerStatusManager::kFireEffectName}) {
+    engine::SceneObject::Create(hidden, root)->SetActive(false);
+  }
+  if (auto* label = root->transform().Find(OnlinePlayerParts::kLabelName)) {
+    label->object().AddComponent<LabelPositionConstraint>();
+  }
+  AddOnlinePlayerViews(root);
+  if (addParts) addParts(*root);
+  // After the avatar, the face and the views: it joins them on each copy.
+  root->AddComponent<OnlinePlayerParts>()->SetEmoteAnimatorController(EmoteStateAnimatorController());
+  root->AddComponent<OnlinePlayerLifetimeScope>()->SetMovementParameters(std::move(movement));
+  return root;
+}
+
+}  // namespace hv
