@@ -18,20 +18,30 @@ if(HV_SANITIZE)
   target_link_options(hv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Sources of a folder tree: every .cpp except tests (*Test.cpp) and benchmarks.
-function(hv_collect_sources out dir)
-  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp)
-  set(srcs)
-  set(tests)
-  foreach(f IN LISTS all)
+# Splits files into sources (${out}_SOURCES: every .cpp but tests) and tests
+# (${out}_TESTS: *Test.cpp), each list appended to.
+function(hv_split_sources out)
+  set(srcs ${${out}_SOURCES})
+  set(tests ${${out}_TESTS})
+  foreach(f IN LISTS ARGN)
     if(f MATCHES "Test\\.cpp$")
       list(APPEND tests ${f})
-    else()
+    elseif(f MATCHES "\\.cpp$")
       list(APPEND srcs ${f})
     endif()
   endforeach()
   set(${out}_SOURCES ${srcs} PARENT_SCOPE)
   set(${out}_TESTS ${tests} PARENT_SCOPE)
+endfunction()
+
+# Sources of a folder tree: every .cpp except tests (*Test.cpp) and benchmarks.
+function(hv_collect_sources out dir)
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(${out}_SOURCES)
+  set(${out}_TESTS)
+  hv_split_sources(${out} ${all})
+  set(${out}_SOURCES ${${out}_SOURCES} PARENT_SCOPE)
+  set(${out}_TESTS ${${out}_TESTS} PARENT_SCOPE)
 endfunction()
 
 # Gives `target` an include root of its own in the build tree: a folder holding one

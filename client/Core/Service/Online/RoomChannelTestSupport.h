@@ -50,7 +50,8 @@ class ManualUnixClock final : public ILocalUnixClock {
 
 class RoomChannelFixture : public SessionFixture {
  protected:
-  RoomChannelFixture() : SessionFixture(hv::BindRoomChannelServices) {}
+  // `bindCore` binds the test's own Core layer (the room channel's or one above it).
+  explicit RoomChannelFixture(void (*bindCore)() = hv::BindRoomChannelServices) : SessionFixture(bindCore) {}
   void SetUp() override {
     SessionFixture::SetUp();
     ServiceLocator::Add<ILocalUnixClock>(new ManualUnixClock());
@@ -150,6 +151,7 @@ class RoomChannelPartsFixture : public RoomChannelFixture {
   static constexpr uint32_t kFirstUid = 1001;
 
  protected:
+  explicit RoomChannelPartsFixture(void (*bindCore)() = hv::BindRoomChannelServices) : RoomChannelFixture(bindCore) {}
   // Tests that destroy objects of their own do so first, then call this.
   void TearDown() override {
     receiver.reset();

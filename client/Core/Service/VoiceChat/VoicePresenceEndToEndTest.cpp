@@ -2,6 +2,7 @@
 // Vivox provider over DevVoiceSdk) and a second client's SDK in one channel, and the
 // operator's voice-role command through the room channel.
 
+#include "Core/CoreServiceBindings.h"
 #include "Core/Service/VoiceChat/VoiceChatService.h"
 
 #include "Core/Service/Online/RoomChannelTestSupport.h"
@@ -29,6 +30,7 @@ constexpr const char* kChannel = "novim-skyland";
 
 class VoicePresenceEndToEndTest : public testing::RoomChannelFixture {
  protected:
+  VoicePresenceEndToEndTest() : RoomChannelFixture(hv::BindCoreServices) {}
   // Signs up, and puts the world's voice record (Vivox, this server's channel) in place.
   void EnterVoiceWorld() {
     SignUp("Mika");
