@@ -141,6 +141,15 @@ void DevServer::Start() {
     impl_->context.presents.Register(impl_->context.api, [this](std::string_view token) {
       return impl_->context.accounts.UserIdForToken(token);
     });
+    auto accountOfToken = [this](std::string_view token) { return impl_->context.accounts.UserIdForToken(token); };
+    impl_->context.tutorial.Register(impl_->context.api, accountOfToken,
+                                     [this](std::int32_t userId, const std::string& tutorialId) {
+                                       impl_->context.accounts.MarkTutorialCompleted(userId, tutorialId);
+                                     });
+    impl_->context.units.Register(impl_->context.api, accountOfToken);
+    impl_->context.accounts.AddUserDetailPart([this](std::int32_t userId, Json& detail) {
+      impl_->context.units.AddToUserDetail(userId, detail);
+    });
   }
   impl_->Accept();
   impl_->running = true;

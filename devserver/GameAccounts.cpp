@@ -140,6 +140,21 @@ std::optional<std::int32_t> GameAccounts::UserIdForToken(std::string_view token)
   return account != nullptr ? std::optional(account->userId) : std::nullopt;
 }
 
+void GameAccounts::AddUserDetailPart(UserDetailPart part) {
+  std::lock_guard lock(mutex_);
+  detailParts_.push_back(std::move(part));
+}
+
+void GameAccounts::MarkTutorialCompleted(std::int32_t userId, const std::string& tutorialId) {
+  std::lock_guard lock(mutex_);
+  Account* account = FindByUserId(userId);
+  if (account == nullptr) return;
+  auto& ids = account->completedTutorialIds;
+  if (std::find(ids.begin(), ids.end(), tutorialId) != ids.end()) return;
+  ids.push_back(tutorialId);
+  Save(*account);
+}
+
 Json GameAccounts::Handle(const Command& command, const Json& data) {
   // Strict parse first, so that a request the client wrote wrongly fails here too.
   const auto* type = ProtoCommands::RequestType(command.name);
@@ -485,13 +500,15 @@ Json GameAccounts::Connected(const Account& account) const {
 }
 
 Json GameAccounts::UserDetail(const Account& account) const {
-  return {{"userCredential", {{"uuid", account.deviceUuid}, {"atoken", account.token}}},
+  Json detail = {{"userCredential", {{"uuid", account.deviceUuid}, {"atoken", account.token}}},
           {"userInfo", UserInfo(account)},
           {"functions", {{"tutorial", {{"completedIds", account.completedTutorialIds}}}, {"workers", 2}}},
           {"wallet", {{"gem", 100}, {"gold", 1000}, {"blue", 0}, {"purple", 0}}},
           {"unread", Json::object()},
           {"emotes", {{"items", Json::array()}}},
           {"upgradingStatus", {{"workers", 2}, {"upgradings", Json::array()}}}};
+  for (const UserDetailPart& part : detailParts_) part(account.userId, detail);
+  return detail;
 }
 
 /* PERSISTENCE */

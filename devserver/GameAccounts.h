@@ -74,6 +74,13 @@ class GameAccounts {
   // The user id of the account `token` belongs to (the room channel's check).
   std::optional<std::int32_t> UserIdForToken(std::string_view token);
 
+  // Adds a part of every user detail sent from now on (the fortress game's decks and
+  // owned units); called with the account's id and the detail's JSON, under the lock.
+  using UserDetailPart = std::function<void(std::int32_t userId, Json& detail)>;
+  void AddUserDetailPart(UserDetailPart part);
+  // Puts a tutorial on the account's completed tutorial ids (once) and stores it.
+  void MarkTutorialCompleted(std::int32_t userId, const std::string& tutorialId);
+
  private:
   struct Account : AccountRecord {
     std::string token;  // plain: issued or presented since the server started; memory only
@@ -134,6 +141,7 @@ class GameAccounts {
   void Load();
 
   std::unique_ptr<AccountStore> store_;
+  std::vector<UserDetailPart> detailParts_;
   Addresses addresses_;
   std::atomic<bool> maintenance_{false};
   std::atomic<bool> forceUpdate_{false};

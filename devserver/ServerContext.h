@@ -7,6 +7,8 @@
 #include "devserver/ContentFiles.h"
 #include "devserver/DevServer.h"
 #include "devserver/EventStreams.h"
+#include "devserver/FortressTutorial.h"
+#include "devserver/FortressUnits.h"
 #include "devserver/GameAccounts.h"
 #include "devserver/PresentBox.h"
 #include "devserver/RequestLog.h"
@@ -20,7 +22,7 @@ namespace hv::devserver {
 struct ServerContext {
   explicit ServerContext(DevServerOptions opts)
       : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory), accounts(options.dataDirectory),
-        presents(options.dataDirectory) {
+        presents(options.dataDirectory), tutorial(options.dataDirectory), units(options.dataDirectory) {
     accounts.SetMaintenance(options.maintenance);
     accounts.SetForceUpdate(options.forceUpdate);
   }
@@ -34,6 +36,8 @@ struct ServerContext {
   RoomChannel rooms;
   GameAccounts accounts;
   PresentBox presents;
+  FortressTutorial tutorial;
+  FortressUnits units;
   std::string operatorToken;  // set by Start, before the first connection
 };
 
