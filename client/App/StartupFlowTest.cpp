@@ -131,6 +131,12 @@ TEST_F(StartupFlowTest, AFreshDeviceSignsUpRequestsTheWorldAndLogsOutToSignUp) {
     auto* builder = Find<AreaBuilder>();
     return builder && builder->IsComplete();
   })) << "the tutorial world was not built";
+  // The tutorial read its progress when it set up, and its opening, reached with the
+  // built world, is reported; the fortress game's steps after it are not in the scene.
+  EXPECT_EQ(LastData("TutorialProgressGetRequest")["tutorialId"], "tutorial_001");
+  ASSERT_TRUE(RunUntil([this] { return CountOf("TutorialStepCompleteRequest") == 1; })) << "no step reported";
+  EXPECT_EQ(LastData("TutorialStepCompleteRequest")["stepId"], "opening_movie");
+  EXPECT_EQ(CountOf("TutorialCompleteRequest"), 0);
 
   // The avatar catalog came from the server, and its keys answer as present.
   bool sawCatalog = false;

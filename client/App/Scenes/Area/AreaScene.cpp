@@ -472,6 +472,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
   if (sceneName == "Tutorial") {
     auto* tutorial = engine::SceneObject::Create("Tutorial", root);
+    tutorial->AddComponent<TutorialScenePresenter>();
     tutorial->AddComponent<TutorialLifetimeScope>();
   }
 }
