@@ -141,6 +141,11 @@ void DevServer::Start() {
     impl_->context.presents.Register(impl_->context.api, [this](std::string_view token) {
       return impl_->context.accounts.UserIdForToken(token);
     });
+    impl_->context.economy.Register(impl_->context.api, [this](std::string_view token) {
+      return impl_->context.accounts.UserIdForToken(token);
+    });
+    impl_->context.accounts.SetUserDetailExtras(
+        [this](std::int32_t userId, Json& detail) { impl_->context.economy.FillUserDetail(userId, detail); });
   }
   impl_->Accept();
   impl_->running = true;

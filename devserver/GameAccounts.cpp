@@ -485,13 +485,15 @@ Json GameAccounts::Connected(const Account& account) const {
 }
 
 Json GameAccounts::UserDetail(const Account& account) const {
-  return {{"userCredential", {{"uuid", account.deviceUuid}, {"atoken", account.token}}},
+  Json detail = {{"userCredential", {{"uuid", account.deviceUuid}, {"atoken", account.token}}},
           {"userInfo", UserInfo(account)},
           {"functions", {{"tutorial", {{"completedIds", account.completedTutorialIds}}}, {"workers", 2}}},
           {"wallet", {{"gem", 100}, {"gold", 1000}, {"blue", 0}, {"purple", 0}}},
           {"unread", Json::object()},
           {"emotes", {{"items", Json::array()}}},
           {"upgradingStatus", {{"workers", 2}, {"upgradings", Json::array()}}}};
+  if (userDetailExtras_) userDetailExtras_(account.userId, detail);
+  return detail;
 }
 
 /* PERSISTENCE */

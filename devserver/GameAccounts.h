@@ -67,6 +67,11 @@ class GameAccounts {
 
   void SetMaintenance(bool on) { maintenance_ = on; }
   void SetForceUpdate(bool on) { forceUpdate_ = on; }
+  // Lets another part of the server write its share of each UserDetail (the economy's
+  // wallet, assets and upgrade queue). Called under the accounts' lock.
+  void SetUserDetailExtras(std::function<void(std::int32_t userId, Json& userDetail)> extras) {
+    userDetailExtras_ = std::move(extras);
+  }
 
   // The code most recently handed out for `email`, while it is still usable.
   std::optional<std::string> LatestLoginCode(const std::string& email) const;
@@ -137,6 +142,7 @@ class GameAccounts {
   Addresses addresses_;
   std::atomic<bool> maintenance_{false};
   std::atomic<bool> forceUpdate_{false};
+  std::function<void(std::int32_t, Json&)> userDetailExtras_;
   mutable std::mutex mutex_;
   std::map<std::int32_t, Account> accounts_;                  // by user id
   std::unordered_multimap<std::uint64_t, TokenEntry> tokens_;  // by the first bytes of the digest

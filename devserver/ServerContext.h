@@ -7,6 +7,7 @@
 #include "devserver/ContentFiles.h"
 #include "devserver/DevServer.h"
 #include "devserver/EventStreams.h"
+#include "devserver/FortressEconomy.h"
 #include "devserver/GameAccounts.h"
 #include "devserver/PresentBox.h"
 #include "devserver/RequestLog.h"
@@ -20,7 +21,7 @@ namespace hv::devserver {
 struct ServerContext {
   explicit ServerContext(DevServerOptions opts)
       : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory), accounts(options.dataDirectory),
-        presents(options.dataDirectory) {
+        presents(options.dataDirectory), economy(options.dataDirectory) {
     accounts.SetMaintenance(options.maintenance);
     accounts.SetForceUpdate(options.forceUpdate);
   }
@@ -34,6 +35,7 @@ struct ServerContext {
   RoomChannel rooms;
   GameAccounts accounts;
   PresentBox presents;
+  FortressEconomy economy;
   std::string operatorToken;  // set by Start, before the first connection
 };
 
