@@ -49,6 +49,15 @@ std::string Rfc3339(std::int64_t unixMs) {
   return text;
 }
 
+// The worker shop's lineup: the slots above the starting workers.
+struct SampleWorker {
+  const char* id;
+  const char* name;
+  std::int32_t price;
+  std::int32_t slot;
+};
+constexpr SampleWorker kShopWorkers[] = {{"worker-3", "WORKER_NAME_3", 100, 3}, {"worker-4", "WORKER_NAME_4", 300, 4}};
+
 // The UTC day of a time, the period of the advertisement counts.
 std::int64_t DayOf(std::int64_t unixMs) { return unixMs / 86'400'000; }
 
@@ -154,7 +163,7 @@ void FortressEconomy::Register(ApiDispatcher& api, AccountOfToken accountOfToken
   for (const char* command :
        {"WalletBalanceGetRequest", "UserAssetListRequest", "UserAssetUpgradeRequest", "UserAssetUpgradeNowRequest",
         "UserAssetUpgradeReduceTimeRequest", "AdRewardStatusRequest", "AdRewardReserveRequest",
-        "AdRewardReceiveGemRequest"}) {
+        "AdRewardReceiveGemRequest", "ShopWorkerListRequest", "ShopWorkerPurchaseRequest"}) {
     api.RegisterCommand(command, [this, command](const Json& data) { return Handle(command, data); });
   }
 }
@@ -262,6 +271,8 @@ Json FortressEconomy::Handle(std::string_view command, const Json& data) {
   if (command == "UserAssetUpgradeReduceTimeRequest") return ReduceTime(state, StringField(*request, "assetId"));
   if (command == "AdRewardStatusRequest") return AdStatus(state);
   if (command == "AdRewardReserveRequest") return AdReserve(state, IntField(*request, "rewardType"));
+  if (command == "ShopWorkerListRequest") return WorkerList(state);
+  if (command == "ShopWorkerPurchaseRequest") return WorkerPurchase(state, StringField(*request, "workerId"));
   return AdReceiveGem(state);
 }
 
@@ -494,6 +505,53 @@ Json FortressEconomy::AdReceiveGem(State& state) {
   answer["adStatus"] = AdStatusOf(state, kGemFree);
   answer["walletChanges"] = {
       {"currency", "gem"}, {"amount", kAdGems}, {"newBalance", before + kAdGems}, {"previousBalance", before}};
+  return answer;
+}
+
+/* WORKER SHOP */
+
+namespace {
+
+Json WorkerJson(const SampleWorker& worker, std::int32_t workers) {
+  return {{"workerId", worker.id},     {"name", worker.name},
+          {"price", worker.price},     {"currency", "gem"},
+          {"workerSlot", worker.slot}, {"isPurchased", workers >= worker.slot}};
+}
+
+}  // namespace
+
+Json FortressEconomy::WorkerList(State& state) {
+  const std::int32_t workers = state.doc.value("workers", kWorkers);
+  Json lineup = Json::array();
+  for (const SampleWorker& worker : kShopWorkers) lineup.push_back(WorkerJson(worker, workers));
+  Json answer = Success();
+  answer["workers"] = lineup;
+  answer["currentWorkers"] = workers;
+  answer["maxWorkers"] = std::end(kShopWorkers)[-1].slot;
+  return answer;
+}
+
+Json FortressEconomy::WorkerPurchase(State& state, const std::string& workerId) {
+  const SampleWorker* found = nullptr;
+  for (const SampleWorker& worker : kShopWorkers) {
+    if (workerId == worker.id) found = &worker;
+  }
+  if (found == nullptr) return Failure("no such worker");
+  const std::int32_t workers = state.doc.value("workers", kWorkers);
+  if (workers >= found->slot) return Failure("this worker is yours already");
+  if (workers + 1 != found->slot) return Failure("the workers are sold in order");
+  Json& wallet = state.doc["wallet"];
+  const std::int32_t gems = wallet.value("gem", 0);
+  if (gems < found->price) return Failure("not enough gems");
+  wallet["gem"] = gems - found->price;
+  wallet["gemFree"] = std::max(0, wallet.value("gemFree", 0) - found->price);
+  state.doc["workers"] = found->slot;
+  Save(state);
+  Json answer = Success();
+  answer["purchasedWorker"] = WorkerJson(*found, found->slot);
+  answer["gemUsed"] = found->price;
+  answer["remainingGem"] = gems - found->price;
+  answer["currentWorkers"] = found->slot;
   return answer;
 }
 

@@ -13,7 +13,8 @@
 // and an advertisement's time reduction are granted only against an open reservation
 // (AdRewardReserveRequest, sent by the client before it plays the video) of that user
 // and kind, used once and void after kReservationLifetime. Upgrades whose end time has
-// passed are completed whenever the account is next read.
+// passed are completed whenever the account is next read. The worker shop sells the
+// worker slots above the first kWorkers, in order, for gems.
 //
 // Each account's state is one JSON file, written whole (to a temporary file, then
 // renamed) at each change, so a restarted server keeps it; an unreadable file is moved
@@ -100,6 +101,8 @@ class FortressEconomy {
   Json AdStatus(State& state);
   Json AdReserve(State& state, std::int32_t kind);
   Json AdReceiveGem(State& state);
+  Json WorkerList(State& state);
+  Json WorkerPurchase(State& state, const std::string& workerId);
 
   State& Load(std::int32_t userId);
   void Save(const State& state);

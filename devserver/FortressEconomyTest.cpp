@@ -203,6 +203,33 @@ TEST_F(FortressEconomyTest, StateOutlivesARestartAndAnUnreadableFileIsKeptAside)
   EXPECT_TRUE(fs::exists(dir_ / "economy" / "1001.json.damaged"));
 }
 
+TEST_F(FortressEconomyTest, TheWorkerShopSellsTheNextSlotForGemsAndItTakesAnotherUpgrade) {
+  Store({{"gem", 150}, {"gemFree", 0}, {"gold", 0}, {"blue", 500}, {"purple", 500}},
+        {{"assetId", "ch001"}, {"assetType", "character"}, {"quantity", 1}, {"level", 1}, {"isUpgrading", false}});
+  Open();
+  const Json listed = Call("ShopWorkerListRequest");
+  ASSERT_EQ(listed["workers"].size(), 2u);
+  EXPECT_EQ(listed["currentWorkers"], 2);
+  EXPECT_FALSE(listed["workers"][0]["isPurchased"]);
+
+  struct Refused {
+    const char* id;
+    const char* note;
+  };
+  for (const Refused& r : {Refused{"worker-4", "the workers are sold in order"}, Refused{"worker-9", "no such worker"}}) {
+    EXPECT_EQ(Call("ShopWorkerPurchaseRequest", {{"workerId", r.id}})["note"], r.note);
+  }
+  const Json bought = Call("ShopWorkerPurchaseRequest", {{"workerId", "worker-3"}});
+  ASSERT_TRUE(bought["success"]) << bought;
+  EXPECT_EQ(bought["remainingGem"], 50);
+  EXPECT_EQ(bought["currentWorkers"], 3);
+  EXPECT_TRUE(bought["purchasedWorker"]["isPurchased"]);
+  EXPECT_EQ(Call("ShopWorkerPurchaseRequest", {{"workerId", "worker-3"}})["note"], "this worker is yours already");
+  EXPECT_EQ(Call("ShopWorkerPurchaseRequest", {{"workerId", "worker-4"}})["note"], "not enough gems");
+  EXPECT_EQ(Wallet()["gem"], 50);
+  EXPECT_EQ(Upgrade("ch001")["upgradingStatus"]["workers"], 3);
+}
+
 TEST_F(FortressEconomyTest, TheUserDetailCarriesTheEconomysShare) {
   Open();
   ASSERT_TRUE(Upgrade("ch001")["success"]);
