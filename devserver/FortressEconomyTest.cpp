@@ -216,7 +216,8 @@ TEST_F(FortressEconomyTest, TheWorkerShopSellsTheNextSlotForGemsAndItTakesAnothe
     const char* id;
     const char* note;
   };
-  for (const Refused& r : {Refused{"worker-4", "the workers are sold in order"}, Refused{"worker-9", "no such worker"}}) {
+  for (const Refused& r :
+       {Refused{"worker-4", "the workers are sold in order"}, Refused{"worker-9", "no such worker"}}) {
     EXPECT_EQ(Call("ShopWorkerPurchaseRequest", {{"workerId", r.id}})["note"], r.note);
   }
   const Json bought = Call("ShopWorkerPurchaseRequest", {{"workerId", "worker-3"}});

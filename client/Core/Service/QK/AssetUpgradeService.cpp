@@ -13,37 +13,43 @@ bool AssetUpgradeService::HasFreeWorker() const {
   return ServiceLocator::Get<QKUserDataService>()->Worker().Value().first >= 1;
 }
 
+template <class Response>
+engine::Task<Response> AssetUpgradeService::SendAndApply(std::shared_ptr<google::protobuf::Message> request,
+                                                        engine::CancellationToken ct,
+                                                        engine::CancellationToken lifetime,
+                                                        void (*apply)(const Response&)) {
+  const auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, lifetime);
+  auto sent = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<Response>(*request, linked.Token());
+  Response reply = co_await sent;
+  lifetime.ThrowIfCancellationRequested();
+  if (reply.success()) apply(reply);
+  co_return reply;
+}
+
 engine::Task<proto::UserAssetUpgradeResponse> AssetUpgradeService::UpgradeAsync(std::string assetId,
                                                                                  engine::CancellationToken ct) {
-  proto::UserAssetUpgradeRequest request;
-  request.set_assetid(std::move(assetId));
-  auto sent = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserAssetUpgradeResponse>(request, ct);
-  proto::UserAssetUpgradeResponse reply = co_await sent;
-  if (reply.success()) ApplyUpgrade(reply);
-  co_return reply;
+  auto request = std::make_shared<proto::UserAssetUpgradeRequest>();
+  request->set_assetid(std::move(assetId));
+  return SendAndApply<proto::UserAssetUpgradeResponse>(std::move(request), std::move(ct), lifetime_.Token(),
+                                                       &ApplyUpgrade);
 }
 
 engine::Task<proto::UserAssetUpgradeNowResponse> AssetUpgradeService::UpgradeNowAsync(std::string assetId,
                                                                                       std::int32_t expendCost,
                                                                                       engine::CancellationToken ct) {
-  proto::UserAssetUpgradeNowRequest request;
-  request.set_assetid(std::move(assetId));
-  request.set_expendcost(expendCost);
-  auto sent = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserAssetUpgradeNowResponse>(request, ct);
-  proto::UserAssetUpgradeNowResponse reply = co_await sent;
-  if (reply.success()) ApplyUpgradeNow(reply);
-  co_return reply;
+  auto request = std::make_shared<proto::UserAssetUpgradeNowRequest>();
+  request->set_assetid(std::move(assetId));
+  request->set_expendcost(expendCost);
+  return SendAndApply<proto::UserAssetUpgradeNowResponse>(std::move(request), std::move(ct), lifetime_.Token(),
+                                                          &ApplyUpgradeNow);
 }
 
 engine::Task<proto::UserAssetUpgradeReduceTimeResponse> AssetUpgradeService::ReduceTimeAsync(
     std::string assetId, engine::CancellationToken ct) {
-  proto::UserAssetUpgradeReduceTimeRequest request;
-  request.set_assetid(std::move(assetId));
-  auto sent =
-      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserAssetUpgradeReduceTimeResponse>(request, ct);
-  proto::UserAssetUpgradeReduceTimeResponse reply = co_await sent;
-  if (reply.success()) ApplyReduceTime(reply);
-  co_return reply;
+  auto request = std::make_shared<proto::UserAssetUpgradeReduceTimeRequest>();
+  request->set_assetid(std::move(assetId));
+  return SendAndApply<proto::UserAssetUpgradeReduceTimeResponse>(std::move(request), std::move(ct),
+                                                                 lifetime_.Token(), &ApplyReduceTime);
 }
 
 void AssetUpgradeService::ApplyUpgrade(const proto::UserAssetUpgradeResponse& reply) {

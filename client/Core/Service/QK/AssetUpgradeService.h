@@ -12,7 +12,7 @@
 //
 // Each call returns the response as the server gave it; a failed one (`success` false,
 // its note shown by the API client) changes nothing here. Transport failures and a
-// cancellation of `ct` reach the caller. Main thread only.
+// cancellation of `ct` or of the service's lifetime reach the caller. Main thread only.
 
 #include "Base/ServiceLocator.h"
 
@@ -22,11 +22,12 @@
 #include "qk-user-asset.pb.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace hv {
 
-class AssetUpgradeService final : public Service<AssetUpgradeService> {
+class AssetUpgradeService final : public Service<AssetUpgradeService>, public IDisposable {
  public:
   // An upgrade starts only with a free worker (the displayed pair).
   bool HasFreeWorker() const;
@@ -43,6 +44,18 @@ class AssetUpgradeService final : public Service<AssetUpgradeService> {
   static void ApplyUpgrade(const proto::UserAssetUpgradeResponse& reply);
   static void ApplyUpgradeNow(const proto::UserAssetUpgradeNowResponse& reply);
   static void ApplyReduceTime(const proto::UserAssetUpgradeReduceTimeResponse& reply);
+
+  // Ends the requests in flight: a reply that arrives after the app's services are gone
+  // is applied to nothing.
+  void Dispose() override { lifetime_.Cancel(); }
+
+ private:
+  template <class Response>
+  static engine::Task<Response> SendAndApply(std::shared_ptr<google::protobuf::Message> request,
+                                             engine::CancellationToken ct, engine::CancellationToken lifetime,
+                                             void (*apply)(const Response&));
+
+  engine::CancellationTokenSource lifetime_;
 };
 
 }  // namespace hv

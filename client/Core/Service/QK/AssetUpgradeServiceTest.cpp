@@ -81,6 +81,26 @@ TEST_F(AssetUpgradeServiceTest, WithoutAFreeWorkerTheServerRefusesAndNothingIsTa
   EXPECT_EQ(shown_.back(), "no free worker");
 }
 
+TEST_F(AssetUpgradeServiceTest, AWatchedAdvertisementShortensTheUpgradeAndUpdatesTheCachedStock) {
+  ASSERT_TRUE(Await(Upgrades()->UpgradeAsync("wp001")).success());
+  const auto endBefore = Assets()->Find("weapon", "wp001")->upgradeendat().seconds();
+  EXPECT_FALSE(Await(Upgrades()->ReduceTimeAsync("wp001")).success()) << "no advertisement reserved";
+  EXPECT_EQ(Assets()->Find("weapon", "wp001")->upgradeendat().seconds(), endBefore);
+
+  ASSERT_TRUE(Await(ServiceLocator::Get<WatchAdsService>()->Reserve(proto::ASSET_REDUCE_TIME)).isreserved());
+  const auto reduced = Await(Upgrades()->ReduceTimeAsync("wp001"));
+  ASSERT_TRUE(reduced.success()) << reduced.note();
+  EXPECT_EQ(reduced.reducetimerate(), 50);
+  EXPECT_NEAR(Assets()->Find("weapon", "wp001")->upgradeendat().seconds(), endBefore - reduced.reducedseconds(), 1);
+  EXPECT_EQ(ServiceLocator::Get<AdRewardStatusCacheService>()->GetAdRewardStatus(proto::ASSET_REDUCE_TIME)
+                ->remainingcount(),
+            4);
+  const auto& queued = ServiceLocator::Get<UpgradingStatusService>()->Status();
+  ASSERT_EQ(queued.upgradings_size(), 1);
+  EXPECT_EQ(UpgradingStatusService::ToUnixMs(queued.upgradings(0).upgradeendat()) / 1000,
+            Assets()->Find("weapon", "wp001")->upgradeendat().seconds());
+}
+
 TEST_F(AssetUpgradeServiceTest, WalletAndAdvertisementGemsComeFromTheServer) {
   auto* payment = ServiceLocator::Get<QKPaymentService>();
   const auto wallet = Await(payment->GetWalletAsync());

@@ -38,9 +38,12 @@ void UserAssetService::UpdateUserAsset(const proto::UserAsset& asset) {
 }
 
 engine::Task<std::vector<proto::UserAsset>> UserAssetService::RequestGetUserAssetsAsync(engine::CancellationToken ct) {
+  const engine::CancellationToken lifetime = lifetime_.Token();
+  const auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, lifetime);
   auto sent = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserAssetListResponse>(
-      proto::UserAssetListRequest(), std::move(ct));
+      proto::UserAssetListRequest(), linked.Token());
   const proto::UserAssetListResponse response = co_await sent;
+  lifetime.ThrowIfCancellationRequested();
   std::vector<proto::UserAsset> assets(response.assets().begin(), response.assets().end());
   for (const auto& asset : assets) UpdateUserAsset(asset);
   co_return assets;

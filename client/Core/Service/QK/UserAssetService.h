@@ -28,7 +28,7 @@
 
 namespace hv {
 
-class UserAssetService final : public Service<UserAssetService> {
+class UserAssetService final : public Service<UserAssetService>, public IDisposable {
  public:
   using Table = std::map<std::string, std::map<std::string, proto::UserAsset>>;
 
@@ -39,7 +39,7 @@ class UserAssetService final : public Service<UserAssetService> {
   void UpdateUserAsset(const proto::UserAsset& asset);
   // Sends UserAssetListRequest, stores each record of `assets` in order and returns
   // them; `success` is not looked at (the API client has shown its note). Errors and a
-  // cancellation of `ct` reach the caller.
+  // cancellation of `ct` or of the service's lifetime reach the caller.
   engine::Task<std::vector<proto::UserAsset>> RequestGetUserAssetsAsync(engine::CancellationToken ct = {});
   // A "character" or "weapon" prize: adds its quantity to the held record, or holds a
   // new one at level 1. Other prize types change nothing.
@@ -49,12 +49,16 @@ class UserAssetService final : public Service<UserAssetService> {
   const proto::UserAsset* Find(const std::string& assetType, const std::string& assetId) const;
   engine::Observable<proto::UserAsset> OnUpdateUserAsset() const { return updated_.AsObservable(); }
 
+  // Ends the requests in flight, so that none stores into a disposed service.
+  void Dispose() override { lifetime_.Cancel(); }
+
  private:
   void OnUpgradeFinished(const proto::UpgradingItem& item);
 
   Table assets_;
   engine::Subject<proto::UserAsset> updated_;
   engine::CompositeDisposable subscriptions_;
+  engine::CancellationTokenSource lifetime_;
 };
 
 }  // namespace hv
