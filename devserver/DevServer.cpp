@@ -144,6 +144,7 @@ void DevServer::Start() {
     impl_->context.economy.Register(impl_->context.api, [this](std::string_view token) {
       return impl_->context.accounts.UserIdForToken(token);
     });
+    impl_->context.economy.SetBaseExp([this](std::int32_t userId) { return impl_->context.accounts.ExpOf(userId); });
     impl_->context.accounts.SetUserDetailExtras(
         [this](std::int32_t userId, Json& detail) { impl_->context.economy.FillUserDetail(userId, detail); });
   }

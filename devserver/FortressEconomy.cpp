@@ -256,6 +256,7 @@ Json FortressEconomy::Handle(std::string_view command, const Json& data) {
   if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
   const std::optional<std::int32_t> userId = token.empty() || !accountOfToken_ ? std::nullopt : accountOfToken_(token);
   if (!userId) return Failure("not signed in");
+  const std::int32_t baseExp = baseExp_ ? baseExp_(*userId) : 0;
 
   std::lock_guard lock(mutex_);
   State& state = Load(*userId);
@@ -264,7 +265,7 @@ Json FortressEconomy::Handle(std::string_view command, const Json& data) {
   if (command == "UserAssetListRequest") {
     return AssetList(state, StringField(*request, "assetType"), HasField(*request, "assetType"));
   }
-  if (command == "UserAssetUpgradeRequest") return Upgrade(state, StringField(*request, "assetId"));
+  if (command == "UserAssetUpgradeRequest") return Upgrade(state, StringField(*request, "assetId"), baseExp);
   if (command == "UserAssetUpgradeNowRequest") {
     return UpgradeNow(state, StringField(*request, "assetId"), IntField(*request, "expendCost"));
   }
@@ -345,7 +346,7 @@ int RunningUpgrades(const Json& doc) {
 
 }  // namespace
 
-Json FortressEconomy::Upgrade(State& state, const std::string& assetId) {
+Json FortressEconomy::Upgrade(State& state, const std::string& assetId, std::int32_t baseExp) {
   Json* asset = FindAsset(state.doc, assetId);
   if (asset == nullptr) return Failure("no such asset");
   if (asset->value("isUpgrading", false)) return Failure("this asset is upgrading already");
@@ -377,9 +378,8 @@ Json FortressEconomy::Upgrade(State& state, const std::string& assetId) {
                             {"newBalance", before - step->upgradeCost},
                             {"previousBalance", before}};
   answer["upgradingStatus"] = UpgradingStatus(state);
-  // The experience of this economy only: the account's own total is added by the user
-  // detail.
-  answer["userExp"] = {{"before", expBefore}, {"after", expBefore + step->upgradeExp}};
+  // The account's whole total, as the user detail reports it.
+  answer["userExp"] = {{"before", baseExp + expBefore}, {"after", baseExp + expBefore + step->upgradeExp}};
   return answer;
 }
 

@@ -82,6 +82,9 @@ class FortressEconomy {
   FortressEconomy& operator=(const FortressEconomy&) = delete;
 
   void Register(ApiDispatcher& api, AccountOfToken accountOfToken);
+  // The experience an account holds outside the economy, which the upgrades' experience
+  // adds to; 0 without it. Called before the economy's own lock is taken.
+  void SetBaseExp(std::function<std::int32_t(std::int32_t userId)> baseExp) { baseExp_ = std::move(baseExp); }
   // Tests move time on; the system clock otherwise.
   void SetClock(Clock clock);
 
@@ -95,7 +98,7 @@ class FortressEconomy {
   Json Handle(std::string_view command, const Json& data);
   Json WalletGet(State& state);
   Json AssetList(State& state, const std::string& assetType, bool typeGiven);
-  Json Upgrade(State& state, const std::string& assetId);
+  Json Upgrade(State& state, const std::string& assetId, std::int32_t baseExp);
   Json UpgradeNow(State& state, const std::string& assetId, std::int32_t expendCost);
   Json ReduceTime(State& state, const std::string& assetId);
   Json AdStatus(State& state);
@@ -120,6 +123,7 @@ class FortressEconomy {
   std::map<std::int32_t, std::unique_ptr<State>> states_;
   AccountOfToken accountOfToken_;
   Clock clock_;
+  std::function<std::int32_t(std::int32_t)> baseExp_;
 };
 
 }  // namespace hv::devserver

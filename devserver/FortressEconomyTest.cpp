@@ -29,6 +29,7 @@ class FortressEconomyTest : public ::testing::Test {
   void Open() {
     economy_ = std::make_unique<FortressEconomy>(dir_);
     economy_->SetClock([this] { return now_; });
+    economy_->SetBaseExp([](std::int32_t userId) { return userId == 1001 ? 100 : 0; });
     api_ = std::make_unique<ApiDispatcher>();
     economy_->Register(*api_, [](std::string_view token) -> std::optional<std::int32_t> {
       static const std::map<std::string, std::int32_t, std::less<>> accounts = {{"a", 1001}, {"b", 1002}};
@@ -81,7 +82,7 @@ TEST_F(FortressEconomyTest, AnUpgradeTakesAWorkerAndItsCurrencyAndEndsByTheClock
   ASSERT_EQ(started["upgradingStatus"]["upgradings"].size(), 1u);
   EXPECT_EQ(started["upgradingStatus"]["upgradings"][0]["targetType"], "UPGRADE_TARGET_TYPE_CHARACTER");
   EXPECT_EQ(started["upgradingStatus"]["upgradings"][0]["remainSeconds"], 1800);
-  EXPECT_EQ(started["userExp"], (Json{{"before", 0}, {"after", 10}}));
+  EXPECT_EQ(started["userExp"], (Json{{"before", 100}, {"after", 110}})) << "the account's total";
   EXPECT_EQ(started["adStatus"]["adRewardType"], "ASSET_REDUCE_TIME");
 
   ASSERT_TRUE(Upgrade("wp001")["success"]);

@@ -140,6 +140,12 @@ std::optional<std::int32_t> GameAccounts::UserIdForToken(std::string_view token)
   return account != nullptr ? std::optional(account->userId) : std::nullopt;
 }
 
+std::int32_t GameAccounts::ExpOf(std::int32_t userId) const {
+  std::lock_guard lock(mutex_);
+  auto it = accounts_.find(userId);
+  return it == accounts_.end() ? 0 : it->second.exp;
+}
+
 Json GameAccounts::Handle(const Command& command, const Json& data) {
   // Strict parse first, so that a request the client wrote wrongly fails here too.
   const auto* type = ProtoCommands::RequestType(command.name);

@@ -78,6 +78,8 @@ class GameAccounts {
   std::size_t UserCount() const;
   // The user id of the account `token` belongs to (the room channel's check).
   std::optional<std::int32_t> UserIdForToken(std::string_view token);
+  // The experience total the account holds here; 0 for an unknown one.
+  std::int32_t ExpOf(std::int32_t userId) const;
 
  private:
   struct Account : AccountRecord {
