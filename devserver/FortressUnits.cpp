@@ -12,8 +12,6 @@ constexpr std::string_view kStateKey = "units";
 
 Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
 
-Json Owned(const char* assetId, int level) { return {{"assetId", assetId}, {"level", level}}; }
-
 // The sample state of a new account. Set ids are unique across accounts, as a real
 // server's rows are.
 Json SampleState(std::int32_t userId) {
@@ -31,20 +29,7 @@ Json SampleState(std::int32_t userId) {
                {"isMain", true},
                {"deckUnits", Json::array({set(0, "ch_001", "wp_001"), set(1, "ch_002", "wp_002"),
                                           set(2, "ch_003", nullptr)})}};
-  return {{"decks", Json::array({std::move(deck)})},
-          {"characters", Json::array({Owned("ch_001", 3), Owned("ch_002", 1), Owned("ch_003", 2)})},
-          {"weapons", Json::array({Owned("wp_001", 2), Owned("wp_002", 1), Owned("wp_003", 1)})}};
-}
-
-bool Owns(const Json& state, const char* kind, const std::string& assetId) {
-  const Json& assets = state[kind];
-  return std::any_of(assets.begin(), assets.end(), [&](const Json& a) { return a.value("assetId", "") == assetId; });
-}
-
-// A UserAsset in its JSON form.
-Json AssetJson(std::int32_t userId, const Json& owned, const char* assetType) {
-  return {{"userId", userId},          {"assetId", owned.value("assetId", "")}, {"assetType", assetType},
-          {"quantity", 1},             {"level", owned.value("level", 1)},      {"isUpgrading", false}};
+  return {{"decks", Json::array({std::move(deck)})}};
 }
 
 const google::protobuf::FieldDescriptor* Field(const google::protobuf::Message& m, const char* name) {
@@ -56,14 +41,15 @@ const google::protobuf::FieldDescriptor* Field(const google::protobuf::Message& 
 FortressUnits::FortressUnits(const std::filesystem::path& dataDirectory)
     : store_(dataDirectory.empty() ? dataDirectory : dataDirectory / "fortress-units.db") {}
 
-void FortressUnits::Register(ApiDispatcher& api, AccountOfToken accountOfToken) {
+void FortressUnits::Register(ApiDispatcher& api, AccountOfToken accountOfToken, OwnsAsset ownsAsset) {
   accountOfToken_ = std::move(accountOfToken);
+  ownsAsset_ = std::move(ownsAsset);
   api.RegisterCommand("UnitSetUpdateRequest", [this](const Json& data) { return Handle(data); });
 }
 
 Json FortressUnits::StateOf(std::int32_t userId) {
   std::optional<Json> state = store_.Get(userId, kStateKey);
-  if (state && state->contains("decks") && state->contains("characters") && state->contains("weapons")) {
+  if (state && state->contains("decks")) {
     return std::move(*state);
   }
   Json sample = SampleState(userId);
@@ -75,11 +61,6 @@ void FortressUnits::AddToUserDetail(std::int32_t userId, Json& detail) {
   std::lock_guard lock(mutex_);
   const Json state = StateOf(userId);
   detail["decks"] = {{"items", state["decks"]}};
-  Json characters = Json::array(), weapons = Json::array();
-  for (const Json& owned : state["characters"]) characters.push_back(AssetJson(userId, owned, "character"));
-  for (const Json& owned : state["weapons"]) weapons.push_back(AssetJson(userId, owned, "weapon"));
-  detail["characters"] = std::move(characters);
-  detail["weapons"] = std::move(weapons);
 }
 
 Json FortressUnits::Handle(const Json& data) {
@@ -112,10 +93,13 @@ Json FortressUnits::Handle(const Json& data) {
   }
   // Another account's set reads as unknown: ids tell nothing about other accounts.
   if (unit == nullptr) return Failure("no such unit set");
-  if (characterId && (characterId->empty() || !Owns(state, "characters", *characterId))) {
+  auto owns = [&](const char* assetType, const std::string& assetId) {
+    return ownsAsset_ && ownsAsset_(*userId, assetType, assetId);
+  };
+  if (characterId && (characterId->empty() || !owns("character", *characterId))) {
     return Failure("this character is not yours");
   }
-  if (weaponId && !weaponId->empty() && !Owns(state, "weapons", *weaponId)) return Failure("this weapon is not yours");
+  if (weaponId && !weaponId->empty() && !owns("weapon", *weaponId)) return Failure("this weapon is not yours");
 
   if (characterId) (*unit)["characterId"] = *characterId;
   if (weaponId) {

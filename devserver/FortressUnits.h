@@ -1,8 +1,8 @@
 #pragma once
-// FortressUnits: each account's unit decks and the characters and weapons it owns, behind
-// UnitSetUpdateRequest and in the user detail ("decks", "characters", "weapons"). A new
-// account starts with one deck of three units (ch_001 with wp_001, ch_002 with wp_002,
-// ch_003 without a weapon) and owns ch_001..ch_003 and wp_001..wp_003.
+// FortressUnits: each account's unit decks, behind UnitSetUpdateRequest and in the user
+// detail ("decks"). A new account starts with one deck of three units (ch_001 with
+// wp_001, ch_002 with wp_002, ch_003 without a weapon); what an account owns is the
+// economy's (FortressEconomy), asked through `ownsAsset`.
 //
 // An update names one of the account's unit sets by `setId`; a present `characterId`
 // must be a character the account owns, a present `weaponId` a weapon it owns or the
@@ -10,7 +10,7 @@
 // nothing changes; on success the set is stored and the next user detail shows it.
 //
 //   FortressUnits units(dataDir);                          // "<data dir>/fortress-units.db"
-//   units.Register(api, accountOfToken);
+//   units.Register(api, accountOfToken, [&](auto user, auto& type, auto& id) { return economy.Owns(user, type, id); });
 //   accounts.AddUserDetailPart([&](std::int32_t user, Json& detail) { units.AddToUserDetail(user, detail); });
 //
 // State lives in SQLite (FortressStateStore) and survives a restart. Requests are parsed
@@ -24,6 +24,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace hv::devserver {
@@ -35,8 +36,12 @@ class FortressUnits {
   // An empty path keeps the state in memory.
   explicit FortressUnits(const std::filesystem::path& dataDirectory);
 
-  void Register(ApiDispatcher& api, AccountOfToken accountOfToken);
-  // Sets "decks", "characters" and "weapons" of a UserDetail in its JSON form.
+  using OwnsAsset =
+      std::function<bool(std::int32_t userId, const std::string& assetType, const std::string& assetId)>;
+
+  // `ownsAsset` is called with this part's lock held; it must not call back into it.
+  void Register(ApiDispatcher& api, AccountOfToken accountOfToken, OwnsAsset ownsAsset);
+  // Sets "decks" of a UserDetail in its JSON form.
   void AddToUserDetail(std::int32_t userId, Json& detail);
 
  private:
@@ -47,6 +52,7 @@ class FortressUnits {
   std::mutex mutex_;
   FortressStateStore store_;
   AccountOfToken accountOfToken_;
+  OwnsAsset ownsAsset_;
 };
 
 }  // namespace hv::devserver

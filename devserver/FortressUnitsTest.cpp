@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace hv::devserver {
@@ -30,6 +31,12 @@ class FortressUnitsTest : public ::testing::Test {
       static const std::map<std::string, std::int32_t, std::less<>> accounts = {{"a", 1001}, {"b", 1002}};
       auto it = accounts.find(token);
       return it == accounts.end() ? std::nullopt : std::optional(it->second);
+    }, [](std::int32_t, const std::string& assetType, const std::string& assetId) {
+      // Every account holds the economy's sample pieces.
+      static const std::set<std::pair<std::string, std::string>> held = {
+          {"character", "ch_001"}, {"character", "ch_002"}, {"character", "ch_003"},
+          {"weapon", "wp_001"},    {"weapon", "wp_002"},    {"weapon", "wp_003"}};
+      return held.contains({assetType, assetId});
     });
   }
   Json Update(const std::string& token, Json data) {
@@ -47,7 +54,7 @@ class FortressUnitsTest : public ::testing::Test {
   std::unique_ptr<ApiDispatcher> api_;
 };
 
-TEST_F(FortressUnitsTest, ANewAccountHasASampleDeckOfItsOwnCharactersAndWeapons) {
+TEST_F(FortressUnitsTest, ANewAccountHasASampleDeckOfThreeUnits) {
   Open();
   Json detail = Json::object();
   units_->AddToUserDetail(1001, detail);
@@ -56,10 +63,6 @@ TEST_F(FortressUnitsTest, ANewAccountHasASampleDeckOfItsOwnCharactersAndWeapons)
   EXPECT_EQ(units[0]["characterId"], "ch_001");
   EXPECT_EQ(units[0]["weaponId"], "wp_001");
   EXPECT_FALSE(units[2].contains("weaponId"));
-  ASSERT_EQ(detail["characters"].size(), 3u);
-  EXPECT_EQ(detail["characters"][0]["assetId"], "ch_001");
-  EXPECT_EQ(detail["characters"][0]["level"], 3);
-  EXPECT_EQ(detail["weapons"][2]["assetId"], "wp_003");
   // Set ids are the account's own.
   EXPECT_NE(Units(1002)[0]["deckUnitId"], units[0]["deckUnitId"]);
 }

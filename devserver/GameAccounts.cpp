@@ -155,6 +155,12 @@ void GameAccounts::MarkTutorialCompleted(std::int32_t userId, const std::string&
   Save(*account);
 }
 
+std::int32_t GameAccounts::ExpOf(std::int32_t userId) const {
+  std::lock_guard lock(mutex_);
+  auto it = accounts_.find(userId);
+  return it == accounts_.end() ? 0 : it->second.exp;
+}
+
 Json GameAccounts::Handle(const Command& command, const Json& data) {
   // Strict parse first, so that a request the client wrote wrongly fails here too.
   const auto* type = ProtoCommands::RequestType(command.name);

@@ -67,15 +67,17 @@ class GameAccounts {
 
   void SetMaintenance(bool on) { maintenance_ = on; }
   void SetForceUpdate(bool on) { forceUpdate_ = on; }
-
   // The code most recently handed out for `email`, while it is still usable.
   std::optional<std::string> LatestLoginCode(const std::string& email) const;
   std::size_t UserCount() const;
   // The user id of the account `token` belongs to (the room channel's check).
   std::optional<std::int32_t> UserIdForToken(std::string_view token);
+  // The experience total the account holds here; 0 for an unknown one.
+  std::int32_t ExpOf(std::int32_t userId) const;
 
-  // Adds a part of every user detail sent from now on (the fortress game's decks and
-  // owned units); called with the account's id and the detail's JSON, under the lock.
+  // Adds a part of every user detail sent from now on (the fortress game's wallet, held
+  // assets and upgrade queue; its decks), in the order added; called with the account's
+  // id and the detail's JSON, under the accounts' lock.
   using UserDetailPart = std::function<void(std::int32_t userId, Json& detail)>;
   void AddUserDetailPart(UserDetailPart part);
   // Puts a tutorial on the account's completed tutorial ids (once) and stores it.

@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Service/QK/QKBattleData.h"
 
 #include "engine/Reactive/ReactiveProperty.h"
 
@@ -28,10 +29,24 @@ class QKUserDataService final : public Service<QKUserDataService> {
   // values as they were.
   void SetUserData(const proto::UserDetail& userDetail);
 
+  // The balances here are what the server last said plus the changes its answers
+  // reported since; they are shown, never the source of truth.
   void SetGems(std::int32_t value) { gems_.SetValue(value); }
   void SetGold(std::int32_t value) { gold_.SetValue(value); }
   void SetBlue(std::int32_t value) { blue_.SetValue(value); }
   void SetPurple(std::int32_t value) { purple_.SetValue(value); }
+
+  void AddGems(std::int32_t amount) { gems_.SetValue(gems_.Value() + amount); }
+  void AddGold(std::int32_t amount) { gold_.SetValue(gold_.Value() + amount); }
+  void AddBlue(std::int32_t amount) { blue_.SetValue(blue_.Value() + amount); }
+  void AddPurple(std::int32_t amount) { purple_.SetValue(purple_.Value() + amount); }
+  // Adds to the gold, blue, gem or purple balance; other kinds are not kept here.
+  void AddResource(QKResourceType kind, std::int32_t amount);
+
+  // (free, total); an upgrade starts only while free is at least 1.
+  void SetWorker(std::int32_t current, std::int32_t max) { workers_.SetValue({current, max}); }
+  // (level, experience) from an experience total, the level by the master level table.
+  void SetLevelData(std::int32_t exp);
 
   engine::ReadOnlyReactiveProperty<std::int32_t> Gems() const { return gems_; }
   engine::ReadOnlyReactiveProperty<std::int32_t> Gold() const { return gold_; }
@@ -39,6 +54,7 @@ class QKUserDataService final : public Service<QKUserDataService> {
   engine::ReadOnlyReactiveProperty<std::int32_t> Purple() const { return purple_; }
   // (free, total)
   engine::ReadOnlyReactiveProperty<Pair> Workers() const { return workers_; }
+  engine::ReadOnlyReactiveProperty<Pair> Worker() const { return workers_; }
   // (level, experience)
   engine::ReadOnlyReactiveProperty<Pair> Level() const { return level_; }
 
