@@ -82,9 +82,10 @@ TEST_F(QKPrizeDisplayPresenterTest, TapsOpenEachPrizeThenTheDisplayEndsAndReport
   EXPECT_FALSE(Rewards()->IsPrizeShowing());
   EXPECT_TRUE(waiting.IsCompleted());
   EXPECT_EQ(Balances()->Gold().Value(), 500);
-  // Taps on a hidden display change nothing.
-  Rewards()->ShowPrizeDisplay(Box("b2", proto::WOOD, {Prize("currency", "gold", 1)}));
+  // A tap where the hidden display was opens nothing again.
+  Tap();
   EXPECT_EQ(Balances()->Gold().Value(), 500);
+  EXPECT_FALSE(View()->IsShown());
 }
 
 TEST_F(QKPrizeDisplayPresenterTest, BoxesArrivingWhileOneShowsFollowItInOrder) {

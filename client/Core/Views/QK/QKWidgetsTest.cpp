@@ -176,9 +176,8 @@ TEST_F(QKWidgetsTest, DescriptionDialogShowsThePackageOnlyWhenAskedAndItsButtonD
     EXPECT_EQ(dialog->TitleLabel()->text(), "Starter pack");
     EXPECT_EQ(dialog->Description()->Message()->text(), longText);
     EXPECT_EQ(dialog->PackageGroup()->IsActiveSelf(), showPackage);
-    // The description's area stops growing at its cap and scrolls the rest.
-    const float height = Rect(&dialog->Description()->object()).sizeDelta().y;
-    EXPECT_LE(height, dialog->Description()->MaxHeight() + 0.5f);
+    // The description's area grows to its cap and scrolls the rest.
+    EXPECT_NEAR(Rect(&dialog->Description()->object()).sizeDelta().y, dialog->Description()->MaxHeight(), 0.5f);
     if (showPackage) {
       ui.Click(Part(dialog, "Body/Package/PackageButton"));
       EXPECT_TRUE(Closed(dialog));
