@@ -221,10 +221,10 @@ TEST_F(UiPassTest, ATextureTheWorldAndTheUiBothDrawIsUploadedOnceAndFreedWhenItG
   cameraObject->transform().SetPosition({0, 0, -3});
   auto* camera = cameraObject->AddComponent<Camera>();
   camera->SetClearFlags(CameraClearFlags::SolidColor);
-  camera->SetBackgroundColor(Color::Black()());
+  camera->SetBackgroundColor(Color::Black());
   GltfShaders::EnsureRegistered();
   auto material = std::make_shared<Material>(Shader::Find(GltfShaders::kUnlit));
-  material->SetColor("_Color", Color::White()());
+  material->SetColor("_Color", Color::White());
   material->SetTexture("_MainTex", tex);
   auto* quad = SceneObject::Create("Quad");
   quad->transform().SetLocalScale({2, 2, 1});
