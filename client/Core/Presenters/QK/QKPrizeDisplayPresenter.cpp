@@ -1,5 +1,6 @@
 #include "Core/Presenters/QK/QKPrizeDisplayPresenter.h"
 
+#include "Core/Service/QK/QKBattleData.h"
 #include "Core/Service/QK/QKUserDataService.h"
 #include "Core/Service/Reward/RewardService.h"
 #include "Core/Views/QK/HtmlColor.h"
@@ -17,12 +18,6 @@ namespace {
 
 bool HasNothingToShow(const proto::PrizeBox& box) {
   return box.prizeitems_size() == 0 || box.prizeboxtype() == proto::PRIZE_BOX_TYPE_UNSPECIFIED;
-}
-
-std::int32_t SaturatingAdd(std::int32_t value, std::int32_t amount) {
-  const std::int64_t sum = static_cast<std::int64_t>(value) + amount;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -100,15 +95,11 @@ void QKPrizeDisplayPresenter::OnDestroy() {
 }
 
 void QKPrizeDisplayPresenter::AddToBalance(std::string_view prizeId, std::int32_t quantity) {
-  auto* data = ServiceLocator::Get<QKUserDataService>();
-  if (prizeId == "gold") {
-    data->SetGold(SaturatingAdd(data->Gold().Value(), quantity));
-  } else if (prizeId == "blue") {
-    data->SetBlue(SaturatingAdd(data->Blue().Value(), quantity));
-  } else if (prizeId == "gem") {
-    data->SetGems(SaturatingAdd(data->Gems().Value(), quantity));
-  } else if (prizeId == "purple") {
-    data->SetPurple(SaturatingAdd(data->Purple().Value(), quantity));
+  // Only the four wallet currencies are shown here; other names change nothing.
+  const QKResourceType kind = QKBattleData::ToQKResourceType(prizeId);
+  if (kind == QKResourceType::Gold || kind == QKResourceType::Blue || kind == QKResourceType::Gem ||
+      kind == QKResourceType::Purple) {
+    ServiceLocator::Get<QKUserDataService>()->AddResource(kind, quantity);
   }
 }
 

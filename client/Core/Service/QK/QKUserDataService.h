@@ -15,6 +15,7 @@
 
 #include "qk-user.pb.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -36,10 +37,11 @@ class QKUserDataService final : public Service<QKUserDataService> {
   void SetBlue(std::int32_t value) { blue_.SetValue(value); }
   void SetPurple(std::int32_t value) { purple_.SetValue(value); }
 
-  void AddGems(std::int32_t amount) { gems_.SetValue(gems_.Value() + amount); }
-  void AddGold(std::int32_t amount) { gold_.SetValue(gold_.Value() + amount); }
-  void AddBlue(std::int32_t amount) { blue_.SetValue(blue_.Value() + amount); }
-  void AddPurple(std::int32_t amount) { purple_.SetValue(purple_.Value() + amount); }
+  // Amounts come from the server's answers: a sum past the range stops at its end.
+  void AddGems(std::int32_t amount) { gems_.SetValue(Saturated(gems_.Value(), amount)); }
+  void AddGold(std::int32_t amount) { gold_.SetValue(Saturated(gold_.Value(), amount)); }
+  void AddBlue(std::int32_t amount) { blue_.SetValue(Saturated(blue_.Value(), amount)); }
+  void AddPurple(std::int32_t amount) { purple_.SetValue(Saturated(purple_.Value(), amount)); }
   // Adds to the gold, blue, gem or purple balance; other kinds are not kept here.
   void AddResource(QKResourceType kind, std::int32_t amount);
 
@@ -59,6 +61,11 @@ class QKUserDataService final : public Service<QKUserDataService> {
   engine::ReadOnlyReactiveProperty<Pair> Level() const { return level_; }
 
  private:
+  static std::int32_t Saturated(std::int32_t value, std::int32_t amount) {
+    const std::int64_t sum = std::int64_t{value} + amount;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+  }
+
   engine::ReactiveProperty<std::int32_t> gems_{0};
   engine::ReactiveProperty<std::int32_t> gold_{0};
   engine::ReactiveProperty<std::int32_t> blue_{0};
