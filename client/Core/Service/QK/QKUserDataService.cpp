@@ -18,7 +18,7 @@ void QKUserDataService::SetUserData(const proto::UserDetail& userDetail) {
   }
   if (userDetail.has_userinfo()) {
     const std::int32_t exp = userDetail.userinfo().exp();
-    level_.SetValue({ServiceLocator::Get<QKMasterDataService>()->LevelForExp(exp), exp});
+    level_.SetValue({ServiceLocator::Get<QKMasterDataService>()->GetCurrentLevel(exp), exp});
   }
 }
 
