@@ -30,8 +30,12 @@ devserver::Json WorkedTables() {
       {"upgradeReduces", {{{"startRemainMin", 0}, {"endRemainMin", 60}, {"reduceTimeRate", 50}},
                           {{"startRemainMin", 60}, {"endRemainMin", 1440}, {"reduceTimeRate", 30}}}},
       {"assetUpgrades",
-       {{{"rarity", 2}, {"maxLevel", 9}, {"levels", {{{"level", 1}, {"upgradeCost", 10}}, {{"level", 4}, {"upgradeCost", 40}},
-                                                     {{"level", 4}, {"upgradeCost", 99}}}}},
+       {{{"rarity", 2},
+         {"maxLevel", 9},
+         {"levels",
+          {{{"level", 1}, {"upgradeCost", 10}},
+           {{"level", 4}, {"upgradeCost", 40}},
+           {{"level", 4}, {"upgradeCost", 99}}}}},
         {{"rarity", 2}, {"levels", {{{"level", 5}, {"upgradeCost", 50}}}}}}},
       {"characters",
        {{{"status", "public"}, {"characterId", "knight"}, {"rarity", 2}, {"levels", {{{"level", 3}, {"hp", 120}}}}},
@@ -39,7 +43,9 @@ devserver::Json WorkedTables() {
         {{"status", ""}, {"characterId", "blank"}, {"levels", {{{"level", 1}, {"hp", 1}}}}},
         {{"status", "draft"}, {"characterId", "knight"}, {"levels", {{{"level", 3}, {"hp", 999}}}}}}},
       {"weapons",
-       {{{"status", "public"}, {"weaponId", "sword"}, {"levels", {{{"level", 2}, {"attack", 14}}, {{"level", 2}, {"attack", 99}}}}},
+       {{{"status", "public"},
+         {"weaponId", "sword"},
+         {"levels", {{{"level", 2}, {"attack", 14}}, {{"level", 2}, {"attack", 99}}}}},
         {{"status", "public "}, {"weaponId", "axe"}, {"levels", {{{"level", 1}, {"attack", 1}}}}}}},
       {"facilities",
        {{{"facilityId", "Castle"}, {"facilityType", "Castle"}, {"levels", {{{"level", 0}, {"hp", 500}}}}},
@@ -62,7 +68,8 @@ TEST_F(QKMasterDataRulesTest, TheLevelOfAnExperienceTotalIsTheLastThresholdItRea
   for (auto [exp, level] : cases) EXPECT_EQ(master_->GetCurrentLevel(exp), level) << "exp " << exp;
 
   // Below the lowest threshold of a table that starts above level 1.
-  master_->CacheMasterData(Answer({{"levels", {{{"level", 2}, {"requiredExp", 100}}, {{"level", 3}, {"requiredExp", 250}}}}}));
+  master_->CacheMasterData(
+      Answer({{"levels", {{{"level", 2}, {"requiredExp", 100}}, {{"level", 3}, {"requiredExp", 250}}}}}));
   EXPECT_EQ(master_->GetCurrentLevel(50), 1);
   EXPECT_EQ(master_->GetCurrentLevel(100), 2);
 }
