@@ -1,4 +1,5 @@
 #include "devserver/FortressEconomy.h"
+#include "devserver/FortressMaster.h"
 
 #include "devserver/ProtoCommands.h"
 #include "engine/Core/Debug.h"
@@ -138,6 +139,24 @@ std::int32_t LocalEconomyRules::UpgradeReduceRate(double minutesLeft) const {
   if (minutesLeft > 0 && minutesLeft <= 60) return 50;
   if (minutesLeft > 60 && minutesLeft <= 1440) return 30;
   return 0;
+}
+
+std::int32_t MasterEconomyRules::AssetRarity(const std::string& assetType, const std::string& assetId) const {
+  // An asset the master does not hold has no step: rarity 0 finds none.
+  return fortress::AssetRarity(assetType, assetId).value_or(0);
+}
+
+std::optional<EconomyRules::AssetStep> MasterEconomyRules::AssetUpgradeStep(std::int32_t rarity,
+                                                                            std::int32_t level) const {
+  const auto step = fortress::AssetUpgradeStep(rarity, level);
+  if (!step) return std::nullopt;
+  return AssetStep{.upgradeCost = step->upgradeCost, .upgradeTime = step->upgradeTime, .upgradeExp = step->upgradeExp};
+}
+
+std::int32_t MasterEconomyRules::UpgradeNowCost(double hoursLeft) const { return fortress::UpgradeNowCost(hoursLeft); }
+
+std::int32_t MasterEconomyRules::UpgradeReduceRate(double minutesLeft) const {
+  return fortress::UpgradeReduceRate(minutesLeft);
 }
 
 /* STATE */

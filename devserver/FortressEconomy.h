@@ -37,8 +37,8 @@
 namespace hv::devserver {
 
 // What the economy needs of the master tables: the upgrade steps and the finish-now
-// price bands. LocalEconomyRules holds the sample values until the server's own master
-// tables answer these.
+// price bands. The server answers from its master tables (MasterEconomyRules);
+// LocalEconomyRules are fixed values for the economy on its own.
 class EconomyRules {
  public:
   struct AssetStep {
@@ -58,6 +58,14 @@ class EconomyRules {
 };
 
 class LocalEconomyRules final : public EconomyRules {
+ public:
+  std::int32_t AssetRarity(const std::string& assetType, const std::string& assetId) const override;
+  std::optional<AssetStep> AssetUpgradeStep(std::int32_t rarity, std::int32_t level) const override;
+  std::int32_t UpgradeNowCost(double hoursLeft) const override;
+  std::int32_t UpgradeReduceRate(double minutesLeft) const override;
+};
+
+class MasterEconomyRules final : public EconomyRules {
  public:
   std::int32_t AssetRarity(const std::string& assetType, const std::string& assetId) const override;
   std::optional<AssetStep> AssetUpgradeStep(std::int32_t rarity, std::int32_t level) const override;

@@ -1,5 +1,6 @@
 #include "devserver/GameAccounts.h"
 
+#include "devserver/FortressMaster.h"
 #include "devserver/ProtoCommands.h"
 #include "engine/Core/Debug.h"
 #include "engine/Text/Unicode.h"
@@ -176,16 +177,7 @@ Json GameAccounts::Handle(const Command& command, const Json& data) {
   return (this->*command.handleForAccount)(*account, data);
 }
 
-Json GameAccounts::MasterInitialGet(const Json&) {
-  Json levels = Json::array();
-  for (int level = 1; level <= 10; ++level) {
-    levels.push_back({{"level", level}, {"requiredExp", (level - 1) * (level - 1) * 100}});
-  }
-  Json answer = Success();
-  answer["cacheRemainingTime"] = 3600;
-  answer["levels"] = levels;
-  return answer;
-}
+Json GameAccounts::MasterInitialGet(const Json&) { return fortress::MasterInitialGetAnswer(); }
 
 Json GameAccounts::UserGet(const Json& data) { return GetOrSignUp(data, false); }
 Json GameAccounts::UserSignup(const Json& data) { return GetOrSignUp(data, true); }

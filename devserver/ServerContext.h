@@ -24,7 +24,7 @@ struct ServerContext {
   explicit ServerContext(DevServerOptions opts)
       : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory), accounts(options.dataDirectory),
         presents(options.dataDirectory), tutorial(options.dataDirectory), units(options.dataDirectory),
-        economy(options.dataDirectory) {
+        economy(options.dataDirectory, std::make_unique<MasterEconomyRules>()) {
     accounts.SetMaintenance(options.maintenance);
     accounts.SetForceUpdate(options.forceUpdate);
   }
