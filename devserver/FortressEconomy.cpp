@@ -1,6 +1,6 @@
 #include "devserver/FortressEconomy.h"
-#include "devserver/FortressMaster.h"
 
+#include "devserver/FortressMaster.h"
 #include "devserver/ProtoCommands.h"
 #include "engine/Core/Debug.h"
 
