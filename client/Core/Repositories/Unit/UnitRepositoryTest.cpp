@@ -78,8 +78,9 @@ TEST_F(UnitRepositoryTest, AChangeIsShownAtOnceSentAndStoredByTheServer) {
   ASSERT_EQ(Units().UnitDataList().size(), 3u);
   UnitData first = Units().UnitDataList()[0];
   EXPECT_EQ(first.avatarAddress, "common::skin::Skin::ch_001");
-  EXPECT_EQ(first.avatarLevel, 3);
-  EXPECT_EQ(first.weaponLevel, 2);
+  // A new account's pieces are all at level 1.
+  EXPECT_EQ(first.avatarLevel, 1);
+  EXPECT_EQ(first.weaponLevel, 1);
   EXPECT_TRUE(first.isSelected);
   EXPECT_EQ(Units().UnitDataList()[2].weaponAddress, "common::item::Item::");
 

@@ -39,7 +39,7 @@ TEST_F(AssetUpgradeServiceTest, AnUpgradeIsPaidAndFinishedNowAtTheServersPriceBu
 
   const proto::UserAssetUpgradeResponse started = Await(Upgrades()->UpgradeAsync("ch_001"));
   ASSERT_TRUE(started.success()) << started.note();
-  EXPECT_EQ(User()->Purple().Value(), 500 - 50);
+  EXPECT_EQ(User()->Purple().Value(), 500 - 100);
   EXPECT_EQ(User()->Worker().Value(), (Pair{1, 2}));
   EXPECT_TRUE(Assets()->Find("character", "ch_001")->isupgrading());
   EXPECT_EQ(ServiceLocator::Get<UpgradingStatusService>()->Status().upgradings_size(), 1);
@@ -56,16 +56,17 @@ TEST_F(AssetUpgradeServiceTest, AnUpgradeIsPaidAndFinishedNowAtTheServersPriceBu
   const proto::UserAssetUpgradeNowResponse done =
       Await(Upgrades()->UpgradeNowAsync("ch_001", started.upgradenowcost()));
   ASSERT_TRUE(done.success()) << done.note();
-  EXPECT_EQ(done.expendcost(), 15);
-  EXPECT_EQ(User()->Gems().Value(), 100 - 15);
+  // A minute left at 30 gems an hour, rounded up.
+  EXPECT_EQ(done.expendcost(), 1);
+  EXPECT_EQ(User()->Gems().Value(), 100 - 1);
   EXPECT_EQ(Assets()->Find("character", "ch_001")->level(), 2);
   EXPECT_FALSE(Assets()->Find("character", "ch_001")->isupgrading());
   EXPECT_EQ(User()->Worker().Value(), (Pair{2, 2}));
 
   // What is displayed is what the server holds.
   Await(AreaInformationService::GetUserInfo());
-  EXPECT_EQ(User()->Gems().Value(), 85);
-  EXPECT_EQ(User()->Purple().Value(), 450);
+  EXPECT_EQ(User()->Gems().Value(), 99);
+  EXPECT_EQ(User()->Purple().Value(), 400);
   EXPECT_EQ(Assets()->Find("character", "ch_001")->level(), 2);
 }
 
@@ -75,8 +76,8 @@ TEST_F(AssetUpgradeServiceTest, WithoutAFreeWorkerTheServerRefusesAndNothingIsTa
   EXPECT_FALSE(Upgrades()->HasFreeWorker());
   const auto refused = Await(Upgrades()->UpgradeAsync("ch_002"));
   EXPECT_FALSE(refused.success());
-  EXPECT_EQ(User()->Purple().Value(), 450);
-  EXPECT_EQ(User()->Blue().Value(), 450);
+  EXPECT_EQ(User()->Purple().Value(), 400);
+  EXPECT_EQ(User()->Blue().Value(), 400);
   ASSERT_FALSE(shown_.empty());
   EXPECT_EQ(shown_.back(), "no free worker");
 }
