@@ -4,6 +4,7 @@
 #include "Core/Presenters/QK/UnitUpgradeListPresenter.h"
 #include "Core/Presenters/QK/UnitUpgradePresenter.h"
 #include "Core/Presenters/QK/UnitUpgradeRules.h"
+#include "Core/Service/Ads/IRewardedVideoAds.h"
 #include "Core/Service/QK/AssetUpgradeService.h"
 #include "Core/Service/QK/QKMasterDataService.h"
 #include "Core/Service/QK/QKUserDataService.h"
@@ -30,6 +31,17 @@ namespace {
 using Pair = QKUserDataService::Pair;
 using engine::testing::AdvanceSeconds;
 using engine::testing::RunUntilReal;
+
+// A rewarded video the player always watches to its end.
+class WatchedVideos final : public IRewardedVideoAds {
+ public:
+  bool HasRewardedVideoAd() override { return true; }
+  engine::Task<bool> ShowRewardedVideoAd(std::optional<std::string>) override {
+    ++shown;
+    co_return true;
+  }
+  int shown = 0;
+};
 
 class UnitUpgradeFlowTest : public testing::SessionFixture {
  protected:
@@ -170,6 +182,44 @@ TEST_F(UnitUpgradeFlowTest, WithNoFreeWorkerTheShortageDialogShowsAndNothingIsSe
   ui.Click(ui.FindByName("OkButton"));
   AdvanceSeconds(1.0);
   EXPECT_EQ(Active("WorkerShortageDialog"), nullptr);
+}
+
+TEST_F(UnitUpgradeFlowTest, AWatchedAdvertisementShortensTheRunningUpgradeAndTheDialogStays) {
+  auto* videos = new WatchedVideos();
+  ServiceLocator::Add<IRewardedVideoAds>(videos);
+  ASSERT_NE(OpenList(), nullptr);
+  auto* dialog = OpenCell("wp_001");
+  ASSERT_NE(dialog, nullptr);
+  ui.Click(ui.FindByName("UpgradeButton"));
+  ASSERT_TRUE(RunUntilReal([&] { return Assets()->Find("weapon", "wp_001")->isupgrading(); }));
+  AdvanceSeconds(0.1);
+  const auto endBefore = Assets()->Find("weapon", "wp_001")->upgradeendat().seconds();
+  const int reductions = CountOf("UserAssetUpgradeReduceTimeRequest");
+
+  ui.Click(ui.FindByName("ReduceTimeButton"));
+  ASSERT_TRUE(RunUntilReal([&] { return CountOf("UserAssetUpgradeReduceTimeRequest") > reductions; }));
+  ASSERT_TRUE(RunUntilReal([&] { return Assets()->Find("weapon", "wp_001")->upgradeendat().seconds() < endBefore; }));
+  AdvanceSeconds(0.1);
+  EXPECT_EQ(videos->shown, 1);
+  EXPECT_NE(Active("UnitUpgradeDialog"), nullptr);
+  auto* presenter = dialog->object().GetComponent<UnitUpgradePresenter>();
+  EXPECT_EQ(presenter->Asset().upgradeendat().seconds(), Assets()->Find("weapon", "wp_001")->upgradeendat().seconds())
+      << "the dialog counts down to the shortened end";
+}
+
+TEST_F(UnitUpgradeFlowTest, ARefusedUpgradeClosesTheDialogAndTakesNothing) {
+  Server().Api().RegisterCommand("UserAssetUpgradeRequest", [](const devserver::Json&) {
+    return devserver::Json{{"success", false}, {"note", "not now"}};
+  });
+  const std::int32_t purple = User()->Purple().Value();
+  const auto workers = User()->Worker().Value();
+  ASSERT_NE(OpenList(), nullptr);
+  ASSERT_NE(OpenCell("ch_001"), nullptr);
+  ui.Click(ui.FindByName("UpgradeButton"));
+  ASSERT_TRUE(RunUntilReal([&] { return Active("UnitUpgradeDialog") == nullptr; }));
+  EXPECT_EQ(User()->Purple().Value(), purple);
+  EXPECT_EQ(User()->Worker().Value(), workers);
+  EXPECT_FALSE(Assets()->Find("character", "ch_001")->isupgrading());
 }
 
 TEST_F(UnitUpgradeFlowTest, TheCanUpgradeMarkFollowsTheBalanceThatPaysForTheStep) {
