@@ -1,8 +1,11 @@
 #include "Core/Views/QK/QKDialogTemplates.h"
 
+#include "Core/Presenters/QK/UnitUpgradeListPresenter.h"
+#include "Core/Presenters/QK/UnitUpgradePresenter.h"
 #include "Core/Views/QK/QKShopConfirmDialog.h"
 #include "Core/Views/QK/ShopDescriptionDialog.h"
 #include "Core/Views/QK/ShopDialog.h"
+#include "Core/Views/QK/WorkerShortageDialog.h"
 
 namespace hv::qk_dialogs {
 
@@ -11,6 +14,10 @@ const std::vector<Template>& Templates() {
       {"ShopDialog", ShopDialog::BuildTemplate},
       {"QKShopConfirmDialog", QKShopConfirmDialog::BuildTemplate},
       {"ShopDescriptionDialog", ShopDescriptionDialog::BuildTemplate},
+      // The upgrade screens carry their presenters on the template.
+      {"UnitUpgradeListDialog", BuildUnitUpgradeListDialog},
+      {"UnitUpgradeDialog", BuildUnitUpgradeDialog},
+      {"WorkerShortageDialog", WorkerShortageDialog::BuildTemplate},
   };
   return all;
 }
