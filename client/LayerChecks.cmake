@@ -26,6 +26,8 @@ set(HV_LAYER_CHECKS
   "PlayersIncludeWorld|hv_core_players|Core/Gimmick/GimmickImporter.h|seen"
   "PlayersCannotIncludeInWorldUI|hv_core_players|Core/Service/VoiceChat/VoiceChatService.h|hidden"
   "InWorldUIIncludesPlayers|hv_core_ui|Core/Service/Player/CharacterBrain.h|seen"
+  "InWorldUICannotIncludeFortress|hv_core_ui|Core/Views/QK/PriceText.h|hidden"
+  "FortressIncludesInWorldUI|hv_core_fortress|Core/Views/Dialogs/BlockedDialog.h|seen"
   "AppIncludesEveryLayerBelowIt|hv_app|Core/Service/Network/NetworkService.h|seen")
 
 set(dir ${CMAKE_BINARY_DIR}/layer_checks)

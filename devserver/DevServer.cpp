@@ -141,6 +141,24 @@ void DevServer::Start() {
     impl_->context.presents.Register(impl_->context.api, [this](std::string_view token) {
       return impl_->context.accounts.UserIdForToken(token);
     });
+    auto accountOfToken = [this](std::string_view token) { return impl_->context.accounts.UserIdForToken(token); };
+    impl_->context.tutorial.Register(impl_->context.api, accountOfToken,
+                                     [this](std::int32_t userId, const std::string& tutorialId) {
+                                       impl_->context.accounts.MarkTutorialCompleted(userId, tutorialId);
+                                     });
+    impl_->context.economy.Register(impl_->context.api, accountOfToken);
+    impl_->context.economy.SetBaseExp([this](std::int32_t userId) { return impl_->context.accounts.ExpOf(userId); });
+    impl_->context.units.Register(impl_->context.api, accountOfToken,
+                                  [this](std::int32_t userId, const std::string& assetType, const std::string& assetId) {
+                                    return impl_->context.economy.Owns(userId, assetType, assetId);
+                                  });
+    // The economy writes the wallet, the held assets and the upgrade queue; the units their decks.
+    impl_->context.accounts.AddUserDetailPart([this](std::int32_t userId, Json& detail) {
+      impl_->context.economy.FillUserDetail(userId, detail);
+    });
+    impl_->context.accounts.AddUserDetailPart([this](std::int32_t userId, Json& detail) {
+      impl_->context.units.AddToUserDetail(userId, detail);
+    });
   }
   impl_->Accept();
   impl_->running = true;

@@ -1,5 +1,6 @@
 #include "devserver/GameAccounts.h"
 
+#include "devserver/FortressMaster.h"
 #include "devserver/ProtoCommands.h"
 #include "engine/Core/Debug.h"
 #include "engine/Text/Unicode.h"
@@ -140,6 +141,27 @@ std::optional<std::int32_t> GameAccounts::UserIdForToken(std::string_view token)
   return account != nullptr ? std::optional(account->userId) : std::nullopt;
 }
 
+void GameAccounts::AddUserDetailPart(UserDetailPart part) {
+  std::lock_guard lock(mutex_);
+  detailParts_.push_back(std::move(part));
+}
+
+void GameAccounts::MarkTutorialCompleted(std::int32_t userId, const std::string& tutorialId) {
+  std::lock_guard lock(mutex_);
+  Account* account = FindByUserId(userId);
+  if (account == nullptr) return;
+  auto& ids = account->completedTutorialIds;
+  if (std::find(ids.begin(), ids.end(), tutorialId) != ids.end()) return;
+  ids.push_back(tutorialId);
+  Save(*account);
+}
+
+std::int32_t GameAccounts::ExpOf(std::int32_t userId) const {
+  std::lock_guard lock(mutex_);
+  auto it = accounts_.find(userId);
+  return it == accounts_.end() ? 0 : it->second.exp;
+}
+
 Json GameAccounts::Handle(const Command& command, const Json& data) {
   // Strict parse first, so that a request the client wrote wrongly fails here too.
   const auto* type = ProtoCommands::RequestType(command.name);
@@ -155,16 +177,7 @@ Json GameAccounts::Handle(const Command& command, const Json& data) {
   return (this->*command.handleForAccount)(*account, data);
 }
 
-Json GameAccounts::MasterInitialGet(const Json&) {
-  Json levels = Json::array();
-  for (int level = 1; level <= 10; ++level) {
-    levels.push_back({{"level", level}, {"requiredExp", (level - 1) * (level - 1) * 100}});
-  }
-  Json answer = Success();
-  answer["cacheRemainingTime"] = 3600;
-  answer["levels"] = levels;
-  return answer;
-}
+Json GameAccounts::MasterInitialGet(const Json&) { return fortress::MasterInitialGetAnswer(); }
 
 Json GameAccounts::UserGet(const Json& data) { return GetOrSignUp(data, false); }
 Json GameAccounts::UserSignup(const Json& data) { return GetOrSignUp(data, true); }
@@ -485,13 +498,15 @@ Json GameAccounts::Connected(const Account& account) const {
 }
 
 Json GameAccounts::UserDetail(const Account& account) const {
-  return {{"userCredential", {{"uuid", account.deviceUuid}, {"atoken", account.token}}},
+  Json detail = {{"userCredential", {{"uuid", account.deviceUuid}, {"atoken", account.token}}},
           {"userInfo", UserInfo(account)},
           {"functions", {{"tutorial", {{"completedIds", account.completedTutorialIds}}}, {"workers", 2}}},
           {"wallet", {{"gem", 100}, {"gold", 1000}, {"blue", 0}, {"purple", 0}}},
           {"unread", Json::object()},
           {"emotes", {{"items", Json::array()}}},
           {"upgradingStatus", {{"workers", 2}, {"upgradings", Json::array()}}}};
+  for (const UserDetailPart& part : detailParts_) part(account.userId, detail);
+  return detail;
 }
 
 /* PERSISTENCE */

@@ -67,12 +67,21 @@ class GameAccounts {
 
   void SetMaintenance(bool on) { maintenance_ = on; }
   void SetForceUpdate(bool on) { forceUpdate_ = on; }
-
   // The code most recently handed out for `email`, while it is still usable.
   std::optional<std::string> LatestLoginCode(const std::string& email) const;
   std::size_t UserCount() const;
   // The user id of the account `token` belongs to (the room channel's check).
   std::optional<std::int32_t> UserIdForToken(std::string_view token);
+  // The experience total the account holds here; 0 for an unknown one.
+  std::int32_t ExpOf(std::int32_t userId) const;
+
+  // Adds a part of every user detail sent from now on (the fortress game's wallet, held
+  // assets and upgrade queue; its decks), in the order added; called with the account's
+  // id and the detail's JSON, under the accounts' lock.
+  using UserDetailPart = std::function<void(std::int32_t userId, Json& detail)>;
+  void AddUserDetailPart(UserDetailPart part);
+  // Puts a tutorial on the account's completed tutorial ids (once) and stores it.
+  void MarkTutorialCompleted(std::int32_t userId, const std::string& tutorialId);
 
  private:
   struct Account : AccountRecord {
@@ -134,6 +143,7 @@ class GameAccounts {
   void Load();
 
   std::unique_ptr<AccountStore> store_;
+  std::vector<UserDetailPart> detailParts_;
   Addresses addresses_;
   std::atomic<bool> maintenance_{false};
   std::atomic<bool> forceUpdate_{false};

@@ -265,9 +265,9 @@ void PresentBox::SeedOnce(std::int32_t userId) {
       };
       const std::string box = "present-welcome-" + std::to_string(userId);
       store_->Insert(userId, present("Welcome coins", "currency", "gold", "500"),
-                     BoxOf(box + "-gold", 1, "#FFE9A8", "#FFB300", "gold", "gold", 500, 1));
+                     BoxOf(box + "-gold", 1, "#FFE9A8", "#FFB300", "currency", "gold", 500, 1));
       store_->Insert(userId, present("Welcome gems", "currency", "gem", "50"),
-                     BoxOf(box + "-gem", 5, "#B8F2FF", "#2AA7E0", "gem", "gem", 50, 2));
+                     BoxOf(box + "-gem", 5, "#B8F2FF", "#2AA7E0", "currency", "gem", 50, 2));
       store_->Insert(userId, present("A new emote", "item", "emote", "wave"),
                      BoxOf(box + "-emote", 3, "#F0F0F0", "#9EA7B3", "emote", "wave", 1, 3));
     }

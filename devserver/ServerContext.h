@@ -7,6 +7,9 @@
 #include "devserver/ContentFiles.h"
 #include "devserver/DevServer.h"
 #include "devserver/EventStreams.h"
+#include "devserver/FortressEconomy.h"
+#include "devserver/FortressTutorial.h"
+#include "devserver/FortressUnits.h"
 #include "devserver/GameAccounts.h"
 #include "devserver/PresentBox.h"
 #include "devserver/RequestLog.h"
@@ -20,7 +23,8 @@ namespace hv::devserver {
 struct ServerContext {
   explicit ServerContext(DevServerOptions opts)
       : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory), accounts(options.dataDirectory),
-        presents(options.dataDirectory) {
+        presents(options.dataDirectory), tutorial(options.dataDirectory), units(options.dataDirectory),
+        economy(options.dataDirectory, std::make_unique<MasterEconomyRules>()) {
     accounts.SetMaintenance(options.maintenance);
     accounts.SetForceUpdate(options.forceUpdate);
   }
@@ -34,6 +38,9 @@ struct ServerContext {
   RoomChannel rooms;
   GameAccounts accounts;
   PresentBox presents;
+  FortressTutorial tutorial;
+  FortressUnits units;
+  FortressEconomy economy;
   std::string operatorToken;  // set by Start, before the first connection
 };
 

@@ -8,6 +8,7 @@
 #include "Core/Views/MessageDialogJP.h"
 #include "Core/Views/Profile/AccountDialogTemplates.h"
 #include "Core/Views/Profile/ProfileEditDialog.h"
+#include "Core/Views/QK/QKDialogTemplates.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/MessageDialog.h"
@@ -77,6 +78,7 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   add("CustomizeDialog", [](engine::SceneObject* parent) { return customize_dialog::BuildCustomizeDialog(parent); });
   add("ProfileEditDialog", [](engine::SceneObject* parent) { return ProfileEditDialog::BuildTemplate(parent); });
   for (const auto& t : voice_chat_dialogs::Templates()) add(t.name, t.build);
+  for (const auto& t : qk_dialogs::Templates()) add(t.name, t.build);
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }

@@ -14,7 +14,7 @@
 #include "App/Shell/ShellUtilities.h"
 #include "App/Startup/ShellNeighbours.h"
 #include "Base/ServiceLocator.h"
-#include "Core/CoreServiceBindings.h"
+#include "Core/Bindings/FortressBindings.h"
 #include "Core/Data/Domain.h"
 #include "Core/Data/MasterAssets/MasterDataAssetLoaders.h"
 #include "Core/ModelImport/WorldShaders.h"
@@ -58,7 +58,7 @@ void ClientShell::BindServices() {
   BindViewServices();
   BindLocalizeServices();
   BindGameFrameworkServices();
-  BindCoreServices();
+  BindFortressServices();
   BindShellUtilities();
   BindShellStandIns();
   ServiceLocator::Bind<IAreaSceneLoads, SequentialSceneService>();

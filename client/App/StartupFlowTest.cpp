@@ -23,6 +23,7 @@
 #include "Core/Presenters/Account/LogoutPresenter.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Network/ProtoAPIService.h"
+#include "Core/Service/QK/QKMasterDataService.h"
 #include "Core/Service/QK/TutorialService.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Service/VoiceChat/IOnlineAuthentication.h"
@@ -131,6 +132,12 @@ TEST_F(StartupFlowTest, AFreshDeviceSignsUpRequestsTheWorldAndLogsOutToSignUp) {
     auto* builder = Find<AreaBuilder>();
     return builder && builder->IsComplete();
   })) << "the tutorial world was not built";
+  // The tutorial read its progress when it set up, and its opening, reached with the
+  // built world, is reported; the fortress game's steps after it are not in the scene.
+  EXPECT_EQ(LastData("TutorialProgressGetRequest")["tutorialId"], "tutorial_001");
+  ASSERT_TRUE(RunUntil([this] { return CountOf("TutorialStepCompleteRequest") == 1; })) << "no step reported";
+  EXPECT_EQ(LastData("TutorialStepCompleteRequest")["stepId"], "opening_movie");
+  EXPECT_EQ(CountOf("TutorialCompleteRequest"), 0);
 
   // The avatar catalog came from the server, and its keys answer as present.
   bool sawCatalog = false;
@@ -268,6 +275,39 @@ TEST_F(StartupFlowTest, AStartUpRequestNobodyAnswersTimesOutAndItsRetryGoesOnToT
   EXPECT_EQ(steps->FailureCount(), 1);
   // The world scene arrives before the test ends, so that nothing is left mid-way.
   EXPECT_TRUE(RunUntil([] { return AreaArrivalPresenter::ArrivalCount() > 0; }));
+}
+
+// Master tables the game cannot run on stop the start at its first step, as a
+// transport failure does; the retry fetches them again.
+TEST_F(StartupFlowTest, AMasterAnswerThatFailsOrHoldsNoLevelsStopsTheStartUntilItsRetry) {
+  const std::vector<std::pair<const char*, devserver::ApiAnswer>> refused = {
+      {"success false", {200, R"({"success": false, "note": "closed for repairs"})"}},
+      {"no level rows", {200, R"({"success": true, "cacheRemainingTime": 3600})"}},
+      {"a repeated level", {200, R"({"success": true, "levels": [{"level": 1}, {"level": 1, "requiredExp": 5}]})"}}};
+  Server().Api().ScriptAnswer("MasterInitialGetRequest", refused[0].second);
+  ClientShell::DisableAutoTap();
+  ClientShell::Start();
+  auto* steps = ServiceLocator::Get<StartupSteps>();
+  for (std::size_t i = 0; i < refused.size(); ++i) {
+    const char* what = refused[i].first;
+    const int failures = static_cast<int>(i) + 1;
+    ASSERT_TRUE(RunUntil([&] { return steps->FailureCount() == failures && FailureDialog() != nullptr; }))
+        << what << ": no retry offered";
+    EXPECT_EQ(steps->LastFailure().rfind("master data: ", 0), 0u) << steps->LastFailure();
+    engine::testing::RunFrames(10);
+    EXPECT_EQ(Find<SetupPresenter>(), nullptr) << what << ": the start went on";
+    EXPECT_FALSE(ServiceLocator::Get<QKMasterDataService>()->IsCached()) << what;
+    if (i + 1 < refused.size()) Server().Api().ScriptAnswer("MasterInitialGetRequest", refused[i + 1].second);
+    TapRetry();
+    // The retry is asked once the dialog is gone.
+    ASSERT_TRUE(RunUntil([&] { return CountOf("MasterInitialGetRequest") == failures + 1; }));
+  }
+  EXPECT_EQ(shown_, std::vector<std::string>{"closed for repairs"});
+  ASSERT_TRUE(RunUntil([] { return Find<TitleScenePresenter>() != nullptr; })) << "the fourth answer did not go on";
+  EXPECT_EQ(CountOf("MasterInitialGetRequest"), 4);
+  EXPECT_EQ(steps->FailureCount(), 3);
+  EXPECT_TRUE(ServiceLocator::Get<QKMasterDataService>()->IsCached());
+  EXPECT_GT(ServiceLocator::Get<QKMasterDataService>()->GetLevelDataDic().size(), 1u);
 }
 
 // A failed get-user answer is no word on the account: neither the sign-in of "Setup"

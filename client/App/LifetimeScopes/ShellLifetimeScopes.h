@@ -23,6 +23,7 @@
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "App/Scenes/Title/TitleSceneView.h"
+#include "App/Scenes/Tutorial/TutorialScenePresenter.h"
 #include "Core/LifetimeScopes/AreaBase/AreaBaseLifetimeScopeBase.h"
 #include "Core/Presenters/Area/StageScenePresenter.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
@@ -81,11 +82,10 @@ class FirstPlayLifetimeScope : public engine::LifetimeScope {
   }
 };
 
-// On the tutorial's object of the tutorial scene. The fortress game's tutorial presenter
-// registers under it once that game and the local player's scope exist.
+// On the tutorial's object of the tutorial scene: the tutorial's order of steps.
 class TutorialLifetimeScope : public engine::LifetimeScope {
  protected:
-  void Configure(engine::ScopeBuilder&) override {}
+  void Configure(engine::ScopeBuilder& builder) override { builder.AddComponentFound<TutorialScenePresenter>(); }
 };
 
 class DialogLifetimeScope : public engine::LifetimeScope {

@@ -1,6 +1,5 @@
 #include "App/Startup/ShellNeighbours.h"
 
-#include "Core/Repositories/Unit/IUnitRepository.h"
 #include "Core/Service/DeepLink/ILoginConfirmDialog.h"
 #include "Core/Service/Notification/IAppNotificationService.h"
 #include "Core/Service/ScreenProjector/IScreenProjectorManager.h"
@@ -16,10 +15,6 @@ void Note(std::string entry) {
   engine::Debug::Log("[stand-in] {}", entry);
   ServiceLocator::Get<ShellStandInLog>()->Add(std::move(entry));
 }
-
-struct UnitRepositoryStandIn final : IUnitRepository {
-  void Init() override { Note("UnitRepository.Init"); }
-};
 
 struct ScreenProjectorStandIn final : IScreenProjectorManager {
   void Init() override { Note("ScreenProjectorManager.Init"); }
@@ -54,7 +49,6 @@ struct LoginConfirmStandIn final : ILoginConfirmDialog {
 }  // namespace
 
 void BindShellStandIns() {
-  ServiceLocator::Bind<IUnitRepository, UnitRepositoryStandIn>();
   ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorStandIn>();
   ServiceLocator::Bind<IWebViewManager, WebViewStandIn>();
   ServiceLocator::Bind<IAppNotificationService, AppNotificationStandIn>();

@@ -1,14 +1,14 @@
 #pragma once
 // ShellNeighbours: stand-ins for the subsystems the start-up scenes call that are not
-// built yet (fortress units, screen projectors, web views, notifications, the login
+// built yet (screen projectors, web views, notifications, the login
 // confirmation). Their interfaces live in their features' folders under Core/; each
 // stand-in only logs what it was asked. The app's start-up binds them; a feature that
 // lands binds its own implementation in its layer instead, and a test registers a fake
 // under the interface:
 //
 //   hv::BindShellStandIns();
-//   hv::ServiceLocator::Get<hv::IUnitRepository>()->Init();
-//   hv::ServiceLocator::Get<hv::ShellStandInLog>()->Entries();   // {"UnitRepository.Init"}
+//   hv::ServiceLocator::Get<hv::IScreenProjectorManager>()->Init();
+//   hv::ServiceLocator::Get<hv::ShellStandInLog>()->Entries();   // {"ScreenProjectorManager.Init"}
 //
 // Main thread only.
 
@@ -22,7 +22,7 @@ namespace hv {
 // Binds every interface above to its stand-in.
 void BindShellStandIns();
 
-// What the stand-ins were asked, in order ("UnitRepository.Init", "WebView.Open <url>").
+// What the stand-ins were asked, in order ("ScreenProjectorManager.Init", "WebView.Open <url>").
 class ShellStandInLog : public Service<ShellStandInLog> {
  public:
   const std::vector<std::string>& Entries() const { return entries_; }

@@ -1,6 +1,7 @@
 #include "Core/Bindings/BaseServiceBindings.h"
 
 #include "Base/ServiceLocator.h"
+#include "Core/Repositories/Unit/UnitRepository.h"
 #include "Core/Service/Ads/IRewardedVideoAds.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
@@ -13,6 +14,7 @@ void BindCoreBaseServices() {
   ServiceLocator::Bind<ILocalUnixClock, SystemUnixClock>();
   ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
   ServiceLocator::Bind<IRewardedVideoAds, NoRewardedVideoAds>();
+  ServiceLocator::Bind<IUnitRepository, UnitRepository>();
 }
 
 }  // namespace hv

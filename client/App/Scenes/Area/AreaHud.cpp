@@ -17,6 +17,7 @@
 #include "Core/Presenters/Hud/AreaInfoPresenter.h"
 #include "Core/Presenters/Hud/BaseUIController.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
+#include "Core/Presenters/Hud/OpenDialogButton.h"
 #include "Core/Presenters/Hud/SettingsPresenter.h"
 #include "Core/Presenters/PlayerStatus/PlayerStatusUIEventPresenter.h"
 #include "Core/Presenters/Twitter/TwitterFollowRequestPresenter.h"
@@ -43,7 +44,9 @@
 #include "Core/Views/Hud/InGameHomeUI.h"
 #include "Core/Views/Hud/MenuView.h"
 #include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
+#include "Core/Views/QK/UnitUpgradeListDialog.h"
 #include "Core/Views/SettingsView.h"
+#include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
 
@@ -159,6 +162,18 @@ engine::SceneObject* MakeMenu(engine::SceneObject* base) {
   Pin(&logout->object(), {0.5f, 1}, {300, 72}, {0, -184});
   auto* logoutPresenter = logout->object().AddComponent<LogoutPresenter>();
   logoutPresenter->logoutButton = engine::Ref<engine::Button>(logout);
+
+  // The held characters and weapons to upgrade.
+  auto* upgrades = MakeButton("UnitUpgradeButton", panel, {0, 0});
+  Pin(&upgrades->object(), {0.5f, 1}, {300, 72}, {0, -272});
+  auto* caption = AddLabel(&upgrades->object(), "Text", {300, 72}, 26);
+  caption->SetRaycastTarget(false);
+  auto* captionText = caption->object().AddComponent<LocalizedText>();
+  captionText->SetTextLabel(caption);
+  captionText->SetKey("K-UG7L");
+  auto* opener = upgrades->object().AddComponent<OpenDialogButton>();
+  opener->SetButton(upgrades);
+  opener->SetOpenDialog(DialogType::Of<UnitUpgradeListDialog>());
 
   auto* version = MakeRect("AppVersion", panel);
   Pin(version, {0.5f, 0}, {320, 40}, {0, 60});

@@ -28,6 +28,7 @@
 #include "Core/Views/Chat/TextChatView.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/Hud/InGameHomeUI.h"
+#include "Core/Views/QK/UnitUpgradeListDialog.h"
 #include "Core/Views/Hud/MenuView.h"
 #include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
 #include "View/UI/DefaultDialogLoader.h"
@@ -302,6 +303,21 @@ TEST_F(AreaHudTest, ALabelTapOpensTheProfileAndLogoutAsksInADialogThatTheHomePan
   ui.Click(&confirmation()->okButton()->object());
   ASSERT_TRUE(RunUntil([] { return Find<SignUpPresenter>() != nullptr; })) << "logout did not open SignUp";
   EXPECT_TRUE(ApiParameter::GetValue(ApiParameter::AtokenKey).empty());
+}
+
+TEST_F(AreaHudTest, TheMenuOpensTheUnitUpgradeListWithTheHeldAssets) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  ui.Click(Hud("BasePanel/Menu/MenuButton"));
+  engine::testing::AdvanceSeconds(0.5);
+  auto* button = Hud("BasePanel/Menu/MenuPanel/UnitUpgradeButton");
+  ASSERT_NE(button, nullptr);
+  ui.Click(button);
+  auto list = [] {
+    auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
+    return loader ? loader->GetLoadedDialog<UnitUpgradeListDialog>() : nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] { return list() != nullptr && list()->IsShowing() && !list()->Cells().empty(); }))
+      << "no list of held assets";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "Core/Presenters/Camera/FirstPersonButtonPresenter.h"
 #include "Core/Presenters/Camera/FirstPersonCameraPresenter.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
+#include "Core/Presenters/QK/QKPrizeDisplayPresenter.h"
 #include "Core/Presenters/VoiceChat/PlayerVCStateBadge.h"
 #include "Core/Service/Area/IAreaSceneReplacer.h"
 #include "Core/Service/Avatar/Customize/AvatarLayers.h"
@@ -416,6 +417,8 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
   MakeLoadingScreen(root);
   auto* hud = AddHud(root, cameraObject->GetComponent<engine::Camera>());
+  // The prize boxes the reward service is asked to show, over the HUD and the dialogs.
+  AddPrizeDisplay(root);
   AddFirstPerson(root, hud, player, walk, viewpointInput, rig);
   root->AddComponent<GetItemHandler>();
   root->AddComponent<SkyboxManager>();
@@ -472,6 +475,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
   if (sceneName == "Tutorial") {
     auto* tutorial = engine::SceneObject::Create("Tutorial", root);
+    tutorial->AddComponent<TutorialScenePresenter>();
     tutorial->AddComponent<TutorialLifetimeScope>();
   }
 }

@@ -124,7 +124,7 @@ engine::Task<bool> BootstrapScenePresenter::SetupAppAsync(engine::CancellationTo
   settings->SetFloat(SettingsKey::DefaultScreenVolume, 0.5f);
 
   auto master = steps->RunAsync(
-      "master data", [] { return ServiceLocator::Get<QKMasterDataService>()->GetAndCacheMasterData(); }, ct);
+      "master data", [ct] { return ServiceLocator::Get<QKMasterDataService>()->GetAndCacheMasterData(ct); }, ct);
   co_return co_await master;
 }
 

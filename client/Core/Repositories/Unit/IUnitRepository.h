@@ -1,6 +1,6 @@
 #pragma once
-// IUnitRepository: the fortress units' repository, initialised at start-up. Not built
-// yet: the app shell binds a stand-in (BindShellStandIns). Main thread only.
+// IUnitRepository: the fortress units' repository as the start-up sees it: Init once the
+// title phase is through (UnitRepository). Main thread only.
 
 #include "Base/ServiceLocator.h"
 

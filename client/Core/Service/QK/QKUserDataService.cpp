@@ -14,12 +14,23 @@ void QKUserDataService::SetUserData(const proto::UserDetail& userDetail) {
   }
   if (userDetail.has_upgradingstatus()) {
     const auto& status = userDetail.upgradingstatus();
-    workers_.SetValue({status.workers() - status.upgradings_size(), status.workers()});
+    SetWorker(status.workers() - status.upgradings_size(), status.workers());
   }
-  if (userDetail.has_userinfo()) {
-    const std::int32_t exp = userDetail.userinfo().exp();
-    level_.SetValue({ServiceLocator::Get<QKMasterDataService>()->LevelForExp(exp), exp});
+  if (userDetail.has_userinfo()) SetLevelData(userDetail.userinfo().exp());
+}
+
+void QKUserDataService::AddResource(QKResourceType kind, std::int32_t amount) {
+  switch (kind) {
+    case QKResourceType::Gold: AddGold(amount); break;
+    case QKResourceType::Blue: AddBlue(amount); break;
+    case QKResourceType::Gem: AddGems(amount); break;
+    case QKResourceType::Purple: AddPurple(amount); break;
+    default: break;
   }
+}
+
+void QKUserDataService::SetLevelData(std::int32_t exp) {
+  level_.SetValue({ServiceLocator::Get<QKMasterDataService>()->GetCurrentLevel(exp), exp});
 }
 
 }  // namespace hv

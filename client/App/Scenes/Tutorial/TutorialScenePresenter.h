@@ -1,0 +1,44 @@
+#pragma once
+// TutorialScenePresenter: the opening tutorial's order in the "Tutorial" area scene. When
+// the scene starts it reads the completed steps and runs the rest in order
+// (TutorialFlow). This scene holds the tutorial's opening: its step ends when the
+// tutorial world has been built and entered. The fortress battles and the castle
+// upgrade are not part of this scene yet, so the run stays at the first of them that is
+// not completed, and the completion is not sent.
+//
+//   tutorialObject->AddComponent<hv::TutorialScenePresenter>();   // then TutorialLifetimeScope
+//
+// Main thread only.
+
+#include "Core/Area/AreaBuilderBase.h"
+#include "Core/Service/QK/TutorialFlow.h"
+
+#include "engine/DI/LifetimeScope.h"
+#include "engine/Async/Task.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+#include <optional>
+
+namespace hv {
+
+class TutorialScenePresenter : public engine::Behaviour, public engine::Injectable {
+ public:
+  // From the area scene's scope, through TutorialLifetimeScope.
+  HV_INJECT(AreaBuilderBase)
+  void Construct(AreaBuilderBase* builder) { builder_ = builder; }
+
+  // The run's result once it has ended.
+  const std::optional<TutorialFlow::Result>& Result() const { return result_; }
+
+ protected:
+  void OnStart() override;
+
+ private:
+  engine::Task<void> RunAsync();
+
+  engine::Ref<AreaBuilderBase> builder_;
+  std::optional<TutorialFlow::Result> result_;
+};
+
+}  // namespace hv

@@ -1,0 +1,586 @@
+#include "devserver/FortressEconomy.h"
+
+#include "devserver/FortressMaster.h"
+#include "devserver/ProtoCommands.h"
+#include "engine/Core/Debug.h"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace hv::devserver {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The numbers of AdRewardType.
+constexpr std::int32_t kGemFree = 1;
+constexpr std::int32_t kGachaFree = 2;
+constexpr std::int32_t kFacilityReduceTime = 3;
+constexpr std::int32_t kAssetReduceTime = 4;
+constexpr std::int32_t kAdKinds[] = {kGemFree, kGachaFree, kFacilityReduceTime, kAssetReduceTime};
+
+const char* AdKindName(std::int32_t kind) {
+  switch (kind) {
+    case kGemFree: return "GEM_FREE";
+    case kGachaFree: return "GACHA_FREE";
+    case kFacilityReduceTime: return "FACILITY_REDUCE_TIME";
+    case kAssetReduceTime: return "ASSET_REDUCE_TIME";
+  }
+  return "";
+}
+
+Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
+Json Success() { return Json{{"success", true}, {"note", ""}}; }
+
+std::string Rfc3339(std::int64_t unixMs) {
+  const std::time_t seconds = static_cast<std::time_t>(unixMs / 1000);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[40];
+  const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  std::snprintf(text + n, sizeof text - n, ".%03dZ", static_cast<int>(unixMs % 1000));
+  return text;
+}
+
+// The worker shop's lineup: the slots above the starting workers.
+struct SampleWorker {
+  const char* id;
+  const char* name;
+  std::int32_t price;
+  std::int32_t slot;
+};
+constexpr SampleWorker kShopWorkers[] = {{"worker-3", "WORKER_NAME_3", 100, 3}, {"worker-4", "WORKER_NAME_4", 300, 4}};
+
+// The UTC day of a time, the period of the advertisement counts.
+std::int64_t DayOf(std::int64_t unixMs) { return unixMs / 86'400'000; }
+
+// What a new account holds: the characters and weapons of its sample deck, and some of
+// each currency to upgrade them with.
+Json FreshState() {
+  Json assets = Json::array();
+  for (const char* type : {"character", "weapon"}) {
+    for (const char* id : {"001", "002", "003"}) {
+      assets.push_back({{"assetId", std::string(type == std::string("character") ? "ch_" : "wp_") + id},
+                        {"assetType", type},
+                        {"quantity", 1},
+                        {"level", 1},
+                        {"isUpgrading", false},
+                        {"upgradeStartAt", 0},
+                        {"upgradeEndAt", 0}});
+    }
+  }
+  return {{"wallet", {{"gem", 100}, {"gemFree", 100}, {"gold", 1000}, {"blue", 500}, {"purple", 500}}},
+          {"workers", FortressEconomy::kWorkers},
+          {"expGained", 0},
+          {"assets", assets},
+          {"ads", Json::object()},
+          {"reservations", Json::object()}};
+}
+
+std::string StringField(const google::protobuf::Message& message, const char* name) {
+  const auto* field = message.GetDescriptor()->FindFieldByName(name);
+  return field != nullptr ? message.GetReflection()->GetString(message, field) : std::string();
+}
+
+std::int32_t IntField(const google::protobuf::Message& message, const char* name) {
+  const auto* field = message.GetDescriptor()->FindFieldByName(name);
+  if (field == nullptr) return 0;
+  if (field->cpp_type() == google::protobuf::FieldDescriptor::CPPTYPE_ENUM) {
+    return message.GetReflection()->GetEnumValue(message, field);
+  }
+  return message.GetReflection()->GetInt32(message, field);
+}
+
+bool HasField(const google::protobuf::Message& message, const char* name) {
+  const auto* field = message.GetDescriptor()->FindFieldByName(name);
+  return field != nullptr && message.GetReflection()->HasField(message, field);
+}
+
+}  // namespace
+
+/* RULES */
+
+std::int32_t LocalEconomyRules::AssetRarity(const std::string&, const std::string& assetId) const {
+  // "ch_002" and "wp_002" are the rarer sample pieces.
+  return assetId.ends_with("002") ? 2 : 1;
+}
+
+std::optional<EconomyRules::AssetStep> LocalEconomyRules::AssetUpgradeStep(std::int32_t rarity,
+                                                                           std::int32_t level) const {
+  if (rarity < 1 || rarity > 2 || level < 1 || level > 4) return std::nullopt;
+  return AssetStep{.upgradeCost = 50 * level * rarity, .upgradeTime = 1800 * level, .upgradeExp = 10 * level};
+}
+
+std::int32_t LocalEconomyRules::UpgradeNowCost(double hoursLeft) const {
+  struct Band {
+    int startHour, endHour, costPerHour;
+  };
+  constexpr Band kBands[] = {{0, 1, 30}, {1, 24, 20}};
+  std::int32_t price = 0;
+  for (const Band& band : kBands) {
+    if (band.endHour > hoursLeft) {
+      return price + static_cast<std::int32_t>(std::ceil(static_cast<float>(hoursLeft - band.startHour) *
+                                                         static_cast<float>(band.costPerHour)));
+    }
+    price += band.costPerHour * (band.endHour - band.startHour);
+  }
+  return price;
+}
+
+std::int32_t LocalEconomyRules::UpgradeReduceRate(double minutesLeft) const {
+  if (minutesLeft > 0 && minutesLeft <= 60) return 50;
+  if (minutesLeft > 60 && minutesLeft <= 1440) return 30;
+  return 0;
+}
+
+std::int32_t MasterEconomyRules::AssetRarity(const std::string& assetType, const std::string& assetId) const {
+  // An asset the master does not hold has no step: rarity 0 finds none.
+  return fortress::AssetRarity(assetType, assetId).value_or(0);
+}
+
+std::optional<EconomyRules::AssetStep> MasterEconomyRules::AssetUpgradeStep(std::int32_t rarity,
+                                                                            std::int32_t level) const {
+  const auto step = fortress::AssetUpgradeStep(rarity, level);
+  if (!step) return std::nullopt;
+  return AssetStep{.upgradeCost = step->upgradeCost, .upgradeTime = step->upgradeTime, .upgradeExp = step->upgradeExp};
+}
+
+std::int32_t MasterEconomyRules::UpgradeNowCost(double hoursLeft) const { return fortress::UpgradeNowCost(hoursLeft); }
+
+std::int32_t MasterEconomyRules::UpgradeReduceRate(double minutesLeft) const {
+  return fortress::UpgradeReduceRate(minutesLeft);
+}
+
+/* STATE */
+
+struct FortressEconomy::State {
+  std::int32_t userId = 0;
+  Json doc;
+};
+
+FortressEconomy::FortressEconomy(const fs::path& dataDirectory, std::unique_ptr<EconomyRules> rules)
+    : directory_(dataDirectory.empty() ? fs::path() : dataDirectory / "economy"),
+      rules_(rules ? std::move(rules) : std::make_unique<LocalEconomyRules>()) {
+  if (!directory_.empty()) {
+    fs::create_directories(directory_);
+    fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::replace);
+  }
+}
+
+FortressEconomy::~FortressEconomy() = default;
+
+void FortressEconomy::Register(ApiDispatcher& api, AccountOfToken accountOfToken) {
+  accountOfToken_ = std::move(accountOfToken);
+  for (const char* command :
+       {"WalletBalanceGetRequest", "UserAssetListRequest", "UserAssetUpgradeRequest", "UserAssetUpgradeNowRequest",
+        "UserAssetUpgradeReduceTimeRequest", "AdRewardStatusRequest", "AdRewardReserveRequest",
+        "AdRewardReceiveGemRequest", "ShopWorkerListRequest", "ShopWorkerPurchaseRequest"}) {
+    api.RegisterCommand(command, [this, command](const Json& data) { return Handle(command, data); });
+  }
+}
+
+void FortressEconomy::SetClock(Clock clock) {
+  std::lock_guard lock(mutex_);
+  clock_ = std::move(clock);
+}
+
+std::int64_t FortressEconomy::Now() const {
+  if (clock_) return clock_();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+bool FortressEconomy::Owns(std::int32_t userId, const std::string& assetType, const std::string& assetId) {
+  std::lock_guard lock(mutex_);
+  const State& state = Load(userId);
+  for (const Json& asset : state.doc["assets"]) {
+    if (asset.value("assetType", "") == assetType && asset.value("assetId", "") == assetId) return true;
+  }
+  return false;
+}
+
+void FortressEconomy::FillUserDetail(std::int32_t userId, Json& userDetail) {
+  std::lock_guard lock(mutex_);
+  State& state = Load(userId);
+  Settle(state);
+  const Json& wallet = state.doc["wallet"];
+  userDetail["wallet"] = {{"gem", wallet["gem"]},   {"gemFree", wallet["gemFree"]}, {"gold", wallet["gold"]},
+                          {"blue", wallet["blue"]}, {"purple", wallet["purple"]}};
+  Json characters = Json::array();
+  Json weapons = Json::array();
+  for (const Json& asset : state.doc["assets"]) {
+    (asset["assetType"] == "character" ? characters : weapons).push_back(AssetJson(state, asset));
+  }
+  userDetail["characters"] = characters;
+  userDetail["weapons"] = weapons;
+  userDetail["upgradingStatus"] = UpgradingStatus(state);
+  if (auto info = userDetail.find("userInfo"); info != userDetail.end() && info->is_object()) {
+    (*info)["exp"] = info->value("exp", 0) + state.doc.value("expGained", 0);
+  }
+}
+
+FortressEconomy::State& FortressEconomy::Load(std::int32_t userId) {
+  auto& slot = states_[userId];
+  if (slot) return *slot;
+  slot = std::make_unique<State>();
+  slot->userId = userId;
+  const fs::path file = directory_.empty() ? fs::path() : directory_ / (std::to_string(userId) + ".json");
+  if (!file.empty() && fs::exists(file)) {
+    try {
+      std::ifstream in(file);
+      slot->doc = Json::parse(in);
+      if (!slot->doc.is_object() || !slot->doc.contains("wallet")) throw std::runtime_error("not an economy state");
+      return *slot;
+    } catch (const std::exception& e) {
+      engine::Debug::LogWarning("devserver: economy state of {} unreadable ({}), starting afresh", userId, e.what());
+      std::error_code ignored;
+      fs::rename(file, fs::path(file).concat(".damaged"), ignored);
+    }
+  }
+  slot->doc = FreshState();
+  Save(*slot);
+  return *slot;
+}
+
+void FortressEconomy::Save(const State& state) {
+  if (directory_.empty()) return;
+  const fs::path file = directory_ / (std::to_string(state.userId) + ".json");
+  const fs::path temporary = fs::path(file).concat(".tmp");
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << state.doc.dump();
+    if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
+  }
+  fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  fs::rename(temporary, file);
+}
+
+void FortressEconomy::Settle(State& state) {
+  const std::int64_t now = Now();
+  bool changed = false;
+  for (Json& asset : state.doc["assets"]) {
+    if (!asset.value("isUpgrading", false) || asset.value("upgradeEndAt", std::int64_t{0}) > now) continue;
+    asset["isUpgrading"] = false;
+    asset["level"] = asset.value("level", 1) + 1;
+    changed = true;
+  }
+  if (changed) Save(state);
+}
+
+/* COMMANDS */
+
+Json FortressEconomy::Handle(std::string_view command, const Json& data) {
+  const auto* type = ProtoCommands::RequestType(command);
+  const std::unique_ptr<google::protobuf::Message> request = ProtoCommands::Parse(*type, data.dump());
+  std::string token;
+  if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
+  const std::optional<std::int32_t> userId = token.empty() || !accountOfToken_ ? std::nullopt : accountOfToken_(token);
+  if (!userId) return Failure("not signed in");
+  const std::int32_t baseExp = baseExp_ ? baseExp_(*userId) : 0;
+
+  std::lock_guard lock(mutex_);
+  State& state = Load(*userId);
+  Settle(state);
+  if (command == "WalletBalanceGetRequest") return WalletGet(state);
+  if (command == "UserAssetListRequest") {
+    return AssetList(state, StringField(*request, "assetType"), HasField(*request, "assetType"));
+  }
+  if (command == "UserAssetUpgradeRequest") return Upgrade(state, StringField(*request, "assetId"), baseExp);
+  if (command == "UserAssetUpgradeNowRequest") {
+    return UpgradeNow(state, StringField(*request, "assetId"), IntField(*request, "expendCost"));
+  }
+  if (command == "UserAssetUpgradeReduceTimeRequest") return ReduceTime(state, StringField(*request, "assetId"));
+  if (command == "AdRewardStatusRequest") return AdStatus(state);
+  if (command == "AdRewardReserveRequest") return AdReserve(state, IntField(*request, "rewardType"));
+  if (command == "ShopWorkerListRequest") return WorkerList(state);
+  if (command == "ShopWorkerPurchaseRequest") return WorkerPurchase(state, StringField(*request, "workerId"));
+  return AdReceiveGem(state);
+}
+
+Json FortressEconomy::WalletGet(State& state) {
+  Json answer = Success();
+  const Json& wallet = state.doc["wallet"];
+  answer["wallet"] = {{"gem", wallet["gem"]},   {"gemFree", wallet["gemFree"]}, {"gold", wallet["gold"]},
+                      {"blue", wallet["blue"]}, {"purple", wallet["purple"]}};
+  return answer;
+}
+
+Json FortressEconomy::AssetList(State& state, const std::string& assetType, bool typeGiven) {
+  Json assets = Json::array();
+  for (const Json& asset : state.doc["assets"]) {
+    if (typeGiven && asset["assetType"] != assetType) continue;
+    assets.push_back(AssetJson(state, asset));
+  }
+  Json answer = Success();
+  answer["assets"] = assets;
+  return answer;
+}
+
+Json FortressEconomy::AssetJson(const State& state, const Json& asset) const {
+  Json out = {{"userId", state.userId},
+              {"assetId", asset["assetId"]},
+              {"assetType", asset["assetType"]},
+              {"quantity", asset["quantity"]},
+              {"level", asset["level"]},
+              {"isUpgrading", asset["isUpgrading"]},
+              {"metadata", Json::object()}};
+  if (asset.value("isUpgrading", false)) {
+    out["upgradeStartAt"] = Rfc3339(asset.value("upgradeStartAt", std::int64_t{0}));
+    out["upgradeEndAt"] = Rfc3339(asset.value("upgradeEndAt", std::int64_t{0}));
+  }
+  return out;
+}
+
+Json FortressEconomy::UpgradingStatus(const State& state) const {
+  const std::int64_t now = Now();
+  Json upgradings = Json::array();
+  for (const Json& asset : state.doc["assets"]) {
+    if (!asset.value("isUpgrading", false)) continue;
+    const std::int64_t end = asset.value("upgradeEndAt", std::int64_t{0});
+    upgradings.push_back({{"targetType", asset["assetType"] == "character" ? "UPGRADE_TARGET_TYPE_CHARACTER"
+                                                                           : "UPGRADE_TARGET_TYPE_WEAPON"},
+                          {"targetId", asset["assetId"]},
+                          {"level", asset["level"]},
+                          {"isUpgrading", true},
+                          {"upgradeStartAt", Rfc3339(asset.value("upgradeStartAt", std::int64_t{0}))},
+                          {"upgradeEndAt", Rfc3339(end)},
+                          {"remainSeconds", static_cast<std::int32_t>(std::max<std::int64_t>(0, end - now) / 1000)}});
+  }
+  return {{"workers", state.doc.value("workers", kWorkers)}, {"upgradings", upgradings}};
+}
+
+namespace {
+
+Json* FindAsset(Json& doc, const std::string& assetId) {
+  for (Json& asset : doc["assets"]) {
+    if (asset["assetId"] == assetId) return &asset;
+  }
+  return nullptr;
+}
+
+int RunningUpgrades(const Json& doc) {
+  int running = 0;
+  for (const Json& asset : doc["assets"]) running += asset.value("isUpgrading", false) ? 1 : 0;
+  return running;
+}
+
+}  // namespace
+
+Json FortressEconomy::Upgrade(State& state, const std::string& assetId, std::int32_t baseExp) {
+  Json* asset = FindAsset(state.doc, assetId);
+  if (asset == nullptr) return Failure("no such asset");
+  if (asset->value("isUpgrading", false)) return Failure("this asset is upgrading already");
+  if (RunningUpgrades(state.doc) >= state.doc.value("workers", kWorkers)) return Failure("no free worker");
+  const std::string type = (*asset)["assetType"];
+  const auto step = rules_->AssetUpgradeStep(rules_->AssetRarity(type, assetId), asset->value("level", 1));
+  if (!step) return Failure("this asset is at its highest level");
+  const char* currency = type == "character" ? "purple" : "blue";
+  Json& wallet = state.doc["wallet"];
+  const std::int32_t before = wallet.value(currency, 0);
+  if (before < step->upgradeCost) return Failure(std::string("not enough ") + currency);
+
+  const std::int64_t now = Now();
+  wallet[currency] = before - step->upgradeCost;
+  (*asset)["isUpgrading"] = true;
+  (*asset)["upgradeStartAt"] = now;
+  (*asset)["upgradeEndAt"] = now + std::int64_t{step->upgradeTime} * 1000;
+  const std::int32_t expBefore = state.doc.value("expGained", 0);
+  state.doc["expGained"] = expBefore + step->upgradeExp;
+  Save(state);
+
+  Json answer = Success();
+  answer["asset"] = AssetJson(state, *asset);
+  answer["upgradeNowCost"] = rules_->UpgradeNowCost(step->upgradeTime / 3600.0);
+  answer["reduceTimeRate"] = rules_->UpgradeReduceRate(step->upgradeTime / 60.0);
+  answer["adStatus"] = AdStatusOf(state, kAssetReduceTime);
+  answer["consumedCost"] = {{"currency", currency},
+                            {"amount", -step->upgradeCost},
+                            {"newBalance", before - step->upgradeCost},
+                            {"previousBalance", before}};
+  answer["upgradingStatus"] = UpgradingStatus(state);
+  // The account's whole total, as the user detail reports it.
+  answer["userExp"] = {{"before", baseExp + expBefore}, {"after", baseExp + expBefore + step->upgradeExp}};
+  return answer;
+}
+
+Json FortressEconomy::UpgradeNow(State& state, const std::string& assetId, std::int32_t expendCost) {
+  Json* asset = FindAsset(state.doc, assetId);
+  if (asset == nullptr || !asset->value("isUpgrading", false)) return Failure("this asset is not upgrading");
+  const std::int64_t left = std::max<std::int64_t>(0, asset->value("upgradeEndAt", std::int64_t{0}) - Now());
+  const std::int32_t price = rules_->UpgradeNowCost(static_cast<double>(left) / 3'600'000.0);
+  // The client's price was computed a moment earlier, so it is never lower than ours
+  // unless it was made up.
+  if (expendCost < price) return Failure("the price has changed");
+  Json& wallet = state.doc["wallet"];
+  if (wallet.value("gem", 0) < price) return Failure("not enough gems");
+  wallet["gem"] = wallet.value("gem", 0) - price;
+  wallet["gemFree"] = std::max(0, wallet.value("gemFree", 0) - price);
+  (*asset)["isUpgrading"] = false;
+  (*asset)["level"] = asset->value("level", 1) + 1;
+  Save(state);
+
+  Json answer = Success();
+  answer["asset"] = AssetJson(state, *asset);
+  answer["expendCost"] = price;
+  answer["upgradingStatus"] = UpgradingStatus(state);
+  return answer;
+}
+
+Json FortressEconomy::ReduceTime(State& state, const std::string& assetId) {
+  Json* asset = FindAsset(state.doc, assetId);
+  if (asset == nullptr || !asset->value("isUpgrading", false)) return Failure("this asset is not upgrading");
+  if (!TakeReservation(state, kAssetReduceTime)) return Failure("no advertisement was reserved");
+  const std::int64_t now = Now();
+  const std::int64_t end = asset->value("upgradeEndAt", std::int64_t{0});
+  const std::int64_t left = std::max<std::int64_t>(0, end - now);
+  const std::int32_t rate = rules_->UpgradeReduceRate(static_cast<double>(left) / 60'000.0);
+  const std::int64_t reducedMs = left * rate / 100;
+  (*asset)["upgradeEndAt"] = end - reducedMs;
+  Save(state);
+  Settle(state);
+
+  const std::int64_t newLeft = std::max<std::int64_t>(0, asset->value("upgradeEndAt", std::int64_t{0}) - now);
+  Json answer = Success();
+  answer["asset"] = AssetJson(state, *asset);
+  answer["upgradeNowCost"] = asset->value("isUpgrading", false) ? rules_->UpgradeNowCost(newLeft / 3'600'000.0) : 0;
+  answer["reduceTimeRate"] = rate;
+  answer["reducedSeconds"] = static_cast<std::int32_t>(reducedMs / 1000);
+  answer["adStatus"] = AdStatusOf(state, kAssetReduceTime);
+  answer["upgradingStatus"] = UpgradingStatus(state);
+  return answer;
+}
+
+Json FortressEconomy::AdStatusOf(State& state, std::int32_t kind) const {
+  const std::string key = std::to_string(kind);
+  int today = 0;
+  if (auto it = state.doc["ads"].find(key); it != state.doc["ads"].end() && it->value("day", 0LL) == DayOf(Now())) {
+    today = it->value("count", 0);
+  }
+  return {{"rewardType", AdKindName(kind)},
+          {"adRewardType", AdKindName(kind)},
+          {"remainingCount", std::max(0, kAdsPerDay - today)},
+          {"maxPerDay", kAdsPerDay},
+          {"todayCount", today},
+          {"enabled", today < kAdsPerDay}};
+}
+
+Json FortressEconomy::AdStatus(State& state) {
+  Json statuses = Json::array();
+  for (std::int32_t kind : kAdKinds) statuses.push_back(AdStatusOf(state, kind));
+  Json answer = Success();
+  answer["adStatuses"] = statuses;
+  return answer;
+}
+
+Json FortressEconomy::AdReserve(State& state, std::int32_t kind) {
+  if (AdKindName(kind)[0] == '\0') return Failure("unknown advertisement reward");
+  Json status = AdStatusOf(state, kind);
+  Json answer = Success();
+  if (status["remainingCount"] == 0) {
+    answer["isReserved"] = false;
+    answer["adStatus"] = status;
+    return answer;
+  }
+  const std::int64_t now = Now();
+  // One open reservation per kind: a new one replaces it.
+  state.doc["reservations"][std::to_string(kind)] =
+      now + std::chrono::duration_cast<std::chrono::milliseconds>(kReservationLifetime).count();
+  Save(state);
+  answer["isReserved"] = true;
+  answer["reservedAt"] = Rfc3339(now);
+  answer["adStatus"] = status;
+  return answer;
+}
+
+bool FortressEconomy::TakeReservation(State& state, std::int32_t kind) {
+  Json& reservations = state.doc["reservations"];
+  auto it = reservations.find(std::to_string(kind));
+  if (it == reservations.end()) return false;
+  const std::int64_t expires = it->get<std::int64_t>();
+  reservations.erase(it);
+  const std::int64_t now = Now();
+  if (expires < now) {
+    Save(state);
+    return false;
+  }
+  Json& count = state.doc["ads"][std::to_string(kind)];
+  if (!count.is_object() || count.value("day", 0LL) != DayOf(now)) count = {{"day", DayOf(now)}, {"count", 0}};
+  if (count.value("count", 0) >= kAdsPerDay) {
+    Save(state);
+    return false;
+  }
+  count["count"] = count.value("count", 0) + 1;
+  Save(state);
+  return true;
+}
+
+Json FortressEconomy::AdReceiveGem(State& state) {
+  if (!TakeReservation(state, kGemFree)) return Failure("no advertisement was reserved");
+  Json& wallet = state.doc["wallet"];
+  const std::int32_t before = wallet.value("gem", 0);
+  wallet["gem"] = before + kAdGems;
+  wallet["gemFree"] = wallet.value("gemFree", 0) + kAdGems;
+  Save(state);
+  Json answer = Success();
+  answer["adStatus"] = AdStatusOf(state, kGemFree);
+  answer["walletChanges"] = {
+      {"currency", "gem"}, {"amount", kAdGems}, {"newBalance", before + kAdGems}, {"previousBalance", before}};
+  return answer;
+}
+
+/* WORKER SHOP */
+
+namespace {
+
+Json WorkerJson(const SampleWorker& worker, std::int32_t workers) {
+  return {{"workerId", worker.id},     {"name", worker.name},
+          {"price", worker.price},     {"currency", "gem"},
+          {"workerSlot", worker.slot}, {"isPurchased", workers >= worker.slot}};
+}
+
+}  // namespace
+
+Json FortressEconomy::WorkerList(State& state) {
+  const std::int32_t workers = state.doc.value("workers", kWorkers);
+  Json lineup = Json::array();
+  for (const SampleWorker& worker : kShopWorkers) lineup.push_back(WorkerJson(worker, workers));
+  Json answer = Success();
+  answer["workers"] = lineup;
+  answer["currentWorkers"] = workers;
+  answer["maxWorkers"] = std::end(kShopWorkers)[-1].slot;
+  return answer;
+}
+
+Json FortressEconomy::WorkerPurchase(State& state, const std::string& workerId) {
+  const SampleWorker* found = nullptr;
+  for (const SampleWorker& worker : kShopWorkers) {
+    if (workerId == worker.id) found = &worker;
+  }
+  if (found == nullptr) return Failure("no such worker");
+  const std::int32_t workers = state.doc.value("workers", kWorkers);
+  if (workers >= found->slot) return Failure("this worker is yours already");
+  if (workers + 1 != found->slot) return Failure("the workers are sold in order");
+  Json& wallet = state.doc["wallet"];
+  const std::int32_t gems = wallet.value("gem", 0);
+  if (gems < found->price) return Failure("not enough gems");
+  wallet["gem"] = gems - found->price;
+  wallet["gemFree"] = std::max(0, wallet.value("gemFree", 0) - found->price);
+  state.doc["workers"] = found->slot;
+  Save(state);
+  Json answer = Success();
+  answer["purchasedWorker"] = WorkerJson(*found, found->slot);
+  answer["gemUsed"] = found->price;
+  answer["remainingGem"] = gems - found->price;
+  answer["currentWorkers"] = found->slot;
+  return answer;
+}
+
+}  // namespace hv::devserver

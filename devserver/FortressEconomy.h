@@ -1,0 +1,139 @@
+#pragma once
+// FortressEconomy: the fortress game's economy of each account with real state: the
+// wallet, the held characters and weapons, the upgrade queue and its workers, and the
+// rewarded-advertisement counts and reservations.
+//
+//   FortressEconomy economy(dataDir);                       // "<data dir>/economy/<user id>.json"
+//   economy.Register(api, [&](std::string_view token) { return accounts.UserIdForToken(token); });
+//   accounts.AddUserDetailPart([&](std::int32_t id, Json& d) { economy.FillUserDetail(id, d); });
+//
+// The server decides every balance: an upgrade needs a free worker and the step's cost
+// in purple (character) or blue (weapon); the finish-now price is computed here from the
+// remaining time, and a request offering less is refused; gems for an advertisement
+// and an advertisement's time reduction are granted only against an open reservation
+// (AdRewardReserveRequest, sent by the client before it plays the video) of that user
+// and kind, used once and void after kReservationLifetime. Upgrades whose end time has
+// passed are completed whenever the account is next read. The worker shop sells the
+// worker slots above the first kWorkers, in order, for gems.
+//
+// Each account's state is one JSON file, written whole (to a temporary file, then
+// renamed) at each change, so a restarted server keeps it; an unreadable file is moved
+// aside (".damaged") and the account starts afresh. Requests are parsed strictly first,
+// as the game server does. Thread-safe.
+
+#include "devserver/ApiDispatcher.h"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hv::devserver {
+
+// What the economy needs of the master tables: the upgrade steps and the finish-now
+// price bands. The server answers from its master tables (MasterEconomyRules);
+// LocalEconomyRules are fixed values for the economy on its own.
+class EconomyRules {
+ public:
+  struct AssetStep {
+    std::int32_t upgradeCost = 0;  // purple for a character, blue for a weapon
+    std::int32_t upgradeTime = 0;  // seconds
+    std::int32_t upgradeExp = 0;
+  };
+  virtual ~EconomyRules() = default;
+  // The rarity of a held character or weapon (its master row's).
+  virtual std::int32_t AssetRarity(const std::string& assetType, const std::string& assetId) const = 0;
+  // The step from `level` to the next; none at the last level.
+  virtual std::optional<AssetStep> AssetUpgradeStep(std::int32_t rarity, std::int32_t level) const = 0;
+  // The gem price of finishing an upgrade with `hoursLeft` remaining.
+  virtual std::int32_t UpgradeNowCost(double hoursLeft) const = 0;
+  // The percentage of the remaining time an advertisement takes off.
+  virtual std::int32_t UpgradeReduceRate(double minutesLeft) const = 0;
+};
+
+class LocalEconomyRules final : public EconomyRules {
+ public:
+  std::int32_t AssetRarity(const std::string& assetType, const std::string& assetId) const override;
+  std::optional<AssetStep> AssetUpgradeStep(std::int32_t rarity, std::int32_t level) const override;
+  std::int32_t UpgradeNowCost(double hoursLeft) const override;
+  std::int32_t UpgradeReduceRate(double minutesLeft) const override;
+};
+
+class MasterEconomyRules final : public EconomyRules {
+ public:
+  std::int32_t AssetRarity(const std::string& assetType, const std::string& assetId) const override;
+  std::optional<AssetStep> AssetUpgradeStep(std::int32_t rarity, std::int32_t level) const override;
+  std::int32_t UpgradeNowCost(double hoursLeft) const override;
+  std::int32_t UpgradeReduceRate(double minutesLeft) const override;
+};
+
+class FortressEconomy {
+ public:
+  using AccountOfToken = std::function<std::optional<std::int32_t>(std::string_view token)>;
+  using Clock = std::function<std::int64_t()>;  // Unix milliseconds
+
+  static constexpr auto kReservationLifetime = std::chrono::minutes(10);
+  static constexpr std::int32_t kAdGems = 10;
+  static constexpr std::int32_t kAdsPerDay = 5;
+  static constexpr std::int32_t kWorkers = 2;
+
+  // An empty path keeps the accounts in memory. `rules` null: LocalEconomyRules.
+  explicit FortressEconomy(const std::filesystem::path& dataDirectory, std::unique_ptr<EconomyRules> rules = nullptr);
+  ~FortressEconomy();
+  FortressEconomy(const FortressEconomy&) = delete;
+  FortressEconomy& operator=(const FortressEconomy&) = delete;
+
+  void Register(ApiDispatcher& api, AccountOfToken accountOfToken);
+  // The experience an account holds outside the economy, which the upgrades' experience
+  // adds to; 0 without it. Called before the economy's own lock is taken.
+  void SetBaseExp(std::function<std::int32_t(std::int32_t userId)> baseExp) { baseExp_ = std::move(baseExp); }
+  // Tests move time on; the system clock otherwise.
+  void SetClock(Clock clock);
+
+  // The wallet, held characters and weapons and upgrade queue of `userId`, written into
+  // a UserDetail in its JSON form.
+  void FillUserDetail(std::int32_t userId, Json& userDetail);
+  // Whether `userId` holds the character or weapon (`assetType` "character" or "weapon").
+  bool Owns(std::int32_t userId, const std::string& assetType, const std::string& assetId);
+
+ private:
+  struct State;
+
+  Json Handle(std::string_view command, const Json& data);
+  Json WalletGet(State& state);
+  Json AssetList(State& state, const std::string& assetType, bool typeGiven);
+  Json Upgrade(State& state, const std::string& assetId, std::int32_t baseExp);
+  Json UpgradeNow(State& state, const std::string& assetId, std::int32_t expendCost);
+  Json ReduceTime(State& state, const std::string& assetId);
+  Json AdStatus(State& state);
+  Json AdReserve(State& state, std::int32_t kind);
+  Json AdReceiveGem(State& state);
+  Json WorkerList(State& state);
+  Json WorkerPurchase(State& state, const std::string& workerId);
+
+  State& Load(std::int32_t userId);
+  void Save(const State& state);
+  // Completes every upgrade whose end has passed.
+  void Settle(State& state);
+  bool TakeReservation(State& state, std::int32_t kind);
+  Json AdStatusOf(State& state, std::int32_t kind) const;
+  Json UpgradingStatus(const State& state) const;
+  Json AssetJson(const State& state, const Json& asset) const;
+  std::int64_t Now() const;
+
+  std::filesystem::path directory_;
+  std::unique_ptr<EconomyRules> rules_;
+  std::mutex mutex_;
+  std::map<std::int32_t, std::unique_ptr<State>> states_;
+  AccountOfToken accountOfToken_;
+  Clock clock_;
+  std::function<std::int32_t(std::int32_t)> baseExp_;
+};
+
+}  // namespace hv::devserver
