@@ -29,7 +29,6 @@
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Audio/AudioAssets.h"
 #include "engine/Core/Debug.h"
-#include "engine/Core/FrameLoop.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/UI/Sprite.h"
 
@@ -38,19 +37,31 @@
 namespace hv {
 
 namespace {
-struct AutoTap {
-  engine::FrameLoop* loop = nullptr;
-  engine::FrameLoop::HandlerId handler = 0;
-  std::string userName;
-  // The screens already played, so that each visit is played once.
-  engine::Ref<TitleScenePresenter> title;
-  engine::Ref<SignUpPresenter> signUp;
-  engine::Ref<NamingPresenter> naming;
+// Taps through the start-up screens, once per visit of each; lives as a service so
+// that a fresh locator starts without it.
+class AutoTapService : public BehaviourService<AutoTapService> {
+ public:
+  void Begin(std::string userName) {
+    state_ = State{std::move(userName)};
+    running_ = true;
+  }
+  void End() {
+    state_ = State{};
+    running_ = false;
+  }
+  void OnUpdate() override;
+
+ private:
+  struct State {
+    std::string userName;
+    // The screens already played, so that each visit is played once.
+    engine::Ref<TitleScenePresenter> title;
+    engine::Ref<SignUpPresenter> signUp;
+    engine::Ref<NamingPresenter> naming;
+  };
+  bool running_ = false;
+  State state_;
 };
-AutoTap& Tapper() {
-  static AutoTap tapper;
-  return tapper;
-}
 }  // namespace
 
 void ClientShell::BindServices() {
@@ -104,46 +115,43 @@ void ClientShell::Start() {
 }
 
 void ClientShell::EnableAutoTap(std::string userName) {
-  DisableAutoTap();
-  auto& tapper = Tapper();
-  tapper.userName = std::move(userName);
-  tapper.loop = &engine::FrameLoop::Current();
-  tapper.handler = tapper.loop->AddHandler(engine::Phase::Update, [] {
-    auto& scenes = engine::SceneManager::Instance();
-    auto& played = Tapper();
-    // Only the start-up screens get taps: elsewhere (the world) nothing is scanned.
-    const engine::Scene* active = scenes.GetActiveScene();
-    const std::string screen = active ? active->name() : std::string();
-    if (screen != "Title" && screen != "SignUp" && screen != "FirstPlay") return;
-    // Each screen once it has wired its buttons.
-    auto* title = screen == "Title" ? scenes.FindFirstObjectByType<TitleScenePresenter>() : nullptr;
-    if (title && played.title.Get() != title && title->View() &&
-        title->View()->OnClickedJoinButtonListener.ListenerCount() > 0) {
-      played.title = title;
-      engine::Debug::Log("auto-tap: the title's join area");
-      title->View()->OnClickedJoinButton();
-    }
-    auto* signUp = screen == "SignUp" ? scenes.FindFirstObjectByType<SignUpPresenter>() : nullptr;
-    if (signUp && played.signUp.Get() != signUp && signUp->View() && signUp->View()->IsSignUpButtonWired()) {
-      played.signUp = signUp;
-      engine::Debug::Log("auto-tap: agreeing to the terms and signing up");
-      signUp->View()->SetTermAgreed(true);
-      signUp->View()->OnClickedSignUpButton();
-    }
-    auto* naming = screen == "FirstPlay" ? scenes.FindFirstObjectByType<NamingPresenter>() : nullptr;
-    if (naming && played.naming.Get() != naming && naming->View() && naming->View()->IsNameSetButtonWired()) {
-      played.naming = naming;
-      engine::Debug::Log("auto-tap: naming the account '{}'", played.userName);
-      naming->View()->SetNamingFieldText(played.userName);
-      naming->View()->OnClickedNameSetButton();
-    }
-  });
+  ServiceLocator::Get<AutoTapService>()->Begin(std::move(userName));
 }
 
 void ClientShell::DisableAutoTap() {
-  auto& tapper = Tapper();
-  if (tapper.loop && tapper.handler) tapper.loop->RemoveHandler(tapper.handler);
-  tapper = AutoTap{};
+  if (auto* tapper = ServiceLocator::TryGet<AutoTapService>()) tapper->End();
+}
+
+void AutoTapService::OnUpdate() {
+  if (!running_) return;
+  auto& scenes = engine::SceneManager::Instance();
+  auto& played = state_;
+  // Only the start-up screens get taps: elsewhere (the world) nothing is scanned.
+  const engine::Scene* active = scenes.GetActiveScene();
+  const std::string screen = active ? active->name() : std::string();
+  if (screen != "Title" && screen != "SignUp" && screen != "FirstPlay") return;
+  // Each screen once it has wired its buttons.
+  auto* title = screen == "Title" ? scenes.FindFirstObjectByType<TitleScenePresenter>() : nullptr;
+  if (title && played.title.Get() != title && title->View() &&
+      title->View()->OnClickedJoinButtonListener.ListenerCount() > 0) {
+    played.title = title;
+    engine::Debug::Log("auto-tap: the title's join area");
+    title->View()->OnClickedJoinButton();
+  }
+  auto* signUp = screen == "SignUp" ? scenes.FindFirstObjectByType<SignUpPresenter>() : nullptr;
+  if (signUp && played.signUp.Get() != signUp && signUp->View() && signUp->View()->IsSignUpButtonWired()) {
+    played.signUp = signUp;
+    engine::Debug::Log("auto-tap: agreeing to the terms and signing up");
+    signUp->View()->SetTermAgreed(true);
+    signUp->View()->OnClickedSignUpButton();
+  }
+  auto* naming = screen == "FirstPlay" ? scenes.FindFirstObjectByType<NamingPresenter>() : nullptr;
+  if (naming && played.naming.Get() != naming && naming->View() && naming->View()->IsNameSetButtonWired()) {
+    played.naming = naming;
+    engine::Debug::Log("auto-tap: naming the account '{}'", played.userName);
+    naming->View()->SetNamingFieldText(played.userName);
+    naming->View()->OnClickedNameSetButton();
+  }
 }
 
 }  // namespace hv

@@ -20,11 +20,6 @@ class DefaultsOnlyReader final : public IConfigReader {
   std::string GetString(const std::string&, const std::string& defaultValue) override { return defaultValue; }
 };
 
-DefaultsOnlyReader& Defaults() {
-  static DefaultsOnlyReader reader;
-  return reader;
-}
-
 const RemoteConfigGroup* FindGroup(const char* name) {
   auto& groups = RemoteConfigSettings::Groups();
   auto it = groups.find(name);
@@ -45,7 +40,8 @@ void LoadGroup(const char* name, OrderedTable<ConfigValue>& defaults, OrderedTab
 
 ConfigRepository::ConfigRepository()
     : primaryRemoteConfigReader_(std::make_unique<PrimaryRemoteConfigReader>()),
-      analyticsRemoteConfigReader_(std::make_unique<AnalyticsRemoteConfigReader>()) {}
+      analyticsRemoteConfigReader_(std::make_unique<AnalyticsRemoteConfigReader>()),
+      defaultsOnlyReader_(std::make_unique<DefaultsOnlyReader>()) {}
 
 void ConfigRepository::Initialize() {
   defaultParams_.Clear();
@@ -131,7 +127,7 @@ IConfigReader& ConfigRepository::GetRemoteConfigReaderByRemoteType(RemoteType ty
 IConfigReader& ConfigRepository::ReaderFor(const std::string& key, RemoteType& type) {
   type = GetRemoteTypeByKey(key);
   if (type != RemoteType::Primary && type != RemoteType::Analytics && !engine::Debug::isDebugBuild()) {
-    return Defaults();
+    return *defaultsOnlyReader_;
   }
   return GetRemoteConfigReaderByRemoteType(type);
 }

@@ -72,6 +72,7 @@ class ConfigRepository {
 
   std::unique_ptr<IConfigReader> primaryRemoteConfigReader_;
   std::unique_ptr<IConfigReader> analyticsRemoteConfigReader_;
+  std::unique_ptr<IConfigReader> defaultsOnlyReader_;  // a release build's reader of local keys
   LocalConfigRepository localConfigRepository_;
   OrderedTable<RemoteType> remoteTypes_;
   OrderedTable<bool> useRemoteFlags_;

@@ -38,7 +38,7 @@ class PrimaryRemoteConfigParameter {
 
 class PrimaryRemoteConfigService : public BehaviourService<PrimaryRemoteConfigService> {
  public:
-  static inline bool UseRemoteDataDefault = true;
+  static constexpr bool UseRemoteDataDefault = true;
 
   void Initialize();
 

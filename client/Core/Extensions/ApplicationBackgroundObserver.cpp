@@ -1,5 +1,7 @@
 #include "Core/Extensions/ApplicationBackgroundObserver.h"
 
+#include "Base/ServiceLocator.h"
+
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/SceneObject.h"
 
@@ -7,12 +9,13 @@ namespace hv {
 
 namespace {
 
-// One per process in the app; each test frame loop destroys its scenes, which
-// clears the Ref, so the next loop gets a fresh observer.
-engine::Ref<ApplicationBackgroundObserver>& Slot() {
-  static engine::Ref<ApplicationBackgroundObserver> instance;
-  return instance;
-}
+// One per locator; each test frame loop destroys its scenes, which clears the Ref, so
+// the next loop gets a fresh observer.
+struct ObserverSlot : Service<ObserverSlot> {
+  engine::Ref<ApplicationBackgroundObserver> observer;
+};
+
+engine::Ref<ApplicationBackgroundObserver>& Slot() { return ServiceLocator::Get<ObserverSlot>()->observer; }
 
 }  // namespace
 

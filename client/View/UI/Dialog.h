@@ -27,7 +27,7 @@ class DialogTaskCompletionSource;
 
 class Dialog : public DialogBase {
  public:
-  static inline float DefaultAnimationDuration = 0.3f;
+  static constexpr float DefaultAnimationDuration = 0.3f;
 
   Dialog();
 

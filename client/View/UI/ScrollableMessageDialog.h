@@ -10,8 +10,8 @@ namespace hv {
 
 class ScrollableMessageDialog : public MessageDialog {
  public:
-  static inline float DefaultBodyMaxHeightRatioToScreenInPortrait = 0.6f;
-  static inline float DefaultBodyMaxHeightRatioToScreenInLandscape = 0.9f;
+  static constexpr float DefaultBodyMaxHeightRatioToScreenInPortrait = 0.6f;
+  static constexpr float DefaultBodyMaxHeightRatioToScreenInLandscape = 0.9f;
 
   bool UseScrollbar() const { return scrollMessage_ && scrollMessage_->UseScrollbar(); }
   void SetUseScrollbar(bool value) {

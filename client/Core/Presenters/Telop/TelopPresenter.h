@@ -4,7 +4,7 @@
 //
 //   object->AddComponent<hv::TelopPresenter>()->Construct(view);
 
-#include "Core/Views/TelopService.h"
+#include "Core/Service/Shared/TelopService.h"
 #include "Core/Views/TelopView.h"
 
 #include "engine/DI/LifetimeScope.h"

@@ -15,12 +15,6 @@ namespace hv {
 
 namespace {
 
-// Reused for every envelope; only the synchronous ToJson touches it.
-std::string& StringBuilder() {
-  static std::string builder;
-  return builder;
-}
-
 bool IsJsonBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 std::string_view Trim(std::string_view text) {
@@ -54,8 +48,8 @@ std::string ProtoAPIService::ToJson(std::string_view command, const google::prot
   const std::string_view trimmed = Trim(formatted);
   const bool isObject = trimmed.size() >= 2 && trimmed.front() == '{' && trimmed.back() == '}';
 
-  std::string& builder = StringBuilder();
-  builder.clear();
+  std::string builder;
+  builder.reserve(formatted.size() + 256);
   builder += "{ \"command\": \"";
   builder += command;
   builder += "\", \"data\": ";

@@ -3,6 +3,8 @@
 // needs it: captions published to the subscribers present, nothing replayed. The
 // fortress game's own service publishes through ShowTelop. Main thread only.
 
+#include "Base/ServiceLocator.h"
+
 #include "engine/Reactive/Observable.h"
 #include "engine/Reactive/Subject.h"
 
@@ -17,17 +19,16 @@ struct TelopData {
   std::function<void()> OnClicked;  // run when the caption is tapped; may be empty
 };
 
+// The stream behind TelopService, one per locator.
+class TelopStream : public Service<TelopStream> {
+ public:
+  engine::Subject<TelopData> subject;
+};
+
 class TelopService {
  public:
-  static engine::Observable<TelopData> OnTelop() { return Subject().AsObservable(); }
-  static void ShowTelop(const TelopData& data) { Subject().OnNext(data); }
-
- private:
-  // Made at first use, lives as long as the process.
-  static engine::Subject<TelopData>& Subject() {
-    static auto* subject = new engine::Subject<TelopData>();
-    return *subject;
-  }
+  static engine::Observable<TelopData> OnTelop() { return ServiceLocator::Get<TelopStream>()->subject.AsObservable(); }
+  static void ShowTelop(const TelopData& data) { ServiceLocator::Get<TelopStream>()->subject.OnNext(data); }
 };
 
 }  // namespace hv
