@@ -8,6 +8,7 @@
 #include "Core/Presenters/Chat/SendTextChatPresenter.h"
 #include "Core/Presenters/Chat/SpeechBubblePresenter.h"
 #include "Core/Presenters/Chat/SpeechBubbleWindowPresenter.h"
+#include "Core/Presenters/Chat/TextChatLogPresenter.h"
 #include "Core/Presenters/Chat/TextChatPresenter.h"
 #include "Core/Presenters/DevOverlay/RoomChannelPresenters.h"
 #include "Core/Presenters/Fade/FadePresenter.h"
@@ -235,6 +236,7 @@ engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject
   Pin(rowIcon, {0, 0.5f}, {64, 64}, {4, 0});
   rowIcon->AddComponent<engine::RawImage>();
   log->AddComponent<TextChatCellController>()->SetScroller(list, row);
+  log->AddComponent<TextChatLogPresenter>();
 
   auto* send = MakeRect("SendPanel", panel);
   Pin(send, {0, 0}, {kChatWidth, 100});
@@ -408,6 +410,8 @@ class HudLifetimeScope : public engine::LifetimeScope {
     b.AddComponentFound<SendTextChatPresenter>();
     b.AddComponentFound<TextChatView>();
     b.AddComponentFound<TextChatPresenter>();
+    b.AddComponentFound<TextChatCellController>();
+    b.AddComponentFound<TextChatLogPresenter>();
     b.AddComponentFound<SpeechBubbleWindowView>();
     b.AddComponentFound<SpeechBubbleWindowPresenter>();
     b.AddComponentFound<FpsView>();

@@ -1,28 +1,13 @@
 #include "Core/Views/Chat/TextChatCell.h"
 
-#include "Core/Data/DomainService.h"
 #include "Core/Service/Chat/ChatLineGuard.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
-#include "Core/Service/User/UserProfileService.h"
 
 #include "engine/Core/Debug.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/RectTransform.h"
 
 namespace hv {
-namespace {
-
-// Empty until the start-up has set the domain up: then no address is fetched.
-std::string ResourceStorage() {
-  auto* domains = ServiceLocator::Get<DomainService>();
-  try {
-    return domains->Domain().ResourceStorage();
-  } catch (const engine::InvalidOperationException&) {
-    return {};
-  }
-}
-
-}  // namespace
 
 template <class T>
 T* TextChatCell::Part(const char* name) const {
@@ -70,9 +55,12 @@ void TextChatCell::SetData(TextChatLogData& data, bool isNeedCalcCellSize) {
 engine::Task<void> TextChatCell::SetProfileIconAsync(int32_t userId) {
   DestroyIconIfAllowed();
   ShowIcon(defaultTexture);
-  UserProfileService::Icon icon;
+  // The source is held for the whole load: the row may be given another meanwhile.
+  std::shared_ptr<IChatIconSource> source = iconSource_;
+  if (!source) co_return;
+  std::shared_ptr<engine::Texture2D> icon;
   try {
-    auto loading = ServiceLocator::Get<UserProfileService>()->GetProfileIcon(userId, 128);
+    auto loading = source->GetProfileIconAsync(userId);
     icon = co_await loading;
   } catch (const engine::OperationCanceledException&) {
     co_return;
@@ -88,7 +76,7 @@ engine::Task<void> TextChatCell::SetIconByUrlAsync(std::string url, engine::Canc
   DestroyIconIfAllowed();
   ShowIcon(defaultTexture);
   const int32_t requestedFor = currentUserId_;
-  if (!chat::IsFetchableIconAddress(url, ResourceStorage())) {
+  if (!iconSource_ || !chat::IsFetchableIconAddress(url, iconSource_->ResourceStorage())) {
     engine::Debug::LogWarning("chat: not fetching an icon outside the resource storage");
     co_return;
   }
@@ -115,8 +103,7 @@ void TextChatCell::DestroyIconIfAllowed() {
   if (!icon || !icon->texture()) return;
   const engine::Texture2D* shown = icon->texture().get();
   if (shown == defaultTexture.get() || shown == qkSystemDefaultTexture.get()) return;
-  auto* profiles = ServiceLocator::TryGet<UserProfileService>();  // none: nothing is cached
-  if (profiles && profiles->IsCached(shown)) return;
+  if (iconSource_ && iconSource_->IsCachedIcon(shown)) return;
   icon->texture()->Destroy();
   icon->SetTexture(nullptr);
 }

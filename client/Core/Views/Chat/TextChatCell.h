@@ -4,7 +4,8 @@
 // (a raw image); a copy finds its own. Texts from peers are shown as typed (escaped
 // for the rich-text labels); notification lines keep their markup.
 //
-// The icon: a player's line (user id > 0) shows that user's profile icon, a line with
+// The icon comes from the icon source the log hands over (without one, the built-in
+// icons only): a player's line (user id > 0) shows that user's profile icon, a line with
 // an icon address shows the downloaded image (https from the resource storage only),
 // a notification line without one shows the system icon, any other line the default
 // icon (also while loading). A refill cancels the running download, and an icon that arrives for a
@@ -17,6 +18,7 @@
 // Main thread only.
 
 #include "Core/Data/Chat/TextChatLogData.h"
+#include "Core/Views/Chat/IChatIconSource.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -41,7 +43,7 @@ class TextChatCell : public engine::Behaviour {
   TextChatCell() = default;
   TextChatCell(const TextChatCell& other)
       : engine::Behaviour(other), textBuffer(other.textBuffer), defaultTexture(other.defaultTexture),
-        qkSystemDefaultTexture(other.qkSystemDefaultTexture) {}
+        qkSystemDefaultTexture(other.qkSystemDefaultTexture), iconSource_(other.iconSource_) {}
   HV_CLONEABLE(TextChatCell)
 
   /* AUTHORED */
@@ -49,6 +51,7 @@ class TextChatCell : public engine::Behaviour {
   std::shared_ptr<engine::Texture2D> defaultTexture;
   std::shared_ptr<engine::Texture2D> qkSystemDefaultTexture;
 
+  void SetIconSource(std::shared_ptr<IChatIconSource> source) { iconSource_ = std::move(source); }
   // Fills the row; `data.CellViewSize` receives the measured height when asked.
   void SetData(TextChatLogData& data, bool isNeedCalcCellSize);
 
@@ -69,6 +72,7 @@ class TextChatCell : public engine::Behaviour {
   T* Part(const char* name) const;
 
   int32_t currentUserId_ = 0;
+  std::shared_ptr<IChatIconSource> iconSource_;
   std::optional<engine::CancellationTokenSource> cancellationTokenSource_;
 };
 

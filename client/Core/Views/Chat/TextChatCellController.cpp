@@ -82,6 +82,7 @@ engine::RectTransform* TextChatCellController::CellForIndex(engine::RecyclingLis
   rt->object().SetName("Cell " + std::to_string(dataIndex));
   const size_t i = static_cast<size_t>(dataIndex);
   const bool measure = cellSizeCacheData_[i] == 0.f;
+  cell->SetIconSource(iconSource_);
   cell->SetData(data_[i], measure);
   if (measure) cellSizeCacheData_[i] = data_[i].CellViewSize;
   return rt;

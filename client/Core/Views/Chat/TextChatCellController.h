@@ -7,12 +7,14 @@
 //
 //   auto* log = panel->AddComponent<hv::TextChatCellController>();
 //   log->SetScroller(list, rowTemplate);          // before its first frame
+//   log->SetIconSource(source);                   // from its presenter: the rows' icons
 //
 // Main thread only.
 
 #include "Core/Data/Action/TextChatData.h"
 #include "Core/Data/Chat/TextChatLogData.h"
 #include "Core/Models/Chat/TextChatModel.h"
+#include "Core/Views/Chat/IChatIconSource.h"
 
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -34,6 +36,8 @@ class TextChatCellController : public engine::Behaviour, public engine::Recyclin
 
   void SetScroller(engine::RecyclingListView* scroller, engine::SceneObject* cellTemplate);
   engine::RecyclingListView* scroller() const { return scroller_.Get(); }
+  // Rows filled from now on take their icons from it.
+  void SetIconSource(std::shared_ptr<IChatIconSource> source) { iconSource_ = std::move(source); }
 
   const std::vector<TextChatLogData>& data() const { return data_; }
   const std::vector<float>& cellSizeCacheData() const { return cellSizeCacheData_; }
@@ -61,6 +65,7 @@ class TextChatCellController : public engine::Behaviour, public engine::Recyclin
   engine::Ref<engine::RecyclingListView> scroller_;
   engine::Ref<engine::SceneObject> cellTemplate_;
   std::shared_ptr<TextChatModel> textChatModel_;
+  std::shared_ptr<IChatIconSource> iconSource_;
   std::vector<TextChatLogData> data_;
   std::vector<float> cellSizeCacheData_;
   bool isNeedUpdateScroller_ = false;

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,49 @@ TEST_F(TextChatTest, PeerTextsShowAsTypedAndIconsFollowTheLinesKind) {
   EXPECT_EQ(cellAt(2)->profileIcon()->texture(), cellAt(2)->defaultTexture);
   // An address outside the resource storage is never fetched: the default stays.
   EXPECT_EQ(cellAt(3)->profileIcon()->texture(), cellAt(3)->defaultTexture);
+}
+
+// Profile icons that load when the test says so; one of them belongs to the cache.
+class HeldIconSource final : public IChatIconSource {
+ public:
+  engine::Task<std::shared_ptr<engine::Texture2D>> GetProfileIconAsync(int32_t userId) override {
+    return loads[userId].GetTask();
+  }
+  bool IsCachedIcon(const engine::Texture2D* texture) const override { return texture == cached.get(); }
+  std::string ResourceStorage() const override { return "https://storage.example.test"; }
+
+  std::map<int32_t, engine::TaskCompletionSource<std::shared_ptr<engine::Texture2D>>> loads;
+  std::shared_ptr<engine::Texture2D> cached = engine::Texture2D::Create(2, 2);
+};
+
+TEST_F(TextChatTest, RowsShowProfileIconsFromTheLogsSourceDroppingLateOnesAndKeepingCachedOnes) {
+  auto* log = hud.MakeLog();
+  auto source = std::make_shared<HeldIconSource>();
+  log->SetIconSource(source);
+  engine::testing::RunFrames(1);
+  Hub()->OnReceive(Line(77, "Rin", "hi"));
+  engine::testing::RunFrames(1);
+  auto* cell = log->scroller()->CellAt(0)->object().GetComponent<TextChatCell>();
+  EXPECT_EQ(cell->profileIcon()->texture(), cell->defaultTexture);  // while loading
+  source->loads[77].TrySetResult(source->cached);
+  EXPECT_EQ(cell->profileIcon()->texture(), source->cached);
+
+  // Refilled twice while loading: the first user's icon arrives late and is dropped.
+  TextChatLogData mio{78, "Mio", "yo"};
+  TextChatLogData ren{79, "Ren", "hey"};
+  cell->SetData(mio, false);
+  EXPECT_TRUE(source->cached->isReadable());  // the cache's icon is never destroyed
+  cell->SetData(ren, false);
+  auto renIcon = engine::Texture2D::Create(2, 2);
+  source->loads[78].TrySetResult(engine::Texture2D::Create(2, 2));
+  EXPECT_EQ(cell->profileIcon()->texture(), cell->defaultTexture);
+  source->loads[79].TrySetResult(renIcon);
+  EXPECT_EQ(cell->profileIcon()->texture(), renIcon);
+  // A row's own downloaded icon goes with the next fill.
+  TextChatLogData plain{0, "sys", "plain"};
+  cell->SetData(plain, false);
+  EXPECT_FALSE(renIcon->isReadable());
+  EXPECT_EQ(cell->profileIcon()->texture(), cell->defaultTexture);
 }
 
 TEST_F(TextChatTest, TheAvatarBubbleShowsItsPlayersLinesForTheirTimesAndANewLineRestartsIt) {
