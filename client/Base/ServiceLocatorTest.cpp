@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -54,6 +55,22 @@ struct LooksUpWhenDestroyed : hv::Service<LooksUpWhenDestroyed> {
     ServiceLocator::Get<Ads>();
   }
   static inline bool sawCounter = true;
+};
+
+// A service whose member coroutine waits on something outside it.
+struct Waiter : hv::Service<Waiter> {
+  engine::Task<void> WaitAsync(engine::Task<int> outside) {
+    try {
+      seen = co_await outside;
+    } catch (const engine::OperationCanceledException&) {
+      cancelledWhileWhole = alive;  // runs inside the locator's end, before the delete
+      throw;
+    }
+  }
+  ~Waiter() override { alive = false; }
+  bool alive = true;
+  int seen = 0;
+  static inline bool cancelledWhileWhole = false;
 };
 
 struct Ticker : hv::BehaviourService<Ticker> {
@@ -165,6 +182,27 @@ TEST_F(ServiceLocatorTest, ShutdownEndsEmptyWhenADestructorLooksServicesUp) {
   EXPECT_EQ(Counter::disposed, 1) << "disposed while the others were still there";
   EXPECT_FALSE(LooksUpWhenDestroyed::sawCounter) << "destroyed outside the registry";
   EXPECT_EQ(ServiceLocator::Count(), 0u) << "what the destructor made went too";
+}
+
+TEST_F(ServiceLocatorTest, AServicesCoroutinesEndWithItAndNeverResumeIntoItsFreedMemory) {
+  Waiter::cancelledWhileWhole = false;
+  engine::TaskCompletionSource<int> first;
+  auto* waiter = ServiceLocator::Get<Waiter>();
+  auto waiting = waiter->WaitAsync(first.GetTask());
+  ServiceLocator::Shutdown();
+  ASSERT_TRUE(waiting.IsCompleted());
+  EXPECT_EQ(waiting.Status(), engine::TaskStatus::Canceled);
+  EXPECT_TRUE(Waiter::cancelledWhileWhole);
+  first.TrySetResult(1);  // nobody waits any more
+
+  // Outside the locator: the frame is freed when the wait ends, none of its code runs.
+  engine::TaskCompletionSource<int> second;
+  auto own = std::make_unique<Waiter>();
+  auto orphan = own->WaitAsync(second.GetTask());
+  own.reset();
+  second.TrySetResult(2);
+  ASSERT_TRUE(orphan.IsCompleted());
+  EXPECT_EQ(orphan.Status(), engine::TaskStatus::Canceled);
 }
 
 TEST_F(ServiceLocatorTest, ReplacementDisposesTheOldServiceAndNoneKeepsIt) {
