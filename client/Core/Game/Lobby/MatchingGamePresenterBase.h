@@ -25,6 +25,8 @@
 #include "Core/Game/Lobby/MatchingGameViewBase.h"
 #include "Core/Gimmick/Contracts/ICharacterActor.h"
 #include "Core/Gimmick/Contracts/ILocalCharacter.h"
+#include "Core/Service/Player/CharacterBrain.h"
+#include "Core/Socket/WSClientSender.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -39,9 +41,6 @@
 #include <vector>
 
 namespace hv {
-
-class CharacterBrain;
-class WSClientSender;
 
 class MatchingGamePresenterBase : public CustomGameBase, public engine::Injectable {
  public:
