@@ -149,7 +149,13 @@ void MatchingGamePresenterBase::OnReceiveGroupMatching(const GroupMatchingData::
   if (!IsMatchingRoom() && !isGameReady) return;
   const std::optional<WSMatchingType> kind = ParseMatchingType(data.type);
   if (!kind) return;
-  if (*kind == WSMatchingType::GroupMatchingInfo) {
+  // The server tells every member of a group the new member list when someone joins or
+  // leaves it: taken as group information at once (for this group only: the answer to
+  // an earlier group's leave may arrive after the next join), so that the members of a
+  // match see it gather in the same frame rather than at their next request.
+  const bool membership = (*kind == WSMatchingType::GroupMatchingJoin || *kind == WSMatchingType::GroupMatchingLeave) &&
+                          data.group_id == currentGroupID;
+  if (*kind == WSMatchingType::GroupMatchingInfo || membership) {
     OnReceiveGroupInfo(data).Forget();
   } else if (*kind == WSMatchingType::GroupMatchingMsg) {
     OnReceiveMsg(data.json, data.sender_uid);
