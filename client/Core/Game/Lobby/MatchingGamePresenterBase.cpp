@@ -62,6 +62,7 @@ engine::Task<void> MatchingGamePresenterBase::StartMatchingAreas() {
       },
       DestroyToken());
   co_await complete;
+  engine::Debug::LogDebug("lobby: {} matching areas", ServiceLocator::Get<GimmickService>()->GetGimmickList<MatchingArea>().size());
   for (MatchingArea* area : ServiceLocator::Get<GimmickService>()->GetGimmickList<MatchingArea>()) {
     area->OnEnter().Subscribe([this](int32_t number) { OnEnterMatchingArea(number); }).AddTo(this);
     area->OnExit().Subscribe([this](int32_t number) { OnExitMatchingArea(number); }).AddTo(this);
@@ -69,6 +70,7 @@ engine::Task<void> MatchingGamePresenterBase::StartMatchingAreas() {
 }
 
 void MatchingGamePresenterBase::OnEnterMatchingArea(int32_t roomNumber) {
+  engine::Debug::LogDebug("lobby: entered matching area {}", roomNumber);
   if (roomNumber == currentMatchingGroupNumber) return;
   currentMatchingGroupNumber = roomNumber;
   waitingTime = 0;
@@ -286,6 +288,7 @@ engine::Task<void> MatchingGamePresenterBase::StartGame(std::string battleGroupI
   co_await move;
   isGameStarted = true;
   if (auto* view = matchingGameView.Get()) view->UpdateWaitingTime(-1);
+  engine::Debug::Log("lobby: the match of group {} started with {} members", currentGroupID, members.size());
 }
 
 engine::Task<void> MatchingGamePresenterBase::SendStartMessage(std::string newRoomID) {

@@ -207,6 +207,7 @@ TEST_F(MatchingGamePresenterBaseTest, TheServersMembershipNewsOfTheCurrentGroupO
   Of(lobby).DeliverGroup("group-matching-leave", {"205"}, "", 17, "matching-test-6");
   EXPECT_EQ(lobby->Members(), (std::vector<std::string>{"205"}));
   EXPECT_TRUE(lobby->IsHost());
+  RunFrames(2);  // the sends of the role's change go out
 }
 
 TEST(MatchingWireTest, LobbyMessagesAndKindsReadAsThePeersWriteThem) {
