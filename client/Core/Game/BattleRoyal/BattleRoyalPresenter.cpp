@@ -13,7 +13,13 @@ void BattleRoyalPresenter::Setup() {
   maxMembers = MaxMembers;
   battleRoyalView = engine::Ref<BattleRoyalView>(dynamic_cast<BattleRoyalView*>(matchingGameView.Get()));
   if (auto* view = battleRoyalView.Get()) {
-    view->OnLeaveGame().Subscribe([this](engine::Unit) { LeaveCurrentRoom().Forget(); }).AddTo(this);
+    // A view that goes alone leaves the group; when the whole game goes (an area change,
+    // the app quitting) the server drops the membership with the room.
+    view->OnLeaveGame()
+        .Subscribe([this](engine::Unit) {
+          if (!object().IsDestroying()) LeaveCurrentRoom().Forget();
+        })
+        .AddTo(this);
   }
   // The area's raid-battle attacks follow the match: any other switch is reverted.
   ServiceLocator::Get<RaidBattleModel>()

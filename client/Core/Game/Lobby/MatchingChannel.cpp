@@ -8,11 +8,14 @@
 namespace hv {
 
 engine::Task<void> RoomMatchingChannel::SendGroupMatching(WSMatchingType type, std::string groupId, std::string json) {
+  // The app quitting: the channel went before the games (a view's end leaves its group).
+  if (ServiceLocator::TryGet<IRoomChannel>() == nullptr) co_return;
   auto send = sender_->SendGroupMatching(type, std::move(groupId), std::move(json));
   co_await send;
 }
 
 engine::Task<void> RoomMatchingChannel::SendRoomMatching(WSMatchingType type, std::string json) {
+  if (ServiceLocator::TryGet<IRoomChannel>() == nullptr) co_return;
   auto send = sender_->SendRoomMatching(type, std::move(json));
   co_await send;
 }
