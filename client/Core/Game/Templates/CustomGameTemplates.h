@@ -1,0 +1,20 @@
+#pragma once
+// The custom games' templates built in code, registered with the asset registry at
+// the addresses the custom-game host asks for ("CustomGame/{game id}.template"): the
+// battle royal and the death race with their lobby views; the games not built yet
+// ("novim-craft", "raid-battle", "quarry-knights") as empty roots, so that an area's
+// sequence of games goes on past them.
+//
+//   hv::RegisterCustomGameTemplates(engine::AssetRegistry::Instance());   // at start-up
+//
+// Each lobby game's root carries its presenter and view and, last, a
+// MatchingGameLifetimeScope that injects them from the scopes above (the host's
+// GameLifetimeScope, the area scene's). Main thread only.
+
+#include "engine/Assets/AssetRegistry.h"
+
+namespace hv {
+
+void RegisterCustomGameTemplates(engine::AssetRegistry& registry);
+
+}  // namespace hv
