@@ -30,7 +30,9 @@ set(HV_CORE_LAYERS
   "ui|Views/Chat Views/Customize Views/Debug Views/DevOverlay Views/Dialogs Views/Emote Views/Fade Views/Hud Views/InWorld Views/Input Views/PlayerID Views/PlayerStatus Views/Profile Views/VoiceChat Presenters/Area Presenters/Camera Presenters/Chat Presenters/Customize Presenters/Debug Presenters/DevOverlay Presenters/Dialogs Presenters/Emote Presenters/Fade Presenters/Hud Presenters/PlayerStatus Presenters/Profile Presenters/Twitter Presenters/VoiceChat Models/Camera Models/Customize Models/Hud Models/Profile Models/VoiceChat Service/VoiceChat LifetimeScopes/AreaBase LifetimeScopes/Customize LifetimeScopes/Profile LifetimeScopes/VoiceChat CoreServiceBindings*"
   # The fortress game's shared widgets and dialogs (prices, purchase confirmation, the
   # shop entry point) and its prize display; above the in-world interface it opens in.
-  "fortress|Views/QK Presenters/QK Bindings/Fortress*")
+  "fortress|Views/QK Presenters/QK Bindings/Fortress*"
+  # The custom games.
+  "games|Game")
 
 # The layers' test binaries, for the settings they share (HV_CORE_TEST_TARGETS, also a
 # global property for the other folders).

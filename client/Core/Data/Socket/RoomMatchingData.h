@@ -8,6 +8,10 @@
 // ones at their defaults and throws for text that is not a JSON object or holds a
 // member of the wrong kind. Any thread.
 //
+// A relayed room message's sender is the frame's server stamp, carried beside the
+// record (RoomMatchingData::Data::senderUid): what its json says of itself is the
+// sender's word only.
+//
 //   auto reply = engine::RecordJson::FromJson<hv::RoomMatchingData::Data>(text);
 
 #include "engine/Data/RecordJson.h"
@@ -55,6 +59,9 @@ struct RoomMatchingData {
     int32_t available_slots = 0;
     std::string json;
     std::vector<UserData> players;
+    // The server's stamp of the frame ("hn"): whose message this is. Not part of the
+    // record's text; the channel sets it from the frame.
+    uint32_t senderUid = 0;
 
     int32_t max_slots() const { return total_players + available_slots; }
     bool operator==(const Data&) const = default;

@@ -289,7 +289,9 @@ void OvraWebSocket::HandleFrameText(std::string_view text) {
       if (action == "group-matching") {
         database_->OnGroupMessageSubject().OnNext(engine::RecordJson::FromJson<GroupMatchingData::Data>(frame->data.front()));
       } else {
-        database_->OnRoomMessageSubject().OnNext(engine::RecordJson::FromJson<RoomMatchingData::Data>(frame->data.front()));
+        auto data = engine::RecordJson::FromJson<RoomMatchingData::Data>(frame->data.front());
+        data.senderUid = frame->senderUid.value_or(0);
+        database_->OnRoomMessageSubject().OnNext(std::move(data));
       }
     }
   } catch (const std::exception& e) {
