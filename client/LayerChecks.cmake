@@ -28,6 +28,8 @@ set(HV_LAYER_CHECKS
   "InWorldUIIncludesPlayers|hv_core_ui|Core/Service/Player/CharacterBrain.h|seen"
   "InWorldUICannotIncludeFortress|hv_core_ui|Core/Views/QK/PriceText.h|hidden"
   "FortressIncludesInWorldUI|hv_core_fortress|Core/Views/Dialogs/BlockedDialog.h|seen"
+  "FortressCannotIncludeGames|hv_core_fortress|Core/Game/CustomGameBase.h|hidden"
+  "GamesIncludeFortress|hv_core_games|Core/Views/QK/PriceText.h|seen"
   "AppIncludesEveryLayerBelowIt|hv_app|Core/Service/Network/NetworkService.h|seen")
 
 set(dir ${CMAKE_BINARY_DIR}/layer_checks)

@@ -31,7 +31,8 @@ set(HV_CORE_LAYERS
   # The fortress game's shared widgets and dialogs (prices, purchase confirmation, the
   # shop entry point) and its prize display; above the in-world interface it opens in.
   "fortress|Views/QK Presenters/QK Bindings/Fortress*"
-  # The custom games.
+  # The custom-game host and the games it creates (lobby matching, battle royal, death
+  # race, sheep game); above the in-world interface and the fortress game they run in.
   "games|Game")
 
 # The layers' test binaries, for the settings they share (HV_CORE_TEST_TARGETS, also a

@@ -8,10 +8,6 @@
 // ones at their defaults and throws for text that is not a JSON object or holds a
 // member of the wrong kind. Any thread.
 //
-// A relayed room message's sender is the frame's server stamp, carried beside the
-// record (RoomMatchingData::Data::senderUid): what its json says of itself is the
-// sender's word only.
-//
 //   auto reply = engine::RecordJson::FromJson<hv::RoomMatchingData::Data>(text);
 
 #include "engine/Data/RecordJson.h"
@@ -35,6 +31,9 @@ struct GroupMatchingData {
     std::string type;  // kebab-case matching kind ("group-matching-join", …)
     std::string group_id;
     std::string json;  // the game's own payload
+    // The server's stamp of the sender (the frame's "hn"), set by the receiver; 0 when
+    // not stamped. Not part of the payload.
+    uint32_t sender_uid = 0;
 
     Data() = default;
     Data(std::string type, std::string groupId, std::string json)
@@ -59,9 +58,8 @@ struct RoomMatchingData {
     int32_t available_slots = 0;
     std::string json;
     std::vector<UserData> players;
-    // The server's stamp of the frame ("hn"): whose message this is. Not part of the
-    // record's text; the channel sets it from the frame.
-    uint32_t senderUid = 0;
+    // The server's stamp of the sender, as in GroupMatchingData::Data; not part of the payload.
+    uint32_t sender_uid = 0;
 
     int32_t max_slots() const { return total_players + available_slots; }
     bool operator==(const Data&) const = default;

@@ -286,12 +286,16 @@ void OvraWebSocket::HandleFrameText(std::string_view text) {
     } else if (action == "group-matching" || action == "room-matching") {
       auto frame = RoomChannelFrames::ReadRelayed(text, false);
       if (!frame) return;
+      // The lobby trusts the server's stamp of the sender, never the payload's word.
+      const uint32_t senderUid = frame->senderUid.value_or(0);
       if (action == "group-matching") {
-        database_->OnGroupMessageSubject().OnNext(engine::RecordJson::FromJson<GroupMatchingData::Data>(frame->data.front()));
+        auto data = engine::RecordJson::FromJson<GroupMatchingData::Data>(frame->data.front());
+        data.sender_uid = senderUid;
+        database_->OnGroupMessageSubject().OnNext(data);
       } else {
         auto data = engine::RecordJson::FromJson<RoomMatchingData::Data>(frame->data.front());
-        data.senderUid = frame->senderUid.value_or(0);
-        database_->OnRoomMessageSubject().OnNext(std::move(data));
+        data.sender_uid = senderUid;
+        database_->OnRoomMessageSubject().OnNext(data);
       }
     }
   } catch (const std::exception& e) {

@@ -1,0 +1,79 @@
+#include "Core/Game/BattleRoyal/BattleRoyalPresenter.h"
+
+#include "Core/Repositories/User/UserRepository.h"
+#include "Core/Service/MiniGame/MiniGameModels.h"
+
+#include "engine/Core/Exception.h"
+
+namespace hv {
+
+void BattleRoyalPresenter::Setup() {
+  MatchingGamePresenterBase::Setup();
+  gameType = GameType;
+  maxWaitingTime = MaxWaitingTime;
+  maxMembers = MaxMembers;
+  battleRoyalView = engine::Ref<BattleRoyalView>(dynamic_cast<BattleRoyalView*>(matchingGameView.Get()));
+  if (auto* view = battleRoyalView.Get()) {
+    view->OnLeaveGame().Subscribe([this](engine::Unit) { LeaveCurrentRoom().Forget(); }).AddTo(this);
+  }
+  // The area's raid-battle attacks follow the match: any other switch is reverted.
+  ServiceLocator::Get<RaidBattleModel>()
+      ->IsGameActiveProperty()
+      .Subscribe([this](bool active) {
+        if (active != isGameStarted) ServiceLocator::Get<RaidBattleModel>()->SetGameActive(isGameStarted);
+      })
+      .AddTo(this);
+}
+
+engine::Task<void> BattleRoyalPresenter::LeaveCurrentRoom() {
+  if (currentGroupID.empty()) co_return;
+  if (auto* view = battleRoyalView.Get()) view->ShowHostView(false);
+  hpSubscription_.Set(engine::Disposable());
+  // The match is over for this player before the flag goes off, so that the flag's
+  // guard keeps it off rather than turning it back on.
+  isGameStarted = false;
+  ServiceLocator::Get<RaidBattleModel>()->SetGameActive(false);
+  auto leave = MatchingGamePresenterBase::LeaveCurrentRoom();
+  co_await leave;
+}
+
+engine::Task<void> BattleRoyalPresenter::StartGame(std::string battleGroupID) {
+  auto start = MatchingGamePresenterBase::StartGame(std::move(battleGroupID));
+  co_await start;
+  ServiceLocator::Get<RaidBattleModel>()->SetGameActive(true);
+  if (auto* view = battleRoyalView.Get()) view->PlayStartAnimation();
+  std::shared_ptr<UserRepository> user = UserRepository::GetInstance();
+  if (!user) co_return;
+  hpSubscription_.Set(user->UserData()->OnUpdateHP().Subscribe([this](int32_t hp) {
+    if (hp == 0) LeaveCurrentRoom().Forget();
+  }));
+}
+
+engine::Task<void> BattleRoyalPresenter::OnReceiveGroupInfo(GroupMatchingData::Data data) {
+  auto base = MatchingGamePresenterBase::OnReceiveGroupInfo(std::move(data));
+  co_await base;
+  if (auto* view = battleRoyalView.Get()) view->ShowHostView(isHost);
+  if (isGameStarted && members.size() == 1 && members.front() == std::to_string(channel_->LocalUid())) {
+    isGameStarted = false;
+    auto win = WinAsync();
+    co_await win;
+  }
+}
+
+engine::Task<void> BattleRoyalPresenter::WinAsync() {
+  ++winCount_;
+  if (auto* view = battleRoyalView.Get()) {
+    auto shown = view->ShowWinView();
+    try {
+      co_await shown;
+    } catch (const engine::OperationCanceledException&) {
+      // The view went first: the player still leaves the match below.
+    }
+  }
+  auto leave = LeaveCurrentRoom();
+  co_await leave;
+  auto move = MovePlayer(std::string(IPlayerSpawner::DefaultSpawnPointAddress));
+  co_await move;
+}
+
+}  // namespace hv

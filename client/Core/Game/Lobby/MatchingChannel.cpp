@@ -1,0 +1,30 @@
+#include "Core/Game/Lobby/MatchingChannel.h"
+
+#include "Base/ServiceLocator.h"
+#include "Core/Service/Online/WSClientService.h"
+#include "Core/Socket/WSClientData.h"
+#include "Core/Socket/WSClientSender.h"
+
+namespace hv {
+
+engine::Task<void> RoomMatchingChannel::SendGroupMatching(WSMatchingType type, std::string groupId, std::string json) {
+  auto send = sender_->SendGroupMatching(type, std::move(groupId), std::move(json));
+  co_await send;
+}
+
+engine::Task<void> RoomMatchingChannel::SendRoomMatching(WSMatchingType type, std::string json) {
+  auto send = sender_->SendRoomMatching(type, std::move(json));
+  co_await send;
+}
+
+engine::Observable<GroupMatchingData::Data> RoomMatchingChannel::OnGroupMessageObservable() const {
+  return ServiceLocator::Get<WSClientService>()->OnGroupMessageObservable();
+}
+
+engine::Observable<RoomMatchingData::Data> RoomMatchingChannel::OnRoomMessageObservable() const {
+  return ServiceLocator::Get<WSClientService>()->OnRoomMessageObservable();
+}
+
+uint32_t RoomMatchingChannel::LocalUid() const { return WSClientData::UIDValue(); }
+
+}  // namespace hv
