@@ -267,7 +267,8 @@ void SheepGamePresenter::PutDown(SheepController& sheep) {
 
 engine::Transform* SheepGamePresenter::LocalLeftHand() const {
   LocalPlayerCustomize* customize = localPlayerCustomize.Get();
-  if (customize == nullptr) return nullptr;
+  // Without an avatar (none is loaded yet) the game itself holds the sheep.
+  if (customize == nullptr) return const_cast<engine::Transform*>(&transform());
   engine::Animator* animator = customize->Animator();
   engine::Transform* hand = animator ? animator->GetBoneTransform(engine::HumanoidBone::LeftHand) : nullptr;
   return hand ? hand : &customize->transform();
