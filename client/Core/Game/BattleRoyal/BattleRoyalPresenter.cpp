@@ -1,6 +1,5 @@
 #include "Core/Game/BattleRoyal/BattleRoyalPresenter.h"
 
-#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/MiniGame/MiniGameModels.h"
 
 #include "engine/Core/Exception.h"
@@ -42,9 +41,9 @@ engine::Task<void> BattleRoyalPresenter::StartGame(std::string battleGroupID) {
   co_await start;
   ServiceLocator::Get<RaidBattleModel>()->SetGameActive(true);
   if (auto* view = battleRoyalView.Get()) view->PlayStartAnimation();
-  std::shared_ptr<UserRepository> user = UserRepository::GetInstance();
+  std::shared_ptr<const IReaderUserData> user = LocalUser();
   if (!user) co_return;
-  hpSubscription_.Set(user->UserData()->OnUpdateHP().Subscribe([this](int32_t hp) {
+  hpSubscription_.Set(user->OnUpdateHP().Subscribe([this](int32_t hp) {
     if (hp == 0) LeaveCurrentRoom().Forget();
   }));
 }

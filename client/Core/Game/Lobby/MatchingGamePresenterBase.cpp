@@ -3,6 +3,7 @@
 #include "Core/Extensions/StringExtension.h"
 #include "Core/Gimmick/Markers/MarkerGimmicks.h"
 #include "Core/Gimmick/Shared/GimmickService.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Player/CharacterBrain.h"
 #include "Core/Socket/WSClientSender.h"
 
@@ -79,22 +80,27 @@ engine::Task<void> MatchingGamePresenterBase::StartMatchingAreas() {
       DestroyToken());
   co_await complete;
   for (MatchingArea* area : ServiceLocator::Get<GimmickService>()->GetGimmickList<MatchingArea>()) {
-    area->OnEnter()
-        .Subscribe([this](int32_t number) {
-          if (number == currentMatchingGroupNumber) return;
-          currentMatchingGroupNumber = number;
-          waitingTime = 0;
-          isHost = false;
-          std::string id = "matching-" + gameType + "-" + std::to_string(number);
-          JoinGroup(std::move(id)).Forget();
-        })
-        .AddTo(this);
-    area->OnExit()
-        .Subscribe([this](int32_t number) {
-          if (number == currentMatchingGroupNumber && IsMatchingRoom()) LeaveCurrentRoom().Forget();
-        })
-        .AddTo(this);
+    area->OnEnter().Subscribe([this](int32_t number) { OnEnterMatchingArea(number); }).AddTo(this);
+    area->OnExit().Subscribe([this](int32_t number) { OnExitMatchingArea(number); }).AddTo(this);
   }
+}
+
+void MatchingGamePresenterBase::OnEnterMatchingArea(int32_t roomNumber) {
+  if (roomNumber == currentMatchingGroupNumber) return;
+  currentMatchingGroupNumber = roomNumber;
+  waitingTime = 0;
+  isHost = false;
+  JoinGroup(std::string(MatchingGroupPrefix) + gameType + "-" + std::to_string(roomNumber)).Forget();
+}
+
+void MatchingGamePresenterBase::OnExitMatchingArea(int32_t roomNumber) {
+  if (roomNumber == currentMatchingGroupNumber && IsMatchingRoom()) LeaveCurrentRoom().Forget();
+}
+
+std::shared_ptr<const IReaderUserData> MatchingGamePresenterBase::LocalUser() const {
+  if (localUser_) return localUser_;
+  auto user = UserRepository::GetInstance();
+  return user ? user->UserData() : nullptr;
 }
 
 bool MatchingGamePresenterBase::IsMatchingRoom() const { return currentGroupID.starts_with(MatchingGroupPrefix); }

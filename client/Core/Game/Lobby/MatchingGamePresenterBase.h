@@ -19,6 +19,7 @@
 // All waits end with the presenter. Main thread only.
 
 #include "Core/Data/Socket/RoomMatchingData.h"
+#include "Core/Data/User/UserData.h"
 #include "Core/Data/Socket/WSMatchingType.h"
 #include "Core/Game/CustomGameBase.h"
 #include "Core/Game/Lobby/MatchingChannel.h"
@@ -62,6 +63,9 @@ class MatchingGamePresenterBase : public CustomGameBase, public engine::Injectab
   void Construct(WSClientSender* sender, ICharacterActor* actor, CharacterBrain* brain);
   // The collaborators: the channel, the local character's body and brain (either may be none).
   void Constructor(std::shared_ptr<IMatchingChannel> channel, ICharacterActor* actor, ILocalCharacterBrain* brain);
+  // The local user whose HP the games follow; the user repository's when none is given.
+  void SetLocalUser(std::shared_ptr<const IReaderUserData> user) { localUser_ = std::move(user); }
+  std::shared_ptr<const IReaderUserData> LocalUser() const;
 
   void SetMatchingGameView(MatchingGameViewBase* view) { matchingGameView = engine::Ref<MatchingGameViewBase>(view); }
   MatchingGameViewBase* MatchingGameView() const { return matchingGameView.Get(); }
@@ -84,6 +88,9 @@ class MatchingGamePresenterBase : public CustomGameBase, public engine::Injectab
   virtual void OnReceiveRoomInfo(const RoomMatchingData::Data& /*data*/) {}
   // `senderUid`: the server's stamp of the sender; 0 when the message is not stamped.
   virtual void OnReceiveMsg(const std::string& json, uint32_t senderUid);
+  // What a matching area reports when the local character enters or leaves it.
+  void OnEnterMatchingArea(int32_t roomNumber);
+  void OnExitMatchingArea(int32_t roomNumber);
   void OnReceiveGroupMatching(const GroupMatchingData::Data& data);
   void OnReceiveRoomMatching(const RoomMatchingData::Data& data);
   void SendCurrentWaitingTime();
@@ -99,9 +106,9 @@ class MatchingGamePresenterBase : public CustomGameBase, public engine::Injectab
   int32_t CurrentMatchingGroupNumber() const { return currentMatchingGroupNumber; }
   int32_t WaitingTime() const { return waitingTime; }
   const std::vector<std::string>& Members() const { return members; }
-  const std::string& GameType() const { return gameType; }
-  int32_t MaxWaitingTime() const { return maxWaitingTime; }
-  int32_t MaxMembers() const { return maxMembers; }
+  const std::string& GetGameType() const { return gameType; }
+  int32_t GetMaxWaitingTime() const { return maxWaitingTime; }
+  int32_t GetMaxMembers() const { return maxMembers; }
   MatchingType GetMatchingType() const { return matchingType; }
   bool IsWaitingTimerRunning() const { return waitingTimerRunning_; }
   IMatchingChannel* Channel() const { return channel_.get(); }
@@ -146,6 +153,7 @@ class MatchingGamePresenterBase : public CustomGameBase, public engine::Injectab
   bool IsFromHost(uint32_t senderUid, WSType type) const;
 
   bool waitingTimerRunning_ = false;
+  std::shared_ptr<const IReaderUserData> localUser_;
 };
 
 HV_RECORD(MatchingGamePresenterBase::WSData, type, count, groupID)
