@@ -77,9 +77,15 @@ int AddressSlot(const Json& data) {
 struct SampleWorld {
   const char* id;
   const char* nameKey;
+  // The custom games' rule: a world whose rules name "raid-battle" gets the custom
+  // games of its area (the lobby games by the area's name).
+  bool customGames = false;
 };
 constexpr SampleWorld kWorlds[] = {{"novim-skyland", "WORLD_NAME_NOVIM_SKYLAND"},
-                                   {"novim-skyland-tutorial", "WORLD_NAME_NOVIM_SKYLAND_TUTORIAL"}};
+                                   {"novim-skyland-tutorial", "WORLD_NAME_NOVIM_SKYLAND_TUTORIAL"},
+                                   {"novim-bomb", "WORLD_NAME_NOVIM_BOMB", true},
+                                   {"novim-run", "WORLD_NAME_NOVIM_RUN", true},
+                                   {"novim-sheep", "WORLD_NAME_NOVIM_SHEEP", true}};
 
 }  // namespace
 
@@ -229,6 +235,9 @@ Json GameAccounts::WorldInfo(const Json& data) {
     // Without a display distance the client draws no other player at all.
     answer["areaOptions"] = {
         {"capacity", 50}, {"nameboardLimit", 20}, {"avatarLimit", 30}, {"avatarDisplayDistance", 100}};
+    if (world.customGames) {
+      answer["customRules"] = Json::array({{{"type", "game"}, {"data", {{"gameId", "raid-battle"}}}}});
+    }
     return answer;
   }
   return Failure("unknown world");

@@ -239,6 +239,14 @@ TEST_F(GameAccountsTest, TheWorldListNamesEachWorldThatWorldInfoServes) {
   }
 }
 
+TEST_F(GameAccountsTest, OnlyTheLobbyWorldsTurnTheirCustomGamesOn) {
+  for (const char* id : {"novim-bomb", "novim-run", "novim-sheep"}) {
+    Json info = Call("WorldInfoRequest", {{"worldId", id}, {"battleId", ""}});
+    EXPECT_EQ(info["customRules"], Json::parse(R"([{"type":"game","data":{"gameId":"raid-battle"}}])")) << id;
+  }
+  EXPECT_FALSE(Call("WorldInfoRequest", {{"worldId", "novim-skyland"}, {"battleId", ""}}).contains("customRules"));
+}
+
 TEST_F(GameAccountsTest, ProfileCommandsNeedASignedInToken) {
   EXPECT_FALSE(Call("UserProfileGetRequest", Json::object(), "made-up")["success"]);
   std::string token = SignUp("Mika");

@@ -388,6 +388,26 @@ TEST_F(SampleContentTest, WorldNodesReferToWhatTheWorldDefines) {
   }
 }
 
+TEST_F(SampleContentTest, EachLobbyWorldStartsAMatchAtTheSpawnPointOfItsMatchingArea) {
+  struct World {
+    const char* id;
+    std::set<int> codes;  // the games' markers it must carry
+  };
+  for (const World& w : {World{"novim-bomb", {1025}}, World{"novim-run", {1025, 3003}},
+                         World{"novim-sheep", {4001, 4002, 4003}}}) {
+    const fs::path dir = Root() / "worlds" / w.id;
+    const json field = ReadJson(dir / "master" / "field.json").at("field");
+    const Model model = ReadModel(dir, field.at("base_model").get<std::string>());
+    std::map<int, std::set<std::string>> idsByCode;
+    for (const auto& node : model.doc.at("nodes")) {
+      for (const auto& entry : ReadEntries(node)) idsByCode[entry.code].insert(entry.data.value("id", ""));
+    }
+    EXPECT_TRUE(idsByCode[11].contains("default")) << w.id;
+    for (int code : w.codes) EXPECT_TRUE(idsByCode.contains(code)) << w.id << " lacks option " << code;
+    for (const auto& room : idsByCode[1025]) EXPECT_TRUE(idsByCode[11].contains(room)) << w.id << ": room " << room;
+  }
+}
+
 TEST_F(SampleContentTest, ModelsAreCompleteBinaryGltf) {
   const std::vector<Model> models = Models();
   ASSERT_EQ(models.size(), 4u);

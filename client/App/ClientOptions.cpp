@@ -4,6 +4,7 @@
 #include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Scenes/Area/AreaVoice.h"
+#include "App/Scenes/Title/TitleScenePresenter.h"
 #include "App/Startup/DataDirectoryCheck.h"
 #include "App/Startup/StartupSteps.h"
 #include "Base/HVException.h"
@@ -16,6 +17,7 @@
 #include "engine/Core/FrameLoop.h"
 #include "engine/Text/Unicode.h"
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstdlib>
@@ -53,6 +55,9 @@ std::string ClientOptions::Usage() {
          "  --wear-item ADDRESS  then put on this item (common::item::Item::ID)\n"
          "  --trace-players      log where each player is five times a second, and what each wears\n"
          "  --join-voice         once present in each area, join its voice channel\n"
+         "  --world ID           enter this world after the title instead of the first world or\n"
+         "                       the tutorial (the development server's: novim-skyland,\n"
+         "                       novim-bomb, novim-run, novim-sheep)\n"
          "exit status:\n"
          "  0  normal end (with --frames: start-up reached the world entry)\n"
          "  2  bad option\n"
@@ -180,6 +185,17 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
       o.tracePlayers = true;
     } else if (a == "--join-voice") {
       o.joinVoice = true;
+    } else if (a == "--world") {
+      auto v = value("--world");
+      if (!v) return std::nullopt;
+      const bool plain = !v->empty() && v->size() <= 64 && std::all_of(v->begin(), v->end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+      });
+      if (!plain) {
+        error = "option --world needs a world id (a-z, 0-9, '-', '_'), not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.world = *v;
     } else if (a == "--log-level") {
       auto v = value("--log-level");
       if (!v) return std::nullopt;
@@ -287,6 +303,7 @@ int RunClient(const ClientOptions& options) {
     script->trace = options.tracePlayers;
   }
   ServiceLocator::Get<AreaVoiceScript>()->join = options.joinVoice;
+  ServiceLocator::Get<FirstWorldScript>()->areaName = options.world;
   // SIGINT and SIGTERM quit at the next frame, through the app's own quit.
   stopSignal = 0;
   std::signal(SIGINT, OnStopSignal);

@@ -35,6 +35,8 @@ struct ClientOptions {
   bool tracePlayers = false;
   // Joins each area's voice channel once present, as the HUD's join button does.
   bool joinVoice = false;
+  // The world the title enters instead of the first world or the tutorial.
+  std::string world;
 
   // Parses argv (without the program name). On a bad option returns nullopt and
   // sets error to a message for the user.

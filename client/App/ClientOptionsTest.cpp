@@ -13,7 +13,8 @@ using hv::ClientOptions;
 TEST(ClientOptionsTest, ParsesEveryOption) {
   std::string error;
   auto o = ClientOptions::Parse({"--data-dir", "/tmp/x", "--cache-dir", "/tmp/c", "--frames", "12", "--log-level",
-                                 "warning", "--auto-tap", "--user-name", "ミカ", "--chat", "hi", "--chat", "there"},
+                                 "warning", "--auto-tap", "--user-name", "ミカ", "--chat", "hi", "--chat", "there",
+                                 "--world", "novim-bomb"},
                                 error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->autoTap);
@@ -26,6 +27,7 @@ TEST(ClientOptionsTest, ParsesEveryOption) {
   EXPECT_FALSE(o->window);
   EXPECT_FALSE(o->capture);
   EXPECT_FALSE(o->audio);
+  EXPECT_EQ(o->world, "novim-bomb");
 }
 
 TEST(ClientOptionsTest, TheLocalPlayersScriptReadsItsStepsAndClothes) {
@@ -110,6 +112,8 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
       {{"--wear-skin", "common::item::Item::item-sample_hat"},
        "option --wear-skin needs an address common::skin::Skin::ID, not 'common::item::Item::item-sample_hat'"},
       {{"--wear-item", "../../etc"}, "option --wear-item needs an address common::item::Item::ID, not '../../etc'"},
+      {{"--world", "../novim-bomb"}, "option --world needs a world id (a-z, 0-9, '-', '_'), not '../novim-bomb'"},
+      {{"--world", ""}, "option --world needs a world id (a-z, 0-9, '-', '_'), not ''"},
   };
   for (auto& c : cases) {
     std::string error;

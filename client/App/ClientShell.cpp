@@ -2,6 +2,7 @@
 
 #include "AV/AVServiceBindings.h"
 #include "App/BuiltInDialogs.h"
+#include "Core/Game/Templates/CustomGameTemplates.h"
 #include "App/Debug/WorldDebugService.h"
 #include "App/Scenes/Area/AreaScene.h"
 #include "App/Scenes/Bootstrap/BootstrapScenePresenter.h"
@@ -81,6 +82,7 @@ void ClientShell::RegisterScenes() {
   engine::AudioAssets::RegisterLoaders(assets);
   RegisterMasterDataAssetLoaders(assets);
   RegisterBuiltInDialogs(assets);
+  RegisterCustomGameTemplates(assets);
   // No sprite atlases ship with this build yet: empty ones let the framework's title
   // phase preload its two.
   for (const char* address : {GFAddressRegistryService::DialogAtlasAddress, GFAddressRegistryService::LocaleAtlasAddress}) {

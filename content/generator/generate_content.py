@@ -794,6 +794,67 @@ def tutorial_area(out_dir):
 
 WORLD_NODES.extend(tutorial_area(None))
 
+
+# --- The lobby games' worlds: one small arena each, named as the custom-game host knows
+# its areas. A matching area's id is its room number; the spawn point of the same
+# number is where a match of that room starts. Every world's rules name "raid-battle"
+# (the development server's world information), which turns its custom games on.
+
+def lobby_nodes(extra):
+    return [
+        ("Ground", "grass", (0, -0.5, 0), (16, 0.5, 16), [SOLID, entry(DEFAULT)]),
+        ("SpawnPoint_Default", None, (0, 0.05, 10), (1, 1, 1), [entry(SPAWN, id="default")]),
+    ] + extra
+
+
+LOBBY_WORLDS = {
+    "novim-bomb": lobby_nodes([
+        ("Area_Matching_1", "trigger", (-5, 0.5, 6), (2, 0.5, 2), [entry(MATCHING_AREA, id="1")]),
+        ("Area_Matching_2", "trigger", (5, 0.5, 6), (2, 0.5, 2), [entry(MATCHING_AREA, id="2")]),
+        ("SpawnPoint_1", None, (-8, 0.05, -8), (1, 1, 1), [entry(SPAWN, id="1")]),
+        ("SpawnPoint_2", None, (8, 0.05, -8), (1, 1, 1), [entry(SPAWN, id="2")]),
+        ("Zone_Fall", "trigger", (0, -4, 0), (30, 1, 30), [entry(RAID_KILL_ZONE, power=100.0)]),
+    ]),
+    "novim-run": lobby_nodes([
+        ("Area_Matching_1", "trigger", (0, 0.5, 6), (2, 0.5, 2), [entry(MATCHING_AREA, id="1")]),
+        ("SpawnPoint_1", None, (0, 0.05, -12), (1, 1, 1), [entry(SPAWN, id="1")]),
+        ("Run_Start", "glow", (0, 0.1, -10), (3, 0.1, 0.5), [entry(NOVIM_RUN_DETECTOR, type="start")]),
+        ("Run_Goal", "glow", (0, 0.1, 12), (3, 0.1, 0.5), [entry(NOVIM_RUN_DETECTOR, type="goal")]),
+    ]),
+    "novim-sheep": lobby_nodes([
+        ("SheepSpawn_1", None, (-6, 0.1, 0), (1, 1, 1), [entry(SHEEP_SPAWN_POINT, id="1")]),
+        ("Shop_Start", "wood", (6, 0.5, -6), (0.6, 0.5, 0.4), [entry(SHEEP_SHOP, type="start")]),
+        ("Shop_End", "wood", (6, 0.5, 6), (0.6, 0.5, 0.4), [entry(SHEEP_SHOP, type="end")]),
+        ("Pen_1", "trigger", (-8, 0.1, -8), (2, 1, 2), [entry(SHEEP_AREA, id="1")]),
+        ("Pen_2", "trigger", (8, 0.1, -8), (2, 1, 2), [entry(SHEEP_AREA, id="2")]),
+    ]),
+}
+
+
+def lobby_worlds(out_dir):
+    for world_id, nodes in LOBBY_WORLDS.items():
+        world = out_dir / "worlds" / world_id
+        model = world / "models" / (world_id + ".glb")
+        model.parent.mkdir(parents=True, exist_ok=True)
+        scene_name = "".join(part.capitalize() for part in world_id.split("-"))
+        model.write_bytes(build_glb(scene_name, nodes, WORLD_MATERIALS))
+        (world / "images").mkdir(parents=True, exist_ok=True)
+        (world / "images" / "keyvisual.png").write_bytes(png_bytes(32, 18, lambda x, y: (200, 120 + y * 4, 90)))
+        master = world / "master"
+        field = {"field": {"base_model": "models/" + world_id + ".glb", "sub_models": [],
+                           "background": {"type": "color", "value": "#C8A078"}},
+                 "last_update": 1766793600}
+        environments = [
+            {"name": "noon", "type": "ambient-color", "data": {"color": [250, 240, 220], "intensity": 1.0}},
+            {"name": "gravity", "type": "gravity", "data": {"strength": 9.81}},
+        ]
+        write_text(master / "field.json", json.dumps(field, indent=2) + "\n")
+        write_text(master / "environment.json",
+                   json.dumps({"current": {"environments": environments}, "origin": {"environments": environments}},
+                              indent=2) + "\n")
+        write_text(master / "screen.json", json.dumps({"current": {"screens": []}, "origin": {"screens": []}}) + "\n")
+        write_text(master / "field_option.json", json.dumps({"info_list": []}) + "\n")
+
 # --- end of the world's binary files ---
 
 
@@ -849,6 +910,7 @@ def main(argv):
     write_avatars(out_dir)
     write_skybox_catalog(out_dir)
     tutorial_area(out_dir)
+    lobby_worlds(out_dir)
     return 0
 
 

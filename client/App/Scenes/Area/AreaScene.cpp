@@ -14,6 +14,7 @@
 #include "Core/Area/PlayerCameraRigAdapter.h"
 #include "Core/Area/PlayerSpawner.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
+#include "Core/Game/CustomGameHandler.h"
 #include "Core/LifetimeScopes/Area/AreaLifetimeScopes.h"
 #include "Core/LifetimeScopes/Player/LocalPlayerLifetimeScope.h"
 #include "Core/LifetimeScopes/Player/OnlinePlayerTemplate.h"
@@ -472,6 +473,16 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   AddPlayerScript(root, player, builder, rig, users, *channel);
   AddHudLifetimeScope(hud);
   AddAreaVoice(hud, player, *channel);
+
+  // The area's custom games, made from their templates once the host starts; under the
+  // root, so that each game's scope finds the area's scope as its parent.
+  auto* games = engine::SceneObject::Create("CustomGameHandler", root)->AddComponent<CustomGameHandler>();
+  games->SetInGameUICamera(cameraObject->GetComponent<engine::Camera>());
+  games->SetAreaImporter(importer);
+  games->SetInGameUIController(hud->GetComponent<InGameUIController>());
+  games->SetPlayerSpawner(spawner);
+  games->SetBaseFreeLook(rig);
+  games->SetBaseUI(hud);
 
   if (sceneName == "Tutorial") {
     auto* tutorial = engine::SceneObject::Create("Tutorial", root);

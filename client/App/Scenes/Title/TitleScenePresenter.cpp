@@ -143,7 +143,11 @@ engine::Task<bool> TitleScenePresenter::TryLoadAsync() {
     bool tutorialDone = detail && detail->has_functions() && detail->functions().has_tutorial() &&
                         detail->functions().tutorial().completedids_size() > 0;
     // The entry replaces this scene: its wait then ends with the title, the entry goes on.
-    if (tutorialDone) {
+    const std::string chosen = ServiceLocator::Get<FirstWorldScript>()->areaName;
+    if (!chosen.empty()) {
+      auto loading = TitleModel::LoadAreaAsync(chosen);
+      co_await loading;
+    } else if (tutorialDone) {
       auto loading = TitleModel::LoadAreaAsync(std::string(Address::DefaultAreaName));
       co_await loading;
     } else {

@@ -17,6 +17,7 @@
 // Main thread only.
 
 #include "App/Scenes/Title/TitleSceneView.h"
+#include "Base/ServiceLocator.h"
 #include "App/Services/MaintenanceHandler.h"
 #include "View/Scenes/SceneBase.h"
 
@@ -26,10 +27,18 @@
 #include "engine/Scene/Ref.h"
 
 #include <memory>
+#include <string>
 
 namespace hv {
 
 class TitleModel;
+
+// The world the command line asks the title to enter (hv-client --world): entered in
+// place of the first world or the tutorial; empty for the usual entry.
+class FirstWorldScript final : public Service<FirstWorldScript> {
+ public:
+  std::string areaName;
+};
 
 class TitleScenePresenter : public SceneBase, public engine::Injectable {
  public:

@@ -20,23 +20,6 @@
 
 namespace hv {
 
-namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-std::optional<uint32_t> ParseUid(std::string_view text) {
-  uint32_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-  return value;
-}
-
-}  // namespace
 
 /* SET-UP */
 
@@ -160,19 +143,6 @@ engine::Task<void> MatchingGamePresenterBase::SendInfoRequest() {
 
 /* RECEIVING */
 
-std::optional<WSMatchingType> MatchingGamePresenterBase::ParseMatchingType(std::string_view wireType) {
-  static constexpr std::array kKinds = {
-      WSMatchingType::GroupMatchingJoin, WSMatchingType::GroupMatchingLeave, WSMatchingType::GroupMatchingInfo,
-      WSMatchingType::GroupMatchingMsg,  WSMatchingType::RoomMatchingJoin,   WSMatchingType::RoomMatchingLeave,
-      WSMatchingType::RoomMatchingInfo,  WSMatchingType::RoomMatchingMsg,    WSMatchingType::RoomMatchingJoined,
-  };
-  const std::string name = StringExtension::KebabToPascalCase(wireType);
-  for (WSMatchingType kind : kKinds) {
-    if (EqualsIgnoringCase(name, MemberName(kind))) return kind;
-  }
-  return std::nullopt;
-}
-
 void MatchingGamePresenterBase::OnReceiveGroupMatching(const GroupMatchingData::Data& data) {
   isReceivedMatching = true;
   if (currentGroupID.empty()) return;
@@ -195,16 +165,6 @@ void MatchingGamePresenterBase::OnReceiveRoomMatching(const RoomMatchingData::Da
   } else if (*kind == WSMatchingType::RoomMatchingMsg) {
     OnReceiveMsg(data.json, data.sender_uid);
   }
-}
-
-std::optional<uint32_t> MatchingGamePresenterBase::LowestUid(const std::vector<std::string>& members) {
-  std::optional<uint32_t> lowest;
-  for (const std::string& member : members) {
-    const std::optional<uint32_t> uid = ParseUid(member);
-    if (!uid) return std::nullopt;
-    if (!lowest || *uid < *lowest) lowest = uid;
-  }
-  return lowest;
 }
 
 engine::Task<void> MatchingGamePresenterBase::OnReceiveGroupInfo(GroupMatchingData::Data data) {
@@ -269,16 +229,6 @@ void MatchingGamePresenterBase::OnReceiveMsg(const std::string& json, uint32_t s
     default:
       engine::Debug::LogWarning("Unknown message type received.");
       break;
-  }
-}
-
-std::string MatchingGamePresenterBase::WriteWSData(const WSData& data) { return engine::RecordJson::ToJson(data); }
-
-std::optional<MatchingGamePresenterBase::WSData> MatchingGamePresenterBase::ReadWSData(std::string_view json) {
-  try {
-    return engine::RecordJson::FromJson<WSData>(std::string(json));
-  } catch (const std::exception&) {
-    return std::nullopt;
   }
 }
 

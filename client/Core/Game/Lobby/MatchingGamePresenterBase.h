@@ -22,6 +22,7 @@
 #include "Core/Data/User/UserData.h"
 #include "Core/Data/Socket/WSMatchingType.h"
 #include "Core/Game/CustomGameBase.h"
+#include "Core/Game/Lobby/LobbyMessages.h"
 #include "Core/Game/Lobby/MatchingChannel.h"
 #include "Core/Game/Lobby/MatchingGameViewBase.h"
 #include "Core/Gimmick/Contracts/ICharacterActor.h"
@@ -46,14 +47,9 @@ namespace hv {
 class MatchingGamePresenterBase : public CustomGameBase, public engine::Injectable {
  public:
   enum class MatchingType : int32_t { Group = 0, Room = 1 };
-  enum class WSType : int32_t { Waiting = 0, Start = 1, End = 2 };
-
+  using WSType = LobbyMessageType;
   // The lobby message, the json of a group-matching message.
-  struct WSData {
-    WSType type = WSType::Waiting;
-    int32_t count = 0;
-    std::string groupID;
-  };
+  using WSData = LobbyMessage;
 
   static constexpr std::string_view MatchingGroupIDFormat = "matching-{0}-{1}";
   static constexpr std::string_view MatchingGroupPrefix = "matching-";
@@ -113,13 +109,12 @@ class MatchingGamePresenterBase : public CustomGameBase, public engine::Injectab
   bool IsWaitingTimerRunning() const { return waitingTimerRunning_; }
   IMatchingChannel* Channel() const { return channel_.get(); }
 
-  // The json of a lobby message; none when the text is not one.
-  static std::string WriteWSData(const WSData& data);
-  static std::optional<WSData> ReadWSData(std::string_view json);
-  // The matching kind of a wire text ("group-matching-info"), ignoring case; none when it names none.
-  static std::optional<WSMatchingType> ParseMatchingType(std::string_view wireType);
-  // The smallest member uid; none when there is no member or one is not a uid.
-  static std::optional<uint32_t> LowestUid(const std::vector<std::string>& members);
+  static std::string WriteWSData(const WSData& data) { return WriteLobbyMessage(data); }
+  static std::optional<WSData> ReadWSData(std::string_view json) { return ReadLobbyMessage(json); }
+  static std::optional<WSMatchingType> ParseMatchingType(std::string_view wireType) {
+    return hv::ParseMatchingType(wireType);
+  }
+  static std::optional<uint32_t> LowestUid(const std::vector<std::string>& members) { return hv::LowestUid(members); }
 
  protected:
   engine::Ref<MatchingGameViewBase> matchingGameView;
@@ -155,7 +150,5 @@ class MatchingGamePresenterBase : public CustomGameBase, public engine::Injectab
   bool waitingTimerRunning_ = false;
   std::shared_ptr<const IReaderUserData> localUser_;
 };
-
-HV_RECORD(MatchingGamePresenterBase::WSData, type, count, groupID)
 
 }  // namespace hv

@@ -1,0 +1,19 @@
+#pragma once
+// The custom games' templates built in code, registered with the asset registry at
+// the addresses the custom-game host asks for ("CustomGame/{game id}.template"): the
+// battle royal and the death race with their lobby views; the games not built yet
+// ("novim-craft", "raid-battle", "quarry-knights") as empty roots, so that an area's
+// sequence of games goes on past them.
+//
+//   hv::RegisterCustomGameTemplates(engine::AssetRegistry::Instance());   // at start-up
+//
+// Each template's root carries its presenter and view and, last, a GameLifetimeScope
+// that injects it from the area scene's scope. Main thread only.
+
+#include "engine/Assets/AssetRegistry.h"
+
+namespace hv {
+
+void RegisterCustomGameTemplates(engine::AssetRegistry& registry);
+
+}  // namespace hv
