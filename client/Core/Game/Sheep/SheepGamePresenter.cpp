@@ -18,6 +18,7 @@
 #include "engine/Core/Debug.h"
 #include "engine/Physics/RigidBody.h"
 #include "engine/Reactive/Operators.h"
+#include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
 
 namespace hv {
@@ -58,6 +59,11 @@ uint32_t SheepGamePresenter::SeedOf(const std::string& roomId) {
 void SheepGamePresenter::Setup() { SetupAsync().Forget(); }
 
 engine::Task<void> SheepGamePresenter::SetupAsync() {
+  // The avatar and the remote players live in scopes beside the game's: taken from the
+  // scene when nobody handed them over.
+  auto& scenes = engine::SceneManager::Instance();
+  if (!localPlayerCustomize) localPlayerCustomize = engine::Ref<LocalPlayerCustomize>(scenes.FindFirstObjectByType<LocalPlayerCustomize>(true));
+  if (!onlineUsersManager) onlineUsersManager = engine::Ref<OnlineUsersManager>(scenes.FindFirstObjectByType<OnlineUsersManager>(true));
   SheepWSPresenter* ws = wsPresenter.Get();
   if (ws == nullptr) {
     engine::Debug::LogError("{}: no room presenter: the sheep game stays off", object().name());
