@@ -184,7 +184,8 @@ engine::Task<void> SheepGamePresenter::SetupAsync() {
 }
 
 void SheepGamePresenter::OnDestroy() {
-  if (carrying_) SetCarrying(false);
+  // The player's jumps and run speed are the world's again, carried or not.
+  SetCarrying(false);
   CustomGameBase::OnDestroy();
 }
 
