@@ -798,7 +798,12 @@ WORLD_NODES.extend(tutorial_area(None))
 # --- The lobby games' worlds: one small arena each, named as the custom-game host knows
 # its areas. A matching area's id is its room number; the spawn point of the same
 # number is where a match of that room starts. Every world's rules name "raid-battle"
-# (the development server's world information), which turns its custom games on.
+# (the development server's world information), which turns its custom games on. The
+# first matching area lies straight ahead of the default spawn point.
+
+# The volume of a trigger gimmick: the importer makes the box collider a trigger.
+TRIGGER_BOX = entry(COLLIDER, type="box", player=True, camera=False)
+
 
 def lobby_nodes(extra):
     return [
@@ -809,17 +814,17 @@ def lobby_nodes(extra):
 
 LOBBY_WORLDS = {
     "novim-bomb": lobby_nodes([
-        ("Area_Matching_1", "trigger", (-5, 0.5, 6), (2, 0.5, 2), [entry(MATCHING_AREA, id="1")]),
-        ("Area_Matching_2", "trigger", (5, 0.5, 6), (2, 0.5, 2), [entry(MATCHING_AREA, id="2")]),
+        ("Area_Matching_1", "trigger", (0, 0.5, 5), (2, 0.5, 2), [entry(MATCHING_AREA, id="1"), TRIGGER_BOX]),
+        ("Area_Matching_2", "trigger", (6, 0.5, 5), (2, 0.5, 2), [entry(MATCHING_AREA, id="2"), TRIGGER_BOX]),
         ("SpawnPoint_1", None, (-8, 0.05, -8), (1, 1, 1), [entry(SPAWN, id="1")]),
         ("SpawnPoint_2", None, (8, 0.05, -8), (1, 1, 1), [entry(SPAWN, id="2")]),
         ("Zone_Fall", "trigger", (0, -4, 0), (30, 1, 30), [entry(RAID_KILL_ZONE, power=100.0)]),
     ]),
     "novim-run": lobby_nodes([
-        ("Area_Matching_1", "trigger", (0, 0.5, 6), (2, 0.5, 2), [entry(MATCHING_AREA, id="1")]),
+        ("Area_Matching_1", "trigger", (0, 0.5, 6), (2, 0.5, 2), [entry(MATCHING_AREA, id="1"), TRIGGER_BOX]),
         ("SpawnPoint_1", None, (0, 0.05, -12), (1, 1, 1), [entry(SPAWN, id="1")]),
-        ("Run_Start", "glow", (0, 0.1, -10), (3, 0.1, 0.5), [entry(NOVIM_RUN_DETECTOR, type="start")]),
-        ("Run_Goal", "glow", (0, 0.1, 12), (3, 0.1, 0.5), [entry(NOVIM_RUN_DETECTOR, type="goal")]),
+        ("Run_Start", "glow", (0, 0.1, -10), (3, 0.1, 0.5), [entry(NOVIM_RUN_DETECTOR, type="start"), TRIGGER_BOX]),
+        ("Run_Goal", "glow", (0, 0.1, 12), (3, 0.1, 0.5), [entry(NOVIM_RUN_DETECTOR, type="goal"), TRIGGER_BOX]),
     ]),
     "novim-sheep": lobby_nodes([
         # Each slot's sheep appear in its pen and its player beside it.
@@ -829,8 +834,8 @@ LOBBY_WORLDS = {
         ("SpawnPoint_2", None, (5, 0.05, -5), (1, 1, 1), [entry(SPAWN, id="2")]),
         ("Shop_Start", "wood", (6, 0.5, -6), (0.6, 0.5, 0.4), [entry(SHEEP_SHOP, type="start")]),
         ("Shop_End", "wood", (6, 0.5, 6), (0.6, 0.5, 0.4), [entry(SHEEP_SHOP, type="end")]),
-        ("Pen_1", "trigger", (-8, 0.1, -8), (2, 1, 2), [entry(SHEEP_AREA, id="1")]),
-        ("Pen_2", "trigger", (8, 0.1, -8), (2, 1, 2), [entry(SHEEP_AREA, id="2")]),
+        ("Pen_1", "trigger", (-8, 0.1, -8), (2, 1, 2), [entry(SHEEP_AREA, id="1"), TRIGGER_BOX]),
+        ("Pen_2", "trigger", (8, 0.1, -8), (2, 1, 2), [entry(SHEEP_AREA, id="2"), TRIGGER_BOX]),
     ]),
 }
 

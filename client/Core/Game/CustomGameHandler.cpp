@@ -5,6 +5,7 @@
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
 
 #include <algorithm>
 #include <memory>
@@ -109,6 +110,7 @@ engine::Task<void> CustomGameHandler::LoadCustomGameAsync(CustomRuleData data) {
   param->BaseUI = baseUI_;
   param->AudioPlayer = audioPlayer_;
   games_.emplace_back(instance);
+  engine::Debug::Log("custom games: {} created", *data.game_id);
   for (CustomGameBase* game : instance->GetComponents<CustomGameBase>()) {
     game->SetParam(param);
     game->Setup();

@@ -1,12 +1,12 @@
 #pragma once
-// GameLifetimeScope: the dependency scope of a custom game's template. Its parent is the
-// area scene's scope (the host is a child of the area's root), so the game's presenters
-// receive the scene's room channel and local character; the drag detector and the audio
-// player that lie in the template's own hierarchy are registered here when present.
-// Added last to the template's root, it builds at once and injects the root's tree.
+// GameLifetimeScope: the custom-game host's dependency scope, on the host's object,
+// below the area scene's scope. It makes the drag detector and the audio player of its
+// own hierarchy available to the games (each registered when present); the games'
+// roots carry scopes of their own below it, which take everything else from the area
+// scene's scope (MatchingGameLifetimeScope).
 //
-//   root->AddComponent<hv::BattleRoyalPresenter>();   // ... the template's parts
-//   root->AddComponent<hv::GameLifetimeScope>();      // last
+//   auto* host = hostObject->AddComponent<hv::CustomGameHandler>();
+//   hostObject->AddComponent<hv::GameLifetimeScope>();   // after the area scene's scope
 //
 // Main thread only.
 
@@ -20,10 +20,6 @@ namespace hv {
 
 class GameLifetimeScope : public engine::LifetimeScope {
  protected:
-  void OnCreate() override {
-    AddInjectedObject(&object());
-    engine::LifetimeScope::OnCreate();
-  }
   void Configure(engine::ScopeBuilder& builder) override {
     if (object().GetComponentInChildren<DragDetector>(true)) builder.AddComponentFound<DragDetector>();
     if (object().GetComponentInChildren<AudioPlayer>(true)) builder.AddComponentFound<AudioPlayer>();

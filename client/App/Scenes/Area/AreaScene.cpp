@@ -15,6 +15,7 @@
 #include "Core/Area/PlayerSpawner.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
 #include "Core/Game/CustomGameHandler.h"
+#include "Core/Game/GameLifetimeScope.h"
 #include "Core/LifetimeScopes/Area/AreaLifetimeScopes.h"
 #include "Core/LifetimeScopes/Player/LocalPlayerLifetimeScope.h"
 #include "Core/LifetimeScopes/Player/OnlinePlayerTemplate.h"
@@ -476,13 +477,15 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
   // The area's custom games, made from their templates once the host starts; under the
   // root, so that each game's scope finds the area's scope as its parent.
-  auto* games = engine::SceneObject::Create("CustomGameHandler", root)->AddComponent<CustomGameHandler>();
+  auto* gamesObject = engine::SceneObject::Create("CustomGameHandler", root);
+  auto* games = gamesObject->AddComponent<CustomGameHandler>();
   games->SetInGameUICamera(cameraObject->GetComponent<engine::Camera>());
   games->SetAreaImporter(importer);
   games->SetInGameUIController(hud->GetComponent<InGameUIController>());
   games->SetPlayerSpawner(spawner);
   games->SetBaseFreeLook(rig);
   games->SetBaseUI(hud);
+  gamesObject->AddComponent<GameLifetimeScope>();
 
   if (sceneName == "Tutorial") {
     auto* tutorial = engine::SceneObject::Create("Tutorial", root);

@@ -144,7 +144,10 @@ struct Player {
 
 class BattleRoyalEndToEndTest : public testing::RoomChannelFixture {
  protected:
-  static constexpr uint32_t kOwnUid = 3001;
+  // The own player's uid is the highest: it is a guest that the host's frames steer
+  // through the client's own channel, by the server's stamp.
+  static constexpr uint32_t kOwnUid = 3003;
+  static constexpr uint32_t kHostUid = 3001;
 
   BattleRoyalEndToEndTest() : RoomChannelFixture(hv::BindCoreServices) {}
   void TearDown() override {
@@ -244,8 +247,8 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheLowestUidHostsTheLastOneWins
   ASSERT_TRUE(RunFor(1.0, [&] { return gamesMade == 1 && othersMade == 2; }));
 
   for (uint32_t i = 1; i < 3; ++i) {
-    players[i].user->SetUID(kOwnUid + i);
-    players[i].socket = Join("Player" + std::to_string(i), kOwnUid + i);
+    players[i].user->SetUID(kHostUid + i - 1);
+    players[i].socket = Join("Player" + std::to_string(i), kHostUid + i - 1);
     players[i].spawner = engine::SceneObject::Create("Spawner")->AddComponent<Spawner>();
     auto* p = BuildGame<OtherDeviceBattleRoyal>(nullptr, players[i].socket, players[i]);
     auto param = std::make_shared<CustomGameBase::Param>();
@@ -257,8 +260,8 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheLowestUidHostsTheLastOneWins
 
   for (auto& p : players) p.presenter->OnEnterMatchingArea(1);
   ASSERT_TRUE(RunFor(3.0, [&] { return All([](auto& p) { return p.Members().size() == 3; }); }));
-  EXPECT_TRUE(players[0].presenter->IsHost());
-  EXPECT_FALSE(players[1].presenter->IsHost());
+  EXPECT_TRUE(players[1].presenter->IsHost()) << "the lowest uid";
+  EXPECT_FALSE(players[0].presenter->IsHost());
   EXPECT_FALSE(players[2].presenter->IsHost());
 
   // A member that is not host says that it waited long and that the match starts now.
@@ -279,7 +282,7 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheLowestUidHostsTheLastOneWins
   rogue->SendRaw("group-matching", "group-matching-leave", "matching-battle_Royal-1", "").Forget();
 
   ASSERT_TRUE(RunFor(40.0, [&] { return All([](auto& p) { return p.IsGameStarted(); }); }));
-  const std::string match = players[0].presenter->CurrentGroupID();
+  const std::string match = players[1].presenter->CurrentGroupID();
   EXPECT_EQ(match.size(), 36u);
   double first = 1e9, last = -1e9;
   for (auto& p : players) {

@@ -62,6 +62,7 @@ engine::Task<void> MatchingGamePresenterBase::StartMatchingAreas() {
       },
       DestroyToken());
   co_await complete;
+  engine::Debug::LogDebug("lobby: {} matching areas", ServiceLocator::Get<GimmickService>()->GetGimmickList<MatchingArea>().size());
   for (MatchingArea* area : ServiceLocator::Get<GimmickService>()->GetGimmickList<MatchingArea>()) {
     area->OnEnter().Subscribe([this](int32_t number) { OnEnterMatchingArea(number); }).AddTo(this);
     area->OnExit().Subscribe([this](int32_t number) { OnExitMatchingArea(number); }).AddTo(this);
@@ -69,6 +70,7 @@ engine::Task<void> MatchingGamePresenterBase::StartMatchingAreas() {
 }
 
 void MatchingGamePresenterBase::OnEnterMatchingArea(int32_t roomNumber) {
+  engine::Debug::LogDebug("lobby: entered matching area {}", roomNumber);
   if (roomNumber == currentMatchingGroupNumber) return;
   currentMatchingGroupNumber = roomNumber;
   waitingTime = 0;
@@ -149,7 +151,13 @@ void MatchingGamePresenterBase::OnReceiveGroupMatching(const GroupMatchingData::
   if (!IsMatchingRoom() && !isGameReady) return;
   const std::optional<WSMatchingType> kind = ParseMatchingType(data.type);
   if (!kind) return;
-  if (*kind == WSMatchingType::GroupMatchingInfo) {
+  // The server tells every member of a group the new member list when someone joins or
+  // leaves it: taken as group information at once (for this group only: the answer to
+  // an earlier group's leave may arrive after the next join), so that the members of a
+  // match see it gather in the same frame rather than at their next request.
+  const bool membership = (*kind == WSMatchingType::GroupMatchingJoin || *kind == WSMatchingType::GroupMatchingLeave) &&
+                          data.group_id == currentGroupID;
+  if (*kind == WSMatchingType::GroupMatchingInfo || membership) {
     OnReceiveGroupInfo(data).Forget();
   } else if (*kind == WSMatchingType::GroupMatchingMsg) {
     OnReceiveMsg(data.json, data.sender_uid);
@@ -280,6 +288,7 @@ engine::Task<void> MatchingGamePresenterBase::StartGame(std::string battleGroupI
   co_await move;
   isGameStarted = true;
   if (auto* view = matchingGameView.Get()) view->UpdateWaitingTime(-1);
+  engine::Debug::Log("lobby: the match of group {} started with {} members", currentGroupID, members.size());
 }
 
 engine::Task<void> MatchingGamePresenterBase::SendStartMessage(std::string newRoomID) {

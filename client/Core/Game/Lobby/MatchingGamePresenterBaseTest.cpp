@@ -196,6 +196,20 @@ TEST_F(MatchingGamePresenterBaseTest, GroupMessagesAreIgnoredOutsideAGroup) {
   EXPECT_FALSE(lobby->IsGameReady());
 }
 
+TEST_F(MatchingGamePresenterBaseTest, TheServersMembershipNewsOfTheCurrentGroupOnlyUpdatesTheMembers) {
+  TestLobby* lobby = MakeLobby(205);
+  Enter(lobby, 6, {"205"});
+  Of(lobby).infoMembers.reset();
+  Of(lobby).DeliverGroup("group-matching-join", {"17", "205"}, "", 17, "matching-test-6");
+  EXPECT_EQ(lobby->Members(), (std::vector<std::string>{"17", "205"}));
+  Of(lobby).DeliverGroup("group-matching-leave", {"9"}, "", 205, "matching-test-5");  // an earlier group's news
+  EXPECT_EQ(lobby->Members(), (std::vector<std::string>{"17", "205"}));
+  Of(lobby).DeliverGroup("group-matching-leave", {"205"}, "", 17, "matching-test-6");
+  EXPECT_EQ(lobby->Members(), (std::vector<std::string>{"205"}));
+  EXPECT_TRUE(lobby->IsHost());
+  RunFrames(2);  // the sends of the role's change go out
+}
+
 TEST(MatchingWireTest, LobbyMessagesAndKindsReadAsThePeersWriteThem) {
   EXPECT_EQ(Msg(WSType::Start, 0, "g-1"), R"({"type":1,"count":0,"groupID":"g-1"})");
   EXPECT_FALSE(MatchingGamePresenterBase::ReadWSData("not json").has_value());

@@ -2,7 +2,7 @@
 
 #include "Core/Data/CustomRule/CustomRuleData.h"
 #include "Core/Game/CustomGameHandler.h"
-#include "Core/Game/GameLifetimeScope.h"
+#include "Core/Game/Lobby/MatchingGameLifetimeScope.h"
 #include "Core/Game/Sheep/SheepGamePresenter.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
@@ -83,7 +83,7 @@ engine::SceneObject* BuildSheepGame(engine::SceneObject* parent) {
   auto* presenter = root->AddComponent<SheepGamePresenter>();
   presenter->SetParts(view, shop, ws);
   presenter->SetSheepTemplates(MakeSheep, SheepTemplateRecord);
-  root->AddComponent<GameLifetimeScope>();
+  root->AddComponent<MatchingGameLifetimeScope>();
   return root;
 }
 

@@ -4,7 +4,7 @@
 #include "Core/Game/BattleRoyal/BattleRoyalPresenter.h"
 #include "Core/Game/CustomGameHandler.h"
 #include "Core/Game/DeathRace/DeathRacePresenter.h"
-#include "Core/Game/GameLifetimeScope.h"
+#include "Core/Game/Lobby/MatchingGameLifetimeScope.h"
 #include "Core/Game/Sheep/SheepGameTemplate.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
@@ -63,7 +63,7 @@ engine::SceneObject* BuildLobbyGame(engine::SceneObject* parent, std::string_vie
   auto* root = engine::SceneObject::Create(std::string(gameId), parent);
   View* view = BuildLobbyView<View>(root);
   root->AddComponent<Presenter>()->SetMatchingGameView(view);
-  root->AddComponent<GameLifetimeScope>();
+  root->AddComponent<MatchingGameLifetimeScope>();
   return root;
 }
 

@@ -7,8 +7,9 @@
 //
 //   hv::RegisterCustomGameTemplates(engine::AssetRegistry::Instance());   // at start-up
 //
-// Each template's root carries its presenter and view and, last, a GameLifetimeScope
-// that injects it from the area scene's scope. Main thread only.
+// Each lobby game's root carries its presenter and view and, last, a
+// MatchingGameLifetimeScope that injects them from the scopes above (the host's
+// GameLifetimeScope, the area scene's). Main thread only.
 
 #include "engine/Assets/AssetRegistry.h"
 
