@@ -514,6 +514,38 @@ TEST_F(RoomChannelTest, RoomMatchingFillsSlotsAndTellsEachPlayerItsOwn) {
   EXPECT_EQ(back["slot_number"], 0);
 }
 
+TEST_F(RoomChannelTest, ARoomMessageCarriesItsSendersStampAndSlotsAndStaysInItsMatchingRoom) {
+  auto a = Join(303, "world_1");
+  auto b = Join(101, "world_1");
+  auto outsider = Join(202, "world_1");  // in the world's room, in no matching room
+  auto request = [](const char* type, const char* hn, const char* json = "") {
+    return Frame("room-matching", "world_1", hn, Json{{"type", type}, {"group_id", ""}, {"json", json}}.dump());
+  };
+  auto data = [](const Json& frame) { return Json::parse(frame.value("data", "{}")); };
+  ASSERT_TRUE(a->Send(request("room-matching-join", "303")));
+  Next(*a);
+  ASSERT_TRUE(b->Send(request("room-matching-join", "101")));
+  Next(*a);
+  Next(*b);
+
+  // B claims to be A in the frame and in the payload: the stamp is B's, and the slots
+  // that come with it tell B's slot.
+  ASSERT_TRUE(b->Send(request("room-matching-msg", "303", R"({"uid":303,"slot_number":1})")));
+  Json msg = Next(*a);
+  EXPECT_EQ(msg.value("hn", ""), "101");
+  EXPECT_EQ(data(msg)["type"], "room-matching-msg");
+  EXPECT_EQ(data(msg)["json"], R"({"uid":303,"slot_number":1})");
+  EXPECT_EQ(data(msg)["players"][1]["player_id"], "101");
+  ExpectNothingPending(*b);
+
+  // A player of no matching room reaches nobody and hears nothing.
+  ASSERT_TRUE(outsider->Send(request("room-matching-msg", "303", R"({"uid":303})")));
+  ASSERT_TRUE(a->Send(request("room-matching-msg", "303", R"({"uid":303})")));
+  EXPECT_EQ(Next(*b).value("hn", ""), "303");
+  ExpectNothingPending(*a);
+  ExpectNothingPending(*outsider);
+}
+
 class RoomFloodTest : public RoomChannelTest {
  protected:
   void ConfigureServer(DevServerOptions& options) override {

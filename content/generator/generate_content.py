@@ -827,7 +827,11 @@ LOBBY_WORLDS = {
         ("Run_Goal", "glow", (0, 0.1, 12), (3, 0.1, 0.5), [entry(NOVIM_RUN_DETECTOR, type="goal"), TRIGGER_BOX]),
     ]),
     "novim-sheep": lobby_nodes([
-        ("SheepSpawn_1", None, (-6, 0.1, 0), (1, 1, 1), [entry(SHEEP_SPAWN_POINT, id="1")]),
+        # Each slot's sheep appear in its pen and its player beside it.
+        ("SheepSpawn_1", None, (-8, 0.6, -8), (1, 1, 1), [entry(SHEEP_SPAWN_POINT, id="1")]),
+        ("SheepSpawn_2", None, (8, 0.6, -8), (1, 1, 1), [entry(SHEEP_SPAWN_POINT, id="2")]),
+        ("SpawnPoint_1", None, (-5, 0.05, -5), (1, 1, 1), [entry(SPAWN, id="1")]),
+        ("SpawnPoint_2", None, (5, 0.05, -5), (1, 1, 1), [entry(SPAWN, id="2")]),
         ("Shop_Start", "wood", (6, 0.5, -6), (0.6, 0.5, 0.4), [entry(SHEEP_SHOP, type="start")]),
         ("Shop_End", "wood", (6, 0.5, 6), (0.6, 0.5, 0.4), [entry(SHEEP_SHOP, type="end")]),
         ("Pen_1", "trigger", (-8, 0.1, -8), (2, 1, 2), [entry(SHEEP_AREA, id="1"), TRIGGER_BOX]),

@@ -1,12 +1,15 @@
 #pragma once
 // What the world's game-area markers need of the mini-games: the app-wide "game is
 // active" flags of the kunai game and the raid battle (both true at start; their
-// presenters follow them), and the components that mark a raid minion and a sheep.
+// presenters follow them), the component that marks a raid minion, and the sheep
+// (SheepController.h).
 //
 //   hv::ServiceLocator::Get<hv::KunaiGameModel>()->SetGameActive(true);
 //   if (actor.ActorObject().GetComponent<hv::RaidBattleMinion>()) return;   // not warped
 //
 // Main thread only.
+
+#include "Core/Service/MiniGame/SheepController.h"
 
 #include "Base/ServiceLocator.h"
 
@@ -39,13 +42,6 @@ class RaidBattleModel : public Service<RaidBattleModel> {
 class RaidBattleMinion : public engine::Behaviour {
  public:
   HV_CLONEABLE(RaidBattleMinion)
-};
-
-// A sheep of the sheep game; sheep objects carry the tag "Sheep".
-class SheepController : public engine::Behaviour {
- public:
-  static constexpr const char* kTag = "Sheep";
-  HV_CLONEABLE(SheepController)
 };
 
 }  // namespace hv

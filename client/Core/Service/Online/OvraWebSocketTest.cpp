@@ -120,12 +120,14 @@ TEST_F(OvraWebSocketTest, MatchingRepliesReachTheirStreams) {
   socket_.HandleFrameText(
       R"({"action":"group-matching","room":"r","data":"{\"members\":[\"1\",\"2\"],\"type\":\"group-matching-info\",\"group_id\":\"g\",\"json\":\"\"}"})");
   socket_.HandleFrameText(
-      R"({"action":"room-matching","room":"r","data":"{\"type\":\"room-matching-joined\",\"success\":true,\"players\":[{\"slot_number\":1,\"player_id\":\"2\",\"is_occupied\":true}]}"})");
+      R"({"action":"room-matching","room":"r","hn":"2","data":"{\"type\":\"room-matching-joined\",\"success\":true,\"sender_uid\":7,\"players\":[{\"slot_number\":1,\"player_id\":\"2\",\"is_occupied\":true}]}"})");
   socket_.HandleFrameText(R"({"action":"room-matching","room":"r","data":"{\"success\":\"yes\"}"})");  // wrong kind
   ASSERT_EQ(groups.size(), 1u);
   EXPECT_EQ(groups[0].members, (std::vector<std::string>{"1", "2"}));
   ASSERT_EQ(rooms.size(), 1u);
   EXPECT_EQ(rooms[0].players.at(0).player_id, "2");
+  // The sender is the server's stamp, never a member of the data.
+  EXPECT_EQ(rooms[0].sender_uid, 2u);
 }
 
 // Frames without clock time, so that only the network and the socket's own time-outs move.
