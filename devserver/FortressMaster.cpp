@@ -215,4 +215,39 @@ int LevelForExp(int exp) {
   return level;
 }
 
+std::optional<std::string> SlotFacilityId(std::string_view modelId) {
+  for (const Json& slot : SampleMaster()["skylandObjects"]) {
+    if (slot.value("modelId", "") == modelId) return slot.value("facilityId", "");
+  }
+  return std::nullopt;
+}
+
+std::optional<FacilityStep> FacilityUpgradeStep(std::string_view modelId, int level) {
+  // The first matching row everywhere, as the client looks them up.
+  const Json* slot = nullptr;
+  for (const Json& row : SampleMaster()["skylandObjects"]) {
+    if (row.value("modelId", "") == modelId) {
+      slot = &row;
+      break;
+    }
+  }
+  if (slot == nullptr) return std::nullopt;
+  const std::string facilityId = slot->value("facilityId", "");
+  for (const Json& kind : SampleMaster()["facilities"]) {
+    if (kind.value("facilityId", "") != facilityId) continue;
+    for (const Json& row : kind["levels"]) {
+      if (row.value("level", 0) != level + 1) continue;
+      return FacilityStep{.facilityId = facilityId,
+                          .unlockLevel = slot->value("unlockLevel", 0),
+                          .upgradeNeedsUserLevel = row.value("upgradeNeedsUserLevel", 0),
+                          .upgradeCostType = row.value("upgradeCostType", ""),
+                          .upgradeCost = row.value("upgradeCost", 0),
+                          .upgradeTime = row.value("upgradeTime", 0),
+                          .upgradeExp = row.value("upgradeExp", 0)};
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 }  // namespace hv::devserver::fortress

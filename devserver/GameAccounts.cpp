@@ -146,6 +146,11 @@ void GameAccounts::AddUserDetailPart(UserDetailPart part) {
   detailParts_.push_back(std::move(part));
 }
 
+void GameAccounts::AddWorldInfoPart(WorldInfoPart part) {
+  std::lock_guard lock(mutex_);
+  worldInfoParts_.push_back(std::move(part));
+}
+
 void GameAccounts::MarkTutorialCompleted(std::int32_t userId, const std::string& tutorialId) {
   std::lock_guard lock(mutex_);
   Account* account = FindByUserId(userId);
@@ -229,6 +234,9 @@ Json GameAccounts::WorldInfo(const Json& data) {
     // Without a display distance the client draws no other player at all.
     answer["areaOptions"] = {
         {"capacity", 50}, {"nameboardLimit", 20}, {"avatarLimit", 30}, {"avatarDisplayDistance", 100}};
+    if (const Account* owner = FindAccount(data)) {
+      for (const WorldInfoPart& part : worldInfoParts_) part(owner->userId, answer);
+    }
     return answer;
   }
   return Failure("unknown world");
