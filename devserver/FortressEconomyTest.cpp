@@ -247,7 +247,7 @@ TEST_F(FortressEconomyTest, TheUserDetailCarriesTheEconomysShare) {
 /* FACILITIES */
 
 // Sample master: the castle (level 1 on a new account) goes to 2 for 300 gold at player
-// level 2, in 240 s, for 40 exp; the mill's empty slot builds for 50 gold; the tower's
+// level 1, in 240 s, for 40 exp; the mill's empty slot builds for 50 gold; the tower's
 // slot unlocks at level 10 and costs stone, which no wallet keeps.
 TEST_F(FortressEconomyTest, AFacilityUpgradeSharesTheWorkersTakesItsCostAndEndsByTheClockAcrossARestart) {
   Open();
@@ -290,7 +290,7 @@ TEST_F(FortressEconomyTest, FacilityUpgradesThatCannotStartChangeNothing) {
     const char* modelId;
     const char* note;
   };
-  for (const Refused& r : {Refused{"b", "skyland_castle", "player level 2 is needed"},
+  for (const Refused& r : {Refused{"b", "skyland_tower_01", "player level 10 is needed"},
                            Refused{"a", "skyland_tower_01", "player level 10 is needed"},
                            Refused{"a", "nowhere", "no such facility"},
                            Refused{"stranger", "skyland_castle", "not signed in"}}) {

@@ -1,6 +1,7 @@
 #include "devserver/FortressMaster.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 
@@ -104,17 +105,22 @@ Json FacilityLevel(int level, int needsUserLevel, const char* costType, int cost
           {"recoverCost", 5 * level}};
 }
 
-// Level rows by kind. The tower's first level asks for player level 3, but its slot
-// unlocks at 10, so 10 is what it needs; the watchtower has no level-0 row, so an
-// unbuilt slot of it shows nothing.
+// Level rows by kind. A new account's castle (level 1) can go to level 2 at once: the
+// tutorial asks the player to upgrade it. The tower's first level asks for player level
+// 3, but its slot unlocks at 10, so 10 is what it needs; the watchtower has no level-0
+// row, so an unbuilt slot of it shows nothing.
 Json Facilities() {
   auto kind = [](const char* id, const char* type, Json levels) {
+    // Each kind's rows name it by a language key of its own ("FACILITY_NAME_CASTLE").
+    std::string key = std::string("FACILITY_NAME_") + id;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
+    for (Json& row : levels) row["name"] = key;
     return Json{{"facilityId", id}, {"facilityType", type}, {"levels", std::move(levels)}};
   };
   return Json::array(
       {kind("Castle", "Castle",
             Json::array({FacilityLevel(0, 0, "gold", 0, 500, 60), FacilityLevel(1, 1, "gold", 100, 1000, 60),
-                         FacilityLevel(2, 2, "gold", 300, 1500, 90), FacilityLevel(3, 4, "gold", 900, 2200, 120)})),
+                         FacilityLevel(2, 1, "gold", 300, 1500, 90), FacilityLevel(3, 4, "gold", 900, 2200, 120)})),
        kind("Lumbermill", "Mine",
             Json::array({FacilityLevel(0, 0, "gold", 0, 0, 0), FacilityLevel(1, 1, "gold", 50, 300, 30),
                          FacilityLevel(2, 2, "blue", 40, 450, 0)})),

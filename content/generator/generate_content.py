@@ -756,6 +756,11 @@ def tutorial_area(out_dir):
         ("SpawnPoint_2", None, (-6, 0.05, 3), (1, 1, 1), [entry(SPAWN, id="2")]),
         ("Signpost", "wood", (0, 1, -4), (0.2, 1, 0.2), [SOLID]),
         ("Gate_Plaza", "glow", (6, 1, 6), (0.8, 1, 0.1), [entry(GATE, id="novim-skyland", tag="1"), gate]),
+        # The island of the tutorial's castle step, its slots named as in the plaza.
+        ("skyland_castle", "stone", (-6, 1.5, -7), (1.5, 1.5, 1.5), [SOLID]),
+        ("skyland_mill_01", "wood", (-2, 0.75, -7), (1, 0.75, 1), [SOLID]),
+        ("skyland_tower_01", "stone", (2, 2, -7), (0.6, 2, 0.6), [SOLID]),
+        ("skyland_watch_01", "wood", (6, 1.25, -7), (0.5, 1.25, 0.5), [SOLID]),
     ]
     if out_dir is None:
         # A real build gives a node only the shapes its entries ask for: the plaza's warps
@@ -793,6 +798,15 @@ def tutorial_area(out_dir):
 
 
 WORLD_NODES.extend(tutorial_area(None))
+
+# The fortress island of the world's owner: one object per skyland slot of the sample
+# master, named by the slot's modelId (the castle, a mill, a tower and a watchtower).
+WORLD_NODES.extend([
+    ("skyland_castle", "stone", (-12, 1.5, -15), (1.5, 1.5, 1.5), [SOLID]),
+    ("skyland_mill_01", "wood", (-8, 0.75, -15), (1, 0.75, 1), [SOLID]),
+    ("skyland_tower_01", "stone", (-4, 2, -15), (0.6, 2, 0.6), [SOLID]),
+    ("skyland_watch_01", "wood", (0, 1.25, -15), (0.5, 1.25, 0.5), [SOLID]),
+])
 
 # --- end of the world's binary files ---
 

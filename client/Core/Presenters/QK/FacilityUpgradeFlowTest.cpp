@@ -75,8 +75,8 @@ class FortressTest : public testing::SessionFixture {
   engine::UiTestDriver ui;
 };
 
-// Sample master: a new account's castle stands at level 1 (its next level needs player
-// level 2); the mill's empty slot builds for 50 gold in 120 s; the tower's slot unlocks
+// Sample master: a new account's castle stands at level 1 (its next level costs 300
+// gold); the mill's empty slot builds for 50 gold in 120 s; the tower's slot unlocks
 // at level 10; the watchtower has no level-0 row, so its empty slot has no facility.
 TEST_F(FortressTest, TheIconOverTheMillOpensItsDialogWhoseUpgradeAndFinishNowTakeTheServersPrices) {
   for (const char* slot : {"skyland_castle", "skyland_mill_01", "skyland_tower_01", "skyland_watch_01"}) {
@@ -93,7 +93,8 @@ TEST_F(FortressTest, TheIconOverTheMillOpensItsDialogWhoseUpgradeAndFinishNowTak
   EXPECT_EQ(castle->Level(), 1) << "the owner's record from the world information";
   EXPECT_EQ(mill->Level(), 0);
   EXPECT_EQ(view->FindFacility("skyland_watch_01"), nullptr);
-  EXPECT_FALSE(view->IsUpgradeIconShown(*castle)) << "player level 1 of 2";
+  EXPECT_TRUE(view->IsUpgradeIconShown(*castle));
+  EXPECT_FALSE(view->IsUpgradeIconShown(*view->FindFacility("skyland_tower_01"))) << "its slot unlocks at 10";
   ASSERT_TRUE(view->IsUpgradeIconShown(*mill));
 
   const std::int32_t gold = User()->Gold().Value();

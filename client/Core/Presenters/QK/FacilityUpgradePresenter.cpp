@@ -10,6 +10,7 @@
 #include "Core/Views/QK/QKFortressView.h"
 #include "Core/Views/QK/QKWidgetTemplates.h"
 #include "Core/Views/QK/WorkerShortageDialog.h"
+#include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 
@@ -62,7 +63,10 @@ void FacilityUpgradePresenter::InitializeUI() {
   auto* dialog = dialog_.Get();
   if (dialog == nullptr || record_.modelid().empty()) return;
   const proto::FacilityLevel* row = QKFortressView::FindLevelRow(kind_, record_.level());
-  dialog->SetTitle(row != nullptr && !row->name().empty() ? row->name() : kind_.facilityid(), record_.level());
+  // The row names the facility by a language key; without the texts, the key itself.
+  std::string name = row != nullptr && !row->name().empty() ? row->name() : kind_.facilityid();
+  if (auto* texts = ServiceLocator::TryGet<ILocalizationService>()) name = texts->GetLocalizedValue(name);
+  dialog->SetTitle(name, record_.level());
   const proto::FacilityLevel* next = QKFortressView::FindLevelRow(kind_, record_.level() + 1);
   std::optional<UpgradeDialogBase::NextLevel> shown;
   std::optional<std::int32_t> required;

@@ -108,7 +108,8 @@ void QKFortressView::OnLateUpdate() {
     auto it = icons_.find(f->ModelId());
     auto* icon = it == icons_.end() ? nullptr : it->second.Get();
     if (icon == nullptr || !icon->object().IsActiveSelf()) continue;
-    const engine::Vector3 s = camera->WorldToScreenPoint(f->transform().position() + engine::Vector3{0, kIconHeight, 0});
+    const engine::Vector3 over = f->transform().position() + engine::Vector3{0, kIconHeight, 0};
+    const engine::Vector3 s = camera->WorldToScreenPoint(over);
     // Behind the camera: parked off the screen.
     const engine::Vector2 at = s.z > 0 ? engine::Vector2{s.x / scale, s.y / scale} : engine::Vector2{-1000, -1000};
     dialog_templates::Rect(&icon->object()).SetAnchoredPosition(at);
