@@ -757,10 +757,10 @@ def tutorial_area(out_dir):
         ("Signpost", "wood", (0, 1, -4), (0.2, 1, 0.2), [SOLID]),
         ("Gate_Plaza", "glow", (6, 1, 6), (0.8, 1, 0.1), [entry(GATE, id="novim-skyland", tag="1"), gate]),
         # The island of the tutorial's castle step, its slots named as in the plaza.
-        ("skyland_castle", "stone", (-6, 1.5, -7), (1.5, 1.5, 1.5), [SOLID]),
-        ("skyland_mill_01", "wood", (-2, 0.75, -7), (1, 0.75, 1), [SOLID]),
-        ("skyland_tower_01", "stone", (2, 2, -7), (0.6, 2, 0.6), [SOLID]),
-        ("skyland_watch_01", "wood", (6, 1.25, -7), (0.5, 1.25, 0.5), [SOLID]),
+        ("skyland_castle", "stone", (-5, 1, -5), (1, 1, 1), [SOLID]),
+        ("skyland_mill_01", "wood", (-2.5, 0.5, -5), (0.7, 0.5, 0.7), [SOLID]),
+        ("skyland_tower_01", "stone", (2.5, 1.25, -5), (0.4, 1.25, 0.4), [SOLID]),
+        ("skyland_watch_01", "wood", (5, 0.75, -5), (0.4, 0.75, 0.4), [SOLID]),
     ]
     if out_dir is None:
         # A real build gives a node only the shapes its entries ask for: the plaza's warps

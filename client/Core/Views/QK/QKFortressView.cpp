@@ -11,8 +11,9 @@
 namespace hv {
 
 namespace {
-// The icon stands this high over its facility's origin.
-constexpr float kIconHeight = 2.5f;
+// The icon is drawn over its facility at this height above the slot object's centre,
+// low enough to stay in view under the default camera's pitch.
+constexpr float kIconHeight = 0.5f;
 }  // namespace
 
 const proto::FacilityLevel* QKFortressView::FindLevelRow(const proto::FacilityData& kind, std::int32_t level) {
