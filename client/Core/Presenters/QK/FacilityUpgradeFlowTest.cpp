@@ -160,6 +160,21 @@ TEST_F(FortressTest, ARefusedUpgradeClosesTheDialogAndTakesNothing) {
   EXPECT_FALSE(mill->IsUpgrading());
 }
 
+TEST_F(FortressTest, TheTowersDialogShowsItsSlotsUnlockLevelAsTheOneRequiredAndItsCostInStone) {
+  engine::SceneObject::Create("skyland_tower_01");
+  Await(AreaInformationService::GetWorldInfo("novim-skyland"));
+  auto* presenter = MakeFortress();
+  auto* tower = view->FindFacility("skyland_tower_01");
+  ASSERT_NE(tower, nullptr);
+  auto* upgrade = Await(presenter->OpenUpgradeDialog(tower));
+  ASSERT_NE(upgrade, nullptr);
+  AdvanceSeconds(1.0);
+  auto* dialog = upgrade->object().GetComponent<FacilityUpgradeDialog>();
+  // The row asks player level 3; the slot unlocks at 10.
+  EXPECT_EQ(dialog->RequiredLevelText(), "Requires player Lv.10");
+  EXPECT_NE(dialog->NextLevelText().find("200 stone"), std::string::npos) << dialog->NextLevelText();
+}
+
 // A crafted island: each slot's object is made on demand, a second slot of one
 // modelId getting an object of its own.
 class IslandTest : public FortressTest {
