@@ -801,11 +801,12 @@ WORLD_NODES.extend(tutorial_area(None))
 
 # The fortress island of the world's owner: one object per skyland slot of the sample
 # master, named by the slot's modelId (the castle, a mill, a tower and a watchtower).
+# It stands in the plaza's far corner, away from the open stretch the walking tests use.
 WORLD_NODES.extend([
-    ("skyland_castle", "stone", (-12, 1.5, -15), (1.5, 1.5, 1.5), [SOLID]),
-    ("skyland_mill_01", "wood", (-8, 0.75, -15), (1, 0.75, 1), [SOLID]),
-    ("skyland_tower_01", "stone", (-4, 2, -15), (0.6, 2, 0.6), [SOLID]),
-    ("skyland_watch_01", "wood", (0, 1.25, -15), (0.5, 1.25, 0.5), [SOLID]),
+    ("skyland_castle", "stone", (12, 1.5, -16), (1.5, 1.5, 1.5), [SOLID]),
+    ("skyland_mill_01", "wood", (8, 0.75, -16), (1, 0.75, 1), [SOLID]),
+    ("skyland_tower_01", "stone", (4, 2, -16), (0.6, 2, 0.6), [SOLID]),
+    ("skyland_watch_01", "wood", (0, 1.25, -16), (0.5, 1.25, 0.5), [SOLID]),
 ])
 
 # --- end of the world's binary files ---
