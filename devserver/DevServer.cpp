@@ -159,6 +159,14 @@ void DevServer::Start() {
     impl_->context.accounts.AddUserDetailPart([this](std::int32_t userId, Json& detail) {
       impl_->context.units.AddToUserDetail(userId, detail);
     });
+    // The owner's island in the world information; claimed currency prizes in the wallet.
+    impl_->context.accounts.AddWorldInfoPart([this](std::int32_t ownerId, Json& answer) {
+      answer["facilities"] = impl_->context.economy.FacilitiesOf(ownerId);
+    });
+    impl_->context.presents.SetCurrencyCredit(
+        [this](std::int32_t userId, const std::string& currency, std::int32_t amount) {
+          return impl_->context.economy.Credit(userId, currency, amount);
+        });
   }
   impl_->Accept();
   impl_->running = true;

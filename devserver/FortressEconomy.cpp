@@ -62,6 +62,22 @@ constexpr SampleWorker kShopWorkers[] = {{"worker-3", "WORKER_NAME_3", 100, 3}, 
 // The UTC day of a time, the period of the advertisement counts.
 std::int64_t DayOf(std::int64_t unixMs) { return unixMs / 86'400'000; }
 
+// The island a new account starts with: its castle, built. The other slots stand at
+// level 0 until their first upgrade builds them.
+Json FreshFacilities() {
+  return Json::array({{{"modelId", "skyland_castle"},
+                       {"facilityId", "Castle"},
+                       {"level", 1},
+                       {"isUpgrading", false},
+                       {"upgradeStartAt", 0},
+                       {"upgradeEndAt", 0}}});
+}
+
+// The balances the wallet keeps, by the resource names of the master tables.
+bool IsWalletCurrency(const std::string& currency) {
+  return currency == "gem" || currency == "gold" || currency == "blue" || currency == "purple";
+}
+
 // What a new account holds: the characters and weapons of its sample deck, and some of
 // each currency to upgrade them with.
 Json FreshState() {
@@ -79,6 +95,7 @@ Json FreshState() {
   }
   return {{"wallet", {{"gem", 100}, {"gemFree", 100}, {"gold", 1000}, {"blue", 500}, {"purple", 500}}},
           {"workers", FortressEconomy::kWorkers},
+          {"facilities", FreshFacilities()},
           {"expGained", 0},
           {"assets", assets},
           {"ads", Json::object()},
@@ -182,7 +199,8 @@ void FortressEconomy::Register(ApiDispatcher& api, AccountOfToken accountOfToken
   for (const char* command :
        {"WalletBalanceGetRequest", "UserAssetListRequest", "UserAssetUpgradeRequest", "UserAssetUpgradeNowRequest",
         "UserAssetUpgradeReduceTimeRequest", "AdRewardStatusRequest", "AdRewardReserveRequest",
-        "AdRewardReceiveGemRequest", "ShopWorkerListRequest", "ShopWorkerPurchaseRequest"}) {
+        "AdRewardReceiveGemRequest", "ShopWorkerListRequest", "ShopWorkerPurchaseRequest",
+        "UserFacilityUpgradeRequest", "UserFacilityUpgradeNowRequest", "UserFacilityReduceTimeRequest"}) {
     api.RegisterCommand(command, [this, command](const Json& data) { return Handle(command, data); });
   }
 }
@@ -238,6 +256,11 @@ FortressEconomy::State& FortressEconomy::Load(std::int32_t userId) {
       std::ifstream in(file);
       slot->doc = Json::parse(in);
       if (!slot->doc.is_object() || !slot->doc.contains("wallet")) throw std::runtime_error("not an economy state");
+      // A state from before the island was kept gets the island a new account has.
+      if (!slot->doc.contains("facilities")) {
+        slot->doc["facilities"] = FreshFacilities();
+        Save(*slot);
+      }
       return *slot;
     } catch (const std::exception& e) {
       engine::Debug::LogWarning("devserver: economy state of {} unreadable ({}), starting afresh", userId, e.what());
@@ -266,11 +289,13 @@ void FortressEconomy::Save(const State& state) {
 void FortressEconomy::Settle(State& state) {
   const std::int64_t now = Now();
   bool changed = false;
-  for (Json& asset : state.doc["assets"]) {
-    if (!asset.value("isUpgrading", false) || asset.value("upgradeEndAt", std::int64_t{0}) > now) continue;
-    asset["isUpgrading"] = false;
-    asset["level"] = asset.value("level", 1) + 1;
-    changed = true;
+  for (const char* list : {"assets", "facilities"}) {
+    for (Json& item : state.doc[list]) {
+      if (!item.value("isUpgrading", false) || item.value("upgradeEndAt", std::int64_t{0}) > now) continue;
+      item["isUpgrading"] = false;
+      item["level"] = item.value("level", 1) + 1;
+      changed = true;
+    }
   }
   if (changed) Save(state);
 }
@@ -302,6 +327,13 @@ Json FortressEconomy::Handle(std::string_view command, const Json& data) {
   if (command == "AdRewardReserveRequest") return AdReserve(state, IntField(*request, "rewardType"));
   if (command == "ShopWorkerListRequest") return WorkerList(state);
   if (command == "ShopWorkerPurchaseRequest") return WorkerPurchase(state, StringField(*request, "workerId"));
+  if (command == "UserFacilityUpgradeRequest") {
+    return FacilityUpgrade(state, StringField(*request, "modelId"), baseExp);
+  }
+  if (command == "UserFacilityUpgradeNowRequest") {
+    return FacilityUpgradeNow(state, StringField(*request, "modelId"), IntField(*request, "expendCost"));
+  }
+  if (command == "UserFacilityReduceTimeRequest") return FacilityReduceTime(state, StringField(*request, "modelId"));
   return AdReceiveGem(state);
 }
 
@@ -354,6 +386,17 @@ Json FortressEconomy::UpgradingStatus(const State& state) const {
                           {"upgradeEndAt", Rfc3339(end)},
                           {"remainSeconds", static_cast<std::int32_t>(std::max<std::int64_t>(0, end - now) / 1000)}});
   }
+  for (const Json& facility : state.doc["facilities"]) {
+    if (!facility.value("isUpgrading", false)) continue;
+    const std::int64_t end = facility.value("upgradeEndAt", std::int64_t{0});
+    upgradings.push_back({{"targetType", "UPGRADE_TARGET_TYPE_FACILITY"},
+                          {"targetId", facility["modelId"]},
+                          {"level", facility["level"]},
+                          {"isUpgrading", true},
+                          {"upgradeStartAt", Rfc3339(facility.value("upgradeStartAt", std::int64_t{0}))},
+                          {"upgradeEndAt", Rfc3339(end)},
+                          {"remainSeconds", static_cast<std::int32_t>(std::max<std::int64_t>(0, end - now) / 1000)}});
+  }
   return {{"workers", state.doc.value("workers", kWorkers)}, {"upgradings", upgradings}};
 }
 
@@ -366,10 +409,26 @@ Json* FindAsset(Json& doc, const std::string& assetId) {
   return nullptr;
 }
 
+// Assets and facilities share the workers.
 int RunningUpgrades(const Json& doc) {
   int running = 0;
-  for (const Json& asset : doc["assets"]) running += asset.value("isUpgrading", false) ? 1 : 0;
+  for (const char* list : {"assets", "facilities"}) {
+    for (const Json& item : doc[list]) running += item.value("isUpgrading", false) ? 1 : 0;
+  }
   return running;
+}
+
+Json* FindFacility(Json& doc, const std::string& modelId) {
+  for (Json& facility : doc["facilities"]) {
+    if (facility["modelId"] == modelId) return &facility;
+  }
+  return nullptr;
+}
+
+// Takes `amount` gems, the free ones counted down with them.
+void SpendGems(Json& wallet, std::int32_t amount) {
+  wallet["gem"] = wallet.value("gem", 0) - amount;
+  wallet["gemFree"] = std::max(0, wallet.value("gemFree", 0) - amount);
 }
 
 }  // namespace
@@ -580,6 +639,140 @@ Json FortressEconomy::WorkerPurchase(State& state, const std::string& workerId) 
   answer["gemUsed"] = found->price;
   answer["remainingGem"] = gems - found->price;
   answer["currentWorkers"] = found->slot;
+  return answer;
+}
+
+/* FACILITIES */
+
+Json FortressEconomy::FacilityJson(const State& state, const Json& facility) const {
+  Json out = {{"userId", state.userId},
+              {"modelId", facility["modelId"]},
+              {"facilityId", facility.value("facilityId", "")},
+              {"level", facility.value("level", 0)},
+              {"isUpgrading", facility.value("isUpgrading", false)}};
+  if (facility.value("isUpgrading", false)) {
+    out["upgradeStartAt"] = Rfc3339(facility.value("upgradeStartAt", std::int64_t{0}));
+    out["upgradeEndAt"] = Rfc3339(facility.value("upgradeEndAt", std::int64_t{0}));
+  }
+  return out;
+}
+
+Json FortressEconomy::FacilitiesOf(std::int32_t userId) {
+  std::lock_guard lock(mutex_);
+  State& state = Load(userId);
+  Settle(state);
+  Json facilities = Json::array();
+  for (const Json& facility : state.doc["facilities"]) facilities.push_back(FacilityJson(state, facility));
+  return facilities;
+}
+
+bool FortressEconomy::Credit(std::int32_t userId, const std::string& currency, std::int32_t amount) {
+  if (!IsWalletCurrency(currency) || amount < 1) return false;
+  std::lock_guard lock(mutex_);
+  State& state = Load(userId);
+  Json& wallet = state.doc["wallet"];
+  const std::int64_t sum = std::int64_t{wallet.value(currency, 0)} + amount;
+  wallet[currency] = static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX));
+  if (currency == "gem") {
+    const std::int64_t free = std::int64_t{wallet.value("gemFree", 0)} + amount;
+    wallet["gemFree"] = static_cast<std::int32_t>(std::min<std::int64_t>(free, INT32_MAX));
+  }
+  Save(state);
+  return true;
+}
+
+Json FortressEconomy::FacilityUpgrade(State& state, const std::string& modelId, std::int32_t baseExp) {
+  Json* facility = FindFacility(state.doc, modelId);
+  const std::int32_t level = facility != nullptr ? facility->value("level", 0) : 0;
+  if (facility != nullptr && facility->value("isUpgrading", false)) {
+    return Failure("this facility is upgrading already");
+  }
+  const auto step = rules_->FacilityUpgradeStep(modelId, level);
+  if (!step) {
+    return Failure(fortress::SlotFacilityId(modelId) ? "this facility is at its highest level" : "no such facility");
+  }
+  if (RunningUpgrades(state.doc) >= state.doc.value("workers", kWorkers)) return Failure("no free worker");
+  const std::int32_t expBefore = state.doc.value("expGained", 0);
+  const std::int32_t needed = std::max(step->upgradeNeedsUserLevel, step->unlockLevel);
+  if (rules_->PlayerLevel(baseExp + expBefore) < needed) {
+    return Failure("player level " + std::to_string(needed) + " is needed");
+  }
+  const std::string& currency = step->upgradeCostType;
+  Json& wallet = state.doc["wallet"];
+  const std::int32_t before = IsWalletCurrency(currency) ? wallet.value(currency, 0) : 0;
+  if (before < step->upgradeCost) return Failure("not enough " + currency);
+
+  const std::int64_t now = Now();
+  if (currency == "gem") {
+    SpendGems(wallet, step->upgradeCost);
+  } else if (IsWalletCurrency(currency)) {
+    wallet[currency] = before - step->upgradeCost;
+  }
+  if (facility == nullptr) {
+    // The first upgrade of an empty slot builds its facility.
+    state.doc["facilities"].push_back({{"modelId", modelId}, {"facilityId", step->facilityId}, {"level", 0}});
+    facility = &state.doc["facilities"].back();
+  }
+  (*facility)["isUpgrading"] = true;
+  (*facility)["upgradeStartAt"] = now;
+  (*facility)["upgradeEndAt"] = now + std::int64_t{step->upgradeTime} * 1000;
+  state.doc["expGained"] = expBefore + step->upgradeExp;
+  Save(state);
+
+  Json answer = Success();
+  answer["facility"] = FacilityJson(state, *facility);
+  answer["upgradeNowCost"] = rules_->UpgradeNowCost(step->upgradeTime / 3600.0);
+  answer["reduceTimeRate"] = rules_->UpgradeReduceRate(step->upgradeTime / 60.0);
+  answer["adStatus"] = AdStatusOf(state, kFacilityReduceTime);
+  answer["consumedCost"] = {{"currency", currency},
+                            {"amount", -step->upgradeCost},
+                            {"newBalance", before - step->upgradeCost},
+                            {"previousBalance", before}};
+  answer["upgradingStatus"] = UpgradingStatus(state);
+  answer["userExp"] = {{"before", baseExp + expBefore}, {"after", baseExp + expBefore + step->upgradeExp}};
+  return answer;
+}
+
+Json FortressEconomy::FacilityUpgradeNow(State& state, const std::string& modelId, std::int32_t expendCost) {
+  Json* facility = FindFacility(state.doc, modelId);
+  if (facility == nullptr || !facility->value("isUpgrading", false)) return Failure("this facility is not upgrading");
+  const std::int64_t left = std::max<std::int64_t>(0, facility->value("upgradeEndAt", std::int64_t{0}) - Now());
+  const std::int32_t price = rules_->UpgradeNowCost(static_cast<double>(left) / 3'600'000.0);
+  // As for assets: a price below ours was made up, not rounded.
+  if (expendCost < price) return Failure("the price has changed");
+  Json& wallet = state.doc["wallet"];
+  if (wallet.value("gem", 0) < price) return Failure("not enough gems");
+  SpendGems(wallet, price);
+  (*facility)["isUpgrading"] = false;
+  (*facility)["level"] = facility->value("level", 0) + 1;
+  Save(state);
+
+  Json answer = Success();
+  answer["facility"] = FacilityJson(state, *facility);
+  answer["expendCost"] = price;
+  answer["upgradingStatus"] = UpgradingStatus(state);
+  return answer;
+}
+
+Json FortressEconomy::FacilityReduceTime(State& state, const std::string& modelId) {
+  Json* facility = FindFacility(state.doc, modelId);
+  if (facility == nullptr || !facility->value("isUpgrading", false)) return Failure("this facility is not upgrading");
+  if (!TakeReservation(state, kFacilityReduceTime)) return Failure("no advertisement was reserved");
+  const std::int64_t now = Now();
+  const std::int64_t end = facility->value("upgradeEndAt", std::int64_t{0});
+  const std::int64_t left = std::max<std::int64_t>(0, end - now);
+  const std::int32_t rate = rules_->UpgradeReduceRate(static_cast<double>(left) / 60'000.0);
+  const std::int64_t reducedMs = left * rate / 100;
+  (*facility)["upgradeEndAt"] = end - reducedMs;
+  Save(state);
+  Settle(state);
+
+  Json answer = Success();
+  answer["facility"] = FacilityJson(state, *facility);
+  answer["reduceTimeRate"] = rate;
+  answer["reducedSeconds"] = static_cast<std::int32_t>(reducedMs / 1000);
+  answer["adStatus"] = AdStatusOf(state, kFacilityReduceTime);
+  answer["upgradingStatus"] = UpgradingStatus(state);
   return answer;
 }
 

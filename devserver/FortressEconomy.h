@@ -16,12 +16,19 @@
 // passed are completed whenever the account is next read. The worker shop sells the
 // worker slots above the first kWorkers, in order, for gems.
 //
+// The facilities of the fortress island follow the same rules: one record per skyland
+// slot built or upgrading (a new account holds its castle at level 1), an upgrade
+// needs a free worker (shared with the assets), the player level the next row and the
+// slot ask, and the next row's cost in its resource; only the gem, gold, blue and
+// purple balances are kept, so a cost in any other resource cannot be paid here.
+//
 // Each account's state is one JSON file, written whole (to a temporary file, then
 // renamed) at each change, so a restarted server keeps it; an unreadable file is moved
 // aside (".damaged") and the account starts afresh. Requests are parsed strictly first,
 // as the game server does. Thread-safe.
 
 #include "devserver/ApiDispatcher.h"
+#include "devserver/FortressMaster.h"
 
 #include <chrono>
 #include <cstdint>
@@ -55,6 +62,14 @@ class EconomyRules {
   virtual std::int32_t UpgradeNowCost(double hoursLeft) const = 0;
   // The percentage of the remaining time an advertisement takes off.
   virtual std::int32_t UpgradeReduceRate(double minutesLeft) const = 0;
+  // The step of the facility on slot `modelId` from `level`; none for an unknown slot
+  // or at the last level. Both rule sets take the sample master's facility tables.
+  virtual std::optional<fortress::FacilityStep> FacilityUpgradeStep(const std::string& modelId,
+                                                                    std::int32_t level) const {
+    return fortress::FacilityUpgradeStep(modelId, level);
+  }
+  // The player level of an experience total.
+  virtual std::int32_t PlayerLevel(std::int32_t exp) const { return fortress::LevelForExp(exp); }
 };
 
 class LocalEconomyRules final : public EconomyRules {
@@ -101,6 +116,12 @@ class FortressEconomy {
   void FillUserDetail(std::int32_t userId, Json& userDetail);
   // Whether `userId` holds the character or weapon (`assetType` "character" or "weapon").
   bool Owns(std::int32_t userId, const std::string& assetType, const std::string& assetId);
+  // The facility records of `userId` (UserFacility, JSON form), for the world information.
+  Json FacilitiesOf(std::int32_t userId);
+  // Adds `amount` of a wallet currency ("gem", "gold", "blue", "purple"; gems count as
+  // free gems) to `userId`'s wallet, as a claimed prize does; false, changing nothing,
+  // for another currency or an amount below 1.
+  bool Credit(std::int32_t userId, const std::string& currency, std::int32_t amount);
 
  private:
   struct State;
@@ -116,6 +137,10 @@ class FortressEconomy {
   Json AdReceiveGem(State& state);
   Json WorkerList(State& state);
   Json WorkerPurchase(State& state, const std::string& workerId);
+  Json FacilityUpgrade(State& state, const std::string& modelId, std::int32_t baseExp);
+  Json FacilityUpgradeNow(State& state, const std::string& modelId, std::int32_t expendCost);
+  Json FacilityReduceTime(State& state, const std::string& modelId);
+  Json FacilityJson(const State& state, const Json& facility) const;
 
   State& Load(std::int32_t userId);
   void Save(const State& state);

@@ -244,6 +244,106 @@ TEST_F(FortressEconomyTest, TheUserDetailCarriesTheEconomysShare) {
   EXPECT_EQ(detail["userInfo"]["exp"], 15);
 }
 
+/* FACILITIES */
+
+// Sample master: the castle (level 1 on a new account) goes to 2 for 300 gold at player
+// level 1, in 240 s, for 40 exp; the mill's empty slot builds for 50 gold; the tower's
+// slot unlocks at level 10 and costs stone, which no wallet keeps.
+TEST_F(FortressEconomyTest, AFacilityUpgradeSharesTheWorkersTakesItsCostAndEndsByTheClockAcrossARestart) {
+  Open();
+  const Json started = Call("UserFacilityUpgradeRequest", {{"modelId", "skyland_castle"}});
+  ASSERT_TRUE(started["success"]) << started;
+  EXPECT_EQ(started["consumedCost"], (Json{{"currency", "gold"}, {"amount", -300}, {"newBalance", 700},
+                                           {"previousBalance", 1000}}));
+  EXPECT_EQ(started["facility"]["level"], 1);
+  EXPECT_TRUE(started["facility"]["isUpgrading"]);
+  EXPECT_EQ(started["adStatus"]["adRewardType"], "FACILITY_REDUCE_TIME");
+  EXPECT_EQ(started["userExp"], (Json{{"before", 100}, {"after", 140}}));
+  ASSERT_EQ(started["upgradingStatus"]["upgradings"].size(), 1u);
+  EXPECT_EQ(started["upgradingStatus"]["upgradings"][0]["targetType"], "UPGRADE_TARGET_TYPE_FACILITY");
+  EXPECT_EQ(started["upgradingStatus"]["upgradings"][0]["targetId"], "skyland_castle");
+  EXPECT_EQ(Wallet()["gold"], 700);
+
+  const Json built = Call("UserFacilityUpgradeRequest", {{"modelId", "skyland_mill_01"}});
+  ASSERT_TRUE(built["success"]) << "an empty slot's first upgrade builds it: " << built;
+  EXPECT_EQ(built["facility"]["level"], 0);
+  EXPECT_EQ(Upgrade("ch_001")["note"], "no free worker") << "assets and facilities share the workers";
+
+  now_ += 239 * 1000;
+  EXPECT_TRUE(economy_->FacilitiesOf(1001)[0]["isUpgrading"]) << "a second before its end";
+  now_ += 1000;
+  Open();  // a restarted server
+  const Json facilities = economy_->FacilitiesOf(1001);
+  ASSERT_EQ(facilities.size(), 2u);
+  EXPECT_EQ(facilities[0]["modelId"], "skyland_castle");
+  EXPECT_EQ(facilities[0]["level"], 2);
+  EXPECT_FALSE(facilities[0]["isUpgrading"]);
+  EXPECT_EQ(facilities[1]["modelId"], "skyland_mill_01");
+  EXPECT_EQ(facilities[1]["level"], 1) << "built";
+  EXPECT_EQ(economy_->FacilitiesOf(1002).size(), 1u) << "each account its own island";
+}
+
+TEST_F(FortressEconomyTest, FacilityUpgradesThatCannotStartChangeNothing) {
+  Open();
+  struct Refused {
+    const char* token;
+    const char* modelId;
+    const char* note;
+  };
+  for (const Refused& r : {Refused{"b", "skyland_tower_01", "player level 10 is needed"},
+                           Refused{"a", "skyland_tower_01", "player level 10 is needed"},
+                           Refused{"a", "nowhere", "no such facility"},
+                           Refused{"stranger", "skyland_castle", "not signed in"}}) {
+    const Json answer = Call("UserFacilityUpgradeRequest", {{"modelId", r.modelId}}, r.token);
+    EXPECT_FALSE(answer["success"]) << r.modelId;
+    EXPECT_EQ(answer["note"], r.note) << r.modelId;
+  }
+  EXPECT_EQ(Wallet()["gold"], 1000);
+  EXPECT_EQ(Wallet("b")["gold"], 1000);
+  EXPECT_FALSE(economy_->FacilitiesOf(1001)[0]["isUpgrading"]);
+  EXPECT_EQ(economy_->FacilitiesOf(1001).size(), 1u);
+}
+
+TEST_F(FortressEconomyTest, AFacilityFinishesNowAtTheServersPriceOnlyAndAnAdvertisementNeedsItsOwnKind) {
+  Open();
+  ASSERT_TRUE(Call("UserFacilityUpgradeRequest", {{"modelId", "skyland_castle"}})["success"]);
+  now_ += 60 * 1000;  // 3 min left: 1.5 gems, rounded up
+  const Json forged = Call("UserFacilityUpgradeNowRequest", {{"modelId", "skyland_castle"}, {"expendCost", 0}});
+  EXPECT_FALSE(forged["success"]);
+  EXPECT_EQ(forged["note"], "the price has changed");
+  EXPECT_EQ(Wallet()["gem"], 100);
+
+  ASSERT_TRUE(Reserve("ASSET_REDUCE_TIME")["isReserved"]);
+  EXPECT_EQ(Call("UserFacilityReduceTimeRequest", {{"modelId", "skyland_castle"}})["note"],
+            "no advertisement was reserved");
+  ASSERT_TRUE(Reserve("FACILITY_REDUCE_TIME")["isReserved"]);
+  const Json reduced = Call("UserFacilityReduceTimeRequest", {{"modelId", "skyland_castle"}});
+  ASSERT_TRUE(reduced["success"]) << reduced;
+  EXPECT_EQ(reduced["reduceTimeRate"], 50);
+  EXPECT_EQ(reduced["reducedSeconds"], 90);
+  EXPECT_EQ(reduced["adStatus"]["todayCount"], 1);
+
+  const Json done = Call("UserFacilityUpgradeNowRequest", {{"modelId", "skyland_castle"}, {"expendCost", 5}});
+  ASSERT_TRUE(done["success"]) << done;
+  EXPECT_EQ(done["expendCost"], 1);
+  EXPECT_EQ(done["facility"]["level"], 2);
+  EXPECT_TRUE(done["upgradingStatus"]["upgradings"].empty());
+  EXPECT_EQ(Wallet()["gem"], 99);
+}
+
+TEST_F(FortressEconomyTest, ACreditAddsToAWalletCurrencyOnly) {
+  Open();
+  EXPECT_TRUE(economy_->Credit(1001, "gold", 500));
+  EXPECT_TRUE(economy_->Credit(1001, "gem", 50));
+  EXPECT_FALSE(economy_->Credit(1001, "stone", 5));
+  EXPECT_FALSE(economy_->Credit(1001, "gold", -5));
+  const Json wallet = Wallet();
+  EXPECT_EQ(wallet["gold"], 1500);
+  EXPECT_EQ(wallet["gem"], 150);
+  EXPECT_EQ(wallet["gemFree"], 150);
+  EXPECT_EQ(Wallet("b")["gold"], 1000);
+}
+
 TEST(LocalEconomyRulesTest, TheFinishNowPriceWalksTheBands) {
   const LocalEconomyRules rules;
   const struct {

@@ -1,6 +1,7 @@
 #include "devserver/FortressMaster.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 
@@ -104,17 +105,22 @@ Json FacilityLevel(int level, int needsUserLevel, const char* costType, int cost
           {"recoverCost", 5 * level}};
 }
 
-// Level rows by kind. The tower's first level asks for player level 3, but its slot
-// unlocks at 10, so 10 is what it needs; the watchtower has no level-0 row, so an
-// unbuilt slot of it shows nothing.
+// Level rows by kind. A new account's castle (level 1) can go to level 2 at once: the
+// tutorial asks the player to upgrade it. The tower's first level asks for player level
+// 3, but its slot unlocks at 10, so 10 is what it needs; the watchtower has no level-0
+// row, so an unbuilt slot of it shows nothing.
 Json Facilities() {
   auto kind = [](const char* id, const char* type, Json levels) {
+    // Each kind's rows name it by a language key of its own ("FACILITY_NAME_CASTLE").
+    std::string key = std::string("FACILITY_NAME_") + id;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
+    for (Json& row : levels) row["name"] = key;
     return Json{{"facilityId", id}, {"facilityType", type}, {"levels", std::move(levels)}};
   };
   return Json::array(
       {kind("Castle", "Castle",
             Json::array({FacilityLevel(0, 0, "gold", 0, 500, 60), FacilityLevel(1, 1, "gold", 100, 1000, 60),
-                         FacilityLevel(2, 2, "gold", 300, 1500, 90), FacilityLevel(3, 4, "gold", 900, 2200, 120)})),
+                         FacilityLevel(2, 1, "gold", 300, 1500, 90), FacilityLevel(3, 4, "gold", 900, 2200, 120)})),
        kind("Lumbermill", "Mine",
             Json::array({FacilityLevel(0, 0, "gold", 0, 0, 0), FacilityLevel(1, 1, "gold", 50, 300, 30),
                          FacilityLevel(2, 2, "blue", 40, 450, 0)})),
@@ -213,6 +219,41 @@ int LevelForExp(int exp) {
     level = row.value("level", 1);
   }
   return level;
+}
+
+std::optional<std::string> SlotFacilityId(std::string_view modelId) {
+  for (const Json& slot : SampleMaster()["skylandObjects"]) {
+    if (slot.value("modelId", "") == modelId) return slot.value("facilityId", "");
+  }
+  return std::nullopt;
+}
+
+std::optional<FacilityStep> FacilityUpgradeStep(std::string_view modelId, int level) {
+  // The first matching row everywhere, as the client looks them up.
+  const Json* slot = nullptr;
+  for (const Json& row : SampleMaster()["skylandObjects"]) {
+    if (row.value("modelId", "") == modelId) {
+      slot = &row;
+      break;
+    }
+  }
+  if (slot == nullptr) return std::nullopt;
+  const std::string facilityId = slot->value("facilityId", "");
+  for (const Json& kind : SampleMaster()["facilities"]) {
+    if (kind.value("facilityId", "") != facilityId) continue;
+    for (const Json& row : kind["levels"]) {
+      if (row.value("level", 0) != level + 1) continue;
+      return FacilityStep{.facilityId = facilityId,
+                          .unlockLevel = slot->value("unlockLevel", 0),
+                          .upgradeNeedsUserLevel = row.value("upgradeNeedsUserLevel", 0),
+                          .upgradeCostType = row.value("upgradeCostType", ""),
+                          .upgradeCost = row.value("upgradeCost", 0),
+                          .upgradeTime = row.value("upgradeTime", 0),
+                          .upgradeExp = row.value("upgradeExp", 0)};
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 }  // namespace hv::devserver::fortress

@@ -14,6 +14,7 @@
 #include "devserver/ApiDispatcher.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace hv::devserver::fortress {
@@ -40,5 +41,21 @@ std::optional<UpgradeStep> AssetUpgradeStep(int rarity, int level);
 std::optional<int> AssetRarity(std::string_view assetType, std::string_view assetId);
 // The player level of an experience total, by the level table.
 int LevelForExp(int exp);
+
+// The step of the facility on skyland slot `modelId` from `level` to the next: what
+// the next level row asks and costs. None for a slot the master does not hold, or at
+// the kind's last level.
+struct FacilityStep {
+  std::string facilityId;
+  int unlockLevel = 0;           // the slot's
+  int upgradeNeedsUserLevel = 0;  // the next row's
+  std::string upgradeCostType;
+  int upgradeCost = 0;
+  int upgradeTime = 0;  // seconds
+  int upgradeExp = 0;
+};
+std::optional<FacilityStep> FacilityUpgradeStep(std::string_view modelId, int level);
+// The facility kind of skyland slot `modelId`; none for a slot the master does not hold.
+std::optional<std::string> SlotFacilityId(std::string_view modelId);
 
 }  // namespace hv::devserver::fortress

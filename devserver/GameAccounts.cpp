@@ -152,6 +152,11 @@ void GameAccounts::AddUserDetailPart(UserDetailPart part) {
   detailParts_.push_back(std::move(part));
 }
 
+void GameAccounts::AddWorldInfoPart(WorldInfoPart part) {
+  std::lock_guard lock(mutex_);
+  worldInfoParts_.push_back(std::move(part));
+}
+
 void GameAccounts::MarkTutorialCompleted(std::int32_t userId, const std::string& tutorialId) {
   std::lock_guard lock(mutex_);
   Account* account = FindByUserId(userId);
@@ -237,6 +242,9 @@ Json GameAccounts::WorldInfo(const Json& data) {
         {"capacity", 50}, {"nameboardLimit", 20}, {"avatarLimit", 30}, {"avatarDisplayDistance", 100}};
     if (world.customGames) {
       answer["customRules"] = Json::array({{{"type", "game"}, {"data", {{"gameId", "raid-battle"}}}}});
+    }
+    if (const Account* owner = FindAccount(data)) {
+      for (const WorldInfoPart& part : worldInfoParts_) part(owner->userId, answer);
     }
     return answer;
   }

@@ -80,6 +80,11 @@ class GameAccounts {
   // id and the detail's JSON, under the accounts' lock.
   using UserDetailPart = std::function<void(std::int32_t userId, Json& detail)>;
   void AddUserDetailPart(UserDetailPart part);
+  // Writes the owner's part of a world's information (its fortress facilities) into a
+  // WorldInfoResponse in its JSON form. Every sample world is the requester's own (no
+  // `userInfo`), so the owner is the signed-in account; an anonymous request gets none.
+  using WorldInfoPart = std::function<void(std::int32_t ownerId, Json& answer)>;
+  void AddWorldInfoPart(WorldInfoPart part);
   // Puts a tutorial on the account's completed tutorial ids (once) and stores it.
   void MarkTutorialCompleted(std::int32_t userId, const std::string& tutorialId);
 
@@ -144,6 +149,7 @@ class GameAccounts {
 
   std::unique_ptr<AccountStore> store_;
   std::vector<UserDetailPart> detailParts_;
+  std::vector<WorldInfoPart> worldInfoParts_;
   Addresses addresses_;
   std::atomic<bool> maintenance_{false};
   std::atomic<bool> forceUpdate_{false};

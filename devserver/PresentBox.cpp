@@ -230,6 +230,11 @@ void PresentBox::Register(ApiDispatcher& api, AccountOfToken accountOfToken) {
   }
 }
 
+void PresentBox::SetCurrencyCredit(CurrencyCredit credit) {
+  std::lock_guard lock(mutex_);
+  credit_ = std::move(credit);
+}
+
 std::int32_t PresentBox::Add(std::int32_t userId, const Json& present, const Json& prizeBox) {
   std::lock_guard lock(mutex_);
   return store_->Insert(userId, present, prizeBox);
@@ -295,7 +300,28 @@ Json PresentBox::Claim(std::int32_t userId, std::int32_t presentId) {
   if (!row || row->userId != userId) return Failure("no such present");
   if (row->received) return Failure("this present has already been received");
   if (row->expireAt != 0 && row->expireAt < std::time(nullptr)) return Failure("this present has expired");
-  if (!store_->MarkReceived(presentId)) return Failure("this present has already been received");
+  // Marked and paid together: a failed payment leaves the present to claim again.
+  store_->Exec("BEGIN IMMEDIATE");
+  try {
+    if (!store_->MarkReceived(presentId)) {
+      store_->Exec("ROLLBACK");
+      return Failure("this present has already been received");
+    }
+    const Json items = row->prizeBox.value("prizeItems", Json::array());
+    for (const Json& item : items.is_array() ? items : Json::array()) {
+      if (!item.is_object() || item.value("prizeType", "") != "currency") continue;
+      const std::string currency = item.value("prizeId", "");
+      const std::int32_t amount = item.value("quantity", 0);
+      if (credit_ && !credit_(userId, currency, amount)) {
+        engine::Debug::LogWarning("devserver: present {} pays {} {}, which no wallet keeps", presentId, amount,
+                                  currency);
+      }
+    }
+    store_->Exec("COMMIT");
+  } catch (...) {
+    store_->Exec("ROLLBACK");
+    throw;
+  }
   return {{"success", true}, {"note", ""}, {"prizeBox", std::move(row->prizeBox)}};
 }
 

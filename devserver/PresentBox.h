@@ -4,7 +4,9 @@
 // emote, each with the prize box it opens into); a claim marks its present received and
 // answers its prize box; a second claim, an expired present, or an id that is not one of
 // the signed-in account's presents answers success false with a note (another account's
-// present reads as unknown, so that ids say nothing about other accounts).
+// present reads as unknown, so that ids say nothing about other accounts). A claim
+// credits its prize box's "currency" prizes to the account's wallet (SetCurrencyCredit)
+// in the transaction that marks the present received, so a prize is paid once.
 //
 //   PresentBox presents(dataDir);                          // "<data dir>/presents.db"
 //   presents.Register(api, [&](std::string_view token) { return accounts.UserIdForToken(token); });
@@ -23,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace hv::devserver {
@@ -39,6 +42,10 @@ class PresentBox {
   PresentBox& operator=(const PresentBox&) = delete;
 
   void Register(ApiDispatcher& api, AccountOfToken accountOfToken);
+  // Who pays out the currency prizes of a claim: (user id, currency, amount), false
+  // when it keeps no such currency. Without one the claim only marks the present.
+  using CurrencyCredit = std::function<bool(std::int32_t userId, const std::string& currency, std::int32_t amount)>;
+  void SetCurrencyCredit(CurrencyCredit credit);
 
   // Adds a present for `userId` and returns its id. `present` is a Present message in
   // its JSON form (its id and `received` are set here), `prizeBox` a PrizeBox.
@@ -56,6 +63,7 @@ class PresentBox {
   std::mutex mutex_;
   std::unique_ptr<Store> store_;
   AccountOfToken accountOfToken_;
+  CurrencyCredit credit_;
 };
 
 }  // namespace hv::devserver

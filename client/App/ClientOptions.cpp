@@ -53,6 +53,8 @@ std::string ClientOptions::Usage() {
          "                       forward:SECONDS, jump, turn:DEGREES, wait:SECONDS, comma-separated\n"
          "  --wear-skin ADDRESS  then put on this skin (common::skin::Skin::ID)\n"
          "  --wear-item ADDRESS  then put on this item (common::item::Item::ID)\n"
+         "  --tap NAME           then tap the shown UI object of that name (repeatable, in\n"
+         "                       order; for window captures of screens, e.g. MenuButton)\n"
          "  --trace-players      log where each player is five times a second, and what each wears\n"
          "  --join-voice         once present in each area, join its voice channel\n"
          "  --world ID           enter this world after the title instead of the first world or\n"
@@ -181,6 +183,14 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       (skin ? o.wearSkin : o.wearItem) = *v;
+    } else if (a == "--tap") {
+      auto v = value("--tap");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "option --tap needs the name of a UI object";
+        return std::nullopt;
+      }
+      o.taps.push_back(*v);
     } else if (a == "--trace-players") {
       o.tracePlayers = true;
     } else if (a == "--join-voice") {
@@ -300,6 +310,7 @@ int RunClient(const ClientOptions& options) {
     if (!options.walk.empty()) script->walk = ParseWalkSteps(options.walk, ignored).value_or(std::vector<WalkStep>{});
     script->wearSkin = options.wearSkin;
     script->wearItem = options.wearItem;
+    script->taps = options.taps;
     script->trace = options.tracePlayers;
   }
   ServiceLocator::Get<AreaVoiceScript>()->join = options.joinVoice;

@@ -32,6 +32,7 @@ struct ClientOptions {
   std::string walk;
   std::string wearSkin;
   std::string wearItem;
+  std::vector<std::string> taps;  // UI objects to tap by name once in the world, in order
   bool tracePlayers = false;
   // Joins each area's voice channel once present, as the HUD's join button does.
   bool joinVoice = false;

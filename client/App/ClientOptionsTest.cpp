@@ -34,7 +34,8 @@ TEST(ClientOptionsTest, TheLocalPlayersScriptReadsItsStepsAndClothes) {
   std::string error;
   auto o = ClientOptions::Parse({"--walk", "forward:2.5,jump,turn:-90,wait:0", "--wear-skin",
                                  "common::skin::Skin::avatar-sample_lite", "--wear-item",
-                                 "common::item::Item::item-sample_hat", "--trace-players", "--join-voice"},
+                                 "common::item::Item::item-sample_hat", "--tap", "MenuButton", "--tap",
+                                 "UnitUpgradeButton", "--trace-players", "--join-voice"},
                                 error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->tracePlayers);
@@ -44,6 +45,7 @@ TEST(ClientOptionsTest, TheLocalPlayersScriptReadsItsStepsAndClothes) {
   EXPECT_NE(ClientOptions::Usage().find("\nexit status:"), std::string::npos);
   EXPECT_EQ(o->wearSkin, "common::skin::Skin::avatar-sample_lite");
   EXPECT_EQ(o->wearItem, "common::item::Item::item-sample_hat");
+  EXPECT_EQ(o->taps, (std::vector<std::string>{"MenuButton", "UnitUpgradeButton"}));
   auto steps = hv::ParseWalkSteps(o->walk, error);
   ASSERT_TRUE(steps) << error;
   using K = hv::WalkStep::Kind;
@@ -91,6 +93,7 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
       {{"--data-dir", ""}, "option --data-dir needs a directory"},
       {{"--chat", ""}, "option --chat needs a text"},
       {{"--chat"}, "option --chat needs a value"},
+      {{"--tap", ""}, "option --tap needs the name of a UI object"},
       {{"--cache-dir", ""}, "option --cache-dir needs a directory"},
       {{"--user-name", ""}, "option --user-name needs 1 to 16 characters, not ''"},
       {{"--user-name", "abcdefghijklmnopq"}, "option --user-name needs 1 to 16 characters, not 'abcdefghijklmnopq'"},

@@ -20,6 +20,7 @@
 #include "Core/Data/MasterAssets/MasterDataAssetLoaders.h"
 #include "Core/ModelImport/WorldShaders.h"
 #include "Core/Repositories/InputSettings/InputSettingsRepository.h"
+#include "Core/Views/QK/PriceText.h"
 #include "GameFramework/GFAddressRegistryService.h"
 #include "GameFramework/GameFrameworkServiceBindings.h"
 #include "Localize/LocalizeServiceBindings.h"
@@ -95,8 +96,10 @@ void ClientShell::RegisterScenes() {
   RegisterBuiltInDialogs(assets);
   RegisterCustomGameTemplates(assets);
   // No sprite atlases ship with this build yet: empty ones let the framework's title
-  // phase preload its two.
-  for (const char* address : {GFAddressRegistryService::DialogAtlasAddress, GFAddressRegistryService::LocaleAtlasAddress}) {
+  // phase preload its two, and the fortress game's price and prize icons (whose atlas is
+  // loaded when a price is first shown) stay blank instead of failing.
+  for (const char* address : {GFAddressRegistryService::DialogAtlasAddress,
+                              GFAddressRegistryService::LocaleAtlasAddress, PriceText::AtlasTag}) {
     if (!assets.HasKey(address)) assets.RegisterAsset(address, std::make_shared<engine::SpriteAtlas>(address));
   }
 }

@@ -756,6 +756,11 @@ def tutorial_area(out_dir):
         ("SpawnPoint_2", None, (-6, 0.05, 3), (1, 1, 1), [entry(SPAWN, id="2")]),
         ("Signpost", "wood", (0, 1, -4), (0.2, 1, 0.2), [SOLID]),
         ("Gate_Plaza", "glow", (6, 1, 6), (0.8, 1, 0.1), [entry(GATE, id="novim-skyland", tag="1"), gate]),
+        # The island of the tutorial's castle step, its slots named as in the plaza.
+        ("skyland_castle", "stone", (-5, 1, -5), (1, 1, 1), [SOLID]),
+        ("skyland_mill_01", "wood", (-2.5, 0.5, -5), (0.7, 0.5, 0.7), [SOLID]),
+        ("skyland_tower_01", "stone", (2.5, 1.25, -5), (0.4, 1.25, 0.4), [SOLID]),
+        ("skyland_watch_01", "wood", (5, 0.75, -5), (0.4, 0.75, 0.4), [SOLID]),
     ]
     if out_dir is None:
         # A real build gives a node only the shapes its entries ask for: the plaza's warps
@@ -863,6 +868,16 @@ def lobby_worlds(out_dir):
                               indent=2) + "\n")
         write_text(master / "screen.json", json.dumps({"current": {"screens": []}, "origin": {"screens": []}}) + "\n")
         write_text(master / "field_option.json", json.dumps({"info_list": []}) + "\n")
+
+# The fortress island of the world's owner: one object per skyland slot of the sample
+# master, named by the slot's modelId (the castle, a mill, a tower and a watchtower).
+# It stands in the plaza's far corner, away from the open stretch the walking tests use.
+WORLD_NODES.extend([
+    ("skyland_castle", "stone", (12, 1.5, -16), (1.5, 1.5, 1.5), [SOLID]),
+    ("skyland_mill_01", "wood", (8, 0.75, -16), (1, 0.75, 1), [SOLID]),
+    ("skyland_tower_01", "stone", (4, 2, -16), (0.6, 2, 0.6), [SOLID]),
+    ("skyland_watch_01", "wood", (0, 1.25, -16), (0.5, 1.25, 0.5), [SOLID]),
+])
 
 # --- end of the world's binary files ---
 

@@ -18,7 +18,10 @@
 #include "engine/Core/Debug.h"
 #include "engine/Input/Input.h"
 #include "engine/Reactive/Operators.h"
+#include "engine/Core/FrameLoop.h"
+#include "engine/Scene/SceneManager.h"
 #include "engine/Scene/Transform.h"
+#include "engine/UI/RectTransform.h"
 
 #include <fmt/format.h>
 
@@ -29,6 +32,9 @@
 namespace hv {
 
 namespace {
+
+// The finger of the scripted taps; a user's own touches use the first fingers.
+constexpr int kScriptFinger = 9;
 
 std::optional<double> ParseNumber(std::string_view text) {
   double value = 0;
@@ -115,7 +121,7 @@ void ScriptedPlayer::OnDestroy() {
 
 engine::Task<void> ScriptedPlayer::RunAsync() {
   const AreaPlayerScript script = *ServiceLocator::Get<AreaPlayerScript>();
-  if (script.walk.empty() && script.wearSkin.empty() && script.wearItem.empty()) co_return;
+  if (script.walk.empty() && script.wearSkin.empty() && script.wearItem.empty() && script.taps.empty()) co_return;
   auto ready = engine::WaitUntil(
       [this] { return builder_ && builder_->IsComplete() && presence_ && !presence_->AnnouncedRoom().empty(); },
       DestroyToken());
@@ -181,6 +187,39 @@ engine::Task<void> ScriptedPlayer::RunAsync() {
   if (customize_ && (!script.wearSkin.empty() || !script.wearItem.empty())) {
     engine::Debug::Log("scripted walk: dressed in {}", Clothes(*customize_));
   }
+  for (const std::string& name : script.taps) {
+    auto tapping = TapAsync(name);
+    co_await tapping;
+  }
+}
+
+engine::Task<void> ScriptedPlayer::TapAsync(std::string name) {
+  constexpr double kWaitSeconds = 15.0;
+  const double until = engine::Time::realtimeSinceStartup() + kWaitSeconds;
+  engine::RectTransform* target = nullptr;
+  auto shown = engine::WaitUntil(
+      [&] {
+        auto* object = engine::SceneManager::Instance().FindObjectByName(name);
+        target = object ? engine::RectTransform::Of(object) : nullptr;
+        return target != nullptr || engine::Time::realtimeSinceStartup() > until;
+      },
+      DestroyToken());
+  co_await shown;
+  if (target == nullptr) {
+    engine::Debug::LogWarning("scripted tap: no shown UI object named {} after {} s", name, kWaitSeconds);
+    co_return;
+  }
+  // A finger on the object's centre, as a user taps: whatever is on top there gets it.
+  const engine::Vector2 at = target->LocalPointToScreenPoint(target->rect().center());
+  engine::Debug::Log("scripted tap: {} at ({:.0f}, {:.0f})", name, at.x, at.y);
+  auto& input = engine::Input::State();
+  input.BeginTouch(kScriptFinger, at);
+  auto down = engine::NextFrame(DestroyToken());
+  co_await down;
+  input.EndTouch(kScriptFinger);
+  // What the tap opens has its time to open before the next.
+  auto opening = engine::DelaySeconds(1.0, DestroyToken());
+  co_await opening;
 }
 
 /* TRACE */

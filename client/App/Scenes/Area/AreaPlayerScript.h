@@ -1,6 +1,6 @@
 #pragma once
 // What the command line asks of the local player in each area (hv-client --walk,
-// --wear-skin, --wear-item, --trace-players) and the two components of the area scene
+// --wear-skin, --wear-item, --tap, --trace-players) and the two components of the area scene
 // that carry it out: ScriptedPlayer plays the walk and puts on the clothes once the
 // player stands in the built area and is present in its room; PlayerTraceLog writes
 // where the local and remote players are and what they wear, so that two clients' runs
@@ -55,11 +55,15 @@ class AreaPlayerScript final : public Service<AreaPlayerScript> {
   std::vector<WalkStep> walk;
   std::string wearSkin;  // an avatar address; empty: keep the saved skin
   std::string wearItem;  // an item address, put on in slot 0; empty: none
+  // UI objects to tap in turn by name, each once it is shown (a development aid for
+  // reaching screens in window captures).
+  std::vector<std::string> taps;
   bool trace = false;
 };
 
 // Plays the script once per area, after the build and the presence (plus one status
-// period, so that others in the room have seen this player).
+// period, so that others in the room have seen this player): the walk, the clothes,
+// then the taps.
 class ScriptedPlayer : public engine::Behaviour {
  public:
   void Construct(AreaBuilderBase* builder, WSClient* presence, engine::OrbitRig* rig, LocalPlayerCustomize* customize,
@@ -71,6 +75,7 @@ class ScriptedPlayer : public engine::Behaviour {
 
  private:
   engine::Task<void> RunAsync();
+  engine::Task<void> TapAsync(std::string name);
 
   engine::Ref<AreaBuilderBase> builder_;
   engine::Ref<WSClient> presence_;

@@ -23,6 +23,7 @@
 #include "Core/Presenters/Camera/FirstPersonButtonPresenter.h"
 #include "Core/Presenters/Camera/FirstPersonCameraPresenter.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
+#include "Core/Presenters/QK/QKFortressPresenter.h"
 #include "Core/Presenters/QK/QKPrizeDisplayPresenter.h"
 #include "Core/Presenters/VoiceChat/PlayerVCStateBadge.h"
 #include "Core/Service/Area/IAreaSceneReplacer.h"
@@ -464,6 +465,10 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   builder->SetWSClientReceiver(channel->ReceiverPtr());
   auto* loading = root->AddComponent<LoadingScreenPresenter>();
   builder->SetLoadingScreenPresenter(loading);
+
+  // The owner's fortress island, on the slots the built area holds (none: no island).
+  auto* fortress = engine::SceneObject::Create("Fortress", root);
+  fortress->AddComponent<QKFortressPresenter>()->Construct(fortress->AddComponent<QKFortressView>(), builder);
 
   // Scopes last, outermost first: each finds its components and its parent built.
   root->AddComponent<AreaBaseLifetimeScope>();

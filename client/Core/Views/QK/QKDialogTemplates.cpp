@@ -1,5 +1,6 @@
 #include "Core/Views/QK/QKDialogTemplates.h"
 
+#include "Core/Presenters/QK/FacilityUpgradePresenter.h"
 #include "Core/Presenters/QK/UnitUpgradeListPresenter.h"
 #include "Core/Presenters/QK/UnitUpgradePresenter.h"
 #include "Core/Views/QK/QKShopConfirmDialog.h"
@@ -17,6 +18,7 @@ const std::vector<Template>& Templates() {
       // The upgrade screens carry their presenters on the template.
       {"UnitUpgradeListDialog", BuildUnitUpgradeListDialog},
       {"UnitUpgradeDialog", BuildUnitUpgradeDialog},
+      {"FacilityUpgradeDialog", BuildFacilityUpgradeDialog},
       {"WorkerShortageDialog", WorkerShortageDialog::BuildTemplate},
   };
   return all;

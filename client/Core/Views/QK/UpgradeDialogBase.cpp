@@ -49,10 +49,13 @@ void UpgradeDialogBase::SetTitle(const std::string& name, std::int32_t level) {
 
 void UpgradeDialogBase::ShowNextLevel(const std::optional<NextLevel>& next) {
   if (auto* l = nextLevel_.Get()) {
-    l->SetText(next ? "Exp +" + std::to_string(next->exp) + "  " + std::to_string(next->cost) + " " +
-                          CurrencyName(next->currency) + "  " + UnitUpgradeCell::FormatRemaining(
-                                                                    std::int64_t{next->timeSeconds} * 1000)
-                    : "Max level: no further upgrade");
+    if (next) {
+      const std::string currency = next->currencyName.empty() ? CurrencyName(next->currency) : next->currencyName;
+      l->SetText("Exp +" + std::to_string(next->exp) + "  " + std::to_string(next->cost) + " " + currency + "  " +
+                 UnitUpgradeCell::FormatRemaining(std::int64_t{next->timeSeconds} * 1000));
+    } else {
+      l->SetText("Max level: no further upgrade");
+    }
   }
   if (auto* b = upgradeButton_.Get()) b->SetInteractable(next.has_value());
 }
@@ -94,6 +97,14 @@ void UpgradeDialogBase::BuildBody(UpgradeDialogBase& d, engine::SceneObject& bod
   p.upgradingGroup->SetActive(false);
   d.SetParts(p);
   d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
+}
+
+void FacilityUpgradeDialog::ShowRequiredLevel(std::optional<std::int32_t> level) {
+  if (auto* l = requiredLevel_.Get()) l->SetText(level ? "Requires player Lv." + std::to_string(*level) : "");
+}
+
+std::string FacilityUpgradeDialog::RequiredLevelText() const {
+  return requiredLevel_ ? requiredLevel_->text() : std::string();
 }
 
 }  // namespace hv

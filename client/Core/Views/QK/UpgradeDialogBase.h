@@ -29,6 +29,8 @@ class UpgradeDialogBase : public DecisionDialog {
     std::int32_t cost = 0;
     std::int32_t timeSeconds = 0;
     std::int32_t exp = 0;
+    // The resource's own name when the currency type has none for it ("stone").
+    std::string currencyName;
   };
 
   void SetTitle(const std::string& name, std::int32_t level);
@@ -87,5 +89,20 @@ class UpgradeDialogBase : public DecisionDialog {
 // The upgrade dialog of one held character or weapon (its presenter:
 // UnitUpgradePresenter).
 class UnitUpgradeDialog : public UpgradeDialogBase {};
+
+// The upgrade dialog of one facility of the fortress island (its presenter:
+// FacilityUpgradePresenter); it also shows the player level the next level needs
+// while the player's is lower.
+class FacilityUpgradeDialog : public UpgradeDialogBase {
+ public:
+  // None: the player's level is enough (or there is no next level).
+  void ShowRequiredLevel(std::optional<std::int32_t> level);
+  std::string RequiredLevelText() const;
+
+  void SetRequiredLevelLabel(engine::Label* label) { requiredLevel_ = label; }
+
+ private:
+  engine::Ref<engine::Label> requiredLevel_;
+};
 
 }  // namespace hv
