@@ -75,8 +75,8 @@ TEST_F(ProfileIconUploadTest, AnAddressBecomesTheIconOnlyOfItsOwnAccountAndOnlyO
 }
 
 TEST_F(ProfileIconUploadTest, AnotherUsersIconIsServedAtTheProfileImagePrefixByUserId) {
-  const std::string mika = Account("device-mika");
   const Json user = Call("UserGetRequest", {{"uuid", "device-mika"}}, "");
+  const std::string mika = user["userDetail"]["userCredential"].value("atoken", "");
   const int userId = user["userDetail"]["userInfo"].value("userId", 0);
   ASSERT_GT(userId, 0);
   const std::string address = "/" + std::to_string(userId) + "/512_c.png";

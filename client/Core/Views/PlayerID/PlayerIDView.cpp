@@ -29,6 +29,8 @@ void PlayerIDView::SetTmpIdText(engine::Label* label) {
 void PlayerIDView::SetProfileIconParts(engine::SceneObject* group, engine::RawImage* icon) {
   profileIconGroup_ = engine::Ref<engine::SceneObject>(group);
   profileIcon_ = engine::Ref<engine::RawImage>(icon);
+  // Drawn once there is a picture: an empty raw image would show as a blank square.
+  if (icon) icon->SetEnabled(icon_ != nullptr);
 }
 
 void PlayerIDView::SetPlatformIconParts(engine::Image* osIcon, std::shared_ptr<const PlatformIconMasterData> icons,
@@ -53,7 +55,10 @@ void PlayerIDView::SetColor(engine::Color color) {
 void PlayerIDView::SetProfileIcon(std::shared_ptr<engine::Texture2D> texture) {
   if (!texture || texture == icon_) return;
   icon_ = std::move(texture);
-  if (engine::RawImage* image = profileIcon_.Get()) image->SetTexture(icon_);
+  if (engine::RawImage* image = profileIcon_.Get()) {
+    image->SetTexture(icon_);
+    image->SetEnabled(true);
+  }
 }
 
 void PlayerIDView::SetProfileIconVisible(bool visible) {
