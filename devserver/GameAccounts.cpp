@@ -2,6 +2,7 @@
 
 #include "devserver/FortressMaster.h"
 #include "devserver/ProtoCommands.h"
+#include "devserver/UploadStore.h"
 #include "engine/Core/Debug.h"
 #include "engine/Text/Unicode.h"
 
@@ -165,6 +166,17 @@ void GameAccounts::MarkTutorialCompleted(std::int32_t userId, const std::string&
   if (std::find(ids.begin(), ids.end(), tutorialId) != ids.end()) return;
   ids.push_back(tutorialId);
   Save(*account);
+}
+
+std::optional<std::string> GameAccounts::ProfileIconUploadOf(std::int32_t userId) {
+  std::lock_guard lock(mutex_);
+  const Account* account = FindByUserId(userId);
+  if (account == nullptr || account->profileImageUrl.empty()) return std::nullopt;
+  // Only icons this server stored: its own upload addresses.
+  const std::string_view url = account->profileImageUrl;
+  const std::size_t at = url.find(UploadStore::kPrefix);
+  if (at == std::string_view::npos) return std::nullopt;
+  return std::string(url.substr(at));
 }
 
 std::int32_t GameAccounts::ExpOf(std::int32_t userId) const {

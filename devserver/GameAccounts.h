@@ -72,6 +72,9 @@ class GameAccounts {
   std::size_t UserCount() const;
   // The user id of the account `token` belongs to (the room channel's check).
   std::optional<std::int32_t> UserIdForToken(std::string_view token);
+  // The upload address ("/upload/<token>") of the profile icon of the account with
+  // this user id; none for an unknown account or one without an uploaded icon.
+  std::optional<std::string> ProfileIconUploadOf(std::int32_t userId);
   // The experience total the account holds here; 0 for an unknown one.
   std::int32_t ExpOf(std::int32_t userId) const;
 

@@ -10,6 +10,8 @@
 #include <cctype>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace hv::devserver {
@@ -70,6 +72,22 @@ std::string_view BearerToken(std::string_view authorization) {
   while (!token.empty() && (token.front() == ' ' || token.front() == '\t')) token.remove_prefix(1);
   while (!token.empty() && (token.back() == ' ' || token.back() == '\t')) token.remove_suffix(1);
   return token;
+}
+
+// The user id of a profile-image address, "/<user id>/<size>_c.png", or none.
+std::optional<std::int32_t> ProfileImageUserId(std::string_view path) {
+  auto digits = [](std::string_view t) {
+    return !t.empty() && t.size() <= 9 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  constexpr std::string_view kSuffix = "_c.png";
+  if (path.size() < 2 || path.front() != '/' || !path.ends_with(kSuffix)) return std::nullopt;
+  path.remove_prefix(1);
+  path.remove_suffix(kSuffix.size());
+  const std::size_t slash = path.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  const std::string_view id = path.substr(0, slash);
+  if (!digits(id) || !digits(path.substr(slash + 1))) return std::nullopt;
+  return static_cast<std::int32_t>(std::stol(std::string(id)));
 }
 
 // The media type of a Content-Type value is application/json (any case, any parameters).
@@ -164,6 +182,16 @@ void HttpSession::Route(Request& request) {
       return;
     }
     ServeEvents(request, path.substr(EventStreams::kPrefix.size()));
+    return;
+  }
+  if (auto userId = ProfileImageUserId(path); userId && (method == http::verb::get || method == http::verb::head)) {
+    // Another user's icon at the profile-image prefix: the one its account uploaded.
+    std::optional<std::string> upload = context_.accounts.ProfileIconUploadOf(*userId);
+    if (!upload) {
+      SendText(request, http::status::not_found, "no profile image for this user\n");
+      return;
+    }
+    ServeUploaded(request, *upload);
     return;
   }
   SendText(request, http::status::not_found, "not found\n");

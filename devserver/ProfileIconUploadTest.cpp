@@ -74,6 +74,24 @@ TEST_F(ProfileIconUploadTest, AnAddressBecomesTheIconOnlyOfItsOwnAccountAndOnlyO
   EXPECT_EQ(IconUrl(mika), Server().BaseUrl() + unfilled);
 }
 
+TEST_F(ProfileIconUploadTest, AnotherUsersIconIsServedAtTheProfileImagePrefixByUserId) {
+  const Json user = Call("UserGetRequest", {{"uuid", "device-mika"}}, "");
+  const std::string mika = user["userDetail"]["userCredential"].value("atoken", "");
+  const int userId = user["userDetail"]["userInfo"].value("userId", 0);
+  ASSERT_GT(userId, 0);
+  const std::string address = "/" + std::to_string(userId) + "/512_c.png";
+  EXPECT_EQ(Http("GET", address).Status(), 404u) << "no icon uploaded yet";
+
+  ASSERT_EQ(Http("PUT", UploadPath(mika), png_).Status(), 200u);
+  ASSERT_FALSE(IconUrl(mika).empty());
+  auto served = Http("GET", address);
+  EXPECT_EQ(served.Status(), 200u);
+  EXPECT_EQ(served.Body(), png_);
+  for (const char* other : {"/99999/512_c.png", "/x/512_c.png", "/1/512.png", "/1/2/3_c.png"}) {
+    EXPECT_EQ(Http("GET", other).Status(), 404u) << other;
+  }
+}
+
 TEST_F(ProfileIconUploadTest, AStoredFileIsFoundAgainByALaterRunButNothingElseIs) {
   const std::filesystem::path dir = Root() / "store";
   std::string address;

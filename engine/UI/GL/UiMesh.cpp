@@ -1,6 +1,7 @@
 #include "engine/UI/GL/UiMesh.h"
 
 #include "engine/Math/Color.h"
+#include "engine/Render/Camera.h"
 #include "engine/Render/Texture2D.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
@@ -60,12 +61,33 @@ void UiMeshBuilder::Build(const std::vector<Canvas*>& canvases, UiMesh& mesh) {
     size_t index;
   };
   std::vector<Entry> order;
+  struct WorldEntry {
+    const Canvas* canvas;
+    const Camera* camera;
+    float depth;
+  };
+  std::vector<WorldEntry> world;
   for (size_t i = 0; i < canvases.size(); ++i) {
     const Canvas* c = canvases[i];
     if (!c || !c->IsActiveAndEnabled() || !c->owner() || c->sortingCanvas() != c) continue;
-    if (const_cast<Canvas*>(c)->rootCanvas()->renderMode() == RenderMode::WorldSpace) continue;
+    if (const Canvas* root = const_cast<Canvas*>(c)->rootCanvas(); root->renderMode() == RenderMode::WorldSpace) {
+      // Seen through its own camera, else the main one; nothing behind the camera.
+      const Camera* camera = root->worldCamera() ? root->worldCamera() : Camera::main();
+      if (!camera) continue;
+      const float depth = camera->WorldToScreenPoint(c->transform().position()).z;
+      if (depth > kNearestWorldDepth) world.push_back({c, camera, depth});
+      continue;
+    }
     order.push_back({c, i});
   }
+  // World labels under the screen's canvases, the farthest first.
+  std::stable_sort(world.begin(), world.end(), [](const WorldEntry& a, const WorldEntry& b) { return a.depth > b.depth; });
+  for (const WorldEntry& e : world) {
+    const SceneObject& root = *e.canvas->owner();
+    camera_ = e.camera;
+    Visit(root, root, root.parent() ? CanvasGroup::EffectOn(root.parent()).alpha : 1.f, 0);
+  }
+  camera_ = nullptr;
   std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
     if (a.canvas->sortingLayer() != b.canvas->sortingLayer()) return a.canvas->sortingLayer() < b.canvas->sortingLayer();
     return a.canvas->sortingOrder() < b.canvas->sortingOrder();
@@ -120,7 +142,16 @@ void UiMeshBuilder::EmitGraphic(const SceneObject& object, float alpha, int mask
   // A mask without a graphic clips to its rectangle; nothing else draws without one.
   if (!graphic && stencil == UiStencil::Test) return;
   const auto world = rt->GetWorldCorners();
-  for (size_t i = 0; i < 4; ++i) corners_[i] = {world[i].x, world[i].y};
+  if (camera_) {
+    // A world canvas's corners on the screen; a graphic reaching behind the camera is left out.
+    for (size_t i = 0; i < 4; ++i) {
+      const Vector3 p = camera_->WorldToScreenPoint(world[i]);
+      if (p.z <= kNearestWorldDepth) return;
+      corners_[i] = {p.x, p.y};
+    }
+  } else {
+    for (size_t i = 0; i < 4; ++i) corners_[i] = {world[i].x, world[i].y};
+  }
   rect_ = rt->rect();
   stencilRef_ = maskDepth;
   stencil_ = stencil;

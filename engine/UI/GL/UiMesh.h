@@ -17,8 +17,11 @@
 // tree (ignoreParentGroups starts afresh). A Mask writes its graphic's shape (or its
 // rectangle) into the stencil, its children are drawn where it wrote, and it takes
 // the shape out again after them. Consecutive graphics with the same texture and
-// stencil state share one command. World-space canvases are the 3D renderer's, not
-// drawn here. Positions are framebuffer pixels, y up. Main thread only.
+// stencil state share one command. World-space canvases (labels over objects) are
+// drawn first, under every screen canvas, the farthest first: their corners are taken
+// through the canvas's world camera (the main camera when it has none) to the screen,
+// with no depth test against the world, and a canvas or graphic that reaches behind the
+// camera is left out. Positions are framebuffer pixels, y up. Main thread only.
 
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector2.h"
@@ -30,6 +33,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class GlyphAtlas;
 class Image;
@@ -74,7 +78,7 @@ class UiMeshBuilder {
  public:
   explicit UiMeshBuilder(GlyphAtlas& glyphs) : glyphs_(glyphs) {}
   // Replaces `mesh` with the drawing of these canvases (in any order; the builder
-  // sorts them and skips nested, disabled and world-space ones).
+  // sorts them and skips nested and disabled ones).
   void Build(const std::vector<Canvas*>& canvases, UiMesh& mesh);
 
  private:
@@ -90,8 +94,12 @@ class UiMeshBuilder {
   void AddQuad(const std::array<Vector2, 4>& positions, Rect uv, std::array<uint8_t, 4> color);
   void AddPolygonFan(const std::vector<Vector2>& positions, const std::vector<Vector2>& uvs, std::array<uint8_t, 4> color);
 
+  // In front of the eye by less than this, a world canvas is not drawn.
+  static constexpr float kNearestWorldDepth = 0.01f;
+
   GlyphAtlas& glyphs_;
   UiMesh* mesh_ = nullptr;
+  const Camera* camera_ = nullptr;  // set while a world-space canvas is emitted
   // The graphic being emitted: its corners (world = framebuffer pixels) and rect.
   std::array<Vector2, 4> corners_{};  // bottom left, top left, top right, bottom right
   Rect rect_;

@@ -6,6 +6,8 @@
 #include "engine/Render/GL/GlRenderer.h"
 #include "engine/Render/GL/GlTestSupport.h"
 #include "engine/Render/GL/GlTextureCache.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/Display.h"
 #include "engine/Render/Texture2D.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
@@ -17,6 +19,10 @@
 #include "engine/UI/UIEvents.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace engine {
 namespace {
@@ -359,6 +365,54 @@ TEST(UiMeshBuilder, GraphicsBatchByTextureAndGlyphPagesGrowOnDemand) {
   for (const auto& v : mesh.vertices) {
     ASSERT_TRUE(v.u >= 0.f && v.u <= 1.f && v.v >= 0.f && v.v <= 1.f);
   }
+}
+
+TEST(UiMeshBuilder, WorldCanvasesAreSeenThroughTheMainCameraUnderTheScreenAndNotFromBehind) {
+  testing::TestLoop loop;
+  Screen::SetSize(800, 600);
+  Display::Current().SetSize(800, 600);  // the renderer keeps it at the framebuffer's size
+  auto* eye = SceneObject::Create("Eye");
+  eye->SetTag("MainCamera");
+  eye->AddComponent<Camera>();  // at the origin, looking along +Z, 60 degrees high
+  // A 1 m square 5 m ahead (100 units at 0.01 m each), and a screen box drawn last.
+  auto* label = SceneObject::Create<RectTransform>("Label");
+  label->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+  RectTransform::Of(label)->SetSizeDelta({100, 100});
+  label->transform().SetPosition({0, 0, 5});
+  label->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  auto* square = SceneObject::Create<RectTransform>("Square", label);
+  RectTransform::Of(square)->SetSizeDelta({100, 100});
+  square->AddComponent<Image>();
+  auto* hud = SceneObject::Create<RectTransform>("Hud");
+  hud->AddComponent<Canvas>();
+  auto* box = SceneObject::Create<RectTransform>("Box", hud);
+  RectTransform::Of(box)->SetSizeDelta({10, 10});
+  box->AddComponent<Image>()->SetColor(Color(1, 0, 0));
+
+  GlyphAtlas glyphs(128);
+  UiMeshBuilder builder(glyphs);
+  UiMesh mesh;
+  builder.Build(UIEvents::Current().canvases(), mesh);
+  ASSERT_EQ(mesh.vertices.size(), 8u);
+  float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
+  for (size_t i = 0; i < 4; ++i) {
+    x0 = std::min(x0, mesh.vertices[i].x);
+    x1 = std::max(x1, mesh.vertices[i].x);
+    y0 = std::min(y0, mesh.vertices[i].y);
+    y1 = std::max(y1, mesh.vertices[i].y);
+  }
+  // Half a metre at 5 m is 0.5 / (5 tan 30°) of the half-height of 300 pixels.
+  const float half = 0.5f / (5.f * std::tan(30.f * std::numbers::pi_v<float> / 180.f)) * 300.f;
+  EXPECT_NEAR((x0 + x1) / 2, 400.f, 0.5f);
+  EXPECT_NEAR((y0 + y1) / 2, 300.f, 0.5f);
+  EXPECT_NEAR(x1 - x0, 2 * half, 0.5f);
+  EXPECT_NEAR(y1 - y0, 2 * half, 0.5f);
+  EXPECT_EQ(mesh.vertices[4].r, 255) << "the screen canvas comes after the world";
+  EXPECT_EQ(mesh.vertices[4].g, 0);
+
+  label->transform().SetPosition({0, 0, -5});
+  builder.Build(UIEvents::Current().canvases(), mesh);
+  EXPECT_EQ(mesh.vertices.size(), 4u) << "behind the eye nothing of the label is drawn";
 }
 
 }  // namespace

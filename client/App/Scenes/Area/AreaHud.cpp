@@ -20,6 +20,7 @@
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Presenters/Hud/OpenDialogButton.h"
 #include "Core/Presenters/Hud/SettingsPresenter.h"
+#include "Core/Presenters/PlayerID/NameplatePresenter.h"
 #include "Core/Presenters/PlayerStatus/PlayerStatusUIEventPresenter.h"
 #include "Core/Presenters/Twitter/TwitterFollowRequestPresenter.h"
 #include "Core/Repositories/User/UserRepository.h"
@@ -205,6 +206,33 @@ engine::SceneObject* MakeEmote(engine::SceneObject* base) {
   view->SetEmoteFadeUIView(MakeFaded(palette, false));
   view->SetEmoteButton(button);
   return emote;
+}
+
+// Left edge: the user's own profile icon over the switch of everyone's name plates
+// (the hide button while they show, the show button while they do not).
+engine::SceneObject* MakeNameplate(engine::SceneObject* base) {
+  auto* group = MakeRect("Nameplate", base);
+  Pin(group, {0, 0.5f}, {96, 200}, {20, 80});
+  auto* icon = MakeRect("MyProfileIcon", group);
+  Pin(icon, {0.5f, 1}, {80, 80});
+  auto* image = icon->AddComponent<engine::RawImage>();
+  image->SetRaycastTarget(false);
+  auto* myIcon = icon->AddComponent<MyProfileIcon>();
+  myIcon->SetRawImage(image);
+  auto makeButton = [group](const char* name, const char* caption) {
+    auto* button = MakeButton(name, group, {0, 0});
+    Pin(&button->object(), {0.5f, 0}, {96, 72});
+    auto* text = AddLabel(&button->object(), "Text", {96, 72}, 22);
+    text->SetAlignment(engine::Alignment::MiddleCenter);
+    text->SetRaycastTarget(false);
+    text->SetText(caption);
+    return button;
+  };
+  auto* view = group->AddComponent<NameplateView>();
+  view->SetButtons(makeButton("NameplateHideButton", "Names\nOff"), makeButton("NameplateShowButton", "Names\nOn"));
+  group->AddComponent<NameplatePresenter>()->Construct(view);
+  group->AddComponent<MyProfileIconPresenter>()->Construct(myIcon);
+  return group;
 }
 
 // Bottom left: the chat button, and the chat panel it opens: the log of the 20 newest
@@ -452,6 +480,7 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   base->AddView(BaseUIController::ViewType::Emote, MakeEmote(panel));
   base->AddView(BaseUIController::ViewType::TextChant, MakeTextChat(panel, templates));
   base->AddView(BaseUIController::ViewType::MainMenu, MakeBubbleWindow(panel, templates));
+  MakeNameplate(panel);
 
   // The dialog count the home panel steps aside for: the handler of the scene's "UI" root.
   CountableDialogHandler* dialogs = nullptr;

@@ -19,6 +19,7 @@
 #include "Core/LifetimeScopes/Area/AreaLifetimeScopes.h"
 #include "Core/LifetimeScopes/Player/LocalPlayerLifetimeScope.h"
 #include "Core/LifetimeScopes/Player/OnlinePlayerTemplate.h"
+#include "Core/LifetimeScopes/PlayerID/PlayerLabel.h"
 #include "Core/Presenters/Area/StageScenePresenter.h"
 #include "Core/Presenters/Camera/FirstPersonButtonPresenter.h"
 #include "Core/Presenters/Camera/FirstPersonCameraPresenter.h"
@@ -55,6 +56,7 @@
 #include "Core/Service/Player/Local/LocalPlayerJumpSender.h"
 #include "Core/Service/Player/Local/LocalPlayerMoveSender.h"
 #include "Core/Service/Player/Online/OnlinePlayerGenerator.h"
+#include "Core/Service/Player/Online/OnlinePlayerParts.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Service/Player/Online/OnlineUsersManager.h"
 #include "Core/Service/Player/Online/Visibility/OnlineUsersVisibilityManager.h"
@@ -64,7 +66,9 @@
 #include "Core/Views/EasyFadeUIView.h"
 #include "Core/Views/Fade/FadeView.h"
 #include "Core/Views/Fade/TimerView.h"
+#include "Core/Views/Player/LabelPositionConstraint.h"
 #include "Core/Views/Player/PlayerEffects.h"
+#include "Core/Views/Player/PlayerLabelAdjuster.h"
 #include "Core/Views/Player/PlayerRimLight.h"
 #include "View/Scenes/SceneService.h"
 #include "View/UI/DialogService.h"
@@ -295,8 +299,23 @@ void AddLocalPlayerViews(engine::SceneObject* player, engine::Transform* pivot, 
   player->AddComponent<PlayerEffects>();
 }
 
-// Below the area's scope, which holds the room channel's sender and receiver.
-void AddLocalPlayerScope(engine::SceneObject* player) { player->AddComponent<LocalPlayerLifetimeScope>(); }
+// The label's pivot, held above the avatar's head by the adjuster (which the player's
+// scope injects with the customizer); the label itself is built once that scope is.
+void AddLocalPlayerLabelPivot(engine::SceneObject* player, engine::SceneObject* pivot) {
+  auto* statusUI = engine::SceneObject::Create(OnlinePlayerParts::kLabelName, player);
+  auto* constraint = statusUI->AddComponent<LabelPositionConstraint>();
+  player->AddComponent<PlayerLabelAdjuster>()->SetParts(&statusUI->transform(), &pivot->transform(), constraint,
+                                                        pivot->GetComponent<engine::Animator>());
+}
+
+// Below the area's scope, which holds the room channel's sender and receiver; the
+// label's scope below it.
+void AddLocalPlayerScope(engine::SceneObject* player) {
+  player->AddComponent<LocalPlayerLifetimeScope>();
+  if (auto* statusUI = player->transform().Find(OnlinePlayerParts::kLabelName)) {
+    BuildPlayerLabel(&statusUI->object(), true, player->GetComponent<LocalPlayerCustomize>());
+  }
+}
 
 // The scope of the other users: the online-player receiver over the area's receiver,
 // the table and its generator. Each remote player's own scope builds under it.
@@ -325,8 +344,11 @@ class OnlinePlayersLifetimeScope : public engine::LifetimeScope {
 OnlineUsersManager* AddOnlinePlayers(engine::SceneObject* root, AreaRoomChannel& channel) {
   auto* object = engine::SceneObject::Create("OnlinePlayers", root);
   auto* generator = object->AddComponent<OnlinePlayerGenerator>();
-  generator->SetTemplate(
-      CreateOnlinePlayerTemplate(object, std::make_shared<RemoteMovementParameters>(), AddOnlinePlayerVoiceBadge));
+  auto* onlineTemplate =
+      CreateOnlinePlayerTemplate(object, std::make_shared<RemoteMovementParameters>(), AddOnlinePlayerVoiceBadge);
+  // After the template's scope: each copy's label scope builds below it.
+  onlineTemplate->AddComponent<PlayerLabelParts>();
+  generator->SetTemplate(onlineTemplate);
   auto* users = object->AddComponent<OnlineUsersManager>();
   object->AddComponent<OnlineUsersVisibilityManager>();
   object->AddComponent<OnlinePlayersLifetimeScope>(channel.ReceiverPtr());
@@ -391,6 +413,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   AddLocalPlayer(player, pivot, pivot->GetComponent<engine::Animator>(), emotes, *channel);
   AddLocalFace(player, &pivot->transform(), emotes);
   AddLocalPlayerViews(player, &pivot->transform(), dead);
+  AddLocalPlayerLabelPivot(player, pivot);
   AddLocalPlayerCustomizeParts(root, player, pivot->GetComponent<engine::Animator>());
 
   // The area camera follows the character on its orbit rig.

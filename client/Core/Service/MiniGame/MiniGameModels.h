@@ -1,8 +1,9 @@
 #pragma once
-// What the world's game-area markers need of the mini-games: the app-wide "game is
-// active" flags of the kunai game and the raid battle (both true at start; their
-// presenters follow them), the component that marks a raid minion, and the sheep
-// (SheepController.h).
+// What the world's game-area markers and the player labels need of the mini-games:
+// the app-wide "game is active" flags of the kunai game and the raid battle (both true
+// at start; their presenters follow them), the kunai game's flags for the labels
+// (other players' scores shown, off at start; profile icons shown, on at start), the
+// component that marks a raid minion, and the sheep (SheepController.h).
 //
 //   hv::ServiceLocator::Get<hv::KunaiGameModel>()->SetGameActive(true);
 //   if (actor.ActorObject().GetComponent<hv::RaidBattleMinion>()) return;   // not warped
@@ -24,8 +25,15 @@ class KunaiGameModel : public Service<KunaiGameModel> {
   bool IsGameActive() const { return isGameActive_.Value(); }
   engine::ReadOnlyReactiveProperty<bool> IsGameActiveProperty() const { return isGameActive_.AsReadOnly(); }
 
+  void SetScoreVisible(bool value) { isScoreVisible_.SetValue(value); }
+  engine::ReadOnlyReactiveProperty<bool> IsScoreVisible() const { return isScoreVisible_.AsReadOnly(); }
+  void SetIconVisible(bool value) { isIconVisible_.SetValue(value); }
+  engine::ReadOnlyReactiveProperty<bool> IsIconVisible() const { return isIconVisible_.AsReadOnly(); }
+
  private:
   engine::ReactiveProperty<bool> isGameActive_{true};
+  engine::ReactiveProperty<bool> isScoreVisible_{false};
+  engine::ReactiveProperty<bool> isIconVisible_{true};
 };
 
 class RaidBattleModel : public Service<RaidBattleModel> {
