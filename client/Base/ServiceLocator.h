@@ -33,10 +33,10 @@ class IDisposable {
 
 // Type-erased root of every service, so the registry can check types on the way out.
 //
-// A plain service's member coroutines are bound to it, as a component's are: the
-// locator cancels the service's token when it ends the service (while the service is
-// whole, so the coroutines' cancellation paths may still use it), and a wait that
-// ends after the service's memory is gone frees its coroutine without running it.
+// A plain service's member coroutines are bound to it, as a component's are to their
+// component, except that nothing cancels them: a service ends its own work (Dispose,
+// its own tokens), and a wait that ends after the service's memory is gone frees its
+// coroutine without running any more of it.
 class IServiceBase {
  public:
   IServiceBase() = default;
@@ -45,13 +45,9 @@ class IServiceBase {
   IServiceBase& operator=(const IServiceBase&) { return *this; }
   virtual ~IServiceBase() { *alive_ = false; }
 
-  engine::CancellationToken LifetimeToken() const { return lifetime_->Token(); }
   std::shared_ptr<const bool> AliveFlag() const { return alive_; }
-  // Cancels the token: the service's running coroutines end at their next wait.
-  void EndLifetime() { lifetime_->Cancel(); }
 
  private:
-  std::shared_ptr<engine::CancellationTokenSource> lifetime_ = std::make_shared<engine::CancellationTokenSource>();
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
@@ -265,7 +261,7 @@ struct ServicePromise : engine::detail::BoundPromise<T> {
 
  private:
   static engine::detail::OwnerBinding BindingOf(const IServiceBase& owner) {
-    return engine::detail::OwnerBinding{owner.LifetimeToken(), owner.AliveFlag()};
+    return engine::detail::OwnerBinding{engine::CancellationToken(), owner.AliveFlag()};
   }
 };
 

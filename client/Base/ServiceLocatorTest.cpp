@@ -60,17 +60,11 @@ struct LooksUpWhenDestroyed : hv::Service<LooksUpWhenDestroyed> {
 // A service whose member coroutine waits on something outside it.
 struct Waiter : hv::Service<Waiter> {
   engine::Task<void> WaitAsync(engine::Task<int> outside) {
-    try {
-      seen = co_await outside;
-    } catch (const engine::OperationCanceledException&) {
-      cancelledWhileWhole = alive;  // runs inside the locator's end, before the delete
-      throw;
-    }
+    seen = co_await outside;
+    ++resumed;
   }
-  ~Waiter() override { alive = false; }
-  bool alive = true;
   int seen = 0;
-  static inline bool cancelledWhileWhole = false;
+  static inline int resumed = 0;
 };
 
 struct Ticker : hv::BehaviourService<Ticker> {
@@ -184,25 +178,30 @@ TEST_F(ServiceLocatorTest, ShutdownEndsEmptyWhenADestructorLooksServicesUp) {
   EXPECT_EQ(ServiceLocator::Count(), 0u) << "what the destructor made went too";
 }
 
-TEST_F(ServiceLocatorTest, AServicesCoroutinesEndWithItAndNeverResumeIntoItsFreedMemory) {
-  Waiter::cancelledWhileWhole = false;
+TEST_F(ServiceLocatorTest, AServicesCoroutineNeverResumesIntoItsFreedMemory) {
+  Waiter::resumed = 0;
   engine::TaskCompletionSource<int> first;
-  auto* waiter = ServiceLocator::Get<Waiter>();
-  auto waiting = waiter->WaitAsync(first.GetTask());
+  auto waiting = ServiceLocator::Get<Waiter>()->WaitAsync(first.GetTask());
   ServiceLocator::Shutdown();
+  EXPECT_FALSE(waiting.IsCompleted());
+  first.TrySetResult(1);
   ASSERT_TRUE(waiting.IsCompleted());
   EXPECT_EQ(waiting.Status(), engine::TaskStatus::Canceled);
-  EXPECT_TRUE(Waiter::cancelledWhileWhole);
-  first.TrySetResult(1);  // nobody waits any more
 
-  // Outside the locator: the frame is freed when the wait ends, none of its code runs.
+  // Outside the locator, and while it lives the coroutine runs as any other.
   engine::TaskCompletionSource<int> second;
+  engine::TaskCompletionSource<int> third;
   auto own = std::make_unique<Waiter>();
-  auto orphan = own->WaitAsync(second.GetTask());
-  own.reset();
+  auto done = own->WaitAsync(second.GetTask());
   second.TrySetResult(2);
+  EXPECT_EQ(done.Status(), engine::TaskStatus::Succeeded);
+  EXPECT_EQ(own->seen, 2);
+  auto orphan = own->WaitAsync(third.GetTask());
+  own.reset();
+  third.TrySetResult(3);
   ASSERT_TRUE(orphan.IsCompleted());
   EXPECT_EQ(orphan.Status(), engine::TaskStatus::Canceled);
+  EXPECT_EQ(Waiter::resumed, 1);
 }
 
 TEST_F(ServiceLocatorTest, ReplacementDisposesTheOldServiceAndNoneKeepsIt) {

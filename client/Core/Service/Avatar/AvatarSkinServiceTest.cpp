@@ -244,6 +244,8 @@ TEST_F(AvatarSkinServiceTest, LoadsStillRunningWhenTheServicesGoEndWithoutTouchi
     ServiceLocator::Shutdown();
     ASSERT_TRUE(engine::testing::RunUntilReal([&] { return loading.IsCompleted(); }));
     engine::testing::RunFrames(2);
+    RestartServices();
+    ApplyStorages();
   }
   EXPECT_TRUE(completed);
 }
