@@ -52,7 +52,6 @@ const ServiceLocator::Binding* ServiceLocator::FindBinding(std::type_index key) 
 
 void ServiceLocator::DestroyService(Entry& entry) {
   IServiceBase* live = entry.Live();
-  if (live) live->EndLifetime();
   if (auto* d = dynamic_cast<IDisposable*>(live)) d->Dispose();
   if (auto* c = entry.behaviour.Get()) engine::Destroy(c->owner());
   if (entry.owned) retired().push_back(std::move(entry.owned));
@@ -79,12 +78,6 @@ void ServiceLocator::Shutdown() {
   // registry: a lookup meanwhile reads a whole, empty registry instead of a map being
   // cleared, and whatever it makes goes in the next round.
   for (int round = 0; round < 4 && (!map.empty() || !retired().empty()); ++round) {
-    // Copied first: what a cancelled coroutine does may register more services.
-    std::vector<IServiceBase*> live;
-    for (auto& [key, entry] : map) {
-      if (auto* service = entry.Live()) live.push_back(service);
-    }
-    for (IServiceBase* service : live) service->EndLifetime();
     for (auto& [key, entry] : map) {
       if (auto* d = dynamic_cast<IDisposable*>(entry.Live())) d->Dispose();
     }
