@@ -5,8 +5,6 @@
 // object of their own that survives scene changes. What a scene or a template wires
 // (presenters, views) lives in its engine::LifetimeScope instead.
 
-#include "engine/Async/CancellationToken.h"
-#include "engine/Async/Task.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/TypeName.h"
 #include "engine/Scene/SceneManager.h"
@@ -32,23 +30,9 @@ class IDisposable {
 };
 
 // Type-erased root of every service, so the registry can check types on the way out.
-//
-// A plain service's member coroutines are bound to it, as a component's are to their
-// component, except that nothing cancels them: a service ends its own work (Dispose,
-// its own tokens), and a wait that ends after the service's memory is gone frees its
-// coroutine without running any more of it.
 class IServiceBase {
  public:
-  IServiceBase() = default;
-  // A copy is a service of its own, with a life of its own.
-  IServiceBase(const IServiceBase&) : IServiceBase() {}
-  IServiceBase& operator=(const IServiceBase&) { return *this; }
-  virtual ~IServiceBase() { *alive_ = false; }
-
-  std::shared_ptr<const bool> AliveFlag() const { return alive_; }
-
- private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  virtual ~IServiceBase() = default;
 };
 
 template <class T>
@@ -251,28 +235,3 @@ class ServiceLocator {
 
 }  // namespace hv
 
-namespace hv::detail {
-// The promise of a plain service's coroutine: its first argument (for a member
-// coroutine, *this) is the service its waits are bound to.
-template <class T>
-struct ServicePromise : engine::detail::BoundPromise<T> {
-  template <class Owner, class... Args>
-  explicit ServicePromise(Owner&& owner, Args&&...) : engine::detail::BoundPromise<T>(BindingOf(owner)) {}
-
- private:
-  static engine::detail::OwnerBinding BindingOf(const IServiceBase& owner) {
-    return engine::detail::OwnerBinding{engine::CancellationToken(), owner.AliveFlag()};
-  }
-};
-
-// Complete types only; behaviour services are components and bound as such.
-template <class T>
-concept PlainService = requires { sizeof(T); } && std::derived_from<std::remove_cv_t<T>, IServiceBase> &&
-                       !std::derived_from<std::remove_cv_t<T>, engine::Component>;
-}  // namespace hv::detail
-
-template <class T, class Self, class... Args>
-  requires hv::detail::PlainService<Self>
-struct std::coroutine_traits<engine::Task<T>, Self&, Args...> {
-  using promise_type = hv::detail::ServicePromise<T>;
-};

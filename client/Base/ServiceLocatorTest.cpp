@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -55,16 +54,6 @@ struct LooksUpWhenDestroyed : hv::Service<LooksUpWhenDestroyed> {
     ServiceLocator::Get<Ads>();
   }
   static inline bool sawCounter = true;
-};
-
-// A service whose member coroutine waits on something outside it.
-struct Waiter : hv::Service<Waiter> {
-  engine::Task<void> WaitAsync(engine::Task<int> outside) {
-    seen = co_await outside;
-    ++resumed;
-  }
-  int seen = 0;
-  static inline int resumed = 0;
 };
 
 struct Ticker : hv::BehaviourService<Ticker> {
@@ -176,32 +165,6 @@ TEST_F(ServiceLocatorTest, ShutdownEndsEmptyWhenADestructorLooksServicesUp) {
   EXPECT_EQ(Counter::disposed, 1) << "disposed while the others were still there";
   EXPECT_FALSE(LooksUpWhenDestroyed::sawCounter) << "destroyed outside the registry";
   EXPECT_EQ(ServiceLocator::Count(), 0u) << "what the destructor made went too";
-}
-
-TEST_F(ServiceLocatorTest, AServicesCoroutineNeverResumesIntoItsFreedMemory) {
-  Waiter::resumed = 0;
-  engine::TaskCompletionSource<int> first;
-  auto waiting = ServiceLocator::Get<Waiter>()->WaitAsync(first.GetTask());
-  ServiceLocator::Shutdown();
-  EXPECT_FALSE(waiting.IsCompleted());
-  first.TrySetResult(1);
-  ASSERT_TRUE(waiting.IsCompleted());
-  EXPECT_EQ(waiting.Status(), engine::TaskStatus::Canceled);
-
-  // Outside the locator, and while it lives the coroutine runs as any other.
-  engine::TaskCompletionSource<int> second;
-  engine::TaskCompletionSource<int> third;
-  auto own = std::make_unique<Waiter>();
-  auto done = own->WaitAsync(second.GetTask());
-  second.TrySetResult(2);
-  EXPECT_EQ(done.Status(), engine::TaskStatus::Succeeded);
-  EXPECT_EQ(own->seen, 2);
-  auto orphan = own->WaitAsync(third.GetTask());
-  own.reset();
-  third.TrySetResult(3);
-  ASSERT_TRUE(orphan.IsCompleted());
-  EXPECT_EQ(orphan.Status(), engine::TaskStatus::Canceled);
-  EXPECT_EQ(Waiter::resumed, 1);
 }
 
 TEST_F(ServiceLocatorTest, ReplacementDisposesTheOldServiceAndNoneKeepsIt) {

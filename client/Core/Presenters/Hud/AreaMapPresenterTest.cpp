@@ -37,7 +37,7 @@ class AreaMapPresenterTest : public testing::SessionFixture {
 
 TEST_F(AreaMapPresenterTest, TheMapListsTheServersWorldsAndACellEntersItsWorld) {
   auto worlds = Await(ServiceLocator::Get<IWorldListService>()->GetWorldsAsync({}));
-  ASSERT_EQ(worlds.size(), 2u);
+  ASSERT_EQ(worlds.size(), 5u);  // the two plazas and the three lobby games
   EXPECT_EQ(worlds[0].worldId, "novim-skyland");
   EXPECT_TRUE(Await(ServiceLocator::Get<IWorldListService>()->IsKnownAreaAsync("novim-skyland-tutorial", {})));
   EXPECT_FALSE(Await(ServiceLocator::Get<IWorldListService>()->IsKnownAreaAsync("nowhere", {})));

@@ -16,11 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace hv {
@@ -220,34 +218,6 @@ TEST_F(AvatarSkinServiceTest, ACancelledLoadLeavesNothingAliveWheneverItIsCancel
   }
   EXPECT_TRUE(completed);
   EXPECT_EQ(engine::Texture::LiveCount(), texturesBefore);
-}
-
-// The app quits with loads still running: the services go, and what the loads resume
-// to must not touch them (the sanitizer sees it when it does).
-TEST_F(AvatarSkinServiceTest, LoadsStillRunningWhenTheServicesGoEndWithoutTouchingThem) {
-  const std::string address = "common::skin::Skin::avatar-sample_vrm1";
-  // The services go after 0, 1, 2, ... frames of 5 ms until a load finishes first, so
-  // that every stage (fetches included) is cut once.
-  bool completed = false;
-  for (int frames = 0; frames < 400 && !completed; ++frames) {
-    SCOPED_TRACE(frames);
-    auto loading = Skins().LoadSkinAsync(address, AvatarQuality::High, {}, nullptr);
-    for (int i = 0; i < frames && !loading.IsCompleted(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      engine::testing::RunFrames(1);
-    }
-    if (loading.IsCompleted()) {
-      completed = true;
-      if (const auto skin = loading.Result()) ReleaseAndSettle(*skin);
-      break;
-    }
-    ServiceLocator::Shutdown();
-    ASSERT_TRUE(engine::testing::RunUntilReal([&] { return loading.IsCompleted(); }));
-    engine::testing::RunFrames(2);
-    RestartServices();
-    ApplyStorages();
-  }
-  EXPECT_TRUE(completed);
 }
 
 TEST_F(AvatarSkinServiceTest, ReboundShadersLowerTheToonCutoffOncePerMaterial) {

@@ -66,31 +66,12 @@ class SessionFixture : public devserver::testing::DevServerFixture {
  protected:
   // `bindCore` binds the test's own Core layer and those below it (Core/Bindings).
   explicit SessionFixture(void (*bindCore)() = BindCoreBaseServices)
-      : services_{BindAVServices, BindViewServices, BindLocalizeServices, BindGameFrameworkServices, bindCore},
-        bindCore_(bindCore) {}
+      : services_{BindAVServices, BindViewServices, BindLocalizeServices, BindGameFrameworkServices, bindCore} {}
 
   void SetUp() override {
     DevServerFixture::SetUp();
     engine::Application::Instance().SetPersistentDataPath(dir_.path());
     engine::Preferences::SetDefaultPath(dir_.path() / "preferences.sqlite3");
-    InstallSession();
-  }
-  void TearDown() override {
-    engine::Preferences::SetDefaultPath({});
-    DevServerFixture::TearDown();
-  }
-
-  // Ends every service, as the app's quit does, then binds and sets the session up
-  // again; what a subclass set up in services is its own to redo.
-  void RestartServices() {
-    ServiceLocator::Shutdown();
-    for (auto bind : {BindAVServices, BindViewServices, BindLocalizeServices, BindGameFrameworkServices, bindCore_}) {
-      bind();
-    }
-    InstallSession();
-  }
-
-  void InstallSession() {
     ApiParameter::SetValue(ApiParameter::BundleIdKey, "app.id");
     ApiParameter::SetValue(ApiParameter::PlatformKey, "android");
     ApiParameter::SetValue(ApiParameter::VersionKey, "1.0.0");
@@ -99,6 +80,10 @@ class SessionFixture : public devserver::testing::DevServerFixture {
     ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Develop);
     ServiceLocator::Add<IMessageDialogPresenter>(new RecordingMessages(shown_));
     ServiceLocator::Add<IDeviceContextProvider>(new FixedDeviceContext(SampleContext()));
+  }
+  void TearDown() override {
+    engine::Preferences::SetDefaultPath({});
+    DevServerFixture::TearDown();
   }
 
   // A named account of the development server, signed up on this device.
@@ -141,7 +126,6 @@ class SessionFixture : public devserver::testing::DevServerFixture {
   engine::testing::TestLoop loop_;
   // Wired as the app wires these layers.
   hv::testing::ServiceLocatorTestScope services_;
-  void (*bindCore_)();
   engine::apptest::TempDir dir_;
   std::vector<std::string> shown_;
 };
