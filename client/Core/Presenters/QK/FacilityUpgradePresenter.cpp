@@ -18,14 +18,6 @@
 
 namespace hv {
 
-namespace {
-struct BusyScope {
-  bool& flag;
-  explicit BusyScope(bool& f) : flag(f) { flag = true; }
-  ~BusyScope() { flag = false; }
-};
-}  // namespace
-
 void FacilityUpgradePresenter::SetFacility(Facility* facility) {
   facility_ = facility;
   if (facility != nullptr) {
@@ -38,25 +30,14 @@ void FacilityUpgradePresenter::SetFacility(Facility* facility) {
 }
 
 void FacilityUpgradePresenter::OnStart() {
-  // Its creation starts the load of the advertisement stock shown on the dialog.
-  ServiceLocator::Get<AdRewardStatusCacheService>();
-  auto* dialog = dialog_.Get();
-  if (dialog == nullptr) return;
-  dialog->OnUpgradeClicked().Subscribe([this](engine::Unit) { UpgradeAsync().Forget(); }).AddTo(this);
-  dialog->OnUpgradeNowClicked().Subscribe([this](engine::Unit) { UpgradeNowAsync().Forget(); }).AddTo(this);
-  dialog->OnReduceTimeClicked().Subscribe([this](engine::Unit) { ReduceTimeAsync().Forget(); }).AddTo(this);
-  dialog->OnClosedAsObservable()
-      .Subscribe([this](Dialog*) { ServiceLocator::Get<QKUserDataService>()->SetLevelData(heldExp_); })
-      .AddTo(this);
-  ServiceLocator::Get<UpgradingStatusService>()
-      ->OnUpgradeFinished()
-      .Subscribe([this](const proto::UpgradingItem& item) {
-        if (item.targettype() == proto::UPGRADE_TARGET_TYPE_FACILITY && item.targetid() == record_.modelid()) {
-          CloseDialog();
-        }
-      })
-      .AddTo(this);
+  WireDialog();
   InitializeUI();
+}
+
+UpgradeDialogBase* FacilityUpgradePresenter::UpgradeDialog() const { return dialog_.Get(); }
+
+bool FacilityUpgradePresenter::IsOwnUpgrade(const proto::UpgradingItem& item) const {
+  return item.targettype() == proto::UPGRADE_TARGET_TYPE_FACILITY && item.targetid() == record_.modelid();
 }
 
 void FacilityUpgradePresenter::InitializeUI() {
@@ -88,10 +69,6 @@ void FacilityUpgradePresenter::OnUpdate() {
   if (dialog != nullptr && record_.isupgrading()) {
     UpdateUpgradingContent(*dialog, record_.upgradeendat(), proto::FACILITY_REDUCE_TIME);
   }
-}
-
-void FacilityUpgradePresenter::CloseDialog() {
-  if (auto* dialog = dialog_.Get(); dialog != nullptr && dialog->IsShowing()) dialog->Close();
 }
 
 void FacilityUpgradePresenter::TakeRecord(const proto::UserFacility& record) {
@@ -143,12 +120,6 @@ engine::Task<void> FacilityUpgradePresenter::ReduceTimeAsync() {
   const proto::UserFacilityReduceTimeResponse reply = co_await sending;
   // A refusal leaves the dialog open: the upgrade still runs.
   if (reply.success() && reply.has_facility()) TakeRecord(reply.facility());
-}
-
-engine::Task<void> FacilityUpgradePresenter::ShowWorkerShortageAsync() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<WorkerShortageDialog>(nullptr, DestroyToken());
-  WorkerShortageDialog* shortage = co_await loading;
-  if (shortage != nullptr) shortage->Show();
 }
 
 engine::SceneObject* BuildFacilityUpgradeDialog(engine::SceneObject* parent) {

@@ -28,29 +28,26 @@ class FacilityUpgradePresenter : public UpgradePresenterBase, public engine::Inj
 
   void SetFacility(Facility* facility);
   const proto::UserFacility& Record() const { return record_; }
-  std::int32_t HeldExp() const { return heldExp_; }
 
-  engine::Task<void> UpgradeAsync();
-  engine::Task<void> UpgradeNowAsync();
-  engine::Task<void> ReduceTimeAsync();
+  engine::Task<void> UpgradeAsync() override;
+  engine::Task<void> UpgradeNowAsync() override;
+  engine::Task<void> ReduceTimeAsync() override;
 
  protected:
   void OnStart() override;
   void OnUpdate() override;
+  UpgradeDialogBase* UpgradeDialog() const override;
+  bool IsOwnUpgrade(const proto::UpgradingItem& item) const override;
 
  private:
   void InitializeUI();
-  void CloseDialog();
   void TakeRecord(const proto::UserFacility& record);
-  engine::Task<void> ShowWorkerShortageAsync();
 
   engine::Ref<FacilityUpgradeDialog> dialog_;
   engine::Ref<Facility> facility_;
   proto::FacilityData kind_;
   proto::UserFacility record_;
   std::int32_t unlockLevel_ = 0;
-  std::int32_t heldExp_ = 0;
-  bool busy_ = false;  // one request at a time
 };
 
 class FacilityUpgradeLifetimeScope : public engine::LifetimeScope {

@@ -14,14 +14,6 @@
 
 namespace hv {
 
-namespace {
-struct BusyScope {
-  bool& flag;
-  explicit BusyScope(bool& f) : flag(f) { flag = true; }
-  ~BusyScope() { flag = false; }
-};
-}  // namespace
-
 void UpgradePresenterBase::UpdateUpgradingContent(UpgradeDialogBase& dialog,
                                                   const google::protobuf::Timestamp& upgradeEndAt,
                                                   proto::AdRewardType adType) {
@@ -40,10 +32,10 @@ void UnitUpgradePresenter::SetAsset(proto::UserAsset asset) {
   InitializeUI();
 }
 
-void UnitUpgradePresenter::OnStart() {
+void UpgradePresenterBase::WireDialog() {
   // Its creation starts the load of the advertisement stock shown on the dialog.
   ServiceLocator::Get<AdRewardStatusCacheService>();
-  auto* dialog = dialog_.Get();
+  auto* dialog = UpgradeDialog();
   if (dialog == nullptr) return;
   dialog->OnUpgradeClicked().Subscribe([this](engine::Unit) { UpgradeAsync().Forget(); }).AddTo(this);
   dialog->OnUpgradeNowClicked().Subscribe([this](engine::Unit) { UpgradeNowAsync().Forget(); }).AddTo(this);
@@ -54,13 +46,29 @@ void UnitUpgradePresenter::OnStart() {
   ServiceLocator::Get<UpgradingStatusService>()
       ->OnUpgradeFinished()
       .Subscribe([this](const proto::UpgradingItem& item) {
-        if (item.targetid() == asset_.assetid() &&
-            UpgradeTargetTypeExtensions::ToAssetTypeString(item.targettype()) == asset_.assettype()) {
-          CloseDialog();
-        }
+        if (IsOwnUpgrade(item)) CloseDialog();
       })
       .AddTo(this);
+}
+
+void UpgradePresenterBase::CloseDialog() {
+  if (auto* dialog = UpgradeDialog(); dialog != nullptr && dialog->IsShowing()) dialog->Close();
+}
+
+engine::Task<void> UpgradePresenterBase::ShowWorkerShortageAsync() {
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<WorkerShortageDialog>(nullptr, DestroyToken());
+  WorkerShortageDialog* shortage = co_await loading;
+  if (shortage != nullptr) shortage->Show();
+}
+
+void UnitUpgradePresenter::OnStart() {
+  WireDialog();
   InitializeUI();
+}
+
+bool UnitUpgradePresenter::IsOwnUpgrade(const proto::UpgradingItem& item) const {
+  return item.targetid() == asset_.assetid() &&
+         UpgradeTargetTypeExtensions::ToAssetTypeString(item.targettype()) == asset_.assettype();
 }
 
 void UnitUpgradePresenter::InitializeUI() {
@@ -83,10 +91,6 @@ void UnitUpgradePresenter::OnUpdate() {
   if (dialog != nullptr && asset_.isupgrading()) {
     UpdateUpgradingContent(*dialog, asset_.upgradeendat(), proto::ASSET_REDUCE_TIME);
   }
-}
-
-void UnitUpgradePresenter::CloseDialog() {
-  if (auto* dialog = dialog_.Get(); dialog != nullptr && dialog->IsShowing()) dialog->Close();
 }
 
 engine::Task<void> UnitUpgradePresenter::UpgradeAsync() {
@@ -138,12 +142,6 @@ engine::Task<void> UnitUpgradePresenter::ReduceTimeAsync() {
     asset_ = reply.asset();
     InitializeUI();
   }
-}
-
-engine::Task<void> UnitUpgradePresenter::ShowWorkerShortageAsync() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<WorkerShortageDialog>(nullptr, DestroyToken());
-  WorkerShortageDialog* shortage = co_await loading;
-  if (shortage != nullptr) shortage->Show();
 }
 
 engine::SceneObject* BuildUnitUpgradeDialog(engine::SceneObject* parent) {

@@ -25,21 +25,46 @@
 #include "engine/Scene/Ref.h"
 
 #include "qk-ad-reward.pb.h"
+#include "qk-common.pb.h"
 #include "qk-user-asset.pb.h"
 
 #include <cstdint>
 
 namespace hv {
 
-// What the facility and unit upgrade presenters share: the per-frame running content.
+// What the facility and unit upgrade presenters share: the dialog's wiring, the
+// per-frame running content, the shortage-of-workers dialog and the held experience.
 class UpgradePresenterBase : public engine::Behaviour {
  public:
   // The finish-now price last shown, which the finish-now request carries.
   std::int32_t UpgradeNowCost() const { return upgradeNowCost_; }
+  std::int32_t HeldExp() const { return heldExp_; }
+
+  virtual engine::Task<void> UpgradeAsync() = 0;
+  virtual engine::Task<void> UpgradeNowAsync() = 0;
+  virtual engine::Task<void> ReduceTimeAsync() = 0;
 
  protected:
+  struct BusyScope {
+    bool& flag;
+    explicit BusyScope(bool& f) : flag(f) { flag = true; }
+    ~BusyScope() { flag = false; }
+  };
+
+  virtual UpgradeDialogBase* UpgradeDialog() const = 0;
+  // Whether an upgrade the queue reports finished is the one this dialog shows.
+  virtual bool IsOwnUpgrade(const proto::UpgradingItem& item) const = 0;
+
+  // The three buttons to their requests, the held experience back to the player when
+  // the dialog closes, and the close when the queue finishes this dialog's upgrade.
+  void WireDialog();
+  void CloseDialog();
+  engine::Task<void> ShowWorkerShortageAsync();
   void UpdateUpgradingContent(UpgradeDialogBase& dialog, const google::protobuf::Timestamp& upgradeEndAt,
                               proto::AdRewardType adType);
+
+  std::int32_t heldExp_ = 0;
+  bool busy_ = false;  // one request at a time
 
  private:
   std::int32_t upgradeNowCost_ = 0;
@@ -52,25 +77,22 @@ class UnitUpgradePresenter : public UpgradePresenterBase, public engine::Injecta
 
   void SetAsset(proto::UserAsset asset);
   const proto::UserAsset& Asset() const { return asset_; }
-  std::int32_t HeldExp() const { return heldExp_; }
 
-  engine::Task<void> UpgradeAsync();
-  engine::Task<void> UpgradeNowAsync();
-  engine::Task<void> ReduceTimeAsync();
+  engine::Task<void> UpgradeAsync() override;
+  engine::Task<void> UpgradeNowAsync() override;
+  engine::Task<void> ReduceTimeAsync() override;
 
  protected:
   void OnStart() override;
   void OnUpdate() override;
+  UpgradeDialogBase* UpgradeDialog() const override { return dialog_.Get(); }
+  bool IsOwnUpgrade(const proto::UpgradingItem& item) const override;
 
  private:
   void InitializeUI();
-  void CloseDialog();
-  engine::Task<void> ShowWorkerShortageAsync();
 
   engine::Ref<UnitUpgradeDialog> dialog_;
   proto::UserAsset asset_;
-  std::int32_t heldExp_ = 0;
-  bool busy_ = false;  // one request at a time
 };
 
 class UnitUpgradeLifetimeScope : public engine::LifetimeScope {
