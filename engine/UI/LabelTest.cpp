@@ -150,6 +150,13 @@ TEST(RichTextTest, TagsApplyAndUnknownOrUnbalancedTagsShowAsText) {
   EXPECT_EQ(runs[0].color.ToColor8(), Color8(76, 190, 230, 128));
   EXPECT_EQ(runs[1].size, 20);
   EXPECT_TRUE(runs[1].link.empty());
+  // The name of a sprite ends at its quote, not at the tag's end, when attributes follow.
+  for (const char* tag : {"<sprite name=\"7\" tint=1>", "<sprite name='7' tint=1>", "<sprite name=7 tint=1>"}) {
+    auto sprite = RichText::Parse(tag);
+    ASSERT_EQ(sprite.size(), 1u) << tag;
+    EXPECT_EQ(sprite[0].sprite, "7") << tag;
+  }
+  EXPECT_EQ(RichText::VisibleText(RichText::Parse("<sprite name=\"7>")), "<sprite name=\"7>");
 }
 
 TEST(RichTextTest, EscapedTextShowsExactlyAsGivenInsideMarkup) {

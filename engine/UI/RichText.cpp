@@ -112,8 +112,15 @@ std::optional<Token> ParseTag(std::string_view inner) {
     const auto at = inner.find("name=");
     if (at == std::string_view::npos || at < 7) return std::nullopt;
     auto v = inner.substr(at + 5);
-    if (auto space = v.find(' '); space != std::string_view::npos && v.front() != '"') v = v.substr(0, space);
-    v = Unquote(v);
+    // A quoted name ends at its closing quote (further attributes such as tint follow);
+    // a bare one at the next blank.
+    if (!v.empty() && (v.front() == '"' || v.front() == '\'')) {
+      const auto close = v.find(v.front(), 1);
+      if (close == std::string_view::npos) return std::nullopt;
+      v = v.substr(1, close - 1);
+    } else if (auto space = v.find(' '); space != std::string_view::npos) {
+      v = v.substr(0, space);
+    }
     if (v.empty()) return std::nullopt;
     t.kind = Kind::Sprite;
     t.value = std::string(v);

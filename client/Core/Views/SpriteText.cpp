@@ -19,9 +19,19 @@ engine::Label* SpriteText::TargetLabel() {
 }
 
 void SpriteText::AppendSprite(char32_t c) {
+  // Without a picture for the character the label's own font draws it, so that a score
+  // or price never shows as a blank.
+  auto* target = TargetLabel();
+  const auto& atlas = target ? target->spriteAtlas() : nullptr;
+  std::string name;
+  engine::Unicode::AppendUtf8(name, c);
+  if (!atlas || !atlas->GetSprite(name)) {
+    builder_.append(name);
+    return;
+  }
   const size_t at = Format.find("{0}");
   builder_.append(Format.substr(0, at));
-  engine::Unicode::AppendUtf8(builder_, c);
+  builder_.append(name);
   builder_.append(Format.substr(at + 3));
 }
 

@@ -16,6 +16,13 @@ TEST(SpriteTextTest, MixedModeDrawsOnlyDigitsAndSymbolsOutsideTags) {
   auto* obj = engine::SceneObject::Create("Price");
   auto* label = obj->AddComponent<engine::Label>();
   auto* text = obj->AddComponent<hv::SpriteText>();
+  text->SetText("A1");
+  EXPECT_EQ(label->text(), "A1") << "without an atlas the font draws the characters";
+  std::vector<std::shared_ptr<engine::Sprite>> glyphs;
+  for (const char* name : {"0", "1", "2", "3", "5", ".", "%", "-", "\u00D7", "A", "B"}) {
+    glyphs.push_back(std::make_shared<engine::Sprite>(name, engine::Rect(0, 0, 1, 1)));
+  }
+  label->SetSpriteAtlas(std::make_shared<engine::SpriteAtlas>("Digits", glyphs));
   struct Case {
     const char* in;
     std::string out;

@@ -221,6 +221,8 @@ TEST_F(PlayerLabelTest, OnlyRemotePlayersHaveAScoreShownWhileTheKunaiGameSaysSo)
   remote.user->SetScore(12);
   auto* digits = remote.Find<SpriteText>("Score");
   EXPECT_EQ(digits->text(), "12");
+  ASSERT_NE(digits->label(), nullptr);
+  EXPECT_EQ(digits->label()->visibleText(), "12") << "the digits are drawn, not left blank";
   ServiceLocator::Get<KunaiGameModel>()->SetScoreVisible(true);
   RunFrames(1);
   EXPECT_EQ(remote.score()->alpha(), 1.f);
