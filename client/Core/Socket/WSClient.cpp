@@ -13,6 +13,7 @@ void WSClient::OnStart() {
   opened_.Set(ServiceLocator::Get<IRoomChannel>()->OnOpenedObservable().Subscribe([this](const engine::Unit&) {
     if (leaving_) return;
     engine::Debug::Log("room channel: presence announced again on the new connection");
+    if (wsClientData_) wsClientData_->SetPresentRoom({});
     SendCurrentStatus();
   }));
   ServiceLocator::Get<IRoomChannel>()->ReconnectIfNeeded().Forget();
@@ -29,7 +30,17 @@ void WSClient::SendCurrentStatus() {
     engine::Debug::Log("room channel: presence in room '{}' as uid {}", room, WSClientData::UIDValue());
   }
   announcedRoom_ = room;
-  WSClientSender::SendStatus("area", room).Forget();
+  Announce(wsClientData_, room).Forget();
+}
+
+engine::Task<void> WSClient::Announce(std::shared_ptr<WSClientData> data, std::string room) {
+  auto status = WSClientSender::SendStatus("area", room);
+  co_await status;
+  // Only a channel that is up has taken the frame.
+  if (data && !room.empty() && ServiceLocator::TryGet<IRoomChannel>() != nullptr &&
+      ServiceLocator::Get<IRoomChannel>()->IsAlive()) {
+    data->SetPresentRoom(std::move(room));
+  }
 }
 
 void WSClient::SendStatusInterval() {
@@ -41,6 +52,7 @@ void WSClient::SendStatusInterval() {
 engine::Task<void> WSClient::PreLoadNextAreaProcess() {
   leaving_ = true;
   announcedRoom_.clear();
+  if (wsClientData_) wsClientData_->SetPresentRoom({});
   timer_.Set({});
   opened_.Set({});
   auto leave = WSClientSender::SendStatus("area", "");

@@ -39,6 +39,8 @@ class WSClient : public engine::Behaviour {
  private:
   void SendStatusInterval();
   void SendCurrentStatus();
+  // Sends the status and, once the channel took it, marks the room as present.
+  static engine::Task<void> Announce(std::shared_ptr<WSClientData> data, std::string room);
 
   std::shared_ptr<WSClientData> wsClientData_;
   engine::SerialDisposable timer_;

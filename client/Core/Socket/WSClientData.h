@@ -70,6 +70,12 @@ class WSClientData final : public IAuthorCacheLatestInfoData {
   CacheLatestInfoData& CacheLatestInfo() { return cacheLatestInfoData; }
   const std::string& RoomID() const { return roomID; }
   void SetRoomID(std::string room);
+  // The room whose status frame went out on the current connection (empty before the
+  // first and after a reconnect until the next): the server answers matching requests
+  // only to a connection that is present in a room.
+  const std::string& PresentRoom() const { return presentRoom_; }
+  void SetPresentRoom(std::string room) { presentRoom_ = std::move(room); }
+  bool IsPresentInRoom() const { return !roomID.empty() && presentRoom_ == roomID; }
   WSSyncDataList& SyncDataList() { return wsSyncDataList; }
   WSSyncDataList& SyncDataListForMainRoom() { return wsSyncDataListForMainRoom; }
   std::optional<std::string>& LatestMoveData() { return latestMoveData; }
@@ -97,6 +103,7 @@ class WSClientData final : public IAuthorCacheLatestInfoData {
   CacheLatestInfoData cacheLatestInfoData;
   engine::CancellationTokenSource cts;
   std::string roomID;
+  std::string presentRoom_;
   WSSyncDataList wsSyncDataList;
   WSSyncDataList wsSyncDataListForMainRoom;
   std::optional<std::string> latestMoveData;

@@ -39,6 +39,15 @@ engine::Task<void> WSClientSender::WaitUntilAlive(engine::CancellationToken ct) 
   co_await alive;
 }
 
+engine::Task<void> WSClientSender::WaitUntilPresent(std::shared_ptr<WSClientData> data,
+                                                    engine::CancellationToken ct) {
+  ct.ThrowIfCancellationRequested();
+  auto ready = [data] { return ServiceLocator::Get<IRoomChannel>()->IsAlive() && data->IsPresentInRoom(); };
+  if (ready()) co_return;
+  auto waiting = engine::WaitUntil(ready, ct);
+  co_await waiting;
+}
+
 engine::Task<void> WSClientSender::SendLoop(engine::CancellationToken ct) {
   while (!ct.IsCancellationRequested()) {
     StartFlush();
@@ -151,6 +160,10 @@ engine::Task<void> WSClientSender::SendStatus(std::string roomKey, std::string r
 
 engine::Task<void> WSClientSender::SendGroupMatching(WSMatchingType type, std::string groupId, std::string json) {
   if (IsDisposed() && type != WSMatchingType::GroupMatchingLeave) co_return;
+  if (type != WSMatchingType::GroupMatchingLeave) {
+    auto present = WaitUntilPresent(wsClientData_, Token());
+    co_await present;
+  }
   auto send = Channel().SendGroupMatching(wsClientData_->RoomID(), WSClientData::UID(), ToKebabName(type),
                                           std::move(groupId), std::move(json));
   co_await send;
@@ -158,6 +171,10 @@ engine::Task<void> WSClientSender::SendGroupMatching(WSMatchingType type, std::s
 
 engine::Task<void> WSClientSender::SendRoomMatching(WSMatchingType type, std::string json) {
   if (IsDisposed() && type != WSMatchingType::RoomMatchingLeave) co_return;
+  if (type != WSMatchingType::RoomMatchingLeave) {
+    auto present = WaitUntilPresent(wsClientData_, Token());
+    co_await present;
+  }
   auto send = Channel().SendRoomMatching(wsClientData_->RoomID(), WSClientData::UID(), ToKebabName(type),
                                          std::move(json));
   co_await send;

@@ -121,6 +121,8 @@ class WSClientSender {
  private:
   static IRoomChannel& Channel() { return *ServiceLocator::Get<IRoomChannel>(); }
   static engine::Task<void> WaitUntilAlive(engine::CancellationToken ct);
+  // Until the channel is up and this connection's status named the scene's room.
+  static engine::Task<void> WaitUntilPresent(std::shared_ptr<WSClientData> data, engine::CancellationToken ct);
   engine::CancellationToken Token() const { return cts_.Token(); }
 
   template <class T>

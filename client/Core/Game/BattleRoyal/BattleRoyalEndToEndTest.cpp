@@ -223,6 +223,7 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheLowestUidHostsTheLastOneWins
   data->SetRoomID(room);
   sender = std::make_shared<WSClientSender>(data);
   Await(WSClientSender::SendStatus("area", room));
+  data->SetPresentRoom(room);
 
   auto& assets = engine::AssetRegistry::Instance();
   assets.RegisterTemplate("CustomGame/battle-royal.template", [this](engine::SceneObject* parent) {

@@ -128,11 +128,11 @@ class SheepGameEndToEndTest : public testing::RoomChannelPartsFixture {
   }
 
   // The area's channel, and the sheep corner of the world: three pens, the shop's belt.
-  std::string EnterArea() {
+  std::string EnterArea(bool settle = true) {
     if (EnterAsFirstPlayer().empty()) return {};
     area = engine::SceneObject::Create("Area");
     area->AddComponent<WSClient>()->Construct(data);
-    Advance(5.1);  // the room set-up, then the status with the room
+    if (settle) Advance(5.1);  // the room set-up, then the status with the room
     world = engine::SceneObject::Create("World");
     auto* gimmicks = ServiceLocator::Get<GimmickService>();
     for (int32_t slot = 1; slot <= 3; ++slot) {
@@ -159,6 +159,13 @@ class SheepGameEndToEndTest : public testing::RoomChannelPartsFixture {
 
   // This process's game, joined first: slot 1.
   bool StartGame() {
+    BuildGame();
+    if (!PumpUntil([&] { return presenter->State() != nullptr; })) return false;
+    ws->OnRegularlyEventAsObservable().Subscribe([this](engine::Unit) { ++sent; }).AddTo(subs_);
+    return true;
+  }
+
+  void BuildGame() {
     game = engine::SceneObject::Create("game-sheep");
     view = game->AddComponent<SheepGameView>();
     auto* grab = engine::SceneObject::Create("Grab", game)->AddComponent<engine::Button>();
@@ -174,9 +181,6 @@ class SheepGameEndToEndTest : public testing::RoomChannelPartsFixture {
     presenter->SetSheepTemplates(MakeSheep, Template);
     presenter->SetParam(std::make_shared<CustomGameBase::Param>());
     presenter->Setup();
-    if (!PumpUntil([&] { return presenter->State() != nullptr; })) return false;
-    ws->OnRegularlyEventAsObservable().Subscribe([this](engine::Unit) { ++sent; }).AddTo(subs_);
-    return true;
   }
 
   std::unique_ptr<SocketPlayer> Join(const std::string& room, uint32_t uid, const std::string& name) {
@@ -306,6 +310,18 @@ TEST_F(SheepGameEndToEndTest, TwoPlayersShearBuyStealAndSeeTheSamePens) {
   const int32_t money = A().CurrentMoney();
   theirs->PlayerTouched();
   EXPECT_EQ(A().CurrentMoney(), money + 1);
+}
+
+TEST_F(SheepGameEndToEndTest, AGameSetUpBeforeTheStatusNamedTheRoomWaitsForItAndGetsItsSlot) {
+  // The world's games start with the area, before the channel's status names the room;
+  // the server answers matching requests only to a connection present in a room.
+  ASSERT_FALSE(EnterArea(/*settle=*/false).empty());
+  BuildGame();
+  Pump(std::chrono::milliseconds(300));
+  EXPECT_EQ(presenter->State(), nullptr);
+  Advance(5.1);
+  ASSERT_TRUE(PumpUntil([&] { return presenter->State() != nullptr; }));
+  EXPECT_EQ(presenter->SelfSlot(), 1);
 }
 
 TEST_F(SheepGameEndToEndTest, AForgedRecordFromAnotherPeerChangesNothing) {
