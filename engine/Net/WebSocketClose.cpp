@@ -9,6 +9,12 @@ void ConnectionImpl::StartClose(int code, std::chrono::milliseconds timeout) {
   closing_ = true;
   state->store(WebSocketState::Closing);
   auto self = shared_from_this();
+  // The close handshake's limit is closeTimer_ alone: the stream's own handshake timer
+  // would otherwise keep the thread waiting for its whole timeout after a drop.
+  websocket::stream_base::timeout none{};
+  none.handshake_timeout = websocket::stream_base::none();
+  none.idle_timeout = websocket::stream_base::none();
+  ws_.set_option(none);
   closeTimer_.expires_after(timeout);
   closeTimer_.async_wait([self](beast::error_code ec) {
     if (!ec) self->CloseSocket();

@@ -41,6 +41,9 @@ void ConnectionImpl::Drop(bool canceled) {
   auto self = shared_from_this();
   asio::post(ioc, [self, canceled] {
     if (canceled) self->canceled_ = true;
+    // Nothing may keep the thread waiting once the socket is gone.
+    self->timer_.cancel();
+    self->closeTimer_.cancel();
     self->CloseSocket();
   });
 }

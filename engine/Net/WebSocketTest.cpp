@@ -213,6 +213,22 @@ TEST_P(WebSocketPeers, CloseWithACodeEndsWithTheCloseEvent) {
   EXPECT_TRUE(ws_->Close().IsCompleted());  // nothing to do once closed
 }
 
+TEST_P(WebSocketPeers, DestroyedWhileClosingItEndsWithoutWaitingForTheCloseTimeout) {
+  // Quitting closes the socket and drops it at once: the drop ends the connection's
+  // thread, whatever the close handshake still waits for.
+  for (int round = 0; round < 5; ++round) {
+    if (round > 0) {
+      ws_ = std::make_unique<WebSocket>(peer_->Url());
+      rec_.Attach(*ws_);
+    }
+    ASSERT_TRUE(Connect(*ws_));
+    ws_->Close(1000, std::chrono::seconds(30)).Forget();
+    const auto start = std::chrono::steady_clock::now();
+    ws_.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "round " << round;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Peers, WebSocketPeers, ::testing::Values("node", "inprocess", "tls"),
                          [](const auto& info) { return info.param; });
 
