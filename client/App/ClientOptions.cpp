@@ -1,5 +1,6 @@
 #include "App/ClientOptions.h"
 
+#include "App/ClientIdentity.h"
 #include "App/ClientShell.h"
 #include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
@@ -10,12 +11,14 @@
 #include "Base/HVException.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Service/Avatar/Customize/CustomizeIds.h"
+#include "Core/Socket/WSClientData.h"
 #include "engine/App/Application.h"
 #include "engine/App/DesktopRendering.h"
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Audio/SdlAudioOutputDevice.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Text/Unicode.h"
+#include "engine/Text/Uri.h"
 
 #include <algorithm>
 #include <charconv>
@@ -32,12 +35,26 @@ extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
 }  // namespace
 
 std::string ClientOptions::Usage() {
-  return "usage: hv-client [options]\n"
+  std::string text = UsageText();
+  const std::string id = ClientApplicationInfo().identifier;
+  for (size_t at = text.find("<app id>"); at != std::string::npos; at = text.find("<app id>", at + id.size())) {
+    text.replace(at, 8, id);
+  }
+  return text;
+}
+
+std::string ClientOptions::UsageText() {
+  return "usage: hv-client --server URL [options]\n"
+         "A run needs --server: the client reaches no server without it. Without --frames it\n"
+         "runs until its window is closed or it is interrupted (Ctrl-C, SIGTERM).\n"
          "  --help               show this text\n"
-         "  --data-dir DIR       the persistent data directory\n"
-         "  --cache-dir DIR      the cache directory\n"
+         "  --check-options      only check the options that follow (exit 0 or 2)\n"
+         "  --data-dir DIR       the persistent data directory (default $HV_DATA_DIR, else\n"
+         "                       $XDG_DATA_HOME/<app id> or ~/.local/share/<app id>)\n"
+         "  --cache-dir DIR      the cache directory (default $HV_DATA_DIR/temporary-cache,\n"
+         "                       else $XDG_CACHE_HOME/<app id> or ~/.cache/<app id>)\n"
          "  --frames N           exit after N frames\n"
-         "  --server URL         base address of the development server\n"
+         "  --server URL         base address of the development server (http://HOST:PORT)\n"
          "  --auto-tap           play the user's taps: title, terms and sign-up, naming\n"
          "                       (headless runs)\n"
          "  --user-name NAME     the name --auto-tap gives a new account (default Guest)\n"
@@ -52,7 +69,9 @@ std::string ClientOptions::Usage() {
          "  --walk STEPS         once present in each area, walk the local player: steps\n"
          "                       forward:SECONDS, jump, turn:DEGREES, wait:SECONDS, comma-separated\n"
          "  --wear-skin ADDRESS  then put on this skin (common::skin::Skin::ID)\n"
-         "  --wear-item ADDRESS  then put on this item (common::item::Item::ID)\n"
+         "  --wear-item ADDRESS  then put on this item (common::item::Item::ID); the sample\n"
+         "                       content's addresses: scripts/run --list-clothes\n"
+         "                       (hv-devserver --list-clothes --content DIR)\n"
          "  --tap NAME           then tap the shown UI object of that name (repeatable, in\n"
          "                       order; for window captures of screens, e.g. MenuButton)\n"
          "  --trace-players      log where each player is five times a second, and what each wears\n"
@@ -82,6 +101,8 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--check-options") {
+      o.checkOnly = true;
     } else if (a == "--auto-tap") {
       o.autoTap = true;
     } else if (a == "--user-name") {
@@ -120,8 +141,9 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
     } else if (a == "--server") {
       auto v = value("--server");
       if (!v) return std::nullopt;
-      if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
-        error = "option --server needs an http or https address, not '" + *v + "'";
+      const auto uri = engine::Uri::TryParse(*v);
+      if ((v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) || !uri || uri->Host().empty()) {
+        error = "option --server needs an http or https address with a host, not '" + *v + "'";
         return std::nullopt;
       }
       o.server = *v;
@@ -232,18 +254,22 @@ void Tell(const ClientOptions& options, const std::string& line) {
 // A --frames run is a test of the start-up: it must have reached the world entry
 // without a start-up failure.
 int StartupStatus(const ClientOptions& options) {
-  if (options.frames == 0) return ClientExit::Ok;
+  if (options.frames == 0 && !options.autoTap) return ClientExit::Ok;
   // None: no start-up step ever ran.
   const StartupSteps* steps = ServiceLocator::TryGet<StartupSteps>();
   if (steps && steps->FailureCount() > 0) {
-    Tell(options, "hv-client: start-up failed at " + steps->LastFailure());
+    // The failure's own line has said what failed; repeated only where the log is off.
+    if (options.logLevel > engine::LogLevel::Error) std::cerr << "hv-client: start-up failed at " << steps->LastFailure() << "\n";
     return ClientExit::StartupFailed;
   }
+  if (options.frames == 0) return ClientExit::Ok;
   if (!steps || !steps->WorldEntryReached()) {
     Tell(options, "hv-client: start-up had not reached the world entry after " + std::to_string(options.frames) +
                       " frames");
     return ClientExit::StartupFailed;
   }
+  engine::Debug::Log("hv-client: reached the world entry of '{}' as '{}' after {:.1f} s", WSClientData::AreaName(),
+                     WSClientData::UserName(), steps->WorldEntrySeconds());
   return ClientExit::Ok;
 }
 
@@ -298,6 +324,8 @@ int RunClient(const ClientOptions& options) {
   if (options.server) {
     ClientShell::UseDevelopServer(*options.server);
     engine::Debug::Log("development server {}", *options.server);
+  } else {
+    engine::Debug::LogWarning("hv-client: no --server given: the start-up has no development server to reach");
   }
   engine::Time::SetTargetFrameRate(30);
   engine::Debug::Log("hv-client starting at {} frames per second", engine::Time::targetFrameRate());

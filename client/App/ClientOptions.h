@@ -10,6 +10,8 @@ namespace hv {
 
 struct ClientOptions {
   bool help = false;
+  // Parse only: scripts/run checks its arguments before it installs and builds.
+  bool checkOnly = false;
   std::optional<std::string> dataDir;
   std::optional<std::string> cacheDir;
   // Base address of the development server (game API, room channel, content).
@@ -43,6 +45,8 @@ struct ClientOptions {
   // sets error to a message for the user.
   static std::optional<ClientOptions> Parse(const std::vector<std::string>& args, std::string& error);
   static std::string Usage();
+  // The text with "<app id>" for the data directories' folder name.
+  static std::string UsageText();
 };
 
 // hv-client's exit statuses, as its usage text lists them.

@@ -97,7 +97,8 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
       {{"--cache-dir", ""}, "option --cache-dir needs a directory"},
       {{"--user-name", ""}, "option --user-name needs 1 to 16 characters, not ''"},
       {{"--user-name", "abcdefghijklmnopq"}, "option --user-name needs 1 to 16 characters, not 'abcdefghijklmnopq'"},
-      {{"--server", "ftp://x"}, "option --server needs an http or https address, not 'ftp://x'"},
+      {{"--server", "ftp://x"}, "option --server needs an http or https address with a host, not 'ftp://x'"},
+      {{"--server", "http://"}, "option --server needs an http or https address with a host, not 'http://'"},
       {{"--window", "800"}, "option --window needs a size WIDTHxHEIGHT (1 to 16384 each), not '800'"},
       {{"--window", "0x600"}, "option --window needs a size WIDTHxHEIGHT (1 to 16384 each), not '0x600'"},
       {{"--window", "800x60x"}, "option --window needs a size WIDTHxHEIGHT (1 to 16384 each), not '800x60x'"},
@@ -142,8 +143,9 @@ TEST(ClientOptionsTest, ExecutableRunsFramesAndRejectsUnknownOptions) {
                          "' --cache-dir '" + (dir.path() / "cache").string() + "'");
   EXPECT_EQ(ok, hv::ClientExit::StartupFailed) << okOut;
   EXPECT_NE(okOut.find("stopped after 3 frames"), std::string::npos) << okOut;
+  EXPECT_NE(okOut.find("no --server given"), std::string::npos) << okOut;
   // Without a server the start fails or is still on its way.
-  EXPECT_NE(okOut.find("hv-client: start-up "), std::string::npos) << okOut;
+  EXPECT_NE(okOut.find("start-up "), std::string::npos) << okOut;
   auto [bad, badOut] = run("--nope");
   EXPECT_NE(bad, 0);
   EXPECT_NE(badOut.find("unknown option '--nope'"), std::string::npos);

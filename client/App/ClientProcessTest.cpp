@@ -415,13 +415,28 @@ TEST_F(ClientProcessTest, AnUnusableDataDirectoryStopsTheLaunchWithOneLine) {
   EXPECT_EQ(Server().Requests().BodiesFor("/api").size(), 0u);
 }
 
-TEST_F(ClientProcessTest, AFramesRunAgainstARefusingServerEndsWithTheStartUpStatus) {
-  const Run run = RunToEnd({"--server", "http://127.0.0.1:1", "--frames", "60", "--log-level", "info"},
-                           Root() / "data", Root() / "cache", "refused.log");
-  EXPECT_EQ(run.status, 4) << run.output;
-  EXPECT_NE(run.output.find("start-up failure dialog shown"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("hv-client: start-up failed at "), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("UnobservedTaskException"), std::string::npos) << run.output;
+TEST_F(ClientProcessTest, ARunAgainstARefusingServerSaysItOnceAndEndsWithTheStartUpStatus) {
+  // A --frames run waits at the retry dialog until its frames end; an --auto-tap run has
+  // nobody to tap the retry and ends at once, without --frames too.
+  const std::vector<std::string> runs[] = {{"--frames", "60"}, {"--auto-tap"}};
+  int n = 0;
+  for (const auto& extra : runs) {
+    std::vector<std::string> args = {"--server", "http://127.0.0.1:1", "--log-level", "info"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const std::string name = "refused" + std::to_string(n++);
+    const Run run = RunToEnd(args, Root() / (name + "-data"), Root() / (name + "-cache"), name + ".log");
+    SCOPED_TRACE(extra[0]);
+    EXPECT_EQ(run.status, 4) << run.output;
+    EXPECT_NE(run.output.find("start-up failure dialog shown"), std::string::npos) << run.output;
+    size_t told = 0;
+    for (size_t at = run.output.find("start-up failed at "); at != std::string::npos;
+         at = run.output.find("start-up failed at ", at + 1)) {
+      ++told;
+    }
+    EXPECT_EQ(told, 1u) << run.output;
+    EXPECT_EQ(run.output.find("IOException"), std::string::npos) << "the stack is for debug level: " << run.output;
+    EXPECT_EQ(run.output.find("UnobservedTaskException"), std::string::npos) << run.output;
+  }
 }
 
 }  // namespace

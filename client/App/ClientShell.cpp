@@ -1,5 +1,7 @@
 #include "App/ClientShell.h"
 
+#include "App/Startup/StartupSteps.h"
+
 #include "AV/AVServiceBindings.h"
 #include "App/BuiltInDialogs.h"
 #include "Core/Game/Templates/CustomGameTemplates.h"
@@ -28,6 +30,7 @@
 #include "View/Scenes/SceneService.h"
 #include "View/ViewServiceBindings.h"
 
+#include "engine/App/Application.h"
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Audio/AudioAssets.h"
 #include "engine/Core/Debug.h"
@@ -132,6 +135,15 @@ void AutoTapService::OnUpdate() {
   auto& scenes = engine::SceneManager::Instance();
   auto& played = state_;
   // Only the start-up screens get taps: elsewhere (the world) nothing is scanned.
+  // Nobody is there to answer a start-up failure's retry: the run ends with its status.
+  if (auto* failure = scenes.FindFirstObjectByType<StartupFailureDialog>(); failure && failure->IsShowing()) {
+    auto& app = engine::Application::Instance();
+    if (!app.QuitRequested()) {
+      engine::Debug::LogDebug("auto-tap: a start-up failure, ending the run");
+      app.Quit();
+    }
+    return;
+  }
   const engine::Scene* active = scenes.GetActiveScene();
   const std::string screen = active ? active->name() : std::string();
   if (screen != "Title" && screen != "SignUp" && screen != "FirstPlay") return;

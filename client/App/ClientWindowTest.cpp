@@ -90,6 +90,8 @@ TEST_F(ClientWindowTest, NoDisplayOrNoGlStaysHeadlessWithOneLine) {
   const auto png = dir.path() / "none.png";
   const Case cases[] = {
       {{"--window", "--frames", "3"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"}, "running headless, no window"},
+      // Left to choose, SDL falls back to its offscreen driver: still no window.
+      {{"--window", "--frames", "3"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, "running headless, no window"},
       {{"--frames", "3", "--capture", png.string()}, {"HV_GL_FORCE_FAIL=1"}, "running headless, no offscreen GL"},
   };
   for (const auto& c : cases) {

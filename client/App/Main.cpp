@@ -9,9 +9,10 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = hv::ClientOptions::Parse(args, error);
   if (!options) {
-    std::cerr << "hv-client: " << error << "\n" << hv::ClientOptions::Usage();
+    std::cerr << "hv-client: " << error << " (see hv-client --help)\n";
     return hv::ClientExit::BadOption;
   }
+  if (options->checkOnly) return 0;
   if (options->help) {
     std::cout << hv::ClientOptions::Usage();
     return 0;

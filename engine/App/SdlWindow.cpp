@@ -4,6 +4,8 @@
 #include "engine/Core/Debug.h"
 #include "engine/Input/Input.h"
 
+#include <cstring>
+#include <cstdlib>
 #include <SDL.h>
 
 #include <algorithm>
@@ -62,7 +64,25 @@ std::shared_ptr<SdlWindow> SdlWindow::Open(const Settings& settings, std::string
     return nullptr;
   };
   if (settings.width < 1 || settings.height < 1) return fail("a window needs a size of at least 1 by 1");
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked || !*asked) {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool hasX11 = x11 && *x11, hasWayland = wayland && *wayland;
+    if (!hasX11 && !hasWayland) return fail("no display for a window (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    // Only the display that is named: probing the other prints its own complaints.
+    if (!hasWayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(std::string("no display for a window: ") + SDL_GetError());
+  // Without a display SDL falls back to a driver that draws nowhere; that is no window,
+  // unless SDL_VIDEODRIVER asked for it by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                 std::strcmp(driver, "evdev") == 0) &&
+      !(asked && std::strcmp(asked, driver) == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return fail("no display for a window (DISPLAY and WAYLAND_DISPLAY name none that opens)");
+  }
   // SDL unloads the GL driver with its last GL window; loaded once more here it stays
   // for the process, like the video subsystem (see the destructor).
   static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;

@@ -1,11 +1,36 @@
 #include "engine/Audio/SdlAudioOutputDevice.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+namespace {
+
+// The sound library prints its configuration errors on stderr, eight lines where there
+// is no card; the failure is reported as one line by whoever opens the device. SDL loads
+// the library by itself, so its handler is set through the loader, when it is there.
+void IgnoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietSoundLibrary() {
+  static const bool done = [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa) alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa) return true;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+      set(&IgnoreSoundLibraryError);
+    }
+    return true;  // the library stays loaded for the process, like SDL's own handle to it
+  }();
+  (void)done;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlAudioOutputDevice> SdlAudioOutputDevice::Open(std::string* error) { return Open(Settings{}, error); }
 
@@ -14,6 +39,7 @@ std::unique_ptr<SdlAudioOutputDevice> SdlAudioOutputDevice::Open(const Settings&
     if (error) *error = std::move(what);
     return nullptr;
   };
+  QuietSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("SDL audio: ") + SDL_GetError());
   std::unique_ptr<SdlAudioOutputDevice> device(new SdlAudioOutputDevice());
   SDL_AudioSpec want{};

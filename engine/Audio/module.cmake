@@ -8,3 +8,4 @@ target_link_libraries(${HV_TARGET} PUBLIC PkgConfig::HV_AUDIO_STB PkgConfig::HV_
 # Sound output on SDL2's audio, private: only SdlAudioOutputDevice.cpp includes SDL.
 find_package(SDL2 REQUIRED CONFIG)
 target_link_libraries(${HV_TARGET} PRIVATE SDL2::SDL2)
+target_link_libraries(${HV_TARGET} PRIVATE ${CMAKE_DL_LIBS})

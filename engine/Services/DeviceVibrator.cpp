@@ -35,8 +35,8 @@ void DeviceVibrator::InstallOpener(std::function<std::shared_ptr<DeviceVibrator>
   Opener() = std::move(opener);
 }
 
-void DesktopDeviceVibrator::VibrateWithType(int typeNumber) { Debug::Log("Vibrate: type {}", typeNumber); }
-void DesktopDeviceVibrator::Vibrate() { Debug::Log("Vibrate: one shot"); }
+void DesktopDeviceVibrator::VibrateWithType(int typeNumber) { Debug::LogDebug("Vibrate: type {}", typeNumber); }
+void DesktopDeviceVibrator::Vibrate() { Debug::LogDebug("Vibrate: one shot"); }
 
 void FakeDeviceVibrator::VibrateWithType(int typeNumber) {
   if (failTyped) throw InvalidOperationException("The vibration plug-in call failed.");

@@ -12,7 +12,7 @@ namespace hv {
 namespace {
 
 void Note(std::string entry) {
-  engine::Debug::Log("[stand-in] {}", entry);
+  engine::Debug::LogDebug("[stand-in] {}", entry);
   ServiceLocator::Get<ShellStandInLog>()->Add(std::move(entry));
 }
 

@@ -22,8 +22,11 @@ using State = StartupSteps::State;
 // development build's handler: the start-up failure dialog shows this one.
 void HandOver(const std::exception_ptr& failure) {
   auto handler = std::dynamic_pointer_cast<DefaultHVExceptionHandler>(HVException::Handler());
-  if (handler && handler->DefaultHVExceptionHandler::InternalHandleException(failure, false)) return;
-  engine::Debug::Write(engine::LogLevel::Error, engine::DescribeException(failure));
+  // The failure's one line is the caller's; its description and stack are for debugging.
+  if (handler && handler->HandleAtLevel(failure, false, engine::LogLevel::Debug)) {
+    return;
+  }
+  engine::Debug::Write(engine::LogLevel::Debug, engine::DescribeException(failure));
 }
 
 engine::Task<bool> OfferRetry(std::shared_ptr<State> state, std::string name, std::exception_ptr failure,

@@ -17,6 +17,7 @@
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
+#include "engine/Core/FrameLoop.h"
 
 #include <exception>
 #include <functional>
@@ -55,12 +56,18 @@ class StartupSteps : public Service<StartupSteps> {
   const std::string& LastFailure() const { return state_->lastFailure; }
   // The world entry was answered: start-up is over.
   bool WorldEntryReached() const { return state_->worldEntryReached; }
-  void SetWorldEntryReached() { state_->worldEntryReached = true; }
+  void SetWorldEntryReached() {
+    if (!state_->worldEntryReached) state_->worldEntrySeconds = engine::Time::realtimeSinceStartup();
+    state_->worldEntryReached = true;
+  }
+  // Seconds since the start when the world entry was reached.
+  double WorldEntrySeconds() const { return state_->worldEntrySeconds; }
 
   struct State {
     int failures = 0;
     std::string lastFailure;
     bool worldEntryReached = false;
+    double worldEntrySeconds = 0;
   };
 
  private:

@@ -82,12 +82,17 @@ bool DefaultHVExceptionHandler::IsHandled(const std::exception_ptr& exception) {
 
 bool DefaultHVExceptionHandler::InternalHandleException(const std::exception_ptr& exception,
                                                         bool isUnovservedTaskException) {
+  return HandleAtLevel(exception, isUnovservedTaskException, engine::LogLevel::Error);
+}
+
+bool DefaultHVExceptionHandler::HandleAtLevel(const std::exception_ptr& exception, bool isUnovservedTaskException,
+                                              engine::LogLevel level) {
   if (!exception || disposed_ || IsHandled(exception)) return false;
   auto& data = engine::ExceptionData::Of(exception);
   data.Add(IsUnovservedTaskExceptionKey, isUnovservedTaskException);
   data.Add(IsHandledKey, true);
   if (publishExceptionMessage_) engine::Broker::Publish(HVExceptionMessage(exception, formatter_.get()));
-  engine::Debug::Write(engine::LogLevel::Error, engine::DescribeException(exception));
+  engine::Debug::Write(level, engine::DescribeException(exception));
   return true;
 }
 

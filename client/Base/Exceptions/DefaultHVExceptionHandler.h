@@ -12,6 +12,8 @@
 #include "Base/Exceptions/DefaultHVExceptionFormatter.h"
 #include "Base/Exceptions/IHVExceptionHander.h"
 
+#include "engine/Core/Debug.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,6 +46,8 @@ class DefaultHVExceptionHandler : public IHVExceptionHander {
   // Handles one exception; true when it was handled now, false when it already had
   // been or this handler is disposed.
   virtual bool InternalHandleException(const std::exception_ptr& exception, bool isUnovservedTaskException);
+  // The base handling, logging the exception at `level` (InternalHandleException: Error).
+  bool HandleAtLevel(const std::exception_ptr& exception, bool isUnovservedTaskException, engine::LogLevel level);
   virtual bool IsHandled(const std::exception_ptr& exception);
 
  protected:
