@@ -83,9 +83,13 @@ class ClientProcessTest : public SessionFixture {
     }
     EXPECT_EQ(CountOf("WorldInfoRequest"), worldEntries) << "launch " << logName;
     EXPECT_TRUE(arrived()) << "launch " << logName << " never stood in the built world";
+    const auto stopping = std::chrono::steady_clock::now();
     const int status = client.Stop();
+    const auto stopped = std::chrono::steady_clock::now() - stopping;
     const std::string text = ReadLog(log);
     EXPECT_EQ(status, 0) << "the client quits cleanly on SIGTERM; its log:\n" << text;
+    // The room channel's socket must not hold the exit for its close handshake's timeout.
+    EXPECT_LT(stopped, std::chrono::seconds(4)) << "launch " << logName;
     return text;
   }
 };

@@ -17,8 +17,8 @@
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
-#include "engine/Core/FrameLoop.h"
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -57,10 +57,13 @@ class StartupSteps : public Service<StartupSteps> {
   // The world entry was answered: start-up is over.
   bool WorldEntryReached() const { return state_->worldEntryReached; }
   void SetWorldEntryReached() {
-    if (!state_->worldEntryReached) state_->worldEntrySeconds = engine::Time::realtimeSinceStartup();
+    if (!state_->worldEntryReached) {
+      state_->worldEntrySeconds =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - state_->made).count();
+    }
     state_->worldEntryReached = true;
   }
-  // Seconds since the start when the world entry was reached.
+  // Wall-clock seconds from the start-up's beginning to the world entry.
   double WorldEntrySeconds() const { return state_->worldEntrySeconds; }
 
   struct State {
@@ -68,6 +71,7 @@ class StartupSteps : public Service<StartupSteps> {
     std::string lastFailure;
     bool worldEntryReached = false;
     double worldEntrySeconds = 0;
+    std::chrono::steady_clock::time_point made = std::chrono::steady_clock::now();
   };
 
  private:

@@ -17,7 +17,7 @@ void NFTObjectReplacer::Setup(const AreaImporter& areaImporter, std::shared_ptr<
     targets_.images = gimmicks->ImageTargetDic().size();
     targets_.videos = gimmicks->VideoTargetDic().size();
   }
-  engine::Debug::Log("area media targets: {} framed art, {} screens, {} images, {} videos", targets_.nft,
+  engine::Debug::LogDebug("area media targets: {} framed art, {} screens, {} images, {} videos", targets_.nft,
                      targets_.screens, targets_.images, targets_.videos);
 }
 
