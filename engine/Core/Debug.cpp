@@ -3,6 +3,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -67,9 +68,38 @@ bool Debug::TryParseLevel(std::string_view text, LogLevel& out) {
   return false;
 }
 
+std::string Debug::Printable(std::string_view message) {
+  std::string out;
+  out.reserve(message.size() + 8);
+  for (size_t i = 0; i < message.size(); ++i) {
+    const auto c = static_cast<unsigned char>(message[i]);
+    if (c == '\n') {
+      out += "\n    ";
+    } else if (c == '\t' || (c >= 0x20 && c != 0x7f && c != 0xc2)) {
+      out += static_cast<char>(c);
+    } else if (c == 0xc2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(message[i + 1]) <= 0x9f) {
+      out += fmt::format("\\u{:04x}", static_cast<unsigned char>(message[++i]));  // C1 controls in UTF-8
+    } else if (c == 0xc2) {
+      out += static_cast<char>(c);
+    } else {
+      out += fmt::format("\\x{:02x}", c);
+    }
+  }
+  return out;
+}
+
 void Debug::Write(LogLevel level, std::string_view message) {
   if (level == LogLevel::Off || static_cast<int>(level) < g_level.load()) return;
-  logger()->log(toSpd(level), "{}", message);
+  const bool plain = std::none_of(message.begin(), message.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return (c < 0x20 && c != '\t') || c == 0x7f || c == 0xc2;
+  });
+  if (plain) {
+    logger()->log(toSpd(level), "{}", message);
+  } else {
+    logger()->log(toSpd(level), "{}", Printable(message));
+  }
   auto& s = sinks();
   std::lock_guard lock(s.mutex);
   if (s.sinks.empty()) return;

@@ -34,6 +34,11 @@ class Debug {
   static bool TryParseLevel(std::string_view text, LogLevel& out);
 
   static void Write(LogLevel level, std::string_view message);
+  // How a message appears in the log output: every line after the first indented, so
+  // that no text (a peer's chat line, say) can pass for a log record of its own, and
+  // control characters (terminal escapes, carriage returns, C1 controls) written as \xNN.
+  // Sinks get the message as given.
+  static std::string Printable(std::string_view message);
 
   template <class... A>
   static void Log(fmt::format_string<A...> f, A&&... a) {
