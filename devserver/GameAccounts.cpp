@@ -213,6 +213,7 @@ Json GameAccounts::GetOrSignUp(const Json& data, bool signUp) {
   if (signUp) {
     std::string name = data.value("userName", "");
     if (name.empty()) return Failure("a user name is required");
+    if (engine::Unicode::Utf16Length(name) > kMaxUserNameUnits) return Failure("the user name is too long");
     account.userName = name;
     account.birthYear = data.value("birthYear", 0);
     account.birthMonth = data.value("birthMonth", 0);

@@ -51,6 +51,9 @@ TEST_F(GameAccountsTest, AnUnknownTokenGetsAPendingAccountThatSignUpActivates) {
 
   Json refused = Call("UserSignupRequest", {{"uuid", "device-1"}, {"userName", ""}}, token);
   EXPECT_FALSE(refused["success"]);
+  // The profile's rule: at most 16 UTF-16 units.
+  Json tooLong = Call("UserSignupRequest", {{"uuid", "device-1"}, {"userName", std::string(17, 'a')}}, token);
+  EXPECT_FALSE(tooLong["success"]);
   Json signedUp = Call("UserSignupRequest", {{"uuid", "device-1"}, {"userName", "Mika"}}, token);
   EXPECT_EQ(signedUp["userStatus"], 1);
   EXPECT_EQ(signedUp["userDetail"]["userInfo"]["userName"], "Mika");

@@ -4,6 +4,7 @@
 #include "devserver/RoomFrames.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/Text/Unicode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,6 +14,9 @@
 namespace hv::devserver {
 
 namespace {
+
+// The profile's rule for names, as sign-up and profile updates apply it.
+constexpr std::size_t kMaxUserNameUnits = 16;
 
 using Frame = RoomFrame;
 
@@ -181,6 +185,8 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
       refusal = "names another uid than the connection's first";
     } else if (auto owner = uidOwners_.try_emplace(*uid, presence.userId).first; owner->second != presence.userId) {
       refusal = "names a uid of another account";
+    } else if (engine::Unicode::Utf16Length(StringMember(frame, "userName")) > kMaxUserNameUnits) {
+      refusal = "names a user name longer than 16 UTF-16 units";
     }
     if (refusal != nullptr) {
       engine::Debug::Log("devserver: refused a room status of user {}: it {}", presence.userId, refusal);

@@ -216,6 +216,10 @@ TEST_F(RoomChannelTest, AConnectionKeepsTheUidOfItsFirstStatusAndNoOtherAccountG
   auto thief = Open();
   ASSERT_TRUE(thief->Send(Status(101, "world_1")));  // a uid another account plays as
   EXPECT_EQ(Next(*thief).value("success", true), false);
+  std::string longName = Status(404, "world_1");
+  longName.replace(longName.find(R"("userName": "n")"), 15, R"("userName": ")" + std::string(17, 'x') + "\"");
+  ASSERT_TRUE(thief->Send(longName));  // a name beyond the profile's 16 units
+  EXPECT_EQ(Next(*thief).value("success", true), false);
   auto second = Join(101, "world_1", {.token = owner});  // the same account, another device
 
   // Direct messages to 101 reach the owner's connections only; a's records still
