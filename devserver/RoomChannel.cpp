@@ -220,7 +220,11 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
     return FrameVerdict::Handled;
   }
   if (action.starts_with("voice-")) {
-    voice_.Handle(from, presence.userId, frame, action);
+    std::vector<std::string> rooms;
+    for (const auto& [peer, other] : peers_) {
+      if (other.userId == presence.userId && !other.room.empty()) rooms.push_back(other.room);
+    }
+    voice_.Handle(from, presence.userId, rooms, frame, action);
     return FrameVerdict::Handled;
   }
   if (action != "msg" && action != "chat" && action != "bmsg" && action != "dm") {
@@ -260,7 +264,11 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   }
   for (auto& [peer, other] : peers_) {
     if (peer == &from) continue;
-    bool receives = target ? other.uid == target : IsMember(other, room);
+    // A direct message stays within the sender's world: a peer elsewhere could
+    // otherwise put players and chat lines into it.
+    bool receives = target ? other.uid == target && !other.room.empty() && !presence.room.empty() &&
+                                 MainRoom(other.room) == MainRoom(presence.room)
+                           : IsMember(other, room);
     if (receives) peer->SendText(outText);
   }
   return FrameVerdict::Handled;

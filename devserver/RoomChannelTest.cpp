@@ -228,6 +228,11 @@ TEST_F(RoomChannelTest, AConnectionKeepsTheUidOfItsFirstStatusAndNoOtherAccountG
   EXPECT_EQ(Json::parse(Next(*a).value("data", "{}"))["uid"], 202);
   EXPECT_EQ(Json::parse(Next(*second).value("data", "{}"))["uid"], 202);
   ExpectNothingPending(*thief);
+  auto elsewhere = Join(505, "plaza");  // not in the owner's world: its messages stay away
+  ASSERT_TRUE(elsewhere->Send(Frame("dm", "101", "505", Record(505, 2, "{}"))));
+  ASSERT_TRUE(b->Send(Frame("dm", "101", "202", Record(202, 2, "{}"))));
+  EXPECT_EQ(Json::parse(Next(*a).value("data", "{}"))["uid"], 202) << "the one from the same world";
+  EXPECT_EQ(Json::parse(Next(*second).value("data", "{}"))["uid"], 202);
   ASSERT_TRUE(a->Send(Frame("msg", "world_1", "303", Record(303, 2, "{}"))));
   EXPECT_EQ(Json::parse(Next(*b).value("data", "{}"))["uid"], 101);
 
