@@ -229,8 +229,8 @@ bool HttpSession::AdmitOperator(const Request& request) {
   return true;
 }
 
-// One notification to one account (OperatorNotifications.h); answers {"sent": n}, the
-// connections or devices it went to.
+// One notification to one account (OperatorNotifications.h); answers {"sent": n, "userId"},
+// the connections or devices it went to and the account.
 void HttpSession::ServeOperatorNotification(const Request& request) {
   if (!AdmitOperator(request)) return;
   const Json body = Json::parse(request.body(), nullptr, false);
@@ -239,6 +239,14 @@ void HttpSession::ServeOperatorNotification(const Request& request) {
   if (!notification) {
     SendText(request, http::status::bad_request, error + "\n");
     return;
+  }
+  if (notification->uid) {
+    const std::optional<std::int64_t> account = context_.rooms.AccountOfUid(*notification->uid);
+    if (!account || *account > INT32_MAX) {
+      SendText(request, http::status::not_found, "no presence of that uid in the room channel\n");
+      return;
+    }
+    notification->userId = static_cast<std::int32_t>(*account);
   }
   int sent = 0;
   if (notification->viaPush) {
@@ -250,7 +258,7 @@ void HttpSession::ServeOperatorNotification(const Request& request) {
   } else {
     sent = context_.rooms.NotifyUser(notification->userId, notification->envelope);
   }
-  SendText(request, http::status::ok, Json{{"sent", sent}}.dump(), "application/json");
+  SendText(request, http::status::ok, Json{{"sent", sent}, {"userId", notification->userId}}.dump(), "application/json");
 }
 
 void HttpSession::ServeOperatorFrame(const Request& request) {

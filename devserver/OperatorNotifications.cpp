@@ -104,12 +104,17 @@ std::optional<OperatorNotification> OperatorNotifications::FromRequest(const Jso
   }
   OperatorNotification out;
   auto user = body.find("userId");
-  if (user == body.end() || !user->is_number_integer() || user->get<std::int64_t>() <= 0 ||
-      user->get<std::int64_t>() > INT32_MAX) {
-    error = "\"userId\" must name an account";
+  auto uid = body.find("uid");
+  if (user != body.end() && user->is_number_integer() && user->get<std::int64_t>() > 0 &&
+      user->get<std::int64_t>() <= INT32_MAX) {
+    out.userId = static_cast<std::int32_t>(user->get<std::int64_t>());
+  } else if (user == body.end() && uid != body.end() && uid->is_number_unsigned() &&
+             uid->get<std::uint64_t>() <= 0xFFFFFFFFu) {
+    out.uid = static_cast<std::uint32_t>(uid->get<std::uint64_t>());
+  } else {
+    error = "\"userId\" must name an account (or \"uid\" a presence of the room channel)";
     return std::nullopt;
   }
-  out.userId = static_cast<std::int32_t>(user->get<std::int64_t>());
   auto kind = body.find("kind");
   const std::optional<std::string_view> category =
       kind != body.end() && kind->is_string() ? CategoryOf(kind->get_ref<const std::string&>()) : std::nullopt;

@@ -3,7 +3,7 @@
 // (POST /operator/notify) sends, one of the 41 payload kinds of the envelope's oneof
 // to one account, over the room channel or as a push message:
 //
-//   {"userId": 7, "kind": "messageReceived",
+//   {"userId": 7, "kind": "messageReceived",            // or "uid": a presence uid
 //    "payload": {"threadId": 3, "message": "hi"},     // the payload object, default {}
 //    "customData": {"userName": "Mia", "text": "hi"}, // the texts' parameters, default {}
 //    "banner": true, "badge": true, "chat": false,    // the envelope's display flags
@@ -24,7 +24,8 @@
 namespace hv::devserver {
 
 struct OperatorNotification {
-  std::int32_t userId = 0;
+  std::int32_t userId = 0;           // 0: the account of `uid`
+  std::optional<std::uint32_t> uid;  // a presence uid of the room channel
   bool viaPush = false;
   Json envelope;  // the whole envelope, "action" "notification" first
 };

@@ -142,6 +142,13 @@ int RoomChannel::Notify(std::uint32_t uid, const nlohmann::json& envelope) {
   return sent;
 }
 
+std::optional<std::int64_t> RoomChannel::AccountOfUid(std::uint32_t uid) const {
+  for (const auto& [peer, presence] : peers_) {
+    if (presence.uid == uid && presence.userId > 0) return presence.userId;
+  }
+  return std::nullopt;
+}
+
 int RoomChannel::NotifyUser(std::int64_t userId, const nlohmann::json& envelope) {
   const std::string text = NotificationFrame(envelope);
   int sent = 0;

@@ -96,6 +96,8 @@ class RoomChannel {
   int SendAsOperator(const OperatorFrame& frame, std::int64_t serverMs);
 
   std::size_t ConnectionCount() const { return peers_.size(); }
+  // The account of the connection whose presence has `uid`, if any.
+  std::optional<std::int64_t> AccountOfUid(std::uint32_t uid) const;
   std::optional<Presence> PresenceOf(const RoomPeer& peer) const;
   // The voice presence of the "voice-…" frames (VoicePresence.h).
   const VoicePresence& Voice() const { return voice_; }

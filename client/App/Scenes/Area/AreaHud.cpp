@@ -22,6 +22,7 @@
 #include "Core/Presenters/Hud/SettingsPresenter.h"
 #include "Core/Presenters/Notification/QKBaseUIButtonPresenter.h"
 #include "Core/Presenters/Notification/QKNotificationActionsPresenter.h"
+#include "Core/Presenters/Notification/QKNotificationPresenter.h"
 #include "Core/Presenters/PlayerID/NameplatePresenter.h"
 #include "Core/Presenters/PlayerStatus/PlayerStatusUIEventPresenter.h"
 #include "Core/Presenters/Twitter/TwitterFollowRequestPresenter.h"
@@ -440,6 +441,7 @@ void MakeNotificationBanner(engine::SceneObject* canvas, engine::SceneObject* te
   Pin(banner, {0, 1}, {kCardWidth, kCardHeight}, {20, -240});
   auto* view = banner->AddComponent<QKNotificationView>();
   view->cellTemplate = cell;
+  banner->AddComponent<QKNotificationPresenter>()->Construct(view);
   banner->AddComponent<QKNotificationActionsPresenter>();
 }
 

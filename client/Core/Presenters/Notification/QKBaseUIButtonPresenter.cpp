@@ -2,6 +2,7 @@
 
 #include "Core/Service/User/AreaInformationService.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/Scene/SceneObject.h"
 
 namespace hv {
@@ -28,7 +29,12 @@ void QKBaseUIButtonPresenter::OnStart() {
   engine::Ref<QKBaseUIButtonPresenter> self(this);
   model_->HasNotification()
       .Subscribe([self](const bool& on) {
-        if (self && self->badge_) self->badge_->object().SetActive(on);
+        if (!self || !self->badge_) return;
+        if (self->badge_->object().IsActiveSelf() != on) {
+          engine::Debug::Log("notification badge {}: {}", socket::NotificationCategory_Name(self->buttonType_),
+                             on ? "on" : "off");
+        }
+        self->badge_->object().SetActive(on);
       })
       .AddTo(this);
   // The current detail at once, then each new one.

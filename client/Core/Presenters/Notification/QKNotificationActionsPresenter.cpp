@@ -16,6 +16,7 @@ bool QKNotificationActionsPresenter::JumpToOtherWorld(const std::string& worldId
     engine::Debug::LogWarning("battle help: refused a world id that is not of the world-id form");
     return false;
   }
+  engine::Debug::Log("battle help: going to world {}", worldId);
   // The load replaces this scene, so it is not bound to it.
   ServiceLocator::Get<IAreaSceneLoader>()
       ->ReplaceAreaAsync(std::make_shared<const Address>(worldId, std::string()), std::nullopt)

@@ -5,6 +5,8 @@
 #include "Core/Service/WebView/IWebViewManager.h"
 #include "Localize/ILocalizationService.h"
 
+#include "engine/Core/Debug.h"
+
 #include <chrono>
 #include <exception>
 #include <stdexcept>
@@ -76,6 +78,7 @@ void QKNotificationService::Handle(std::string_view json) {
   data.CloseWhenActionClicked = true;
 
   if (envelope.ischatdisplay()) {
+    engine::Debug::Log("notification: a chat line from \"{}\"", data.Title);
     PostChatLine(data.Title, data.Message);
     return;
   }

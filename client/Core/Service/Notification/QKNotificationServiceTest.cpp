@@ -31,7 +31,7 @@ class PagesOpened final : public IWebViewManager {
 };
 
 // Everything the service publishes, in order, as short tags.
-class NotificationServiceTest : public ::testing::Test {
+class QKNotificationServiceTest : public ::testing::Test {
  protected:
   engine::testing::TestLoop loop;
   testing::ServiceLocatorTestScope services_;
@@ -126,7 +126,7 @@ class NotificationServiceTest : public ::testing::Test {
   }
 };
 
-TEST_F(NotificationServiceTest, RoomTextsPassInTheForegroundAndPushedTextsInTheBackgroundOnly) {
+TEST_F(QKNotificationServiceTest, RoomTextsPassInTheForegroundAndPushedTextsInTheBackgroundOnly) {
   const std::string text = Frame("NOTIFICATION_CATEGORY_SYSTEM");
   Receive(text, NotificationSource::WebSocket);
   Receive(text, NotificationSource::PushNotification);
@@ -139,7 +139,7 @@ TEST_F(NotificationServiceTest, RoomTextsPassInTheForegroundAndPushedTextsInTheB
   EXPECT_EQ(banners.size(), 2u);
 }
 
-TEST_F(NotificationServiceTest, TextsThatAreNoEnvelopeAreDroppedWhole) {
+TEST_F(QKNotificationServiceTest, TextsThatAreNoEnvelopeAreDroppedWhole) {
   std::string deep = R"({"localizeKey":{"notificationTitle":"T"},"isNotificationDisplay":true,"customData":{"a":)";
   for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
   deep += "1";
@@ -170,7 +170,7 @@ TEST_F(NotificationServiceTest, TextsThatAreNoEnvelopeAreDroppedWhole) {
   EXPECT_EQ(events, (std::vector<std::string>{"banner"}));
 }
 
-TEST_F(NotificationServiceTest, CategoryByNameOrNumberRaisesItsBadgeBeforeTheBanner) {
+TEST_F(QKNotificationServiceTest, CategoryByNameOrNumberRaisesItsBadgeBeforeTheBanner) {
   const std::vector<std::pair<Json, std::vector<std::string>>> cases = {
       {"NOTIFICATION_CATEGORY_PRESENT", {"present", "banner"}},
       {6, {"present", "banner"}},
@@ -189,7 +189,7 @@ TEST_F(NotificationServiceTest, CategoryByNameOrNumberRaisesItsBadgeBeforeTheBan
   EXPECT_EQ(static_cast<int>(banners.back().Category), 42);
 }
 
-TEST_F(NotificationServiceTest, AChatNotificationIsOneSystemLineAndNothingElse) {
+TEST_F(QKNotificationServiceTest, AChatNotificationIsOneSystemLineAndNothingElse) {
   Receive(Frame("NOTIFICATION_CATEGORY_MESSAGE",
                 {{"isChatDisplay", true}, {"messageReceived", {{"threadId", 3}, {"message", "hi"}}}}));
   EXPECT_TRUE(events.empty());
@@ -200,7 +200,7 @@ TEST_F(NotificationServiceTest, AChatNotificationIsOneSystemLineAndNothingElse) 
   EXPECT_TRUE(lines[0].isQKSystemChat);
 }
 
-TEST_F(NotificationServiceTest, TextsAreLocalisedWithTheCustomDataAndAnEmptyCaptionGivesNoActionButton) {
+TEST_F(QKNotificationServiceTest, TextsAreLocalisedWithTheCustomDataAndAnEmptyCaptionGivesNoActionButton) {
   Receive(Frame("NOTIFICATION_CATEGORY_PRESENT",
                 {{"localizeKey", {{"notificationTitle", "COUNT"}, {"notificationMessage", "FLAGS"}}},
                  {"presentRewardReceived", Json::object()},
@@ -215,7 +215,7 @@ TEST_F(NotificationServiceTest, TextsAreLocalisedWithTheCustomDataAndAnEmptyCapt
 }
 
 // Each payload's relays while handling, then what a tap of its banner does.
-TEST_F(NotificationServiceTest, EachPayloadRelaysInOrderAndGetsItsTapAction) {
+TEST_F(QKNotificationServiceTest, EachPayloadRelaysInOrderAndGetsItsTapAction) {
   struct Case {
     const char* member;
     Json payload;
@@ -271,7 +271,7 @@ TEST_F(NotificationServiceTest, EachPayloadRelaysInOrderAndGetsItsTapAction) {
   }
 }
 
-TEST_F(NotificationServiceTest, RelayRecordsCarryThePayloadAndPeerTextsStayInsideTheirStrings) {
+TEST_F(QKNotificationServiceTest, RelayRecordsCarryThePayloadAndPeerTextsStayInsideTheirStrings) {
   std::vector<Json> records;
   auto keep = [&](const auto& record) { records.push_back(Json::parse(record.ToJson())); };
   Service().OnSendThreadMessage().Subscribe(keep).AddTo(subscriptions);
@@ -301,7 +301,7 @@ TEST_F(NotificationServiceTest, RelayRecordsCarryThePayloadAndPeerTextsStayInsid
   EXPECT_EQ(records[2]["data"]["replyToChatId"], 0);
 }
 
-TEST_F(NotificationServiceTest, WithoutTheNeededServerStateANotificationIsDroppedAfterWhatWentOutAlready) {
+TEST_F(QKNotificationServiceTest, WithoutTheNeededServerStateANotificationIsDroppedAfterWhatWentOutAlready) {
   SetWebDomain("");
   Receive(Frame("NOTIFICATION_CATEGORY_CLAN", {{"clanChatMessage", {{"clanId", 5}}}}));
   EXPECT_TRUE(events.empty());
@@ -320,7 +320,7 @@ TEST_F(NotificationServiceTest, WithoutTheNeededServerStateANotificationIsDroppe
   EXPECT_EQ(events, (std::vector<std::string>{"battle", "banner", "battle", "banner"}));
 }
 
-TEST_F(NotificationServiceTest, AnObserversErrorEndsOnlyThatNotification) {
+TEST_F(QKNotificationServiceTest, AnObserversErrorEndsOnlyThatNotification) {
   auto failing = Service().OnClanNotificationBadgeReceived().Subscribe([](const engine::Unit&) {
     throw std::runtime_error("observer");
   });

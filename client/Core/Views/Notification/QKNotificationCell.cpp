@@ -10,7 +10,7 @@ engine::RectTransform& QKNotificationCell::SelfRectTransform() const { return *e
 
 void QKNotificationCell::DestroySelf() { engine::Destroy(&object()); }
 
-void QKNotificationCell::Setup(const QKNotificationData& data) {
+void QKNotificationCell::Setup(const QKNotificationData& data, engine::Observable<engine::Unit> presentBoxOpened) {
   if (titleText) titleText->SetText(data.Title);
   if (messageText) messageText->SetText(data.Message);
   const bool show = data.ShouldShowActionButton();
@@ -33,14 +33,14 @@ void QKNotificationCell::Setup(const QKNotificationData& data) {
       if (self) self->DestroySelf();
     });
   }
-  SetupByCategory(data.Category);
+  SetupByCategory(data.Category, presentBoxOpened);
 }
 
-void QKNotificationCell::SetupByCategory(NotificationCategory category) {
-  if (category != socket::NOTIFICATION_CATEGORY_PRESENT) return;
+void QKNotificationCell::SetupByCategory(NotificationCategory category,
+                                         const engine::Observable<engine::Unit>& presentBoxOpened) {
+  if (category != socket::NOTIFICATION_CATEGORY_PRESENT || !presentBoxOpened.IsValid()) return;
   engine::Ref<QKNotificationCell> self(this);
-  ServiceLocator::Get<QKNotificationService>()
-      ->OnPresentDialogOpenReceived()
+  presentBoxOpened
       .Subscribe([self](const engine::Unit&) {
         if (self) self->DestroySelf();
       })

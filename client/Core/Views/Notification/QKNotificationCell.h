@@ -1,11 +1,14 @@
 #pragma once
 // QKNotificationCell: one banner card: title, message, an optional action button, a
 // close button, and a leftward swipe that throws the card away. A PRESENT card with an
-// action button also goes when the present box opens from any button. Main thread only.
+// action button also goes when the present box opens from any button (the stream its
+// view hands it). Main thread only.
 
 #include "Core/Service/Notification/QKNotificationService.h"
 
 #include "engine/Math/Vector2.h"
+#include "engine/Reactive/Observable.h"
+#include "engine/Reactive/Unit.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
@@ -36,8 +39,9 @@ class QKNotificationCell : public engine::Behaviour, public engine::DragReceiver
 
   engine::RectTransform& SelfRectTransform() const;
 
-  // Fills a new card; once, right after it is made.
-  void Setup(const QKNotificationData& data);
+  // Fills a new card; once, right after it is made. `presentBoxOpened`: fires whenever
+  // the present box opens.
+  void Setup(const QKNotificationData& data, engine::Observable<engine::Unit> presentBoxOpened = {});
 
   void OnBeginDrag(engine::PointerEventData& e) override;
   void OnDrag(engine::PointerEventData& e) override;
@@ -47,7 +51,7 @@ class QKNotificationCell : public engine::Behaviour, public engine::DragReceiver
   void OnStart() override;
 
  private:
-  void SetupByCategory(NotificationCategory category);
+  void SetupByCategory(NotificationCategory category, const engine::Observable<engine::Unit>& presentBoxOpened);
   void DestroySelf();
 
   engine::Vector2 startDragPosition;

@@ -23,16 +23,6 @@ std::shared_ptr<engine::Tween> MoveTo(engine::RectTransform& rect, engine::Vecto
 
 }  // namespace
 
-void QKNotificationView::OnStart() {
-  engine::Ref<QKNotificationView> self(this);
-  ServiceLocator::Get<QKNotificationService>()
-      ->OnDefaultNotificationReceived()
-      .Subscribe([self](const QKNotificationData& data) {
-        if (self) self->ShowNotification(data);
-      })
-      .AddTo(this);
-}
-
 engine::Task<void> QKNotificationView::ShowAsync(QKNotificationData data) {
   const engine::CancellationToken ct = DestroyToken();
   std::shared_ptr<engine::AsyncSemaphore> gate = semaphore;
@@ -56,7 +46,7 @@ engine::Task<void> QKNotificationView::ShowAsync(QKNotificationData data) {
     auto* object = engine::Instantiate(&cellTemplate->object(), &this->object());
     object->SetActive(true);
     engine::Ref<QKNotificationCell> cell = object->GetComponent<QKNotificationCell>();
-    cell->Setup(data);
+    cell->Setup(data, presentBoxOpened_);
 
     auto& rect = cell->SelfRectTransform();
     const engine::Vector2 rest = rect.anchoredPosition();
@@ -74,6 +64,7 @@ engine::Task<void> QKNotificationView::ShowAsync(QKNotificationData data) {
     if (ct.IsCancellationRequested()) throw engine::OperationCanceledException("The banner is gone.");
 
     currentShowingCell = cell;
+    engine::Debug::Log("notification banner: \"{}\"{}", data.Title, data.ShouldShowActionButton() ? " with its action" : "");
     HideLaterAsync(engine::Ref<QKNotificationView>(this), cell, ct).Forget();
   } catch (const engine::OperationCanceledException&) {
     // The view or the card went away: nothing more to show.

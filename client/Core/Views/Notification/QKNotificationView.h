@@ -5,7 +5,8 @@
 // real time and slides out again. Cards come one at a time in arrival order: a card
 // waits only until the previous one has slid in, then that one shrinks away while the
 // new one slides in, so in a burst nothing is dropped and only the last card stays the
-// full 5 s. Main thread only.
+// full 5 s. Its presenter (QKNotificationPresenter) feeds it the service's records.
+// Main thread only.
 
 #include "Core/Views/Notification/QKNotificationCell.h"
 
@@ -37,9 +38,8 @@ class QKNotificationView : public engine::Behaviour {
 
   // Starts showing a card for `data` and returns at once.
   void ShowNotification(QKNotificationData data) { ShowAsync(std::move(data)).Forget(); }
-
- protected:
-  void OnStart() override;
+  // What fires when the present box opens: PRESENT cards with an action go then.
+  void SetPresentBoxOpened(engine::Observable<engine::Unit> stream) { presentBoxOpened_ = std::move(stream); }
 
  private:
   engine::Task<void> ShowAsync(QKNotificationData data);
@@ -48,6 +48,7 @@ class QKNotificationView : public engine::Behaviour {
                                            engine::CancellationToken ct);
 
   engine::Ref<QKNotificationCell> currentShowingCell;
+  engine::Observable<engine::Unit> presentBoxOpened_;
   // Shared with the showings still waiting for their turn.
   std::shared_ptr<engine::AsyncSemaphore> semaphore = std::make_shared<engine::AsyncSemaphore>(1, 1);
 };

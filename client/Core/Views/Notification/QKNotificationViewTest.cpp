@@ -58,6 +58,7 @@ class NotificationBannerTest : public ::testing::Test {
     cardObject->SetActive(false);
     view = banner->AddComponent<QKNotificationView>();
     view->cellTemplate = cell;
+    view->SetPresentBoxOpened(ServiceLocator::Get<QKNotificationService>()->OnPresentDialogOpenReceived());
     engine::testing::RunFrames(1);
     start = engine::Time::realtimeSinceStartup();
   }
@@ -98,11 +99,13 @@ TEST_F(NotificationBannerTest, ABurstSlidesInOneCardAfterAnotherAndOnlyTheLastSt
   ASSERT_EQ(Cards().size(), 1u);
   QKNotificationCell* first = Cards()[0];
   EXPECT_LT(X(first), 0.f) << "enters from the left";
-  RunUntilSeconds(0.55);
-  EXPECT_EQ(view->CurrentShowingCell(), first);
-  EXPECT_FLOAT_EQ(X(first), 0.f);
+  EXPECT_EQ(vibrations.size(), 1u);
+  RunUntilSeconds(0.3);
   ASSERT_EQ(vibrations.size(), 2u);
   EXPECT_NEAR(vibrations[1] - vibrations[0], QKNotificationView::SecondVibrationDelay, 0.06);
+  RunUntilSeconds(0.5);
+  EXPECT_EQ(view->CurrentShowingCell(), first);
+  EXPECT_FLOAT_EQ(X(first), 0.f);
 
   // The second card slides in while the first shrinks to nothing and goes.
   RunUntilSeconds(0.8);
