@@ -360,7 +360,8 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
 // messages, presents, battles). A tap clears the badge and opens the feature.
 engine::SceneObject* MakeNotificationMenu(engine::SceneObject* base) {
   auto* menu = MakeRect("NotificationMenu", base);
-  Pin(menu, {0.5f, 1}, {5 * 112.f, 96}, {-kHomePanelWidth / 4, -20});
+  // Right of the area's name, left of the menu button.
+  Pin(menu, {0.5f, 1}, {5 * 104.f, 96}, {160, -20});
   struct Entry {
     NotificationCategory category;
     const char* name;
@@ -377,9 +378,9 @@ engine::SceneObject* MakeNotificationMenu(engine::SceneObject* base) {
   float x = 0;
   for (const Entry& entry : entries) {
     auto* button = MakeButton(entry.name, menu, {0, 0});
-    Pin(&button->object(), {0, 1}, {104, 96}, {x, 0});
-    x += 112;
-    auto* caption = AddLabel(&button->object(), "Text", {104, 96}, 20);
+    Pin(&button->object(), {0, 1}, {96, 96}, {x, 0});
+    x += 104;
+    auto* caption = AddLabel(&button->object(), "Text", {96, 96}, 18);
     caption->SetRaycastTarget(false);
     auto* text = caption->object().AddComponent<LocalizedText>();
     text->SetTextLabel(caption);

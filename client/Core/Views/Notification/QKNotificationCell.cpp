@@ -1,10 +1,46 @@
 #include "Core/Views/Notification/QKNotificationCell.h"
 
 #include "engine/Scene/SceneObject.h"
+#include "engine/Scene/Transform.h"
 #include "engine/Tween/TweenManager.h"
 #include "engine/Tween/ValueTween.h"
 
+#include <string>
+#include <vector>
+
 namespace hv {
+
+namespace {
+
+// The component at `part`'s place under `copyRoot`, where `part` lies under `originalRoot`.
+template <class T>
+engine::Ref<T> Counterpart(const engine::Ref<T>& part, const engine::SceneObject& originalRoot,
+                           engine::SceneObject& copyRoot) {
+  if (!part) return nullptr;
+  std::vector<std::string> names;
+  for (const engine::SceneObject* o = &part->object(); o != &originalRoot; o = o->parent()) {
+    if (o == nullptr) return nullptr;  // not a part of the original at all
+    names.push_back(o->name());
+  }
+  std::string path;
+  for (auto it = names.rbegin(); it != names.rend(); ++it) path += (path.empty() ? "" : "/") + *it;
+  if (path.empty()) return copyRoot.GetComponent<T>();
+  engine::Transform* found = copyRoot.transform().Find(path);
+  return found ? found->object().GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void QKNotificationCell::BindPartsLike(const QKNotificationCell& original) {
+  const engine::SceneObject& from = original.object();
+  engine::SceneObject& to = object();
+  titleText = Counterpart(original.titleText, from, to);
+  messageText = Counterpart(original.messageText, from, to);
+  actionButton = Counterpart(original.actionButton, from, to);
+  actionButtonText = Counterpart(original.actionButtonText, from, to);
+  closeButton = Counterpart(original.closeButton, from, to);
+  contentLayoutGroup = Counterpart(original.contentLayoutGroup, from, to);
+}
 
 engine::RectTransform& QKNotificationCell::SelfRectTransform() const { return *engine::RectTransform::Of(owner()); }
 

@@ -39,6 +39,10 @@ class QKNotificationCell : public engine::Behaviour, public engine::DragReceiver
 
   engine::RectTransform& SelfRectTransform() const;
 
+  // A copy of the template still names the template's parts: takes the parts at the
+  // same places in this card instead. The view calls it on each new card.
+  void BindPartsLike(const QKNotificationCell& original);
+
   // Fills a new card; once, right after it is made. `presentBoxOpened`: fires whenever
   // the present box opens.
   void Setup(const QKNotificationData& data, engine::Observable<engine::Unit> presentBoxOpened = {});

@@ -46,6 +46,7 @@ engine::Task<void> QKNotificationView::ShowAsync(QKNotificationData data) {
     auto* object = engine::Instantiate(&cellTemplate->object(), &this->object());
     object->SetActive(true);
     engine::Ref<QKNotificationCell> cell = object->GetComponent<QKNotificationCell>();
+    cell->BindPartsLike(*cellTemplate);
     cell->Setup(data, presentBoxOpened_);
 
     auto& rect = cell->SelfRectTransform();

@@ -115,6 +115,11 @@ TEST_F(NotificationBannerTest, ABurstSlidesInOneCardAfterAnotherAndOnlyTheLastSt
   ASSERT_EQ(Cards().size(), 1u);
   QKNotificationCell* second = Cards()[0];
   EXPECT_EQ(second->titleText->text(), "second");
+  for (engine::Component* part : std::vector<engine::Component*>{second->titleText.Get(), second->actionButton.Get(),
+                                                                 second->closeButton.Get()}) {
+    EXPECT_EQ(part->object().parent(), &second->object()) << "the card's own parts, not the template's";
+  }
+  EXPECT_EQ(view->cellTemplate->titleText->text(), "");
   EXPECT_EQ(view->CurrentShowingCell(), second);
   EXPECT_EQ(vibrations.size(), 4u);
 
