@@ -102,8 +102,8 @@ void BM_HundredNotificationsInOneSecond(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kPerSecond);
-  state.counters["frames"] = benchmark::Counter(static_cast<double>(kFramesPerSecond),
-                                                benchmark::Counter::kAvgIterations);
+  // Time per iteration is one second of game: 30 frames.
+  state.counters["frames"] = kFramesPerSecond;
 }
 BENCHMARK(BM_HundredNotificationsInOneSecond)->Unit(benchmark::kMillisecond);
 
