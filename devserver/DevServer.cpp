@@ -142,6 +142,7 @@ void DevServer::Start() {
       return impl_->context.accounts.UserIdForToken(token);
     });
     auto accountOfToken = [this](std::string_view token) { return impl_->context.accounts.UserIdForToken(token); };
+    impl_->context.pushDevices.Register(impl_->context.api, accountOfToken);
     impl_->context.tutorial.Register(impl_->context.api, accountOfToken,
                                      [this](std::int32_t userId, const std::string& tutorialId) {
                                        impl_->context.accounts.MarkTutorialCompleted(userId, tutorialId);
@@ -205,6 +206,14 @@ std::optional<std::filesystem::path> DevServer::UploadedFile(std::string_view ad
 
 int DevServer::SendNotification(std::uint32_t uid, const Json& envelope) {
   return impl_->OnNetworkThread([this, uid, envelope] { return impl_->context.rooms.Notify(uid, envelope); });
+}
+
+std::optional<std::int32_t> DevServer::AccountOfToken(std::string_view accessToken) {
+  return impl_->context.accounts.UserIdForToken(accessToken);
+}
+
+std::vector<std::string> DevServer::PushTokensOf(std::int32_t userId) const {
+  return impl_->context.pushDevices.TokensOf(userId);
 }
 
 std::size_t DevServer::RoomConnectionCount() {

@@ -8,7 +8,10 @@
 //   GET|POST /sse/<name> server-sent-event streams (EventStreams),
 //   POST /operator/room  frames into a room on an operator's behalf, marked
 //                       "operator": true, for callers of this machine that show the
-//                       token of <data>/operator-token (OperatorToken()).
+//                       token of <data>/operator-token (OperatorToken()),
+//   POST /operator/notify a notification of any payload kind to one account, over the
+//                       room channel or as a push message (OperatorNotifications.h),
+//                       for the same callers.
 // Every HTTP request is recorded with its raw body, large ones cut short (Requests()).
 //
 //   hv::devserver::DevServer server({.port = 0, .contentDirectory = dir, .dataDirectory = data});
@@ -32,6 +35,7 @@
 #include <optional>
 #include <string_view>
 #include <string>
+#include <vector>
 
 namespace hv::devserver {
 
@@ -97,6 +101,10 @@ class DevServer {
   std::string OperatorToken() const;
   // Number of open room connections (for tests waiting on a disconnect).
   std::size_t RoomConnectionCount();
+  // The account of an access token, if any.
+  std::optional<std::int32_t> AccountOfToken(std::string_view accessToken);
+  // The push tokens registered for an account's devices.
+  std::vector<std::string> PushTokensOf(std::int32_t userId) const;
 
   // Switches of what SystemInfo reports, for tests of maintenance and forced updates.
   void SetMaintenance(bool on);

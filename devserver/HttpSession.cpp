@@ -1,6 +1,7 @@
 #include "devserver/HttpSession.h"
-#include "devserver/HttpSessionParts.h"
 
+#include "devserver/HttpSessionParts.h"
+#include "devserver/OperatorNotifications.h"
 #include "devserver/WebSocketSession.h"
 #include "engine/Core/Debug.h"
 
@@ -142,6 +143,14 @@ void HttpSession::Route(Request& request) {
     ServeOperatorFrame(request);
     return;
   }
+  if (path == "/operator/notify") {
+    if (method != http::verb::post) {
+      SendText(request, http::status::method_not_allowed, "POST only\n");
+      return;
+    }
+    ServeOperatorNotification(request);
+    return;
+  }
   if (path == "/api") {
     if (method != http::verb::post) {
       SendText(request, http::status::method_not_allowed, "POST only\n");
@@ -199,12 +208,12 @@ void HttpSession::Route(Request& request) {
 
 // {"room": "...", "action": "msg"|"bmsg"|"chat", "uid": n, "data": "<record or batch>"}
 // from this machine with the operator token: sent to the room marked "operator": true.
-void HttpSession::ServeOperatorFrame(const Request& request) {
+bool HttpSession::AdmitOperator(const Request& request) {
   beast::error_code ec;
   const auto peer = stream_.socket().remote_endpoint(ec);
   if (ec || !peer.address().is_loopback()) {
     SendText(request, http::status::forbidden, "the operator endpoint takes callers of this machine only\n");
-    return;
+    return false;
   }
   const std::string token(BearerToken(ToView(request[http::field::authorization])));
   const std::string& expected = context_.operatorToken;
@@ -215,8 +224,45 @@ void HttpSession::ServeOperatorFrame(const Request& request) {
   }
   if (differs != 0) {
     SendText(request, http::status::unauthorized, "the operator endpoint takes the token of <data>/operator-token\n");
+    return false;
+  }
+  return true;
+}
+
+// One notification to one account (OperatorNotifications.h); answers {"sent": n, "userId"},
+// the connections or devices it went to and the account.
+void HttpSession::ServeOperatorNotification(const Request& request) {
+  if (!AdmitOperator(request)) return;
+  const Json body = Json::parse(request.body(), nullptr, false);
+  std::string error;
+  std::optional<OperatorNotification> notification = OperatorNotifications::FromRequest(body, error);
+  if (!notification) {
+    SendText(request, http::status::bad_request, error + "\n");
     return;
   }
+  if (notification->uid) {
+    const std::optional<std::int64_t> account = context_.rooms.AccountOfUid(*notification->uid);
+    if (!account || *account > INT32_MAX) {
+      SendText(request, http::status::not_found, "no presence of that uid in the room channel\n");
+      return;
+    }
+    notification->userId = static_cast<std::int32_t>(*account);
+  }
+  int sent = 0;
+  if (notification->viaPush) {
+    // A push message's data map holds envelope texts; the keys mean nothing.
+    const Json data{{"notification", notification->envelope.dump()}};
+    for (const std::string& token : context_.pushDevices.TokensOf(notification->userId)) {
+      sent += context_.rooms.Push(notification->userId, token, data);
+    }
+  } else {
+    sent = context_.rooms.NotifyUser(notification->userId, notification->envelope);
+  }
+  SendText(request, http::status::ok, Json{{"sent", sent}, {"userId", notification->userId}}.dump(), "application/json");
+}
+
+void HttpSession::ServeOperatorFrame(const Request& request) {
+  if (!AdmitOperator(request)) return;
   const Json body = Json::parse(request.body(), nullptr, false);
   OperatorFrame frame;
   auto text = [&](const char* key) {

@@ -40,6 +40,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void Route(Request& request);
   void ServeApi(const Request& request);
   void ServeOperatorFrame(const Request& request);
+  void ServeOperatorNotification(const Request& request);
+  // Whether the caller may use the operator endpoints; answers the refusal itself.
+  bool AdmitOperator(const Request& request);
   void ServeContent(const Request& request, std::string_view relative);
   void ServeUpload(const Request& request, std::string_view path);
   void ServeUploaded(const Request& request, std::string_view path);

@@ -118,19 +118,62 @@ std::optional<Presence> RoomChannel::PresenceOf(const RoomPeer& peer) const {
   return it->second;
 }
 
-int RoomChannel::Notify(std::uint32_t uid, const nlohmann::json& envelope) {
-  // The frame's action first, where a search of the text finds it before any member of
-  // the envelope.
+namespace {
+
+// The frame's action first, where a search of the text finds it before any member of
+// the envelope.
+std::string NotificationFrame(const nlohmann::json& envelope) {
   Frame frame;
   frame["action"] = "notification";
   const Frame members = Frame::parse(envelope.dump());
   for (const auto& [key, value] : members.items()) {
     if (key != "action") frame[key] = value;
   }
-  std::string text = Write(frame);
+  return Write(frame);
+}
+
+}  // namespace
+
+int RoomChannel::Notify(std::uint32_t uid, const nlohmann::json& envelope) {
+  const std::string text = NotificationFrame(envelope);
   int sent = 0;
   for (auto& [peer, presence] : peers_) {
     if (presence.uid == uid) {
+      peer->SendText(text);
+      ++sent;
+    }
+  }
+  return sent;
+}
+
+std::optional<std::int64_t> RoomChannel::AccountOfUid(std::uint32_t uid) const {
+  for (const auto& [peer, presence] : peers_) {
+    if (presence.uid == uid && presence.userId > 0) return presence.userId;
+  }
+  return std::nullopt;
+}
+
+int RoomChannel::NotifyUser(std::int64_t userId, const nlohmann::json& envelope) {
+  const std::string text = NotificationFrame(envelope);
+  int sent = 0;
+  for (auto& [peer, presence] : peers_) {
+    if (presence.userId == userId) {
+      peer->SendText(text);
+      ++sent;
+    }
+  }
+  return sent;
+}
+
+int RoomChannel::Push(std::int64_t userId, const std::string& deviceToken, const nlohmann::json& data) {
+  Frame frame;
+  frame["action"] = "push";
+  frame["deviceToken"] = deviceToken;
+  frame["data"] = Frame::parse(data.dump());
+  const std::string text = Write(frame);
+  int sent = 0;
+  for (auto& [peer, presence] : peers_) {
+    if (presence.userId == userId) {
       peer->SendText(text);
       ++sent;
     }

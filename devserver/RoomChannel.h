@@ -85,12 +85,19 @@ class RoomChannel {
   // Sends a notification envelope (its "action" set to "notification") to every
   // connection whose presence uid is `uid`. Returns how many got it.
   int Notify(std::uint32_t uid, const nlohmann::json& envelope);
+  // The same for every connection of the account `userId`.
+  int NotifyUser(std::int64_t userId, const nlohmann::json& envelope);
+  // Sends a push message {"action": "push", "deviceToken", "data"} to every connection
+  // of the account `userId`, whose device picks the messages of its own token.
+  int Push(std::int64_t userId, const std::string& deviceToken, const nlohmann::json& data);
   // Sends an operator's frame to every member of its room, marked "operator": true.
   // Returns how many got it, or -1 when the frame is refused (unknown action, no room,
   // no uid, or data that holds no record).
   int SendAsOperator(const OperatorFrame& frame, std::int64_t serverMs);
 
   std::size_t ConnectionCount() const { return peers_.size(); }
+  // The account of the connection whose presence has `uid`, if any.
+  std::optional<std::int64_t> AccountOfUid(std::uint32_t uid) const;
   std::optional<Presence> PresenceOf(const RoomPeer& peer) const;
   // The voice presence of the "voice-…" frames (VoicePresence.h).
   const VoicePresence& Voice() const { return voice_; }

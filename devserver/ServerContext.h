@@ -12,6 +12,7 @@
 #include "devserver/FortressUnits.h"
 #include "devserver/GameAccounts.h"
 #include "devserver/PresentBox.h"
+#include "devserver/PushDevices.h"
 #include "devserver/RequestLog.h"
 #include "devserver/RoomChannel.h"
 #include "devserver/UploadStore.h"
@@ -38,6 +39,7 @@ struct ServerContext {
   RoomChannel rooms;
   GameAccounts accounts;
   PresentBox presents;
+  PushDevices pushDevices;
   FortressTutorial tutorial;
   FortressUnits units;
   FortressEconomy economy;

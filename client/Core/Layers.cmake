@@ -16,7 +16,7 @@ set(HV_CORE_LAYERS
   # The API client, the versioned cache and downloads, save data, accounts and the
   # function gates; the small services and the common widgets and dialogs
   # everything above uses.
-  "services|Service/Network Service/Cache Service/Download Service/SaveData Service/User Service/Function Service/Shared Service/DeepLink Service/BadWord Service/Debug Service/Ads Service/QK Service/Reward Service/Twitter Service/Notification Service/WebView Service/ScreenProjector Repositories/User Repositories/InputSettings Repositories/Unit Repositories/FieldItem Models/* Views/* Presenters/Account Presenters/Telop Bindings/BaseService*"
+  "services|Service/Network Service/Cache Service/Download Service/SaveData Service/User Service/Function Service/Shared Service/DeepLink Service/BadWord Service/Debug Service/Ads Service/QK Service/Reward Service/Twitter Service/Notification Service/WebView Service/ScreenProjector Repositories/User Repositories/InputSettings Repositories/Unit Repositories/FieldItem Models/* Models/Notification Views/* Presenters/Account Presenters/Telop Bindings/BaseService*"
   # The room channel: one WebSocket, the server clock, records by kind, presence and
   # text chat.
   "room|Socket Service/Online Service/ServerClock Service/Chat Models/Chat Bindings/RoomChannel*"
@@ -27,7 +27,7 @@ set(HV_CORE_LAYERS
   "players|Service/Player Service/Avatar Service/Motion Service/Emote Service/Camera Repositories/Avatar Views/Player LifetimeScopes/Player Bindings/Player*"
   # The in-world interface: HUD, chat and voice, customise, profile, dialogs; the area
   # scene's scope and the bindings of all of Core.
-  "ui|Views/Chat Views/Customize Views/Debug Views/DevOverlay Views/Dialogs Views/Emote Views/Fade Views/Hud Views/InWorld Views/Input Views/PlayerID Views/PlayerStatus Views/Profile Views/VoiceChat Presenters/Area Presenters/Camera Presenters/Chat Presenters/Customize Presenters/Debug Presenters/DevOverlay Presenters/Dialogs Presenters/Emote Presenters/Fade Presenters/Hud Presenters/PlayerID Presenters/PlayerStatus Presenters/Profile Presenters/Twitter Presenters/VoiceChat Models/Camera Models/Customize Models/Hud Models/PlayerID Models/Profile Models/VoiceChat Service/VoiceChat LifetimeScopes/AreaBase LifetimeScopes/Customize LifetimeScopes/PlayerID LifetimeScopes/Profile LifetimeScopes/VoiceChat CoreServiceBindings*"
+  "ui|Views/Chat Views/Notification Presenters/Notification Views/Customize Views/Debug Views/DevOverlay Views/Dialogs Views/Emote Views/Fade Views/Hud Views/InWorld Views/Input Views/PlayerID Views/PlayerStatus Views/Profile Views/VoiceChat Presenters/Area Presenters/Camera Presenters/Chat Presenters/Customize Presenters/Debug Presenters/DevOverlay Presenters/Dialogs Presenters/Emote Presenters/Fade Presenters/Hud Presenters/PlayerID Presenters/PlayerStatus Presenters/Profile Presenters/Twitter Presenters/VoiceChat Models/Camera Models/Customize Models/Hud Models/PlayerID Models/Profile Models/VoiceChat Service/VoiceChat LifetimeScopes/AreaBase LifetimeScopes/Customize LifetimeScopes/PlayerID LifetimeScopes/Profile LifetimeScopes/VoiceChat CoreServiceBindings*"
   # The fortress game's shared widgets and dialogs (prices, purchase confirmation, the
   # shop entry point) and its prize display; above the in-world interface it opens in.
   "fortress|Views/QK Presenters/QK Bindings/Fortress*"

@@ -1,9 +1,10 @@
 #include "App/Startup/ShellNeighbours.h"
 
 #include "Core/Service/DeepLink/ILoginConfirmDialog.h"
-#include "Core/Service/Notification/IAppNotificationService.h"
+#include "Core/Service/Reward/IPresentBoxDialog.h"
 #include "Core/Service/ScreenProjector/IScreenProjectorManager.h"
 #include "Core/Service/WebView/IWebViewManager.h"
+#include "Core/Service/WebView/IWebViewPageRelay.h"
 
 #include "engine/Core/Debug.h"
 
@@ -35,8 +36,12 @@ struct WebViewStandIn final : IWebViewManager {
   }
 };
 
-struct AppNotificationStandIn final : IAppNotificationService {
-  void Init() override { Note("NotificationService.Init"); }
+struct WebViewPageRelayStandIn final : IWebViewPageRelay {
+  void SendToPages(std::string recordJson) override { Note("WebView.SendToPages " + recordJson); }
+};
+
+struct PresentBoxStandIn final : IPresentBoxDialog {
+  void Open() override { Note("PresentBox.Open"); }
 };
 
 struct LoginConfirmStandIn final : ILoginConfirmDialog {
@@ -51,7 +56,8 @@ struct LoginConfirmStandIn final : ILoginConfirmDialog {
 void BindShellStandIns() {
   ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorStandIn>();
   ServiceLocator::Bind<IWebViewManager, WebViewStandIn>();
-  ServiceLocator::Bind<IAppNotificationService, AppNotificationStandIn>();
+  ServiceLocator::Bind<IWebViewPageRelay, WebViewPageRelayStandIn>();
+  ServiceLocator::Bind<IPresentBoxDialog, PresentBoxStandIn>();
   ServiceLocator::Bind<ILoginConfirmDialog, LoginConfirmStandIn>();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // LocalNotificationServiceImpl: the platform's local-notification centre as the
-// local-notification service drives it, and its desktop form, which keeps (and logs)
-// what would be scheduled.
+// local-notification service drives it, and its desktop form, which keeps and logs what
+// is scheduled and posts each one to the desktop when it is due.
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 #include "engine/Text/DateTime.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,8 +43,13 @@ struct ScheduledLocalNotification {
   engine::DateTime fireTime;  // local
 };
 
+// Posts each due notification to the desktop's notification daemon (the log when there
+// is none); a clear cancels the ones not yet due.
 class LocalNotificationServiceImplDesktop final : public LocalNotificationServiceImpl {
  public:
+  LocalNotificationServiceImplDesktop() = default;
+  ~LocalNotificationServiceImplDesktop() override;
+
   static inline const std::string DefaultChannelId = "local_notification";
   static inline const std::string DefaultChannelName = "Information";
 
@@ -60,9 +66,12 @@ class LocalNotificationServiceImplDesktop final : public LocalNotificationServic
   const std::vector<ScheduledLocalNotification>& Scheduled() const { return scheduled_; }
 
  private:
+  static engine::Task<void> PostWhenDue(std::string message, double delaySeconds, engine::CancellationToken ct);
+
   bool initialized_ = false;
   std::optional<LocalNotificationChannel> channel_;
   std::vector<ScheduledLocalNotification> scheduled_;
+  std::shared_ptr<engine::CancellationTokenSource> pending_ = std::make_shared<engine::CancellationTokenSource>();
 };
 
 }  // namespace hv

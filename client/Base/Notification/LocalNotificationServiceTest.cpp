@@ -7,10 +7,12 @@
 #include "Base/Notification/NotificationService.h"
 
 #include "engine/App/Application.h"
+#include "engine/Core/Debug.h"
 #include "engine/Core/Testing.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +152,25 @@ TEST(LocalNotificationServiceImplDesktopTest, RecordsTheChannelAndTheNotificatio
   EXPECT_TRUE(desktop.RequestPermission({}).IsCompleted());
   desktop.ClearAllLocalNotifications();
   EXPECT_TRUE(desktop.Scheduled().empty());
+}
+
+TEST(LocalNotificationServiceImplDesktopTest, ADueNotificationGoesToTheLogWithoutADaemonAndAClearedOneNever) {
+  engine::testing::TestLoop loop;
+  ::unsetenv("DBUS_SESSION_BUS_ADDRESS");  // no session bus: nothing to post to
+  std::vector<std::string> logged;
+  const int sink = engine::Debug::AddSink([&](engine::LogLevel, const std::string& line) {
+    if (line.find("no desktop notification daemon") != std::string::npos) logged.push_back(line);
+  });
+  hv::LocalNotificationServiceImplDesktop desktop;
+  desktop.SetLocalNotification("cleared", 1);
+  desktop.ClearAllLocalNotifications();
+  desktop.SetLocalNotification("due", 1);
+  engine::testing::AdvanceSeconds(0.5);
+  EXPECT_TRUE(logged.empty());
+  engine::testing::AdvanceSeconds(0.7);
+  engine::Debug::RemoveSink(sink);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_NE(logged[0].find("due"), std::string::npos);
 }
 
 TEST(NotificationServiceTest, TheAppSwitchIsOnUntilTheUserTurnsItOffAndTheDeviceSwitchIsThePlatformsAnswer) {

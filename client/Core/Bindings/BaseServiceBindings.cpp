@@ -5,6 +5,7 @@
 #include "Core/Service/Ads/IRewardedVideoAds.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
+#include "Core/Service/Notification/AppNotificationService.h"
 #include "Core/Service/User/DeviceContext.h"
 
 namespace hv {
@@ -15,6 +16,7 @@ void BindCoreBaseServices() {
   ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
   ServiceLocator::Bind<IRewardedVideoAds, NoRewardedVideoAds>();
   ServiceLocator::Bind<IUnitRepository, UnitRepository>();
+  ServiceLocator::Bind<IAppNotificationService, AppNotificationService>();
 }
 
 }  // namespace hv

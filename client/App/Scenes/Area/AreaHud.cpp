@@ -20,11 +20,16 @@
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Presenters/Hud/OpenDialogButton.h"
 #include "Core/Presenters/Hud/SettingsPresenter.h"
+#include "Core/Presenters/Notification/QKBaseUIButtonPresenter.h"
+#include "Core/Presenters/Notification/QKNotificationActionsPresenter.h"
+#include "Core/Presenters/Notification/QKNotificationPresenter.h"
 #include "Core/Presenters/PlayerID/NameplatePresenter.h"
 #include "Core/Presenters/PlayerStatus/PlayerStatusUIEventPresenter.h"
 #include "Core/Presenters/Twitter/TwitterFollowRequestPresenter.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Debug/OvraService.h"
+#include "Core/Service/User/AreaInformationService.h"
+#include "Core/Service/WebView/IWebViewManager.h"
 #include "Core/Service/Player/Local/LocalPlayer.h"
 #include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Socket/RoomSenderFilter.h"
@@ -45,6 +50,7 @@
 #include "Core/Views/Hud/HomeMenuButtons.h"
 #include "Core/Views/Hud/InGameHomeUI.h"
 #include "Core/Views/Hud/MenuView.h"
+#include "Core/Views/Notification/QKNotificationView.h"
 #include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
 #include "Core/Views/QK/UnitUpgradeListDialog.h"
 #include "Core/Views/SettingsView.h"
@@ -350,6 +356,96 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
   return home;
 }
 
+// Top centre: the menu buttons that carry a notification badge (clan, friends,
+// messages, presents, battles). A tap clears the badge and opens the feature.
+engine::SceneObject* MakeNotificationMenu(engine::SceneObject* base) {
+  auto* menu = MakeRect("NotificationMenu", base);
+  // Right of the area's name, left of the menu button.
+  Pin(menu, {0.5f, 1}, {5 * 104.f, 96}, {160, -20});
+  struct Entry {
+    NotificationCategory category;
+    const char* name;
+    const char* key;
+    const char* page;  // under the web domain; none: the button opens no page
+  };
+  const Entry entries[] = {
+      {socket::NOTIFICATION_CATEGORY_CLAN, "ClanButton", "NOTIFICATION_MENU_CLAN", "/qk2/clan"},
+      {socket::NOTIFICATION_CATEGORY_FRIEND, "FriendButton", "NOTIFICATION_MENU_FRIEND", "/qk2/friends"},
+      {socket::NOTIFICATION_CATEGORY_MESSAGE, "MessageButton", "NOTIFICATION_MENU_MESSAGE", "/qk2/message"},
+      {socket::NOTIFICATION_CATEGORY_PRESENT, "PresentBoxButton", "NOTIFICATION_MENU_PRESENT", nullptr},
+      {socket::NOTIFICATION_CATEGORY_BATTLE, "BattleButton", "NOTIFICATION_MENU_BATTLE", nullptr},
+  };
+  float x = 0;
+  for (const Entry& entry : entries) {
+    auto* button = MakeButton(entry.name, menu, {0, 0});
+    Pin(&button->object(), {0, 1}, {96, 96}, {x, 0});
+    x += 104;
+    auto* caption = AddLabel(&button->object(), "Text", {96, 96}, 18);
+    caption->SetRaycastTarget(false);
+    auto* text = caption->object().AddComponent<LocalizedText>();
+    text->SetTextLabel(caption);
+    text->SetKey(entry.key);
+    auto* badgeObject = MakeRect("Badge", &button->object());
+    Pin(badgeObject, {1, 1}, {24, 24}, {4, 4});
+    auto* badge = badgeObject->AddComponent<engine::Image>();
+    badge->SetColor({0.93f, 0.16f, 0.2f, 1.f});
+    badge->SetRaycastTarget(false);
+    badgeObject->SetActive(false);
+    auto* presenter = button->object().AddComponent<QKBaseUIButtonPresenter>();
+    presenter->SetParts(entry.category, button, badge);
+    if (entry.category == socket::NOTIFICATION_CATEGORY_PRESENT) {
+      presenter->SetOnTapped([] { ServiceLocator::Get<QKNotificationService>()->OpenPresentBoxDialog(); });
+    } else if (entry.page != nullptr) {
+      presenter->SetOnTapped([page = std::string(entry.page)] {
+        auto system = AreaInformationService::LatestSystemInfo();
+        if (system == nullptr || !system->has_domains()) return;
+        ServiceLocator::Get<IWebViewManager>()->OpenFullScreenWebView(system->domains().web() + page, {}, 1800, 940);
+      });
+    }
+  }
+  return menu;
+}
+
+// The banner: cards slide in from the left edge, below the header. Its card template
+// waits, switched off, among the HUD's templates.
+void MakeNotificationBanner(engine::SceneObject* canvas, engine::SceneObject* templates) {
+  constexpr float kCardWidth = 640;
+  constexpr float kCardHeight = 150;
+  auto* card = MakeRect("NotificationCell", templates);
+  Rect(card).SetAnchors({0, 1}, {0, 1});
+  Rect(card).SetPivot({0, 1});
+  Rect(card).SetSizeDelta({kCardWidth, kCardHeight});
+  card->AddComponent<engine::Image>()->SetColor({0.08f, 0.1f, 0.16f, 0.92f});
+  auto* cell = card->AddComponent<QKNotificationCell>();
+  auto* content = MakeRect("Content", card);
+  Stretch(content);
+  auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
+  layout->SetPadding({24, QKNotificationCell::PaddingWithoutAction, 16, 16});
+  cell->contentLayoutGroup = layout;
+  cell->titleText = AddLabel(content, "Title", {kCardWidth - 60, 44}, 28);
+  cell->titleText->SetAlignment(engine::Alignment::MiddleLeft);
+  cell->messageText = AddLabel(content, "Message", {kCardWidth - 60, 70}, 22);
+  cell->messageText->SetAlignment(engine::Alignment::UpperLeft);
+  auto* action = MakeButton("ActionButton", card, {0, 0});
+  Pin(&action->object(), {1, 0.5f}, {160, 64}, {-48, -12});
+  cell->actionButton = action;
+  cell->actionButtonText = AddLabel(&action->object(), "Text", {160, 64}, 22);
+  cell->actionButtonText->SetRaycastTarget(false);
+  auto* close = MakeButton("CloseButton", card, {0, 0});
+  Pin(&close->object(), {1, 1}, {40, 40}, {-6, -6});
+  auto* cross = AddLabel(&close->object(), "Text", {40, 40}, 24);
+  cross->SetText("x");
+  cross->SetRaycastTarget(false);
+  cell->closeButton = close;
+
+  auto* banner = MakeRect("NotificationBanner", canvas);
+  Pin(banner, {0, 1}, {kCardWidth, kCardHeight}, {20, -240});
+  auto* view = banner->AddComponent<QKNotificationView>();
+  view->cellTemplate = cell;
+  banner->AddComponent<QKNotificationPresenter>()->Construct(view);
+  banner->AddComponent<QKNotificationActionsPresenter>();
+}
+
 // Top right, left of the menu button, development servers only: frame rate, packets,
 // ping and room count.
 engine::SceneObject* MakeDevOverlays(engine::SceneObject* canvas) {
@@ -477,6 +573,7 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   base->AddView(BaseUIController::ViewType::BasePanel, panel);
   base->AddView(BaseUIController::ViewType::Header, MakeHeader(panel));
   base->AddView(BaseUIController::ViewType::Menu, MakeMenu(panel));
+  MakeNotificationMenu(panel);
   base->AddView(BaseUIController::ViewType::Emote, MakeEmote(panel));
   base->AddView(BaseUIController::ViewType::TextChant, MakeTextChat(panel, templates));
   base->AddView(BaseUIController::ViewType::MainMenu, MakeBubbleWindow(panel, templates));
@@ -516,6 +613,7 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   canvas->AddComponent<PlayerStatusUIEventPresenter>();
   canvas->AddComponent<TwitterFollowRequestPresenter>();
   canvas->AddComponent<PlayerSpeechBubbles>();
+  MakeNotificationBanner(canvas, templates);
 
   const int uiLayer = engine::Layers::NameToLayer("UI");
   if (uiLayer >= 0) SceneObjectExtensions::SetLayerAllChildren(*canvas, uiLayer);

@@ -7,6 +7,7 @@
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/DeepLink/DeepLinkService.h"
 #include "Core/Service/Function/LockFunctionService.h"
+#include "Core/Service/Notification/PushMessagingService.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/User/IOnlineServices.h"
 #include "Core/Service/User/UuidService.h"
@@ -59,6 +60,8 @@ void LogoutPresenter::OnStart() {
 void LogoutPresenter::OnSelectedButton() { ConfirmAsync().Forget(); }
 
 void LogoutPresenter::Logout() {
+  // While the leaving account's access token is still there to sign the request.
+  ServiceLocator::Get<PushMessagingService>()->UnregisterDevice();
   engine::Preferences::Default().DeleteAll();
   ServiceLocator::Get<SettingsService>()->Set<std::string>(Login::Atoken, std::string(), std::nullopt);
   ServiceLocator::Get<DeepLinkService>()->Clear();

@@ -254,7 +254,7 @@ void OvraWebSocket::HandleFrameText(std::string_view text) {
   if (!found) return;
   std::string action(*found);
   try {
-    if (action == "notification") {
+    if (action == "notification" || action == "push") {
       // Shown to the user and acted on: the frame's own action decides, not a text
       // that merely appears first somewhere inside it.
       action = RoomChannelFrames::ReadTopLevelAction(text).value_or("");
@@ -283,6 +283,8 @@ void OvraWebSocket::HandleFrameText(std::string_view text) {
       OnEcho(text);
     } else if (action == "notification") {
       database_->OnNotificationSubject().OnNext(std::string(text));
+    } else if (action == "push") {
+      database_->OnPushSubject().OnNext(std::string(text));
     } else if (action == "group-matching" || action == "room-matching") {
       auto frame = RoomChannelFrames::ReadRelayed(text, false);
       if (!frame) return;

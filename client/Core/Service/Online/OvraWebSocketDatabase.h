@@ -53,6 +53,7 @@ class OvraWebSocketDatabase final : public IDisposable {
   engine::Subject<RoomChannelText>& OnMessageSubject() { return onMessage_; }
   engine::Subject<std::string>& OnTimeMessageSubject() { return onTimeMessage_; }
   engine::Subject<std::string>& OnNotificationSubject() { return onNotification_; }
+  engine::Subject<std::string>& OnPushSubject() { return onPush_; }
   engine::Subject<int32_t>& OnReceivedPacketCountPerSecSubject() { return onPacketCount_; }
   engine::Subject<GroupMatchingData::Data>& OnGroupMessageSubject() { return onGroupMessage_; }
   engine::Subject<RoomMatchingData::Data>& OnRoomMessageSubject() { return onRoomMessage_; }
@@ -72,6 +73,7 @@ class OvraWebSocketDatabase final : public IDisposable {
   engine::Subject<RoomChannelText> onMessage_;
   engine::Subject<std::string> onTimeMessage_;
   engine::Subject<std::string> onNotification_;
+  engine::Subject<std::string> onPush_;
   engine::Subject<int32_t> onPacketCount_;
   engine::Subject<GroupMatchingData::Data> onGroupMessage_;
   engine::Subject<RoomMatchingData::Data> onRoomMessage_;

@@ -1,6 +1,7 @@
 #include "Core/Service/Online/WSClientService.h"
 
 #include "Core/Data/DomainService.h"
+#include "Core/Service/Notification/QKNotificationService.h"
 #include "Core/Service/User/AreaInformationService.h"
 
 #include "engine/Async/Waits.h"
@@ -17,6 +18,12 @@ std::string WSClientService::CurrentSocketAddress() {
 
 void WSClientService::OnCreate() {
   liveness_ = std::make_shared<ChannelLiveness>();
+  // The room channel's road of notifications: each server frame, whole.
+  database_->OnNotificationSubject()
+      .Subscribe([](const std::string& text) {
+        ServiceLocator::Get<QKNotificationService>()->OnReceiveMessage(text, NotificationSource::WebSocket);
+      })
+      .AddTo(this);
   InitializeAsync().Forget();
 }
 

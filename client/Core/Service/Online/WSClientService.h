@@ -108,6 +108,8 @@ class WSClientService : public BehaviourService<WSClientService>, public IRoomCh
   engine::Observable<std::string> OnNotificationObservable() const {
     return database_->OnNotificationSubject().AsObservable();
   }
+  // The whole text of each "push" frame: the development server's push messages.
+  engine::Observable<std::string> OnPushObservable() const { return database_->OnPushSubject().AsObservable(); }
   engine::Observable<int32_t> OnReceivedPacketCountPerSecObservable() const {
     return database_->OnReceivedPacketCountPerSecSubject().AsObservable();
   }

@@ -1,0 +1,26 @@
+#pragma once
+// QKNotificationActionsPresenter: what the notification service's tap streams lead to
+// in the world scene, for as long as the scene lives: each present-box request opens
+// the present box once; each battle-help request takes the user to the battle's world,
+// but only a world id of the form [a-z0-9-]+ is ever handed to the loader, so a
+// notification cannot steer a load outside the world catalogue's names. Main thread only.
+
+#include "engine/Scene/Component.h"
+
+namespace hv {
+
+class QKNotificationActionsPresenter : public engine::Behaviour {
+ public:
+  QKNotificationActionsPresenter() = default;
+  QKNotificationActionsPresenter(const QKNotificationActionsPresenter& other) = default;
+  HV_CLONEABLE(QKNotificationActionsPresenter)
+
+  // Goes to `worldId`'s world when the id is well-formed; false (and nothing loads)
+  // otherwise.
+  static bool JumpToOtherWorld(const std::string& worldId);
+
+ protected:
+  void OnStart() override;
+};
+
+}  // namespace hv
