@@ -148,7 +148,7 @@ void KunaiGameResult::SetParts(engine::SceneObject* board, engine::SceneObject* 
 }
 
 engine::Task<void> KunaiGameResult::SetupScoreBoard(engine::Ref<AreaImporter> areaImporter) {
-  auto ready = engine::WaitUntil([areaImporter] { return areaImporter.Get() == nullptr || areaImporter->IsComplete(); });
+  auto ready = engine::WaitUntil([areaImporter] { return areaImporter.Get() == nullptr || areaImporter->IsComplete(); }, DestroyToken());
   co_await ready;
   // The board is a screen panel here; a world's sign only names where it would hang.
   if (engine::SceneManager::Instance().FindObjectByName(ScoreBoardName) == nullptr) {
@@ -216,7 +216,7 @@ engine::Task<void> KunaiGameScoreEffect::ShowScore(int32_t score, engine::Vector
   const engine::Vector3 from = transform().localPosition();
   double elapsed = 0;
   while (elapsed < 0.5) {
-    auto frame = engine::NextFrame();
+    auto frame = engine::NextFrame(DestroyToken());
     co_await frame;
     elapsed += engine::Time::deltaTime();
     const auto t = static_cast<float>(std::min(elapsed / 0.5, 1.0));

@@ -242,7 +242,7 @@ void KunaiGamePresenter::ShowResult() {
 void KunaiGamePresenter::BackToHomePosition() { RespawnNextFrame().Forget(); }
 
 engine::Task<void> KunaiGamePresenter::RespawnNextFrame() {
-  auto frame = engine::NextFrame();
+  auto frame = engine::NextFrame(DestroyToken());
   co_await frame;
   if (const auto& p = param()) {
     if (IPlayerSpawner* spawner = p->PlayerSpawner.Get()) {

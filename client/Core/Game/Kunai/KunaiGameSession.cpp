@@ -81,7 +81,7 @@ void KunaiGameSession::Setup(const CustomRuleData& rule, AreaImporter* importer,
 }
 
 engine::Task<void> KunaiGameSession::FindLines(engine::Ref<AreaImporter> importer) {
-  auto ready = engine::WaitUntil([importer] { return importer.Get() == nullptr || importer->IsComplete(); });
+  auto ready = engine::WaitUntil([importer] { return importer.Get() == nullptr || importer->IsComplete(); }, DestroyToken());
   co_await ready;
   if (importer.Get() == nullptr) co_return;
   auto& scenes = engine::SceneManager::Instance();
@@ -96,7 +96,7 @@ engine::Task<void> KunaiGameSession::FindLines(engine::Ref<AreaImporter> importe
 }
 
 engine::Task<void> KunaiGameSession::UseItemLater() {
-  auto wait = engine::Delay(5000, engine::DelayType::Scaled);
+  auto wait = engine::Delay(5000, engine::DelayType::Scaled, DestroyToken());
   co_await wait;
   FieldItemRepository::GetInstance()->UseItem();
 }
@@ -217,7 +217,7 @@ engine::Task<void> KunaiGameSession::Pause(engine::CancellationToken token) {
 
 engine::Task<void> KunaiGameSession::ShowResult() {
   currentState_.SetValue(State::Result);
-  auto wait = engine::Delay(5000, engine::DelayType::Scaled);
+  auto wait = engine::Delay(5000, engine::DelayType::Scaled, DestroyToken());
   co_await wait;
   Ready();
 }

@@ -28,7 +28,7 @@ void KunaiGameStage::OnStart() { CreateWhenBuilt().Forget(); }
 
 engine::Task<void> KunaiGameStage::CreateWhenBuilt() {
   engine::Ref<AreaImporter> importer = importer_;
-  auto built = engine::WaitUntil([importer] { return importer.Get() == nullptr || importer->IsComplete(); });
+  auto built = engine::WaitUntil([importer] { return importer.Get() == nullptr || importer->IsComplete(); }, DestroyToken());
   co_await built;
   CustomGameHandler* host = host_.Get();
   if (host == nullptr || importer.Get() == nullptr) co_return;

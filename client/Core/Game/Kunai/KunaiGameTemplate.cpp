@@ -154,6 +154,8 @@ KunaiGameRankingBoard* BuildRanking(engine::SceneObject* canvas) {
   return board;
 }
 
+}  // namespace
+
 engine::SceneObject* BuildKunaiGame(engine::SceneObject* parent) {
   auto* root = engine::SceneObject::Create(std::string(CustomRuleData::GameID_Kunai), parent);
   auto* canvas = MakeRect("KunaiCanvas", root);
@@ -188,8 +190,6 @@ engine::SceneObject* BuildKunaiGame(engine::SceneObject* parent) {
   root->AddComponent<KunaiGameLifetimeScope>();
   return root;
 }
-
-}  // namespace
 
 void RegisterKunaiGameTemplate(engine::AssetRegistry& registry) {
   registry.RegisterTemplate(CustomGameHandler::TemplateAddress(CustomRuleData::GameID_Kunai), BuildKunaiGame);

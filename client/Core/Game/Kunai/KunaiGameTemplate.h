@@ -11,6 +11,8 @@
 
 namespace hv {
 
+// The game's root under `parent`, as the template makes it.
+engine::SceneObject* BuildKunaiGame(engine::SceneObject* parent);
 void RegisterKunaiGameTemplate(engine::AssetRegistry& registry);
 
 }  // namespace hv

@@ -73,7 +73,7 @@ void KunaiGameView::Setup(const CustomGameBase::Param& param, float waveTime) {
 }
 
 engine::Task<void> KunaiGameView::SetupAsync(engine::Ref<AreaImporter> importer) {
-  auto ready = engine::WaitUntil([importer] { return importer.Get() == nullptr || importer->IsComplete(); });
+  auto ready = engine::WaitUntil([importer] { return importer.Get() == nullptr || importer->IsComplete(); }, DestroyToken());
   co_await ready;
   DiscoverStages();
 }

@@ -152,7 +152,7 @@ void KunaiHandler::Setup(engine::Transform* localCharacter, AreaImporter* areaIm
 }
 
 engine::Task<void> KunaiHandler::FindModel(engine::Ref<AreaImporter> importer) {
-  auto ready = engine::WaitUntil([importer] { return importer.Get() == nullptr || importer->IsComplete(); });
+  auto ready = engine::WaitUntil([importer] { return importer.Get() == nullptr || importer->IsComplete(); }, DestroyToken());
   co_await ready;
   if (auto* model = engine::SceneManager::Instance().FindObjectByName("bullet")) {
     kunaiModel_ = engine::Ref<engine::SceneObject>(model);
