@@ -214,6 +214,12 @@ void KunaiGamePresenter::StartGame() {
   }
   SetPlayerTaps(false);
   session->StartGame().Forget();
+  std::string stages, targets;
+  for (int32_t stage : session->StageIndexList()) stages += (stages.empty() ? "" : ",") + std::to_string(stage);
+  for (const auto& target : view->Targets()) {
+    if (target.Get()) targets += (targets.empty() ? "" : ",") + target->object().name();
+  }
+  engine::Debug::Log("kunai game: started with stages [{}] and targets [{}]", stages, targets);
   view->OpenGate(session->CurrentStage());
   if (const auto& p = param()) {
     if (auto* rig = p->BaseFreeLook.Get()) {

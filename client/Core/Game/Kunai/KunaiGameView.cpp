@@ -117,6 +117,8 @@ void KunaiGameView::DiscoverStages() {
 
 void KunaiGameView::StartGame() {
   if (auto* title = title_.Get()) title->Close();
+  // The last game's board would cover the new game: it goes when the next one starts.
+  if (auto* result = result_.Get()) result->Close();
   if (auto* inGame = inGameUI_.Get()) {
     inGame->UpdateScore(0);
     inGame->Show();
