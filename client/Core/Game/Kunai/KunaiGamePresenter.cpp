@@ -331,6 +331,8 @@ void KunaiGamePresenter::OnUpdate() {
 
 void KunaiGamePresenter::OnDestroy() {
   if (auto* settings = ServiceLocator::TryGet<InputSettingsRepository>()) settings->Init();
+  // The forced gravity belongs to this world's game: the next area must not inherit it.
+  if (auto* physics = ServiceLocator::TryGet<PhysicsService>()) physics->ResetGravity(PhysicsService::PriorityType::KunaiGame);
 }
 
 }  // namespace hv

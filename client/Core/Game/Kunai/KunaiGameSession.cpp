@@ -247,6 +247,8 @@ void KunaiGameSession::Ready() {
 }
 
 void KunaiGameSession::OnDestroy() {
+  // Other worlds show items taken by remote players again.
+  FieldItemGimmick::SetCanBeObtainedByOnlinePlayer(true);
   if (auto* model = ServiceLocator::TryGet<KunaiGameModel>()) {
     model->SetScoreVisible(false);
     model->SetIconVisible(true);

@@ -7,6 +7,9 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
 #include "Core/Gimmick/Markers/MyRandom.h"
+#include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
+#include "Core/Gimmick/FieldItem/GetItemHandler.h"
+#include "Core/Gimmick/Shared/PhysicsService.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Service/Player/Online/RemoteActionEvents.h"
@@ -219,6 +222,34 @@ TEST_F(KunaiGameViewTest, ThePanelsShowTimerScoreAndAResultThatLinesUpAndCloses)
   view->ShowResult(1, 0, 1);
   AdvanceSeconds(2.6);
   EXPECT_EQ(result->ShownLines(), (std::vector<bool>{true, true, true, true}));
+}
+
+TEST_F(KunaiGameViewTest, TheZoneFlagCancelsARunningGameAndTheGameOwnsGravityOnlyWhileItLives) {
+  Box("Target0", {0, 1.2f, -10});
+  auto* physics = ServiceLocator::Get<PhysicsService>();
+  auto* model = ServiceLocator::Get<KunaiGameModel>();
+  physics->SetGravity(1.62f, PhysicsService::PriorityType::AvatarItem);
+  StartUp();
+  EXPECT_FLOAT_EQ(physics->Gravity().Value(), PhysicsService::kDefaultGravity) << "the game forces the default";
+  KunaiGameSession* session = presenter->Session();
+  std::vector<KunaiGameModel::State> states;
+  session->CurrentState().Subscribe([&](KunaiGameModel::State s) { states.push_back(s); }).AddTo(session);
+
+  presenter->StartGame();
+  AdvanceSeconds(1);
+  ASSERT_EQ(session->CurrentState().Value(), KunaiGameModel::State::WaitThrowing);
+  model->SetGameActive(false);  // the player left the kunai zone
+  EXPECT_EQ(states, (std::vector<KunaiGameModel::State>{KunaiGameModel::State::Ready, KunaiGameModel::State::WaitThrowing,
+                                                         KunaiGameModel::State::Canceled, KunaiGameModel::State::Ready}));
+  EXPECT_FALSE(model->IsScoreVisible().Value());
+  EXPECT_FLOAT_EQ(physics->Gravity().Value(), 1.62f);
+
+  model->SetGameActive(true);
+  EXPECT_FLOAT_EQ(physics->Gravity().Value(), PhysicsService::kDefaultGravity);
+  EXPECT_FALSE(FieldItemGimmick::CanBeObtainedByOnlinePlayer());
+  engine::DestroyNow(root);
+  EXPECT_FLOAT_EQ(physics->Gravity().Value(), 1.62f) << "the next area does not inherit the game's gravity";
+  EXPECT_TRUE(FieldItemGimmick::CanBeObtainedByOnlinePlayer());
 }
 
 TEST_F(KunaiGameViewTest, TheRankingBoardShowsTheOwnRowAndNamesAsPlainText) {
