@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,7 +34,10 @@ struct Range {
 
   explicit Range(int remote) {
     engine::SceneObject::Create("bullet");
+    // Beyond the start line (its default place): the wall-clock cycle never starts a
+    // game of its own that would end the wave being measured.
     auto* player = engine::SceneObject::Create("Player");
+    player->transform().SetPosition({0, 0, -60});
     // A target so far away that no kunai reaches it while the benchmark runs, and some
     // scenery for the rays to test against.
     auto* target = engine::SceneObject::Create("Target0");
@@ -78,7 +82,9 @@ void BM_KunaiGameFrame(benchmark::State& state) {
     engine::testing::RunFrames(1);
     frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  if (range.handler->ActiveCount() != static_cast<size_t>(remote)) state.SkipWithError("kunai ended their flight");
+  if (range.handler->ActiveCount() != static_cast<size_t>(remote)) {
+    state.SkipWithError(("kunai in flight: " + std::to_string(range.handler->ActiveCount())).c_str());
+  }
   std::sort(frameMs.begin(), frameMs.end());
   if (!frameMs.empty()) state.counters["frame_ms_median"] = frameMs[frameMs.size() / 2];
   state.counters["kunai_in_flight"] = static_cast<double>(range.handler->ActiveCount());
