@@ -81,12 +81,15 @@ struct SampleWorld {
   // The custom games' rule: a world whose rules name "raid-battle" gets the custom
   // games of its area (the lobby games by the area's name).
   bool customGames = false;
+  // A kunai stage: the world's rules name "game-kunai" with the range's rule.
+  bool kunaiStage = false;
 };
 constexpr SampleWorld kWorlds[] = {{"novim-skyland", "WORLD_NAME_NOVIM_SKYLAND"},
                                    {"novim-skyland-tutorial", "WORLD_NAME_NOVIM_SKYLAND_TUTORIAL"},
                                    {"novim-bomb", "WORLD_NAME_NOVIM_BOMB", true},
                                    {"novim-run", "WORLD_NAME_NOVIM_RUN", true},
-                                   {"novim-sheep", "WORLD_NAME_NOVIM_SHEEP", true}};
+                                   {"novim-sheep", "WORLD_NAME_NOVIM_SHEEP", true},
+                                   {"novim-kunai", "WORLD_NAME_NOVIM_KUNAI", false, true}};
 
 }  // namespace
 
@@ -255,6 +258,17 @@ Json GameAccounts::WorldInfo(const Json& data) {
         {"capacity", 50}, {"nameboardLimit", 20}, {"avatarLimit", 30}, {"avatarDisplayDistance", 100}};
     if (world.customGames) {
       answer["customRules"] = Json::array({{{"type", "game"}, {"data", {{"gameId", "raid-battle"}}}}});
+    }
+    if (world.kunaiStage) {
+      // Three waves a game from the range's three stages, in the day's order.
+      answer["customRules"] = Json::array({{{"type", "game"},
+                                            {"data",
+                                             {{"gameId", "game-kunai"},
+                                              {"isStageRandom", true},
+                                              {"intervalSec", 30},
+                                              {"stagePoolCount", 3},
+                                              {"stageWaveCount", 3},
+                                              {"bulletShootDistance", 35}}}}});
     }
     if (const Account* owner = FindAccount(data)) {
       for (const WorldInfoPart& part : worldInfoParts_) part(owner->userId, answer);

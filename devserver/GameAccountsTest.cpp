@@ -250,6 +250,17 @@ TEST_F(GameAccountsTest, OnlyTheLobbyWorldsTurnTheirCustomGamesOn) {
   EXPECT_FALSE(Call("WorldInfoRequest", {{"worldId", "novim-skyland"}, {"battleId", ""}}).contains("customRules"));
 }
 
+TEST_F(GameAccountsTest, TheKunaiWorldNamesItsGameWithTheRangesRule) {
+  Json info = Call("WorldInfoRequest", {{"worldId", "novim-kunai"}, {"battleId", ""}});
+  ASSERT_EQ(info["customRules"].size(), 1u);
+  const Json& data = info["customRules"][0]["data"];
+  EXPECT_EQ(data["gameId"], "game-kunai");
+  EXPECT_EQ(data["stageWaveCount"], 3);
+  EXPECT_EQ(data["stagePoolCount"], 3);
+  EXPECT_EQ(data["isStageRandom"], true);
+  EXPECT_EQ(data["intervalSec"], 30);
+}
+
 TEST_F(GameAccountsTest, ProfileCommandsNeedASignedInToken) {
   EXPECT_FALSE(Call("UserProfileGetRequest", Json::object(), "made-up")["success"]);
   std::string token = SignUp("Mika");

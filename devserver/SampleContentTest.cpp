@@ -388,6 +388,24 @@ TEST_F(SampleContentTest, WorldNodesReferToWhatTheWorldDefines) {
   }
 }
 
+TEST_F(SampleContentTest, TheKunaiWorldHasTheRangesObjectsAndTurnedStartLine) {
+  const fs::path dir = Root() / "worlds" / "novim-kunai";
+  const json field = ReadJson(dir / "master" / "field.json").at("field");
+  const Model model = ReadModel(dir, field.at("base_model").get<std::string>());
+  std::set<std::string> names;
+  for (const auto& node : model.doc.at("nodes")) {
+    names.insert(node.value("name", ""));
+    if (node.value("name", "") == "StartLine") {
+      EXPECT_TRUE(node.contains("rotation")) << "the line sets the heading";
+    }
+  }
+  for (const char* name : {"StartLine", "ThrowableLine", "Target0", "Target0.001", "Target1", "Target2", "Target2.002",
+                           "bullet", "sign.001", "SpawnPoint_Default"}) {
+    EXPECT_TRUE(names.contains(name)) << name;
+  }
+  EXPECT_FALSE(names.contains("Target3")) << "three stages";
+}
+
 TEST_F(SampleContentTest, EachLobbyWorldStartsAMatchAtTheSpawnPointOfItsMatchingArea) {
   struct World {
     const char* id;

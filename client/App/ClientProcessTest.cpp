@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -139,6 +140,52 @@ TEST_F(ClientProcessTest, TwoClientsInOneRoomSeeEachOthersPresenceAndChat) {
   EXPECT_TRUE(heard("Rin", "Mika")) << rinLog;
   EXPECT_NE(mikaLog.find("room channel: player uid"), std::string::npos) << mikaLog;
   EXPECT_NE(rinLog.find("room channel: player uid"), std::string::npos) << rinLog;
+}
+
+// Two launches in the kunai world, the second a few seconds after the first, start their
+// games together at the same mark of the wall-clock cycle (a whole 30 s since the year's
+// start) with the same stages and targets.
+TEST_F(ClientProcessTest, TwoClientsInTheKunaiWorldStartTheSameGameAtTheSameCycleMark) {
+  auto start = [&](engine::ChildProcess& client, const std::string& name) {
+    return client.Start({HV_CLIENT_PATH, "--server", Server().BaseUrl(), "--data-dir", (Root() / (name + "-data")).string(),
+                         "--cache-dir", (Root() / (name + "-cache")).string(), "--auto-tap", "--user-name", name,
+                         "--log-level", "info", "--world", "novim-kunai"},
+                        {.outputFile = Root() / (name + ".log")});
+  };
+  const std::regex started(R"(\[(\d\d):(\d\d):(\d\d)\.(\d\d\d)\] \[info\] kunai game: started with (.*))");
+  struct Start {
+    double secondsOfDay = 0;
+    int second = 0;
+    std::string draw;
+  };
+  auto startOf = [&](const std::string& name) -> std::optional<Start> {
+    const std::string text = ReadLog(Root() / (name + ".log"));
+    std::smatch m;
+    if (!std::regex_search(text, m, started)) return std::nullopt;
+    Start s;
+    s.second = std::stoi(m[3]);
+    s.secondsOfDay = std::stoi(m[1]) * 3600.0 + std::stoi(m[2]) * 60.0 + s.second + std::stoi(m[4]) / 1000.0;
+    s.draw = m[5];
+    return s;
+  };
+  engine::ChildProcess mika, rin;
+  ASSERT_TRUE(start(mika, "Mika"));
+  std::this_thread::sleep_for(std::chrono::seconds(4));
+  ASSERT_TRUE(start(rin, "Rin"));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+  while (!(startOf("Mika") && startOf("Rin")) && std::chrono::steady_clock::now() < end && mika.Running() &&
+         rin.Running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(mika.Stop(), 0);
+  EXPECT_EQ(rin.Stop(), 0);
+  const auto a = startOf("Mika"), b = startOf("Rin");
+  ASSERT_TRUE(a && b) << ReadLog(Root() / "Mika.log") << ReadLog(Root() / "Rin.log");
+  EXPECT_EQ(a->second % 30, 0) << "a cycle start";
+  EXPECT_EQ(a->second, b->second) << "the same mark";
+  EXPECT_LT(std::abs(a->secondsOfDay - b->secondsOfDay), 1.0);
+  EXPECT_EQ(a->draw, b->draw) << "the same stages and targets";
+  EXPECT_NE(a->draw.find("targets [Target0"), std::string::npos) << "one target drawn per stage: " << a->draw;
 }
 
 // Two launches in one world join its voice channel through the development server's

@@ -268,8 +268,10 @@ def box_buffer():
 
 def node_document(node, mesh_materials):
     """A glTF node of a node row; its mesh is the box of its material's index."""
-    name, material, translation, scale, options = node
+    name, material, translation, scale, options = node[:5]
     doc = {"name": name, "translation": [float(v) for v in translation]}
+    if len(node) > 5:
+        doc["rotation"] = [float(v) for v in node[5]]  # x, y, z, w
     if scale != (1, 1, 1):
         doc["scale"] = [float(v) for v in scale]
     if material is not None:
@@ -555,7 +557,7 @@ def build_glb(scene_name, nodes, materials, draco_encoder=None):
     With a Draco encoder the box is stored compressed (KHR_draco_mesh_compression, which
     the file then requires) and its accessors have no buffer view of their own."""
     positions, normals, indices = box_buffer()
-    used = sorted({material for _, material, _, _, _ in nodes if material is not None})
+    used = sorted({node[1] for node in nodes if node[1] is not None})
     accessors = [
         {"componentType": 5126, "count": 24, "type": "VEC3", "min": [-1.0, -1.0, -1.0], "max": [1.0, 1.0, 1.0]},
         {"componentType": 5126, "count": 24, "type": "VEC3"},
@@ -845,8 +847,8 @@ LOBBY_WORLDS = {
 }
 
 
-def lobby_worlds(out_dir):
-    for world_id, nodes in LOBBY_WORLDS.items():
+def lobby_worlds(out_dir, worlds=None):
+    for world_id, nodes in (LOBBY_WORLDS if worlds is None else worlds).items():
         world = out_dir / "worlds" / world_id
         model = world / "models" / (world_id + ".glb")
         model.parent.mkdir(parents=True, exist_ok=True)
@@ -868,6 +870,29 @@ def lobby_worlds(out_dir):
                               indent=2) + "\n")
         write_text(master / "screen.json", json.dumps({"current": {"screens": []}, "origin": {"screens": []}}) + "\n")
         write_text(master / "field_option.json", json.dumps({"info_list": []}) + "\n")
+
+# --- The kunai world: a throwing range. The player spawns behind the start line (+z);
+# past it lies the throwable line, and the targets stand further on, towards -z. The
+# start line's quarter turn reads as a yaw of -90 once imported, which makes the game's
+# throw heading 0 (it adds 90), so the targets' unturned fronts face the players. Stage n is "Target{n}" with its further candidates
+# "Target{n}.001", …; the rock in front of the first stage is an obstacle. The world's
+# rule (the development server's world information) names "game-kunai".
+START_LINE_TURN = (0.0, 0.70710678, 0.0, 0.70710678)
+KUNAI_WORLDS = {
+    "novim-kunai": lobby_nodes([
+        ("StartLine", "glow", (0, 0.02, 6), (0.08, 0.02, 4), [], START_LINE_TURN),
+        ("ThrowableLine", "accent", (0, 0.02, 4), (4, 0.02, 0.08), []),
+        ("Target0", "accent", (0, 1.2, -8), (0.6, 0.6, 0.1), [SOLID]),
+        ("Target0.001", "accent", (2.5, 1.2, -8), (0.6, 0.6, 0.1), [SOLID]),
+        ("Target1", "accent", (-2.5, 1.4, -10), (0.6, 0.6, 0.1), [SOLID]),
+        ("Target2", "accent", (0, 1.6, -12), (0.6, 0.6, 0.1), [SOLID]),
+        ("Target2.001", "accent", (-3, 1.0, -12), (0.6, 0.6, 0.1), [SOLID]),
+        ("Target2.002", "accent", (3, 1.0, -12), (0.6, 0.6, 0.1), [SOLID]),
+        ("Rock_Obstacle", "stone", (-1.2, 1.2, -5), (0.5, 0.8, 0.5), [SOLID]),
+        ("bullet", "stone", (0, -3, 0), (0.04, 0.04, 0.25), []),
+        ("sign.001", "wood", (6, 2, -6), (1.5, 1, 0.1), []),
+    ]),
+}
 
 # The fortress island of the world's owner: one object per skyland slot of the sample
 # master, named by the slot's modelId (the castle, a mill, a tower and a watchtower).
@@ -935,6 +960,7 @@ def main(argv):
     write_skybox_catalog(out_dir)
     tutorial_area(out_dir)
     lobby_worlds(out_dir)
+    lobby_worlds(out_dir, KUNAI_WORLDS)
     return 0
 
 

@@ -73,6 +73,8 @@ class ObjectPoolHandler : public engine::Behaviour {
 
   std::size_t FreeCount() const { return objectPool_.size(); }
   std::size_t ActiveCount() const { return activeObjectList_.size(); }
+  // The handed-out elements, oldest first.
+  const std::vector<engine::Ref<T>>& ActiveObjectList() const { return activeObjectList_; }
 
  protected:
   // Once for each new element, before it is handed out.

@@ -16,6 +16,7 @@
 #include "Core/Data/Scenes/TitleSceneData.h"
 #include "Core/Game/CustomGameHandler.h"
 #include "Core/Game/GameLifetimeScope.h"
+#include "Core/Game/Kunai/KunaiGameStage.h"
 #include "Core/LifetimeScopes/Area/AreaLifetimeScopes.h"
 #include "Core/LifetimeScopes/Player/LocalPlayerLifetimeScope.h"
 #include "Core/LifetimeScopes/Player/OnlinePlayerTemplate.h"
@@ -514,6 +515,8 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   games->SetBaseFreeLook(rig);
   games->SetBaseUI(hud);
   gamesObject->AddComponent<GameLifetimeScope>();
+  // The world's kunai stage, if it has one, makes the kunai game through the host.
+  gamesObject->AddComponent<KunaiGameStage>()->SetHost(games, importer);
 
   if (sceneName == "Tutorial") {
     auto* tutorial = engine::SceneObject::Create("Tutorial", root);

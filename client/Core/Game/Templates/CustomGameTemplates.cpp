@@ -5,6 +5,7 @@
 #include "Core/Game/CustomGameHandler.h"
 #include "Core/Game/DeathRace/DeathRacePresenter.h"
 #include "Core/Game/Lobby/MatchingGameLifetimeScope.h"
+#include "Core/Game/Kunai/KunaiGameTemplate.h"
 #include "Core/Game/Sheep/SheepGameTemplate.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
@@ -81,6 +82,7 @@ void RegisterCustomGameTemplates(engine::AssetRegistry& registry) {
                                   parent, CustomRuleData::GameID_DeathRace);
                             });
   RegisterSheepGameTemplate(registry);
+  RegisterKunaiGameTemplate(registry);
   for (std::string_view id :
        {CustomRuleData::GameID_NovimCraft, CustomRuleData::GameID_RaidBattle, CustomRuleData::GameID_QuarryKnights}) {
     registry.RegisterTemplate(CustomGameHandler::TemplateAddress(id), [id](engine::SceneObject* parent) {

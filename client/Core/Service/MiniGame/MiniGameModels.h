@@ -16,11 +16,45 @@
 
 #include "engine/Reactive/ReactiveProperty.h"
 #include "engine/Scene/Component.h"
+#include "engine/Text/DateTime.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace hv {
 
 class KunaiGameModel : public Service<KunaiGameModel> {
  public:
+  // The local player's game (Game/Kunai/KunaiGameSession steps through them).
+  enum class State : int32_t {
+    Ready = 0,
+    StandBy = 1,
+    CountDown = 2,
+    StartGame = 3,
+    WaitThrowing = 4,
+    StopThrowing = 5,
+    Canceled = 6,
+    Result = 7,
+  };
+  static constexpr float WaveTime = 10.0f;
+  static constexpr int32_t SuccessScore = 1;
+  static constexpr int32_t FailureScore = -3;
+  static constexpr float ThrowInterval = 0.167f;
+  static constexpr std::string_view StartLineObjectName = "StartLine";
+  static constexpr std::string_view ThrowableLineObjectName = "ThrowableLine";
+
+  // The epoch of the wall-clock cycle: 1 January 00:00 UTC of the year the device's
+  // clock showed when first asked; kept for the life of the app.
+  int64_t ReferenceTimeMs(int64_t nowUnixMs) {
+    if (!referenceTimeMs_) referenceTimeMs_ = YearStartMs(nowUnixMs);
+    return *referenceTimeMs_;
+  }
+  static int64_t YearStartMs(int64_t nowUnixMs) {
+    const int year = engine::DateTime::FromUnixMilliseconds(nowUnixMs).Year();
+    return engine::DateTime::FromUtcFields(year, 1, 1).UnixMilliseconds();
+  }
+
   void SetGameActive(bool value) { isGameActive_.SetValue(value); }
   bool IsGameActive() const { return isGameActive_.Value(); }
   engine::ReadOnlyReactiveProperty<bool> IsGameActiveProperty() const { return isGameActive_.AsReadOnly(); }
@@ -34,6 +68,7 @@ class KunaiGameModel : public Service<KunaiGameModel> {
   engine::ReactiveProperty<bool> isGameActive_{true};
   engine::ReactiveProperty<bool> isScoreVisible_{false};
   engine::ReactiveProperty<bool> isIconVisible_{true};
+  std::optional<int64_t> referenceTimeMs_;
 };
 
 class RaidBattleModel : public Service<RaidBattleModel> {

@@ -1,0 +1,94 @@
+// One frame of the kunai game during a wave, headless: 20 remote throwers, each with a
+// kunai in flight (homing on a far target, its path tested by a ray every frame), and
+// the local game stepped by its presenter (line tests, throw timer, cycle, panels).
+// The counter gives the frame time's median.
+#include "Base/ServiceLocatorTestScope.h"
+#include "Core/CoreServiceBindings.h"
+#include "Core/Game/Kunai/KunaiGamePresenter.h"
+#include "Core/Game/Kunai/KunaiGameTemplate.h"
+#include "Core/Service/Player/Online/OnlinePlayerState.h"
+#include "Core/Service/Player/Online/RemoteActionEvents.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace hv;
+
+struct Range {
+  engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services{BindCoreServices};
+  engine::CancellationTokenSource wave;
+  KunaiHandler* handler = nullptr;
+  std::vector<OnlinePlayerState*> throwers;
+
+  explicit Range(int remote) {
+    engine::SceneObject::Create("bullet");
+    // Beyond the start line (its default place): the wall-clock cycle never starts a
+    // game of its own that would end the wave being measured.
+    auto* player = engine::SceneObject::Create("Player");
+    player->transform().SetPosition({0, 0, -60});
+    // A target so far away that no kunai reaches it while the benchmark runs, and some
+    // scenery for the rays to test against.
+    auto* target = engine::SceneObject::Create("Target0");
+    target->transform().SetPosition({0, 1.2f, -100000});
+    target->AddComponent<engine::BoxCollider>();
+    for (int i = 0; i < 10; ++i) {
+      auto* post = engine::SceneObject::Create("Post");
+      post->transform().SetPosition({static_cast<float>(i) * 3 - 15, 1, -8});
+      post->AddComponent<engine::BoxCollider>();
+    }
+    engine::SceneObject* root = BuildKunaiGame(nullptr);
+    auto* presenter = root->GetComponent<KunaiGamePresenter>();
+    auto* view = root->GetComponent<KunaiGameView>();
+    handler = root->GetComponentInChildren<KunaiHandler>();
+    presenter->Construct(nullptr, nullptr);
+    auto param = std::make_shared<CustomGameBase::Param>();
+    param->Data.stage_wave_count = 1;
+    param->Data.stage_pool_count = 1;
+    presenter->SetParam(param);
+    presenter->Setup();
+    view->Construct(nullptr, &player->transform());
+    handler->Setup(&player->transform(), nullptr, 1e9f);
+    engine::testing::RunFrames(2);
+    view->StartGame();
+    view->WaitThrowing(0, wave.Token());
+    for (int i = 0; i < remote; ++i) {
+      auto* thrower = engine::SceneObject::Create("Remote")->AddComponent<OnlinePlayerState>();
+      thrower->transform().SetPosition({static_cast<float>(i % 5) * 2 - 4, 0, 4 + static_cast<float>(i / 5)});
+      throwers.push_back(thrower);
+      ServiceLocator::Get<RemoteActionEvents>()->PublishThrowKunai({thrower, false});
+    }
+    engine::testing::RunFrames(6);  // past their 100 ms wait: all in flight
+  }
+};
+
+void BM_KunaiGameFrame(benchmark::State& state) {
+  const int remote = static_cast<int>(state.range(0));
+  Range range(remote);
+  std::vector<double> frameMs;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    engine::testing::RunFrames(1);
+    frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  if (range.handler->ActiveCount() != static_cast<size_t>(remote)) {
+    state.SkipWithError(("kunai in flight: " + std::to_string(range.handler->ActiveCount())).c_str());
+  }
+  std::sort(frameMs.begin(), frameMs.end());
+  if (!frameMs.empty()) state.counters["frame_ms_median"] = frameMs[frameMs.size() / 2];
+  state.counters["kunai_in_flight"] = static_cast<double>(range.handler->ActiveCount());
+}
+BENCHMARK(BM_KunaiGameFrame)->Arg(20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
