@@ -68,7 +68,7 @@ std::optional<std::pair<engine::Vector3, float>> MinionBrain::NearestOpponent(en
   }
   if (localActor_ != nullptr) {
     auto user = UserRepository::GetInstance();
-    if (!user || OtherTeam(user->TeamId(), teamId)) {
+    if (!user || OtherTeam(user->UserData()->TeamId(), teamId)) {
       const engine::Vector3 p = localActor_->ActorObject().transform().position();
       const float d = engine::Vector3::Distance(from, p);
       if (d < best) {
