@@ -230,7 +230,7 @@ void RaidBattleMeleeHandler::CheckMinions(const std::shared_ptr<const IReaderUse
                                           const engine::Transform& attacker, const HitInfo& hitInfo, int32_t power) {
   if (!minions_) return;
   const engine::Vector3 center = GetHitCenterPosition(attacker, hitInfo);
-  for (IRaidBattleMeleeTarget* minion : minions_()) {
+  for (const std::shared_ptr<IRaidBattleMeleeTarget>& minion : minions_()) {
     if (!minion || minion->IsDead()) continue;
     if (owner->TeamId() && SameTeam(owner->TeamId(), minion->TeamId())) continue;
     if (!IsHit(minion->ClosestDamagePoint(center), attacker, hitInfo)) continue;

@@ -59,7 +59,7 @@ class IRaidBattleMeleeTarget {
 
 class RaidBattleMeleeHandler : public engine::Behaviour {
  public:
-  using MinionSource = std::function<std::vector<IRaidBattleMeleeTarget*>()>;
+  using MinionSource = std::function<std::vector<std::shared_ptr<IRaidBattleMeleeTarget>>()>;
 
   static constexpr int kFacilityQuerySize = 100;
   static constexpr int32_t kHitSoundId = 51;  // SeAttackPoison

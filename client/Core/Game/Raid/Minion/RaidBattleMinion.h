@@ -92,7 +92,7 @@ class RaidBattleMinion : public engine::Behaviour {
   /* STATE */
   engine::ReadOnlyReactiveProperty<bool> IsDead() const { return isDead_; }
   bool Dead() const { return isDead_.Value(); }
-  const std::string& TeamId() const { return syncPlayerInfoData_.teamId; }
+  std::string TeamId() const { return syncPlayerInfoData_.teamId.value_or(""); }
   uint32_t Uid() const { return uid_; }
   int32_t HP() const { return hp_; }
   int32_t MaxHP() const { return maxHP_; }
