@@ -67,8 +67,9 @@ std::optional<std::pair<engine::Vector3, float>> MinionBrain::NearestOpponent(en
     }
   }
   if (localActor_ != nullptr) {
-    auto user = UserRepository::GetInstance();
-    if (!user || OtherTeam(user->UserData()->TeamId(), teamId)) {
+    auto repository = UserRepository::GetInstance();
+    auto user = repository ? repository->UserData() : nullptr;
+    if (!user || OtherTeam(user->TeamId(), teamId)) {
       const engine::Vector3 p = localActor_->ActorObject().transform().position();
       const float d = engine::Vector3::Distance(from, p);
       if (d < best) {

@@ -92,7 +92,7 @@ class RaidBattleMinion : public engine::Behaviour {
   /* STATE */
   engine::ReadOnlyReactiveProperty<bool> IsDead() const { return isDead_; }
   bool Dead() const { return isDead_.Value(); }
-  std::string TeamId() const { return syncPlayerInfoData_.teamId.value_or(""); }
+  const std::string& TeamId() const { return teamId_; }
   uint32_t Uid() const { return uid_; }
   int32_t HP() const { return hp_; }
   int32_t MaxHP() const { return maxHP_; }
@@ -147,6 +147,7 @@ class RaidBattleMinion : public engine::Behaviour {
   ICharacterActor* localCharacterActor_ = nullptr;
 
   SyncPlayerInfoData syncPlayerInfoData_;
+  std::string teamId_;
   SyncPlayerAnimationData cachedAnimationData_;
   engine::CompositeDisposable disposables_;
   uint32_t uid_ = 0;
