@@ -36,7 +36,9 @@ class KunaiGameModel : public Service<KunaiGameModel> {
   engine::ReactiveProperty<bool> isIconVisible_{true};
 };
 
-class RaidBattleModel : public Service<RaidBattleModel> {
+// The raid battle's app-wide switch; the raid's own model (Game/Raid/RaidBattleModel.h)
+// reads and writes it as its static IsGameActive.
+class RaidBattleGameActive : public Service<RaidBattleGameActive> {
  public:
   void SetGameActive(bool isActive) { isGameActive_.SetValue(isActive); }
   bool IsGameActive() const { return isGameActive_.Value(); }
