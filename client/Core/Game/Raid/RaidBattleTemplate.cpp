@@ -4,7 +4,9 @@
 #include "Core/Game/CustomGameHandler.h"
 #include "Core/Game/Raid/AttackInfoTable.h"
 #include "Core/Game/Raid/Bomb/RaidBattleBombHandler.h"
+#include "Core/Game/Raid/Bomb/RaidBattleProjectileTemplates.h"
 #include "Core/Game/Raid/Meteor/RaidBattleMeteorHandler.h"
+#include "Core/Game/Raid/Minion/RaidBattleMinionTemplate.h"
 #include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
 #include "Core/Game/Raid/RaidBattleDamageValueEffectHandler.h"
 #include "Core/Game/Raid/RaidBattleMeleeHandler.h"
@@ -89,9 +91,10 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
 
   auto* melee = engine::SceneObject::Create("MeleeHandler", root)->AddComponent<RaidBattleMeleeHandler>();
   melee->SetAttackInfoMasterData(DefaultAttackInfoMasterData());
-  engine::SceneObject::Create("BombHandler", root)->AddComponent<RaidBattleBombHandler>();
-  engine::SceneObject::Create("MeteorHandler", root)->AddComponent<RaidBattleMeteorHandler>();
-  engine::SceneObject::Create("SummonHandler", root)->AddComponent<RaidBattleSummonHandler>();
+  BuildBombParts(*engine::SceneObject::Create("BombHandler", root)->AddComponent<RaidBattleBombHandler>());
+  BuildMeteorParts(*engine::SceneObject::Create("MeteorHandler", root)->AddComponent<RaidBattleMeteorHandler>());
+  auto* summon = engine::SceneObject::Create("SummonHandler", root)->AddComponent<RaidBattleSummonHandler>();
+  summon->SetMinionTemplate(BuildMinionTemplate(&summon->object()));
 
   auto* view = root->AddComponent<RaidBattleView>();
   view->canvas = engine::Ref<engine::SceneObject>(canvas);

@@ -76,7 +76,8 @@ engine::Task<RaidBattleBomb*> RaidBattleBombHandlerPart::Throw(std::shared_ptr<c
   }
   if (IsLocalUser(ownerUserData)) {
     if (settings_.throwSeType == ThrowSeType::SeWaterShot) {
-      auto pause = engine::Delay(200, ct);
+      auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, DestroyToken());
+      auto pause = engine::Delay(200, linked.Token());
       co_await pause;
     }
     if (auto* se = ServiceLocator::TryGet<ISoundEffectService>()) se->PlaySE(GetSEID(), 1.f);

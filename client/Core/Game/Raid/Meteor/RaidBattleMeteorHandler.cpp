@@ -82,6 +82,8 @@ engine::Task<void> RaidBattleMeteorHandlerPart::Attack(std::shared_ptr<const IRe
                                                        AttackerPose pose, int32_t power, int32_t seed,
                                                        engine::CancellationToken ct) {
   PlaySound(SEID::SeBossAtkMeteor);
+  auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, DestroyToken());
+  ct = linked.Token();
   // This run's own sequence: a second attack of this part never moves these meteors.
   MyRandom random(seed);
   auto start = engine::DelaySeconds(settings_.startDelay, ct);
@@ -98,6 +100,8 @@ engine::Task<void> RaidBattleEnadoriBombHandler::Attack(std::shared_ptr<const IR
                                                         AttackerPose pose, int32_t power, int32_t /*seed*/,
                                                         engine::CancellationToken ct) {
   PlaySound(SEID::SeBossVoice6);
+  auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, DestroyToken());
+  ct = linked.Token();
   auto start = engine::DelaySeconds(settings_.startDelay, ct);
   co_await start;
   PlaySound(SEID::SeAttackLiquid);
@@ -120,10 +124,12 @@ void RaidBattleMeteorHandler::Construct(const IOnlineUsersManager* users, IChara
 
 void RaidBattleMeteorHandler::CollectParts() {
   parts_.clear();
+  partSubscriptions_.Clear();
   for (RaidBattleMeteorHandlerPart* part : object().GetComponentsInChildren<RaidBattleMeteorHandlerPart>(true)) {
     parts_.emplace_back(part);
     part->SetBombCollaborators(users_, localActor_);
-    part->OnLocalPlayerHit().Subscribe([this](const BombHit& hit) { onLocalPlayerHit_.OnNext(hit); }).AddTo(this);
+    part->OnLocalPlayerHit().Subscribe([this](const BombHit& hit) { onLocalPlayerHit_.OnNext(hit); })
+        .AddTo(partSubscriptions_);
   }
 }
 
