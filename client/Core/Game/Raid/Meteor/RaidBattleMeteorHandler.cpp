@@ -7,7 +7,10 @@
 
 #include "AV/ISoundEffectService.h"
 
+#include "Core/Data/User/UserData.h"
+
 #include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/Scene/Transform.h"
 
@@ -84,6 +87,14 @@ engine::Task<void> RaidBattleMeteorHandlerPart::Attack(std::shared_ptr<const IRe
   PlaySound(SEID::SeBossAtkMeteor);
   auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, DestroyToken());
   ct = linked.Token();
+  if (settings_.meteorCount > 0) {
+    const auto points = MeteorStartPoints(seed, settings_.meteorCount, settings_.meteorRange, pose);
+    engine::Debug::Log("raid meteors: attack {} of uid {} seed {}: first ({:.3f}, {:.3f}, {:.3f}), last ({:.3f}, "
+                       "{:.3f}, {:.3f})",
+                       static_cast<int32_t>(settings_.type), ownerUserData ? ownerUserData->UID() : 0u, seed,
+                       points.front().x, points.front().y, points.front().z, points.back().x, points.back().y,
+                       points.back().z);
+  }
   // This run's own sequence: a second attack of this part never moves these meteors.
   MyRandom random(seed);
   auto start = engine::DelaySeconds(settings_.startDelay, ct);

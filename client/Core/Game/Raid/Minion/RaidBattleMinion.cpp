@@ -197,6 +197,11 @@ void RaidBattleMinion::SendInfo() {
 void RaidBattleMinion::Move() {
   UpdateNextMove();
   SendMove();
+  // After the pose it attacks from, so that every replay starts the attack from there.
+  if (attackWanted_) {
+    attackWanted_ = false;
+    attackSubject_.OnNext(engine::Unit{});
+  }
   if (!Dead() && Position().y <= kFallOutHeight) {
     ReceiveDamage(hp_, engine::Vector3::Zero(), 0, lastAttacker_);
   }
@@ -217,7 +222,7 @@ void RaidBattleMinion::UpdateNextMove() {
   const MinionMove next = brain_->GetNextMove(pose, TeamId());
   characterActor_->SetPlanarVelocity(next.planarVelocity);
   characterActor_->SetRotation(next.rotation);
-  if (next.attack) attackSubject_.OnNext(engine::Unit{});
+  attackWanted_ = next.attack;
 }
 
 void RaidBattleMinion::SendMove() {
