@@ -265,8 +265,10 @@ engine::Task<void> ScriptedMinions::RunAsync() {
     enemy.set_movespeed(1);
     enemy.set_searchdistance(20);
     enemy.set_attackdistance(3);
-    const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(script.summonMinions);
-    const engine::Vector3 at = centre + engine::Vector3(std::sin(angle), 0, std::cos(angle)) * 12.f +
+    // A fan of 120 degrees ahead of the player, away from where worlds usually end.
+    const float spread = script.summonMinions > 1 ? static_cast<float>(i) / static_cast<float>(script.summonMinions - 1) : 0.5f;
+    const float angle = (spread * 120.f - 60.f) * 3.14159265f / 180.f;
+    const engine::Vector3 at = centre + engine::Vector3(std::sin(angle), 0, -std::cos(angle)) * 9.f +
                                engine::Vector3(0, 0.5f, 0);
     if (RaidBattleMinion* minion = handler->Summon(enemy, at, "EnemyAI", false)) {
       engine::Debug::Log("raid script: summoned minion uid {} at {}", minion->Uid(), Position(at));

@@ -32,9 +32,17 @@ namespace hv {
 
 namespace {
 
-RaidBattleBomb::ModelLoader& Loader() {
-  static RaidBattleBomb::ModelLoader loader;
-  return loader;
+// The app's loader of item models for bombs, kept by a service so that a fresh locator
+// starts without one.
+class RaidBombModelLoader final : public Service<RaidBombModelLoader> {
+ public:
+  RaidBattleBomb::ModelLoader loader;
+};
+
+const RaidBattleBomb::ModelLoader& Loader() {
+  static const RaidBattleBomb::ModelLoader none;
+  auto* service = ServiceLocator::TryGet<RaidBombModelLoader>();
+  return service != nullptr ? service->loader : none;
 }
 
 std::shared_ptr<const IReaderUserData> LocalUser() {
@@ -54,7 +62,9 @@ engine::Vector3 BombFlightPosition(engine::Vector3 start, engine::Vector3 veloci
   return start + velocity * t + gravity * (t * t / 2.f);
 }
 
-void RaidBattleBomb::SetModelLoader(ModelLoader loader) { Loader() = std::move(loader); }
+void RaidBattleBomb::SetModelLoader(ModelLoader loader) {
+  ServiceLocator::Get<RaidBombModelLoader>()->loader = std::move(loader);
+}
 
 RaidBattleBomb::RaidBattleBomb(const RaidBattleBomb& other) : PooledObject(other), settings_(other.settings_) {}
 

@@ -25,7 +25,8 @@ namespace hv {
 namespace {
 
 std::shared_ptr<engine::Mesh> BallMesh() {
-  static std::shared_ptr<engine::Mesh> mesh = [] {
+  // A cache of one pure build: every ball shares the mesh.
+  thread_local std::shared_ptr<engine::Mesh> mesh = [] {
     constexpr int kRings = 8, kSegments = 12;
     std::vector<engine::Vector3> vertices, normals;
     std::vector<int> triangles;

@@ -19,9 +19,19 @@ namespace hv {
 
 namespace {
 
-std::vector<RaidBattleSummonHandler*>& SummonHandlers() {
-  static std::vector<RaidBattleSummonHandler*> handlers;
-  return handlers;
+// Every live handler, in the order they started; a service, so that a fresh locator
+// starts with none.
+class RaidBattleSummonHandlers final : public Service<RaidBattleSummonHandlers> {
+ public:
+  std::vector<RaidBattleSummonHandler*> handlers;
+};
+
+std::vector<RaidBattleSummonHandler*>& SummonHandlers() { return ServiceLocator::Get<RaidBattleSummonHandlers>()->handlers; }
+
+void Forget(RaidBattleSummonHandler* handler) {
+  if (auto* all = ServiceLocator::TryGet<RaidBattleSummonHandlers>()) {
+    all->handlers.erase(std::remove(all->handlers.begin(), all->handlers.end(), handler), all->handlers.end());
+  }
 }
 
 // A uniform 32-bit value from the engine's shared generator, 0 included.
@@ -33,10 +43,7 @@ uint32_t DrawUid() {
 
 }  // namespace
 
-RaidBattleSummonHandler::~RaidBattleSummonHandler() {
-  auto& all = SummonHandlers();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
-}
+RaidBattleSummonHandler::~RaidBattleSummonHandler() { Forget(this); }
 
 void RaidBattleSummonHandler::Construct(ICharacterActor* localCharacterActor,
                                         const IOnlineUsersManager* onlineUsersManager,
@@ -56,13 +63,14 @@ void RaidBattleSummonHandler::OnCreate() {
 
 void RaidBattleSummonHandler::OnDestroy() {
   jobs_.Dispose();
-  auto& all = SummonHandlers();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  Forget(this);
 }
 
 std::vector<RaidBattleMinion*> RaidBattleSummonHandler::GetMinions() {
   std::vector<RaidBattleMinion*> out;
-  for (RaidBattleSummonHandler* handler : SummonHandlers()) {
+  auto* all = ServiceLocator::TryGet<RaidBattleSummonHandlers>();
+  if (all == nullptr) return out;
+  for (RaidBattleSummonHandler* handler : all->handlers) {
     for (const auto& minion : handler->minions_) {
       if (RaidBattleMinion* m = minion.Get()) out.push_back(m);
     }
