@@ -59,7 +59,7 @@ std::string ClientOptions::Usage() {
          "  --join-voice         once present in each area, join its voice channel\n"
          "  --world ID           enter this world after the title instead of the first world or\n"
          "                       the tutorial (the development server's: novim-skyland,\n"
-         "                       novim-bomb, novim-run, novim-sheep)\n"
+         "                       novim-bomb, novim-run, novim-sheep, novim-raid)\n"
          "exit status:\n"
          "  0  normal end (with --frames: start-up reached the world entry)\n"
          "  2  bad option\n"

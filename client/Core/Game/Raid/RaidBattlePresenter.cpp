@@ -1,6 +1,7 @@
 #include "Core/Game/Raid/RaidBattlePresenter.h"
 
 #include "Core/Game/Raid/AttackInfoTable.h"
+#include "Core/Game/Raid/RaidBattleHandlerLinks.h"
 #include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
 #include "Core/Game/Raid/RaidBattleInputHandlerPC.h"
 #include "Core/Game/Raid/RaidBattleRecords.h"
@@ -61,8 +62,6 @@ void RaidBattlePresenter::WireHandlers() {
   auto* customize = FindInScene<LocalPlayerCustomize>();
   auto* kit = actor_ ? actor_->object().GetComponent<KitCharacterActor>() : nullptr;
   auto* melee = object().GetComponentInChildren<RaidBattleMeleeHandler>(true);
-  auto* bombs = object().GetComponentInChildren<RaidBattleBombHandler>(true);
-  auto* meteors = object().GetComponentInChildren<RaidBattleMeteorHandler>(true);
   auto* numbers = object().GetComponentInChildren<RaidBattleDamageValueEffectHandler>(true);
   if (melee) {
     melee->Construct(users, actor_.Get(), customize);
@@ -77,13 +76,8 @@ void RaidBattlePresenter::WireHandlers() {
       return targets;
     });
   }
-  if (bombs) {
-    bombs->CollectParts();
-    for (auto* part : object().GetComponentsInChildren<RaidBattleBombHandlerPart>(true)) {
-      part->SetBombCollaborators(users, kit);
-    }
-  }
-  if (meteors) meteors->Construct(users, kit);
+  std::shared_ptr<IRaidBattleBombs> bombs = LinkBombHandler(object(), users, kit);
+  std::shared_ptr<IRaidBattleMeteors> meteors = LinkMeteorHandler(object(), users, kit);
   if (auto* summon = object().GetComponentInChildren<RaidBattleSummonHandler>(true)) {
     WSClientData* data = data_;
     summon->Construct(kit, users, receiver_, [data] { return data ? data->RoomID() : std::string(); });

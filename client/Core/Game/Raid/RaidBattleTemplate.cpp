@@ -3,8 +3,6 @@
 #include "Core/Data/CustomRule/CustomRuleData.h"
 #include "Core/Game/CustomGameHandler.h"
 #include "Core/Game/Raid/AttackInfoTable.h"
-#include "Core/Game/Raid/Bomb/RaidBattleBombHandler.h"
-#include "Core/Game/Raid/Meteor/RaidBattleMeteorHandler.h"
 #include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
 #include "Core/Game/Raid/RaidBattleDamageValueEffectHandler.h"
 #include "Core/Game/Raid/RaidBattleMeleeHandler.h"
@@ -89,8 +87,6 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
 
   auto* melee = engine::SceneObject::Create("MeleeHandler", root)->AddComponent<RaidBattleMeleeHandler>();
   melee->SetAttackInfoMasterData(DefaultAttackInfoMasterData());
-  engine::SceneObject::Create("BombHandler", root)->AddComponent<RaidBattleBombHandler>();
-  engine::SceneObject::Create("MeteorHandler", root)->AddComponent<RaidBattleMeteorHandler>();
   engine::SceneObject::Create("SummonHandler", root)->AddComponent<RaidBattleSummonHandler>();
 
   auto* view = root->AddComponent<RaidBattleView>();
@@ -107,13 +103,17 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
       {AttackTypeExtension::BulletAttackTypes(), engine::Ref<engine::SceneObject>(&bomb->object())},
   };
   root->AddComponent<RaidBattlePresenter>();
-  root->AddComponent<RaidBattleLifetimeScope>();
   return root;
 }
 
 void RegisterRaidBattleTemplate(engine::AssetRegistry& registry) {
   registry.RegisterTemplate(CustomGameHandler::TemplateAddress(CustomRuleData::GameID_RaidBattle),
-                            [](engine::SceneObject* parent) { return BuildRaidBattle(parent); });
+                            [](engine::SceneObject* parent) {
+                              engine::SceneObject* root = BuildRaidBattle(parent);
+                              // Last: it injects the root's parts from the scopes above.
+                              root->AddComponent<RaidBattleLifetimeScope>();
+                              return root;
+                            });
 }
 
 }  // namespace hv
