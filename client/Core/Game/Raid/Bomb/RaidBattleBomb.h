@@ -41,6 +41,8 @@ namespace hv {
 class ICharacterActor;
 class IOnlineUsersManager;
 class IReaderUserData;
+class InputSettingsRepository;
+class UserRepository;
 
 // One explosion that reached the local player.
 struct BombHit {
@@ -127,6 +129,8 @@ class RaidBattleBomb : public PooledObject {
   virtual void CheckExplosionHit();
   bool CollidesOnSegment();
   void BlowAwayLocalPlayer();
+  engine::Task<void> ReleaseOnLanding(ICharacterActor* actor, InputSettingsRepository* input,
+                                      std::shared_ptr<UserRepository> repository);
   void Show(bool on);
 
   Settings settings_;

@@ -66,8 +66,8 @@ class RaidBattleBombHandlerPart : public ObjectPoolHandler<RaidBattleBomb> {
   void OnInstantiate(RaidBattleBomb* obj) override;
 
  private:
-  RaidBattleBomb* Launch(const std::shared_ptr<const IReaderUserData>& owner, const ThrowData& throwData,
-                         engine::Vector3 velocity);
+  // A bomb from the pool, set to the throw's server time when it is a time bomb.
+  RaidBattleBomb* Launch(const ThrowData& throwData);
 
   Settings settings_;
   const IOnlineUsersManager* users_ = nullptr;
