@@ -104,13 +104,13 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
       {{"--window", "99999x10"}, "option --window needs a size WIDTHxHEIGHT (1 to 16384 each), not '99999x10'"},
       {{"--capture"}, "option --capture needs a value"},
       {{"--capture", ""}, "option --capture needs a file"},
-      {{"--walk", "forward:2,fly"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+      {{"--walk", "forward:2,fly"}, "option --walk: a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS "
                                     "(seconds 0 to 60, degrees -360 to 360), not 'fly'"},
-      {{"--walk", "forward:-1"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+      {{"--walk", "forward:-1"}, "option --walk: a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS "
                                  "(seconds 0 to 60, degrees -360 to 360), not 'forward:-1'"},
-      {{"--walk", "turn:nan,jump"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+      {{"--walk", "turn:nan,jump"}, "option --walk: a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS "
                                     "(seconds 0 to 60, degrees -360 to 360), not 'turn:nan'"},
-      {{"--walk", "jump,"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+      {{"--walk", "jump,"}, "option --walk: a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS "
                             "(seconds 0 to 60, degrees -360 to 360), not ''"},
       {{"--wear-skin", "common::item::Item::item-sample_hat"},
        "option --wear-skin needs an address common::skin::Skin::ID, not 'common::item::Item::item-sample_hat'"},

@@ -162,8 +162,14 @@ TEST_F(RaidCombatTest, HitsLandOneAfterAnotherAndSpareTheOwnersTeam) {
   melee->Attack(Player(7, "red"), &pivot->transform(), AttackType::ContinuousSword, WeaponAttribute::None, 0, 25, {});
   AdvanceSeconds(1.0);
   ASSERT_EQ(enemy->hitTimes.size(), 3u);
+  // Each wait ends in the first frame at or after its time: a hit may land up to one
+  // frame late, and the next delay counts from there.
   const double expected[] = {0.1, 0.3, 0.6};
-  for (int i = 0; i < 3; ++i) EXPECT_NEAR(enemy->hitTimes[i] - start, expected[i], 0.04) << i;
+  for (int i = 0; i < 3; ++i) {
+    const double at = enemy->hitTimes[i] - start;
+    EXPECT_GE(at, expected[i] - 1e-6) << i;
+    EXPECT_LE(at, expected[i] + (i + 1) * testing::CharacterWorld::kStep + 1e-6) << i;
+  }
   EXPECT_EQ(enemy->powers.front(), 25);
   EXPECT_TRUE(friendMinion->hitTimes.empty()) << "a teammate's minion";
   EXPECT_TRUE(far->hitTimes.empty());
@@ -219,7 +225,8 @@ class RaidPresenterTest : public RaidCombatTest {
     sender = std::make_shared<WSClientSender>(data);
     root = BuildRaidBattle(nullptr);
     presenter = root->GetComponent<RaidBattlePresenter>();
-    presenter->Construct(sender.get(), &receiver, data.get(), c.actor, c.brain);
+    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    presenter->Construct(sender.get(), receiver.get(), data.get(), c.actor, c.brain);
     presenter->SetParam(std::make_shared<CustomGameBase::Param>());
     presenter->Setup();
     world.Steps(1);
@@ -227,6 +234,7 @@ class RaidPresenterTest : public RaidCombatTest {
   }
   void TearDown() override {
     engine::DestroyNow(root);
+    receiver.reset();
     sender.reset();
   }
 
@@ -234,7 +242,7 @@ class RaidPresenterTest : public RaidCombatTest {
   Attack* attack = nullptr;
   std::shared_ptr<WSClientData> data;
   std::shared_ptr<WSClientSender> sender;
-  WSClientReceiver receiver{engine::FrameLoop::Current().GetPostTarget()};
+  std::unique_ptr<WSClientReceiver> receiver;
   engine::SceneObject* root = nullptr;
   RaidBattlePresenter* presenter = nullptr;
 };
