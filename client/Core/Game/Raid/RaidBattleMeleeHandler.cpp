@@ -11,6 +11,7 @@
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
@@ -64,8 +65,8 @@ void RaidBattleMeleeHandler::Construct(IOnlineUsersManager* onlineUsersManager,
 }
 
 void RaidBattleMeleeHandler::OnStart() {
-  auto* events = ServiceLocator::TryGet<RemoteActionEvents>();
-  if (!events) return;
+  // The replay's events service is made on first use: ask for it, do not just look.
+  auto* events = ServiceLocator::Get<RemoteActionEvents>();
   disposables_.Add(events->OnKnockAsObservable().Subscribe([this](const RemoteKnockEvent& e) {
     if (!e.state || AttackTypeExtension::IsMeteor(e.attackType) || AttackTypeExtension::IsBomb(e.attackType)) return;
     Attack(e.state->SharedUserData(), &e.state->Pivot(), e.attackType, e.weaponAttribute, e.continuousAttackPhase,
@@ -199,6 +200,7 @@ void RaidBattleMeleeHandler::CheckOnlinePlayers(const IReaderUserData& owner, co
 void RaidBattleMeleeHandler::CheckLocalPlayer(const std::shared_ptr<const IReaderUserData>& owner,
                                               const engine::Transform& attacker, const HitInfo& hitInfo,
                                               int32_t power) {
+  engine::Debug::Log("raid-diag: check local vs uid {} at {},{},{}", owner->UID(), attacker.position().x, attacker.position().y, attacker.position().z);
   auto repository = UserRepository::GetInstance();
   auto* actor = localCharacterActor_.Get();
   if (!repository || !actor) return;

@@ -96,6 +96,7 @@ void RaidBattlePresenter::Setup() {
   WireHandlers();
   ChooseInput();
   if (auto* view = view_.Get()) view->Setup(param());
+  engine::Debug::Log("raid-diag: setup input={} actor={} brain={}", inputHandler_ != nullptr, actor_.Get() != nullptr, brain_.Get() != nullptr);
   Bind();
 }
 
@@ -231,6 +232,7 @@ void RaidBattlePresenter::Tick() {
     attackStarted = attack.Started;
   }
   const double now = engine::Time::time();
+  if (attackStarted) engine::Debug::Log("raid-diag: press movable={} mode={}", IsMovable(), static_cast<int>(model_->AttackMode().Value()));
   attackCommandHandler_.AddCommand(attackStarted, now);
   const bool isAttackActive = attackCommandHandler_.GetIsActive(now);
   model_->Update(isAttackActive, changeWeaponNext, changeWeaponByKey, changeAttackOrEmoteByIndex, IsMovable());
@@ -290,6 +292,7 @@ void RaidBattlePresenter::OnLocalPlayerHit(const RaidLocalHit& hit) {
   if (hit.isWeakPoint) power = static_cast<int32_t>(user->WeakPointDamageMultiplier() * static_cast<float>(power));
   if (user->IsBoss() && model_) model_->AddDamageLogAndRecordLastAttacker(hit.attacker, power);
   lastHit_ = RaidLocalHit{power, hit.isWeakPoint, hit.attacker};
+  engine::Debug::Log("raid: hit by uid {} for {}", hit.attacker ? hit.attacker->UID() : 0u, power);
   repository->AddHP(-power);
 }
 
@@ -320,6 +323,7 @@ void RaidBattlePresenter::OnReceiveHpData(const WSSyncDataWithRawData& record) {
   auto repository = UserRepository::GetInstance();
   if (!hp || !repository) return;
   if (hp->damageAmount >= 1 && hp->attackerUid == repository->UserData()->UID()) {
+    engine::Debug::Log("raid: uid {} took {} from this player (hp {})", record.uid, hp->damageAmount, hp->hp);
     if (auto* view = view_.Get()) view->ShowDamageValueEffect(hp->position, hp->damageAmount, hp->isCritical);
   }
 }
@@ -336,6 +340,7 @@ void RaidBattlePresenter::OnReceiveOnlinePlayerThrowData(const WSSyncDataWithRaw
 }
 
 engine::Task<void> RaidBattlePresenter::OnDead() {
+  engine::Debug::Log("raid: the local player fell");
   if (auto* view = view_.Get()) view->OnDead().Forget();
   // The boss's defeat report needs a boss, which nothing in the client makes.
   co_return;
