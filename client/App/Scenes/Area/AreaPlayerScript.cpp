@@ -1,6 +1,9 @@
 #include "App/Scenes/Area/AreaPlayerScript.h"
 
 #include "Core/Area/AreaBuilderBase.h"
+#include "Core/Game/Raid/Minion/RaidBattleMinion.h"
+#include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Data/Player/PlayerRecordReader.h"
 #include "Core/Data/Player/PlayerRecords.h"
 #include "Core/Gimmick/Status/ParentConstraint.h"
@@ -233,6 +236,66 @@ engine::Task<void> ScriptedPlayer::TapAsync(std::string name) {
   co_await opening;
 }
 
+/* SCRIPTED MINIONS */
+
+void ScriptedMinions::Construct(AreaBuilderBase* builder, WSClient* presence, engine::Transform* player) {
+  builder_ = builder;
+  presence_ = presence;
+  player_ = player;
+}
+
+void ScriptedMinions::OnStart() {
+  if (ServiceLocator::Get<AreaPlayerScript>()->summonMinions > 0) RunAsync().Forget();
+}
+
+engine::Task<void> ScriptedMinions::RunAsync() {
+  const AreaPlayerScript script = *ServiceLocator::Get<AreaPlayerScript>();
+  RaidBattleSummonHandler* handler = nullptr;
+  auto ready = engine::WaitUntil(
+      [this, &handler] {
+        handler = engine::SceneManager::Instance().FindFirstObjectByType<RaidBattleSummonHandler>(true);
+        return handler && builder_ && builder_->IsComplete() && presence_ && !presence_->AnnouncedRoom().empty();
+      },
+      DestroyToken());
+  co_await ready;
+  auto settle = engine::DelaySeconds(WSClient::StatusIntervalSeconds, DestroyToken());
+  co_await settle;
+  constexpr AttackType kAttacks[] = {AttackType::XiaolangBomb, AttackType::RirozazMeteor, AttackType::MetalRodAttack};
+  std::vector<engine::Ref<RaidBattleMinion>> summoned;
+  const engine::Vector3 centre = player_ ? player_->position() : engine::Vector3::Zero();
+  for (int i = 0; i < script.summonMinions; ++i) {
+    proto::Enemy enemy;
+    enemy.set_enemyid("script-" + std::to_string(i));
+    enemy.set_characterid("avatar-sample_lite");
+    enemy.set_hp(60);
+    enemy.set_attack(5);
+    enemy.set_avatarsize(1);
+    enemy.set_canknockback(true);
+    enemy.set_attackid(static_cast<int32_t>(kAttacks[i % 3]));
+    enemy.set_attackinterval(4);
+    enemy.set_movespeed(2);
+    enemy.set_searchdistance(20);
+    enemy.set_attackdistance(3);
+    const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(script.summonMinions);
+    const engine::Vector3 at = centre + engine::Vector3(std::sin(angle), 0, std::cos(angle)) * 7.f +
+                               engine::Vector3(0, 0.5f, 0);
+    if (RaidBattleMinion* minion = handler->Summon(enemy, at, "EnemyAI", false)) {
+      engine::Debug::Log("raid script: summoned minion uid {} at {}", minion->Uid(), Position(at));
+      summoned.emplace_back(minion);
+    }
+  }
+  if (script.minionLifeSeconds <= 0) co_return;
+  auto life = engine::DelaySeconds(script.minionLifeSeconds, DestroyToken());
+  co_await life;
+  auto repository = UserRepository::GetInstance();
+  for (const auto& ref : summoned) {
+    RaidBattleMinion* minion = ref.Get();
+    if (minion == nullptr || minion->Dead()) continue;
+    engine::Debug::Log("raid script: struck minion uid {}", minion->Uid());
+    minion->ReceiveDamage(minion->HP(), centre, 4.f, repository ? repository->UserData() : nullptr);
+  }
+}
+
 /* TRACE */
 
 void PlayerTraceLog::Construct(engine::Transform* player, LocalPlayerCustomize* customize, OnlineUsersManager* users,
@@ -265,6 +328,24 @@ void PlayerTraceLog::OnStart() {
                     [](const WSSyncDataWithRawData& record) {
                       const auto jump = ReadPlayerRecord<SyncPlayerJumpData>(record.GetRawData());
                       if (jump && jump->jump) engine::Debug::Log("player trace: uid {} jumps", record.uid);
+                    })
+        .AddTo(this);
+    receiver_
+        ->Subscribe(WSDataType::Animation,
+                    [](const WSSyncDataWithRawData& record) {
+                      const auto animation = ReadPlayerRecord<SyncPlayerAnimationData>(record.GetRawData());
+                      if (!animation) return;
+                      if (animation->type == PlayerAnimationType::Attack) {
+                        engine::Debug::Log("player trace: uid {} attacks", record.uid);
+                      } else if (animation->type == PlayerAnimationType::Dead) {
+                        engine::Debug::Log("player trace: uid {} dies", record.uid);
+                      }
+                    })
+        .AddTo(this);
+    receiver_
+        ->Subscribe(WSDataType::ThrowBomb,
+                    [](const WSSyncDataWithRawData& record) {
+                      engine::Debug::Log("player trace: uid {} throws", record.uid);
                     })
         .AddTo(this);
   }

@@ -59,6 +59,10 @@ class AreaPlayerScript final : public Service<AreaPlayerScript> {
   // reaching screens in window captures).
   std::vector<std::string> taps;
   bool trace = false;
+  // Raid minions to summon around the player (hv-client --summon-minions), and the
+  // seconds after which the script strikes them down (--minion-life; 0: never).
+  int summonMinions = 0;
+  double minionLifeSeconds = 0;
 };
 
 // Plays the script once per area, after the build and the presence (plus one status
@@ -85,9 +89,28 @@ class ScriptedPlayer : public engine::Behaviour {
   bool holdingForward_ = false;
 };
 
+// Summons the script's raid minions once the raid's summon handler is there and the
+// player is in its room, a few metres around the player, with projectile, meteor and
+// melee attacks in turn; strikes each down after the script's minion life. Logs
+// "raid script: summoned minion uid U" and "raid script: struck minion uid U".
+class ScriptedMinions : public engine::Behaviour {
+ public:
+  void Construct(AreaBuilderBase* builder, WSClient* presence, engine::Transform* player);
+
+ protected:
+  void OnStart() override;
+
+ private:
+  engine::Task<void> RunAsync();
+
+  engine::Ref<AreaBuilderBase> builder_;
+  engine::Ref<WSClient> presence_;
+  engine::Ref<engine::Transform> player_;
+};
+
 // Five times a second: "player trace: local uid U at (x, y, z)" and one line per remote
-// player; a line when a remote player joins, jumps or leaves, and when anyone's skin or
-// items change ("player trace: uid U wears item I on Head").
+// player; a line when a remote player joins, jumps, attacks, dies or leaves, and when
+// anyone's skin or items change ("player trace: uid U wears item I on Head").
 class PlayerTraceLog : public engine::Behaviour {
  public:
   static constexpr double IntervalSeconds = 0.2;

@@ -372,6 +372,7 @@ void AddPlayerScript(engine::SceneObject* root, engine::SceneObject* player, Are
   root->AddComponent<ScriptedPlayer>()->Construct(builder, root->GetComponent<WSClient>(), rig, customize,
                                                    &player->transform());
   root->AddComponent<PlayerTraceLog>()->Construct(&player->transform(), customize, users, channel.Receiver());
+  root->AddComponent<ScriptedMinions>()->Construct(builder, root->GetComponent<WSClient>(), &player->transform());
 }
 
 }  // namespace

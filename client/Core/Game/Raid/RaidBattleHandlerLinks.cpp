@@ -78,6 +78,8 @@ std::shared_ptr<IRaidBattleMeteors> LinkMeteorHandler(engine::SceneObject& root,
                                                       ICharacterActor* localActor) {
   auto* handler = root.GetComponentInChildren<RaidBattleMeteorHandler>(true);
   if (!handler) return nullptr;
+  // The template adds the parts after the handler: gather them now, once.
+  handler->CollectParts();
   handler->Construct(users, localActor);
   return std::make_shared<MeteorLink>(handler);
 }

@@ -65,7 +65,9 @@ void RaidBattleBomb::SetParts(engine::SceneObject* bulletModel, engine::SceneObj
   explosion_ = engine::Ref(explosion);
 }
 
-void RaidBattleBomb::OnCreate() {
+void RaidBattleBomb::OnCreate() { FindParts(); }
+
+void RaidBattleBomb::FindParts() {
   // A copy finds its own parts by the template's names.
   auto child = [this](const char* name) -> engine::SceneObject* {
     engine::Transform* t = transform().Find(name);
@@ -91,6 +93,7 @@ void RaidBattleBomb::Show(bool on) { object().SetActive(on); }
 engine::Task<void> RaidBattleBomb::Initialize() {
   if (isInitialized_ || initializing_) co_return;
   initializing_ = true;
+  FindParts();
   if (settings_.useItemAddress && !settings_.itemAddress.empty() && Loader()) {
     // A model that does not load leaves the template's model in place.
     try {

@@ -132,6 +132,7 @@ class RaidBattleBomb : public PooledObject {
   engine::Task<void> ReleaseOnLanding(ICharacterActor* actor, InputSettingsRepository* input,
                                       std::shared_ptr<UserRepository> repository);
   void Show(bool on);
+  void FindParts();
 
   Settings settings_;
   engine::Ref<engine::SceneObject> bulletModel_;

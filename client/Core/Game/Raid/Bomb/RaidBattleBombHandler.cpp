@@ -21,6 +21,12 @@ bool IsLocalUser(const std::shared_ptr<const IReaderUserData>& owner) {
 
 }  // namespace
 
+std::vector<engine::Vector3> FanOf(engine::Vector3 throwVelocity, const std::vector<engine::Vector3>& multiBombAngles) {
+  std::vector<engine::Vector3> velocities{throwVelocity};
+  for (engine::Vector3 angles : multiBombAngles) velocities.push_back(engine::Quaternion::Euler(angles) * throwVelocity);
+  return velocities;
+}
+
 /* PART */
 
 float RaidBattleBombHandlerPart::Lifetime() const {
@@ -57,10 +63,7 @@ engine::Task<RaidBattleBomb*> RaidBattleBombHandlerPart::Throw(std::shared_ptr<c
                                                                 ThrowData throwData, engine::CancellationToken ct) {
   const engine::Vector3 start = GetThrowPosition(throwData);
   const float size = ownerUserData ? ownerUserData->Size() : 1.f;
-  std::vector<engine::Vector3> velocities{throwData.throwVelocity};
-  for (engine::Vector3 angles : settings_.multiBombAngles) {
-    velocities.push_back(engine::Quaternion::Euler(angles) * throwData.throwVelocity);
-  }
+  const std::vector<engine::Vector3> velocities = FanOf(throwData.throwVelocity, settings_.multiBombAngles);
   RaidBattleBomb* first = nullptr;
   for (const engine::Vector3& velocity : velocities) {
     RaidBattleBomb* bomb = Launch(throwData);
@@ -76,7 +79,8 @@ engine::Task<RaidBattleBomb*> RaidBattleBombHandlerPart::Throw(std::shared_ptr<c
   }
   if (IsLocalUser(ownerUserData)) {
     if (settings_.throwSeType == ThrowSeType::SeWaterShot) {
-      auto pause = engine::Delay(200, ct);
+      auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, DestroyToken());
+      auto pause = engine::Delay(200, linked.Token());
       co_await pause;
     }
     if (auto* se = ServiceLocator::TryGet<ISoundEffectService>()) se->PlaySE(GetSEID(), 1.f);

@@ -28,6 +28,10 @@
 
 namespace hv {
 
+// The velocities of one throw: `throwVelocity` first, then one turned by each fan
+// entry's Euler angles (degrees).
+std::vector<engine::Vector3> FanOf(engine::Vector3 throwVelocity, const std::vector<engine::Vector3>& multiBombAngles);
+
 class RaidBattleBombHandlerPart : public ObjectPoolHandler<RaidBattleBomb> {
  public:
   enum class ThrowSeType : int32_t { SeThrow2 = 0, SeWaterShot = 1, SeGun = 2 };

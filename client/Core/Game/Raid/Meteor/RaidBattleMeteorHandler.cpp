@@ -7,7 +7,10 @@
 
 #include "AV/ISoundEffectService.h"
 
+#include "Core/Data/User/UserData.h"
+
 #include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/Scene/Transform.h"
 
@@ -82,6 +85,16 @@ engine::Task<void> RaidBattleMeteorHandlerPart::Attack(std::shared_ptr<const IRe
                                                        AttackerPose pose, int32_t power, int32_t seed,
                                                        engine::CancellationToken ct) {
   PlaySound(SEID::SeBossAtkMeteor);
+  auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, DestroyToken());
+  ct = linked.Token();
+  if (settings_.meteorCount > 0) {
+    const auto points = MeteorStartPoints(seed, settings_.meteorCount, settings_.meteorRange, pose);
+    engine::Debug::Log("raid meteors: attack {} of uid {} seed {}: first ({:.3f}, {:.3f}, {:.3f}), last ({:.3f}, "
+                       "{:.3f}, {:.3f})",
+                       static_cast<int32_t>(settings_.type), ownerUserData ? ownerUserData->UID() : 0u, seed,
+                       points.front().x, points.front().y, points.front().z, points.back().x, points.back().y,
+                       points.back().z);
+  }
   // This run's own sequence: a second attack of this part never moves these meteors.
   MyRandom random(seed);
   auto start = engine::DelaySeconds(settings_.startDelay, ct);
@@ -98,6 +111,8 @@ engine::Task<void> RaidBattleEnadoriBombHandler::Attack(std::shared_ptr<const IR
                                                         AttackerPose pose, int32_t power, int32_t /*seed*/,
                                                         engine::CancellationToken ct) {
   PlaySound(SEID::SeBossVoice6);
+  auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, DestroyToken());
+  ct = linked.Token();
   auto start = engine::DelaySeconds(settings_.startDelay, ct);
   co_await start;
   PlaySound(SEID::SeAttackLiquid);
@@ -120,10 +135,12 @@ void RaidBattleMeteorHandler::Construct(const IOnlineUsersManager* users, IChara
 
 void RaidBattleMeteorHandler::CollectParts() {
   parts_.clear();
+  partSubscriptions_.Clear();
   for (RaidBattleMeteorHandlerPart* part : object().GetComponentsInChildren<RaidBattleMeteorHandlerPart>(true)) {
     parts_.emplace_back(part);
     part->SetBombCollaborators(users_, localActor_);
-    part->OnLocalPlayerHit().Subscribe([this](const BombHit& hit) { onLocalPlayerHit_.OnNext(hit); }).AddTo(this);
+    part->OnLocalPlayerHit().Subscribe([this](const BombHit& hit) { onLocalPlayerHit_.OnNext(hit); })
+        .AddTo(partSubscriptions_);
   }
 }
 

@@ -138,6 +138,7 @@ class RaidBattleMeteorHandler : public engine::Behaviour {
   ICharacterActor* localActor_ = nullptr;
   engine::Subject<BombHit> onLocalPlayerHit_;
   engine::CompositeDisposable subscriptions_;
+  engine::CompositeDisposable partSubscriptions_;
 };
 
 }  // namespace hv

@@ -125,10 +125,9 @@ engine::Task<void> RaidBattleMinion::ResetParams(engine::Vector3 position, proto
                  static_cast<float>(enemyData.attackdistance()), onlineUsersManager_, localCharacterActor_, target);
 
   // The server's copies of this minion's records are not ours to replay again.
-  if (auto* filter = ServiceLocator::TryGet<RoomSenderFilter>()) {
-    if (uid_ != 0) filter->RemoveEnemyAIUid(uid_);
-    filter->AddEnemyAIUid(uid);
-  }
+  auto* filter = ServiceLocator::Get<RoomSenderFilter>();
+  if (uid_ != 0) filter->RemoveEnemyAIUid(uid_);
+  filter->AddEnemyAIUid(uid);
   uid_ = uid;
 
   teamId_ = std::move(teamId);
@@ -166,7 +165,7 @@ engine::Task<void> RaidBattleMinion::ResetParams(engine::Vector3 position, proto
   attackSubject_.AsObservable()
       .ThrottleFirst(static_cast<double>(std::max(0, enemyData.attackinterval())))
       .Subscribe([this](engine::Unit) {
-        attackCTS_.emplace();
+        attackCTS_ = engine::CancellationTokenSource::CreateLinkedTokenSource({DestroyToken()});
         Attack(attackCTS_->Token()).Forget();
       })
       .AddTo(disposables_);
@@ -198,6 +197,11 @@ void RaidBattleMinion::SendInfo() {
 void RaidBattleMinion::Move() {
   UpdateNextMove();
   SendMove();
+  // After the pose it attacks from, so that every replay starts the attack from there.
+  if (attackWanted_) {
+    attackWanted_ = false;
+    attackSubject_.OnNext(engine::Unit{});
+  }
   if (!Dead() && Position().y <= kFallOutHeight) {
     ReceiveDamage(hp_, engine::Vector3::Zero(), 0, lastAttacker_);
   }
@@ -218,7 +222,7 @@ void RaidBattleMinion::UpdateNextMove() {
   const MinionMove next = brain_->GetNextMove(pose, TeamId());
   characterActor_->SetPlanarVelocity(next.planarVelocity);
   characterActor_->SetRotation(next.rotation);
-  if (next.attack) attackSubject_.OnNext(engine::Unit{});
+  attackWanted_ = next.attack;
 }
 
 void RaidBattleMinion::SendMove() {
@@ -315,7 +319,7 @@ engine::Task<void> RaidBattleMinion::BlowAway(engine::Vector3 attackerPosition, 
   blowAwayVelocity_ = FlatDirection(attackerPosition, Position()) * (knockBackPower * 0.3f);
   UpdateNextMove();
   SendMove();
-  auto slide = engine::Delay(kBlowAwayMs);
+  auto slide = engine::Delay(kBlowAwayMs, DestroyToken());
   co_await slide;
   if (generation != generation_) co_return;
   blowAwayVelocity_ = engine::Vector3::Zero();
@@ -336,10 +340,10 @@ engine::Task<void> RaidBattleMinion::KnockBack(engine::Vector3 attackerPosition,
     auto blow = BlowAway(attackerPosition, knockBackPower, generation);
     co_await blow;
     if (generation != generation_) co_return;
-    auto rest = engine::Delay(kAfterBlowAwayMs);
+    auto rest = engine::Delay(kAfterBlowAwayMs, DestroyToken());
     co_await rest;
   } else {
-    auto rest = engine::Delay(kKnockBackMs);
+    auto rest = engine::Delay(kKnockBackMs, DestroyToken());
     co_await rest;
   }
   if (generation != generation_) co_return;

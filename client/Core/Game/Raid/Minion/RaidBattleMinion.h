@@ -157,6 +157,7 @@ class RaidBattleMinion : public engine::Behaviour {
   std::string itemAddress_;
   proto::Enemy statusInfo_;
   std::optional<MinionBrain> brain_;
+  bool attackWanted_ = false;
   bool isAttacking_ = false;
   bool isRolling_ = false;
   int knockBackCounter_ = 0;
