@@ -11,7 +11,6 @@
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
-#include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
@@ -200,7 +199,6 @@ void RaidBattleMeleeHandler::CheckOnlinePlayers(const IReaderUserData& owner, co
 void RaidBattleMeleeHandler::CheckLocalPlayer(const std::shared_ptr<const IReaderUserData>& owner,
                                               const engine::Transform& attacker, const HitInfo& hitInfo,
                                               int32_t power) {
-  engine::Debug::Log("raid-diag: check local vs uid {} at {},{},{}", owner->UID(), attacker.position().x, attacker.position().y, attacker.position().z);
   auto repository = UserRepository::GetInstance();
   auto* actor = localCharacterActor_.Get();
   if (!repository || !actor) return;

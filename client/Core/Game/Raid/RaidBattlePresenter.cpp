@@ -24,6 +24,7 @@
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
+#include "engine/Input/Input.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Scene/SceneManager.h"
@@ -96,7 +97,6 @@ void RaidBattlePresenter::Setup() {
   WireHandlers();
   ChooseInput();
   if (auto* view = view_.Get()) view->Setup(param());
-  engine::Debug::Log("raid-diag: setup input={} actor={} brain={}", inputHandler_ != nullptr, actor_.Get() != nullptr, brain_.Get() != nullptr);
   Bind();
 }
 
@@ -210,7 +210,13 @@ engine::Task<void> RaidBattlePresenter::BindAfterImport() {
 }
 
 void RaidBattlePresenter::OnUpdate() {
-  if (!bound_ || !RaidBattleModel::IsGameActive()) return;
+  if (!bound_) return;
+  // A development server's build falls at once on left Shift + 0 (main row).
+  if (WSClientData::Env() == AppEnvironment::Develop && engine::Input::GetKey(engine::Key::LeftShift) &&
+      engine::Input::GetKeyDown(engine::Key::Alpha0)) {
+    if (auto repository = UserRepository::GetInstance()) repository->SetHP(0);
+  }
+  if (!RaidBattleModel::IsGameActive()) return;
   Tick();
 }
 
@@ -232,7 +238,6 @@ void RaidBattlePresenter::Tick() {
     attackStarted = attack.Started;
   }
   const double now = engine::Time::time();
-  if (attackStarted) engine::Debug::Log("raid-diag: press movable={} mode={}", IsMovable(), static_cast<int>(model_->AttackMode().Value()));
   attackCommandHandler_.AddCommand(attackStarted, now);
   const bool isAttackActive = attackCommandHandler_.GetIsActive(now);
   model_->Update(isAttackActive, changeWeaponNext, changeWeaponByKey, changeAttackOrEmoteByIndex, IsMovable());
