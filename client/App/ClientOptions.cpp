@@ -51,7 +51,7 @@ std::string ClientOptions::Usage() {
          "                       offscreen at the window size or 1280x720 without --window)\n"
          "  --audio              play sound on the audio device (on with --window)\n"
          "  --walk STEPS         once present in each area, walk the local player: steps\n"
-         "                       forward:SECONDS, jump, attack, fall, turn:DEGREES, wait:SECONDS,\n"
+         "                       forward:SECONDS, jump, attack, turn:DEGREES, wait:SECONDS,\n"
          "                       comma-separated\n"
          "  --wear-skin ADDRESS  then put on this skin (common::skin::Skin::ID)\n"
          "  --wear-item ADDRESS  then put on this item (common::item::Item::ID)\n"

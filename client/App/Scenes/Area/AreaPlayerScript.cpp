@@ -88,8 +88,7 @@ std::optional<std::vector<WalkStep>> ParseWalkSteps(std::string_view text, std::
       parsed.kind = WalkStep::Kind::Jump;
     } else if (name == "attack" && colon == std::string_view::npos) {
       parsed.kind = WalkStep::Kind::Attack;
-    } else if (name == "fall" && colon == std::string_view::npos) {
-      parsed.kind = WalkStep::Kind::Fall;
+
     } else if ((name == "forward" || name == "wait") && value && *value >= 0 && *value <= 60) {
       parsed.kind = name == "forward" ? WalkStep::Kind::Forward : WalkStep::Kind::Wait;
       parsed.value = *value;
@@ -97,7 +96,7 @@ std::optional<std::vector<WalkStep>> ParseWalkSteps(std::string_view text, std::
       parsed.kind = WalkStep::Kind::Turn;
       parsed.value = *value;
     } else {
-      error = "a walk step is forward:SECONDS, jump, attack, fall, turn:DEGREES or wait:SECONDS (seconds 0 to 60, degrees -360 to "
+      error = "a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS (seconds 0 to 60, degrees -360 to "
               "360), not '" +
               std::string(step) + "'";
       return std::nullopt;
@@ -167,17 +166,6 @@ engine::Task<void> ScriptedPlayer::RunAsync() {
         auto frame = engine::NextFrame(DestroyToken());
         co_await frame;
         input.ReleaseKey(engine::Key::F);
-        break;
-      }
-      case WalkStep::Kind::Fall: {
-        // The raid's development key: left Shift + 0 drops the hit points to 0.
-        engine::Debug::Log("scripted walk: fall at {}", Position(player_->position()));
-        input.PressKey(engine::Key::LeftShift);
-        input.PressKey(engine::Key::Alpha0);
-        auto frame = engine::NextFrame(DestroyToken());
-        co_await frame;
-        input.ReleaseKey(engine::Key::Alpha0);
-        input.ReleaseKey(engine::Key::LeftShift);
         break;
       }
       case WalkStep::Kind::Turn: {
