@@ -274,11 +274,11 @@ engine::Task<void> ScriptedMinions::RunAsync() {
     enemy.set_canknockback(true);
     enemy.set_attackid(static_cast<int32_t>(kAttacks[i % 3]));
     enemy.set_attackinterval(4);
-    enemy.set_movespeed(2);
+    enemy.set_movespeed(1);
     enemy.set_searchdistance(20);
     enemy.set_attackdistance(3);
     const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(script.summonMinions);
-    const engine::Vector3 at = centre + engine::Vector3(std::sin(angle), 0, std::cos(angle)) * 7.f +
+    const engine::Vector3 at = centre + engine::Vector3(std::sin(angle), 0, std::cos(angle)) * 12.f +
                                engine::Vector3(0, 0.5f, 0);
     if (RaidBattleMinion* minion = handler->Summon(enemy, at, "EnemyAI", false)) {
       engine::Debug::Log("raid script: summoned minion uid {} at {}", minion->Uid(), Position(at));

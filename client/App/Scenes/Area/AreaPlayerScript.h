@@ -90,7 +90,7 @@ class ScriptedPlayer : public engine::Behaviour {
 };
 
 // Summons the script's raid minions once the raid's summon handler is there and the
-// player is in its room, a few metres around the player, with projectile, meteor and
+// player is in its room, 12 m around the player (a walk of several seconds to it), with projectile, meteor and
 // melee attacks in turn; strikes each down after the script's minion life. Logs
 // "raid script: summoned minion uid U" and "raid script: struck minion uid U".
 class ScriptedMinions : public engine::Behaviour {

@@ -147,9 +147,8 @@ void RaidBattleMeteorHandler::CollectParts() {
 void RaidBattleMeteorHandler::OnCreate() { CollectParts(); }
 
 void RaidBattleMeteorHandler::OnStart() {
-  auto* events = ServiceLocator::TryGet<RemoteActionEvents>();
-  if (events == nullptr) return;
-  events->OnMeteorAsObservable()
+  ServiceLocator::Get<RemoteActionEvents>()
+      ->OnMeteorAsObservable()
       .Subscribe([this](const RemoteMeteorEvent& e) {
         if (e.state == nullptr) return;
         Attack(e.attackType, e.state->SharedUserData(), AttackerPose::Of(e.state->Root()), e.power, e.randomSeed,
