@@ -86,7 +86,8 @@ constexpr SampleWorld kWorlds[] = {{"novim-skyland", "WORLD_NAME_NOVIM_SKYLAND"}
                                    {"novim-skyland-tutorial", "WORLD_NAME_NOVIM_SKYLAND_TUTORIAL"},
                                    {"novim-bomb", "WORLD_NAME_NOVIM_BOMB", true},
                                    {"novim-run", "WORLD_NAME_NOVIM_RUN", true},
-                                   {"novim-sheep", "WORLD_NAME_NOVIM_SHEEP", true}};
+                                   {"novim-sheep", "WORLD_NAME_NOVIM_SHEEP", true},
+                                   {"novim-raid", "WORLD_NAME_NOVIM_RAID", true}};
 
 }  // namespace
 

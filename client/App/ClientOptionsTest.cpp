@@ -53,6 +53,9 @@ TEST(ClientOptionsTest, TheLocalPlayersScriptReadsItsStepsAndClothes) {
   ASSERT_TRUE(steps) << error;
   using K = hv::WalkStep::Kind;
   EXPECT_EQ(*steps, (std::vector<hv::WalkStep>{{K::Forward, 2.5}, {K::Jump, 0}, {K::Turn, -90}, {K::Wait, 0}}));
+  // The raid's attack takes no value.
+  EXPECT_EQ(hv::ParseWalkSteps("attack,jump", error), (std::vector<hv::WalkStep>{{K::Attack, 0}, {K::Jump, 0}}));
+  EXPECT_FALSE(hv::ParseWalkSteps("attack:2", error));
 }
 
 TEST(ClientOptionsTest, WindowTakesAnOptionalSize) {
@@ -111,13 +114,13 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
       {{"--minion-life", "-1"}, "option --minion-life needs seconds from 0 to 600, not '-1'"},
       {{"--minion-life", "nan"}, "option --minion-life needs seconds from 0 to 600, not 'nan'"},
       {{"--capture", ""}, "option --capture needs a file"},
-      {{"--walk", "forward:2,fly"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+      {{"--walk", "forward:2,fly"}, "option --walk: a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS "
                                     "(seconds 0 to 60, degrees -360 to 360), not 'fly'"},
-      {{"--walk", "forward:-1"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+      {{"--walk", "forward:-1"}, "option --walk: a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS "
                                  "(seconds 0 to 60, degrees -360 to 360), not 'forward:-1'"},
-      {{"--walk", "turn:nan,jump"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+      {{"--walk", "turn:nan,jump"}, "option --walk: a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS "
                                     "(seconds 0 to 60, degrees -360 to 360), not 'turn:nan'"},
-      {{"--walk", "jump,"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+      {{"--walk", "jump,"}, "option --walk: a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS "
                             "(seconds 0 to 60, degrees -360 to 360), not ''"},
       {{"--wear-skin", "common::item::Item::item-sample_hat"},
        "option --wear-skin needs an address common::skin::Skin::ID, not 'common::item::Item::item-sample_hat'"},

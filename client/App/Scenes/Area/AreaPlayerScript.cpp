@@ -86,6 +86,9 @@ std::optional<std::vector<WalkStep>> ParseWalkSteps(std::string_view text, std::
     WalkStep parsed;
     if (name == "jump" && colon == std::string_view::npos) {
       parsed.kind = WalkStep::Kind::Jump;
+    } else if (name == "attack" && colon == std::string_view::npos) {
+      parsed.kind = WalkStep::Kind::Attack;
+
     } else if ((name == "forward" || name == "wait") && value && *value >= 0 && *value <= 60) {
       parsed.kind = name == "forward" ? WalkStep::Kind::Forward : WalkStep::Kind::Wait;
       parsed.value = *value;
@@ -93,7 +96,7 @@ std::optional<std::vector<WalkStep>> ParseWalkSteps(std::string_view text, std::
       parsed.kind = WalkStep::Kind::Turn;
       parsed.value = *value;
     } else {
-      error = "a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS (seconds 0 to 60, degrees -360 to "
+      error = "a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS (seconds 0 to 60, degrees -360 to "
               "360), not '" +
               std::string(step) + "'";
       return std::nullopt;
@@ -154,6 +157,15 @@ engine::Task<void> ScriptedPlayer::RunAsync() {
           co_await frame;
         }
         input.ReleaseKey(engine::Key::Space);
+        break;
+      }
+      case WalkStep::Kind::Attack: {
+        // The raid's desktop attack key, down for one frame as a press is.
+        engine::Debug::Log("scripted walk: attack at {}", Position(player_->position()));
+        input.PressKey(engine::Key::F);
+        auto frame = engine::NextFrame(DestroyToken());
+        co_await frame;
+        input.ReleaseKey(engine::Key::F);
         break;
       }
       case WalkStep::Kind::Turn: {

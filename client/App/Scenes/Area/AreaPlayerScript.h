@@ -38,14 +38,14 @@ class WSClient;
 class WSClientReceiver;
 
 struct WalkStep {
-  enum class Kind { Forward, Jump, Turn, Wait };
+  enum class Kind { Forward, Jump, Turn, Wait, Attack };
   Kind kind = Kind::Wait;
   double value = 0;  // seconds for Forward and Wait, degrees (to the right) for Turn
 
   bool operator==(const WalkStep&) const = default;
 };
 
-// "forward:SECONDS", "jump", "turn:DEGREES" and "wait:SECONDS", comma-separated. None,
+// "forward:SECONDS", "jump", "attack", "turn:DEGREES" and "wait:SECONDS", comma-separated. None,
 // with `error` saying why, for anything else (seconds from 0 to 60, degrees from -360
 // to 360).
 std::optional<std::vector<WalkStep>> ParseWalkSteps(std::string_view text, std::string& error);

@@ -133,6 +133,16 @@ std::shared_ptr<engine::AnimatorController> MovementAnimatorController(const Nor
     controller->AddParameter(*name, engine::AnimatorParameterType::Float);
   }
   controller->AddState("Idle", nullptr);
+  // An attack plays from "BeforeAttack" to "AttackEnd" and back to idle; the attack
+  // state ends when the animator reaches "AttackEnd".
+  controller->AddState(Attack::kBeforeAttackState, std::make_shared<engine::AnimationClip>("Attack", 0.45f));
+  controller->AddState(Attack::kAttackEndState, std::make_shared<engine::AnimationClip>("AttackEnd", 0.05f));
+  engine::AnimatorTransition swing{Attack::kBeforeAttackState, Attack::kAttackEndState, {}};
+  swing.hasExitTime = true;
+  controller->AddTransition(swing);
+  engine::AnimatorTransition back{Attack::kAttackEndState, "Idle", {}};
+  back.hasExitTime = true;
+  controller->AddTransition(back);
   return controller;
 }
 

@@ -9,6 +9,7 @@
 //
 // Plain value; times are engine seconds.
 
+#include <cstddef>
 #include <deque>
 
 namespace hv {

@@ -18,17 +18,27 @@ void RaidBattleDamageValueEffect::SetParts(EasyFadeUIView* uiView, engine::Label
   scoreText_ = engine::Ref<engine::Label>(scoreText);
 }
 
+engine::Label* RaidBattleDamageValueEffect::ScoreText() const {
+  if (auto* label = scoreText_.Get(); label && label->transform().IsChildOf(&transform())) return label;
+  return object().GetComponentInChildren<engine::Label>(true);
+}
+
+EasyFadeUIView* RaidBattleDamageValueEffect::UIView() const {
+  if (auto* view = uiView_.Get(); view && &view->object() == &object()) return view;
+  return object().GetComponent<EasyFadeUIView>();
+}
+
 engine::Task<void> RaidBattleDamageValueEffect::Show(engine::Vector2 localPosition, int32_t damage, bool isCritical) {
   try {
     auto pause = engine::DelaySeconds(kShowDelaySeconds, DestroyToken());
     co_await pause;
     object().SetActive(true);
     transform().SetLocalPosition({localPosition.x, localPosition.y, 0});
-    if (auto* label = scoreText_.Get()) {
+    if (auto* label = ScoreText()) {
       label->SetText(std::to_string(damage));
       label->SetFontSize(isCritical ? kCriticalFontSize : kNormalFontSize);
     }
-    if (auto* view = uiView_.Get()) view->PlayFadeIn(0);
+    if (auto* view = UIView()) view->PlayFadeIn(0);
     const engine::Vector3 to = transform().localPosition() + engine::Vector3(0, moveDistance, 0);
     auto move = engine::TweenLocalMove(transform(), to, kMoveSeconds);
     move->SetEase(engine::Ease::OutQuart);
@@ -38,7 +48,7 @@ engine::Task<void> RaidBattleDamageValueEffect::Show(engine::Vector2 localPositi
     co_return;
   }
   // The fade finishes while the number is back in the pool.
-  if (auto* view = uiView_.Get()) view->PlayFadeOut(kFadeOutSeconds);
+  if (auto* view = UIView()) view->PlayFadeOut(kFadeOutSeconds);
   ReturnToPool();
 }
 

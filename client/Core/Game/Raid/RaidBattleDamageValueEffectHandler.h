@@ -41,7 +41,9 @@ class RaidBattleDamageValueEffect : public PooledObject {
 
   float moveDistance = 60;
   void SetParts(EasyFadeUIView* uiView, engine::Label* scoreText);
-  engine::Label* ScoreText() const { return scoreText_.Get(); }
+  // The parts; a copy finds its own (the fader on its object, the label below it).
+  engine::Label* ScoreText() const;
+  EasyFadeUIView* UIView() const;
 
   engine::Task<void> Show(engine::Vector2 localPosition, int32_t damage, bool isCritical);
 

@@ -64,8 +64,8 @@ void RaidBattleMeleeHandler::Construct(IOnlineUsersManager* onlineUsersManager,
 }
 
 void RaidBattleMeleeHandler::OnStart() {
-  auto* events = ServiceLocator::TryGet<RemoteActionEvents>();
-  if (!events) return;
+  // The replay's events service is made on first use: ask for it, do not just look.
+  auto* events = ServiceLocator::Get<RemoteActionEvents>();
   disposables_.Add(events->OnKnockAsObservable().Subscribe([this](const RemoteKnockEvent& e) {
     if (!e.state || AttackTypeExtension::IsMeteor(e.attackType) || AttackTypeExtension::IsBomb(e.attackType)) return;
     Attack(e.state->SharedUserData(), &e.state->Pivot(), e.attackType, e.weaponAttribute, e.continuousAttackPhase,

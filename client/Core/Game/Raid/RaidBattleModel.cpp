@@ -32,7 +32,12 @@ std::string Quoted(std::string_view text) {
 }  // namespace
 
 RaidBattleModel::RaidBattleModel(engine::CharacterActor* localCharacterActor)
-    : localCharacterActor_(localCharacterActor) {
+    : RaidBattleModel([actor = engine::Ref<engine::CharacterActor>(localCharacterActor)] {
+        return actor && actor->isGrounded();
+      }) {}
+
+RaidBattleModel::RaidBattleModel(std::function<bool()> isLocalCharacterGrounded)
+    : isGrounded_(std::move(isLocalCharacterGrounded)) {
   SetGameActive(true);
 }
 
@@ -62,6 +67,18 @@ bool RaidBattleModel::LocalUserIsBoss() {
 void RaidBattleModel::Setup(std::vector<CharacterData> players, std::vector<CharacterData> enemies) {
   players_ = std::move(players);
   enemies_ = std::move(enemies);
+  if (players_.empty() || !players_.front().attacks || players_.front().attacks->empty()) return;
+  std::vector<std::vector<AttackData>> lists{*players_.front().attacks};
+  if (players_.front().emotes && !players_.front().emotes->empty()) lists.push_back(*players_.front().emotes);
+  SetAttacksAndEmotes(std::move(lists));
+}
+
+void RaidBattleModel::SetAttacksAndEmotes(std::vector<std::vector<AttackData>> lists) {
+  attacksAndEmotes_ = std::move(lists);
+  attackOrEmoteIndex_ = 0;
+  currentAttackModeIndex_ = 0;
+  onUpdateAttackAndEmotes_.OnNext(attacksAndEmotes_);
+  ChangeAttackMode();
 }
 
 void RaidBattleModel::Update(bool isAttackActive, float changeWeaponNext, float /*changeWeaponByKey*/,
@@ -69,8 +86,7 @@ void RaidBattleModel::Update(bool isAttackActive, float changeWeaponNext, float 
   if (AttackTypeExtension::IsBomb(attackMode_.Value())) onShowArc_.OnNext(attackMode_.Value());
 
   if (bossJumpCount_.Value() < BossJumpMaxCount) {
-    auto* actor = localCharacterActor_.Get();
-    if (actor && actor->isGrounded()) addJumpCountTimer_ += static_cast<float>(engine::Time::deltaTime());
+    if (isGrounded_ && isGrounded_()) addJumpCountTimer_ += static_cast<float>(engine::Time::deltaTime());
     while (addJumpCountTimer_ >= AddJumpCountInterval && bossJumpCount_.Value() < BossJumpMaxCount) {
       addJumpCountTimer_ -= AddJumpCountInterval;
       bossJumpCount_.SetValue(bossJumpCount_.Value() + 1);

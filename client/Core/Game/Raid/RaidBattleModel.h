@@ -26,6 +26,7 @@
 #include "engine/Scene/Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,6 +58,8 @@ class RaidBattleModel {
   static constexpr int32_t ForceChangeWeaponPower = 50;
 
   explicit RaidBattleModel(engine::CharacterActor* localCharacterActor);
+  // Whether the local character stands on the ground (the air-jump timer runs then).
+  explicit RaidBattleModel(std::function<bool()> isLocalCharacterGrounded);
   ~RaidBattleModel();
   RaidBattleModel(const RaidBattleModel&) = delete;
   RaidBattleModel& operator=(const RaidBattleModel&) = delete;
@@ -90,7 +93,12 @@ class RaidBattleModel {
   }
 
   /* OPERATIONS */
+  // Stores the rule's characters; the first player character's attacks (and emotes)
+  // become the selectable lists until a fortress unit replaces them.
   void Setup(std::vector<CharacterData> players, std::vector<CharacterData> enemies);
+  // Replaces the selectable lists (raising OnUpdateAttackAndEmotes) and selects the
+  // first entry of the first list.
+  void SetAttacksAndEmotes(std::vector<std::vector<AttackData>> lists);
   // The per-frame step; `changeWeaponByKey` is accepted and not used.
   void Update(bool isAttackActive, float changeWeaponNext, float changeWeaponByKey, float changeAttackOrEmoteByIndex,
               bool isMovable);
@@ -130,7 +138,7 @@ class RaidBattleModel {
   // Entries in the order first logged (the tie rule needs it).
   std::vector<LogEntry> damageLog_;
 
-  engine::Ref<engine::CharacterActor> localCharacterActor_;
+  std::function<bool()> isGrounded_;
   engine::ReactiveProperty<AttackType> attackMode_{AttackType::Default};
   std::vector<std::vector<AttackData>> attacksAndEmotes_;
   int32_t attackOrEmoteIndex_ = 0;

@@ -1,6 +1,7 @@
 #include "Core/Game/Raid/RaidBattlePresenter.h"
 
 #include "Core/Game/Raid/AttackInfoTable.h"
+#include "Core/Game/Raid/RaidBattleHandlerLinks.h"
 #include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
 #include "Core/Game/Raid/RaidBattleInputHandlerPC.h"
 #include "Core/Game/Raid/RaidBattleRecords.h"
@@ -23,6 +24,7 @@
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
+#include "engine/Input/Input.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Scene/SceneManager.h"
@@ -61,8 +63,6 @@ void RaidBattlePresenter::WireHandlers() {
   auto* customize = FindInScene<LocalPlayerCustomize>();
   auto* kit = actor_ ? actor_->object().GetComponent<KitCharacterActor>() : nullptr;
   auto* melee = object().GetComponentInChildren<RaidBattleMeleeHandler>(true);
-  auto* bombs = object().GetComponentInChildren<RaidBattleBombHandler>(true);
-  auto* meteors = object().GetComponentInChildren<RaidBattleMeteorHandler>(true);
   auto* numbers = object().GetComponentInChildren<RaidBattleDamageValueEffectHandler>(true);
   if (melee) {
     melee->Construct(users, actor_.Get(), customize);
@@ -77,13 +77,8 @@ void RaidBattlePresenter::WireHandlers() {
       return targets;
     });
   }
-  if (bombs) {
-    bombs->CollectParts();
-    for (auto* part : object().GetComponentsInChildren<RaidBattleBombHandlerPart>(true)) {
-      part->SetBombCollaborators(users, kit);
-    }
-  }
-  if (meteors) meteors->Construct(users, kit);
+  std::shared_ptr<IRaidBattleBombs> bombs = LinkBombHandler(object(), users, kit);
+  std::shared_ptr<IRaidBattleMeteors> meteors = LinkMeteorHandler(object(), users, kit);
   if (auto* summon = object().GetComponentInChildren<RaidBattleSummonHandler>(true)) {
     WSClientData* data = data_;
     summon->Construct(kit, users, receiver_, [data] { return data ? data->RoomID() : std::string(); });
@@ -215,7 +210,13 @@ engine::Task<void> RaidBattlePresenter::BindAfterImport() {
 }
 
 void RaidBattlePresenter::OnUpdate() {
-  if (!bound_ || !RaidBattleModel::IsGameActive()) return;
+  if (!bound_) return;
+  // A development server's build falls at once on left Shift + 0 (main row).
+  if (WSClientData::Env() == AppEnvironment::Develop && engine::Input::GetKey(engine::Key::LeftShift) &&
+      engine::Input::GetKeyDown(engine::Key::Alpha0)) {
+    if (auto repository = UserRepository::GetInstance()) repository->SetHP(0);
+  }
+  if (!RaidBattleModel::IsGameActive()) return;
   Tick();
 }
 
@@ -296,6 +297,7 @@ void RaidBattlePresenter::OnLocalPlayerHit(const RaidLocalHit& hit) {
   if (hit.isWeakPoint) power = static_cast<int32_t>(user->WeakPointDamageMultiplier() * static_cast<float>(power));
   if (user->IsBoss() && model_) model_->AddDamageLogAndRecordLastAttacker(hit.attacker, power);
   lastHit_ = RaidLocalHit{power, hit.isWeakPoint, hit.attacker};
+  engine::Debug::Log("raid: hit by uid {} for {}", hit.attacker ? hit.attacker->UID() : 0u, power);
   repository->AddHP(-power);
 }
 
@@ -326,6 +328,7 @@ void RaidBattlePresenter::OnReceiveHpData(const WSSyncDataWithRawData& record) {
   auto repository = UserRepository::GetInstance();
   if (!hp || !repository) return;
   if (hp->damageAmount >= 1 && hp->attackerUid == repository->UserData()->UID()) {
+    engine::Debug::Log("raid: uid {} took {} from this player (hp {})", record.uid, hp->damageAmount, hp->hp);
     if (auto* view = view_.Get()) view->ShowDamageValueEffect(hp->position, hp->damageAmount, hp->isCritical);
   }
 }
@@ -342,6 +345,7 @@ void RaidBattlePresenter::OnReceiveOnlinePlayerThrowData(const WSSyncDataWithRaw
 }
 
 engine::Task<void> RaidBattlePresenter::OnDead() {
+  engine::Debug::Log("raid: the local player fell");
   if (auto* view = view_.Get()) view->OnDead().Forget();
   // The boss's defeat report needs a boss, which nothing in the client makes.
   co_return;

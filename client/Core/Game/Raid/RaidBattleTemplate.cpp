@@ -22,6 +22,7 @@
 #include "engine/UI/RectTransform.h"
 
 #include <string>
+#include <vector>
 
 namespace hv {
 
@@ -110,13 +111,17 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
       {AttackTypeExtension::BulletAttackTypes(), engine::Ref<engine::SceneObject>(&bomb->object())},
   };
   root->AddComponent<RaidBattlePresenter>();
-  root->AddComponent<RaidBattleLifetimeScope>();
   return root;
 }
 
 void RegisterRaidBattleTemplate(engine::AssetRegistry& registry) {
   registry.RegisterTemplate(CustomGameHandler::TemplateAddress(CustomRuleData::GameID_RaidBattle),
-                            [](engine::SceneObject* parent) { return BuildRaidBattle(parent); });
+                            [](engine::SceneObject* parent) {
+                              engine::SceneObject* root = BuildRaidBattle(parent);
+                              // Last: it injects the root's parts from the scopes above.
+                              root->AddComponent<RaidBattleLifetimeScope>();
+                              return root;
+                            });
 }
 
 }  // namespace hv

@@ -13,7 +13,8 @@
 
 namespace hv {
 
-// The raid's root under `parent`, as the template makes it.
+// The raid's root under `parent`, as the template makes it but without its scope (the
+// template adds it last; a test wires the presenter itself).
 engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent);
 void RegisterRaidBattleTemplate(engine::AssetRegistry& registry);
 

@@ -41,15 +41,15 @@ int64_t LocalTicks() {
 }  // namespace
 
 void RaidBattleView::Constructor(engine::CharacterActor* localCharacterActor, CharacterBrain* characterBrain,
-                                 RaidBattleBombHandler* bombHandler, RaidBattleMeleeHandler* meleeHandler,
-                                 RaidBattleMeteorHandler* meteorHandler,
+                                 std::shared_ptr<IRaidBattleBombs> bombHandler, RaidBattleMeleeHandler* meleeHandler,
+                                 std::shared_ptr<IRaidBattleMeteors> meteorHandler,
                                  RaidBattleDamageValueEffectHandler* damageValueEffectHandler,
                                  LocalPlayerCustomize* localPlayerCustomize, WSClientSender* wsClientSender) {
   actor_ = engine::Ref<engine::CharacterActor>(localCharacterActor);
   brain_ = engine::Ref<CharacterBrain>(characterBrain);
-  bombHandler_ = engine::Ref<RaidBattleBombHandler>(bombHandler);
+  bombHandler_ = std::move(bombHandler);
   meleeHandler_ = engine::Ref<RaidBattleMeleeHandler>(meleeHandler);
-  meteorHandler_ = engine::Ref<RaidBattleMeteorHandler>(meteorHandler);
+  meteorHandler_ = std::move(meteorHandler);
   damageValueEffectHandler_ = engine::Ref<RaidBattleDamageValueEffectHandler>(damageValueEffectHandler);
   localPlayerCustomize_ = engine::Ref<LocalPlayerCustomize>(localPlayerCustomize);
   wsClientSender_ = wsClientSender;
@@ -63,14 +63,14 @@ void RaidBattleView::Constructor(engine::CharacterActor* localCharacterActor, Ch
       onLocalPlayerHit_.OnNext(h);
     }));
   }
-  if (bombHandler) {
-    disposables_.Add(bombHandler->OnLocalPlayerHit().Subscribe([this](const BombHit& h) {
-      onLocalPlayerHit_.OnNext({h.power, h.weakPoint, h.owner});
+  if (bombHandler_) {
+    disposables_.Add(bombHandler_->OnLocalPlayerHit().Subscribe([this](const RaidLocalHit& h) {
+      onLocalPlayerHit_.OnNext(h);
     }));
   }
-  if (meteorHandler) {
-    disposables_.Add(meteorHandler->OnLocalPlayerHit().Subscribe([this](const BombHit& h) {
-      onLocalPlayerHit_.OnNext({h.power, h.weakPoint, h.owner});
+  if (meteorHandler_) {
+    disposables_.Add(meteorHandler_->OnLocalPlayerHit().Subscribe([this](const RaidLocalHit& h) {
+      onLocalPlayerHit_.OnNext(h);
     }));
   }
 }
@@ -151,18 +151,15 @@ void RaidBattleView::MeteorAttack(AttackType type, int32_t power) {
   NewAttackToken();
   const auto seed = static_cast<int32_t>(static_cast<uint32_t>(LocalTicks() & 0xFFFFFFFF));
   auto* actor = actor_.Get();
-  if (auto* meteors = meteorHandler_.Get(); meteors && actor) {
-    meteors->Attack(type, LocalUser(), AttackerPose::Of(actor->transform()), power, seed, attackCTS_->Token());
-  }
+  if (meteorHandler_ && actor) meteorHandler_->Attack(type, LocalUser(), actor->transform(), power, seed, attackCTS_->Token());
   StartAttackAnimation(type, WeaponAttribute::None, 0, power, seed);
 }
 
 engine::Task<void> RaidBattleView::BulletAttack(AttackType type, int32_t power) {
-  auto* bombs = bombHandler_.Get();
+  std::shared_ptr<IRaidBattleBombs> bombs = bombHandler_;
   if (!bombs || bombs->IsThrowing()) co_return;
   StartAttackAnimation(type, WeaponAttribute::None, 0, power, 0);
-  RaidBattleBombHandlerPart* part = bombs->GetPart(type);
-  const float delay = part ? part->ThrowDelay() : 0.f;
+  const float delay = bombs->ThrowDelay(type);
   try {
     auto wait = engine::DelaySeconds(delay, DestroyToken());
     co_await wait;
@@ -170,8 +167,7 @@ engine::Task<void> RaidBattleView::BulletAttack(AttackType type, int32_t power) 
     co_return;
   }
   auto* actor = actor_.Get();
-  bombs = bombHandler_.Get();
-  if (!actor || !bombs) co_return;
+  if (!actor) co_return;
   if (auto* rig = freeLook_.Get()) actor->transform().SetRotation(engine::Quaternion::Euler(0, rig->xAxis.value, 0));
   ThrowData throwData;
   throwData.attackType = type;
@@ -213,12 +209,11 @@ engine::Vector3 RaidBattleView::GetThrowVelocity(AttackType type) const {
 }
 
 void RaidBattleView::OnlinePlayerBulletAttack(std::shared_ptr<const IReaderUserData> userData, ThrowData throwData) {
-  if (auto* bombs = bombHandler_.Get()) bombs->Throw(std::move(userData), std::move(throwData), {});
+  if (bombHandler_) bombHandler_->Throw(std::move(userData), std::move(throwData), {});
 }
 
 bool RaidBattleView::IsBombThrowing() const {
-  auto* bombs = bombHandler_.Get();
-  return bombs && bombs->IsThrowing();
+  return bombHandler_ && bombHandler_->IsThrowing();
 }
 
 /* SELECTION AND HUD */
@@ -263,15 +258,15 @@ engine::Task<void> RaidBattleView::ShowArcLater(AttackType type) {
     co_return;
   }
   auto* line = lineRenderer.Get();
-  auto* bombs = bombHandler_.Get();
+  IRaidBattleBombs* bombs = bombHandler_.get();
   auto* actor = actor_.Get();
   if (!line || !bombs || !actor) co_return;
   const float yaw = freeLook_ ? freeLook_->xAxis.value : 0.f;
   const engine::Vector3 p0 =
-      actor->position() + engine::Quaternion::AngleAxis(yaw, engine::Vector3::Up()) * bombs->GetThrowOffset(type);
+      actor->position() + engine::Quaternion::AngleAxis(yaw, engine::Vector3::Up()) * bombs->ThrowOffset(type);
   const engine::Vector3 v = GetThrowVelocity(type);
-  const engine::Vector3 g = bombs->GetGravity(type);
-  const float lifetime = bombs->GetLifetime(type);
+  const engine::Vector3 g = bombs->Gravity(type);
+  const float lifetime = bombs->Lifetime(type);
   std::vector<engine::Vector3> points;
   for (int i = 0; i * 0.1f <= lifetime && i < 1000; ++i) {
     const float t = i * 0.1f;
@@ -310,7 +305,7 @@ void RaidBattleView::SetGrabbedItem(AttackType type) {
     }
     default: return;
   }
-  auto* bombs = bombHandler_.Get();
+  IRaidBattleBombs* bombs = bombHandler_.get();
   auto* customize = localPlayerCustomize_.Get();
   if (!bombs || !customize) return;
   engine::Transform* item = customize->GetItemTransform(address);
@@ -333,7 +328,7 @@ engine::Task<void> RaidBattleView::WaitForWeaponItem(std::string address, engine
     co_return;
   }
   auto* customize = localPlayerCustomize_.Get();
-  auto* bombs = bombHandler_.Get();
+  IRaidBattleBombs* bombs = bombHandler_.get();
   if (!customize || !bombs) co_return;
   if (engine::Transform* item = customize->GetItemTransform(address)) bombs->SetGrabbedItem(&item->object());
 }

@@ -13,8 +13,7 @@
 // Main thread only.
 
 #include "Core/Game/CustomGameBase.h"
-#include "Core/Game/Raid/Bomb/RaidBattleBombHandler.h"
-#include "Core/Game/Raid/Meteor/RaidBattleMeteorHandler.h"
+#include "Core/Data/Action/ThrowData.h"
 #include "Core/Game/Raid/RaidBattleDamageValueEffectHandler.h"
 #include "Core/Game/Raid/RaidBattleMeleeHandler.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
@@ -41,6 +40,31 @@
 #include <vector>
 
 namespace hv {
+
+// What the view asks of the projectile side: the local throw lock, each projectile
+// kind's throw settings, the throws themselves and the local player's hits.
+class IRaidBattleBombs {
+ public:
+  virtual ~IRaidBattleBombs() = default;
+  virtual bool IsThrowing() const = 0;
+  virtual float ThrowDelay(AttackType type) const = 0;
+  virtual engine::Vector3 Gravity(AttackType type) const = 0;
+  virtual engine::Vector3 ThrowOffset(AttackType type) const = 0;
+  virtual float Lifetime(AttackType type) const = 0;
+  virtual void Throw(std::shared_ptr<const IReaderUserData> owner, ThrowData throwData,
+                     engine::CancellationToken ct) = 0;
+  virtual void SetGrabbedItem(engine::SceneObject* item) = 0;
+  virtual engine::Observable<RaidLocalHit> OnLocalPlayerHit() const = 0;
+};
+
+// What the view asks of the meteor side: one attack run, seeded, and the local hits.
+class IRaidBattleMeteors {
+ public:
+  virtual ~IRaidBattleMeteors() = default;
+  virtual void Attack(AttackType type, std::shared_ptr<const IReaderUserData> owner, const engine::Transform& attacker,
+                      int32_t power, int32_t seed, engine::CancellationToken ct) = 0;
+  virtual engine::Observable<RaidLocalHit> OnLocalPlayerHit() const = 0;
+};
 
 class RaidBattleView : public engine::Behaviour {
  public:
@@ -69,8 +93,9 @@ class RaidBattleView : public engine::Behaviour {
   engine::Vector3 bossCameraOffset{0, 0, -20};
 
   void Constructor(engine::CharacterActor* localCharacterActor, CharacterBrain* characterBrain,
-                   RaidBattleBombHandler* bombHandler, RaidBattleMeleeHandler* meleeHandler,
-                   RaidBattleMeteorHandler* meteorHandler, RaidBattleDamageValueEffectHandler* damageValueEffectHandler,
+                   std::shared_ptr<IRaidBattleBombs> bombHandler, RaidBattleMeleeHandler* meleeHandler,
+                   std::shared_ptr<IRaidBattleMeteors> meteorHandler,
+                   RaidBattleDamageValueEffectHandler* damageValueEffectHandler,
                    LocalPlayerCustomize* localPlayerCustomize, WSClientSender* wsClientSender);
   void Setup(const std::shared_ptr<CustomGameBase::Param>& param);
 
@@ -129,9 +154,9 @@ class RaidBattleView : public engine::Behaviour {
 
   engine::Ref<engine::CharacterActor> actor_;
   engine::Ref<CharacterBrain> brain_;
-  engine::Ref<RaidBattleBombHandler> bombHandler_;
+  std::shared_ptr<IRaidBattleBombs> bombHandler_;
   engine::Ref<RaidBattleMeleeHandler> meleeHandler_;
-  engine::Ref<RaidBattleMeteorHandler> meteorHandler_;
+  std::shared_ptr<IRaidBattleMeteors> meteorHandler_;
   engine::Ref<RaidBattleDamageValueEffectHandler> damageValueEffectHandler_;
   engine::Ref<LocalPlayerCustomize> localPlayerCustomize_;
   WSClientSender* wsClientSender_ = nullptr;
