@@ -89,7 +89,8 @@ constexpr SampleWorld kWorlds[] = {{"novim-skyland", "WORLD_NAME_NOVIM_SKYLAND"}
                                    {"novim-bomb", "WORLD_NAME_NOVIM_BOMB", true},
                                    {"novim-run", "WORLD_NAME_NOVIM_RUN", true},
                                    {"novim-sheep", "WORLD_NAME_NOVIM_SHEEP", true},
-                                   {"novim-kunai", "WORLD_NAME_NOVIM_KUNAI", false, true}};
+                                   {"novim-kunai", "WORLD_NAME_NOVIM_KUNAI", false, true},
+                                   {"novim-raid", "WORLD_NAME_NOVIM_RAID", true}};
 
 }  // namespace
 

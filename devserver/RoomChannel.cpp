@@ -63,6 +63,7 @@ void RoomChannel::Disconnect(RoomPeer& peer) {
   if (it == peers_.end()) return;
   Presence presence = it->second;
   voice_.Disconnect(peer);
+  std::erase_if(aiOwners_, [&](const auto& owner) { return owner.second == &peer; });
   LeaveMatching(peer, it->second);
   peers_.erase(it);
   if (!presence.room.empty()) RelayPresence(peer, presence, presence.room, "");
@@ -280,8 +281,19 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   const std::string room = Lower(StringMember(frame, "room"));
   if (action != "dm" && !IsMember(presence, room)) return FrameVerdict::Handled;
 
-  RelayPayload payload = ParseRelayPayload(StringMember(frame, "data"), uid);
-  if (payload.refused > 0) {
+  const bool aiFrame = (action == "msg" || action == "bmsg") && StringMember(frame, "hn") == "0";
+  RelayPayload payload =
+      aiFrame ? ParseAIRelayPayload(StringMember(frame, "data"),
+                                    [&](std::uint32_t ai) {
+                                      if (ai == uid || uidOwners_.count(ai) != 0) return false;
+                                      auto [owner, claimed] = aiOwners_.try_emplace(ai, &from);
+                                      return claimed || owner->second == &from;
+                                    })
+              : ParseRelayPayload(StringMember(frame, "data"), uid);
+  if (aiFrame && payload.refused > 0) {
+    engine::Debug::Log("devserver: dropped {} AI record(s) of uid {}: not a JSON object or a uid it may not own",
+                       payload.refused, uid);
+  } else if (payload.refused > 0) {
     engine::Debug::Log("devserver: dropped {} room record(s) of uid {}: not a JSON object, too deep or a key named twice",
                        payload.refused, uid);
   }
@@ -292,6 +304,7 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   out["room"] = room;
   out["hn"] = std::to_string(uid);  // the sender stamp
   out["userId"] = presence.userId;  // and its account, which a relaunch keeps
+  if (aiFrame) out["ai"] = true;
   if (action == "bmsg") {
     out["data"] = payload.records;
     out["timestamp"] = std::to_string(serverMs);

@@ -15,6 +15,12 @@
 // rest of a batch goes on); frames that name a key twice close the connection
 // (RoomFrames.h reads both).
 //
+// A frame sent with "hn" "0" ("msg" or "bmsg") carries records of AI characters the
+// sender simulates: each record keeps its own "uid", which the sender owns from its
+// first record of it until its connection ends, and which is never a player's uid nor
+// one another connection owns; other records of the frame are dropped. It is relayed
+// with the sender stamp and "ai": true.
+//
 // A connection is a member of the room of its status and of that room's main room (the
 // part before the first "_"), where the world's text chat goes. Its status is relayed
 // to the other members of that room ({"action":"status","room":…,"hn":…,"userName":…});
@@ -130,6 +136,9 @@ class RoomChannel {
   // leaves (and with it the direct messages sent to it).
   std::unordered_map<std::uint32_t, std::int64_t> uidOwners_;
   VoicePresence voice_;
+  // The AI uids each connection simulates, claimed by its first record of that uid and
+  // free again when the connection ends.
+  std::unordered_map<std::uint32_t, RoomPeer*> aiOwners_;
 };
 
 }  // namespace hv::devserver

@@ -629,3 +629,74 @@ TEST_F(RoomQueueBoundTest, AMemberThatNeverReadsIsDroppedOnceItsQueueIsFull) {
 
 }  // namespace
 }  // namespace hv::devserver
+
+namespace hv::devserver {
+namespace {
+
+class RoomChannelAITest : public DevServerFixture {
+ protected:
+  std::unique_ptr<TestWebSocket> Join(std::uint32_t uid, std::string_view room) {
+    testing::TestWebSocketOptions options;
+    options.token = SignUpTestUser();
+    auto ws = std::make_unique<TestWebSocket>(Port(), std::move(options));
+    EXPECT_TRUE(ws->Send(fmt::format(R"({{ "action": "status", "uid": "{}", "userName": "n", "worldId": "{}" }})",
+                                     uid, room)));
+    EXPECT_EQ(ws->Read().value_or(""), R"({"action":"status","success":true})");
+    return ws;
+  }
+  static Json Next(TestWebSocket& ws) {
+    while (true) {
+      auto text = ws.Read();
+      if (!text) return Json();
+      Json frame = Json::parse(*text, nullptr, false);
+      if (frame.value("action", "") == "status" && frame.contains("hn")) continue;
+      return frame;
+    }
+  }
+  static std::string AI(std::uint32_t uid) {
+    return fmt::format(R"({{"ua":10,"uid":{},"time":0,"data":"m"}})", uid);
+  }
+  static std::string AIFrame(const std::vector<std::string>& records) {
+    return Json{{"action", "bmsg"}, {"room", "world_1"}, {"hn", "0"}, {"data", Json{{"data", records}}.dump()}}.dump();
+  }
+  static std::vector<std::uint32_t> Uids(const Json& frame) {
+    std::vector<std::uint32_t> out;
+    for (const auto& text : frame["data"]) out.push_back(Json::parse(text.get<std::string>())["uid"]);
+    return out;
+  }
+};
+
+// The minions a client simulates keep their own uids through the server, and only
+// that client may speak for them while it is connected.
+TEST_F(RoomChannelAITest, AnAIUidIsOwnedByItsFirstSenderUntilItsConnectionEnds) {
+  auto a = Join(101, "world_1");
+  auto b = Join(202, "world_1");
+  auto c = Join(303, "world_1");
+
+  // Its own uid, a player's, 0 and a uid beyond 32 bits are not AI uids.
+  ASSERT_TRUE(a->Send(AIFrame({AI(900), AI(101), AI(202), R"({"ua":10,"uid":0,"data":"m"})",
+                               R"({"ua":10,"uid":4294967296,"data":"m"})", AI(901)})));
+  Json got = Next(*b);
+  EXPECT_EQ(got.value("hn", ""), "101");
+  EXPECT_EQ(got.value("ai", false), true);
+  EXPECT_EQ(Uids(got), (std::vector<std::uint32_t>{900, 901}));
+  EXPECT_EQ(Uids(Next(*c)), (std::vector<std::uint32_t>{900, 901}));
+
+  // Another client cannot speak for a's minions, but may own new ones.
+  ASSERT_TRUE(c->Send(AIFrame({AI(900), AI(950)})));
+  EXPECT_EQ(Uids(Next(*b)), (std::vector<std::uint32_t>{950}));
+
+  // Once a is gone its uids are free.
+  a.reset();
+  ASSERT_TRUE(c->Send(AIFrame({AI(900)})));
+  EXPECT_EQ(Uids(Next(*b)), (std::vector<std::uint32_t>{900}));
+
+  // Without the AI mark a record naming another uid is sealed to its sender as ever.
+  ASSERT_TRUE(c->Send(Json{{"action", "bmsg"}, {"room", "world_1"}, {"hn", "303"}, {"data", Json{{"data", {AI(900)}}}.dump()}}.dump()));
+  got = Next(*b);
+  EXPECT_FALSE(got.contains("ai"));
+  EXPECT_EQ(Uids(got), (std::vector<std::uint32_t>{303}));
+}
+
+}  // namespace
+}  // namespace hv::devserver

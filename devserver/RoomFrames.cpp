@@ -2,6 +2,8 @@
 
 #include "devserver/BoundedJson.h"
 
+#include <algorithm>
+
 namespace hv::devserver {
 
 namespace {
@@ -49,6 +51,52 @@ std::optional<std::string> SealRecord(std::string_view text, std::uint32_t sende
   if (uid != record.end() && IsUid(*uid, senderUid)) return std::string(text);  // byte for byte
   record["uid"] = senderUid;
   return WriteRoomFrame(record);
+}
+
+namespace {
+
+std::optional<std::string> CheckAIRecord(std::string_view text, const std::function<bool(std::uint32_t)>& mayOwn) {
+  bool repeatedKey = false;
+  RoomFrame record = ParseChecked(text, repeatedKey);
+  if (record.is_discarded() || !record.is_object()) return std::nullopt;
+  auto uid = record.find("uid");
+  if (uid == record.end() || !uid->is_number_integer()) return std::nullopt;
+  const std::int64_t value = uid->is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                                             uid->get<std::uint64_t>(), 1ull << 33))
+                                                       : uid->get<std::int64_t>();
+  if (value < 1 || value > 0xFFFFFFFFll || !mayOwn(static_cast<std::uint32_t>(value))) return std::nullopt;
+  return std::string(text);
+}
+
+}  // namespace
+
+RelayPayload ParseAIRelayPayload(std::string_view data, const std::function<bool(std::uint32_t)>& mayOwn) {
+  RelayPayload payload;
+  bool repeatedKey = false;
+  RoomFrame parsed = ParseChecked(data, repeatedKey);
+  if (repeatedKey || parsed.is_discarded() || !parsed.is_object()) {
+    payload.refused = 1;
+    return payload;
+  }
+  auto list = parsed.find("data");
+  if (list != parsed.end() && list->is_array() && !list->empty() &&
+      std::all_of(list->begin(), list->end(), [](const RoomFrame& item) { return item.is_string(); })) {
+    payload.isBatch = true;
+    for (const auto& item : *list) {
+      if (auto record = CheckAIRecord(item.get<std::string>(), mayOwn)) {
+        payload.records.push_back(std::move(*record));
+      } else {
+        ++payload.refused;
+      }
+    }
+    return payload;
+  }
+  if (auto record = CheckAIRecord(data, mayOwn)) {
+    payload.records.push_back(std::move(*record));
+  } else {
+    payload.refused = 1;
+  }
+  return payload;
 }
 
 RelayPayload ParseRelayPayload(std::string_view data, std::uint32_t senderUid) {

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,11 @@ struct RelayPayload {
 // The "data" of a relayed frame, sealed for `senderUid`. A batch whose own object names
 // a key twice is refused as a whole.
 RelayPayload ParseRelayPayload(std::string_view data, std::uint32_t senderUid);
+
+// The "data" of a frame of AI records (sent with "hn" "0"): records are not sealed but
+// keep their own "uid", which must be an integer in [1, 2^32 - 1] that `mayOwn` grants
+// the sender; records that do not are refused.
+RelayPayload ParseAIRelayPayload(std::string_view data, const std::function<bool(std::uint32_t)>& mayOwn);
 
 std::string WriteRoomFrame(const RoomFrame& frame);
 

@@ -412,7 +412,7 @@ TEST_F(SampleContentTest, EachLobbyWorldStartsAMatchAtTheSpawnPointOfItsMatching
     std::set<int> codes;  // the games' markers it must carry
   };
   for (const World& w : {World{"novim-bomb", {1025}}, World{"novim-run", {1025, 3003}},
-                         World{"novim-sheep", {4001, 4002, 4003}}}) {
+                         World{"novim-sheep", {4001, 4002, 4003}}, World{"novim-raid", {3002}}}) {
     const fs::path dir = Root() / "worlds" / w.id;
     const json field = ReadJson(dir / "master" / "field.json").at("field");
     const Model model = ReadModel(dir, field.at("base_model").get<std::string>());

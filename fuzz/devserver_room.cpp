@@ -1,7 +1,7 @@
 // The development server's room frames (devserver/RoomChannel::HandleFrame): the
 // input is a run of frames, one per line, sent in turn by three connections of one
 // channel. Every frame is handled or refused, and whatever the server sends back is
-// one JSON object per frame.
+// one JSON object per frame; the records of an AI frame keep uids of their own.
 
 #include "FuzzCheck.h"
 
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -21,6 +22,28 @@ class Peer : public hv::devserver::RoomPeer {
   void SendText(std::string text) override {
     const auto frame = nlohmann::json::parse(text, nullptr, false);
     HV_FUZZ_CHECK(frame.is_object());
+    // AI records keep their own uid, never the sender's and never 0.
+    if (frame.value("ai", false)) {
+      const std::string hn = frame.value("hn", "");
+      const auto& data = frame["data"];
+      std::vector<std::string> records;
+      if (data.is_array()) {
+        for (const auto& r : data) records.push_back(r.get<std::string>());
+      } else {
+        const auto batch = nlohmann::json::parse(data.get<std::string>(), nullptr, false);
+        if (batch.is_object() && batch.contains("data") && batch["data"].is_array()) {
+          for (const auto& r : batch["data"]) records.push_back(r.get<std::string>());
+        } else {
+          records.push_back(data.get<std::string>());
+        }
+      }
+      for (const std::string& r : records) {
+        const auto record = nlohmann::json::parse(r, nullptr, false);
+        HV_FUZZ_CHECK(record.is_object() && record["uid"].is_number_integer());
+        const auto uid = record["uid"].get<std::int64_t>();
+        HV_FUZZ_CHECK(uid >= 1 && uid <= 0xFFFFFFFFll && std::to_string(uid) != hn);
+      }
+    }
   }
 };
 

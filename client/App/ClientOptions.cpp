@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -67,18 +68,21 @@ std::string ClientOptions::UsageText() {
          "                       offscreen at the window size or 1280x720 without --window)\n"
          "  --audio              play sound on the audio device (on with --window)\n"
          "  --walk STEPS         once present in each area, walk the local player: steps\n"
-         "                       forward:SECONDS, jump, turn:DEGREES, wait:SECONDS, comma-separated\n"
+         "                       forward:SECONDS, jump, attack, turn:DEGREES, wait:SECONDS,\n"
+         "                       comma-separated\n"
          "  --wear-skin ADDRESS  then put on this skin (common::skin::Skin::ID)\n"
          "  --wear-item ADDRESS  then put on this item (common::item::Item::ID); the sample\n"
          "                       content's addresses: scripts/run --list-clothes\n"
          "                       (hv-devserver --list-clothes --content DIR)\n"
          "  --tap NAME           then tap the shown UI object of that name (repeatable, in\n"
          "                       order; for window captures of screens, e.g. MenuButton)\n"
+         "  --summon-minions N   summon N raid minions around the player in each raid area\n"
+         "  --minion-life S      strike the summoned minions down after S seconds\n"
          "  --trace-players      log where each player is five times a second, and what each wears\n"
          "  --join-voice         once present in each area, join its voice channel\n"
          "  --world ID           enter this world after the title instead of the first world or\n"
          "                       the tutorial (the development server's: novim-skyland,\n"
-         "                       novim-bomb, novim-run, novim-sheep, novim-kunai)\n"
+         "                       novim-bomb, novim-run, novim-sheep, novim-kunai, novim-raid)\n"
          "exit status:\n"
          "  0  normal end (with --frames: start-up reached the world entry)\n"
          "  2  bad option\n"
@@ -213,6 +217,23 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       o.taps.push_back(*v);
+    } else if (a == "--summon-minions" || a == "--minion-life") {
+      const bool count = a == "--summon-minions";
+      const std::string* v = value(a.c_str());
+      if (!v) return std::nullopt;
+      double n = -1;
+      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+      const double most = count ? 50 : 600;
+      if (ec != std::errc() || end != v->data() + v->size() || !(n >= 0 && n <= most) || (count && n != std::floor(n))) {
+        error = "option " + a + " needs " + (count ? "a whole number from 0 to 50" : "seconds from 0 to 600") +
+                ", not '" + *v + "'";
+        return std::nullopt;
+      }
+      if (count) {
+        o.summonMinions = static_cast<int>(n);
+      } else {
+        o.minionLifeSeconds = n;
+      }
     } else if (a == "--trace-players") {
       o.tracePlayers = true;
     } else if (a == "--join-voice") {
@@ -340,6 +361,8 @@ int RunClient(const ClientOptions& options) {
     script->wearItem = options.wearItem;
     script->taps = options.taps;
     script->trace = options.tracePlayers;
+    script->summonMinions = options.summonMinions;
+    script->minionLifeSeconds = options.minionLifeSeconds;
   }
   ServiceLocator::Get<AreaVoiceScript>()->join = options.joinVoice;
   ServiceLocator::Get<FirstWorldScript>()->areaName = options.world;

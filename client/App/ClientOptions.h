@@ -36,6 +36,10 @@ struct ClientOptions {
   std::string wearItem;
   std::vector<std::string> taps;  // UI objects to tap by name once in the world, in order
   bool tracePlayers = false;
+  // Raid minions this client summons around its player in each area with the raid, and
+  // the seconds after which it strikes them down (0: never).
+  int summonMinions = 0;
+  double minionLifeSeconds = 0;
   // Joins each area's voice channel once present, as the HUD's join button does.
   bool joinVoice = false;
   // The world the title enters instead of the first world or the tutorial.

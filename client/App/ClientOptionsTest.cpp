@@ -35,10 +35,13 @@ TEST(ClientOptionsTest, TheLocalPlayersScriptReadsItsStepsAndClothes) {
   auto o = ClientOptions::Parse({"--walk", "forward:2.5,jump,turn:-90,wait:0", "--wear-skin",
                                  "common::skin::Skin::avatar-sample_lite", "--wear-item",
                                  "common::item::Item::item-sample_hat", "--tap", "MenuButton", "--tap",
-                                 "UnitUpgradeButton", "--trace-players", "--join-voice"},
+                                 "UnitUpgradeButton", "--trace-players", "--join-voice", "--summon-minions", "3",
+                                 "--minion-life", "2.5"},
                                 error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->tracePlayers);
+  EXPECT_EQ(o->summonMinions, 3);
+  EXPECT_EQ(o->minionLifeSeconds, 2.5);
   EXPECT_TRUE(o->joinVoice);
   // The script's options end the option list: the exit statuses start a line of their own.
   EXPECT_NE(ClientOptions::Usage().find("wears\n  --join-voice"), std::string::npos);
@@ -50,6 +53,9 @@ TEST(ClientOptionsTest, TheLocalPlayersScriptReadsItsStepsAndClothes) {
   ASSERT_TRUE(steps) << error;
   using K = hv::WalkStep::Kind;
   EXPECT_EQ(*steps, (std::vector<hv::WalkStep>{{K::Forward, 2.5}, {K::Jump, 0}, {K::Turn, -90}, {K::Wait, 0}}));
+  // The raid's attack takes no value.
+  EXPECT_EQ(hv::ParseWalkSteps("attack,jump", error), (std::vector<hv::WalkStep>{{K::Attack, 0}, {K::Jump, 0}}));
+  EXPECT_FALSE(hv::ParseWalkSteps("attack:2", error));
 }
 
 TEST(ClientOptionsTest, WindowTakesAnOptionalSize) {
@@ -104,14 +110,18 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
       {{"--window", "800x60x"}, "option --window needs a size WIDTHxHEIGHT (1 to 16384 each), not '800x60x'"},
       {{"--window", "99999x10"}, "option --window needs a size WIDTHxHEIGHT (1 to 16384 each), not '99999x10'"},
       {{"--capture"}, "option --capture needs a value"},
+      {{"--summon-minions", "2.5"}, "option --summon-minions needs a whole number from 0 to 50, not '2.5'"},
+      {{"--summon-minions", "51"}, "option --summon-minions needs a whole number from 0 to 50, not '51'"},
+      {{"--minion-life", "-1"}, "option --minion-life needs seconds from 0 to 600, not '-1'"},
+      {{"--minion-life", "nan"}, "option --minion-life needs seconds from 0 to 600, not 'nan'"},
       {{"--capture", ""}, "option --capture needs a file"},
-      {{"--walk", "forward:2,fly"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+      {{"--walk", "forward:2,fly"}, "option --walk: a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS "
                                     "(seconds 0 to 60, degrees -360 to 360), not 'fly'"},
-      {{"--walk", "forward:-1"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+      {{"--walk", "forward:-1"}, "option --walk: a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS "
                                  "(seconds 0 to 60, degrees -360 to 360), not 'forward:-1'"},
-      {{"--walk", "turn:nan,jump"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+      {{"--walk", "turn:nan,jump"}, "option --walk: a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS "
                                     "(seconds 0 to 60, degrees -360 to 360), not 'turn:nan'"},
-      {{"--walk", "jump,"}, "option --walk: a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS "
+      {{"--walk", "jump,"}, "option --walk: a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS "
                             "(seconds 0 to 60, degrees -360 to 360), not ''"},
       {{"--wear-skin", "common::item::Item::item-sample_hat"},
        "option --wear-skin needs an address common::skin::Skin::ID, not 'common::item::Item::item-sample_hat'"},

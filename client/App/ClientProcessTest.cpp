@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -350,6 +351,126 @@ TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLea
   waitFor([&] { return traces() >= tracedAtDressing + 10; }, std::chrono::seconds(20), {&again});
   EXPECT_EQ(again.Stop(), 0) << log("Mika-again.log");
   EXPECT_EQ(rin.Stop(), 0) << log("Rin.log");
+}
+
+// Two launches in the raid of one world. Mika summons three minions (a bomb thrower, a
+// meteor caller and a rod fighter) and strikes them down after a while; Rin only
+// watches. Both see the same minions walk, attack and die, the thrower's bombs, and the
+// meteors of one attack start at the same points on both. Then Mika summons again and
+// its process is killed: Rin's view of those minions ends with the silence.
+TEST_F(ClientProcessTest, TwoClientsSeeOneClientsMinionsWalkAttackAndDieAndTheSameMeteors) {
+  auto start = [&](engine::ChildProcess& client, const std::string& name, const std::string& logName,
+                   std::vector<std::string> extra) {
+    std::vector<std::string> argv = {HV_CLIENT_PATH, "--server", Server().BaseUrl(), "--data-dir",
+                                     (Root() / (name + "-raid-data")).string(), "--cache-dir",
+                                     (Root() / (name + "-raid-cache")).string(), "--auto-tap", "--user-name", name,
+                                     "--log-level", "info", "--trace-players", "--world", "novim-bomb"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return client.Start(argv, {.outputFile = Root() / logName});
+  };
+  auto log = [&](const std::string& logName) { return ReadLog(Root() / logName); };
+  auto waitFor = [&](const std::function<bool()>& done, std::chrono::seconds limit,
+                     std::initializer_list<engine::ChildProcess*> running) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      for (auto* p : running) {
+        if (!p->Running()) return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+  };
+  auto uidsIn = [](const std::string& text, const std::string& pattern) {
+    std::vector<std::string> uids;
+    const std::regex line(pattern);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+      uids.push_back((*it)[1]);
+    }
+    return uids;
+  };
+  auto has = [](const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; };
+
+  engine::ChildProcess rin, mika;
+  ASSERT_TRUE(start(rin, "Rin", "Rin-raid.log", {}));
+  ASSERT_TRUE(start(mika, "Mika", "Mika-raid.log", {"--summon-minions", "3", "--minion-life", "24"}));
+  std::vector<std::string> minions;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        minions = uidsIn(log("Mika-raid.log"), "raid script: summoned minion uid ([0-9]+)");
+        return minions.size() == 3;
+      },
+      std::chrono::seconds(90), {&rin, &mika}))
+      << log("Mika-raid.log");
+
+  // Every minion dies on both clients, after it was seen to attack; the thrower threw.
+  const bool allDied = waitFor(
+      [&] {
+        const std::string r = log("Rin-raid.log"), m = log("Mika-raid.log");
+        return std::all_of(minions.begin(), minions.end(), [&](const std::string& uid) {
+          return has(r, "player trace: uid " + uid + " dies") && has(m, "player trace: uid " + uid + " dies");
+        });
+      },
+      std::chrono::seconds(90), {&rin, &mika});
+  const std::string rinLog = log("Rin-raid.log"), mikaLog = log("Mika-raid.log");
+  ASSERT_TRUE(allDied) << "Mika:\n" << mikaLog << "\nRin:\n" << rinLog;
+  for (const std::string& uid : minions) {
+    for (const std::string* text : {&rinLog, &mikaLog}) {
+      EXPECT_TRUE(has(*text, "player trace: uid " + uid + " joined")) << uid;
+      EXPECT_TRUE(has(*text, "player trace: uid " + uid + " attacks")) << uid;
+      EXPECT_LT(text->find("player trace: uid " + uid + " attacks"), text->find("player trace: uid " + uid + " dies"));
+    }
+    // It walked: its first and nearest traced points on Rin's side lie metres apart.
+    const std::vector<TracePoint> path = TracedPath(rinLog, "uid " + uid);
+    ASSERT_GE(path.size(), 4u) << uid;
+    float walked = 0;
+    for (const TracePoint& p : path) walked = std::max(walked, p.DistanceTo(path.front()));
+    EXPECT_GT(walked, 2.f) << uid;
+  }
+  EXPECT_TRUE(has(rinLog, "player trace: uid " + minions[0] + " throws"));
+  EXPECT_TRUE(has(mikaLog, "player trace: uid " + minions[0] + " throws"));
+
+  // The meteor caller's attacks: each that Rin drops, Mika drops at the same points. The
+  // first may start while the replays still close in on the minion's stop; the later
+  // ones start from where it stands.
+  const std::regex meteors("raid meteors: attack 10 of uid " + minions[1] + " seed (-?[0-9]+): first \\(([^)]*)\\), last \\(([^)]*)\\)");
+  auto attacks = [&](const std::string& text) {
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), meteors); it != std::sregex_iterator(); ++it) {
+      out.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
+    }
+    return out;
+  };
+  const std::vector<std::string> rinMeteors = attacks(rinLog), mikaMeteors = attacks(mikaLog);
+  ASSERT_GE(rinMeteors.size(), 2u) << rinLog;
+  ASSERT_GE(mikaMeteors.size(), 2u) << mikaLog;
+  const std::size_t common = std::min(rinMeteors.size(), mikaMeteors.size());
+  for (std::size_t i = 1; i < common; ++i) EXPECT_EQ(rinMeteors[i], mikaMeteors[i]) << "meteor attack " << i;
+
+  // Mika summons again, and its process dies: Rin lets those minions go.
+  EXPECT_EQ(mika.Stop(), 0) << mikaLog;
+  engine::ChildProcess again;
+  ASSERT_TRUE(start(again, "Mika", "Mika-raid-again.log", {"--summon-minions", "2"}));
+  std::vector<std::string> second;
+  ASSERT_TRUE(waitFor(
+      [&] {
+        second = uidsIn(log("Mika-raid-again.log"), "raid script: summoned minion uid ([0-9]+)");
+        return second.size() == 2 && std::all_of(second.begin(), second.end(), [&](const std::string& uid) {
+                 return has(log("Rin-raid.log"), "player trace: uid " + uid + " joined");
+               });
+      },
+      std::chrono::seconds(90), {&rin, &again}))
+      << log("Mika-raid-again.log");
+  ASSERT_EQ(::kill(again.Pid(), SIGKILL), 0);
+  again.Wait();
+  EXPECT_TRUE(waitFor(
+      [&] {
+        return std::all_of(second.begin(), second.end(), [&](const std::string& uid) {
+          return has(log("Rin-raid.log"), "player trace: uid " + uid + " left");
+        });
+      },
+      std::chrono::seconds(40), {&rin}))
+      << log("Rin-raid.log");
+  EXPECT_EQ(rin.Stop(), 0) << log("Rin-raid.log");
 }
 
 namespace fs = std::filesystem;

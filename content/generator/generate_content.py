@@ -904,6 +904,26 @@ WORLD_NODES.extend([
     ("skyland_watch_01", "wood", (0, 1.25, -16), (0.5, 1.25, 0.5), [SOLID]),
 ])
 
+# The raid battle's arena ("novim-raid"): a walled field to fight in, the boss's spawn
+# point "2", the minions' spawn points and the target they march on, a fall below the
+# field that hurts, and two of the fortress island's slots (castle and mill) whose
+# facilities melee and bomb hits damage. Its rules name "raid-battle" like the lobby
+# worlds', so the custom-game host gives it the raid.
+LOBBY_WORLDS["novim-raid"] = lobby_nodes([
+    ("SpawnPoint_2", None, (0, 0.05, -10), (1, 1, 1), [entry(SPAWN, id="2")]),
+    ("MinionSpawn_1", None, (-8, 0.05, -8), (1, 1, 1), []),
+    ("MinionSpawn_2", None, (8, 0.05, -8), (1, 1, 1), []),
+    ("MinionSpawn_3", None, (0, 0.05, -12), (1, 1, 1), []),
+    ("RaidTarget", "glow", (0, 0.25, 0), (0.5, 0.25, 0.5), [SOLID]),
+    ("Wall_North", "stone", (0, 1, -16), (16, 1, 0.3), [SOLID]),
+    ("Wall_West", "stone", (-16, 1, 0), (0.3, 1, 16), [SOLID]),
+    ("Wall_East", "stone", (16, 1, 0), (0.3, 1, 16), [SOLID]),
+    ("skyland_castle", "stone", (-11, 1.5, -12), (1.5, 1.5, 1.5), [SOLID]),
+    ("skyland_mill_01", "wood", (11, 0.75, -12), (1, 0.75, 1), [SOLID]),
+    ("Zone_Fall", "trigger", (0, -4, 0), (30, 1, 30), [entry(RAID_KILL_ZONE, power=100.0)]),
+])
+
+
 # --- end of the world's binary files ---
 
 

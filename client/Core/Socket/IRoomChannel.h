@@ -32,6 +32,9 @@ struct RoomChannelText {
   uint32_t senderUid = 0;        // the uid of the sending connection; 0 when not stamped
   int64_t senderUserId = 0;      // the account of the sending connection; 0 when not stamped
   bool fromOperator = false;     // sent through the server's operator door
+  // Records of AI-driven characters the sender simulates: each record keeps its own
+  // "uid", one the server let this sender own (never a user's, never another sender's).
+  bool fromAI = false;
 };
 
 class IRoomChannel : public virtual IServiceBase {

@@ -363,6 +363,29 @@ TEST_F(ReceiverTest, RecordsAreFilteredByTheServersStampNotByWhatTheyClaim) {
   }
 }
 
+// Another client's minions: the server marks their frames, each record keeps its
+// minion's uid and names its simulating client; our own minions' copies are dropped.
+TEST_F(ReceiverTest, AIRecordsKeepTheirUidAndNameTheClientThatSimulatesThem) {
+  WSClientReceiver::AddEnemyAIUid(600);  // one of ours
+  channel->DeliverAI(Batch({Record(WSDataType::Move, 500), Record(WSDataType::Move, 7), Record(WSDataType::Move, 0),
+                            Record(WSDataType::Move, kOwnUid), Record(WSDataType::Move, 600),
+                            Record(WSDataType::Change_HP, 501)}),
+                     7, 70);
+  // Our own frame coming back, and an unmarked frame naming a minion's uid.
+  channel->DeliverAI(Batch({Record(WSDataType::Move, 502)}), kOwnUid, 4200);
+  channel->Deliver(Batch({Record(WSDataType::Move, 503)}), 7, 70);
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(GotUids(), (std::vector<uint32_t>{500, 501}));
+  for (const auto& r : got) EXPECT_EQ(r.aiOwnerUid, 7u);
+
+  // A blocked sender's minions go with it.
+  got.clear();
+  WSClientReceiver::AddBlockedUser(7);
+  channel->DeliverAI(Batch({Record(WSDataType::Move, 500)}), 7, 70);
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(got.empty());
+}
+
 TEST_F(ReceiverTest, BlockingHoldsTheAccountAcrossUidsAndOnlyFromTheNextText) {
   channel->Deliver(Record(WSDataType::Jump, 7), 7, 70);
   WSClientReceiver::AddBlockedUser(7);  // its first record is already posted

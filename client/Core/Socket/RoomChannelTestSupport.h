@@ -74,6 +74,10 @@ class FakeRoomChannel : public IRoomChannel {
   void Deliver(std::string data, uint32_t senderUid, int64_t senderUserId = 0, bool fromOperator = false) {
     messages.OnNext(RoomChannelText{std::move(data), senderUid, senderUserId, fromOperator});
   }
+  // A frame of AI records as the server relays it: each record keeps its own uid.
+  void DeliverAI(std::string data, uint32_t senderUid, int64_t senderUserId = 0) {
+    messages.OnNext(RoomChannelText{std::move(data), senderUid, senderUserId, false, true});
+  }
   void Open() {
     alive = true;
     opened.OnNext(engine::Unit{});

@@ -86,6 +86,7 @@ std::optional<WSSyncDataWithRawData> WSClientReceiver::Accept(std::string text, 
   }
   const uint32_t sender = frame.senderUid;
   if (sender == 0) return std::nullopt;  // not stamped: nobody to answer for it
+  if (frame.fromAI) return AcceptAI(std::move(record), *header, std::move(text), frame);
   if (header->uid != sender) {
     engine::Debug::LogWarning("room channel: dropped a record claiming uid {} sent by uid {}", header->uid, sender);
     return std::nullopt;
@@ -95,6 +96,25 @@ std::optional<WSSyncDataWithRawData> WSClientReceiver::Accept(std::string text, 
   filter->NoteSender(sender, frame.senderUserId);
   if (filter->IsBlocked(sender, frame.senderUserId) || filter->IsEnemyAI(sender)) return std::nullopt;
   record.uid = sender;
+  record.rawData = std::move(text);
+  return record;
+}
+
+std::optional<WSSyncDataWithRawData> WSClientReceiver::AcceptAI(WSSyncDataWithRawData record,
+                                                               const RecordHeader& header, std::string text,
+                                                               const RoomChannelText& frame) const {
+  const uint32_t sender = frame.senderUid;
+  if (header.uid == 0 || header.uid == sender || header.uid == WSClientData::UIDValue()) {
+    engine::Debug::LogWarning("room channel: dropped an AI record of uid {} sent by uid {}", header.uid, sender);
+    return std::nullopt;
+  }
+  if (!isGhostMode_ && sender == WSClientData::UIDValue()) return std::nullopt;
+  auto* filter = ServiceLocator::Get<RoomSenderFilter>();
+  filter->NoteSender(sender, frame.senderUserId);
+  // Our own minions come back from the server too: they were delivered locally.
+  if (filter->IsBlocked(sender, frame.senderUserId) || filter->IsEnemyAI(header.uid)) return std::nullopt;
+  record.uid = header.uid;
+  record.aiOwnerUid = sender;
   record.rawData = std::move(text);
   return record;
 }

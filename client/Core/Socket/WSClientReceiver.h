@@ -3,7 +3,10 @@
 // room channel delivers is split into records; a record goes on only when the server's
 // stamp allows it: the sender is the stamped connection (a record naming another uid
 // is forged and dropped), not this client, not blocked, not one of our own AI players,
-// and an operator kind only in a frame the server marked as an operator's. Accepted
+// and an operator kind only in a frame the server marked as an operator's. In a frame
+// the server marked as AI records, each record keeps the uid of the AI character it is
+// about (the server lets each sender own only uids nobody else uses), its simulating
+// client is kept as `aiOwnerUid`, and our own AI characters' copies are dropped. Accepted
 // records are posted to the main thread's context and published on the stream of
 // their kind, in arrival order: never inside the channel's delivery, but in the frame
 // it happened in (the loop runs what its Input phase posted before FixedStep and
@@ -32,6 +35,8 @@
 #include <vector>
 
 namespace hv {
+
+struct RecordHeader;
 
 class WSClientReceiver {
  public:
@@ -71,6 +76,9 @@ class WSClientReceiver {
   static std::size_t IndexOf(WSDataType kind);
   // The record if this client takes it from that frame; none (logged) otherwise.
   std::optional<WSSyncDataWithRawData> Accept(std::string record, const RoomChannelText& frame) const;
+  // A record of an AI-driven character another client simulates.
+  std::optional<WSSyncDataWithRawData> AcceptAI(WSSyncDataWithRawData record, const RecordHeader& header,
+                                                std::string text, const RoomChannelText& frame) const;
 
   std::shared_ptr<Streams> streams_ = std::make_shared<Streams>();
   std::shared_ptr<engine::FrameLoop::PostTarget> mainContext_;

@@ -1,6 +1,9 @@
 #include "App/Scenes/Area/AreaPlayerScript.h"
 
 #include "Core/Area/AreaBuilderBase.h"
+#include "Core/Game/Raid/Minion/RaidBattleMinion.h"
+#include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Data/Player/PlayerRecordReader.h"
 #include "Core/Data/Player/PlayerRecords.h"
 #include "Core/Gimmick/Status/ParentConstraint.h"
@@ -83,6 +86,9 @@ std::optional<std::vector<WalkStep>> ParseWalkSteps(std::string_view text, std::
     WalkStep parsed;
     if (name == "jump" && colon == std::string_view::npos) {
       parsed.kind = WalkStep::Kind::Jump;
+    } else if (name == "attack" && colon == std::string_view::npos) {
+      parsed.kind = WalkStep::Kind::Attack;
+
     } else if ((name == "forward" || name == "wait") && value && *value >= 0 && *value <= 60) {
       parsed.kind = name == "forward" ? WalkStep::Kind::Forward : WalkStep::Kind::Wait;
       parsed.value = *value;
@@ -90,7 +96,7 @@ std::optional<std::vector<WalkStep>> ParseWalkSteps(std::string_view text, std::
       parsed.kind = WalkStep::Kind::Turn;
       parsed.value = *value;
     } else {
-      error = "a walk step is forward:SECONDS, jump, turn:DEGREES or wait:SECONDS (seconds 0 to 60, degrees -360 to "
+      error = "a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS (seconds 0 to 60, degrees -360 to "
               "360), not '" +
               std::string(step) + "'";
       return std::nullopt;
@@ -151,6 +157,15 @@ engine::Task<void> ScriptedPlayer::RunAsync() {
           co_await frame;
         }
         input.ReleaseKey(engine::Key::Space);
+        break;
+      }
+      case WalkStep::Kind::Attack: {
+        // The raid's desktop attack key, down for one frame as a press is.
+        engine::Debug::Log("scripted walk: attack at {}", Position(player_->position()));
+        input.PressKey(engine::Key::F);
+        auto frame = engine::NextFrame(DestroyToken());
+        co_await frame;
+        input.ReleaseKey(engine::Key::F);
         break;
       }
       case WalkStep::Kind::Turn: {
@@ -222,6 +237,68 @@ engine::Task<void> ScriptedPlayer::TapAsync(std::string name) {
   co_await opening;
 }
 
+/* SCRIPTED MINIONS */
+
+void ScriptedMinions::Construct(AreaBuilderBase* builder, WSClient* presence, engine::Transform* player) {
+  builder_ = builder;
+  presence_ = presence;
+  player_ = player;
+}
+
+void ScriptedMinions::OnStart() {
+  if (ServiceLocator::Get<AreaPlayerScript>()->summonMinions > 0) RunAsync().Forget();
+}
+
+engine::Task<void> ScriptedMinions::RunAsync() {
+  const AreaPlayerScript script = *ServiceLocator::Get<AreaPlayerScript>();
+  RaidBattleSummonHandler* handler = nullptr;
+  auto ready = engine::WaitUntil(
+      [this, &handler] {
+        handler = engine::SceneManager::Instance().FindFirstObjectByType<RaidBattleSummonHandler>(true);
+        return handler && builder_ && builder_->IsComplete() && presence_ && !presence_->AnnouncedRoom().empty();
+      },
+      DestroyToken());
+  co_await ready;
+  auto settle = engine::DelaySeconds(WSClient::StatusIntervalSeconds, DestroyToken());
+  co_await settle;
+  constexpr AttackType kAttacks[] = {AttackType::XiaolangBomb, AttackType::RirozazMeteor, AttackType::MetalRodAttack};
+  std::vector<engine::Ref<RaidBattleMinion>> summoned;
+  const engine::Vector3 centre = player_ ? player_->position() : engine::Vector3::Zero();
+  for (int i = 0; i < script.summonMinions; ++i) {
+    proto::Enemy enemy;
+    enemy.set_enemyid("script-" + std::to_string(i));
+    enemy.set_characterid("avatar-sample_lite");
+    enemy.set_hp(60);
+    enemy.set_attack(5);
+    enemy.set_avatarsize(1);
+    enemy.set_canknockback(true);
+    enemy.set_attackid(static_cast<int32_t>(kAttacks[i % 3]));
+    enemy.set_attackinterval(4);
+    enemy.set_movespeed(1);
+    enemy.set_searchdistance(20);
+    enemy.set_attackdistance(3);
+    // A fan of 120 degrees ahead of the player, away from where worlds usually end.
+    const float spread = script.summonMinions > 1 ? static_cast<float>(i) / static_cast<float>(script.summonMinions - 1) : 0.5f;
+    const float angle = (spread * 120.f - 60.f) * 3.14159265f / 180.f;
+    const engine::Vector3 at = centre + engine::Vector3(std::sin(angle), 0, -std::cos(angle)) * 9.f +
+                               engine::Vector3(0, 0.5f, 0);
+    if (RaidBattleMinion* minion = handler->Summon(enemy, at, "EnemyAI", false)) {
+      engine::Debug::Log("raid script: summoned minion uid {} at {}", minion->Uid(), Position(at));
+      summoned.emplace_back(minion);
+    }
+  }
+  if (script.minionLifeSeconds <= 0) co_return;
+  auto life = engine::DelaySeconds(script.minionLifeSeconds, DestroyToken());
+  co_await life;
+  auto repository = UserRepository::GetInstance();
+  for (const auto& ref : summoned) {
+    RaidBattleMinion* minion = ref.Get();
+    if (minion == nullptr || minion->Dead()) continue;
+    engine::Debug::Log("raid script: struck minion uid {}", minion->Uid());
+    minion->ReceiveDamage(minion->HP(), centre, 4.f, repository ? repository->UserData() : nullptr);
+  }
+}
+
 /* TRACE */
 
 void PlayerTraceLog::Construct(engine::Transform* player, LocalPlayerCustomize* customize, OnlineUsersManager* users,
@@ -254,6 +331,24 @@ void PlayerTraceLog::OnStart() {
                     [](const WSSyncDataWithRawData& record) {
                       const auto jump = ReadPlayerRecord<SyncPlayerJumpData>(record.GetRawData());
                       if (jump && jump->jump) engine::Debug::Log("player trace: uid {} jumps", record.uid);
+                    })
+        .AddTo(this);
+    receiver_
+        ->Subscribe(WSDataType::Animation,
+                    [](const WSSyncDataWithRawData& record) {
+                      const auto animation = ReadPlayerRecord<SyncPlayerAnimationData>(record.GetRawData());
+                      if (!animation) return;
+                      if (animation->type == PlayerAnimationType::Attack) {
+                        engine::Debug::Log("player trace: uid {} attacks", record.uid);
+                      } else if (animation->type == PlayerAnimationType::Dead) {
+                        engine::Debug::Log("player trace: uid {} dies", record.uid);
+                      }
+                    })
+        .AddTo(this);
+    receiver_
+        ->Subscribe(WSDataType::ThrowBomb,
+                    [](const WSSyncDataWithRawData& record) {
+                      engine::Debug::Log("player trace: uid {} throws", record.uid);
                     })
         .AddTo(this);
   }

@@ -38,14 +38,14 @@ class WSClient;
 class WSClientReceiver;
 
 struct WalkStep {
-  enum class Kind { Forward, Jump, Turn, Wait };
+  enum class Kind { Forward, Jump, Turn, Wait, Attack };
   Kind kind = Kind::Wait;
   double value = 0;  // seconds for Forward and Wait, degrees (to the right) for Turn
 
   bool operator==(const WalkStep&) const = default;
 };
 
-// "forward:SECONDS", "jump", "turn:DEGREES" and "wait:SECONDS", comma-separated. None,
+// "forward:SECONDS", "jump", "attack", "turn:DEGREES" and "wait:SECONDS", comma-separated. None,
 // with `error` saying why, for anything else (seconds from 0 to 60, degrees from -360
 // to 360).
 std::optional<std::vector<WalkStep>> ParseWalkSteps(std::string_view text, std::string& error);
@@ -59,6 +59,10 @@ class AreaPlayerScript final : public Service<AreaPlayerScript> {
   // reaching screens in window captures).
   std::vector<std::string> taps;
   bool trace = false;
+  // Raid minions to summon around the player (hv-client --summon-minions), and the
+  // seconds after which the script strikes them down (--minion-life; 0: never).
+  int summonMinions = 0;
+  double minionLifeSeconds = 0;
 };
 
 // Plays the script once per area, after the build and the presence (plus one status
@@ -85,9 +89,28 @@ class ScriptedPlayer : public engine::Behaviour {
   bool holdingForward_ = false;
 };
 
+// Summons the script's raid minions once the raid's summon handler is there and the
+// player is in its room, 9 m from the player in a fan towards the world's -z (a walk of several seconds), with projectile, meteor and
+// melee attacks in turn; strikes each down after the script's minion life. Logs
+// "raid script: summoned minion uid U" and "raid script: struck minion uid U".
+class ScriptedMinions : public engine::Behaviour {
+ public:
+  void Construct(AreaBuilderBase* builder, WSClient* presence, engine::Transform* player);
+
+ protected:
+  void OnStart() override;
+
+ private:
+  engine::Task<void> RunAsync();
+
+  engine::Ref<AreaBuilderBase> builder_;
+  engine::Ref<WSClient> presence_;
+  engine::Ref<engine::Transform> player_;
+};
+
 // Five times a second: "player trace: local uid U at (x, y, z)" and one line per remote
-// player; a line when a remote player joins, jumps or leaves, and when anyone's skin or
-// items change ("player trace: uid U wears item I on Head").
+// player; a line when a remote player joins, jumps, attacks, dies or leaves, and when
+// anyone's skin or items change ("player trace: uid U wears item I on Head").
 class PlayerTraceLog : public engine::Behaviour {
  public:
   static constexpr double IntervalSeconds = 0.2;

@@ -134,6 +134,16 @@ std::shared_ptr<engine::AnimatorController> MovementAnimatorController(const Nor
     controller->AddParameter(*name, engine::AnimatorParameterType::Float);
   }
   controller->AddState("Idle", nullptr);
+  // An attack plays from "BeforeAttack" to "AttackEnd" and back to idle; the attack
+  // state ends when the animator reaches "AttackEnd".
+  controller->AddState(Attack::kBeforeAttackState, std::make_shared<engine::AnimationClip>("Attack", 0.45f));
+  controller->AddState(Attack::kAttackEndState, std::make_shared<engine::AnimationClip>("AttackEnd", 0.05f));
+  engine::AnimatorTransition swing{Attack::kBeforeAttackState, Attack::kAttackEndState, {}};
+  swing.hasExitTime = true;
+  controller->AddTransition(swing);
+  engine::AnimatorTransition back{Attack::kAttackEndState, "Idle", {}};
+  back.hasExitTime = true;
+  controller->AddTransition(back);
   return controller;
 }
 
@@ -363,6 +373,7 @@ void AddPlayerScript(engine::SceneObject* root, engine::SceneObject* player, Are
   root->AddComponent<ScriptedPlayer>()->Construct(builder, root->GetComponent<WSClient>(), rig, customize,
                                                    &player->transform());
   root->AddComponent<PlayerTraceLog>()->Construct(&player->transform(), customize, users, channel.Receiver());
+  root->AddComponent<ScriptedMinions>()->Construct(builder, root->GetComponent<WSClient>(), &player->transform());
 }
 
 }  // namespace

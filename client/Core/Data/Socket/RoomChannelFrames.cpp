@@ -84,6 +84,7 @@ std::optional<RoomChannelFrames::RelayedFrame> RoomChannelFrames::ReadRelayed(st
     out.senderUserId = it->get<int64_t>();
   }
   if (auto it = frame.find("operator"); it != frame.end() && it->is_boolean()) out.fromOperator = it->get<bool>();
+  if (auto it = frame.find("ai"); it != frame.end() && it->is_boolean()) out.fromAI = it->get<bool>();
   return out;
 }
 

@@ -43,7 +43,8 @@ class RoomChannelFrames {
   // A relayed frame ("bmsg", "msg", "chat", "dm") read in one pass: its room, its data
   // texts (a "bmsg" carries a list, the others one text), the server's sender stamp
   // ("hn": the sending connection's uid in decimal; "userId": its account) and its operator mark
-  // ("operator": true). None when the text is not a JSON object or a member has the
+  // ("operator": true), and its AI mark ("ai": true: every record speaks for an AI uid
+  // the sending connection owns, by the server's word). None when the text is not a JSON object or a member has the
   // wrong kind; a missing room or data reads as empty, a missing or malformed stamp
   // as none.
   struct RelayedFrame {
@@ -52,6 +53,7 @@ class RoomChannelFrames {
     std::optional<uint32_t> senderUid;
     std::optional<int64_t> senderUserId;
     bool fromOperator = false;
+    bool fromAI = false;
   };
   static std::optional<RelayedFrame> ReadRelayed(std::string_view text, bool dataIsList);
 

@@ -56,6 +56,9 @@ struct WSSyncDataWithRawData {
   std::string rawData;
   int64_t senderUserId = 0;  // the stamped sender's account; 0 when the server gave none
   bool fromOperator = false;
+  // For a record of an AI-driven character: the stamped uid of the client simulating
+  // it (`uid` is the character's); 0 for a user's own record and for local records.
+  uint32_t aiOwnerUid = 0;
 
   const std::string& GetRawData() const { return rawData; }
   void SetRawData(std::string text) { rawData = std::move(text); }

@@ -293,7 +293,7 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheLowestUidHostsTheLastOneWins
     last = std::max(last, p.startedAt);
   }
   EXPECT_LE(last - first, 1.0) << "every player starts within one send tick";
-  EXPECT_TRUE(ServiceLocator::Get<RaidBattleModel>()->IsGameActive());
+  EXPECT_TRUE(ServiceLocator::Get<RaidBattleGameActive>()->IsGameActive());
 
   // Two fall; the own player is the last one in the match group.
   players[1].user->AddHP(-1000);
@@ -305,7 +305,7 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheLowestUidHostsTheLastOneWins
   EXPECT_EQ(players[2].presenter->WinCount(), 0);
   EXPECT_EQ(players[0].spawner->targets.back(), "default");
   EXPECT_EQ(players[1].spawner->targets.size(), 1u) << "the fallen stay where they fell";
-  EXPECT_FALSE(ServiceLocator::Get<RaidBattleModel>()->IsGameActive());
+  EXPECT_FALSE(ServiceLocator::Get<RaidBattleGameActive>()->IsGameActive());
 
   // The game ends (its object goes); the host makes it again 3 s later.
   engine::Destroy(&players[0].presenter->object());

@@ -22,10 +22,10 @@ void BattleRoyalPresenter::Setup() {
         .AddTo(this);
   }
   // The area's raid-battle attacks follow the match: any other switch is reverted.
-  ServiceLocator::Get<RaidBattleModel>()
+  ServiceLocator::Get<RaidBattleGameActive>()
       ->IsGameActiveProperty()
       .Subscribe([this](bool active) {
-        if (active != isGameStarted) ServiceLocator::Get<RaidBattleModel>()->SetGameActive(isGameStarted);
+        if (active != isGameStarted) ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(isGameStarted);
       })
       .AddTo(this);
 }
@@ -37,7 +37,7 @@ engine::Task<void> BattleRoyalPresenter::LeaveCurrentRoom() {
   // The match is over for this player before the flag goes off, so that the flag's
   // guard keeps it off rather than turning it back on.
   isGameStarted = false;
-  ServiceLocator::Get<RaidBattleModel>()->SetGameActive(false);
+  ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(false);
   auto leave = MatchingGamePresenterBase::LeaveCurrentRoom();
   co_await leave;
 }
@@ -45,7 +45,7 @@ engine::Task<void> BattleRoyalPresenter::LeaveCurrentRoom() {
 engine::Task<void> BattleRoyalPresenter::StartGame(std::string battleGroupID) {
   auto start = MatchingGamePresenterBase::StartGame(std::move(battleGroupID));
   co_await start;
-  ServiceLocator::Get<RaidBattleModel>()->SetGameActive(true);
+  ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(true);
   if (auto* view = battleRoyalView.Get()) view->PlayStartAnimation();
   std::shared_ptr<const IReaderUserData> user = LocalUser();
   if (!user) co_return;

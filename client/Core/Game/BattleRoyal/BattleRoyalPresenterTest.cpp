@@ -85,8 +85,8 @@ class LobbyGamesTest : public ::testing::Test {
     AdvanceSeconds(1.5);
     ASSERT_TRUE(g.presenter->IsGameStarted());
   }
-  static bool RaidOn() { return ServiceLocator::Get<RaidBattleModel>()->IsGameActive(); }
-  static void SwitchRaid(bool on) { ServiceLocator::Get<RaidBattleModel>()->SetGameActive(on); }
+  static bool RaidOn() { return ServiceLocator::Get<RaidBattleGameActive>()->IsGameActive(); }
+  static void SwitchRaid(bool on) { ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(on); }
 
   engine::testing::TestLoop loop;
   testing::ServiceLocatorTestScope services{BindCoreServices};

@@ -6,6 +6,7 @@
 #include "Core/Game/DeathRace/DeathRacePresenter.h"
 #include "Core/Game/Lobby/MatchingGameLifetimeScope.h"
 #include "Core/Game/Kunai/KunaiGameTemplate.h"
+#include "Core/Game/Raid/RaidBattleTemplate.h"
 #include "Core/Game/Sheep/SheepGameTemplate.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
@@ -83,8 +84,8 @@ void RegisterCustomGameTemplates(engine::AssetRegistry& registry) {
                             });
   RegisterSheepGameTemplate(registry);
   RegisterKunaiGameTemplate(registry);
-  for (std::string_view id :
-       {CustomRuleData::GameID_NovimCraft, CustomRuleData::GameID_RaidBattle, CustomRuleData::GameID_QuarryKnights}) {
+  RegisterRaidBattleTemplate(registry);
+  for (std::string_view id : {CustomRuleData::GameID_NovimCraft, CustomRuleData::GameID_QuarryKnights}) {
     registry.RegisterTemplate(CustomGameHandler::TemplateAddress(id), [id](engine::SceneObject* parent) {
       return engine::SceneObject::Create(std::string(id), parent);
     });

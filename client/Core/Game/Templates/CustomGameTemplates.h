@@ -1,9 +1,10 @@
 #pragma once
 // The custom games' templates built in code, registered with the asset registry at
 // the addresses the custom-game host asks for ("CustomGame/{game id}.template"): the
-// battle royal and the death race with their lobby views; the games not built yet
-// ("novim-craft", "raid-battle", "quarry-knights") as empty roots, so that an area's
-// sequence of games goes on past them.
+// battle royal and the death race with their lobby views, the raid battle
+// (Raid/RaidBattleTemplate.h); the games not built yet ("novim-craft",
+// "quarry-knights") as empty roots, so that an area's sequence of games goes on past
+// them.
 //
 //   hv::RegisterCustomGameTemplates(engine::AssetRegistry::Instance());   // at start-up
 //

@@ -12,19 +12,19 @@ namespace hv {
 
 void KunaiRaidSwitchGimmick::SetGames(bool kunaiActive, bool raidActive) {
   ServiceLocator::Get<KunaiGameModel>()->SetGameActive(kunaiActive);
-  ServiceLocator::Get<RaidBattleModel>()->SetGameActive(raidActive);
+  ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(raidActive);
 }
 
 void KunaiRaidSwitchGimmick::OnDisable() {
   // Optional: at app shutdown the game models may be gone before the zone.
   if (auto* kunai = ServiceLocator::TryGet<KunaiGameModel>()) kunai->SetGameActive(false);
-  if (auto* raid = ServiceLocator::TryGet<RaidBattleModel>()) raid->SetGameActive(true);
+  if (auto* raid = ServiceLocator::TryGet<RaidBattleGameActive>()) raid->SetGameActive(true);
 }
 
 void KunaiRaidSwitchGimmick::OnDestroy() {
   // Leaving the zone for good leaves both games active.
   if (auto* kunai = ServiceLocator::TryGet<KunaiGameModel>()) kunai->SetGameActive(true);
-  if (auto* raid = ServiceLocator::TryGet<RaidBattleModel>()) raid->SetGameActive(true);
+  if (auto* raid = ServiceLocator::TryGet<RaidBattleGameActive>()) raid->SetGameActive(true);
   CharacterDetector::OnDestroy();
 }
 

@@ -95,7 +95,7 @@ TEST(MarkerGimmicksTest, KunaiZoneSwapsTheGamesWhileOccupiedAndLeavesBothActiveW
   auto* zone = engine::SceneObject::Create("Zone")->AddComponent<KunaiRaidSwitchGimmick>();
   auto games = [] {
     return std::pair{ServiceLocator::Get<KunaiGameModel>()->IsGameActive(),
-                     ServiceLocator::Get<RaidBattleModel>()->IsGameActive()};
+                     ServiceLocator::Get<RaidBattleGameActive>()->IsGameActive()};
   };
   engine::testing::RunFrames(1);
   EXPECT_EQ(games(), std::pair(false, true));

@@ -17,7 +17,7 @@ void PlayerHPPresenter::Start() {
   if (auto* customize = playerCustomize_.Get()) {
     disposables_.Add(customize->OnSkinChangedObservable().Subscribe([this](const std::string&) { OnSkinChanged(); }));
   }
-  disposables_.Add(ServiceLocator::Get<RaidBattleModel>()->IsGameActiveProperty().Subscribe([this](bool active) {
+  disposables_.Add(ServiceLocator::Get<RaidBattleGameActive>()->IsGameActiveProperty().Subscribe([this](bool active) {
     if (auto* view = hpView_.Get()) view->SetVisible(active);
   }));
 }

@@ -202,11 +202,11 @@ TEST_F(PlayerLabelTest, TheFillIsHpOverMaxAndEmptyWithoutAMaximum) {
 TEST_F(PlayerLabelTest, TheHPBarShowsWhileTheRaidIsActive) {
   Player p = Make(true);
   EXPECT_EQ(p.hpAlpha(), 1.f);
-  ServiceLocator::Get<RaidBattleModel>()->SetGameActive(false);
+  ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(false);
   EXPECT_EQ(p.hpAlpha(), 0.f) << "at once";
   RunFrames(2);
   EXPECT_EQ(p.hpAlpha(), 0.f);
-  ServiceLocator::Get<RaidBattleModel>()->SetGameActive(true);
+  ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(true);
   RunFrames(1);
   EXPECT_EQ(p.hpAlpha(), 1.f);
 }

@@ -71,7 +71,9 @@ class KunaiGameModel : public Service<KunaiGameModel> {
   std::optional<int64_t> referenceTimeMs_;
 };
 
-class RaidBattleModel : public Service<RaidBattleModel> {
+// The raid battle's app-wide switch; the raid's own model (Game/Raid/RaidBattleModel.h)
+// reads and writes it as its static IsGameActive.
+class RaidBattleGameActive : public Service<RaidBattleGameActive> {
  public:
   void SetGameActive(bool isActive) { isGameActive_.SetValue(isActive); }
   bool IsGameActive() const { return isGameActive_.Value(); }

@@ -274,7 +274,8 @@ void OvraWebSocket::HandleFrameText(std::string_view text) {
       const uint32_t senderUid = frame->senderUid.value_or(0);
       const int64_t senderUserId = frame->senderUserId.value_or(0);
       for (std::string& data : frame->data) {
-        database_->OnMessageSubject().OnNext(RoomChannelText{std::move(data), senderUid, senderUserId, frame->fromOperator});
+        database_->OnMessageSubject().OnNext(RoomChannelText{std::move(data), senderUid, senderUserId, frame->fromOperator,
+                                                                       frame->fromAI});
       }
     } else if (action == "time") {
       const auto reply = JsonToResponse<socket::TimeResponse>(text);

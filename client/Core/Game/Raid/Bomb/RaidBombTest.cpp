@@ -1,0 +1,201 @@
+// Raid bombs: the closed-form flight, lapses, explosions that judge the minions and each
+// facility once, models that do not load, fans of the bomb handler and the time bomb.
+#include "Core/Game/Raid/Bomb/RaidBattleBomb.h"
+#include "Core/Game/Raid/Bomb/RaidBattleBombHandler.h"
+#include "Core/Game/Raid/Bomb/RaidBattleProjectileTemplates.h"
+#include "Core/Game/Raid/Minion/RaidBattleMinionTemplate.h"
+#include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
+#include "Core/Socket/RoomChannelTestSupport.h"
+#include "Core/Views/QK/Facility.h"
+
+#include "Base/ServiceLocatorTestScope.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Scene/SceneObject.h"
+#include "engine/Scene/Transform.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+namespace hv {
+namespace {
+
+using engine::testing::AdvanceSeconds;
+using engine::testing::RunFrames;
+
+class RaidBombTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    channel = new testing::FakeRoomChannel();
+    ServiceLocator::Add<IRoomChannel>(channel);
+    ground = engine::SceneObject::Create("Ground");
+    ground->transform().SetPosition({0, -0.5f, 0});
+    ground->AddComponent<engine::BoxCollider>()->SetSize({200, 1, 200});
+    ground->AddComponent<engine::ModelRenderer>();
+    pool = engine::SceneObject::Create("Bombs")->AddComponent<RaidBattleBombHandlerPart>();
+    RaidBattleBomb::Settings settings;
+    settings.lifetime = 2;
+    settings.explosionRadius = 2;
+    settings.explosionSeconds = 0.3f;
+    bombTemplate = engine::SceneObject::Create("BombTemplate")->AddComponent<RaidBattleBomb>();
+    bombTemplate->settings() = settings;
+    bombTemplate->object().SetActive(false);
+    pool->SetTemplate(bombTemplate);
+  }
+  void TearDown() override {
+    RaidBattleBomb::SetModelLoader({});
+    engine::DestroyNow(&pool->object());
+    for (engine::SceneObject* o : owned) engine::DestroyNow(o);
+    engine::DestroyNow(ground);
+  }
+  RaidBattleBomb* Bomb() {
+    RaidBattleBomb* bomb = pool->GetObject();
+    owned.push_back(&bomb->object());
+    bomb->Initialize().Forget();
+    return bomb;
+  }
+
+  engine::testing::TestLoop loop;
+  testing::ServiceLocatorTestScope services;
+  testing::FakeRoomChannel* channel = nullptr;
+  engine::SceneObject* ground = nullptr;
+  RaidBattleBombHandlerPart* pool = nullptr;
+  RaidBattleBomb* bombTemplate = nullptr;
+  std::vector<engine::SceneObject*> owned;
+};
+
+TEST_F(RaidBombTest, ABombFliesOnItsClosedFormPathAndLapsesWithoutExplodingWhenItHitsNothing) {
+  RaidBattleBomb* bomb = Bomb();
+  int explosions = 0;
+  bomb->OnExplode().Subscribe([&](engine::Unit) { ++explosions; }).AddTo(bomb);
+  // Thrown up and sideways from high above the ground: it never comes down to it in 2 s.
+  const engine::Vector3 start{0, 100, 0}, velocity{3, 4, 0}, gravity{0, -9.8f, 0};
+  bomb->Throw(nullptr, start, velocity, gravity, 10, 1).Forget();
+  double flown = 0;
+  for (int i = 0; i < 30; ++i) {
+    RunFrames(1, 1.0 / 30);
+    flown += 1.0 / 30;
+    const engine::Vector3 expected = BombFlightPosition(start, velocity, gravity, static_cast<float>(flown));
+    ASSERT_LT(engine::Vector3::Distance(bomb->transform().position(), expected), 1e-3f) << "at " << flown << " s";
+  }
+  EXPECT_TRUE(bomb->IsFlying());
+  AdvanceSeconds(1.2);
+  EXPECT_FALSE(bomb->IsFlying());
+  EXPECT_EQ(explosions, 1) << "a lapse still tells its thrower";
+  EXPECT_FALSE(bomb->object().IsActiveSelf());
+  EXPECT_EQ(pool->FreeCount(), 1u);
+}
+
+TEST_F(RaidBombTest, AnExplosionHurtsTheMinionsInReachAndEachFacilityOnceHoweverManyCollidersItHas) {
+  auto* summon = engine::SceneObject::Create("Summon")->AddComponent<RaidBattleSummonHandler>();
+  owned.push_back(&summon->object());
+  summon->SetMinionTemplate(BuildMinionTemplate(&summon->object()));
+  proto::Enemy enemy;
+  enemy.set_hp(100);
+  enemy.set_avatarsize(1);
+  RaidBattleMinion* near = summon->Summon(enemy, {1, 0, 0}, "EnemyAI", true);
+  RaidBattleMinion* far = summon->Summon(enemy, {8, 0, 0}, "EnemyAI", true);
+
+  auto* facilityObject = engine::SceneObject::Create("Castle");
+  owned.push_back(facilityObject);
+  facilityObject->transform().SetPosition({0, 0, 1});
+  auto* facility = facilityObject->AddComponent<Facility>();
+  Facility::Setup setup;
+  setup.row.set_hp(500);
+  setup.row.set_breakable(true);
+  setup.ownedByLocalUser = true;
+  facility->Initialize(setup, [] { return int64_t{0}; });
+  for (float x : {-0.5f, 0.f, 0.5f}) {
+    auto* part = engine::SceneObject::Create("Wall", facilityObject);
+    part->transform().SetLocalPosition({x, 0.5f, 0});
+    part->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 1, 0.4f});
+  }
+  RunFrames(2);
+
+  RaidBattleBomb* bomb = Bomb();
+  bomb->Throw(nullptr, {0, 1, 0}, {0, -6, 0}, {0, -9.8f, 0}, 25, 1).Forget();
+  AdvanceSeconds(0.5);
+  EXPECT_FALSE(bomb->IsFlying());
+  EXPECT_EQ(near->HP(), 75);
+  EXPECT_EQ(far->HP(), 100);
+  ASSERT_NE(facility->Health(), nullptr);
+  EXPECT_EQ(facility->Health()->CurrentHp(), 475) << "one hit, not one per collider";
+  AdvanceSeconds(0.5);
+  EXPECT_EQ(pool->FreeCount(), 1u) << "back in its pool after the explosion";
+}
+
+TEST_F(RaidBombTest, AModelThatDoesNotLoadLeavesTheTemplatesModelAndThrowsStillFly) {
+  auto* model = engine::SceneObject::Create("BulletModel", &bombTemplate->object());
+  (void)model;
+  bombTemplate->settings().useItemAddress = true;
+  bombTemplate->settings().useWeaponItem = true;
+  RaidBattleBomb::SetModelLoader([](std::string address, engine::CancellationToken) -> engine::Task<engine::SceneObject*> {
+    throw std::runtime_error("no model at " + address);
+    co_return nullptr;
+  });
+  RaidBattleBomb* bomb = Bomb();
+  RunFrames(1);
+  ASSERT_TRUE(bomb->IsInitialized());
+  ASSERT_NE(bomb->BulletModel(), nullptr);
+  EXPECT_EQ(bomb->BulletModel()->name(), "BulletModel");
+
+  // A weapon that does not load is not taken for loaded: the next throw tries again.
+  auto weapon = bomb->SetWeaponItem("common::item::Item::missing");
+  RunFrames(1);
+  EXPECT_EQ(bomb->ItemAddress(), RaidBattleBomb::kDefaultItemAddress);
+  bomb->Throw(nullptr, {0, 50, 0}, {1, 0, 0}, {0, 0, 0}, 1, 1).Forget();
+  RunFrames(1);
+  EXPECT_TRUE(bomb->IsFlying());
+}
+
+TEST_F(RaidBombTest, APartThrowsItsFanFromOnePointAndAMissingPartIsNoThrow) {
+  auto* handler = engine::SceneObject::Create("Handler")->AddComponent<RaidBattleBombHandler>();
+  owned.push_back(&handler->object());
+  pool->object().transform().SetParent(&handler->transform());
+  pool->settings().type = AttackType::Soybean;
+  pool->settings().gravity = {0, 0, 0};
+  pool->settings().multiBombAngles = {{0, 15, 0}, {0, -15, 0}};
+  handler->CollectParts();
+  EXPECT_EQ(handler->GetLifetime(AttackType::WaterBomb), 0.f);
+  EXPECT_TRUE(handler->GetGravity(AttackType::WaterBomb) == engine::Vector3::Zero());
+  EXPECT_EQ(handler->GetLifetime(AttackType::Soybean), 2.f);
+
+  ThrowData throwData(AttackType::Soybean, {0, 0, 10}, {0, 20, 0}, engine::Quaternion::Identity(), 0, "", 3);
+  handler->Throw(nullptr, throwData, {});
+  handler->Throw(nullptr, ThrowData(AttackType::WaterBomb, {0, 0, 10}, {}, {}, 0, "", 3), {});
+  RunFrames(1, 0.1);
+  EXPECT_EQ(pool->ActiveCount(), 3u) << "straight, and one for each fan angle";
+  EXPECT_FALSE(handler->IsThrowing()) << "only the local player's throw locks";
+
+  std::vector<float> yaws;
+  for (const engine::Vector3& v : FanOf({0, 0, 10}, pool->settings().multiBombAngles)) {
+    EXPECT_NEAR(v.magnitude(), 10.f, 1e-4f);
+    yaws.push_back(std::round(std::atan2(v.x, v.z) * 180.f / 3.14159265f));
+  }
+  EXPECT_EQ(yaws, (std::vector<float>{0, 15, -15}));
+}
+
+TEST_F(RaidBombTest, ATimeBombExplodesWhenTheServerClockReachesItsThrowPlusItsFuse) {
+  auto* timeTemplate = engine::SceneObject::Create("TimeBomb")->AddComponent<RaidBattleTimeBomb>();
+  owned.push_back(&timeTemplate->object());
+  timeTemplate->settings().lifetime = 1.5f;
+  timeTemplate->settings().explosionSeconds = 0.1f;
+  timeTemplate->SetStartMsec(channel->nowMs - 1000);
+  EXPECT_EQ(timeTemplate->ExplodeMsec(), channel->nowMs + 500);
+  int explosions = 0;
+  timeTemplate->OnExplode().Subscribe([&](engine::Unit) { ++explosions; }).AddTo(timeTemplate);
+  timeTemplate->Throw(nullptr, {0, 30, 0}, {0, 0, 0}, {}, 1, 1).Forget();
+  AdvanceSeconds(0.3);
+  EXPECT_EQ(explosions, 0);
+  channel->nowMs += 600;
+  AdvanceSeconds(0.1);
+  EXPECT_EQ(explosions, 1);
+}
+
+}  // namespace
+}  // namespace hv

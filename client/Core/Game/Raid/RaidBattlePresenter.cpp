@@ -1,0 +1,360 @@
+#include "Core/Game/Raid/RaidBattlePresenter.h"
+
+#include "Core/Game/Raid/AttackInfoTable.h"
+#include "Core/Game/Raid/RaidBattleHandlerLinks.h"
+#include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
+#include "Core/Game/Raid/RaidBattleInputHandlerPC.h"
+#include "Core/Game/Raid/RaidBattleRecords.h"
+#include "Core/Gimmick/Contracts/KitCharacterActor.h"
+#include "Core/Gimmick/Contracts/MovementParameters.h"
+#include "Core/Gimmick/Markers/MarkerGimmicks.h"
+#include "Core/Gimmick/Shared/GimmickService.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
+#include "Core/Repositories/Unit/UnitRepository.h"
+#include "Core/Repositories/User/UserRepository.h"
+#include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Service/Player/Character/Attack.h"
+#include "Core/Service/Player/Character/CharacterStateController.h"
+#include "Core/Service/Player/Character/NormalMovement.h"
+#include "Core/Service/Player/IPlayer.h"
+#include "Core/Socket/IOnlineUsersManager.h"
+#include "Core/Views/DragDetector.h"
+
+#include "AV/IVibrationService.h"
+#include "Base/ServiceLocator.h"
+
+#include "engine/Async/Waits.h"
+#include "engine/Input/Input.h"
+#include "engine/Core/Debug.h"
+#include "engine/Core/FrameLoop.h"
+#include "engine/Scene/SceneManager.h"
+
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+template <class T>
+T* FindInScene() {
+  return engine::SceneManager::Instance().FindFirstObjectByType<T>(true);
+}
+
+}  // namespace
+
+void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
+                                    engine::CharacterActor* actor, CharacterBrain* brain) {
+  sender_ = sender;
+  receiver_ = receiver;
+  data_ = data;
+  actor_ = engine::Ref<engine::CharacterActor>(actor);
+  brain_ = engine::Ref<CharacterBrain>(brain);
+}
+
+void RaidBattlePresenter::OnCreate() { isGameActive_ = RaidBattleModel::IsGameActive(); }
+
+bool RaidBattlePresenter::LocalUserIsBoss() {
+  auto repository = UserRepository::GetInstance();
+  return repository && repository->UserData()->IsBoss();
+}
+
+void RaidBattlePresenter::WireHandlers() {
+  auto* users = ServiceLocator::TryGet<IOnlineUsersManager>();
+  auto* customize = FindInScene<LocalPlayerCustomize>();
+  auto* kit = actor_ ? actor_->object().GetComponent<KitCharacterActor>() : nullptr;
+  auto* melee = object().GetComponentInChildren<RaidBattleMeleeHandler>(true);
+  auto* numbers = object().GetComponentInChildren<RaidBattleDamageValueEffectHandler>(true);
+  if (melee) {
+    melee->Construct(users, actor_.Get(), customize);
+    if (!melee->GetAttackInfo(AttackType::ContinuousSword, WeaponAttribute::None)) {
+      melee->SetAttackInfoMasterData(DefaultAttackInfoMasterData());
+    }
+    melee->SetMinionSource([] {
+      std::vector<std::shared_ptr<IRaidBattleMeleeTarget>> targets;
+      for (RaidBattleMinion* minion : RaidBattleSummonHandler::GetMinions()) {
+        if (minion) targets.push_back(std::make_shared<MinionMeleeTarget>(minion));
+      }
+      return targets;
+    });
+  }
+  std::shared_ptr<IRaidBattleBombs> bombs = LinkBombHandler(object(), users, kit);
+  std::shared_ptr<IRaidBattleMeteors> meteors = LinkMeteorHandler(object(), users, kit);
+  if (auto* summon = object().GetComponentInChildren<RaidBattleSummonHandler>(true)) {
+    WSClientData* data = data_;
+    summon->Construct(kit, users, receiver_, [data] { return data ? data->RoomID() : std::string(); });
+  }
+  if (auto* view = view_.Get()) {
+    view->Constructor(actor_.Get(), brain_.Get(), bombs, melee, meteors, numbers, customize, sender_);
+  }
+}
+
+void RaidBattlePresenter::Setup() {
+  view_ = engine::Ref<RaidBattleView>(object().GetComponentInChildren<RaidBattleView>(true));
+  model_ = std::make_unique<RaidBattleModel>(actor_.Get());
+  const CustomRuleData rule = param() ? param()->Data : CustomRuleData{};
+  model_->Setup(rule.players.value_or(std::vector<CustomRuleData::CharacterData>{}),
+                rule.enemies.value_or(std::vector<CustomRuleData::CharacterData>{}));
+  WireHandlers();
+  ChooseInput();
+  if (auto* view = view_.Get()) view->Setup(param());
+  Bind();
+}
+
+void RaidBattlePresenter::ChooseInput() {
+  if (inputHandler_) return;
+  switch (ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType()) {
+    case InputHandlerType::PCCursor:
+    case InputHandlerType::PCDrag:
+    case InputHandlerType::PCHybrid:
+      inputHandler_ = std::make_unique<RaidBattleInputHandlerPC>(FindInScene<DragDetector>());
+      break;
+    default:
+      // The touch controls have no raid buttons yet: a phone reads no raid input.
+      break;
+  }
+}
+
+void RaidBattlePresenter::OnChangeGameActive() { RaidBattleModel::SetGameActive(isGameActive_); }
+
+void RaidBattlePresenter::Bind() {
+  RaidBattleModel* model = model_.get();
+  RaidBattleView* view = view_.Get();
+  if (!model || !view) return;
+  bound_ = true;
+  engine::Ref<RaidBattleView> viewRef(view);
+  disposables_.Add(model->AttackMode().Subscribe([viewRef](AttackType type) {
+    if (auto* v = viewRef.Get()) v->ChangeWeapon(type);
+  }));
+  disposables_.Add(model->OnShowArc().Subscribe([viewRef](AttackType type) {
+    if (auto* v = viewRef.Get()) v->ShowArc(type);
+  }));
+  disposables_.Add(model->OnAttack().Subscribe([this](const RaidBattleModel::AttackEvent& a) { OnAttack(a); }));
+  disposables_.Add(model->BodySize().Subscribe([viewRef](engine::Vector2 size) {
+    if (auto* v = viewRef.Get()) v->ChangeBodySize(size);
+  }));
+  disposables_.Add(model->IsRespawnAvailable().Subscribe([](bool on) { RaidBattleView::ChangeRespawnAvailable(on); }));
+  disposables_.Add(model->OnRequestUpdateSkin().Subscribe([](const std::string& address) {
+    if (auto* customize = FindInScene<LocalPlayerCustomize>()) customize->RequestUpdateSkin(address, nullptr).Forget();
+  }));
+  disposables_.Add(model->BossJumpCount().Subscribe([viewRef](int32_t count) {
+    if (auto* v = viewRef.Get()) v->UpdateJumpCount(count);
+    if (LocalUserIsBoss()) VerticalMovementParameters::GetInstance()->availableNotGroundedJumpsCount = std::max(count, 0);
+  }));
+  if (auto repository = UserRepository::GetInstance()) {
+    auto user = repository->UserData();
+    disposables_.Add(user->OnUpdateHP().Subscribe([this](int32_t hp) { OnLocalHpChanged(hp); }));
+    disposables_.Add(user->OnUpdateIsBoss().Subscribe([this, viewRef](bool isBoss) {
+      if (!RaidBattleModel::IsGameActive()) return;
+      if (param() && param()->InGameUIController) {
+        param()->InGameUIController->SetState(isBoss ? InGameUIController::State::RaidBoss
+                                                     : InGameUIController::State::Default);
+      }
+      if (auto* v = viewRef.Get()) v->SetVisibleJumpCount(isBoss);
+      VerticalMovementParameters::GetInstance()->canJumpOnUnstableGround = isBoss;
+    }));
+  }
+  disposables_.Add(RaidBattleModel::IsGameActiveProperty().Subscribe([this](bool on) { OnGameActiveChanged(on); }));
+
+  // Events.
+  disposables_.Add(view->OnLocalPlayerHit().Subscribe([this](const RaidLocalHit& hit) { OnLocalPlayerHit(hit); }));
+  disposables_.Add(view->OnSelectAttack().Subscribe([this](AttackType type) {
+    if (model_) model_->OnSelectAttack(type);
+  }));
+  if (param() && param()->InGameUIController) {
+    disposables_.Add(param()->InGameUIController->OnSetState().Subscribe([viewRef](InGameUIController::State s) {
+      if (auto* v = viewRef.Get()) v->ChangeUIVisible(s);
+    }));
+  }
+  if (auto* walk = actor_ ? actor_->object().GetComponentInChildren<NormalMovement>(true) : nullptr) {
+    disposables_.Add(walk->OnNotGroundedJumpPerformed([this](int) {
+      if (model_) model_->OnJump();
+    }));
+  }
+  BindAfterImport().Forget();
+}
+
+engine::Task<void> RaidBattlePresenter::BindAfterImport() {
+  try {
+    auto imported = engine::WaitUntil(
+        [this] {
+          auto p = param();
+          return !p || !p->AreaImporter || p->AreaImporter->IsComplete();
+        },
+        DestroyToken());
+    co_await imported;
+  } catch (const engine::OperationCanceledException&) {
+    co_return;
+  }
+  if (auto* gimmicks = ServiceLocator::TryGet<GimmickService>()) {
+    for (RaidBattleKillZoneGimmick* zone : gimmicks->GetGimmickList<RaidBattleKillZoneGimmick>()) {
+      disposables_.Add(zone->OnPlayerTouched().Subscribe([](int32_t damage) {
+        auto repository = UserRepository::GetInstance();
+        if (!repository || !RaidBattleModel::IsGameActive()) return;
+        repository->SetHP(std::max(repository->UserData()->HP() - damage, 0));
+      }));
+    }
+  }
+  if (auto* units = ServiceLocator::TryGet<UnitRepository>()) {
+    disposables_.Add(units->SelectedUnitData().Subscribe([this](const std::optional<UnitData>& unit) {
+      if (RaidBattleModel::IsGameActive()) OnUnitChanged(unit);
+    }));
+  }
+  if (receiver_) {
+    disposables_.Add(receiver_->Subscribe(WSDataType::Change_HP, [this](const WSSyncDataWithRawData& r) {
+      OnReceiveHpData(r);
+    }));
+    disposables_.Add(receiver_->Subscribe(WSDataType::ThrowBomb, [this](const WSSyncDataWithRawData& r) {
+      OnReceiveOnlinePlayerThrowData(r);
+    }));
+  }
+}
+
+void RaidBattlePresenter::OnUpdate() {
+  if (!bound_) return;
+  // A development server's build falls at once on left Shift + 0 (main row).
+  if (WSClientData::Env() == AppEnvironment::Develop && engine::Input::GetKey(engine::Key::LeftShift) &&
+      engine::Input::GetKeyDown(engine::Key::Alpha0)) {
+    if (auto repository = UserRepository::GetInstance()) repository->SetHP(0);
+  }
+  if (!RaidBattleModel::IsGameActive()) return;
+  Tick();
+}
+
+void RaidBattlePresenter::Tick() {
+  if (!model_) return;
+  bool attackStarted = false;
+  float changeWeaponNext = 0, changeWeaponByKey = 0, changeAttackOrEmoteByIndex = 0;
+  if (IInputHandler* input = inputHandler_.get()) {
+    BoolAction attack, changeWeapon;
+    attack.value = input->GetBool(RaidBattleInputHandlerPC::Attack);
+    changeWeapon.value = input->GetBool(RaidBattleInputHandlerPC::ChangeWeapon);
+    changeWeaponNext = input->GetFloat(RaidBattleInputHandlerPC::ChangeWeapon);
+    changeWeaponByKey = input->GetFloat(RaidBattleInputHandlerPC::ChangeWeaponByKey);
+    changeAttackOrEmoteByIndex = input->GetFloat(RaidBattleInputHandlerPC::ChangeAttackOrEmoteByIndex);
+    const auto dt = static_cast<float>(engine::Time::deltaTime());
+    attack.Update(dt);
+    changeWeapon.Update(dt);
+    if (changeWeapon.Started) changeWeaponNext = 1;
+    attackStarted = attack.Started;
+  }
+  const double now = engine::Time::time();
+  attackCommandHandler_.AddCommand(attackStarted, now);
+  const bool isAttackActive = attackCommandHandler_.GetIsActive(now);
+  model_->Update(isAttackActive, changeWeaponNext, changeWeaponByKey, changeAttackOrEmoteByIndex, IsMovable());
+}
+
+bool RaidBattlePresenter::IsMovable() const {
+  auto* actor = actor_.Get();
+  auto* controller = actor ? actor->object().GetComponentInChildren<CharacterStateController>(true) : nullptr;
+  if (!controller) return false;
+  auto* current = dynamic_cast<NormalMovement*>(controller->CurrentState());
+  if (!current) return false;
+  auto* attack = controller->GetState<hv::Attack>();
+  if (attack && !attack->IsNextAttackEnabled()) return false;
+  auto* view = view_.Get();
+  return !(view && view->IsBombThrowing());
+}
+
+void RaidBattlePresenter::OnAttack(const RaidBattleModel::AttackEvent& a) {
+  attackCommandHandler_.ClearCommands();
+  // An attack that plays nothing (no weapon, or a melee kind without data) leaves the
+  // player ready: only a running attack state gives readiness back when it ends.
+  RaidBattleView* view = view_.Get();
+  if (!view) return;
+  const bool plays = a.attackType != AttackType::Default && a.attackType != AttackType::NoAttack &&
+                     (AttackTypeExtension::IsBomb(a.attackType) || AttackTypeExtension::IsMeteor(a.attackType) ||
+                      (view->MeleeHandler() && view->MeleeHandler()->GetAttackInfo(a.attackType, a.weaponAttribute)));
+  if (!plays) return;
+  view->Attack(a.attackType, a.weaponAttribute, a.phase, a.power);
+  auto* actor = actor_.Get();
+  auto* controller = actor ? actor->object().GetComponentInChildren<CharacterStateController>(true) : nullptr;
+  if (auto* attack = controller ? controller->GetState<hv::Attack>() : nullptr) attack->SetIsNextAttackEnabled(false);
+  if (auto* vibration = ServiceLocator::TryGet<IVibrationService>()) vibration->Vibrate(VibrationType::ImpactMedium);
+}
+
+void RaidBattlePresenter::OnUnitChanged(const std::optional<UnitData>& unit) {
+  if (!unit || !model_) return;
+  model_->SetAttackModeList(*unit);
+  RaidBattleModel::SetParameters(*unit);
+  if (LocalUserIsBoss() && param() && param()->PlayerSpawner) {
+    param()->PlayerSpawner->Respawn(BossSpawnID).Forget();
+  }
+}
+
+void RaidBattlePresenter::OnGameActiveChanged(bool isActive) {
+  if (auto* view = view_.Get()) view->OnGameActiveChanged(isActive);
+  if (!isActive) return;
+  if (auto* units = ServiceLocator::TryGet<UnitRepository>()) OnUnitChanged(units->SelectedUnitData().Value());
+}
+
+void RaidBattlePresenter::OnLocalPlayerHit(const RaidLocalHit& hit) {
+  auto repository = UserRepository::GetInstance();
+  if (!repository || !RaidBattleModel::IsGameActive()) return;
+  const auto user = repository->UserData();
+  if (user->HP() <= 0) return;
+  if (auto* view = view_.Get()) view->PlayDamageEffect();
+  int32_t power = hit.power;
+  if (hit.isWeakPoint) power = static_cast<int32_t>(user->WeakPointDamageMultiplier() * static_cast<float>(power));
+  if (user->IsBoss() && model_) model_->AddDamageLogAndRecordLastAttacker(hit.attacker, power);
+  lastHit_ = RaidLocalHit{power, hit.isWeakPoint, hit.attacker};
+  engine::Debug::Log("raid: hit by uid {} for {}", hit.attacker ? hit.attacker->UID() : 0u, power);
+  repository->AddHP(-power);
+}
+
+void RaidBattlePresenter::OnLocalHpChanged(int32_t hp) {
+  auto repository = UserRepository::GetInstance();
+  if (!repository) return;
+  const auto user = repository->UserData();
+  // The room hears every change of the own hit points, with the blow that caused it.
+  if (sender_ && hp != lastSentHp_) {
+    SyncChangeHPData record;
+    record.hp = hp;
+    record.maxHP = user->MaxHP();
+    if (lastHit_ && lastSentHp_ > hp) {
+      record.attackerUid = lastHit_->attacker ? lastHit_->attacker->UID() : 0;
+      record.damageAmount = lastSentHp_ - hp;
+      record.isCritical = lastHit_->isWeakPoint;
+    }
+    if (auto* actor = actor_.Get()) record.position = actor->position() + engine::Vector3(0, 1.9f, 0);
+    sender_->Send(WSDataType::Change_HP, record);
+  }
+  lastSentHp_ = hp;
+  lastHit_.reset();
+  if (hp == 0) OnDead().Forget();
+}
+
+void RaidBattlePresenter::OnReceiveHpData(const WSSyncDataWithRawData& record) {
+  auto hp = ReadChangeHpRecord(record.rawData);
+  auto repository = UserRepository::GetInstance();
+  if (!hp || !repository) return;
+  if (hp->damageAmount >= 1 && hp->attackerUid == repository->UserData()->UID()) {
+    engine::Debug::Log("raid: uid {} took {} from this player (hp {})", record.uid, hp->damageAmount, hp->hp);
+    if (auto* view = view_.Get()) view->ShowDamageValueEffect(hp->position, hp->damageAmount, hp->isCritical);
+  }
+}
+
+void RaidBattlePresenter::OnReceiveOnlinePlayerThrowData(const WSSyncDataWithRawData& record) {
+  auto* users = ServiceLocator::TryGet<IOnlineUsersManager>();
+  IOnlinePlayer* player = users ? users->FindOnlinePlayer(record.uid) : nullptr;
+  if (!player) return;
+  auto throwData = ReadThrowRecord(record.rawData);
+  if (!throwData) return;
+  auto* online = dynamic_cast<IPlayer*>(player);
+  std::shared_ptr<const IReaderUserData> user = online ? online->UserData() : nullptr;
+  if (auto* view = view_.Get()) view->OnlinePlayerBulletAttack(std::move(user), std::move(*throwData));
+}
+
+engine::Task<void> RaidBattlePresenter::OnDead() {
+  engine::Debug::Log("raid: the local player fell");
+  if (auto* view = view_.Get()) view->OnDead().Forget();
+  // The boss's defeat report needs a boss, which nothing in the client makes.
+  co_return;
+}
+
+void RaidBattlePresenter::OnDestroy() {
+  disposables_.Dispose();
+  inputHandler_.reset();
+  if (model_) model_->Dispose();
+}
+
+}  // namespace hv
