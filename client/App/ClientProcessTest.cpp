@@ -20,8 +20,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
