@@ -165,6 +165,7 @@ ScreenShotModeView* BuildModeView() {
     checkImage->SetRaycastTarget(false);
     toggle->SetGraphic(checkImage);
     auto* text = Caption(o, row.text);
+    text->SetColor({0.1f, 0.1f, 0.1f, 1});  // the toggle tints its background light
     Rect(&text->object()).SetOffsetMin({60, 0});
     options->AddOption(row.option, toggle);
   }
