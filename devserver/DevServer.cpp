@@ -148,6 +148,12 @@ void DevServer::Start() {
                                        impl_->context.accounts.MarkTutorialCompleted(userId, tutorialId);
                                      });
     impl_->context.economy.Register(impl_->context.api, accountOfToken);
+    impl_->context.screenshots.Register(impl_->context.api, accountOfToken,
+                                        {.baseUrl = [this] { return BaseUrl(); },
+                                         .createUploadAddress = [this] { return CreateUploadAddress(); },
+                                         .sealUpload = [this](std::string_view address) {
+                                           return impl_->context.uploads.Seal(address);
+                                         }});
     impl_->context.economy.SetBaseExp([this](std::int32_t userId) { return impl_->context.accounts.ExpOf(userId); });
     impl_->context.units.Register(impl_->context.api, accountOfToken,
                                   [this](std::int32_t userId, const std::string& assetType, const std::string& assetId) {

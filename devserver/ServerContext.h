@@ -15,6 +15,7 @@
 #include "devserver/PushDevices.h"
 #include "devserver/RequestLog.h"
 #include "devserver/RoomChannel.h"
+#include "devserver/ScreenshotList.h"
 #include "devserver/UploadStore.h"
 
 #include <memory>
@@ -25,7 +26,7 @@ struct ServerContext {
   explicit ServerContext(DevServerOptions opts)
       : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory), accounts(options.dataDirectory),
         presents(options.dataDirectory), tutorial(options.dataDirectory), units(options.dataDirectory),
-        economy(options.dataDirectory, std::make_unique<MasterEconomyRules>()) {
+        economy(options.dataDirectory, std::make_unique<MasterEconomyRules>()), screenshots(options.dataDirectory) {
     accounts.SetMaintenance(options.maintenance);
     accounts.SetForceUpdate(options.forceUpdate);
   }
@@ -43,6 +44,7 @@ struct ServerContext {
   FortressTutorial tutorial;
   FortressUnits units;
   FortressEconomy economy;
+  ScreenshotList screenshots;
   std::string operatorToken;  // set by Start, before the first connection
 };
 

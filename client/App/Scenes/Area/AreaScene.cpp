@@ -6,6 +6,7 @@
 #include "App/Scenes/Area/AreaHud.h"
 #include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
+#include "App/Scenes/Area/AreaScreenShot.h"
 #include "App/Scenes/Area/AreaVoice.h"
 #include "App/Shell/ShellUtilities.h"
 #include "Core/Area/AreaImporter.h"
@@ -455,6 +456,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
   MakeLoadingScreen(root);
   auto* hud = AddHud(root, cameraObject->GetComponent<engine::Camera>());
+  AddScreenShot(root, hud, cameraObject, viewpointInput);
   // The prize boxes the reward service is asked to show, over the HUD and the dialogs.
   AddPrizeDisplay(root);
   AddFirstPerson(root, hud, player, walk, viewpointInput, rig);

@@ -1,0 +1,292 @@
+#include "App/Scenes/Area/AreaScreenShot.h"
+
+#include "Core/Presenters/Hud/InGameUIController.h"
+#include "Core/Presenters/ScreenShot/ScreenshotPresenter.h"
+#include "Core/Service/Camera/ViewpointInputHandler.h"
+#include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
+#include "Core/Views/ScreenShot/ScreenShotModeView.h"
+#include "Core/Views/ScreenShot/ScreenShotResultView.h"
+#include "Core/Views/InstanceView.h"
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/CameraRig/RigCamera.h"
+#include "engine/Scene/Layers.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Label.h"
+#include "engine/UI/Slider.h"
+#include "engine/UI/Toggle.h"
+
+#include "Core/Extensions/SceneObjectExtensions.h"
+
+namespace hv {
+
+namespace {
+
+using dialog_templates::MakeButton;
+using dialog_templates::MakeRect;
+using dialog_templates::Rect;
+using dialog_templates::Stretch;
+
+constexpr int OverlaySortingOrder = 60;
+
+void Pin(engine::SceneObject* o, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset = {0, 0}) {
+  Rect(o).SetAnchors(anchor, anchor);
+  Rect(o).SetPivot(anchor);
+  Rect(o).SetSizeDelta(size);
+  Rect(o).SetAnchoredPosition(offset);
+}
+
+engine::Label* Caption(engine::SceneObject* parent, const std::string& text, float size = 24) {
+  auto* o = MakeRect("Text", parent);
+  Stretch(o);
+  auto* label = o->AddComponent<engine::Label>();
+  label->SetFontSize(size);
+  label->SetAlignment(engine::Alignment::MiddleCenter);
+  label->SetRaycastTarget(false);
+  label->SetText(text);
+  return label;
+}
+
+engine::Button* CaptionedButton(const char* name, engine::SceneObject* parent, engine::Vector2 anchor,
+                                engine::Vector2 size, engine::Vector2 offset, const std::string& text) {
+  auto* button = MakeButton(name, parent, {0, 0});
+  Pin(&button->object(), anchor, size, offset);
+  Caption(&button->object(), text);
+  return button;
+}
+
+engine::Canvas* MakeOverlayCanvas(engine::SceneObject* o, int order) {
+  Stretch(o);
+  auto* canvas = o->AddComponent<engine::Canvas>();
+  canvas->SetSortingLayer(DialogSortingLayer);
+  canvas->SetSortingOrder(order);
+  o->AddComponent<engine::CanvasRaycaster>();
+  return canvas;
+}
+
+void OnUILayer(engine::SceneObject* o) {
+  const int uiLayer = engine::Layers::NameToLayer("UI");
+  if (uiLayer >= 0) SceneObjectExtensions::SetLayerAllChildren(*o, uiLayer);
+}
+
+// The overlay, made anew for every entry into the mode.
+ScreenShotModeView* BuildModeView() {
+  auto* root = MakeRect("ScreenShotModeView", nullptr);
+  root->SetActive(false);
+  engine::Canvas* canvas = MakeOverlayCanvas(root, OverlaySortingOrder);
+
+  // The 16:9 frame: strips across the band, bars above and below it.
+  auto* frame = MakeRect("Pillarbox", root);
+  Stretch(frame);
+  std::vector<engine::Image*> strips, bars;
+  for (float x : {1.f / 3.f, 2.f / 3.f}) {
+    auto* line = MakeRect("GridLine", frame);
+    Rect(line).SetAnchors({x, 0}, {x, 1});
+    Rect(line).SetSizeDelta({2, 0});
+    auto* image = line->AddComponent<engine::Image>();
+    image->SetColor({1, 1, 1, 0.5f});
+    image->SetRaycastTarget(false);
+    strips.push_back(image);
+  }
+  for (float y : {1.f / 3.f, 2.f / 3.f}) {
+    auto* line = MakeRect("GridLine", frame);
+    Rect(line).SetAnchors({0, y}, {1, y});
+    Rect(line).SetSizeDelta({0, 2});
+    auto* image = line->AddComponent<engine::Image>();
+    image->SetColor({1, 1, 1, 0.5f});
+    image->SetRaycastTarget(false);
+    bars.push_back(image);
+  }
+  auto* pillarbox = frame->AddComponent<Pillarbox>();
+  pillarbox->SetParts(canvas, strips, bars);
+
+  // What the interface hider covers: everything but the close button.
+  auto* hideable = MakeRect("Controls", root);
+  Stretch(hideable);
+  auto* shutter = CaptionedButton("ShutterButton", hideable, {1, 0.5f}, {140, 140}, {-40, 0}, "Shoot");
+  auto* settings = CaptionedButton("ScreenShotSettingsButton", hideable, {1, 1}, {160, 70}, {-40, -40}, "Options");
+  auto* cameraRoll = CaptionedButton("CameraRollButton", hideable, {1, 0}, {160, 70}, {-40, 40}, "Album");
+  auto* zoomObject = MakeRect("ZoomRatio", hideable);
+  Pin(zoomObject, {0.5f, 1}, {200, 60}, {0, -40});
+  auto* zoomLabel = zoomObject->AddComponent<engine::Label>();
+  zoomLabel->SetFontSize(34);
+  zoomLabel->SetAlignment(engine::Alignment::MiddleCenter);
+  auto* zoom = zoomObject->AddComponent<ZoomRatioView>();
+  zoom->SetText(zoomLabel);
+  auto* sliderObject = MakeRect("FocalLengthSlider", hideable);
+  Pin(sliderObject, {0.5f, 0}, {500, 40}, {0, 40});
+  sliderObject->AddComponent<engine::Image>()->SetColor({0.2f, 0.2f, 0.2f, 0.7f});
+  auto* slider = sliderObject->AddComponent<engine::Slider>();
+  slider->SetRange(0.f, 1.f);
+  auto* fill = MakeRect("Fill", sliderObject);
+  fill->AddComponent<engine::Image>()->SetRaycastTarget(false);
+  slider->SetFillRect(&Rect(fill));
+  auto* touch = MakeRect("MobileView", hideable);
+  Pin(touch, {0, 0}, {300, 300}, {40, 40});
+
+  // The close button stays: it is how the mode ends with the interface hidden.
+  auto* close = CaptionedButton("ScreenShotCloseButton", root, {0, 1}, {160, 70}, {40, -40}, "Close");
+
+  // The option list over a tap catcher that closes it.
+  auto* proof = MakeRect("OptionTouchProof", root);
+  Stretch(proof);
+  proof->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.01f});
+  auto* proofButton = proof->AddComponent<engine::Button>();
+  auto* list = MakeRect("OptionList", root);
+  Pin(list, {1, 1}, {420, 380}, {-40, -120});
+  list->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.85f});
+  auto* options = list->AddComponent<OptionListView>();
+  options->SetTouchProof(proofButton);
+  struct Row {
+    const char* name;
+    const char* text;
+    OptionListView::Option option;
+  };
+  const Row rows[] = {{"NameTagToggle", "Name plates", OptionListView::Option::NameTagEnabled},
+                      {"LookAtCameraToggle", "Look at camera", OptionListView::Option::LookAtTheCameraEnabled},
+                      {"CameraFocusToggle", "Camera focus", OptionListView::Option::CameraFocus},
+                      {"GridToggle", "Grid", OptionListView::Option::Grid},
+                      {"UIInvisibleToggle", "Hide interface", OptionListView::Option::UIInvisible}};
+  float y = -20;
+  for (const Row& row : rows) {
+    auto* o = MakeRect(row.name, list);
+    Pin(o, {0.5f, 1}, {380, 60}, {0, y});
+    y -= 70;
+    auto* background = o->AddComponent<engine::Image>();
+    background->SetColor({0.3f, 0.3f, 0.3f, 1});
+    auto* toggle = o->AddComponent<engine::Toggle>();
+    toggle->SetTargetGraphic(background);
+    auto* check = MakeRect("Check", o);
+    Pin(check, {0, 0.5f}, {40, 40}, {10, 0});
+    auto* checkImage = check->AddComponent<engine::Image>();
+    checkImage->SetColor({0.3f, 0.8f, 1, 1});
+    checkImage->SetRaycastTarget(false);
+    toggle->SetGraphic(checkImage);
+    auto* text = Caption(o, row.text);
+    text->SetColor({0.1f, 0.1f, 0.1f, 1});  // the toggle tints its background light
+    Rect(&text->object()).SetOffsetMin({60, 0});
+    options->AddOption(row.option, toggle);
+  }
+
+  // The focus marker, moved to where a focus target was found.
+  auto* markerArea = MakeRect("FocusArea", root);
+  Stretch(markerArea);
+  auto* marker = MakeRect("FocusMarker", markerArea);
+  Pin(marker, {0.5f, 0.5f}, {80, 80});
+  Rect(marker).SetPivot({0.5f, 0.5f});
+  auto* markerImage = marker->AddComponent<engine::Image>();
+  markerImage->SetColor({1, 1, 0.3f, 0.6f});
+  markerImage->SetRaycastTarget(false);
+  auto* focus = markerArea->AddComponent<FocusPoint>();
+  focus->SetParts(canvas, markerImage);
+
+  auto* hider = root->AddComponent<UIVisibleController>();
+  std::vector<engine::Image*> images;
+  for (engine::Image* image : hideable->GetComponentsInChildren<engine::Image>(true)) images.push_back(image);
+  hider->SetParts(images, {hideable});
+
+  auto* view = root->AddComponent<ScreenShotModeView>();
+  view->SetParts({.closeButton = close,
+                  .shutterButton = shutter,
+                  .settingsButton = settings,
+                  .cameraRollButton = cameraRoll,
+                  .mobileView = touch,
+                  .optionListView = options,
+                  .focusPoint = focus,
+                  .focalLengthSlider = slider,
+                  .pillarbox = pillarbox,
+                  .uiVisibleController = hider,
+                  .zoomRatioView = zoom});
+  OnUILayer(root);
+  root->SetActive(true);
+  return view;
+}
+
+// One result card at the bottom left, above the mode overlay.
+ScreenShotResultView* BuildResultView() {
+  auto* root = MakeRect("ScreenShotResultView", nullptr);
+  root->SetActive(false);
+  engine::Canvas* canvas = MakeOverlayCanvas(root, OverlaySortingOrder + 10);
+  auto* body = MakeRect("Body", root);
+  Pin(body, {0, 0}, {384, 216}, {40, 40});
+  body->AddComponent<engine::Image>()->SetColor({1, 1, 1, 1});
+  auto* picture = MakeRect("Thumbnail", body);
+  Stretch(picture);
+  Rect(picture).SetSizeDelta({-12, -12});
+  auto* raw = picture->AddComponent<engine::RawImage>();
+  raw->SetRaycastTarget(false);
+  auto* thumbnail = picture->AddComponent<ThumbnailView>();
+  thumbnail->SetRawImage(raw);
+  auto* spinnerObject = MakeRect("Loading", body);
+  Pin(spinnerObject, {0.5f, 0.5f}, {64, 64});
+  auto* spinnerImage = spinnerObject->AddComponent<engine::Image>();
+  spinnerImage->SetColor({1, 1, 1, 0.8f});
+  spinnerImage->SetRaycastTarget(false);
+  auto* loading = spinnerObject->AddComponent<LoadingImage>();
+  loading->SetLoadingImage(&spinnerObject->transform());
+  auto* buttonObject = MakeRect("ScreenShotResultButton", body);
+  Stretch(buttonObject);
+  buttonObject->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0});
+  auto* button = buttonObject->AddComponent<engine::Button>();
+  auto* message = MakeRect("Message", body);
+  Pin(message, {0, 1}, {600, 90}, {0, 100});
+  message->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0.75f});
+  auto* group = message->AddComponent<engine::CanvasGroup>();
+  group->SetBlocksRaycasts(false);
+  auto* text = Caption(message, "", 24);
+  auto* card = root->AddComponent<ScreenShotResultView>();
+  card->SetParts({.canvas = canvas,
+                  .body = &Rect(body),
+                  .thumbnailView = thumbnail,
+                  .loadingImage = loading,
+                  .button = button,
+                  .messageCanvasGroup = group,
+                  .messageText = text});
+  OnUILayer(root);
+  root->SetActive(true);
+  return card;
+}
+
+}  // namespace
+
+void AddScreenShot(engine::SceneObject* root, engine::SceneObject* hud, engine::SceneObject* mainCamera,
+                   ViewpointInputHandler* viewpointInput) {
+  // The free camera: off until the mode opens, then live over the orbit rig.
+  auto* cameraObject = engine::SceneObject::Create("ScreenshotCamera", root);
+  cameraObject->SetActive(false);
+  auto* rigCamera = cameraObject->AddComponent<engine::RigCamera>();
+  rigCamera->SetPriority(100);
+  auto* free = cameraObject->AddComponent<ScreenshotCameraTransformController>();
+  engine::Ref<ViewpointInputHandler> viewpoint(viewpointInput);
+  free->SetParts(&mainCamera->transform(), rigCamera, [viewpoint] {
+    return viewpoint ? viewpoint->InputAxis() : engine::Vector2{};
+  });
+  auto* zoom = cameraObject->AddComponent<ScreenshotCameraZoomController>();
+  zoom->SetRigCamera(rigCamera);
+  rigCamera->SetEnabled(false);
+  free->SetEnabled(false);
+  zoom->SetEnabled(false);
+  cameraObject->SetActive(true);
+
+  auto* panel = hud->transform().Find("BasePanel") ? &hud->transform().Find("BasePanel")->object() : hud;
+  auto* button = CaptionedButton("ScreenShotButton", panel, {1, 1}, {120, 70}, {-20, -20}, "Photo");
+  OnUILayer(&button->object());
+
+  auto* presenter = hud->AddComponent<ScreenshotPresenter>();
+  presenter->SetParts({.inGameUIController = hud->GetComponent<InGameUIController>(),
+                       .screenShotCameraController = free,
+                       .screenShotCameraZoomController = zoom,
+                       .playerStatusUIEventHandler = hud->GetComponent<PlayerStatusUIEventHandler>(),
+                       .modeView = BuildModeView,
+                       .resultView = BuildResultView});
+  engine::Ref<ScreenshotPresenter> ref(presenter);
+  button->onClick
+      .AddListener([ref] {
+        if (ScreenshotPresenter* p = ref.Get()) p->OnClickedScreenShotModeButton();
+      })
+      .AddTo(presenter);
+}
+
+}  // namespace hv

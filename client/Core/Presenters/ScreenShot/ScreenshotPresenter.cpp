@@ -1,0 +1,149 @@
+#include "Core/Presenters/ScreenShot/ScreenshotPresenter.h"
+
+#include "AV/IVibrationService.h"
+#include "Core/Models/Camera/FirstPersonCameraModel.h"
+#include "Core/Models/ModelLocator.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
+#include "Core/Service/ScreenShot/ScreenshotOptionService.h"
+
+#include "engine/Input/Input.h"
+
+namespace hv {
+
+namespace {
+
+ScreenshotOptionService* Options() { return ServiceLocator::Get<ScreenshotOptionService>(); }
+
+// The option list's toggles are numbered as the options.
+OptionType OptionOf(OptionListView::Option option) { return static_cast<OptionType>(static_cast<int>(option)); }
+
+}  // namespace
+
+void ScreenshotPresenter::SetParts(Parts parts) {
+  inGameUIController_ = parts.inGameUIController;
+  screenShotCameraController_ = parts.screenShotCameraController;
+  screenShotCameraZoomController_ = parts.screenShotCameraZoomController;
+  playerStatusUIEventHandler_ = parts.playerStatusUIEventHandler;
+  modeViewFactory_ = std::move(parts.modeView);
+  resultViewFactory_ = std::move(parts.resultView);
+  if (screenShotImpl_) screenShotImpl_->Dispose();
+  screenShotImpl_ = std::make_unique<ScreenshotWinMacImpl>(resultViewFactory_);
+}
+
+void ScreenshotPresenter::OnClickedScreenShotModeButton() {
+  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  EnabledScreenShotMode();
+}
+
+void ScreenshotPresenter::ToggleScreenShotMode() {
+  if (IsEnabledScreenShotMode()) {
+    UnEnabledScreenShotMode();
+  } else {
+    EnabledScreenShotMode();
+  }
+}
+
+void ScreenshotPresenter::OnFocus(engine::Vector2 screenPosition) {
+  if (ScreenShotModeView* view = screenShotModeViewInstance_.Get(); view && view->FocusPoint()) {
+    view->FocusPoint()->Focus(screenPosition);
+  }
+}
+
+void ScreenshotPresenter::EnabledScreenShotMode() {
+  if (IsEnabledScreenShotMode() || !modeViewFactory_) return;
+  if (auto firstPerson = ModelLocator::Get<FirstPersonCameraModel>()) firstPerson->IsEnabled().SetValue(false);
+  Options()->Init();
+  ScreenShotModeView* view = modeViewFactory_();
+  view->Bind(Options(), ServiceLocator::Get<IVibrationService>());
+  screenShotModeViewInstance_ = view;
+  if (view->CloseButton()) view->CloseButton()->onClick.AddListener([this] { UnEnabledScreenShotMode(); }).AddTo(modeConnections_);
+  if (view->ShutterButton()) view->ShutterButton()->onClick.AddListener([this] { Shoot(); }).AddTo(modeConnections_);
+  view->OnValueChangedAsObservable()
+      .Subscribe([](std::pair<OptionListView::Option, bool> change) {
+        Options()->SetOptionValue(OptionOf(change.first), change.second);
+      })
+      .AddTo(modeConnections_);
+  if (OptionListView* list = view->OptionList()) {
+    list->SetIsOnWithoutNotify(OptionListView::Option::NameTagEnabled,
+                               Options()->GetOptionValue(OptionType::Nameplate, true));
+    list->SetIsOnWithoutNotify(OptionListView::Option::LookAtTheCameraEnabled,
+                               Options()->GetOptionValue(OptionType::LookAtCamera, true));
+    list->SetIsOnWithoutNotify(OptionListView::Option::CameraFocus,
+                               Options()->GetOptionValue(OptionType::CameraFocus, false));
+  }
+  if (inGameUIController_) inGameUIController_->SetState(InGameUIController::State::ScreenShot);
+  ServiceLocator::Get<InputSettingsRepository>()->AddMovableFilterCount();
+  if (screenShotCameraController_) screenShotCameraController_->SetEnabled(true);
+  if (screenShotCameraZoomController_) screenShotCameraZoomController_->SetEnabled(true);
+  if (engine::SceneObject* touch = view->MobileView()) touch->SetActive(IsMobileInput());
+  if (playerStatusUIEventHandler_) playerStatusUIEventHandler_->SetEnabled(false);
+}
+
+void ScreenshotPresenter::UnEnabledScreenShotMode() {
+  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  Leave();
+}
+
+void ScreenshotPresenter::Leave() {
+  if (!IsEnabledScreenShotMode()) return;
+  modeConnections_.Clear();
+  screenShotModeViewInstance_->Close();
+  screenShotModeViewInstance_ = nullptr;
+  if (inGameUIController_) inGameUIController_->SetPreviousState();
+  ServiceLocator::Get<InputSettingsRepository>()->SubMovableFilterCount();
+  if (screenShotCameraController_) screenShotCameraController_->SetEnabled(false);
+  if (screenShotCameraZoomController_) screenShotCameraZoomController_->SetEnabled(false);
+  Options()->Clear();
+  if (playerStatusUIEventHandler_) playerStatusUIEventHandler_->SetEnabled(true);
+}
+
+bool ScreenshotPresenter::IsMobileInput() const {
+  return ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType() == InputHandlerType::Mobile;
+}
+
+bool ScreenshotPresenter::CanZoom() const {
+  if (!IsMobileInput()) return true;
+  return !screenShotCameraController_ || !screenShotCameraController_->IsMoving();
+}
+
+bool ScreenshotPresenter::CanRotateViewpoint() const {
+  if (!IsMobileInput()) return true;
+  return (screenShotCameraController_ && screenShotCameraController_->IsMoving()) || engine::Input::touchCount() < 2;
+}
+
+bool ScreenshotPresenter::CanMovement() const {
+  if (!IsMobileInput()) return true;
+  return !screenShotCameraZoomController_ || !screenShotCameraZoomController_->IsZoomingCamera();
+}
+
+void ScreenshotPresenter::OnUpdate() {
+  if (!IsEnabledScreenShotMode()) return;
+  if (screenShotCameraZoomController_) screenShotCameraZoomController_->EnabledZooom = CanZoom();
+  if (screenShotCameraController_) {
+    screenShotCameraController_->EnabledRotate = CanRotateViewpoint();
+    screenShotCameraController_->EnabledMovement = CanMovement();
+  }
+  if (ZoomRatioView* label = screenShotModeViewInstance_->ZoomRatioView(); label && screenShotCameraZoomController_) {
+    label->SetZoomRatio(screenShotCameraZoomController_->GetZoomRatio(),
+                        Options()->GetOptionValue(OptionType::UIInvisible, false));
+  }
+}
+
+void ScreenshotPresenter::Shoot() {
+  if (screenShotImpl_) CaptureAsync(DestroyToken()).Forget();
+}
+
+engine::Task<void> ScreenshotPresenter::CaptureAsync(engine::CancellationToken ct) {
+  auto taking = screenShotImpl_->TakeScreenShot(ct);
+  std::shared_ptr<engine::Texture2D> texture = co_await taking;
+  if (!texture) co_return;
+  auto processing = screenShotImpl_->PostTakeScreenshotProcess(texture, ct);
+  co_await processing;
+}
+
+void ScreenshotPresenter::OnDestroy() {
+  Leave();
+  if (screenShotImpl_) screenShotImpl_->Dispose();
+}
+
+}  // namespace hv

@@ -1,0 +1,112 @@
+#include "devserver/ScreenshotList.h"
+
+#include "devserver/ProtoCommands.h"
+#include "engine/Core/Debug.h"
+
+#include <fstream>
+#include <memory>
+#include <system_error>
+
+namespace hv::devserver {
+
+namespace {
+Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
+}  // namespace
+
+ScreenshotList::ScreenshotList(std::filesystem::path dataDirectory)
+    : file_(dataDirectory.empty() ? dataDirectory : dataDirectory / "screenshots.json") {
+  Load();
+}
+
+void ScreenshotList::Register(ApiDispatcher& api, AccountOfToken accountOfToken, Uploads uploads) {
+  accountOfToken_ = std::move(accountOfToken);
+  uploads_ = std::move(uploads);
+  for (const char* command : {"ScreenshotUploadRequest", "ScreenshotListRequest"}) {
+    api.RegisterCommand(command, [this, command](const Json& data) { return Handle(command, data); });
+  }
+}
+
+Json ScreenshotList::Handle(std::string_view command, const Json& data) {
+  // Strict parse first, as the game server does; the page is read from the message.
+  const auto* type = ProtoCommands::RequestType(command);
+  const std::unique_ptr<google::protobuf::Message> request = ProtoCommands::Parse(*type, data.dump());
+  std::int32_t pageId = 0;
+  if (const auto* field = type->FindFieldByName("pageId")) pageId = request->GetReflection()->GetInt32(*request, field);
+  std::string token;
+  if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
+  const std::optional<std::int32_t> userId = token.empty() || !accountOfToken_ ? std::nullopt : accountOfToken_(token);
+  if (!userId) return Failure("not signed in");
+  std::lock_guard lock(mutex_);
+  return command == "ScreenshotUploadRequest" ? Upload(*userId) : List(*userId, pageId);
+}
+
+Json ScreenshotList::Upload(std::int32_t userId) {
+  if (!uploads_.createUploadAddress || !uploads_.baseUrl) return Failure("uploads are not served here");
+  const std::string address = uploads_.createUploadAddress();
+  pending_[userId].push_back(address);
+  return Json{{"success", true}, {"note", ""}, {"uploadUrl", uploads_.baseUrl() + address}};
+}
+
+Json ScreenshotList::List(std::int32_t userId, std::int32_t pageId) {
+  if (pageId < 1) return Failure("no such page");
+  // Pictures whose PUT has arrived join the list; their addresses take no other PUT.
+  auto& waiting = pending_[userId];
+  bool changed = false;
+  std::erase_if(waiting, [&](const std::string& address) {
+    if (!uploads_.sealUpload || !uploads_.sealUpload(address)) return false;
+    stored_[userId].push_back(address);
+    changed = true;
+    return true;
+  });
+  if (changed) Save();
+  const std::vector<std::string>& all = stored_[userId];
+  const std::int64_t total = static_cast<std::int64_t>(all.size());
+  const std::int64_t first = static_cast<std::int64_t>(pageId - 1) * PageSize;
+  Json shots = Json::array();
+  for (std::int64_t i = first; i < total && i < first + PageSize; ++i) {
+    const std::string url = uploads_.baseUrl() + all[static_cast<size_t>(total - 1 - i)];  // newest first
+    shots.push_back(Json{{"s", url}, {"l", url}});
+  }
+  Json answer{{"success", true},
+              {"note", ""},
+              {"screenshots", shots},
+              {"pageId", pageId},
+              {"totalPhotos", total},
+              {"viewablePhotos", total}};
+  if (first + PageSize < total) answer["nextPageId"] = pageId + 1;
+  return answer;
+}
+
+void ScreenshotList::Load() {
+  if (file_.empty()) return;
+  std::ifstream in(file_);
+  if (!in) return;
+  try {
+    const Json saved = Json::parse(in);
+    for (const auto& [user, addresses] : saved.items()) {
+      stored_[std::stoi(user)] = addresses.get<std::vector<std::string>>();
+    }
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("devserver: {} is unreadable, the screenshot lists start empty: {}", file_.string(),
+                              e.what());
+    stored_.clear();
+  }
+}
+
+void ScreenshotList::Save() const {
+  if (file_.empty()) return;
+  Json saved = Json::object();
+  for (const auto& [user, addresses] : stored_) saved[std::to_string(user)] = addresses;
+  const std::filesystem::path temporary = file_.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << saved.dump();
+  }
+  std::error_code ec;
+  std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               ec);
+  std::filesystem::rename(temporary, file_, ec);
+  if (ec) engine::Debug::LogWarning("devserver: cannot write {}: {}", file_.string(), ec.message());
+}
+
+}  // namespace hv::devserver
