@@ -264,11 +264,7 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
     return FrameVerdict::Handled;
   }
   if (action.starts_with("voice-")) {
-    std::vector<std::string> rooms;
-    for (const auto& [peer, other] : peers_) {
-      if (other.userId == presence.userId && !other.room.empty()) rooms.push_back(other.room);
-    }
-    voice_.Handle(from, presence.userId, rooms, frame, action);
+    voice_.Handle(from, presence.userId, frame, action);
     return FrameVerdict::Handled;
   }
   if (action != "msg" && action != "chat" && action != "bmsg" && action != "dm") {

@@ -5,7 +5,6 @@
 
 #include "engine/Core/Debug.h"
 
-#include <cctype>
 #include <algorithm>
 #include <cmath>
 
@@ -62,8 +61,7 @@ void VoicePresence::Leave(RoomPeer& peer, Member& member) {
   peer.SendText(WriteRoomFrame(left));
 }
 
-void VoicePresence::Handle(RoomPeer& from, std::int64_t userId, const std::vector<std::string>& rooms,
-                           const Frame& frame, const std::string& action) {
+void VoicePresence::Handle(RoomPeer& from, std::int64_t userId, const Frame& frame, const std::string& action) {
   Member& self = members_[&from];
 
   if (action == "voice-login") {
@@ -95,15 +93,6 @@ void VoicePresence::Handle(RoomPeer& from, std::int64_t userId, const std::vecto
   if (action == "voice-join") {
     const std::string channel = Text(frame, "channel", kMaxChannelName);
     if (channel.empty()) return;
-    std::string wanted = channel;
-    for (char& c : wanted) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const bool present = std::any_of(rooms.begin(), rooms.end(), [&](const std::string& room) {
-      return !room.empty() && room.substr(0, room.find('_')) == wanted;
-    });
-    if (!present) {
-      engine::Debug::Log("devserver: refused a voice join of user {} to a channel outside its world", userId);
-      return;
-    }
     if (self.channel != channel) Leave(from, self);
     const bool isNew = self.channel.empty();
     self.channel = channel;

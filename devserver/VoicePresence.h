@@ -25,7 +25,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
 #include <unordered_map>
 
 namespace hv::devserver {
@@ -38,11 +37,7 @@ class VoicePresence {
   static constexpr std::size_t kMaxParticipantId = 128;
 
   // A "voice-…" frame of `from`, whose access token names account `userId`.
-  // `rooms`: the room presences of the sender's account on all its connections (the
-  // voice service connects apart from the room channel). A channel is joined only by
-  // an account present in the world it is named after (its main room).
-  void Handle(RoomPeer& from, std::int64_t userId, const std::vector<std::string>& rooms,
-              const nlohmann::ordered_json& frame, const std::string& action);
+  void Handle(RoomPeer& from, std::int64_t userId, const nlohmann::ordered_json& frame, const std::string& action);
   // The connection's end: it leaves its channel.
   void Disconnect(RoomPeer& peer);
 

@@ -37,17 +37,7 @@ class VoicePresenceTest : public ::testing::Test {
   void Send(Peer& from, const Json& frame) {
     ASSERT_EQ(rooms.HandleFrame(from, frame.dump(), 0), FrameVerdict::Handled) << frame.dump();
   }
-  // In the world of the channel's name: a status there first.
-  void Enter(Peer& peer, const std::string& room) {
-    const int uid = &peer == &a ? 1001 : &peer == &b ? 1002 : 1003;
-    Send(peer, {{"action", "status"}, {"uid", std::to_string(uid)}, {"worldId", room}});
-    EXPECT_TRUE(peer.Take()["success"]);
-    for (Peer* other : {&a, &b, &c}) {  // the room's news of the arrival is not the voice's
-      std::erase_if(other->frames, [](const Json& f) { return f.value("action", "") == "status"; });
-    }
-  }
   void LoginAndJoin(Peer& peer, const std::string& id, const std::string& channel) {
-    Enter(peer, channel);
     Send(peer, {{"action", "voice-login"}, {"participant", id}});
     EXPECT_EQ(peer.Take(), (Json{{"action", "voice-login"}, {"success", true}}));
     Send(peer, {{"action", "voice-join"}, {"channel", channel}});
@@ -105,20 +95,6 @@ TEST_F(VoicePresenceTest, ParticipantIdsBelongToOneAccountAndBadFramesDoNothing)
   Send(b, {{"action", "voice-join"}, {"channel", "room1"}});
   EXPECT_TRUE(b.frames.empty());
   EXPECT_EQ(rooms.Voice().MemberCount("room1"), 0u);
-}
-
-TEST_F(VoicePresenceTest, AChannelIsJoinedOnlyFromItsOwnWorld) {
-  LoginAndJoin(a, "pa", "room1");
-  EXPECT_EQ(a.Take()["action"], "voice-joined");
-  Enter(c, "room2_3");
-  Send(c, {{"action", "voice-login"}, {"participant", "pc"}});
-  EXPECT_TRUE(c.Take()["success"]);
-  Send(c, {{"action", "voice-join"}, {"channel", "room1"}});  // a world it is not in
-  EXPECT_TRUE(c.frames.empty());
-  EXPECT_TRUE(a.frames.empty()) << "its members hear nothing of it";
-  EXPECT_EQ(rooms.Voice().MemberCount("room1"), 1u);
-  Send(c, {{"action", "voice-join"}, {"channel", "room2"}});  // its own world, from a sub-room
-  EXPECT_EQ(c.Take()["action"], "voice-joined");
 }
 
 }  // namespace

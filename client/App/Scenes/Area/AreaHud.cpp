@@ -360,8 +360,8 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
 // messages, presents, battles). A tap clears the badge and opens the feature.
 engine::SceneObject* MakeNotificationMenu(engine::SceneObject* base) {
   auto* menu = MakeRect("NotificationMenu", base);
-  // Right of the area's name, left of the menu button.
-  Pin(menu, {0.5f, 1}, {5 * 104.f, 96}, {160, -20});
+  // Top centre, in the row below the header's buttons.
+  Pin(menu, {0.5f, 1}, {5 * 104.f, 96}, {0, -136});
   struct Entry {
     NotificationCategory category;
     const char* name;
@@ -469,6 +469,8 @@ engine::SceneObject* MakeDevOverlays(engine::SceneObject* canvas) {
   Pin(room, {0, 1}, {200, 40}, {0, -132});
   room->AddComponent<RoomView>()->SetLabel(AddLabel(room, "Text", {200, 40}, 20));
   room->AddComponent<RoomPresenter>();
+  // Read-outs only: a tap goes through them to the HUD beneath.
+  for (auto* label : overlays->GetComponentsInChildren<engine::Label>(true)) label->SetRaycastTarget(false);
   return overlays;
 }
 

@@ -3,7 +3,6 @@
 // operator's voice-role command through the room channel.
 
 #include "Core/CoreServiceBindings.h"
-#include "Core/Data/ApiParameter.h"
 #include "Core/Service/VoiceChat/VoiceChatService.h"
 
 #include "Core/Service/Online/RoomChannelTestSupport.h"
@@ -67,18 +66,6 @@ class VoicePresenceEndToEndTest : public testing::RoomChannelFixture {
 
 TEST_F(VoicePresenceEndToEndTest, TwoClientsSeeEachOthersMembershipMuteStateAndLevel) {
   EnterVoiceWorld();
-  // Each account stands in the channel's world on its room connection; only then may its
-  // voice connection join.
-  auto present = [this](const std::string& token, const std::string& uid) {
-    auto room = std::make_unique<TestWebSocket>(Port(), TestWebSocketOptions{.token = token});
-    EXPECT_TRUE(room->Connected());
-    room->Send(Json{{"action", "status"}, {"uid", uid}, {"worldId", kChannel}}.dump());
-    EXPECT_NE(room->Read().value_or("").find("\"success\":true"), std::string::npos);
-    return room;
-  };
-  auto roomA = present(ApiParameter::GetValue(ApiParameter::AtokenKey), "1001");
-  const std::string tokenB = SignUpTestUser("peer");
-  auto roomB = present(tokenB, "2002");
   auto setup = ServiceLocator::Get<VanduSettingsSetupService>()->Setup();
   Finish(setup);
   double levelA = 0.3;
@@ -91,7 +78,7 @@ TEST_F(VoicePresenceEndToEndTest, TwoClientsSeeEachOthersMembershipMuteStateAndL
   ASSERT_FALSE(idA.empty());
 
   // The second client: another account on the same server.
-  DevVoiceSdk b(Server().WebSocketUrl(), tokenB);
+  DevVoiceSdk b(Server().WebSocketUrl(), SignUpTestUser("peer"));
   double levelB = 0;
   b.SetLevelSource([&] { return levelB; });
   VoiceLoginOptions login;
