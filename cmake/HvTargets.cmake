@@ -16,6 +16,10 @@ endif()
 if(HV_SANITIZE)
   target_compile_options(hv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(hv_options INTERFACE -fsanitize=address,undefined)
+  # The sanitizers' descriptors of globals run to tens of millions of pointers: in a
+  # position-independent executable each process relocates (and so privately copies)
+  # hundreds of megabytes of them, while a fixed-address one shares the file's pages.
+  target_link_options(hv_options INTERFACE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
 # Splits files into sources (${out}_SOURCES: every .cpp but tests) and tests
