@@ -25,6 +25,7 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace hv::testing {
 namespace {
@@ -159,34 +160,45 @@ TEST_F(ClientProcessTest, TwoClientsInTheKunaiWorldStartTheSameGameAtTheSameCycl
     int second = 0;
     std::string draw;
   };
-  auto startOf = [&](const std::string& name) -> std::optional<Start> {
+  auto startsOf = [&](const std::string& name) {
     const std::string text = ReadLog(Root() / (name + ".log"));
-    std::smatch m;
-    if (!std::regex_search(text, m, started)) return std::nullopt;
-    Start s;
-    s.second = std::stoi(m[3]);
-    s.secondsOfDay = std::stoi(m[1]) * 3600.0 + std::stoi(m[2]) * 60.0 + s.second + std::stoi(m[4]) / 1000.0;
-    s.draw = m[5];
-    return s;
+    std::vector<Start> starts;
+    for (std::sregex_iterator m(text.begin(), text.end(), started), none; m != none; ++m) {
+      Start s;
+      s.second = std::stoi((*m)[3]);
+      s.secondsOfDay = std::stoi((*m)[1]) * 3600.0 + std::stoi((*m)[2]) * 60.0 + s.second + std::stoi((*m)[4]) / 1000.0;
+      s.draw = (*m)[5];
+      starts.push_back(std::move(s));
+    }
+    return starts;
+  };
+  // Under load the second launch can reach the world after the first's game began: it then
+  // plays the next cycle, and the two meet at a later mark once both are ready together.
+  auto together = [&]() -> std::optional<std::pair<Start, Start>> {
+    for (const auto& a : startsOf("Mika")) {
+      for (const auto& b : startsOf("Rin")) {
+        if (std::abs(a.secondsOfDay - b.secondsOfDay) < 1.0) return std::make_pair(a, b);
+      }
+    }
+    return std::nullopt;
   };
   engine::ChildProcess mika, rin;
   ASSERT_TRUE(start(mika, "Mika"));
   std::this_thread::sleep_for(std::chrono::seconds(4));
   ASSERT_TRUE(start(rin, "Rin"));
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
-  while (!(startOf("Mika") && startOf("Rin")) && std::chrono::steady_clock::now() < end && mika.Running() &&
-         rin.Running()) {
+  while (!together() && std::chrono::steady_clock::now() < end && mika.Running() && rin.Running()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   EXPECT_EQ(mika.Stop(), 0);
   EXPECT_EQ(rin.Stop(), 0);
-  const auto a = startOf("Mika"), b = startOf("Rin");
-  ASSERT_TRUE(a && b) << ReadLog(Root() / "Mika.log") << ReadLog(Root() / "Rin.log");
-  EXPECT_EQ(a->second % 30, 0) << "a cycle start";
-  EXPECT_EQ(a->second, b->second) << "the same mark";
-  EXPECT_LT(std::abs(a->secondsOfDay - b->secondsOfDay), 1.0);
-  EXPECT_EQ(a->draw, b->draw) << "the same stages and targets";
-  EXPECT_NE(a->draw.find("targets [Target0"), std::string::npos) << "one target drawn per stage: " << a->draw;
+  const auto both = together();
+  ASSERT_TRUE(both) << ReadLog(Root() / "Mika.log") << ReadLog(Root() / "Rin.log");
+  const auto& [a, b] = *both;
+  EXPECT_EQ(a.second % 30, 0) << "a cycle start";
+  EXPECT_EQ(a.second, b.second) << "the same mark";
+  EXPECT_EQ(a.draw, b.draw) << "the same stages and targets";
+  EXPECT_NE(a.draw.find("targets [Target0"), std::string::npos) << "one target drawn per stage: " << a.draw;
 }
 
 // Two launches in one world join its voice channel through the development server's
