@@ -44,6 +44,32 @@ class ClientProcessTest : public SessionFixture {
     return text.str();
   }
 
+  // Starts an auto-tapping launch as `name` that traces the players it sees, with data
+  // and cache directories of its own (`dirs` tells them apart between tests).
+  bool StartTracing(engine::ChildProcess& client, const std::string& name, const std::string& dirs,
+                    const std::string& logName, std::vector<std::string> extra) {
+    std::vector<std::string> argv = {HV_CLIENT_PATH, "--server", Server().BaseUrl(), "--data-dir",
+                                     (Root() / (name + dirs + "-data")).string(), "--cache-dir",
+                                     (Root() / (name + dirs + "-cache")).string(), "--auto-tap", "--user-name", name,
+                                     "--log-level", "info", "--trace-players"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return client.Start(argv, {.outputFile = Root() / logName});
+  }
+
+  // Polls `done` until it holds or `limit` passes; false at once when one of `running`
+  // has ended.
+  static bool WaitFor(const std::function<bool()>& done, std::chrono::seconds limit,
+                      std::initializer_list<engine::ChildProcess*> running) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      for (auto* p : running) {
+        if (!p->Running()) return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+  }
+
   struct Run {
     int status = -1;
     std::string output;
@@ -265,26 +291,8 @@ std::vector<TracePoint> TracedPath(const std::string& log, const std::string& wh
 TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLeaves) {
   const std::string lite = "common::skin::Skin::avatar-sample_lite", hat = "common::item::Item::item-sample_hat";
   auto start = [&](engine::ChildProcess& client, const std::string& name, const std::string& logName,
-                   std::vector<std::string> extra) {
-    std::vector<std::string> argv = {HV_CLIENT_PATH, "--server", Server().BaseUrl(), "--data-dir",
-                                     (Root() / (name + "-data")).string(), "--cache-dir",
-                                     (Root() / (name + "-cache")).string(), "--auto-tap", "--user-name", name,
-                                     "--log-level", "info", "--trace-players"};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    return client.Start(argv, {.outputFile = Root() / logName});
-  };
+                   std::vector<std::string> extra) { return StartTracing(client, name, "", logName, std::move(extra)); };
   auto log = [&](const std::string& logName) { return ReadLog(Root() / logName); };
-  auto waitFor = [&](const std::function<bool()>& done, std::chrono::seconds limit,
-                     std::initializer_list<engine::ChildProcess*> running) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      for (auto* p : running) {
-        if (!p->Running()) return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
-  };
 
   engine::ChildProcess rin, mika;
   ASSERT_TRUE(start(rin, "Rin", "Rin.log", {}));
@@ -293,7 +301,7 @@ TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLea
 
   // Mika's uid, as its own trace names it.
   std::string mikaUid;
-  ASSERT_TRUE(waitFor(
+  ASSERT_TRUE(WaitFor(
       [&] {
         std::smatch m;
         const std::string text = log("Mika.log");
@@ -305,7 +313,7 @@ TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLea
       << log("Mika.log");
   const std::string seenAs = "uid " + mikaUid;
   const std::string dressedLine = "player trace: " + seenAs + " wears skin " + lite + ", item " + hat + " on Head";
-  const bool seen = waitFor(
+  const bool seen = WaitFor(
       [&] {
         return log("Mika.log").find("scripted walk: dressed in") != std::string::npos &&
                log("Rin.log").find(dressedLine) != std::string::npos;
@@ -345,7 +353,7 @@ TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLea
 
   // Mika stops: Rin lets its player go once the silence time is up.
   EXPECT_EQ(mika.Stop(), 0);
-  EXPECT_TRUE(waitFor([&] { return log("Rin.log").find("player trace: " + seenAs + " left") != std::string::npos; },
+  EXPECT_TRUE(WaitFor([&] { return log("Rin.log").find("player trace: " + seenAs + " left") != std::string::npos; },
                       std::chrono::seconds(40), {&rin}))
       << log("Rin.log");
 
@@ -353,14 +361,14 @@ TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLea
   engine::ChildProcess again;
   ASSERT_TRUE(start(again, "Mika", "Mika-again.log", {}));
   const std::string wornAgain = "player trace: local wears skin " + lite + ", item " + hat + " on Head";
-  EXPECT_TRUE(waitFor([&] { return log("Mika-again.log").find(wornAgain) != std::string::npos; },
+  EXPECT_TRUE(WaitFor([&] { return log("Mika-again.log").find(wornAgain) != std::string::npos; },
                       std::chrono::seconds(60), {&again}))
       << log("Mika-again.log");
   // Two more seconds of frames before the stop: a quit while the scene change still
   // unloads the title leaves that unload's frames behind (and the leak check fails).
   auto traces = [&] { return TracedPath(log("Mika-again.log"), "local uid " + mikaUid).size(); };
   const size_t tracedAtDressing = traces();
-  waitFor([&] { return traces() >= tracedAtDressing + 10; }, std::chrono::seconds(20), {&again});
+  WaitFor([&] { return traces() >= tracedAtDressing + 10; }, std::chrono::seconds(20), {&again});
   EXPECT_EQ(again.Stop(), 0) << log("Mika-again.log");
   EXPECT_EQ(rin.Stop(), 0) << log("Rin.log");
 }
@@ -373,25 +381,10 @@ TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLea
 TEST_F(ClientProcessTest, TwoClientsSeeOneClientsMinionsWalkAttackAndDieAndTheSameMeteors) {
   auto start = [&](engine::ChildProcess& client, const std::string& name, const std::string& logName,
                    std::vector<std::string> extra) {
-    std::vector<std::string> argv = {HV_CLIENT_PATH, "--server", Server().BaseUrl(), "--data-dir",
-                                     (Root() / (name + "-raid-data")).string(), "--cache-dir",
-                                     (Root() / (name + "-raid-cache")).string(), "--auto-tap", "--user-name", name,
-                                     "--log-level", "info", "--trace-players", "--world", "novim-bomb"};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    return client.Start(argv, {.outputFile = Root() / logName});
+    extra.insert(extra.end(), {"--world", "novim-bomb"});
+    return StartTracing(client, name, "-raid", logName, std::move(extra));
   };
   auto log = [&](const std::string& logName) { return ReadLog(Root() / logName); };
-  auto waitFor = [&](const std::function<bool()>& done, std::chrono::seconds limit,
-                     std::initializer_list<engine::ChildProcess*> running) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      for (auto* p : running) {
-        if (!p->Running()) return false;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
-  };
   auto uidsIn = [](const std::string& text, const std::string& pattern) {
     std::vector<std::string> uids;
     const std::regex line(pattern);
@@ -406,7 +399,7 @@ TEST_F(ClientProcessTest, TwoClientsSeeOneClientsMinionsWalkAttackAndDieAndTheSa
   ASSERT_TRUE(start(rin, "Rin", "Rin-raid.log", {}));
   ASSERT_TRUE(start(mika, "Mika", "Mika-raid.log", {"--summon-minions", "3", "--minion-life", "24"}));
   std::vector<std::string> minions;
-  ASSERT_TRUE(waitFor(
+  ASSERT_TRUE(WaitFor(
       [&] {
         minions = uidsIn(log("Mika-raid.log"), "raid script: summoned minion uid ([0-9]+)");
         return minions.size() == 3;
@@ -415,7 +408,7 @@ TEST_F(ClientProcessTest, TwoClientsSeeOneClientsMinionsWalkAttackAndDieAndTheSa
       << log("Mika-raid.log");
 
   // Every minion dies on both clients, after it was seen to attack; the thrower threw.
-  const bool allDied = waitFor(
+  const bool allDied = WaitFor(
       [&] {
         const std::string r = log("Rin-raid.log"), m = log("Mika-raid.log");
         return std::all_of(minions.begin(), minions.end(), [&](const std::string& uid) {
@@ -463,7 +456,7 @@ TEST_F(ClientProcessTest, TwoClientsSeeOneClientsMinionsWalkAttackAndDieAndTheSa
   engine::ChildProcess again;
   ASSERT_TRUE(start(again, "Mika", "Mika-raid-again.log", {"--summon-minions", "2"}));
   std::vector<std::string> second;
-  ASSERT_TRUE(waitFor(
+  ASSERT_TRUE(WaitFor(
       [&] {
         second = uidsIn(log("Mika-raid-again.log"), "raid script: summoned minion uid ([0-9]+)");
         return second.size() == 2 && std::all_of(second.begin(), second.end(), [&](const std::string& uid) {
@@ -474,7 +467,7 @@ TEST_F(ClientProcessTest, TwoClientsSeeOneClientsMinionsWalkAttackAndDieAndTheSa
       << log("Mika-raid-again.log");
   ASSERT_EQ(::kill(again.Pid(), SIGKILL), 0);
   again.Wait();
-  EXPECT_TRUE(waitFor(
+  EXPECT_TRUE(WaitFor(
       [&] {
         return std::all_of(second.begin(), second.end(), [&](const std::string& uid) {
           return has(log("Rin-raid.log"), "player trace: uid " + uid + " left");
