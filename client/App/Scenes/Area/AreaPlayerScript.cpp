@@ -88,7 +88,6 @@ std::optional<std::vector<WalkStep>> ParseWalkSteps(std::string_view text, std::
       parsed.kind = WalkStep::Kind::Jump;
     } else if (name == "attack" && colon == std::string_view::npos) {
       parsed.kind = WalkStep::Kind::Attack;
-
     } else if ((name == "forward" || name == "wait") && value && *value >= 0 && *value <= 60) {
       parsed.kind = name == "forward" ? WalkStep::Kind::Forward : WalkStep::Kind::Wait;
       parsed.value = *value;

@@ -259,6 +259,8 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheLowestUidHostsTheLastOneWins
     players[i].presenter = p;
   }
 
+  // A player with a unit stands on the raid's follower team until a match starts.
+  user->SetTeamId("follower");
   for (auto& p : players) p.presenter->OnEnterMatchingArea(1);
   ASSERT_TRUE(RunFor(3.0, [&] { return All([](auto& p) { return p.Members().size() == 3; }); }));
   EXPECT_TRUE(players[1].presenter->IsHost()) << "the lowest uid";
@@ -294,6 +296,7 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheLowestUidHostsTheLastOneWins
   }
   EXPECT_LE(last - first, 1.0) << "every player starts within one send tick";
   EXPECT_TRUE(ServiceLocator::Get<RaidBattleGameActive>()->IsGameActive());
+  EXPECT_FALSE(user->UserData()->TeamId()) << "in a match every other player is an opponent";
 
   // Two fall; the own player is the last one in the match group.
   players[1].user->AddHP(-1000);

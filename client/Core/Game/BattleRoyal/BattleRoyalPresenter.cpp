@@ -1,5 +1,6 @@
 #include "Core/Game/BattleRoyal/BattleRoyalPresenter.h"
 
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/MiniGame/MiniGameModels.h"
 
 #include "engine/Core/Exception.h"
@@ -46,6 +47,9 @@ engine::Task<void> BattleRoyalPresenter::StartGame(std::string battleGroupID) {
   auto start = MatchingGamePresenterBase::StartGame(std::move(battleGroupID));
   co_await start;
   ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(true);
+  // Switching the attacks on puts every player with a unit on the raid's follower team,
+  // whose members cannot hurt each other: in a battle royal each player fights alone.
+  if (auto repository = UserRepository::GetInstance()) repository->SetTeamId(std::nullopt);
   if (auto* view = battleRoyalView.Get()) view->PlayStartAnimation();
   std::shared_ptr<const IReaderUserData> user = LocalUser();
   if (!user) co_return;
