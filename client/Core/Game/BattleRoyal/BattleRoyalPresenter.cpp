@@ -3,6 +3,7 @@
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/MiniGame/MiniGameModels.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 
 namespace hv {
@@ -71,6 +72,7 @@ engine::Task<void> BattleRoyalPresenter::OnReceiveGroupInfo(GroupMatchingData::D
 
 engine::Task<void> BattleRoyalPresenter::WinAsync() {
   ++winCount_;
+  engine::Debug::Log("battle royal: this player won the match of group {}", currentGroupID);
   if (auto* view = battleRoyalView.Get()) {
     auto shown = view->ShowWinView();
     try {
