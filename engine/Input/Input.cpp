@@ -197,6 +197,11 @@ void InputState::BeginFrame() {
 }
 
 float InputState::Axis(std::string_view name) const {
+  if (auto v = TryAxis(name)) return *v;
+  throw ArgumentException(fmt::format("Input axis \"{}\" is not set up.", name));
+}
+
+std::optional<float> InputState::TryAxis(std::string_view name) const {
   auto held = [this](Key k) { return key(k).held ? 1.f : 0.f; };
   float scripted = 0.f;
   if (auto it = axes_.find(name); it != axes_.end()) scripted = it->second;
@@ -216,7 +221,7 @@ float InputState::Axis(std::string_view name) const {
   } else if (axes_.count(name)) {
     return scripted;
   } else {
-    throw ArgumentException(fmt::format("Input axis \"{}\" is not set up.", name));
+    return std::nullopt;
   }
   v += scripted;
   if (name == "Horizontal" || name == "Vertical") v = std::clamp(v, -1.f, 1.f);

@@ -28,6 +28,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -142,6 +143,8 @@ class InputState {
   const std::string& inputString() const { return inputString_; }
   const std::string& compositionString() const { return compositionString_; }
   float Axis(std::string_view name) const;
+  // None for a name that is not set up.
+  std::optional<float> TryAxis(std::string_view name) const;
   ButtonState Button(std::string_view name) const;
   const Gamepad& gamepad() const { return gamepad_; }
   CursorLockMode cursorLock = CursorLockMode::None;
@@ -204,6 +207,9 @@ class Input {
   // "Mouse Y", "Mouse ScrollWheel". An unknown name is an argument error.
   static float GetAxis(std::string_view name) { return State().Axis(name); }
   static float GetAxisRaw(std::string_view name) { return State().Axis(name); }
+  // None for a name that is not set up: for callers that probe optional axes every
+  // frame, where an error would be thrown and caught each time.
+  static std::optional<float> TryGetAxis(std::string_view name) { return State().TryAxis(name); }
   // Named buttons: "Submit" (Return), "Cancel" (Escape), "Jump" (Space), "Fire1"
   // (left mouse button, left control), or any scripted name.
   static bool GetButton(std::string_view name) { return State().Button(name).held; }

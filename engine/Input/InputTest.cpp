@@ -132,6 +132,8 @@ TEST_F(InputTest, MouseAxesGamepadAndTypedText) {
   EXPECT_EQ(Input::gamepad().dpad, Vector2(0, 1));
   EXPECT_TRUE(Input::GetButton("Fire1"));
   EXPECT_THROW(Input::GetAxis("NoSuchAxis"), ArgumentException);
+  EXPECT_FALSE(Input::TryGetAxis("NoSuchAxis"));
+  EXPECT_EQ(Input::TryGetAxis("Throttle"), 0.25f);
 
   engine::testing::RunFrames(1);  // one-frame values clear
   EXPECT_EQ(Input::inputString(), "");

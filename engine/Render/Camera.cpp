@@ -1,5 +1,6 @@
 #include "engine/Render/Camera.h"
 
+#include "engine/Core/FrameLoop.h"
 #include "engine/Math/Scalar.h"
 #include "engine/Render/Display.h"
 #include "engine/Scene/SceneManager.h"
@@ -106,10 +107,32 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-  for (auto* c : allCameras()) {
-    if (c->object().HasTag("MainCamera")) return c;
+  // The scene walk is kept to once a frame however many callers ask (a crowd arriving
+  // asks once per player); a camera enabled, disabled, destroyed or untagged since asks
+  // again.
+  static struct {
+    const FrameLoop* loop = nullptr;
+    int64_t frame = -1;
+    uint64_t generation = 0;
+    bool found = false;
+    Ref<Camera> camera;
+  } cache;
+  const FrameLoop* loop = &FrameLoop::Current();
+  const int64_t frame = Time::frameCount();
+  if (cache.loop == loop && cache.frame == frame && cache.generation == generation_) {
+    Camera* c = cache.camera.Get();
+    if (!cache.found) return nullptr;
+    if (c && c->IsActiveAndEnabled() && c->object().HasTag("MainCamera")) return c;
   }
-  return nullptr;
+  Camera* found = nullptr;
+  for (auto* c : allCameras()) {
+    if (c->object().HasTag("MainCamera")) {
+      found = c;
+      break;
+    }
+  }
+  cache = {loop, frame, generation_, found != nullptr, Ref<Camera>(found)};
+  return found;
 }
 
 }  // namespace engine

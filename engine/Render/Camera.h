@@ -110,8 +110,13 @@ class Camera : public Behaviour {
   // Every enabled camera on an active object, in scene and hierarchy order.
   static std::vector<Camera*> allCameras();
 
+  void OnEnable() override { ++generation_; }
+  void OnDisable() override { ++generation_; }
+
  private:
   float HalfHeightAt(float distance) const;
+  // Counts cameras coming and going, so that main() can keep its answer within a frame.
+  static inline uint64_t generation_ = 0;
   bool orthographic_ = false;
   float fieldOfView_ = 60.f;
   float orthographicSize_ = 5.f;

@@ -273,7 +273,9 @@ void SceneManager::Unregister(Behaviour* b) {
   running_[b->slot_] = nullptr;
   b->slot_ = -1;
   ++holes_;
-  if (dispatchDepth_ == 0) Compact();
+  // Outside a pass the list closes up only once half of it is holes, so that many
+  // removals in a row (a crowd leaving) cost the same each, not the list's length each.
+  if (dispatchDepth_ == 0 && holes_ * 2 > running_.size()) Compact();
 }
 
 void SceneManager::Compact() {

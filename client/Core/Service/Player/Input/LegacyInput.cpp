@@ -1,6 +1,5 @@
 #include "Core/Service/Player/Input/LegacyInput.h"
 
-#include "engine/Core/Exception.h"
 #include "engine/Input/Input.h"
 
 #include <algorithm>
@@ -36,11 +35,7 @@ std::optional<float> GetAxis(std::string_view name) {
   if (name == "Movement Y") return KeyAxis(Key::W, Key::UpArrow, Key::S, Key::DownArrow);
   if (name == "Camera X") return engine::Input::GetAxis("Mouse X");
   if (name == "Camera Y") return engine::Input::GetAxis("Mouse Y");
-  try {
-    return engine::Input::GetAxis(name);
-  } catch (const engine::ArgumentException&) {
-    return std::nullopt;
-  }
+  return engine::Input::TryGetAxis(name);
 }
 
 bool GetButton(std::string_view name) {
