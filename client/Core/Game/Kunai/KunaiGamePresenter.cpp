@@ -1,6 +1,7 @@
 #include "Core/Game/Kunai/KunaiGamePresenter.h"
 
 #include "Base/ServiceLocator.h"
+#include "Core/Game/Kunai/KunaiGameCancelDialog.h"
 #include "Core/Gimmick/Contracts/ICharacterActor.h"
 #include "Core/Gimmick/Shared/PhysicsService.h"
 #include "Core/Repositories/Avatar/AvatarRepository.h"
@@ -257,12 +258,23 @@ engine::Task<void> KunaiGamePresenter::RespawnNextFrame() {
   }
 }
 
-void KunaiGamePresenter::ShowCancelConfirmationDialog() {
-  // The cancel button asks nothing more here: the game ends at once.
-  if (auto* session = session_.Get()) {
-    const State s = session->CurrentState().Value();
-    if (s == State::StartGame || s == State::WaitThrowing || s == State::StopThrowing) session->CancelGame();
-  }
+void KunaiGamePresenter::ShowCancelConfirmationDialog() { AskToCancelAsync().Forget(); }
+
+engine::Task<void> KunaiGamePresenter::AskToCancelAsync() {
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<KunaiGameCancelDialog>(nullptr, DestroyToken());
+  KunaiGameCancelDialog* dialog = co_await loading;
+  // None: one is open already.
+  if (!dialog) co_return;
+  dialog->OnDecidedAsObservable()
+      .Subscribe([self = engine::Ref<KunaiGamePresenter>(this)](bool cancel) {
+        KunaiGameSession* session = self ? self->session_.Get() : nullptr;
+        if (!cancel || !session) return;
+        // The game may have ended by itself while the question stood.
+        const State s = session->CurrentState().Value();
+        if (s == State::StartGame || s == State::WaitThrowing || s == State::StopThrowing) session->CancelGame();
+      })
+      .AddTo(dialog);
+  dialog->Show();
 }
 
 void KunaiGamePresenter::OnGameActiveChanged(bool isActive) {

@@ -51,6 +51,7 @@ class KunaiGamePresenter : public CustomGameBase, public engine::Injectable {
   void ShowResult();
   void BackToHomePosition();
   void ShowCancelConfirmationDialog();
+  engine::Task<void> AskToCancelAsync();
   void OnGameActiveChanged(bool isActive);
   void OnChangeGameActive();
 

@@ -2,6 +2,7 @@
 // the ten-minute draw, the gates, the local throw's flights and hits, the other
 // players' kunai and the panels of the game's template.
 #include "Core/Game/Kunai/KunaiGameTemplate.h"
+#include "Core/Game/Kunai/KunaiGameCancelDialog.h"
 #include "Core/Game/Kunai/KunaiGamePresenter.h"
 
 #include "Base/ServiceLocatorTestScope.h"
@@ -14,15 +15,23 @@
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Service/Player/Online/RemoteActionEvents.h"
 
+#include "View/UI/DialogService.h"
+#include "View/ViewServiceBindings.h"
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Testing.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Render/Material.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Render/Shader.h"
+#include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
+#include "engine/UI/Button.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 #include <string>
@@ -250,6 +259,56 @@ TEST_F(KunaiGameViewTest, TheZoneFlagCancelsARunningGameAndTheGameOwnsGravityOnl
   engine::DestroyNow(root);
   EXPECT_FLOAT_EQ(physics->Gravity().Value(), 1.62f) << "the next area does not inherit the game's gravity";
   EXPECT_TRUE(FieldItemGimmick::CanBeObtainedByOnlinePlayer());
+}
+
+TEST_F(KunaiGameViewTest, TheQuitButtonAsksFirstAndOnlyTheDialogsCancelEndsTheGame) {
+  Box("Target0", {0, 1.2f, -10});
+  // The dialog stack as the app binds it.
+  BindViewServices();
+  dialog_templates::BuildUIRoot();
+  auto& assets = engine::AssetRegistry::Instance();
+  assets.RegisterTemplate("Dialogs/KunaiGameCancelDialog", KunaiGameCancelDialog::BuildTemplate);
+  nlohmann::json master = {{"settings", nlohmann::json::object()},
+                           {"dialogs", {{{"dialogName", "KunaiGameCancelDialog"}, {"Asset", "Dialogs/KunaiGameCancelDialog"}}}}};
+  assets.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(master));
+  StartUp();
+  KunaiGameSession* session = presenter->Session();
+  presenter->StartGame();
+  AdvanceSeconds(1);
+  ASSERT_EQ(session->CurrentState().Value(), KunaiGameModel::State::WaitThrowing);
+
+  auto quit = [&] {
+    auto* button = engine::SceneManager::Instance().FindObjectByName("KunaiCancelButton");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<engine::Button>()->onClick.Invoke();
+  };
+  auto open = [&]() -> KunaiGameCancelDialog* {
+    KunaiGameCancelDialog* dialog = nullptr;
+    engine::testing::RunUntil([&] {
+      dialog = engine::SceneManager::Instance().FindFirstObjectByType<KunaiGameCancelDialog>();
+      return dialog && dialog->IsShowing();
+    }, 120);
+    return dialog;
+  };
+  quit();
+  KunaiGameCancelDialog* dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  RunFrames(2);
+  dialog->closeButton()->onClick.Invoke();
+  AdvanceSeconds(1);
+  EXPECT_EQ(session->CurrentState().Value(), KunaiGameModel::State::WaitThrowing) << "closed: the game goes on";
+
+  std::vector<KunaiGameModel::State> states;
+  session->CurrentState().Subscribe([&](KunaiGameModel::State s) { states.push_back(s); }).AddTo(session);
+  quit();
+  dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  RunFrames(2);
+  dialog->CancelButton()->onClick.Invoke();
+  AdvanceSeconds(1);
+  EXPECT_EQ(states, (std::vector<KunaiGameModel::State>{KunaiGameModel::State::WaitThrowing,
+                                                         KunaiGameModel::State::Canceled, KunaiGameModel::State::Ready}));
+  EXPECT_EQ(engine::SceneManager::Instance().FindFirstObjectByType<KunaiGameCancelDialog>(), nullptr) << "closed";
 }
 
 TEST_F(KunaiGameViewTest, TheRankingBoardShowsTheOwnRowAndNamesAsPlainText) {
