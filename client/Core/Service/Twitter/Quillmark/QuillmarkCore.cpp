@@ -703,7 +703,7 @@ engine::Task<std::shared_ptr<OAuth2Token>> GetTokenAsync(std::string consumerKey
 std::string Redact(std::string_view text) {
   static const std::regex secrets(
       R"((oauth_(?:token|signature|verifier|nonce)|access_token|code_verifier|code|token)=("?)[^&",\s]*)");
-  static const std::regex schemes(R"((Bearer|Basic|OAuth) [^\r\n]*)");
+  static const std::regex schemes(R"(\b(Bearer|Basic) [A-Za-z0-9._~+/=-]+)");
   std::string out = std::regex_replace(std::string(text), schemes, "$1 ***");
   return std::regex_replace(out, secrets, "$1=$2***");
 }
