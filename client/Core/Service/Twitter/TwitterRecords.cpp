@@ -35,7 +35,51 @@ const nlohmann::json* Object(const nlohmann::json& object, const char* name) {
   return it != object.end() && it->is_object() ? &*it : nullptr;
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string FormDecode(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out += ' ';
+    } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+std::map<std::string, std::string> TwitterLinkQuery(std::string_view link) {
+  std::map<std::string, std::string> query;
+  const std::size_t q = link.find('?');
+  if (q == std::string_view::npos) return query;
+  std::string_view text = link.substr(q + 1);
+  text = text.substr(0, text.find('#'));
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t amp = text.find('&', start);
+    const std::string_view piece = text.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
+    if (!piece.empty()) {
+      const std::size_t eq = piece.find('=');
+      std::string name = FormDecode(piece.substr(0, eq));
+      std::string value = eq == std::string_view::npos ? std::string() : FormDecode(piece.substr(eq + 1));
+      query.emplace(std::move(name), std::move(value));
+    }
+    if (amp == std::string_view::npos) break;
+    start = amp + 1;
+  }
+  return query;
+}
 
 TwitterUser TwitterRecords::UserFromV1(std::string_view json) {
   const nlohmann::json root = RootObject(json);

@@ -11,9 +11,15 @@
 #include "Core/Service/Twitter/ITwitterService.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 
 namespace hv {
+
+// The query of a login callback link, form-decoded ("+" and percent escapes); the
+// first of a repeated name counts.
+std::map<std::string, std::string> TwitterLinkQuery(std::string_view link);
 
 struct TwitterFollow {
   bool following = false;

@@ -35,9 +35,6 @@ namespace hv {
 
 enum class TweetResult { SUCCEED = 0, FAILED_UNAUTHENTICATED = 1, FAILED_INVALID_OR_EXPIRED_TOKEN = 2, FAILED_UNDEFINED = 3 };
 
-// The query of a callback link, form-decoded ("+" and percent escapes).
-std::map<std::string, std::string> TwitterLinkQuery(std::string_view link);
-
 namespace TwitterV2 {
 
 using Scope = Quillmark::V2::Scope;

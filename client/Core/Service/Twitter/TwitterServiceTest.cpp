@@ -76,9 +76,7 @@ class TwitterServiceTest : public devserver::testing::DevServerFixture {
   void SetUp() override {
     DevServerFixture::SetUp();
     Server().Twitter().SetCredentials(kApp);
-    const std::string base = Server().BaseUrl();
-    TwitterSettings::Configure({kApp.consumerKey, kApp.consumerSecret, kApp.clientId, base + "/twitter/api",
-                                base + "/twitter/upload", base + "/twitter/site"});
+    ConfigureTwitter();
     browser_ = std::make_shared<ScriptedBrowser>(Port());
     engine::Application::Instance().SetUrlOpener(browser_);
     // The preference store outlives a test: each starts signed out.
@@ -92,6 +90,11 @@ class TwitterServiceTest : public devserver::testing::DevServerFixture {
     engine::Application::Instance().SetUrlOpener(nullptr);
     browser_.reset();
     DevServerFixture::TearDown();
+  }
+  void ConfigureTwitter() {
+    const std::string base = Server().BaseUrl();
+    TwitterSettings::Configure({kApp.consumerKey, kApp.consumerSecret, kApp.clientId, base + "/twitter/api",
+                                base + "/twitter/upload", base + "/twitter/site"});
   }
   TwitterService& Twitter() { return *ServiceLocator::Get<TwitterService>(); }
   std::string Stored(TwitterSettingKey key) {
@@ -174,6 +177,7 @@ TEST_F(TwitterServiceTest, StoredTokensSignInTheNextLaunchAndTheV1TweetPostsItsI
   SignInBoth();
   const std::string token = Twitter().UserTokens()->AccessToken;
   ServiceLocator::Shutdown();
+  ConfigureTwitter();
   // The store survives the services: a new service starts signed in.
   ASSERT_TRUE(Twitter().IsAuthorized());
   EXPECT_EQ(Twitter().UserTokens()->AccessToken, token);

@@ -67,10 +67,7 @@ TwitterSettingValues TwitterSettings::Load() {
   return values;
 }
 
-TwitterSettingValues& TwitterSettings::Values() {
-  static TwitterSettingValues values = Load();
-  return values;
-}
+TwitterSettingValuesService::TwitterSettingValuesService() : values(TwitterSettings::Load()) {}
 
 void TwitterSettings::Configure(TwitterSettingValues values) { Values() = std::move(values); }
 

@@ -10,8 +10,12 @@
 //   TwitterSettings::Configure(TwitterSettings::Load());   // start-up
 //   auto key = TwitterSettings::GetTwitterAPIKey();
 //
+// The values live in the service TwitterSettingValuesService (loaded when first
+// asked for), so that a fresh locator starts from the configuration again.
 // TwitterSettingKey and TwitterV2SettingKey name the stored tokens in SettingsService.
 // Main thread only.
+
+#include "Base/ServiceLocator.h"
 
 #include "engine/Core/TypeName.h"
 
@@ -26,6 +30,12 @@ namespace hv {
 struct TwitterSettingValues {
   std::optional<std::string> apiKey, apiSecret, clientId;
   std::optional<std::string> apiUrl, uploadUrl, siteUrl;
+};
+
+class TwitterSettingValuesService : public Service<TwitterSettingValuesService> {
+ public:
+  TwitterSettingValuesService();
+  TwitterSettingValues values;
 };
 
 class TwitterSettings {
@@ -50,7 +60,7 @@ class TwitterSettings {
   static std::string GetSiteUrl();
 
  private:
-  static TwitterSettingValues& Values();
+  static TwitterSettingValues& Values() { return ServiceLocator::Get<TwitterSettingValuesService>()->values; }
 };
 
 enum class TwitterSettingKey : std::int32_t { ACCESS_TOKEN = 0, ACCESS_TOKEN_SECRET = 1, BEARER_TOKEN = 2 };
@@ -60,5 +70,7 @@ std::string_view MemberName(TwitterV2SettingKey key);
 
 }  // namespace hv
 
+HV_DECLARE_TYPE_NAME(hv::TwitterSettingValuesService, "Halvern.Twitter.TwitterSettingValuesService",
+                     "TwitterSettingValuesService")
 HV_DECLARE_TYPE_NAME(hv::TwitterSettingKey, "Halvern.Twitter.Constants.TwitterSettingKey", "TwitterSettingKey")
 HV_DECLARE_TYPE_NAME(hv::TwitterV2SettingKey, "Halvern.Twitter.V2.Constants.TwitterSettingKey", "TwitterSettingKey")

@@ -43,11 +43,6 @@ void ConnectionOptions::SetReadWriteTimeout(int milliseconds) {
   readWriteTimeout_ = milliseconds;
 }
 
-ConnectionOptions& ConnectionOptions::Default() {
-  static ConnectionOptions options;
-  return options;
-}
-
 /* ERRORS */
 
 std::string Error::Message() const {
@@ -588,8 +583,8 @@ engine::Task<ApiResult> AccessParameterReservedApiAsync(std::shared_ptr<const To
 namespace OAuth {
 
 std::string OAuthSession::AuthorizeUri() const {
-  const ConnectionOptions& options = Options ? *Options : ConnectionOptions::Default();
-  return GetUrl(options.ApiUrl, "", "oauth/authorize") + "?oauth_token=" + RequestToken;
+  const std::string apiUrl = Options ? Options->ApiUrl : ConnectionOptions::Default().ApiUrl;
+  return GetUrl(apiUrl, "", "oauth/authorize") + "?oauth_token=" + RequestToken;
 }
 
 std::vector<std::pair<std::string, std::string>> ParseFormAnswer(std::string_view text) {

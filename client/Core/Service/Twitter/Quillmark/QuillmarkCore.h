@@ -62,8 +62,9 @@ class ConnectionOptions {
   void SetReadWriteTimeout(int milliseconds);
 
   std::shared_ptr<ConnectionOptions> Clone() const { return std::make_shared<ConnectionOptions>(*this); }
-  // The process-wide defaults, used where an operation is given no options.
-  static ConnectionOptions& Default();
+  // The defaults, used where an operation is given no options (a fresh copy each time:
+  // nothing can change them for the next caller).
+  static ConnectionOptions Default() { return {}; }
 
  private:
   int timeout_ = 100000;
@@ -198,7 +199,7 @@ class TokensBase {
                                                 const Params* parameters) const = 0;
 
  private:
-  std::shared_ptr<ConnectionOptions> options_ = std::make_shared<ConnectionOptions>(ConnectionOptions::Default());
+  std::shared_ptr<ConnectionOptions> options_ = std::make_shared<ConnectionOptions>();
 };
 
 // User context of OAuth 1.0a.
