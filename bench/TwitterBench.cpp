@@ -25,11 +25,11 @@ namespace {
 using namespace hv::Quillmark;
 
 constexpr std::size_t kMediaBytes = 6'000'000;
-const hv::devserver::TwitterPeer::App kApp{"BenchConsumerKey000000001", "BenchConsumerSecret0000000000000000000000000000001",
-                                           "BenchClientId00000000000000000001"};
 
 void BM_SignRequests(benchmark::State& state) {
-  auto tokens = Tokens::Create(kApp.consumerKey, kApp.consumerSecret, "1001-access", "access-secret");
+  // Values of the right lengths; signing does not look at them.
+  auto tokens = Tokens::Create(std::string(25, 'k'), std::string(50, 's'), "1001-" + std::string(32, 'a'),
+                               std::string(40, 't'));
   const Params body = {{"status", "Look at this screenshot #shot"}, {"media_ids", "1710000000000000001"}};
   for (auto _ : state) {
     for (int i = 0; i < 10'000; ++i) {
@@ -53,11 +53,11 @@ struct Server {
     server = std::make_unique<hv::devserver::DevServer>(
         hv::devserver::DevServerOptions{.port = 0, .contentDirectory = root / "content", .dataDirectory = root / "data"});
     server->Start();
-    server->Twitter().SetCredentials(kApp);
+    const hv::devserver::TwitterPeer::App app = server->Twitter().Credentials();  // made up by the server
     auto options = std::make_shared<ConnectionOptions>();
     options->ApiUrl = server->BaseUrl() + "/twitter/api";
     options->UploadUrl = server->BaseUrl() + "/twitter/upload";
-    auto requesting = OAuth::AuthorizeAsync(kApp.consumerKey, kApp.consumerSecret, "http://127.0.0.1:9/callback", options, {});
+    auto requesting = OAuth::AuthorizeAsync(app.consumerKey, app.consumerSecret, "http://127.0.0.1:9/callback", options, {});
     if (!bench::RunToEnd(loop, requesting)) throw std::runtime_error("no request token");
     const OAuth::OAuthSession session = requesting.Result();
     // The approval as a browser makes it, without following the redirect.
