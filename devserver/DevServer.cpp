@@ -130,6 +130,15 @@ void DevServer::Start() {
   impl_->acceptor->bind(endpoint);
   impl_->acceptor->listen(net::socket_base::max_listen_connections);
   impl_->port = impl_->acceptor->local_endpoint().port();
+  {
+    // The client's Twitter configuration for this server (scripts/run hands it over):
+    // the made-up registration and the addresses of the Twitter endpoints.
+    const std::filesystem::path conf = impl_->context.options.dataDirectory / "twitter-client.conf";
+    std::ofstream(conf, std::ios::trunc) << impl_->context.twitter.ClientConfig(BaseUrl());
+    std::error_code ec;
+    std::filesystem::permissions(conf, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+  }
   if (impl_->context.options.gameAccounts) {
     impl_->context.accounts.Register(impl_->context.api,
                                      {.baseUrl = [this] { return BaseUrl(); },
@@ -148,6 +157,17 @@ void DevServer::Start() {
                                        impl_->context.accounts.MarkTutorialCompleted(userId, tutorialId);
                                      });
     impl_->context.economy.Register(impl_->context.api, accountOfToken);
+    for (const char* name : {"UserAccountTwitterConnectRequest", "UserAccountTwitterDisconnectRequest"}) {
+      const bool connect = std::string_view(name) == "UserAccountTwitterConnectRequest";
+      impl_->context.api.RegisterCommand(name, [this, connect](const Json& data) -> Json {
+        std::string token;
+        if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
+        const std::optional<std::int32_t> userId = impl_->context.accounts.UserIdForToken(token);
+        if (!userId) return {{"success", false}, {"note", "not signed in"}};
+        return connect ? impl_->context.twitter.ConnectAccount(*userId, data)
+                       : impl_->context.twitter.DisconnectAccount(*userId);
+      });
+    }
     impl_->context.screenshots.Register(impl_->context.api, accountOfToken,
                                         {.baseUrl = [this] { return BaseUrl(); },
                                          .createUploadAddress = [this] { return CreateUploadAddress(); },
@@ -195,6 +215,8 @@ void DevServer::Stop() {
 std::uint16_t DevServer::Port() const { return impl_->port; }
 
 std::string DevServer::OperatorToken() const { return impl_->context.operatorToken; }
+
+TwitterPeer& DevServer::Twitter() { return impl_->context.twitter; }
 
 std::string DevServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
 

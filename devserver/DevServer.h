@@ -9,6 +9,8 @@
 //   POST /operator/room  frames into a room on an operator's behalf, marked
 //                       "operator": true, for callers of this machine that show the
 //                       token of <data>/operator-token (OperatorToken()),
+//   /twitter/           the Twitter endpoints (TwitterPeer); the client's configuration
+//                       for them is written to <data>/twitter-client.conf at Start,
 //   POST /operator/notify a notification of any payload kind to one account, over the
 //                       room channel or as a push message (OperatorNotifications.h),
 //                       for the same callers.
@@ -25,6 +27,7 @@
 #include "devserver/ApiDispatcher.h"
 #include "devserver/EventStreams.h"
 #include "devserver/RequestLog.h"
+#include "devserver/TwitterPeer.h"
 #include "devserver/UploadStore.h"
 
 #include <chrono>
@@ -87,6 +90,7 @@ class DevServer {
   std::string WebSocketUrl() const;  // "ws://127.0.0.1:PORT/ws"
 
   ApiDispatcher& Api();
+  TwitterPeer& Twitter();
   EventStreams& Streams();
   RequestLog& Requests();
   // Path part of a new upload address ("/upload/<token>") and, after the PUT, its file.

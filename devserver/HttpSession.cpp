@@ -193,6 +193,10 @@ void HttpSession::Route(Request& request) {
     ServeEvents(request, path.substr(EventStreams::kPrefix.size()));
     return;
   }
+  if (path.starts_with(TwitterPeer::kPrefix)) {
+    ServeTwitter(request);
+    return;
+  }
   if (auto userId = ProfileImageUserId(path); userId && (method == http::verb::get || method == http::verb::head)) {
     // Another user's icon at the profile-image prefix: the one its account uploaded.
     std::optional<std::string> upload = context_.accounts.ProfileIconUploadOf(*userId);
@@ -204,6 +208,22 @@ void HttpSession::Route(Request& request) {
     return;
   }
   SendText(request, http::status::not_found, "not found\n");
+}
+
+// The Twitter endpoints (TwitterPeer), answered with their status, type and headers.
+void HttpSession::ServeTwitter(const Request& request) {
+  TwitterRequest twitter{std::string(ToView(request.method_string())), std::string(ToView(request.target())),
+                         std::string(ToView(request[http::field::host])),
+                         std::string(ToView(request[http::field::authorization])),
+                         std::string(ToView(request[http::field::content_type])), request.body()};
+  TwitterAnswer answer = context_.twitter.Handle(twitter);
+  http::response<http::string_body> response{static_cast<http::status>(answer.status), request.version()};
+  SetCommon(response, request.version(), request.keep_alive());
+  response.set(http::field::content_type, answer.contentType);
+  for (const auto& [name, value] : answer.headers) response.set(ToBeast(name), value);
+  response.body() = std::move(answer.body);
+  response.prepare_payload();
+  Send(std::move(response));
 }
 
 // {"room": "...", "action": "msg"|"bmsg"|"chat", "uid": n, "data": "<record or batch>"}

@@ -1,5 +1,6 @@
 #include "devserver/HttpSession.h"
 #include "devserver/HttpSessionParts.h"
+#include "devserver/TwitterPeer.h"
 
 #include "engine/Core/Debug.h"
 
@@ -28,6 +29,7 @@ std::uint64_t HttpSession::BodyLimit(std::string_view path) const {
   const DevServerOptions& options = context_.options;
   if (path == "/api") return options.maxApiBodyBytes;
   if (path.starts_with(UploadStore::kPrefix)) return options.maxUploadBodyBytes;
+  if (path.starts_with(TwitterPeer::kPrefix)) return options.maxUploadBodyBytes;
   if (path.starts_with(EventStreams::kPrefix)) return options.maxEventBodyBytes;
   return options.maxOtherBodyBytes;
 }

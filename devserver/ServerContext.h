@@ -16,6 +16,7 @@
 #include "devserver/RequestLog.h"
 #include "devserver/RoomChannel.h"
 #include "devserver/ScreenshotList.h"
+#include "devserver/TwitterPeer.h"
 #include "devserver/UploadStore.h"
 
 #include <memory>
@@ -26,7 +27,7 @@ struct ServerContext {
   explicit ServerContext(DevServerOptions opts)
       : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory), accounts(options.dataDirectory),
         presents(options.dataDirectory), tutorial(options.dataDirectory), units(options.dataDirectory),
-        economy(options.dataDirectory, std::make_unique<MasterEconomyRules>()), screenshots(options.dataDirectory) {
+        economy(options.dataDirectory, std::make_unique<MasterEconomyRules>()), screenshots(options.dataDirectory), twitter(options.dataDirectory) {
     accounts.SetMaintenance(options.maintenance);
     accounts.SetForceUpdate(options.forceUpdate);
   }
@@ -45,6 +46,7 @@ struct ServerContext {
   FortressUnits units;
   FortressEconomy economy;
   ScreenshotList screenshots;
+  TwitterPeer twitter;
   std::string operatorToken;  // set by Start, before the first connection
 };
 

@@ -11,6 +11,7 @@
 #include "Base/HVException.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Service/Avatar/Customize/CustomizeIds.h"
+#include "Core/Service/Twitter/TwitterSettings.h"
 #include "Core/Socket/WSClientData.h"
 #include "engine/App/Application.h"
 #include "engine/App/DesktopRendering.h"
@@ -76,6 +77,8 @@ std::string ClientOptions::UsageText() {
          "                       (hv-devserver --list-clothes --content DIR)\n"
          "  --tap NAME           then tap the shown UI object of that name (repeatable, in\n"
          "                       order; for window captures of screens, e.g. MenuButton)\n"
+         "  --title-tap NAME     the same on the title screen, e.g. SettingsButton then\n"
+         "                       OpenProfileButton for the profile dialog\n"
          "  --summon-minions N   summon N raid minions around the player in each raid area\n"
          "  --minion-life S      strike the summoned minions down after S seconds\n"
          "  --trace-players      log where each player is five times a second, and what each wears\n"
@@ -209,14 +212,14 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       (skin ? o.wearSkin : o.wearItem) = *v;
-    } else if (a == "--tap") {
-      auto v = value("--tap");
+    } else if (a == "--tap" || a == "--title-tap") {
+      auto v = value(a.c_str());
       if (!v) return std::nullopt;
       if (v->empty()) {
-        error = "option --tap needs the name of a UI object";
+        error = "option " + a + " needs the name of a UI object";
         return std::nullopt;
       }
-      o.taps.push_back(*v);
+      (a == "--tap" ? o.taps : o.titleTaps).push_back(*v);
     } else if (a == "--summon-minions" || a == "--minion-life") {
       const bool count = a == "--summon-minions";
       const std::string* v = value(a.c_str());
@@ -344,6 +347,8 @@ int RunClient(const ClientOptions& options) {
   ClientShell::BindServices();
   if (options.server) {
     ClientShell::UseDevelopServer(*options.server);
+    // The development server also serves the Twitter endpoints, unless configured otherwise.
+    TwitterSettings::UseDevelopmentServer(*options.server);
     engine::Debug::Log("development server {}", *options.server);
   } else {
     engine::Debug::LogWarning("hv-client: no --server given: the start-up has no development server to reach");
@@ -360,6 +365,7 @@ int RunClient(const ClientOptions& options) {
     script->wearSkin = options.wearSkin;
     script->wearItem = options.wearItem;
     script->taps = options.taps;
+    script->titleTaps = options.titleTaps;
     script->trace = options.tracePlayers;
     script->summonMinions = options.summonMinions;
     script->minionLifeSeconds = options.minionLifeSeconds;

@@ -35,6 +35,7 @@ struct ClientOptions {
   std::string wearSkin;
   std::string wearItem;
   std::vector<std::string> taps;  // UI objects to tap by name once in the world, in order
+  std::vector<std::string> titleTaps;  // the same on the title screen
   bool tracePlayers = false;
   // Raid minions this client summons around its player in each area with the raid, and
   // the seconds after which it strikes them down (0: never).

@@ -6,6 +6,7 @@
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Network/MessageDialogPresenter.h"
 #include "Core/Service/Notification/AppNotificationService.h"
+#include "Core/Service/Twitter/TwitterService.h"
 #include "Core/Service/User/DeviceContext.h"
 
 namespace hv {
@@ -17,6 +18,7 @@ void BindCoreBaseServices() {
   ServiceLocator::Bind<IRewardedVideoAds, NoRewardedVideoAds>();
   ServiceLocator::Bind<IUnitRepository, UnitRepository>();
   ServiceLocator::Bind<IAppNotificationService, AppNotificationService>();
+  ServiceLocator::Bind<ITwitterService, TwitterService>();
 }
 
 }  // namespace hv

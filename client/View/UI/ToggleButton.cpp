@@ -21,7 +21,13 @@ void ToggleButton::SetIsOn(bool value) {
 void ToggleButton::Switch(bool state) {
   isOn = state;
   onClick.Invoke(state);
-  if (auto* animation = buttonAnimation.Get()) animation->Play(state);
+  auto* animation = buttonAnimation.Get();
+  if (!animation) {
+    // Nothing plays, so nothing would bring the buttons back: show the new state's now.
+    ShowButtons();
+    return;
+  }
+  animation->Play(state);
   if (auto* b = onButton.Get()) b->object().SetActive(false);
   if (auto* b = offButton.Get()) b->object().SetActive(false);
 }

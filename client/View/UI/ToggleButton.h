@@ -6,7 +6,8 @@
 //   toggle->SetIsOn(true);                         // fires onClick(true), plays "ToggleOn"
 //   toggle->OnClickAsObservable().Subscribe([](bool on) { Save(on); }).AddTo(owner);
 //
-// While the animation plays both buttons are hidden; they come back when it ends.
+// While the animation plays both buttons are hidden; they come back when it ends (at
+// once for a toggle without an animation).
 // Main thread only.
 
 #include "View/UI/ToggleButtonAnimation.h"

@@ -207,7 +207,7 @@ engine::Task<void> ScriptedPlayer::RunAsync() {
   }
 }
 
-engine::Task<void> ScriptedPlayer::TapAsync(std::string name) {
+engine::Task<void> ScriptedTapAsync(std::string name, engine::CancellationToken ct) {
   constexpr double kWaitSeconds = 15.0;
   const double until = engine::Time::realtimeSinceStartup() + kWaitSeconds;
   engine::RectTransform* target = nullptr;
@@ -217,7 +217,7 @@ engine::Task<void> ScriptedPlayer::TapAsync(std::string name) {
         target = object ? engine::RectTransform::Of(object) : nullptr;
         return target != nullptr || engine::Time::realtimeSinceStartup() > until;
       },
-      DestroyToken());
+      ct);
   co_await shown;
   if (target == nullptr) {
     engine::Debug::LogWarning("scripted tap: no shown UI object named {} after {} s", name, kWaitSeconds);
@@ -228,12 +228,17 @@ engine::Task<void> ScriptedPlayer::TapAsync(std::string name) {
   engine::Debug::Log("scripted tap: {} at ({:.0f}, {:.0f})", name, at.x, at.y);
   auto& input = engine::Input::State();
   input.BeginTouch(kScriptFinger, at);
-  auto down = engine::NextFrame(DestroyToken());
+  auto down = engine::NextFrame(ct);
   co_await down;
   input.EndTouch(kScriptFinger);
   // What the tap opens has its time to open before the next.
-  auto opening = engine::DelaySeconds(1.0, DestroyToken());
+  auto opening = engine::DelaySeconds(1.0, ct);
   co_await opening;
+}
+
+engine::Task<void> ScriptedPlayer::TapAsync(std::string name) {
+  auto tapping = ScriptedTapAsync(std::move(name), DestroyToken());
+  co_await tapping;
 }
 
 /* SCRIPTED MINIONS */

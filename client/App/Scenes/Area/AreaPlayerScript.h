@@ -58,12 +58,18 @@ class AreaPlayerScript final : public Service<AreaPlayerScript> {
   // UI objects to tap in turn by name, each once it is shown (a development aid for
   // reaching screens in window captures).
   std::vector<std::string> taps;
+  // The same on the title screen (hv-client --title-tap), before anything else is tapped.
+  std::vector<std::string> titleTaps;
   bool trace = false;
   // Raid minions to summon around the player (hv-client --summon-minions), and the
   // seconds after which the script strikes them down (--minion-life; 0: never).
   int summonMinions = 0;
   double minionLifeSeconds = 0;
 };
+
+// Taps the UI object `name` once it is shown (within 15 s), then gives what it opens a
+// second; a name never shown is logged and skipped.
+engine::Task<void> ScriptedTapAsync(std::string name, engine::CancellationToken ct);
 
 // Plays the script once per area, after the build and the presence (plus one status
 // period, so that others in the room have seen this player): the walk, the clothes,

@@ -3,6 +3,7 @@
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Models/LoginModel.h"
 #include "App/Models/TitleModel.h"
+#include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Services/AppUpdateHandler.h"
 #include "App/Services/MobileAuthService.h"
 #include "App/Shell/AppQuitPresenter.h"
@@ -86,8 +87,22 @@ void TitleScenePresenter::RegisterScene() {
   if (!engine::AssetRegistry::Instance().HasKey(name)) engine::AssetRegistry::Instance().RegisterSceneAddress(name, name);
 }
 
+namespace {
+
+engine::Task<void> PlayTitleTaps(std::vector<std::string> taps, engine::CancellationToken ct) {
+  for (std::string& name : taps) {
+    auto tapping = ScriptedTapAsync(std::move(name), ct);
+    co_await tapping;
+  }
+}
+
+}  // namespace
+
 void TitleScenePresenter::OnStart() {
   engine::Debug::Log("scene Title started");
+  if (auto* script = ServiceLocator::TryGet<AreaPlayerScript>(); script && !script->titleTaps.empty()) {
+    PlayTitleTaps(script->titleTaps, DestroyToken()).Forget();
+  }
   maintenanceHandler_ = std::make_shared<MaintenanceHandler>();
   if (auto* view = titleSceneView_.Get()) {
     engine::Ref<TitleScenePresenter> self(this);

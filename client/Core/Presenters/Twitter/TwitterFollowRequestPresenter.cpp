@@ -5,6 +5,7 @@
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Network/NetworkService.h"
 #include "Core/Service/Shared/AVPlayerService.h"
+#include "Core/Service/Twitter/TwitterSettings.h"
 #include "View/UI/DialogService.h"
 
 #include "engine/Core/Debug.h"
@@ -98,7 +99,7 @@ engine::Task<void> TwitterFollowRequestPresenter::ShowAccountAsync(TwitterFollow
   const TwitterUser user = co_await fetching;
   dialog.OnScreenNameAsObservable()
       .Subscribe([screenName = user.screenName](engine::Unit) {
-        NetworkService::OpenURL(std::string(TwitterFollowRequestDialog::TwitterSiteUrl) + screenName);
+        NetworkService::OpenURL(TwitterSettings::GetSiteUrl() + "/" + screenName);
       })
       .AddTo(&dialog);
   auto followed = IsFollowedAsync(twitterId, user.screenName);

@@ -1,24 +1,33 @@
 #pragma once
 // ITwitterService: what the in-world follow dialogs need of the Twitter integration:
 // the app-only and user authorisations, an account by screen name, the relationship of
-// two accounts and following one. The Twitter feature implements and binds it; until
-// then nothing is bound and nothing opens the follow dialogs.
+// two accounts and following one. TwitterService implements it (bound in the Core
+// service bindings).
 
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace hv {
 
+// The v2 error answer a user record may carry in place of the user.
+struct TwitterV2Error {
+  std::string title, type, detail;
+  std::int32_t status = 0;
+};
+
 struct TwitterUser {
   std::string name;
   std::string screenName;
   std::string profileImageUrlHttps;
+  std::string id;  // the numeric id as text
+  std::optional<TwitterV2Error> error;
 };
 
 struct TwitterRelationship {

@@ -25,7 +25,6 @@ namespace hv {
 
 class TwitterFollowRequestDialog : public Dialog {
  public:
-  static constexpr const char* TwitterSiteUrl = "https://twitter.com/";
 
   void SetParts(engine::Button* closeButton, engine::Button* screenNameButton, engine::Button* followButton,
                 engine::Label* nameText, engine::Label* screenNameText, engine::RawImage* twitterIcon,

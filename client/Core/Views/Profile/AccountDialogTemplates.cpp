@@ -2,12 +2,14 @@
 
 #include "Core/LifetimeScopes/Profile/ProfileDialogLifetimeScope.h"
 #include "Core/Presenters/Profile/ChangeNamePresenter.h"
+#include "Core/Presenters/Profile/LinkTwitterPresenter.h"
 #include "Core/Presenters/Profile/ProfileDialogPresenter.h"
 #include "Core/Presenters/Profile/ProfileIconImageEditPresenter.h"
 #include "Core/Views/ApiErrorHandlerDialog.h"
 #include "Core/Views/InputFieldController.h"
 #include "Core/Views/LoadingImage.h"
 #include "Core/Views/Profile/ChangeNameView.h"
+#include "Core/Views/Profile/LinkTwitterView.h"
 #include "Core/Views/Profile/MailVerifyDialog.h"
 #include "Core/Views/Profile/ProfileDialog.h"
 #include "Core/Views/Profile/VerifyDialog.h"
@@ -103,6 +105,39 @@ ProfileDialog::MailSlotParts MakeMailSlot(int number, engine::SceneObject* paren
   return parts;
 }
 
+// The Twitter row: its label, the handle on the button to the account's page, and the
+// link switch ("Link" while off, "Linked" while on).
+void MakeTwitterRow(engine::SceneObject* parent, float y) {
+  auto* row = MakeRect("LinkTwitter", parent);
+  Rect(row).SetSizeDelta({600, 70});
+  Rect(row).SetAnchoredPosition({0, y});
+  Rect(MakeText("TwitterLabel", row, "Twitter", {-230, 0})->owner()).SetSizeDelta({140, 60});
+  // The handle reads as a link: text on a clear button.
+  auto* handleButton = MakeButton("TwitterUserLinkButton", row, {-20, 0});
+  Rect(handleButton->owner()).SetSizeDelta({260, 60});
+  if (auto* image = handleButton->owner()->GetComponent<engine::Image>()) image->SetColor({0, 0, 0, 0});
+  auto* handle = MakeText("ScreenName", handleButton->owner(), "", {0, 0});
+  Rect(handle->owner()).SetSizeDelta({260, 60});
+  handle->SetColor(kButtonColor);
+  handle->SetAlignment(engine::Alignment::MiddleCenter);
+  auto* toggle = row->AddComponent<ToggleButton>();
+  auto* onButton = MakeTextButton("TwitterLinkedButton", row, "Linked", {210, 0});
+  auto* offButton = MakeTextButton("TwitterLinkButton", row, "Link", {210, 0});
+  for (engine::Button* b : {onButton, offButton}) {
+    Rect(b->owner()).SetSizeDelta({140, 60});
+    if (auto* label = b->owner()->transform().Find("Label")) {
+      Rect(&label->object()).SetSizeDelta({140, 60});
+      if (auto* text = label->object().GetComponent<engine::Label>()) text->SetAlignment(engine::Alignment::MiddleCenter);
+    }
+  }
+  onButton->owner()->SetActive(false);
+  toggle->SetOnButton(onButton);
+  toggle->SetOffButton(offButton);
+  auto* view = row->AddComponent<LinkTwitterView>();
+  view->SetParts(row, handle);
+  row->AddComponent<LinkTwitterPresenter>()->SetParts(view, toggle, handleButton);
+}
+
 }  // namespace
 
 engine::SceneObject* BuildProfileDialog(engine::SceneObject* parent) {
@@ -162,6 +197,7 @@ engine::SceneObject* BuildProfileDialog(engine::SceneObject* parent) {
                              {0, -330});
     Rect(warning->owner()).SetSizeDelta({600, 100});
     dialog.SetMailWarningObject(warning->owner());
+    MakeTwitterRow(profileTab, -420);
 
     auto* root = dialog.owner();
     root->AddComponent<ProfileDialogPresenter>();
