@@ -6,6 +6,7 @@
 #include "GameFramework/GFIConsentServices.h"
 #include "GameFramework/GFRemoteConfigService.h"
 #include "GameFramework/GFRemoteDataSwitch.h"
+#include "GameFramework/Presets/Dialog/GFIFooterActions.h"
 
 namespace hv {
 
@@ -15,6 +16,7 @@ void BindGameFrameworkServices() {
   ServiceLocator::Bind<GFIAppUpdateService, AppUpdateService>();
   ServiceLocator::Bind<GFIRemoteDataSwitch, GFRemoteDataSwitch>();
   ServiceLocator::Bind<GFIConsentServices, GFConsentServicesStandIn>();
+  ServiceLocator::Bind<GFIFooterActions, GFFooterActionsStandIn>();
 }
 
 }  // namespace hv
