@@ -10,6 +10,8 @@
 #include "Core/Views/Profile/ProfileEditDialog.h"
 #include "Core/Views/QK/QKDialogTemplates.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
+#include "GameFramework/Presets/Dialog/PresetDialogTemplates.h"
+#include "Privacy/PrivacyConsentServices.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/MessageDialog.h"
 #include "View/UI/OkCancelDialog.h"
@@ -79,6 +81,8 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   add("ProfileEditDialog", [](engine::SceneObject* parent) { return ProfileEditDialog::BuildTemplate(parent); });
   for (const auto& t : voice_chat_dialogs::Templates()) add(t.name, t.build);
   for (const auto& t : qk_dialogs::Templates()) add(t.name, t.build);
+  for (const auto& t : preset_dialogs::Templates()) add(t.name, t.build);
+  for (const auto& t : privacy_dialogs::Templates()) add(t.name, t.build);
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }

@@ -1,5 +1,9 @@
 #include "App/ClientShell.h"
 
+#include "GameFramework/Membership/MembershipSettings.h"
+#include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
+#include "Privacy/PrivacyConsentServices.h"
+
 #include "App/Startup/StartupSteps.h"
 
 #include "AV/AVServiceBindings.h"
@@ -74,6 +78,8 @@ void ClientShell::BindServices() {
   BindViewServices();
   BindLocalizeServices();
   BindGameFrameworkServices();
+  ServiceLocator::Get<UserSettingsDialogSettings>()->SetEntries(UserSettingsDialogSettings::AppEntries());
+  BindPrivacyServices();
   BindFortressServices();
   BindShellUtilities();
   BindShellStandIns();
@@ -114,6 +120,13 @@ void ClientShell::UseDevelopServer(const std::string& baseUrl) {
   Domain::SetDevelopServerForEveryEnvironment(true);
   // The development server serves the language files and catalogs with its content.
   LocalizeSettings::SetLanguageStoreUrl(base + "/content/");
+  // The legal pages and the support address of the development deployment.
+  auto* membership = ServiceLocator::Get<MembershipSettings>();
+  membership->termsOfUseBaseUrl = base + "/content/legal/terms";
+  membership->privacyPolicyBaseUrl = base + "/content/legal/privacy";
+  membership->engineMakerPrivacyPolicyUrl = base + "/content/legal/engine-privacy";
+  membership->dataPrivacyUrl = base + "/content/legal/data-privacy";
+  membership->supportMailAddress = "support@example.com";
   BootstrapScenePresenter::SetStartupCatalogs(
       {base + "/content/audio/catalog.json", base + "/content/animation/catalog.json"});
 }

@@ -1,0 +1,80 @@
+#include "Privacy/GDPRService.h"
+
+#include "Base/Settings/SettingsService.h"
+#include "Localize/LocaleService.h"
+
+#include <algorithm>
+
+namespace hv {
+
+const std::vector<std::string>& GDPRSettings::DefaultGDPRLocales() {
+  static const std::vector<std::string> locales{"LI", "IS", "NO", "AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE",
+                                                "FI", "FR", "DE", "GR", "HU", "IE", "IT", "LV", "LT", "LU", "MT",
+                                                "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "GB"};
+  return locales;
+}
+
+std::optional<std::vector<std::string>> GDPRSettings::ParseLocales(std::string_view text) {
+  std::vector<std::string> codes;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find(',', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view item = text.substr(start, end - start);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    if (item.size() != 2 || item[0] < 'A' || item[0] > 'Z' || item[1] < 'A' || item[1] > 'Z') return std::nullopt;
+    codes.emplace_back(item);
+    start = end + 1;
+  }
+  if (codes.empty()) return std::nullopt;
+  return codes;
+}
+
+namespace {
+
+SettingsService& SettingsStore() { return *ServiceLocator::Get<SettingsService>(); }
+
+}  // namespace
+
+std::int32_t GDPRService::GetState() {
+  return SettingsStore().Get<std::int32_t>(SettingsKey::GDPRStatus, static_cast<std::int32_t>(GDPRStatus::NOT_SET), std::nullopt);
+}
+
+bool GDPRService::Needed() { return IsGDPRTargetLocale() && GetState() == static_cast<std::int32_t>(GDPRStatus::NOT_SET); }
+
+bool GDPRService::Truthy() {
+  const auto state = static_cast<GDPRStatus>(GetState());
+  return state == GDPRStatus::CONSENT || state == GDPRStatus::NOT_SET;
+}
+
+bool GDPRService::Consented() { return GetState() != static_cast<std::int32_t>(GDPRStatus::NOT_SET); }
+bool GDPRService::Refused() { return GetState() == static_cast<std::int32_t>(GDPRStatus::NOT_CONSENT); }
+
+void GDPRService::Store(GDPRStatus status) {
+  SettingsStore().Set<std::int32_t>(SettingsKey::GDPRStatus, static_cast<std::int32_t>(status), std::nullopt);
+  onConsentChanged_.OnNext(status == GDPRStatus::CONSENT);
+}
+
+void GDPRService::Consent() { Store(GDPRStatus::CONSENT); }
+void GDPRService::Refuse() { Store(GDPRStatus::NOT_CONSENT); }
+
+bool GDPRService::IsGDPRTargetLocale() {
+  const auto& locales = ServiceLocator::Get<GDPRSettings>()->GDPRLocales;
+  if (locales.empty()) return false;
+  const std::string device = ServiceLocator::Get<LocaleService>()->GetDeviceLocaleCode();
+  return std::find(locales.begin(), locales.end(), device) != locales.end();
+}
+
+engine::Task<void> GDPRService::ConfirmAsync(IGDPRConfirmer* confirmer) {
+  auto confirming = ConsenterExtensions::ConfirmDefaultAsync<GDPRStatus>(*this, confirmer);
+  co_await confirming;
+  if (canceled_) Refuse();
+}
+
+engine::Task<bool> GDPRService::HasConsentedAsync() {
+  auto gate = ConsenterExtensions::HasConsentedDefaultAsync<GDPRStatus>(*this);
+  co_return co_await gate;
+}
+
+}  // namespace hv
