@@ -11,6 +11,7 @@
 #include "devserver/FortressTutorial.h"
 #include "devserver/FortressUnits.h"
 #include "devserver/GameAccounts.h"
+#include "devserver/OutsideServices.h"
 #include "devserver/PresentBox.h"
 #include "devserver/PushDevices.h"
 #include "devserver/RequestLog.h"
@@ -45,6 +46,8 @@ struct ServerContext {
   FortressUnits units;
   FortressEconomy economy;
   ScreenshotList screenshots;
+  AnalyticsCollector analytics;
+  AdNetwork ads;
   std::string operatorToken;  // set by Start, before the first connection
 };
 

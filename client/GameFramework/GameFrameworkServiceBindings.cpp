@@ -3,6 +3,7 @@
 #include "Base/ServiceLocator.h"
 #include "GameFramework/AppUpdate/AppUpdateService.h"
 #include "GameFramework/GFAdsService.h"
+#include "GameFramework/GFIAnalyticsBus.h"
 #include "GameFramework/GFIConsentServices.h"
 #include "GameFramework/GFRemoteConfigService.h"
 #include "GameFramework/GFRemoteDataSwitch.h"
@@ -17,6 +18,7 @@ void BindGameFrameworkServices() {
   ServiceLocator::Bind<GFIRemoteDataSwitch, GFRemoteDataSwitch>();
   ServiceLocator::Bind<GFIConsentServices, GFConsentServicesStandIn>();
   ServiceLocator::Bind<GFIFooterActions, GFFooterActionsStandIn>();
+  ServiceLocator::Bind<GFIAnalyticsBus, GFAnalyticsBusStandIn>();
 }
 
 }  // namespace hv
