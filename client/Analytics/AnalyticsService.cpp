@@ -1,6 +1,7 @@
 #include "Analytics/AnalyticsService.h"
 
 #include "Analytics/AnalyticsBackends.h"
+#include "Analytics/AnalyticsSdks.h"
 #include "GameFramework/GFIConsentServices.h"
 
 #include "engine/Async/Waits.h"
@@ -103,6 +104,15 @@ std::string AnalyticsService::GetABTestId() {
   const std::string variant = sdk->ABTestVariantId();
   if (test.empty() || variant.empty()) return {};
   return test + "_" + variant;
+}
+
+}  // namespace hv
+
+namespace hv {
+
+void AnalyticsService::ReportAdImpression(const std::string& mediationVersion, const std::string& impressionJson) {
+  // The SDK takes it only while the user's consent has it submitting.
+  ServiceLocator::Get<IGameAnalyticsSdk>()->ImpressionFromMediation(mediationVersion, impressionJson);
 }
 
 }  // namespace hv

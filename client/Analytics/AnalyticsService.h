@@ -58,6 +58,7 @@ class AnalyticsService : public Service<AnalyticsService>, public GFIAnalyticsBu
   void SendEventForPlayFail(std::int32_t level);
 
   std::string GetABTestId() override;
+  void ReportAdImpression(const std::string& mediationVersion, const std::string& impressionJson) override;
 
  private:
   engine::Task<void> PrepareForGDPRConsentAsync();

@@ -49,6 +49,9 @@ class GFIAnalyticsBus : public virtual IServiceBase {
   // The game-analytics side's A/B test id and variant id joined by "_"; empty while
   // either is unknown.
   virtual std::string GetABTestId() = 0;
+  // A paid advertisement impression for the game-analytics side: the mediation SDK's
+  // version and the impression record (JSON).
+  virtual void ReportAdImpression(const std::string& mediationVersion, const std::string& impressionJson) = 0;
 };
 
 class GFAnalyticsBusStandIn : public GFIAnalyticsBus {
@@ -58,6 +61,7 @@ class GFAnalyticsBusStandIn : public GFIAnalyticsBus {
   void SendEvent(AnalyticsEventKey, std::string) override {}
   void SendEvent(AnalyticsEventKey, std::string, std::int32_t) override {}
   std::string GetABTestId() override { return {}; }
+  void ReportAdImpression(const std::string&, const std::string&) override {}
 };
 
 }  // namespace hv

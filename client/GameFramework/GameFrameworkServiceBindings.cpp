@@ -1,6 +1,7 @@
 #include "GameFramework/GameFrameworkServiceBindings.h"
 
 #include "Base/ServiceLocator.h"
+#include "GameFramework/Ads/AdsService.h"
 #include "GameFramework/AppUpdate/AppUpdateService.h"
 #include "GameFramework/GFAdsService.h"
 #include "GameFramework/GFIAnalyticsBus.h"
@@ -19,6 +20,7 @@ void BindGameFrameworkServices() {
   ServiceLocator::Bind<GFIConsentServices, GFConsentServicesStandIn>();
   ServiceLocator::Bind<GFIFooterActions, GFFooterActionsStandIn>();
   ServiceLocator::Bind<GFIAnalyticsBus, GFAnalyticsBusStandIn>();
+  ServiceLocator::Bind<AdsService, NoAdsService>();
 }
 
 }  // namespace hv

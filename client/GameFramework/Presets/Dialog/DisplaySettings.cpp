@@ -22,7 +22,7 @@ SettingsService& SettingsStore() { return *ServiceLocator::Get<SettingsService>(
 bool InJapanese() { return ServiceLocator::Get<LanguageService>()->GetLanguage() == LanguageType::JAPANESE; }
 
 engine::Label* ValueLabel(engine::SceneObject& row) {
-  auto* t = row.transform().Find("Value");
+  auto* t = row.transform().Find("Button/Value");
   return t ? t->owner()->GetComponent<engine::Label>() : nullptr;
 }
 

@@ -31,7 +31,7 @@ void MicDeviceSetting::OnCreated() {
 void MicDeviceSetting::ShowDevice() {
   // Nothing stored: the label keeps the text of its layout.
   const std::string stored = SettingsStore().GetString(SettingsKey::MicDevice, "");
-  auto* t = object().transform().Find("Value");
+  auto* t = object().transform().Find("Button/Value");
   auto* label = t ? t->owner()->GetComponent<engine::Label>() : nullptr;
   if (label && !stored.empty()) label->SetText(stored);
 }

@@ -152,6 +152,7 @@ void AddSliderParts(engine::SceneObject* row) {
   auto* slider = sliderObject->AddComponent<engine::Slider>();
   slider->SetRange(0.f, 1.f);
   auto* fill = MakeRect("Fill", sliderObject);
+  Rect(fill).SetSizeDelta({0, 0});
   auto* fillImage = fill->AddComponent<engine::Image>();
   fillImage->SetColor(kButtonColor);
   fillImage->SetRaycastTarget(false);
@@ -191,24 +192,41 @@ std::vector<SettingsCellFactory> UserSettingsRows() {
 
 namespace {
 
+// A body that fits the screen (DialogBodyFitter over a wanted size of 800 x 1100): the
+// title and close button pinned to its top, the list filling the rest.
+engine::SceneObject* BuildFittedList(engine::SceneObject& body, engine::Vector2 wanted, const std::string& titleKey,
+                                     TableView*& table, engine::Button*& close, DialogBodyFitter*& fitter) {
+  auto* wantedRect = MakeRect("Content", &body);
+  Rect(wantedRect).SetSizeDelta(wanted);
+  Rect(&body).SetSizeDelta(wanted);
+  auto* title = LocalizedLabel("Title", &body, {0, -50}, {500, 70}, 38, titleKey);
+  Rect(&title->object()).SetAnchors({0.5f, 1}, {0.5f, 1});
+  table = MakeTableList(&body, {kSettingsWidth, 960}, {kSettingsWidth, 90}, [](engine::SceneObject&) {});
+  Rect(&table->object()).SetAnchors({0, 0}, {1, 1});
+  Rect(&table->object()).SetOffsetMin({20, 20});
+  Rect(&table->object()).SetOffsetMax({-20, -100});
+  close = MakeButton("CloseButton", &body, {-60, -50});
+  Rect(&close->object()).SetAnchors({1, 1}, {1, 1});
+  Rect(&close->object()).SetSizeDelta({80, 80});
+  ButtonLabel(close, "SETTINGS_CLOSE", 30);
+  fitter = body.AddComponent<DialogBodyFitter>();
+  fitter->SetContent(&Rect(wantedRect));
+  return &body;
+}
+
 engine::SceneObject* BuildUserSettings(engine::SceneObject* parent) {
   return BuildDialog<UserSettingsDialog>(parent, "UserSettingsDialog", [](UserSettingsDialog& dialog, engine::SceneObject& body) {
-    Rect(&body).SetSizeDelta({kSettingsWidth + 40, 1100});
-    LocalizedLabel("Title", &body, {0, 505}, {500, 70}, 38, "SETTINGS_TITLE");
-    auto* table = MakeTableList(&body, {kSettingsWidth, 960}, {kSettingsWidth, 90}, [](engine::SceneObject&) {});
-    Rect(&table->object()).SetAnchoredPosition({0, -50});
+    TableView* table = nullptr;
+    engine::Button* close = nullptr;
+    DialogBodyFitter* fitter = nullptr;
+    BuildFittedList(body, {kSettingsWidth + 40, 1100}, "SETTINGS_TITLE", table, close, fitter);
     table->SetSpacing(4);
     auto* content = body.AddComponent<UserSettingsContent>();
     content->SetTableView(table);
     content->SetBody(&Rect(&table->object()));
     content->SetCellContentTemplates(UserSettingsRows());
     dialog.SetContent(content);
-    auto* close = MakeButton("CloseButton", &body, {330, 505});
-    Rect(&close->object()).SetSizeDelta({80, 80});
-    ButtonLabel(close, "SETTINGS_CLOSE", 30);
     dialog.SetCloseButton(close);
-    auto* fitter = body.AddComponent<DialogBodyFitter>();
-    fitter->SetContent(&Rect(&body));
     dialog.SetBodyFitter(fitter);
   });
 }
@@ -251,18 +269,15 @@ engine::SceneObject* BuildDownloadProgress(engine::SceneObject* parent) {
 
 engine::SceneObject* BuildMicSettings(engine::SceneObject* parent) {
   return BuildDialog<MicSettingDialog>(parent, "MicSettingDialog", [](MicSettingDialog& dialog, engine::SceneObject& body) {
-    Rect(&body).SetSizeDelta({kSettingsWidth + 40, 500});
-    auto* table = MakeTableList(&body, {kSettingsWidth, 380}, {kSettingsWidth, 90}, [](engine::SceneObject&) {});
+    TableView* table = nullptr;
+    engine::Button* close = nullptr;
+    DialogBodyFitter* fitter = nullptr;
+    BuildFittedList(body, {kSettingsWidth + 40, 500}, "SETTINGS_MIC_DEVICE", table, close, fitter);
     auto* content = body.AddComponent<MIcSettingsContents>();
     content->SetTableView(table);
     content->SetBody(&Rect(&table->object()));
     content->SetCellContentTemplates({ButtonRow<MicDeviceSetting>("MicDevice", "SETTINGS_MIC_DEVICE")});
-    auto* close = MakeButton("CloseButton", &body, {330, 200});
-    Rect(&close->object()).SetSizeDelta({80, 80});
-    ButtonLabel(close, "SETTINGS_CLOSE", 30);
     dialog.SetCloseButton(close);
-    auto* fitter = body.AddComponent<DialogBodyFitter>();
-    fitter->SetContent(&Rect(&body));
     dialog.SetBodyFitter(fitter);
   });
 }
