@@ -3,6 +3,11 @@
 #include "GameFramework/Membership/MembershipSettings.h"
 #include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
 #include "Privacy/PrivacyConsentServices.h"
+#include "Ads/MediationAdsService.h"
+#include "Analytics/AnalyticsBackends.h"
+#include "Core/Service/Ads/FrameworkRewardedVideoAds.h"
+#include "Core/Service/Settings/FooterActions.h"
+#include "Core/Views/Share/ShareDialog.h"
 
 #include "App/Startup/StartupSteps.h"
 
@@ -80,9 +85,15 @@ void ClientShell::BindServices() {
   BindGameFrameworkServices();
   ServiceLocator::Get<UserSettingsDialogSettings>()->SetEntries(UserSettingsDialogSettings::AppEntries());
   BindPrivacyServices();
+  BindAnalyticsServices();
+  BindAdsServices();
+  ServiceLocator::Bind<GFIFooterActions, FooterActions>();
+  ServiceLocator::Bind<IShareTweeter, NoShareTweeter>();
   BindFortressServices();
   BindShellUtilities();
   BindShellStandIns();
+  // After the core bindings: rewarded videos come from the framework's layer.
+  ServiceLocator::Bind<IRewardedVideoAds, FrameworkRewardedVideoAds>();
   ServiceLocator::Bind<IAreaSceneLoads, SequentialSceneService>();
   ServiceLocator::Bind<IDebugMenuClicks, world::DebugService>();
   ServiceLocator::Bind<ICacheDebugMenuClicks, world::DebugService>();
@@ -127,6 +138,13 @@ void ClientShell::UseDevelopServer(const std::string& baseUrl) {
   membership->engineMakerPrivacyPolicyUrl = base + "/content/legal/engine-privacy";
   membership->dataPrivacyUrl = base + "/content/legal/data-privacy";
   membership->supportMailAddress = "support@example.com";
+  // The development server's analytics collector and advertisement network, with the
+  // network's development key and rewarded unit.
+  ServiceLocator::Get<AnalyticsCollector>()->SetUrl(base + "/analytics/collect");
+  if (auto* network = dynamic_cast<DevAdNetworkSdk*>(ServiceLocator::Get<IMediationSdk>())) network->SetBaseUrl(base + "/ads/");
+  auto* mediation = ServiceLocator::Get<MediationSettings>();
+  mediation->sdkKey = std::string(86, 'd');
+  mediation->rewardedAdUnitId = "0123456789abcdef";
   BootstrapScenePresenter::SetStartupCatalogs(
       {base + "/content/audio/catalog.json", base + "/content/animation/catalog.json"});
 }
