@@ -12,6 +12,7 @@
 //
 // Notices arrive on the main thread. Main thread only.
 
+#include "Ads/AdFill.h"
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -60,18 +61,6 @@ class IMediationSdk : public virtual IServiceBase {
   virtual void ShowRewardedAd(const std::string& unit, const std::string& placement) = 0;
   virtual std::string Version() const = 0;
   virtual void ShowMediationDebugger() = 0;
-};
-
-// The network's fill of a rewarded unit: {"ok": true, "ad": {"adId", "networkName",
-// "creativeId", "videoSeconds", "revenue"} or null}; none for an answer without a usable
-// ad (a missing or malformed field, a length outside 0..120 s, a negative revenue).
-struct AdFill {
-  std::string adId;
-  std::string networkName;
-  std::string creativeId;
-  double videoSeconds = 0;
-  double revenue = 0;
-  static std::optional<AdFill> Parse(std::string_view body);
 };
 
 class DevAdNetworkSdk : public IMediationSdk, public IDisposable {

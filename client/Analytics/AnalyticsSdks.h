@@ -13,6 +13,7 @@
 //
 // Main thread only.
 
+#include "Analytics/CollectorAnswer.h"
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/Task.h"
@@ -54,14 +55,6 @@ class IGameAnalyticsSdk : public virtual IServiceBase {
   virtual std::string ABTestId() const = 0;
   virtual std::string ABTestVariantId() const = 0;
   virtual std::string ProductName() const = 0;
-};
-
-// The collector's answer to a run's start: {"abTest": {"testId": "123", "variantId": "2"}};
-// absent or malformed parts read as empty.
-struct CollectorAnswer {
-  std::string abTestId;
-  std::string abTestVariantId;
-  static CollectorAnswer Parse(std::string_view body);
 };
 
 // Sends records to the collector one at a time, in the order given; a record that fails

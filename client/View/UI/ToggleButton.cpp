@@ -26,7 +26,13 @@ void ToggleButton::SetIsOnWithoutNotify(bool value) {
 void ToggleButton::Switch(bool state) {
   isOn = state;
   onClick.Invoke(state);
-  if (auto* animation = buttonAnimation.Get()) animation->Play(state);
+  auto* animation = buttonAnimation.Get();
+  if (!animation) {
+    // Nothing plays between the states: the other button is there at once.
+    ShowButtons();
+    return;
+  }
+  animation->Play(state);
   if (auto* b = onButton.Get()) b->object().SetActive(false);
   if (auto* b = offButton.Get()) b->object().SetActive(false);
 }

@@ -1,6 +1,9 @@
 #include "GameFramework/Presets/Dialog/NetworkErrorDialog.h"
 
 #include "engine/App/Application.h"
+#include "engine/Core/Exception.h"
+
+#include <memory>
 
 namespace hv {
 
@@ -28,8 +31,22 @@ engine::Task<bool> NetworkErrorDialog::ShowWhileOfflineAsync(engine::Cancellatio
     if (IsConnected()) co_return true;
     if (ct.IsCancellationRequested() || destroyed.IsCancellationRequested()) co_return IsConnected();
     auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, destroyed);
-    auto showing = ShowAsync(DialogCompletionTiming::ClosingFinished, linked.Token());
-    const bool shown = co_await showing;
+    // The first of: the close has finished, the caller or the dialog's end cancelled.
+    auto ended = std::make_shared<engine::TaskCompletionSource<bool>>();
+    auto registration = linked.Token().Register([ended] { ended->TrySetResult(false); });
+    [](Dialog* dialog, engine::CancellationToken token, std::shared_ptr<engine::TaskCompletionSource<bool>> done)
+        -> engine::Task<void> {
+      try {
+        auto showing = dialog->ShowAsync(DialogCompletionTiming::ClosingFinished, token);
+        const bool ok = co_await showing;
+        done->TrySetResult(ok);
+      } catch (...) {
+        done->TrySetResult(false);
+      }
+    }(this, linked.Token(), ended).Forget();
+    auto waiting = ended->GetTask();
+    const bool shown = co_await waiting;
+    registration.Dispose();
     if (!shown || linked.IsCancellationRequested()) co_return IsConnected();
   }
 }

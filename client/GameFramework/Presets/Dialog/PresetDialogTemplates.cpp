@@ -152,6 +152,8 @@ void AddSliderParts(engine::SceneObject* row) {
   auto* slider = sliderObject->AddComponent<engine::Slider>();
   slider->SetRange(0.f, 1.f);
   auto* fill = MakeRect("Fill", sliderObject);
+  // Full height; the slider sets the horizontal anchors to its value.
+  Rect(fill).SetAnchors({0, 0}, {1, 1});
   Rect(fill).SetSizeDelta({0, 0});
   auto* fillImage = fill->AddComponent<engine::Image>();
   fillImage->SetColor(kButtonColor);

@@ -58,16 +58,11 @@ void VolumeSliderSetting::Refresh() {
 }
 
 float BGMVolumeSetting::ReadValue() const { return AudioSettings().GetBGMVolume(); }
-void BGMVolumeSetting::OnValueChanged(float value) {
-  AudioSettings().SetBGMVolume(value);
-  Audio().SetBGMVolume(value);
-}
+// The audio service stores the volume itself: one store per move.
+void BGMVolumeSetting::OnValueChanged(float value) { Audio().SetBGMVolume(value); }
 
 float SEVolumeSetting::ReadValue() const { return AudioSettings().GetSEVolume(); }
-void SEVolumeSetting::OnValueChanged(float value) {
-  AudioSettings().SetSeVolume(value);
-  Audio().SetSEVolume(value);
-}
+void SEVolumeSetting::OnValueChanged(float value) { Audio().SetSEVolume(value); }
 
 float VoiceVolumeSetting::ReadValue() const {
   const float fallback = Store().GetFloat(SettingsKey::DefaultVoiceVolume, VolumeDefault);
