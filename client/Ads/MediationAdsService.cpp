@@ -97,8 +97,10 @@ void MediationAdsService::OnSdkInitialized() {
 }
 
 engine::Task<void> MediationAdsService::SetGDPRConsentAsync() {
+  const engine::CancellationToken alive = lifetime_.Token();
   auto gate = ServiceLocator::Get<GFIConsentServices>()->HasConsentedAsync();
   const bool consented = co_await gate;
+  alive.ThrowIfCancellationRequested();
   Sdk().SetHasUserConsent(consented);
 }
 

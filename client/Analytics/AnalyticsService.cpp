@@ -27,13 +27,14 @@ AnalyticsService::AnalyticsService() { Initialize(); }
 
 void AnalyticsService::Initialize() {
   if (isInitialized_) return;
-  PrepareForGDPRConsentAsync().Forget();
+  PrepareForGDPRConsentAsync(lifetime_.Token()).Forget();
   isInitialized_ = true;
 }
 
-engine::Task<void> AnalyticsService::PrepareForGDPRConsentAsync() {
+engine::Task<void> AnalyticsService::PrepareForGDPRConsentAsync(engine::CancellationToken alive) {
   auto gate = ServiceLocator::Get<GFIConsentServices>()->HasConsentedAsync();
   const bool consented = co_await gate;
+  alive.ThrowIfCancellationRequested();
   hasConfirmed_ = true;
   PublishGuarded(onPrepared_, consented);
 }

@@ -61,7 +61,7 @@ class AnalyticsService : public Service<AnalyticsService>, public GFIAnalyticsBu
   void ReportAdImpression(const std::string& mediationVersion, const std::string& impressionJson) override;
 
  private:
-  engine::Task<void> PrepareForGDPRConsentAsync();
+  engine::Task<void> PrepareForGDPRConsentAsync(engine::CancellationToken alive);
   engine::Task<void> PublishWhenPreparedAsync(AnalyticsEventInfo<engine::Unit> info, engine::CancellationToken ct);
   engine::Task<void> PublishWithIntWhenPreparedAsync(AnalyticsEventInfo<std::int32_t> info, engine::CancellationToken ct);
 

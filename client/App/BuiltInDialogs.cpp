@@ -13,7 +13,6 @@
 #include "GameFramework/Presets/Dialog/PresetDialogTemplates.h"
 #include "Privacy/PrivacyConsentServices.h"
 #include "Ads/MediationAdsService.h"
-#include "Core/Views/Share/ShareDialog.h"
 #include "Support/SupportDialogs.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/MessageDialog.h"
@@ -88,7 +87,6 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   for (const auto& t : privacy_dialogs::Templates()) add(t.name, t.build);
   for (const auto& t : support_dialogs::Templates()) add(t.name, t.build);
   for (const auto& t : ads_dialogs::Templates()) add(t.name, t.build);
-  add("ShareDialog", ShareDialog::BuildTemplate);
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }

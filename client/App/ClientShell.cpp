@@ -7,7 +7,6 @@
 #include "Analytics/AnalyticsBackends.h"
 #include "Core/Service/Ads/FrameworkRewardedVideoAds.h"
 #include "Core/Service/Settings/FooterActions.h"
-#include "Core/Views/Share/ShareDialog.h"
 
 #include "App/Startup/StartupSteps.h"
 
@@ -88,7 +87,6 @@ void ClientShell::BindServices() {
   BindAnalyticsServices();
   BindAdsServices();
   ServiceLocator::Bind<GFIFooterActions, FooterActions>();
-  ServiceLocator::Bind<IShareTweeter, NoShareTweeter>();
   BindFortressServices();
   BindShellUtilities();
   BindShellStandIns();

@@ -9,6 +9,7 @@
 #include "GameFramework/GFRemoteConfigService.h"
 #include "GameFramework/GFRemoteDataSwitch.h"
 #include "GameFramework/Presets/Dialog/GFIFooterActions.h"
+#include "GameFramework/Presets/Dialog/ShareDialog.h"
 
 namespace hv {
 
@@ -21,6 +22,7 @@ void BindGameFrameworkServices() {
   ServiceLocator::Bind<GFIFooterActions, GFFooterActionsStandIn>();
   ServiceLocator::Bind<GFIAnalyticsBus, GFAnalyticsBusStandIn>();
   ServiceLocator::Bind<AdsService, NoAdsService>();
+  ServiceLocator::Bind<IShareTweeter, NoShareTweeter>();
 }
 
 }  // namespace hv

@@ -54,13 +54,13 @@ bool GDPRService::IsGDPRTargetLocale() {
 }
 
 engine::Task<void> GDPRService::ConfirmAsync(IGDPRConfirmer* confirmer) {
-  auto confirming = ConsenterExtensions::ConfirmDefaultAsync<GDPRStatus>(*this, confirmer);
+  auto confirming = ConsenterExtensions::ConfirmDefaultAsync<GDPRStatus>(*this, confirmer, lifetime_.Token());
   co_await confirming;
   if (canceled_) Refuse();
 }
 
 engine::Task<bool> GDPRService::HasConsentedAsync() {
-  auto gate = ConsenterExtensions::HasConsentedDefaultAsync<GDPRStatus>(*this);
+  auto gate = ConsenterExtensions::HasConsentedDefaultAsync<GDPRStatus>(*this, lifetime_.Token());
   co_return co_await gate;
 }
 

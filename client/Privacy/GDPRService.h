@@ -42,6 +42,7 @@ class GDPRSettings : public Service<GDPRSettings> {
 
 class GDPRService : public Service<GDPRService>, public IConsenter<GDPRStatus> {
  public:
+  ~GDPRService() override { lifetime_.Cancel(); }
   static const std::vector<std::string>& DefaultGDPRLocales() { return GDPRSettings::DefaultGDPRLocales(); }
 
   bool Canceled() const override { return canceled_; }
@@ -67,6 +68,7 @@ class GDPRService : public Service<GDPRService>, public IConsenter<GDPRStatus> {
  private:
   void Store(GDPRStatus status);
   bool canceled_ = false;
+  engine::CancellationTokenSource lifetime_;
   engine::Subject<bool> onConsentChanged_;
 };
 

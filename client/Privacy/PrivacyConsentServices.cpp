@@ -56,12 +56,11 @@ engine::Task<void> PrivacyConsentServices::ConfirmDataPrivacyNoticeAsync() {
 
 engine::Task<void> PrivacyConsentServices::ConfirmAgreementAsync() {
   AgreementConfirmer confirmer;
-  auto* terms = ServiceLocator::Get<AgreementService>();
   // Play waits for the terms: a dialog that ended without acceptance is asked again.
-  while (terms->Needed()) {
-    auto confirming = terms->ConfirmAsync(&confirmer);
+  while (ServiceLocator::Get<AgreementService>()->Needed()) {
+    auto confirming = ServiceLocator::Get<AgreementService>()->ConfirmAsync(&confirmer);
     co_await confirming;
-    if (terms->Needed()) {
+    if (ServiceLocator::Get<AgreementService>()->Needed()) {
       auto frame = engine::NextFrame();
       co_await frame;
     }

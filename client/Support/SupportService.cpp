@@ -17,10 +17,10 @@ namespace hv {
 namespace {
 
 constexpr LanguageType kDefaultLanguage = LanguageType::ENGLISH;
+constexpr char kHex[] = "0123456789ABCDEF";
 
 // RFC 3986 on the UTF-8 bytes: everything but the unreserved characters escaped.
 std::string PercentEncode(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : text) {
     const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
@@ -29,8 +29,8 @@ std::string PercentEncode(const std::string& text) {
       out.push_back(static_cast<char>(c));
     } else {
       out.push_back('%');
-      out.push_back(hex[c >> 4]);
-      out.push_back(hex[c & 15]);
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 15]);
     }
   }
   return out;

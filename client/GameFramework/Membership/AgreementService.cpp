@@ -50,7 +50,7 @@ void AgreementService::Consent() { ServiceLocator::Get<SettingsService>()->SetBo
 
 engine::Task<void> AgreementService::ConfirmAsync(IAgreementConfirmer* confirmer) {
   if (confirmer) confirmer->SetAppIconTextureAddress(AppIconTextureAddress);
-  auto confirming = ConsenterExtensions::ConfirmDefaultAsync<bool>(*this, confirmer);
+  auto confirming = ConsenterExtensions::ConfirmDefaultAsync<bool>(*this, confirmer, lifetime_.Token());
   co_await confirming;
 }
 

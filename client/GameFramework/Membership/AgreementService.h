@@ -46,6 +46,7 @@ class TermsOfUseSettings {
 
 class AgreementService : public Service<AgreementService>, public IConsenter<bool> {
  public:
+  ~AgreementService() override { lifetime_.Cancel(); }
   bool Canceled() const override { return canceled_; }
   void SetCanceled(bool canceled) override { canceled_ = canceled; }
   bool Needed() override { return !Accepted(); }
@@ -62,6 +63,7 @@ class AgreementService : public Service<AgreementService>, public IConsenter<boo
  private:
   bool Accepted();
   bool canceled_ = false;
+  engine::CancellationTokenSource lifetime_;
   TermsOfUseSettings termsOfUseSettings_;
 };
 

@@ -15,6 +15,7 @@
 #include "View/UI/Dialog.h"
 #include "View/UI/DialogService.h"
 
+#include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 #include "engine/Async/Waits.h"
 
@@ -57,14 +58,17 @@ class IRebootNoticeConfirmer : public IConfirmer {};
 
 struct ConsenterExtensions {
   // Nothing without a confirmer (not even Canceled changes); else asks when needed,
-  // storing a consent or marking the question canceled.
+  // storing a consent or marking the question canceled. `alive` is the consenter's life:
+  // a question that ends after it (the app closing with the dialog) touches nothing.
   template <class T>
-  static engine::Task<void> ConfirmDefaultAsync(IConsenter<T>& consenter, IConfirmer* confirmer) {
+  static engine::Task<void> ConfirmDefaultAsync(IConsenter<T>& consenter, IConfirmer* confirmer,
+                                                engine::CancellationToken alive) {
     if (!confirmer) co_return;
     consenter.SetCanceled(false);
     if (!consenter.Needed()) co_return;
     auto confirming = confirmer->ConfirmAsync();
     const bool ok = co_await confirming;
+    alive.ThrowIfCancellationRequested();
     if (ok) {
       consenter.Consent();
     } else {
@@ -75,10 +79,10 @@ struct ConsenterExtensions {
   // The gate: the stored state when no question is open; otherwise held (tested once per
   // frame) until an answer is stored or the question is canceled.
   template <class T>
-  static engine::Task<bool> HasConsentedDefaultAsync(IConsenter<T>& consenter) {
+  static engine::Task<bool> HasConsentedDefaultAsync(IConsenter<T>& consenter, engine::CancellationToken alive) {
     if (!consenter.Needed()) co_return consenter.Truthy();
     if (consenter.Canceled()) co_return false;
-    auto answered = engine::WaitWhile([&consenter] { return !consenter.Consented() && !consenter.Canceled(); });
+    auto answered = engine::WaitWhile([&consenter] { return !consenter.Consented() && !consenter.Canceled(); }, alive);
     co_await answered;
     co_return consenter.Canceled() ? false : consenter.Truthy();
   }

@@ -5,6 +5,7 @@
 #include "GameFramework/Presets/Dialog/FooterContent.h"
 #include "GameFramework/Presets/Dialog/MicSettings.h"
 #include "GameFramework/Presets/Dialog/NetworkErrorDialog.h"
+#include "GameFramework/Presets/Dialog/ShareDialog.h"
 #include "GameFramework/Presets/Dialog/SoundSettings.h"
 
 #include "Localize/LocalizedText.h"
@@ -313,6 +314,7 @@ const std::vector<Template>& Templates() {
       {"NetworkErrorDialog", BuildNetworkError},
       {"AppQuitDialog", BuildAppQuit},
       {"DownloadProgressDialog", BuildDownloadProgress},
+      {"ShareDialog", ShareDialog::BuildTemplate},
   };
   return templates;
 }

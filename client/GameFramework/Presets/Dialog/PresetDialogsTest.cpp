@@ -7,7 +7,11 @@
 #include "GameFramework/Presets/Dialog/MicSettings.h"
 #include "GameFramework/Presets/Dialog/NetworkErrorDialog.h"
 #include "GameFramework/Presets/Dialog/SettingsTestSupport.h"
+#include "GameFramework/Presets/Dialog/ShareDialog.h"
 
+#include "Base/Native/NativeService.h"
+
+#include "engine/Async/Waits.h"
 #include "engine/Audio/Microphones.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +140,87 @@ TEST_F(PresetDialogsTest, TheABTestIsDecidedOnceAtTheFirstFiveSecondTickThatFind
     engine::testing::AdvanceSeconds(15);
     EXPECT_EQ(bus->sent, c.sent) << c.flag << c.id;
   }
+}
+
+// A tweet that never ends until its token is cancelled, as offline, or ends with a result.
+struct ScriptedTweeter final : IShareTweeter {
+  bool IsAuthorized() override { return authorized; }
+  engine::Task<bool> AuthorizeByURLScheme(engine::CancellationToken) override { co_return false; }
+  engine::Task<TweetResult> TweetByInternalApp(ShareTweet tweet, engine::CancellationToken ct) override {
+    tweets.push_back(tweet.message);
+    auto answered = engine::WaitUntil([this] { return result.has_value(); }, ct);
+    co_await answered;
+    co_return *result;
+  }
+  bool authorized = true;
+  std::optional<TweetResult> result;
+  std::vector<std::string> tweets;
+};
+
+TEST_F(PresetDialogsTest, ShareTextsAndButtonsFollowTheMessageAndTheTypes) {
+  auto* dialog = Open<ShareDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetShareButtons({ShareType::Twitter, ShareType::Other, ShareType::Twitter});
+  const auto& buttons = dialog->shareButtonGroup()->ShareButtons();
+  ASSERT_EQ(buttons.size(), 2u);
+  EXPECT_EQ(buttons[0].buttonType, ShareButtonType::Twitter);
+  EXPECT_EQ(buttons[1].buttonType, ShareButtonType::Android);
+  dialog->SetShareMessage(ShareMessage::CreateShareMessage("Come by", "", "halvern"));
+  EXPECT_EQ(dialog->GetShareMessage()->ToString(), "Come by #halvern");
+  EXPECT_EQ(ShareMessage("a", "https://x.example", "", "").ToString(), "a https://x.example");
+  EXPECT_FALSE((ShareResult{ShareType::None, TweetResult::SUCCEED}).IsSucceed());
+  EXPECT_TRUE(ShareResult::CreateNativeShareResult().IsSucceed());
+  const auto portrait = ShareThumbnailView::AspectScale(1080, 1920);
+  EXPECT_FLOAT_EQ(300 * portrait.x, 168.75f);
+  const auto landscape = ShareThumbnailView::AspectScale(1920, 1080);
+  EXPECT_FLOAT_EQ(300 * landscape.y, 168.75f);
+}
+
+TEST_F(PresetDialogsTest, ATweetDisablesTheButtonsUntilItEndsAndASuccessClosesTheDialog) {
+  auto* tweeter = new ScriptedTweeter();
+  ServiceLocator::Add<IShareTweeter>(tweeter);
+  auto* dialog = Open<ShareDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetShareButtons({ShareType::Twitter});
+  dialog->SetShareMessage(ShareMessage::CreateShareMessage("Hello", "", ""));
+  auto* twitter = dialog->shareButtonGroup()->ShareButtons()[0].button.Get();
+  ui.Click(twitter->owner());
+  engine::testing::RunFrames(2);
+  EXPECT_EQ(tweeter->tweets, std::vector<std::string>{"Hello"});
+  EXPECT_FALSE(twitter->interactable()) << "offline, the post still runs";
+  tweeter->result = TweetResult::FAILED_UNDEFINED;
+  engine::testing::RunFrames(3);
+  EXPECT_TRUE(twitter->interactable()) << "a failed post gives the buttons back";
+  EXPECT_TRUE(dialog->IsShowing());
+  tweeter->result.reset();
+  ui.Click(twitter->owner());
+  engine::testing::RunFrames(2);
+  tweeter->result = TweetResult::SUCCEED;
+  engine::testing::AdvanceSeconds(1.0);
+  EXPECT_EQ(loader().GetLoadedDialog<ShareDialog>(), nullptr);
+}
+
+TEST_F(PresetDialogsTest, ClosingTheDialogEndsAPendingTweetAndWithoutALoginNothingIsPosted) {
+  auto* tweeter = new ScriptedTweeter();
+  ServiceLocator::Add<IShareTweeter>(tweeter);
+  auto* dialog = Open<ShareDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetShareButtons({ShareType::Twitter});
+  ui.Click(dialog->shareButtonGroup()->ShareButtons()[0].button->owner());
+  engine::testing::RunFrames(2);
+  dialog->Close();
+  engine::testing::AdvanceSeconds(1.0);
+  EXPECT_EQ(loader().GetLoadedDialog<ShareDialog>(), nullptr);
+  EXPECT_TRUE(failures.empty());
+
+  tweeter->tweets.clear();
+  tweeter->authorized = false;
+  auto* again = Open<ShareDialog>();
+  ASSERT_NE(again, nullptr);
+  auto result = again->Share(ShareType::Twitter, {});
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return result.IsCompleted(); }, 10));
+  EXPECT_EQ(result.Result(), ShareResult::CreateTwitterShareResult(TweetResult::FAILED_UNAUTHENTICATED));
+  EXPECT_TRUE(tweeter->tweets.empty());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace hv {
 
 class BGMSetting : public SettingsToggleContent {
  public:
-  static inline float VolumeDefault = 1.0f;
+  static constexpr float VolumeDefault = 1.0f;
   std::string EntryKey() const override { return "BGM"; }
   void SetDefault() override { SetDefaultAsFloat(VolumeDefault); }
   // Shows the mute flag; the value passed is not used.
@@ -73,7 +73,7 @@ class SEVolumeSetting : public VolumeSliderSetting {
 
 class VoiceVolumeSetting : public VolumeSliderSetting {
  public:
-  static inline float VolumeDefault = 1.0f;
+  static constexpr float VolumeDefault = 1.0f;
   std::string EntryKey() const override { return "VoiceVolume"; }
   std::optional<SettingsKey> SettingKey() const override { return SettingsKey::VoiceVolume; }
   void OnValueChanged(float value) override;

@@ -12,17 +12,18 @@
 // A tweet runs with the dialog's life and every button comes back when it ends, however
 // it ends (failed, offline, cancelled). Main thread only.
 
-#include "Core/Views/ThumbnailView.h"
-
 #include "Base/ServiceLocator.h"
 #include "Localize/LanguageType.h"
 #include "View/UI/Dialog.h"
 
 #include "engine/Reactive/Subject.h"
 #include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
+#include "engine/Render/Texture2D.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,6 +110,25 @@ class NoShareTweeter final : public IShareTweeter {
   }
 };
 
+// The thumbnail of the shared image: the image in the box of the layout, narrowed when
+// it is taller than wide and lowered when it is wider.
+class ShareThumbnailView : public engine::Behaviour {
+ public:
+  void SetThumbnailImage(engine::RawImage* image) { thumbnail_ = image; }
+  engine::RectTransform* ThumbnailRectTransform() const;
+  // Reads and decodes the file (PNG or JPEG); fails on a missing or unreadable one.
+  engine::Task<void> SetThumbnail(std::string filePath, engine::CancellationToken ct);
+  // The scale of the box for an image of that size.
+  static engine::Vector2 AspectScale(int width, int height);
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  engine::Ref<engine::RawImage> thumbnail_;
+  std::shared_ptr<engine::Texture2D> shown_;
+};
+
 class ShareButtonGroup : public engine::Behaviour {
  public:
   struct ShareButtonKeyValue {
@@ -154,7 +174,7 @@ class ShareDialog : public Dialog {
     contents_ = contents;
   }
   ShareButtonGroup* shareButtonGroup() const { return shareButtonGroup_.Get(); }
-  ThumbnailView* thumbnailView() const { return thumbnailView_.Get(); }
+  ShareThumbnailView* thumbnailView() const { return thumbnailView_.Get(); }
   static engine::SceneObject* BuildTemplate(engine::SceneObject* parent);
 
  protected:
@@ -167,7 +187,7 @@ class ShareDialog : public Dialog {
   engine::Ref<engine::Label> titleText_;
   engine::Ref<engine::Label> descriptionText_;
   engine::Ref<engine::SceneObject> contents_;
-  engine::Ref<ThumbnailView> thumbnailView_;
+  engine::Ref<ShareThumbnailView> thumbnailView_;
   std::optional<ShareMessage> shareMessage_;
 };
 

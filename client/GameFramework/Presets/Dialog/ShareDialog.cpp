@@ -1,4 +1,4 @@
-#include "Core/Views/Share/ShareDialog.h"
+#include "GameFramework/Presets/Dialog/ShareDialog.h"
 
 #include "Base/Native/NativeService.h"
 #include "Localize/LanguageService.h"
@@ -8,6 +8,10 @@
 #include "View/UI/MessageDialog.h"
 
 #include "engine/Core/Exception.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace hv {
 
@@ -77,6 +81,51 @@ ShareResultMessage ShareDialogConstants::GetShareResultMessage(LanguageType lang
     if (m.languageType == language && m.shareResult == result) return m;
   }
   return {};
+}
+
+/* ShareThumbnailView */
+
+engine::Vector2 ShareThumbnailView::AspectScale(int width, int height) {
+  engine::Vector2 scale{1, 1};
+  if (width <= 0 || height <= 0) return scale;
+  if (width < height) {
+    scale.x = static_cast<float>(width) / static_cast<float>(height);
+  } else {
+    scale.y = static_cast<float>(height) / static_cast<float>(width);
+  }
+  return scale;
+}
+
+engine::RectTransform* ShareThumbnailView::ThumbnailRectTransform() const {
+  auto* image = thumbnail_.Get();
+  return image ? engine::RectTransform::Of(&image->object()) : nullptr;
+}
+
+engine::Task<void> ShareThumbnailView::SetThumbnail(std::string filePath, engine::CancellationToken ct) {
+  std::vector<uint8_t> bytes;
+  {
+    std::ifstream in(filePath, std::ios::binary);
+    if (!in) throw engine::IOException("The image to share cannot be opened.");
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) throw engine::IOException("The image to share cannot be read.");
+  }
+  ct.ThrowIfCancellationRequested();
+  auto texture = engine::Texture2D::Decode(bytes, false, false);
+  if (!texture) throw engine::IOException("The image to share is no PNG or JPEG.");
+  shown_ = texture;
+  if (auto* image = thumbnail_.Get()) image->SetTexture(texture);
+  if (auto* rect = ThumbnailRectTransform()) {
+    const engine::Vector2 scale = AspectScale(texture->width(), texture->height());
+    const engine::Vector2 size = rect->rect().size();
+    rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, size.x * scale.x);
+    rect->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, size.y * scale.y);
+  }
+  co_return;
+}
+
+void ShareThumbnailView::OnDestroy() {
+  engine::Behaviour::OnDestroy();
+  shown_.reset();
 }
 
 /* ShareButtonGroup */
@@ -164,8 +213,8 @@ engine::Task<void> ShareDialog::SetThumbnail(std::string filePath, engine::Cance
     if (!contents) co_return;
     auto* frame = dialog_templates::MakeRect("Thumbnail", contents);
     dialog_templates::Rect(frame).SetSizeDelta({300, 300});
-    auto* view = frame->AddComponent<ThumbnailView>();
-    view->SetRawImage(frame->AddComponent<engine::RawImage>());
+    auto* view = frame->AddComponent<ShareThumbnailView>();
+    view->SetThumbnailImage(frame->AddComponent<engine::RawImage>());
     thumbnailView_ = view;
   }
   auto loading = thumbnailView_->SetThumbnail(filePath, ct);
