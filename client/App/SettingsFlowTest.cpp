@@ -13,6 +13,8 @@
 
 #include "Ads/FakeAdsDialog.h"
 #include "App/ClientShell.h"
+#include "App/Scenes/Area/AreaArrivalPresenter.h"
+#include "App/Scenes/Area/AreaScene.h"
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 #include "Localize/LanguageServiceImpl.h"
 #include "Localize/LocaleService.h"
@@ -93,10 +95,19 @@ TEST_F(SettingsFlowTest, ARewardedVideoIsWatchedToItsEndThroughTheDevelopmentNet
   ClientShell::EnableAutoTap("Mika");
   ClientShell::Start();
   ASSERT_TRUE(RunUntil([this] { return CountOf("WorldInfoRequest") >= 1; })) << "no world entry";
+  // In the world: a scene change would take the video's frame with it.
+  ASSERT_TRUE(RunUntil([] {
+    auto* builder = Find<AreaBuilder>();
+    return AreaArrivalPresenter::ArrivalCount() > 0 && builder && builder->IsComplete();
+  })) << "the world was not built";
   // The network fills the rewarded unit once the SDK has started.
   ASSERT_TRUE(RunUntil([] { return ServiceLocator::Get<GFAdsService>()->HasRewardedVideoAd(); })) << "no fill";
   auto watching = ServiceLocator::Get<WatchAdsService>()->WatchAds(proto::FACILITY_REDUCE_TIME, {});
-  ASSERT_TRUE(RunUntil([] { return Loaded<FakeAdsDialog>() != nullptr; })) << "no video frame after the reservation";
+  ASSERT_TRUE(RunUntil([] { return Loaded<FakeAdsDialog>() != nullptr; }))
+      << "no video frame after the reservation: " << CountOf("AdRewardReserveRequest") << " reservations, "
+      << Server().Requests().BodiesFor("/ads/load").size() << " loads, watching done " << watching.IsCompleted() << " result "
+      << (watching.IsCompleted() ? watching.Result() : false) << " impressions "
+      << Server().Requests().BodiesFor("/ads/impression").size();
   EXPECT_FALSE(watching.IsCompleted());
   ASSERT_TRUE(RunUntil([&] { return watching.IsCompleted(); }, std::chrono::seconds(20)));
   EXPECT_TRUE(watching.Result());
