@@ -197,6 +197,16 @@ void HttpSession::Route(Request& request) {
     ServeTwitter(request);
     return;
   }
+  if (path.starts_with(AnalyticsCollector::kPrefix)) {
+    ServeOutside(request, context_.analytics.Handle(ToView(request.method_string()),
+                                                    path.substr(AnalyticsCollector::kPrefix.size()), request.body()));
+    return;
+  }
+  if (path.starts_with(AdNetwork::kPrefix)) {
+    ServeOutside(request, context_.ads.Handle(ToView(request.method_string()), path.substr(AdNetwork::kPrefix.size()),
+                                              request.body()));
+    return;
+  }
   if (auto userId = ProfileImageUserId(path); userId && (method == http::verb::get || method == http::verb::head)) {
     // Another user's icon at the profile-image prefix: the one its account uploaded.
     std::optional<std::string> upload = context_.accounts.ProfileIconUploadOf(*userId);
@@ -224,6 +234,10 @@ void HttpSession::ServeTwitter(const Request& request) {
   response.body() = std::move(answer.body);
   response.prepare_payload();
   Send(std::move(response));
+}
+
+void HttpSession::ServeOutside(const Request& request, const OutsideAnswer& answer) {
+  SendText(request, static_cast<http::status>(answer.status), answer.body, "application/json");
 }
 
 // {"room": "...", "action": "msg"|"bmsg"|"chat", "uid": n, "data": "<record or batch>"}

@@ -48,6 +48,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void ServeUploaded(const Request& request, std::string_view path);
   void ServeEvents(Request& request, std::string_view name);
   void ServeTwitter(const Request& request);
+  void ServeOutside(const Request& request, const OutsideAnswer& answer);
   void WriteNextEvent();
 
   template <class Body>

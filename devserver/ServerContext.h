@@ -11,6 +11,7 @@
 #include "devserver/FortressTutorial.h"
 #include "devserver/FortressUnits.h"
 #include "devserver/GameAccounts.h"
+#include "devserver/OutsideServices.h"
 #include "devserver/PresentBox.h"
 #include "devserver/PushDevices.h"
 #include "devserver/RequestLog.h"
@@ -47,6 +48,8 @@ struct ServerContext {
   FortressEconomy economy;
   ScreenshotList screenshots;
   TwitterPeer twitter;
+  AnalyticsCollector analytics;
+  AdNetwork ads;
   std::string operatorToken;  // set by Start, before the first connection
 };
 

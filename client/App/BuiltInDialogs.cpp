@@ -11,6 +11,10 @@
 #include "Core/Views/Profile/ProfileEditDialog.h"
 #include "Core/Views/QK/QKDialogTemplates.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
+#include "GameFramework/Presets/Dialog/PresetDialogTemplates.h"
+#include "Privacy/PrivacyConsentServices.h"
+#include "Ads/MediationAdsService.h"
+#include "Support/SupportDialogs.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/MessageDialog.h"
 #include "View/UI/OkCancelDialog.h"
@@ -81,6 +85,10 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   for (const auto& t : voice_chat_dialogs::Templates()) add(t.name, t.build);
   for (const auto& t : qk_dialogs::Templates()) add(t.name, t.build);
   add("KunaiGameCancelDialog", KunaiGameCancelDialog::BuildTemplate);
+  for (const auto& t : preset_dialogs::Templates()) add(t.name, t.build);
+  for (const auto& t : privacy_dialogs::Templates()) add(t.name, t.build);
+  for (const auto& t : support_dialogs::Templates()) add(t.name, t.build);
+  for (const auto& t : ads_dialogs::Templates()) add(t.name, t.build);
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }

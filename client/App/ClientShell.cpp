@@ -1,5 +1,13 @@
 #include "App/ClientShell.h"
 
+#include "GameFramework/Membership/MembershipSettings.h"
+#include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
+#include "Privacy/PrivacyConsentServices.h"
+#include "Ads/MediationAdsService.h"
+#include "Analytics/AnalyticsBackends.h"
+#include "Core/Service/Ads/FrameworkRewardedVideoAds.h"
+#include "Core/Service/Settings/FooterActions.h"
+
 #include "App/Startup/StartupSteps.h"
 
 #include "AV/AVServiceBindings.h"
@@ -74,9 +82,16 @@ void ClientShell::BindServices() {
   BindViewServices();
   BindLocalizeServices();
   BindGameFrameworkServices();
+  ServiceLocator::Get<UserSettingsDialogSettings>()->SetEntries(UserSettingsDialogSettings::AppEntries());
+  BindPrivacyServices();
+  BindAnalyticsServices();
+  BindAdsServices();
+  ServiceLocator::Bind<GFIFooterActions, FooterActions>();
   BindFortressServices();
   BindShellUtilities();
   BindShellStandIns();
+  // After the core bindings: rewarded videos come from the framework's layer.
+  ServiceLocator::Bind<IRewardedVideoAds, FrameworkRewardedVideoAds>();
   ServiceLocator::Bind<IAreaSceneLoads, SequentialSceneService>();
   ServiceLocator::Bind<IDebugMenuClicks, world::DebugService>();
   ServiceLocator::Bind<ICacheDebugMenuClicks, world::DebugService>();
@@ -114,6 +129,20 @@ void ClientShell::UseDevelopServer(const std::string& baseUrl) {
   Domain::SetDevelopServerForEveryEnvironment(true);
   // The development server serves the language files and catalogs with its content.
   LocalizeSettings::SetLanguageStoreUrl(base + "/content/");
+  // The legal pages and the support address of the development deployment.
+  auto* membership = ServiceLocator::Get<MembershipSettings>();
+  membership->termsOfUseBaseUrl = base + "/content/legal/terms";
+  membership->privacyPolicyBaseUrl = base + "/content/legal/privacy";
+  membership->engineMakerPrivacyPolicyUrl = base + "/content/legal/engine-privacy";
+  membership->dataPrivacyUrl = base + "/content/legal/data-privacy";
+  membership->supportMailAddress = "support@example.com";
+  // The development server's analytics collector and advertisement network, with the
+  // network's development key and rewarded unit.
+  ServiceLocator::Get<AnalyticsCollector>()->SetUrl(base + "/analytics/collect");
+  if (auto* network = dynamic_cast<DevAdNetworkSdk*>(ServiceLocator::Get<IMediationSdk>())) network->SetBaseUrl(base + "/ads/");
+  auto* mediation = ServiceLocator::Get<MediationSettings>();
+  mediation->sdkKey = std::string(86, 'd');
+  mediation->rewardedAdUnitId = "0123456789abcdef";
   BootstrapScenePresenter::SetStartupCatalogs(
       {base + "/content/audio/catalog.json", base + "/content/animation/catalog.json"});
 }

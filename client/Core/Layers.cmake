@@ -16,7 +16,7 @@ set(HV_CORE_LAYERS
   # The API client, the versioned cache and downloads, save data, accounts and the
   # function gates; the small services and the common widgets and dialogs
   # everything above uses.
-  "services|Service/Network Service/Cache Service/Download Service/SaveData Service/User Service/Function Service/Shared Service/DeepLink Service/BadWord Service/Debug Service/Ads Service/QK Service/Reward Service/Twitter Service/Notification Service/WebView Service/ScreenProjector Repositories/User Repositories/InputSettings Repositories/Unit Repositories/FieldItem Models/* Models/Notification Views/* Presenters/Account Presenters/Telop Bindings/BaseService*"
+  "services|Service/Network Service/Cache Service/Download Service/SaveData Service/User Service/Function Service/Shared Service/DeepLink Service/BadWord Service/Debug Service/Ads Service/Settings Service/QK Service/Reward Service/Twitter Service/Notification Service/WebView Service/ScreenProjector Repositories/User Repositories/InputSettings Repositories/Unit Repositories/FieldItem Models/* Models/Notification Views/* Presenters/Account Presenters/Telop Bindings/BaseService*"
   # The room channel: one WebSocket, the server clock, records by kind, presence and
   # text chat.
   "room|Socket Service/Online Service/ServerClock Service/Chat Models/Chat Bindings/RoomChannel*"

@@ -1,18 +1,63 @@
 #include "GameFramework/GFAdsService.h"
 
+#include "GameFramework/Ads/AdsService.h"
 #include "GameFramework/GFRemoteConfigService.h"
 
 namespace hv {
 
+AdsService& GFAdsService::Layer() { return *ServiceLocator::Get<AdsService>(); }
+
 void GFAdsService::Initialize() {
   if (initialized_) return;
+  Layer().Initialize();
+  Layer().ChangeInterstitialAdIntervalSec(ServiceLocator::Get<GFRemoteConfigService>()->GetInterstitialIntervalSec());
   initialized_ = true;
-  interstitialIntervalSec_ = ServiceLocator::Get<GFRemoteConfigService>()->GetInterstitialIntervalSec();
 }
+
+std::int32_t GFAdsService::InterstitialIntervalSec() const { return Layer().InterstitialAdIntervalSec(); }
 
 void GFAdsService::ShowBannerAd() {
   if (Switches().neverReadyAds || Switches().failShowAds) return;
   bannerShown_ = true;
+  Layer().ShowBannerAd();
+}
+
+void GFAdsService::HideBannerAd() {
+  bannerShown_ = false;
+  Layer().HideBannerAd();
+}
+
+void GFAdsService::SetNeverReadyAds(bool on) {
+  Switches().neverReadyAds = on;
+  if (on) {
+    HideBannerAd();
+  } else {
+    ShowBannerAd();
+  }
+}
+
+void GFAdsService::SetFailShowAds(bool on) {
+  Switches().failShowAds = on;
+  if (on) {
+    HideBannerAd();
+  } else {
+    ShowBannerAd();
+  }
+}
+
+bool GFAdsService::HasRewardedVideoAd() {
+  if (Switches().failShowAds) return true;
+  if (Switches().neverReadyAds) return false;
+  return Layer().HasRewardedVideoAd();
+}
+
+engine::Task<bool> GFAdsService::ShowRewardedVideoAd(std::optional<std::string> placement) {
+  if (Switches().failShowAds || Switches().neverReadyAds) co_return false;
+  auto showing = Layer().ShowRewardedVideoAd(placement.value_or(""));
+  const bool watched = co_await showing;
+  if (!watched) co_return false;
+  Layer().ChangeInterstitialAdIntervalSec(ServiceLocator::Get<GFRemoteConfigService>()->GetInterstitialIntervalSecAfterRewarded());
+  co_return true;
 }
 
 }  // namespace hv

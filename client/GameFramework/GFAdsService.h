@@ -1,38 +1,56 @@
 #pragma once
-// GFAdsService: the framework's advertisement layer. No ad network ships with this
-// client: the layer keeps the interstitial interval from the remote configuration and
-// the banner's shown state, and honours the debug flags that make ads fail. GFIAdsService
-// is bound to it (BindGameFrameworkServices) unless a test registers a fake there.
+// GFAdsService: the framework's face of the advertisement layer (AdsService, bound to the
+// network back end by the app). Initialize starts the layer and takes the interstitial
+// interval from the remote configuration; the two debug switches make ads never ready
+// or always fail. GFIAdsService is bound to it (BindGameFrameworkServices).
 //
 //   auto* ads = hv::ServiceLocator::Get<hv::GFAdsService>();
 //   ads->Initialize();
-//   ads->ShowBannerAd();
+//   if (ads->HasRewardedVideoAd()) bool watched = co_await ads->ShowRewardedVideoAd(std::nullopt);
 //
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
 #include "GameFramework/GFIAdsService.h"
 
+#include "engine/Async/Task.h"
+
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace hv {
+
+class AdsService;
 
 class GFAdsService : public Service<GFAdsService>, public GFIAdsService {
  public:
   // Immediate; runs once.
   void Initialize();
   bool IsInitialized() const { return initialized_; }
-  int32_t InterstitialIntervalSec() const { return interstitialIntervalSec_; }
+  std::int32_t InterstitialIntervalSec() const;
 
-  // Unless neverReadyAds or failShowAds is set.
+  // Unless NeverReadyAds or FailShowAds is set.
   void ShowBannerAd() override;
-  void HideBannerAd() override { bannerShown_ = false; }
+  void HideBannerAd() override;
   bool IsBannerShown() const { return bannerShown_; }
 
+  bool NeverReadyAds() const { return Switches().neverReadyAds; }
+  bool FailShowAds() const { return Switches().failShowAds; }
+  // Setting hides the banner; clearing shows it (subject to the other switch).
+  void SetNeverReadyAds(bool on);
+  void SetFailShowAds(bool on);
+
+  // True with FailShowAds set; false with NeverReadyAds set; else the layer's answer.
+  bool HasRewardedVideoAd();
+  // False without showing anything while a switch is set; a watched video moves the
+  // interstitial interval to the remote "AdIntervalRV".
+  engine::Task<bool> ShowRewardedVideoAd(std::optional<std::string> placement);
+
  private:
+  static AdsService& Layer();
   bool initialized_ = false;
   bool bannerShown_ = false;
-  int32_t interstitialIntervalSec_ = 0;
 };
 
 }  // namespace hv

@@ -1,31 +1,47 @@
 #pragma once
-// GFAnalyticsService: the framework's analytics start. No analytics back end ships
-// with this client; starting records the play-time origin and logs the remote A/B-test
-// id as it arrives, which is all the app reads of it.
+// GFAnalyticsService: the framework's face of analytics. Initialize brings up the event
+// bus and its two back ends (GFIAnalyticsBus) and starts the one report the app sends by
+// itself: the A/B-test group, decided once per run at a 5-second check when the remote
+// flag "GARemoteFlag" asks for it.
 //
 //   hv::ServiceLocator::Get<hv::GFAnalyticsService>()->Initialize();
 //
-// Main thread only.
+// The check lives as long as the service. Main thread only.
 
 #include "Base/ServiceLocator.h"
 
-#include "engine/Reactive/Disposable.h"
+#include "engine/Async/CancellationToken.h"
+#include "engine/Async/Task.h"
+
+#include <cstdint>
 
 namespace hv {
 
 class GFAnalyticsService : public Service<GFAnalyticsService>, public IDisposable {
  public:
-  // Immediate; a second call does nothing.
+  static constexpr double ABTestCheckIntervalSec = 5.0;
+
+  ~GFAnalyticsService() override { lifetime_.Cancel(); }
+  // Once per run.
   void Initialize();
   bool IsInitialized() const { return initialized_; }
-  // Real seconds since Initialize; 0 before it.
-  double PlaySeconds() const;
-  void Dispose() override { abTestSubscription_.Dispose(); }
+  bool IsABTestDecided() const { return abTestDecided_; }
+  void Dispose() override { lifetime_.Cancel(); }
+
+  void SendEventForTutorialStart();
+  void SendEventForTutorialComplete();
+  void SendEventForPlayStart(std::int32_t level);
+  void SendEventForPlayComplete(std::int32_t level);
+  void SendEventWithConversionValue(std::int32_t conversionValue);
+  void SendEventWithATTAuthorizationStatus(std::int32_t status);
 
  private:
+  engine::Task<void> CheckABTestAsync(engine::CancellationToken ct);
+  void OnABTestTick();
+
   bool initialized_ = false;
-  double startedAt_ = 0;
-  engine::Disposable abTestSubscription_;
+  bool abTestDecided_ = false;
+  engine::CancellationTokenSource lifetime_;
 };
 
 }  // namespace hv

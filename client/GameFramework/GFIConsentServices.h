@@ -14,6 +14,7 @@
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/Task.h"
+#include "engine/Reactive/Subject.h"
 
 namespace hv {
 
@@ -28,6 +29,8 @@ class GFIConsentServices : public virtual IServiceBase {
   // Whether tracking is allowed: without a needed consent, unless refused; with one,
   // once it is answered (false when the dialog was cancelled).
   virtual engine::Task<bool> HasConsentedAsync() = 0;
+  // The gate's value after each answer the user stores later (the privacy settings).
+  virtual engine::Observable<bool> OnConsentChangedAsObservable() = 0;
   // The settings dialog's footer offers privacy settings.
   virtual bool IsPrivacySettingsEnabled() = 0;
   // The data-privacy notice; completes when it is closed.
@@ -53,6 +56,7 @@ class GFConsentServicesStandIn : public GFIConsentServices {
   bool GDPRRefused() override { return false; }
   engine::Task<void> ConfirmGDPRAsync() override { co_return; }
   engine::Task<bool> HasConsentedAsync() override { co_return !GDPRRefused(); }
+  engine::Observable<bool> OnConsentChangedAsObservable() override { return never_.AsObservable(); }
   bool IsPrivacySettingsEnabled() override { return true; }
   engine::Task<void> ConfirmDataPrivacyNoticeAsync() override { co_return; }
   engine::Task<void> ConfirmAgreementAsync() override { co_return; }
@@ -60,6 +64,9 @@ class GFConsentServicesStandIn : public GFIConsentServices {
   engine::Task<void> ShowNetworkErrorWhileOfflineAsync() override { co_return; }
   engine::Task<IDialog*> ShowSettingDialogAsync() override { co_return nullptr; }
   engine::Task<void> ShowAppQuitDialogAsync() override { co_return; }
+
+ private:
+  engine::Subject<bool> never_;
 };
 
 }  // namespace hv

@@ -18,6 +18,11 @@ void ToggleButton::SetIsOn(bool value) {
   Switch(value);
 }
 
+void ToggleButton::SetIsOnWithoutNotify(bool value) {
+  isOn = value;
+  ShowButtons();
+}
+
 void ToggleButton::Switch(bool state) {
   isOn = state;
   onClick.Invoke(state);

@@ -37,6 +37,8 @@ class ToggleButton : public engine::Behaviour {
   bool IsOn() const { return isOn; }
   // A new value switches the toggle; the value it already has does nothing.
   void SetIsOn(bool value);
+  // Shows the state without reporting a switch (a stored value shown, not a user's act).
+  void SetIsOnWithoutNotify(bool value);
 
   /* TEMPLATE PARTS */
   engine::Button* OnButton() const { return onButton.Get(); }

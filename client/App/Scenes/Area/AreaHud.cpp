@@ -20,6 +20,7 @@
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Presenters/Hud/OpenDialogButton.h"
 #include "Core/Presenters/Hud/SettingsPresenter.h"
+#include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
 #include "Core/Presenters/Notification/QKBaseUIButtonPresenter.h"
 #include "Core/Presenters/Notification/QKNotificationActionsPresenter.h"
 #include "Core/Presenters/Notification/QKNotificationPresenter.h"
@@ -164,7 +165,9 @@ engine::SceneObject* MakeMenu(engine::SceneObject* base) {
   Pin(&settings->object(), {0.5f, 1}, {300, 72}, {0, -96});
   auto* settingsView = settings->object().AddComponent<SettingsView>();
   settingsView->SetSettingsButton(settings);
-  settings->object().AddComponent<SettingsPresenter>()->SetSettingsView(settingsView);
+  auto* settingsPresenter = settings->object().AddComponent<SettingsPresenter>();
+  settingsPresenter->SetSettingsView(settingsView);
+  settingsPresenter->SetSettingsDialog(DialogType::Of<UserSettingsDialog>());
 
   auto* logout = MakeButton("LogoutButton", panel, {0, 0});
   Pin(&logout->object(), {0.5f, 1}, {300, 72}, {0, -184});

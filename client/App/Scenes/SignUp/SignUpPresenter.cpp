@@ -1,5 +1,7 @@
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 
+#include "GameFramework/Membership/AgreementService.h"
+
 #include "App/Models/LoginModel.h"
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "Base/ServiceLocator.h"
@@ -74,7 +76,7 @@ engine::Task<void> SignUpPresenter::SignUpAsync() {
   isLoadingImageActive_ = true;
   if (view) view->DisableButtons();
   // The terms agreement.
-  ServiceLocator::Get<SettingsService>()->SetBool(SettingsKey::Agreement, true);
+  ServiceLocator::Get<AgreementService>()->Consent();
 
   try {
     auto login = ServiceLocator::Get<LoginModel>()->Login();

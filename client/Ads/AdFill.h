@@ -1,0 +1,22 @@
+#pragma once
+// AdFill: the advertisement network's answer to a load; outside input.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hv {
+
+// The network's fill of a rewarded unit: {"ok": true, "ad": {"adId", "networkName",
+// "creativeId", "videoSeconds", "revenue"} or null}; none for an answer without a usable
+// ad (a missing or malformed field, a length outside 0..120 s, a negative revenue).
+struct AdFill {
+  std::string adId;
+  std::string networkName;
+  std::string creativeId;
+  double videoSeconds = 0;
+  double revenue = 0;
+  static std::optional<AdFill> Parse(std::string_view body);
+};
+
+}  // namespace hv

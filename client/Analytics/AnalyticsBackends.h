@@ -1,0 +1,99 @@
+#pragma once
+// The two analytics back ends on the bus's streams: each keeps the events its allow-list
+// names and hands them to its SDK. Nothing reaches an SDK without consent: an SDK is
+// started only once the user has consented (at start-up or later in the privacy
+// settings), the events the bus published before are then handed over in their order,
+// and while consent is withdrawn the SDK's switch is off and events wait again.
+//
+//   hv::ServiceLocator::Get<hv::EventLogAnalyticsService>()->Initialize();
+//   hv::ServiceLocator::Get<hv::ProgressionAnalyticsService>()->Initialize();
+//
+// Main thread only.
+
+#include "Analytics/AnalyticsService.h"
+#include "Analytics/AnalyticsSdks.h"
+
+#include "engine/Reactive/Disposable.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hv {
+
+struct AnalyticsEventFilterSettings {
+  std::vector<AnalyticsEventKey> EnabledAnalyticsEventKeys;
+  // False for an empty key; else whether the key names a listed member.
+  bool FilterEvents(const std::string& key) const;
+
+  static const AnalyticsEventFilterSettings& EventLog();
+  static const AnalyticsEventFilterSettings& Progression();
+};
+
+// What the back ends share: the consent switch and the events held for it.
+class ConsentGatedBackend : public IDisposable {
+ public:
+  ~ConsentGatedBackend() override { subscriptions_.Dispose(); }
+  void Dispose() override { subscriptions_.Dispose(); }
+  bool IsInitialized() const { return isInitialized_; }
+  bool IsPrepared() const { return isPrepared_; }
+  bool IsOptIn() const { return isOptIn_; }
+  // Events waiting for consent.
+  size_t HeldCount() const { return held_.size(); }
+
+ protected:
+  void Subscribe(const AnalyticsEventFilterSettings& filter);
+  // The SDK's switch; first turned on once the user consents.
+  virtual void ApplyConsent(bool optIn) = 0;
+  virtual void Forward(const AnalyticsEventInfo<engine::Unit>& info) = 0;
+  virtual void Forward(const AnalyticsEventInfo<std::int32_t>& info) = 0;
+  void Hold(std::function<void()> send);
+
+  bool isInitialized_ = false;
+  engine::CompositeDisposable subscriptions_;
+
+ private:
+  void OnConsent(bool optIn);
+  bool isPrepared_ = false;
+  bool isOptIn_ = false;
+  std::deque<std::function<void()>> held_;
+};
+
+class EventLogAnalyticsService : public Service<EventLogAnalyticsService>, public ConsentGatedBackend {
+ public:
+  void Initialize();
+  void SendEvent(const std::string& eventName);
+  void SendEvent(const std::string& eventName, const std::string& paramName, std::int32_t paramValue);
+
+ protected:
+  void ApplyConsent(bool optIn) override;
+  void Forward(const AnalyticsEventInfo<engine::Unit>& info) override;
+  void Forward(const AnalyticsEventInfo<std::int32_t>& info) override;
+};
+
+class ProgressionAnalyticsService : public Service<ProgressionAnalyticsService>, public ConsentGatedBackend {
+ public:
+  void Initialize();
+  // Design event, then the progression and ad events the name carries.
+  void SendEvent(const std::string& eventName);
+  // Design event with the value, then the progression event.
+  void SendEvent(const std::string& eventName, std::int32_t eventValue);
+  std::string DebugPageTitle() const;
+
+ protected:
+  void ApplyConsent(bool optIn) override;
+  void Forward(const AnalyticsEventInfo<engine::Unit>& info) override;
+  void Forward(const AnalyticsEventInfo<std::int32_t>& info) override;
+
+ private:
+  void SendProgressEvent(const std::string& eventName);
+  void SendAdEvent(const std::string& eventName);
+  void AddDebugPage();
+  bool sdkStarted_ = false;
+};
+
+void BindAnalyticsServices();
+
+}  // namespace hv

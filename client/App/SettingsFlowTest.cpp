@@ -1,0 +1,121 @@
+// The consent, analytics and advertisement paths of the app against the development
+// server: a refusal at first start keeps every event from its collector until the user
+// consents in the privacy settings, and a rewarded video plays through its network.
+#include "App/AppShellTestSupport.h"
+
+#include "Core/Service/Ads/WatchAdsService.h"
+#include "GameFramework/GFAdsService.h"
+#include "GameFramework/GFAnalyticsService.h"
+#include "GameFramework/Presets/Dialog/GFIFooterActions.h"
+#include "Privacy/GDPRDialog.h"
+#include "Privacy/GDPRService.h"
+#include "Privacy/PrivacySettingsService.h"
+
+#include "Ads/FakeAdsDialog.h"
+#include "App/ClientShell.h"
+#include "App/Scenes/Area/AreaArrivalPresenter.h"
+#include "App/Scenes/Area/AreaScene.h"
+#include "App/Scenes/SignUp/SignUpPresenter.h"
+#include "Localize/LanguageServiceImpl.h"
+#include "Localize/LocaleService.h"
+#include "View/UI/DialogService.h"
+#include "View/UI/ScrollableMessageDialog.h"
+
+#include <gtest/gtest.h>
+
+namespace hv::testing {
+namespace {
+
+class InGermany final : public LocaleServiceImpl {
+ public:
+  std::string GetLocaleCode() override { return "DE"; }
+};
+
+class SettingsFlowTest : public AppShellFixture {
+ protected:
+  static bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+    return engine::testing::RunUntilReal(done, limit);
+  }
+  template <class D>
+  static D* Loaded() {
+    auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
+    auto* d = loader ? loader->GetLoadedDialog<D>() : nullptr;
+    return d && d->IsShowing() ? d : nullptr;
+  }
+  std::vector<nlohmann::json> Collected(const std::string& sdk, const std::string& call) {
+    std::vector<nlohmann::json> found;
+    for (const auto& body : Server().Requests().BodiesFor("/analytics/collect")) {
+      auto record = nlohmann::json::parse(body);
+      if (record["sdk"] == sdk && record["call"] == call) found.push_back(record["args"]);
+    }
+    return found;
+  }
+  void SetPersonalData(bool on) {
+    auto flow = ServiceLocator::Get<GFIFooterActions>()->ShowPrivacySettingsAsync();
+    ASSERT_TRUE(RunUntil([] { return Loaded<PrivacySettingsDialog>() != nullptr; }));
+    Loaded<PrivacySettingsDialog>()->personalDataToggleButton()->SetIsOn(on);
+    Loaded<PrivacySettingsDialog>()->Close();
+    ASSERT_TRUE(RunUntil([] { return Loaded<ScrollableMessageDialog>() != nullptr; })) << "the reboot notice";
+    Loaded<ScrollableMessageDialog>()->okButton()->onClick.Invoke();
+    ASSERT_TRUE(RunUntil([&] { return flow.IsCompleted(); }));
+  }
+};
+
+TEST_F(SettingsFlowTest, ARefusalAtFirstStartSendsNothingUntilConsentAndWithdrawingStopsItAgain) {
+  ServiceLocator::Get<LocaleService>()->SetImpl(std::make_unique<InGermany>());
+  ClientShell::Start();
+  ASSERT_TRUE(RunUntil([] { return Loaded<GDPRDialog>() != nullptr; })) << "no consent question";
+  Loaded<GDPRDialog>()->OnDontConsent();
+  ASSERT_TRUE(RunUntil([] { return Loaded<ScrollableMessageDialog>() != nullptr; })) << "no data-privacy notice";
+  Loaded<ScrollableMessageDialog>()->okButton()->onClick.Invoke();
+  ASSERT_TRUE(RunUntil([] { return ServiceLocator::Get<GFAnalyticsService>()->IsInitialized(); }));
+  EXPECT_EQ(ServiceLocator::Get<GDPRService>()->GetState(), 2);
+
+  auto* analytics = ServiceLocator::Get<GFAnalyticsService>();
+  analytics->SendEventForTutorialStart();
+  analytics->SendEventForPlayComplete(3);
+  engine::testing::RunFrames(30);
+  EXPECT_TRUE(Server().Requests().BodiesFor("/analytics/collect").empty()) << "the collector heard something";
+
+  SetPersonalData(true);
+  ASSERT_TRUE(RunUntil([this] { return Collected("eventlog", "LogEvent").size() == 2; }));
+  EXPECT_EQ(Collected("eventlog", "LogEvent"),
+            (std::vector<nlohmann::json>{{"tutorial_start"}, {"play_complete_003"}}));
+  ASSERT_TRUE(RunUntil([this] { return Collected("progression", "NewProgressionEvent").size() == 1; }));
+  EXPECT_EQ(Collected("progression", "Initialize").size(), 1u);
+
+  SetPersonalData(false);
+  analytics->SendEventForTutorialComplete();
+  engine::testing::RunFrames(30);
+  EXPECT_EQ(Collected("eventlog", "LogEvent").size(), 2u);
+  EXPECT_EQ(Collected("progression", "NewDesignEvent").size(), 2u);
+}
+
+TEST_F(SettingsFlowTest, ARewardedVideoIsWatchedToItsEndThroughTheDevelopmentNetworkAfterTheReservation) {
+  ClientShell::EnableAutoTap("Mika");
+  ClientShell::Start();
+  ASSERT_TRUE(RunUntil([this] { return CountOf("WorldInfoRequest") >= 1; })) << "no world entry";
+  // In the world: a scene change would take the video's frame with it.
+  ASSERT_TRUE(RunUntil([] {
+    auto* builder = Find<AreaBuilder>();
+    return AreaArrivalPresenter::ArrivalCount() > 0 && builder && builder->IsComplete();
+  })) << "the world was not built";
+  // The network fills the rewarded unit once the SDK has started.
+  ASSERT_TRUE(RunUntil([] { return ServiceLocator::Get<GFAdsService>()->HasRewardedVideoAd(); })) << "no fill";
+  auto watching = ServiceLocator::Get<WatchAdsService>()->WatchAds(proto::FACILITY_REDUCE_TIME, {});
+  ASSERT_TRUE(RunUntil([] { return Loaded<FakeAdsDialog>() != nullptr; }))
+      << "no video frame after the reservation: " << CountOf("AdRewardReserveRequest") << " reservations, "
+      << Server().Requests().BodiesFor("/ads/load").size() << " loads, watching done " << watching.IsCompleted() << " result "
+      << (watching.IsCompleted() ? watching.Result() : false) << " impressions "
+      << Server().Requests().BodiesFor("/ads/impression").size();
+  EXPECT_FALSE(watching.IsCompleted());
+  ASSERT_TRUE(RunUntil([&] { return watching.IsCompleted(); }, std::chrono::seconds(20)));
+  EXPECT_TRUE(watching.Result());
+  EXPECT_EQ(CountOf("AdRewardReserveRequest"), 1);
+  ClientShell::DisableAutoTap();
+  EXPECT_EQ(Server().Requests().BodiesFor("/ads/impression").size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(Server().Requests().BodiesFor("/ads/consent").back())["hasUserConsent"], true);
+}
+
+}  // namespace
+}  // namespace hv::testing

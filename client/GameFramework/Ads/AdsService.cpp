@@ -1,0 +1,96 @@
+#include "GameFramework/Ads/AdsService.h"
+
+#include "AV/AudioService.h"
+#include "Base/DebugMenu/DebugMenuService.h"
+
+#include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
+#include "engine/Core/FrameLoop.h"
+
+namespace hv {
+
+namespace {
+
+double Now() { return engine::Time::realtimeSinceStartup(); }
+
+}  // namespace
+
+AdsService::AdsService() : interstitialAdLastShownTime_(Now()) {}
+
+void AdsService::Initialize() {
+  if (started_) return;
+  started_ = true;
+  if (engine::Debug::isDebugBuild()) AddDebugPage();
+  FillCheckAsync(static_cast<double>(fillCheckIntervalSec_), lifetime_.Token()).Forget();
+}
+
+void AdsService::AddDebugPage() {
+  std::vector<DebugMenu::ItemPtr> items;
+  auto item = [&items, this](const char* name, std::function<void(AdsService&)> call) {
+    items.push_back(std::make_shared<DebugMenu::Item>(name, [this, call] { call(*this); }, false));
+  };
+  item("Show Debug View", [](AdsService& s) { s.ShowDebugViewImpl(); });
+  item("Show BannerAd", [](AdsService& s) { s.ShowBannerAdImpl(); });
+  item("Hide BannerAd", [](AdsService& s) { s.HideBannerAdImpl(); });
+  item("Show InterstitialAd", [](AdsService& s) { s.ShowInterstitialAdIfPossible("debug", false).Forget(); });
+  item("Show RewardedVideoAd", [](AdsService& s) { s.ShowRewardedVideoAd("debug").Forget(); });
+  ServiceLocator::Get<DebugMenuService>()->AddDebugMenu(DebugMenu("Ads", std::move(items)));
+}
+
+engine::Task<void> AdsService::FillCheckAsync(double periodSec, engine::CancellationToken ct) {
+  // The period read at the start stands for the run.
+  while (true) {
+    auto wait = engine::DelaySeconds(periodSec, engine::DelayType::Realtime, ct);
+    co_await wait;
+    if (!HasInterstitialAdImpl()) PreloadInterstitialAdImpl();
+    if (!HasRewardedVideoAdImpl()) PreloadRewardedVideoAdImpl();
+  }
+}
+
+void AdsService::UpdateInterstitialAdLastShownTime() { interstitialAdLastShownTime_ = Now(); }
+
+bool AdsService::IsIntervalValidTime(bool force) const {
+  if (force) return true;
+  return Now() > interstitialAdLastShownTime_ + static_cast<double>(interstitialAdIntervalSec_);
+}
+
+void AdsService::OnInterstitialAdShowFinishedEvent(bool success) {
+  isInterstitialAdShowSuccess_ = success;
+  isInterstitialAdShowFinished_ = true;
+}
+
+void AdsService::OnRewardedVideoAdShowFinishedEvent(bool success) {
+  isRewardedVideoAdShowSuccess_ = success;
+  isRewardedVideoAdShowFinished_ = true;
+}
+
+engine::Task<bool> AdsService::ShowInterstitialAdIfPossible(std::string placement, bool force) {
+  if (!IsIntervalValidTime(force) || !HasInterstitialAdImpl()) co_return false;
+  isInterstitialAdShowFinished_ = false;
+  isInterstitialAdShowSuccess_ = false;
+  auto* audio = ServiceLocator::Get<AudioService>();
+  audio->PauseBGM();
+  ShowInterstitialAdImpl(placement);
+  auto finished = engine::WaitUntil([this] { return isInterstitialAdShowFinished_; }, lifetime_.Token());
+  co_await finished;
+  ServiceLocator::Get<AudioService>()->ResumeBGM();
+  if (!isInterstitialAdShowSuccess_) co_return false;
+  UpdateInterstitialAdLastShownTime();
+  co_return true;
+}
+
+engine::Task<bool> AdsService::ShowRewardedVideoAd(std::string placement) {
+  if (!HasRewardedVideoAdImpl()) co_return false;
+  isRewardedVideoAdShowFinished_ = false;
+  isRewardedVideoAdShowSuccess_ = false;
+  ServiceLocator::Get<AudioService>()->PauseBGM();
+  ShowRewardedVideoAdImpl(placement);
+  auto finished = engine::WaitUntil([this] { return isRewardedVideoAdShowFinished_; }, lifetime_.Token());
+  co_await finished;
+  ServiceLocator::Get<AudioService>()->ResumeBGM();
+  if (!isRewardedVideoAdShowSuccess_) co_return false;
+  UpdateInterstitialAdLastShownTime();
+  co_return true;
+}
+
+}  // namespace hv
