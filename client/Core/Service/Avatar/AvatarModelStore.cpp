@@ -16,6 +16,11 @@ bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// After each wait of a store's coroutine: the store may have gone meanwhile.
+void ThrowIfGone(const std::shared_ptr<bool>& alive) {
+  if (!*alive) throw engine::OperationCanceledException("The avatar model store is gone.");
+}
+
 bool IsBinaryGltf(const engine::Bytes& bytes) {
   return bytes.size() >= 4 && bytes[0] == 'g' && bytes[1] == 'l' && bytes[2] == 'T' && bytes[3] == 'F';
 }
@@ -41,6 +46,7 @@ AvatarModelStore::AvatarModelStore() {
 }
 
 AvatarModelStore::~AvatarModelStore() {
+  *alive_ = false;
   for (auto& [key, model] : models_) model->ReleaseAssets();
 }
 
@@ -60,11 +66,13 @@ engine::Task<void> AvatarModelStore::ImportAsync(std::string key, engine::Cancel
   auto model = std::make_shared<Model>();
   model->loading = true;
   models_[key] = model;
+  const std::shared_ptr<bool> alive = alive_;
   try {
     auto& assets = engine::AssetRegistry::Instance();
     const std::string location = assets.ResolveLocation(key);
     auto fetching = assets.LoadAsync<engine::Bytes>(key, ct);
     std::shared_ptr<engine::Bytes> bytes = co_await fetching;
+    ThrowIfGone(alive);
     // The import keeps what it needs; the registry's copy of the file can go now.
     engine::Bytes data = *bytes;
     assets.Release(bytes);
@@ -75,6 +83,7 @@ engine::Task<void> AvatarModelStore::ImportAsync(std::string key, engine::Cancel
       model->vrm = std::make_shared<engine::VrmAvatar>();
       auto importing = model->vrm->LoadAsync(std::move(data), location, {}, {}, ct);
       loaded = co_await importing;
+      ThrowIfGone(alive);
       error = model->vrm->error();
     } else {
       model->gltf = std::make_shared<engine::GltfModel>();
@@ -82,11 +91,13 @@ engine::Task<void> AvatarModelStore::ImportAsync(std::string key, engine::Cancel
       auto importing = binary ? model->gltf->LoadBinaryAsync(std::move(data), location, {}, {}, ct)
                               : model->gltf->LoadJsonAsync(std::string(data.begin(), data.end()), location, {}, {}, ct);
       loaded = co_await importing;
+      ThrowIfGone(alive);
       error = model->gltf->error();
     }
     if (!loaded) throw engine::FormatException("avatar model '" + key + "' does not import: " + error);
     model->loading = false;
   } catch (...) {
+    if (!*alive) throw;
     // Only this call's model: a later import of the key may have replaced it already.
     if (auto found = models_.find(key); found != models_.end() && found->second == model) {
       model->ReleaseAssets();
@@ -100,11 +111,13 @@ engine::Task<AvatarModelStore::Instance> AvatarModelStore::InstantiateAsync(std:
                                                                              engine::CancellationToken ct) {
   PruneDestroyed();
   ct.ThrowIfCancellationRequested();
+  const std::shared_ptr<bool> alive = alive_;
   while (true) {
     auto found = models_.find(key);
     if (found == models_.end()) {
       auto importing = ImportAsync(key, ct);
       co_await importing;
+      ThrowIfGone(alive);
       continue;
     }
     if (found->second->loading) {
@@ -118,6 +131,7 @@ engine::Task<AvatarModelStore::Instance> AvatarModelStore::InstantiateAsync(std:
           },
           ct);
       co_await waiting;
+      ThrowIfGone(alive);
       continue;
     }
     break;

@@ -82,6 +82,9 @@ class AvatarModelStore : public Service<AvatarModelStore> {
 
   std::map<std::string, std::shared_ptr<Model>, std::less<>> models_;
   std::vector<Made> instances_;
+  // False once the store is gone: a download or import that ends later (the app
+  // stopping with an avatar on its way) must not resume into the freed store.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace hv
