@@ -9,12 +9,15 @@
 #include "Core/Views/Profile/AccountDialogTemplates.h"
 #include "Core/Views/Profile/ProfileEditDialog.h"
 #include "Core/Views/QK/QKDialogTemplates.h"
+#include "Core/Views/Shop/ShopDialogTemplates.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/MessageDialog.h"
 #include "View/UI/OkCancelDialog.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace hv {
 
@@ -78,7 +81,13 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   add("CustomizeDialog", [](engine::SceneObject* parent) { return customize_dialog::BuildCustomizeDialog(parent); });
   add("ProfileEditDialog", [](engine::SceneObject* parent) { return ProfileEditDialog::BuildTemplate(parent); });
   for (const auto& t : voice_chat_dialogs::Templates()) add(t.name, t.build);
-  for (const auto& t : qk_dialogs::Templates()) add(t.name, t.build);
+  // The shops' own take the place of the fortress game's shells of the same name.
+  const auto& shops = shop_dialogs::Templates();
+  for (const auto& t : qk_dialogs::Templates()) {
+    const bool replaced = std::any_of(shops.begin(), shops.end(), [&](const auto& s) { return s.name == t.name; });
+    if (!replaced) add(t.name, t.build);
+  }
+  for (const auto& t : shops) add(t.name, t.build);
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }

@@ -17,7 +17,7 @@
 #include "App/Shell/ShellUtilities.h"
 #include "App/Startup/ShellNeighbours.h"
 #include "Base/ServiceLocator.h"
-#include "Core/Bindings/FortressBindings.h"
+#include "Core/Bindings/ShopBindings.h"
 #include "Core/Data/Domain.h"
 #include "Core/Data/MasterAssets/MasterDataAssetLoaders.h"
 #include "Core/ModelImport/WorldShaders.h"
@@ -74,7 +74,7 @@ void ClientShell::BindServices() {
   BindViewServices();
   BindLocalizeServices();
   BindGameFrameworkServices();
-  BindFortressServices();
+  BindShopServices();
   BindShellUtilities();
   BindShellStandIns();
   ServiceLocator::Bind<IAreaSceneLoads, SequentialSceneService>();
