@@ -6,6 +6,7 @@
 #include "Core/Service/Avatar/AvatarMasterDataService.h"
 #include "Core/Service/QK/QKPaymentService.h"
 #include "Core/Service/QK/QKUserDataService.h"
+#include "Core/Service/Shop/ShopLineupRecords.h"
 #include "Core/Service/Shop/ShopLineupService.h"
 
 #include "engine/Core/Exception.h"
@@ -47,7 +48,7 @@ engine::Task<void> ShopModel::Setup(std::optional<std::vector<std::string>> usab
   // data lists.
   ServiceLocator::Get<AvatarRepository>()->SetLockedAvatars(
       std::vector<std::string>(response.lockedavatarids().begin(), response.lockedavatarids().end()));
-  lineupGroups_ = ShopLineupService::ToLineupGroups(response);
+  lineupGroups_ = ShopLineupRecords::ToLineupGroups(response);
   SetWallets().Forget();
   CheckPurchasedItems();
 }

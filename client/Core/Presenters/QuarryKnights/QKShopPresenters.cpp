@@ -1,5 +1,7 @@
 #include "Core/Presenters/QuarryKnights/QKShopPresenters.h"
 
+#include "Core/Presenters/QuarryKnights/GachaDetailAddress.h"
+
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Constants/CurrencyType.h"
 #include "Core/Presenters/Emote/EmoteCellController.h"
@@ -26,7 +28,6 @@
 #include "engine/Data/RecordJson.h"
 #include "engine/Scene/SceneManager.h"
 
-#include <cctype>
 #include <cmath>
 
 namespace hv {
@@ -310,31 +311,6 @@ engine::Task<void> QKWorkerShopPresenter::Purchase(engine::Ref<QKWorkerShopCell>
 
 /* GACHA */
 
-std::optional<std::string> QKGachaPresenter::DetailAddress(const std::string& webDomain, const std::string& gachaId) {
-  const std::size_t scheme = webDomain.find("://");
-  if (scheme == std::string::npos) return std::nullopt;
-  const std::string protocol = webDomain.substr(0, scheme);
-  if (protocol != "https" && protocol != "http") return std::nullopt;
-  const std::string rest = webDomain.substr(scheme + 3);
-  const std::string host = rest.substr(0, rest.find('/'));
-  if (host.empty() || host.find_first_of("@?#\\ ") != std::string::npos) return std::nullopt;
-  std::string base = webDomain;
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  // The id is a query value: everything but the unreserved characters is encoded.
-  std::string encoded;
-  for (unsigned char c : gachaId) {
-    if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
-      encoded += static_cast<char>(c);
-    } else {
-      constexpr char kHex[] = "0123456789ABCDEF";
-      encoded += '%';
-      encoded += kHex[c >> 4];
-      encoded += kHex[c & 15];
-    }
-  }
-  return base + "/qk2/gacha-detail?gachaId=" + encoded;
-}
-
 void QKGachaPresenter::OnStart() { StartAsync().Forget(); }
 
 engine::Task<void> QKGachaPresenter::StartAsync() {
@@ -356,7 +332,7 @@ engine::Task<void> QKGachaPresenter::StartAsync() {
 void QKGachaPresenter::OnInfoButtonClicked(QKGachaCell* cell) {
   const auto system = AreaInformationService::LatestSystemInfo();
   if (cell == nullptr || system == nullptr || !system->has_domains()) return;
-  const auto address = DetailAddress(system->domains().web(), cell->CurrentInfo.gachaid());
+  const auto address = GachaDetailAddress(system->domains().web(), cell->CurrentInfo.gachaid());
   if (!address) {
     engine::Debug::LogWarning("gacha: the web domain is no web address; no detail page");
     return;

@@ -87,9 +87,6 @@ class QKGachaPresenter : public engine::Behaviour {
  public:
   void SetView(QKGachaView* view) { view_ = view; }
   bool IsDrawing() const { return isDrawing_; }
-  // The detail page of a gacha under the web domain, the id percent-encoded as a query
-  // value; none unless the domain is an http or https address with a host.
-  static std::optional<std::string> DetailAddress(const std::string& webDomain, const std::string& gachaId);
 
  protected:
   void OnStart() override;

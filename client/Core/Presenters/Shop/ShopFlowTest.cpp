@@ -15,13 +15,17 @@
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/MessageDialogJP.h"
 #include "Core/Views/Shop/ShopDialogTemplates.h"
+#include "Core/Views/Shop/ShopCustomize/ShopCustomizeDialog.h"
 #include "Core/Views/Shop/ShopDialogs.h"
+#include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/UI/Screen.h"
 #include "engine/UI/UiTestDriver.h"
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -173,6 +177,51 @@ TEST_F(ShopFlowTest, TabsShowTheirListStylesAndTheFirstItemIsTriedOnThePreview) 
   EXPECT_EQ(Model(view).SelectedTab()->info.type, "avatar");
 }
 
+TEST_F(ShopFlowTest, ThePlacementDialogWritesTheItemsOffsetsAsTheRotationMathsHasThemAndResets) {
+  ShopView* view = OpenShop("item");
+  Idle(view);
+  ASSERT_EQ(Model(view).SelectedItemData->id, "item-sample_band");
+  Tap(&view->GetParts().customizeButton->object());
+  auto* dialog = Open<ShopCustomizeDialog>("ShopCustomizeDialog");
+  engine::testing::AdvanceSeconds(0.5);
+  EXPECT_FALSE(view->GetParts().previewImage->IsActiveSelf()) << "the shop's image is off while placing";
+  const auto data = dialog->CurrentParam().itemEquipData;
+  ASSERT_EQ(data, Model(view).TryingOnItemData());
+  auto* customize = dialog->CurrentParam().onlinePlayerCustomize.Get();
+  engine::Transform* model = customize->GetItemTransform(kBand);
+  ASSERT_NE(model, nullptr);
+  ItemEquipData::EquipSetting& s = data->equipSettings[0];
+
+  // What a released handle writes, against the same maths in glm.
+  const engine::Quaternion turned = engine::Quaternion::Euler(20, 250, -30) * s.defaultRotation;
+  model->SetLocalPosition(s.defaultPosition + engine::Vector3{0.1f, -0.2f, 0.05f});
+  model->SetLocalRotation(turned);
+  model->SetLocalScale(s.defaultScale * 1.5f);
+  customize->RequestChangeTransform(data, *model, 0);
+  EXPECT_NEAR(s.position.x, 0.1f, 1e-4f);
+  EXPECT_NEAR(s.position.y, -0.2f, 1e-4f);
+  EXPECT_NEAR(s.scale, 1.5f, 1e-4f);
+  for (float angle : {s.rotation.x, s.rotation.y, s.rotation.z}) {
+    EXPECT_GE(angle, 0.f);
+    EXPECT_LT(angle, 360.f);
+  }
+  auto q = [](const engine::Quaternion& e) { return glm::quat(e.w, e.x, e.y, e.z); };
+  const glm::quat expected = q(turned) * glm::inverse(q(s.defaultRotation));
+  // The stored Euler angles (Z, then X, then Y) make the same turn again.
+  const glm::quat rebuilt = glm::angleAxis(glm::radians(s.rotation.y), glm::vec3(0, 1, 0)) *
+                            glm::angleAxis(glm::radians(s.rotation.x), glm::vec3(1, 0, 0)) *
+                            glm::angleAxis(glm::radians(s.rotation.z), glm::vec3(0, 0, 1));
+  EXPECT_NEAR(std::abs(glm::dot(expected, rebuilt)), 1.f, 1e-4f);
+
+  Tap(Active("ResetButton"));
+  Until([&] { return s.scale == 1.f && s.position.x == 0.f; }, "reset to the item's own placement");
+  EXPECT_EQ(s.bone, engine::HumanoidBone::LeftLowerArm) << "its master bone";
+  Tap(Active("CloseButtonP"));
+  Until([&] { return Active("ShopCustomizeDialog") == nullptr; }, "closed");
+  engine::testing::AdvanceSeconds(0.5);
+  EXPECT_TRUE(view->GetParts().previewImage->IsActiveSelf()) << "the shop's image is back";
+}
+
 TEST_F(ShopFlowTest, BuyingASkinTakesTheServersPriceAndTooFewGemsBuyNothing) {
   ShopView* view = OpenShop("avatar");
   Idle(view);
@@ -229,7 +278,9 @@ TEST_F(ShopFlowTest, BuyingASkinTakesTheServersPriceAndTooFewGemsBuyNothing) {
   Idle(again);
   EXPECT_TRUE(Repo().UnlockedDefaultSkins().Contains(kLite));
   for (const auto& cell : again->GetParts().iconStyle->CellDataList()) {
-    if (cell->itemData.id == "avatar-sample_lite") EXPECT_TRUE(cell->itemData.IsPurchased);
+    if (cell->itemData.id == "avatar-sample_lite") {
+      EXPECT_TRUE(cell->itemData.IsPurchased);
+    }
   }
 }
 

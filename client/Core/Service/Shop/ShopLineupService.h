@@ -7,7 +7,7 @@
 //   auto* shop = hv::ServiceLocator::Get<hv::ShopLineupService>();
 //   auto fetching = shop->GetLineupAsync(ct);
 //   proto::ShopLineupResponse answer = co_await fetching;
-//   std::vector<hv::ShopLineupGroup> groups = hv::ShopLineupService::ToLineupGroups(answer);
+//   std::vector<hv::ShopLineupGroup> groups = hv::ShopLineupRecords::ToLineupGroups(answer);
 //
 // Main thread only; calls may overlap.
 
@@ -28,11 +28,6 @@ class ShopLineupService final : public Service<ShopLineupService> {
  public:
   engine::Task<proto::ShopLineupResponse> GetLineupAsync(engine::CancellationToken ct = {});
   engine::Task<proto::ShopItemPurchaseResponse> PurchaseAsync(std::string itemId, engine::CancellationToken ct = {});
-
-  // The catalogue records of a response, in its order; a group's currency code goes
-  // to each of its items.
-  static std::vector<ShopLineupGroup> ToLineupGroups(const proto::ShopLineupResponse& response);
-  static ShopItemData ToItem(const proto::ShopLineupItem& item);
 };
 
 }  // namespace hv

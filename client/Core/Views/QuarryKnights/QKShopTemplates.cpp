@@ -3,6 +3,7 @@
 #include "Core/Presenters/Present/PresentBoxPresenter.h"
 #include "Core/Presenters/QuarryKnights/QKShopPresenters.h"
 #include "Core/Views/QK/QKWidgetTemplates.h"
+#include "Core/Views/Shop/ShopView.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Render/Camera.h"
@@ -55,6 +56,7 @@ engine::Label* Title(engine::SceneObject& body, const char* text) {
 engine::SceneObject* BuildEmoteShop(engine::SceneObject* parent) {
   return BuildDialog<QKEmoteDialog>(parent, "QKEmoteDialog", [](QKEmoteDialog& d, engine::SceneObject& body) {
     Rect(&body).SetSizeDelta({1300, kBody.y});
+    body.AddComponent<FitBodyToCanvas>();
     Title(body, "Emotes");
     auto* close = MakeButton("CloseButton", &body, {600, kBody.y / 2 - 50});
     Rect(&close->object()).SetSizeDelta({72, 72});
@@ -90,6 +92,7 @@ engine::SceneObject* BuildEmoteShop(engine::SceneObject* parent) {
 engine::SceneObject* BuildWorkerShop(engine::SceneObject* parent) {
   return BuildDialog<QKWorkerShopDialog>(parent, "QKWorkerShopDialog", [](QKWorkerShopDialog& d, engine::SceneObject& body) {
     Rect(&body).SetSizeDelta(kBody);
+    body.AddComponent<FitBodyToCanvas>();
     Title(body, "Workers");
     WireClose(d, Close(body));
     QKWorkerShopView::Parts p;
@@ -105,6 +108,7 @@ engine::SceneObject* BuildWorkerShop(engine::SceneObject* parent) {
 engine::SceneObject* BuildGacha(engine::SceneObject* parent) {
   return BuildDialog<QKGachaDialog>(parent, "QKGachaDialog", [](QKGachaDialog& d, engine::SceneObject& body) {
     Rect(&body).SetSizeDelta(kBody);
+    body.AddComponent<FitBodyToCanvas>();
     Title(body, "Gacha");
     WireClose(d, Close(body));
     QKGachaView::Parts p;
@@ -120,6 +124,7 @@ engine::SceneObject* BuildGacha(engine::SceneObject* parent) {
 engine::SceneObject* BuildPresentBox(engine::SceneObject* parent) {
   return BuildDialog<PresentBoxDialog>(parent, "PresentBoxDialog", [](PresentBoxDialog& d, engine::SceneObject& body) {
     Rect(&body).SetSizeDelta(kBody);
+    body.AddComponent<FitBodyToCanvas>();
     Title(body, "Presents");
     WireClose(d, Close(body));
     PresentBoxView::Parts p;

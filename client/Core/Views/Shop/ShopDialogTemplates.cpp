@@ -58,6 +58,7 @@ LoadingImage* Spinner(engine::SceneObject* parent, const char* name, engine::Vec
 engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
   return BuildDialog<ShopDialog>(parent, "ShopDialog", [](ShopDialog& d, engine::SceneObject& body) {
     Rect(&body).SetSizeDelta(kBody);
+    body.AddComponent<FitBodyToCanvas>();
     auto* close = MakeButton("CloseButton", &body, {kBody.x / 2 - 60, kBody.y / 2 - 50});
     Rect(&close->object()).SetSizeDelta({80, 80});
     d.SetParts(qk_widgets::MakeLabel("Tab", &body, {0, -kBody.y / 2 - 40}, {10, 10}), close);

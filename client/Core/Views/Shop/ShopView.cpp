@@ -16,6 +16,8 @@
 
 #include <google/protobuf/struct.pb.h>
 
+#include <algorithm>
+
 namespace hv {
 
 /* TAB */
@@ -59,6 +61,19 @@ void ShopTab::Paint() {
   if (auto* label = label_.Get()) label->SetColor(c);
   if (auto* icon = homeIcon_.Get()) icon->SetColor(c);
   if (auto* bg = background_.Get()) bg->SetColor(isOn_ ? dialog_templates::kButtonColor : engine::Color{0.9f, 0.9f, 0.9f, 1.f});
+}
+
+/* BODY */
+
+void FitBodyToCanvas::OnLateUpdate() {
+  auto* body = engine::RectTransform::Of(&object());
+  auto* root = body ? body->parentRect() : nullptr;
+  if (root == nullptr) return;
+  const engine::Vector2 have = root->rect().size();
+  const engine::Vector2 want = body->sizeDelta() + engine::Vector2{40, 40};
+  if (want.x <= 0 || want.y <= 0 || have.x <= 0 || have.y <= 0) return;
+  const float scale = std::min({1.f, have.x / want.x, have.y / want.y});
+  transform().SetLocalScale({scale, scale, 1.f});
 }
 
 /* VIEW */

@@ -64,6 +64,18 @@ class ShopTab : public engine::Behaviour {
   bool isOn_ = false;
 };
 
+// Scales a dialog body that is larger than its canvas down to fit it, every frame (the
+// window may change), never up.
+class FitBodyToCanvas : public engine::Behaviour {
+ public:
+  FitBodyToCanvas() = default;
+  FitBodyToCanvas(const FitBodyToCanvas& other) : engine::Behaviour(other) {}
+  HV_CLONEABLE(FitBodyToCanvas)
+
+ protected:
+  void OnLateUpdate() override;
+};
+
 class ShopView : public engine::Behaviour {
  public:
   static constexpr const char* PurchasedKey = "K-50O1";

@@ -10,6 +10,7 @@ namespace hv {
 void ShopListControllerBase::SetScroller(engine::RecyclingListView* scroller, engine::SceneObject* cellTemplate) {
   scroller_ = scroller;
   if (scroller && cellTemplate) scroller->RegisterTemplate(CellTemplateName, cellTemplate);
+  if (cellTemplate) OnCellTemplate(*cellTemplate);
   if (scroller && IsCreated()) scroller->SetDataSource(this);
 }
 
@@ -96,6 +97,11 @@ void ShopIconStyleListController::OnCellCreated(engine::SceneObject& cell) {
     row->OnCellSelected().Subscribe([this](const ShopCellDataPtr& d) { selected_.OnNext(d); }).AddTo(this);
     row->OnInfoButtonClicked().Subscribe([this](const ShopCellDataPtr& d) { info_.OnNext(d); }).AddTo(this);
   }
+}
+
+void ShopIconStyleListController::OnCellTemplate(engine::SceneObject& row) {
+  // As many icons per row as the row template holds.
+  if (auto* group = row.GetComponent<ShopIconRowGroup>()) SetRowCount(group->CellCount());
 }
 
 void ShopIconStyleListController::Bind(engine::SceneObject& cell, int index) {

@@ -43,6 +43,7 @@ class ShopListControllerBase : public engine::Behaviour, public engine::Recyclin
   void OnDestroy() override;
   // A cell view the list has just made: wire its streams for the controller's life.
   virtual void OnCellCreated(engine::SceneObject& cell) = 0;
+  virtual void OnCellTemplate(engine::SceneObject&) {}
   virtual void Bind(engine::SceneObject& cell, int index) = 0;
 
   std::vector<ShopCellDataPtr> cellDataList_;
@@ -104,6 +105,7 @@ class ShopIconStyleListController : public ShopListControllerBase {
 
  protected:
   void OnCellCreated(engine::SceneObject& cell) override;
+  void OnCellTemplate(engine::SceneObject& row) override;
   void Bind(engine::SceneObject& cell, int index) override;
 
  private:

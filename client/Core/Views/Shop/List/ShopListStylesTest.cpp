@@ -1,11 +1,13 @@
 // The avatar shop's list styles and cells, and the shops' rules that need no server.
 #include "AV/VibrationServiceFake.h"
 #include "Core/Models/Shop/ShopModel.h"
+#include "Core/Presenters/QuarryKnights/GachaDetailAddress.h"
 #include "Core/Presenters/QuarryKnights/QKShopPresenters.h"
 #include "Core/Presenters/Shop/ShopCustomizePresenter.h"
 #include "Core/Presenters/Shop/ShopPresenter.h"
 #include "Core/Views/Shop/List/ShopListStyles.h"
 #include "Core/Views/Shop/ShopDialogs.h"
+#include "Localize/StandInLocalizationService.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/DialogTestSupport.h"
 #include "View/UI/ListTemplates.h"
@@ -36,6 +38,7 @@ class ShopListStylesTest : public DialogFixture {
     engine::AssetRegistry::Instance().RegisterTemplate("Dialogs/ShopConfirmDialog", ShopConfirmDialog::BuildTemplate);
     masterEntries_.push_back({{"dialogName", "ShopConfirmDialog"}, {"Asset", "Dialogs/ShopConfirmDialog"}});
     ServiceLocator::Add<IVibrationService>(vibration);
+    StandInLocalizationService::Install().SetTable({{"K-QLR9", "+${bonusRate}%"}});
   }
   // A list of `height` on the UI canvas, fed by controller T.
   template <class T>
@@ -126,7 +129,7 @@ TEST_F(ShopListStylesTest, ATapOnARowOrCardCarriesItsItemAndAnUnlimitedItemShows
   EXPECT_EQ(info, std::vector<std::string>{"pack"});
 }
 
-TEST_F(ShopListStylesTest, ABonusBadgeShowsFromOnePercentAndASoundMarkerOnlyOnEmotes) {
+TEST_F(ShopListStylesTest, ABonusBadgeShowsFromOnePercentWithItsRate) {
   auto* rows = MakeList<ShopListStyleListController>(shop_cells::MakeCardTemplate(Templates(), 780), 1600);
   struct Case {
     int paid, bonus;
@@ -144,6 +147,9 @@ TEST_F(ShopListStylesTest, ABonusBadgeShowsFromOnePercentAndASoundMarkerOnlyOnEm
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     auto* cell = rows->Scroller()->CellAt(static_cast<int>(i))->object().GetComponent<ShopCell>();
     EXPECT_EQ(cell->GetParts().bonusLabel->IsActiveSelf(), cases[i].badge) << cases[i].paid << "/" << cases[i].bonus;
+    if (cases[i].badge) {
+      EXPECT_EQ(cell->GetParts().bonusText->text(), "+" + std::to_string(cases[i].bonus * 100 / cases[i].paid) + "%");
+    }
   }
 }
 
@@ -199,7 +205,7 @@ TEST_F(ShopListStylesTest, ShopRulesOfSlotsWorkersPlacementsAndTheGachaPage) {
       {"https://user@evil.example", "x", std::nullopt},
       {"", "x", std::nullopt},
   };
-  for (const Page& p : pages) EXPECT_EQ(QKGachaPresenter::DetailAddress(p.domain, p.id), p.address) << p.domain;
+  for (const Page& p : pages) EXPECT_EQ(GachaDetailAddress(p.domain, p.id), p.address) << p.domain;
 }
 
 TEST_F(ShopListStylesTest, TheConfirmationDecidesOnceAndItsGemButtonDecidesFalse) {

@@ -3,6 +3,7 @@
 #include "Core/Presenters/Shop/ShopPackagePresenter.h"
 #include "Core/Views/QK/QKWidgetTemplates.h"
 #include "Core/Views/Shop/ShopDialogs.h"
+#include "Core/Views/Shop/ShopView.h"
 #include "Core/Views/Shop/ShopPackageDialog/ShopPackageTemplate.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
@@ -43,6 +44,7 @@ engine::SceneObject* BuildShopPackageDialog(engine::SceneObject* parent) {
   using namespace dialog_templates;
   return BuildDialog<ShopPackageDialog>(parent, "ShopPackageDialog", [](ShopPackageDialog& d, engine::SceneObject& body) {
     Rect(&body).SetSizeDelta({1400, 860});
+    body.AddComponent<FitBodyToCanvas>();
     auto* close = MakeButton("CloseButton", &body, {640, 380});
     Rect(&close->object()).SetSizeDelta({80, 80});
     d.SetCloseButton(close);
