@@ -74,7 +74,11 @@ std::optional<ItemTransformHandle::HandleType> ShopCustomizePresenter::HandleFor
 }
 
 void ShopCustomizePresenter::OnStart() {
-  if (auto* dialog = dialog_.Get()) dialog->OnShownAsObservable().Subscribe([this](Dialog*) { OnShow(); }).AddTo(this);
+  auto* dialog = dialog_.Get();
+  if (dialog == nullptr) return;
+  dialog->OnShownAsObservable().Subscribe([this](Dialog*) { OnShow(); }).AddTo(this);
+  // Shown in the frame it was loaded, before its components started.
+  if (dialog->IsShowing() || dialog->IsAnimating()) OnShow();
 }
 
 void ShopCustomizePresenter::OnShow() {

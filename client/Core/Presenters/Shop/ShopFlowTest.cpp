@@ -8,6 +8,7 @@
 #include "Core/Presenters/QuarryKnights/QKShopPresenters.h"
 #include "Core/Presenters/Shop/ShopPresenter.h"
 #include "Core/Repositories/Avatar/AvatarRepository.h"
+#include "Core/Service/Ads/IRewardedVideoAds.h"
 #include "Core/Service/Avatar/AvatarTestSupport.h"
 #include "Core/Service/QK/QKUserDataService.h"
 #include "Core/Service/QK/UserAssetService.h"
@@ -39,6 +40,13 @@ namespace {
 const std::string kLite = "common::skin::Skin::avatar-sample_lite";
 const std::string kBox = "common::skin::Skin::avatar-sample_box";
 const std::string kBand = "common::item::Item::item-sample_band";
+
+// Every advertisement is there and watched to its end.
+class WatchedVideos final : public IRewardedVideoAds {
+ public:
+  bool HasRewardedVideoAd() override { return true; }
+  engine::Task<bool> ShowRewardedVideoAd(std::optional<std::string>) override { co_return true; }
+};
 
 class ShopFlowTest : public testing::AvatarContentFixture {
  protected:
@@ -242,6 +250,10 @@ TEST_F(ShopFlowTest, BuyingASkinTakesTheServersPriceAndTooFewGemsBuyNothing) {
   EXPECT_FALSE(view->IsPurchaseButtonShown());
   engine::testing::AdvanceSeconds(2.0);
   EXPECT_EQ(view->WalletText(), "40") << "counted down";
+  // The completion notice, closed by its button.
+  auto* done = Open<CustomizableCommonDialog>("CustomizableCommonDialog");
+  Tap(&done->object().transform().Find("Body/OkButton")->object());
+  Until([&] { return Active("CustomizableCommonDialog") == nullptr; }, "the notice closed");
 
   // 300 gems for the next skin: the dialog says the gems do not suffice; its gem button
   // opens the gem tab and nothing is sent.
@@ -313,6 +325,16 @@ TEST_F(ShopFlowTest, AnEmoteBoughtInTheEmoteShopJoinsTheEmoteList) {
 }
 
 TEST_F(ShopFlowTest, AWorkerIsBoughtAndTheGachaDrawIsShownInThePrizeDisplay) {
+  // A worker costs 100 gems and takes more gems than its price: the welcome present's
+  // 50 gems first.
+  auto* rewards = ServiceLocator::Get<RewardService>();
+  const proto::PresentListResponse presents = Await(rewards->GetPresentList());
+  for (const auto& present : presents.presents()) {
+    const proto::PresentClaimResponse claimed = Await(rewards->GetPresent(present.id()));
+    ASSERT_TRUE(claimed.success());
+  }
+  Await(AreaInformationService::GetUserInfo());
+  ASSERT_EQ(User().Gems().Value(), 150);
   ServiceLocator::Get<DialogService>()->LoadDialogAsync<QKWorkerShopDialog>(nullptr, {}).Forget();
   auto* workers = Open<QKWorkerShopView>("QKWorkerShopDialog");
   Until([&] { return workers->Cells().size() == 2; }, "the worker lineup");
@@ -323,15 +345,16 @@ TEST_F(ShopFlowTest, AWorkerIsBoughtAndTheGachaDrawIsShownInThePrizeDisplay) {
   engine::testing::AdvanceSeconds(0.5);
   Tap(&Active("QKShopConfirmDialog")->transform().Find("Body/PurchaseButton")->object());
   Until([&] { return User().Worker().Value() == QKUserDataService::Pair{3, 3}; }, "one more free worker");
-  EXPECT_EQ(User().Gems().Value(), 0);
+  EXPECT_EQ(User().Gems().Value(), 50);
   EXPECT_FALSE(first->IsPurchaseClickable()) << "sold out";
-  EXPECT_EQ(workers->WalletText(), "0");
+  EXPECT_EQ(workers->WalletText(), "50");
   engine::testing::AdvanceSeconds(1.0);
 
-  // The gacha: too few gems for the gem draw after the worker; the free draw after an
-  // advertisement shows its prize and counts the stock down.
+  // The gacha: too few gems for the gem draw; the free draw after an advertisement
+  // shows its prize and counts the stock down.
   std::vector<proto::PrizeBox> shown;
-  auto* rewards = ServiceLocator::Get<RewardService>();
+  User().SetGems(10);  // fewer than the gem draw's 30, as the screen sees them
+  ServiceLocator::Add<IRewardedVideoAds>(new WatchedVideos());
   auto watch = rewards->OnShowPrizeRequested().Subscribe([&](const proto::PrizeBox& box) { shown.push_back(box); });
   ServiceLocator::Get<DialogService>()->LoadDialogAsync<QKGachaDialog>(nullptr, {}).Forget();
   auto* gacha = Open<QKGachaView>("QKGachaDialog");

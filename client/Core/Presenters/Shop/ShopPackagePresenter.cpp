@@ -24,6 +24,8 @@ void ShopPackagePresenter::OnStart() {
       .AddTo(this);
   view->OnCustomizeButtonClicked().Subscribe([this](engine::Unit) { ShowCustomizeDialog().Forget(); }).AddTo(this);
   view->OnInfoButtonClicked().Subscribe([this](engine::Unit) { ShowInfoDialog().Forget(); }).AddTo(this);
+  // Shown in the frame it was loaded, before its components started.
+  if (dialog->IsShowing() || dialog->IsAnimating()) Show().Forget();
 }
 
 bool ShopPackagePresenter::FindShop() {

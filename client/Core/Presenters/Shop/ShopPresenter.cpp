@@ -571,7 +571,7 @@ void ShopLifetimeScope::Configure(engine::ScopeBuilder& builder) {
   parts->emoteCellControllerBase = scenes.FindFirstObjectByType<EmoteCellControllerBase>(true);
   parts->localPlayerCustomize = scenes.FindFirstObjectByType<LocalPlayerCustomize>(true);
   builder.AddInstance<ShopSceneParts>(parts);
-  builder.AddEntryPoint<ShopPresenter>();
+  builder.AddEntryPoint<ShopPresenter>().AsSelf();
 }
 
 }  // namespace hv

@@ -7,6 +7,7 @@
 
 #include "engine/Animation/Animator.h"
 #include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
 #include "engine/Data/RecordJson.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Screen.h"
@@ -24,7 +25,6 @@ ShopPreviewAvatar* ShopPreviewAvatar::Build(engine::SceneObject* parent, engine:
   pivot->AddComponent<engine::Animator>();
   auto* avatar = root->AddComponent<OnlinePlayerAvatar>();
   auto* preview = root->AddComponent<ShopPreviewAvatar>();
-  root->SetActive(true);
 
   engine::Camera* camera = rotateView ? rotateView->ViewCamera() : nullptr;
   if (camera != nullptr) {
@@ -32,9 +32,19 @@ ShopPreviewAvatar* ShopPreviewAvatar::Build(engine::SceneObject* parent, engine:
     camera->SetBackgroundColor({0.82f, 0.86f, 0.92f, 1.f});
     camera->SetDepth(10.f);  // over the world's camera, under the interface
   }
-  preview->SetParts(avatar->Customize(), camera, imageRect);
-  if (rotateView != nullptr) rotateView->SetPlayer(&root->transform(), avatar->Customize());
+  preview->camera_ = camera;
+  preview->imageRect_ = imageRect;
+  preview->rotateView_ = rotateView;
+  (void)avatar;
+  root->SetActive(true);
   return preview;
+}
+
+void ShopPreviewAvatar::OnCreate() {
+  // After the avatar's own creation, which makes its customiser.
+  auto* avatar = GetComponent<OnlinePlayerAvatar>();
+  SetParts(avatar ? avatar->Customize() : nullptr, camera_.Get(), imageRect_.Get());
+  if (auto* rotate = rotateView_.Get()) rotate->SetPlayer(&transform(), customize_.Get());
 }
 
 void ShopPreviewAvatar::SetParts(OnlinePlayerCustomize* customize, engine::Camera* camera,
@@ -88,7 +98,17 @@ engine::Task<void> ShopPreviewAvatar::OnReceivedDataAsync(PlayerAnimationType ty
   if (emotePlayer_ && emotePlayer_->Animator() && !normalController_) {
     normalController_ = emotePlayer_->Animator()->controller();
   }
-  if (emotePlayer_) emotePlayer_->Play(emote.id, emoteCts_.Token()).Forget();
+  if (emotePlayer_) PlayQuietly(emotePlayer_->Play(emote.id, emoteCts_.Token()), emote.id).Forget();
+}
+
+engine::Task<void> ShopPreviewAvatar::PlayQuietly(engine::Task<void> playing, std::string emoteId) {
+  // An emote whose clips cannot be had leaves the preview standing: the shop goes on.
+  try {
+    co_await playing;
+  } catch (const engine::OperationCanceledException&) {
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("shop preview: emote '{}' does not play: {}", emoteId, e.what());
+  }
 }
 
 }  // namespace hv

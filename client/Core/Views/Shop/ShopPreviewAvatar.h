@@ -54,12 +54,16 @@ class ShopPreviewAvatar : public engine::Behaviour {
   void SetParts(OnlinePlayerCustomize* customize, engine::Camera* camera, engine::RectTransform* imageRect);
 
  protected:
+  void OnCreate() override;
   void OnLateUpdate() override;
 
  private:
+  static engine::Task<void> PlayQuietly(engine::Task<void> playing, std::string emoteId);
+
   engine::Ref<OnlinePlayerCustomize> customize_;
   engine::Ref<engine::Camera> camera_;
   engine::Ref<engine::RectTransform> imageRect_;
+  engine::Ref<ShopRotateCharacterView> rotateView_;
   std::unique_ptr<EmotePlayer> emotePlayer_;
   std::shared_ptr<engine::AnimatorController> normalController_;
   engine::CancellationTokenSource emoteCts_;

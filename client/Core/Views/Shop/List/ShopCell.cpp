@@ -159,6 +159,8 @@ engine::Task<void> ShopCell::LoadIconAsync(ShopCellDataPtr data) {
   ShowIcon(nullptr);
   const ShopItemData& item = data->itemData;
   std::shared_ptr<engine::Sprite> icon;
+  // A failed look-up is the cell's own business: no icon, tried again next binding.
+  try {
   if (item.type == ShopItemData::Type::Avatar || item.type == ShopItemData::Type::Item) {
     if (auto address = ServiceLocator::Get<AvatarRepository>()->TryGetOfficialAvatarAddress(item.id)) {
       auto loading = ServiceLocator::Get<AvatarThumbnailService>()->LoadThumbnailAsync(*address, DestroyToken());
@@ -179,6 +181,11 @@ engine::Task<void> ShopCell::LoadIconAsync(ShopCellDataPtr data) {
       engine::Debug::LogWarning("No icon url={}", url);
     }
   }
+  } catch (const engine::OperationCanceledException&) {
+    co_return;
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("shop cell '{}': no icon ({})", item.id, e.what());
+  }
   data->icon = icon;
   data->iconLoaded = icon != nullptr;  // a failed load is tried again at the next binding
   // The cell may show another item by now: the icon then only stays in its data.
@@ -193,8 +200,15 @@ engine::Task<void> ShopCell::CheckSoundAsync(ShopCellDataPtr data) {
     co_return;
   }
   const std::string id = data->itemData.id;
-  auto asking = ServiceLocator::Get<EmoteResourceService>()->DownloadSoundAsync(id, DestroyToken());
-  const bool hasSound = co_await asking;
+  bool hasSound = false;
+  try {
+    auto asking = ServiceLocator::Get<EmoteResourceService>()->DownloadSoundAsync(id, DestroyToken());
+    hasSound = co_await asking;
+  } catch (const engine::OperationCanceledException&) {
+    co_return;
+  } catch (const std::exception&) {
+    hasSound = false;  // not known: no marker
+  }
   if (id_ != id || data_ != data) co_return;
   if (auto* still = refs_.soundIcon.Get()) still->SetActive(hasSound);
 }
