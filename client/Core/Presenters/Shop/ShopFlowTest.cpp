@@ -145,6 +145,8 @@ TEST_F(ShopFlowTest, TabsShowTheirListStylesAndTheFirstItemIsTriedOnThePreview) 
   ShopView* view = OpenShop("avatar");
   EXPECT_EQ(view->ShownStyle(), "icon");
   Idle(view);
+  engine::testing::AdvanceSeconds(1.0);
+  EXPECT_FALSE(view->GetParts().loadingImage->object().IsActiveSelf()) << "loaded";
   // On sale and not bought first, in the server's order; owned last.
   const auto& cells = view->GetParts().iconStyle->CellDataList();
   ASSERT_EQ(cells.size(), 4u);

@@ -10,6 +10,8 @@
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 
+#include "engine/Async/Waits.h"
+#include "engine/Core/Exception.h"
 #include "engine/Data/Proto/ProtoJson.h"
 #include "engine/Data/RecordJson.h"
 #include "engine/UI/ScrollView.h"
@@ -284,11 +286,27 @@ void ShopView::EndPreviewLoading() {
   if (auto* rotate = parts_.rotateCharacterView) rotate->EndLoading();
 }
 
+namespace {
+
+engine::Task<bool> Timer(double seconds, engine::CancellationToken ct) {
+  auto waiting = engine::DelaySeconds(seconds, engine::DelayType::Realtime, std::move(ct));
+  co_await waiting;
+  co_return false;
+}
+
+}  // namespace
+
 engine::Task<void> ShopView::SetPreviewSkin(std::string skinAddress) {
   OnlinePlayerCustomize* customize = parts_.previewAvatar ? parts_.previewAvatar->Customize() : nullptr;
   if (customize == nullptr) co_return;
-  auto dressing = customize->RequestUpdateSkin(skinAddress, nullptr, true);
-  co_await dressing;
+  // A skin that does not come is a failed preview, not a shop that waits for ever: the
+  // skin goes on loading, and the selections are free again.
+  std::vector<engine::Task<bool>> race;
+  race.push_back(customize->RequestUpdateSkin(skinAddress, nullptr, true));
+  race.push_back(Timer(PreviewTimeoutSeconds, DestroyToken()));
+  auto first = engine::WhenAny(std::move(race));
+  const std::size_t winner = co_await first;
+  if (winner == 1) throw engine::TimeoutException("the preview skin did not load: " + skinAddress);
   if (skinAddress != VoxelBaseSkin) co_return;
   const std::string cubes = UserRepository::GetInstance()->UserData()->CharacterCubeInfo().value_or("{}");
   engine::ProtoJsonParseOptions options;

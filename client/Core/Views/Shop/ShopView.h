@@ -80,6 +80,8 @@ class ShopView : public engine::Behaviour {
  public:
   static constexpr const char* PurchasedKey = "K-50O1";
   static constexpr const char* VoxelBaseSkin = "common::skin::Skin::avatar-novim_base";
+  // How long a preview skin may take before the preview counts as failed.
+  static constexpr double PreviewTimeoutSeconds = 10.0;
 
   struct Parts {
     ShopIconStyleListController* iconStyle = nullptr;
