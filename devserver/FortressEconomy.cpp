@@ -178,11 +178,6 @@ std::int32_t MasterEconomyRules::UpgradeReduceRate(double minutesLeft) const {
 
 /* STATE */
 
-struct FortressEconomy::State {
-  std::int32_t userId = 0;
-  Json doc;
-};
-
 FortressEconomy::FortressEconomy(const fs::path& dataDirectory, std::unique_ptr<EconomyRules> rules)
     : directory_(dataDirectory.empty() ? fs::path() : dataDirectory / "economy"),
       rules_(rules ? std::move(rules) : std::make_unique<LocalEconomyRules>()) {
@@ -200,7 +195,9 @@ void FortressEconomy::Register(ApiDispatcher& api, AccountOfToken accountOfToken
        {"WalletBalanceGetRequest", "UserAssetListRequest", "UserAssetUpgradeRequest", "UserAssetUpgradeNowRequest",
         "UserAssetUpgradeReduceTimeRequest", "AdRewardStatusRequest", "AdRewardReserveRequest",
         "AdRewardReceiveGemRequest", "ShopWorkerListRequest", "ShopWorkerPurchaseRequest",
-        "UserFacilityUpgradeRequest", "UserFacilityUpgradeNowRequest", "UserFacilityReduceTimeRequest"}) {
+        "UserFacilityUpgradeRequest", "UserFacilityUpgradeNowRequest", "UserFacilityReduceTimeRequest",
+        "ShopLineupRequest", "ShopItemPurchaseRequest", "ShopEmoteListRequest", "ShopEmotePurchaseRequest",
+        "GachaListRequest", "GachaExecuteRequest"}) {
     api.RegisterCommand(command, [this, command](const Json& data) { return Handle(command, data); });
   }
 }
@@ -240,6 +237,7 @@ void FortressEconomy::FillUserDetail(std::int32_t userId, Json& userDetail) {
   userDetail["characters"] = characters;
   userDetail["weapons"] = weapons;
   userDetail["upgradingStatus"] = UpgradingStatus(state);
+  userDetail["emotes"] = {{"items", OwnedEmoteItems(state)}};
   if (auto info = userDetail.find("userInfo"); info != userDetail.end() && info->is_object()) {
     (*info)["exp"] = info->value("exp", 0) + state.doc.value("expGained", 0);
   }
@@ -334,6 +332,12 @@ Json FortressEconomy::Handle(std::string_view command, const Json& data) {
     return FacilityUpgradeNow(state, StringField(*request, "modelId"), IntField(*request, "expendCost"));
   }
   if (command == "UserFacilityReduceTimeRequest") return FacilityReduceTime(state, StringField(*request, "modelId"));
+  if (command == "ShopLineupRequest") return ShopLineup(state);
+  if (command == "ShopItemPurchaseRequest") return ShopItemPurchase(state, StringField(*request, "itemId"));
+  if (command == "ShopEmoteListRequest") return EmoteList(state);
+  if (command == "ShopEmotePurchaseRequest") return EmotePurchase(state, StringField(*request, "emoteId"));
+  if (command == "GachaListRequest") return GachaList(state);
+  if (command == "GachaExecuteRequest") return GachaExecute(state, StringField(*request, "gachaId"));
   return AdReceiveGem(state);
 }
 

@@ -16,6 +16,13 @@
 // passed are completed whenever the account is next read. The worker shop sells the
 // worker slots above the first kWorkers, in order, for gems.
 //
+// The shops (FortressShops.cpp) sell from sample catalogues: the avatar shop's skins,
+// items, emotes and packages for gems (the gem rewards of advertisements go through
+// the reservation as above), the emote shop's emotes, and the gacha's draws for gems
+// or against a GACHA_FREE reservation. A purchase checks the item, its price, the
+// balance and that the account does not own it already; what is bought is kept with
+// the wallet in the same file, and owned emotes reach the user detail.
+//
 // The facilities of the fortress island follow the same rules: one record per skyland
 // slot built or upgrading (a new account holds its castle at level 1), an upgrade
 // needs a free worker (shared with the assets), the player level the next row and the
@@ -124,7 +131,11 @@ class FortressEconomy {
   bool Credit(std::int32_t userId, const std::string& currency, std::int32_t amount);
 
  private:
-  struct State;
+  // One account's state: its JSON document, as saved.
+  struct State {
+    std::int32_t userId = 0;
+    Json doc;
+  };
 
   Json Handle(std::string_view command, const Json& data);
   Json WalletGet(State& state);
@@ -141,6 +152,16 @@ class FortressEconomy {
   Json FacilityUpgradeNow(State& state, const std::string& modelId, std::int32_t expendCost);
   Json FacilityReduceTime(State& state, const std::string& modelId);
   Json FacilityJson(const State& state, const Json& facility) const;
+  /* SHOPS */
+  Json ShopLineup(State& state);
+  Json ShopItemPurchase(State& state, const std::string& itemId);
+  Json EmoteList(State& state);
+  Json EmotePurchase(State& state, const std::string& emoteId);
+  Json GachaList(State& state);
+  Json GachaExecute(State& state, const std::string& gachaId);
+  bool OwnsShopItem(const State& state, const std::string& type, const std::string& id) const;
+  void GrantShopItem(State& state, const std::string& type, const std::string& id);
+  static Json OwnedEmoteItems(const State& state);
 
   State& Load(std::int32_t userId);
   void Save(const State& state);

@@ -10,6 +10,7 @@
 #include "Core/Views/Profile/AccountDialogTemplates.h"
 #include "Core/Views/Profile/ProfileEditDialog.h"
 #include "Core/Views/QK/QKDialogTemplates.h"
+#include "Core/Views/Shop/ShopDialogTemplates.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "GameFramework/Presets/Dialog/PresetDialogTemplates.h"
 #include "Privacy/PrivacyConsentServices.h"
@@ -20,6 +21,8 @@
 #include "View/UI/OkCancelDialog.h"
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace hv {
 
@@ -83,7 +86,13 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   add("CustomizeDialog", [](engine::SceneObject* parent) { return customize_dialog::BuildCustomizeDialog(parent); });
   add("ProfileEditDialog", [](engine::SceneObject* parent) { return ProfileEditDialog::BuildTemplate(parent); });
   for (const auto& t : voice_chat_dialogs::Templates()) add(t.name, t.build);
-  for (const auto& t : qk_dialogs::Templates()) add(t.name, t.build);
+  // The shops' own take the place of the fortress game's shells of the same name.
+  const auto& shops = shop_dialogs::Templates();
+  for (const auto& t : qk_dialogs::Templates()) {
+    const bool replaced = std::any_of(shops.begin(), shops.end(), [&](const auto& s) { return s.name == t.name; });
+    if (!replaced) add(t.name, t.build);
+  }
+  for (const auto& t : shops) add(t.name, t.build);
   add("KunaiGameCancelDialog", KunaiGameCancelDialog::BuildTemplate);
   for (const auto& t : preset_dialogs::Templates()) add(t.name, t.build);
   for (const auto& t : privacy_dialogs::Templates()) add(t.name, t.build);

@@ -25,7 +25,7 @@
 #include "App/Shell/ShellUtilities.h"
 #include "App/Startup/ShellNeighbours.h"
 #include "Base/ServiceLocator.h"
-#include "Core/Bindings/FortressBindings.h"
+#include "Core/Bindings/ShopBindings.h"
 #include "Core/Data/Domain.h"
 #include "Core/Data/MasterAssets/MasterDataAssetLoaders.h"
 #include "Core/ModelImport/WorldShaders.h"
@@ -87,7 +87,7 @@ void ClientShell::BindServices() {
   BindAnalyticsServices();
   BindAdsServices();
   ServiceLocator::Bind<GFIFooterActions, FooterActions>();
-  BindFortressServices();
+  BindShopServices();
   BindShellUtilities();
   BindShellStandIns();
   // After the core bindings: rewarded videos come from the framework's layer.

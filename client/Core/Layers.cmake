@@ -31,6 +31,10 @@ set(HV_CORE_LAYERS
   # The fortress game's shared widgets and dialogs (prices, purchase confirmation, the
   # shop entry point) and its prize display; above the in-world interface it opens in.
   "fortress|Views/QK Presenters/QK Bindings/Fortress*"
+  # The shops: the avatar shop with its try-on, packages and item placement, the
+  # fortress game's emote shop, worker shop and gacha, and the present box; above the
+  # fortress game's prices, confirmation and prize display they use.
+  "shops|Service/Shop Models/Shop Views/Shop Presenters/Shop Views/QuarryKnights Presenters/QuarryKnights Views/Present Presenters/Present Bindings/Shop*"
   # The custom-game host and the games it creates (lobby matching, battle royal, death
   # race, sheep game); above the in-world interface and the fortress game they run in.
   "games|Game")

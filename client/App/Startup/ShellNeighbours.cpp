@@ -1,7 +1,6 @@
 #include "App/Startup/ShellNeighbours.h"
 
 #include "Core/Service/DeepLink/ILoginConfirmDialog.h"
-#include "Core/Service/Reward/IPresentBoxDialog.h"
 #include "Core/Service/ScreenProjector/IScreenProjectorManager.h"
 #include "Core/Service/WebView/IWebViewManager.h"
 #include "Core/Service/WebView/IWebViewPageRelay.h"
@@ -40,10 +39,6 @@ struct WebViewPageRelayStandIn final : IWebViewPageRelay {
   void SendToPages(std::string recordJson) override { Note("WebView.SendToPages " + recordJson); }
 };
 
-struct PresentBoxStandIn final : IPresentBoxDialog {
-  void Open() override { Note("PresentBox.Open"); }
-};
-
 struct LoginConfirmStandIn final : ILoginConfirmDialog {
   engine::Task<void> ShowAsync() override {
     Note("LoginConfirmDialog.Show");
@@ -57,7 +52,6 @@ void BindShellStandIns() {
   ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorStandIn>();
   ServiceLocator::Bind<IWebViewManager, WebViewStandIn>();
   ServiceLocator::Bind<IWebViewPageRelay, WebViewPageRelayStandIn>();
-  ServiceLocator::Bind<IPresentBoxDialog, PresentBoxStandIn>();
   ServiceLocator::Bind<ILoginConfirmDialog, LoginConfirmStandIn>();
 }
 

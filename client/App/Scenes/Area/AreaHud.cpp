@@ -1,5 +1,7 @@
 #include "App/Scenes/Area/AreaHud.h"
 
+#include <optional>
+
 #include "App/Scenes/Area/AreaCustomize.h"
 
 #include "Core/Extensions/InputFieldExtension.h"
@@ -49,6 +51,8 @@
 #include "Core/Views/Hud/AreaAddressView.h"
 #include "Core/Views/Hud/AreaInfoButton.h"
 #include "Core/Views/Hud/HomeMenuButtons.h"
+#include "Core/Presenters/QK/QKShopDialog.h"
+#include "Core/Views/QuarryKnights/QKShopViews.h"
 #include "Core/Views/Hud/InGameHomeUI.h"
 #include "Core/Views/Hud/MenuView.h"
 #include "Core/Views/Notification/QKNotificationView.h"
@@ -409,6 +413,41 @@ engine::SceneObject* MakeNotificationMenu(engine::SceneObject* base) {
   return menu;
 }
 
+// Top centre, below the notification menu: the shops (the avatar shop on its avatar
+// tab, the emote and worker shops and the gacha).
+engine::SceneObject* MakeShopMenu(engine::SceneObject* base) {
+  auto* menu = MakeRect("ShopMenu", base);
+  Pin(menu, {0.5f, 1}, {4 * 104.f, 80}, {0, -240});
+  struct Entry {
+    const char* name;
+    const char* caption;
+    std::optional<DialogType> dialog;  // none: the avatar shop
+  };
+  const Entry entries[] = {
+      {"ShopButton", "Shop", std::nullopt},
+      {"EmoteShopButton", "Emotes", DialogType::Of<QKEmoteDialog>()},
+      {"WorkerShopButton", "Workers", DialogType::Of<QKWorkerShopDialog>()},
+      {"GachaButton", "Gacha", DialogType::Of<QKGachaDialog>()},
+  };
+  float x = 0;
+  for (const Entry& entry : entries) {
+    auto* button = MakeButton(entry.name, menu, {0, 0});
+    Pin(&button->object(), {0, 1}, {96, 72}, {x, 0});
+    x += 104;
+    auto* caption = AddLabel(&button->object(), "Text", {96, 72}, 20);
+    caption->SetRaycastTarget(false);
+    caption->SetText(entry.caption);
+    if (entry.dialog) {
+      auto* opener = button->object().AddComponent<OpenDialogButton>();
+      opener->SetButton(button);
+      opener->SetOpenDialog(*entry.dialog);
+    } else {
+      button->onClick.AddListener([] { QKShopDialog::OpenShopDialog("avatar", {}).Forget(); });
+    }
+  }
+  return menu;
+}
+
 // The banner: cards slide in from the left edge, below the header. Its card template
 // waits, switched off, among the HUD's templates.
 void MakeNotificationBanner(engine::SceneObject* canvas, engine::SceneObject* templates) {
@@ -579,6 +618,7 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   base->AddView(BaseUIController::ViewType::Header, MakeHeader(panel));
   base->AddView(BaseUIController::ViewType::Menu, MakeMenu(panel));
   MakeNotificationMenu(panel);
+  MakeShopMenu(panel);
   base->AddView(BaseUIController::ViewType::Emote, MakeEmote(panel));
   base->AddView(BaseUIController::ViewType::TextChant, MakeTextChat(panel, templates));
   base->AddView(BaseUIController::ViewType::MainMenu, MakeBubbleWindow(panel, templates));

@@ -41,7 +41,8 @@ std::string ShopItemData::GetCoinName() const {
 int32_t ShopItemData::GetBonusRate() const {
   if (!gem_info) return 0;
   constexpr int32_t kUnshowable = std::numeric_limits<int32_t>::min();
-  if (gem_info->paid == 0) return gem_info->bonus == 0 ? 0 : kUnshowable;
+  // No paid gems: no rate to speak of (and no division by zero or a sign flip).
+  if (gem_info->paid <= 0) return 0;
   const float rate = std::floor(static_cast<float>(gem_info->bonus) / static_cast<float>(gem_info->paid) * 100.f);
   // Out of the int range the conversion has no value; it then reads as never shown.
   if (!(rate >= -2147483648.f && rate < 2147483648.f)) return kUnshowable;

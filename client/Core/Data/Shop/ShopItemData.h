@@ -96,8 +96,8 @@ struct ShopItemData {
   // The name and, on a smaller red line, the bonus text (the rich-text tags stay
   // open to the label's end); empty without gem counts.
   std::string GetCoinName() const;
-  // floor(bonus / paid * 100) in single precision; 0 without gem counts, and with no
-  // paid gems 0 for no bonus and the smallest int otherwise (never shown).
+  // floor(bonus / paid * 100) in single precision; 0 without gem counts or with no paid
+  // gems; the smallest int (never shown) when the rate leaves the int range.
   int32_t GetBonusRate() const;
 
  private:

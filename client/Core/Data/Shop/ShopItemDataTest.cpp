@@ -57,7 +57,7 @@ TEST_F(ShopItemDataTest, BonusRateIsTheFlooredPercentage) {
     int32_t paid, bonus, rate;  // the total takes no part in the rate
   };
   const Case cases[] = {
-      {100, 15, 15}, {3, 1, 33}, {1000, 0, 0}, {7, 7, 100}, {0, 0, 0}, {0, 5, -2147483647 - 1}, {1, 2147483647, -2147483647 - 1},
+      {100, 15, 15}, {3, 1, 33}, {1000, 0, 0}, {7, 7, 100}, {0, 0, 0}, {0, 5, 0}, {-10, 5, 0}, {1, 2147483647, -2147483647 - 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Pack("gem", c.paid, c.bonus, 0).GetBonusRate(), c.rate) << c.paid << "/" << c.bonus;

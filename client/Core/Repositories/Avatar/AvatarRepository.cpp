@@ -235,6 +235,7 @@ void AvatarRepository::ForceUpdateAvatarInformation() {
   unlockedDefaultSkin_ = unusableDefaultSkin_ = unlockedDefaultItem_ = unusableDefaultItem_ = {};
   for (const auto& collection : subscribeAvatarList_) {
     for (const AllAvatarData& entry : collection->avatars) {
+      if (lockedAvatars_.count(entry.id) > 0) continue;
       const auto address = AddressOf(*collection, entry);
       if (!address) {
         engine::Debug::LogWarning("avatar collection '{}': entry with an unusable id left out",
@@ -254,8 +255,25 @@ void AvatarRepository::ForceUpdateAvatarInformation() {
   onUpdateAvatar_.OnNext();
 }
 
+void AvatarRepository::SetLockedAvatars(std::vector<std::string> avatarIds) {
+  std::set<std::string> locked(avatarIds.begin(), avatarIds.end());
+  if (locked == lockedAvatars_) return;
+  lockedAvatars_ = std::move(locked);
+  ForceUpdateAvatarInformation();
+}
+
+void AvatarRepository::UnlockAddress(const std::string& address) {
+  if (lockedAvatars_.empty()) return;
+  try {
+    if (auto id = PlayerAvatarAddress::GetAvatarAddressData(address).customId) lockedAvatars_.erase(*id);
+  } catch (const engine::ArgumentException&) {
+    // Not an avatar address: nothing was locked under it.
+  }
+}
+
 void AvatarRepository::SetUsableAvatar(AvatarType avatarType, const std::string& address,
                                        const AvatarInfo& avatarInfo) {
+  UnlockAddress(address);
   if (avatarType == AvatarType::Item) {
     unlockedDefaultItem_.Add(address);
   } else if (avatarType == AvatarType::Skin) {
@@ -265,6 +283,7 @@ void AvatarRepository::SetUsableAvatar(AvatarType avatarType, const std::string&
 
 void AvatarRepository::SetUnusableAvatar(AvatarType avatarType, const std::string& address,
                                          const AvatarInfo& avatarInfo) {
+  UnlockAddress(address);
   if (avatarType == AvatarType::Item) {
     unusableDefaultItem_.Add(address);
   } else if (avatarType == AvatarType::Skin) {

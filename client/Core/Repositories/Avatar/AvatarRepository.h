@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -87,6 +88,11 @@ class AvatarRepository final : public IAvatarRepository, public IAvatarEquipment
   void SetUnusableAvatar(AvatarType avatarType, const std::string& address, const AvatarInfo& avatarInfo);
   // The address of an avatar id listed in the subscribed collections; none otherwise.
   std::optional<std::string> TryGetOfficialAvatarAddress(const std::string& avatar) const;
+  // Avatar ids the shop sells and the user has not bought: the master data's entries of
+  // these ids are left out of the usable lists (re-read at once) until one is set usable
+  // or unusable, which takes its id off the list.
+  void SetLockedAvatars(std::vector<std::string> avatarIds);
+  bool IsLockedAvatar(const std::string& avatarId) const { return lockedAvatars_.count(avatarId) > 0; }
 
   /* EVENTS */
   engine::Observable<std::string> OnUpdateSkin() const { return onUpdateSkin_.AsObservable(); }
@@ -105,6 +111,7 @@ class AvatarRepository final : public IAvatarRepository, public IAvatarEquipment
  private:
   std::shared_ptr<ItemSlotList> ItemsOfCurrentSkin() const;
   void RemoveUnusableItems();
+  void UnlockAddress(const std::string& address);
   void SaveItems();
   void AddToHistory(const std::shared_ptr<ItemEquipData>& itemData);
   std::optional<std::string> AddressOf(const AvatarMasterData& collection, const AllAvatarData& entry) const;
@@ -118,6 +125,7 @@ class AvatarRepository final : public IAvatarRepository, public IAvatarEquipment
   std::vector<std::shared_ptr<AvatarMasterData>> subscribeAvatarList_;
   AvatarData unlockedDefaultSkin_, unusableDefaultSkin_, unlockedDefaultItem_, unusableDefaultItem_;
   AvatarInfo noPersonalAvatarInfo_;
+  std::set<std::string> lockedAvatars_;
 
   engine::Subject<std::string> onUpdateSkin_;
   engine::Subject<EquipEvent> onEquipItem_;

@@ -17,7 +17,8 @@ namespace hv::testing {
 
 class AvatarContentFixture : public SessionFixture {
  protected:
-  AvatarContentFixture() : SessionFixture(hv::BindPlayerServices) {}
+  // `bindCore`: the bindings of the test's layer and those below (the players' by default).
+  explicit AvatarContentFixture(void (*bindCore)() = hv::BindPlayerServices) : SessionFixture(bindCore) {}
   // The generator writes the whole sample content; once per test binary is enough,
   // each test then gets a fresh copy of its avatar folder.
   static void SetUpTestSuite() {

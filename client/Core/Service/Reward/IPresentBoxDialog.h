@@ -1,6 +1,6 @@
 #pragma once
-// IPresentBoxDialog: opens the present box dialog. Not built yet: the app shell binds a
-// stand-in (BindShellStandIns) that records each opening and shows a toast.
+// IPresentBoxDialog: opens the present box dialog (QKPresentBoxPresenter, bound by
+// BindShopServices); none opens while one is open or loading.
 //
 //   hv::ServiceLocator::Get<hv::IPresentBoxDialog>()->Open();
 //

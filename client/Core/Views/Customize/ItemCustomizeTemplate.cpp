@@ -89,18 +89,23 @@ ItemCustomizeTemplate::Built ItemCustomizeTemplate::Build(engine::SceneObject* p
   list->AddComponent<ItemCellController>(ItemCellController::Parts{recycler, listGroup, 5});
 
   // Transform handle.
-  auto* handleObject = engine::SceneObject::Create("ItemTransformHandle", root);
-  handleObject->SetLayer(HandleLayer);
-  AddSelector<ItemPositionAxisSelector, ItemPositionAxis>(handleObject, "Position", 0.25f, false);
-  AddSelector<ItemRotationAxisSelector, ItemRotationAxis>(handleObject, "Rotation", 0.25f, true);
-  AddSelector<ItemScaleAxisSelector, ItemScaleAxis>(handleObject, "Scale", 0.25f, false);
-  built.handle = handleObject->AddComponent<ItemTransformHandle>();
-  built.handle->SetViewerTransform(viewerRect);
-  handleObject->SetActive(false);
+  built.handle = BuildHandle(root, viewerRect);
 
   // Last: it builds at once, on the finished tree.
   built.scope = root->AddComponent<ItemCustomizeLifetimeScope>(host);
   return built;
+}
+
+ItemTransformHandle* ItemCustomizeTemplate::BuildHandle(engine::SceneObject* parent, engine::RectTransform* viewerRect) {
+  auto* handleObject = engine::SceneObject::Create("ItemTransformHandle", parent);
+  handleObject->SetLayer(HandleLayer);
+  AddSelector<ItemPositionAxisSelector, ItemPositionAxis>(handleObject, "Position", 0.25f, false);
+  AddSelector<ItemRotationAxisSelector, ItemRotationAxis>(handleObject, "Rotation", 0.25f, true);
+  AddSelector<ItemScaleAxisSelector, ItemScaleAxis>(handleObject, "Scale", 0.25f, false);
+  auto* handle = handleObject->AddComponent<ItemTransformHandle>();
+  handle->SetViewerTransform(viewerRect);
+  handleObject->SetActive(false);
+  return handle;
 }
 
 void BuildItemTab(const customize_dialog::TabParts& parts) {

@@ -30,6 +30,9 @@ class ItemCustomizeTemplate {
     ItemCustomizeLifetimeScope* scope = nullptr;
   };
   static Built Build(engine::SceneObject* parent, engine::RectTransform* viewerRect, CustomizeItemTabHost* host);
+  // The transform handle alone (inactive until it has a target), for other placements
+  // of an item on a preview (the shop's).
+  static ItemTransformHandle* BuildHandle(engine::SceneObject* parent, engine::RectTransform* viewerRect);
 };
 
 // The customise window's item tab builder (customize_dialog::Tabs::item): the tab in

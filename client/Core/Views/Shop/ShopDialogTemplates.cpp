@@ -1,0 +1,153 @@
+#include "Core/Views/Shop/ShopDialogTemplates.h"
+
+#include "Core/Presenters/Shop/ShopPresenter.h"
+#include "Core/Views/QK/QKWidgetTemplates.h"
+#include "Core/Views/Shop/ShopCustomize/ShopCustomizeTemplate.h"
+#include "Core/Views/Shop/ShopDialogs.h"
+#include "Core/Views/Shop/ShopPackageDialog/ShopPackageTemplate.h"
+#include "Core/Views/QuarryKnights/QKShopTemplates.h"
+#include "View/UI/DialogTemplates.h"
+#include "View/UI/ListTemplates.h"
+
+#include "engine/Render/Camera.h"
+
+namespace hv::shop_dialogs {
+
+namespace {
+
+using namespace dialog_templates;
+
+constexpr engine::Vector2 kBody{1700, 940};
+
+EasyFadeUIView* Faded(engine::SceneObject* o, bool shown) {
+  o->AddComponent<engine::CanvasGroup>();
+  auto* fade = o->AddComponent<EasyFadeUIView>();
+  fade->SetInitDisplay(shown);
+  return fade;
+}
+
+engine::SceneObject* Panel(const char* name, engine::SceneObject* parent, engine::Vector2 size, engine::Vector2 at) {
+  auto* o = MakeRect(name, parent);
+  Rect(o).SetSizeDelta(size);
+  Rect(o).SetAnchoredPosition(at);
+  return o;
+}
+
+// A recycling list filling `panel`.
+engine::RecyclingListView* ListIn(engine::SceneObject* panel, float spacing) {
+  auto* list = MakeRect("List", panel);
+  Stretch(list);
+  list->AddComponent<engine::Image>()->SetColor({0.93f, 0.93f, 0.95f, 1.f});
+  auto* view = MakeVerticalList(list);
+  view->SetSpacing(spacing);
+  return view;
+}
+
+LoadingImage* Spinner(engine::SceneObject* parent, const char* name, engine::Vector2 at) {
+  auto* spinner = MakeRect(name, parent);
+  Rect(spinner).SetSizeDelta({80, 80});
+  Rect(spinner).SetAnchoredPosition(at);
+  spinner->AddComponent<engine::Image>()->SetRaycastTarget(false);
+  auto* loading = spinner->AddComponent<LoadingImage>();
+  loading->SetLoadingImage(&spinner->transform());
+  return loading;
+}
+
+}  // namespace
+
+engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
+  return BuildDialog<ShopDialog>(parent, "ShopDialog", [](ShopDialog& d, engine::SceneObject& body) {
+    Rect(&body).SetSizeDelta(kBody);
+    body.AddComponent<FitBodyToCanvas>();
+    auto* close = MakeButton("CloseButton", &body, {kBody.x / 2 - 60, kBody.y / 2 - 50});
+    Rect(&close->object()).SetSizeDelta({80, 80});
+    d.SetParts(qk_widgets::MakeLabel("Tab", &body, {0, -kBody.y / 2 - 40}, {10, 10}), close);
+
+    ShopView::Parts p;
+    auto* templates = MakeRect("CellTemplates", &body);
+    templates->SetActive(false);
+
+    // The tabs across the top, the gem wallet at the right.
+    p.tabBar = Panel("TabBar", &body, {1300, 72}, {-180, kBody.y / 2 - 50});
+    p.walletText = qk_widgets::MakeLabel("Wallet", &body, {kBody.x / 2 - 240, kBody.y / 2 - 50}, {220, 60});
+    p.tabHeaderParent = Panel("TabHeader", &body, {120, 120}, {kBody.x / 2 - 120, kBody.y / 2 - 160});
+
+    // The preview panel on the left: the avatar's picture, the item's name and price.
+    auto* preview = Panel("PreviewPanel", &body, {560, 780}, {-540, -60});
+    p.previewUIView = Faded(preview, false);
+    auto* image = Panel("PreviewImage", preview, {520, 520}, {0, 110});
+    image->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});  // the camera's picture shows through
+    p.previewImage = image;
+    auto* pivot = engine::SceneObject::Create("PreviewCameraPivot", image);
+    auto* cameraObject = engine::SceneObject::Create("PreviewCamera", pivot);
+    cameraObject->transform().SetLocalPosition({0.f, 0.f, -5.f});
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    auto* rotate = image->AddComponent<ShopRotateCharacterView>();
+    rotate->SetParts({&pivot->transform(), camera, engine::RectTransform::Of(image), Spinner(image, "PreviewLoading", {0, 0})});
+    p.rotateCharacterView = rotate;
+    p.nameText = qk_widgets::MakeLabel("ItemName", preview, {0, -200}, {520, 60});
+    p.purchaseButton = qk_widgets::MakePurchaseButton("PurchaseButton", preview, {0, -290});
+    p.purchasedMessage = qk_widgets::MakeLabel("PurchasedMessage", preview, {0, -290}, {400, 60});
+    p.purchasedMessage->object().SetActive(false);
+    p.customizeButton = qk_widgets::MakeCaptionedButton("CustomizeButton", preview, {-150, -370}, "Place");
+    p.infoButton = qk_widgets::MakeCaptionedButton("InfoButton", preview, {150, -370}, "Info");
+
+    // The four list styles on the right (full width without the preview).
+    auto* iconPanel = Panel("IconStyle", &body, {1060, 780}, {290, -60});
+    p.iconStyleUIView = Faded(iconPanel, false);
+    p.iconStyle = iconPanel->AddComponent<ShopIconStyleListController>();
+    p.iconStyle->SetScroller(ListIn(iconPanel, 8), shop_cells::MakeIconRowTemplate(templates, 6, 170));
+    p.iconStyle->cellSize = 170;
+    p.iconStyle->SetRowCount(6);
+
+    auto* listPanel = Panel("ListStyle", &body, {1060, 780}, {290, -60});
+    p.listStyleUIView = Faded(listPanel, false);
+    p.listStyle = listPanel->AddComponent<ShopListStyleListController>();
+    p.listStyle->SetScroller(ListIn(listPanel, 4), shop_cells::MakeRowTemplate(templates, 1040));
+
+    auto* cellPanel = Panel("CellStyle", &body, {1640, 780}, {0, -60});
+    p.cellStyleUIView = Faded(cellPanel, false);
+    p.cellStyle = cellPanel->AddComponent<ShopCellStyleListController>();
+    p.cellStyle->SetScroller(ListIn(cellPanel, 8), shop_cells::MakeCardTemplate(templates, 1600));
+
+    auto* gridPanel = Panel("GridStyle", &body, {1640, 780}, {0, -60});
+    p.gridStyleUIView = Faded(gridPanel, false);
+    p.gridStyle = gridPanel->AddComponent<ShopIconStyleListController>();
+    p.gridStyle->SetScroller(ListIn(gridPanel, 8), shop_cells::MakeIconRowTemplate(templates, 8, 200));
+    p.gridStyle->cellSize = 200;
+    p.gridStyle->SetRowCount(8);
+
+    // The coin description note (prices in yen) and the advertisement edit button.
+    p.coinDescriptionGroup = Panel("CoinDescription", &body, {600, 60}, {-500, -kBody.y / 2 + 30});
+    qk_widgets::MakeLabel("Note", p.coinDescriptionGroup, {-100, 0}, {380, 60})->SetText("Gems by where you got them");
+    p.coinDescriptionButton = qk_widgets::MakeCaptionedButton("CoinDescriptionButton", p.coinDescriptionGroup, {200, 0}, "?");
+    p.coinDescriptionGroup->SetActive(false);
+    p.adsEditButton = qk_widgets::MakeCaptionedButton("AdsEditButton", &body, {500, -kBody.y / 2 + 30}, "Edit");
+    p.adsEditButton->object().SetActive(false);
+    p.backButton = qk_widgets::MakeCaptionedButton("BackButton", &body, {-kBody.x / 2 + 120, kBody.y / 2 - 140}, "Back");
+    p.loadingImage = Spinner(&body, "Loading", {0, 0});
+
+    auto* view = d.object().AddComponent<ShopView>();
+    p.previewAvatar = ShopPreviewAvatar::Build(&d.object(), engine::RectTransform::Of(image), rotate);
+    view->SetParts(p);
+    d.object().AddComponent<ShopLifetimeScope>();  // last: it finds the view and the dialog
+  });
+}
+
+const std::vector<qk_dialogs::Template>& Templates() {
+  static const std::vector<qk_dialogs::Template> all = [] {
+    std::vector<qk_dialogs::Template> list = {
+        {"ShopDialog", BuildShopDialog},
+        {"ShopConfirmDialog", ShopConfirmDialog::BuildTemplate},
+        {"ReceiveRewardDialog", ReceiveRewardDialog::BuildTemplate},
+        {"ShowAdDialog", ShowAdDialog::BuildTemplate},
+        {"ShopPackageDialog", BuildShopPackageDialog},
+        {"ShopCustomizeDialog", BuildShopCustomizeDialog},
+    };
+    for (const auto& t : QuarryKnightsTemplates()) list.push_back(t);
+    return list;
+  }();
+  return all;
+}
+
+}  // namespace hv::shop_dialogs
