@@ -3,6 +3,7 @@
 #include "App/Startup/StartupSteps.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Presenters/VoiceChat/VoiceChatDialogTemplates.h"
+#include "Core/Presenters/WebView/WebViewDialogTemplates.h"
 #include "Core/Views/Customize/CustomizeDialogTemplate.h"
 #include "Core/Views/DateTimeSelectDialog.h"
 #include "Core/Views/MessageDialogJP.h"
@@ -79,6 +80,7 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   add("ProfileEditDialog", [](engine::SceneObject* parent) { return ProfileEditDialog::BuildTemplate(parent); });
   for (const auto& t : voice_chat_dialogs::Templates()) add(t.name, t.build);
   for (const auto& t : qk_dialogs::Templates()) add(t.name, t.build);
+  for (const auto& t : web_view_dialogs::Templates()) add(t.name, t.build);
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }

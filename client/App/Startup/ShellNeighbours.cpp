@@ -3,8 +3,6 @@
 #include "Core/Service/DeepLink/ILoginConfirmDialog.h"
 #include "Core/Service/Reward/IPresentBoxDialog.h"
 #include "Core/Service/ScreenProjector/IScreenProjectorManager.h"
-#include "Core/Service/WebView/IWebViewManager.h"
-#include "Core/Service/WebView/IWebViewPageRelay.h"
 
 #include "engine/Core/Debug.h"
 
@@ -19,25 +17,6 @@ void Note(std::string entry) {
 
 struct ScreenProjectorStandIn final : IScreenProjectorManager {
   void Init() override { Note("ScreenProjectorManager.Init"); }
-};
-
-struct WebViewStandIn final : IWebViewManager {
-  engine::Task<void> Initialize() override {
-    Note("WebView.Initialize");
-    co_return;
-  }
-  void OpenFullScreenWebView(std::string url, engine::CancellationToken, int width, int height) override {
-    Note("WebView.OpenFullScreen " + url + " " + std::to_string(width) + "x" + std::to_string(height));
-    ServiceLocator::Get<ShellStandInLog>()->AddOpenedWebView(std::move(url));
-  }
-  void OpenConstantSizeWebView(std::string url, engine::CancellationToken) override {
-    Note("WebView.OpenConstantSize " + url);
-    ServiceLocator::Get<ShellStandInLog>()->AddOpenedWebView(std::move(url));
-  }
-};
-
-struct WebViewPageRelayStandIn final : IWebViewPageRelay {
-  void SendToPages(std::string recordJson) override { Note("WebView.SendToPages " + recordJson); }
 };
 
 struct PresentBoxStandIn final : IPresentBoxDialog {
@@ -55,8 +34,6 @@ struct LoginConfirmStandIn final : ILoginConfirmDialog {
 
 void BindShellStandIns() {
   ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorStandIn>();
-  ServiceLocator::Bind<IWebViewManager, WebViewStandIn>();
-  ServiceLocator::Bind<IWebViewPageRelay, WebViewPageRelayStandIn>();
   ServiceLocator::Bind<IPresentBoxDialog, PresentBoxStandIn>();
   ServiceLocator::Bind<ILoginConfirmDialog, LoginConfirmStandIn>();
 }

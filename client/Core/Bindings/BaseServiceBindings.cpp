@@ -7,6 +7,8 @@
 #include "Core/Service/Network/MessageDialogPresenter.h"
 #include "Core/Service/Notification/AppNotificationService.h"
 #include "Core/Service/User/DeviceContext.h"
+#include "Core/Service/WebView/WebViewManager.h"
+#include "Core/Service/WebView/WebViewPageRelay.h"
 
 namespace hv {
 
@@ -17,6 +19,8 @@ void BindCoreBaseServices() {
   ServiceLocator::Bind<IRewardedVideoAds, NoRewardedVideoAds>();
   ServiceLocator::Bind<IUnitRepository, UnitRepository>();
   ServiceLocator::Bind<IAppNotificationService, AppNotificationService>();
+  ServiceLocator::Bind<IWebViewManager, WebViewManager>();
+  ServiceLocator::Bind<IWebViewPageRelay, WebViewPageRelay>();
 }
 
 }  // namespace hv
