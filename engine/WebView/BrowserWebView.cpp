@@ -54,7 +54,11 @@ class BrowserWebView final : public ICanvasWebView {
                      this);
     webkit_user_content_manager_register_script_message_handler(manager_, kHandlerName);
     AddUserScript(kBridgeScript);
-    view_ = WEBKIT_WEB_VIEW(webkit_web_view_new_with_user_content_manager(manager_));
+    // Pages keep nothing on disk (storage, cookies, caches): the app writes what a page
+    // needs at each opening.
+    static WebKitWebContext* context = webkit_web_context_new_ephemeral();
+    view_ = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager_, nullptr));
     g_object_ref_sink(view_);
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     // Drawn in software so that a capture can read the page back on any machine.

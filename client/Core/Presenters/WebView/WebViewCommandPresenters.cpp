@@ -1,6 +1,7 @@
 #include "Core/Presenters/WebView/WebViewCommandPresenters.h"
 
 #include "Core/Area/SceneLoader.h"
+#include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Data/Address.h"
 #include "Core/Data/WebView/BattleActionMessage.h"
 #include "Core/Data/WebView/WebViewRecords.h"
@@ -63,8 +64,8 @@ engine::Task<void> WebViewChangeAreaPresenters::ChangeArea(std::string id) {
   Address address(id, std::string());
   auto setting = SceneLoader::SetCurrentAddress(address, DestroyToken());
   co_await setting;
-  auto replacing =
-      ServiceLocator::Get<SceneLoader>()->ReplaceAreaAsync(std::make_shared<const Address>(address), std::nullopt);
+  auto replacing = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(std::make_shared<const Address>(address),
+                                                                            std::nullopt);
   co_await replacing;
 }
 
