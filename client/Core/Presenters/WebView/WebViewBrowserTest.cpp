@@ -42,10 +42,10 @@ class Areas final : public IAreaSceneLoader {
   std::vector<std::string> loaded;
 };
 
-class WebViewBrowserTest : public SessionFixture {
+class WebViewBrowserTest : public testing::SessionFixture {
  protected:
   void SetUp() override {
-    SessionFixture::SetUp();
+    testing::SessionFixture::SetUp();
     const char* display = std::getenv("DISPLAY");
     std::string error;
     if (!display || !*display) GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
@@ -81,7 +81,7 @@ class WebViewBrowserTest : public SessionFixture {
       engine::Destroy(&d->object());
       engine::testing::RunFrames(2);
     }
-    SessionFixture::TearDown();
+    testing::SessionFixture::TearDown();
   }
 
   FullScreenWebViewDialog* OpenPage(const std::string& url) {

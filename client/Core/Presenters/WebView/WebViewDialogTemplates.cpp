@@ -1,5 +1,6 @@
 #include "Core/Presenters/WebView/WebViewDialogTemplates.h"
 
+#include "Core/Presenters/WebView/FullScreenWebViewPresenter.h"
 #include "Core/Presenters/WebView/WebViewCommandPresenters.h"
 #include "Core/Service/WebView/OvraCanvasWebView.h"
 #include "Core/Views/SafeAreaAdjuster.h"
@@ -61,6 +62,7 @@ engine::SceneObject* BuildFullScreen(engine::SceneObject* parent) {
         Rect(loading).SetSizeDelta({96, 96});
         loading->AddComponent<engine::Image>()->SetColor(kButtonColor);
         dialog.SetParts(webView, loading, adjuster, close);
+        body.AddComponent<FullScreenWebViewPresenter>()->SetDialog(&dialog);
         body.AddComponent<WebViewBattleActionPresenter>()->SetParts(webView, &dialog);
         body.AddComponent<WebViewChangeAreaPresenters>()->SetWebView(webView);
         body.AddComponent<WebViewSafeAreaPresenter>()->SetWebView(webView);

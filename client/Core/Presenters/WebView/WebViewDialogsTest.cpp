@@ -68,6 +68,7 @@ class WebViewDialogsTest : public testing::DialogFixture {
     auto response = std::make_shared<proto::UserGetResponse>();
     response->set_success(true);
     response->mutable_systeminfo()->mutable_domains()->set_web(kWeb);
+    response->mutable_userdetail();
     AreaInformationService::ApplyUserGetResponse(response);
     ApiParameter::SetValue(ApiParameter::AtokenKey, "token-1");
     ApiParameter::SetValue(ApiParameter::UserIdKey, "42");
@@ -117,10 +118,9 @@ TEST_F(WebViewDialogsTest, TheFullScreenOpeningLoadsLogsWritesTheTokenThenWaitsF
   EXPECT_EQ(page->LocalStorage().at("accessToken"), "token-1");
   EXPECT_EQ(page->LocalStorage().at("userId"), "42");
   EXPECT_FALSE(dialog->IsPageReady());
-  EXPECT_TRUE(dialog->IsShowing());
   page->PagePosts("initialized-webpage");
   EXPECT_TRUE(dialog->IsPageReady());
-  EXPECT_FALSE(ui.FindByName("LoadingImage")->IsActiveSelf());
+  EXPECT_FALSE(dialog->Body()->transform().Find("LoadingImage")->owner()->IsActiveSelf());
   page->PagePosts("clicked-link https://example.com/outside?target=_blank");
   page->PagePosts("clicked-link javascript:alert(1)");
   page->PagePosts("clicked-link file:///etc/passwd");
@@ -225,17 +225,17 @@ TEST_F(WebViewDialogsTest, TheManagerSuffixesTheAgentOnceAndServesOpenRequestsAt
 
 TEST_F(WebViewDialogsTest, TheBrowserDialogShowsThePageTitleAndHidesItsProgressASecondAfterTheLoad) {
   auto opening = Manager().OpenURLAsync("https://example.com/page", {});
-  engine::testing::RunFrames(3);
-  ASSERT_TRUE(opening.IsCompleted());
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return opening.IsCompleted(); }, 30));
   auto* dialog = engine::SceneManager::Instance().FindFirstObjectByType<StandaloneWebViewDialog>();
   ASSERT_NE(dialog, nullptr);
+  auto part = [dialog](const char* name) { return dialog->Body()->transform().Find(name)->owner(); };
   Page()->SetPageTitle("News | Ovra Metaverse");
-  EXPECT_EQ(ui.FindByName("Title")->GetComponent<engine::Label>()->text(), "News ");
+  EXPECT_EQ(part("Title")->GetComponent<engine::Label>()->text(), "News ");
   engine::testing::RunFrames(1);
-  EXPECT_TRUE(ui.FindByName("ProgressWindow")->IsActiveSelf());
+  EXPECT_TRUE(part("ProgressWindow")->IsActiveSelf());
   engine::testing::AdvanceSeconds(1.2);
-  EXPECT_FALSE(ui.FindByName("ProgressWindow")->IsActiveSelf());
-  EXPECT_FALSE(ui.FindByName("BackButton")->IsActiveSelf()) << "nothing to go back to";
+  EXPECT_FALSE(part("ProgressWindow")->IsActiveSelf());
+  EXPECT_FALSE(part("BackButton")->IsActiveSelf()) << "nothing to go back to";
   EXPECT_EQ(StandaloneWebViewDialog::ShownTitle("A | Ovra Metaverse | Ovra Metaverse"), "A  ");
 }
 

@@ -32,10 +32,12 @@ constexpr const char* kWeb = "http://127.0.0.1:9000/web";
 class CanvasWebViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ServiceLocator::Bind<IWebViewPageRelay, WebViewPageRelay>();
     ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Develop);
     auto response = std::make_shared<proto::UserGetResponse>();
     response->set_success(true);
     response->mutable_systeminfo()->mutable_domains()->set_web(kWeb);
+    response->mutable_userdetail();
     AreaInformationService::ApplyUserGetResponse(response);
     ApiParameter::SetValue(ApiParameter::AtokenKey, "tok\"en\\1</script>");
     ApiParameter::SetValue(ApiParameter::UserIdKey, "42");

@@ -3,6 +3,7 @@
 #include "Core/Service/WebView/WebViewService.h"
 #include "Core/Views/WebView/FullScreenWebViewDialog.h"
 #include "Core/Views/WebView/StandaloneWebViewDialog.h"
+#include "Localize/LanguageService.h"
 #include "View/UI/DialogService.h"
 
 #include "engine/Core/Debug.h"
@@ -68,6 +69,8 @@ engine::Task<FullScreenWebViewDialog*> WebViewManager::OpenFullScreenWebViewAsyn
   auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<FullScreenWebViewDialog>(nullptr, ct);
   FullScreenWebViewDialog* dialog = co_await load;
   if (!dialog) co_return nullptr;
+  auto* languages = ServiceLocator::TryGet<LanguageService>();
+  dialog->SetAcceptLanguage(languages ? LanguageService::GetLanguageCode(languages->GetLanguage()) : "en");
   dialog->Show();
   if (sizeX * sizeX + sizeY * sizeY < 1e-10f) {
     dialog->Init(url).Forget();

@@ -2,12 +2,10 @@
 
 #include "Core/Data/AI/ReloadCubeListMessage.h"
 #include "Core/Service/Network/ProtoAPIService.h"
-#include "Core/Service/QK/QKUserDataService.h"
-#include "Core/Service/Reward/RewardService.h"
 #include "Core/Service/WebView/WebViewLogger.h"
-#include "Localize/LanguageService.h"
 
 #include "engine/App/Application.h"
+#include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Reactive/Broker.h"
 #include "engine/UI/RectTransform.h"
@@ -15,15 +13,6 @@
 #include <charconv>
 
 namespace hv {
-
-namespace {
-
-std::string LanguageCode() {
-  auto* languages = ServiceLocator::TryGet<LanguageService>();
-  return languages ? LanguageService::GetLanguageCode(languages->GetLanguage()) : std::string("en");
-}
-
-}  // namespace
 
 void FullScreenWebViewDialog::OnCreate() {
   Dialog::OnCreate();
@@ -33,6 +22,15 @@ void FullScreenWebViewDialog::OnCreate() {
 void FullScreenWebViewDialog::OnStart() {
   Dialog::OnStart();
   if (auto* close = closeButton_.Get()) close->onClick.AddListener([this] { Close(); }).AddTo(this);
+}
+
+engine::Task<void> FullScreenWebViewDialog::CloseWhenShown() {
+  // A page may ask to close while the dialog is still sliding in.
+  if (!IsShowing()) {
+    auto shown = engine::WaitUntil([this] { return IsShowing() && !IsAnimating(); }, DestroyToken());
+    co_await shown;
+  }
+  Close();
 }
 
 engine::Task<void> FullScreenWebViewDialog::Init(std::string url, float sizeX, float sizeY) {
@@ -54,39 +52,27 @@ engine::Task<void> FullScreenWebViewDialog::Init(std::string url) {
   co_await ready;
   engine::ICanvasWebView* view = canvas->WebView();
   auto loaded = view->WaitForNextPageLoad(DestroyToken());
-  view->Load(url, {{"Accept-Language", LanguageCode()}});
+  view->Load(url, {{"Accept-Language", acceptLanguage_}});
   co_await loaded;
   auto injecting = WebViewLogger::InjectLogger(view, DestroyToken());
   co_await injecting;
   auto writing = canvas->SetAtoken();
   co_await writing;
-  pageReady_ = std::make_shared<engine::TaskCompletionSource<void>>();
+  pageReadySignal_ = std::make_shared<engine::TaskCompletionSource<void>>();
   SubscribePageHandlers();
-  auto pageReady = pageReady_->GetTask();
+  auto pageReady = pageReadySignal_->GetTask();
   co_await pageReady;
 }
 
-bool FullScreenWebViewDialog::AddPrize(const std::string& argument) {
+std::optional<FullScreenWebViewDialog::Prize> FullScreenWebViewDialog::ReadPrize(const std::string& argument) {
   const size_t blank = argument.find(' ');
-  if (blank == std::string::npos) return false;
-  const std::string kind = argument.substr(0, blank);
+  if (blank == std::string::npos) return std::nullopt;
+  Prize prize{argument.substr(0, blank), 0};
   const std::string digits = argument.substr(blank + 1);
-  int32_t amount = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), amount);
-  if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) return false;
-  auto* wallet = ServiceLocator::Get<QKUserDataService>();
-  if (kind == "gold") {
-    wallet->AddGold(amount);
-  } else if (kind == "blue") {
-    wallet->AddBlue(amount);
-  } else if (kind == "purple") {
-    wallet->AddPurple(amount);
-  } else if (kind == "gem") {
-    wallet->AddGems(amount);
-  } else {
-    return false;
-  }
-  return true;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), prize.amount);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  if (prize.kind != "gold" && prize.kind != "blue" && prize.kind != "purple" && prize.kind != "gem") return std::nullopt;
+  return prize;
 }
 
 void FullScreenWebViewDialog::SubscribePageHandlers() {
@@ -95,7 +81,9 @@ void FullScreenWebViewDialog::SubscribePageHandlers() {
   using Args = OvraCanvasWebView::Arguments;
   engine::Ref<FullScreenWebViewDialog> self(this);
   canvas->Subscribe(T::CloseNewWebView, [self](const Args&) {
-    if (auto* d = self.Get()) d->Close();
+    auto* d = self.Get();
+    if (!d) return;
+    d->CloseWhenShown().Forget();
   }).AddTo(this);
   canvas->Subscribe(T::ClickedLink, [](const Args& args) {
     // The opener takes http, https and mailto only; it logs what it refuses.
@@ -105,9 +93,12 @@ void FullScreenWebViewDialog::SubscribePageHandlers() {
     auto* d = self.Get();
     if (!d) return;
     if (auto* loading = d->loadingImage_.Get()) loading->SetActive(false);
-    if (d->pageReady_) d->pageReady_->TrySetResult();
+    d->pageReady_ = true;
+    if (d->pageReadySignal_) d->pageReadySignal_->TrySetResult();
   }).AddTo(this);
-  canvas->Subscribe(T::Prize, [](const Args& args) { AddPrize(args[0]); }).AddTo(this);
+  canvas->Subscribe(T::Prize, [self](const Args& args) {
+    if (auto* d = self.Get()) d->prize_.OnNext(args[0]);
+  }).AddTo(this);
   canvas->Subscribe(T::ShowPrizeDisplay, [self](const Args& args) {
     proto::PresentClaimResponse response;
     try {
@@ -117,22 +108,9 @@ void FullScreenWebViewDialog::SubscribePageHandlers() {
       return;
     }
     if (!response.success() || !response.has_prizebox()) return;
-    if (auto* d = self.Get()) d->ShowPrizeAndRestoreDialog(response.prizebox()).Forget();
+    if (auto* d = self.Get()) d->prizeBox_.OnNext(response.prizebox());
   }).AddTo(this);
   canvas->Subscribe(T::ReloadCubeList, [](const Args&) { engine::Broker::Publish(ReloadCubeListMessage{}); }).AddTo(this);
-}
-
-engine::Task<void> FullScreenWebViewDialog::ShowPrizeAndRestoreDialog(proto::PrizeBox prizeBox) {
-  object().SetActive(false);
-  auto* rewards = ServiceLocator::Get<RewardService>();
-  rewards->ShowPrizeDisplay(prizeBox);
-  try {
-    auto shown = rewards->WaitForPrizeDisplayCompletion(DestroyToken());
-    co_await shown;
-  } catch (const engine::OperationCanceledException&) {
-    co_return;
-  }
-  object().SetActive(true);
 }
 
 }  // namespace hv
