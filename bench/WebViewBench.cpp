@@ -34,6 +34,7 @@ void BM_BridgeRoundTrip(benchmark::State& state) {
     state.SkipWithError("no display: run under xvfb-run");
     return;
   }
+  setenv("NO_AT_BRIDGE", "1", 0);
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services;
   std::string error;

@@ -49,6 +49,8 @@ class WebViewBrowserTest : public testing::SessionFixture {
     const char* display = std::getenv("DISPLAY");
     std::string error;
     if (!display || !*display) GTEST_SKIP() << "no display (ctest runs this under xvfb-run)";
+    // No accessibility bus under Xvfb: GTK's bridge to it would only keep its strings.
+    setenv("NO_AT_BRIDGE", "1", 0);
     if (!engine::CanvasWebViews::Current().UseBrowserEngine(&error)) GTEST_SKIP() << error;
     ServiceLocator::Bind<IWebViewPageRelay, WebViewPageRelay>();
     ServiceLocator::Add<IAreaSceneLoader>(areas_);
@@ -129,9 +131,10 @@ TEST_F(WebViewBrowserTest, TheTestPageGetsItsAnswersAndItsCommandsReachTheApp) {
   Click(dialog, "reload-cube-list");
   EXPECT_TRUE(engine::testing::RunUntilReal([&] { return reloads == 1; }));
 
+  const int32_t gold = ServiceLocator::Get<QKUserDataService>()->Gold().Value();
   Click(dialog, "prize");
   EXPECT_TRUE(engine::testing::RunUntilReal(
-      [&] { return ServiceLocator::Get<QKUserDataService>()->Gold().Value() == 100; }));
+      [&] { return ServiceLocator::Get<QKUserDataService>()->Gold().Value() == gold + 100; }));
 
   Click(dialog, "outside-link");
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return fs::exists(opened_); }));
@@ -152,6 +155,7 @@ TEST_F(WebViewBrowserTest, TheSamePageFromAnotherOriginGetsNoTokenAndSteersNothi
   other.replace(other.find("127.0.0.1"), 9, "localhost");
   FullScreenWebViewDialog* dialog = OpenPage(other + "/web/qk2/bridge-test");
   ASSERT_NE(dialog, nullptr);
+  const int32_t gold = ServiceLocator::Get<QKUserDataService>()->Gold().Value();
   nlohmann::json seen = Recorded(dialog);
   EXPECT_EQ(seen["basicInfo"]["atoken"], "");
   EXPECT_FALSE(seen["storedToken"].get<bool>());
@@ -161,7 +165,7 @@ TEST_F(WebViewBrowserTest, TheSamePageFromAnotherOriginGetsNoTokenAndSteersNothi
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return Recorded(dialog)["env"] == "dev"; }))
       << "a harmless question is still answered";
   EXPECT_TRUE(areas_->loaded.empty());
-  EXPECT_EQ(ServiceLocator::Get<QKUserDataService>()->Gold().Value(), 0);
+  EXPECT_EQ(ServiceLocator::Get<QKUserDataService>()->Gold().Value(), gold);
 }
 
 }  // namespace
