@@ -10,11 +10,15 @@
 #include "engine/Reactive/Subject.h"
 #include "engine/WebView/WebViewWaits.h"
 
+#include <epoxy/egl.h>
 #include <nlohmann/json.hpp>
 #include <webkit2/webkit2.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace engine {
@@ -37,6 +41,66 @@ constexpr const char* kBridgeScript = R"JS((function () {
   };
   Object.defineProperty(window, 'hvBridge', { value: Object.freeze(bridge), writable: false, configurable: false });
 })();)JS";
+
+// The engine makes GL contexts of its own current on this thread (while it starts,
+// realises its windows or draws a snapshot); the app's renderer expects its own
+// context to stay current. Kept around every call into the engine.
+class KeepCurrentGlContext {
+ public:
+  KeepCurrentGlContext() {
+    if (epoxy_has_egl() && (egl_ = eglGetCurrentContext()) != EGL_NO_CONTEXT) {
+      eglDisplay_ = eglGetCurrentDisplay();
+      draw_ = eglGetCurrentSurface(EGL_DRAW);
+      read_ = eglGetCurrentSurface(EGL_READ);
+      return;
+    }
+    // GLX without its headers: only when a GLX library is loaded already (a window's).
+    for (const char* lib : {"libGLX.so.0", "libGL.so.1"}) {
+      glx_ = dlopen(lib, RTLD_LAZY | RTLD_NOLOAD);
+      if (!glx_) continue;
+      auto current = reinterpret_cast<void* (*)()>(dlsym(glx_, "glXGetCurrentContext"));
+      auto display = reinterpret_cast<void* (*)()>(dlsym(glx_, "glXGetCurrentDisplay"));
+      auto drawable = reinterpret_cast<unsigned long (*)()>(dlsym(glx_, "glXGetCurrentDrawable"));
+      if (current && display && drawable && (glxContext_ = current())) {
+        glxDisplay_ = display();
+        glxDrawable_ = drawable();
+        return;
+      }
+      dlclose(glx_);
+      glx_ = nullptr;
+    }
+  }
+  ~KeepCurrentGlContext() {
+    if (egl_ != EGL_NO_CONTEXT && eglGetCurrentContext() != egl_) eglMakeCurrent(eglDisplay_, draw_, read_, egl_);
+    if (glx_) {
+      auto current = reinterpret_cast<void* (*)()>(dlsym(glx_, "glXGetCurrentContext"));
+      auto make = reinterpret_cast<int (*)(void*, unsigned long, void*)>(dlsym(glx_, "glXMakeCurrent"));
+      if (current && make && current() != glxContext_) make(glxDisplay_, glxDrawable_, glxContext_);
+      dlclose(glx_);
+    }
+  }
+  KeepCurrentGlContext(const KeepCurrentGlContext&) = delete;
+  KeepCurrentGlContext& operator=(const KeepCurrentGlContext&) = delete;
+
+ private:
+  EGLContext egl_ = EGL_NO_CONTEXT;
+  EGLDisplay eglDisplay_ = EGL_NO_DISPLAY;
+  EGLSurface draw_ = EGL_NO_SURFACE;
+  EGLSurface read_ = EGL_NO_SURFACE;
+  void* glx_ = nullptr;
+  void* glxContext_ = nullptr;
+  void* glxDisplay_ = nullptr;
+  unsigned long glxDrawable_ = 0;
+};
+
+// The app side's JavaScript context (the one script results and page messages live
+// in) is kept for the life of the process: made for the first value, it would
+// otherwise be torn down and made again around each, and its teardown runs the
+// engine's own destructors through this binary's sanitised copies of inline code.
+void KeepScriptContext(JSCValue* value) {
+  static JSCContext* kept = nullptr;
+  if (!kept && value) kept = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+}
 
 bool Navigable(const char* uri) {
   if (!uri) return false;
@@ -81,6 +145,7 @@ class BrowserWebView final : public ICanvasWebView {
   }
 
   ~BrowserWebView() override {
+    KeepCurrentGlContext keep;
     *alive_ = false;
     std::erase(registry_->views, static_cast<ICanvasWebView*>(this));
     g_signal_handlers_disconnect_by_data(view_, this);
@@ -173,6 +238,7 @@ class BrowserWebView final : public ICanvasWebView {
 
   bool Snapshot(std::vector<Color8>* pixels, int* width, int* height) override {
     if (!visible_ || rect_.width <= 0 || rect_.height <= 0) return false;
+    KeepCurrentGlContext keep;
     struct Shot {
       cairo_surface_t* surface = nullptr;
       bool done = false;
@@ -229,6 +295,7 @@ class BrowserWebView final : public ICanvasWebView {
   }
 
   void ApplyRect() {
+    KeepCurrentGlContext keep;
     if (!visible_ || rect_.width <= 0 || rect_.height <= 0) {
       gtk_widget_hide(window_);
       return;
@@ -250,6 +317,7 @@ class BrowserWebView final : public ICanvasWebView {
 
   static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
     JSCValue* value = webkit_javascript_result_get_js_value(result);
+    KeepScriptContext(value);
     if (!value || !jsc_value_is_string(value)) return;
     char* text = jsc_value_to_string(value);
     const std::string message = text ? text : "";
@@ -322,6 +390,7 @@ class BrowserWebView final : public ICanvasWebView {
     delete hold;
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(object), result, &error);
+    KeepScriptContext(value);
     if (!value) {
       const std::string what = error ? error->message : "the script failed";
       if (error) g_error_free(error);
@@ -357,12 +426,19 @@ class BrowserWebView final : public ICanvasWebView {
 
 bool BrowserEngine::Start(std::string* error) {
   static int started = -1;
-  if (started < 0) started = gtk_init_check(nullptr, nullptr) ? 1 : 0;
+  KeepCurrentGlContext keep;
+  if (started < 0) {
+    // The DMA-BUF renderer takes the GL state of the app's thread over (it makes its
+    // own EGL contexts current on it); pages are drawn in software here anyway.
+    setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+    started = gtk_init_check(nullptr, nullptr) ? 1 : 0;
+  }
   if (started == 0 && error) *error = "the browser engine found no display";
   return started == 1;
 }
 
 void BrowserEngine::Pump() {
+  KeepCurrentGlContext keep;
   // Bounded, so that a busy page cannot hold the frame.
   for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
   }
@@ -370,6 +446,7 @@ void BrowserEngine::Pump() {
 
 std::unique_ptr<ICanvasWebView> BrowserEngine::Create(std::shared_ptr<CanvasWebViews::Registry> registry,
                                                       const std::string& userAgent) {
+  KeepCurrentGlContext keep;
   return std::make_unique<BrowserWebView>(std::move(registry), userAgent);
 }
 

@@ -20,11 +20,6 @@ using namespace dialog_templates;
 
 constexpr float kHeader = 90;
 
-void ScaleCanvas(engine::SceneObject& body) {
-  engine::SceneObject* root = body.transform().parent() ? &body.transform().parent()->object() : nullptr;
-  if (root) root->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize({1920, 1080}, 0.5f);
-}
-
 // The page's object: the body below its header.
 OvraCanvasWebView* PageArea(engine::SceneObject& body) {
   auto* page = MakeRect("WebView", &body);
@@ -53,7 +48,6 @@ engine::Button* HeaderButton(const std::string& name, engine::SceneObject& body,
 engine::SceneObject* BuildFullScreen(engine::SceneObject* parent) {
   return BuildDialog<FullScreenWebViewDialog>(
       parent, "FullScreenWebViewDialog", [](FullScreenWebViewDialog& dialog, engine::SceneObject& body) {
-        ScaleCanvas(body);
         Stretch(&body);
         auto* adjuster = body.AddComponent<SafeAreaAdjuster>();
         auto* webView = PageArea(body);
@@ -72,8 +66,10 @@ engine::SceneObject* BuildFullScreen(engine::SceneObject* parent) {
 engine::SceneObject* BuildStandalone(engine::SceneObject* parent) {
   return BuildDialog<StandaloneWebViewDialog>(
       parent, "StandaloneWebViewDialog", [](StandaloneWebViewDialog& dialog, engine::SceneObject& body) {
-        ScaleCanvas(body);
-        Rect(&body).SetSizeDelta({1800, 1000});
+        // Full screen less a margin: the canvas counts pixels.
+        Stretch(&body);
+        Rect(&body).SetOffsetMin({40, 40});
+        Rect(&body).SetOffsetMax({-40, -40});
         StandaloneWebViewDialog::Parts parts;
         parts.webView = PageArea(body);
         parts.backButton = HeaderButton("BackButton", body, 90);

@@ -1,8 +1,8 @@
 #pragma once
 // WebViewDialogTemplates: the two web dialogs' templates, built in code: the full-screen
 // dialog (a close button in its header, the page below it, the loading image, and the
-// three command presenters) and the browser dialog with navigation. Both scale their
-// canvas from a 1920 x 1080 layout, so a page of 1800 x 940 fits any window.
+// command presenters) and the browser dialog with navigation, filling the screen
+// less a margin.
 //
 //   for (const auto& t : hv::web_view_dialogs::Templates()) registry.RegisterTemplate("Dialogs/" + t.name, t.build);
 //

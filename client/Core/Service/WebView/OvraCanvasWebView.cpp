@@ -162,6 +162,8 @@ void OvraCanvasWebView::UpdateRect() {
   r.y = static_cast<int>(std::lround(static_cast<float>(engine::Screen::height()) - top));
   r.width = static_cast<int>(std::lround(right - left));
   r.height = static_cast<int>(std::lround(top - bottom));
+  if (r == view_->ScreenRect()) return;
+  engine::Debug::LogDebug("web view: at {},{} {}x{}", r.x, r.y, r.width, r.height);
   view_->SetScreenRect(r);
 }
 

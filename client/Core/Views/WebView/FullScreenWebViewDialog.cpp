@@ -9,6 +9,9 @@
 #include "engine/Core/Debug.h"
 #include "engine/Reactive/Broker.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/Screen.h"
+
+#include <algorithm>
 
 #include <charconv>
 
@@ -40,6 +43,11 @@ engine::Task<void> FullScreenWebViewDialog::Init(std::string url, float sizeX, f
     body->SetPivot({0.5f, 0.5f});
     body->SetSizeDelta({sizeX, sizeY});
     body->SetAnchoredPosition({0, 0});
+    // Sizes are units of the 1920 x 1080 layout pages are made for; this canvas counts
+    // pixels, so the body is scaled to the screen (never up).
+    const float fit = std::min({1.f, static_cast<float>(engine::Screen::width()) / LayoutWidth,
+                                static_cast<float>(engine::Screen::height()) / LayoutHeight});
+    body->SetLocalScale({fit, fit, 1.f});
   }
   auto opening = Init(std::move(url));
   co_await opening;

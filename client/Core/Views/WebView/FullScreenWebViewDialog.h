@@ -32,6 +32,9 @@ namespace hv {
 
 class FullScreenWebViewDialog : public Dialog {
  public:
+  static constexpr float LayoutWidth = 1920;
+  static constexpr float LayoutHeight = 1080;
+
   engine::Task<void> Init(std::string url);
   engine::Task<void> Init(std::string url, float sizeX, float sizeY);
   // The "Accept-Language" value of the next opening (the app's language code).
