@@ -281,10 +281,12 @@ TEST_F(AreaHudTest, ALabelTapOpensTheProfileAndLogoutAsksInADialogThatTheHomePan
   ASSERT_TRUE(engine::testing::RunUntil([] { return !LoadedPages().empty(); })) << "no profile page";
   EXPECT_EQ(LoadedPages().back(), Server().BaseUrl() + "/web/qk2/profile?userId=7002");
   // The page's dialog closes again (its page would report ready and offer a close).
-  auto* page = Find<FullScreenWebViewDialog>();
-  ASSERT_NE(page, nullptr);
-  page->Close();
-  engine::testing::AdvanceSeconds(1.0);
+  ASSERT_TRUE(engine::testing::RunUntil([] {
+    auto* page = Find<FullScreenWebViewDialog>();
+    return page && page->IsShowing() && !page->IsAnimating();
+  }));
+  Find<FullScreenWebViewDialog>()->Close();
+  ASSERT_TRUE(engine::testing::RunUntil([] { return Find<FullScreenWebViewDialog>() == nullptr; }));
 
   // With the home panel open, a dialog makes it step aside at once.
   ui.Click(Hud("BasePanel/Home/HomeMenuButtons/HomeTab"));
