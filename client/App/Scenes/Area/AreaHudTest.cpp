@@ -287,6 +287,7 @@ TEST_F(AreaHudTest, ALabelTapOpensTheProfileAndLogoutAsksInADialogThatTheHomePan
   }));
   Find<FullScreenWebViewDialog>()->Close();
   ASSERT_TRUE(engine::testing::RunUntil([] { return Find<FullScreenWebViewDialog>() == nullptr; }));
+  engine::testing::AdvanceSeconds(1.0);
 
   // With the home panel open, a dialog makes it step aside at once.
   ui.Click(Hud("BasePanel/Home/HomeMenuButtons/HomeTab"));

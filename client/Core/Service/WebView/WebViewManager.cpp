@@ -39,18 +39,19 @@ std::string WebViewManager::GetPlatform() {
 engine::Task<void> WebViewManager::Initialize() {
   if (initialized_) co_return;
   auto& views = engine::CanvasWebViews::Current();
+  const engine::CancellationToken ct = lifetime_.Token();
   std::string agent;
   {
     // A probe view of its own tells the engine's default agent.
     std::unique_ptr<engine::ICanvasWebView> probe = views.Create();
     probe->SetVisible(false);
     probe->SetScreenRect({0, 0, 100, 100});
-    auto ready = probe->WaitUntilInitialized({});
+    auto ready = probe->WaitUntilInitialized(ct);
     co_await ready;
-    auto loaded = probe->WaitForNextPageLoad({});
+    auto loaded = probe->WaitForNextPageLoad(ct);
     probe->Load("about:blank", {});
     co_await loaded;
-    auto asking = probe->EvaluateJavaScript("navigator.userAgent", {});
+    auto asking = probe->EvaluateJavaScript("navigator.userAgent", ct);
     agent = co_await asking;
   }
   if (initialized_) co_return;

@@ -22,6 +22,12 @@ class FullScreenWebViewDialog;
 
 class WebViewManager final : public Service<WebViewManager>, public IWebViewManager {
  public:
+  WebViewManager() = default;
+  // Ends an Initialize still waiting for its probe view.
+  ~WebViewManager() override { lifetime_.Cancel(); }
+  WebViewManager(const WebViewManager&) = delete;
+  WebViewManager& operator=(const WebViewManager&) = delete;
+
   static constexpr float ConstantWidth = 1800;
   static constexpr float ConstantHeight = 940;
 
@@ -39,6 +45,7 @@ class WebViewManager final : public Service<WebViewManager>, public IWebViewMana
   bool IsInitialized() const { return initialized_; }
 
  private:
+  engine::CancellationTokenSource lifetime_;
   engine::CompositeDisposable subscriptions_;
   bool initialized_ = false;
 };
