@@ -431,6 +431,9 @@ bool BrowserEngine::Start(std::string* error) {
     // The DMA-BUF renderer takes the GL state of the app's thread over (it makes its
     // own EGL contexts current on it); pages are drawn in software here anyway.
     setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+    // The app's own window has no accessibility bridge either; GTK's would keep its
+    // strings for the life of the process.
+    setenv("NO_AT_BRIDGE", "1", 0);
     started = gtk_init_check(nullptr, nullptr) ? 1 : 0;
   }
   if (started == 0 && error) *error = "the browser engine found no display";
