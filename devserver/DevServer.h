@@ -13,7 +13,9 @@
 //                       for them is written to <data>/twitter-client.conf at Start,
 //   POST /operator/notify a notification of any payload kind to one account, over the
 //                       room channel or as a push message (OperatorNotifications.h),
-//                       for the same callers.
+//                       for the same callers,
+//   GET|HEAD /web/...   the game's web pages the client's web view opens (WebPages.h),
+//                       "/web/qk2/bridge-test" among them, which sends every bridge command.
 // Every HTTP request is recorded with its raw body, large ones cut short (Requests()).
 //
 //   hv::devserver::DevServer server({.port = 0, .contentDirectory = dir, .dataDirectory = data});

@@ -189,6 +189,13 @@ std::int32_t GameAccounts::ExpOf(std::int32_t userId) const {
   return it == accounts_.end() ? 0 : it->second.exp;
 }
 
+std::optional<std::string> GameAccounts::UserNameOf(std::int32_t userId) const {
+  std::lock_guard lock(mutex_);
+  auto it = accounts_.find(userId);
+  if (it == accounts_.end()) return std::nullopt;
+  return it->second.userName;
+}
+
 Json GameAccounts::Handle(const Command& command, const Json& data) {
   // Strict parse first, so that a request the client wrote wrongly fails here too.
   const auto* type = ProtoCommands::RequestType(command.name);

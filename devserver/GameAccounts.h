@@ -77,6 +77,8 @@ class GameAccounts {
   std::optional<std::string> ProfileIconUploadOf(std::int32_t userId);
   // The experience total the account holds here; 0 for an unknown one.
   std::int32_t ExpOf(std::int32_t userId) const;
+  // The account's name, none for an unknown user (the web pages' profile).
+  std::optional<std::string> UserNameOf(std::int32_t userId) const;
 
   // Adds a part of every user detail sent from now on (the fortress game's wallet, held
   // assets and upgrade queue; its decks), in the order added; called with the account's

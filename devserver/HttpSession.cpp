@@ -1,4 +1,5 @@
 #include "devserver/HttpSession.h"
+#include "devserver/WebPages.h"
 
 #include "devserver/HttpSessionParts.h"
 #include "devserver/OperatorNotifications.h"
@@ -215,6 +216,21 @@ void HttpSession::Route(Request& request) {
       return;
     }
     ServeUploaded(request, *upload);
+    return;
+  }
+  if (path == WebPages::kPrefix || path.starts_with(std::string(WebPages::kPrefix) + "/")) {
+    if (method != http::verb::get && method != http::verb::head) {
+      SendText(request, http::status::method_not_allowed, "GET or HEAD only\n");
+      return;
+    }
+    const size_t mark = target.find('?');
+    const std::string_view query = mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
+    auto page = WebPages::Render(path, query, [this](std::int32_t userId) { return context_.accounts.UserNameOf(userId); });
+    if (!page) {
+      SendText(request, http::status::not_found, "no such page\n");
+      return;
+    }
+    SendText(request, http::status::ok, std::move(page->html), "text/html; charset=utf-8");
     return;
   }
   SendText(request, http::status::not_found, "not found\n");

@@ -17,6 +17,7 @@
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/WebView/InProcessWebView.h"
 
 #include <chrono>
 #include <cstdint>
@@ -24,8 +25,21 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace hv::testing {
+
+// Every page the open web views have loaded, oldest first (without the blank page that
+// tells the manager the engine's user agent).
+inline std::vector<std::string> LoadedPages() {
+  std::vector<std::string> pages;
+  for (engine::InProcessWebView* view : engine::CanvasWebViews::Current().InProcessViews()) {
+    for (const std::string& url : view->LoadedUrls()) {
+      if (url != "about:blank") pages.push_back(url);
+    }
+  }
+  return pages;
+}
 
 class AppShellFixture : public SessionFixture {
  protected:

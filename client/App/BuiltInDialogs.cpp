@@ -4,6 +4,7 @@
 #include "Core/Game/Kunai/KunaiGameCancelDialog.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Presenters/VoiceChat/VoiceChatDialogTemplates.h"
+#include "Core/Presenters/WebView/WebViewDialogTemplates.h"
 #include "Core/Views/Customize/CustomizeDialogTemplate.h"
 #include "Core/Views/DateTimeSelectDialog.h"
 #include "Core/Views/MessageDialogJP.h"
@@ -98,6 +99,7 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   for (const auto& t : privacy_dialogs::Templates()) add(t.name, t.build);
   for (const auto& t : support_dialogs::Templates()) add(t.name, t.build);
   for (const auto& t : ads_dialogs::Templates()) add(t.name, t.build);
+  for (const auto& t : web_view_dialogs::Templates()) add(t.name, t.build);
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }

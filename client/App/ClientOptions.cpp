@@ -15,6 +15,7 @@
 #include "Core/Socket/WSClientData.h"
 #include "engine/App/Application.h"
 #include "engine/App/DesktopRendering.h"
+#include "engine/WebView/CanvasWebViews.h"
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Audio/SdlAudioOutputDevice.h"
 #include "engine/Core/FrameLoop.h"
@@ -314,6 +315,11 @@ std::unique_ptr<engine::DesktopRendering> StartRendering(const ClientOptions& op
   }
   engine::Debug::Log("drawing {} {}x{} with {}", rendering->windowed() ? "in a window of" : "offscreen at",
                      rendering->width(), rendering->height(), rendering->rendererName());
+  // Drawn runs show pages in the browser engine; headless ones keep the in-process one.
+  std::string webError;
+  if (!engine::CanvasWebViews::Current().UseBrowserEngine(&webError)) {
+    engine::Debug::LogWarning("hv-client: web pages load in process only ({})", webError);
+  }
   return rendering;
 }
 

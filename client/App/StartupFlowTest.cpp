@@ -172,9 +172,8 @@ TEST_F(StartupFlowTest, MaintenanceShowsTheInformationPageAndNeverEntersTheWorld
   Server().SetMaintenance(true);
   ClientShell::Start();
   SignUpAsMika();
-  auto* standIns = ServiceLocator::Get<ShellStandInLog>();
-  ASSERT_TRUE(RunUntil([standIns] { return !standIns->OpenedWebViews().empty(); })) << "no maintenance page";
-  EXPECT_EQ(standIns->OpenedWebViews().back(), Server().BaseUrl() + "/web/qk2/information");
+  ASSERT_TRUE(RunUntil([] { return !LoadedPages().empty(); })) << "no maintenance page";
+  EXPECT_EQ(LoadedPages().back(), Server().BaseUrl() + "/web/qk2/information");
   engine::testing::RunFrames(300);
   EXPECT_EQ(CountOf("WorldInfoRequest"), 0);
   ASSERT_NE(Find<TitleScenePresenter>(), nullptr);
@@ -368,7 +367,8 @@ TEST_F(StartupFlowTest, TheOfficialButtonOpensTheWebDomainOfTheSystemInformation
     return title && title->View()->OnClickedJoinButtonListener.ListenerCount() > 0;
   }));
   Find<TitleScenePresenter>()->View()->OnClickedOfficialButton();
-  EXPECT_EQ(ServiceLocator::Get<ShellStandInLog>()->OpenedWebViews(), std::vector<std::string>{info->domains().web() + "?mode=webview"});
+  ASSERT_TRUE(RunUntil([] { return !LoadedPages().empty(); })) << "no official page";
+  EXPECT_EQ(LoadedPages(), std::vector<std::string>{info->domains().web() + "?mode=webview"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/Render/Texture2D.h"
 #include "engine/UI/GL/UiPass.h"
 #include "engine/UI/Screen.h"
+#include "engine/WebView/CanvasWebViews.h"
 
 #include <fstream>
 
@@ -77,6 +78,8 @@ bool DesktopRendering::CaptureToFile(const std::filesystem::path& file, std::str
   DrawFrame(false);
   auto frame = gl::OffscreenRendering::renderer()->CaptureFrame();
   if (!frame) return fail("the frame could not be read back");
+  // Web views draw in windows of their own over this one: their pixels join the frame.
+  if (auto* views = FrameLoop::Current().FindService<CanvasWebViews>()) views->ComposeInto(*frame);
   const auto png = frame->EncodeToPNG();
   if (png.empty()) return fail("the frame could not be encoded as PNG");
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -13,7 +13,8 @@
 //
 // Drawing is the frame loop's render callback, at the very end of every frame (after
 // the deferred destroys); a window is swapped after it. The window's size follows resizes (its drawable pixels); the
-// offscreen size is fixed and set on Screen. Main thread only; destroy it before the
+// offscreen size is fixed and set on Screen. A capture carries the shown web views
+// (CanvasWebViews) as well. Main thread only; destroy it before the
 // frame loop's services shut down.
 
 #include "engine/Reactive/Disposable.h"

@@ -24,6 +24,13 @@ class IDesktopWindow {
   virtual ~IDesktopWindow() = default;
   // The app's window style: a plain title bar without the full-screen button.
   virtual void ApplyAppWindowStyle() = 0;
+  // Where the window's drawable area starts on the desktop, for views placed over it;
+  // false when the windowing layer cannot tell.
+  virtual bool ScreenOrigin(int* x, int* y) const {
+    *x = 0;
+    *y = 0;
+    return false;
+  }
 };
 
 class DesktopWindow {

@@ -161,6 +161,11 @@ void SdlWindow::UpdateSize() {
                  {static_cast<float>(drawableWidth_), static_cast<float>(drawableHeight_)});
 }
 
+bool SdlWindow::ScreenOrigin(int* x, int* y) const {
+  SDL_GetWindowPosition(static_cast<SDL_Window*>(window_), x, y);
+  return true;
+}
+
 void SdlWindow::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {

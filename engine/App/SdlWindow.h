@@ -40,6 +40,7 @@ class SdlWindow final : public IDesktopWindow, public std::enable_shared_from_th
   SdlWindow& operator=(const SdlWindow&) = delete;
 
   void ApplyAppWindowStyle() override;
+  bool ScreenOrigin(int* x, int* y) const override;
 
   // Makes it the current frame loop's DesktopWindow and pumps its events at the start
   // of each Input phase (before Input applies them, so they count in that frame).

@@ -2,8 +2,6 @@
 
 #include "Core/Service/DeepLink/ILoginConfirmDialog.h"
 #include "Core/Service/ScreenProjector/IScreenProjectorManager.h"
-#include "Core/Service/WebView/IWebViewManager.h"
-#include "Core/Service/WebView/IWebViewPageRelay.h"
 
 #include "engine/Core/Debug.h"
 
@@ -20,25 +18,6 @@ struct ScreenProjectorStandIn final : IScreenProjectorManager {
   void Init() override { Note("ScreenProjectorManager.Init"); }
 };
 
-struct WebViewStandIn final : IWebViewManager {
-  engine::Task<void> Initialize() override {
-    Note("WebView.Initialize");
-    co_return;
-  }
-  void OpenFullScreenWebView(std::string url, engine::CancellationToken, int width, int height) override {
-    Note("WebView.OpenFullScreen " + url + " " + std::to_string(width) + "x" + std::to_string(height));
-    ServiceLocator::Get<ShellStandInLog>()->AddOpenedWebView(std::move(url));
-  }
-  void OpenConstantSizeWebView(std::string url, engine::CancellationToken) override {
-    Note("WebView.OpenConstantSize " + url);
-    ServiceLocator::Get<ShellStandInLog>()->AddOpenedWebView(std::move(url));
-  }
-};
-
-struct WebViewPageRelayStandIn final : IWebViewPageRelay {
-  void SendToPages(std::string recordJson) override { Note("WebView.SendToPages " + recordJson); }
-};
-
 struct LoginConfirmStandIn final : ILoginConfirmDialog {
   engine::Task<void> ShowAsync() override {
     Note("LoginConfirmDialog.Show");
@@ -50,8 +29,6 @@ struct LoginConfirmStandIn final : ILoginConfirmDialog {
 
 void BindShellStandIns() {
   ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorStandIn>();
-  ServiceLocator::Bind<IWebViewManager, WebViewStandIn>();
-  ServiceLocator::Bind<IWebViewPageRelay, WebViewPageRelayStandIn>();
   ServiceLocator::Bind<ILoginConfirmDialog, LoginConfirmStandIn>();
 }
 

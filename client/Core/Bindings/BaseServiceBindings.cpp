@@ -8,6 +8,8 @@
 #include "Core/Service/Notification/AppNotificationService.h"
 #include "Core/Service/Twitter/TwitterService.h"
 #include "Core/Service/User/DeviceContext.h"
+#include "Core/Service/WebView/WebViewManager.h"
+#include "Core/Service/WebView/WebViewPageRelay.h"
 
 namespace hv {
 
@@ -19,6 +21,8 @@ void BindCoreBaseServices() {
   ServiceLocator::Bind<IUnitRepository, UnitRepository>();
   ServiceLocator::Bind<IAppNotificationService, AppNotificationService>();
   ServiceLocator::Bind<ITwitterService, TwitterService>();
+  ServiceLocator::Bind<IWebViewManager, WebViewManager>();
+  ServiceLocator::Bind<IWebViewPageRelay, WebViewPageRelay>();
 }
 
 }  // namespace hv

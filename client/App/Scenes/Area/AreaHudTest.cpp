@@ -21,6 +21,7 @@
 #include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"
 #include "Core/Service/Player/Online/OnlineUsersManager.h"
 #include "Core/Service/User/AreaInformationService.h"
+#include "Core/Views/WebView/FullScreenWebViewDialog.h"
 #include "Core/Views/Chat/SendTextChatView.h"
 #include "Core/Views/Chat/SpeechBubbleView.h"
 #include "Core/Views/Chat/SpeechBubbleWindowView.h"
@@ -277,9 +278,16 @@ TEST_F(AreaHudTest, ALabelTapOpensTheProfileAndLogoutAsksInADialogThatTheHomePan
   auto other = std::make_shared<UserData>();
   other->SetUserID(7002);
   Find<PlayerStatusUIEventView>()->OnClickedOnlinePlayerStatusButton(other);
-  const auto& opened = ServiceLocator::Get<ShellStandInLog>()->OpenedWebViews();
-  ASSERT_FALSE(opened.empty());
-  EXPECT_EQ(opened.back(), Server().BaseUrl() + "/web/qk2/profile?userId=7002");
+  ASSERT_TRUE(engine::testing::RunUntil([] { return !LoadedPages().empty(); })) << "no profile page";
+  EXPECT_EQ(LoadedPages().back(), Server().BaseUrl() + "/web/qk2/profile?userId=7002");
+  // The page's dialog closes again (its page would report ready and offer a close).
+  ASSERT_TRUE(engine::testing::RunUntil([] {
+    auto* page = Find<FullScreenWebViewDialog>();
+    return page && page->IsShowing() && !page->IsAnimating();
+  }));
+  Find<FullScreenWebViewDialog>()->Close();
+  ASSERT_TRUE(engine::testing::RunUntil([] { return Find<FullScreenWebViewDialog>() == nullptr; }));
+  engine::testing::AdvanceSeconds(1.0);
 
   // With the home panel open, a dialog makes it step aside at once.
   ui.Click(Hud("BasePanel/Home/HomeMenuButtons/HomeTab"));

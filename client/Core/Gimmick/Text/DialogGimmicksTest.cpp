@@ -6,6 +6,7 @@
 
 #include "Core/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
+#include "Core/Service/WebView/IWebViewManager.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 
 #include "View/UI/DialogTestSupport.h"
@@ -146,6 +147,41 @@ TEST_F(DialogGimmicksTest, UrlDialogOpensOnlyWebPages) {
   }
   EXPECT_EQ(opener->opened, (std::vector<std::string>{"https://example.test/a", "http://example.test/b"}));
   EXPECT_FALSE(WebPageLink::IsOpenable("https://"));
+}
+
+TEST_F(DialogGimmicksTest, UrlDialogOpensDialogPagesInTheInAppBrowserAndCloseEntriesNowhere) {
+  struct Pages final : IWebViewManager {
+    engine::Task<void> Initialize() override { co_return; }
+    void OpenFullScreenWebView(std::string url, engine::CancellationToken, int, int) override { full.push_back(url); }
+    void OpenConstantSizeWebView(std::string url, engine::CancellationToken) override { full.push_back(url); }
+    void OpenURL(std::string url, engine::CancellationToken) override { browser.push_back(url); }
+    std::vector<std::string> full, browser;
+  };
+  auto* pages = new Pages();
+  ServiceLocator::Add<IWebViewManager>(pages);
+  auto opener = std::make_shared<engine::apptest::RecordingUrlOpener>();
+  engine::Application::Instance().SetUrlOpener(opener);
+  const std::tuple<const char*, const char*, const char*> entries[] = {
+      {"open-url", "dialog", "https://example.test/in-app"},
+      {"open-url", "dialog", "javascript:alert(1)"},
+      {"open-url", "browser", "https://example.test/outside"},
+      {"close", "dialog", "https://example.test/never"},
+  };
+  for (const auto& [type, viewType, url] : entries) {
+    auto info = Entry(type, "site");
+    info.data.view_type = viewType;
+    info.data.url = url;
+    auto* dialog = Open<OpenURLDialog>();
+    ASSERT_NE(dialog, nullptr);
+    auto init = dialog->Init(Area({info}), "site");
+    Await(init);
+    dialog->okButton()->onClick.Invoke();
+    engine::testing::AdvanceSeconds(1);
+    EXPECT_EQ(Loaded<OpenURLDialog>(), nullptr) << "the button closes the dialog";
+  }
+  EXPECT_EQ(pages->browser, std::vector<std::string>{"https://example.test/in-app"});
+  EXPECT_TRUE(pages->full.empty());
+  EXPECT_EQ(opener->opened, std::vector<std::string>{"https://example.test/outside"});
 }
 
 TEST_F(DialogGimmicksTest, UrlDialogFallsBackToTheCloseEntry) {

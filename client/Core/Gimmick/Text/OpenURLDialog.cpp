@@ -2,6 +2,7 @@
 
 #include "Core/Gimmick/Text/WebPageLink.h"
 #include "Core/Service/Media/NFTService.h"
+#include "Core/Service/WebView/IWebViewManager.h"
 
 #include "Base/ServiceLocator.h"
 
@@ -35,8 +36,20 @@ engine::Task<void> OpenURLDialog::Init(std::shared_ptr<const AreaMasterData> are
 }
 
 void OpenURLDialog::OnOkButtonClicked(engine::Unit unit) {
-  // An entry without a page (a "close" entry, usually) only closes.
-  if (entry_ && !entry_->data.url.empty()) WebPageLink::Open(entry_->data.url);
+  // A "close" entry only closes; an "open-url" entry opens its page in the in-app
+  // browser ("view_type" "dialog") or the desktop's.
+  if (entry_ && entry_->type == AreaOptions::OpenURL && !entry_->data.url.empty()) {
+    if (entry_->data.view_type == ViewTypeDialog) {
+      if (WebPageLink::IsOpenable(entry_->data.url)) {
+        ServiceLocator::Get<IWebViewManager>()->OpenURL(entry_->data.url, {});
+      } else {
+        engine::Debug::LogWarning("OpenURLDialog: refused to open \"{}\": only http and https pages are opened",
+                                  entry_->data.url);
+      }
+    } else {
+      WebPageLink::Open(entry_->data.url);
+    }
+  }
   MessageDialog::OnOkButtonClicked(unit);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // OpenURLDialog: the dialog of a URL gimmick: the title, text, image and button of
 // the world's "open-url" option entry (or its "close" entry when there is none); the
-// button opens the entry's page (http and https only) and closes the dialog.
+// button opens the entry's page (http and https only) — in the in-app browser when its
+// "view_type" is "dialog", else in the desktop's — and closes the dialog.
 
 #include "Core/Data/Area/AreaMasterData.h"
 #include "Core/Data/Area/OptionMasterData.h"
@@ -21,6 +22,7 @@ namespace hv {
 
 class OpenURLDialog : public MessageDialog {
  public:
+  static constexpr std::string_view ViewTypeDialog = "dialog";
   // Sets nothing when the area has neither entry.
   engine::Task<void> Init(std::shared_ptr<const AreaMasterData> areaMasterData, std::string id);
   const std::optional<OptionMasterData::Info>& Entry() const { return entry_; }

@@ -1,6 +1,6 @@
 #pragma once
-// IWebViewManager: the in-app browser. Not built yet: the app shell binds a stand-in
-// (BindShellStandIns) that records the addresses it was asked to open.
+// IWebViewManager: the in-app browser (WebViewManager); a test registers a fake
+// under it.
 //
 //   hv::ServiceLocator::Get<hv::IWebViewManager>()->OpenFullScreenWebView(url, ct, 0, 0);
 //
@@ -21,6 +21,8 @@ class IWebViewManager : public virtual IServiceBase {
   // Opens `url` in the full-screen web dialog (0 x 0: the whole screen).
   virtual void OpenFullScreenWebView(std::string url, engine::CancellationToken ct, int width, int height) = 0;
   virtual void OpenConstantSizeWebView(std::string url, engine::CancellationToken ct) = 0;
+  // Opens `url` in the browser dialog with navigation (title, back, progress).
+  virtual void OpenURL(std::string url, engine::CancellationToken ct) { OpenFullScreenWebView(std::move(url), ct, 0, 0); }
 };
 
 }  // namespace hv

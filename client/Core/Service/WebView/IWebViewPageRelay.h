@@ -1,7 +1,6 @@
 #pragma once
 // IWebViewPageRelay: hands an app-to-page record (a JSON text) to the web pages the
-// in-app browser has open. Not built yet: the app shell binds a stand-in
-// (BindShellStandIns) that records what it was given.
+// in-app browser has open (WebViewPageRelay).
 //
 //   hv::ServiceLocator::Get<hv::IWebViewPageRelay>()->SendToPages(record.ToJson());
 //

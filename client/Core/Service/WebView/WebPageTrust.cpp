@@ -1,0 +1,45 @@
+#include "Core/Service/WebView/WebPageTrust.h"
+
+#include "Core/Data/DomainService.h"
+#include "Core/Service/User/AreaInformationService.h"
+
+#include "engine/Core/Exception.h"
+#include "engine/Text/Uri.h"
+
+namespace hv {
+
+namespace {
+
+bool IsLoopback(const std::string& host) {
+  return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
+}
+
+bool Development() {
+  auto* domains = ServiceLocator::TryGet<DomainService>();
+  if (!domains) return false;
+  try {
+    return domains->Domain().Environment() == AppEnvironment::Develop;
+  } catch (const engine::InvalidOperationException&) {
+    return false;  // no environment yet: not the development server's
+  }
+}
+
+}  // namespace
+
+bool WebPageTrust::IsTrusted(std::string_view pageUrl, std::string_view webDomain, bool development) {
+  if (webDomain.empty()) return false;
+  const auto page = engine::Uri::TryParse(pageUrl);
+  const auto web = engine::Uri::TryParse(webDomain);
+  if (!page || !web || page->Host().empty()) return false;
+  if (page->Scheme() != web->Scheme() || page->Host() != web->Host() || page->Port() != web->Port()) return false;
+  if (page->Scheme() == "https") return true;
+  return development && page->Scheme() == "http" && IsLoopback(page->Host());
+}
+
+bool WebPageTrust::IsTrusted(std::string_view pageUrl) {
+  auto info = AreaInformationService::LatestSystemInfo();
+  if (!info) return false;
+  return IsTrusted(pageUrl, info->domains().web(), Development());
+}
+
+}  // namespace hv

@@ -1,0 +1,23 @@
+#pragma once
+// BrowserEngine: the real browser engine's side of CanvasWebViews (WebKitGTK; only
+// BrowserWebView.cpp includes it). Main thread only.
+
+#include "engine/WebView/CanvasWebViews.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class BrowserEngine {
+ public:
+  BrowserEngine() = delete;
+  // Once per process; false with *error when there is no display.
+  static bool Start(std::string* error);
+  // Runs the engine's pending main-loop work.
+  static void Pump();
+  static std::unique_ptr<ICanvasWebView> Create(std::shared_ptr<CanvasWebViews::Registry> registry,
+                                                const std::string& userAgent);
+};
+
+}  // namespace engine
