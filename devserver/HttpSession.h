@@ -48,6 +48,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void ServeUploaded(const Request& request, std::string_view path);
   void ServeEvents(Request& request, std::string_view name);
   void WriteNextEvent();
+  // The AI creation stream (NovimCreations) for the account of the access token.
+  void ServeVoxelStream(Request& request, std::optional<std::int32_t> userId);
+  void WriteNextPiece();
 
   template <class Body>
   void Send(boost::beast::http::response<Body>&& response);
@@ -69,6 +72,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   // Event stream in progress.
   std::vector<std::string> events_;
   std::size_t nextEvent_ = 0;
+  std::size_t cutAfter_ = 0;  // a dropped stream: the pieces written before the cut
   std::string chunk_;
   boost::asio::steady_timer timer_;
 

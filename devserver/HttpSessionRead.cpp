@@ -28,7 +28,7 @@ std::uint64_t HttpSession::BodyLimit(std::string_view path) const {
   const DevServerOptions& options = context_.options;
   if (path == "/api") return options.maxApiBodyBytes;
   if (path.starts_with(UploadStore::kPrefix)) return options.maxUploadBodyBytes;
-  if (path.starts_with(EventStreams::kPrefix)) return options.maxEventBodyBytes;
+  if (path.starts_with(EventStreams::kPrefix) || path == "/api/stream") return options.maxEventBodyBytes;
   return options.maxOtherBodyBytes;
 }
 

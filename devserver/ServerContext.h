@@ -11,6 +11,7 @@
 #include "devserver/FortressTutorial.h"
 #include "devserver/FortressUnits.h"
 #include "devserver/GameAccounts.h"
+#include "devserver/NovimCreations.h"
 #include "devserver/PresentBox.h"
 #include "devserver/PushDevices.h"
 #include "devserver/RequestLog.h"
@@ -26,7 +27,8 @@ struct ServerContext {
   explicit ServerContext(DevServerOptions opts)
       : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory), accounts(options.dataDirectory),
         presents(options.dataDirectory), tutorial(options.dataDirectory), units(options.dataDirectory),
-        economy(options.dataDirectory, std::make_unique<MasterEconomyRules>()), screenshots(options.dataDirectory) {
+        economy(options.dataDirectory, std::make_unique<MasterEconomyRules>()), screenshots(options.dataDirectory),
+        novim(options.dataDirectory) {
     accounts.SetMaintenance(options.maintenance);
     accounts.SetForceUpdate(options.forceUpdate);
   }
@@ -45,6 +47,7 @@ struct ServerContext {
   FortressUnits units;
   FortressEconomy economy;
   ScreenshotList screenshots;
+  NovimCreations novim;
   std::string operatorToken;  // set by Start, before the first connection
 };
 
