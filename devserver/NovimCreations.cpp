@@ -18,7 +18,7 @@ constexpr std::string_view kCharacterCommand = "!novim-character-create";
 constexpr std::array<std::string_view, 5> kCommands = {"!voxel-create", kCubeCommand, "!novim-create",
                                                        kCharacterCommand, "!novim-world-create"};
 
-Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
+Json Refusal(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
 Json Success() { return Json{{"success", true}, {"note", ""}}; }
 
 std::string Now() {
@@ -306,7 +306,7 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
   std::string token;
   if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
   const std::optional<std::int32_t> userId = token.empty() || !accountOfToken_ ? std::nullopt : accountOfToken_(token);
-  if (!userId) return Failure("not signed in");
+  if (!userId) return Refusal("not signed in");
 
   std::lock_guard lock(mutex_);
   Json& state = State();
@@ -330,7 +330,7 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
     }
     if (verb == "CreateRequest") {
       const Json document = data.value("data", Json::object());
-      if (!IsVoxelDocument(document, docKey)) return Failure("not a voxel document");
+      if (!IsVoxelDocument(document, docKey)) return Refusal("not a voxel document");
       const std::int32_t id = state["nextId"].get<std::int32_t>();
       state["nextId"] = id + 1;
       const std::string now = Now();
@@ -343,7 +343,7 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
     const std::string id = std::to_string(data.value(idKey, 0));
     auto found = records.find(id);
     // Another user's record answers as a missing one: ids tell nothing about others.
-    if (found == records.end() || found->value("userId", 0) != *userId) return Failure("no such record");
+    if (found == records.end() || found->value("userId", 0) != *userId) return Refusal("no such record");
     if (verb == "GetRequest") {
       Json answer = Success();
       answer[one] = *found;
@@ -356,7 +356,7 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
     }
     // UpdateRequest, UpdateDataRequest: the owner fills or changes the voxels.
     const Json document = data.value("data", Json::object());
-    if (!IsVoxelDocument(document, docKey)) return Failure("not a voxel document");
+    if (!IsVoxelDocument(document, docKey)) return Refusal("not a voxel document");
     (*found)["data"] = document;
     (*found)["updatedAt"] = Now();
     Save();
@@ -367,11 +367,11 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
 
   Json& places = state["places"];
   if (command == "NovimPlaceCreateRequest") {
-    if (data.value("type", "") != "cube") return Failure("only cubes are placed");
+    if (data.value("type", "") != "cube") return Refusal("only cubes are placed");
     const std::string cubeId = std::to_string(data.value("objectId", 0));
     auto placed = state["cubes"].find(cubeId);
-    if (placed == state["cubes"].end() || placed->value("userId", 0) != *userId) return Failure("no such cube");
-    if (!IsVoxelDocument(placed->value("data", Json::object()), "voxels")) return Failure("the cube holds no voxels yet");
+    if (placed == state["cubes"].end() || placed->value("userId", 0) != *userId) return Refusal("no such cube");
+    if (!IsVoxelDocument(placed->value("data", Json::object()), "voxels")) return Refusal("the cube holds no voxels yet");
     const std::int32_t placeId = state["nextId"].get<std::int32_t>();
     state["nextId"] = placeId + 1;
     const std::string now = Now();
@@ -410,7 +410,7 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
   }
   const std::string placeId = std::to_string(data.value("placeId", 0));
   auto found = places.find(placeId);
-  if (found == places.end()) return Failure("no such placement");
+  if (found == places.end()) return Refusal("no such placement");
   if (command == "NovimPlaceGetRequest") {
     Json answer = Success();
     answer["novimPlace"] = *found;

@@ -1,6 +1,7 @@
 #include "App/BuiltInDialogs.h"
 
 #include "App/Startup/StartupSteps.h"
+#include "Core/Presenters/Voxel/CubeDialogPresenter.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Presenters/VoiceChat/VoiceChatDialogTemplates.h"
 #include "Core/Views/Customize/CustomizeDialogTemplate.h"
@@ -79,6 +80,7 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   add("ProfileEditDialog", [](engine::SceneObject* parent) { return ProfileEditDialog::BuildTemplate(parent); });
   for (const auto& t : voice_chat_dialogs::Templates()) add(t.name, t.build);
   for (const auto& t : qk_dialogs::Templates()) add(t.name, t.build);
+  add("CubeDialog", BuildCubeDialog);
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }

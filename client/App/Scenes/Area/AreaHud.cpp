@@ -19,6 +19,7 @@
 #include "Core/Presenters/Hud/BaseUIController.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Presenters/Hud/OpenDialogButton.h"
+#include "Core/Presenters/Voxel/HomePagesTemplate.h"
 #include "Core/Presenters/Hud/SettingsPresenter.h"
 #include "Core/Presenters/Notification/QKBaseUIButtonPresenter.h"
 #include "Core/Presenters/Notification/QKNotificationActionsPresenter.h"
@@ -346,6 +347,7 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
   }
   auto* panel = MakeRect("HomePanel", home);
   Stretch(panel);
+  BuildHomePages(panel, kHomePanelWidth);
   // The panel's own camera draws the strip the world gives up; it starts off-screen.
   auto* cameraObject = engine::SceneObject::Create("HomeUICamera", root);
   auto* homeCamera = cameraObject->AddComponent<engine::Camera>();
