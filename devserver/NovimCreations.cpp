@@ -298,6 +298,14 @@ bool IsVoxelDocument(const Json& document, const char* key) {
   return true;
 }
 
+// A placement as it is read: with its cube's current voxels.
+Json WithCubeData(Json& state, const Json& place) {
+  Json read = place;
+  auto cube = state["cubes"].find(std::to_string(place.value("objectId", 0)));
+  read["cubeData"] = cube != state["cubes"].end() ? cube->value("data", Json::object()) : Json::object();
+  return read;
+}
+
 }  // namespace
 
 Json NovimCreations::Handle(const std::string& command, const Json& data) {
@@ -371,7 +379,6 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
     const std::string cubeId = std::to_string(data.value("objectId", 0));
     auto placed = state["cubes"].find(cubeId);
     if (placed == state["cubes"].end() || placed->value("userId", 0) != *userId) return Refusal("no such cube");
-    if (!IsVoxelDocument(placed->value("data", Json::object()), "voxels")) return Refusal("the cube holds no voxels yet");
     const std::int32_t placeId = state["nextId"].get<std::int32_t>();
     state["nextId"] = placeId + 1;
     const std::string now = Now();
@@ -384,8 +391,11 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
                   {"url", ""},
                   {"createdAt", now},
                   {"updatedAt", now},
-                  {"cubeData", (*placed)["data"]}};
+                  {"cubeData", Json::object()}};
     places[std::to_string(placeId)] = place;
+    // A creation stores its voxels and its placement at the same time: the placement
+    // shows the cube's voxels as they are when it is read.
+    place["cubeData"] = (*placed)["data"];
     Save();
     Json answer = Success();
     answer["novimPlace"] = std::move(place);
@@ -400,7 +410,7 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
     std::int32_t total = 0;
     for (const auto& [id, place] : places.items()) {
       if (place.value("worldId", "") != worldId) continue;
-      if (total >= offset && static_cast<std::int32_t>(list.size()) < limit) list.push_back(place);
+      if (total >= offset && static_cast<std::int32_t>(list.size()) < limit) list.push_back(WithCubeData(state, place));
       ++total;
     }
     Json answer = Success();
@@ -413,7 +423,7 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
   if (found == places.end()) return Refusal("no such placement");
   if (command == "NovimPlaceGetRequest") {
     Json answer = Success();
-    answer["novimPlace"] = *found;
+    answer["novimPlace"] = WithCubeData(state, *found);
     return answer;
   }
   // Delete: a bomb of anybody in the world may blow a placed cube up.

@@ -280,6 +280,8 @@ engine::Task<void> NovimCraftPresenter::RequestCreateAPI(std::string message, st
 void NovimCraftPresenter::OnStart(const std::string& streamId, engine::Vector3 position,
                                   engine::Vector3 rotationDegrees) {
   NovimCraftCube* cube = SetupVoxel(streamId, position, engine::Quaternion::Euler(rotationDegrees));
+  engine::Debug::Log("creative world: creation {} begins at ({:.2f}, {:.2f}, {:.2f})", streamId, position.x, position.y,
+                     position.z);
   if (!cube || !sender_) return;
   auto& info = *voxelRootInfos_[streamId];
   if (auto it = streams_.find(streamId); it != streams_.end()) info.type = it->second->type;
@@ -350,6 +352,9 @@ void NovimCraftPresenter::OnComplete(const std::string& streamId) {
   if (auto it = streams_.find(streamId); it != streams_.end()) it->second->reader.End();
   completeFlags_.insert(streamId);
   ShowAIMessage(Localized("K-DAZU"));
+  if (auto it = voxelRootInfos_.find(streamId); it != voxelRootInfos_.end()) {
+    engine::Debug::Log("creative world: creation {} streamed {} voxels", streamId, it->second->voxelDataList.size());
+  }
   // A cube stream with its "complete" chunk tells the room once its placement is known.
   auto info = voxelRootInfos_.find(streamId);
   const auto state = streams_.find(streamId);
@@ -521,6 +526,7 @@ engine::Task<void> NovimCraftPresenter::CompleteCubeAsync(std::string streamId, 
   if (placeId != -1) {
     if (auto* c = info->cube.Get()) c->SetPlaceId(placeId);
   }
+  engine::Debug::Log("creative world: creation {} stored as cube {}, placed as {}", streamId, requestId, placeId);
   SendComplete(streamId, placeId);
   if (auto* bar = toolBar_.Get()) bar->Reload();
 }
@@ -654,7 +660,9 @@ void NovimCraftPresenter::OnCubeExplode(NovimCraftCube* cube, int32_t placeId) {
 void NovimCraftPresenter::ReceiveSetup(const WSSyncDataWithRawData& record) {
   auto start = ReadCreateVoxelStart(record.rawData);
   if (!start) return;
-  SetupVoxel(start->StreamId, start->Position, start->Rotation, record.uid);
+  if (SetupVoxel(start->StreamId, start->Position, start->Rotation, record.uid)) {
+    engine::Debug::Log("creative world: uid {} begins creation {}", record.uid, start->StreamId);
+  }
 }
 
 void NovimCraftPresenter::ReceiveCreate(const WSSyncDataWithRawData& record) {
@@ -673,6 +681,8 @@ void NovimCraftPresenter::ReceiveComplete(const WSSyncDataWithRawData& record) {
   auto info = voxelRootInfos_.find(complete->streamId);
   if (info == voxelRootInfos_.end() || info->second->ownerUid != record.uid || record.uid == 0) return;
   completeFlags_.insert(complete->streamId);
+  engine::Debug::Log("creative world: uid {} completed creation {} ({} voxels, place {})", record.uid,
+                     complete->streamId, info->second->voxelDataList.size(), complete->placeId);
   if (complete->placeId != -1) {
     if (auto* cube = info->second->cube.Get()) cube->SetPlaceId(complete->placeId);
   }

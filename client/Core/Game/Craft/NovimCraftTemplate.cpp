@@ -54,8 +54,8 @@ engine::SceneObject* BuildNovimCraftGame(engine::SceneObject* parent, bool withP
   canvas->SetSortingOrder(55);
   canvasObject->AddComponent<engine::CanvasRaycaster>();
 
-  // The tool bar along the bottom centre, the weapon button left of it, the cube
-  // dialog's button right of it, the place buttons above it.
+  // The tool bar along the bottom centre, the weapon button and the cube dialog's
+  // button left of it (the raid's buttons hold the right), the place buttons above it.
   auto* bar = MakeRect("NovimCraftToolBar", canvasObject);
   Rect(bar).SetAnchors({0.5f, 0}, {0.5f, 0});
   Rect(bar).SetSizeDelta({kToolBarCells * 100.f, 100});
@@ -81,7 +81,7 @@ engine::SceneObject* BuildNovimCraftGame(engine::SceneObject* parent, bool withP
   auto* weaponButton = weapon->object().AddComponent<WeaponButton>();
   weaponButton->SetParts(weapon, selected);
 
-  engine::Button* cubes = CaptionButton("CubeDialogButton", canvasObject, {0.5f, 0}, {320, 64}, {96, 96}, "CUBES");
+  engine::Button* cubes = CaptionButton("CubeDialogButton", canvasObject, {0.5f, 0}, {-430, 64}, {96, 96}, "CUBES");
   auto* opener = cubes->object().AddComponent<OpenDialogButton>();
   opener->SetButton(cubes);
   opener->SetOpenDialog(DialogType::Of<CubeDialog>());

@@ -13,23 +13,27 @@ namespace {
 
 struct Face {
   engine::Vector3 normal, u, v;
+  float shade;  // baked into the vertex colour, so that faces read apart in any light
 };
 
 // Six faces, each wound clockwise seen from outside (the engine's front faces).
 constexpr std::array<Face, 6> kFaces = {{
-    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-    {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
-    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-    {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-    {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
-    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0.8f},
+    {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0.8f},
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 1.f},
+    {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, 0.5f},
+    {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 0.65f},
+    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0.65f},
 }};
 
-std::shared_ptr<engine::Material> LitMaterial(const char* name) {
+std::shared_ptr<engine::Material> UnlitMaterial(const char* name) {
   engine::GltfShaders::EnsureRegistered();
-  auto made = std::make_shared<engine::Material>(engine::Shader::Find(engine::GltfShaders::kLit));
+  auto made = std::make_shared<engine::Material>(engine::Shader::Find(engine::GltfShaders::kUnlit));
   made->SetName(name);
   made->SetRenderQueue(engine::GltfShaders::kOpaqueQueue);
+  // Unset colours read as black: white lets the vertex colours through.
+  made->SetColor("_BaseColorFactor", engine::Color(1, 1, 1, 1));
+  made->SetColor(engine::Color(1, 1, 1, 1));
   return made;
 }
 
@@ -46,10 +50,11 @@ void VoxelGeometry::AppendCube(const engine::Matrix4& matrix, engine::Color colo
     engine::Vector3 n = matrix.MultiplyVector(f.normal);
     const float length = n.magnitude();
     n = length > 0 ? n / length : f.normal;
+    const engine::Color shaded(color.r * f.shade, color.g * f.shade, color.b * f.shade, color.a);
     for (const auto& corner : corners) {
       vertices.push_back(matrix.MultiplyPoint3x4(corner));
       normals.push_back(n);
-      colors.push_back(color);
+      colors.push_back(shaded);
     }
     for (int i : {0, 1, 2, 0, 2, 3}) triangles.push_back(base + i);
   }
@@ -72,10 +77,12 @@ const std::shared_ptr<engine::Mesh>& VoxelGeometry::UnitCube() {
   return mesh;
 }
 
-std::shared_ptr<engine::Material> VoxelGeometry::VertexColorMaterial() { return LitMaterial("VoxelCube"); }
+// Unlit: a merged cube's faces carry their own shade, and the world's light does not
+// darken what a user made.
+std::shared_ptr<engine::Material> VoxelGeometry::VertexColorMaterial() { return UnlitMaterial("VoxelCube"); }
 
 std::shared_ptr<engine::Material> VoxelGeometry::VoxelMaterial(engine::Color gammaColor) {
-  auto material = LitMaterial("Voxel");
+  auto material = UnlitMaterial("Voxel");
   if (gammaColor.a < 1) material->SetRenderQueue(engine::GltfShaders::kBlendQueue);
   material->SetColor(gammaColor);
   return material;

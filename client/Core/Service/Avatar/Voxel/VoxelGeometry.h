@@ -33,15 +33,16 @@ class VoxelGeometry {
   VoxelGeometry() = delete;
 
   static const std::shared_ptr<engine::Mesh>& UnitCube();
-  // Lit, taking the mesh's vertex colours; opaque.
+  // Unlit, taking the mesh's vertex colours (each face shaded by its side); opaque.
   static std::shared_ptr<engine::Material> VertexColorMaterial();
-  // A voxel object's own material: lit, in the blend queue below alpha 1.
+  // A voxel object's own material: unlit, in the blend queue below alpha 1.
   static std::shared_ptr<engine::Material> VoxelMaterial(engine::Color gammaColor);
   // The layer of a name, naming the highest unnamed layer after it when unknown.
   static int Layer(std::string_view name);
   static int NovimMask();
 
-  // Appends the unit cube under `matrix`, every vertex in `color`, to the arrays.
+  // Appends the unit cube under `matrix` to the arrays, its vertices in `color` dimmed
+  // by their face's side (top 1, sides 0.8 and 0.65, bottom 0.5).
   static void AppendCube(const engine::Matrix4& matrix, engine::Color color, std::vector<engine::Vector3>& vertices,
                          std::vector<engine::Vector3>& normals, std::vector<engine::Color>& colors,
                          std::vector<int>& triangles);
