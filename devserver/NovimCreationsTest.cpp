@@ -102,7 +102,9 @@ TEST_F(NovimCreationsTest, TheStreamIsAStandardEventStreamOfTheRequestsVoxels) {
     EXPECT_EQ(c["index"], i - 1);
     ASSERT_TRUE(c["data"].size() == 10 || c["data"].size() == 14) << c.dump();
     // Red walls: the colour word steers the voxels.
-    if (i == 1) EXPECT_GT(c["data"][c["data"].size() - 4].get<double>(), 0.5);
+    if (i == 1) {
+      EXPECT_GT(c["data"][c["data"].size() - 4].get<double>(), 0.5);
+    }
   }
   // The same text builds the same creation.
   std::vector<Json> again = Chunks(Stream("!novim-cube-create", "red house", token));
@@ -143,7 +145,8 @@ TEST_F(NovimCreationsTest, TheStreamTakesItsUserFromTheAccessTokenOnly) {
   const int requestId = chunks.back()["novimRequestId"];
   auto idsOf = [&](const std::string& token) {
     std::vector<int> ids;
-    for (const Json& cube : Call("NovimCubeGetListRequest", Json::object(), token)["novimCubes"]) ids.push_back(cube["cubeId"]);
+    const Json answer = Call("NovimCubeGetListRequest", Json::object(), token);
+    for (const Json& cube : answer["novimCubes"]) ids.push_back(cube["cubeId"]);
     return ids;
   };
   EXPECT_EQ(idsOf(ren), std::vector<int>{requestId});

@@ -22,7 +22,8 @@ namespace hv {
 class NovimCraftToolBar : public engine::Behaviour {
  public:
   NovimCraftToolBar() = default;
-  NovimCraftToolBar(const NovimCraftToolBar& other) : engine::Behaviour(other) {}
+  NovimCraftToolBar(const NovimCraftToolBar& other)
+      : engine::Behaviour(other), cells_(other.cells_), generator_(other.generator_) {}
   HV_CLONEABLE(NovimCraftToolBar)
 
   void SetParts(std::vector<CubeListCell*> cells, CubeThumbnailGenerator* generator);

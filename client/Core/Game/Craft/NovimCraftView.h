@@ -25,7 +25,13 @@ namespace hv {
 class NovimCraftView : public engine::Behaviour {
  public:
   NovimCraftView() = default;
-  NovimCraftView(const NovimCraftView& other) : engine::Behaviour(other) {}
+  NovimCraftView(const NovimCraftView& other)
+      : engine::Behaviour(other),
+        placeButton_(other.placeButton_),
+        placeFinishButton_(other.placeFinishButton_),
+        previewRoot_(other.previewRoot_),
+        canvas_(other.canvas_),
+        placeButtonImage_(other.placeButtonImage_) {}
   HV_CLONEABLE(NovimCraftView)
 
   void SetParts(engine::Button* placeButton, engine::Button* placeFinishButton, engine::Transform* previewRoot,
@@ -59,7 +65,8 @@ class WeaponButton : public engine::Behaviour {
   struct ClickMessage {};
 
   WeaponButton() = default;
-  WeaponButton(const WeaponButton& other) : engine::Behaviour(other) {}
+  WeaponButton(const WeaponButton& other)
+      : engine::Behaviour(other), button_(other.button_), selectedImage_(other.selectedImage_) {}
   HV_CLONEABLE(WeaponButton)
 
   void SetParts(engine::Button* button, engine::SceneObject* selectedImage);

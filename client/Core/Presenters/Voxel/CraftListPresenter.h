@@ -30,7 +30,11 @@ class CraftListPresenter : public engine::Behaviour {
   };
 
   CraftListPresenter() = default;
-  CraftListPresenter(const CraftListPresenter& other) : engine::Behaviour(other) {}
+  CraftListPresenter(const CraftListPresenter& other)
+      : engine::Behaviour(other),
+        tabDataList_(other.tabDataList_),
+        cubeList_(other.cubeList_),
+        characterList_(other.characterList_) {}
   HV_CLONEABLE(CraftListPresenter)
 
   void SetParts(std::vector<TabData> tabs, CubeListController* cubeList, CharacterListController* characterList);

@@ -25,7 +25,12 @@ namespace hv {
 class CubeDialogPresenter : public engine::Behaviour {
  public:
   CubeDialogPresenter() = default;
-  CubeDialogPresenter(const CubeDialogPresenter& other) : engine::Behaviour(other) {}
+  CubeDialogPresenter(const CubeDialogPresenter& other)
+      : engine::Behaviour(other),
+        dialog_(other.dialog_),
+        view_(other.view_),
+        cubeList_(other.cubeList_),
+        characterList_(other.characterList_) {}
   HV_CLONEABLE(CubeDialogPresenter)
 
   void SetParts(CubeDialog* dialog, CubeDialogView* view, CubeListController* cubeList,

@@ -22,7 +22,11 @@ namespace hv {
 class HomeUIPresenter : public engine::Behaviour {
  public:
   HomeUIPresenter() = default;
-  HomeUIPresenter(const HomeUIPresenter& other) : engine::Behaviour(other) {}
+  HomeUIPresenter(const HomeUIPresenter& other)
+      : engine::Behaviour(other),
+        homeUIView_(other.homeUIView_),
+        aiAgentView_(other.aiAgentView_),
+        craftListPresenter_(other.craftListPresenter_) {}
   HV_CLONEABLE(HomeUIPresenter)
 
   void SetParts(HomeUIView* homeUIView, AIAgentView* aiAgentView, CraftListPresenter* craftListPresenter);

@@ -49,7 +49,14 @@ class AIAgentMessageCell : public engine::Behaviour {
 class AIAgentView : public engine::Behaviour {
  public:
   AIAgentView() = default;
-  AIAgentView(const AIAgentView& other) : engine::Behaviour(other) {}
+  AIAgentView(const AIAgentView& other)
+      : engine::Behaviour(other),
+        backButton_(other.backButton_),
+        inputField_(other.inputField_),
+        sendButton_(other.sendButton_),
+        messageCellTemplate_(other.messageCellTemplate_),
+        messageCellParent_(other.messageCellParent_),
+        scrollRect_(other.scrollRect_) {}
   HV_CLONEABLE(AIAgentView)
 
   void SetParts(engine::Button* backButton, engine::InputField* inputField, engine::Button* sendButton,

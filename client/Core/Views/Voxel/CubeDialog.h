@@ -55,7 +55,14 @@ class CubeDialogView : public engine::Behaviour {
   };
 
   CubeDialogView() = default;
-  CubeDialogView(const CubeDialogView& other) : engine::Behaviour(other) {}
+  CubeDialogView(const CubeDialogView& other)
+      : engine::Behaviour(other),
+        cubeRoot_(other.cubeRoot_),
+        previewPicture_(other.previewPicture_),
+        placeButton_(other.placeButton_),
+        createButton_(other.createButton_),
+        editButton_(other.editButton_),
+        tabDataList_(other.tabDataList_) {}
   HV_CLONEABLE(CubeDialogView)
 
   void SetParts(engine::Transform* cubeRoot, engine::Button* placeButton, engine::Button* createButton,

@@ -58,10 +58,18 @@ void CubeListControllerBase::SetParts(engine::RecyclingListView* scroller, CubeL
   rowTemplate_ = rowTemplate;
   generator_ = generator;
   cellHeight_ = cellHeight;
-  if (scroller) {
-    scroller->SetDataSource(this);
-    if (rowTemplate) scroller->RegisterTemplate(kRowTemplate, &rowTemplate->object());
-  }
+  AttachToScroller();
+}
+
+// A copy of a template list (a dialog's) takes its scroller again: the scroller's
+// source and row template are not part of a copy.
+void CubeListControllerBase::OnCreate() { AttachToScroller(); }
+
+void CubeListControllerBase::AttachToScroller() {
+  engine::RecyclingListView* scroller = scroller_.Get();
+  if (!scroller) return;
+  scroller->SetDataSource(this);
+  if (auto* row = rowTemplate_.Get()) scroller->RegisterTemplate(kRowTemplate, &row->object());
 }
 
 int CubeListControllerBase::CellsPerRow() const {

@@ -32,7 +32,7 @@ namespace hv {
 class CubeListRowGroup : public engine::Behaviour {
  public:
   CubeListRowGroup() = default;
-  CubeListRowGroup(const CubeListRowGroup& other) : engine::Behaviour(other) {}
+  CubeListRowGroup(const CubeListRowGroup& other) : engine::Behaviour(other), cells_(other.cells_) {}
   HV_CLONEABLE(CubeListRowGroup)
 
   void SetCells(std::vector<CubeListCell*> cells);
@@ -56,7 +56,12 @@ class CubeListControllerBase : public engine::Behaviour, public engine::Recyclin
   static constexpr const char* kRowTemplate = "CubeListRowGroup";
 
   CubeListControllerBase() = default;
-  CubeListControllerBase(const CubeListControllerBase& other) : engine::Behaviour(other) {}
+  CubeListControllerBase(const CubeListControllerBase& other)
+      : engine::Behaviour(other),
+        generator_(other.generator_),
+        scroller_(other.scroller_),
+        rowTemplate_(other.rowTemplate_),
+        cellHeight_(other.cellHeight_) {}
 
   void SetParts(engine::RecyclingListView* scroller, CubeListRowGroup* rowTemplate, CubeThumbnailGenerator* generator,
                 float cellHeight = 130.f);
@@ -80,6 +85,7 @@ class CubeListControllerBase : public engine::Behaviour, public engine::Recyclin
   // The records from the server, in display order.
   virtual engine::Task<std::vector<CubeListCell::DataPtr>> FetchRecords() = 0;
   engine::Task<void> CreateDataList();
+  void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -89,6 +95,7 @@ class CubeListControllerBase : public engine::Behaviour, public engine::Recyclin
  private:
   void DestroyThumbnails();
   int CellsPerRow() const;
+  void AttachToScroller();
 
   engine::Ref<engine::RecyclingListView> scroller_;
   engine::Ref<CubeListRowGroup> rowTemplate_;

@@ -25,7 +25,8 @@ namespace hv {
 class PreviewPicture : public engine::Behaviour {
  public:
   PreviewPicture() = default;
-  PreviewPicture(const PreviewPicture& other) : engine::Behaviour(other) {}
+  PreviewPicture(const PreviewPicture& other)
+      : engine::Behaviour(other), camera_(other.camera_), target_(other.target_), image_(other.image_) {}
   HV_CLONEABLE(PreviewPicture)
 
   void SetParts(engine::Camera* camera, std::shared_ptr<engine::RenderTexture> target, engine::RawImage* image);
