@@ -5,6 +5,7 @@
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Bindings/RoomChannelBindings.h"
+#include "Core/Data/DomainService.h"
 #include "Core/Data/Socket/RecordText.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
@@ -25,10 +26,11 @@ using hv::testing::FakeRoomChannel;
 
 constexpr const char* kStream = "0f8fad5b-d9cb-469f-a165-70867728950e";
 
+// Peers' records name their sender as the room stamps it; FromPeer fills the uid in.
 std::string Record(WSDataType kind, const std::string& data) {
-  return R"({"ua":)" + std::to_string(static_cast<int32_t>(kind)) + R"(,"uid":7,"time":5,"data":)" + data + "}";
+  return R"({"ua":)" + std::to_string(static_cast<int32_t>(kind)) + R"(,"uid":UID,"time":5,"data":)" + data + "}";
 }
-std::string Setup(float x) {
+std::string Announce(float x) {
   return Record(WSDataType::NC_Setup, std::string(R"({"StreamId":")") + kStream + R"(","Position":{"x":)" +
                                           std::to_string(x) + R"(,"y":0,"z":0},"Rotation":{"x":0,"y":0,"z":0,"w":1}})");
 }
@@ -50,6 +52,7 @@ class NovimCraftPresenterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ServiceLocator::Add<IRoomChannel>(channel);
+    ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Develop);
     StandInLocalizationService::Install();
     UserRepository::Init();
     UserRepository::GetInstance()->SetUID(42);
@@ -64,7 +67,8 @@ class NovimCraftPresenterTest : public ::testing::Test {
     presenter->Setup();
   }
   // As the room relays it: stamped with the sender's uid.
-  void FromPeer(const std::string& record, uint32_t uid) {
+  void FromPeer(std::string record, uint32_t uid) {
+    record.replace(record.find("UID"), 3, std::to_string(uid));
     channel->Deliver(record, uid, uid * 10);
     engine::testing::RunFrames(2);
   }
@@ -93,9 +97,9 @@ TEST_F(NovimCraftPresenterTest, CreationsFaceTheNearestQuarterTurnTiesKeepingThe
 }
 
 TEST_F(NovimCraftPresenterTest, APeersCreationGrowsRisesAndSettlesOnlyFromItsAnnouncer) {
-  FromPeer(Setup(3), 7);
+  FromPeer(Announce(3), 7);
   ASSERT_NE(Cube(), nullptr);
-  FromPeer(Setup(-50), 8);  // another member cannot take the stream over
+  FromPeer(Announce(-50), 8);  // another member cannot take the stream over
   EXPECT_EQ(Cube()->transform().position().x, 3.f);
   FromPeer(Create(0, 0), 7);
   FromPeer(Create(1, -2), 7);
@@ -116,7 +120,7 @@ TEST_F(NovimCraftPresenterTest, APeersCreationGrowsRisesAndSettlesOnlyFromItsAnn
 }
 
 TEST_F(NovimCraftPresenterTest, APlacedCubeIsDeletedOnceAndAnExplodedOneLeavesTheList) {
-  FromPeer(Setup(0), 7);
+  FromPeer(Announce(0), 7);
   FromPeer(Create(0, 0.5f), 7);
   FromPeer(Complete(21), 7);
   engine::testing::AdvanceSeconds(1.6);

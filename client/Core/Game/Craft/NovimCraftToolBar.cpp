@@ -2,7 +2,7 @@
 
 #include "Core/Data/AI/PlaceCubeMessage.h"
 #include "Core/Service/Network/ProtoAPIService.h"
-#include "Core/Views/Voxel/CubeListController.h"
+#include "Core/Presenters/Voxel/CubeListController.h"
 
 #include "engine/Reactive/Broker.h"
 

@@ -9,7 +9,7 @@
 // Main thread only.
 
 #include "Core/Views/Voxel/CubeDialog.h"
-#include "Core/Views/Voxel/CubeListController.h"
+#include "Core/Presenters/Voxel/CubeListController.h"
 
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"

@@ -11,7 +11,7 @@
 
 #include "Core/Service/Avatar/Voxel/NovimCraftCube.h"
 #include "Core/Views/Voxel/CubeDialog.h"
-#include "Core/Views/Voxel/CubeListController.h"
+#include "Core/Presenters/Voxel/CubeListController.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Scene/Component.h"

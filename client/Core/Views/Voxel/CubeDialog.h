@@ -10,7 +10,6 @@
 // Tabs are switched by their canvas groups alone, so both lists stay enabled. Main
 // thread only.
 
-#include "Core/Views/Voxel/CubeListController.h"
 #include "Core/Views/Voxel/VoxelUiParts.h"
 
 #include "View/UI/Dialog.h"

@@ -3,12 +3,15 @@
 // rows of cells, and a 3D preview drawn by its own camera into a picture of the UI.
 //
 //   auto* cell = hv::voxel_ui::BuildCell(parent, {110, 110});
-//   auto* list = hv::voxel_ui::BuildList<hv::CubeListController>(page, generator, 3, {560, 470});
+//   engine::RecyclingListView* scroller = hv::voxel_ui::BuildScroller(page, {560, 470}, row, 3, 186);
 //   engine::Transform* root = hv::voxel_ui::BuildPreviewStudio(dialogRoot, picture, "CubePreview", {0, -6000, 0});
 //
 // Main thread only.
 
-#include "Core/Views/Voxel/CubeListController.h"
+#include "Core/Views/Voxel/CubeListRowGroup.h"
+#include "Core/Service/Avatar/Voxel/CubeThumbnailGenerator.h"
+
+#include "engine/UI/RecyclingListView.h"
 
 #include "engine/Render/Camera.h"
 #include "engine/Render/RenderTexture.h"
@@ -50,19 +53,9 @@ namespace hv::voxel_ui {
 
 engine::Label* AddCaption(engine::SceneObject* parent, const std::string& text, float size);
 CubeListCell* BuildCell(engine::SceneObject* parent, engine::Vector2 size);
-// The list's scroll view, recycler and row template under `parent`, and the list itself
-// on `parent`.
+// A list's scroll view, recycler and row template (`row`) under `parent`.
 engine::RecyclingListView* BuildScroller(engine::SceneObject* parent, engine::Vector2 size, CubeListRowGroup*& row,
                                          int cellsPerRow, float rowHeight);
-template <class List>
-List* BuildList(engine::SceneObject* parent, CubeThumbnailGenerator* generator, int cellsPerRow, engine::Vector2 size) {
-  CubeListRowGroup* row = nullptr;
-  const float rowHeight = size.x / static_cast<float>(cellsPerRow);
-  engine::RecyclingListView* scroller = BuildScroller(parent, size, row, cellsPerRow, rowHeight);
-  auto* list = parent->AddComponent<List>();
-  list->SetParts(scroller, row, generator, rowHeight);
-  return list;
-}
 // A camera far from the world draws what is put under the returned root into
 // `picture` (a RawImage and a PreviewPicture are added to it), on a layer of its own.
 engine::Transform* BuildPreviewStudio(engine::SceneObject* owner, engine::SceneObject* picture,

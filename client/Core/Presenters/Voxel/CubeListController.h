@@ -14,6 +14,8 @@
 // end with the list (cancelled). Main thread only.
 
 #include "Core/Views/Voxel/CubeListCell.h"
+#include "Core/Views/Voxel/CubeListRowGroup.h"
+#include "Core/Views/Voxel/VoxelUiParts.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Subject.h"
@@ -27,29 +29,6 @@
 #include <vector>
 
 namespace hv {
-
-// One row of a list: its cells from left to right.
-class CubeListRowGroup : public engine::Behaviour {
- public:
-  CubeListRowGroup() = default;
-  CubeListRowGroup(const CubeListRowGroup& other) : engine::Behaviour(other), cells_(other.cells_) {}
-  HV_CLONEABLE(CubeListRowGroup)
-
-  void SetCells(std::vector<CubeListCell*> cells);
-  int CellCount() const { return static_cast<int>(cells_.size()); }
-  CubeListCell* Cell(int i) const { return cells_.at(i).Get(); }
-  engine::Observable<CubeListCell::DataPtr> OnCellSelected() const { return onCellSelected_.AsObservable(); }
-  void SetData(const std::vector<CubeListCell::DataPtr>& records);
-  void SetSelected(int64_t id);
-  void SetInvisible();
-
- protected:
-  void OnStart() override;
-
- private:
-  std::vector<engine::Ref<CubeListCell>> cells_;
-  engine::Subject<CubeListCell::DataPtr> onCellSelected_;
-};
 
 class CubeListControllerBase : public engine::Behaviour, public engine::RecyclingListDataSource {
  public:
@@ -123,4 +102,18 @@ class CubeListController : public CubeListControllerBase {
   engine::Task<std::vector<CubeListCell::DataPtr>> FetchRecords() override;
 };
 
+namespace voxel_ui {
+
+// The list's scroller and row template under `parent`, and the list itself on `parent`.
+template <class List>
+List* BuildList(engine::SceneObject* parent, CubeThumbnailGenerator* generator, int cellsPerRow, engine::Vector2 size) {
+  CubeListRowGroup* row = nullptr;
+  const float rowHeight = size.x / static_cast<float>(cellsPerRow);
+  engine::RecyclingListView* scroller = BuildScroller(parent, size, row, cellsPerRow, rowHeight);
+  auto* list = parent->AddComponent<List>();
+  list->SetParts(scroller, row, generator, rowHeight);
+  return list;
+}
+
+}  // namespace voxel_ui
 }  // namespace hv

@@ -1,4 +1,4 @@
-#include "Core/Views/Voxel/CubeListController.h"
+#include "Core/Presenters/Voxel/CubeListController.h"
 
 #include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Service/Network/ProtoAPIService.h"
@@ -10,45 +10,6 @@
 #include "novim-cube.pb.h"
 
 namespace hv {
-
-/* ROWS */
-
-void CubeListRowGroup::SetCells(std::vector<CubeListCell*> cells) {
-  cells_.clear();
-  for (CubeListCell* cell : cells) cells_.emplace_back(cell);
-}
-
-void CubeListRowGroup::OnStart() {
-  for (auto& cell : cells_) {
-    if (auto* c = cell.Get()) {
-      c->OnClicked().Subscribe([this](const CubeListCell::DataPtr& d) { onCellSelected_.OnNext(d); }).AddTo(this);
-    }
-  }
-}
-
-void CubeListRowGroup::SetData(const std::vector<CubeListCell::DataPtr>& records) {
-  for (std::size_t k = 0; k < cells_.size(); ++k) {
-    auto* cell = cells_[k].Get();
-    if (!cell) continue;
-    if (k < records.size()) {
-      cell->SetData(records[k]);
-    } else {
-      cell->SetInvisible();
-    }
-  }
-}
-
-void CubeListRowGroup::SetSelected(int64_t id) {
-  for (auto& cell : cells_) {
-    if (auto* c = cell.Get()) c->SetSelected(c->Id() == id);
-  }
-}
-
-void CubeListRowGroup::SetInvisible() {
-  for (auto& cell : cells_) {
-    if (auto* c = cell.Get()) c->SetInvisible();
-  }
-}
 
 /* LISTS */
 
