@@ -37,7 +37,7 @@ class AreaMapPresenterTest : public testing::SessionFixture {
 
 TEST_F(AreaMapPresenterTest, TheMapListsTheServersWorldsAndACellEntersItsWorld) {
   auto worlds = Await(ServiceLocator::Get<IWorldListService>()->GetWorldsAsync({}));
-  ASSERT_EQ(worlds.size(), 7u);  // the two plazas, the three lobby games, the kunai range and the raid arena
+  ASSERT_EQ(worlds.size(), 8u);  // the two plazas, the three lobby games, the kunai range, the raid arena and the creative world
   EXPECT_EQ(worlds[0].worldId, "novim-skyland");
   EXPECT_TRUE(Await(ServiceLocator::Get<IWorldListService>()->IsKnownAreaAsync("novim-skyland-tutorial", {})));
   EXPECT_FALSE(Await(ServiceLocator::Get<IWorldListService>()->IsKnownAreaAsync("nowhere", {})));
