@@ -174,6 +174,7 @@ void DevServer::Start() {
                                          .sealUpload = [this](std::string_view address) {
                                            return impl_->context.uploads.Seal(address);
                                          }});
+    impl_->context.novim.Register(impl_->context.api, accountOfToken);
     impl_->context.economy.SetBaseExp([this](std::int32_t userId) { return impl_->context.accounts.ExpOf(userId); });
     impl_->context.units.Register(impl_->context.api, accountOfToken,
                                   [this](std::int32_t userId, const std::string& assetType, const std::string& assetId) {

@@ -243,7 +243,7 @@ TEST_F(GameAccountsTest, TheWorldListNamesEachWorldThatWorldInfoServes) {
 }
 
 TEST_F(GameAccountsTest, OnlyTheLobbyWorldsTurnTheirCustomGamesOn) {
-  for (const char* id : {"novim-bomb", "novim-run", "novim-sheep", "novim-raid"}) {
+  for (const char* id : {"novim-bomb", "novim-run", "novim-sheep", "novim-raid", "novim-craft"}) {
     Json info = Call("WorldInfoRequest", {{"worldId", id}, {"battleId", ""}});
     EXPECT_EQ(info["customRules"], Json::parse(R"([{"type":"game","data":{"gameId":"raid-battle"}}])")) << id;
   }

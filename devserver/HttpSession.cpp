@@ -152,6 +152,14 @@ void HttpSession::Route(Request& request) {
     ServeOperatorNotification(request);
     return;
   }
+  if (path == "/api/stream") {
+    if (method != http::verb::post) {
+      SendText(request, http::status::method_not_allowed, "POST only\n");
+      return;
+    }
+    ServeVoxelStream(request, context_.accounts.UserIdForToken(BearerToken(ToView(request[http::field::authorization]))));
+    return;
+  }
   if (path == "/api") {
     if (method != http::verb::post) {
       SendText(request, http::status::method_not_allowed, "POST only\n");

@@ -50,6 +50,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void ServeTwitter(const Request& request);
   void ServeOutside(const Request& request, const OutsideAnswer& answer);
   void WriteNextEvent();
+  // The AI creation stream (NovimCreations) for the account of the access token.
+  void ServeVoxelStream(Request& request, std::optional<std::int32_t> userId);
+  void WriteNextPiece();
 
   template <class Body>
   void Send(boost::beast::http::response<Body>&& response);
@@ -71,6 +74,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   // Event stream in progress.
   std::vector<std::string> events_;
   std::size_t nextEvent_ = 0;
+  std::size_t cutAfter_ = 0;  // a dropped stream: the pieces written before the cut
   std::string chunk_;
   boost::asio::steady_timer timer_;
 

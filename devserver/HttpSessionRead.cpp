@@ -30,7 +30,7 @@ std::uint64_t HttpSession::BodyLimit(std::string_view path) const {
   if (path == "/api") return options.maxApiBodyBytes;
   if (path.starts_with(UploadStore::kPrefix)) return options.maxUploadBodyBytes;
   if (path.starts_with(TwitterPeer::kPrefix)) return options.maxUploadBodyBytes;
-  if (path.starts_with(EventStreams::kPrefix)) return options.maxEventBodyBytes;
+  if (path.starts_with(EventStreams::kPrefix) || path == "/api/stream") return options.maxEventBodyBytes;
   return options.maxOtherBodyBytes;
 }
 

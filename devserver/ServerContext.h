@@ -12,6 +12,7 @@
 #include "devserver/FortressUnits.h"
 #include "devserver/GameAccounts.h"
 #include "devserver/OutsideServices.h"
+#include "devserver/NovimCreations.h"
 #include "devserver/PresentBox.h"
 #include "devserver/PushDevices.h"
 #include "devserver/RequestLog.h"
@@ -28,7 +29,8 @@ struct ServerContext {
   explicit ServerContext(DevServerOptions opts)
       : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory), accounts(options.dataDirectory),
         presents(options.dataDirectory), tutorial(options.dataDirectory), units(options.dataDirectory),
-        economy(options.dataDirectory, std::make_unique<MasterEconomyRules>()), screenshots(options.dataDirectory), twitter(options.dataDirectory) {
+        economy(options.dataDirectory, std::make_unique<MasterEconomyRules>()), screenshots(options.dataDirectory), twitter(options.dataDirectory),
+        novim(options.dataDirectory) {
     accounts.SetMaintenance(options.maintenance);
     accounts.SetForceUpdate(options.forceUpdate);
   }
@@ -50,6 +52,7 @@ struct ServerContext {
   TwitterPeer twitter;
   AnalyticsCollector analytics;
   AdNetwork ads;
+  NovimCreations novim;
   std::string operatorToken;  // set by Start, before the first connection
 };
 

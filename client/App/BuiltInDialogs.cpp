@@ -2,6 +2,7 @@
 
 #include "App/Startup/StartupSteps.h"
 #include "Core/Game/Kunai/KunaiGameCancelDialog.h"
+#include "Core/Presenters/Voxel/CubeDialogPresenter.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Presenters/VoiceChat/VoiceChatDialogTemplates.h"
 #include "Core/Presenters/WebView/WebViewDialogTemplates.h"
@@ -100,6 +101,7 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   for (const auto& t : support_dialogs::Templates()) add(t.name, t.build);
   for (const auto& t : ads_dialogs::Templates()) add(t.name, t.build);
   for (const auto& t : web_view_dialogs::Templates()) add(t.name, t.build);
+  add("CubeDialog", BuildCubeDialog);
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }

@@ -63,6 +63,8 @@ std::string ClientOptions::UsageText() {
          "  --user-name NAME     the name --auto-tap gives a new account (default Guest)\n"
          "  --chat TEXT          once present in the world's room, say TEXT in its chat\n"
          "                       (repeatable; 5 s after the presence, so that others have joined)\n"
+         "  --ai-chat TEXT       then type TEXT into the home menu's AI agent chat and send it\n"
+         "                       (repeatable; a slash command such as \"/cube red house\")\n"
          "  --log-level LEVEL    trace, debug, info, warning, error, critical or off\n"
          "  --window [WxH]       show the client in a window (default 1280x720), with sound;\n"
          "                       without a display it runs headless and says so in one line\n"
@@ -86,7 +88,8 @@ std::string ClientOptions::UsageText() {
          "  --join-voice         once present in each area, join its voice channel\n"
          "  --world ID           enter this world after the title instead of the first world or\n"
          "                       the tutorial (the development server's: novim-skyland,\n"
-         "                       novim-bomb, novim-run, novim-sheep, novim-kunai, novim-raid)\n"
+         "                       novim-bomb, novim-run, novim-sheep, novim-kunai, novim-raid,\n"
+         "                       novim-craft)\n"
          "exit status:\n"
          "  0  normal end (with --frames: start-up reached the world entry)\n"
          "  2  bad option\n"
@@ -130,6 +133,14 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       o.chat.push_back(*v);
+    } else if (a == "--ai-chat") {
+      auto v = value("--ai-chat");
+      if (!v) return std::nullopt;
+      if (v->empty()) {
+        error = "option --ai-chat needs a text";
+        return std::nullopt;
+      }
+      o.aiChat.push_back(*v);
     } else if (a == "--data-dir") {
       auto v = value("--data-dir");
       if (!v) return std::nullopt;
@@ -364,6 +375,7 @@ int RunClient(const ClientOptions& options) {
   ClientShell::RegisterScenes();
   if (options.autoTap) ClientShell::EnableAutoTap(options.userName);
   ServiceLocator::Get<AreaChatScript>()->lines = options.chat;
+  ServiceLocator::Get<AreaChatScript>()->aiLines = options.aiChat;
   {
     auto* script = ServiceLocator::Get<AreaPlayerScript>();
     std::string ignored;

@@ -20,6 +20,7 @@ struct ClientOptions {
   bool autoTap = false;   // headless: plays the user's taps through the start-up screens
   std::string userName = "Guest";  // the name auto-tap gives a new account
   std::vector<std::string> chat;   // chat lines to say in the world's room, in order
+  std::vector<std::string> aiChat;  // texts to send in the AI agent chat, in order
   engine::LogLevel logLevel = engine::LogLevel::Info;
   // Shows the client in a desktop window of this size (drawable pixels), with sound.
   bool window = false;

@@ -923,6 +923,14 @@ LOBBY_WORLDS["novim-raid"] = lobby_nodes([
     ("Zone_Fall", "trigger", (0, -4, 0), (30, 1, 30), [entry(RAID_KILL_ZONE, power=100.0)]),
 ])
 
+# The creative world ("novim-craft"): an open lawn to build on, with a few stones to
+# stand creations beside. Its rules name "raid-battle", so the custom-game host creates
+# the creative world's game (and the raid's bomb, which blows placed cubes up) here.
+LOBBY_WORLDS["novim-craft"] = lobby_nodes([
+    ("Stone_West", "stone", (-6, 0.4, -4), (0.6, 0.4, 0.6), [SOLID]),
+    ("Stone_East", "stone", (6, 0.4, -4), (0.6, 0.4, 0.6), [SOLID]),
+])
+
 
 # --- end of the world's binary files ---
 

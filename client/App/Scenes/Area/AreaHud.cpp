@@ -21,6 +21,7 @@
 #include "Core/Presenters/Hud/BaseUIController.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Presenters/Hud/OpenDialogButton.h"
+#include "Core/Presenters/Voxel/HomePagesTemplate.h"
 #include "Core/Presenters/Hud/SettingsPresenter.h"
 #include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
 #include "Core/Presenters/Notification/QKBaseUIButtonPresenter.h"
@@ -353,6 +354,7 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
   }
   auto* panel = MakeRect("HomePanel", home);
   Stretch(panel);
+  BuildHomePages(panel, kHomePanelWidth);
   // The panel's own camera draws the strip the world gives up; it starts off-screen.
   auto* cameraObject = engine::SceneObject::Create("HomeUICamera", root);
   auto* homeCamera = cameraObject->AddComponent<engine::Camera>();

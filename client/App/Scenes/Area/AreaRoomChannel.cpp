@@ -1,10 +1,12 @@
 #include "App/Scenes/Area/AreaRoomChannel.h"
 
 #include "App/Scenes/SequentialSceneService.h"
+#include "Core/Views/Voxel/AIAgentView.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Reactive/Operators.h"
+#include "engine/Scene/SceneManager.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/SceneObject.h"
 
@@ -41,10 +43,10 @@ void AreaRoomChannel::OnCreate() {
       .AddTo(this);
 
   auto* script = ServiceLocator::Get<AreaChatScript>();
-  if (!script->lines.empty()) SayScriptedLines(script->lines).Forget();
+  if (!script->lines.empty() || !script->aiLines.empty()) SayScriptedLines(script->lines, script->aiLines).Forget();
 }
 
-engine::Task<void> AreaRoomChannel::SayScriptedLines(std::vector<std::string> lines) {
+engine::Task<void> AreaRoomChannel::SayScriptedLines(std::vector<std::string> lines, std::vector<std::string> aiLines) {
   auto present = engine::WaitUntil([this] { return !presence_->AnnouncedRoom().empty(); }, DestroyToken());
   co_await present;
   // Others who start at the same time announce themselves within one more status period.
@@ -58,6 +60,18 @@ engine::Task<void> AreaRoomChannel::SayScriptedLines(std::vector<std::string> li
     } else {
       engine::Debug::LogWarning("room channel: chat line not sent: {}", line);
     }
+  }
+  // Typed into the AI agent chat's own field and sent with its send step, as a user would.
+  for (const std::string& line : aiLines) {
+    auto* chat = engine::SceneManager::Instance().FindFirstObjectByType<AIAgentView>(true);
+    if (!chat || !chat->Input()) {
+      engine::Debug::LogWarning("room channel: no AI agent chat to type in");
+      break;
+    }
+    chat->Input()->SetText(line);
+    auto send = chat->Send();
+    co_await send;
+    engine::Debug::Log("room channel: sent to the AI agent: {}", line);
   }
 }
 

@@ -30,6 +30,7 @@ namespace hv {
 class AreaChatScript final : public Service<AreaChatScript> {
  public:
   std::vector<std::string> lines;
+  std::vector<std::string> aiLines;  // typed into the AI agent chat after the room lines
 };
 
 class AreaRoomChannel : public engine::Behaviour {
@@ -49,7 +50,7 @@ class AreaRoomChannel : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  engine::Task<void> SayScriptedLines(std::vector<std::string> lines);
+  engine::Task<void> SayScriptedLines(std::vector<std::string> lines, std::vector<std::string> aiLines);
 
   std::shared_ptr<WSClientData> data_;
   std::shared_ptr<WSClientSender> sender_;

@@ -11,6 +11,7 @@
 // Plain value; the conversions throw engine::ArgumentException for a form they cannot
 // read and engine::ArgumentOutOfRangeException for a list too short for its layout.
 
+#include "engine/Data/RecordJson.h"
 #include "engine/Math/Color.h"
 #include "engine/Math/Vector3.h"
 
@@ -39,6 +40,9 @@ struct VoxelData {
 
   bool operator==(const VoxelData&) const = default;
 };
+
+// The room channel's form: {"position","rotation","size","color","bone"}.
+HV_RECORD(VoxelData, position, rotation, size, color, bone)
 
 class VoxelDataExtensions {
  public:

@@ -5,6 +5,7 @@
 #include "Core/Game/CustomGameHandler.h"
 #include "Core/Game/DeathRace/DeathRacePresenter.h"
 #include "Core/Game/Lobby/MatchingGameLifetimeScope.h"
+#include "Core/Game/Craft/NovimCraftTemplate.h"
 #include "Core/Game/Kunai/KunaiGameTemplate.h"
 #include "Core/Game/Raid/RaidBattleTemplate.h"
 #include "Core/Game/Sheep/SheepGameTemplate.h"
@@ -85,7 +86,8 @@ void RegisterCustomGameTemplates(engine::AssetRegistry& registry) {
   RegisterSheepGameTemplate(registry);
   RegisterKunaiGameTemplate(registry);
   RegisterRaidBattleTemplate(registry);
-  for (std::string_view id : {CustomRuleData::GameID_NovimCraft, CustomRuleData::GameID_QuarryKnights}) {
+  RegisterNovimCraftTemplate(registry);
+  for (std::string_view id : {CustomRuleData::GameID_QuarryKnights}) {
     registry.RegisterTemplate(CustomGameHandler::TemplateAddress(id), [id](engine::SceneObject* parent) {
       return engine::SceneObject::Create(std::string(id), parent);
     });

@@ -2,9 +2,9 @@
 // The custom games' templates built in code, registered with the asset registry at
 // the addresses the custom-game host asks for ("CustomGame/{game id}.template"): the
 // battle royal and the death race with their lobby views, the raid battle
-// (Raid/RaidBattleTemplate.h); the games not built yet ("novim-craft",
-// "quarry-knights") as empty roots, so that an area's sequence of games goes on past
-// them.
+// (Raid/RaidBattleTemplate.h), the creative world (Craft/NovimCraftTemplate.h); the game
+// not built yet ("quarry-knights") as an empty root, so that an area's sequence of games
+// goes on past it.
 //
 //   hv::RegisterCustomGameTemplates(engine::AssetRegistry::Instance());   // at start-up
 //

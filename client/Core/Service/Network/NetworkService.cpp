@@ -63,19 +63,38 @@ engine::Task<std::string> NetworkService::PostWithStreamAsync(std::string url, s
                                                               StreamingDownloadHandler::Started onStart,
                                                               StreamCompleted onComplete,
                                                               engine::CancellationToken ct) {
+  return PostWithStreamAsync(std::move(url), std::move(json), std::move(onDataReceived), std::move(onStart),
+                             std::move(onComplete), std::move(ct), StreamOptions{});
+}
+
+engine::Task<std::string> NetworkService::PostWithStreamAsync(std::string url, std::string json,
+                                                              StreamingDownloadHandler::DataReceived onDataReceived,
+                                                              StreamingDownloadHandler::Started onStart,
+                                                              StreamCompleted onComplete, engine::CancellationToken ct,
+                                                              StreamOptions options) {
   engine::WebRequest request = engine::WebRequest::Post(std::move(url), std::move(json), "application/json");
   std::string streamID = engine::Uuid::NewV4();
   request.SetDownloadHandler(
       std::make_shared<StreamingDownloadHandler>(std::move(onDataReceived), std::move(onStart), streamID));
   request.SetRequestHeader("Content-Type", "application/json");
   request.SetRequestHeader("Accept", "text/event-stream");
+  for (const auto& [name, value] : options.headers) request.SetRequestHeader(name, value);
+  std::string failure;
   try {
     engine::Task<engine::WebRequestResult> sending = request.SendWebRequest(ct);
     engine::WebRequestResult result = co_await sending;
-    if (result != engine::WebRequestResult::Success) co_return std::string();
+    if (result != engine::WebRequestResult::Success) {
+      failure = request.Error().empty() ? "HTTP " + std::to_string(request.ResponseCode()) : request.Error();
+    }
   } catch (const engine::OperationCanceledException&) {
     // A cancelled stream ends like a finished one.
+  } catch (const std::exception& e) {
+    failure = e.what();
   } catch (...) {
+    failure = "the stream failed";
+  }
+  if (!failure.empty()) {
+    if (options.onFailed) options.onFailed(streamID, failure);
     co_return std::string();
   }
   if (onComplete) onComplete(streamID);

@@ -56,6 +56,18 @@ class NetworkService : public Service<NetworkService>, public NetworkServiceDown
                                                 StreamingDownloadHandler::DataReceived onDataReceived,
                                                 StreamingDownloadHandler::Started onStart,
                                                 StreamCompleted onComplete, engine::CancellationToken ct = {});
+  // The same with extra request headers (an Authorization header, say), and told of a
+  // failure: `onFailed(streamID, reason)` runs in place of onComplete after a transport
+  // failure or an error status.
+  struct StreamOptions {
+    FormFields headers;
+    std::function<void(const std::string& streamID, const std::string& reason)> onFailed;
+  };
+  engine::Task<std::string> PostWithStreamAsync(std::string url, std::string json,
+                                                StreamingDownloadHandler::DataReceived onDataReceived,
+                                                StreamingDownloadHandler::Started onStart,
+                                                StreamCompleted onComplete, engine::CancellationToken ct,
+                                                StreamOptions options);
 
   // Hands the address to the operating system; nothing is learnt of the outcome.
   static void OpenURL(const std::string& url);

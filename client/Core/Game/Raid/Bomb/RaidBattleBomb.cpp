@@ -1,5 +1,8 @@
 #include "Core/Game/Raid/Bomb/RaidBattleBomb.h"
 
+#include "Core/Service/Avatar/Voxel/NovimCraftCube.h"
+#include "Core/Service/Avatar/Voxel/VoxelGeometry.h"
+
 #include "Core/Data/User/UserData.h"
 #include "Core/Game/Raid/Minion/RaidBattleMinion.h"
 #include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
@@ -335,6 +338,19 @@ void RaidBattleBomb::CheckExplosionHit() {
     if (ownerTeam && minion->TeamId() == *ownerTeam) continue;
     if (engine::Vector3::Distance(minion->GetClosestPoint(centre), centre) < reach) {
       minion->ReceiveDamage(power_, centre, settings_.knockBackPower, ownerUserData_);
+    }
+  }
+
+  // The creative world's placed cubes: the owner's client blows them up, once each.
+  if (ownerIsLocal) {
+    std::vector<engine::Collider*> cubes(64);
+    const int cubeMask = 1 << VoxelGeometry::Layer(VoxelGeometry::kNovim01);
+    const int hits = engine::Physics::OverlapSphere(centre, reach, cubes, cubeMask, engine::QueryTriggers::Collide);
+    std::unordered_set<NovimCraftCube*> blown;
+    for (int i = 0; i < hits; ++i) {
+      engine::Collider* c = cubes[static_cast<std::size_t>(i)];
+      auto* cube = c ? c->object().GetComponent<NovimCraftCube>() : nullptr;
+      if (cube && blown.insert(cube).second) cube->Explode();
     }
   }
 

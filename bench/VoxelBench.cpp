@@ -1,0 +1,158 @@
+// The voxel creation's costs: a 20,000-voxel creation streamed into its cube while it
+// arrives (time per frame at 200 voxels a frame, headless), the draw of a full
+// 20,000-voxel cube on the software GL renderer, and the stream's parsing against a
+// bare line split of the same bytes.
+//
+//   build/release/bin/VoxelBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include "Core/Data/Voxel/VoxelChunkData.h"
+#include "Core/Data/Voxel/VoxelStreamReader.h"
+#include "Core/Service/Avatar/Voxel/NovimCraftCube.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Data/RecordJson.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/GL/GlContext.h"
+#include "engine/Render/GL/GlRenderer.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kVoxels = 20000;
+constexpr int kPerFrame = 200;
+
+// 20,000 voxels of a 0.2 m grid, 40 × 25 × 20, in the stream's 10-number layout.
+std::vector<hv::VoxelChunkData> Creation() {
+  std::vector<hv::VoxelChunkData> chunks;
+  for (int i = 0; i < kVoxels; ++i) {
+    hv::VoxelChunkData c;
+    c.type = "cube";
+    c.index = i;
+    const float x = 0.2f * static_cast<float>(i % 40), y = 0.2f * static_cast<float>((i / 40) % 25),
+                z = 0.2f * static_cast<float>(i / 1000);
+    c.data = {x, y + 0.1f, z, 0.2f, 0.2f, 0.2f, 0.8f, 0.1f + 0.0001f * static_cast<float>(i % 100), 0.1f, 1};
+    chunks.push_back(std::move(c));
+  }
+  return chunks;
+}
+
+std::string StreamText(const std::vector<hv::VoxelChunkData>& chunks) {
+  std::string text;
+  for (const auto& c : chunks) text += "event: cube\ndata: " + engine::RecordJson::ToJson(c) + "\n\n";
+  return text;
+}
+
+void BM_CreationFramePerFrame(benchmark::State& state) {
+  const auto chunks = Creation();
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::testing::TestLoop loop;
+    auto* object = engine::SceneObject::Create("Creation");
+    auto* cube = object->AddComponent<hv::NovimCraftCube>();
+    state.ResumeTiming();
+    // One frame's share of the stream: 200 voxels merged, the mesh and collider once.
+    for (int frame = 0; frame < kVoxels / kPerFrame; ++frame) {
+      for (int i = 0; i < kPerFrame; ++i) cube->AddVoxel(chunks[static_cast<std::size_t>(frame * kPerFrame + i)]);
+      cube->Apply();
+    }
+    benchmark::DoNotOptimize(cube->Mesh()->vertexCount());
+    state.PauseTiming();
+    engine::DestroyNow(object);
+    state.ResumeTiming();
+  }
+  // An iteration is the whole creation: its time over "frames" is the time per frame.
+  state.counters["frames"] = kVoxels / kPerFrame;
+}
+BENCHMARK(BM_CreationFramePerFrame)->Unit(benchmark::kMillisecond);
+
+void BM_DrawFullCube(benchmark::State& state) {
+  engine::testing::TestLoop loop;
+  std::string problem;
+  auto context = engine::gl::GlContext::CreateOffscreen(1280, 720, &problem);
+  if (!context) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  engine::gl::GlRenderer renderer(*context);
+  const auto chunks = Creation();
+  std::vector<hv::VoxelData> voxels;
+  for (const auto& c : chunks) voxels.push_back(c.GetVoxelData());
+  auto* object = engine::SceneObject::Create("Creation");
+  object->AddComponent<hv::NovimCraftCube>()->Initialize(std::move(voxels), -1);
+  auto* eye = engine::SceneObject::Create("Camera");
+  eye->transform().SetPosition({4, 6, -8});
+  eye->transform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3(0, -4, 10)));
+  eye->AddComponent<engine::Camera>()->SetFieldOfView(60);
+  renderer.RenderFrame();  // uploads outside the timing
+  for (auto _ : state) {
+    renderer.RenderFrame();
+    benchmark::DoNotOptimize(context->ReadPixels(0, 0, 1, 1));
+  }
+  state.counters["draw_calls"] = renderer.lastFrame().drawCalls;
+  state.counters["triangles"] = renderer.lastFrame().triangles;
+}
+BENCHMARK(BM_DrawFullCube)->Unit(benchmark::kMillisecond);
+
+// The stream's bytes in 64-byte buffers, through the reader: lines, "data:" and trimming.
+void BM_StreamParse(benchmark::State& state) {
+  const std::string text = StreamText(Creation());
+  for (auto _ : state) {
+    hv::VoxelStreamReader reader;
+    std::size_t chunks = 0;
+    for (std::size_t at = 0; at < text.size(); at += 64) chunks += reader.Feed(std::string_view(text).substr(at, 64)).size();
+    benchmark::DoNotOptimize(chunks);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_StreamParse)->Unit(benchmark::kMillisecond);
+
+// The floor: the same bytes cut at line feeds into strings, nothing else.
+void BM_BareLineSplit(benchmark::State& state) {
+  const std::string text = StreamText(Creation());
+  for (auto _ : state) {
+    std::vector<std::string> lines;
+    std::string pending;
+    for (std::size_t at = 0; at < text.size(); at += 64) {
+      std::string_view piece = std::string_view(text).substr(at, 64);
+      for (std::size_t lf; (lf = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(lf + 1)) {
+        pending.append(piece.substr(0, lf));
+        if (!pending.empty()) lines.push_back(std::move(pending));
+        pending.clear();
+      }
+      pending.append(piece);
+    }
+    benchmark::DoNotOptimize(lines.size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_BareLineSplit)->Unit(benchmark::kMillisecond);
+
+// Parsing each chunk's JSON into a record as well: the reader's full cost per voxel.
+void BM_StreamParseAndDecode(benchmark::State& state) {
+  const std::string text = StreamText(Creation());
+  for (auto _ : state) {
+    hv::VoxelStreamReader reader;
+    std::size_t voxels = 0;
+    for (std::size_t at = 0; at < text.size(); at += 64) {
+      for (const std::string& chunk : reader.Feed(std::string_view(text).substr(at, 64))) {
+        try {
+          voxels += engine::RecordJson::FromJson<hv::VoxelChunkData>(chunk).GetVoxelData().size.x > 0;
+        } catch (const std::exception&) {
+        }
+      }
+    }
+    benchmark::DoNotOptimize(voxels);
+  }
+}
+BENCHMARK(BM_StreamParseAndDecode)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

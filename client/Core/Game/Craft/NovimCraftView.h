@@ -1,0 +1,84 @@
+#pragma once
+// NovimCraftView: the creative world's overlay: the place and place-finish buttons, the
+// chosen cube's thumbnail on the place button, and the root under which the placement
+// preview is built. It raises the clicks and shows what it is given.
+//
+//   view->OnPlaceButtonClicked().Subscribe([](engine::Unit) { ... }).AddTo(owner);
+//   view->SetPlaceButtonImage(thumbnail);      // none: no thumbnail
+//   view->SetPlaceButtonActive(true);
+//
+// The place button is hidden at creation. Main thread only.
+
+#include "engine/Reactive/Subject.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/Texture2D.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+
+#include <memory>
+
+namespace hv {
+
+class NovimCraftView : public engine::Behaviour {
+ public:
+  NovimCraftView() = default;
+  NovimCraftView(const NovimCraftView& other)
+      : engine::Behaviour(other),
+        placeButton_(other.placeButton_),
+        placeFinishButton_(other.placeFinishButton_),
+        previewRoot_(other.previewRoot_),
+        canvas_(other.canvas_),
+        placeButtonImage_(other.placeButtonImage_) {}
+  HV_CLONEABLE(NovimCraftView)
+
+  void SetParts(engine::Button* placeButton, engine::Button* placeFinishButton, engine::Transform* previewRoot,
+                engine::Canvas* canvas, engine::RawImage* placeButtonImage);
+
+  engine::Observable<engine::Unit> OnPlaceButtonClicked() const { return onPlace_.AsObservable(); }
+  engine::Observable<engine::Unit> OnPlaceFinishButtonClicked() const { return onPlaceFinish_.AsObservable(); }
+  engine::Transform* PreviewRoot() const { return previewRoot_.Get(); }
+  void SetPlaceButtonActive(bool isActive);
+  bool IsPlaceButtonActive() const;
+  void SetCanvasCamera(engine::Camera* camera);
+  void SetPlaceButtonImage(std::shared_ptr<engine::Texture2D> texture);
+
+ protected:
+  void OnStart() override;
+
+ private:
+  engine::Ref<engine::Button> placeButton_;
+  engine::Ref<engine::Button> placeFinishButton_;
+  engine::Ref<engine::Transform> previewRoot_;
+  engine::Ref<engine::Canvas> canvas_;
+  engine::Ref<engine::RawImage> placeButtonImage_;
+  engine::Subject<engine::Unit> onPlace_;
+  engine::Subject<engine::Unit> onPlaceFinish_;
+};
+
+// The weapon button: a press marks it selected and publishes a ClickMessage (the raid
+// game arms the bomb; the creative world ends its placement preview).
+class WeaponButton : public engine::Behaviour {
+ public:
+  struct ClickMessage {};
+
+  WeaponButton() = default;
+  WeaponButton(const WeaponButton& other)
+      : engine::Behaviour(other), button_(other.button_), selectedImage_(other.selectedImage_) {}
+  HV_CLONEABLE(WeaponButton)
+
+  void SetParts(engine::Button* button, engine::SceneObject* selectedImage);
+  void SetUnselected();
+  bool IsSelected() const;
+
+ protected:
+  void OnStart() override;
+
+ private:
+  engine::Ref<engine::Button> button_;
+  engine::Ref<engine::SceneObject> selectedImage_;
+};
+
+}  // namespace hv

@@ -1,0 +1,42 @@
+#include "Core/Views/Voxel/CubeListRowGroup.h"
+
+namespace hv {
+
+void CubeListRowGroup::SetCells(std::vector<CubeListCell*> cells) {
+  cells_.clear();
+  for (CubeListCell* cell : cells) cells_.emplace_back(cell);
+}
+
+void CubeListRowGroup::OnStart() {
+  for (auto& cell : cells_) {
+    if (auto* c = cell.Get()) {
+      c->OnClicked().Subscribe([this](const CubeListCell::DataPtr& d) { onCellSelected_.OnNext(d); }).AddTo(this);
+    }
+  }
+}
+
+void CubeListRowGroup::SetData(const std::vector<CubeListCell::DataPtr>& records) {
+  for (std::size_t k = 0; k < cells_.size(); ++k) {
+    auto* cell = cells_[k].Get();
+    if (!cell) continue;
+    if (k < records.size()) {
+      cell->SetData(records[k]);
+    } else {
+      cell->SetInvisible();
+    }
+  }
+}
+
+void CubeListRowGroup::SetSelected(int64_t id) {
+  for (auto& cell : cells_) {
+    if (auto* c = cell.Get()) c->SetSelected(c->Id() == id);
+  }
+}
+
+void CubeListRowGroup::SetInvisible() {
+  for (auto& cell : cells_) {
+    if (auto* c = cell.Get()) c->SetInvisible();
+  }
+}
+
+}  // namespace hv
