@@ -2,7 +2,6 @@
 
 #include "Core/Service/DeepLink/ILoginConfirmDialog.h"
 #include "Core/Service/Reward/IPresentBoxDialog.h"
-#include "Core/Service/ScreenProjector/IScreenProjectorManager.h"
 #include "Core/Service/WebView/IWebViewManager.h"
 #include "Core/Service/WebView/IWebViewPageRelay.h"
 
@@ -16,10 +15,6 @@ void Note(std::string entry) {
   engine::Debug::LogDebug("[stand-in] {}", entry);
   ServiceLocator::Get<ShellStandInLog>()->Add(std::move(entry));
 }
-
-struct ScreenProjectorStandIn final : IScreenProjectorManager {
-  void Init() override { Note("ScreenProjectorManager.Init"); }
-};
 
 struct WebViewStandIn final : IWebViewManager {
   engine::Task<void> Initialize() override {
@@ -54,7 +49,6 @@ struct LoginConfirmStandIn final : ILoginConfirmDialog {
 }  // namespace
 
 void BindShellStandIns() {
-  ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorStandIn>();
   ServiceLocator::Bind<IWebViewManager, WebViewStandIn>();
   ServiceLocator::Bind<IWebViewPageRelay, WebViewPageRelayStandIn>();
   ServiceLocator::Bind<IPresentBoxDialog, PresentBoxStandIn>();
