@@ -90,7 +90,8 @@ constexpr SampleWorld kWorlds[] = {{"novim-skyland", "WORLD_NAME_NOVIM_SKYLAND"}
                                    {"novim-run", "WORLD_NAME_NOVIM_RUN", true},
                                    {"novim-sheep", "WORLD_NAME_NOVIM_SHEEP", true},
                                    {"novim-kunai", "WORLD_NAME_NOVIM_KUNAI", false, true},
-                                   {"novim-raid", "WORLD_NAME_NOVIM_RAID", true}};
+                                   {"novim-raid", "WORLD_NAME_NOVIM_RAID", true},
+                                   {"novim-media", "WORLD_NAME_NOVIM_MEDIA"}};
 
 }  // namespace
 

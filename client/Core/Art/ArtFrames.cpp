@@ -42,10 +42,15 @@ engine::Label* MakeLabel(const char* name, engine::SceneObject* parent, engine::
 // The canvas of a frame: its kinds go under the image parent.
 ArtCanvas* MakeCanvas(engine::SceneObject* frame) {
   auto* canvasObject = Rect("ArtCanvas", frame);
+  // World space first: a screen canvas lays its rectangle over the screen.
+  canvasObject->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
+  auto* rect = engine::RectTransform::Of(canvasObject);
+  rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect->SetPivot({0.5f, 0.5f});
+  rect->SetAnchoredPosition3D({0, 0, 0});
   canvasObject->transform().SetLocalRotation(kCanvasTurn);
   const float scale = 1.f / ArtCanvas::PixelsPerUnit;
   canvasObject->transform().SetLocalScale({scale, scale, scale});
-  canvasObject->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
   auto* imageParent = Rect("NFTImageParent", canvasObject);
   Stretch(imageParent);
   auto* canvas = frame->AddComponent<ArtCanvas>();

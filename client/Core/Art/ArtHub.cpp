@@ -50,6 +50,13 @@ engine::Task<void> NFTArt::Receive(IArtData* artData) {
   const ArtExtensionType type = co_await typing;
   if (auto* graphics = nftArtGraphics_.Get()) graphics->SetActive(type == artDataType_);
   if (type != artDataType_) co_return;
+  if (auto* rect = engine::RectTransform::Of(&object())) {
+    const auto corners = rect->GetWorldCorners();
+    engine::Debug::LogDebug("media frame {}: shows {} ({}), active {}, corners ({}, {}, {}) to ({}, {}, {})", name(),
+                            artData->URI(), IsSuccessGetData() ? "with its data" : "without data",
+                            object().IsActiveInHierarchy(), corners[0].x, corners[0].y, corners[0].z, corners[2].x,
+                            corners[2].y, corners[2].z);
+  }
   if (IsSuccessGetData()) {
     SetDataToDisplay();
   } else {

@@ -204,6 +204,9 @@ void AuctionScreenController::OnDestroy() {
 }
 
 engine::Task<void> AuctionScreenController::Run() {
+  waiterCount_.Skip(1).Subscribe([this](int count) {
+    if (auto* label = overCountText_.Get()) label->SetText("+" + std::to_string(count));
+  }).AddTo(this);
   auto ready = engine::WaitUntil(
       [this] { return hub_.Get() && hub_->TextChat() && hub_->ScreenInfo().has_value(); }, DestroyToken());
   co_await ready;
@@ -217,10 +220,6 @@ engine::Task<void> AuctionScreenController::Run() {
       OnAuctionRecord(WSSyncData<std::string>::ConvertTo(record.GetRawData())).Forget();
     }).AddTo(this);
   }
-  waiterCount_.Skip(1).Subscribe([this](int count) {
-    if (auto* label = overCountText_.Get()) label->SetText("+" + std::to_string(count));
-  }).AddTo(this);
-
   const auto option = hub_->ScreenInfo()->option;
   SetPrice(option.message).Forget();
   isEnableBid_ = option.status;

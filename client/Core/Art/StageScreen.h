@@ -30,15 +30,6 @@ class NFTObjectReplacer;
 class WSClientReceiver;
 class WSClientSender;
 
-struct AvatarCountScreenData {
-  enum class Type : int32_t { Message = 0, Count = 1 };
-  std::string message;
-  int32_t count = 0;
-  std::vector<std::string> survivorsList;
-  Type type = Type::Message;
-};
-HV_RECORD(AvatarCountScreenData, message, count, survivorsList, type)
-
 class StageScreenHub : public ArtHub {
  public:
   void SetArtData(std::unique_ptr<IArtData> artData, std::shared_ptr<engine::Texture2D> textureCopy) override;
@@ -123,11 +114,7 @@ class ScreenTextChatCellController : public engine::Behaviour {
 
 class ScreenManager : public engine::Behaviour {
  public:
-  struct SyncScreenData {
-    std::string screenName;
-    int32_t artExtensionType = -1;
-    std::string data;
-  };
+  using SyncScreenData = hv::SyncScreenData;
 
   void Constructor(std::shared_ptr<WSClientSender> sender, std::shared_ptr<WSClientReceiver> receiver,
                    NFTObjectReplacer* replacer);
@@ -140,6 +127,5 @@ class ScreenManager : public engine::Behaviour {
   std::shared_ptr<WSClientSender> sender_;
   engine::Ref<NFTObjectReplacer> replacer_;
 };
-HV_RECORD(ScreenManager::SyncScreenData, screenName, artExtensionType, data)
 
 }  // namespace hv

@@ -29,6 +29,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hv {
 
@@ -66,6 +67,23 @@ class MediaDownloadHandler : public engine::BufferDownloadHandler {
  private:
   size_t received_ = 0;
 };
+
+// The payload of an Avatar_Count room record: `data` is an AvatarCountScreenData's JSON.
+struct SyncScreenData {
+  std::string screenName;
+  int32_t artExtensionType = -1;
+  std::string data;
+};
+HV_RECORD(SyncScreenData, screenName, artExtensionType, data)
+
+struct AvatarCountScreenData {
+  enum class Type : int32_t { Message = 0, Count = 1 };
+  std::string message;
+  int32_t count = 0;
+  std::vector<std::string> survivorsList;
+  Type type = Type::Message;
+};
+HV_RECORD(AvatarCountScreenData, message, count, survivorsList, type)
 
 class IArtData {
  public:
