@@ -994,20 +994,18 @@ stand_media_nodes_upright(WORLD_NODES)
 MEDIA_WORLD_ID = "novim-media"
 MEDIA_WORLD_NODES = [
     ("Ground", "grass", (0, -0.5, 0), (12, 0.5, 12), [SOLID, entry(DEFAULT)]),
-    ("SpawnPoint_Default", None, (0, 0.05, -3), (1, 1, 1), [entry(SPAWN, id="default")]),
-    ("Wall", "stone", (0, 2.5, 0.4), (7, 2.5, 0.2), [SOLID]),
-    ("ProbeFlat", None, (0, 0.1, -1.0), (0.6, 0.05, 0.6), [entry(MEDIA, id="art-png")]),
-    ("ProbeFlat2", None, (1.5, 0.1, -1.0), (0.6, 0.05, 0.6), [entry(SCREEN, id="media-visitors")]),
-    upright("Screen_Video", "screen", (0, 2.2, 0), 1.6, 0.9, [entry(SCREEN, id="media-video")]),
-    upright("Screen_VideoMirror", "screen", (-3.6, 2.2, 0), 0.8, 0.45, [entry(SCREEN, id="media-video-mirror")]),
-    upright("Monitor_Loop", "screen", (3.6, 2.2, 0), 0.8, 0.45, [entry(VIDEO, id="media-loop")]),
-    upright("Frame_Png", "screen", (-3.0, 0.7, 0), 0.5, 0.5, [entry(MEDIA, id="art-png")]),
-    upright("Frame_Jpeg", "screen", (-1.6, 0.7, 0), 0.5, 0.5, [entry(MEDIA, id="art-jpeg")]),
-    upright("Frame_Gif", "screen", (1.6, 0.7, 0), 0.5, 0.5, [entry(MEDIA, id="art-gif")]),
-    upright("Frame_Svg", "screen", (3.0, 0.7, 0), 0.5, 0.5, [entry(MEDIA, id="art-svg")]),
-    upright("Screen_Auction", "screen", (-4.2, 4.1, 0), 1.4, 0.7, [entry(SCREEN, id="media-auction")]),
-    upright("Screen_Chat", "screen", (4.2, 4.1, 0), 1.4, 0.7, [entry(SCREEN, id="media-chat")]),
-    upright("Screen_Visitors", "screen", (0, 4.1, 0), 0.9, 0.4, [entry(SCREEN, id="media-visitors")]),
+    ("SpawnPoint_Default", None, (0, 0.05, 2.2), (1, 1, 1), [entry(SPAWN, id="default")]),
+    ("Wall", "stone", (0, 1.6, -0.4), (7, 1.6, 0.2), [SOLID]),
+    upright("Screen_Video", "screen", (0, 1.45, 0), 1.2, 0.675, [entry(SCREEN, id="media-video")]),
+    upright("Screen_VideoMirror", "screen", (-2.6, 1.45, 0), 0.8, 0.45, [entry(SCREEN, id="media-video-mirror")]),
+    upright("Monitor_Loop", "screen", (2.6, 1.45, 0), 0.8, 0.45, [entry(VIDEO, id="media-loop")]),
+    upright("Frame_Png", "screen", (-3.0, 0.35, 0), 0.3, 0.3, [entry(MEDIA, id="art-png")]),
+    upright("Frame_Jpeg", "screen", (-1.8, 0.35, 0), 0.3, 0.3, [entry(MEDIA, id="art-jpeg")]),
+    upright("Frame_Gif", "screen", (1.8, 0.35, 0), 0.3, 0.3, [entry(MEDIA, id="art-gif")]),
+    upright("Frame_Svg", "screen", (3.0, 0.35, 0), 0.3, 0.3, [entry(MEDIA, id="art-svg")]),
+    upright("Screen_Auction", "screen", (-4.6, 1.45, 0), 1.0, 0.5, [entry(SCREEN, id="media-auction")]),
+    upright("Screen_Chat", "screen", (4.6, 1.45, 0), 1.0, 0.5, [entry(SCREEN, id="media-chat")]),
+    upright("Screen_Visitors", "screen", (0, 2.6, 0), 0.6, 0.27, [entry(SCREEN, id="media-visitors")]),
 ]
 
 # The sample videos, made by FFmpeg's own test sources: a test pattern with a tone

@@ -98,7 +98,7 @@ void NFTObjectReplacer::CreateNFTArtCopy(engine::SceneObject& target) {
   const auto& nfts = areaMasterData_->nftMasterData->nfts;
   auto it = std::find_if(nfts.begin(), nfts.end(), [&](const auto& e) { return e.name == name; });
   if (it == nfts.end()) return;
-  hub->SetArtData(std::make_unique<ImageNFTData>(*it, "", CreateTargetScale(target.transform()),
+  hub->SetArtData(std::make_unique<art::ImageNFTData>(*it, "", CreateTargetScale(target.transform()),
                                                  [this](std::string_view uri) { return Resolve(uri); }),
                   nullptr);
   frame->SetName(name);
@@ -112,7 +112,7 @@ void NFTObjectReplacer::CreateImageCopy(const std::string& url, engine::SceneObj
   engine::SceneObject* frame = PlaceCopy(target, false);
   auto* hub = frame->GetComponent<NFTArtHub>();
   NFTMasterData::NFTData entry("", url, {}, true);
-  hub->SetArtData(std::make_unique<ImageNFTData>(std::move(entry), switchTag, CreateTargetScale(target.transform())),
+  hub->SetArtData(std::make_unique<art::ImageNFTData>(std::move(entry), switchTag, CreateTargetScale(target.transform())),
                   nullptr);
   for (NFTArt* kind : hub->Arts()) {
     if (auto* video = dynamic_cast<NFTArtMP4*>(kind)) video->SetAreaMasterData(areaMasterData_);
@@ -133,7 +133,7 @@ void NFTObjectReplacer::CreateScreenCopy(engine::SceneObject& target, const std:
   hub->SetWSClientTextChat(wsClientTextChat_.Get());
   hub->SetStageManager(stageManager_.Get());
   hub->SetReceiver(receiver_);
-  auto record = std::make_unique<ImageScreenData>(*areaMasterData_->screenMasterData, screenName,
+  auto record = std::make_unique<art::ImageScreenData>(*areaMasterData_->screenMasterData, screenName,
                                                   [this](std::string_view uri) { return Resolve(uri); });
   const engine::Vector3 scale = CreateTargetScale(target.transform());
   record->SetTargetScale({scale.x, scale.y});
@@ -142,7 +142,7 @@ void NFTObjectReplacer::CreateScreenCopy(engine::SceneObject& target, const std:
   screenDictionary_[screenName] = engine::Ref<StageScreenHub>(hub);
 }
 
-bool NFTObjectReplacer::IsUpdateScreen(ImageScreenData& oldData, const ImageScreenData& newData,
+bool NFTObjectReplacer::IsUpdateScreen(art::ImageScreenData& oldData, const art::ImageScreenData& newData,
                                        ArtExtensionType oldType, ArtExtensionType newType) {
   const bool addressChanged = newData.OriginURI() != oldData.OriginURI();
   if (oldType == newType && !addressChanged) {
@@ -179,8 +179,8 @@ engine::Task<void> NFTObjectReplacer::UpdateScreen(ScreenMasterData newScreenMas
   for (const auto& [name, ref] : screens) {
     StageScreenHub* hub = ref.Get();
     if (!hub) continue;
-    auto* current = dynamic_cast<ImageScreenData*>(hub->ArtData());
-    auto fresh = std::make_unique<ImageScreenData>(newScreenMaster, hub->ScreenName(),
+    auto* current = dynamic_cast<art::ImageScreenData*>(hub->ArtData());
+    auto fresh = std::make_unique<art::ImageScreenData>(newScreenMaster, hub->ScreenName(),
                                                    [this](std::string_view uri) { return Resolve(uri); });
     if (current) fresh->SetTargetScale(current->TargetScale());
     const ArtExtensionType newType = *fresh->KnownType();

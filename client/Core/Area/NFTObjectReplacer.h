@@ -65,7 +65,7 @@ class NFTObjectReplacer : public engine::Behaviour {
   // Whether the screen must be shown again from `newData`; an in-place change (at most
   // one: volume before loop before state) goes to the projector as a command and into
   // `oldData`'s option.
-  static bool IsUpdateScreen(ImageScreenData& oldData, const ImageScreenData& newData, ArtExtensionType oldType,
+  static bool IsUpdateScreen(art::ImageScreenData& oldData, const art::ImageScreenData& newData, ArtExtensionType oldType,
                              ArtExtensionType newType);
 
  protected:

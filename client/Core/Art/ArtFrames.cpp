@@ -13,8 +13,8 @@ namespace hv {
 
 namespace {
 
-// The canvas stands in the frame's x-z plane (see the header).
-const engine::Quaternion kCanvasTurn = engine::Quaternion::Euler(90, 0, 0);
+// The canvas stands in the frame's x-z plane (see the header), its front towards -y.
+const engine::Quaternion kCanvasTurn = engine::Quaternion::Euler(90, 0, 0) * engine::Quaternion::Euler(0, 180, 0);
 
 engine::SceneObject* Rect(const char* name, engine::SceneObject* parent) {
   return engine::SceneObject::Create<engine::RectTransform>(name, parent);

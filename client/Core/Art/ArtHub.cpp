@@ -37,9 +37,9 @@ void NFTArt::Configure(ArtExtensionType type, engine::SceneObject* graphics) {
   nftArtGraphics_ = graphics;
 }
 
-void NFTArt::ReceiveArtData(IArtData* artData) { Receive(artData).Forget(); }
+void NFTArt::ReceiveArtData(art::IArtData* artData) { Receive(artData).Forget(); }
 
-engine::Task<void> NFTArt::Receive(IArtData* artData) {
+engine::Task<void> NFTArt::Receive(art::IArtData* artData) {
   artData_ = artData;
   if (!artData) {
     OnError();
@@ -50,13 +50,8 @@ engine::Task<void> NFTArt::Receive(IArtData* artData) {
   const ArtExtensionType type = co_await typing;
   if (auto* graphics = nftArtGraphics_.Get()) graphics->SetActive(type == artDataType_);
   if (type != artDataType_) co_return;
-  if (auto* rect = engine::RectTransform::Of(&object())) {
-    const auto corners = rect->GetWorldCorners();
-    engine::Debug::LogDebug("media frame {}: shows {} ({}), active {}, corners ({}, {}, {}) to ({}, {}, {})", name(),
-                            artData->URI(), IsSuccessGetData() ? "with its data" : "without data",
-                            object().IsActiveInHierarchy(), corners[0].x, corners[0].y, corners[0].z, corners[2].x,
-                            corners[2].y, corners[2].z);
-  }
+  engine::Debug::LogDebug("media frame {}: shows {} ({})", name(), artData->URI(),
+                          IsSuccessGetData() ? "with its data" : "without data");
   if (IsSuccessGetData()) {
     SetDataToDisplay();
   } else {
@@ -68,7 +63,7 @@ bool NFTArt::IsSuccessGetData() const {
   if (!artData_) return false;
   if (artData_->DownloadHandler()) return true;
   if (artDataType_ == ArtExtensionType::MP4 && !artData_->URI().empty()) return true;
-  const auto* screen = dynamic_cast<const ImageScreenData*>(artData_);
+  const auto* screen = dynamic_cast<const art::ImageScreenData*>(artData_);
   return screen && screen->TextureCopy();
 }
 
@@ -111,7 +106,7 @@ std::vector<NFTArt*> ArtHub::Arts() const {
   return out;
 }
 
-void ArtHub::SetArtData(std::unique_ptr<IArtData> artData, std::shared_ptr<engine::Texture2D> textureCopy) {
+void ArtHub::SetArtData(std::unique_ptr<art::IArtData> artData, std::shared_ptr<engine::Texture2D> textureCopy) {
   if (artData_) {
     // The kinds hold the record without owning it: they forget it first.
     for (NFTArt* kind : Arts()) {
@@ -161,8 +156,8 @@ engine::Task<void> ArtHub::DisplayArt() {
   co_await held;
   isLoading_ = false;
   isLoaded_ = true;
-  IArtData* record = artData_.get();
-  auto* screen = dynamic_cast<ImageScreenData*>(record);
+  art::IArtData* record = artData_.get();
+  auto* screen = dynamic_cast<art::ImageScreenData*>(record);
   if (screen && textureCopy_) {
     screen->SetTextureCopy(textureCopy_);
   } else {
@@ -177,10 +172,10 @@ engine::Task<void> ArtHub::DisplayArt() {
 }
 
 engine::Task<std::shared_ptr<engine::BufferDownloadHandler>> ArtHub::FetchArt() {
-  IArtData* record = artData_.get();
+  art::IArtData* record = artData_.get();
   if (!record) co_return nullptr;
   auto* nft = ServiceLocator::Get<NFTService>();
-  auto* image = dynamic_cast<ImageNFTData*>(record);
+  auto* image = dynamic_cast<art::ImageNFTData*>(record);
   if (image && image->IsNotNft()) {
     image->SetTypeFromAddress();
     // A video plays from its address.
@@ -202,7 +197,7 @@ engine::Task<std::shared_ptr<engine::BufferDownloadHandler>> ArtHub::FetchArt() 
   co_return co_await whole;
 }
 
-engine::Task<void> ArtHub::SendArtData(IArtData* artData) {
+engine::Task<void> ArtHub::SendArtData(art::IArtData* artData) {
   for (NFTArt* kind : Arts()) kind->ReceiveArtData(artData);
   co_return;
 }
@@ -220,10 +215,10 @@ void NFTArtHub::Setup() {
   if (auto* button = button_.Get(); button && !isNFT_) button->SetActive(false);
 }
 
-void NFTArtHub::SetArtData(std::unique_ptr<IArtData> artData, std::shared_ptr<engine::Texture2D> textureCopy) {
+void NFTArtHub::SetArtData(std::unique_ptr<art::IArtData> artData, std::shared_ptr<engine::Texture2D> textureCopy) {
   ArtHub::SetArtData(std::move(artData), std::move(textureCopy));
   if (isUpdateData_ || !artData_) return;
-  if (auto* image = dynamic_cast<ImageNFTData*>(artData_.get())) {
+  if (auto* image = dynamic_cast<art::ImageNFTData*>(artData_.get())) {
     const engine::Vector3 s = image->TargetScale();
     if (auto* canvas = artCanvas_.Get()) canvas->ResizeNFTCanvas(s.x, s.y, s.z);
   }

@@ -1,11 +1,11 @@
 #pragma once
 // ArtHub: the media frame that takes the place of a world node showing media. The hub
-// holds one media record (IArtData), fetches its bytes when they are needed and hands
+// holds one media record (art::IArtData), fetches its bytes when they are needed and hands
 // it to every frame kind (IArt) below it; each kind switches its graphics on only when
 // the record's media type is the one it shows, then draws the record.
 //
 //   auto* hub = hv::MakeArtFrame(parent);                       // ArtFrames.h
-//   hub->SetArtData(std::make_unique<hv::ImageNFTData>(...), nullptr);
+//   hub->SetArtData(std::make_unique<hv::art::ImageNFTData>(...), nullptr);
 //   // the main camera first sees the frame: the hub downloads and delivers
 //
 // An art hub (NFTArtHub) fetches nothing until the main camera first has it in view;
@@ -54,7 +54,7 @@ class ArtCanvas : public engine::Behaviour {
 class IArt {
  public:
   virtual ~IArt() = default;
-  virtual void ReceiveArtData(IArtData* artData) = 0;
+  virtual void ReceiveArtData(art::IArtData* artData) = 0;
   virtual void SetColorToDisplay(engine::Color colour) = 0;
 };
 
@@ -64,15 +64,15 @@ class NFTArt : public engine::Behaviour, public IArt {
   void Configure(ArtExtensionType type, engine::SceneObject* graphics);
   ArtExtensionType ArtDataType() const { return artDataType_; }
   engine::SceneObject* Graphics() const { return nftArtGraphics_.Get(); }
-  IArtData* ArtData() const { return artData_; }
+  art::IArtData* ArtData() const { return artData_; }
 
-  void ReceiveArtData(IArtData* artData) override;
+  void ReceiveArtData(art::IArtData* artData) override;
   void SetColorToDisplay(engine::Color) override {}
   // The aspect ratio (width / height) the kind's picture keeps inside the canvas.
   float AspectRatio() const { return aspectRatio_; }
 
  protected:
-  virtual engine::Task<void> Receive(IArtData* artData);
+  virtual engine::Task<void> Receive(art::IArtData* artData);
   virtual void SetDataToDisplay() {}
   virtual void ReleaseDisplay() {}
   void OnError();
@@ -84,7 +84,7 @@ class NFTArt : public engine::Behaviour, public IArt {
 
   ArtExtensionType artDataType_ = ArtExtensionType::NONE;
   engine::Ref<engine::SceneObject> nftArtGraphics_;
-  IArtData* artData_ = nullptr;
+  art::IArtData* artData_ = nullptr;
   float aspectRatio_ = 1.f;
 };
 
@@ -101,12 +101,12 @@ class ArtHub : public engine::Behaviour {
   // A screen keeps its record over InitArt; its update replaces it.
   virtual bool IsScreen() const { return false; }
   // Disposes the record held, keeps the new one (owned) and the texture (not owned).
-  virtual void SetArtData(std::unique_ptr<IArtData> artData, std::shared_ptr<engine::Texture2D> textureCopy);
+  virtual void SetArtData(std::unique_ptr<art::IArtData> artData, std::shared_ptr<engine::Texture2D> textureCopy);
   // Back to not loaded for a new record; a frame that is no screen drops its record.
   void InitArt();
   void ReNameNFTImageParent(const std::string& newName);
 
-  IArtData* ArtData() const { return artData_.get(); }
+  art::IArtData* ArtData() const { return artData_.get(); }
   bool IsLoading() const { return isLoading_; }
   bool IsLoaded() const { return isLoaded_; }
   bool IsUpdateData() const { return isUpdateData_; }
@@ -114,7 +114,7 @@ class ArtHub : public engine::Behaviour {
  protected:
   // Run when a camera is about to draw the hub (each frame the main camera has it in view).
   virtual void RenderCheck();
-  virtual engine::Task<void> SendArtData(IArtData* artData);
+  virtual engine::Task<void> SendArtData(art::IArtData* artData);
   engine::Task<void> DisplayArt();
   engine::Task<std::shared_ptr<engine::BufferDownloadHandler>> FetchArt();
   void OnLateUpdate() override;
@@ -122,7 +122,7 @@ class ArtHub : public engine::Behaviour {
 
   engine::Ref<ArtCanvas> artCanvas_;
   std::vector<engine::Ref<NFTArt>> arts_;
-  std::unique_ptr<IArtData> artData_;
+  std::unique_ptr<art::IArtData> artData_;
   std::shared_ptr<engine::Texture2D> textureCopy_;
   bool isLoading_ = false;
   bool isLoaded_ = false;
@@ -136,7 +136,7 @@ class NFTArtHub : public ArtHub {
   void SetIsNFT(bool on) { isNFT_ = on; }
   void SetButton(engine::SceneObject* button) { button_ = button; }
   void Setup() override;
-  void SetArtData(std::unique_ptr<IArtData> artData, std::shared_ptr<engine::Texture2D> textureCopy) override;
+  void SetArtData(std::unique_ptr<art::IArtData> artData, std::shared_ptr<engine::Texture2D> textureCopy) override;
   // The frame's tap: this frame becomes the selected NFT object.
   void OnClicked();
 

@@ -63,8 +63,8 @@ std::vector<std::string> Survivors(engine::SceneObject& root) {
   return names;
 }
 
-hv::ImageScreenData::ScreenInfo VideoScreen(std::string id, std::string uri, std::string state = "pause") {
-  hv::ImageScreenData::ScreenInfo info;
+hv::art::ImageScreenData::ScreenInfo VideoScreen(std::string id, std::string uri, std::string state = "pause") {
+  hv::art::ImageScreenData::ScreenInfo info;
   info.id = std::move(id);
   info.type = "video";
   info.option.uri = std::move(uri);
@@ -93,7 +93,8 @@ TEST_F(ArtTest, SeekFollowsTheMasterAndTheClock) {
 }
 
 TEST_F(ArtTest, ProjectorsAreSharedAndPlayInStepOnBothClientsClocks) {
-  engine::VideoSources::Current().Add("https://cdn.test/show.mp4", {20.0, 30, 320, 180, 1});
+  // The player plays the address with its query; the projector is shared by the address without.
+  engine::VideoSources::Current().Add("https://cdn.test/show.mp4?v=2", {20.0, 30, 320, 180, 1});
   auto* projectors = hv::ScreenProjectorManager::GetInstance();
   projectors->Init();
   auto info = VideoScreen("a", "https://cdn.test/show.mp4?v=2", "play");
@@ -109,10 +110,11 @@ TEST_F(ArtTest, ProjectorsAreSharedAndPlayInStepOnBothClientsClocks) {
   EXPECT_NEAR(first.Result()->VideoPlayer()->time(), 5.0, 0.2);
   EXPECT_FALSE(first.Result()->VideoPlayer()->isPlaying());
 
-  // Play re-synchronises; a repeated Play does not.
-  clock_->now += 3;
+  // A Play with the master's new start time re-synchronises; a repeated Play does not.
+  info.option.play_time = static_cast<int32_t>(clock_->now) - 8;
   first.Result()->ControlVideo(hv::VideoCommand::Play, info.option);
   EXPECT_NEAR(first.Result()->VideoPlayer()->time(), 8.0, 0.01);
+  EXPECT_TRUE(first.Result()->VideoPlayer()->isPlaying());
   first.Result()->VideoPlayer()->SetTime(1);
   first.Result()->ControlVideo(hv::VideoCommand::Play, info.option);
   EXPECT_NEAR(first.Result()->VideoPlayer()->time(), 1.0, 0.01);
@@ -152,14 +154,14 @@ TEST_F(ArtTest, TheTurnQueueLetsAStuckTurnGoAfterThirtySeconds) {
 }
 
 TEST_F(ArtTest, AScreenUpdateAppliesOneInPlaceChangeOrAsksForANewDisplay) {
-  const auto record = [](hv::ImageScreenData::ScreenInfo info) {
-    return hv::ImageScreenData(info, info.option.uri);
+  const auto record = [](hv::art::ImageScreenData::ScreenInfo info) {
+    return hv::art::ImageScreenData(info, info.option.uri);
   };
   auto base = VideoScreen("a", "https://cdn.test/show.mp4", "pause");
   auto both = base;
   both.option.volume = 0.9f;
   both.option.state = "play";
-  hv::ImageScreenData shown = record(base);
+  hv::art::ImageScreenData shown = record(base);
   const auto V = ArtExtensionType::ScreenVideo;
   EXPECT_FALSE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(both), V, V));
   EXPECT_FLOAT_EQ(shown.Info().option.volume, 0.9f);  // the volume first,
@@ -188,13 +190,13 @@ TEST_F(ArtTest, NodeNamesAndScalesBecomeEntriesAndCanvasSizes) {
   const engine::Vector3 scale = hv::NFTObjectReplacer::CreateTargetScale(node->transform());
   EXPECT_EQ(scale, (engine::Vector3{2, 3, 1}));
   hv::NFTArtHub* hub = hv::MakeArtFrame(nullptr);
-  hub->SetArtData(std::make_unique<hv::ImageNFTData>(hv::NFTMasterData::NFTData{"", "https://cdn.test/a.png", {}, true},
+  hub->SetArtData(std::make_unique<hv::art::ImageNFTData>(hv::NFTMasterData::NFTData{"", "https://cdn.test/a.png", {}, true},
                                                      "", scale),
                   nullptr);
   EXPECT_EQ(hub->Canvas()->Size(), (engine::Vector2{4, 6}));
   // A later record after InitArt keeps the first record's size.
   hub->InitArt();
-  hub->SetArtData(std::make_unique<hv::ImageNFTData>(hv::NFTMasterData::NFTData{"", "https://cdn.test/b.png", {}, true},
+  hub->SetArtData(std::make_unique<hv::art::ImageNFTData>(hv::NFTMasterData::NFTData{"", "https://cdn.test/b.png", {}, true},
                                                      "", engine::Vector3{9, 9, 9}),
                   nullptr);
   EXPECT_EQ(hub->Canvas()->Size(), (engine::Vector2{4, 6}));

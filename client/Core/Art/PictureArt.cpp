@@ -36,7 +36,7 @@ void NFTArtPng::Resize() {
 }
 
 void NFTArtPng::SetDataToDisplay() {
-  if (auto* screen = dynamic_cast<ImageScreenData*>(artData_); screen && screen->TextureCopy()) {
+  if (auto* screen = dynamic_cast<art::ImageScreenData*>(artData_); screen && screen->TextureCopy()) {
     SetTexture(screen->TextureCopy(), true);
     return;
   }

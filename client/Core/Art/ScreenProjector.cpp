@@ -90,7 +90,7 @@ engine::Task<bool> ScreenProjector::Prepare(engine::CancellationToken cancellati
   co_return player && player->isPrepared();
 }
 
-engine::Task<bool> ScreenProjector::InitAsync(ImageScreenData& record) {
+engine::Task<bool> ScreenProjector::InitAsync(art::ImageScreenData& record) {
   currentScreenOptionData_ = record.Info().option;
   engine::VideoPlayer* player = videoPlayer_.Get();
   if (!renderTexture_) renderTexture_ = engine::Texture2D::Create(16, 9);
@@ -182,13 +182,14 @@ std::string ScreenProjectorManager::GetNewWaitId() {
 
 engine::Task<void> ScreenProjectorManager::Wait(std::string waitId) {
   waitingList_.push_back(waitId);
-  auto turn = engine::WaitUntil([this, waitId] { return !waitingList_.empty() && waitingList_.front() == waitId; });
+  auto turn = engine::WaitUntil([this, waitId] { return !waitingList_.empty() && waitingList_.front() == waitId; },
+                                lifetime_.Token());
   co_await turn;
   SubscribeAutoRelease(waitId).Forget();
 }
 
 engine::Task<void> ScreenProjectorManager::SubscribeAutoRelease(std::string waitId) {
-  auto hold = engine::DelaySeconds(TurnTimeoutSeconds);
+  auto hold = engine::DelaySeconds(TurnTimeoutSeconds, lifetime_.Token());
   co_await hold;
   if (!waitingList_.empty() && waitingList_.front() == waitId) waitingList_.erase(waitingList_.begin());
 }
@@ -198,11 +199,11 @@ void ScreenProjectorManager::ReleaseWait(const std::string& waitId) {
   if (it != waitingList_.end()) waitingList_.erase(it);
 }
 
-engine::Task<ScreenProjector*> ScreenProjectorManager::GetOrCreateScreenProjector(ImageScreenData::ScreenInfo info,
+engine::Task<ScreenProjector*> ScreenProjectorManager::GetOrCreateScreenProjector(art::ImageScreenData::ScreenInfo info,
                                                                                   std::string uri) {
   const std::string waitId = GetNewWaitId();
   const std::string origin = OriginURIOf(uri);
-  auto copy = std::make_shared<ImageScreenData>(std::move(info), std::move(uri));
+  auto copy = std::make_shared<art::ImageScreenData>(std::move(info), std::move(uri));
   auto turn = Wait(waitId);
   co_await turn;
   if (ScreenProjector* live = GetScreenProjector(origin)) {

@@ -39,7 +39,7 @@ class ScreenProjector : public engine::Behaviour {
 
   // Prepares the player for the record's video and leaves it paused at the
   // synchronised position; false (and the projector destroyed) when it cannot.
-  engine::Task<bool> InitAsync(ImageScreenData& record);
+  engine::Task<bool> InitAsync(art::ImageScreenData& record);
   // Applies a command once (a repeated play state does nothing); Volume and Loop every time.
   void ControlVideo(VideoCommand command, ScreenOption option);
 
@@ -77,15 +77,16 @@ class ScreenProjector : public engine::Behaviour {
 class ScreenProjectorManager final : public Service<ScreenProjectorManager>, public IScreenProjectorManager {
  public:
   static constexpr double TurnTimeoutSeconds = 30.0;
+  ~ScreenProjectorManager() override { lifetime_.Cancel(); }
 
   // IScreenProjectorManager: a fresh dictionary (each area starts with no projectors).
   void Init() override;
   static ScreenProjectorManager* GetInstance();
 
-  engine::Task<ScreenProjector*> GetOrCreateScreenProjector(const ImageScreenData& record) {
+  engine::Task<ScreenProjector*> GetOrCreateScreenProjector(const art::ImageScreenData& record) {
     return GetOrCreateScreenProjector(record.Info(), record.URI());
   }
-  engine::Task<ScreenProjector*> GetOrCreateScreenProjector(ImageScreenData::ScreenInfo info, std::string uri);
+  engine::Task<ScreenProjector*> GetOrCreateScreenProjector(art::ImageScreenData::ScreenInfo info, std::string uri);
   // The live projector of an address without its query; null when none.
   ScreenProjector* GetScreenProjector(const std::string& originUri) const;
   size_t ProjectorCount() const;
@@ -102,6 +103,8 @@ class ScreenProjectorManager final : public Service<ScreenProjectorManager>, pub
 
   std::map<std::string, engine::Ref<ScreenProjector>> screenProjectorDictionary_;
   std::vector<std::string> waitingList_;
+  // Ends the queue's waits with the manager.
+  engine::CancellationTokenSource lifetime_;
 };
 
 }  // namespace hv

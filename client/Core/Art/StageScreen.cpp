@@ -16,19 +16,19 @@ namespace hv {
 
 /* HUB */
 
-void StageScreenHub::SetArtData(std::unique_ptr<IArtData> artData, std::shared_ptr<engine::Texture2D> textureCopy) {
+void StageScreenHub::SetArtData(std::unique_ptr<art::IArtData> artData, std::shared_ptr<engine::Texture2D> textureCopy) {
   ArtHub::SetArtData(std::move(artData), std::move(textureCopy));
   isLoaded_ = false;
   isLoading_ = false;
   DisplayArt().Forget();
   if (isUpdateData_ || !artData_) return;
-  if (auto* screen = dynamic_cast<ImageScreenData*>(artData_.get())) {
+  if (auto* screen = dynamic_cast<art::ImageScreenData*>(artData_.get())) {
     const engine::Vector2 s = screen->TargetScale();
     if (auto* canvas = artCanvas_.Get()) canvas->ResizeNFTCanvas(s.x, s.y, 0);
   }
 }
 
-engine::Task<void> StageScreenHub::SendArtData(IArtData* artData) {
+engine::Task<void> StageScreenHub::SendArtData(art::IArtData* artData) {
   // One kind a frame: a screen's kinds start their work spread over frames.
   for (const auto& ref : std::vector<engine::Ref<NFTArt>>(arts_)) {
     if (NFTArt* kind = ref.Get()) kind->ReceiveArtData(artData);

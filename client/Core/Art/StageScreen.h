@@ -32,7 +32,7 @@ class WSClientSender;
 
 class StageScreenHub : public ArtHub {
  public:
-  void SetArtData(std::unique_ptr<IArtData> artData, std::shared_ptr<engine::Texture2D> textureCopy) override;
+  void SetArtData(std::unique_ptr<art::IArtData> artData, std::shared_ptr<engine::Texture2D> textureCopy) override;
   bool IsScreen() const override { return true; }
 
   WSClientTextChat* TextChat() const { return wsClientTextChat_.Get(); }
@@ -47,12 +47,12 @@ class StageScreenHub : public ArtHub {
 
   const std::string& ScreenName() const { return screenName_; }
   void SetScreenName(std::string name) { screenName_ = std::move(name); }
-  const std::optional<ImageScreenData::ScreenInfo>& ScreenInfo() const { return screenInfo_; }
-  void SetScreenInfo(ImageScreenData::ScreenInfo info) { screenInfo_ = std::move(info); }
+  const std::optional<art::ImageScreenData::ScreenInfo>& ScreenInfo() const { return screenInfo_; }
+  void SetScreenInfo(art::ImageScreenData::ScreenInfo info) { screenInfo_ = std::move(info); }
 
  protected:
   void RenderCheck() override {}
-  engine::Task<void> SendArtData(IArtData* artData) override;
+  engine::Task<void> SendArtData(art::IArtData* artData) override;
 
  private:
   engine::Ref<WSClientTextChat> wsClientTextChat_;
@@ -60,7 +60,7 @@ class StageScreenHub : public ArtHub {
   std::shared_ptr<WSClientReceiver> receiver_;
   engine::Subject<AvatarCountScreenData> avatarCountSubject_;
   std::string screenName_;
-  std::optional<ImageScreenData::ScreenInfo> screenInfo_;
+  std::optional<art::ImageScreenData::ScreenInfo> screenInfo_;
 };
 
 // The kinds whose panels draw themselves: receiving their type only switches them on.

@@ -94,7 +94,7 @@ void NFTArtMP4::SetDataToDisplay() {
   player->SetTargetTexture(renderTexture_);
   SetVolume();
   if (auto* image = rawImage_.Get()) image->SetTexture(renderTexture_);
-  const auto* record = dynamic_cast<const ImageNFTData*>(artData_);
+  const auto* record = dynamic_cast<const art::ImageNFTData*>(artData_);
   const std::string tag = record ? record->SwitchTag() : std::string();
   if (tag.empty()) {
     SetupAndPlayVideo().Forget();
@@ -195,7 +195,7 @@ void ScreenVideo::SetColorToDisplay(engine::Color colour) {
   if (auto* image = rawImage_.Get()) image->SetColor(colour);
 }
 
-engine::Task<void> ScreenVideo::Receive(IArtData* artData) {
+engine::Task<void> ScreenVideo::Receive(art::IArtData* artData) {
   artData_ = artData;
   if (!artData) {
     OnError();
@@ -216,17 +216,17 @@ engine::Task<void> ScreenVideo::Receive(IArtData* artData) {
 }
 
 void ScreenVideo::SetDataToDisplay() {
-  auto* record = dynamic_cast<ImageScreenData*>(artData_);
+  auto* record = dynamic_cast<art::ImageScreenData*>(artData_);
   if (!record) return;
   settings_.Dispose();
   if (record->OriginURI() != oldURI_) {
     UnlinkScreenProjector();
     oldURI_ = record->OriginURI();
   }
-  Attach(std::make_shared<ImageScreenData>(record->Info(), record->URI())).Forget();
+  Attach(std::make_shared<art::ImageScreenData>(record->Info(), record->URI())).Forget();
 }
 
-engine::Task<void> ScreenVideo::Attach(std::shared_ptr<ImageScreenData> record) {
+engine::Task<void> ScreenVideo::Attach(std::shared_ptr<art::ImageScreenData> record) {
   auto getting = ScreenProjectorManager::GetInstance()->GetOrCreateScreenProjector(*record);
   ScreenProjector* projector = co_await getting;
   // The screen went meanwhile: its token ended the wait above. A projector it held

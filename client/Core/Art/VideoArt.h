@@ -71,12 +71,12 @@ class ScreenVideo : public NFTArt {
   void UnlinkScreenProjector();
 
  protected:
-  engine::Task<void> Receive(IArtData* artData) override;
+  engine::Task<void> Receive(art::IArtData* artData) override;
   void SetDataToDisplay() override;
   void ReleaseDisplay() override;
 
  private:
-  engine::Task<void> Attach(std::shared_ptr<ImageScreenData> record);
+  engine::Task<void> Attach(std::shared_ptr<art::ImageScreenData> record);
   void SetVolume(float volume);
   void EnableSound(bool enable);
 

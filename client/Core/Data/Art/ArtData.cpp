@@ -86,6 +86,8 @@ void MediaDownloadHandler::ExpectData(size_t bytes) {
 
 /* RECORDS */
 
+namespace art {
+
 IArtData::IArtData(std::string uri) : uri_(IsAllowedMediaAddress(uri) ? std::move(uri) : std::string()) {}
 
 IArtData::~IArtData() { IArtData::Dispose(); }
@@ -176,5 +178,7 @@ void ImageScreenData::Dispose() {
   textureCopy_.reset();
   IArtData::Dispose();
 }
+
+}  // namespace art
 
 }  // namespace hv

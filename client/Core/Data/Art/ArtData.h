@@ -14,6 +14,7 @@
 
 #include "Core/Data/Area/NFTMasterData.h"
 #include "Core/Data/Area/ScreenMasterData.h"
+#include "Core/Data/Media/ArtExtensionType.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -33,19 +34,6 @@
 
 namespace hv {
 
-enum class ArtExtensionType : int32_t {
-  NONE = -1,
-  PNG = 0,
-  JPEG = 1,
-  GIF = 2,
-  SVG = 5,
-  MP4 = 6,
-  WEBP = 7,
-  TextChat = 8,
-  Auction = 9,
-  Avatar_Count = 10,
-  ScreenVideo = 11,
-};
 
 // ".png", ".jpg"/".jpeg", ".gif", ".svg", ".mp4", ".webp" of the address's path (its
 // query left out), compared as written; NONE otherwise.
@@ -84,6 +72,10 @@ struct AvatarCountScreenData {
   Type type = Type::Message;
 };
 HV_RECORD(AvatarCountScreenData, message, count, survivorsList, type)
+
+// The records of the frames and screens here (their own namespace keeps them apart from
+// the records of Core/Data/Media, which the material code reads).
+namespace art {
 
 class IArtData {
  public:
@@ -173,5 +165,7 @@ class ImageScreenData : public IArtData {
   engine::Vector2 targetScale_;
   std::shared_ptr<engine::Texture2D> textureCopy_;
 };
+
+}  // namespace art
 
 }  // namespace hv

@@ -38,7 +38,7 @@ TEST(ArtDataTest, TypesComeFromTheAddressOrTheSignature) {
       {std::string("\x89PNG\r\n\x1a\n", 8), ArtExtensionType::PNG},
       {"\xff\xd8\xff\xe0", ArtExtensionType::JPEG},
       {"GIF89a..", ArtExtensionType::GIF},
-      {"RIFF\x10\0\0\0WEBPVP8 ", ArtExtensionType::WEBP},
+      {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), ArtExtensionType::WEBP},
       {std::string("\0\0\0\x18" "ftypisom", 12), ArtExtensionType::MP4},
       {"  <svg xmlns='http://www.w3.org/2000/svg'/>", ArtExtensionType::SVG},
       {"<?xml version='1.0'?><svg/>", ArtExtensionType::SVG},
@@ -66,17 +66,17 @@ TEST(ArtDataTest, OnlyHttpsOrThisMachinesServerIsAMediaAddress) {
   };
   for (const auto& c : cases) EXPECT_EQ(hv::IsAllowedMediaAddress(c.uri), c.allowed) << c.uri;
   // A refused address leaves the record without one: nothing is fetched for it.
-  hv::ImageNFTData record({"", "http://cdn.test/a.png", {}, true}, "", {});
+  hv::art::ImageNFTData record({"", "http://cdn.test/a.png", {}, true}, "", {});
   EXPECT_EQ(record.URI(), "");
 }
 
 TEST(ArtDataTest, RecordsAreTypedByTheirKindAndANftNeverPlaysAsVideo) {
   engine::testing::TestLoop loop;
-  hv::ImageNFTData option({"", "https://cdn.test/clip.mp4", {}, true}, "", {});
+  hv::art::ImageNFTData option({"", "https://cdn.test/clip.mp4", {}, true}, "", {});
   option.SetTypeFromAddress();
   EXPECT_EQ(option.KnownType(), ArtExtensionType::MP4);
 
-  hv::ImageNFTData nft({"art", "https://cdn.test/clip.mp4", {}, false}, "", {});
+  hv::art::ImageNFTData nft({"art", "https://cdn.test/clip.mp4", {}, false}, "", {});
   EXPECT_FALSE(nft.KnownType());
   auto typing = nft.GetArtExtensionType();
   auto header = std::make_shared<engine::BufferDownloadHandler>();
@@ -87,7 +87,7 @@ TEST(ArtDataTest, RecordsAreTypedByTheirKindAndANftNeverPlaysAsVideo) {
   EXPECT_EQ(typing.Result(), ArtExtensionType::NONE);
 
   // Disposal ends a wait for a type that never came.
-  hv::ImageNFTData untyped({"art", "https://cdn.test/unknown", {}, false}, "", {});
+  hv::art::ImageNFTData untyped({"art", "https://cdn.test/unknown", {}, false}, "", {});
   auto waiting = untyped.GetArtExtensionType();
   untyped.Dispose();
   engine::testing::RunFrames(1);
@@ -112,7 +112,7 @@ TEST(ArtDataTest, RecordsAreTypedByTheirKindAndANftNeverPlaysAsVideo) {
   } screens[] = {{"v", ArtExtensionType::ScreenVideo}, {"c", ArtExtensionType::TextChat},
                  {"a", ArtExtensionType::Auction},     {"n", ArtExtensionType::Avatar_Count},
                  {"i", ArtExtensionType::JPEG},        {"missing", ArtExtensionType::NONE}};
-  for (const auto& c : screens) EXPECT_EQ(hv::ImageScreenData(master, c.name, resolve).KnownType(), c.type) << c.name;
+  for (const auto& c : screens) EXPECT_EQ(hv::art::ImageScreenData(master, c.name, resolve).KnownType(), c.type) << c.name;
 }
 
 TEST(ArtDataTest, AWholeFilePastTheCapStopsTheTransfer) {
