@@ -228,15 +228,22 @@ void NFTArtHub::OnClicked() {
   if (auto* manager = NFTManager::GetInstance()) manager->SetCurrentNFTObject(&object());
 }
 
-namespace {
-std::unique_ptr<NFTManager>& ManagerInstance() {
-  static std::unique_ptr<NFTManager> instance;
-  return instance;
+void NFTManager::Init() {
+  auto* manager = ServiceLocator::Get<NFTManager>();
+  manager->current_.SetValue({});
+  manager->active_ = true;
 }
-}  // namespace
 
-void NFTManager::Init() { ManagerInstance() = std::make_unique<NFTManager>(); }
-NFTManager* NFTManager::GetInstance() { return ManagerInstance().get(); }
-void NFTManager::Dispose() { ManagerInstance().reset(); }
+NFTManager* NFTManager::GetInstance() {
+  auto* manager = ServiceLocator::TryGet<NFTManager>();
+  return manager && manager->active_ ? manager : nullptr;
+}
+
+void NFTManager::Dispose() {
+  if (auto* manager = ServiceLocator::TryGet<NFTManager>()) {
+    manager->current_.SetValue({});
+    manager->active_ = false;
+  }
+}
 
 }  // namespace hv

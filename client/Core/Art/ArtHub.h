@@ -14,6 +14,8 @@
 
 #include "Core/Data/Art/ArtData.h"
 
+#include "Base/ServiceLocator.h"
+
 #include "engine/Async/Task.h"
 #include "engine/Math/Color.h"
 #include "engine/Reactive/ReactiveProperty.h"
@@ -145,9 +147,9 @@ class NFTArtHub : public ArtHub {
   bool isNFT_ = true;
 };
 
-// The world object whose NFT was last selected; made on first use of the media copier
-// and ended when it goes.
-class NFTManager {
+// The world object whose NFT was last selected; started by the media copier's set-up
+// and ended when the copier goes (GetInstance is null in between).
+class NFTManager : public Service<NFTManager> {
  public:
   static void Init();
   static NFTManager* GetInstance();
@@ -159,6 +161,9 @@ class NFTManager {
 
  private:
   engine::ReactiveProperty<engine::Ref<engine::SceneObject>> current_;
+  bool active_ = false;
 };
 
 }  // namespace hv
+
+HV_DECLARE_TYPE_NAME(hv::NFTManager, "Halvern.OvraCore.NFTManager", "NFTManager")

@@ -176,8 +176,9 @@ size_t ScreenProjectorManager::ProjectorCount() const {
 }
 
 std::string ScreenProjectorManager::GetNewWaitId() {
-  static std::mt19937_64 random{std::random_device{}()};
-  return fmt::format("{:016x}{:016x}", random(), random());
+  std::random_device device;
+  const auto word = [&device] { return (uint64_t{device()} << 32) | device(); };
+  return fmt::format("{:016x}{:016x}", word(), word());
 }
 
 engine::Task<void> ScreenProjectorManager::Wait(std::string waitId) {
