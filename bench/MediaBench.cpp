@@ -104,7 +104,7 @@ void BM_ScreenVideoFrame(benchmark::State& state) {
   double time = 0;
   for (auto _ : state) {
     state.PauseTiming();  // the decoder's thread has its own time
-    if (!WaitForFrame(*decoder, time, frame)) {
+    if (!WaitForFrame(*decoder, time + 0.5 / 30.0, frame)) {
       state.SkipWithError("no frame");
       break;
     }
