@@ -205,6 +205,8 @@ engine::Task<ScreenProjector*> ScreenProjectorManager::GetOrCreateScreenProjecto
   const std::string waitId = GetNewWaitId();
   const std::string origin = OriginURIOf(uri);
   auto copy = std::make_shared<art::ImageScreenData>(std::move(info), std::move(uri));
+  // The manager may go (the run ends) while a creation waits: nothing of it is touched then.
+  const engine::CancellationToken alive = lifetime_.Token();
   auto turn = Wait(waitId);
   co_await turn;
   if (ScreenProjector* live = GetScreenProjector(origin)) {
@@ -220,9 +222,10 @@ engine::Task<ScreenProjector*> ScreenProjectorManager::GetOrCreateScreenProjecto
     prepared = co_await init;
   } catch (...) {
     // A creation that fails releases its turn, so the next one need not wait 30 s.
-    ReleaseWait(waitId);
+    if (!alive.IsCancellationRequested()) ReleaseWait(waitId);
     throw;
   }
+  if (alive.IsCancellationRequested()) co_return nullptr;
   ReleaseWait(waitId);
   if (!prepared || !ref.Get()) co_return nullptr;
   screenProjectorDictionary_[origin] = ref;
