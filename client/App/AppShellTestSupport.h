@@ -15,6 +15,7 @@
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Localize/LocalizeSettings.h"
 
+#include "engine/Async/Waits.h"
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/WebView/InProcessWebView.h"
@@ -52,6 +53,13 @@ class AppShellFixture : public SessionFixture {
     ClientShell::BindServices();
     ClientShell::UseDevelopServer(Server().BaseUrl());
     ClientShell::RegisterScenes();
+  }
+  void TearDown() override {
+    // Pictures still decoding on workers are delivered first: a wait left suspended at
+    // the end would keep its coroutines for ever.
+    engine::testing::RunUntilReal([] { return engine::detail::ThreadPoolJobsInFlight() == 0; });
+    engine::testing::RunFrames(2);
+    SessionFixture::TearDown();
   }
 
   template <class T>

@@ -53,6 +53,8 @@ class WebViewBrowserTest : public testing::SessionFixture {
     setenv("NO_AT_BRIDGE", "1", 0);
     if (!engine::CanvasWebViews::Current().UseBrowserEngine(&error)) GTEST_SKIP() << error;
     ServiceLocator::Bind<IWebViewPageRelay, WebViewPageRelay>();
+    // The registry owns it from here.
+    areas_ = new Areas();
     ServiceLocator::Add<IAreaSceneLoader>(areas_);
     dialog_templates::BuildUIRoot();
     nlohmann::json entries = nlohmann::json::array();
@@ -105,7 +107,7 @@ class WebViewBrowserTest : public testing::SessionFixture {
   }
   nlohmann::json Recorded(FullScreenWebViewDialog* dialog) { return Page(dialog, "JSON.stringify(window.hvTest)"); }
 
-  Areas* areas_ = new Areas();
+  Areas* areas_ = nullptr;
   fs::path opened_;
   std::string oldPath_;
 };
