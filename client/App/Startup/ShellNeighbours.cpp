@@ -1,6 +1,7 @@
 #include "App/Startup/ShellNeighbours.h"
 
 #include "Core/Service/DeepLink/ILoginConfirmDialog.h"
+#include "Core/Service/ScreenProjector/IScreenProjectorManager.h"
 
 #include "engine/Core/Debug.h"
 
@@ -13,6 +14,10 @@ void Note(std::string entry) {
   ServiceLocator::Get<ShellStandInLog>()->Add(std::move(entry));
 }
 
+struct ScreenProjectorStandIn final : IScreenProjectorManager {
+  void Init() override { Note("ScreenProjectorManager.Init"); }
+};
+
 struct LoginConfirmStandIn final : ILoginConfirmDialog {
   engine::Task<void> ShowAsync() override {
     Note("LoginConfirmDialog.Show");
@@ -23,6 +28,7 @@ struct LoginConfirmStandIn final : ILoginConfirmDialog {
 }  // namespace
 
 void BindShellStandIns() {
+  ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorStandIn>();
   ServiceLocator::Bind<ILoginConfirmDialog, LoginConfirmStandIn>();
 }
 

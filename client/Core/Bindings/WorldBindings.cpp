@@ -1,7 +1,6 @@
 #include "Core/Bindings/WorldBindings.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Art/ScreenProjector.h"
 #include "Core/Bindings/RoomChannelBindings.h"
 #include "Core/Gimmick/FieldItem/FieldItemRepository.h"
 #include "Core/Service/Area/AreaMasterDataService.h"
@@ -16,7 +15,6 @@ void BindWorldServices() {
   ServiceLocator::Bind<IAreaMasterDataService, AreaMasterDataService>();
   ServiceLocator::Bind<IFieldItemRepository, FieldItemRepository>();
   ServiceLocator::Bind<IWorldListService, WorldListService>();
-  ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorManager>();
 }
 
 }  // namespace hv
