@@ -19,6 +19,7 @@
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Audio/SdlAudioOutputDevice.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Net/LocalFileRoots.h"
 #include "engine/Text/Unicode.h"
 #include "engine/Text/Uri.h"
 
@@ -361,6 +362,8 @@ int RunClient(const ClientOptions& options) {
     Tell(options, "hv-client: " + *problem);
     return ClientExit::DataDirectoryUnusable;
   }
+  // Local reads stay in the app's own folders, whatever address a server or peer sends.
+  engine::LocalFileRoots::Set({app.PersistentDataPath(), app.CachePath()});
   ClientShell::BindServices();
   if (options.server) {
     ClientShell::UseDevelopServer(*options.server);

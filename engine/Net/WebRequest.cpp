@@ -1,5 +1,7 @@
 #include "engine/Net/WebRequest.h"
 
+#include "engine/Net/LocalFileRoots.h"
+
 #include "engine/Core/Exception.h"
 #include "engine/Core/FrameLoop.h"
 
@@ -563,6 +565,7 @@ Task<WebRequestResult> WebRequest::SendWebRequest(CancellationToken ct) {
     return fail("Unsupported URL scheme \"" + scheme + "\": only http, https and file are allowed");
   }
   s.isFile = scheme == "file";
+  if (s.isFile && !LocalFileRoots::Allows(s.url)) return fail("Cannot read local file: the address is outside the app's folders");
   try {
     SetupCurl(s);
   } catch (...) {
@@ -589,6 +592,50 @@ void WebRequest::Abort() {
     auto keep = state_;
     static_cast<WebRequestPump*>(state_->pump)->Finish(keep, WebRequestResult::ConnectionError, "Request aborted", false);
   }
+}
+
+namespace {
+
+std::mutex fileRootsMutex;
+std::vector<std::filesystem::path> fileRoots;
+
+bool IsUnder(const std::filesystem::path& path, const std::filesystem::path& root) {
+  auto p = path.begin();
+  for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+    if (r->empty()) continue;  // a root's trailing separator
+    if (p == path.end() || *p != *r) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void LocalFileRoots::Set(std::vector<std::filesystem::path> roots) {
+  std::error_code ec;
+  for (auto& root : roots) root = std::filesystem::weakly_canonical(root, ec).lexically_normal();
+  std::lock_guard lock(fileRootsMutex);
+  fileRoots = std::move(roots);
+}
+
+bool LocalFileRoots::Allows(std::string_view url) {
+  std::call_once(curlInitOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  CURLU* handle = curl_url();
+  if (handle == nullptr) return false;
+  char* decoded = nullptr;
+  const std::string text(url);
+  const bool parsed = curl_url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK &&
+                      curl_url_get(handle, CURLUPART_PATH, &decoded, CURLU_URLDECODE) == CURLUE_OK;
+  std::string pathText = parsed && decoded ? decoded : "";
+  curl_free(decoded);
+  curl_url_cleanup(handle);
+  if (pathText.empty() || pathText.find('\0') != std::string::npos) return false;
+  std::lock_guard lock(fileRootsMutex);
+  if (fileRoots.empty()) return true;
+  // Symbolic links and ".." are resolved first: the file read is the one checked.
+  std::error_code ec;
+  const auto path = std::filesystem::weakly_canonical(pathText, ec).lexically_normal();
+  if (ec) return false;
+  return std::any_of(fileRoots.begin(), fileRoots.end(), [&](const auto& root) { return IsUnder(path, root); });
 }
 
 void WebRequest::SetInputWait(double seconds) { FrameLoop::Current().Service<WebRequestPump>().SetInputWait(seconds); }

@@ -1,9 +1,12 @@
 #include "engine/Net/WebRequest.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Net/LocalFileRoots.h"
 #include "engine/Net/NetTestPeers.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <optional>
 
@@ -84,6 +87,44 @@ TEST(WebRequest, ReadsFileAddressesLikeRemoteOnes) {
   WebRequest req = WebRequest::Get("file://" + dir.Path() + "/local.json");
   ASSERT_EQ(Transfer(req), WebRequestResult::Success) << req.Error();
   EXPECT_EQ(req.Text(), "{\"a\":1}");
+}
+
+TEST(WebRequest, OnceRootsAreSetOnlyFilesUnderThemAreRead) {
+  engine::testing::TestLoop loop;
+  TempDir inside;
+  TempDir outside;
+  inside.Write("ok.json", "1");
+  outside.Write("secret.txt", "2");
+  std::filesystem::create_directory_symlink(outside.Path(), inside.Path() + "/link");
+  LocalFileRoots::Set({inside.Path()});
+  struct Case {
+    std::string url;
+    bool read;
+  };
+  const Case cases[] = {
+      {"file://" + inside.Path() + "/ok.json", true},
+      {"file://localhost" + inside.Path() + "/ok.json", true},
+      {"file://" + outside.Path() + "/secret.txt", false},
+      {"file://" + inside.Path() + "/../" + std::filesystem::path(outside.Path()).filename().string() + "/secret.txt",
+       false},
+      {"file://" + inside.Path() + "/%2e%2e/" + std::filesystem::path(outside.Path()).filename().string() +
+           "/secret.txt",
+       false},
+      {"file://" + inside.Path() + "/link/secret.txt", false},
+      {"file://" + inside.Path() + "x/ok.json", false},
+      {"file:///etc/passwd", false},
+  };
+  for (const auto& c : cases) {
+    WebRequest req = WebRequest::Get(c.url);
+    const WebRequestResult result = Transfer(req);
+    if (c.read) {
+      EXPECT_EQ(result, WebRequestResult::Success) << c.url << ": " << req.Error();
+    } else {
+      EXPECT_EQ(result, WebRequestResult::ConnectionError) << c.url;
+      EXPECT_NE(req.Error().find("outside the app's folders"), std::string::npos) << c.url << ": " << req.Error();
+    }
+  }
+  LocalFileRoots::Set({});
 }
 
 TEST(WebRequest, FailuresBeforeAnAnswerAreConnectionErrors) {

@@ -65,6 +65,19 @@ std::string AreaImporter::RunningPlatformName() {
 
 /* IMPORT */
 
+namespace {
+
+// The children as they are now: a node's set-up may move it (a gimmick under a stretched
+// parent gets a parent of its own), and an index walk would then skip or repeat nodes.
+std::vector<engine::Ref<engine::Transform>> ChildrenOf(engine::Transform& parent) {
+  std::vector<engine::Ref<engine::Transform>> children;
+  children.reserve(static_cast<size_t>(parent.childCount()));
+  for (int i = 0; i < parent.childCount(); ++i) children.emplace_back(parent.GetChild(i));
+  return children;
+}
+
+}  // namespace
+
 engine::Task<void> AreaImporter::LoadAsync(std::string modelName, std::function<void(float)> progress) {
   if (!gimmickImporter_ || !stageImporter_) {
     throw engine::InvalidOperationException("AreaImporter: Constructor must run before the import");
@@ -136,13 +149,19 @@ engine::Task<void> AreaImporter::LoadModelsAsync(std::function<void(float)> prog
   stageImporter_->Init(areaMasterData_);
   ServiceLocator::Get<SwitchGimmickManager>()->ClearSwitches();
 
+  auto nodes = SetupWrapperNodesAsync();
+  co_await nodes;
+}
+
+engine::Task<void> AreaImporter::SetupWrapperNodesAsync() {
   // Strictly one node at a time: a gimmick's set-up may look at the nodes before it.
   auto* wrapper = wrapper_.Get();
   if (wrapper == nullptr) throw engine::InvalidOperationException("AreaImporter: no wrapper object");
-  for (int r = 0; r < wrapper->transform().childCount(); ++r) {
-    engine::Ref<engine::Transform> root(wrapper->transform().GetChild(r));
-    for (int c = 0; root && c < root->childCount(); ++c) {
-      auto subtree = SetupSubtreeAsync(root->GetChild(c));
+  for (engine::Ref<engine::Transform> root : ChildrenOf(wrapper->transform())) {
+    if (!root) continue;
+    for (engine::Ref<engine::Transform> child : ChildrenOf(*root)) {
+      if (!child || !root) continue;
+      auto subtree = SetupSubtreeAsync(child.Get());
       co_await subtree;
     }
     if (!root) continue;
@@ -167,25 +186,24 @@ engine::Task<void> AreaImporter::ImportModelAsync(std::shared_ptr<const IModelMa
 }
 
 engine::Task<void> AreaImporter::SetupSubtreeAsync(engine::Transform* child) {
-  engine::Ref<engine::Transform> c(child);
-  const int count = c->childCount();
+  const std::vector<engine::Ref<engine::Transform>> nodes = ChildrenOf(*child);
+  const auto count = static_cast<float>(nodes.size());
   int i = 0;
-  for (int d = 0; c && d < c->childCount(); ++d) {
-    engine::Ref<engine::Transform> node(c->GetChild(d));
+  for (engine::Ref<engine::Transform> node : nodes) {
     ++i;
+    if (!node) continue;
     auto below = SetupPostOrderAsync(node.Get());
     co_await below;
     if (!node) continue;
     auto self = SetupNodeAsync(node.Get());
     co_await self;
-    ReportSlot(slots_.size() - 1, static_cast<float>(i) / static_cast<float>(count));
+    ReportSlot(slots_.size() - 1, static_cast<float>(i) / count);
   }
 }
 
 engine::Task<void> AreaImporter::SetupPostOrderAsync(engine::Transform* node) {
-  engine::Ref<engine::Transform> n(node);
-  for (int k = 0; n && k < n->childCount(); ++k) {
-    engine::Ref<engine::Transform> child(n->GetChild(k));
+  for (engine::Ref<engine::Transform> child : ChildrenOf(*node)) {
+    if (!child) continue;
     auto below = SetupPostOrderAsync(child.Get());
     co_await below;
     if (!child) continue;

@@ -95,6 +95,8 @@ class AreaImporter : public engine::Behaviour, public engine::Injectable {
                                       engine::Renderer* renderer);
   // One node's set-up (the node walk's step); the importers must be set.
   engine::Task<void> SetupNode(engine::Transform* node) { return SetupNodeAsync(node); }
+  // Every node under the wrapper, the node walk that follows the models' import.
+  engine::Task<void> SetupWrapperNodes() { return SetupWrapperNodesAsync(); }
   // The running platform's name as PlatformVisibility lists it: desktop builds stand
   // in for the phone, so they answer as the editor does.
   static std::string RunningPlatformName();
@@ -106,6 +108,7 @@ class AreaImporter : public engine::Behaviour, public engine::Injectable {
   engine::Task<void> LoadModelsAsync(std::function<void(float)> progress);
   engine::Task<void> ImportModelAsync(std::shared_ptr<const IModelMasterData> entry, size_t slot);
   engine::Task<void> DownloadThumbnailAsync();
+  engine::Task<void> SetupWrapperNodesAsync();
   engine::Task<void> SetupSubtreeAsync(engine::Transform* child);
   engine::Task<void> SetupPostOrderAsync(engine::Transform* node);
   engine::Task<void> SetupNodeAsync(engine::Transform* node);

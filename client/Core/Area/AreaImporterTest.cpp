@@ -129,6 +129,34 @@ TEST_F(AreaImporterTest, SpawnPointsAndRemoteControlGroupsAreCollectedInSetUpOrd
   EXPECT_EQ(importer->NFTRelatedDic().at("").size(), 1u) << "the empty tag is a key like any other";
 }
 
+TEST_F(AreaImporterTest, TheNodeWalkSetsUpEveryNodeOnceWhenASetUpMovesItsNode) {
+  // wrapper / model / stretched parent / {swing, spawn a, spawn b}: the swing's set-up
+  // gives it a parent of its own, which moves it out of the stretched parent's children.
+  auto* wrapper = engine::SceneObject::Create("Wrapper", scene);
+  importer->SetWrapper(wrapper);
+  auto* model = engine::SceneObject::Create("Model", wrapper);
+  auto* stretched = engine::SceneObject::Create("Stretched", model);
+  stretched->transform().SetLocalScale({1, 2, 1});
+  auto add = [&](const char* name, std::vector<ExtraOptions::OvraData> entries) {
+    auto* node = engine::SceneObject::Create(name, stretched);
+    ExtraOptions options;
+    options.ovra_data = std::move(entries);
+    node->AddComponent<ExtraOptionsBehaviour>()->SetExtraOptions(options);
+    return node;
+  };
+  add("Swing", {Entry(Option::Swing, [](auto& d) { d.angle = 30; })});
+  add("SpawnA", {Entry(Option::Spawn, [](auto& d) { d.id = "a"; })});
+  add("SpawnB", {Entry(Option::Spawn, [](auto& d) { d.id = "b"; })});
+
+  auto walk = importer->SetupWrapperNodes();
+  engine::testing::RunFrames(2);
+  ASSERT_TRUE(walk.IsCompleted());
+  walk.Result();
+  std::vector<std::string> spawns;
+  for (const auto& entry : importer->SpawnPointList()) spawns.push_back(entry.first->object().name());
+  EXPECT_EQ(spawns, (std::vector<std::string>{"SpawnA", "SpawnB"}));
+}
+
 TEST(AreaBuilderBaseTest, ProgressNeverFallsAndStaysBelowOneWhileModelsLoad) {
   engine::testing::TestLoop loop;
   auto* builder = engine::SceneObject::Create("Builder")->AddComponent<AreaBuilderBase>();

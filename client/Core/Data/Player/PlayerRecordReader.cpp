@@ -2,7 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
 #include <exception>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Core/Data/Socket/WSSyncData.h"
 #include "engine/Core/Debug.h"
@@ -37,12 +42,11 @@ const char* Refusal(const SyncPlayerCustomizeData& r) {
   return nullptr;
 }
 
+// An Info record's items are checked one by one (DropBadItems), not here: one bad item
+// must not hide the whole peer.
 const char* Refusal(const SyncPlayerInfoData& r) {
   if (!Finite(r.weakPointDamageMultiplier)) return "the weak-point multiplier is not finite";
   if (!SizeFactor(r.avatarSize)) return "the avatar size is not a positive number";
-  for (const SyncPlayerCustomizeData& item : r.items) {
-    if (const char* why = Refusal(item)) return why;
-  }
   return nullptr;
 }
 
@@ -100,12 +104,53 @@ constexpr std::string_view kName = "record";
 HV_PLAYER_RECORDS(HV_PLAYER_RECORD_NAME)
 HV_ANIMATION_PAYLOADS(HV_PLAYER_RECORD_NAME)
 
+// The sizes a peer's avatar may take: beyond them a forged size would fill the view or
+// vanish (the game's own sizes lie well inside).
+constexpr float kMinAvatarSize = 0.1f;
+constexpr float kMaxAvatarSize = 10.f;
+
+template <class T>
+void Bound(T&) {}
+void Bound(SyncPlayerInfoData& r) { r.avatarSize = std::clamp(r.avatarSize, kMinAvatarSize, kMaxAvatarSize); }
+
+// Drops the items that cannot be used, each with a log line.
+void DropBadItems(std::vector<SyncPlayerCustomizeData>& items) {
+  std::erase_if(items, [](const SyncPlayerCustomizeData& item) {
+    const char* why = Refusal(item);
+    if (why) engine::Debug::LogWarning("SyncPlayerInfoData: an item dropped: {}", why);
+    return why != nullptr;
+  });
+}
+
+// The record text with the "items" of its payload that do not read as items left out,
+// or none when nothing was left out (or the text is no record at all).
+std::optional<std::string> WithoutUnreadableItems(std::string_view recordText) {
+  nlohmann::json record = nlohmann::json::parse(recordText, nullptr, /*allow_exceptions=*/false);
+  if (!record.is_object() || !record.contains("data") || !record["data"].is_object()) return std::nullopt;
+  nlohmann::json& items = record["data"]["items"];
+  if (!items.is_array()) return std::nullopt;
+  const size_t before = items.size();
+  nlohmann::json kept = nlohmann::json::array();
+  for (const nlohmann::json& item : items) {
+    try {
+      (void)engine::RecordJson::FromJson<SyncPlayerCustomizeData>(item.dump());
+      kept.push_back(item);
+    } catch (const std::exception&) {
+      engine::Debug::LogWarning("SyncPlayerInfoData: an item dropped: it does not parse");
+    }
+  }
+  if (kept.size() == before) return std::nullopt;
+  items = std::move(kept);
+  return record.dump();
+}
+
 template <class T>
 std::optional<T> Checked(T record) {
   if (const char* why = Refusal(record)) {
     engine::Debug::LogWarning("{} refused: {}", kName<T>, why);
     return std::nullopt;
   }
+  Bound(record);
   return record;
 }
 
@@ -126,6 +171,24 @@ template <class T>
 std::optional<T> ReadPlayerRecord(std::string_view recordText) {
   auto payload = Envelope<T>(recordText, kName<T>);
   if (!payload) return std::nullopt;
+  return Checked(std::move(*payload));
+}
+
+template <>
+std::optional<SyncPlayerInfoData> ReadPlayerRecord<SyncPlayerInfoData>(std::string_view recordText) {
+  std::optional<SyncPlayerInfoData> payload;
+  try {
+    payload = WSSyncData<SyncPlayerInfoData>::ConvertTo(recordText);
+  } catch (const std::exception&) {
+    // Items that do not read are left out; the rest of the record still counts.
+    if (const auto repaired = WithoutUnreadableItems(recordText)) {
+      payload = Envelope<SyncPlayerInfoData>(*repaired, kName<SyncPlayerInfoData>);
+    } else {
+      engine::Debug::LogWarning("{} refused: the record does not parse", kName<SyncPlayerInfoData>);
+    }
+  }
+  if (!payload) return std::nullopt;
+  DropBadItems(payload->items);
   return Checked(std::move(*payload));
 }
 

@@ -282,19 +282,16 @@ TEST(PlayerRecordsTest, PeersRecordsOutOfRangeReadAsAbsentWithALogLine) {
   auto info = [](std::string_view json) {
     return !ReadPlayerRecord<SyncPlayerInfoData>(Envelope(WSDataType::Info, json));
   };
-  auto item = [&](std::string_view setting) {
-    return info(R"({"items":[{"itemData":{"equipSettings":[)" + std::string(setting) + "]}}]}");
-  };
   const Case cases[] = {
       // Beyond a float's range: the mapper refuses the record.
       {"avatar size beyond float", "parse", [&] { return info(R"({"avatarSize":1e39})"); }},
       {"avatar size 0", "positive", [&] { return info(R"({"avatarSize":0})"); }},
       {"weak point beyond float", "parse", [&] { return info(R"({"weakPointDamageMultiplier":-1e300})"); }},
-      {"item bone end marker", "humanoid bone", [&] { return item(R"({"bone":55})"); }},
-      {"item bone negative", "humanoid bone", [&] { return item(R"({"bone":-1})"); }},
-      {"item position", "parse", [&] { return item(R"({"position":{"x":1e39,"y":0,"z":0}})"); }},
-      {"item default rotation", "parse",
-       [&] { return item(R"({"defaultRotation":{"x":0,"y":0,"z":0,"w":-1e39}})"); }},
+      {"item bone of an item record", "humanoid bone",
+       [] {
+         return !ReadPlayerRecord<SyncPlayerCustomizeData>(
+             Envelope(WSDataType::Customize, R"({"itemData":{"equipSettings":[{"bone":55}]}})"));
+       }},
       {"uid beyond 32 bits", "parse", [&] { return info(R"({"uid":4294967296})"); }},
       {"hp not an integer", "parse", [&] { return info(R"({"hp":1.5})"); }},
       {"hp position", "parse",
@@ -363,6 +360,50 @@ TEST(PlayerRecordsTest, PeersRecordsOutOfRangeReadAsAbsentWithALogLine) {
   EXPECT_EQ(ReadPlayerSizeRecord(Envelope(WSDataType::Change_PlayerSize, "0.5")), 0.5f);
   EXPECT_TRUE(ReadPlayerRecord<SyncPlayerInfoData>(
       Envelope(WSDataType::Info, R"({"items":[{"itemData":{"equipSettings":[{"bone":54}]}}]})")));
+}
+
+TEST(PlayerRecordsTest, AnInfoRecordDropsItsBadItemsOneByOneAndBoundsTheAvatarSize) {
+  std::vector<std::string> warnings;
+  const int sink = engine::Debug::AddSink([&](engine::LogLevel level, const std::string& message) {
+    if (level == engine::LogLevel::Warning) warnings.push_back(message);
+  });
+  const std::string good = R"({"itemData":{"address":"common::item::Item::hat","equipSettings":[{"bone":10}]}})";
+  struct Case {
+    const char* what;
+    std::string bad;
+    const char* because;
+  };
+  const Case cases[] = {
+      {"bone end marker", R"({"itemData":{"equipSettings":[{"bone":55}]}})", "humanoid bone"},
+      {"bone negative", R"({"itemData":{"equipSettings":[{"bone":-1}]}})", "humanoid bone"},
+      {"position beyond float", R"({"itemData":{"equipSettings":[{"position":{"x":1e39,"y":0,"z":0}}]}})", "parse"},
+      {"default rotation beyond float",
+       R"({"itemData":{"equipSettings":[{"defaultRotation":{"x":0,"y":0,"z":0,"w":-1e39}}]}})", "parse"},
+      {"not an item", R"("hat")", "parse"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = warnings.size();
+    const auto read = ReadPlayerRecord<SyncPlayerInfoData>(
+        Envelope(WSDataType::Info, R"({"username":"Ann","items":[)" + c.bad + "," + good + "]}"));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->username, "Ann");
+    ASSERT_EQ(read->items.size(), 1u);
+    ASSERT_NE(read->items[0].itemData, nullptr);
+    EXPECT_EQ(read->items[0].itemData->address, "common::item::Item::hat");
+    ASSERT_EQ(warnings.size(), before + 1);
+    EXPECT_NE(warnings.back().find(c.because), std::string::npos) << warnings.back();
+  }
+  // A record that is no record at all is still refused.
+  EXPECT_FALSE(ReadPlayerRecord<SyncPlayerInfoData>(Envelope(WSDataType::Info, R"({"hp":"x","items":[]})")));
+  engine::Debug::RemoveSink(sink);
+
+  for (const auto& [sent, seen] : std::vector<std::pair<float, float>>{{1000.f, 10.f}, {0.001f, 0.1f}, {2.5f, 2.5f}}) {
+    const auto read = ReadPlayerRecord<SyncPlayerInfoData>(
+        Envelope(WSDataType::Info, R"({"avatarSize":)" + std::to_string(sent) + "}"));
+    ASSERT_TRUE(read.has_value()) << sent;
+    EXPECT_EQ(read->avatarSize, seen) << sent;
+  }
 }
 
 TEST(PlayerRecordsTest, ExpressionAndLipsyncKeepTheirDefaults) {

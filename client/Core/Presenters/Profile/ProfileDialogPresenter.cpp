@@ -32,7 +32,7 @@ engine::Task<void> ProfileDialogPresenter::StartAsync() {
   auto* dialog = dialog_.Get();
   if (dialog == nullptr) co_return;
   dialog->OnVerifyAsObservable()
-      .Subscribe([this](const ProfileDialog::MailTap& tap) { OpenVerifyReserveDialog(tap.address).Forget(); })
+      .Subscribe([this](const ProfileDialog::MailTap& tap) { OpenVerifyReserveDialog(tap.address, tap.slot).Forget(); })
       .AddTo(this);
   dialog->OnDisconnectAsObservable()
       .Subscribe([this](const ProfileDialog::MailTap& tap) { DisconnectEmailAddress(tap.address, tap.slot).Forget(); })
@@ -71,7 +71,7 @@ engine::Task<void> ProfileDialogPresenter::RefreshAsync() {
 
 /* E-MAIL */
 
-engine::Task<void> ProfileDialogPresenter::OpenVerifyReserveDialog(std::string address) {
+engine::Task<void> ProfileDialogPresenter::OpenVerifyReserveDialog(std::string address, EmailSlot slot) {
   auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<VerifyReserveDialog>(nullptr, DestroyToken());
   VerifyReserveDialog* loaded = co_await loading;
   if (loaded == nullptr) co_return;
@@ -81,7 +81,7 @@ engine::Task<void> ProfileDialogPresenter::OpenVerifyReserveDialog(std::string a
   loaded->SetLoading(true);
   loaded->Show();
 
-  auto registering = RegisterAddress();
+  auto registering = RegisterAddress(address, slot);
   co_await registering;
   // The user may have closed the reserve dialog meanwhile.
   if (!reserve || !verify) co_return;
@@ -95,14 +95,12 @@ engine::Task<void> ProfileDialogPresenter::OpenVerifyReserveDialog(std::string a
       .AddTo(this);
 }
 
-engine::Task<void> ProfileDialogPresenter::RegisterAddress() {
-  auto* dialog = dialog_.Get();
-  const std::string first = dialog ? dialog->AddressText(EmailSlot::First) : std::string();
-  const std::string second = dialog ? dialog->AddressText(EmailSlot::Second) : std::string();
-  auto linkingFirst = UserAccountEmailService::Connect(first, EmailSlot::First);
-  co_await linkingFirst;
-  auto linkingSecond = UserAccountEmailService::Connect(second, EmailSlot::Second);
-  co_await linkingSecond;
+engine::Task<void> ProfileDialogPresenter::RegisterAddress(std::string address, EmailSlot slot) {
+  // Only the tapped slot, and never an empty address: the other slot is not the user's
+  // request.
+  if (address.empty()) co_return;
+  auto linking = UserAccountEmailService::Connect(std::move(address), slot);
+  co_await linking;
 }
 
 engine::Task<void> ProfileDialogPresenter::DisconnectEmailAddress(std::string email, EmailSlot slot) {

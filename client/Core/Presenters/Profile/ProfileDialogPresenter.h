@@ -39,9 +39,9 @@ class ProfileDialogPresenter : public engine::Behaviour, public engine::Injectab
   // Shows the last read and takes its values as those a close compares with; does
   // nothing before one.
   void SetInputFieldDefaultValue();
-  engine::Task<void> OpenVerifyReserveDialog(std::string address);
+  engine::Task<void> OpenVerifyReserveDialog(std::string address, EmailSlot slot);
   // Sends both slots' texts as link requests, slot 1 first, whatever they are.
-  engine::Task<void> RegisterAddress();
+  engine::Task<void> RegisterAddress(std::string address, EmailSlot slot);
   // Unlinks `slot` unless `email` is empty.
   engine::Task<void> DisconnectEmailAddress(std::string email, EmailSlot slot);
   engine::Task<void> ShowErrorDialog();

@@ -9,6 +9,7 @@
 #include "View/UI/DialogService.h"
 
 #include "engine/Core/Debug.h"
+#include "engine/UI/RichText.h"
 
 namespace hv {
 
@@ -58,7 +59,7 @@ engine::Task<void> OpenSpeakerRequestDialog::OpenSpeakerRequest(std::string invi
       .Subscribe([dialog](engine::Unit) { AcceptAsync(*dialog).Forget(); })
       .AddTo(dialog);
   dialog->OpenDialog(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(
-      SpeakerRequestDialog::GuideKey, {{"invitingPlayerName", invitingPlayerName}}));
+      SpeakerRequestDialog::GuideKey, {{"invitingPlayerName", engine::RichText::Escape(invitingPlayerName)}}));
 }
 
 engine::Task<void> OpenSpeakerRequestDialog::AcceptAsync(SpeakerRequestDialog& request) {
@@ -114,7 +115,7 @@ void OpenHostRequestDialog::Invite(HostRequestDialog& dialog, WSClientSender* ws
     engine::Debug::LogWarning("voice: no room channel sender to invite uid {}", targetUid);
   }
   dialog.OpenDialog(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(
-                        HostRequestDialog::GuideKey, {{"targetPlayerName", targetPlayerName}}),
+                        HostRequestDialog::GuideKey, {{"targetPlayerName", engine::RichText::Escape(targetPlayerName)}}),
                     playerDetailsDialog);
 }
 

@@ -18,6 +18,7 @@
 #include "engine/App/Application.h"
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
+#include "engine/UI/RichText.h"
 
 #include <gtest/gtest.h>
 
@@ -353,6 +354,7 @@ class RoomPlayer final : public IOnlinePlayer {
   engine::Vector3 AvatarPosition() const override { return {}; }
   void PlayGetItemEffect() override {}
   const IReaderUserData* PlayerUserData() const override { return &data_; }
+  void Rename(const std::string& name) { data_.SetUsername(name); }
 
  private:
   uint32_t uid_;
@@ -399,6 +401,16 @@ TEST_F(SpeakerInvitationTest, AnInvitationFromAPlayerInTheRoomOpensNamedAfterThe
   ui.TapAt({540, 1700});
   Settle();
   EXPECT_TRUE(dialog->IsShowing());
+}
+
+TEST_F(SpeakerInvitationTest, APeersNameShowsAsTypedNotAsRichText) {
+  static_cast<RoomTable*>(ServiceLocator::Get<IOnlineUsersManager>())->rin.Rename("<color=red><b>Rin");
+  Invite(7, 7, "Rin");
+  auto* dialog = loader().GetLoadedDialog<SpeakerRequestDialog>();
+  ASSERT_NE(dialog, nullptr);
+  const auto runs = engine::RichText::Parse(dialog->GuideText()->text());
+  EXPECT_EQ(engine::RichText::VisibleText(runs), "<color=red><b>Rin invites you to speak");
+  for (const auto& run : runs) EXPECT_FALSE(run.bold);
 }
 
 TEST_F(SpeakerInvitationTest, ForgedInvitationsOpenNothing) {

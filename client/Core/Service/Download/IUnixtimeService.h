@@ -19,10 +19,11 @@ namespace hv {
 
 class ServerTimeReading {
  public:
-  int64_t UnixtimeMsecOnServer() const { return localMs_.load() + diffMs_.load(); }
+  // Sums saturate: a forged reply may put the offset next to the int64 limits.
+  int64_t UnixtimeMsecOnServer() const { return SaturatingAdd(localMs_.load(), diffMs_.load()); }
   // The local seconds plus the offset's whole seconds (truncated toward zero): not the
   // milliseconds divided by 1000, the two may differ by one.
-  int64_t UnixtimeSecOnServer() const { return localSec_.load() + diffMs_.load() / 1000; }
+  int64_t UnixtimeSecOnServer() const { return SaturatingAdd(localSec_.load(), diffMs_.load() / 1000); }
   int64_t DiffServerTimeMsec() const { return diffMs_.load(); }
   int64_t UnixtimeMsecOnLocal() const { return localMs_.load(); }
 
@@ -30,6 +31,11 @@ class ServerTimeReading {
   void SetDiff(int64_t diffMs) { diffMs_.store(diffMs); }
 
  private:
+  static int64_t SaturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT64_MAX : INT64_MIN;
+  }
   std::atomic<int64_t> localMs_{0};
   std::atomic<int64_t> localSec_{0};
   std::atomic<int64_t> diffMs_{0};

@@ -62,6 +62,11 @@ TEST(UnixtimeServiceTest, ServerSecondsAddTheOffsetsWholeSecondsToTheLocalSecond
   reading.SetDiff(-2'500);
   EXPECT_EQ(reading.UnixtimeSecOnServer(), 98);
   EXPECT_EQ(reading.UnixtimeMsecOnServer() / 1000, 97);
+  // An offset a forged reply leaves next to the limits saturates instead of wrapping.
+  reading.SetDiff(kMax - 10);
+  EXPECT_EQ(reading.UnixtimeMsecOnServer(), kMax);
+  reading.SetDiff(kMin + 10);
+  EXPECT_EQ(reading.UnixtimeMsecOnServer(), kMin);
 }
 
 class UnixtimeServiceReplyTest : public testing::RoomChannelFixture {};

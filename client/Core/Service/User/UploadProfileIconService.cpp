@@ -10,6 +10,7 @@
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Text/Uri.h"
 
 namespace hv {
 
@@ -24,6 +25,14 @@ engine::Task<void> PauseBeforeRetry(int64_t startFrame, engine::CancellationToke
 }
 
 }  // namespace
+
+bool UploadProfileIconService::IsSecureUploadAddress(std::string_view url) {
+  const auto uri = engine::Uri::TryParse(url);
+  if (!uri || uri->Host().empty()) return false;
+  if (uri->Scheme() == "https") return true;
+  const std::string host(uri->Host());
+  return uri->Scheme() == "http" && (host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1");
+}
 
 engine::Task<UploadProfileIconService::Answer> UploadProfileIconService::UpdateProfileIconAsync(
     std::shared_ptr<engine::Texture2D> texture, engine::CancellationToken ct) {
@@ -102,6 +111,8 @@ engine::Task<UploadProfileIconService::Answer> UploadProfileIconService::UpdateP
   co_await processing;
   auto reading = UserProfileService::GetUserProfileImageURL();
   proto::UserProfileImageGetResponse answer = co_await reading;
+  // A refused read, or one without an address, is no icon: nothing is recorded.
+  if (!answer.success() || answer.profileimageurl().empty()) co_return std::nullopt;
   co_return answer;
 }
 
@@ -115,6 +126,11 @@ engine::Task<void> UploadProfileIconService::Upload(std::shared_ptr<engine::Text
   if (address.uploadurl().empty()) {
     ServiceLocator::Get<IMessageDialogPresenter>()->ShowRawMessageAsync(NoUploadAddressMessage).Forget();
     throw UploadAddressError(NoUploadAddressMessage);
+  }
+  // The picture goes only over https (or to this machine, the development server's).
+  if (!IsSecureUploadAddress(address.uploadurl())) {
+    ServiceLocator::Get<IMessageDialogPresenter>()->ShowRawMessageAsync(InsecureUploadAddressMessage).Forget();
+    throw UploadAddressError(InsecureUploadAddressMessage);
   }
   auto sending = ServiceLocator::Get<NetworkService>()->UploadByteArrayAsync(address.uploadurl(), std::move(png));
   co_await sending;

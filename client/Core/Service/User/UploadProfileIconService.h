@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace hv {
 
@@ -42,6 +43,10 @@ class UploadProfileIconService {
   static constexpr double ProcessingWaitSeconds = 3.0;
   // Shown when the server answers an upload-address request without an address.
   static constexpr const char* NoUploadAddressMessage = "The icon could not be uploaded: the server gave no upload address.";
+  static constexpr const char* InsecureUploadAddressMessage =
+      "The icon was not uploaded: the server's upload address is not https.";
+  // https, or http to this machine (the development server).
+  static bool IsSecureUploadAddress(std::string_view url);
 
   // The image at `profileIconUrl`, uploaded as downloaded; none at once for an empty
   // address or when the download yields no image.

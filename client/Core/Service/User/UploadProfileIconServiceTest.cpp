@@ -81,6 +81,11 @@ TEST_F(UploadProfileIconServiceTest, AnUploadAddressAnswerWithoutAnAddressIsShow
       {R"({"success":false,"note":"uploads are closed"})", "uploads are closed"},
       {R"({"success":true,"uploadUrl":""})", UploadProfileIconService::NoUploadAddressMessage},
       {R"({"success":true})", UploadProfileIconService::NoUploadAddressMessage},
+      // Plain http to another machine: the picture would travel in the clear.
+      {R"({"success":true,"uploadUrl":"http://example.test/upload/1"})",
+       UploadProfileIconService::InsecureUploadAddressMessage},
+      {R"({"success":true,"uploadUrl":"ftp://example.test/upload/1"})",
+       UploadProfileIconService::InsecureUploadAddressMessage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -93,6 +98,16 @@ TEST_F(UploadProfileIconServiceTest, AnUploadAddressAnswerWithoutAnAddressIsShow
   }
   EXPECT_EQ(Puts(), 0);
   EXPECT_EQ(CountOf("UserProfileImageGetRequest"), 0);
+}
+
+TEST_F(UploadProfileIconServiceTest, AReadBackThatIsRefusedOrHasNoAddressGivesNoIcon) {
+  for (const char* answer : {R"({"success":false})", R"({"success":true,"profileImageUrl":""})"}) {
+    SCOPED_TRACE(answer);
+    Server().Api().ScriptAnswer("UserProfileImageGetRequest", {200, answer});
+    auto upload = UploadProfileIconService::UpdateProfileIconAsync(Picture(64, 64));
+    ASSERT_TRUE(engine::testing::RunUntilReal([&] { return upload.IsCompleted(); }));
+    EXPECT_FALSE(upload.Result().has_value());
+  }
 }
 
 TEST_F(UploadProfileIconServiceTest, ARefusedPutEndsTheCallAtOnceWithoutReadingTheAddresses) {

@@ -43,12 +43,14 @@ TEST_F(ProfileDialogTest, AConfirmedCodeLinksTheTypedAddressAndRefreshesTheDialo
   ui.Click(ui.FindByName("MailVerifyButton1"));
   VerifyReserveDialog* reserve = WaitFor<VerifyReserveDialog>();
   ASSERT_NE(reserve, nullptr);
-  EXPECT_TRUE(engine::testing::RunUntilReal([&] { return CountOf("UserAccountEmailConnectRequest") == 2; }));
-  EXPECT_EQ(LastData("UserAccountEmailConnectRequest")["email"], "");  // the empty slot goes too
-  EXPECT_EQ(LastData("UserAccountEmailConnectRequest")["slot"], 2);
+  EXPECT_TRUE(engine::testing::RunUntilReal([&] { return CountOf("UserAccountEmailConnectRequest") == 1; }));
+  // Only the tapped slot is linked: the empty one sends nothing.
+  EXPECT_EQ(LastData("UserAccountEmailConnectRequest")["email"], "mika@example.test");
+  EXPECT_EQ(LastData("UserAccountEmailConnectRequest")["slot"], 1);
   engine::testing::AdvanceSeconds(0.2);
+  EXPECT_EQ(CountOf("UserAccountEmailConnectRequest"), 1);
   EXPECT_FALSE(reserve->transform().Find("Body/Loading")->owner()->IsActiveSelf());
-  EXPECT_TRUE(shown_.empty());  // the empty slot's link is no error
+  EXPECT_TRUE(shown_.empty());
 
   ui.Click(ui.FindByName("SendButton"));
   ASSERT_NE(WaitFor<VerifyDialog>(), nullptr);

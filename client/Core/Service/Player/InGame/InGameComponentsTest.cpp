@@ -181,7 +181,16 @@ TEST(CacheManagerTest, WithoutADebugMenuItFollowsNothing) {
   testing::ServiceLocatorTestScope services;
   CacheManager manager;
   manager.Start();
+  EXPECT_EQ(ServiceLocator::TryGet<ICacheDebugMenuClicks>(), nullptr) << "the optional menu is not made";
+  // A menu that comes later is not followed: the manager looked for one at its start.
+  auto* menu = new FakeCacheMenu();
+  ServiceLocator::Add<ICacheDebugMenuClicks>(menu);
+  auto* saveData = ServiceLocator::Get<SaveDataService>();
+  saveData->Save(UserDataKey::GetIsFirstPlayKey(), 1);
+  menu->firstPlay.OnNext({});
+  EXPECT_TRUE(engine::Preferences::Default().HasKey(UserDataKey::GetIsFirstPlayKey()));
   manager.Dispose();
+  engine::Preferences::Default().DeleteAll();
 }
 
 }  // namespace
