@@ -16,8 +16,7 @@ void CellControllerBase::SetScroller(engine::RecyclingListView* scroller, engine
   if (scroller && rowTemplate) scroller->RegisterTemplate(CellTemplateName, rowTemplate);
 }
 
-bool CellControllerBase::IsPointerOverList() const {
-  auto* list = scroller_.Get();
+bool ListZoomBlock::IsPointerOver(const engine::RecyclingListView* list) {
   if (!list || !list->object().IsActiveInHierarchy()) return false;
   std::vector<engine::Vector2> points;
   for (const engine::Touch& touch : engine::Input::touches()) points.push_back(touch.position);
@@ -33,22 +32,27 @@ bool CellControllerBase::IsPointerOverList() const {
   return false;
 }
 
-void CellControllerBase::OnUpdate() {
-  const bool over = IsPointerOverList();
-  if (over == isCameraZoomable_) return;
+void ListZoomBlock::Update(const engine::RecyclingListView* list) {
+  const bool over = IsPointerOver(list);
+  if (over == held_) return;
   auto* input = ServiceLocator::Get<InputSettingsRepository>();
   if (over) input->AddCameraZoomableFilterCount();
   else input->SubCameraZoomableFilterCount();
-  isCameraZoomable_ = over;
+  held_ = over;
 }
 
-void CellControllerBase::OnDestroy() {
+void ListZoomBlock::Release() {
   // Only a block it holds: releasing one it does not hold would end another list's.
   // The repository may be gone already when the app shuts down.
-  if (isCameraZoomable_) {
-    if (auto* input = ServiceLocator::TryGet<InputSettingsRepository>()) input->SubCameraZoomableFilterCount();
-    isCameraZoomable_ = false;
-  }
+  if (!held_) return;
+  if (auto* input = ServiceLocator::TryGet<InputSettingsRepository>()) input->SubCameraZoomableFilterCount();
+  held_ = false;
+}
+
+void CellControllerBase::OnUpdate() { zoomBlock_.Update(scroller_.Get()); }
+
+void CellControllerBase::OnDestroy() {
+  zoomBlock_.Release();
   engine::Behaviour::OnDestroy();
 }
 

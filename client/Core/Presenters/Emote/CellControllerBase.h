@@ -17,6 +17,21 @@
 
 namespace hv {
 
+// One camera-zoom block held while a pointer is over a list: the cell controllers' rule,
+// also for lists whose delegate is no cell controller (the chat log).
+class ListZoomBlock {
+ public:
+  // Takes the block when a pointer is over `list` (active), lets it go when none is.
+  void Update(const engine::RecyclingListView* list);
+  // Lets go of the block it holds, if any.
+  void Release();
+  bool Held() const { return held_; }
+  static bool IsPointerOver(const engine::RecyclingListView* list);
+
+ private:
+  bool held_ = false;
+};
+
 class CellControllerBase : public engine::Behaviour, public engine::RecyclingListDataSource {
  public:
   static constexpr const char* CellTemplateName = "Cell";
@@ -26,7 +41,7 @@ class CellControllerBase : public engine::Behaviour, public engine::RecyclingLis
 
   void SetScroller(engine::RecyclingListView* scroller, engine::SceneObject* rowTemplate);
   engine::RecyclingListView* scroller() const { return scroller_.Get(); }
-  bool HoldsCameraZoomBlock() const { return isCameraZoomable_; }
+  bool HoldsCameraZoomBlock() const { return zoomBlock_.Held(); }
 
   /* RecyclingListDataSource, in the names of the list's delegate */
   virtual int GetNumberOfCells() = 0;
@@ -43,10 +58,8 @@ class CellControllerBase : public engine::Behaviour, public engine::RecyclingLis
   void OnDestroy() override;
 
  private:
-  bool IsPointerOverList() const;
-
   engine::Ref<engine::RecyclingListView> scroller_;
-  bool isCameraZoomable_ = false;  // true while this controller holds a block
+  ListZoomBlock zoomBlock_;
 };
 
 }  // namespace hv

@@ -1,15 +1,13 @@
 #include "Core/Views/Chat/SendTextChatView.h"
 
 #include "engine/Async/Waits.h"
-
-#include <algorithm>
+#include "engine/Text/Unicode.h"
 
 namespace hv {
 namespace {
 
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
-}
+// White space of any kind: full-width and no-break spaces make no line either.
+bool IsBlank(const std::string& text) { return engine::Unicode::Trim(text).empty(); }
 
 }  // namespace
 

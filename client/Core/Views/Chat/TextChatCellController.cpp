@@ -39,6 +39,7 @@ void TextChatCellController::OnStart() {
 }
 
 void TextChatCellController::OnDestroy() {
+  zoomBlock_.Release();
   // The list may outlive this source by a frame.
   if (auto* list = scroller_.Get()) list->SetDataSource(nullptr);
 }
@@ -60,6 +61,7 @@ void TextChatCellController::Add(const TextChatData& line, bool received) {
 }
 
 void TextChatCellController::OnUpdate() {
+  zoomBlock_.Update(scroller_.Get());
   if (!isNeedUpdateScroller_) return;
   isNeedUpdateScroller_ = false;
   auto* list = scroller_.Get();

@@ -14,6 +14,7 @@
 #include "Core/Data/Action/TextChatData.h"
 #include "Core/Data/Chat/TextChatLogData.h"
 #include "Core/Models/Chat/TextChatModel.h"
+#include "Core/Presenters/Emote/CellControllerBase.h"
 #include "Core/Views/Chat/IChatIconSource.h"
 
 #include "engine/Scene/Component.h"
@@ -41,6 +42,7 @@ class TextChatCellController : public engine::Behaviour, public engine::Recyclin
 
   const std::vector<TextChatLogData>& data() const { return data_; }
   const std::vector<float>& cellSizeCacheData() const { return cellSizeCacheData_; }
+  bool HoldsCameraZoomBlock() const { return zoomBlock_.Held(); }
 
   /* RecyclingListDataSource */
   int ItemCount() override { return GetNumberOfCells(); }
@@ -69,6 +71,7 @@ class TextChatCellController : public engine::Behaviour, public engine::Recyclin
   std::vector<TextChatLogData> data_;
   std::vector<float> cellSizeCacheData_;
   bool isNeedUpdateScroller_ = false;
+  ListZoomBlock zoomBlock_;  // the wheel over the log scrolls it, not the camera
 };
 
 }  // namespace hv

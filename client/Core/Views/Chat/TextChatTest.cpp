@@ -3,6 +3,7 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
 #include "Core/Models/ModelLocator.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Notification/QKNotificationService.h"
 #include "Core/Service/User/AreaInformationService.h"
@@ -16,6 +17,7 @@
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Input/Input.h"
 #include "engine/UI/UiTestDriver.h"
 
 #include <gtest/gtest.h>
@@ -88,7 +90,8 @@ TEST_F(TextChatTest, TheFieldSendsTypedTextAsIsAndNothingBlankAndHoldsAHundredUt
   auto* field = view->inputField();
   EXPECT_EQ(field->characterLimit(), SendTextChatView::MaxCharacter);
 
-  for (const char* blank : {"", "   ", " \n "}) {
+  // Full-width (U+3000) and no-break (U+00A0) spaces are blank too.
+  for (const char* blank : {"", "   ", " \n ", "\u3000\u3000", "\u00A0 \u00A0"}) {
     field->SetText(blank);
     const std::string held = field->text();
     ui.Click("Canvas/SendPanel/SendButton");
@@ -195,6 +198,26 @@ TEST_F(TextChatTest, TheLogKeepsTheTwentyNewestLinesMeasuredOnceInArrivalOrder) 
   const std::vector<float> before = log->cellSizeCacheData();
   log->Resize(1.f);
   EXPECT_EQ(log->cellSizeCacheData(), before);
+}
+
+TEST_F(TextChatTest, HoveringTheLogBlocksCameraZoomSoTheWheelScrollsOnlyTheLog) {
+  auto* log = hud.MakeLog();
+  engine::testing::RunFrames(1);
+  auto* input = ServiceLocator::Get<InputSettingsRepository>();
+  auto& state = engine::Input::State();
+  state.SetMousePosition(ui.ScreenCenter(&log->scroller()->object()));
+  engine::testing::RunFrames(2);
+  EXPECT_TRUE(log->HoldsCameraZoomBlock());
+  EXPECT_FALSE(input->IsCameraZoomable());
+  state.SetMousePosition({2, 2});
+  engine::testing::RunFrames(2);
+  EXPECT_TRUE(input->IsCameraZoomable());
+
+  state.SetMousePosition(ui.ScreenCenter(&log->scroller()->object()));
+  engine::testing::RunFrames(2);
+  engine::Destroy(log);
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(input->IsCameraZoomable()) << "its end lets go of its block";
 }
 
 TEST_F(TextChatTest, PeerTextsShowAsTypedAndIconsFollowTheLinesKind) {
