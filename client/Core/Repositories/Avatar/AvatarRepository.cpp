@@ -86,13 +86,13 @@ std::shared_ptr<ItemSlotList> AvatarRepository::ItemsOfCurrentSkin() const {
   return std::make_shared<ItemSlotList>();
 }
 
-void AvatarRepository::SetSkin(const std::string& skinAddress) {
+void AvatarRepository::SetSkin(const std::string& skinAddress, bool save) {
   currentSkin_ = skinAddress;
   currentEquipItem_ = ItemsOfCurrentSkin();
   eventEquipItem_.clear();
   RemoveUnusableItems();
   onUpdateSkin_.OnNext(skinAddress);
-  ServiceLocator::Get<SaveDataService>()->Save(UserDataKey::GetSkinKey(), skinAddress);
+  if (save) ServiceLocator::Get<SaveDataService>()->Save(UserDataKey::GetSkinKey(), skinAddress);
 }
 
 void AvatarRepository::RemoveUnusableItems() {

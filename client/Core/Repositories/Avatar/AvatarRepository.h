@@ -63,7 +63,8 @@ class AvatarRepository final : public IAvatarRepository, public IAvatarEquipment
   const std::map<int, std::shared_ptr<ItemEquipData>>& EventEquipItemMap() const { return eventEquipItem_; }
   int64_t CurrentCube() const { return currentCube_; }
 
-  void SetSkin(const std::string& skinAddress);
+  // `save` false: worn for now only (a skin the room imposed), the saved one stays.
+  void SetSkin(const std::string& skinAddress, bool save = true);
   void SetItem(std::shared_ptr<ItemEquipData> itemData, int slot);
   void RemoveItem(const std::string& itemAddress, bool isEvent);
   void RemoveAllItems();

@@ -47,7 +47,8 @@ void LocalPlayerCustomize::OnStart() {
                         engine::Debug::LogWarning("Change_Avatar: refused skin id '{}'", CustomizeIds::Printable(id));
                         return;
                       }
-                      RequestUpdateSkin(PlayerAvatarAddress::GetAvatarModelAddress(id, AvatarType::Skin), nullptr)
+                      RequestUpdateSkin(PlayerAvatarAddress::GetAvatarModelAddress(id, AvatarType::Skin), nullptr,
+                                        /*save=*/false)
                           .Forget();
                     })
         .AddTo(this);
@@ -93,11 +94,11 @@ void LocalPlayerCustomize::SaveCubeText(const google::protobuf::Struct& data) {
 /* SKIN */
 
 engine::Task<void> LocalPlayerCustomize::RequestUpdateSkin(std::string skinAddress,
-                                                           std::shared_ptr<const AvatarInfo> avatarInfo) {
+                                                           std::shared_ptr<const AvatarInfo> avatarInfo, bool save) {
   onRequestUpdateSkin_.OnNext(engine::Unit{});
   auto updating = TryUpdateSkin(skinAddress, AvatarQuality::High, std::move(avatarInfo));
   if (!co_await updating) co_return;
-  Repository().SetSkin(skinAddress);
+  Repository().SetSkin(skinAddress, save);
   // One after another: the item customizer lets only the newest of overlapping
   // requests through, and every saved item is to come back.
   const ItemSlotList saved = Repository().CurrentEquipItemList();

@@ -43,7 +43,9 @@ class LocalPlayerCustomize : public PlayerCustomize {
   // outside a room (no Change_Avatar records then).
   void Constructor(WSClientReceiver* wsClientReceiver) { wsClientReceiver_ = wsClientReceiver; }
 
-  engine::Task<void> RequestUpdateSkin(std::string skinAddress, std::shared_ptr<const AvatarInfo> avatarInfo);
+  // `save` false: a skin the room's operator imposes is worn but never saved.
+  engine::Task<void> RequestUpdateSkin(std::string skinAddress, std::shared_ptr<const AvatarInfo> avatarInfo,
+                                       bool save = true);
   engine::Task<void> RequestEquipItem(std::shared_ptr<ItemEquipData> itemData, int slot);
   engine::Task<void> RequestEquipItem(std::string weaponAddress, int slot, engine::CancellationToken token);
   engine::Task<void> RequestRemoveItem(std::string removeItem, bool isEvent);

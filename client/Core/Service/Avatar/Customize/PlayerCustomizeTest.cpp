@@ -11,6 +11,7 @@
 #include "Core/Service/Avatar/AvatarTestSupport.h"
 #include "Core/Service/Avatar/Customize/AvatarLayers.h"
 #include "Core/Service/Avatar/Customize/CustomizeTestSupport.h"
+#include "Core/Service/SaveData/SaveDataService.h"
 #include "Core/Socket/WSClientReceiver.h"
 
 #include "engine/Data/RecordJson.h"
@@ -459,6 +460,8 @@ TEST_F(PlayerCustomizeTest, HostileAddressesFromPeersAreRefusedBeforeAnyRequest)
     engine::testing::RunFrames(1);
     return Repo().CurrentSkinAddress() == kVrm1;
   }));
+  // Worn, never saved: the next start puts the user's own skin back on.
+  EXPECT_EQ(ServiceLocator::Get<SaveDataService>()->Load<std::string>(UserDataKey::GetSkinKey()), "");
 }
 
 TEST_F(PlayerCustomizeTest, ASkinChangeTakesTheItemsOffAndClearsTheOnlinePlayersItems) {
