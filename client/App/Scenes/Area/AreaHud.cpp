@@ -321,9 +321,14 @@ engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneOb
   AddLabel(item, "Message", {480, 36}, 24, {0, -14});
   MakeRect("Tail", item);
   item->SetActive(false);
-  auto* iconButton = MakeButton("BubbleWindowButton", window, {0, 0});
-  Pin(&iconButton->object(), {1, 1}, {56, 56});
-  window->AddComponent<SpeechBubbleWindowView>()->SetParts(itemView, fader, iconButton);
+  // Beside the window, not in it: the button that hides the window must stay to show it.
+  auto* iconButton = MakeButton("BubbleWindowButton", base, {0, 0});
+  Pin(&iconButton->object(), {0.5f, 1}, {56, 56}, {290, -20});
+  auto* view = window->AddComponent<SpeechBubbleWindowView>();
+  view->SetParts(itemView, fader, iconButton);
+  iconButton->onClick.AddListener([window = engine::Ref<SpeechBubbleWindowView>(view)] {
+    if (auto* v = window.Get()) v->OnClickIconButton();
+  });
   window->AddComponent<SpeechBubbleWindowPresenter>();
   return window;
 }

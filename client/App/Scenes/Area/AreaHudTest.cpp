@@ -222,6 +222,12 @@ TEST_F(AreaHudTest, TheHudShowsTheAreaOpensItsMenusAndChatsWithASecondPlayer) {
   EXPECT_NE(log->data().back().UserId, UserRepository::GetInstance()->UserData()->UserID());
   auto* window = Hud("BasePanel/SpeechBubbleWindow")->GetComponent<SpeechBubbleWindowView>();
   EXPECT_FALSE(window->Items().empty());
+  // Its button hides the window and, still shown itself, shows it again.
+  ui.Click(Hud("BasePanel/BubbleWindowButton"));
+  EXPECT_FALSE(window->isDisplay());
+  EXPECT_TRUE(Hud("BasePanel/BubbleWindowButton")->IsActiveInHierarchy());
+  ui.Click(Hud("BasePanel/BubbleWindowButton"));
+  EXPECT_TRUE(window->isDisplay());
   engine::testing::RunFrames(1);
   EXPECT_EQ(bubble->Text()->text(), "hi Ari");
   // 1.0 s in, 4.0 s shown; a second line one second in restarts it from nothing.
