@@ -181,10 +181,12 @@ void MakeCameraDragArea(engine::SceneObject* root, ViewpointInputHandler* handle
 // starts), the facade the room's commands reach, and one sender per record kind. The
 // player's scope, added after the area's, wires them (AddLocalPlayerScope).
 void AddLocalPlayer(engine::SceneObject* player, engine::SceneObject* pivot, engine::Animator* animator,
-                    EmoteController* emotes, AreaRoomChannel& channel) {
+                    EmoteController* emotes, CharacterStateController* states, AreaRoomChannel& channel) {
   auto* cubes = CharacterMeshCreator::AddStandard(*player);
-  auto* customize = player->AddComponent<LocalPlayerCustomize>(PlayerCustomize::Template{
-      &pivot->transform(), animator, cubes, std::string(AvatarLayers::kPlayer), false});
+  // The states: a skin put on during an attack or a death goes back to normal movement.
+  auto* customize = player->AddComponent<LocalPlayerCustomize>(
+      PlayerCustomize::Template{&pivot->transform(), animator, cubes, std::string(AvatarLayers::kPlayer), false},
+      states);
   customize->Constructor(channel.Receiver());
   player->AddComponent<LocalPlayer>();
   player->AddComponent<PlayerStatusManager>();
@@ -423,7 +425,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   states->AddState<SitInChair>();
   auto* emotes = actions->AddComponent<EmoteController>();
   auto* dead = AddCharacterStates(states, &pivot->transform(), emotes);
-  AddLocalPlayer(player, pivot, pivot->GetComponent<engine::Animator>(), emotes, *channel);
+  AddLocalPlayer(player, pivot, pivot->GetComponent<engine::Animator>(), emotes, states, *channel);
   AddLocalFace(player, &pivot->transform(), emotes);
   AddLocalPlayerViews(player, &pivot->transform(), dead);
   AddLocalPlayerLabelPivot(player, pivot);

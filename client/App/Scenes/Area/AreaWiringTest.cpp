@@ -4,7 +4,9 @@
 #include "App/AppShellTestSupport.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Scenes/Area/AreaScene.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
+#include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Data/Action/SyncPlayerAnimationData.h"
 #include "Core/Data/Player/PlayerRecords.h"
@@ -14,6 +16,7 @@
 #include "Core/Service/Player/Character/CharacterStateController.h"
 #include "Core/Service/Player/Character/Dead.h"
 #include "Core/Service/Player/Character/Emote.h"
+#include "Core/Service/Player/Character/NormalMovement.h"
 #include "Core/Service/Player/EmoteController.h"
 #include "Core/Service/Player/Face/ExpressionController.h"
 #include "Core/Service/Player/Face/ExpressionSync.h"
@@ -274,6 +277,21 @@ TEST_F(AreaWiringTest, ADeathGlowsTheLocalAvatarsRimLight) {
   dead->DeathType = DeathType::Rirozaz;
   states->EnqueueTransition<Dead>();
   EXPECT_TRUE(RunUntil([&] { return rim->IsDead(); }, std::chrono::seconds(3))) << "the death did not reach the rim light";
+}
+
+// A skin put on while the character lies dead brings it back to normal movement.
+TEST_F(AreaWiringTest, ASkinChangeDuringADeathGoesBackToNormalMovement) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  auto* states = Find<CharacterStateController>();
+  auto* customize = Find<LocalPlayerCustomize>();
+  ASSERT_NE(customize, nullptr);
+  RunFor(std::chrono::milliseconds(300));
+  states->EnqueueTransition<Dead>();
+  ASSERT_TRUE(RunUntil([&] { return dynamic_cast<Dead*>(states->CurrentState()) != nullptr; }, std::chrono::seconds(3)));
+  auto changing = customize->RequestUpdateSkin(ServiceLocator::Get<AvatarRepository>()->CurrentSkinAddress(), nullptr);
+  EXPECT_TRUE(RunUntil([&] { return dynamic_cast<NormalMovement*>(states->CurrentState()) != nullptr; },
+                       std::chrono::seconds(10)))
+      << "still " << (states->CurrentState() ? states->CurrentState()->StateName() : "none");
 }
 
 }  // namespace

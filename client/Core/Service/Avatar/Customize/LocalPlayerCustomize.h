@@ -12,6 +12,7 @@
 //
 // Main thread only.
 
+#include "Core/Service/Avatar/Customize/ICustomizeStateController.h"
 #include "Core/Service/Avatar/Customize/PlayerCustomize.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -27,13 +28,6 @@ namespace hv {
 class WSClientReceiver;
 
 // The character's state machine as the customizer needs it after a skin change.
-class ICustomizeStateController {
- public:
-  virtual ~ICustomizeStateController() = default;
-  // Queues normal movement when the character attacks or lies dead.
-  virtual void LeaveAttackOrDeadState() = 0;
-};
-
 class LocalPlayerCustomize : public PlayerCustomize {
  public:
   explicit LocalPlayerCustomize(Template settings, ICustomizeStateController* characterStateController = nullptr)

@@ -1,5 +1,6 @@
 #include "Core/Service/Player/Character/CharacterStateController.h"
 
+#include "Core/Service/Player/Character/NormalMovement.h"
 #include "Core/Service/Player/Character/SitInChair.h"
 #include "Core/Service/Player/CharacterBrain.h"
 
@@ -163,6 +164,13 @@ bool CharacterStateController::CheckTransitions() {
     return true;
   }
   return false;
+}
+
+void CharacterStateController::LeaveAttackOrDeadState() {
+  const CharacterState* current = CurrentState();
+  if (!current) return;
+  const StateType type = current->GetStateType();
+  if (type == StateType::Attack || type == StateType::Dead) EnqueueTransition<NormalMovement>();
 }
 
 void CharacterStateController::EnqueueTransition(CharacterState* state) {

@@ -16,6 +16,7 @@
 // Main thread only; the queue is emptied after every step's check, whatever it holds.
 
 #include "Core/Gimmick/Contracts/ILocalCharacter.h"
+#include "Core/Service/Avatar/Customize/ICustomizeStateController.h"
 #include "Core/Service/Player/Character/CharacterState.h"
 #include "Core/Service/Player/Character/IMotionApplier.h"
 #include "Core/Service/Player/Character/MovementReferenceParameters.h"
@@ -40,7 +41,8 @@ class CharacterBrain;
 class CharacterStateController : public engine::Behaviour,
                                  public IMotionApplier,
                                  public engine::AnimatorIKReceiver,
-                                 public ISittingCharacter {
+                                 public ISittingCharacter,
+                                 public ICustomizeStateController {
  public:
   CharacterStateController() = default;
   // A copy keeps the settings; its initial state is its own state of the same class.
@@ -83,6 +85,8 @@ class CharacterStateController : public engine::Behaviour,
     EnqueueTransition(GetState<T>());
   }
   void EnqueueTransitionToPreviousState() { EnqueueTransition(PreviousState()); }
+  // A new skin ends an attack or a death: normal movement is queued.
+  void LeaveAttackOrDeadState() override;
   // Switches now, without asking the state and whatever its Enable; raises no
   // OnStateChange. With applyAnimatorController the state's controller is applied
   // (when allowed) and the animator advanced by 0 s.
