@@ -4,7 +4,6 @@
 #include "App/AppShellTestSupport.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Scenes/Area/AreaScene.h"
-#include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Service/Download/IUnixtimeService.h"
@@ -288,7 +287,7 @@ TEST_F(AreaWiringTest, ASkinChangeDuringADeathGoesBackToNormalMovement) {
   RunFor(std::chrono::milliseconds(300));
   states->EnqueueTransition<Dead>();
   ASSERT_TRUE(RunUntil([&] { return dynamic_cast<Dead*>(states->CurrentState()) != nullptr; }, std::chrono::seconds(3)));
-  auto changing = customize->RequestUpdateSkin(ServiceLocator::Get<AvatarRepository>()->CurrentSkinAddress(), nullptr);
+  auto changing = customize->RequestUpdateSkin("common::skin::Skin::avatar-sample_vrm1", nullptr);
   EXPECT_TRUE(RunUntil([&] { return dynamic_cast<NormalMovement*>(states->CurrentState()) != nullptr; },
                        std::chrono::seconds(10)))
       << "still " << (states->CurrentState() ? states->CurrentState()->StateName() : "none");
