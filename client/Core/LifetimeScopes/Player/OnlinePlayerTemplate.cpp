@@ -13,6 +13,7 @@
 #include "Core/Views/Player/PlayerLabelAdjuster.h"
 #include "Core/Views/Player/PlayerRimLight.h"
 
+#include "engine/Render/ParticleRenderer.h"
 #include "engine/Animation/Animator.h"
 
 namespace hv {
@@ -65,9 +66,17 @@ engine::SceneObject* CreateOnlinePlayerTemplate(engine::SceneObject* parent,
   AddOnlinePlayerFace(root);
   auto* pivot = engine::SceneObject::Create(OnlinePlayerState::kPivotName, root);
   pivot->AddComponent<engine::Animator>();
-  for (const char* hidden : {OnlinePlayer::kStatusUIName, OnlinePlayer::kGetItemEffectName,
-                             OnlinePlayerStatusManager::kPoisonEffectName, OnlinePlayerStatusManager::kFireEffectName}) {
+  for (const char* hidden : {OnlinePlayer::kStatusUIName, OnlinePlayer::kGetItemEffectName}) {
     engine::SceneObject::Create(hidden, root)->SetActive(false);
+  }
+  // The status effects: looping particles the status manager starts and lets run out.
+  for (const char* status : {OnlinePlayerStatusManager::kPoisonEffectName, OnlinePlayerStatusManager::kFireEffectName}) {
+    auto* effect = engine::SceneObject::Create(status, root);
+    auto* particles = effect->AddComponent<engine::ParticleRenderer>();
+    particles->SetPlayOnAwake(false);
+    particles->SetLooping(true);
+    particles->Stop();
+    effect->SetActive(false);
   }
   if (auto* label = root->transform().Find(OnlinePlayerParts::kLabelName)) {
     label->object().AddComponent<LabelPositionConstraint>();

@@ -4,6 +4,7 @@
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Socket/WSClientReceiver.h"
 
+#include "engine/Render/ParticleRenderer.h"
 #include "engine/Scene/SceneObject.h"
 
 namespace hv {
@@ -44,7 +45,16 @@ void OnlinePlayerStatusManager::SetFire(bool isFire) {
 void OnlinePlayerStatusManager::Show(const char* effectName, bool on) {
   OnlinePlayerState* state = state_.Get();
   engine::Transform* effect = state ? state->Root().Find(effectName) : nullptr;
-  if (effect) effect->object().SetActive(on);
+  if (!effect) return;
+  // Off stops the emitting only: the particles already out play to their end.
+  if (on) effect->object().SetActive(true);
+  for (auto* particles : effect->object().GetComponentsInChildren<engine::ParticleRenderer>(true)) {
+    if (on) {
+      particles->Play();
+    } else {
+      particles->StopEmitting();
+    }
+  }
 }
 
 }  // namespace hv

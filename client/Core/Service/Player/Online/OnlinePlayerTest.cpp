@@ -11,6 +11,7 @@
 #include "Core/Data/Player/PlayerRecordTime.h"
 #include "Core/Service/User/AreaInformationService.h"
 
+#include "engine/Render/ParticleRenderer.h"
 #include "engine/Reactive/Broker.h"
 
 #include <gtest/gtest.h>
@@ -246,8 +247,15 @@ TEST_F(OnlinePlayerTest, StatusRecordsSwitchThePoisonAndFireEffects) {
   EXPECT_TRUE(status->IsFire());
   EXPECT_FALSE(status->IsPoison());
   EXPECT_TRUE(Child(OnlinePlayerStatusManager::kFireEffectName)->IsActiveSelf());
+  auto* fire = Child(OnlinePlayerStatusManager::kFireEffectName)->GetComponent<engine::ParticleRenderer>();
+  ASSERT_NE(fire, nullptr);
+  EXPECT_TRUE(fire->isPlaying());
+  // Off stops the emitting; the particles already out play to their end.
   area->Receive(kRin, WSDataType::Change_Status, SyncPlayerStatusData(PlayerStatusType::Fire, false));
-  EXPECT_FALSE(Child(OnlinePlayerStatusManager::kFireEffectName)->IsActiveSelf());
+  EXPECT_FALSE(status->IsFire());
+  EXPECT_TRUE(Child(OnlinePlayerStatusManager::kFireEffectName)->IsActiveSelf());
+  EXPECT_FALSE(fire->isPlaying());
+  EXPECT_TRUE(fire->IsAlive());
 }
 
 TEST_F(OnlinePlayerTest, AnimationRecordsWaitForThePlayerDelayThenSwitchTheControllerAndSetParameters) {
