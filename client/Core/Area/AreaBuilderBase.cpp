@@ -145,6 +145,9 @@ std::shared_ptr<StageEnvironmentLists> AreaBuilderBase::CollectEnvironmentLists(
       auto& out = lists->EffectObjDic[tag];
       for (auto* effect : effects) out.emplace_back(effect);
     }
+    lists->CurrentEffectObjDic = [importer = engine::Ref<StageImporter>(stage)] {
+      return importer ? importer->EffectObjDic() : std::map<std::string, std::vector<engine::ParticleRenderer*>>{};
+    };
   }
   if (auto* gimmicks = areaImporter_->gimmickImporter()) lists->FieldItemGimmickDic = gimmicks->FieldItemGimmickDic();
   return lists;

@@ -234,11 +234,18 @@ void StageManager::ChangeVisible(const EntryData& data, bool forceUpdate) {
 }
 
 void StageManager::ControlEffect(const EntryData& data) {
-  if (lists_->EffectObjDic.empty()) return;
-  auto group = lists_->EffectObjDic.find(data.target_group);
-  if (group == lists_->EffectObjDic.end()) return;
-  for (const auto& ref : group->second) {
-    engine::ParticleRenderer* effect = ref.Get();
+  std::vector<engine::ParticleRenderer*> effects;
+  if (lists_->CurrentEffectObjDic) {
+    auto current = lists_->CurrentEffectObjDic();
+    auto found = current.find(data.target_group);
+    if (found != current.end()) effects = std::move(found->second);
+  } else {
+    auto found = lists_->EffectObjDic.find(data.target_group);
+    if (found != lists_->EffectObjDic.end()) {
+      for (const auto& ref : found->second) effects.push_back(ref.Get());
+    }
+  }
+  for (engine::ParticleRenderer* effect : effects) {
     if (!effect) continue;
     if (data.enable && !effect->isPlaying()) effect->Play();
     if (!data.enable && effect->isPlaying()) effect->Stop();

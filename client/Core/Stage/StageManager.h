@@ -54,6 +54,9 @@ struct StageEnvironmentLists {
   Groups<engine::Renderer> EmissionObjDic;
   // Effects of nodes that are also remote-controlled, by tag.
   Groups<engine::ParticleRenderer> EffectObjDic;
+  // The same table as it stands now: an effect's particles exist only once the area's
+  // import is complete, after the lists were taken. Empty: EffectObjDic is all there is.
+  std::function<std::map<std::string, std::vector<engine::ParticleRenderer*>>()> CurrentEffectObjDic;
   // The local scale of the "fire" effect template, which "effect" scales multiply.
   std::optional<engine::Vector3> FireEffectLocalScale;
   // Objects of remote-controlled nodes, by tag.

@@ -158,6 +158,27 @@ TEST_F(StageManagerTest, CurrentListWinsAndOriginStandsInForAMissingOne) {
   }
 }
 
+TEST_F(StageManagerTest, AnEffectWhoseParticlesCameAfterTheListsWereTakenIsStillControlled) {
+  // The effect's particles come into being once the area's import is complete, after
+  // the build handed the lists over.
+  engine::ParticleRenderer* late = nullptr;
+  lists->CurrentEffectObjDic = [&late] {
+    std::map<std::string, std::vector<engine::ParticleRenderer*>> now;
+    if (late) now["fountain"].push_back(late);
+    return now;
+  };
+  master->environmentJson = Environment({});
+  auto setup = Start();
+  ASSERT_TRUE(Finish(setup));
+  late = SceneObject::Create("LateFountain")->AddComponent<engine::ParticleRenderer>();
+  late->Stop();
+  auto record = std::make_shared<hv::EnvironmentMasterData>(engine::RecordJson::FromJson<hv::EnvironmentMasterData>(
+      Environment({Entry("effect", R"({"enable":true,"target_group":"fountain","scale":1})")})));
+  auto apply = stage->ChangeEnvironment(record, false);
+  ASSERT_TRUE(Finish(apply));
+  EXPECT_TRUE(late->isPlaying());
+}
+
 TEST_F(StageManagerTest, AnOperatorsGraphicRecordIsAppliedAndAPlayersIsNot) {
   master->environmentJson = Environment({});
   auto setup = Start();
