@@ -426,6 +426,8 @@ void GimmickImporter::SetupPlaySound(const Node& node) {
   Guarded(node, "PlaySoundGimmick", [&] {
     auto* sound = node.object.AddComponent<PlaySoundGimmick>();
     for (const Data* e : node.Of({Option::PlaySound})) sound->SetID(e->id);
+    // A switch-linked sound plays on its switch only, not from the load.
+    ApplySwitchLink(*sound, node.Of({Option::Switch}));
     sound->Init(node.areaShared).Forget();
   });
 }
@@ -532,31 +534,39 @@ void GimmickImporter::SetupMarkers(const Node& node) {
       });
     }
   }
+  // The sheep markers: one component a node, Init once for each of its entries.
+  // Entries whose id is no number are skipped, each on its own (a log line and a count).
+  auto readable = [&](std::string_view what, Option option) {
+    std::vector<const Data*> good;
+    for (const Data* e : node.Of({option})) {
+      Guarded(node, what, [&] {
+        ParseDecimalInt32(e->id);
+        good.push_back(e);
+      });
+    }
+    return good;
+  };
   if (a.isSheepSpawnPoint) {
-    for (const Data* e : node.Of({Option::SheepSpawnPoint})) {
+    if (const auto good = readable("SheepSpawnPoint", Option::SheepSpawnPoint); !good.empty()) {
       add("SheepSpawnPoint", [&] {
-        ParseDecimalInt32(e->id);  // a bad id adds nothing
         auto* point = node.object.AddComponent<SheepSpawnPoint>();
-        point->Init(e->id);
+        for (const Data* e : good) point->Init(e->id);
         return point;
       });
     }
   }
   if (a.isSheepShop) {
-    for (const Data* e : node.Of({Option::SheepShop})) {
-      add("SheepShopGimmick", [&] {
-        auto* shop = node.object.AddComponent<SheepShopGimmick>();
-        shop->Init(e->type);
-        return shop;
-      });
-    }
+    add("SheepShopGimmick", [&] {
+      auto* shop = node.object.AddComponent<SheepShopGimmick>();
+      for (const Data* e : node.Of({Option::SheepShop})) shop->Init(e->type);
+      return shop;
+    });
   }
   if (a.isSheepArea) {
-    for (const Data* e : node.Of({Option::SheepArea})) {
+    if (const auto good = readable("SheepArea", Option::SheepArea); !good.empty()) {
       add("SheepArea", [&] {
-        ParseDecimalInt32(e->id);
         auto* pen = node.object.AddComponent<SheepArea>();
-        pen->Init(e->id);
+        for (const Data* e : good) pen->Init(e->id);
         return pen;
       });
     }

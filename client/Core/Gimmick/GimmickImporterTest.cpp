@@ -144,6 +144,19 @@ TEST_F(ImporterFixture, AMalformedIdSkipsOnlyThatComponentWithTheRestOfTheNodeIm
   ASSERT_EQ(Gimmicks().GetGimmickList<SheepShopGimmick>().size(), 1u);
   EXPECT_EQ(Gimmicks().GetGimmickList<SheepShopGimmick>()[0]->Type(), "start");
 
+  // Several entries of a kind make one component, set up by each entry in turn.
+  auto* flock = Import("Flock", R"([
+    {"code": 4001, "data": {"id": "4"}},
+    {"code": 4001, "data": {"id": "5"}},
+    {"code": 4002, "data": {"type": "a"}},
+    {"code": 4002, "data": {"type": "b"}}
+  ])");
+  EXPECT_EQ(flock->GetComponents<SheepSpawnPoint>().size(), 1u);
+  EXPECT_EQ(flock->GetComponents<SheepShopGimmick>().size(), 1u);
+  EXPECT_EQ(flock->GetComponent<SheepSpawnPoint>()->ID(), 5);
+  EXPECT_EQ(flock->GetComponent<SheepShopGimmick>()->Type(), "b");
+  EXPECT_EQ(importer->SkippedCount(), 3);
+
   auto* warp = Import("WarpWithoutCollider", R"([{"code": 10, "data": {"id": "b"}}])");
   EXPECT_EQ(importer->SkippedCount(), 4);
   engine::testing::RunFrames(1);
@@ -265,6 +278,13 @@ TEST_F(ImporterFixture, EachOptionKindMakesItsComponentWithTheOptionsSettings) {
        [](engine::SceneObject& n) {
          ASSERT_NE(n.GetComponent<PlaySoundGimmick>(), nullptr);
          EXPECT_EQ(n.GetComponent<PlaySoundGimmick>()->ID(), "chime");
+       }},
+      {"PlaySoundOnASwitch", R"([{"code": 45, "data": {"id": "chime"}}, {"code": 16, "data": {"tag": "bell", "type": "switch-on"}}])",
+       [](engine::SceneObject& n) {
+         auto* sound = n.GetComponent<PlaySoundGimmick>();
+         ASSERT_NE(sound, nullptr);
+         EXPECT_EQ(sound->Tag(), "bell");
+         EXPECT_EQ(sound->GetConditionType(), ExtraOptions::Switch::ConditionType::Switch_On);
        }},
       {"EffectTouchedPoint", R"([{"code": 42, "data": {"type": "sparkle", "scale": 1.5}}])",
        [](engine::SceneObject& n) {
