@@ -17,6 +17,7 @@
 #include "Core/Service/VoiceChat/DevVoiceSdk.h"
 #include "Core/Service/VoiceChat/OvraVivoxService.h"
 #include "Core/Service/VoiceChat/VoiceChatService.h"
+#include "Core/Views/DisplaySwitcher.h"
 #include "Core/Views/VoiceChat/PlayerVCStateView.h"
 
 #include "engine/Core/Testing.h"
@@ -181,6 +182,13 @@ TEST_F(AreaVoiceTest, JoiningMutingAndLeavingThroughTheHudReachTheChannelsOtherM
   ASSERT_TRUE(RunUntil([] { return MemberCounter() == "0"; })) << "member counter: " << MemberCounter();
   EXPECT_TRUE(RunUntil([] { return !ShownInChannel(); })) << "still shown in the channel";
   EXPECT_TRUE(Voice().IsMuted());
+
+  // And back in: the join panel is there again after the leave.
+  EXPECT_TRUE(Voiced("ConnectWindow")->GetComponent<DisplaySwitcher>()->isDisplayed());
+  engine::testing::AdvanceSeconds(0.5);  // its fade-in
+  ui.Click(ui.FindByName("JoinVoiceButton"));
+  ASSERT_TRUE(RunUntil([&] { return SeenByRin() != nullptr; })) << "the client could not join again";
+  EXPECT_TRUE(RunUntil([] { return ShownInChannel(); }));
 }
 
 TEST_F(AreaVoiceTest, AnAreaChangeLeavesTheVoiceChannel) {

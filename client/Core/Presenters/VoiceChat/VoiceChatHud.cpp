@@ -57,16 +57,17 @@ engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
   auto* micView = root->AddComponent<SwitchMicStateView>();
   micView->SetParts(micButton, unmute, mute);
 
-  // Join and leave: each button on its panel, the panel switched off once done.
+  // Join and leave: each button on its panel; the one done hides, the other shows.
   VoiceChannelConnectionView::Parts parts;
-  auto panel = [&](const char* name) {
-    auto* fade = Fade(name, root, true);
+  // Outside the channel at first: only the join panel shows.
+  auto panel = [&](const char* name, bool shown) {
+    auto* fade = Fade(name, root, shown);
     auto* switcher = fade->owner()->AddComponent<DisplaySwitcher>();
     switcher->SetTarget(fade);
     return switcher;
   };
-  parts.connectWindow = panel("ConnectWindow");
-  parts.disconnectWindow = panel("DisconnectWindow");
+  parts.connectWindow = panel("ConnectWindow", true);
+  parts.disconnectWindow = panel("DisconnectWindow", false);
   auto* connectPanel = parts.connectWindow->owner();
   auto* disconnectPanel = parts.disconnectWindow->owner();
   parts.connectButton = MakeButton("JoinVoiceButton", connectPanel, {200, -200});

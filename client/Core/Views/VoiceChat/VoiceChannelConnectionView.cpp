@@ -31,6 +31,8 @@ void VoiceChannelConnectionView::OnClickedConnectButton() {
 void VoiceChannelConnectionView::OnConnectSuccess() {
   if (auto* l = connectLoadingImage_.Get()) l->SetActiveLoadingImage(false);
   if (auto* w = connectWindow_.Get()) w->SetDisplayed(false);
+  // The other panel comes back: in the channel the user can leave it.
+  if (auto* w = disconnectWindow_.Get()) w->SetDisplayed(true);
   SetActive(connectIcon_, true);
   SetActive(disconnectIcon_, false);
 }
@@ -47,6 +49,8 @@ void VoiceChannelConnectionView::OnClickedDisconnectButton() {
 void VoiceChannelConnectionView::OnDisconnectSuccess() {
   if (auto* l = disconnectLoadingImage_.Get()) l->SetActiveLoadingImage(false);
   if (auto* w = disconnectWindow_.Get()) w->SetDisplayed(false);
+  // Out of the channel the user can join again.
+  if (auto* w = connectWindow_.Get()) w->SetDisplayed(true);
   SetActive(connectIcon_, false);
   SetActive(disconnectIcon_, true);
 }
