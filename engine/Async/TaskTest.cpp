@@ -153,11 +153,13 @@ TEST(TaskTest, LinkedSourceFollowsItsParents) {
 TEST(TaskTest, ForgottenFailureReachesUnobservedOnceAsTheSameObject) {
   engine::testing::TestLoop loop;
   std::vector<const void*> seen;
+  std::vector<std::string> messages;
   auto capture = [&](const std::exception_ptr& e) {
     try {
       std::rethrow_exception(e);
     } catch (const std::exception& ex) {
       seen.push_back(&ex);
+      messages.emplace_back(ex.what());
     }
   };
   int first = UnobservedExceptions::Subscribe(capture);
@@ -181,7 +183,9 @@ TEST(TaskTest, ForgottenFailureReachesUnobservedOnceAsTheSameObject) {
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0], seen[1]);
   EXPECT_EQ(seen[2], seen[3]);
-  EXPECT_NE(seen[0], seen[2]);
+  // The two are told apart by their text: the first may be freed, and its address
+  // reused, before the second exists.
+  EXPECT_NE(messages[0], messages[2]);
 }
 
 TEST(TaskTest, CompletionSourceTakesTheFirstOutcome) {

@@ -138,6 +138,9 @@ TEST_F(DialogServiceTest, BackgroundFadesInAndOutAndADialogAskedForDuringTheFade
   ASSERT_NE(dialog, nullptr);
   auto* background = Handler()->Background();
   ASSERT_NE(background, nullptr);
+  // Held by a reference that knows when it is gone: a new background may take the old
+  // one's address.
+  engine::Ref<std::remove_pointer_t<decltype(background)>> first(background);
   EXPECT_EQ(background->object().name(), "DialogBackground");
   EXPECT_FLOAT_EQ(background->color().a, 0.f);
   EXPECT_TRUE(Handler()->IsAnimating());
@@ -156,7 +159,7 @@ TEST_F(DialogServiceTest, BackgroundFadesInAndOutAndADialogAskedForDuringTheFade
   ASSERT_NE(next, nullptr);
   auto* fresh = Handler()->Background();
   ASSERT_NE(fresh, nullptr);
-  EXPECT_NE(fresh, background) << "the faded background was destroyed and a new one made";
+  EXPECT_FALSE(first) << "the faded background was destroyed and a new one made";
 
   service().DestroyDialog(next);
   AdvanceSeconds(0.5);
