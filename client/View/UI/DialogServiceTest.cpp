@@ -3,7 +3,10 @@
 #include "View/UI/DialogTestSupport.h"
 #include "View/UI/DialogBackKeyBinding.h"
 
+#include "engine/Scene/Ref.h"
 #include "engine/Scene/SceneManager.h"
+
+#include <type_traits>
 
 namespace hv::testing {
 namespace {
