@@ -96,6 +96,9 @@ void AvatarRepository::SetSkin(const std::string& skinAddress, bool save) {
 }
 
 void AvatarRepository::RemoveUnusableItems() {
+  // No usable item known (the item collection did not load): nothing is known to be
+  // unusable, and the saved slots stay as they are.
+  if (unlockedDefaultItem_.Avatars.empty()) return;
   // Each slot is emptied itself: taking the address off by RemoveItem would empty its
   // lowest slot, and an unusable item worn twice would stay in the later one.
   ItemSlotList& slots = *currentEquipItem_;

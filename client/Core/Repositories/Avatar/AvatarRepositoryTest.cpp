@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -205,6 +207,20 @@ TEST_F(AvatarRepositoryTest, ARebuildFromTheServersCollectionsFixesSkinAndItems)
   EXPECT_TRUE(ServiceLocator::Get<AvatarSkinService>()->AvatarInfoDic().contains(kSkinB));
   ASSERT_NE(Repo().AvatarInfoFor(kSkinB), nullptr);
   EXPECT_FALSE(Repo().AvatarInfoFor(kSkinB)->IsUploadAvatar());
+}
+
+TEST_F(AvatarRepositoryTest, ARebuildWhoseItemCollectionDidNotLoadKeepsTheSavedItems) {
+  Repo().SetSkin("common::skin::Skin::avatar-sample_box");
+  Repo().SetItem(Item(kBand), 1);
+  const std::string saved = Saved("User-Item");
+  Restart();
+  Record();
+  Subscribe("skin");  // the item collection's answer never came
+  Repo().ForceUpdateAvatarInformation();
+  EXPECT_EQ(Slots(), (std::vector<std::string>{"", kBand}));
+  EXPECT_EQ(Saved("User-Item"), saved);
+  EXPECT_EQ(std::count_if(events_.begin(), events_.end(), [](const std::string& e) { return e.starts_with("remove"); }),
+            0);
 }
 
 TEST_F(AvatarRepositoryTest, MasterEntriesWithUnsafeIdsAreLeftOutOfTheUsableLists) {
