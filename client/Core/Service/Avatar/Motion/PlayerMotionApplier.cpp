@@ -4,6 +4,7 @@
 #include "Core/Service/Avatar/AvatarMasterDataService.h"
 #include "Core/Service/Avatar/Motion/IMotionControllerSource.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 #include "engine/Scene/SceneObject.h"
 
@@ -129,14 +130,17 @@ engine::Task<void> PlayerMotionApplier::UpdateAsync(engine::Ref<PlayerCustomize>
     ct.ThrowIfCancellationRequested();
   }
   auto& [normalMovement, attack, dead, sitInChair, knockBack] = loaded;
-  if (!normalMovement) throw engine::NotFoundException("no normal-movement motion '" + ids.normalMovement + "'");
-  if (!attack) throw engine::NotFoundException("no attack motion '" + ids.attack + "'");
-  if (!knockBack) throw engine::NotFoundException("no knock-back motion '" + ids.knockBack + "'");
+  // A motion the content lacks keeps the state's own (the default) motion: one line, no
+  // failure, so that a skin without it is still worn and played.
+  const char* kinds[5] = {"normal-movement", "attack", "dead", "sit-in-chair", "knock-back"};
+  for (int i = 0; i < 5; ++i) {
+    if (!loaded[i]) engine::Debug::LogWarning("avatar motion: no {} motion '{}', the default one plays", kinds[i], *order[i]);
+  }
 
-  auto idle = PlayedClipNamed(*normalMovement, IdleClipName);
+  auto idle = normalMovement ? PlayedClipNamed(*normalMovement, IdleClipName) : nullptr;
   if (idle) {
-    knockBack->SetOverride(IdleClipName, idle);
-    attack->SetOverride(IdleClipName, idle);
+    if (knockBack) knockBack->SetOverride(IdleClipName, idle);
+    if (attack) attack->SetOverride(IdleClipName, idle);
   }
   // An empty controller keeps the one the state has (IMotionApplier).
   motionApplier->SetRuntimeAnimatorControllers(normalMovement, attack, dead, sitInChair, knockBack);

@@ -146,7 +146,7 @@ TEST_F(PlayerMotionApplierTest, OneItemGivesItsSetWithTheWalkIdleInAttackAndKnoc
   EXPECT_EQ(applier.calls.size(), 2u);
 }
 
-TEST_F(PlayerMotionApplierTest, AMissingKindIsLeftEmptyAndAMissingWalkFailsButShowsTheAvatarAgain) {
+TEST_F(PlayerMotionApplierTest, AMissingKindIsLeftEmptySoTheStateKeepsItsDefaultAndAnUnlistedItemFails) {
   SetMasterFields("item", "item-sample_hat", {{"animation", "m1"}});
   auto* customize = Dressed();
   RecordingApplier applier;
@@ -158,9 +158,12 @@ TEST_F(PlayerMotionApplierTest, AMissingKindIsLeftEmptyAndAMissingWalkFailsButSh
   EXPECT_FALSE(applier.calls[0][2]) << "handed over empty: the state keeps its own";
   EXPECT_TRUE(applier.calls[0][3]);
 
+  // Without its walk either: the default walk plays, the avatar is worn and shown.
   source_->missing = {"m1"};
-  EXPECT_THROW(Await(motion.UpdateMotionByItemAsync({kHat}, {})), engine::NotFoundException);
-  EXPECT_EQ(applier.calls.size(), 1u);
+  Await(motion.UpdateMotionByItemAsync({kHat}, {}));
+  ASSERT_EQ(applier.calls.size(), 2u);
+  EXPECT_FALSE(applier.calls[1][0]);
+  EXPECT_TRUE(applier.calls[1][1]);
   EXPECT_TRUE(avatar_.pivot->IsActiveSelf());
 
   // An item the collection does not list.
@@ -168,7 +171,7 @@ TEST_F(PlayerMotionApplierTest, AMissingKindIsLeftEmptyAndAMissingWalkFailsButSh
   EXPECT_THROW(Await(motion.UpdateMotionByItemAsync({"common::item::Item::item-ghost"}, {})),
                engine::NotFoundException);
   EXPECT_TRUE(avatar_.pivot->IsActiveSelf());
-  EXPECT_EQ(applier.calls.size(), 1u);
+  EXPECT_EQ(applier.calls.size(), 2u);
 }
 
 }  // namespace
