@@ -64,7 +64,7 @@ TEST_F(AreaMapPresenterTest, TheMapListsTheServersWorldsAndACellEntersItsWorld) 
   map->SetCellTemplate(cellTemplate, list);
   map->SetLoadingImage(loading);
 
-  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return map->Cells().size() == 8; }));
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return map->Cells().size() == 9; }));
   std::vector<std::string> labels;
   for (const auto& cell : map->Cells()) {
     labels.push_back(cell->object().transform().Find("Id")->owner()->GetComponent<engine::Label>()->text());
