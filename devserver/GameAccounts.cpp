@@ -91,7 +91,8 @@ constexpr SampleWorld kWorlds[] = {{"novim-skyland", "WORLD_NAME_NOVIM_SKYLAND"}
                                    {"novim-sheep", "WORLD_NAME_NOVIM_SHEEP", true},
                                    {"novim-kunai", "WORLD_NAME_NOVIM_KUNAI", false, true},
                                    {"novim-raid", "WORLD_NAME_NOVIM_RAID", true},
-                                   {"novim-craft", "WORLD_NAME_NOVIM_CRAFT", true}};
+                                   {"novim-craft", "WORLD_NAME_NOVIM_CRAFT", true},
+                                   {"novim-media", "WORLD_NAME_NOVIM_MEDIA"}};
 
 }  // namespace
 

@@ -90,7 +90,7 @@ std::string ClientOptions::UsageText() {
          "  --world ID           enter this world after the title instead of the first world or\n"
          "                       the tutorial (the development server's: novim-skyland,\n"
          "                       novim-bomb, novim-run, novim-sheep, novim-kunai, novim-raid,\n"
-         "                       novim-craft)\n"
+         "                       novim-craft, novim-media)\n"
          "exit status:\n"
          "  0  normal end (with --frames: start-up reached the world entry)\n"
          "  2  bad option\n"

@@ -21,7 +21,7 @@ set(HV_CORE_LAYERS
   # text chat.
   "room|Socket Service/Online Service/ServerClock Service/Chat Models/Chat Bindings/RoomChannel*"
   # The world: area build and switching, model import, stage, gimmicks, media.
-  "world|Area ModelImport Stage Gimmick Service/Area Service/Media Service/Material Service/MiniGame LifetimeScopes/Area Bindings/World*"
+  "world|Area Art ModelImport Stage Gimmick Service/Area Service/Media Service/Material Service/MiniGame LifetimeScopes/Area Bindings/World*"
   # Players and avatars: the local character and its camera, remote players, avatars,
   # faces, emotes and motions.
   "players|Service/Player Service/Avatar Service/Motion Service/Emote Service/Camera Repositories/Avatar Views/Player LifetimeScopes/Player Bindings/Player*"

@@ -615,20 +615,23 @@ def png_bytes(width, height, pixel):
             + chunk(b"IEND", b""))
 
 
-def gif_bytes(width, height, palette, frames, delay_cs):
+def gif_bytes(width, height, palette, frames, delay_cs, screen=None, first_at=(0, 0)):
     """A looping GIF89a of whole frames over one 4-colour table; frames are lists of
     rows of palette indices. The LZW stream sends a clear code before every pixel, so
-    every code keeps 3 bits and no decoder ever grows its table."""
+    every code keeps 3 bits and no decoder ever grows its table. With `screen`, the
+    logical screen is that size and the first frame lies at `first_at` on it."""
     assert len(palette) == 4
+    screen_w, screen_h = screen or (width, height)
     out = bytearray(b"GIF89a")
-    out += struct.pack("<HHBBB", width, height, 0x80 | 0x01, 0, 0)  # global table of 2^(1+1) colours
+    out += struct.pack("<HHBBB", screen_w, screen_h, 0x80 | 0x01, 0, 0)  # global table of 2^(1+1) colours
     for colour in palette:
         out += bytes(colour)
     out += b"\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00"  # loop forever
     clear, end = 4, 5
-    for frame in frames:
+    for number, frame in enumerate(frames):
+        left, top = first_at if number == 0 else (0, 0)
         out += b"\x21\xF9\x04" + struct.pack("<BHBB", 0x04, delay_cs, 0, 0)  # keep the frame, no transparency
-        out += b"\x2C" + struct.pack("<HHHHB", 0, 0, width, height, 0)
+        out += b"\x2C" + struct.pack("<HHHHB", left, top, width, height, 0)
         out += b"\x02"  # LZW minimum code size
         codes = []
         for row in frame:
@@ -685,6 +688,10 @@ def write_world_media(out_dir):
     palette = [(20, 30, 60), (250, 220, 90), (90, 170, 240), (255, 255, 255)]
     frames = [[[(1 if (x + y + shift) % 4 < 2 else 2) for x in range(16)] for y in range(8)] for shift in (0, 2)]
     (images / "banner.gif").write_bytes(gif_bytes(16, 8, palette, frames, 50))
+
+    # The screens' videos of the master files.
+    ffmpeg_video(world / "media" / "plaza-loop.mp4", MEDIA_VIDEOS["media/screen.mp4"])
+    ffmpeg_video(world / "media" / "intro.mp4", MEDIA_VIDEOS["media/loop.mp4"])
 
     audio = world / "audio"
     audio.mkdir(parents=True, exist_ok=True)
@@ -968,6 +975,131 @@ def write_skybox_catalog(out_dir):
     write_text(root / SKYBOX_CATALOG, json.dumps(catalog, indent=2) + "\n")
 
 
+# --- The media world ("novim-media"): framed pictures of every format, a video screen
+# and a second screen of the same address (one shared projector), an option video, the
+# auction board, a chat screen and a visitor count, all on one wall before the spawn
+# point. Media nodes stand upright as modelled: a quarter turn about x, their scale
+# (width, depth, height), which the media copier reads as the frame's face.
+
+UPRIGHT = (-0.70710678, 0.0, 0.0, 0.70710678)
+
+
+def upright(name, material, translation, width, height, entries, depth=0.05):
+    return (name, material, translation, (width, depth, height), entries, UPRIGHT)
+
+
+def stand_media_nodes_upright(nodes):
+    """The plaza's screens and frames in the same upright form (their boxes look the same)."""
+    for i, node in enumerate(nodes):
+        codes = {e["code"] for e in node[4]}
+        if codes & {SCREEN, MEDIA, VIDEO, NFT} and len(node) == 5:
+            x, y, z = node[3]
+            nodes[i] = (node[0], node[1], node[2], (x, z, y), node[4], UPRIGHT)
+
+
+stand_media_nodes_upright(WORLD_NODES)
+
+MEDIA_WORLD_ID = "novim-media"
+MEDIA_WORLD_NODES = [
+    ("Ground", "grass", (0, -0.5, 0), (12, 0.5, 12), [SOLID, entry(DEFAULT)]),
+    ("SpawnPoint_Default", None, (0, 0.05, 2.2), (1, 1, 1), [entry(SPAWN, id="default")]),
+    ("Wall", "stone", (0, 1.6, -0.4), (7, 1.6, 0.2), [SOLID]),
+    upright("Screen_Video", "screen", (0, 1.45, 0), 1.2, 0.675, [entry(SCREEN, id="media-video")]),
+    upright("Screen_VideoMirror", "screen", (-2.6, 1.45, 0), 0.8, 0.45, [entry(SCREEN, id="media-video-mirror")]),
+    upright("Monitor_Loop", "screen", (2.6, 1.45, 0), 0.8, 0.45, [entry(VIDEO, id="media-loop")]),
+    upright("Frame_Png", "screen", (-3.0, 0.35, 0), 0.3, 0.3, [entry(MEDIA, id="art-png")]),
+    upright("Frame_Jpeg", "screen", (-1.8, 0.35, 0), 0.3, 0.3, [entry(MEDIA, id="art-jpeg")]),
+    upright("Frame_Gif", "screen", (1.8, 0.35, 0), 0.3, 0.3, [entry(MEDIA, id="art-gif")]),
+    upright("Frame_Svg", "screen", (3.0, 0.35, 0), 0.3, 0.3, [entry(MEDIA, id="art-svg")]),
+    upright("Screen_Auction", "screen", (-4.6, 1.45, 0), 1.0, 0.5, [entry(SCREEN, id="media-auction")]),
+    upright("Screen_Chat", "screen", (4.6, 1.45, 0), 1.0, 0.5, [entry(SCREEN, id="media-chat")]),
+    upright("Screen_Visitors", "screen", (0, 2.6, 0), 0.6, 0.27, [entry(SCREEN, id="media-visitors")]),
+]
+
+# The sample videos, made by FFmpeg's own test sources: a test pattern with a tone
+# (the screens) and a colour-bar loop (the option video).
+MEDIA_VIDEOS = {
+    "media/screen.mp4": ["-f", "lavfi", "-i", "testsrc2=size=320x180:rate=15:duration=8",
+                         "-f", "lavfi", "-i", "sine=frequency=330:beep_factor=4:duration=8:sample_rate=22050"],
+    "media/loop.mp4": ["-f", "lavfi", "-i", "smptebars=size=160x90:rate=10:duration=4",
+                       "-f", "lavfi", "-i", "sine=frequency=523:duration=4:sample_rate=22050"],
+}
+
+
+def ffmpeg_video(target, sources):
+    """An H.264/AAC MP4 of FFmpeg's test sources, the same bytes on every run."""
+    ffmpeg = shutil.which("ffmpeg")
+    if not ffmpeg:
+        raise SystemExit("generate-content: the sample videos need the ffmpeg tool (scripts/setup installs it)")
+    target.parent.mkdir(parents=True, exist_ok=True)
+    subprocess.run([ffmpeg, "-v", "error", "-y", *sources, "-c:v", "libx264", "-preset", "veryfast",
+                    "-pix_fmt", "yuv420p", "-g", "15", "-threads", "1", "-c:a", "aac", "-b:a", "32k", "-shortest",
+                    "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
+                    "-movflags", "+faststart", str(target)], check=True)
+
+
+def media_world(out_dir):
+    world = out_dir / "worlds" / MEDIA_WORLD_ID
+    model = world / "models" / (MEDIA_WORLD_ID + ".glb")
+    model.parent.mkdir(parents=True, exist_ok=True)
+    model.write_bytes(build_glb("NovimMedia", MEDIA_WORLD_NODES, WORLD_MATERIALS))
+    images = world / "images"
+    images.mkdir(parents=True, exist_ok=True)
+    images.joinpath("keyvisual.png").write_bytes(png_bytes(32, 18, lambda x, y: (40, 40 + y * 4, 90 + x * 3)))
+    images.joinpath("art.png").write_bytes(png_bytes(
+        32, 32, lambda x, y: (250, 120 + x * 4, 60) if (x // 8 + y // 8) % 2 else (40, 90, 200)))
+    images.joinpath("art.svg").write_bytes(FRAME_ART_SVG.encode("utf-8"))
+    palette = [(10, 10, 30), (255, 80, 80), (80, 220, 120), (250, 250, 250)]
+    # A 24x24 screen whose first frame (12x12, red and white rings) lies at (8, 4).
+    ring = [[1 if max(abs(x - 5.5), abs(y - 5.5)) > 3 else 3 for x in range(12)] for y in range(12)]
+    green = [[2] * 12 for _ in range(12)]
+    images.joinpath("art.gif").write_bytes(gif_bytes(12, 12, palette, [ring, green], 40, (24, 24), (8, 4)))
+    for path, sources in MEDIA_VIDEOS.items():
+        ffmpeg_video(world / path, sources)
+    # The JPEG is a frame of FFmpeg's test pattern.
+    subprocess.run([shutil.which("ffmpeg"), "-v", "error", "-y", "-f", "lavfi", "-i",
+                    "testsrc=size=64x64:rate=1:duration=1", "-frames:v", "1", "-map_metadata", "-1",
+                    "-fflags", "+bitexact", "-flags:v", "+bitexact", str(images / "art.jpg")], check=True)
+
+    master = world / "master"
+    field = {"field": {"base_model": "models/" + MEDIA_WORLD_ID + ".glb", "sub_models": [],
+                       "background": {"type": "color", "value": "#283044"}},
+             "last_update": 1766793600}
+    environments = [
+        {"name": "gallery", "type": "ambient-color", "data": {"color": [240, 240, 250], "intensity": 1.0}},
+        {"name": "gravity", "type": "gravity", "data": {"strength": 9.81}},
+    ]
+    video = {"uri": "media/screen.mp4", "volume": 0.6, "state": "play", "loop": True, "seek_time": 0,
+             "play_time": 1766793600}
+    screens = [
+        {"id": "media-video", "displayName": "Gallery screen", "type": "video", "option": video},
+        {"id": "media-video-mirror", "displayName": "Gallery mirror", "type": "video", "option": video},
+        {"id": "media-auction", "displayName": "Lantern auction", "type": "auction",
+         "option": {"message": "300 gems", "status": True, "bidders": [
+             {"uid": "3001", "tid": "mika_sky", "name": "Mika", "profile_image": ""},
+             {"uid": "3002", "tid": "ren_sky", "name": "Ren", "profile_image": ""}]}},
+        {"id": "media-chat", "displayName": "Gallery chat", "type": "chat", "option": {}},
+        {"id": "media-visitors", "displayName": "Visitors", "type": "avatar_count",
+         "option": {"message": "Visitors now", "count": "12"}},
+    ]
+    options = {"info_list": [],
+               "images": [{"id": "art-png", "url": "images/art.png"}, {"id": "art-jpeg", "url": "images/art.jpg"},
+                          {"id": "art-gif", "url": "images/art.gif"}, {"id": "art-svg", "url": "images/art.svg"}],
+               "videos": [{"id": "media-loop", "url": "media/loop.mp4", "volume": 0.4, "distance": 12}],
+               "se_list": []}
+    write_text(master / "field.json", json.dumps(field, indent=2) + "\n")
+    write_text(master / "environment.json",
+               json.dumps({"current": {"environments": environments}, "origin": {"environments": environments}},
+                          indent=2) + "\n")
+    write_text(master / "screen.json",
+               json.dumps({"current": {"screens": screens}, "origin": {"screens": screens}}, indent=2) + "\n")
+    write_text(master / "field_option.json", json.dumps(options, indent=2) + "\n")
+    write_text(world / "LICENSE.md",
+               "The pictures, videos and sounds of this world are made by the project's content generator "
+               "(the videos and the JPEG from FFmpeg's own test sources) and are free to use without "
+               "restriction.\n")
+
+
 def main(argv):
     parser = argparse.ArgumentParser(prog="generate-content", description=__doc__.splitlines()[0])
     parser.add_argument("--draco-encoder", help="path of hv-draco-encode")
@@ -989,6 +1121,7 @@ def main(argv):
     tutorial_area(out_dir)
     lobby_worlds(out_dir)
     lobby_worlds(out_dir, KUNAI_WORLDS)
+    media_world(out_dir)
     return 0
 
 

@@ -1,8 +1,11 @@
 #pragma once
 // VideoPlayer: video playback as a timing model: address, preparation with its
 // completed and error events (and an awaitable form), play, pause, stop, time,
-// length, looping, and per-track audio volume and mute. No frames are decoded yet:
-// what an address holds comes from the frame loop's VideoSources.
+// length, looping, and per-track audio volume and mute. An address listed in the
+// frame loop's VideoSources is a timing model only (tests); with decoding turned on
+// (VideoSources::SetDecoding, the app does) any other address is opened with
+// VideoDecoder on the worker pool, its pictures go into the target texture once per
+// frame and its sound plays through an AudioSource on the player's object.
 //
 //   auto* video = obj->AddComponent<engine::VideoPlayer>();
 //   video->SetUrl("https://cdn.example/intro.mp4");
@@ -51,6 +54,14 @@ class VideoSources {
   void AddFailure(std::string url, std::string message) { entries_[std::move(url)] = Entry{{}, std::move(message)}; }
   // The info, or the error message in `error`.
   bool Resolve(const std::string& url, VideoInfo& info, std::string& error) const;
+  bool Lists(const std::string& url) const { return entries_.contains(url); }
+  // Unlisted addresses are decoded (on) or fail to prepare (off, the default).
+  void SetDecoding(bool on, bool allowFiles = false) {
+    decoding_ = on;
+    allowFiles_ = allowFiles;
+  }
+  bool decoding() const { return decoding_; }
+  bool allowFiles() const { return allowFiles_; }
 
  private:
   struct Entry {
@@ -58,7 +69,14 @@ class VideoSources {
     std::string error;
   };
   std::map<std::string, Entry> entries_;
+  bool decoding_ = false;
+  bool allowFiles_ = false;
 };
+
+class AudioClip;
+class AudioSource;
+class Texture2D;
+class VideoDecoder;
 
 class VideoPlayer : public Behaviour {
  public:
@@ -106,6 +124,15 @@ class VideoPlayer : public Behaviour {
   int width() const { return prepared_ ? info_.width : 0; }
   int height() const { return prepared_ ? info_.height : 0; }
 
+  /* PICTURES (decoded videos) */
+  // The texture each decoded picture is written into (resized to the video).
+  const std::shared_ptr<Texture2D>& targetTexture() const { return target_; }
+  void SetTargetTexture(std::shared_ptr<Texture2D> texture) { target_ = std::move(texture); }
+  bool isDecoding() const { return decoder_ != nullptr; }
+  // Pictures written into the target, and those passed over because they came late.
+  uint64_t framesShown() const { return framesShown_; }
+  uint64_t framesDropped() const;
+
   /* AUDIO TRACKS */
   int audioTrackCount() const { return prepared_ ? info_.audioTrackCount : 0; }
   float GetDirectAudioVolume(int track) const;
@@ -127,6 +154,9 @@ class VideoPlayer : public Behaviour {
   void Release();
   void EndWaiters(const std::string* error, bool canceled);
   void RaiseLoopPoint();
+  Task<void> OpenDecoder(uint64_t generation);
+  void ShowPicture();
+  void SyncSound();
 
   std::string url_;
   VideoInfo info_;
@@ -146,6 +176,12 @@ class VideoPlayer : public Behaviour {
   Callbacks<VideoPlayer&, const std::string&> errors_;
   Callbacks<VideoPlayer&> loopPoints_;
   std::vector<std::unique_ptr<Waiter>> waiters_;
+  std::shared_ptr<Texture2D> target_;
+  std::shared_ptr<VideoDecoder> decoder_;
+  std::shared_ptr<AudioClip> sound_;
+  Ref<AudioSource> soundSource_;
+  double decoderTime_ = -1;  // where the decoder was last sent
+  uint64_t framesShown_ = 0;
   uint64_t nextWaiter_ = 1;
 };
 

@@ -1,7 +1,6 @@
 #include "App/Startup/ShellNeighbours.h"
 
 #include "Core/Service/DeepLink/ILoginConfirmDialog.h"
-#include "Core/Service/ScreenProjector/IScreenProjectorManager.h"
 
 #include "engine/Core/Debug.h"
 
@@ -14,10 +13,6 @@ void Note(std::string entry) {
   ServiceLocator::Get<ShellStandInLog>()->Add(std::move(entry));
 }
 
-struct ScreenProjectorStandIn final : IScreenProjectorManager {
-  void Init() override { Note("ScreenProjectorManager.Init"); }
-};
-
 struct LoginConfirmStandIn final : ILoginConfirmDialog {
   engine::Task<void> ShowAsync() override {
     Note("LoginConfirmDialog.Show");
@@ -28,7 +23,6 @@ struct LoginConfirmStandIn final : ILoginConfirmDialog {
 }  // namespace
 
 void BindShellStandIns() {
-  ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorStandIn>();
   ServiceLocator::Bind<ILoginConfirmDialog, LoginConfirmStandIn>();
 }
 

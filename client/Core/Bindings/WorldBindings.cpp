@@ -1,6 +1,7 @@
 #include "Core/Bindings/WorldBindings.h"
 
 #include "Base/ServiceLocator.h"
+#include "Core/Art/ScreenProjector.h"
 #include "Core/Bindings/RoomChannelBindings.h"
 #include "Core/Gimmick/FieldItem/FieldItemRepository.h"
 #include "Core/Service/Area/AreaMasterDataService.h"
@@ -15,6 +16,7 @@ void BindWorldServices() {
   ServiceLocator::Bind<IAreaMasterDataService, AreaMasterDataService>();
   ServiceLocator::Bind<IFieldItemRepository, FieldItemRepository>();
   ServiceLocator::Bind<IWorldListService, WorldListService>();
+  ServiceLocator::Bind<IScreenProjectorManager, ScreenProjectorManager>();
 }
 
 }  // namespace hv

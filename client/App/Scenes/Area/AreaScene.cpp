@@ -12,6 +12,8 @@
 #include "Core/Area/AreaImporter.h"
 #include "Core/Area/LoadingScreenPresenter.h"
 #include "Core/Area/NFTObjectReplacer.h"
+#include "Core/Art/StageScreen.h"
+#include "engine/Media/VideoPlayer.h"
 #include "Core/Area/PlayerCameraRigAdapter.h"
 #include "Core/Area/PlayerSpawner.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
@@ -487,6 +489,12 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   auto* gimmicks = importerObject->AddComponent<GimmickImporter>();
   importerObject->AddComponent<StageImporter>();
   auto* replacer = importerObject->AddComponent<NFTObjectReplacer>();
+  replacer->Constructor(channel->TextChat());
+  replacer->SetWSClientReceiver(channel->ReceiverPtr());
+  // The room's screen records go to the media frames the replacer makes.
+  importerObject->AddComponent<ScreenManager>()->Constructor(channel->SenderPtr(), channel->ReceiverPtr(), replacer);
+  // Videos of the world are decoded (tests list theirs in VideoSources instead).
+  engine::VideoSources::Current().SetDecoding(true);
   // The gimmick importer's collaborators are the scene's room channel and character.
   gimmicks->Constructor(channel->SenderPtr(), channel->ReceiverPtr(), brain, nullptr, emotes);
   gimmicks->SetPlayerSpawner(spawner);
@@ -494,6 +502,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
   auto* stageObject = engine::SceneObject::Create("StageManager", importerObject);
   auto* stage = stageObject->AddComponent<StageManager>();
+  replacer->SetStageManager(stage);
 
   auto* builder = root->AddComponent<AreaBuilder>();
   builder->SetAreaImporter(importer);

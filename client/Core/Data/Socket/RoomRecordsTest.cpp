@@ -27,7 +27,8 @@ TEST(RoomRecordsTest, KindsAreTheSixtyFixedNumbers) {
   for (WSDataType kind : {WSDataType::ForceSceneChange, WSDataType::Change_Mute, WSDataType::Change_VoiceRole,
                           WSDataType::Change_MicMode, WSDataType::Change_MicVolume, WSDataType::Admin_Message,
                           WSDataType::ForceReSize, WSDataType::ForceEmote, WSDataType::Change_IsPerformer,
-                          WSDataType::Change_Avatar, WSDataType::Graphic, WSDataType::Enable_Avatar_Button}) {
+                          WSDataType::Change_Avatar, WSDataType::Graphic, WSDataType::Enable_Avatar_Button,
+                          WSDataType::Screen, WSDataType::Auction, WSDataType::Avatar_Count}) {
     EXPECT_TRUE(IsOperatorKind(kind)) << MemberName(kind);
   }
   EXPECT_FALSE(IsOperatorKind(WSDataType::SpeakerRequest));

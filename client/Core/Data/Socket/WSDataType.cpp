@@ -115,6 +115,10 @@ std::string_view MemberName(WSDataType kind) {
 
 bool IsOperatorKind(WSDataType kind) {
   switch (kind) {
+    // What the room's screens show: the screen master, the auction board, the visitor count.
+    case WSDataType::Screen:
+    case WSDataType::Auction:
+    case WSDataType::Avatar_Count:
     case WSDataType::ForceSceneChange:
     case WSDataType::Change_Mute:
     case WSDataType::Change_VoiceRole:

@@ -37,7 +37,9 @@ class AreaMapPresenterTest : public testing::SessionFixture {
 
 TEST_F(AreaMapPresenterTest, TheMapListsTheServersWorldsAndACellEntersItsWorld) {
   auto worlds = Await(ServiceLocator::Get<IWorldListService>()->GetWorldsAsync({}));
-  ASSERT_EQ(worlds.size(), 8u);  // the two plazas, the three lobby games, the kunai range, the raid arena and the creative world
+  // The two plazas, the three lobby games, the kunai range, the raid arena, the creative world
+  // and the media gallery.
+  ASSERT_EQ(worlds.size(), 9u);
   EXPECT_EQ(worlds[0].worldId, "novim-skyland");
   EXPECT_TRUE(Await(ServiceLocator::Get<IWorldListService>()->IsKnownAreaAsync("novim-skyland-tutorial", {})));
   EXPECT_FALSE(Await(ServiceLocator::Get<IWorldListService>()->IsKnownAreaAsync("nowhere", {})));
@@ -62,21 +64,22 @@ TEST_F(AreaMapPresenterTest, TheMapListsTheServersWorldsAndACellEntersItsWorld) 
   map->SetCellTemplate(cellTemplate, list);
   map->SetLoadingImage(loading);
 
-  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return map->Cells().size() == 8; }));
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return map->Cells().size() == 9; }));
   std::vector<std::string> labels;
   for (const auto& cell : map->Cells()) {
     labels.push_back(cell->object().transform().Find("Id")->owner()->GetComponent<engine::Label>()->text());
   }
   EXPECT_EQ(labels, (std::vector<std::string>{"novim-skyland", "novim-skyland-tutorial", "novim-bomb", "novim-run",
-                                              "novim-sheep", "novim-kunai", "novim-raid", "novim-craft"}));
+                                              "novim-sheep", "novim-kunai", "novim-raid", "novim-craft",
+                                              "novim-media"}));
   EXPECT_FALSE(spinner->IsActiveSelf());
 
   UserRepository::GetInstance()->PushAccessRoute(Address("novim-skyland", "gate"));
   engine::UiTestDriver ui;
-  ui.Click(&map->Cells()[7]->object());  // the template has no layout: the last cell lies on top
+  ui.Click(&map->Cells()[8]->object());  // the template has no layout: the last cell lies on top
   ASSERT_TRUE(engine::testing::RunUntil([&] { return !loader->changes.empty(); }, 5));
-  EXPECT_EQ(loader->changes[0], Address("novim-craft", ""));
-  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress(), Address("novim-craft", ""));
+  EXPECT_EQ(loader->changes[0], Address("novim-media", ""));
+  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress(), Address("novim-media", ""));
   EXPECT_EQ(UserRepository::GetInstance()->PopAccessRoute(), Address("novim-skyland", "gate"))
       << "the map keeps the access route";
   EXPECT_TRUE(spinner->IsActiveSelf()) << "the spinner stays: the scene is being replaced";

@@ -43,16 +43,16 @@ class NetworkServiceDownloads {
   static constexpr int DefaultTimeoutSec = ContentDownload::DefaultTimeoutSec;
 
   /* DOWNLOADS */
-  // A GET of `uri` into a handler of kind T (engine::BufferDownloadHandler, or
-  // TextureDownloadHandler, which decodes the body); null for a failed transfer and for
-  // any other kind. `timeoutSec` -1 is 60 s; `range` n asks for the first n bytes. With
+  // A GET of `uri` into a handler of kind T (engine::BufferDownloadHandler or a kind
+  // derived from it, or TextureDownloadHandler, which decodes the body); null for a
+  // failed transfer and for any other kind. `timeoutSec` -1 is 60 s; `range` n asks for the first n bytes. With
   // `progress`, cancelling `ct` aborts the transfer and throws OperationCanceledException;
   // without, a token already cancelled gives null and a later cancellation is not seen.
   template <class T>
   static engine::Task<std::shared_ptr<T>> DownloadAsync(std::string uri, DownloadProgress progress = {},
                                                         int timeoutSec = -1, engine::CancellationToken ct = {},
                                                         int range = -1) {
-    if constexpr (!std::is_same_v<T, engine::BufferDownloadHandler> && !std::is_same_v<T, TextureDownloadHandler>) {
+    if constexpr (!std::is_base_of_v<engine::BufferDownloadHandler, T> && !std::is_same_v<T, TextureDownloadHandler>) {
       co_return nullptr;
     } else {
       auto handler = std::make_shared<T>();

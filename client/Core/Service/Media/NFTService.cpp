@@ -1,5 +1,6 @@
 #include "Core/Service/Media/NFTService.h"
 
+#include "Core/Data/Art/ArtData.h"
 #include "Core/Service/Media/TextureService.h"
 #include "Core/Service/Network/NetworkService.h"
 
@@ -31,8 +32,8 @@ bool NFTService::IsWebAddress(const std::string& uri) {
 
 engine::Task<std::shared_ptr<engine::BufferDownloadHandler>> NFTService::DownloadNFTHandlerData(std::string uri) {
   if (!IsWebAddress(uri)) co_return nullptr;
-  auto download =
-      NetworkService::DownloadAsync<engine::BufferDownloadHandler>(std::move(uri), {}, DefaultTimeoutSec, {}, -1);
+  // A whole media file is capped: a larger one fails like a broken transfer.
+  auto download = NetworkService::DownloadAsync<MediaDownloadHandler>(std::move(uri), {}, DefaultTimeoutSec, {}, -1);
   co_return co_await download;
 }
 

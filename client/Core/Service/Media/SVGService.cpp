@@ -46,10 +46,13 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 engine::Task<std::shared_ptr<engine::Sprite>> SVGService::CreateSpriteAsync(std::string svgText,
                                                                            engine::CancellationToken ct) {
   ct.ThrowIfCancellationRequested();
-  auto entering = semaphore_.WaitAsync(ct);
+  auto waiting = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, lifetime_.Token());
+  auto entering = semaphore_.WaitAsync(waiting.Token());
   co_await entering;
   SemaphoreSlot slot(semaphore_);
-  auto rasterising = engine::RunOnThreadPool([text = std::move(svgText)] { return RasterizeWithRepair(text); });
+  // The service's end only: a rasterising that has begun holds the slot to its end.
+  auto rasterising = engine::RunOnThreadPool([text = std::move(svgText)] { return RasterizeWithRepair(text); },
+                                             lifetime_.Token());
   std::optional<engine::SvgImage> svg = co_await rasterising;
   ct.ThrowIfCancellationRequested();
   if (!svg) co_return nullptr;

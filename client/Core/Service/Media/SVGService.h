@@ -49,8 +49,13 @@ class SVGService : public Service<SVGService> {
   // The sprite of rasterised pixels. Main thread.
   static std::shared_ptr<engine::Sprite> MakeSprite(const engine::SvgImage& svg);
 
+ public:
+  // Ends the waits still running, so that none outlives the service.
+  ~SVGService() override { lifetime_.Cancel(); }
+
  private:
   engine::AsyncSemaphore semaphore_{1, 1};
+  engine::CancellationTokenSource lifetime_;
 };
 
 }  // namespace hv

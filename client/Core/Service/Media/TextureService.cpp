@@ -53,9 +53,11 @@ engine::Task<std::shared_ptr<engine::Texture2D>> TextureService::CreateTexture2D
     std::vector<uint8_t> byteArray, engine::CancellationToken ct) {
   ct.ThrowIfCancellationRequested();
   ImageDecoder decoder = decoder_ ? decoder_ : ImageDecoder(&Decode);
-  // Not bound to the token: a decode that has begun runs to its end, so that never two
-  // run at once; its result is dropped below when the token was cancelled meanwhile.
-  auto decoding = engine::RunOnThreadPool([decoder, bytes = std::move(byteArray)] { return decoder(bytes); });
+  // Bound to the service's end only, not to the token: a decode that has begun runs to
+  // its end, so that never two run at once; its result is dropped below when the token
+  // was cancelled meanwhile.
+  auto decoding =
+      engine::RunOnThreadPool([decoder, bytes = std::move(byteArray)] { return decoder(bytes); }, DestroyToken());
   std::optional<engine::DecodedImage> image = co_await decoding;
   ct.ThrowIfCancellationRequested();
   co_return MakeTexture(std::move(image));

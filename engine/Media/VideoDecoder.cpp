@@ -1,0 +1,327 @@
+#include "engine/Media/VideoDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& url, std::string_view what) {
+  throw VideoException(fmt::format("video '{}': {}", url, what));
+}
+
+std::string AvError(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+bool IsNetworkAddress(std::string_view url) { return url.starts_with("https://") || url.starts_with("http://"); }
+
+struct FormatCloser {
+  void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct CodecCloser {
+  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct PacketFree {
+  void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct FrameFree {
+  void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct ScaleFree {
+  void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+struct ResampleFree {
+  void operator()(SwrContext* s) const { swr_free(&s); }
+};
+
+using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
+using Codec = std::unique_ptr<AVCodecContext, CodecCloser>;
+using Packet = std::unique_ptr<AVPacket, PacketFree>;
+using Frame = std::unique_ptr<AVFrame, FrameFree>;
+
+// Opens the container with the protocols the address may use, a read time limit and
+// the size limit; reads the stream information.
+Format OpenFormat(const std::string& url, VideoDecoderOptions options) {
+  // The library's own log lines would go to stderr; the exceptions say what failed.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+  if (!IsNetworkAddress(url) && !options.allowFiles) Fail(url, "only http and https addresses are played");
+  AVDictionary* dict = nullptr;
+  av_dict_set(&dict, "protocol_whitelist", options.allowFiles ? "file,http,https,tcp,tls" : "http,https,tcp,tls", 0);
+  av_dict_set(&dict, "rw_timeout", "10000000", 0);  // microseconds
+  AVFormatContext* raw = nullptr;
+  const int opened = avformat_open_input(&raw, url.c_str(), nullptr, &dict);
+  av_dict_free(&dict);
+  if (opened < 0) Fail(url, "does not open: " + AvError(opened));
+  Format format(raw);
+  if (format->pb) {
+    const int64_t size = avio_size(format->pb);
+    if (size > VideoLimits::MaxBytes) Fail(url, fmt::format("is {} bytes, more than the {} allowed", size, VideoLimits::MaxBytes));
+  }
+  const int info = avformat_find_stream_info(format.get(), nullptr);
+  if (info < 0) Fail(url, "has no readable streams: " + AvError(info));
+  if (format->duration != AV_NOPTS_VALUE &&
+      static_cast<double>(format->duration) / AV_TIME_BASE > VideoLimits::MaxSeconds) {
+    Fail(url, "is longer than allowed");
+  }
+  return format;
+}
+
+Codec OpenCodec(const std::string& url, const AVStream& stream) {
+  const AVCodec* decoder = avcodec_find_decoder(stream.codecpar->codec_id);
+  if (!decoder) Fail(url, "uses a codec this build cannot decode");
+  Codec codec(avcodec_alloc_context3(decoder));
+  if (!codec) Fail(url, "no memory for a decoder");
+  if (avcodec_parameters_to_context(codec.get(), stream.codecpar) < 0) Fail(url, "has broken codec parameters");
+  codec->thread_count = 2;
+  const int opened = avcodec_open2(codec.get(), decoder, nullptr);
+  if (opened < 0) Fail(url, "decoder does not open: " + AvError(opened));
+  return codec;
+}
+
+double Seconds(int64_t pts, AVRational base) {
+  return pts == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(pts) * av_q2d(base);
+}
+
+}  // namespace
+
+struct VideoDecoder::Impl {
+  std::string url;
+  Format format;
+  Codec codec;
+  int stream = -1;
+  AVRational timeBase{1, 1};
+  std::unique_ptr<SwsContext, ScaleFree> scale;
+};
+
+VideoDecoder::VideoDecoder(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+VideoDecoder::~VideoDecoder() { StopThread(); }
+
+std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& url, VideoDecoderOptions options) {
+  auto impl = std::make_unique<Impl>();
+  impl->url = url;
+  impl->format = OpenFormat(url, options);
+  const int stream = av_find_best_stream(impl->format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (stream < 0) Fail(url, "holds no video stream");
+  const AVStream& video = *impl->format->streams[stream];
+  const int width = video.codecpar->width;
+  const int height = video.codecpar->height;
+  if (width <= 0 || height <= 0 || width > VideoLimits::MaxDimension || height > VideoLimits::MaxDimension ||
+      int64_t{width} * height > VideoLimits::MaxPixels) {
+    Fail(url, fmt::format("is {}x{}, outside the sizes played", width, height));
+  }
+  impl->stream = stream;
+  impl->timeBase = video.time_base;
+  impl->codec = OpenCodec(url, video);
+
+  VideoInfo info;
+  info.width = width;
+  info.height = height;
+  const AVRational rate = video.avg_frame_rate.num > 0 ? video.avg_frame_rate : video.r_frame_rate;
+  info.frameRate = rate.num > 0 && rate.den > 0 ? av_q2d(rate) : 30.0;
+  if (video.duration != AV_NOPTS_VALUE) {
+    info.length = Seconds(video.duration, video.time_base);
+  } else if (impl->format->duration != AV_NOPTS_VALUE) {
+    info.length = static_cast<double>(impl->format->duration) / AV_TIME_BASE;
+  }
+  info.audioTrackCount = 0;
+  for (unsigned i = 0; i < impl->format->nb_streams; ++i) {
+    if (impl->format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) ++info.audioTrackCount;
+  }
+  impl->scale.reset(sws_getContext(width, height, impl->codec->pix_fmt, width, height, AV_PIX_FMT_RGBA,
+                                   SWS_BILINEAR, nullptr, nullptr, nullptr));
+  if (!impl->scale) Fail(url, "has a pixel format that cannot be converted");
+  std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(impl)));
+  decoder->info_ = info;
+  return decoder;
+}
+
+std::optional<DecodedAudio> VideoDecoder::DecodeAudio(const std::string& url, VideoDecoderOptions options) {
+  Format format = OpenFormat(url, options);
+  const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (stream < 0) return std::nullopt;
+  for (unsigned i = 0; i < format->nb_streams; ++i) {
+    if (static_cast<int>(i) != stream) format->streams[i]->discard = AVDISCARD_ALL;
+  }
+  Codec codec = OpenCodec(url, *format->streams[stream]);
+  const int rate = codec->sample_rate;
+  if (rate <= 0 || rate > 192000) Fail(url, "has a sound track of an unusable rate");
+  const int channels = std::clamp(codec->ch_layout.nb_channels, 1, 2);
+  AVChannelLayout outLayout;
+  av_channel_layout_default(&outLayout, channels);
+  SwrContext* rawResample = nullptr;
+  if (swr_alloc_set_opts2(&rawResample, &outLayout, AV_SAMPLE_FMT_FLT, rate, &codec->ch_layout, codec->sample_fmt,
+                          rate, 0, nullptr) < 0 ||
+      !rawResample || swr_init(rawResample) < 0) {
+    swr_free(&rawResample);
+    Fail(url, "has a sound track that cannot be converted");
+  }
+  std::unique_ptr<SwrContext, ResampleFree> resample(rawResample);
+
+  DecodedAudio audio{channels, rate, {}};
+  const size_t maxSamples = static_cast<size_t>(VideoLimits::MaxSeconds * rate * channels);
+  Packet packet(av_packet_alloc());
+  Frame frame(av_frame_alloc());
+  const auto drain = [&]() {
+    while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
+      const int room = swr_get_out_samples(resample.get(), frame->nb_samples);
+      if (room <= 0) continue;
+      const size_t at = audio.samples.size();
+      audio.samples.resize(at + static_cast<size_t>(room) * channels);
+      uint8_t* out = reinterpret_cast<uint8_t*>(audio.samples.data() + at);
+      const int got = swr_convert(resample.get(), &out, room, const_cast<const uint8_t**>(frame->extended_data),
+                                  frame->nb_samples);
+      audio.samples.resize(at + static_cast<size_t>(std::max(got, 0)) * channels);
+      if (audio.samples.size() > maxSamples) Fail(url, "has a sound track longer than allowed");
+    }
+  };
+  while (av_read_frame(format.get(), packet.get()) >= 0) {
+    if (packet->stream_index == stream) {
+      if (avcodec_send_packet(codec.get(), packet.get()) == 0) drain();
+    }
+    av_packet_unref(packet.get());
+  }
+  avcodec_send_packet(codec.get(), nullptr);
+  drain();
+  return audio;
+}
+
+bool VideoDecoder::ProbeHeader(std::span<const uint8_t> bytes) {
+  return bytes.size() >= 8 && std::memcmp(bytes.data() + 4, "ftyp", 4) == 0;
+}
+
+void VideoDecoder::Start(double seconds) {
+  StopThread();
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = false;
+    queue_.clear();
+    seekTo_ = seconds;
+    ++seekGeneration_;
+  }
+  atEnd_ = false;
+  thread_ = std::thread([this] { Run(); });
+}
+
+void VideoDecoder::StopThread() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  thread_.join();
+}
+
+void VideoDecoder::Seek(double seconds) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+    seekTo_ = std::max(0.0, seconds);
+    ++seekGeneration_;
+  }
+  atEnd_ = false;
+  wake_.notify_all();
+}
+
+bool VideoDecoder::TakeFrame(double seconds, VideoFrame& out) {
+  std::lock_guard lock(mutex_);
+  bool found = false;
+  while (!queue_.empty() && queue_.front().time <= seconds) {
+    if (found) ++dropped_;
+    out = std::move(queue_.front());
+    queue_.pop_front();
+    found = true;
+  }
+  if (found) wake_.notify_all();
+  return found;
+}
+
+void VideoDecoder::Run() {
+  Impl& d = *impl_;
+  Packet packet(av_packet_alloc());
+  Frame frame(av_frame_alloc());
+  double skipUntil = 0;
+  uint64_t generation = 0;
+  bool flushed = false;
+
+  // Converts and queues one decoded picture; false when the thread is to stop.
+  const auto deliver = [&](const AVFrame& picture) {
+    const double time = Seconds(picture.best_effort_timestamp, d.timeBase);
+    if (time + 0.5 / std::max(info_.frameRate, 1.0) < skipUntil) return true;
+    VideoFrame out{time, info_.width, info_.height, {}};
+    out.rgba.resize(static_cast<size_t>(info_.width) * info_.height * 4);
+    // Written from the last row up: textures keep the bottom row first.
+    uint8_t* rows[1] = {out.rgba.data() + static_cast<size_t>(info_.height - 1) * info_.width * 4};
+    const int strides[1] = {-info_.width * 4};
+    sws_scale(d.scale.get(), picture.data, picture.linesize, 0, info_.height, rows, strides);
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [&] { return stop_ || seekGeneration_ != generation || queue_.size() < QueueLength; });
+    if (stop_) return false;
+    if (seekGeneration_ != generation) return true;  // a seek came meanwhile: drop it
+    queue_.push_back(std::move(out));
+    decoded_.fetch_add(1);
+    return true;
+  };
+
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      if (flushed) {
+        // At the end: wait for a seek (a loop or a jump) or the stop.
+        wake_.wait(lock, [&] { return stop_ || seekTo_.has_value(); });
+      }
+      if (stop_) return;
+      if (seekTo_) {
+        skipUntil = *seekTo_;
+        generation = seekGeneration_;
+        seekTo_.reset();
+        lock.unlock();
+        const int64_t target = static_cast<int64_t>(skipUntil / av_q2d(d.timeBase));
+        av_seek_frame(d.format.get(), d.stream, target, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(d.codec.get());
+        flushed = false;
+        atEnd_ = false;
+      }
+    }
+    const int read = av_read_frame(d.format.get(), packet.get());
+    if (read < 0) {
+      avcodec_send_packet(d.codec.get(), nullptr);
+      while (avcodec_receive_frame(d.codec.get(), frame.get()) == 0) {
+        if (!deliver(*frame)) return;
+      }
+      flushed = true;
+      atEnd_ = true;
+      continue;
+    }
+    if (packet->stream_index == d.stream && avcodec_send_packet(d.codec.get(), packet.get()) == 0) {
+      while (avcodec_receive_frame(d.codec.get(), frame.get()) == 0) {
+        if (!deliver(*frame)) {
+          av_packet_unref(packet.get());
+          return;
+        }
+      }
+    }
+    av_packet_unref(packet.get());
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#pragma once
+// VideoDecoder: the pictures and sound of a video file or address, on FFmpeg's
+// libraries. Opening reads the container's header and checks it against the limits;
+// the pictures are then decoded on a thread of the decoder's own into a short queue of
+// RGBA frames (rows bottom first, as textures store them), which the main thread takes
+// by presentation time. The sound is decoded whole, once, into interleaved floats.
+//
+//   auto decoder = engine::VideoDecoder::Open(url, {});      // throws VideoException
+//   decoder->Start(0.0);
+//   engine::VideoFrame frame;
+//   if (decoder->TakeFrame(player->time(), frame)) texture->LoadRawTextureData(frame.rgba);
+//
+// The queue holds at most QueueLength frames, so a stalled reader holds the decoder
+// back instead of filling memory. Frames whose time has passed when they are taken are
+// counted as dropped. Open and DecodeAudio block: call them on a worker thread.
+//
+// Thread-safety: Open, DecodeAudio and ProbeHeader may run on any thread; Start, Seek,
+// TakeFrame and the counters on one thread at a time (the player's main thread). The
+// destructor stops and joins the decoding thread.
+
+#include "engine/Core/Exception.h"
+#include "engine/Media/VideoPlayer.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+struct VideoLimits {
+  // Per side and in all: a 1080p video fits, a hostile header asking for more is refused.
+  static constexpr int MaxDimension = 4096;
+  static constexpr int64_t MaxPixels = int64_t{2048} * 2048;
+  // Longer files are refused: the sound is decoded whole.
+  static constexpr double MaxSeconds = 30.0 * 60.0;
+  // The size a container may announce (unknown sizes pass; the read stops there too).
+  static constexpr int64_t MaxBytes = int64_t{256} << 20;
+};
+
+struct VideoFrame {
+  double time = 0;  // seconds
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // width × height × 4, rows bottom first
+};
+
+struct DecodedAudio {
+  int channels = 0;
+  int frequency = 0;
+  std::vector<float> samples;  // interleaved
+};
+
+struct VideoDecoderOptions {
+  // Local files are for tools and tests; players take network addresses only.
+  bool allowFiles = false;
+};
+
+class VideoDecoder {
+ public:
+  static constexpr size_t QueueLength = 6;
+
+  ~VideoDecoder();
+  VideoDecoder(const VideoDecoder&) = delete;
+  VideoDecoder& operator=(const VideoDecoder&) = delete;
+
+  // Throws VideoException when the address is refused, does not open, holds no video
+  // stream, or lies beyond the limits.
+  static std::unique_ptr<VideoDecoder> Open(const std::string& url, VideoDecoderOptions options);
+  // The first audio track as floats (at most two channels), or none without one.
+  // Throws VideoException as Open does.
+  static std::optional<DecodedAudio> DecodeAudio(const std::string& url, VideoDecoderOptions options);
+  // True when the bytes begin like an MP4 file (an "ftyp" box at offset 4).
+  static bool ProbeHeader(std::span<const uint8_t> bytes);
+
+  const VideoInfo& info() const { return info_; }
+
+  // Starts the decoding thread at `seconds`; again after a Stop it starts anew.
+  void Start(double seconds);
+  // Drops the queue and decodes from the key frame before `seconds`, skipping to it.
+  void Seek(double seconds);
+  // The latest queued frame whose time is at most `seconds` (earlier ones are
+  // dropped); false when none is due yet.
+  bool TakeFrame(double seconds, VideoFrame& out);
+  uint64_t droppedFrames() const { return dropped_; }
+  uint64_t decodedFrames() const { return decoded_.load(); }
+  // The decoding thread reached the end of the file.
+  bool atEnd() const { return atEnd_.load(); }
+
+ private:
+  struct Impl;
+  explicit VideoDecoder(std::unique_ptr<Impl> impl);
+  void Run();
+  void StopThread();
+
+  std::unique_ptr<Impl> impl_;
+  VideoInfo info_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<VideoFrame> queue_;
+  bool stop_ = false;
+  std::optional<double> seekTo_;
+  uint64_t seekGeneration_ = 0;
+  uint64_t dropped_ = 0;
+  std::atomic<uint64_t> decoded_{0};
+  std::atomic<bool> atEnd_{false};
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/Async/Waits.h"
+#include "engine/Audio/AudioSource.h"
+#include "engine/Core/Testing.h"
+#include "engine/Media/VideoDecoder.h"
+#include "engine/Media/VideoPlayer.h"
+#include "engine/Render/Texture2D.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+using namespace engine;
+
+namespace {
+
+// 96x64 test pattern, 10 frames a second for 2 s, with a 440 Hz tone at 22050 Hz.
+std::string Clip() { return std::string(HV_SOURCE_ROOT) + "/engine/Media/testdata/clip.mp4"; }
+
+bool WaitForFrame(VideoDecoder& decoder, double time, VideoFrame& frame) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
+    if (decoder.TakeFrame(time, frame)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(VideoDecoderTest, ReadsTheHeaderPicturesAndSoundOfAnMp4) {
+  auto decoder = VideoDecoder::Open(Clip(), {.allowFiles = true});
+  EXPECT_EQ(decoder->info().width, 96);
+  EXPECT_EQ(decoder->info().height, 64);
+  EXPECT_NEAR(decoder->info().length, 2.0, 0.15);
+  EXPECT_NEAR(decoder->info().frameRate, 10.0, 0.01);
+  EXPECT_EQ(decoder->info().audioTrackCount, 1);
+
+  decoder->Start(0);
+  VideoFrame frame;
+  ASSERT_TRUE(WaitForFrame(*decoder, 0.0, frame));
+  EXPECT_EQ(frame.width, 96);
+  EXPECT_EQ(frame.rgba.size(), 96u * 64 * 4);
+  EXPECT_NEAR(frame.time, 0.0, 0.01);
+  size_t lit = 0;
+  for (size_t i = 0; i < frame.rgba.size(); i += 4) lit += frame.rgba[i] + frame.rgba[i + 1] + frame.rgba[i + 2] > 60;
+  EXPECT_GT(lit, frame.rgba.size() / 8);  // the test pattern, not a black frame
+  EXPECT_EQ(frame.rgba[3], 255);
+
+  // The queue is bounded: the decoder waits for the reader instead of running ahead.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LE(decoder->decodedFrames(), 1 + VideoDecoder::QueueLength);
+  // Taking a later time passes over the frames in between and counts them dropped.
+  ASSERT_TRUE(WaitForFrame(*decoder, 0.45, frame));
+  EXPECT_NEAR(frame.time, 0.4, 0.01);
+  EXPECT_EQ(decoder->droppedFrames(), 3u);
+
+  decoder->Seek(1.5);
+  ASSERT_TRUE(WaitForFrame(*decoder, 1.55, frame));
+  EXPECT_NEAR(frame.time, 1.5, 0.01);
+
+  auto audio = VideoDecoder::DecodeAudio(Clip(), {.allowFiles = true});
+  ASSERT_TRUE(audio);
+  EXPECT_EQ(audio->frequency, 22050);
+  EXPECT_EQ(audio->channels, 1);
+  EXPECT_NEAR(static_cast<double>(audio->samples.size()) / 22050, 2.0, 0.1);
+}
+
+TEST(VideoDecoderTest, RefusesWhatItMustNotOrCannotPlay) {
+  const auto dir = std::filesystem::temp_directory_path() / "video-decoder-test";
+  std::filesystem::create_directories(dir);
+  const auto text = (dir / "notes.mp4").string();
+  std::ofstream(text) << "these are no pictures";
+  struct Case {
+    std::string url;
+    bool allowFiles;
+  } cases[] = {
+      {Clip(), false},                        // a local file for a player
+      {"ftp://host.test/clip.mp4", true},     // a scheme that is not played
+      {(dir / "missing.mp4").string(), true}, // nothing there
+      {text, true},                           // no video inside
+  };
+  for (const Case& c : cases) {
+    EXPECT_THROW(VideoDecoder::Open(c.url, {.allowFiles = c.allowFiles}), VideoException) << c.url;
+  }
+  EXPECT_TRUE(VideoDecoder::ProbeHeader(std::vector<uint8_t>{0, 0, 0, 0x20, 'f', 't', 'y', 'p', 'i', 's', 'o', 'm'}));
+  EXPECT_FALSE(VideoDecoder::ProbeHeader(std::vector<uint8_t>{0x89, 'P', 'N', 'G', 0, 0, 0, 0}));
+}
+
+TEST(VideoDecoderTest, PlayerShowsDecodedPicturesInItsTargetAndPlaysTheSound) {
+  engine::testing::TestLoop loop;
+  VideoSources::Current().SetDecoding(true, true);
+  auto* player = SceneObject::Create("Screen")->AddComponent<VideoPlayer>();
+  auto target = Texture2D::Create(2, 2);
+  player->SetTargetTexture(target);
+  player->SetUrl(Clip());
+  player->SetLooping(true);
+  player->Play();
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return player->isPlaying(); }));
+  EXPECT_EQ(player->width(), 96);
+  EXPECT_EQ(player->audioTrackCount(), 1);
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return player->framesShown() > 0; }));
+  EXPECT_EQ(target->width(), 96);
+  EXPECT_EQ(target->height(), 64);
+  auto* sound = player->GetComponent<AudioSource>();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_TRUE(sound->isPlaying());
+
+  player->SetDirectAudioMute(0, true);
+  player->Pause();
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(sound->mute());
+  EXPECT_FALSE(sound->isPlaying());
+
+  // A jump while paused still shows the picture of the new time.
+  const uint64_t shown = player->framesShown();
+  player->SetTime(1.2);
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return player->framesShown() > shown; }));
+}
