@@ -7,6 +7,7 @@
 #include "Core/Service/Network/MessageDialogPresenter.h"
 #include "Core/Service/Notification/AppNotificationService.h"
 #include "Core/Service/Twitter/TwitterService.h"
+#include "Core/Service/Twitter/TwitterShareTweeter.h"
 #include "Core/Service/User/DeviceContext.h"
 #include "Core/Service/WebView/WebViewManager.h"
 #include "Core/Service/WebView/WebViewPageRelay.h"
@@ -21,6 +22,7 @@ void BindCoreBaseServices() {
   ServiceLocator::Bind<IUnitRepository, UnitRepository>();
   ServiceLocator::Bind<IAppNotificationService, AppNotificationService>();
   ServiceLocator::Bind<ITwitterService, TwitterService>();
+  ServiceLocator::Bind<IShareTweeter, TwitterShareTweeter>();
   ServiceLocator::Bind<IWebViewManager, WebViewManager>();
   ServiceLocator::Bind<IWebViewPageRelay, WebViewPageRelay>();
 }

@@ -2,10 +2,13 @@
 
 #include "AV/AudioService.h"
 #include "Base/DebugMenu/DebugMenuService.h"
+#include "GameFramework/Ads/AdStatesDisplay.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/RectTransform.h"
 
 namespace hv {
 
@@ -20,7 +23,14 @@ AdsService::AdsService() : interstitialAdLastShownTime_(Now()) {}
 void AdsService::Initialize() {
   if (started_) return;
   started_ = true;
-  if (engine::Debug::isDebugBuild()) AddDebugPage();
+  if (engine::Debug::isDebugBuild()) {
+    if (ServiceLocator::Get<DebugMenuService>()->DebugMenuCanvas()) {
+      ShowAdStatesDisplay();
+    } else {
+      ShowAdStatesWhenCanvasAsync(lifetime_.Token()).Forget();
+    }
+    AddDebugPage();
+  }
   FillCheckAsync(static_cast<double>(fillCheckIntervalSec_), lifetime_.Token()).Forget();
 }
 
@@ -34,7 +44,46 @@ void AdsService::AddDebugPage() {
   item("Hide BannerAd", [](AdsService& s) { s.HideBannerAdImpl(); });
   item("Show InterstitialAd", [](AdsService& s) { s.ShowInterstitialAdIfPossible("debug", false).Forget(); });
   item("Show RewardedVideoAd", [](AdsService& s) { s.ShowRewardedVideoAd("debug").Forget(); });
+  item("Show Ads States", [](AdsService& s) { s.ShowAdStatesDisplay(); });
+  item("Hide Ads States", [](AdsService& s) { s.HideAdStatesDisplay(); });
   ServiceLocator::Get<DebugMenuService>()->AddDebugMenu(DebugMenu("Ads", std::move(items)));
+}
+
+engine::Task<void> AdsService::ShowAdStatesWhenCanvasAsync(engine::CancellationToken ct) {
+  // Each time the debug menu's canvas changes to one that exists, the overlay goes on it.
+  engine::Canvas* seen = nullptr;
+  while (true) {
+    auto frame = engine::WaitUntil(
+        [&seen] {
+          auto* menu = ServiceLocator::TryGet<DebugMenuService>();
+          engine::Canvas* now = menu ? menu->DebugMenuCanvas() : nullptr;
+          return now != nullptr && now != seen;
+        },
+        ct);
+    co_await frame;
+    seen = ServiceLocator::Get<DebugMenuService>()->DebugMenuCanvas();
+    ShowAdStatesDisplay();
+  }
+}
+
+void AdsService::ShowAdStatesDisplay() {
+  if (adStatesDisplayObject_.Get()) return;
+  auto* canvas = ServiceLocator::Get<DebugMenuService>()->DebugMenuCanvas();
+  if (!canvas) return;
+  auto* object = engine::SceneObject::Create<engine::RectTransform>("AdStatesDisplay", &canvas->object());
+  auto* display = object->AddComponent<AdStatesDisplay>();
+  adStatesDisplayObject_ = object;
+  // The overlay may outlive the layer: its clicks reach the layer only while it lives.
+  display->OnAdStatesClickedAsObservable()
+      .Subscribe([this, alive = lifetime_.Token()](engine::Unit) {
+        if (!alive.IsCancellationRequested()) ShowDebugViewImpl();
+      })
+      .AddTo(display);
+}
+
+void AdsService::HideAdStatesDisplay() {
+  if (auto* object = adStatesDisplayObject_.Get()) engine::Destroy(object);
+  adStatesDisplayObject_ = nullptr;
 }
 
 engine::Task<void> AdsService::FillCheckAsync(double periodSec, engine::CancellationToken ct) {

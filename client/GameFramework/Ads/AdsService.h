@@ -17,6 +17,8 @@
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Reactive/Unit.h"
+#include "engine/Scene/Ref.h"
+#include "engine/Scene/SceneObject.h"
 
 #include <cstdint>
 #include <string>
@@ -45,6 +47,11 @@ class AdsService : public virtual IServiceBase, public IDisposable {
   // True when a rewarded video was shown and ended with the reward.
   engine::Task<bool> ShowRewardedVideoAd(std::string placement);
   void ShowDebugView() { ShowDebugViewImpl(); }
+  // The development overlay of the three units' states, under the debug menu's canvas;
+  // showing it again while it exists does nothing.
+  void ShowAdStatesDisplay();
+  void HideAdStatesDisplay();
+  engine::SceneObject* AdStatesDisplayObject() const { return adStatesDisplayObject_.Get(); }
   bool IsAdsEnabled() const { return true; }
   void ChangeFillCheckIntervalSec(std::int32_t sec) { fillCheckIntervalSec_ = sec; }
   void ChangeInterstitialAdIntervalSec(std::int32_t sec) { interstitialAdIntervalSec_ = sec; }
@@ -80,6 +87,7 @@ class AdsService : public virtual IServiceBase, public IDisposable {
  private:
   engine::Task<void> FillCheckAsync(double periodSec, engine::CancellationToken ct);
   void AddDebugPage();
+  engine::Task<void> ShowAdStatesWhenCanvasAsync(engine::CancellationToken ct);
 
   bool started_ = false;
   bool isInterstitialAdShowFinished_ = false;
@@ -91,6 +99,7 @@ class AdsService : public virtual IServiceBase, public IDisposable {
   double interstitialAdLastShownTime_ = 0;  // real seconds since start
   engine::Subject<engine::Unit> onInterstitialAdLoaded_;
   engine::Subject<engine::Unit> onRewardedVideoAdLoaded_;
+  engine::Ref<engine::SceneObject> adStatesDisplayObject_;
   engine::CancellationTokenSource lifetime_;
 };
 

@@ -16,10 +16,8 @@ std::string Write(const char* type, Json data) {
   return record.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-template <class T>
-void PutMentions(Json& data, const std::optional<std::vector<T>>& ids) {
-  if (ids) data["mentionUserIds"] = *ids;
-}
+// Pages read the key unconditionally: an empty list is written rather than none.
+void PutMentions(Json& data, const std::vector<int32_t>& ids) { data["mentionUserIds"] = ids; }
 
 }  // namespace
 

@@ -31,7 +31,7 @@ struct WebViewClanChatMessageData {
   std::string messageType;  // "text", "mention" or "reply"
   int64_t timestamp = 0;    // Unix seconds
   int64_t replyToChatId = -1;
-  std::optional<std::vector<int32_t>> mentionUserIds;
+  std::vector<int32_t> mentionUserIds;  // the relay carries none: always []
 };
 
 struct SendClanChatMessageData {
@@ -71,7 +71,7 @@ struct WebViewThreadMessageData {
   std::string messageType;  // "text", "mention" or "reply"
   int64_t timestamp = 0;    // Unix seconds
   int64_t replyToMessageId = -1;
-  std::optional<std::vector<int32_t>> mentionUserIds;
+  std::vector<int32_t> mentionUserIds;  // the relay carries none: always []
 };
 
 struct SendThreadMessageData {

@@ -290,13 +290,14 @@ TEST_F(QKNotificationServiceTest, RelayRecordsCarryThePayloadAndPeerTextsStayIns
   EXPECT_EQ(reply["data"]["messageType"], "reply");
   EXPECT_EQ(reply["data"]["replyToMessageId"], 0);
   EXPECT_EQ(reply["data"]["fromUserIcon"], "");
-  EXPECT_FALSE(reply["data"].contains("mentionUserIds"));
+  EXPECT_EQ(reply["data"]["mentionUserIds"], Json::array());
   const auto now = std::chrono::duration_cast<std::chrono::seconds>(
                        std::chrono::system_clock::now().time_since_epoch()).count();
   EXPECT_NEAR(reply["data"]["timestamp"].get<int64_t>(), now, 5);
   EXPECT_EQ(records[1]["data"]["chatId"], 123);
   EXPECT_EQ(records[1]["data"]["messageType"], "mention");
   EXPECT_EQ(records[1]["data"]["replyToChatId"], -1);
+  EXPECT_EQ(records[1]["data"]["mentionUserIds"], Json::array());
   EXPECT_EQ(records[2]["data"]["messageType"], "reply");
   EXPECT_EQ(records[2]["data"]["replyToChatId"], 0);
 }

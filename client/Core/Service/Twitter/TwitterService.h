@@ -21,6 +21,7 @@
 #include "Core/Service/Twitter/TweetMessage.h"
 #include "Core/Service/Twitter/TwitterAuthorizeReceiver.h"
 #include "Core/Service/Twitter/TwitterRecords.h"
+#include "GameFramework/Presets/Dialog/TweetResult.h"
 
 #include "engine/Core/TypeName.h"
 #include "engine/Reactive/Subject.h"
@@ -33,7 +34,6 @@
 
 namespace hv {
 
-enum class TweetResult { SUCCEED = 0, FAILED_UNAUTHENTICATED = 1, FAILED_INVALID_OR_EXPIRED_TOKEN = 2, FAILED_UNDEFINED = 3 };
 
 namespace TwitterV2 {
 

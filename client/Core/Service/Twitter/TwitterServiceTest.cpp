@@ -4,6 +4,8 @@
 #include "Base/Settings/SettingsService.h"
 #include "Core/Service/Twitter/Quillmark/QuillmarkV1.h"
 #include "Core/Service/Twitter/TwitterSettings.h"
+#include "Core/Service/Twitter/TwitterShareTweeter.h"
+#include "Core/Bindings/BaseServiceBindings.h"
 
 #include "devserver/testing/DevServerFixture.h"
 #include "engine/App/Application.h"
@@ -197,6 +199,36 @@ TEST_F(TwitterServiceTest, StoredTokensSignInTheNextLaunchAndTheV1TweetPostsItsI
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(Server().Twitter().MediumOf(tweets[0].mediaIds[i])->totalBytes, 1001 + static_cast<int>(i));
   }
+}
+
+TEST_F(TwitterServiceTest, TheShareDialogsTweeterSignsInThroughTheBrowserAndPostsTheShareMessage) {
+  BindCoreBaseServices();
+  auto* tweeter = ServiceLocator::Get<IShareTweeter>();
+  ASSERT_NE(dynamic_cast<TwitterShareTweeter*>(tweeter), nullptr) << "the app's share dialog tweets for real";
+  EXPECT_FALSE(tweeter->IsAuthorized());
+  auto login = tweeter->AuthorizeByURLScheme({});
+  Finish(login);
+  ASSERT_TRUE(login.Result());
+  EXPECT_TRUE(tweeter->IsAuthorized());
+  EXPECT_TRUE(Twitter().IsAuthorized()) << "one sign-in for the whole app";
+
+  const ShareMessage message = ShareMessage::CreateShareMessage("Come!", "https://example.com/w", "halvern");
+  auto posting = tweeter->TweetByInternalApp(message.ToTweetMessage(), {});
+  Finish(posting);
+  EXPECT_EQ(posting.Result(), TweetResult::SUCCEED);
+  const auto tweets = Server().Twitter().Tweets();
+  ASSERT_EQ(tweets.size(), 1u);
+  EXPECT_EQ(tweets[0].text, "Come! https://example.com/w #halvern");
+  EXPECT_EQ(tweets[0].userId, Server().Twitter().UserIdOf("hv_player"));
+  EXPECT_TRUE(tweets[0].mediaIds.empty());
+
+  // An image that cannot be read fails the post instead of sending a tweet without it.
+  ShareTweet withImage = message.ToTweetMessage();
+  withImage.imageFilePath = (Root() / "missing.png").string();
+  auto failing = tweeter->TweetByInternalApp(withImage, {});
+  Finish(failing);
+  EXPECT_TRUE(failing.Exception() != nullptr || failing.Result() != TweetResult::SUCCEED);
+  EXPECT_EQ(Server().Twitter().Tweets().size(), 1u);
 }
 
 TEST_F(TwitterServiceTest, ForeignOrRefusedCallbacksEndTheLoginAndStoreNothing) {

@@ -2,15 +2,19 @@
 
 #include "Base/Notification/NotificationService.h"
 #include "Base/Settings/SettingsService.h"
+#include "GameFramework/GFSpriteAtlasService.h"
 #include "Localize/LanguageService.h"
 #include "Localize/LocaleService.h"
 #include "Localize/LocalizationService.h"
 #include "Localize/View/LanguageDialog.h"
 #include "Localize/View/LocaleDialog.h"
+#include "View/UI/SpriteAtlasService.h"
 
 #include "engine/Reactive/Broker.h"
 #include "engine/Render/Display.h"
 #include "engine/Scene/SceneObject.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Sprite.h"
 
 
 namespace hv {
@@ -75,17 +79,27 @@ engine::Task<void> LanguageSetting::UpdateLanguage() {
 
 /* LocaleSetting */
 
-void LocaleSetting::OnCreated() { ShowLocale(); }
+void LocaleSetting::OnCreated() { ShowLocale().Forget(); }
 
-void LocaleSetting::ShowLocale() {
+engine::Task<void> LocaleSetting::ShowLocale() {
   const std::string code = ServiceLocator::Get<LocaleService>()->GetLocale();
   if (auto* label = ValueLabel(object())) label->SetText(code);
+  auto* flagAt = object().transform().Find(FlagPath);
+  engine::Image* flag = flagAt ? flagAt->owner()->GetComponent<engine::Image>() : nullptr;
+  if (!flag) co_return;
+  // The region atlas is preloaded at the title: this load is answered at once.
+  auto loading = ServiceLocator::Get<SpriteAtlasService>()->LoadAsync(GFSpriteAtlasService::LocaleAtlasKey,
+                                                                     DestroyToken());
+  std::shared_ptr<engine::SpriteAtlas> atlas = co_await loading;
+  std::shared_ptr<engine::Sprite> sprite = atlas ? atlas->GetSprite(code + LocaleSpriteSuffix) : nullptr;
+  flag->SetSprite(sprite);
+  flag->SetEnabled(sprite != nullptr);
 }
 
 void LocaleSetting::OnClicked() {
   SettingsButtonContent::OnClicked();
   ShowDialog<LocaleDialog>([self = engine::Ref<LocaleSetting>(this)] {
-    if (self) self->ShowLocale();
+    if (self) self->ShowLocale().Forget();
   });
 }
 

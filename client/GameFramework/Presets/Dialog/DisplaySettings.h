@@ -88,18 +88,19 @@ class LanguageSetting : public SettingsButtonContent {
   void ShowName();
 };
 
-// Shows the current region's image (code + "_m" from the region atlas) and its code.
+// Shows the current region's flag (the sprite code + "_m" of the region atlas, on the
+// image "Button/Flag") and its code. A region the atlas has no flag for shows the code
+// alone.
 class LocaleSetting : public SettingsButtonContent {
  public:
   static constexpr const char* LocaleSpriteSuffix = "_m";
+  static constexpr const char* FlagPath = "Button/Flag";
   std::string EntryKey() const override { return "Locale"; }
   void OnClicked() override;
+  engine::Task<void> ShowLocale();
 
  protected:
   void OnCreated() override;
-
- private:
-  void ShowLocale();
 };
 
 struct PlayerVisibilityTextConvertor {

@@ -184,7 +184,19 @@ std::vector<SettingsCellFactory> UserSettingsRows() {
       ButtonRow<LanguageSetting>("Language", "SETTINGS_LANGUAGE"),
       ButtonRow<PlayerVisibilitySetting>("PlayerVisibility", "SETTINGS_PLAYER_VISIBILITY"),
       ButtonRow<VsyncSetting>("Vsync", "SETTINGS_VSYNC"),
-      ButtonRow<LocaleSetting>("Locale", "SETTINGS_LOCALE"),
+      [](engine::SceneObject* parent) -> SettingsCellContent* {
+        // The region's flag left of its code on the row's button.
+        auto* row = MakeRowObject("Locale", parent, 90, "SETTINGS_LOCALE");
+        AddButtonParts(row);
+        auto* button = row->transform().Find("Button")->owner();
+        auto* flag = MakeRect("Flag", button);
+        Rect(flag).SetSizeDelta({48, 33});
+        Rect(flag).SetAnchoredPosition({-80, 0});
+        auto* image = flag->AddComponent<engine::Image>();
+        image->SetRaycastTarget(false);
+        image->SetEnabled(false);
+        return row->AddComponent<LocaleSetting>();
+      },
       ToggleRow<NamePlateSetting>("NamePlate", "SETTINGS_NAME_PLATE"),
       ToggleRow<PlayerIconSetting>("PlayerIcon", "SETTINGS_PLAYER_ICON"),
       ToggleRow<AreaInformationSetting>("AreaInformation", "SETTINGS_AREA_INFORMATION"),

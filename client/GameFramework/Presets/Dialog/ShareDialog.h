@@ -13,6 +13,7 @@
 // it ends (failed, offline, cancelled). Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "GameFramework/Presets/Dialog/TweetResult.h"
 #include "Localize/LanguageType.h"
 #include "View/UI/Dialog.h"
 
@@ -32,12 +33,6 @@ namespace hv {
 
 enum class ShareType : std::int32_t { None = 0, Facebook = 1, Twitter = 2, Instagram = 3, Weibo = 4, Other = 5 };
 enum class ShareButtonType : std::int32_t { Facebook = 0, Twitter = 1, Instagram = 2, Weibo = 3, iOS = 4, Android = 5 };
-enum class TweetResult : std::int32_t {
-  SUCCEED = 0,
-  FAILED_UNAUTHENTICATED = 1,
-  FAILED_INVALID_OR_EXPIRED_TOKEN = 2,
-  FAILED_UNDEFINED = 3
-};
 
 ShareButtonType ShareTypeToButtonType(ShareType type);
 ShareType ButtonTypeToShareType(ShareButtonType type);
@@ -91,8 +86,8 @@ struct ShareDialogConstants {
   static ShareResultMessage GetShareResultMessage(LanguageType language, const ShareResult& result);
 };
 
-// What the share dialog needs of the Twitter integration; bound by it. Until then the
-// stand-in is never signed in and its login fails.
+// What the share dialog needs of the Twitter integration (the app binds the Twitter
+// service's; the stand-in is never signed in and its login fails).
 class IShareTweeter : public virtual IServiceBase {
  public:
   virtual bool IsAuthorized() = 0;

@@ -1,4 +1,5 @@
 // The settings list, its rows and the fitter, through the dialog as the app builds it.
+#include "GameFramework/GFSpriteAtlasService.h"
 #include "GameFramework/Presets/Dialog/DisplaySettings.h"
 #include "GameFramework/Presets/Dialog/FooterContent.h"
 #include "GameFramework/Presets/Dialog/SettingsTestSupport.h"
@@ -7,11 +8,19 @@
 #include "AV/AudioSettingsService.h"
 #include "Base/ApplicationService.h"
 #include "Base/ApplicationServiceImplFake.h"
+#include "Localize/LocalizeSettings.h"
+#include "Localize/View/RegionFlagAtlas.h"
+#include "View/UI/SpriteAtlasService.h"
 
 #include "engine/Reactive/Broker.h"
+#include "engine/Render/Texture2D.h"
 #include "engine/UI/Screen.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
 
 namespace hv::testing {
 namespace {
@@ -201,6 +210,61 @@ TEST_F(UserSettingsDialogTest, DisplayTextsFollowTheAppLanguage) {
   EXPECT_EQ(VsyncTextConverter::GetDisplayText(2), "");
   languages->SetLanguage(LanguageType::JAPANESE);
   EXPECT_EQ(VsyncTextConverter::GetDisplayText(1), "オン (推奨)");
+}
+
+// Hands out the region atlas as the app's catalog would.
+class RegionAtlasLoader final : public ISpriteAtlasLoader {
+ public:
+  explicit RegionAtlasLoader(std::shared_ptr<engine::SpriteAtlas> atlas) : atlas_(std::move(atlas)) {}
+  const std::map<std::string, std::string>& OverridenAddresses() const override { return addresses_; }
+  const std::map<std::string, AssetReferenceAtlas>& OverridenReferences() const override { return references_; }
+  void OverrideWithAddress(const std::string&, const std::string&) override {}
+  void OverrideWithReference(const std::string&, const AssetReferenceAtlas&) override {}
+  engine::Task<std::shared_ptr<engine::SpriteAtlas>> CreateSpriteAtalasTask(std::string) override { co_return atlas_; }
+  void ReleaseSpriteAtlas(const std::shared_ptr<engine::SpriteAtlas>&) override {}
+
+ private:
+  std::shared_ptr<engine::SpriteAtlas> atlas_;
+  std::map<std::string, std::string> addresses_;
+  std::map<std::string, AssetReferenceAtlas> references_;
+};
+
+TEST_F(UserSettingsDialogTest, TheRegionRowShowsTheFlagOfTheStoredRegionAndOnlyTheCodeWithoutOne) {
+  // Flags as the system's picture folder holds them: lower-case codes.
+  const auto flags = dir.path() / "flags";
+  std::filesystem::create_directories(flags);
+  auto picture = engine::Texture2D::Create(16, 11);
+  const auto png = picture->EncodeToPNG();
+  std::ofstream(flags / "jp.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                         static_cast<std::streamsize>(png.size()));
+  std::ofstream(flags / "kr.png") << "not a picture";
+  auto atlas = RegionFlagAtlas::Build(GFSpriteAtlasService::LocaleAtlasKey, {"JP", "US", "KR"}, flags);
+  EXPECT_EQ(atlas->spriteCount(), 1);
+  ASSERT_NE(atlas->GetSprite("JP_m"), nullptr);
+  EXPECT_EQ(atlas->GetSprite("JP_m")->rect().width, 16);
+  EXPECT_EQ(RegionFlagAtlas::Build("Locale", {"JP"}, dir.path() / "none")->spriteCount(), 0);
+
+  LocaleSettings::Supply(LocaleSettings{{"JP", "US"}});
+  auto init = ServiceLocator::Get<SpriteAtlasService>()->InitializeAsync(std::make_shared<RegionAtlasLoader>(atlas));
+  Await(init);
+  auto* dialog = OpenSettings();
+  ASSERT_NE(dialog, nullptr);
+  auto* row = ScrollTo<LocaleSetting>(*dialog->content(), "Locale");
+  ASSERT_NE(row, nullptr);
+  engine::testing::RunFrames(2);
+  auto* flag = row->object().transform().Find(LocaleSetting::FlagPath)->owner()->GetComponent<engine::Image>();
+  auto* code = row->object().transform().Find("Button/Value")->owner()->GetComponent<engine::Label>();
+  EXPECT_TRUE(flag->enabled());
+  ASSERT_NE(flag->sprite(), nullptr);
+  EXPECT_EQ(flag->sprite()->name(), "JP_m");
+  EXPECT_EQ(code->text(), "JP");
+
+  ServiceLocator::Get<LocaleService>()->SetLocale("US");
+  row->ShowLocale().Forget();
+  engine::testing::RunFrames(2);
+  EXPECT_FALSE(flag->enabled()) << "no flag for the region: its code alone";
+  EXPECT_EQ(code->text(), "US");
+  LocaleSettings::Supply(std::nullopt);
 }
 
 TEST_F(UserSettingsDialogTest, TheFitterKeepsTheBodyWithinTheScreenByOrientation) {
