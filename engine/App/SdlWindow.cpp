@@ -205,6 +205,9 @@ void SdlWindow::PumpEvents() {
           input_.MouseButton(*b, e.type == SDL_MOUSEBUTTONDOWN);
         }
         break;
+      case SDL_FINGERDOWN: input_.FingerDown(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;
+      case SDL_FINGERMOTION: input_.FingerMoved(e.tfinger.fingerId, {e.tfinger.x, e.tfinger.y}); break;
+      case SDL_FINGERUP: input_.FingerUp(e.tfinger.fingerId); break;
       case SDL_MOUSEWHEEL: {
         float x = e.wheel.preciseX, y = e.wheel.preciseY;
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {

@@ -11,6 +11,7 @@ void WindowInput::Resized(Vector2 windowPoints, Vector2 drawablePixels) {
   const float w = std::max(1.f, drawablePixels.x);
   const float h = std::max(1.f, drawablePixels.y);
   scale_ = {w / std::max(1.f, windowPoints.x), h / std::max(1.f, windowPoints.y)};
+  windowPoints_ = {std::max(1.f, windowPoints.x), std::max(1.f, windowPoints.y)};
   height_ = h;
   const int iw = static_cast<int>(std::lround(w));
   const int ih = static_cast<int>(std::lround(h));
@@ -64,7 +65,35 @@ void WindowInput::KeyChanged(Key key, bool down) {
   }
 }
 
+Vector2 WindowInput::FingerPixels(Vector2 share) const {
+  return ToPixels({share.x * windowPoints_.x, share.y * windowPoints_.y});
+}
+
+void WindowInput::FingerDown(int64_t id, Vector2 windowShare) {
+  if (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.first == id; })) return;
+  // The lowest free id: 0 when no finger is the mouse's (the window system makes a
+  // finger the mouse whenever none is), else 1, 2, ….
+  int touch = 0;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [touch](const auto& f) { return f.second == touch; })) ++touch;
+  fingers_.emplace_back(id, touch);
+  if (touch > 0) Input::State().BeginTouch(touch, FingerPixels(windowShare));
+}
+
+void WindowInput::FingerMoved(int64_t id, Vector2 windowShare) {
+  for (const auto& [finger, touch] : fingers_) {
+    if (finger == id && touch > 0) Input::State().MoveTouch(touch, FingerPixels(windowShare));
+  }
+}
+
+void WindowInput::FingerUp(int64_t id) {
+  const auto it = std::find_if(fingers_.begin(), fingers_.end(), [id](const auto& f) { return f.first == id; });
+  if (it == fingers_.end()) return;
+  if (it->second > 0) Input::State().EndTouch(it->second);
+  fingers_.erase(it);
+}
+
 void WindowInput::ReleaseAll() {
+  while (!fingers_.empty()) FingerUp(fingers_.back().first);
   for (size_t k = 0; k < static_cast<size_t>(Key::Count); ++k) {
     if (keysHeld_[k]) KeyChanged(static_cast<Key>(k), false);
   }

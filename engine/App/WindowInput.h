@@ -20,7 +20,10 @@
 #include "engine/Input/Input.h"
 #include "engine/Math/Vector2.h"
 
+#include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -39,7 +42,15 @@ class WindowInput {
   void KeyChanged(Key key, bool down);
   void Text(std::string_view utf8) { Input::State().TypeText(utf8); }
   void Composition(std::string_view utf8) { Input::State().SetCompositionString(utf8); }
-  // The pointer left the window or the window lost focus: buttons and the touch end.
+  // Fingers of a touch screen, at shares of the window (0..1, y down). The window
+  // system reports one finger as the mouse as well (the first to come down while
+  // none is): that finger is the mouse's touch 0 and is left to the mouse events;
+  // every other finger is a touch of its own (the lowest free id from 1), so that
+  // two fingers pinch.
+  void FingerDown(int64_t id, Vector2 windowShare);
+  void FingerMoved(int64_t id, Vector2 windowShare);
+  void FingerUp(int64_t id);
+  // The pointer left the window or the window lost focus: buttons and the touches end.
   void ReleaseAll();
 
   Vector2 pointerPixels() const { return pointer_; }
@@ -48,7 +59,11 @@ class WindowInput {
   Vector2 ToPixels(Vector2 windowPoint) const;
   // Hands the pointer to Input: the mouse position, and finger 0's while the left button is down.
   void PointerMoved();
+  Vector2 FingerPixels(Vector2 windowShare) const;
   Vector2 scale_{1.f, 1.f};
+  Vector2 windowPoints_{1.f, 1.f};
+  // The fingers down, by the window system's id, with their touch id (0: the mouse's).
+  std::vector<std::pair<int64_t, int>> fingers_;
   float height_ = 1.f;  // drawable pixels
   Vector2 pointer_;
   bool keysHeld_[static_cast<size_t>(Key::Count)] = {};

@@ -115,5 +115,46 @@ TEST(WindowInput, KeysRepeatOnceAndReleaseAllLetsGoOfEverything) {
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
+TEST(WindowInput, ASecondFingerIsATouchOfItsOwnSoThatTwoFingersPinch) {
+  testing::TestLoop loop;
+  WindowInput feed;
+  feed.Resized({200, 100}, {400, 200});
+  // The first finger arrives as the mouse too (the window system's own mouse events).
+  Frame(feed, [&] {
+    feed.FingerDown(77, {0.25f, 0.5f});
+    feed.MouseMoved({50, 50});
+    feed.MouseButton(MouseButton::Left, true);
+  });
+  ASSERT_EQ(Input::touchCount(), 1);
+  Frame(feed, [&] { feed.FingerDown(78, {0.75f, 0.5f}); });
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(1).position, (Vector2{300, 100}));
+  Frame(feed, [&] {
+    feed.FingerMoved(77, {0.2f, 0.5f});
+    feed.MouseMoved({40, 50});
+    feed.FingerMoved(78, {0.8f, 0.5f});
+  });
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Moved);
+  EXPECT_FLOAT_EQ((Input::GetTouch(0).position - Input::GetTouch(1).position).magnitude(), 240.f);
+
+  // The mouse's finger lifts: the second keeps its id, and the next finger down is
+  // the mouse's again (left to the mouse events), then a third is a touch of its own.
+  Frame(feed, [&] {
+    feed.FingerUp(77);
+    feed.MouseButton(MouseButton::Left, false);
+  });
+  Frame(feed, [&] { feed.FingerDown(79, {0.5f, 0.5f}); });
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+  Frame(feed, [&] { feed.FingerDown(80, {0.5f, 0.2f}); });
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 2);
+  Frame(feed, [&] { feed.ReleaseAll(); });
+  for (int i = 0; i < Input::touchCount(); ++i) EXPECT_EQ(Input::GetTouch(i).phase, TouchPhase::Ended);
+}
+
 }  // namespace
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/Model/GltfModel.h"
 #include "engine/Render/BuiltinShaders.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/DepthOfField.h"
 #include "engine/Render/Display.h"
 #include "engine/Render/GL/GlGeometry.h"
 #include "engine/Render/GL/GlShaderSources.h"
@@ -276,6 +277,14 @@ struct Target {
 
 }  // namespace
 
+// The depth-of-field pass: its program and the copies of the screen it reads.
+struct DepthOfFieldPass {
+  GLuint program = 0;
+  GLint color, depth, texel, clip, lens, limits;
+  GLuint colorTexture = 0, depthTexture = 0;
+  int width = 0, height = 0;
+};
+
 struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   explicit Impl(GlContext& c) : ctx(c), textureCache(std::make_shared<GlTextureCache>(c)) {}
   ~Impl();
@@ -284,6 +293,7 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   bool ready = false;
   MeshProgram mesh;
   SkyProgram sky;
+  DepthOfFieldPass dof;
   GLuint emptyVao = 0;
   GLuint whiteTexture = 0;
   uint64_t frame = 0;
@@ -337,6 +347,7 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   GLuint TextureFor(const std::shared_ptr<Texture>& texture);
   Surface* SurfaceFor(const std::shared_ptr<RenderTexture>& rt);
   void Sweep();
+  void ApplyDepthOfField(const DepthOfField& settings, const Camera& camera, const Target& screen);
   std::shared_ptr<Texture2D> ReadTarget(GLuint fbo, int width, int height);
 };
 
@@ -427,6 +438,9 @@ GlRenderer::Impl::~Impl() {
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   if (mesh.program) glDeleteProgram(mesh.program);
   if (sky.program) glDeleteProgram(sky.program);
+  if (dof.program) glDeleteProgram(dof.program);
+  if (dof.colorTexture) glDeleteTextures(1, &dof.colorTexture);
+  if (dof.depthTexture) glDeleteTextures(1, &dof.depthTexture);
 }
 
 void GlRenderer::Impl::LogOnce(const std::string& key, const std::string& text) {
@@ -1275,6 +1289,13 @@ void GlRenderer::Impl::Frame() {
   }
   for (auto* c : toScreen) drawStack(c, screen);
   CheckErrors("drawing the cameras");
+  if (const auto& dofSettings = DepthOfField::Current(); dofSettings.active && !toScreen.empty()) {
+    // Depth is measured as the main camera sees it, else as the last screen camera drew.
+    Camera* measuring = Camera::main();
+    if (!measuring || measuring->targetTexture()) measuring = toScreen.back();
+    ApplyDepthOfField(dofSettings, *measuring, screen);
+    CheckErrors("the depth of field");
+  }
 
   for (size_t i = 0; i < passes.size(); ++i) {
     // A copy: a pass may add or remove passes.
@@ -1302,6 +1323,73 @@ void GlRenderer::Impl::Frame() {
   looks.clear();
   renderers.clear();
   Sweep();
+}
+
+void GlRenderer::Impl::ApplyDepthOfField(const DepthOfField& settings, const Camera& camera, const Target& screen) {
+  if (screen.width <= 0 || screen.height <= 0) return;
+  if (!dof.program) {
+    std::string error;
+    dof.program = CompileProgram(detail::kSkyVertexShader, detail::kDepthOfFieldFragmentShader, &error);
+    if (!dof.program) {
+      LogOnce("dof program", fmt::format("depth of field: {}", error));
+      return;
+    }
+    const GLuint p = dof.program;
+    dof.color = Loc(p, "u_color");
+    dof.depth = Loc(p, "u_depth");
+    dof.texel = Loc(p, "u_texel");
+    dof.clip = Loc(p, "u_clip");
+    dof.lens = Loc(p, "u_lens");
+    dof.limits = Loc(p, "u_limits");
+  }
+  if (dof.width != screen.width || dof.height != screen.height) {
+    auto make = [](GLuint& name, GLint internal, GLenum format, GLenum type, GLint filter, int w, int h) {
+      if (!name) glGenTextures(1, &name);
+      glBindTexture(GL_TEXTURE_2D, name);
+      glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, format, type, nullptr);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    };
+    make(dof.colorTexture, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, GL_LINEAR, screen.width, screen.height);
+    make(dof.depthTexture, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, GL_NEAREST, screen.width,
+         screen.height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    dof.width = screen.width;
+    dof.height = screen.height;
+  }
+  // The pass reads copies of the screen and writes the screen itself.
+  glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, dof.colorTexture);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, screen.width, screen.height);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, dof.depthTexture);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, screen.width, screen.height);
+
+  glViewport(0, 0, screen.width, screen.height);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);  // the full-screen triangle winds the other way from the engine's
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_FALSE);
+  glUseProgram(dof.program);
+  glUniform1i(dof.color, 0);
+  glUniform1i(dof.depth, 1);
+  glUniform2f(dof.texel, 1.f / static_cast<float>(screen.width), 1.f / static_cast<float>(screen.height));
+  glUniform3f(dof.clip, camera.nearClipPlane(), camera.farClipPlane(), camera.orthographic() ? 1.f : 0.f);
+  glUniform4f(dof.lens, settings.focalLength() * 0.001f, settings.aperture, settings.focusDistance,
+              static_cast<float>(screen.height));
+  glUniform2f(dof.limits, DepthOfField::SensorHeight, DepthOfField::MaxRadiusPixels);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
 }
 
 GlRenderer::GlRenderer(GlContext& context) : impl_(std::make_shared<Impl>(context)) {

@@ -14,7 +14,9 @@
 // nothing) inside its viewport rect, and draws the renderers whose object layer is in
 // its culling mask: meshes (sub-mesh i with material i), skinned and morphed meshes,
 // lines, trails and particles, in render-queue order (opaque front to back, queues
-// above 2500 blended back to front). The screen is the context: the Display's size
+// above 2500 blended back to front). While DepthOfField is active the screen's picture
+// is then blurred by its depth, as seen from Camera::main(), before the overlay passes
+// (the interface) draw over it. The screen is the context: the Display's size
 // follows the context's.
 //
 // Materials draw by their shader's name: the world shaders ("Shader Graphs/…": lit,

@@ -3,6 +3,7 @@
 #include "engine/Core/Debug.h"
 #include "engine/Model/GltfModelTestSupport.h"
 #include "engine/Render/BuiltinShaders.h"
+#include "engine/Render/DepthOfField.h"
 #include "engine/Render/Display.h"
 #include "engine/Render/GL/GlTestSupport.h"
 #include "engine/Render/GL/OffscreenRendering.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace engine::gl::testing {
@@ -99,6 +101,77 @@ TEST_F(GlRendererTest, FacesAreCulledByTheMaterialWithTheEngineWinding) {
   ExpectColor(*frame, kWidth / 2 - 33, kHeight / 2, {255, 0, 0, 255});
   ExpectColor(*frame, kWidth / 2, kHeight / 2, {0, 0, 0, 255});
   ExpectColor(*frame, kWidth / 2 + 33, kHeight / 2, {0, 0, 255, 255});
+}
+
+// The spread of the red channel over a box of the frame: stripes in focus keep it high.
+double Contrast(const Texture2D& image, int x0, int x1, int y0, int y1) {
+  double sum = 0, squares = 0;
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const double v = image.GetPixel32(x, y).r;
+      sum += v;
+      squares += v * v;
+      ++n;
+    }
+  const double mean = sum / n;
+  return std::sqrt(std::max(0.0, squares / n - mean * mean));
+}
+
+TEST_F(GlRendererTest, DepthOfFieldBlursWhatLiesOffTheFocusPlane) {
+  // Black and white stripes near the camera on the left, far away on the right.
+  auto stripes = Texture2D::Create(8, 1);
+  for (int x = 0; x < 8; ++x) stripes->SetPixel(x, 0, x % 2 ? Color::White() : Color::Black());
+  stripes->SetFilterMode(FilterMode::Point);
+  stripes->Apply();
+  auto m = Unlit(Color::White());
+  m->SetTexture("_MainTex", stripes);
+  m->SetVector("_MainTex_ST", {2, 1, 0, 0});
+  AddModel("Near", QuadMesh(), m, {-1, 0, -1}, {0, 0, 0}, {1, 1, 1});
+  AddModel("Far", QuadMesh(), m, {12, 0, 30}, {0, 0, 0}, {20, 20, 1});
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
+  cam->object().SetTag("MainCamera");
+  cam->SetFieldOfView(60);
+  const auto nearContrast = [](const Texture2D& f) { return Contrast(f, 10, 36, 40, 56); };
+  const auto farContrast = [](const Texture2D& f) { return Contrast(f, 84, 108, 40, 56); };
+
+  auto sharp = RenderAndCapture();
+  auto& dof = DepthOfField::Current();
+  dof.active = true;
+  dof.SetFocalLength(139.f);
+  dof.focusDistance = 2.f;
+  auto nearFocused = RenderAndCapture();
+  dof.focusDistance = 33.f;
+  auto farFocused = RenderAndCapture();
+  dof.active = false;
+  auto off = RenderAndCapture();
+
+  ASSERT_GT(nearContrast(*sharp), 60);
+  ASSERT_GT(farContrast(*sharp), 60);
+  EXPECT_GT(nearContrast(*nearFocused), nearContrast(*sharp) * 0.8);
+  EXPECT_LT(farContrast(*nearFocused), farContrast(*sharp) * 0.4);
+  EXPECT_GT(farContrast(*farFocused), farContrast(*sharp) * 0.8);
+  EXPECT_LT(nearContrast(*farFocused), nearContrast(*sharp) * 0.4);
+  EXPECT_EQ(CompareImages(*off, *sharp, 0).differing, 0);
+}
+
+TEST(DepthOfFieldTest, BlurGrowsAwayFromTheFocusPlaneAndIsBounded) {
+  engine::testing::TestLoop loop;
+  auto& dof = DepthOfField::Current();
+  dof.focusDistance = 5.f;
+  dof.SetFocalLength(139.f);
+  EXPECT_FLOAT_EQ(dof.BlurRadius(5.f, 720), 0.f);
+  EXPECT_LT(dof.BlurRadius(6.f, 720), dof.BlurRadius(20.f, 720));
+  EXPECT_GT(dof.BlurRadius(4.f, 720), 0.f);
+  EXPECT_FLOAT_EQ(dof.BlurRadius(0.2f, 720), DepthOfField::MaxRadiusPixels);
+  // A shorter lens blurs less at the same distances.
+  const float long_ = dof.BlurRadius(8.f, 720);
+  dof.SetFocalLength(69.5f);
+  EXPECT_LT(dof.BlurRadius(8.f, 720), long_);
+  dof.SetFocalLength(1000.f);
+  EXPECT_FLOAT_EQ(dof.focalLength(), DepthOfField::MaxFocalLength);
+  dof.SetFocalLength(0.f);
+  EXPECT_FLOAT_EQ(dof.focalLength(), DepthOfField::MinFocalLength);
 }
 
 TEST_F(GlRendererTest, SubMeshesDrawWithTheirOwnMaterials) {

@@ -320,4 +320,54 @@ void main() {
 }
 )";
 
+const char* const kDepthOfFieldFragmentShader = R"(#version 330 core
+in vec2 v_ndc;
+out vec4 o_color;
+uniform sampler2D u_color;
+uniform sampler2D u_depth;
+uniform vec2 u_texel;
+uniform vec3 u_clip;    // near, far, 1 for orthographic
+uniform vec4 u_lens;    // focal length (m), f-number, focus distance, screen height (px)
+uniform vec2 u_limits;  // sensor height (m), widest radius (px)
+
+float Distance(vec2 uv) {
+  float z = texture(u_depth, uv).r;
+  float n = u_clip.x, f = u_clip.y;
+  if (u_clip.z > 0.5) return n + z * (f - n);
+  float ndc = z * 2.0 - 1.0;
+  return 2.0 * n * f / (f + n - ndc * (f - n));
+}
+
+// Kept equal to DepthOfField::BlurRadius.
+float Radius(float d) {
+  float f = u_lens.x;
+  float s = max(u_lens.z, f * 1.001);
+  d = max(d, 1e-4);
+  float coc = (f / u_lens.y) * f * abs(s - d) / (d * (s - f));
+  return min(coc / u_limits.x * u_lens.w, u_limits.y);
+}
+
+void main() {
+  vec2 uv = v_ndc * 0.5 + 0.5;
+  float r = Radius(Distance(uv));
+  vec3 sum = texture(u_color, uv).rgb;
+  float weight = 1.0;
+  if (r > 0.5) {
+    // A golden-angle spiral over the disc; a tap lends its colour only as far as its
+    // own blur reaches, so a sharp subject does not smear into a blurred background.
+    for (int i = 1; i < 48; ++i) {
+      float t = float(i) / 47.0;
+      float a = float(i) * 2.39996;
+      vec2 offset = vec2(cos(a), sin(a)) * sqrt(t) * r;
+      vec2 tap = uv + offset * u_texel;
+      float reach = Radius(Distance(tap));
+      float w = clamp(reach - length(offset) + 1.0, 0.0, 1.0);
+      sum += texture(u_color, tap).rgb * w;
+      weight += w;
+    }
+  }
+  o_color = vec4(sum / weight, 1.0);
+}
+)";
+
 }  // namespace engine::gl::detail

@@ -8,6 +8,8 @@ extern const char* const kMeshVertexShader;
 extern const char* const kMeshFragmentShader;
 extern const char* const kSkyVertexShader;
 extern const char* const kSkyFragmentShader;
+// The depth-of-field pass: the screen's colour and depth, blurred by the thin lens.
+extern const char* const kDepthOfFieldFragmentShader;
 
 // Values of the mesh program's u_shading.
 enum Shading : int { kShadingUnlit = 0, kShadingLit = 1, kShadingToon = 2, kShadingSolid = 3 };
