@@ -272,8 +272,13 @@ TEST_F(StartupFlowTest, AStartUpRequestNobodyAnswersTimesOutAndItsRetryGoesOnToT
   EXPECT_EQ(CountOf("MasterInitialGetRequest"), 1);
   EXPECT_TRUE(RunUntil([steps] { return steps->WorldEntryReached(); }));
   EXPECT_EQ(steps->FailureCount(), 1);
-  // The world scene arrives before the test ends, so that nothing is left mid-way.
+  // The world scene arrives and is built before the test ends, so that no model download
+  // is left mid-way.
   EXPECT_TRUE(RunUntil([] { return AreaArrivalPresenter::ArrivalCount() > 0; }));
+  EXPECT_TRUE(RunUntil([] {
+    auto* builder = Find<AreaBuilder>();
+    return builder && builder->IsComplete();
+  }));
 }
 
 // Master tables the game cannot run on stop the start at its first step, as a

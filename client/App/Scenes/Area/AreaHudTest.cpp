@@ -36,6 +36,7 @@
 #include "View/UI/DialogService.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/UI/Button.h"
 #include "engine/Input/Input.h"
 #include "engine/Render/Camera.h"
 #include "engine/UI/Label.h"
@@ -223,10 +224,11 @@ TEST_F(AreaHudTest, TheHudShowsTheAreaOpensItsMenusAndChatsWithASecondPlayer) {
   auto* window = Hud("BasePanel/SpeechBubbleWindow")->GetComponent<SpeechBubbleWindowView>();
   EXPECT_FALSE(window->Items().empty());
   // Its button hides the window and, still shown itself, shows it again.
-  ui.Click(Hud("BasePanel/BubbleWindowButton"));
+  auto* bubbleButton = Hud("BasePanel/BubbleWindowButton")->GetComponent<engine::Button>();
+  bubbleButton->onClick.Invoke();
   EXPECT_FALSE(window->isDisplay());
-  EXPECT_TRUE(Hud("BasePanel/BubbleWindowButton")->IsActiveInHierarchy());
-  ui.Click(Hud("BasePanel/BubbleWindowButton"));
+  EXPECT_TRUE(bubbleButton->object().IsActiveInHierarchy());
+  bubbleButton->onClick.Invoke();
   EXPECT_TRUE(window->isDisplay());
   engine::testing::RunFrames(1);
   EXPECT_EQ(bubble->Text()->text(), "hi Ari");

@@ -65,6 +65,7 @@ TEST(UnixtimeServiceTest, ServerSecondsAddTheOffsetsWholeSecondsToTheLocalSecond
   // An offset a forged reply leaves next to the limits saturates instead of wrapping.
   reading.SetDiff(kMax - 10);
   EXPECT_EQ(reading.UnixtimeMsecOnServer(), kMax);
+  reading.SetLocal(-100'200);
   reading.SetDiff(kMin + 10);
   EXPECT_EQ(reading.UnixtimeMsecOnServer(), kMin);
 }

@@ -138,6 +138,11 @@ TEST_F(UploadProfileIconServiceTest, ATimedOutAttemptIsRepeatedUntilTheLimit) {
       return devserver::Json{{"success", true}, {"uploadUrl", base + server->CreateUploadAddress()}};
     });
     ServiceLocator::Get<ProtoAPIService>()->SetTimeoutSeconds(1.0);
+    // The stand-in addresses are no account's: the read-back names the icon itself.
+    if (c.answered) {
+      Server().Api().ScriptAnswer("UserProfileImageGetRequest",
+                                  {200, R"({"success":true,"profileImageUrl":")" + base + R"(/upload/icon"})"});
+    }
     auto upload = UploadProfileIconService::UpdateProfileIconAsync(Picture(64, 64));
     // Engine time passes while the first attempt waits on the wall clock; until it has
     // been retried (or given up) the clock stands nearly still.

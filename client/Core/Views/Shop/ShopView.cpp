@@ -103,7 +103,8 @@ void ShopView::OnStart() {
   if (auto* b = parts_.infoButton) b->onClick.AddListener([this] { info_.OnNext(); });
   if (auto* b = parts_.coinDescriptionButton) b->onClick.AddListener([this] { coinDescription_.OnNext(); });
   if (auto* b = parts_.adsEditButton) b->onClick.AddListener([this] { adsEdit_.OnNext(); });
-  SetActiveLoadingImage(true);
+  // The lineup may have come before the view's first frame (a slow frame): it is shown.
+  if (!isSetUp_) SetActiveLoadingImage(true);
   // Lists scroll far faster under a finger than their authored sensitivity.
   for (auto* scroll : object().GetComponentsInChildren<engine::ScrollView>()) {
     scroll->SetScrollSensitivity(scroll->scrollSensitivity() * 20.f);
@@ -127,6 +128,7 @@ void ShopView::Setup() {
   if (auto* message = parts_.purchasedMessage) {
     message->SetText(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(PurchasedKey));
   }
+  isSetUp_ = true;
   SetActiveLoadingImage(false);
 }
 

@@ -175,6 +175,7 @@ class ShopView : public engine::Behaviour {
 
  private:
   Parts parts_;
+  bool isSetUp_ = false;  // the lineup is shown: the spinner stays down
   engine::Ref<engine::SceneObject> root_;
   std::vector<engine::Ref<ShopTab>> tabs_;
   std::vector<int> tabIndexes_;
