@@ -67,7 +67,7 @@ engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
   auto* root = MakeRect("VoiceChat", canvas);
   Stretch(root);
   // A row on the bottom edge, left of the emote button (the rightmost 116 points), clear
-  // of the chat button on the left: sound settings, join or leave, the mic.
+  // of the chat button on the left: sound settings, leave, join, the mic.
 
   // The mic button and its two faces.
   auto* micButton = RowButton("MicButton", root, 116);
@@ -89,13 +89,14 @@ engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
   parts.disconnectWindow = panel("DisconnectWindow");
   auto* connectPanel = parts.connectWindow->owner();
   auto* disconnectPanel = parts.disconnectWindow->owner();
-  // Join and leave take turns in one place.
+  // Join and leave side by side: each panel goes once its own step is done, so both
+  // may show at once.
   parts.connectButton = RowButton("JoinVoiceButton", connectPanel, 212);
-  parts.disconnectButton = RowButton("LeaveVoiceButton", disconnectPanel, 212);
+  parts.disconnectButton = RowButton("LeaveVoiceButton", disconnectPanel, 308);
   parts.connectLoadingImage = Spinner("JoinSpinner", connectPanel, {0, 0});
   parts.disconnectLoadingImage = Spinner("LeaveSpinner", disconnectPanel, {0, 0});
   PinBottomRight(parts.connectLoadingImage->owner(), {kButtonSize, kButtonSize}, {-212, kRowY});
-  PinBottomRight(parts.disconnectLoadingImage->owner(), {kButtonSize, kButtonSize}, {-212, kRowY});
+  PinBottomRight(parts.disconnectLoadingImage->owner(), {kButtonSize, kButtonSize}, {-308, kRowY});
   // Above the mic: whether this player is in the channel.
   parts.connectIcon = Icon("InChannelIcon", root, {0, 0})->owner();
   parts.disconnectIcon = Icon("OutOfChannelIcon", root, {0, 0})->owner();
@@ -138,7 +139,7 @@ engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
   meters->AddComponent<VoiceLevelPresenter>()->SetView(indicator);
 
   // The sound settings and the dialogs that arrive over the room channel.
-  root->AddComponent<OpenSoundSettingsDialog>()->SetButton(RowButton("SoundSettingsButton", root, 308));
+  root->AddComponent<OpenSoundSettingsDialog>()->SetButton(RowButton("SoundSettingsButton", root, 404));
   root->AddComponent<OpenSpeakerRequestDialog>();
   root->AddComponent<OpenAdminMessageDialog>();
   return root;
