@@ -561,9 +561,6 @@ void MakeNotificationBanner(engine::SceneObject* canvas, engine::SceneObject* te
   cell->actionButtonText->SetRaycastTarget(false);
   auto* close = MakeButton("CloseButton", card, {0, 0});
   Pin(&close->object(), {1, 1}, {40, 40}, {-6, -6});
-  auto* cross = AddLabel(&close->object(), "Text", {40, 40}, 24);
-  cross->SetText("x");
-  cross->SetRaycastTarget(false);
   cell->closeButton = close;
 
   auto* banner = MakeRect("NotificationBanner", canvas);
