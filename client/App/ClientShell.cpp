@@ -1,4 +1,5 @@
 #include "App/ClientShell.h"
+#include "App/Data/AssetAddresses.h"
 
 #include "GameFramework/Membership/MembershipSettings.h"
 #include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
@@ -36,6 +37,9 @@
 #include "Localize/LocalizeServiceBindings.h"
 #include "Localize/LocalizeSettings.h"
 #include "View/Scenes/SceneService.h"
+#include "View/UI/ButtonArt.h"
+#include "View/UI/DefaultDialogLoader.h"
+#include "View/UI/DialogService.h"
 #include "View/ViewServiceBindings.h"
 
 #include "engine/App/Application.h"
@@ -75,11 +79,26 @@ class AutoTapService : public BehaviourService<AutoTapService> {
   bool running_ = false;
   State state_;
 };
+// The dialogs' close and back buttons: the UI art's frame and icon.
+void DecorateDialogButtons(engine::SceneObject& dialog) {
+  namespace A = Constants::AAS::Addresses;
+  for (auto* button : dialog.GetComponentsInChildren<engine::Button>(true)) {
+    const std::string& name = button->object().name();
+    std::string_view icon;
+    if (name == "CloseButton") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconClosePng;
+    if (name == "BackButton") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconBackPng;
+    if (!icon.empty()) button_art::Decorate(button, icon, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
+  }
+}
+
 }  // namespace
 
 void ClientShell::BindServices() {
   BindAVServices();
   BindViewServices();
+  if (auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault()) {
+    loader->SetDecorator(DecorateDialogButtons);
+  }
   BindLocalizeServices();
   BindGameFrameworkServices();
   ServiceLocator::Get<UserSettingsDialogSettings>()->SetEntries(UserSettingsDialogSettings::AppEntries());
@@ -144,7 +163,8 @@ void ClientShell::UseDevelopServer(const std::string& baseUrl) {
   mediation->sdkKey = std::string(86, 'd');
   mediation->rewardedAdUnitId = "0123456789abcdef";
   BootstrapScenePresenter::SetStartupCatalogs(
-      {base + "/content/audio/catalog.json", base + "/content/animation/catalog.json"});
+      {base + "/content/audio/catalog.json", base + "/content/animation/catalog.json",
+       base + "/content/ui/catalog.json"});
 }
 
 void ClientShell::Start() {

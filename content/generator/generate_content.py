@@ -27,6 +27,7 @@ from pathlib import Path
 
 from glb import glb_bytes, pad4
 from sample_avatars import CATALOG_ENVS, write_avatars
+from ui_art import write_ui_art
 
 CONTENT_DIR = Path(__file__).resolve().parent.parent
 
@@ -1116,6 +1117,7 @@ def main(argv):
         write_text(out_dir / AVATAR_MODEL.format(env=env), box)
     write_audio(out_dir)
     write_animation(out_dir)
+    write_ui_art(out_dir)
     write_avatars(out_dir)
     write_skybox_catalog(out_dir)
     tutorial_area(out_dir)

@@ -19,7 +19,7 @@
 
 namespace hv::Constants::AAS {
 
-inline constexpr std::size_t Count = 267;
+inline constexpr std::size_t Count = 304;
 
 namespace Addresses {
 inline constexpr std::string_view AudioAudioMaster = "Audio/AudioMaster";
@@ -263,6 +263,43 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIDialogBtnClos
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIDialogBtnClosePopSOnPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Dialog/btn_close_pop_s_on.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIDialogBtnWhitePopPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Dialog/btn_white_pop.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIDialogPopupWindowPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Dialog/popup_window.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/frame_button.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/frame_panel.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconAiPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_ai.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBackPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_back.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBattlesPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_battles.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBubblesPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_bubbles.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconChatPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_chat.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconClanPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_clan.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconClosePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_close.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconCraftPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_craft.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconCustomizePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_customize.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconEmotePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_emote.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconEmoteShopPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_emote_shop.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconFirstPersonPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_first_person.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconFriendsPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_friends.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconGachaPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_gacha.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconHomePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_home.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconInfoPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_info.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconInfoHidePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_info_hide.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconLogoutPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_logout.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMenuPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_menu.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMessagesPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_messages.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMicPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_mic.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMicOffPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_mic_off.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconNamesOffPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_names_off.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconNamesOnPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_names_on.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconPhotoPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_photo.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconPresentsPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_presents.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSendPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_send.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_settings.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShopPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_shop.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_sound.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_third_person.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconUpgradePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_upgrade.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_voice_join.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_voice_leave.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_workers.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Toggle/toggle_btn_off.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Toggle/toggle_btn_off_on.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOnPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Toggle/toggle_btn_on.png";
@@ -533,6 +570,43 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIDialogBtnClosePopSOnPng,
     HVCoreViewSpritesAutoRegisteredUIDialogBtnWhitePopPng,
     HVCoreViewSpritesAutoRegisteredUIDialogPopupWindowPng,
+    HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng,
+    HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconAiPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconBackPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconBattlesPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconBubblesPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconChatPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconClanPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconClosePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconCraftPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconCustomizePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconEmotePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconEmoteShopPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconFirstPersonPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconFriendsPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconGachaPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconHomePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconInfoPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconInfoHidePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconLogoutPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconMenuPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconMessagesPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconMicPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconMicOffPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconNamesOffPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconNamesOnPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconPhotoPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconPresentsPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconSendPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconShopPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconUpgradePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOnPng,
@@ -804,6 +878,43 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIDialogBtnClos
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIDialogBtnClosePopSOnPng = "btn_close_pop_s_on";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIDialogBtnWhitePopPng = "btn_white_pop";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIDialogPopupWindowPng = "popup_window";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng = "frame_button";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng = "frame_panel";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconAiPng = "icon_ai";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBackPng = "icon_back";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBattlesPng = "icon_battles";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBubblesPng = "icon_bubbles";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconChatPng = "icon_chat";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconClanPng = "icon_clan";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconClosePng = "icon_close";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconCraftPng = "icon_craft";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconCustomizePng = "icon_customize";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconEmotePng = "icon_emote";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconEmoteShopPng = "icon_emote_shop";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconFirstPersonPng = "icon_first_person";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconFriendsPng = "icon_friends";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconGachaPng = "icon_gacha";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconHomePng = "icon_home";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconInfoPng = "icon_info";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconInfoHidePng = "icon_info_hide";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconLogoutPng = "icon_logout";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMenuPng = "icon_menu";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMessagesPng = "icon_messages";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMicPng = "icon_mic";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconMicOffPng = "icon_mic_off";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconNamesOffPng = "icon_names_off";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconNamesOnPng = "icon_names_on";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconPhotoPng = "icon_photo";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconPresentsPng = "icon_presents";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSendPng = "icon_send";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng = "icon_settings";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShopPng = "icon_shop";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng = "icon_sound";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng = "icon_third_person";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconUpgradePng = "icon_upgrade";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng = "icon_voice_join";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng = "icon_voice_leave";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng = "icon_workers";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng = "toggle_btn_off";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng = "toggle_btn_off_on";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOnPng = "toggle_btn_on";
@@ -1074,6 +1185,43 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIDialogBtnClosePopSOnPng,
     HVCoreViewSpritesAutoRegisteredUIDialogBtnWhitePopPng,
     HVCoreViewSpritesAutoRegisteredUIDialogPopupWindowPng,
+    HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng,
+    HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconAiPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconBackPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconBattlesPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconBubblesPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconChatPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconClanPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconClosePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconCraftPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconCustomizePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconEmotePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconEmoteShopPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconFirstPersonPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconFriendsPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconGachaPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconHomePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconInfoPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconInfoHidePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconLogoutPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconMenuPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconMessagesPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconMicPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconMicOffPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconNamesOffPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconNamesOnPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconPhotoPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconPresentsPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconSendPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconShopPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconUpgradePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOnPng,

@@ -43,10 +43,10 @@ std::string ShortName(std::string_view address) {
 
 TEST(AssetAddressesTest, ThreeViewsHoldTheSameEntriesInAddressOrderIgnoringCase) {
   const auto& map = AAS::AddressToName();
-  ASSERT_EQ(AAS::Count, 267u);
-  ASSERT_EQ(AAS::Addresses::All.size(), 267u);
-  ASSERT_EQ(AAS::Names::All.size(), 267u);
-  ASSERT_EQ(map.size(), 267u);
+  ASSERT_EQ(AAS::Count, 304u);
+  ASSERT_EQ(AAS::Addresses::All.size(), 304u);
+  ASSERT_EQ(AAS::Names::All.size(), 304u);
+  ASSERT_EQ(map.size(), 304u);
   size_t i = 0;
   for (const auto& [address, name] : map) {
     SCOPED_TRACE(address);
@@ -132,7 +132,14 @@ TEST(AssetAddressesTest, TableHoldsEveryAssetOfTheContentBuild) {
        "NotoSansKR-Regular SDF", "NotoSansKR-Regular", "NotoSansSC-Bold SDF", "NotoSansSC-Bold",
        "NotoSansSC-Regular SDF", "NotoSansSC-Regular"},
       {"MessageDialog", "ScrollableMessageDialog"},
-      {"btn_close_pop_s", "btn_close_pop_s_on", "btn_white_pop", "popup_window", "toggle_btn_off", "toggle_btn_off_on",
+      {"btn_close_pop_s", "btn_close_pop_s_on", "btn_white_pop", "popup_window"},
+      {"frame_button", "frame_panel", "icon_ai", "icon_back", "icon_battles", "icon_bubbles", "icon_chat",
+       "icon_clan", "icon_close", "icon_craft", "icon_customize", "icon_emote", "icon_emote_shop",
+       "icon_first_person", "icon_friends", "icon_gacha", "icon_home", "icon_info", "icon_info_hide", "icon_logout",
+       "icon_menu", "icon_messages", "icon_mic", "icon_mic_off", "icon_names_off", "icon_names_on", "icon_photo",
+       "icon_presents", "icon_send", "icon_settings", "icon_shop", "icon_sound", "icon_third_person", "icon_upgrade",
+       "icon_voice_join", "icon_voice_leave", "icon_workers"},
+      {"toggle_btn_off", "toggle_btn_off_on",
        "toggle_btn_on", "toggle_btn_on_on", "toggle_btn_to_off0001", "toggle_btn_to_off0002", "toggle_btn_to_off0003",
        "toggle_btn_to_off0004", "toggle_btn_to_on0001", "toggle_btn_to_on0002", "toggle_btn_to_on0003",
        "toggle_btn_to_on0004"},

@@ -106,6 +106,7 @@ engine::Task<IDialog*> DefaultDialogLoader::LoadDialogAsync(DialogType type, eng
     if (it != s->loaded.end() && it->second == dialog) s->loaded.erase(it);
   });
   state->loaded.emplace(name, dialog);
+  if (decorator_) decorator_(*object);
   handler->SetupDialog(dialog);
   co_return dialog;
 }

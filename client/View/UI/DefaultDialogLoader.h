@@ -16,6 +16,7 @@
 
 #include "engine/Scene/Ref.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -50,6 +51,11 @@ class DefaultDialogLoader : public IDialogLoader, public std::enable_shared_from
   void SetMasterAddress(std::string address) { masterAddress_ = std::move(address); }
   DefaultDialogHandler* DialogHandler() const { return dialogHandler_.Get(); }
 
+  // Called with every dialog's tree once it is made, before it shows: the app gives the
+  // dialogs' buttons their art here.
+  using Decorator = std::function<void(engine::SceneObject& dialog)>;
+  void SetDecorator(Decorator decorate) { decorator_ = std::move(decorate); }
+
  protected:
   std::shared_ptr<DefaultDialogMaster> master;
 
@@ -64,6 +70,7 @@ class DefaultDialogLoader : public IDialogLoader, public std::enable_shared_from
   std::shared_ptr<State> state_ = std::make_shared<State>();
   std::string masterAddress_ = "Dialog/DialogMaster";
   engine::Ref<DefaultDialogHandler> dialogHandler_;
+  Decorator decorator_;
 };
 
 }  // namespace hv

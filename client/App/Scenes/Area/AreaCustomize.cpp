@@ -85,8 +85,9 @@ void MakeCustomizeButton(engine::SceneObject* basePanel) {
   auto* holder = MakeRect("Customize", basePanel);
   Rect(holder).SetAnchors({0, 1}, {0, 1});
   Rect(holder).SetPivot({0, 1});
-  Rect(holder).SetSizeDelta({120, 120});
-  Rect(holder).SetAnchoredPosition({20, -240});
+  // The left column, below the header and the shop row.
+  Rect(holder).SetSizeDelta({88, 88});
+  Rect(holder).SetAnchoredPosition({20, -260});
   auto* button = MakeButton("CustomizeButton", holder, {0, 0});
   Stretch(&button->object());
   auto* opener = button->object().AddComponent<OpenCustomizeWindow>();

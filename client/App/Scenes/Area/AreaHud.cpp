@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "App/Data/AssetAddresses.h"
 #include "App/Scenes/Area/AreaCustomize.h"
 
 #include "Core/Extensions/InputFieldExtension.h"
@@ -61,6 +62,7 @@
 #include "Core/Views/QK/UnitUpgradeListDialog.h"
 #include "Core/Views/SettingsView.h"
 #include "Localize/LocalizedText.h"
+#include "View/UI/ButtonArt.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
 
@@ -76,7 +78,9 @@
 #include "engine/UI/Label.h"
 #include "engine/UI/RecyclingListView.h"
 #include "engine/UI/ScrollView.h"
+#include "engine/UI/Screen.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace hv {
@@ -88,9 +92,20 @@ using dialog_templates::MakeRect;
 using dialog_templates::Rect;
 using dialog_templates::Stretch;
 
+// The HUD is laid out on a canvas of 1280 x 720 points in landscape and 720 x 1280 in
+// portrait (the scaler keeps the shorter side near 720), inside the safe area. Each
+// edge holds what fits its shorter length: the top row the header and the menu, the
+// right column the view switches and the home tabs, the bottom row chat, voice and
+// emotes, the left column the shops and the player's own switches.
+constexpr engine::Vector2 kReferenceResolution = {1280, 720};
+constexpr float kMargin = 20;
+constexpr float kButtonSize = 88;
+constexpr float kGap = 8;
+constexpr float kStep = kButtonSize + kGap;
 constexpr float kChatWidth = 600;
-constexpr float kChatLogHeight = 420;
+constexpr float kChatLogHeight = 320;
 constexpr float kHomePanelWidth = 400;
+constexpr float kHomeRowHeight = 88;
 
 // Pins `o` to a corner or edge of its parent (anchor and pivot alike) at an offset.
 void Pin(engine::SceneObject* o, engine::Vector2 anchor, engine::Vector2 size, engine::Vector2 offset = {0, 0}) {
@@ -122,16 +137,17 @@ EasyFadeUIView* MakeFaded(engine::SceneObject* o, bool shown) {
 // with the pair of buttons that show and hide it.
 engine::SceneObject* MakeHeader(engine::SceneObject* base) {
   auto* header = MakeRect("Header", base);
-  Pin(header, {0, 1}, {640, 200}, {20, -20});
+  Pin(header, {0, 1}, {640, 136}, {kMargin, -kMargin});
 
+  // Narrow enough to leave the top row's right end to the photo and menu buttons in portrait.
   auto* address = MakeRect("AreaAddress", header);
-  Pin(address, {0, 1}, {520, 64});
+  Pin(address, {0, 1}, {420, 64});
   auto* icon = MakeRect("Icon", address);
   Pin(icon, {0, 0.5f}, {56, 56}, {4, 0});
   auto* iconView = address->AddComponent<AreaIconView>();
   iconView->SetIcon(icon->AddComponent<engine::Image>());
   auto* addressView = address->AddComponent<AreaAddressView>();
-  auto* addressText = AddLabel(address, "Text", {440, 48}, 30, {40, 0});
+  auto* addressText = AddLabel(address, "Text", {340, 48}, 26, {30, 0});
   addressView->SetAddressText(addressText);
   address->AddComponent<AreaAddressPresenter>()->SetViews(addressView, iconView);
 
@@ -155,12 +171,12 @@ engine::SceneObject* MakeHeader(engine::SceneObject* base) {
 // number, logout), and the menu's close button.
 engine::SceneObject* MakeMenu(engine::SceneObject* base) {
   auto* menu = MakeRect("Menu", base);
-  Pin(menu, {1, 1}, {360, 600}, {-20 - kHomePanelWidth / 4, -20});
+  Pin(menu, {1, 1}, {360, 600}, {-kMargin, -kMargin});
   auto* menuButton = MakeButton("MenuButton", menu, {0, 0});
-  Pin(&menuButton->object(), {1, 1}, {96, 96});
+  Pin(&menuButton->object(), {1, 1}, {kButtonSize, kButtonSize});
 
   auto* panel = MakeRect("MenuPanel", menu);
-  Pin(panel, {1, 1}, {360, 480}, {0, -110});
+  Pin(panel, {1, 1}, {360, 480}, {0, -kStep});
   panel->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.85f});
   auto* fader = MakeFaded(panel, false);
   auto* close = MakeButton("CloseButton", panel, {0, 0});
@@ -210,11 +226,11 @@ engine::SceneObject* MakeMenu(engine::SceneObject* base) {
 // list's business).
 engine::SceneObject* MakeEmote(engine::SceneObject* base) {
   auto* emote = MakeRect("Emote", base);
-  Pin(emote, {1, 0}, {480, 400}, {-20 - kHomePanelWidth / 4, 20});
+  Pin(emote, {1, 0}, {480, 400}, {-kMargin, kMargin});
   auto* button = MakeButton("EmoteButton", emote, {0, 0});
-  Pin(&button->object(), {1, 0}, {120, 120});
+  Pin(&button->object(), {1, 0}, {kButtonSize, kButtonSize});
   auto* palette = MakeRect("EmotePalette", emote);
-  Pin(palette, {1, 0}, {480, 260}, {0, 140});
+  Pin(palette, {1, 0}, {480, 260}, {0, kStep + kGap});
   palette->AddComponent<engine::Image>()->SetColor({0.1f, 0.1f, 0.1f, 0.7f});
   auto* view = emote->AddComponent<EmoteView>();
   view->SetEmoteFadeUIView(MakeFaded(palette, false));
@@ -222,28 +238,29 @@ engine::SceneObject* MakeEmote(engine::SceneObject* base) {
   return emote;
 }
 
-// Left edge: the user's own profile icon over the switch of everyone's name plates
-// (the hide button while they show, the show button while they do not).
+// Left column, below the customize button: the user's own profile icon over the
+// switch of everyone's name plates (the hide button while they show, the show button
+// while they do not).
 engine::SceneObject* MakeNameplate(engine::SceneObject* base) {
   auto* group = MakeRect("Nameplate", base);
-  Pin(group, {0, 0.5f}, {96, 200}, {20, 80});
+  Pin(group, {0, 1}, {kButtonSize, 72 + kGap + kButtonSize}, {kMargin, -kMargin - 4 * kStep});
   auto* icon = MakeRect("MyProfileIcon", group);
-  Pin(icon, {0.5f, 1}, {80, 80});
+  Pin(icon, {0.5f, 1}, {72, 72});
   auto* image = icon->AddComponent<engine::RawImage>();
   image->SetRaycastTarget(false);
   auto* myIcon = icon->AddComponent<MyProfileIcon>();
   myIcon->SetRawImage(image);
   auto makeButton = [group](const char* name, const char* caption) {
     auto* button = MakeButton(name, group, {0, 0});
-    Pin(&button->object(), {0.5f, 0}, {96, 72});
-    auto* text = AddLabel(&button->object(), "Text", {96, 72}, 22);
+    Pin(&button->object(), {0.5f, 0}, {kButtonSize, kButtonSize});
+    auto* text = AddLabel(&button->object(), "Text", {kButtonSize, kButtonSize}, 20);
     text->SetAlignment(engine::Alignment::MiddleCenter);
     text->SetRaycastTarget(false);
     text->SetText(caption);
     return button;
   };
   auto* view = group->AddComponent<NameplateView>();
-  view->SetButtons(makeButton("NameplateHideButton", "Names\nOff"), makeButton("NameplateShowButton", "Names\nOn"));
+  view->SetButtons(makeButton("NameplateHideButton", "Hide"), makeButton("NameplateShowButton", "Names"));
   group->AddComponent<NameplatePresenter>()->Construct(view);
   group->AddComponent<MyProfileIconPresenter>()->Construct(myIcon);
   return group;
@@ -253,12 +270,12 @@ engine::SceneObject* MakeNameplate(engine::SceneObject* base) {
 // lines above the send field.
 engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject* templates) {
   auto* chat = MakeRect("TextChat", base);
-  Pin(chat, {0, 0}, {kChatWidth, kChatLogHeight + 260}, {20, 20});
+  Pin(chat, {0, 0}, {kChatWidth, kChatLogHeight + 120 + kStep + kGap}, {kMargin, kMargin});
   auto* chatButton = MakeButton("ChatButton", chat, {0, 0});
-  Pin(&chatButton->object(), {0, 0}, {120, 120});
+  Pin(&chatButton->object(), {0, 0}, {kButtonSize, kButtonSize});
 
   auto* panel = MakeRect("ChatPanel", chat);
-  Pin(panel, {0, 0}, {kChatWidth, kChatLogHeight + 120}, {0, 140});
+  Pin(panel, {0, 0}, {kChatWidth, kChatLogHeight + 120}, {0, kStep + kGap});
   auto* fader = MakeFaded(panel, false);
 
   auto* log = MakeRect("ChatLog", panel);
@@ -307,18 +324,19 @@ engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject
   return chat;
 }
 
-// Top centre: the window of the newest lines as bubbles, each fading on its own.
+// Top centre, below the top row: the window of the newest lines as bubbles, each
+// fading on its own.
 engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneObject* templates) {
   auto* window = MakeRect("SpeechBubbleWindow", base);
-  Pin(window, {0.5f, 1}, {520, 360}, {0, -20});
+  Pin(window, {0.5f, 1}, {480, 360}, {0, -kMargin - kStep});
   auto* fader = MakeFaded(window, true);
   auto* item = MakeRect("SpeechBubbleItem", templates);
-  Rect(item).SetSizeDelta({500, 80});
+  Rect(item).SetSizeDelta({460, 80});
   item->AddComponent<engine::CanvasGroup>();
   item->AddComponent<EasyFadeUIView>();
   auto* itemView = item->AddComponent<SpeechBubbleItemView>();
-  AddLabel(item, "Name", {480, 30}, 20, {0, 20});
-  AddLabel(item, "Message", {480, 36}, 24, {0, -14});
+  AddLabel(item, "Name", {440, 30}, 20, {0, 20});
+  AddLabel(item, "Message", {440, 36}, 24, {0, -14});
   MakeRect("Tail", item);
   item->SetActive(false);
   // Beside the window, not in it: the button that hides the window must stay to show it.
@@ -333,8 +351,65 @@ engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneOb
   return window;
 }
 
-// The right edge: the home panel and the column of its tabs. While open it narrows the
-// world's cameras to the part of the screen left of it.
+// Keeps the base panel over the screen's safe area, as fractions of the full-screen
+// canvas it stretches over, so that it holds at any scale.
+class HudSafeArea : public engine::Behaviour {
+ protected:
+  void OnStart() override { Fit(); }
+  void OnLateUpdate() override {
+    if (engine::Screen::Version() != version_) Fit();
+  }
+
+ private:
+  void Fit() {
+    version_ = engine::Screen::Version();
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    const engine::Rect safe = engine::Screen::safeArea();
+    auto& rect = Rect(&object());
+    rect.SetAnchors({safe.x / width, safe.y / height},
+                    {(safe.x + safe.width) / width, (safe.y + safe.height) / height});
+    rect.SetSizeDelta({0, 0});
+    rect.SetAnchoredPosition({0, 0});
+  }
+
+  uint64_t version_ = 0;
+};
+
+// Slides the home panel with the split of the screen its view tweens: off the right
+// edge while the world has the whole screen, fully in while the panel's strip is open.
+// The tabs, on the panel's left edge, come along and stay on screen.
+class HomeDrawer : public engine::Behaviour {
+ public:
+  void SetParts(engine::RectTransform* home, engine::Camera* homeCamera, float width) {
+    home_ = engine::Ref<engine::RectTransform>(home);
+    homeCamera_ = engine::Ref<engine::Camera>(homeCamera);
+    width_ = width;
+  }
+
+ protected:
+  void OnStart() override { Place(); }
+  void OnLateUpdate() override { Place(); }
+
+ private:
+  void Place() {
+    auto* home = home_.Get();
+    auto* camera = homeCamera_.Get();
+    auto* area = home ? home->parentRect() : nullptr;
+    if (home == nullptr || camera == nullptr || area == nullptr) return;
+    const float areaWidth = area->rect().width;
+    const float shown = (1.f - std::clamp(camera->rect().x, 0.f, 1.f)) * areaWidth;
+    home->SetAnchoredPosition({std::clamp(width_ - shown, 0.f, width_), 0});
+  }
+
+  engine::Ref<engine::RectTransform> home_;
+  engine::Ref<engine::Camera> homeCamera_;
+  float width_ = 0;
+};
+
+// The right edge: the home panel and the column of its tabs (below the view switches),
+// its pages above the row of menu buttons. While open it narrows the world's cameras
+// to the part of the screen left of it.
 engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* root, engine::Camera* mainCamera,
                               CountableDialogHandler* dialogs) {
   auto* home = MakeRect("Home", base);
@@ -342,24 +417,32 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
   Rect(home).SetPivot({1, 0.5f});
   Rect(home).SetSizeDelta({kHomePanelWidth, 0});
   auto* tabs = MakeRect("HomeMenuButtons", home);
-  Pin(tabs, {0, 0.5f}, {96, 360}, {-96, 0});
+  Rect(tabs).SetAnchors({0, 1}, {0, 1});
+  Rect(tabs).SetPivot({1, 1});
+  Rect(tabs).SetSizeDelta({kButtonSize, 3 * kStep - kGap});
+  Rect(tabs).SetAnchoredPosition({-kMargin, -kMargin - 2 * kStep});
   auto* buttons = tabs->AddComponent<HomeMenuButtons>();
-  float y = 120;
+  float y = 0;
   for (auto [type, name] : {std::pair{HomeMenuButtons::TabType::Home, "HomeTab"},
                             std::pair{HomeMenuButtons::TabType::AI, "AITab"},
                             std::pair{HomeMenuButtons::TabType::Craft, "CraftTab"}}) {
-    auto* tab = MakeButton(name, tabs, {0, y});
-    Rect(&tab->object()).SetSizeDelta({96, 96});
+    auto* tab = MakeButton(name, tabs, {0, 0});
+    Pin(&tab->object(), {0.5f, 1}, {kButtonSize, kButtonSize}, {0, y});
     auto* highlight = MakeRect("Highlight", &tab->object());
     Stretch(highlight);
     auto* image = highlight->AddComponent<engine::Image>();
     image->SetRaycastTarget(false);
     buttons->AddTab(type, tab, image);
-    y -= 120;
+    y -= kStep;
   }
   auto* panel = MakeRect("HomePanel", home);
   Stretch(panel);
-  BuildHomePages(panel, kHomePanelWidth);
+  panel->AddComponent<engine::Image>()->SetColor({0.08f, 0.09f, 0.12f, 0.9f});
+  // The pages above the menu row (MakeNotificationMenu) at the panel's foot.
+  auto* pages = MakeRect("Pages", panel);
+  Stretch(pages);
+  Rect(pages).SetOffsetMin({0, kHomeRowHeight + 2 * kGap});
+  BuildHomePages(pages, kHomePanelWidth);
   // The panel's own camera draws the strip the world gives up; it starts off-screen.
   auto* cameraObject = engine::SceneObject::Create("HomeUICamera", root);
   auto* homeCamera = cameraObject->AddComponent<engine::Camera>();
@@ -367,15 +450,16 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
   auto* view = home->AddComponent<InGameHomeUI>();
   view->SetCameras(homeCamera, mainCamera, nullptr);
   view->SetPanel(&Rect(panel), dialogs, buttons);
+  home->AddComponent<HomeDrawer>()->SetParts(&Rect(home), homeCamera, kHomePanelWidth);
   return home;
 }
 
-// Top centre: the menu buttons that carry a notification badge (clan, friends,
-// messages, presents, battles). A tap clears the badge and opens the feature.
-engine::SceneObject* MakeNotificationMenu(engine::SceneObject* base) {
-  auto* menu = MakeRect("NotificationMenu", base);
-  // Top centre, in the row below the header's buttons.
-  Pin(menu, {0.5f, 1}, {5 * 104.f, 96}, {0, -136});
+// The home panel's foot: the menu buttons that carry a notification badge (clan,
+// friends, messages, presents, battles). A tap clears the badge and opens the feature.
+engine::SceneObject* MakeNotificationMenu(engine::SceneObject* homePanel) {
+  auto* menu = MakeRect("NotificationMenu", homePanel);
+  constexpr float kSize = (kHomePanelWidth - 2 * kGap - 4 * kGap) / 5;
+  Pin(menu, {0.5f, 0}, {5 * kSize + 4 * kGap, kHomeRowHeight}, {0, kGap});
   struct Entry {
     NotificationCategory category;
     const char* name;
@@ -392,9 +476,9 @@ engine::SceneObject* MakeNotificationMenu(engine::SceneObject* base) {
   float x = 0;
   for (const Entry& entry : entries) {
     auto* button = MakeButton(entry.name, menu, {0, 0});
-    Pin(&button->object(), {0, 1}, {96, 96}, {x, 0});
-    x += 104;
-    auto* caption = AddLabel(&button->object(), "Text", {96, 96}, 18);
+    Pin(&button->object(), {0, 1}, {kSize, kHomeRowHeight}, {x, 0});
+    x += kSize + kGap;
+    auto* caption = AddLabel(&button->object(), "Text", {kSize, kHomeRowHeight}, 16);
     caption->SetRaycastTarget(false);
     auto* text = caption->object().AddComponent<LocalizedText>();
     text->SetTextLabel(caption);
@@ -420,11 +504,11 @@ engine::SceneObject* MakeNotificationMenu(engine::SceneObject* base) {
   return menu;
 }
 
-// Top centre, below the notification menu: the shops (the avatar shop on its avatar
-// tab, the emote and worker shops and the gacha).
+// Top left, the row below the header: the shops (the avatar shop on its avatar tab,
+// the emote and worker shops and the gacha).
 engine::SceneObject* MakeShopMenu(engine::SceneObject* base) {
   auto* menu = MakeRect("ShopMenu", base);
-  Pin(menu, {0.5f, 1}, {4 * 104.f, 80}, {0, -240});
+  Pin(menu, {0, 1}, {4 * kStep - kGap, kButtonSize}, {kMargin, -kMargin - 144});
   struct Entry {
     const char* name;
     const char* caption;
@@ -439,9 +523,9 @@ engine::SceneObject* MakeShopMenu(engine::SceneObject* base) {
   float x = 0;
   for (const Entry& entry : entries) {
     auto* button = MakeButton(entry.name, menu, {0, 0});
-    Pin(&button->object(), {0, 1}, {96, 72}, {x, 0});
-    x += 104;
-    auto* caption = AddLabel(&button->object(), "Text", {96, 72}, 20);
+    Pin(&button->object(), {0, 1}, {kButtonSize, kButtonSize}, {x, 0});
+    x += kStep;
+    auto* caption = AddLabel(&button->object(), "Text", {kButtonSize, kButtonSize}, 20);
     caption->SetRaycastTarget(false);
     caption->SetText(entry.caption);
     if (entry.dialog) {
@@ -482,24 +566,21 @@ void MakeNotificationBanner(engine::SceneObject* canvas, engine::SceneObject* te
   cell->actionButtonText->SetRaycastTarget(false);
   auto* close = MakeButton("CloseButton", card, {0, 0});
   Pin(&close->object(), {1, 1}, {40, 40}, {-6, -6});
-  auto* cross = AddLabel(&close->object(), "Text", {40, 40}, 24);
-  cross->SetText("x");
-  cross->SetRaycastTarget(false);
   cell->closeButton = close;
 
   auto* banner = MakeRect("NotificationBanner", canvas);
-  Pin(banner, {0, 1}, {kCardWidth, kCardHeight}, {20, -240});
+  Pin(banner, {0, 1}, {kCardWidth, kCardHeight}, {kMargin, -kMargin - 144});
   auto* view = banner->AddComponent<QKNotificationView>();
   view->cellTemplate = cell;
   banner->AddComponent<QKNotificationPresenter>()->Construct(view);
   banner->AddComponent<QKNotificationActionsPresenter>();
 }
 
-// Top right, left of the menu button, development servers only: frame rate, packets,
-// ping and room count.
+// Top right, below the top row and left of the right column, development servers
+// only: frame rate, packets, ping and room count.
 engine::SceneObject* MakeDevOverlays(engine::SceneObject* canvas) {
   auto* overlays = MakeRect("DevOverlay", canvas);
-  Pin(overlays, {1, 1}, {200, 200}, {-236 - kHomePanelWidth / 4, -20});
+  Pin(overlays, {1, 1}, {200, 176}, {-kMargin - kStep, -kMargin - kStep});
   overlays->AddComponent<OnlyForDevObject>();
   auto* fps = MakeRect("Fps", overlays);
   Pin(fps, {0, 1}, {200, 40});
@@ -608,6 +689,7 @@ class HudLifetimeScope : public engine::LifetimeScope {
 engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamera) {
   auto* canvas = MakeRect("HudCanvas", root);
   canvas->AddComponent<engine::Canvas>()->SetSortingOrder(50);
+  canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kReferenceResolution, 0.5f);
   canvas->AddComponent<engine::CanvasRaycaster>();
   auto* base = canvas->AddComponent<BaseUIController>();
   auto* hud = canvas->AddComponent<InGameUIController>();
@@ -620,11 +702,11 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   // The base panel and its groups, which the HUD states hide and restore.
   auto* panel = MakeRect("BasePanel", canvas);
   Stretch(panel);
+  panel->AddComponent<HudSafeArea>();
   hud->AddView(InGameUIController::ViewType::Base, panel);
   base->AddView(BaseUIController::ViewType::BasePanel, panel);
   base->AddView(BaseUIController::ViewType::Header, MakeHeader(panel));
   base->AddView(BaseUIController::ViewType::Menu, MakeMenu(panel));
-  MakeNotificationMenu(panel);
   MakeShopMenu(panel);
   base->AddView(BaseUIController::ViewType::Emote, MakeEmote(panel));
   base->AddView(BaseUIController::ViewType::TextChant, MakeTextChat(panel, templates));
@@ -638,7 +720,9 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
     dialogs = object->GetComponent<CountableDialogHandler>();
     if (dialogs == nullptr) dialogs = object->AddComponent<CountableDialogHandler>();
   }
-  base->AddView(BaseUIController::ViewType::MainMenu2, MakeHome(panel, root, mainCamera, dialogs));
+  auto* home = MakeHome(panel, root, mainCamera, dialogs);
+  base->AddView(BaseUIController::ViewType::MainMenu2, home);
+  MakeNotificationMenu(&home->transform().Find("HomePanel")->object());
 
   MakeDevOverlays(canvas);
   AddHudCustomize(canvas);
@@ -673,5 +757,71 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
 }
 
 void AddHudLifetimeScope(engine::SceneObject* hud) { hud->AddComponent<HudLifetimeScope>(); }
+
+void DecorateHud(engine::SceneObject* hud) {
+  namespace A = Constants::AAS::Addresses;
+  // By the buttons' names, which the tests and the taps use too; a name that appears
+  // in more than one group (close, send, back) means the same thing in each.
+  static constexpr std::pair<std::string_view, std::string_view> kIcons[] = {
+      {"MenuButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconMenuPng},
+      {"CloseButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconClosePng},
+      {"BackButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconBackPng},
+      {"SettingsButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng},
+      {"LogoutButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconLogoutPng},
+      {"UnitUpgradeButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconUpgradePng},
+      {"ScreenShotButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconPhotoPng},
+      {"FirstPersonButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconFirstPersonPng},
+      {"ThirdPersonButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconThirdPersonPng},
+      {"ShowInfoButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconInfoPng},
+      {"HideInfoButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconInfoHidePng},
+      {"HomeTab", A::HVCoreViewSpritesAutoRegisteredUIHudIconHomePng},
+      {"AITab", A::HVCoreViewSpritesAutoRegisteredUIHudIconAiPng},
+      {"CraftTab", A::HVCoreViewSpritesAutoRegisteredUIHudIconCraftPng},
+      {"ChatButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconChatPng},
+      {"SendButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconSendPng},
+      {"BubbleWindowButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconBubblesPng},
+      {"EmoteButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconEmotePng},
+      {"CustomizeButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconCustomizePng},
+      {"NameplateShowButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconNamesOnPng},
+      {"NameplateHideButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconNamesOffPng},
+      {"ShopButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconShopPng},
+      {"EmoteShopButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconEmoteShopPng},
+      {"WorkerShopButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng},
+      {"GachaButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconGachaPng},
+      {"ClanButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconClanPng},
+      {"FriendButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconFriendsPng},
+      {"MessageButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconMessagesPng},
+      {"PresentBoxButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconPresentsPng},
+      {"BattleButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconBattlesPng},
+      {"JoinVoiceButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng},
+      {"LeaveVoiceButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng},
+      {"SoundSettingsButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconSoundPng},
+  };
+  for (auto* button : hud->GetComponentsInChildren<engine::Button>(true)) {
+    const auto found = std::find_if(std::begin(kIcons), std::end(kIcons),
+                                    [&](const auto& entry) { return entry.first == button->object().name(); });
+    if (found != std::end(kIcons)) {
+      button_art::Decorate(button, found->second, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
+    } else if (button->object().name() == "MicButton") {
+      // Its two faces (below) are its icon.
+      if (auto* image = button->object().GetComponent<engine::Image>()) {
+        button_art::SetFrame(*image, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
+      }
+    }
+  }
+  for (const char* path : {"BasePanel/Menu/MenuPanel", "BasePanel/Emote/EmotePalette", "BasePanel/TextChat/ChatPanel/ChatLog",
+                           "BasePanel/Header/AreaInfo/InfoPanel", "Templates/NotificationCell"}) {
+    auto* panel = hud->transform().Find(path);
+    auto* image = panel ? panel->object().GetComponent<engine::Image>() : nullptr;
+    if (image != nullptr) button_art::SetFrame(*image, A::HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng);
+  }
+  // The mic's faces: the icons themselves.
+  for (auto [path, icon] : {std::pair{"BasePanel/VoiceChat/MicButton/UnmuteMicImage", A::HVCoreViewSpritesAutoRegisteredUIHudIconMicPng},
+                            std::pair{"BasePanel/VoiceChat/MicButton/MuteMicImage", A::HVCoreViewSpritesAutoRegisteredUIHudIconMicOffPng}}) {
+    auto* face = hud->transform().Find(path);
+    auto* image = face ? face->object().GetComponent<engine::Image>() : nullptr;
+    if (image != nullptr) button_art::SetFrame(*image, icon);
+  }
+}
 
 }  // namespace hv

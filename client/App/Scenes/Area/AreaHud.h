@@ -24,5 +24,9 @@ namespace hv {
 // that AddHudLifetimeScope adds once the root's scope has been built.
 engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamera);
 void AddHudLifetimeScope(engine::SceneObject* hud);
+// Gives every button of the HUD (the scene's own additions too, such as the photo and
+// voice buttons, and the row templates' buttons) its frame and icon, and the HUD's
+// panels their frame: after the last part of the HUD has been added.
+void DecorateHud(engine::SceneObject* hud);
 
 }  // namespace hv

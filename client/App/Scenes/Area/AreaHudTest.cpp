@@ -32,14 +32,20 @@
 #include "Core/Views/QK/UnitUpgradeListDialog.h"
 #include "Core/Views/Hud/MenuView.h"
 #include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
+#include "View/UI/ButtonArt.h"
 #include "View/UI/DefaultDialogLoader.h"
 #include "View/UI/DialogService.h"
 
+#include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Testing.h"
 #include "engine/UI/Button.h"
 #include "engine/Input/Input.h"
 #include "engine/Render/Camera.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Canvas.h"
 #include "engine/UI/Label.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Screen.h"
 #include "engine/UI/UiTestDriver.h"
 
 #include <nlohmann/json.hpp>
@@ -51,6 +57,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace hv::testing {
 namespace {
@@ -147,6 +154,24 @@ class AreaHudTest : public SignedInShellFixture {
     auto* rin = users ? users->Find(kRinUid) : nullptr;
     auto* found = rin ? rin->transform().Find("SpeechBubble") : nullptr;
     return found ? found->object().GetComponent<SpeechBubbleView>() : nullptr;
+  }
+
+  // The HUD's buttons a user sees: active, under no faded-out group, and not in the
+  // home panel while it waits off screen.
+  static std::vector<engine::Button*> ShownButtons() {
+    auto* homePanel = Hud("BasePanel/Home/HomePanel");
+    const bool homeOpen = Hud("BasePanel/Home")->GetComponent<InGameHomeUI>()->IsVisible();
+    std::vector<engine::Button*> shown;
+    for (auto* button : Find<InGameUIController>()->object().GetComponentsInChildren<engine::Button>()) {
+      if (!button->IsActiveAndEnabled()) continue;
+      bool hidden = false;
+      for (auto* t = &button->object().transform(); t != nullptr && !hidden; t = t->parent()) {
+        if (&t->object() == homePanel && !homeOpen) hidden = true;
+        if (auto* group = t->object().GetComponent<engine::CanvasGroup>()) hidden = hidden || group->alpha() <= 0.f;
+      }
+      if (!hidden) shown.push_back(button);
+    }
+    return shown;
   }
 
   engine::UiTestDriver ui;
@@ -334,6 +359,84 @@ TEST_F(AreaHudTest, TheMenuOpensTheUnitUpgradeListWithTheHeldAssets) {
   };
   ASSERT_TRUE(RunUntil([&] { return list() != nullptr && list()->IsShowing() && !list()->Cells().empty(); }))
       << "no list of held assets";
+}
+
+// Every frame and icon of the buttons the HUD shows has its sprite from the UI art's
+// catalog (as the start-up loads it); a button drawn as a bare coloured square fails.
+TEST_F(AreaHudTest, EveryShownButtonOfTheHudDrawsItsFrameAndIcon) {
+  auto catalog = engine::AssetRegistry::Instance().LoadCatalogAsync(Server().BaseUrl() + "/content/ui/catalog.json");
+  ASSERT_TRUE(RunUntil([&] { return catalog.IsCompleted(); }));
+  EXPECT_EQ(catalog.Result(), "ui");
+  ASSERT_FALSE(EnterPlaza().empty());
+  Pump(std::chrono::milliseconds(300));
+  const auto buttons = ShownButtons();
+  ASSERT_GE(buttons.size(), 15u);
+  auto drawn = [](engine::SceneObject& o) {
+    auto* loader = o.GetComponent<AddressedSprite>();
+    return loader != nullptr && !loader->address().empty() && loader->Shown();
+  };
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return std::all_of(buttons.begin(), buttons.end(), [&](engine::Button* b) { return drawn(b->object()); });
+      },
+      std::chrono::seconds(10)));
+  for (auto* button : buttons) {
+    SCOPED_TRACE(button->object().name());
+    EXPECT_TRUE(drawn(button->object())) << "no frame";
+    // Its icon: a child image with a sprite of its own, shown.
+    bool icon = false;
+    for (auto* image : button->object().GetComponentsInChildren<engine::Image>()) {
+      if (&image->object() != &button->object() && image->IsActiveAndEnabled() && drawn(image->object())) icon = true;
+    }
+    EXPECT_TRUE(icon) << "no icon";
+  }
+}
+
+// Every button the HUD shows on entering an area, in landscape and portrait, on small
+// and large screens with and without insets: inside the safe area and clear of the
+// others. The home panel's own buttons wait off screen until a tab opens it.
+TEST_F(AreaHudTest, TheHudsButtonsFitTheSafeAreaWithoutOverlappingAtEveryScreenSize) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  struct Case {
+    int width, height;
+    engine::Rect safe;
+  };
+  const Case cases[] = {
+      {1280, 720, {0, 0, 1280, 720}},
+      {1920, 1080, {88, 0, 1920 - 2 * 88, 1080}},  // notches at both short sides
+      {720, 1280, {0, 0, 720, 1280}},
+      {1080, 1920, {0, 64, 1080, 1920 - 64 - 96}},  // a notch on top, a bar below
+  };
+  ASSERT_FALSE(Hud("BasePanel/Home")->GetComponent<InGameHomeUI>()->IsVisible());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    engine::Screen::SetSize(c.width, c.height);
+    engine::Screen::SetSafeArea(c.safe);
+    Pump(std::chrono::milliseconds(200));
+
+    struct Shown {
+      std::string name;
+      engine::Rect rect;
+    };
+    std::vector<Shown> shown;
+    for (auto* button : ShownButtons()) {
+      shown.push_back({button->object().name(), engine::RectTransform::Of(&button->object())->WorldRect()});
+    }
+    ASSERT_GE(shown.size(), 15u);
+    constexpr float kSlack = 0.5f;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      const engine::Rect& r = shown[i].rect;
+      EXPECT_TRUE(r.xMin() >= c.safe.xMin() - kSlack && r.yMin() >= c.safe.yMin() - kSlack &&
+                  r.xMax() <= c.safe.xMax() + kSlack && r.yMax() <= c.safe.yMax() + kSlack)
+          << shown[i].name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+      for (size_t j = i + 1; j < shown.size(); ++j) {
+        const engine::Rect& o = shown[j].rect;
+        const float w = std::min(r.xMax(), o.xMax()) - std::max(r.xMin(), o.xMin());
+        const float h = std::min(r.yMax(), o.yMax()) - std::max(r.yMin(), o.yMin());
+        EXPECT_FALSE(w > kSlack && h > kSlack) << shown[i].name << " overlaps " << shown[j].name;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -266,15 +266,15 @@ void AddFirstPerson(engine::SceneObject* root, engine::SceneObject* hud, engine:
   engine::Transform* panel = hud->transform().Find("BasePanel");
   engine::SceneObject* parent = panel ? &panel->object() : hud;
   auto* buttons = parent->AddComponent<FirstPersonButtonPresenter>();
-  // One shows at a time, in the same place on the right edge, clear of the screen's
-  // middle where drags turn the camera.
+  // One shows at a time, in the same place at the top of the right column (below the
+  // menu button), clear of the screen's middle where drags turn the camera.
   auto makeButton = [parent](const char* name) {
     auto* button = dialog_templates::MakeButton(name, parent, {0, 0});
     auto& rect = dialog_templates::Rect(&button->object());
-    rect.SetAnchors({1, 0.5f}, {1, 0.5f});
-    rect.SetPivot({1, 0.5f});
-    rect.SetSizeDelta({96, 96});
-    rect.SetAnchoredPosition({-24, 120});
+    rect.SetAnchors({1, 1}, {1, 1});
+    rect.SetPivot({1, 1});
+    rect.SetSizeDelta({88, 88});
+    rect.SetAnchoredPosition({-20, -116});
     return engine::Ref<engine::Button>(button);
   };
   buttons->firstPersonButton = makeButton("FirstPersonButton");
@@ -527,6 +527,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   AddPlayerScript(root, player, builder, rig, users, *channel);
   AddHudLifetimeScope(hud);
   AddAreaVoice(hud, player, *channel);
+  DecorateHud(hud);
 
   // The area's custom games, made from their templates once the host starts; under the
   // root, so that each game's scope finds the area's scope as its parent.

@@ -271,7 +271,8 @@ void AddScreenShot(engine::SceneObject* root, engine::SceneObject* hud, engine::
   cameraObject->SetActive(true);
 
   auto* panel = hud->transform().Find("BasePanel") ? &hud->transform().Find("BasePanel")->object() : hud;
-  auto* button = CaptionedButton("ScreenShotButton", panel, {1, 1}, {120, 70}, {-20, -20}, "Photo");
+  // The top row, left of the menu button.
+  auto* button = CaptionedButton("ScreenShotButton", panel, {1, 1}, {88, 88}, {-116, -20}, "Photo");
   OnUILayer(&button->object());
 
   auto* presenter = hud->AddComponent<ScreenshotPresenter>();

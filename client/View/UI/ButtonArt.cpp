@@ -1,0 +1,88 @@
+#include "View/UI/ButtonArt.h"
+
+#include "engine/Assets/AssetRegistry.h"
+#include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
+#include "engine/UI/Label.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/SpriteAssets.h"
+
+#include <algorithm>
+
+namespace hv {
+
+bool AddressedSprite::Shown() const {
+  auto* image = object().GetComponent<engine::Image>();
+  return image != nullptr && image->sprite() != nullptr;
+}
+
+void AddressedSprite::OnStart() {
+  if (!address_.empty()) LoadAsync(address_, DestroyToken()).Forget();
+}
+
+engine::Task<void> AddressedSprite::LoadAsync(std::string address, engine::CancellationToken ct) {
+  auto& assets = engine::AssetRegistry::Instance();
+  engine::SpriteAssets::RegisterLoaders(assets);
+  std::shared_ptr<engine::Sprite> sprite;
+  try {
+    auto loading = assets.LoadAsync<engine::Sprite>(address, ct);
+    sprite = co_await loading;
+  } catch (const engine::OperationCanceledException&) {
+    throw;
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("no UI sprite at '{}': {}", address, e.what());
+    co_return;
+  }
+  if (auto* image = object().GetComponent<engine::Image>()) image->SetSprite(std::move(sprite));
+}
+
+namespace button_art {
+
+void SetFrame(engine::Image& image, std::string_view frameAddress) {
+  auto* loader = image.object().GetComponent<AddressedSprite>();
+  if (loader == nullptr) loader = image.object().AddComponent<AddressedSprite>();
+  loader->SetAddress(std::string(frameAddress));
+}
+
+void Decorate(engine::Button* button, std::string_view iconAddress, std::string_view frameAddress) {
+  auto& o = button->object();
+  if (auto* image = o.GetComponent<engine::Image>()) {
+    SetFrame(*image, frameAddress);
+  }
+  if (o.transform().Find(kIconName) != nullptr) return;
+  const engine::Vector2 size = engine::RectTransform::Of(&o)->sizeDelta();
+  auto* icon = engine::SceneObject::Create<engine::RectTransform>(kIconName, &o);
+  auto& iconRect = *engine::RectTransform::Of(icon);
+  engine::Label* caption = nullptr;
+  if (auto* text = o.transform().Find("Text")) caption = text->object().GetComponent<engine::Label>();
+  // A caption may get its text later (a localized one does).
+  if (caption != nullptr) {
+    // The icon in the upper part, the caption in a band along the foot.
+    const float side = std::min(size.x, size.y * 0.55f);
+    iconRect.SetAnchors({0.5f, 1}, {0.5f, 1});
+    iconRect.SetPivot({0.5f, 1});
+    iconRect.SetSizeDelta({side, side});
+    iconRect.SetAnchoredPosition({0, -size.y * 0.08f});
+    auto& captionRect = *engine::RectTransform::Of(&caption->object());
+    captionRect.SetAnchors({0, 0}, {1, 0});
+    captionRect.SetPivot({0.5f, 0});
+    captionRect.SetSizeDelta({0, size.y * 0.34f});
+    captionRect.SetAnchoredPosition({0, size.y * 0.02f});
+    caption->SetFontSize(std::min(caption->fontSize(), size.y * 0.2f));
+    caption->SetAlignment(engine::Alignment::MiddleCenter);
+  } else {
+    const float side = std::min(size.x, size.y) * 0.62f;
+    iconRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    iconRect.SetSizeDelta({side, side});
+  }
+  auto* image = icon->AddComponent<engine::Image>();
+  image->SetRaycastTarget(false);
+  image->SetPreserveAspect(true);
+  icon->AddComponent<AddressedSprite>()->SetAddress(std::string(iconAddress));
+  // Drawn under the caption: the caption's object comes after the icon.
+  if (caption != nullptr) caption->object().transform().SetAsLastSibling();
+}
+
+}  // namespace button_art
+
+}  // namespace hv

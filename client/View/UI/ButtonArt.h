@@ -1,0 +1,57 @@
+#pragma once
+// ButtonArt: the look the HUD's and the dialogs' buttons share: the button's image
+// takes the UI art's frame (tinted by the image's colour) and the button an icon above
+// its caption, where it has one. The sprites come by asset address from the "ui"
+// catalog; until one arrives (or when it never does) the image shows its plain colour.
+//
+//   auto* menu = dialog_templates::MakeButton("MenuButton", parent, {0, 0});
+//   button_art::Decorate(menu, "UI/Hud/icon_menu.png", "UI/Hud/frame_button.png");   // addresses
+//
+// Main thread only.
+
+#include "engine/Async/Task.h"
+#include "engine/Scene/Component.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
+
+#include <string>
+#include <string_view>
+
+namespace hv {
+
+// Puts the sprite at an asset address on the image of its object, loaded once the
+// object starts; a load that fails leaves the image as it is, with a warning.
+class AddressedSprite : public engine::Behaviour {
+ public:
+  AddressedSprite() = default;
+  AddressedSprite(const AddressedSprite& other) : engine::Behaviour(other), address_(other.address_) {}
+  HV_CLONEABLE(AddressedSprite)
+
+  void SetAddress(std::string address) { address_ = std::move(address); }
+  const std::string& address() const { return address_; }
+  // Whether the image shows the address's sprite.
+  bool Shown() const;
+
+ protected:
+  void OnStart() override;
+
+ private:
+  engine::Task<void> LoadAsync(std::string address, engine::CancellationToken ct);
+
+  std::string address_;
+};
+
+namespace button_art {
+
+// The name of the icon's child object of a decorated button.
+inline constexpr const char* kIconName = "Icon";
+
+// The frame's sprite on `image` (a button's or a panel's).
+void SetFrame(engine::Image& image, std::string_view frameAddress);
+// Frames `button`'s image and adds its icon: in the middle, or above the button's
+// "Text" caption, which moves to the lower part.
+void Decorate(engine::Button* button, std::string_view iconAddress, std::string_view frameAddress);
+
+}  // namespace button_art
+
+}  // namespace hv
