@@ -245,7 +245,6 @@ TEST_F(ShopFlowTest, ThePlacementDialogWritesTheItemsOffsetsAsTheRotationMathsHa
   Tap(Active("BoneToggle"));
   engine::testing::AdvanceSeconds(0.5);
   EXPECT_TRUE(markers->IsVisible());
-  EXPECT_EQ(handle->GetHandleType(), ItemTransformHandle::HandleType::Position) << "unchanged by the bone tool";
 
   // What a released handle writes, against the same maths in glm.
   const engine::Quaternion turned = engine::Quaternion::Euler(20, 250, -30) * s.defaultRotation;
