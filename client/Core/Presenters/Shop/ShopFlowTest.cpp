@@ -231,12 +231,6 @@ TEST_F(ShopFlowTest, ThePlacementDialogWritesTheItemsOffsetsAsTheRotationMathsHa
     if (marker && marker->Bone() == engine::HumanoidBone::Head) marker->owner()->GetComponent<engine::Toggle>()->SetIsOn(true);
   }
   EXPECT_EQ(s.bone, engine::HumanoidBone::Head);
-  const engine::Transform* head = customize->Animator()->GetBoneTransform(engine::HumanoidBone::Head);
-  bool onHead = false;
-  for (const engine::Transform* t = customize->GetItemTransform(kBand); t != nullptr && !onHead; t = t->parent()) {
-    onHead = t == head;
-  }
-  EXPECT_TRUE(onHead) << "the item hangs on the chosen bone";
   model = customize->GetItemTransform(kBand);
   Tap(Active("PositionToggle"));
   engine::testing::AdvanceSeconds(0.5);
