@@ -156,6 +156,7 @@ void DevServer::Start() {
                                      [this](std::int32_t userId, const std::string& tutorialId) {
                                        impl_->context.accounts.MarkTutorialCompleted(userId, tutorialId);
                                      });
+    impl_->context.economy.SetContentBaseUrl([this] { return BaseUrl(); });
     impl_->context.economy.Register(impl_->context.api, accountOfToken);
     for (const char* name : {"UserAccountTwitterConnectRequest", "UserAccountTwitterDisconnectRequest"}) {
       const bool connect = std::string_view(name) == "UserAccountTwitterConnectRequest";

@@ -117,6 +117,9 @@ class FortressEconomy {
   void SetBaseExp(std::function<std::int32_t(std::int32_t userId)> baseExp) { baseExp_ = std::move(baseExp); }
   // Tests move time on; the system clock otherwise.
   void SetClock(Clock clock);
+  // The server's own address ("http://HOST:PORT"), under which the catalogue's pictures
+  // are served from the content; without it the catalogue names no pictures.
+  void SetContentBaseUrl(std::function<std::string()> baseUrl) { contentBaseUrl_ = std::move(baseUrl); }
 
   // The wallet, held characters and weapons and upgrade queue of `userId`, written into
   // a UserDetail in its JSON form.
@@ -180,6 +183,7 @@ class FortressEconomy {
   AccountOfToken accountOfToken_;
   Clock clock_;
   std::function<std::int32_t(std::int32_t)> baseExp_;
+  std::function<std::string()> contentBaseUrl_;
 };
 
 }  // namespace hv::devserver

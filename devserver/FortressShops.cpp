@@ -156,6 +156,10 @@ Json FortressEconomy::ShopLineup(State& state) {
       };
       collect(item);
       for (const Json& included : item.value("includes", Json::array())) collect(included);
+      // A tab cell is its picture (the content generator's shop/tabs).
+      if (item["type"] == "select_tab" && contentBaseUrl_) {
+        item["image_url"] = contentBaseUrl_() + "/content/shop/tabs/" + item["id"].get<std::string>() + ".png";
+      }
     }
   }
   Json answer = Success();

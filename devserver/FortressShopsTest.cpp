@@ -61,6 +61,16 @@ TEST_F(FortressShopsTest, TheCatalogueHasEveryListStyleAndLocksWhatTheAccountHas
   EXPECT_EQ(styles, (std::set<std::string>{"icon", "list", "cell", "grid"}));
   EXPECT_EQ(lineup["lineup"][0]["info"]["type"], "home");
   EXPECT_EQ(Locked(), (std::set<std::string>{"avatar-sample_lite", "avatar-sample_vrm1", "item-sample_band"}));
+  for (const Json& cell : lineup["lineup"][0]["items"]) EXPECT_EQ(cell["image_url"], "") << "no server address yet";
+
+  // With its address the server names each tab cell's picture in its content.
+  economy_->SetContentBaseUrl([] { return std::string("http://127.0.0.1:9"); });
+  const Json home = Call("ShopLineupRequest")["lineup"][0]["items"];
+  ASSERT_FALSE(home.empty());
+  for (const Json& cell : home) {
+    EXPECT_EQ(cell["image_url"], "http://127.0.0.1:9/content/shop/tabs/" + cell["id"].get<std::string>() + ".png");
+  }
+  EXPECT_EQ(Call("ShopLineupRequest")["lineup"][1]["items"][0]["image_url"], "") << "sold items keep theirs";
 }
 
 // Each refusal leaves the balance as it was; the last row buys.

@@ -1101,6 +1101,26 @@ def media_world(out_dir):
                "restriction.\n")
 
 
+# The avatar shop's tab cells (its grid style), one picture per tab the catalogue names.
+SHOP_TAB_COLOURS = {"avatar": (236, 120, 90), "item": (90, 170, 240), "emote": (250, 200, 70),
+                    "gem": (120, 210, 140), "package": (180, 120, 220)}
+
+
+def write_shop_tabs(out_dir):
+    tabs = out_dir / "shop" / "tabs"
+    tabs.mkdir(parents=True, exist_ok=True)
+    for tab, (r, g, b) in SHOP_TAB_COLOURS.items():
+        # A rounded tile with a lighter diamond in the middle.
+        def pixel(x, y, r=r, g=g, b=b):
+            dx, dy = abs(x - 31.5), abs(y - 31.5)
+            if dx + dy < 14:
+                return (min(255, r + 60), min(255, g + 60), min(255, b + 60))
+            if max(dx, dy) > 29:
+                return (255, 255, 255)
+            return (r, g, b)
+        (tabs / (tab + ".png")).write_bytes(png_bytes(64, 64, pixel))
+
+
 def main(argv):
     parser = argparse.ArgumentParser(prog="generate-content", description=__doc__.splitlines()[0])
     parser.add_argument("--draco-encoder", help="path of hv-draco-encode")
@@ -1112,6 +1132,7 @@ def main(argv):
     copy_served_files(out_dir)
     write_world_models(out_dir, draco_encoder)
     write_world_media(out_dir)
+    write_shop_tabs(out_dir)
     box = build_gltf("AvatarSampleBox", AVATAR_NODES, AVATAR_MATERIALS)
     for env in CATALOG_ENVS:
         write_text(out_dir / AVATAR_MODEL.format(env=env), box)

@@ -1,6 +1,7 @@
 #include "Core/Presenters/Present/PresentBoxPresenter.h"
 
 #include "Base/ServiceLocator.h"
+#include "Core/Service/QK/TutorialService.h"
 #include "Core/Service/Reward/RewardService.h"
 #include "Core/Views/ApiErrorHandlerDialog.h"
 #include "View/UI/DialogService.h"
@@ -33,7 +34,8 @@ engine::Task<void> PresentBoxPresenter::OpenAsync() {
   }
   auto setup = view->SetupSpecialRewardCells(response);
   co_await setup;
-  view->SetupTutorial();
+  const auto* tutorial = ServiceLocator::TryGet<TutorialService>();
+  view->SetupTutorial(tutorial != nullptr && tutorial->IsTutorial());
   if (auto* loading = view->GetLoadingImage()) loading->SetActiveLoadingImage(false);
 }
 

@@ -40,6 +40,15 @@ QKUserDataService& User() { return *ServiceLocator::Get<QKUserDataService>(); }
 void Tap() {
   if (auto* av = ServiceLocator::TryGet<AVPlayerService>()) av->Tap();
 }
+// The names the server sends are localisation keys; without the service they show as sent.
+std::string NameText(const std::string& key) {
+  auto* texts = ServiceLocator::TryGet<ILocalizationService>();
+  return texts ? texts->GetLocalizedValue(key) : key;
+}
+std::int64_t ServerNowMs() {
+  const auto* clock = ServiceLocator::TryGet<IUnixtimeService>();
+  return clock ? clock->UnixtimeMsecOnServer() : 0;
+}
 
 }  // namespace
 
@@ -93,6 +102,8 @@ engine::Task<void> QKEmotePresenter::StartAsync() {
   const engine::CancellationToken ct = DestroyToken();
   auto* view = view_.Get();
   if (view == nullptr) co_return;
+  view->SetTextSource(NameText);
+  if (auto* preview = preview_.Get()) preview->SetServerClock(ServerNowMs);
   view->SetActiveLoadingImage(true);
   model_ = QKEmoteModel();
   view->SetWalletText(User().Gems().Value());
@@ -159,9 +170,7 @@ engine::Task<void> QKEmotePresenter::PlayPreviewEmote(std::string emoteId) {
   EmoteData emote;
   emote.id = emoteId;
   emote.counter = emoteCounter_++;
-  const auto* clock = ServiceLocator::TryGet<IUnixtimeService>();
-  SyncPlayerAnimationData record(PlayerAnimationType::Emote, (clock ? clock->UnixtimeMsecOnServer() : 0) - 10'000,
-                                 engine::RecordJson::ToJson(emote));
+  SyncPlayerAnimationData record(PlayerAnimationType::Emote, ServerNowMs() - 10'000, engine::RecordJson::ToJson(emote));
   record.tms -= 3'000;
   auto* preview = preview_.Get();
   if (preview == nullptr) co_return;
@@ -238,6 +247,7 @@ engine::Task<void> QKWorkerShopPresenter::StartAsync() {
   const engine::CancellationToken ct = DestroyToken();
   auto* view = view_.Get();
   if (view == nullptr) co_return;
+  view->SetTextSource(NameText);
   view->SetActiveLoadingImage(true);
   view->SetWalletText(User().Gems().Value());
   view->onInfoButtonClicked().Subscribe([this](QKWorkerShopCell*) { ShowInfoDialog().Forget(); }).AddTo(this);
@@ -317,6 +327,7 @@ engine::Task<void> QKGachaPresenter::StartAsync() {
   const engine::CancellationToken ct = DestroyToken();
   auto* view = view_.Get();
   if (view == nullptr) co_return;
+  view->SetTextSource(NameText);
   view->SetActiveLoadingImage(true);
   view->SetWalletText(User().Gems().Value());
   view->OnInfoButtonClicked().Subscribe([this](QKGachaCell* cell) { OnInfoButtonClicked(cell); }).AddTo(this);

@@ -7,6 +7,7 @@
 #include "Core/Views/Customize/ItemCustomizeTemplate.h"
 #include "Core/Views/Customize/ItemTabWidgets.h"
 #include "Core/Views/Shop/ShopCustomize/ShopCustomizeTemplate.h"
+#include "Core/Views/Shop/ShopPreviewAvatar.h"
 #include "View/UI/DialogTemplates.h"
 
 namespace hv {
@@ -90,9 +91,15 @@ void ShopCustomizePresenter::OnShow() {
   if (customize == nullptr || !p.itemEquipData || p.itemEquipData->equipSettings.empty()) return;
   const ItemEquipData::EquipSetting& s = p.itemEquipData->equipSettings[0];
   engine::Transform* model = customize->GetItemTransform(p.itemEquipData->address);
+  engine::Camera* viewCamera = rotateMaster != nullptr ? rotateMaster->ViewCamera() : nullptr;
+  if (auto* markers = boneMarkers_.Get()) {
+    // Try-on mode: the markers start on the bone of setting 0 and move only this item.
+    markers->SetTryingOnItem(p.itemEquipData);
+    markers->Setup(customize->Animator(), customize, viewCamera);
+  }
   if (auto* rotate = rotate_.Get()) rotate->Setup(rotateMaster);
   if (auto* handle = handle_.Get()) {
-    if (rotateMaster != nullptr) handle->SetViewerCamera(rotateMaster->ViewCamera());
+    if (viewCamera != nullptr) handle->SetViewerCamera(viewCamera);
     handle->SetTarget(model);
     handle->SetPositionSettings(s.defaultPosition);
     handle->SetItemScaleSettings(s.defaultScale, s.MinScale(), s.MaxScale());
@@ -116,6 +123,7 @@ void ShopCustomizePresenter::OnShow() {
 }
 
 void ShopCustomizePresenter::OnToggleChanged(ItemCustomizeView::ToggleType toggle) {
+  if (auto* markers = boneMarkers_.Get()) markers->SetVisible(toggle == ItemCustomizeView::ToggleType::Bone);
   if (auto handle = HandleFor(toggle); handle && handle_) handle_->SetHandleType(*handle);
 }
 
@@ -158,6 +166,13 @@ engine::SceneObject* BuildShopCustomizeDialog(engine::SceneObject* parent) {
     Rect(viewer).SetAnchoredPosition({0, 100});
     viewer->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
     auto* rotate = viewer->AddComponent<ShopCustomizeRotateCharacterView>();
+    d.SetPreviewPicture(ShopPreviewAvatar::MakePicture(engine::RectTransform::Of(viewer)));
+    // The bone markers over the preview, under the tool bar and the handles; the shown
+    // event's toggle fades them in.
+    auto* markers = MakeRect("BoneMarkers", &body);
+    Stretch(markers);
+    auto* boneMarkers = markers->AddComponent<BoneMarkerHandler>(
+        BoneMarkerHandler::Parts{engine::RectTransform::Of(viewer), item_tab::Fader(markers, false), true});
     auto* bar = item_tab::Rect("ToolBar", &body, {0, -300}, {600, 100});
     auto* barFader = item_tab::Fader(bar, true);
     auto* group = bar->AddComponent<engine::ToggleGroup>();
@@ -177,7 +192,7 @@ engine::SceneObject* BuildShopCustomizeDialog(engine::SceneObject* parent) {
     Rect(&close->object()).SetSizeDelta({72, 72});
     auto* closeP = MakeButton("CloseButtonP", &body, {0, -390});
     d.SetCloseButtons(close, closeP);
-    d.object().AddComponent<ShopCustomizePresenter>()->SetParts(toolBar, &d, handle, rotate);
+    d.object().AddComponent<ShopCustomizePresenter>()->SetParts(toolBar, &d, boneMarkers, handle, rotate);
   });
 }
 

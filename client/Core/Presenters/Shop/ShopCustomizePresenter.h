@@ -1,6 +1,8 @@
 #pragma once
 // ShopCustomizePresenter: places the item tried on in the shop on its preview avatar:
-// the tool bar's toggle picks the handle (position, turn, scale; none hides them), a
+// the bone markers show while the tool bar's bone tool is on (a chosen marker moves the
+// item to that bone), the other toggles pick the handle (position, turn, scale; none
+// hides them), a
 // released handle writes setting 0 of the item's equip data from the model's local
 // transform, and the reset button puts the item back on its master bone with its own
 // transform. ShopCustomizeRotateCharacterView hands drags over the preview image to the
@@ -10,6 +12,7 @@
 //
 // Main thread only.
 
+#include "Core/Views/Customize/BoneMarkerHandler.h"
 #include "Core/Views/Customize/CustomizeRotateCharacterView.h"
 #include "Core/Views/Customize/ItemCustomizeView.h"
 #include "Core/Views/Customize/ItemTransformHandle.h"
@@ -47,10 +50,11 @@ class ShopCustomizeRotateCharacterView : public engine::Behaviour,
 
 class ShopCustomizePresenter : public engine::Behaviour {
  public:
-  void SetParts(ItemCustomizeView* toolBar, ShopCustomizeDialog* dialog, ItemTransformHandle* handle,
-                ShopCustomizeRotateCharacterView* rotate) {
+  void SetParts(ItemCustomizeView* toolBar, ShopCustomizeDialog* dialog, BoneMarkerHandler* boneMarkers,
+                ItemTransformHandle* handle, ShopCustomizeRotateCharacterView* rotate) {
     toolBar_ = toolBar;
     dialog_ = dialog;
+    boneMarkers_ = boneMarkers;
     handle_ = handle;
     rotate_ = rotate;
   }
@@ -68,6 +72,7 @@ class ShopCustomizePresenter : public engine::Behaviour {
 
   engine::Ref<ItemCustomizeView> toolBar_;
   engine::Ref<ShopCustomizeDialog> dialog_;
+  engine::Ref<BoneMarkerHandler> boneMarkers_;
   engine::Ref<ItemTransformHandle> handle_;
   engine::Ref<ShopCustomizeRotateCharacterView> rotate_;
   engine::CompositeDisposable shown_;

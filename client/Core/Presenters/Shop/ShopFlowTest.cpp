@@ -13,6 +13,8 @@
 #include "Core/Service/QK/QKUserDataService.h"
 #include "Core/Service/QK/UserAssetService.h"
 #include "Core/Service/Reward/RewardService.h"
+#include "Core/Views/Customize/BoneMarkerHandler.h"
+#include "Core/Views/Customize/ItemTransformHandle.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/MessageDialogJP.h"
 #include "Core/Views/Shop/ShopDialogTemplates.h"
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -54,6 +57,8 @@ class ShopFlowTest : public testing::AvatarContentFixture {
 
   void SetUp() override {
     AvatarContentFixture::SetUp();
+    // The tab cells' pictures.
+    std::filesystem::copy(generated_->path() / "shop", ContentDir() / "shop", std::filesystem::copy_options::recursive);
     engine::Screen::SetSize(1920, 1080);
     SignUp("Buyer");
     Repo().Init();
@@ -176,11 +181,20 @@ TEST_F(ShopFlowTest, TabsShowTheirListStylesAndTheFirstItemIsTriedOnThePreview) 
   }
   EXPECT_GE(view->GetParts().previewAvatar->LastEmoteCounter(), 0) << "the emote tab's first emote played";
 
-  // A grid cell names the tab it opens.
+  // A grid cell shows the picture of the tab it names, and opens it.
   Tap(Active("Tab_featured"));
   Idle(view);
   const auto grid = view->GetParts().gridStyle->Scroller()->VisibleCells();
   ASSERT_FALSE(grid.empty());
+  auto* tabCells = grid.begin()->second->object().GetComponent<ShopIconRowGroup>();
+  ASSERT_NE(tabCells, nullptr);
+  Until(
+      [&] {
+        int shown = 0;
+        for (ShopCell* cell : tabCells->Cells()) shown += cell->IsIconShown() ? 1 : 0;
+        return shown == 5;
+      },
+      "every tab cell's picture");
   Tap(&grid.begin()->second->object().transform().GetChild(0)->object());
   Idle(view);
   EXPECT_EQ(view->ShownStyle(), "icon");
@@ -201,6 +215,30 @@ TEST_F(ShopFlowTest, ThePlacementDialogWritesTheItemsOffsetsAsTheRotationMathsHa
   engine::Transform* model = customize->GetItemTransform(kBand);
   ASSERT_NE(model, nullptr);
   ItemEquipData::EquipSetting& s = data->equipSettings[0];
+
+  // The bone tool is on as the dialog opens: the markers show, the item's bone marked;
+  // a chosen marker moves the item there. Another tool hides them.
+  auto* markers = Active("BoneMarkers")->GetComponent<BoneMarkerHandler>();
+  ASSERT_NE(markers, nullptr);
+  EXPECT_TRUE(markers->IsVisible());
+  EXPECT_EQ(markers->TryingOnItem(), data);
+  ASSERT_NE(markers->SelectedMarker(), nullptr);
+  EXPECT_EQ(markers->SelectedMarker()->Bone(), s.bone);
+  auto* handle = Active("ShopCustomizeDialog")->GetComponentInChildren<ItemTransformHandle>(true);
+  ASSERT_NE(handle, nullptr);
+  EXPECT_EQ(handle->GetHandleType(), ItemTransformHandle::HandleType::None) << "the bone tool leaves the handles";
+  for (const auto& marker : markers->BoneMarkers()) {
+    if (marker && marker->Bone() == engine::HumanoidBone::Head) marker->owner()->GetComponent<engine::Toggle>()->SetIsOn(true);
+  }
+  EXPECT_EQ(s.bone, engine::HumanoidBone::Head);
+  model = customize->GetItemTransform(kBand);
+  Tap(Active("PositionToggle"));
+  engine::testing::AdvanceSeconds(0.5);
+  EXPECT_FALSE(markers->IsVisible());
+  EXPECT_EQ(handle->GetHandleType(), ItemTransformHandle::HandleType::Position);
+  Tap(Active("BoneToggle"));
+  engine::testing::AdvanceSeconds(0.5);
+  EXPECT_TRUE(markers->IsVisible());
 
   // What a released handle writes, against the same maths in glm.
   const engine::Quaternion turned = engine::Quaternion::Euler(20, 250, -30) * s.defaultRotation;

@@ -5,6 +5,7 @@
 #include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Service/Shared/AVPlayerService.h"
 #include "Core/Views/QK/ShopDescriptionDialog.h"
+#include "Core/Views/Shop/ShopCustomize/ShopCustomizeDialog.h"
 #include "View/UI/DialogService.h"
 
 #include "engine/Async/Waits.h"
@@ -43,6 +44,18 @@ engine::Task<void> ShopPackagePresenter::Show() {
   auto* dialog = dialog_.Get();
   if (dialog == nullptr || !FindShop()) co_return;
   const ShopItemData package = dialog->CurrentParam().packageData;
+  // The one preview avatar shows over this dialog's image while it is open.
+  if (auto* avatar = shopView_->GetParts().previewAvatar; avatar && view_->GetParts().previewPicture) {
+    engine::Ref<engine::RawImage> before(avatar->Picture());
+    engine::Ref<ShopPreviewAvatar> preview(avatar);
+    avatar->SetPicture(view_->GetParts().previewPicture);
+    dialog->OnDestroyAsObservable()
+        .Subscribe([preview, before](engine::Unit) {
+          if (auto* p = preview.Get()) p->SetPicture(before.Get());
+        })
+        .AddTo(preview.Get());
+  }
+  view_->SetCellSource(shopView_->CellSource());
   view_->Setup(package);
   if (auto* rotate = rotate_.Get()) rotate->Setup(dialog->CurrentParam().shopRotateCharacterView.Get());
   if (!package.includes || package.includes->empty()) co_return;
@@ -105,7 +118,7 @@ engine::Task<void> ShopPackagePresenter::ResetPreview() {
 engine::Task<void> ShopPackagePresenter::ShowCustomizeDialog() {
   if (auto* av = ServiceLocator::TryGet<AVPlayerService>()) av->Tap();
   if (!FindShop()) co_return;
-  auto opening = shopView_->ShowCustomizeDialog(shopModel_->TryingOnItemData());
+  auto opening = ShopPresenter::OpenCustomizeDialog(shopView_, shopModel_->TryingOnItemData());
   Dialog* dialog = co_await opening;
   if (dialog == nullptr) co_return;
   engine::Ref<ShopPackageView> view = view_;

@@ -7,12 +7,15 @@
 #include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Service/Ads/WatchAdsService.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Presenters/Shop/ShopCellSource.h"
+#include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/QK/QKPaymentService.h"
 #include "Core/Service/QK/QKUserDataService.h"
 #include "Core/Service/Shared/AVPlayerService.h"
 #include "Core/Service/Shop/ShopLineupService.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/QK/ShopDescriptionDialog.h"
+#include "Core/Views/Shop/ShopCustomize/ShopCustomizeDialog.h"
 #include "Core/Views/Shop/ShopDialogs.h"
 #include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
@@ -49,7 +52,14 @@ ShopPresenter::ShopPresenter(ShopModel* model, ShopView* view, ShopSceneParts* s
       shopDialog_(dialog) {}
 
 void ShopPresenter::Start() {
-  if (auto* view = shopView_.Get()) token_ = view->DestroyToken();
+  if (auto* view = shopView_.Get()) {
+    token_ = view->DestroyToken();
+    view->SetCellSource(std::make_shared<ShopCellSource>());
+    view->SetServerClock([] {
+      const auto* clock = ServiceLocator::TryGet<IUnixtimeService>();
+      return clock ? clock->UnixtimeMsecOnServer() : std::int64_t{0};
+    });
+  }
   StartAsync().Forget();
 }
 
@@ -75,7 +85,7 @@ engine::Task<void> ShopPresenter::StartAsync() {
   auto setup = shopModel_->Setup(std::move(ids), ct);
   co_await setup;
   ct.ThrowIfCancellationRequested();
-  view->Setup();
+  view->Setup(Localized(ShopView::PurchasedKey));
   view->SetupTabs(shopModel_->LineupGroups());
   Subscribe();
   ShowFirstTab();
@@ -277,7 +287,24 @@ engine::Task<void> ShopPresenter::ResetPreview(engine::CancellationToken ct) {
 
 void ShopPresenter::ShowCustomizeDialog() {
   Tap();
-  if (auto* view = shopView_.Get()) view->ShowCustomizeDialog(shopModel_->TryingOnItemData()).Forget();
+  OpenCustomizeDialog(shopView_, shopModel_->TryingOnItemData()).Forget();
+}
+
+engine::Task<ShopCustomizeDialog*> ShopPresenter::OpenCustomizeDialog(engine::Ref<ShopView> view,
+                                                                     std::shared_ptr<ItemEquipData> itemEquipData) {
+  if (!view) co_return nullptr;
+  auto load = Dialogs().LoadDialogAsync<ShopCustomizeDialog>(nullptr, view->DestroyToken());
+  ShopCustomizeDialog* dialog = co_await load;
+  if (dialog == nullptr || !view) co_return nullptr;
+  view->ShowCustomizeDialog(*dialog, std::move(itemEquipData));
+  co_return dialog;
+}
+
+engine::Task<void> ShopPresenter::OpenPackageDialog(engine::Ref<ShopView> view, ShopItemData item) {
+  if (!view) co_return;
+  auto load = Dialogs().LoadDialogAsync<ShopPackageDialog>(nullptr, view->DestroyToken());
+  ShopPackageDialog* dialog = co_await load;
+  if (dialog != nullptr && view) view->ShowPackageDialog(*dialog, std::move(item));
 }
 
 void ShopPresenter::OnInfoButtonClicked(ShopItemData itemData) {
@@ -295,7 +322,7 @@ engine::Task<void> ShopPresenter::ShowInfoDialog(ShopItemData itemData) {
                itemData.type == ShopItemData::Type::Campaign);
   dialog->OnDecidedAsObservable()
       .Subscribe([this, itemData, alive](bool package) {
-        if (package && *alive) shopView_->ShowPackageDialog(itemData, token_).Forget();
+        if (package && *alive) OpenPackageDialog(shopView_, itemData).Forget();
       })
       .AddTo(dialog);
 }

@@ -30,6 +30,7 @@
 namespace hv {
 
 class EmoteCellControllerBase;
+class ShopCustomizeDialog;
 class LocalPlayerCustomize;
 
 // What the shop takes from the scene it opens in; either may be absent.
@@ -54,6 +55,11 @@ class ShopPresenter : public engine::IStartEntry, public engine::IScopeDisposabl
                                  EmoteCellControllerBase* emotes, LocalPlayerCustomize* local);
   // The slot a bought item is worn in: the first empty of the first three, or none.
   static std::optional<int> FreeItemSlot(const std::vector<ItemEquipData>& worn);
+  // The placement and package dialogs, loaded for `view` and shown by it; none when
+  // the view has gone meanwhile.
+  static engine::Task<ShopCustomizeDialog*> OpenCustomizeDialog(engine::Ref<ShopView> view,
+                                                               std::shared_ptr<ItemEquipData> itemEquipData);
+  static engine::Task<void> OpenPackageDialog(engine::Ref<ShopView> view, ShopItemData item);
 
  private:
   engine::Task<void> StartAsync();

@@ -1,8 +1,6 @@
 #include "Core/Views/Present/PresentBoxView.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
-#include "Core/Service/QK/TutorialService.h"
 #include "Core/Views/QK/QKWidgetTemplates.h"
 #include "View/UI/DialogTemplates.h"
 
@@ -121,9 +119,8 @@ std::vector<PresentBoxCell*> PresentBoxView::Cells() const {
   return out;
 }
 
-void PresentBoxView::SetupTutorial() {
-  const auto* tutorial = ServiceLocator::TryGet<TutorialService>();
-  tutorial_ = tutorial != nullptr && tutorial->IsTutorial() && !Cells().empty();
+void PresentBoxView::SetupTutorial(bool isTutorial) {
+  tutorial_ = isTutorial && !Cells().empty();
   PlaceTapHint();
 }
 

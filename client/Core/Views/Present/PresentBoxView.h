@@ -65,8 +65,9 @@ class PresentBoxView : public engine::Behaviour {
     return received_.AsObservable();
   }
   engine::Task<void> SetupSpecialRewardCells(proto::PresentListResponse response);
-  // While the opening tutorial runs, the tap hint stands on the first unclaimed cell.
-  void SetupTutorial();
+  // While the opening tutorial runs (`isTutorial`), the tap hint stands on the first
+  // unclaimed cell.
+  void SetupTutorial(bool isTutorial);
   std::vector<PresentBoxCell*> Cells() const;
   bool IsEmptyNoticeShown() const { return parts_.emptyNotice && parts_.emptyNotice->IsActiveSelf(); }
 

@@ -1,10 +1,8 @@
 #include "Core/Views/QuarryKnights/QKShopViews.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/Data/Constants/CurrencyType.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
 #include "Core/Views/QK/QKWidgetTemplates.h"
-#include "Localize/ILocalizationService.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Async/Waits.h"
@@ -16,10 +14,7 @@ namespace {
 
 using namespace dialog_templates;
 
-std::string Localized(const std::string& key) {
-  auto* texts = ServiceLocator::TryGet<ILocalizationService>();
-  return texts ? texts->GetLocalizedValue(key) : key;
-}
+std::string Text(const QKTextSource& texts, const std::string& key) { return texts ? texts(key) : key; }
 
 void ClearChildren(engine::SceneObject* list) {
   if (list == nullptr) return;
@@ -67,7 +62,7 @@ void QKEmoteView::ShowLineup(const proto::ShopEmoteListResponse& response) {
     if (parts_.list == nullptr) continue;
     auto* row = Row(parts_.list, "Emote_" + emote.emoteid(), index++, {560, 90});
     auto* label = qk_widgets::MakeLabel("Name", row, {-60, 0}, {400, 80});
-    label->SetText(Localized(emote.name()));
+    label->SetText(Text(texts_, emote.name()));
     auto* frame = MakeRect("Selected", row);
     Rect(frame).SetSizeDelta({560, 6});
     Rect(frame).SetAnchoredPosition({0, -42});
@@ -90,7 +85,7 @@ void QKEmoteView::SetSelected(const proto::ShopEmote& emote) {
       if (auto* frame = row.transform().Find("Selected")) frame->object().SetActive(row.name() == "Emote_" + emote.emoteid());
     }
   }
-  if (auto* n = parts_.nameText) n->SetText(Localized(emote.name()));
+  if (auto* n = parts_.nameText) n->SetText(Text(texts_, emote.name()));
   if (auto* p = parts_.purchaseButton) {
     p->SetPrice(CurrencyTypeExtensions::ToCurrencyType(emote.currency()), emote.price());
     p->object().SetActive(!emote.ispurchased());
@@ -131,7 +126,7 @@ void QKWorkerShopCell::OnStart() {
 void QKWorkerShopCell::SetData(const proto::ShopWorker& worker) {
   CurrentInfo = worker;
   hasData_ = true;
-  if (auto* n = name_.Get()) n->SetText(Localized(worker.name()));
+  if (auto* n = name_.Get()) n->SetText(Text(texts_, worker.name()));
   // A bought worker is sold out: the price button says so and takes no taps.
   if (auto* p = purchase_.Get()) {
     p->SetPrice(CurrencyTypeExtensions::ToCurrencyType(worker.currency()), worker.price(), worker.ispurchased() ? 0 : -1);
@@ -158,6 +153,7 @@ void QKWorkerShopView::ShowLineup(const proto::ShopWorkerListResponse& response)
                    qk_widgets::MakePurchaseButton("PurchaseButton", row, {110, -10}),
                    qk_widgets::MakeCaptionedButton("InfoButton", row, {240, 0}, "i"), Spinner(row, {-250, 0}));
     engine::RectTransform::Of(row->transform().Find("InfoButton")->owner())->SetSizeDelta({60, 60});
+    cell->SetTextSource(texts_);
     cell->SetData(worker);
     cell->OnInfo().Subscribe([this](QKWorkerShopCell* c) { info_.OnNext(c); }).AddTo(this);
     cell->OnPurchase().Subscribe([this](QKWorkerShopCell* c) { purchase_.OnNext(c); }).AddTo(this);
@@ -204,7 +200,7 @@ void QKGachaCell::SetData(const proto::GachaInfo& info) {
   const bool sameGacha = hasData_ && CurrentInfo.gachaid() == info.gachaid();
   CurrentInfo = info;
   hasData_ = true;
-  if (auto* t = title_.Get()) t->SetText(Localized(info.name()));
+  if (auto* t = title_.Get()) t->SetText(Text(texts_, info.name()));
   if (auto* p = purchase_.Get()) {
     p->SetPrice(CurrencyTypeExtensions::ToCurrencyType(info.currency()), info.cost(),
                 info.has_adstatus() ? info.adstatus().remainingcount() : -1);
@@ -274,6 +270,7 @@ void QKGachaView::ShowLineup(const proto::GachaListResponse& response) {
                    qk_widgets::MakeCaptionedButton("InfoButton", row, {240, 30}, "i"), Spinner(row, {-210, 0}), noGem,
                    icon);
     engine::RectTransform::Of(row->transform().Find("InfoButton")->owner())->SetSizeDelta({60, 60});
+    cell->SetTextSource(texts_);
     cell->SetData(info);
     cell->OnInfo().Subscribe([this](QKGachaCell* c) { info_.OnNext(c); }).AddTo(this);
     cell->OnPurchase().Subscribe([this](QKGachaCell* c) { purchase_.OnNext(c); }).AddTo(this);

@@ -23,11 +23,16 @@
 #include "qk-shop-worker.pb.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace hv {
+
+// The texts the screens show for the names the server sends (localisation keys), handed
+// over by their presenters; without one a name shows as it came.
+using QKTextSource = std::function<std::string(const std::string& key)>;
 
 /* EMOTE SHOP */
 
@@ -51,6 +56,7 @@ class QKEmoteView : public engine::Behaviour {
   void SetParts(const Parts& parts) { parts_ = parts; }
   const Parts& GetParts() const { return parts_; }
 
+  void SetTextSource(QKTextSource texts) { texts_ = std::move(texts); }
   engine::Observable<std::shared_ptr<QKEmoteCellData>> OnCellSelected() const { return selected_.AsObservable(); }
   engine::Observable<engine::Unit> OnPurchaseButtonClicked() const { return purchase_.AsObservable(); }
   void SetActiveLoadingImage(bool active);
@@ -71,6 +77,7 @@ class QKEmoteView : public engine::Behaviour {
  private:
   Parts parts_;
   std::vector<std::shared_ptr<QKEmoteCellData>> cells_;
+  QKTextSource texts_;
   engine::Subject<std::shared_ptr<QKEmoteCellData>> selected_;
   engine::Subject<engine::Unit> purchase_;
 };
@@ -84,6 +91,7 @@ class QKWorkerShopCell : public engine::Behaviour {
   const std::string& Id() const { return CurrentInfo.workerid(); }
   proto::ShopWorker CurrentInfo;
   LoadingImage* GetLoadingImage() const { return loading_.Get(); }
+  void SetTextSource(QKTextSource texts) { texts_ = std::move(texts); }
   void SetData(const proto::ShopWorker& worker);
   void ReloadData() { SetData(CurrentInfo); }
   bool HasData() const { return hasData_; }
@@ -102,6 +110,7 @@ class QKWorkerShopCell : public engine::Behaviour {
   engine::Ref<PurchaseButton> purchase_;
   engine::Ref<engine::Button> infoButton_;
   engine::Ref<LoadingImage> loading_;
+  QKTextSource texts_;
   bool hasData_ = false;
   engine::Subject<QKWorkerShopCell*> info_;
   engine::Subject<QKWorkerShopCell*> purchaseClicked_;
@@ -116,6 +125,7 @@ class QKWorkerShopView : public engine::Behaviour {
   };
   void SetParts(const Parts& parts) { parts_ = parts; }
 
+  void SetTextSource(QKTextSource texts) { texts_ = std::move(texts); }
   engine::Observable<QKWorkerShopCell*> onInfoButtonClicked() const { return info_.AsObservable(); }
   engine::Observable<QKWorkerShopCell*> onPurchaseButtonClicked() const { return purchase_.AsObservable(); }
   void SetActiveLoadingImage(bool active);
@@ -127,6 +137,7 @@ class QKWorkerShopView : public engine::Behaviour {
  private:
   Parts parts_;
   std::vector<engine::Ref<QKWorkerShopCell>> cells_;
+  QKTextSource texts_;
   engine::Subject<QKWorkerShopCell*> info_;
   engine::Subject<QKWorkerShopCell*> purchase_;
 };
@@ -140,6 +151,7 @@ class QKGachaCell : public engine::Behaviour {
   proto::GachaInfo CurrentInfo;
   bool HasData() const { return hasData_; }
   LoadingImage* GetLoadingImage() const { return loading_.Get(); }
+  void SetTextSource(QKTextSource texts) { texts_ = std::move(texts); }
   void SetData(const proto::GachaInfo& info);
   void ReloadData() { SetData(CurrentInfo); }
   // Fades in the not-enough-gems notice, keeps it 2 seconds and fades it out; a new
@@ -167,6 +179,7 @@ class QKGachaCell : public engine::Behaviour {
   engine::Ref<engine::SceneObject> noGem_;
   engine::Ref<engine::Image> icon_;
   engine::CancellationTokenSource noGemCts_;
+  QKTextSource texts_;
   bool hasData_ = false;
   engine::Subject<QKGachaCell*> info_;
   engine::Subject<QKGachaCell*> purchaseClicked_;
@@ -181,6 +194,7 @@ class QKGachaView : public engine::Behaviour {
   };
   void SetParts(const Parts& parts) { parts_ = parts; }
 
+  void SetTextSource(QKTextSource texts) { texts_ = std::move(texts); }
   engine::Observable<QKGachaCell*> OnInfoButtonClicked() const { return info_.AsObservable(); }
   engine::Observable<QKGachaCell*> OnPurchaseButtonClicked() const { return purchase_.AsObservable(); }
   void SetActiveLoadingImage(bool active);
@@ -192,6 +206,7 @@ class QKGachaView : public engine::Behaviour {
  private:
   Parts parts_;
   std::vector<engine::Ref<QKGachaCell>> cells_;
+  QKTextSource texts_;
   engine::Subject<QKGachaCell*> info_;
   engine::Subject<QKGachaCell*> purchase_;
 };

@@ -1,16 +1,14 @@
 #include "Core/Views/Shop/ShopPreviewAvatar.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/LifetimeScopes/Player/OnlinePlayerTemplate.h"
 #include "Core/Service/Avatar/Customize/OnlinePlayerAvatar.h"
-#include "Core/Service/Download/IUnixtimeService.h"
 
 #include "engine/Animation/Animator.h"
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Data/RecordJson.h"
+#include "engine/Render/Texture2D.h"
 #include "engine/Scene/SceneObject.h"
-#include "engine/UI/Screen.h"
 
 #include <algorithm>
 
@@ -30,10 +28,11 @@ ShopPreviewAvatar* ShopPreviewAvatar::Build(engine::SceneObject* parent, engine:
   if (camera != nullptr) {
     camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
     camera->SetBackgroundColor({0.82f, 0.86f, 0.92f, 1.f});
-    camera->SetDepth(10.f);  // over the world's camera, under the interface
+    preview->target_ = std::make_shared<engine::RenderTexture>(kPictureSize, kPictureSize, 24);
+    camera->SetTargetTexture(preview->target_);
   }
   preview->camera_ = camera;
-  preview->imageRect_ = imageRect;
+  preview->picture_ = MakePicture(imageRect);
   preview->rotateView_ = rotateView;
   (void)avatar;
   root->SetActive(true);
@@ -43,18 +42,36 @@ ShopPreviewAvatar* ShopPreviewAvatar::Build(engine::SceneObject* parent, engine:
 void ShopPreviewAvatar::OnCreate() {
   // After the avatar's own creation, which makes its customiser.
   auto* avatar = GetComponent<OnlinePlayerAvatar>();
-  SetParts(avatar ? avatar->Customize() : nullptr, camera_.Get(), imageRect_.Get());
+  SetParts(avatar ? avatar->Customize() : nullptr, camera_.Get(), picture_.Get());
   if (auto* rotate = rotateView_.Get()) rotate->SetPlayer(&transform(), customize_.Get());
 }
 
 void ShopPreviewAvatar::SetParts(OnlinePlayerCustomize* customize, engine::Camera* camera,
-                                 engine::RectTransform* imageRect) {
+                                 engine::RawImage* picture) {
   customize_ = customize;
   camera_ = camera;
-  imageRect_ = imageRect;
+  picture_ = picture;
   engine::Transform* pivot = customize ? customize->transform().Find(OnlinePlayerAvatar::kPivotName) : nullptr;
   engine::Animator* animator = pivot ? pivot->object().GetComponent<engine::Animator>() : nullptr;
   if (animator != nullptr) emotePlayer_ = std::make_unique<EmotePlayer>(animator, EmoteStateAnimatorController());
+}
+
+engine::RawImage* ShopPreviewAvatar::MakePicture(engine::RectTransform* imageRect) {
+  if (imageRect == nullptr) return nullptr;
+  auto* object = engine::SceneObject::Create<engine::RectTransform>("Picture", imageRect->owner());
+  auto* rect = engine::RectTransform::Of(object);
+  rect->SetAnchors({0, 0}, {1, 1});
+  rect->SetSizeDelta({0, 0});
+  object->transform().SetAsFirstSibling();  // under the spinner and the markers
+  auto* picture = object->AddComponent<engine::RawImage>();
+  picture->SetRaycastTarget(false);  // drags go to the image's gesture view
+  picture->SetColor({1.f, 1.f, 1.f, 0.f});  // nothing drawn yet
+  return picture;
+}
+
+void ShopPreviewAvatar::SetPicture(engine::RawImage* picture) {
+  if (auto* old = picture_.Get(); old != nullptr && old != picture) old->SetColor({1.f, 1.f, 1.f, 0.f});
+  picture_ = picture;
 }
 
 void ShopPreviewAvatar::SetPictureVisible(bool visible) {
@@ -64,18 +81,30 @@ void ShopPreviewAvatar::SetPictureVisible(bool visible) {
 
 void ShopPreviewAvatar::OnLateUpdate() {
   auto* camera = camera_.Get();
-  auto* image = imageRect_.Get();
-  if (camera == nullptr || image == nullptr || !pictureVisible_) return;
-  const float w = static_cast<float>(std::max(1, engine::Screen::width()));
-  const float h = static_cast<float>(std::max(1, engine::Screen::height()));
-  const engine::Rect r = image->WorldRect();
-  camera->SetRect({r.x / w, r.y / h, r.width / w, r.height / h});
+  auto* picture = picture_.Get();
+  // Without a drawing backend (headless) there is nothing to read.
+  if (camera == nullptr || picture == nullptr || !target_ || target_->surface() == nullptr) return;
+  if (!pictureVisible_ || !camera->IsActiveAndEnabled()) return;
+  // What the camera drew at the end of the last frame.
+  std::shared_ptr<engine::Texture2D> drawn = target_->ReadPixels();
+  picture->SetTexture(drawn);
+  picture->SetColor(engine::Color::White());
+  if (shown_) shown_->Destroy();
+  shown_ = std::move(drawn);
+}
+
+void ShopPreviewAvatar::OnDestroy() {
+  if (auto* camera = camera_.Get()) camera->SetTargetTexture(nullptr);
+  if (shown_) shown_->Destroy();
+  shown_.reset();
+  if (target_) target_->Destroy();
+  target_.reset();
+  engine::Behaviour::OnDestroy();
 }
 
 engine::Task<void> ShopPreviewAvatar::OnReceivedDataAsync(PlayerAnimationType type, std::int64_t sendTimeMs,
                                                           SyncPlayerAnimationData record) {
-  const auto* clock = ServiceLocator::TryGet<IUnixtimeService>();
-  const std::int64_t now = clock ? clock->UnixtimeMsecOnServer() : sendTimeMs;
+  const std::int64_t now = serverClock_ ? serverClock_() : sendTimeMs;
   // No sync delay of its own: a record in the past plays at once.
   if (const std::int64_t wait = sendTimeMs - now; wait > 0) {
     auto waiting = engine::Delay(static_cast<int>(std::min<std::int64_t>(wait, 60'000)), DestroyToken());

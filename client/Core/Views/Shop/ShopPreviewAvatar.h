@@ -1,7 +1,8 @@
 #pragma once
 // ShopPreviewAvatar: the shop screens' preview avatar, an avatar of its own far above
-// the world that wears what the shop tries on, and its camera, whose picture stands
-// over the preview image on the screen. Emotes reach it as animation records, as a
+// the world that wears what the shop tries on, and its camera. The camera draws into a
+// texture that the preview image's picture shows: the interface is drawn over every
+// camera, so a picture drawn straight to the screen would lie under the dialog. Emotes reach it as animation records, as a
 // remote player's do: each waits until its time stamp is past and plays only when its
 // counter is greater than the last one played, so a stale record never replays.
 //
@@ -22,9 +23,12 @@
 #include "engine/Render/Camera.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
+#include "engine/Render/RenderTexture.h"
+#include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +37,8 @@ namespace hv {
 
 class ShopPreviewAvatar : public engine::Behaviour {
  public:
+  static constexpr int kPictureSize = 512;
+
   // The avatar under `parent`, its camera rig on `rotateView` (whose image is `imageRect`).
   static ShopPreviewAvatar* Build(engine::SceneObject* parent, engine::RectTransform* imageRect,
                                   ShopRotateCharacterView* rotateView);
@@ -48,27 +54,39 @@ class ShopPreviewAvatar : public engine::Behaviour {
                                          SyncPlayerAnimationData record);
   // Stops the effects started by emote events (the preview starts none of its own).
   void StopPlayingParticles() {}
-  // While set, the camera's picture covers the image's place on the screen.
+  // The server's time in milliseconds that records are stamped against; without it a
+  // record plays at once.
+  void SetServerClock(std::function<std::int64_t()> clock) { serverClock_ = std::move(clock); }
+  // While set, the camera draws and the picture shows it.
   void SetPictureVisible(bool visible);
+  // Where the camera's picture shows (the placement dialog's while it is open).
+  void SetPicture(engine::RawImage* picture);
+  engine::RawImage* Picture() const { return picture_.Get(); }
+  // The picture of the preview image `imageRect`: a child filling it, under its others.
+  static engine::RawImage* MakePicture(engine::RectTransform* imageRect);
 
-  void SetParts(OnlinePlayerCustomize* customize, engine::Camera* camera, engine::RectTransform* imageRect);
+  void SetParts(OnlinePlayerCustomize* customize, engine::Camera* camera, engine::RawImage* picture);
 
  protected:
   void OnCreate() override;
   void OnLateUpdate() override;
+  void OnDestroy() override;
 
  private:
   static engine::Task<void> PlayQuietly(engine::Task<void> playing, std::string emoteId);
 
   engine::Ref<OnlinePlayerCustomize> customize_;
   engine::Ref<engine::Camera> camera_;
-  engine::Ref<engine::RectTransform> imageRect_;
+  engine::Ref<engine::RawImage> picture_;
+  std::shared_ptr<engine::RenderTexture> target_;
+  std::shared_ptr<engine::Texture2D> shown_;
   engine::Ref<ShopRotateCharacterView> rotateView_;
   std::unique_ptr<EmotePlayer> emotePlayer_;
   std::shared_ptr<engine::AnimatorController> normalController_;
   engine::CancellationTokenSource emoteCts_;
   std::optional<std::string> playingEmote_;
   std::int32_t lastCounter_ = -1;
+  std::function<std::int64_t()> serverClock_;
   bool pictureVisible_ = true;
 };
 

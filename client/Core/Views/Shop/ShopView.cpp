@@ -1,13 +1,9 @@
 #include "Core/Views/Shop/ShopView.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/Data/Constants/CurrencyType.h"
 #include "Core/Repositories/User/UserRepository.h"
-#include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Views/Shop/ShopCustomize/ShopCustomizeDialog.h"
 #include "Core/Views/Shop/ShopDialogs.h"
-#include "Localize/ILocalizationService.h"
-#include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Async/Waits.h"
@@ -124,12 +120,25 @@ engine::Observable<ShopCellDataPtr> ShopView::OnCellInfoButtonClicked() const {
   return parts_.cellStyle->OnInfoButtonClicked();
 }
 
-void ShopView::Setup() {
-  if (auto* message = parts_.purchasedMessage) {
-    message->SetText(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(PurchasedKey));
-  }
+void ShopView::Setup(const std::string& purchasedMessage) {
+  if (auto* message = parts_.purchasedMessage) message->SetText(purchasedMessage);
   isSetUp_ = true;
   SetActiveLoadingImage(false);
+}
+
+void ShopView::SetCellSource(std::shared_ptr<IShopCellSource> source) {
+  cellSource_ = std::move(source);
+  for (ShopListControllerBase* list : {static_cast<ShopListControllerBase*>(parts_.iconStyle),
+                                       static_cast<ShopListControllerBase*>(parts_.listStyle),
+                                       static_cast<ShopListControllerBase*>(parts_.cellStyle),
+                                       static_cast<ShopListControllerBase*>(parts_.gridStyle)}) {
+    if (list != nullptr) list->SetCellSource(cellSource_);
+  }
+}
+
+void ShopView::SetServerClock(std::function<std::int64_t()> clock) {
+  serverClock_ = clock;
+  if (auto* avatar = parts_.previewAvatar) avatar->SetServerClock(std::move(clock));
 }
 
 void ShopView::SetActiveLoadingImage(bool active) {
@@ -191,6 +200,7 @@ void ShopView::SetupTabButtons(const ShopLineupGroup& lineupGroup, int index) {
   auto* cell = header->AddComponent<ShopCell>();
   cell->style = ShopCell::Style::Icon;
   cell->styleSize = 120;
+  cell->SetSource(cellSource_);
   header->SetActive(true);
   auto data = std::make_shared<ShopCellData>();
   data->itemData = lineupGroup.items[static_cast<std::size_t>(index - 1)];
@@ -331,15 +341,6 @@ engine::Task<void> ShopView::RemovePreviewItem(std::string itemAddress) {
   co_await removing;
 }
 
-namespace {
-
-std::int64_t Tms() {
-  const auto* clock = ServiceLocator::TryGet<IUnixtimeService>();
-  return (clock ? clock->UnixtimeMsecOnServer() : 0) - 10'000;
-}
-
-}  // namespace
-
 engine::Task<void> ShopView::PlayPreviewEmote(std::string emoteId) {
   EmoteData emote;
   emote.id = emoteId;
@@ -361,33 +362,36 @@ engine::Task<void> ShopView::StopPreviewEmote() {
   if (auto* still = parts_.previewAvatar) still->StopPlayingParticles();
 }
 
-engine::Task<Dialog*> ShopView::ShowCustomizeDialog(std::shared_ptr<ItemEquipData> itemEquipData) {
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ShopCustomizeDialog>(nullptr, {});
-  ShopCustomizeDialog* dialog = co_await load;
-  if (dialog == nullptr) co_return nullptr;
+std::int64_t ShopView::Tms() const { return (serverClock_ ? serverClock_() : 0) - 10'000; }
+
+void ShopView::ShowCustomizeDialog(ShopCustomizeDialog& dialogRef, std::shared_ptr<ItemEquipData> itemEquipData) {
+  ShopCustomizeDialog* dialog = &dialogRef;
   ShopCustomizeDialog::Param param;
   if (parts_.previewAvatar) param.onlinePlayerCustomize = parts_.previewAvatar->Customize();
   param.itemEquipData = std::move(itemEquipData);
   param.shopRotateCharacterView = parts_.rotateCharacterView;
   dialog->Show(std::move(param));
   engine::Ref<ShopView> self(this);
+  // Back where it was on closing: the shop's picture or the package dialog's.
+  engine::Ref<engine::RawImage> before(parts_.previewAvatar ? parts_.previewAvatar->Picture() : nullptr);
   dialog->OnDestroyAsObservable()
-      .Subscribe([self](engine::Unit) {
+      .Subscribe([self, before](engine::Unit) {
         if (auto* view = self.Get()) {
           if (auto* rotate = view->parts_.rotateCharacterView) rotate->ResetCameraPosition();
+          if (auto* avatar = view->parts_.previewAvatar) avatar->SetPicture(before.Get());
           view->SetPreviewVisible(true);
         }
       })
       .AddTo(this);
-  SetPreviewVisible(false);
-  co_return dialog;
+  // The picture moves to the dialog's own image, where its markers and handles are.
+  if (auto* image = parts_.previewImage) image->SetActive(false);
+  if (auto* avatar = parts_.previewAvatar; avatar && dialog->PreviewPicture()) {
+    avatar->SetPicture(dialog->PreviewPicture());
+  }
 }
 
-engine::Task<void> ShopView::ShowPackageDialog(ShopItemData item, engine::CancellationToken ct) {
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ShopPackageDialog>(nullptr, std::move(ct));
-  ShopPackageDialog* dialog = co_await load;
-  if (dialog == nullptr) co_return;
-  dialog->Show({std::move(item), engine::Ref<ShopRotateCharacterView>(parts_.rotateCharacterView)});
+void ShopView::ShowPackageDialog(ShopPackageDialog& dialog, ShopItemData item) {
+  dialog.Show({std::move(item), engine::Ref<ShopRotateCharacterView>(parts_.rotateCharacterView)});
 }
 
 }  // namespace hv

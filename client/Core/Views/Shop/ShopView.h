@@ -30,11 +30,15 @@
 #include "engine/UI/Toggle.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace hv {
+
+class ShopCustomizeDialog;
+class ShopPackageDialog;
 
 class ShopTab : public engine::Behaviour {
  public:
@@ -126,7 +130,13 @@ class ShopView : public engine::Behaviour {
   engine::Observable<engine::Unit> OnBackButtonClicked() const { return back_.AsObservable(); }
 
   /* SCREEN */
-  void Setup();
+  // `purchasedMessage`: the text over a bought item's price.
+  void Setup(const std::string& purchasedMessage);
+  // Where the cells of every list style and the tab header fetch icons and texts.
+  void SetCellSource(std::shared_ptr<IShopCellSource> source);
+  const std::shared_ptr<IShopCellSource>& CellSource() const { return cellSource_; }
+  // The server's time in milliseconds, which the preview's emote records are stamped with.
+  void SetServerClock(std::function<std::int64_t()> clock);
   void SetActiveLoadingImage(bool active);
   // The tab bar: one tab per lineup group but "home", tapping one selects its index.
   void SetupTabs(const std::vector<ShopLineupGroup>& groups);
@@ -150,9 +160,9 @@ class ShopView : public engine::Behaviour {
   engine::Task<void> RemovePreviewItem(std::string itemAddress);
   engine::Task<void> PlayPreviewEmote(std::string emoteId);
   engine::Task<void> StopPreviewEmote();
-  // The placement dialog for the item tried on; none when one is open or loading.
-  engine::Task<Dialog*> ShowCustomizeDialog(std::shared_ptr<ItemEquipData> itemEquipData);
-  engine::Task<void> ShowPackageDialog(ShopItemData item, engine::CancellationToken ct);
+  // Shows the loaded placement dialog for the item tried on, the preview moved over it.
+  void ShowCustomizeDialog(ShopCustomizeDialog& dialog, std::shared_ptr<ItemEquipData> itemEquipData);
+  void ShowPackageDialog(ShopPackageDialog& dialog, ShopItemData item);
 
   /* READ-OUTS (tests, captures) */
   const Parts& GetParts() const { return parts_; }
@@ -174,13 +184,19 @@ class ShopView : public engine::Behaviour {
   void OnEnable() override;
 
  private:
+  // An emote record's stamp: far enough in the past to play at once.
+  std::int64_t Tms() const;
+
   Parts parts_;
   bool isSetUp_ = false;  // the lineup is shown: the spinner stays down
   engine::Ref<engine::SceneObject> root_;
   std::vector<engine::Ref<ShopTab>> tabs_;
   std::vector<int> tabIndexes_;
   std::int32_t emoteCounter_ = 0;
+  std::shared_ptr<IShopCellSource> cellSource_;
+  std::function<std::int64_t()> serverClock_;
   bool isFirst_ = true;
+  bool isSetUp_ = false;
   engine::Subject<engine::Unit> enabledAgain_;
   engine::Subject<int> tabSelected_;
   engine::Subject<ShopCellDataPtr> cellSelected_;

@@ -2,16 +2,9 @@
 
 #include "Core/Views/Shop/List/ShopListStyles.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/Data/Constants/CurrencyType.h"
-#include "Core/Repositories/Avatar/AvatarRepository.h"
-#include "Core/Service/Avatar/AvatarThumbnailService.h"
-#include "Core/Service/Download/NetworkServiceDownloads.h"
-#include "Core/Service/Emote/EmoteResourceService.h"
-#include "Localize/ILocalizationService.h"
 
 #include "engine/Core/Debug.h"
-#include "engine/Render/Texture2D.h"
 
 namespace hv {
 
@@ -116,10 +109,9 @@ void ShopCell::SetData(ShopCellDataPtr data) {
   if (auto* badge = refs_.bonusLabel.Get()) {
     const std::int32_t rate = item.GetBonusRate();
     auto* text = refs_.bonusText.Get();
-    badge->SetActive(text != nullptr && rate >= 1);
-    if (text != nullptr && rate >= 1) {
-      text->SetText(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue("K-QLR9", {{"bonusRate", rate}}));
-    }
+    const bool shown = text != nullptr && source_ && rate >= 1;
+    badge->SetActive(shown);
+    if (shown) text->SetText(source_->BonusText(rate));
   }
   if (auto* bought = refs_.isPurchasedObject.Get()) bought->SetActive(item.IsPurchased);
 }
@@ -157,52 +149,37 @@ engine::Task<void> ShopCell::LoadIconAsync(ShopCellDataPtr data) {
     co_return;
   }
   ShowIcon(nullptr);
-  const ShopItemData& item = data->itemData;
+  const std::shared_ptr<IShopCellSource> source = source_;
+  if (!source) co_return;
+  const std::string id = data->itemData.id;
   std::shared_ptr<engine::Sprite> icon;
   // A failed look-up is the cell's own business: no icon, tried again next binding.
   try {
-  if (item.type == ShopItemData::Type::Avatar || item.type == ShopItemData::Type::Item) {
-    if (auto address = ServiceLocator::Get<AvatarRepository>()->TryGetOfficialAvatarAddress(item.id)) {
-      auto loading = ServiceLocator::Get<AvatarThumbnailService>()->LoadThumbnailAsync(*address, DestroyToken());
-      icon = co_await loading;
-    }
-  } else if (item.type == ShopItemData::Type::Emote) {
-    auto loading = ServiceLocator::Get<EmoteResourceService>()->DownloadThumbnailAsync(item.id, {});
+    auto loading = source->LoadIconAsync(data->itemData, DestroyToken());
     icon = co_await loading;
-  } else if (!item.image_url.empty()) {
-    const std::string url = item.image_url;
-    auto loading = NetworkServiceDownloads::DownloadTexture2DAsync(url, {}, -1, DestroyToken());
-    std::shared_ptr<engine::Texture2D> texture = co_await loading;
-    if (texture) {
-      icon = std::make_shared<engine::Sprite>(
-          url, engine::Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
-          engine::Vector2{0, 0}, 100.f, engine::Vector4{}, texture);
-    } else {
-      engine::Debug::LogWarning("No icon url={}", url);
-    }
-  }
   } catch (const engine::OperationCanceledException&) {
     co_return;
   } catch (const std::exception& e) {
-    engine::Debug::LogWarning("shop cell '{}': no icon ({})", item.id, e.what());
+    engine::Debug::LogWarning("shop cell '{}': no icon ({})", id, e.what());
   }
   data->icon = icon;
   data->iconLoaded = icon != nullptr;  // a failed load is tried again at the next binding
   // The cell may show another item by now: the icon then only stays in its data.
-  if (id_ == item.id && data_ == data) ShowIcon(icon);
+  if (id_ == id && data_ == data) ShowIcon(icon);
 }
 
 engine::Task<void> ShopCell::CheckSoundAsync(ShopCellDataPtr data) {
   auto* sound = refs_.soundIcon.Get();
   if (sound == nullptr) co_return;
-  if (data->itemData.type != ShopItemData::Type::Emote) {
+  const std::shared_ptr<IShopCellSource> source = source_;
+  if (data->itemData.type != ShopItemData::Type::Emote || !source) {
     sound->SetActive(false);
     co_return;
   }
   const std::string id = data->itemData.id;
   bool hasSound = false;
   try {
-    auto asking = ServiceLocator::Get<EmoteResourceService>()->DownloadSoundAsync(id, DestroyToken());
+    auto asking = source->HasSoundAsync(id, DestroyToken());
     hasSound = co_await asking;
   } catch (const engine::OperationCanceledException&) {
     co_return;
@@ -251,11 +228,17 @@ void ShopIconRowGroup::SetData(std::vector<ShopCellDataPtr> dataList) {
   const std::vector<ShopCell*> cells = Cells();
   for (std::size_t p = 0; p < cells.size(); ++p) {
     if (p < dataList_.size()) {
+      if (source_) cells[p]->SetSource(source_);
       cells[p]->SetData(dataList_[p]);
     } else {
       cells[p]->SetInvisible();
     }
   }
+}
+
+void ShopIconRowGroup::SetSource(const std::shared_ptr<IShopCellSource>& source) {
+  source_ = source;
+  for (ShopCell* cell : Cells()) cell->SetSource(source);
 }
 
 void ShopIconRowGroup::SetSelected(const std::string& id) {

@@ -11,6 +11,7 @@
 // shows another item's icon). Main thread only.
 
 #include "Core/Data/Shop/ShopItemData.h"
+#include "Core/Views/Shop/List/IShopCellSource.h"
 #include "Core/Views/EasyFadeUIView.h"
 #include "Core/Views/QK/PurchaseButton.h"
 
@@ -71,6 +72,9 @@ class ShopCell : public engine::Behaviour {
   // Taps of the info button; never fires without one.
   engine::Observable<ShopCellDataPtr> OnInfoButtonClicked() const { return infoClicked_.AsObservable(); }
 
+  // Where icons, sound markers and badge texts come from; without one the cell shows
+  // none of them.
+  void SetSource(std::shared_ptr<IShopCellSource> source) { source_ = std::move(source); }
   void SetData(ShopCellDataPtr data);
   void SetSelected(bool isSelected);
   void SetInvisible();
@@ -101,6 +105,7 @@ class ShopCell : public engine::Behaviour {
 
   Parts parts_;  // as set on the template; OnCreate takes the copy's own
   PartRefs refs_;
+  std::shared_ptr<IShopCellSource> source_;
   ShopCellDataPtr data_;
   std::string id_;
   engine::Subject<ShopCellDataPtr> clicked_;
@@ -127,6 +132,7 @@ class ShopIconRowGroup : public engine::Behaviour {
 
   void SetData(std::vector<ShopCellDataPtr> dataList);
   void SetSelected(const std::string& id);
+  void SetSource(const std::shared_ptr<IShopCellSource>& source);
 
  protected:
   void OnCreate() override;
@@ -134,6 +140,7 @@ class ShopIconRowGroup : public engine::Behaviour {
 
  private:
   std::vector<ShopCellDataPtr> dataList_;
+  std::shared_ptr<IShopCellSource> source_;
   engine::Subject<ShopCellDataPtr> selected_;
   engine::Subject<ShopCellDataPtr> info_;
 };

@@ -40,7 +40,11 @@ void ShopListControllerBase::CreateList(const std::vector<ShopItemData>& items) 
 engine::RectTransform* ShopListControllerBase::CellForIndex(engine::RecyclingListView& list, int index) {
   engine::RectTransform* cell = list.DequeueCell(CellTemplateName);
   if (cell == nullptr) return nullptr;
-  if (wired_.insert(cell->object().GetInstanceID()).second) OnCellCreated(cell->object());
+  if (wired_.insert(cell->object().GetInstanceID()).second) {
+    if (auto* c = cell->object().GetComponent<ShopCell>()) c->SetSource(cellSource_);
+    if (auto* row = cell->object().GetComponent<ShopIconRowGroup>()) row->SetSource(cellSource_);
+    OnCellCreated(cell->object());
+  }
   Bind(cell->object(), index);
   return cell;
 }

@@ -33,6 +33,8 @@ class ShopListControllerBase : public engine::Behaviour, public engine::Recyclin
   engine::RecyclingListView* Scroller() const { return scroller_.Get(); }
   const std::vector<ShopCellDataPtr>& CellDataList() const { return cellDataList_; }
 
+  // Handed to every cell the list makes from now on.
+  void SetCellSource(std::shared_ptr<IShopCellSource> source) { cellSource_ = std::move(source); }
   // Shows the items in order, none selected, from the top.
   void CreateList(const std::vector<ShopItemData>& items);
 
@@ -47,6 +49,7 @@ class ShopListControllerBase : public engine::Behaviour, public engine::Recyclin
   virtual void Bind(engine::SceneObject& cell, int index) = 0;
 
   std::vector<ShopCellDataPtr> cellDataList_;
+  std::shared_ptr<IShopCellSource> cellSource_;
 
  private:
   engine::Ref<engine::RecyclingListView> scroller_;

@@ -6,6 +6,7 @@
 #include "Core/Presenters/Shop/ShopCustomizePresenter.h"
 #include "Core/Presenters/Shop/ShopPresenter.h"
 #include "Core/Views/Shop/List/ShopListStyles.h"
+#include "Core/Views/Shop/ShopView.h"
 #include "Core/Views/Shop/ShopDialogs.h"
 #include "Localize/StandInLocalizationService.h"
 #include "View/UI/DialogTemplates.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,27 @@ ShopItemData Item(const std::string& id, bool owned = false, const std::string& 
   item.IsPurchased = owned;
   return item;
 }
+
+// Icons and sound markers that arrive when the test says so; counts what is asked.
+class HeldCellSource final : public IShopCellSource {
+ public:
+  engine::Task<std::shared_ptr<engine::Sprite>> LoadIconAsync(ShopItemData item, engine::CancellationToken) override {
+    ++asked[item.id];
+    return icons[item.id].GetTask();
+  }
+  engine::Task<bool> HasSoundAsync(std::string emoteId, engine::CancellationToken) override {
+    return sounds[emoteId].GetTask();
+  }
+  std::string BonusText(std::int32_t bonusRate) const override { return "+" + std::to_string(bonusRate) + "%"; }
+
+  static std::shared_ptr<engine::Sprite> Icon(const std::string& name) {
+    return std::make_shared<engine::Sprite>(name, engine::Rect{0, 0, 8, 8});
+  }
+
+  std::map<std::string, engine::TaskCompletionSource<std::shared_ptr<engine::Sprite>>> icons;
+  std::map<std::string, engine::TaskCompletionSource<bool>> sounds;
+  std::map<std::string, int> asked;
+};
 
 class ShopListStylesTest : public DialogFixture {
  protected:
@@ -142,6 +165,7 @@ TEST_F(ShopListStylesTest, ABonusBadgeShowsFromOnePercentWithItsRate) {
     pack.gem_info = std::make_shared<ShopItemData::GemInfo>(ShopItemData::GemInfo{c.paid, c.bonus, c.paid + c.bonus});
     items.push_back(pack);
   }
+  rows->SetCellSource(std::make_shared<HeldCellSource>());
   rows->CreateList(items);
   RunFrames(2);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -150,6 +174,71 @@ TEST_F(ShopListStylesTest, ABonusBadgeShowsFromOnePercentWithItsRate) {
     if (cases[i].badge) {
       EXPECT_EQ(cell->GetParts().bonusText->text(), "+" + std::to_string(cases[i].bonus * 100 / cases[i].paid) + "%");
     }
+  }
+}
+
+TEST_F(ShopListStylesTest, ALateIconOrSoundAnswerNeverShowsOnACellThatMovedOnToAnotherItem) {
+  using namespace dialog_templates;
+  auto source = std::make_shared<HeldCellSource>();
+  auto* object = MakeRect("Cell", ui.Find("UI/Canvas"));
+  object->SetActive(false);
+  Rect(object).SetSizeDelta({780, 96});
+  auto* cell = object->AddComponent<ShopCell>();
+  cell->style = ShopCell::Style::Row;
+  cell->styleSize = 780;
+  object->SetActive(true);
+  cell->SetSource(source);
+  auto data = [](const std::string& id) {
+    auto d = std::make_shared<ShopCellData>();
+    d->itemData = Item(id, false, "emote");
+    return d;
+  };
+  const ShopCellDataPtr first = data("wave"), second = data("bow");
+
+  cell->SetData(first);
+  cell->SetData(second);  // recycled before the first answers
+  source->icons["wave"].TrySetResult(HeldCellSource::Icon("wave"));
+  source->sounds["wave"].TrySetResult(true);
+  RunFrames(1);
+  EXPECT_FALSE(cell->IsIconShown()) << "the first item's icon stays in its data only";
+  EXPECT_FALSE(cell->GetParts().soundIcon->IsActiveSelf());
+  EXPECT_NE(first->icon, nullptr);
+
+  source->icons["bow"].TrySetResult(HeldCellSource::Icon("bow"));
+  source->sounds["bow"].TrySetResult(false);
+  RunFrames(1);
+  ASSERT_TRUE(cell->IsIconShown());
+  EXPECT_EQ(cell->GetParts().iconImage->sprite()->name(), "bow");
+
+  // Shown again, the kept icon comes without a second request.
+  cell->SetData(first);
+  EXPECT_EQ(cell->GetParts().iconImage->sprite()->name(), "wave");
+  EXPECT_EQ(source->asked["wave"], 1);
+}
+
+// At a slow frame the lineup can come before the shop view's first frame: its start
+// must not put the spinner back up.
+TEST_F(ShopListStylesTest, TheShopsSpinnerShowsUntilTheLineupHowEverLateTheViewStarts) {
+  using namespace dialog_templates;
+  for (const bool lineupFirst : {false, true}) {
+    auto* root = MakeRect("Shop", ui.Find("UI/Canvas"));
+    root->SetActive(false);
+    auto* spinner = MakeRect("Loading", root);
+    auto* loading = spinner->AddComponent<LoadingImage>();
+    loading->SetLoadingImage(&spinner->transform());
+    auto* view = root->AddComponent<ShopView>();
+    ShopView::Parts parts;
+    parts.loadingImage = loading;
+    view->SetParts(parts);
+    root->SetActive(true);  // created; started in the next frame
+    if (lineupFirst) view->Setup("Bought");
+    RunFrames(2);
+    EXPECT_EQ(spinner->IsActiveSelf(), !lineupFirst) << lineupFirst;
+    if (!lineupFirst) {
+      view->Setup("Bought");
+      EXPECT_FALSE(spinner->IsActiveSelf());
+    }
+    engine::DestroyNow(root);
   }
 }
 

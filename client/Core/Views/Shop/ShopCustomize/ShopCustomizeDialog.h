@@ -15,6 +15,7 @@
 
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
 
 #include <memory>
 
@@ -32,6 +33,10 @@ class ShopCustomizeDialog : public Dialog {
   using Dialog::Show;
   const Param& CurrentParam() const { return param_; }
 
+  // Where the preview avatar's picture shows while the dialog is open.
+  engine::RawImage* PreviewPicture() const { return previewPicture_.Get(); }
+  void SetPreviewPicture(engine::RawImage* picture) { previewPicture_ = picture; }
+
   void SetCloseButtons(engine::Button* closeButton, engine::Button* closeButtonP) {
     closeButton_ = closeButton;
     closeButtonP_ = closeButtonP;
@@ -46,6 +51,7 @@ class ShopCustomizeDialog : public Dialog {
   Param param_;
   engine::Ref<engine::Button> closeButton_;
   engine::Ref<engine::Button> closeButtonP_;
+  engine::Ref<engine::RawImage> previewPicture_;
 };
 
 }  // namespace hv

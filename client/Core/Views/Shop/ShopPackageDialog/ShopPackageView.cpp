@@ -56,6 +56,7 @@ engine::SceneObject* BuildShopPackageDialog(engine::SceneObject* parent) {
     image->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
     auto* rotate = image->AddComponent<ShopPackageRotateCharacterView>();
     p.previewImage = image;
+    p.previewPicture = ShopPreviewAvatar::MakePicture(engine::RectTransform::Of(image));
     p.itemName = qk_widgets::MakeLabel("ItemName", &body, {-380, -320}, {520, 60});
     p.customizeButton = qk_widgets::MakeCaptionedButton("CustomizeButton", &body, {-500, -390}, "Place");
     p.infoButton = qk_widgets::MakeCaptionedButton("InfoButton", &body, {-260, -390}, "Info");

@@ -25,13 +25,18 @@ class ShopPackageView : public engine::Behaviour {
     engine::Button* customizeButton = nullptr;
     engine::Button* infoButton = nullptr;
     engine::SceneObject* previewImage = nullptr;
+    engine::RawImage* previewPicture = nullptr;  // where the shop's preview shows meanwhile
   };
   void SetParts(const Parts& parts) { parts_ = parts; }
+  const Parts& GetParts() const { return parts_; }
 
   engine::Observable<ShopCellDataPtr> OnCellSelected() const { return selected_.AsObservable(); }
   engine::Observable<engine::Unit> OnCustomizeButtonClicked() const { return customize_.AsObservable(); }
   engine::Observable<engine::Unit> OnInfoButtonClicked() const { return info_.AsObservable(); }
 
+  void SetCellSource(std::shared_ptr<IShopCellSource> source) {
+    if (parts_.list != nullptr) parts_.list->SetCellSource(std::move(source));
+  }
   void Setup(const ShopItemData& package);
   void SetSelected(const ShopItemData& item);
   void SetPreviewVisible(bool visible);
