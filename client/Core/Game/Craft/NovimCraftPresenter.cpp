@@ -197,20 +197,27 @@ void NovimCraftPresenter::HandleChatMessage(const AIChatMessage& message) {
   engine::Ref<engine::SceneObject> target = keepsTarget ? selectingObject_ : engine::Ref<engine::SceneObject>();
   const std::string text = message.GetMessageWithoutCommand();
   if (type == AIChatMessageType::Character) {
-    // The voxel base skin first; the request follows once it is on.
-    auto start = [this, text, command, novimType, target]() -> engine::Task<void> {
-      if (auto* local = LocalCustomize()) {
-        auto refreshing = local->RefreshSkinOrCubes();
-        co_await refreshing;
-      }
-      auto request = RequestCreateAPI(text, command->command, AIChatMessageType::Character, novimType, target);
-      co_await request;
-    };
-    start().Forget();
+    RequestCharacterAsync(text, command->command, novimType, target).Forget();
   } else {
     RequestCreateAPI(text, command->command, type, novimType, target).Forget();
   }
   ReplyLater("K-BPBY").Forget();
+}
+
+// The voxel base skin first; the request follows once it is on. A member coroutine
+// with its arguments by value: a capturing lambda's frame would not outlive the call.
+engine::Task<void> NovimCraftPresenter::RequestCharacterAsync(std::string text, std::string command,
+                                                              std::string novimType,
+                                                              engine::Ref<engine::SceneObject> target) {
+  const engine::CancellationToken ct = DestroyToken();
+  if (auto* local = LocalCustomize()) {
+    auto refreshing = local->RefreshSkinOrCubes();
+    co_await refreshing;
+  }
+  ct.ThrowIfCancellationRequested();  // the skin's wait is the avatar's, not this presenter's
+  auto request = RequestCreateAPI(std::move(text), std::move(command), AIChatMessageType::Character,
+                                  std::move(novimType), std::move(target));
+  co_await request;
 }
 
 engine::Task<void> NovimCraftPresenter::ReplyLater(std::string key) {

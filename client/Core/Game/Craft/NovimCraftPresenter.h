@@ -158,6 +158,8 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
  private:
   engine::Task<void> AddVoxel(std::string streamId, VoxelChunkData chunk);
   engine::Task<void> AddVoxelToBone(std::string streamId, VoxelChunkData chunk);
+  engine::Task<void> RequestCharacterAsync(std::string text, std::string command, std::string novimType,
+                                          engine::Ref<engine::SceneObject> target);
   engine::Task<void> ReplyLater(std::string key);
   engine::Task<void> CompleteCubeAsync(std::string streamId, int64_t requestId);
   engine::Task<void> SettleVoxel(engine::Ref<engine::SceneObject> vox, VoxelChunkData chunk,
