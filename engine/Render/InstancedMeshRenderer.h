@@ -2,7 +2,8 @@
 // InstancedMeshRenderer: draws one mesh (its first sub-mesh) many times in one
 // instanced draw. Instance i takes matrix i of the matrix buffer (4×4 floats, relative
 // to this renderer's object) and colour i of the colour buffer (linear RGBA floats,
-// multiplied into the material's colour), for the first instanceCount instances.
+// multiplied into the mesh's vertex colours and the material's colour), for the first
+// instanceCount instances.
 //
 //   auto* cell = obj->AddComponent<engine::InstancedMeshRenderer>();
 //   cell->SetMesh(cubeMesh);

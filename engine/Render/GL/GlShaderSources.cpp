@@ -26,7 +26,7 @@ void main() {
   if (u_instanced) {
     model = u_model * a_instanceModel;
     normalMatrix = transpose(inverse(mat3(model)));
-    v_color = a_instanceColor;
+    v_color = a_instanceColor * a_color;  // the mesh's own colours (white without) tint each instance
   }
   vec3 n = normalMatrix * a_normal;
   vec4 world = model * vec4(a_position, 1.0);
