@@ -520,24 +520,35 @@ TEST_F(ClientProcessTest, TwoClientsInTheCreativeWorldSeeOneClientsCubeArriveAnd
                       {&rin, &mika}))
       << "Rin:\n" << log("Rin");
 
-  // The character: worn by Mika, seen on Mika by Rin with the same voxels.
-  std::string mikaUid, worn;
+  // The character: worn by Mika, seen on Mika by Rin with the same voxels. Mika's count
+  // grows while the voxels drop; Rin sees the finished character, so the last lines agree.
+  std::string mikaUid;
   ASSERT_TRUE(WaitFor(
       [&] {
         const std::string text = log("Mika");
         auto uid = find(text, "player trace: local uid ([0-9]+) at");
-        auto wears = find(text, "player trace: local wears (skin [^,\n]+, [0-9]+ voxels)");
-        if (!uid || !wears) return false;
-        mikaUid = (*uid)[1];
-        worn = (*wears)[1];
-        return true;
+        if (uid) mikaUid = (*uid)[1];
+        return uid.has_value();
       },
-      std::chrono::seconds(120), {&rin, &mika}))
+      std::chrono::seconds(60), {&rin, &mika}))
       << log("Mika");
-  const std::string seen = "player trace: uid " + mikaUid + " wears " + worn;
-  EXPECT_TRUE(WaitFor([&] { return log("Rin").find(seen) != std::string::npos; }, std::chrono::seconds(60),
-                      {&rin, &mika}))
-      << "expected: " << seen << "\nRin:\n" << log("Rin");
+  auto lastWorn = [](const std::string& text, const std::string& who) {
+    std::string last;
+    const std::regex line("player trace: " + who + " wears (skin [^,\n]+, [0-9]+ voxels)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+      last = (*it)[1];
+    }
+    return last;
+  };
+  std::string worn, seen;
+  const bool agreed = WaitFor(
+      [&] {
+        worn = lastWorn(log("Mika"), "local");
+        seen = lastWorn(log("Rin"), "uid " + mikaUid);
+        return !worn.empty() && worn == seen;
+      },
+      std::chrono::seconds(150), {&rin, &mika});
+  EXPECT_TRUE(agreed) << "Mika wears: " << worn << "\nRin sees: " << seen << "\nRin:\n" << log("Rin");
   EXPECT_EQ(mika.Stop(), 0) << log("Mika");
   EXPECT_EQ(rin.Stop(), 0) << log("Rin");
 }
