@@ -1,6 +1,7 @@
 // The voxel creation's costs: a 20,000-voxel creation streamed into its cube while it
 // arrives (time per frame at 200 voxels a frame, headless), the draw of a full
-// 20,000-voxel cube on the software GL renderer, and the stream's parsing against a
+// 20,000-voxel cube on the software GL renderer, the instanced draw of a full cell of
+// 20,000 voxels, and the stream's parsing against a
 // bare line split of the same bytes.
 //
 //   build/release/bin/VoxelBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -8,6 +9,8 @@
 #include "Core/Data/Voxel/VoxelChunkData.h"
 #include "Core/Data/Voxel/VoxelStreamReader.h"
 #include "Core/Service/Avatar/Voxel/NovimCraftCube.h"
+#include "Core/Service/Avatar/Voxel/VoxelCreator.h"
+#include "Core/Service/Avatar/Voxel/VoxelGeometry.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Data/RecordJson.h"
@@ -99,6 +102,37 @@ void BM_DrawFullCube(benchmark::State& state) {
   state.counters["triangles"] = renderer.lastFrame().triangles;
 }
 BENCHMARK(BM_DrawFullCube)->Unit(benchmark::kMillisecond);
+
+// A full instanced cell: 20,000 voxels in one 10-unit cell, one draw call a frame
+// (the per-frame upload of both buffers included).
+void BM_DrawFullInstancedCell(benchmark::State& state) {
+  engine::testing::TestLoop loop;
+  std::string problem;
+  auto context = engine::gl::GlContext::CreateOffscreen(1280, 720, &problem);
+  if (!context) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  engine::gl::GlRenderer renderer(*context);
+  auto* object = engine::SceneObject::Create("Craft");
+  auto* creator = object->AddComponent<hv::VoxelCreator>();
+  creator->SetParts({hv::VoxelGeometry::UnitCube(), hv::VoxelGeometry::VertexColorMaterial(), nullptr, nullptr});
+  for (const auto& c : Creation()) creator->CreateVoxelMesh(c, {1, 1, 1}, engine::Quaternion::Identity(), 1);
+  auto* eye = engine::SceneObject::Create("Camera");
+  eye->transform().SetPosition({5, 7, -6});
+  eye->transform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3(0, -4, 10)));
+  eye->AddComponent<engine::Camera>()->SetFieldOfView(60);
+  engine::testing::RunFrames(1);
+  renderer.RenderFrame();  // the first upload outside the timing
+  for (auto _ : state) {
+    engine::testing::RunFrames(1);  // the cell's lists into its buffers
+    renderer.RenderFrame();
+    benchmark::DoNotOptimize(context->ReadPixels(0, 0, 1, 1));
+  }
+  state.counters["draw_calls"] = renderer.lastFrame().drawCalls;
+  state.counters["triangles"] = renderer.lastFrame().triangles;
+}
+BENCHMARK(BM_DrawFullInstancedCell)->Unit(benchmark::kMillisecond);
 
 // The stream's bytes in 64-byte buffers, through the reader: lines, "data:" and trimming.
 void BM_StreamParse(benchmark::State& state) {

@@ -478,6 +478,81 @@ TEST_F(ClientProcessTest, TwoClientsSeeOneClientsMinionsWalkAttackAndDieAndTheSa
   EXPECT_EQ(rin.Stop(), 0) << log("Rin-raid.log");
 }
 
+// Two launches in the creative world. Mika asks the agent for a cube and then for a
+// character; Rin only watches. Rin sees Mika's creation begin and complete with the
+// voxels Mika streamed and at the place Mika's placement got, and sees Mika wear the
+// voxel character with as many voxels as Mika wears.
+TEST_F(ClientProcessTest, TwoClientsInTheCreativeWorldSeeOneClientsCubeArriveAndItsVoxelCharacterWorn) {
+  auto start = [&](engine::ChildProcess& client, const std::string& name, std::vector<std::string> extra) {
+    extra.insert(extra.begin(), {"--world", "novim-craft"});
+    return StartTracing(client, name, "-craft", name + "-craft.log", std::move(extra));
+  };
+  auto log = [&](const std::string& name) { return ReadLog(Root() / (name + "-craft.log")); };
+  auto find = [](const std::string& text, const std::string& pattern) {
+    std::smatch m;
+    return std::regex_search(text, m, std::regex(pattern)) ? std::optional<std::smatch>(m) : std::nullopt;
+  };
+
+  engine::ChildProcess rin, mika;
+  ASSERT_TRUE(start(rin, "Rin", {}));
+  ASSERT_TRUE(start(mika, "Mika", {"--ai-chat", "/cube red house", "--ai-chat", "/chara blue robot"}));
+
+  // Mika's creation: streamed, stored and placed; Rin's view of it completed.
+  std::string streamId, voxels, placeId;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const std::string text = log("Mika");
+        auto streamed = find(text, "creation ([0-9a-f-]{36}) streamed ([0-9]+) voxels");
+        if (!streamed) return false;
+        auto placed = find(text, "creation " + (*streamed)[1].str() + " stored as cube [0-9]+, placed as ([0-9]+)");
+        if (!placed) return false;
+        streamId = (*streamed)[1];
+        voxels = (*streamed)[2];
+        placeId = (*placed)[1];
+        return true;
+      },
+      std::chrono::seconds(120), {&rin, &mika}))
+      << log("Mika");
+  EXPECT_GT(std::stoi(voxels), 0);
+  EXPECT_NE(placeId, "-1");
+  const std::string completed = "completed creation " + streamId + " (" + voxels + " voxels, place " + placeId + ")";
+  EXPECT_TRUE(WaitFor([&] { return log("Rin").find(completed) != std::string::npos; }, std::chrono::seconds(30),
+                      {&rin, &mika}))
+      << "Rin:\n" << log("Rin");
+
+  // The character: worn by Mika, seen on Mika by Rin with the same voxels. Mika's count
+  // grows while the voxels drop; Rin sees the finished character, so the last lines agree.
+  std::string mikaUid;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const std::string text = log("Mika");
+        auto uid = find(text, "player trace: local uid ([0-9]+) at");
+        if (uid) mikaUid = (*uid)[1];
+        return uid.has_value();
+      },
+      std::chrono::seconds(60), {&rin, &mika}))
+      << log("Mika");
+  auto lastWorn = [](const std::string& text, const std::string& who) {
+    std::string last;
+    const std::regex line("player trace: " + who + " wears (skin [^,\n]+, [0-9]+ voxels)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+      last = (*it)[1];
+    }
+    return last;
+  };
+  std::string worn, seen;
+  const bool agreed = WaitFor(
+      [&] {
+        worn = lastWorn(log("Mika"), "local");
+        seen = lastWorn(log("Rin"), "uid " + mikaUid);
+        return !worn.empty() && worn == seen;
+      },
+      std::chrono::seconds(150), {&rin, &mika});
+  EXPECT_TRUE(agreed) << "Mika wears: " << worn << "\nRin sees: " << seen << "\nRin:\n" << log("Rin");
+  EXPECT_EQ(mika.Stop(), 0) << log("Mika");
+  EXPECT_EQ(rin.Stop(), 0) << log("Rin");
+}
+
 namespace fs = std::filesystem;
 
 void WriteForeignPreferences(const fs::path& file) {

@@ -7,6 +7,7 @@
 #include "engine/Render/Camera.h"
 #include "engine/Render/DepthOfField.h"
 #include "engine/Render/Display.h"
+#include "engine/Render/InstancedMeshRenderer.h"
 #include "engine/Render/GL/GlGeometry.h"
 #include "engine/Render/GL/GlShaderSources.h"
 #include "engine/Render/GL/GlTextureCache.h"
@@ -167,6 +168,16 @@ struct MeshGpu {
   bool hasBlendOrSkin = false;
 };
 
+// An instanced renderer's draw state: its vertex array (the mesh's attributes and its
+// two instance buffers) and the buffers' uploaded copies.
+struct InstanceGpu {
+  GLuint vao = 0, matrixVbo = 0, colorVbo = 0;
+  GLuint meshVbo = 0;  // the mesh buffers the vertex array reads
+  int64_t matrixId = 0, colorId = 0;
+  uint64_t matrixVersion = 0, colorVersion = 0;
+  uint64_t frame = 0;
+};
+
 struct DynamicGpu {
   GLuint vao = 0, vbo = 0, ibo = 0;
   size_t vboBytes = 0, iboBytes = 0;
@@ -181,7 +192,7 @@ struct MeshProgram {
   GLint model, normalMatrix, viewProj, outline, shading, baseColor, baseMap, hasBaseMap, baseST, useVertexColor,
       metallic, roughness, mrMap, hasMrMap, occlusionMap, hasOcclusionMap, occlusionStrength, emission, emissionMap,
       hasEmissionMap, normalMap, hasNormalMap, normalScale, shadeColor, shadeMap, hasShadeMap, shadeToony, shadeShift,
-      rimColor, rimPower, alphaCutoff, dither, cameraPos, viewDir,
+      rimColor, rimPower, alphaCutoff, dither, cameraPos, viewDir, instanced,
       ambientSky, ambientEquator, ambientGround, dirCount, dirDirection, dirColor, pointCount, pointPosition,
       pointColor, pointSpot, fogMode, fogColor, fogParams;
 };
@@ -243,6 +254,7 @@ struct DrawItem {
   bool hasColors = false;
   glm::vec3 center{0};
   int layer = 0;
+  int instances = 0;   // above 0: one instanced draw of that many
   uint64_t order = 0;  // submission order, for stable sorts
 };
 
@@ -303,6 +315,7 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   std::unordered_map<int64_t, MeshGpu> meshes;
   // By the renderer's instance id, so that a new renderer never inherits an old one's state.
   std::unordered_map<int64_t, DynamicGpu> skinned;
+  std::unordered_map<int64_t, InstanceGpu> instanced;  // by the renderer's instance id
   DynamicGpu effects;  // lines, trails and particles of the camera being drawn
   // Shared with the UI pass: one copy of each texture, whichever pass draws it.
   std::shared_ptr<GlTextureCache> textureCache;
@@ -343,6 +356,8 @@ struct GlRenderer::Impl : std::enable_shared_from_this<GlRenderer::Impl> {
   Look Resolve(const Material* material, bool fallback);
   ShaderInfo InfoFor(const Shader* shader);
   MeshGpu* MeshFor(const std::shared_ptr<Mesh>& mesh);
+  // The vertex array of an instanced renderer with its buffers uploaded; 0 for none.
+  GLuint InstancesFor(InstancedMeshRenderer& renderer, const MeshGpu& mesh);
   void UploadDynamic(DynamicGpu& gpu, const std::vector<Vertex>& vertices, const std::vector<uint32_t>* indices);
   GLuint TextureFor(const std::shared_ptr<Texture>& texture);
   Surface* SurfaceFor(const std::shared_ptr<RenderTexture>& rt);
@@ -427,6 +442,11 @@ GlRenderer::Impl::~Impl() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
+  for (auto& [id, i] : instanced) {
+    glDeleteVertexArrays(1, &i.vao);
+    glDeleteBuffers(1, &i.matrixVbo);
+    glDeleteBuffers(1, &i.colorVbo);
+  }
   auto freeDynamic = [](DynamicGpu& d) {
     if (d.vao) glDeleteVertexArrays(1, &d.vao);
     if (d.vbo) glDeleteBuffers(1, &d.vbo);
@@ -467,6 +487,7 @@ bool GlRenderer::Impl::Init(std::string* error) {
   mesh.normalMatrix = Loc(p, "u_normalMatrix");
   mesh.viewProj = Loc(p, "u_viewProj");
   mesh.outline = Loc(p, "u_outline");
+  mesh.instanced = Loc(p, "u_instanced");
   mesh.shading = Loc(p, "u_shading");
   mesh.baseColor = Loc(p, "u_baseColor");
   mesh.baseMap = Loc(p, "u_baseMap");
@@ -651,6 +672,63 @@ Look GlRenderer::Impl::Resolve(const Material* m, bool fallback) {
     look.emissionMap = m->GetTexture(id.emissiveTexture);
   }
   return look;
+}
+
+GLuint GlRenderer::Impl::InstancesFor(InstancedMeshRenderer& r, const MeshGpu& gpu) {
+  GraphicsBuffer* matrices = r.matrixBuffer().get();
+  GraphicsBuffer* colors = r.colorBuffer().get();
+  if (!matrices || !colors) return 0;
+  InstanceGpu& inst = instanced[r.GetInstanceID()];
+  inst.frame = frame;
+  if (!inst.vao) {
+    glGenVertexArrays(1, &inst.vao);
+    glGenBuffers(1, &inst.matrixVbo);
+    glGenBuffers(1, &inst.colorVbo);
+  }
+  // A buffer is uploaded whole at its capacity once, then again only when it changed.
+  auto upload = [](GLuint vbo, const GraphicsBuffer& b, int64_t& id, uint64_t& version) {
+    if (id == b.id() && version == b.version()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    const auto bytes = static_cast<GLsizeiptr>(b.bytes().size());
+    if (id != b.id()) {
+      glBufferData(GL_ARRAY_BUFFER, bytes, b.bytes().data(), GL_DYNAMIC_DRAW);
+    } else {
+      glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, b.bytes().data());
+    }
+    id = b.id();
+    version = b.version();
+  };
+  const bool rebind = inst.meshVbo != gpu.vbo || inst.matrixId != matrices->id() || inst.colorId != colors->id();
+  upload(inst.matrixVbo, *matrices, inst.matrixId, inst.matrixVersion);
+  upload(inst.colorVbo, *colors, inst.colorId, inst.colorVersion);
+  if (rebind) {
+    glBindVertexArray(inst.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glBindBuffer(GL_ARRAY_BUFFER, inst.matrixVbo);
+    for (GLuint column = 0; column < 4; ++column) {
+      glEnableVertexAttribArray(4 + column);
+      glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, InstancedMeshRenderer::kMatrixStride,
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(column * 16)));
+      glVertexAttribDivisor(4 + column, 1);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, inst.colorVbo);
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, InstancedMeshRenderer::kColorStride, nullptr);
+    glVertexAttribDivisor(8, 1);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBindVertexArray(0);
+    inst.meshVbo = gpu.vbo;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return inst.vao;
 }
 
 MeshGpu* GlRenderer::Impl::MeshFor(const std::shared_ptr<Mesh>& m) {
@@ -868,6 +946,21 @@ void GlRenderer::Impl::CollectItems(Camera& camera, const glm::mat4& viewProj, c
   for (auto* r : renderers) {
     const int layer = r->object().layer();
     if (layer < 0 || layer > 31 || !((static_cast<uint32_t>(mask) >> layer) & 1u)) continue;
+    if (auto* ir = dynamic_cast<InstancedMeshRenderer*>(r)) {
+      const int count = ir->instanceCount();
+      MeshGpu* gpu = count > 0 ? MeshFor(ir->mesh()) : nullptr;
+      if (!gpu || gpu->subMeshes.empty()) continue;
+      const Bounds world = r->bounds();
+      if (!frustum.Sees(world)) continue;
+      const GLuint vao = InstancesFor(*ir, *gpu);
+      if (!vao) continue;
+      const size_t first = items.size();
+      // Sub-mesh 0 only, with the renderer's first material.
+      addItems(r, vao, {gpu->subMeshes.front()}, r->transform().localToWorldMatrix().ToGlm(), true,
+               world.center.ToGlm());
+      for (size_t i = first; i < items.size(); ++i) items[i].instances = count;
+      continue;
+    }
     if (auto* mr = dynamic_cast<ModelRenderer*>(r)) {
       MeshGpu* gpu = MeshFor(mr->mesh());
       if (!gpu) continue;
@@ -983,6 +1076,9 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   glUniform1f(p.alphaCutoff, look.alphaCutoff);
   glUniform2fv(p.dither, 1, glm::value_ptr(look.dither));
   glUniform1f(p.outline, 0.f);
+  glUniform1i(p.instanced, item.instances > 0 ? 1 : 0);
+  // An instance's colour stands in for the vertex colour.
+  if (item.instances > 0) glUniform1i(p.useVertexColor, 1);
 
   if (look.shading == detail::kShadingLit || look.shading == detail::kShadingToon) {
     // A handful of lights per draw: the brightest directional ones, then the point
@@ -1047,9 +1143,17 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
   glFrontFace(glm::determinant(glm::mat3(item.model)) < 0 ? GL_CCW : GL_CW);
   glBindVertexArray(item.vao);
   const auto* offset = reinterpret_cast<const void*>(item.firstIndex * sizeof(uint32_t));
-  glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, offset);
-  ++stats.drawCalls;
-  stats.triangles += item.indexCount / 3;
+  auto draw = [&] {
+    if (item.instances > 0) {
+      glDrawElementsInstanced(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, offset, item.instances);
+      stats.triangles += (item.indexCount / 3) * item.instances;
+    } else {
+      glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, offset);
+      stats.triangles += item.indexCount / 3;
+    }
+    ++stats.drawCalls;
+  };
+  draw();
   if (look.outlineWidth > 0) {
     // The outline: the back faces pushed out along their normals, in one colour.
     glUniform1i(p.shading, detail::kShadingSolid);
@@ -1060,9 +1164,7 @@ void GlRenderer::Impl::Submit(const DrawItem& item, const glm::mat4& viewProj, c
     glUniform1f(p.outline, look.outlineWidth);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
-    glDrawElements(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT, offset);
-    ++stats.drawCalls;
-    stats.triangles += item.indexCount / 3;
+    draw();
   }
 }
 
@@ -1226,6 +1328,16 @@ void GlRenderer::Impl::Sweep() {
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
       it = skinned.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = instanced.begin(); it != instanced.end();) {
+    if (it->second.frame + 1 < frame) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.matrixVbo);
+      glDeleteBuffers(1, &it->second.colorVbo);
+      it = instanced.erase(it);
     } else {
       ++it;
     }

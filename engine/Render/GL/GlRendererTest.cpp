@@ -5,6 +5,7 @@
 #include "engine/Render/BuiltinShaders.h"
 #include "engine/Render/DepthOfField.h"
 #include "engine/Render/Display.h"
+#include "engine/Render/InstancedMeshRenderer.h"
 #include "engine/Render/GL/GlTestSupport.h"
 #include "engine/Render/GL/OffscreenRendering.h"
 #include "engine/Render/Light.h"
@@ -587,6 +588,62 @@ TEST_F(GlRendererTest, MeshAndTextureChangesReachTheNextFrame) {
   mesh->SetVertices({{-1, -1, 0}, {0, 1, 0}, {1, -1, 0}});
   mesh->SetTriangles({0, 1, 2}, 0);
   ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2 - 10, {128, 128, 128, 255});
+}
+
+TEST_F(GlRendererTest, InstancedMeshesDrawEveryInstanceWithItsMatrixAndColourInOneCall) {
+  auto matrices = std::make_shared<GraphicsBuffer>(8, InstancedMeshRenderer::kMatrixStride);
+  auto colors = std::make_shared<GraphicsBuffer>(8, InstancedMeshRenderer::kColorStride);
+  const std::vector<Matrix4> placed{Matrix4::TRS({-0.6f, 0, 0}, Quaternion::Identity(), {0.8f, 0.8f, 1}),
+                                    Matrix4::TRS({0.6f, 0, 0}, Quaternion::Identity(), {0.8f, 0.8f, 1})};
+  const std::vector<Color> tints{Color::Red(), Color::Green()};
+  matrices->SetData(std::span<const Matrix4>(placed));
+  colors->SetData(std::span<const Color>(tints));
+  auto* object = SceneObject::Create("Cell");
+  auto* cell = object->AddComponent<InstancedMeshRenderer>();
+  cell->SetMesh(QuadMesh());
+  cell->SetBaseMaterial(Unlit(Color::White()));
+  cell->SetInstanceBuffers(matrices, colors);
+  cell->SetInstanceCount(2);
+  cell->SetLocalBounds({{0, 0, 0}, {4, 4, 4}});
+  auto* cam = AddCamera({0, 0, -3}, {0, 0, 0}, Color::Black());
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(1.5f);
+  auto frame = RenderAndCapture();
+  ExpectColor(*frame, kWidth / 2 - 16, kHeight / 2, {255, 0, 0, 255});
+  ExpectColor(*frame, kWidth / 2 + 16, kHeight / 2, {0, 255, 0, 255});
+  ExpectColor(*frame, kWidth / 2, kHeight / 2, {0, 0, 0, 255});
+  EXPECT_EQ(renderer_->lastFrame().drawCalls, 1);
+
+  // Moved and recoloured instances reach the next frame; the count limits what is drawn.
+  const std::vector<Matrix4> middle{Matrix4::TRS({0, 0, 0}, Quaternion::Identity(), {0.8f, 0.8f, 1})};
+  matrices->SetData(std::span<const Matrix4>(middle), 1);
+  const std::vector<Color> blue{Color::Blue()};
+  colors->SetData(std::span<const Color>(blue), 1);
+  frame = RenderAndCapture();
+  ExpectColor(*frame, kWidth / 2, kHeight / 2, {0, 0, 255, 255});
+  ExpectColor(*frame, kWidth / 2 + 16, kHeight / 2, {0, 0, 0, 255});
+  cell->SetInstanceCount(1);
+  ExpectColor(*RenderAndCapture(), kWidth / 2, kHeight / 2, {0, 0, 0, 255});
+  // A released buffer draws nothing.
+  cell->SetInstanceCount(2);
+  colors->Release();
+  frame = RenderAndCapture();
+  ExpectColor(*frame, kWidth / 2 - 16, kHeight / 2, {0, 0, 0, 255});
+  EXPECT_EQ(renderer_->lastFrame().drawCalls, 0);
+}
+
+TEST(GraphicsBuffer, RefusesElementsOfAnotherSizeAndWritesPastItsCapacity) {
+  GraphicsBuffer buffer(2, 16);
+  const std::vector<Color> three(3, Color::White());
+  EXPECT_THROW(buffer.SetData(std::span<const Color>(three)), ArgumentOutOfRangeException);
+  EXPECT_THROW(buffer.SetData(std::span<const Color>(three.data(), 1), 2), ArgumentOutOfRangeException);
+  const std::vector<Matrix4> matrix{Matrix4::Identity()};
+  EXPECT_THROW(buffer.SetData(std::span<const Matrix4>(matrix)), ArgumentException);
+  const uint64_t before = buffer.version();
+  buffer.SetData(std::span<const Color>(three.data(), 2));
+  EXPECT_GT(buffer.version(), before);
+  EXPECT_THROW(GraphicsBuffer(0, 16), ArgumentOutOfRangeException);
+  EXPECT_THROW(GraphicsBuffer(4, 6), ArgumentOutOfRangeException);
 }
 
 TEST_F(GlRendererTest, DrawnTexturesAreNotKeptAliveByTheRenderer) {

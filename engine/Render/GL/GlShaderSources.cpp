@@ -7,22 +7,33 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+// Instanced draws: each instance's matrix (relative to u_model) and colour.
+layout(location = 4) in mat4 a_instanceModel;
+layout(location = 8) in vec4 a_instanceColor;
 uniform mat4 u_model;
 uniform mat3 u_normalMatrix;
 uniform mat4 u_viewProj;
 uniform float u_outline;
+uniform bool u_instanced;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 void main() {
-  vec3 n = u_normalMatrix * a_normal;
-  vec4 world = u_model * vec4(a_position, 1.0);
+  mat4 model = u_model;
+  mat3 normalMatrix = u_normalMatrix;
+  v_color = a_color;
+  if (u_instanced) {
+    model = u_model * a_instanceModel;
+    normalMatrix = transpose(inverse(mat3(model)));
+    v_color = a_instanceColor * a_color;  // the mesh's own colours (white without) tint each instance
+  }
+  vec3 n = normalMatrix * a_normal;
+  vec4 world = model * vec4(a_position, 1.0);
   if (u_outline > 0.0 && dot(n, n) > 0.0) world.xyz += normalize(n) * u_outline;
   v_world = world.xyz;
   v_normal = n;
   v_uv = a_uv;
-  v_color = a_color;
   gl_Position = u_viewProj * world;
 }
 )";

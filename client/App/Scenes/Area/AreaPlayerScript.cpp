@@ -68,6 +68,10 @@ std::string Clothes(const Customize& customize) {
   for (const std::string& item : customize.GetItemCustomizer().CurrentEquipItems()) {
     text += ", item " + item + " on " + BoneOf(customize.GetItemTransform(item), customize.Animator());
   }
+  // A worn voxel character: its voxels on the bones.
+  int voxels = 0;
+  for (const auto& cube : customize.CubeObjects()) voxels += cube.Get() ? 1 : 0;
+  if (voxels > 0) text += ", " + std::to_string(voxels) + " voxels";
   return text;
 }
 

@@ -197,20 +197,27 @@ void NovimCraftPresenter::HandleChatMessage(const AIChatMessage& message) {
   engine::Ref<engine::SceneObject> target = keepsTarget ? selectingObject_ : engine::Ref<engine::SceneObject>();
   const std::string text = message.GetMessageWithoutCommand();
   if (type == AIChatMessageType::Character) {
-    // The voxel base skin first; the request follows once it is on.
-    auto start = [this, text, command, novimType, target]() -> engine::Task<void> {
-      if (auto* local = LocalCustomize()) {
-        auto refreshing = local->RefreshSkinOrCubes();
-        co_await refreshing;
-      }
-      auto request = RequestCreateAPI(text, command->command, AIChatMessageType::Character, novimType, target);
-      co_await request;
-    };
-    start().Forget();
+    RequestCharacterAsync(text, command->command, novimType, target).Forget();
   } else {
     RequestCreateAPI(text, command->command, type, novimType, target).Forget();
   }
   ReplyLater("K-BPBY").Forget();
+}
+
+// The voxel base skin first; the request follows once it is on. A member coroutine
+// with its arguments by value: a capturing lambda's frame would not outlive the call.
+engine::Task<void> NovimCraftPresenter::RequestCharacterAsync(std::string text, std::string command,
+                                                              std::string novimType,
+                                                              engine::Ref<engine::SceneObject> target) {
+  const engine::CancellationToken ct = DestroyToken();
+  if (auto* local = LocalCustomize()) {
+    auto refreshing = local->RefreshSkinOrCubes();
+    co_await refreshing;
+  }
+  ct.ThrowIfCancellationRequested();  // the skin's wait is the avatar's, not this presenter's
+  auto request = RequestCreateAPI(std::move(text), std::move(command), AIChatMessageType::Character,
+                                  std::move(novimType), std::move(target));
+  co_await request;
 }
 
 engine::Task<void> NovimCraftPresenter::ReplyLater(std::string key) {
@@ -492,28 +499,7 @@ engine::Task<void> NovimCraftPresenter::CompleteCubeAsync(std::string streamId, 
   const engine::Vector3 euler = cube->transform().eulerDegrees();
   int32_t placeId = -1;
   try {
-    proto::NovimPlaceCreateRequest request;
-    auto user = UserRepository::GetInstance();
-    std::string worldId;
-    if (user) {
-      if (auto address = user->CurrentAddress()) worldId = address->areaName.value_or("");
-    }
-    request.set_worldid(worldId);
-    request.set_type("cube");
-    request.set_objectid(static_cast<int32_t>(requestId));
-    auto& metadata = *request.mutable_metadata()->mutable_fields();
-    auto vector = [](engine::Vector3 v) {
-      google::protobuf::Value value;
-      auto& f = *value.mutable_struct_value()->mutable_fields();
-      f["x"].set_number_value(data::RoundForProtoValue(v.x));
-      f["y"].set_number_value(data::RoundForProtoValue(v.y));
-      f["z"].set_number_value(data::RoundForProtoValue(v.z));
-      return value;
-    };
-    metadata["position"] = vector(position);
-    metadata["rotation"] = vector(euler);
-    metadata["scale"].set_number_value(1);
-    metadata["worldId"].set_string_value(worldId);
+    const proto::NovimPlaceCreateRequest request = PlaceCreateRequest(requestId, position, euler);
     auto asking = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimPlaceCreateResponse>(request,
                                                                                                          DestroyToken());
     proto::NovimPlaceCreateResponse response = co_await asking;
@@ -552,6 +538,32 @@ google::protobuf::Value NovimCraftPresenter::GetBonePositionData() const {
 }
 
 /* PLACING */
+
+proto::NovimPlaceCreateRequest NovimCraftPresenter::PlaceCreateRequest(int64_t objectId, engine::Vector3 position,
+                                                                       engine::Vector3 eulerDegrees) {
+  proto::NovimPlaceCreateRequest request;
+  std::string worldId;
+  if (auto user = UserRepository::GetInstance()) {
+    if (auto address = user->CurrentAddress()) worldId = address->areaName.value_or("");
+  }
+  request.set_worldid(worldId);
+  request.set_type("cube");
+  request.set_objectid(static_cast<int32_t>(objectId));
+  auto& metadata = *request.mutable_metadata()->mutable_fields();
+  auto vector = [](engine::Vector3 v) {
+    google::protobuf::Value value;
+    auto& f = *value.mutable_struct_value()->mutable_fields();
+    f["x"].set_number_value(data::RoundForProtoValue(v.x));
+    f["y"].set_number_value(data::RoundForProtoValue(v.y));
+    f["z"].set_number_value(data::RoundForProtoValue(v.z));
+    return value;
+  };
+  metadata["position"] = vector(position);
+  metadata["rotation"] = vector(eulerDegrees);
+  metadata["scale"].set_number_value(1);
+  metadata["worldId"].set_string_value(worldId);
+  return request;
+}
 
 void NovimCraftPresenter::ShowPlaceCubePreview(const PlaceCubeMessage& message) {
   if (auto* weapon = weaponButton_.Get()) weapon->SetUnselected();
@@ -595,28 +607,9 @@ engine::Task<void> NovimCraftPresenter::PlaceCube() {
   const engine::Vector3 position = GetCreatePosition();
   const engine::Quaternion rotation = GetCreateRotation();
   const engine::Vector3 euler = rotation.eulerDegrees();
-  proto::NovimPlaceCreateRequest request;
-  std::string worldId;
-  if (auto user = UserRepository::GetInstance()) {
-    if (auto address = user->CurrentAddress()) worldId = address->areaName.value_or("");
-  }
-  request.set_worldid(worldId);
-  request.set_type("cube");
-  request.set_objectid(static_cast<int32_t>(cubeId));
-  auto& metadata = *request.mutable_metadata()->mutable_fields();
-  auto vector = [](engine::Vector3 v) {
-    google::protobuf::Value value;
-    auto& f = *value.mutable_struct_value()->mutable_fields();
-    f["x"].set_number_value(data::RoundForProtoValue(v.x));
-    f["y"].set_number_value(data::RoundForProtoValue(v.y));
-    f["z"].set_number_value(data::RoundForProtoValue(v.z));
-    return value;
-  };
-  metadata["position"] = vector(position);
-  metadata["rotation"] = vector({SendAIData::WrapDegrees(euler.x), SendAIData::WrapDegrees(euler.y),
-                                 SendAIData::WrapDegrees(euler.z)});
-  metadata["scale"].set_number_value(1);
-  metadata["worldId"].set_string_value(worldId);
+  const engine::Vector3 wrapped{SendAIData::WrapDegrees(euler.x), SendAIData::WrapDegrees(euler.y),
+                                SendAIData::WrapDegrees(euler.z)};
+  const proto::NovimPlaceCreateRequest request = PlaceCreateRequest(cubeId, position, wrapped);
   auto asking =
       ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimPlaceCreateResponse>(request, DestroyToken());
   proto::NovimPlaceCreateResponse response = co_await asking;

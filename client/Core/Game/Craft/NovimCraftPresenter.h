@@ -35,6 +35,8 @@
 
 #include <google/protobuf/struct.pb.h>
 
+#include "novim-place.pb.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -121,6 +123,10 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   google::protobuf::Value GetBonePositionData() const;
 
   /* PLACING */
+  // The placement record of a cube in the current world, at `position` turned by
+  // `eulerDegrees` (both rounded as stored).
+  static proto::NovimPlaceCreateRequest PlaceCreateRequest(int64_t objectId, engine::Vector3 position,
+                                                           engine::Vector3 eulerDegrees);
   void ShowPlaceCubePreview(const PlaceCubeMessage& message);
   void FinishPlaceCubePreview();
   engine::Task<void> PlaceCube();
@@ -152,6 +158,8 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
  private:
   engine::Task<void> AddVoxel(std::string streamId, VoxelChunkData chunk);
   engine::Task<void> AddVoxelToBone(std::string streamId, VoxelChunkData chunk);
+  engine::Task<void> RequestCharacterAsync(std::string text, std::string command, std::string novimType,
+                                          engine::Ref<engine::SceneObject> target);
   engine::Task<void> ReplyLater(std::string key);
   engine::Task<void> CompleteCubeAsync(std::string streamId, int64_t requestId);
   engine::Task<void> SettleVoxel(engine::Ref<engine::SceneObject> vox, VoxelChunkData chunk,

@@ -6,11 +6,15 @@
 #include "Core/Game/Craft/NovimCraftPresenter.h"
 #include "Core/Presenters/Hud/OpenDialogButton.h"
 #include "Core/Repositories/User/UserRepository.h"
+#include "Core/Service/Avatar/Voxel/VoxelCreator.h"
+#include "Core/Service/Avatar/Voxel/VoxelGeometry.h"
 #include "Core/Views/Voxel/CubeDialog.h"
 #include "Core/Views/Voxel/VoxelUiParts.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/UI/Canvas.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Render/Renderer.h"
 #include "engine/UI/Image.h"
 
 #include <string>
@@ -98,6 +102,18 @@ engine::SceneObject* BuildNovimCraftGame(engine::SceneObject* parent, bool withP
   auto* cubeParent = engine::SceneObject::Create("NovimCraftCubes", root);
   auto* view = root->AddComponent<NovimCraftView>();
   view->SetParts(place, finish, &previewRoot->transform(), canvas, placeImage);
+  // Instanced voxels of documents, with pooled colliders near the player.
+  auto* voxelObject = engine::SceneObject::Create("VoxelTemplate", root);
+  voxelObject->SetActive(false);
+  auto* voxelRenderer = voxelObject->AddComponent<engine::ModelRenderer>();
+  voxelRenderer->SetMesh(VoxelGeometry::UnitCube());
+  voxelRenderer->SetBaseMaterial(VoxelGeometry::VoxelMaterial(engine::Color::White()));
+  auto* colliderObject = engine::SceneObject::Create("VoxelColliderTemplate", root);
+  colliderObject->SetActive(false);
+  colliderObject->SetLayer(VoxelGeometry::Layer(VoxelGeometry::kNovim02));
+  colliderObject->AddComponent<engine::BoxCollider>();
+  root->AddComponent<VoxelCreator>()->SetParts(
+      {VoxelGeometry::UnitCube(), VoxelGeometry::VertexColorMaterial(), voxelObject, colliderObject});
   auto* pool = root->AddComponent<MeshCreatePresenter>();
   auto* presenter = root->AddComponent<NovimCraftPresenter>();
   presenter->SetParts({view, toolBar, weaponButton, pool, cubeParent});

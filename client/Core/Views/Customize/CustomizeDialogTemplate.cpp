@@ -4,6 +4,7 @@
 #include "Core/Models/Customize/CustomizeWindowModel.h"
 #include "Core/Presenters/Customize/CustomizeDrawingStatisticsPresenter.h"
 #include "Core/Presenters/Customize/CustomizeWindowPresenter.h"
+#include "Core/Presenters/Voxel/CubeCustomizeLifetimeScope.h"
 #include "Core/Views/Customize/CloseCustomizeWindow.h"
 #include "Core/Views/Customize/CustomizeDialog.h"
 #include "Core/Views/Customize/CustomizeDrawingStatisticsView.h"
@@ -53,7 +54,10 @@ EasyFadeUIView* MakeFadePanel(const std::string& name, engine::SceneObject* pare
 
 Tabs DefaultTabs() {
   Tabs tabs;
-  tabs.skin = BuildSkinTab;
+  tabs.skin = [](const TabParts& parts) {
+    BuildSkinTab(parts);
+    BuildCubeCustomize(parts);  // a worn voxel character is edited on the skin tab
+  };
   tabs.item = BuildItemTab;
   return tabs;
 }

@@ -22,6 +22,14 @@ void AIAgentMessageCell::Setup(const std::string& text, bool isMyMessage) {
   if (auto* label = (isMyMessage ? myMessageText_ : aiMessageText_).Get()) label->SetText(text);
 }
 
+// A cell made from the template writes into its own labels.
+void AIAgentMessageCell::OnCreate() {
+  aiMessage_.Relocate(object());
+  aiMessageText_.Relocate(object());
+  myMessage_.Relocate(object());
+  myMessageText_.Relocate(object());
+}
+
 bool AIAgentMessageCell::IsMine() const {
   auto* mine = myMessage_.Get();
   return mine && mine->IsActiveSelf();

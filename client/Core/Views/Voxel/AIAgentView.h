@@ -9,6 +9,8 @@
 //
 // A text of only white space is not sent and stays in the field. Main thread only.
 
+#include "Core/Views/Voxel/CopiedPart.h"
+
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Scene/Component.h"
@@ -27,10 +29,10 @@ class AIAgentMessageCell : public engine::Behaviour {
   AIAgentMessageCell() = default;
   AIAgentMessageCell(const AIAgentMessageCell& other)
       : engine::Behaviour(other),
-        aiMessage_(other.aiMessage_),
-        aiMessageText_(other.aiMessageText_),
-        myMessage_(other.myMessage_),
-        myMessageText_(other.myMessageText_) {}
+        aiMessage_(other.aiMessage_, other.object()),
+        aiMessageText_(other.aiMessageText_, other.object()),
+        myMessage_(other.myMessage_, other.object()),
+        myMessageText_(other.myMessageText_, other.object()) {}
   HV_CLONEABLE(AIAgentMessageCell)
 
   void SetParts(engine::SceneObject* aiMessage, engine::Label* aiText, engine::SceneObject* myMessage,
@@ -39,11 +41,14 @@ class AIAgentMessageCell : public engine::Behaviour {
   bool IsMine() const;
   std::string Text() const;
 
+ protected:
+  void OnCreate() override;
+
  private:
-  engine::Ref<engine::SceneObject> aiMessage_;
-  engine::Ref<engine::Label> aiMessageText_;
-  engine::Ref<engine::SceneObject> myMessage_;
-  engine::Ref<engine::Label> myMessageText_;
+  CopiedPart<engine::SceneObject> aiMessage_;
+  CopiedPart<engine::Label> aiMessageText_;
+  CopiedPart<engine::SceneObject> myMessage_;
+  CopiedPart<engine::Label> myMessageText_;
 };
 
 class AIAgentView : public engine::Behaviour {

@@ -10,6 +10,14 @@ void CubeListCell::SetParts(engine::RawImage* thumbnailImage, engine::Button* bu
   selectedImage_ = selectedImage;
 }
 
+// A pooled copy of a row shows its records in its own parts, not the template's.
+void CubeListCell::OnCreate() {
+  thumbnailImage_.Relocate(object());
+  button_.Relocate(object());
+  uiView_.Relocate(object());
+  selectedImage_.Relocate(object());
+}
+
 void CubeListCell::OnStart() {
   if (auto* button = button_.Get()) {
     button->onClick

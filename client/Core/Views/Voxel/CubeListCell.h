@@ -13,6 +13,7 @@
 #include "Core/Data/Voxel/VoxelData.h"
 #include "Core/Service/Avatar/Voxel/CubeThumbnailGenerator.h"
 #include "Core/Views/EasyFadeUIView.h"
+#include "Core/Views/Voxel/CopiedPart.h"
 
 #include "engine/Reactive/Observable.h"
 #include "engine/Reactive/Subject.h"
@@ -43,10 +44,10 @@ class CubeListCell : public engine::Behaviour {
   CubeListCell() = default;
   CubeListCell(const CubeListCell& other)
       : engine::Behaviour(other),
-        thumbnailImage_(other.thumbnailImage_),
-        button_(other.button_),
-        uiView_(other.uiView_),
-        selectedImage_(other.selectedImage_) {}
+        thumbnailImage_(other.thumbnailImage_, other.object()),
+        button_(other.button_, other.object()),
+        uiView_(other.uiView_, other.object()),
+        selectedImage_(other.selectedImage_, other.object()) {}
   HV_CLONEABLE(CubeListCell)
 
   void SetParts(engine::RawImage* thumbnailImage, engine::Button* button, EasyFadeUIView* uiView,
@@ -64,15 +65,16 @@ class CubeListCell : public engine::Behaviour {
   void SetInvisible();
 
  protected:
+  void OnCreate() override;
   void OnStart() override;
 
  private:
   engine::Task<void> FetchThumbnail(DataPtr data);
 
-  engine::Ref<engine::RawImage> thumbnailImage_;
-  engine::Ref<engine::Button> button_;
-  engine::Ref<EasyFadeUIView> uiView_;
-  engine::Ref<engine::SceneObject> selectedImage_;
+  CopiedPart<engine::RawImage> thumbnailImage_;
+  CopiedPart<engine::Button> button_;
+  CopiedPart<EasyFadeUIView> uiView_;
+  CopiedPart<engine::SceneObject> selectedImage_;
   DataPtr currentData_;
   engine::Subject<DataPtr> onClicked_;
 };

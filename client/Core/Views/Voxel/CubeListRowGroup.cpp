@@ -4,7 +4,12 @@ namespace hv {
 
 void CubeListRowGroup::SetCells(std::vector<CubeListCell*> cells) {
   cells_.clear();
-  for (CubeListCell* cell : cells) cells_.emplace_back(cell);
+  for (CubeListCell* cell : cells) cells_.emplace_back() = cell;
+}
+
+// The scroll list's copies of the row template hold the copy's own cells.
+void CubeListRowGroup::OnCreate() {
+  for (auto& cell : cells_) cell.Relocate(object());
 }
 
 void CubeListRowGroup::OnStart() {

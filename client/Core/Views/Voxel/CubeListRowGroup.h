@@ -20,7 +20,9 @@ namespace hv {
 class CubeListRowGroup : public engine::Behaviour {
  public:
   CubeListRowGroup() = default;
-  CubeListRowGroup(const CubeListRowGroup& other) : engine::Behaviour(other), cells_(other.cells_) {}
+  CubeListRowGroup(const CubeListRowGroup& other) : engine::Behaviour(other) {
+    for (const auto& cell : other.cells_) cells_.emplace_back(cell, other.object());
+  }
   HV_CLONEABLE(CubeListRowGroup)
 
   void SetCells(std::vector<CubeListCell*> cells);
@@ -32,10 +34,11 @@ class CubeListRowGroup : public engine::Behaviour {
   void SetInvisible();
 
  protected:
+  void OnCreate() override;
   void OnStart() override;
 
  private:
-  std::vector<engine::Ref<CubeListCell>> cells_;
+  std::vector<CopiedPart<CubeListCell>> cells_;
   engine::Subject<CubeListCell::DataPtr> onCellSelected_;
 };
 

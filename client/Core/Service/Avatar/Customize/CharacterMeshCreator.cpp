@@ -3,10 +3,12 @@
 #include "Core/Service/Avatar/Customize/AvatarLayers.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Service/Avatar/Customize/PlayerCustomize.h"
+#include "Core/Service/Avatar/Voxel/CharacterCube.h"
 
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 #include "engine/Model/GltfModel.h"
+#include "engine/Physics/Collider.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Render/Shader.h"
 #include "engine/Tween/TransformTweens.h"
@@ -76,6 +78,9 @@ CharacterMeshCreator* CharacterMeshCreator::AddStandard(engine::SceneObject& ava
   auto* voxTemplate = engine::SceneObject::Create("VoxTemplate", &avatar);
   voxTemplate->SetActive(false);
   voxTemplate->AddComponent<engine::ModelRenderer>();
+  // A unit trigger over the voxel: taps in a preview pick it, nothing collides with it.
+  voxTemplate->AddComponent<engine::BoxCollider>()->SetTrigger(true);
+  voxTemplate->AddComponent<CharacterCube>();
   return avatar.AddComponent<CharacterMeshCreator>(voxTemplate,
                                                    material("VoxelOpaque", engine::GltfShaders::kOpaqueQueue),
                                                    material("VoxelTransparent", engine::GltfShaders::kBlendQueue));
