@@ -152,6 +152,19 @@ void HttpSession::Route(Request& request) {
     ServeOperatorNotification(request);
     return;
   }
+  if (path == "/post_discord") {
+    // The operators' tool: a boss's defeat report, as the client posts it.
+    if (method != http::verb::post) {
+      SendText(request, http::status::method_not_allowed, "POST only\n");
+      return;
+    }
+    if (!IsJson(ToView(request[http::field::content_type]))) {
+      SendText(request, http::status::unsupported_media_type, "a report is application/json\n");
+      return;
+    }
+    ServeDefeatReport(request);
+    return;
+  }
   if (path == "/api/stream") {
     if (method != http::verb::post) {
       SendText(request, http::status::method_not_allowed, "POST only\n");
@@ -317,6 +330,20 @@ void HttpSession::ServeOperatorNotification(const Request& request) {
     sent = context_.rooms.NotifyUser(notification->userId, notification->envelope);
   }
   SendText(request, http::status::ok, Json{{"sent", sent}, {"userId", notification->userId}}.dump(), "application/json");
+}
+
+void HttpSession::ServeDefeatReport(const Request& request) {
+  constexpr std::size_t kMaxMessageBytes = 2000;
+  const Json body = Json::parse(request.body(), nullptr, false);
+  const bool valid = body.is_object() && body.size() == 1 && body.contains("message") && body["message"].is_string() &&
+                     body["message"].get_ref<const std::string&>().size() <= kMaxMessageBytes;
+  if (!valid) {
+    SendText(request, http::status::bad_request, "a report is {\"message\": text} of at most 2000 bytes\n");
+    return;
+  }
+  // The request log keeps the body; the line says it arrived.
+  engine::Debug::Log("devserver: defeat report: {}", body["message"].get_ref<const std::string&>());
+  SendText(request, http::status::ok, "{}", "application/json");
 }
 
 void HttpSession::ServeOperatorFrame(const Request& request) {

@@ -41,6 +41,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void ServeApi(const Request& request);
   void ServeOperatorFrame(const Request& request);
   void ServeOperatorNotification(const Request& request);
+  void ServeDefeatReport(const Request& request);
   // Whether the caller may use the operator endpoints; answers the refusal itself.
   bool AdmitOperator(const Request& request);
   void ServeContent(const Request& request, std::string_view relative);

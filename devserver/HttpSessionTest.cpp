@@ -91,6 +91,34 @@ TEST_F(HttpSessionTest, BodiesAtTheLimitAreServed) {
   EXPECT_TRUE(echo.Body() == "data: " + line + "\n\n") << echo.Body().size() << " bytes";
 }
 
+TEST_F(HttpSessionTest, DefeatReportsAreKeptAndMalformedOnesRefused) {
+  const testing::HeaderList json{{"Content-Type", "application/json"}};
+  const std::string report = R"({"message":"Boss was defeated by Ann (12). Most damage: Ann (12)"})";
+  EXPECT_EQ(Http("POST", "/post_discord", report, json).Status(), 200u);
+  struct Case {
+    const char* method;
+    std::string body;
+    bool asJson;
+    unsigned status;
+  };
+  const Case refused[] = {
+      {"GET", "", true, 405u},
+      {"POST", report, false, 415u},
+      {"POST", "not json", true, 400u},
+      {"POST", R"({"message": 3})", true, 400u},
+      {"POST", R"({"message": "a", "extra": 1})", true, 400u},
+      {"POST", R"({"message": ")" + std::string(2001, 'x') + R"("})", true, 400u},
+  };
+  for (const Case& c : refused) {
+    EXPECT_EQ(Http(c.method, "/post_discord", c.body, c.asJson ? json : testing::HeaderList{}).Status(),
+              c.status)
+        << c.method << " " << c.body.substr(0, 30);
+  }
+  const auto bodies = Server().Requests().BodiesFor("/post_discord");
+  ASSERT_FALSE(bodies.empty());
+  EXPECT_EQ(bodies.front(), report);
+}
+
 // Answers and relays are small writes; with Nagle's algorithm on, one behind another
 // waited for the peer's delayed acknowledgement.
 TEST_F(HttpSessionTest, AcceptedSocketsSendWithoutNaglesDelay) {

@@ -85,6 +85,7 @@ std::string ClientOptions::UsageText() {
          "                       OpenProfileButton for the profile dialog\n"
          "  --summon-minions N   summon N raid minions around the player in each raid area\n"
          "  --minion-life S      strike the summoned minions down after S seconds\n"
+         "  --minion-attack N    the summoned minions' attack power (default 5, at most 1000)\n"
          "  --trace-players      log where each player is five times a second, and what each wears\n"
          "  --join-voice         once present in each area, join its voice channel\n"
          "  --world ID           enter this world after the title instead of the first world or\n"
@@ -233,6 +234,16 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       (a == "--tap" ? o.taps : o.titleTaps).push_back(*v);
+    } else if (a == "--minion-attack") {
+      const std::string* v = value(a.c_str());
+      if (!v) return std::nullopt;
+      int n = -1;
+      auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+      if (ec != std::errc() || end != v->data() + v->size() || n < 0 || n > 1000) {
+        error = "option " + a + " needs a whole number from 0 to 1000, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.minionAttack = n;
     } else if (a == "--summon-minions" || a == "--minion-life") {
       const bool count = a == "--summon-minions";
       const std::string* v = value(a.c_str());
@@ -390,6 +401,7 @@ int RunClient(const ClientOptions& options) {
     script->trace = options.tracePlayers;
     script->summonMinions = options.summonMinions;
     script->minionLifeSeconds = options.minionLifeSeconds;
+    script->minionAttack = options.minionAttack;
   }
   ServiceLocator::Get<AreaVoiceScript>()->join = options.joinVoice;
   ServiceLocator::Get<FirstWorldScript>()->areaName = options.world;

@@ -42,6 +42,7 @@ struct ClientOptions {
   // the seconds after which it strikes them down (0: never).
   int summonMinions = 0;
   double minionLifeSeconds = 0;
+  int minionAttack = 5;
   // Joins each area's voice channel once present, as the HUD's join button does.
   bool joinVoice = false;
   // The world the title enters instead of the first world or the tutorial.

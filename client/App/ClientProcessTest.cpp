@@ -553,6 +553,52 @@ TEST_F(ClientProcessTest, TwoClientsInTheCreativeWorldSeeOneClientsCubeArriveAnd
   EXPECT_EQ(rin.Stop(), 0) << log("Rin");
 }
 
+// Two launches in the raid: Mika summons hard-hitting minions that go for the nearest
+// player. A player they kill falls on its own client, and the other client sees it die.
+TEST_F(ClientProcessTest, APlayerKilledByMinionsFallsOnItsOwnClientAndDiesOnTheOther) {
+  auto log = [&](const std::string& logName) { return ReadLog(Root() / logName); };
+  auto localUid = [](const std::string& text) {
+    std::smatch m;
+    return std::regex_search(text, m, std::regex("player trace: local uid ([0-9]+)")) ? m[1].str() : std::string();
+  };
+  auto has = [](const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; };
+  engine::ChildProcess rin, mika;
+  ASSERT_TRUE(StartTracing(rin, "Rin", "-kill", "Rin-kill.log", {"--world", "novim-raid"}));
+  ASSERT_TRUE(StartTracing(mika, "Mika", "-kill", "Mika-kill.log",
+                           {"--world", "novim-raid", "--summon-minions", "4", "--minion-attack", "60"}));
+  // Whoever falls first: its own log says so after a minion's blow, the other's shows its death.
+  std::string fallen, witness;
+  const bool seen = WaitFor(
+      [&] {
+        for (const auto& [self, other] : {std::pair{"Rin-kill.log", "Mika-kill.log"}, std::pair{"Mika-kill.log", "Rin-kill.log"}}) {
+          const std::string mine = log(self), theirs = log(other), uid = localUid(mine);
+          if (uid.empty() || !has(mine, "raid: the local player fell")) continue;
+          if (!has(theirs, "player trace: uid " + uid + " dies")) continue;
+          fallen = self;
+          witness = other;
+          return true;
+        }
+        return false;
+      },
+      std::chrono::seconds(150), {&rin, &mika});
+  ASSERT_TRUE(seen) << "Mika:\n" << log("Mika-kill.log") << "\nRin:\n" << log("Rin-kill.log");
+  const std::string fallenLog = log(fallen);
+  std::vector<std::string> minions;
+  const std::string mikaLog = log("Mika-kill.log");
+  const std::regex summoned("raid script: summoned minion uid ([0-9]+)");
+  for (auto it = std::sregex_iterator(mikaLog.begin(), mikaLog.end(), summoned); it != std::sregex_iterator(); ++it) {
+    minions.push_back((*it)[1]);
+  }
+  ASSERT_EQ(minions.size(), 4u);
+  // The blows that brought it down came from Mika's minions, judged on its own client.
+  EXPECT_TRUE(std::any_of(minions.begin(), minions.end(),
+                          [&](const std::string& uid) { return has(fallenLog, "raid: hit by uid " + uid + " for"); }))
+      << fallenLog;
+  EXPECT_LT(fallenLog.find("raid: hit by uid"), fallenLog.find("raid: the local player fell"));
+  EXPECT_EQ(rin.Stop(), 0) << log("Rin-kill.log");
+  EXPECT_EQ(mika.Stop(), 0) << log("Mika-kill.log");
+}
+
 namespace fs = std::filesystem;
 
 void WriteForeignPreferences(const fs::path& file) {

@@ -30,6 +30,9 @@ Domain::Domain(AppEnvironment environment) : environment_(environment) {
       break;
     default:
       apiServer_ = DevelopApiServer();
+      // The development server is also the operators' tool there; the other
+      // environments name no tool server.
+      apiToolServer_ = apiServer_.ends_with("/api") ? apiServer_.substr(0, apiServer_.size() - 4) : apiServer_;
       break;
   }
   // No setting made yet reads as the defaults.

@@ -38,6 +38,9 @@ namespace {
 
 // The finger of the scripted taps; a user's own touches use the first fingers.
 constexpr int kScriptFinger = 9;
+// What the scripted minions carry on their bones: the sample content has no weapon
+// model, so its wristbands (one on each lower arm) stand in for one.
+constexpr const char* kScriptedMinionWeaponId = "item-sample_band";
 
 std::optional<double> ParseNumber(std::string_view text) {
   double value = 0;
@@ -277,7 +280,8 @@ engine::Task<void> ScriptedMinions::RunAsync() {
     enemy.set_enemyid("script-" + std::to_string(i));
     enemy.set_characterid("avatar-sample_lite");
     enemy.set_hp(60);
-    enemy.set_attack(5);
+    enemy.set_attack(script.minionAttack);
+    enemy.set_weaponid(std::string(kScriptedMinionWeaponId));
     enemy.set_avatarsize(1);
     enemy.set_canknockback(true);
     enemy.set_attackid(static_cast<int32_t>(kAttacks[i % 3]));

@@ -65,6 +65,7 @@ class AreaPlayerScript final : public Service<AreaPlayerScript> {
   // seconds after which the script strikes them down (--minion-life; 0: never).
   int summonMinions = 0;
   double minionLifeSeconds = 0;
+  int minionAttack = 5;
 };
 
 // Taps the UI object `name` once it is shown (within 15 s), then gives what it opens a

@@ -325,6 +325,28 @@ TEST_F(RaidPresenterTest, DamageNumbersPopOnlyForTheLocalPlayersBlows) {
   EXPECT_EQ(pool->FreeCount(), 1u);
 }
 
+TEST_F(RaidPresenterTest, AThrowingWeaponTweensTheCameraToItsShoulderAndLeavingTheRaidTweensItBack) {
+  RaidBattleView* view = presenter->View();
+  RaidBattleModel* model = presenter->Model();
+  model->ForceChangeWeapon(AttackType::DozerozBomb);
+  AdvanceSeconds(0.15);
+  EXPECT_GT(view->CameraOffset().x, 0.05f);
+  EXPECT_LT(view->CameraOffset().x, 0.95f) << "the offset blends over 0.3 s";
+  AdvanceSeconds(0.3);
+  EXPECT_NEAR(view->CameraOffset().x, view->adsCameraOffset.x, 1e-4f);
+  model->ForceChangeWeapon(AttackType::RirozazMeteor);
+  AdvanceSeconds(0.4);
+  EXPECT_NEAR(view->CameraOffset().z, view->bossCameraOffset.z, 1e-3f);
+  EXPECT_NEAR(view->CameraOffset().x, 0.f, 1e-4f);
+
+  RaidBattleModel::SetGameActive(false);
+  AdvanceSeconds(0.4);
+  EXPECT_NEAR(view->CameraOffset().magnitude(), 0.f, 1e-4f);
+  EXPECT_FALSE(view->canvas->IsActiveSelf());
+  RaidBattleModel::SetGameActive(true);
+  EXPECT_TRUE(view->canvas->IsActiveSelf());
+}
+
 TEST(RaidRecordsTest, AThrowReadsBackAndUnusableThrowsAreRefused) {
   ThrowData t(AttackType::DozerozBomb, {1, 2, 3}, {4, 5, 6}, {0, 0, 0, 1}, 1700000000123, "common::item::Item::x", 40);
   const std::string text = engine::RecordJson::ToJson(WSSyncData<ThrowData>{WSDataType::ThrowBomb, 5, 0, t});

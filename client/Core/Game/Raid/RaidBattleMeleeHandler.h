@@ -16,6 +16,7 @@
 
 #include "Core/Data/Action/WeaponAttribute.h"
 #include "Core/Data/Constants/AttackType.h"
+#include "Core/Data/Constants/SEID.h"
 #include "Core/Data/User/UserData.h"
 #include "Core/Game/Raid/AttackInfo.h"
 #include "Core/Service/Player/Local/ILocalPlayerAvatar.h"
@@ -62,7 +63,7 @@ class RaidBattleMeleeHandler : public engine::Behaviour {
   using MinionSource = std::function<std::vector<std::shared_ptr<IRaidBattleMeleeTarget>>()>;
 
   static constexpr int kFacilityQuerySize = 100;
-  static constexpr int32_t kHitSoundId = 51;  // SeAttackPoison
+  static constexpr int32_t kHitSoundId = SEID::SeAttackPoison;
   // Seconds of one spin cycle of a blown-away player; it restarts after that.
   static constexpr float kBlowAwayCycle = 10.f;
   static constexpr int kBlowAwayIgnoreGroundSteps = 3;

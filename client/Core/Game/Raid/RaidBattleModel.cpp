@@ -148,6 +148,11 @@ void RaidBattleModel::SetAttackMode(AttackType type, bool notifyEqual) {
 
 void RaidBattleModel::SetAttackModeList(const UnitData& unitData) {
   attacksAndEmotes_.clear();
+  // The HUD's lists follow every rebuild, an emptied one too.
+  struct Announce {
+    RaidBattleModel& model;
+    ~Announce() { model.onUpdateAttackAndEmotes_.OnNext(model.attacksAndEmotes_); }
+  } announce{*this};
   if (unitData.weaponAddress.empty()) return;
   const std::string weaponId = AddressExtensions::ExtractId(unitData.weaponAddress);
   auto* master = ServiceLocator::TryGet<QKMasterDataService>();

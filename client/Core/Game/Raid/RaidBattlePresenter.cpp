@@ -1,6 +1,8 @@
 #include "Core/Game/Raid/RaidBattlePresenter.h"
 
+#include "Core/Data/DomainService.h"
 #include "Core/Game/Raid/AttackInfoTable.h"
+#include "Core/Game/Raid/RaidBattleDefeatReport.h"
 #include "Core/Game/Raid/RaidBattleHandlerLinks.h"
 #include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
 #include "Core/Game/Raid/RaidBattleInputHandlerPC.h"
@@ -17,10 +19,14 @@
 #include "Core/Service/Player/Character/CharacterStateController.h"
 #include "Core/Service/Player/Character/NormalMovement.h"
 #include "Core/Service/Player/IPlayer.h"
+#include "Core/Service/Player/Input/MobileInputHandlerForMultiple.h"
+#include "Core/Service/Player/Input/MobileInputView.h"
 #include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Views/DragDetector.h"
 
 #include "AV/IVibrationService.h"
+#include "Localize/ILocalizationService.h"
+#include "Core/Service/Network/NetworkService.h"
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
@@ -101,17 +107,30 @@ void RaidBattlePresenter::Setup() {
 }
 
 void RaidBattlePresenter::ChooseInput() {
+  const InputHandlerType type = ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType();
+  MobileInputView* mobile = object().GetComponentInChildren<MobileInputView>(true);
+  if (mobile) mobile->object().SetActive(type == InputHandlerType::Mobile);
   if (inputHandler_) return;
-  switch (ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType()) {
+  switch (type) {
+    case InputHandlerType::Mobile: {
+      std::vector<InputButton*> buttons;
+      std::vector<InputAxes*> axes;
+      if (mobile) {
+        for (const auto& b : mobile->InputButtons) if (b) buttons.push_back(b.Get());
+        for (const auto& a : mobile->InputAxes) if (a) axes.push_back(a.Get());
+      }
+      inputHandler_ = std::make_unique<MobileInputHandlerForMultiple>(buttons, axes);
+      break;
+    }
     case InputHandlerType::PCCursor:
     case InputHandlerType::PCDrag:
     case InputHandlerType::PCHybrid:
       inputHandler_ = std::make_unique<RaidBattleInputHandlerPC>(FindInScene<DragDetector>());
       break;
     default:
-      // The touch controls have no raid buttons yet: a phone reads no raid input.
-      break;
+      break;  // no raid input on this kind of controller
   }
+  if (inputHandler_) inputHandler_->Initialize();
 }
 
 void RaidBattlePresenter::OnChangeGameActive() { RaidBattleModel::SetGameActive(isGameActive_); }
@@ -136,6 +155,12 @@ void RaidBattlePresenter::Bind() {
   disposables_.Add(model->OnRequestUpdateSkin().Subscribe([](const std::string& address) {
     if (auto* customize = FindInScene<LocalPlayerCustomize>()) customize->RequestUpdateSkin(address, nullptr).Forget();
   }));
+  disposables_.Add(model->OnUpdateAttackAndEmotes().Subscribe(
+      [viewRef](const std::vector<std::vector<RaidBattleModel::AttackData>>& lists) {
+        if (auto* v = viewRef.Get()) v->UpdateAttackAndEmoteList(lists);
+      }));
+  // The rule's lists were read before the view listened.
+  view->UpdateAttackAndEmoteList(model->AttacksAndEmotes());
   disposables_.Add(model->BossJumpCount().Subscribe([viewRef](int32_t count) {
     if (auto* v = viewRef.Get()) v->UpdateJumpCount(count);
     if (LocalUserIsBoss()) VerticalMovementParameters::GetInstance()->availableNotGroundedJumpsCount = std::max(count, 0);
@@ -347,8 +372,38 @@ void RaidBattlePresenter::OnReceiveOnlinePlayerThrowData(const WSSyncDataWithRaw
 engine::Task<void> RaidBattlePresenter::OnDead() {
   engine::Debug::Log("raid: the local player fell");
   if (auto* view = view_.Get()) view->OnDead().Forget();
-  // The boss's defeat report needs a boss, which nothing in the client makes.
-  co_return;
+  if (!LocalUserIsBoss() || !model_) co_return;
+  auto* texts = ServiceLocator::TryGet<ILocalizationService>();
+  if (!texts) co_return;
+  const std::string message = raid_report::Message(*texts, *model_);
+  engine::Debug::Log("raid: the boss fell: {}", message);
+  const IReaderDomain* domain = nullptr;
+  if (auto* domains = ServiceLocator::TryGet<DomainService>()) {
+    try {
+      domain = &domains->Domain();
+    } catch (const engine::InvalidOperationException&) {
+      // No domain yet: no icon address and no tool server.
+    }
+  }
+  if (auto* chat = FindInScene<WSClientTextChat>()) {
+    const std::string icon = (domain ? domain->ResourceStorage() : std::string()) + raid_report::kIconPath;
+    auto sent = chat->SendSystemLogAsync(message, "", 0, icon, "");
+    co_await sent;
+  }
+  const std::optional<std::string> url = domain ? raid_report::ToolUrl(*domain) : std::nullopt;
+  if (!url) co_return;  // no tool server for this domain: the chat line is the whole report
+  if (auto* network = ServiceLocator::TryGet<NetworkService>()) PostReport(network, *url, raid_report::Body(message)).Forget();
+}
+
+engine::Task<void> RaidBattlePresenter::PostReport(NetworkService* network, std::string url, std::string body) {
+  // The answer is not used, and a failure does not touch the game.
+  try {
+    auto posting = network->Post(std::move(url), std::move(body));
+    co_await posting;
+  } catch (const engine::OperationCanceledException&) {
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("raid: the defeat report was not posted: {}", e.what());
+  }
 }
 
 void RaidBattlePresenter::OnDestroy() {

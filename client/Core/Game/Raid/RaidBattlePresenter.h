@@ -32,6 +32,7 @@
 
 namespace hv {
 
+class NetworkService;
 class RaidBattleSummonHandler;
 
 class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
@@ -74,6 +75,7 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
   void OnGameActiveChanged(bool isActive);
   void OnLocalHpChanged(int32_t hp);
   engine::Task<void> OnDead();
+  static engine::Task<void> PostReport(NetworkService* network, std::string url, std::string body);
   void ChooseInput();
   void WireHandlers();
   static bool LocalUserIsBoss();

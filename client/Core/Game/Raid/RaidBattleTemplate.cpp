@@ -2,7 +2,9 @@
 
 #include "Core/Data/CustomRule/CustomRuleData.h"
 #include "Core/Game/CustomGameHandler.h"
+#include "Core/Game/Raid/AttackAndEmoteListController.h"
 #include "Core/Game/Raid/AttackInfoTable.h"
+#include "Core/Game/Raid/RaidBattleInputHandlerPC.h"
 #include "Core/Game/Raid/Bomb/RaidBattleBombHandler.h"
 #include "Core/Game/Raid/Bomb/RaidBattleProjectileTemplates.h"
 #include "Core/Game/Raid/Meteor/RaidBattleMeteorHandler.h"
@@ -12,14 +14,20 @@
 #include "Core/Game/Raid/RaidBattleMeleeHandler.h"
 #include "Core/Game/Raid/RaidBattlePresenter.h"
 #include "Core/Game/Raid/RaidBattleView.h"
+#include "Core/Service/Player/Input/InputButton.h"
+#include "Core/Service/Player/Input/MobileInputView.h"
 #include "Core/Views/EasyFadeUIView.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Render/LineRenderer.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
+#include "engine/UI/Mask.h"
+#include "engine/UI/RecyclingListView.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/ScrollView.h"
 
 #include <string>
 #include <vector>
@@ -57,6 +65,59 @@ RaidBattleDamageValueEffect* MakeDamageNumber(engine::SceneObject* parent) {
   return effect;
 }
 
+engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
+                               const std::string& text, engine::Vector2 size = {200, 80}) {
+  engine::Button* button = dialog_templates::MakeButton(name, parent, at);
+  Rect(&button->object()).SetSizeDelta(size);
+  engine::Label* label = MakeLabel("Text", &button->object(), {0, 0}, text, 30);
+  Rect(&label->object()).SetSizeDelta(size);
+  label->SetAlignment(engine::Alignment::MiddleCenter);
+  return button;
+}
+
+// One scrolling list of attacks (or emotes) with its row template: a name and a marker
+// that shows on the selected row.
+AttackAndEmoteListController* MakeAttackList(const std::string& name, engine::SceneObject* parent, engine::Vector2 at) {
+  const engine::Vector2 size{260, 300};
+  auto* list = MakeRect(name, parent);
+  Rect(list).SetSizeDelta(size);
+  Rect(list).SetAnchoredPosition(at);
+  auto* viewport = MakeRect("Viewport", list);
+  Rect(viewport).SetSizeDelta(size);
+  viewport->AddComponent<engine::Image>()->SetColor({0.08f, 0.08f, 0.12f, 0.55f});
+  viewport->AddComponent<engine::Mask>();
+  auto* content = MakeRect("Content", viewport);
+  auto* contentRect = engine::RectTransform::Of(content);
+  contentRect->SetAnchors({0, 1}, {1, 1});
+  contentRect->SetPivot({0.5f, 1});
+  contentRect->SetSizeDelta({0, 0});
+  auto* scroll = list->AddComponent<engine::ScrollView>();
+  scroll->SetViewport(engine::RectTransform::Of(viewport));
+  scroll->SetContent(contentRect);
+  scroll->SetHorizontal(false);
+  auto* recycler = list->AddComponent<engine::RecyclingListView>();
+
+  auto* row = MakeRect("Row", list);
+  Rect(row).SetSizeDelta({size.x, AttackAndEmoteListController::kCellSize});
+  row->AddComponent<engine::Image>()->SetColor({0.25f, 0.3f, 0.42f, 0.9f});
+  auto* button = row->AddComponent<engine::Button>();
+  auto* selector = MakeRect("Selector", row);
+  Rect(selector).SetSizeDelta({16, 40});
+  Rect(selector).SetAnchoredPosition({-size.x / 2 + 14, 0});
+  auto* mark = selector->AddComponent<engine::Image>();
+  mark->SetColor({1.f, 0.85f, 0.2f, 1.f});
+  mark->SetRaycastTarget(false);
+  selector->SetActive(false);
+  engine::Label* text = MakeLabel("Text", row, {10, 0}, "", 28);
+  Rect(&text->object()).SetSizeDelta({size.x - 40, AttackAndEmoteListController::kCellSize});
+  row->AddComponent<AttackAndEmoteListCell>()->SetParts(text, button, selector);
+  row->SetActive(false);
+
+  auto* controller = list->AddComponent<AttackAndEmoteListController>();
+  controller->SetScroller(recycler, row);
+  return controller;
+}
+
 }  // namespace
 
 engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
@@ -65,6 +126,7 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   // The HUD: under the lobby games' canvases, over the world.
   auto* canvas = MakeRect("RaidCanvas", root);
   canvas->AddComponent<engine::Canvas>()->SetSortingOrder(55);
+  canvas->AddComponent<engine::CanvasRaycaster>();  // the lists and touch buttons take taps
   auto* base = MakeRect("BaseCanvasGroup", canvas);
   dialog_templates::Stretch(base);
   base->AddComponent<engine::CanvasGroup>();
@@ -83,6 +145,35 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   auto* numberPool = numbers->AddComponent<RaidBattleDamageValueEffectHandler>();
   numberPool->SetCanvas(canvas->GetComponent<engine::Canvas>());
   numberPool->SetTemplate(MakeDamageNumber(numbers));
+
+  // The attack and emote lists, opened by their button; the panel shows only for a
+  // character with more than two attacks.
+  auto* lists = MakeRect("AttackAndEmote", base);
+  dialog_templates::Stretch(lists);
+  lists->AddComponent<engine::CanvasGroup>();
+  auto* listsFade = lists->AddComponent<EasyFadeUIView>();
+  engine::Button* listButton = MakeTextButton("AttackAndEmoteListButton", lists, {-540, -120}, "ATTACKS", {180, 64});
+  auto* scroller = MakeRect("AttackAndEmoteScroller", lists);
+  dialog_templates::Stretch(scroller);
+  scroller->AddComponent<engine::CanvasGroup>();
+  auto* scrollerFade = scroller->AddComponent<EasyFadeUIView>();
+  AttackAndEmoteListController* attackList = MakeAttackList("AttackList", scroller, {-500, 100});
+  AttackAndEmoteListController* emoteList = MakeAttackList("EmoteList", scroller, {-230, 100});
+
+  // Touch buttons: read only when the input settings choose the touch controls.
+  auto* mobileObject = MakeRect("RaidMobileInput", base);
+  dialog_templates::Stretch(mobileObject);
+  auto* mobile = mobileObject->AddComponent<MobileInputView>();
+  engine::Button* attackButton = MakeTextButton("RaidAttackButton", mobileObject, {500, -180}, "ATTACK", {180, 120});
+  auto* attackInput = attackButton->object().AddComponent<InputButton>();
+  attackInput->SetActionName(std::string(RaidBattleInputHandlerPC::Attack));
+  mobile->InputButtons.emplace_back(attackInput);
+  engine::Button* changeButton = MakeTextButton("RaidChangeWeaponButton", mobileObject, {320, -220}, "CHANGE", {150, 80});
+  auto* changeInput = changeButton->object().AddComponent<InputButton>();
+  changeInput->SetActionName(std::string(RaidBattleInputHandlerPC::ChangeWeapon));
+  mobile->InputButtons.emplace_back(changeInput);
+  changeButton->object().SetActive(false);
+  mobileObject->SetActive(false);
 
   auto* arc = engine::SceneObject::Create("ThrowArc", root);
   auto* line = arc->AddComponent<engine::LineRenderer>();
@@ -103,6 +194,12 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   view->damageImage = engine::Ref<engine::Image>(overlay);
   view->jumpCountText = engine::Ref<engine::Label>(jumps);
   view->lineRenderer = engine::Ref<engine::LineRenderer>(line);
+  view->attackListController = engine::Ref<AttackAndEmoteListController>(attackList);
+  view->emoteListController = engine::Ref<AttackAndEmoteListController>(emoteList);
+  view->changeWeaponButton = engine::Ref<engine::SceneObject>(&changeButton->object());
+  view->attackAndEmoteListButton = engine::Ref<engine::Button>(listButton);
+  view->attackAndEmoteScrollerUIView = engine::Ref<EasyFadeUIView>(scrollerFade);
+  view->attackAndEmoteUIView = engine::Ref<EasyFadeUIView>(listsFade);
   view->attackIcons = {
       {{AttackType::DozerozSword, AttackType::SakuyaSword, AttackType::XiaolangSword, AttackType::ContinuousSword,
         AttackType::ContinuousAxe, AttackType::ContinuousSpear, AttackType::ContinuousHammer,

@@ -1,5 +1,6 @@
 #include "Core/Game/Raid/RaidBattleView.h"
 
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 #include "Core/Repositories/Unit/UnitRepository.h"
 #include "Core/Repositories/User/UserRepository.h"
@@ -11,6 +12,7 @@
 #include "AV/AudioService.h"
 #include "AV/IVibrationService.h"
 #include "Base/ServiceLocator.h"
+#include "Localize/ILocalizationService.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
@@ -75,7 +77,26 @@ void RaidBattleView::Constructor(engine::CharacterActor* localCharacterActor, Ch
   }
 }
 
-void RaidBattleView::OnStart() {}
+void RaidBattleView::OnStart() {
+  // The list button opens and closes the list panel.
+  if (auto* button = attackAndEmoteListButton.Get()) {
+    disposables_.Add(button->onClick.AddListener([this] {
+      auto* panel = attackAndEmoteScrollerUIView.Get();
+      if (!panel) return;
+      auto* group = panel->canvasGroup();
+      const bool closed = !group || group->alpha() <= 0.5f;
+      panel->PlayFade(closed, 0.f);
+    }));
+  }
+  // One stream of picks, whichever list was tapped.
+  for (const auto& list : {attackListController, emoteListController}) {
+    if (auto* controller = list.Get()) {
+      disposables_.Add(controller->OnCellSelected().Subscribe([this](AttackType type) { onSelectAttack_.OnNext(type); }));
+    }
+  }
+}
+
+void RaidBattleView::OnDestroy() { disposables_.Dispose(); }
 
 void RaidBattleView::Setup(const std::shared_ptr<CustomGameBase::Param>& param) {
   if (param) freeLook_ = param->BaseFreeLook;
@@ -221,6 +242,7 @@ bool RaidBattleView::IsBombThrowing() const {
 void RaidBattleView::TweenCameraOffset(engine::Vector3 target) {
   if (cameraTween_) cameraTween_->Kill();
   engine::Ref<RaidBattleView> self(this);
+  // From wherever the offset stands, so that quick weapon changes blend.
   cameraTween_ = engine::TweenTo<engine::Vector3>(
       [self]() { return self ? self->cameraOffset_ : engine::Vector3::Zero(); },
       [self](engine::Vector3 v) {
@@ -241,6 +263,9 @@ void RaidBattleView::ChangeWeapon(AttackType type) {
   for (const AttackIconData& icon : attackIcons) {
     const bool shown = std::find(icon.attackType.begin(), icon.attackType.end(), type) != icon.attackType.end();
     if (auto* o = icon.icon.Get()) o->SetActive(shown);
+  }
+  for (const auto& list : {attackListController, emoteListController}) {
+    if (auto* controller = list.Get()) controller->SetAttackType(type);
   }
   SetGrabbedItem(type);
   if (!AttackTypeExtension::IsBomb(type)) HideArc();
@@ -349,8 +374,23 @@ void RaidBattleView::ChangeRespawnAvailable(bool isAvailable) {
   NormalMovement::SetRespawnAvailable(isAvailable, NormalMovement::RespawnAvailableFilters::DozerozRaid);
 }
 
+void RaidBattleView::UpdateAttackAndEmoteList(
+    const std::vector<std::vector<AttackAndEmoteListController::AttackData>>& lists) {
+  const size_t attacks = lists.empty() ? 0 : lists[0].size();
+  if (auto* list = attackListController.Get()) list->UpdateScroller(lists.empty() ? std::vector<AttackAndEmoteListController::AttackData>{} : lists[0]);
+  if (auto* list = emoteListController.Get()) {
+    list->UpdateScroller(lists.size() >= 2 ? lists[1] : std::vector<AttackAndEmoteListController::AttackData>{});
+    list->SetVisible(lists.size() >= 2);
+  }
+  if (auto* panel = attackAndEmoteUIView.Get()) panel->PlayFade(attacks > 2, 0.f);
+  if (auto* button = changeWeaponButton.Get()) button->SetActive(attacks == 2);
+}
+
 void RaidBattleView::UpdateJumpCount(int32_t count) {
-  if (auto* label = jumpCountText.Get()) label->SetText("Jumps " + std::to_string(count));
+  auto* label = jumpCountText.Get();
+  if (!label) return;
+  auto* texts = ServiceLocator::TryGet<ILocalizationService>();
+  label->SetText(texts ? texts->GetLocalizedValue(kJumpCountKey, {{"count", count}}) : std::to_string(count));
 }
 
 void RaidBattleView::SetVisibleJumpCount(bool isVisible) {
@@ -396,7 +436,19 @@ void RaidBattleView::OnGameActiveChanged(bool isActive) {
   if (auto* c = canvas.Get()) c->SetActive(isActive);
   if (isActive) return;
   HideArc();
+  RemoveEventItem();
   TweenCameraOffset(engine::Vector3::Zero());
+}
+
+void RaidBattleView::RemoveEventItem() {
+  auto* avatars = ServiceLocator::TryGet<AvatarRepository>();
+  auto* customize = localPlayerCustomize_.Get();
+  if (!avatars || !customize) return;
+  const auto& events = avatars->EventEquipItemMap();
+  auto found = events.find(kRaidEventItemSlot);
+  if (found == events.end() || !found->second || found->second->address.empty()) return;
+  if (!customize->GetItemTransform(found->second->address)) return;
+  customize->RequestRemoveItem(found->second->address, true).Forget();
 }
 
 void RaidBattleView::ShowDamageValueEffect(engine::Vector3 worldPosition, int32_t power, bool isCritical) {

@@ -12,14 +12,17 @@
 //
 // Main thread only.
 
+#include "Core/Data/Constants/SEID.h"
 #include "Core/Game/CustomGameBase.h"
 #include "Core/Data/Action/ThrowData.h"
+#include "Core/Game/Raid/AttackAndEmoteListController.h"
 #include "Core/Game/Raid/RaidBattleDamageValueEffectHandler.h"
 #include "Core/Game/Raid/RaidBattleMeleeHandler.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Service/Player/CharacterBrain.h"
 #include "Core/Service/Player/Character/CharacterStateController.h"
+#include "Core/Views/EasyFadeUIView.h"
 #include "Core/Socket/WSClientSender.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -80,7 +83,10 @@ class RaidBattleView : public engine::Behaviour {
   static constexpr const char* WaterBombItemAddress = "common::item::Item::item-waterballoon_yellow";
   static constexpr float kCameraOffsetSeconds = 0.3f;
   static constexpr int kNotBossDeathPauseMs = 500;
-  static constexpr int32_t kDamageSoundId = 30;  // SeExplosionV2
+  static constexpr int32_t kDamageSoundId = SEID::SeExplosionV2;
+  // The event slot of what a raid hands the avatar to hold; it goes when the raid ends.
+  static constexpr int kRaidEventItemSlot = -1;
+  static constexpr const char* kJumpCountKey = "K-O90K";
 
   /* TEMPLATE PARTS */
   engine::Ref<engine::SceneObject> canvas;
@@ -91,6 +97,12 @@ class RaidBattleView : public engine::Behaviour {
   std::vector<AttackIconData> attackIcons;
   engine::Vector3 adsCameraOffset{1, 0, 0};
   engine::Vector3 bossCameraOffset{0, 0, -20};
+  engine::Ref<AttackAndEmoteListController> attackListController;
+  engine::Ref<AttackAndEmoteListController> emoteListController;
+  engine::Ref<engine::SceneObject> changeWeaponButton;
+  engine::Ref<engine::Button> attackAndEmoteListButton;
+  engine::Ref<EasyFadeUIView> attackAndEmoteScrollerUIView;
+  engine::Ref<EasyFadeUIView> attackAndEmoteUIView;
 
   void Constructor(engine::CharacterActor* localCharacterActor, CharacterBrain* characterBrain,
                    std::shared_ptr<IRaidBattleBombs> bombHandler, RaidBattleMeleeHandler* meleeHandler,
@@ -120,6 +132,8 @@ class RaidBattleView : public engine::Behaviour {
   void SetGrabbedItem(AttackType type);
   void ChangeBodySize(engine::Vector2 size);
   void ChangeUIVisible(InGameUIController::State state);
+  // The first list feeds the attack list, the second the emote list.
+  void UpdateAttackAndEmoteList(const std::vector<std::vector<AttackAndEmoteListController::AttackData>>& lists);
   static void ChangeRespawnAvailable(bool isAvailable);
   void UpdateJumpCount(int32_t count);
   void SetVisibleJumpCount(bool isVisible);
@@ -139,11 +153,13 @@ class RaidBattleView : public engine::Behaviour {
  protected:
   void OnStart() override;
   void OnUpdate() override;
+  void OnDestroy() override;
 
  private:
   void StartAttackAnimation(AttackType type, WeaponAttribute attribute, int32_t phase, int32_t power, int32_t seed);
   void NewAttackToken();
   void TweenCameraOffset(engine::Vector3 target);
+  void RemoveEventItem();
   engine::Task<void> ShowArcLater(AttackType type);
   engine::Task<void> HideArcLater();
   engine::Task<void> WaitForWeaponItem(std::string address, engine::CancellationToken ct);

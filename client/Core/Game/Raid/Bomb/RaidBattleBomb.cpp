@@ -9,6 +9,8 @@
 #include "Core/Gimmick/Contracts/ICharacterActor.h"
 #include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 #include "Core/Repositories/User/UserRepository.h"
+#include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Service/Player/Local/ILocalPlayerAvatar.h"
 #include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Socket/IRoomChannel.h"
 #include "Core/Views/QK/Facility.h"
@@ -21,12 +23,15 @@
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/RigidBody.h"
 #include "engine/Reactive/Operators.h"
+#include "engine/Render/ParticleRenderer.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/Layers.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/Scene/Transform.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -91,9 +96,27 @@ void RaidBattleBomb::FindParts() {
   if (!explosion_) explosion_ = engine::Ref(child("Explosion"));
 }
 
-void RaidBattleBomb::Constructor(const IOnlineUsersManager* onlineUsersManager, ICharacterActor* localCharacterActor) {
+void RaidBattleBomb::Constructor(const IOnlineUsersManager* onlineUsersManager, ICharacterActor* localCharacterActor,
+                                 ILocalPlayerAvatar* localPlayerAvatar) {
   onlineUsersManager_ = onlineUsersManager;
   localCharacterActor_ = localCharacterActor;
+  localPlayerAvatar_ = localPlayerAvatar;
+}
+
+void RaidBattleBomb::InjectFrom(engine::LifetimeScope& scope) {
+  // A scope without a local character (a test's, the editor's) leaves what the pool gave.
+  const std::vector<ICharacterActor*> actors = scope.ResolveAll<ICharacterActor>();
+  ICharacterActor* actor = actors.empty() ? localCharacterActor_ : actors.back();
+  const IOnlineUsersManager* users =
+      onlineUsersManager_ != nullptr ? onlineUsersManager_ : ServiceLocator::TryGet<IOnlineUsersManager>();
+  const std::vector<ILocalPlayerAvatar*> avatars = scope.ResolveAll<ILocalPlayerAvatar>();
+  Constructor(users, actor, avatars.empty() ? localPlayerAvatar_ : avatars.back());
+}
+
+ILocalPlayerAvatar* RaidBattleBomb::LocalAvatar() const {
+  if (localPlayerAvatar_ != nullptr) return localPlayerAvatar_;
+  if (localCharacterActor_ == nullptr) return nullptr;
+  return localCharacterActor_->ActorObject().GetComponentInChildren<LocalPlayerCustomize>(true);
 }
 
 bool RaidBattleBomb::OwnerIsLocalPlayer() const {
@@ -375,27 +398,49 @@ void RaidBattleBomb::BlowAwayLocalPlayer() {
   engine::Vector3 d = localCharacterActor_->ActorObject().transform().position() - transform().position();
   d.y = 0;
   d = d.normalized();
-  localCharacterActor_->ForceNotGrounded(3);
+  localCharacterActor_->ForceNotGrounded(kForcedAirFrames);
   localCharacterActor_->SetVelocity(engine::Vector3(d.x * power, power, d.z * power));
   auto* input = ServiceLocator::TryGet<InputSettingsRepository>();
   if (input != nullptr) input->AddMovableFilterCount();
   auto repository = UserRepository::GetInstance();
   if (repository) repository->SetIsBlowingAway(true);
-  ReleaseOnLanding(localCharacterActor_, input, repository).Forget();
+  Tumble tumble;
+  ILocalPlayerAvatar* avatar = LocalAvatar();
+  engine::Transform* pivot = avatar != nullptr ? avatar->PlayerPivotTransform() : nullptr;
+  if (pivot != nullptr) {
+    tumble.pivot = engine::Ref<engine::Transform>(pivot);
+    tumble.localRotation = pivot->localRotation();
+    tumble.worldRotation = pivot->rotation();
+  }
+  tumble.axis = engine::Vector3::Cross(localCharacterActor_->ActorObject().transform().position() - transform().position(),
+                                       engine::Vector3::Down());
+  TumbleUntilLanded(localCharacterActor_, std::move(tumble), input, repository).Forget();
 }
 
-engine::Task<void> RaidBattleBomb::ReleaseOnLanding(ICharacterActor* actor, InputSettingsRepository* input,
-                                                    std::shared_ptr<UserRepository> repository) {
-  auto release = [input, repository] {
+engine::Task<void> RaidBattleBomb::TumbleUntilLanded(ICharacterActor* actor, Tumble tumble,
+                                                     InputSettingsRepository* input,
+                                                     std::shared_ptr<UserRepository> repository) {
+  auto release = [input, repository, &tumble] {
+    if (engine::Transform* pivot = tumble.pivot.Get()) pivot->SetLocalRotation(tumble.localRotation);
     if (input != nullptr) input->SubMovableFilterCount();
     if (repository) repository->SetIsBlowingAway(false);
   };
+  const engine::Vector3 axis = tumble.axis.magnitude() > 1e-5f ? tumble.axis.normalized() : engine::Vector3::Right();
+  float t = 0;
+  int frames = 0;
   try {
-    // Past the forced air time first, then until the player stands again.
-    auto air = engine::DelayFrames(4, DestroyToken());
-    co_await air;
-    auto landed = engine::WaitUntil([actor] { return actor->IsGrounded(); }, DestroyToken());
-    co_await landed;
+    for (;;) {
+      auto next = engine::NextFrame(DestroyToken());
+      co_await next;
+      // Ten seconds a cycle, started again for as long as the player is in the air.
+      t = std::fmod(t + static_cast<float>(engine::Time::deltaTime()), kTumbleCycleSeconds);
+      if (engine::Transform* pivot = tumble.pivot.Get()) {
+        pivot->SetRotation(engine::Quaternion::AngleAxis(std::min(100.f * t, 180.f), axis) *
+                           engine::Quaternion::AngleAxis(3600.f * t, engine::Vector3::Up()) * tumble.worldRotation);
+      }
+      // The forced air time first: the ground counts only after it.
+      if (++frames > kForcedAirFrames && actor->IsGrounded()) break;
+    }
   } catch (const engine::OperationCanceledException&) {
     release();
     throw;
@@ -437,6 +482,93 @@ engine::Task<void> RaidBattleTimeBomb::Throw(std::shared_ptr<const IReaderUserDa
       DestroyToken());
   co_await due;
   Explode().Forget();
+}
+
+// --- the bomb template's scope ---
+
+void RaidBattleBombLifetimeScope::Adopt(RaidBattleBomb& copy, engine::SceneObject& pool) {
+  auto* scope = copy.object().GetComponent<RaidBattleBombLifetimeScope>();
+  if (scope == nullptr || scope->IsBuilt()) return;
+  for (engine::SceneObject* o = &pool; o != nullptr; o = o->parent()) {
+    if (auto* above = o->GetComponent<engine::LifetimeScope>()) {
+      scope->SetParent(above);
+      return;
+    }
+  }
+}
+
+// --- decorative bomb ---
+
+RaidBattleBombExtension::RaidBattleBombExtension(const RaidBattleBombExtension& other)
+    : RaidBattleBomb(other),
+      maxThrowPower(other.maxThrowPower),
+      minThrowPower(other.minThrowPower),
+      gravityMultiplier(other.gravityMultiplier) {}
+
+void RaidBattleBombExtension::SetDummyParticleSystem(engine::ParticleRenderer* effect) {
+  dummyParticleSystem_ = engine::Ref<engine::ParticleRenderer>(effect);
+}
+
+void RaidBattleBombExtension::ForEachEffect(const std::function<void(engine::ParticleRenderer&)>& f) const {
+  engine::ParticleRenderer* effect = dummyParticleSystem_.Get();
+  if (effect == nullptr) return;
+  for (engine::ParticleRenderer* e : effect->object().GetComponentsInChildren<engine::ParticleRenderer>(true)) {
+    if (e != nullptr) f(*e);
+  }
+}
+
+void RaidBattleBombExtension::OnStart() {
+  Initialize().Forget();
+  // Shown where it rests from the start; only the explosion waits for a landing.
+  object().SetActive(true);
+  if (engine::SceneObject* model = bulletModel_.Get()) model->SetActive(true);
+  if (engine::SceneObject* boom = explosion_.Get()) boom->SetActive(false);
+  started_ = true;
+}
+
+void RaidBattleBombExtension::OnUpdate() {
+  if (!started_) return;
+  engine::ParticleRenderer* effect = dummyParticleSystem_.Get();
+  if (effect == nullptr) return;
+  if (effect->isPlaying()) {
+    if (!isPlaying_) OnPlay();
+  } else {
+    isPlaying_ = false;
+  }
+}
+
+void RaidBattleBombExtension::OnPlay() {
+  // The watched effect restarts on its own, its children left to the launch.
+  ForEachEffect([](engine::ParticleRenderer& e) {
+    e.Stop();
+    e.Clear();
+  });
+  if (engine::ParticleRenderer* effect = dummyParticleSystem_.Get()) effect->Play();
+  Launch();
+  isPlaying_ = true;
+}
+
+void RaidBattleBombExtension::Launch() {
+  engine::Transform* parent = transform().parent();
+  const engine::Quaternion rotation = parent != nullptr ? parent->rotation() : engine::Quaternion::Identity();
+  const engine::Vector3 start = parent != nullptr ? parent->position() : transform().position();
+  const float speed = engine::Random::Range(minThrowPower, maxThrowPower);
+  ++launches_;
+  Throw(std::make_shared<UserData>(), start, (rotation * engine::Vector3::Up()) * speed,
+        engine::Physics::gravity() * gravityMultiplier, 0, 1.f)
+      .Forget();
+  PlaySound(kLaunchSEID, 0.5f);
+}
+
+void RaidBattleBombExtension::OnReturnToPool() {
+  // Not pooled: it stays shown where it came down, its watched effect quiet.
+  RaidBattleBomb::OnReturnToPool();
+  object().SetActive(true);
+  if (engine::SceneObject* model = bulletModel_.Get()) model->SetActive(true);
+  ForEachEffect([](engine::ParticleRenderer& e) {
+    e.Stop();
+    e.Clear();
+  });
 }
 
 }  // namespace hv

@@ -16,6 +16,8 @@
 
 #include "Core/Game/PooledObject.h"
 
+#include "engine/DI/LifetimeScope.h"
+
 #include "engine/Async/Task.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector3.h"
@@ -33,12 +35,15 @@
 
 namespace engine {
 class Collider;
+class ParticleRenderer;
 class SceneObject;
+class Transform;
 }  // namespace engine
 
 namespace hv {
 
 class ICharacterActor;
+class ILocalPlayerAvatar;
 class IOnlineUsersManager;
 class IReaderUserData;
 class InputSettingsRepository;
@@ -54,11 +59,13 @@ struct BombHit {
 // Where a bomb thrown from `start` with `velocity` under `gravity` is after `t` seconds.
 engine::Vector3 BombFlightPosition(engine::Vector3 start, engine::Vector3 velocity, engine::Vector3 gravity, float t);
 
-class RaidBattleBomb : public PooledObject {
+class RaidBattleBomb : public PooledObject, public engine::Injectable {
  public:
   static constexpr int32_t kBurstSEID = 27;  // SeBurst
   static constexpr std::array<int32_t, 4> ExplosionSEIDList = {32, 33, 34, 35};
   static constexpr const char* kDefaultItemAddress = "common::item::Item::item-cn_bomb";
+  static constexpr int kForcedAirFrames = 3;
+  static constexpr float kTumbleCycleSeconds = 10.f;
 
   // A model of an avatar item, made under nothing and hidden; none when it cannot be
   // loaded. The raid's scope sets the app's loader; without one every load fails.
@@ -99,8 +106,13 @@ class RaidBattleBomb : public PooledObject {
   // effect's object; each may be none.
   void SetParts(engine::SceneObject* bulletModel, engine::SceneObject* warningArea, engine::SceneObject* explosion);
 
-  // The scope's collaborators; any may be none.
-  virtual void Constructor(const IOnlineUsersManager* onlineUsersManager, ICharacterActor* localCharacterActor);
+  // The scope's collaborators; any may be none. Without an avatar the local player's
+  // own one is looked up on the character when a blast throws it.
+  virtual void Constructor(const IOnlineUsersManager* onlineUsersManager, ICharacterActor* localCharacterActor,
+                           ILocalPlayerAvatar* localPlayerAvatar = nullptr);
+  // From the enclosing scope (RaidBattleBombLifetimeScope): the local character when the
+  // scope knows one, the room's table of remote players.
+  void InjectFrom(engine::LifetimeScope& scope) override;
 
   engine::Task<void> Initialize();
   engine::Task<void> SetWeaponItem(std::string weaponAddress);
@@ -129,8 +141,17 @@ class RaidBattleBomb : public PooledObject {
   virtual void CheckExplosionHit();
   bool CollidesOnSegment();
   void BlowAwayLocalPlayer();
-  engine::Task<void> ReleaseOnLanding(ICharacterActor* actor, InputSettingsRepository* input,
-                                      std::shared_ptr<UserRepository> repository);
+  struct Tumble {
+    engine::Ref<engine::Transform> pivot;
+    engine::Quaternion localRotation;
+    engine::Quaternion worldRotation;
+    engine::Vector3 axis;
+  };
+  // Tips the avatar over and spins it until the character stands again, then puts the
+  // pivot back and gives the input back.
+  engine::Task<void> TumbleUntilLanded(ICharacterActor* actor, Tumble tumble, InputSettingsRepository* input,
+                                       std::shared_ptr<UserRepository> repository);
+  ILocalPlayerAvatar* LocalAvatar() const;
   void Show(bool on);
   void FindParts();
 
@@ -140,6 +161,7 @@ class RaidBattleBomb : public PooledObject {
   engine::Ref<engine::SceneObject> explosion_;
   const IOnlineUsersManager* onlineUsersManager_ = nullptr;
   ICharacterActor* localCharacterActor_ = nullptr;
+  ILocalPlayerAvatar* localPlayerAvatar_ = nullptr;
 
   bool isInitialized_ = false;
   bool initializing_ = false;
@@ -174,6 +196,65 @@ class RaidBattleTimeBomb : public RaidBattleBomb {
 
  private:
   int64_t explodeMsec_ = 0;
+};
+
+// A harmless decoration: a bomb that launches itself from its parent, straight up the
+// parent's up axis at a random speed, whenever the effect it watches starts playing, and
+// explodes where it lands without hurting anybody. After the explosion it stays where it
+// came down until the next launch.
+//
+//   auto* deco = obj->AddComponent<hv::RaidBattleBombExtension>();   // under its launcher
+//   deco->SetDummyParticleSystem(effect);   // each start of `effect` launches it
+class RaidBattleBombExtension : public RaidBattleBomb {
+ public:
+  static constexpr int32_t kLaunchSEID = 32;  // SeExplosionV1
+  float maxThrowPower = 300;
+  float minThrowPower = 50;
+  float gravityMultiplier = 6;
+
+  RaidBattleBombExtension() = default;
+  RaidBattleBombExtension(const RaidBattleBombExtension& other);
+  HV_CLONEABLE(RaidBattleBombExtension)
+
+  void SetDummyParticleSystem(engine::ParticleRenderer* effect);
+  bool IsPlaying() const { return isPlaying_; }
+  int Launches() const { return launches_; }
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnReturnToPool() override;
+  bool CheckOnlinePlayerHit() override { return false; }
+  void CheckExplosionHit() override {}
+
+ private:
+  void OnPlay();
+  void Launch();
+  void ForEachEffect(const std::function<void(engine::ParticleRenderer&)>& f) const;
+
+  engine::Ref<engine::ParticleRenderer> dummyParticleSystem_;
+  bool isPlaying_ = false;
+  bool started_ = false;
+  int launches_ = 0;
+};
+
+// The scope on each bomb template: a copy made by a pool builds it as it wakes and takes
+// the raid scope's collaborators into its bomb.
+class RaidBattleBombLifetimeScope : public engine::LifetimeScope {
+ public:
+  RaidBattleBombLifetimeScope() = default;
+  RaidBattleBombLifetimeScope(const RaidBattleBombLifetimeScope& other) : engine::LifetimeScope(other) {}
+  HV_CLONEABLE(RaidBattleBombLifetimeScope)
+
+  // A pool makes its copies at the scene's root: a copy's scope is put under the scope
+  // that holds the pool, before the copy wakes.
+  static void Adopt(RaidBattleBomb& copy, engine::SceneObject& pool);
+
+ protected:
+  void OnCreate() override {
+    AddInjectedObject(&object());
+    engine::LifetimeScope::OnCreate();
+  }
 };
 
 }  // namespace hv

@@ -48,6 +48,7 @@ engine::Vector3 RaidBattleBombHandlerPart::GetThrowPosition(const ThrowData& thr
 
 void RaidBattleBombHandlerPart::OnInstantiate(RaidBattleBomb* obj) {
   obj->Constructor(users_, localActor_);
+  RaidBattleBombLifetimeScope::Adopt(*obj, object());
   obj->Initialize().Forget();
   obj->OnLocalPlayerHit().Subscribe([this](const BombHit& hit) { onLocalPlayerHit_.OnNext(hit); }).AddTo(this);
 }

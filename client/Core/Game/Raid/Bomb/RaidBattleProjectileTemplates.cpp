@@ -75,6 +75,8 @@ RaidBattleBomb* MakeBomb(engine::SceneObject* parent, const std::string& name, R
   bomb->settings() = std::move(settings);
   bomb->SetParts(model, warning, flash);
   root->SetActive(false);
+  // Built by each copy as it wakes, under the raid's scope.
+  root->AddComponent<RaidBattleBombLifetimeScope>();
   return bomb;
 }
 

@@ -5,13 +5,18 @@
 #include "Core/Game/Raid/Bomb/RaidBattleProjectileTemplates.h"
 #include "Core/Game/Raid/Minion/RaidBattleMinionTemplate.h"
 #include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
+#include "Core/Gimmick/Contracts/ICharacterActor.h"
+#include "Core/Repositories/User/UserRepository.h"
+#include "Core/Service/Player/Local/ILocalPlayerAvatar.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "Core/Views/QK/Facility.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Physics/Collider.h"
+#include "engine/Render/ParticleRenderer.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/Scene/Transform.h"
@@ -195,6 +200,117 @@ TEST_F(RaidBombTest, ATimeBombExplodesWhenTheServerClockReachesItsThrowPlusItsFu
   channel->nowMs += 600;
   AdvanceSeconds(0.1);
   EXPECT_EQ(explosions, 1);
+}
+
+// The local character as a bomb sees it: a body that lands when the test says so.
+class FakeLocalCharacter final : public ICharacterActor, public ILocalPlayerAvatar {
+ public:
+  FakeLocalCharacter() { pivot = engine::SceneObject::Create("Pivot", body); }
+  ~FakeLocalCharacter() override { engine::DestroyNow(body); }
+  engine::SceneObject& ActorObject() override { return *body; }
+  engine::Vector3 WorldCenter() const override { return body->transform().position(); }
+  engine::Vector3 Velocity() const override { return velocity; }
+  void SetVelocity(engine::Vector3 v) override { velocity = v; }
+  bool IsGrounded() const override { return grounded; }
+  void ForceNotGrounded(int) override { grounded = false; }
+  void Teleport(engine::Vector3 p, engine::Quaternion) override { body->transform().SetPosition(p); }
+  engine::RigidBody* Body() override { return nullptr; }
+  engine::Transform* PlayerPivotTransform() const override { return &pivot->transform(); }
+  void UpdateScale(float) override {}
+
+  engine::SceneObject* body = engine::SceneObject::Create("LocalPlayer");
+  engine::SceneObject* pivot = nullptr;
+  engine::Vector3 velocity;
+  bool grounded = true;
+};
+
+// The raid's scope as far as bombs care: it knows the local character.
+class LocalCharacterScope final : public engine::LifetimeScope {
+ public:
+  FakeLocalCharacter* character = nullptr;
+
+ protected:
+  void Configure(engine::ScopeBuilder& b) override {
+    b.AddInstance<ICharacterActor>(character);
+    b.AddInstance<ILocalPlayerAvatar>(character);
+  }
+};
+
+TEST_F(RaidBombTest, APooledCopyTakesTheLocalCharacterFromItsScopeAndABlastTumblesItUntilItLands) {
+  UserRepository::Init();
+  UserRepository::GetInstance()->SetUID(42);
+  FakeLocalCharacter character;
+  auto* raid = engine::SceneObject::Create("Raid");
+  owned.push_back(raid);
+  raid->SetActive(false);
+  raid->AddComponent<LocalCharacterScope>()->character = &character;
+  raid->SetActive(true);
+  auto* part = engine::SceneObject::Create("Part", raid)->AddComponent<RaidBattleBombHandlerPart>();
+  auto* scoped = engine::SceneObject::Create("ScopedBomb", &part->object())->AddComponent<RaidBattleBomb>();
+  scoped->settings().knockBackPower = 5;
+  scoped->settings().explosionSeconds = 0.1f;
+  scoped->object().SetActive(false);
+  scoped->object().AddComponent<RaidBattleBombLifetimeScope>();
+  part->SetTemplate(scoped);
+
+  RaidBattleBomb* bomb = part->GetObject();
+  std::vector<BombHit> hits;
+  bomb->OnLocalPlayerHit().Subscribe([&hits](const BombHit& h) { hits.push_back(h); }).AddTo(bomb);
+  auto enemy = std::make_shared<UserData>();
+  enemy->SetUID(7);
+  bomb->Throw(enemy, {0.5f, 1.f, 0}, {0, -6, 0}, {}, 12, 1).Forget();
+  AdvanceSeconds(0.5);
+  ASSERT_EQ(hits.size(), 1u) << "the copy judged the blast for the scope's character";
+  EXPECT_EQ(hits[0].power, 12);
+  EXPECT_NEAR(character.velocity.x, -5.f, 1e-3f);  // away from the blast, as high as it is hard
+  EXPECT_NEAR(character.velocity.y, 5.f, 1e-3f);
+  EXPECT_TRUE(UserRepository::GetInstance()->IsBlowingAway());
+  const engine::Quaternion spun = character.pivot->transform().localRotation();
+  EXPECT_LT(std::abs(spun.w), 0.9999f) << "the avatar tumbles while in the air";
+
+  character.grounded = true;
+  RunFrames(2);
+  EXPECT_FALSE(UserRepository::GetInstance()->IsBlowingAway());
+  EXPECT_NEAR(std::abs(character.pivot->transform().localRotation().w), 1.f, 1e-5f) << "upright again once landed";
+}
+
+TEST_F(RaidBombTest, ADecorativeBombLaunchesOnEachStartOfItsEffectAndRestsWhereItExplodes) {
+  auto* launcher = engine::SceneObject::Create("Launcher");
+  owned.push_back(launcher);
+  launcher->transform().SetPosition({5, 0.2f, 5});
+  auto* effect = engine::SceneObject::Create("Effect", launcher)->AddComponent<engine::ParticleRenderer>();
+  effect->Stop();
+  auto* decoObject = engine::SceneObject::Create("Decoration", launcher);
+  auto* model = engine::SceneObject::Create("BulletModel", decoObject);
+  model->AddComponent<engine::ModelRenderer>();
+  auto* flash = engine::SceneObject::Create("Explosion", decoObject);
+  auto* deco = decoObject->AddComponent<RaidBattleBombExtension>();
+  deco->settings().explosionSeconds = 0.1f;
+  deco->minThrowPower = deco->maxThrowPower = 8;
+  deco->gravityMultiplier = 1;
+  deco->SetDummyParticleSystem(effect);
+  int hits = 0;
+  deco->OnLocalPlayerHit().Subscribe([&hits](const BombHit&) { ++hits; }).AddTo(deco);
+  RunFrames(2);
+  EXPECT_EQ(deco->Launches(), 0);
+  EXPECT_TRUE(model->IsActiveSelf()) << "shown at rest before any launch";
+  EXPECT_FALSE(flash->IsActiveSelf());
+
+  effect->Play();
+  RunFrames(2);
+  EXPECT_EQ(deco->Launches(), 1);
+  EXPECT_GT(decoObject->transform().position().y, 0.2f) << "off up the launcher's up axis";
+  AdvanceSeconds(3);
+  EXPECT_EQ(deco->Launches(), 1) << "one launch per start of the effect";
+  EXPECT_TRUE(decoObject->IsActiveSelf());
+  EXPECT_TRUE(model->IsActiveSelf()) << "it rests where it came down";
+  EXPECT_LT(decoObject->transform().position().y, 0.5f);
+  EXPECT_FALSE(effect->isPlaying()) << "the landing quiets the watched effect";
+
+  effect->Play();
+  RunFrames(2);
+  EXPECT_EQ(deco->Launches(), 2);
+  EXPECT_EQ(hits, 0) << "a decoration hurts nobody";
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ std::vector<engine::Vector3> FanVelocities(int32_t count, float horizontalAngleR
 
 void RaidBattleMeteorHandlerPart::OnInstantiate(RaidBattleBomb* obj) {
   obj->Constructor(users_, localActor_);
+  RaidBattleBombLifetimeScope::Adopt(*obj, object());
   obj->Initialize().Forget();
   obj->OnLocalPlayerHit().Subscribe([this](const BombHit& hit) { onLocalPlayerHit_.OnNext(hit); }).AddTo(this);
 }

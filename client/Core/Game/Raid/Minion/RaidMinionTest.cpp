@@ -224,6 +224,21 @@ TEST_F(RaidMinionTest, AFinishingDeathNeverHidesTheMinionsNextLife) {
   EXPECT_FALSE(ServiceLocator::Get<RoomSenderFilter>()->IsEnemyAI(first));
 }
 
+TEST_F(RaidMinionTest, AKilledMinionsCopyLeavesSixteenSecondsAfterItsRecordsStopWhileTheLivingStay) {
+  RaidBattleMinion* doomed = Summon(10, AttackType::DozerozSword, {-20, 0, 0});
+  RaidBattleMinion* living = Summon(10, AttackType::DozerozSword, {20, 0, 0});
+  AdvanceSeconds(3.5);  // the first Info pass builds both copies through the loop-back
+  const uint32_t doomedUid = doomed->Uid(), livingUid = living->Uid();
+  ASSERT_NE(area->users->Find(doomedUid), nullptr);
+  ASSERT_NE(area->users->Find(livingUid), nullptr);
+  doomed->ReceiveDamage(10, {-20, 0, -3}, 0.f, nullptr);
+  AdvanceSeconds(15);
+  EXPECT_NE(area->users->Find(doomedUid), nullptr) << "the copy plays its death before it goes";
+  AdvanceSeconds(5);
+  EXPECT_EQ(area->users->Find(doomedUid), nullptr);
+  EXPECT_NE(area->users->Find(livingUid), nullptr);
+}
+
 TEST_F(RaidMinionTest, AProjectileAttackAnimatesAtOnceAndThrowsForwardAfterItsWindUp) {
   RaidBattleMinion* minion = Summon(100, AttackType::XiaolangBomb);
   RunFrames(2);
