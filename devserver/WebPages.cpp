@@ -148,7 +148,12 @@ std::optional<WebPages::Page> WebPages::Render(std::string_view path, std::strin
     return Page{Layout("Information",
                        Card("Welcome", "This is the development server's information page.") +
                            Card("Maintenance", "The servers are open. Maintenance notices appear here.") +
-                           Card("News", "New worlds and events are announced on this page."))};
+                           Card("News", "New worlds and events are announced on this page.") +
+                           // A page of this site, and one of another that the app opens outside.
+                           "<div class=\"card\"><h2>Links</h2>"
+                           "<a class=\"button\" id=\"friends-link\" href=\"/web/qk2/friends\">Friends</a>"
+                           "<a class=\"button\" id=\"site-link\" href=\"https://example.com/\">Official site</a>"
+                           "</div>")};
   }
   if (path == "/web/qk2/profile") {
     const auto userId = Int(QueryValue(query, "userId"));

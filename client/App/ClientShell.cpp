@@ -1,6 +1,7 @@
 #include "App/ClientShell.h"
 #include "App/Data/AssetAddresses.h"
 
+#include "Localize/View/RegionFlagAtlas.h"
 #include "GameFramework/Membership/MembershipSettings.h"
 #include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
 #include "Privacy/PrivacyConsentServices.h"
@@ -132,11 +133,16 @@ void ClientShell::RegisterScenes() {
   RegisterMasterDataAssetLoaders(assets);
   RegisterBuiltInDialogs(assets);
   RegisterCustomGameTemplates(assets);
-  // No sprite atlases ship with this build yet: empty ones let the framework's title
-  // phase preload its two, and the fortress game's price and prize icons (whose atlas is
-  // loaded when a price is first shown) stay blank instead of failing.
-  for (const char* address : {GFAddressRegistryService::DialogAtlasAddress,
-                              GFAddressRegistryService::LocaleAtlasAddress, PriceText::AtlasTag}) {
+  // The region atlas is the system's flag pictures.
+  if (!assets.HasKey(GFAddressRegistryService::LocaleAtlasAddress)) {
+    assets.RegisterAsset(GFAddressRegistryService::LocaleAtlasAddress,
+                         RegionFlagAtlas::Build(GFAddressRegistryService::LocaleAtlasAddress,
+                                                LocaleSettings::App().SupportedLocales));
+  }
+  // No other sprite atlases ship with this build yet: empty ones let the framework's
+  // title phase preload the dialog atlas, and the fortress game's price and prize icons
+  // (whose atlas is loaded when a price is first shown) stay blank instead of failing.
+  for (const char* address : {GFAddressRegistryService::DialogAtlasAddress, PriceText::AtlasTag}) {
     if (!assets.HasKey(address)) assets.RegisterAsset(address, std::make_shared<engine::SpriteAtlas>(address));
   }
 }

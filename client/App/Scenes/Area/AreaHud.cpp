@@ -31,6 +31,7 @@
 #include "Core/Presenters/PlayerID/NameplatePresenter.h"
 #include "Core/Presenters/PlayerStatus/PlayerStatusUIEventPresenter.h"
 #include "Core/Presenters/Twitter/TwitterFollowRequestPresenter.h"
+#include "Core/Presenters/WebView/OpenWebViewButton.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Debug/OvraService.h"
 #include "Core/Service/User/AreaInformationService.h"
@@ -464,12 +465,12 @@ engine::SceneObject* MakeNotificationMenu(engine::SceneObject* homePanel) {
     NotificationCategory category;
     const char* name;
     const char* key;
-    const char* page;  // under the web domain; none: the button opens no page
+    const char* page;  // a path under the web domain; none: the button opens no page
   };
   const Entry entries[] = {
-      {socket::NOTIFICATION_CATEGORY_CLAN, "ClanButton", "NOTIFICATION_MENU_CLAN", "/qk2/clan"},
-      {socket::NOTIFICATION_CATEGORY_FRIEND, "FriendButton", "NOTIFICATION_MENU_FRIEND", "/qk2/friends"},
-      {socket::NOTIFICATION_CATEGORY_MESSAGE, "MessageButton", "NOTIFICATION_MENU_MESSAGE", "/qk2/message"},
+      {socket::NOTIFICATION_CATEGORY_CLAN, "ClanButton", "NOTIFICATION_MENU_CLAN", "qk2/clan"},
+      {socket::NOTIFICATION_CATEGORY_FRIEND, "FriendButton", "NOTIFICATION_MENU_FRIEND", "qk2/friends"},
+      {socket::NOTIFICATION_CATEGORY_MESSAGE, "MessageButton", "NOTIFICATION_MENU_MESSAGE", "qk2/message"},
       {socket::NOTIFICATION_CATEGORY_PRESENT, "PresentBoxButton", "NOTIFICATION_MENU_PRESENT", nullptr},
       {socket::NOTIFICATION_CATEGORY_BATTLE, "BattleButton", "NOTIFICATION_MENU_BATTLE", nullptr},
   };
@@ -494,11 +495,10 @@ engine::SceneObject* MakeNotificationMenu(engine::SceneObject* homePanel) {
     if (entry.category == socket::NOTIFICATION_CATEGORY_PRESENT) {
       presenter->SetOnTapped([] { ServiceLocator::Get<QKNotificationService>()->OpenPresentBoxDialog(); });
     } else if (entry.page != nullptr) {
-      presenter->SetOnTapped([page = std::string(entry.page)] {
-        auto system = AreaInformationService::LatestSystemInfo();
-        if (system == nullptr || !system->has_domains()) return;
-        ServiceLocator::Get<IWebViewManager>()->OpenFullScreenWebView(system->domains().web() + page, {}, 1800, 940);
-      });
+      auto* open = button->object().AddComponent<OpenWebViewButton>();
+      open->SetButton(button);
+      open->settings.url = entry.page;
+      open->settings.useQKHeader = true;
     }
   }
   return menu;

@@ -3,6 +3,7 @@
 #include "Core/Area/AreaBuilderBase.h"
 #include "Core/Presenters/QK/FacilityUpgradePresenter.h"
 #include "Core/Presenters/QK/UnitUpgradeRules.h"
+#include "Core/Service/QK/QKBattleService.h"
 #include "Core/Service/QK/FacilityUpgradeService.h"
 #include "Core/Service/QK/QKBattleData.h"
 #include "Core/Service/QK/QKMasterDataService.h"
@@ -47,6 +48,8 @@ void QKFortressPresenter::Construct(QKFortressView* view, AreaBuilderBase* build
 }
 
 void QKFortressPresenter::OnStart() {
+  // The battle entry listens from here on: a battle page may ask to start a stage.
+  ServiceLocator::Get<QKBattleService>();
   if (auto* view = view_.Get()) {
     view->OnUpgradeIconClicked().Subscribe([this](Facility* f) { OpenUpgradeDialog(f).Forget(); }).AddTo(this);
   }
@@ -110,7 +113,12 @@ void QKFortressPresenter::OnUpdate() {
 void QKFortressPresenter::RefreshIcons() {
   auto* view = view_.Get();
   if (view == nullptr) return;
-  for (Facility* f : view->Facilities()) view->SetUpgradeIconShown(*f, GetCanUpgradeFacility(*f));
+  for (Facility* f : view->Facilities()) {
+    view->SetUpgradeIconShown(*f, GetCanUpgradeFacility(*f));
+    if (f->FacilityId() == "Castle" && f->IsOwnedByLocalUser()) {
+      ServiceLocator::Get<QKBattleService>()->SetCastleAlive(!f->IsBroken());
+    }
+  }
 }
 
 void QKFortressPresenter::ApplyRecord(const proto::UserFacility& record) {

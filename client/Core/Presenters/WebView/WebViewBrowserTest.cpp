@@ -7,6 +7,7 @@
 #include "Core/Data/ApiParameter.h"
 #include "Core/Presenters/WebView/WebViewDialogTemplates.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
+#include "Core/Service/QK/QKBattleService.h"
 #include "Core/Service/QK/QKUserDataService.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Service/WebView/WebViewManager.h"
@@ -149,6 +150,28 @@ TEST_F(WebViewBrowserTest, TheTestPageGetsItsAnswersAndItsCommandsReachTheApp) {
   Click(dialog, "change-area");
   EXPECT_TRUE(engine::testing::RunUntilReal([&] { return !areas_->loaded.empty(); }));
   EXPECT_EQ(areas_->loaded, std::vector<std::string>{"novim-skyland"});
+
+  // Last: a battle start closes the dialog.
+  Click(dialog, "battle-action");
+  EXPECT_TRUE(engine::testing::RunUntilReal([] { return ServiceLocator::Get<QKBattleService>()->RequestedStage().has_value(); }));
+  EXPECT_EQ(ServiceLocator::Get<QKBattleService>()->RequestedStage(), (QKBattleService::Stage{1, 2, true}));
+}
+
+TEST_F(WebViewBrowserTest, ALinkToAnotherSiteOpensOutsideWhileTheSitesOwnLinksStayInTheDialog) {
+  FullScreenWebViewDialog* dialog = OpenPage(Server().BaseUrl() + "/web/qk2/information");
+  ASSERT_NE(dialog, nullptr);
+  // The links are taken over within 250 ms of the load.
+  ASSERT_TRUE(engine::testing::RunUntilReal(
+      [&] { return Page(dialog, "document.querySelectorAll('a[data-hv-link]').length") == 2; }));
+  Click(dialog, "site-link");
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return fs::exists(opened_); }));
+  std::ifstream in(opened_);
+  const std::string url((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(url, "https://example.com/");
+  EXPECT_EQ(dialog->WebView()->WebView()->Url(), Server().BaseUrl() + "/web/qk2/information");
+  Click(dialog, "friends-link");
+  EXPECT_TRUE(engine::testing::RunUntilReal(
+      [&] { return dialog->WebView()->WebView()->Url() == Server().BaseUrl() + "/web/qk2/friends"; }));
 }
 
 TEST_F(WebViewBrowserTest, TheSamePageFromAnotherOriginGetsNoTokenAndSteersNothing) {

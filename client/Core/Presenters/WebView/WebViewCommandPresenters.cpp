@@ -6,6 +6,7 @@
 #include "Core/Data/WebView/BattleActionMessage.h"
 #include "Core/Data/WebView/WebViewRecords.h"
 #include "Core/Presenters/Notification/QKNotificationActionsPresenter.h"
+#include "Core/Service/QK/QKBattleService.h"
 
 #include "engine/Core/Debug.h"
 #include "engine/Reactive/Broker.h"
@@ -19,6 +20,8 @@ namespace hv {
 void WebViewBattleActionPresenter::OnStart() {
   auto* webView = webView_.Get();
   if (!webView) return;
+  // The fortress game's battle entry hears what this page publishes.
+  ServiceLocator::Get<QKBattleService>();
   engine::Ref<Dialog> dialog = dialog_;
   webView
       ->Subscribe(WebViewReceiveCommandType::BattleAction,

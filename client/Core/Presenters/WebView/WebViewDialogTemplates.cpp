@@ -1,10 +1,13 @@
 #include "Core/Presenters/WebView/WebViewDialogTemplates.h"
 
+#include "Core/Gimmick/Text/OpenURLDialog.h"
 #include "Core/Presenters/WebView/FullScreenWebViewPresenter.h"
+#include "Core/Presenters/WebView/LabelHyperLinkClicker.h"
 #include "Core/Presenters/WebView/WebViewCommandPresenters.h"
 #include "Core/Service/WebView/OvraCanvasWebView.h"
 #include "Core/Views/SafeAreaAdjuster.h"
 #include "Core/Views/WebView/FullScreenWebViewDialog.h"
+#include "Core/Views/WebView/OpenLinksInDefaultBrowser.h"
 #include "Core/Views/WebView/StandaloneWebViewDialog.h"
 #include "View/UI/DialogTemplates.h"
 
@@ -60,7 +63,38 @@ engine::SceneObject* BuildFullScreen(engine::SceneObject* parent) {
         body.AddComponent<WebViewBattleActionPresenter>()->SetParts(webView, &dialog);
         body.AddComponent<WebViewChangeAreaPresenters>()->SetWebView(webView);
         body.AddComponent<WebViewSafeAreaPresenter>()->SetWebView(webView);
+        // Links out of the game's pages open in the desktop's browser; the pages' own
+        // links keep working in the dialog.
+        auto* links = body.AddComponent<OpenLinksInDefaultBrowser>();
+        links->SetOutsideOnly(true);
+        links->SetWebView(webView);
       });
+}
+
+// A world's link offer: the message is rich text whose links open when tapped.
+engine::SceneObject* BuildOpenUrl(engine::SceneObject* parent) {
+  return BuildDialog<OpenURLDialog>(parent, "OpenURLDialog", [](OpenURLDialog& dialog, engine::SceneObject& body) {
+    WireMessage(dialog, body);
+    for (const auto& child : body.children()) {
+      if (child->name() != "Message") continue;
+      if (auto* message = child->GetComponent<engine::Label>()) {
+        child->AddComponent<LabelHyperLinkClicker>()->SetLabel(message);
+      }
+    }
+    auto* image = MakeRect("Image", &body);
+    Rect(image).SetSizeDelta({160, 90});
+    Rect(image).SetAnchoredPosition({-200, -120});
+    dialog.SetImage(image->AddComponent<engine::RawImage>());
+    auto* okLabel = MakeRect("OkLabel", &body);
+    Rect(okLabel).SetSizeDelta({140, 60});
+    Rect(okLabel).SetAnchoredPosition({150, -120});
+    auto* label = okLabel->AddComponent<engine::Label>();
+    label->SetColor({1, 1, 1, 1});
+    label->SetFontSize(26);
+    label->SetAlignment(engine::Alignment::MiddleCenter);
+    label->SetRaycastTarget(false);
+    dialog.SetButtonLabel(label);
+  });
 }
 
 engine::SceneObject* BuildStandalone(engine::SceneObject* parent) {
@@ -105,7 +139,8 @@ engine::SceneObject* BuildStandalone(engine::SceneObject* parent) {
 
 const std::vector<Template>& Templates() {
   static const std::vector<Template> all = {{"FullScreenWebViewDialog", BuildFullScreen},
-                                            {"StandaloneWebViewDialog", BuildStandalone}};
+                                            {"StandaloneWebViewDialog", BuildStandalone},
+                                            {"OpenURLDialog", BuildOpenUrl}};
   return all;
 }
 

@@ -5,20 +5,25 @@
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/DomainService.h"
 #include "Core/Data/WebView/BattleActionMessage.h"
+#include "Core/Presenters/WebView/LabelHyperLinkClicker.h"
+#include "Core/Presenters/WebView/OpenWebViewButton.h"
 #include "Core/Presenters/WebView/WebViewDialogTemplates.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
+#include "Core/Service/QK/QKBattleService.h"
 #include "Core/Service/QK/QKUserDataService.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/WebView/WebViewManager.h"
 #include "Core/Service/WebView/WebViewPageRelay.h"
 #include "Core/Service/WebView/WebViewService.h"
 #include "Core/Views/WebView/FullScreenWebViewDialog.h"
+#include "Core/Views/WebView/OpenLinksInDefaultBrowser.h"
 #include "Core/Views/WebView/StandaloneWebViewDialog.h"
 #include "View/UI/DialogTestSupport.h"
 
 #include "engine/App/Application.h"
 #include "engine/Reactive/Broker.h"
+#include "engine/UI/Label.h"
 #include "engine/UI/Screen.h"
 #include "engine/WebView/InProcessWebView.h"
 
@@ -26,11 +31,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace hv {
 namespace {
+
+using dialog_templates::MakeRect;
+using dialog_templates::Rect;
 
 constexpr const char* kWeb = "http://127.0.0.1:9000/web";
 
@@ -63,6 +72,7 @@ class WebViewDialogsTest : public testing::DialogFixture {
   void SetUp() override {
     DialogFixture::SetUp();
     ServiceLocator::Bind<IWebViewPageRelay, WebViewPageRelay>();
+    ServiceLocator::Bind<IWebViewManager, WebViewManager>();
     ServiceLocator::Add<IAreaSceneLoader>(areas_);
     ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Develop);
     auto response = std::make_shared<proto::UserGetResponse>();
@@ -165,9 +175,12 @@ TEST_F(WebViewDialogsTest, BattleActionsArePublishedAndOnlyAStartClosesTheDialog
   ASSERT_EQ(published.size(), 1u);
   EXPECT_TRUE(published[0].playBGM);
   EXPECT_TRUE(dialog->IsShowing());
+  auto* battle = ServiceLocator::Get<QKBattleService>();
+  EXPECT_FALSE(battle->RequestedStage()) << "only a start asks for a battle";
   Page()->PagePosts("battle-action \u2308\uFE38{\"action\":\"start\",\"stageGroupId\":1,  \"stageId\":3}\uFE37\u230B");
   ASSERT_EQ(published.size(), 2u);
   EXPECT_EQ(published[1].stageId, 3);
+  EXPECT_EQ(battle->RequestedStage(), (QKBattleService::Stage{1, 3, true}));
   engine::testing::AdvanceSeconds(1.0);
   EXPECT_EQ(engine::SceneManager::Instance().FindFirstObjectByType<FullScreenWebViewDialog>(), nullptr);
 }
@@ -221,6 +234,89 @@ TEST_F(WebViewDialogsTest, TheManagerSuffixesTheAgentOnceAndServesOpenRequestsAt
       {engine::RuntimePlatform::WebBrowser, "web"},  {engine::RuntimePlatform::Linux, "unknown"}};
   for (const auto& [platform, name] : platforms) EXPECT_EQ(WebViewManager::GetPlatform(platform, false), name);
   EXPECT_EQ(WebViewManager::GetPlatform(engine::RuntimePlatform::Windows, true), "editor");
+}
+
+TEST_F(WebViewDialogsTest, GamePagesSendTheirLinksOutAndOnlyWebAddressesAreOpened) {
+  ASSERT_NE(OpenReadyPage("/qk2/information"), nullptr);
+  const auto& scripts = Page()->PageLoadScripts();
+  ASSERT_EQ(std::count(scripts.begin(), scripts.end(), OpenLinksInDefaultBrowser::LinkScript(true)), 1)
+      << "installed once, before the first load, keeping the site's own links";
+  for (const char* text : {"link:https://example.com/", "link:javascript:alert(1)", "link:file:///etc/passwd",
+                           "link:intent://x", "link:", "https://example.com/not-a-link-text"}) {
+    Page()->PagePosts(text);
+  }
+  EXPECT_EQ(opener_->opened, std::vector<std::string>{"https://example.com/"});
+}
+
+TEST_F(WebViewDialogsTest, LabelLinksOpenOutsideOnTargetBlankAndInTheGameDialogOtherwise) {
+  engine::UiTestDriver ui;
+  auto* holder = MakeRect("Notice", ui.Find("UI/Canvas"));
+  Rect(holder).SetSizeDelta({800, 120});
+  auto* label = holder->AddComponent<engine::Label>();
+  label->SetFontSize(48);
+  label->SetAlignment(engine::Alignment::MiddleCenter);
+  label->SetText("<link=\"https://example.com/map?target=_blank&zoom=2\">THE ISLAND MAP</link>");
+  auto* clicker = holder->AddComponent<LabelHyperLinkClicker>();
+  clicker->SetLabel(label);
+  engine::testing::RunFrames(1);
+  ui.Click(holder);
+  EXPECT_EQ(opener_->opened, std::vector<std::string>{"https://example.com/map?target=_blank&zoom=2"})
+      << "the query stays in the address";
+
+  // No in-app page for what is no absolute web address; the opener refuses other schemes.
+  for (const char* url : {"qk2/friends", "javascript:alert(1)?target=_blank", "mailto:a@example.com?target=_blank"}) {
+    clicker->OpenLink(url);
+  }
+  engine::testing::RunFrames(3);
+  EXPECT_EQ(engine::SceneManager::Instance().FindFirstObjectByType<FullScreenWebViewDialog>(), nullptr);
+  EXPECT_EQ(opener_->opened.size(), 1u);
+
+  clicker->OpenLink(std::string(kWeb) + "/qk2/friends?target=_self");
+  engine::testing::RunFrames(3);
+  auto* dialog = engine::SceneManager::Instance().FindFirstObjectByType<FullScreenWebViewDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Page()->LoadedUrls(), std::vector<std::string>{std::string(kWeb) + "/qk2/friends?target=_self"});
+  EXPECT_EQ(engine::RectTransform::Of(dialog->Body())->sizeDelta(), engine::Vector2(1800, 940));
+}
+
+TEST_F(WebViewDialogsTest, ButtonAddressesCarryTheDomainLanguageWorldAndCastle) {
+  using Settings = OpenWebViewButton::Settings;
+  using Context = OpenWebViewButton::Context;
+  const Context french{"https://web.example", LanguageType::FRENCH, "novim-skyland", true};
+  const Context japanese{"https://web.example", LanguageType::JAPANESE, "world 7&x", false};
+  struct Case {
+    Settings settings;
+    Context context;
+    const char* url;
+  };
+  const Case cases[] = {
+      {{.url = "qk2/clan", .useQKHeader = true}, french, "https://web.example/qk2/clan"},
+      {{.url = "https://other.example/page"}, french, "https://other.example/page"},
+      {{.url = "help", .useQKHeader = true, .useLanguagePrefix = true}, french, "https://web.example/help/en"},
+      {{.url = "help", .useQKHeader = true, .useLanguagePrefix = true}, japanese, "https://web.example/help/ja"},
+      {{.url = "battle?tab=1", .useQKHeader = true, .addWorldIdParameter = true, .addCastleAliveParameter = true},
+       french, "https://web.example/battle?tab=1&worldId=novim-skyland&castle-alive=true"},
+      {{.url = "battle", .addWorldIdParameter = true, .addCastleAliveParameter = true}, japanese,
+       "battle?worldId=world%207%26x&castle-alive=false"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OpenWebViewButton::BuildUrl(c.settings, c.context), c.url) << c.url;
+
+  // A tap opens the page at the button's size, under the domain of the system information.
+  engine::UiTestDriver ui;
+  auto* buttonObject = MakeRect("ClanButton", ui.Find("UI/Canvas"));
+  Rect(buttonObject).SetSizeDelta({200, 80});
+  buttonObject->AddComponent<engine::Image>();
+  auto* button = buttonObject->AddComponent<engine::Button>();
+  auto* open = buttonObject->AddComponent<OpenWebViewButton>();
+  open->SetButton(button);
+  open->settings = {.url = "qk2/clan", .size = {1200, 700}, .useQKHeader = true};
+  engine::testing::RunFrames(1);
+  ui.Click(buttonObject);
+  engine::testing::RunFrames(3);
+  auto* dialog = engine::SceneManager::Instance().FindFirstObjectByType<FullScreenWebViewDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Page()->LoadedUrls(), std::vector<std::string>{std::string(kWeb) + "/qk2/clan"});
+  EXPECT_EQ(engine::RectTransform::Of(dialog->Body())->sizeDelta(), engine::Vector2(1200, 700));
 }
 
 TEST_F(WebViewDialogsTest, TheBrowserDialogShowsThePageTitleAndHidesItsProgressASecondAfterTheLoad) {

@@ -1,0 +1,43 @@
+#pragma once
+// LabelHyperLinkClicker: opens the links of a rich-text label. A tap on a link whose
+// address carries target=_blank in its query opens it in the desktop's browser (http
+// and https only); any other absolute address opens in the full-screen web dialog at
+// 1800 x 940, for as long as the label lives. Link ids that are no absolute address
+// open nothing.
+//
+//   label->SetText("Read the <link=\"https://example.test/news?target=_blank\">news</link>");
+//   label->object().AddComponent<hv::LabelHyperLinkClicker>()->SetLabel(label);
+//
+// Main thread only.
+
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+#include "engine/UI/Label.h"
+#include "engine/UI/UIEvents.h"
+
+#include <string>
+
+namespace hv {
+
+class LabelHyperLinkClicker : public engine::Behaviour, public engine::PointerClickReceiver {
+ public:
+  static constexpr const char* OpenOutBrowserKey = "target";
+  static constexpr const char* OpenOutBrowserValue = "_blank";
+
+  LabelHyperLinkClicker() = default;
+  LabelHyperLinkClicker(const LabelHyperLinkClicker& other) : engine::Behaviour(other) {}
+  HV_CLONEABLE(LabelHyperLinkClicker)
+
+  void SetLabel(engine::Label* label) { text_ = label; }
+  void OnPointerClick(engine::PointerEventData& e) override;
+  // What a tap on the link `url` does.
+  void OpenLink(const std::string& url);
+
+ protected:
+  void OnStart() override;
+
+ private:
+  engine::Ref<engine::Label> text_;
+};
+
+}  // namespace hv
