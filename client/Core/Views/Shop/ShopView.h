@@ -196,7 +196,6 @@ class ShopView : public engine::Behaviour {
   std::shared_ptr<IShopCellSource> cellSource_;
   std::function<std::int64_t()> serverClock_;
   bool isFirst_ = true;
-  bool isSetUp_ = false;
   engine::Subject<engine::Unit> enabledAgain_;
   engine::Subject<int> tabSelected_;
   engine::Subject<ShopCellDataPtr> cellSelected_;
