@@ -340,9 +340,10 @@ engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneOb
   AddLabel(item, "Message", {440, 36}, 24, {0, -14});
   MakeRect("Tail", item);
   item->SetActive(false);
-  // Beside the window, not in it: the button that hides the window must stay to show it.
+  // Over the window's top right corner but not a child of it: the button that hides the
+  // window must stay to show it. The top row is full on a portrait screen.
   auto* iconButton = MakeButton("BubbleWindowButton", base, {0, 0});
-  Pin(&iconButton->object(), {0.5f, 1}, {56, 56}, {290, -20});
+  Pin(&iconButton->object(), {0.5f, 1}, {56, 56}, {240 - 28, -kMargin - kStep});
   auto* view = window->AddComponent<SpeechBubbleWindowView>();
   view->SetParts(itemView, fader, iconButton);
   iconButton->onClick.AddListener([window = engine::Ref<SpeechBubbleWindowView>(view)] {
@@ -438,6 +439,8 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
   }
   auto* panel = MakeRect("HomePanel", home);
   Stretch(panel);
+  // Below the top row: the menu button stays in reach while the panel is open.
+  Rect(panel).SetOffsetMax({0, -(kMargin + kStep)});
   panel->AddComponent<engine::Image>()->SetColor({0.08f, 0.09f, 0.12f, 0.9f});
   // The pages above the menu row (MakeNotificationMenu) at the panel's foot.
   auto* pages = MakeRect("Pages", panel);

@@ -12,6 +12,8 @@ void MenuView::OnStart() {
 
 void MenuView::OnMenuButtonClicked() {
   isActive_ = !isActive_;
+  // Folded out, the menu lies over the buttons of the HUD's right column.
+  if (isActive_) transform().SetAsLastSibling();
   if (menuFadeUIView_) menuFadeUIView_->PlayFade(isActive_, 0.f);
 }
 
