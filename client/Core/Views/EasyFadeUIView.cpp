@@ -6,9 +6,11 @@
 
 namespace hv {
 
+// A fade played before the view's creation (a list copy filled while its list switches
+// on) is kept, not reset to the first display.
 void EasyFadeUIView::OnCreate() {
   canvasGroup_ = object().GetComponent<engine::CanvasGroup>();
-  Init();
+  if (!isInitialized_) Init();
 }
 
 void EasyFadeUIView::SetInitDisplay(bool display) {

@@ -26,8 +26,13 @@ class CopiedPart {
   CopiedPart() = default;
   // The copy made with the copy of `originalRoot`'s tree: it remembers where the part
   // lies under that root, to take the same place in the copy at Relocate.
+  // A copy of a copy not yet relocated (an inactive template's own copy) keeps the path.
   CopiedPart(const CopiedPart& original, const engine::SceneObject& originalRoot) : part_(original.part_) {
-    if (T* part = original.part_.Get()) path_ = PathUnder(originalRoot.transform(), TransformOf(*part));
+    if (original.path_) {
+      path_ = original.path_;
+    } else if (T* part = original.part_.Get()) {
+      path_ = PathUnder(originalRoot.transform(), TransformOf(*part));
+    }
   }
   CopiedPart& operator=(T* part) {
     part_ = part;

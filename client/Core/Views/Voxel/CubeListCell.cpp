@@ -10,13 +10,16 @@ void CubeListCell::SetParts(engine::RawImage* thumbnailImage, engine::Button* bu
   selectedImage_ = selectedImage;
 }
 
-// A pooled copy of a row shows its records in its own parts, not the template's.
-void CubeListCell::OnCreate() {
+// A pooled copy of a row shows its records in its own parts, not the template's, also
+// when it is filled before its OnCreate runs (a copy made while its list switches on).
+void CubeListCell::OwnParts() {
   thumbnailImage_.Relocate(object());
   button_.Relocate(object());
   uiView_.Relocate(object());
   selectedImage_.Relocate(object());
 }
+
+void CubeListCell::OnCreate() { OwnParts(); }
 
 void CubeListCell::OnStart() {
   if (auto* button = button_.Get()) {
@@ -29,6 +32,7 @@ void CubeListCell::OnStart() {
 }
 
 void CubeListCell::SetData(DataPtr data) {
+  OwnParts();
   if (!data) {
     SetInvisible();
     return;
@@ -57,6 +61,7 @@ engine::Task<void> CubeListCell::FetchThumbnail(DataPtr data) {
 }
 
 void CubeListCell::SetSelected(bool isSelected) {
+  OwnParts();
   if (auto* mark = selectedImage_.Get()) mark->SetActive(isSelected);
 }
 
@@ -66,6 +71,7 @@ bool CubeListCell::IsSelectedShown() const {
 }
 
 void CubeListCell::SetInvisible() {
+  OwnParts();
   currentData_.reset();
   if (auto* view = uiView_.Get()) view->PlayFade(false, 0);
   SetSelected(false);

@@ -69,6 +69,7 @@ class CubeListCell : public engine::Behaviour {
   void OnStart() override;
 
  private:
+  void OwnParts();
   engine::Task<void> FetchThumbnail(DataPtr data);
 
   CopiedPart<engine::RawImage> thumbnailImage_;

@@ -7,10 +7,14 @@ void CubeListRowGroup::SetCells(std::vector<CubeListCell*> cells) {
   for (CubeListCell* cell : cells) cells_.emplace_back() = cell;
 }
 
-// The scroll list's copies of the row template hold the copy's own cells.
-void CubeListRowGroup::OnCreate() {
+// The scroll list's copies of the row template hold the copy's own cells. A copy made
+// while its list is still being switched on is filled before its OnCreate runs, so
+// every use takes the copy's own cells first.
+void CubeListRowGroup::OwnCells() {
   for (auto& cell : cells_) cell.Relocate(object());
 }
+
+void CubeListRowGroup::OnCreate() { OwnCells(); }
 
 void CubeListRowGroup::OnStart() {
   for (auto& cell : cells_) {
@@ -21,6 +25,7 @@ void CubeListRowGroup::OnStart() {
 }
 
 void CubeListRowGroup::SetData(const std::vector<CubeListCell::DataPtr>& records) {
+  OwnCells();
   for (std::size_t k = 0; k < cells_.size(); ++k) {
     auto* cell = cells_[k].Get();
     if (!cell) continue;
@@ -33,12 +38,14 @@ void CubeListRowGroup::SetData(const std::vector<CubeListCell::DataPtr>& records
 }
 
 void CubeListRowGroup::SetSelected(int64_t id) {
+  OwnCells();
   for (auto& cell : cells_) {
     if (auto* c = cell.Get()) c->SetSelected(c->Id() == id);
   }
 }
 
 void CubeListRowGroup::SetInvisible() {
+  OwnCells();
   for (auto& cell : cells_) {
     if (auto* c = cell.Get()) c->SetInvisible();
   }

@@ -38,6 +38,8 @@ class CubeListRowGroup : public engine::Behaviour {
   void OnStart() override;
 
  private:
+  void OwnCells();
+
   std::vector<CopiedPart<CubeListCell>> cells_;
   engine::Subject<CubeListCell::DataPtr> onCellSelected_;
 };
