@@ -31,6 +31,7 @@ void BuildCubeCustomize(const customize_dialog::TabParts& parts) {
 
   engine::RectTransform* viewer = engine::RectTransform::Of(parts.preview->owner());
   ItemTransformHandle* handle = ItemCustomizeTemplate::BuildHandle(root, viewer);
+  handle->owner()->SetName("CubeTransformHandle");  // the item tab's handle keeps its name
   handle->SetViewerCamera(parts.preview->ViewCamera());
 
   auto* observer = parts.preview->owner()->AddComponent<CharacterCubeClickObserver>();
