@@ -258,7 +258,8 @@ TEST_F(RaidBombTest, APooledCopyTakesTheLocalCharacterFromItsScopeAndABlastTumbl
   bomb->OnLocalPlayerHit().Subscribe([&hits](const BombHit& h) { hits.push_back(h); }).AddTo(bomb);
   auto enemy = std::make_shared<UserData>();
   enemy->SetUID(7);
-  bomb->Throw(enemy, {0.5f, 1.f, 0}, {0, -6, 0}, {}, 12, 1).Forget();
+  // From a height whose frame steps cross the ground's face, not end on it.
+  bomb->Throw(enemy, {0.5f, 1.1f, 0}, {0, -6, 0}, {}, 12, 1).Forget();
   AdvanceSeconds(0.5);
   ASSERT_EQ(hits.size(), 1u) << "the copy judged the blast for the scope's character";
   EXPECT_EQ(hits[0].power, 12);
