@@ -502,13 +502,14 @@ TEST_F(ClientProcessTest, TwoClientsInTheCreativeWorldSeeOneClientsCubeArriveAnd
   ASSERT_TRUE(WaitFor(
       [&] {
         const std::string text = log("Mika");
-        auto streamed = find(text, "creation ([0-9a-f-]{36}) streamed ([0-9]+) voxels");
-        if (!streamed) return false;
-        auto placed = find(text, "creation " + (*streamed)[1].str() + " stored as cube [0-9]+, placed as ([0-9]+)");
+        // The cube is the creation that is stored; the character streams beside it.
+        auto placed = find(text, "creation ([0-9a-f-]{36}) stored as cube [0-9]+, placed as ([0-9]+)");
         if (!placed) return false;
-        streamId = (*streamed)[1];
-        voxels = (*streamed)[2];
-        placeId = (*placed)[1];
+        auto streamed = find(text, "creation " + (*placed)[1].str() + " streamed ([0-9]+) voxels");
+        if (!streamed) return false;
+        streamId = (*placed)[1];
+        voxels = (*streamed)[1];
+        placeId = (*placed)[2];
         return true;
       },
       std::chrono::seconds(120), {&rin, &mika}))

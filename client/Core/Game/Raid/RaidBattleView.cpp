@@ -503,8 +503,9 @@ engine::Task<void> RaidBattleView::OnDead() {
       co_await left;
     }
   } catch (const engine::OperationCanceledException&) {
-    // The view went mid-death: the movement block still goes with it.
-    input->SubMovableFilterCount();
+    // The view went mid-death: the movement block still goes with it, unless the app's
+    // services have gone first (a quit).
+    if (auto* still = ServiceLocator::TryGet<InputSettingsRepository>()) still->SubMovableFilterCount();
     isDying_ = false;
     co_return;
   }
