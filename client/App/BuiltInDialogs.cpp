@@ -12,6 +12,7 @@
 #include "Core/Views/Profile/AccountDialogTemplates.h"
 #include "Core/Views/Profile/ProfileEditDialog.h"
 #include "Core/Views/QK/QKDialogTemplates.h"
+#include "Core/Presenters/ScreenShot/ScreenShotDialogTemplates.h"
 #include "Core/Views/Shop/ShopDialogTemplates.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 #include "GameFramework/Presets/Dialog/PresetDialogTemplates.h"
@@ -102,6 +103,7 @@ void RegisterBuiltInDialogs(engine::AssetRegistry& registry) {
   for (const auto& t : ads_dialogs::Templates()) add(t.name, t.build);
   for (const auto& t : web_view_dialogs::Templates()) add(t.name, t.build);
   add("CubeDialog", BuildCubeDialog);
+  for (const auto& t : screenshot_dialogs::Templates()) add(t.name, t.build);
   nlohmann::json master = {{"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}};
   registry.RegisterAsset("Dialog/DialogMaster", std::make_shared<nlohmann::json>(std::move(master)));
 }

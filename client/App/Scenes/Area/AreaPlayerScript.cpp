@@ -31,6 +31,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace hv {
 
@@ -214,7 +218,58 @@ engine::Task<void> ScriptedPlayer::RunAsync() {
   }
 }
 
+// "key:A+B*N": the keys held together for N frames (1 without "*N"), as a user presses
+// them; letters, digits, LeftShift, Tab, Space and Return. None when a name is unknown.
+std::optional<std::pair<std::vector<engine::Key>, int>> ParseKeys(std::string_view text) {
+  int frames = 1;
+  if (const size_t star = text.find('*'); star != std::string_view::npos) {
+    const auto n = ParseNumber(text.substr(star + 1));
+    if (!n || *n < 1) return std::nullopt;
+    frames = static_cast<int>(*n);
+    text = text.substr(0, star);
+  }
+  std::vector<engine::Key> keys;
+  while (!text.empty()) {
+    const size_t plus = text.find('+');
+    const std::string_view k = text.substr(0, plus);
+    text = plus == std::string_view::npos ? std::string_view() : text.substr(plus + 1);
+    if (k.size() == 1 && k[0] >= 'A' && k[0] <= 'Z') {
+      keys.push_back(static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (k[0] - 'A')));
+    } else if (k.size() == 1 && k[0] >= '0' && k[0] <= '9') {
+      keys.push_back(static_cast<engine::Key>(static_cast<int>(engine::Key::Alpha0) + (k[0] - '0')));
+    } else if (k == "LeftShift") {
+      keys.push_back(engine::Key::LeftShift);
+    } else if (k == "Tab") {
+      keys.push_back(engine::Key::Tab);
+    } else if (k == "Space") {
+      keys.push_back(engine::Key::Space);
+    } else if (k == "Return") {
+      keys.push_back(engine::Key::Return);
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (keys.empty()) return std::nullopt;
+  return std::make_pair(std::move(keys), frames);
+}
+
 engine::Task<void> ScriptedTapAsync(std::string name, engine::CancellationToken ct) {
+  if (name.rfind("key:", 0) == 0) {
+    const auto keys = ParseKeys(std::string_view(name).substr(4));
+    if (!keys) {
+      engine::Debug::LogWarning("scripted keys: cannot read {}", name);
+      co_return;
+    }
+    engine::Debug::Log("scripted keys: {}", name);
+    auto& input = engine::Input::State();
+    for (engine::Key k : keys->first) input.PressKey(k);
+    auto held = engine::DelayFrames(keys->second, ct);
+    co_await held;
+    for (engine::Key k : keys->first) input.ReleaseKey(k);
+    auto settling = engine::DelaySeconds(1.0, ct);
+    co_await settling;
+    co_return;
+  }
   constexpr double kWaitSeconds = 15.0;
   const double until = engine::Time::realtimeSinceStartup() + kWaitSeconds;
   engine::RectTransform* target = nullptr;

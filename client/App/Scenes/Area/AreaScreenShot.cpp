@@ -2,6 +2,9 @@
 
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Presenters/ScreenShot/ScreenshotPresenter.h"
+#include "Core/Service/Player/Input/InputAxes.h"
+#include "Core/Stage/StageImporter.h"
+#include "Core/Service/Player/Input/InputButton.h"
 #include "Core/Service/Camera/ViewpointInputHandler.h"
 #include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
 #include "Core/Views/ScreenShot/ScreenShotModeView.h"
@@ -71,6 +74,50 @@ void OnUILayer(engine::SceneObject* o) {
   if (uiLayer >= 0) SceneObjectExtensions::SetLayerAllChildren(*o, uiLayer);
 }
 
+// The touch panel: a stick that flies the camera (holding it counts as moving) and
+// buttons that raise and lower it.
+MobileInputView* BuildTouchControls(engine::SceneObject* panel) {
+  auto* base = MakeRect("MovementJoystick", panel);
+  Pin(base, {0, 0}, {200, 200}, {0, 0});
+  base->AddComponent<engine::Image>()->SetColor({1, 1, 1, 0.25f});
+  auto* knob = MakeRect("MovementKnob", base);
+  Pin(knob, {0.5f, 0.5f}, {200, 200});
+  Rect(knob).SetPivot({0.5f, 0.5f});
+  auto* knobImage = knob->AddComponent<engine::Image>();
+  knobImage->SetColor({1, 1, 1, 0.01f});
+  auto* dot = MakeRect("Dot", knob);
+  Pin(dot, {0.5f, 0.5f}, {80, 80});
+  Rect(dot).SetPivot({0.5f, 0.5f});
+  auto* dotImage = dot->AddComponent<engine::Image>();
+  dotImage->SetColor({1, 1, 1, 0.6f});
+  dotImage->SetRaycastTarget(false);
+  auto* stick = knob->AddComponent<InputAxes>();
+  stick->SetActionName("Movement");
+  stick->boundsRadius = 60;
+  auto* held = knob->AddComponent<InputButton>();
+  held->SetActionName("MovementJoystickSupporter");
+  auto* view = panel->AddComponent<MobileInputView>();
+  view->InputAxes.push_back(stick);
+  view->InputButtons.push_back(held);
+  struct Dolly {
+    const char* name;
+    const char* action;
+    const char* text;
+    float y;
+  };
+  for (const Dolly& d : {Dolly{"CameraDollyUpButton", "CameraDollyUp", "Up", 110},
+                         Dolly{"CameraDollyDownButton", "CameraDollyDown", "Down", 20}}) {
+    auto* o = MakeRect(d.name, panel);
+    Pin(o, {0, 0}, {80, 70}, {215, d.y});
+    o->AddComponent<engine::Image>()->SetColor({1, 1, 1, 0.35f});
+    auto* button = o->AddComponent<InputButton>();
+    button->SetActionName(d.action);
+    Caption(o, d.text, 22);
+    view->InputButtons.push_back(button);
+  }
+  return view;
+}
+
 // The overlay, made anew for every entry into the mode.
 ScreenShotModeView* BuildModeView() {
   auto* root = MakeRect("ScreenShotModeView", nullptr);
@@ -125,6 +172,7 @@ ScreenShotModeView* BuildModeView() {
   slider->SetFillRect(&Rect(fill));
   auto* touch = MakeRect("MobileView", hideable);
   Pin(touch, {0, 0}, {300, 300}, {40, 40});
+  auto* mobileInput = BuildTouchControls(touch);
 
   // The close button stays: it is how the mode ends with the interface hidden.
   auto* close = CaptionedButton("ScreenShotCloseButton", root, {0, 1}, {160, 70}, {40, -40}, "Close");
@@ -193,6 +241,7 @@ ScreenShotModeView* BuildModeView() {
                   .settingsButton = settings,
                   .cameraRollButton = cameraRoll,
                   .mobileView = touch,
+                  .mobileInputView = mobileInput,
                   .optionListView = options,
                   .focusPoint = focus,
                   .focalLengthSlider = slider,
@@ -275,11 +324,46 @@ void AddScreenShot(engine::SceneObject* root, engine::SceneObject* hud, engine::
   auto* button = CaptionedButton("ScreenShotButton", panel, {1, 1}, {88, 88}, {-116, -20}, "Photo");
   OnUILayer(&button->object());
 
+  // The drone: a body that flies, the view that follows it, and the view that shows
+  // the world's shortcut cameras; off until Left Shift and Tab in the mode.
+  auto* droneObject = engine::SceneObject::Create("DroneCamera", root);
+  droneObject->SetActive(false);
+  auto* body = engine::SceneObject::Create("DroneBody", root);
+  auto* droneView = engine::SceneObject::Create("DroneView", root)->AddComponent<engine::RigCamera>();
+  droneView->SetPriority(110);
+  droneView->SetFollow(&body->transform());
+  droneView->followOffset = {0, 0, 0};
+  droneView->positionDamping = WebGLScreenShotCameraController::LiveDamping;
+  droneView->rotationDamping = WebGLScreenShotCameraController::LiveDamping;
+  droneView->SetEnabled(false);
+  auto* shortcutView = engine::SceneObject::Create("ShortcutView", root)->AddComponent<engine::RigCamera>();
+  shortcutView->SetPriority(120);
+  shortcutView->SetEnabled(false);
+  auto* drone = droneObject->AddComponent<WebGLScreenShotCameraController>();
+  engine::Ref<engine::SceneObject> rootRef(root);
+  drone->SetParts({.targetCamera = &mainCamera->transform(),
+                   .droneBody = &body->transform(),
+                   .screenShotCamera = droneView,
+                   .shortcutView = shortcutView,
+                   .viewpointAxis = [viewpoint] { return viewpoint ? viewpoint->InputAxis() : engine::Vector2{}; },
+                   .shortcutCameras = [rootRef]() -> const std::map<engine::Key, engine::Ref<ShortcutCamera>>* {
+                     StageImporter* stage = rootRef ? rootRef->GetComponentInChildren<StageImporter>(true) : nullptr;
+                     return stage ? &stage->VirtualCameraDic() : nullptr;
+                   }});
+  drone->SetEnabled(false);
+  droneObject->SetActive(true);
+
+  // The depth of field lives with the scene; the option switches it.
+  auto* focus = root->AddComponent<CameraFocus>();
+  focus->SetMainCamera(mainCamera->GetComponent<engine::Camera>());
+
   auto* presenter = hud->AddComponent<ScreenshotPresenter>();
   presenter->SetParts({.inGameUIController = hud->GetComponent<InGameUIController>(),
                        .screenShotCameraController = free,
                        .screenShotCameraZoomController = zoom,
                        .playerStatusUIEventHandler = hud->GetComponent<PlayerStatusUIEventHandler>(),
+                       .cameraFocus = focus,
+                       .droneCamera = drone,
                        .modeView = BuildModeView,
                        .resultView = BuildResultView});
   engine::Ref<ScreenshotPresenter> ref(presenter);

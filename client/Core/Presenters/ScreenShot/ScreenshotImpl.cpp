@@ -1,8 +1,10 @@
 #include "Core/Presenters/ScreenShot/ScreenshotImpl.h"
 
 #include "Core/Service/ScreenShot/ScreenshotAPIService.h"
-#include "Core/Service/ScreenShot/ScreenshotAlbum.h"
+#include "Core/Service/Function/LockFunctionService.h"
 #include "Core/Service/ScreenShot/ScreenshotService.h"
+#include "Core/Views/ScreenShot/ScreenShotShareDialog.h"
+#include "View/UI/DialogService.h"
 #include "Localize/ILocalizationService.h"
 
 #include "Base/ServiceLocator.h"
@@ -11,7 +13,6 @@
 #include "engine/Core/Debug.h"
 
 #include <exception>
-#include <filesystem>
 
 namespace hv {
 
@@ -38,7 +39,7 @@ engine::Task<void> ScreenshotWinMacImpl::PostTakeScreenshotProcess(std::shared_p
   }
   engine::Ref<ScreenShotResultView> cardRef(card);
   card->Button()
-      ->onClick.AddListener([cardRef, path] { SaveToAlbum(cardRef, path).Forget(); })
+      ->onClick.AddListener([path] { ShowScreenShotShareDialog(path).Forget(); })
       .AddTo(disposableList_);
   std::exception_ptr failure;
   try {
@@ -90,16 +91,18 @@ engine::Task<void> ScreenshotWinMacImpl::UploadAndTell(ScreenShotResultView* car
   co_await settling;
 }
 
-engine::Task<void> ScreenshotWinMacImpl::SaveToAlbum(engine::Ref<ScreenShotResultView> card, std::string path) {
-  const auto saved = ScreenshotAlbum::SaveImage(path, std::filesystem::path(path).filename().string());
-  ScreenShotResultView* live = card.Get();
-  if (!live) co_return;
-  const std::string message = saved.result == ScreenshotAlbum::Result::Succeed
-                                  ? Text("SCREEN_SHOT_SAVED_MESSAGE") + "\n" + saved.path.string()
-                                  : Text("SCREEN_SHOT_SAVE_FAILED_MESSAGE");
-  if (saved.result == ScreenshotAlbum::Result::Succeed) engine::Debug::Log("screenshot saved to {}", saved.path.string());
-  auto telling = live->ShowMessage(message, MessageSeconds, live->DestroyToken());
-  co_await telling;
+engine::Task<void> ScreenshotWinMacImpl::ShowScreenShotShareDialog(std::string path) {
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ScreenShotShareDialog>(nullptr, {});
+  ScreenShotShareDialog* dialog = co_await loading;
+  if (!dialog) co_return;  // one is open or loading
+  dialog->SetTitle(Text("SCREEN_SHOT_SHARE_DIALOG_TITLE"));
+  dialog->SetThumbnail(path);
+  std::vector<ShareDialogConstants::ShareType> types;
+  if (ServiceLocator::Get<LockFunctionService>()->IsUnlock<ScreenshotImageDownload>()) {
+    types.push_back(ShareDialogConstants::ShareType::Download);
+  }
+  dialog->SetShareButtons(types);
+  dialog->Show();
 }
 
 void ScreenshotWinMacImpl::Dispose() {

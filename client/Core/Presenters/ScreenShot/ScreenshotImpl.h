@@ -50,7 +50,8 @@ class ScreenshotWinMacImpl final : public IScreenshotImpl {
  private:
   static engine::Task<void> UploadAndTell(ScreenShotResultView* card, std::shared_ptr<engine::Texture2D> texture,
                                           engine::CancellationToken ct);
-  static engine::Task<void> SaveToAlbum(engine::Ref<ScreenShotResultView> card, std::string path);
+  // The share dialog of a saved picture; on the desktop it offers the download alone.
+  static engine::Task<void> ShowScreenShotShareDialog(std::string path);
 
   ScreenShotResultView::Factory cards_;
   ScreenShotResultView::Stack stack_ = std::make_shared<engine::Subject<int>>();

@@ -5,6 +5,8 @@
 #include "Core/Models/ModelLocator.h"
 #include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 #include "Core/Service/ScreenShot/ScreenshotOptionService.h"
+#include "Core/Views/ScreenShot/ScreenshotViewer.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Input/Input.h"
 
@@ -24,6 +26,12 @@ void ScreenshotPresenter::SetParts(Parts parts) {
   screenShotCameraController_ = parts.screenShotCameraController;
   screenShotCameraZoomController_ = parts.screenShotCameraZoomController;
   playerStatusUIEventHandler_ = parts.playerStatusUIEventHandler;
+  cameraFocus_ = parts.cameraFocus;
+  droneCamera_ = parts.droneCamera;
+  focusConnection_.Clear();
+  if (parts.cameraFocus) {
+    parts.cameraFocus->OnFocus().Subscribe([this](engine::Vector2 at) { OnFocus(at); }).AddTo(focusConnection_);
+  }
   modeViewFactory_ = std::move(parts.modeView);
   resultViewFactory_ = std::move(parts.resultView);
   if (screenShotImpl_) screenShotImpl_->Dispose();
@@ -58,6 +66,21 @@ void ScreenshotPresenter::EnabledScreenShotMode() {
   screenShotModeViewInstance_ = view;
   if (view->CloseButton()) view->CloseButton()->onClick.AddListener([this] { UnEnabledScreenShotMode(); }).AddTo(modeConnections_);
   if (view->ShutterButton()) view->ShutterButton()->onClick.AddListener([this] { Shoot(); }).AddTo(modeConnections_);
+  if (view->CameraRollButton()) {
+    view->CameraRollButton()->onClick.AddListener([] { OpenGalleryAsync().Forget(); }).AddTo(modeConnections_);
+  }
+  if (CameraFocus* focus = cameraFocus_.Get()) {
+    focus->SetFocalLength(InitialFocalLengthRatio);
+    if (engine::Slider* slider = view->FocalLengthSlider()) {
+      slider->SetValueWithoutNotify(InitialFocalLengthRatio);
+      engine::Ref<CameraFocus> ref(focus);
+      slider->onValueChanged
+          .AddListener([ref](float ratio) {
+            if (CameraFocus* f = ref.Get()) f->SetFocalLength(ratio);
+          })
+          .AddTo(modeConnections_);
+    }
+  }
   view->OnValueChangedAsObservable()
       .Subscribe([](std::pair<OptionListView::Option, bool> change) {
         Options()->SetOptionValue(OptionOf(change.first), change.second);
@@ -73,9 +96,12 @@ void ScreenshotPresenter::EnabledScreenShotMode() {
   }
   if (inGameUIController_) inGameUIController_->SetState(InGameUIController::State::ScreenShot);
   ServiceLocator::Get<InputSettingsRepository>()->AddMovableFilterCount();
-  if (screenShotCameraController_) screenShotCameraController_->SetEnabled(true);
-  if (screenShotCameraZoomController_) screenShotCameraZoomController_->SetEnabled(true);
   if (engine::SceneObject* touch = view->MobileView()) touch->SetActive(IsMobileInput());
+  if (screenShotCameraController_) {
+    screenShotCameraController_->Bind(view->MobileInput());
+    screenShotCameraController_->SetEnabled(true);
+  }
+  if (screenShotCameraZoomController_) screenShotCameraZoomController_->SetEnabled(true);
   if (playerStatusUIEventHandler_) playerStatusUIEventHandler_->SetEnabled(false);
 }
 
@@ -93,6 +119,7 @@ void ScreenshotPresenter::Leave() {
   ServiceLocator::Get<InputSettingsRepository>()->SubMovableFilterCount();
   if (screenShotCameraController_) screenShotCameraController_->SetEnabled(false);
   if (screenShotCameraZoomController_) screenShotCameraZoomController_->SetEnabled(false);
+  if (WebGLScreenShotCameraController* drone = droneCamera_.Get(); drone && drone->enabled()) drone->SetEnabled(false);
   Options()->Clear();
   if (playerStatusUIEventHandler_) playerStatusUIEventHandler_->SetEnabled(true);
 }
@@ -118,6 +145,11 @@ bool ScreenshotPresenter::CanMovement() const {
 
 void ScreenshotPresenter::OnUpdate() {
   if (!IsEnabledScreenShotMode()) return;
+  if (WebGLScreenShotCameraController* drone = droneCamera_.Get();
+      drone && engine::Input::GetKey(engine::Key::LeftShift) && engine::Input::GetKeyDown(engine::Key::Tab)) {
+    drone->SetScreenShotModeViewInstance(screenShotModeViewInstance_.Get());
+    drone->SetEnabled(!drone->enabled());
+  }
   if (screenShotCameraZoomController_) screenShotCameraZoomController_->EnabledZooom = CanZoom();
   if (screenShotCameraController_) {
     screenShotCameraController_->EnabledRotate = CanRotateViewpoint();
@@ -141,7 +173,15 @@ engine::Task<void> ScreenshotPresenter::CaptureAsync(engine::CancellationToken c
   co_await processing;
 }
 
+engine::Task<void> ScreenshotPresenter::OpenGalleryAsync() {
+  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ScreenshotViewerDialog>(nullptr, {});
+  ScreenshotViewerDialog* dialog = co_await loading;
+  if (dialog) dialog->Show();
+}
+
 void ScreenshotPresenter::OnDestroy() {
+  focusConnection_.Dispose();
   Leave();
   if (screenShotImpl_) screenShotImpl_->Dispose();
 }

@@ -3,7 +3,8 @@
 // overlay, sets the HUD's ScreenShot state, blocks the character's movement, enables
 // the free camera and its zoom and makes the screenshot options; leaving undoes each
 // once. While the mode is on it hands the cameras their permissions every frame and
-// feeds the zoom label; each shutter tap runs one capture through the platform
+// feeds the zoom label; Left Shift held with Tab pressed switches the drone camera on
+// and off; each shutter tap runs one capture through the platform
 // strategy (the desktop's here).
 //
 //   auto* presenter = hud->AddComponent<hv::ScreenshotPresenter>();
@@ -15,7 +16,9 @@
 
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Presenters/ScreenShot/ScreenshotImpl.h"
+#include "Core/Service/ScreenShot/CameraFocus.h"
 #include "Core/Service/ScreenShot/ScreenshotCameras.h"
+#include "Core/Service/ScreenShot/WebGLScreenShotCameraController.h"
 #include "Core/Views/ScreenShot/ScreenShotModeView.h"
 
 #include "engine/Scene/Component.h"
@@ -28,12 +31,16 @@ namespace hv {
 
 class ScreenshotPresenter : public engine::Behaviour {
  public:
+  // The lens the mode opens with: half the focus camera's longest (69.5 mm).
+  static constexpr float InitialFocalLengthRatio = 0.5f;
   using ModeViewFactory = std::function<ScreenShotModeView*()>;
   struct Parts {
     InGameUIController* inGameUIController = nullptr;
     ScreenshotCameraTransformController* screenShotCameraController = nullptr;
     ScreenshotCameraZoomController* screenShotCameraZoomController = nullptr;
     engine::Behaviour* playerStatusUIEventHandler = nullptr;
+    CameraFocus* cameraFocus = nullptr;
+    WebGLScreenShotCameraController* droneCamera = nullptr;
     ModeViewFactory modeView;
     ScreenShotResultView::Factory resultView;
   };
@@ -63,6 +70,8 @@ class ScreenshotPresenter : public engine::Behaviour {
 
  private:
   engine::Task<void> CaptureAsync(engine::CancellationToken ct);
+  // The gallery of uploaded screenshots; it stands on its own once loaded.
+  static engine::Task<void> OpenGalleryAsync();
   bool IsMobileInput() const;
   // Leaves the mode without the tap feedback (also at destroy).
   void Leave();
@@ -71,6 +80,9 @@ class ScreenshotPresenter : public engine::Behaviour {
   engine::Ref<ScreenshotCameraTransformController> screenShotCameraController_;
   engine::Ref<ScreenshotCameraZoomController> screenShotCameraZoomController_;
   engine::Ref<engine::Behaviour> playerStatusUIEventHandler_;
+  engine::Ref<CameraFocus> cameraFocus_;
+  engine::Ref<WebGLScreenShotCameraController> droneCamera_;
+  engine::CompositeDisposable focusConnection_;
   ModeViewFactory modeViewFactory_;
   ScreenShotResultView::Factory resultViewFactory_;
   engine::Ref<ScreenShotModeView> screenShotModeViewInstance_;

@@ -5,15 +5,25 @@
 #include "AV/SoundEffectServiceFake.h"
 #include "Base/Settings/SettingsService.h"
 #include "Core/Repositories/InputSettings/InputSettingsRepository.h"
+#include "Core/Service/Player/Input/InputAxes.h"
+#include "Core/Service/Player/Input/InputButton.h"
 #include "Core/Service/ScreenShot/ScreenShotTestSupport.h"
 #include "Core/Service/ScreenShot/ScreenshotAPIService.h"
 #include "Core/Service/ScreenShot/ScreenshotAlbum.h"
 #include "Core/Service/ScreenShot/ScreenshotOptionService.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Localize/StandInLocalizationService.h"
+#include "Core/Presenters/ScreenShot/ScreenShotDialogTemplates.h"
+#include "Core/Views/ScreenShot/ScreenShotShareDialog.h"
+#include "Core/Views/ScreenShot/ScreenshotViewer.h"
+#include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 
+#include "engine/Assets/AssetRegistry.h"
+
 #include "engine/App/AppTestSupport.h"
+#include "engine/Input/Input.h"
+#include "engine/UI/Screen.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
@@ -21,6 +31,7 @@
 #include "engine/UI/UiTestDriver.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -57,6 +68,28 @@ ScreenShotModeView* SmallModeView() {
   auto* pillarbox = frame->AddComponent<Pillarbox>();
   auto* view = root->AddComponent<ScreenShotModeView>();
   view->SetParts({.closeButton = close, .shutterButton = shutter, .optionListView = options, .pillarbox = pillarbox});
+  return view;
+}
+
+// The small overlay with a touch panel: the movement stick at the screen's centre.
+ScreenShotModeView* TouchModeView() {
+  ScreenShotModeView* view = SmallModeView();
+  auto* panel = MakeRect("MobileView", &view->object());
+  auto* knob = MakeRect("MovementKnob", panel);
+  Rect(knob).SetSizeDelta({200, 200});
+  knob->AddComponent<engine::Image>();
+  auto* stick = knob->AddComponent<InputAxes>();
+  stick->SetActionName("Movement");
+  auto* held = knob->AddComponent<InputButton>();
+  held->SetActionName("MovementJoystickSupporter");
+  auto* input = panel->AddComponent<MobileInputView>();
+  input->InputAxes.push_back(stick);
+  input->InputButtons.push_back(held);
+  view->SetParts({.closeButton = view->CloseButton(),
+                  .shutterButton = view->ShutterButton(),
+                  .mobileView = panel,
+                  .mobileInputView = input,
+                  .optionListView = view->OptionList()});
   return view;
 }
 
@@ -104,6 +137,14 @@ class ScreenshotPresenterTest : public testing::SessionFixture {
                                                      {"SCREEN_SHOT_UPLOAD_FAILED_MESSAGE", "Upload failed"},
                                                      {"SCREEN_SHOT_SAVED_MESSAGE", "Saved"}});
     dialog_templates::BuildUIRoot();
+    nlohmann::json dialogs = nlohmann::json::array();
+    for (const auto& t : screenshot_dialogs::Templates()) {
+      engine::AssetRegistry::Instance().RegisterTemplate("Dialogs/" + t.name, t.build);
+      dialogs.push_back({{"dialogName", t.name}, {"Asset", "Dialogs/" + t.name}});
+    }
+    engine::AssetRegistry::Instance().RegisterAsset(
+        "Dialog/DialogMaster", std::make_shared<nlohmann::json>(nlohmann::json{
+                                   {"settings", nlohmann::json::object()}, {"dialogs", std::move(dialogs)}}));
     auto* hudObject = MakeRect("HudCanvas", nullptr);
     hudObject->AddComponent<engine::Canvas>();
     hud = hudObject->AddComponent<InGameUIController>();
@@ -123,6 +164,14 @@ class ScreenshotPresenterTest : public testing::SessionFixture {
                          .modeView = SmallModeView,
                          .resultView = SmallCard});
     engine::testing::RunFrames(1);
+  }
+
+  template <class T>
+  static T* Live() {
+    for (auto* o : engine::SceneManager::Instance().GetActiveScene()->GetRootGameObjects()) {
+      for (auto* c : o->GetComponentsInChildren<T>(false)) return c;
+    }
+    return nullptr;
   }
 
   ScreenShotResultView* Card() {
@@ -190,11 +239,18 @@ TEST_F(ScreenshotPresenterTest, AShotIsSavedUploadedListedAndSavedToTheAlbum) {
   const fs::path saved = card->Thumbnail()->ThumbnailFilepath();
   EXPECT_EQ(saved.parent_path(), pictures.path() / "cache" / "screenshot");
 
-  // Once slid in, a tap on the card copies the file into the album.
+  // Once slid in, a tap on the card opens the share dialog, whose download copies the
+  // file into the album.
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return card->IsLoading(); }));  // slid in, uploading
   ui.Click(&card->Button()->object());
+  ScreenShotShareDialog* share = nullptr;
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return (share = Live<ScreenShotShareDialog>()) != nullptr; }));
+  ASSERT_EQ(share->Buttons()->ShareButtons().size(), 1u);
+  EXPECT_EQ(share->Buttons()->ShareButtons()[0].buttonType, ShareButtonGroup::ButtonType::Download);
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return !share->Thumbnail()->ThumbnailFilepath().empty(); }));
+  ui.Click(&share->Buttons()->ShareButtons()[0].button->object());
   const fs::path album = pictures.path() / "Pictures" / ScreenshotAlbum::AlbumName;
-  ASSERT_TRUE(fs::exists(album / saved.filename()));
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return fs::exists(album / saved.filename()); }));
   EXPECT_EQ(ReadBytes(album / saved.filename()), ReadBytes(saved));
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return card->MessageText()->text() == "Uploaded"; }));
 
@@ -213,6 +269,21 @@ TEST_F(ScreenshotPresenterTest, AShotIsSavedUploadedListedAndSavedToTheAlbum) {
 
   engine::Ref<ScreenShotResultView> ref(card);
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return !ref; }, std::chrono::seconds(20)));
+  share->Close();
+
+  // The gallery's first page holds the picture, and its small image comes down once in view.
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ScreenshotViewerDialog>(nullptr, {});
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return loading.IsCompleted(); }));
+  ASSERT_NE(loading.Result(), nullptr);
+  loading.Result()->Show();
+  ScreenshotViewer* viewer = nullptr;
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] {
+    viewer = Live<ScreenshotViewer>();
+    return viewer && viewer->Cells().size() == 1 && viewer->IsCached(viewer->Cells()[0]->GetUniqueKey());
+  }));
+  EXPECT_EQ(viewer->Cells()[0]->GetLargeImageUrl(), page.screenshots(0).l());
+  EXPECT_FALSE(viewer->NextPageId(0).has_value());
+  EXPECT_EQ(viewer->StartedDownloads(), 1u);
 }
 
 TEST_F(ScreenshotPresenterTest, AFailedUploadSaysSoAndNeverTheSuccess) {
@@ -266,6 +337,58 @@ TEST_F(ScreenshotPresenterTest, TheZoomLabelHidesRatiosThatReadOne) {
   EXPECT_TRUE(label->object().IsActiveSelf());
   view->SetZoomRatio(2.f, true);  // the interface hidden
   EXPECT_FALSE(label->object().IsActiveSelf());
+}
+
+TEST_F(ScreenshotPresenterTest, OnTouchInputTheStickFliesTheCameraAndTwoFingersPinch) {
+  ServiceLocator::Get<InputSettingsRepository>()->SetInputHandlerType(InputHandlerType::Mobile);
+  presenter->SetParts({.inGameUIController = hud,
+                       .screenShotCameraController = free,
+                       .screenShotCameraZoomController = zoom,
+                       .modeView = TouchModeView,
+                       .resultView = SmallCard});
+  rig->fieldOfView = 60.f;
+  presenter->EnabledScreenShotMode();
+  engine::testing::RunFrames(2);
+  ASSERT_TRUE(presenter->ModeView()->MobileView()->IsActiveSelf());
+  const engine::Vector3 start = free->transform().position();
+  const engine::Vector3 forward = free->transform().forward();
+
+  // Holding the stick up flies forward, and counts as moving while held.
+  bool movingWhileHeld = false;
+  auto& in = engine::Input::State();
+  const engine::Vector2 centre{static_cast<float>(engine::Screen::width()) / 2,
+                               static_cast<float>(engine::Screen::height()) / 2};
+  in.BeginTouch(0, centre);
+  engine::testing::RunFrames(1);
+  for (int i = 1; i <= 10; ++i) {
+    in.MoveTouch(0, centre + engine::Vector2{0, 20.f * static_cast<float>(i)});
+    engine::testing::RunFrames(1);
+    movingWhileHeld = movingWhileHeld || free->IsMoving();
+  }
+  in.EndTouch(0);
+  engine::testing::RunFrames(2);
+  EXPECT_TRUE(movingWhileHeld);
+  EXPECT_FALSE(free->IsMoving());
+  EXPECT_GT(engine::Vector3::Dot(free->transform().position() - start, forward), 0.3f);
+
+  // Two fingers spread by 600 pixels: the closest zoom, ratio 2.
+  in.BeginTouch(0, {200, 100});
+  in.BeginTouch(1, {800, 100});
+  engine::testing::RunFrames(1);
+  in.MoveTouch(0, {-100, 100});
+  in.MoveTouch(1, {1100, 100});
+  engine::testing::RunFrames(1);
+  EXPECT_NEAR(zoom->GetZoomRatio(), 2.f, 1e-4f);
+  in.MoveTouch(0, {300, 100});
+  in.MoveTouch(1, {700, 100});
+  engine::testing::RunFrames(1);
+  EXPECT_NEAR(zoom->ZoomCoef(), 1.2f, 1e-4f);
+  in.EndTouch(0);
+  in.EndTouch(1);
+  engine::testing::RunFrames(1);
+
+  presenter->UnEnabledScreenShotMode();
+  EXPECT_FLOAT_EQ(rig->fieldOfView, 60.f);
 }
 
 TEST(ScreenshotCameraTest, MovementIsSmoothedAndCappedAndTheWheelZoomsWithinBounds) {

@@ -1,12 +1,24 @@
 #include "Core/Service/ScreenShot/ScreenshotCameras.h"
 
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
+#include "Core/Service/Player/Input/MobileInputHandlerForMultiple.h"
+
 #include "engine/Core/FrameLoop.h"
 #include "engine/Input/Input.h"
 #include "engine/Math/Quaternion.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace hv {
+
+namespace {
+
+bool IsTouchInput() {
+  return ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType() == InputHandlerType::Mobile;
+}
+
+}  // namespace
 
 engine::Vector3 ScreenshotCameraTransformController::NextVelocity(engine::Vector3 prev, engine::Vector3 d, float speed) {
   const float length = d.magnitude();
@@ -19,7 +31,25 @@ float ScreenshotCameraTransformController::VerticalInput(bool jump, bool dollyUp
   return (jump ? 0.5f : 0.f) + (dollyUp ? 0.5f : 0.f) - (crouch ? 0.5f : 0.f) - (dollyDown ? 0.5f : 0.f);
 }
 
+bool ScreenshotCameraTransformController::IsMoving() const {
+  if (inputHandler_) return inputHandler_->GetBool("MovementJoystickSupporter");
+  return EnabledMovement && prevMovement_.squaredLength() > 0;
+}
+
 void ScreenshotCameraTransformController::OnEnable() {
+  inputHandler_.reset();
+  if (MobileInputView* view = mobileInputView_.Get(); view && IsTouchInput()) {
+    std::vector<InputButton*> buttons;
+    std::vector<InputAxes*> axes;
+    for (const auto& b : view->InputButtons) {
+      if (b) buttons.push_back(b.Get());
+    }
+    for (const auto& a : view->InputAxes) {
+      if (a) axes.push_back(a.Get());
+    }
+    inputHandler_ = std::make_unique<MobileInputHandlerForMultiple>(buttons, axes);
+    inputHandler_->Initialize();
+  }
   if (engine::Transform* target = targetCamera_.Get()) {
     transform().SetPositionAndRotation(target->position(), target->rotation());
   }
@@ -33,6 +63,7 @@ void ScreenshotCameraTransformController::OnEnable() {
 }
 
 void ScreenshotCameraTransformController::OnDisable() {
+  inputHandler_.reset();
   if (engine::RigCamera* camera = virtualCamera_.Get()) camera->SetEnabled(false);
 }
 
@@ -41,9 +72,16 @@ void ScreenshotCameraTransformController::OnUpdate() {
   if (EnabledMovement) {
     using engine::Input;
     using engine::Key;
-    const engine::Vector2 m{Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")};
-    const float v = VerticalInput(Input::GetKey(Key::Space), Input::GetKey(Key::E), Input::GetKey(Key::C),
-                                  Input::GetKey(Key::Q));
+    engine::Vector2 m;
+    float v = 0.f;
+    if (IInputHandler* touch = inputHandler_.get()) {
+      m = touch->GetVector2("Movement");
+      v = VerticalInput(touch->GetBool("Jump"), touch->GetBool("CameraDollyUp"), touch->GetBool("Crouch"),
+                        touch->GetBool("CameraDollyDown"));
+    } else {
+      m = {Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")};
+      v = VerticalInput(Input::GetKey(Key::Space), Input::GetKey(Key::E), Input::GetKey(Key::C), Input::GetKey(Key::Q));
+    }
     const engine::Vector3 d = transform().forward() * m.y + transform().up() * v + transform().right() * m.x;
     prevMovement_ = NextVelocity(prevMovement_, d, speed);
     transform().SetPosition(transform().position() + prevMovement_ * dt);
@@ -65,10 +103,13 @@ float ScreenshotCameraZoomController::NextWheelCoef(float coef, float scroll, fl
 void ScreenshotCameraZoomController::OnEnable() {
   zoomCoef_ = 1.f;
   deltaCoef_ = 0.f;
+  pinch_.reset();
+  if (IsTouchInput()) pinch_ = std::make_unique<MobileCameraZoomInputHandler>(1.f, minCoef, maxCoef);
   if (engine::RigCamera* camera = virtualCamera_.Get()) initialFieldOfView_ = camera->fieldOfView;
 }
 
 void ScreenshotCameraZoomController::OnDisable() {
+  pinch_.reset();
   if (engine::RigCamera* camera = virtualCamera_.Get()) camera->fieldOfView = initialFieldOfView_;
 }
 
@@ -85,6 +126,13 @@ void ScreenshotCameraZoomController::OnUpdate() {
   deltaCoef_ = 0.f;
   if (!EnabledZooom) return;
   if (engine::Input::gamepad().connected) return;
+  if (pinch_) {
+    pinch_->UpdateInput();
+    deltaCoef_ = pinch_->DeltaCoef();
+    zoomCoef_ = pinch_->ZoomCoef();
+    SetZoomByCoef(zoomCoef_);
+    return;
+  }
   const float next = NextWheelCoef(zoomCoef_, engine::Input::mouseScrollDelta().y, WheelSensitivity, minCoef, maxCoef);
   deltaCoef_ = next - zoomCoef_;
   zoomCoef_ = next;

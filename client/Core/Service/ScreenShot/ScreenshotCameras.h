@@ -11,10 +11,16 @@
 //
 // Desktop keys: W/A/S/D or the arrows fly along the camera's own axes, Space and E
 // rise, C and Q sink; the viewpoint drag turns (yaw about the world's up, pitch about
-// the camera's right); the wheel zooms, not while a gamepad is connected. Moves are
-// kinematic: the camera flies through the world. Main thread only.
+// the camera's right); the wheel zooms, not while a gamepad is connected. On touch
+// input the mode view's on-screen controls fly it (the "Movement" stick, the
+// "CameraDollyUp" and "CameraDollyDown" buttons, bound before enabling) and a
+// two-finger pinch zooms. Moves are kinematic: the camera flies through the world.
+// Main thread only.
 
+#include "Core/Service/Camera/CameraZoom.h"
 #include "Core/Service/Camera/IViewpointInputHandler.h"
+#include "Core/Service/Player/Input/IInputHandler.h"
+#include "Core/Service/Player/Input/MobileInputView.h"
 
 #include "engine/CameraRig/RigCamera.h"
 #include "engine/Math/Vector2.h"
@@ -24,6 +30,7 @@
 #include "engine/Scene/Transform.h"
 
 #include <functional>
+#include <memory>
 
 namespace hv {
 
@@ -38,12 +45,16 @@ class ScreenshotCameraTransformController : public engine::Behaviour {
     viewpointAxis_ = std::move(viewpointAxis);
   }
 
+  // The mode view's on-screen controls, read on touch input; before enabling.
+  void Bind(MobileInputView* mobileInputView) { mobileInputView_ = mobileInputView; }
+
   bool EnabledRotate = true;
   bool EnabledMovement = true;
   float speed = 0.1f;
   float rotSpeed = 2.f;
 
-  bool IsMoving() const { return EnabledMovement && prevMovement_.squaredLength() > 0; }
+  // Touch input: the movement stick is held. Otherwise: moving and allowed to.
+  bool IsMoving() const;
   engine::Vector3 Velocity() const { return prevMovement_; }
 
   // One frame's smoothing towards the velocity of the input `d` (own axes already
@@ -61,6 +72,9 @@ class ScreenshotCameraTransformController : public engine::Behaviour {
   engine::Ref<engine::Transform> targetCamera_;
   engine::Ref<engine::RigCamera> virtualCamera_;
   std::function<engine::Vector2()> viewpointAxis_;
+  engine::Ref<MobileInputView> mobileInputView_;
+  // The touch controls' source while enabled on touch input; none on the desktop.
+  std::unique_ptr<IInputHandler> inputHandler_;
   engine::Vector3 prevMovement_;
 };
 
@@ -89,6 +103,8 @@ class ScreenshotCameraZoomController : public engine::Behaviour {
 
  private:
   engine::Ref<engine::RigCamera> virtualCamera_;
+  // The pinch while enabled on touch input; the wheel otherwise.
+  std::unique_ptr<MobileCameraZoomInputHandler> pinch_;
   float initialFieldOfView_ = 60.f;
   float zoomCoef_ = 1.f;
   float deltaCoef_ = 0.f;

@@ -8,6 +8,7 @@ void ScreenShotModeView::SetParts(const Parts& parts) {
   settingsButton_ = parts.settingsButton;
   cameraRollButton_ = parts.cameraRollButton;
   mobileView_ = parts.mobileView;
+  mobileInputView_ = parts.mobileInputView;
   optionListView_ = parts.optionListView;
   focusPoint_ = parts.focusPoint;
   focalLengthSlider_ = parts.focalLengthSlider;

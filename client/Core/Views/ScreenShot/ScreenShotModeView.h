@@ -13,6 +13,7 @@
 // Main thread only.
 
 #include "AV/IVibrationService.h"
+#include "Core/Service/Player/Input/MobileInputView.h"
 #include "Core/Service/ScreenShot/ScreenshotOptionService.h"
 #include "Core/Views/ScreenShot/ScreenShotModeParts.h"
 
@@ -28,6 +29,7 @@ class ScreenShotModeView : public engine::Behaviour {
     engine::Button* settingsButton = nullptr;
     engine::Button* cameraRollButton = nullptr;
     engine::SceneObject* mobileView = nullptr;
+    MobileInputView* mobileInputView = nullptr;
     OptionListView* optionListView = nullptr;
     FocusPoint* focusPoint = nullptr;
     engine::Slider* focalLengthSlider = nullptr;
@@ -45,7 +47,11 @@ class ScreenShotModeView : public engine::Behaviour {
   engine::Button* CloseButton() const { return closeButton_.Get(); }
   engine::Button* ShutterButton() const { return shutterButton_.Get(); }
   engine::Button* SettingsButton() const { return settingsButton_.Get(); }
+  // Opens the gallery of uploaded screenshots.
+  engine::Button* CameraRollButton() const { return cameraRollButton_.Get(); }
   engine::SceneObject* MobileView() const { return mobileView_.Get(); }
+  // The touch panel's stick and buttons, which fly the free camera on touch input.
+  MobileInputView* MobileInput() const { return mobileInputView_.Get(); }
   OptionListView* OptionList() const { return optionListView_.Get(); }
   hv::FocusPoint* FocusPoint() const { return focusPoint_.Get(); }
   engine::Slider* FocalLengthSlider() const { return focalLengthSlider_.Get(); }
@@ -68,6 +74,7 @@ class ScreenShotModeView : public engine::Behaviour {
   engine::Ref<engine::Button> settingsButton_;
   engine::Ref<engine::Button> cameraRollButton_;
   engine::Ref<engine::SceneObject> mobileView_;
+  engine::Ref<MobileInputView> mobileInputView_;
   engine::Ref<OptionListView> optionListView_;
   engine::Ref<hv::FocusPoint> focusPoint_;
   engine::Ref<engine::Slider> focalLengthSlider_;
