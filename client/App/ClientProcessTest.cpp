@@ -549,7 +549,7 @@ TEST_F(ClientProcessTest, TwoClientsInTheCreativeWorldSeeOneClientsCubeArriveAnd
         return !worn.empty() && worn == seen;
       },
       std::chrono::seconds(150), {&rin, &mika});
-  EXPECT_TRUE(agreed) << "Mika wears: " << worn << "\nRin sees: " << seen << "\nRin:\n" << log("Rin");
+  EXPECT_TRUE(agreed) << "Mika wears: " << worn << "\nRin sees: " << seen << "\nRin:\n" << log("Rin") << "\nMIKALOG:\n" << log("Mika");
   EXPECT_EQ(mika.Stop(), 0) << log("Mika");
   EXPECT_EQ(rin.Stop(), 0) << log("Rin");
 }

@@ -39,12 +39,14 @@ engine::Vector3 CameraFocusInputHandler::NormalizeScreen(engine::Vector3 v, engi
 void CameraFocusInputHandler::Update(bool down, bool up, engine::Vector3 pointer, engine::Vector2 screen, float time) {
   IsTap = false;
   if (down) {
-    onMouseClickedPosition_ = NormalizeScreen(pointer, screen);
+    onMouseClickedPosition_ = pointer;
     time_ = time;
     return;
   }
   if (!up) return;
-  const engine::Vector3 travel = onMouseClickedPosition_ - NormalizeScreen(pointer, screen);
+  // The pixels travelled as a share of the screen: a hundredth apart is not a tap, also
+  // where normalising each end first would round it below.
+  const engine::Vector3 travel = NormalizeScreen(onMouseClickedPosition_ - pointer, screen);
   if (travel.magnitude() >= MaxTravel) return;
   if (std::abs(time_ - time) > MaxSeconds) return;
   IsTap = true;
@@ -82,7 +84,8 @@ std::optional<float> CameraFocus::TryGet(engine::Vector3 screenPosition) const {
                                 DefaultRaycastLayers())) {
     return std::nullopt;
   }
-  return hit.distance;
+  // From the eye, not from the near plane where the ray starts.
+  return engine::Vector3::Distance(camera->transform().position(), hit.point);
 }
 
 void CameraFocus::OnStart() {
@@ -109,7 +112,8 @@ void CameraFocus::OnUpdate() {
 
 void CameraFocus::OnDestroy() {
   if (tween_) tween_->Kill();
-  engine::DepthOfField::Current().active = false;
+  // At a quit the frame loop's services may have gone first.
+  if (auto* dof = engine::FrameLoop::Current().FindService<engine::DepthOfField>()) dof->active = false;
 }
 
 engine::Task<void> CameraFocus::FocusAsync(engine::Vector3 screenPosition, engine::CancellationToken ct) {

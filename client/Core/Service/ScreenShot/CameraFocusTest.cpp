@@ -13,6 +13,7 @@
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,7 @@ class CameraFocusTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Display::Current().SetSize(800, 600);
+    engine::Screen::SetSize(800, 600);  // the interface's screen, which the overlay fills
     dialog_templates::BuildUIRoot();
     auto* cameraObject = engine::SceneObject::Create("MainCamera");
     cameraObject->transform().SetPosition({0, 0, -10});
