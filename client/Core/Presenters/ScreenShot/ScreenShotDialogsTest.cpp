@@ -143,6 +143,10 @@ TEST_F(ScreenShotDialogsTest, DownloadSaysHowTheGallerySaveWentAndTheDialogStays
   Tap(ShareType::Download, dialog);
   ASSERT_TRUE(engine::testing::RunUntil([&] { return !Live<CameraRollDialog>().empty(); }, 100));
   EXPECT_TRUE(Toasts().empty());
+  // It lies over the share dialog until closed, once it has come in.
+  engine::testing::AdvanceSeconds(1);
+  driver.Click(&Live<CameraRollDialog>().front()->CloseButton()->object());
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return Live<CameraRollDialog>().empty(); }, 100));
 
   Tap(ShareType::Other, dialog);
   ASSERT_EQ(native->shares.size(), 1u);
