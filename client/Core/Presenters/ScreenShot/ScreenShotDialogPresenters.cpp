@@ -7,6 +7,7 @@
 #include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
 #include "Core/Service/ScreenShot/DeviceGallery.h"
+#include "engine/Core/Debug.h"
 #include "Core/Service/ScreenShot/ScreenshotAPIService.h"
 #include "Core/Service/ScreenShot/ScreenshotService.h"
 #include "Core/Service/Shared/WorldApplicationServices.h"
@@ -94,8 +95,12 @@ engine::Task<void> ScreenShotSharePresenter::DownloadImpl(engine::Ref<ScreenShot
   try {
     auto saving = ScreenshotGallery::SaveImageAsync(path, std::filesystem::path(path).filename().string(), ct);
     result = co_await saving;
-  } catch (...) {
+  } catch (const engine::OperationCanceledException&) {
+    if (dialog) dialog->HideLoading();
+    co_return;
+  } catch (const std::exception& e) {
     // An error (the file gone) ends the run without a toast, as a cancellation does.
+    engine::Debug::LogWarning("screenshot: the album save failed: {}", e.what());
     if (dialog) dialog->HideLoading();
     co_return;
   }

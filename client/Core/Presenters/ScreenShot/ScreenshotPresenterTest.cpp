@@ -248,11 +248,14 @@ TEST_F(ScreenshotPresenterTest, AShotIsSavedUploadedListedAndSavedToTheAlbum) {
   ASSERT_EQ(share->Buttons()->ShareButtons().size(), 1u);
   EXPECT_EQ(share->Buttons()->ShareButtons()[0].buttonType, ShareButtonGroup::ButtonType::Download);
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return !share->Thumbnail()->ThumbnailFilepath().empty(); }));
+  // Taps reach its buttons once it has come in.
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return !share->IsAnimating(); }));
   ui.Click(&share->Buttons()->ShareButtons()[0].button->object());
   const fs::path album = pictures.path() / "Pictures" / ScreenshotAlbum::AlbumName;
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return fs::exists(album / saved.filename()); }));
   EXPECT_EQ(ReadBytes(album / saved.filename()), ReadBytes(saved));
-  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return card->MessageText()->text() == "Uploaded"; }));
+  engine::Ref<ScreenShotResultView> ref(card);  // the card goes by itself once it has said so
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return ref && ref->MessageText()->text() == "Uploaded"; }));
 
   // The server lists the uploaded picture, which is the 16:9 PNG of the screen.
   auto page = Await(ScreenshotAPIService::RequestScreenshotsAsync(1, {}));
@@ -267,7 +270,6 @@ TEST_F(ScreenshotPresenterTest, AShotIsSavedUploadedListedAndSavedToTheAlbum) {
   EXPECT_EQ(picture->width(), 1280);
   EXPECT_EQ(picture->height(), 720);
 
-  engine::Ref<ScreenShotResultView> ref(card);
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return !ref; }, std::chrono::seconds(20)));
   share->Close();
 
