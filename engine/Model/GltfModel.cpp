@@ -869,6 +869,10 @@ void GltfModel::Impl::BuildMeshes() {
         std::string err;
         if (!gltf_detail::DecodeDracoPrimitive(ViewBytes(doc, view.GetNumberAsInt()), ids, draco, err))
           Bad("mesh {} primitive {}: {}", mi, pi, err);
+        // Decoded by the library before its size is known: counted once made.
+        uint64_t decoded = uint64_t{draco.indices.size()} * sizeof(uint32_t);
+        for (const auto& [name, a] : draco.attributes) decoded += uint64_t{a.values.size()} * sizeof(float);
+        budget.Take(decoded, "a compressed mesh");
         compressed = true;
       }
       auto attribute = [&](const char* name, std::initializer_list<int> comps) -> std::optional<Values> {
@@ -1098,6 +1102,8 @@ void GltfModel::Impl::BuildAnimations() {
       }
       if (!inScene.count(channel.target_node)) continue;
       curve.path = NodePath(channel.target_node);
+      // Paths repeat the names above their node: long names on a deep chain add up.
+      budget.Take(curve.path.size(), "an animation path");
       if (!curve.times.empty()) length = std::max(length, curve.times.back());
       curves.push_back(std::move(curve));
     }

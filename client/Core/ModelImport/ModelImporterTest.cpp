@@ -209,7 +209,7 @@ TEST_F(ModelImporterTest, AHostileWorldModelIsRefusedWithOneLogLine) {
     EXPECT_FALSE(Import(ModelAt(path)));
     // The failure and its reason on one line.
     EXPECT_EQ(log.Count("LoadGltf Failed."), 1u);
-    EXPECT_EQ(log.Count(path), 1u);
+    EXPECT_TRUE(log.Contains(std::string(path) + ": glTF: "));
   }
 }
 
