@@ -1,10 +1,13 @@
 // glTF import of a Draco-compressed GLB of about 50,000 triangles (a 158 × 158 grid
 // built with draco's encoder), from bytes in memory to scene objects, against the
 // bare work underneath: tinygltf reading the container and draco decoding the mesh.
+// And hostile files: how long refusing them takes (a tiny file claiming 2^28
+// vertices, a ring of 100,000 nodes) and a 200,000-node chain allowed to load.
 #include "engine/Core/Testing.h"
 #include "engine/Model/GltfJsonFixups.h"
 #include "engine/Model/GltfModel.h"
 #include "engine/Model/DracoTestSupport.h"
+#include "engine/Model/GltfTestSupport.h"
 #include "engine/Model/TinyGltf.h"
 
 #include <benchmark/benchmark.h>
@@ -70,5 +73,64 @@ void BM_BareTinygltfAndDracoDecode(benchmark::State& state) {
   state.counters["triangles"] = grid.triangleCount;
 }
 BENCHMARK(BM_BareTinygltfAndDracoDecode)->Unit(benchmark::kMillisecond);
+
+/* HOSTILE FILES */
+
+// Loads the text with the given limits; the outcome must be `ok`.
+bool LoadHostile(benchmark::State& state, engine::GltfModel& model, const std::string& json, engine::GltfLimits limits,
+                 bool ok) {
+  engine::GltfImportSettings settings;
+  settings.limits = limits;
+  auto load = model.LoadJsonAsync(json, "https://cdn.test/m.gltf", settings, {}, {});
+  if (!load.IsCompleted() || load.Result() != ok) {
+    state.SkipWithError(ok ? model.error().c_str() : "a hostile file loaded");
+    return false;
+  }
+  return true;
+}
+
+void BM_RefuseTinyFileClaimingGigabytes(benchmark::State& state) {
+  engine::testing::TestLoop loop;
+  const std::string json = engine::testing::HugeAccessorGltf(uint64_t{1} << 28);
+  for (auto _ : state) {
+    engine::GltfModel model;
+    if (!LoadHostile(state, model, json, {}, false)) break;
+  }
+  state.counters["bytes"] = static_cast<double>(json.size());
+}
+BENCHMARK(BM_RefuseTinyFileClaimingGigabytes)->Unit(benchmark::kMicrosecond);
+
+void BM_RefuseRingOf100000Nodes(benchmark::State& state) {
+  engine::testing::TestLoop loop;
+  const std::string json = engine::testing::CycleGltf(100000);
+  engine::GltfLimits limits;
+  limits.nodes = 100000;
+  for (auto _ : state) {
+    engine::GltfModel model;
+    if (!LoadHostile(state, model, json, limits, false)) break;
+  }
+}
+BENCHMARK(BM_RefuseRingOf100000Nodes)->Unit(benchmark::kMillisecond);
+
+void BM_LoadInstantiateAndDestroyChainOf200000Nodes(benchmark::State& state) {
+  engine::testing::TestLoop loop;
+  const std::string json = engine::testing::ChainGltf(200000);
+  engine::GltfLimits limits;
+  limits.nodes = 200000;
+  limits.depth = 200000;
+  auto* parent = engine::SceneObject::Create("Parent");
+  for (auto _ : state) {
+    engine::GltfModel model;
+    if (!LoadHostile(state, model, json, limits, true)) break;
+    if (!model.InstantiateMainScene(parent->transform())) {
+      state.SkipWithError(model.error().c_str());
+      break;
+    }
+    parent->transform().SetLocalPosition({0, 1, 0});
+    benchmark::DoNotOptimize(model.lastNodeObjects().back()->transform().position());
+    engine::DestroyNow(model.lastSceneRoot());
+  }
+}
+BENCHMARK(BM_LoadInstantiateAndDestroyChainOf200000Nodes)->Unit(benchmark::kMillisecond);
 
 }  // namespace

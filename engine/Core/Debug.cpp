@@ -68,13 +68,38 @@ bool Debug::TryParseLevel(std::string_view text, LogLevel& out) {
   return false;
 }
 
+namespace {
+
+// Longest message written as it is; the rest is counted, not shown.
+constexpr size_t kMaxShownBytes = 16384;
+
+// Line and paragraph separators and the bidirectional controls (U+2028..U+202E,
+// U+2066..U+2069): a terminal or viewer may break a line at them or reorder what follows.
+bool IsHiddenFormat(std::string_view m, size_t i) {
+  if (i + 2 >= m.size() || static_cast<unsigned char>(m[i]) != 0xe2) return false;
+  const auto b = static_cast<unsigned char>(m[i + 1]), c = static_cast<unsigned char>(m[i + 2]);
+  return (b == 0x80 && c >= 0xa8 && c <= 0xae) || (b == 0x81 && c >= 0xa6 && c <= 0xa9);
+}
+
+}  // namespace
+
 std::string Debug::Printable(std::string_view message) {
   std::string out;
-  out.reserve(message.size() + 8);
-  for (size_t i = 0; i < message.size(); ++i) {
+  size_t shown = message.size();
+  if (shown > kMaxShownBytes) {
+    shown = kMaxShownBytes;
+    while (shown > 0 && (static_cast<unsigned char>(message[shown]) & 0xc0) == 0x80) --shown;  // whole characters
+  }
+  out.reserve(shown + 8);
+  for (size_t i = 0; i < shown; ++i) {
     const auto c = static_cast<unsigned char>(message[i]);
     if (c == '\n') {
-      out += "\n    ";
+      out += "\\n";
+    } else if (IsHiddenFormat(message, i)) {
+      const char32_t code = ((c & 0x0fu) << 12) | ((static_cast<unsigned char>(message[i + 1]) & 0x3fu) << 6) |
+                            (static_cast<unsigned char>(message[i + 2]) & 0x3fu);
+      out += fmt::format("\\u{:04x}", static_cast<uint32_t>(code));
+      i += 2;
     } else if (c == '\t' || (c >= 0x20 && c != 0x7f && c != 0xc2)) {
       out += static_cast<char>(c);
     } else if (c == 0xc2 && i + 1 < message.size() && static_cast<unsigned char>(message[i + 1]) >= 0x80 &&
@@ -86,14 +111,15 @@ std::string Debug::Printable(std::string_view message) {
       out += fmt::format("\\x{:02x}", c);
     }
   }
+  if (shown < message.size()) out += fmt::format(" \u2026 ({} more bytes)", message.size() - shown);
   return out;
 }
 
 void Debug::Write(LogLevel level, std::string_view message) {
   if (level == LogLevel::Off || static_cast<int>(level) < g_level.load()) return;
-  const bool plain = std::none_of(message.begin(), message.end(), [](char ch) {
+  const bool plain = message.size() <= kMaxShownBytes && std::none_of(message.begin(), message.end(), [](char ch) {
     const auto c = static_cast<unsigned char>(ch);
-    return (c < 0x20 && c != '\t') || c == 0x7f || c == 0xc2;
+    return (c < 0x20 && c != '\t') || c == 0x7f || c == 0xc2 || c == 0xe2;
   });
   if (plain) {
     logger()->log(toSpd(level), "{}", message);

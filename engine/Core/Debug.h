@@ -34,10 +34,13 @@ class Debug {
   static bool TryParseLevel(std::string_view text, LogLevel& out);
 
   static void Write(LogLevel level, std::string_view message);
-  // How a message appears in the log output: every line after the first indented, so
-  // that no text (a peer's chat line, say) can pass for a log record of its own, and
-  // control characters (terminal escapes, carriage returns, C1 controls) written as \xNN.
-  // Sinks get the message as given.
+  // How a message appears in the log output: always one line, so that no text it
+  // carries (a peer's chat line or name, say) can pass for a log record of its own or
+  // rewrite the terminal. Line breaks are written as \n, other control characters
+  // (terminal escapes, carriage returns) as \xNN, C1 controls, line separators and
+  // bidirectional controls as \uNNNN; past 16 KiB the rest is only counted. Every
+  // message goes through this, so callers need not escape what they log. Sinks get the
+  // message as given.
   static std::string Printable(std::string_view message);
 
   template <class... A>

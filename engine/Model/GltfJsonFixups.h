@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace engine {
+struct GltfLimits;
+}
+
 namespace engine::gltf_detail {
 
 // tinygltf refuses an index accessor without a buffer view, which is how
@@ -12,5 +16,12 @@ namespace engine::gltf_detail {
 // payload). Returns the text with "indices" dropped from such primitives, or empty
 // when nothing needed to change (or the text does not parse; tinygltf reports that).
 std::string DropDracoIndexAccessors(std::string_view json);
+
+// Reads the document once without building it (a streaming parse that keeps a few
+// numbers per buffer, view and accessor) and checks what it declares: the length of
+// every list against limits, buffers against the bytes they come from (binBytes: the
+// GLB's binary chunk, 0 without one), views against their buffers, accessors against
+// their views. Empty when the document may be built, else why not.
+std::string CheckDeclaredSizes(std::string_view json, uint64_t binBytes, const GltfLimits& limits);
 
 }  // namespace engine::gltf_detail

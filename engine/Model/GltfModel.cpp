@@ -80,6 +80,34 @@ std::string_view GlbJson(ByteView bytes) {
   return {reinterpret_cast<const char*>(bytes.data() + 20), jsonLength};
 }
 
+// The length of a framed GLB's binary chunk, 0 without one.
+uint64_t GlbBinBytes(ByteView bytes) {
+  const uint64_t binAt = uint64_t{ReadU32(bytes.data() + 12)} + 20;
+  return binAt + 8 <= ReadU32(bytes.data() + 8) ? ReadU32(bytes.data() + binAt) : 0;
+}
+
+// What a load may decode beyond its limits' caps, by the bytes the model really has.
+constexpr uint64_t kDecodedFloor = uint64_t{32} << 20;
+constexpr uint64_t kDecodedPerByte = 32;
+constexpr uint64_t kPixelsFloor = uint64_t{1} << 22;
+constexpr uint64_t kPixelsPerByte = 64;
+
+// What decoding may still allocate in one load; each decode takes its share before
+// allocating it.
+class Budget {
+ public:
+  explicit Budget(uint64_t bytes) : left_(bytes) {}
+  void Take(uint64_t bytes, const char* what) {
+    if (bytes > left_) Bad("{} would take the model past its {} bytes of decoded data", what, limit());
+    left_ -= bytes;
+  }
+  uint64_t limit() const { return limit_; }
+
+ private:
+  uint64_t left_;
+  uint64_t limit_ = left_;
+};
+
 /* ACCESSORS */
 
 struct Values {
@@ -187,7 +215,7 @@ void ReadElements(const tinygltf::Model& doc, int viewIndex, uint64_t offset, si
   }
 }
 
-Values ReadAccessor(const tinygltf::Model& doc, int index) {
+Values ReadAccessor(const tinygltf::Model& doc, int index, Budget& budget) {
   const auto& acc = At(doc.accessors, index, "accessor");
   const std::string what = fmt::format("accessor {}", index);
   Values v;
@@ -198,16 +226,26 @@ Values ReadAccessor(const tinygltf::Model& doc, int index) {
   if ((acc.type == TINYGLTF_TYPE_MAT2 || acc.type == TINYGLTF_TYPE_MAT3) && size < 4)
     Bad("{}: padded matrix columns are not supported", what);
   v.count = acc.count;
+  const auto* view = acc.bufferView >= 0 ? &At(doc.bufferViews, acc.bufferView, "buffer view") : nullptr;
+  if (view && v.count > 0) {
+    // The bytes must be there before the floats are allocated.
+    const uint64_t element = uint64_t(v.components) * uint64_t(size);
+    const uint64_t stride = view->byteStride ? view->byteStride : element;
+    const uint64_t have = ViewBytes(doc, acc.bufferView).size();
+    if (stride > 4096 || acc.byteOffset > have || stride * (v.count - 1) + element > have - acc.byteOffset)
+      Bad("{} needs more bytes than buffer view {} has ({})", what, acc.bufferView, have);
+  }
+  budget.Take(v.count * static_cast<uint64_t>(v.components) * sizeof(float), what.c_str());
   v.data.assign(v.count * static_cast<size_t>(v.components), 0.f);
-  if (acc.bufferView >= 0) {
-    const auto& view = At(doc.bufferViews, acc.bufferView, "buffer view");
+  if (view) {
     ReadElements(doc, acc.bufferView, acc.byteOffset, v.count, v.components, acc.componentType, acc.normalized,
-                 view.byteStride, v.data.data(), what.c_str());
+                 view->byteStride, v.data.data(), what.c_str());
   }
   if (acc.sparse.isSparse) {
     const auto& sp = acc.sparse;
     if (sp.count < 0 || static_cast<uint64_t>(sp.count) > v.count) Bad("{}: {} sparse values for {} elements", what, sp.count, v.count);
     const size_t n = static_cast<size_t>(sp.count);
+    budget.Take(n * (1 + static_cast<uint64_t>(v.components)) * sizeof(float), what.c_str());
     const int indexType = sp.indices.componentType;
     if (indexType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && indexType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
         indexType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
@@ -229,21 +267,23 @@ Values ReadAccessor(const tinygltf::Model& doc, int index) {
   return v;
 }
 
-Values ReadAccessorAs(const tinygltf::Model& doc, int index, std::initializer_list<int> components, const char* what) {
-  Values v = ReadAccessor(doc, index);
+Values ReadAccessorAs(const tinygltf::Model& doc, int index, std::initializer_list<int> components, const char* what,
+                      Budget& budget) {
+  Values v = ReadAccessor(doc, index, budget);
   if (std::find(components.begin(), components.end(), v.components) == components.end())
     Bad("{} (accessor {}) has {} components per element", what, index, v.components);
   return v;
 }
 
-std::vector<uint32_t> ReadIndices(const tinygltf::Model& doc, int index) {
+std::vector<uint32_t> ReadIndices(const tinygltf::Model& doc, int index, Budget& budget) {
   const auto& acc = At(doc.accessors, index, "accessor");
   if (acc.type != TINYGLTF_TYPE_SCALAR ||
       (acc.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
        acc.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
        acc.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT))
     Bad("index accessor {} is not of unsigned integer scalars", index);
-  const Values v = ReadAccessor(doc, index);
+  const Values v = ReadAccessor(doc, index, budget);
+  budget.Take(v.count * sizeof(uint32_t), "an index list");
   std::vector<uint32_t> out(v.count);
   // 2^32 - 1 rounds up to 2^32 as a float, which no uint32_t holds: keep it the
   // largest index (refused below as past the vertices).
@@ -460,6 +500,9 @@ struct GltfModel::Impl {
   std::string error;
   tinygltf::Model doc;
   GltfImportSettings settings;
+  uint64_t jsonBytes = 0;
+  Budget budget{0};
+  uint64_t imagePixels = 0;
   std::vector<std::shared_ptr<Mesh>> meshes;
   std::vector<std::vector<int>> meshMaterials;  // per mesh: glTF material per sub-mesh
   std::vector<std::shared_ptr<Material>> materials;
@@ -604,12 +647,28 @@ void GltfModel::Impl::ValidateNodes() {
     if (!node.rotation.empty() && node.rotation.size() != 4) Bad("node {}: bad rotation", i);
     if (!node.scale.empty() && node.scale.size() != 3) Bad("node {}: bad scale", i);
   }
-  // A cycle has no root: walk up from each node at most count steps.
+  // Every node has at most one parent, so walking down from the parentless nodes
+  // reaches each node of a tree once; a node left unreached lies on a cycle.
+  std::vector<int> depth(doc.nodes.size(), -1);
+  std::vector<int> stack;
   for (int i = 0; i < count; ++i) {
-    int steps = 0;
-    for (int n = i; n >= 0; n = nodeParent[static_cast<size_t>(n)]) {
-      if (++steps > count) Bad("the node hierarchy has a cycle through node {}", i);
+    if (nodeParent[static_cast<size_t>(i)] < 0) {
+      depth[static_cast<size_t>(i)] = 0;
+      stack.push_back(i);
     }
+  }
+  while (!stack.empty()) {
+    const int n = stack.back();
+    stack.pop_back();
+    const int d = depth[static_cast<size_t>(n)] + 1;
+    for (int child : doc.nodes[static_cast<size_t>(n)].children) {
+      if (d > settings.limits.depth) Bad("the node hierarchy is deeper than {} levels", settings.limits.depth);
+      depth[static_cast<size_t>(child)] = d;
+      stack.push_back(child);
+    }
+  }
+  for (int i = 0; i < count; ++i) {
+    if (depth[static_cast<size_t>(i)] < 0) Bad("the node hierarchy has a cycle through node {}", i);
   }
   for (size_t s = 0; s < doc.scenes.size(); ++s) {
     std::set<int> seen;
@@ -634,6 +693,7 @@ void GltfModel::Impl::ValidateNodes() {
 
 void GltfModel::Impl::BuildTextures() {
   images.assign(doc.images.size(), nullptr);
+  uint64_t pixels = 0;
   for (size_t i = 0; i < doc.images.size(); ++i) {
     const auto& image = doc.images[i];
     ByteView bytes = image.image;
@@ -646,6 +706,12 @@ void GltfModel::Impl::BuildTextures() {
     if (!texture) {
       Debug::LogWarning("glTF: image {} ('{}') does not decode; its textures are missing", i, image.name);
       continue;
+    }
+    // One image is bounded by the decoder; many (or one view named by many images) by this.
+    pixels += uint64_t(texture->width()) * uint64_t(texture->height());
+    if (pixels > imagePixels) {
+      texture->Destroy();
+      Bad("the images have more than {} pixels together", imagePixels);
     }
     texture->SetName(image.name);
     images[i] = std::move(texture);
@@ -803,6 +869,10 @@ void GltfModel::Impl::BuildMeshes() {
         std::string err;
         if (!gltf_detail::DecodeDracoPrimitive(ViewBytes(doc, view.GetNumberAsInt()), ids, draco, err))
           Bad("mesh {} primitive {}: {}", mi, pi, err);
+        // Decoded by the library before its size is known: counted once made.
+        uint64_t decoded = uint64_t{draco.indices.size()} * sizeof(uint32_t);
+        for (const auto& [name, a] : draco.attributes) decoded += uint64_t{a.values.size()} * sizeof(float);
+        budget.Take(decoded, "a compressed mesh");
         compressed = true;
       }
       auto attribute = [&](const char* name, std::initializer_list<int> comps) -> std::optional<Values> {
@@ -819,7 +889,7 @@ void GltfModel::Impl::BuildMeshes() {
         }
         auto a = prim.attributes.find(name);
         if (a == prim.attributes.end()) return std::nullopt;
-        return ReadAccessorAs(doc, a->second, comps, name);
+        return ReadAccessorAs(doc, a->second, comps, name, budget);
       };
       PrimitiveData part;
       part.material = prim.material;
@@ -863,15 +933,18 @@ void GltfModel::Impl::BuildMeshes() {
             for (float& x : w.weight) x /= sum;
         }
       }
+      if (prim.targets.size() > static_cast<size_t>(std::max(settings.limits.morphTargets, 0)))
+        Bad("mesh {} primitive {} has {} morph targets (at most {})", mi, pi, prim.targets.size(), settings.limits.morphTargets);
       for (size_t t = 0; t < prim.targets.size(); ++t) {
+        budget.Take(uint64_t{n} * sizeof(Vector3), "a morph target");
         std::vector<Vector3> dp(n), dn;
         if (auto a = prim.targets[t].find("POSITION"); a != prim.targets[t].end()) {
-          Values v = ReadAccessorAs(doc, a->second, {3}, "morph POSITION");
+          Values v = ReadAccessorAs(doc, a->second, {3}, "morph POSITION", budget);
           sameCount(v, "morph POSITION");
           dp = ToPositions(v);
         }
         if (auto a = prim.targets[t].find("NORMAL"); a != prim.targets[t].end()) {
-          Values v = ReadAccessorAs(doc, a->second, {3}, "morph NORMAL");
+          Values v = ReadAccessorAs(doc, a->second, {3}, "morph NORMAL", budget);
           sameCount(v, "morph NORMAL");
           dn = ToPositions(v);
         }
@@ -882,11 +955,13 @@ void GltfModel::Impl::BuildMeshes() {
       if (compressed) {
         indices = std::move(draco.indices);
       } else if (prim.indices >= 0) {
-        indices = ReadIndices(doc, prim.indices);
+        indices = ReadIndices(doc, prim.indices, budget);
       } else {
+        budget.Take(uint64_t{n} * sizeof(uint32_t), "an index list");
         indices.resize(n);
         for (size_t i = 0; i < n; ++i) indices[i] = static_cast<uint32_t>(i);
       }
+      budget.Take(uint64_t{indices.size()} * 3 * sizeof(int), "a triangle list");
       part.triangles = Triangles(indices, prim.mode, n, meshIndex);
       parts.push_back(std::move(part));
     }
@@ -906,6 +981,10 @@ void GltfModel::Impl::BuildMeshes() {
       targetCount = std::max(targetCount, p.targetPositions.size());
     }
     if (total > static_cast<size_t>(std::numeric_limits<int>::max() / 2)) Bad("mesh {} has too many vertices", mi);
+    // The joined channels and morph deltas, beside the primitives' own.
+    budget.Take(uint64_t{total} * (sizeof(Vector3) * 2 + sizeof(Vector2) + sizeof(Color) + sizeof(BoneWeight) +
+                                   uint64_t{targetCount} * 2 * sizeof(Vector3)),
+                "a mesh");
     std::vector<Vector3> vertices, normals;
     std::vector<Vector2> uvs;
     std::vector<Color> colors;
@@ -988,12 +1067,12 @@ void GltfModel::Impl::BuildAnimations() {
       curve.interpolation = sampler.interpolation == "STEP"          ? CurveInterpolation::Step
                             : sampler.interpolation == "CUBICSPLINE" ? CurveInterpolation::CubicSpline
                                                                      : CurveInterpolation::Linear;
-      const Values input = ReadAccessorAs(doc, sampler.input, {1}, "animation input");
+      const Values input = ReadAccessorAs(doc, sampler.input, {1}, "animation input", budget);
       curve.times = input.data;
       for (size_t i = 1; i < curve.times.size(); ++i) {
         if (!(curve.times[i] >= curve.times[i - 1])) Bad("animation {}: key times are not ascending", ai);
       }
-      const Values output = ReadAccessor(doc, sampler.output);
+      const Values output = ReadAccessor(doc, sampler.output, budget);
       const size_t keys = curve.times.size();
       const size_t perKey = curve.interpolation == CurveInterpolation::CubicSpline ? 3 : 1;
       if (channel.target_path == "translation" || channel.target_path == "scale") {
@@ -1023,6 +1102,8 @@ void GltfModel::Impl::BuildAnimations() {
       }
       if (!inScene.count(channel.target_node)) continue;
       curve.path = NodePath(channel.target_node);
+      // Paths repeat the names above their node: long names on a deep chain add up.
+      budget.Take(curve.path.size(), "an animation path");
       if (!curve.times.empty()) length = std::max(length, curve.times.back());
       curves.push_back(std::move(curve));
     }
@@ -1033,29 +1114,50 @@ void GltfModel::Impl::BuildAnimations() {
 }
 
 void GltfModel::Impl::Build() {
+  // Decoded data and pixels may outgrow the bytes they come from (zeros of an accessor
+  // without a view, morph targets, compressed images), but only so far: a small file
+  // gets a small budget.
+  uint64_t realBytes = jsonBytes;
+  for (const auto& b : doc.buffers) realBytes += b.data.size();
+  for (const auto& image : doc.images) realBytes += image.image.size();
+  budget = Budget(std::min(settings.limits.decodedBytes, kDecodedFloor + kDecodedPerByte * realBytes));
+  imagePixels = std::min(settings.limits.imagePixels, kPixelsFloor + kPixelsPerByte * realBytes);
   ValidateNodes();
   // Joints name nodes, and every skinned mesh's bone indices must name a joint.
   for (const auto& skin : doc.skins) {
     for (int j : skin.joints) At(doc.nodes, j, "joint node");
     if (skin.skeleton >= 0) At(doc.nodes, skin.skeleton, "skeleton node");
     if (skin.inverseBindMatrices >= 0) {
-      const Values m = ReadAccessorAs(doc, skin.inverseBindMatrices, {16}, "inverse bind matrices");
+      const Values m = ReadAccessorAs(doc, skin.inverseBindMatrices, {16}, "inverse bind matrices", budget);
       if (m.count < skin.joints.size()) Bad("a skin has {} inverse bind matrices for {} joints", m.count, skin.joints.size());
     }
   }
   BuildTextures();
   BuildMaterials();
   BuildMeshes();
+  // The highest joint each mesh's weights name (-1: none), each mesh read once.
+  std::vector<int64_t> highestJoint(meshes.size(), -2);
+  uint64_t skinnedJoints = 0;
   for (size_t i = 0; i < doc.nodes.size(); ++i) {
     const auto& node = doc.nodes[i];
     if (node.skin < 0 || node.mesh < 0 || !meshes[static_cast<size_t>(node.mesh)]) continue;
     const size_t joints = doc.skins[static_cast<size_t>(node.skin)].joints.size();
-    for (const BoneWeight& w : meshes[static_cast<size_t>(node.mesh)]->boneWeights()) {
-      for (size_t k = 0; k < 4; ++k) {
-        if (w.weight[k] > 0 && (w.boneIndex[k] < 0 || static_cast<size_t>(w.boneIndex[k]) >= joints))
-          Bad("node {}: a vertex names joint {} of a skin with {}", i, w.boneIndex[k], joints);
+    // Each skinned node gets its own bone list when instantiated.
+    skinnedJoints += joints;
+    if (skinnedJoints > static_cast<uint64_t>(std::max(settings.limits.joints, 0)))
+      Bad("the skinned nodes have more than {} joints together", settings.limits.joints);
+    int64_t& highest = highestJoint[static_cast<size_t>(node.mesh)];
+    if (highest == -2) {
+      highest = -1;
+      for (const BoneWeight& w : meshes[static_cast<size_t>(node.mesh)]->boneWeights()) {
+        for (size_t k = 0; k < 4; ++k) {
+          if (w.weight[k] <= 0) continue;
+          if (w.boneIndex[k] < 0) Bad("node {}: a vertex names joint {}", i, w.boneIndex[k]);
+          highest = std::max<int64_t>(highest, w.boneIndex[k]);
+        }
       }
     }
+    if (highest >= static_cast<int64_t>(joints)) Bad("node {}: a vertex names joint {} of a skin with {}", i, highest, joints);
   }
   BuildAnimations();
 }
@@ -1130,6 +1232,9 @@ Task<bool> LoadAsync(std::shared_ptr<GltfModel::Impl> impl, std::string text, By
     }
     if (JsonTooDeep(json)) Bad("the JSON nests deeper than {} levels", kMaxJsonDepth);
     if (json.size() > std::numeric_limits<uint32_t>::max()) Bad("glTF JSON larger than 4 GB");
+    if (std::string refused = gltf_detail::CheckDeclaredSizes(json, binary ? GlbBinBytes(bytes) : 0, settings.limits);
+        !refused.empty())
+      Bad("glTF: {}", refused);
     impl->nodeExtras = NodeExtrasTexts(json);
     if (std::string fixed = gltf_detail::DropDracoIndexAccessors(json); !fixed.empty()) {
       if (binary) {
@@ -1157,6 +1262,7 @@ Task<bool> LoadAsync(std::shared_ptr<GltfModel::Impl> impl, std::string text, By
     co_return fail(e.what());
   }
 
+  impl->jsonBytes = json.size();
   std::string err;
   bool parsed = impl->Parse(json, glb, err);
   // External buffers and images: fetch what the parse asked for, then parse again.
@@ -1362,7 +1468,9 @@ bool GltfModel::InstantiateMainScene(Transform& parent, const NodeExtrasHandler&
           std::vector<Ref<Transform>> bones;
           std::vector<Matrix4> poses;
           Values ibm;
-          if (skin.inverseBindMatrices >= 0) ibm = ReadAccessor(doc, skin.inverseBindMatrices);
+          // Read by the load already, within its budget.
+          Budget again(std::numeric_limits<uint64_t>::max());
+          if (skin.inverseBindMatrices >= 0) ibm = ReadAccessor(doc, skin.inverseBindMatrices, again);
           for (size_t j = 0; j < skin.joints.size(); ++j) {
             SceneObject* bone = objects[static_cast<size_t>(skin.joints[j])];
             bones.emplace_back(bone ? &bone->transform() : nullptr);

@@ -24,7 +24,9 @@
 // not http(s) fail the load. Nothing is ever read from the file system.
 //
 // Failures: bad model data never throws and never crashes: the load (or the
-// instantiation) returns false and error() says why. An image that does not
+// instantiation) returns false and error() says why. A file beyond its settings'
+// GltfLimits (too many nodes, a hierarchy too deep, declared sizes its bytes do not
+// hold) fails the same way, before the import allocates for what it declares. An image that does not
 // decode or cannot be fetched only loses its texture (logged as a warning). A
 // cancelled token ends a load with OperationCanceledException, as every wait does.
 //
@@ -70,10 +72,42 @@ enum class GltfAnimationImport {
   Legacy,  // AnimationClips played by a ClipPlayer on the scene's root object
 };
 
+// What one load may take. Models come from other users: every count and size the
+// file declares is checked against these and against the bytes the file really has
+// before anything is allocated for it, so that a small file cannot claim gigabytes.
+struct GltfLimits {
+  int nodes = 32768;
+  // Parent-to-child steps from a root; deeper chains are refused.
+  int depth = 512;
+  int meshes = 8192;
+  int primitives = 16384;            // in all meshes
+  int morphTargets = 1024;           // per primitive
+  int accessors = 65536;
+  int bufferViews = 65536;
+  int buffers = 256;
+  int images = 1024;
+  int textures = 8192;
+  int materials = 8192;
+  int samplers = 8192;
+  int skins = 4096;
+  int joints = 65536;                // in all skins
+  int animations = 4096;
+  int channels = 262144;             // animation channels and samplers, each in all animations
+  int scenes = 1024;
+  uint64_t accessorElements = uint64_t{1} << 24;
+  // Bytes of all buffers together.
+  uint64_t bufferBytes = uint64_t{1} << 30;
+  // Vertex, index, key and morph data decoded from accessors and built into meshes.
+  uint64_t decodedBytes = uint64_t{512} << 20;
+  // Decoded pixels of all images together.
+  uint64_t imagePixels = uint64_t{1} << 26;
+};
+
 struct GltfImportSettings {
   GltfAnimationImport animations = GltfAnimationImport::Legacy;
   // Textures get a mip chain.
   bool generateMipmaps = true;
+  GltfLimits limits;
 };
 
 // Called for every instantiated node whose "extras" is a JSON object, with the

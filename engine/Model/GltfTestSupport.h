@@ -1,6 +1,7 @@
 #pragma once
 // Test support for glTF import (tests, benchmarks and fuzz seeds): a GLB container
-// writer and a one-triangle model. DracoTestSupport.h adds compressed meshes.
+// writer, a one-triangle model and hostile files (deep chains, cycles, sizes the
+// bytes do not hold). DracoTestSupport.h adds compressed meshes.
 //
 //   auto glb = engine::testing::MakeGlb(json, bin);
 //   co_await model.LoadBinaryAsync(engine::testing::MakeTriangleGlb(), url, {}, {}, ct);
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine::testing {
 
@@ -63,6 +65,52 @@ inline Bytes MakeTriangleGlb() {
     "bufferViews":[{"buffer":0,"byteLength":72,"byteStride":12},{"buffer":0,"byteOffset":72,"byteLength":6}],
     "buffers":[{"byteLength":78}]})";
   return MakeGlb(json, bin);
+}
+
+/* HOSTILE FILES: small to write, costly to import without limits */
+
+// A chain of `nodes` nodes, each the only child of the one before, in a JSON glTF.
+inline std::string ChainGltf(int nodes) {
+  std::string json = R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[)";
+  for (int i = 0; i < nodes; ++i) {
+    if (i) json += ',';
+    json += i + 1 < nodes ? R"({"children":[)" + std::to_string(i + 1) + "]}" : "{}";
+  }
+  return json + "]}";
+}
+
+// `nodes` nodes in one ring (each the child of the one before, the first of the last):
+// no node is a root.
+inline std::string CycleGltf(int nodes) {
+  std::string json = R"({"asset":{"version":"2.0"},"nodes":[)";
+  for (int i = 0; i < nodes; ++i) {
+    if (i) json += ',';
+    json += R"({"children":[)" + std::to_string((i + 1) % nodes) + "]}";
+  }
+  return json + "]}";
+}
+
+// A mesh whose positions claim `count` elements with no bytes behind them (an accessor
+// without a view reads as zeros): a few hundred bytes.
+inline std::string HugeAccessorGltf(uint64_t count, const std::string& type = "VEC3") {
+  return R"({"asset":{"version":"2.0"},"nodes":[{"mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
+         R"("accessors":[{"componentType":5126,"count":)" +
+         std::to_string(count) + R"(,"type":")" + type + R"("}]})";
+}
+
+// `buffers` buffers that each claim the whole binary chunk of `binBytes` bytes.
+inline Bytes SharedBinGlb(int buffers, size_t binBytes) {
+  std::string list;
+  for (int i = 0; i < buffers; ++i) list += (i ? "," : "") + std::string(R"({"byteLength":)") + std::to_string(binBytes) + "}";
+  return MakeGlb(R"({"asset":{"version":"2.0"},"buffers":[)" + list + "]}", Bytes(binBytes, 0));
+}
+
+// The triangle of MakeTriangleGlb with `targets` empty morph targets on its primitive.
+inline std::string ManyTargetsGltf(int targets) {
+  std::string list;
+  for (int i = 0; i < targets; ++i) list += i ? ",{}" : "{}";
+  return R"({"asset":{"version":"2.0"},"nodes":[{"mesh":0}],"meshes":[{"primitives":[{"attributes":{"POSITION":0},"targets":[)" +
+         list + R"(]}]}],"accessors":[{"componentType":5126,"count":3,"type":"VEC3"}]})";
 }
 
 }  // namespace engine::testing

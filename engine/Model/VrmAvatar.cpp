@@ -389,11 +389,16 @@ std::optional<Vector3> VrmInstance::LookAtOrigin() const {
 
 namespace {
 
-VrmFirstPersonType AnnotationOf(const VrmAvatar::Data& data, int node) {
+// The annotation of each node (the first one given for it), Auto where none.
+std::vector<VrmFirstPersonType> AnnotationsByNode(const VrmAvatar::Data& data, size_t nodes) {
+  std::vector<VrmFirstPersonType> out(nodes, VrmFirstPersonType::Auto);
+  std::vector<bool> set(nodes, false);
   for (const auto& a : data.annotations) {
-    if (a.node == node) return a.type;
+    if (a.node < 0 || static_cast<size_t>(a.node) >= nodes || set[static_cast<size_t>(a.node)]) continue;
+    set[static_cast<size_t>(a.node)] = true;
+    out[static_cast<size_t>(a.node)] = a.type;
   }
-  return VrmFirstPersonType::Auto;
+  return out;
 }
 
 void SetLayerOfRenderer(Renderer& r, int layer) { r.object().SetLayer(layer); }
@@ -405,12 +410,13 @@ int VrmInstance::SetupFirstPerson(VrmFirstPersonLayers layers) {
   firstPersonDone_ = true;
   Transform* head = GetBoneTransform(HumanoidBone::Head);
   int made = 0;
+  const std::vector<VrmFirstPersonType> annotations = AnnotationsByNode(*data_, nodes_.size());
   for (size_t n = 0; n < nodes_.size(); ++n) {
     SceneObject* obj = nodes_[n].Get();
     if (!obj) continue;
     auto* renderer = obj->GetComponent<ModelRenderer>();
     if (!renderer || !renderer->mesh()) continue;
-    const VrmFirstPersonType type = AnnotationOf(*data_, static_cast<int>(n));
+    const VrmFirstPersonType type = annotations[n];
     if (type == VrmFirstPersonType::Both) continue;
     if (type == VrmFirstPersonType::FirstPersonOnly) {
       SetLayerOfRenderer(*renderer, layers.firstPersonOnly);

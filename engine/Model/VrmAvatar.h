@@ -41,8 +41,10 @@
 // hips, spine, chest, neck, head, upper and lower legs, feet, upper and lower arms,
 // hands; 1.0 the same without chest and neck) or has an upperChest without a chest,
 // maps one node to two bones, binds an expression to a morph target that does not
-// exist, or has a look-at without a head bone; the avatar then is not loaded and the
-// caller shows its default. A cancelled token ends a load with
+// exist, or has a look-at without a head bone; so does one beyond the glTF limits
+// (GltfLimits) or with more than 1,024 expressions, 65,536 morph-target binds (0.x binds
+// counted once per node showing their mesh) or 65,536 first-person annotations. The
+// avatar then is not loaded and the caller shows its default. A cancelled token ends a load with
 // OperationCanceledException, as every wait does. Main thread only.
 
 #include "engine/Animation/HumanoidBone.h"

@@ -51,6 +51,11 @@ class VrmAvatarTest : public ::testing::Test {
 
 const VrmVersion kBoth[] = {VrmVersion::V0, VrmVersion::V1};
 
+struct Case100k {
+  VrmVersion version;
+  std::function<void(json&)> edit;
+};
+
 // Where an eye that looked along the avatar's forward (+Z) at rest looks now.
 Vector3 Gaze(const Transform& eye, Quaternion restWorld) {
   return eye.rotation() * Quaternion::Inverse(restWorld) * Vector3{0, 0, 1};
@@ -377,6 +382,40 @@ TEST_F(VrmAvatarTest, BadAvatarsFailWithAClearError) {
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.empty());
   }
+}
+
+TEST_F(VrmAvatarTest, HundredsOfThousandsOfExpressionsAreRefusedAtOnce) {
+  // Each used to cost a comparison with every other and a log line of its own.
+  const Case100k cases[] = {
+      {VrmVersion::V1,
+       [](json& d) {
+         json& custom = d["extensions"]["VRMC_vrm"]["expressions"]["custom"];
+         for (int i = 0; i < 100000; ++i) custom["e" + std::to_string(i)] = json::object();
+       }},
+      {VrmVersion::V0,
+       [](json& d) {
+         json& groups = d["extensions"]["VRM"]["blendShapeMaster"]["blendShapeGroups"];
+         for (int i = 0; i < 100000; ++i) groups.push_back({{"name", "g" + std::to_string(i)}});
+       }},
+  };
+  for (const auto& [version, edit] : cases) {
+    SCOPED_TRACE(version == VrmVersion::V0 ? "0.x" : "1.0");
+    VrmAvatar avatar;
+    const Result r = Load(avatar, MakeVrm({.version = version}, edit));
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("expressions (at most 1024)"), std::string::npos) << r.error;
+  }
+  // A 0.x bind drives every node that shows its mesh: many nodes times many binds is
+  // bounded too.
+  VrmAvatar avatar;
+  const Result r = Load(avatar, MakeVrm({.version = VrmVersion::V0}, [](json& d) {
+    const int mesh = d["nodes"][BodyNode()]["mesh"].get<int>();
+    for (int i = 0; i < 2000; ++i) d["nodes"].push_back({{"mesh", mesh}});
+    json& binds = d["extensions"]["VRM"]["blendShapeMaster"]["blendShapeGroups"][0]["binds"];
+    for (int i = 0; i < 40; ++i) binds.push_back(binds[0]);
+  }));
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("more than 65536 morph target binds"), std::string::npos) << r.error;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <stdexcept>
 
 namespace engine::vrm_detail {
@@ -33,6 +34,24 @@ template <class... A>
 }
 
 using gltf_bytes::kMaxJsonDepth;
+
+// Bounds on what an avatar may declare beyond its glTF (which GltfLimits bounds): far
+// above any real avatar, low enough that reading and applying stay cheap.
+constexpr size_t kMaxExpressions = 1024;
+// Morph-target binds of all expressions together, after 0.x binds are spread over
+// the nodes that show their mesh.
+constexpr size_t kMaxBinds = 65536;
+constexpr size_t kMaxAnnotations = 65536;
+
+// Notes on what is ignored go to the log, the first few of each read only: a file
+// must not be able to write a line per entry.
+constexpr int kMaxNotes = 8;
+thread_local int t_notes = 0;
+
+template <class... A>
+void Note(fmt::format_string<A...> f, A&&... a) {
+  if (++t_notes <= kMaxNotes) Debug::Log(f, std::forward<A>(a)...);
+}
 
 
 json Parse(const std::string& text) {
@@ -134,7 +153,7 @@ void ReadBones(const json& humanoid, VrmVersion version, size_t nodeCount, VrmAv
   for (const auto& [name, entry] : entries) {
     const auto bone = BoneOf(name, version);
     if (!bone) {
-      Debug::Log("VRM: humanoid bone '{}' is not a bone the engine knows; ignored", name);
+      Note("VRM: humanoid bone '{}' is not a bone the engine knows; ignored", name);
       continue;
     }
     const int node = Index(*entry, "node", nodeCount, fmt::format("humanoid bone '{}'", name).c_str());
@@ -172,6 +191,7 @@ VrmExpressionOverride OverrideOf(const json& e, const char* key) {
 struct MeshFacts {
   std::vector<int> nodeMesh;        // by node, -1 without a mesh
   std::vector<int> targetCount;     // by mesh
+  std::vector<std::vector<int>> nodesOfMesh;  // by mesh, the nodes that show it
 };
 
 void CheckTarget(const MeshFacts& f, int mesh, int index, const std::string& expression) {
@@ -183,21 +203,38 @@ void CheckTarget(const MeshFacts& f, int mesh, int index, const std::string& exp
 void NoteIgnoredBinds(const json& e, const std::string& name, std::initializer_list<const char*> keys) {
   for (const char* key : keys) {
     const json& m = Get(e, key);
-    if (m.is_array() && !m.empty()) Debug::Log("VRM: expression '{}' has {}, which are not applied", name, key);
+    if (m.is_array() && !m.empty()) Note("VRM: expression '{}' has {}, which are not applied", name, key);
   }
 }
 
-void AddExpression(VrmAvatar::Data& out, VrmExpression e) {
-  for (const auto& other : out.expressions) {
-    if (other.name == e.name) {
-      Debug::Log("VRM: a second expression named '{}' is ignored", e.name);
-      return;
-    }
+// Expressions by name so far, and the binds they hold together.
+struct Expressions {
+  std::set<std::string, std::less<>> names;
+  size_t binds = 0;
+};
+
+void AddBind(Expressions& seen, VrmExpression& x, VrmMorphBind bind) {
+  if (++seen.binds > kMaxBinds) Bad("the expressions have more than {} morph target binds", kMaxBinds);
+  x.binds.push_back(bind);
+}
+
+void AddExpression(VrmAvatar::Data& out, Expressions& seen, VrmExpression e) {
+  if (!seen.names.insert(e.name).second) {
+    Note("VRM: a second expression named '{}' is ignored", e.name);
+    return;
   }
   out.expressions.push_back(std::move(e));
 }
 
+void CheckExpressionCount(size_t count) {
+  if (count > kMaxExpressions) Bad("the avatar has {} expressions (at most {})", count, kMaxExpressions);
+}
+
 void ReadExpressionsV1(const json& expressions, const MeshFacts& f, VrmAvatar::Data& out) {
+  const json& preset = Get(expressions, "preset");
+  const json& custom = Get(expressions, "custom");
+  CheckExpressionCount((preset.is_object() ? preset.size() : 0) + (custom.is_object() ? custom.size() : 0));
+  Expressions seen;
   auto read = [&](const std::string& name, const json& e, bool preset) {
     VrmExpression x;
     x.name = name;
@@ -213,23 +250,21 @@ void ReadExpressionsV1(const json& expressions, const MeshFacts& f, VrmAvatar::D
         const json& index = Get(b, "index");
         if (!index.is_number_integer()) Bad("expression '{}' has a bind without a morph target index", name);
         CheckTarget(f, f.nodeMesh[static_cast<size_t>(node)], index.get<int>(), name);
-        x.binds.push_back({node, index.get<int>(), std::clamp(Num(b, "weight", 1), 0.f, 1.f)});
+        AddBind(seen, x, {node, index.get<int>(), std::clamp(Num(b, "weight", 1), 0.f, 1.f)});
       }
     }
     NoteIgnoredBinds(e, name, {"materialColorBinds", "textureTransformBinds"});
-    AddExpression(out, std::move(x));
+    AddExpression(out, seen, std::move(x));
   };
-  const json& preset = Get(expressions, "preset");
   if (preset.is_object()) {
     for (auto it = preset.begin(); it != preset.end(); ++it) {
       if (std::find(std::begin(kV1Names), std::end(kV1Names), it.key()) == std::end(kV1Names)) {
-        Debug::Log("VRM: preset expression '{}' is not a 1.0 preset; ignored", it.key());
+        Note("VRM: preset expression '{}' is not a 1.0 preset; ignored", it.key());
         continue;
       }
       read(it.key(), it.value(), true);
     }
   }
-  const json& custom = Get(expressions, "custom");
   if (custom.is_object()) {
     for (auto it = custom.begin(); it != custom.end(); ++it) read(it.key(), it.value(), false);
   }
@@ -242,13 +277,15 @@ constexpr std::string_view kV0Names[] = {"neutral", "a",     "i",   "u",      "e
 void ReadExpressionsV0(const json& master, const MeshFacts& f, VrmAvatar::Data& out) {
   const json& groups = Get(master, "blendShapeGroups");
   if (!groups.is_array()) return;
+  CheckExpressionCount(groups.size());
+  Expressions seen;
   for (const auto& g : groups) {
     const std::string presetName = Str(g, "presetName");
     VrmExpression x;
     x.isPreset = std::find(std::begin(kV0Names), std::end(kV0Names), presetName) != std::end(kV0Names);
     x.name = x.isPreset ? std::string(CanonicalVrmExpressionName(presetName)) : Str(g, "name");
     if (x.name.empty()) {
-      Debug::Log("VRM: a blend shape group without a name is ignored");
+      Note("VRM: a blend shape group without a name is ignored");
       continue;
     }
     x.isBinary = Flag(g, "isBinary");
@@ -261,13 +298,11 @@ void ReadExpressionsV0(const json& master, const MeshFacts& f, VrmAvatar::Data& 
         CheckTarget(f, mesh, index.get<int>(), x.name);
         // 0.x weights run to 100; the bind drives every node showing the mesh.
         const float weight = std::clamp(Num(b, "weight", 100) / 100.f, 0.f, 1.f);
-        for (size_t n = 0; n < f.nodeMesh.size(); ++n) {
-          if (f.nodeMesh[n] == mesh) x.binds.push_back({static_cast<int>(n), index.get<int>(), weight});
-        }
+        for (int n : f.nodesOfMesh[static_cast<size_t>(mesh)]) AddBind(seen, x, {n, index.get<int>(), weight});
       }
     }
     NoteIgnoredBinds(g, x.name, {"materialValues"});
-    AddExpression(out, std::move(x));
+    AddExpression(out, seen, std::move(x));
   }
 }
 
@@ -325,6 +360,13 @@ std::string GlbJsonText(ByteView glb, std::string& text) {
     const json& ext = Get(doc, "extensions");
     if (!Get(ext, "VRMC_vrm").is_object() && !Get(ext, "VRM").is_object())
       Bad("not a VRM model (no VRM or VRMC_vrm extension)");
+    // Refused before the meshes are built.
+    const json& expressions = Get(Get(ext, "VRMC_vrm"), "expressions");
+    const json& preset = Get(expressions, "preset");
+    const json& custom = Get(expressions, "custom");
+    const json& groups = Get(Get(Get(ext, "VRM"), "blendShapeMaster"), "blendShapeGroups");
+    CheckExpressionCount((preset.is_object() ? preset.size() : 0) + (custom.is_object() ? custom.size() : 0));
+    CheckExpressionCount(groups.is_array() ? groups.size() : 0);
   });
 }
 
@@ -334,6 +376,12 @@ void ApplyToon(const json& doc, const GltfModel& model, const VrmAvatar::Data& d
 }  // namespace
 
 std::string ReadVrm(const std::string& text, const GltfModel& model, VrmAvatar::Data& out) {
+  t_notes = 0;
+  struct Summary {
+    ~Summary() {
+      if (t_notes > kMaxNotes) Debug::Log("VRM: {} more notes like these", t_notes - kMaxNotes);
+    }
+  } summary;
   return Run([&] {
     const json doc = Parse(text);
     ReadDocument(doc, model, out);
@@ -354,12 +402,14 @@ void ReadDocument(const json& doc, const GltfModel& model, VrmAvatar::Data& out)
     const size_t nodeCount = nodes.is_array() ? nodes.size() : 0;
     const auto& meshes = model.meshes();
     for (const auto& m : meshes) f.targetCount.push_back(m ? m->blendShapeCount() : 0);
+    f.nodesOfMesh.resize(meshes.size());
     for (size_t n = 0; n < nodeCount; ++n) {
       const json& mesh = Get(nodes[n], "mesh");
       f.nodeMesh.push_back(mesh.is_number_integer() && mesh.get<int64_t>() >= 0 &&
                                    static_cast<size_t>(mesh.get<int64_t>()) < meshes.size()
                                ? mesh.get<int>()
                                : -1);
+      if (f.nodeMesh.back() >= 0) f.nodesOfMesh[static_cast<size_t>(f.nodeMesh.back())].push_back(static_cast<int>(n));
     }
 
     ReadBones(Get(vrm, "humanoid"), out.version, nodeCount, out);
@@ -379,6 +429,7 @@ void ReadDocument(const json& doc, const GltfModel& model, VrmAvatar::Data& out)
       }
       const json& annotations = Get(Get(vrm, "firstPerson"), "meshAnnotations");
       if (annotations.is_array()) {
+        if (annotations.size() > kMaxAnnotations) Bad("more than {} first-person annotations", kMaxAnnotations);
         for (const auto& a : annotations)
           out.annotations.push_back({Index(a, "node", nodeCount, "a first-person annotation"),
                                      FirstPersonTypeOf(Str(a, "type"))});
@@ -406,8 +457,9 @@ void ReadDocument(const json& doc, const GltfModel& model, VrmAvatar::Data& out)
           for (const auto& a : annotations) {
             const int mesh = Index(a, "mesh", f.targetCount.size(), "a first-person annotation");
             const auto type = FirstPersonTypeOf(Str(a, "firstPersonFlag"));
-            for (size_t n = 0; n < f.nodeMesh.size(); ++n) {
-              if (f.nodeMesh[n] == mesh) out.annotations.push_back({static_cast<int>(n), type});
+            for (int n : f.nodesOfMesh[static_cast<size_t>(mesh)]) {
+              if (out.annotations.size() >= kMaxAnnotations) Bad("more than {} first-person annotations", kMaxAnnotations);
+              out.annotations.push_back({n, type});
             }
           }
         }

@@ -215,18 +215,31 @@ Disposable SceneManager::AddSceneUnloaded(SceneUnloaded cb) {
 /* LOOK-UPS */
 
 namespace {
-SceneObject* findActive(SceneObject* o, std::string_view name) {
-  if (!o->IsActiveInHierarchy() || o->IsDestroying()) return nullptr;
-  if (o->name() == name) return o;
-  for (auto& c : o->children()) {
-    if (auto* f = findActive(c.get(), name)) return f;
+// Active objects below o (o first), depth first in child order, until visit gives false.
+template <class F>
+void walkActive(SceneObject* o, F&& visit) {
+  std::vector<SceneObject*> stack{o};
+  while (!stack.empty()) {
+    SceneObject* x = stack.back();
+    stack.pop_back();
+    if (!x->IsActiveInHierarchy() || x->IsDestroying()) continue;
+    if (!visit(x)) return;
+    for (auto c = x->children().rbegin(); c != x->children().rend(); ++c) stack.push_back(c->get());
   }
-  return nullptr;
+}
+SceneObject* findActive(SceneObject* o, std::string_view name) {
+  SceneObject* found = nullptr;
+  walkActive(o, [&](SceneObject* x) {
+    if (x->name() == name) found = x;
+    return found == nullptr;
+  });
+  return found;
 }
 void collectTag(SceneObject* o, std::string_view tag, std::vector<SceneObject*>& out) {
-  if (!o->IsActiveInHierarchy() || o->IsDestroying()) return;
-  if (o->HasTag(tag)) out.push_back(o);
-  for (auto& c : o->children()) collectTag(c.get(), tag, out);
+  walkActive(o, [&](SceneObject* x) {
+    if (x->HasTag(tag)) out.push_back(x);
+    return true;
+  });
 }
 }  // namespace
 
@@ -375,9 +388,15 @@ void SceneManager::FlushDestroys() {
 }
 
 namespace {
+// o and everything below it, parents before children, depth first in child order.
 void markDestroying(SceneObject* o, std::vector<SceneObject*>& order) {
-  order.push_back(o);
-  for (auto& c : o->children()) markDestroying(c.get(), order);
+  std::vector<SceneObject*> stack{o};
+  while (!stack.empty()) {
+    SceneObject* x = stack.back();
+    stack.pop_back();
+    order.push_back(x);
+    for (auto c = x->children().rbegin(); c != x->children().rend(); ++c) stack.push_back(c->get());
+  }
 }
 }  // namespace
 

@@ -122,7 +122,20 @@ SceneObject::SceneObject(std::string name, std::unique_ptr<Transform> transform)
   components_.push_back(std::move(transform));
 }
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  // Children would otherwise go in nested destructors, one stack frame per level of a
+  // hierarchy that may be deep: take the tree apart level by level and release it from
+  // the bottom, so that each object still goes after everything below it.
+  if (children_.empty()) return;
+  std::vector<std::unique_ptr<SceneObject>> all = std::move(children_);
+  children_.clear();
+  for (size_t i = 0; i < all.size(); ++i) {
+    SceneObject* o = all[i].get();
+    for (auto& c : o->children_) all.push_back(std::move(c));
+    o->children_.clear();
+  }
+  while (!all.empty()) all.pop_back();
+}
 
 SceneObject* SceneObject::CreateWith(std::string name, std::unique_ptr<Transform> transform, SceneObject* parent,
                                      Scene* scene) {
@@ -163,9 +176,9 @@ void SceneObject::SetActive(bool active) {
   UpdateActiveInHierarchy(parent_ ? parent_->hierarchyActive_ : true);
 }
 
-void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
+bool SceneObject::ApplyActiveInHierarchy(bool parentActive) {
   bool now = parentActive && selfActive_ && !destroying_;
-  if (now == hierarchyActive_) return;
+  if (now == hierarchyActive_) return false;
   hierarchyActive_ = now;
   // Index loops: callbacks may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) {
@@ -173,9 +186,28 @@ void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
     if (c->IsDestroying()) continue;
     if (now) c->RunCreate();
     c->SetActiveState(now);
-    if (hierarchyActive_ != now) return;  // a callback changed our state; it handled the rest
+    if (hierarchyActive_ != now) return false;  // a callback changed our state; it handled the rest
   }
-  for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateActiveInHierarchy(now);
+  return true;
+}
+
+void SceneObject::UpdateActiveInHierarchy(bool parentActive) {
+  if (!ApplyActiveInHierarchy(parentActive)) return;
+  // Depth first in child order, as a recursion would go, without its stack depth.
+  struct Step {
+    SceneObject* object;
+    size_t next;
+  };
+  std::vector<Step> stack{{this, 0}};
+  while (!stack.empty()) {
+    Step& top = stack.back();
+    if (top.next >= top.object->children_.size()) {
+      stack.pop_back();
+      continue;
+    }
+    SceneObject* child = top.object->children_[top.next++].get();
+    if (child->ApplyActiveInHierarchy(top.object->hierarchyActive_)) stack.push_back({child, 0});
+  }
 }
 
 void SceneObject::KeepAcrossScenes() {
@@ -230,7 +262,7 @@ void DestroyNow(SceneObject* object) {
 
 /* INSTANTIATE */
 
-std::unique_ptr<SceneObject> SceneObject::CloneTree(const SceneObject* src) {
+std::unique_ptr<SceneObject> SceneObject::CloneOne(const SceneObject* src) {
   auto transformCopy = src->transform_->Clone();
   std::unique_ptr<Transform> t(static_cast<Transform*>(transformCopy.release()));
   std::unique_ptr<SceneObject> copy(new SceneObject(src->name_, std::move(t)));
@@ -245,18 +277,34 @@ std::unique_ptr<SceneObject> SceneObject::CloneTree(const SceneObject* src) {
     cc->object_ = copy.get();
     copy->components_.push_back(std::move(cc));
   }
-  for (auto& child : src->children_) {
-    if (child->destroying_) continue;
-    auto cc = CloneTree(child.get());
-    cc->parent_ = copy.get();
-    copy->children_.push_back(std::move(cc));
-  }
   return copy;
 }
 
+std::unique_ptr<SceneObject> SceneObject::CloneTree(const SceneObject* src) {
+  auto root = CloneOne(src);
+  std::vector<std::pair<const SceneObject*, SceneObject*>> stack{{src, root.get()}};
+  while (!stack.empty()) {
+    auto [from, to] = stack.back();
+    stack.pop_back();
+    for (auto& child : from->children_) {
+      if (child->destroying_) continue;
+      auto cc = CloneOne(child.get());
+      cc->parent_ = to;
+      stack.emplace_back(child.get(), cc.get());
+      to->children_.push_back(std::move(cc));
+    }
+  }
+  return root;
+}
+
 void SceneObject::SetSceneRecursive(Scene* scene) {
-  scene_ = scene;
-  for (auto& c : children_) c->SetSceneRecursive(scene);
+  std::vector<SceneObject*> stack{this};
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    o->scene_ = scene;
+    for (auto& c : o->children_) stack.push_back(c.get());
+  }
 }
 
 SceneObject* Instantiate(const SceneObject* original, SceneObject* parent) {

@@ -100,12 +100,12 @@ class SceneObject : public EngineObject {
   // Self first, then children depth first in order.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !hierarchyActive_) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
-    for (auto& c : children_) {
-      if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
-    }
-    return nullptr;
+    T* found = nullptr;
+    WalkDepthFirst(includeInactive, [&](const SceneObject& o) {
+      found = o.GetComponent<T>();
+      return found == nullptr;
+    });
+    return found;
   }
   template <class T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -133,14 +133,33 @@ class SceneObject : public EngineObject {
   void Attach(std::unique_ptr<Component> component);
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !hierarchyActive_) return;
-    for (auto* t : GetComponents<T>()) out.push_back(t);
-    for (auto& c : children_) c->CollectInChildren<T>(out, includeInactive);
+    WalkDepthFirst(includeInactive, [&](const SceneObject& o) {
+      for (auto* t : o.GetComponents<T>()) out.push_back(t);
+      return true;
+    });
   }
+  // Calls visit(object) for this object and those below, depth first in child order,
+  // skipping inactive subtrees unless includeInactive, until visit gives false. A loop:
+  // hierarchies from model files may be deep.
+  template <class F>
+  void WalkDepthFirst(bool includeInactive, F&& visit) const {
+    std::vector<const SceneObject*> stack{this};
+    while (!stack.empty()) {
+      const SceneObject* o = stack.back();
+      stack.pop_back();
+      if (!includeInactive && !o->hierarchyActive_) continue;
+      if (!visit(*o)) return;
+      for (auto c = o->children_.rbegin(); c != o->children_.rend(); ++c) stack.push_back(c->get());
+    }
+  }
+  // One object's part of UpdateActiveInHierarchy; true when its children must follow.
+  bool ApplyActiveInHierarchy(bool parentActive);
   void UpdateActiveInHierarchy(bool parentActive);
   void RemoveComponentNow(Component* c);
   void SetSceneRecursive(Scene* scene);
   static std::unique_ptr<SceneObject> CloneTree(const SceneObject* src);
+  // The object and its components, without children.
+  static std::unique_ptr<SceneObject> CloneOne(const SceneObject* src);
   friend SceneObject* Instantiate(const SceneObject*, SceneObject*);
 
   std::string name_;

@@ -196,6 +196,37 @@ TEST_F(SceneTest, LookUpsFindActiveObjectsByNameTagAndType) {
   EXPECT_EQ(sm.FindObjectsByType<Marker>(true).size(), 2u);
 }
 
+TEST_F(SceneTest, DeepHierarchiesAreWalkedWithoutAStackFramePerLevel) {
+  // A model file can make a chain this deep; every walk of the tree must survive it.
+  constexpr int kDepth = 200000;
+  auto* root = SceneObject::Create("Root");
+  SceneObject* leaf = root;
+  for (int i = 1; i < kDepth; ++i) leaf = SceneObject::Create(i + 1 == kDepth ? "Leaf" : "Link", leaf);
+  auto* marker = leaf->AddComponent<Marker>();
+  leaf->AddComponent<Probe>("leaf");
+  root->transform().SetLocalPosition({0, 5, 0});
+  EXPECT_FLOAT_EQ(leaf->transform().position().y, 5.f);
+  root->transform().SetLocalPosition({0, 7, 0});
+  EXPECT_FLOAT_EQ(leaf->transform().position().y, 7.f);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), marker);
+  EXPECT_EQ(root->GetComponentsInChildren<Marker>().size(), 1u);
+  EXPECT_EQ(SceneManager::Instance().FindObjectByName("Leaf"), leaf);
+  log.clear();
+  root->SetActive(false);
+  EXPECT_FALSE(leaf->IsActiveInHierarchy());
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), nullptr);
+  root->SetActive(true);
+  EXPECT_TRUE(leaf->IsActiveInHierarchy());
+  EXPECT_EQ(log, (std::vector<std::string>{"leaf:disable", "leaf:enable"}));
+  SceneObject* copy = Instantiate(root);
+  EXPECT_NE(copy->GetComponentInChildren<Marker>(), nullptr);
+  DestroyNow(copy);
+  log.clear();
+  DestroyNow(root);
+  EXPECT_EQ(log, (std::vector<std::string>{"leaf:disable", "leaf:destroy"}));
+  EXPECT_EQ(SceneManager::Instance().FindObjectByName("Leaf"), nullptr);
+}
+
 TEST_F(SceneTest, SingleLoadReplacesScenesButKeepsPersistentObjects) {
   auto& sm = SceneManager::Instance();
   sm.RegisterScene("One", [](Scene&) { SceneObject::Create("FromOne"); });

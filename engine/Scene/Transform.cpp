@@ -134,9 +134,24 @@ void Transform::SetLocalScale(Vector3 s) {
 
 const Transform::WorldCache& Transform::World() const {
   if (world_.fresh) return world_;
+  const Transform* p = parent();
+  if (!p || p->world_.fresh) {
+    ComputeWorld();
+    return world_;
+  }
+  // Stale ancestors first, from the highest down: a loop, as a hierarchy may be deep.
+  thread_local std::vector<const Transform*> chain;
+  const size_t base = chain.size();
+  for (const Transform* t = this; t && !t->world_.fresh; t = t->parent()) chain.push_back(t);
+  for (size_t i = chain.size(); i-- > base;) chain[i]->ComputeWorld();
+  chain.resize(base);
+  return world_;
+}
+
+void Transform::ComputeWorld() const {
   const Matrix4 local = Matrix4::TRS(localPosition_, localRotation_, localScale_);
   if (const Transform* p = parent()) {
-    const WorldCache& pw = p->World();
+    const WorldCache& pw = p->world_;
     world_.matrix = pw.matrix * local;
     world_.rotation = pw.rotation * localRotation_;
     world_.scale = {pw.scale.x * localScale_.x, pw.scale.y * localScale_.y, pw.scale.z * localScale_.z};
@@ -147,14 +162,24 @@ const Transform::WorldCache& Transform::World() const {
   }
   world_.fresh = true;
   world_.inverseFresh = false;
-  return world_;
 }
 
 void Transform::MarkWorldStale() {
   if (!world_.fresh) return;
   world_.fresh = false;
-  if (!owner()) return;
-  for (auto& c : owner()->children()) c->transform().MarkWorldStale();
+  if (!owner() || owner()->children().empty()) return;
+  // Iterative: the hierarchy below may be deep.
+  thread_local std::vector<Transform*> stack;
+  const size_t base = stack.size();
+  for (auto& c : owner()->children()) stack.push_back(&c->transform());
+  while (stack.size() > base) {
+    Transform* t = stack.back();
+    stack.pop_back();
+    if (!t->world_.fresh) continue;
+    t->world_.fresh = false;
+    if (!t->owner()) continue;
+    for (auto& c : t->owner()->children()) stack.push_back(&c->transform());
+  }
 }
 
 Matrix4 Transform::worldToLocalMatrix() const {

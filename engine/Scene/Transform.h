@@ -102,6 +102,8 @@ class Transform : public Component {
     Vector3 scale;
   };
   const WorldCache& World() const;
+  // World() for a transform whose parent's cache is fresh (or that has no parent).
+  void ComputeWorld() const;
   void MarkWorldStale();
   void Touch() {
     ++version_;

@@ -106,8 +106,9 @@ engine::Task<engine::Ref<engine::SceneObject>> ModelImporter::CreateBuildingObje
     co_return nullptr;
   }
   if (!loaded) {
-    engine::Debug::LogError("LoadGltf Failed.");
-    engine::Debug::LogWarning("{}: {}", baseUrl, model->error());
+    // One line with the reason: a refused model (beyond the import's limits, say) is
+    // told once, never crashes or stalls the world.
+    engine::Debug::LogError("LoadGltf Failed. {}: {}", baseUrl, model->error());
     co_return nullptr;
   }
 
@@ -117,8 +118,7 @@ engine::Task<engine::Ref<engine::SceneObject>> ModelImporter::CreateBuildingObje
         ExtraOptionsBehaviour::AttachFromExtras(node, extras);
       })) {
     engine::Destroy(root);
-    engine::Debug::LogError("InstantiateMainScene Failed.");
-    engine::Debug::LogWarning("{}: {}", baseUrl, model->error());
+    engine::Debug::LogError("InstantiateMainScene Failed. {}: {}", baseUrl, model->error());
     co_return nullptr;
   }
   StartAnimations(*root, model->animationClips());

@@ -56,7 +56,8 @@ class ModelImporter {
   static constexpr size_t kMaxUnpackedBytes = size_t{1} << 30;
 
   // The model's root object, or null after a load or instantiation that failed
-  // ("LoadGltf Failed." / "InstantiateMainScene Failed." logged) or a cancellation
+  // ("LoadGltf Failed." / "InstantiateMainScene Failed." logged, one line with the
+  // URL and the reason; a model beyond engine::GltfLimits fails so) or a cancellation
   // (no root left behind). A download that gives nothing, a corrupt or cut ".gz" and
   // text without a JSON object are raised.
   engine::Task<engine::Ref<engine::SceneObject>> ImportAsync(std::shared_ptr<const IModelMasterData> modelMasterData,

@@ -13,6 +13,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
 #include "engine/Data/Gzip.h"
+#include "engine/Model/GltfTestSupport.h"
 #include "engine/Render/Renderer.h"
 #include "engine/Scene/Layers.h"
 #include "engine/Scene/SceneManager.h"
@@ -41,11 +42,11 @@ class LogLines {
  public:
   LogLines() : sink_(engine::Debug::AddSink([this](engine::LogLevel, const std::string& line) { lines_.push_back(line); })) {}
   ~LogLines() { engine::Debug::RemoveSink(sink_); }
-  bool Contains(std::string_view text) const {
-    for (const auto& line : lines_) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
+  bool Contains(std::string_view text) const { return Count(text) > 0; }
+  size_t Count(std::string_view text) const {
+    size_t n = 0;
+    for (const auto& line : lines_) n += line.find(text) != std::string::npos;
+    return n;
   }
 
  private:
@@ -195,6 +196,21 @@ TEST_F(ModelImporterTest, BadModelsEndTheirImportClearly) {
   EXPECT_FALSE(Import(ModelAt("bad/v3.gltf")));
   EXPECT_FALSE(Import(ModelAt("bad/truncated.glb")));
   EXPECT_TRUE(log.Contains("LoadGltf Failed."));
+}
+
+TEST_F(ModelImporterTest, AHostileWorldModelIsRefusedWithOneLogLine) {
+  GenerateSampleContent();
+  // A few hundred bytes that claim gigabytes, and a chain deeper than any world needs.
+  WriteContent("bad/huge.gltf", engine::testing::HugeAccessorGltf(uint64_t{1} << 28));
+  WriteContent("bad/deep.gltf", engine::testing::ChainGltf(2000));
+  for (const char* path : {"bad/huge.gltf", "bad/deep.gltf"}) {
+    SCOPED_TRACE(path);
+    LogLines log;
+    EXPECT_FALSE(Import(ModelAt(path)));
+    // The failure and its reason on one line.
+    EXPECT_EQ(log.Count("LoadGltf Failed."), 1u);
+    EXPECT_TRUE(log.Contains(std::string(path) + ": glTF: "));
+  }
 }
 
 TEST_F(ModelImporterTest, ACancelledImportLeavesNoRootBehind) {
