@@ -152,9 +152,24 @@ TEST_F(PlayerLabelTest, AGameAIsIconStaysHiddenOnRefreshButTheSettingAndTheKunai
 }
 
 TEST_F(PlayerLabelTest, ANameWithMarkupShowsAsTyped) {
-  const std::string typed = "<color=#f00><size=200>Boss</size></color>";
+  const std::string typed = "<size=200>Boss";
   Player p = Make(false, typed);
-  EXPECT_EQ(p.name()->visibleText(), typed) << "no colour, no size: the markup is text";
+  EXPECT_EQ(p.name()->visibleText(), typed) << "no size: the markup is text";
+}
+
+TEST_F(PlayerLabelTest, APeersNameLongerThanTheNameRuleIsCutToIt) {
+  // 16 UTF-16 units is the name rule; a peer may send anything.
+  struct Case {
+    std::string sent, shown;
+  } cases[] = {
+      {std::string(1000, 'W'), std::string(16, 'W')},
+      {"\xf0\x9f\x98\x80" + std::string(20, 'a'), "\xf0\x9f\x98\x80" + std::string(14, 'a')},
+      {"SixteenUnitsLong", "SixteenUnitsLong"},
+  };
+  for (const Case& c : cases) {
+    Player p = Make(false, c.sent);
+    EXPECT_EQ(p.name()->visibleText(), c.shown);
+  }
 }
 
 TEST_F(PlayerLabelTest, AHitMovesTheBarAtOnceAndTheTrailingBarAfterADelay) {

@@ -5,9 +5,14 @@
 
 #include "engine/Core/Debug.h"
 #include "engine/Scene/SceneObject.h"
+#include "engine/Text/Unicode.h"
 #include "engine/UI/RectTransform.h"
 
 namespace hv {
+
+namespace {
+constexpr size_t kMaxShownNameUnits = 16;
+}  // namespace
 
 template <class T>
 T* TextChatCell::Part(const char* name) const {
@@ -27,7 +32,11 @@ void TextChatCell::SetData(TextChatLogData& data, bool isNeedCalcCellSize) {
   auto* name = usernameText();
   auto* message = messageText();
   // Notification lines are the server's own text; everything else is a person's.
-  if (name) name->SetText(data.IsQKSystemChat ? data.Username : chat::ForRichText(data.Username));
+  // A peer's name within the name rule (16 UTF-16 units), whatever it sent.
+  const std::string shownName = engine::Unicode::Utf16Length(data.Username) > kMaxShownNameUnits
+                                    ? engine::Unicode::Utf16Substring(data.Username, 0, kMaxShownNameUnits)
+                                    : data.Username;
+  if (name) name->SetText(data.IsQKSystemChat ? shownName : chat::ForRichText(shownName));
   if (message) message->SetText(data.IsQKSystemChat ? data.Message : chat::ForRichText(data.Message));
 
   if (data.UserId > 0) {

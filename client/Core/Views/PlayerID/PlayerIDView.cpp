@@ -6,6 +6,7 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/Sprite.h"
+#include "engine/Text/Unicode.h"
 
 namespace hv {
 
@@ -41,9 +42,12 @@ void PlayerIDView::SetPlatformIconParts(engine::Image* osIcon, std::shared_ptr<c
 }
 
 void PlayerIDView::SetUsername(const std::string& name) {
-  username_ = name;
-  if (engine::Label* label = idText_.Get()) label->SetText(name);
-  if (engine::Label* label = tmpIdText_.Get()) label->SetText(chat::ForRichText(name));
+  // A peer's name is shown within the name rule whatever it sent.
+  username_ = engine::Unicode::Utf16Length(name) > kMaxShownNameUnits
+                  ? engine::Unicode::Utf16Substring(name, 0, kMaxShownNameUnits)
+                  : name;
+  if (engine::Label* label = idText_.Get()) label->SetText(username_);
+  if (engine::Label* label = tmpIdText_.Get()) label->SetText(chat::ForRichText(username_));
 }
 
 void PlayerIDView::SetColor(engine::Color color) {

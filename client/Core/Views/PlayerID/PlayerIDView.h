@@ -4,7 +4,8 @@
 // player's operating system. Hidden, the plate turns invisible at once (alpha 0, not
 // interactable) and keeps its place in the label's layout; the canvas group on its own
 // object is used when none was given. A name reaches the rich text label escaped, so
-// a peer's markup shows as typed.
+// a peer's markup shows as typed, and is cut to the name rule's 16 UTF-16 units, so a
+// peer that sends a longer one cannot cover the screen with it.
 //
 //   view->SetUsername("Rin");
 //   view->SetVisible(false);    // applied in the next frame's update
@@ -50,6 +51,7 @@ class PlayerIDView : public engine::Behaviour {
                             std::shared_ptr<engine::SpriteAtlas> atlas);
 
   void SetUsername(const std::string& name);
+  static constexpr size_t kMaxShownNameUnits = 16;
   const std::string& Username() const { return username_; }
   void SetColor(engine::Color color);
   engine::Color NameColor() const { return color_; }
