@@ -195,10 +195,13 @@ void WSClientReceiver::OnMessage(const RoomChannelText& text) {
       scratch_.clear();
       break;
   }
-  if (!queued) return;
-  // Published from the main context's queue, never inside the channel's delivery; what
-  // the frame's budget leaves goes on from the next frames' Input.
+  if (!queued || streams_->posted) return;
+  // Published from the main context's queue, never inside the channel's delivery (one
+  // post serves every text until it runs); what the frame's budget leaves goes on from
+  // the next frames' Input.
+  streams_->posted = true;
   mainContext_->Post([streams = streams_, loop = loop_] {
+    streams->posted = false;
     if (streams->Drain() || streams->continuing) return;
     streams->continuing = true;
     loop->Schedule(engine::Phase::Input, [streams] {

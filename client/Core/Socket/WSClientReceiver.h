@@ -102,7 +102,8 @@ class WSClientReceiver {
     int64_t frame = -1;
     std::size_t publishedThisFrame = 0;
     std::chrono::steady_clock::duration spentThisFrame{};
-    bool continuing = false;
+    bool posted = false;      // a post to drain is on its way
+    bool continuing = false;  // a drain is scheduled for the next frames
     // Drops not yet logged, logged at most once a second.
     std::size_t dropped = 0;
     std::chrono::steady_clock::time_point lastDropLog{};
