@@ -11,6 +11,7 @@
 #include "Base/HVException.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Service/Avatar/Customize/CustomizeIds.h"
+#include "Core/Data/User/UserName.h"
 #include "Core/Service/Twitter/TwitterSettings.h"
 #include "Core/Socket/WSClientData.h"
 #include "engine/App/Application.h"
@@ -20,7 +21,6 @@
 #include "engine/Audio/SdlAudioOutputDevice.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Net/LocalFileRoots.h"
-#include "engine/Text/Unicode.h"
 #include "engine/Text/Uri.h"
 
 #include <algorithm>
@@ -122,8 +122,7 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
     } else if (a == "--user-name") {
       auto v = value("--user-name");
       if (!v) return std::nullopt;
-      const size_t units = engine::Unicode::Utf16Length(*v);
-      if (units < 1 || units > 16) {
+      if (!UserName::IsAcceptable(*v)) {
         error = "option --user-name needs 1 to 16 characters, not '" + *v + "'";
         return std::nullopt;
       }

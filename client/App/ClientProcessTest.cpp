@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -36,6 +37,17 @@ class ClientProcessTest : public SessionFixture {
   void SetUp() override {
     SessionFixture::SetUp();
     GenerateSampleContent();
+  }
+
+  // The time of day of the first log line holding `what`, in seconds; -1e9 when absent.
+  static double LoggedSeconds(const std::string& log, const std::string& what) {
+    const size_t at = log.find(what);
+    if (at == std::string::npos) return -1e9;
+    const size_t start = log.rfind('\n', at) == std::string::npos ? 0 : log.rfind('\n', at) + 1;
+    int h = 0, m = 0;
+    double sec = 0;
+    if (std::sscanf(log.c_str() + start, "[%d:%d:%lf]", &h, &m, &sec) != 3) return -1e9;
+    return h * 3600 + m * 60 + sec;
   }
 
   static std::string ReadLog(const std::filesystem::path& log) {
@@ -119,6 +131,11 @@ class ClientProcessTest : public SessionFixture {
     EXPECT_EQ(status, 0) << "the client quits cleanly on SIGTERM; its log:\n" << text;
     // The room channel's socket must not hold the exit for its close handshake's timeout.
     EXPECT_LT(stopped, std::chrono::seconds(4)) << "launch " << logName;
+    // From the signal to the end of the shutdown (the process's own exit, which the
+    // sanitisers slow down, aside): within a second.
+    const double signalled = LoggedSeconds(text, "hv-client: signal");
+    EXPECT_GE(signalled, 0) << "launch " << logName;
+    EXPECT_LT(LoggedSeconds(text, "hv-client stopped after") - signalled, 1.0) << "launch " << logName;
     return text;
   }
 };
@@ -138,6 +155,27 @@ TEST_F(ClientProcessTest, ASecondLaunchSignsInWithTheStoredTokenAndGoesStraightT
   EXPECT_EQ(CountOf("UserSignupRequest"), 1) << "no second sign-up";
   // The world entry of the second launch carries the token the sign-up gave.
   EXPECT_EQ(LastData("WorldInfoRequest")["basic"]["atoken"], token);
+}
+
+// The probe's tampered device-id: one hex digit changed still reads as an identifier,
+// but not with its checksum, so the copy brings the identifier back: the stored token
+// still opens, and no new account is signed up.
+TEST_F(ClientProcessTest, ATamperedDeviceIdComesBackFromItsCopyAndSignsUpNoNewAccount) {
+  LaunchUntilWorldEntry(1, "first.log");
+  EXPECT_EQ(CountOf("UserSignupRequest"), 1);
+  const std::string token = LastData("WorldInfoRequest")["basic"]["atoken"];
+  const auto idFile = Root() / "client" / "device-id";
+  std::string intact = ReadLog(idFile);
+  ASSERT_GE(intact.size(), 36u) << intact;
+  std::string tampered = intact;
+  tampered[0] = tampered[0] == 'a' ? 'b' : 'a';
+  std::ofstream(idFile, std::ios::binary | std::ios::trunc) << tampered;
+
+  const std::string second = LaunchUntilWorldEntry(2, "second.log");
+  EXPECT_EQ(second.find("scene SignUp started"), std::string::npos) << second;
+  EXPECT_EQ(CountOf("UserSignupRequest"), 1) << "no second sign-up";
+  EXPECT_EQ(LastData("WorldInfoRequest")["basic"]["atoken"], token);
+  EXPECT_EQ(ReadLog(idFile), intact) << "the file is whole again";
 }
 
 // Two launches in one room through the development server: each sees the other's

@@ -11,9 +11,11 @@
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -70,12 +72,39 @@ void SyncDirectory(const fs::path& dir) {
   }
 }
 
-enum class IdFileState { Missing, Valid, Corrupt };
+// Valid: an identifier with its checksum. Legacy: a bare identifier, as versions before
+// the checksum wrote it; taken once and written again with one.
+enum class IdFileState { Missing, Valid, Legacy, Corrupt };
 
 struct IdRead {
   IdFileState state;
   std::string id;
 };
+
+// CRC-32 of the identifier's text, as eight lower-case hexadecimal digits.
+std::string Checksum(const std::string& id) {
+  const uLong crc = ::crc32(::crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(id.data()), static_cast<uInt>(id.size()));
+  char text[9];
+  std::snprintf(text, sizeof text, "%08lx", static_cast<unsigned long>(crc & 0xFFFFFFFFul));
+  return text;
+}
+
+std::string IdFileText(const std::string& id) { return id + " " + Checksum(id) + "\n"; }
+
+IdRead ParseIdText(std::string text) {
+  text = Trim(std::move(text));
+  if (text.size() == 36) {
+    std::string id = NormalisedUuid(std::move(text));
+    return {id.empty() ? IdFileState::Corrupt : IdFileState::Legacy, id};
+  }
+  if (text.size() != 36 + 1 + 8 || text[36] != ' ') return {IdFileState::Corrupt, {}};
+  std::string id = NormalisedUuid(text.substr(0, 36));
+  std::string sum = text.substr(37);
+  for (char& c : sum) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // A changed digit still reads as an identifier: only the checksum tells.
+  if (id.empty() || sum != Checksum(id)) return {IdFileState::Corrupt, {}};
+  return {IdFileState::Valid, id};
+}
 
 IdRead ReadIdFile(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -94,8 +123,7 @@ IdRead ReadIdFile(const fs::path& path) {
     text.append(buffer, static_cast<size_t>(n));
   }
   ::close(fd);
-  std::string id = NormalisedUuid(Trim(std::move(text)));
-  return {id.empty() ? IdFileState::Corrupt : IdFileState::Valid, id};
+  return ParseIdText(std::move(text));
 }
 
 std::string RandomSuffix() {
@@ -118,7 +146,7 @@ bool PublishIdFile(const fs::path& target, const std::string& id, Publish how) {
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) FailIO("Cannot create", temp);
   try {
-    WriteAll(fd, id + "\n", temp);
+    WriteAll(fd, IdFileText(id), temp);
     if (::fsync(fd) != 0) FailIO("Cannot sync", temp);
   } catch (...) {
     ::close(fd);
@@ -246,24 +274,49 @@ const std::string& DeviceInfo::deviceUniqueIdentifier() {
   const IdRead primary = ReadIdFile(file);
   const IdRead second = ReadIdFile(copy);
 
-  if (primary.state == IdFileState::Valid) {
-    id_ = primary.id;
-    if (second.state == IdFileState::Valid && second.id == id_) return id_;
-    // The copy is only a safeguard: failing to mend it must not cost the identifier.
-    try {
-      if (second.state == IdFileState::Corrupt) {
-        DeviceIdRecovery recovery;
-        recovery.movedAside.push_back(MoveDamagedFileAside(copy));
-        Debug::LogError("The device id copy {} was damaged; moved it to {} and wrote it again from {}",
-                        copy.string(), recovery.movedAside.back().string(), file.string());
-        idRecovery_ = std::move(recovery);
-      } else if (second.state == IdFileState::Valid) {
-        Debug::LogWarning("The device id copy {} held another identifier; {} stands", copy.string(), file.string());
-      }
-      PublishIdFile(copy, id_, Publish::Replace);
-    } catch (const std::exception& e) {
-      Debug::LogWarning("The device id copy {} could not be written: {}", copy.string(), e.what());
+  // A checksummed identifier beats a bare one; between equals the id file stands.
+  const IdRead* source = nullptr;
+  for (IdFileState wanted : {IdFileState::Valid, IdFileState::Legacy}) {
+    if (source) break;
+    if (primary.state == wanted) {
+      source = &primary;
+    } else if (second.state == wanted) {
+      source = &second;
     }
+  }
+  if (source) {
+    id_ = source->id;
+    DeviceIdRecovery recovery;
+    bool reported = false;
+    // Brings one file to the identifier: silently where it only lacks the checksum (or
+    // the copy is missing, as before the copy existed), else kept aside and reported.
+    // The identifier is known now: a file that cannot be mended costs nothing more.
+    auto mend = [&](const fs::path& path, const IdRead& read, bool isCopy) {
+      if (read.state == IdFileState::Valid && read.id == id_) return;
+      const bool silent = (read.state == IdFileState::Legacy && read.id == id_) ||
+                          (isCopy && read.state == IdFileState::Missing);
+      std::string kept = "nothing to keep";
+      try {
+        if (read.state != IdFileState::Missing && !(read.state == IdFileState::Legacy && read.id == id_)) {
+          const size_t before = recovery.movedAside.size();
+          KeepAside(path, recovery);
+          if (recovery.movedAside.size() > before) kept = "kept as " + recovery.movedAside.back().string();
+        }
+        PublishIdFile(path, id_, Publish::Replace);
+      } catch (const std::exception& e) {
+        Debug::LogWarning("The device id file {} could not be written again: {}", path.string(), e.what());
+      }
+      if (silent) return;
+      const char* what = read.state == IdFileState::Missing   ? "missing"
+                         : read.state == IdFileState::Corrupt ? "damaged"
+                                                              : "holding another identifier";
+      Debug::LogError("The device id file {} was {}; the identifier comes from {} ({})", path.string(), what,
+                      (source == &primary ? file : copy).string(), kept);
+      reported = true;
+    };
+    mend(file, primary, false);
+    mend(copy, second, true);
+    if (reported) idRecovery_ = std::move(recovery);
     return id_;
   }
 
@@ -273,25 +326,6 @@ const std::string& DeviceInfo::deviceUniqueIdentifier() {
     for (const fs::path& p : recovery.movedAside) where += (where.empty() ? "" : ", ") + p.string();
     return where.empty() ? std::string("nothing to keep") : "kept as " + where;
   };
-
-  if (second.state == IdFileState::Valid) {
-    id_ = second.id;
-    // The identifier is known now: a file that cannot be mended costs nothing more.
-    std::string failure;
-    try {
-      if (primary.state == IdFileState::Corrupt) KeepAside(file, recovery);
-      PublishIdFile(file, id_, Publish::Replace);
-    } catch (const std::exception& e) {
-      failure = e.what();
-    }
-    Debug::LogError("The device id file {} was {}; the identifier comes from its copy {} ({})", file.string(),
-                    primary.state == IdFileState::Missing ? "missing" : "damaged", copy.string(), aside());
-    if (!failure.empty()) {
-      Debug::LogWarning("The device id file {} could not be written again: {}", file.string(), failure);
-    }
-    idRecovery_ = std::move(recovery);
-    return id_;
-  }
   // What cannot be kept aside is not replaced: this throws.
   const bool damaged = primary.state == IdFileState::Corrupt || second.state == IdFileState::Corrupt;
   if (primary.state == IdFileState::Corrupt) KeepAside(file, recovery);

@@ -12,15 +12,19 @@
 // in it, so deleting the preferences keeps it; it is never derived from a machine
 // id. The server's sign-in token is sealed with it, so losing it costs the account:
 // a second copy, "device-id.copy", is kept beside it, and each file is written whole
-// under a temporary name and renamed. A file that is damaged (empty, cut short, not
-// a UUID) is moved aside as "<file>.corrupt-<UTC time>", never deleted, and written
-// again from the other copy, and so is a missing device-id; each repair is logged as
-// an error and kept in IdRecovery(). A missing copy beside a sound device-id (an
-// install from before the copy) is written without a word. Only when neither file
-// holds an identifier is a new one made: silently on a first launch, and reported
-// (IdWasReplaced(), IdRecovery()) when damaged files were there. Two processes
-// starting at once agree on one id: a new file is published with link(), which
-// never overwrites.
+// under a temporary name and renamed. Each file holds the identifier and its CRC-32
+// ("<uuid> <8 hex digits>"), so that a changed digit is seen. A file that is damaged
+// (empty, cut short, not a UUID, a checksum that does not match) or that holds
+// another identifier than the one that stands is moved aside as
+// "<file>.corrupt-<UTC time>", never deleted, and written again from the other copy,
+// and so is a missing device-id; each repair is logged as an error and kept in
+// IdRecovery(). A checksummed identifier stands over a bare one; between two of a kind,
+// device-id's. Files of versions before the checksum (a bare UUID, in any case, with
+// or without the copy) are taken without a word and written again with it. Only when
+// neither file holds an identifier is a new one made: silently on a first launch, and
+// reported (IdWasReplaced(), IdRecovery()) when damaged files were there. Two
+// processes starting at once agree on one id: a new file is published with link(),
+// which never overwrites.
 //
 // Language and country come from LC_ALL, else LC_MESSAGES, else LANG
 // ("ja_JP.UTF-8" → "ja", "JP"); "C", "POSIX" or nothing give "en", "US".

@@ -59,6 +59,12 @@ class ErrorLog {
   int sink_;
 };
 
+// The identifier a file holds in its current form: the UUID, a blank, its checksum.
+std::string IdIn(const fs::path& p) {
+  const std::string line = ReadFile(p);
+  return std::regex_match(line, std::regex("[0-9a-f-]{36} [0-9a-f]{8}")) ? line.substr(0, 36) : "not in form: " + line;
+}
+
 bool IsUuidText(const std::string& s) {
   return std::regex_match(s, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"));
 }
@@ -75,9 +81,8 @@ TEST(DeviceInfoTest, IdentifierIsStableAcrossReadsAndProcessesAndPrivateToTheUse
   }
   DeviceInfo second(dir.path());  // a later launch
   EXPECT_EQ(second.deviceUniqueIdentifier(), id);
-  EXPECT_EQ(ReadFile(dir.path() / "device-id"), id);
-
-  EXPECT_EQ(ReadFile(dir.path() / "device-id.copy"), id);
+  EXPECT_EQ(IdIn(dir.path() / "device-id"), id);
+  EXPECT_EQ(IdIn(dir.path() / "device-id.copy"), id);
   for (const char* name : {"device-id", "device-id.copy"}) {
     struct stat st {};
     ASSERT_EQ(::stat((dir.path() / name).c_str(), &st), 0);
@@ -115,6 +120,19 @@ const Damage kDamages[] = {
     {"blank line", [](const std::string&) { return std::string("\n"); }},
     {"one character too many", [](const std::string& intact) { return intact.substr(0, 36) + "a\n"; }},
     {"not hexadecimal", [](const std::string&) { return std::string("zzzzzzzz-zzzz-4zzz-8zzz-zzzzzzzzzzzz\n"); }},
+    // Still a UUID, so only the checksum tells (the probe's case: no new account).
+    {"one hexadecimal digit changed",
+     [](const std::string& intact) {
+       std::string changed = intact;
+       changed[3] = changed[3] == 'a' ? 'b' : 'a';
+       return changed;
+     }},
+    {"checksum changed",
+     [](const std::string& intact) {
+       std::string changed = intact;
+       changed[40] = changed[40] == '0' ? '1' : '0';
+       return changed;
+     }},
 };
 
 // The file "<name>.corrupt-…" in dir, or "" when there is none or more than one.
@@ -153,8 +171,8 @@ TEST(DeviceInfoTest, ADamagedCopyIsKeptAsideAndTheIdentifierComesBackFromTheOthe
       EXPECT_TRUE(KeptAside(dir.path(), other).empty());
 
       // Both copies are whole again: the next launch reads them without a repair.
-      EXPECT_EQ(ReadBytes(dir.path() / "device-id"), id + "\n");
-      EXPECT_EQ(ReadBytes(dir.path() / "device-id.copy"), id + "\n");
+      EXPECT_EQ(IdIn(dir.path() / "device-id"), id);
+      EXPECT_EQ(ReadBytes(dir.path() / "device-id"), ReadBytes(dir.path() / "device-id.copy"));
       DeviceInfo later(dir.path());
       EXPECT_EQ(later.deviceUniqueIdentifier(), id);
       EXPECT_FALSE(later.IdRecovery().has_value());
@@ -178,7 +196,8 @@ TEST(DeviceInfoTest, AMissingCopyIsWrittenAgainFromTheOther) {
     EXPECT_EQ(device.deviceUniqueIdentifier(), id);
     EXPECT_FALSE(device.IdRecovery().has_value());
     EXPECT_TRUE(errors.lines.empty());
-    EXPECT_EQ(ReadFile(dir.path() / "device-id.copy"), id);
+    EXPECT_EQ(IdIn(dir.path() / "device-id.copy"), id);
+    EXPECT_EQ(IdIn(dir.path() / "device-id"), id) << "written again with its checksum";
   }
   {
     // device-id itself deleted: restored from the copy, and reported.
@@ -189,9 +208,55 @@ TEST(DeviceInfoTest, AMissingCopyIsWrittenAgainFromTheOther) {
     ASSERT_TRUE(device.IdRecovery().has_value());
     EXPECT_TRUE(device.IdRecovery()->movedAside.empty());
     EXPECT_EQ(errors.lines.size(), 1u);
-    EXPECT_EQ(ReadFile(dir.path() / "device-id"), id);
+    EXPECT_EQ(IdIn(dir.path() / "device-id"), id);
   }
   EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"device-id", "device-id.copy"}));
+}
+
+// Files of versions before the checksum are taken once and written again with it; a
+// checksummed identifier stands over a bare or another one, whose file is kept aside.
+TEST(DeviceInfoTest, BareIdentifiersOfEarlierVersionsAreTakenOnceAndTheChecksummedOneStands) {
+  const std::string a = "3f2b8c1e-9d4a-4e7b-a1c2-0123456789ab";
+  const std::string b = "3f2b8c1e-9d4a-4e7b-a1c2-0123456789ac";
+  {
+    TempDir dir;
+    WriteBytes(dir.path() / "device-id", a + "\n");
+    WriteBytes(dir.path() / "device-id.copy", a + "\n");
+    ErrorLog errors;
+    DeviceInfo device(dir.path());
+    EXPECT_EQ(device.deviceUniqueIdentifier(), a);
+    EXPECT_FALSE(device.IdRecovery().has_value());
+    EXPECT_TRUE(errors.lines.empty());
+    EXPECT_EQ(IdIn(dir.path() / "device-id"), a);
+    EXPECT_EQ(IdIn(dir.path() / "device-id.copy"), a);
+  }
+  struct Case {
+    const char* name;
+    bool checksummedFile;  // else the copy holds the checksummed b, the file the bare a
+  };
+  for (const Case c : {Case{"the file checksummed", true}, Case{"the copy checksummed", false}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string good = c.checksummedFile ? a : b;
+    {
+      TempDir made;
+      // A checksummed file of `good`, as this version writes it.
+      WriteBytes(made.path() / "device-id", good + "\n");
+      DeviceInfo(made.path()).deviceUniqueIdentifier();
+      const std::string sealed = ReadBytes(made.path() / "device-id");
+      WriteBytes(dir.path() / (c.checksummedFile ? "device-id" : "device-id.copy"), sealed);
+      WriteBytes(dir.path() / (c.checksummedFile ? "device-id.copy" : "device-id"), (c.checksummedFile ? b : a) + "\n");
+    }
+    ErrorLog errors;
+    DeviceInfo device(dir.path());
+    EXPECT_EQ(device.deviceUniqueIdentifier(), good);
+    EXPECT_FALSE(device.IdWasReplaced());
+    ASSERT_TRUE(device.IdRecovery().has_value());
+    ASSERT_EQ(device.IdRecovery()->movedAside.size(), 1u);
+    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(IdIn(dir.path() / "device-id"), good);
+    EXPECT_EQ(IdIn(dir.path() / "device-id.copy"), good);
+  }
 }
 
 TEST(DeviceInfoTest, OnlyWhenBothCopiesAreDamagedOrMissingDoesANewIdentifierReplaceThem) {
@@ -229,8 +294,8 @@ TEST(DeviceInfoTest, OnlyWhenBothCopiesAreDamagedOrMissingDoesANewIdentifierRepl
     }
     EXPECT_EQ(errors.lines.size(), 1u);
 
-    EXPECT_EQ(ReadFile(dir.path() / "device-id"), id);
-    EXPECT_EQ(ReadFile(dir.path() / "device-id.copy"), id);
+    EXPECT_EQ(IdIn(dir.path() / "device-id"), id);
+    EXPECT_EQ(IdIn(dir.path() / "device-id.copy"), id);
     DeviceInfo later(dir.path());
     EXPECT_EQ(later.deviceUniqueIdentifier(), id);
     EXPECT_FALSE(later.IdWasReplaced());

@@ -1,5 +1,6 @@
 #include "engine/Net/WebSocket.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Net/WebSocketConnection.h"
@@ -160,10 +161,51 @@ void WebSocket::DispatchMessageQueue() {
   if (!connection_) return;
   auto alive = alive_;
   auto connection = connection_;
-  auto events = connection->TakeAll();
-  for (auto& e : events) {
+  for (Event& e : connection->TakeAll()) {
+    if (e.kind == Event::Message) backlogBytes_ += e.data.size();
+    backlog_.push_back(std::move(e));
+  }
+  size_t dropped = 0;
+  auto dropFront = [&] {
+    backlogBytes_ -= backlog_.front().data.size();
+    backlog_.pop_front();
+    ++dropped;
+  };
+  if (limits_.backlogBytes > 0) {
+    // The oldest messages go first; other events are kept, in their place.
+    for (auto it = backlog_.begin(); backlogBytes_ > limits_.backlogBytes && it != backlog_.end();) {
+      if (it->kind != Event::Message) {
+        ++it;
+        continue;
+      }
+      backlogBytes_ -= it->data.size();
+      it = backlog_.erase(it);
+      ++dropped;
+    }
+  }
+  // The close is a connection's last event.
+  const bool ended = !backlog_.empty() && backlog_.back().kind == Event::Close;
+  size_t delivered = 0;
+  while (!backlog_.empty()) {
+    if (backlog_.front().kind == Event::Message && limits_.messagesPerDispatch > 0 &&
+        delivered >= limits_.messagesPerDispatch) {
+      if (!ended) break;
+      dropFront();
+      continue;
+    }
+    Event e = std::move(backlog_.front());
+    backlog_.pop_front();
+    if (e.kind == Event::Message) {
+      backlogBytes_ -= e.data.size();
+      ++delivered;
+    }
     Deliver(e);
-    if (!*alive || connection_ != connection) return;  // destroyed or ended inside a listener
+    if (!*alive) return;  // destroyed inside a listener
+    if (connection_ != connection) break;  // ended inside a listener
+  }
+  droppedMessages_ += dropped;
+  if (dropped > 0) {
+    Debug::LogWarning("WebSocket {}: dropped {} received messages the main thread could not take", url_, dropped);
   }
 }
 
@@ -229,6 +271,9 @@ void WebSocket::Deliver(Event& e) {
 
 void WebSocket::EndConnection() {
   connectCancel_.Dispose();
+  // What the ended connection sent and is still waiting is not delivered.
+  backlog_.clear();
+  backlogBytes_ = 0;
   if (!connection_) return;
   connection_->Join();  // the close is the connection's last event: its thread is ending
   connection_.reset();

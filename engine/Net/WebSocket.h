@@ -20,6 +20,13 @@
 // a later Connect opens a new connection. An incoming message larger than
 // MaxMessageSize (1 MiB by default) ends the connection with an error event.
 //
+// A peer that sends faster than the main thread takes is held to SetDeliveryLimits:
+// each dispatch hands at most `messagesPerDispatch` messages to the listeners (the rest
+// wait, in order, for the next frames), the oldest waiting ones go beyond
+// `backlogBytes`, and once the connection has ended what is still waiting beyond this
+// dispatch's share is dropped, so that the close is reported at once. No limits by
+// default.
+//
 // Rules: main thread only, except State(), which any thread may read. Listeners may
 // destroy the socket from inside a callback; nothing else of it runs afterwards. The
 // socket must outlive its pending tasks' awaiters (destroying it ends the connection
@@ -34,6 +41,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -81,6 +89,14 @@ class WebSocket {
   // value holding a line break or NUL, which would split the request.
   void SetHandshakeHeader(std::string name, std::string value);
 
+  struct DeliveryLimits {
+    size_t messagesPerDispatch = 0;  // 0: all
+    size_t backlogBytes = 0;         // 0: no bound
+  };
+  void SetDeliveryLimits(DeliveryLimits limits) { limits_ = limits; }
+  // Messages dropped under the limits since the socket was made.
+  uint64_t DroppedMessages() const { return droppedMessages_; }
+
   // Largest incoming message accepted, in bytes; applies from the next Connect.
   void SetMaxMessageSize(size_t bytes) { maxMessageSize_ = bytes; }
   size_t MaxMessageSize() const { return maxMessageSize_; }
@@ -110,6 +126,11 @@ class WebSocket {
   size_t maxMessageSize_ = 1 << 20;
   std::vector<std::pair<std::string, std::string>> handshakeHeaders_;
   std::shared_ptr<Connection> connection_;
+  // Events taken from the connection and not yet delivered (main thread).
+  std::deque<Event> backlog_;
+  size_t backlogBytes_ = 0;
+  DeliveryLimits limits_;
+  uint64_t droppedMessages_ = 0;
   FrameLoop* loop_ = nullptr;
   uint64_t frameHandler_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 using namespace engine;
 using engine::nettest::LoopbackWsServer;
@@ -227,6 +228,48 @@ TEST_P(WebSocketPeers, DestroyedWhileClosingItEndsWithoutWaitingForTheCloseTimeo
     ws_.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "round " << round;
   }
+}
+
+// A flood is handed over a share per dispatch, in order; once the connection has ended,
+// what still waits beyond the share is dropped so that the close is seen at once.
+TEST_P(WebSocketPeers, DeliveryLimitsShareAFloodOverFramesAndLetAClosePassIt) {
+  ws_->SetDeliveryLimits({.messagesPerDispatch = 10, .backlogBytes = 0});
+  ASSERT_TRUE(Connect(*ws_));
+  ws_->Send("burst:300").Forget();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // all of it arrives meanwhile
+  engine::testing::RunFrames(1);
+  ASSERT_EQ(rec_.messages.size(), 10u);
+  engine::testing::RunFrames(1);
+  ASSERT_EQ(rec_.messages.size(), 20u);
+  for (size_t i = 0; i < rec_.messages.size(); ++i) EXPECT_EQ(rec_.messages[i], std::to_string(i));
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return rec_.messages.size() == 300; }));
+  EXPECT_EQ(ws_->DroppedMessages(), 0u);
+
+  rec_.messages.clear();
+  ws_->Send("burst:300").Forget();
+  ws_->Send("drop").Forget();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(rec_.closes, std::vector<int>{1006});
+  ASSERT_EQ(rec_.messages.size(), 10u);
+  EXPECT_EQ(rec_.messages.back(), "9");
+  EXPECT_EQ(ws_->DroppedMessages(), 290u);
+  EXPECT_EQ(ws_->State(), WebSocketState::Closed);
+}
+
+// Beyond the backlog's bound the oldest waiting messages go, never the newest.
+TEST_P(WebSocketPeers, ABacklogBeyondItsBoundLosesItsOldestMessages) {
+  ws_->SetDeliveryLimits({.messagesPerDispatch = 0, .backlogBytes = 100});
+  ASSERT_TRUE(Connect(*ws_));
+  ws_->Send("burst:300").Forget();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  engine::testing::RunFrames(1);
+  ASSERT_FALSE(rec_.messages.empty());
+  EXPECT_EQ(rec_.messages.back(), "299");
+  size_t bytes = 0;
+  for (const auto& m : rec_.messages) bytes += m.size();
+  EXPECT_LE(bytes, 100u);
+  EXPECT_EQ(ws_->DroppedMessages(), 300 - rec_.messages.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, WebSocketPeers, ::testing::Values("node", "inprocess", "tls"),

@@ -35,6 +35,8 @@ struct RoomChannelText {
   // Records of AI-driven characters the sender simulates: each record keeps its own
   // "uid", one the server let this sender own (never a user's, never another sender's).
   bool fromAI = false;
+  // Came as a direct message ("dm"), which the server relays outside the room's fan-out.
+  bool direct = false;
 };
 
 class IRoomChannel : public virtual IServiceBase {

@@ -5,6 +5,7 @@
 #include "Core/Models/ModelLocator.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/User/AreaInformationService.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "Core/Socket/RoomSenderFilter.h"
 #include "Core/Socket/WSClient.h"
@@ -461,6 +462,59 @@ TEST_F(ReceiverTest, RemotePlayersHearOnlyTheirOwnUid) {
   channel->Deliver(Record(WSDataType::Move, 9), 9, 90);
   engine::testing::RunFrames(1);
   EXPECT_EQ(seen, (std::vector<std::string>{"7 " + Record(WSDataType::Move, 7, "\"m\""), "8 info"}));
+}
+
+// A flood of 5,000 senders (one account, as the probe ran it): each frame publishes at
+// most its budget, in arrival order, and a peer flooding alone fills no more than its
+// share of the queue, so that another sender's record still gets through.
+TEST_F(ReceiverTest, AFloodIsPublishedWithinEachFramesBudgetInOrderAndNoSenderTakesTheWholeQueue) {
+  constexpr uint32_t kFlood = 5000;
+  for (uint32_t i = 0; i < kFlood; ++i) channel->Deliver(Record(WSDataType::Move, 10000 + i), 10000 + i, 10000 + i);
+  // The time budget may end a frame's share early on a loaded machine, never late.
+  engine::testing::RunFrames(1);
+  ASSERT_GT(got.size(), 0u);
+  ASSERT_LE(got.size(), WSClientReceiver::kRecordsPerFrame);
+  const size_t first = got.size();
+  engine::testing::RunFrames(1);
+  ASSERT_GT(got.size(), first);
+  ASSERT_LE(got.size(), first + WSClientReceiver::kRecordsPerFrame);
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return got.size() == kFlood; }, 100));
+  for (uint32_t i = 0; i < kFlood; ++i) ASSERT_EQ(got[i].uid, 10000 + i) << "order kept";
+  EXPECT_EQ(receiver->PendingCount(), 0u);
+
+  // One account's many connections share one bound; a bystander is not crowded out.
+  got.clear();
+  for (uint32_t i = 0; i < kFlood; ++i) channel->Deliver(Record(WSDataType::Move, 20000 + i), 20000 + i, 666);
+  channel->Deliver(Record(WSDataType::Jump, 8), 8, 80);
+  EXPECT_EQ(receiver->PendingCount(), WSClientReceiver::kMaxPendingPerSender + 1);
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return receiver->PendingCount() == 0; }, 100));
+  ASSERT_EQ(got.size(), WSClientReceiver::kMaxPendingPerSender + 1);
+  EXPECT_EQ(got.back().uid, 8u);
+  EXPECT_EQ(got.back().ua, WSDataType::Jump);
+}
+
+// A direct message skips the room's fan-out: it counts only from a player standing in
+// this area, so a peer elsewhere can neither inject a player nor a chat line.
+TEST_F(ReceiverTest, ADirectMessageIsTakenOnlyFromAPlayerPresentInTheArea) {
+  struct Player final : IOnlinePlayer {
+    uint32_t UserId() const override { return 7; }
+    engine::Vector3 AvatarPosition() const override { return {}; }
+    void PlayGetItemEffect() override {}
+  };
+  struct Present final : IOnlineUsersManager {
+    std::vector<IOnlinePlayer*> OnlinePlayers() const override { return {const_cast<Player*>(&player)}; }
+    Player player;
+  };
+  channel->DeliverDirect(Record(WSDataType::TextChat, 7), 7, 70);  // no area table yet
+  ServiceLocator::Add<IOnlineUsersManager>(new Present());
+  channel->DeliverDirect(Batch({Record(WSDataType::Info, 9), Record(WSDataType::TextChat, 9)}), 9, 90);
+  channel->DeliverDirect(Record(WSDataType::TextChat, 7), 7, 70);
+  channel->Deliver(Record(WSDataType::Info, 9), 9, 90);  // the room's own relay still counts
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(GotUids(), (std::vector<uint32_t>{7, 9}));
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].ua, WSDataType::TextChat);
+  EXPECT_EQ(got[1].ua, WSDataType::Info);
 }
 
 /* PRESENCE AND CHAT */

@@ -78,6 +78,10 @@ class FakeRoomChannel : public IRoomChannel {
   void DeliverAI(std::string data, uint32_t senderUid, int64_t senderUserId = 0) {
     messages.OnNext(RoomChannelText{std::move(data), senderUid, senderUserId, false, true});
   }
+  // A direct message ("dm") as the server relays it.
+  void DeliverDirect(std::string data, uint32_t senderUid, int64_t senderUserId = 0) {
+    messages.OnNext(RoomChannelText{std::move(data), senderUid, senderUserId, false, false, true});
+  }
   void Open() {
     alive = true;
     opened.OnNext(engine::Unit{});

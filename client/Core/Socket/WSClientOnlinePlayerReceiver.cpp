@@ -20,7 +20,13 @@ engine::Disposable WSClientOnlinePlayerReceiver::On(Table table, uint32_t uid, C
 
 void WSClientOnlinePlayerReceiver::Publish(Table table, const WSSyncDataWithRawData& record) {
   auto it = tables_[table].find(record.uid);
-  if (it != tables_[table].end()) it->second.OnNext(record);
+  if (it == tables_[table].end()) return;
+  // A player that has left keeps no stream: the table does not grow with every uid seen.
+  if (!it->second.HasObservers()) {
+    tables_[table].erase(it);
+    return;
+  }
+  it->second.OnNext(record);
 }
 
 }  // namespace hv

@@ -2,6 +2,7 @@
 
 #include "Core/Data/SaveData/UserDataKey.h"
 #include "Core/Data/Socket/RecordText.h"
+#include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Socket/RoomSenderFilter.h"
 #include "Core/Socket/WSClientData.h"
 
@@ -13,7 +14,7 @@
 namespace hv {
 
 WSClientReceiver::WSClientReceiver(std::shared_ptr<engine::FrameLoop::PostTarget> mainContext)
-    : mainContext_(std::move(mainContext)) {
+    : mainContext_(std::move(mainContext)), loop_(&engine::FrameLoop::Current()) {
   disposable_.Add(ServiceLocator::Get<IRoomChannel>()->OnMessageObservable().Subscribe(
       [this](const RoomChannelText& text) { OnMessage(text); }));
 }
@@ -42,6 +43,56 @@ void WSClientReceiver::Streams::Publish(const WSSyncDataWithRawData& record) {
   } catch (const std::exception& e) {
     engine::Debug::LogError("room channel: a handler of a {} record failed: {}", MemberName(record.ua), e.what());
   }
+}
+
+bool WSClientReceiver::Streams::Enqueue(WSSyncDataWithRawData record) {
+  // The operator speaks for the server and is not held to a peer's share.
+  const int64_t key = record.fromOperator ? 0
+                      : record.senderUserId != 0 ? record.senderUserId
+                                                 : -static_cast<int64_t>(record.aiOwnerUid ? record.aiOwnerUid : record.uid);
+  const std::size_t bytes = record.rawData.size();
+  std::size_t& ofSender = pendingBySender[key];
+  const bool fits = pending.size() < kMaxPendingRecords && pendingBytes + bytes <= kMaxPendingBytes &&
+                    (key == 0 || ofSender < kMaxPendingPerSender);
+  if (!fits) {
+    if (ofSender == 0) pendingBySender.erase(key);
+    ++dropped;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastDropLog >= std::chrono::seconds(1)) {
+      engine::Debug::LogWarning("room channel: {} records dropped, {} waiting: more than a frame can take", dropped,
+                                pending.size());
+      dropped = 0;
+      lastDropLog = now;
+    }
+    return false;
+  }
+  ++ofSender;
+  pendingBytes += bytes;
+  pending.push_back(Pending{std::move(record), key});
+  return true;
+}
+
+bool WSClientReceiver::Streams::Drain() {
+  const int64_t now = engine::Time::frameCount();
+  if (now != frame) {
+    frame = now;
+    publishedThisFrame = 0;
+    spentThisFrame = {};
+  }
+  const auto start = std::chrono::steady_clock::now();
+  while (!pending.empty() && publishedThisFrame < kRecordsPerFrame) {
+    if (publishedThisFrame > 0 && spentThisFrame + (std::chrono::steady_clock::now() - start) >= kFrameTimeBudget) break;
+    Pending next = std::move(pending.front());
+    pending.pop_front();
+    pendingBytes -= next.record.rawData.size();
+    if (auto it = pendingBySender.find(next.senderKey); it != pendingBySender.end() && --it->second == 0) {
+      pendingBySender.erase(it);
+    }
+    ++publishedThisFrame;
+    Publish(next.record);
+  }
+  spentThisFrame += std::chrono::steady_clock::now() - start;
+  return pending.empty();
 }
 
 void WSClientReceiver::SendLocalMessage(std::string_view json) {
@@ -86,6 +137,15 @@ std::optional<WSSyncDataWithRawData> WSClientReceiver::Accept(std::string text, 
   }
   const uint32_t sender = frame.senderUid;
   if (sender == 0) return std::nullopt;  // not stamped: nobody to answer for it
+  if (frame.direct) {
+    // A direct message skips the room's relay: only someone standing here may send one.
+    auto* users = ServiceLocator::TryGet<IOnlineUsersManager>();
+    if (!users || !users->FindOnlinePlayer(sender)) {
+      engine::Debug::LogWarning("room channel: dropped a direct {} record of uid {}, who is not in this area",
+                                MemberName(*kind), sender);
+      return std::nullopt;
+    }
+  }
   if (frame.fromAI) return AcceptAI(std::move(record), *header, std::move(text), frame);
   if (header->uid != sender) {
     engine::Debug::LogWarning("room channel: dropped a record claiming uid {} sent by uid {}", header->uid, sender);
@@ -120,27 +180,35 @@ std::optional<WSSyncDataWithRawData> WSClientReceiver::AcceptAI(WSSyncDataWithRa
 }
 
 void WSClientReceiver::OnMessage(const RoomChannelText& text) {
-  std::vector<WSSyncDataWithRawData> accepted;
+  bool queued = false;
   switch (SplitRecordText(text.data, scratch_)) {
     case RecordTextKind::Invalid:
       engine::Debug::LogWarning("room channel: skipped a text that is not a JSON object ({} bytes)", text.data.size());
       return;
     case RecordTextKind::Record:
-      if (auto record = Accept(text.data, text)) accepted.push_back(std::move(*record));
+      if (auto record = Accept(text.data, text)) queued = streams_->Enqueue(std::move(*record));
       break;
     case RecordTextKind::Batch:
-      accepted.reserve(scratch_.size());
       for (std::string& one : scratch_) {
-        if (auto record = Accept(std::move(one), text)) accepted.push_back(std::move(*record));
+        if (auto record = Accept(std::move(one), text)) queued = streams_->Enqueue(std::move(*record)) || queued;
       }
       scratch_.clear();
       break;
   }
-  if (accepted.empty()) return;
-  // Published from the main context's queue, never inside the channel's delivery;
-  // the streams outlive the receiver for posts still queued.
-  mainContext_->Post([streams = streams_, records = std::move(accepted)] {
-    for (const auto& record : records) streams->Publish(record);
+  if (!queued || streams_->posted) return;
+  // Published from the main context's queue, never inside the channel's delivery (one
+  // post serves every text until it runs); what the frame's budget leaves goes on from
+  // the next frames' Input.
+  streams_->posted = true;
+  mainContext_->Post([streams = streams_, loop = loop_] {
+    streams->posted = false;
+    if (streams->Drain() || streams->continuing) return;
+    streams->continuing = true;
+    loop->Schedule(engine::Phase::Input, [streams] {
+      if (!streams->Drain()) return false;
+      streams->continuing = false;
+      return true;
+    });
   });
 }
 

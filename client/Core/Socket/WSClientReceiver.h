@@ -6,11 +6,16 @@
 // and an operator kind only in a frame the server marked as an operator's. In a frame
 // the server marked as AI records, each record keeps the uid of the AI character it is
 // about (the server lets each sender own only uids nobody else uses), its simulating
-// client is kept as `aiOwnerUid`, and our own AI characters' copies are dropped. Accepted
-// records are posted to the main thread's context and published on the stream of
-// their kind, in arrival order: never inside the channel's delivery, but in the frame
-// it happened in (the loop runs what its Input phase posted before FixedStep and
-// Update). Bad records are logged and skipped, their neighbours in a batch still go on.
+// client is kept as `aiOwnerUid`, and our own AI characters' copies are dropped. A record
+// that came by direct message goes on only from a player present in this area's table.
+// Accepted records are queued and published on the stream of their kind, in arrival
+// order, from the main thread's context: never inside the channel's delivery, but in
+// the frame it happened in (the loop runs what its Input phase posted before FixedStep
+// and Update). A frame publishes at most kRecordsPerFrame records (and stops early once
+// kFrameTimeBudget is spent); the rest wait for the next frames, order kept. The queue
+// is bounded, in all and per sending account, so that no peer's flood can stall the
+// frame or hold the memory: what does not fit is dropped, with one log line a second.
+// Bad records are logged and skipped, their neighbours in a batch still go on.
 //
 //   hv::WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget());
 //   receiver.Subscribe(hv::WSDataType::TextChat, [](const hv::WSSyncDataWithRawData& r) {
@@ -27,8 +32,11 @@
 #include "engine/Reactive/Subject.h"
 
 #include <array>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +49,13 @@ struct RecordHeader;
 class WSClientReceiver {
  public:
   using Callback = std::function<void(const WSSyncDataWithRawData&)>;
+
+  static constexpr std::size_t kRecordsPerFrame = 256;
+  static constexpr std::chrono::milliseconds kFrameTimeBudget{8};
+  static constexpr std::size_t kMaxPendingRecords = 8192;
+  static constexpr std::size_t kMaxPendingBytes = 8u << 20;
+  // Per sending account (per uid when the server named none).
+  static constexpr std::size_t kMaxPendingPerSender = 512;
 
   // Subscribes to the room channel's delivered texts at once.
   explicit WSClientReceiver(std::shared_ptr<engine::FrameLoop::PostTarget> mainContext);
@@ -65,13 +80,39 @@ class WSClientReceiver {
   void SwitchGhostMode();
   bool IsGhostMode() const { return isGhostMode_; }
 
+  // Records accepted and not yet published.
+  std::size_t PendingCount() const { return streams_->pending.size(); }
+
   // Stops taking texts and empties the AI set; blocked users stay blocked.
   void Dispose();
 
  private:
+  // Lives as long as posts and the continuation that still reach it: records queued
+  // when the receiver goes are still published.
   struct Streams {
+    struct Pending {
+      WSSyncDataWithRawData record;
+      int64_t senderKey = 0;
+    };
     std::array<engine::Subject<WSSyncDataWithRawData>, kWSDataTypeCount> subjects;
+    std::deque<Pending> pending;
+    std::unordered_map<int64_t, std::size_t> pendingBySender;
+    std::size_t pendingBytes = 0;
+    // This frame's share of the budget.
+    int64_t frame = -1;
+    std::size_t publishedThisFrame = 0;
+    std::chrono::steady_clock::duration spentThisFrame{};
+    bool posted = false;      // a post to drain is on its way
+    bool continuing = false;  // a drain is scheduled for the next frames
+    // Drops not yet logged, logged at most once a second.
+    std::size_t dropped = 0;
+    std::chrono::steady_clock::time_point lastDropLog{};
+
     void Publish(const WSSyncDataWithRawData& record);
+    // Queues the record unless a bound forbids it.
+    bool Enqueue(WSSyncDataWithRawData record);
+    // Publishes what this frame's budget allows; true when nothing is left.
+    bool Drain();
   };
   static std::size_t IndexOf(WSDataType kind);
   // The record if this client takes it from that frame; none (logged) otherwise.
@@ -82,6 +123,7 @@ class WSClientReceiver {
 
   std::shared_ptr<Streams> streams_ = std::make_shared<Streams>();
   std::shared_ptr<engine::FrameLoop::PostTarget> mainContext_;
+  engine::FrameLoop* loop_ = nullptr;
   bool isGhostMode_ = false;
   engine::CompositeDisposable disposable_;
   std::vector<std::string> scratch_;

@@ -4,17 +4,16 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Data/Scenes/SignUpSceneData.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
+#include "Core/Data/User/UserName.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "View/Scenes/SceneService.h"
 
 #include "engine/Core/Debug.h"
-#include "engine/Text/Unicode.h"
 
 namespace hv {
 
 bool NamingModel::IsAcceptableName(const std::string& name) {
-  size_t units = engine::Unicode::Utf16Length(name);
-  return units >= 1 && units <= 16;
+  return UserName::IsAcceptable(name);
 }
 
 void NamingModel::ChangeStep(NamingStep step) {

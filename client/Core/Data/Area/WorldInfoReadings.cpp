@@ -9,6 +9,11 @@ int32_t WorldInfoReadings::RecommendedAvatarLimit(const proto::WorldInfoResponse
   return limit == 0 ? DefaultAvatarLimit : limit;
 }
 
+int32_t WorldInfoReadings::Capacity(const proto::WorldInfoResponse& world) {
+  const int32_t capacity = world.areaoptions().capacity();
+  return capacity <= 0 ? DefaultCapacity : capacity;
+}
+
 int32_t WorldInfoReadings::RecommendedNameboardLimit(const proto::WorldInfoResponse& world) {
   const int32_t limit = world.areaoptions().nameboardlimit();
   return limit == 0 ? DefaultNameboardLimit : limit;

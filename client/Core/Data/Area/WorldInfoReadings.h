@@ -23,11 +23,14 @@ class WorldInfoReadings {
 
   static constexpr int32_t DefaultAvatarLimit = 50;
   static constexpr int32_t DefaultNameboardLimit = 10;
+  static constexpr int32_t DefaultCapacity = 100;
   static constexpr std::string_view RaidBattleGameId = "raid-battle";
   static constexpr std::string_view PersonalWorldType = "personal";
 
   // Other players drawn with their avatars; 0 (or no area options) means 50.
   static int32_t RecommendedAvatarLimit(const proto::WorldInfoResponse& world);
+  // Other players an area holds at most; 0 or less (or no area options) means 100.
+  static int32_t Capacity(const proto::WorldInfoResponse& world);
   // Name plates shown; 0 (or no area options) means 10.
   static int32_t RecommendedNameboardLimit(const proto::WorldInfoResponse& world);
   // The distance beyond which other players are not drawn, as given: it has no

@@ -1,6 +1,7 @@
 #include "Core/Service/Chat/ChatLineGuard.h"
 
 #include "Core/Data/User/UserData.h"
+#include "Core/Data/User/UserName.h"
 
 #include "engine/Text/Uri.h"
 #include "engine/UI/RichText.h"
@@ -27,6 +28,7 @@ TextChatData BindToSender(TextChatData line, const WSSyncDataWithRawData& record
       }
     }
   }
+  line.name = UserName::ForDisplay(line.name);
   return line;
 }
 

@@ -42,5 +42,13 @@ TEST(ChatLineGuardTest, OperatorLinesSpeakForNoPlayerAndNoReceivedLineIsASystemL
   EXPECT_EQ(BindToSender(line, record, nullptr).userID, 0);
 }
 
+TEST(ChatLineGuardTest, APeersNameOfAnyLengthIsShownWithinTheNameRule) {
+  TextChatData line{7, std::string(1'000'000, 'n'), "hello", "", "", false};
+  WSSyncDataWithRawData record;
+  record.uid = 7;
+  record.senderUserId = 7;
+  EXPECT_EQ(BindToSender(line, record, nullptr).name, std::string(16, 'n'));
+}
+
 }  // namespace
 }  // namespace hv::chat

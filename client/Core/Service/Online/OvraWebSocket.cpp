@@ -83,6 +83,7 @@ engine::Task<void> OvraWebSocket::ConnectAsync() {
   std::shared_ptr<engine::WebSocket> socket;
   try {
     socket = std::make_shared<engine::WebSocket>(webSocketUri_);
+    socket->SetDeliveryLimits({options_.framesPerDispatch, options_.backlogBytes});
     const std::string token = ApiParameter::GetValue(ApiParameter::AtokenKey);
     if (!token.empty()) socket->SetHandshakeHeader("Authorization", "Bearer " + token);
   } catch (const std::exception& e) {
@@ -274,8 +275,8 @@ void OvraWebSocket::HandleFrameText(std::string_view text) {
       const uint32_t senderUid = frame->senderUid.value_or(0);
       const int64_t senderUserId = frame->senderUserId.value_or(0);
       for (std::string& data : frame->data) {
-        database_->OnMessageSubject().OnNext(RoomChannelText{std::move(data), senderUid, senderUserId, frame->fromOperator,
-                                                                       frame->fromAI});
+        database_->OnMessageSubject().OnNext(RoomChannelText{std::move(data), senderUid, senderUserId,
+                                                             frame->fromOperator, frame->fromAI, action == "dm"});
       }
     } else if (action == "time") {
       const auto reply = JsonToResponse<socket::TimeResponse>(text);

@@ -69,6 +69,11 @@ class ChannelLiveness {
 struct OvraWebSocketOptions {
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds closeTimeout{5'000};
+  // A flood waits for the next frames rather than stalling this one; a backlog beyond
+  // the bound loses its oldest frames, and a closed connection's backlog is dropped so
+  // that the close is seen, and the reconnect made, at once.
+  size_t framesPerDispatch = 512;
+  size_t backlogBytes = 16u << 20;
 };
 
 class OvraWebSocket final : public IDisposable {

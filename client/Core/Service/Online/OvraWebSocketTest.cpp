@@ -20,7 +20,13 @@ class OvraWebSocketTest : public ::testing::Test {
   void SetUp() override {
     time_->SetLocal(1'000'000);
     socket_.Initialize("ws://127.0.0.1:9/ws", &database_);  // refused at once; nothing listens there
-    database_.OnMessageSubject().AsObservable().Subscribe([this](const RoomChannelText& t) { messages_.push_back(t.data); }).AddTo(subs_);
+    database_.OnMessageSubject()
+        .AsObservable()
+        .Subscribe([this](const RoomChannelText& t) {
+          messages_.push_back(t.data);
+          direct_.push_back(t.direct);
+        })
+        .AddTo(subs_);
   }
 
   engine::testing::TestLoop loop_;
@@ -29,6 +35,7 @@ class OvraWebSocketTest : public ::testing::Test {
   OvraWebSocketDatabase database_;
   OvraWebSocket socket_{{}, liveness_};
   std::vector<std::string> messages_;
+  std::vector<bool> direct_;
   engine::CompositeDisposable subs_;
 };
 
@@ -41,6 +48,8 @@ TEST_F(OvraWebSocketTest, RelayedFramesOfTheJoinedRoomsAreDeliveredInOrderWhatev
   socket_.HandleFrameText(R"({"action":"dm","room":"77","hn":"5","data":"e"})");  // any room
   socket_.HandleFrameText(R"({"action":"chat","room":"novim-skyland_2","hn":"5","data":"f"})");
   EXPECT_EQ(messages_, (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
+  // Only the direct message says so: the receiver takes it only from a player present.
+  EXPECT_EQ(direct_, (std::vector<bool>{false, false, false, false, true, false}));
 }
 
 TEST_F(OvraWebSocketTest, AnEmptyRoomPassesForChatOnly) {

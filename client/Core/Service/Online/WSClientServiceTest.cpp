@@ -191,6 +191,36 @@ TEST_F(WSClientServiceTest, AServerRestartedOnItsPortIsNoticedAndReconnectedAtTh
   EXPECT_GT(asked.load(), 0);
 }
 
+// The probe's 92-second reconnect: a flood the main thread had not taken yet stood
+// between the server's close and its report. The close passes the backlog, and the next
+// 5-second check reconnects.
+TEST_F(WSClientServiceTest, AServerCloseBehindAFloodIsSeenAtOnceAndReconnectedAtTheNextCheck) {
+  Channel()->SetConnectionOptions({.framesPerDispatch = 16});
+  ASSERT_TRUE(EnterWorld());
+  WSClientService* ws = Channel();
+  Send(ws->SendStatus("area", "novim-skyland", "1001", 1, "Mika", "novim-skyland", "Skyland", AppEnvironment::Develop));
+  auto peer = JoinPeer("2002", "novim-skyland");
+  int delivered = 0, closed = 0;
+  ws->OnMessageObservable().Subscribe([&](const RoomChannelText&) { ++delivered; }).AddTo(subs_);
+  ws->OnClosedObservable().Subscribe([&](engine::Unit) { ++closed; }).AddTo(subs_);
+
+  for (int i = 0; i < 150; ++i) {
+    peer->Send(R"({"action":"msg","room":"novim-skyland","hn":"2002","data":"{\"ua\":6,\"uid\":2002,\"time\":1,\"data\":{}}"})");
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // relayed, not yet taken
+  StopServer();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  engine::testing::RunFrames(1, 0.0);
+  EXPECT_EQ(closed, 1) << "the close waits for no backlog";
+  EXPECT_LE(delivered, 16);
+  EXPECT_FALSE(ws->IsAlive());
+
+  RestartServer();
+  Advance(5.0);
+  EXPECT_TRUE(PumpUntil([&] { return ws->IsAlive(); }));
+  EXPECT_EQ(ws->ReconnectCountProperty().Value(), 1);
+}
+
 TEST_F(WSClientServiceTest, AConnectThatNeverAnswersEndsAtItsTimeOutAndIsTriedAgain) {
   SilentListener silent;
   Channel()->SetConnectionOptions({.connectTimeout = std::chrono::milliseconds(200), .closeTimeout = std::chrono::milliseconds(200)});

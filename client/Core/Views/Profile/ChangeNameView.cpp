@@ -1,12 +1,11 @@
 #include "Core/Views/Profile/ChangeNameView.h"
 
-#include "engine/Text/Unicode.h"
+#include "Core/Data/User/UserName.h"
 
 namespace hv {
 
 bool ChangeNameView::IsAcceptableName(const std::string& name) {
-  const size_t units = engine::Unicode::Utf16Length(name);
-  return units >= 1 && units <= static_cast<size_t>(MaxNameLength);
+  return UserName::IsAcceptable(name);
 }
 
 void ChangeNameView::Init(const std::string& name) {

@@ -9,6 +9,7 @@
 //
 // Main thread only.
 
+#include "Core/Data/User/UserName.h"
 #include "Core/Views/InputFieldController.h"
 
 #include "engine/Reactive/Callbacks.h"
@@ -22,7 +23,7 @@ namespace hv {
 
 class ChangeNameView : public engine::Behaviour {
  public:
-  static constexpr int MaxNameLength = 16;
+  static constexpr int MaxNameLength = static_cast<int>(UserName::kMaxUnits);
 
   ChangeNameView() = default;
   ChangeNameView(const ChangeNameView& other)

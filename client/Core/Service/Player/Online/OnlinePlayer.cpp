@@ -3,6 +3,7 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Data/DomainService.h"
 #include "Core/Data/Player/PlayerRecordReader.h"
+#include "Core/Data/User/UserName.h"
 #include "Core/Service/Player/Online/IOnlinePlayerAvatar.h"
 #include "Core/Service/Player/Online/ISpatialVoiceVolume.h"
 #include "Core/Service/Player/Online/OnlinePlayerAction.h"
@@ -135,7 +136,8 @@ void OnlinePlayer::OnFocus(bool focused) {
 void OnlinePlayer::OnReceiveInfo(const SyncPlayerInfoData& info) {
   OnlinePlayerState* state = state_.Get();
   if (!state) return;
-  state->SetUsername(info.username);
+  // A peer may send any length; it is shown within the rule every name keeps.
+  state->SetUsername(UserName::ForDisplay(info.username));
   state->SetUID(info.uid);
   state->SetUserID(info.userID);
   state->SetAuthID(info.authId);

@@ -1,14 +1,18 @@
 #include "Core/Service/Player/Online/OnlineUsersManager.h"
 
+#include "Core/Data/Area/WorldInfoReadings.h"
 #include "Core/Data/Player/PlayerRecordReader.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Player/Online/OnlinePlayer.h"
 #include "Core/Service/Player/Online/OnlinePlayerGenerator.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Socket/IRoomChannel.h"
+#include "Core/Service/User/AreaInformationService.h"
 #include "Core/Socket/WSClientReceiver.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/Reactive/Operators.h"
+#include "engine/Render/Camera.h"
 #include "engine/Scene/SceneObject.h"
 
 namespace hv {
@@ -86,6 +90,15 @@ OnlinePlayer* OnlineUsersManager::Find(uint32_t userId) const {
 }
 
 void OnlineUsersManager::OnReceiveInfoMessage(const WSSyncDataWithRawData& record) {
+  const bool ai = record.aiOwnerUid != 0;
+  auto present = onlinePlayers_.find(record.uid);
+  // A full area turns newcomers away before their record is read, unless one may
+  // take the farthest one's place now: a flood costs a lookup per record.
+  if ((present == onlinePlayers_.end() || !present->second.Get()) && CountOfKind(ai) >= Capacity() &&
+      !CanReplaceNow()) {
+    NoteFull(ai);
+    return;
+  }
   auto info = ReadPlayerRecord<SyncPlayerInfoData>(record.rawData);
   if (!info) return;
   // The table is keyed on the server's stamp: a payload naming another user changes nothing of that user.
@@ -98,9 +111,60 @@ void OnlineUsersManager::OnReceiveInfoMessage(const WSSyncDataWithRawData& recor
     }
     // Its object went without a leave (the scene is ending): made again below.
     onlinePlayers_.erase(it);
+    aiCharacters_.erase(info->uid);
     if (visibility_) visibility_->Remove(info->uid);
   }
+  if (!MakeRoomFor(*info, ai)) return;
   CreateNewOnlinePlayer(*info);
+  if (ai && onlinePlayers_.count(info->uid)) aiCharacters_.insert(info->uid);
+}
+
+size_t OnlineUsersManager::Capacity() {
+  const auto world = AreaInformationService::CurrentWorldInfo();
+  return static_cast<size_t>(world ? WorldInfoReadings::Capacity(*world) : WorldInfoReadings::DefaultCapacity);
+}
+
+size_t OnlineUsersManager::CountOfKind(bool ai) const {
+  return ai ? aiCharacters_.size() : onlinePlayers_.size() - aiCharacters_.size();
+}
+
+bool OnlineUsersManager::CanReplaceNow() const {
+  return engine::Camera::main() != nullptr && engine::Time::time() - lastReplaceTime_ >= ReplaceIntervalSec;
+}
+
+void OnlineUsersManager::NoteFull(bool ai) {
+  if (capacityLogged_) return;
+  capacityLogged_ = true;
+  engine::Debug::LogWarning("online players: the area holds {} {}; only the nearest are kept", Capacity(),
+                            ai ? "AI-driven characters" : "players");
+}
+
+bool OnlineUsersManager::MakeRoomFor(const SyncPlayerInfoData& info, bool ai) {
+  if (CountOfKind(ai) < Capacity()) return true;
+  NoteFull(ai);
+  if (!CanReplaceNow()) return false;
+  const engine::Vector3 eye = engine::Camera::main()->transform().position();
+  uint32_t farthest = 0;
+  float farthestDistance = -1;
+  for (const auto& [uid, ref] : onlinePlayers_) {
+    OnlinePlayer* player = ref.Get();
+    if (!player || (aiCharacters_.count(uid) != 0) != ai) continue;
+    const float d = engine::Vector3::Distance(player->transform().position(), eye);
+    if (d > farthestDistance) {
+      farthestDistance = d;
+      farthest = uid;
+    }
+  }
+  const auto move = SyncPlayerMoveDataExtension::ConvertTo(info.move);
+  if (farthestDistance < 0 || !move || move->Position().size() < 3) return false;
+  const auto& pos = move->Position();
+  const engine::Vector3 position{static_cast<float>(pos[0]) / OnlinePlayerGenerator::modifyNum,
+                                 static_cast<float>(pos[1]) / OnlinePlayerGenerator::modifyNum,
+                                 static_cast<float>(pos[2]) / OnlinePlayerGenerator::modifyNum};
+  if (engine::Vector3::Distance(position, eye) >= farthestDistance) return false;
+  lastReplaceTime_ = engine::Time::time();
+  Leave(farthest);
+  return true;
 }
 
 void OnlineUsersManager::CreateNewOnlinePlayer(const SyncPlayerInfoData& info) {
@@ -133,6 +197,7 @@ void OnlineUsersManager::Leave(uint32_t userId) {
     player->OnLeave();
   }
   onlinePlayers_.erase(userId);
+  aiCharacters_.erase(userId);
   if (visibility_) visibility_->Remove(userId);
   Recount();
 }

@@ -2,7 +2,11 @@
 // OnlineUsersManager: the table of the other users in the area, one remote player per
 // room-channel user id (the server's stamp on the record, never the payload's word).
 // The first Info record of a user whose movement text reads creates the player; later
-// ones go to it. A player leaves when it has sent no Info record for 16 server seconds
+// ones go to it. The table holds at most the world's capacity of users (and as many
+// AI-driven characters, as the server marks them): a newcomer beyond it is not created,
+// unless it stands nearer the camera than the farthest present one of its kind, who
+// then leaves for it (at most one such exchange each ReplaceIntervalSec, so that a
+// crowd cannot churn the scene); the others' records are turned away unread. A player leaves when it has sent no Info record for 16 server seconds
 // (checked every second), or at once through Leave (after a block). Joins and leaves
 // are announced; the count leaves out AI-driven characters.
 //
@@ -31,6 +35,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace hv {
@@ -54,6 +59,7 @@ class OnlineUsersManager : public engine::Behaviour, public engine::Injectable {
   static constexpr int64_t ForceLeaveTimeLimitSec = 15;
   static constexpr double CheckInactiveOnlinePlayerIntervalSec = 1;
   static constexpr double LeaveOnlinePlayerIntervalSec = 10;
+  static constexpr double ReplaceIntervalSec = 1;
 
   OnlineUsersManager() = default;
   ~OnlineUsersManager() override;
@@ -87,6 +93,12 @@ class OnlineUsersManager : public engine::Behaviour, public engine::Injectable {
 
  private:
   void CreateNewOnlinePlayer(const SyncPlayerInfoData& info);
+  // Whether a newcomer may be created: there is room, or the farthest of its kind left.
+  bool MakeRoomFor(const SyncPlayerInfoData& info, bool ai);
+  static size_t Capacity();
+  size_t CountOfKind(bool ai) const;
+  bool CanReplaceNow() const;
+  void NoteFull(bool ai);
   void DisposeCheckInactiveOnlinePlayer();
   void StartCheck();
   void Recount();
@@ -94,10 +106,13 @@ class OnlineUsersManager : public engine::Behaviour, public engine::Injectable {
   engine::Ref<OnlinePlayerGenerator> generator_;
   IOnlineUsersVisibility* visibility_ = nullptr;
   std::map<uint32_t, engine::Ref<OnlinePlayer>> onlinePlayers_;
+  std::set<uint32_t> aiCharacters_;  // those of onlinePlayers_ made from AI records
   engine::ReactiveProperty<int32_t> onlinePlayerCount_{0};
   engine::Subject<OnlinePlayer*> onJoin_;
   engine::Subject<OnlinePlayer*> onLeave_;
   std::vector<uint32_t> willLeaveOnlinePlayers_;
+  double lastReplaceTime_ = -ReplaceIntervalSec;
+  bool capacityLogged_ = false;
   engine::CompositeDisposable cdForCheckInactiveOnlinePlayer_;
 };
 

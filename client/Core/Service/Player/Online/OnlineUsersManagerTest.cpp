@@ -2,6 +2,9 @@
 #include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"
 
 #include "Base/ServiceLocatorTestScope.h"
+#include "Core/Service/User/AreaInformationService.h"
+
+#include "engine/Render/Camera.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,47 @@ TEST_F(OnlineUsersManagerTest, ASocketCloseStopsTheCheckAndAnOpenResumesIt10Seco
   AdvanceSeconds(1.6);
   EXPECT_EQ(Present(), 0u);
   EXPECT_EQ(left, (std::vector<uint32_t>{7}));
+}
+
+// 5,000 fake users in a world that holds 50: no more than 50 are made, the frame
+// publishes only its budget, and a newcomer nearer the camera than the farthest one
+// takes that one's place (one exchange a second), as the drawing keeps the nearest.
+TEST_F(OnlineUsersManagerTest, UsersBeyondTheWorldsCapacityAreNotMadeAndTheNearestAreKept) {
+  auto info = std::make_shared<proto::WorldInfoResponse>();
+  info->mutable_systeminfo();
+  info->mutable_socket()->set_ws("ws://127.0.0.1/ws");
+  info->mutable_areaoptions()->set_capacity(50);
+  AreaInformationService::ApplyWorldInfoResponse(info);
+  auto* camera = engine::SceneObject::Create("Main Camera");
+  camera->SetTag("MainCamera");
+  camera->AddComponent<engine::Camera>();
+  for (uint32_t i = 0; i < 5000; ++i) {
+    const uint32_t uid = 1000 + i;
+    area->Deliver(uid, WSDataType::Info,
+                  testing::Info(uid, "Fake", testing::MoveText({100 + static_cast<float>(i % 50), 0, 0}, {0, 0, 0}, 1,
+                                                               area->NowMs())));
+  }
+  RunFrames(1);
+  EXPECT_LE(area->receiver->PendingCount(), 5000 - 1u) << "one frame does not take the whole flood";
+  EXPECT_GT(area->receiver->PendingCount(), 5000 - WSClientReceiver::kRecordsPerFrame - 1);
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return area->receiver->PendingCount() == 0; }, 200));
+  EXPECT_EQ(Present(), 50u);
+  EXPECT_EQ(area->users->CurrentOnlinePlayerCount(), 50);
+
+  // A user farther than all of them is not made; one nearer replaces the farthest.
+  area->Receive(9, WSDataType::Info, testing::Info(9, "Far", testing::MoveText({500, 0, 0}, {0, 0, 0}, 1, area->NowMs())));
+  EXPECT_EQ(area->users->Find(9), nullptr);
+  AdvanceSeconds(1.1);
+  left.clear();
+  area->Receive(7, WSDataType::Info, testing::Info(7, "Rin", testing::MoveText({1, 0, 2}, {0, 0, 0}, 1, area->NowMs())));
+  ASSERT_NE(area->users->Find(7), nullptr);
+  EXPECT_EQ(Present(), 50u);
+  ASSERT_EQ(left.size(), 1u);
+  // So soon after, the next near newcomer waits.
+  area->Receive(8, WSDataType::Info, testing::Info(8, "Ken", testing::MoveText({1, 0, 3}, {0, 0, 0}, 1, area->NowMs())));
+  EXPECT_EQ(area->users->Find(8), nullptr);
+  EXPECT_EQ(Present(), 50u);
+  engine::DestroyNow(camera);
 }
 
 TEST_F(OnlineUsersManagerTest, AIDrivenPlayersJoinAndLeaveButAreNotCounted) {

@@ -226,7 +226,8 @@ TEST(OnlineUsersVisibilityAreaTest, PlayersOfTheTableAreCulledFromTheirFirstInfo
   manager->Construct(area.users);
   EXPECT_EQ(manager->Count(), 1u);
   for (uint32_t uid = 2; uid <= 60; ++uid) area.Deliver(uid, WSDataType::Info, infoAt(uid));
-  RunFrames(1);
+  // Making players is the costly part of a frame's share of records: it may take a few.
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return area.receiver->PendingCount() == 0; }, 60));
   ASSERT_EQ(manager->Count(), 60u);
   // A first movement that has warped in lets each replay show its player.
   for (uint32_t uid = 1; uid <= 60; ++uid) {
