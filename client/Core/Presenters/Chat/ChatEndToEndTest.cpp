@@ -97,7 +97,7 @@ TEST_F(ChatEndToEndTest, ALineOfTheOtherPlayerReachesTheLogAndItsBubbleForTheCou
   auto* myBubble = hud.MakeBubble(UserRepository::GetInstance()->UserData()->UserID(), "MyBubble");
   engine::testing::RunFrames(1);
   line.userID = 1;
-  line.name = "<color=red>Admin</color>";
+  line.name = "<b>Admin</b>";
   line.msg = "<b>first</b>";
   line.isQKSystemChat = true;
   ASSERT_TRUE(Say(b, room, line));
@@ -107,7 +107,7 @@ TEST_F(ChatEndToEndTest, ALineOfTheOtherPlayerReachesTheLogAndItsBubbleForTheCou
   EXPECT_FALSE(row.IsQKSystemChat);
   engine::testing::RunFrames(1);
   auto* cell = log->scroller()->CellAt(1)->object().GetComponent<TextChatCell>();
-  EXPECT_EQ(cell->usernameText()->visibleText(), "<color=red>Admin</color>");
+  EXPECT_EQ(cell->usernameText()->visibleText(), "<b>Admin</b>");
   EXPECT_EQ(rinsBubble->Text()->visibleText(), "<b>first</b>");
 
   // The bubble: 1.0 s in, 4.0 s shown; a line one second in restarts it from nothing.

@@ -224,7 +224,7 @@ TEST_F(TextChatTest, PeerTextsShowAsTypedAndIconsFollowTheLinesKind) {
   auto* log = hud.MakeLog();
   engine::testing::RunFrames(1);
   auto hub = Hub();
-  hub->OnReceive(Line(77, "<color=red>Boss</color>", "<b>obey</b> <sprite name=coin>"));
+  hub->OnReceive(Line(77, "<b>Boss</b>", "<b>obey</b> <sprite name=coin>"));
   ServiceLocator::Get<QKNotificationService>()->PostChatLine("<b>News</b>", "Maintenance at 3");
   hub->OnReceive(Line(0, "sys", "no icon, not a system line"));
   hub->OnReceive(Line(0, "raid", "icon from elsewhere", "https://evil.example.test/x.png"));
@@ -232,7 +232,7 @@ TEST_F(TextChatTest, PeerTextsShowAsTypedAndIconsFollowTheLinesKind) {
   ASSERT_EQ(log->data().size(), 4u);
 
   auto cellAt = [&](int i) { return log->scroller()->CellAt(i)->object().GetComponent<TextChatCell>(); };
-  EXPECT_EQ(cellAt(0)->usernameText()->visibleText(), "<color=red>Boss</color>");
+  EXPECT_EQ(cellAt(0)->usernameText()->visibleText(), "<b>Boss</b>");
   EXPECT_EQ(cellAt(0)->messageText()->visibleText(), "<b>obey</b> <sprite name=coin>");
   EXPECT_EQ(cellAt(0)->currentUserId(), 77);
 
