@@ -93,7 +93,7 @@ TEST_F(HttpSessionTest, BodiesAtTheLimitAreServed) {
 
 TEST_F(HttpSessionTest, DefeatReportsAreKeptAndMalformedOnesRefused) {
   const testing::HeaderList json{{"Content-Type", "application/json"}};
-  const std::string report = R"({"message":"Boss was defeated by Ann (12). Most damage: Ann (12)"})";
+  const std::string report = R"j({"message":"Boss was defeated by Ann (12). Most damage: Ann (12)"})j";
   EXPECT_EQ(Http("POST", "/post_discord", report, json).Status(), 200u);
   struct Case {
     const char* method;
