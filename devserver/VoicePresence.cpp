@@ -6,6 +6,7 @@
 #include "engine/Core/Debug.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace hv::devserver {
@@ -20,6 +21,14 @@ std::string Text(const Frame& frame, const char* key, std::size_t limit) {
   if (it == frame.end() || !it->is_string()) return {};
   const auto& text = it->get_ref<const std::string&>();
   return text.size() <= limit ? text : std::string();
+}
+
+// Whether the channel is the room's, or its main room's (the part before the first "_").
+bool BelongsTo(const std::string& channel, const std::string& room) {
+  if (room.empty() || channel.empty()) return false;
+  std::string lower(channel);
+  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == room || lower == room.substr(0, room.find('_'));
 }
 
 bool Flag(const Frame& frame, const char* key, bool fallback) {
@@ -61,7 +70,42 @@ void VoicePresence::Leave(RoomPeer& peer, Member& member) {
   peer.SendText(WriteRoomFrame(left));
 }
 
-void VoicePresence::Handle(RoomPeer& from, std::int64_t userId, const Frame& frame, const std::string& action) {
+void VoicePresence::Join(RoomPeer& from, Member& self, const std::string& channel) {
+  if (self.channel != channel) Leave(from, self);
+  const bool isNew = self.channel.empty();
+  self.channel = channel;
+  if (isNew) {
+    Frame added;
+    added["action"] = "voice-added";
+    added["channel"] = channel;
+    added["participant"] = Describe(self);
+    SendToOthers(from, channel, WriteRoomFrame(added));
+  }
+  Frame joined;
+  joined["action"] = "voice-joined";
+  joined["channel"] = channel;
+  joined["participants"] = Frame::array();
+  joined["participants"].push_back(Describe(self));
+  for (const auto& [peer, other] : members_) {
+    if (peer != &from && other.channel == channel) joined["participants"].push_back(Describe(other));
+  }
+  from.SendText(WriteRoomFrame(joined));
+}
+
+void VoicePresence::RoomChanged(RoomPeer& peer, const std::string& room) {
+  auto it = members_.find(&peer);
+  if (it == members_.end()) return;
+  Member& member = it->second;
+  if (!member.channel.empty() && !BelongsTo(member.channel, room)) Leave(peer, member);
+  if (!member.waiting.empty() && BelongsTo(member.waiting, room)) {
+    const std::string channel = std::move(member.waiting);
+    member.waiting.clear();
+    Join(peer, member, channel);
+  }
+}
+
+void VoicePresence::Handle(RoomPeer& from, std::int64_t userId, const std::string& room, const Frame& frame,
+                           const std::string& action) {
   Member& self = members_[&from];
 
   if (action == "voice-login") {
@@ -93,28 +137,19 @@ void VoicePresence::Handle(RoomPeer& from, std::int64_t userId, const Frame& fra
   if (action == "voice-join") {
     const std::string channel = Text(frame, "channel", kMaxChannelName);
     if (channel.empty()) return;
-    if (self.channel != channel) Leave(from, self);
-    const bool isNew = self.channel.empty();
-    self.channel = channel;
-    if (isNew) {
-      Frame added;
-      added["action"] = "voice-added";
-      added["channel"] = channel;
-      added["participant"] = Describe(self);
-      SendToOthers(from, channel, WriteRoomFrame(added));
+    self.waiting.clear();
+    if (!BelongsTo(channel, room)) {
+      // Not (yet) in the channel's room: it is joined when the presence gets there.
+      engine::Debug::LogDebug("devserver: voice join of user {} waits for its presence in the channel's room", userId);
+      if (self.channel != channel) Leave(from, self);
+      self.waiting = channel;
+      return;
     }
-    Frame joined;
-    joined["action"] = "voice-joined";
-    joined["channel"] = channel;
-    joined["participants"] = Frame::array();
-    joined["participants"].push_back(Describe(self));
-    for (const auto& [peer, other] : members_) {
-      if (peer != &from && other.channel == channel) joined["participants"].push_back(Describe(other));
-    }
-    from.SendText(WriteRoomFrame(joined));
+    Join(from, self, channel);
     return;
   }
   if (action == "voice-leave") {
+    self.waiting.clear();
     Leave(from, self);
     return;
   }

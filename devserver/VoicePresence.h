@@ -17,8 +17,12 @@
 // (a voice channel is named by the world's voice record, the world's room), up to 256
 // bytes; participant ids up to 128. A participant id belongs to the first account that
 // logs in with it for as long as the server runs; another account's login with it is
-// refused. Frames of the wrong shape are ignored. Not thread-safe: the server calls it
-// on its network thread only.
+// refused. A channel belongs to the room it is named after (compared lower-cased, the
+// main room's name included): only a connection whose presence is in that room joins
+// it and hears its members; a join before the presence is kept and done once the
+// presence arrives, and a connection that moves to another room leaves the channel.
+// Frames of the wrong shape are ignored. Not thread-safe: the server calls it on its
+// network thread only.
 
 #include <nlohmann/json.hpp>
 
@@ -36,8 +40,12 @@ class VoicePresence {
   static constexpr std::size_t kMaxChannelName = 256;
   static constexpr std::size_t kMaxParticipantId = 128;
 
-  // A "voice-…" frame of `from`, whose access token names account `userId`.
-  void Handle(RoomPeer& from, std::int64_t userId, const nlohmann::ordered_json& frame, const std::string& action);
+  // A "voice-…" frame of `from`, whose access token names account `userId` and whose
+  // presence is in `room` (lower-cased; empty when in none).
+  void Handle(RoomPeer& from, std::int64_t userId, const std::string& room, const nlohmann::ordered_json& frame,
+              const std::string& action);
+  // The connection's presence moved to `room`.
+  void RoomChanged(RoomPeer& peer, const std::string& room);
   // The connection's end: it leaves its channel.
   void Disconnect(RoomPeer& peer);
 
@@ -47,12 +55,14 @@ class VoicePresence {
   struct Member {
     std::string participant;  // empty until logged in
     std::string channel;      // empty when in none
+    std::string waiting;      // a channel asked for before the presence was in its room
     bool muted = true;
     bool speech = false;
     double energy = 0;
   };
 
   void Leave(RoomPeer& peer, Member& member);
+  void Join(RoomPeer& peer, Member& member, const std::string& channel);
   void SendToOthers(const RoomPeer& except, const std::string& channel, const std::string& text);
   static nlohmann::ordered_json Describe(const Member& member);
 
