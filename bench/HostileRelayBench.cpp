@@ -3,7 +3,7 @@
 // as many values as a record may hold, sent back to back for as long as the server
 // takes them. Each round 194 honest clients send one small record to the room and one
 // more sends an echo; a round ends when the 194 x 194 deliveries to honest clients are
-// in. Reports deliveries per second and the percentiles of relay and echo latency.
+// in (the other 5 clients, when not hostile, only read). Reports deliveries per second and the percentiles of relay and echo latency.
 #include "devserver/BoundedJson.h"
 #include "devserver/DevServer.h"
 
@@ -98,6 +98,7 @@ struct Client {
   std::string outgoing;
   std::uint32_t uid = 0;
   bool hostile = false;
+  bool counted = false;  // one of the 195 honest clients, whose deliveries are measured
 };
 
 class Room {
@@ -107,6 +108,7 @@ class Room {
       auto client = std::make_unique<Client>(io_);
       client->uid = static_cast<std::uint32_t>(2001 + i);
       client->hostile = i >= kHonest && i - kHonest < hostile;
+      client->counted = i < kHonest;  // the last 5 only read when they are not hostile
       client->ws.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), port));
       client->ws.next_layer().set_option(tcp::no_delay(true));
       const std::string bearer = "Bearer " + TokenOf(i);
@@ -156,8 +158,13 @@ class Room {
       }
     });
     std::unique_lock lock(mutex_);
-    return done_.wait_for(lock, std::chrono::seconds(60),
+    return done_.wait_for(lock, std::chrono::seconds(10),
                           [this] { return echoed_ && delivered_ == kSenders * (kHonest - 1); });
+  }
+  std::string Progress() {
+    std::lock_guard lock(mutex_);
+    return std::to_string(delivered_) + " of " + std::to_string(kSenders * (kHonest - 1)) + " deliveries, echo " +
+           (echoed_ ? "in" : "missing");
   }
 
   std::vector<int64_t> relayLatencies, echoLatencies;  // taken once the rounds are over
@@ -167,7 +174,7 @@ class Room {
   void Read(Client& client) {
     client.ws.async_read(client.buffer, [this, &client](beast::error_code ec, std::size_t) {
       if (ec) return;
-      if (!client.hostile) {
+      if (client.counted) {
         const std::string text = beast::buffers_to_string(client.buffer.data());
         if (text.starts_with(R"({"action":"msg")")) {
           const size_t at = text.find(R"(\"time\":)");
@@ -223,6 +230,10 @@ void BM_DevServerRelaysARoomOf200(benchmark::State& state) {
   hv::devserver::DevServerOptions options;
   options.contentDirectory = dir.path / "content";
   options.dataDirectory = dir.path / "data";
+  // The rounds come faster than a client's frame rate allows; the hostile clients are
+  // held by their byte allowance, which stays as it is.
+  options.maxRoomFramesPerSecond = 1e9;
+  options.roomFrameBurst = 1e9;
   hv::devserver::DevServer server(options);
   server.Start();
   auto room = std::make_unique<Room>(server.Port(), hostile, options.maxFrameBytes);
@@ -230,7 +241,7 @@ void BM_DevServerRelaysARoomOf200(benchmark::State& state) {
   std::this_thread::sleep_for(std::chrono::milliseconds(hostile > 0 ? 1000 : 0));
   for (auto _ : state) {
     if (!room->Round()) {
-      state.SkipWithError("a round did not complete");
+      state.SkipWithError(("a round did not complete: " + room->Progress()).c_str());
       return;
     }
   }

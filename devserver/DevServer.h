@@ -4,7 +4,8 @@
 //   /ws                 the room channel (RoomChannel, WebSocket text frames), for
 //                       upgrades carrying an account's token ("Authorization: Bearer"),
 //   GET|HEAD /content/  static files of the content directory,
-//   PUT /upload/<token> uploads to addresses from CreateUploadAddress(),
+//   PUT /upload/<token> uploads (PNG pictures, UploadStore::CheckImage) to addresses
+//                       from CreateUploadAddress(),
 //   GET|POST /sse/<name> server-sent-event streams (EventStreams),
 //   POST /operator/room  frames into a room on an operator's behalf, marked
 //                       "operator": true, for callers of this machine that show the

@@ -294,7 +294,11 @@ TEST_F(HostilePeerTest, OnlyMembersOfAVoiceChannelsRoomJoinItAndHearIt) {
     ASSERT_TRUE(ws.Send(Json{{"action", "voice-login"}, {"participant", participant}}.dump()));
     EXPECT_EQ(Next(ws).value("success", false), true);
   };
-  auto member = Join(101, "world_1");
+  // The member's voice has a connection of its own, as the client's does; its account's
+  // presence is what counts.
+  const std::string account = SignUpTestUser("member");
+  auto presence = Join(101, "world_1", account);
+  auto member = Open(account);
   auto spy = Join(202, "world_2");
   login(*member, "pa");
   login(*spy, "ps");
@@ -320,6 +324,10 @@ TEST_F(HostilePeerTest, OnlyMembersOfAVoiceChannelsRoomJoinItAndHearIt) {
   EXPECT_EQ(Next(*member).value("action", ""), "voice-removed");
   ASSERT_TRUE(member->Send(R"({"action":"voice-state","muted":true})"));
   ExpectNothingPending(*spy);
+
+  // When the member's presence goes, so does its voice.
+  presence.reset();
+  EXPECT_EQ(Next(*member).value("action", ""), "voice-left");
 }
 
 // One account's many connections filled the lobby's groups and could be their host;

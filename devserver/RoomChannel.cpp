@@ -17,6 +17,8 @@ namespace {
 
 // The profile's rule for names, as sign-up and profile updates apply it.
 constexpr std::size_t kMaxUserNameUnits = 16;
+// Relay allowances kept before the full ones are forgotten.
+constexpr std::size_t kMaxBuckets = 4096;
 
 using Frame = RoomFrame;
 
@@ -56,6 +58,17 @@ std::string BatchText(const std::vector<std::string>& records) {
 
 }  // namespace
 
+RoomChannel::RoomChannel() {
+  // A channel is named after its world's room; the main room's name counts too.
+  voice_.SetMembership([this](std::int64_t userId, const std::string& channel) {
+    const std::string room = Lower(channel);
+    return std::any_of(peers_.begin(), peers_.end(), [&](const auto& peer) {
+      return peer.second.userId == userId && !peer.second.room.empty() &&
+             (peer.second.room == room || MainRoom(peer.second.room) == room);
+    });
+  });
+}
+
 void RoomChannel::Connect(RoomPeer& peer, std::int64_t userId) { peers_.try_emplace(&peer).first->second.userId = userId; }
 
 void RoomChannel::Disconnect(RoomPeer& peer) {
@@ -67,6 +80,7 @@ void RoomChannel::Disconnect(RoomPeer& peer) {
   LeaveMatching(peer, it->second);
   peers_.erase(it);
   if (!presence.room.empty()) RelayPresence(peer, presence, presence.room, "");
+  voice_.Recheck(presence.userId);
   // The account's last connection: what was kept for it goes too.
   const bool last = std::none_of(peers_.begin(), peers_.end(),
                                  [&](const auto& other) { return other.second.userId == presence.userId; });
@@ -76,8 +90,19 @@ void RoomChannel::Disconnect(RoomPeer& peer) {
   }
 }
 
-bool RoomChannel::TakeRelayAllowance(std::int64_t userId, const std::string& room, std::size_t bytes) {
+bool RoomChannel::TakeRelayAllowance(std::int64_t userId, const std::string& presenceRoom, std::size_t bytes) {
   const auto now = std::chrono::steady_clock::now();
+  // A world's rooms share one allowance: moving between them would otherwise start a
+  // fresh burst each time, all of it reaching the main room's chat.
+  const std::string room = MainRoom(presenceRoom);
+  if (buckets_.size() > kMaxBuckets) {
+    // Full ones hold nothing a fresh one would not.
+    std::erase_if(buckets_, [&](const auto& entry) {
+      return std::chrono::duration<double>(now - entry.second.refilled).count() * relayAllowance_.bytesPerSecond +
+                 entry.second.bytes >=
+             relayAllowance_.burstBytes;
+    });
+  }
   auto [it, fresh] = buckets_.try_emplace({userId, room});
   Bucket& bucket = it->second;
   if (fresh) {
@@ -305,7 +330,7 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
       // The periodic status of a member that stays is not news.
       if (presence.room != oldRoom) {
         LeaveMatching(from, presence);
-        voice_.RoomChanged(from, presence.room);
+        voice_.Recheck(presence.userId);
         RelayPresence(from, presence, oldRoom, "");
         RelayPresence(from, presence, presence.room, presence.room);
       }
@@ -323,7 +348,7 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
     return FrameVerdict::Handled;
   }
   if (action.starts_with("voice-")) {
-    voice_.Handle(from, presence.userId, presence.room, frame, action);
+    voice_.Handle(from, presence.userId, frame, action);
     return FrameVerdict::Handled;
   }
   if (action != "msg" && action != "chat" && action != "bmsg" && action != "dm") {

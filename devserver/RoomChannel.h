@@ -39,8 +39,8 @@
 // room; any other group (a match's) only to the accounts that were in a group when its
 // host (the lowest uid) started the match with that group id.
 //
-// Every frame takes its size from the sender account's RelayAllowance in the room its
-// presence is in, before it is parsed; frames past it are dropped unparsed (Throttled). Every relay goes to
+// Every frame takes its size from the sender account's RelayAllowance in the world its
+// presence is in (its main room), before it is parsed; frames past it are dropped unparsed (Throttled). Every relay goes to
 // receivers through SendRelayed, so that a receiver's queue is shared out by sender.
 // A direct message ("dm") reaches the target uid only within the sender's own room.
 // Voice channels are a room's: VoicePresence lets only its members join.
@@ -106,6 +106,9 @@ enum class FrameVerdict {
 
 class RoomChannel {
  public:
+  RoomChannel();
+  RoomChannel(const RoomChannel&) = delete;
+  RoomChannel& operator=(const RoomChannel&) = delete;
   void SetRelayAllowance(RelayAllowance allowance) { relayAllowance_ = allowance; }
   // How long a connection whose frame of `bytes` was Throttled waits before it reads
   // again (the time the allowance takes to refill that much, 10 to 250 ms), so that the

@@ -6,7 +6,6 @@
 #include "engine/Core/Debug.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace hv::devserver {
@@ -21,14 +20,6 @@ std::string Text(const Frame& frame, const char* key, std::size_t limit) {
   if (it == frame.end() || !it->is_string()) return {};
   const auto& text = it->get_ref<const std::string&>();
   return text.size() <= limit ? text : std::string();
-}
-
-// Whether the channel is the room's, or its main room's (the part before the first "_").
-bool BelongsTo(const std::string& channel, const std::string& room) {
-  if (room.empty() || channel.empty()) return false;
-  std::string lower(channel);
-  for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower == room || lower == room.substr(0, room.find('_'));
 }
 
 bool Flag(const Frame& frame, const char* key, bool fallback) {
@@ -92,21 +83,22 @@ void VoicePresence::Join(RoomPeer& from, Member& self, const std::string& channe
   from.SendText(WriteRoomFrame(joined));
 }
 
-void VoicePresence::RoomChanged(RoomPeer& peer, const std::string& room) {
-  auto it = members_.find(&peer);
-  if (it == members_.end()) return;
-  Member& member = it->second;
-  if (!member.channel.empty() && !BelongsTo(member.channel, room)) Leave(peer, member);
-  if (!member.waiting.empty() && BelongsTo(member.waiting, room)) {
-    const std::string channel = std::move(member.waiting);
-    member.waiting.clear();
-    Join(peer, member, channel);
+void VoicePresence::Recheck(std::int64_t userId) {
+  if (!membership_) return;
+  for (auto& [peer, member] : members_) {
+    if (member.userId != userId) continue;
+    if (!member.channel.empty() && !membership_(userId, member.channel)) Leave(*peer, member);
+    if (!member.waiting.empty() && membership_(userId, member.waiting)) {
+      const std::string channel = std::move(member.waiting);
+      member.waiting.clear();
+      Join(*peer, member, channel);
+    }
   }
 }
 
-void VoicePresence::Handle(RoomPeer& from, std::int64_t userId, const std::string& room, const Frame& frame,
-                           const std::string& action) {
+void VoicePresence::Handle(RoomPeer& from, std::int64_t userId, const Frame& frame, const std::string& action) {
   Member& self = members_[&from];
+  self.userId = userId;
 
   if (action == "voice-login") {
     const std::string participant = Text(frame, "participant", kMaxParticipantId);
@@ -118,6 +110,7 @@ void VoicePresence::Handle(RoomPeer& from, std::int64_t userId, const std::strin
     if (ok && participant != self.participant) {
       Leave(from, self);
       self = Member{};
+      self.userId = userId;
       self.participant = participant;
     }
     if (!ok) engine::Debug::Log("devserver: refused a voice login of user {}", userId);
@@ -138,7 +131,7 @@ void VoicePresence::Handle(RoomPeer& from, std::int64_t userId, const std::strin
     const std::string channel = Text(frame, "channel", kMaxChannelName);
     if (channel.empty()) return;
     self.waiting.clear();
-    if (!BelongsTo(channel, room)) {
+    if (membership_ && !membership_(userId, channel)) {
       // Not (yet) in the channel's room: it is joined when the presence gets there.
       engine::Debug::LogDebug("devserver: voice join of user {} waits for its presence in the channel's room", userId);
       if (self.channel != channel) Leave(from, self);
