@@ -139,7 +139,7 @@ void RoomChannel::Deliver(RoomPeer& peer, const std::string& text) {
   if (&peer == handling_ || handling_ == nullptr) {
     peer.SendText(text);
   } else {
-    peer.SendRelayed(text, handlingUser_);
+    peer.SendRelayed(std::make_shared<const std::string>(text), handlingUser_);
   }
 }
 
@@ -152,7 +152,7 @@ void RoomChannel::RelayPresence(RoomPeer& from, const Presence& presence, const 
   out["room"] = shownRoom;
   out["hn"] = std::to_string(*presence.uid);
   out["userName"] = presence.userName;
-  const std::string text = Write(out);
+  const auto text = std::make_shared<const std::string>(Write(out));
   for (auto& [peer, other] : peers_) {
     if (peer != &from && other.room == toRoom) peer->SendRelayed(text, presence.userId);
   }
@@ -392,7 +392,7 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   } else {
     out["data"] = payload.isBatch ? BatchText(payload.records) : payload.records.front();
   }
-  const std::string outText = Write(out);
+  const auto outText = std::make_shared<const std::string>(Write(out));
 
   std::optional<std::uint32_t> target;
   if (action == "dm") {

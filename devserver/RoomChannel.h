@@ -54,6 +54,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -68,9 +69,12 @@ class RoomPeer {
   virtual ~RoomPeer() = default;
   // Queues one text frame to this connection: an answer or the server's own frame.
   virtual void SendText(std::string text) = 0;
-  // Queues a frame that relays what the account `senderUserId` sent. A connection may
-  // drop it rather than itself when what it holds of that sender is too much.
-  virtual void SendRelayed(std::string text, std::int64_t /*senderUserId*/) { SendText(std::move(text)); }
+  // Queues a frame that relays what the account `senderUserId` sent; one text is shared
+  // by all its receivers. A connection may drop it rather than itself when what it
+  // holds of that sender is too much.
+  virtual void SendRelayed(std::shared_ptr<const std::string> text, std::int64_t /*senderUserId*/) {
+    SendText(*text);
+  }
 };
 
 // What one account may relay into one room: bytes per second with a burst on top.

@@ -41,23 +41,32 @@ WebSocketSession::~WebSocketSession() {
   if (peakQueuedBytes_ >= kTrimAfterBytes) malloc_trim(0);
 }
 
-void WebSocketSession::Enqueue(std::string text, std::int64_t sender) {
+void WebSocketSession::Enqueue(std::shared_ptr<const std::string> text, std::int64_t sender) {
   if (queue_.empty()) lastProgress_ = std::chrono::steady_clock::now();
-  queuedBytes_ += text.size();
-  context_.queuedRoomBytes += text.size();
+  queuedBytes_ += text->size();
+  context_.queuedRoomBytes += text->size();
   peakQueuedBytes_ = std::max(peakQueuedBytes_, queuedBytes_);
-  if (sender != 0) queuedBySender_[sender] += text.size();
+  if (sender != 0) queuedBySender_[sender] += text->size();
+  if (sender == 0 && queue_.size() > 1) {
+    // The connection's own answers (echo, time, status) go before relays waiting
+    // behind the frame being written, in their own order: large relays of others do
+    // not hold up what this member asked for.
+    auto at = queue_.begin() + 1;
+    while (at != queue_.end() && at->sender == 0) ++at;
+    queue_.insert(at, {std::move(text), sender});
+    return;
+  }
   queue_.push_back({std::move(text), sender});
   if (queue_.size() == 1) Write();
 }
 
 void WebSocketSession::PopFront() {
   const Queued& front = queue_.front();
-  queuedBytes_ -= front.text.size();
-  context_.queuedRoomBytes -= front.text.size();
+  queuedBytes_ -= front.text->size();
+  context_.queuedRoomBytes -= front.text->size();
   if (front.sender != 0) {
     auto it = queuedBySender_.find(front.sender);
-    if (it != queuedBySender_.end() && (it->second -= front.text.size()) == 0) queuedBySender_.erase(it);
+    if (it != queuedBySender_.end() && (it->second -= front.text->size()) == 0) queuedBySender_.erase(it);
   }
   queue_.pop_front();
 }
@@ -147,10 +156,10 @@ void WebSocketSession::SendText(std::string text) {
     Drop();
     return;
   }
-  Enqueue(std::move(text), 0);
+  Enqueue(std::make_shared<const std::string>(std::move(text)), 0);
 }
 
-void WebSocketSession::SendRelayed(std::string text, std::int64_t senderUserId) {
+void WebSocketSession::SendRelayed(std::shared_ptr<const std::string> text, std::int64_t senderUserId) {
   if (closing_) return;
   if (Stalled()) {
     Drop();
@@ -159,9 +168,13 @@ void WebSocketSession::SendRelayed(std::string text, std::int64_t senderUserId) 
   const DevServerOptions& options = context_.options;
   auto share = queuedBySender_.find(senderUserId);
   const std::size_t held = share == queuedBySender_.end() ? 0 : share->second;
-  if (queue_.size() >= options.maxQueuedFrames || queuedBytes_ + text.size() > options.maxQueuedBytes ||
-      held + text.size() > options.maxQueuedBytesPerSender ||
-      context_.queuedRoomBytes + text.size() > options.maxTotalQueuedBytes) {
+  // Past the server's total, a sender still has a small share of each queue, so that
+  // small frames of everyone go on while large ones of a few fill the total.
+  constexpr std::size_t kShareBeyondTotal = 64 * 1024;
+  const std::size_t size = text->size();
+  if (queue_.size() >= options.maxQueuedFrames || queuedBytes_ + size > options.maxQueuedBytes ||
+      held + size > options.maxQueuedBytesPerSender ||
+      (context_.queuedRoomBytes + size > options.maxTotalQueuedBytes && held + size > kShareBeyondTotal)) {
     // What others send is theirs to lose: this member stays.
     if (droppedRelays_++ % 1000 == 0) {
       engine::Debug::LogWarning(
@@ -188,7 +201,7 @@ void WebSocketSession::Drop() {
 
 void WebSocketSession::Write() {
   ws_.text(true);
-  ws_.async_write(boost::asio::buffer(queue_.front().text), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+  ws_.async_write(boost::asio::buffer(*queue_.front().text), [self = shared_from_this()](beast::error_code ec, std::size_t) {
     if (ec) {
       self->ClearQueue();
       self->Leave();

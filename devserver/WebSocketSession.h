@@ -10,7 +10,8 @@
 // it leaves the room and its socket is closed. Relays of what others sent are dropped
 // instead, the member staying, when they would pass the queue's bounds, the sender's
 // share of it (maxQueuedBytesPerSender) or the server's total (maxTotalQueuedBytes);
-// only a queue that has not moved for roomWriteStall drops the member. The handshake (WebSocketSessionAccept.cpp) compiles apart
+// only a queue that has not moved for roomWriteStall drops the member. The server's
+// own frames to the member go ahead of relays still waiting in its queue. The handshake (WebSocketSessionAccept.cpp) compiles apart
 // from the other operations, as each half is heavy.
 
 #include "devserver/RoomChannel.h"
@@ -39,13 +40,13 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
 
   void Run(boost::beast::http::request<boost::beast::http::string_body> upgrade);
   void SendText(std::string text) override;
-  void SendRelayed(std::string text, std::int64_t senderUserId) override;
+  void SendRelayed(std::shared_ptr<const std::string> text, std::int64_t senderUserId) override;
 
  private:
   void Read();
   void OnRead(boost::beast::error_code ec);
   void Write();
-  void Enqueue(std::string text, std::int64_t sender);
+  void Enqueue(std::shared_ptr<const std::string> text, std::int64_t sender);
   void PopFront();
   void ClearQueue();
   bool Stalled() const;
@@ -62,7 +63,7 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
   boost::beast::flat_buffer buffer_;
   struct Queued {
-    std::string text;
+    std::shared_ptr<const std::string> text;  // shared with the relay's other receivers
     std::int64_t sender = 0;  // the account whose frame it relays; 0: the server's own
   };
   std::deque<Queued> queue_;  // the front is being written
