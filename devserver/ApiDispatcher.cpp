@@ -31,6 +31,17 @@ void ApiDispatcher::LimitRate(std::string name, RateLimit limit) {
   limits_[std::move(name)] = limit;
 }
 
+namespace {
+
+// The key a client address is counted under: loopback's many addresses are one.
+std::string ClientKey(std::string_view client) {
+  if (client.starts_with("::ffff:")) client.remove_prefix(7);
+  if (client.starts_with("127.") || client == "::1") return "loopback";
+  return std::string(client);
+}
+
+}  // namespace
+
 std::chrono::steady_clock::duration ApiDispatcher::TakeRequest(const std::string& name, std::string_view client) const {
   std::lock_guard lock(mutex_);
   auto limit = limits_.find(name);
@@ -39,7 +50,7 @@ std::chrono::steady_clock::duration ApiDispatcher::TakeRequest(const std::string
   auto expired = [&](const auto& times) { return times.empty() || now - times.back() >= limit->second.window; };
   // Clients that went quiet are forgotten, so that many addresses cannot grow this.
   if (taken_.size() > 1024) std::erase_if(taken_, [&](const auto& entry) { return expired(entry.second); });
-  auto& times = taken_[{name, std::string(client)}];
+  auto& times = taken_[{name, ClientKey(client)}];
   while (!times.empty() && now - times.front() >= limit->second.window) times.pop_front();
   if (times.size() >= limit->second.count) {
     return times.empty() ? limit->second.window : times.front() + limit->second.window - now;

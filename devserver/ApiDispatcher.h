@@ -19,8 +19,9 @@
 //
 // A command may be limited per client address (LimitRate): past the limit it answers
 // 200 with {"success": false, "note": "too many requests ..."} without reaching its
-// handler. All of loopback is one address, on purpose: a client cannot get around the
-// limit by opening more connections.
+// handler. All of loopback (127.0.0.0/8, ::1) is one address, on purpose: a client
+// cannot get around the limit by opening more connections, nor by binding another of
+// loopback's addresses.
 //
 // Handlers run on the server's network thread, one at a time. Registering is
 // thread-safe and may happen while the server runs. Handlers receive the data as JSON

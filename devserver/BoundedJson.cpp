@@ -84,4 +84,27 @@ bool JsonTooDeep(std::string_view text, std::size_t limit) {
   return false;
 }
 
+bool JsonTooManyElements(std::string_view text, std::size_t limit) {
+  if (limit == static_cast<std::size_t>(-1) || text.size() <= limit) return false;  // each value takes a byte
+  std::size_t count = 1;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if ((c == ',' || c == '[' || c == '{') && ++count > limit) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace hv::devserver

@@ -35,6 +35,33 @@ TEST(DevServerJsonDepth, CountsNestingOfArraysAndObjectsOutsideStrings) {
   }
 }
 
+TEST(DevServerJsonElements, CountsValuesOutsideStringsAsAnUpperBound) {
+  auto zeros = [](std::size_t count) {
+    std::string text = "[0";
+    for (std::size_t i = 1; i < count; ++i) text += ",0";
+    return text + "]";
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t limit;
+    bool tooMany;
+  };
+  const Case cases[] = {
+      {"an array and its values at the limit", zeros(99), 100, false},
+      {"one value past", zeros(100), 100, true},
+      {"nested arrays count", "[[[[]]]]", 3, true},
+      {"object members count once each", R"({"a":1,"b":2})", 3, false},
+      {"separators in strings do not", "[\"" + std::string(500, ',') + "\"]", 3, false},
+      {"an escaped quote keeps the string open", "[\"\\\"" + std::string(500, ',') + "\"]", 3, false},
+      {"no limit", zeros(1000), static_cast<std::size_t>(-1), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(JsonTooManyElements(c.text, c.limit), c.tooMany);
+  }
+}
+
 TEST(DevServerJsonKeys, FindsAKeyNamedTwiceInAnyObjectAfterUnescaping) {
   struct Case {
     const char* text;

@@ -154,7 +154,7 @@ TEST_F(ContentTest, KeepsRequestsInsideTheContentDirectory) {
 TEST_F(ContentTest, StoresUploadsOnlyAtAddressesItHandedOut) {
   const std::string address = Server().CreateUploadAddress();
   ASSERT_TRUE(address.starts_with("/upload/"));
-  const std::string png("\x89PNG\r\n\x1a\n\0binary", 15);
+  const std::string png = testing::TestPng(3, 3);
 
   auto put = Http("PUT", address, png, {{"Content-Type", "image/png"}});
   ASSERT_FALSE(put.error) << put.error.message();

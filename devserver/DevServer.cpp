@@ -146,6 +146,9 @@ void DevServer::Start() {
                                       .createUploadAddress = [this] { return CreateUploadAddress(); },
                                       .sealUpload = [this](std::string_view address) {
                                         return impl_->context.uploads.Seal(address);
+                                      },
+                                      .revokeUpload = [this](std::string_view address) {
+                                        impl_->context.uploads.Revoke(address);
                                       }});
     impl_->context.presents.Register(impl_->context.api, [this](std::string_view token) {
       return impl_->context.accounts.UserIdForToken(token);
@@ -174,6 +177,9 @@ void DevServer::Start() {
                                          .createUploadAddress = [this] { return CreateUploadAddress(); },
                                          .sealUpload = [this](std::string_view address) {
                                            return impl_->context.uploads.Seal(address);
+                                         },
+                                         .revokeUpload = [this](std::string_view address) {
+                                           impl_->context.uploads.Revoke(address);
                                          }});
     impl_->context.novim.Register(impl_->context.api, accountOfToken);
     impl_->context.economy.SetBaseExp([this](std::int32_t userId) { return impl_->context.accounts.ExpOf(userId); });

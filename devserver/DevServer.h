@@ -4,7 +4,8 @@
 //   /ws                 the room channel (RoomChannel, WebSocket text frames), for
 //                       upgrades carrying an account's token ("Authorization: Bearer"),
 //   GET|HEAD /content/  static files of the content directory,
-//   PUT /upload/<token> uploads to addresses from CreateUploadAddress(),
+//   PUT /upload/<token> uploads (PNG pictures, UploadStore::CheckImage) to addresses
+//                       from CreateUploadAddress(),
 //   GET|POST /sse/<name> server-sent-event streams (EventStreams),
 //   POST /operator/room  frames into a room on an operator's behalf, marked
 //                       "operator": true, for callers of this machine that show the
@@ -53,6 +54,19 @@ struct DevServerOptions {
   // What may wait to be sent to one room connection; a member past either is dropped.
   std::size_t maxQueuedBytes = 8 * 1024 * 1024;
   std::size_t maxQueuedFrames = 4096;
+  // Relays are another's doing: past these (what one sender holds of a member's queue,
+  // the queue's own bounds above, all queues together) a relayed frame is dropped for
+  // that member, which stays; a member whose queue has not moved for roomWriteStall
+  // is dropped, as it does not read.
+  std::size_t maxQueuedBytesPerSender = 2 * 1024 * 1024;
+  std::size_t maxTotalQueuedBytes = 256 * 1024 * 1024;
+  std::chrono::milliseconds roomWriteStall{30000};
+  int roomSendBufferBytes = 0;  // the room sockets' kernel send buffer; 0: the system's
+  // What one account may relay into one room (RelayAllowance).
+  double relayBytesPerSecond = 256 * 1024;
+  double relayBurstBytes = 2 * 1024 * 1024;
+  // Room connections one account may hold at once; an upgrade past it answers 429.
+  std::size_t maxRoomConnectionsPerAccount = 8;
   // Frames one room connection may send: a steady rate with a burst on top; a
   // connection past it is closed (1008), the others are not affected.
   double maxRoomFramesPerSecond = 100;

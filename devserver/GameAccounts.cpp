@@ -319,12 +319,32 @@ Json GameAccounts::LoginByEmailReserve(const Json& data) {
 Json GameAccounts::LoginByEmailConfirm(const Json& data) {
   const std::string email = data.value("email", "");
   const std::string given = data.value("code", "");
+  // Guesses are counted for the address guessed at and for the server, whoever guesses.
+  const auto now = std::chrono::steady_clock::now();
+  while (!allWrongCodes_.empty() && now - allWrongCodes_.front() >= std::chrono::minutes(1)) allWrongCodes_.pop_front();
+  if (wrongCodes_.size() > 1024) {
+    std::erase_if(wrongCodes_, [&](const auto& entry) {
+      return entry.second.empty() || now - entry.second.back() >= std::chrono::hours(1);
+    });
+  }
+  std::size_t wrongHere = 0;
+  if (auto wrong = wrongCodes_.find(email); wrong != wrongCodes_.end()) {
+    while (!wrong->second.empty() && now - wrong->second.front() >= std::chrono::hours(1)) wrong->second.pop_front();
+    wrongHere = wrong->second.size();
+    if (wrongHere == 0) wrongCodes_.erase(wrong);
+  }
+  if (wrongHere >= kWrongCodesPerAddressPerHour || allWrongCodes_.size() >= kWrongCodesPerMinute) {
+    engine::Debug::Log("devserver: login code confirmation for {} refused: too many wrong codes", email);
+    return Failure("too many wrong codes: try again later");
+  }
   auto it = codes_.find(email);
   Account* owner = FindByEmail(email);
   if (it == codes_.end() || owner == nullptr || it->second.expires < std::chrono::steady_clock::now()) {
     return Failure("the code is wrong or has expired");
   }
   if (!SameCode(it->second.code, given)) {
+    wrongCodes_[email].push_back(now);
+    allWrongCodes_.push_back(now);
     // Guesses against one code are few: then it is burnt, and each new code is logged
     // (or, for real, mailed) to the owner.
     if (++it->second.wrongAttempts < kWrongCodesPerCode) return Failure("the code is wrong or has expired");
@@ -374,6 +394,8 @@ Json GameAccounts::ProfileUpdate(Account& account, const Json& data) {
 }
 
 Json GameAccounts::ProfileImageUpload(Account& account, const Json&) {
+  // One pending address per account: a new request takes the earlier one back.
+  if (!account.pendingUploadAddress.empty() && addresses_.revokeUpload) addresses_.revokeUpload(account.pendingUploadAddress);
   account.pendingUploadAddress = addresses_.createUploadAddress();  // in memory: it is good for this run only
   Json answer = Success();
   answer["uploadUrl"] = addresses_.baseUrl() + account.pendingUploadAddress;

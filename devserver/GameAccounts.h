@@ -21,7 +21,10 @@
 // ten minutes, for one successful confirmation and for kWrongCodesPerCode wrong ones,
 // after which a new code must be reserved. Reserving and confirming are also limited
 // per client address (kLoginRequestsPerMinute each, through ApiDispatcher::LimitRate),
-// so that the million codes cannot be tried within a code's lifetime. Thread-safe:
+// so that the million codes cannot be tried within a code's lifetime; and, whatever the
+// address, wrong codes are counted per e-mail address (kWrongCodesPerAddressPerHour)
+// and for the whole server (kWrongCodesPerMinute): past either, confirmations are
+// refused before their code is compared. Thread-safe:
 // handlers run on the network thread, the switches may be flipped from any thread.
 
 #include "devserver/AccountStore.h"
@@ -29,6 +32,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -52,10 +56,14 @@ class GameAccounts {
     // Seals an upload address that has received its file and says whether it had;
     // none: every address counts as received.
     std::function<bool(std::string_view)> sealUpload;
+    // Takes back an address whose file has not become the icon; none: it stays open.
+    std::function<void(std::string_view)> revokeUpload;
   };
 
   static constexpr int kWrongCodesPerCode = 5;
   static constexpr std::size_t kLoginRequestsPerMinute = 10;
+  static constexpr std::size_t kWrongCodesPerAddressPerHour = 20;
+  static constexpr std::size_t kWrongCodesPerMinute = 60;
 
   // Opens (or creates) the accounts database in `dataDirectory`, creating the
   // directory, and imports an earlier accounts.json; an empty path keeps everything in
@@ -162,6 +170,9 @@ class GameAccounts {
   std::map<std::int32_t, Account> accounts_;                  // by user id
   std::unordered_multimap<std::uint64_t, TokenEntry> tokens_;  // by the first bytes of the digest
   std::map<std::string, LoginCode> codes_;                    // by e-mail address
+  // When wrong codes were given: per e-mail address within the hour, all within the minute.
+  std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> wrongCodes_;
+  std::deque<std::chrono::steady_clock::time_point> allWrongCodes_;
   std::int32_t nextUserId_ = 1001;
 };
 

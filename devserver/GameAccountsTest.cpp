@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -137,6 +139,74 @@ TEST_F(GameAccountsTest, LoginRequestsArePacedPerClientAddress) {
   EXPECT_FALSE(right["success"]);
   EXPECT_TRUE(Note(right).starts_with("too many requests")) << right.dump();
   EXPECT_TRUE(Call("UserProfileGetRequest", Json::object(), token)["success"]);  // other commands go on
+}
+
+// From 127.0.0.2 a new allowance began: about 1,500 guesses a second over loopback's
+// addresses. Guesses are counted per address guessed at and for the server as well.
+TEST(GameAccountsLoginGuesses, WrongCodesAreCountedPerAccountAndForTheServerWhateverTheClientAddress) {
+  ApiDispatcher api;
+  GameAccounts accounts{std::filesystem::path()};
+  accounts.Register(api, {.baseUrl = [] { return std::string("http://x"); },
+                          .webSocketUrl = [] { return std::string("ws://x/ws"); },
+                          .createUploadAddress = [] { return std::string("/upload/t"); }});
+  int nextClient = 0;
+  // Each request from another address of loopback, or of elsewhere.
+  auto call = [&](const std::string& command, Json data, const std::string& token = "", std::string client = "") {
+    data["basic"] = {{"atoken", token}, {"platform", "android"}, {"version", "1.0.0"}};
+    if (client.empty()) {
+      ++nextClient;
+      client = fmt::format("10.{}.{}.1", nextClient / 200, nextClient % 200);
+    }
+    return Json::parse(api.Dispatch(Json{{"command", command}, {"data", data}}.dump(), client).body);
+  };
+  auto linked = [&](const std::string& email) {
+    const std::string device = "device-" + email;
+    const std::string token = call("UserGetRequest", {{"uuid", device}})["userDetail"]["userCredential"]["atoken"];
+    call("UserSignupRequest", {{"uuid", device}, {"userName", "n"}, {"birthYear", 2000}, {"birthMonth", 1}}, token);
+    EXPECT_TRUE(call("UserAccountEmailConnectRequest", {{"email", email}, {"slot", 1}}, token)["success"]);
+  };
+  auto guess = [&](const std::string& email, std::string client = "") {
+    // A new code every few guesses, as an attacker would reserve it.
+    call("UserLoginByEmailReserveRequest", {{"email", email}}, "", client);
+    const std::string code = accounts.LatestLoginCode(email).value_or("000000");
+    const std::string wrong = code[0] == '0' ? "1" + code.substr(1) : "0" + code.substr(1);
+    return call("UserLoginByEmailConfirmRequest", {{"email", email}, {"code", wrong}}, "", client).value("note", "");
+  };
+  auto right = [&](const std::string& email) {
+    call("UserLoginByEmailReserveRequest", {{"email", email}});
+    return call("UserLoginByEmailConfirmRequest", {{"email", email}, {"code", *accounts.LatestLoginCode(email)}});
+  };
+
+  // All of loopback is one client address.
+  linked("loop@example.test");
+  for (std::size_t i = 0; i < GameAccounts::kLoginRequestsPerMinute; ++i) {
+    call("UserLoginByEmailConfirmRequest", {{"email", "loop@example.test"}, {"code", "1"}}, "", "127.0.0.1");
+  }
+  EXPECT_TRUE(call("UserLoginByEmailConfirmRequest", {{"email", "loop@example.test"}, {"code", "1"}}, "", "127.0.0.2")
+                  .value("note", "")
+                  .starts_with("too many requests"));
+
+  // Per e-mail address: past its wrong codes even the right one waits, from anywhere.
+  linked("mika@example.test");
+  for (std::size_t i = 0; i < GameAccounts::kWrongCodesPerAddressPerHour; ++i) {
+    EXPECT_NE(guess("mika@example.test"), "too many wrong codes: try again later") << i;
+  }
+  EXPECT_EQ(guess("mika@example.test"), "too many wrong codes: try again later");
+  EXPECT_FALSE(right("mika@example.test")["success"]);
+  linked("ren@example.test");
+  EXPECT_TRUE(right("ren@example.test")["success"]) << "another account is not affected";
+
+  // For the server: wrong codes spread over many accounts reach a cap of their own.
+  std::size_t wrong = GameAccounts::kWrongCodesPerAddressPerHour;
+  for (int account = 0; wrong < GameAccounts::kWrongCodesPerMinute; ++account) {
+    const std::string email = fmt::format("spread{}@example.test", account);
+    linked(email);
+    for (int i = 0; i < 5 && wrong < GameAccounts::kWrongCodesPerMinute; ++i, ++wrong) {
+      EXPECT_NE(guess(email), "too many wrong codes: try again later");
+    }
+  }
+  linked("late@example.test");
+  EXPECT_EQ(guess("late@example.test"), "too many wrong codes: try again later");
 }
 
 // The accounts file was rewritten whole on every request, readable by everyone, with

@@ -132,6 +132,13 @@ void HttpSession::Route(Request& request) {
       Send(std::move(response));
       return;
     }
+    if (auto open = context_.roomConnections.find(*userId);
+        open != context_.roomConnections.end() && open->second >= context_.options.maxRoomConnectionsPerAccount) {
+      engine::Debug::LogWarning("devserver: refused a room upgrade of user {}: it holds {} connections already",
+                                *userId, open->second);
+      SendText(request, http::status::too_many_requests, "this account holds too many room connections\n");
+      return;
+    }
     stream_.expires_never();
     std::make_shared<WebSocketSession>(stream_.release_socket(), context_, *userId)->Run(parser_->release());
     return;
@@ -478,6 +485,15 @@ void HttpSession::ServeContent(const Request& request, std::string_view relative
 }
 
 void HttpSession::ServeUpload(const Request& request, std::string_view path) {
+  if (!context_.uploads.IsOpen(path)) {
+    SendText(request, http::status::not_found, "no such upload address\n");
+    return;
+  }
+  if (const std::string refusal = UploadStore::CheckImage(request.body()); !refusal.empty()) {
+    engine::Debug::Log("devserver: refused an upload of {} bytes: {}", request.body().size(), refusal);
+    SendText(request, http::status::unsupported_media_type, refusal + "\n");
+    return;
+  }
   try {
     if (!context_.uploads.Store(path, request.body())) {
       SendText(request, http::status::not_found, "no such upload address\n");
@@ -492,18 +508,21 @@ void HttpSession::ServeUpload(const Request& request, std::string_view path) {
 }
 
 void HttpSession::ServeUploaded(const Request& request, std::string_view path) {
+  // Streamed from the file: a reader never holds the whole of it in memory.
   std::optional<fs::path> file = context_.uploads.StoredFile(path);
-  std::string body;
-  if (file) {
-    std::ifstream in(*file, std::ios::binary);
-    if (in) body.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) file.reset();
-  }
-  if (!file) {
+  http::file_body::value_type body;
+  beast::error_code ec;
+  if (file) body.open(file->c_str(), beast::file_mode::scan, ec);
+  if (!file || ec) {
     SendText(request, http::status::not_found, "nothing uploaded at this address\n");
     return;
   }
-  const bool png = body.starts_with(std::string_view("\x89PNG\r\n\x1a\n", 8));
+  char signature[8] = {};
+  {
+    std::ifstream in(*file, std::ios::binary);
+    in.read(signature, sizeof signature);
+  }
+  const bool png = std::string_view(signature, sizeof signature) == std::string_view("\x89PNG\r\n\x1a\n", 8);
   const std::string_view type = png ? "image/png" : "application/octet-stream";
   if (request.method() == http::verb::head) {
     http::response<http::empty_body> response{http::status::ok, request.version()};
@@ -513,7 +532,12 @@ void HttpSession::ServeUploaded(const Request& request, std::string_view path) {
     Send(std::move(response));
     return;
   }
-  SendText(request, http::status::ok, std::move(body), type);
+  http::response<http::file_body> response{http::status::ok, request.version()};
+  SetCommon(response, request.version(), request.keep_alive());
+  response.set(http::field::content_type, ToBeast(type));
+  response.body() = std::move(body);
+  response.prepare_payload();
+  Send(std::move(response));
 }
 
 void HttpSession::SendText(const Request& request, http::status status, std::string body, std::string_view type) {

@@ -6,7 +6,8 @@
 // (DevServerOptions) answers 413 as soon as its length is known, and an API request not
 // labelled application/json (as the client labels every one) 415. An upgrade to "/ws"
 // that names an Origin other than a page of this machine answers 403, one without the
-// access token of an account ("Authorization: Bearer <atoken>") 401.
+// access token of an account ("Authorization: Bearer <atoken>") 401, one of an account
+// that holds maxRoomConnectionsPerAccount already 429.
 
 #include "devserver/ServerContext.h"
 

@@ -68,7 +68,7 @@ TEST_F(HttpSessionTest, BodiesPastTheirRoutesLimitAnswer413BeforeTheyAreRead) {
     const std::string answer = testing::RawExchange(Port(), c.head);
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 413")) << answer.substr(0, 80);
   }
-  EXPECT_EQ(Http("PUT", upload, "ok").Status(), 200u);  // the address was not used up
+  EXPECT_EQ(Http("PUT", upload, testing::TestPng(2, 2)).Status(), 200u);  // the address was not used up
 
   // A client that sends the whole body before it reads still gets the answer: closing on
   // unread bytes would reset the connection and lose it.

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <filesystem>
+#include <iterator>
 #include <string>
 
 namespace hv::devserver {
@@ -33,7 +37,7 @@ class ProfileIconUploadTest : public testing::DevServerFixture {
     return Call("UserProfileImageGetRequest", Json::object(), token).value("profileImageUrl", "");
   }
 
-  const std::string png_ = std::string("\x89PNG\r\n\x1a\n", 8) + "icon";
+  const std::string png_ = testing::TestPng(4, 4);
 };
 
 TEST_F(ProfileIconUploadTest, TheUploadedIconIsServedBackAtItsAddressAndCannotBeReplaced) {
@@ -90,6 +94,54 @@ TEST_F(ProfileIconUploadTest, AnotherUsersIconIsServedAtTheProfileImagePrefixByU
   for (const char* other : {"/99999/512_c.png", "/x/512_c.png", "/1/512.png", "/1/2/3_c.png"}) {
     EXPECT_EQ(Http("GET", other).Status(), 404u) << other;
   }
+}
+
+// A 32 MB file that was no PNG became an icon; each request opened another address.
+TEST_F(ProfileIconUploadTest, OnlyWholePngPicturesAreTakenAndAnAccountKeepsOnePendingAddress) {
+  const std::string mika = Account("device-mika");
+  std::string broken = testing::TestPng(4, 4);
+  broken[broken.size() - 20] ^= 1;  // in the picture's data: its chunk's CRC fails
+  std::string huge = testing::TestPng(1, 1);
+  huge[16] = '\x7f';  // a header claiming 2 Gi pixels a row
+  const std::string padded = testing::TestPng(1, 1) + std::string(100, '\0');
+  std::string stuffed = testing::TestPng(1, 1);  // a tiny picture carrying a megabyte, chunks whole
+  {
+    const std::string typed = "tEXt" + std::string(1 << 20, 'x');
+    const auto crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()));
+    std::string chunk = std::string("\0\x10\0\0", 4) + typed;
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<char>((crc >> shift) & 0xFF));
+    stuffed.insert(33, chunk);
+  }
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  const Case refused[] = {{"not a picture", std::string(32 * 1024, 'x')},
+                          {"a signature and junk", std::string("\x89PNG\r\n\x1a\n", 8) + "icon"},
+                          {"a bad chunk", broken},
+                          {"too large a picture", huge},
+                          {"bytes after its end", padded},
+                          {"a chunk past the picture", stuffed}};
+  const std::string path = UploadPath(mika);
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Http("PUT", path, c.body).Status(), 415u);
+    EXPECT_EQ(IconUrl(mika), "");
+  }
+  // A later request takes the earlier address back, and its file with it.
+  ASSERT_EQ(Http("PUT", path, png_).Status(), 200u);
+  const std::string later = UploadPath(mika);
+  EXPECT_EQ(Http("GET", path).Status(), 404u);
+  EXPECT_EQ(Http("PUT", path, png_).Status(), 404u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DataDir() / "uploads"), {}), 0);
+
+  // A large picture is served whole, from its file.
+  const std::string large = testing::TestPng(1500, 1500);
+  ASSERT_EQ(Http("PUT", later, large).Status(), 200u);
+  EXPECT_EQ(IconUrl(mika), Server().BaseUrl() + later);
+  auto served = Http("GET", later);
+  EXPECT_EQ(served.Header("Content-Type"), "image/png");
+  EXPECT_TRUE(served.Body() == large) << served.Body().size();
 }
 
 TEST_F(ProfileIconUploadTest, AStoredFileIsFoundAgainByALaterRunButNothingElseIs) {

@@ -15,7 +15,7 @@ class DevServerRequestLogTest : public testing::DevServerFixture {};
 // Every upload was kept whole, up to 256 MB of them.
 TEST_F(DevServerRequestLogTest, KeepsTheHeadOfALargeBodyAndItsFullSize) {
   const std::string address = Server().CreateUploadAddress();
-  const std::string image(1024 * 1024, 'i');
+  const std::string image = testing::TestPng(1024, 1024);
   ASSERT_EQ(Http("PUT", address, image).Status(), 200u);
   ASSERT_EQ(PostApi(R"({"command": "NoSuchRequest", "data": {}})").Status(), 200u);
 

@@ -17,6 +17,8 @@ namespace {
 
 // The profile's rule for names, as sign-up and profile updates apply it.
 constexpr std::size_t kMaxUserNameUnits = 16;
+// Relay allowances kept before the full ones are forgotten.
+constexpr std::size_t kMaxBuckets = 4096;
 
 using Frame = RoomFrame;
 
@@ -56,6 +58,17 @@ std::string BatchText(const std::vector<std::string>& records) {
 
 }  // namespace
 
+RoomChannel::RoomChannel() {
+  // A channel is named after its world's room; the main room's name counts too.
+  voice_.SetMembership([this](std::int64_t userId, const std::string& channel) {
+    const std::string room = Lower(channel);
+    return std::any_of(peers_.begin(), peers_.end(), [&](const auto& peer) {
+      return peer.second.userId == userId && !peer.second.room.empty() &&
+             (peer.second.room == room || MainRoom(peer.second.room) == room);
+    });
+  });
+}
+
 void RoomChannel::Connect(RoomPeer& peer, std::int64_t userId) { peers_.try_emplace(&peer).first->second.userId = userId; }
 
 void RoomChannel::Disconnect(RoomPeer& peer) {
@@ -67,6 +80,67 @@ void RoomChannel::Disconnect(RoomPeer& peer) {
   LeaveMatching(peer, it->second);
   peers_.erase(it);
   if (!presence.room.empty()) RelayPresence(peer, presence, presence.room, "");
+  voice_.Recheck(presence.userId);
+  // The account's last connection: what was kept for it goes too.
+  const bool last = std::none_of(peers_.begin(), peers_.end(),
+                                 [&](const auto& other) { return other.second.userId == presence.userId; });
+  if (last) {
+    groupGrants_.erase(presence.userId);
+    std::erase_if(buckets_, [&](const auto& bucket) { return bucket.first.first == presence.userId; });
+  }
+}
+
+bool RoomChannel::TakeRelayAllowance(std::int64_t userId, const std::string& presenceRoom, std::size_t bytes) {
+  const auto now = std::chrono::steady_clock::now();
+  // A world's rooms share one allowance: moving between them would otherwise start a
+  // fresh burst each time, all of it reaching the main room's chat.
+  const std::string room = MainRoom(presenceRoom);
+  if (buckets_.size() > kMaxBuckets) {
+    // Full ones hold nothing a fresh one would not.
+    std::erase_if(buckets_, [&](const auto& entry) {
+      return std::chrono::duration<double>(now - entry.second.refilled).count() * relayAllowance_.bytesPerSecond +
+                 entry.second.bytes >=
+             relayAllowance_.burstBytes;
+    });
+  }
+  auto [it, fresh] = buckets_.try_emplace({userId, room});
+  Bucket& bucket = it->second;
+  if (fresh) {
+    bucket.bytes = relayAllowance_.burstBytes;
+  } else {
+    bucket.bytes = std::min(relayAllowance_.burstBytes,
+                            bucket.bytes + std::chrono::duration<double>(now - bucket.refilled).count() *
+                                               relayAllowance_.bytesPerSecond);
+  }
+  bucket.refilled = now;
+  const double size = static_cast<double>(bytes);
+  if (bucket.bytes < size) {
+    if (!bucket.refusing) {
+      engine::Debug::LogWarning("devserver: dropping relays of user {} in room {}: past {} bytes per second", userId,
+                                room, relayAllowance_.bytesPerSecond);
+    }
+    bucket.refusing = true;
+    return false;
+  }
+  bucket.refusing = false;
+  bucket.bytes -= size;
+  return true;
+}
+
+std::chrono::milliseconds RoomChannel::RelayPause(std::size_t bytes) const {
+  // At most a quarter second: a frame past the allowance costs its reading only, a few
+  // a second, and a sender that slowed down is heard again soon.
+  const double seconds =
+      std::clamp(static_cast<double>(bytes) / std::max(1.0, relayAllowance_.bytesPerSecond), 0.01, 0.25);
+  return std::chrono::milliseconds(static_cast<std::int64_t>(seconds * 1000));
+}
+
+void RoomChannel::Deliver(RoomPeer& peer, const std::string& text) {
+  if (&peer == handling_ || handling_ == nullptr) {
+    peer.SendText(text);
+  } else {
+    peer.SendRelayed(std::make_shared<const std::string>(text), handlingUser_);
+  }
 }
 
 // Tells the other members of `toRoom` that the connection is now in `shownRoom` (empty: gone).
@@ -78,9 +152,9 @@ void RoomChannel::RelayPresence(RoomPeer& from, const Presence& presence, const 
   out["room"] = shownRoom;
   out["hn"] = std::to_string(*presence.uid);
   out["userName"] = presence.userName;
-  const std::string text = Write(out);
+  const auto text = std::make_shared<const std::string>(Write(out));
   for (auto& [peer, other] : peers_) {
-    if (peer != &from && other.room == toRoom) peer->SendText(text);
+    if (peer != &from && other.room == toRoom) peer->SendRelayed(text, presence.userId);
   }
 }
 
@@ -186,6 +260,15 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   auto self = peers_.find(&from);
   if (self == peers_.end()) return FrameVerdict::Invalid;
   Presence& presence = self->second;
+  struct Handling {
+    RoomChannel& rooms;
+    ~Handling() { rooms.handling_ = nullptr, rooms.handlingUser_ = 0; }
+  } handling{*this};
+  handling_ = &from;
+  handlingUser_ = presence.userId;
+
+  // Before the frame is parsed: parsing is what a flood of large frames costs.
+  if (!TakeRelayAllowance(presence.userId, presence.room, text.size())) return FrameVerdict::Throttled;
 
   ParsedRoomFrame parsed = ParseRoomFrame(text);
   if (parsed.result == RoomFrameRead::RepeatedKey) return FrameVerdict::Refused;
@@ -247,6 +330,7 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
       // The periodic status of a member that stays is not news.
       if (presence.room != oldRoom) {
         LeaveMatching(from, presence);
+        voice_.Recheck(presence.userId);
         RelayPresence(from, presence, oldRoom, "");
         RelayPresence(from, presence, presence.room, presence.room);
       }
@@ -276,6 +360,7 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   const std::uint32_t uid = *presence.uid;
   const std::string room = Lower(StringMember(frame, "room"));
   if (action != "dm" && !IsMember(presence, room)) return FrameVerdict::Handled;
+  if (action == "dm" && presence.room.empty()) return FrameVerdict::Handled;
 
   const bool aiFrame = (action == "msg" || action == "bmsg") && StringMember(frame, "hn") == "0";
   RelayPayload payload =
@@ -307,7 +392,7 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   } else {
     out["data"] = payload.isBatch ? BatchText(payload.records) : payload.records.front();
   }
-  const std::string outText = Write(out);
+  const auto outText = std::make_shared<const std::string>(Write(out));
 
   std::optional<std::uint32_t> target;
   if (action == "dm") {
@@ -316,12 +401,11 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
   }
   for (auto& [peer, other] : peers_) {
     if (peer == &from) continue;
-    // A direct message stays within the sender's world: a peer elsewhere could
-    // otherwise put players and chat lines into it.
-    bool receives = target ? other.uid == target && !other.room.empty() && !presence.room.empty() &&
-                                 MainRoom(other.room) == MainRoom(presence.room)
-                           : IsMember(other, room);
-    if (receives) peer->SendText(outText);
+    // A direct message stays within the sender's room, where its receiver sees the
+    // sender as a player: a peer elsewhere could otherwise put players and chat lines
+    // into a world it is not in.
+    bool receives = target ? other.uid == target && other.room == presence.room : IsMember(other, room);
+    if (receives) peer->SendRelayed(outText, presence.userId);
   }
   return FrameVerdict::Handled;
 }
@@ -336,7 +420,7 @@ struct MatchingRequest {
 
 // The GroupMatchingData.Data text of a matching frame; none when it is not one.
 std::optional<MatchingRequest> ReadMatchingRequest(const std::string& data) {
-  const nlohmann::json parsed = ParseBoundedJson<nlohmann::json>(data);
+  const nlohmann::json parsed = ParseBoundedJson<nlohmann::json>(data, kMaxRoomJsonElements);
   if (!parsed.is_object()) return std::nullopt;
   auto text = [&](const char* key) -> std::optional<std::string> {
     auto it = parsed.find(key);
@@ -355,7 +439,7 @@ std::string GroupKey(const std::string& room, const std::string& groupId) { retu
 
 // Slots of a new matching room: the join's payload may ask {"maxPlayers": n}, 2 to 16.
 int MaxPlayersOf(const std::string& json) {
-  const nlohmann::json parsed = ParseBoundedJson<nlohmann::json>(json);
+  const nlohmann::json parsed = ParseBoundedJson<nlohmann::json>(json, kMaxRoomJsonElements);
   if (parsed.is_object()) {
     auto it = parsed.find("maxPlayers");
     if (it != parsed.end() && it->is_number_integer()) return std::clamp(it->get<int>(), 2, 16);
@@ -386,11 +470,11 @@ void RoomChannel::SendGroupState(const std::string& group, const std::string& ty
   out["data"] = Write(data);
   const std::string text = Write(out);
   if (only != nullptr) {
-    only->SendText(text);
+    Deliver(*only, text);
     return;
   }
   for (auto& [peer, other] : peers_) {
-    if (peer != except && !group.empty() && other.group == group) peer->SendText(text);
+    if (peer != except && !group.empty() && other.group == group) Deliver(*peer, text);
   }
 }
 
@@ -428,11 +512,11 @@ void RoomChannel::SendMatchState(const std::string& id, const std::string& type,
   };
   if (only != nullptr) {
     auto self = peers_.find(only);
-    if (self != peers_.end()) only->SendText(textFor(self->second));
+    if (self != peers_.end()) Deliver(*only, textFor(self->second));
     return;
   }
   for (auto& [peer, other] : peers_) {
-    if (peer != except && !id.empty() && other.matchRoom == id) peer->SendText(textFor(other));
+    if (peer != except && !id.empty() && other.matchRoom == id) Deliver(*peer, textFor(other));
   }
 }
 
@@ -471,6 +555,20 @@ void RoomChannel::HandleGroupMatching(RoomPeer& from, Presence& presence, const 
   if (request->type == "group-matching-join") {
     if (request->groupId.empty()) return;
     const std::string key = GroupKey(presence.room, request->groupId);
+    if (!MayJoinGroup(presence, key, request->groupId)) {
+      engine::Debug::Log("devserver: refused uid {} a group it was not asked into", uid);
+      SendGroupState(std::string(), request->type, "", uid, &from, nullptr);  // no members: nothing told
+      return;
+    }
+    // One group per account: its other connections leave theirs.
+    for (auto& [peer, other] : peers_) {
+      if (peer != &from && other.userId == presence.userId && !other.group.empty()) {
+        Presence leaving = other;
+        leaving.matchRoom.clear();
+        other.group.clear();
+        LeaveMatching(*peer, leaving);
+      }
+    }
     if (presence.group != key) {
       Presence leaving = presence;  // the old group only
       leaving.matchRoom.clear();
@@ -486,6 +584,7 @@ void RoomChannel::HandleGroupMatching(RoomPeer& from, Presence& presence, const 
   } else if (request->type == "group-matching-info") {
     SendGroupState(presence.group, request->type, "", uid, &from, nullptr);
   } else if (request->type == "group-matching-msg") {
+    GrantMatchGroup(presence, request->json);
     SendGroupState(presence.group, request->type, request->json, uid, nullptr, &from);
   }
 }
@@ -501,6 +600,15 @@ void RoomChannel::HandleRoomMatching(RoomPeer& from, Presence& presence, const s
     if (!presence.matchRoom.empty()) {
       SendMatchState(presence.matchRoom, "room-matching-joined", matchRooms_[presence.matchRoom].json, uid, &from, nullptr);
       return;
+    }
+    // One slot per account: its other connections give theirs up.
+    for (auto& [peer, other] : peers_) {
+      if (peer != &from && other.userId == presence.userId && !other.matchRoom.empty()) {
+        Presence leaving = other;
+        leaving.group.clear();
+        other.matchRoom.clear();
+        LeaveMatching(*peer, leaving);
+      }
     }
     const int maxPlayers = MaxPlayersOf(request->json);
     std::string chosen;
@@ -549,5 +657,38 @@ void RoomChannel::HandleRoomMatching(RoomPeer& from, Presence& presence, const s
   }
 }
 
+
+bool RoomChannel::MayJoinGroup(const Presence& presence, const std::string& key, const std::string& groupId) const {
+  // The lobby's groups are the matching areas of the world, open to all who walk in.
+  if (groupId.starts_with("matching-")) return true;
+  auto grants = groupGrants_.find(presence.userId);
+  return grants != groupGrants_.end() && grants->second.count(key) != 0;
+}
+
+void RoomChannel::GrantMatchGroup(const Presence& host, const std::string& json) {
+  // The lobby's start message: {"type": 1, "count": …, "groupID": "<new group>"}.
+  constexpr int kStart = 1;
+  constexpr std::size_t kGrantsPerAccount = 16;
+  if (host.group.empty() || !host.uid) return;
+  const nlohmann::json message = ParseBoundedJson<nlohmann::json>(json, kMaxRoomJsonElements);
+  if (!message.is_object()) return;
+  auto type = message.find("type");
+  auto groupId = message.find("groupID");
+  if (type == message.end() || !type->is_number_integer() || type->get<std::int64_t>() != kStart ||
+      groupId == message.end() || !groupId->is_string() || groupId->get_ref<const std::string&>().empty()) {
+    return;
+  }
+  // Only the group's host starts its match.
+  for (const auto& [peer, other] : peers_) {
+    if (other.group == host.group && other.uid && *other.uid < *host.uid) return;
+  }
+  const std::string key = GroupKey(host.room, groupId->get<std::string>());
+  for (const auto& [peer, other] : peers_) {
+    if (other.group != host.group) continue;
+    auto& grants = groupGrants_[other.userId];
+    if (grants.size() >= kGrantsPerAccount) grants.clear();
+    grants.insert(key);
+  }
+}
 
 }  // namespace hv::devserver

@@ -33,7 +33,17 @@
 //
 // The lobby's matching frames ("group-matching", "room-matching", their data a
 // GroupMatchingData.Data text) keep groups by group id within a room and matching rooms
-// with numbered slots; the README's room-channel section describes them.
+// with numbered slots; the README's room-channel section describes them. An account
+// holds one group and one matching-room slot at a time: a join from another of its
+// connections takes the earlier one out. A lobby group ("matching-…") is open to the
+// room; any other group (a match's) only to the accounts that were in a group when its
+// host (the lowest uid) started the match with that group id.
+//
+// Every frame takes its size from the sender account's RelayAllowance in the world its
+// presence is in (its main room), before it is parsed; frames past it are dropped unparsed (Throttled). Every relay goes to
+// receivers through SendRelayed, so that a receiver's queue is shared out by sender.
+// A direct message ("dm") reaches the target uid only within the sender's own room.
+// Voice channels are a room's: VoicePresence lets only its members join.
 //
 // Not thread-safe: the server calls it on its network thread only.
 
@@ -41,8 +51,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,8 +67,21 @@ namespace hv::devserver {
 class RoomPeer {
  public:
   virtual ~RoomPeer() = default;
-  // Queues one text frame to this connection.
+  // Queues one text frame to this connection: an answer or the server's own frame.
   virtual void SendText(std::string text) = 0;
+  // Queues a frame that relays what the account `senderUserId` sent; one text is shared
+  // by all its receivers. A connection may drop it rather than itself when what it
+  // holds of that sender is too much.
+  virtual void SendRelayed(std::shared_ptr<const std::string> text, std::int64_t /*senderUserId*/) {
+    SendText(*text);
+  }
+};
+
+// What one account may relay into one room: bytes per second with a burst on top.
+// Frames past it are dropped, not relayed; the connection stays.
+struct RelayAllowance {
+  double bytesPerSecond = 256 * 1024;
+  double burstBytes = 2 * 1024 * 1024;
 };
 
 struct Presence {
@@ -78,10 +105,20 @@ enum class FrameVerdict {
   Handled,  // answered, relayed or dropped
   Invalid,  // not a JSON object with a string "action": close the connection
   Refused,  // names a key twice: close the connection as a breach of the rules
+  Throttled,  // past the sender's RelayAllowance: dropped unread; pause reading (RelayPause)
 };
 
 class RoomChannel {
  public:
+  RoomChannel();
+  RoomChannel(const RoomChannel&) = delete;
+  RoomChannel& operator=(const RoomChannel&) = delete;
+  void SetRelayAllowance(RelayAllowance allowance) { relayAllowance_ = allowance; }
+  // How long a connection whose frame of `bytes` was Throttled waits before it reads
+  // again (the time the allowance takes to refill that much, 10 to 250 ms), so that the
+  // sender's own socket, not the network thread, holds back what it sends.
+  std::chrono::milliseconds RelayPause(std::size_t bytes) const;
+
   // `userId`: the account the connection's access token belongs to.
   void Connect(RoomPeer& peer, std::int64_t userId);
   void Disconnect(RoomPeer& peer);
@@ -117,6 +154,14 @@ class RoomChannel {
     std::string json;  // the payload of the last join
   };
 
+  // Takes `bytes` of the account's allowance in `room`; false when past it.
+  bool TakeRelayAllowance(std::int64_t userId, const std::string& room, std::size_t bytes);
+  // A frame to `peer` while handling a frame of `from`: relayed when it goes to another.
+  void Deliver(RoomPeer& peer, const std::string& text);
+  // Whether the connection may join the group `key` (room + "\n" + group id).
+  bool MayJoinGroup(const Presence& presence, const std::string& key, const std::string& groupId) const;
+  // A host's start of a match names the new group: its members may join that one.
+  void GrantMatchGroup(const Presence& host, const std::string& json);
   void RelayPresence(RoomPeer& from, const Presence& presence, const std::string& toRoom, const std::string& shownRoom);
   void LeaveMatching(RoomPeer& from, Presence& presence);
   void HandleGroupMatching(RoomPeer& from, Presence& presence, const std::string& data);
@@ -139,6 +184,19 @@ class RoomChannel {
   // The AI uids each connection simulates, claimed by its first record of that uid and
   // free again when the connection ends.
   std::unordered_map<std::uint32_t, RoomPeer*> aiOwners_;
+
+  struct Bucket {
+    double bytes = 0;
+    std::chrono::steady_clock::time_point refilled;
+    bool refusing = false;  // past the allowance since its last pass (logged once)
+  };
+  RelayAllowance relayAllowance_;
+  std::map<std::pair<std::int64_t, std::string>, Bucket> buckets_;  // by account and room
+  // The match groups each account may join: named by a host's start in a group it was in.
+  std::unordered_map<std::int64_t, std::set<std::string>> groupGrants_;
+  // The frame being handled: its connection and account (relays are tagged with it).
+  RoomPeer* handling_ = nullptr;
+  std::int64_t handlingUser_ = 0;
 };
 
 }  // namespace hv::devserver

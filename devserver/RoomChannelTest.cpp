@@ -262,11 +262,13 @@ TEST_F(RoomChannelTest, ChatGoesToTheMainRoomAndDirectMessagesToTheTargetUser) {
     EXPECT_EQ(got.value("data", ""), line);
   }
 
+  // A direct message reaches its target in the sender's own room only.
   ASSERT_TRUE(a->Send(Frame("dm", "202", "101", Record(101, 2, "{}"))));
-  Json dm = Next(*b);
+  ASSERT_TRUE(a->Send(Frame("dm", "303", "101", Record(101, 2, "{}"))));
+  Json dm = Next(*c);
   EXPECT_EQ(dm.value("action", ""), "dm");
   EXPECT_EQ(dm.value("data", ""), Record(101, 2, "{}"));
-  ExpectNothingPending(*c);
+  ExpectNothingPending(*b);
 }
 
 TEST_F(RoomChannelTest, AnswersEchoTimeAndSendsNotifications) {
@@ -451,20 +453,20 @@ TEST_F(RoomChannelTest, GroupMatchingKeepsMembersByGroupIdWithinTheRoom) {
   };
   auto data = [](const Json& frame) { return Json::parse(frame.value("data", "{}")); };
 
-  ASSERT_TRUE(a->Send(request("group-matching-join", "g1")));
+  ASSERT_TRUE(a->Send(request("group-matching-join", "matching-test-1")));
   EXPECT_EQ(data(Next(*a))["members"], Json::array({"101"}));
-  ASSERT_TRUE(b->Send(request("group-matching-join", "g1")));
-  ASSERT_TRUE(c->Send(request("group-matching-join", "g1")));  // another room: another group
+  ASSERT_TRUE(b->Send(request("group-matching-join", "matching-test-1")));
+  ASSERT_TRUE(c->Send(request("group-matching-join", "matching-test-1")));  // another room: another group
   for (auto* member : {a.get(), b.get()}) {
     Json got = Next(*member);
     EXPECT_EQ(got.value("action", ""), "group-matching");
     EXPECT_EQ(data(got)["type"], "group-matching-join");
-    EXPECT_EQ(data(got)["group_id"], "g1");
+    EXPECT_EQ(data(got)["group_id"], "matching-test-1");
     EXPECT_EQ(data(got)["members"], Json::array({"101", "202"}));
   }
   EXPECT_EQ(data(Next(*c))["members"], Json::array({"303"}));
 
-  ASSERT_TRUE(a->Send(request("group-matching-msg", "g1", R"({"go":1})")));
+  ASSERT_TRUE(a->Send(request("group-matching-msg", "matching-test-1", R"({"go":1})")));
   Json msg = Next(*b);
   EXPECT_EQ(msg.value("hn", ""), "101");
   EXPECT_EQ(data(msg)["json"], R"({"go":1})");

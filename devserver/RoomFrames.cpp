@@ -10,7 +10,7 @@ namespace {
 
 // Parsed outside JSON, or discarded when malformed, too deep or naming a key twice.
 RoomFrame ParseChecked(std::string_view text, bool& repeatedKey) {
-  RoomFrame parsed = ParseBoundedJson<RoomFrame>(text);
+  RoomFrame parsed = ParseBoundedJson<RoomFrame>(text, kMaxRoomJsonElements);
   repeatedKey = !parsed.is_discarded() && JsonHasRepeatedKeys(text);
   return repeatedKey ? RoomFrame(RoomFrame::value_t::discarded) : parsed;
 }

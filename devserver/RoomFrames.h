@@ -29,7 +29,8 @@ using RoomFrame = nlohmann::ordered_json;
 
 enum class RoomFrameRead {
   Ok,
-  Malformed,    // not JSON, nested deeper than kMaxJsonDepth, not an object, no string "action"
+  Malformed,    // not JSON, nested deeper than kMaxJsonDepth, over kMaxRoomJsonElements values,
+                // not an object, no string "action"
   RepeatedKey,  // an object in it names a key twice
 };
 

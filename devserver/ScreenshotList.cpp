@@ -42,8 +42,22 @@ Json ScreenshotList::Handle(std::string_view command, const Json& data) {
 
 Json ScreenshotList::Upload(std::int32_t userId) {
   if (!uploads_.createUploadAddress || !uploads_.baseUrl) return Failure("uploads are not served here");
+  // One address waits for its picture at a time: an earlier one that got its PUT joins
+  // the list, one that did not is taken back, so that requests cannot pile up space.
+  auto& waiting = pending_[userId];
+  bool changed = false;
+  for (const std::string& earlier : waiting) {
+    if (uploads_.sealUpload && uploads_.sealUpload(earlier)) {
+      stored_[userId].push_back(earlier);
+      changed = true;
+    } else if (uploads_.revokeUpload) {
+      uploads_.revokeUpload(earlier);
+    }
+  }
+  waiting.clear();
+  if (changed) Save();
   const std::string address = uploads_.createUploadAddress();
-  pending_[userId].push_back(address);
+  waiting.push_back(address);
   return Json{{"success", true}, {"note", ""}, {"uploadUrl", uploads_.baseUrl() + address}};
 }
 

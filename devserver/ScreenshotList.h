@@ -34,6 +34,8 @@ class ScreenshotList {
     std::function<std::string()> baseUrl;
     std::function<std::string()> createUploadAddress;   // "/upload/<token>"
     std::function<bool(std::string_view)> sealUpload;   // true once the PUT has arrived
+    // Takes back an address whose PUT has not arrived; none: addresses stay open.
+    std::function<void(std::string_view)> revokeUpload;
   };
 
   // An empty path keeps the lists in memory.

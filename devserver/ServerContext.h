@@ -21,7 +21,10 @@
 #include "devserver/TwitterPeer.h"
 #include "devserver/UploadStore.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 namespace hv::devserver {
 
@@ -31,6 +34,7 @@ struct ServerContext {
         presents(options.dataDirectory), tutorial(options.dataDirectory), units(options.dataDirectory),
         economy(options.dataDirectory, std::make_unique<MasterEconomyRules>()), screenshots(options.dataDirectory), twitter(options.dataDirectory),
         novim(options.dataDirectory) {
+    rooms.SetRelayAllowance({.bytesPerSecond = options.relayBytesPerSecond, .burstBytes = options.relayBurstBytes});
     accounts.SetMaintenance(options.maintenance);
     accounts.SetForceUpdate(options.forceUpdate);
   }
@@ -54,6 +58,10 @@ struct ServerContext {
   AdNetwork ads;
   NovimCreations novim;
   std::string operatorToken;  // set by Start, before the first connection
+  // Network thread only: what all room connections hold queued, and each account's
+  // open room connections (handshakes included).
+  std::size_t queuedRoomBytes = 0;
+  std::unordered_map<std::int64_t, std::size_t> roomConnections;
 };
 
 }  // namespace hv::devserver

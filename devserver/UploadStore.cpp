@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/Image/ImageDecoder.h"
+
 #include <fmt/format.h>
 
 namespace hv::devserver {
@@ -74,6 +76,53 @@ std::optional<fs::path> UploadStore::StoredFile(std::string_view address) const 
   fs::path file = directory_ / std::string(token);
   if (!fs::is_regular_file(file, ec)) return std::nullopt;
   return file;
+}
+
+std::string UploadStore::CheckImage(std::string_view body) {
+  const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+  // The signature, then the header chunk: its length 13 and its type.
+  constexpr std::size_t kHeaderEnd = 8 + 8 + 13 + 4;
+  if (engine::DetectImageFileKind(bytes) != engine::ImageFileKind::Png || bytes.size() < kHeaderEnd ||
+      std::string_view(body.data() + 8, 8) != std::string_view("\0\0\0\x0dIHDR", 8)) {
+    return "an upload is a PNG image";
+  }
+  auto word = [&](std::size_t at) {
+    return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
+           std::uint32_t{bytes[at + 3]};
+  };
+  const std::uint64_t width = word(16), height = word(20);
+  try {
+    engine::ImageLimits::Check(static_cast<std::int64_t>(width), static_cast<std::int64_t>(height));
+    engine::CheckPngChunks(bytes);
+  } catch (const engine::ImageDecodeException& e) {
+    return std::string("the PNG is not one: ") + e.what();
+  }
+  // Whole up to its end chunk, and nothing after it.
+  if (!body.ends_with(std::string_view("\0\0\0\0IEND\xae\x42\x60\x82", 12))) return "the PNG does not end with its end chunk";
+  // Compressed pixels are not much larger than raw ones (8 bytes a pixel at most, as
+  // 16-bit RGBA): more is padding, not a picture.
+  constexpr std::uint64_t kOverhead = 64 * 1024;
+  if (bytes.size() > width * height * 8 + kOverhead) return "the PNG holds more than its picture";
+  return {};
+}
+
+bool UploadStore::IsOpen(std::string_view target) const {
+  std::lock_guard lock(mutex_);
+  return tokens_.find(TokenOf(target)) != tokens_.end();
+}
+
+void UploadStore::Revoke(std::string_view address) {
+  const std::string token(TokenOf(address));
+  {
+    std::lock_guard lock(mutex_);
+    auto it = tokens_.find(token);
+    if (it == tokens_.end()) return;  // never handed out, or sealed
+    tokens_.erase(it);
+    stored_.erase(token);
+  }
+  std::error_code ec;
+  fs::remove(directory_ / token, ec);
+  fs::remove(directory_ / (token + ".part"), ec);
 }
 
 bool UploadStore::Seal(std::string_view address) {

@@ -3,7 +3,10 @@
 // files that PUTs to them leave under "<data dir>/uploads/<token>". A token is 128
 // random bits in hex; only tokens handed out are accepted, and a later PUT to the same
 // address replaces the file until the address is sealed. What was stored is read back
-// at the same address, also after a restart. Thread-safe.
+// at the same address, also after a restart. Every upload is a picture the client
+// encoded: a PNG whose chunks are whole and whose size is within engine::ImageLimits;
+// anything else is refused (CheckImage). An address handed out and not sealed can be
+// revoked, its file removed, so that an account keeps one pending address. Thread-safe.
 
 #include <filesystem>
 #include <mutex>
@@ -28,6 +31,13 @@ class UploadStore {
   bool Store(std::string_view target, std::string_view body);
   // Where the body of an address was stored, once a PUT has arrived.
   std::optional<std::filesystem::path> StoredFile(std::string_view address) const;
+  // Whether `target` takes a PUT: handed out, not sealed nor revoked.
+  bool IsOpen(std::string_view target) const;
+  // Why `body` is no upload (not a PNG, broken, too large a picture); empty when it is.
+  static std::string CheckImage(std::string_view body);
+  // Takes back an address that is not sealed: it takes no PUT and serves nothing, and
+  // its file is removed. Sealed addresses stay.
+  void Revoke(std::string_view address);
   // Once a body has arrived, the address takes no further PUT, so that what it serves
   // (an account's icon) cannot be replaced; true then. False, and still open, before.
   bool Seal(std::string_view address);

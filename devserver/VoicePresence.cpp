@@ -61,8 +61,44 @@ void VoicePresence::Leave(RoomPeer& peer, Member& member) {
   peer.SendText(WriteRoomFrame(left));
 }
 
+void VoicePresence::Join(RoomPeer& from, Member& self, const std::string& channel) {
+  if (self.channel != channel) Leave(from, self);
+  const bool isNew = self.channel.empty();
+  self.channel = channel;
+  if (isNew) {
+    Frame added;
+    added["action"] = "voice-added";
+    added["channel"] = channel;
+    added["participant"] = Describe(self);
+    SendToOthers(from, channel, WriteRoomFrame(added));
+  }
+  Frame joined;
+  joined["action"] = "voice-joined";
+  joined["channel"] = channel;
+  joined["participants"] = Frame::array();
+  joined["participants"].push_back(Describe(self));
+  for (const auto& [peer, other] : members_) {
+    if (peer != &from && other.channel == channel) joined["participants"].push_back(Describe(other));
+  }
+  from.SendText(WriteRoomFrame(joined));
+}
+
+void VoicePresence::Recheck(std::int64_t userId) {
+  if (!membership_) return;
+  for (auto& [peer, member] : members_) {
+    if (member.userId != userId) continue;
+    if (!member.channel.empty() && !membership_(userId, member.channel)) Leave(*peer, member);
+    if (!member.waiting.empty() && membership_(userId, member.waiting)) {
+      const std::string channel = std::move(member.waiting);
+      member.waiting.clear();
+      Join(*peer, member, channel);
+    }
+  }
+}
+
 void VoicePresence::Handle(RoomPeer& from, std::int64_t userId, const Frame& frame, const std::string& action) {
   Member& self = members_[&from];
+  self.userId = userId;
 
   if (action == "voice-login") {
     const std::string participant = Text(frame, "participant", kMaxParticipantId);
@@ -74,6 +110,7 @@ void VoicePresence::Handle(RoomPeer& from, std::int64_t userId, const Frame& fra
     if (ok && participant != self.participant) {
       Leave(from, self);
       self = Member{};
+      self.userId = userId;
       self.participant = participant;
     }
     if (!ok) engine::Debug::Log("devserver: refused a voice login of user {}", userId);
@@ -93,28 +130,19 @@ void VoicePresence::Handle(RoomPeer& from, std::int64_t userId, const Frame& fra
   if (action == "voice-join") {
     const std::string channel = Text(frame, "channel", kMaxChannelName);
     if (channel.empty()) return;
-    if (self.channel != channel) Leave(from, self);
-    const bool isNew = self.channel.empty();
-    self.channel = channel;
-    if (isNew) {
-      Frame added;
-      added["action"] = "voice-added";
-      added["channel"] = channel;
-      added["participant"] = Describe(self);
-      SendToOthers(from, channel, WriteRoomFrame(added));
+    self.waiting.clear();
+    if (membership_ && !membership_(userId, channel)) {
+      // Not (yet) in the channel's room: it is joined when the presence gets there.
+      engine::Debug::LogDebug("devserver: voice join of user {} waits for its presence in the channel's room", userId);
+      if (self.channel != channel) Leave(from, self);
+      self.waiting = channel;
+      return;
     }
-    Frame joined;
-    joined["action"] = "voice-joined";
-    joined["channel"] = channel;
-    joined["participants"] = Frame::array();
-    joined["participants"].push_back(Describe(self));
-    for (const auto& [peer, other] : members_) {
-      if (peer != &from && other.channel == channel) joined["participants"].push_back(Describe(other));
-    }
-    from.SendText(WriteRoomFrame(joined));
+    Join(from, self, channel);
     return;
   }
   if (action == "voice-leave") {
+    self.waiting.clear();
     Leave(from, self);
     return;
   }

@@ -17,13 +17,19 @@
 // (a voice channel is named by the world's voice record, the world's room), up to 256
 // bytes; participant ids up to 128. A participant id belongs to the first account that
 // logs in with it for as long as the server runs; another account's login with it is
-// refused. Frames of the wrong shape are ignored. Not thread-safe: the server calls it
-// on its network thread only.
+// refused. A channel belongs to the room it is named after: only an account with a
+// presence in that room (Membership; the client's voice has a connection of its own,
+// without a presence) joins it and hears its members. A join before the presence is
+// kept and done once it arrives; when the account's presence leaves the room, its
+// voice leaves the channel.
+// Frames of the wrong shape are ignored. Not thread-safe: the server calls it on its
+// network thread only.
 
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -36,8 +42,14 @@ class VoicePresence {
   static constexpr std::size_t kMaxChannelName = 256;
   static constexpr std::size_t kMaxParticipantId = 128;
 
+  // Whether account `userId` has a presence in the room of `channel`.
+  using Membership = std::function<bool(std::int64_t userId, const std::string& channel)>;
+  void SetMembership(Membership membership) { membership_ = std::move(membership); }
+
   // A "voice-…" frame of `from`, whose access token names account `userId`.
   void Handle(RoomPeer& from, std::int64_t userId, const nlohmann::ordered_json& frame, const std::string& action);
+  // The account's presence changed rooms or went: its voice follows.
+  void Recheck(std::int64_t userId);
   // The connection's end: it leaves its channel.
   void Disconnect(RoomPeer& peer);
 
@@ -45,19 +57,23 @@ class VoicePresence {
 
  private:
   struct Member {
+    std::int64_t userId = 0;
     std::string participant;  // empty until logged in
     std::string channel;      // empty when in none
+    std::string waiting;      // a channel asked for before the presence was in its room
     bool muted = true;
     bool speech = false;
     double energy = 0;
   };
 
   void Leave(RoomPeer& peer, Member& member);
+  void Join(RoomPeer& peer, Member& member, const std::string& channel);
   void SendToOthers(const RoomPeer& except, const std::string& channel, const std::string& text);
   static nlohmann::ordered_json Describe(const Member& member);
 
   std::unordered_map<RoomPeer*, Member> members_;
   std::unordered_map<std::string, std::int64_t> participantOwners_;
+  Membership membership_;
 };
 
 }  // namespace hv::devserver

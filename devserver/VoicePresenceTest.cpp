@@ -16,7 +16,11 @@ using Json = nlohmann::json;
 
 class Peer : public RoomPeer {
  public:
-  void SendText(std::string text) override { frames.push_back(Json::parse(text)); }
+  // Presence answers and relays are the room's business, not the voice's.
+  void SendText(std::string text) override {
+    Json frame = Json::parse(text);
+    if (frame.value("action", "") != "status") frames.push_back(std::move(frame));
+  }
   Json Take() {
     EXPECT_FALSE(frames.empty());
     if (frames.empty()) return {};
@@ -37,7 +41,10 @@ class VoicePresenceTest : public ::testing::Test {
   void Send(Peer& from, const Json& frame) {
     ASSERT_EQ(rooms.HandleFrame(from, frame.dump(), 0), FrameVerdict::Handled) << frame.dump();
   }
+  // In the channel's room first: a channel is its room's.
   void LoginAndJoin(Peer& peer, const std::string& id, const std::string& channel) {
+    const int uid = &peer == &a ? 1 : &peer == &b ? 2 : 3;
+    Send(peer, {{"action", "status"}, {"uid", std::to_string(uid)}, {"userName", "n"}, {"worldId", channel}});
     Send(peer, {{"action", "voice-login"}, {"participant", id}});
     EXPECT_EQ(peer.Take(), (Json{{"action", "voice-login"}, {"success", true}}));
     Send(peer, {{"action", "voice-join"}, {"channel", channel}});

@@ -4,6 +4,8 @@
 
 #include <boost/asio/post.hpp>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -23,9 +25,62 @@ std::int64_t NowMs() {
 }  // namespace
 
 WebSocketSession::WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context, std::int64_t userId)
-    : ws_(std::move(socket)), context_(context), userId_(userId) {}
+    : ws_(std::move(socket)), context_(context), userId_(userId), pause_(ws_.get_executor()) {
+  ++context_.roomConnections[userId_];
+}
 
-WebSocketSession::~WebSocketSession() { Leave(); }
+WebSocketSession::~WebSocketSession() {
+  Leave();
+  ClearQueue();
+  if (auto it = context_.roomConnections.find(userId_); it != context_.roomConnections.end() && --it->second == 0) {
+    context_.roomConnections.erase(it);
+  }
+  // A large queue leaves freed pages with the allocator, which keeps them for later
+  // unless told: given back, so that connections that went take their memory along.
+  constexpr std::size_t kTrimAfterBytes = 1024 * 1024;
+  if (peakQueuedBytes_ >= kTrimAfterBytes) malloc_trim(0);
+}
+
+void WebSocketSession::Enqueue(std::shared_ptr<const std::string> text, std::int64_t sender) {
+  if (queue_.empty()) lastProgress_ = std::chrono::steady_clock::now();
+  queuedBytes_ += text->size();
+  context_.queuedRoomBytes += text->size();
+  peakQueuedBytes_ = std::max(peakQueuedBytes_, queuedBytes_);
+  if (sender != 0) queuedBySender_[sender] += text->size();
+  if (sender == 0 && queue_.size() > 1) {
+    // The connection's own answers (echo, time, status) go before relays waiting
+    // behind the frame being written, in their own order: large relays of others do
+    // not hold up what this member asked for.
+    auto at = queue_.begin() + 1;
+    while (at != queue_.end() && at->sender == 0) ++at;
+    queue_.insert(at, {std::move(text), sender});
+    return;
+  }
+  queue_.push_back({std::move(text), sender});
+  if (queue_.size() == 1) Write();
+}
+
+void WebSocketSession::PopFront() {
+  const Queued& front = queue_.front();
+  queuedBytes_ -= front.text->size();
+  context_.queuedRoomBytes -= front.text->size();
+  if (front.sender != 0) {
+    auto it = queuedBySender_.find(front.sender);
+    if (it != queuedBySender_.end() && (it->second -= front.text->size()) == 0) queuedBySender_.erase(it);
+  }
+  queue_.pop_front();
+}
+
+void WebSocketSession::ClearQueue() {
+  context_.queuedRoomBytes -= queuedBytes_;
+  queuedBytes_ = 0;
+  queue_.clear();
+  queuedBySender_.clear();
+}
+
+bool WebSocketSession::Stalled() const {
+  return !queue_.empty() && std::chrono::steady_clock::now() - lastProgress_ > context_.options.roomWriteStall;
+}
 
 void WebSocketSession::Leave() {
   if (joined_) {
@@ -68,6 +123,13 @@ void WebSocketSession::OnRead(beast::error_code ec) {
     case FrameVerdict::Refused:
       Close(websocket::close_code::policy_error, "frame names a key twice");
       return;
+    case FrameVerdict::Throttled:
+      // The sender's own socket holds the rest back meanwhile.
+      pause_.expires_after(context_.rooms.RelayPause(text.size()));
+      pause_.async_wait([self = shared_from_this()](beast::error_code ec) {
+        if (!ec && !self->closing_) self->Read();
+      });
+      return;
   }
   Read();
 }
@@ -90,13 +152,38 @@ bool WebSocketSession::TakeFrameAllowance() {
 void WebSocketSession::SendText(std::string text) {
   if (closing_) return;
   if (queue_.size() >= context_.options.maxQueuedFrames ||
-      queuedBytes_ + text.size() > context_.options.maxQueuedBytes) {
+      queuedBytes_ + text.size() > context_.options.maxQueuedBytes || Stalled()) {
     Drop();
     return;
   }
-  queuedBytes_ += text.size();
-  queue_.push_back(std::move(text));
-  if (queue_.size() == 1) Write();
+  Enqueue(std::make_shared<const std::string>(std::move(text)), 0);
+}
+
+void WebSocketSession::SendRelayed(std::shared_ptr<const std::string> text, std::int64_t senderUserId) {
+  if (closing_) return;
+  if (Stalled()) {
+    Drop();
+    return;
+  }
+  const DevServerOptions& options = context_.options;
+  auto share = queuedBySender_.find(senderUserId);
+  const std::size_t held = share == queuedBySender_.end() ? 0 : share->second;
+  // Past the server's total, a sender still has a small share of each queue, so that
+  // small frames of everyone go on while large ones of a few fill the total.
+  constexpr std::size_t kShareBeyondTotal = 64 * 1024;
+  const std::size_t size = text->size();
+  if (queue_.size() >= options.maxQueuedFrames || queuedBytes_ + size > options.maxQueuedBytes ||
+      held + size > options.maxQueuedBytesPerSender ||
+      (context_.queuedRoomBytes + size > options.maxTotalQueuedBytes && held + size > kShareBeyondTotal)) {
+    // What others send is theirs to lose: this member stays.
+    if (droppedRelays_++ % 1000 == 0) {
+      engine::Debug::LogWarning(
+          "devserver: dropped a relay of user {} to user {}, whose queue holds {} bytes ({} of that sender); {} so far",
+          senderUserId, userId_, queuedBytes_, held, droppedRelays_);
+    }
+    return;
+  }
+  Enqueue(std::move(text), senderUserId);
 }
 
 void WebSocketSession::Drop() {
@@ -114,15 +201,14 @@ void WebSocketSession::Drop() {
 
 void WebSocketSession::Write() {
   ws_.text(true);
-  ws_.async_write(boost::asio::buffer(queue_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+  ws_.async_write(boost::asio::buffer(*queue_.front().text), [self = shared_from_this()](beast::error_code ec, std::size_t) {
     if (ec) {
-      self->queue_.clear();
-      self->queuedBytes_ = 0;
+      self->ClearQueue();
       self->Leave();
       return;
     }
-    self->queuedBytes_ -= self->queue_.front().size();
-    self->queue_.pop_front();
+    self->PopFront();
+    self->lastProgress_ = std::chrono::steady_clock::now();
     if (!self->queue_.empty()) {
       self->Write();
     } else if (self->pendingClose_) {

@@ -5,15 +5,20 @@
 // the size limit close it with 1009, binary frames with 1003, frames that are not a
 // JSON object with an action (or nest deeper than kMaxJsonDepth) with 1007, frames that
 // name a key twice or that come faster than the allowed rate (a flood) with 1008
-// (policy); other connections are not affected. A member whose queue of frames to send outgrows
-// maxQueuedBytes or maxQueuedFrames (it does not read) is dropped: it leaves the room
-// and its socket is closed. The handshake (WebSocketSessionAccept.cpp) compiles apart
+// (policy); other connections are not affected. A member whose queue of the server's
+// own frames outgrows maxQueuedBytes or maxQueuedFrames (it does not read) is dropped:
+// it leaves the room and its socket is closed. Relays of what others sent are dropped
+// instead, the member staying, when they would pass the queue's bounds, the sender's
+// share of it (maxQueuedBytesPerSender) or the server's total (maxTotalQueuedBytes);
+// only a queue that has not moved for roomWriteStall drops the member. The server's
+// own frames to the member go ahead of relays still waiting in its queue. The handshake (WebSocketSessionAccept.cpp) compiles apart
 // from the other operations, as each half is heavy.
 
 #include "devserver/RoomChannel.h"
 #include "devserver/ServerContext.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
@@ -24,6 +29,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace hv::devserver {
 
@@ -34,11 +40,16 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
 
   void Run(boost::beast::http::request<boost::beast::http::string_body> upgrade);
   void SendText(std::string text) override;
+  void SendRelayed(std::shared_ptr<const std::string> text, std::int64_t senderUserId) override;
 
  private:
   void Read();
   void OnRead(boost::beast::error_code ec);
   void Write();
+  void Enqueue(std::shared_ptr<const std::string> text, std::int64_t sender);
+  void PopFront();
+  void ClearQueue();
+  bool Stalled() const;
   void Close(boost::beast::websocket::close_code code, std::string_view reason);
   // The close handshake itself, for Close and for a close that waited for the queue.
   void StartClose(const boost::beast::websocket::close_reason& reason);
@@ -51,13 +62,22 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   // own would only double the operations each file compiles.
   boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
   boost::beast::flat_buffer buffer_;
-  std::deque<std::string> queue_;  // the front is being written
+  struct Queued {
+    std::shared_ptr<const std::string> text;  // shared with the relay's other receivers
+    std::int64_t sender = 0;  // the account whose frame it relays; 0: the server's own
+  };
+  std::deque<Queued> queue_;  // the front is being written
   std::size_t queuedBytes_ = 0;
+  std::size_t peakQueuedBytes_ = 0;
+  std::unordered_map<std::int64_t, std::size_t> queuedBySender_;
+  std::chrono::steady_clock::time_point lastProgress_;  // the queue's last start or write
+  std::size_t droppedRelays_ = 0;
   std::optional<boost::beast::websocket::close_reason> pendingClose_;
   ServerContext& context_;
   std::int64_t userId_;
   double allowance_ = 0;
   std::optional<std::chrono::steady_clock::time_point> refilled_;
+  boost::asio::steady_timer pause_;  // a throttled sender's wait before it is read again
   bool joined_ = false;
   bool closing_ = false;
 };

@@ -13,6 +13,10 @@ namespace websocket = beast::websocket;
 void WebSocketSession::Run(beast::http::request<beast::http::string_body> upgrade) {
   ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
   ws_.read_message_max(context_.options.maxFrameBytes);
+  if (context_.options.roomSendBufferBytes > 0) {
+    boost::system::error_code ignored;
+    ws_.next_layer().set_option(boost::asio::socket_base::send_buffer_size(context_.options.roomSendBufferBytes), ignored);
+  }
   ws_.async_accept(upgrade, [self = shared_from_this()](beast::error_code ec) {
     if (ec) {
       engine::Debug::LogDebug("devserver: websocket handshake failed: {}", ec.message());

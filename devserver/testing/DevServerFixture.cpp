@@ -12,8 +12,37 @@
 #include <random>
 
 #include <unistd.h>
+#include <zlib.h>
 
 namespace hv::devserver::testing {
+
+std::string TestPng(int width, int height) {
+  auto word = [](std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+  };
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  auto chunk = [&](const char* type, const std::string& data) {
+    word(png, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = std::string(type, 4) + data;
+    png += typed;
+    word(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+  };
+  std::string header;
+  word(header, static_cast<std::uint32_t>(width));
+  word(header, static_cast<std::uint32_t>(height));
+  header += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, no interlace
+  chunk("IHDR", header);
+  std::string rows;
+  for (int y = 0; y < height; ++y) rows += '\0' + std::string(static_cast<std::size_t>(width), static_cast<char>(y));
+  uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+  std::string packed(packedSize, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+            static_cast<uLong>(rows.size()), Z_NO_COMPRESSION);
+  packed.resize(packedSize);
+  chunk("IDAT", packed);
+  chunk("IEND", "");
+  return png;
+}
 
 namespace {
 

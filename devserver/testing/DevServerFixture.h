@@ -131,6 +131,10 @@ class CapturedLog {
   int sink_;
 };
 
+// A real PNG of `width` x `height` grey pixels, stored without compression, so that its
+// size grows with the picture: what the upload addresses take.
+std::string TestPng(int width, int height);
+
 class DevServerFixture : public ::testing::Test {
  protected:
   DevServerFixture();

@@ -1,0 +1,262 @@
+// The development server relaying one room of 200 clients, with and without 5 of them
+// sending records at their limits: frames just under the frame size, each a record of
+// as many values as a record may hold, sent back to back for as long as the server
+// takes them. Each round 194 honest clients send one small record to the room and one
+// more sends an echo; a round ends when the 194 x 194 deliveries to honest clients are
+// in (the other 5 clients, when not hostile, only read). Reports deliveries per second and the percentiles of relay and echo latency.
+#include "devserver/BoundedJson.h"
+#include "devserver/DevServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = boost::asio::ip::tcp;
+using Json = nlohmann::json;
+
+constexpr int kClients = 200;
+constexpr int kSenders = 194;  // clients 1..194; client 0 sends the echo; the last 5 may be hostile
+constexpr int kHonest = 195;
+constexpr const char* kRoom = "bench-room_1";
+
+int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string TokenOf(int i) {
+  char text[33];
+  std::snprintf(text, sizeof text, "%032x", i + 1);
+  return text;
+}
+
+struct DataDirectory {
+  std::filesystem::path path;
+  DataDirectory() {
+    std::random_device random;
+    path = std::filesystem::temp_directory_path() /
+           ("hv-hostile-bench-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    std::filesystem::create_directories(path / "content");
+    std::filesystem::create_directories(path / "data");
+    Json users = Json::array();
+    for (int i = 0; i < kClients; ++i) {
+      users.push_back({{"userId", 1001 + i}, {"atoken", TokenOf(i)}, {"deviceUuid", "device-" + std::to_string(i)},
+                       {"status", 1}, {"userName", "user " + std::to_string(i)}, {"userCode", "U" + std::to_string(i)},
+                       {"lang", "en"}, {"region", "US"}, {"emails", Json::array()}});
+    }
+    std::ofstream(path / "data" / "accounts.json") << Json{{"nextUserId", 1001 + kClients}, {"users", users}}.dump();
+  }
+  ~DataDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// A frame just under the server's frame size: one record holding as many values as a
+// record may, padded with a string.
+std::string OversizedFrame(std::uint32_t uid, std::size_t frameBytes) {
+  std::string values = "[0";
+  for (std::size_t i = 2; i < hv::devserver::kMaxRoomJsonElements - 8; ++i) values += ",0";
+  values += "]";
+  Json record{{"ua", 10}, {"uid", uid}, {"time", 0}, {"data", Json::parse(values)}, {"pad", ""}};
+  const std::size_t base = Json{{"action", "msg"}, {"room", kRoom}, {"hn", "1"}, {"data", record.dump()}}.dump().size();
+  record["pad"] = std::string(frameBytes - base - 1024, 'p');
+  return Json{{"action", "msg"}, {"room", kRoom}, {"hn", std::to_string(uid)}, {"data", record.dump()}}.dump();
+}
+
+struct Client {
+  explicit Client(boost::asio::io_context& io) : ws(io) {}
+  websocket::stream<tcp::socket> ws;
+  beast::flat_buffer buffer;
+  std::string outgoing;
+  std::uint32_t uid = 0;
+  bool hostile = false;
+  bool counted = false;  // one of the 195 honest clients, whose deliveries are measured
+};
+
+class Room {
+ public:
+  Room(std::uint16_t port, int hostile, std::size_t frameBytes) {
+    for (int i = 0; i < kClients; ++i) {
+      auto client = std::make_unique<Client>(io_);
+      client->uid = static_cast<std::uint32_t>(2001 + i);
+      client->hostile = i >= kHonest && i - kHonest < hostile;
+      client->counted = i < kHonest;  // the last 5 only read when they are not hostile
+      client->ws.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), port));
+      client->ws.next_layer().set_option(tcp::no_delay(true));
+      const std::string bearer = "Bearer " + TokenOf(i);
+      client->ws.set_option(websocket::stream_base::decorator(
+          [bearer](websocket::request_type& request) { request.set(beast::http::field::authorization, bearer); }));
+      client->ws.read_message_max(64 * 1024 * 1024);
+      client->ws.handshake("127.0.0.1", "/ws");
+      client->ws.text(true);
+      client->ws.write(boost::asio::buffer(
+          Json{{"action", "status"}, {"uid", std::to_string(client->uid)}, {"userName", "u"}, {"worldId", kRoom}}.dump()));
+      beast::flat_buffer answer;
+      client->ws.read(answer);
+      if (client->hostile) client->outgoing = OversizedFrame(client->uid, frameBytes);
+      clients_.push_back(std::move(client));
+    }
+    for (auto& client : clients_) {
+      Read(*client);
+      if (client->hostile) Flood(*client);
+    }
+    thread_ = std::thread([this] { io_.run(); });
+  }
+  ~Room() {
+    stopping_ = true;
+    io_.stop();
+    thread_.join();
+  }
+
+  bool Round() {
+    {
+      std::lock_guard lock(mutex_);
+      delivered_ = 0;
+      echoed_ = false;
+    }
+    boost::asio::post(io_, [this] {
+      Client& echo = *clients_[0];
+      echo.outgoing = Json{{"action", "echo"}, {"room", ""}, {"hn", "0"}, {"data", std::to_string(NowNs())}}.dump();
+      echo.ws.async_write(boost::asio::buffer(echo.outgoing), [](beast::error_code, std::size_t) {});
+      for (int i = 1; i <= kSenders; ++i) {
+        Client& client = *clients_[static_cast<std::size_t>(i)];
+        client.outgoing = Json{{"action", "msg"},
+                               {"room", kRoom},
+                               {"hn", std::to_string(client.uid)},
+                               {"data", "{\"ua\":10,\"uid\":" + std::to_string(client.uid) +
+                                            ",\"time\":" + std::to_string(NowNs()) + ",\"data\":\"m\"}"}}
+                              .dump();
+        client.ws.async_write(boost::asio::buffer(client.outgoing), [](beast::error_code, std::size_t) {});
+      }
+    });
+    std::unique_lock lock(mutex_);
+    return done_.wait_for(lock, std::chrono::seconds(10),
+                          [this] { return echoed_ && delivered_ == kSenders * (kHonest - 1); });
+  }
+  std::string Progress() {
+    std::lock_guard lock(mutex_);
+    return std::to_string(delivered_) + " of " + std::to_string(kSenders * (kHonest - 1)) + " deliveries, echo " +
+           (echoed_ ? "in" : "missing");
+  }
+
+  std::vector<int64_t> relayLatencies, echoLatencies;  // taken once the rounds are over
+  std::atomic<std::int64_t> hostileFramesSent{0};
+
+ private:
+  void Read(Client& client) {
+    client.ws.async_read(client.buffer, [this, &client](beast::error_code ec, std::size_t) {
+      if (ec) return;
+      if (client.counted) {
+        const std::string text = beast::buffers_to_string(client.buffer.data());
+        if (text.starts_with(R"({"action":"msg")")) {
+          const size_t at = text.find(R"(\"time\":)");
+          if (at != std::string::npos && text.size() < 4096) {
+            const int64_t latency = NowNs() - std::strtoll(text.c_str() + at + 9, nullptr, 10);
+            std::lock_guard lock(mutex_);
+            relayLatencies.push_back(latency);
+            if (++delivered_ == kSenders * (kHonest - 1) && echoed_) done_.notify_one();
+          }
+        } else if (text.starts_with(R"({"action":"echo")")) {
+          const size_t at = text.find(R"("data":")");
+          const int64_t latency = NowNs() - std::strtoll(text.c_str() + at + 8, nullptr, 10);
+          std::lock_guard lock(mutex_);
+          echoLatencies.push_back(latency);
+          echoed_ = true;
+          if (delivered_ == kSenders * (kHonest - 1)) done_.notify_one();
+        }
+      }
+      client.buffer.consume(client.buffer.size());
+      Read(client);
+    });
+  }
+  // As fast as the server takes them.
+  void Flood(Client& client) {
+    client.ws.async_write(boost::asio::buffer(client.outgoing), [this, &client](beast::error_code ec, std::size_t) {
+      if (ec || stopping_) return;
+      ++hostileFramesSent;
+      Flood(client);
+    });
+  }
+
+  boost::asio::io_context io_;
+  std::vector<std::unique_ptr<Client>> clients_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  int delivered_ = 0;
+  bool echoed_ = false;
+  std::atomic<bool> stopping_{false};
+};
+
+double Percentile(std::vector<int64_t> values, double p) {
+  if (values.empty()) return 0;
+  const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(index), values.end());
+  return static_cast<double>(values[index]) / 1000.0;  // microseconds
+}
+
+// Arg: how many of the 200 send oversized records.
+void BM_DevServerRelaysARoomOf200(benchmark::State& state) {
+  const int hostile = static_cast<int>(state.range(0));
+  DataDirectory dir;
+  hv::devserver::DevServerOptions options;
+  options.contentDirectory = dir.path / "content";
+  options.dataDirectory = dir.path / "data";
+  // The rounds come faster than a client's frame rate allows; the hostile clients are
+  // held by their byte allowance, which stays as it is.
+  options.maxRoomFramesPerSecond = 1e9;
+  options.roomFrameBurst = 1e9;
+  hv::devserver::DevServer server(options);
+  server.Start();
+  auto room = std::make_unique<Room>(server.Port(), hostile, options.maxFrameBytes);
+  // The hostile clients' burst allowance goes first, as it would in a long run.
+  std::this_thread::sleep_for(std::chrono::milliseconds(hostile > 0 ? 1000 : 0));
+  for (auto _ : state) {
+    if (!room->Round()) {
+      state.SkipWithError(("a round did not complete: " + room->Progress()).c_str());
+      return;
+    }
+  }
+  const std::size_t open = server.RoomConnectionCount();
+  const std::int64_t floods = room->hostileFramesSent.load();
+  Room* r = room.get();
+  state.SetItemsProcessed(state.iterations() * kSenders * (kHonest - 1));
+  state.counters["relay_p50_us"] = Percentile(r->relayLatencies, 0.50);
+  state.counters["relay_p99_us"] = Percentile(r->relayLatencies, 0.99);
+  state.counters["echo_p50_us"] = Percentile(r->echoLatencies, 0.50);
+  state.counters["echo_p99_us"] = Percentile(r->echoLatencies, 0.99);
+  state.counters["connections"] = static_cast<double>(open);
+  state.counters["oversized_sent"] = static_cast<double>(floods);
+  room.reset();
+}
+BENCHMARK(BM_DevServerRelaysARoomOf200)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+}  // namespace
