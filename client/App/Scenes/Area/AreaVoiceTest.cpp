@@ -59,17 +59,23 @@ class AreaVoiceTest : public SignedInShellFixture {
   void JoinAsRin(const std::string& room) {
     room_ = room;
     rin_ = std::make_unique<devserver::testing::TestWebSocket>(
-        Server().Port(), devserver::testing::TestWebSocketOptions{.token = SignUpTestUser("Rin")});
+        Server().Port(), devserver::testing::TestWebSocketOptions{.token = RinToken()});
     ASSERT_TRUE(rin_->Connected());
     rin_->Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", std::to_string(kRinUid)}, {"userId", 0},
                     {"userName", "Rin"}, {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
                    .dump());
     ASSERT_NE(rin_->Read().value_or("").find(R"("success":true)"), std::string::npos);
   }
-  // Rin's own voice client, in the world's voice channel, alone there. (The plain
+  const std::string& RinToken() {
+    if (rinToken_.empty()) rinToken_ = SignUpTestUser("Rin");
+    return rinToken_;
+  }
+  // Rin present in `room` with a voice client of its own, in the world's voice channel,
+  // alone there: the server admits to a channel only members of its room. (The plain
   // socket cannot wait for frames: a read that times out closes it.)
-  void RinJoinsVoice() {
-    rinVoice_ = std::make_unique<DevVoiceSdk>(Server().WebSocketUrl(), SignUpTestUser("RinVoice"));
+  void RinJoinsVoice(const std::string& room) {
+    JoinAsRin(room);
+    rinVoice_ = std::make_unique<DevVoiceSdk>(Server().WebSocketUrl(), RinToken());
     VoiceLoginOptions login;
     login.playerId = "rin-voice";
     auto loggingIn = rinVoice_->Login(login);
@@ -141,11 +147,13 @@ class AreaVoiceTest : public SignedInShellFixture {
   std::unique_ptr<devserver::testing::TestWebSocket> rin_;
   std::unique_ptr<DevVoiceSdk> rinVoice_;
   std::string room_;
+  std::string rinToken_;
 };
 
 TEST_F(AreaVoiceTest, JoiningMutingAndLeavingThroughTheHudReachTheChannelsOtherMember) {
-  ASSERT_FALSE(EnterPlaza().empty());
-  RinJoinsVoice();
+  const std::string room = EnterPlaza();
+  ASSERT_FALSE(room.empty());
+  RinJoinsVoice(room);
   engine::UiTestDriver ui;
   EXPECT_EQ(MemberCounter(), "0");
   ASSERT_FALSE(ShownInChannel());
@@ -192,8 +200,9 @@ TEST_F(AreaVoiceTest, JoiningMutingAndLeavingThroughTheHudReachTheChannelsOtherM
 }
 
 TEST_F(AreaVoiceTest, AnAreaChangeLeavesTheVoiceChannel) {
-  ASSERT_FALSE(EnterPlaza().empty());
-  RinJoinsVoice();
+  const std::string room = EnterPlaza();
+  ASSERT_FALSE(room.empty());
+  RinJoinsVoice(room);
   engine::UiTestDriver ui;
   ui.Click(ui.FindByName("JoinVoiceButton"));
   ASSERT_TRUE(RunUntil([&] { return SeenByRin() != nullptr; })) << "the client never joined the voice channel";

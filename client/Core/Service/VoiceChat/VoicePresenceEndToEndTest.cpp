@@ -31,12 +31,15 @@ constexpr const char* kChannel = "novim-skyland";
 class VoicePresenceEndToEndTest : public testing::RoomChannelFixture {
  protected:
   VoicePresenceEndToEndTest() : RoomChannelFixture(hv::BindCoreServices) {}
-  // Signs up, and puts the world's voice record (Vivox, this server's channel) in place.
+  // Signs up, enters the world's room (the server admits to a voice channel only
+  // members of its room), and puts the world's voice record (Vivox, this server's
+  // channel) in place.
   void EnterVoiceWorld() {
-    SignUp("Mika");
-    auto world = std::make_shared<proto::WorldInfoResponse>();
-    world->mutable_systeminfo();
-    world->mutable_socket()->set_ws(Server().WebSocketUrl());
+    ASSERT_TRUE(EnterWorld());
+    auto status = Channel()->SendStatus("area", kChannel, "1001", 1, "Mika", kChannel, "Skyland",
+                                        AppEnvironment::Develop);
+    ASSERT_TRUE(PumpUntil([&] { return status.IsCompleted() && Server().RoomConnectionCount() == 1; }));
+    auto world = std::make_shared<proto::WorldInfoResponse>(*AreaInformationService::CurrentWorldInfo());
     auto* voice = world->mutable_voice();
     voice->set_channelname(kChannel);
     voice->set_sdk("vivox");
@@ -66,6 +69,7 @@ class VoicePresenceEndToEndTest : public testing::RoomChannelFixture {
 
 TEST_F(VoicePresenceEndToEndTest, TwoClientsSeeEachOthersMembershipMuteStateAndLevel) {
   EnterVoiceWorld();
+  if (HasFatalFailure()) return;
   auto setup = ServiceLocator::Get<VanduSettingsSetupService>()->Setup();
   Finish(setup);
   double levelA = 0.3;
@@ -77,8 +81,11 @@ TEST_F(VoicePresenceEndToEndTest, TwoClientsSeeEachOthersMembershipMuteStateAndL
   const std::string idA = Vivox()->AuthID();
   ASSERT_FALSE(idA.empty());
 
-  // The second client: another account on the same server.
-  DevVoiceSdk b(Server().WebSocketUrl(), SignUpTestUser("peer"));
+  // The second client: another account on the same server, present in the room.
+  const std::string peerToken = SignUpTestUser("peer");
+  auto peerPresence = JoinOnPlainSocket(peerToken, kChannel, 2002);
+  ASSERT_TRUE(peerPresence);
+  DevVoiceSdk b(Server().WebSocketUrl(), peerToken);
   double levelB = 0;
   b.SetLevelSource([&] { return levelB; });
   VoiceLoginOptions login;
