@@ -202,10 +202,30 @@ engine::Task<void> AreaImporter::SetupSubtreeAsync(engine::Transform* child) {
 }
 
 engine::Task<void> AreaImporter::SetupPostOrderAsync(engine::Transform* node) {
-  for (engine::Ref<engine::Transform> child : ChildrenOf(*node)) {
-    if (!child) continue;
-    auto below = SetupPostOrderAsync(child.Get());
-    co_await below;
+  // Children before their parent, each level walked over a snapshot of its children, on
+  // a stack of our own: a model's depth is bounded by the importer's cap, not the stack's.
+  struct Level {
+    std::vector<engine::Ref<engine::Transform>> children;
+    size_t next = 0;
+  };
+  std::vector<Level> levels;
+  levels.push_back(Level{ChildrenOf(*node)});
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next < level.children.size()) {
+      engine::Ref<engine::Transform> child = level.children[level.next];
+      if (child) {
+        levels.push_back(Level{ChildrenOf(*child)});  // `level` is not used past this
+      } else {
+        ++level.next;
+      }
+      continue;
+    }
+    levels.pop_back();
+    if (levels.empty()) break;
+    // Everything below the parent level's current child is set up: now the child.
+    Level& parent = levels.back();
+    engine::Ref<engine::Transform> child = parent.children[parent.next++];
     if (!child) continue;
     auto self = SetupNodeAsync(child.Get());
     co_await self;

@@ -157,6 +157,34 @@ TEST_F(AreaImporterTest, TheNodeWalkSetsUpEveryNodeOnceWhenASetUpMovesItsNode) {
   EXPECT_EQ(spawns, (std::vector<std::string>{"SpawnA", "SpawnB"}));
 }
 
+TEST_F(AreaImporterTest, NodesAreSetUpChildrenFirstAtAnyDepth) {
+  // Model / A / {B / C, D}, and under D a chain far deeper than any call stack. A, a
+  // child of the model's root, stands for the glTF's own root and is not set up itself.
+  auto* wrapper = engine::SceneObject::Create("Wrapper", scene);
+  importer->SetWrapper(wrapper);
+  auto spawn = [](const char* id, engine::SceneObject* parent) {
+    auto* node = engine::SceneObject::Create(id, parent);
+    ExtraOptions options;
+    options.ovra_data = {Entry(Option::Spawn, [id](auto& d) { d.id = id; })};
+    node->AddComponent<ExtraOptionsBehaviour>()->SetExtraOptions(options);
+    return node;
+  };
+  auto* model = engine::SceneObject::Create("Model", wrapper);
+  auto* a = spawn("A", model);
+  spawn("C", spawn("B", a));
+  engine::SceneObject* tip = spawn("D", a);
+  for (int i = 0; i < 50000; ++i) tip = engine::SceneObject::Create("Link", tip);
+  spawn("E", tip);
+
+  auto walk = importer->SetupWrapperNodes();
+  for (int i = 0; i < 10 && !walk.IsCompleted(); ++i) engine::testing::RunFrames(1);
+  ASSERT_TRUE(walk.IsCompleted());
+  walk.Result();
+  std::vector<std::string> spawns;
+  for (const auto& entry : importer->SpawnPointList()) spawns.push_back(entry.first->object().name());
+  EXPECT_EQ(spawns, (std::vector<std::string>{"C", "B", "E", "D"}));
+}
+
 TEST(AreaBuilderBaseTest, ProgressNeverFallsAndStaysBelowOneWhileModelsLoad) {
   engine::testing::TestLoop loop;
   auto* builder = engine::SceneObject::Create("Builder")->AddComponent<AreaBuilderBase>();

@@ -3,6 +3,8 @@
 #include "engine/Scene/Layers.h"
 #include "engine/Scene/SceneManager.h"
 
+#include <vector>
+
 namespace hv {
 
 engine::SceneObject* SceneObjectExtensions::FindUIRoot() {
@@ -15,8 +17,14 @@ engine::SceneObject* SceneObjectExtensions::FindUIRoot() {
 }
 
 void SceneObjectExtensions::SetLayerAllChildren(engine::SceneObject& self, int layer) {
-  self.SetLayer(layer);
-  for (const auto& child : self.children()) SetLayerAllChildren(*child, layer);
+  // A loop, not a recursion: a worn model's depth is the importer's cap, not the stack's.
+  std::vector<engine::SceneObject*> pending{&self};
+  while (!pending.empty()) {
+    engine::SceneObject* object = pending.back();
+    pending.pop_back();
+    object->SetLayer(layer);
+    for (const auto& child : object->children()) pending.push_back(child.get());
+  }
 }
 
 void SceneObjectExtensions::SetLayer(engine::SceneObject& self, std::string_view layerName) {

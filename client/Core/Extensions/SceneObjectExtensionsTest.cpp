@@ -45,6 +45,15 @@ TEST(SceneObjectExtensionsTest, LayersAreSetOnTheWholeTreeAndByName) {
   EXPECT_EQ(child->layer(), -1);
 }
 
+TEST(SceneObjectExtensionsTest, ALayerReachesTheEndOfAChainDeeperThanTheStackAllows) {
+  engine::testing::TestLoop loop;
+  auto* root = SceneObject::Create("Root");
+  SceneObject* tip = root;
+  for (int i = 0; i < 200000; ++i) tip = SceneObject::Create("Link", tip);
+  SceneObjectExtensions::SetLayerAllChildren(*root, 7);
+  EXPECT_EQ(tip->layer(), 7);
+}
+
 TEST(SceneObjectExtensionsTest, DestroySelfTakesEffectAtTheEndOfTheFrame) {
   engine::testing::TestLoop loop;
   engine::Ref<SceneObject> obj(SceneObject::Create("Temp"));
