@@ -73,7 +73,7 @@ class HostilePeerTest : public DevServerFixture {
   }
   // Waits until the server counts `count` room connections.
   bool WaitForConnections(std::size_t count) {
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 1000; ++i) {
       if (Server().RoomConnectionCount() == count) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -279,12 +279,13 @@ TEST_F(RoomConnectionCapTest, AnAccountHoldsAFewConnectionsAndGetsOneBackWhenOne
     open.push_back(Open(token));
     ASSERT_EQ(open.back()->HandshakeStatus(), 101u);
   }
-  const std::size_t before = Server().RoomConnectionCount();
+  // The answer to an upgrade may come before the server counts the connection.
+  ASSERT_TRUE(WaitForConnections(3));
   EXPECT_EQ(Open(token)->HandshakeStatus(), 429u);
   EXPECT_EQ(Open()->HandshakeStatus(), 101u) << "another account is not affected";
-  ASSERT_TRUE(WaitForConnections(before));
+  ASSERT_TRUE(WaitForConnections(3));
   open.pop_back();
-  ASSERT_TRUE(WaitForConnections(before - 1));
+  ASSERT_TRUE(WaitForConnections(2));
   EXPECT_EQ(Open(token)->HandshakeStatus(), 101u);
 }
 

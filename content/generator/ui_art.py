@@ -121,18 +121,23 @@ def write_ui_art(out_dir):
     root = out_dir / UI_DIR
     assets = []
 
-    def add(address, data):
+    def add(address, data, border=None):
         file = "sprites/" + address.rsplit("/", 1)[-1]
         path = root / file
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(data)
-        assets.append({"address": address, "type": "sprite", "file": file})
+        entry = {"address": address, "type": "sprite", "file": file}
+        if border is not None:
+            entry["border"] = [border] * 4
+        assets.append(entry)
 
     for name, code in ICONS.items():
         add(icon_address(name), icon_png(font, code))
     # The button frame (opaque; the button's colour tints it) and the panel behind
     # groups and lists (see-through, tinted dark by its image).
-    add(frame_address("frame_button"), frame_png(235, 255))
-    add(frame_address("frame_panel"), frame_png(200, 255))
+    # Nine-sliced: the rounded corners keep their shape on frames of any size.
+    slice_border = FRAME_RADIUS + FRAME_BORDER + 3
+    add(frame_address("frame_button"), frame_png(235, 255), slice_border)
+    add(frame_address("frame_panel"), frame_png(200, 255), slice_border)
     (root / "catalog.json").write_text(
         json.dumps({"version": 1, "id": "ui", "assets": assets}, indent=2) + "\n", encoding="utf-8")

@@ -83,6 +83,8 @@ TEST(AnimationAssetsTest, CatalogEntriesLoadAsClipsControllersAndSprites) {
       {"address": "Clip", "type": "animationclip", "file": "wave.clip.json"},
       {"address": "Set", "type": "animatoroverridecontroller", "file": "set.aoc.json"},
       {"address": "Thumb", "type": "sprite", "file": "thumb.png"},
+      {"address": "Framed", "type": "sprite", "file": "thumb.png", "border": [1, 0, 2, 1]},
+      {"address": "Overframed", "type": "sprite", "file": "thumb.png", "border": [3, 0, 2, 0]},
       {"address": "Broken", "type": "sprite", "file": "not-a-picture.png"}]})");
   auto& assets = AssetRegistry::Instance();
   AnimationAssets::RegisterLoaders(assets);
@@ -94,14 +96,22 @@ TEST(AnimationAssetsTest, CatalogEntriesLoadAsClipsControllersAndSprites) {
   auto set = assets.LoadAsync<AnimatorOverrideController>("Set");
   auto thumb = assets.LoadAsync<Sprite>("Thumb");
   auto broken = assets.LoadAsync<Sprite>("Broken");
-  ASSERT_TRUE(engine::testing::RunUntil(
-      [&] { return clipLoad.IsCompleted() && set.IsCompleted() && thumb.IsCompleted() && broken.IsCompleted(); }));
+  auto framed = assets.LoadAsync<Sprite>("Framed");
+  auto overframed = assets.LoadAsync<Sprite>("Overframed");
+  ASSERT_TRUE(engine::testing::RunUntil([&] {
+    return clipLoad.IsCompleted() && set.IsCompleted() && thumb.IsCompleted() && broken.IsCompleted() &&
+           framed.IsCompleted() && overframed.IsCompleted();
+  }));
   EXPECT_EQ(clipLoad.Result()->name(), "wave");
   EXPECT_EQ(set.Result()->states().size(), 1u);
   EXPECT_EQ(thumb.Result()->name(), "thumb");
   EXPECT_FLOAT_EQ(thumb.Result()->rect().width, 4.f);
   EXPECT_EQ(thumb.Result()->texture()->height(), 2);
   EXPECT_THROW(broken.Result(), FormatException);
+  // Nine-slice borders (left, bottom, right, top); wider than the picture is refused.
+  EXPECT_EQ(framed.Result()->border(), (Vector4{1, 0, 2, 1}));
+  EXPECT_EQ(thumb.Result()->border(), Vector4{});
+  EXPECT_THROW(overframed.Result(), FormatException);
   fs::remove_all(dir);
 }
 

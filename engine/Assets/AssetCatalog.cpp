@@ -133,6 +133,20 @@ AssetCatalog AssetCatalog::Parse(std::string_view jsonText, std::string location
         entry.dependencies.push_back(d.get<std::string>());
       }
     }
+    if (auto border = item.find("border"); border != item.end()) {
+      // Four sizes in pixels; a picture smaller than its borders is refused when it loads.
+      if (!border->is_array() || border->size() != 4) {
+        Malformed(location, "asset '" + entry.address + "': \"border\" must be four numbers");
+      }
+      for (size_t k = 0; k < 4; ++k) {
+        const json& v = (*border)[k];
+        const double d = v.is_number() ? v.get<double>() : -1;
+        if (!(d >= 0 && d <= 65536)) {
+          Malformed(location, "asset '" + entry.address + "': each border must be a number of 0 to 65536 pixels");
+        }
+        entry.border[k] = static_cast<float>(d);
+      }
+    }
     if (catalog.Find(entry.address)) Malformed(location, "address '" + entry.address + "' appears twice");
     const std::string address = entry.address;
     catalog.Add(std::move(entry));

@@ -22,6 +22,7 @@
 // app read the machine's files. Unknown keys are ignored; anything else malformed is
 // a FormatException naming the location. Values; safe to read from any thread.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -40,6 +41,9 @@ struct AssetEntry {
   std::vector<std::string> dependencies;
   // For "scene": the scene name registered with SceneManager.
   std::string scene;
+  // For "sprite": nine-slice borders in pixels (left, bottom, right, top), all 0 unless
+  // the entry gives "border".
+  std::array<float, 4> border{};
 };
 
 class AssetCatalog {

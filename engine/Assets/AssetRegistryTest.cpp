@@ -291,6 +291,9 @@ TEST(AssetCatalogTest, MalformedCatalogsAreFormatExceptions) {
       {"duplicate address", R"({"assets": [{"address": "a", "type": "text", "file": "a"},
                                            {"address": "a", "type": "text", "file": "b"}]})"},
       {"template in a file", R"({"assets": [{"address": "a", "type": "template"}]})"},
+      {"border of three", R"({"assets": [{"address": "a", "type": "sprite", "file": "a", "border": [1, 2, 3]}]})"},
+      {"negative border", R"({"assets": [{"address": "a", "type": "sprite", "file": "a", "border": [1, -2, 3, 4]}]})"},
+      {"border a text", R"({"assets": [{"address": "a", "type": "sprite", "file": "a", "border": [1, 2, 3, "4"]}]})"},
   };
   for (const auto& [what, text] : cases) {
     EXPECT_THROW(AssetCatalog::Parse(text, "/content/catalog.json"), FormatException) << what;

@@ -13,7 +13,12 @@ void SpriteAssets::RegisterLoaders(AssetRegistry& registry) {
     std::string name = slash == std::string::npos ? entry.file : entry.file.substr(slash + 1);
     name = name.substr(0, name.find('.'));
     const Rect whole(0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
-    return std::make_shared<Sprite>(std::move(name), whole, Vector2{0.5f, 0.5f}, 100.f, Vector4{}, std::move(texture));
+    const auto& b = entry.border;
+    if (b[0] + b[2] > whole.width || b[1] + b[3] > whole.height) {
+      throw FormatException("sprite '" + entry.address + "': its borders are wider than the picture");
+    }
+    return std::make_shared<Sprite>(std::move(name), whole, Vector2{0.5f, 0.5f}, 100.f, Vector4{b[0], b[1], b[2], b[3]},
+                                    std::move(texture));
   });
 }
 

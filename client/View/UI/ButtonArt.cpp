@@ -39,6 +39,8 @@ engine::Task<void> AddressedSprite::LoadAsync(std::string address, engine::Cance
 namespace button_art {
 
 void SetFrame(engine::Image& image, std::string_view frameAddress) {
+  // The frames are nine-sliced: their corners keep their size on any rectangle.
+  image.SetType(engine::Image::Type::Sliced);
   auto* loader = image.object().GetComponent<AddressedSprite>();
   if (loader == nullptr) loader = image.object().AddComponent<AddressedSprite>();
   loader->SetAddress(std::string(frameAddress));

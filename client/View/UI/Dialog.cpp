@@ -9,6 +9,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/UI/RectTransform.h"
 
+#include <algorithm>
 #include <string>
 
 namespace hv {
@@ -119,11 +120,26 @@ engine::Task<bool> Dialog::CloseAsync(DialogCompletionTiming timing, engine::Can
   co_return co_await run;
 }
 
+void Dialog::FitBodyToScreen() {
+  auto* body = engine::RectTransform::Of(body_.Get());
+  auto* area = engine::RectTransform::Of(&object());
+  if (!body || !area) return;
+  // A body taller or wider than the screen (a phone's landscape, a small window) is
+  // shown smaller, whole, with a margin; one that fits keeps its size.
+  constexpr float kMargin = 16;
+  const engine::Rect size = body->rect(), screen = area->rect();
+  if (size.width <= 0 || size.height <= 0) return;
+  const float scale = std::min({1.f, (screen.width - 2 * kMargin) / size.width,
+                                (screen.height - 2 * kMargin) / size.height});
+  if (scale > 0) body->SetLocalScale({scale, scale, 1});
+}
+
 engine::Task<void> Dialog::InternalShowAsync(engine::CancellationToken ct) {
   engine::Ref<Dialog> self(this);
   ThrowIfCanllationRequestedWithObserver(ct, OnShown);
   // From now on a resize no longer moves the body.
   outSideScreenDisposable_.Set({});
+  FitBodyToScreen();
   OnShown.OnNext(this);
   // A subscriber may have destroyed the dialog at once.
   if (!self) throw engine::OperationCanceledException(kCanceled);

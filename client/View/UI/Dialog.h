@@ -52,6 +52,8 @@ class Dialog : public DialogBase {
 
   /* TEMPLATE PARTS AND SETTINGS */
   engine::SceneObject* Body() const { return body_.Get(); }
+  // Scales the body down to fit the dialog's screen area; done as the dialog shows.
+  void FitBodyToScreen();
   void SetBody(engine::SceneObject* body) { body_ = body; }
   float AnimationDuration = DefaultAnimationDuration;
   std::shared_ptr<RectTweenFactory> ShownTweenFactory;

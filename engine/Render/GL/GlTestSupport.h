@@ -72,9 +72,10 @@ inline ImageDiff CompareImages(const Texture2D& a, const Texture2D& b, int toler
 }
 
 // Per channel at most `tolerance` levels off, on all but `maxFraction` of the pixels.
-inline void ExpectGolden(const Texture2D& actual, const std::string& name, int tolerance = 3,
-                         double maxFraction = 0.005) {
-  const auto path = GoldenPath(name);
+// As ExpectGolden, with the golden at `path` (e.g. the screen gallery's own folder).
+inline void ExpectGoldenFile(const Texture2D& actual, const std::filesystem::path& path, int tolerance = 3,
+                             double maxFraction = 0.005) {
+  const std::string name = path.stem().string();
   std::shared_ptr<Texture2D> golden;
   if (std::filesystem::exists(path)) {
     std::ifstream in(path, std::ios::binary);
@@ -101,7 +102,7 @@ inline void ExpectGolden(const Texture2D& actual, const std::string& name, int t
   std::ofstream(out, std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   if (!golden) {
-    ADD_FAILURE() << "no golden " << path << " (run scripts/update-goldens); the frame is in " << out;
+    ADD_FAILURE() << "no golden " << path << " (run scripts/update-goldens, or scripts/update-screens for the screen gallery); the frame is in " << out;
   } else if (diff.sizeMismatch) {
     ADD_FAILURE() << "golden " << name << " is " << golden->width() << "x" << golden->height() << ", the frame "
                   << actual.width() << "x" << actual.height() << "; the frame is in " << out;
@@ -109,6 +110,11 @@ inline void ExpectGolden(const Texture2D& actual, const std::string& name, int t
     ADD_FAILURE() << "golden " << name << ": " << diff.differing << " of " << total << " pixels differ by more than "
                   << tolerance << " (worst " << diff.worst << "); the frame is in " << out;
   }
+}
+
+inline void ExpectGolden(const Texture2D& actual, const std::string& name, int tolerance = 3,
+                         double maxFraction = 0.005) {
+  ExpectGoldenFile(actual, GoldenPath(name), tolerance, maxFraction);
 }
 
 // A unit cube (edges 1, centred) with per-face normals and uvs.

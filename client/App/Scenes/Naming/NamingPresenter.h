@@ -22,16 +22,41 @@
 
 #include <string>
 
+namespace engine {
+class Button;
+class InputField;
+class Label;
+class SceneObject;
+}  // namespace engine
+
 namespace hv {
 
 class NamingView : public engine::Behaviour {
  public:
+  struct Parts {
+    engine::SceneObject* naming = nullptr;
+    engine::SceneObject* year = nullptr;
+    engine::SceneObject* month = nullptr;
+    engine::InputField* namingField = nullptr;
+    engine::Button* nameSetButton = nullptr;
+    engine::Button* openYearSelectDialogButton = nullptr;
+    engine::Label* yearText = nullptr;
+    engine::Button* yearSetButton = nullptr;
+    engine::Button* openMonthSelectDialogButton = nullptr;
+    engine::Label* monthText = nullptr;
+    engine::Button* monthSetButton = nullptr;
+    engine::Button* backButton = nullptr;
+  };
+  // The screen's objects, set in the scene before the view starts.
+  void SetParts(const Parts& parts);
+
   const std::string& UserName() const { return userName_; }
   int BirthYear() const { return birthYear_; }
   int BirthMonth() const { return birthMonth_; }
   NamingStep ShownStep() const { return shownStep_; }
 
-  void SetNamingFieldText(std::string text) { namingField_ = std::move(text); }
+  // As typing into the name field does.
+  void SetNamingFieldText(std::string text);
   // What the chooser dialogs hand back when they close.
   void SetBirthYear(int year) { birthYear_ = year; }
   void SetBirthMonth(int month) { birthMonth_ = month; }
@@ -54,10 +79,19 @@ class NamingView : public engine::Behaviour {
   engine::Observable<engine::Unit> OnClickedMonthSetButtonObservable() const { return monthSet_.AsObservable(); }
   engine::Observable<engine::Unit> OnClickedBackButtonObservable() const { return back_.AsObservable(); }
 
-  void SetStep(NamingStep step) { shownStep_ = step; }
+  void SetStep(NamingStep step);
+
+ protected:
+  void OnStart() override;
 
  private:
   engine::Task<void> OpenChooserAsync(DateTimeSelectDialog::DateTimeType type);
+  void ShowChosen();
+
+  Parts parts_;
+  engine::Ref<engine::SceneObject> namingPanel_, yearPanel_, monthPanel_;
+  engine::Ref<engine::InputField> field_;
+  engine::Ref<engine::Label> yearLabel_, monthLabel_;
 
   std::string namingField_;
   std::string yearText_;

@@ -2,7 +2,10 @@
 
 #include "GameFramework/Membership/AgreementService.h"
 
+#include "App/Data/AssetAddresses.h"
 #include "App/Models/LoginModel.h"
+#include "App/Scenes/StartScreenParts.h"
+#include "App/Shell/AppQuitPresenter.h"
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "Base/ServiceLocator.h"
 #include "Base/Settings/SettingsService.h"
@@ -12,6 +15,7 @@
 #include "Core/Data/Scenes/TitleSceneData.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Presenters/Profile/VerifyReservePresenter.h"
+#include "Core/Views/EasyFadeUIView.h"
 #include "Core/Views/Profile/MailVerifyDialog.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/Scenes/SceneService.h"
@@ -19,8 +23,11 @@
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"
+#include "engine/Render/Camera.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Label.h"
 
 namespace hv {
 
@@ -31,13 +38,53 @@ void StoreToken(const std::string& atoken) {
 }
 }  // namespace
 
+namespace {
+
+// The screen: the welcome and the terms, the check box, the notice, the two ways on,
+// and the settings menu in the top right corner.
+void BuildScreen(SignUpView& view, engine::SceneObject* root) {
+  namespace A = Constants::AAS::Addresses;
+  using dialog_templates::Rect;
+  auto* canvas = start_screen::MakeCanvas("SignUpCanvas", root);
+  auto* panel = start_screen::MakePanel(canvas, "Panel", {640, 500});
+  start_screen::MakeText(panel, "Heading", "SIGNUP_HEADING", {0, 190}, {580, 60}, 36);
+  start_screen::MakeText(panel, "Terms", "SIGNUP_TERMS", {0, 110}, {580, 80}, 22);
+  auto* agree = start_screen::MakeCheckBox(panel, "TermCheckbox", "SIGNUP_TERMS_AGREE", {0, 40}, 460);
+  auto* alert = start_screen::MakeText(panel, "AlertTermNotAgreed", "SIGNUP_TERMS_ALERT", {0, -15}, {580, 40}, 22);
+  alert->SetColor(engine::Color8(255, 120, 110, 255).ToColor());
+  auto* signUp = start_screen::MakeTextButton(panel, "SignUpButton", "SIGNUP_START", {0, -95}, {380, 84});
+  auto* signIn = start_screen::MakeTextButton(panel, "SignInButton", "SIGNUP_MAIL_SIGNIN", {0, -190}, {380, 64});
+  auto* settings = start_screen::MakeIconButton(canvas, "SettingsButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng,
+                                                {0, 0});
+  Rect(&settings->object()).SetAnchors({1, 1}, {1, 1});
+  Rect(&settings->object()).SetAnchoredPosition({-64, -64});
+  auto* menu = start_screen::MakePanel(canvas, "MenuWindow", {340, 140});
+  Rect(menu).SetAnchors({1, 1}, {1, 1});
+  Rect(menu).SetAnchoredPosition({-190, -190});
+  menu->AddComponent<engine::CanvasGroup>();
+  auto* menuFade = menu->AddComponent<EasyFadeUIView>();
+  menuFade->SetInitDisplay(false);
+  auto* quit = AppQuitPresenter::BuildQuitButton(menu, {0, 0});
+  start_screen::Dress(quit, "TITLE_MENU_QUIT", {280, 72});
+  quit->object().SetActive(true);
+  view.SetParts({.settingsButton = settings,
+                 .menuWindow = menuFade,
+                 .signUpButtons = {signUp},
+                 .signInButtons = {signIn},
+                 .termCheckbox = agree,
+                 .alertTermNotAgreed = &alert->object()});
+}
+
+}  // namespace
+
 void SignUpPresenter::RegisterScene() {
   const std::string name = "SignUp";
   engine::SceneManager::Instance().RegisterScene(name, [](engine::Scene&) {
     auto* root = engine::SceneObject::Create("SignUpScene");
     // Dialogs of this scene (messages, the app update) open under its "UI" root.
     dialog_templates::BuildUIRoot();
-    root->AddComponent<SignUpView>();
+    engine::SceneObject::Create("SignUpCamera")->AddComponent<engine::Camera>();
+    BuildScreen(*root->AddComponent<SignUpView>(), root);
     root->AddComponent<SignUpPresenter>();
     root->AddComponent<SignUpLifetimeScope>();
   });

@@ -3,6 +3,7 @@
 // buttons, the "terms not agreed" notice and the settings menu. It only raises the
 // button streams and shows or hides what it references.
 //
+//   view->SetParts({.settingsButton = gear, .menuWindow = menu, .signUpButtons = {start}, ...});
 //   view->OnClickedSignUpButtonObservable().Subscribe([](engine::Unit) { ... });
 //   view->SetTermAgreed(true); view->OnClickedSignUpButton();   // what a press does
 //
@@ -11,13 +12,36 @@
 #include "engine/Reactive/Subject.h"
 #include "engine/Reactive/Unit.h"
 #include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+#include <vector>
+
+namespace engine {
+class Button;
+class SceneObject;
+class Toggle;
+}  // namespace engine
 
 namespace hv {
 
+class EasyFadeUIView;
+
 class SignUpView : public engine::Behaviour {
  public:
+  struct Parts {
+    engine::Button* settingsButton = nullptr;
+    EasyFadeUIView* menuWindow = nullptr;
+    std::vector<engine::Button*> signUpButtons;
+    std::vector<engine::Button*> signInButtons;
+    engine::Toggle* termCheckbox = nullptr;
+    engine::SceneObject* alertTermNotAgreed = nullptr;
+  };
+  // The screen's objects, set in the scene before the view starts.
+  void SetParts(const Parts& parts);
+
   bool IsTermAgreed() const { return isTermAgreed_; }
-  void SetTermAgreed(bool agreed) { isTermAgreed_ = agreed; }
+  // As a tap on the check box does (the box shows it).
+  void SetTermAgreed(bool agreed);
 
   engine::Observable<engine::Unit> OnClickedSignUpButtonObservable() const { return signUpButtonSubject_.AsObservable(); }
   engine::Observable<engine::Unit> OnClickedSignInButtonObservable() const { return signInButtonSubject_.AsObservable(); }
@@ -27,16 +51,27 @@ class SignUpView : public engine::Behaviour {
   bool IsSignUpButtonWired() const { return signUpButtonSubject_.HasObservers(); }
   void OnClickedSettingsButton();
 
-  void DisableButtons() { areButtonsShown_ = false; }
+  void DisableButtons() { ShowButtons(false); }
   // After a failed sign-up the buttons come back, so that the user can retry.
-  void EnableButtons() { areButtonsShown_ = true; }
-  void ShowAlertTermNotAgreed() { isAlertShown_ = true; }
+  void EnableButtons() { ShowButtons(true); }
+  void ShowAlertTermNotAgreed();
 
   bool AreButtonsShown() const { return areButtonsShown_; }
   bool IsAlertTermNotAgreedShown() const { return isAlertShown_; }
   bool IsMenuWindowActive() const { return isMenuWindowActive_; }
 
+ protected:
+  void OnStart() override;
+
  private:
+  void ShowButtons(bool shown);
+
+  engine::Ref<engine::Button> settingsButton_;
+  engine::Ref<EasyFadeUIView> menuWindow_;
+  std::vector<engine::Ref<engine::Button>> signUpButtons_;
+  std::vector<engine::Ref<engine::Button>> signInButtons_;
+  engine::Ref<engine::Toggle> termCheckbox_;
+  engine::Ref<engine::SceneObject> alertTermNotAgreed_;
   engine::Subject<engine::Unit> signUpButtonSubject_;
   engine::Subject<engine::Unit> signInButtonSubject_;
   bool isTermAgreed_ = false;

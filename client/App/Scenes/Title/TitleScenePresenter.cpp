@@ -3,7 +3,9 @@
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Models/LoginModel.h"
 #include "App/Models/TitleModel.h"
+#include "App/Data/AssetAddresses.h"
 #include "App/Scenes/Area/AreaPlayerScript.h"
+#include "App/Scenes/StartScreenParts.h"
 #include "App/Services/AppUpdateHandler.h"
 #include "App/Services/MobileAuthService.h"
 #include "App/Shell/AppQuitPresenter.h"
@@ -39,9 +41,7 @@ void TitleScenePresenter::RegisterScene() {
     // The fade transition to the tutorial stacks its camera over this one.
     engine::SceneObject::Create("TitleCamera")->AddComponent<engine::Camera>();
     using namespace dialog_templates;
-    auto* canvas = MakeRect("TitleCanvas", root);
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::CanvasRaycaster>();
+    auto* canvas = start_screen::MakeCanvas("TitleCanvas", root);
     // The title window: the tap area over the whole screen and the blinking label.
     auto* titleWindow = MakeRect("TitleWindow", canvas);
     Stretch(titleWindow);
@@ -52,26 +52,31 @@ void TitleScenePresenter::RegisterScene() {
     Stretch(join);
     join->AddComponent<engine::Image>()->SetColor({0, 0, 0, 0});
     auto* joinButton = join->AddComponent<engine::Button>();
-    auto* label = MakeRect("TapToStart", titleWindow);
-    Rect(label).SetSizeDelta({600, 80});
-    Rect(label).SetAnchoredPosition({0, -600});
-    auto* tapText = label->AddComponent<engine::Label>();
-    tapText->SetText("TAP TO START");
-    tapText->SetRaycastTarget(false);
-    auto* settings = MakeButton("SettingsButton", titleWindow, {460, 880});
-    // The menu window with the two links, closed at first.
-    auto* menuWindow = MakeRect("MenuWindow", canvas);
-    Rect(menuWindow).SetSizeDelta({500, 480});  // four buttons, 120 apart
-    Rect(menuWindow).SetAnchoredPosition({260, 640});
+    auto* tapText = start_screen::MakeText(titleWindow, "TapToStart", "TITLE_TAP_TO_START", {0, 0}, {600, 80}, 40);
+    auto* label = &tapText->object();
+    Rect(label).SetAnchors({0.5f, 0}, {0.5f, 0});
+    Rect(label).SetAnchoredPosition({0, 120});
+    // The settings button in the top right corner, the menu folding out below it.
+    auto* settings = start_screen::MakeIconButton(titleWindow, "SettingsButton",
+                                                  Constants::AAS::Addresses::HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng,
+                                                  {0, 0});
+    Rect(&settings->object()).SetAnchors({1, 1}, {1, 1});
+    Rect(&settings->object()).SetAnchoredPosition({-64, -64});
+    // The menu window with the links, the profile and the quit, closed at first.
+    auto* menuWindow = start_screen::MakePanel(canvas, "MenuWindow", {340, 420});
+    Rect(menuWindow).SetAnchors({1, 1}, {1, 1});
+    Rect(menuWindow).SetAnchoredPosition({-190, -330});
     menuWindow->AddComponent<engine::CanvasGroup>();
     auto* menuFade = menuWindow->AddComponent<EasyFadeUIView>();
     menuFade->SetInitDisplay(false);
-    auto* twitter = MakeButton("TwitterButton", menuWindow, {0, 60});
-    auto* official = MakeButton("OfficialButton", menuWindow, {0, -60});
-    auto* profile = MakeButton("OpenProfileButton", menuWindow, {0, 180});
+    auto* profile = start_screen::MakeTextButton(menuWindow, "OpenProfileButton", "TITLE_MENU_PROFILE", {0, 150}, {280, 72});
     profile->owner()->AddComponent<OpenProfileDialog>()->SetOpenProfileButton(profile);
+    auto* twitter = start_screen::MakeTextButton(menuWindow, "TwitterButton", "TITLE_MENU_TWITTER", {0, 50}, {280, 72});
+    auto* official = start_screen::MakeTextButton(menuWindow, "OfficialButton", "TITLE_MENU_OFFICIAL", {0, -50}, {280, 72});
     // Quitting asks first; the presenter hides its button, which the desktop build shows.
-    AppQuitPresenter::BuildQuitButton(menuWindow, {0, -180})->object().SetActive(true);
+    auto* quit = AppQuitPresenter::BuildQuitButton(menuWindow, {0, -150});
+    start_screen::Dress(quit, "TITLE_MENU_QUIT", {280, 72});
+    quit->object().SetActive(true);
     auto* icon = engine::SceneObject::Create("LoadingIcon");
     icon->transform().SetParent(&root->transform(), false);
     auto* loading = root->AddComponent<LoadAnimationView>();

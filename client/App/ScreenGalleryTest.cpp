@@ -1,0 +1,289 @@
+// The screen gallery: the app's main screens reached as a user reaches them, drawn
+// offscreen at 1280x720 as the window shows them, each compared with its picture in
+// docs/screens/. scripts/update-screens rewrites the pictures (review them before
+// committing); a screen that changes on purpose changes its picture with it.
+
+#include "App/AppShellTestSupport.h"
+#include "App/Scenes/Area/AreaCustomize.h"
+#include "App/Scenes/Naming/NamingPresenter.h"
+#include "App/Scenes/SignUp/SignUpPresenter.h"
+#include "App/Scenes/Title/TitleScenePresenter.h"
+#include "Base/Settings/SettingsService.h"
+#include "Core/Data/Action/TextChatData.h"
+#include "Core/Data/Login.h"
+#include "Core/Data/Scenes/TitleSceneData.h"
+#include "Core/Data/Socket/WSSyncData.h"
+#include "Core/Extensions/TransformExtension.h"
+#include "Core/Presenters/Hud/InGameUIController.h"
+#include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Service/Download/IUnixtimeService.h"
+#include "Core/Service/Online/WSClientService.h"
+#include "Core/Service/Player/Online/OnlinePlayer.h"
+#include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"
+#include "Core/Service/Player/Online/OnlineUsersManager.h"
+#include "Core/Service/VoiceChat/VoiceChatService.h"
+#include "Core/Socket/WSClientData.h"
+#include "Core/Views/Chat/SpeechBubbleView.h"
+#include "Core/Views/Customize/CustomizeDialog.h"
+#include "Core/Views/Hud/InGameHomeUI.h"
+#include "Core/Views/Profile/ProfileDialog.h"
+#include "View/Scenes/SceneService.h"
+#include "View/UI/DialogService.h"
+
+#include "engine/App/DesktopRendering.h"
+#include "engine/Core/Testing.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/Render/GL/GlTestSupport.h"
+#include "engine/Render/Texture2D.h"
+#include "engine/UI/UiTestDriver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hv::testing {
+namespace {
+
+using Json = nlohmann::json;
+constexpr uint32_t kRinUid = 2002;
+
+// The offscreen drawing of the frame loop and the comparison with the gallery.
+class Gallery {
+ public:
+  // False (with the reason) where this machine has no offscreen GL.
+  bool Start(std::string* error) {
+    rendering_ = engine::DesktopRendering::Start({.width = 1280, .height = 720, .window = false}, error);
+    return rendering_ != nullptr;
+  }
+  void Stop() { rendering_.reset(); }
+
+  // Lets pictures finish decoding and animations end, then draws the frame and compares
+  // it with docs/screens/<name>.png. `maxFraction` allows for what moves by itself (an
+  // avatar's idle, a world's effects).
+  void Shows(const std::string& name, double maxFraction = 0.005) {
+    engine::testing::RunUntilReal([] { return engine::detail::ThreadPoolJobsInFlight() == 0; });
+    engine::testing::AdvanceSeconds(1.0);
+    engine::testing::RunUntilReal([] { return engine::detail::ThreadPoolJobsInFlight() == 0; });
+    const auto file = std::filesystem::temp_directory_path() / ("screen_" + name + ".png");
+    std::string error;
+    ASSERT_TRUE(rendering_->CaptureToFile(file, &error)) << error;
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto frame = engine::Texture2D::Decode(bytes);
+    ASSERT_TRUE(frame) << "the capture " << file << " does not decode";
+    engine::gl::testing::ExpectGoldenFile(*frame, std::filesystem::path(HV_SOURCE_ROOT) / "docs/screens" / (name + ".png"),
+                                          3, maxFraction);
+  }
+
+ private:
+  std::unique_ptr<engine::DesktopRendering> rendering_;
+};
+
+bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {
+  return engine::testing::RunUntilReal(done, limit);
+}
+
+// A device that has never signed up: the sign-up and the naming.
+class FirstLaunchGalleryTest : public AppShellFixture {
+ protected:
+  void SetUp() override {
+    AppShellFixture::SetUp();
+    std::string error;
+    if (!gallery_.Start(&error)) GTEST_SKIP() << "no offscreen OpenGL here: " << error;
+  }
+  void TearDown() override {
+    gallery_.Stop();
+    AppShellFixture::TearDown();
+  }
+  Gallery gallery_;
+};
+
+// The title's tap area, once the title listens to it.
+engine::SceneObject* TitleTapArea() {
+  auto* title = engine::SceneManager::Instance().FindFirstObjectByType<TitleScenePresenter>();
+  if (!title || title->View()->OnClickedJoinButtonListener.ListenerCount() == 0) return nullptr;
+  auto* join = title->object().transform().Find("TitleCanvas/TitleWindow/JoinButton");
+  return join ? &join->object() : nullptr;
+}
+
+TEST_F(FirstLaunchGalleryTest, TitleSignUpAndNaming) {
+  engine::UiTestDriver ui;
+  ClientShell::Start();
+  ASSERT_TRUE(RunUntil([] { return TitleTapArea() != nullptr; })) << "the title never opened";
+  gallery_.Shows("title", 0.01);
+
+  // A new device: the tap leads to the sign-up, where the start asks for the terms first.
+  ui.Click(TitleTapArea());
+  ASSERT_TRUE(RunUntil([] {
+    auto* signUp = Find<SignUpPresenter>();
+    return signUp && signUp->View()->IsSignUpButtonWired();
+  })) << "SignUp never opened";
+  ui.Click(ui.FindByName("SignUpButton"));
+  ASSERT_TRUE(Find<SignUpPresenter>()->View()->IsAlertTermNotAgreedShown());
+  gallery_.Shows("sign-up", 0.01);
+
+  ui.Click(ui.FindByName("TermCheckbox"));
+  ui.Click(ui.FindByName("SignUpButton"));
+  ASSERT_TRUE(RunUntil([] {
+    auto* naming = Find<NamingPresenter>();
+    return naming && naming->View()->IsNameSetButtonWired();
+  })) << "the naming never opened";
+  ui.Type(ui.FindByName("NamingField"), "Mika");
+  gallery_.Shows("naming", 0.01);
+}
+
+// A returning user: the title, the world with its HUD and what the HUD opens.
+class GalleryTest : public SignedInShellFixture {
+ protected:
+  GalleryTest() : SignedInShellFixture("gallery-token", 7001, "Ari") {}
+  void SetUp() override {
+    SignedInShellFixture::SetUp();
+    // Stored as a sign-in leaves it: the start-up reads it back.
+    ServiceLocator::Get<SettingsService>()->Set<std::string>(Login::Atoken, "gallery-token", std::nullopt);
+    std::string error;
+    if (!gallery_.Start(&error)) GTEST_SKIP() << "no offscreen OpenGL here: " << error;
+  }
+  void TearDown() override {
+    rin_.reset();
+    gallery_.Stop();
+    SignedInShellFixture::TearDown();
+  }
+
+  // As the app starts (its catalogs, texts and art), then the plaza entered as the
+  // title's tap enters it, with this client in its room and its avatar dressed;
+  // returns the room.
+  std::string EnterPlaza() {
+    ClientShell::Start();
+    EXPECT_TRUE(RunUntil([] { return TitleTapArea() != nullptr; })) << "the title never opened";
+    return EnterArea([] {
+      auto* local = Find<LocalPlayerCustomize>();
+      return Built() && InRoom() && ServiceLocator::Get<WSClientService>()->IsAlive() && local &&
+             !local->IsLoadingSkin();
+    });
+  }
+  static engine::SceneObject* Hud(std::string_view path) {
+    auto* hud = Find<InGameUIController>();
+    auto* t = hud ? hud->object().transform().Find(path) : nullptr;
+    return t ? &t->object() : nullptr;
+  }
+  static int64_t NowMs() { return ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer(); }
+
+  // Rin on a plain socket of its own, present in `room` and seen standing before the camera.
+  void RinJoins(const std::string& room) {
+    rin_ = std::make_unique<devserver::testing::TestWebSocket>(
+        Server().Port(), devserver::testing::TestWebSocketOptions{.token = SignUpTestUser("Rin")});
+    ASSERT_TRUE(rin_->Connected());
+    rin_->Send(Json{{"action", "status"}, {"env", "dev"}, {"uid", std::to_string(kRinUid)}, {"userId", 0},
+                    {"userName", "Rin"}, {"profileImageUrl", ""}, {"worldId", room}, {"worldName", "w"}}
+                   .dump());
+    ASSERT_NE(rin_->Read().value_or("").find(R"("success":true)"), std::string::npos);
+    room_ = room;
+  }
+  static std::string ChatRecord(uint32_t uid, const std::string& name, const std::string& msg) {
+    TextChatData line;
+    line.name = name;
+    line.msg = msg;
+    return engine::RecordJson::ToJson(WSSyncData<TextChatData>{WSDataType::TextChat, uid, NowMs(), line});
+  }
+  static SpeechBubbleView* RinsBubble() {
+    auto* users = Find<OnlineUsersManager>();
+    auto* rin = users ? users->Find(kRinUid) : nullptr;
+    auto* found = rin ? rin->transform().Find("SpeechBubble") : nullptr;
+    return found ? found->object().GetComponent<SpeechBubbleView>() : nullptr;
+  }
+  bool RinSends(WSDataType kind, const std::string& text) {
+    const bool chat = kind == WSDataType::TextChat;
+    return rin_->Send(Json{{"action", chat ? "chat" : "msg"},
+                           {"room", chat ? WSClientData::MainRoomOf(room_) : room_},
+                           {"hn", std::to_string(kRinUid)},
+                           {"data", text}}
+                          .dump());
+  }
+
+  Gallery gallery_;
+  engine::UiTestDriver ui;
+  std::unique_ptr<devserver::testing::TestWebSocket> rin_;
+  std::string room_;
+};
+
+TEST_F(GalleryTest, TitleMenuAndProfile) {
+  ClientShell::Start();
+  ASSERT_TRUE(RunUntil([] { return TitleTapArea() != nullptr; })) << "the title never opened";
+  ui.Click(ui.FindByName("SettingsButton"));
+  gallery_.Shows("title-menu", 0.01);
+
+  ui.Click(ui.FindByName("OpenProfileButton"));
+  ASSERT_TRUE(RunUntil([] {
+    auto* dialog = Find<ProfileDialog>();
+    return dialog && dialog->IsShowing() && !dialog->IsAnimating();
+  })) << "the profile never opened";
+  gallery_.Shows("profile", 0.01);
+}
+
+TEST_F(GalleryTest, TheWorldAndItsHud) {
+  const std::string room = EnterPlaza();
+  ASSERT_FALSE(room.empty());
+  gallery_.Shows("world", 0.03);
+
+  // The home panel slides in beside the world.
+  ui.Click(Hud("BasePanel/Home/HomeMenuButtons/HomeTab"));
+  engine::testing::AdvanceSeconds(InGameHomeUI::SlideSeconds + 0.1);
+  gallery_.Shows("home", 0.03);
+  ui.Click(Hud("BasePanel/Home/HomeMenuButtons/HomeTab"));
+  engine::testing::AdvanceSeconds(InGameHomeUI::SlideSeconds + 0.1);
+
+  // The menu, folded out.
+  ui.Click(Hud("BasePanel/Menu/MenuButton"));
+  gallery_.Shows("menu", 0.03);
+
+}
+
+TEST_F(GalleryTest, CustomiseEachTab) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  ui.Click(Hud(area_customize::kCustomizeButton));
+  auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
+  auto dialog = [loader] { return loader ? loader->GetLoadedDialog<CustomizeDialog>() : nullptr; };
+  ASSERT_TRUE(RunUntil([&] { return dialog() && dialog()->IsShowing() && !dialog()->IsAnimating(); }))
+      << "the customise window never opened";
+  for (const std::string tab : {"Skin", "Item"}) {
+    auto* button = TransformExtension::FindDeepChild(dialog()->owner()->transform(), {tab + "TabButton"});
+    ASSERT_NE(button, nullptr) << tab;
+    ui.Click(button->owner());
+    gallery_.Shows("customise-" + std::string(tab == "Skin" ? "skin" : "item"), 0.03);
+  }
+}
+
+TEST_F(GalleryTest, ChatWithASpeechBubbleAndVoice) {
+  const std::string room = EnterPlaza();
+  ASSERT_FALSE(room.empty());
+  RinJoins(room);
+  ASSERT_TRUE(RunUntil([&] {
+    RinSends(WSDataType::Info,
+             RecordText(WSDataType::Info, kRinUid, Info(kRinUid, "Rin", MoveText({2, 0, 3}, {0, 180, 0}, 1, NowMs())),
+                        NowMs()));
+    return engine::testing::RunUntilReal([] { return RinsBubble() != nullptr; }, std::chrono::milliseconds(500));
+  })) << "Rin never appeared";
+  ui.Click(Hud("BasePanel/TextChat/ChatButton"));
+  ASSERT_TRUE(RinSends(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", "hi Ari")));
+  ASSERT_TRUE(RunUntil([] { return RinsBubble()->Text()->text() == "hi Ari"; }));
+  engine::testing::AdvanceSeconds(1.05);  // the bubble has faded in
+  gallery_.Shows("chat", 0.03);
+  ui.Click(Hud("BasePanel/TextChat/ChatButton"));
+
+  // The voice controls, joined with the mic closed.
+  ui.Click(ui.FindByName("JoinVoiceButton"));
+  ASSERT_TRUE(RunUntil([] { return ServiceLocator::Get<VoiceChatService>()->ChannelMemberCount() > 0; }))
+      << "the voice channel was never joined";
+  gallery_.Shows("voice", 0.03);
+}
+
+}  // namespace
+}  // namespace hv::testing
