@@ -138,6 +138,11 @@ TEST_F(FirstLaunchGalleryTest, TitleSignUpAndNaming) {
   })) << "the naming never opened";
   ui.Type(ui.FindByName("NamingField"), "Mika");
   gallery_.Shows("naming", 0.01);
+
+  // The OK signs the account up under the typed name.
+  ui.Click(ui.FindByName("NameSetButton"));
+  ASSERT_TRUE(RunUntil([this] { return CountOf("UserSignupRequest") == 1; })) << "no sign-up";
+  EXPECT_EQ(LastData("UserSignupRequest")["userName"], "Mika");
 }
 
 // A returning user: the title, the world with its HUD and what the HUD opens.
