@@ -2,7 +2,8 @@
 // built with draco's encoder), from bytes in memory to scene objects, against the
 // bare work underneath: tinygltf reading the container and draco decoding the mesh.
 // And hostile files: how long refusing them takes (a tiny file claiming 2^28
-// vertices, a ring of 100,000 nodes) and a 200,000-node chain allowed to load.
+// vertices, a Draco stream claiming 5 million faces its accessors also declare, a ring
+// of 100,000 nodes) and a 200,000-node chain allowed to load.
 #include "engine/Core/Testing.h"
 #include "engine/Model/GltfJsonFixups.h"
 #include "engine/Model/GltfModel.h"
@@ -99,6 +100,26 @@ void BM_RefuseTinyFileClaimingGigabytes(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(json.size());
 }
 BENCHMARK(BM_RefuseTinyFileClaimingGigabytes)->Unit(benchmark::kMicrosecond);
+
+void BM_RefuseDracoStreamClaimingMillionsOfFaces(benchmark::State& state) {
+  engine::testing::TestLoop loop;
+  // An edgebreaker stream: header, traversal, 2.5 million vertices, 5 million faces and
+  // as many symbols, then nothing; the accessors agree, the budget does not.
+  engine::Bytes payload = {'D', 'R', 'A', 'C', 'O', 2, 2, 1, 1, 0, 0, 0, 0xa0, 0xcb, 0x98, 0x01, 0xc0,
+                           0x96, 0xb1, 0x02, 0, 0xc0, 0x96, 0xb1, 0x02, 0};
+  payload.resize(128, 0);
+  const engine::Bytes glb = engine::testing::MakeDracoGlb(payload, 0, 2'500'000, 15'000'000);
+  for (auto _ : state) {
+    engine::GltfModel model;
+    auto load = model.LoadBinaryAsync(glb, "https://cdn.test/m.glb", {}, {}, {});
+    if (!load.IsCompleted() || load.Result()) {
+      state.SkipWithError("a hostile file loaded");
+      break;
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(glb.size());
+}
+BENCHMARK(BM_RefuseDracoStreamClaimingMillionsOfFaces)->Unit(benchmark::kMicrosecond);
 
 void BM_RefuseRingOf100000Nodes(benchmark::State& state) {
   engine::testing::TestLoop loop;

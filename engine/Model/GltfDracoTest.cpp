@@ -1,5 +1,6 @@
 #include "engine/Core/ChildProcess.h"
 #include "engine/Model/DracoTestSupport.h"
+#include "engine/Model/GltfDraco.h"
 #include "engine/Model/GltfModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,148 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace engine {
 namespace {
 
 using namespace engine::testing::gltf;
+
+// The peak resident size of this process so far, in MiB.
+long PeakMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024;
+}
+
+// A Draco mesh stream of version 2.2: the header, then body as given.
+Bytes DracoStream(uint8_t method, const Bytes& body, uint8_t flagsHigh = 0, uint8_t major = 2, uint8_t type = 1) {
+  Bytes b = {'D', 'R', 'A', 'C', 'O', major, 2, type, method, 0, flagsHigh};
+  b.insert(b.end(), body.begin(), body.end());
+  b.resize(b.size() + 64, 0);  // something left to read, as the library checks counts against it
+  return b;
+}
+
+void Varint(Bytes& b, uint64_t v) {
+  do {
+    b.push_back(static_cast<uint8_t>((v & 0x7f) | (v > 0x7f ? 0x80 : 0)));
+    v >>= 7;
+  } while (v);
+}
+
+Bytes Varints(std::initializer_list<uint64_t> values) {
+  Bytes b;
+  for (uint64_t v : values) Varint(b, v);
+  return b;
+}
+
+constexpr uint8_t kSequential = 0, kEdgebreaker = 1;
+
+TEST_F(GltfModelTest, DracoStreamsDeclaringMoreThanTheirAccessorsAreRefusedBeforeDecoding) {
+  // Edgebreaker: traversal, vertices, faces, attribute data, symbols, split symbols.
+  auto edgebreaker = [](uint64_t vertices, uint64_t faces) {
+    Bytes body = {0};
+    const Bytes counts = Varints({vertices, faces});
+    body.insert(body.end(), counts.begin(), counts.end());
+    body.push_back(0);
+    const Bytes symbols = Varints({faces, 0});
+    body.insert(body.end(), symbols.begin(), symbols.end());
+    return DracoStream(kEdgebreaker, body);
+  };
+  // Sequential with one attribute of 255 doubles a point: faces, points, raw
+  // connectivity (16-bit indices, all zero), one attribute decoder of one generic
+  // POSITION attribute. The library took 120 MB for it before failing.
+  Bytes wide = Varints({20000, 60000});
+  wide.push_back(1);
+  wide.resize(wide.size() + 20000 * 3 * 2, 0);
+  for (uint8_t b : {1, 1, 0, 10, 255, 0, 0, 0}) wide.push_back(b);
+  // Metadata: no attribute metadata, a geometry block of no entries and 2^28 sub-blocks.
+  const Bytes metadata = Varints({0, 0, uint64_t{1} << 28});
+  struct Case {
+    const char* what;
+    Bytes glb;
+    const char* error;
+  };
+  const Case cases[] = {
+      // Each of these had the library allocate gigabytes from a few dozen bytes.
+      {"edgebreaker claiming 700 million faces", testing::MakeDracoGlb(edgebreaker(700'000'000, 700'000'000), 0, 3, 3),
+       "declares 700000000 faces (at most 5592405)"},
+      {"faces its accessors declare, beyond the budget",
+       testing::MakeDracoGlb(edgebreaker(2'500'000, 5'000'000), 0, 2'500'000, 15'000'000), "would take more than the"},
+      {"sequential claiming 50 million points", testing::MakeDracoGlb(DracoStream(kSequential, Varints({0, 50'000'000})), 0, 3, -1),
+       "declares 50000000 points for accessors of 3"},
+      {"an attribute of 255 doubles a point", testing::MakeDracoGlb(DracoStream(kSequential, wide), 0, 60000, -1),
+       "1 attributes would take more than the"},
+      {"metadata claiming endless blocks", testing::MakeDracoGlb(DracoStream(kSequential, metadata, 0x80), 0, 3, -1),
+       "metadata runs past its end"},
+      {"a later bitstream version", testing::MakeDracoGlb(DracoStream(kSequential, {}, 0, 3), 0, 3, -1),
+       "version 3.2 is not supported"},
+      {"a point cloud", testing::MakeDracoGlb(DracoStream(kSequential, {}, 0, 2, 0), 0, 3, -1), "not a mesh"},
+      {"not Draco at all", testing::MakeDracoGlb(Bytes(40, 'x'), 0, 3, -1), "not a Draco stream"},
+  };
+  const long before = PeakMiB();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GltfModel model;
+    const Loaded r = LoadGlb(model, c.glb);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+  }
+  EXPECT_LT(PeakMiB() - before, 256);
+}
+
+TEST_F(GltfModelTest, DracoMeshesThatDoNotMatchTheirAccessorsAreRefused) {
+  struct Case {
+    const char* what;
+    testing::DracoGridOptions options;
+    int64_t extraPoints;
+    int64_t extraIndices;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"edgebreaker, one point more", {}, 1, 0, "decodes to 130 points for accessors of 131"},
+      {"sequential, one point more", {.sequential = true}, 1, 0, "declares 130 points for accessors of 131"},
+      {"one face more", {}, 0, 3, "declares 216 faces for an index accessor of 651"},
+      {"edgebreaker, one point fewer", {}, -1, 0, "declares 130 vertices for accessors of 129"},
+      {"the accessors as encoded", {}, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto grid = testing::MakeDracoGridGlb(12, 9, c.options);
+    const Bytes glb = testing::MakeDracoGlb(grid.payload, 0, static_cast<uint64_t>(grid.vertexCount + c.extraPoints),
+                                            grid.triangleCount * 3 + c.extraIndices, grid.min, grid.max);
+    GltfModel model;
+    const Loaded r = LoadGlb(model, glb);
+    if (!*c.error) {
+      EXPECT_TRUE(r.ok) << r.error;
+      continue;
+    }
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+  }
+}
+
+TEST_F(GltfModelTest, DracoCountsAreReadFromEitherEncodingWithOrWithoutMetadata) {
+  for (const testing::DracoGridOptions options :
+       {testing::DracoGridOptions{}, {.sequential = true}, {.metadata = true}, {.sequential = true, .metadata = true}}) {
+    SCOPED_TRACE(::testing::Message() << "sequential " << options.sequential << ", metadata " << options.metadata);
+    const auto grid = testing::MakeDracoGridGlb(12, 9, options);
+    gltf_detail::DracoStreamCounts counts;
+    std::string error;
+    ASSERT_TRUE(gltf_detail::ReadDracoCounts(grid.payload, counts, error)) << error;
+    EXPECT_EQ(counts.edgebreaker, !options.sequential);
+    EXPECT_EQ(counts.faces, uint64_t(grid.triangleCount));
+    EXPECT_EQ(counts.vertices, uint64_t(grid.vertexCount));
+    EXPECT_EQ(counts.metadataEnd > counts.metadataAt, options.metadata);
+    // And the whole model loads: the library gets the stream without its metadata.
+    GltfModel model;
+    const Loaded r = LoadGlb(model, grid.glb);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(model.meshes().at(0)->vertexCount(), grid.vertexCount);
+    EXPECT_EQ(model.meshes().at(0)->GetTriangles(0).size(), size_t(grid.triangleCount) * 3);
+  }
+}
 
 TEST_F(GltfModelTest, DracoCompressedGlbDecodesToTheSourceGrid) {
   const auto grid = testing::MakeDracoGridGlb(12, 9);

@@ -102,6 +102,7 @@ class Budget {
     left_ -= bytes;
   }
   uint64_t limit() const { return limit_; }
+  uint64_t left() const { return left_; }
 
  private:
   uint64_t left_;
@@ -866,10 +867,28 @@ void GltfModel::Impl::BuildMeshes() {
           if (!id.IsInt()) Bad("mesh {}: Draco attribute {} is not an integer", mi, key);
           ids.emplace_back(key, id.GetNumberAsInt());
         }
+        // The accessors the payload stands for bound what it may decode to: they must
+        // match the decoded data.
+        gltf_detail::DracoBounds bounds;
+        bounds.maxElements = std::min(settings.limits.accessorElements, kMaxElements);
+        bounds.bytes = budget.left();
+        std::optional<uint64_t> points;
+        for (const auto& [name, id] : ids) {
+          auto a = prim.attributes.find(name);
+          if (a == prim.attributes.end()) Bad("mesh {}: the Draco attribute {} has no accessor in the primitive", mi, name);
+          const uint64_t count = At(doc.accessors, a->second, "accessor").count;
+          if (points && *points != count) Bad("mesh {}: the accessors of the Draco attributes differ in count", mi);
+          points = count;
+        }
+        if (auto a = prim.attributes.find("POSITION"); !points && a != prim.attributes.end())
+          points = At(doc.accessors, a->second, "accessor").count;
+        bounds.points = points.value_or(0);
+        if (const auto& index = Member(ext, gltf_detail::kDracoIndicesKey); index.IsInt() && prim.mode == TINYGLTF_MODE_TRIANGLES)
+          bounds.indices = At(doc.accessors, index.GetNumberAsInt(), "accessor").count;
         std::string err;
-        if (!gltf_detail::DecodeDracoPrimitive(ViewBytes(doc, view.GetNumberAsInt()), ids, draco, err))
+        if (!gltf_detail::DecodeDracoPrimitive(ViewBytes(doc, view.GetNumberAsInt()), ids, bounds, draco, err))
           Bad("mesh {} primitive {}: {}", mi, pi, err);
-        // Decoded by the library before its size is known: counted once made.
+        // Checked against the budget before decoding; taken as made.
         uint64_t decoded = uint64_t{draco.indices.size()} * sizeof(uint32_t);
         for (const auto& [name, a] : draco.attributes) decoded += uint64_t{a.values.size()} * sizeof(float);
         budget.Take(decoded, "a compressed mesh");
@@ -962,7 +981,8 @@ void GltfModel::Impl::BuildMeshes() {
         for (size_t i = 0; i < n; ++i) indices[i] = static_cast<uint32_t>(i);
       }
       budget.Take(uint64_t{indices.size()} * 3 * sizeof(int), "a triangle list");
-      part.triangles = Triangles(indices, prim.mode, n, meshIndex);
+      // A compressed primitive decodes to a triangle list, whatever its mode.
+      part.triangles = Triangles(indices, compressed ? TINYGLTF_MODE_TRIANGLES : prim.mode, n, meshIndex);
       parts.push_back(std::move(part));
     }
     if (parts.empty()) continue;

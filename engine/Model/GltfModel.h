@@ -26,7 +26,10 @@
 // Failures: bad model data never throws and never crashes: the load (or the
 // instantiation) returns false and error() says why. A file beyond its settings'
 // GltfLimits (too many nodes, a hierarchy too deep, declared sizes its bytes do not
-// hold) fails the same way, before the import allocates for what it declares. An image that does not
+// hold) fails the same way, before the import allocates for what it declares; so does a
+// Draco-compressed primitive whose stream declares more faces, points or attribute data
+// than its accessors, the limits or the decoding budget allow, before the stream is
+// decoded, and one that decodes to other counts than its accessors. An image that does not
 // decode or cannot be fetched only loses its texture (logged as a warning). A
 // cancelled token ends a load with OperationCanceledException, as every wait does.
 //

@@ -27,13 +27,17 @@ std::string DropDracoIndexAccessors(std::string_view text) {
     auto primitives = mesh.find("primitives");
     if (primitives == mesh.end() || !primitives->is_array()) continue;
     for (auto& primitive : *primitives) {
-      if (!primitive.is_object() || !primitive.contains("indices")) continue;
+      if (!primitive.is_object()) continue;
       auto extensions = primitive.find("extensions");
-      if (extensions == primitive.end() || !extensions->is_object() ||
-          !extensions->contains("KHR_draco_mesh_compression"))
-        continue;
-      primitive.erase("indices");
-      changed = true;
+      if (extensions == primitive.end() || !extensions->is_object()) continue;
+      auto draco = extensions->find("KHR_draco_mesh_compression");
+      if (draco == extensions->end() || !draco->is_object()) continue;
+      changed |= draco->erase(kDracoIndicesKey) > 0;
+      if (auto indices = primitive.find("indices"); indices != primitive.end()) {
+        (*draco)[kDracoIndicesKey] = *indices;
+        primitive.erase(indices);
+        changed = true;
+      }
     }
   }
   return changed ? doc.dump() : std::string();
@@ -62,6 +66,9 @@ class DeclaredSizes {
   explicit DeclaredSizes(const GltfLimits& limits) : limits_(limits) {}
 
   std::vector<Declared> buffers, views, accessors;
+  // Nodes, and (parent, child) for every child a node lists (-1: not an index).
+  uint64_t nodes = 0;
+  std::vector<std::pair<uint64_t, int64_t>> children;
   std::string error;
 
   bool null() { return Scalar(); }
@@ -90,6 +97,7 @@ class DeclaredSizes {
     if (!Element()) return false;
     if (frames_.size() == 2) {
       if (auto* list = Records(frames_[0].key)) list->emplace_back();
+      if (frames_[0].key == "nodes" && frames_[1].array) ++nodes;
     }
     frames_.push_back({false, {}, 0});
     return true;
@@ -186,6 +194,9 @@ class DeclaredSizes {
   }
 
   bool Number(uint64_t v, int64_t index) {
+    if (frames_.size() == 4 && frames_[3].array && frames_[0].key == "nodes" && frames_[1].array &&
+        !frames_[2].array && frames_[2].key == "children")
+      children.emplace_back(frames_[1].count - 1, index);
     if (Declared* d = Member()) {
       const std::string& k = frames_.back().key;
       if (k == "byteLength") d->byteLength = v;
@@ -221,6 +232,39 @@ uint64_t Components(const std::string& type) {
   return it == kTypes.end() ? 0 : it->second;
 }
 
+// The node hierarchy as the pre-pass saw it: one parent a node, no cycle, no chain
+// deeper than depthLimit. Each node is walked once, so refusing a ring of a hundred
+// thousand nodes costs no more than reading it; the import checks the built nodes again.
+std::string CheckHierarchy(uint64_t nodes, const std::vector<std::pair<uint64_t, int64_t>>& children, int depthLimit) {
+  std::vector<int64_t> parent(nodes, -1);
+  for (const auto& [p, c] : children) {
+    if (c < 0 || static_cast<uint64_t>(c) >= nodes) return fmt::format("node {} has a child {} that does not exist", p, c);
+    if (static_cast<uint64_t>(c) == p || parent[static_cast<size_t>(c)] >= 0)
+      return fmt::format("node {} has more than one parent", c);
+    parent[static_cast<size_t>(c)] = static_cast<int64_t>(p);
+  }
+  constexpr int64_t kUnseen = -1, kOnPath = -2;
+  std::vector<int64_t> depth(nodes, kUnseen);
+  std::vector<size_t> path;
+  for (size_t i = 0; i < nodes; ++i) {
+    // Up to a root or a node already placed, then back down giving depths.
+    int64_t n = static_cast<int64_t>(i);
+    path.clear();
+    while (n >= 0 && depth[static_cast<size_t>(n)] == kUnseen) {
+      depth[static_cast<size_t>(n)] = kOnPath;
+      path.push_back(static_cast<size_t>(n));
+      n = parent[static_cast<size_t>(n)];
+    }
+    if (n >= 0 && depth[static_cast<size_t>(n)] == kOnPath) return fmt::format("the node hierarchy has a cycle through node {}", n);
+    int64_t d = n < 0 ? -1 : depth[static_cast<size_t>(n)];
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+      if (++d > depthLimit) return fmt::format("the node hierarchy is deeper than {} levels", depthLimit);
+      depth[*it] = d;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string CheckDeclaredSizes(std::string_view text, uint64_t binBytes, const GltfLimits& limits) {
@@ -228,6 +272,7 @@ std::string CheckDeclaredSizes(std::string_view text, uint64_t binBytes, const G
   nlohmann::json::sax_parse(text.begin(), text.end(), &sizes, nlohmann::json::input_format_t::json, false);
   if (!sizes.error.empty()) return sizes.error;
   if (sizes.malformed()) return {};
+  if (std::string refused = CheckHierarchy(sizes.nodes, sizes.children, limits.depth); !refused.empty()) return refused;
 
   uint64_t total = 0;
   bool binUsed = false;
