@@ -518,9 +518,10 @@ TEST_F(ClientProcessTest, TwoClientsSeeOneClientsMinionsWalkAttackAndDieAndTheSa
 
 // Two launches in the creative world. Mika asks the agent for a cube and then for a
 // character; Rin only watches. Rin sees Mika's creation begin and complete with the
-// voxels Mika streamed and at the place Mika's placement got, and Mika wears the voxel
-// character. (Rin does not see it worn yet: the README says so.)
-TEST_F(ClientProcessTest, TwoClientsInTheCreativeWorldSeeOneClientsCubeArriveAndItsVoxelCharacterWornByItsMaker) {
+// voxels Mika streamed and at the place Mika's placement got, and sees Mika wear the
+// voxel character: the voxel base skin with as many voxels as Mika wears. Kai, who
+// comes later, sees it as well.
+TEST_F(ClientProcessTest, TwoClientsInTheCreativeWorldSeeOneClientsCubeArriveAndItsVoxelCharacterWorn) {
   auto start = [&](engine::ChildProcess& client, const std::string& name, std::vector<std::string> extra) {
     extra.insert(extra.begin(), {"--world", "novim-craft"});
     return StartTracing(client, name, "-craft", name + "-craft.log", std::move(extra));
@@ -559,10 +560,52 @@ TEST_F(ClientProcessTest, TwoClientsInTheCreativeWorldSeeOneClientsCubeArriveAnd
                       {&rin, &mika}))
       << "Rin:\n" << log("Rin");
 
-  // The character: worn by Mika with the voxels it streamed.
-  const std::regex worn("player trace: local wears skin [^,\n]+, [1-9][0-9]* voxels");
-  EXPECT_TRUE(WaitFor([&] { return std::regex_search(log("Mika"), worn); }, std::chrono::seconds(90), {&rin, &mika}))
+  // The character: worn by Mika, seen on Mika by Rin with the same voxels on the voxel
+  // base skin. Mika's count grows while the voxels drop; Rin sees the finished
+  // character, so the last lines agree.
+  std::string mikaUid;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const std::string text = log("Mika");
+        auto uid = find(text, "player trace: local uid ([0-9]+) at");
+        if (uid) mikaUid = (*uid)[1];
+        return uid.has_value();
+      },
+      std::chrono::seconds(60), {&rin, &mika}))
       << log("Mika");
+  auto lastWorn = [](const std::string& text, const std::string& who) {
+    std::string last;
+    const std::regex line("player trace: " + who + " wears (skin [^,\n]+, [0-9]+ voxels)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+      last = (*it)[1];
+    }
+    return last;
+  };
+  const std::string base = "skin common::skin::Skin::avatar-novim_base, ";
+  std::string worn, seen;
+  const bool agreed = WaitFor(
+      [&] {
+        worn = lastWorn(log("Mika"), "local");
+        seen = lastWorn(log("Rin"), "uid " + mikaUid);
+        return worn.rfind(base, 0) == 0 && worn == seen;
+      },
+      std::chrono::seconds(150), {&rin, &mika});
+  EXPECT_TRUE(agreed) << "Mika wears: " << worn << "\nRin sees: " << seen << "\nRin:\n" << log("Rin") << "\nMika:\n"
+                      << log("Mika");
+
+  // Kai comes in after the character was put on and sees it too, from Mika's Info
+  // record alone.
+  engine::ChildProcess kai;
+  ASSERT_TRUE(start(kai, "Kai", {}));
+  std::string late;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        late = lastWorn(log("Kai"), "uid " + mikaUid);
+        return !late.empty() && late == worn;
+      },
+      std::chrono::seconds(90), {&kai, &mika}))
+      << "Mika wears: " << worn << "\nKai sees: " << late << "\nKai:\n" << log("Kai");
+  EXPECT_EQ(kai.Stop(), 0) << log("Kai");
   EXPECT_EQ(mika.Stop(), 0) << log("Mika");
   EXPECT_EQ(rin.Stop(), 0) << log("Rin");
 }

@@ -8,7 +8,6 @@
 #include "Core/Data/DomainService.h"
 #include "Core/Data/Proto/Extensions/ProtoValueRounding.h"
 #include "Core/Data/Voxel/SendAIData.h"
-#include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Avatar/Customize/CharacterMeshCreator.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
@@ -20,7 +19,6 @@
 #include "engine/Animation/Animator.h"
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
-#include "engine/Data/Proto/ProtoJson.h"
 #include "engine/Data/Uuid.h"
 #include "engine/Physics/Physics.h"
 #include "engine/Reactive/Broker.h"
@@ -462,13 +460,13 @@ void NovimCraftPresenter::OnCompleteChunk(const std::string& streamId, int64_t r
     std::optional<google::protobuf::Struct> data = creator->GetStructureData(streamId);
     if (!data) return;
     (*data->mutable_fields())["bones"] = GetBonePositionData();
-    if (auto user = UserRepository::GetInstance()) user->SetCharacterCubeInfo(engine::ProtoJson::Format(*data));
+    // Worn from here on, on the base skin: the others see it through the Info record.
+    local->KeepStreamedCube(requestId, *data);
     creator->ResetData(streamId);
     proto::NovimCharacterUpdateRequest request;
     request.set_characterid(static_cast<int32_t>(requestId));
     *request.mutable_data() = *data;
     ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimCharacterUpdateResponse>(request).Forget();
-    ServiceLocator::Get<AvatarRepository>()->SetCube(requestId);
     return;
   }
   if (type != AIChatMessageType::Cube) return;

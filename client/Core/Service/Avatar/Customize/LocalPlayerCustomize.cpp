@@ -196,6 +196,16 @@ engine::Task<void> LocalPlayerCustomize::RequestUpdateCube(int64_t characterId, 
   SaveCubeText(data);
 }
 
+void LocalPlayerCustomize::KeepStreamedCube(int64_t characterId, const google::protobuf::Struct& data) {
+  // The base skin was put on without being recorded; a skin that did not load leaves
+  // the one recorded before.
+  if (CurrentSkin().Address == NovimBaseAddress && Repository().CurrentSkinAddress() != NovimBaseAddress) {
+    Repository().SetSkin(NovimBaseAddress);
+  }
+  SaveCubeText(data);
+  Repository().SetCube(characterId);
+}
+
 /* FIRST PERSON */
 
 engine::Task<void> LocalPlayerCustomize::SetupHeadlessModelAsync() {

@@ -51,6 +51,10 @@ class LocalPlayerCustomize : public PlayerCustomize {
   // 0: the user's first stored character.
   engine::Task<void> RequestUpdateCube(int64_t characterId);
   engine::Task<void> RequestUpdateCube(int64_t characterId, std::vector<VoxelData> voxels);
+  // A character streamed onto this avatar is complete: it becomes the worn character
+  // with `data` as the cube text, and the voxel base skin it stands on is recorded
+  // too, since the room dresses this avatar in the skin its Info record names.
+  void KeepStreamedCube(int64_t characterId, const google::protobuf::Struct& data);
 
   // Makes the head-less copies the first-person camera shows (once per skin).
   engine::Task<void> SetupHeadlessModelAsync();

@@ -13,7 +13,9 @@
 #include "Core/Service/Avatar/Customize/CustomizeTestSupport.h"
 #include "Core/Service/SaveData/SaveDataService.h"
 #include "Core/Socket/WSClientReceiver.h"
+#include "Core/Socket/WSClientSender.h"
 
+#include "engine/Data/Proto/ProtoJson.h"
 #include "engine/Data/RecordJson.h"
 #include "engine/Model/VrmAvatar.h"
 #include "engine/Scene/SceneObject.h"
@@ -325,6 +327,75 @@ TEST_F(PlayerCustomizeTest, ARestartBringsBackTheVoxelCharacterOnTheBaseSkin) {
   ASSERT_NE(head, nullptr);
   EXPECT_EQ(local->CubeObjects()[0]->transform().parent()->parent(), head);
   EXPECT_EQ(local->CubeObjects()[0]->layer(), AvatarLayers::kLocalCubeLayer);
+}
+
+// A character streamed onto the voxel base skin: once complete, the base skin is
+// recorded (announced and saved) with the character, so that the Info record the room
+// gets names it beside the cube text, and a peer dressed from that record wears the
+// base skin with the same voxels. Before, the record named the skin worn before it.
+TEST_F(PlayerCustomizeTest, AStreamedCharacterIsRecordedOnItsBaseSkinAndAPeerWearsItFromTheInfoRecord) {
+  testing::TestAvatar la, oa;
+  auto* local = StartLocal(la);
+  Await(local->RequestUpdateSkin(kVrm1, nullptr));
+  SentRecords sent(Repo());
+  Await(local->RefreshSkinOrCubes());  // as the creative world does before a character stream
+  ASSERT_EQ(local->CurrentSkin().Address, PlayerCustomize::NovimBaseAddress);
+  EXPECT_EQ(Repo().CurrentSkinAddress(), kVrm1) << "nothing recorded while the character streams";
+  for (float x : {0.f, 0.5f}) {
+    VoxelData voxel;
+    voxel.bone = static_cast<int32_t>(engine::HumanoidBone::Head);
+    voxel.position = {x, 0.1f, 0};
+    voxel.size = {0.1f, 0.1f, 0.1f};
+    voxel.color = {1, 0, 0, 1};
+    EXPECT_NE(Await(local->AddCube("stream-1", voxel)), nullptr);
+  }
+  CharacterMeshCreator* creator = local->GetCharacterMeshCreator();
+  creator->AdjustCubes("stream-1");
+  const std::optional<google::protobuf::Struct> data = creator->GetStructureData("stream-1");
+  ASSERT_TRUE(data);
+
+  local->KeepStreamedCube(9, *data);
+  EXPECT_EQ(Repo().CurrentSkinAddress(), PlayerCustomize::NovimBaseAddress);
+  EXPECT_EQ(Saved(UserDataKey::GetSkinKey()), PlayerCustomize::NovimBaseAddress);
+  EXPECT_EQ(Repo().CurrentCube(), 9);
+  ASSERT_EQ(sent.records.size(), 1u);
+  EXPECT_EQ(sent.records[0].address, PlayerCustomize::NovimBaseAddress);
+  WSClientSender sender(std::make_shared<WSClientData>());
+  const SyncPlayerInfoData info =
+      engine::RecordJson::FromJson<SyncPlayerInfoData>(engine::RecordJson::ToJson(sender.BuildInfoData()));
+  ASSERT_FALSE(info.items.empty());
+  EXPECT_EQ(info.items[0].address, PlayerCustomize::NovimBaseAddress);
+  ASSERT_TRUE(info.characterCubeInfo);
+
+  // The peer's side, as a remote player applies the record: its entries, then the cubes.
+  auto* online = Avatar<OnlinePlayerCustomize>(oa, "Online");
+  Await(online->ApplyInfoAsync(info, {}));
+  online->RequestUpdateCube(engine::ProtoJson::Parse<google::protobuf::Struct>(*info.characterCubeInfo));
+  EXPECT_EQ(online->CurrentSkin().Address, PlayerCustomize::NovimBaseAddress);
+  ASSERT_EQ(online->CubeObjects().size(), 2u);
+  EXPECT_EQ(online->CubeObjects()[0]->transform().parent()->parent(),
+            oa.animator->GetBoneTransform(engine::HumanoidBone::Head));
+
+  // A second character on the same skin announces no skin again.
+  local->KeepStreamedCube(10, *data);
+  EXPECT_EQ(Repo().CurrentCube(), 10);
+  EXPECT_EQ(sent.records.size(), 1u);
+}
+
+// A base skin that did not load leaves the recorded skin: the character's voxels stand
+// on the skin worn before, and the Info record goes on naming that one.
+TEST_F(PlayerCustomizeTest, AStreamedCharacterOnAnotherSkinLeavesTheRecordedSkin) {
+  testing::TestAvatar a;
+  auto* local = StartLocal(a);
+  Await(local->RequestUpdateSkin(kVrm1, nullptr));
+  SentRecords sent(Repo());
+  google::protobuf::Struct data;
+  (*data.mutable_fields())["data"].mutable_list_value();
+  local->KeepStreamedCube(4, data);
+  EXPECT_EQ(Repo().CurrentSkinAddress(), kVrm1);
+  EXPECT_TRUE(sent.records.empty());
+  EXPECT_EQ(Repo().CurrentCube(), 4);
+  EXPECT_EQ(UserRepository::GetInstance()->UserData()->CharacterCubeInfo(), std::optional<std::string>(R"({"data":[]})"));
 }
 
 TEST_F(PlayerCustomizeTest, OnlyTheNewestOfOverlappingSkinRequestsIsCarriedOut) {
