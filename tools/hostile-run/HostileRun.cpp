@@ -119,6 +119,24 @@ std::optional<std::chrono::milliseconds> HostileRun::WaitForVictimPresence(std::
   return std::nullopt;
 }
 
+std::chrono::milliseconds HostileRun::Settle() {
+  const auto start = std::chrono::steady_clock::now();
+  const auto waited = [&] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  };
+  for (int round = 0; waited() < std::chrono::minutes(2); ++round) {
+    TestWebSocket probe(Port(), {.token = observerToken});
+    const auto sent = std::chrono::steady_clock::now();
+    if (probe.Connected() && EchoRoundTrip(probe, "settle-" + std::to_string(round), std::chrono::seconds(10)) &&
+        std::chrono::steady_clock::now() - sent < std::chrono::milliseconds(100)) {
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  if (!BystandersStayed()) JoinBystanders();
+  return waited();
+}
+
 void HostileRun::Setup() {
   const std::string command = "'" HV_CONTENT_GENERATOR "' '" + (root / "content").string() + "' > /dev/null";
   if (std::system(command.c_str()) != 0) throw std::runtime_error("the content generator failed");
@@ -167,6 +185,10 @@ int HostileRun::RunAll() {
       const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       std::cout << (outcome.passed ? "PASS " : "FAIL ") << step.name << " (" << fmt::format("{:.1f}", seconds)
                 << " s): " << outcome.detail << std::endl;
+      if (const auto waited = Settle(); waited > std::chrono::seconds(2)) {
+        std::cout << fmt::format("(the server took {:.1f} s to answer echoes promptly again)", waited.count() / 1000.0)
+                  << std::endl;
+      }
       (outcome.passed ? passed : failed)++;
     }
   }

@@ -107,6 +107,10 @@ class HostileRun {
   bool BystandersStayed(std::vector<double>* latencies = nullptr);
   // The victim is running, still on its one connection (no reconnect since `connects`).
   Outcome VictimWell(int connects);
+  // Between steps: waits (2 min at most) until the server answers an echo within
+  // 100 ms, so that one step's backlog is not the next one's attack; bystanders that
+  // were dropped are replaced. Returns how long it waited.
+  std::chrono::milliseconds Settle();
   // Waits for the victim's presence in its room, seen by a member that joins it now.
   std::optional<std::chrono::milliseconds> WaitForVictimPresence(std::chrono::milliseconds limit);
 

@@ -108,6 +108,7 @@ std::pair<double, double> Victim::Position() {
 }
 
 int Victim::Connects() {
+  Sample();
   std::lock_guard lock(mutex_);
   return connects_;
 }
