@@ -25,10 +25,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 
 namespace hv {
 namespace {
@@ -359,6 +361,31 @@ void StartSound(const ClientOptions& options) {
   engine::AudioSystem::Current().SetOutputDevice(std::move(device));
 }
 
+// Frame pacing for runs watched from outside (a debug line a second: the frames of that
+// second and the longest of them), so that a stalled frame shows without a profiler.
+class FramePacingLog {
+ public:
+  void OnFrame() {
+    const auto now = std::chrono::steady_clock::now();
+    if (last_) worst_ = std::max(worst_, now - *last_);
+    last_ = now;
+    ++frames_;
+    if (now - since_ < std::chrono::seconds(1)) return;
+    using Ms = std::chrono::duration<double, std::milli>;
+    engine::Debug::LogDebug("frame pacing: {} frames in {:.0f} ms, longest {:.1f} ms", frames_,
+                            Ms(now - since_).count(), Ms(worst_).count());
+    since_ = now;
+    frames_ = 0;
+    worst_ = {};
+  }
+
+ private:
+  std::optional<std::chrono::steady_clock::time_point> last_;
+  std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration worst_{};
+  int frames_ = 0;
+};
+
 }  // namespace
 
 int RunClient(const ClientOptions& options) {
@@ -415,6 +442,8 @@ int RunClient(const ClientOptions& options) {
       app.Quit();
     }
   });
+  FramePacingLog pacing;
+  const auto pacingHandler = loop.AddHandler(engine::Phase::Update, [&pacing] { pacing.OnFrame(); });
   auto rendering = StartRendering(options);
   StartSound(options);
   ClientShell::Start();
@@ -433,6 +462,7 @@ int RunClient(const ClientOptions& options) {
   // The window and its context go before the scenes: nothing draws during the shutdown.
   rendering.reset();
   loop.RemoveHandler(stopHandler);
+  loop.RemoveHandler(pacingHandler);
   std::signal(SIGINT, SIG_DFL);
   std::signal(SIGTERM, SIG_DFL);
   ClientShell::DisableAutoTap();

@@ -34,6 +34,10 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const Options& op
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, target, STDOUT_FILENO);
   if (options.errorsToOutput) posix_spawn_file_actions_adddup2(&actions, target, STDERR_FILENO);
+  // Nothing else of this process: libraries open sockets without close-on-exec (Asio
+  // does), and a child holding an in-process server's listening socket keeps its port
+  // taken after the server stops, taking connections that nobody answers.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 
   std::vector<char*> args;
   for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));

@@ -11,7 +11,8 @@
 //   auto line = child.ReadLine(std::chrono::seconds(5));
 //   child.Stop();                       // SIGTERM to the child's process group, then waits
 //
-// One thread at a time. The destructor stops a child that still runs.
+// The child gets standard input and its output, and none of this process's other
+// descriptors. One thread at a time. The destructor stops a child that still runs.
 
 #include <chrono>
 #include <filesystem>

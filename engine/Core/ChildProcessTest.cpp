@@ -37,6 +37,21 @@ TEST(ChildProcessTest, WritesToAFileWithTheExtraEnvironment) {
   std::filesystem::remove(path);
 }
 
+// A server's listening socket, opened without close-on-exec in this process, stayed
+// open in a client it launched: the port stayed taken after the server stopped.
+TEST(ChildProcessTest, TheChildHoldsNoneOfThisProcesssDescriptors) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);  // inherited, unless Start closes them
+  ChildProcess child;
+  const std::string check = "for fd in " + std::to_string(fds[0]) + " " + std::to_string(fds[1]) +
+                            "; do [ -e /proc/self/fd/$fd ] && echo open $fd; done; echo done";
+  ASSERT_TRUE(child.Start({"/bin/sh", "-c", check}));
+  EXPECT_EQ(child.ReadLine(), "done");
+  EXPECT_EQ(child.Wait(), 0);
+  ::close(fds[0]);
+  ::close(fds[1]);
+}
+
 TEST(ChildProcessTest, StopEndsALongChildAndAMissingProgramDoesNotStart) {
   ChildProcess child;
   ASSERT_TRUE(child.Start({"/bin/sleep", "30"}));

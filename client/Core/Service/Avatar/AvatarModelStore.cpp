@@ -7,6 +7,8 @@
 #include "engine/Model/VrmAvatar.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 namespace hv {
 
@@ -77,6 +79,12 @@ engine::Task<void> AvatarModelStore::ImportAsync(std::string key, engine::Cancel
     engine::Bytes data = *bytes;
     assets.Release(bytes);
     bytes.reset();
+    const std::size_t digest =
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    if (auto seen = refused_.find(key); seen != refused_.end() && seen->second.digest == digest) {
+      throw engine::FormatException("avatar model '" + key + "' does not import (refused before): " +
+                                    seen->second.reason);
+    }
     bool loaded = false;
     std::string error;
     if (EndsWith(PathPart(location), ".vrm")) {
@@ -94,7 +102,11 @@ engine::Task<void> AvatarModelStore::ImportAsync(std::string key, engine::Cancel
       ThrowIfGone(alive);
       error = model->gltf->error();
     }
-    if (!loaded) throw engine::FormatException("avatar model '" + key + "' does not import: " + error);
+    if (!loaded) {
+      refused_[key] = {digest, error};
+      throw engine::FormatException("avatar model '" + key + "' does not import: " + error);
+    }
+    refused_.erase(key);
     model->loading = false;
   } catch (...) {
     if (!*alive) throw;

@@ -15,8 +15,9 @@
 // a required bone, an expression bound to a missing morph target, a look-at without a
 // head). A cancelled token ends the call with OperationCanceledException and leaves
 // nothing alive that the call made: no instance, and no imported model unless other
-// instances hold it. Loads of one key wait for each other frame by frame. Main
-// thread only.
+// instances hold it. Loads of one key wait for each other frame by frame. A file that
+// did not import is not imported again while its bytes stay the same: the same
+// FormatException comes at once, its reason marked "(refused before)". Main thread only.
 
 #include "Base/ServiceLocator.h"
 
@@ -81,6 +82,14 @@ class AvatarModelStore : public Service<AvatarModelStore> {
   void PruneDestroyed();
 
   std::map<std::string, std::shared_ptr<Model>, std::less<>> models_;
+  // Files that did not import, by key, with a digest of their bytes and the reason: a
+  // peer's every Info names its skin again, and a hostile file costs its import (a
+  // second of the main thread for some) once, not at each.
+  struct Refusal {
+    std::size_t digest = 0;
+    std::string reason;
+  };
+  std::map<std::string, Refusal, std::less<>> refused_;
   std::vector<Made> instances_;
   // False once the store is gone: a download or import that ends later (the app
   // stopping with an avatar on its way) must not resume into the freed store.

@@ -187,6 +187,35 @@ TEST_F(AvatarSkinServiceTest, AVrmThatDoesNotImportIsAClearErrorForThatSkinOnly)
   ReleaseAndSettle(*skin);
 }
 
+// Each Info of a peer wearing a hostile skin imported it again, a second of the
+// viewer's frame each time: a refused file is refused at once until its bytes change.
+TEST_F(AvatarSkinServiceTest, ARefusedFileIsNotImportedAgainUntilItChanges) {
+  const std::string address = "common::skin::Skin::avatar-sample_lite";
+  auto reason = [&] {
+    try {
+      Load(address);
+    } catch (const engine::FormatException& e) {
+      return std::string(e.what());
+    }
+    return std::string("loaded");
+  };
+  std::filesystem::copy_file(ContentDir() / kSkins / "avatar-sample_vrm1.vrm", ContentDir() / kSkins / "avatar-sample_lite.vrm",
+                             std::filesystem::copy_options::overwrite_existing);
+  Corrupt("avatar-sample_lite.vrm", R"("hips":{)", R"("hipz":{)");
+  const std::string first = reason();
+  EXPECT_EQ(first.find("refused before"), std::string::npos) << first;
+  EXPECT_NE(first.find("does not import"), std::string::npos) << first;
+  const std::string again = reason();
+  EXPECT_NE(again.find("refused before"), std::string::npos) << again;
+  EXPECT_NE(again.find(first.substr(first.find(": ") + 2)), std::string::npos) << "the same reason";
+
+  // Another file under the key is imported afresh.
+  Corrupt("avatar-sample_lite.vrm", R"("hipz":{)", R"("hips":{)");
+  const auto skin = Load(address);
+  ASSERT_TRUE(skin);
+  ReleaseAndSettle(*skin);
+}
+
 TEST_F(AvatarSkinServiceTest, ACancelledLoadLeavesNothingAliveWheneverItIsCancelled) {
   const std::string address = "common::skin::Skin::avatar-sample_vrm1";
   const int texturesBefore = engine::Texture::LiveCount();

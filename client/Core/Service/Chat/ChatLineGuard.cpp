@@ -3,6 +3,7 @@
 #include "Core/Data/User/UserData.h"
 #include "Core/Data/User/UserName.h"
 
+#include "engine/Text/Unicode.h"
 #include "engine/Text/Uri.h"
 #include "engine/UI/RichText.h"
 
@@ -10,6 +11,21 @@
 #include <limits>
 
 namespace hv::chat {
+
+namespace {
+
+// The first `units` UTF-16 units of `text`, never half a character; only the head is
+// converted, however long the text (a unit takes at most four bytes).
+std::string CutToUnits(std::string text, std::size_t units) {
+  if (text.size() <= units) return text;
+  std::u16string head = engine::Unicode::ToUtf16(std::string_view(text).substr(0, units * 4));
+  if (head.size() <= units && text.size() <= units * 4) return text;
+  head.resize(std::min(head.size(), units));
+  if (!head.empty() && head.back() >= 0xD800 && head.back() <= 0xDBFF) head.pop_back();  // half a pair
+  return engine::Unicode::FromUtf16(head);
+}
+
+}  // namespace
 
 TextChatData BindToSender(TextChatData line, const WSSyncDataWithRawData& record, const IOnlineUsersManager* users) {
   line.isQKSystemChat = false;
@@ -29,6 +45,7 @@ TextChatData BindToSender(TextChatData line, const WSSyncDataWithRawData& record
     }
   }
   line.name = UserName::ForDisplay(line.name);
+  line.msg = CutToUnits(std::move(line.msg), kMaxPeerTextUnits);
   return line;
 }
 

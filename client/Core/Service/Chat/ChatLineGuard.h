@@ -22,6 +22,11 @@
 
 namespace hv::chat {
 
+// A peer's text longer than this (UTF-16 units) is cut: four times what the chat input
+// takes, so that no client of ours reaches it, and short enough that showing it never
+// holds a frame (a 700 KB line held one for seconds).
+inline constexpr std::size_t kMaxPeerTextUnits = 400;
+
 // `record` is the accepted record the line came in (its stamp), `users` the table of
 // online players or null when there is none.
 TextChatData BindToSender(TextChatData line, const WSSyncDataWithRawData& record, const IOnlineUsersManager* users);

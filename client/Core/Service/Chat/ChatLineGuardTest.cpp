@@ -50,5 +50,34 @@ TEST(ChatLineGuardTest, APeersNameOfAnyLengthIsShownWithinTheNameRule) {
   EXPECT_EQ(BindToSender(line, record, nullptr).name, std::string(16, 'n'));
 }
 
+// A peer's chat line of 700 KB held the viewer's frame for seconds: it is cut to a
+// bound far past what the chat input takes, at a whole character.
+TEST(ChatLineGuardTest, APeersTextIsCutToItsBoundAtAWholeCharacter) {
+  WSSyncDataWithRawData record;
+  record.uid = 7;
+  record.senderUserId = 7;
+  const std::string smile = "\xF0\x9F\x98\x80";  // two units in four bytes
+  std::string smiles;  // exactly the bound in units, twice it in bytes
+  for (std::size_t i = 0; i < kMaxPeerTextUnits / 2; ++i) smiles += smile;
+  const std::string bound(kMaxPeerTextUnits, 'a');
+  struct Case {
+    std::string msg;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"hello", "hello"},
+      {bound, bound},
+      {smiles, smiles},
+      {std::string(700 * 1024, 'a'), bound},
+      {smiles + "b", smiles},
+      // The pair that would straddle the bound goes whole.
+      {bound.substr(1) + smile + "b", bound.substr(1)},
+  };
+  for (const Case& c : cases) {
+    TextChatData line{7, "n", c.msg, "", "", false};
+    EXPECT_EQ(BindToSender(line, record, nullptr).msg, c.shown) << c.msg.size();
+  }
+}
+
 }  // namespace
 }  // namespace hv::chat
