@@ -241,6 +241,7 @@ TEST_F(AreaHudTest, TheHudShowsTheAreaOpensItsMenusAndChatsWithASecondPlayer) {
   auto* bubble = RinsBubble();
   auto alpha = [&] { return bubble->easyFadeUIView()->canvasGroup()->alpha(); };
   EXPECT_FLOAT_EQ(alpha(), 0.f);
+  engine::testing::RunFrames(2);  // the new bubble starts listening at its first frame
 
   // Rin's line reaches the log, the bubble window and the bubble above Rin.
   ASSERT_TRUE(sendsAsRin(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", "hi Ari")));
