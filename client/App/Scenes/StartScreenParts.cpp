@@ -1,6 +1,7 @@
 #include "App/Scenes/StartScreenParts.h"
 
 #include "App/Data/AssetAddresses.h"
+#include "Core/Views/EasyFadeUIView.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/ButtonArt.h"
 #include "View/UI/DialogTemplates.h"
@@ -105,6 +106,20 @@ engine::Button* MakeIconButton(engine::SceneObject* parent, const std::string& n
   auto* button = o->AddComponent<engine::Button>();
   button_art::Decorate(button, iconAddress, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
   return button;
+}
+
+SettingsMenu MakeSettingsMenu(engine::SceneObject* buttonParent, engine::SceneObject* canvas, engine::Vector2 windowSize) {
+  SettingsMenu menu;
+  menu.button = MakeIconButton(buttonParent, "SettingsButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng, {0, 0});
+  Rect(&menu.button->object()).SetAnchors({1, 1}, {1, 1});
+  Rect(&menu.button->object()).SetAnchoredPosition({-64, -64});
+  menu.window = MakePanel(canvas, "MenuWindow", windowSize);
+  Rect(menu.window).SetAnchors({1, 1}, {1, 1});
+  Rect(menu.window).SetAnchoredPosition({-20 - windowSize.x / 2, -120 - windowSize.y / 2});
+  menu.window->AddComponent<engine::CanvasGroup>();
+  menu.fade = menu.window->AddComponent<EasyFadeUIView>();
+  menu.fade->SetInitDisplay(false);
+  return menu;
 }
 
 engine::Toggle* MakeCheckBox(engine::SceneObject* parent, const std::string& name, const std::string& key,

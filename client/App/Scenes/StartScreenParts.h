@@ -23,6 +23,10 @@ class SceneObject;
 class Toggle;
 }  // namespace engine
 
+namespace hv {
+class EasyFadeUIView;
+}  // namespace hv
+
 namespace hv::start_screen {
 
 engine::SceneObject* MakeCanvas(const std::string& name, engine::SceneObject* parent);
@@ -43,6 +47,14 @@ std::pair<engine::Button*, engine::Label*> MakeValueButton(engine::SceneObject* 
 // A square framed button with an icon of the UI art.
 engine::Button* MakeIconButton(engine::SceneObject* parent, const std::string& name, std::string_view iconAddress,
                                engine::Vector2 position, float side = 88);
+// The settings button in the top right corner (under `buttonParent`) and the menu panel
+// of `windowSize` that folds out below it on `canvas`, closed at first.
+struct SettingsMenu {
+  engine::Button* button = nullptr;
+  engine::SceneObject* window = nullptr;
+  EasyFadeUIView* fade = nullptr;
+};
+SettingsMenu MakeSettingsMenu(engine::SceneObject* buttonParent, engine::SceneObject* canvas, engine::Vector2 windowSize);
 // A check box with its caption to the right; off at first.
 engine::Toggle* MakeCheckBox(engine::SceneObject* parent, const std::string& name, const std::string& key,
                              engine::Vector2 position, float width);

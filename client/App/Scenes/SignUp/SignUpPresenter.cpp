@@ -2,7 +2,6 @@
 
 #include "GameFramework/Membership/AgreementService.h"
 
-#include "App/Data/AssetAddresses.h"
 #include "App/Models/LoginModel.h"
 #include "App/Scenes/StartScreenParts.h"
 #include "App/Shell/AppQuitPresenter.h"
@@ -43,8 +42,6 @@ namespace {
 // The screen: the welcome and the terms, the check box, the notice, the two ways on,
 // and the settings menu in the top right corner.
 void BuildScreen(SignUpView& view, engine::SceneObject* root) {
-  namespace A = Constants::AAS::Addresses;
-  using dialog_templates::Rect;
   auto* canvas = start_screen::MakeCanvas("SignUpCanvas", root);
   auto* panel = start_screen::MakePanel(canvas, "Panel", {640, 500});
   start_screen::MakeText(panel, "Heading", "SIGNUP_HEADING", {0, 190}, {580, 60}, 36);
@@ -54,21 +51,12 @@ void BuildScreen(SignUpView& view, engine::SceneObject* root) {
   alert->SetColor(engine::Color8(255, 120, 110, 255).ToColor());
   auto* signUp = start_screen::MakeTextButton(panel, "SignUpButton", "SIGNUP_START", {0, -95}, {380, 84});
   auto* signIn = start_screen::MakeTextButton(panel, "SignInButton", "SIGNUP_MAIL_SIGNIN", {0, -190}, {380, 64});
-  auto* settings = start_screen::MakeIconButton(canvas, "SettingsButton", A::HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng,
-                                                {0, 0});
-  Rect(&settings->object()).SetAnchors({1, 1}, {1, 1});
-  Rect(&settings->object()).SetAnchoredPosition({-64, -64});
-  auto* menu = start_screen::MakePanel(canvas, "MenuWindow", {340, 140});
-  Rect(menu).SetAnchors({1, 1}, {1, 1});
-  Rect(menu).SetAnchoredPosition({-190, -190});
-  menu->AddComponent<engine::CanvasGroup>();
-  auto* menuFade = menu->AddComponent<EasyFadeUIView>();
-  menuFade->SetInitDisplay(false);
-  auto* quit = AppQuitPresenter::BuildQuitButton(menu, {0, 0});
+  const auto menu = start_screen::MakeSettingsMenu(canvas, canvas, {340, 140});
+  auto* quit = AppQuitPresenter::BuildQuitButton(menu.window, {0, 0});
   start_screen::Dress(quit, "TITLE_MENU_QUIT", {280, 72});
   quit->object().SetActive(true);
-  view.SetParts({.settingsButton = settings,
-                 .menuWindow = menuFade,
+  view.SetParts({.settingsButton = menu.button,
+                 .menuWindow = menu.fade,
                  .signUpButtons = {signUp},
                  .signInButtons = {signIn},
                  .termCheckbox = agree,

@@ -3,7 +3,6 @@
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Models/LoginModel.h"
 #include "App/Models/TitleModel.h"
-#include "App/Data/AssetAddresses.h"
 #include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Scenes/StartScreenParts.h"
 #include "App/Services/AppUpdateHandler.h"
@@ -56,19 +55,12 @@ void TitleScenePresenter::RegisterScene() {
     auto* label = &tapText->object();
     Rect(label).SetAnchors({0.5f, 0}, {0.5f, 0});
     Rect(label).SetAnchoredPosition({0, 120});
-    // The settings button in the top right corner, the menu folding out below it.
-    auto* settings = start_screen::MakeIconButton(titleWindow, "SettingsButton",
-                                                  Constants::AAS::Addresses::HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng,
-                                                  {0, 0});
-    Rect(&settings->object()).SetAnchors({1, 1}, {1, 1});
-    Rect(&settings->object()).SetAnchoredPosition({-64, -64});
-    // The menu window with the links, the profile and the quit, closed at first.
-    auto* menuWindow = start_screen::MakePanel(canvas, "MenuWindow", {340, 420});
-    Rect(menuWindow).SetAnchors({1, 1}, {1, 1});
-    Rect(menuWindow).SetAnchoredPosition({-190, -330});
-    menuWindow->AddComponent<engine::CanvasGroup>();
-    auto* menuFade = menuWindow->AddComponent<EasyFadeUIView>();
-    menuFade->SetInitDisplay(false);
+    // The settings button (faded with the title) and the menu with the links, the
+    // profile and the quit.
+    const auto menu = start_screen::MakeSettingsMenu(titleWindow, canvas, {340, 420});
+    auto* settings = menu.button;
+    auto* menuWindow = menu.window;
+    auto* menuFade = menu.fade;
     auto* profile = start_screen::MakeTextButton(menuWindow, "OpenProfileButton", "TITLE_MENU_PROFILE", {0, 150}, {280, 72});
     profile->owner()->AddComponent<OpenProfileDialog>()->SetOpenProfileButton(profile);
     auto* twitter = start_screen::MakeTextButton(menuWindow, "TwitterButton", "TITLE_MENU_TWITTER", {0, 50}, {280, 72});
