@@ -7,6 +7,8 @@
 #include "devserver/BoundedJson.h"
 #include "devserver/DevServer.h"
 
+#include "RoomRelay/RelayAccounts.h"
+
 #include <benchmark/benchmark.h>
 
 #include <boost/asio/io_context.hpp>
@@ -21,18 +23,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
 
 namespace {
 
@@ -40,6 +37,7 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = boost::asio::ip::tcp;
 using Json = nlohmann::json;
+using hv::bench::TokenOf;
 
 constexpr int kClients = 200;
 constexpr int kSenders = 194;  // clients 1..194; client 0 sends the echo; the last 5 may be hostile
@@ -50,34 +48,6 @@ int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
-
-std::string TokenOf(int i) {
-  char text[33];
-  std::snprintf(text, sizeof text, "%032x", i + 1);
-  return text;
-}
-
-struct DataDirectory {
-  std::filesystem::path path;
-  DataDirectory() {
-    std::random_device random;
-    path = std::filesystem::temp_directory_path() /
-           ("hv-hostile-bench-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path / "content");
-    std::filesystem::create_directories(path / "data");
-    Json users = Json::array();
-    for (int i = 0; i < kClients; ++i) {
-      users.push_back({{"userId", 1001 + i}, {"atoken", TokenOf(i)}, {"deviceUuid", "device-" + std::to_string(i)},
-                       {"status", 1}, {"userName", "user " + std::to_string(i)}, {"userCode", "U" + std::to_string(i)},
-                       {"lang", "en"}, {"region", "US"}, {"emails", Json::array()}});
-    }
-    std::ofstream(path / "data" / "accounts.json") << Json{{"nextUserId", 1001 + kClients}, {"users", users}}.dump();
-  }
-  ~DataDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
 
 // A frame just under the server's frame size: one record holding as many values as a
 // record may, padded with a string.
@@ -226,7 +196,7 @@ double Percentile(std::vector<int64_t> values, double p) {
 // Arg: how many of the 200 send oversized records.
 void BM_DevServerRelaysARoomOf200(benchmark::State& state) {
   const int hostile = static_cast<int>(state.range(0));
-  DataDirectory dir;
+  hv::bench::RelayDataDirectory dir("hostile", kClients);
   hv::devserver::DevServerOptions options;
   options.contentDirectory = dir.path / "content";
   options.dataDirectory = dir.path / "data";

@@ -12,42 +12,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace hv::bench::room_relay {
-
-namespace {
-
-// A data directory with kClients signed-up accounts, removed with it.
-struct DataDirectory {
-  std::filesystem::path path;
-  DataDirectory() {
-    std::random_device random;
-    path = std::filesystem::temp_directory_path() /
-           ("hv-relay-bench-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(path / "content");
-    Json users = Json::array();
-    for (int i = 0; i < kClients; ++i) {
-      users.push_back({{"userId", 1001 + i}, {"atoken", TokenOf(i)}, {"deviceUuid", "device-" + std::to_string(i)},
-                       {"status", 1}, {"userName", "user " + std::to_string(i)}, {"userCode", "U" + std::to_string(i)},
-                       {"lang", "en"}, {"region", "US"}, {"emails", Json::array()}});
-    }
-    std::filesystem::create_directories(path / "data");
-    std::ofstream(path / "data" / "accounts.json") << Json{{"nextUserId", 1001 + kClients}, {"users", users}}.dump();
-  }
-  ~DataDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
-}  // namespace
 
 bool Relay::Round() {
   delivered_ = 0;
@@ -93,7 +62,7 @@ double Percentile(std::vector<int64_t>& values, double p) {
 }
 
 void BM_DevServerRelaysOneRoomOf50(benchmark::State& state) {
-  DataDirectory dir;
+  RelayDataDirectory dir("relay", kClients);
   hv::devserver::DevServer server({.port = 0,
                                    .contentDirectory = dir.path / "content",
                                    .dataDirectory = dir.path / "data",

@@ -5,6 +5,8 @@
 // (RoomRelayJoin.cpp), compiles apart from the rounds on its asynchronous ones
 // (RoomRelayBench.cpp), as each of these is heavy.
 
+#include "RoomRelay/RelayAccounts.h"
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -35,8 +37,6 @@ inline int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The access token of account i of the bench's data directory.
-std::string TokenOf(int i);
 
 struct Client {
   explicit Client(boost::asio::io_context& io) : ws(io) {}

@@ -1,14 +1,6 @@
 #include "RoomRelay/RoomRelayClients.h"
 
-#include <cstdio>
-
 namespace hv::bench::room_relay {
-
-std::string TokenOf(int i) {
-  char text[33];
-  std::snprintf(text, sizeof text, "%032x", i + 1);
-  return text;
-}
 
 Relay::Relay(uint16_t port) {
   for (int i = 0; i < kClients; ++i) {

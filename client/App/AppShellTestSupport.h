@@ -10,6 +10,7 @@
 #include "Core/CoreServiceBindings.h"
 #include "Core/Data/ApiParameter.h"
 #include "Core/Data/Domain.h"
+#include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Service/User/SessionTestSupport.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,6 +67,12 @@ class AppShellFixture : public SessionFixture {
   template <class T>
   static T* Find() {
     return engine::SceneManager::Instance().FindFirstObjectByType<T>();
+  }
+  // The HUD's object at `path` below its controller; null without a HUD or that object.
+  static engine::SceneObject* Hud(std::string_view path) {
+    auto* hud = Find<InGameUIController>();
+    auto* t = hud ? hud->object().transform().Find(path) : nullptr;
+    return t ? &t->object() : nullptr;
   }
 };
 

@@ -43,8 +43,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,13 +70,9 @@ class Gallery {
     engine::testing::RunUntilReal([] { return engine::detail::ThreadPoolJobsInFlight() == 0; });
     engine::testing::AdvanceSeconds(1.0);
     engine::testing::RunUntilReal([] { return engine::detail::ThreadPoolJobsInFlight() == 0; });
-    const auto file = std::filesystem::temp_directory_path() / ("screen_" + name + ".png");
     std::string error;
-    ASSERT_TRUE(rendering_->CaptureToFile(file, &error)) << error;
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto frame = engine::Texture2D::Decode(bytes);
-    ASSERT_TRUE(frame) << "the capture " << file << " does not decode";
+    auto frame = rendering_->Capture(&error);
+    ASSERT_TRUE(frame) << error;
     engine::gl::testing::ExpectGoldenFile(*frame, std::filesystem::path(HV_SOURCE_ROOT) / "docs/screens" / (name + ".png"),
                                           3, maxFraction);
   }
@@ -173,11 +167,6 @@ class GalleryTest : public SignedInShellFixture {
       return Built() && InRoom() && ServiceLocator::Get<WSClientService>()->IsAlive() && local &&
              !local->IsLoadingSkin();
     });
-  }
-  static engine::SceneObject* Hud(std::string_view path) {
-    auto* hud = Find<InGameUIController>();
-    auto* t = hud ? hud->object().transform().Find(path) : nullptr;
-    return t ? &t->object() : nullptr;
   }
   static int64_t NowMs() { return ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer(); }
 

@@ -69,17 +69,26 @@ void DesktopRendering::DrawFrame(bool present) {
   if (present && window_) window_->Swap();
 }
 
+std::shared_ptr<Texture2D> DesktopRendering::Capture(std::string* error) {
+  // Drawn again without a swap: a window's back buffer is undefined after one.
+  DrawFrame(false);
+  auto frame = gl::OffscreenRendering::renderer()->CaptureFrame();
+  if (!frame) {
+    if (error) *error = "the frame could not be read back";
+    return nullptr;
+  }
+  // Web views draw in windows of their own over this one: their pixels join the frame.
+  if (auto* views = FrameLoop::Current().FindService<CanvasWebViews>()) views->ComposeInto(*frame);
+  return frame;
+}
+
 bool DesktopRendering::CaptureToFile(const std::filesystem::path& file, std::string* error) {
   auto fail = [error](std::string what) {
     if (error) *error = std::move(what);
     return false;
   };
-  // Drawn again without a swap: a window's back buffer is undefined after one.
-  DrawFrame(false);
-  auto frame = gl::OffscreenRendering::renderer()->CaptureFrame();
-  if (!frame) return fail("the frame could not be read back");
-  // Web views draw in windows of their own over this one: their pixels join the frame.
-  if (auto* views = FrameLoop::Current().FindService<CanvasWebViews>()) views->ComposeInto(*frame);
+  auto frame = Capture(error);
+  if (!frame) return false;
   const auto png = frame->EncodeToPNG();
   if (png.empty()) return fail("the frame could not be encoded as PNG");
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -27,6 +27,7 @@
 namespace engine {
 
 class SdlWindow;
+class Texture2D;
 class UiPass;
 namespace gl {
 class GlContext;
@@ -54,8 +55,10 @@ class DesktopRendering {
 
   // Draws the current state now; `present` swaps a window's buffers.
   void DrawFrame(bool present);
-  // Draws the current state once more and writes it as PNG; false with *error when
-  // it cannot be written.
+  // Draws the current state once more and returns it (web views composed in); null
+  // with *error when it cannot be read back.
+  std::shared_ptr<Texture2D> Capture(std::string* error);
+  // The same, written as PNG; false with *error when it cannot be written.
   bool CaptureToFile(const std::filesystem::path& file, std::string* error);
 
  private:

@@ -141,11 +141,6 @@ class AreaCustomizeTest : public SignedInShellFixture {
     return found;
   }
 
-  static engine::SceneObject* Hud(std::string_view path) {
-    auto* hud = Find<InGameUIController>();
-    auto* t = hud ? hud->object().transform().Find(path) : nullptr;
-    return t ? &t->object() : nullptr;
-  }
   static bool HudShown() {
     auto* fader = Hud("BasePanel")->GetComponent<EasyFadeUIView>();
     return fader && fader->IsDisplay() && fader->canvasGroup()->blocksRaycasts();

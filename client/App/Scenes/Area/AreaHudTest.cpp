@@ -131,12 +131,6 @@ class AreaHudTest : public SignedInShellFixture {
         std::chrono::seconds(10));
   }
 
-  static engine::SceneObject* Hud(std::string_view path) {
-    auto* hud = Find<InGameUIController>();
-    if (!hud) return nullptr;
-    auto* t = hud->object().transform().Find(path);
-    return t ? &t->object() : nullptr;
-  }
   static std::string Text(std::string_view path) {
     auto* o = Hud(path);
     auto* label = o ? o->GetComponent<engine::Label>() : nullptr;

@@ -21,16 +21,12 @@
 namespace hv {
 
 void NamingView::SetParts(const Parts& parts) {
-  parts_ = parts;
   namingPanel_ = parts.naming;
   yearPanel_ = parts.year;
   monthPanel_ = parts.month;
   field_ = parts.namingField;
   yearLabel_ = parts.yearText;
   monthLabel_ = parts.monthText;
-}
-
-void NamingView::OnStart() {
   engine::Ref<NamingView> self(this);
   // Each listener lives on its control's object and finds the view through a handle.
   auto wire = [&](engine::Button* button, void (NamingView::*press)()) {
@@ -39,13 +35,13 @@ void NamingView::OnStart() {
       if (auto* v = self.Get()) (v->*press)();
     });
   };
-  wire(parts_.nameSetButton, &NamingView::OnClickedNameSetButton);
-  wire(parts_.openYearSelectDialogButton, &NamingView::OnClickedOpenYearSelectDialogButton);
-  wire(parts_.yearSetButton, &NamingView::OnClickedYearSetButton);
-  wire(parts_.openMonthSelectDialogButton, &NamingView::OnClickedOpenMonthSelectDialogButton);
-  wire(parts_.monthSetButton, &NamingView::OnClickedMonthSetButton);
-  wire(parts_.backButton, &NamingView::OnClickedBackButton);
-  if (auto* field = field_.Get()) {
+  wire(parts.nameSetButton, &NamingView::OnClickedNameSetButton);
+  wire(parts.openYearSelectDialogButton, &NamingView::OnClickedOpenYearSelectDialogButton);
+  wire(parts.yearSetButton, &NamingView::OnClickedYearSetButton);
+  wire(parts.openMonthSelectDialogButton, &NamingView::OnClickedOpenMonthSelectDialogButton);
+  wire(parts.monthSetButton, &NamingView::OnClickedMonthSetButton);
+  wire(parts.backButton, &NamingView::OnClickedBackButton);
+  if (auto* field = parts.namingField) {
     field->onValueChanged.AddListener([self](const std::string& text) {
       if (auto* v = self.Get()) v->namingField_ = text;
     });
@@ -54,6 +50,9 @@ void NamingView::OnStart() {
       if (auto* v = self.Get()) v->OnClickedNameSetButton();
     });
   }
+}
+
+void NamingView::OnStart() {
   birthYear_ = 2000;
   if (yearText_.empty()) yearText_ = std::to_string(birthYear_);
   ShowChosen();

@@ -47,7 +47,7 @@ class NamingView : public engine::Behaviour {
     engine::Button* monthSetButton = nullptr;
     engine::Button* backButton = nullptr;
   };
-  // The screen's objects, set in the scene before the view starts.
+  // The screen's objects, set in the scene: their controls are wired to the view here.
   void SetParts(const Parts& parts);
 
   const std::string& UserName() const { return userName_; }
@@ -88,7 +88,6 @@ class NamingView : public engine::Behaviour {
   engine::Task<void> OpenChooserAsync(DateTimeSelectDialog::DateTimeType type);
   void ShowChosen();
 
-  Parts parts_;
   engine::Ref<engine::SceneObject> namingPanel_, yearPanel_, monthPanel_;
   engine::Ref<engine::InputField> field_;
   engine::Ref<engine::Label> yearLabel_, monthLabel_;
