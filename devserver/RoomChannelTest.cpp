@@ -1,4 +1,5 @@
 #include "devserver/RoomChannel.h"
+#include "devserver/RoomFrames.h"
 
 #include "devserver/testing/DevServerFixture.h"
 
@@ -261,6 +262,12 @@ TEST_F(RoomChannelTest, ChatGoesToTheMainRoomAndDirectMessagesToTheTargetUser) {
     EXPECT_EQ(got.value("room", ""), "world");
     EXPECT_EQ(got.value("data", ""), line);
   }
+
+  // A chat record past the limit goes nowhere; a record of another kind as long goes on.
+  const std::string filler = R"({"msg":")" + std::string(hv::devserver::kMaxTextChatRecordBytes, 'x') + R"("})";
+  ASSERT_TRUE(a->Send(Frame("chat", "world", "101", Record(101, 6, filler))));
+  ASSERT_TRUE(a->Send(Frame("msg", "world_1", "101", Record(101, 2, filler))));
+  EXPECT_EQ(Next(*c).value("data", ""), Record(101, 2, filler));
 
   // A direct message reaches its target in the sender's own room only.
   ASSERT_TRUE(a->Send(Frame("dm", "202", "101", Record(101, 2, "{}"))));

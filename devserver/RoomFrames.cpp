@@ -47,6 +47,10 @@ std::optional<std::string> SealRecord(std::string_view text, std::uint32_t sende
   bool repeatedKey = false;
   RoomFrame record = ParseChecked(text, repeatedKey);
   if (record.is_discarded() || !record.is_object()) return std::nullopt;
+  if (text.size() > kMaxTextChatRecordBytes) {
+    auto ua = record.find("ua");
+    if (ua != record.end() && ua->is_number_integer() && ua->get<std::int64_t>() == kTextChatKind) return std::nullopt;
+  }
   auto uid = record.find("uid");
   if (uid != record.end() && IsUid(*uid, senderUid)) return std::string(text);  // byte for byte
   record["uid"] = senderUid;

@@ -27,6 +27,12 @@ namespace hv::devserver {
 // as the client finds the action with a search for "action":"<word>" without blanks.
 using RoomFrame = nlohmann::ordered_json;
 
+// The record kind ("ua") of a chat line, and the most bytes such a record may have: a
+// client cuts a line to 400 UTF-16 units, which with its escapes, name and icon address
+// stays far below it, and a receiver would otherwise parse a flood of huge lines.
+inline constexpr std::int64_t kTextChatKind = 6;
+inline constexpr std::size_t kMaxTextChatRecordBytes = 16u << 10;
+
 enum class RoomFrameRead {
   Ok,
   Malformed,    // not JSON, nested deeper than kMaxJsonDepth, over kMaxRoomJsonElements values,
@@ -45,7 +51,8 @@ ParsedRoomFrame ParseRoomFrame(std::string_view text);
 // One record as it is sent on for the connection whose presence uid is `senderUid`: the
 // text unchanged when its "uid" is already the sender's, otherwise written again with
 // the sender's uid in place of what it said (or added). None when it is refused: not a
-// JSON object, nested too deeply, or naming a key twice.
+// JSON object, nested too deeply, naming a key twice, or a chat record (kind
+// kTextChatKind) longer than kMaxTextChatRecordBytes.
 std::optional<std::string> SealRecord(std::string_view text, std::uint32_t senderUid);
 
 struct RelayPayload {

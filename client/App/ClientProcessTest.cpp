@@ -268,10 +268,8 @@ TEST_F(ClientProcessTest, TwoClientsInTheKunaiWorldStartTheSameGameAtTheSameCycl
 // Two launches in one world join its voice channel through the development server's
 // voice presence, and each counts both members.
 TEST_F(ClientProcessTest, TwoClientsInOneWorldJoinItsVoiceChannelAndCountEachOther) {
-  // About one run in three, one launch never sees the other join: the development
-  // server's voice presence loses a join that races another. Off until that is mended;
-  // AreaVoiceTest covers two members in one channel in process.
-  GTEST_SKIP() << "a racing voice join is lost by the development server";
+  // Started together, so that each one's voice join can race the other's presence: a
+  // join that comes before its presence is done once the presence arrives.
   auto start = [&](engine::ChildProcess& client, const std::string& name) {
     return client.Start({HV_CLIENT_PATH, "--server", Server().BaseUrl(), "--data-dir",
                          (Root() / (name + "-voice-data")).string(), "--cache-dir",

@@ -324,7 +324,14 @@ TEST_F(ReceiverTest, ABatchIsDispatchedInOrderFromTheMainContextWithItsBadRecord
   EXPECT_EQ(got[3].ua, WSDataType::TextChat);
 }
 
+// A record whose payload is a string that makes the record `bytes` long.
+std::string RecordOfSize(WSDataType kind, uint32_t uid, std::size_t bytes) {
+  const std::size_t bare = Record(kind, uid, R"("")").size();
+  return Record(kind, uid, "\"" + std::string(bytes - bare, 'a') + "\"");
+}
+
 TEST_F(ReceiverTest, RecordsAreFilteredByTheServersStampNotByWhatTheyClaim) {
+  constexpr std::size_t kChatLimit = WSClientReceiver::kMaxTextChatRecordBytes;
   struct Case {
     const char* what;
     std::string text;
@@ -351,6 +358,10 @@ TEST_F(ReceiverTest, RecordsAreFilteredByTheServersStampNotByWhatTheyClaim) {
        Record(WSDataType::Jump, 7, R"({"action":"notification"})"), 7, 70, false, true},
       {"a scene change from the operator", Record(WSDataType::ForceSceneChange, 0), 0, 0, true, true},
       {"an admin message from the operator", Record(WSDataType::Admin_Message, 0), 0, 0, true, true},
+      {"a chat record at the limit", RecordOfSize(WSDataType::TextChat, 7, kChatLimit), 7, 70, false, true},
+      {"a chat record past the limit", RecordOfSize(WSDataType::TextChat, 7, kChatLimit + 1), 7, 70, false, false},
+      {"an operator's chat record past the limit", RecordOfSize(WSDataType::TextChat, 0, 100000), 0, 0, true, false},
+      {"an Info record past the chat limit", RecordOfSize(WSDataType::Info, 7, 100000), 7, 70, false, true},
   };
   for (const Case& c : cases) {
     got.clear();

@@ -119,6 +119,11 @@ std::optional<WSSyncDataWithRawData> WSClientReceiver::Accept(std::string text, 
     engine::Debug::LogWarning("room channel: skipped a record of unknown kind {}", header->ua);
     return std::nullopt;
   }
+  if (*kind == WSDataType::TextChat && text.size() > kMaxTextChatRecordBytes) {
+    engine::Debug::LogWarning("room channel: dropped a chat record of {} bytes from uid {}: longer than any line",
+                              text.size(), frame.senderUid);
+    return std::nullopt;
+  }
   WSSyncDataWithRawData record;
   record.ua = *kind;
   record.time = header->time;

@@ -56,6 +56,10 @@ class WSClientReceiver {
   static constexpr std::size_t kMaxPendingBytes = 8u << 20;
   // Per sending account (per uid when the server named none).
   static constexpr std::size_t kMaxPendingPerSender = 512;
+  // A chat record longer than this is dropped before its payload is parsed: a line is
+  // cut to 400 UTF-16 units anyway (ChatLineGuard.h), which with its JSON escapes, name
+  // and icon address stays far below it, and a 700 KB record took a frame to parse.
+  static constexpr std::size_t kMaxTextChatRecordBytes = 16u << 10;
 
   // Subscribes to the room channel's delivered texts at once.
   explicit WSClientReceiver(std::shared_ptr<engine::FrameLoop::PostTarget> mainContext);

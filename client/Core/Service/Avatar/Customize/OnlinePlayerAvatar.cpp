@@ -50,6 +50,15 @@ void OnlinePlayerAvatar::RequestUpdateCube(const google::protobuf::Struct& cubes
   if (customize_) customize_->RequestUpdateCube(cubes);
 }
 
+bool OnlinePlayerAvatar::WearsCubes() const {
+  const OnlinePlayerCustomize* customize = customize_.Get();
+  if (!customize || customize->CubeObjects().empty()) return false;
+  for (const auto& cube : customize->CubeObjects()) {
+    if (!cube.Get()) return false;
+  }
+  return true;
+}
+
 void OnlinePlayerAvatar::UpdateScale(float size) {
   if (customize_) customize_->UpdateScale(size);
 }

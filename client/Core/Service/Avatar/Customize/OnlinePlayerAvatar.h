@@ -36,6 +36,7 @@ class OnlinePlayerAvatar : public engine::Behaviour, public IOnlinePlayerAvatar 
   engine::Task<bool> RequestUpdateSkin(std::string address, std::shared_ptr<AvatarInfo> avatarInfo,
                                        bool isOverride) override;
   void RequestUpdateCube(const google::protobuf::Struct& cubes) override;
+  bool WearsCubes() const override;
   void UpdateScale(float size) override;
   void SetVisibility(bool visible) override;
 

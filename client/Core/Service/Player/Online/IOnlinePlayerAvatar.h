@@ -31,6 +31,8 @@ class IOnlinePlayerAvatar {
                                                bool isOverride) = 0;
   // The voxel cubes of a worn voxel character (its cube text, read).
   virtual void RequestUpdateCube(const google::protobuf::Struct& cubes) = 0;
+  // Whether cubes built by the last RequestUpdateCube still stand (a new skin takes them).
+  virtual bool WearsCubes() const { return false; }
   virtual void UpdateScale(float size) = 0;
   virtual void SetVisibility(bool visible) = 0;
 };

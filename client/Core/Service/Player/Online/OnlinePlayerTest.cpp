@@ -51,10 +51,12 @@ class RecordingAvatar : public engine::Behaviour, public IOnlinePlayerAvatar {
   void RequestUpdateCube(const google::protobuf::Struct& cubes) override {
     calls.push_back("cubes " + std::to_string(cubes.fields_size()));
   }
+  bool WearsCubes() const override { return wearsCubes; }
   void UpdateScale(float size) override { calls.push_back("scale " + std::to_string(static_cast<int>(size * 10))); }
   void SetVisibility(bool visible) override { calls.push_back(visible ? "shown" : "hidden"); }
 
   std::vector<std::string> calls;
+  bool wearsCubes = false;
 };
 
 constexpr uint32_t kRin = 7;
@@ -224,6 +226,24 @@ TEST_F(OnlinePlayerTest, InfoAndCustomizeRecordsDressTheAvatarInOrderUntilABadEn
   info.characterCubeInfo = "{not json";
   area->Receive(kRin, WSDataType::Info, info);
   EXPECT_EQ(avatar->calls, (std::vector<std::string>{"scale 15"}));
+
+  // The text the standing cubes came from builds nothing again; once they are gone (a
+  // new skin took them), or for a new text, the cubes are built.
+  const std::string built = R"({"data":[[1,0,0,0,0,0,0,1,1,1,1,1,1,1]]})";
+  const std::string other = R"({"data":[[2,0,0,0,0,0,0,1,1,1,1,1,1,1]]})";
+  struct Step {
+    std::string text;
+    bool standing;
+    bool builds;
+  };
+  for (const Step& step : {Step{built, true, false}, Step{built, false, true}, Step{other, true, true},
+                           Step{other, true, false}, Step{built, true, true}}) {
+    avatar->calls.clear();
+    avatar->wearsCubes = step.standing;
+    info.characterCubeInfo = step.text;
+    area->Receive(kRin, WSDataType::Info, info);
+    EXPECT_EQ(avatar->calls.back() == "cubes 1", step.builds) << step.text << " standing " << step.standing;
+  }
 }
 
 TEST_F(OnlinePlayerTest, ProfileVoiceAndTwitterRecordsOfThePlayer) {

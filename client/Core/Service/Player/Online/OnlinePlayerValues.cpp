@@ -58,6 +58,7 @@ void OnlinePlayerCube::Construct(OnlinePlayerAction* action) {
         if (!info.characterCubeInfo || info.characterCubeInfo->empty()) return;
         auto* avatar = object().GetComponentInChildren<IOnlinePlayerAvatar>(true);
         if (!avatar) return;
+        if (*info.characterCubeInfo == builtText_ && avatar->WearsCubes()) return;
         google::protobuf::Struct cubes;
         google::protobuf::util::JsonParseOptions options;
         options.ignore_unknown_fields = true;
@@ -66,6 +67,7 @@ void OnlinePlayerCube::Construct(OnlinePlayerAction* action) {
           return;
         }
         avatar->RequestUpdateCube(cubes);
+        builtText_ = *info.characterCubeInfo;
       })
       .AddTo(this);
 }

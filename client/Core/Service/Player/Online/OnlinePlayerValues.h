@@ -24,6 +24,8 @@
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
+#include <string>
+
 namespace hv {
 
 class OnlinePlayerAction;
@@ -77,6 +79,11 @@ class OnlinePlayerCube : public engine::Behaviour, public engine::Injectable {
 
   HV_INJECT(OnlinePlayerAction)
   void Construct(OnlinePlayerAction* action);
+
+ private:
+  // The cube text the standing cubes were built from: every Info record repeats it, and
+  // building a character again each time cost the viewer's frame every few seconds.
+  std::string builtText_;
 };
 
 }  // namespace hv
