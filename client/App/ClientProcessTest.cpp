@@ -291,8 +291,11 @@ TEST_F(ClientProcessTest, TwoClientsInOneWorldJoinItsVoiceChannelAndCountEachOth
   }
   EXPECT_EQ(mika.Stop(), 0);
   EXPECT_EQ(rin.Stop(), 0);
-  EXPECT_TRUE(countsTwo("Mika")) << ReadLog(Root() / "Mika-voice.log");
-  EXPECT_TRUE(countsTwo("Rin")) << ReadLog(Root() / "Rin-voice.log");
+  // Either one's count depends on the other's join: on a failure both logs tell.
+  const bool both = countsTwo("Mika") && countsTwo("Rin");
+  EXPECT_TRUE(both) << "Mika counts two: " << countsTwo("Mika") << ", Rin counts two: " << countsTwo("Rin")
+                    << "\n--- Mika ---\n" << (both ? "" : ReadLog(Root() / "Mika-voice.log")) << "\n--- Rin ---\n"
+                    << (both ? "" : ReadLog(Root() / "Rin-voice.log"));
 }
 
 struct TracePoint {

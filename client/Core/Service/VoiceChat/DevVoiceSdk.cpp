@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace hv {
 
 namespace {
 
 constexpr auto kAnswerTimeout = std::chrono::seconds(10);
+// News kept while a join waits for its answer; a flood beyond it is the server's fault.
+constexpr std::size_t kMaxEarlyNews = 4096;
 
 std::string WorldSocketAddress() {
   auto info = AreaInformationService::CurrentWorldInfo();
@@ -111,11 +114,18 @@ engine::Task<void> DevVoiceSdk::Logout() {
 engine::Task<void> DevVoiceSdk::JoinGroupChannel(std::string channelName, VoiceChannelCapability) {
   if (!loggedIn_) throw VoiceSdkException("not logged in to the voice server");
   lastAnswer_.reset();
+  struct Joining {
+    DevVoiceSdk* sdk;
+    explicit Joining(DevVoiceSdk* s) : sdk(s) { sdk->joining_ = true, sdk->early_.clear(); }
+    ~Joining() { sdk->joining_ = false, sdk->early_.clear(); }
+  } joining(this);
   auto send = Send(VoicePresenceFrames::Join(channelName));
   co_await send;
   auto answer = WaitFor(VoicePresenceEvent::Kind::Joined, channelName);
   co_await answer;
   Apply(*lastAnswer_);
+  joining_ = false;
+  for (const VoicePresenceEvent& news : std::exchange(early_, {})) Apply(news);
   stateSent_ = false;
   SendState();
   levels_.Cancel();
@@ -214,6 +224,10 @@ void DevVoiceSdk::OnMessage(std::string text) {
       event->kind == VoicePresenceEvent::Kind::LoginAnswer) {
     lastAnswer_ = *event;
     return;  // applied by the call that waits for it
+  }
+  if (joining_) {
+    if (early_.size() < kMaxEarlyNews) early_.push_back(std::move(*event));
+    return;
   }
   Apply(*event);
 }

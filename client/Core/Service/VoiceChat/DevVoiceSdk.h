@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hv {
 
@@ -85,6 +86,11 @@ class DevVoiceSdk : public Service<DevVoiceSdk>, public IVoiceSdk, public IDispo
   std::optional<bool> loginAnswer_;
   std::optional<VoicePresenceEvent> lastAnswer_;
   VoiceChannelMap channels_;
+  // While a join waits for its answer: news of members that came meanwhile, applied
+  // in order after the answer, since the answer is applied a frame later and a member
+  // joining in between would otherwise be missed.
+  bool joining_ = false;
+  std::vector<VoicePresenceEvent> early_;
   std::function<double()> levelSource_;
   bool inputMuted_ = true;  // a microphone is closed until the app opens it
   bool outputMuted_ = false;

@@ -134,6 +134,43 @@ TEST_F(VoicePresenceEndToEndTest, TwoClientsSeeEachOthersMembershipMuteStateAndL
   EXPECT_EQ(Voice()->ChannelMemberCount(), 0);
 }
 
+// Joins started together: one's answer and the other's arrival can come in one frame,
+// before the answer is applied; each still sees the other, round after round.
+TEST_F(VoicePresenceEndToEndTest, MembersJoiningTogetherSeeEachOther) {
+  ASSERT_TRUE(EnterWorld());
+  struct Member {
+    std::string token;
+    std::unique_ptr<TestWebSocket> presence;
+    std::unique_ptr<DevVoiceSdk> sdk;
+  };
+  Member members[2];
+  for (int i = 0; i < 2; ++i) {
+    members[i].token = SignUpTestUser("member" + std::to_string(i));
+    auto presence = JoinOnPlainSocket(members[i].token, kChannel, 3001 + i);
+    ASSERT_TRUE(presence);
+    members[i].presence = std::move(presence);
+    members[i].sdk = std::make_unique<DevVoiceSdk>(Server().WebSocketUrl(), members[i].token);
+    VoiceLoginOptions login;
+    login.playerId = "member-" + std::to_string(i);
+    auto logging = members[i].sdk->Login(login);
+    Finish(logging);
+  }
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    auto first = members[0].sdk->JoinGroupChannel(kChannel, VoiceChannelCapability::AudioOnly);
+    auto second = members[1].sdk->JoinGroupChannel(kChannel, VoiceChannelCapability::AudioOnly);
+    Finish(first);
+    Finish(second);
+    EXPECT_TRUE(engine::testing::RunUntilReal(
+        [&] { return Find(*members[0].sdk, "member-1") && Find(*members[1].sdk, "member-0"); },
+        std::chrono::seconds(5)));
+    for (Member& m : members) {
+      auto leaving = m.sdk->LeaveAllChannels();
+      Finish(leaving);
+    }
+  }
+}
+
 TEST_F(VoicePresenceEndToEndTest, OnlyAnOperatorsFrameChangesTheVoiceRole) {
   ASSERT_TRUE(EnterWorld());
   WSClientService* ws = Channel();
