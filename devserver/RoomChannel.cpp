@@ -437,14 +437,16 @@ std::optional<MatchingRequest> ReadMatchingRequest(const std::string& data) {
 
 std::string GroupKey(const std::string& room, const std::string& groupId) { return room + "\n" + groupId; }
 
-// Slots of a new matching room: the join's payload may ask {"maxPlayers": n}, 2 to 16.
+// Slots of a new matching room. The lobby's join carries no payload, and its room game
+// (the sheep game) seats 8; a join may still ask {"maxPlayers": n}, 2 to 16.
+constexpr int kLobbyRoomSlots = 8;
 int MaxPlayersOf(const std::string& json) {
   const nlohmann::json parsed = ParseBoundedJson<nlohmann::json>(json, kMaxRoomJsonElements);
   if (parsed.is_object()) {
     auto it = parsed.find("maxPlayers");
     if (it != parsed.end() && it->is_number_integer()) return std::clamp(it->get<int>(), 2, 16);
   }
-  return 4;
+  return kLobbyRoomSlots;
 }
 
 }  // namespace

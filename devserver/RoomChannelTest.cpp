@@ -541,7 +541,8 @@ TEST_F(RoomChannelTest, ARoomMessageCarriesItsSendersStampAndSlotsAndStaysInItsM
   };
   auto data = [](const Json& frame) { return Json::parse(frame.value("data", "{}")); };
   ASSERT_TRUE(a->Send(request("room-matching-join", "303")));
-  Next(*a);
+  // A join without a size, as the lobby sends it, seats the sheep game's 8.
+  EXPECT_EQ(data(Next(*a))["available_slots"], 7);
   ASSERT_TRUE(b->Send(request("room-matching-join", "101")));
   Next(*a);
   Next(*b);

@@ -10,6 +10,7 @@
 #include "App/Startup/StartupSteps.h"
 #include "Base/HVException.h"
 #include "Base/ServiceLocator.h"
+#include "Core/Game/Sheep/SheepGamePresenter.h"
 #include "Core/Service/Avatar/Customize/CustomizeIds.h"
 #include "Core/Data/User/UserName.h"
 #include "Core/Service/Twitter/TwitterSettings.h"
@@ -91,6 +92,8 @@ std::string ClientOptions::UsageText() {
          "  --minion-attack N    the summoned minions' attack power (default 5, at most 1000)\n"
          "  --trace-players      log where each player is five times a second, and what each wears\n"
          "  --join-voice         once present in each area, join its voice channel\n"
+         "  --sheep-touches      in the sheep game, touch the own sheep (shearing) and the\n"
+         "                       belt's first affordable sheep (buying) once a second\n"
          "  --world ID           enter this world after the title instead of the first world or\n"
          "                       the tutorial (the development server's: novim-skyland,\n"
          "                       novim-bomb, novim-run, novim-sheep, novim-kunai, novim-raid,\n"
@@ -267,6 +270,8 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
       o.tracePlayers = true;
     } else if (a == "--join-voice") {
       o.joinVoice = true;
+    } else if (a == "--sheep-touches") {
+      o.sheepTouches = true;
     } else if (a == "--world") {
       auto v = value("--world");
       if (!v) return std::nullopt;
@@ -431,6 +436,7 @@ int RunClient(const ClientOptions& options) {
     script->minionAttack = options.minionAttack;
   }
   ServiceLocator::Get<AreaVoiceScript>()->join = options.joinVoice;
+  ServiceLocator::Get<SheepGameScript>()->touches = options.sheepTouches;
   ServiceLocator::Get<FirstWorldScript>()->areaName = options.world;
   // SIGINT and SIGTERM quit at the next frame, through the app's own quit.
   stopSignal = 0;

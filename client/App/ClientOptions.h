@@ -45,6 +45,7 @@ struct ClientOptions {
   int minionAttack = 5;
   // Joins each area's voice channel once present, as the HUD's join button does.
   bool joinVoice = false;
+  bool sheepTouches = false;
   // The world the title enters instead of the first world or the tutorial.
   std::string world;
 

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -793,6 +794,163 @@ TEST_F(ClientProcessTest, ARunAgainstARefusingServerSaysItOnceAndEndsWithTheStar
     EXPECT_EQ(run.output.find("IOException"), std::string::npos) << "the stack is for debug level: " << run.output;
     EXPECT_EQ(run.output.find("UnobservedTaskException"), std::string::npos) << run.output;
   }
+}
+
+// Three launches in the battle-royal world walk into its first matching area and are
+// matched into one group. In the match Mika strikes with the sword: each blow that lands
+// is judged on the struck player's own client, and the hit points it leaves reach the
+// other two. Rin and Kai then fall (the development key), get their hit points back
+// after their death, and Mika, the last one in the match group, wins.
+TEST_F(ClientProcessTest, ThreeClientsInABattleRoyalSeeEachBlowsHitPointsAndTheLastOneWins) {
+  auto log = [&](const std::string& name) { return ReadLog(Root() / (name + "-royal.log")); };
+  auto localUid = [](const std::string& text) {
+    std::smatch m;
+    return std::regex_search(text, m, std::regex("player trace: local uid ([0-9]+)")) ? m[1].str() : std::string();
+  };
+  auto has = [](const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; };
+  // Into the matching area straight ahead of the default spawn point, then the match.
+  const std::string into = "forward:0.5";
+  std::string strikes = into + ",wait:8";
+  for (int i = 0; i < 90; ++i) strikes += ",attack,wait:0.6";
+  const std::vector<std::string> fall = {"--walk", into + ",wait:40,wait:35", "--tap", "key:LeftShift+0*3"};
+  engine::ChildProcess mika, rin, kai;
+  ASSERT_TRUE(StartTracing(mika, "Mika", "-royal", "Mika-royal.log", {"--world", "novim-bomb", "--walk", strikes}));
+  std::vector<std::string> rinArgs = {"--world", "novim-bomb"}, kaiArgs = rinArgs;
+  rinArgs.insert(rinArgs.end(), fall.begin(), fall.end());
+  kaiArgs.insert(kaiArgs.end(), fall.begin(), fall.end());
+  ASSERT_TRUE(StartTracing(rin, "Rin", "-royal", "Rin-royal.log", rinArgs));
+  ASSERT_TRUE(StartTracing(kai, "Kai", "-royal", "Kai-royal.log", kaiArgs));
+  const std::vector<std::string> names = {"Mika", "Rin", "Kai"};
+
+  // One match of all three.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return std::all_of(names.begin(), names.end(),
+                           [&](const std::string& n) { return has(log(n), "started with 3 members"); });
+      },
+      std::chrono::seconds(120), {&mika, &rin, &kai}))
+      << "Mika:\n" << log("Mika") << "\nRin:\n" << log("Rin") << "\nKai:\n" << log("Kai");
+  std::map<std::string, std::string> uid;
+  for (const auto& n : names) uid[n] = localUid(log(n));
+
+  // A blow on Rin or Kai, judged there, whose hit points the two others see.
+  std::string struck, left;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        for (const std::string n : {"Rin", "Kai"}) {
+          std::smatch m;
+          const std::string mine = log(n);
+          if (!std::regex_search(mine, m, std::regex("raid: hit by uid " + uid["Mika"] + " for ([0-9]+)"))) continue;
+          const std::string other = n == "Rin" ? "Kai" : "Rin";
+          const std::regex seen("online player uid " + uid[n] + " hp ([0-9]+) of 100");
+          std::smatch a, b;
+          const std::string mikaLog = log("Mika"), otherLog = log(other);
+          if (!std::regex_search(mikaLog, a, seen) || !std::regex_search(otherLog, b, seen)) continue;
+          EXPECT_EQ(a[1], b[1]);
+          EXPECT_LT(std::stoi(a[1]), 100);
+          struck = n;
+          left = other;
+          return true;
+        }
+        return false;
+      },
+      std::chrono::seconds(60), {&mika, &rin, &kai}))
+      << "Mika:\n" << log("Mika") << "\nRin:\n" << log("Rin") << "\nKai:\n" << log("Kai");
+
+  // Both fall; Mika is the last one left and wins; the fallen come back with full hit
+  // points, which the others see too.
+  ASSERT_TRUE(WaitFor([&] { return has(log("Mika"), "battle royal: this player won"); }, std::chrono::seconds(90),
+                      {&mika, &rin, &kai}))
+      << "Mika:\n" << log("Mika") << "\nRin:\n" << log("Rin") << "\nKai:\n" << log("Kai");
+  for (const std::string n : {"Rin", "Kai"}) {
+    const std::string mine = log(n);
+    EXPECT_TRUE(has(mine, "raid: the local player fell")) << mine;
+    EXPECT_FALSE(has(mine, "battle royal: this player won")) << mine;
+  }
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const std::string mikaLog = log("Mika");
+        const std::string fellRin = "online player uid " + uid["Rin"] + " hp 0 of 100";
+        const std::string fellKai = "online player uid " + uid["Kai"] + " hp 0 of 100";
+        const auto back = [&](const std::string& who, const std::string& fell) {
+          const size_t at = mikaLog.find(fell);
+          return at != std::string::npos &&
+                 mikaLog.find("online player uid " + uid[who] + " hp 100 of 100", at) != std::string::npos;
+        };
+        return back("Rin", fellRin) && back("Kai", fellKai);
+      },
+      std::chrono::seconds(20), {&mika, &rin, &kai}))
+      << log("Mika");
+  EXPECT_EQ(mika.Stop(), 0) << log("Mika");
+  EXPECT_EQ(rin.Stop(), 0) << log("Rin");
+  EXPECT_EQ(kai.Stop(), 0) << log("Kai");
+}
+
+// Two launches in the sheep world share one matching room. Each shears its own sheep and
+// buys from the belt (the scripted touches of --sheep-touches), and both come to see
+// the same sheep with the same wool values in both pens.
+TEST_F(ClientProcessTest, TwoClientsInTheSheepWorldShearBuyAndSeeTheSamePens) {
+  auto log = [&](const std::string& name) { return ReadLog(Root() / (name + "-sheep.log")); };
+  auto count = [](const std::string& text, const std::string& needle) {
+    size_t n = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+  };
+  // What the log's last line about `pen` says it holds.
+  auto lastPen = [](const std::string& text, int pen) {
+    const std::string key = "sheep game: pen " + std::to_string(pen) + " holds [";
+    const size_t at = text.rfind(key);
+    if (at == std::string::npos) return std::string();
+    return text.substr(at + key.size(), text.find(']', at) - at - key.size());
+  };
+  engine::ChildProcess mika, rin;
+  ASSERT_TRUE(StartTracing(mika, "Mika", "-sheep", "Mika-sheep.log", {"--world", "novim-sheep", "--sheep-touches"}));
+  ASSERT_TRUE(StartTracing(rin, "Rin", "-sheep", "Rin-sheep.log", {"--world", "novim-sheep", "--sheep-touches"}));
+  const bool agreed = WaitFor(
+      [&] {
+        const std::string m = log("Mika"), r = log("Rin");
+        if (count(m, "sheep game: slot ") != 1 || count(r, "sheep game: slot ") != 1) return false;
+        if (count(m, "sheep game: bought") < 2 || count(r, "sheep game: bought") < 2) return false;
+        if (count(m, "sheep game: sheared") < 3 || count(r, "sheep game: sheared") < 3) return false;
+        for (int pen : {1, 2}) {
+          // Bought sheep: more than the three white ones each pen starts with.
+          if (count(lastPen(m, pen), " wool ") < 4 || lastPen(m, pen) != lastPen(r, pen)) return false;
+        }
+        return true;
+      },
+      std::chrono::seconds(120), {&mika, &rin});
+  const std::string m = log("Mika"), r = log("Rin");
+  EXPECT_TRUE(agreed) << "Mika:\n" << m << "\nRin:\n" << r;
+  // One slot each, in whichever order they joined.
+  const bool mikaFirst = m.find("sheep game: slot 1 of room") != std::string::npos;
+  EXPECT_NE((mikaFirst ? r : m).find("sheep game: slot 2 of room"), std::string::npos) << m << "\n" << r;
+  EXPECT_EQ(mika.Stop(), 0) << m;
+  EXPECT_EQ(rin.Stop(), 0) << r;
+}
+
+// Two launches in the death-race world walk into its matching area, stop there, are
+// matched into one group and are both put at the start of the race.
+TEST_F(ClientProcessTest, TwoClientsWalkIntoTheDeathRacesMatchingAreaAndStartOneRace) {
+  auto log = [&](const std::string& name) { return ReadLog(Root() / (name + "-race.log")); };
+  auto has = [](const std::string& text, const std::string& needle) { return text.find(needle) != std::string::npos; };
+  engine::ChildProcess mika, rin;
+  for (auto [client, name] : {std::pair{&mika, "Mika"}, std::pair{&rin, "Rin"}}) {
+    ASSERT_TRUE(StartTracing(*client, name, "-race", std::string(name) + "-race.log",
+                             {"--world", "novim-run", "--walk", "forward:0.5"}));
+  }
+  const bool started = WaitFor(
+      [&] { return has(log("Mika"), "started with 2 members") && has(log("Rin"), "started with 2 members"); },
+      std::chrono::seconds(120), {&mika, &rin});
+  ASSERT_TRUE(started) << "Mika:\n" << log("Mika") << "\nRin:\n" << log("Rin");
+  for (const std::string name : {"Mika", "Rin"}) {
+    const std::string text = log(name);
+    EXPECT_TRUE(has(text, "Joined group: matching-death-race-1")) << text;
+    // The race's start: the spawn point of the matching area's number.
+    EXPECT_TRUE(WaitFor([&] { return has(log(name), "at (0.00, 0.01, -12.00)"); }, std::chrono::seconds(10), {&mika, &rin}))
+        << log(name);
+  }
+  EXPECT_EQ(mika.Stop(), 0) << log("Mika");
+  EXPECT_EQ(rin.Stop(), 0) << log("Rin");
 }
 
 }  // namespace

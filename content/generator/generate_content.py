@@ -831,7 +831,9 @@ LOBBY_WORLDS = {
     "novim-bomb": lobby_nodes([
         ("Area_Matching_1", "trigger", (0, 0.5, 5), (2, 0.5, 2), [entry(MATCHING_AREA, id="1"), TRIGGER_BOX]),
         ("Area_Matching_2", "trigger", (6, 0.5, 5), (2, 0.5, 2), [entry(MATCHING_AREA, id="2"), TRIGGER_BOX]),
-        ("SpawnPoint_1", None, (-8, 0.05, -8), (1, 1, 1), [entry(SPAWN, id="1")]),
+        # A match of the first area starts on a low stand that looks over the arena.
+        ("Stand_1", "stone", (-8, 1.5, -8), (1.5, 1.5, 1.5), [SOLID]),
+        ("SpawnPoint_1", None, (-8, 3.05, -8), (1, 1, 1), [entry(SPAWN, id="1")]),
         ("SpawnPoint_2", None, (8, 0.05, -8), (1, 1, 1), [entry(SPAWN, id="2")]),
         ("Zone_Fall", "trigger", (0, -4, 0), (30, 1, 30), [entry(RAID_KILL_ZONE, power=100.0)]),
     ]),

@@ -79,6 +79,7 @@ engine::Task<void> SheepGamePresenter::SetupAsync() {
   }
   const int32_t selfSlot = room->slot_number + 1;
   members = room;
+  engine::Debug::Log("sheep game: slot {} of room {}", selfSlot, room->room_id);
 
   // Respawns land at the slot's player spawn point.
   if (auto user = UserRepository::GetInstance()) {
@@ -119,6 +120,8 @@ engine::Task<void> SheepGamePresenter::SetupAsync() {
           sheep->sheepData().slotNumber = state_->SelfSlot();
           sheepObjects_[Key(state_->SelfSlot(), id)] = engine::Ref<SheepController>(sheep);
           if (state_->GrabbedSheep().empty() && carrying_) SetCarrying(false);
+          LogPen(from);
+          LogPen(state_->SelfSlot());
           ShowButtons();
         })
         .AddTo(this);
@@ -129,6 +132,8 @@ engine::Task<void> SheepGamePresenter::SetupAsync() {
         .Subscribe([this](SheepController* sheep) {
           const SheepData bought = sheep->sheepData();
           if (!state_->TryBuy(bought.sheepType, bought.buyPrice)) return;
+          engine::Debug::Log("sheep game: bought a sheep of type {} for {} (money {})",
+                             static_cast<int>(bought.sheepType), bought.buyPrice, state_->CurrentMoney());
           if (SheepShopPresenter* s = shopPresenter.Get()) s->ReturnSheep(sheep);
           ShowMoney();
         })
@@ -165,6 +170,11 @@ engine::Task<void> SheepGamePresenter::SetupAsync() {
         })
         .AddTo(this);
   }
+  if (ServiceLocator::Get<SheepGameScript>()->touches) {
+    engine::Observables::Interval(1.0)
+        .Subscribe([this](int64_t) { ScriptedTouches(); })
+        .AddTo(this);
+  }
   if (auto user = UserRepository::GetInstance()) {
     // A hit while carrying drops the sheep at its pen, and the hands are free again.
     user->UserData()->OnUpdateHP().Skip(1)
@@ -180,6 +190,24 @@ engine::Task<void> SheepGamePresenter::SetupAsync() {
           ShowButtons();
         })
         .AddTo(this);
+  }
+}
+
+void SheepGamePresenter::ScriptedTouches() {
+  if (!state_) return;
+  std::vector<SheepController*> own;
+  const std::string prefix = std::to_string(state_->SelfSlot()) + "/";
+  for (auto it = sheepObjects_.lower_bound(prefix); it != sheepObjects_.end() && it->first.starts_with(prefix); ++it) {
+    if (SheepController* sheep = it->second.Get()) own.push_back(sheep);
+  }
+  // Collected first: a touch may change the set.
+  for (SheepController* sheep : own) sheep->PlayerTouched();
+  if (SheepShopPresenter* shop = shopPresenter.Get()) {
+    for (SheepController* sheep : shop->ActiveSheep()) {
+      if (sheep->sheepData().buyPrice > state_->CurrentMoney()) continue;
+      sheep->PlayerTouched();
+      break;
+    }
   }
 }
 
@@ -214,12 +242,27 @@ void SheepGamePresenter::OnSheepShown(const SheepData& data) {
   sheep->Activate();
   sheepObjects_[Key(data.slotNumber, data.sheepID)] = engine::Ref<SheepController>(sheep);
   WireSheep(*sheep);
+  LogPen(data.slotNumber);
+}
+
+void SheepGamePresenter::LogPen(int32_t slot) const {
+  // Sorted by id (the map's order), so that two clients' lines about one pen compare.
+  std::string line;
+  const std::string prefix = std::to_string(slot) + "/";
+  for (auto it = sheepObjects_.lower_bound(prefix); it != sheepObjects_.end() && it->first.starts_with(prefix); ++it) {
+    const SheepController* sheep = it->second.Get();
+    if (sheep == nullptr) continue;
+    if (!line.empty()) line += ", ";
+    line += sheep->sheepData().sheepID + " wool " + std::to_string(sheep->sheepData().woolValue);
+  }
+  engine::Debug::Log("sheep game: pen {} holds [{}]", slot, line);
 }
 
 void SheepGamePresenter::WireSheep(SheepController& sheep) {
   sheep.OnGetWoolAsObservable()
       .Subscribe([this](int32_t wool) {
         state_->AddWool(wool);
+        engine::Debug::Log("sheep game: sheared for {} (money {})", wool, state_->CurrentMoney());
         ShowMoney();
       })
       .AddTo(&sheep);
@@ -243,6 +286,7 @@ void SheepGamePresenter::OnSheepRemoved(const SheepData& data) {
   if (it == sheepObjects_.end()) return;
   if (SheepController* sheep = it->second.Get()) engine::Destroy(&sheep->object());
   sheepObjects_.erase(it);
+  LogPen(data.slotNumber);
   if (carrying_ && state_->GrabbedSheep().empty()) SetCarrying(false);
   ShowButtons();
 }

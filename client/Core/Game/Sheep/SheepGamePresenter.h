@@ -11,6 +11,7 @@
 //
 // Main thread only.
 
+#include "Base/ServiceLocator.h"
 #include "Core/Game/CustomGameBase.h"
 #include "Core/Game/Sheep/SheepGameState.h"
 #include "Core/Game/Sheep/SheepGameView.h"
@@ -30,6 +31,14 @@ namespace hv {
 
 class LocalPlayerCustomize;
 class OnlineUsersManager;
+
+// Whether the local player touches its own sheep and the belt's first affordable sheep
+// once a second (hv-client --sheep-touches), as walking into them does: lets a scripted
+// run shear and buy without steering the character.
+class SheepGameScript final : public Service<SheepGameScript> {
+ public:
+  bool touches = false;
+};
 
 class SheepGamePresenter : public CustomGameBase, public SheepGameState::Listener {
  public:
@@ -65,6 +74,10 @@ class SheepGamePresenter : public CustomGameBase, public SheepGameState::Listene
   void OnDestroy() override;
 
  private:
+  // The touches of SheepGameScript, once a second.
+  void ScriptedTouches();
+  // One log line with the ids and wool values of the sheep shown in `slot`'s pen.
+  void LogPen(int32_t slot) const;
   static std::string Key(int32_t slot, const std::string& sheepId) { return std::to_string(slot) + "/" + sheepId; }
   engine::Transform* SpawnPointOf(int32_t slot) const;
   engine::Transform* LocalLeftHand() const;

@@ -24,6 +24,8 @@ void OnlinePlayerValueBase::Start() {
 void OnlinePlayerHP::Apply(const WSSyncDataWithRawData& record) {
   auto hp = ReadPlayerRecord<SyncChangeHPData>(record.rawData);
   if (!hp) return;
+  // One line a blow: a match's bars over the other players can be followed in the log.
+  engine::Debug::Log("online player uid {} hp {} of {}", record.uid, hp->hp, hp->maxHP);
   State()->SetMaxHP(hp->maxHP);
   State()->SetHP(hp->hp);
 }
