@@ -8,6 +8,12 @@
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Data/Action/SyncPlayerAnimationData.h"
+#include "Core/Gimmick/Effect/EffectGimmick.h"
+#include "Core/Gimmick/Effect/EffectWhereTouchedPointGimmick.h"
+#include "Core/Gimmick/FieldItem/FieldItemEffectGimmick.h"
+#include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
+#include "Core/Gimmick/GimmickImporter.h"
+#include "Core/Gimmick/Text/TextBoardGimmick.h"
 #include "Core/Data/Player/PlayerRecords.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Service/Emote/EmotePlayer.h"
@@ -38,6 +44,8 @@
 #include "engine/UI/Button.h"
 #include "engine/Physics/CharacterActor.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/ParticleRenderer.h"
+#include "engine/UI/Label.h"
 
 #include <nlohmann/json.hpp>
 
@@ -163,6 +171,58 @@ TEST_F(AreaWiringTest, ARemotePlayerInFrontOfTheCameraIsDrawnWithItsLabel) {
     return engine::testing::RunUntilReal([&] { return state && !state->IsAvatarVisibility().Value(); },
                                          std::chrono::milliseconds(300));
   }, std::chrono::seconds(5))) << "a remote player behind the camera is drawn";
+}
+
+template <class T>
+T* Named(const std::string& name) {
+  for (T* found : engine::SceneManager::Instance().FindObjectsByType<T>()) {
+    if (found->object().name() == name) return found;
+  }
+  return nullptr;
+}
+
+// The plaza's world objects come from the scene's templates and the effect table: the
+// fountain sprays, the launcher has its sparkle, the coin and its glow are field items
+// of the area's handler, the boards are canvases, and the pick-up aura waits on the player.
+TEST_F(AreaWiringTest, ThePlazasEffectsFieldItemsAndTextBoardsAreMadeFromTheSceneTemplates) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  EffectGimmick* fountain = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    fountain = Named<EffectGimmick>("Fountain");
+    return fountain && fountain->SelfEffect();
+  })) << "the fountain has no particles";
+  EXPECT_TRUE(fountain->SelfEffect()->isPlaying());
+  auto* touched = Named<EffectWhereTouchedPointGimmick>("Launcher_Pad");
+  ASSERT_NE(touched, nullptr);
+  ASSERT_TRUE(touched->GetEffectMasterData());
+  EXPECT_TRUE(touched->GetEffectMasterData()->GetEffectPrefab("sparkle"));
+
+  auto* importer = Find<GimmickImporter>();
+  ASSERT_NE(importer, nullptr);
+  EXPECT_EQ(importer->SkippedCount(), 0) << "a gimmick was skipped for want of its template";
+  ASSERT_FALSE(importer->FieldItemGimmickDic().empty());
+  for (const auto& [node, copy] : importer->FieldItemGimmickDic()) {
+    auto* item = copy ? copy->GetComponent<FieldItemGimmick>() : nullptr;
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->IsRegistered()) << node->name() << " never met the area's pick-up handler";
+    EXPECT_EQ(item->FieldItemObject(), node);
+  }
+  EXPECT_FALSE(engine::SceneManager::Instance().FindObjectsByType<FieldItemEffectGimmick>().empty());
+
+  auto* board = Named<TextBoardGimmick>("TextBoard_Welcome");
+  ASSERT_NE(board, nullptr);
+  EXPECT_FLOAT_EQ(board->Width(), 3.f);
+  ASSERT_NE(board->BoardRect(), nullptr);
+  EXPECT_FLOAT_EQ(board->BoardRect()->sizeDelta().x, 3.f);
+  EXPECT_NE(board->Label(), nullptr);
+
+  auto* player = Find<LocalPlayer>();
+  ASSERT_NE(player, nullptr);
+  engine::Transform* auraObject = player->transform().Find("PickUpAura");
+  ASSERT_NE(auraObject, nullptr) << "no pick-up aura on the local player";
+  auto* aura = auraObject->object().GetComponent<engine::ParticleRenderer>();
+  ASSERT_NE(aura, nullptr);
+  EXPECT_FALSE(aura->isPlaying()) << "the aura plays on a pick-up only";
 }
 
 // The area scope injected its in-game helpers: the character is held while the area
