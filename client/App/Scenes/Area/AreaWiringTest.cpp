@@ -40,6 +40,7 @@
 
 #include "engine/CameraRig/CameraDirector.h"
 #include "engine/CameraRig/OrbitRig.h"
+#include "engine/Core/Debug.h"
 #include "engine/Core/Testing.h"
 #include "engine/UI/Button.h"
 #include "engine/Physics/CharacterActor.h"
@@ -185,13 +186,25 @@ T* Named(const std::string& name) {
 // fountain sprays, the launcher has its sparkle, the coin and its glow are field items
 // of the area's handler, the boards are canvases, and the pick-up aura waits on the player.
 TEST_F(AreaWiringTest, ThePlazasEffectsFieldItemsAndTextBoardsAreMadeFromTheSceneTemplates) {
+  // What the importers say when a template or the effect table is not there.
+  struct Watch {
+    std::vector<std::string> lines;
+    int sink = engine::Debug::AddSink([this](engine::LogLevel, const std::string& line) {
+      if (line.find("template") != std::string::npos || line.find("effect table") != std::string::npos) {
+        lines.push_back(line);
+      }
+    });
+    ~Watch() { engine::Debug::RemoveSink(sink); }
+  } missing;
   ASSERT_FALSE(EnterPlaza().empty());
   EffectGimmick* fountain = nullptr;
   ASSERT_TRUE(RunUntil([&] {
     fountain = Named<EffectGimmick>("Fountain");
     return fountain && fountain->SelfEffect();
   })) << "the fountain has no particles";
-  EXPECT_TRUE(fountain->SelfEffect()->isPlaying());
+  // It sprays once per cycle (4 s), in step with every other client.
+  engine::Ref<engine::ParticleRenderer> spray(fountain->SelfEffect());
+  EXPECT_TRUE(RunUntil([&] { return spray && spray->isPlaying(); }, std::chrono::seconds(6))) << "the fountain never sprays";
   auto* touched = Named<EffectWhereTouchedPointGimmick>("Launcher_Pad");
   ASSERT_NE(touched, nullptr);
   ASSERT_TRUE(touched->GetEffectMasterData());
@@ -199,7 +212,7 @@ TEST_F(AreaWiringTest, ThePlazasEffectsFieldItemsAndTextBoardsAreMadeFromTheScen
 
   auto* importer = Find<GimmickImporter>();
   ASSERT_NE(importer, nullptr);
-  EXPECT_EQ(importer->SkippedCount(), 0) << "a gimmick was skipped for want of its template";
+  EXPECT_TRUE(missing.lines.empty()) << ::testing::PrintToString(missing.lines);
   ASSERT_FALSE(importer->FieldItemGimmickDic().empty());
   for (const auto& [node, copy] : importer->FieldItemGimmickDic()) {
     auto* item = copy ? copy->GetComponent<FieldItemGimmick>() : nullptr;
