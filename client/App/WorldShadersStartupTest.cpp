@@ -85,7 +85,7 @@ TEST_F(SampleWorldShadersTest, EverySampleWorldItsSkyAndTheAvatarDrawWithKnownSh
   ClientShell::Start();
   ASSERT_TRUE(engine::testing::RunUntilReal([] { return Find<TitleScenePresenter>() != nullptr; }));
   for (const char* world : {"novim-skyland", "novim-skyland-tutorial", "novim-media", "novim-bomb", "novim-run",
-                            "novim-sheep", "novim-kunai", "novim-raid"}) {
+                            "novim-sheep", "novim-kunai", "novim-raid", "novim-craft"}) {
     SCOPED_TRACE(world);
     world_ = world;
     EnterArea(

@@ -745,6 +745,11 @@ def launch_text_media_showcase_nodes():
 
 WORLD_NODES.extend(launch_text_media_showcase_nodes())
 
+def torch(name, translation):
+    """A fire that burns from the load on, in view of an arriving player."""
+    return (name, None, translation, (1, 1, 1), [entry(EFFECT, type="fire", scale=1.0, loop=True, cycle=0.0)])
+
+
 # --- The second area: the tutorial world, joined to the plaza by a pair of gates ---
 # Gate nodes name the area they lead to in "id" and the spawn point there in "tag".
 
@@ -765,6 +770,7 @@ def tutorial_area(out_dir):
         ("SpawnPoint_1", None, (6, 0.05, 3), (1, 1, 1), [entry(SPAWN, id="1")]),
         ("SpawnPoint_2", None, (-6, 0.05, 3), (1, 1, 1), [entry(SPAWN, id="2")]),
         ("Signpost", "wood", (0, 1, -4), (0.2, 1, 0.2), [SOLID]),
+        torch("Torch_Signpost", (1.2, 0.05, -2.5)),
         ("Gate_Plaza", "glow", (6, 1, 6), (0.8, 1, 0.1), [entry(GATE, id="novim-skyland", tag="1"), gate]),
         # The island of the tutorial's castle step, its slots named as in the plaza.
         ("skyland_castle", "stone", (-5, 1, -5), (1, 1, 1), [SOLID]),
@@ -824,6 +830,7 @@ def lobby_nodes(extra):
     return [
         ("Ground", "grass", (0, -0.5, 0), (16, 0.5, 16), [SOLID, entry(DEFAULT)]),
         ("SpawnPoint_Default", None, (0, 0.05, 10), (1, 1, 1), [entry(SPAWN, id="default")]),
+        torch("Torch_Spawn", (1.5, 0.05, 7)),
     ] + extra
 
 
@@ -1057,6 +1064,7 @@ MEDIA_WORLD_NODES = [
     ("Ground", "grass", (0, -0.5, 0), (12, 0.5, 12), [SOLID, entry(DEFAULT)]),
     ("SpawnPoint_Default", None, (0, 0.05, 2.2), (1, 1, 1), [entry(SPAWN, id="default")]),
     ("Wall", "stone", (0, 1.6, -0.4), (7, 1.6, 0.2), [SOLID]),
+    torch("Torch_Gallery", (1.5, 0.05, 1.0)),
     upright("Screen_Video", "screen", (0, 1.45, 0), 1.2, 0.675, [entry(SCREEN, id="media-video")]),
     upright("Screen_VideoMirror", "screen", (-2.6, 1.45, 0), 0.8, 0.45, [entry(SCREEN, id="media-video-mirror")]),
     upright("Monitor_Loop", "screen", (2.6, 1.45, 0), 0.8, 0.45, [entry(VIDEO, id="media-loop")]),
