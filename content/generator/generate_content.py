@@ -1009,8 +1009,8 @@ def particle_system(name, color, lifetime, speed, size, rate, looping=True, dura
 # type, prefab address, sound id, particle systems
 EFFECTS = [
     ("fountain", "Effect/Fountain", SE_NONE,
-     [particle_system("Spray", (0.75, 0.9, 1.0, 0.9), 1.1, 3.2, 0.16, 70),
-      particle_system("Mist", (0.9, 0.97, 1.0, 0.5), 1.6, 0.8, 0.35, 12, offset=(0, 0.2, 0))]),
+     [particle_system("Spray", (0.75, 0.9, 1.0, 0.9), 1.0, 3.2, 0.09, 45),
+      particle_system("Mist", (0.9, 0.97, 1.0, 0.5), 1.2, 0.8, 0.15, 6, offset=(0, 0.2, 0))]),
     ("sparkle", "Effect/Sparkle", SE_UI_UNLOCK,
      [particle_system("Sparks", (1.0, 0.92, 0.45, 1.0), 0.6, 2.5, 0.12, 120, looping=False, duration=0.5)]),
     ("fire", "Effect/Fire", SE_NONE,
