@@ -22,7 +22,7 @@ engine::SceneObject* BuildTextBoard(engine::SceneObject* holder) {
   auto* panel = MakeRect("Panel", board);
   Stretch(panel);
   auto* image = panel->AddComponent<engine::Image>();
-  image->SetColor(engine::Color(0.08f, 0.1f, 0.16f, 0.85f));
+  image->SetColor(engine::Color(0.96f, 0.94f, 0.86f, 0.45f));
   image->SetRaycastTarget(false);
   auto* text = MakeRect("Label", board);
   Stretch(text);
