@@ -745,6 +745,11 @@ def launch_text_media_showcase_nodes():
 
 WORLD_NODES.extend(launch_text_media_showcase_nodes())
 
+def torch(name, translation):
+    """A fire that burns from the load on, in view of an arriving player."""
+    return (name, None, translation, (1, 1, 1), [entry(EFFECT, type="fire", scale=1.0, loop=True, cycle=0.0)])
+
+
 # --- The second area: the tutorial world, joined to the plaza by a pair of gates ---
 # Gate nodes name the area they lead to in "id" and the spawn point there in "tag".
 
@@ -765,6 +770,7 @@ def tutorial_area(out_dir):
         ("SpawnPoint_1", None, (6, 0.05, 3), (1, 1, 1), [entry(SPAWN, id="1")]),
         ("SpawnPoint_2", None, (-6, 0.05, 3), (1, 1, 1), [entry(SPAWN, id="2")]),
         ("Signpost", "wood", (0, 1, -4), (0.2, 1, 0.2), [SOLID]),
+        torch("Torch_Signpost", (1.2, 0.05, -2.5)),
         ("Gate_Plaza", "glow", (6, 1, 6), (0.8, 1, 0.1), [entry(GATE, id="novim-skyland", tag="1"), gate]),
         # The island of the tutorial's castle step, its slots named as in the plaza.
         ("skyland_castle", "stone", (-5, 1, -5), (1, 1, 1), [SOLID]),
@@ -824,6 +830,7 @@ def lobby_nodes(extra):
     return [
         ("Ground", "grass", (0, -0.5, 0), (16, 0.5, 16), [SOLID, entry(DEFAULT)]),
         ("SpawnPoint_Default", None, (0, 0.05, 10), (1, 1, 1), [entry(SPAWN, id="default")]),
+        torch("Torch_Spawn", (1.5, 0.05, 7)),
     ] + extra
 
 
@@ -872,6 +879,7 @@ def lobby_worlds(out_dir, worlds=None):
                  "last_update": 1766793600}
         environments = [
             {"name": "noon", "type": "ambient-color", "data": {"color": [250, 240, 220], "intensity": 1.0}},
+            {"name": "sky", "type": "skybox", "data": {"enable": True, "value": "sky-day"}},
             {"name": "gravity", "type": "gravity", "data": {"strength": 9.81}},
         ]
         write_text(master / "field.json", json.dumps(field, indent=2) + "\n")
@@ -970,12 +978,63 @@ def write_skybox_catalog(out_dir):
         material = {
             "shader": "Skybox/Procedural",
             "floats": {"_Exposure": 1.0, "_Rotation": 0.0, "_TintInfluence": 0.0},
-            "colors": dict(colors, _Tint=[0.5, 0.5, 0.5, 1]),
+            # The renderer multiplies by the tint as it is: white leaves the gradient whole.
+            "colors": dict(colors, _Tint=[1.0, 1.0, 1.0, 1]),
         }
         write_text(root / file, json.dumps(material, indent=2) + "\n")
         assets.append({"address": address, "type": "material", "file": file})
     catalog = {"version": 1, "id": "skybox", "assets": assets}
     write_text(root / SKYBOX_CATALOG, json.dumps(catalog, indent=2) + "\n")
+
+
+# --- Effects: the effect catalog of the resource storage ---
+# The area scene adds this catalog when no loaded catalog knows the effect table. The
+# table ("Master/EffectMasterData") pairs each effect type the worlds name with the
+# address of its particle template and a sound id (-1: none); each template is built
+# from its particle file ("<prefab>/System"): one particle system per entry, the
+# first on the root, the others as children at their offsets. Sizes are in metres,
+# speeds in metres per second; particles rise in a 25 degree cone about local up.
+
+EFFECT_DIR = "effect/vandu-aas/prod/Android"
+EFFECT_CATALOG = "catalog.json"
+EFFECT_MASTER = "Master/EffectMasterData"
+SE_NONE, SE_UI_UNLOCK, SE_PICK_UP_ITEM = -1, 47, 38
+
+
+def particle_system(name, color, lifetime, speed, size, rate, looping=True, duration=2.0, offset=(0, 0, 0),
+                    max_particles=200):
+    return {"name": name, "offset": list(offset), "duration": duration, "looping": looping,
+            "playOnAwake": True, "startLifetime": lifetime, "startSpeed": speed, "startSize": size,
+            "startColor": list(color), "maxParticles": max_particles, "emissionRate": rate}
+
+
+# type, prefab address, sound id, particle systems
+EFFECTS = [
+    ("fountain", "Effect/Fountain", SE_NONE,
+     [particle_system("Spray", (0.75, 0.9, 1.0, 0.9), 1.0, 3.2, 0.09, 45),
+      particle_system("Mist", (0.9, 0.97, 1.0, 0.5), 1.2, 0.8, 0.15, 6, offset=(0, 0.2, 0))]),
+    ("sparkle", "Effect/Sparkle", SE_UI_UNLOCK,
+     [particle_system("Sparks", (1.0, 0.92, 0.45, 1.0), 0.6, 2.5, 0.12, 120, looping=False, duration=0.5)]),
+    ("fire", "Effect/Fire", SE_NONE,
+     [particle_system("Flame", (1.0, 0.55, 0.15, 0.9), 0.8, 1.2, 0.3, 40),
+      particle_system("Embers", (1.0, 0.85, 0.3, 1.0), 1.4, 1.8, 0.07, 10)]),
+    ("pick-up-aura", "Effect/PickUpAura", SE_PICK_UP_ITEM,
+     [particle_system("Aura", (1.0, 0.95, 0.6, 0.85), 0.9, 1.0, 0.22, 80, looping=False, duration=0.8)]),
+]
+
+
+def write_effect_catalog(out_dir):
+    root = out_dir / EFFECT_DIR
+    assets = [{"address": EFFECT_MASTER, "type": "EffectMasterData", "file": "master/EffectMasterData.json"}]
+    table = []
+    for kind, prefab, se, systems in EFFECTS:
+        file = "particles/" + prefab.split("/")[-1] + ".json"
+        write_text(root / file, json.dumps({"systems": systems}, indent=2) + "\n")
+        assets.append({"address": prefab + "/System", "type": "particleeffect", "file": file})
+        table.append({"type": kind, "prefab": prefab, "seID": se})
+    write_text(root / "master/EffectMasterData.json", json.dumps({"effectDataList": table}, indent=2) + "\n")
+    catalog = {"version": 1, "id": "effect", "assets": assets}
+    write_text(root / EFFECT_CATALOG, json.dumps(catalog, indent=2) + "\n")
 
 
 # --- The media world ("novim-media"): framed pictures of every format, a video screen
@@ -1007,6 +1066,7 @@ MEDIA_WORLD_NODES = [
     ("Ground", "grass", (0, -0.5, 0), (12, 0.5, 12), [SOLID, entry(DEFAULT)]),
     ("SpawnPoint_Default", None, (0, 0.05, 2.2), (1, 1, 1), [entry(SPAWN, id="default")]),
     ("Wall", "stone", (0, 1.6, -0.4), (7, 1.6, 0.2), [SOLID]),
+    torch("Torch_Gallery", (1.5, 0.05, 1.0)),
     upright("Screen_Video", "screen", (0, 1.45, 0), 1.2, 0.675, [entry(SCREEN, id="media-video")]),
     upright("Screen_VideoMirror", "screen", (-2.6, 1.45, 0), 0.8, 0.45, [entry(SCREEN, id="media-video-mirror")]),
     upright("Monitor_Loop", "screen", (2.6, 1.45, 0), 0.8, 0.45, [entry(VIDEO, id="media-loop")]),
@@ -1070,6 +1130,7 @@ def media_world(out_dir):
              "last_update": 1766793600}
     environments = [
         {"name": "gallery", "type": "ambient-color", "data": {"color": [240, 240, 250], "intensity": 1.0}},
+        {"name": "sky", "type": "skybox", "data": {"enable": True, "value": "semi-realistic-blue-sky"}},
         {"name": "gravity", "type": "gravity", "data": {"strength": 9.81}},
     ]
     video = {"uri": "media/screen.mp4", "volume": 0.6, "state": "play", "loop": True, "seek_time": 0,
@@ -1143,6 +1204,7 @@ def main(argv):
     write_ui_art(out_dir)
     write_avatars(out_dir)
     write_skybox_catalog(out_dir)
+    write_effect_catalog(out_dir)
     tutorial_area(out_dir)
     lobby_worlds(out_dir)
     lobby_worlds(out_dir, KUNAI_WORLDS)

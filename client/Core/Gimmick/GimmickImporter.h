@@ -62,6 +62,8 @@ class GimmickImporter : public engine::Behaviour {
                    ILocalCharacterBrain* characterBrain, std::shared_ptr<const EffectMasterData> effectMasterData,
                    IEmotePlayer* emoteController);
   void SetGimmickAssets(OvraGimmickAssets assets) { assets_ = std::move(assets); }
+  // The effect table arrives after construction when it is loaded with the area.
+  void SetEffectMasterData(std::shared_ptr<const EffectMasterData> data) { effectMasterData_ = std::move(data); }
   void SetPlayerSpawner(IPlayerSpawner* playerSpawner) { playerSpawner_ = playerSpawner; }
 
   // Runs every step for the node at once; the returned task is already complete.

@@ -6,6 +6,7 @@
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Debug.h"
+#include "engine/Render/BuiltinShaders.h"
 #include "engine/Render/MaterialAssets.h"
 
 namespace hv {
@@ -48,6 +49,9 @@ engine::Task<std::shared_ptr<engine::Material>> SkyBoxService::GetSkyboxMaterial
   const std::string address = GetCompatiblePath(path);
   auto& assets = engine::AssetRegistry::Instance();
   engine::MaterialAssets::RegisterLoaders(assets);
+  // A material file finds its shader by name as it is parsed: without the sky shaders
+  // registered first, the catalog's skies load shaderless and draw magenta.
+  engine::SkyboxShaders::EnsureRegistered();
   auto known = IsValidAddressAsync(address);
   if (!co_await known) {
     auto add = TryAddContentCatalog(ct);

@@ -10,6 +10,7 @@
 
 #include "engine/Math/MathTestSupport.h"
 #include "engine/Physics/Collider.h"
+#include "engine/Render/BuiltinShaders.h"
 #include "engine/Render/ParticleRenderer.h"
 #include "engine/Render/Renderer.h"
 
@@ -437,6 +438,8 @@ TEST_F(StageManagerTest, TheSampleWorldsEnvironmentAppliesWholeWithTheSkyFromThe
   auto sky = engine::RenderSettings::Current().skybox;
   ASSERT_TRUE(sky);
   EXPECT_EQ(sky->name(), "sky-day");
+  ASSERT_TRUE(sky->shader()) << "the sky's material names a shader nobody registered";
+  EXPECT_EQ(sky->shader()->name(), engine::SkyboxShaders::kProcedural);
   EXPECT_FLOAT_EQ(sky->GetFloat("_Rotation"), 30.f);
   EXPECT_TRUE(engine::RenderSettings::Current().fog);
   std::filesystem::remove_all(dir);

@@ -3,6 +3,7 @@
 #include "App/LifetimeScopes/ShellLifetimeScopes.h"
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
 #include "App/Scenes/Area/AreaCustomize.h"
+#include "App/Scenes/Area/AreaGimmickAssets.h"
 #include "App/Scenes/Area/AreaHud.h"
 #include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
@@ -20,6 +21,8 @@
 #include "Core/Game/CustomGameHandler.h"
 #include "Core/Game/GameLifetimeScope.h"
 #include "Core/Game/Kunai/KunaiGameStage.h"
+#include "Core/Gimmick/FieldItem/GetItemHandler.h"
+#include "Core/Stage/EffectAssets.h"
 #include "Core/LifetimeScopes/Area/AreaLifetimeScopes.h"
 #include "Core/LifetimeScopes/Player/LocalPlayerLifetimeScope.h"
 #include "Core/LifetimeScopes/Player/OnlinePlayerTemplate.h"
@@ -80,6 +83,9 @@
 
 #include "engine/Animation/Animator.h"
 #include "engine/Assets/AssetRegistry.h"
+#include "engine/Render/Light.h"
+#include "engine/Render/ParticleRenderer.h"
+#include "engine/Render/RenderSettings.h"
 #include "engine/Async/Waits.h"
 #include "engine/CameraRig/CameraDirector.h"
 #include "engine/CameraRig/OrbitRig.h"
@@ -395,6 +401,26 @@ void AreaScene::RegisterScenes() {
   }
 }
 
+namespace {
+
+// The area's light: a sun from above and behind the spawn side, and flat ambient light,
+// which the world's "ambient-color" environment sets (it writes the flat colour).
+// Before the skybox manager, whose backup is what the scene had when it was made.
+void AddSunlight(engine::SceneObject* root) {
+  auto* sun = engine::SceneObject::Create("Sun", root);
+  sun->transform().SetEulerDegrees({50.f, -30.f, 0.f});
+  auto* light = sun->AddComponent<engine::Light>();
+  light->SetType(engine::LightType::Directional);
+  light->SetColor(engine::Color(1.f, 0.96f, 0.88f));
+  light->SetIntensity(0.9f);
+  auto& rs = engine::RenderSettings::Current();
+  rs.sun = engine::Ref<engine::Light>(light);
+  rs.ambientMode = engine::AmbientMode::Flat;
+  rs.UpdateEnvironment();
+}
+
+}  // namespace
+
 void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName) {
   // First on the root: the scene service hands the scene's transitions to it.
   root->AddComponent<StageScenePresenter>();
@@ -441,6 +467,11 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   cameraObject->AddComponent<engine::CameraDirector>();
   auto* rig = cameraObject->AddComponent<engine::OrbitRig>();
   rig->SetFollow(&player->transform());
+  // Aimed at the avatar's head rather than its feet: the avatar stands in the middle of
+  // the view with the horizon, and the sky over it, in the upper part.
+  auto* lookAt = engine::SceneObject::Create("CameraLookAt", player);
+  lookAt->transform().SetLocalPosition({0.f, 1.6f, 0.f});
+  rig->SetLookAt(&lookAt->transform());
   auto* rigAdapter = cameraObject->AddComponent<PlayerCameraRigAdapter>();
   rigAdapter->SetRig(rig);
   // The mouse (or touch) turns the rig and the wheel (or pinch) zooms it; the gate keeps
@@ -464,7 +495,8 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   // The prize boxes the reward service is asked to show, over the HUD and the dialogs.
   AddPrizeDisplay(root);
   AddFirstPerson(root, hud, player, walk, viewpointInput, rig);
-  root->AddComponent<GetItemHandler>();
+  auto* itemHandler = root->AddComponent<GetItemHandler>();
+  AddSunlight(root);
   root->AddComponent<SkyboxManager>();
   // Hold the character while the area builds; bring it back after a fall.
   root->AddComponent<UserManager>();
@@ -487,7 +519,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   auto* importer = importerObject->AddComponent<AreaImporter>();
   importer->SetWrapper(wrapper);
   auto* gimmicks = importerObject->AddComponent<GimmickImporter>();
-  importerObject->AddComponent<StageImporter>();
+  auto* stageImporter = importerObject->AddComponent<StageImporter>();
   auto* replacer = importerObject->AddComponent<NFTObjectReplacer>();
   replacer->Constructor(channel->TextChat());
   replacer->SetWSClientReceiver(channel->ReceiverPtr());
@@ -498,7 +530,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   // The gimmick importer's collaborators are the scene's room channel and character.
   gimmicks->Constructor(channel->SenderPtr(), channel->ReceiverPtr(), brain, nullptr, emotes);
   gimmicks->SetPlayerSpawner(spawner);
-  gimmicks->SetGimmickAssets(OvraGimmickAssets{{}, {}, engine::Ref<engine::SceneObject>(pointTemplate), {}});
+  gimmicks->SetGimmickAssets(BuildAreaGimmickAssets(root, pointTemplate));
 
   auto* stageObject = engine::SceneObject::Create("StageManager", importerObject);
   auto* stage = stageObject->AddComponent<StageManager>();
@@ -513,6 +545,7 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   builder->SetWSClientReceiver(channel->ReceiverPtr());
   auto* loading = root->AddComponent<LoadingScreenPresenter>();
   builder->SetLoadingScreenPresenter(loading);
+  builder->SetEffectUsers(gimmicks, stageImporter, itemHandler, player);
 
   // The owner's fortress island, on the slots the built area holds (none: no island).
   auto* fortress = engine::SceneObject::Create("Fortress", root);
@@ -554,9 +587,37 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
 void AreaBuilder::OnStart() { RunAsync().Forget(); }
 
+engine::Task<void> AreaBuilder::LoadEffectsAsync() {
+  auto load = EffectAssets::LoadAsync(DestroyToken());
+  std::shared_ptr<const EffectMasterData> effects = co_await load;
+  if (auto* gimmicks = gimmickImporter_.Get()) gimmicks->SetEffectMasterData(effects);
+  if (auto* stage = stageImporter_.Get()) stage->SetEffectMasterData(effects);
+  const std::optional<std::string> aura = effects ? effects->GetEffectPrefab(EffectAssets::kPickUpAuraType) : std::nullopt;
+  engine::SceneObject* parent = auraParent_.Get();
+  if (!aura || !parent || !getItemHandler_) co_return;
+  engine::SceneObject* copy = nullptr;
+  try {
+    auto make = engine::AssetRegistry::Instance().InstantiateAsync(*aura, parent, DestroyToken());
+    copy = co_await make;
+  } catch (const engine::OperationCanceledException&) {
+    throw;
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("the pick-up aura '{}' was not made: {}", *aura, e.what());
+    co_return;
+  }
+  auto* particle = copy ? copy->GetComponent<engine::ParticleRenderer>() : nullptr;
+  if (!particle) co_return;
+  // Played by the handler on a pick-up only.
+  particle->Stop();
+  if (auto* handler = getItemHandler_.Get()) handler->SetGetItemAuraParticle(particle);
+}
+
 engine::Task<void> AreaBuilder::RunAsync() {
   std::string reason;
   try {
+    // The effect table reaches the importers before any node is imported.
+    auto effects = LoadEffectsAsync();
+    co_await effects;
     auto build = StartAsync();
     co_await build;
   } catch (const engine::OperationCanceledException&) {

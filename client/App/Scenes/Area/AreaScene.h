@@ -11,6 +11,9 @@
 // the area or go back to "Title". Main thread only.
 
 #include "Core/Area/AreaBuilderBase.h"
+#include "Core/Gimmick/FieldItem/GetItemHandler.h"
+#include "Core/Gimmick/GimmickImporter.h"
+#include "Core/Stage/StageImporter.h"
 #include "Core/LifetimeScopes/AreaBase/AreaBaseLifetimeScopeBase.h"
 
 #include "engine/Async/Task.h"
@@ -36,6 +39,15 @@ class AreaBuilder : public AreaBuilderBase {
   static constexpr const char* FailureTitle = "Area not loaded";
 
   void SetLoadingScreenPresenter(LoadingScreenPresenter* presenter) { loadingScreenPresenter_ = presenter; }
+  // Who gets the effect table before the build imports the world: the importers, and
+  // the pick-up handler, whose aura is made under `auraParent` (the local player).
+  void SetEffectUsers(GimmickImporter* gimmicks, StageImporter* stage, GetItemHandler* items,
+                      engine::SceneObject* auraParent) {
+    gimmickImporter_ = gimmicks;
+    stageImporter_ = stage;
+    getItemHandler_ = items;
+    auraParent_ = auraParent;
+  }
   // Builds that failed in this scene (0 or 1: a retry loads the scene anew).
   bool HasFailed() const { return failed_; }
   // The failure dialog while it is open.
@@ -49,9 +61,14 @@ class AreaBuilder : public AreaBuilderBase {
  private:
   engine::Task<void> RunAsync();
   engine::Task<void> OfferRetryAsync(std::string reason);
+  engine::Task<void> LoadEffectsAsync();
 
   engine::Ref<LoadingScreenPresenter> loadingScreenPresenter_;
   engine::Ref<CustomizableCommonDialog> failureDialog_;
+  engine::Ref<GimmickImporter> gimmickImporter_;
+  engine::Ref<StageImporter> stageImporter_;
+  engine::Ref<GetItemHandler> getItemHandler_;
+  engine::Ref<engine::SceneObject> auraParent_;
   bool failed_ = false;
   bool started_ = false;
 };

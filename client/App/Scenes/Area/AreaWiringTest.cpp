@@ -8,6 +8,12 @@
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Data/Action/SyncPlayerAnimationData.h"
+#include "Core/Gimmick/Effect/EffectGimmick.h"
+#include "Core/Gimmick/Effect/EffectWhereTouchedPointGimmick.h"
+#include "Core/Gimmick/FieldItem/FieldItemEffectGimmick.h"
+#include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
+#include "Core/Gimmick/GimmickImporter.h"
+#include "Core/Gimmick/Text/TextBoardGimmick.h"
 #include "Core/Data/Player/PlayerRecords.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Service/Emote/EmotePlayer.h"
@@ -34,10 +40,13 @@
 
 #include "engine/CameraRig/CameraDirector.h"
 #include "engine/CameraRig/OrbitRig.h"
+#include "engine/Core/Debug.h"
 #include "engine/Core/Testing.h"
 #include "engine/UI/Button.h"
 #include "engine/Physics/CharacterActor.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/ParticleRenderer.h"
+#include "engine/UI/Label.h"
 
 #include <nlohmann/json.hpp>
 
@@ -163,6 +172,70 @@ TEST_F(AreaWiringTest, ARemotePlayerInFrontOfTheCameraIsDrawnWithItsLabel) {
     return engine::testing::RunUntilReal([&] { return state && !state->IsAvatarVisibility().Value(); },
                                          std::chrono::milliseconds(300));
   }, std::chrono::seconds(5))) << "a remote player behind the camera is drawn";
+}
+
+template <class T>
+T* Named(const std::string& name) {
+  for (T* found : engine::SceneManager::Instance().FindObjectsByType<T>()) {
+    if (found->object().name() == name) return found;
+  }
+  return nullptr;
+}
+
+// The plaza's world objects come from the scene's templates and the effect table: the
+// fountain sprays, the launcher has its sparkle, the coin and its glow are field items
+// of the area's handler, the boards are canvases, and the pick-up aura waits on the player.
+TEST_F(AreaWiringTest, ThePlazasEffectsFieldItemsAndTextBoardsAreMadeFromTheSceneTemplates) {
+  // What the importers say when a template or the effect table is not there.
+  struct Watch {
+    std::vector<std::string> lines;
+    int sink = engine::Debug::AddSink([this](engine::LogLevel, const std::string& line) {
+      if (line.find("template") != std::string::npos || line.find("effect table") != std::string::npos) {
+        lines.push_back(line);
+      }
+    });
+    ~Watch() { engine::Debug::RemoveSink(sink); }
+  } missing;
+  ASSERT_FALSE(EnterPlaza().empty());
+  EffectGimmick* fountain = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    fountain = Named<EffectGimmick>("Fountain");
+    return fountain && fountain->SelfEffect();
+  })) << "the fountain has no particles";
+  // It sprays once per cycle (4 s), in step with every other client.
+  engine::Ref<engine::ParticleRenderer> spray(fountain->SelfEffect());
+  EXPECT_TRUE(RunUntil([&] { return spray && spray->isPlaying(); }, std::chrono::seconds(6))) << "the fountain never sprays";
+  auto* touched = Named<EffectWhereTouchedPointGimmick>("Launcher_Pad");
+  ASSERT_NE(touched, nullptr);
+  ASSERT_TRUE(touched->GetEffectMasterData());
+  EXPECT_TRUE(touched->GetEffectMasterData()->GetEffectPrefab("sparkle"));
+
+  auto* importer = Find<GimmickImporter>();
+  ASSERT_NE(importer, nullptr);
+  EXPECT_TRUE(missing.lines.empty()) << ::testing::PrintToString(missing.lines);
+  ASSERT_FALSE(importer->FieldItemGimmickDic().empty());
+  for (const auto& [node, copy] : importer->FieldItemGimmickDic()) {
+    auto* item = copy ? copy->GetComponent<FieldItemGimmick>() : nullptr;
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->IsRegistered()) << node->name() << " never met the area's pick-up handler";
+    EXPECT_EQ(item->FieldItemObject(), node);
+  }
+  EXPECT_FALSE(engine::SceneManager::Instance().FindObjectsByType<FieldItemEffectGimmick>().empty());
+
+  auto* board = Named<TextBoardGimmick>("TextBoard_Welcome");
+  ASSERT_NE(board, nullptr);
+  EXPECT_FLOAT_EQ(board->Width(), 3.f);
+  ASSERT_NE(board->BoardRect(), nullptr);
+  EXPECT_FLOAT_EQ(board->BoardRect()->sizeDelta().x, 3.f);
+  EXPECT_NE(board->Label(), nullptr);
+
+  auto* player = Find<LocalPlayer>();
+  ASSERT_NE(player, nullptr);
+  engine::Transform* auraObject = player->transform().Find("PickUpAura");
+  ASSERT_NE(auraObject, nullptr) << "no pick-up aura on the local player";
+  auto* aura = auraObject->object().GetComponent<engine::ParticleRenderer>();
+  ASSERT_NE(aura, nullptr);
+  EXPECT_FALSE(aura->isPlaying()) << "the aura plays on a pick-up only";
 }
 
 // The area scope injected its in-game helpers: the character is held while the area

@@ -44,6 +44,10 @@ void TextBoardGimmick::SetDelay(float delay) {
 }
 
 engine::Task<void> TextBoardGimmick::Init() {
+  // A copy of the template finds its parts in its own tree: the board is its rect, the
+  // label the first under it.
+  if (!rect_) rect_ = engine::RectTransform::Of(&object());
+  if (!label_) SetLabel(object().GetComponentInChildren<engine::Label>(true));
   engine::RectTransform* rect = rect_.Get();
   engine::Label* label = label_.Get();
   if (!rect || !label) {
