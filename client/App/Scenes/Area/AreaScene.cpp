@@ -20,6 +20,7 @@
 #include "Core/Game/CustomGameHandler.h"
 #include "Core/Game/GameLifetimeScope.h"
 #include "Core/Game/Kunai/KunaiGameStage.h"
+#include "Core/Gimmick/Media/AudioPlayer.h"
 #include "Core/LifetimeScopes/Area/AreaLifetimeScopes.h"
 #include "Core/LifetimeScopes/Player/LocalPlayerLifetimeScope.h"
 #include "Core/LifetimeScopes/Player/OnlinePlayerTemplate.h"
@@ -502,6 +503,8 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
   auto* stageObject = engine::SceneObject::Create("StageManager", importerObject);
   auto* stage = stageObject->AddComponent<StageManager>();
+  // The area's music player, which the environment's "bgm" entries drive.
+  stage->SetAudioPlayer(stageObject->AddComponent<AudioPlayer>());
   replacer->SetStageManager(stage);
 
   auto* builder = root->AddComponent<AreaBuilder>();
