@@ -75,6 +75,7 @@
 #include "Core/Views/Player/PlayerEffects.h"
 #include "Core/Views/Player/PlayerLabelAdjuster.h"
 #include "Core/Views/Player/PlayerRimLight.h"
+#include "Localize/ILocalizationService.h"
 #include "View/Scenes/SceneService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
@@ -591,10 +592,11 @@ engine::Task<void> AreaBuilder::OfferRetryAsync(std::string reason) {
     co_return;
   }
   failureDialog_ = dialog;
-  dialog->SetRawTitle(FailureTitle);
-  dialog->SetRawMessage("The area could not be loaded (" + reason + ").");
-  dialog->SetOkButtonText("Retry");
-  dialog->SetCancelButtonText("Title");
+  auto* texts = ServiceLocator::Get<ILocalizationService>();
+  dialog->SetRawTitle(texts->GetLocalizedValue(FailureTitleKey, {}));
+  dialog->SetRawMessage(texts->GetLocalizedValue("AREA_LOAD_FAILED_MESSAGE", {{"reason", reason}}));
+  dialog->SetOkButtonText(texts->GetLocalizedValue("COMMON_RETRY", {}));
+  dialog->SetCancelButtonText(texts->GetLocalizedValue("AREA_BACK_TO_TITLE", {}));
   dialog->SetEnabledCancelButton(true);
   dialog->OnDecidedAsObservable()
       .Subscribe([dialog, sceneName = object().scene() ? object().scene()->name() : std::string()](bool retry) {

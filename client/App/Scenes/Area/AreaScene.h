@@ -33,7 +33,7 @@ class AreaScene {
 // The area scene's own builder: runs the build when it starts, then waits one frame.
 class AreaBuilder : public AreaBuilderBase {
  public:
-  static constexpr const char* FailureTitle = "Area not loaded";
+  static constexpr const char* FailureTitleKey = "AREA_LOAD_FAILED_TITLE";
 
   void SetLoadingScreenPresenter(LoadingScreenPresenter* presenter) { loadingScreenPresenter_ = presenter; }
   // Builds that failed in this scene (0 or 1: a retry loads the scene anew).
