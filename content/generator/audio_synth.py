@@ -58,7 +58,8 @@ def _add_note(mix, start, length, step, level, wave, attack=40, release=None, sw
 
 
 # A four-chord loop (C, A minor, F, G) at 120 beats a minute, two beats per chord: a
-# bass on the beats, an arpeggio in eighths and a melody over it. 4 s, and the last
+# bass on the beats, an arpeggio in eighths and a melody over it, peaking near 60 % of
+# full scale to leave room for the sounds mixed with it. 4 s, and the last
 # notes fade before the end so that the loop point is silent on both sides.
 _CHORDS = [(48, [60, 64, 67, 72]), (45, [57, 60, 64, 69]), (41, [57, 60, 65, 69]), (43, [59, 62, 67, 71])]
 _MELODY = [  # (eighth, midi note, eighths long)
@@ -74,14 +75,14 @@ def music_loop():
     for c, (bass, tones) in enumerate(_CHORDS):
         base = c * eighth * 4
         for beat in range(2):
-            _add_note(mix, base + beat * eighth * 2, eighth * 2 - 200, _step(bass), 110, _triangle, attack=80)
+            _add_note(mix, base + beat * eighth * 2, eighth * 2 - 200, _step(bass), 70, _triangle, attack=80)
         for k in range(4):
             note = tones[k % len(tones)]
-            _add_note(mix, base + k * eighth, eighth, _step(note), 34, lambda p: _pulse(p, 4), attack=30,
+            _add_note(mix, base + k * eighth, eighth, _step(note), 22, lambda p: _pulse(p, 4), attack=30,
                       release=eighth * 3 // 4)
     for index, note, eighths in _MELODY:
         length = eighth * eighths - 300
-        _add_note(mix, index * eighth, length, _step(note), 110, _triangle, attack=200)
+        _add_note(mix, index * eighth, length, _step(note), 70, _triangle, attack=200)
     return wav_bytes(mix)
 
 
