@@ -261,7 +261,8 @@ engine::SceneObject* MakeNameplate(engine::SceneObject* base) {
     return button;
   };
   auto* view = group->AddComponent<NameplateView>();
-  view->SetButtons(makeButton("NameplateHideButton", "HUD_NAMEPLATE_HIDE"), makeButton("NameplateShowButton", "HUD_NAMEPLATE_SHOW"));
+  view->SetButtons(makeButton("NameplateHideButton", "HUD_NAMEPLATE_HIDE"),
+                   makeButton("NameplateShowButton", "HUD_NAMEPLATE_SHOW"));
   group->AddComponent<NameplatePresenter>()->Construct(view);
   group->AddComponent<MyProfileIconPresenter>()->Construct(myIcon);
   return group;

@@ -154,7 +154,8 @@ ScreenShotModeView* BuildModeView() {
   auto* hideable = MakeRect("Controls", root);
   Stretch(hideable);
   auto* shutter = CaptionedButton("ShutterButton", hideable, {1, 0.5f}, {140, 140}, {-40, 0}, "SCREENSHOT_SHOOT");
-  auto* settings = CaptionedButton("ScreenShotSettingsButton", hideable, {1, 1}, {160, 70}, {-40, -40}, "SCREENSHOT_OPTIONS");
+  auto* settings =
+      CaptionedButton("ScreenShotSettingsButton", hideable, {1, 1}, {160, 70}, {-40, -40}, "SCREENSHOT_OPTIONS");
   auto* cameraRoll = CaptionedButton("CameraRollButton", hideable, {1, 0}, {160, 70}, {-40, 40}, "SCREENSHOT_ALBUM");
   auto* zoomObject = MakeRect("ZoomRatio", hideable);
   Pin(zoomObject, {0.5f, 1}, {200, 60}, {0, -40});

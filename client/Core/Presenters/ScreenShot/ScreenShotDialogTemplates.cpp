@@ -164,7 +164,8 @@ engine::SceneObject* BuildTweetDialog(engine::SceneObject* parent) {
 
 engine::SceneObject* BuildCameraRollDialog(engine::SceneObject* parent) {
   return BuildDialog<CameraRollDialog>(parent, "CameraRollDialog", [](CameraRollDialog& d, engine::SceneObject& body) {
-    MakeLabel("Message", &body, {0, 60}, {560, 120})->object().AddComponent<LocalizedText>()->SetKey("SCREENSHOT_PHOTO_PERMISSION");
+    MakeLabel("Message", &body, {0, 60}, {560, 120})
+        ->object().AddComponent<LocalizedText>()->SetKey("SCREENSHOT_PHOTO_PERMISSION");
     d.SetOpenSettingButton(MakeLocalizedButton("OpenSettingButton", &body, {0, -110}, "COMMON_SETTINGS"));
     d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
   });

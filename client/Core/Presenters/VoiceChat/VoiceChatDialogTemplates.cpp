@@ -119,7 +119,8 @@ const std::vector<Template>& Templates() {
                               }),
       Make<SpeakerDialog>("SpeakerDialog",
                           [](SpeakerDialog& d, engine::SceneObject& body) {
-                            Text("Message", body, {0, 20})->object().AddComponent<LocalizedText>()->SetKey("VOICE_SPEAKER_NOW");
+                            Text("Message", body, {0, 20})
+                                ->object().AddComponent<LocalizedText>()->SetKey("VOICE_SPEAKER_NOW");
                             d.SetParts(Close(body), Ok(body));
                           }),
       Make<AdminMessageDialog>("AdminMessageDialog",
@@ -128,7 +129,8 @@ const std::vector<Template>& Templates() {
                                }),
       Make<ReportedDialog>("ReportedDialog",
                            [](ReportedDialog& d, engine::SceneObject& body) {
-                             Text("Message", body, {0, 20})->object().AddComponent<LocalizedText>()->SetKey("VOICE_REPORT_SENT");
+                             Text("Message", body, {0, 20})
+                                 ->object().AddComponent<LocalizedText>()->SetKey("VOICE_REPORT_SENT");
                              d.SetParts(Close(body), Ok(body));
                            }),
       {"MicModeSettingDialog", MicModeSettingDialog::BuildTemplate},

@@ -40,7 +40,8 @@ engine::SceneObject* QKShopConfirmDialog::BuildTemplate(engine::SceneObject* par
     auto* name = qk_widgets::MakeLocalizedLabel("Name", &body, {0, 120});
     auto* price = qk_widgets::MakePriceText("Price", &body, {0, 40});
     auto* cannot = MakeRect("CannotPurchase", &body);
-    qk_widgets::MakeLabel("Notice", cannot, {0, -40})->object().AddComponent<LocalizedText>()->SetKey("SHOP_NOT_ENOUGH_GEMS");
+    qk_widgets::MakeLabel("Notice", cannot, {0, -40})
+        ->object().AddComponent<LocalizedText>()->SetKey("SHOP_NOT_ENOUGH_GEMS");
     auto* checkCoin = qk_widgets::MakeLocalizedButton("CheckCoinButton", cannot, {0, -120}, "SHOP_GET_GEMS");
     auto* purchase = qk_widgets::MakeLocalizedButton("PurchaseButton", &body, {0, -120}, "SHOP_BUY");
     auto* close = MakeButton("CloseButton", &body, {250, 160});

@@ -101,8 +101,10 @@ void UpgradeDialogBase::BuildBody(UpgradeDialogBase& d, engine::SceneObject& bod
 }
 
 void FacilityUpgradeDialog::ShowRequiredLevel(std::optional<std::int32_t> level) {
-  if (auto* l = requiredLevel_.Get()) l->SetText(level ? ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue("QK_REQUIRED_LEVEL", {{"level", *level}})
-                      : "");
+  auto* l = requiredLevel_.Get();
+  if (!l) return;
+  auto* texts = ServiceLocator::Get<ILocalizationService>();
+  l->SetText(level ? texts->GetLocalizedValue("QK_REQUIRED_LEVEL", {{"level", *level}}) : "");
 }
 
 std::string FacilityUpgradeDialog::RequiredLevelText() const {

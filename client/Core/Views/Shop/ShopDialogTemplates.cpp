@@ -119,12 +119,14 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
 
     // The coin description note (prices in yen) and the advertisement edit button.
     p.coinDescriptionGroup = Panel("CoinDescription", &body, {600, 60}, {-500, -kBody.y / 2 + 30});
-    qk_widgets::MakeLabel("Note", p.coinDescriptionGroup, {-100, 0}, {380, 60})->object().AddComponent<LocalizedText>()->SetKey("SHOP_GEMS_BY_SOURCE");
+    qk_widgets::MakeLabel("Note", p.coinDescriptionGroup, {-100, 0}, {380, 60})
+        ->object().AddComponent<LocalizedText>()->SetKey("SHOP_GEMS_BY_SOURCE");
     p.coinDescriptionButton = qk_widgets::MakeCaptionedButton("CoinDescriptionButton", p.coinDescriptionGroup, {200, 0}, "?");
     p.coinDescriptionGroup->SetActive(false);
     p.adsEditButton = qk_widgets::MakeLocalizedButton("AdsEditButton", &body, {500, -kBody.y / 2 + 30}, "SHOP_EDIT");
     p.adsEditButton->object().SetActive(false);
-    p.backButton = qk_widgets::MakeLocalizedButton("BackButton", &body, {-kBody.x / 2 + 120, kBody.y / 2 - 140}, "SHOP_BACK");
+    p.backButton =
+        qk_widgets::MakeLocalizedButton("BackButton", &body, {-kBody.x / 2 + 120, kBody.y / 2 - 140}, "SHOP_BACK");
     p.loadingImage = Spinner(&body, "Loading", {0, 0});
 
     auto* view = d.object().AddComponent<ShopView>();

@@ -67,7 +67,8 @@ engine::SceneObject* ShopConfirmDialog::BuildTemplate(engine::SceneObject* paren
     auto* name = qk_widgets::MakeLabel("Name", &body, {0, 120});
     auto* price = qk_widgets::MakePriceText("Price", &body, {0, 40});
     auto* cannot = MakeRect("CannotPurchase", &body);
-    qk_widgets::MakeLabel("Notice", cannot, {0, -40})->object().AddComponent<LocalizedText>()->SetKey("SHOP_NOT_ENOUGH_GEMS");
+    qk_widgets::MakeLabel("Notice", cannot, {0, -40})
+        ->object().AddComponent<LocalizedText>()->SetKey("SHOP_NOT_ENOUGH_GEMS");
     auto* checkGems = qk_widgets::MakeLocalizedButton("CheckGemsButton", cannot, {0, -120}, "SHOP_GET_GEMS");
     auto* purchase = qk_widgets::MakeLocalizedButton("ConfirmPurchaseButton", &body, {0, -120}, "SHOP_BUY");
     d.SetParts(name, price, purchase, checkGems, cannot);
@@ -109,13 +110,15 @@ engine::SceneObject* ReceiveRewardDialog::BuildTemplate(engine::SceneObject* par
   using namespace dialog_templates;
   return BuildDialog<ReceiveRewardDialog>(parent, "ReceiveRewardDialog",
                                           [](ReceiveRewardDialog& d, engine::SceneObject& body) {
-                                            qk_widgets::MakeLabel("Title", &body, {0, 130})->object().AddComponent<LocalizedText>()->SetKey("SHOP_REWARD");
+                                            qk_widgets::MakeLabel("Title", &body, {0, 130})
+                                                ->object().AddComponent<LocalizedText>()->SetKey("SHOP_REWARD");
                                             auto* iconObject = MakeRect("Icon", &body);
                                             Rect(iconObject).SetSizeDelta({64, 64});
                                             Rect(iconObject).SetAnchoredPosition({-80, 40});
                                             auto* icon = iconObject->AddComponent<engine::Image>();
                                             auto* amount = qk_widgets::MakeLabel("Amount", &body, {40, 40}, {200, 60});
-                                            auto* ok = qk_widgets::MakeLocalizedButton("OkButton", &body, {0, -120}, "COMMON_OK");
+                                            auto* ok = qk_widgets::MakeLocalizedButton("OkButton", &body, {0, -120},
+                                                                                       "COMMON_OK");
                                             d.SetParts(amount, icon, ok);
                                             d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
                                           });
