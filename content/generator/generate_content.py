@@ -341,9 +341,13 @@ def copy_served_files(out_dir):
                 shutil.copyfile(source, target)
 
 
-# --- Audio: the app's and the package-common audio masters, their mixers and tiny clips ---
-# The catalog "audio/catalog.json" lists every address the audio service loads; the
-# clips are short generated tones (8 kHz, 8-bit mono WAV), one pitch per entry.
+# --- Audio: the app's and the package-common audio masters, their mixers and clips ---
+# The catalog "audio/catalog.json" lists every address the audio service loads. The
+# clips are synthesised by audio_synth (22 kHz, 16-bit mono WAV): the music is a short
+# loop, the interface's taps and dialogs have their own sounds, the jingles rise or
+# fall, and every other effect is a short glide of its own pitch.
+
+import audio_synth
 
 AUDIO_DIR = "audio"
 PACKAGE_AUDIO = "Packages/com.halvern.av/Runtime/Audio/AutoRegistered"
@@ -391,15 +395,36 @@ def tone_wav(frequency, seconds, rate=8000):
     return header + b"data" + struct.pack("<I", len(data)) + bytes(data)
 
 
+RISING_JINGLES = {"se_chest_open", "se_item_received", "se_jingle_battle_ready", "se_jingle_battle_start",
+                  "se_jingle_battle_win", "se_ui_unlock_01", "se_upgrade_end"}
+FALLING_JINGLES = {"se_gameover", "se_jingle_battle_lose", "se_result_failure"}
+
+
+def effect_wav(name, index):
+    if name.startswith("se_ui_tap"):
+        return audio_synth.tap()
+    if name == "se_ui_dialog_open":
+        return audio_synth.dialog_open()
+    if name == "se_ui_dialog_close":
+        return audio_synth.dialog_close()
+    if name in RISING_JINGLES:
+        return audio_synth.jingle([72, 76, 79, 84])
+    if name in FALLING_JINGLES:
+        return audio_synth.jingle([72, 67, 63, 60])
+    if name == "se_mine_switch":
+        return audio_synth.bell(84, 0.3)
+    return audio_synth.blip(48 + (index * 5) % 36, falling=index % 2 == 1)
+
+
 def write_audio(out_dir):
     root = out_dir / AUDIO_DIR
     assets = []
 
-    def add_clip(address, frequency, seconds, file=None):
+    def add_clip(address, wav, file=None):
         file = file or address
         path = root / file
         path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_bytes(tone_wav(frequency, seconds))
+        path.write_bytes(wav)
         assets.append({"address": address, "type": "audioclip", "file": file})
 
     def add_json(address, file, document, kind="json"):
@@ -409,9 +434,9 @@ def write_audio(out_dir):
     app_se = []
     for i, name in enumerate(APP_SE_NAMES):
         address = "Audio/SE/%s.%s" % (name, "mp3" if name in APP_SE_MP3 else "wav")
-        add_clip(address, 300 + 20 * i, 0.08, file="Audio/SE/%s.wav" % name)
+        add_clip(address, effect_wav(name, i), file="Audio/SE/%s.wav" % name)
         app_se.append({"assetRef": address, "volume": 1.0})
-    add_clip("Audio/BGM/bgm_01.wav", 220, 1.0)
+    add_clip("Audio/BGM/bgm_01.wav", audio_synth.music_loop())
     add_json("Audio/Mixer/AudioMixer.mixer", "Audio/Mixer/AudioMixer.json", dict(AUDIO_MIXER, name="AudioMixer"),
              "audiomixer")
     add_json("Audio/AudioMaster", "Audio/AudioMaster.json", {
@@ -423,7 +448,7 @@ def write_audio(out_dir):
     package_se = []
     for i, file in enumerate(PACKAGE_SE_FILES):
         address = "%s/AudioAssets/SE/%s" % (PACKAGE_AUDIO, file)
-        add_clip(address, 600 + 100 * i, 0.06)
+        add_clip(address, effect_wav(file[:-len(".wav")], i))
         package_se.append({"assetRef": address, "volume": 1.0})
     mixer_address = "%s/AudioAssets/Mixer/TestMixer.mixer" % PACKAGE_AUDIO
     add_json(mixer_address, "%s/AudioAssets/Mixer/TestMixer.json" % PACKAGE_AUDIO,
@@ -696,9 +721,9 @@ def write_world_media(out_dir):
 
     audio = world / "audio"
     audio.mkdir(parents=True, exist_ok=True)
-    (audio / "sky-theme.wav").write_bytes(tone_wav(262, 1.0))
-    (audio / "chime.wav").write_bytes(tone_wav(880, 0.3))
-    (audio / "bell.wav").write_bytes(tone_wav(523, 0.4))
+    (audio / "sky-theme.wav").write_bytes(audio_synth.music_loop())
+    (audio / "chime.wav").write_bytes(audio_synth.bell(81, 0.6))
+    (audio / "bell.wav").write_bytes(audio_synth.bell(72, 0.8))
 
 
 def write_world_models(out_dir, draco_encoder):

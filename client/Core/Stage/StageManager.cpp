@@ -1,6 +1,7 @@
 #include "Core/Stage/StageManager.h"
 
 #include "AV/AudioService.h"
+#include "AV/AudioSettingsService.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Gimmick/Contracts/RespawnAvailability.h"
 #include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
@@ -376,7 +377,12 @@ engine::Task<void> StageManager::StartMusic() {
   if (!loaded || token.IsCancellationRequested()) co_return;
   player = audioPlayer_.Get();
   if (!player) co_return;
-  ServiceLocator::Get<AudioService>()->PlayBGM(url, player->Volume(), 0.f);
+  auto* audio = ServiceLocator::Get<AudioService>();
+  audio->PlayBGM(url, player->Volume(), 0.f);
+  if (engine::AudioSource* source = audio->BGMMainSource(); source && source->isPlaying()) {
+    engine::Debug::Log("stage: music {} at volume {} (music setting {})", url, source->volume(),
+                       ServiceLocator::Get<AudioSettingsService>()->GetBGMVolume());
+  }
 }
 
 /* LIFETIME */

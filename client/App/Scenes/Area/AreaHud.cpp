@@ -257,11 +257,12 @@ engine::SceneObject* MakeNameplate(engine::SceneObject* base) {
     auto* text = AddLabel(&button->object(), "Text", {kButtonSize, kButtonSize}, 20);
     text->SetAlignment(engine::Alignment::MiddleCenter);
     text->SetRaycastTarget(false);
-    text->SetText(caption);
+    text->object().AddComponent<LocalizedText>()->SetKey(caption);
     return button;
   };
   auto* view = group->AddComponent<NameplateView>();
-  view->SetButtons(makeButton("NameplateHideButton", "Hide"), makeButton("NameplateShowButton", "Names"));
+  view->SetButtons(makeButton("NameplateHideButton", "HUD_NAMEPLATE_HIDE"),
+                   makeButton("NameplateShowButton", "HUD_NAMEPLATE_SHOW"));
   group->AddComponent<NameplatePresenter>()->Construct(view);
   group->AddComponent<MyProfileIconPresenter>()->Construct(myIcon);
   return group;
@@ -311,7 +312,7 @@ engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject
   Pin(&sendButton->object(), {1, 0.5f}, {150, 88});
   auto* failed = MakeRect("SendFailed", send);
   Pin(failed, {0, 1}, {kChatWidth, 32}, {0, 32});
-  AddLabel(failed, "Text", {kChatWidth, 32}, 20)->SetText("The line was not sent. Try again.");
+  AddLabel(failed, "Text", {kChatWidth, 32}, 20)->object().AddComponent<LocalizedText>()->SetKey("CHAT_SEND_FAILED");
   send->AddComponent<SendTextChatView>()->SetParts(sendButton, field, failed);
   send->AddComponent<SendTextChatPresenter>();
 
@@ -514,14 +515,14 @@ engine::SceneObject* MakeShopMenu(engine::SceneObject* base) {
   Pin(menu, {0, 1}, {4 * kStep - kGap, kButtonSize}, {kMargin, -kMargin - 144});
   struct Entry {
     const char* name;
-    const char* caption;
+    const char* captionKey;
     std::optional<DialogType> dialog;  // none: the avatar shop
   };
   const Entry entries[] = {
-      {"ShopButton", "Shop", std::nullopt},
-      {"EmoteShopButton", "Emotes", DialogType::Of<QKEmoteDialog>()},
-      {"WorkerShopButton", "Workers", DialogType::Of<QKWorkerShopDialog>()},
-      {"GachaButton", "Gacha", DialogType::Of<QKGachaDialog>()},
+      {"ShopButton", "HUD_SHOP", std::nullopt},
+      {"EmoteShopButton", "HUD_EMOTE_SHOP", DialogType::Of<QKEmoteDialog>()},
+      {"WorkerShopButton", "HUD_WORKER_SHOP", DialogType::Of<QKWorkerShopDialog>()},
+      {"GachaButton", "HUD_GACHA", DialogType::Of<QKGachaDialog>()},
   };
   float x = 0;
   for (const Entry& entry : entries) {
@@ -530,7 +531,7 @@ engine::SceneObject* MakeShopMenu(engine::SceneObject* base) {
     x += kStep;
     auto* caption = AddLabel(&button->object(), "Text", {kButtonSize, kButtonSize}, 20);
     caption->SetRaycastTarget(false);
-    caption->SetText(entry.caption);
+    caption->object().AddComponent<LocalizedText>()->SetKey(entry.captionKey);
     if (entry.dialog) {
       auto* opener = button->object().AddComponent<OpenDialogButton>();
       opener->SetButton(button);

@@ -22,6 +22,7 @@
 #include "Core/Game/GameLifetimeScope.h"
 #include "Core/Game/Kunai/KunaiGameStage.h"
 #include "Core/Gimmick/FieldItem/GetItemHandler.h"
+#include "Core/Gimmick/Media/AudioPlayer.h"
 #include "Core/Stage/EffectAssets.h"
 #include "Core/LifetimeScopes/Area/AreaLifetimeScopes.h"
 #include "Core/LifetimeScopes/Player/LocalPlayerLifetimeScope.h"
@@ -77,6 +78,7 @@
 #include "Core/Views/Player/PlayerEffects.h"
 #include "Core/Views/Player/PlayerLabelAdjuster.h"
 #include "Core/Views/Player/PlayerRimLight.h"
+#include "Localize/ILocalizationService.h"
 #include "View/Scenes/SceneService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
@@ -534,6 +536,8 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
   auto* stageObject = engine::SceneObject::Create("StageManager", importerObject);
   auto* stage = stageObject->AddComponent<StageManager>();
+  // The area's music player, which the environment's "bgm" entries drive.
+  stage->SetAudioPlayer(stageObject->AddComponent<AudioPlayer>());
   replacer->SetStageManager(stage);
 
   auto* builder = root->AddComponent<AreaBuilder>();
@@ -649,10 +653,11 @@ engine::Task<void> AreaBuilder::OfferRetryAsync(std::string reason) {
     co_return;
   }
   failureDialog_ = dialog;
-  dialog->SetRawTitle(FailureTitle);
-  dialog->SetRawMessage("The area could not be loaded (" + reason + ").");
-  dialog->SetOkButtonText("Retry");
-  dialog->SetCancelButtonText("Title");
+  auto* texts = ServiceLocator::Get<ILocalizationService>();
+  dialog->SetRawTitle(texts->GetLocalizedValue(FailureTitleKey, {}));
+  dialog->SetRawMessage(texts->GetLocalizedValue("AREA_LOAD_FAILED_MESSAGE", {{"reason", reason}}));
+  dialog->SetOkButtonText(texts->GetLocalizedValue("COMMON_RETRY", {}));
+  dialog->SetCancelButtonText(texts->GetLocalizedValue("AREA_BACK_TO_TITLE", {}));
   dialog->SetEnabledCancelButton(true);
   dialog->OnDecidedAsObservable()
       .Subscribe([dialog, sceneName = object().scene() ? object().scene()->name() : std::string()](bool retry) {

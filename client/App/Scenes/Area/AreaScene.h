@@ -36,7 +36,7 @@ class AreaScene {
 // The area scene's own builder: runs the build when it starts, then waits one frame.
 class AreaBuilder : public AreaBuilderBase {
  public:
-  static constexpr const char* FailureTitle = "Area not loaded";
+  static constexpr const char* FailureTitleKey = "AREA_LOAD_FAILED_TITLE";
 
   void SetLoadingScreenPresenter(LoadingScreenPresenter* presenter) { loadingScreenPresenter_ = presenter; }
   // Who gets the effect table before the build imports the world: the importers, and

@@ -10,6 +10,7 @@
 #include "Core/Views/ScreenShot/ScreenShotModeView.h"
 #include "Core/Views/ScreenShot/ScreenShotResultView.h"
 #include "Core/Views/InstanceView.h"
+#include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/CameraRig/RigCamera.h"
@@ -48,7 +49,7 @@ engine::Label* Caption(engine::SceneObject* parent, const std::string& text, flo
   label->SetFontSize(size);
   label->SetAlignment(engine::Alignment::MiddleCenter);
   label->SetRaycastTarget(false);
-  label->SetText(text);
+  label->object().AddComponent<LocalizedText>()->SetKey(text);
   return label;
 }
 
@@ -152,9 +153,10 @@ ScreenShotModeView* BuildModeView() {
   // What the interface hider covers: everything but the close button.
   auto* hideable = MakeRect("Controls", root);
   Stretch(hideable);
-  auto* shutter = CaptionedButton("ShutterButton", hideable, {1, 0.5f}, {140, 140}, {-40, 0}, "Shoot");
-  auto* settings = CaptionedButton("ScreenShotSettingsButton", hideable, {1, 1}, {160, 70}, {-40, -40}, "Options");
-  auto* cameraRoll = CaptionedButton("CameraRollButton", hideable, {1, 0}, {160, 70}, {-40, 40}, "Album");
+  auto* shutter = CaptionedButton("ShutterButton", hideable, {1, 0.5f}, {140, 140}, {-40, 0}, "SCREENSHOT_SHOOT");
+  auto* settings =
+      CaptionedButton("ScreenShotSettingsButton", hideable, {1, 1}, {160, 70}, {-40, -40}, "SCREENSHOT_OPTIONS");
+  auto* cameraRoll = CaptionedButton("CameraRollButton", hideable, {1, 0}, {160, 70}, {-40, 40}, "SCREENSHOT_ALBUM");
   auto* zoomObject = MakeRect("ZoomRatio", hideable);
   Pin(zoomObject, {0.5f, 1}, {200, 60}, {0, -40});
   auto* zoomLabel = zoomObject->AddComponent<engine::Label>();
@@ -175,7 +177,7 @@ ScreenShotModeView* BuildModeView() {
   auto* mobileInput = BuildTouchControls(touch);
 
   // The close button stays: it is how the mode ends with the interface hidden.
-  auto* close = CaptionedButton("ScreenShotCloseButton", root, {0, 1}, {160, 70}, {40, -40}, "Close");
+  auto* close = CaptionedButton("ScreenShotCloseButton", root, {0, 1}, {160, 70}, {40, -40}, "COMMON_CLOSE");
 
   // The option list over a tap catcher that closes it.
   auto* proof = MakeRect("OptionTouchProof", root);
@@ -321,7 +323,7 @@ void AddScreenShot(engine::SceneObject* root, engine::SceneObject* hud, engine::
 
   auto* panel = hud->transform().Find("BasePanel") ? &hud->transform().Find("BasePanel")->object() : hud;
   // The top row, left of the menu button.
-  auto* button = CaptionedButton("ScreenShotButton", panel, {1, 1}, {88, 88}, {-116, -20}, "Photo");
+  auto* button = CaptionedButton("ScreenShotButton", panel, {1, 1}, {88, 88}, {-116, -20}, "SCREENSHOT_PHOTO");
   OnUILayer(&button->object());
 
   // The drone: a body that flies, the view that follows it, and the view that shows

@@ -3,6 +3,10 @@
 // the room channel's frames delivered as the server relays them.
 #include "App/AppShellTestSupport.h"
 #include "App/Scenes/Area/AreaScene.h"
+#include "AV/AudioService.h"
+#include "AV/DefaultAudioLoader.h"
+#include "Core/Gimmick/Media/PlaySoundGimmick.h"
+#include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/Models/ModelLocator.h"
 #include "Core/Presenters/Area/StageScenePresenter.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
@@ -11,9 +15,16 @@
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "View/Scenes/SceneService.h"
 
+#include "engine/Assets/AssetRegistry.h"
+#include "engine/Audio/AudioSystem.h"
+#include "engine/Media/VideoPlayer.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/UI/UiTestDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace hv::testing {
 namespace {
@@ -59,6 +70,105 @@ TEST_F(AreaStageTest, TheAreaScenePlaysItsStageAndAnOperatorMovesTheRoomToAnothe
   EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress(), Address("novim-skyland-tutorial", ""));
   EXPECT_EQ(ModelLocator::Get<StageModel>()->GetStageState().Value(), StageState::Playing)
       << "the new scene has a stage of its own";
+}
+
+// The loudest sample the audio system has mixed since the last Take.
+class PeakDevice final : public engine::AudioOutputDevice {
+ public:
+  bool WantsSamples() const override { return true; }
+  void Write(std::span<const float> mix) override {
+    for (float v : mix) peak_ = std::max(peak_, std::fabs(v));
+  }
+  float Take() { return std::exchange(peak_, 0.f); }
+
+ private:
+  float peak_ = 0;
+};
+
+engine::SceneObject* SpeakerNamed(const std::string& name) {
+  return engine::SceneManager::Instance().FindObjectByName(name);
+}
+
+TEST_F(AreaStageTest, TheWorldsMusicSpeakersAndTapsReachTheOutputAtTheSettingsVolumes) {
+  auto device = std::make_unique<PeakDevice>();
+  PeakDevice* output = device.get();
+  engine::AudioSystem::Current().SetOutputDevice(std::move(device));
+  auto catalog = engine::AssetRegistry::Instance().LoadCatalogAsync(Server().BaseUrl() + "/content/audio/catalog.json");
+  ASSERT_TRUE(RunUntil([&] { return catalog.IsCompleted(); }));
+  catalog.Result();
+  auto* audio = ServiceLocator::Get<AudioService>();
+  auto ready = audio->InitializeAsync(std::make_shared<DefaultAudioLoader>());
+  ASSERT_TRUE(RunUntil([&] { return ready.IsCompleted(); }));
+  ready.Result();
+  auto preloaded = audio->PreloadAllAudiosAsync();
+  ASSERT_TRUE(RunUntil([&] { return preloaded.IsCompleted(); }));
+  preloaded.Result();
+  audio->SetBGMVolume(0.5f);
+
+  EnterArea([] {
+    auto* music = ServiceLocator::Get<AudioService>()->BGMMainSource();
+    return Built() && music && music->isPlaying();
+  });
+  engine::AudioSource* music = audio->BGMMainSource();
+  ASSERT_TRUE(music && music->isPlaying()) << "the world's music never started";
+  ASSERT_NE(music->clip(), nullptr);
+  EXPECT_EQ(music->clip()->name(), "sky-theme");
+  EXPECT_TRUE(music->loop());
+  // The stage entry's 0.6 on the source, the music setting's 0.5 through the mixer.
+  EXPECT_FLOAT_EQ(music->volume(), 0.6f);
+  EXPECT_NEAR(engine::AudioSystem::Current().GainOf(*music), 0.3f, 1e-3f);
+
+  // The free speaker loops from its arrival; the switch-linked one waits for its switch.
+  auto* gate = SpeakerNamed("Speaker_Gate");
+  ASSERT_NE(gate, nullptr);
+  auto* gateSound = gate->GetComponent<PlaySoundGimmick>();
+  ASSERT_TRUE(RunUntil([&] { return gateSound->Source() != nullptr; })) << "the gate speaker's sound never arrived";
+  EXPECT_FALSE(gateSound->Source()->isPlaying());
+  ServiceLocator::Get<SwitchGimmickManager>()->SetSwitchState("gate", true);
+  ASSERT_TRUE(RunUntil([&] { return gateSound->Source()->isPlaying(); })) << "the gate speaker ignored its switch";
+  EXPECT_FALSE(gateSound->Source()->loop());
+  auto* chime = SpeakerNamed("Speaker_Chime")->GetComponent<PlaySoundGimmick>();
+  ASSERT_TRUE(RunUntil([&] { return chime->Source() && chime->Source()->isPlaying(); }));
+  EXPECT_TRUE(chime->Source()->loop());
+
+  // With the world's videos out of the way (their sound follows the screens' own volume,
+  // and a screen may start one at any time), the music alone reaches the output through
+  // the effects' mute, and nothing through both mutes.
+  auto silenceVideos = [] {
+    for (auto* video : engine::SceneManager::Instance().FindObjectsByType<engine::VideoPlayer>()) {
+      video->object().SetActive(false);
+    }
+  };
+  // The loudest sample of `frames` frames, after two that let a change settle.
+  auto peakOver = [&](int frames) {
+    for (int i = 0; i < frames + 2; ++i) {
+      silenceVideos();
+      if (i == 2) output->Take();
+      engine::testing::RunFrames(1);
+    }
+    return output->Take();
+  };
+  audio->SetSEMute(true);
+  EXPECT_TRUE(chime->Source()->mute());
+  EXPECT_GT(peakOver(10), 0.05f) << "the music is not mixed into the output";
+  audio->SetBGMMute(true);
+  EXPECT_EQ(peakOver(10), 0.f) << "the music or a speaker plays through the mutes";
+  audio->SetSEMute(false);
+
+  // A tap on the menu's settings button plays the tap effect, heard alone with the music
+  // muted and the speakers silenced.
+  chime->Source()->SetMute(true);
+  gateSound->Source()->SetMute(true);
+  engine::UiTestDriver ui;
+  ui.Click(Hud("BasePanel/Menu/MenuButton"));
+  engine::AudioSource* effects = audio->SESource();
+  ASSERT_NE(effects, nullptr);
+  EXPECT_EQ(peakOver(30), 0.f) << "the menu's own tap, if any, has not ended";
+  ui.Click(Hud("BasePanel/Menu/MenuPanel/SettingsButton"));
+  EXPECT_GE(effects->ActiveOneShotCount(), 1u) << "the tap played no effect";
+  silenceVideos();
+  engine::testing::RunFrames(2);
+  EXPECT_GT(output->Take(), 0.05f) << "the tap's effect is not mixed into the output";
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ engine::SceneObject* KunaiGameCancelDialog::BuildTemplate(engine::SceneObject* p
   using namespace dialog_templates;
   return BuildDialog<KunaiGameCancelDialog>(parent, "KunaiGameCancelDialog",
                                             [](KunaiGameCancelDialog& d, engine::SceneObject& body) {
-    d.SetParts(qk_widgets::MakeCaptionedButton("CancelButton", &body, {0, -120}, "OK"),
+    d.SetParts(qk_widgets::MakeLocalizedButton("CancelButton", &body, {0, -120}, "COMMON_OK"),
                qk_widgets::MakeLocalizedLabel("Title", &body, {0, 130}),
                qk_widgets::MakeLocalizedLabel("Message", &body, {0, 30}, {560, 120}));
     d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));

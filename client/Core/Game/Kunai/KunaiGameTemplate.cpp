@@ -5,6 +5,7 @@
 #include "Core/Game/Kunai/KunaiGameLifetimeScope.h"
 #include "Core/Game/Kunai/KunaiGamePresenter.h"
 #include "Core/Service/Player/Input/InputButton.h"
+#include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/UI/Canvas.h"
@@ -38,6 +39,12 @@ engine::Label* MakeLabel(const std::string& name, engine::SceneObject* parent, e
   return label;
 }
 
+// Shows the localised text of `key` on the label.
+engine::Label* Localized(engine::Label* label, const std::string& key) {
+  label->object().AddComponent<LocalizedText>()->SetKey(key);
+  return label;
+}
+
 engine::SceneObject* MakePanel(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
                                engine::Vector2 size) {
   auto* o = MakeRect(name, parent);
@@ -52,7 +59,7 @@ engine::SceneObject* MakePanel(const std::string& name, engine::SceneObject* par
 engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
                                const std::string& text) {
   engine::Button* button = MakeButton(name, parent, at);
-  MakeLabel("Text", &button->object(), {0, 0}, text, 30.f, {200, 80});
+  Localized(MakeLabel("Text", &button->object(), {0, 0}, "", 30.f, {200, 80}), text);
   return button;
 }
 
@@ -60,11 +67,11 @@ KunaiGameTitle* BuildTitle(engine::SceneObject* canvas) {
   auto* view = MakeRect("KunaiTitle", canvas);
   dialog_templates::Stretch(view);
   auto* banner = MakePanel("Banner", view, {0, 250}, {560, 150});
-  MakeLabel("Heading", banner, {0, 35}, "KUNAI GAME", 44.f);
-  MakeLabel("Caption", banner, {-60, -35}, "next game in", 26.f, {260, 50});
+  Localized(MakeLabel("Heading", banner, {0, 35}, "", 44.f), "KUNAI_TITLE");
+  Localized(MakeLabel("Caption", banner, {-60, -35}, "", 26.f, {260, 50}), "KUNAI_NEXT_GAME_IN");
   engine::Label* rest = MakeLabel("KunaiRestTime", banner, {110, -35}, "", 34.f, {100, 50});
-  engine::Button* start = MakeTextButton("KunaiStartButton", view, {0, -260}, "START");
-  engine::Button* ranking = MakeTextButton("KunaiRankingButton", view, {260, -260}, "RANKING");
+  engine::Button* start = MakeTextButton("KunaiStartButton", view, {0, -260}, "KUNAI_START");
+  engine::Button* ranking = MakeTextButton("KunaiRankingButton", view, {260, -260}, "KUNAI_RANKING");
   auto* title = canvas->AddComponent<KunaiGameTitle>();
   title->SetParts(view, start, ranking, rest);
   return title;
@@ -74,7 +81,7 @@ KunaiGameInGameUI* BuildInGame(engine::SceneObject* canvas) {
   auto* view = MakeRect("KunaiInGame", canvas);
   dialog_templates::Stretch(view);
   auto* scorePanel = MakePanel("ScorePanel", view, {-480, 280}, {260, 120});
-  MakeLabel("Caption", scorePanel, {0, 30}, "SCORE", 24.f, {240, 40});
+  Localized(MakeLabel("Caption", scorePanel, {0, 30}, "", 24.f, {240, 40}), "KUNAI_SCORE_HEADING");
   engine::Label* score = MakeLabel("KunaiScore", scorePanel, {0, -18}, "0", 44.f, {240, 60});
   auto* timer = MakePanel("KunaiTimer", view, {0, 290}, {460, 90});
   auto* back = MakeRect("GaugeBack", timer);
@@ -89,7 +96,7 @@ KunaiGameInGameUI* BuildInGame(engine::SceneObject* canvas) {
   gauge->SetFillMethod(engine::Image::FillMethod::Horizontal);
   gauge->SetRaycastTarget(false);
   engine::Label* time = MakeLabel("KunaiTime", timer, {0, 16}, "10", 34.f, {200, 50});
-  engine::Button* cancel = MakeTextButton("KunaiCancelButton", view, {520, 290}, "QUIT");
+  engine::Button* cancel = MakeTextButton("KunaiCancelButton", view, {520, 290}, "KUNAI_QUIT");
   engine::Button* timeScale = MakeTextButton("KunaiTimeScaleButton", view, {520, 190}, "x10");
   timeScale->object().SetActive(false);
   timer->SetActive(false);
@@ -102,23 +109,23 @@ KunaiGameInGameUI* BuildInGame(engine::SceneObject* canvas) {
 
 KunaiGameResult* BuildResult(engine::SceneObject* canvas) {
   auto* board = MakePanel("KunaiResult", canvas, {0, 40}, {520, 380});
-  MakeLabel("Heading", board, {0, 150}, "RESULT", 40.f);
+  Localized(MakeLabel("Heading", board, {0, 150}, "", 40.f), "KUNAI_RESULT");
   auto line = [&](const std::string& name, float y, const std::string& caption) {
     auto* row = MakeRect(name, board);
     Rect(row).SetSizeDelta({480, 60});
     Rect(row).SetAnchoredPosition({0, y});
-    MakeLabel("Caption", row, {-100, 0}, caption, 30.f, {240, 60});
+    Localized(MakeLabel("Caption", row, {-100, 0}, "", 30.f, {240, 60}), caption);
     engine::Label* value = MakeLabel("Value", row, {130, 0}, "", 36.f, {180, 60});
     row->SetActive(false);
     return std::pair{row, value};
   };
-  auto [successView, success] = line("KunaiResultHits", 80, "hits");
-  auto [failureView, failure] = line("KunaiResultMisses", 20, "misses");
-  auto [scoreView, score] = line("KunaiResultScore", -40, "score");
+  auto [successView, success] = line("KunaiResultHits", 80, "KUNAI_HITS");
+  auto [failureView, failure] = line("KunaiResultMisses", 20, "KUNAI_MISSES");
+  auto [scoreView, score] = line("KunaiResultScore", -40, "KUNAI_SCORE");
   auto* buttons = MakeRect("KunaiResultButtons", board);
   dialog_templates::Stretch(buttons);
-  engine::Button* retry = MakeTextButton("KunaiRetryButton", buttons, {-120, -140}, "RETRY");
-  engine::Button* ranking = MakeTextButton("KunaiResultRankingButton", buttons, {120, -140}, "RANKING");
+  engine::Button* retry = MakeTextButton("KunaiRetryButton", buttons, {-120, -140}, "KUNAI_RETRY");
+  engine::Button* ranking = MakeTextButton("KunaiResultRankingButton", buttons, {120, -140}, "KUNAI_RANKING");
   buttons->SetActive(false);
   auto* result = canvas->AddComponent<KunaiGameResult>();
   result->SetParts(board, buttons, retry, ranking, success, failure, score, successView, failureView, scoreView);
@@ -147,7 +154,7 @@ KunaiGameRankingBoard* BuildRanking(engine::SceneObject* canvas) {
   auto* body = MakePanel("Body", view, {0, 0}, {600, 520});
   engine::Label* own = MakeLabel("KunaiOwnRank", body, {0, 220}, "", 30.f, {560, 60});
   own->SetRichText(false);
-  engine::Button* close = MakeTextButton("KunaiRankingClose", body, {0, -220}, "CLOSE");
+  engine::Button* close = MakeTextButton("KunaiRankingClose", body, {0, -220}, "KUNAI_CLOSE");
   view->SetActive(false);
   auto* board = canvas->AddComponent<KunaiGameRankingBoard>();
   board->SetParts(view, body, own, close);
@@ -171,7 +178,7 @@ engine::SceneObject* BuildKunaiGame(engine::SceneObject* parent) {
   // The throw button of touch screens.
   auto* mobileObject = MakeRect("KunaiMobileInput", canvas);
   dialog_templates::Stretch(mobileObject);
-  engine::Button* throwButton = MakeTextButton("KunaiThrowButton", mobileObject, {480, -220}, "THROW");
+  engine::Button* throwButton = MakeTextButton("KunaiThrowButton", mobileObject, {480, -220}, "KUNAI_THROW");
   auto* input = throwButton->object().AddComponent<InputButton>();
   input->SetActionName(std::string(KunaiGameInputHandlerPC::Throw));
   auto* mobile = mobileObject->AddComponent<MobileInputView>();

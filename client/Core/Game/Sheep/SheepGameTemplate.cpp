@@ -68,8 +68,8 @@ engine::SceneObject* BuildSheepGame(engine::SceneObject* parent) {
   engine::Label* money = MakeLabel("CurrentMoney", canvas, {0, 240});
   engine::Button* grab = MakeButton("GrabButton", canvas, {300, -300});
   engine::Button* toss = MakeButton("ThrowButton", canvas, {300, -300});
-  MakeLabel("Text", &grab->object(), {0, 0})->SetText("GRAB");
-  MakeLabel("Text", &toss->object(), {0, 0})->SetText("THROW");
+  MakeLabel("Text", &grab->object(), {0, 0})->object().AddComponent<LocalizedText>()->SetKey("SHEEP_GRAB");
+  MakeLabel("Text", &toss->object(), {0, 0})->object().AddComponent<LocalizedText>()->SetKey("SHEEP_THROW");
   grab->object().SetActive(false);
   toss->object().SetActive(false);
   members->object().SetActive(false);

@@ -10,6 +10,7 @@
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Core/Views/QK/QKDialogTemplates.h"
+#include "Localize/StandInLocalizationService.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Assets/AssetRegistry.h"
@@ -161,6 +162,7 @@ TEST_F(FortressTest, ARefusedUpgradeClosesTheDialogAndTakesNothing) {
 }
 
 TEST_F(FortressTest, TheTowersDialogShowsItsSlotsUnlockLevelAsTheOneRequiredAndItsCostInStone) {
+  StandInLocalizationService::Install().SetTable({{"QK_REQUIRED_LEVEL", "Requires player Lv.${level}"}});
   engine::SceneObject::Create("skyland_tower_01");
   Await(AreaInformationService::GetWorldInfo("novim-skyland"));
   auto* presenter = MakeFortress();

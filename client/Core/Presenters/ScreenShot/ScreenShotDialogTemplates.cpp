@@ -1,6 +1,7 @@
 #include "Core/Presenters/ScreenShot/ScreenShotDialogTemplates.h"
 
 #include "Core/Presenters/ScreenShot/ScreenShotDialogPresenters.h"
+#include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/UI/Canvas.h"
@@ -34,6 +35,14 @@ engine::Button* MakeCaptionedButton(const std::string& name, engine::SceneObject
   auto* label = MakeLabel("Caption", &button->object(), {0, 0}, {200, 80});
   label->SetColor(engine::Color::White());
   label->SetText(caption);
+  return button;
+}
+
+// The same with the localised text of `captionKey`.
+engine::Button* MakeLocalizedButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 position,
+                                    const std::string& captionKey) {
+  auto* button = MakeCaptionedButton(name, parent, position, "");
+  button->object().transform().Find("Caption")->object().AddComponent<LocalizedText>()->SetKey(captionKey);
   return button;
 }
 
@@ -109,10 +118,10 @@ engine::SceneObject* BuildShareDialog(engine::SceneObject* parent) {
       const char* name;
       const char* caption;
     };
-    for (const Kind& k : {Kind{ShareButtonGroup::ButtonType::Twitter, "TwitterButton", "Tweet"},
-                          Kind{ShareButtonGroup::ButtonType::Download, "DownloadButton", "Save"},
-                          Kind{ShareButtonGroup::ButtonType::Android, "OtherButton", "Share"}}) {
-      auto* button = MakeCaptionedButton(k.name, templates, {0, 0}, k.caption);
+    for (const Kind& k : {Kind{ShareButtonGroup::ButtonType::Twitter, "TwitterButton", "SCREENSHOT_TWEET"},
+                          Kind{ShareButtonGroup::ButtonType::Download, "DownloadButton", "SCREENSHOT_SAVE"},
+                          Kind{ShareButtonGroup::ButtonType::Android, "OtherButton", "SCREENSHOT_SHARE"}}) {
+      auto* button = MakeLocalizedButton(k.name, templates, {0, 0}, k.caption);
       Rect(&button->object()).SetSizeDelta({200, 80});
       group->AddTemplate(k.type, button);
     }
@@ -143,7 +152,7 @@ engine::SceneObject* BuildTweetDialog(engine::SceneObject* parent) {
     label->SetRaycastTarget(false);
     input->SetTextComponent(label);
     d.SetParts({.closeButton = MakeCaptionedButton("CloseButton", &body, {310, 260}, "x"),
-                .tweetButton = MakeCaptionedButton("TweetButton", &body, {0, -240}, "Post"),
+                .tweetButton = MakeLocalizedButton("TweetButton", &body, {0, -240}, "SCREENSHOT_POST"),
                 .thumbnailView = MakeThumbnail("ThumbnailView", &body, {0, 100}, {400, 225}),
                 .inputField = input,
                 .hashTagsText = MakeLabel("HashTags", &body, {0, -180}, {600, 40}),
@@ -155,8 +164,9 @@ engine::SceneObject* BuildTweetDialog(engine::SceneObject* parent) {
 
 engine::SceneObject* BuildCameraRollDialog(engine::SceneObject* parent) {
   return BuildDialog<CameraRollDialog>(parent, "CameraRollDialog", [](CameraRollDialog& d, engine::SceneObject& body) {
-    MakeLabel("Message", &body, {0, 60}, {560, 120})->SetText("Allow access to your photos in the settings.");
-    d.SetOpenSettingButton(MakeCaptionedButton("OpenSettingButton", &body, {0, -110}, "Settings"));
+    MakeLabel("Message", &body, {0, 60}, {560, 120})
+        ->object().AddComponent<LocalizedText>()->SetKey("SCREENSHOT_PHOTO_PERMISSION");
+    d.SetOpenSettingButton(MakeLocalizedButton("OpenSettingButton", &body, {0, -110}, "COMMON_SETTINGS"));
     d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
   });
 }
@@ -203,7 +213,7 @@ engine::SceneObject* BuildViewerDialog(engine::SceneObject* parent) {
     spinnerObject->AddComponent<engine::Image>()->SetRaycastTarget(false);
     auto* spinner = spinnerObject->AddComponent<LoadingImage>();
     spinner->SetLoadingImage(&spinnerObject->transform());
-    auto* more = MakeCaptionedButton("LoadMoreButton", &body, {0, -270}, "More");
+    auto* more = MakeLocalizedButton("LoadMoreButton", &body, {0, -270}, "SCREENSHOT_MORE");
 
     auto* viewer = body.AddComponent<ScreenshotViewer>();
     viewer->SetParts({.contentSizeFitter = fitter,

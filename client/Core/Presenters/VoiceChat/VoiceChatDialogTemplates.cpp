@@ -4,6 +4,7 @@
 #include "Core/Views/VoiceChat/SoundSettingViews.h"
 #include "Core/Views/VoiceChat/SpeakerDialogs.h"
 #include "Core/Views/VoiceChat/VoiceChatDialogs.h"
+#include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/UI/Canvas.h"
@@ -105,7 +106,7 @@ const std::vector<Template>& Templates() {
       Make<MicPermissionDialog>("MicPermissionDialog",
                                 [](MicPermissionDialog& d, engine::SceneObject& body) {
                                   Text("Message", body, {0, 20})
-                                      ->SetText("Allow the microphone for this app in the device settings.");
+                                      ->object().AddComponent<LocalizedText>()->SetKey("VOICE_MIC_PERMISSION");
                                   d.SetParts(Close(body), Ok(body));
                                 }),
       Make<SpeakerRequestDialog>("SpeakerRequestDialog",
@@ -118,7 +119,8 @@ const std::vector<Template>& Templates() {
                               }),
       Make<SpeakerDialog>("SpeakerDialog",
                           [](SpeakerDialog& d, engine::SceneObject& body) {
-                            Text("Message", body, {0, 20})->SetText("You are a speaker now. Tap the mic to talk.");
+                            Text("Message", body, {0, 20})
+                                ->object().AddComponent<LocalizedText>()->SetKey("VOICE_SPEAKER_NOW");
                             d.SetParts(Close(body), Ok(body));
                           }),
       Make<AdminMessageDialog>("AdminMessageDialog",
@@ -127,7 +129,8 @@ const std::vector<Template>& Templates() {
                                }),
       Make<ReportedDialog>("ReportedDialog",
                            [](ReportedDialog& d, engine::SceneObject& body) {
-                             Text("Message", body, {0, 20})->SetText("Thank you. The report was sent.");
+                             Text("Message", body, {0, 20})
+                                 ->object().AddComponent<LocalizedText>()->SetKey("VOICE_REPORT_SENT");
                              d.SetParts(Close(body), Ok(body));
                            }),
       {"MicModeSettingDialog", MicModeSettingDialog::BuildTemplate},

@@ -5,6 +5,7 @@
 #include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
 #include "Core/Presenters/VoiceChat/VoiceStatePresenters.h"
 #include "Core/Views/VoiceChat/VoiceIndicator.h"
+#include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/UI/Canvas.h"
@@ -112,7 +113,7 @@ engine::SceneObject* VoiceChatHud::Build(engine::SceneObject* canvas) {
   auto* notice = noticeObject->AddComponent<VoiceChannelNotice>();
   notice->SetInitDisplay(false);
   auto* noticeText = MakeRect("Text", notice->owner())->AddComponent<engine::Label>();
-  noticeText->SetText("Nobody is in the voice chat yet.");
+  noticeText->object().AddComponent<LocalizedText>()->SetKey("VOICE_NOBODY_IN_CHANNEL");
   noticeText->SetRaycastTarget(false);
 
   // The voice scope hands it the mic button, the connection view and the notice.

@@ -9,6 +9,7 @@
 #include "Core/Views/WebView/FullScreenWebViewDialog.h"
 #include "Core/Views/WebView/OpenLinksInDefaultBrowser.h"
 #include "Core/Views/WebView/StandaloneWebViewDialog.h"
+#include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/UI/Canvas.h"
@@ -40,7 +41,10 @@ engine::Button* HeaderButton(const std::string& name, engine::SceneObject& body,
   auto* label = MakeRect("Label", &button->object());
   Stretch(label);
   auto* text = label->AddComponent<engine::Label>();
-  text->SetText(name == "CloseButton" ? "Close" : name == "BackButton" ? "Back" : name == "ForwardButton" ? "Next" : "Reload");
+  label->AddComponent<LocalizedText>()->SetKey(name == "CloseButton"     ? "COMMON_CLOSE"
+                                                : name == "BackButton"    ? "WEBVIEW_BACK"
+                                                : name == "ForwardButton" ? "WEBVIEW_NEXT"
+                                                                          : "WEBVIEW_RELOAD");
   text->SetFontSize(28);
   text->SetColor({1, 1, 1, 1});
   text->SetAlignment(engine::Alignment::MiddleCenter);

@@ -80,10 +80,10 @@ engine::Task<void> PresentBoxView::SetupSpecialRewardCells(proto::PresentListRes
     auto* get = qk_widgets::MakeCaptionedButton("GetButton", row, {230, 0}, "");
     engine::RectTransform::Of(&get->object())->SetSizeDelta({150, 70});
     auto* getLabel = qk_widgets::MakeLabel("GetLabel", &get->object(), {0, 0}, {150, 70});
-    getLabel->SetText("Get");
+    getLabel->object().AddComponent<LocalizedText>()->SetKey("PRESENT_GET");
     getLabel->SetColor(engine::Color::White());
     auto* received = qk_widgets::MakeLabel("ReceivedLabel", row, {230, 0}, {150, 70});
-    received->SetText("Received");
+    received->object().AddComponent<LocalizedText>()->SetKey("PRESENT_RECEIVED");
     auto* spinner = MakeRect("Loading", row);
     Rect(spinner).SetSizeDelta({56, 56});
     Rect(spinner).SetAnchoredPosition({130, 0});

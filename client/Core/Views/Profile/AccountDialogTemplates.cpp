@@ -15,6 +15,7 @@
 #include "Core/Views/Profile/VerifyDialog.h"
 #include "Core/Views/Profile/VerifyReserveDialog.h"
 #include "Core/Views/Profile/VerifyResultDialog.h"
+#include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/UI/InputField.h"
@@ -35,7 +36,8 @@ engine::Label* MakeText(const std::string& name, engine::SceneObject* parent, co
   Rect(o).SetAnchoredPosition(position);
   auto* label = o->AddComponent<engine::Label>();
   label->SetColor(kTextColor);
-  label->SetText(text);
+  // The text is a language key; none leaves the label for its owner to fill.
+  if (!text.empty()) o->AddComponent<LocalizedText>()->SetKey(text);
   label->SetRaycastTarget(false);
   return label;
 }
@@ -75,8 +77,8 @@ LoadingImage* MakeSpinner(engine::SceneObject* parent) {
 }
 
 void WireReserve(VerifyReserveDialog& dialog, engine::SceneObject& body) {
-  MakeText("Message", &body, "We will e-mail you a code to confirm the address.", {0, 120});
-  dialog.SetSendButton(MakeTextButton("SendButton", &body, "Send code", {0, -120}));
+  MakeText("Message", &body, "ACCOUNT_MAIL_CODE_NOTICE", {0, 120});
+  dialog.SetSendButton(MakeTextButton("SendButton", &body, "ACCOUNT_SEND_CODE", {0, -120}));
   dialog.SetLoadingImage(MakeSpinner(&body));
 }
 
@@ -92,12 +94,13 @@ engine::SceneObject* MakeMark(const std::string& name, engine::SceneObject* pare
 ProfileDialog::MailSlotParts MakeMailSlot(int number, engine::SceneObject* parent, float y) {
   const std::string n = std::to_string(number);
   ProfileDialog::MailSlotParts parts;
-  parts.addressField = MakeField("MailAddressField" + n, parent, "E-mail address " + n, {-60, y}, {420, 60});
+  parts.addressField = MakeField("MailAddressField" + n, parent, "ACCOUNT_MAIL_ADDRESS_NUMBERED", {-60, y}, {420, 60});
+  parts.addressField->placeholder()->object().GetComponent<LocalizedText>()->SetParam("number", n);
   parts.addressField->SetContentType(engine::InputField::ContentType::EmailAddress);
   parts.verifiedImage = MakeMark("MailVerified" + n, parent, {180, y});
   parts.invalidImage = MakeMark("MailInvalid" + n, parent, {180, y});
-  parts.verifyButton = MakeTextButton("MailVerifyButton" + n, parent, "Verify", {250, y});
-  parts.disconnectButton = MakeTextButton("MailDisconnectButton" + n, parent, "Unlink", {250, y});
+  parts.verifyButton = MakeTextButton("MailVerifyButton" + n, parent, "ACCOUNT_VERIFY", {250, y});
+  parts.disconnectButton = MakeTextButton("MailDisconnectButton" + n, parent, "ACCOUNT_UNLINK", {250, y});
   for (engine::Button* button : {parts.verifyButton, parts.disconnectButton}) {
     Rect(button->owner()).SetSizeDelta({120, 60});
     button->owner()->SetActive(false);
@@ -111,7 +114,7 @@ void MakeTwitterRow(engine::SceneObject* parent, float y) {
   auto* row = MakeRect("LinkTwitter", parent);
   Rect(row).SetSizeDelta({600, 70});
   Rect(row).SetAnchoredPosition({0, y});
-  Rect(MakeText("TwitterLabel", row, "Twitter", {-230, 0})->owner()).SetSizeDelta({140, 60});
+  Rect(MakeText("TwitterLabel", row, "ACCOUNT_TWITTER", {-230, 0})->owner()).SetSizeDelta({140, 60});
   // The handle reads as a link: text on a clear button.
   auto* handleButton = MakeButton("TwitterUserLinkButton", row, {-20, 0});
   Rect(handleButton->owner()).SetSizeDelta({260, 60});
@@ -121,8 +124,8 @@ void MakeTwitterRow(engine::SceneObject* parent, float y) {
   handle->SetColor(kButtonColor);
   handle->SetAlignment(engine::Alignment::MiddleCenter);
   auto* toggle = row->AddComponent<ToggleButton>();
-  auto* onButton = MakeTextButton("TwitterLinkedButton", row, "Linked", {210, 0});
-  auto* offButton = MakeTextButton("TwitterLinkButton", row, "Link", {210, 0});
+  auto* onButton = MakeTextButton("TwitterLinkedButton", row, "ACCOUNT_LINKED", {210, 0});
+  auto* offButton = MakeTextButton("TwitterLinkButton", row, "ACCOUNT_LINK", {210, 0});
   for (engine::Button* b : {onButton, offButton}) {
     Rect(b->owner()).SetSizeDelta({140, 60});
     if (auto* label = b->owner()->transform().Find("Label")) {
@@ -155,8 +158,8 @@ engine::SceneObject* BuildProfileDialog(engine::SceneObject* parent) {
     auto* photoTab = MakeRect("PhotoTab", &body);
     Stretch(photoTab);
     photoTab->SetActive(false);
-    auto* profileTabButton = MakeTextButton("ProfileTabButton", &body, "Profile", {-160, 440});
-    auto* photoTabButton = MakeTextButton("PhotoTabButton", &body, "Photo", {60, 440});
+    auto* profileTabButton = MakeTextButton("ProfileTabButton", &body, "ACCOUNT_PROFILE_TAB", {-160, 440});
+    auto* photoTabButton = MakeTextButton("PhotoTabButton", &body, "ACCOUNT_PHOTO_TAB", {60, 440});
     engine::Ref<engine::SceneObject> profileRef(profileTab), photoRef(photoTab);
     auto showTab = [profileRef, photoRef](bool photo) {
       if (profileRef) profileRef->SetActive(!photo);
@@ -168,7 +171,7 @@ engine::SceneObject* BuildProfileDialog(engine::SceneObject* parent) {
     ProfileIconImageEditPresenter::BuildInto(photoTab, &dialog);
 
     // The name, kept and sent by its own view and presenter as the user leaves the field.
-    auto* nameField = MakeField("NameField", profileTab, "Name", {0, 330}, {420, 60});
+    auto* nameField = MakeField("NameField", profileTab, "ACCOUNT_NAME", {0, 330}, {420, 60});
     nameField->SetCharacterLimit(ChangeNameView::MaxNameLength);
     auto* nameObject = nameField->owner();
     auto* filter = nameObject->AddComponent<InputFieldController>();
@@ -184,16 +187,16 @@ engine::SceneObject* BuildProfileDialog(engine::SceneObject* parent) {
 
     // No character limits or filters on the fields the server fills: text set from code
     // is cut to them, and a cut value would be sent back as a change.
-    auto* code = MakeField("UserCodeField", profileTab, "User code", {0, 240}, {420, 60});
-    auto* bio = MakeField("ProfileTextField", profileTab, "Self-introduction", {0, 110}, {560, 160});
+    auto* code = MakeField("UserCodeField", profileTab, "ACCOUNT_USER_CODE", {0, 240}, {420, 60});
+    auto* bio = MakeField("ProfileTextField", profileTab, "ACCOUNT_BIO", {0, 110}, {560, 160});
     bio->SetLineType(engine::InputField::LineType::MultiLineNewline);
-    auto* location = MakeField("LocationField", profileTab, "Location", {0, -20}, {420, 60});
+    auto* location = MakeField("LocationField", profileTab, "ACCOUNT_LOCATION", {0, -20}, {420, 60});
     dialog.SetTextFields(code, bio, location);
 
     dialog.SetMailSlot(ProfileDialog::EmailSlot::First, MakeMailSlot(1, profileTab, -130));
     dialog.SetMailSlot(ProfileDialog::EmailSlot::Second, MakeMailSlot(2, profileTab, -220));
     auto* warning = MakeText("MailWarning", profileTab,
-                             "No verified e-mail address yet: verify one to keep your account if this device is lost.",
+                             "ACCOUNT_MAIL_WARNING",
                              {0, -330});
     Rect(warning->owner()).SetSizeDelta({600, 100});
     dialog.SetMailWarningObject(warning->owner());
@@ -212,7 +215,7 @@ engine::SceneObject* BuildVerifyReserveDialog(engine::SceneObject* parent) {
 engine::SceneObject* BuildMailVerifyDialog(engine::SceneObject* parent) {
   return BuildDialog<MailVerifyDialog>(parent, "MailVerifyDialog", [](MailVerifyDialog& dialog, engine::SceneObject& body) {
     WireReserve(dialog, body);
-    auto* field = MakeField("MailField", &body, "E-mail address", {0, 40});
+    auto* field = MakeField("MailField", &body, "ACCOUNT_MAIL_ADDRESS", {0, 40});
     field->SetContentType(engine::InputField::ContentType::EmailAddress);
     dialog.SetMailInputField(field);
   });
@@ -220,10 +223,10 @@ engine::SceneObject* BuildMailVerifyDialog(engine::SceneObject* parent) {
 
 engine::SceneObject* BuildVerifyDialog(engine::SceneObject* parent) {
   return BuildDialog<VerifyDialog>(parent, "VerifyDialog", [](VerifyDialog& dialog, engine::SceneObject& body) {
-    MakeText("Message", &body, "Enter the code from the e-mail.", {0, 120});
-    auto* field = MakeField("CodeField", &body, "Code", {0, 40});
+    MakeText("Message", &body, "ACCOUNT_ENTER_CODE", {0, 120});
+    auto* field = MakeField("CodeField", &body, "ACCOUNT_CODE", {0, 40});
     dialog.SetInputField(field);
-    dialog.SetConfirmButton(MakeTextButton("CodeConfirmButton", &body, "Confirm", {0, -120}));
+    dialog.SetConfirmButton(MakeTextButton("CodeConfirmButton", &body, "ACCOUNT_CONFIRM", {0, -120}));
     dialog.SetLoadingImage(MakeSpinner(&body));
   });
 }
@@ -231,22 +234,22 @@ engine::SceneObject* BuildVerifyDialog(engine::SceneObject* parent) {
 engine::SceneObject* BuildVerifyResultDialog(engine::SceneObject* parent) {
   return BuildDialog<VerifyResultDialog>(parent, "VerifyResultDialog",
                                          [](VerifyResultDialog& dialog, engine::SceneObject& body) {
-                                           auto* verified = MakeText("Verified", &body, "Verified", {0, 130});
-                                           auto* invalid = MakeText("Invalid", &body, "Not verified", {0, 130});
+                                           auto* verified = MakeText("Verified", &body, "ACCOUNT_VERIFIED", {0, 130});
+                                           auto* invalid = MakeText("Invalid", &body, "ACCOUNT_NOT_VERIFIED", {0, 130});
                                            dialog.SetVerifiedView(verified->owner());
                                            dialog.SetInvalidView(invalid->owner());
                                            dialog.SetMessageText(MakeText("Message", &body, "", {0, 40}));
                                            dialog.SetConfirmButton(
-                                               MakeTextButton("ResultConfirmButton", &body, "OK", {0, -120}));
+                                               MakeTextButton("ResultConfirmButton", &body, "COMMON_OK", {0, -120}));
                                          });
 }
 
 engine::SceneObject* BuildApiErrorHandlerDialog(engine::SceneObject* parent) {
   return BuildDialog<ApiErrorHandlerDialog>(parent, "ApiErrorHandlerDialog",
                                             [](ApiErrorHandlerDialog& dialog, engine::SceneObject& body) {
-                                              MakeText("Message", &body, "The request failed.", {0, 80});
+                                              MakeText("Message", &body, "ACCOUNT_REQUEST_FAILED", {0, 80});
                                               dialog.SetMainButton(
-                                                  MakeTextButton("MainButton", &body, "OK", {0, -120}));
+                                                  MakeTextButton("MainButton", &body, "COMMON_OK", {0, -120}));
                                               dialog.SetDefaultCloseButton(MakeButton("CloseButton", &body, {250, 160}));
                                             });
 }

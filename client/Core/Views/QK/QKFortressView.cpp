@@ -71,7 +71,8 @@ engine::Button* QKFortressView::MakeIcon(Facility& facility) {
     iconLayer_ = layer;
   }
   auto* icon =
-      qk_widgets::MakeCaptionedButton("FacilityUpgradeIcon_" + facility.ModelId(), iconLayer_.Get(), {0, 0}, "Up");
+      qk_widgets::MakeLocalizedButton("FacilityUpgradeIcon_" + facility.ModelId(), iconLayer_.Get(), {0, 0},
+                                      "QK_FACILITY_UP");
   Rect(&icon->object()).SetAnchors({0, 0}, {0, 0});
   Rect(&icon->object()).SetSizeDelta({72, 72});
   // Until a camera places it over its facility: near the screen's corner.

@@ -40,9 +40,10 @@ engine::SceneObject* QKShopConfirmDialog::BuildTemplate(engine::SceneObject* par
     auto* name = qk_widgets::MakeLocalizedLabel("Name", &body, {0, 120});
     auto* price = qk_widgets::MakePriceText("Price", &body, {0, 40});
     auto* cannot = MakeRect("CannotPurchase", &body);
-    qk_widgets::MakeLabel("Notice", cannot, {0, -40})->SetText("Not enough gems");
-    auto* checkCoin = qk_widgets::MakeCaptionedButton("CheckCoinButton", cannot, {0, -120}, "Get gems");
-    auto* purchase = qk_widgets::MakeCaptionedButton("PurchaseButton", &body, {0, -120}, "Buy");
+    qk_widgets::MakeLabel("Notice", cannot, {0, -40})
+        ->object().AddComponent<LocalizedText>()->SetKey("SHOP_NOT_ENOUGH_GEMS");
+    auto* checkCoin = qk_widgets::MakeLocalizedButton("CheckCoinButton", cannot, {0, -120}, "SHOP_GET_GEMS");
+    auto* purchase = qk_widgets::MakeLocalizedButton("PurchaseButton", &body, {0, -120}, "SHOP_BUY");
     auto* close = MakeButton("CloseButton", &body, {250, 160});
     for (auto* button : {purchase, checkCoin, close}) button->object().AddComponent<ButtonVibration>();
     d.SetParts(name, price, purchase, cannot, checkCoin);

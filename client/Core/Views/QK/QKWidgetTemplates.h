@@ -34,6 +34,16 @@ inline engine::Button* MakeCaptionedButton(const std::string& name, engine::Scen
   return button;
 }
 
+// A captioned button whose caption is the localised text of `captionKey`.
+inline engine::Button* MakeLocalizedButton(const std::string& name, engine::SceneObject* parent,
+                                           engine::Vector2 position, const std::string& captionKey) {
+  auto* button = dialog_templates::MakeButton(name, parent, position);
+  auto* label = MakeLabel("Caption", &button->object(), {0, 0}, {200, 80});
+  label->SetColor(engine::Color::White());
+  label->object().AddComponent<LocalizedText>()->SetKey(captionKey);
+  return button;
+}
+
 // A label that shows the localised text of the key it is given.
 inline LocalizedText* MakeLocalizedLabel(const std::string& name, engine::SceneObject* parent,
                                          engine::Vector2 position, engine::Vector2 size = {500, 60}) {

@@ -54,7 +54,7 @@ engine::SceneObject* ShopDescriptionDialog::BuildTemplate(engine::SceneObject* p
         message->SetScrollRect(scroll);
         message->MinMaxDifference = DescriptionGrowth;
         auto* package = MakeRect("Package", &body);
-        auto* packageButton = qk_widgets::MakeCaptionedButton("PackageButton", package, {0, -140}, "Package");
+        auto* packageButton = qk_widgets::MakeLocalizedButton("PackageButton", package, {0, -140}, "SHOP_PACKAGE");
         d.SetParts(title, message, package, packageButton);
         d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
       });

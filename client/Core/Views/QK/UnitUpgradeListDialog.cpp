@@ -45,9 +45,9 @@ UnitUpgradeCell* UnitUpgradeListDialog::FindCell(const std::string& assetId) con
 void UnitUpgradeListDialog::BuildParts(UnitUpgradeListDialog& d, engine::SceneObject& body) {
   using namespace dialog_templates;
   Rect(&body).SetSizeDelta({600, 520});
-  auto* all = qk_widgets::MakeCaptionedButton("AllTab", &body, {-180, 220}, "All");
-  auto* characters = qk_widgets::MakeCaptionedButton("CharacterTab", &body, {0, 220}, "Characters");
-  auto* weapons = qk_widgets::MakeCaptionedButton("WeaponTab", &body, {180, 220}, "Weapons");
+  auto* all = qk_widgets::MakeLocalizedButton("AllTab", &body, {-180, 220}, "QK_TAB_ALL");
+  auto* characters = qk_widgets::MakeLocalizedButton("CharacterTab", &body, {0, 220}, "QK_TAB_CHARACTERS");
+  auto* weapons = qk_widgets::MakeLocalizedButton("WeaponTab", &body, {180, 220}, "QK_TAB_WEAPONS");
   for (auto* b : {all, characters, weapons}) Rect(&b->object()).SetSizeDelta({170, 50});
   auto* content = MakeRect("Content", &body);
   Rect(content).SetSizeDelta({560, 40});

@@ -3,6 +3,7 @@
 #include "Core/Views/QK/QKWidgetTemplates.h"
 #include "Core/Views/QK/UnitUpgradeCell.h"
 
+#include "Localize/ILocalizationService.h"
 #include "View/UI/DialogTemplates.h"
 
 namespace hv {
@@ -54,7 +55,7 @@ void UpgradeDialogBase::ShowNextLevel(const std::optional<NextLevel>& next) {
       l->SetText("Exp +" + std::to_string(next->exp) + "  " + std::to_string(next->cost) + " " + currency + "  " +
                  UnitUpgradeCell::FormatRemaining(std::int64_t{next->timeSeconds} * 1000));
     } else {
-      l->SetText("Max level: no further upgrade");
+      l->SetText(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue("QK_MAX_LEVEL", {}));
     }
   }
   if (auto* b = upgradeButton_.Get()) b->SetInteractable(next.has_value());
@@ -88,7 +89,7 @@ void UpgradeDialogBase::BuildBody(UpgradeDialogBase& d, engine::SceneObject& bod
   p.title = qk_widgets::MakeLabel("Title", &body, {0, 150});
   p.nextLevel = qk_widgets::MakeLabel("NextLevel", &body, {0, 80}, {560, 60});
   p.idleGroup = MakeRect("Idle", &body);
-  p.upgradeButton = qk_widgets::MakeCaptionedButton("UpgradeButton", p.idleGroup, {0, -100}, "Upgrade");
+  p.upgradeButton = qk_widgets::MakeLocalizedButton("UpgradeButton", p.idleGroup, {0, -100}, "QK_UPGRADE");
   p.upgradingGroup = MakeRect("Upgrading", &body);
   p.remaining = qk_widgets::MakeLabel("Remaining", p.upgradingGroup, {0, 20});
   p.reduceRate = qk_widgets::MakeLabel("ReduceRate", p.upgradingGroup, {150, -40}, {200, 40});
@@ -100,7 +101,10 @@ void UpgradeDialogBase::BuildBody(UpgradeDialogBase& d, engine::SceneObject& bod
 }
 
 void FacilityUpgradeDialog::ShowRequiredLevel(std::optional<std::int32_t> level) {
-  if (auto* l = requiredLevel_.Get()) l->SetText(level ? "Requires player Lv." + std::to_string(*level) : "");
+  auto* l = requiredLevel_.Get();
+  if (!l) return;
+  auto* texts = ServiceLocator::Get<ILocalizationService>();
+  l->SetText(level ? texts->GetLocalizedValue("QK_REQUIRED_LEVEL", {{"level", *level}}) : "");
 }
 
 std::string FacilityUpgradeDialog::RequiredLevelText() const {

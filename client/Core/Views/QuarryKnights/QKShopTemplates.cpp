@@ -130,7 +130,7 @@ engine::SceneObject* BuildPresentBox(engine::SceneObject* parent) {
     PresentBoxView::Parts p;
     p.list = ListArea(body, {680, 700}, {0, -60});
     auto* empty = qk_widgets::MakeLabel("EmptyNotice", &body, {0, 0}, {500, 60});
-    empty->SetText("No presents");
+    empty->object().AddComponent<LocalizedText>()->SetKey("PRESENT_NONE");
     empty->object().SetActive(false);
     p.emptyNotice = &empty->object();
     auto* hint = MakeRect("TapHint", &body);

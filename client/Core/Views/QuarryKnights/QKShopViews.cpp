@@ -261,7 +261,7 @@ void QKGachaView::ShowLineup(const proto::GachaListResponse& response) {
     Rect(noGem).SetSizeDelta({560, 140});
     noGem->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.6f});
     auto* noGemText = qk_widgets::MakeLabel("Text", noGem, {0, 0}, {500, 60});
-    noGemText->SetText("Not enough gems");
+    noGemText->object().AddComponent<LocalizedText>()->SetKey("SHOP_NOT_ENOUGH_GEMS");
     noGemText->SetColor(engine::Color::White());
     noGem->SetActive(false);
     auto* cell = row->AddComponent<QKGachaCell>();

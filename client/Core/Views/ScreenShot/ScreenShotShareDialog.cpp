@@ -15,7 +15,7 @@ void Tick() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::S
 
 }  // namespace
 
-ShareResultMessage GetShareResultMessage(LanguageType, ShareResult) { return {}; }
+ShareResultMessage screenshot_share::GetShareResultMessage(LanguageType, ShareResult) { return {}; }
 
 ShareButtonGroup::ButtonType ShareButtonGroup::ShareTypeToButtonType(ShareDialogConstants::ShareType type) {
   using S = ShareDialogConstants::ShareType;

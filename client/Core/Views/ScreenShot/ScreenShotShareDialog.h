@@ -30,6 +30,10 @@
 
 namespace hv {
 
+// The preset share dialog of the game framework has its own types of these names: these
+// live in a namespace of their own, so that the two never meet in one program.
+namespace screenshot_share {
+
 class ShareDialogConstants {
  public:
   enum class ShareType : std::int32_t { None = 0, Facebook = 1, Twitter = 2, Instagram = 3, Weibo = 4, Download = 6, Other = 7 };
@@ -56,6 +60,7 @@ ShareResultMessage GetShareResultMessage(LanguageType languageType, ShareResult 
 class ShareButtonGroup : public engine::Behaviour {
  public:
   enum class ButtonType : std::int32_t { Facebook = 0, Twitter = 1, Instagram = 2, Weibo = 3, IOS = 4, Android = 5, Download = 6 };
+
   struct ShareButtonKeyValue {
     ButtonType buttonType = ButtonType::Facebook;
     engine::Ref<engine::Button> button;
@@ -78,6 +83,14 @@ class ShareButtonGroup : public engine::Behaviour {
   std::vector<ShareButtonKeyValue> shareButtons_;
   engine::Subject<ShareDialogConstants::ShareType> onSelectedShareButtonSubject_;
 };
+
+}  // namespace screenshot_share
+
+using screenshot_share::GetShareResultMessage;
+using screenshot_share::ShareButtonGroup;
+using screenshot_share::ShareDialogConstants;
+using screenshot_share::ShareResult;
+using screenshot_share::ShareResultMessage;
 
 // Asks for the gallery permission in the device's settings.
 // A dialog closed by its close button.

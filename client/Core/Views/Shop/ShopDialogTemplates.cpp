@@ -89,8 +89,8 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
     p.purchaseButton = qk_widgets::MakePurchaseButton("PurchaseButton", preview, {0, -290});
     p.purchasedMessage = qk_widgets::MakeLabel("PurchasedMessage", preview, {0, -290}, {400, 60});
     p.purchasedMessage->object().SetActive(false);
-    p.customizeButton = qk_widgets::MakeCaptionedButton("CustomizeButton", preview, {-150, -370}, "Place");
-    p.infoButton = qk_widgets::MakeCaptionedButton("InfoButton", preview, {150, -370}, "Info");
+    p.customizeButton = qk_widgets::MakeLocalizedButton("CustomizeButton", preview, {-150, -370}, "SHOP_PLACE");
+    p.infoButton = qk_widgets::MakeLocalizedButton("InfoButton", preview, {150, -370}, "SHOP_INFO");
 
     // The four list styles on the right (full width without the preview).
     auto* iconPanel = Panel("IconStyle", &body, {1060, 780}, {290, -60});
@@ -119,12 +119,14 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
 
     // The coin description note (prices in yen) and the advertisement edit button.
     p.coinDescriptionGroup = Panel("CoinDescription", &body, {600, 60}, {-500, -kBody.y / 2 + 30});
-    qk_widgets::MakeLabel("Note", p.coinDescriptionGroup, {-100, 0}, {380, 60})->SetText("Gems by where you got them");
+    qk_widgets::MakeLabel("Note", p.coinDescriptionGroup, {-100, 0}, {380, 60})
+        ->object().AddComponent<LocalizedText>()->SetKey("SHOP_GEMS_BY_SOURCE");
     p.coinDescriptionButton = qk_widgets::MakeCaptionedButton("CoinDescriptionButton", p.coinDescriptionGroup, {200, 0}, "?");
     p.coinDescriptionGroup->SetActive(false);
-    p.adsEditButton = qk_widgets::MakeCaptionedButton("AdsEditButton", &body, {500, -kBody.y / 2 + 30}, "Edit");
+    p.adsEditButton = qk_widgets::MakeLocalizedButton("AdsEditButton", &body, {500, -kBody.y / 2 + 30}, "SHOP_EDIT");
     p.adsEditButton->object().SetActive(false);
-    p.backButton = qk_widgets::MakeCaptionedButton("BackButton", &body, {-kBody.x / 2 + 120, kBody.y / 2 - 140}, "Back");
+    p.backButton =
+        qk_widgets::MakeLocalizedButton("BackButton", &body, {-kBody.x / 2 + 120, kBody.y / 2 - 140}, "SHOP_BACK");
     p.loadingImage = Spinner(&body, "Loading", {0, 0});
 
     auto* view = d.object().AddComponent<ShopView>();

@@ -67,9 +67,10 @@ engine::SceneObject* ShopConfirmDialog::BuildTemplate(engine::SceneObject* paren
     auto* name = qk_widgets::MakeLabel("Name", &body, {0, 120});
     auto* price = qk_widgets::MakePriceText("Price", &body, {0, 40});
     auto* cannot = MakeRect("CannotPurchase", &body);
-    qk_widgets::MakeLabel("Notice", cannot, {0, -40})->SetText("Not enough gems");
-    auto* checkGems = qk_widgets::MakeCaptionedButton("CheckGemsButton", cannot, {0, -120}, "Get gems");
-    auto* purchase = qk_widgets::MakeCaptionedButton("ConfirmPurchaseButton", &body, {0, -120}, "Buy");
+    qk_widgets::MakeLabel("Notice", cannot, {0, -40})
+        ->object().AddComponent<LocalizedText>()->SetKey("SHOP_NOT_ENOUGH_GEMS");
+    auto* checkGems = qk_widgets::MakeLocalizedButton("CheckGemsButton", cannot, {0, -120}, "SHOP_GET_GEMS");
+    auto* purchase = qk_widgets::MakeLocalizedButton("ConfirmPurchaseButton", &body, {0, -120}, "SHOP_BUY");
     d.SetParts(name, price, purchase, checkGems, cannot);
     d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
   });
@@ -109,13 +110,15 @@ engine::SceneObject* ReceiveRewardDialog::BuildTemplate(engine::SceneObject* par
   using namespace dialog_templates;
   return BuildDialog<ReceiveRewardDialog>(parent, "ReceiveRewardDialog",
                                           [](ReceiveRewardDialog& d, engine::SceneObject& body) {
-                                            qk_widgets::MakeLabel("Title", &body, {0, 130})->SetText("Reward");
+                                            qk_widgets::MakeLabel("Title", &body, {0, 130})
+                                                ->object().AddComponent<LocalizedText>()->SetKey("SHOP_REWARD");
                                             auto* iconObject = MakeRect("Icon", &body);
                                             Rect(iconObject).SetSizeDelta({64, 64});
                                             Rect(iconObject).SetAnchoredPosition({-80, 40});
                                             auto* icon = iconObject->AddComponent<engine::Image>();
                                             auto* amount = qk_widgets::MakeLabel("Amount", &body, {40, 40}, {200, 60});
-                                            auto* ok = qk_widgets::MakeCaptionedButton("OkButton", &body, {0, -120}, "OK");
+                                            auto* ok = qk_widgets::MakeLocalizedButton("OkButton", &body, {0, -120},
+                                                                                       "COMMON_OK");
                                             d.SetParts(amount, icon, ok);
                                             d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
                                           });
@@ -149,7 +152,7 @@ engine::SceneObject* ShowAdDialog::BuildTemplate(engine::SceneObject* parent) {
   using namespace dialog_templates;
   return BuildDialog<ShowAdDialog>(parent, "ShowAdDialog", [](ShowAdDialog& d, engine::SceneObject& body) {
     auto* description = qk_widgets::MakeLabel("Description", &body, {0, 60}, {540, 120});
-    d.SetParts(description, qk_widgets::MakeCaptionedButton("WatchAdsButton", &body, {0, -120}, "Watch"));
+    d.SetParts(description, qk_widgets::MakeLocalizedButton("WatchAdsButton", &body, {0, -120}, "SHOP_WATCH"));
   });
 }
 

@@ -58,8 +58,8 @@ engine::SceneObject* BuildShopPackageDialog(engine::SceneObject* parent) {
     p.previewImage = image;
     p.previewPicture = ShopPreviewAvatar::MakePicture(engine::RectTransform::Of(image));
     p.itemName = qk_widgets::MakeLabel("ItemName", &body, {-380, -320}, {520, 60});
-    p.customizeButton = qk_widgets::MakeCaptionedButton("CustomizeButton", &body, {-500, -390}, "Place");
-    p.infoButton = qk_widgets::MakeCaptionedButton("InfoButton", &body, {-260, -390}, "Info");
+    p.customizeButton = qk_widgets::MakeLocalizedButton("CustomizeButton", &body, {-500, -390}, "SHOP_PLACE");
+    p.infoButton = qk_widgets::MakeLocalizedButton("InfoButton", &body, {-260, -390}, "SHOP_INFO");
     auto* listPanel = MakeRect("Contents", &body);
     Rect(listPanel).SetSizeDelta({760, 700});
     Rect(listPanel).SetAnchoredPosition({280, -40});
