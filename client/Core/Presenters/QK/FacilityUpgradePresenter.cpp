@@ -58,8 +58,9 @@ void FacilityUpgradePresenter::InitializeUI() {
     const std::int32_t needed = std::max(next->upgradeneedsuserlevel(), unlockLevel_);
     if (ServiceLocator::Get<QKUserDataService>()->Level().Value().first < needed) required = needed;
   }
-  dialog->ShowNextLevel(shown);
-  dialog->ShowRequiredLevel(required);
+  auto* texts = ServiceLocator::Get<ILocalizationService>();
+  dialog->ShowNextLevel(shown, texts->GetLocalizedValue("QK_MAX_LEVEL", {}));
+  dialog->ShowRequiredLevel(required ? texts->GetLocalizedValue("QK_REQUIRED_LEVEL", {{"level", *required}}) : "");
   dialog->SetUpgrading(record_.isupgrading());
   if (record_.isupgrading()) UpdateUpgradingContent(*dialog, record_.upgradeendat(), proto::FACILITY_REDUCE_TIME);
 }

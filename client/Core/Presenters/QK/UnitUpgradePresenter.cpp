@@ -9,6 +9,7 @@
 #include "Core/Service/QK/UpgradeTargetTypeExtensions.h"
 #include "Core/Service/QK/UpgradingStatusService.h"
 #include "Core/Views/QK/WorkerShortageDialog.h"
+#include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 
@@ -81,7 +82,7 @@ void UnitUpgradePresenter::InitializeUI() {
     next = UpgradeDialogBase::NextLevel{unit_upgrade::CostCurrency(asset_.assettype()), step->upgradecost(),
                                         step->upgradetime(), step->upgradeexp()};
   }
-  dialog->ShowNextLevel(next);
+  dialog->ShowNextLevel(next, ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue("QK_MAX_LEVEL", {}));
   dialog->SetUpgrading(asset_.isupgrading());
   if (asset_.isupgrading()) UpdateUpgradingContent(*dialog, asset_.upgradeendat(), proto::ASSET_REDUCE_TIME);
 }

@@ -3,7 +3,6 @@
 #include "Core/Views/QK/QKWidgetTemplates.h"
 #include "Core/Views/QK/UnitUpgradeCell.h"
 
-#include "Localize/ILocalizationService.h"
 #include "View/UI/DialogTemplates.h"
 
 namespace hv {
@@ -48,14 +47,14 @@ void UpgradeDialogBase::SetTitle(const std::string& name, std::int32_t level) {
   if (auto* l = title_.Get()) l->SetText(name + "  Lv." + std::to_string(level));
 }
 
-void UpgradeDialogBase::ShowNextLevel(const std::optional<NextLevel>& next) {
+void UpgradeDialogBase::ShowNextLevel(const std::optional<NextLevel>& next, const std::string& maxLevelText) {
   if (auto* l = nextLevel_.Get()) {
     if (next) {
       const std::string currency = next->currencyName.empty() ? CurrencyName(next->currency) : next->currencyName;
       l->SetText("Exp +" + std::to_string(next->exp) + "  " + std::to_string(next->cost) + " " + currency + "  " +
                  UnitUpgradeCell::FormatRemaining(std::int64_t{next->timeSeconds} * 1000));
     } else {
-      l->SetText(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue("QK_MAX_LEVEL", {}));
+      l->SetText(maxLevelText);
     }
   }
   if (auto* b = upgradeButton_.Get()) b->SetInteractable(next.has_value());
@@ -100,11 +99,8 @@ void UpgradeDialogBase::BuildBody(UpgradeDialogBase& d, engine::SceneObject& bod
   d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
 }
 
-void FacilityUpgradeDialog::ShowRequiredLevel(std::optional<std::int32_t> level) {
-  auto* l = requiredLevel_.Get();
-  if (!l) return;
-  auto* texts = ServiceLocator::Get<ILocalizationService>();
-  l->SetText(level ? texts->GetLocalizedValue("QK_REQUIRED_LEVEL", {{"level", *level}}) : "");
+void FacilityUpgradeDialog::ShowRequiredLevel(const std::string& text) {
+  if (auto* l = requiredLevel_.Get()) l->SetText(text);
 }
 
 std::string FacilityUpgradeDialog::RequiredLevelText() const {

@@ -34,8 +34,8 @@ class UpgradeDialogBase : public DecisionDialog {
   };
 
   void SetTitle(const std::string& name, std::int32_t level);
-  // The next level's values, or none: no further upgrade.
-  void ShowNextLevel(const std::optional<NextLevel>& next);
+  // The next level's values, or none: no further upgrade, told by `maxLevelText`.
+  void ShowNextLevel(const std::optional<NextLevel>& next, const std::string& maxLevelText);
   // Idle (the upgrade button) or upgrading (time left, finish now, advertisement).
   void SetUpgrading(bool upgrading);
   void ShowUpgradingContent(std::int64_t remainingMs, std::int32_t upgradeNowCost, std::int32_t reduceRate,
@@ -95,8 +95,9 @@ class UnitUpgradeDialog : public UpgradeDialogBase {};
 // while the player's is lower.
 class FacilityUpgradeDialog : public UpgradeDialogBase {
  public:
-  // None: the player's level is enough (or there is no next level).
-  void ShowRequiredLevel(std::optional<std::int32_t> level);
+  // The player level the next level needs, as its presenter words it; empty: the
+  // player's level is enough (or there is no next level).
+  void ShowRequiredLevel(const std::string& text);
   std::string RequiredLevelText() const;
 
   void SetRequiredLevelLabel(engine::Label* label) { requiredLevel_ = label; }
