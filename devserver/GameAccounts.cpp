@@ -616,8 +616,9 @@ void GameAccounts::ImportJson(const std::filesystem::path& file) {
       AccountRecord a;
       a.userId = u.value("userId", 0);
       a.deviceUuid = u.value("deviceUuid", "");
-      a.status = u.value("status", 2);
       a.userName = u.value("userName", "");
+      // A name is what sign-up gives: a named account without a status is signed up.
+      a.status = u.value("status", a.userName.empty() ? 2 : 1);
       a.userCode = u.value("userCode", "");
       a.bio = u.value("bio", "");
       a.location = u.value("location", "");

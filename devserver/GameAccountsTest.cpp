@@ -285,6 +285,23 @@ TEST_F(GameAccountsTest, AnEarlierAccountsFileIsImportedOnceAndKeepsItsTokens) {
   EXPECT_EQ(fresh["userDetail"]["userInfo"]["userId"], 1501);  // ids go on after the imported ones
 }
 
+TEST_F(GameAccountsTest, AnImportedAccountWithANameButNoStatusIsSignedUp) {
+  const std::filesystem::path dir = Root() / "named";
+  std::filesystem::create_directories(dir);
+  const Json users = Json::array({{{"userId", 10}, {"atoken", "named-token"}, {"userName", "Ari"}},
+                                  {{"userId", 11}, {"atoken", "nameless-token"}},
+                                  {{"userId", 12}, {"atoken", "pending-token"}, {"userName", "Bo"}, {"status", 2}}});
+  std::ofstream(dir / "accounts.json") << Json{{"users", users}}.dump();
+  GameAccounts accounts(dir);
+  ApiDispatcher api;
+  accounts.Register(api, NoAddresses());
+  for (const auto& [token, status] : {std::pair{"named-token", 1}, {"nameless-token", 2}, {"pending-token", 2}}) {
+    Json answer = Json::parse(
+        api.Dispatch(Json{{"command", "UserGetRequest"}, {"data", {{"basic", {{"atoken", token}}}}}}.dump()).body);
+    EXPECT_EQ(answer["userStatus"], status) << token;
+  }
+}
+
 TEST_F(GameAccountsTest, SwitchesChangeWhatEverySystemInfoReports) {
   Json before = Call("WorldInfoRequest", {{"worldId", "novim-skyland"}, {"battleId", ""}});
   EXPECT_EQ(before["systemInfo"]["isMaintenance"], false);

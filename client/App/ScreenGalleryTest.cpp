@@ -26,7 +26,13 @@
 #include "Core/Views/Chat/SpeechBubbleView.h"
 #include "Core/Views/Customize/CustomizeDialog.h"
 #include "Core/Views/Hud/InGameHomeUI.h"
+#include "Core/Views/CustomizableCommonDialog.h"
+#include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
 #include "Core/Views/Profile/ProfileDialog.h"
+#include "Core/Views/VoiceChat/SoundSettingViews.h"
+#include "GameFramework/GFDialogService.h"
+#include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
+#include "View/UI/MessageDialog.h"
 #include "View/Scenes/SceneService.h"
 #include "View/UI/DialogService.h"
 
@@ -156,17 +162,43 @@ class GalleryTest : public SignedInShellFixture {
     SignedInShellFixture::TearDown();
   }
 
-  // As the app starts (its catalogs, texts and art), then the plaza entered as the
-  // title's tap enters it, with this client in its room and its avatar dressed;
-  // returns the room.
+  // As the app starts (its catalogs, texts and art), then the plaza entered by the
+  // title's tap, with this client in its room and its avatar dressed; returns the room.
   std::string EnterPlaza() {
     ClientShell::Start();
     EXPECT_TRUE(RunUntil([] { return TitleTapArea() != nullptr; })) << "the title never opened";
-    return EnterArea([] {
+    ui.Click(TitleTapArea());
+    EXPECT_TRUE(RunUntil([] {
       auto* local = Find<LocalPlayerCustomize>();
       return Built() && InRoom() && ServiceLocator::Get<WSClientService>()->IsAlive() && local &&
              !local->IsLoadingSkin();
-    });
+    })) << "the plaza was never entered";
+    auto* channel = Find<AreaRoomChannel>();
+    return channel ? channel->DataPtr()->RoomID() : std::string();
+  }
+  // Waits until the dialog of type T is open and still.
+  template <class T>
+  static T* OpenDialog() {
+    T* found = nullptr;
+    EXPECT_TRUE(RunUntil([&] {
+      auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
+      found = loader ? loader->GetLoadedDialog<T>() : nullptr;
+      return found && found->IsShowing() && !found->IsAnimating();
+    })) << "a dialog never opened";
+    return found;
+  }
+  // Closes it by its close button, as a user does, and waits until it is gone.
+  template <class T>
+  void CloseDialog(T* dialog) {
+    auto* close = TransformExtension::FindDeepChild(dialog->owner()->transform(), {"CloseButton"});
+    ASSERT_NE(close, nullptr);
+    ui.Click(close->owner());
+    EXPECT_TRUE(RunUntil([] {
+      auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
+      auto* open = loader ? loader->GetLoadedDialog<T>() : nullptr;
+      return open == nullptr || !open->IsShowing();
+    })) << "a dialog never went";
+    engine::testing::AdvanceSeconds(1.0);
   }
   static int64_t NowMs() { return ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer(); }
 
@@ -238,6 +270,51 @@ TEST_F(GalleryTest, TheWorldAndItsHud) {
   ui.Click(Hud("BasePanel/Menu/MenuButton"));
   gallery_.Shows("menu", 0.03);
 
+}
+
+// The dialogs the world's HUD opens: the sound settings, the emote list, the settings,
+// the logout's confirmation and a message (the one the voice controls show when joining
+// fails).
+TEST_F(GalleryTest, TheDialogsTheHudOpens) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  ui.Click(Hud("BasePanel/VoiceChat/SoundSettingsButton"));
+  auto* sound = OpenDialog<SoundSettingsDialog>();
+  ASSERT_NE(sound, nullptr);
+  gallery_.Shows("sound-settings", 0.03);
+  CloseDialog(sound);
+
+  // The emote list (empty: an account owns no emotes until it buys one), tapped shut again.
+  ui.Click(Hud("BasePanel/Emote/EmoteButton"));
+  engine::testing::AdvanceSeconds(1.0);
+  gallery_.Shows("emotes", 0.03);
+  ui.Click(Hud("BasePanel/Emote/EmoteButton"));
+  engine::testing::AdvanceSeconds(1.0);
+
+  ui.Click(Hud("BasePanel/Menu/MenuButton"));
+  ui.Click(Hud("BasePanel/Menu/MenuPanel/SettingsButton"));
+  auto* settings = OpenDialog<UserSettingsDialog>();
+  ASSERT_NE(settings, nullptr);
+  gallery_.Shows("settings", 0.03);
+  CloseDialog(settings);
+
+  // The menu stays open under the settings.
+  auto* logout = Hud("BasePanel/Menu/MenuPanel/LogoutButton");
+  ASSERT_TRUE(logout->IsActiveInHierarchy()) << "a signed-up account may log out";
+  ui.Click(logout);
+  auto* confirmation = OpenDialog<CustomizableCommonDialog>();
+  ASSERT_NE(confirmation, nullptr);
+  gallery_.Shows("confirm-logout", 0.03);
+  ui.Click(&confirmation->cancelButton()->object());
+  engine::testing::AdvanceSeconds(0.5);
+
+  ServiceLocator::Get<GFDialogService>()
+      ->ShowMessageDialogAsync(VoiceChatPresenter::JoinFailedTitle, VoiceChatPresenter::JoinFailedMessage)
+      .Forget();
+  auto* message = OpenDialog<MessageDialog>();
+  ASSERT_NE(message, nullptr);
+  gallery_.Shows("message", 0.03);
+  ui.Click(&message->okButton()->object());
+  engine::testing::AdvanceSeconds(1.0);
 }
 
 TEST_F(GalleryTest, CustomiseEachTab) {

@@ -61,6 +61,9 @@ ICONS = {
     "settings": 0xF013,      # cog
     "logout": 0xF08B,        # sign out
     "upgrade": 0xF0AA,       # arrow circle up
+    "area": 0xF0AC,          # globe
+    "profile": 0xF2BD,       # user circle
+    "voice_off": 0xF026,     # volume off
 }
 
 

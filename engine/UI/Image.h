@@ -14,6 +14,7 @@
 // takes hits). Main thread only.
 
 #include "engine/Math/Rect.h"
+#include "engine/Render/RenderTexture.h"
 #include "engine/UI/Graphic.h"
 #include "engine/UI/Sprite.h"
 
@@ -77,12 +78,17 @@ class RawImage : public Graphic {
 
   const std::shared_ptr<Texture2D>& texture() const { return texture_; }
   void SetTexture(std::shared_ptr<Texture2D> t) { texture_ = std::move(t); }
+  // A camera's target, shown as the camera drew it this frame (cameras draw before the
+  // interface), in place of texture() while set: no read-back to the CPU.
+  const std::shared_ptr<RenderTexture>& renderTexture() const { return renderTexture_; }
+  void SetRenderTexture(std::shared_ptr<RenderTexture> t) { renderTexture_ = std::move(t); }
   // The part of the texture shown, in 0..1 texture coordinates.
   Rect uvRect() const { return uvRect_; }
   void SetUvRect(Rect r) { uvRect_ = r; }
 
  private:
   std::shared_ptr<Texture2D> texture_;
+  std::shared_ptr<RenderTexture> renderTexture_;
   Rect uvRect_{0.f, 0.f, 1.f, 1.f};
 };
 

@@ -19,7 +19,7 @@
 
 namespace hv::Constants::AAS {
 
-inline constexpr std::size_t Count = 304;
+inline constexpr std::size_t Count = 307;
 
 namespace Addresses {
 inline constexpr std::string_view AudioAudioMaster = "Audio/AudioMaster";
@@ -266,6 +266,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIDialogPopupWi
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/frame_button.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/frame_panel.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconAiPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_ai.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconAreaPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_area.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBackPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_back.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBattlesPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_battles.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBubblesPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_bubbles.png";
@@ -291,6 +292,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconNamesO
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconNamesOnPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_names_on.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconPhotoPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_photo.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconPresentsPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_presents.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconProfilePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_profile.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSendPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_send.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_settings.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShopPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_shop.png";
@@ -299,6 +301,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconThirdP
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconUpgradePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_upgrade.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_voice_join.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_voice_leave.png";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_voice_off.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Hud/icon_workers.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Toggle/toggle_btn_off.png";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng = "Packages/com.halvern.view/Runtime/Sprites/AutoRegistered/UI/Toggle/toggle_btn_off_on.png";
@@ -573,6 +576,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng,
     HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconAiPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconAreaPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconBackPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconBattlesPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconBubblesPng,
@@ -598,6 +602,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconNamesOnPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconPhotoPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconPresentsPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconProfilePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSendPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconShopPng,
@@ -606,6 +611,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconUpgradePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng,
@@ -881,6 +887,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIDialogPopupWi
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng = "frame_button";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng = "frame_panel";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconAiPng = "icon_ai";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconAreaPng = "icon_area";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBackPng = "icon_back";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBattlesPng = "icon_battles";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconBubblesPng = "icon_bubbles";
@@ -906,6 +913,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconNamesO
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconNamesOnPng = "icon_names_on";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconPhotoPng = "icon_photo";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconPresentsPng = "icon_presents";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconProfilePng = "icon_profile";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSendPng = "icon_send";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng = "icon_settings";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconShopPng = "icon_shop";
@@ -914,6 +922,7 @@ inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconThirdP
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconUpgradePng = "icon_upgrade";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng = "icon_voice_join";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng = "icon_voice_leave";
+inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng = "icon_voice_off";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng = "icon_workers";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng = "toggle_btn_off";
 inline constexpr std::string_view HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng = "toggle_btn_off_on";
@@ -1188,6 +1197,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng,
     HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconAiPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconAreaPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconBackPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconBattlesPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconBubblesPng,
@@ -1213,6 +1223,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconNamesOnPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconPhotoPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconPresentsPng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconProfilePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSendPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconSettingsPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconShopPng,
@@ -1221,6 +1232,7 @@ inline constexpr std::array<std::string_view, Count> All = {
     HVCoreViewSpritesAutoRegisteredUIHudIconUpgradePng,
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconVoiceLeavePng,
+    HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng,
     HVCoreViewSpritesAutoRegisteredUIHudIconWorkersPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffPng,
     HVCoreViewSpritesAutoRegisteredUIToggleToggleBtnOffOnPng,

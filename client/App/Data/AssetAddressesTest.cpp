@@ -43,10 +43,10 @@ std::string ShortName(std::string_view address) {
 
 TEST(AssetAddressesTest, ThreeViewsHoldTheSameEntriesInAddressOrderIgnoringCase) {
   const auto& map = AAS::AddressToName();
-  ASSERT_EQ(AAS::Count, 304u);
-  ASSERT_EQ(AAS::Addresses::All.size(), 304u);
-  ASSERT_EQ(AAS::Names::All.size(), 304u);
-  ASSERT_EQ(map.size(), 304u);
+  ASSERT_EQ(AAS::Count, 307u);
+  ASSERT_EQ(AAS::Addresses::All.size(), 307u);
+  ASSERT_EQ(AAS::Names::All.size(), 307u);
+  ASSERT_EQ(map.size(), 307u);
   size_t i = 0;
   for (const auto& [address, name] : map) {
     SCOPED_TRACE(address);
@@ -133,7 +133,7 @@ TEST(AssetAddressesTest, TableHoldsEveryAssetOfTheContentBuild) {
        "NotoSansSC-Regular SDF", "NotoSansSC-Regular"},
       {"MessageDialog", "ScrollableMessageDialog"},
       {"btn_close_pop_s", "btn_close_pop_s_on", "btn_white_pop", "popup_window"},
-      {"frame_button", "frame_panel", "icon_ai", "icon_back", "icon_battles", "icon_bubbles", "icon_chat",
+      {"frame_button", "frame_panel", "icon_ai", "icon_area", "icon_profile", "icon_voice_off", "icon_back", "icon_battles", "icon_bubbles", "icon_chat",
        "icon_clan", "icon_close", "icon_craft", "icon_customize", "icon_emote", "icon_emote_shop",
        "icon_first_person", "icon_friends", "icon_gacha", "icon_home", "icon_info", "icon_info_hide", "icon_logout",
        "icon_menu", "icon_messages", "icon_mic", "icon_mic_off", "icon_names_off", "icon_names_on", "icon_photo",

@@ -1,13 +1,27 @@
 #include "Core/Views/CustomizableCommonDialog.h"
 
 #include "AV/IVibrationService.h"
+#include "Localize/LocalizedText.h"
+
+#include "engine/Scene/SceneObject.h"
 
 namespace hv {
+
+namespace {
+
+// A caller's text replaces the template's localised caption for good.
+void SetCaption(engine::Label* label, const std::string& text) {
+  if (label == nullptr) return;
+  if (auto* localized = label->object().GetComponent<LocalizedText>()) engine::DestroyNow(localized);
+  label->SetText(text);
+}
+
+}  // namespace
 
 std::string CustomizableCommonDialog::OkButtonText() const { return okButtonText_ ? okButtonText_->text() : ""; }
 
 void CustomizableCommonDialog::SetOkButtonText(const std::string& text) {
-  if (okButtonText_) okButtonText_->SetText(text);
+  SetCaption(okButtonText_.Get(), text);
 }
 
 std::string CustomizableCommonDialog::CancelButtonText() const {
@@ -15,7 +29,7 @@ std::string CustomizableCommonDialog::CancelButtonText() const {
 }
 
 void CustomizableCommonDialog::SetCancelButtonText(const std::string& text) {
-  if (cancelButtonText_) cancelButtonText_->SetText(text);
+  SetCaption(cancelButtonText_.Get(), text);
 }
 
 void CustomizableCommonDialog::SetEnabledCancelButton(bool enabled) {
@@ -36,7 +50,11 @@ void CustomizableCommonDialog::SetIconType(IconType iconType) {
 }
 
 void CustomizableCommonDialog::SetIconTexture(std::shared_ptr<engine::Texture2D> texture) {
-  if (iconRawImage_) iconRawImage_->SetTexture(std::move(texture));
+  // Without a picture the icon is hidden rather than a blank square.
+  if (auto* icon = iconRawImage_.Get()) {
+    icon->SetEnabled(texture != nullptr);
+    icon->SetTexture(std::move(texture));
+  }
 }
 
 void CustomizableCommonDialog::OnCloseButtonClicked(engine::Unit unit) {

@@ -17,6 +17,11 @@ bool AddressedSprite::Shown() const {
 }
 
 void AddressedSprite::OnStart() {
+  if (hiddenUntilLoaded_) {
+    if (auto* image = object().GetComponent<engine::Image>(); image != nullptr && image->sprite() == nullptr) {
+      image->SetEnabled(false);
+    }
+  }
   if (!address_.empty()) LoadAsync(address_, DestroyToken()).Forget();
 }
 
@@ -33,7 +38,10 @@ engine::Task<void> AddressedSprite::LoadAsync(std::string address, engine::Cance
     engine::Debug::LogWarning("no UI sprite at '{}': {}", address, e.what());
     co_return;
   }
-  if (auto* image = object().GetComponent<engine::Image>()) image->SetSprite(std::move(sprite));
+  if (auto* image = object().GetComponent<engine::Image>()) {
+    image->SetSprite(std::move(sprite));
+    if (hiddenUntilLoaded_) image->SetEnabled(true);
+  }
 }
 
 namespace button_art {
@@ -52,7 +60,9 @@ void Decorate(engine::Button* button, std::string_view iconAddress, std::string_
     SetFrame(*image, frameAddress);
   }
   if (o.transform().Find(kIconName) != nullptr) return;
-  const engine::Vector2 size = engine::RectTransform::Of(&o)->sizeDelta();
+  // A button stretched over its parent has no size of its own: its rectangle's counts.
+  const engine::Rect bounds = engine::RectTransform::Of(&o)->rect();
+  const engine::Vector2 size{bounds.width, bounds.height};
   auto* icon = engine::SceneObject::Create<engine::RectTransform>(kIconName, &o);
   auto& iconRect = *engine::RectTransform::Of(icon);
   engine::Label* caption = nullptr;

@@ -24,10 +24,14 @@ namespace hv {
 class AddressedSprite : public engine::Behaviour {
  public:
   AddressedSprite() = default;
-  AddressedSprite(const AddressedSprite& other) : engine::Behaviour(other), address_(other.address_) {}
+  AddressedSprite(const AddressedSprite& other)
+      : engine::Behaviour(other), address_(other.address_), hiddenUntilLoaded_(other.hiddenUntilLoaded_) {}
   HV_CLONEABLE(AddressedSprite)
 
   void SetAddress(std::string address) { address_ = std::move(address); }
+  // The image draws nothing until the sprite arrives (and for good when it never does),
+  // instead of its plain colour.
+  void SetHiddenUntilLoaded(bool hidden) { hiddenUntilLoaded_ = hidden; }
   const std::string& address() const { return address_; }
   // Whether the image shows the address's sprite.
   bool Shown() const;
@@ -39,6 +43,7 @@ class AddressedSprite : public engine::Behaviour {
   engine::Task<void> LoadAsync(std::string address, engine::CancellationToken ct);
 
   std::string address_;
+  bool hiddenUntilLoaded_ = false;
 };
 
 namespace button_art {

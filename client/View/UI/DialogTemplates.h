@@ -104,7 +104,10 @@ inline void WireMessage(T& dialog, engine::SceneObject& body) {
   dialog.SetTitleText(title);
   dialog.SetMessageText(message);
   dialog.SetOkButton(MakeButton("OkButton", &body, {150, -120}));
-  dialog.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
+  // A square in the top right corner, inside the body.
+  auto* close = MakeButton("CloseButton", &body, {250, 150});
+  Rect(close->owner()).SetSizeDelta({80, 80});
+  dialog.SetCloseButton(close);
 }
 
 }  // namespace hv::dialog_templates

@@ -1542,6 +1542,12 @@ bool GlRenderer::isReady() const { return impl_->ready; }
 
 void GlRenderer::SetTextureSizeLimit(int pixels) { impl_->textureCache->SetSizeLimit(pixels); }
 const std::shared_ptr<GlTextureCache>& GlRenderer::textureCache() const { return impl_->textureCache; }
+std::function<unsigned(const std::shared_ptr<RenderTexture>&)> GlRenderer::RenderTextureLookup() const {
+  return [weak = std::weak_ptr<Impl>(impl_)](const std::shared_ptr<RenderTexture>& target) -> unsigned {
+    auto impl = weak.lock();
+    return impl ? impl->TextureFor(target) : 0u;
+  };
+}
 const GlRenderer::FrameStats& GlRenderer::lastFrame() const { return impl_->stats; }
 GlContext& GlRenderer::context() const { return impl_->ctx; }
 

@@ -38,6 +38,7 @@
 #include <memory>
 
 namespace engine {
+class RenderTexture;
 class Texture2D;
 }
 
@@ -85,6 +86,10 @@ class GlRenderer {
   // The GL copies of the textures this renderer draws; overlay passes that draw
   // engine textures take theirs from here.
   const std::shared_ptr<GlTextureCache>& textureCache() const;
+  // The GL texture holding what a camera last drew into `target` (0 while it has drawn
+  // nothing, or once released), for overlay passes that show render textures. The
+  // lookup may outlive the renderer: it answers 0 then.
+  std::function<unsigned(const std::shared_ptr<RenderTexture>& target)> RenderTextureLookup() const;
 
   struct Impl;
 

@@ -180,12 +180,14 @@ Vector2 UiMeshBuilder::ToScreen(Vector2 local) const {
   return corners_[0] + (corners_[3] - corners_[0]) * fx + (corners_[1] - corners_[0]) * fy;
 }
 
-void UiMeshBuilder::Use(const std::shared_ptr<Texture2D>& texture, int glyphPage) {
+void UiMeshBuilder::Use(const std::shared_ptr<Texture2D>& texture, int glyphPage,
+                        const std::shared_ptr<RenderTexture>& renderTexture) {
   auto& cmds = mesh_->commands;
   const auto first = static_cast<uint32_t>(mesh_->indices.size());
   if (!cmds.empty()) {
     UiDrawCommand& last = cmds.back();
-    if (last.texture == texture && last.glyphPage == glyphPage && last.stencilRef == stencilRef_ &&
+    if (last.texture == texture && last.renderTexture == renderTexture && last.glyphPage == glyphPage &&
+        last.stencilRef == stencilRef_ &&
         last.stencil == stencil_ && last.colorWrite == colorWrite_ && stencil_ == UiStencil::Test) {
       return;
     }
@@ -193,6 +195,7 @@ void UiMeshBuilder::Use(const std::shared_ptr<Texture2D>& texture, int glyphPage
   }
   UiDrawCommand cmd;
   cmd.texture = texture;
+  cmd.renderTexture = renderTexture;
   cmd.glyphPage = glyphPage;
   cmd.firstIndex = first;
   cmd.stencilRef = stencilRef_;
@@ -323,11 +326,13 @@ void UiMeshBuilder::EmitImage(const Image& image, float alpha) {
 
 void UiMeshBuilder::EmitRawImage(const RawImage& image, float alpha) {
   const std::shared_ptr<Texture2D> none;
-  const auto& texture = image.texture() && image.texture()->IsAlive() ? image.texture() : none;
-  Use(texture, -1);
+  const std::shared_ptr<RenderTexture> noTarget;
+  const auto& target = image.renderTexture() && image.renderTexture()->IsAlive() ? image.renderTexture() : noTarget;
+  const auto& texture = !target && image.texture() && image.texture()->IsAlive() ? image.texture() : none;
+  Use(texture, -1, target);
   const Rect r = rect_;
   AddQuad({ToScreen(r.min()), ToScreen({r.xMin(), r.yMax()}), ToScreen(r.max()), ToScreen({r.xMax(), r.yMin()})},
-          texture ? image.uvRect() : Rect(0.f, 0.f, 1.f, 1.f), ToBytes(image.color(), alpha));
+          texture || target ? image.uvRect() : Rect(0.f, 0.f, 1.f, 1.f), ToBytes(image.color(), alpha));
 }
 
 void UiMeshBuilder::EmitLabel(const Label& label, float alpha) {

@@ -41,6 +41,7 @@ class Label;
 class RawImage;
 class SceneObject;
 class Sprite;
+class RenderTexture;
 class Texture2D;
 struct Color;
 
@@ -58,6 +59,7 @@ enum class UiStencil : uint8_t {
 
 struct UiDrawCommand {
   std::shared_ptr<Texture2D> texture;  // null: a glyph page, or plain white when glyphPage < 0
+  std::shared_ptr<RenderTexture> renderTexture;  // set: drawn from this instead of texture
   int glyphPage = -1;
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
@@ -90,7 +92,8 @@ class UiMeshBuilder {
   void EmitLabel(const Label& label, float alpha);
   void EmitSprite(const Sprite* sprite, Rect local, Color color, float alpha);
   // Starts (or continues) the command for this texture and state.
-  void Use(const std::shared_ptr<Texture2D>& texture, int glyphPage);
+  void Use(const std::shared_ptr<Texture2D>& texture, int glyphPage,
+           const std::shared_ptr<RenderTexture>& renderTexture = nullptr);
   void AddQuad(const std::array<Vector2, 4>& positions, Rect uv, std::array<uint8_t, 4> color);
   void AddPolygonFan(const std::vector<Vector2>& positions, const std::vector<Vector2>& uvs, std::array<uint8_t, 4> color);
 

@@ -83,7 +83,9 @@ std::unique_ptr<UiPass> UiPass::Create(gl::GlContext& context, std::string* erro
 
 std::unique_ptr<UiPass> UiPass::Create(gl::GlRenderer& renderer, std::string* error) {
   renderer.context().MakeCurrent();
-  return Create(renderer.textureCache(), error);
+  auto pass = Create(renderer.textureCache(), error);
+  if (pass) pass->renderTextures_ = renderer.RenderTextureLookup();
+  return pass;
 }
 
 std::unique_ptr<UiPass> UiPass::Create(std::shared_ptr<gl::GlTextureCache> textures, std::string* error) {
@@ -165,6 +167,7 @@ unsigned UiPass::TextureFor(const UiDrawCommand& cmd) {
     }
     return g.pages[i];
   }
+  if (cmd.renderTexture) return renderTextures_ ? renderTextures_(cmd.renderTexture) : 0u;
   if (!cmd.texture) return g.white;
   const int64_t before = textures_->uploads();
   const GLuint name = textures_->NameFor(cmd.texture);
@@ -208,6 +211,8 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
   for (const UiDrawCommand& cmd : mesh.commands) {
     if (cmd.indexCount == 0) continue;
     const GLuint texture = TextureFor(cmd);
+    // A render texture no camera has drawn into yet shows nothing.
+    if (texture == 0) continue;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     if (mesh.usesStencil) {

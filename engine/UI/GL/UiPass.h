@@ -15,7 +15,9 @@
 // Made for a renderer, the pass takes the textures' GL copies from the renderer's
 // texture cache, so that a texture the world draws too is uploaded once; made for a
 // bare context, it keeps a cache of its own. Every texture is sampled bilinear and
-// clamped, whatever the texture's own settings.
+// clamped, whatever the texture's own settings. A raw image's render texture is drawn
+// from the renderer's own copy of what its camera drew (cameras draw first); on a bare
+// context, or before its camera has drawn, it is left out.
 // Masks use the stencil buffer (8 bits: masks nest 255 deep). GL state it changes
 // (blend, stencil, depth test, bound program, textures and sampler) is left at GL's defaults.
 // Create, draw and destroy with the context current, on its thread.
@@ -23,6 +25,7 @@
 #include "engine/UI/GL/GlyphAtlas.h"
 #include "engine/UI/GL/UiMesh.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -66,11 +69,14 @@ class UiPass {
   struct Gl;
   UiPass();
   static std::unique_ptr<UiPass> Create(std::shared_ptr<gl::GlTextureCache> textures, std::string* error);
+  // The GL name to draw the command with; 0 for a render texture with nothing drawn.
   unsigned TextureFor(const UiDrawCommand& command);
 
   std::unique_ptr<Gl> gl_;
   std::shared_ptr<gl::GlTextureCache> textures_;
   bool ownsTextures_ = false;  // then this pass also lets the copies of gone textures go
+  // The renderer's render textures (RawImage::renderTexture); none on a bare context.
+  std::function<unsigned(const std::shared_ptr<RenderTexture>&)> renderTextures_;
   GlyphAtlas glyphs_;
   UiMeshBuilder builder_{glyphs_};
   UiMesh mesh_;

@@ -8,6 +8,7 @@
 #include "engine/Render/GL/GlTextureCache.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Display.h"
+#include "engine/Render/RenderTexture.h"
 #include "engine/Render/Texture2D.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Canvas.h"
@@ -265,6 +266,36 @@ TEST_F(UiPassTest, ATextureTheWorldAndTheUiBothDrawIsUploadedOnceAndFreedWhenItG
   tex->Destroy();
   Render();
   EXPECT_EQ(textures.size(), 0u);
+}
+
+// A raw image of a camera's render texture shows what the camera drew this frame,
+// straight from the GL texture (no upload, no read-back), and nothing before it drew.
+TEST_F(UiPassTest, ARawImageShowsARenderTextureAsItsCameraDrewItThisFrame) {
+  auto target = std::make_shared<RenderTexture>(32, 32);
+  auto* root = MakeCanvas();
+  auto* raw = SceneObject::Create<RectTransform>("Raw", root);
+  Place(raw, {0, 0, 40, 40});
+  raw->AddComponent<RawImage>()->SetRenderTexture(target);
+  Box(root, {50, 0, 20, 20}, Color(0, 0, 1));  // a plain box after it, in another command
+  Render();
+  EXPECT_EQ(At(20, 20), Color8(0, 0, 0, 255)) << "no camera has drawn into it: nothing shows";
+  EXPECT_EQ(At(60, 10), Color8(0, 0, 255, 255));
+
+  auto* cameraObject = SceneObject::Create("Camera");
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->SetClearFlags(CameraClearFlags::SolidColor);
+  camera->SetCullingMask(0);
+  camera->SetTargetTexture(target);
+  for (const Color c : {Color(1, 0.5f, 0, 1), Color(0, 1, 0, 1)}) {
+    camera->SetBackgroundColor(c);
+    Render();
+    const Color8 want = c.ToColor8();
+    const Color8 got = At(20, 20);
+    EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 3)
+        << "got " << int(got.r) << "," << int(got.g) << "," << int(got.b);
+    EXPECT_EQ(pass->lastStats().textureUploads, 0);
+  }
+  EXPECT_EQ(renderer->textureCache()->uploads(), 0) << "the render texture is never copied";
 }
 
 TEST_F(UiPassTest, LabelInkSitsWhereTheLayoutPutsItsLines) {

@@ -103,8 +103,10 @@ constexpr float kMargin = 20;
 constexpr float kButtonSize = 88;
 constexpr float kGap = 8;
 constexpr float kStep = kButtonSize + kGap;
-constexpr float kChatWidth = 600;
-constexpr float kChatLogHeight = 320;
+// The chat panel opens right of the left column, above the bottom row and below the
+// shop row: narrow enough for a portrait screen, low enough for a landscape one.
+constexpr float kChatWidth = 560;
+constexpr float kChatLogHeight = 210;
 constexpr float kHomePanelWidth = 400;
 constexpr float kHomeRowHeight = 88;
 
@@ -134,6 +136,30 @@ EasyFadeUIView* MakeFaded(engine::SceneObject* o, bool shown) {
   return fader;
 }
 
+// Shows the area information's backdrop only while the information has a text: an
+// empty dark panel under the header says nothing.
+class InfoBackdrop : public engine::Behaviour {
+ public:
+  void SetParts(engine::Image* backdrop, engine::Label* text) {
+    backdrop_ = engine::Ref<engine::Image>(backdrop);
+    text_ = engine::Ref<engine::Label>(text);
+  }
+
+ protected:
+  void OnStart() override { Follow(); }
+  void OnLateUpdate() override { Follow(); }
+
+ private:
+  void Follow() {
+    auto* backdrop = backdrop_.Get();
+    auto* text = text_.Get();
+    if (backdrop != nullptr && text != nullptr) backdrop->SetEnabled(!text->text().empty());
+  }
+
+  engine::Ref<engine::Image> backdrop_;
+  engine::Ref<engine::Label> text_;
+};
+
 // Top left: the area's name and room with the world's icon, and the area information
 // with the pair of buttons that show and hide it.
 engine::SceneObject* MakeHeader(engine::SceneObject* base) {
@@ -162,8 +188,10 @@ engine::SceneObject* MakeHeader(engine::SceneObject* base) {
   buttons->SetButtons(show, hide);
   auto* panel = MakeRect("InfoPanel", info);
   Pin(panel, {0, 1}, {560, 120}, {64, 0});
-  panel->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.4f});
-  AddLabel(panel, "Text", {540, 100}, 22);
+  auto* backdrop = panel->AddComponent<engine::Image>();
+  backdrop->SetColor({0.f, 0.f, 0.f, 0.4f});
+  auto* infoText = AddLabel(panel, "Text", {540, 100}, 22);
+  panel->AddComponent<InfoBackdrop>()->SetParts(backdrop, infoText);
   info->AddComponent<AreaInfoPresenter>()->SetParts(panel, buttons);
   return header;
 }
@@ -245,6 +273,10 @@ engine::SceneObject* MakeEmote(engine::SceneObject* base) {
 engine::SceneObject* MakeNameplate(engine::SceneObject* base) {
   auto* group = MakeRect("Nameplate", base);
   Pin(group, {0, 1}, {kButtonSize, 72 + kGap + kButtonSize}, {kMargin, -kMargin - 4 * kStep});
+  // Under the picture, for as long as the user has none: a plain face.
+  auto* placeholder = MakeRect("MyProfilePlaceholder", group);
+  Pin(placeholder, {0.5f, 1}, {72, 72});
+  placeholder->AddComponent<engine::Image>()->SetRaycastTarget(false);
   auto* icon = MakeRect("MyProfileIcon", group);
   Pin(icon, {0.5f, 1}, {72, 72});
   auto* image = icon->AddComponent<engine::RawImage>();
@@ -268,16 +300,16 @@ engine::SceneObject* MakeNameplate(engine::SceneObject* base) {
   return group;
 }
 
-// Bottom left: the chat button, and the chat panel it opens: the log of the 20 newest
-// lines above the send field.
+// Bottom left: the chat button, and the chat panel it opens beside the left column,
+// clear of its buttons: the log of the 20 newest lines above the send field.
 engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject* templates) {
   auto* chat = MakeRect("TextChat", base);
-  Pin(chat, {0, 0}, {kChatWidth, kChatLogHeight + 120 + kStep + kGap}, {kMargin, kMargin});
+  Pin(chat, {0, 0}, {kStep + kChatWidth, kChatLogHeight + 120 + kStep + kGap}, {kMargin, kMargin});
   auto* chatButton = MakeButton("ChatButton", chat, {0, 0});
   Pin(&chatButton->object(), {0, 0}, {kButtonSize, kButtonSize});
 
   auto* panel = MakeRect("ChatPanel", chat);
-  Pin(panel, {0, 0}, {kChatWidth, kChatLogHeight + 120}, {0, kStep + kGap});
+  Pin(panel, {0, 0}, {kChatWidth, kChatLogHeight + 120}, {kStep, kStep + kGap});
   auto* fader = MakeFaded(panel, false);
 
   auto* log = MakeRect("ChatLog", panel);
@@ -818,6 +850,19 @@ void DecorateHud(engine::SceneObject* hud) {
     auto* panel = hud->transform().Find(path);
     auto* image = panel ? panel->object().GetComponent<engine::Image>() : nullptr;
     if (image != nullptr) button_art::SetFrame(*image, A::HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng);
+  }
+  // Pictures with nothing to show until their sprite comes (the area's icon where the
+  // world has none of its own, the face of a user without a picture, the voice state).
+  for (auto [path, icon] : {std::pair{"BasePanel/Header/AreaAddress/Icon", A::HVCoreViewSpritesAutoRegisteredUIHudIconAreaPng},
+                            std::pair{"BasePanel/Nameplate/MyProfilePlaceholder", A::HVCoreViewSpritesAutoRegisteredUIHudIconProfilePng},
+                            std::pair{"BasePanel/VoiceChat/InChannelIcon", A::HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng},
+                            std::pair{"BasePanel/VoiceChat/OutOfChannelIcon", A::HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng}}) {
+    auto* picture = hud->transform().Find(path);
+    if (picture == nullptr || picture->object().GetComponent<engine::Image>() == nullptr) continue;
+    auto* loader = picture->object().GetComponent<AddressedSprite>();
+    if (loader == nullptr) loader = picture->object().AddComponent<AddressedSprite>();
+    loader->SetAddress(std::string(icon));
+    loader->SetHiddenUntilLoaded(true);
   }
   // The mic's faces: the icons themselves.
   for (auto [path, icon] : {std::pair{"BasePanel/VoiceChat/MicButton/UnmuteMicImage", A::HVCoreViewSpritesAutoRegisteredUIHudIconMicPng},

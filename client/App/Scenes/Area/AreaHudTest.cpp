@@ -389,7 +389,8 @@ TEST_F(AreaHudTest, EveryShownButtonOfTheHudDrawsItsFrameAndIcon) {
 
 // Every button the HUD shows on entering an area, in landscape and portrait, on small
 // and large screens with and without insets: inside the safe area and clear of the
-// others. The home panel's own buttons wait off screen until a tab opens it.
+// others; and so is the chat panel once open. The home panel's own buttons wait off
+// screen until a tab opens it.
 TEST_F(AreaHudTest, TheHudsButtonsFitTheSafeAreaWithoutOverlappingAtEveryScreenSize) {
   ASSERT_FALSE(EnterPlaza().empty());
   struct Case {
@@ -403,32 +404,47 @@ TEST_F(AreaHudTest, TheHudsButtonsFitTheSafeAreaWithoutOverlappingAtEveryScreenS
       {1080, 1920, {0, 64, 1080, 1920 - 64 - 96}},  // a notch on top, a bar below
   };
   ASSERT_FALSE(Hud("BasePanel/Home")->GetComponent<InGameHomeUI>()->IsVisible());
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    engine::Screen::SetSize(c.width, c.height);
-    engine::Screen::SetSafeArea(c.safe);
-    Pump(std::chrono::milliseconds(200));
+  auto* chat = Hud("BasePanel/TextChat")->GetComponent<TextChatView>();
+  auto* chatPanel = Hud("BasePanel/TextChat/ChatPanel");
+  for (const bool chatOpen : {false, true}) {
+    if (chatOpen) chat->OpenTextChat();
+    Pump(std::chrono::milliseconds(600));  // the panel has faded in
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (chatOpen ? " chat open" : ""));
+      engine::Screen::SetSize(c.width, c.height);
+      engine::Screen::SetSafeArea(c.safe);
+      Pump(std::chrono::milliseconds(200));
 
-    struct Shown {
-      std::string name;
-      engine::Rect rect;
-    };
-    std::vector<Shown> shown;
-    for (auto* button : ShownButtons()) {
-      shown.push_back({button->object().name(), engine::RectTransform::Of(&button->object())->WorldRect()});
-    }
-    ASSERT_GE(shown.size(), 15u);
-    constexpr float kSlack = 0.5f;
-    for (size_t i = 0; i < shown.size(); ++i) {
-      const engine::Rect& r = shown[i].rect;
-      EXPECT_TRUE(r.xMin() >= c.safe.xMin() - kSlack && r.yMin() >= c.safe.yMin() - kSlack &&
-                  r.xMax() <= c.safe.xMax() + kSlack && r.yMax() <= c.safe.yMax() + kSlack)
-          << shown[i].name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
-      for (size_t j = i + 1; j < shown.size(); ++j) {
-        const engine::Rect& o = shown[j].rect;
-        const float w = std::min(r.xMax(), o.xMax()) - std::max(r.xMin(), o.xMin());
-        const float h = std::min(r.yMax(), o.yMax()) - std::max(r.yMin(), o.yMin());
-        EXPECT_FALSE(w > kSlack && h > kSlack) << shown[i].name << " overlaps " << shown[j].name;
+      struct Shown {
+        std::string name;
+        engine::Rect rect;
+        bool inChat;
+      };
+      std::vector<Shown> shown;
+      for (auto* button : ShownButtons()) {
+        bool inChat = false;
+        for (auto* t = &button->object().transform(); t != nullptr; t = t->parent()) inChat |= &t->object() == chatPanel;
+        shown.push_back({button->object().name(), engine::RectTransform::Of(&button->object())->WorldRect(), inChat});
+      }
+      ASSERT_GE(shown.size(), 15u);
+      if (chatOpen) {
+        ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [](const Shown& s) { return s.inChat; }));
+        // The panel as a whole: nothing outside it lies under it.
+        shown.push_back({"ChatPanel", engine::RectTransform::Of(chatPanel)->WorldRect(), false});
+      }
+      constexpr float kSlack = 0.5f;
+      for (size_t i = 0; i < shown.size(); ++i) {
+        const engine::Rect& r = shown[i].rect;
+        EXPECT_TRUE(r.xMin() >= c.safe.xMin() - kSlack && r.yMin() >= c.safe.yMin() - kSlack &&
+                    r.xMax() <= c.safe.xMax() + kSlack && r.yMax() <= c.safe.yMax() + kSlack)
+            << shown[i].name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+          if (shown[j].name == "ChatPanel" && shown[i].inChat) continue;  // its own buttons
+          const engine::Rect& o = shown[j].rect;
+          const float w = std::min(r.xMax(), o.xMax()) - std::max(r.xMin(), o.xMin());
+          const float h = std::min(r.yMax(), o.yMax()) - std::max(r.yMin(), o.yMin());
+          EXPECT_FALSE(w > kSlack && h > kSlack) << shown[i].name << " overlaps " << shown[j].name;
+        }
       }
     }
   }

@@ -1,5 +1,7 @@
 #include "Core/Views/Customize/CustomizeDialogTemplate.h"
 
+#include "Core/Views/Customize/PreviewCameraPicture.h"
+
 #include "Core/LifetimeScopes/Customize/CustomizeLifetimeScope.h"
 #include "Core/Models/Customize/CustomizeWindowModel.h"
 #include "Core/Presenters/Customize/CustomizeDrawingStatisticsPresenter.h"
@@ -98,6 +100,7 @@ engine::SceneObject* BuildCustomizeDialog(engine::SceneObject* parent, const Tab
     auto* rotate = preview->AddComponent<CustomizeRotateCharacterView>();
     rotate->SetParts({&pivot->transform(), camera, engine::RectTransform::Of(preview), loading});
     preview->AddComponent<SampleViewFixAspector>()->SetSampleViewer(image);
+    preview->AddComponent<PreviewCameraPicture>()->SetParts(camera, image);
 
     // How heavy the avatar being dressed is to draw, under the preview.
     auto* statistics = MakeRect("DrawingStatistics", window->owner());

@@ -45,7 +45,8 @@ class AreaIconView : public engine::Behaviour {
     if (!icon_) return;
     auto it = areaIconTable_.find(areaId);
     if (it == areaIconTable_.end()) it = areaIconTable_.find(FallbackAreaId);
-    icon_->SetSprite(it != areaIconTable_.end() ? it->second : nullptr);
+    // Without an icon of its own the area keeps the image's (the generic area icon).
+    if (it != areaIconTable_.end()) icon_->SetSprite(it->second);
   }
 
  private:

@@ -22,11 +22,16 @@ void MyProfileIcon::SetRawImage(engine::RawImage* image) { image_ = engine::Ref<
 
 void MyProfileIcon::OnCreate() {
   if (!image_) image_ = engine::Ref<engine::RawImage>(GetComponent<engine::RawImage>());
+  // Hidden until there is a picture: a blank square says nothing.
+  if (engine::RawImage* image = image_.Get()) image->SetEnabled(texture_ != nullptr);
 }
 
 void MyProfileIcon::SetImage(std::shared_ptr<engine::Texture2D> texture) {
   texture_ = std::move(texture);
-  if (engine::RawImage* image = image_.Get()) image->SetTexture(texture_);
+  if (engine::RawImage* image = image_.Get()) {
+    image->SetTexture(texture_);
+    image->SetEnabled(texture_ != nullptr);
+  }
 }
 
 }  // namespace hv

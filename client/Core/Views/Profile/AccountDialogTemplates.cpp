@@ -45,8 +45,11 @@ engine::Label* MakeText(const std::string& name, engine::SceneObject* parent, co
 engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* parent, const std::string& text,
                                engine::Vector2 position) {
   auto* button = MakeButton(name, parent, position);
-  // Light on the button's blue.
-  MakeText("Label", button->owner(), text, {0, 0})->SetColor(engine::Color::White());
+  // Light on the button's blue, centred over the whole button whatever size it is given.
+  auto* label = MakeText("Label", button->owner(), text, {0, 0});
+  Stretch(label->owner());
+  label->SetColor(engine::Color::White());
+  label->SetAlignment(engine::Alignment::MiddleCenter);
   return button;
 }
 
@@ -94,13 +97,14 @@ engine::SceneObject* MakeMark(const std::string& name, engine::SceneObject* pare
 ProfileDialog::MailSlotParts MakeMailSlot(int number, engine::SceneObject* parent, float y) {
   const std::string n = std::to_string(number);
   ProfileDialog::MailSlotParts parts;
-  parts.addressField = MakeField("MailAddressField" + n, parent, "ACCOUNT_MAIL_ADDRESS_NUMBERED", {-60, y}, {420, 60});
+  // The field, its mark and its button side by side within the column's width.
+  parts.addressField = MakeField("MailAddressField" + n, parent, "ACCOUNT_MAIL_ADDRESS_NUMBERED", {-90, y}, {380, 60});
   parts.addressField->placeholder()->object().GetComponent<LocalizedText>()->SetParam("number", n);
   parts.addressField->SetContentType(engine::InputField::ContentType::EmailAddress);
-  parts.verifiedImage = MakeMark("MailVerified" + n, parent, {180, y});
-  parts.invalidImage = MakeMark("MailInvalid" + n, parent, {180, y});
-  parts.verifyButton = MakeTextButton("MailVerifyButton" + n, parent, "ACCOUNT_VERIFY", {250, y});
-  parts.disconnectButton = MakeTextButton("MailDisconnectButton" + n, parent, "ACCOUNT_UNLINK", {250, y});
+  parts.verifiedImage = MakeMark("MailVerified" + n, parent, {130, y});
+  parts.invalidImage = MakeMark("MailInvalid" + n, parent, {130, y});
+  parts.verifyButton = MakeTextButton("MailVerifyButton" + n, parent, "ACCOUNT_VERIFY", {220, y});
+  parts.disconnectButton = MakeTextButton("MailDisconnectButton" + n, parent, "ACCOUNT_UNLINK", {220, y});
   for (engine::Button* button : {parts.verifyButton, parts.disconnectButton}) {
     Rect(button->owner()).SetSizeDelta({120, 60});
     button->owner()->SetActive(false);
@@ -112,27 +116,21 @@ ProfileDialog::MailSlotParts MakeMailSlot(int number, engine::SceneObject* paren
 // link switch ("Link" while off, "Linked" while on).
 void MakeTwitterRow(engine::SceneObject* parent, float y) {
   auto* row = MakeRect("LinkTwitter", parent);
-  Rect(row).SetSizeDelta({600, 70});
+  Rect(row).SetSizeDelta({560, 70});
   Rect(row).SetAnchoredPosition({0, y});
-  Rect(MakeText("TwitterLabel", row, "ACCOUNT_TWITTER", {-230, 0})->owner()).SetSizeDelta({140, 60});
+  Rect(MakeText("TwitterLabel", row, "ACCOUNT_TWITTER", {-210, 0})->owner()).SetSizeDelta({140, 60});
   // The handle reads as a link: text on a clear button.
-  auto* handleButton = MakeButton("TwitterUserLinkButton", row, {-20, 0});
-  Rect(handleButton->owner()).SetSizeDelta({260, 60});
+  auto* handleButton = MakeButton("TwitterUserLinkButton", row, {-10, 0});
+  Rect(handleButton->owner()).SetSizeDelta({240, 60});
   if (auto* image = handleButton->owner()->GetComponent<engine::Image>()) image->SetColor({0, 0, 0, 0});
   auto* handle = MakeText("ScreenName", handleButton->owner(), "", {0, 0});
-  Rect(handle->owner()).SetSizeDelta({260, 60});
+  Rect(handle->owner()).SetSizeDelta({240, 60});
   handle->SetColor(kButtonColor);
   handle->SetAlignment(engine::Alignment::MiddleCenter);
   auto* toggle = row->AddComponent<ToggleButton>();
   auto* onButton = MakeTextButton("TwitterLinkedButton", row, "ACCOUNT_LINKED", {210, 0});
   auto* offButton = MakeTextButton("TwitterLinkButton", row, "ACCOUNT_LINK", {210, 0});
-  for (engine::Button* b : {onButton, offButton}) {
-    Rect(b->owner()).SetSizeDelta({140, 60});
-    if (auto* label = b->owner()->transform().Find("Label")) {
-      Rect(&label->object()).SetSizeDelta({140, 60});
-      if (auto* text = label->object().GetComponent<engine::Label>()) text->SetAlignment(engine::Alignment::MiddleCenter);
-    }
-  }
+  for (engine::Button* b : {onButton, offButton}) Rect(b->owner()).SetSizeDelta({140, 60});
   onButton->owner()->SetActive(false);
   toggle->SetOnButton(onButton);
   toggle->SetOffButton(offButton);
@@ -158,8 +156,11 @@ engine::SceneObject* BuildProfileDialog(engine::SceneObject* parent) {
     auto* photoTab = MakeRect("PhotoTab", &body);
     Stretch(photoTab);
     photoTab->SetActive(false);
-    auto* profileTabButton = MakeTextButton("ProfileTabButton", &body, "ACCOUNT_PROFILE_TAB", {-160, 440});
-    auto* photoTabButton = MakeTextButton("PhotoTabButton", &body, "ACCOUNT_PHOTO_TAB", {60, 440});
+    // One column 560 wide: the tabs and the close button on top, then the fields, each
+    // clear of the next, the e-mail slots with their warning, and the Twitter row.
+    auto* profileTabButton = MakeTextButton("ProfileTabButton", &body, "ACCOUNT_PROFILE_TAB", {-180, 440});
+    auto* photoTabButton = MakeTextButton("PhotoTabButton", &body, "ACCOUNT_PHOTO_TAB", {40, 440});
+    for (engine::Button* tab : {profileTabButton, photoTabButton}) Rect(tab->owner()).SetSizeDelta({200, 70});
     engine::Ref<engine::SceneObject> profileRef(profileTab), photoRef(photoTab);
     auto showTab = [profileRef, photoRef](bool photo) {
       if (profileRef) profileRef->SetActive(!photo);
@@ -171,7 +172,7 @@ engine::SceneObject* BuildProfileDialog(engine::SceneObject* parent) {
     ProfileIconImageEditPresenter::BuildInto(photoTab, &dialog);
 
     // The name, kept and sent by its own view and presenter as the user leaves the field.
-    auto* nameField = MakeField("NameField", profileTab, "ACCOUNT_NAME", {0, 330}, {420, 60});
+    auto* nameField = MakeField("NameField", profileTab, "ACCOUNT_NAME", {0, 320}, {560, 60});
     nameField->SetCharacterLimit(ChangeNameView::MaxNameLength);
     auto* nameObject = nameField->owner();
     auto* filter = nameObject->AddComponent<InputFieldController>();
@@ -187,20 +188,21 @@ engine::SceneObject* BuildProfileDialog(engine::SceneObject* parent) {
 
     // No character limits or filters on the fields the server fills: text set from code
     // is cut to them, and a cut value would be sent back as a change.
-    auto* code = MakeField("UserCodeField", profileTab, "ACCOUNT_USER_CODE", {0, 240}, {420, 60});
-    auto* bio = MakeField("ProfileTextField", profileTab, "ACCOUNT_BIO", {0, 110}, {560, 160});
+    auto* code = MakeField("UserCodeField", profileTab, "ACCOUNT_USER_CODE", {0, 240}, {560, 60});
+    auto* bio = MakeField("ProfileTextField", profileTab, "ACCOUNT_BIO", {0, 130}, {560, 120});
     bio->SetLineType(engine::InputField::LineType::MultiLineNewline);
-    auto* location = MakeField("LocationField", profileTab, "ACCOUNT_LOCATION", {0, -20}, {420, 60});
+    auto* location = MakeField("LocationField", profileTab, "ACCOUNT_LOCATION", {0, 20}, {560, 60});
     dialog.SetTextFields(code, bio, location);
 
-    dialog.SetMailSlot(ProfileDialog::EmailSlot::First, MakeMailSlot(1, profileTab, -130));
-    dialog.SetMailSlot(ProfileDialog::EmailSlot::Second, MakeMailSlot(2, profileTab, -220));
+    dialog.SetMailSlot(ProfileDialog::EmailSlot::First, MakeMailSlot(1, profileTab, -70));
+    dialog.SetMailSlot(ProfileDialog::EmailSlot::Second, MakeMailSlot(2, profileTab, -150));
     auto* warning = MakeText("MailWarning", profileTab,
                              "ACCOUNT_MAIL_WARNING",
-                             {0, -330});
-    Rect(warning->owner()).SetSizeDelta({600, 100});
+                             {0, -260});
+    Rect(warning->owner()).SetSizeDelta({560, 120});
+    warning->SetFontSize(24);
     dialog.SetMailWarningObject(warning->owner());
-    MakeTwitterRow(profileTab, -420);
+    MakeTwitterRow(profileTab, -390);
 
     auto* root = dialog.owner();
     root->AddComponent<ProfileDialogPresenter>();

@@ -70,7 +70,10 @@ engine::RawImage* ShopPreviewAvatar::MakePicture(engine::RectTransform* imageRec
 }
 
 void ShopPreviewAvatar::SetPicture(engine::RawImage* picture) {
-  if (auto* old = picture_.Get(); old != nullptr && old != picture) old->SetColor({1.f, 1.f, 1.f, 0.f});
+  if (auto* old = picture_.Get(); old != nullptr && old != picture) {
+    old->SetRenderTexture(nullptr);
+    old->SetColor({1.f, 1.f, 1.f, 0.f});
+  }
   picture_ = picture;
 }
 
@@ -82,21 +85,17 @@ void ShopPreviewAvatar::SetPictureVisible(bool visible) {
 void ShopPreviewAvatar::OnLateUpdate() {
   auto* camera = camera_.Get();
   auto* picture = picture_.Get();
-  // Without a drawing backend (headless) there is nothing to read.
+  // Without a drawing backend (headless) the camera never draws into its texture.
   if (camera == nullptr || picture == nullptr || !target_ || target_->surface() == nullptr) return;
   if (!pictureVisible_ || !camera->IsActiveAndEnabled()) return;
-  // What the camera drew at the end of the last frame.
-  std::shared_ptr<engine::Texture2D> drawn = target_->ReadPixels();
-  picture->SetTexture(drawn);
+  // Shown straight from the camera's texture, as drawn this frame: nothing is read back.
+  picture->SetRenderTexture(target_);
   picture->SetColor(engine::Color::White());
-  if (shown_) shown_->Destroy();
-  shown_ = std::move(drawn);
 }
 
 void ShopPreviewAvatar::OnDestroy() {
   if (auto* camera = camera_.Get()) camera->SetTargetTexture(nullptr);
-  if (shown_) shown_->Destroy();
-  shown_.reset();
+  if (auto* picture = picture_.Get()) picture->SetRenderTexture(nullptr);
   if (target_) target_->Destroy();
   target_.reset();
   engine::Behaviour::OnDestroy();

@@ -79,7 +79,6 @@ class ShopPreviewAvatar : public engine::Behaviour {
   engine::Ref<engine::Camera> camera_;
   engine::Ref<engine::RawImage> picture_;
   std::shared_ptr<engine::RenderTexture> target_;
-  std::shared_ptr<engine::Texture2D> shown_;
   engine::Ref<ShopRotateCharacterView> rotateView_;
   std::unique_ptr<EmotePlayer> emotePlayer_;
   std::shared_ptr<engine::AnimatorController> normalController_;

@@ -13,6 +13,8 @@ class VoiceIndicator : public engine::Behaviour {
   void SetMeters(engine::Image* left, engine::Image* right) {
     leftMicLevelMeterImage_ = left;
     rightMicLevelMeterImage_ = right;
+    // Silent until a level is reported: full bars would claim a voice.
+    ShowLevel(0.f);
   }
   // Fills both meters to level (0 to 1).
   void ShowLevel(float level);
