@@ -355,7 +355,13 @@ TEST_F(StartupFlowTest, AFailedGetUserAnswerKeepsTheAccountAndItsRetryGoesOnToTh
   ASSERT_TRUE(WorldEntryRequested());
   EXPECT_EQ(LastData("WorldInfoRequest")["basic"]["atoken"], token);
   EXPECT_EQ(CountOf("UserSignupRequest"), 1);
+  // Built before the test ends, so that no download of the area (models, effects) is
+  // left mid-way.
   EXPECT_TRUE(RunUntil([] { return AreaArrivalPresenter::ArrivalCount() > 0; }));
+  EXPECT_TRUE(RunUntil([] {
+    auto* builder = Find<AreaBuilder>();
+    return builder && builder->IsComplete();
+  }));
 }
 
 TEST_F(StartupFlowTest, TheOfficialButtonOpensTheWebDomainOfTheSystemInformation) {
