@@ -96,9 +96,17 @@ void LocalPlayerCustomize::SaveCubeText(const google::protobuf::Struct& data) {
 engine::Task<void> LocalPlayerCustomize::RequestUpdateSkin(std::string skinAddress,
                                                            std::shared_ptr<const AvatarInfo> avatarInfo, bool save) {
   onRequestUpdateSkin_.OnNext(engine::Unit{});
+  const std::string before = CurrentSkin().Address;
   auto updating = TryUpdateSkin(skinAddress, AvatarQuality::High, std::move(avatarInfo));
   if (!co_await updating) co_return;
   Repository().SetSkin(skinAddress, save);
+  // A worn voxel character stands on the bones of the skin it was built on and went
+  // with it; the others build it from the cube text and would put it on the new skin.
+  if (CurrentSkin().Address != before) {
+    if (auto user = UserRepository::GetInstance(); user && user->UserData()->CharacterCubeInfo().value_or("") != "") {
+      user->SetCharacterCubeInfo(std::string());
+    }
+  }
   // One after another: the item customizer lets only the newest of overlapping
   // requests through, and every saved item is to come back.
   const ItemSlotList saved = Repository().CurrentEquipItemList();

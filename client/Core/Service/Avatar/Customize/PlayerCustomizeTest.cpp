@@ -380,6 +380,18 @@ TEST_F(PlayerCustomizeTest, AStreamedCharacterIsRecordedOnItsBaseSkinAndAPeerWea
   local->KeepStreamedCube(10, *data);
   EXPECT_EQ(Repo().CurrentCube(), 10);
   EXPECT_EQ(sent.records.size(), 1u);
+
+  // The same skin asked for again keeps the character's text; another skin takes the
+  // voxels off, and the records stop carrying them.
+  const auto cubeText = [] { return UserRepository::GetInstance()->UserData()->CharacterCubeInfo().value_or(""); };
+  Await(local->RequestUpdateSkin(std::string(PlayerCustomize::NovimBaseAddress), nullptr));
+  EXPECT_NE(cubeText(), "");
+  Await(local->RequestUpdateSkin(kVrm1, nullptr));
+  EXPECT_EQ(local->CurrentSkin().Address, kVrm1);
+  EXPECT_EQ(cubeText(), "");
+  const SyncPlayerInfoData after =
+      engine::RecordJson::FromJson<SyncPlayerInfoData>(engine::RecordJson::ToJson(sender.BuildInfoData()));
+  EXPECT_EQ(after.characterCubeInfo.value_or(""), "");
 }
 
 // A base skin that did not load leaves the recorded skin: the character's voxels stand
