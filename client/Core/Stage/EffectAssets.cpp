@@ -34,12 +34,6 @@ void Apply(const ParticleSystemSettings& s, engine::ParticleRenderer& fx) {
   if (!s.playOnAwake) fx.Stop();
 }
 
-// The table's rows, read back through its record form (the table hands out look-ups only).
-struct EffectRows {
-  std::vector<EffectMasterData::EffectData> effectDataList;
-};
-HV_RECORD(EffectRows, effectDataList)
-
 bool IsTemplate(const engine::AssetRegistry& assets, std::string_view address) {
   const engine::AssetEntry* entry = assets.FindEntry(address);
   return entry && entry->type == "template";
@@ -115,8 +109,7 @@ engine::Task<std::shared_ptr<const EffectMasterData>> EffectAssets::LoadAsync(en
     co_return nullptr;
   }
   std::set<std::string> done;
-  const auto rows = engine::RecordJson::FromJson<EffectRows>(engine::RecordJson::ToJson(*master));
-  for (const auto& entry : rows.effectDataList) {
+  for (const auto& entry : master->Entries()) {
     const std::string& prefab = entry.prefab;
     if (prefab.empty() || !done.insert(prefab).second || IsTemplate(assets, prefab)) continue;
     std::shared_ptr<ParticleEffectSettings> settings;

@@ -33,6 +33,8 @@ class EffectMasterData {
     const EffectData* entry = Find(type);
     return entry ? entry->seID : SE_ID::None;
   }
+  // Every entry, in the table's order.
+  const std::vector<EffectData>& Entries() const { return effectDataList; }
 
   HV_RECORD_FIELDS(effectDataList)
 

@@ -25,12 +25,17 @@ inline engine::Label* MakeLabel(const std::string& name, engine::SceneObject* pa
   return label;
 }
 
+// The caption label over a button, light on its colour.
+inline engine::Label* AddCaption(engine::Button* button) {
+  auto* label = MakeLabel("Caption", &button->object(), {0, 0}, {200, 80});
+  label->SetColor(engine::Color::White());
+  return label;
+}
+
 inline engine::Button* MakeCaptionedButton(const std::string& name, engine::SceneObject* parent,
                                            engine::Vector2 position, const std::string& caption) {
   auto* button = dialog_templates::MakeButton(name, parent, position);
-  auto* label = MakeLabel("Caption", &button->object(), {0, 0}, {200, 80});
-  label->SetColor(engine::Color::White());
-  label->SetText(caption);
+  AddCaption(button)->SetText(caption);
   return button;
 }
 
@@ -38,9 +43,7 @@ inline engine::Button* MakeCaptionedButton(const std::string& name, engine::Scen
 inline engine::Button* MakeLocalizedButton(const std::string& name, engine::SceneObject* parent,
                                            engine::Vector2 position, const std::string& captionKey) {
   auto* button = dialog_templates::MakeButton(name, parent, position);
-  auto* label = MakeLabel("Caption", &button->object(), {0, 0}, {200, 80});
-  label->SetColor(engine::Color::White());
-  label->object().AddComponent<LocalizedText>()->SetKey(captionKey);
+  AddCaption(button)->object().AddComponent<LocalizedText>()->SetKey(captionKey);
   return button;
 }
 
