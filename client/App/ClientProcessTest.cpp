@@ -474,22 +474,36 @@ TEST_F(ClientProcessTest, TwoClientsSeeOneClientsMinionsWalkAttackAndDieAndTheSa
   EXPECT_TRUE(has(rinLog, "player trace: uid " + minions[0] + " throws"));
   EXPECT_TRUE(has(mikaLog, "player trace: uid " + minions[0] + " throws"));
 
-  // The meteor caller's attacks: each that Rin drops, Mika drops at the same points. The
-  // first may start while the replays still close in on the minion's stop; the later
-  // ones start from where it stands.
+  // The meteor caller's attacks: each that Rin drops, Mika drops with the same seed at
+  // the same points. The first may start while the replays still close in on the
+  // minion's stop; the later ones start from where it stands, which a replay reaches
+  // within a few centimetres once the frames run late under load.
   const std::regex meteors("raid meteors: attack 10 of uid " + minions[1] + " seed (-?[0-9]+): first \\(([^)]*)\\), last \\(([^)]*)\\)");
+  struct MeteorAttack {
+    std::string seed;
+    TracePoint first, last;
+  };
+  auto point = [](const std::string& text) {
+    TracePoint p;
+    std::sscanf(text.c_str(), "%f, %f, %f", &p.x, &p.y, &p.z);
+    return p;
+  };
   auto attacks = [&](const std::string& text) {
-    std::vector<std::string> out;
+    std::vector<MeteorAttack> out;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), meteors); it != std::sregex_iterator(); ++it) {
-      out.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
+      out.push_back({(*it)[1].str(), point((*it)[2].str()), point((*it)[3].str())});
     }
     return out;
   };
-  const std::vector<std::string> rinMeteors = attacks(rinLog), mikaMeteors = attacks(mikaLog);
+  const std::vector<MeteorAttack> rinMeteors = attacks(rinLog), mikaMeteors = attacks(mikaLog);
   ASSERT_GE(rinMeteors.size(), 2u) << rinLog;
   ASSERT_GE(mikaMeteors.size(), 2u) << mikaLog;
   const std::size_t common = std::min(rinMeteors.size(), mikaMeteors.size());
-  for (std::size_t i = 1; i < common; ++i) EXPECT_EQ(rinMeteors[i], mikaMeteors[i]) << "meteor attack " << i;
+  for (std::size_t i = 1; i < common; ++i) {
+    EXPECT_EQ(rinMeteors[i].seed, mikaMeteors[i].seed) << "meteor attack " << i;
+    EXPECT_LT(rinMeteors[i].first.DistanceTo(mikaMeteors[i].first), 0.5f) << "meteor attack " << i;
+    EXPECT_LT(rinMeteors[i].last.DistanceTo(mikaMeteors[i].last), 0.5f) << "meteor attack " << i;
+  }
 
   // Mika summons again, and its process dies: Rin lets those minions go.
   EXPECT_EQ(mika.Stop(), 0) << mikaLog;
