@@ -88,7 +88,12 @@ void DecorateDialogButtons(engine::SceneObject& dialog) {
     std::string_view icon;
     if (name == "CloseButton") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconClosePng;
     if (name == "BackButton") icon = A::HVCoreViewSpritesAutoRegisteredUIHudIconBackPng;
-    if (!icon.empty()) button_art::Decorate(button, icon, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
+    if (icon.empty()) continue;
+    // The icon says it alone: a caption under it (a "Close" or a letter x) would stand over it.
+    for (auto* label : button->object().GetComponentsInChildren<engine::Label>(true)) {
+      if (&label->object() != &button->object()) label->object().SetActive(false);
+    }
+    button_art::Decorate(button, icon, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
   }
 }
 

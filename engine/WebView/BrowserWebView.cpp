@@ -108,6 +108,26 @@ bool Navigable(const char* uri) {
   return u.starts_with("http://") || u.starts_with("https://") || u == "about:blank";
 }
 
+// The engine takes a user agent only as products and comments and refuses a "; " between
+// them (it then keeps its own agent): that separator becomes a blank, so an app's mark
+// appended that way still reaches the pages.
+std::string ProductsAndComments(const std::string& agent) {
+  std::string out;
+  int depth = 0;
+  for (size_t i = 0; i < agent.size(); ++i) {
+    const char c = agent[i];
+    if (c == '(') ++depth;
+    if (c == ')' && depth > 0) --depth;
+    if (c == ';' && depth == 0) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+      while (i + 1 < agent.size() && agent[i + 1] == ' ') ++i;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
 class BrowserWebView final : public ICanvasWebView {
  public:
   BrowserWebView(std::shared_ptr<CanvasWebViews::Registry> registry, const std::string& userAgent)
@@ -130,7 +150,7 @@ class BrowserWebView final : public ICanvasWebView {
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-    if (!userAgent.empty()) webkit_settings_set_user_agent(settings, userAgent.c_str());
+    if (!userAgent.empty()) webkit_settings_set_user_agent(settings, ProductsAndComments(userAgent).c_str());
     g_signal_connect(view_, "load-changed", G_CALLBACK(&BrowserWebView::OnLoadChanged), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(&BrowserWebView::OnLoadFailed), this);
     g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(&BrowserWebView::OnProgress), this);

@@ -66,7 +66,9 @@ void Decorate(engine::Button* button, std::string_view iconAddress, std::string_
   auto* icon = engine::SceneObject::Create<engine::RectTransform>(kIconName, &o);
   auto& iconRect = *engine::RectTransform::Of(icon);
   engine::Label* caption = nullptr;
-  if (auto* text = o.transform().Find("Text")) caption = text->object().GetComponent<engine::Label>();
+  if (auto* text = o.transform().Find("Text"); text && text->object().IsActiveSelf()) {
+    caption = text->object().GetComponent<engine::Label>();
+  }
   // A caption may get its text later (a localized one does).
   if (caption != nullptr) {
     // The icon in the upper part, the caption in a band along the foot.

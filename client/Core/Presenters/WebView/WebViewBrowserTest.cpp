@@ -123,6 +123,8 @@ TEST_F(WebViewBrowserTest, TheTestPageGetsItsAnswersAndItsCommandsReachTheApp) {
   EXPECT_EQ(seen["basicInfo"]["platform"], "android");
   EXPECT_TRUE(seen["storedToken"].get<bool>()) << "the token is in the page's storage";
   EXPECT_TRUE(seen["safeArea"].is_object());
+  // The engine refuses "; " between products: the app's mark follows after a blank.
+  EXPECT_EQ(Page(dialog, "navigator.userAgent.endsWith(' Vandu-android')"), true);
   EXPECT_EQ(Page(dialog, "localStorage.getItem('accessToken') === " + nlohmann::json(token).dump()), true);
 
   Click(dialog, "request-env");

@@ -170,5 +170,19 @@ TEST(WebPageTrustTest, OnlyTheWebDomainsOriginOverHttpsOrTheDevelopmentServerIsT
   }
 }
 
+// The desktop app starts in the production environment and is pointed at the development
+// server by --server: its http pages on this machine are the development server's.
+TEST_F(CanvasWebViewTest, AProductionAppPointedAtAGameServerOnThisMachineTrustsItsHttpPages) {
+  const std::string page = std::string(kWeb) + "?mode=webview";
+  Domain::SetDevelopServerForEveryEnvironment(true);
+  Domain::SetDevelopServer("http://127.0.0.1:9000");
+  ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Production);
+  EXPECT_TRUE(WebPageTrust::IsTrusted(page));
+  EXPECT_FALSE(WebPageTrust::IsTrusted("http://localhost:9000/web")) << "another origin still";
+  Domain::SetDevelopServerForEveryEnvironment(false);
+  ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Production);
+  EXPECT_FALSE(WebPageTrust::IsTrusted(page)) << "a production server's page over http";
+}
+
 }  // namespace
 }  // namespace hv

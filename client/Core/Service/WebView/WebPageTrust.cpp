@@ -14,11 +14,16 @@ bool IsLoopback(const std::string& host) {
   return host == "127.0.0.1" || host == "localhost" || host == "[::1]" || host == "::1";
 }
 
+// The development environment, or any build pointed at a game server on this machine
+// over http: that is the development server, whatever environment the app started in.
 bool Development() {
   auto* domains = ServiceLocator::TryGet<DomainService>();
   if (!domains) return false;
   try {
-    return domains->Domain().Environment() == AppEnvironment::Develop;
+    const auto& domain = domains->Domain();
+    if (domain.Environment() == AppEnvironment::Develop) return true;
+    const auto api = engine::Uri::TryParse(domain.ApiServer());
+    return api && api->Scheme() == "http" && IsLoopback(api->Host());
   } catch (const engine::InvalidOperationException&) {
     return false;  // no environment yet: not the development server's
   }
