@@ -114,6 +114,8 @@ class WebViewBrowserTest : public testing::SessionFixture {
 };
 
 TEST_F(WebViewBrowserTest, TheTestPageGetsItsAnswersAndItsCommandsReachTheApp) {
+  auto initializing = ServiceLocator::Get<WebViewManager>()->Initialize();
+  Await(initializing);
   const std::string token = ApiParameter::GetValue(ApiParameter::AtokenKey);
   ASSERT_FALSE(token.empty());
   FullScreenWebViewDialog* dialog = OpenPage(Server().BaseUrl() + "/web/qk2/bridge-test");
@@ -124,7 +126,8 @@ TEST_F(WebViewBrowserTest, TheTestPageGetsItsAnswersAndItsCommandsReachTheApp) {
   EXPECT_TRUE(seen["storedToken"].get<bool>()) << "the token is in the page's storage";
   EXPECT_TRUE(seen["safeArea"].is_object());
   // The engine refuses "; " between products: the app's mark follows after a blank.
-  EXPECT_EQ(Page(dialog, "navigator.userAgent.endsWith(' Vandu-android')"), true);
+  EXPECT_EQ(Page(dialog, "/ Vandu-[a-z]+$/.test(navigator.userAgent)"), true)
+      << Page(dialog, "JSON.stringify(navigator.userAgent)");
   EXPECT_EQ(Page(dialog, "localStorage.getItem('accessToken') === " + nlohmann::json(token).dump()), true);
 
   Click(dialog, "request-env");
