@@ -8,6 +8,7 @@
 #include "Core/Service/User/SessionTestSupport.h"
 
 #include "engine/Core/ChildProcess.h"
+#include "engine/Storage/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -328,6 +329,68 @@ std::vector<TracePoint> TracedPath(const std::string& log, const std::string& wh
 // Mika follows Mika's own path and ends where Mika stopped, Rin sees the new skin and
 // the item on the head, Mika's end removes it from Rin's room after the silence, and
 // Mika's next launch wears the same clothes.
+// Two launches in the media world, the second some seconds after the first: the late
+// one's shared projector starts at the same point of the video as the first one's (the
+// video's start on the wall clock agrees), and a chat bid of the second player, whose
+// account is linked to a Twitter name, takes a place on both auction boards.
+TEST_F(ClientProcessTest, TwoClientsInTheMediaWorldPlayTheProjectorInStepAndSeeAChatBidOnTheAuctionBoard) {
+  {
+    // The link a user makes in the profile dialog, stored as the client stores it.
+    engine::Preferences preferences(Root() / "Rin-media-data" / "preferences.sqlite3");
+    preferences.SetString("User-TwitterID", "rin_sky");
+    preferences.Save();
+  }
+  auto start = [&](engine::ChildProcess& client, const std::string& name, std::vector<std::string> extra) {
+    std::vector<std::string> argv = {HV_CLIENT_PATH, "--server", Server().BaseUrl(), "--data-dir",
+                                     (Root() / (name + "-media-data")).string(), "--cache-dir",
+                                     (Root() / (name + "-media-cache")).string(), "--auto-tap", "--user-name", name,
+                                     "--log-level", "info", "--world", "novim-media"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    return client.Start(argv, {.outputFile = Root() / (name + "-media.log")});
+  };
+  const std::regex projector(
+      R"(screen projector (\S+): at ([0-9.]+) s of ([0-9.]+) s \(unix time ([0-9.]+)\))");
+  // Where on the wall clock each projector's video began (folded into one loop).
+  auto videoStarts = [&](const std::string& name) {
+    const std::string text = ReadLog(Root() / (name + "-media.log"));
+    std::vector<std::pair<double, double>> starts;  // start modulo the length, length
+    for (std::sregex_iterator m(text.begin(), text.end(), projector), none; m != none; ++m) {
+      const double seek = std::stod((*m)[2]), length = std::stod((*m)[3]), now = std::stod((*m)[4]);
+      if (length <= 0) continue;
+      starts.emplace_back(std::fmod(now - seek, length), length);
+    }
+    return starts;
+  };
+  auto bidders = [&](const std::string& name) {
+    const std::string text = ReadLog(Root() / (name + "-media.log"));
+    const size_t at = text.rfind("auction board ");
+    if (at == std::string::npos) return std::string();
+    const size_t from = text.find("bidders ", at);
+    return from == std::string::npos ? std::string() : text.substr(from + 8, text.find('\n', from) - from - 8);
+  };
+  engine::ChildProcess mika, rin;
+  ASSERT_TRUE(start(mika, "Mika", {}));
+  ASSERT_TRUE(WaitFor([&] { return !videoStarts("Mika").empty(); }, std::chrono::seconds(90), {&mika}))
+      << ReadLog(Root() / "Mika-media.log");
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  ASSERT_TRUE(start(rin, "Rin", {"--chat", "I bid!"}));
+  const bool done = WaitFor(
+      [&] {
+        return !videoStarts("Rin").empty() && bidders("Mika").find("rin_sky") != std::string::npos &&
+               bidders("Rin").find("rin_sky") != std::string::npos;
+      },
+      std::chrono::seconds(90), {&mika, &rin});
+  EXPECT_EQ(mika.Stop(), 0);
+  EXPECT_EQ(rin.Stop(), 0);
+  ASSERT_TRUE(done) << ReadLog(Root() / "Mika-media.log") << ReadLog(Root() / "Rin-media.log");
+  const auto first = videoStarts("Mika").front(), late = videoStarts("Rin").front();
+  EXPECT_NEAR(first.second, late.second, 1e-3) << "one video";
+  double apart = std::abs(first.first - late.first);
+  apart = std::min(apart, first.second - apart);  // the loop's two ends are one point
+  EXPECT_LT(apart, 0.05) << "the late projector's video began " << apart << " s apart on the wall clock";
+  EXPECT_EQ(bidders("Mika"), bidders("Rin"));
+}
+
 TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLeaves) {
   const std::string lite = "common::skin::Skin::avatar-sample_lite", hat = "common::item::Item::item-sample_hat";
   auto start = [&](engine::ChildProcess& client, const std::string& name, const std::string& logName,

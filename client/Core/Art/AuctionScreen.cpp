@@ -245,8 +245,15 @@ engine::Task<void> AuctionScreenController::WaitForCellMoves() {
 }
 
 engine::Task<void> AuctionScreenController::OnChat(TextChatData line) {
+  const std::vector<std::string> before = BidderIds();
   auto handling = HandleChat(std::move(line));
   co_await handling;
+  const std::vector<std::string> after = BidderIds();
+  if (after != before) {
+    std::string ids;
+    for (const std::string& id : after) ids += (ids.empty() ? "" : " ") + id;
+    engine::Debug::Log("auction board {}: bidders {}", object().name(), ids);
+  }
 }
 
 engine::Task<void> AuctionScreenController::HandleChat(TextChatData line) {

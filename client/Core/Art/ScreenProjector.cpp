@@ -64,6 +64,8 @@ void ScreenProjector::SyncVideoTime(ScreenOption& option, bool forceUpdate) {
   engine::VideoPlayer* player = videoPlayer_.Get();
   if (!player) return;
   player->SetTime(SeekTime(option, now, player->length()));
+  engine::Debug::Log("screen projector {}: at {:.3f} s of {:.3f} s (unix time {:.3f})", uri_, player->time(),
+                     player->length(), now);
 }
 
 engine::Task<bool> ScreenProjector::Prepare(engine::CancellationToken cancellation) {
