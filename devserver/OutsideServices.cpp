@@ -129,6 +129,7 @@ OutsideAnswer AdNetwork::Handle(std::string_view method, std::string_view path, 
                  {"networkName", "DevNetwork"},
                  {"creativeId", ""},
                  {"videoSeconds", videoSeconds_},
+                 {"videoPath", std::string(kVideoPath)},
                  {"revenue", 0.0125},
                  {"personalized", consent_.value_or(false)}}}});
   }

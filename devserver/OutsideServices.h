@@ -48,6 +48,8 @@ class AdNetwork {
   static constexpr std::string_view kPrefix = "/ads/";
   static constexpr std::string_view kVersion = "dev-network-1.0";
   static constexpr std::size_t kMaxImpressions = 10000;
+  // The rewarded video every fill plays: the sample content's, served with the content.
+  static constexpr std::string_view kVideoPath = "/content/ads/rewarded.mp4";
 
   OutsideAnswer Handle(std::string_view method, std::string_view path, const std::string& body);
   std::vector<nlohmann::json> Impressions() const;

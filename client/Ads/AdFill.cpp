@@ -2,9 +2,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace hv {
+
+namespace {
+
+bool IsPlainPath(const std::string& path) {
+  if (path.size() < 2 || path.size() > 512 || path[0] != '/' || path[1] == '/') return false;
+  if (path.find("..") != std::string::npos) return false;
+  return std::all_of(path.begin(), path.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '-' || c == '_' || c == '.';
+  });
+}
+
+}  // namespace
 
 std::optional<AdFill> AdFill::Parse(std::string_view body) {
   const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
@@ -30,7 +44,9 @@ std::optional<AdFill> AdFill::Parse(std::string_view body) {
   if (!std::isfinite(*seconds) || *seconds < 0 || *seconds > 120 || !std::isfinite(*revenue) || *revenue < 0) {
     return std::nullopt;
   }
-  return AdFill{*adId, *network, creative.value_or(""), *seconds, *revenue};
+  AdFill fill{*adId, *network, creative.value_or(""), *seconds, *revenue, {}};
+  if (auto path = text("videoPath"); path && IsPlainPath(*path)) fill.videoPath = *path;
+  return fill;
 }
 
 }  // namespace hv

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 namespace hv::testing {
 namespace {
 
@@ -167,6 +169,23 @@ TEST_F(AdsTest, TheNetworksFillIsReadOnlyWhenItNamesAUsableAd) {
                           R"({"ad":{"adId":"a","networkName":"n","videoSeconds":999,"revenue":0}})",
                           R"({"ad":{"adId":"a","networkName":"n","videoSeconds":3,"revenue":-2}})", "[]", ""}) {
     EXPECT_FALSE(AdFill::Parse(bad)) << bad;
+  }
+  // The video is a path on the network's own server; anything else plays a still frame.
+  const struct {
+    const char* path;
+    const char* kept;
+  } videos[] = {{"/content/ads/rewarded.mp4", "/content/ads/rewarded.mp4"},
+                {"//evil.example/x.mp4", ""},
+                {"https://evil.example/x.mp4", ""},
+                {"/content/../../etc/passwd", ""},
+                {"/content/ads/x.mp4?y=1", ""},
+                {"relative.mp4", ""}};
+  for (const auto& v : videos) {
+    const std::string body = std::string(R"({"ad":{"adId":"a","networkName":"n","videoSeconds":3,"revenue":0,"videoPath":)") +
+                             nlohmann::json(v.path).dump() + "}}";
+    auto fill = AdFill::Parse(body);
+    ASSERT_TRUE(fill) << v.path;
+    EXPECT_EQ(fill->videoPath, v.kept) << v.path;
   }
 }
 

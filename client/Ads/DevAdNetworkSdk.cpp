@@ -11,6 +11,15 @@
 
 namespace hv {
 
+std::string DevAdNetworkSdk::VideoUrl(const AdFill& fill) const {
+  if (fill.videoPath.empty()) return {};
+  // The network's own server: the scheme, host and port of its address.
+  const size_t scheme = baseUrl_.find("://");
+  if (scheme == std::string::npos) return {};
+  const size_t path = baseUrl_.find('/', scheme + 3);
+  return baseUrl_.substr(0, path) + fill.videoPath;
+}
+
 engine::Task<std::optional<std::string>> DevAdNetworkSdk::PostAsync(std::string path, nlohmann::json body,
                                                                     engine::CancellationToken ct) {
   auto request = engine::WebRequest::Post(baseUrl_ + path, body.dump(), "application/json");
@@ -88,7 +97,7 @@ engine::Task<void> DevAdNetworkSdk::ShowAsync(std::string unit, std::string plac
     co_return;
   }
   auto watched = std::make_shared<bool>(false);
-  frame->PlayFor(fill.videoSeconds, [watched] { *watched = true; });
+  frame->PlayFor(fill.videoSeconds, [watched] { *watched = true; }, VideoUrl(fill));
   if (listener_) listener_->OnRewardedAdDisplayed(unit, info);
   // A paid impression, as the network counts it.
   PostAsync("impression", {{"adId", fill.adId}, {"adUnitId", unit}, {"placement", placement}}, ct).Forget();

@@ -3,7 +3,9 @@
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
+#include "engine/Render/Texture2D.h"
 #include "engine/Text/NumberText.h"
 
 namespace hv {
@@ -20,9 +22,22 @@ void FakeAdsDialog::OnStart() {
   if (auto* skip = skipButton_.Get()) skip->onClick.AddListener([this] { Close(); }).AddTo(this);
 }
 
-void FakeAdsDialog::PlayFor(double seconds, std::function<void()> onWatched) {
+void FakeAdsDialog::PlayFor(double seconds, std::function<void()> onWatched, std::string videoUrl) {
   length_ = seconds;
   onWatched_ = std::move(onWatched);
+  engine::VideoPlayer* player = videoPlayer_.Get();
+  engine::RawImage* picture = videoPicture_.Get();
+  if (videoUrl.empty() || !player || !picture) return;
+  // The picture shows once the first frame is in: until then the frame's backdrop does.
+  auto texture = engine::Texture2D::Create(16, 9);
+  player->SetTargetTexture(texture);
+  picture->SetTexture(texture);
+  player->SetUrl(std::move(videoUrl));
+  player->SetLooping(false);
+  player->AddErrorReceived([](engine::VideoPlayer&, const std::string& error) {
+    engine::Debug::LogWarning("ads: the video does not play ({}); the frame counts on", error);
+  }).AddTo(this);
+  player->Play();
 }
 
 void FakeAdsDialog::OnUpdate() {
@@ -53,6 +68,12 @@ engine::SceneObject* FakeAdsDialog::BuildTemplate(engine::SceneObject* parent) {
       return text;
     };
     label("Title", {0, 150}, 44)->object().AddComponent<LocalizedText>()->SetKey("ADS_FRAME_TITLE");
+    auto* video = MakeRect("Video", &body);
+    Rect(video).SetSizeDelta({640, 360});
+    Rect(video).SetAnchoredPosition({0, -40});
+    auto* picture = video->AddComponent<engine::RawImage>();
+    picture->SetRaycastTarget(false);
+    dialog.SetVideo(picture, video->AddComponent<engine::VideoPlayer>());
     dialog.SetTimerText(label("TimerText", {0, 0}, 72));
     auto* skip = MakeButton("SkipButton", &body, {380, 220});
     Rect(&skip->object()).SetSizeDelta({80, 80});

@@ -83,6 +83,8 @@ class DevAdNetworkSdk : public IMediationSdk, public IDisposable {
 
  private:
   engine::Task<std::optional<std::string>> PostAsync(std::string path, nlohmann::json body, engine::CancellationToken ct);
+  // The fill's video on the network's server; "" without one.
+  std::string VideoUrl(const AdFill& fill) const;
   engine::Task<void> InitializeAsync(engine::CancellationToken ct);
   engine::Task<void> LoadAsync(std::string unit, engine::CancellationToken ct);
   engine::Task<void> ShowAsync(std::string unit, std::string placement, AdFill fill, engine::CancellationToken ct);

@@ -21,6 +21,8 @@
 #include "View/UI/DialogService.h"
 #include "View/UI/ScrollableMessageDialog.h"
 
+#include "engine/Media/VideoPlayer.h"
+
 #include <gtest/gtest.h>
 
 namespace hv::testing {
@@ -92,6 +94,9 @@ TEST_F(SettingsFlowTest, ARefusalAtFirstStartSendsNothingUntilConsentAndWithdraw
 }
 
 TEST_F(SettingsFlowTest, ARewardedVideoIsWatchedToItsEndThroughTheDevelopmentNetworkAfterTheReservation) {
+  // The network's video, as the decoder would find it.
+  const std::string video = Server().BaseUrl() + "/content/ads/rewarded.mp4";
+  engine::VideoSources::Current().Add(video, {3.0, 15, 320, 180, 1});
   ClientShell::EnableAutoTap("Mika");
   ClientShell::Start();
   ASSERT_TRUE(RunUntil([this] { return CountOf("WorldInfoRequest") >= 1; })) << "no world entry";
@@ -109,6 +114,10 @@ TEST_F(SettingsFlowTest, ARewardedVideoIsWatchedToItsEndThroughTheDevelopmentNet
       << (watching.IsCompleted() ? watching.Result() : false) << " impressions "
       << Server().Requests().BodiesFor("/ads/impression").size();
   EXPECT_FALSE(watching.IsCompleted());
+  engine::VideoPlayer* player = Loaded<FakeAdsDialog>()->VideoPlayer();
+  ASSERT_NE(player, nullptr);
+  EXPECT_EQ(player->url(), video);
+  ASSERT_TRUE(RunUntil([&] { return player->isPlaying() && player->time() > 0.5; })) << "the video does not play";
   ASSERT_TRUE(RunUntil([&] { return watching.IsCompleted(); }, std::chrono::seconds(20)));
   EXPECT_TRUE(watching.Result());
   EXPECT_EQ(CountOf("AdRewardReserveRequest"), 1);

@@ -1234,6 +1234,10 @@ def main(argv):
     lobby_worlds(out_dir)
     lobby_worlds(out_dir, KUNAI_WORLDS)
     media_world(out_dir)
+    # The development advertisement network's rewarded video: a count-down pattern with a tone.
+    ffmpeg_video(out_dir / "ads" / "rewarded.mp4",
+                 ["-f", "lavfi", "-i", "testsrc=size=320x180:rate=15:duration=3",
+                  "-f", "lavfi", "-i", "sine=frequency=440:duration=3:sample_rate=22050"])
     return 0
 
 
