@@ -8,6 +8,7 @@
 #include "Core/Service/Shared/DistanceCulling.h"
 
 #include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Render/Material.h"
 #include "engine/Render/Renderer.h"
@@ -164,7 +165,15 @@ void KunaiHandler::OnStart() {
   ServiceLocator::Get<RemoteActionEvents>()
       ->OnThrowKunaiAsObservable()
       .Subscribe([this](const RemoteThrowKunaiEvent& e) {
-        if (e.state != nullptr) ThrowForRemote(&e.state->Root(), e.isPowerUp);
+        if (e.state == nullptr) return;
+        // Only during the local wave: without its target and token nothing flies.
+        if (target_.Get() != nullptr && throwToken_ && !throwToken_->IsCancellationRequested()) {
+          if (auto user = e.state->SharedUserData()) {
+            engine::Debug::Log("kunai game: {}'s kunai flies (uid {}, power {})", user->Username(), user->UID(),
+                               e.isPowerUp);
+          }
+        }
+        ThrowForRemote(&e.state->Root(), e.isPowerUp);
       })
       .AddTo(this);
 }
