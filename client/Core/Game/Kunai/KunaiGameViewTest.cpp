@@ -7,12 +7,14 @@
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
+#include "Core/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/Gimmick/Markers/MyRandom.h"
 #include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
 #include "Core/Gimmick/FieldItem/GetItemHandler.h"
 #include "Core/Gimmick/Shared/PhysicsService.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
+#include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Player/Online/RemoteActionEvents.h"
 
 #include "View/UI/DialogService.h"
@@ -28,6 +30,7 @@
 #include "engine/Render/Shader.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
+#include "engine/Text/DateTime.h"
 #include "engine/UI/Button.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +66,30 @@ engine::SceneObject* Box(const std::string& name, engine::Vector3 at, std::optio
   if (alpha) o->AddComponent<engine::ModelRenderer>()->SetBaseMaterial(WorldMaterial(*alpha));
   return o;
 }
+
+// The device's clock: a fixed instant plus the test loop's time.
+class CycleClock final : public ILocalUnixClock {
+ public:
+  int64_t NowUnixMilliseconds() override {
+    return baseMs + static_cast<int64_t>(engine::testing::TestLoop::Current()->Clock().Now() * 1000.0);
+  }
+  int64_t baseMs = 0;
+};
+
+class FakeSpawner : public engine::Behaviour, public IPlayerSpawner {
+ public:
+  void AddPlayerSpawnPoint(PlayerSpawnPoint*) override {}
+  void RemovePlayerSpawnPoint(PlayerSpawnPoint*) override {}
+  PlayerSpawnPoint* SearchSpawnPoint(std::string_view) const override { return nullptr; }
+  engine::Task<void> Respawn(std::string target) override {
+    targets.push_back(std::move(target));
+    co_return;
+  }
+  engine::Task<void> Teleport(engine::Vector3, engine::Quaternion) override { co_return; }
+  void SetLastCheckPoint(PlayerSpawnPoint*) override {}
+  bool IsRespawning() const override { return false; }
+  std::vector<std::string> targets;
+};
 
 class KunaiGameViewTest : public ::testing::Test {
  protected:
@@ -259,6 +286,51 @@ TEST_F(KunaiGameViewTest, TheZoneFlagCancelsARunningGameAndTheGameOwnsGravityOnl
   engine::DestroyNow(root);
   EXPECT_FLOAT_EQ(physics->Gravity().Value(), 1.62f) << "the next area does not inherit the game's gravity";
   EXPECT_TRUE(FieldItemGimmick::CanBeObtainedByOnlinePlayer());
+}
+
+// The lines at their defaults (z = -53, heading 0): z < -53 is beyond the start line.
+TEST_F(KunaiGameViewTest, BeyondTheStartLineAtTheStandByMarkOrAtACancelThePlayerGoesBackToTheSpawnPoint) {
+  Box("Target0", {0, 1.2f, -10});
+  auto* clock = new CycleClock();
+  ServiceLocator::Add<ILocalUnixClock>(clock);
+  auto* actor = testing::FakeCharacterActor::Create("LocalPlayer");
+  auto* spawner = engine::SceneObject::Create("Spawner")->AddComponent<FakeSpawner>();
+  presenter->Construct(nullptr, actor);
+  auto param = std::make_shared<CustomGameBase::Param>();
+  param->Data.stage_wave_count = 3;
+  param->Data.stage_pool_count = 3;
+  param->PlayerSpawner = ComponentRef<IPlayerSpawner>(spawner);
+  presenter->SetParam(param);
+  presenter->Setup();
+  KunaiGameSession* session = presenter->Session();
+  // The next frame lands `second` and a half seconds into a 30-second cycle.
+  auto atCycleSecond = [&](int second) {
+    const int64_t day = engine::DateTime::FromUtcFields(2026, 3, 4).UnixMilliseconds();
+    clock->baseMs = day + second * 1000 + 500 - static_cast<int64_t>((loop.Clock().Now() + loop.FrameSeconds()) * 1000.0);
+  };
+
+  actor->transform().SetPosition({0, 0, -60});
+  atCycleSecond(18);
+  AdvanceSeconds(1.0);
+  EXPECT_TRUE(spawner->targets.empty()) << "no mark yet";
+  AdvanceSeconds(1.0);  // 10 s before the start
+  EXPECT_EQ(session->CurrentState().Value(), KunaiGameModel::State::StandBy);
+  EXPECT_EQ(spawner->targets, (std::vector<std::string>{"default"}));
+
+  // Cancels away from the marks: behind the line nobody is moved; beyond it, back to spawn.
+  session->Ready();
+  spawner->targets.clear();
+  for (const float z : {0.f, -60.f}) {
+    actor->transform().SetPosition({0, 0, z});
+    atCycleSecond(1);
+    presenter->StartGame();
+    AdvanceSeconds(1.0);
+    ASSERT_EQ(session->CurrentState().Value(), KunaiGameModel::State::WaitThrowing) << z;
+    session->CancelGame();
+    AdvanceSeconds(0.2);
+    EXPECT_EQ(session->CurrentState().Value(), KunaiGameModel::State::Ready) << z;
+    EXPECT_EQ(spawner->targets, z < 0 ? std::vector<std::string>{"default"} : std::vector<std::string>{}) << z;
+  }
 }
 
 TEST_F(KunaiGameViewTest, TheQuitButtonAsksFirstAndOnlyTheDialogsCancelEndsTheGame) {
