@@ -225,8 +225,7 @@ void KunaiGamePresenter::StartGame() {
   view->OpenGate(session->CurrentStage());
   if (const auto& p = param()) {
     if (auto* rig = p->BaseFreeLook.Get()) {
-      rig->xAxis.value = session->ThrowDirectionAngle().Value() + 180.f;
-      if (rig->xAxis.value > 180.f) rig->xAxis.value -= 360.f;
+      KunaiGameView::TurnRigTo(*rig, session->ThrowDirectionAngle().Value() + 180.f);
       rig->yAxis.value = 0.5f;
     }
   }

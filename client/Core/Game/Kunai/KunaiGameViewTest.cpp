@@ -22,6 +22,7 @@
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Assets/AssetRegistry.h"
+#include "engine/CameraRig/OrbitRig.h"
 #include "engine/Core/Testing.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,6 +110,7 @@ class KunaiGameViewTest : public ::testing::Test {
     auto param = std::make_shared<CustomGameBase::Param>();
     param->Data.stage_wave_count = 3;
     param->Data.stage_pool_count = 3;
+    param->BaseFreeLook = engine::Ref<engine::OrbitRig>(rig);
     presenter->SetParam(param);
     presenter->Setup();
     view->Construct(nullptr, &player->transform());
@@ -131,6 +134,7 @@ class KunaiGameViewTest : public ::testing::Test {
   KunaiGamePresenter* presenter = nullptr;
   KunaiGameView* view = nullptr;
   KunaiHandler* handler = nullptr;
+  engine::OrbitRig* rig = nullptr;  // the area's camera rig, when a test gives one
   engine::CancellationTokenSource wave;
 };
 
@@ -286,6 +290,35 @@ TEST_F(KunaiGameViewTest, TheZoneFlagCancelsARunningGameAndTheGameOwnsGravityOnl
   engine::DestroyNow(root);
   EXPECT_FLOAT_EQ(physics->Gravity().Value(), 1.62f) << "the next area does not inherit the game's gravity";
   EXPECT_TRUE(FieldItemGimmick::CanBeObtainedByOnlinePlayer());
+}
+
+// The area's rig counts its heading from the player's, as the app's does: the game still
+// turns it by world headings, down the range and then towards the wave's target.
+TEST_F(KunaiGameViewTest, TheGameTurnsTheCameraDownTheRangeAndAWaveTowardsItsTarget) {
+  Box("Target0", {5, 1.2f, -10});
+  player->transform().SetRotation(engine::Quaternion::Euler(0, 180, 0));  // facing the range
+  rig = engine::SceneObject::Create("Rig")->AddComponent<engine::OrbitRig>();
+  rig->SetFollow(&player->transform());
+  rig->headingFromTarget = true;
+  StartUp();
+  auto worldHeading = [&] {
+    const float h = std::fmod(KunaiGameView::RigWorldHeading(*rig), 360.f);
+    return h < 0 ? h + 360.f : h;
+  };
+  auto cameraZ = [&] {
+    engine::Vector3 at;
+    EXPECT_TRUE(rig->OrbitPosition(at));
+    return at.z;
+  };
+
+  presenter->StartGame();
+  EXPECT_NEAR(worldHeading(), 180.f, 0.01f) << "the throw heading (0) + 180";
+  EXPECT_GT(cameraZ(), 0.5f) << "behind the player, looking down the range";
+  AdvanceSeconds(2.0);  // into the first wave
+  ASSERT_EQ(presenter->Session()->CurrentState().Value(), KunaiGameModel::State::WaitThrowing);
+  const float towardsTarget = std::atan2(5.f, -10.f) * 180.f / 3.14159265f;  // 153.4
+  EXPECT_NEAR(worldHeading(), towardsTarget, 0.5f);
+  EXPECT_GT(cameraZ(), 0.5f);
 }
 
 // The lines at their defaults (z = -53, heading 0): z < -53 is beyond the start line.
