@@ -229,7 +229,11 @@ engine::Task<kunai::HitType> KunaiHandler::Throw(engine::Transform* owner, bool 
     auto* element = engine::SceneObject::Create("ThrownKunai", &object());
     auto* kunai = element->AddComponent<ThrownKunai>();
     kunai->kunaiPositionOffsetList = {engine::Vector3{0, 0, 0}, {-0.35f, 0, 0}, {0, 0.25f, 0}, {0.35f, 0, 0}};
-    element->AddComponent<engine::TrailRenderer>();
+    // A short streak that thins out behind the kunai.
+    auto* trail = element->AddComponent<engine::TrailRenderer>();
+    trail->SetTime(0.25f);
+    trail->SetWidths(0.05f, 0.f);
+    trail->SetColors({1.f, 1.f, 1.f, 0.8f}, {1.f, 1.f, 1.f, 0.f});
     element->SetActive(false);
     SetTemplate(kunai);
   }
