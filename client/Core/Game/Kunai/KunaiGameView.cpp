@@ -11,6 +11,7 @@
 #include "Core/Gimmick/Markers/MyRandom.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/ModelImport/ModelImporter.h"
+#include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Player/Local/LocalPlayerSendTime.h"
 #include "Core/Socket/WSClientSender.h"
 
@@ -124,7 +125,9 @@ void KunaiGameView::StartGame() {
     inGame->Show();
   }
   if (auto* handler = kunaiHandler_.Get()) handler->Grab();
-  const engine::DateTime now = engine::DateTime::Now();
+  // The device's local time, from the one clock of the device the game's cycle reads too.
+  const engine::DateTime now = engine::DateTime::FromUnixMilliseconds(
+      ServiceLocator::Get<ILocalUnixClock>()->NowUnixMilliseconds(), engine::DateTimeKind::Local);
   DrawTargets(now.Month(), now.Day(), now.Hour(), now.Minute());
 }
 
