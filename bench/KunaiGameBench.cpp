@@ -1,12 +1,14 @@
 // One frame of the kunai game during a wave, headless: 20 remote throwers, each with a
 // kunai in flight (homing on a far target, its path tested by a ray every frame), and
-// the local game stepped by its presenter (line tests, throw timer, cycle, panels).
-// The counter gives the frame time's median.
+// the local game in its first wave, started by the title's start button and stepped by
+// its presenter (line tests, throw timer, cycle, wave timer, panels). A run is 240
+// frames, 8 s of the wave's 10; the counter gives the frame time's median.
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
 #include "Core/Game/Kunai/KunaiGamePresenter.h"
 #include "Core/Game/Kunai/KunaiGameTemplate.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
+#include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Player/Online/RemoteActionEvents.h"
 
 #include "engine/Core/Testing.h"
@@ -25,17 +27,24 @@ namespace {
 
 using namespace hv;
 
+// The device's clock, a second into a cycle: no cycle mark falls in the run.
+class FixedClock final : public ILocalUnixClock {
+ public:
+  int64_t NowUnixMilliseconds() override {
+    return 1772582401000 + static_cast<int64_t>(engine::testing::TestLoop::Current()->Clock().Now() * 1000.0);
+  }
+};
+
 struct Range {
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services{BindCoreServices};
-  engine::CancellationTokenSource wave;
   KunaiHandler* handler = nullptr;
+  KunaiGameSession* session = nullptr;
   std::vector<OnlinePlayerState*> throwers;
 
   explicit Range(int remote) {
+    ServiceLocator::Add<ILocalUnixClock>(new FixedClock());
     engine::SceneObject::Create("bullet");
-    // Beyond the start line (its default place): the wall-clock cycle never starts a
-    // game of its own that would end the wave being measured.
     auto* player = engine::SceneObject::Create("Player");
     player->transform().SetPosition({0, 0, -60});
     // A target so far away that no kunai reaches it while the benchmark runs, and some
@@ -61,8 +70,10 @@ struct Range {
     view->Construct(nullptr, &player->transform());
     handler->Setup(&player->transform(), nullptr, 1e9f);
     engine::testing::RunFrames(2);
-    view->StartGame();
-    view->WaitThrowing(0, wave.Token());
+    session = presenter->Session();
+    presenter->StartGame();
+    engine::testing::RunUntil([this] { return session->CurrentState().Value() == KunaiGameModel::State::WaitThrowing; },
+                              60);
     for (int i = 0; i < remote; ++i) {
       auto* thrower = engine::SceneObject::Create("Remote")->AddComponent<OnlinePlayerState>();
       thrower->transform().SetPosition({static_cast<float>(i % 5) * 2 - 4, 0, 4 + static_cast<float>(i / 5)});
@@ -82,13 +93,15 @@ void BM_KunaiGameFrame(benchmark::State& state) {
     engine::testing::RunFrames(1);
     frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  if (range.handler->ActiveCount() != static_cast<size_t>(remote)) {
+  if (range.session->CurrentState().Value() != KunaiGameModel::State::WaitThrowing) {
+    state.SkipWithError("the wave ended during the run");
+  } else if (range.handler->ActiveCount() != static_cast<size_t>(remote)) {
     state.SkipWithError(("kunai in flight: " + std::to_string(range.handler->ActiveCount())).c_str());
   }
   std::sort(frameMs.begin(), frameMs.end());
   if (!frameMs.empty()) state.counters["frame_ms_median"] = frameMs[frameMs.size() / 2];
   state.counters["kunai_in_flight"] = static_cast<double>(range.handler->ActiveCount());
 }
-BENCHMARK(BM_KunaiGameFrame)->Arg(20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KunaiGameFrame)->Arg(20)->Iterations(240)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

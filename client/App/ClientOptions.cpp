@@ -10,6 +10,7 @@
 #include "App/Startup/StartupSteps.h"
 #include "Base/HVException.h"
 #include "Base/ServiceLocator.h"
+#include "Core/Game/Kunai/KunaiGamePresenter.h"
 #include "Core/Game/Sheep/SheepGamePresenter.h"
 #include "Core/Service/Avatar/Customize/CustomizeIds.h"
 #include "Core/Data/User/UserName.h"
@@ -94,6 +95,8 @@ std::string ClientOptions::UsageText() {
          "  --join-voice         once present in each area, join its voice channel\n"
          "  --sheep-touches      in the sheep game, touch the own sheep (shearing) and the\n"
          "                       belt's first affordable sheep (buying) once a second\n"
+         "  --kunai-throws       in the kunai game, step up to the throwable line when a wave\n"
+         "                       starts and throw at its target once a second\n"
          "  --world ID           enter this world after the title instead of the first world or\n"
          "                       the tutorial (the development server's: novim-skyland,\n"
          "                       novim-bomb, novim-run, novim-sheep, novim-kunai, novim-raid,\n"
@@ -272,6 +275,8 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
       o.joinVoice = true;
     } else if (a == "--sheep-touches") {
       o.sheepTouches = true;
+    } else if (a == "--kunai-throws") {
+      o.kunaiThrows = true;
     } else if (a == "--world") {
       auto v = value("--world");
       if (!v) return std::nullopt;
@@ -437,6 +442,7 @@ int RunClient(const ClientOptions& options) {
   }
   ServiceLocator::Get<AreaVoiceScript>()->join = options.joinVoice;
   ServiceLocator::Get<SheepGameScript>()->touches = options.sheepTouches;
+  ServiceLocator::Get<KunaiGameScript>()->throws = options.kunaiThrows;
   ServiceLocator::Get<FirstWorldScript>()->areaName = options.world;
   // SIGINT and SIGTERM quit at the next frame, through the app's own quit.
   stopSignal = 0;

@@ -46,6 +46,7 @@ struct ClientOptions {
   // Joins each area's voice channel once present, as the HUD's join button does.
   bool joinVoice = false;
   bool sheepTouches = false;
+  bool kunaiThrows = false;
   // The world the title enters instead of the first world or the tutorial.
   std::string world;
 

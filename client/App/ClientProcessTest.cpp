@@ -28,6 +28,7 @@
 #include <regex>
 #include <sstream>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace hv::testing {
@@ -212,12 +213,15 @@ TEST_F(ClientProcessTest, TwoClientsInOneRoomSeeEachOthersPresenceAndChat) {
 
 // Two launches in the kunai world, the second a few seconds after the first, start their
 // games together at the same mark of the wall-clock cycle (a whole 30 s since the year's
-// start) with the same stages and targets.
+// start) with the same stages and targets. Both throw (--kunai-throws): each sees the
+// other's kunai fly, replayed from the other's Animation records, and ends with its own
+// score on the result board; standing beyond the start line 10 s before the next start
+// sends each back to the spawn point.
 TEST_F(ClientProcessTest, TwoClientsInTheKunaiWorldStartTheSameGameAtTheSameCycleMark) {
   auto start = [&](engine::ChildProcess& client, const std::string& name) {
     return client.Start({HV_CLIENT_PATH, "--server", Server().BaseUrl(), "--data-dir", (Root() / (name + "-data")).string(),
                          "--cache-dir", (Root() / (name + "-cache")).string(), "--auto-tap", "--user-name", name,
-                         "--log-level", "info", "--world", "novim-kunai"},
+                         "--log-level", "info", "--world", "novim-kunai", "--kunai-throws"},
                         {.outputFile = Root() / (name + ".log")});
   };
   const std::regex started(R"(\[(\d\d):(\d\d):(\d\d)\.(\d\d\d)\] \[info\] kunai game: started with (.*))");
@@ -225,16 +229,23 @@ TEST_F(ClientProcessTest, TwoClientsInTheKunaiWorldStartTheSameGameAtTheSameCycl
     double secondsOfDay = 0;
     int second = 0;
     std::string draw;
+    // The log from this start to the next one.
+    std::string game;
   };
   auto startsOf = [&](const std::string& name) {
     const std::string text = ReadLog(Root() / (name + ".log"));
     std::vector<Start> starts;
+    std::vector<size_t> at;
     for (std::sregex_iterator m(text.begin(), text.end(), started), none; m != none; ++m) {
       Start s;
       s.second = std::stoi((*m)[3]);
       s.secondsOfDay = std::stoi((*m)[1]) * 3600.0 + std::stoi((*m)[2]) * 60.0 + s.second + std::stoi((*m)[4]) / 1000.0;
       s.draw = (*m)[5];
       starts.push_back(std::move(s));
+      at.push_back(static_cast<size_t>(m->position()));
+    }
+    for (size_t i = 0; i < starts.size(); ++i) {
+      starts[i].game = text.substr(at[i], i + 1 < at.size() ? at[i + 1] - at[i] : std::string::npos);
     }
     return starts;
   };
@@ -248,13 +259,24 @@ TEST_F(ClientProcessTest, TwoClientsInTheKunaiWorldStartTheSameGameAtTheSameCycl
     }
     return std::nullopt;
   };
+  // A common game played to its result board and to the next cycle's stand-by mark.
+  auto played = [&] {
+    const auto both = together();
+    if (!both) return false;
+    for (const Start* s : {&both->first, &both->second}) {
+      if (s->game.find("kunai game: result board") == std::string::npos) return false;
+      if (s->game.find("kunai game: back to the spawn point") == std::string::npos) return false;
+    }
+    return true;
+  };
   engine::ChildProcess mika, rin;
   ASSERT_TRUE(start(mika, "Mika"));
   std::this_thread::sleep_for(std::chrono::seconds(4));
   ASSERT_TRUE(start(rin, "Rin"));
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(150);
-  while (!together() && std::chrono::steady_clock::now() < end && mika.Running() && rin.Running()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // Up to two cycles to meet, 36.4 s of waves, the 5 s result and the next stand-by mark.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(200);
+  while (!played() && std::chrono::steady_clock::now() < end && mika.Running() && rin.Running()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
   EXPECT_EQ(mika.Stop(), 0);
   EXPECT_EQ(rin.Stop(), 0);
@@ -265,6 +287,36 @@ TEST_F(ClientProcessTest, TwoClientsInTheKunaiWorldStartTheSameGameAtTheSameCycl
   EXPECT_EQ(a.second, b.second) << "the same mark";
   EXPECT_EQ(a.draw, b.draw) << "the same stages and targets";
   EXPECT_NE(a.draw.find("targets [Target0"), std::string::npos) << "one target drawn per stage: " << a.draw;
+
+  const std::regex hit(R"(kunai game: a throw hit (\d+) targets and (\d+) obstacles, score (-?\d+))");
+  const std::regex board(R"(kunai game: result board hits (\d+), misses (\d+), score (\d+))");
+  for (const auto& [self, other, game] :
+       {std::tuple{"Mika", "Rin", a.game}, std::tuple{"Rin", "Mika", b.game}}) {
+    // The other's throws fly here: its Animation records replayed during this wave.
+    EXPECT_NE(game.find(std::string("kunai game: ") + other + "'s kunai flies"), std::string::npos)
+        << self << " never saw " << other << "'s kunai:\n" << game;
+    EXPECT_EQ(game.find(std::string("kunai game: ") + self + "'s kunai flies"), std::string::npos) << self;
+    // The board shows this client's own hits and score, counted from its own throws only.
+    int targets = 0, obstacles = 0, score = 0, throws = 0;
+    for (std::sregex_iterator m(game.begin(), game.end(), hit), none; m != none; ++m) {
+      targets += std::stoi((*m)[1]);
+      obstacles += std::stoi((*m)[2]);
+      score = std::stoi((*m)[3]);
+      ++throws;
+    }
+    EXPECT_GT(throws, 5) << self << " throws once a second in each wave:\n" << game;
+    EXPECT_EQ(score, targets - 3 * obstacles) << self;
+    std::smatch shown;
+    ASSERT_TRUE(std::regex_search(game, shown, board)) << self << ":\n" << game;
+    EXPECT_EQ(std::stoi(shown[1]), targets) << self;
+    EXPECT_EQ(std::stoi(shown[2]), obstacles) << self;
+    EXPECT_EQ(std::stoi(shown[3]), std::max(score, 0)) << self;
+    // After the game the player still stands beyond the start line: 10 s before the next
+    // start it goes to stand-by and back to the spawn point.
+    const size_t boardAt = game.find("kunai game: result board");
+    EXPECT_NE(game.find("kunai game: state 1 ", boardAt), std::string::npos) << self;
+    EXPECT_NE(game.find("kunai game: back to the spawn point", boardAt), std::string::npos) << self;
+  }
 }
 
 // Two launches in one world join its voice channel through the development server's

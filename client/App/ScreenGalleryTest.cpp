@@ -9,6 +9,7 @@
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "Base/Settings/SettingsService.h"
+#include "Core/Game/Kunai/KunaiGamePresenter.h"
 #include "Core/Data/Action/TextChatData.h"
 #include "Core/Data/Login.h"
 #include "Core/Data/Scenes/TitleSceneData.h"
@@ -41,6 +42,7 @@
 #include "engine/Scene/SceneManager.h"
 #include "engine/Render/GL/GlTestSupport.h"
 #include "engine/Render/Texture2D.h"
+#include "engine/Text/DateTime.h"
 #include "engine/UI/UiTestDriver.h"
 
 #include <nlohmann/json.hpp>
@@ -164,7 +166,8 @@ class GalleryTest : public SignedInShellFixture {
 
   // As the app starts (its catalogs, texts and art), then the plaza entered by the
   // title's tap, with this client in its room and its avatar dressed; returns the room.
-  std::string EnterPlaza() {
+  std::string EnterPlaza(const std::string& world = "") {
+    ServiceLocator::Get<FirstWorldScript>()->areaName = world;
     ClientShell::Start();
     EXPECT_TRUE(RunUntil([] { return TitleTapArea() != nullptr; })) << "the title never opened";
     ui.Click(TitleTapArea());
@@ -354,6 +357,32 @@ TEST_F(GalleryTest, ChatWithASpeechBubbleAndVoice) {
   ASSERT_TRUE(RunUntil([] { return ServiceLocator::Get<VoiceChatService>()->ChannelMemberCount() > 0; }))
       << "the voice channel was never joined";
   gallery_.Shows("voice", 0.03);
+}
+
+// The kunai range's first wave, started by the title panel's start button: the score,
+// the wave's timer and the quit button around the HUD, the camera turned to the target.
+// The device's clock stands still a second into a cycle, so that no cycle mark falls in
+// and the day's stages and the ten minutes' targets are always the same.
+TEST_F(GalleryTest, TheKunaiGamesFirstWave) {
+  class StillClock final : public ILocalUnixClock {
+   public:
+    int64_t NowUnixMilliseconds() override { return engine::DateTime::FromUtcFields(2026, 3, 4, 9, 37, 1).UnixMilliseconds(); }
+  };
+  ServiceLocator::Add<ILocalUnixClock>(new StillClock());
+  ASSERT_FALSE(EnterPlaza("novim-kunai").empty());
+  engine::SceneObject* start = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    start = ui.FindByName("KunaiStartButton");
+    return start != nullptr && start->IsActiveInHierarchy();
+  })) << "the kunai game's title never showed";
+  ui.Click(start);
+  auto* presenter = Find<KunaiGamePresenter>();
+  ASSERT_NE(presenter, nullptr);
+  ASSERT_TRUE(RunUntil([&] {
+    return presenter->Session()->CurrentState().Value() == KunaiGameModel::State::WaitThrowing;
+  }));
+  engine::testing::AdvanceSeconds(1.5);  // the camera has turned to the target
+  gallery_.Shows("kunai-wave", 0.03);
 }
 
 }  // namespace

@@ -741,7 +741,10 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   panel->AddComponent<HudSafeArea>();
   hud->AddView(InGameUIController::ViewType::Base, panel);
   base->AddView(BaseUIController::ViewType::BasePanel, panel);
-  base->AddView(BaseUIController::ViewType::Header, MakeHeader(panel));
+  engine::SceneObject* header = MakeHeader(panel);
+  base->AddView(BaseUIController::ViewType::Header, header);
+  // Its own group too: the kunai game's state hides it.
+  if (auto* info = header->transform().Find("AreaInfo")) base->AddView(BaseUIController::ViewType::AreaInfo, &info->object());
   base->AddView(BaseUIController::ViewType::Menu, MakeMenu(panel));
   MakeShopMenu(panel);
   base->AddView(BaseUIController::ViewType::Emote, MakeEmote(panel));

@@ -160,6 +160,7 @@ void KunaiGameResult::Setup(int32_t success, int32_t failure, int32_t score) {
   SetText(successText_, std::to_string(success));
   SetText(failureText_, std::to_string(failure));
   SetText(scoreText_, std::to_string(std::max(score, 0)));
+  engine::Debug::Log("kunai game: result board hits {}, misses {}, score {}", success, failure, std::max(score, 0));
 }
 
 void KunaiGameResult::Close() {

@@ -16,6 +16,7 @@
 #include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Input/Input.h"
+#include "engine/Math/Scalar.h"
 #include "engine/Reactive/Operators.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
@@ -224,8 +225,7 @@ void KunaiGamePresenter::StartGame() {
   view->OpenGate(session->CurrentStage());
   if (const auto& p = param()) {
     if (auto* rig = p->BaseFreeLook.Get()) {
-      rig->xAxis.value = session->ThrowDirectionAngle().Value() + 180.f;
-      if (rig->xAxis.value > 180.f) rig->xAxis.value -= 360.f;
+      KunaiGameView::TurnRigTo(*rig, session->ThrowDirectionAngle().Value() + 180.f);
       rig->yAxis.value = 0.5f;
     }
   }
@@ -246,7 +246,10 @@ void KunaiGamePresenter::ShowResult() {
   }
 }
 
-void KunaiGamePresenter::BackToHomePosition() { RespawnNextFrame().Forget(); }
+void KunaiGamePresenter::BackToHomePosition() {
+  engine::Debug::Log("kunai game: back to the spawn point");
+  RespawnNextFrame().Forget();
+}
 
 engine::Task<void> KunaiGamePresenter::RespawnNextFrame() {
   auto frame = engine::NextFrame(DestroyToken());
@@ -331,7 +334,8 @@ void KunaiGamePresenter::SetPlayerTaps(bool enabled) {
 void KunaiGamePresenter::OnUpdate() {
   KunaiGameSession* session = session_.Get();
   if (session == nullptr || !ServiceLocator::Get<KunaiGameModel>()->IsGameActive()) return;
-  const bool throwKunai = inputHandler_ && inputHandler_->GetBool(KunaiGameInputHandlerPC::Throw);
+  bool throwKunai = inputHandler_ && inputHandler_->GetBool(KunaiGameInputHandlerPC::Throw);
+  if (ServiceLocator::Get<KunaiGameScript>()->throws) throwKunai = ScriptedThrow(*session) || throwKunai;
   session->Update(throwKunai);
   if (KunaiIsDevelopBuild()) {
     for (int digit = 0; digit <= 9; ++digit) {
@@ -339,6 +343,27 @@ void KunaiGamePresenter::OnUpdate() {
       if (engine::Input::GetKeyDown(key)) session->SetDebugMode(digit);
     }
   }
+}
+
+bool KunaiGamePresenter::ScriptedThrow(KunaiGameSession& session) {
+  if (session.CurrentState().Value() != State::WaitThrowing) {
+    scriptedThrowWait_ = 0;
+    return false;
+  }
+  if (!session.IsThrowablePosition()) {
+    // Half a metre past the throwable line, as walking up to it would.
+    engine::SceneObject* character = actorObject_.Get();
+    if (actor_ == nullptr || character == nullptr) return false;
+    const float rad = session.ThrowDirectionAngle().Value() * engine::math::kDeg2Rad;
+    engine::Vector3 at = session.ThrowableLinePosition() - engine::Vector3{std::sin(rad), 0.f, std::cos(rad)} * 0.5f;
+    at.y = character->transform().position().y;
+    actor_->Teleport(at, character->transform().rotation());
+    return false;
+  }
+  scriptedThrowWait_ -= engine::Time::deltaTime();
+  if (scriptedThrowWait_ > 0) return false;
+  scriptedThrowWait_ = 1.0;
+  return true;
 }
 
 void KunaiGamePresenter::OnDestroy() {

@@ -15,6 +15,7 @@
 //
 // Main thread only.
 
+#include "Base/ServiceLocator.h"
 #include "Core/Game/CustomGameBase.h"
 #include "Core/Game/Kunai/KunaiGameSession.h"
 #include "Core/Game/Kunai/KunaiGameView.h"
@@ -29,6 +30,14 @@
 #include <memory>
 
 namespace hv {
+
+// Whether the local player steps up to the throwable line when a wave starts and throws
+// at the wave's target once a second (hv-client --kunai-throws): lets a scripted run
+// play the game without steering the character.
+class KunaiGameScript final : public Service<KunaiGameScript> {
+ public:
+  bool throws = false;
+};
 
 class KunaiGameInputHandlerPC final : public IInputHandler {
  public:
@@ -72,6 +81,8 @@ class KunaiGamePresenter : public CustomGameBase, public engine::Injectable {
   void SetHud(InGameUIController::State state);
   void SetPlayerTaps(bool enabled);
   bool IsMobile() const;
+  // The throw button of KunaiGameScript this frame.
+  bool ScriptedThrow(KunaiGameSession& session);
 
   engine::Ref<KunaiGameView> view_;
   engine::Ref<KunaiGameSession> session_;
@@ -83,6 +94,7 @@ class KunaiGamePresenter : public CustomGameBase, public engine::Injectable {
   bool isGameActive_ = true;
   int32_t lastSuccess_ = 0;
   int32_t lastFailure_ = 0;
+  double scriptedThrowWait_ = 0;
 };
 
 }  // namespace hv

@@ -232,6 +232,8 @@ void KunaiGameSession::OnKunaiHit(std::span<const kunai::HitType> hits) {
     score_.SetValue(score_.Value() + KunaiGameModel::FailureScore);
     failureCount_.SetValue(failureCount_.Value() + 1);
   }
+  engine::Debug::Log("kunai game: a throw hit {} targets and {} obstacles, score {}", tally.targets, tally.obstacles,
+                     score_.Value());
 }
 
 void KunaiGameSession::CancelGame() {

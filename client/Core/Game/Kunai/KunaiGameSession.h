@@ -74,6 +74,7 @@ class KunaiGameSession : public engine::Behaviour {
   const std::vector<int32_t>& StageIndexList() const { return stageIndexList_; }
   bool IsBeyondStartLine() const { return isBeyondStartLine_; }
   bool IsThrowablePosition() const { return isThrowablePosition_; }
+  engine::Vector3 ThrowableLinePosition() const { return throwableLinePos_; }
   // The token of the running game's waits; a cancelled one when no game runs.
   engine::CancellationToken GameLoopToken() const { return gameLoop_ ? gameLoop_->Token() : engine::CancellationToken(); }
   int32_t GameLoopSeconds() const { return gameLoopTime_; }

@@ -23,6 +23,11 @@ using dialog_templates::Rect;
 namespace {
 
 constexpr engine::Color kPanelColor{0.f, 0.f, 0.f, 0.45f};
+// The panels are laid out on the HUD's reference screen, and scale with it, where the
+// HUD leaves room: the top bar between the area's address and the photo button (above
+// the bubble window's button), the bottom between the chat and the sound buttons, and
+// the middle.
+constexpr engine::Vector2 kReferenceResolution{1280, 720};
 constexpr engine::Color kWhite{1.f, 1.f, 1.f, 1.f};
 
 engine::Label* MakeLabel(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
@@ -66,12 +71,12 @@ engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* par
 KunaiGameTitle* BuildTitle(engine::SceneObject* canvas) {
   auto* view = MakeRect("KunaiTitle", canvas);
   dialog_templates::Stretch(view);
-  auto* banner = MakePanel("Banner", view, {0, 250}, {560, 150});
-  Localized(MakeLabel("Heading", banner, {0, 35}, "", 44.f), "KUNAI_TITLE");
-  Localized(MakeLabel("Caption", banner, {-60, -35}, "", 26.f, {260, 50}), "KUNAI_NEXT_GAME_IN");
-  engine::Label* rest = MakeLabel("KunaiRestTime", banner, {110, -35}, "", 34.f, {100, 50});
-  engine::Button* start = MakeTextButton("KunaiStartButton", view, {0, -260}, "KUNAI_START");
-  engine::Button* ranking = MakeTextButton("KunaiRankingButton", view, {260, -260}, "KUNAI_RANKING");
+  auto* banner = MakePanel("Banner", view, {0, 294}, {560, 88});
+  Localized(MakeLabel("Heading", banner, {0, 18}, "", 34.f, {520, 46}), "KUNAI_TITLE");
+  Localized(MakeLabel("Caption", banner, {-60, -22}, "", 24.f, {260, 38}), "KUNAI_NEXT_GAME_IN");
+  engine::Label* rest = MakeLabel("KunaiRestTime", banner, {110, -22}, "", 30.f, {100, 38});
+  engine::Button* start = MakeTextButton("KunaiStartButton", view, {-200, -300}, "KUNAI_START");
+  engine::Button* ranking = MakeTextButton("KunaiRankingButton", view, {20, -300}, "KUNAI_RANKING");
   auto* title = canvas->AddComponent<KunaiGameTitle>();
   title->SetParts(view, start, ranking, rest);
   return title;
@@ -80,24 +85,24 @@ KunaiGameTitle* BuildTitle(engine::SceneObject* canvas) {
 KunaiGameInGameUI* BuildInGame(engine::SceneObject* canvas) {
   auto* view = MakeRect("KunaiInGame", canvas);
   dialog_templates::Stretch(view);
-  auto* scorePanel = MakePanel("ScorePanel", view, {-480, 280}, {260, 120});
-  Localized(MakeLabel("Caption", scorePanel, {0, 30}, "", 24.f, {240, 40}), "KUNAI_SCORE_HEADING");
-  engine::Label* score = MakeLabel("KunaiScore", scorePanel, {0, -18}, "0", 44.f, {240, 60});
-  auto* timer = MakePanel("KunaiTimer", view, {0, 290}, {460, 90});
+  auto* scorePanel = MakePanel("ScorePanel", view, {-190, 295}, {180, 90});
+  Localized(MakeLabel("Caption", scorePanel, {0, 24}, "", 22.f, {170, 34}), "KUNAI_SCORE_HEADING");
+  engine::Label* score = MakeLabel("KunaiScore", scorePanel, {0, -14}, "0", 40.f, {170, 52});
+  auto* timer = MakePanel("KunaiTimer", view, {100, 295}, {360, 90});
   auto* back = MakeRect("GaugeBack", timer);
-  Rect(back).SetSizeDelta({420, 22});
+  Rect(back).SetSizeDelta({320, 22});
   Rect(back).SetAnchoredPosition({0, -22});
   back->AddComponent<engine::Image>()->SetColor({0.2f, 0.2f, 0.2f, 0.9f});
   auto* gaugeObject = MakeRect("KunaiTimeGauge", timer);
-  Rect(gaugeObject).SetSizeDelta({420, 22});
+  Rect(gaugeObject).SetSizeDelta({320, 22});
   Rect(gaugeObject).SetAnchoredPosition({0, -22});
   auto* gauge = gaugeObject->AddComponent<engine::Image>();
   gauge->SetType(engine::Image::Type::Filled);
   gauge->SetFillMethod(engine::Image::FillMethod::Horizontal);
   gauge->SetRaycastTarget(false);
   engine::Label* time = MakeLabel("KunaiTime", timer, {0, 16}, "10", 34.f, {200, 50});
-  engine::Button* cancel = MakeTextButton("KunaiCancelButton", view, {520, 290}, "KUNAI_QUIT");
-  engine::Button* timeScale = MakeTextButton("KunaiTimeScaleButton", view, {520, 190}, "x10");
+  engine::Button* cancel = MakeTextButton("KunaiCancelButton", view, {0, -300}, "KUNAI_QUIT");
+  engine::Button* timeScale = MakeTextButton("KunaiTimeScaleButton", view, {-220, -300}, "x10");
   timeScale->object().SetActive(false);
   timer->SetActive(false);
   view->SetActive(false);
@@ -108,8 +113,9 @@ KunaiGameInGameUI* BuildInGame(engine::SceneObject* canvas) {
 }
 
 KunaiGameResult* BuildResult(engine::SceneObject* canvas) {
-  auto* board = MakePanel("KunaiResult", canvas, {0, 40}, {520, 380});
-  Localized(MakeLabel("Heading", board, {0, 150}, "", 40.f), "KUNAI_RESULT");
+  // Below the bubble window's button and above the title's buttons, which show with it.
+  auto* board = MakePanel("KunaiResult", canvas, {0, 0}, {480, 370});
+  Localized(MakeLabel("Heading", board, {0, 145}, "", 40.f, {420, 60}), "KUNAI_RESULT");
   auto line = [&](const std::string& name, float y, const std::string& caption) {
     auto* row = MakeRect(name, board);
     Rect(row).SetSizeDelta({480, 60});
@@ -134,7 +140,8 @@ KunaiGameResult* BuildResult(engine::SceneObject* canvas) {
 
 KunaiGameScoreEffectHandler* BuildScoreEffects(engine::SceneObject* canvas) {
   auto* anchor = MakeRect("KunaiScoreEffects", canvas);
-  Rect(anchor).SetAnchoredPosition({0, 120});
+  // Beside the player, below the top bar.
+  Rect(anchor).SetAnchoredPosition({180, 40});
   auto* effectObject = MakeRect("KunaiScoreEffect", anchor);
   Rect(effectObject).SetSizeDelta({200, 80});
   effectObject->AddComponent<engine::CanvasGroup>();
@@ -144,7 +151,7 @@ KunaiGameScoreEffectHandler* BuildScoreEffects(engine::SceneObject* canvas) {
   effectObject->SetActive(false);
   auto* handler = anchor->AddComponent<KunaiGameScoreEffectHandler>();
   handler->SetTemplate(effect);
-  handler->randomRange = 80.f;
+  handler->randomRange = 60.f;
   return handler;
 }
 
@@ -167,6 +174,7 @@ engine::SceneObject* BuildKunaiGame(engine::SceneObject* parent) {
   auto* root = engine::SceneObject::Create(std::string(CustomRuleData::GameID_Kunai), parent);
   auto* canvas = MakeRect("KunaiCanvas", root);
   canvas->AddComponent<engine::Canvas>()->SetSortingOrder(60);
+  canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kReferenceResolution, 0.5f);
   canvas->AddComponent<engine::CanvasRaycaster>();  // its buttons take taps
   KunaiGameTitle* title = BuildTitle(canvas);
   KunaiGameInGameUI* inGame = BuildInGame(canvas);
@@ -178,7 +186,7 @@ engine::SceneObject* BuildKunaiGame(engine::SceneObject* parent) {
   // The throw button of touch screens.
   auto* mobileObject = MakeRect("KunaiMobileInput", canvas);
   dialog_templates::Stretch(mobileObject);
-  engine::Button* throwButton = MakeTextButton("KunaiThrowButton", mobileObject, {480, -220}, "KUNAI_THROW");
+  engine::Button* throwButton = MakeTextButton("KunaiThrowButton", mobileObject, {380, -110}, "KUNAI_THROW");
   auto* input = throwButton->object().AddComponent<InputButton>();
   input->SetActionName(std::string(KunaiGameInputHandlerPC::Throw));
   auto* mobile = mobileObject->AddComponent<MobileInputView>();

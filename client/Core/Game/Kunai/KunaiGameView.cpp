@@ -11,6 +11,7 @@
 #include "Core/Gimmick/Markers/MyRandom.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/ModelImport/ModelImporter.h"
+#include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Player/Local/LocalPlayerSendTime.h"
 #include "Core/Socket/WSClientSender.h"
 
@@ -124,7 +125,9 @@ void KunaiGameView::StartGame() {
     inGame->Show();
   }
   if (auto* handler = kunaiHandler_.Get()) handler->Grab();
-  const engine::DateTime now = engine::DateTime::Now();
+  // The device's local time, from the one clock of the device the game's cycle reads too.
+  const engine::DateTime now = engine::DateTime::FromUnixMilliseconds(
+      ServiceLocator::Get<ILocalUnixClock>()->NowUnixMilliseconds(), engine::DateTimeKind::Local);
   DrawTargets(now.Month(), now.Day(), now.Hour(), now.Minute());
 }
 
@@ -220,6 +223,22 @@ void KunaiGameView::SetThrowDirection(float throwDirectionAngle) {
   }
 }
 
+float KunaiGameView::RigWorldHeading(const engine::OrbitRig& rig) {
+  float heading = rig.xAxis.value;
+  if (rig.headingFromTarget) {
+    if (engine::Transform* follow = rig.follow()) heading += follow->eulerDegrees().y;
+  }
+  return heading;
+}
+
+void KunaiGameView::TurnRigTo(engine::OrbitRig& rig, float worldHeading) {
+  float gap = WrapDegrees(worldHeading - RigWorldHeading(rig));
+  if (gap > 180.f) gap -= 360.f;
+  float value = rig.xAxis.value + gap;
+  value = WrapDegrees(value);
+  rig.xAxis.value = value > 180.f ? value - 360.f : value;
+}
+
 void KunaiGameView::OpenTitleDialog() {
   SetCameraOutGame();
   if (auto* title = title_.Get()) title->Show();
@@ -234,7 +253,7 @@ void KunaiGameView::OnLateUpdate() {
   const engine::Vector3 to = target->position() - character->position();
   if (std::abs(to.x) + std::abs(to.z) < 1e-4f) return;
   const float heading = std::atan2(to.x, to.z) / engine::math::kDeg2Rad;
-  float gap = WrapDegrees(heading - rig->xAxis.value);
+  float gap = WrapDegrees(heading - RigWorldHeading(*rig));
   if (gap > 180.f) gap -= 360.f;
   if (std::abs(gap) > 0.02f) rig->xAxis.value += gap * 0.2f;
   rig->yAxis.value += (0.5f - rig->yAxis.value) * 0.2f;

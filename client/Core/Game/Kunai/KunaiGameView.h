@@ -65,6 +65,10 @@ class KunaiGameView : public engine::Behaviour {
   void SetCameraLookAtTarget(int32_t wave);
   void SetThrowDirection(float throwDirectionAngle);
   void OpenTitleDialog();
+  // Turns the area's camera rig to look along a world heading (degrees about the up
+  // axis), also when the rig counts its heading from the player's.
+  static void TurnRigTo(engine::OrbitRig& rig, float worldHeading);
+  static float RigWorldHeading(const engine::OrbitRig& rig);
   CameraMode Camera() const { return cameraMode_; }
 
   void SetCanvasActive(bool isActive);

@@ -7,12 +7,14 @@
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
+#include "Core/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/Gimmick/Markers/MyRandom.h"
 #include "Core/Gimmick/FieldItem/FieldItemGimmick.h"
 #include "Core/Gimmick/FieldItem/GetItemHandler.h"
 #include "Core/Gimmick/Shared/PhysicsService.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
+#include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Player/Online/RemoteActionEvents.h"
 
 #include "View/UI/DialogService.h"
@@ -20,6 +22,7 @@
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Assets/AssetRegistry.h"
+#include "engine/CameraRig/OrbitRig.h"
 #include "engine/Core/Testing.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
@@ -28,11 +31,13 @@
 #include "engine/Render/Shader.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
+#include "engine/Text/DateTime.h"
 #include "engine/UI/Button.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +69,30 @@ engine::SceneObject* Box(const std::string& name, engine::Vector3 at, std::optio
   return o;
 }
 
+// The device's clock: a fixed instant plus the test loop's time.
+class CycleClock final : public ILocalUnixClock {
+ public:
+  int64_t NowUnixMilliseconds() override {
+    return baseMs + static_cast<int64_t>(engine::testing::TestLoop::Current()->Clock().Now() * 1000.0);
+  }
+  int64_t baseMs = 0;
+};
+
+class FakeSpawner : public engine::Behaviour, public IPlayerSpawner {
+ public:
+  void AddPlayerSpawnPoint(PlayerSpawnPoint*) override {}
+  void RemovePlayerSpawnPoint(PlayerSpawnPoint*) override {}
+  PlayerSpawnPoint* SearchSpawnPoint(std::string_view) const override { return nullptr; }
+  engine::Task<void> Respawn(std::string target) override {
+    targets.push_back(std::move(target));
+    co_return;
+  }
+  engine::Task<void> Teleport(engine::Vector3, engine::Quaternion) override { co_return; }
+  void SetLastCheckPoint(PlayerSpawnPoint*) override {}
+  bool IsRespawning() const override { return false; }
+  std::vector<std::string> targets;
+};
+
 class KunaiGameViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -81,6 +110,7 @@ class KunaiGameViewTest : public ::testing::Test {
     auto param = std::make_shared<CustomGameBase::Param>();
     param->Data.stage_wave_count = 3;
     param->Data.stage_pool_count = 3;
+    param->BaseFreeLook = engine::Ref<engine::OrbitRig>(rig);
     presenter->SetParam(param);
     presenter->Setup();
     view->Construct(nullptr, &player->transform());
@@ -104,6 +134,7 @@ class KunaiGameViewTest : public ::testing::Test {
   KunaiGamePresenter* presenter = nullptr;
   KunaiGameView* view = nullptr;
   KunaiHandler* handler = nullptr;
+  engine::OrbitRig* rig = nullptr;  // the area's camera rig, when a test gives one
   engine::CancellationTokenSource wave;
 };
 
@@ -259,6 +290,80 @@ TEST_F(KunaiGameViewTest, TheZoneFlagCancelsARunningGameAndTheGameOwnsGravityOnl
   engine::DestroyNow(root);
   EXPECT_FLOAT_EQ(physics->Gravity().Value(), 1.62f) << "the next area does not inherit the game's gravity";
   EXPECT_TRUE(FieldItemGimmick::CanBeObtainedByOnlinePlayer());
+}
+
+// The area's rig counts its heading from the player's, as the app's does: the game still
+// turns it by world headings, down the range and then towards the wave's target.
+TEST_F(KunaiGameViewTest, TheGameTurnsTheCameraDownTheRangeAndAWaveTowardsItsTarget) {
+  Box("Target0", {5, 1.2f, -10});
+  player->transform().SetRotation(engine::Quaternion::Euler(0, 180, 0));  // facing the range
+  rig = engine::SceneObject::Create("Rig")->AddComponent<engine::OrbitRig>();
+  rig->SetFollow(&player->transform());
+  rig->headingFromTarget = true;
+  StartUp();
+  auto worldHeading = [&] {
+    const float h = std::fmod(KunaiGameView::RigWorldHeading(*rig), 360.f);
+    return h < 0 ? h + 360.f : h;
+  };
+  auto cameraZ = [&] {
+    engine::Vector3 at;
+    EXPECT_TRUE(rig->OrbitPosition(at));
+    return at.z;
+  };
+
+  presenter->StartGame();
+  EXPECT_NEAR(worldHeading(), 180.f, 0.01f) << "the throw heading (0) + 180";
+  EXPECT_GT(cameraZ(), 0.5f) << "behind the player, looking down the range";
+  AdvanceSeconds(2.0);  // into the first wave
+  ASSERT_EQ(presenter->Session()->CurrentState().Value(), KunaiGameModel::State::WaitThrowing);
+  const float towardsTarget = std::atan2(5.f, -10.f) * 180.f / 3.14159265f;  // 153.4
+  EXPECT_NEAR(worldHeading(), towardsTarget, 0.5f);
+  EXPECT_GT(cameraZ(), 0.5f);
+}
+
+// The lines at their defaults (z = -53, heading 0): z < -53 is beyond the start line.
+TEST_F(KunaiGameViewTest, BeyondTheStartLineAtTheStandByMarkOrAtACancelThePlayerGoesBackToTheSpawnPoint) {
+  Box("Target0", {0, 1.2f, -10});
+  auto* clock = new CycleClock();
+  ServiceLocator::Add<ILocalUnixClock>(clock);
+  auto* actor = testing::FakeCharacterActor::Create("LocalPlayer");
+  auto* spawner = engine::SceneObject::Create("Spawner")->AddComponent<FakeSpawner>();
+  presenter->Construct(nullptr, actor);
+  auto param = std::make_shared<CustomGameBase::Param>();
+  param->Data.stage_wave_count = 3;
+  param->Data.stage_pool_count = 3;
+  param->PlayerSpawner = ComponentRef<IPlayerSpawner>(spawner);
+  presenter->SetParam(param);
+  presenter->Setup();
+  KunaiGameSession* session = presenter->Session();
+  // The next frame lands `second` and a half seconds into a 30-second cycle.
+  auto atCycleSecond = [&](int second) {
+    const int64_t day = engine::DateTime::FromUtcFields(2026, 3, 4).UnixMilliseconds();
+    clock->baseMs = day + second * 1000 + 500 - static_cast<int64_t>((loop.Clock().Now() + loop.FrameSeconds()) * 1000.0);
+  };
+
+  actor->transform().SetPosition({0, 0, -60});
+  atCycleSecond(18);
+  AdvanceSeconds(1.0);
+  EXPECT_TRUE(spawner->targets.empty()) << "no mark yet";
+  AdvanceSeconds(1.0);  // 10 s before the start
+  EXPECT_EQ(session->CurrentState().Value(), KunaiGameModel::State::StandBy);
+  EXPECT_EQ(spawner->targets, (std::vector<std::string>{"default"}));
+
+  // Cancels away from the marks: behind the line nobody is moved; beyond it, back to spawn.
+  session->Ready();
+  spawner->targets.clear();
+  for (const float z : {0.f, -60.f}) {
+    actor->transform().SetPosition({0, 0, z});
+    atCycleSecond(1);
+    presenter->StartGame();
+    AdvanceSeconds(1.0);
+    ASSERT_EQ(session->CurrentState().Value(), KunaiGameModel::State::WaitThrowing) << z;
+    session->CancelGame();
+    AdvanceSeconds(0.2);
+    EXPECT_EQ(session->CurrentState().Value(), KunaiGameModel::State::Ready) << z;
+    EXPECT_EQ(spawner->targets, z < 0 ? std::vector<std::string>{"default"} : std::vector<std::string>{}) << z;
+  }
 }
 
 TEST_F(KunaiGameViewTest, TheQuitButtonAsksFirstAndOnlyTheDialogsCancelEndsTheGame) {

@@ -8,6 +8,7 @@
 #include "Core/Service/Shared/DistanceCulling.h"
 
 #include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Render/Material.h"
 #include "engine/Render/Renderer.h"
@@ -164,7 +165,15 @@ void KunaiHandler::OnStart() {
   ServiceLocator::Get<RemoteActionEvents>()
       ->OnThrowKunaiAsObservable()
       .Subscribe([this](const RemoteThrowKunaiEvent& e) {
-        if (e.state != nullptr) ThrowForRemote(&e.state->Root(), e.isPowerUp);
+        if (e.state == nullptr) return;
+        // Only during the local wave: without its target and token nothing flies.
+        if (target_.Get() != nullptr && throwToken_ && !throwToken_->IsCancellationRequested()) {
+          if (auto user = e.state->SharedUserData()) {
+            engine::Debug::Log("kunai game: {}'s kunai flies (uid {}, power {})", user->Username(), user->UID(),
+                               e.isPowerUp);
+          }
+        }
+        ThrowForRemote(&e.state->Root(), e.isPowerUp);
       })
       .AddTo(this);
 }
@@ -220,7 +229,11 @@ engine::Task<kunai::HitType> KunaiHandler::Throw(engine::Transform* owner, bool 
     auto* element = engine::SceneObject::Create("ThrownKunai", &object());
     auto* kunai = element->AddComponent<ThrownKunai>();
     kunai->kunaiPositionOffsetList = {engine::Vector3{0, 0, 0}, {-0.35f, 0, 0}, {0, 0.25f, 0}, {0.35f, 0, 0}};
-    element->AddComponent<engine::TrailRenderer>();
+    // A short streak that thins out behind the kunai.
+    auto* trail = element->AddComponent<engine::TrailRenderer>();
+    trail->SetTime(0.25f);
+    trail->SetWidths(0.05f, 0.f);
+    trail->SetColors({1.f, 1.f, 1.f, 0.8f}, {1.f, 1.f, 1.f, 0.f});
     element->SetActive(false);
     SetTemplate(kunai);
   }
