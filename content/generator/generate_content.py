@@ -867,7 +867,7 @@ LOBBY_WORLDS = {
         ("Stand_1", "stone", (-8, 1.5, -8), (1.5, 1.5, 1.5), [SOLID]),
         ("SpawnPoint_1", None, (-8, 3.05, -8), (1, 1, 1), [entry(SPAWN, id="1")]),
         ("SpawnPoint_2", None, (8, 0.05, -8), (1, 1, 1), [entry(SPAWN, id="2")]),
-        ("Zone_Fall", "trigger", (0, -4, 0), (30, 1, 30), [entry(RAID_KILL_ZONE, power=100.0)]),
+        ("Zone_Fall", "trigger", (0, -4, 0), (30, 1, 30), [entry(RAID_KILL_ZONE, power=100.0), TRIGGER_BOX]),
     ]),
     "novim-run": lobby_nodes([
         ("Area_Matching_1", "trigger", (0, 0.5, 6), (2, 0.5, 2), [entry(MATCHING_AREA, id="1"), TRIGGER_BOX]),
@@ -963,7 +963,7 @@ LOBBY_WORLDS["novim-raid"] = lobby_nodes([
     ("Wall_East", "stone", (16, 1, 0), (0.3, 1, 16), [SOLID]),
     ("skyland_castle", "stone", (-11, 1.5, -12), (1.5, 1.5, 1.5), [SOLID]),
     ("skyland_mill_01", "wood", (11, 0.75, -12), (1, 0.75, 1), [SOLID]),
-    ("Zone_Fall", "trigger", (0, -4, 0), (30, 1, 30), [entry(RAID_KILL_ZONE, power=100.0)]),
+    ("Zone_Fall", "trigger", (0, -4, 0), (30, 1, 30), [entry(RAID_KILL_ZONE, power=100.0), TRIGGER_BOX]),
 ])
 
 # The creative world ("novim-craft"): an open lawn to build on, with a few stones to

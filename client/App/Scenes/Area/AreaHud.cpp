@@ -65,6 +65,7 @@
 #include "Localize/LocalizedText.h"
 #include "View/UI/ButtonArt.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/HudScale.h"
 #include "View/UI/ListTemplates.h"
 
 #include "engine/DI/LifetimeScope.h"
@@ -98,7 +99,6 @@ using dialog_templates::Stretch;
 // edge holds what fits its shorter length: the top row the header and the menu, the
 // right column the view switches and the home tabs, the bottom row chat, voice and
 // emotes, the left column the shops and the player's own switches.
-constexpr engine::Vector2 kReferenceResolution = {1280, 720};
 constexpr float kMargin = 20;
 constexpr float kButtonSize = 88;
 constexpr float kGap = 8;
@@ -725,7 +725,7 @@ class HudLifetimeScope : public engine::LifetimeScope {
 engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamera) {
   auto* canvas = MakeRect("HudCanvas", root);
   canvas->AddComponent<engine::Canvas>()->SetSortingOrder(50);
-  canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kReferenceResolution, 0.5f);
+  canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
   canvas->AddComponent<engine::CanvasRaycaster>();
   auto* base = canvas->AddComponent<BaseUIController>();
   auto* hud = canvas->AddComponent<InGameUIController>();

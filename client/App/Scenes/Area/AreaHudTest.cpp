@@ -44,6 +44,7 @@
 #include "engine/UI/Button.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Label.h"
+#include "engine/Scene/SceneManager.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Screen.h"
 #include "engine/UI/UiTestDriver.h"
@@ -391,25 +392,38 @@ TEST_F(AreaHudTest, EveryShownButtonOfTheHudDrawsItsFrameAndIcon) {
 // and large screens with and without insets: inside the safe area and clear of the
 // others; and so is the chat panel once open. The home panel's own buttons wait off
 // screen until a tab opens it.
+struct ScreenCase {
+  int width, height;
+  engine::Rect safe;
+};
+const ScreenCase kScreenCases[] = {
+    {1280, 720, {0, 0, 1280, 720}},
+    {1920, 1080, {88, 0, 1920 - 2 * 88, 1080}},  // notches at both short sides
+    {720, 1280, {0, 0, 720, 1280}},
+    {1080, 1920, {0, 64, 1080, 1920 - 64 - 96}},  // a notch on top, a bar below
+};
+
+bool InSafeArea(const engine::Rect& r, const engine::Rect& safe, float slack) {
+  return r.xMin() >= safe.xMin() - slack && r.yMin() >= safe.yMin() - slack && r.xMax() <= safe.xMax() + slack &&
+         r.yMax() <= safe.yMax() + slack;
+}
+
+bool Overlap(const engine::Rect& r, const engine::Rect& o, float slack) {
+  const float w = std::min(r.xMax(), o.xMax()) - std::max(r.xMin(), o.xMin());
+  const float h = std::min(r.yMax(), o.yMax()) - std::max(r.yMin(), o.yMin());
+  return w > slack && h > slack;
+}
+
 TEST_F(AreaHudTest, TheHudsButtonsFitTheSafeAreaWithoutOverlappingAtEveryScreenSize) {
   ASSERT_FALSE(EnterPlaza().empty());
-  struct Case {
-    int width, height;
-    engine::Rect safe;
-  };
-  const Case cases[] = {
-      {1280, 720, {0, 0, 1280, 720}},
-      {1920, 1080, {88, 0, 1920 - 2 * 88, 1080}},  // notches at both short sides
-      {720, 1280, {0, 0, 720, 1280}},
-      {1080, 1920, {0, 64, 1080, 1920 - 64 - 96}},  // a notch on top, a bar below
-  };
+  const auto& cases = kScreenCases;
   ASSERT_FALSE(Hud("BasePanel/Home")->GetComponent<InGameHomeUI>()->IsVisible());
   auto* chat = Hud("BasePanel/TextChat")->GetComponent<TextChatView>();
   auto* chatPanel = Hud("BasePanel/TextChat/ChatPanel");
   for (const bool chatOpen : {false, true}) {
     if (chatOpen) chat->OpenTextChat();
     Pump(std::chrono::milliseconds(600));  // the panel has faded in
-    for (const Case& c : cases) {
+    for (const ScreenCase& c : cases) {
       SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (chatOpen ? " chat open" : ""));
       engine::Screen::SetSize(c.width, c.height);
       engine::Screen::SetSafeArea(c.safe);
@@ -435,18 +449,85 @@ TEST_F(AreaHudTest, TheHudsButtonsFitTheSafeAreaWithoutOverlappingAtEveryScreenS
       constexpr float kSlack = 0.5f;
       for (size_t i = 0; i < shown.size(); ++i) {
         const engine::Rect& r = shown[i].rect;
-        EXPECT_TRUE(r.xMin() >= c.safe.xMin() - kSlack && r.yMin() >= c.safe.yMin() - kSlack &&
-                    r.xMax() <= c.safe.xMax() + kSlack && r.yMax() <= c.safe.yMax() + kSlack)
+        EXPECT_TRUE(InSafeArea(r, c.safe, kSlack))
             << shown[i].name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
         for (size_t j = i + 1; j < shown.size(); ++j) {
           if (shown[j].name == "ChatPanel" && shown[i].inChat) continue;  // its own buttons
-          const engine::Rect& o = shown[j].rect;
-          const float w = std::min(r.xMax(), o.xMax()) - std::max(r.xMin(), o.xMin());
-          const float h = std::min(r.yMax(), o.yMax()) - std::max(r.yMin(), o.yMin());
-          EXPECT_FALSE(w > kSlack && h > kSlack) << shown[i].name << " overlaps " << shown[j].name;
+          EXPECT_FALSE(Overlap(r, shown[j].rect, kSlack)) << shown[i].name << " overlaps " << shown[j].name;
         }
       }
     }
+  }
+}
+
+// The raid's labels and buttons, and the lobby games' labels over them, in a lobby
+// world and in the raid's arena at the screen sizes above: each inside the safe area,
+// clear of the HUD's buttons, of one another and of the chat panel once open. Each is
+// shown as some moment of its game shows it (the touch buttons, the boss's jumps).
+TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEveryScreenSize) {
+  const std::vector<std::string> raidParts = {"JumpCount", "AttackIcon_Melee", "AttackIcon_Bomb",
+                                              "AttackAndEmoteListButton", "RaidAttackButton",
+                                              "RaidChangeWeaponButton"};
+  const std::vector<std::string> lobbyParts = {"MemberCount", "WaitingTime", "HostView"};
+  for (const std::string world : {"novim-bomb", "novim-raid"}) {
+    SCOPED_TRACE(world);
+    ASSERT_FALSE(EnterArea(
+                     [] {
+                       auto* builder = Find<AreaBuilder>();
+                       return builder && builder->IsComplete() && InRoom();
+                     },
+                     world)
+                     .empty());
+    std::vector<std::string> names = raidParts;
+    if (world == "novim-bomb") names.insert(names.end(), lobbyParts.begin(), lobbyParts.end());
+    auto parts = [&] {
+      std::vector<engine::RectTransform*> found;
+      for (auto* rect : engine::SceneManager::Instance().FindObjectsByType<engine::RectTransform>(true)) {
+        if (std::find(names.begin(), names.end(), rect->object().name()) != names.end()) found.push_back(rect);
+      }
+      return found;
+    };
+    ASSERT_TRUE(RunUntil([&] { return parts().size() == names.size(); })) << parts().size() << " parts found";
+    auto* chat = Hud("BasePanel/TextChat")->GetComponent<TextChatView>();
+    auto* chatPanel = Hud("BasePanel/TextChat/ChatPanel");
+    for (const bool chatOpen : {false, true}) {
+      if (chatOpen) chat->OpenTextChat();
+      Pump(std::chrono::milliseconds(600));
+      for (const ScreenCase& c : kScreenCases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + (chatOpen ? " chat open" : ""));
+        engine::Screen::SetSize(c.width, c.height);
+        engine::Screen::SetSafeArea(c.safe);
+        Pump(std::chrono::milliseconds(200));
+        std::vector<std::pair<std::string, engine::Rect>> hud;
+        for (auto* button : ShownButtons()) {
+          hud.emplace_back(button->object().name(), engine::RectTransform::Of(&button->object())->WorldRect());
+        }
+        ASSERT_GE(hud.size(), 15u);
+        if (chatOpen) hud.emplace_back("ChatPanel", engine::RectTransform::Of(chatPanel)->WorldRect());
+        std::vector<std::pair<std::string, engine::Rect>> own;
+        for (engine::RectTransform* part : parts()) {
+          for (auto* t = &part->object().transform(); t != nullptr; t = t->parent()) t->object().SetActive(true);
+          own.emplace_back(part->object().name(), part->WorldRect());
+        }
+        constexpr float kSlack = 0.5f;
+        for (size_t i = 0; i < own.size(); ++i) {
+          const auto& [name, r] = own[i];
+          EXPECT_TRUE(InSafeArea(r, c.safe, kSlack))
+              << name << " leaves the safe area: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+          for (const auto& [other, o] : hud) {
+            EXPECT_FALSE(Overlap(r, o, kSlack)) << name << " at " << r.x << "," << r.y << " " << r.width << "x"
+                                                << r.height << " overlaps " << other << " at " << o.x << "," << o.y
+                                                << " " << o.width << "x" << o.height;
+          }
+          for (size_t j = i + 1; j < own.size(); ++j) {
+            // The two weapon marks take turns in one place.
+            if (name.rfind("AttackIcon_", 0) == 0 && own[j].first.rfind("AttackIcon_", 0) == 0) continue;
+            EXPECT_FALSE(Overlap(r, own[j].second, kSlack)) << name << " overlaps " << own[j].first;
+          }
+        }
+      }
+    }
+    chat->CloseTextChat();
   }
 }
 

@@ -41,9 +41,12 @@ namespace hv {
 
 // A hit on the local player: its power, whether it struck a weak point, and who dealt it.
 struct RaidLocalHit {
+  // What struck: the log names it, so a run shows which attacks reach the player.
+  enum class Source { Melee, Bomb, Meteor };
   int32_t power = 0;
   bool isWeakPoint = false;
   std::shared_ptr<const IReaderUserData> attacker;
+  Source source = Source::Melee;
 };
 
 // What a melee hit needs of a minion this client knows.

@@ -321,8 +321,12 @@ void RaidBattlePresenter::OnLocalPlayerHit(const RaidLocalHit& hit) {
   int32_t power = hit.power;
   if (hit.isWeakPoint) power = static_cast<int32_t>(user->WeakPointDamageMultiplier() * static_cast<float>(power));
   if (user->IsBoss() && model_) model_->AddDamageLogAndRecordLastAttacker(hit.attacker, power);
-  lastHit_ = RaidLocalHit{power, hit.isWeakPoint, hit.attacker};
-  engine::Debug::Log("raid: hit by uid {} for {}", hit.attacker ? hit.attacker->UID() : 0u, power);
+  lastHit_ = RaidLocalHit{power, hit.isWeakPoint, hit.attacker, hit.source};
+  // Logged before the change: a killing blow's death follows it in the log.
+  constexpr const char* kSources[] = {"melee", "bomb", "meteor"};
+  const int64_t left = std::max<int64_t>(static_cast<int64_t>(user->HP()) - power, 0);
+  engine::Debug::Log("raid: hit by uid {} for {} ({}), hp {}", hit.attacker ? hit.attacker->UID() : 0u, power,
+                     kSources[static_cast<int>(hit.source)], left);
   repository->AddHP(-power);
 }
 

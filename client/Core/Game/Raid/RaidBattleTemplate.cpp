@@ -18,6 +18,8 @@
 #include "Core/Service/Player/Input/MobileInputView.h"
 #include "Core/Views/EasyFadeUIView.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/HudScale.h"
+#include "View/UI/SafeArea.h"
 
 #include "engine/Render/LineRenderer.h"
 #include "engine/UI/Button.h"
@@ -65,11 +67,18 @@ RaidBattleDamageValueEffect* MakeDamageNumber(engine::SceneObject* parent) {
   return effect;
 }
 
+// `o` at `size`, its centre `at` from the bottom-right corner of its parent.
+void PinBottomRight(engine::SceneObject* o, engine::Vector2 size, engine::Vector2 at) {
+  Rect(o).SetAnchors({1, 0}, {1, 0});
+  Rect(o).SetSizeDelta(size);
+  Rect(o).SetAnchoredPosition(at);
+}
+
 engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
-                               const std::string& text, engine::Vector2 size = {200, 80}) {
+                               const std::string& text, engine::Vector2 size = {200, 80}, float fontSize = 30) {
   engine::Button* button = dialog_templates::MakeButton(name, parent, at);
   Rect(&button->object()).SetSizeDelta(size);
-  engine::Label* label = MakeLabel("Text", &button->object(), {0, 0}, text, 30);
+  engine::Label* label = MakeLabel("Text", &button->object(), {0, 0}, text, fontSize);
   Rect(&label->object()).SetSizeDelta(size);
   label->SetAlignment(engine::Alignment::MiddleCenter);
   return button;
@@ -123,9 +132,11 @@ AttackAndEmoteListController* MakeAttackList(const std::string& name, engine::Sc
 engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   auto* root = engine::SceneObject::Create(std::string(CustomRuleData::GameID_RaidBattle), parent);
 
-  // The HUD: under the lobby games' canvases, over the world.
+  // The HUD: under the lobby games' canvases, over the world. Scaled and kept in the
+  // safe area as the area's HUD is, so that its parts stay clear of that HUD's buttons.
   auto* canvas = MakeRect("RaidCanvas", root);
   canvas->AddComponent<engine::Canvas>()->SetSortingOrder(55);
+  canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
   canvas->AddComponent<engine::CanvasRaycaster>();  // the lists and touch buttons take taps
   auto* base = MakeRect("BaseCanvasGroup", canvas);
   dialog_templates::Stretch(base);
@@ -135,10 +146,20 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   auto* overlay = damage->AddComponent<engine::Image>();
   overlay->SetColor({0.9f, 0.05f, 0.05f, 0.f});
   overlay->SetRaycastTarget(false);
-  engine::Label* jumps = MakeLabel("JumpCount", base, {-480, 300}, "", 40);
+  auto* safe = MakeRect("SafeArea", base);
+  dialog_templates::Stretch(safe);
+  safe->AddComponent<SafeArea>();
+  // The raid's own parts sit right of the screen's middle, above the chat panel's top and
+  // left of the HUD's right column, the one stretch that is free in every orientation.
+  engine::Label* jumps = MakeLabel("JumpCount", safe, {0, 0}, "", 24);
+  PinBottomRight(&jumps->object(), {150, 28}, {-199, 590});
   jumps->object().SetActive(false);
-  engine::Label* sword = MakeLabel("AttackIcon_Melee", base, {480, -300}, "SWORD", 40);
-  engine::Label* bomb = MakeLabel("AttackIcon_Bomb", base, {480, -300}, "BOMB", 40);
+  engine::Label* sword = MakeLabel("AttackIcon_Melee", safe, {0, 0}, "SWORD", 32);
+  engine::Label* bomb = MakeLabel("AttackIcon_Bomb", safe, {0, 0}, "BOMB", 32);
+  for (engine::Label* icon : {sword, bomb}) {
+    PinBottomRight(&icon->object(), {176, 36}, {-500, 522});
+    icon->SetAlignment(engine::Alignment::MiddleCenter);
+  }
   bomb->object().SetActive(false);
   auto* numbers = MakeRect("DamageValues", base);
   dialog_templates::Stretch(numbers);
@@ -148,11 +169,12 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
 
   // The attack and emote lists, opened by their button; the panel shows only for a
   // character with more than two attacks.
-  auto* lists = MakeRect("AttackAndEmote", base);
+  auto* lists = MakeRect("AttackAndEmote", safe);
   dialog_templates::Stretch(lists);
   lists->AddComponent<engine::CanvasGroup>();
   auto* listsFade = lists->AddComponent<EasyFadeUIView>();
-  engine::Button* listButton = MakeTextButton("AttackAndEmoteListButton", lists, {-540, -120}, "ATTACKS", {180, 64});
+  engine::Button* listButton = MakeTextButton("AttackAndEmoteListButton", lists, {0, 0}, "ATTACKS", {176, 44}, 26);
+  PinBottomRight(&listButton->object(), {176, 44}, {-500, 478});
   auto* scroller = MakeRect("AttackAndEmoteScroller", lists);
   dialog_templates::Stretch(scroller);
   scroller->AddComponent<engine::CanvasGroup>();
@@ -161,14 +183,16 @@ engine::SceneObject* BuildRaidBattle(engine::SceneObject* parent) {
   AttackAndEmoteListController* emoteList = MakeAttackList("EmoteList", scroller, {-230, 100});
 
   // Touch buttons: read only when the input settings choose the touch controls.
-  auto* mobileObject = MakeRect("RaidMobileInput", base);
+  auto* mobileObject = MakeRect("RaidMobileInput", safe);
   dialog_templates::Stretch(mobileObject);
   auto* mobile = mobileObject->AddComponent<MobileInputView>();
-  engine::Button* attackButton = MakeTextButton("RaidAttackButton", mobileObject, {500, -180}, "ATTACK", {180, 120});
+  engine::Button* attackButton = MakeTextButton("RaidAttackButton", mobileObject, {0, 0}, "ATTACK", {150, 110});
+  PinBottomRight(&attackButton->object(), {150, 110}, {-199, 517});
   auto* attackInput = attackButton->object().AddComponent<InputButton>();
   attackInput->SetActionName(std::string(RaidBattleInputHandlerPC::Attack));
   mobile->InputButtons.emplace_back(attackInput);
-  engine::Button* changeButton = MakeTextButton("RaidChangeWeaponButton", mobileObject, {320, -220}, "CHANGE", {150, 80});
+  engine::Button* changeButton = MakeTextButton("RaidChangeWeaponButton", mobileObject, {0, 0}, "CHANGE", {110, 68}, 24);
+  PinBottomRight(&changeButton->object(), {110, 68}, {-337, 496});
   auto* changeInput = changeButton->object().AddComponent<InputButton>();
   changeInput->SetActionName(std::string(RaidBattleInputHandlerPC::ChangeWeapon));
   mobile->InputButtons.emplace_back(changeInput);

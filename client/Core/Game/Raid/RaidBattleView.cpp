@@ -61,17 +61,20 @@ void RaidBattleView::Constructor(engine::CharacterActor* localCharacterActor, Ch
   }
   // One stream of the local player's hits, whatever hit it.
   if (meleeHandler) {
-    disposables_.Add(meleeHandler->OnLocalPlayerHit().Subscribe([this](const RaidLocalHit& h) {
+    disposables_.Add(meleeHandler->OnLocalPlayerHit().Subscribe([this](RaidLocalHit h) {
+      h.source = RaidLocalHit::Source::Melee;
       onLocalPlayerHit_.OnNext(h);
     }));
   }
   if (bombHandler_) {
-    disposables_.Add(bombHandler_->OnLocalPlayerHit().Subscribe([this](const RaidLocalHit& h) {
+    disposables_.Add(bombHandler_->OnLocalPlayerHit().Subscribe([this](RaidLocalHit h) {
+      h.source = RaidLocalHit::Source::Bomb;
       onLocalPlayerHit_.OnNext(h);
     }));
   }
   if (meteorHandler_) {
-    disposables_.Add(meteorHandler_->OnLocalPlayerHit().Subscribe([this](const RaidLocalHit& h) {
+    disposables_.Add(meteorHandler_->OnLocalPlayerHit().Subscribe([this](RaidLocalHit h) {
+      h.source = RaidLocalHit::Source::Meteor;
       onLocalPlayerHit_.OnNext(h);
     }));
   }

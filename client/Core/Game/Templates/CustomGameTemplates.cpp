@@ -11,6 +11,7 @@
 #include "Core/Game/Sheep/SheepGameTemplate.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/HudScale.h"
 
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
@@ -37,15 +38,22 @@ engine::SceneObject* MakeText(const std::string& name, engine::SceneObject* pare
   return o;
 }
 
-// The lobby view's parts on a canvas of their own: the member count and the waiting
-// seconds at the top, the host's mark, the start caption and the win panel.
+// The lobby view's parts on a canvas of their own, scaled as the area's HUD is: the
+// member count, the waiting seconds and the host's mark in a centred column at the top,
+// clear of the HUD's buttons and of the raid's parts below it; the start caption and
+// the win panel in the middle.
 template <class View>
 View* BuildLobbyView(engine::SceneObject* root) {
   auto* canvas = MakeRect("LobbyCanvas", root);
   canvas->AddComponent<engine::Canvas>()->SetSortingOrder(60);
-  auto* members = MakeText("MemberCount", canvas, {0, 300});
-  auto* waiting = MakeText("WaitingTime", canvas, {0, 240});
-  auto* host = MakeText("HostView", canvas, {0, 180}, "HOST");
+  canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kHudReferenceResolution, kHudMatchWidthOrHeight);
+  auto* members = MakeText("MemberCount", canvas, {0, 290});
+  auto* waiting = MakeText("WaitingTime", canvas, {0, 250});
+  auto* host = MakeText("HostView", canvas, {0, 210}, "HOST");
+  for (engine::SceneObject* line : {members, waiting, host}) {
+    Rect(line).SetSizeDelta({240, 40});
+    line->GetComponent<engine::Label>()->SetAlignment(engine::Alignment::MiddleCenter);
+  }
   auto* start = MakeText("StartText", canvas, {0, 0}, "START!");
   auto* win = MakeRect("WinView", canvas);
   Rect(win).SetSizeDelta({700, 300});
