@@ -5,6 +5,8 @@
 #include "devserver/ApiDispatcher.h"
 #include "devserver/GameAccounts.h"
 
+#include "BenchShort.h"
+
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -83,6 +85,6 @@ void BM_GetUserAmongSavedAccounts(benchmark::State& state) {
     benchmark::DoNotOptimize(answer);
   }
 }
-BENCHMARK(BM_GetUserAmongSavedAccounts)->Arg(3000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GetUserAmongSavedAccounts)->Arg(3000)->Unit(benchmark::kMillisecond)->Repetitions(bench::Short(5))->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -11,6 +11,11 @@
 //   instantiated through the engine's glTF reader (tinygltf and Draco), nothing else.
 // - BM_ProcessStartToStandingInWorld: a signed-in user's hv-client process from its
 //   start to the log line of the build's last step ("AreaBuilder Start 9").
+// - BM_IdleInWorldFrame: one frame of the built plaza with nothing happening, its
+//   main-thread CPU time and the C++ exceptions thrown per second at 30 fps.
+// - BM_IdleClientCpu: the hv-client process standing in the world for 3 s, its share
+//   of one core (all its threads).
+// - BM_StopToProcessEnd: from SIGTERM to the standing client's exit.
 // Quote the medians.
 #include "App/ClientShell.h"
 #include "App/Scenes/Area/AreaScene.h"
@@ -34,6 +39,9 @@
 #include "engine/Scene/SceneManager.h"
 #include "engine/Storage/Preferences.h"
 
+#include "BenchShort.h"
+#include "ThrowCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,6 +51,7 @@
 #include <sstream>
 #include <thread>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -145,7 +154,7 @@ void BM_WorldInfoToStandingAtSpawn(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
 }
-BENCHMARK(BM_WorldInfoToStandingAtSpawn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WorldInfoToStandingAtSpawn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(bench::Short(10))->ReportAggregatesOnly(true);
 
 // The built plaza's navigation mesh: made from the colliders under its "World" object
 // (as the build does), then 1,000 path queries between random reachable points.
@@ -201,7 +210,42 @@ void BM_SampleWorldNavMesh(benchmark::State& state) {
   }
   state.SetLabel(std::to_string(mesh->polygonCount()) + " polygons");
 }
-BENCHMARK(BM_SampleWorldNavMesh)->ArgName("paths")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SampleWorldNavMesh)->ArgName("paths")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(bench::Short(5))->ReportAggregatesOnly(true);
+
+double ThreadCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_IdleInWorldFrame(benchmark::State& state) {
+  auto& rig = Rig::Get();
+  if (!rig.problem.empty()) {
+    state.SkipWithError(rig.problem.c_str());
+    return;
+  }
+  InProcessClient client(rig);
+  if (!client.Build()) {
+    state.SkipWithError("the plaza did not build");
+    return;
+  }
+  engine::testing::RunFrames(60);  // the entry's fades and first look-ups settle
+  const int64_t throwsBefore = bench::Throws();
+  int64_t frames = 0;
+  double cpu = 0;
+  for (auto _ : state) {
+    const double before = ThreadCpuSeconds();
+    engine::testing::RunFrames(1);
+    const double spent = ThreadCpuSeconds() - before;
+    cpu += spent;
+    state.SetIterationTime(spent);
+    ++frames;
+  }
+  const double throwsPerFrame = static_cast<double>(bench::Throws() - throwsBefore) / static_cast<double>(frames);
+  state.counters["throws_per_s"] = throwsPerFrame * 30;
+  state.counters["core_percent_at_30fps"] = cpu / static_cast<double>(frames) * 30 * 100;
+}
+BENCHMARK(BM_IdleInWorldFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(bench::ShortTime(2))->Repetitions(bench::Short(3))->ReportAggregatesOnly(true);
 
 void BM_BareModelLoad(benchmark::State& state) {
   auto& rig = Rig::Get();
@@ -232,30 +276,67 @@ void BM_BareModelLoad(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_BareModelLoad)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareModelLoad)->Unit(benchmark::kMillisecond)->Repetitions(bench::Short(10))->ReportAggregatesOnly(true);
 
-// Seconds from the process start to the build's last step, or negative.
-double LaunchToStanding(Rig& rig, const fs::path& data) {
+// Ticks (user + system) of a process from /proc, or -1.
+double ProcessCpuSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  double ticks = 0;
+  // After the name: state is field 3; utime and stime are fields 14 and 15.
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stod(field);
+  }
+  return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+struct Launch {
+  double standingSeconds = -1;  // from the start to the build's last step
+  double idleCorePercent = -1;  // share of one core while standing, when asked for
+  double stopSeconds = -1;      // from SIGTERM to the process's end
+};
+
+// Starts a client, waits for it to stand in the world, optionally idles there, then stops it.
+Launch LaunchAndStop(Rig& rig, const fs::path& data, std::chrono::milliseconds idle = {}) {
+  Launch result;
   const fs::path log = rig.root / "client.log";
   engine::ChildProcess client;
   const auto start = Clock::now();
   if (!client.Start({HV_CLIENT_PATH, "--server", rig.server->BaseUrl(), "--data-dir", data.string(), "--auto-tap",
                      "--user-name", "Bench", "--log-level", "info"},
                     {.outputFile = log})) {
-    return -1;
+    return result;
   }
   const auto limit = start + std::chrono::seconds(60);
   for (;;) {
     std::stringstream text;
     text << std::ifstream(log).rdbuf();
     if (text.str().find("AreaBuilder Start 9") != std::string::npos) break;
-    if (Clock::now() > limit || !client.Running()) return -1;
+    if (Clock::now() > limit || !client.Running()) return result;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  result.standingSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (idle.count() > 0) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the entry's fades end
+    const double cpuBefore = ProcessCpuSeconds(client.Pid());
+    const auto idleStart = Clock::now();
+    std::this_thread::sleep_for(idle);
+    const double cpu = ProcessCpuSeconds(client.Pid()) - cpuBefore;
+    const double wall = std::chrono::duration<double>(Clock::now() - idleStart).count();
+    if (cpuBefore >= 0) result.idleCorePercent = cpu / wall * 100;
+  }
+  const auto stopping = Clock::now();
   client.Stop();
-  return seconds;
+  result.stopSeconds = std::chrono::duration<double>(Clock::now() - stopping).count();
+  return result;
 }
+
+// Seconds from the process start to the build's last step, or negative.
+double LaunchToStanding(Rig& rig, const fs::path& data) { return LaunchAndStop(rig, data).standingSeconds; }
 
 void BM_ProcessStartToStandingInWorld(benchmark::State& state) {
   auto& rig = Rig::Get();
@@ -278,6 +359,37 @@ void BM_ProcessStartToStandingInWorld(benchmark::State& state) {
     state.SetIterationTime(seconds);
   }
 }
-BENCHMARK(BM_ProcessStartToStandingInWorld)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ProcessStartToStandingInWorld)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(bench::Short(7))->ReportAggregatesOnly(true);
+
+// A signed-in client standing in the world: its idle share of a core, then its exit.
+void ProcessIdleAndStop(benchmark::State& state, bool idle) {
+  auto& rig = Rig::Get();
+  if (!rig.problem.empty()) {
+    state.SkipWithError(rig.problem.c_str());
+    return;
+  }
+  const fs::path data = rig.root / "client-process";
+  if (LaunchToStanding(rig, data) < 0) {
+    state.SkipWithError("the first launch did not reach the world");
+    return;
+  }
+  for (auto _ : state) {
+    const Launch launch = LaunchAndStop(rig, data, idle ? std::chrono::milliseconds(3000) : std::chrono::milliseconds(0));
+    if (launch.standingSeconds < 0 || launch.stopSeconds < 0 || (idle && launch.idleCorePercent < 0)) {
+      state.SkipWithError("no built world within 60 s");
+      break;
+    }
+    if (idle) {
+      state.SetIterationTime(3.0);  // the idle stretch; the figure is the counter
+      state.counters["core_percent"] = launch.idleCorePercent;
+    } else {
+      state.SetIterationTime(launch.stopSeconds);
+    }
+  }
+}
+void BM_IdleClientCpu(benchmark::State& state) { ProcessIdleAndStop(state, true); }
+void BM_StopToProcessEnd(benchmark::State& state) { ProcessIdleAndStop(state, false); }
+BENCHMARK(BM_IdleClientCpu)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(bench::Short(3))->ReportAggregatesOnly(true);
+BENCHMARK(BM_StopToProcessEnd)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(bench::Short(5))->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The cached download: a hit read from the file cache on disk, next to a miss that
-// downloads the same bytes from a loopback content server and stores them.
+// downloads the same bytes from a loopback content server and stores them, and the
+// miss's anchor: a bare libcurl GET of those bytes on a fresh connection, written to a
+// file with one fsync.
 #include "Base/Network/ContentServerTestSupport.h"
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
@@ -14,6 +16,12 @@
 #include "BenchLoop.h"
 
 #include <benchmark/benchmark.h>
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
 
 namespace {
 
@@ -74,5 +82,36 @@ void BM_FreshDownloadOnLoopback(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_FreshDownloadOnLoopback)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
+
+size_t Collect(char* data, size_t size, size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+void BM_BareGetPlusOneFsync(benchmark::State& state) {
+  Setup s(static_cast<size_t>(state.range(0)));
+  int n = 0;
+  for (auto _ : state) {
+    CURL* curl = curl_easy_init();
+    std::string body;
+    const std::string url = s.server.Url("/w/scene.glb") + "?n=" + std::to_string(++n);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    // A new file, as the cache's miss writes one.
+    const std::string file = (s.data.path() / ("bare-" + std::to_string(n) + ".bin")).string();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 && ::write(fd, body.data(), body.size()) == static_cast<ssize_t>(body.size()) &&
+                         ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (code != CURLE_OK || body.size() != static_cast<size_t>(state.range(0)) || !written) {
+      return state.SkipWithError("the bare download failed");
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BareGetPlusOneFsync)->Arg(64 << 10)->Arg(4 << 20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

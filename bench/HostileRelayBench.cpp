@@ -9,6 +9,8 @@
 
 #include "RoomRelay/RelayAccounts.h"
 
+#include "BenchShort.h"
+
 #include <benchmark/benchmark.h>
 
 #include <boost/asio/io_context.hpp>
@@ -227,6 +229,6 @@ void BM_DevServerRelaysARoomOf200(benchmark::State& state) {
   state.counters["oversized_sent"] = static_cast<double>(floods);
   room.reset();
 }
-BENCHMARK(BM_DevServerRelaysARoomOf200)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_DevServerRelaysARoomOf200)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::ShortTime(3));
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "engine/Render/GL/GlTextureCache.h"
 #include "engine/Render/Texture2D.h"
 
+#include "BenchShort.h"
+
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <stb_image.h>
@@ -122,7 +124,7 @@ void BM_ScreenVideoFrame(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_ScreenVideoFrame)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_ScreenVideoFrame)->Unit(benchmark::kMillisecond)->Iterations(bench::Short(300));
 
 void BM_ScreenVideo30s(benchmark::State& state) {
   Renderer gl;

@@ -21,6 +21,8 @@
 #include "engine/Physics/Collider.h"
 #include "engine/Scene/SceneObject.h"
 
+#include "BenchShort.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -158,6 +160,6 @@ void RaidFrame(benchmark::State& state) {
   state.counters["minion_hits_per_frame"] = static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(frame, 1));
 }
 
-BENCHMARK(RaidFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(RaidFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(bench::ShortTime(3.0));
 
 }  // namespace

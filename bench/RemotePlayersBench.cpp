@@ -5,7 +5,12 @@
 // the receiver decodes and dispatches them and every player's replay steps. Counters
 // give the frame time's median and 99th percentile and the frames a Move record waits
 // between its arrival and its player (latency_frames); the cost per added player is
-// the slope between the player counts.
+// the slope between the player counts; bytes_per_player is the heap the players hold,
+// throws_per_s the C++ exceptions thrown at 30 fps.
+// BM_PlayersArriveInOneFrame: N players' Info records delivered in one frame, timed
+// over the frames that make and start them (the receiver takes 512 records a frame);
+// slowest_frame_ms is the one to hold against the 33.3 ms of a frame at 30 fps, and
+// the time over N the cost per arriving player.
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/CoreServiceBindings.h"
 #include "Core/Repositories/User/UserRepository.h"
@@ -14,11 +19,15 @@
 
 #include "engine/Core/Testing.h"
 
+#include "BenchShort.h"
+#include "ThrowCounter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,21 +46,32 @@ struct Room {
   hv::testing::ServiceLocatorTestScope services{BindCoreServices};
   std::optional<hv::testing::OnlinePlayersArea> area;
 
-  Room(int players, int32_t playerDelayMs) {
+  size_t heapBeforePlayers = 0;
+  size_t heapWithPlayers = 0;
+
+  Room(int players, int32_t playerDelayMs, int capacity = 0) {
     UserRepository::Init();
     UserRepository::GetInstance()->SetUID(42);
     auto info = std::make_shared<proto::WorldInfoResponse>();
     info->mutable_systeminfo();
     info->mutable_socket()->set_playerdelaymsec(playerDelayMs);
+    // The area holds every player of the run (the default capacity is 100).
+    info->mutable_areaoptions()->set_capacity(std::max({players, capacity, 1}));
     AreaInformationService::ApplyWorldInfoResponse(info);
     area.emplace();
     engine::testing::RunFrames(1);
+    heapBeforePlayers = ::mallinfo2().uordblks;
     for (int i = 0; i < players; ++i) {
       const uint32_t uid = kFirstUid + static_cast<uint32_t>(i);
       area->Deliver(uid, WSDataType::Info,
                     hv::testing::Info(uid, "p" + std::to_string(i), MoveOf(i, 0, area->NowMs())));
     }
-    engine::testing::RunFrames(2);  // made, then started
+    // The receiver hands over 512 records a frame; then each player is made, then started.
+    for (int f = 0; f < 60 && area->users->OnlinePlayers().size() < static_cast<size_t>(players); ++f) {
+      engine::testing::RunFrames(1);
+    }
+    engine::testing::RunFrames(1);
+    heapWithPlayers = ::mallinfo2().uordblks;
   }
 
   // Player i walks a circle of its own.
@@ -91,6 +111,7 @@ void RemotePlayersFrame(benchmark::State& state, int32_t playerDelayMs) {
   std::vector<double> frameMs;
   frameMs.reserve(4096);
   int64_t frame = 0;
+  const int64_t throwsBefore = bench::Throws();
   for (auto _ : state) {
     const int slot = static_cast<int>(frame % kFramesPerMove);
     const int64_t step = frame / kFramesPerMove;
@@ -139,11 +160,49 @@ void RemotePlayersFrame(benchmark::State& state, int32_t playerDelayMs) {
   state.counters["p50_ms"] = at(0.50);
   state.counters["p99_ms"] = at(0.99);
   state.counters["players"] = players;
+  state.counters["throws_per_s"] = static_cast<double>(bench::Throws() - throwsBefore) / static_cast<double>(frame) * 30;
+  state.counters["bytes_per_player"] =
+      static_cast<double>(room.heapWithPlayers - std::min(room.heapWithPlayers, room.heapBeforePlayers)) / players;
 }
 
 void BM_RemotePlayersFrame_Smooth(benchmark::State& state) { RemotePlayersFrame(state, 500); }
 void BM_RemotePlayersFrame_RealTime(benchmark::State& state) { RemotePlayersFrame(state, 0); }
 BENCHMARK(BM_RemotePlayersFrame_Smooth)->Arg(100)->Arg(250)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RemotePlayersFrame_RealTime)->Arg(100)->Arg(250)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemotePlayersFrame_RealTime)->Arg(100)->Arg(250)->Arg(500)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PlayersArriveInOneFrame(benchmark::State& state) {
+  const int players = static_cast<int>(state.range(0));
+  double slowestMs = 0;
+  for (auto _ : state) {
+    auto room = std::make_unique<Room>(0, 0, players);
+    for (int i = 0; i < players; ++i) {
+      const uint32_t uid = kFirstUid + static_cast<uint32_t>(i);
+      room->area->Deliver(uid, WSDataType::Info,
+                          hv::testing::Info(uid, "p" + std::to_string(i), Room::MoveOf(i, 0, room->area->NowMs())));
+    }
+    double total = 0;
+    double slowest = 0;
+    // Handed over 512 a frame (fewer when a frame's budget runs out), made, then started.
+    auto& made = room->area->users;
+    for (int f = 0, after = 0; f < 60 && after < 2; ++f) {
+      const auto start = std::chrono::steady_clock::now();
+      engine::testing::RunFrames(1);
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      total += ms;
+      slowest = std::max(slowest, ms);
+      if (made->OnlinePlayers().size() == static_cast<size_t>(players)) ++after;
+    }
+    state.SetIterationTime(total / 1000.0);
+    slowestMs = std::max(slowestMs, slowest);
+    if (room->area->users->OnlinePlayers().size() != static_cast<size_t>(players)) {
+      state.SkipWithError("not every player was made");
+      return;
+    }
+    room.reset();
+  }
+  state.counters["slowest_frame_ms"] = slowestMs;
+  state.counters["players"] = players;
+}
+BENCHMARK(BM_PlayersArriveInOneFrame)->Arg(100)->Arg(250)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::Short(5))->Repetitions(bench::Short(3))->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "engine/Core/ChildProcess.h"
 #include "engine/Core/Debug.h"
 
+#include "BenchShort.h"
+
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -138,9 +140,9 @@ void StartToWorldEntry(benchmark::State& state, Medium medium) {
 }
 
 void BM_StartToWorldEntry(benchmark::State& state) { StartToWorldEntry(state, Medium::Disk); }
-BENCHMARK(BM_StartToWorldEntry)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartToWorldEntry)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(bench::Short(15))->ReportAggregatesOnly(true);
 
 void BM_StartToWorldEntryOnRamDisk(benchmark::State& state) { StartToWorldEntry(state, Medium::RamDisk); }
-BENCHMARK(BM_StartToWorldEntryOnRamDisk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StartToWorldEntryOnRamDisk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(bench::Short(15))->ReportAggregatesOnly(true);
 
 }  // namespace

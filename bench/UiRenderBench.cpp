@@ -102,6 +102,7 @@ void BM_UiPassSubmit(benchmark::State& state) {
   pass->Draw(*context);
   for (auto _ : state) pass->Draw(*context);
   state.counters["drawCalls"] = pass->lastStats().drawCalls;
+  state.counters["upload_bytes"] = static_cast<double>(pass->lastStats().bufferUploadBytes);
 }
 BENCHMARK(BM_UiPassSubmit)->Unit(benchmark::kMicrosecond);
 

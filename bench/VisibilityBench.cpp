@@ -16,6 +16,8 @@
 #include "engine/Render/Camera.h"
 #include "engine/Scene/SceneObject.h"
 
+#include "BenchShort.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -82,13 +84,13 @@ void BM_VisibilityPass(benchmark::State& st) {
   st.counters["shown"] = shown;
   st.counters["labelled"] = labelled;
 }
-BENCHMARK(BM_VisibilityPass)->Arg(60)->Arg(500)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_VisibilityPass)->Arg(60)->Arg(500)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Short(5))->ReportAggregatesOnly(true);
 
 // The same pass with a still camera: the flags settle and nothing is switched.
 void BM_VisibilityPassSteady(benchmark::State& st) {
   Crowd crowd(static_cast<int>(st.range(0)));
   for (auto _ : st) crowd.manager->UpdateAvatarVisibility();
 }
-BENCHMARK(BM_VisibilityPassSteady)->Arg(500)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_VisibilityPassSteady)->Arg(500)->Unit(benchmark::kMicrosecond)->Repetitions(bench::Short(5))->ReportAggregatesOnly(true);
 
 }  // namespace

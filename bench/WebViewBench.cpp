@@ -15,6 +15,8 @@
 #include "engine/UI/RectTransform.h"
 #include "engine/WebView/CanvasWebViews.h"
 
+#include "BenchShort.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -92,6 +94,6 @@ void BM_BridgeRoundTrip(benchmark::State& state) {
   }
   std::filesystem::remove_all(root);
 }
-BENCHMARK(BM_BridgeRoundTrip)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BridgeRoundTrip)->Iterations(bench::Short(5))->Unit(benchmark::kMillisecond);
 
 }  // namespace

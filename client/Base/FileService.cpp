@@ -55,7 +55,7 @@ RootedPath InDataRoot(std::string_view text) {
 }  // namespace
 
 engine::Task<void> FileService::WriteBinaryAsync(std::string path, engine::Bytes bytes,
-                                                 engine::CancellationToken token) {
+                                                 engine::CancellationToken token, bool syncFolder) {
   token.ThrowIfCancellationRequested();
   const auto slash = path.rfind('/');
   if (slash == std::string::npos) throw engine::ArgumentException("path has no folder: \"" + path + "\"");
@@ -66,12 +66,25 @@ engine::Task<void> FileService::WriteBinaryAsync(std::string path, engine::Bytes
   if (!folder.empty() && !files.Exists(folder)) files.CreateDirectories(folder);
   auto data = std::make_shared<const engine::Bytes>(std::move(bytes));
   // Named first: the g++ 12 rule in engine/Async/Task.h.
-  auto write = [root = target.root, relative = target.relative, data] {
-    engine::DataRoot(root).WriteAllBytes(relative, *data);
+  auto write = [root = target.root, relative = target.relative, data, syncFolder] {
+    engine::DataRoot(root).WriteAllBytes(relative, *data, syncFolder);
   };
   auto written = engine::RunOnThreadPool(std::move(write), token);
   co_await written;
   token.ThrowIfCancellationRequested();
+}
+
+engine::Task<void> FileService::AppendDurablyAsync(std::string path, engine::Bytes bytes,
+                                                   engine::CancellationToken token) {
+  token.ThrowIfCancellationRequested();
+  const RootedPath target = InDataRoot(path);
+  auto data = std::make_shared<const engine::Bytes>(std::move(bytes));
+  // Named first: the g++ 12 rule in engine/Async/Task.h.
+  auto append = [root = target.root, relative = target.relative, data] {
+    engine::DataRoot(root).AppendDurably(relative, *data);
+  };
+  auto appended = engine::RunOnThreadPool(std::move(append), token);
+  co_await appended;
 }
 
 engine::Task<void> FileService::RemoveAbandonedWritesAsync(std::string dirPath, std::chrono::seconds olderThan,

@@ -21,7 +21,13 @@ class FileService final : public Service<FileService> {
   // cancelled before the call (nothing is written) or by the time the write is done
   // (the file may exist). Paths outside the persistent and cache directories are
   // refused with ArgumentException.
-  engine::Task<void> WriteBinaryAsync(std::string path, engine::Bytes bytes, engine::CancellationToken token);
+  // With `syncFolder` false the rename into place is not synced (see
+  // engine::DataRoot::WriteAllBytes): for files whose index is written durably after them.
+  engine::Task<void> WriteBinaryAsync(std::string path, engine::Bytes bytes, engine::CancellationToken token,
+                                      bool syncFolder = true);
+  // Appends `bytes` to the file on a worker thread with one data sync (the folder must
+  // exist); the same paths are refused as for WriteBinaryAsync.
+  engine::Task<void> AppendDurablyAsync(std::string path, engine::Bytes bytes, engine::CancellationToken token);
   // Nothing happens when there is no such file (a folder is left alone).
   void DeleteFile(std::string_view path);
   // Removes the folder with all its content; nothing happens when there is none.

@@ -64,6 +64,14 @@ bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+void SyncDirectory(const fs::path& directory) {
+  const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+}
+
 constexpr std::string_view kTemporaryMark = ".tmp-";
 constexpr std::size_t kTemporaryDigits = 16;
 
@@ -164,7 +172,7 @@ Bytes DataRoot::ReadAllBytes(std::string_view relative) const {
 
 std::string DataRoot::ReadAllText(std::string_view relative) const { return AsText(ReadAllBytes(relative)); }
 
-void DataRoot::WriteAllBytes(std::string_view relative, ByteView data) const {
+void DataRoot::WriteAllBytes(std::string_view relative, ByteView data, bool syncDirectory) const {
   const fs::path target = Resolve(relative);
   if (target == root_) internal::ThrowPathRefused("cannot write over the data root");
   const fs::path directory = target.parent_path();
@@ -189,11 +197,26 @@ void DataRoot::WriteAllBytes(std::string_view relative, ByteView data) const {
     FailIO("cannot write", relative, error);
   }
   // Make the rename itself durable.
-  const int dirFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
+  if (syncDirectory) SyncDirectory(directory);
+}
+
+void DataRoot::AppendDurably(std::string_view relative, ByteView data) const {
+  const fs::path target = Resolve(relative);
+  if (target == root_) internal::ThrowPathRefused("cannot write over the data root");
+  bool made = false;
+  int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    made = true;
+  } else if (errno == EEXIST) {
+    fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   }
+  if (fd < 0) FailIO("cannot open for appending", relative, errno);
+  int error = 0;
+  if (!WriteFully(fd, data.data(), data.size())) error = errno;
+  if (error == 0 && ::fdatasync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) FailIO("cannot append to", relative, error);
+  if (made) SyncDirectory(target.parent_path());
 }
 
 void DataRoot::WriteAllText(std::string_view relative, std::string_view text) const {

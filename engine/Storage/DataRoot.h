@@ -55,9 +55,15 @@ class DataRoot {
   /* FILES */
   Bytes ReadAllBytes(std::string_view relative) const;
   std::string ReadAllText(std::string_view relative) const;
-  // The parent directory must exist (see CreateDirectories).
-  void WriteAllBytes(std::string_view relative, ByteView data) const;
+  // The parent directory must exist (see CreateDirectories). The file is synced before
+  // it is renamed into place, so the name never shows a partial file; with
+  // `syncDirectory` false the rename itself is not waited for (after a crash the name
+  // may be missing, never torn), which saves a sync for writes an index records anyway.
+  void WriteAllBytes(std::string_view relative, ByteView data, bool syncDirectory = true) const;
   void WriteAllText(std::string_view relative, std::string_view text) const;
+  // Appends to the file (made when missing, its directory synced then) and syncs its
+  // data once: a crash keeps every complete earlier append; the last one may be torn.
+  void AppendDurably(std::string_view relative, ByteView data) const;
   bool Exists(std::string_view relative) const;
   // Removes a file, or a directory with everything in it; false when nothing was there.
   bool Delete(std::string_view relative) const;

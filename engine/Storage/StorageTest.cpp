@@ -84,6 +84,19 @@ TEST_F(DataRootTest, WritesWholeFilesThroughARename) {
   EXPECT_TRUE(root.List("nothing-here").empty());
 }
 
+TEST_F(DataRootTest, AppendsMakeTheFileThenAddToItAndStayInsideTheRoot) {
+  const DataRoot root(dir_);
+  root.CreateDirectories("cache");
+  root.AppendDurably("cache/journal", AsBytes("one "));
+  root.AppendDurably("cache/journal", AsBytes("two"));
+  EXPECT_EQ(root.ReadAllText("cache/journal"), "one two");
+  root.WriteAllBytes("cache/list", AsBytes("whole"), /*syncDirectory=*/false);
+  EXPECT_EQ(root.ReadAllText("cache/list"), "whole");
+  EXPECT_EQ(root.List("cache"), (std::vector<std::string>{"journal", "list"}));
+  EXPECT_THROW(root.AppendDurably("../outside", AsBytes("x")), std::exception);
+  EXPECT_THROW(root.AppendDurably("missing/dir/file", AsBytes("x")), std::exception);
+}
+
 TEST_F(DataRootTest, AppRootsAreSettable) {
   DataRoot::SetPersistentPath(dir_ / "p");
   DataRoot::SetCachePath(dir_ / "c");

@@ -11,7 +11,9 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace engine {
 
@@ -58,6 +60,12 @@ struct UiPass::Gl {
   GLuint sampler = 0;
   std::vector<GLuint> pages;
   std::vector<uint64_t> pageVersions;
+  // The buffers' storage, grown by doubling and kept; and what they hold, so that a
+  // frame whose interface did not change uploads nothing.
+  size_t vboBytes = 0;
+  size_t iboBytes = 0;
+  std::vector<UiVertex> uploadedVertices;
+  std::vector<uint32_t> uploadedIndices;
 
   ~Gl() {
     if (sampler) glDeleteSamplers(1, &sampler);
@@ -175,6 +183,22 @@ unsigned UiPass::TextureFor(const UiDrawCommand& cmd) {
   return name ? name : g.white;
 }
 
+template <class T>
+void UiPass::Upload(unsigned target, const std::vector<T>& data, std::vector<T>& uploaded, size_t& capacity) {
+  const size_t bytes = data.size() * sizeof(T);
+  if (data.size() == uploaded.size() && (bytes == 0 || std::memcmp(data.data(), uploaded.data(), bytes) == 0)) return;
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    ++stats_.bufferAllocations;
+  }
+  // Orphaned at the same size, which the driver hands back without a wait on the
+  // previous frame's draws and without a new allocation.
+  glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data.data());
+  stats_.bufferUploadBytes += bytes;
+  uploaded.assign(data.begin(), data.end());
+}
+
 void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
   Gl& g = *gl_;
   // A renderer's cache is swept by the renderer.
@@ -190,12 +214,8 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
   glBindSampler(0, g.sampler);
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  // Fresh storage each frame (orphaning): writing into buffers the previous frame may
-  // still be drawing from would make the driver wait for it.
-  const size_t vbytes = mesh.vertices.size() * sizeof(UiVertex);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), mesh.vertices.data(), GL_STREAM_DRAW);
-  const size_t ibytes = mesh.indices.size() * sizeof(uint32_t);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), mesh.indices.data(), GL_STREAM_DRAW);
+  Upload(GL_ARRAY_BUFFER, mesh.vertices, g.uploadedVertices, g.vboBytes);
+  Upload(GL_ELEMENT_ARRAY_BUFFER, mesh.indices, g.uploadedIndices, g.iboBytes);
 
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -46,6 +46,8 @@ class UiPass {
     int drawCalls = 0;
     size_t vertices = 0;
     int textureUploads = 0;  // glyph pages and engine textures uploaded by this draw
+    size_t bufferUploadBytes = 0;  // vertex and index bytes sent: none when the mesh is unchanged
+    int bufferAllocations = 0;     // buffer storage grown by this draw
   };
 
   // Null with *error set when the shader cannot be built on this context.
@@ -71,6 +73,9 @@ class UiPass {
   static std::unique_ptr<UiPass> Create(std::shared_ptr<gl::GlTextureCache> textures, std::string* error);
   // The GL name to draw the command with; 0 for a render texture with nothing drawn.
   unsigned TextureFor(const UiDrawCommand& command);
+  // Sends `data` to the buffer bound at `target` unless it holds that already.
+  template <class T>
+  void Upload(unsigned target, const std::vector<T>& data, std::vector<T>& uploaded, size_t& capacity);
 
   std::unique_ptr<Gl> gl_;
   std::shared_ptr<gl::GlTextureCache> textures_;

@@ -220,6 +220,31 @@ TEST_F(UiPassTest, SpritesShowTheirRectAndAChangedTextureIsUploadedAgain) {
   EXPECT_EQ(At(110, 10), Color8(255, 255, 255, 255));
 }
 
+// The vertex and index buffers keep their storage: an unchanged interface sends nothing,
+// a changed one is sent into the storage it has, and only a bigger one grows it.
+TEST_F(UiPassTest, AnUnchangedInterfaceUploadsNothingAndAChangedOneReusesTheBuffers) {
+  auto* root = MakeCanvas();
+  auto* box = Box(root, {10, 10, 40, 40}, Color(1, 0, 0, 1));
+  Render();
+  EXPECT_GT(pass->lastStats().bufferUploadBytes, 0u);
+  EXPECT_EQ(pass->lastStats().bufferAllocations, 2) << "vertices and indices";
+  Render();
+  EXPECT_EQ(pass->lastStats().bufferUploadBytes, 0u);
+  EXPECT_EQ(At(20, 20), Color8(255, 0, 0, 255)) << "drawn from what the buffers hold";
+
+  box->GetComponent<Image>()->SetColor(Color(0, 0, 1, 1));
+  Render();
+  EXPECT_GT(pass->lastStats().bufferUploadBytes, 0u);
+  EXPECT_EQ(pass->lastStats().bufferAllocations, 0);
+  EXPECT_EQ(At(20, 20), Color8(0, 0, 255, 255));
+
+  for (int i = 0; i < 20; ++i) Box(root, {static_cast<float>(100 + i), 100, 4, 4}, Color(0, 1, 0, 1));
+  Render();
+  EXPECT_EQ(pass->lastStats().bufferAllocations, 2);
+  EXPECT_EQ(At(101, 101), Color8(0, 255, 0, 255));
+  EXPECT_EQ(At(20, 20), Color8(0, 0, 255, 255));
+}
+
 // One GL copy per texture, whichever passes draw it: uploaded once, again once per
 // change, and freed in the frame after the texture is destroyed.
 TEST_F(UiPassTest, ATextureTheWorldAndTheUiBothDrawIsUploadedOnceAndFreedWhenItGoes) {

@@ -1,6 +1,9 @@
 #pragma once
 // CacheService: the versioned file cache of downloaded models and thumbnails; owns the
-// entry list, mirrored after every change in "cacheDataList.data" under the cache folder.
+// entry list, kept under the cache folder as "cacheDataList.data" and the journal
+// "cacheDataList.journal" beside it: a stored file (or a touch) appends one record to
+// the journal with one data sync, and the start-up folds the journal into the list file
+// and removes it. Removals rewrite the list file (and drop the journal) at once.
 //
 //   co_await cache->InitializeAsync();                    // once at start-up
 //   if (co_await cache->HasCache(url)) bytes = co_await cache->Read(cache->GetMetaDataByRemotePath(url));
@@ -12,12 +15,15 @@
 #include "Core/Data/Cache/CacheDataList.h"
 #include "Core/Service/Cache/IFileIO.h"
 
+#include "engine/Async/Waits.h"
+
 #include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hv {
 
@@ -28,6 +34,9 @@ class CacheService final : public Service<CacheService> {
   explicit CacheService(std::unique_ptr<IFileIO> fileIO);
 
   static std::string CacheDataListFilePath();
+  static std::string CacheJournalFilePath();
+  // The journal is folded into the list file once it holds this many records.
+  static constexpr size_t kJournalRecordLimit = 512;
   const hv::CacheDataList& GetCacheDataList() const { return cacheDataList; }
   bool IsInitialized() const { return initialized; }
   bool IsInitializing() const { return initializing; }
@@ -55,12 +64,18 @@ class CacheService final : public Service<CacheService> {
   // crash may be lost (the entry then looks older); the list itself never tears.
   engine::Task<void> UpdateTimestamp(std::shared_ptr<MetaData> metaData, int32_t timestamp);
   static constexpr std::chrono::seconds kTouchWriteInterval{30};
-  // Replaces the entry of the same address (or appends) at the end, then writes the list.
+  // Replaces the entry of the same address (or appends) at the end, then records it.
   engine::Task<void> UpsertMetaData(std::shared_ptr<MetaData> metaData);
 
  private:
   static bool IsUsablePath(const MetaData& metaData);
+  // The whole list to the list file, then the journal removed.
   engine::Task<void> WriteList();
+  // One journal record: the touches not yet written, then the upserted entry.
+  engine::Task<void> AppendToJournal(std::shared_ptr<MetaData> metaData);
+  // Replays the journal's records over the list read from the list file; true when there were any.
+  engine::Task<bool> ReplayJournal();
+  void Upsert(std::shared_ptr<MetaData> metaData);
 
   hv::CacheDataList cacheDataList;
   bool initialized = false;
@@ -68,6 +83,11 @@ class CacheService final : public Service<CacheService> {
   std::chrono::steady_clock::time_point lastListWrite = std::chrono::steady_clock::now();
   std::unique_ptr<IFileIO> fileIO;
   std::mutex listLock;
+  // List file writes and journal appends, one at a time in call order.
+  engine::AsyncSemaphore persistGate{1};
+  size_t journalRecords = 0;
+  // Addresses whose timestamp changed since the last record or list write.
+  std::vector<std::string> touched;
 };
 
 }  // namespace hv

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -290,6 +291,68 @@ TEST_F(CacheServiceTest, AListWriteKilledAtAnyPointLeavesTheOldOrTheNewListAndNo
   EXPECT_EQ(root.List("cache"), kept);
 }
 
+// A stored file costs one journal record, not a rewrite of the list file; the next start
+// folds the journal into the list file and removes it.
+TEST_F(CacheServiceTest, StoredFilesGoToTheJournalAndSurviveAReopen) {
+  CacheService* cache = Restart();
+  const std::string emptyList = ListText();
+  const auto listedAt = fs::last_write_time(CacheService::CacheDataListFilePath());
+  Write(cache, Model("a.glb", 1, 10), "model a");
+  Write(cache, Model("b.glb", 2, 20), "model b");
+  EXPECT_EQ(ListText(), emptyList);
+  EXPECT_EQ(fs::last_write_time(CacheService::CacheDataListFilePath()), listedAt);
+  ASSERT_TRUE(fs::exists(CacheService::CacheJournalFilePath()));
+
+  cache = Restart();
+  EXPECT_FALSE(fs::exists(CacheService::CacheJournalFilePath()));
+  ASSERT_EQ(cache->GetCacheDataList().MetaDataList.size(), 2u);
+  EXPECT_EQ(cache->GetCacheDataList().MetaDataList[1]->Version, 2);
+  EXPECT_NE(ListText().find("w/b.glb"), std::string::npos);
+  cache = Restart();  // and again from the list file alone
+  ASSERT_EQ(cache->GetCacheDataList().MetaDataList.size(), 2u);
+  auto read = cache->Read(cache->GetMetaDataByRemotePath("https://cdn.test/w/a.glb"));
+  Finish(read);
+  ASSERT_TRUE(read.Result().has_value());
+  EXPECT_EQ(std::string(read.Result()->begin(), read.Result()->end()), "model a");
+}
+
+// A crash can tear the journal's last record: the start-up keeps the records before it,
+// drops the torn one, and later records are read again after the fold.
+TEST_F(CacheServiceTest, ATornLastJournalRecordIsDroppedAndTheEarlierOnesKept) {
+  struct Tear {
+    const char* what;
+    std::function<void(std::string&)> apply;
+  };
+  const std::vector<Tear> tears = {
+      {"cut short", [](std::string& j) { j.resize(j.size() - 5); }},
+      {"a flipped byte", [](std::string& j) { j[j.size() - 3] ^= 0x20; }},
+      {"half its text", [](std::string& j) { j.resize(j.size() - (j.size() - 12) / 2); }},
+  };
+  for (const Tear& tear : tears) {
+    SCOPED_TRACE(tear.what);
+    fs::remove_all(data.path() / "cache");
+    CacheService* cache = Restart();
+    Write(cache, Model("a.glb", 1, 10), "model a");
+    const auto sizeWithA = fs::file_size(CacheService::CacheJournalFilePath());
+    Write(cache, Model("b.glb", 1, 20), "model b");
+    std::string journal = ReadFile(CacheService::CacheJournalFilePath());
+    ASSERT_GT(journal.size(), sizeWithA);
+    std::string last = journal.substr(sizeWithA);
+    tear.apply(last);
+    std::ofstream(CacheService::CacheJournalFilePath(), std::ios::binary | std::ios::trunc)
+        << journal.substr(0, sizeWithA) << last;
+
+    cache = Restart();
+    ASSERT_EQ(cache->GetCacheDataList().MetaDataList.size(), 1u);
+    EXPECT_EQ(cache->GetCacheDataList().MetaDataList[0]->RemotePath, "https://cdn.test/w/a.glb");
+    EXPECT_FALSE(fs::exists(CacheService::CacheJournalFilePath()));
+    Write(cache, Model("c.glb", 1, 30), "model c");
+    cache = Restart();
+    ASSERT_EQ(cache->GetCacheDataList().MetaDataList.size(), 2u);
+    EXPECT_EQ(cache->GetCacheDataList().MetaDataList[1]->RemotePath, "https://cdn.test/w/c.glb");
+  }
+}
+
 TEST_F(CacheServiceTest, OverlappingListWritesAllLandInCallOrder) {
   CacheService* cache = Restart();
   auto first = cache->UpsertMetaData(Model("a.glb", 1, 1));
@@ -298,6 +361,7 @@ TEST_F(CacheServiceTest, OverlappingListWritesAllLandInCallOrder) {
   Finish(first);
   Finish(second);
   Finish(third);
+  Restart();  // the journal's records fold into the list file
   const std::string text = ListText();
   const std::string a = R"("RemotePath":"https://cdn.test/w/a.glb")";
   EXPECT_EQ(text.find(a), text.rfind(a));

@@ -1,6 +1,7 @@
 #include "Core/Service/Cache/FileIO.h"
 
 #include "Core/Data/Cache/Constants.h"
+#include "Core/Service/Cache/CacheJournal.h"
 #include "Core/Service/Cache/StringRecordEnvelope.h"
 
 #include "engine/Text/Uri.h"
@@ -39,11 +40,13 @@ engine::Task<bool> FileIO::Write(engine::Bytes byteArray, std::shared_ptr<const 
   const std::string path = metaData->LocalPath;
   if (IsWriting(path)) co_return false;
   writingTaskList.push_back({path});
+  const bool replacing = Exists(path);
   std::exception_ptr failure;
   try {
     // The file service writes a temporary name and renames it when complete, so the
-    // path never shows a partly written file.
-    auto write = fileService.WriteBinaryAsync(path, std::move(byteArray), ct);
+    // path never shows a partly written file. A lost rename of a new name only leaves
+    // the entry without its file; one over an older file would bring that back.
+    auto write = fileService.WriteBinaryAsync(path, std::move(byteArray), ct, replacing);
     co_await write;
   } catch (...) {
     failure = std::current_exception();
@@ -80,6 +83,18 @@ engine::Task<void> FileIO::WriteTextAsBinaryAsync(std::string path, std::string 
   EndWriting(path);
   gate->Release();
   if (failure) std::rethrow_exception(failure);
+}
+
+engine::Task<void> FileIO::AppendRecordAsync(std::string path, std::string text) {
+  auto append = fileService.AppendDurablyAsync(path, CacheJournal::Frame(text), {});
+  co_await append;
+}
+
+engine::Task<std::vector<std::string>> FileIO::ReadRecordsAsync(std::string path) {
+  auto download = NetworkServiceDownloads::DownloadByteArrayAsync(FileUrl(path), {}, -1);
+  std::optional<engine::Bytes> bytes = co_await download;
+  if (!bytes) co_return std::vector<std::string>{};
+  co_return CacheJournal::Records(*bytes);
 }
 
 engine::Task<std::optional<std::string>> FileIO::ReadTextFromBinaryAsync(std::string path, engine::CancellationToken) {

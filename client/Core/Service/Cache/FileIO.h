@@ -25,6 +25,8 @@ class FileIO : public IFileIO {
   engine::Task<void> RemoveAbandonedWrites(engine::CancellationToken ct) override;
   // How old a write's temporary must be to count as abandoned.
   static constexpr std::chrono::seconds kAbandonedWriteAge{60};
+  engine::Task<void> AppendRecordAsync(std::string path, std::string text) override;
+  engine::Task<std::vector<std::string>> ReadRecordsAsync(std::string path) override;
   engine::Task<void> WriteTextAsBinaryAsync(std::string path, std::string text, engine::CancellationToken ct) override;
   engine::Task<std::optional<std::string>> ReadTextFromBinaryAsync(std::string path,
                                                                    engine::CancellationToken ct) override;

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace hv {
 
@@ -23,8 +24,9 @@ class IFileIO {
  public:
   virtual ~IFileIO() = default;
 
-  // Writes the bytes to `metaData->LocalPath` (through a temporary name, renamed when
-  // complete). False when nothing was written: empty bytes, or a write to that path is
+  // Writes the bytes to `metaData->LocalPath` (through a temporary name, synced, then
+  // renamed; the rename is synced only when it replaces a file, since a lost one then
+  // leaves the index naming a missing file, which reads as a miss). False when nothing was written: empty bytes, or a write to that path is
   // still running (the new bytes are dropped).
   virtual engine::Task<bool> Write(engine::Bytes byteArray, std::shared_ptr<const MetaData> metaData,
                                    engine::CancellationToken ct = {}) = 0;
@@ -57,6 +59,11 @@ class IFileIO {
   virtual bool Exists(std::string_view path) = 0;
   // Deletes what writes of a process killed mid-write left in the cache folder.
   virtual engine::Task<void> RemoveAbandonedWrites(engine::CancellationToken ct) = 0;
+
+  // The cache's index journal (CacheJournal): one framed record appended with one data
+  // sync, and the whole records of the file (none when it is missing).
+  virtual engine::Task<void> AppendRecordAsync(std::string path, std::string text) = 0;
+  virtual engine::Task<std::vector<std::string>> ReadRecordsAsync(std::string path) = 0;
 
   /* THE TEXT FORMS OF THE TEMPLATES */
   virtual engine::Task<void> WriteTextAsBinaryAsync(std::string path, std::string text,
