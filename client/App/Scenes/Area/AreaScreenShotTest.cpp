@@ -67,6 +67,13 @@ size_t DistinctColours(const engine::Texture2D& picture) {
   return colours.size();
 }
 
+// A thumbnail's frame: 16:9 as the picture is, `width` wide, not squashed.
+void ExpectFramed16By9(const ThumbnailView& view, float width) {
+  const engine::Vector2 size = view.ThumbnailRectTransform()->size();
+  EXPECT_NEAR(size.x, width, 0.5f);
+  EXPECT_NEAR(size.y, width * 9.f / 16.f, 0.5f) << "the picture is squashed";
+}
+
 class AreaScreenShotTest : public SignedInShellFixture {
  protected:
   AreaScreenShotTest() : SignedInShellFixture("shots-token", 7001, "Ari") {}
@@ -221,10 +228,12 @@ TEST_F(AreaScreenShotTest, AShotFramedInTheModeIsSavedToTheAlbumUploadedAndListe
   const fs::path saved = card->Thumbnail()->ThumbnailFilepath();
   EXPECT_EQ(saved.parent_path(), engine::Application::Instance().CachePath() / "screenshot");
   ASSERT_TRUE(RunUntil([&] { return card->IsLoading(); })) << "never slid in to upload";
+  ExpectFramed16By9(*card->Thumbnail(), 372);
   engine::Ref<ScreenShotResultView> cardRef(card);
   ui.Click(&card->Button()->object());
   auto* share = OpenDialog<ScreenShotShareDialog>();
   ASSERT_NE(share, nullptr);
+  ExpectFramed16By9(*share->Thumbnail(), 480);
   ASSERT_EQ(share->Buttons()->ShareButtons().size(), 1u);
   ui.Click(&share->Buttons()->ShareButtons()[0].button->object());
   const fs::path album = pictures_.path() / "Pictures" / ScreenshotAlbum::AlbumName;
