@@ -28,6 +28,8 @@ TestDataRoot::TestDataRoot() {
   ::setenv("HV_DATA_DIR", data.c_str(), 1);
   ::setenv("XDG_DATA_HOME", (path_ / "xdg-data").c_str(), 1);
   ::setenv("XDG_CACHE_HOME", (path_ / "xdg-cache").c_str(), 1);
+  // The screenshot album lives under the pictures directory: never the user's own.
+  ::setenv("XDG_PICTURES_DIR", (path_ / "pictures").c_str(), 1);
   // As engine::Application sets them from HV_DATA_DIR, for tests that make none.
   DataRoot::SetPersistentPath(data);
   DataRoot::SetCachePath(data / "temporary-cache");

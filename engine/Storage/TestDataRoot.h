@@ -12,7 +12,8 @@
 // TMPDIR) and holds the persistent root "data" with its cache "data/temporary-cache"
 // (DataRoot's roots, so Preferences::Default() and DeviceInfo land there) and the
 // folders the environment variables name: HV_DATA_DIR (= "data"), XDG_DATA_HOME
-// ("xdg-data") and XDG_CACHE_HOME ("xdg-cache"). A child process that a test starts
+// ("xdg-data"), XDG_CACHE_HOME ("xdg-cache") and XDG_PICTURES_DIR ("pictures",
+// made on first use). A child process that a test starts
 // without paths of its own therefore gets a private root too; a test that sets its
 // own paths or variables wins.
 //

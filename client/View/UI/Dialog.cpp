@@ -6,6 +6,7 @@
 #include "Base/RectTransformExtensions.h"
 #include "Base/ServiceLocator.h"
 
+#include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
 #include "engine/UI/RectTransform.h"
 
@@ -68,7 +69,25 @@ bool Dialog::IsAnimating() const {
 
 void Dialog::Show() { ShowAsync(DialogCompletionTiming::ShowingStarted, {}).Forget(); }
 
-void Dialog::Close() { CloseAsync(DialogCompletionTiming::ClosingStarted, {}).Forget(); }
+void Dialog::Close() {
+  // A quick tap on close while the body still slides in closes it once it is in,
+  // rather than failing as an early CloseAsync does.
+  if (!isShowing_ && shownTween_ && shownTween_->IsPlaying()) {
+    if (!closeAfterShow_) CloseAfterShowAsync().Forget();
+    return;
+  }
+  CloseAsync(DialogCompletionTiming::ClosingStarted, {}).Forget();
+}
+
+engine::Task<void> Dialog::CloseAfterShowAsync() {
+  closeAfterShow_ = true;
+  engine::Ref<Dialog> self(this);
+  auto shown = engine::WaitWhile([self] { return self && self->shownTween_ != nullptr; }, DestroyToken());
+  co_await shown;
+  closeAfterShow_ = false;
+  // A cancelled show has cleaned up instead: nothing is left to close.
+  if (isShowing_ && !IsAnimating()) CloseAsync(DialogCompletionTiming::ClosingStarted, {}).Forget();
+}
 
 void Dialog::CompleteShowAnimation() {
   if (shownTween_) shownTween_->Complete();

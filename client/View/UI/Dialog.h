@@ -9,7 +9,8 @@
 //   bool closed = co_await dialog->ShowAsync(hv::DialogCompletionTiming::ClosingFinished, DestroyToken());
 //
 // Show() and Close() start without waiting; their failures reach the unobserved-
-// exception event. Main thread only.
+// exception event. A Close() during the show motion closes once the body is in.
+// Main thread only.
 
 #include "View/UI/DialogBase.h"
 #include "View/UI/IAssetsLoader.h"
@@ -82,12 +83,14 @@ class Dialog : public DialogBase {
   void UnloadDialogAssets();
   engine::Task<bool> DoDialogTaskAsync(std::shared_ptr<DialogTaskCompletionSource> source, engine::Task<void> task);
   void Cleanup();
+  engine::Task<void> CloseAfterShowAsync();
 
   engine::Ref<engine::SceneObject> body_;
   std::shared_ptr<engine::Tween> shownTween_;
   std::shared_ptr<engine::Tween> hiddenTween_;
   engine::SerialDisposable outSideScreenDisposable_;
   bool isAssetsLoaded_ = false;
+  bool closeAfterShow_ = false;
 };
 
 }  // namespace hv

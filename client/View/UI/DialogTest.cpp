@@ -92,6 +92,43 @@ TEST_F(DialogTest, MisusedShowAndCloseFailWithTheirMessages) {
   EXPECT_THROW(tooEarly.Result(), engine::InvalidOperationException);
 }
 
+// A close button tapped while the body still slides in: the tap is kept, not lost to
+// the early-close failure, and the dialog closes once it is in; taps repeated during
+// the motion close it once.
+TEST_F(DialogTest, ACloseDuringTheShowMotionClosesOnceTheBodyIsIn) {
+  auto* dialog = Load<NoticeDialog>();
+  ASSERT_NE(dialog, nullptr);
+  dialog->AutoDestroyOnClosed = false;
+  int closedEvents = 0;
+  dialog->OnClosedAsObservable().Subscribe([&](Dialog*) { ++closedEvents; });
+  dialog->Show();
+  AdvanceSeconds(0.1);
+  ASSERT_TRUE(dialog->IsAnimating());
+  dialog->Close();
+  dialog->Close();
+  EXPECT_EQ(closedEvents, 0) << "not during the show motion";
+  AdvanceSeconds(0.3);
+  EXPECT_EQ(closedEvents, 1);
+  EXPECT_FALSE(dialog->IsShowing());
+  AdvanceSeconds(0.4);
+  EXPECT_FLOAT_EQ(BodyY(dialog), -1160.f) << "back below the screen";
+  EXPECT_EQ(closedEvents, 1);
+  EXPECT_TRUE(failures.empty()) << failures.front();
+
+  // A show that is cancelled during its motion leaves nothing for the kept close.
+  auto* other = Load<SecondNoticeDialog>();
+  ASSERT_NE(other, nullptr);
+  other->AutoDestroyOnClosed = false;
+  engine::CancellationTokenSource cts;
+  other->ShowAsync(Timing::ShowingStarted, cts.Token()).Forget();
+  AdvanceSeconds(0.1);
+  other->Close();
+  cts.Cancel();
+  AdvanceSeconds(0.5);
+  EXPECT_FALSE(other->IsShowing());
+  EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
 TEST_F(DialogTest, ATouchOutsideTheBodyClosesTheShownDialogOnly) {
   auto* dialog = Load<NoticeDialog>();
   ASSERT_NE(dialog, nullptr);

@@ -263,9 +263,11 @@ ScreenShotResultView* BuildResultView() {
   auto* body = MakeRect("Body", root);
   Pin(body, {0, 0}, {384, 216}, {40, 40});
   body->AddComponent<engine::Image>()->SetColor({1, 1, 1, 1});
+  // Square: the thumbnail's fit narrows the frame along the picture's short side, so
+  // the 16:9 picture comes out 372 x 209 inside the 384 x 216 card.
   auto* picture = MakeRect("Thumbnail", body);
-  Stretch(picture);
-  Rect(picture).SetSizeDelta({-12, -12});
+  Pin(picture, {0.5f, 0.5f}, {372, 372});
+  Rect(picture).SetPivot({0.5f, 0.5f});
   auto* raw = picture->AddComponent<engine::RawImage>();
   raw->SetRaycastTarget(false);
   auto* thumbnail = picture->AddComponent<ThumbnailView>();

@@ -75,11 +75,13 @@ LoadingView* BuildLoadingTemplate(engine::SceneObject* parent) {
   return view;
 }
 
+// Square: the thumbnail's fit narrows the frame along the picture's short side, so a
+// 16:9 picture comes out side x side * 9 / 16.
 ThumbnailView* MakeThumbnail(const std::string& name, engine::SceneObject* parent, engine::Vector2 position,
-                             engine::Vector2 size) {
+                             float side) {
   auto* o = MakeRect(name, parent);
   Rect(o).SetAnchoredPosition(position);
-  Rect(o).SetSizeDelta(size);
+  Rect(o).SetSizeDelta({side, side});
   auto* view = o->AddComponent<ThumbnailView>();
   auto* raw = o->AddComponent<engine::RawImage>();
   raw->SetRaycastTarget(false);
@@ -153,7 +155,7 @@ engine::SceneObject* BuildTweetDialog(engine::SceneObject* parent) {
     input->SetTextComponent(label);
     d.SetParts({.closeButton = MakeCaptionedButton("CloseButton", &body, {310, 260}, "x"),
                 .tweetButton = MakeLocalizedButton("TweetButton", &body, {0, -240}, "SCREENSHOT_POST"),
-                .thumbnailView = MakeThumbnail("ThumbnailView", &body, {0, 100}, {400, 225}),
+                .thumbnailView = MakeThumbnail("ThumbnailView", &body, {0, 100}, 400),
                 .inputField = input,
                 .hashTagsText = MakeLabel("HashTags", &body, {0, -180}, {600, 40}),
                 .loadingViewTemplate = BuildLoadingTemplate(&body),

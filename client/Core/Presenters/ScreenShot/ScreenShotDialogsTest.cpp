@@ -96,6 +96,14 @@ class ScreenShotDialogsTest : public testing::DialogFixture {
     }
   }
 
+  // The picture's frame: 16:9 as the picture is, `width` wide.
+  static void ExpectFramed16By9(ThumbnailView* view, float width) {
+    ASSERT_TRUE(view && view->ThumbnailRectTransform());
+    const engine::Vector2 size = view->ThumbnailRectTransform()->size();
+    EXPECT_NEAR(size.x, width, 0.5f);
+    EXPECT_NEAR(size.y, width * 9.f / 16.f, 0.5f) << "the picture is squashed";
+  }
+
   engine::apptest::TempDir data;
   SetGallery* gallery = nullptr;
   NativeServiceImplFake* native = nullptr;
@@ -118,6 +126,7 @@ TEST_F(ScreenShotDialogsTest, ButtonsComeOncePerTargetInTheOrderAsked) {
   EXPECT_FALSE(dialog->Title()->transform().parent()->object().IsActiveSelf());
   EXPECT_EQ(GetShareResultMessage(LanguageType{}, ShareResult::CreateNativeShareResult()).title, "");
   EXPECT_TRUE(ShareResult::CreateNativeShareResult().IsSucceed());
+  ExpectFramed16By9(dialog->Thumbnail(), 480);
 }
 
 TEST_F(ScreenShotDialogsTest, DownloadSaysHowTheGallerySaveWentAndTheDialogStays) {
@@ -165,6 +174,7 @@ TEST_F(ScreenShotDialogsTest, TwitterOpensTheTweetDialogOverTheShareDialogOnce) 
   ScreenShotTweetDialog* tweet = Live<ScreenShotTweetDialog>()[0];
   EXPECT_EQ(tweet->HashTagsText()->text(), "#Ovra");
   EXPECT_EQ(Live<ScreenShotShareDialog>().size(), 1u);
+  ExpectFramed16By9(tweet->Thumbnail(), 400);
 
   // The status is the typed text, a blank and the tag; the picture goes as PNG.
   EXPECT_EQ(tweet->BuildMessage().ToStatus(), " #Ovra");

@@ -128,11 +128,16 @@ void ScreenShotShareDialog::SetDescription(const std::string& description) {
 
 ThumbnailView* ScreenShotShareDialog::EnsureThumbnailView() {
   if (thumbnailView_ || !contents_) return thumbnailView_.Get();
-  // Made once, over the contents, on the first picture of either kind.
+  // Made once, in the middle of the contents, on the first picture of either kind. The
+  // frame starts square at the contents' width: the thumbnail's fit narrows it along the
+  // picture's short side, so a 16:9 picture fills 16:9 contents.
   auto* o = engine::SceneObject::Create<engine::RectTransform>("ThumbnailView", contents_.Get());
   auto* rect = engine::RectTransform::Of(o);
-  rect->SetAnchors({0, 0}, {1, 1});
-  rect->SetSizeDelta({0, 0});
+  const auto* area = engine::RectTransform::Of(contents_.Get());
+  const float side = area ? area->rect().width : 0.f;
+  rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect->SetPivot({0.5f, 0.5f});
+  rect->SetSizeDelta({side, side});
   auto* raw = o->AddComponent<engine::RawImage>();
   raw->SetRaycastTarget(false);
   auto* view = o->AddComponent<ThumbnailView>();

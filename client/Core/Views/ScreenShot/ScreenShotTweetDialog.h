@@ -57,6 +57,7 @@ class ScreenShotTweetDialog : public Dialog {
   engine::Button* TweetButton() const { return tweetButton_.Get(); }
   engine::Label* HashTagsText() const { return hashTagsText_.Get(); }
   engine::InputField* Input() const { return inputField_.Get(); }
+  ThumbnailView* Thumbnail() const { return thumbnailView_.Get(); }
 
  protected:
   void OnCreate() override;
