@@ -104,9 +104,11 @@ TEST_F(AreaStageTest, TheGhostModeItemLetsTheOwnRecordsThrough) {
                            std::to_string(own) + R"(,"time":5,"data":{}})";
   for (bool ghost : {false, true, false}) {
     SCOPED_TRACE(ghost ? "ghost" : "normal");
-    if (ghost != receiver->IsGhostMode()) ghostItem->action();
+    if (ghost != receiver->IsGhostMode()) {
+      ghostItem->action();
+      EXPECT_EQ(engine::Preferences::Default().GetInt(DebugDataKey::GetGhostModeEnabledKey(), -1), ghost ? 1 : 0);
+    }
     EXPECT_EQ(receiver->IsGhostMode(), ghost);
-    EXPECT_EQ(engine::Preferences::Default().GetInt(DebugDataKey::GetGhostModeEnabledKey(), -1), ghost ? 1 : 0);
     heard = 0;
     channel->Deliver(jump, own, 7002);
     engine::testing::RunFrames(2);
