@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
 
 namespace engine {
@@ -72,6 +73,27 @@ void VrmShaders::EnsureRegistered() {
                        {"_Cull", T::Float, {2, 0, 0, 0}},
                    },
                    Shader::kGeometryQueue);
+}
+
+void VrmShaders::ValidateToon(Material& m) {
+  if (!m.shader() || m.shader()->name() != kToon) return;
+  // The renderer blends from this queue on; the import's queues sit either side of it.
+  constexpr int kTransparentFrom = 2501;
+  const bool blend = m.IsKeywordEnabled("_ALPHABLEND_ON");
+  const bool mask = !blend && m.IsKeywordEnabled("_ALPHATEST_ON");
+  if (blend != (m.renderQueue() >= kTransparentFrom)) {
+    m.SetRenderQueue(blend ? GltfShaders::kBlendQueue : mask ? GltfShaders::kMaskQueue : GltfShaders::kOpaqueQueue);
+  }
+  const auto clamp = [&m](const char* name, float low, float high, float fallback) {
+    const float v = m.GetFloat(name);
+    m.SetFloat(name, std::isfinite(v) ? std::clamp(v, low, high) : fallback);
+  };
+  clamp("_ShadeToony", 0.f, 1.f, 0.9f);
+  clamp("_ShadeShift", -1.f, 1.f, 0.f);
+  clamp("_OutlineWidth", 0.f, std::numeric_limits<float>::max(), 0.f);
+  const float cull = m.GetFloat("_Cull");
+  if (!(cull == 0.f || cull == 1.f || cull == 2.f)) m.SetFloat("_Cull", 2.f);
+  if (mask) clamp("_Cutoff", 0.f, 1.f, 0.5f);
 }
 
 /* THE AVATAR */

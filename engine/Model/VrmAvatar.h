@@ -140,6 +140,13 @@ struct VrmFirstPersonLayers {
 struct VrmShaders {
   static constexpr const char* kToon = "Avatar/Toon";
   static void EnsureRegistered();
+  // Brings a toon material that was changed after its import back to a state the
+  // shader draws as its alpha mode says: the render queue on the mode's side of the
+  // transparent queues (the mode's own queue when not), "_ShadeToony" within [0, 1],
+  // "_ShadeShift" within [-1, 1], "_OutlineWidth" not negative, "_Cull" one of 0, 1,
+  // 2, and a masked material's "_Cutoff" within [0, 1]. A value that is no number
+  // takes the shader's default. Other materials are left as they are.
+  static void ValidateToon(Material& material);
 };
 
 // The 1.0 name of an expression name of either version ("joy" → "happy"); the name

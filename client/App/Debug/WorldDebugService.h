@@ -66,6 +66,9 @@ class DebugService final : public Service<DebugService>, public IDebugMenuClicks
     return OnClick(DebugMenuType::ClearBuildingCache);
   }
   engine::Observable<engine::Unit> OnClickDisableDebugUI() const override { return OnClick(DebugMenuType::DisableDebugUI); }
+  engine::Observable<engine::Unit> OnClickSwitchGhostMode() const override {
+    return OnClick(DebugMenuType::SwitchGhostMode);
+  }
   engine::Observable<engine::Unit> OnClickClearFirstPlayFlag() const override {
     return OnClick(DebugMenuType::ClearFirstPlayFlag);
   }

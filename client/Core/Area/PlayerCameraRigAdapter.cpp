@@ -1,6 +1,7 @@
 #include "Core/Area/PlayerCameraRigAdapter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hv {
 
@@ -11,10 +12,17 @@ void PlayerCameraRigAdapter::SetRig(engine::OrbitRig* rig) {
 }
 
 void PlayerCameraRigAdapter::SetHeadingRecentering(bool on) {
-  if (auto* rig = rig_.Get()) {
-    rig->xRecentering.enabled = on;
-    if (on) rig->headingFromTarget = true;
-  }
+  auto* rig = rig_.Get();
+  if (!rig) return;
+  rig->xRecentering.enabled = on;
+  if (rig->headingFromTarget == on) return;
+  // Only while recentring does the X axis count from the player's heading. Left so, a
+  // turned camera turns with the player, the player steers by the camera and runs in
+  // circles. The camera stays where it is when the axis changes what it counts from.
+  const engine::Transform* target = rig->follow();
+  const float yaw = target ? target->eulerDegrees().y : 0.f;
+  rig->xAxis.value = std::remainder(on ? rig->xAxis.value - yaw : rig->xAxis.value + yaw, 360.f);
+  rig->headingFromTarget = on;
 }
 
 float PlayerCameraRigAdapter::RecenteringWaitTime() const {

@@ -1,7 +1,7 @@
 #pragma once
 // PlayerCameraRigAdapter: the area camera's orbit rig as the player spawner sees it
 // (IPlayerCameraRig). Heading recentring maps onto the rig's X-axis recentring, which
-// then counts from the player's heading. The rig damps its position with one value
+// counts from the player's heading while it is on and from the world's otherwise. The rig damps its position with one value
 // for all rings, so the three per-ring dampings are kept here and the rig gets the
 // largest component of them: zeroing every ring (as a respawn does) snaps the camera,
 // and restoring them restores the rig's damping.

@@ -37,5 +37,45 @@ TEST(PlayerCameraRigAdapterTest, RecentringAndDampingReachTheRigAndZeroingAllRin
   EXPECT_EQ(adapter->Rig(), nullptr);
 }
 
+// A turned camera must not turn with the player once the spawn's recentring is over:
+// the player steers by the camera and would run in circles.
+TEST(PlayerCameraRigAdapterTest, OnlyTheRecentringCountsTheHeadingFromThePlayerAndTheCameraStaysPut) {
+  engine::testing::TestLoop loop;
+  auto* player = engine::SceneObject::Create("Player");
+  player->transform().SetRotation(engine::Quaternion::Euler(0, 30, 0));
+  auto* camera = engine::SceneObject::Create("Camera");
+  auto* rig = camera->AddComponent<engine::OrbitRig>();
+  rig->SetFollow(&player->transform());
+  rig->xAxis.value = 50.f;
+  auto* adapter = camera->AddComponent<PlayerCameraRigAdapter>();
+  adapter->SetRig(rig);
+  const auto at = [rig] {
+    engine::Vector3 p;
+    EXPECT_TRUE(rig->OrbitPosition(p));
+    return p;
+  };
+  const auto expectNear = [](engine::Vector3 a, engine::Vector3 b, const char* what) {
+    EXPECT_LT((a - b).magnitude(), 1e-3f) << what;
+  };
+
+  engine::Vector3 before = at();
+  adapter->SetHeadingRecentering(true);
+  EXPECT_TRUE(rig->headingFromTarget);
+  expectNear(at(), before, "switching on does not move the camera");
+  rig->xAxis.value = 0.f;  // recentred: behind the player
+  before = at();
+  adapter->SetHeadingRecentering(false);
+  EXPECT_FALSE(rig->xRecentering.enabled);
+  expectNear(at(), before, "switching off does not move the camera");
+
+  // The walk's turn, then the player turning towards where it walks.
+  rig->xAxis.value += 90.f;
+  before = at();
+  player->transform().SetRotation(engine::Quaternion::Euler(0, 120, 0));
+  expectNear(at(), before, "the camera does not turn with the player");
+  engine::DestroyNow(camera);
+  engine::DestroyNow(player);
+}
+
 }  // namespace
 }  // namespace hv

@@ -2,6 +2,7 @@
 
 #include "Core/Data/SaveData/UserDataKey.h"
 #include "Core/Data/Socket/RecordText.h"
+#include "Core/Service/Debug/IDebugMenuClicks.h"
 #include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Socket/RoomSenderFilter.h"
 #include "Core/Socket/WSClientData.h"
@@ -17,6 +18,10 @@ WSClientReceiver::WSClientReceiver(std::shared_ptr<engine::FrameLoop::PostTarget
     : mainContext_(std::move(mainContext)), loop_(&engine::FrameLoop::Current()) {
   disposable_.Add(ServiceLocator::Get<IRoomChannel>()->OnMessageObservable().Subscribe(
       [this](const RoomChannelText& text) { OnMessage(text); }));
+  // Development builds only: the menu is there once the setup scene has added its pages.
+  if (auto* menu = ServiceLocator::TryGet<IDebugMenuClicks>()) {
+    disposable_.Add(menu->OnClickSwitchGhostMode().Subscribe([this](engine::Unit) { SwitchGhostMode(); }));
+  }
 }
 
 WSClientReceiver::~WSClientReceiver() { Dispose(); }

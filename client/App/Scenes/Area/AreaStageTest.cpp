@@ -2,6 +2,8 @@
 // the in-process development server (world list, world information, content), with
 // the room channel's frames delivered as the server relays them.
 #include "App/AppShellTestSupport.h"
+#include "App/Debug/WorldDebugService.h"
+#include "App/Scenes/Area/AreaRoomChannel.h"
 #include "App/Scenes/Area/AreaScene.h"
 #include "AV/AudioService.h"
 #include "AV/DefaultAudioLoader.h"
@@ -12,13 +14,16 @@
 #include "Core/Presenters/Hud/InGameUIController.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
+#include "Core/Data/SaveData/UserDataKey.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
+#include "Core/Socket/WSClientData.h"
 #include "View/Scenes/SceneService.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Audio/AudioSystem.h"
 #include "engine/Media/VideoPlayer.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/Storage/Preferences.h"
 #include "engine/UI/UiTestDriver.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +75,46 @@ TEST_F(AreaStageTest, TheAreaScenePlaysItsStageAndAnOperatorMovesTheRoomToAnothe
   EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress(), Address("novim-skyland-tutorial", ""));
   EXPECT_EQ(ModelLocator::Get<StageModel>()->GetStageState().Value(), StageState::Playing)
       << "the new scene has a stage of its own";
+}
+
+// The debug menu's ghost-mode item switches the scene's receiver: this client's own
+// records come back to it until the item is tapped again.
+TEST_F(AreaStageTest, TheGhostModeItemLetsTheOwnRecordsThrough) {
+  // As the setup scene does, before any area.
+  auto* debug = ServiceLocator::Get<world::DebugService>();
+  debug->AddDebugMenu();
+  auto entering = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
+      std::make_shared<const Address>(std::string("novim-skyland"), std::string()), std::nullopt);
+  ASSERT_TRUE(RunUntil([&] { return entering.IsCompleted() && Built(); }));
+  entering.Result();
+  auto* receiver = Find<AreaRoomChannel>()->Receiver();
+  std::shared_ptr<DebugMenu::Item> ghostItem;
+  for (const auto& item : debug->Pages().front().items) {
+    auto entry = std::static_pointer_cast<DebugMenu::Item>(item);
+    if (entry->Name == "ゴーストモードの切り替え") ghostItem = entry;
+  }
+  ASSERT_NE(ghostItem, nullptr);
+
+  const uint32_t own = WSClientData::UIDValue();
+  int heard = 0;
+  engine::Disposable sub = receiver->Subscribe(WSDataType::Jump, [&](const WSSyncDataWithRawData& r) {
+    if (r.uid == own) ++heard;
+  });
+  const std::string jump = R"({"ua":)" + std::to_string(static_cast<int>(WSDataType::Jump)) + R"(,"uid":)" +
+                           std::to_string(own) + R"(,"time":5,"data":{}})";
+  for (bool ghost : {false, true, false}) {
+    SCOPED_TRACE(ghost ? "ghost" : "normal");
+    if (ghost != receiver->IsGhostMode()) {
+      ghostItem->action();
+      EXPECT_EQ(engine::Preferences::Default().GetInt(DebugDataKey::GetGhostModeEnabledKey(), -1), ghost ? 1 : 0);
+    }
+    EXPECT_EQ(receiver->IsGhostMode(), ghost);
+    heard = 0;
+    channel->Deliver(jump, own, 7002);
+    engine::testing::RunFrames(2);
+    EXPECT_EQ(heard, ghost ? 1 : 0);
+  }
+  sub.Dispose();
 }
 
 // The loudest sample the audio system has mixed since the last Take.

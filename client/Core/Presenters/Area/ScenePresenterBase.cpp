@@ -2,7 +2,6 @@
 
 #include "Core/Area/SceneLoader.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
-#include "Core/Service/Area/IWorldListService.h"
 #include "Core/Service/DeepLink/DeepLinkService.h"
 
 #include "engine/Core/Debug.h"
@@ -34,24 +33,14 @@ engine::Task<void> ScenePresenterBase::LoadArea(Address address) {
 void ScenePresenterBase::StartLoadArea(Address address) { LoadArea(std::move(address)).Forget(); }
 
 void ScenePresenterBase::RequestOutsideAreaChange(Address address) {
-  LoadKnownAreaAsync(std::move(address)).Forget();
-}
-
-engine::Task<void> ScenePresenterBase::LoadKnownAreaAsync(Address address) {
   const std::string area = address.areaName.value_or(std::string());
   if (!DeepLinkService::IsWorldId(area)) {
     // Outside text: its size only, never the text itself.
     engine::Debug::LogWarning("area change: a requested area name ({} bytes) is no world id; ignored", area.size());
-    co_return;
+    return;
   }
-  auto checking = ServiceLocator::Get<IWorldListService>()->IsKnownAreaAsync(area, DestroyToken());
-  const bool known = co_await checking;
-  if (!known) {
-    engine::Debug::LogWarning("area change: the server lists no area \"{}\"; ignored", area);
-    co_return;
-  }
-  auto loading = LoadArea(std::move(address));
-  co_await loading;
+  // The area switcher itself refuses a world the server does not have.
+  StartLoadArea(std::move(address));
 }
 
 }  // namespace hv

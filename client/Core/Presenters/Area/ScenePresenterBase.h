@@ -6,9 +6,8 @@
 //   class StageScenePresenter : public hv::ScenePresenterBase { ... };
 //   auto load = LoadArea(hv::Address("novim-skyland", ""));   // bound to the presenter
 //
-// Area names from outside the app (links, room records) are checked against the
-// server's world list before anything changes; a name it does not list is logged and
-// dropped. Main thread only.
+// Area names from outside the app (links, room records) must have the form of a world
+// id; their load starts at once, as a tap's does. Main thread only.
 
 #include "Core/Data/Address.h"
 #include "Core/Presenters/Area/AreaIconButtonGroup.h"
@@ -28,15 +27,12 @@ class ScenePresenterBase : public SceneBase {
   // The start step: subscribes to the deep links for the presenter's lifetime.
   void OnStart() override;
 
-  // Starts the load of an area named from outside the app once the server lists it.
+  // Starts the load of an area named from outside the app when the name is a world id.
   void RequestOutsideAreaChange(Address address);
   // Starts LoadArea without waiting; its failure goes to the global handler.
   void StartLoadArea(Address address);
 
   engine::Ref<AreaIconButtonGroup> areaIconButtonGroup_;
-
- private:
-  engine::Task<void> LoadKnownAreaAsync(Address address);
 };
 
 }  // namespace hv

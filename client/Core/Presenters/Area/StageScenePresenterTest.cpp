@@ -180,7 +180,7 @@ TEST_F(StageScenePresenterTest, AnAreaIconTapShowsTheLoadingScreenEmptiesTheRout
   EXPECT_EQ(worlds->lookUps, 0) << "the scene's own icons are not looked up";
 }
 
-TEST_F(StageScenePresenterTest, OnlyAnOperatorsForceSceneChangeOfAKnownAreaMovesTheUser) {
+TEST_F(StageScenePresenterTest, AnOperatorsForceSceneChangeMovesTheUserAtOnce) {
   BuildScene();
   engine::testing::RunFrames(1);
   struct Case {
@@ -190,7 +190,6 @@ TEST_F(StageScenePresenterTest, OnlyAnOperatorsForceSceneChangeOfAKnownAreaMoves
   };
   const Case ignored[] = {
       {"a player's frame", ForceSceneChange("novim-skyland", "stage"), false},
-      {"an area the server does not list", ForceSceneChange("nowhere", ""), true},
       {"a name that is no world id", ForceSceneChange("../Title", ""), true},
       {"a payload that does not read", R"({"ua":200,"uid":1,"time":5,"data":[1,2]})", true},
   };
@@ -209,25 +208,39 @@ TEST_F(StageScenePresenterTest, OnlyAnOperatorsForceSceneChangeOfAKnownAreaMoves
 
   UserRepository::GetInstance()->PushAccessRoute(Address("novim-skyland", "gate"));
   channel->Deliver(ForceSceneChange("novim-skyland", "stage"), 1, 0, true);
-  engine::testing::RunFrames(2);
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(loadingFade->canvasGroup()->blocksRaycasts()) << "the loading screen comes with the record";
+  engine::testing::RunFrames(1);
   EXPECT_EQ(loader->changes, (std::vector<Address>{Address("novim-skyland", "stage")}));
   EXPECT_TRUE(loadingFade->IsDisplay());
   EXPECT_EQ(UserRepository::GetInstance()->PopAccessRoute(), Address::GetDefaultAddress());
+
+  // Whether the server has the world is the area switcher's to find out, not a list's.
+  channel->Deliver(ForceSceneChange("nowhere", ""), 1, 0, true);
+  engine::testing::RunFrames(2);
+  EXPECT_EQ(loader->changes.back(), Address("nowhere", ""));
+  EXPECT_EQ(worlds->lookUps, 0);
 }
 
 TEST_F(StageScenePresenterTest, AreaDeepLinksLoadTheirAreaWithTheDefaultSpawnPoint) {
   BuildScene();
   engine::testing::RunFrames(1);
   for (const char* ignoredLink : {"ovra://area?param=web", "ovra://area?other=novim-skyland",
-                                  "ovra://mobile-auth?param=novim-skyland", "ovra://area?param=nowhere"}) {
+                                  "ovra://mobile-auth?param=novim-skyland", "ovra://area?param=..%2FTitle"}) {
     engine::Application::Instance().ActivateDeepLink(ignoredLink);
     engine::testing::RunFrames(2);
   }
   EXPECT_TRUE(loader->changes.empty());
+  EXPECT_FALSE(loadingFade->IsDisplay());
 
   engine::Application::Instance().ActivateDeepLink("ovra://area?param=novim-skyland");
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(loadingFade->canvasGroup()->blocksRaycasts());
+  engine::testing::RunFrames(1);
+  engine::Application::Instance().ActivateDeepLink("ovra://area?param=nowhere");
   engine::testing::RunFrames(2);
-  EXPECT_EQ(loader->changes, (std::vector<Address>{Address("novim-skyland", "")}));
+  EXPECT_EQ(loader->changes, (std::vector<Address>{Address("novim-skyland", ""), Address("nowhere", "")}));
+  EXPECT_EQ(worlds->lookUps, 0);
 }
 
 TEST_F(StageScenePresenterTest, TheHomeSceneRunsAt60AndGivesTheEarlierRateBack) {

@@ -14,6 +14,8 @@ namespace {
 class FakeDebugMenu final : public IDebugMenuClicks {
  public:
   engine::Observable<engine::Unit> OnClickDisableDebugUI() const override { return clicks.AsObservable(); }
+  engine::Observable<engine::Unit> OnClickSwitchGhostMode() const override { return ghostClicks.AsObservable(); }
+  engine::Subject<engine::Unit> ghostClicks;
   engine::Subject<engine::Unit> clicks;
 };
 

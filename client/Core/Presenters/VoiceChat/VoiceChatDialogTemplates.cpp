@@ -4,6 +4,7 @@
 #include "Core/Views/VoiceChat/SoundSettingViews.h"
 #include "Core/Views/VoiceChat/SpeakerDialogs.h"
 #include "Core/Views/VoiceChat/VoiceChatDialogs.h"
+#include "GameFramework/Presets/Dialog/SoundSettings.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 
@@ -43,7 +44,7 @@ Template Make(const std::string& name, Configure configure) {
 }
 
 // The sound dialog: tab bar on top, the mic side (mode cell and volume slider) and the
-// speaker side (the all-sound toggle) below it.
+// speaker side (the all-sound toggle and the voice volume slider) below it.
 engine::SceneObject* BuildSoundSettingsDialog(engine::SceneObject* parent) {
   return BuildDialog<SoundSettingsDialog>(
       parent, "SoundSettingsDialog", [](SoundSettingsDialog& dialog, engine::SceneObject& body) {
@@ -89,6 +90,22 @@ engine::SceneObject* BuildSoundSettingsDialog(engine::SceneObject* parent) {
         muteView->SetParts(
             unmuteImage, muteImage, toggle, {onButton->owner()->GetComponent<engine::Image>()},
             {offButton->owner()->GetComponent<engine::Image>()});
+
+        // The other players' voices: the settings list's voice volume row, here too.
+        auto* voiceCell = MakeRect("VoiceVolumeSetting", speaker);
+        Rect(voiceCell).SetAnchoredPosition({0, -120});
+        Text("Title", *voiceCell, {0, 40})->object().AddComponent<LocalizedText>()->SetKey("SETTINGS_VOICE_VOLUME");
+        auto* voiceSliderObject = MakeRect("Slider", voiceCell);
+        Rect(voiceSliderObject).SetSizeDelta({400, 40});
+        Rect(voiceSliderObject).SetAnchoredPosition({0, -20});
+        voiceSliderObject->AddComponent<engine::Image>();
+        auto* voiceSlider = voiceSliderObject->AddComponent<engine::Slider>();
+        voiceSlider->SetRange(0.f, 1.f);
+        auto* voiceFill = MakeRect("Fill", voiceSliderObject);
+        voiceFill->AddComponent<engine::Image>()->SetRaycastTarget(false);
+        voiceSlider->SetFillRect(&Rect(voiceFill));
+        // Finds its slider when added.
+        voiceCell->AddComponent<VoiceVolumeSetting>();
 
         auto* presenter = body.AddComponent<SoundSettingDialogPresenter>();
         presenter->SetParts({tabs, micMarker, speakerMarker, mic, speaker, modeSetting, volumeSetting, muteView});

@@ -7,6 +7,7 @@
 #include "Core/Presenters/VoiceChat/VoiceChatHud.h"
 #include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
 #include "Core/Presenters/VoiceChat/VoiceChatTestSupport.h"
+#include "Core/Service/VoiceChat/OvraVivoxService.h"
 #include "Core/Service/VoiceChat/VoiceChatService.h"
 #include "Core/Socket/IOnlineUsersManager.h"
 #include "Core/Views/VoiceChat/SoundSettingViews.h"
@@ -19,6 +20,7 @@
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
 #include "engine/UI/RichText.h"
+#include "engine/UI/Slider.h"
 
 #include <gtest/gtest.h>
 
@@ -534,6 +536,36 @@ TEST_F(VoiceChatHudTest, TheBuiltControlsAreWiredToTheRoomChannel) {
   ui.Click(ui.FindByName("SoundSettingsButton"));
   Settle();
   EXPECT_NE(loader().GetLoadedDialog<SoundSettingsDialog>(), nullptr);
+}
+
+// The sound dialog's speaker side sets the other players' voice volume on the channel.
+TEST_F(VoiceChatHudTest, TheSpeakerSidesVoiceSliderSetsTheChannelsOutputVolume) {
+  EnterVoiceWorld("vivox");
+  ServiceLocator::Get<SettingsService>()->SetFloat(SettingsKey::DefaultVoiceVolume, 0.5f);  // as start-up does
+  auto sharedSender = std::shared_ptr<WSClientSender>(std::move(sender));
+  auto sharedReceiver = std::shared_ptr<WSClientReceiver>(std::move(receiver));
+  auto* voiceHud = VoiceChatHud::Build(ui.Find("UI/Canvas"));
+  voiceHud->AddComponent<VoiceChatLifetimeScope>(sharedSender, sharedReceiver);
+  engine::testing::RunFrames(2);
+  ui.Click(ui.FindByName("JoinVoiceButton"));
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return ui.Find("UI/Canvas/VoiceChat/InChannelIcon")->IsActiveSelf(); }, 600));
+
+  ui.Click(ui.FindByName("SoundSettingsButton"));
+  Settle();
+  ASSERT_NE(loader().GetLoadedDialog<SoundSettingsDialog>(), nullptr);
+  auto* cell = ui.Find("UI/Canvas/SoundSettingsDialog/Body/SpeakerSettings/VoiceVolumeSetting");
+  ASSERT_NE(cell, nullptr) << "the speaker side has a voice volume";
+  EXPECT_TRUE(cell->IsActiveInHierarchy()) << "the dialog opens on the speaker side";
+  auto* slider = cell->transform().Find("Slider")->owner()->GetComponent<engine::Slider>();
+  EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+
+  slider->SetValue(0.8f);  // as a drag ends
+  EXPECT_FLOAT_EQ(ServiceLocator::Get<SettingsService>()->GetFloat(SettingsKey::VoiceVolume, 0.f), 0.8f);
+  EXPECT_EQ(sdk->outputVolume, OvraVivoxService::ToVivoxVolume(0.8f));
+  // A change from elsewhere (the settings list's row) moves this slider too.
+  ServiceLocator::Get<SettingsService>()->SetFloat(SettingsKey::VoiceVolume, 0.2f);
+  EXPECT_FLOAT_EQ(slider->value(), 0.2f);
+  EXPECT_EQ(sdk->outputVolume, OvraVivoxService::ToVivoxVolume(0.2f));
 }
 
 }  // namespace

@@ -145,10 +145,9 @@ bool AvatarSkinService::GammaToLinearMtoon10IfNeeded(engine::Material& material)
 }
 
 void AvatarSkinService::Validate(const std::vector<std::shared_ptr<engine::Material>>& materials) {
-  // The toon material's own consistency (keywords that follow its alpha mode and
-  // queue) is kept by the VRM importer when it builds the material; a re-bind changes
-  // none of what that depends on, so there is nothing to redo here yet.
-  (void)materials;
+  for (const auto& material : materials) {
+    if (material) engine::VrmShaders::ValidateToon(*material);
+  }
 }
 
 /* CATALOG */

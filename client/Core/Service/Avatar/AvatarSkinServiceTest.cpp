@@ -18,6 +18,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,61 @@ TEST_F(AvatarSkinServiceTest, ALitMaterialWithAnUncompressedTextureKeepsItsShade
     EXPECT_EQ(lit->shader()->name(), engine::GltfShaders::kLit);
     EXPECT_EQ(lit->renderQueue(), 2450);
   }
+  engine::DestroyNow(root);
+}
+
+// A re-bind leaves every toon material drawable as its alpha mode says, whatever was
+// changed on it since the import; other materials keep what they have.
+TEST_F(AvatarSkinServiceTest, ReboundToonMaterialsAreBroughtBackToTheirAlphaModeAndRanges) {
+  engine::VrmShaders::EnsureRegistered();
+  engine::GltfShaders::EnsureRegistered();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* what;
+    const char* keyword;  // alpha mode keyword, none for opaque
+    int queue;
+    float toony, outline, cull, cutoff;
+    int wantQueue;
+    float wantToony, wantOutline, wantCull, wantCutoff;
+  };
+  const Case cases[] = {
+      {"opaque in a transparent queue", nullptr, 3000, 1.5f, -1.f, 7.f, 0.3f, 2000, 1.f, 0.f, 2.f, 0.29f},
+      {"blended in an opaque queue", "_ALPHABLEND_ON", 2000, -0.5f, nan, 0.f, 0.3f, 3000, 0.f, 0.f, 0.f, 0.29f},
+      {"masked past the mask queue", "_ALPHATEST_ON", 3000, nan, 0.02f, 1.f, nan, 2450, 0.9f, 0.02f, 1.f, 0.5f},
+      {"masked, cutoff over one", "_ALPHATEST_ON", 2450, 0.5f, 0.f, 2.f, 1.5f, 2450, 0.5f, 0.f, 2.f, 1.f},
+      {"a consistent blended one", "_ALPHABLEND_ON", 3004, 0.5f, 0.01f, 2.f, 0.3f, 3004, 0.5f, 0.01f, 2.f, 0.29f},
+  };
+  auto* root = engine::SceneObject::Create("root");
+  std::vector<std::shared_ptr<engine::Material>> materials;
+  for (const Case& c : cases) {
+    auto m = std::make_shared<engine::Material>(engine::Shader::Find(engine::VrmShaders::kToon));
+    if (c.keyword) m->EnableKeyword(c.keyword);
+    m->SetRenderQueue(c.queue);
+    m->SetFloat("_ShadeToony", c.toony);
+    m->SetFloat("_OutlineWidth", c.outline);
+    m->SetFloat("_Cull", c.cull);
+    m->SetFloat("_Cutoff", c.cutoff);
+    materials.push_back(m);
+  }
+  auto lit = std::make_shared<engine::Material>(engine::Shader::Find(engine::GltfShaders::kLit));
+  lit->SetRenderQueue(3000);
+  lit->SetFloat("_Cull", 7.f);
+  materials.push_back(lit);
+  engine::SceneObject::Create("skin", root)->AddComponent<engine::ModelRenderer>()->SetBaseMaterials(materials);
+
+  AvatarSkinService::ReAcceptShader(&root->transform());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const auto& m = *materials[i];
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(m.renderQueue(), c.wantQueue);
+    EXPECT_FLOAT_EQ(m.GetFloat("_ShadeToony"), c.wantToony);
+    EXPECT_FLOAT_EQ(m.GetFloat("_OutlineWidth"), c.wantOutline);
+    EXPECT_FLOAT_EQ(m.GetFloat("_Cull"), c.wantCull);
+    EXPECT_FLOAT_EQ(m.GetFloat("_Cutoff"), c.wantCutoff);
+  }
+  EXPECT_EQ(lit->renderQueue(), 3000);
+  EXPECT_FLOAT_EQ(lit->GetFloat("_Cull"), 7.f);
   engine::DestroyNow(root);
 }
 

@@ -17,6 +17,8 @@ namespace hv {
 class IDebugMenuClicks : public virtual IServiceBase {
  public:
   virtual engine::Observable<engine::Unit> OnClickDisableDebugUI() const = 0;
+  // The room channel's ghost mode: this client's own records come back to it.
+  virtual engine::Observable<engine::Unit> OnClickSwitchGhostMode() const = 0;
 };
 
 }  // namespace hv

@@ -1,6 +1,7 @@
 #include "Core/Views/Chat/SendTextChatView.h"
 
 #include "engine/Async/Waits.h"
+#include "engine/Input/Input.h"
 #include "engine/Text/Unicode.h"
 
 namespace hv {
@@ -14,7 +15,13 @@ bool IsBlank(const std::string& text) { return engine::Unicode::Trim(text).empty
 void SendTextChatView::OnStart() {
   if (auto* field = inputField_.Get()) {
     field->SetCharacterLimit(MaxCharacter);
-    field->onSubmit.AddListener([this](const std::string&) { SendAsync().Forget(); }).AddTo(this);
+    // The field submits on Return; only Return with the command key held sends, a plain
+    // one just ends the editing.
+    field->onSubmit.AddListener([this](const std::string&) {
+      if (engine::Input::GetKey(engine::Key::LeftCommand) || engine::Input::GetKey(engine::Key::RightCommand)) {
+        SendAsync().Forget();
+      }
+    }).AddTo(this);
   }
   if (auto* button = sendButton_.Get()) button->onClick.AddListener([this] { SendAsync().Forget(); }).AddTo(this);
   if (auto* notice = sendFailedNotice_.Get()) notice->SetActive(false);

@@ -1,6 +1,7 @@
 #pragma once
-// SendTextChatView: the chat's send field and button. A press (or Return in the
-// field) publishes the typed text, as typed, unless it is empty or white space only;
+// SendTextChatView: the chat's send field and button. A press (or Return with the
+// command key held, in the field) publishes the typed text, as typed, unless it is
+// empty or white space only;
 // the field is cleared at once and the view waits until the presenter says that the
 // send has finished (IsSendComplete), then clears the flag.
 //

@@ -114,6 +114,32 @@ TEST_F(TextChatTest, TheFieldSendsTypedTextAsIsAndNothingBlankAndHoldsAHundredUt
   EXPECT_EQ(field->text(), std::string(98, 'a') + "\xF0\x9F\x98\x80");
 }
 
+// A hardware keyboard: Enter with the command key held sends from the chat's own
+// field, as the button does; a plain Enter only ends the editing.
+TEST_F(TextChatTest, CommandEnterInTheFieldSendsAndAPlainEnterDoesNot) {
+  auto* view = hud.MakeSendField(MakeRelay());
+  engine::testing::RunFrames(1);
+  auto& keys = engine::Input::State();
+  ui.Type("Canvas/SendPanel/Field", "over here");
+  ui.PressReturn();
+  engine::testing::RunFrames(4);
+  EXPECT_TRUE(SentTexts().empty());
+  EXPECT_EQ(view->inputField()->text(), "over here");
+  EXPECT_FALSE(view->inputField()->isFocused());
+
+  for (engine::Key command : {engine::Key::LeftCommand, engine::Key::RightCommand}) {
+    ui.Click("Canvas/SendPanel/Field");
+    keys.PressKey(command);
+    engine::testing::RunFrames(1);
+    ui.PressReturn();
+    keys.ReleaseKey(command);
+    EXPECT_EQ(view->inputField()->text(), "");
+    engine::testing::RunFrames(4);
+    ui.Type("Canvas/SendPanel/Field", "and here");
+  }
+  EXPECT_EQ(SentTexts(), (std::vector<std::string>{"over here", "and here"}));
+}
+
 TEST_F(TextChatTest, AFailedSendFinishesTellsTheUserAndKeepsTheLineForARetry) {
   auto* relay = MakeRelay();
   auto* view = hud.MakeSendField(relay);
