@@ -33,7 +33,7 @@ TEST(TestDataRootTest, EveryDataPathOfThisProcessLiesInOneFolderOfItsOwnUnderThe
   EXPECT_TRUE(IsInside(DataRoot::CachePath(), root)) << DataRoot::CachePath();
   EXPECT_TRUE(IsInside(Preferences::DefaultPath(), root)) << Preferences::DefaultPath();
   // Child processes read these.
-  for (const char* variable : {"HV_DATA_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
+  for (const char* variable : {"HV_DATA_DIR", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_PICTURES_DIR"}) {
     const char* value = std::getenv(variable);
     ASSERT_NE(value, nullptr) << variable;
     EXPECT_TRUE(IsInside(value, root)) << variable << "=" << value;

@@ -93,7 +93,7 @@ class AreaScreenShotTest : public SignedInShellFixture {
   // The plaza entered by the title's tap, with this client in its room and dressed.
   bool EnterPlaza() {
     ClientShell::Start();
-    auto titleTap = [] () -> engine::SceneObject* {
+    auto titleTap = []() -> engine::SceneObject* {
       auto* title = Find<TitleScenePresenter>();
       if (!title || title->View()->OnClickedJoinButtonListener.ListenerCount() == 0) return nullptr;
       auto* join = title->object().transform().Find("TitleCanvas/TitleWindow/JoinButton");
@@ -241,7 +241,8 @@ TEST_F(AreaScreenShotTest, AShotFramedInTheModeIsSavedToTheAlbumUploadedAndListe
   const auto bytes = ReadBytes(album / saved.filename());
   EXPECT_EQ(bytes, ReadBytes(saved));
   ASSERT_GT(bytes.size(), 8u);
-  EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 8, std::vector<uint8_t>{137, 80, 78, 71, 13, 10, 26, 10}.begin()));
+  const std::vector<uint8_t> signature{137, 80, 78, 71, 13, 10, 26, 10};
+  EXPECT_TRUE(std::equal(signature.begin(), signature.end(), bytes.begin())) << "no PNG signature";
   auto picture = engine::Texture2D::Decode(bytes);
   ASSERT_NE(picture, nullptr) << "not a PNG libpng reads";
   EXPECT_EQ(picture->width(), 1280);
