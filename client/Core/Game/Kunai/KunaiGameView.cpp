@@ -12,6 +12,7 @@
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/ModelImport/ModelImporter.h"
 #include "Core/Service/Download/IUnixtimeService.h"
+#include "Core/Service/Player/CharacterBrain.h"
 #include "Core/Service/Player/Local/LocalPlayerSendTime.h"
 #include "Core/Socket/WSClientSender.h"
 
@@ -337,6 +338,12 @@ engine::Task<void> KunaiGameView::ThrowKunai(int32_t currentWave, bool isPowerUp
   }
   if (auto* animator = character->object().GetComponentInChildren<engine::Animator>(true)) animator->SetTrigger("Throw");
   SendThrowKunai(isPowerUp);
+  // No emote interrupts the throw.
+  if (auto* brain = character->object().GetComponentInChildren<CharacterBrain>(true)) {
+    CharacterActions actions = brain->GetCharacterActions();
+    actions.emote.value = false;
+    brain->SetAction(actions);
+  }
   if (auto* vibration = ServiceLocator::TryGet<IVibrationService>()) vibration->Vibrate(VibrationType::ImpactLight);
   if (auto* se = ServiceLocator::TryGet<ISoundEffectService>()) se->PlaySE(SEID::SeThrow1, 1.f);
   handler->HideGrabbedKunai();

@@ -15,6 +15,7 @@
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/Service/Player/Online/OnlinePlayerState.h"
 #include "Core/Service/Download/IUnixtimeService.h"
+#include "Core/Service/Player/CharacterBrain.h"
 #include "Core/Service/Player/Online/RemoteActionEvents.h"
 
 #include "View/UI/DialogService.h"
@@ -177,8 +178,13 @@ TEST_F(KunaiGameViewTest, AKunaiHomesOnTheTargetAndScoresOnlyOnItsFront) {
 
   view->WaitThrowing(0, wave.Token());
   EXPECT_EQ(handler->Target(), &front->transform());
+  auto* brain = engine::SceneObject::Create("Actions", player)->AddComponent<CharacterBrain>();
+  CharacterActions emoting;
+  emoting.emote.value = true;
+  brain->SetAction(emoting);
   EXPECT_EQ(ThrowAt(0), (std::vector<HitType>{HitType::Target}));
   EXPECT_TRUE(handler->GrabbedKunai()->IsActiveSelf()) << "the kunai is back in the hand";
+  EXPECT_FALSE(brain->GetCharacterActions().emote.value) << "the throw lets go of the emote";
 
   view->WaitThrowing(1, wave.Token());
   EXPECT_EQ(ThrowAt(1), (std::vector<HitType>{HitType::Obstacle})) << "a hit on a target's back";
