@@ -588,6 +588,13 @@ TEST_F(ClientProcessTest, TwoClientsSeeOneClientsMinionsWalkAttackAndDieAndTheSa
   }
   EXPECT_TRUE(has(rinLog, "player trace: uid " + minions[0] + " throws"));
   EXPECT_TRUE(has(mikaLog, "player trace: uid " + minions[0] + " throws"));
+  // Mika's blows: its client pops their damage numbers, and both copies of each minion
+  // show its hit points gone.
+  for (const std::string& uid : minions) {
+    EXPECT_TRUE(has(mikaLog, "raid: uid " + uid + " took 60 from this player (hp 0)")) << uid;
+    EXPECT_TRUE(has(mikaLog, "online player uid " + uid + " hp 0 of 60")) << uid;
+    EXPECT_TRUE(has(rinLog, "online player uid " + uid + " hp 0 of 60")) << uid;
+  }
 
   // The meteor caller's attacks: each that Rin drops, Mika drops with the same seed at
   // the same points. The first may start while the replays still close in on the
@@ -741,9 +748,12 @@ TEST_F(ClientProcessTest, TwoClientsInTheCreativeWorldSeeOneClientsCubeArriveAnd
   EXPECT_EQ(rin.Stop(), 0) << log("Rin");
 }
 
-// Two launches in the raid: Mika summons hard-hitting minions that go for the nearest
-// player. A player they kill falls on its own client, and the other client sees it die.
-TEST_F(ClientProcessTest, APlayerKilledByMinionsFallsOnItsOwnClientAndDiesOnTheOther) {
+// Two launches in the raid: Mika summons minions that go for the nearest player. Their
+// melee blows and their bombs, judged on the victim's own client, lower its hit points
+// there and on the other client alike. They hit lightly, so that a player lives through
+// blows of both kinds (a player that is down takes none); one they kill falls on its
+// own client, and the other client sees it die.
+TEST_F(ClientProcessTest, PlayersHitByMinionsMeleeAndBombsLoseHpOnBothClientsAndAKilledOneDiesOnBoth) {
   auto log = [&](const std::string& logName) { return ReadLog(Root() / logName); };
   auto localUid = [](const std::string& text) {
     std::smatch m;
@@ -753,30 +763,55 @@ TEST_F(ClientProcessTest, APlayerKilledByMinionsFallsOnItsOwnClientAndDiesOnTheO
   engine::ChildProcess rin, mika;
   ASSERT_TRUE(StartTracing(rin, "Rin", "-kill", "Rin-kill.log", {"--world", "novim-raid"}));
   ASSERT_TRUE(StartTracing(mika, "Mika", "-kill", "Mika-kill.log",
-                           {"--world", "novim-raid", "--summon-minions", "4", "--minion-attack", "60"}));
+                           {"--world", "novim-raid", "--summon-minions", "4", "--minion-attack", "10"}));
   // Whoever falls first: its own log says so after a minion's blow, the other's shows its death.
+  const std::pair<const char*, const char*> sides[] = {{"Rin-kill.log", "Mika-kill.log"}, {"Mika-kill.log", "Rin-kill.log"}};
+  auto minionUids = [&] {
+    std::vector<std::string> uids;
+    const std::string text = log("Mika-kill.log");
+    const std::regex summoned("raid script: summoned minion uid ([0-9]+)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), summoned); it != std::sregex_iterator(); ++it) {
+      uids.push_back((*it)[1]);
+    }
+    return uids;
+  };
+  // A hit of `kind` by a minion on one client whose hit points after it the other
+  // client shows for that player too.
+  const std::regex hitLine("raid: hit by uid ([0-9]+) for [0-9]+ \\((melee|bomb|meteor)\\), hp ([0-9]+)");
+  auto seenOnBoth = [&](const std::vector<std::string>& minions, const std::string& kind) {
+    for (const auto& [self, other] : sides) {
+      const std::string mine = log(self), theirs = log(other), uid = localUid(mine);
+      if (uid.empty()) continue;
+      for (auto it = std::sregex_iterator(mine.begin(), mine.end(), hitLine); it != std::sregex_iterator(); ++it) {
+        if ((*it)[2] != kind || std::find(minions.begin(), minions.end(), (*it)[1].str()) == minions.end()) continue;
+        if (has(theirs, "online player uid " + uid + " hp " + (*it)[3].str() + " of")) return true;
+      }
+    }
+    return false;
+  };
   std::string fallen, witness;
+  std::vector<std::string> minions;
+  bool melee = false, bomb = false;
   const bool seen = WaitFor(
       [&] {
-        for (const auto& [self, other] : {std::pair{"Rin-kill.log", "Mika-kill.log"}, std::pair{"Mika-kill.log", "Rin-kill.log"}}) {
+        if (minions.size() < 4) minions = minionUids();
+        melee = melee || seenOnBoth(minions, "melee");
+        bomb = bomb || seenOnBoth(minions, "bomb");
+        for (const auto& [self, other] : sides) {
+          if (!fallen.empty()) break;
           const std::string mine = log(self), theirs = log(other), uid = localUid(mine);
           if (uid.empty() || !has(mine, "raid: the local player fell")) continue;
           if (!has(theirs, "player trace: uid " + uid + " dies")) continue;
           fallen = self;
           witness = other;
-          return true;
         }
-        return false;
+        return !fallen.empty() && melee && bomb;
       },
-      std::chrono::seconds(150), {&rin, &mika});
-  ASSERT_TRUE(seen) << "Mika:\n" << log("Mika-kill.log") << "\nRin:\n" << log("Rin-kill.log");
+      std::chrono::seconds(180), {&rin, &mika});
+  ASSERT_TRUE(seen) << (melee ? "" : "no melee hit seen on both; ") << (bomb ? "" : "no bomb hit seen on both; ")
+                    << (fallen.empty() ? "nobody fell" : "") << "\nMika:\n" << log("Mika-kill.log") << "\nRin:\n"
+                    << log("Rin-kill.log");
   const std::string fallenLog = log(fallen);
-  std::vector<std::string> minions;
-  const std::string mikaLog = log("Mika-kill.log");
-  const std::regex summoned("raid script: summoned minion uid ([0-9]+)");
-  for (auto it = std::sregex_iterator(mikaLog.begin(), mikaLog.end(), summoned); it != std::sregex_iterator(); ++it) {
-    minions.push_back((*it)[1]);
-  }
   ASSERT_EQ(minions.size(), 4u);
   // The blows that brought it down came from Mika's minions, judged on its own client.
   EXPECT_TRUE(std::any_of(minions.begin(), minions.end(),

@@ -961,6 +961,9 @@ LOBBY_WORLDS["novim-raid"] = lobby_nodes([
     ("Wall_North", "stone", (0, 1, -16), (16, 1, 0.3), [SOLID]),
     ("Wall_West", "stone", (-16, 1, 0), (0.3, 1, 16), [SOLID]),
     ("Wall_East", "stone", (16, 1, 0), (0.3, 1, 16), [SOLID]),
+    # Closed all round: the raid blocks the respawn after a fall, and a death waits for the
+    # ground, so a player blown off the field would fall for ever.
+    ("Wall_South", "stone", (0, 1, 16), (16, 1, 0.3), [SOLID]),
     ("skyland_castle", "stone", (-11, 1.5, -12), (1.5, 1.5, 1.5), [SOLID]),
     ("skyland_mill_01", "wood", (11, 0.75, -12), (1, 0.75, 1), [SOLID]),
     ("Zone_Fall", "trigger", (0, -4, 0), (30, 1, 30), [entry(RAID_KILL_ZONE, power=100.0), TRIGGER_BOX]),
