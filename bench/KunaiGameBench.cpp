@@ -30,7 +30,15 @@ struct Range {
   hv::testing::ServiceLocatorTestScope services{BindCoreServices};
   engine::CancellationTokenSource wave;
   KunaiHandler* handler = nullptr;
+  engine::SceneObject* game = nullptr;
   std::vector<OnlinePlayerState*> throwers;
+
+  // The game's objects go first, so that the kunai still in flight end with them.
+  ~Range() {
+    wave.Cancel();
+    engine::DestroyNow(game);
+    engine::testing::RunFrames(2);
+  }
 
   explicit Range(int remote) {
     engine::SceneObject::Create("bullet");
@@ -49,6 +57,7 @@ struct Range {
       post->AddComponent<engine::BoxCollider>();
     }
     engine::SceneObject* root = BuildKunaiGame(nullptr);
+    game = root;
     auto* presenter = root->GetComponent<KunaiGamePresenter>();
     auto* view = root->GetComponent<KunaiGameView>();
     handler = root->GetComponentInChildren<KunaiHandler>();
