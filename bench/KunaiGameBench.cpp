@@ -40,7 +40,14 @@ struct Range {
   hv::testing::ServiceLocatorTestScope services{BindCoreServices};
   KunaiHandler* handler = nullptr;
   KunaiGameSession* session = nullptr;
+  engine::SceneObject* game = nullptr;
   std::vector<OnlinePlayerState*> throwers;
+
+  // The game's objects go first, so that the kunai still in flight end with them.
+  ~Range() {
+    engine::DestroyNow(game);
+    engine::testing::RunFrames(2);
+  }
 
   explicit Range(int remote) {
     ServiceLocator::Add<ILocalUnixClock>(new FixedClock());
@@ -58,6 +65,7 @@ struct Range {
       post->AddComponent<engine::BoxCollider>();
     }
     engine::SceneObject* root = BuildKunaiGame(nullptr);
+    game = root;
     auto* presenter = root->GetComponent<KunaiGamePresenter>();
     auto* view = root->GetComponent<KunaiGameView>();
     handler = root->GetComponentInChildren<KunaiHandler>();

@@ -42,17 +42,20 @@ BENCHMARK(BM_ReactivePropertySetTo100);
 void BM_SubjectWhereSelectTo100(benchmark::State& state) {
   engine::Subject<int> subject;
   int64_t sum = 0;
+  // Disposed at the end, as the app's subscriptions are by their owners.
+  std::vector<engine::Disposable> subscriptions;
   for (int i = 0; i < kSubscribers; ++i) {
-    subject.AsObservable()
-        .Where([](int v) { return v >= 0; })
-        .Select([](int v) { return v * 2; })
-        .Subscribe([&sum](int v) { sum += v; });
+    subscriptions.push_back(subject.AsObservable()
+                                .Where([](int v) { return v >= 0; })
+                                .Select([](int v) { return v * 2; })
+                                .Subscribe([&sum](int v) { sum += v; }));
   }
   int value = 0;
   for (auto _ : state) {
     subject.OnNext(++value);
     benchmark::DoNotOptimize(sum);
   }
+  for (auto& s : subscriptions) s.Dispose();
 }
 BENCHMARK(BM_SubjectWhereSelectTo100);
 
