@@ -452,7 +452,7 @@ TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLea
   engine::ChildProcess rin, mika;
   ASSERT_TRUE(start(rin, "Rin", "Rin.log", {}));
   ASSERT_TRUE(start(mika, "Mika", "Mika.log",
-                    {"--walk", "forward:2,jump,wait:1,turn:90,forward:1.5", "--wear-skin", lite, "--wear-item", hat}));
+                    {"--walk", "forward:2,jump,wait:1,turn:90,forward:1", "--wear-skin", lite, "--wear-item", hat}));
 
   // Mika's uid, as its own trace names it.
   std::string mikaUid;

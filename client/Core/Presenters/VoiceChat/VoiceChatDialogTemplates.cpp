@@ -98,11 +98,16 @@ engine::SceneObject* BuildSoundSettingsDialog(engine::SceneObject* parent) {
         auto* voiceSliderObject = MakeRect("Slider", voiceCell);
         Rect(voiceSliderObject).SetSizeDelta({400, 40});
         Rect(voiceSliderObject).SetAnchoredPosition({0, -20});
-        voiceSliderObject->AddComponent<engine::Image>();
+        voiceSliderObject->AddComponent<engine::Image>()->SetColor(engine::Color8(158, 158, 158, 255).ToColor());
         auto* voiceSlider = voiceSliderObject->AddComponent<engine::Slider>();
         voiceSlider->SetRange(0.f, 1.f);
         auto* voiceFill = MakeRect("Fill", voiceSliderObject);
-        voiceFill->AddComponent<engine::Image>()->SetRaycastTarget(false);
+        // Full height; the slider sets the horizontal anchors to its value.
+        Rect(voiceFill).SetAnchors({0, 0}, {1, 1});
+        Rect(voiceFill).SetSizeDelta({0, 0});
+        auto* voiceFillImage = voiceFill->AddComponent<engine::Image>();
+        voiceFillImage->SetColor(kButtonColor);
+        voiceFillImage->SetRaycastTarget(false);
         voiceSlider->SetFillRect(&Rect(voiceFill));
         // Finds its slider when added.
         voiceCell->AddComponent<VoiceVolumeSetting>();
