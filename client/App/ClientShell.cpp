@@ -144,9 +144,10 @@ void ClientShell::RegisterScenes() {
                          RegionFlagAtlas::Build(GFAddressRegistryService::LocaleAtlasAddress,
                                                 LocaleSettings::App().SupportedLocales));
   }
-  // No other sprite atlases ship with this build yet: empty ones let the framework's
-  // title phase preload the dialog atlas, and the fortress game's price and prize icons
-  // (whose atlas is loaded when a price is first shown) stay blank instead of failing.
+  // The dialog atlas does not ship with this build: an empty one lets the framework's
+  // title phase preload it. The fortress game's price and prize icons come from the
+  // content's "QKCommon" folder, which the atlas loader prefers; the empty one keeps
+  // them blank instead of failing where the content has none.
   for (const char* address : {GFAddressRegistryService::DialogAtlasAddress, PriceText::AtlasTag}) {
     if (!assets.HasKey(address)) assets.RegisterAsset(address, std::make_shared<engine::SpriteAtlas>(address));
   }

@@ -3,6 +3,10 @@ panels drawn as vectors, all white on transparent so that the client tints them.
 
     write_ui_art(out_dir)   # "ui/catalog.json" (id "ui") and its PNG files under "ui/"
 
+The fortress game's prices and prize display name their pictures in the "QKCommon"
+atlas: those are drawn in colour and listed in its folder ("QKCommon/icon_gem.png"),
+which the client's atlas loader gathers into the atlas.
+
 The icon font is the Debian package fonts-font-awesome (SIL OFL 1.1); pictures are
 drawn with Pillow (python3-pil). Same bytes every run: the PNG encoder gets no time
 stamp and the glyphs no hinting that depends on the machine.
@@ -67,6 +71,40 @@ ICONS = {
 }
 
 
+# The "QKCommon" atlas: sprite name -> (code point, colour). Currencies, the prize
+# boxes' chests and the prizes the development server hands out.
+QK_ATLAS = "QKCommon"
+GEM = (0x42, 0xC8, 0xF4)
+GOLD = (0xFF, 0xC1, 0x2E)
+BLUE = (0x3D, 0x7D, 0xF2)
+PURPLE = (0xA8, 0x5C, 0xE6)
+CHEST = 0xF187  # archive box
+CHARACTER = 0xF007  # user
+WEAPON = 0xF0E3  # gavel
+QK_SPRITES = {
+    "icon_gem": (0xF219, GEM),  # diamond
+    "icon_gold": (0xF111, GOLD),  # circle, a coin
+    "icon_blue": (0xF0C2, BLUE),  # cloud
+    "icon_purple": (0xF0D0, PURPLE),  # magic
+    "chest_wood": (CHEST, (0x9C, 0x6B, 0x3C)),
+    "chest_bronze": (CHEST, (0xCD, 0x7F, 0x32)),
+    "chest_silver": (CHEST, (0xC8, 0xCE, 0xD6)),
+    "chest_gold": (CHEST, GOLD),
+    "chest_gem": (CHEST, GEM),
+    "chest_mystery": (0xF059, PURPLE),  # question circle
+    "prize_gem": (0xF219, GEM),
+    "prize_gold": (0xF111, GOLD),
+    "prize_blue": (0xF0C2, BLUE),
+    "prize_purple": (0xF0D0, PURPLE),
+    "prize_wave": (0xF118, GOLD),  # smile: an emote
+    "prize_ch_001": (CHARACTER, (0xEC, 0x78, 0x5A)),
+    "prize_ch_002": (CHARACTER, (0x5A, 0xAA, 0xF0)),
+    "prize_ch_003": (CHARACTER, (0x78, 0xD2, 0x8C)),
+    "prize_wp_001": (WEAPON, (0xC8, 0xCE, 0xD6)),
+    "prize_wp_002": (WEAPON, GOLD),
+}
+
+
 def icon_address(name):
     return "%s/icon_%s.png" % (SPRITE_DIR, name)
 
@@ -90,15 +128,15 @@ def png(image):
     return out.getvalue()
 
 
-def icon_png(font, code):
+def icon_png(font, code, colour=(255, 255, 255)):
     from PIL import Image, ImageDraw
-    image = Image.new("RGBA", (ICON_SIZE, ICON_SIZE), (255, 255, 255, 0))
+    image = Image.new("RGBA", (ICON_SIZE, ICON_SIZE), colour + (0,))
     draw = ImageDraw.Draw(image)
     glyph = chr(code)
     left, top, right, bottom = draw.textbbox((0, 0), glyph, font=font)
     x = (ICON_SIZE - (right - left)) / 2 - left
     y = (ICON_SIZE - (bottom - top)) / 2 - top
-    draw.text((x, y), glyph, font=font, fill=(255, 255, 255, 255))
+    draw.text((x, y), glyph, font=font, fill=colour + (255,))
     return png(image)
 
 
@@ -124,8 +162,8 @@ def write_ui_art(out_dir):
     root = out_dir / UI_DIR
     assets = []
 
-    def add(address, data, border=None):
-        file = "sprites/" + address.rsplit("/", 1)[-1]
+    def add(address, data, border=None, folder="sprites/"):
+        file = folder + address.rsplit("/", 1)[-1]
         path = root / file
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(data)
@@ -142,5 +180,7 @@ def write_ui_art(out_dir):
     slice_border = FRAME_RADIUS + FRAME_BORDER + 3
     add(frame_address("frame_button"), frame_png(235, 255), slice_border)
     add(frame_address("frame_panel"), frame_png(200, 255), slice_border)
+    for name, (code, colour) in QK_SPRITES.items():
+        add("%s/%s.png" % (QK_ATLAS, name), icon_png(font, code, colour), folder="sprites/qk/")
     (root / "catalog.json").write_text(
         json.dumps({"version": 1, "id": "ui", "assets": assets}, indent=2) + "\n", encoding="utf-8")

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace engine {
 namespace {
@@ -460,6 +461,22 @@ std::vector<std::string> AssetRegistry::CatalogIds() const {
 
 bool AssetRegistry::HasKey(std::string_view address) const {
   return !address.empty() && impl_->Locate(address).first != nullptr;
+}
+
+std::vector<std::string> AssetRegistry::AddressesIn(std::string_view folder) const {
+  std::set<std::string> found;
+  if (folder.empty()) return {};
+  const std::string prefix = std::string(folder) + "/";
+  for (const auto& c : impl_->catalogs) {
+    for (const AssetEntry& e : c.Entries()) {
+      const std::string_view a = e.address;
+      if (a.size() > prefix.size() && a.substr(0, prefix.size()) == prefix &&
+          a.find('/', prefix.size()) == std::string_view::npos) {
+        found.insert(e.address);
+      }
+    }
+  }
+  return {found.begin(), found.end()};
 }
 
 const AssetEntry* AssetRegistry::FindEntry(std::string_view address) const { return impl_->Locate(address).first; }

@@ -67,6 +67,9 @@ class AssetRegistry {
   bool HasKey(std::string_view address) const;
   // The entry that loads would use, or null.
   const AssetEntry* FindEntry(std::string_view address) const;
+  // The addresses directly in `folder` ("UI/Icons" gives "UI/Icons/coin.png" but not
+  // "UI/Icons/Big/coin.png"), each once, sorted, for assets that gather a folder's files.
+  std::vector<std::string> AddressesIn(std::string_view folder) const;
   // Where that entry's file is (a path or URL, resolved against its catalog), for
   // loaders whose content names further files beside it; empty when no catalog knows
   // the address or the entry has no file.

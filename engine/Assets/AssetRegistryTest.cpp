@@ -86,6 +86,16 @@ TEST_F(AssetRegistryTest, CatalogFromAFileAnswersKeyExists) {
   EXPECT_EQ(fs::path(assets().ResolveLocation("Text/hello.txt")), dir_ / "content/Text/hello.txt");
   EXPECT_EQ(assets().ResolveLocation("Title"), "");
   EXPECT_EQ(assets().ResolveLocation("Dialog/Missing"), "");
+  // A folder's addresses across the catalogs, each once, without deeper folders or the
+  // folder's own name.
+  assets().RegisterAsset("Text/built.txt", std::make_shared<std::string>("built"));
+  assets().RegisterAsset("Text", std::make_shared<std::string>("not in its folder"));
+  assets().RegisterAsset("Text/Deeper/x.txt", std::make_shared<std::string>("deeper"));
+  assets().RegisterAsset("TextLike/y.txt", std::make_shared<std::string>("another folder"));
+  EXPECT_EQ(assets().AddressesIn("Text"), (std::vector<std::string>{"Text/broken.json", "Text/built.txt",
+                                                                    "Text/gone.txt", "Text/hello.txt"}));
+  EXPECT_TRUE(assets().AddressesIn("Missing").empty());
+  EXPECT_TRUE(assets().AddressesIn("").empty());
 
   // Loading the same catalog again (the client re-fetches to see new content)
   // replaces it in its place.

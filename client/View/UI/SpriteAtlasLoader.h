@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace hv {
 
@@ -48,7 +49,9 @@ class ISpriteAtlasLoader {
 };
 
 // Loads atlases from the app's asset registry; the load completes in the Update
-// phase and is not cancellable.
+// phase and is not cancellable. An address whose folder holds sprites in a catalog
+// ("QKCommon/icon_gem.png", …) is the atlas of those sprites, named after their files,
+// so that content can ship an atlas as single pictures; else it is an atlas asset.
 class DefaultSpriteAtlasLoader final : public ISpriteAtlasLoader {
  public:
   const std::map<std::string, std::string>& OverridenAddresses() const override { return overridenAddresses; }
@@ -63,6 +66,10 @@ class DefaultSpriteAtlasLoader final : public ISpriteAtlasLoader {
  private:
   std::map<std::string, std::string> overridenAddresses;
   std::map<std::string, AssetReferenceAtlas> overridenReferences;
+  // The sprite addresses of each gathered atlas, given back with it. Shared with the
+  // loads, which may end after the loader has gone.
+  std::shared_ptr<std::map<const engine::SpriteAtlas*, std::vector<std::string>>> gathered_ =
+      std::make_shared<std::map<const engine::SpriteAtlas*, std::vector<std::string>>>();
 };
 
 }  // namespace hv

@@ -118,6 +118,32 @@ TEST_F(SpriteAtlasServiceTest, ADefaultLoaderTakesOneCatalogCountPerKeyAndReleas
   EXPECT_EQ(published.size(), 1u) << "releasing a key without an entry publishes nothing";
 }
 
+TEST_F(SpriteAtlasServiceTest, AFolderOfSpritesIsGatheredIntoItsAtlasAndReleaseGivesEachSpriteBack) {
+  auto& assets = engine::AssetRegistry::Instance();
+  for (const char* name : {"icon_gem", "icon_gold"}) {
+    assets.RegisterAsset(std::string("UI/Atlases/Prices/") + name + ".png",
+                         std::make_shared<engine::Sprite>(name, engine::Rect(0, 0, 8, 8)));
+  }
+  assets.RegisterAsset("UI/Atlases/Prices/Big/icon_gem.png", std::make_shared<engine::Sprite>("big", engine::Rect(0, 0, 8, 8)));
+  // The folder wins over an atlas asset of the same address (an empty stand-in).
+  assets.RegisterAsset("UI/Atlases/Prices", std::make_shared<SpriteAtlas>("Prices"));
+  Initialize(nullptr);
+  Atlases().AddressFormat = "UI/Atlases/{0}";
+  auto load = Atlases().LoadAsync("Prices");
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return load.IsCompleted(); }, 10));
+  const AtlasPtr atlas = load.Result();
+  EXPECT_EQ(atlas->spriteCount(), 2) << "only the folder's own sprites";
+  ASSERT_NE(atlas->GetSprite("icon_gem"), nullptr);
+  EXPECT_NE(atlas->GetSprite("icon_gold"), nullptr);
+  EXPECT_EQ(assets.ReferenceCount("UI/Atlases/Prices/icon_gem.png"), 1);
+  EXPECT_EQ(assets.ReferenceCount("UI/Atlases/Prices"), 0);
+
+  auto release = Atlases().ReleaseAsync("Prices");
+  EXPECT_TRUE(release.IsCompleted());
+  EXPECT_EQ(assets.ReferenceCount("UI/Atlases/Prices/icon_gem.png"), 0);
+  EXPECT_EQ(assets.ReferenceCount("UI/Atlases/Prices/icon_gold.png"), 0);
+}
+
 TEST_F(SpriteAtlasServiceTest, OverridesApplyToTheFormattedAddressAndAReferenceWinsOverAnAddress) {
   auto& assets = engine::AssetRegistry::Instance();
   for (const char* address : {"UI/Locale", "UI/LocaleJa", "UI/LocaleKo", "guid-ko-atlas", "UI/Dialog"}) {

@@ -30,6 +30,9 @@
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/Hud/InGameHomeUI.h"
 #include "Core/Views/QK/UnitUpgradeListDialog.h"
+#include "Core/Views/Shop/ShopView.h"
+#include "Core/Models/Shop/ShopModel.h"
+#include "Core/Presenters/Shop/ShopPresenter.h"
 #include "Core/Views/Hud/MenuView.h"
 #include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
 #include "View/UI/ButtonArt.h"
@@ -355,6 +358,24 @@ TEST_F(AreaHudTest, TheMenuOpensTheUnitUpgradeListWithTheHeldAssets) {
   };
   ASSERT_TRUE(RunUntil([&] { return list() != nullptr && list()->IsShowing() && !list()->Cells().empty(); }))
       << "no list of held assets";
+}
+
+TEST_F(AreaHudTest, TheShopButtonOpensTheAvatarShopOnItsAvatarTab) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  auto* button = Hud("BasePanel/ShopMenu/ShopButton");
+  ASSERT_NE(button, nullptr);
+  ui.Click(button);
+  ShopView* shop = nullptr;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        shop = Find<ShopView>();
+        return shop != nullptr && shop->object().IsActiveInHierarchy() && shop->ShownStyle() == "icon";
+      },
+      std::chrono::seconds(20)))
+      << "no avatar shop";
+  const auto* model = shop->object().GetComponent<ShopLifetimeScope>()->Resolve<ShopModel>();
+  ASSERT_NE(model->SelectedTab(), nullptr);
+  EXPECT_EQ(model->SelectedTab()->info.type, "avatar");
 }
 
 // Every frame and icon of the buttons the HUD shows has its sprite from the UI art's

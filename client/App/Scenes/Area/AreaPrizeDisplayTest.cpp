@@ -1,7 +1,8 @@
 // The prize display in the area scene against the development server: a claimed
-// present's box shows over the plaza and is tapped through to its end.
+// present's box shows over the plaza and the present box and is tapped through to its end.
 #include "App/AppShellTestSupport.h"
 #include "Core/Presenters/QK/QKPrizeDisplayPresenter.h"
+#include "Core/Service/Reward/IPresentBoxDialog.h"
 #include "Core/Service/Reward/RewardService.h"
 #include "Core/Views/QK/QKPrizeDisplayView.h"
 
@@ -29,13 +30,26 @@ class AreaPrizeDisplayTest : public SignedInShellFixture {
   engine::UiTestDriver ui;
 };
 
-TEST_F(AreaPrizeDisplayTest, AClaimedPresentsBoxShowsOverThePlazaAndEndsAfterItsPrize) {
+TEST_F(AreaPrizeDisplayTest, AClaimedPresentsBoxShowsOverThePlazaAndThePresentBoxAndEndsAfterItsPrize) {
   EnterArea(Built);
   ASSERT_TRUE(Built());
   auto* presenter = Find<QKPrizeDisplayPresenter>();
   ASSERT_NE(presenter, nullptr) << "the area scene has the prize display";
   auto* view = presenter->object().GetComponent<QKPrizeDisplayView>();
   EXPECT_FALSE(view->IsShown());
+  // The present box stays open under the display: the taps below must reach the display.
+  ServiceLocator::Get<IPresentBoxDialog>()->Open();
+  ASSERT_TRUE(engine::testing::RunUntilReal(
+      [&] {
+        engine::testing::RunFrames(1);
+        try {
+          return ui.FindByName("PresentBoxDialog") != nullptr;
+        } catch (const std::exception&) {
+          return false;
+        }
+      },
+      std::chrono::seconds(20)));
+  engine::testing::AdvanceSeconds(1.0);
 
   auto* rewards = ServiceLocator::Get<RewardService>();
   auto listing = rewards->GetPresentList({});

@@ -22,8 +22,10 @@
 #include "Core/Views/Shop/ShopDialogs.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
+#include "View/UI/SpriteAtlasService.h"
 
 #include "engine/Assets/AssetRegistry.h"
+#include "engine/UI/Image.h"
 #include "engine/UI/Screen.h"
 #include "engine/UI/UiTestDriver.h"
 
@@ -199,6 +201,33 @@ TEST_F(ShopFlowTest, TabsShowTheirListStylesAndTheFirstItemIsTriedOnThePreview) 
   Idle(view);
   EXPECT_EQ(view->ShownStyle(), "icon");
   EXPECT_EQ(Model(view).SelectedTab()->info.type, "avatar");
+}
+
+TEST_F(ShopFlowTest, APriceShowsItsCurrencyIconFromTheContentsAtlas) {
+  // The app's atlas loader, and the content's interface catalog with the atlas's folder.
+  auto* atlases = ServiceLocator::Get<SpriteAtlasService>();
+  Await(atlases->InitializeAsync());
+  Await(engine::AssetRegistry::Instance().LoadCatalogAsync((generated_->path() / "ui" / "catalog.json").string()));
+  ShopView* view = OpenShop("avatar");
+  Idle(view);
+  PriceText* price = view->GetParts().purchaseButton->Price();
+  ASSERT_NE(price, nullptr);
+  ASSERT_EQ(price->IconShown(), "icon_gem");
+  auto* icon = price->object().transform().Find("Icon")->owner()->GetComponent<engine::Image>();
+  Until([&] { return icon->sprite() != nullptr; }, "the gem icon");
+  EXPECT_EQ(icon->sprite()->name(), "icon_gem");
+  EXPECT_GT(icon->sprite()->rect().width, 0.f);
+  EXPECT_TRUE(icon->object().IsActiveInHierarchy());
+  // The balance beside the tabs too.
+  auto* wallet = view->GetParts().walletText->object().transform().Find("GemIcon")->owner()->GetComponent<engine::Image>();
+  Until([&] { return wallet->sprite() != nullptr; }, "the balance's gem icon");
+  EXPECT_EQ(wallet->sprite()->name(), "icon_gem");
+  // The prize display's chest and prizes come from the same atlas.
+  const auto atlas = Await(atlases->LoadAsync(PriceText::AtlasTag));
+  for (const char* name : {"icon_gold", "icon_blue", "icon_purple", "chest_gold", "chest_silver", "prize_ch_001",
+                           "prize_gold", "prize_gem", "prize_wave"}) {
+    EXPECT_NE(atlas->GetSprite(name), nullptr) << name;
+  }
 }
 
 TEST_F(ShopFlowTest, ThePlacementDialogWritesTheItemsOffsetsAsTheRotationMathsHasThemAndResets) {

@@ -38,7 +38,10 @@ namespace hv {
 class QKPrizeDisplayView : public engine::Behaviour {
  public:
   static constexpr float FadeDuration = 0.3f;
-  static constexpr int SortingOrder = 300;
+  // Over the normal dialogs that hand it their prizes (the present box, the gacha: the
+  // dialog stack's orders start at 10000 with a band of 100 per level) and under the
+  // warning dialogs above them.
+  static constexpr int SortingOrder = 10099;
 
   // The chest's sprite for a box type ("chest_wood", …).
   static std::string ChestSpriteName(proto::PrizeBoxType type);

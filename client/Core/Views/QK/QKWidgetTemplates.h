@@ -1,7 +1,7 @@
 #pragma once
 // Parts of the fortress game's templates built in code, in the shape of the app's
-// dialog templates (View/UI/DialogTemplates.h): labels, captioned buttons, price texts
-// and price buttons. Main thread only.
+// dialog templates (View/UI/DialogTemplates.h): labels, captioned buttons, price texts,
+// gem balances and price buttons. Main thread only.
 
 #include "Core/Views/QK/PriceText.h"
 #include "Core/Views/QK/PurchaseButton.h"
@@ -71,6 +71,20 @@ inline PriceText* MakePriceText(const std::string& name, engine::SceneObject* pa
   auto* price = o->AddComponent<PriceText>();
   price->SetParts(image, label, MakeLocalizedLabel("KeyText", o, {24, 0}, {140, 60}));
   return price;
+}
+
+// A gem balance: the number, with the gem icon at its left.
+inline engine::Label* MakeWalletLabel(const std::string& name, engine::SceneObject* parent, engine::Vector2 position,
+                                      engine::Vector2 size) {
+  using namespace dialog_templates;
+  auto* label = MakeLabel(name, parent, position, size);
+  auto* icon = MakeRect("GemIcon", &label->object());
+  Rect(icon).SetSizeDelta({48, 48});
+  Rect(icon).SetAnchoredPosition({-size.x / 2.f + 24.f, 0});
+  auto* image = icon->AddComponent<engine::Image>();
+  image->SetRaycastTarget(false);
+  image->SetSprite(PriceText::AtlasTag, std::string(PriceText::IconName(CurrencyType::Gem)));
+  return label;
 }
 
 // A button with its price and, above it, the remaining count.

@@ -63,7 +63,7 @@ engine::SceneObject* BuildEmoteShop(engine::SceneObject* parent) {
     WireClose(d, close);
     QKEmoteView::Parts p;
     p.list = ListArea(body, {600, 640}, {300, -40});
-    p.walletText = qk_widgets::MakeLabel("Wallet", &body, {400, kBody.y / 2 - 50}, {200, 60});
+    p.walletText = qk_widgets::MakeWalletLabel("Wallet", &body, {400, kBody.y / 2 - 50}, {200, 60});
     // The preview avatar on the left, playing the selected emote.
     auto* image = MakeRect("PreviewImage", &body);
     Rect(image).SetSizeDelta({560, 520});
@@ -97,7 +97,7 @@ engine::SceneObject* BuildWorkerShop(engine::SceneObject* parent) {
     WireClose(d, Close(body));
     QKWorkerShopView::Parts p;
     p.list = ListArea(body, {600, 660}, {0, -60});
-    p.walletText = qk_widgets::MakeLabel("Wallet", &body, {200, kBody.y / 2 - 50}, {160, 60});
+    p.walletText = qk_widgets::MakeWalletLabel("Wallet", &body, {200, kBody.y / 2 - 50}, {160, 60});
     p.loadingImage = Spinner(body);
     auto* view = d.object().AddComponent<QKWorkerShopView>();
     view->SetParts(p);
@@ -113,7 +113,7 @@ engine::SceneObject* BuildGacha(engine::SceneObject* parent) {
     WireClose(d, Close(body));
     QKGachaView::Parts p;
     p.list = ListArea(body, {600, 660}, {0, -60});
-    p.walletText = qk_widgets::MakeLabel("Wallet", &body, {200, kBody.y / 2 - 50}, {160, 60});
+    p.walletText = qk_widgets::MakeWalletLabel("Wallet", &body, {200, kBody.y / 2 - 50}, {160, 60});
     p.loadingImage = Spinner(body);
     auto* view = d.object().AddComponent<QKGachaView>();
     view->SetParts(p);

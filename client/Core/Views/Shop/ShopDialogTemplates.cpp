@@ -69,7 +69,7 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
 
     // The tabs across the top, the gem wallet at the right.
     p.tabBar = Panel("TabBar", &body, {1300, 72}, {-180, kBody.y / 2 - 50});
-    p.walletText = qk_widgets::MakeLabel("Wallet", &body, {kBody.x / 2 - 240, kBody.y / 2 - 50}, {220, 60});
+    p.walletText = qk_widgets::MakeWalletLabel("Wallet", &body, {kBody.x / 2 - 240, kBody.y / 2 - 50}, {220, 60});
     p.tabHeaderParent = Panel("TabHeader", &body, {120, 120}, {kBody.x / 2 - 120, kBody.y / 2 - 160});
 
     // The preview panel on the left: the avatar's picture, the item's name and price.
