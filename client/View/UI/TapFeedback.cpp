@@ -1,12 +1,20 @@
-#include "Core/Views/TapFeedback.h"
+#include "View/UI/TapFeedback.h"
 
 #include "AV/ISoundEffectService.h"
 #include "AV/IVibrationService.h"
+
+#include "engine/UI/UIEvents.h"
 
 namespace hv {
 
 void TapFeedback::Play() {
   ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::ImpactLight);
+  PlaySound();
+}
+
+void TapFeedback::PlaySound() {
+  auto* events = engine::UIEvents::Find();
+  if (events != nullptr && !events->ClaimClickFeedback()) return;
   ServiceLocator::Get<ISoundEffectService>()->PlaySE(SeUiTap01, 1.f);
 }
 
