@@ -15,7 +15,8 @@ void TapFeedback::Play() {
 void TapFeedback::PlaySound() {
   auto* events = engine::UIEvents::Find();
   if (events != nullptr && !events->ClaimClickFeedback()) return;
-  ServiceLocator::Get<ISoundEffectService>()->PlaySE(SeUiTap01, 1.f);
+  // Optional: a scene without sound (a tool, a view's test) taps in silence.
+  if (auto* sounds = ServiceLocator::TryGet<ISoundEffectService>()) sounds->PlaySE(SeUiTap01, 1.f);
 }
 
 }  // namespace hv
