@@ -4,6 +4,7 @@
 
 #include "AV/ISoundEffectService.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace hv {
@@ -20,6 +21,12 @@ class SoundEffectServiceFake : public ISoundEffectService {
   void PlayPackageCommonSE(int32_t seId) override { calls_.push_back({seId, 1.0f, true}); }
   void PlaySE(int32_t seId, float volumeScale) override { calls_.push_back({seId, volumeScale, false}); }
   const std::vector<Call>& Calls() const { return calls_; }
+  // How often `seId` was asked for, of the app's effects or of the package's.
+  size_t CountOf(int32_t seId, bool packageCommon = false) const {
+    size_t n = 0;
+    for (const Call& call : calls_) n += call.seId == seId && call.packageCommon == packageCommon ? 1 : 0;
+    return n;
+  }
 
  private:
   std::vector<Call> calls_;

@@ -13,12 +13,16 @@
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/Label.h"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -42,6 +46,48 @@ std::vector<std::string> LabelsShowingKeys(const engine::SceneObject* root = nul
     std::string path = label->object().name();
     for (auto* t = label->object().transform().parent(); t; t = t->parent()) path = t->object().name() + "/" + path;
     found.push_back(path + ": " + label->text());
+  }
+  return found;
+}
+
+// The texts of the Japanese sample table, each as a pattern in which a parameter
+// (${name}, [name]) stands for anything; a text that is only parameters, which would
+// match any label, is left out.
+std::vector<std::regex> JapaneseTexts() {
+  std::vector<std::regex> texts;
+  std::ifstream in(std::filesystem::path(HV_SOURCE_ROOT) / "content/lms/ja");
+  const std::regex special(R"([.^$|()\[\]{}*+?\\])");
+  const std::regex parameter(R"(\\\$\\\{[^}]*\\\}|\\\[[^\]]*\\\])");
+  const std::regex plainParameter(R"(\$\{[^}]*\}|\[[^\]]*\]|\s)");
+  for (std::string line; std::getline(in, line);) {
+    const auto eq = line.find(" = ");
+    if (line.starts_with("//") || eq == std::string::npos) continue;
+    std::string text = line.substr(eq + 3);
+    if (std::regex_replace(text, plainParameter, "").empty()) continue;
+    for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+    const std::string escaped = std::regex_replace(text, special, "\\$&");
+    texts.emplace_back(std::regex_replace(escaped, parameter, ".*"));
+  }
+  return texts;
+}
+
+// "path: text" for every shown caption of a button under `root` that, with the Japanese
+// texts installed, still shows an English word no Japanese text has: a caption written
+// in code.
+std::vector<std::string> CaptionsInEnglish(const std::vector<std::regex>& texts, const engine::SceneObject* root) {
+  static const std::regex word(R"([A-Za-z]{3,})");
+  std::vector<std::string> found;
+  if (root == nullptr) return {"no HUD"};
+  for (const engine::Label* label : root->GetComponentsInChildren<engine::Label>(false)) {
+    const std::string& text = label->text();
+    const auto* parent = label->object().transform().parent();
+    const bool caption = label->object().GetComponent<engine::Button>() != nullptr ||
+                         (parent != nullptr && parent->object().GetComponent<engine::Button>() != nullptr);
+    if (!caption || !std::regex_search(text, word)) continue;
+    if (std::any_of(texts.begin(), texts.end(), [&](const std::regex& t) { return std::regex_match(text, t); })) continue;
+    std::string path = label->object().name();
+    for (auto* t = label->object().transform().parent(); t; t = t->parent()) path = t->object().name() + "/" + path;
+    found.push_back(path + ": " + text);
   }
   return found;
 }
@@ -111,6 +157,10 @@ TEST_F(ShownTextsTest, TitlePlazaHudAndEveryDialogShowTextsInEnglishAndJapanese)
     EXPECT_EQ(LabelsShowingKeys(), std::vector<std::string>{}) << "in the plaza";
     EXPECT_EQ(DialogsShowingKeys(), std::vector<std::string>{});
   }
+  // Still Japanese: no caption of the HUD's buttons written in code shows through.
+  const auto japanese = JapaneseTexts();
+  ASSERT_GT(japanese.size(), 100u);
+  EXPECT_EQ(CaptionsInEnglish(japanese, Hud("BasePanel")), std::vector<std::string>{}) << "in the plaza";
 }
 
 }  // namespace

@@ -65,6 +65,11 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
   oneShots_.push_back(Voice{std::move(clip), 0.0, volumeScale});
 }
 
+size_t AudioSource::ActiveOneShotCount(const AudioClip& clip) const {
+  return static_cast<size_t>(
+      std::count_if(oneShots_.begin(), oneShots_.end(), [&](const Voice& v) { return v.clip.get() == &clip; }));
+}
+
 float AudioSource::time() const {
   if (!clip_ || clip_->frequency() <= 0) return 0.f;
   return static_cast<float>(position_ / clip_->frequency());

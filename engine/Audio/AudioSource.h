@@ -48,6 +48,8 @@ class AudioSource : public Behaviour {
   void SetTime(float seconds);
   int64_t timeSamples() const { return static_cast<int64_t>(position_); }
   size_t ActiveOneShotCount() const { return oneShots_.size(); }
+  // Of those, the ones playing `clip`.
+  size_t ActiveOneShotCount(const AudioClip& clip) const;
 
   /* SETTINGS */
   float volume() const { return volume_; }

@@ -9,6 +9,7 @@
 #include "engine/UI/Screen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -268,6 +269,16 @@ void UIEvents::Release(Pointer& p, bool canceled) {
   if (!canceled && d.eligibleForClick && press && clickTarget == press) {
     p.lastClickObject = press;
     p.lastClickTime = loop_.Time().unscaledTime;
+    // A listener may start another click's dispatch (a test's tap): each has its own claim.
+    struct Sending {
+      UIEvents& events;
+      bool outerSending = std::exchange(events.sendingClick_, true);
+      bool outerClaimed = std::exchange(events.clickFeedbackClaimed_, false);
+      ~Sending() {
+        events.sendingClick_ = outerSending;
+        events.clickFeedbackClaimed_ = outerClaimed;
+      }
+    } sending{*this};
     SendTo<PointerClickReceiver>(press, [&](PointerClickReceiver& r) { r.OnPointerClick(d); });
   }
   if (d.dragging) {
@@ -340,6 +351,11 @@ void UIEvents::Process() {
     SendTo<ScrollReceiver>(m.data.pointerEnter.Get(), [&](ScrollReceiver& r) { r.OnScroll(m.data); });
     m.data.scrollDelta = {};
   }
+}
+
+bool UIEvents::ClaimClickFeedback() {
+  if (!sendingClick_) return true;
+  return !std::exchange(clickFeedbackClaimed_, true);
 }
 
 }  // namespace engine

@@ -134,6 +134,12 @@ class UIEvents {
   void UpdateLayouts();
   void Process();
 
+  /* CLICK FEEDBACK */
+  // For what a tap must give once, however many of the click's receivers and listeners
+  // ask for it (its sound): while a pointer click is being sent, true for the first ask
+  // and false after; outside a click, always true.
+  bool ClaimClickFeedback();
+
   // The first enabled receiver R on the object or its parents.
   template <class R>
   static R* FindReceiver(SceneObject* object) {
@@ -189,6 +195,8 @@ class UIEvents {
   Ref<SceneObject> selected_;
   float dragThreshold_ = 10.f;
   bool enabled_ = true;
+  bool sendingClick_ = false;
+  bool clickFeedbackClaimed_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "Core/Views/ButtonSoundEffect.h"
 
-#include "Core/Views/TapFeedback.h"
+#include "View/UI/TapFeedback.h"
 
 #include "engine/Scene/SceneObject.h"
 

@@ -1,6 +1,6 @@
 #include "Core/Views/SettingsView.h"
 
-#include "Core/Views/TapFeedback.h"
+#include "View/UI/TapFeedback.h"
 
 namespace hv {
 

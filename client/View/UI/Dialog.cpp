@@ -3,6 +3,7 @@
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTaskCompletionSource.h"
 
+#include "AV/ISoundEffectService.h"
 #include "Base/RectTransformExtensions.h"
 #include "Base/ServiceLocator.h"
 
@@ -24,6 +25,11 @@ void ThrowIfCanllationRequestedWithObserver(const engine::CancellationToken& ct,
   if (!ct.IsCancellationRequested()) return;
   subject.OnError(std::make_exception_ptr(engine::OperationCanceledException(kCanceled)));
   throw engine::OperationCanceledException(kCanceled);
+}
+
+// Where the app plays sounds; a dialog shown without them (a tool, a test) is silent.
+void PlayPackageSound(int32_t seId) {
+  if (auto* sounds = ServiceLocator::TryGet<ISoundEffectService>()) sounds->PlayPackageCommonSE(seId);
 }
 
 }  // namespace
@@ -162,6 +168,7 @@ engine::Task<void> Dialog::InternalShowAsync(engine::CancellationToken ct) {
   OnShown.OnNext(this);
   // A subscriber may have destroyed the dialog at once.
   if (!self) throw engine::OperationCanceledException(kCanceled);
+  PlayPackageSound(OpenSeId);
 
   if (auto* rt = engine::RectTransform::Of(body_.Get())) {
     auto tween = ShownTweenFactory->CreateTween(canvas(), *rt, AnimationDuration, &object());
@@ -184,6 +191,7 @@ engine::Task<void> Dialog::InternalCloseAsync(engine::CancellationToken ct) {
   OnClosed.OnNext(this);
   // A subscriber may have destroyed the dialog at once.
   if (!self) throw engine::OperationCanceledException(kCanceled);
+  PlayPackageSound(CloseSeId);
 
   if (auto* rt = engine::RectTransform::Of(body_.Get())) {
     auto tween = HiddenTweenFactory->CreateTween(canvas(), *rt, AnimationDuration, &object());

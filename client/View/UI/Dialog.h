@@ -1,6 +1,7 @@
 #pragma once
 // Dialog: the base of nearly every dialog — slides its body in from below the screen
-// when shown and back out when closed, raises the shown and closed events, loads its
+// when shown and back out when closed (to the opening and closing sounds where the app
+// plays sounds), raises the shown and closed events, loads its
 // extra assets before it shows, and by default destroys itself after closing.
 //
 //   auto* dialog = co_await dialogService->LoadDialogAsync<NoticeDialog>(nullptr, DestroyToken());
@@ -29,6 +30,9 @@ class DialogTaskCompletionSource;
 class Dialog : public DialogBase {
  public:
   static constexpr float DefaultAnimationDuration = 0.3f;
+  // The package-common sounds of a dialog opening and closing, played as its body moves.
+  static constexpr int32_t CloseSeId = 0;
+  static constexpr int32_t OpenSeId = 1;
 
   Dialog();
 

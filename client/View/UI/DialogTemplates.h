@@ -13,6 +13,7 @@
 //
 // Main thread only.
 
+#include "View/UI/ButtonTapSound.h"
 #include "View/UI/InvisibleRaycastTarget.h"
 
 #include "engine/Math/Color.h"
@@ -43,12 +44,16 @@ inline void Stretch(engine::SceneObject* o) {
   Rect(o).SetSizeDelta({0, 0});
 }
 
+// A coloured 200 x 80 button that plays the tap sound at each click (once: a view that
+// gives the tap feedback too adds no second sound).
 inline engine::Button* MakeButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 position) {
   auto* o = MakeRect(name, parent);
   Rect(o).SetSizeDelta({200, 80});
   Rect(o).SetAnchoredPosition(position);
   o->AddComponent<engine::Image>()->SetColor(kButtonColor);
-  return o->AddComponent<engine::Button>();
+  auto* button = o->AddComponent<engine::Button>();
+  o->AddComponent<ButtonTapSound>();
+  return button;
 }
 
 // The "UI" root of a scene, under which the dialog service opens the scene's dialogs.

@@ -31,6 +31,7 @@
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
+#include "engine/Scene/SceneManager.h"
 #include "engine/Storage/Preferences.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/RecyclingListView.h"
@@ -237,6 +238,17 @@ TEST_F(AreaCustomizeTest, TheHudButtonOpensTheWindowATappedSkinIsWornSavedAndSen
   ASSERT_TRUE(RunUntil([] { return Dialog() != nullptr; })) << "the button opened no window";
   engine::testing::AdvanceSeconds(0.5);  // the show motion
   EXPECT_FALSE(HudShown()) << "the HUD stays over the window";
+  // The preview stands in front of the avatar (its pivot now under the avatar) and
+  // looks back at its face.
+  auto* previewCamera = engine::SceneManager::Instance().FindObjectByName("PreviewCamera");
+  ASSERT_NE(previewCamera, nullptr);
+  ASSERT_NE(previewCamera->transform().parent(), nullptr);
+  const engine::Transform* avatar = previewCamera->transform().parent()->parent();
+  ASSERT_NE(avatar, nullptr) << "the preview's pivot was never put under the avatar";
+  EXPECT_GT(engine::Vector3::Dot(previewCamera->transform().position() - avatar->position(), avatar->forward()), 0.f)
+      << "the preview stands behind the avatar";
+  EXPECT_LT(engine::Vector3::Dot(previewCamera->transform().forward(), avatar->forward()), -0.9f)
+      << "the preview does not face the avatar";
 
   ui.Click(DialogPart("SkinTabButton"));
   ASSERT_TRUE(RunUntil([] {

@@ -211,8 +211,17 @@ engine::SceneObject* MakeMenu(engine::SceneObject* base) {
   auto* close = MakeButton("CloseButton", panel, {0, 0});
   Pin(&close->object(), {1, 1}, {72, 72}, {-8, -8});
 
+  // The panel's wide buttons: the icon over its caption.
+  auto caption = [](engine::Button* button, const char* key) {
+    auto* label = AddLabel(&button->object(), "Text", {300, 72}, 26);
+    label->SetRaycastTarget(false);
+    auto* text = label->object().AddComponent<LocalizedText>();
+    text->SetTextLabel(label);
+    text->SetKey(key);
+  };
   auto* settings = MakeButton("SettingsButton", panel, {0, 0});
   Pin(&settings->object(), {0.5f, 1}, {300, 72}, {0, -96});
+  caption(settings, "SETTINGS_TITLE");
   auto* settingsView = settings->object().AddComponent<SettingsView>();
   settingsView->SetSettingsButton(settings);
   auto* settingsPresenter = settings->object().AddComponent<SettingsPresenter>();
@@ -221,17 +230,14 @@ engine::SceneObject* MakeMenu(engine::SceneObject* base) {
 
   auto* logout = MakeButton("LogoutButton", panel, {0, 0});
   Pin(&logout->object(), {0.5f, 1}, {300, 72}, {0, -184});
+  caption(logout, "LOGOUT_DIALOG_TITLE");
   auto* logoutPresenter = logout->object().AddComponent<LogoutPresenter>();
   logoutPresenter->logoutButton = engine::Ref<engine::Button>(logout);
 
   // The held characters and weapons to upgrade.
   auto* upgrades = MakeButton("UnitUpgradeButton", panel, {0, 0});
   Pin(&upgrades->object(), {0.5f, 1}, {300, 72}, {0, -272});
-  auto* caption = AddLabel(&upgrades->object(), "Text", {300, 72}, 26);
-  caption->SetRaycastTarget(false);
-  auto* captionText = caption->object().AddComponent<LocalizedText>();
-  captionText->SetTextLabel(caption);
-  captionText->SetKey("K-UG7L");
+  caption(upgrades, "K-UG7L");
   auto* opener = upgrades->object().AddComponent<OpenDialogButton>();
   opener->SetButton(upgrades);
   opener->SetOpenDialog(DialogType::Of<UnitUpgradeListDialog>());

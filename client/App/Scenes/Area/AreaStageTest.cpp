@@ -7,6 +7,7 @@
 #include "App/Scenes/Area/AreaScene.h"
 #include "AV/AudioService.h"
 #include "AV/DefaultAudioLoader.h"
+#include "Core/Extensions/TransformExtension.h"
 #include "Core/Gimmick/Media/PlaySoundGimmick.h"
 #include "Core/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/Models/ModelLocator.h"
@@ -17,7 +18,11 @@
 #include "Core/Data/SaveData/UserDataKey.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "Core/Socket/WSClientData.h"
+#include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
 #include "View/Scenes/SceneService.h"
+#include "View/UI/Dialog.h"
+#include "View/UI/DialogService.h"
+#include "View/UI/TapFeedback.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Audio/AudioSystem.h"
@@ -201,19 +206,48 @@ TEST_F(AreaStageTest, TheWorldsMusicSpeakersAndTapsReachTheOutputAtTheSettingsVo
   audio->SetSEMute(false);
 
   // A tap on the menu's settings button plays the tap effect, heard alone with the music
-  // muted and the speakers silenced.
+  // muted and the speakers silenced. Each tap plays it once, though the buttons sound
+  // their clicks and the menu's and the settings' views give the tap feedback as well.
   chime->Source()->SetMute(true);
   gateSound->Source()->SetMute(true);
-  engine::UiTestDriver ui;
-  ui.Click(Hud("BasePanel/Menu/MenuButton"));
+  const auto tap = audio->AudioLoader()->GetSE(TapFeedback::SeUiTap01);
+  const auto opening = audio->PackageCommonAudioLoader()->GetSE(Dialog::OpenSeId);
+  const auto closing = audio->PackageCommonAudioLoader()->GetSE(Dialog::CloseSeId);
+  ASSERT_TRUE(tap && opening && closing);
   engine::AudioSource* effects = audio->SESource();
   ASSERT_NE(effects, nullptr);
-  EXPECT_EQ(peakOver(30), 0.f) << "the menu's own tap, if any, has not ended";
+  engine::UiTestDriver ui;
+  ui.Click(Hud("BasePanel/Menu/MenuButton"));
+  EXPECT_EQ(effects->ActiveOneShotCount(*tap), 1u) << "the menu button's tap";
+  EXPECT_EQ(peakOver(30), 0.f) << "the menu's tap has not ended";
   ui.Click(Hud("BasePanel/Menu/MenuPanel/SettingsButton"));
-  EXPECT_GE(effects->ActiveOneShotCount(), 1u) << "the tap played no effect";
+  EXPECT_EQ(effects->ActiveOneShotCount(*tap), 1u) << "the settings button's tap";
   silenceVideos();
   engine::testing::RunFrames(2);
   EXPECT_GT(output->Take(), 0.05f) << "the tap's effect is not mixed into the output";
+
+  // The settings dialog opens to its sound, and its close button's tap closes it to
+  // another; each plays once.
+  auto* dialogs = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
+  auto settings = [dialogs] { return dialogs ? dialogs->GetLoadedDialog<UserSettingsDialog>() : nullptr; };
+  size_t opened = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    opened = std::max(opened, effects->ActiveOneShotCount(*opening));
+    return settings() && settings()->IsShowing() && !settings()->IsAnimating() && effects->ActiveOneShotCount(*tap) == 0;
+  })) << "the settings never opened";
+  EXPECT_EQ(opened, 1u) << "the dialog's opening sound";
+  EXPECT_EQ(effects->ActiveOneShotCount(*closing), 0u);
+  auto* close = TransformExtension::FindDeepChild(settings()->owner()->transform(), {"CloseButton"});
+  ASSERT_NE(close, nullptr);
+  ui.Click(close->owner());
+  size_t taps = effects->ActiveOneShotCount(*tap), closed = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    taps = std::max(taps, effects->ActiveOneShotCount(*tap));
+    closed = std::max(closed, effects->ActiveOneShotCount(*closing));
+    return settings() == nullptr || !settings()->IsShowing();
+  })) << "the settings never closed";
+  EXPECT_EQ(taps, 1u) << "the close button's tap";
+  EXPECT_EQ(closed, 1u) << "the dialog's closing sound";
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ engine::SceneObject* BuildNovimCraftGame(engine::SceneObject* parent, bool withP
   auto* toolBar = bar->AddComponent<NovimCraftToolBar>();
   toolBar->SetParts(cells, generator);
 
-  engine::Button* weapon = CaptionButton("WeaponButton", canvasObject, {0.5f, 0}, {-320, 64}, {96, 96}, "BOMB");
+  engine::Button* weapon = CaptionButton("WeaponButton", canvasObject, {0.5f, 0}, {-320, 64}, {96, 96}, "CRAFT_BOMB");
   auto* selected = MakeRect("Selected", &weapon->object());
   Rect(selected).SetSizeDelta({96, 8});
   Rect(selected).SetAnchoredPosition({0, -44});
@@ -85,18 +85,18 @@ engine::SceneObject* BuildNovimCraftGame(engine::SceneObject* parent, bool withP
   auto* weaponButton = weapon->object().AddComponent<WeaponButton>();
   weaponButton->SetParts(weapon, selected);
 
-  engine::Button* cubes = CaptionButton("CubeDialogButton", canvasObject, {0.5f, 0}, {-430, 64}, {96, 96}, "CUBES");
+  engine::Button* cubes = CaptionButton("CubeDialogButton", canvasObject, {0.5f, 0}, {-430, 64}, {96, 96}, "CRAFT_CUBES");
   auto* opener = cubes->object().AddComponent<OpenDialogButton>();
   opener->SetButton(cubes);
   opener->SetOpenDialog(DialogType::Of<CubeDialog>());
 
-  engine::Button* place = CaptionButton("PlaceButton", canvasObject, {0.5f, 0}, {-70, 180}, {120, 96}, "PLACE");
+  engine::Button* place = CaptionButton("PlaceButton", canvasObject, {0.5f, 0}, {-70, 180}, {120, 96}, "CRAFT_PLACE");
   auto* picture = MakeRect("Thumbnail", &place->object());
   Rect(picture).SetSizeDelta({40, 40});
   Rect(picture).SetAnchoredPosition({-36, 20});
   auto* placeImage = picture->AddComponent<engine::RawImage>();
   placeImage->SetRaycastTarget(false);
-  engine::Button* finish = CaptionButton("PlaceFinishButton", canvasObject, {0.5f, 0}, {70, 180}, {120, 96}, "DONE");
+  engine::Button* finish = CaptionButton("PlaceFinishButton", canvasObject, {0.5f, 0}, {70, 180}, {120, 96}, "CRAFT_DONE");
 
   auto* previewRoot = engine::SceneObject::Create("PlacePreviewRoot", root);
   auto* cubeParent = engine::SceneObject::Create("NovimCraftCubes", root);

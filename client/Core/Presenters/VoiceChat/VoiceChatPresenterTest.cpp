@@ -13,6 +13,8 @@
 #include "Core/Views/VoiceChat/SoundSettingViews.h"
 #include "Core/Views/VoiceChat/SpeakerDialogs.h"
 #include "Core/Views/VoiceChat/VoiceChatDialogs.h"
+#include "View/UI/Dialog.h"
+#include "View/UI/TapFeedback.h"
 
 #include "Base/Settings/SettingsService.h"
 
@@ -476,11 +478,13 @@ TEST_F(SpeakerInvitationTest, TheReportedNoticeShowsOnceAndAnyCloseGivesTheTapFe
   EXPECT_FALSE(dialog->OpenDialog(user()->UserData().get()));  // still moving in
   Settle();
   EXPECT_FALSE(dialog->OpenDialog(user()->UserData().get()));  // showing
-  const std::size_t taps = sounds->Calls().size();
+  const std::size_t taps = sounds->CountOf(TapFeedback::SeUiTap01);
+  const std::size_t closings = sounds->CountOf(Dialog::CloseSeId, true);
   ui.TapAt({540, 1700});
   Settle();
   EXPECT_EQ(loader().GetLoadedDialog<ReportedDialog>(), nullptr);
-  EXPECT_EQ(sounds->Calls().size(), taps + 1);
+  EXPECT_EQ(sounds->CountOf(TapFeedback::SeUiTap01), taps + 1);
+  EXPECT_EQ(sounds->CountOf(Dialog::CloseSeId, true), closings + 1) << "the dialog's closing sound";
 }
 
 TEST_F(SpeakerInvitationTest, OnlyAnOperatorsMessageOpensTheMessageDialog) {

@@ -164,8 +164,7 @@ engine::SceneObject* BuildCubeDialog(engine::SceneObject* parent) {
     Rect(&body).SetSizeDelta({980, 600});
     auto* generator = dialog.object().AddComponent<CubeThumbnailGenerator>();
     auto* close = dialog_templates::MakeButton("CloseButton", &body, {450, 260});
-    Rect(&close->object()).SetSizeDelta({64, 64});
-    voxel_ui::AddCaption(&close->object(), "X", 32);
+    Rect(&close->object()).SetSizeDelta({64, 64});  // its icon is its caption
     dialog.SetCloseButton(close);
 
     // The two tabs along the top, each with its list below.
@@ -173,8 +172,8 @@ engine::SceneObject* BuildCubeDialog(engine::SceneObject* parent) {
     CharacterListController* characters = nullptr;
     CubeListController* cubes = nullptr;
     float x = -340;
-    for (auto [type, name, caption] : {std::tuple{CubeDialog::TabType::Character, "CharacterTab", "CHARACTER"},
-                                       std::tuple{CubeDialog::TabType::Cube, "CubeTab", "CUBE"}}) {
+    for (auto [type, name, caption] : {std::tuple{CubeDialog::TabType::Character, "CharacterTab", "CUBE_TAB_CHARACTER"},
+                                       std::tuple{CubeDialog::TabType::Cube, "CubeTab", "CUBE_TAB_CUBE"}}) {
       CubeDialogView::TabData tab;
       tab.type = type;
       auto* button = dialog_templates::MakeButton(name, &body, {x, 250});
@@ -210,13 +209,13 @@ engine::SceneObject* BuildCubeDialog(engine::SceneObject* parent) {
 
     auto* place = dialog_templates::MakeButton("PlaceButton", &body, {200, -240});
     Rect(&place->object()).SetSizeDelta({160, 64});
-    voxel_ui::AddCaption(&place->object(), "PLACE", 26);
+    voxel_ui::AddCaption(&place->object(), "CUBE_PLACE", 26);
     auto* create = dialog_templates::MakeButton("CreateButton", &body, {370, -240});
     Rect(&create->object()).SetSizeDelta({160, 64});
-    voxel_ui::AddCaption(&create->object(), "NEW", 26);
+    voxel_ui::AddCaption(&create->object(), "CUBE_NEW", 26);
     auto* edit = dialog_templates::MakeButton("EditButton", &body, {370, -160});
     Rect(&edit->object()).SetSizeDelta({160, 64});
-    voxel_ui::AddCaption(&edit->object(), "EDIT", 26);
+    voxel_ui::AddCaption(&edit->object(), "CUBE_EDIT", 26);
 
     auto* view = dialog.object().AddComponent<CubeDialogView>();
     view->SetParts(cubeRoot, place, create, edit, std::move(tabs));

@@ -48,7 +48,7 @@ HomeUIView* BuildHomePage(engine::SceneObject* panel) {
 AIAgentView* BuildChatPage(engine::SceneObject* panel, float width) {
   auto* page = Page(panel, "AIAgentPage");
   page->AddComponent<engine::Image>()->SetColor({0.08f, 0.09f, 0.12f, 0.85f});
-  engine::Button* back = Button(page, "BackButton", {0, 1}, {60, -40}, {100, 56}, "BACK");
+  engine::Button* back = Button(page, "BackButton", {0, 1}, {60, -40}, {100, 56}, "HOME_BACK");
 
   // The messages, newest at the bottom.
   auto* list = MakeRect("Messages", page);
@@ -111,7 +111,7 @@ AIAgentView* BuildChatPage(engine::SceneObject* panel, float width) {
   label->SetFontSize(22);
   label->SetRaycastTarget(false);
   input->SetTextComponent(label);
-  engine::Button* send = Button(page, "SendButton", {1, 0}, {-60, 45}, {100, 60}, "SEND");
+  engine::Button* send = Button(page, "SendButton", {1, 0}, {-60, 45}, {100, 60}, "HOME_SEND");
 
   auto* view = page->AddComponent<AIAgentView>();
   view->SetParts(back, input, send, cell, contentRect, scroll);
@@ -126,8 +126,8 @@ CraftListPresenter* BuildCraftPage(engine::SceneObject* panel, float width) {
   CharacterListController* characters = nullptr;
   CubeListController* cubes = nullptr;
   float x = -width / 4;
-  for (auto [type, name, caption] : {std::tuple{CubeDialog::TabType::Character, "CharacterTab", "CHARACTER"},
-                                     std::tuple{CubeDialog::TabType::Cube, "CubeTab", "CUBE"}}) {
+  for (auto [type, name, caption] : {std::tuple{CubeDialog::TabType::Character, "CharacterTab", "CUBE_TAB_CHARACTER"},
+                                     std::tuple{CubeDialog::TabType::Cube, "CubeTab", "CUBE_TAB_CUBE"}}) {
     CraftListPresenter::TabData tab;
     tab.type = type;
     engine::Button* button = Button(page, name, {0.5f, 1}, {x, -40}, {width / 2 - 20, 56}, caption);

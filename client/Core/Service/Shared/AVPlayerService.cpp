@@ -1,14 +1,12 @@
 #include "Core/Service/Shared/AVPlayerService.h"
 
-#include "AV/ISoundEffectService.h"
-#include "AV/IVibrationService.h"
 #include "Core/Data/Constants/SEID.h"
+#include "View/UI/TapFeedback.h"
 
 namespace hv {
 
-void AVPlayerService::Tap() {
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::ImpactLight);
-  ServiceLocator::Get<ISoundEffectService>()->PlaySE(SEID::SeUiTap01, 1.f);
-}
+static_assert(TapFeedback::SeUiTap01 == SEID::SeUiTap01);
+
+void AVPlayerService::Tap() { TapFeedback::Play(); }
 
 }  // namespace hv

@@ -17,6 +17,7 @@
 #include "Core/Views/Customize/SwitchAvatarType.h"
 #include "Core/Views/EasyFadeUIView.h"
 #include "Core/Views/LoadingImage.h"
+#include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Render/Camera.h"
@@ -32,12 +33,15 @@ namespace {
 
 using namespace dialog_templates;
 
-engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* parent, const std::string& text,
+// A button captioned with the text of the language key `key`.
+engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* parent, const std::string& key,
                                engine::Vector2 position) {
   auto* button = MakeButton(name, parent, position);
   auto* label = MakeRect("Label", button->owner())->AddComponent<engine::Label>();
   Rect(label->owner()).SetSizeDelta({200, 80});
-  label->SetText(text);
+  auto* text = label->owner()->AddComponent<LocalizedText>();
+  text->SetTextLabel(label);
+  text->SetKey(key);
   label->SetColor(engine::Color::White());
   label->SetRaycastTarget(false);
   return button;
@@ -73,24 +77,27 @@ engine::SceneObject* BuildCustomizeDialog(engine::SceneObject* parent, const Tab
     auto* window = MakeFadePanel("Window", &body, true);
     Stretch(window->owner());
 
-    auto* closeButton = MakeTextButton("CloseButton", window->owner(), "X", {390, 700});
+    // Its icon is its caption.
+    auto* closeButton = MakeButton("CloseButton", window->owner(), {390, 700});
     Rect(closeButton->owner()).SetSizeDelta({80, 80});
     dialog.SetCloseButton(closeButton);
 
     auto* switcher = window->owner()->AddComponent<SwitchAvatarType>();
-    switcher->SetButtons(MakeTextButton("SkinTabButton", window->owner(), "Skin", {-250, 700}),
-                         MakeTextButton("ItemTabButton", window->owner(), "Item", {-30, 700}));
+    switcher->SetButtons(MakeTextButton("SkinTabButton", window->owner(), "CUSTOMIZE_TAB_SKIN", {-250, 700}),
+                         MakeTextButton("ItemTabButton", window->owner(), "CUSTOMIZE_TAB_ITEM", {-30, 700}));
     dialog.SetSwitchAvatarType(switcher);
 
     // The preview of the avatar being dressed, above the tabs: a camera on a pivot that
-    // the preview moves under the avatar when it starts.
+    // the preview moves under the avatar when it starts, in front of the avatar (which
+    // faces the pivot's forward) and turned back to face it.
     auto* preview = MakeRect("Preview", window->owner());
     Rect(preview).SetSizeDelta({600, 600});
     Rect(preview).SetAnchoredPosition({0, 330});
     auto* image = preview->AddComponent<engine::RawImage>();
     auto* pivot = engine::SceneObject::Create("PreviewCameraPivot", preview);
     auto* cameraObject = engine::SceneObject::Create("PreviewCamera", pivot);
-    cameraObject->transform().SetLocalPosition({0.f, 0.f, -5.f});
+    cameraObject->transform().SetLocalPosition({0.f, 0.f, 5.f});
+    cameraObject->transform().SetLocalRotation(engine::Quaternion::AngleAxis(180.f, engine::Vector3::Up()));
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     auto* spinner = MakeRect("Loading", preview);
     Rect(spinner).SetSizeDelta({80, 80});

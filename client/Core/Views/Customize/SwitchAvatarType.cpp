@@ -1,7 +1,7 @@
 #include "Core/Views/Customize/SwitchAvatarType.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Views/TapFeedback.h"
+#include "View/UI/TapFeedback.h"
 
 namespace hv {
 

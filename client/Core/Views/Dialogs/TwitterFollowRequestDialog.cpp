@@ -3,7 +3,7 @@
 #include "AV/IVibrationService.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Service/Download/NetworkServiceDownloads.h"
-#include "Core/Views/TapFeedback.h"
+#include "View/UI/TapFeedback.h"
 
 #include "engine/UI/RichText.h"
 

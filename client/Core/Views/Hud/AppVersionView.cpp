@@ -1,7 +1,7 @@
 #include "Core/Views/Hud/AppVersionView.h"
 
 #include "Core/Repositories/User/UserRepository.h"
-#include "Core/Views/TapFeedback.h"
+#include "View/UI/TapFeedback.h"
 
 namespace hv {
 

@@ -2,7 +2,7 @@
 
 #include "AV/IVibrationService.h"
 #include "Base/ServiceLocator.h"
-#include "Core/Views/TapFeedback.h"
+#include "View/UI/TapFeedback.h"
 #include "View/UI/DialogTemplates.h"
 #include "View/UI/ListTemplates.h"
 

@@ -2,7 +2,7 @@
 
 #include "AV/IVibrationService.h"
 #include "Base/ServiceLocator.h"
-#include "Core/Views/TapFeedback.h"
+#include "View/UI/TapFeedback.h"
 
 namespace hv {
 

@@ -1,6 +1,6 @@
 #include "Core/Views/VoiceChat/SwitchMicStateView.h"
 
-#include "Core/Views/TapFeedback.h"
+#include "View/UI/TapFeedback.h"
 
 namespace hv {
 

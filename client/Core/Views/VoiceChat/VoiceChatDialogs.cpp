@@ -2,7 +2,7 @@
 
 #include "AV/IVibrationService.h"
 #include "Core/Service/Shared/WorldApplicationServices.h"
-#include "Core/Views/TapFeedback.h"
+#include "View/UI/TapFeedback.h"
 
 namespace hv {
 

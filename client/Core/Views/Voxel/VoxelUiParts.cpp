@@ -1,6 +1,7 @@
 #include "Core/Views/Voxel/VoxelUiParts.h"
 
 #include "Core/Service/Avatar/Voxel/VoxelGeometry.h"
+#include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Async/Waits.h"
@@ -45,7 +46,7 @@ namespace hv::voxel_ui {
 using dialog_templates::MakeRect;
 using dialog_templates::Rect;
 
-engine::Label* AddCaption(engine::SceneObject* parent, const std::string& text, float size) {
+engine::Label* AddCaption(engine::SceneObject* parent, const std::string& key, float size) {
   auto* o = MakeRect("Text", parent);
   dialog_templates::Stretch(o);
   auto* label = o->AddComponent<engine::Label>();
@@ -53,7 +54,9 @@ engine::Label* AddCaption(engine::SceneObject* parent, const std::string& text, 
   label->SetFontSize(size);
   label->SetAlignment(engine::Alignment::MiddleCenter);
   label->SetRaycastTarget(false);
-  label->SetText(text);
+  auto* text = o->AddComponent<LocalizedText>();
+  text->SetTextLabel(label);
+  text->SetKey(key);
   return label;
 }
 

@@ -51,7 +51,8 @@ class PreviewPicture : public engine::Behaviour {
 
 namespace hv::voxel_ui {
 
-engine::Label* AddCaption(engine::SceneObject* parent, const std::string& text, float size);
+// A centred white caption over `parent`, the text of the language key `key`.
+engine::Label* AddCaption(engine::SceneObject* parent, const std::string& key, float size);
 CubeListCell* BuildCell(engine::SceneObject* parent, engine::Vector2 size);
 // A list's scroll view, recycler and row template (`row`) under `parent`.
 engine::RecyclingListView* BuildScroller(engine::SceneObject* parent, engine::Vector2 size, CubeListRowGroup*& row,
