@@ -249,8 +249,7 @@ TEST_F(ClientProcessTest, TwoClientsInTheKunaiWorldStartTheSameGameAtTheSameCycl
     }
     return starts;
   };
-  // Under load the second launch can reach the world after the first's game began: it then
-  // plays the next cycle, and the two meet at a later mark once both are ready together.
+  // The two games that began within a second of each other.
   auto together = [&]() -> std::optional<std::pair<Start, Start>> {
     for (const auto& a : startsOf("Mika")) {
       for (const auto& b : startsOf("Rin")) {
@@ -269,6 +268,14 @@ TEST_F(ClientProcessTest, TwoClientsInTheKunaiWorldStartTheSameGameAtTheSameCycl
     }
     return true;
   };
+  // Both launches begin just after a cycle mark, so that both stand in the world by the
+  // next one. A game of three waves spans two cycles: a launch that misses the other's
+  // first mark plays the marks between the other's games for ever.
+  const auto sinceMark = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count() %
+                         30000;
+  std::this_thread::sleep_for(std::chrono::milliseconds((31000 - sinceMark) % 30000));
   engine::ChildProcess mika, rin;
   ASSERT_TRUE(start(mika, "Mika"));
   std::this_thread::sleep_for(std::chrono::seconds(4));
