@@ -726,6 +726,15 @@ def write_world_media(out_dir):
     (audio / "bell.wav").write_bytes(audio_synth.bell(72, 0.8))
 
 
+def world_theme(world, volume=0.6):
+    """The world's music: the plaza's loop, written into the world's own folder, and its
+    stage entry."""
+    audio = world / "audio"
+    audio.mkdir(parents=True, exist_ok=True)
+    (audio / "theme.wav").write_bytes(audio_synth.music_loop())
+    return {"name": "theme", "type": "bgm", "data": {"enable": True, "uri": "audio/theme.wav", "volume": volume}}
+
+
 def write_world_models(out_dir, draco_encoder):
     for path, scene_name, nodes, storage in WORLD_MODELS:
         data = build_glb(scene_name, nodes, WORLD_MATERIALS, draco_encoder if storage == "draco" else None)
@@ -828,6 +837,7 @@ def tutorial_area(out_dir):
         {"name": "sky", "type": "background", "data": {"color": [230, 200, 120]}},
         {"name": "dusk", "type": "skybox", "data": {"enable": True, "value": "skybox-virtual"}},
         {"name": "gravity", "type": "gravity", "data": {"strength": 9.81}},
+        world_theme(world),
     ]
     write_text(master / "field.json", json.dumps(field, indent=2) + "\n")
     write_text(master / "environment.json",
@@ -906,6 +916,7 @@ def lobby_worlds(out_dir, worlds=None):
             {"name": "noon", "type": "ambient-color", "data": {"color": [250, 240, 220], "intensity": 1.0}},
             {"name": "sky", "type": "skybox", "data": {"enable": True, "value": "sky-day"}},
             {"name": "gravity", "type": "gravity", "data": {"strength": 9.81}},
+            world_theme(world),
         ]
         write_text(master / "field.json", json.dumps(field, indent=2) + "\n")
         write_text(master / "environment.json",
@@ -1160,6 +1171,7 @@ def media_world(out_dir):
         {"name": "gallery", "type": "ambient-color", "data": {"color": [240, 240, 250], "intensity": 1.0}},
         {"name": "sky", "type": "skybox", "data": {"enable": True, "value": "semi-realistic-blue-sky"}},
         {"name": "gravity", "type": "gravity", "data": {"strength": 9.81}},
+        world_theme(world, 0.3),
     ]
     video = {"uri": "media/screen.mp4", "volume": 0.6, "state": "play", "loop": True, "seek_time": 0,
              "play_time": 1766793600}
