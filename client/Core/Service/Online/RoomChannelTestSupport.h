@@ -129,10 +129,14 @@ class RoomChannelFixture : public SessionFixture {
   static void Pump(std::chrono::milliseconds duration) {
     PumpUntil([] { return false; }, duration);
   }
-  // Moves the manual clock in frames of 1/30 s, pumping the network after each.
+  // Moves the manual clock in frames of 1/30 s, pumping the network after each. Each frame
+  // also leaves the network a moment of real time: in an optimised build 30 frames pass in
+  // a millisecond, and a second of the clock would pass before the server could answer
+  // the channel's liveness echo, which then counts as lost and reconnects.
   static void Advance(double seconds, double frame = 1.0 / 30.0) {
     for (double passed = 0; passed < seconds - 1e-9; passed += frame) {
       engine::testing::RunFrames(1, frame);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
       engine::testing::RunFrames(1, 0.0);
     }
   }
