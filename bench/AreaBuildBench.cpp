@@ -40,6 +40,7 @@
 #include "engine/Storage/Preferences.h"
 
 #include "BenchShort.h"
+#include "SampleWorldServer.h"
 #include "ThrowCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -61,36 +62,12 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kToken = "area-bench-token";
 
-// Content, server data and a client data folder of this process, removed at exit.
-struct Rig {
-  fs::path root = fs::temp_directory_path() / ("hv-area-bench-" + std::to_string(::getpid()));
-  std::unique_ptr<hv::devserver::DevServer> server;
-  std::string problem;
-
+// The sample world's server, one for the process.
+struct Rig : bench::SampleWorldServer {
+  Rig() : SampleWorldServer("hv-area-bench", kToken, "Bench") {}
   static Rig& Get() {
     static Rig rig;
     return rig;
-  }
-  Rig() {
-    fs::remove_all(root);
-    fs::create_directories(root / "data");
-    const std::string generate = "'" HV_CONTENT_GENERATOR "' '" + (root / "content").string() + "' > /dev/null";
-    if (std::system(generate.c_str()) != 0) {
-      problem = "the sample content could not be generated";
-      return;
-    }
-    // A signed-up account that has done the tutorial: the plaza is not redirected.
-    std::ofstream(root / "data" / "accounts.json")
-        << R"({"users": [{"atoken": ")" << kToken
-        << R"(", "userId": 7001, "userName": "Bench", "completedTutorialIds": ["t1"]}]})";
-    engine::Debug::SetLevel(engine::LogLevel::Warning);
-    server = std::make_unique<hv::devserver::DevServer>(hv::devserver::DevServerOptions{
-        .port = 0, .contentDirectory = root / "content", .dataDirectory = root / "data"});
-    server->Start();
-  }
-  ~Rig() {
-    if (server) server->Stop();
-    fs::remove_all(root);
   }
 };
 
@@ -338,18 +315,27 @@ Launch LaunchAndStop(Rig& rig, const fs::path& data, std::chrono::milliseconds i
 // Seconds from the process start to the build's last step, or negative.
 double LaunchToStanding(Rig& rig, const fs::path& data) { return LaunchAndStop(rig, data).standingSeconds; }
 
-void BM_ProcessStartToStandingInWorld(benchmark::State& state) {
+// The data folder of the process launches, after a first launch that signed the device up
+// (and entered the tutorial world), so that the measured ones sign in; empty, with the
+// state told why, when there is no server or that launch failed.
+fs::path SignedUpLaunchData(benchmark::State& state) {
   auto& rig = Rig::Get();
   if (!rig.problem.empty()) {
     state.SkipWithError(rig.problem.c_str());
-    return;
+    return {};
   }
   const fs::path data = rig.root / "client-process";
-  // The first launch signs the device up (and enters the tutorial world); later ones sign in.
   if (LaunchToStanding(rig, data) < 0) {
     state.SkipWithError("the first launch did not reach the world");
-    return;
+    return {};
   }
+  return data;
+}
+
+void BM_ProcessStartToStandingInWorld(benchmark::State& state) {
+  auto& rig = Rig::Get();
+  const fs::path data = SignedUpLaunchData(state);
+  if (data.empty()) return;
   for (auto _ : state) {
     const double seconds = LaunchToStanding(rig, data);
     if (seconds < 0) {
@@ -364,15 +350,8 @@ BENCHMARK(BM_ProcessStartToStandingInWorld)->Unit(benchmark::kMillisecond)->UseM
 // A signed-in client standing in the world: its idle share of a core, then its exit.
 void ProcessIdleAndStop(benchmark::State& state, bool idle) {
   auto& rig = Rig::Get();
-  if (!rig.problem.empty()) {
-    state.SkipWithError(rig.problem.c_str());
-    return;
-  }
-  const fs::path data = rig.root / "client-process";
-  if (LaunchToStanding(rig, data) < 0) {
-    state.SkipWithError("the first launch did not reach the world");
-    return;
-  }
+  const fs::path data = SignedUpLaunchData(state);
+  if (data.empty()) return;
   for (auto _ : state) {
     const Launch launch = LaunchAndStop(rig, data, idle ? std::chrono::milliseconds(3000) : std::chrono::milliseconds(0));
     if (launch.standingSeconds < 0 || launch.stopSeconds < 0 || (idle && launch.idleCorePercent < 0)) {

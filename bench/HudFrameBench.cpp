@@ -38,6 +38,8 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/UiTestDriver.h"
 
+#include "SampleWorldServer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -69,34 +71,9 @@ bool RunUntil(const std::function<bool()>& done) {
   return engine::testing::RunUntilReal(done, std::chrono::seconds(60));
 }
 
-// Content, server data and the client's data folder of this process, removed at exit.
-struct Rig {
-  fs::path root = fs::temp_directory_path() / ("hv-hud-bench-" + std::to_string(::getpid()));
-  std::unique_ptr<hv::devserver::DevServer> server;
-  std::string problem;
-
-  Rig() {
-    fs::remove_all(root);
-    fs::create_directories(root / "data");
-    fs::create_directories(root / "client");
-    const std::string generate = "'" HV_CONTENT_GENERATOR "' '" + (root / "content").string() + "' > /dev/null";
-    if (std::system(generate.c_str()) != 0) {
-      problem = "the sample content could not be generated";
-      return;
-    }
-    // A signed-up account that has done the tutorial: the title leads to the plaza.
-    std::ofstream(root / "data" / "accounts.json")
-        << R"({"users": [{"atoken": ")" << kToken
-        << R"(", "userId": 7001, "userName": "Ari", "completedTutorialIds": ["t1"]}]})";
-    engine::Debug::SetLevel(engine::LogLevel::Warning);
-    server = std::make_unique<hv::devserver::DevServer>(hv::devserver::DevServerOptions{
-        .port = 0, .contentDirectory = root / "content", .dataDirectory = root / "data"});
-    server->Start();
-  }
-  ~Rig() {
-    if (server) server->Stop();
-    fs::remove_all(root);
-  }
+// The sample world's server and the client's data folder of this process.
+struct Rig : bench::SampleWorldServer {
+  Rig() : SampleWorldServer("hv-hud-bench", kToken, "Ari") { fs::create_directories(root / "client"); }
 };
 
 // The client in this process, started as the app starts and standing in the plaza.

@@ -15,11 +15,14 @@
 #include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Service/User/SessionTestSupport.h"
 #include "Localize/LocalizeSettings.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/WebView/InProcessWebView.h"
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
@@ -67,6 +70,31 @@ class AppShellFixture : public SessionFixture {
   template <class T>
   static T* Find() {
     return engine::SceneManager::Instance().FindFirstObjectByType<T>();
+  }
+  // Waits (real time, 30 s at most) until the dialog of type T is open and still.
+  template <class T>
+  static T* OpenDialog() {
+    T* found = nullptr;
+    EXPECT_TRUE(engine::testing::RunUntilReal(
+        [&] {
+          auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
+          found = loader ? loader->GetLoadedDialog<T>() : nullptr;
+          return found && found->IsShowing() && !found->IsAnimating();
+        },
+        std::chrono::seconds(30)))
+        << "a dialog never opened";
+    return found;
+  }
+  // Waits (real time, 30 s at most) until no dialog of type T shows.
+  template <class T>
+  static bool DialogGone() {
+    return engine::testing::RunUntilReal(
+        [] {
+          auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
+          auto* open = loader ? loader->GetLoadedDialog<T>() : nullptr;
+          return open == nullptr || !open->IsShowing();
+        },
+        std::chrono::seconds(30));
   }
   // The HUD's object at `path` below its controller; null without a HUD or that object.
   static engine::SceneObject* Hud(std::string_view path) {

@@ -179,28 +179,13 @@ class GalleryTest : public SignedInShellFixture {
     auto* channel = Find<AreaRoomChannel>();
     return channel ? channel->DataPtr()->RoomID() : std::string();
   }
-  // Waits until the dialog of type T is open and still.
-  template <class T>
-  static T* OpenDialog() {
-    T* found = nullptr;
-    EXPECT_TRUE(RunUntil([&] {
-      auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
-      found = loader ? loader->GetLoadedDialog<T>() : nullptr;
-      return found && found->IsShowing() && !found->IsAnimating();
-    })) << "a dialog never opened";
-    return found;
-  }
   // Closes it by its close button, as a user does, and waits until it is gone.
   template <class T>
   void CloseDialog(T* dialog) {
     auto* close = TransformExtension::FindDeepChild(dialog->owner()->transform(), {"CloseButton"});
     ASSERT_NE(close, nullptr);
     ui.Click(close->owner());
-    EXPECT_TRUE(RunUntil([] {
-      auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
-      auto* open = loader ? loader->GetLoadedDialog<T>() : nullptr;
-      return open == nullptr || !open->IsShowing();
-    })) << "a dialog never went";
+    EXPECT_TRUE(DialogGone<T>()) << "a dialog never went";
     engine::testing::AdvanceSeconds(1.0);
   }
   static int64_t NowMs() { return ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer(); }

@@ -128,24 +128,6 @@ class AreaScreenShotTest : public SignedInShellFixture {
     }
     return nullptr;
   }
-  template <class T>
-  static T* OpenDialog() {
-    T* found = nullptr;
-    EXPECT_TRUE(RunUntil([&] {
-      auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
-      found = loader ? loader->GetLoadedDialog<T>() : nullptr;
-      return found && found->IsShowing() && !found->IsAnimating();
-    })) << "a dialog never opened";
-    return found;
-  }
-  template <class T>
-  bool DialogGone() {
-    return RunUntil([] {
-      auto* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
-      auto* open = loader ? loader->GetLoadedDialog<T>() : nullptr;
-      return open == nullptr || !open->IsShowing();
-    });
-  }
   static size_t ShownNamePlates() {
     size_t shown = 0;
     for (auto* plate : engine::SceneManager::Instance().FindObjectsByType<PlayerIDView>()) shown += plate->IsVisible();

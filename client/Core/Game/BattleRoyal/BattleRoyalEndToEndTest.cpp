@@ -4,6 +4,7 @@
 // match into one group, the lowest uid hosts, the match starts on all of them, the last
 // one standing wins, and the host brings the game back 3 s after its end. A fourth
 // socket plays a member that is not host and tries to steer the group.
+#include "Core/Area/PlayerSpawnerTestSupport.h"
 #include "Core/CoreServiceBindings.h"
 #include "Core/Data/Socket/RoomChannelFrames.h"
 #include "Core/Game/BattleRoyal/BattleRoyalPresenter.h"
@@ -107,20 +108,7 @@ class SocketMatchingChannel : public IMatchingChannel {
   engine::Subject<RoomMatchingData::Data> roomMatching_;
 };
 
-class Spawner : public engine::Behaviour, public IPlayerSpawner {
- public:
-  void AddPlayerSpawnPoint(PlayerSpawnPoint*) override {}
-  void RemovePlayerSpawnPoint(PlayerSpawnPoint*) override {}
-  PlayerSpawnPoint* SearchSpawnPoint(std::string_view) const override { return nullptr; }
-  engine::Task<void> Respawn(std::string target) override {
-    targets.push_back(std::move(target));
-    co_return;
-  }
-  engine::Task<void> Teleport(engine::Vector3, engine::Quaternion) override { co_return; }
-  void SetLastCheckPoint(PlayerSpawnPoint*) override {}
-  bool IsRespawning() const override { return false; }
-  std::vector<std::string> targets;
-};
+using Spawner = testing::RecordingPlayerSpawner;
 
 // The other players run on devices of their own: the raid battle's app-wide switch of
 // this process is the own player's alone, so theirs leave it be.

@@ -2,6 +2,7 @@
 // the raid-battle switch that follows the match, leaving at HP 0, the win, and the
 // view's end.
 #include "Core/Game/BattleRoyal/BattleRoyalPresenter.h"
+#include "Core/Area/PlayerSpawnerTestSupport.h"
 #include "Core/Game/DeathRace/DeathRacePresenter.h"
 
 #include "Base/ServiceLocatorTestScope.h"
@@ -27,20 +28,7 @@ using testing::FakeMatchingChannel;
 using Kind = WSMatchingType;
 using WSType = MatchingGamePresenterBase::WSType;
 
-class FakeSpawner : public engine::Behaviour, public IPlayerSpawner {
- public:
-  void AddPlayerSpawnPoint(PlayerSpawnPoint*) override {}
-  void RemovePlayerSpawnPoint(PlayerSpawnPoint*) override {}
-  PlayerSpawnPoint* SearchSpawnPoint(std::string_view) const override { return nullptr; }
-  engine::Task<void> Respawn(std::string target) override {
-    targets.push_back(std::move(target));
-    co_return;
-  }
-  engine::Task<void> Teleport(engine::Vector3, engine::Quaternion) override { co_return; }
-  void SetLastCheckPoint(PlayerSpawnPoint*) override {}
-  bool IsRespawning() const override { return false; }
-  std::vector<std::string> targets;
-};
+using FakeSpawner = testing::RecordingPlayerSpawner;
 
 template <class Presenter, class View>
 struct Game {

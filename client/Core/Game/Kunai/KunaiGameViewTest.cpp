@@ -2,6 +2,7 @@
 // the ten-minute draw, the gates, the local throw's flights and hits, the other
 // players' kunai and the panels of the game's template.
 #include "Core/Game/Kunai/KunaiGameTemplate.h"
+#include "Core/Area/PlayerSpawnerTestSupport.h"
 #include "Core/Game/Kunai/KunaiGameCancelDialog.h"
 #include "Core/Game/Kunai/KunaiGamePresenter.h"
 
@@ -79,20 +80,7 @@ class CycleClock final : public ILocalUnixClock {
   int64_t baseMs = 0;
 };
 
-class FakeSpawner : public engine::Behaviour, public IPlayerSpawner {
- public:
-  void AddPlayerSpawnPoint(PlayerSpawnPoint*) override {}
-  void RemovePlayerSpawnPoint(PlayerSpawnPoint*) override {}
-  PlayerSpawnPoint* SearchSpawnPoint(std::string_view) const override { return nullptr; }
-  engine::Task<void> Respawn(std::string target) override {
-    targets.push_back(std::move(target));
-    co_return;
-  }
-  engine::Task<void> Teleport(engine::Vector3, engine::Quaternion) override { co_return; }
-  void SetLastCheckPoint(PlayerSpawnPoint*) override {}
-  bool IsRespawning() const override { return false; }
-  std::vector<std::string> targets;
-};
+using FakeSpawner = testing::RecordingPlayerSpawner;
 
 class KunaiGameViewTest : public ::testing::Test {
  protected:

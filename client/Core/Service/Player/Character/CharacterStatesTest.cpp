@@ -1,6 +1,7 @@
 // The attack, dead, emote and sit-in-chair states on a character standing on a physics
 // floor, stepped one physics step per frame on the engine clock.
 #include "Core/Service/Player/Character/Attack.h"
+#include "Core/Area/PlayerSpawnerTestSupport.h"
 #include "Core/Area/PlayerSpawner.h"
 #include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 #include "Core/Repositories/User/UserRepository.h"
@@ -27,24 +28,7 @@ namespace {
 
 using engine::Vector3;
 
-// Counts respawns; a failing one throws as a respawn without a spawn point would.
-class FakeSpawner : public engine::Behaviour, public IPlayerSpawner {
- public:
-  void AddPlayerSpawnPoint(PlayerSpawnPoint*) override {}
-  void RemovePlayerSpawnPoint(PlayerSpawnPoint*) override {}
-  PlayerSpawnPoint* SearchSpawnPoint(std::string_view) const override { return nullptr; }
-  engine::Task<void> Respawn(std::string target) override {
-    targets.push_back(target);
-    if (fail) throw std::runtime_error("no spawn point");
-    co_return;
-  }
-  engine::Task<void> Teleport(Vector3, engine::Quaternion) override { co_return; }
-  void SetLastCheckPoint(PlayerSpawnPoint*) override {}
-  bool IsRespawning() const override { return false; }
-
-  std::vector<std::string> targets;
-  bool fail = false;
-};
+using FakeSpawner = testing::RecordingPlayerSpawner;
 
 class EffectMarker : public engine::Behaviour {
  public:
