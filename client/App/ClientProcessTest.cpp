@@ -637,7 +637,8 @@ TEST_F(ClientProcessTest, TwoClientsSeeOneClientsMinionsWalkAttackAndDieAndTheSa
   }
 
   // Mika summons again, and its process dies: Rin lets those minions go.
-  EXPECT_EQ(mika.Stop(), 0) << mikaLog;
+  // Read after the stop: what the process printed while it ended is what tells.
+  EXPECT_EQ(mika.Stop(), 0) << log("Mika-raid.log").substr(mikaLog.size());
   engine::ChildProcess again;
   ASSERT_TRUE(start(again, "Mika", "Mika-raid-again.log", {"--summon-minions", "2"}));
   std::vector<std::string> second;

@@ -422,7 +422,10 @@ engine::Task<void> RaidBattleBomb::TumbleUntilLanded(ICharacterActor* actor, Tum
                                                      std::shared_ptr<UserRepository> repository) {
   auto release = [input, repository, &tumble] {
     if (engine::Transform* pivot = tumble.pivot.Get()) pivot->SetLocalRotation(tumble.localRotation);
-    if (input != nullptr) input->SubMovableFilterCount();
+    // A quit ends the services before the scene: the block goes only with the
+    // repository that took it, if it is still there.
+    auto* still = ServiceLocator::TryGet<InputSettingsRepository>();
+    if (input != nullptr && still == input) still->SubMovableFilterCount();
     if (repository) repository->SetIsBlowingAway(false);
   };
   const engine::Vector3 axis = tumble.axis.magnitude() > 1e-5f ? tumble.axis.normalized() : engine::Vector3::Right();

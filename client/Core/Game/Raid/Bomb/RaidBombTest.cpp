@@ -6,6 +6,7 @@
 #include "Core/Game/Raid/Minion/RaidBattleMinionTemplate.h"
 #include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
 #include "Core/Gimmick/Contracts/ICharacterActor.h"
+#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Player/Local/ILocalPlayerAvatar.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
@@ -273,6 +274,34 @@ TEST_F(RaidBombTest, APooledCopyTakesTheLocalCharacterFromItsScopeAndABlastTumbl
   RunFrames(2);
   EXPECT_FALSE(UserRepository::GetInstance()->IsBlowingAway());
   EXPECT_NEAR(std::abs(character.pivot->transform().localRotation().w), 1.f, 1e-5f) << "upright again once landed";
+}
+
+// A quit in mid-air: the app's services end before the scene, so the tumble's end must
+// not reach the input repository it blocked.
+TEST_F(RaidBombTest, ATumbleCutShortByAQuitLeavesTheGoneInputRepositoryAlone) {
+  FakeLocalCharacter character;
+  auto* raid = engine::SceneObject::Create("Raid");
+  raid->SetActive(false);
+  raid->AddComponent<LocalCharacterScope>()->character = &character;
+  raid->SetActive(true);
+  auto* part = engine::SceneObject::Create("Part", raid)->AddComponent<RaidBattleBombHandlerPart>();
+  auto* scoped = engine::SceneObject::Create("ScopedBomb", &part->object())->AddComponent<RaidBattleBomb>();
+  scoped->settings().knockBackPower = 5;
+  scoped->settings().explosionSeconds = 0.1f;
+  scoped->object().SetActive(false);
+  scoped->object().AddComponent<RaidBattleBombLifetimeScope>();
+  part->SetTemplate(scoped);
+  auto* input = ServiceLocator::Get<InputSettingsRepository>();
+
+  auto enemy = std::make_shared<UserData>();
+  enemy->SetUID(7);
+  part->GetObject()->Throw(enemy, {0.5f, 1.1f, 0}, {0, -6, 0}, {}, 12, 1).Forget();
+  AdvanceSeconds(0.5);
+  ASSERT_FALSE(input->IsMovable()) << "the blast blocks movement while the avatar tumbles";
+
+  ServiceLocator::Shutdown();
+  engine::DestroyNow(raid);  // the sanitizer build fails here on a freed repository
+  EXPECT_EQ(ServiceLocator::TryGet<InputSettingsRepository>(), nullptr);
 }
 
 TEST_F(RaidBombTest, ADecorativeBombLaunchesOnEachStartOfItsEffectAndRestsWhereItExplodes) {
