@@ -8,9 +8,11 @@
 #include "Core/Data/DomainService.h"
 #include "Core/Data/Proto/Extensions/ProtoValueRounding.h"
 #include "Core/Data/Voxel/SendAIData.h"
+#include "Core/Models/Camera/FirstPersonCameraModel.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Avatar/Customize/CharacterMeshCreator.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Service/Avatar/Voxel/VoxelCreator.h"
 #include "Core/Service/Avatar/Voxel/VoxelGeometry.h"
 #include "Core/Service/Network/NetworkService.h"
 #include "Core/Service/Network/ProtoAPIService.h"
@@ -96,6 +98,7 @@ void NovimCraftPresenter::SetParts(const Parts& parts) {
   weaponButton_ = parts.weaponButton;
   meshCreatePresenter_ = parts.meshCreatePresenter;
   cubeParent_ = parts.cubeParent;
+  voxelCreator_ = parts.voxelCreator;
 }
 
 /* SET-UP */
@@ -118,6 +121,13 @@ void NovimCraftPresenter::Setup() {
       .Subscribe([this](const WeaponButton::ClickMessage&) {
         FinishPlaceCubePreview();
         if (auto* bar = toolBar_.Get()) bar->SetUnselected();
+      })
+      .AddTo(this);
+  // The instanced voxels dither only while the camera is outside the avatar.
+  FirstPersonCameraModel::GetOrRegister()
+      ->IsEnabled()
+      .Subscribe([this](bool firstPerson) {
+        if (auto* creator = voxelCreator_.Get()) creator->SetDitheringEnabled(!firstPerson);
       })
       .AddTo(this);
   if (receiver_) {

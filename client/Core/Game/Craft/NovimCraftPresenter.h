@@ -48,6 +48,7 @@
 namespace hv {
 
 class LocalPlayerCustomize;
+class VoxelCreator;
 
 class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
  public:
@@ -62,6 +63,7 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
     WeaponButton* weaponButton = nullptr;
     MeshCreatePresenter* meshCreatePresenter = nullptr;
     engine::SceneObject* cubeParent = nullptr;  // where cubes are made
+    VoxelCreator* voxelCreator = nullptr;       // only its dithering is switched here
   };
 
   // One live creation.
@@ -178,6 +180,7 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   engine::Ref<WeaponButton> weaponButton_;
   engine::Ref<MeshCreatePresenter> meshCreatePresenter_;
   engine::Ref<engine::SceneObject> cubeParent_;
+  engine::Ref<VoxelCreator> voxelCreator_;
   engine::Ref<engine::SceneObject> selectingObject_;
   int defaultLayer_ = 0;
   std::map<std::string, std::shared_ptr<VoxelRootInfo>> voxelRootInfos_;

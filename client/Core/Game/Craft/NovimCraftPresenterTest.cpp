@@ -7,7 +7,10 @@
 #include "Core/Bindings/RoomChannelBindings.h"
 #include "Core/Data/DomainService.h"
 #include "Core/Data/Socket/RecordText.h"
+#include "Core/Models/Camera/FirstPersonCameraModel.h"
 #include "Core/Repositories/User/UserRepository.h"
+#include "Core/Service/Avatar/Voxel/VoxelCreator.h"
+#include "Core/Service/Avatar/Voxel/VoxelGeometry.h"
 #include "Core/Socket/RoomChannelTestSupport.h"
 #include "Localize/StandInLocalizationService.h"
 
@@ -61,8 +64,10 @@ class NovimCraftPresenterTest : public ::testing::Test {
     receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
     auto* root = engine::SceneObject::Create("novim-craft");
     pool = root->AddComponent<MeshCreatePresenter>();
+    creator = root->AddComponent<VoxelCreator>();
+    creator->SetParts({VoxelGeometry::UnitCube(), VoxelGeometry::VertexColorMaterial(), nullptr, nullptr});
     presenter = root->AddComponent<NovimCraftPresenter>();
-    presenter->SetParts({nullptr, nullptr, nullptr, pool, engine::SceneObject::Create("Cubes", root)});
+    presenter->SetParts({nullptr, nullptr, nullptr, pool, engine::SceneObject::Create("Cubes", root), creator});
     presenter->Construct(sender.get(), receiver.get(), nullptr);
     presenter->Setup();
   }
@@ -84,8 +89,30 @@ class NovimCraftPresenterTest : public ::testing::Test {
   std::unique_ptr<WSClientSender> sender;
   std::unique_ptr<WSClientReceiver> receiver;
   MeshCreatePresenter* pool = nullptr;
+  VoxelCreator* creator = nullptr;
   NovimCraftPresenter* presenter = nullptr;
 };
+
+// A cell's material keeps the dithering the voxel material had when the cell was made,
+// so each cell shows what the camera mode was at that moment.
+TEST_F(NovimCraftPresenterTest, TheVoxelRendererDithersOnlyWhileTheFirstPersonCameraIsOff) {
+  auto firstPerson = FirstPersonCameraModel::GetOrRegister();
+  auto addVoxelAt = [&](float x) {
+    VoxelChunkData chunk;
+    chunk.type = "cube";
+    chunk.data = {x, 0, 0, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1};
+    creator->CreateVoxelMesh(chunk, {0, 0, 0}, engine::Quaternion::Identity(), 1);
+  };
+  addVoxelAt(5);
+  firstPerson->IsEnabled().SetValue(true);
+  addVoxelAt(15);
+  firstPerson->IsEnabled().SetValue(false);
+  addVoxelAt(25);
+  EXPECT_TRUE(creator->MaterialOf({0, 0, 0})->IsKeywordEnabled("_DITHER")) << "off at the start";
+  EXPECT_FALSE(creator->MaterialOf({1, 0, 0})->IsKeywordEnabled("_DITHER"));
+  EXPECT_TRUE(creator->MaterialOf({2, 0, 0})->IsKeywordEnabled("_DITHER"));
+  ModelLocator::Remove<FirstPersonCameraModel>(firstPerson, true);
+}
 
 TEST_F(NovimCraftPresenterTest, CreationsFaceTheNearestQuarterTurnTiesKeepingTheEarlier) {
   const std::pair<float, float> cases[] = {{30, 0}, {60, 90}, {45, 0}, {100, 90}, {135, 90}, {200, 180}, {300, 270},

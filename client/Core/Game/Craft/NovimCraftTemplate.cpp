@@ -112,11 +112,11 @@ engine::SceneObject* BuildNovimCraftGame(engine::SceneObject* parent, bool withP
   colliderObject->SetActive(false);
   colliderObject->SetLayer(VoxelGeometry::Layer(VoxelGeometry::kNovim02));
   colliderObject->AddComponent<engine::BoxCollider>();
-  root->AddComponent<VoxelCreator>()->SetParts(
-      {VoxelGeometry::UnitCube(), VoxelGeometry::VertexColorMaterial(), voxelObject, colliderObject});
+  auto* voxelCreator = root->AddComponent<VoxelCreator>();
+  voxelCreator->SetParts({VoxelGeometry::UnitCube(), VoxelGeometry::VertexColorMaterial(), voxelObject, colliderObject});
   auto* pool = root->AddComponent<MeshCreatePresenter>();
   auto* presenter = root->AddComponent<NovimCraftPresenter>();
-  presenter->SetParts({view, toolBar, weaponButton, pool, cubeParent});
+  presenter->SetParts({view, toolBar, weaponButton, pool, cubeParent, voxelCreator});
   root->AddComponent<NovimCraftLifetimeScope>();
   return root;
 }
