@@ -253,10 +253,13 @@ Json GameAccounts::WorldInfo(const Json& data) {
                       {"worldDir", worldDir},
                       {"keyvisual", worldDir + "/images/keyvisual.png"},
                       {"worldType", "public"}};
+    // Players are replayed in real time (no delay), which runs a record on by its
+    // velocity for 200 ms and then stands it at that record: records must come well
+    // within that, or a walking player is seen to jump back between them.
     answer["socket"] = {{"ws", addresses_.webSocketUrl()},
                         {"room", world.id},
                         {"actionType", "bmsg"},
-                        {"sendIntervalMsec", 1000},
+                        {"sendIntervalMsec", 100},
                         {"playerDelayMsec", 0}};
     // Voice chat in the world's own channel, through this server's voice presence:
     // every player in the audience, who opens the mic at will (a host's mic is the

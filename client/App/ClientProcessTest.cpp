@@ -514,6 +514,40 @@ TEST_F(ClientProcessTest, TwoClientsSeeEachOthersWalkAndClothesAndAStoppedOneLea
   EXPECT_GT(walkedTop, stop.y + 0.5f) << "Mika jumped";
   EXPECT_NE(log("Rin.log").find("player trace: " + seenAs + " jumps"), std::string::npos) << "Rin saw the jump";
   EXPECT_LT(replayed.back().DistanceTo(stop), 0.3f);
+  // Along each straight leg of the walk the replay only goes forward. Each leg runs from
+  // its "forward" line to the next position the script logs, so the spawn's placement
+  // before the first step counts for nothing. A replay running on past a leg's end may
+  // come back to that end; coming back to a point before it is a jump backwards.
+  const std::regex step(R"(scripted walk: (?:forward [0-9.]+ s from|jump at|attack at|done at) )"
+                        R"(\(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\))");
+  std::vector<std::pair<TracePoint, bool>> steps;  // position, starts a forward leg
+  for (auto it = std::sregex_iterator(mikaLog.begin(), mikaLog.end(), step); it != std::sregex_iterator(); ++it) {
+    steps.push_back({{std::stof((*it)[1]), std::stof((*it)[2]), std::stof((*it)[3])},
+                     (*it)[0].str().find("forward") != std::string::npos});
+  }
+  constexpr float kBackTolerance = 0.05f, kOnLeg = 0.5f;
+  int legs = 0;
+  for (size_t i = 0; i + 1 < steps.size(); ++i) {
+    if (!steps[i].second) continue;
+    const TracePoint from = steps[i].first, to = steps[i + 1].first;
+    const float length = std::hypot(to.x - from.x, to.z - from.z);
+    if (length < 1.f) continue;
+    ++legs;
+    const float dx = (to.x - from.x) / length, dz = (to.z - from.z) / length;
+    std::optional<float> last;
+    for (const TracePoint& p : replayed) {
+      const float along = (p.x - from.x) * dx + (p.z - from.z) * dz;
+      const float aside = std::abs((p.x - from.x) * dz - (p.z - from.z) * dx);
+      if (aside > kOnLeg || along < -kOnLeg) continue;
+      if (last) {
+        EXPECT_GE(along, std::min(*last, length) - kBackTolerance)
+            << "the replay went back along the leg from (" << from.x << ", " << from.z << ") to (" << to.x << ", "
+            << to.z << ") at (" << p.x << ", " << p.z << ")";
+      }
+      last = along;
+    }
+  }
+  EXPECT_EQ(legs, 2) << "both forward steps walked";
 
   // Mika stops: Rin lets its player go once the silence time is up.
   EXPECT_EQ(mika.Stop(), 0);
