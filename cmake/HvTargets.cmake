@@ -15,10 +15,17 @@ if(HV_WERROR)
 endif()
 if(HV_SANITIZE)
   target_compile_options(hv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # AddressSanitizer's guard of globals gives every string literal of every unit a
+  # descriptor that no link merges: half of each object and three quarters of each test
+  # binary's size. Out-of-range indexes into static tables are still caught by the
+  # bounds check of -fsanitize=undefined, and the fuzz build (clang) keeps the guard.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(hv_options INTERFACE --param=asan-globals=0)
+  endif()
   target_link_options(hv_options INTERFACE -fsanitize=address,undefined)
-  # The sanitizers' descriptors of globals run to tens of millions of pointers: in a
+  # The sanitizers' descriptors of what remains still run to millions of pointers: in a
   # position-independent executable each process relocates (and so privately copies)
-  # hundreds of megabytes of them, while a fixed-address one shares the file's pages.
+  # them, while a fixed-address one shares the file's pages.
   target_link_options(hv_options INTERFACE $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:-no-pie>)
 endif()
 
