@@ -156,9 +156,12 @@ Json FortressEconomy::ShopLineup(State& state) {
       };
       collect(item);
       for (const Json& included : item.value("includes", Json::array())) collect(included);
-      // A tab cell is its picture (the content generator's shop/tabs).
+      // A tab cell is its picture (the content generator's shop/tabs), and so is a gem
+      // pack (shop/gems).
       if (item["type"] == "select_tab" && contentBaseUrl_) {
         item["image_url"] = contentBaseUrl_() + "/content/shop/tabs/" + item["id"].get<std::string>() + ".png";
+      } else if (item["type"] == "gem" && contentBaseUrl_) {
+        item["image_url"] = contentBaseUrl_() + "/content/shop/gems/" + item["id"].get<std::string>() + ".png";
       }
     }
   }

@@ -71,6 +71,16 @@ TEST_F(FortressShopsTest, TheCatalogueHasEveryListStyleAndLocksWhatTheAccountHas
     EXPECT_EQ(cell["image_url"], "http://127.0.0.1:9/content/shop/tabs/" + cell["id"].get<std::string>() + ".png");
   }
   EXPECT_EQ(Call("ShopLineupRequest")["lineup"][1]["items"][0]["image_url"], "") << "sold items keep theirs";
+  int packs = 0;
+  const Json withPictures = Call("ShopLineupRequest");
+  for (const Json& group : withPictures["lineup"]) {
+    for (const Json& cell : group["items"]) {
+      if (cell["type"] != "gem") continue;
+      ++packs;
+      EXPECT_EQ(cell["image_url"], "http://127.0.0.1:9/content/shop/gems/" + cell["id"].get<std::string>() + ".png");
+    }
+  }
+  EXPECT_EQ(packs, 3) << "the gem packs have pictures";
 }
 
 // Each refusal leaves the balance as it was; the last row buys.

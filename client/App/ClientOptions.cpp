@@ -12,6 +12,7 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Game/Kunai/KunaiGamePresenter.h"
 #include "Core/Game/Sheep/SheepGamePresenter.h"
+#include "Core/Service/Avatar/AvatarContentPath.h"
 #include "Core/Service/Avatar/Customize/CustomizeIds.h"
 #include "Core/Data/User/UserName.h"
 #include "Core/Service/Twitter/TwitterSettings.h"
@@ -88,6 +89,9 @@ std::string ClientOptions::UsageText() {
          "                       key:A+B*N holds keys together for N frames instead\n"
          "  --title-tap NAME     the same on the title screen, e.g. SettingsButton then\n"
          "                       OpenProfileButton for the profile dialog\n"
+         "  --purchase ITEM_ID   then send the avatar shop's purchase command for this item\n"
+         "                       as it stands, without the shop's own checks, and log the\n"
+         "                       server's answer (repeatable, in order)\n"
          "  --summon-minions N   summon N raid minions around the player in each raid area\n"
          "  --minion-life S      strike the summoned minions down after S seconds\n"
          "  --minion-attack N    the summoned minions' attack power (default 5, at most 1000)\n"
@@ -242,6 +246,14 @@ std::optional<ClientOptions> ClientOptions::Parse(const std::vector<std::string>
         return std::nullopt;
       }
       (a == "--tap" ? o.taps : o.titleTaps).push_back(*v);
+    } else if (a == "--purchase") {
+      auto v = value(a.c_str());
+      if (!v) return std::nullopt;
+      if (!AvatarContentPath::IsSafeId(*v)) {
+        error = "option --purchase needs an item id of letters, digits, '-', '_' and '.', not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.purchases.push_back(*v);
     } else if (a == "--minion-attack") {
       const std::string* v = value(a.c_str());
       if (!v) return std::nullopt;
@@ -435,6 +447,7 @@ int RunClient(const ClientOptions& options) {
     script->wearItem = options.wearItem;
     script->taps = options.taps;
     script->titleTaps = options.titleTaps;
+    script->purchases = options.purchases;
     script->trace = options.tracePlayers;
     script->summonMinions = options.summonMinions;
     script->minionLifeSeconds = options.minionLifeSeconds;

@@ -37,6 +37,9 @@ struct ClientOptions {
   std::string wearItem;
   std::vector<std::string> taps;  // UI objects to tap by name once in the world, in order
   std::vector<std::string> titleTaps;  // the same on the title screen
+  // Avatar shop items whose purchase command is sent as it stands once in the world,
+  // with the server's answer logged: the server's own checks, seen from a client.
+  std::vector<std::string> purchases;
   bool tracePlayers = false;
   // Raid minions this client summons around its player in each area with the raid, and
   // the seconds after which it strikes them down (0: never).

@@ -35,7 +35,7 @@ TEST(ClientOptionsTest, TheLocalPlayersScriptReadsItsStepsAndClothes) {
   auto o = ClientOptions::Parse({"--walk", "forward:2.5,jump,turn:-90,wait:0", "--wear-skin",
                                  "common::skin::Skin::avatar-sample_lite", "--wear-item",
                                  "common::item::Item::item-sample_hat", "--tap", "MenuButton", "--tap",
-                                 "UnitUpgradeButton", "--trace-players", "--join-voice", "--summon-minions", "3",
+                                 "UnitUpgradeButton", "--purchase", "gem-100", "--trace-players", "--join-voice", "--summon-minions", "3",
                                  "--minion-life", "2.5"},
                                 error);
   ASSERT_TRUE(o) << error;
@@ -49,6 +49,7 @@ TEST(ClientOptionsTest, TheLocalPlayersScriptReadsItsStepsAndClothes) {
   EXPECT_EQ(o->wearSkin, "common::skin::Skin::avatar-sample_lite");
   EXPECT_EQ(o->wearItem, "common::item::Item::item-sample_hat");
   EXPECT_EQ(o->taps, (std::vector<std::string>{"MenuButton", "UnitUpgradeButton"}));
+  EXPECT_EQ(o->purchases, (std::vector<std::string>{"gem-100"}));
   auto steps = hv::ParseWalkSteps(o->walk, error);
   ASSERT_TRUE(steps) << error;
   using K = hv::WalkStep::Kind;
@@ -100,6 +101,8 @@ TEST(ClientOptionsTest, RefusesBadInputWithAMessage) {
       {{"--chat", ""}, "option --chat needs a text"},
       {{"--chat"}, "option --chat needs a value"},
       {{"--tap", ""}, "option --tap needs the name of a UI object"},
+      {{"--purchase", "../gem-100"},
+       "option --purchase needs an item id of letters, digits, '-', '_' and '.', not '../gem-100'"},
       {{"--cache-dir", ""}, "option --cache-dir needs a directory"},
       {{"--user-name", ""}, "option --user-name needs 1 to 16 characters, not ''"},
       {{"--user-name", "abcdefghijklmnopq"}, "option --user-name needs 1 to 16 characters, not 'abcdefghijklmnopq'"},

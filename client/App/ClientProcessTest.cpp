@@ -26,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -69,6 +70,27 @@ class ClientProcessTest : public SessionFixture {
                                      "--log-level", "info", "--trace-players"};
     argv.insert(argv.end(), extra.begin(), extra.end());
     return client.Start(argv, {.outputFile = Root() / logName});
+  }
+
+  // The skins of the last "may wear skins" line of a traced launch's log; none before one.
+  static std::optional<std::string> LastWearable(const std::string& log) {
+    const std::string mark = "player trace: local may wear skins ";
+    const size_t at = log.rfind(mark);
+    if (at == std::string::npos) return std::nullopt;
+    const size_t start = at + mark.size();
+    return log.substr(start, log.find('\n', start) - start);
+  }
+  // An API command with the account's token, as the server answers it.
+  devserver::Json Api(const std::string& command, const std::string& token, devserver::Json data = devserver::Json::object()) {
+    data["basic"] = {{"atoken", token}};
+    return devserver::Json::parse(PostApi(devserver::Json{{"command", command}, {"data", data}}.dump()).Body(), nullptr, false);
+  }
+  std::set<std::string> LockedAvatars(const std::string& token) {
+    std::set<std::string> ids;
+    for (const auto& id : Api("ShopLineupRequest", token).value("lockedAvatarIds", devserver::Json::array())) {
+      ids.insert(id.get<std::string>());
+    }
+    return ids;
   }
 
   // Polls `done` until it holds or `limit` passes; false at once when one of `running`
@@ -1159,6 +1181,78 @@ TEST_F(ClientProcessTest, TwoClientsWalkIntoTheDeathRacesMatchingAreaAndStartOne
   }
   EXPECT_EQ(mika.Stop(), 0) << log("Mika");
   EXPECT_EQ(rin.Stop(), 0) << log("Rin");
+}
+
+// The avatar shop across a restart, one data directory for both launches. The first
+// opens the shop from the HUD and buys the first skin on sale by taps; the second
+// opens the shop and may wear the skin, because the server says it is owned.
+TEST_F(ClientProcessTest, ASkinBoughtByTapsIsOwnedAfterARestart) {
+  const std::string lite = "common::skin::Skin::avatar-sample_lite";
+  const std::string vrm1 = "common::skin::Skin::avatar-sample_vrm1";
+  auto log = [&](const std::string& logName) { return ReadLog(Root() / logName); };
+  auto wearable = [&](const std::string& logName) { return LastWearable(log(logName)).value_or(""); };
+  const std::vector<std::string> world = {"--world", "novim-skyland"};
+
+  engine::ChildProcess first;
+  std::vector<std::string> taps = world;
+  for (const char* name : {"ShopButton", "PurchaseButton", "ConfirmPurchaseButton"}) {
+    taps.push_back("--tap");
+    taps.push_back(name);
+  }
+  ASSERT_TRUE(StartTracing(first, "Mika", "-shop", "first.log", taps));
+  // The shop's lineup locks what is not bought; the purchase unlocks the skin.
+  const bool bought = WaitFor(
+      [&] {
+        const std::string skins = wearable("first.log");
+        return CountOf("ShopItemPurchaseRequest") == 1 && skins.find(lite) != std::string::npos &&
+               skins.find(vrm1) == std::string::npos;
+      },
+      std::chrono::seconds(90), {&first});
+  ASSERT_TRUE(bought) << log("first.log");
+  EXPECT_EQ(LastData("ShopItemPurchaseRequest").value("itemId", ""), "avatar-sample_lite");
+  const std::string token = LastData("ShopItemPurchaseRequest")["basic"]["atoken"];
+  EXPECT_EQ(Api("WalletBalanceGetRequest", token)["wallet"]["gem"], 40) << "the skin's 60 gems";
+  EXPECT_EQ(LockedAvatars(token).count("avatar-sample_lite"), 0u);
+  EXPECT_EQ(first.Stop(), 0) << log("first.log");
+
+  // Before the shop's lineup every skin counts as wearable; the line without the skin
+  // still on sale is the one after the lineup.
+  engine::ChildProcess second;
+  std::vector<std::string> open = world;
+  open.insert(open.end(), {"--tap", "ShopButton"});
+  ASSERT_TRUE(StartTracing(second, "Mika", "-shop", "second.log", open));
+  const bool listed = WaitFor([&] {
+    const std::string skins = wearable("second.log");
+    return !skins.empty() && skins.find(vrm1) == std::string::npos;
+  }, std::chrono::seconds(90), {&second});
+  ASSERT_TRUE(listed) << log("second.log");
+  EXPECT_NE(wearable("second.log").find(lite), std::string::npos) << log("second.log");
+  EXPECT_EQ(log("second.log").find("scene SignUp started"), std::string::npos) << "the same account";
+  EXPECT_EQ(CountOf("ShopItemPurchaseRequest"), 1);
+  EXPECT_EQ(second.Stop(), 0) << log("second.log");
+}
+
+// A client that sends the purchase command for what it has not paid for: the gem pack
+// sold for money, and a skin dearer than its gems. The server refuses both, and the
+// balance and what the account owns stay as they were.
+TEST_F(ClientProcessTest, AForgedPurchaseFromAScriptedClientIsRefusedAndChangesNothing) {
+  engine::ChildProcess forger;
+  ASSERT_TRUE(StartTracing(forger, "Forger", "", "forger.log",
+                           {"--world", "novim-skyland", "--purchase", "gem-100", "--purchase", "avatar-sample_vrm1"}));
+  auto log = [&] { return ReadLog(Root() / "forger.log"); };
+  const bool answered = WaitFor(
+      [&] { return log().find("scripted purchase: avatar-sample_vrm1 ") != std::string::npos; },
+      std::chrono::seconds(90), {&forger});
+  ASSERT_TRUE(answered) << log();
+  const std::string text = log();
+  EXPECT_NE(text.find("scripted purchase: gem-100 refused: this item is not sold for gems"), std::string::npos) << text;
+  EXPECT_NE(text.find("scripted purchase: avatar-sample_vrm1 refused: not enough gems"), std::string::npos) << text;
+  EXPECT_EQ(CountOf("ShopItemPurchaseRequest"), 2) << "both went out";
+  const std::string token = LastData("ShopItemPurchaseRequest")["basic"]["atoken"];
+  EXPECT_EQ(Api("WalletBalanceGetRequest", token)["wallet"]["gem"], 100);
+  EXPECT_EQ(LockedAvatars(token),
+            (std::set<std::string>{"avatar-sample_lite", "avatar-sample_vrm1", "item-sample_band"}));
+  EXPECT_EQ(forger.Stop(), 0) << text;
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "Core/Data/Socket/WSSyncData.h"
 #include "Core/Extensions/TransformExtension.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
+#include "Core/Presenters/Shop/ShopPresenter.h"
+#include "Core/Service/Reward/IPresentBoxDialog.h"
+#include "Core/Service/Reward/RewardService.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Online/WSClientService.h"
@@ -29,7 +32,11 @@
 #include "Core/Views/Hud/InGameHomeUI.h"
 #include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Presenters/VoiceChat/VoiceChatPresenter.h"
+#include "Core/Views/Present/PresentBoxView.h"
 #include "Core/Views/Profile/ProfileDialog.h"
+#include "Core/Views/QK/ShopDialog.h"
+#include "Core/Views/QuarryKnights/QKShopViews.h"
+#include "Core/Views/Shop/ShopView.h"
 #include "Core/Views/VoiceChat/SoundSettingViews.h"
 #include "GameFramework/GFDialogService.h"
 #include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
@@ -368,6 +375,68 @@ TEST_F(GalleryTest, TheKunaiGamesFirstWave) {
   }));
   engine::testing::AdvanceSeconds(1.5);  // the camera has turned to the target
   gallery_.Shows("kunai-wave", 0.03);
+}
+
+// The avatar shop opened from the HUD in each of its list styles, its preview wearing
+// the first skin on sale; the gacha's lineup and a draw's prize in the prize display;
+// the present box.
+TEST_F(GalleryTest, TheShopsListStylesTheGachasPrizeAndThePresents) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  ui.Click(Hud("BasePanel/ShopMenu/ShopButton"));
+  auto* shop = OpenDialog<ShopDialog>();
+  ASSERT_NE(shop, nullptr);
+  auto* view = shop->object().GetComponent<ShopView>();
+  auto* presenter = shop->object().GetComponent<ShopLifetimeScope>()->Resolve<ShopPresenter>();
+  auto settled = [&] {
+    return RunUntil([&] {
+      engine::testing::RunFrames(1);
+      auto* preview = view->GetParts().previewAvatar->Customize();
+      return presenter->IsTabSelectable() && presenter->IsCellSelectable() && !view->NameText().empty() &&
+             !preview->IsLoadingSkin();
+    });
+  };
+  ASSERT_TRUE(settled());
+  gallery_.Shows("shop-avatar", 0.03);
+  for (const auto& [tab, screen] : {std::pair{"Tab_item", "shop-list"}, {"Tab_gem", "shop-cells"}, {"Tab_featured", "shop-grid"}}) {
+    ui.Click(ui.FindByName(tab));
+    ASSERT_TRUE(RunUntil([&] {
+      engine::testing::RunFrames(1);
+      return presenter->IsTabSelectable() && presenter->IsCellSelectable() && view->ShownStyle() != "icon";
+    })) << tab;
+    gallery_.Shows(screen, 0.03);
+  }
+  ui.Click(&shop->object().transform().Find("Body/CloseButton")->object());
+  ASSERT_TRUE(DialogGone<ShopDialog>());
+  engine::testing::AdvanceSeconds(1.0);
+
+  // The gem draw: its chest, then a tap shows the prize.
+  ui.Click(Hud("BasePanel/ShopMenu/GachaButton"));
+  auto* gacha = OpenDialog<QKGachaDialog>();
+  ASSERT_NE(gacha, nullptr);
+  auto* lineup = gacha->object().GetComponent<QKGachaView>();
+  ASSERT_TRUE(RunUntil([&] { return lineup->Cells().size() == 2; }));
+  gallery_.Shows("gacha", 0.03);
+  auto* rewards = ServiceLocator::Get<RewardService>();
+  ui.Click(&lineup->Cells()[0]->object().transform().Find("PurchaseButton")->object());
+  ASSERT_TRUE(RunUntil([&] { return rewards->IsPrizeShowing(); })) << "no prize display";
+  engine::testing::AdvanceSeconds(1.0);
+  ui.Click(ui.FindByName("PrizeTapArea"));
+  engine::testing::AdvanceSeconds(1.0);
+  gallery_.Shows("gacha-prize", 0.03);
+  ASSERT_TRUE(RunUntil([&] {
+    if (auto* tap = ui.FindByName("PrizeTapArea")) ui.Click(tap);
+    engine::testing::AdvanceSeconds(0.5);
+    return !rewards->IsPrizeShowing();
+  })) << "the prize display never ended";
+  CloseDialog(gacha);
+
+  // The presents, as the home panel's present button opens them.
+  ServiceLocator::Get<IPresentBoxDialog>()->Open();
+  auto* presents = OpenDialog<PresentBoxDialog>();
+  ASSERT_NE(presents, nullptr);
+  auto* box = presents->object().GetComponent<PresentBoxView>();
+  ASSERT_TRUE(RunUntil([&] { return box->Cells().size() >= 2; }));
+  gallery_.Shows("presents", 0.03);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ from pathlib import Path
 
 from glb import glb_bytes, pad4
 from sample_avatars import CATALOG_ENVS, write_avatars
-from ui_art import write_ui_art
+from ui_art import write_gem_packs, write_ui_art
 
 CONTENT_DIR = Path(__file__).resolve().parent.parent
 
@@ -1242,6 +1242,7 @@ def main(argv):
     write_audio(out_dir)
     write_animation(out_dir)
     write_ui_art(out_dir)
+    write_gem_packs(out_dir)
     write_avatars(out_dir)
     write_skybox_catalog(out_dir)
     write_effect_catalog(out_dir)

@@ -184,3 +184,35 @@ def write_ui_art(out_dir):
         add("%s/%s.png" % (QK_ATLAS, name), icon_png(font, code, colour), folder="sprites/qk/")
     (root / "catalog.json").write_text(
         json.dumps({"version": 1, "id": "ui", "assets": assets}, indent=2) + "\n", encoding="utf-8")
+
+
+# The avatar shop's gem packs (its "gem" tab), by the ids of the development server's
+# catalogue: the advertisement's gems with a play mark, then piles that grow with the pack.
+GEM_PACKS = {"gem-ads": [(0.5, 0.42, 0.62)], "gem-100": [(0.28, 0.55, 0.44), (0.72, 0.55, 0.44)],
+             "gem-500": [(0.18, 0.68, 0.32), (0.5, 0.68, 0.32), (0.82, 0.68, 0.32), (0.34, 0.36, 0.32),
+                         (0.66, 0.36, 0.32)]}
+PACK_SIZE = 160
+PLAY = 0xF144  # play circle
+
+
+def write_gem_packs(out_dir):
+    from PIL import Image, ImageDraw, ImageFont
+    folder = out_dir / "shop" / "gems"
+    folder.mkdir(parents=True, exist_ok=True)
+    for pack, gems in GEM_PACKS.items():
+        image = Image.new("RGBA", (PACK_SIZE, PACK_SIZE), GEM + (0,))
+        draw = ImageDraw.Draw(image)
+
+        def glyph(code, cx, cy, scale, colour):
+            font = ImageFont.truetype(find_icon_font(), int(PACK_SIZE * scale), layout_engine=ImageFont.Layout.BASIC)
+            left, top, right, bottom = draw.textbbox((0, 0), chr(code), font=font)
+            x = cx * PACK_SIZE - (right - left) / 2 - left
+            y = cy * PACK_SIZE - (bottom - top) / 2 - top
+            draw.text((x, y), chr(code), font=font, fill=colour + (255,))
+
+        for cx, cy, scale in gems:
+            glyph(QK_SPRITES["icon_gem"][0], cx, cy, scale, GEM)
+        if pack == "gem-ads":
+            glyph(PLAY, 0.5, 0.8, 0.3, (0xF4, 0x5B, 0x5B))
+        (folder / (pack + ".png")).write_bytes(png(image))
+

@@ -3,7 +3,8 @@
 // a skin tapped there is worn, saved and told to a second player on a plain socket,
 // and closing brings the HUD back; the room's operator hides and shows the button; the
 // emote palette lists the skin's and the owned emotes and plays one at a tap; an
-// item's gravity word changes the world's gravity; the chest anchor follows the skin.
+// item's gravity word changes the world's gravity; the chest anchor follows the skin; an
+// emote bought in the shop plays from the palette.
 #include "App/AppShellTestSupport.h"
 #include "App/Scenes/Area/AreaCustomize.h"
 #include "App/Scenes/Area/AreaRoomChannel.h"
@@ -12,19 +13,26 @@
 #include "Core/Gimmick/Contracts/KitCharacterActor.h"
 #include "Core/Gimmick/Shared/PhysicsService.h"
 #include "Core/Presenters/Emote/EmoteCellController.h"
+#include "Core/Models/Shop/ShopModel.h"
 #include "Core/Presenters/Hud/InGameUIController.h"
+#include "Core/Presenters/Shop/ShopPresenter.h"
 #include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/Service/Download/IUnixtimeService.h"
 #include "Core/Service/Online/WSClientService.h"
+#include "Core/Service/Player/Character/CharacterStateController.h"
 #include "Core/Service/Player/Local/LocalPlayer.h"
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Socket/WSClientData.h"
 #include "Core/Views/Customize/CustomizeDialog.h"
 #include "Core/Views/Customize/SkinCell.h"
+#include "Core/Views/CustomizableCommonDialog.h"
 #include "Core/Views/EasyFadeUIView.h"
 #include "Core/Views/Emote/EmoteCell.h"
+#include "Core/Views/QK/ShopDialog.h"
+#include "Core/Views/Shop/ShopDialogs.h"
+#include "Core/Views/Shop/ShopView.h"
 #include "View/UI/DefaultDialogHandler.h"
 #include "View/UI/DefaultDialogLoader.h"
 #include "View/UI/DialogService.h"
@@ -385,6 +393,93 @@ TEST_F(AreaCustomizeTest, AWornItemsGravityWordSetsTheItemGravityAndTheChestAnch
     const engine::Vector3 at = anchor->localPosition();
     return std::abs(at.y - std::max(chestHeight(), 0.31f)) < 1e-3f && std::abs(at.x) < 1e-4f && std::abs(at.z) < 1e-4f;
   })) << "anchor at " << anchor->localPosition().y << ", chest at " << chestHeight();
+}
+
+// The whole way of a bought emote: the HUD's shop button, the emote tab, the purchase
+// against the server, and the palette's new row, whose tap plays the emote on the local
+// character and tells the room.
+TEST_F(AreaCustomizeTest, AnEmoteBoughtInTheShopFromTheHudPlaysFromThePaletteAndRinSeesIt) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  auto* list = Hud(area_customize::kEmoteList)->GetComponent<EmoteCellController>();
+  ASSERT_TRUE(RunUntil([&] { return list->isInitialized(); }));
+  auto listed = [&] {
+    const auto usable = list->GetUsableEmoteList();
+    return std::find(usable.begin(), usable.end(), "bow") != usable.end();
+  };
+  ASSERT_FALSE(listed()) << "not bought yet";
+
+  ui.Click(Hud("BasePanel/ShopMenu/ShopButton"));
+  auto* shopDialog = OpenDialog<ShopDialog>();  // still: taps land where they aim
+  ShopView* shop = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    shop = Find<ShopView>();
+    return shop != nullptr && shop->object().IsActiveInHierarchy() && !shop->ShownStyle().empty();
+  })) << "no shop";
+  auto* scope = shop->object().GetComponent<ShopLifetimeScope>();
+  auto* presenter = scope->Resolve<ShopPresenter>();
+  auto* model = scope->Resolve<ShopModel>();
+  auto idle = [&] {
+    return RunUntil([&] {
+      engine::testing::RunFrames(1);
+      return presenter->IsTabSelectable() && presenter->IsCellSelectable();
+    });
+  };
+  ASSERT_TRUE(idle());
+  ui.Click(ui.FindByName("Tab_emote"));
+  ASSERT_TRUE(RunUntil([&] { return model->SelectedItemData && model->SelectedItemData->id == "bow"; }))
+      << "the tab's first emote is not tried on";
+  ASSERT_TRUE(idle());
+  ui.Click(&shop->GetParts().purchaseButton->object());
+  OpenDialog<ShopConfirmDialog>();
+  ui.Click(ui.FindByName("ConfirmPurchaseButton"));
+  ASSERT_TRUE(RunUntil(listed)) << "the bought emote never reached the palette";
+  auto* done = OpenDialog<CustomizableCommonDialog>();
+  ui.Click(&done->object().transform().Find("Body/OkButton")->object());
+  ASSERT_TRUE(DialogGone<CustomizableCommonDialog>());
+  const Json detail = Json::parse(PostApi(Json{{"command", "WalletBalanceGetRequest"},
+                                               {"data", {{"basic", {{"atoken", "area-customize-token"}}}}}}
+                                              .dump())
+                                      .Body());
+  EXPECT_EQ(detail["wallet"]["gem"], 70) << "the server took the emote's 30 gems";
+
+  // The shop closed, the palette opened: the new row's tap plays it.
+  ASSERT_TRUE(idle());
+  engine::SceneObject* close = &shopDialog->object().transform().Find("Body/CloseButton")->object();
+  // The notice's touch guard goes with its closing motion.
+  RunUntil([&] {
+    engine::testing::RunFrames(1);
+    const auto hits = engine::UIEvents::Current().RaycastAll(ui.ScreenCenter(close));
+    return !hits.empty() && hits.front().object == close;
+  }, std::chrono::seconds(10));
+  const std::string closeHits = HitsOn(close);
+  ui.Click(close);
+  ASSERT_TRUE(DialogGone<ShopDialog>()) << "the shop stayed; the tap landed on:" << closeHits;
+  ASSERT_TRUE(RunUntil([] {
+    auto* handler = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault()->DialogHandler();
+    return HudShown() && (handler == nullptr || handler->Background() == nullptr);
+  })) << "the HUD never came back";
+  JoinAsRin();
+  ASSERT_TRUE(RunUntil([] { return Find<KitCharacterActor>()->IsGrounded(); }));
+  ui.Click(Hud("BasePanel/Emote/EmoteButton"));
+  engine::testing::AdvanceSeconds(0.5);
+  engine::SceneObject* row = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    engine::testing::RunFrames(1);
+    for (const auto& [index, cell] : Hud(area_customize::kEmoteList)->GetComponent<engine::RecyclingListView>()->VisibleCells()) {
+      if (cell->owner()->GetComponent<EmoteRowCellModel>()->EmoteId() == "bow") row = cell->owner();
+    }
+    return row != nullptr;
+  })) << "the palette shows no row of the bought emote";
+  engine::SceneObject* container = row->transform().Find(EmoteRowCellView::kContainer)->owner();
+  const std::string hits = HitsOn(container);
+  ui.Click(container);
+  auto* states = Find<LocalPlayer>()->object().GetComponentInChildren<CharacterStateController>();
+  ASSERT_NE(states, nullptr);
+  EXPECT_TRUE(RunUntil([&] {
+    return UserRepository::GetInstance()->CurrentEmoteId() == "bow" && states->CurrentState() != nullptr &&
+           states->CurrentState()->GetStateType() == StateType::Emote;
+  })) << "the local character does not play the emote; the tap landed on:" << hits;
+  EXPECT_TRUE(RunThenRinRead(2, WSDataType::Animation, "bow")) << "Rin was not told of the emote";
 }
 
 }  // namespace

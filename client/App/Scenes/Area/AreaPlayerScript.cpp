@@ -3,7 +3,9 @@
 #include "Core/Area/AreaBuilderBase.h"
 #include "Core/Game/Raid/Minion/RaidBattleMinion.h"
 #include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
+#include "Core/Repositories/Avatar/AvatarRepository.h"
 #include "Core/Repositories/User/UserRepository.h"
+#include "Core/Service/Shop/ShopLineupService.h"
 #include "Core/Data/Player/PlayerRecordReader.h"
 #include "Core/Data/Player/PlayerRecords.h"
 #include "Core/Gimmick/Status/ParentConstraint.h"
@@ -19,6 +21,7 @@
 #include "engine/Async/Waits.h"
 #include "engine/CameraRig/OrbitRig.h"
 #include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
 #include "engine/Input/Input.h"
 #include "engine/Reactive/Operators.h"
 #include "engine/Core/FrameLoop.h"
@@ -137,7 +140,10 @@ void ScriptedPlayer::OnDestroy() {
 
 engine::Task<void> ScriptedPlayer::RunAsync() {
   const AreaPlayerScript script = *ServiceLocator::Get<AreaPlayerScript>();
-  if (script.walk.empty() && script.wearSkin.empty() && script.wearItem.empty() && script.taps.empty()) co_return;
+  if (script.walk.empty() && script.wearSkin.empty() && script.wearItem.empty() && script.taps.empty() &&
+      script.purchases.empty()) {
+    co_return;
+  }
   auto ready = engine::WaitUntil(
       [this] { return builder_ && builder_->IsComplete() && presence_ && !presence_->AnnouncedRoom().empty(); },
       DestroyToken());
@@ -215,6 +221,27 @@ engine::Task<void> ScriptedPlayer::RunAsync() {
   for (const std::string& name : script.taps) {
     auto tapping = TapAsync(name);
     co_await tapping;
+  }
+  for (const std::string& id : script.purchases) {
+    auto purchasing = PurchaseAsync(id);
+    co_await purchasing;
+  }
+}
+
+engine::Task<void> ScriptedPlayer::PurchaseAsync(std::string itemId) {
+  engine::Debug::Log("scripted purchase: sending {}", itemId);
+  try {
+    auto sending = ServiceLocator::Get<ShopLineupService>()->PurchaseAsync(itemId, DestroyToken());
+    const proto::ShopItemPurchaseResponse reply = co_await sending;
+    if (reply.success()) {
+      engine::Debug::Log("scripted purchase: {} bought, {} gems left", itemId, reply.remaininggem());
+    } else {
+      engine::Debug::Log("scripted purchase: {} refused: {}", itemId, reply.note());
+    }
+  } catch (const engine::OperationCanceledException&) {
+    throw;
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("scripted purchase: {} failed: {}", itemId, e.what());
   }
 }
 
@@ -435,6 +462,14 @@ void PlayerTraceLog::Trace() {
   }
   if (auto* customize = customize_.Get(); customize && !customize->IsLoadingSkin()) {
     TraceClothes("local", Clothes(*customize));
+  }
+  if (auto* avatars = ServiceLocator::TryGet<AvatarRepository>()) {
+    std::string wearable;
+    for (const std::string& skin : avatars->UnlockedDefaultSkins().Avatars) wearable += (wearable.empty() ? "" : ", ") + skin;
+    if (wearable != wearable_) {
+      wearable_ = wearable;
+      engine::Debug::Log("player trace: local may wear skins {}", wearable.empty() ? "none" : wearable);
+    }
   }
   auto* users = users_.Get();
   if (!users) return;

@@ -60,6 +60,10 @@ class AreaPlayerScript final : public Service<AreaPlayerScript> {
   std::vector<std::string> taps;
   // The same on the title screen (hv-client --title-tap), before anything else is tapped.
   std::vector<std::string> titleTaps;
+  // Avatar shop item ids whose purchase command is sent after the taps (hv-client
+  // --purchase), each answer logged as "scripted purchase: ID bought, N gems left" or
+  // "scripted purchase: ID refused: NOTE".
+  std::vector<std::string> purchases;
   bool trace = false;
   // Raid minions to summon around the player (hv-client --summon-minions), and the
   // seconds after which the script strikes them down (--minion-life; 0: never).
@@ -74,7 +78,7 @@ engine::Task<void> ScriptedTapAsync(std::string name, engine::CancellationToken 
 
 // Plays the script once per area, after the build and the presence (plus one status
 // period, so that others in the room have seen this player): the walk, the clothes,
-// then the taps.
+// the taps, then the purchases.
 class ScriptedPlayer : public engine::Behaviour {
  public:
   void Construct(AreaBuilderBase* builder, WSClient* presence, engine::OrbitRig* rig, LocalPlayerCustomize* customize,
@@ -87,6 +91,7 @@ class ScriptedPlayer : public engine::Behaviour {
  private:
   engine::Task<void> RunAsync();
   engine::Task<void> TapAsync(std::string name);
+  engine::Task<void> PurchaseAsync(std::string itemId);
 
   engine::Ref<AreaBuilderBase> builder_;
   engine::Ref<WSClient> presence_;
@@ -117,7 +122,8 @@ class ScriptedMinions : public engine::Behaviour {
 
 // Five times a second: "player trace: local uid U at (x, y, z)" and one line per remote
 // player; a line when a remote player joins, jumps, attacks, dies or leaves, and when
-// anyone's skin or items change ("player trace: uid U wears item I on Head").
+// anyone's skin or items change ("player trace: uid U wears item I on Head"), and when
+// the skins the local user may wear change ("player trace: local may wear skins A, B").
 class PlayerTraceLog : public engine::Behaviour {
  public:
   static constexpr double IntervalSeconds = 0.2;
@@ -138,6 +144,7 @@ class PlayerTraceLog : public engine::Behaviour {
   engine::Ref<OnlineUsersManager> users_;
   WSClientReceiver* receiver_ = nullptr;  // the scene's, which outlives its components
   std::map<std::string, std::string> worn_;  // the last logged clothes by who
+  std::string wearable_;                     // the last logged wearable skins
 };
 
 }  // namespace hv

@@ -6,6 +6,7 @@
 #include "Core/Service/Download/NetworkServiceDownloads.h"
 #include "Core/Service/Emote/EmoteResourceService.h"
 #include "Localize/ILocalizationService.h"
+#include "Localize/LanguageService.h"
 
 #include "engine/Core/Debug.h"
 #include "engine/Render/Texture2D.h"
@@ -44,6 +45,23 @@ engine::Task<bool> ShopCellSource::HasSoundAsync(std::string emoteId, engine::Ca
 
 std::string ShopCellSource::BonusText(std::int32_t bonusRate) const {
   return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(BonusKey, {{"bonusRate", bonusRate}});
+}
+
+engine::Task<std::string> ShopCellSource::LoadNameAsync(ShopItemData item, engine::CancellationToken ct) {
+  if (item.type == ShopItemData::Type::Avatar || item.type == ShopItemData::Type::Item) {
+    for (const auto& collection : ServiceLocator::Get<AvatarRepository>()->SubscribedCollections()) {
+      for (const AllAvatarData& entry : collection->avatars) {
+        if (entry.id == item.id) co_return entry.name;
+      }
+    }
+    co_return std::string();
+  }
+  if (item.type != ShopItemData::Type::Emote) co_return std::string();
+  auto loading = ServiceLocator::Get<EmoteResourceService>()->DownloadDisplayNameAsync(item.id);
+  const Name name = co_await loading;
+  ct.ThrowIfCancellationRequested();
+  const bool japanese = ServiceLocator::Get<LanguageService>()->GetLanguage() == LanguageType::JAPANESE;
+  co_return japanese && !name.ja.empty() ? name.ja : name.en;
 }
 
 }  // namespace hv

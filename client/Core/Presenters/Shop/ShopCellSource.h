@@ -1,7 +1,9 @@
 #pragma once
 // ShopCellSource: the shop cells' icons, sound markers and badge texts from the
 // services: avatar thumbnails by the official address of a skin or item, emote
-// thumbnails and sounds, gem pack pictures by their address, the localised bonus text.
+// thumbnails and sounds, gem pack pictures by their address, the localised bonus text,
+// and the names of skins and items from their master data and of emotes from the
+// emote list.
 //
 //   view->SetCellSource(std::make_shared<hv::ShopCellSource>());
 //
@@ -18,6 +20,7 @@ class ShopCellSource final : public IShopCellSource {
   engine::Task<std::shared_ptr<engine::Sprite>> LoadIconAsync(ShopItemData item, engine::CancellationToken ct) override;
   engine::Task<bool> HasSoundAsync(std::string emoteId, engine::CancellationToken ct) override;
   std::string BonusText(std::int32_t bonusRate) const override;
+  engine::Task<std::string> LoadNameAsync(ShopItemData item, engine::CancellationToken ct) override;
 };
 
 }  // namespace hv

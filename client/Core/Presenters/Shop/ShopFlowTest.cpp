@@ -2,6 +2,7 @@
 // avatar shop with its list styles, try-on and purchases; the emote and worker shops;
 // the gacha with its prize display; and the present box.
 #include "Core/Bindings/ShopBindings.h"
+#include "Core/Data/DomainService.h"
 #include "Core/Presenters/Emote/EmoteCellController.h"
 #include "Core/Presenters/Present/PresentBoxPresenter.h"
 #include "Core/Presenters/QK/QKShopDialog.h"
@@ -26,6 +27,8 @@
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/Label.h"
+#include "engine/UI/RectTransform.h"
 #include "engine/UI/Screen.h"
 #include "engine/UI/UiTestDriver.h"
 
@@ -34,8 +37,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +66,11 @@ class ShopFlowTest : public testing::AvatarContentFixture {
     AvatarContentFixture::SetUp();
     // The tab cells' pictures.
     std::filesystem::copy(generated_->path() / "shop", ContentDir() / "shop", std::filesystem::copy_options::recursive);
+    // The emote list: its names, thumbnails and clips.
+    auto& domain = const_cast<IReaderDomain&>(ServiceLocator::Get<DomainService>()->Domain());
+    dynamic_cast<IEditorDomain&>(domain).SetResourceStorage(Server().BaseUrl() + "/content");
+    std::filesystem::copy(generated_->path() / "animation", ContentDir() / "animation",
+                          std::filesystem::copy_options::recursive);
     engine::Screen::SetSize(1920, 1080);
     SignUp("Buyer");
     Repo().Init();
@@ -162,6 +172,8 @@ TEST_F(ShopFlowTest, TabsShowTheirListStylesAndTheFirstItemIsTriedOnThePreview) 
   EXPECT_TRUE(cells[3]->itemData.IsPurchased);
   EXPECT_FALSE(Repo().UnlockedDefaultSkins().Contains(kLite)) << "a skin on sale is not worn before it is bought";
   Until([&] { return PreviewSkin(view) == kLite; }, "the first skin on the preview");
+  // The catalogue names gem packs only: a skin's name comes from its master data.
+  Until([&] { return view->NameText() == "Sample Lite"; }, "the skin's name under the preview");
   EXPECT_EQ(view->HeaderCellCount(), 1);
 
   struct Case {
@@ -179,6 +191,23 @@ TEST_F(ShopFlowTest, TabsShowTheirListStylesAndTheFirstItemIsTriedOnThePreview) 
     if (std::string(c.tab) == "Tab_item") {
       EXPECT_TRUE(view->IsCustomizeButtonShown()) << "an item on sale can be placed";
       EXPECT_NE(view->GetParts().previewAvatar->Customize()->GetItemTransform(kBand), nullptr) << "tried on";
+      // Each row names its item; a recycled row names the item it shows now.
+      auto rowNames = [&] {
+        std::map<std::string, std::string> names;
+        for (const auto& [index, row] : view->GetParts().listStyle->Scroller()->VisibleCells()) {
+          auto* cell = row->object().GetComponent<ShopCell>();
+          names[cell->Id()] = row->object().transform().Find("Name")->owner()->GetComponent<engine::Label>()->text();
+        }
+        return names;
+      };
+      const std::map<std::string, std::string> named = {{"item-sample_band", "Sample Wristbands"},
+                                                        {"item-sample_hat", "Sample Hat"},
+                                                        {"item-sample_backpack", "Sample Backpack"}};
+      Until([&] { return rowNames() == named; }, "every row's name");
+      EXPECT_EQ(view->NameText(), "Sample Wristbands");
+    }
+    if (std::string(c.tab) == "Tab_emote") {
+      Until([&] { return view->NameText() == "Bow"; }, "the emote's name from the emote list");
     }
   }
   EXPECT_GE(view->GetParts().previewAvatar->LastEmoteCounter(), 0) << "the emote tab's first emote played";
@@ -227,6 +256,63 @@ TEST_F(ShopFlowTest, APriceShowsItsCurrencyIconFromTheContentsAtlas) {
   for (const char* name : {"icon_gold", "icon_blue", "icon_purple", "chest_gold", "chest_silver", "prize_ch_001",
                            "prize_gold", "prize_gem", "prize_wave"}) {
     EXPECT_NE(atlas->GetSprite(name), nullptr) << name;
+  }
+}
+
+// What the shop shows outside its lists lies within the dialog and clear of the lists
+// and of one another: the preview's buttons on the item tab, the tab's picture in the
+// top row, and the gem tab's note and buttons below its cards.
+TEST_F(ShopFlowTest, ThePreviewsButtonsTheTabPictureAndTheGemNoteLieInsideTheDialogAndClearOfEachOther) {
+  ShopView* view = OpenShop("item");
+  Idle(view);
+  engine::testing::AdvanceSeconds(1.0);
+  auto rect = [&](const char* path) {
+    auto* t = view->object().transform().Find(path);
+    EXPECT_NE(t, nullptr) << path;
+    return t ? engine::RectTransform::Of(t->owner())->WorldRect() : engine::Rect{};
+  };
+  auto inside = [](const engine::Rect& r, const engine::Rect& o) {
+    return r.xMin() >= o.xMin() - 0.5f && r.yMin() >= o.yMin() - 0.5f && r.xMax() <= o.xMax() + 0.5f &&
+           r.yMax() <= o.yMax() + 0.5f;
+  };
+  auto overlap = [](const engine::Rect& r, const engine::Rect& o) {
+    return std::min(r.xMax(), o.xMax()) - std::max(r.xMin(), o.xMin()) > 0.5f &&
+           std::min(r.yMax(), o.yMax()) - std::max(r.yMin(), o.yMin()) > 0.5f;
+  };
+  struct Part {
+    const char* path;
+    engine::Rect rect;
+  };
+  ASSERT_TRUE(view->IsCustomizeButtonShown());
+  view->GetParts().infoButton->object().SetActive(true);  // shown for gem packs, in the same row
+  const engine::Rect body = rect("Body");
+  const engine::Rect panel = rect("Body/PreviewPanel");
+  const std::vector<Part> preview = {{"PreviewImage", rect("Body/PreviewPanel/PreviewImage")},
+                                     {"ItemName", rect("Body/PreviewPanel/ItemName")},
+                                     {"PurchaseButton", rect("Body/PreviewPanel/PurchaseButton")},
+                                     {"CustomizeButton", rect("Body/PreviewPanel/CustomizeButton")},
+                                     {"InfoButton", rect("Body/PreviewPanel/InfoButton")}};
+  for (size_t i = 0; i < preview.size(); ++i) {
+    EXPECT_TRUE(inside(preview[i].rect, panel)) << preview[i].path << " leaves the preview panel";
+    for (size_t j = i + 1; j < preview.size(); ++j) {
+      EXPECT_FALSE(overlap(preview[i].rect, preview[j].rect)) << preview[i].path << " overlaps " << preview[j].path;
+    }
+  }
+  EXPECT_TRUE(inside(panel, body));
+  const engine::Rect header = rect("Body/TabHeader");
+  EXPECT_TRUE(inside(header, body));
+  for (const char* list : {"Body/IconStyle", "Body/ListStyle", "Body/CellStyle", "Body/GridStyle", "Body/Wallet",
+                           "Body/CloseButton", "Body/TabBar/Tab_featured"}) {
+    EXPECT_FALSE(overlap(header, rect(list))) << "the tab's picture lies under " << list;
+  }
+
+  Tap(Active("Tab_gem"));
+  Idle(view);
+  ASSERT_TRUE(view->GetParts().coinDescriptionGroup->IsActiveSelf());
+  view->GetParts().adsEditButton->object().SetActive(true);
+  for (const char* part : {"Body/CoinDescription/Note", "Body/CoinDescription/CoinDescriptionButton", "Body/AdsEditButton"}) {
+    EXPECT_TRUE(inside(rect(part), body)) << part << " leaves the dialog";
+    EXPECT_FALSE(overlap(rect(part), rect("Body/CellStyle"))) << part << " lies over the gem cards";
   }
 }
 

@@ -90,10 +90,15 @@ engine::Task<void> PresentBoxView::SetupSpecialRewardCells(proto::PresentListRes
     spinner->AddComponent<engine::Image>()->SetRaycastTarget(false);
     auto* spin = spinner->AddComponent<LoadingImage>();
     spin->SetLoadingImage(&spinner->transform());
+    // Three lines of text in the row's 110: each label's type fits its own height.
+    auto line = [&](const char* name, float y, float height, float size) {
+      auto* label = qk_widgets::MakeLabel(name, row, {-50, y}, {300, height});
+      label->SetFontSize(size);
+      return label;
+    };
     auto* cell = row->AddComponent<PresentBoxCell>();
-    cell->SetParts(icon, qk_widgets::MakeLabel("Title", row, {-50, 25}, {300, 50}),
-                   qk_widgets::MakeLabel("Reason", row, {-50, -15}, {300, 40}),
-                   qk_widgets::MakeLabel("Expire", row, {-50, -42}, {300, 30}), get, getLabel, received, spin);
+    cell->SetParts(icon, line("Title", 28, 36, 28), line("Reason", -6, 28, 22), line("Expire", -34, 24, 20), get,
+                   getLabel, received, spin);
     const std::int32_t id = present.id();
     cell->OnGetClicked()
         .Subscribe([this, id](PresentBoxCell* c) {

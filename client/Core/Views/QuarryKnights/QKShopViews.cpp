@@ -265,9 +265,11 @@ void QKGachaView::ShowLineup(const proto::GachaListResponse& response) {
     noGemText->SetColor(engine::Color::White());
     noGem->SetActive(false);
     auto* cell = row->AddComponent<QKGachaCell>();
-    cell->SetParts(qk_widgets::MakeLabel("Title", row, {-20, 30}, {260, 60}),
-                   qk_widgets::MakePurchaseButton("PurchaseButton", row, {120, -30}),
-                   qk_widgets::MakeCaptionedButton("InfoButton", row, {240, 30}, "i"), Spinner(row, {-210, 0}), noGem,
+    // The name beside the icon with the info button under it; the price button on the
+    // right with its stock line above it, clear of the name.
+    cell->SetParts(qk_widgets::MakeLabel("Title", row, {-50, 35}, {200, 60}),
+                   qk_widgets::MakePurchaseButton("PurchaseButton", row, {160, -25}),
+                   qk_widgets::MakeCaptionedButton("InfoButton", row, {-120, -35}, "i"), Spinner(row, {-210, 0}), noGem,
                    icon);
     engine::RectTransform::Of(row->transform().Find("InfoButton")->owner())->SetSizeDelta({60, 60});
     cell->SetTextSource(texts_);

@@ -10,6 +10,7 @@
 #include "View/UI/ListTemplates.h"
 
 #include "engine/Render/Camera.h"
+#include "engine/UI/Mask.h"
 
 namespace hv::shop_dialogs {
 
@@ -38,6 +39,7 @@ engine::RecyclingListView* ListIn(engine::SceneObject* panel, float spacing) {
   auto* list = MakeRect("List", panel);
   Stretch(list);
   list->AddComponent<engine::Image>()->SetColor({0.93f, 0.93f, 0.95f, 1.f});
+  list->AddComponent<engine::Mask>();  // a card or row half scrolled out ends at the panel's edge
   auto* view = MakeVerticalList(list);
   view->SetSpacing(spacing);
   return view;
@@ -61,7 +63,10 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
     body.AddComponent<FitBodyToCanvas>();
     auto* close = MakeButton("CloseButton", &body, {kBody.x / 2 - 60, kBody.y / 2 - 50});
     Rect(&close->object()).SetSizeDelta({80, 80});
-    d.SetParts(qk_widgets::MakeLabel("Tab", &body, {0, -kBody.y / 2 - 40}, {10, 10}), close);
+    // The dialog names its first tab here; the tab bar shows it, so the label stays hidden.
+    auto* tabLabel = qk_widgets::MakeLabel("Tab", &body, {0, -kBody.y / 2 - 40}, {10, 10});
+    tabLabel->object().SetActive(false);
+    d.SetParts(tabLabel, close);
 
     ShopView::Parts p;
     auto* templates = MakeRect("CellTemplates", &body);
@@ -70,12 +75,17 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
     // The tabs across the top, the gem wallet at the right.
     p.tabBar = Panel("TabBar", &body, {1300, 72}, {-180, kBody.y / 2 - 50});
     p.walletText = qk_widgets::MakeWalletLabel("Wallet", &body, {kBody.x / 2 - 240, kBody.y / 2 - 50}, {220, 60});
-    p.tabHeaderParent = Panel("TabHeader", &body, {120, 120}, {kBody.x / 2 - 120, kBody.y / 2 - 160});
+    // The current tab's picture in the top row, left of the wallet: below it the lists
+    // would cover it.
+    p.tabHeaderParent = Panel("TabHeader", &body, {120, 120}, {kBody.x / 2 - 420, kBody.y / 2 - 50});
+    p.tabHeaderParent->transform().SetLocalScale({0.6f, 0.6f, 1.f});
 
     // The preview panel on the left: the avatar's picture, the item's name and price.
     auto* preview = Panel("PreviewPanel", &body, {560, 780}, {-540, -60});
     p.previewUIView = Faded(preview, false);
-    auto* image = Panel("PreviewImage", preview, {520, 520}, {0, 110});
+    // From the top down, all within the panel: the picture, the name, the price, and
+    // the placement and information buttons.
+    auto* image = Panel("PreviewImage", preview, {460, 460}, {0, 150});
     image->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});  // the camera's picture shows through
     p.previewImage = image;
     auto* pivot = engine::SceneObject::Create("PreviewCameraPivot", image);
@@ -85,12 +95,12 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
     auto* rotate = image->AddComponent<ShopRotateCharacterView>();
     rotate->SetParts({&pivot->transform(), camera, engine::RectTransform::Of(image), Spinner(image, "PreviewLoading", {0, 0})});
     p.rotateCharacterView = rotate;
-    p.nameText = qk_widgets::MakeLabel("ItemName", preview, {0, -200}, {520, 60});
-    p.purchaseButton = qk_widgets::MakePurchaseButton("PurchaseButton", preview, {0, -290});
-    p.purchasedMessage = qk_widgets::MakeLabel("PurchasedMessage", preview, {0, -290}, {400, 60});
+    p.nameText = qk_widgets::MakeLabel("ItemName", preview, {0, -120}, {520, 60});
+    p.purchaseButton = qk_widgets::MakePurchaseButton("PurchaseButton", preview, {0, -205});
+    p.purchasedMessage = qk_widgets::MakeLabel("PurchasedMessage", preview, {0, -205}, {400, 60});
     p.purchasedMessage->object().SetActive(false);
-    p.customizeButton = qk_widgets::MakeLocalizedButton("CustomizeButton", preview, {-150, -370}, "SHOP_PLACE");
-    p.infoButton = qk_widgets::MakeLocalizedButton("InfoButton", preview, {150, -370}, "SHOP_INFO");
+    p.customizeButton = qk_widgets::MakeLocalizedButton("CustomizeButton", preview, {-130, -305}, "SHOP_PLACE");
+    p.infoButton = qk_widgets::MakeLocalizedButton("InfoButton", preview, {130, -305}, "SHOP_INFO");
 
     // The four list styles on the right (full width without the preview).
     auto* iconPanel = Panel("IconStyle", &body, {1060, 780}, {290, -60});
@@ -105,7 +115,8 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
     p.listStyle = listPanel->AddComponent<ShopListStyleListController>();
     p.listStyle->SetScroller(ListIn(listPanel, 4), shop_cells::MakeRowTemplate(templates, 1040));
 
-    auto* cellPanel = Panel("CellStyle", &body, {1640, 780}, {0, -60});
+    // Shorter than the others: the gem tab's note and buttons go below it.
+    auto* cellPanel = Panel("CellStyle", &body, {1640, 720}, {0, -30});
     p.cellStyleUIView = Faded(cellPanel, false);
     p.cellStyle = cellPanel->AddComponent<ShopCellStyleListController>();
     p.cellStyle->SetScroller(ListIn(cellPanel, 8), shop_cells::MakeCardTemplate(templates, 1600));
@@ -118,12 +129,15 @@ engine::SceneObject* BuildShopDialog(engine::SceneObject* parent) {
     p.gridStyle->SetRowCount(8);
 
     // The coin description note (prices in yen) and the advertisement edit button.
-    p.coinDescriptionGroup = Panel("CoinDescription", &body, {600, 60}, {-500, -kBody.y / 2 + 30});
+    constexpr float kNoteRow = -kBody.y / 2 + 45;
+    p.coinDescriptionGroup = Panel("CoinDescription", &body, {600, 60}, {-500, kNoteRow});
     qk_widgets::MakeLabel("Note", p.coinDescriptionGroup, {-100, 0}, {380, 60})
         ->object().AddComponent<LocalizedText>()->SetKey("SHOP_GEMS_BY_SOURCE");
-    p.coinDescriptionButton = qk_widgets::MakeCaptionedButton("CoinDescriptionButton", p.coinDescriptionGroup, {200, 0}, "?");
+    p.coinDescriptionButton = qk_widgets::MakeCaptionedButton("CoinDescriptionButton", p.coinDescriptionGroup, {160, 0}, "?");
+    Rect(&p.coinDescriptionButton->object()).SetSizeDelta({60, 60});
     p.coinDescriptionGroup->SetActive(false);
-    p.adsEditButton = qk_widgets::MakeLocalizedButton("AdsEditButton", &body, {500, -kBody.y / 2 + 30}, "SHOP_EDIT");
+    p.adsEditButton = qk_widgets::MakeLocalizedButton("AdsEditButton", &body, {500, kNoteRow}, "SHOP_EDIT");
+    Rect(&p.adsEditButton->object()).SetSizeDelta({200, 60});
     p.adsEditButton->object().SetActive(false);
     p.backButton =
         qk_widgets::MakeLocalizedButton("BackButton", &body, {-kBody.x / 2 + 120, kBody.y / 2 - 140}, "SHOP_BACK");

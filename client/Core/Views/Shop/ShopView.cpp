@@ -7,6 +7,7 @@
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 #include "engine/Data/Proto/ProtoJson.h"
 #include "engine/Data/RecordJson.h"
@@ -249,7 +250,11 @@ std::string ShopView::NameText() const { return parts_.nameText ? parts_.nameTex
 void ShopView::SetSelected(const std::string& displayType, const ShopItemData& item) {
   if (displayType == ShopLineupGroupInfo::DisplayType::Icon && parts_.iconStyle) parts_.iconStyle->SetSelected(item.id);
   if (displayType == ShopLineupGroupInfo::DisplayType::List && parts_.listStyle) parts_.listStyle->SetSelected(item.id);
-  if (auto* name = parts_.nameText) name->SetText(item.GetName());
+  if (auto* name = parts_.nameText) {
+    name->SetText(item.GetName());
+    namedItemId_ = item.id;
+    if (name->text().empty()) ShowNameAsync(item).Forget();
+  }
   if (auto* price = parts_.purchaseButton) {
     price->SetPrice(CurrencyTypeExtensions::ToCurrencyType(item.currency), item.price, item.has_limit ? item.stock : -1);
   }
@@ -257,6 +262,22 @@ void ShopView::SetSelected(const std::string& displayType, const ShopItemData& i
   if (auto* b = parts_.infoButton) b->object().SetActive(item.type == ShopItemData::Type::Gem);
   if (auto* b = parts_.purchaseButton) b->object().SetActive(!item.IsPurchased);
   if (auto* m = parts_.purchasedMessage) m->object().SetActive(item.IsPurchased);
+}
+
+engine::Task<void> ShopView::ShowNameAsync(ShopItemData item) {
+  const std::shared_ptr<IShopCellSource> source = cellSource_;
+  if (!source) co_return;
+  std::string shown;
+  try {
+    auto loading = source->LoadNameAsync(item, DestroyToken());
+    shown = co_await loading;
+  } catch (const engine::OperationCanceledException&) {
+    co_return;
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("shop: no name for '{}' ({})", item.id, e.what());
+  }
+  if (namedItemId_ != item.id) co_return;  // another item is selected by now
+  if (auto* name = parts_.nameText) name->SetText(shown);
 }
 
 void ShopView::SetPurchased() {

@@ -186,6 +186,8 @@ class ShopView : public engine::Behaviour {
  private:
   // An emote record's stamp: far enough in the past to play at once.
   std::int64_t Tms() const;
+  // The selected item's name from the cell source, when its record has none.
+  engine::Task<void> ShowNameAsync(ShopItemData item);
 
   Parts parts_;
   bool isSetUp_ = false;  // the lineup is shown: the spinner stays down
@@ -194,6 +196,7 @@ class ShopView : public engine::Behaviour {
   std::vector<int> tabIndexes_;
   std::int32_t emoteCounter_ = 0;
   std::shared_ptr<IShopCellSource> cellSource_;
+  std::string namedItemId_;  // the item whose name the preview's label shows
   std::function<std::int64_t()> serverClock_;
   bool isFirst_ = true;
   engine::Subject<engine::Unit> enabledAgain_;

@@ -1,7 +1,8 @@
 #pragma once
 // IShopCellSource: what a shop cell fetches as it shows an item, handed down by the
 // presenter that owns the services (views call none): the icon, whether an emote has
-// a sound, the text of a gem pack's bonus badge.
+// a sound, the text of a gem pack's bonus badge, the name of an item whose record
+// carries none.
 //
 //   view->SetCellSource(std::make_shared<hv::ShopCellSource>());   // before the lists fill
 //
@@ -27,6 +28,11 @@ class IShopCellSource {
                                                                       engine::CancellationToken ct) = 0;
   virtual engine::Task<bool> HasSoundAsync(std::string emoteId, engine::CancellationToken ct) = 0;
   virtual std::string BonusText(std::int32_t bonusRate) const = 0;
+  // The shown name of a skin, item or emote (the catalogue names only gem packs); empty
+  // when there is none.
+  virtual engine::Task<std::string> LoadNameAsync(ShopItemData /*item*/, engine::CancellationToken /*ct*/) {
+    co_return std::string();
+  }
 };
 
 }  // namespace hv

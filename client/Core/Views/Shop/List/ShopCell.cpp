@@ -99,7 +99,10 @@ void ShopCell::SetData(ShopCellDataPtr data) {
   SetSelected(data->isSelected);
   LoadIconAsync(data).Forget();
   if (auto* fade = refs_.uiView.Get()) fade->PlayFade(true, 0.f);
-  if (auto* name = refs_.nameText.Get()) name->SetText(NameOf(item));
+  if (auto* name = refs_.nameText.Get()) {
+    name->SetText(NameOf(item));
+    if (name->text().empty()) LoadNameAsync(data).Forget();
+  }
   if (auto* purchase = refs_.purchaseButton.Get()) {
     purchase->SetPrice(CurrencyTypeExtensions::ToCurrencyType(item.currency), item.price,
                        item.has_limit ? item.stock : -1);
@@ -166,6 +169,24 @@ engine::Task<void> ShopCell::LoadIconAsync(ShopCellDataPtr data) {
   data->iconLoaded = icon != nullptr;  // a failed load is tried again at the next binding
   // The cell may show another item by now: the icon then only stays in its data.
   if (id_ == id && data_ == data) ShowIcon(icon);
+}
+
+engine::Task<void> ShopCell::LoadNameAsync(ShopCellDataPtr data) {
+  const std::shared_ptr<IShopCellSource> source = source_;
+  if (!source) co_return;
+  const std::string id = data->itemData.id;
+  std::string shown;
+  try {
+    auto loading = source->LoadNameAsync(data->itemData, DestroyToken());
+    shown = co_await loading;
+  } catch (const engine::OperationCanceledException&) {
+    co_return;
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("shop cell '{}': no name ({})", id, e.what());
+  }
+  // A recycled cell keeps the name of the item it shows now.
+  if (id_ != id || data_ != data) co_return;
+  if (auto* name = refs_.nameText.Get()) name->SetText(shown);
 }
 
 engine::Task<void> ShopCell::CheckSoundAsync(ShopCellDataPtr data) {

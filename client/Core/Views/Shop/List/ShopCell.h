@@ -101,6 +101,7 @@ class ShopCell : public engine::Behaviour {
   };
   engine::Task<void> LoadIconAsync(ShopCellDataPtr data);
   engine::Task<void> CheckSoundAsync(ShopCellDataPtr data);
+  engine::Task<void> LoadNameAsync(ShopCellDataPtr data);
   void ShowIcon(const std::shared_ptr<engine::Sprite>& icon);
 
   Parts parts_;  // as set on the template; OnCreate takes the copy's own

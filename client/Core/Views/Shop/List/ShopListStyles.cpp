@@ -192,7 +192,8 @@ void BuildRowParts(engine::SceneObject& cell, float width) {
   const float left = -width / 2.f;
   Icon(cell, 80, {left + 50, 0});
   Marker("Selected", cell, {width, 6}, {0, -44}, {0.26f, 0.52f, 0.84f, 1.f});
-  auto* name = qk_widgets::MakeLabel("Name", &cell, {left + 240, 0}, {280, 80});
+  // From the icon to the price: a long name stays on one line.
+  auto* name = qk_widgets::MakeLabel("Name", &cell, {left + 420, 0}, {640, 80});
   name->SetAlignment(engine::Alignment::MiddleLeft);
   qk_widgets::MakePurchaseButton("Purchase", &cell, {width / 2.f - 120, 0});
   Marker("Purchased", cell, {24, 24}, {left + 90, 30}, {0.2f, 0.7f, 0.3f, 1.f});

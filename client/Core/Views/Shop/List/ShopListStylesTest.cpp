@@ -45,6 +45,9 @@ class HeldCellSource final : public IShopCellSource {
     return sounds[emoteId].GetTask();
   }
   std::string BonusText(std::int32_t bonusRate) const override { return "+" + std::to_string(bonusRate) + "%"; }
+  engine::Task<std::string> LoadNameAsync(ShopItemData item, engine::CancellationToken) override {
+    return names[item.id].GetTask();
+  }
 
   static std::shared_ptr<engine::Sprite> Icon(const std::string& name) {
     return std::make_shared<engine::Sprite>(name, engine::Rect{0, 0, 8, 8});
@@ -52,6 +55,7 @@ class HeldCellSource final : public IShopCellSource {
 
   std::map<std::string, engine::TaskCompletionSource<std::shared_ptr<engine::Sprite>>> icons;
   std::map<std::string, engine::TaskCompletionSource<bool>> sounds;
+  std::map<std::string, engine::TaskCompletionSource<std::string>> names;
   std::map<std::string, int> asked;
 };
 
@@ -177,7 +181,7 @@ TEST_F(ShopListStylesTest, ABonusBadgeShowsFromOnePercentWithItsRate) {
   }
 }
 
-TEST_F(ShopListStylesTest, ALateIconOrSoundAnswerNeverShowsOnACellThatMovedOnToAnotherItem) {
+TEST_F(ShopListStylesTest, ALateIconSoundOrNameAnswerNeverShowsOnACellThatMovedOnToAnotherItem) {
   using namespace dialog_templates;
   auto source = std::make_shared<HeldCellSource>();
   auto* object = MakeRect("Cell", ui.Find("UI/Canvas"));
@@ -199,16 +203,20 @@ TEST_F(ShopListStylesTest, ALateIconOrSoundAnswerNeverShowsOnACellThatMovedOnToA
   cell->SetData(second);  // recycled before the first answers
   source->icons["wave"].TrySetResult(HeldCellSource::Icon("wave"));
   source->sounds["wave"].TrySetResult(true);
+  source->names["wave"].TrySetResult("Wave");
   RunFrames(1);
   EXPECT_FALSE(cell->IsIconShown()) << "the first item's icon stays in its data only";
   EXPECT_FALSE(cell->GetParts().soundIcon->IsActiveSelf());
   EXPECT_NE(first->icon, nullptr);
+  EXPECT_EQ(cell->GetParts().nameText->text(), "") << "the first item's name is not the second's";
 
   source->icons["bow"].TrySetResult(HeldCellSource::Icon("bow"));
   source->sounds["bow"].TrySetResult(false);
+  source->names["bow"].TrySetResult("Bow");
   RunFrames(1);
   ASSERT_TRUE(cell->IsIconShown());
   EXPECT_EQ(cell->GetParts().iconImage->sprite()->name(), "bow");
+  EXPECT_EQ(cell->GetParts().nameText->text(), "Bow");
 
   // Shown again, the kept icon comes without a second request.
   cell->SetData(first);
