@@ -4,8 +4,11 @@
 // takes them. Each round 194 honest clients send one small record to the room and one
 // more sends an echo; a round ends when the 194 x 194 deliveries to honest clients are
 // in (the other 5 clients, when not hostile, only read). Reports deliveries per second and the percentiles of relay and echo latency.
+// The BM_RoomChannel… cases time the room channel alone in one room of 500 and 5,000
+// members: joins, direct messages to one member, and leaves.
 #include "devserver/BoundedJson.h"
 #include "devserver/DevServer.h"
+#include "devserver/RoomChannel.h"
 
 #include "RoomRelay/RelayAccounts.h"
 
@@ -230,5 +233,94 @@ void BM_DevServerRelaysARoomOf200(benchmark::State& state) {
   room.reset();
 }
 BENCHMARK(BM_DevServerRelaysARoomOf200)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::ShortTime(3));
+
+// The room channel's own work for one crowded room, without sockets: each member an
+// account of its own whose connection only counts what it is given.
+class CountingPeer : public hv::devserver::RoomPeer {
+ public:
+  void SendText(std::string) override { ++frames; }
+  void SendRelayed(std::shared_ptr<const std::string>, std::int64_t) override { ++frames; }
+  std::int64_t frames = 0;
+};
+
+struct CrowdedRoom {
+  explicit CrowdedRoom(int members) : peers(static_cast<std::size_t>(members)) {
+    channel.SetRelayAllowance({1e15, 1e15});
+    for (int i = 0; i < members; ++i) channel.Connect(peers[static_cast<std::size_t>(i)], 1000 + i);
+  }
+  static std::string Status(int member) {
+    return Json{{"action", "status"}, {"uid", std::to_string(3001 + member)}, {"userName", "u"}, {"worldId", kRoom}}.dump();
+  }
+  void JoinAll() {
+    for (std::size_t i = 0; i < peers.size(); ++i) channel.HandleFrame(peers[i], Status(static_cast<int>(i)), 0);
+  }
+  std::int64_t Frames() const {
+    std::int64_t frames = 0;
+    for (const auto& peer : peers) frames += peer.frames;
+    return frames;
+  }
+  hv::devserver::RoomChannel channel;
+  std::vector<CountingPeer> peers;
+};
+
+// Arg: members. All of them join one room, one status each: the time per join and the
+// frames the joins sent (each member is told of each later arrival).
+void BM_RoomChannelJoinsOneRoom(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto room = std::make_unique<CrowdedRoom>(members);
+    state.ResumeTiming();
+    room->JoinAll();
+    state.PauseTiming();
+    frames = room->Frames();
+    room.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * members);
+  state.counters["frames_per_join"] = static_cast<double>(frames) / members;
+}
+BENCHMARK(BM_RoomChannelJoinsOneRoom)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(bench::Short(3));
+
+// Arg: members. Direct messages to one of them (the probe's flood of Info records to a
+// victim) from every other in turn: the time per message.
+void BM_RoomChannelDirectMessagesInACrowd(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  CrowdedRoom room(members);
+  room.JoinAll();
+  std::vector<std::string> messages;
+  for (int i = 1; i < members; ++i) {
+    const std::string uid = std::to_string(3001 + i);
+    messages.push_back(Json{{"action", "dm"}, {"room", "3001"}, {"hn", uid},
+                            {"data", "{\"ua\":6,\"uid\":" + uid + ",\"time\":1,\"data\":{}}"}}
+                           .dump());
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const std::size_t sender = 1 + next % messages.size();
+    room.channel.HandleFrame(room.peers[sender], messages[sender - 1], 0);
+    ++next;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RoomChannelDirectMessagesInACrowd)->Arg(500)->Arg(5000)->MinTime(bench::ShortTime(1));
+
+// Arg: members. All of them leave the room they joined: the time per leave.
+void BM_RoomChannelLeavesOneRoom(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto room = std::make_unique<CrowdedRoom>(members);
+    room->JoinAll();
+    state.ResumeTiming();
+    for (auto& peer : room->peers) room->channel.Disconnect(peer);
+    state.PauseTiming();
+    room.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * members);
+}
+BENCHMARK(BM_RoomChannelLeavesOneRoom)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(bench::Short(3));
 
 }  // namespace

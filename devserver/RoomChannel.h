@@ -60,6 +60,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace hv::devserver {
@@ -174,7 +175,20 @@ class RoomChannel {
   void SendMatchState(const std::string& id, const std::string& type, const std::string& json, std::uint32_t sender,
                       RoomPeer* only, RoomPeer* except);
 
+  // Moves the connection's presence into `room` ("" for none), keeping the indexes.
+  void SetRoom(RoomPeer* peer, Presence& presence, std::string room);
+  // Calls f(peer, presence) for every member of `room` (IsMember): those in it and, for
+  // a main room, those in its rooms.
+  template <class F>
+  void ForEachMember(const std::string& room, F&& f);
+
   std::unordered_map<RoomPeer*, Presence> peers_;
+  // Indexes of peers_, so that a relay costs its receivers, not every connection: by
+  // room, by main room (of the members of a room that has one), by uid and by account.
+  std::unordered_map<std::string, std::unordered_set<RoomPeer*>> rooms_;
+  std::unordered_map<std::string, std::unordered_set<RoomPeer*>> mainRooms_;
+  std::unordered_map<std::uint32_t, std::unordered_set<RoomPeer*>> byUid_;
+  std::unordered_map<std::int64_t, std::unordered_set<RoomPeer*>> byAccount_;
   std::unordered_map<std::string, MatchRoom> matchRooms_;
   std::uint64_t nextMatchRoom_ = 1;
   // Kept after the connections go, so that nobody takes a uid over when its player
