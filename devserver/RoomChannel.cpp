@@ -185,16 +185,20 @@ void RoomChannel::Deliver(RoomPeer& peer, const std::string& text) {
 void RoomChannel::RelayPresence(RoomPeer& from, const Presence& presence, const std::string& toRoom,
                                 const std::string& shownRoom) {
   if (!presence.uid || toRoom.empty()) return;
-  Frame out;
-  out["action"] = "status";
-  out["room"] = shownRoom;
-  out["hn"] = std::to_string(*presence.uid);
-  out["userName"] = presence.userName;
-  const auto text = std::make_shared<const std::string>(Write(out));
   auto members = rooms_.find(toRoom);
   if (members == rooms_.end()) return;
+  const std::string hn = std::to_string(*presence.uid);
+  Frame entry;
+  entry["room"] = shownRoom;
+  entry["hn"] = hn;
+  entry["userName"] = presence.userName;
+  Frame out;
+  out["action"] = "status";
+  out.update(entry);
+  const auto text = std::make_shared<const std::string>(Write(out));
+  const auto member = std::make_shared<const std::string>(Write(entry));
   for (RoomPeer* peer : members->second) {
-    if (peer != &from) peer->SendRelayed(text, presence.userId);
+    if (peer != &from) peer->SendPresence(text, member, hn, presence.userId);
   }
 }
 

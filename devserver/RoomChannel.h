@@ -23,9 +23,10 @@
 //
 // A connection is a member of the room of its status and of that room's main room (the
 // part before the first "_"), where the world's text chat goes. Its status is relayed
-// to the other members of that room ({"action":"status","room":…,"hn":…,"userName":…});
-// leaving a room (a status naming another, or the connection's end) is relayed to the
-// old room's members with an empty "room".
+// to the other members of that room ({"action":"status","room":…,"hn":…,"userName":…},
+// or several such in one frame: RoomPeer::SendPresence); leaving a room (a status naming
+// another, or the connection's end) is relayed to the old room's members with an empty
+// "room".
 //
 // Every relayed frame carries the sender's bound uid as "hn" (the sender stamp). Frames
 // sent for an operator (SendAsOperator) carry "operator": true, which no client frame
@@ -75,6 +76,15 @@ class RoomPeer {
   // holds of that sender is too much.
   virtual void SendRelayed(std::shared_ptr<const std::string> text, std::int64_t /*senderUserId*/) {
     SendText(*text);
+  }
+  // Queues another member's presence: `frame` the status frame of that one change,
+  // `member` the same as one entry {"room":…,"hn":…,"userName":…}. A connection may
+  // merge the presences waiting in its queue into one frame
+  // {"action":"status","data":[entry, …]}, the latest of each member only, so that a
+  // crowd coming in costs a member that is behind one frame, not one a member.
+  virtual void SendPresence(std::shared_ptr<const std::string> frame, std::shared_ptr<const std::string> /*member*/,
+                            const std::string& /*hn*/, std::int64_t senderUserId) {
+    SendRelayed(std::move(frame), senderUserId);
   }
 };
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <map>
 #include <thread>
 
 namespace hv::devserver {
@@ -62,7 +63,7 @@ class RoomChannelTest : public DevServerFixture {
       auto text = ws.Read();
       if (!text) return Json();
       Json frame = Json::parse(*text, nullptr, false);
-      if (frame.value("action", "") == "status" && frame.contains("hn")) continue;
+      if (frame.value("action", "") == "status" && !frame.contains("success")) continue;  // one presence or several
       return frame;
     }
   }
@@ -600,6 +601,44 @@ class RoomQueueBoundTest : public RoomChannelTest {
   }
 };
 
+class RoomPresenceMergeTest : public RoomChannelTest {
+ protected:
+  void ConfigureServer(DevServerOptions& options) override { options.roomSendBufferBytes = 4096; }
+};
+
+// A crowd coming in told each member of each arrival, one frame each: a member behind on
+// its reading gets the presences waiting in its queue as one frame instead, with each
+// member's latest state only.
+TEST_F(RoomPresenceMergeTest, PresencesWaitingForAMemberMergeWithEachMembersLatest) {
+  auto behind = Join(100, "world_1", {.receiveBufferBytes = 4096});
+  constexpr std::uint32_t kCrowd = 300;
+  std::vector<std::unique_ptr<TestWebSocket>> crowd;
+  std::string token;
+  for (std::uint32_t i = 0; i < kCrowd; ++i) {
+    if (i % 8 == 0) token = SignUpTestUser();  // the most connections an account may hold
+    crowd.push_back(Join(1000 + i, "world_1", {.token = token}));
+  }
+  crowd.front().reset();  // and goes again
+  for (int i = 0; i < 500 && Server().RoomConnectionCount() != kCrowd; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(Server().RoomConnectionCount(), kCrowd);
+
+  std::map<std::string, std::string> rooms;  // by uid, the last room told
+  int frames = 0;
+  while (auto text = behind->Read(std::chrono::milliseconds(1000))) {
+    const Json frame = Json::parse(*text);
+    ASSERT_EQ(frame.value("action", ""), "status") << *text;
+    ++frames;
+    const Json members = frame.contains("data") ? frame["data"] : Json::array({frame});
+    for (const Json& member : members) rooms[member.value("hn", "")] = member.value("room", "?");
+  }
+  ASSERT_EQ(rooms.size(), kCrowd);
+  EXPECT_EQ(rooms["1000"], "");
+  for (std::uint32_t i = 1; i < kCrowd; ++i) EXPECT_EQ(rooms[std::to_string(1000 + i)], "world_1") << i;
+  EXPECT_LT(frames, static_cast<int>(kCrowd) * 3 / 4) << "merged";
+}
+
 // A member that stopped reading used to grow the server by everything sent to it.
 TEST_F(RoomQueueBoundTest, AMemberThatNeverReadsIsDroppedOnceItsQueueIsFull) {
   testing::CapturedLog drops("send queue");
@@ -660,7 +699,7 @@ class RoomChannelAITest : public DevServerFixture {
       auto text = ws.Read();
       if (!text) return Json();
       Json frame = Json::parse(*text, nullptr, false);
-      if (frame.value("action", "") == "status" && frame.contains("hn")) continue;
+      if (frame.value("action", "") == "status" && !frame.contains("success")) continue;  // one presence or several
       return frame;
     }
   }
