@@ -29,6 +29,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -322,5 +323,76 @@ void BM_RoomChannelLeavesOneRoom(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * members);
 }
 BENCHMARK(BM_RoomChannelLeavesOneRoom)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(bench::Short(3));
+
+// Arg: members. That many clients, already connected, announce themselves in one room
+// one after another, each reading all it is sent: the time until every status is
+// answered and the server answers an echo behind them, and the frames a member got.
+void BM_DevServerJoinsOneRoom(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  hv::bench::RelayDataDirectory dir("joins", members);
+  hv::devserver::DevServerOptions options;
+  options.contentDirectory = dir.path / "content";
+  options.dataDirectory = dir.path / "data";
+  hv::devserver::DevServer server(options);
+  server.Start();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<Client>> clients;
+    std::atomic<int> answered{0};
+    std::atomic<bool> echoed{false};
+    std::atomic<std::int64_t> received{0};
+    for (int i = 0; i < members; ++i) {
+      auto client = std::make_unique<Client>(io);
+      client->uid = static_cast<std::uint32_t>(5001 + i);
+      client->ws.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), server.Port()));
+      const std::string bearer = "Bearer " + TokenOf(i);
+      client->ws.set_option(websocket::stream_base::decorator(
+          [bearer](websocket::request_type& request) { request.set(beast::http::field::authorization, bearer); }));
+      client->ws.handshake("127.0.0.1", "/ws");
+      client->ws.text(true);
+      client->outgoing =
+          Json{{"action", "status"}, {"uid", std::to_string(client->uid)}, {"userName", "u"}, {"worldId", kRoom}}.dump();
+      clients.push_back(std::move(client));
+    }
+    std::function<void(Client&)> read = [&](Client& client) {
+      client.ws.async_read(client.buffer, [&](beast::error_code ec, std::size_t) {
+        if (ec) return;
+        ++received;
+        const std::string text = beast::buffers_to_string(client.buffer.data());
+        if (text.find(R"("success":true)") != std::string::npos) ++answered;
+        if (text.starts_with(R"({"action":"echo")")) echoed = true;
+        client.buffer.consume(client.buffer.size());
+        read(client);
+      });
+    };
+    for (auto& client : clients) read(*client);
+    std::thread thread([&] { io.run(); });
+    state.ResumeTiming();
+    boost::asio::post(io, [&] {
+      for (auto& client : clients) client->ws.async_write(boost::asio::buffer(client->outgoing), [](beast::error_code, std::size_t) {});
+    });
+    while (answered < members) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    boost::asio::post(io, [&] {
+      Client& first = *clients[0];
+      first.outgoing = R"({"action":"echo","room":"","hn":"0","data":"1"})";
+      first.ws.async_write(boost::asio::buffer(first.outgoing), [](beast::error_code, std::size_t) {});
+    });
+    while (!echoed) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    state.PauseTiming();
+    // What was still on its way: the frames the members got once the server is idle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    frames = received.load();
+    io.stop();
+    thread.join();
+    clients.clear();
+    while (server.RoomConnectionCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * members);
+  state.counters["frames_per_member"] = static_cast<double>(frames) / members;
+}
+BENCHMARK(BM_DevServerJoinsOneRoom)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Short(3));
 
 }  // namespace

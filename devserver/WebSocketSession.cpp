@@ -54,11 +54,11 @@ void WebSocketSession::Enqueue(std::shared_ptr<const std::string> text, std::int
     auto at = queue_.begin() + 1;
     while (at != queue_.end() && at->sender == 0) ++at;
     const std::size_t bytes = text->size();
-    queue_.insert(at, {std::move(text), sender, bytes, {}});
+    queue_.insert(at, {std::move(text), sender, bytes, {}, {}});
     return;
   }
   const std::size_t bytes = text->size();
-  queue_.push_back({std::move(text), sender, bytes, {}});
+  queue_.push_back({std::move(text), sender, bytes, {}, {}});
   if (queue_.size() == 1) Write();
 }
 
@@ -205,15 +205,17 @@ void WebSocketSession::SendPresence(std::shared_ptr<const std::string> frame, st
   // goes into it, replacing what it held of that member.
   if (queue_.size() >= 2 && !queue_.back().presence.empty()) {
     Queued& waiting = queue_.back();
-    auto same = std::find_if(waiting.presence.begin(), waiting.presence.end(),
-                             [&](const auto& entry) { return entry.first == hn; });
-    const std::size_t before = same == waiting.presence.end() ? 0 : same->second->size() + 1;
+    if (waiting.presenceAt.empty()) waiting.presenceAt.emplace(waiting.presence.front().first, 0);
+    auto same = waiting.presenceAt.find(hn);
+    const bool known = same != waiting.presenceAt.end();
+    const std::size_t before = known ? waiting.presence[same->second].second->size() + 1 : 0;
     const std::size_t after = member->size() + 1;  // and its comma
     if (after > before && RelayPastBounds(after - before, kPresenceSender, false)) return;
-    if (same == waiting.presence.end()) {
-      waiting.presence.emplace_back(hn, std::move(member));
+    if (known) {
+      waiting.presence[same->second].second = std::move(member);
     } else {
-      same->second = std::move(member);
+      waiting.presenceAt.emplace(hn, waiting.presence.size());
+      waiting.presence.emplace_back(hn, std::move(member));
     }
     waiting.text.reset();
     // Bytes as counted when the frame was queued, then by the change.
@@ -232,7 +234,7 @@ void WebSocketSession::SendPresence(std::shared_ptr<const std::string> frame, st
   context_.queuedRoomBytes += bytes;
   peakQueuedBytes_ = std::max(peakQueuedBytes_, queuedBytes_);
   queuedBySender_[kPresenceSender] += bytes;
-  queue_.push_back({std::move(frame), kPresenceSender, bytes, {{hn, std::move(member)}}});
+  queue_.push_back({std::move(frame), kPresenceSender, bytes, {{hn, std::move(member)}}, {}});
   if (idle) Write();
 }
 

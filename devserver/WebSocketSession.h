@@ -78,6 +78,7 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
     // A presence frame: its members' entries by uid, in order; with more than one, the
     // text is written from them when the frame's turn comes.
     std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> presence;
+    std::unordered_map<std::string, std::size_t> presenceAt;  // index in presence by uid
   };
   // The sender that merged presence frames count under.
   static constexpr std::int64_t kPresenceSender = -1;
