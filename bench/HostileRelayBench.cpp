@@ -325,8 +325,8 @@ void BM_RoomChannelLeavesOneRoom(benchmark::State& state) {
 BENCHMARK(BM_RoomChannelLeavesOneRoom)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(bench::Short(3));
 
 // Arg: members. That many clients, already connected, announce themselves in one room
-// one after another, each reading all it is sent: the time until every status is
-// answered and the server answers an echo behind them, and the frames a member got.
+// at once, each reading all it is sent: the time until every member has been told of
+// every later one (n(n-1)/2 presences in all), and the frames a member got for them.
 void BM_DevServerJoinsOneRoom(benchmark::State& state) {
   const int members = static_cast<int>(state.range(0));
   hv::bench::RelayDataDirectory dir("joins", members);
@@ -340,9 +340,8 @@ void BM_DevServerJoinsOneRoom(benchmark::State& state) {
     state.PauseTiming();
     boost::asio::io_context io;
     std::vector<std::unique_ptr<Client>> clients;
-    std::atomic<int> answered{0};
-    std::atomic<bool> echoed{false};
-    std::atomic<std::int64_t> received{0};
+    std::atomic<std::int64_t> received{0}, told{0};
+    const std::int64_t everyone = static_cast<std::int64_t>(members) * (members - 1) / 2;
     for (int i = 0; i < members; ++i) {
       auto client = std::make_unique<Client>(io);
       client->uid = static_cast<std::uint32_t>(5001 + i);
@@ -359,10 +358,12 @@ void BM_DevServerJoinsOneRoom(benchmark::State& state) {
     std::function<void(Client&)> read = [&](Client& client) {
       client.ws.async_read(client.buffer, [&](beast::error_code ec, std::size_t) {
         if (ec) return;
-        ++received;
         const std::string text = beast::buffers_to_string(client.buffer.data());
-        if (text.find(R"("success":true)") != std::string::npos) ++answered;
-        if (text.starts_with(R"({"action":"echo")")) echoed = true;
+        if (text.find(R"("success")") == std::string::npos) {
+          ++received;
+          // One member's presence, or several merged.
+          for (std::size_t at = text.find(R"("hn":")"); at != std::string::npos; at = text.find(R"("hn":")", at + 1)) ++told;
+        }
         client.buffer.consume(client.buffer.size());
         read(client);
       });
@@ -373,17 +374,15 @@ void BM_DevServerJoinsOneRoom(benchmark::State& state) {
     boost::asio::post(io, [&] {
       for (auto& client : clients) client->ws.async_write(boost::asio::buffer(client->outgoing), [](beast::error_code, std::size_t) {});
     });
-    while (answered < members) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    boost::asio::post(io, [&] {
-      Client& first = *clients[0];
-      first.outgoing = R"({"action":"echo","room":"","hn":"0","data":"1"})";
-      first.ws.async_write(boost::asio::buffer(first.outgoing), [](beast::error_code, std::size_t) {});
-    });
-    while (!echoed) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (told < everyone && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     state.PauseTiming();
-    // What was still on its way: the frames the members got once the server is idle.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     frames = received.load();
+    if (told < everyone) {
+      state.SkipWithError(("presences told: " + std::to_string(told.load()) + " of " + std::to_string(everyone)).c_str());
+    }
     io.stop();
     thread.join();
     clients.clear();
