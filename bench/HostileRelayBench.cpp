@@ -4,8 +4,11 @@
 // takes them. Each round 194 honest clients send one small record to the room and one
 // more sends an echo; a round ends when the 194 x 194 deliveries to honest clients are
 // in (the other 5 clients, when not hostile, only read). Reports deliveries per second and the percentiles of relay and echo latency.
+// The BM_RoomChannel… cases time the room channel alone in one room of 500 and 5,000
+// members: joins, direct messages to one member, and leaves.
 #include "devserver/BoundedJson.h"
 #include "devserver/DevServer.h"
+#include "devserver/RoomChannel.h"
 
 #include "RoomRelay/RelayAccounts.h"
 
@@ -26,6 +29,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -230,5 +234,164 @@ void BM_DevServerRelaysARoomOf200(benchmark::State& state) {
   room.reset();
 }
 BENCHMARK(BM_DevServerRelaysARoomOf200)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::ShortTime(3));
+
+// The room channel's own work for one crowded room, without sockets: each member an
+// account of its own whose connection only counts what it is given.
+class CountingPeer : public hv::devserver::RoomPeer {
+ public:
+  void SendText(std::string) override { ++frames; }
+  void SendRelayed(std::shared_ptr<const std::string>, std::int64_t) override { ++frames; }
+  std::int64_t frames = 0;
+};
+
+struct CrowdedRoom {
+  explicit CrowdedRoom(int members) : peers(static_cast<std::size_t>(members)) {
+    channel.SetRelayAllowance({1e15, 1e15});
+    for (int i = 0; i < members; ++i) channel.Connect(peers[static_cast<std::size_t>(i)], 1000 + i);
+  }
+  static std::string Status(int member) {
+    return Json{{"action", "status"}, {"uid", std::to_string(3001 + member)}, {"userName", "u"}, {"worldId", kRoom}}.dump();
+  }
+  void JoinAll() {
+    for (std::size_t i = 0; i < peers.size(); ++i) channel.HandleFrame(peers[i], Status(static_cast<int>(i)), 0);
+  }
+  std::int64_t Frames() const {
+    std::int64_t frames = 0;
+    for (const auto& peer : peers) frames += peer.frames;
+    return frames;
+  }
+  hv::devserver::RoomChannel channel;
+  std::vector<CountingPeer> peers;
+};
+
+// Arg: members. All of them join one room, one status each: the time per join and the
+// frames the joins sent (each member is told of each later arrival).
+void BM_RoomChannelJoinsOneRoom(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto room = std::make_unique<CrowdedRoom>(members);
+    state.ResumeTiming();
+    room->JoinAll();
+    state.PauseTiming();
+    frames = room->Frames();
+    room.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * members);
+  state.counters["frames_per_join"] = static_cast<double>(frames) / members;
+}
+BENCHMARK(BM_RoomChannelJoinsOneRoom)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(bench::Short(3));
+
+// Arg: members. Direct messages to one of them (the probe's flood of Info records to a
+// victim) from every other in turn: the time per message.
+void BM_RoomChannelDirectMessagesInACrowd(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  CrowdedRoom room(members);
+  room.JoinAll();
+  std::vector<std::string> messages;
+  for (int i = 1; i < members; ++i) {
+    const std::string uid = std::to_string(3001 + i);
+    messages.push_back(Json{{"action", "dm"}, {"room", "3001"}, {"hn", uid},
+                            {"data", "{\"ua\":6,\"uid\":" + uid + ",\"time\":1,\"data\":{}}"}}
+                           .dump());
+  }
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const std::size_t sender = 1 + next % messages.size();
+    room.channel.HandleFrame(room.peers[sender], messages[sender - 1], 0);
+    ++next;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RoomChannelDirectMessagesInACrowd)->Arg(500)->Arg(5000)->MinTime(bench::ShortTime(1));
+
+// Arg: members. All of them leave the room they joined: the time per leave.
+void BM_RoomChannelLeavesOneRoom(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto room = std::make_unique<CrowdedRoom>(members);
+    room->JoinAll();
+    state.ResumeTiming();
+    for (auto& peer : room->peers) room->channel.Disconnect(peer);
+    state.PauseTiming();
+    room.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * members);
+}
+BENCHMARK(BM_RoomChannelLeavesOneRoom)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(bench::Short(3));
+
+// Arg: members. That many clients, already connected, announce themselves in one room
+// at once, each reading all it is sent: the time until every member has been told of
+// every later one (n(n-1)/2 presences in all), and the frames a member got for them.
+void BM_DevServerJoinsOneRoom(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  hv::bench::RelayDataDirectory dir("joins", members);
+  hv::devserver::DevServerOptions options;
+  options.contentDirectory = dir.path / "content";
+  options.dataDirectory = dir.path / "data";
+  hv::devserver::DevServer server(options);
+  server.Start();
+  std::int64_t frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<Client>> clients;
+    std::atomic<std::int64_t> received{0}, told{0};
+    const std::int64_t everyone = static_cast<std::int64_t>(members) * (members - 1) / 2;
+    for (int i = 0; i < members; ++i) {
+      auto client = std::make_unique<Client>(io);
+      client->uid = static_cast<std::uint32_t>(5001 + i);
+      client->ws.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), server.Port()));
+      const std::string bearer = "Bearer " + TokenOf(i);
+      client->ws.set_option(websocket::stream_base::decorator(
+          [bearer](websocket::request_type& request) { request.set(beast::http::field::authorization, bearer); }));
+      client->ws.handshake("127.0.0.1", "/ws");
+      client->ws.text(true);
+      client->outgoing =
+          Json{{"action", "status"}, {"uid", std::to_string(client->uid)}, {"userName", "u"}, {"worldId", kRoom}}.dump();
+      clients.push_back(std::move(client));
+    }
+    std::function<void(Client&)> read = [&](Client& client) {
+      client.ws.async_read(client.buffer, [&](beast::error_code ec, std::size_t) {
+        if (ec) return;
+        const std::string text = beast::buffers_to_string(client.buffer.data());
+        if (text.find(R"("success")") == std::string::npos) {
+          ++received;
+          // One member's presence, or several merged.
+          for (std::size_t at = text.find(R"("hn":")"); at != std::string::npos; at = text.find(R"("hn":")", at + 1)) ++told;
+        }
+        client.buffer.consume(client.buffer.size());
+        read(client);
+      });
+    };
+    for (auto& client : clients) read(*client);
+    std::thread thread([&] { io.run(); });
+    state.ResumeTiming();
+    boost::asio::post(io, [&] {
+      for (auto& client : clients) client->ws.async_write(boost::asio::buffer(client->outgoing), [](beast::error_code, std::size_t) {});
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (told < everyone && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    state.PauseTiming();
+    frames = received.load();
+    if (told < everyone) {
+      state.SkipWithError(("presences told: " + std::to_string(told.load()) + " of " + std::to_string(everyone)).c_str());
+    }
+    io.stop();
+    thread.join();
+    clients.clear();
+    while (server.RoomConnectionCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * members);
+  state.counters["frames_per_member"] = static_cast<double>(frames) / members;
+}
+BENCHMARK(BM_DevServerJoinsOneRoom)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Short(3));
 
 }  // namespace

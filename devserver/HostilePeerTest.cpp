@@ -55,7 +55,7 @@ class HostilePeerTest : public DevServerFixture {
       auto text = ws.Read(timeout);
       if (!text) return Json::object();  // nothing came: an empty object
       Json frame = Json::parse(*text, nullptr, false);
-      if (frame.value("action", "") == "status" && frame.contains("hn")) continue;
+      if (frame.value("action", "") == "status" && !frame.contains("success")) continue;  // one presence or several
       return frame;
     }
   }

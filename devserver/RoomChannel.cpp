@@ -56,20 +56,57 @@ std::string BatchText(const std::vector<std::string>& records) {
   return Write(batch);
 }
 
+// Takes `peer` out of index[key], and the key with its last peer.
+template <class Key>
+void Unindex(std::unordered_map<Key, std::unordered_set<RoomPeer*>>& index, const Key& key, RoomPeer* peer) {
+  auto it = index.find(key);
+  if (it == index.end()) return;
+  it->second.erase(peer);
+  if (it->second.empty()) index.erase(it);
+}
+
 }  // namespace
+
+void RoomChannel::SetRoom(RoomPeer* peer, Presence& presence, std::string room) {
+  if (!presence.room.empty()) {
+    Unindex(rooms_, presence.room, peer);
+    if (MainRoom(presence.room) != presence.room) Unindex(mainRooms_, MainRoom(presence.room), peer);
+  }
+  presence.room = std::move(room);
+  if (!presence.room.empty()) {
+    rooms_[presence.room].insert(peer);
+    if (MainRoom(presence.room) != presence.room) mainRooms_[MainRoom(presence.room)].insert(peer);
+  }
+}
+
+template <class F>
+void RoomChannel::ForEachMember(const std::string& room, F&& f) {
+  if (room.empty()) return;
+  // Disjoint: mainRooms_ holds only members of a room with a main room of its own.
+  for (auto* index : {&rooms_, &mainRooms_}) {
+    auto members = index->find(room);
+    if (members == index->end()) continue;
+    for (RoomPeer* peer : members->second) f(*peer, peers_.at(peer));
+  }
+}
 
 RoomChannel::RoomChannel() {
   // A channel is named after its world's room; the main room's name counts too.
   voice_.SetMembership([this](std::int64_t userId, const std::string& channel) {
     const std::string room = Lower(channel);
-    return std::any_of(peers_.begin(), peers_.end(), [&](const auto& peer) {
-      return peer.second.userId == userId && !peer.second.room.empty() &&
-             (peer.second.room == room || MainRoom(peer.second.room) == room);
-    });
+    auto connections = byAccount_.find(userId);
+    return connections != byAccount_.end() &&
+           std::any_of(connections->second.begin(), connections->second.end(),
+                       [&](RoomPeer* peer) { return IsMember(peers_.at(peer), room); });
   });
 }
 
-void RoomChannel::Connect(RoomPeer& peer, std::int64_t userId) { peers_.try_emplace(&peer).first->second.userId = userId; }
+void RoomChannel::Connect(RoomPeer& peer, std::int64_t userId) {
+  auto [it, fresh] = peers_.try_emplace(&peer);
+  if (!fresh) Unindex(byAccount_, it->second.userId, &peer);
+  it->second.userId = userId;
+  byAccount_[userId].insert(&peer);
+}
 
 void RoomChannel::Disconnect(RoomPeer& peer) {
   auto it = peers_.find(&peer);
@@ -78,13 +115,14 @@ void RoomChannel::Disconnect(RoomPeer& peer) {
   voice_.Disconnect(peer);
   std::erase_if(aiOwners_, [&](const auto& owner) { return owner.second == &peer; });
   LeaveMatching(peer, it->second);
+  SetRoom(&peer, it->second, std::string());
+  if (presence.uid) Unindex(byUid_, *presence.uid, &peer);
+  Unindex(byAccount_, presence.userId, &peer);
   peers_.erase(it);
   if (!presence.room.empty()) RelayPresence(peer, presence, presence.room, "");
   voice_.Recheck(presence.userId);
   // The account's last connection: what was kept for it goes too.
-  const bool last = std::none_of(peers_.begin(), peers_.end(),
-                                 [&](const auto& other) { return other.second.userId == presence.userId; });
-  if (last) {
+  if (byAccount_.count(presence.userId) == 0) {
     groupGrants_.erase(presence.userId);
     std::erase_if(buckets_, [&](const auto& bucket) { return bucket.first.first == presence.userId; });
   }
@@ -147,14 +185,20 @@ void RoomChannel::Deliver(RoomPeer& peer, const std::string& text) {
 void RoomChannel::RelayPresence(RoomPeer& from, const Presence& presence, const std::string& toRoom,
                                 const std::string& shownRoom) {
   if (!presence.uid || toRoom.empty()) return;
+  auto members = rooms_.find(toRoom);
+  if (members == rooms_.end()) return;
+  const std::string hn = std::to_string(*presence.uid);
+  Frame entry;
+  entry["room"] = shownRoom;
+  entry["hn"] = hn;
+  entry["userName"] = presence.userName;
   Frame out;
   out["action"] = "status";
-  out["room"] = shownRoom;
-  out["hn"] = std::to_string(*presence.uid);
-  out["userName"] = presence.userName;
+  out.update(entry);
   const auto text = std::make_shared<const std::string>(Write(out));
-  for (auto& [peer, other] : peers_) {
-    if (peer != &from && other.room == toRoom) peer->SendRelayed(text, presence.userId);
+  const auto member = std::make_shared<const std::string>(Write(entry));
+  for (RoomPeer* peer : members->second) {
+    if (peer != &from) peer->SendPresence(text, member, hn, presence.userId);
   }
 }
 
@@ -178,12 +222,10 @@ int RoomChannel::SendAsOperator(const OperatorFrame& frame, std::int64_t serverM
   out["operator"] = true;
   const std::string text = Write(out);
   int sent = 0;
-  for (auto& [peer, other] : peers_) {
-    if (IsMember(other, room)) {
-      peer->SendText(text);
-      ++sent;
-    }
-  }
+  ForEachMember(room, [&](RoomPeer& peer, const Presence&) {
+    peer.SendText(text);
+    ++sent;
+  });
   return sent;
 }
 
@@ -211,33 +253,28 @@ std::string NotificationFrame(const nlohmann::json& envelope) {
 
 int RoomChannel::Notify(std::uint32_t uid, const nlohmann::json& envelope) {
   const std::string text = NotificationFrame(envelope);
-  int sent = 0;
-  for (auto& [peer, presence] : peers_) {
-    if (presence.uid == uid) {
-      peer->SendText(text);
-      ++sent;
-    }
-  }
-  return sent;
+  auto holders = byUid_.find(uid);
+  if (holders == byUid_.end()) return 0;
+  for (RoomPeer* peer : holders->second) peer->SendText(text);
+  return static_cast<int>(holders->second.size());
 }
 
 std::optional<std::int64_t> RoomChannel::AccountOfUid(std::uint32_t uid) const {
-  for (const auto& [peer, presence] : peers_) {
-    if (presence.uid == uid && presence.userId > 0) return presence.userId;
+  auto holders = byUid_.find(uid);
+  if (holders == byUid_.end()) return std::nullopt;
+  for (RoomPeer* peer : holders->second) {
+    const std::int64_t userId = peers_.at(peer).userId;
+    if (userId > 0) return userId;
   }
   return std::nullopt;
 }
 
 int RoomChannel::NotifyUser(std::int64_t userId, const nlohmann::json& envelope) {
   const std::string text = NotificationFrame(envelope);
-  int sent = 0;
-  for (auto& [peer, presence] : peers_) {
-    if (presence.userId == userId) {
-      peer->SendText(text);
-      ++sent;
-    }
-  }
-  return sent;
+  auto connections = byAccount_.find(userId);
+  if (connections == byAccount_.end()) return 0;
+  for (RoomPeer* peer : connections->second) peer->SendText(text);
+  return static_cast<int>(connections->second.size());
 }
 
 int RoomChannel::Push(std::int64_t userId, const std::string& deviceToken, const nlohmann::json& data) {
@@ -246,14 +283,10 @@ int RoomChannel::Push(std::int64_t userId, const std::string& deviceToken, const
   frame["deviceToken"] = deviceToken;
   frame["data"] = Frame::parse(data.dump());
   const std::string text = Write(frame);
-  int sent = 0;
-  for (auto& [peer, presence] : peers_) {
-    if (presence.userId == userId) {
-      peer->SendText(text);
-      ++sent;
-    }
-  }
-  return sent;
+  auto connections = byAccount_.find(userId);
+  if (connections == byAccount_.end()) return 0;
+  for (RoomPeer* peer : connections->second) peer->SendText(text);
+  return static_cast<int>(connections->second.size());
 }
 
 FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std::int64_t serverMs) {
@@ -324,9 +357,10 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
     from.SendText(Write(answer));
     if (refusal == nullptr) {
       const std::string oldRoom = presence.room;
+      if (!presence.uid) byUid_[*uid].insert(&from);
       presence.uid = uid;
       presence.userName = StringMember(frame, "userName");
-      presence.room = Lower(StringMember(frame, "worldId"));
+      SetRoom(&from, presence, Lower(StringMember(frame, "worldId")));
       // The periodic status of a member that stays is not news.
       if (presence.room != oldRoom) {
         LeaveMatching(from, presence);
@@ -399,13 +433,19 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
     target = ParseUid(room);
     if (!target) return FrameVerdict::Handled;
   }
-  for (auto& [peer, other] : peers_) {
-    if (peer == &from) continue;
-    // A direct message stays within the sender's room, where its receiver sees the
-    // sender as a player: a peer elsewhere could otherwise put players and chat lines
-    // into a world it is not in.
-    bool receives = target ? other.uid == target && other.room == presence.room : IsMember(other, room);
-    if (receives) peer->SendRelayed(outText, presence.userId);
+  if (!target) {
+    ForEachMember(room, [&](RoomPeer& peer, const Presence&) {
+      if (&peer != &from) peer.SendRelayed(outText, presence.userId);
+    });
+    return FrameVerdict::Handled;
+  }
+  // A direct message stays within the sender's room, where its receiver sees the sender
+  // as a player: a peer elsewhere could otherwise put players and chat lines into a
+  // world it is not in.
+  auto holders = byUid_.find(*target);
+  if (holders == byUid_.end()) return FrameVerdict::Handled;
+  for (RoomPeer* peer : holders->second) {
+    if (peer != &from && peers_.at(peer).room == presence.room) peer->SendRelayed(outText, presence.userId);
   }
   return FrameVerdict::Handled;
 }
@@ -563,8 +603,9 @@ void RoomChannel::HandleGroupMatching(RoomPeer& from, Presence& presence, const 
       return;
     }
     // One group per account: its other connections leave theirs.
-    for (auto& [peer, other] : peers_) {
-      if (peer != &from && other.userId == presence.userId && !other.group.empty()) {
+    for (RoomPeer* peer : byAccount_[presence.userId]) {
+      Presence& other = peers_.at(peer);
+      if (peer != &from && !other.group.empty()) {
         Presence leaving = other;
         leaving.matchRoom.clear();
         other.group.clear();
@@ -604,8 +645,9 @@ void RoomChannel::HandleRoomMatching(RoomPeer& from, Presence& presence, const s
       return;
     }
     // One slot per account: its other connections give theirs up.
-    for (auto& [peer, other] : peers_) {
-      if (peer != &from && other.userId == presence.userId && !other.matchRoom.empty()) {
+    for (RoomPeer* peer : byAccount_[presence.userId]) {
+      Presence& other = peers_.at(peer);
+      if (peer != &from && !other.matchRoom.empty()) {
         Presence leaving = other;
         leaving.group.clear();
         other.matchRoom.clear();

@@ -23,9 +23,10 @@
 //
 // A connection is a member of the room of its status and of that room's main room (the
 // part before the first "_"), where the world's text chat goes. Its status is relayed
-// to the other members of that room ({"action":"status","room":…,"hn":…,"userName":…});
-// leaving a room (a status naming another, or the connection's end) is relayed to the
-// old room's members with an empty "room".
+// to the other members of that room ({"action":"status","room":…,"hn":…,"userName":…},
+// or several such in one frame: RoomPeer::SendPresence); leaving a room (a status naming
+// another, or the connection's end) is relayed to the old room's members with an empty
+// "room".
 //
 // Every relayed frame carries the sender's bound uid as "hn" (the sender stamp). Frames
 // sent for an operator (SendAsOperator) carry "operator": true, which no client frame
@@ -60,6 +61,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace hv::devserver {
@@ -74,6 +76,15 @@ class RoomPeer {
   // holds of that sender is too much.
   virtual void SendRelayed(std::shared_ptr<const std::string> text, std::int64_t /*senderUserId*/) {
     SendText(*text);
+  }
+  // Queues another member's presence: `frame` the status frame of that one change,
+  // `member` the same as one entry {"room":…,"hn":…,"userName":…}. A connection may
+  // merge the presences waiting in its queue into one frame
+  // {"action":"status","data":[entry, …]}, the latest of each member only, so that a
+  // crowd coming in costs a member that is behind one frame, not one a member.
+  virtual void SendPresence(std::shared_ptr<const std::string> frame, std::shared_ptr<const std::string> /*member*/,
+                            const std::string& /*hn*/, std::int64_t senderUserId) {
+    SendRelayed(std::move(frame), senderUserId);
   }
 };
 
@@ -174,7 +185,20 @@ class RoomChannel {
   void SendMatchState(const std::string& id, const std::string& type, const std::string& json, std::uint32_t sender,
                       RoomPeer* only, RoomPeer* except);
 
+  // Moves the connection's presence into `room` ("" for none), keeping the indexes.
+  void SetRoom(RoomPeer* peer, Presence& presence, std::string room);
+  // Calls f(peer, presence) for every member of `room` (IsMember): those in it and, for
+  // a main room, those in its rooms.
+  template <class F>
+  void ForEachMember(const std::string& room, F&& f);
+
   std::unordered_map<RoomPeer*, Presence> peers_;
+  // Indexes of peers_, so that a relay costs its receivers, not every connection: by
+  // room, by main room (of the members of a room that has one), by uid and by account.
+  std::unordered_map<std::string, std::unordered_set<RoomPeer*>> rooms_;
+  std::unordered_map<std::string, std::unordered_set<RoomPeer*>> mainRooms_;
+  std::unordered_map<std::uint32_t, std::unordered_set<RoomPeer*>> byUid_;
+  std::unordered_map<std::int64_t, std::unordered_set<RoomPeer*>> byAccount_;
   std::unordered_map<std::string, MatchRoom> matchRooms_;
   std::uint64_t nextMatchRoom_ = 1;
   // Kept after the connections go, so that nobody takes a uid over when its player

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
+#include <map>
 #include <thread>
 
 namespace hv::devserver {
@@ -61,7 +63,7 @@ class RoomChannelTest : public DevServerFixture {
       auto text = ws.Read();
       if (!text) return Json();
       Json frame = Json::parse(*text, nullptr, false);
-      if (frame.value("action", "") == "status" && frame.contains("hn")) continue;
+      if (frame.value("action", "") == "status" && !frame.contains("success")) continue;  // one presence or several
       return frame;
     }
   }
@@ -599,6 +601,44 @@ class RoomQueueBoundTest : public RoomChannelTest {
   }
 };
 
+class RoomPresenceMergeTest : public RoomChannelTest {
+ protected:
+  void ConfigureServer(DevServerOptions& options) override { options.roomSendBufferBytes = 4096; }
+};
+
+// A crowd coming in told each member of each arrival, one frame each: a member behind on
+// its reading gets the presences waiting in its queue as one frame instead, with each
+// member's latest state only.
+TEST_F(RoomPresenceMergeTest, PresencesWaitingForAMemberMergeWithEachMembersLatest) {
+  auto behind = Join(100, "world_1", {.receiveBufferBytes = 4096});
+  constexpr std::uint32_t kCrowd = 300;
+  std::vector<std::unique_ptr<TestWebSocket>> crowd;
+  std::string token;
+  for (std::uint32_t i = 0; i < kCrowd; ++i) {
+    if (i % 8 == 0) token = SignUpTestUser();  // the most connections an account may hold
+    crowd.push_back(Join(1000 + i, "world_1", {.token = token}));
+  }
+  crowd.front().reset();  // and goes again
+  for (int i = 0; i < 500 && Server().RoomConnectionCount() != kCrowd; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(Server().RoomConnectionCount(), kCrowd);
+
+  std::map<std::string, std::string> rooms;  // by uid, the last room told
+  int frames = 0;
+  while (auto text = behind->Read(std::chrono::milliseconds(1000))) {
+    const Json frame = Json::parse(*text);
+    ASSERT_EQ(frame.value("action", ""), "status") << *text;
+    ++frames;
+    const Json members = frame.contains("data") ? frame["data"] : Json::array({frame});
+    for (const Json& member : members) rooms[member.value("hn", "")] = member.value("room", "?");
+  }
+  ASSERT_EQ(rooms.size(), kCrowd);
+  EXPECT_EQ(rooms["1000"], "");
+  for (std::uint32_t i = 1; i < kCrowd; ++i) EXPECT_EQ(rooms[std::to_string(1000 + i)], "world_1") << i;
+  EXPECT_LT(frames, static_cast<int>(kCrowd) * 3 / 4) << "merged";
+}
+
 // A member that stopped reading used to grow the server by everything sent to it.
 TEST_F(RoomQueueBoundTest, AMemberThatNeverReadsIsDroppedOnceItsQueueIsFull) {
   testing::CapturedLog drops("send queue");
@@ -659,7 +699,7 @@ class RoomChannelAITest : public DevServerFixture {
       auto text = ws.Read();
       if (!text) return Json();
       Json frame = Json::parse(*text, nullptr, false);
-      if (frame.value("action", "") == "status" && frame.contains("hn")) continue;
+      if (frame.value("action", "") == "status" && !frame.contains("success")) continue;  // one presence or several
       return frame;
     }
   }
@@ -706,6 +746,75 @@ TEST_F(RoomChannelAITest, AnAIUidIsOwnedByItsFirstSenderUntilItsConnectionEnds) 
   got = Next(*b);
   EXPECT_FALSE(got.contains("ai"));
   EXPECT_EQ(Uids(got), (std::vector<std::uint32_t>{303}));
+}
+
+// The room channel alone, its members recording what they are sent: who receives a
+// relay follows each member's room as it changes and ends with its connection.
+class RecordingPeer : public RoomPeer {
+ public:
+  void SendText(std::string text) override { texts.push_back(std::move(text)); }
+  // The actions and senders it was sent since the last call, as "action:hn".
+  std::vector<std::string> Take() {
+    std::vector<std::string> got;
+    for (const auto& text : texts) {
+      const Json frame = Json::parse(text);
+      if (frame.contains("hn")) got.push_back(frame.value("action", "") + ":" + frame.value("hn", ""));
+    }
+    texts.clear();
+    return got;
+  }
+  std::vector<std::string> texts;
+};
+
+TEST(RoomChannelMembersTest, RelaysFollowEachMembersRoomAndConnection) {
+  RoomChannel channel;
+  RecordingPeer a, b, c, a2;
+  channel.Connect(a, 1);
+  channel.Connect(b, 2);
+  channel.Connect(c, 3);
+  auto say = [&](RoomPeer& from, const std::string& action, const std::string& room) {
+    return channel.HandleFrame(from, Json{{"action", action}, {"room", room}, {"hn", "1"}, {"data", R"({"ua":6})"}}.dump(), 0);
+  };
+  channel.HandleFrame(a, Status(101, "w_1"), 0);
+  channel.HandleFrame(b, Status(102, "w_1"), 0);
+  channel.HandleFrame(c, Status(103, "w"), 0);
+  for (auto* peer : {&a, &b, &c}) peer->Take();
+
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::string> a, b, c;
+  };
+  const std::vector<Case> cases = {
+      {"a room's record reaches its members only", [&] { say(a, "msg", "w_1"); }, {}, {"msg:101"}, {}},
+      {"main-room chat reaches the rooms' members and the main room's",
+       [&] { say(c, "chat", "w"); }, {"chat:103"}, {"chat:103"}, {}},
+      {"a direct message reaches its target in the sender's room", [&] { say(a, "dm", "102"); }, {}, {"dm:101"}, {}},
+      {"and not in another room of the world", [&] { say(c, "dm", "101"); }, {}, {}, {}},
+      {"a move to another room is told to both rooms' members",
+       [&] { channel.HandleFrame(b, Status(102, "w_2"), 0); }, {"status:102"}, {}, {}},
+      {"the old room's records no longer reach the one gone", [&] { say(a, "msg", "w_1"); }, {}, {}, {}},
+      {"its direct messages follow it", [&] { say(a, "dm", "102"); }, {}, {}, {}},
+      {"the main room still reaches it", [&] { say(c, "chat", "w"); }, {"chat:103"}, {"chat:103"}, {}},
+      {"a leave is told to its room", [&] { channel.Disconnect(a); }, {}, {}, {}},
+  };
+  for (const auto& test : cases) {
+    test.act();
+    EXPECT_EQ(a.Take(), test.a) << test.what;
+    EXPECT_EQ(b.Take(), test.b) << test.what;
+    EXPECT_EQ(c.Take(), test.c) << test.what;
+  }
+  // The account's next connection takes the uid back, and with it its direct messages.
+  channel.Connect(a2, 1);
+  channel.HandleFrame(a2, Status(101, "w_2"), 0);
+  EXPECT_EQ(b.Take(), (std::vector<std::string>{"status:101"}));
+  say(b, "dm", "101");
+  EXPECT_EQ(a2.Take(), (std::vector<std::string>{"dm:102"}));
+  EXPECT_EQ(channel.AccountOfUid(101), 1);
+  EXPECT_EQ(channel.NotifyUser(1, Json{{"kind", "x"}}), 1);
+  channel.Disconnect(a2);
+  EXPECT_EQ(channel.AccountOfUid(101), std::nullopt);
+  EXPECT_EQ(channel.Notify(101, Json{{"kind", "x"}}), 0);
 }
 
 }  // namespace

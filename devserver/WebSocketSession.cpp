@@ -53,20 +53,22 @@ void WebSocketSession::Enqueue(std::shared_ptr<const std::string> text, std::int
     // not hold up what this member asked for.
     auto at = queue_.begin() + 1;
     while (at != queue_.end() && at->sender == 0) ++at;
-    queue_.insert(at, {std::move(text), sender});
+    const std::size_t bytes = text->size();
+    queue_.insert(at, {std::move(text), sender, bytes, {}, {}});
     return;
   }
-  queue_.push_back({std::move(text), sender});
+  const std::size_t bytes = text->size();
+  queue_.push_back({std::move(text), sender, bytes, {}, {}});
   if (queue_.size() == 1) Write();
 }
 
 void WebSocketSession::PopFront() {
   const Queued& front = queue_.front();
-  queuedBytes_ -= front.text->size();
-  context_.queuedRoomBytes -= front.text->size();
+  queuedBytes_ -= front.bytes;
+  context_.queuedRoomBytes -= front.bytes;
   if (front.sender != 0) {
     auto it = queuedBySender_.find(front.sender);
-    if (it != queuedBySender_.end() && (it->second -= front.text->size()) == 0) queuedBySender_.erase(it);
+    if (it != queuedBySender_.end() && (it->second -= front.bytes) == 0) queuedBySender_.erase(it);
   }
   queue_.pop_front();
 }
@@ -165,25 +167,75 @@ void WebSocketSession::SendRelayed(std::shared_ptr<const std::string> text, std:
     Drop();
     return;
   }
+  if (RelayPastBounds(text->size(), senderUserId, true)) return;
+  Enqueue(std::move(text), senderUserId);
+}
+
+bool WebSocketSession::RelayPastBounds(std::size_t size, std::int64_t sender, bool newFrame) {
   const DevServerOptions& options = context_.options;
-  auto share = queuedBySender_.find(senderUserId);
+  auto share = queuedBySender_.find(sender);
   const std::size_t held = share == queuedBySender_.end() ? 0 : share->second;
   // Past the server's total, a sender still has a small share of each queue, so that
   // small frames of everyone go on while large ones of a few fill the total.
   constexpr std::size_t kShareBeyondTotal = 64 * 1024;
-  const std::size_t size = text->size();
-  if (queue_.size() >= options.maxQueuedFrames || queuedBytes_ + size > options.maxQueuedBytes ||
+  if ((newFrame && queue_.size() >= options.maxQueuedFrames) || queuedBytes_ + size > options.maxQueuedBytes ||
       held + size > options.maxQueuedBytesPerSender ||
       (context_.queuedRoomBytes + size > options.maxTotalQueuedBytes && held + size > kShareBeyondTotal)) {
     // What others send is theirs to lose: this member stays.
     if (droppedRelays_++ % 1000 == 0) {
       engine::Debug::LogWarning(
           "devserver: dropped a relay of user {} to user {}, whose queue holds {} bytes ({} of that sender); {} so far",
-          senderUserId, userId_, queuedBytes_, held, droppedRelays_);
+          sender, userId_, queuedBytes_, held, droppedRelays_);
     }
+    return true;
+  }
+  return false;
+}
+
+void WebSocketSession::SendPresence(std::shared_ptr<const std::string> frame, std::shared_ptr<const std::string> member,
+                                    const std::string& hn, std::int64_t /*senderUserId*/) {
+  // Presence is the server's news of its members, whoever's change it tells: all of it
+  // counts as one sender, whose share of the queue dedupes to one entry a member.
+  if (closing_) return;
+  if (Stalled()) {
+    Drop();
     return;
   }
-  Enqueue(std::move(text), senderUserId);
+  // The last frame waiting (not the one being written) is a presence frame: the change
+  // goes into it, replacing what it held of that member.
+  if (queue_.size() >= 2 && !queue_.back().presence.empty()) {
+    Queued& waiting = queue_.back();
+    if (waiting.presenceAt.empty()) waiting.presenceAt.emplace(waiting.presence.front().first, 0);
+    auto same = waiting.presenceAt.find(hn);
+    const bool known = same != waiting.presenceAt.end();
+    const std::size_t before = known ? waiting.presence[same->second].second->size() + 1 : 0;
+    const std::size_t after = member->size() + 1;  // and its comma
+    if (after > before && RelayPastBounds(after - before, kPresenceSender, false)) return;
+    if (known) {
+      waiting.presence[same->second].second = std::move(member);
+    } else {
+      waiting.presenceAt.emplace(hn, waiting.presence.size());
+      waiting.presence.emplace_back(hn, std::move(member));
+    }
+    waiting.text.reset();
+    // Bytes as counted when the frame was queued, then by the change.
+    const std::size_t grown = after - std::min(after, before), shrunk = before - std::min(after, before);
+    waiting.bytes = waiting.bytes + grown - shrunk;
+    queuedBytes_ = queuedBytes_ + grown - shrunk;
+    context_.queuedRoomBytes = context_.queuedRoomBytes + grown - shrunk;
+    queuedBySender_[kPresenceSender] = queuedBySender_[kPresenceSender] + grown - shrunk;
+    return;
+  }
+  if (RelayPastBounds(frame->size(), kPresenceSender, true)) return;
+  const bool idle = queue_.empty();
+  if (idle) lastProgress_ = std::chrono::steady_clock::now();
+  const std::size_t bytes = frame->size();
+  queuedBytes_ += bytes;
+  context_.queuedRoomBytes += bytes;
+  peakQueuedBytes_ = std::max(peakQueuedBytes_, queuedBytes_);
+  queuedBySender_[kPresenceSender] += bytes;
+  queue_.push_back({std::move(frame), kPresenceSender, bytes, {{hn, std::move(member)}}, {}});
+  if (idle) Write();
 }
 
 void WebSocketSession::Drop() {
@@ -200,8 +252,19 @@ void WebSocketSession::Drop() {
 }
 
 void WebSocketSession::Write() {
+  Queued& front = queue_.front();
+  if (!front.text) {
+    // Merged presence: written now, in the order its members came.
+    std::string text = R"({"action":"status","data":[)";
+    for (std::size_t i = 0; i < front.presence.size(); ++i) {
+      if (i) text += ',';
+      text += *front.presence[i].second;
+    }
+    text += "]}";
+    front.text = std::make_shared<const std::string>(std::move(text));
+  }
   ws_.text(true);
-  ws_.async_write(boost::asio::buffer(*queue_.front().text), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+  ws_.async_write(boost::asio::buffer(*front.text), [self = shared_from_this()](beast::error_code ec, std::size_t) {
     if (ec) {
       self->ClearQueue();
       self->Leave();

@@ -29,6 +29,9 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+#include <string>
 #include <unordered_map>
 
 namespace hv::devserver {
@@ -41,12 +44,18 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   void Run(boost::beast::http::request<boost::beast::http::string_body> upgrade);
   void SendText(std::string text) override;
   void SendRelayed(std::shared_ptr<const std::string> text, std::int64_t senderUserId) override;
+  // Merged into the presence frame waiting last in the queue, if one is.
+  void SendPresence(std::shared_ptr<const std::string> frame, std::shared_ptr<const std::string> member,
+                    const std::string& hn, std::int64_t senderUserId) override;
 
  private:
   void Read();
   void OnRead(boost::beast::error_code ec);
   void Write();
   void Enqueue(std::shared_ptr<const std::string> text, std::int64_t sender);
+  // Whether a relay of `bytes` more from `sender` would pass this queue's or the
+  // server's bounds (it is then dropped for this member).
+  bool RelayPastBounds(std::size_t bytes, std::int64_t sender, bool newFrame);
   void PopFront();
   void ClearQueue();
   bool Stalled() const;
@@ -65,7 +74,14 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   struct Queued {
     std::shared_ptr<const std::string> text;  // shared with the relay's other receivers
     std::int64_t sender = 0;  // the account whose frame it relays; 0: the server's own
+    std::size_t bytes = 0;    // what it counts in the queue's bounds
+    // A presence frame: its members' entries by uid, in order; with more than one, the
+    // text is written from them when the frame's turn comes.
+    std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> presence;
+    std::unordered_map<std::string, std::size_t> presenceAt;  // index in presence by uid
   };
+  // The sender that merged presence frames count under.
+  static constexpr std::int64_t kPresenceSender = -1;
   std::deque<Queued> queue_;  // the front is being written
   std::size_t queuedBytes_ = 0;
   std::size_t peakQueuedBytes_ = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/Animation/ClipPlayer.h"
 #include "engine/Assets/HttpContentFetcher.h"
+#include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Math/GltfConvert.h"
 #include "engine/Model/GltfBytes.h"
@@ -22,6 +23,7 @@
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <type_traits>
 
 namespace engine {
 
@@ -518,11 +520,6 @@ struct GltfModel::Impl {
   Ref<SceneObject> lastRoot;
   std::vector<Ref<SceneObject>> lastNodes;
 
-  // External resources by the path tinygltf asks for; misses are noted and fetched.
-  std::map<std::string, Bytes> fetched;
-  std::set<std::string> missing;
-  std::set<std::string> failed;
-
   void Reset() {
     loaded = false;
     error.clear();
@@ -539,12 +536,8 @@ struct GltfModel::Impl {
     mainRoots.clear();
     lastNodes.clear();
     import = GltfImport();
-    fetched.clear();
-    missing.clear();
-    failed.clear();
   }
 
-  bool Parse(std::string_view json, ByteView glb, std::string& err);
   void Build();
   void ValidateNodes();
   void BuildTextures();
@@ -557,13 +550,35 @@ struct GltfModel::Impl {
 
 namespace {
 
+// A load's checks and parse, apart from the model: a worker thread may fill it while
+// the model is released or loads again, and the load moves what it made into the model
+// once it is back on the main thread.
+struct ParseJob {
+  // The file: its text, or its bytes when binary; json and glb point into them.
+  std::string text;
+  Bytes bytes;
+  bool binary = false;
+  GltfLimits limits;
+  std::string_view json;
+  ByteView glb;
+  std::vector<std::string> nodeExtras;
+  tinygltf::Model doc;
+  bool parsed = false;
+  std::string parseError;
+  std::string warning;
+  // External resources by the path tinygltf asks for; misses are noted and fetched.
+  std::map<std::string, Bytes> fetched;
+  std::set<std::string> missing;
+  std::set<std::string> failed;
+};
+
 std::string Normalise(std::string path) {
   if (path.rfind("./", 0) == 0) path.erase(0, 2);
   return path;
 }
 
 bool FsExists(const std::string& path, void* user) {
-  auto* impl = static_cast<GltfModel::Impl*>(user);
+  auto* impl = static_cast<ParseJob*>(user);
   const std::string key = Normalise(path);
   if (impl->fetched.count(key)) return true;
   if (!impl->failed.count(key)) impl->missing.insert(key);
@@ -573,7 +588,7 @@ bool FsExists(const std::string& path, void* user) {
 std::string FsExpand(const std::string& path, void*) { return path; }
 
 bool FsRead(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
-  auto* impl = static_cast<GltfModel::Impl*>(user);
+  auto* impl = static_cast<ParseJob*>(user);
   auto it = impl->fetched.find(Normalise(path));
   if (it == impl->fetched.end()) {
     if (err) *err = "not fetched";
@@ -598,24 +613,25 @@ bool KeepImageBytes(tinygltf::Image* image, const int, std::string*, std::string
   return true;
 }
 
-}  // namespace
-
-bool GltfModel::Impl::Parse(std::string_view json, ByteView glb, std::string& err) {
+// Parses the job's file into its document; touches nothing else.
+void Parse(ParseJob& job) {
   tinygltf::TinyGLTF loader;
   loader.SetStoreOriginalJSONForExtrasAndExtensions(true);
-  loader.SetImageLoader(&KeepImageBytes, this);
-  loader.SetFsCallbacks({&FsExists, &FsExpand, &FsRead, &FsWrite, this});
-  std::string warn;
-  doc = tinygltf::Model();
-  bool ok;
-  if (!glb.empty()) {
-    ok = loader.LoadBinaryFromMemory(&doc, &err, &warn, glb.data(), static_cast<unsigned>(glb.size()), "");
+  loader.SetImageLoader(&KeepImageBytes, &job);
+  loader.SetFsCallbacks({&FsExists, &FsExpand, &FsRead, &FsWrite, &job});
+  job.doc = tinygltf::Model();
+  job.parseError.clear();
+  job.warning.clear();
+  if (!job.glb.empty()) {
+    job.parsed = loader.LoadBinaryFromMemory(&job.doc, &job.parseError, &job.warning, job.glb.data(),
+                                             static_cast<unsigned>(job.glb.size()), "");
   } else {
-    ok = loader.LoadASCIIFromString(&doc, &err, &warn, json.data(), static_cast<unsigned>(json.size()), "");
+    job.parsed = loader.LoadASCIIFromString(&job.doc, &job.parseError, &job.warning, job.json.data(),
+                                            static_cast<unsigned>(job.json.size()), "");
   }
-  if (!warn.empty()) Debug::LogDebug("glTF: {}", warn);
-  return ok;
 }
+
+}  // namespace
 
 std::string GltfModel::Impl::NodePath(int node) const {
   // Below the scene's root object: the single root node's object is the root itself.
@@ -1227,6 +1243,63 @@ std::string ResolveReference(const std::string& baseUrl, const std::string& path
 
 namespace {
 
+// The file's checks before anything is allocated for it, then its first parse. Returns
+// why the file is refused, or nothing; touches nothing but the job.
+std::string CheckAndParse(ParseJob& job) {
+  job.json = job.text;
+  job.glb = {};
+  try {
+    if (job.binary) {
+      if (job.bytes.size() > std::numeric_limits<uint32_t>::max()) Bad("binary glTF larger than 4 GB");
+      job.json = GlbJson(job.bytes);
+      job.glb = job.bytes;
+    }
+    if (JsonTooDeep(job.json)) Bad("the JSON nests deeper than {} levels", kMaxJsonDepth);
+    if (job.json.size() > std::numeric_limits<uint32_t>::max()) Bad("glTF JSON larger than 4 GB");
+    if (std::string refused =
+            gltf_detail::CheckDeclaredSizes(job.json, job.binary ? GlbBinBytes(job.bytes) : 0, job.limits);
+        !refused.empty())
+      Bad("glTF: {}", refused);
+    job.nodeExtras = NodeExtrasTexts(job.json);
+    if (std::string fixed = gltf_detail::DropDracoIndexAccessors(job.json); !fixed.empty()) {
+      if (job.binary) {
+        // The same container with the new JSON chunk and the original binary chunk.
+        const Bytes& bytes = job.bytes;
+        const size_t binAt = 20 + job.json.size();
+        while (fixed.size() % 4) fixed.push_back(' ');
+        Bytes rebuilt(bytes.begin(), bytes.begin() + 12);
+        const uint32_t jsonLength = static_cast<uint32_t>(fixed.size());
+        for (int i = 0; i < 4; ++i) rebuilt.push_back(static_cast<uint8_t>(jsonLength >> (8 * i)));
+        rebuilt.insert(rebuilt.end(), bytes.begin() + 16, bytes.begin() + 20);
+        rebuilt.insert(rebuilt.end(), fixed.begin(), fixed.end());
+        rebuilt.insert(rebuilt.end(), bytes.begin() + static_cast<std::ptrdiff_t>(binAt),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(ReadU32(bytes.data() + 8)));
+        const uint32_t total = static_cast<uint32_t>(rebuilt.size());
+        for (int i = 0; i < 4; ++i) rebuilt[8 + static_cast<size_t>(i)] = static_cast<uint8_t>(total >> (8 * i));
+        job.bytes = std::move(rebuilt);
+        job.json = GlbJson(job.bytes);
+        job.glb = job.bytes;
+      } else {
+        job.text = std::move(fixed);
+        job.json = job.text;
+      }
+    }
+  } catch (const GltfError& e) {
+    return e.what();
+  }
+  Parse(job);
+  return {};
+}
+
+// Runs work(job) here, or on a worker thread when the settings ask for it.
+template <class F, class R = std::invoke_result_t<F, ParseJob&>>
+Task<R> RunJob(std::shared_ptr<ParseJob> job, bool onWorker, F work, CancellationToken ct) {
+  if (!onWorker) co_return work(*job);
+  // The job is the worker's too: it outlives a load that was cancelled or dropped.
+  auto running = RunOnThreadPool([job, work] { return work(*job); }, ct);
+  co_return co_await running;
+}
+
 Task<bool> LoadAsync(std::shared_ptr<GltfModel::Impl> impl, std::string text, Bytes bytes, bool binary,
                      std::string baseUrl, GltfImportSettings settings, ProgressHandler progress,
                      CancellationToken ct) {
@@ -1242,84 +1315,57 @@ Task<bool> LoadAsync(std::shared_ptr<GltfModel::Impl> impl, std::string text, By
   };
   ct.ThrowIfCancellationRequested();
   report(0.f);
-  std::string_view json = text;
-  ByteView glb;
-  try {
-    if (binary) {
-      if (bytes.size() > std::numeric_limits<uint32_t>::max()) Bad("binary glTF larger than 4 GB");
-      json = GlbJson(bytes);
-      glb = bytes;
-    }
-    if (JsonTooDeep(json)) Bad("the JSON nests deeper than {} levels", kMaxJsonDepth);
-    if (json.size() > std::numeric_limits<uint32_t>::max()) Bad("glTF JSON larger than 4 GB");
-    if (std::string refused = gltf_detail::CheckDeclaredSizes(json, binary ? GlbBinBytes(bytes) : 0, settings.limits);
-        !refused.empty())
-      Bad("glTF: {}", refused);
-    impl->nodeExtras = NodeExtrasTexts(json);
-    if (std::string fixed = gltf_detail::DropDracoIndexAccessors(json); !fixed.empty()) {
-      if (binary) {
-        // The same container with the new JSON chunk and the original binary chunk.
-        const size_t binAt = 20 + json.size();
-        while (fixed.size() % 4) fixed.push_back(' ');
-        Bytes rebuilt(bytes.begin(), bytes.begin() + 12);
-        const uint32_t jsonLength = static_cast<uint32_t>(fixed.size());
-        for (int i = 0; i < 4; ++i) rebuilt.push_back(static_cast<uint8_t>(jsonLength >> (8 * i)));
-        rebuilt.insert(rebuilt.end(), bytes.begin() + 16, bytes.begin() + 20);
-        rebuilt.insert(rebuilt.end(), fixed.begin(), fixed.end());
-        rebuilt.insert(rebuilt.end(), bytes.begin() + static_cast<std::ptrdiff_t>(binAt),
-                       bytes.begin() + static_cast<std::ptrdiff_t>(ReadU32(bytes.data() + 8)));
-        const uint32_t total = static_cast<uint32_t>(rebuilt.size());
-        for (int i = 0; i < 4; ++i) rebuilt[8 + static_cast<size_t>(i)] = static_cast<uint8_t>(total >> (8 * i));
-        bytes = std::move(rebuilt);
-        json = GlbJson(bytes);
-        glb = bytes;
-      } else {
-        text = std::move(fixed);
-        json = text;
-      }
-    }
-  } catch (const GltfError& e) {
-    co_return fail(e.what());
-  }
+  auto job = std::make_shared<ParseJob>();
+  job->text = std::move(text);
+  job->bytes = std::move(bytes);
+  job->binary = binary;
+  job->limits = settings.limits;
+  auto checking = RunJob(job, settings.parseOnWorker, [](ParseJob& j) { return CheckAndParse(j); }, ct);
+  const std::string refused = co_await checking;
+  if (impl->generation != generation) co_return false;
+  if (!refused.empty()) co_return fail(refused);
 
-  impl->jsonBytes = json.size();
-  std::string err;
-  bool parsed = impl->Parse(json, glb, err);
   // External buffers and images: fetch what the parse asked for, then parse again.
-  if (!impl->missing.empty()) {
-    const std::set<std::string> wanted = std::move(impl->missing);
-    impl->missing.clear();
+  if (!job->missing.empty()) {
+    const std::set<std::string> wanted = std::move(job->missing);
+    job->missing.clear();
     size_t done = 0;
     for (const std::string& path : wanted) {
-      std::string refused;
+      std::string refusal;
       std::string url;
       try {
-        url = ResolveReference(baseUrl, path, refused);
+        url = ResolveReference(baseUrl, path, refusal);
       } catch (const std::exception& e) {
-        refused = fmt::format("'{}' is not a valid reference: {}", path, e.what());
+        refusal = fmt::format("'{}' is not a valid reference: {}", path, e.what());
       }
-      if (url.empty()) co_return fail("glTF: " + refused);
+      if (url.empty()) co_return fail("glTF: " + refusal);
       try {
         auto fetch = impl->fetcher->FetchAsync(url, ct);
         Bytes got = co_await fetch;
         if (impl->generation != generation) co_return false;
-        impl->fetched[path] = std::move(got);
+        job->fetched[path] = std::move(got);
       } catch (const OperationCanceledException&) {
         throw;
       } catch (const std::exception& e) {
         if (impl->generation != generation) co_return false;
         Debug::LogWarning("glTF: could not fetch {}: {}", url, e.what());
-        impl->failed.insert(path);
+        job->failed.insert(path);
       }
       report(0.5f * static_cast<float>(++done) / static_cast<float>(wanted.size()));
     }
     ct.ThrowIfCancellationRequested();
-    err.clear();
-    parsed = impl->Parse(json, glb, err);
-    if (!parsed && !impl->failed.empty())
-      co_return fail(fmt::format("glTF: a buffer could not be fetched ({}): {}", *impl->failed.begin(), err));
+    auto parsing = RunJob(job, settings.parseOnWorker, [](ParseJob& j) { return (Parse(j), true); }, ct);
+    co_await parsing;
+    if (impl->generation != generation) co_return false;
+    if (!job->parsed && !job->failed.empty())
+      co_return fail(fmt::format("glTF: a buffer could not be fetched ({}): {}", *job->failed.begin(), job->parseError));
   }
-  if (!parsed) co_return fail("glTF: " + (err.empty() ? std::string("the file does not parse") : err));
+  if (!job->warning.empty()) Debug::LogDebug("glTF: {}", job->warning);
+  if (!job->parsed)
+    co_return fail("glTF: " + (job->parseError.empty() ? std::string("the file does not parse") : job->parseError));
+  impl->doc = std::move(job->doc);
+  impl->nodeExtras = std::move(job->nodeExtras);
+  impl->jsonBytes = job->json.size();
   report(0.6f);
   try {
     impl->Build();
@@ -1331,7 +1377,6 @@ Task<bool> LoadAsync(std::shared_ptr<GltfModel::Impl> impl, std::string text, By
     impl->Reset();
     co_return fail(std::string("glTF: ") + e.what());
   }
-  impl->fetched.clear();
   // The scanner's view must agree with the parser's; otherwise use tinygltf's text.
   if (impl->nodeExtras.size() != impl->doc.nodes.size()) impl->nodeExtras.clear();
   impl->loaded = true;

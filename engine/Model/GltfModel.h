@@ -111,6 +111,9 @@ struct GltfImportSettings {
   // Textures get a mip chain.
   bool generateMipmaps = true;
   GltfLimits limits;
+  // The file's checks and its parse run on a worker thread, so that a large or hostile
+  // file (a peer's skin) costs no frame; the load then ends a frame later at least.
+  bool parseOnWorker = false;
 };
 
 // Called for every instantiated node whose "extras" is a JSON object, with the

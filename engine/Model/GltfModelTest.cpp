@@ -512,5 +512,48 @@ TEST_F(GltfModelTest, ACancelledLoadThrowsAndADestroyedModelDropsItsResult) {
   EXPECT_FALSE(load.Result());
 }
 
+// Read on a worker thread, a load ends on the main thread a frame or more later with
+// the same model; a model released or gone while its file is read keeps nothing of it.
+TEST_F(GltfModelTest, AFileReadOnAWorkerLoadsAsBeforeAndAReleaseMidwayKeepsNothing) {
+  GltfImportSettings onWorker;
+  onWorker.parseOnWorker = true;
+  auto fetcher = std::make_shared<FakeFetcher>();
+  {
+    GltfModel model(fetcher);
+    auto load = model.LoadBinaryAsync(engine::testing::MakeTriangleGlb(), "https://cdn.test/m.glb", onWorker, {}, {});
+    EXPECT_FALSE(load.IsCompleted());
+    ASSERT_TRUE(testing::RunUntilReal([&] { return load.IsCompleted(); }));
+    ASSERT_TRUE(load.Result()) << model.error();
+    ASSERT_EQ(model.meshes().size(), 1u);
+    EXPECT_EQ(model.meshes()[0]->vertexCount(), 3);
+    model.Release();
+  }
+  {
+    // Refused by its checks on the worker.
+    GltfModel model(fetcher);
+    auto load = model.LoadJsonAsync(engine::testing::ChainGltf(40000), "https://cdn.test/m.gltf", onWorker, {}, {});
+    ASSERT_TRUE(testing::RunUntilReal([&] { return load.IsCompleted(); }));
+    EXPECT_FALSE(load.Result());
+    EXPECT_FALSE(model.error().empty());
+  }
+  {
+    GltfModel model(fetcher);
+    auto load = model.LoadBinaryAsync(engine::testing::MakeTriangleGlb(), "https://cdn.test/m.glb", onWorker, {}, {});
+    model.Release();
+    ASSERT_TRUE(testing::RunUntilReal([&] { return load.IsCompleted(); }));
+    EXPECT_FALSE(load.Result());
+    EXPECT_FALSE(model.isLoaded());
+    EXPECT_TRUE(model.meshes().empty());
+    auto again = model.LoadBinaryAsync(engine::testing::MakeTriangleGlb(), "https://cdn.test/m.glb", onWorker, {}, {});
+    ASSERT_TRUE(testing::RunUntilReal([&] { return again.IsCompleted(); }));
+    EXPECT_TRUE(again.Result()) << model.error();
+  }
+  auto doomed = std::make_unique<GltfModel>(fetcher);
+  auto load = doomed->LoadBinaryAsync(engine::testing::MakeTriangleGlb(), "https://cdn.test/m.glb", onWorker, {}, {});
+  doomed.reset();
+  ASSERT_TRUE(testing::RunUntilReal([&] { return load.IsCompleted(); }));
+  EXPECT_FALSE(load.Result());
+}
+
 }  // namespace
 }  // namespace engine

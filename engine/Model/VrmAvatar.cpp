@@ -1,5 +1,6 @@
 #include "engine/Model/VrmAvatar.h"
 
+#include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 #include "engine/Math/GltfConvert.h"
@@ -7,6 +8,7 @@
 #include "engine/Render/Shader.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -133,13 +135,33 @@ Task<bool> LoadVrmAsync(std::shared_ptr<VrmAvatar::State> state, Bytes bytes, st
   state->error.clear();
   // The VRM's own JSON is read before the meshes: a file without the extension
   // fails without building anything.
-  std::string json;
-  std::string err = vrm_detail::GlbJsonText(bytes, json);
-  if (!err.empty()) {
-    state->error = "VRM: " + err;
+  // Read with the glTF's own parse: on a worker thread when the settings ask for it.
+  struct Parsed {
+    std::string error;
+    nlohmann::json doc;
+  };
+  auto read = [](const std::shared_ptr<Bytes>& file) {
+    Parsed parsed;
+    std::string json;
+    parsed.error = vrm_detail::GlbJsonText(*file, json);
+    if (parsed.error.empty()) parsed.error = vrm_detail::ParseVrmJson(json, parsed.doc);
+    return parsed;
+  };
+  auto file = std::make_shared<Bytes>(std::move(bytes));
+  Parsed parsed;
+  if (settings.parseOnWorker) {
+    auto reading = RunOnThreadPool([read, file] { return read(file); }, ct);
+    parsed = co_await reading;
+    if (state->generation != generation) co_return false;
+  } else {
+    parsed = read(file);
+  }
+  if (!parsed.error.empty()) {
+    state->error = "VRM: " + parsed.error;
     co_return false;
   }
-  auto load = state->model.LoadBinaryAsync(std::move(bytes), std::move(baseUrl), settings, std::move(progress), ct);
+  // The worker is done with the file.
+  auto load = state->model.LoadBinaryAsync(std::move(*file), std::move(baseUrl), settings, std::move(progress), ct);
   const bool loaded = co_await load;
   if (state->generation != generation) co_return false;
   if (!loaded) {
@@ -147,7 +169,7 @@ Task<bool> LoadVrmAsync(std::shared_ptr<VrmAvatar::State> state, Bytes bytes, st
     co_return false;
   }
   auto data = std::make_shared<VrmAvatar::Data>();
-  err = vrm_detail::ReadVrm(json, state->model, *data);
+  std::string err = vrm_detail::ReadVrm(parsed.doc, state->model, *data);
   if (!err.empty()) {
     state->model.Release();
     state->error = "VRM: " + err;

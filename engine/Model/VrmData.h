@@ -4,6 +4,8 @@
 
 #include "engine/Model/VrmAvatar.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -36,6 +38,10 @@ std::string GlbJsonText(ByteView glb, std::string& json);
 // The humanoid, expressions, look-at, first person and meta of a loaded model; its
 // VRM materials are turned to the toon shader.
 std::string ReadVrm(const std::string& json, const GltfModel& model, VrmAvatar::Data& out);
+// The same in two steps: the JSON's parse, which touches nothing else (a worker thread
+// may run it), and the reading of the parsed document.
+std::string ParseVrmJson(const std::string& json, nlohmann::json& doc);
+std::string ReadVrm(const nlohmann::json& doc, const GltfModel& model, VrmAvatar::Data& out);
 
 }  // namespace vrm_detail
 

@@ -376,6 +376,16 @@ void ApplyToon(const json& doc, const GltfModel& model, const VrmAvatar::Data& d
 }  // namespace
 
 std::string ReadVrm(const std::string& text, const GltfModel& model, VrmAvatar::Data& out) {
+  json doc;
+  if (std::string err = ParseVrmJson(text, doc); !err.empty()) return err;
+  return ReadVrm(doc, model, out);
+}
+
+std::string ParseVrmJson(const std::string& text, json& doc) {
+  return Run([&] { doc = Parse(text); });
+}
+
+std::string ReadVrm(const json& doc, const GltfModel& model, VrmAvatar::Data& out) {
   t_notes = 0;
   struct Summary {
     ~Summary() {
@@ -383,7 +393,6 @@ std::string ReadVrm(const std::string& text, const GltfModel& model, VrmAvatar::
     }
   } summary;
   return Run([&] {
-    const json doc = Parse(text);
     ReadDocument(doc, model, out);
     ApplyToon(doc, model, out);
   });

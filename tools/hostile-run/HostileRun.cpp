@@ -112,8 +112,13 @@ std::optional<std::chrono::milliseconds> HostileRun::WaitForVictimPresence(std::
     auto text = observer->Read(std::chrono::duration_cast<std::chrono::milliseconds>(left));
     if (!text) return std::nullopt;
     const Json frame = Json::parse(*text, nullptr, false);
-    if (frame.is_object() && frame.value("action", "") == "status" && frame.value("hn", "") == hn) {
-      return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    if (!frame.is_object() || frame.value("action", "") != "status") continue;
+    // One member's presence, or several merged.
+    const Json members = frame.contains("data") && frame["data"].is_array() ? frame["data"] : Json::array({frame});
+    for (const Json& member : members) {
+      if (member.is_object() && member.value("hn", "") == hn && !member.value("room", "").empty()) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+      }
     }
   }
   return std::nullopt;

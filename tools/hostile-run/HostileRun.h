@@ -47,9 +47,12 @@ struct Limits {
 #endif
   static constexpr long kRssGrowthKb = 400 * 1024;
   static constexpr std::size_t kCapacity = 50;  // every world of the development server
-  // The room channel looks every 5 s; a restart falls anywhere in that period, and the
-  // connect, the upgrade and the presence take a moment more.
-  static constexpr std::chrono::milliseconds kReconnect{6000};
+  // From the server's being back on its port to the victim's presence in its room.
+  static constexpr std::chrono::milliseconds kReconnect{5000};
+  // How long the victim's connection is up before its server is restarted: the client
+  // rejoins a restarted server at once only from a connection that had lasted (one
+  // closed sooner waits for the room channel's 5-second check).
+  static constexpr std::chrono::milliseconds kSteadyConnection{6000};
   // From SIGTERM: the client's own shutdown by its log, and the process's end (which the
   // sanitizers slow down).
   static constexpr std::chrono::milliseconds kQuit{1000};
@@ -92,6 +95,8 @@ class HostileRun {
   std::vector<std::unique_ptr<Bystander>> bystanders;
   std::string observerToken;
   std::vector<HostileSkin> hostileSkins;
+  // When the victim was last seen back in its room after a restart.
+  std::chrono::steady_clock::time_point victimBackAt{};
 
   std::uint16_t Port() const { return server->Port(); }
   // A new account's token.

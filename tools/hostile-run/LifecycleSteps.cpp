@@ -16,9 +16,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The server stops under the victim and comes back on its port: the victim is present
-// in its room again within the room channel's 5-second check.
+// The server stops under the victim's lasting connection and comes back on its port: the
+// victim is present in its room again within 5 s of the server's return.
 Outcome Reconnect(HostileRun& run, bool behindAFlood) {
+  std::this_thread::sleep_until(run.victimBackAt + Limits::kSteadyConnection);
   const int connects = run.victim->Connects();
   std::unique_ptr<Crowd> crowd;
   std::thread flooding;
@@ -43,6 +44,7 @@ Outcome Reconnect(HostileRun& run, bool behindAFlood) {
   run.JoinBystanders();
   if (!run.victim->Running()) return {false, "the victim is not running"};
   if (!seen) return {false, "the victim was not back in its room within 15 s"};
+  run.victimBackAt = std::chrono::steady_clock::now();
   const std::string figures =
       fmt::format("back in its room {} ms after the server's restart ({} connects)", seen->count(),
                   run.victim->Connects() - connects);

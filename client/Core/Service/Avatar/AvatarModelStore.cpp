@@ -87,17 +87,20 @@ engine::Task<void> AvatarModelStore::ImportAsync(std::string key, engine::Cancel
     }
     bool loaded = false;
     std::string error;
+    // Skins are other users' files: a large or hostile one is read off the main thread.
+    engine::GltfImportSettings settings;
+    settings.parseOnWorker = true;
     if (EndsWith(PathPart(location), ".vrm")) {
       model->vrm = std::make_shared<engine::VrmAvatar>();
-      auto importing = model->vrm->LoadAsync(std::move(data), location, {}, {}, ct);
+      auto importing = model->vrm->LoadAsync(std::move(data), location, settings, {}, ct);
       loaded = co_await importing;
       ThrowIfGone(alive);
       error = model->vrm->error();
     } else {
       model->gltf = std::make_shared<engine::GltfModel>();
       const bool binary = IsBinaryGltf(data);
-      auto importing = binary ? model->gltf->LoadBinaryAsync(std::move(data), location, {}, {}, ct)
-                              : model->gltf->LoadJsonAsync(std::string(data.begin(), data.end()), location, {}, {}, ct);
+      auto importing = binary ? model->gltf->LoadBinaryAsync(std::move(data), location, settings, {}, ct)
+                              : model->gltf->LoadJsonAsync(std::string(data.begin(), data.end()), location, settings, {}, ct);
       loaded = co_await importing;
       ThrowIfGone(alive);
       error = model->gltf->error();

@@ -16,10 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace hv {
@@ -217,6 +220,71 @@ TEST_F(AvatarSkinServiceTest, ARefusedFileIsNotImportedAgainUntilItChanges) {
   ReleaseAndSettle(*skin);
 }
 
+// A peer's skin too large to read within a frame, refused by its checks, is read off
+// the main thread: the frames go on meanwhile, each far shorter than reading the file
+// on the main thread takes, and a good skin loads after it.
+TEST_F(AvatarSkinServiceTest, AHugeRefusedSkinIsReadWhileTheFramesGoOn) {
+  // The sample VRM with 4 MB of padding at the front of its JSON and a buffer that
+  // declares a megabyte more than the file holds.
+  std::ifstream in(ContentDir() / kSkins / "avatar-sample_vrm1.vrm", std::ios::binary);
+  const std::string glb((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(glb.size(), 20u);
+  auto u32 = [](std::string_view bytes, size_t at) {
+    uint32_t v = 0;
+    std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+  };
+  std::string json = glb.substr(20, u32(glb, 12));
+  const std::string bin = glb.substr(20 + json.size());
+  const size_t length = json.find("\"byteLength\":", json.find("\"buffers\""));
+  ASSERT_NE(length, std::string::npos);
+  const size_t digits = length + 13;
+  const size_t end = json.find_first_not_of("0123456789", digits);
+  json.replace(digits, end - digits, std::to_string(std::stoull(json.substr(digits, end - digits)) + 1'000'000));
+  json.insert(1, R"("extras":{"pad":")" + std::string(4 << 20, 'p') + R"("},)");
+  while (json.size() % 4) json.push_back(' ');
+  std::string file = glb.substr(0, 12);
+  auto put = [&](uint32_t v) { file.append(reinterpret_cast<const char*>(&v), 4); };
+  put(static_cast<uint32_t>(json.size()));
+  put(0x4E4F534Au);  // "JSON"
+  file += json;
+  file += bin;
+  const uint32_t total = static_cast<uint32_t>(file.size());
+  std::memcpy(file.data() + 8, &total, 4);
+  WriteContent(kSkins + "avatar-sample_lite.vrm", file);
+
+  // What reading it on the main thread costs.
+  const auto startedAlone = std::chrono::steady_clock::now();
+  {
+    engine::VrmAvatar alone;
+    auto load = alone.LoadAsync(engine::Bytes(file.begin(), file.end()), "", {}, {}, {});
+    ASSERT_TRUE(load.IsCompleted());
+    EXPECT_FALSE(load.Result());
+    EXPECT_NE(alone.error().find("the binary chunk has"), std::string::npos) << alone.error();
+  }
+  const double alone = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAlone).count();
+
+  auto loading = Skins().LoadSkinAsync("common::skin::Skin::avatar-sample_lite", AvatarQuality::High, {}, nullptr);
+  int frames = 0;
+  double longest = 0;
+  const auto started = std::chrono::steady_clock::now();
+  while (!loading.IsCompleted() && std::chrono::steady_clock::now() - started < std::chrono::seconds(60)) {
+    const auto before = std::chrono::steady_clock::now();
+    engine::testing::RunFrames(1);
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count());
+    ++frames;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(loading.IsCompleted());
+  EXPECT_THROW(loading.Result(), engine::FormatException);
+  EXPECT_GT(frames, 10);
+  EXPECT_LT(longest, alone / 3) << frames << " frames, the main thread alone took " << alone << " ms";
+
+  const auto skin = Load("common::skin::Skin::avatar-sample_vrm0");
+  ASSERT_TRUE(skin);
+  ReleaseAndSettle(*skin);
+}
+
 TEST_F(AvatarSkinServiceTest, ACancelledLoadLeavesNothingAliveWheneverItIsCancelled) {
   const std::string address = "common::skin::Skin::avatar-sample_vrm1";
   const int texturesBefore = engine::Texture::LiveCount();
@@ -227,7 +295,11 @@ TEST_F(AvatarSkinServiceTest, ACancelledLoadLeavesNothingAliveWheneverItIsCancel
     SCOPED_TRACE(frames);
     engine::CancellationTokenSource cancel;
     auto loading = Skins().LoadSkinAsync(address, AvatarQuality::High, cancel.Token(), nullptr);
-    for (int i = 0; i < frames && !loading.IsCompleted(); ++i) engine::testing::RunFrames(1);
+    // Each frame leaves the file's reading on its worker thread a moment too.
+    for (int i = 0; i < frames && !loading.IsCompleted(); ++i) {
+      engine::testing::RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
     if (loading.IsCompleted()) {
       completed = true;
       const auto skin = loading.Result();

@@ -6,6 +6,7 @@
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
+#include "engine/Core/FrameLoop.h"
 #include "engine/Data/RecordJson.h"
 #include "engine/Reactive/Operators.h"
 
@@ -24,7 +25,22 @@ void WSClientService::OnCreate() {
         ServiceLocator::Get<QKNotificationService>()->OnReceiveMessage(text, NotificationSource::WebSocket);
       })
       .AddTo(this);
+  database_->OnOpenedSubject()
+      .Subscribe([this](engine::Unit) {
+        openedAt_ = engine::FrameLoop::Current().Time().realtimeSinceStartup;
+        quickReconnectUntil_ = -1;
+      })
+      .AddTo(this);
+  database_->OnClosedSubject().Subscribe([this](engine::Unit) { OnChannelClosed(); }).AddTo(this);
   InitializeAsync().Forget();
+}
+
+void WSClientService::OnChannelClosed() {
+  // A failed attempt reports a close too; it had not opened.
+  if (openedAt_ < 0) return;
+  const double now = engine::FrameLoop::Current().Time().realtimeSinceStartup;
+  if (now - openedAt_ >= ReconnectCheckIntervalSeconds) quickReconnectUntil_ = now + QuickReconnectSeconds;
+  openedAt_ = -1;
 }
 
 engine::Task<void> WSClientService::InitializeAsync() {
@@ -44,7 +60,11 @@ engine::Task<void> WSClientService::InitializeAsync() {
 }
 
 void WSClientService::OnEchoTick() {
-  if (!IsAlive()) return;  // the heartbeat pauses until a reconnect brings the channel back
+  if (!IsAlive()) {
+    // The heartbeat pauses until a reconnect brings the channel back.
+    if (engine::FrameLoop::Current().Time().realtimeSinceStartup < quickReconnectUntil_) OnReconnectTick().Forget();
+    return;
+  }
   const int64_t now = ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer();
   const auto& rooms = database_->CurrentRooms();
   auto area = rooms.find(OvraWebSocketDatabase::AreaRoomKey);

@@ -43,6 +43,12 @@ class WSClientService : public BehaviourService<WSClientService>, public IRoomCh
  public:
   static constexpr double EchoIntervalSeconds = 1.0;
   static constexpr double ReconnectCheckIntervalSeconds = 5.0;
+  // After the server closed a connection that had been up for a check period, the
+  // heartbeat's tick tries to reconnect too, for this long: a server restarted on its
+  // port is rejoined within about a second, not at a check up to 5 s after it is back.
+  // A connection that went down sooner gets the 5-second check alone, so a server that
+  // closes every connection it takes is not asked more often than that.
+  static constexpr double QuickReconnectSeconds = 10.0;
   static constexpr const char* DefaultBatchAction = "bmsg";
 
   /* SENDS: each completes once the frame is handed to the socket (true), or at once
@@ -132,12 +138,17 @@ class WSClientService : public BehaviourService<WSClientService>, public IRoomCh
   engine::Task<bool> SendAction(std::string action, std::string room, std::string hn, std::string data);
   void OnEchoTick();
   engine::Task<void> OnReconnectTick();
+  void OnChannelClosed();
   static std::string CurrentSocketAddress();
 
   std::unique_ptr<OvraWebSocketDatabase> database_ = std::make_unique<OvraWebSocketDatabase>();
   std::unique_ptr<OvraWebSocket> ovraWebSocket_;
   OvraWebSocketOptions options_;
   bool isInitialized_ = false;
+  // Frame-clock seconds: when the connection opened (negative while none is open), and
+  // until when the heartbeat's tick reconnects.
+  double openedAt_ = -1;
+  double quickReconnectUntil_ = -1;
   // Made with the service, so that IsAlive needs no lock; false until a connection opens.
   std::shared_ptr<ChannelLiveness> liveness_;
 };

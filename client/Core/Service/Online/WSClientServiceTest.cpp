@@ -181,7 +181,7 @@ TEST_F(WSClientServiceTest, AServerRestartedOnItsPortIsNoticedAndReconnectedAtTh
   RestartServer();
   Advance(4.0);
   Pump(std::chrono::milliseconds(50));
-  EXPECT_FALSE(ws->IsAlive());  // it waits for the 5-second check
+  EXPECT_FALSE(ws->IsAlive());  // a connection just made waits for the 5-second check
   Advance(1.0);
   EXPECT_TRUE(PumpUntil([&] { return ws->IsAlive(); }));
   EXPECT_EQ(ws->ReconnectCountProperty().Value(), 1);
@@ -189,6 +189,35 @@ TEST_F(WSClientServiceTest, AServerRestartedOnItsPortIsNoticedAndReconnectedAtTh
   stop = true;
   worker.join();
   EXPECT_GT(asked.load(), 0);
+}
+
+// A connection that had been up for a check period and is closed by the server is
+// tried again with the heartbeat, every second for 10 s: a restart is rejoined within
+// about a second of the server being back wherever the 5-second check stands. A long
+// outage is tried at the 5-second check alone once those 10 s are over.
+TEST_F(WSClientServiceTest, AServerRestartUnderALastingConnectionIsRejoinedWithinASecond) {
+  ASSERT_TRUE(EnterWorld());
+  WSClientService* ws = Channel();
+  Advance(5.5);  // up for longer than a check period; the next check is 4.5 s away
+  ASSERT_TRUE(ws->IsAlive());
+
+  StopServer();
+  ASSERT_TRUE(PumpUntil([&] { return !ws->IsAlive(); }));
+  RestartServer();
+  Advance(1.0);
+  EXPECT_TRUE(PumpUntil([&] { return ws->IsAlive(); }));
+  EXPECT_EQ(ws->ReconnectCountProperty().Value(), 1);
+
+  // Up again for a check period, then down for good.
+  Advance(5.0);
+  ASSERT_TRUE(ws->IsAlive());
+  StopServer();
+  ASSERT_TRUE(PumpUntil([&] { return !ws->IsAlive(); }));
+  Advance(10.5);
+  const int quick = ws->ReconnectCountProperty().Value();
+  EXPECT_GE(quick, 1 + 8);  // a try each second of the 10
+  Advance(10.0);
+  EXPECT_EQ(ws->ReconnectCountProperty().Value(), quick + 2) << "two 5-second checks, no more";
 }
 
 // The probe's 92-second reconnect: a flood the main thread had not taken yet stood
