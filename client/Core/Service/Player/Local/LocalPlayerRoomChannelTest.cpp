@@ -175,8 +175,11 @@ TEST_F(LocalPlayerRoomChannelTest, EachSenderReachesAnotherPlayerExactlyAndStamp
   const std::string weak = one(WSDataType::Change_WeakPointDamageMultiplier);
   EXPECT_EQ(weak, Expected(weak, R"({"weakPointDamageMultiplier":1.0})"));
 
-  // The pivot stood still after it moved: one Move, the encoded pose as its text.
-  const std::string move = one(WSDataType::Move);
+  // The pivot stood still after it moved: at the world's send interval Moves may come
+  // before the move too, but the last one carries the encoded pose as its text.
+  const auto& moves = kinds[static_cast<int32_t>(WSDataType::Move)];
+  ASSERT_FALSE(moves.empty());
+  const std::string move = moves.back().text;
   auto moved = ReadMoveRecord(move);
   ASSERT_TRUE(moved);
   EXPECT_EQ(moved->Position(), (std::vector<int32_t>{2, 18, -2}));
