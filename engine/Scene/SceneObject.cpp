@@ -64,6 +64,7 @@ void Component::RunCreate() {
 
 void Component::RunDestroy() {
   destroying_ = true;
+  if (object_) object_->TouchSubtree();
   if (created_) RunGuarded("OnDestroy", [&] { OnDestroy(); });
   if (destroySource_) destroySource_->Cancel();
   auto callbacks = std::move(destroyedCallbacks_);
@@ -147,6 +148,7 @@ SceneObject* SceneObject::CreateWith(std::string name, std::unique_ptr<Transform
     raw->parent_ = parent;
     raw->scene_ = parent->scene_;
     parent->children_.push_back(std::move(owned));
+    parent->TouchSubtree();
     raw->hierarchyActive_ = parent->hierarchyActive_ && raw->selfActive_;
   } else {
     Scene* target = scene ? scene : SceneManager::Instance().TargetSceneForNewObjects();
@@ -164,6 +166,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
   components_.push_back(std::move(component));
+  TouchSubtree();
   if (hierarchyActive_) {
     c->RunCreate();
     if (c->IsAlive() && !c->IsDestroying()) c->SetActiveState(true);
@@ -315,6 +318,7 @@ SceneObject* Instantiate(const SceneObject* original, SceneObject* parent) {
     raw->parent_ = parent;
     raw->SetSceneRecursive(parent->scene_);
     parent->children_.push_back(std::move(copy));
+    parent->TouchSubtree();
   } else {
     Scene* target = SceneManager::Instance().TargetSceneForNewObjects();
     raw->SetSceneRecursive(target);
