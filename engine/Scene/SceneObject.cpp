@@ -64,7 +64,8 @@ void Component::RunCreate() {
 
 void Component::RunDestroy() {
   destroying_ = true;
-  if (object_) object_->TouchSubtree();
+  // An object's destroy counts once, for its whole subtree, before its components go.
+  if (object_ && !object_->IsDestroying()) object_->TouchSubtree();
   if (created_) RunGuarded("OnDestroy", [&] { OnDestroy(); });
   if (destroySource_) destroySource_->Cancel();
   auto callbacks = std::move(destroyedCallbacks_);
@@ -147,8 +148,10 @@ SceneObject* SceneObject::CreateWith(std::string name, std::unique_ptr<Transform
   if (parent) {
     raw->parent_ = parent;
     raw->scene_ = parent->scene_;
+    // Not counted as a change below the parent: the new object holds only its transform
+    // until a component is attached (which counts), and a chain made link by link would
+    // otherwise walk up the whole chain for each link.
     parent->children_.push_back(std::move(owned));
-    parent->TouchSubtree();
     raw->hierarchyActive_ = parent->hierarchyActive_ && raw->selfActive_;
   } else {
     Scene* target = scene ? scene : SceneManager::Instance().TargetSceneForNewObjects();
