@@ -1,15 +1,18 @@
 // An AI-driven character in the sample plaza: the build makes the plaza's navigation
-// mesh from its colliders, and the character wanders between the move targets the
-// world places, walking on the mesh with the same movement as the player.
+// mesh from its colliders (on a worker), and the character wanders between the move
+// targets the world places, walking on the mesh with the same movement as the player.
 #include "App/AppShellTestSupport.h"
 #include "App/Scenes/Area/AreaScene.h"
+#include "Core/Area/AreaImporter.h"
 #include "Core/Gimmick/Contracts/KitCharacterActor.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Service/Player/AI/AIWanderBehaviour.h"
 #include "Core/Service/Player/Character/CharacterStateController.h"
 #include "Core/Service/Player/Character/NormalMovement.h"
 #include "Core/Service/Player/CharacterBrain.h"
 
+#include "engine/Async/Waits.h"
 #include "engine/Core/Testing.h"
 #include "engine/Math/Random.h"
 #include "engine/Navigation/NavMesh.h"
@@ -110,6 +113,55 @@ TEST_F(AIWanderInAreaTest, AWandererWalksBetweenReachableTargetsAndNeverLeavesTh
   EXPECT_GE(reached.size(), 2u) << "targets reached in a minute";
   // Steering to corners can cut an edge by less than the agent's radius; never more.
   EXPECT_LT(worstOffMesh, 0.5f);
+}
+
+// The build makes the mesh on a worker once the nodes are set up: it is the mesh the
+// area's colliders give when built here, polygon for polygon and path for path.
+TEST_F(AIWanderInAreaTest, TheMeshBuiltOnAWorkerIsTheOneTheCollidersGive) {
+  EnterPlaza();
+  auto* builder = Find<AreaBuilder>();
+  ASSERT_TRUE(builder && builder->navMesh());
+  EXPECT_FALSE(builder->IsBuildingNavigationMesh());
+  engine::NavMeshSource source;
+  source.AddColliders(*Find<AreaImporter>()->Wrapper());
+  const auto here = engine::NavMesh::Build(source, engine::NavMeshBuildSettings{});
+  ASSERT_TRUE(here.mesh) << here.error;
+  const engine::NavMesh& built = *builder->navMesh();
+  EXPECT_EQ(built.polygonCount(), here.mesh->polygonCount());
+  EXPECT_EQ(built.bounds(), here.mesh->bounds());
+  engine::NavMeshHit start;
+  ASSERT_TRUE(built.SamplePosition({14, 0, -12}, start, 3.f));
+  engine::Xorshift128 rng(11);
+  for (int i = 0; i < 20; ++i) {
+    Vector3 to;
+    ASSERT_TRUE(built.RandomPointInRadius(start.position, 30.f, rng, to));
+    engine::NavMeshPath a, b;
+    built.CalculatePath(start.position, to, engine::NavMesh::kAllAreas, a);
+    here.mesh->CalculatePath(start.position, to, engine::NavMesh::kAllAreas, b);
+    EXPECT_EQ(a.status, b.status) << i;
+    ASSERT_EQ(a.corners.size(), b.corners.size()) << i;
+    for (size_t k = 0; k < a.corners.size(); ++k) EXPECT_LT((a.corners[k] - b.corners[k]).magnitude(), 1e-4f) << i;
+  }
+}
+
+// Leaving the area while its mesh is on the worker: the late mesh is dropped, and the
+// next area walks on its own.
+TEST_F(AIWanderInAreaTest, AnAreaChangeWhileTheMeshIsBuiltDropsItsResult) {
+  EnterArea([] {
+    auto* builder = Find<AreaBuilder>();
+    return builder && builder->IsBuildingNavigationMesh();
+  });
+  engine::Ref<AreaBuilder> plaza(Find<AreaBuilder>());
+  ASSERT_TRUE(plaza);
+  EnterArea([&] { return !plaza && Built(); }, "novim-skyland-tutorial");
+  auto* builder = Find<AreaBuilder>();
+  ASSERT_TRUE(builder && builder->navMesh());
+  EXPECT_EQ(engine::Navigation::mesh(), builder->navMesh());
+  // The plaza's worker ends and its result reaches the main thread: nothing changes.
+  ASSERT_TRUE(engine::testing::RunUntilReal([] { return engine::detail::ThreadPoolJobsInFlight() == 0; }));
+  engine::testing::RunFrames(2);
+  EXPECT_EQ(engine::Navigation::mesh(), builder->navMesh());
+  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland-tutorial");
 }
 
 }  // namespace
