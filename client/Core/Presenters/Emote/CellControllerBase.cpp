@@ -8,6 +8,7 @@
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/UIEvents.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace hv {
@@ -27,15 +28,18 @@ bool ListZoomBlock::IsPointerOver(const engine::RecyclingListView* list) {
   static struct {
     const engine::FrameLoop* loop = nullptr;
     int64_t frame = -1;
-    int64_t list = 0;
     std::vector<engine::Vector2> points;
-    bool over = false;
-  } last;
+    std::unordered_map<int64_t, bool> lists;
+  } known;
   const engine::FrameLoop* loop = &engine::FrameLoop::Current();
   const int64_t frame = engine::Time::frameCount();
-  if (last.loop == loop && last.frame == frame && last.list == list->GetInstanceID() && last.points == points) {
-    return last.over;
+  if (known.loop != loop || known.frame != frame || known.points != points) {
+    known.loop = loop;
+    known.frame = frame;
+    known.points = points;
+    known.lists.clear();
   }
+  if (auto it = known.lists.find(list->GetInstanceID()); it != known.lists.end()) return it->second;
   bool over = false;
   auto& events = engine::UIEvents::Current();
   for (engine::Vector2 point : points) {
@@ -44,11 +48,7 @@ bool ListZoomBlock::IsPointerOver(const engine::RecyclingListView* list) {
     for (engine::SceneObject* o = hits.front().object; o && !over; o = o->parent()) over = o == &list->object();
     if (over) break;
   }
-  last.loop = loop;
-  last.frame = frame;
-  last.list = list->GetInstanceID();
-  last.points = std::move(points);
-  last.over = over;
+  known.lists[list->GetInstanceID()] = over;
   return over;
 }
 
