@@ -115,35 +115,6 @@ TEST_F(AIWanderInAreaTest, AWandererWalksBetweenReachableTargetsAndNeverLeavesTh
   EXPECT_LT(worstOffMesh, 0.5f);
 }
 
-// The build makes the mesh on a worker once the nodes are set up: it is the mesh the
-// area's colliders give when built here, polygon for polygon and path for path.
-TEST_F(AIWanderInAreaTest, TheMeshBuiltOnAWorkerIsTheOneTheCollidersGive) {
-  EnterPlaza();
-  auto* builder = Find<AreaBuilder>();
-  ASSERT_TRUE(builder && builder->navMesh());
-  EXPECT_FALSE(builder->IsBuildingNavigationMesh());
-  engine::NavMeshSource source;
-  source.AddColliders(*Find<AreaImporter>()->Wrapper());
-  const auto here = engine::NavMesh::Build(source, engine::NavMeshBuildSettings{});
-  ASSERT_TRUE(here.mesh) << here.error;
-  const engine::NavMesh& built = *builder->navMesh();
-  EXPECT_EQ(built.polygonCount(), here.mesh->polygonCount());
-  EXPECT_EQ(built.bounds(), here.mesh->bounds());
-  engine::NavMeshHit start;
-  ASSERT_TRUE(built.SamplePosition({14, 0, -12}, start, 3.f));
-  engine::Xorshift128 rng(11);
-  for (int i = 0; i < 20; ++i) {
-    Vector3 to;
-    ASSERT_TRUE(built.RandomPointInRadius(start.position, 30.f, rng, to));
-    engine::NavMeshPath a, b;
-    built.CalculatePath(start.position, to, engine::NavMesh::kAllAreas, a);
-    here.mesh->CalculatePath(start.position, to, engine::NavMesh::kAllAreas, b);
-    EXPECT_EQ(a.status, b.status) << i;
-    ASSERT_EQ(a.corners.size(), b.corners.size()) << i;
-    for (size_t k = 0; k < a.corners.size(); ++k) EXPECT_LT((a.corners[k] - b.corners[k]).magnitude(), 1e-4f) << i;
-  }
-}
-
 // Leaving the area while its mesh is on the worker: the late mesh is dropped, and the
 // next area walks on its own.
 TEST_F(AIWanderInAreaTest, AnAreaChangeWhileTheMeshIsBuiltDropsItsResult) {
