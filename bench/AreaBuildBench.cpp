@@ -5,8 +5,9 @@
 //   environment applied, models from the client's cache (one warm-up build fills it).
 //   The two seconds of game time an import lasts at least pass on the loop's own
 //   clock, so they count only as the frames they take.
-// - BM_SampleWorldNavMesh: the built plaza's navigation mesh from its colliders, and
-//   1,000 path queries on it.
+// - BM_SampleWorldNavMesh: the built plaza's navigation mesh from its colliders (the
+//   build's worker does this), 1,000 path queries on it, and reading the colliders
+//   alone (the main thread's share of the mesh).
 // - BM_BareModelLoad: the same four model files read from disk and loaded and
 //   instantiated through the engine's glTF reader (tinygltf and Draco), nothing else.
 // - BM_ProcessStartToStandingInWorld: a signed-in user's hv-client process from its
@@ -134,7 +135,8 @@ void BM_WorldInfoToStandingAtSpawn(benchmark::State& state) {
 BENCHMARK(BM_WorldInfoToStandingAtSpawn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(bench::Short(10))->ReportAggregatesOnly(true);
 
 // The built plaza's navigation mesh: made from the colliders under its "World" object
-// (as the build does), then 1,000 path queries between random reachable points.
+// (as the build does), 1,000 path queries between random reachable points, or the
+// colliders read and nothing built.
 void BM_SampleWorldNavMesh(benchmark::State& state) {
   auto& rig = Rig::Get();
   if (!rig.problem.empty()) {
@@ -151,6 +153,7 @@ void BM_SampleWorldNavMesh(benchmark::State& state) {
     return;
   }
   const bool paths = state.range(0) == 1;
+  const bool collidersOnly = state.range(0) == 2;
   engine::NavMeshSource source;
   source.AddColliders(*world);
   auto mesh = engine::NavMesh::Build(source, {}).mesh;
@@ -181,13 +184,15 @@ void BM_SampleWorldNavMesh(benchmark::State& state) {
     } else {
       engine::NavMeshSource fresh;
       fresh.AddColliders(*world);
+      benchmark::DoNotOptimize(fresh.indices().data());
+      if (collidersOnly) continue;
       auto built = engine::NavMesh::Build(fresh, {});
       benchmark::DoNotOptimize(built.mesh.get());
     }
   }
   state.SetLabel(std::to_string(mesh->polygonCount()) + " polygons");
 }
-BENCHMARK(BM_SampleWorldNavMesh)->ArgName("paths")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(bench::Short(5))->ReportAggregatesOnly(true);
+BENCHMARK(BM_SampleWorldNavMesh)->ArgName("step")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(bench::Short(5))->ReportAggregatesOnly(true);
 
 double ThreadCpuSeconds() {
   timespec t{};

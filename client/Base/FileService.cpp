@@ -87,6 +87,18 @@ engine::Task<void> FileService::AppendDurablyAsync(std::string path, engine::Byt
   co_await appended;
 }
 
+engine::Task<void> FileService::AppendAsync(std::string path, engine::Bytes bytes, engine::CancellationToken token) {
+  token.ThrowIfCancellationRequested();
+  const RootedPath target = InDataRoot(path);
+  auto data = std::make_shared<const engine::Bytes>(std::move(bytes));
+  // Named first: the g++ 12 rule in engine/Async/Task.h.
+  auto append = [root = target.root, relative = target.relative, data] {
+    engine::DataRoot(root).Append(relative, *data);
+  };
+  auto appended = engine::RunOnThreadPool(std::move(append), token);
+  co_await appended;
+}
+
 engine::Task<void> FileService::RemoveAbandonedWritesAsync(std::string dirPath, std::chrono::seconds olderThan,
                                                            engine::CancellationToken token) {
   const RootedPath target = InDataRoot(dirPath);

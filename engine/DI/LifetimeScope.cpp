@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 
 namespace engine {
 namespace di_detail {
@@ -26,9 +28,15 @@ std::vector<Frame>& Frames() {
 }  // namespace
 
 std::string Demangle(const char* mangled) {
+  // Every registration and resolution names its type, so a scope built per player
+  // demangled the same few dozen names each time: each is demangled once.
+  static std::mutex lock;
+  static std::unordered_map<const char*, std::string> known;
+  std::lock_guard guard(lock);
+  if (auto it = known.find(mangled); it != known.end()) return it->second;
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-  return status == 0 && out ? std::string(out.get()) : std::string(mangled);
+  return known.emplace(mangled, status == 0 && out ? std::string(out.get()) : std::string(mangled)).first->second;
 }
 
 ResolutionFrame::ResolutionFrame(const Registration* reg, const ParamTable* params, std::string who) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 
@@ -98,11 +99,69 @@ void Camera::RemoveFromStack(Camera* overlay) {
   std::erase_if(stack_, [&](const Ref<Camera>& r) { return !r || r.Get() == overlay; });
 }
 
+namespace {
+
+// Where an object stands in scene then hierarchy order: its scene's place (the loaded
+// scenes in order, then the persistent one), then the sibling index of its root and of
+// each object down to it. None for an object of a scene still loading.
+std::optional<std::vector<int>> OrderKey(const SceneObject& object, const std::vector<Scene*>& scenes) {
+  const auto scene = std::find(scenes.begin(), scenes.end(), object.scene());
+  if (scene == scenes.end()) return std::nullopt;
+  std::vector<int> key;
+  for (const SceneObject* o = &object; o; o = o->parent()) key.push_back(o->transform().GetSiblingIndex());
+  key.push_back(static_cast<int>(scene - scenes.begin()));
+  std::reverse(key.begin(), key.end());
+  return key;
+}
+
+}  // namespace
+
 std::vector<Camera*> Camera::allCameras() {
+  // A camera starts or stops counting only through OnEnable and OnDisable, which move
+  // the generation: until then the set found by the last scene walk holds, and only its
+  // order is taken again. The walk visits every object of every scene, which a loading
+  // world paid once a frame.
+  static struct {
+    const FrameLoop* loop = nullptr;
+    uint64_t generation = 0;
+    bool valid = false;
+    std::vector<Ref<Camera>> cameras;
+  } known;
+  const FrameLoop* loop = &FrameLoop::Current();
   std::vector<Camera*> out;
+  if (known.valid && known.loop == loop && known.generation == generation_) {
+    for (const auto& ref : known.cameras) {
+      if (Camera* c = ref.Get(); c && c->IsActiveAndEnabled()) out.push_back(c);
+    }
+    bool ordered = out.size() == known.cameras.size();
+    if (ordered && out.size() > 1) {
+      auto& manager = SceneManager::Instance();
+      auto scenes = manager.LoadedScenes();
+      scenes.push_back(manager.PersistentScene());
+      std::vector<std::pair<std::vector<int>, Camera*>> keyed;
+      for (Camera* c : out) {
+        auto key = OrderKey(c->object(), scenes);
+        if (!key) {
+          ordered = false;
+          break;
+        }
+        keyed.emplace_back(std::move(*key), c);
+      }
+      if (ordered) {
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < keyed.size(); ++i) out[i] = keyed[i].second;
+      }
+    }
+    if (ordered) return out;
+    out.clear();
+  }
   for (auto* c : SceneManager::Instance().FindObjectsByType<Camera>()) {
     if (c->IsActiveAndEnabled()) out.push_back(c);
   }
+  known.loop = loop;
+  known.generation = generation_;
+  known.valid = true;
+  known.cameras.assign(out.begin(), out.end());
   return out;
 }
 

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -123,6 +125,49 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::main(), nullptr);
   disabled->SetEnabled(true);
   EXPECT_EQ(Camera::main(), disabled);
+}
+
+// The set of enabled cameras is kept between frames: what it gives must stay what a walk
+// of the scenes gives, in its order, through moves, tags, activation and destroys.
+TEST_F(CameraTest, CamerasKeepSceneAndHierarchyOrderAcrossFramesAndChanges) {
+  auto walked = [] {
+    std::vector<Camera*> out;
+    for (auto* c : SceneManager::Instance().FindObjectsByType<Camera>()) {
+      if (c->IsActiveAndEnabled()) out.push_back(c);
+    }
+    return out;
+  };
+  auto* a = MakeCamera("A");
+  auto* b = MakeCamera("B");
+  auto* c = MakeCamera("C");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::function<Camera*()> main;
+  };
+  const Step steps[] = {
+      {"three cameras", [] {}, [] { return nullptr; }},
+      {"the last is tagged", [&] { c->object().SetTag("MainCamera"); }, [&] { return c; }},
+      {"the first is tagged too", [&] { a->object().SetTag("MainCamera"); }, [&] { return a; }},
+      {"the last goes first", [&] { c->transform().SetSiblingIndex(0); }, [&] { return c; }},
+      {"it goes under the second", [&] { c->transform().SetParent(&b->transform()); }, [&] { return a; }},
+      {"the second goes first", [&] { b->transform().SetSiblingIndex(0); }, [&] { return c; }},
+      {"its object is deactivated", [&] { b->object().SetActive(false); }, [&] { return a; }},
+      {"and back", [&] { b->object().SetActive(true); }, [&] { return c; }},
+      {"a tag goes", [&] { c->object().SetTag("Untagged"); }, [&] { return a; }},
+      {"a camera under the first", [&] { SceneObject::Create("D", &a->object())->AddComponent<Camera>(); },
+       [&] { return a; }},
+      {"the first is destroyed", [&] { DestroyNow(&a->object()); }, [] { return nullptr; }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(Camera::allCameras(), walked()) << step.what;
+    // The main camera keeps its answer within a frame: it is checked in the next.
+    engine::testing::RunFrames(1);
+    EXPECT_EQ(Camera::allCameras(), walked()) << step.what << ", a frame later";
+    EXPECT_EQ(Camera::main(), step.main()) << step.what << ", a frame later";
+  }
+  EXPECT_EQ(walked().size(), 2u);
 }
 
 TEST(Renderer, WorldBoundsEncloseTheTransformedMesh) {

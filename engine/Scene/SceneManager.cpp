@@ -446,6 +446,7 @@ void SceneManager::DestroyObjectNow(SceneObject* o) {
   o->UpdateActiveInHierarchy(false);
   std::vector<SceneObject*> order;
   markDestroying(o, order);
+  o->TouchSubtree();
   for (auto* x : order) x->destroying_ = true;
   for (auto* x : order) {
     for (size_t i = 0; i < x->components_.size(); ++i) {

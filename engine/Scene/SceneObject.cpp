@@ -64,6 +64,8 @@ void Component::RunCreate() {
 
 void Component::RunDestroy() {
   destroying_ = true;
+  // An object's destroy counts once, for its whole subtree, before its components go.
+  if (object_ && !object_->IsDestroying()) object_->TouchSubtree();
   if (created_) RunGuarded("OnDestroy", [&] { OnDestroy(); });
   if (destroySource_) destroySource_->Cancel();
   auto callbacks = std::move(destroyedCallbacks_);
@@ -146,6 +148,9 @@ SceneObject* SceneObject::CreateWith(std::string name, std::unique_ptr<Transform
   if (parent) {
     raw->parent_ = parent;
     raw->scene_ = parent->scene_;
+    // Not counted as a change below the parent: the new object holds only its transform
+    // until a component is attached (which counts), and a chain made link by link would
+    // otherwise walk up the whole chain for each link.
     parent->children_.push_back(std::move(owned));
     raw->hierarchyActive_ = parent->hierarchyActive_ && raw->selfActive_;
   } else {
@@ -164,6 +169,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
   components_.push_back(std::move(component));
+  TouchSubtree();
   if (hierarchyActive_) {
     c->RunCreate();
     if (c->IsAlive() && !c->IsDestroying()) c->SetActiveState(true);
@@ -315,6 +321,7 @@ SceneObject* Instantiate(const SceneObject* original, SceneObject* parent) {
     raw->parent_ = parent;
     raw->SetSceneRecursive(parent->scene_);
     parent->children_.push_back(std::move(copy));
+    parent->TouchSubtree();
   } else {
     Scene* target = SceneManager::Instance().TargetSceneForNewObjects();
     raw->SetSceneRecursive(target);

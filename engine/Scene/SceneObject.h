@@ -60,6 +60,10 @@ class SceneObject : public EngineObject {
   Transform& transform() const { return *transform_; }
   SceneObject* parent() const { return parent_; }
   const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
+  // Changes whenever a component or object is added, destroyed, moved or reordered in
+  // this object's subtree (activation does not count), so a search below it can be
+  // cached against it.
+  uint64_t SubtreeVersion() const { return subtreeVersion_; }
 
   /* COMPONENTS */
   template <class T, class... Args>
@@ -131,6 +135,10 @@ class SceneObject : public EngineObject {
   friend class Component;
   SceneObject(std::string name, std::unique_ptr<Transform> transform);
   void Attach(std::unique_ptr<Component> component);
+  // Bumps the subtree version of this object and of each one above it.
+  void TouchSubtree() {
+    for (SceneObject* o = this; o; o = o->parent_) ++o->subtreeVersion_;
+  }
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     WalkDepthFirst(includeInactive, [&](const SceneObject& o) {
@@ -169,6 +177,7 @@ class SceneObject : public EngineObject {
   bool selfActive_ = true;
   bool hierarchyActive_ = false;
   bool destroying_ = false;
+  uint64_t subtreeVersion_ = 0;
   Transform* transform_ = nullptr;
   SceneObject* parent_ = nullptr;
   Scene* scene_ = nullptr;

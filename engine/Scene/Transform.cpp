@@ -48,6 +48,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (it == from.end()) throw InvalidOperationException("Object is not in its parent's children.");
   auto owned = std::move(*it);
   from.erase(it);
+  if (self->parent_) self->parent_->TouchSubtree();
 
   self->parent_ = np;
   if (np) {
@@ -64,6 +65,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     auto div = [](float a, float b) { return b != 0.f ? a / b : 0.f; };
     SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
   }
+  self->TouchSubtree();
   Touch();
   self->UpdateActiveInHierarchy(np ? np->IsActiveInHierarchy() : true);
 }
@@ -95,6 +97,7 @@ void Transform::SetSiblingIndex(int index) {
   auto owned = std::move(s[current]);
   s.erase(s.begin() + current);
   s.insert(s.begin() + index, std::move(owned));
+  owner()->TouchSubtree();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(siblingsOf(owner()).size()) - 1); }

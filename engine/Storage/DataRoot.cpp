@@ -200,9 +200,11 @@ void DataRoot::WriteAllBytes(std::string_view relative, ByteView data, bool sync
   if (syncDirectory) SyncDirectory(directory);
 }
 
-void DataRoot::AppendDurably(std::string_view relative, ByteView data) const {
-  const fs::path target = Resolve(relative);
-  if (target == root_) internal::ThrowPathRefused("cannot write over the data root");
+namespace {
+
+// Appends to the file at `target`, made when missing; with `durable` its data is synced,
+// and its directory too when the file was made.
+void AppendToFile(const fs::path& target, std::string_view relative, ByteView data, bool durable) {
   bool made = false;
   int fd = ::open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd >= 0) {
@@ -213,10 +215,24 @@ void DataRoot::AppendDurably(std::string_view relative, ByteView data) const {
   if (fd < 0) FailIO("cannot open for appending", relative, errno);
   int error = 0;
   if (!WriteFully(fd, data.data(), data.size())) error = errno;
-  if (error == 0 && ::fdatasync(fd) != 0) error = errno;
+  if (durable && error == 0 && ::fdatasync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
   if (error != 0) FailIO("cannot append to", relative, error);
-  if (made) SyncDirectory(target.parent_path());
+  if (durable && made) SyncDirectory(target.parent_path());
+}
+
+}  // namespace
+
+void DataRoot::AppendDurably(std::string_view relative, ByteView data) const {
+  const fs::path target = Resolve(relative);
+  if (target == root_) internal::ThrowPathRefused("cannot write over the data root");
+  AppendToFile(target, relative, data, true);
+}
+
+void DataRoot::Append(std::string_view relative, ByteView data) const {
+  const fs::path target = Resolve(relative);
+  if (target == root_) internal::ThrowPathRefused("cannot write over the data root");
+  AppendToFile(target, relative, data, false);
 }
 
 void DataRoot::WriteAllText(std::string_view relative, std::string_view text) const {

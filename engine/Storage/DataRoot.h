@@ -64,6 +64,9 @@ class DataRoot {
   // Appends to the file (made when missing, its directory synced then) and syncs its
   // data once: a crash keeps every complete earlier append; the last one may be torn.
   void AppendDurably(std::string_view relative, ByteView data) const;
+  // The same without any sync: after a crash the append (and the file, when it was made
+  // now) may be missing or torn; for records that only name what was synced before them.
+  void Append(std::string_view relative, ByteView data) const;
   bool Exists(std::string_view relative) const;
   // Removes a file, or a directory with everything in it; false when nothing was there.
   bool Delete(std::string_view relative) const;

@@ -90,11 +90,17 @@ TEST_F(DataRootTest, AppendsMakeTheFileThenAddToItAndStayInsideTheRoot) {
   root.AppendDurably("cache/journal", AsBytes("one "));
   root.AppendDurably("cache/journal", AsBytes("two"));
   EXPECT_EQ(root.ReadAllText("cache/journal"), "one two");
+  // Without the sync: the same file contents.
+  root.Append("cache/records", AsBytes("three "));
+  root.Append("cache/records", AsBytes("four"));
+  EXPECT_EQ(root.ReadAllText("cache/records"), "three four");
   root.WriteAllBytes("cache/list", AsBytes("whole"), /*syncDirectory=*/false);
   EXPECT_EQ(root.ReadAllText("cache/list"), "whole");
-  EXPECT_EQ(root.List("cache"), (std::vector<std::string>{"journal", "list"}));
+  EXPECT_EQ(root.List("cache"), (std::vector<std::string>{"journal", "list", "records"}));
   EXPECT_THROW(root.AppendDurably("../outside", AsBytes("x")), std::exception);
   EXPECT_THROW(root.AppendDurably("missing/dir/file", AsBytes("x")), std::exception);
+  EXPECT_THROW(root.Append("../outside", AsBytes("x")), std::exception);
+  EXPECT_THROW(root.Append("missing/dir/file", AsBytes("x")), std::exception);
 }
 
 TEST_F(DataRootTest, AppRootsAreSettable) {

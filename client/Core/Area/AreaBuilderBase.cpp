@@ -11,6 +11,7 @@
 #include "Core/Service/User/AreaInformationService.h"
 #include "Core/Stage/StageImporter.h"
 
+#include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 #include "engine/Scene/SceneObject.h"
@@ -59,7 +60,9 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
 
   engine::Debug::Log("AreaBuilder Start 3");
   CreateSpawnPoints();
-  BuildNavigationMesh(areaName);
+  // The colliders are read now; the mesh is built on a worker while the master data is
+  // read and the player placed.
+  auto navigation = BuildNavigationMeshAsync(areaName);
   loadingProgressProperty_.SetValue(0.99f);
   engine::Debug::Log("AreaBuilder Start 4");
 
@@ -75,6 +78,8 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
                        point->SpawnPointAddress(), at.x, at.y, at.z);
   }
 
+  // Before the stage: what it starts may walk on the mesh.
+  co_await navigation;
   stageManager_->Constructor(wsClientReceiver_, CollectEnvironmentLists());
   auto stage = stageManager_->Setup();
   co_await stage;
@@ -99,7 +104,29 @@ void AreaBuilderBase::BuildNavigationMesh(std::string_view areaName) {
   if (!wrapper) return;
   engine::NavMeshSource source;
   const int colliders = source.AddColliders(*wrapper);
-  auto built = engine::NavMesh::Build(source, engine::NavMeshBuildSettings{});
+  UseNavigationMesh(areaName, colliders, engine::NavMesh::Build(source, engine::NavMeshBuildSettings{}));
+}
+
+engine::Task<void> AreaBuilderBase::BuildNavigationMeshAsync(std::string areaName) {
+  auto* wrapper = areaImporter_ ? areaImporter_->Wrapper() : nullptr;
+  if (!wrapper) co_return;
+  auto source = std::make_shared<engine::NavMeshSource>();
+  const int colliders = source->AddColliders(*wrapper);
+  navMeshInFlight_ = true;
+  auto building = engine::RunOnThreadPool(
+      [source] { return engine::NavMesh::Build(*source, engine::NavMeshBuildSettings{}); }, DestroyToken());
+  engine::NavMesh::BuildResult built;
+  try {
+    built = co_await building;
+  } catch (...) {
+    navMeshInFlight_ = false;
+    throw;
+  }
+  navMeshInFlight_ = false;
+  UseNavigationMesh(areaName, colliders, std::move(built));
+}
+
+void AreaBuilderBase::UseNavigationMesh(std::string_view areaName, int colliders, engine::NavMesh::BuildResult built) {
   if (!built.mesh) {
     engine::Debug::LogWarning("area {}: no navigation mesh from {} colliders ({})", areaName, colliders, built.error);
     return;

@@ -1,11 +1,12 @@
 #pragma once
 // AreaBuilderBase: builds the area of the current address once, when the area scene
 // starts: imports its models through the AreaImporter, registers a spawn point per
-// spawn-point node, builds the navigation mesh from the area's colliders, reads the
-// master data again, places the local player, applies the
-// stage environment, hands the media targets over and trims the model cache. It
-// publishes the build's progress (never falling, below 1 until the end) and its
-// completion. The area scene's own builder component derives from it.
+// spawn-point node, builds the navigation mesh from the area's colliders (on a worker,
+// while the next steps run; the stage waits for it), reads the master data again,
+// places the local player, applies the stage environment, hands the media targets
+// over and trims the model cache. It publishes the build's progress (never falling,
+// below 1 until the end) and its completion. The area scene's own builder component
+// derives from it.
 //
 //   builder->SetAreaImporter(importer);  builder->SetPlayerSpawner(spawner);
 //   builder->SetStageManager(stage);     builder->SetSpawnPointTemplate(pointTemplate);
@@ -75,6 +76,10 @@ class AreaBuilderBase : public engine::Behaviour {
   // The area's navigation mesh from its static colliders, made the loop's mesh; none
   // (and a warning) when the area has nothing walkable.
   void BuildNavigationMesh(std::string_view areaName);
+  // The same, built on a worker: the colliders are read at the call, the mesh is taken
+  // on the main thread once done. Destroying the builder drops a build in flight.
+  engine::Task<void> BuildNavigationMeshAsync(std::string areaName);
+  bool IsBuildingNavigationMesh() const { return navMeshInFlight_; }
   const std::shared_ptr<engine::NavMesh>& navMesh() const { return navMesh_; }
 
  protected:
@@ -87,6 +92,7 @@ class AreaBuilderBase : public engine::Behaviour {
 
  private:
   void CreateSpawnPoints();
+  void UseNavigationMesh(std::string_view areaName, int colliders, engine::NavMesh::BuildResult built);
 
   engine::Ref<AreaImporter> areaImporter_;
   engine::Ref<PlayerSpawner> playerSpawner_;
@@ -100,6 +106,7 @@ class AreaBuilderBase : public engine::Behaviour {
   engine::ReactiveProperty<float> loadingProgressProperty_{0.f};
   // Set with completion: the progress value is closed and publishes nothing more.
   bool progressClosed_ = false;
+  bool navMeshInFlight_ = false;
   std::string areaName_;
   std::string creatorName_;
 };

@@ -1,15 +1,18 @@
 // An AI-driven character in the sample plaza: the build makes the plaza's navigation
-// mesh from its colliders, and the character wanders between the move targets the
-// world places, walking on the mesh with the same movement as the player.
+// mesh from its colliders (on a worker), and the character wanders between the move
+// targets the world places, walking on the mesh with the same movement as the player.
 #include "App/AppShellTestSupport.h"
 #include "App/Scenes/Area/AreaScene.h"
+#include "Core/Area/AreaImporter.h"
 #include "Core/Gimmick/Contracts/KitCharacterActor.h"
+#include "Core/Repositories/User/UserRepository.h"
 #include "Core/Service/Area/IAreaSceneLoader.h"
 #include "Core/Service/Player/AI/AIWanderBehaviour.h"
 #include "Core/Service/Player/Character/CharacterStateController.h"
 #include "Core/Service/Player/Character/NormalMovement.h"
 #include "Core/Service/Player/CharacterBrain.h"
 
+#include "engine/Async/Waits.h"
 #include "engine/Core/Testing.h"
 #include "engine/Math/Random.h"
 #include "engine/Navigation/NavMesh.h"
@@ -110,6 +113,26 @@ TEST_F(AIWanderInAreaTest, AWandererWalksBetweenReachableTargetsAndNeverLeavesTh
   EXPECT_GE(reached.size(), 2u) << "targets reached in a minute";
   // Steering to corners can cut an edge by less than the agent's radius; never more.
   EXPECT_LT(worstOffMesh, 0.5f);
+}
+
+// Leaving the area while its mesh is on the worker: the late mesh is dropped, and the
+// next area walks on its own.
+TEST_F(AIWanderInAreaTest, AnAreaChangeWhileTheMeshIsBuiltDropsItsResult) {
+  EnterArea([] {
+    auto* builder = Find<AreaBuilder>();
+    return builder && builder->IsBuildingNavigationMesh();
+  });
+  engine::Ref<AreaBuilder> plaza(Find<AreaBuilder>());
+  ASSERT_TRUE(plaza);
+  EnterArea([&] { return !plaza && Built(); }, "novim-skyland-tutorial");
+  auto* builder = Find<AreaBuilder>();
+  ASSERT_TRUE(builder && builder->navMesh());
+  EXPECT_EQ(engine::Navigation::mesh(), builder->navMesh());
+  // The plaza's worker ends and its result reaches the main thread: nothing changes.
+  ASSERT_TRUE(engine::testing::RunUntilReal([] { return engine::detail::ThreadPoolJobsInFlight() == 0; }));
+  engine::testing::RunFrames(2);
+  EXPECT_EQ(engine::Navigation::mesh(), builder->navMesh());
+  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland-tutorial");
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Repositories/InputSettings/InputSettingsRepository.h"
 
+#include "engine/Core/FrameLoop.h"
 #include "engine/Input/Input.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/UIEvents.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace hv {
@@ -21,15 +23,33 @@ bool ListZoomBlock::IsPointerOver(const engine::RecyclingListView* list) {
   std::vector<engine::Vector2> points;
   for (const engine::Touch& touch : engine::Input::touches()) points.push_back(touch.position);
   if (points.empty()) points.push_back(engine::Input::State().mousePosition());
+  // Every cell of a list asks each frame with the same pointers, and each hit test walks
+  // the whole interface: one test per list, frame and pointer set.
+  static struct {
+    const engine::FrameLoop* loop = nullptr;
+    int64_t frame = -1;
+    std::vector<engine::Vector2> points;
+    std::unordered_map<int64_t, bool> lists;
+  } known;
+  const engine::FrameLoop* loop = &engine::FrameLoop::Current();
+  const int64_t frame = engine::Time::frameCount();
+  if (known.loop != loop || known.frame != frame || known.points != points) {
+    known.loop = loop;
+    known.frame = frame;
+    known.points = points;
+    known.lists.clear();
+  }
+  if (auto it = known.lists.find(list->GetInstanceID()); it != known.lists.end()) return it->second;
+  bool over = false;
   auto& events = engine::UIEvents::Current();
   for (engine::Vector2 point : points) {
     const auto hits = events.RaycastAll(point);
     if (hits.empty() || !hits.front().object) continue;
-    for (engine::SceneObject* o = hits.front().object; o; o = o->parent()) {
-      if (o == &list->object()) return true;
-    }
+    for (engine::SceneObject* o = hits.front().object; o && !over; o = o->parent()) over = o == &list->object();
+    if (over) break;
   }
-  return false;
+  known.lists[list->GetInstanceID()] = over;
+  return over;
 }
 
 void ListZoomBlock::Update(const engine::RecyclingListView* list) {

@@ -2,8 +2,9 @@
 // CacheService: the versioned file cache of downloaded models and thumbnails; owns the
 // entry list, kept under the cache folder as "cacheDataList.data" and the journal
 // "cacheDataList.journal" beside it: a stored file (or a touch) appends one record to
-// the journal with one data sync, and the start-up folds the journal into the list file
-// and removes it. Removals rewrite the list file (and drop the journal) at once.
+// the journal, not synced, since the file it names was synced before it (a crash loses
+// at most the newest entries, whose files are fetched again); the start-up folds the
+// journal into the list file and removes it. Removals rewrite the list file (and drop the journal) at once.
 //
 //   co_await cache->InitializeAsync();                    // once at start-up
 //   if (co_await cache->HasCache(url)) bytes = co_await cache->Read(cache->GetMetaDataByRemotePath(url));

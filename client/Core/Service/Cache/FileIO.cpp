@@ -86,7 +86,10 @@ engine::Task<void> FileIO::WriteTextAsBinaryAsync(std::string path, std::string 
 }
 
 engine::Task<void> FileIO::AppendRecordAsync(std::string path, std::string text) {
-  auto append = fileService.AppendDurablyAsync(path, CacheJournal::Frame(text), {});
+  // No sync of its own: a record names only a file whose write was synced before it, so a
+  // crash loses at most the newest entries (their files are fetched again), and a torn
+  // record ends the journal's reading.
+  auto append = fileService.AppendAsync(path, CacheJournal::Frame(text), {});
   co_await append;
 }
 

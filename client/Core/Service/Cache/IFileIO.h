@@ -60,8 +60,8 @@ class IFileIO {
   // Deletes what writes of a process killed mid-write left in the cache folder.
   virtual engine::Task<void> RemoveAbandonedWrites(engine::CancellationToken ct) = 0;
 
-  // The cache's index journal (CacheJournal): one framed record appended with one data
-  // sync, and the whole records of the file (none when it is missing).
+  // The cache's index journal (CacheJournal): one framed record appended (not synced:
+  // the file it names was), and the whole records of the file (none when it is missing).
   virtual engine::Task<void> AppendRecordAsync(std::string path, std::string text) = 0;
   virtual engine::Task<std::vector<std::string>> ReadRecordsAsync(std::string path) = 0;
 

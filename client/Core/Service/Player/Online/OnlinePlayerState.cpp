@@ -21,6 +21,18 @@ void OnlinePlayerItemState::RemoveItem(const std::string& itemAddress) {
 
 engine::Animator* OnlinePlayerState::FindAnimator() const { return object().GetComponentInChildren<engine::Animator>(true); }
 
+engine::Animator* OnlinePlayerState::Animator() const {
+  // The replay asks several times a frame per player; walking the avatar each time was a
+  // large share of a crowded frame.
+  const uint64_t version = object().SubtreeVersion();
+  if (!animatorFound_ || version != animatorVersion_) {
+    animator_ = FindAnimator();
+    animatorVersion_ = version;
+    animatorFound_ = true;
+  }
+  return animator_.Get();
+}
+
 engine::Transform& OnlinePlayerState::Pivot() const {
   engine::Transform* pivot = transform().Find(kPivotName);
   return pivot ? *pivot : transform();

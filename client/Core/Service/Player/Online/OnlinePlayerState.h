@@ -18,6 +18,7 @@
 #include "engine/Math/Vector3.h"
 #include "engine/Reactive/ReactiveProperty.h"
 #include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
 #include "engine/Scene/Transform.h"
 
 #include <cstdint>
@@ -51,7 +52,8 @@ class OnlinePlayerState : public engine::Behaviour, public IEditorUserData, publ
 
   /* PARTS */
   // The avatar's animator: on the root or below it; none before a skin brings one.
-  engine::Animator* Animator() const { return FindAnimator(); }
+  // Found again only when the subtree changed (a skin change replaces it).
+  engine::Animator* Animator() const;
   engine::Transform& Root() const { return transform(); }
   engine::Transform& Pivot() const;
   const IReaderUserData& UserData() const { return *userData_; }
@@ -143,6 +145,9 @@ class OnlinePlayerState : public engine::Behaviour, public IEditorUserData, publ
   bool isAvatarVisibilityByOptimize_ = false;
   OnlinePlayerItemState itemState_;
   engine::Vector3 positionOffset_{0, 0, 0};
+  mutable engine::Ref<engine::Animator> animator_;
+  mutable uint64_t animatorVersion_ = 0;
+  mutable bool animatorFound_ = false;
 };
 
 }  // namespace hv

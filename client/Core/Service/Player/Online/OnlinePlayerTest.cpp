@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -276,6 +277,56 @@ TEST_F(OnlinePlayerTest, StatusRecordsSwitchThePoisonAndFireEffects) {
   EXPECT_TRUE(Child(OnlinePlayerStatusManager::kFireEffectName)->IsActiveSelf());
   EXPECT_FALSE(fire->isPlaying());
   EXPECT_TRUE(fire->IsAlive());
+}
+
+// The animator is cached against the avatar's subtree: after each change of it the player
+// gives what a fresh search below it finds.
+TEST_F(OnlinePlayerTest, TheAnimatorFollowsEveryChangeOfTheAvatarBelowThePlayer) {
+  Enter(0);
+  OnlinePlayerState* state = rin->State();
+  engine::SceneObject& root = state->Root().object();
+  auto fresh = [&] { return root.GetComponentInChildren<engine::Animator>(true); };
+  engine::Animator* first = state->Animator();
+  ASSERT_EQ(first, fresh());
+
+  // A skin change: the new model comes in before the old animator goes at the frame's end.
+  auto* skin = engine::SceneObject::Create("Skin", &state->Pivot().object());
+  engine::Animator* second = engine::SceneObject::Create("Model", skin)->AddComponent<engine::Animator>();
+  engine::Destroy(first);
+  EXPECT_EQ(state->Animator(), fresh());
+  RunFrames(1);
+  EXPECT_EQ(state->Animator(), second);
+  EXPECT_EQ(fresh(), second);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  engine::SceneObject* outside = engine::SceneObject::Create("Elsewhere");
+  engine::Animator* third = nullptr;
+  engine::SceneObject* other = nullptr;
+  const Step steps[] = {
+      {"the animator is removed", [&] { engine::DestroyNow(second); }},
+      {"an object with an animator is moved in", [&] {
+         third = engine::SceneObject::Create("Carried", outside)->AddComponent<engine::Animator>();
+         third->transform().SetParent(&state->Pivot(), false);
+       }},
+      {"it is moved out again", [&] { third->transform().SetParent(&outside->transform(), false); }},
+      {"a model is instantiated below", [&] { engine::Instantiate(&third->object(), skin); }},
+      {"another model with an animator comes last", [&] {
+         other = engine::SceneObject::Create("Other", &state->Pivot().object());
+         other->AddComponent<engine::Animator>();
+       }},
+      {"it is put first", [&] { other->transform().SetSiblingIndex(0); }},
+      {"the skin is destroyed", [&] { engine::DestroyNow(skin); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(state->Animator(), fresh()) << step.what;
+    EXPECT_EQ(state->Animator(), fresh()) << step.what << ", asked again";
+  }
+  EXPECT_EQ(state->Animator(), other->GetComponent<engine::Animator>());
+  engine::DestroyNow(outside);
 }
 
 TEST_F(OnlinePlayerTest, AnimationRecordsWaitForThePlayerDelayThenSwitchTheControllerAndSetParameters) {

@@ -112,6 +112,7 @@ void OnlineUsersManager::OnReceiveInfoMessage(const WSSyncDataWithRawData& recor
     // Its object went without a leave (the scene is ending): made again below.
     onlinePlayers_.erase(it);
     aiCharacters_.erase(info->uid);
+    counted_.erase(info->uid);
     if (visibility_) visibility_->Remove(info->uid);
   }
   if (!MakeRoomFor(*info, ai)) return;
@@ -175,19 +176,13 @@ void OnlineUsersManager::CreateNewOnlinePlayer(const SyncPlayerInfoData& info) {
   player->Init(info);
   onlinePlayers_[info.uid] = player;
   if (visibility_) visibility_->Add(info.uid, player->State());
+  if (!player->State()->UserData().IsAI()) counted_.insert(info.uid);
   Recount();
   player->State()->UpdateUnixtimeReceivedInfoLast();
   onJoin_.OnNext(player);
 }
 
-void OnlineUsersManager::Recount() {
-  int32_t count = 0;
-  for (const auto& [uid, ref] : onlinePlayers_) {
-    OnlinePlayer* player = ref.Get();
-    if (player && !player->State()->UserData().IsAI()) ++count;
-  }
-  onlinePlayerCount_.SetValue(count);
-}
+void OnlineUsersManager::Recount() { onlinePlayerCount_.SetValue(static_cast<int32_t>(counted_.size())); }
 
 void OnlineUsersManager::Leave(uint32_t userId) {
   auto it = onlinePlayers_.find(userId);
@@ -198,6 +193,7 @@ void OnlineUsersManager::Leave(uint32_t userId) {
   }
   onlinePlayers_.erase(userId);
   aiCharacters_.erase(userId);
+  counted_.erase(userId);
   if (visibility_) visibility_->Remove(userId);
   Recount();
 }

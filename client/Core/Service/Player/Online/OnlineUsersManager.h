@@ -107,6 +107,10 @@ class OnlineUsersManager : public engine::Behaviour, public engine::Injectable {
   IOnlineUsersVisibility* visibility_ = nullptr;
   std::map<uint32_t, engine::Ref<OnlinePlayer>> onlinePlayers_;
   std::set<uint32_t> aiCharacters_;  // those of onlinePlayers_ made from AI records
+  // Those of onlinePlayers_ whose user data was not an AI's when they were made: the
+  // count is their number, kept as players come and go, since walking the table on each
+  // arrival made a crowd's arrival cost the square of its size.
+  std::set<uint32_t> counted_;
   engine::ReactiveProperty<int32_t> onlinePlayerCount_{0};
   engine::Subject<OnlinePlayer*> onJoin_;
   engine::Subject<OnlinePlayer*> onLeave_;
