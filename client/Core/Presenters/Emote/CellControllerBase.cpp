@@ -18,23 +18,27 @@ void CellControllerBase::SetScroller(engine::RecyclingListView* scroller, engine
   if (scroller && rowTemplate) scroller->RegisterTemplate(CellTemplateName, rowTemplate);
 }
 
+namespace {
+
+// Every cell of a list asks each frame with the same pointers, and each hit test walks
+// the whole interface: one test per list, frame and pointer set, kept by the loop.
+struct ListPointerHits {
+  explicit ListPointerHits(engine::FrameLoop&) {}
+  int64_t frame = -1;
+  std::vector<engine::Vector2> points;
+  std::unordered_map<int64_t, bool> lists;
+};
+
+}  // namespace
+
 bool ListZoomBlock::IsPointerOver(const engine::RecyclingListView* list) {
   if (!list || !list->object().IsActiveInHierarchy()) return false;
   std::vector<engine::Vector2> points;
   for (const engine::Touch& touch : engine::Input::touches()) points.push_back(touch.position);
   if (points.empty()) points.push_back(engine::Input::State().mousePosition());
-  // Every cell of a list asks each frame with the same pointers, and each hit test walks
-  // the whole interface: one test per list, frame and pointer set.
-  static struct {
-    const engine::FrameLoop* loop = nullptr;
-    int64_t frame = -1;
-    std::vector<engine::Vector2> points;
-    std::unordered_map<int64_t, bool> lists;
-  } known;
-  const engine::FrameLoop* loop = &engine::FrameLoop::Current();
+  auto& known = engine::FrameLoop::Current().Service<ListPointerHits>();
   const int64_t frame = engine::Time::frameCount();
-  if (known.loop != loop || known.frame != frame || known.points != points) {
-    known.loop = loop;
+  if (known.frame != frame || known.points != points) {
     known.frame = frame;
     known.points = points;
     known.lists.clear();
