@@ -51,7 +51,8 @@ struct DevServerOptions {
   std::filesystem::path dataDirectory;
   std::chrono::milliseconds eventDelay{20};          // between two server-sent events
   std::size_t maxFrameBytes = 1024 * 1024;           // larger room frames close the connection
-  // What may wait to be sent to one room connection; a member past either is dropped.
+  // What may wait to be sent to one room connection; a member whose own frames (the
+  // server's answers and news to it) pass either is dropped.
   std::size_t maxQueuedBytes = 8 * 1024 * 1024;
   std::size_t maxQueuedFrames = 4096;
   // Relays are another's doing: past these (what one sender holds of a member's queue,

@@ -267,6 +267,46 @@ TEST_F(RoomQueueShareTest, AFullQueueDropsTheSendersFramesAndOnlyAStalledReaderI
   Sync(*flooder);
 }
 
+class RoomQueueFramesTest : public RoomQueueShareTest {
+ protected:
+  void ConfigureServer(DevServerOptions& options) override {
+    RoomQueueShareTest::ConfigureServer(options);
+    options.maxQueuedFrames = 64;
+    options.maxQueuedBytesPerSender = 1024 * 1024;
+    options.roomWriteStall = std::chrono::seconds(30);
+  }
+};
+
+// A crowd's small records fill a reading member's queue to its frame bound: the
+// server's own answer to that member must not drop it for what the others sent. Its
+// own answers past the bound do.
+TEST_F(RoomQueueFramesTest, AQueueFullOfOthersRelaysKeepsTheMemberAndOnlyItsOwnAnswersPastTheBoundDropIt) {
+  testing::CapturedLog drops("dropped a relay of user");
+  auto flooder = Join(101, "world_1");
+  auto member = Join(202, "world_1", {}, 4096);
+  const std::string record = Record(101, Json(std::string(1024, 'f')).dump());
+  for (int sent = 0; sent < 4000 && drops.Lines().empty(); sent += 20) {
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(flooder->Send(Frame("msg", "world_1", record)));
+    Sync(*flooder);
+  }
+  ASSERT_FALSE(drops.Lines().empty()) << "the queue never filled";
+
+  ASSERT_TRUE(member->Send(R"({"action":"echo","room":"","hn":"0","data":"mine"})"));
+  Sync(*flooder);
+  EXPECT_EQ(Server().RoomConnectionCount(), 2u) << "dropped for the flooder's relays";
+  bool answered = false;
+  for (Json got = Next(*member); !got.empty() && !answered; got = Next(*member)) answered = got.value("data", "") == "mine";
+  EXPECT_TRUE(answered);
+
+  // Filled again, then asking without reading: its own answers fill their bound.
+  for (int sent = 0; sent < 4000 && drops.Lines().size() < 2; sent += 20) {
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(flooder->Send(Frame("msg", "world_1", record)));
+    Sync(*flooder);
+  }
+  for (int i = 0; i < 80; ++i) ASSERT_TRUE(member->Send(R"({"action":"echo","room":"","hn":"0","data":"again"})"));
+  EXPECT_TRUE(WaitForConnections(1)) << "the member's own answers past the bound";
+}
+
 class RoomConnectionCapTest : public HostilePeerTest {
  protected:
   void ConfigureServer(DevServerOptions& options) override { options.maxRoomConnectionsPerAccount = 3; }

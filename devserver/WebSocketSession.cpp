@@ -46,7 +46,12 @@ void WebSocketSession::Enqueue(std::shared_ptr<const std::string> text, std::int
   queuedBytes_ += text->size();
   context_.queuedRoomBytes += text->size();
   peakQueuedBytes_ = std::max(peakQueuedBytes_, queuedBytes_);
-  if (sender != 0) queuedBySender_[sender] += text->size();
+  if (sender != 0) {
+    queuedBySender_[sender] += text->size();
+  } else {
+    ++ownFrames_;
+    ownBytes_ += text->size();
+  }
   if (sender == 0 && queue_.size() > 1) {
     // The connection's own answers (echo, time, status) go before relays waiting
     // behind the frame being written, in their own order: large relays of others do
@@ -69,6 +74,9 @@ void WebSocketSession::PopFront() {
   if (front.sender != 0) {
     auto it = queuedBySender_.find(front.sender);
     if (it != queuedBySender_.end() && (it->second -= front.bytes) == 0) queuedBySender_.erase(it);
+  } else {
+    --ownFrames_;
+    ownBytes_ -= front.bytes;
   }
   queue_.pop_front();
 }
@@ -78,6 +86,8 @@ void WebSocketSession::ClearQueue() {
   queuedBytes_ = 0;
   queue_.clear();
   queuedBySender_.clear();
+  ownFrames_ = 0;
+  ownBytes_ = 0;
 }
 
 bool WebSocketSession::Stalled() const {
@@ -153,8 +163,10 @@ bool WebSocketSession::TakeFrameAllowance() {
 
 void WebSocketSession::SendText(std::string text) {
   if (closing_) return;
-  if (queue_.size() >= context_.options.maxQueuedFrames ||
-      queuedBytes_ + text.size() > context_.options.maxQueuedBytes || Stalled()) {
+  // A queue full of others' relays is theirs to lose (RelayPastBounds): the member is
+  // dropped for its own frames past the bounds, or for not reading at all.
+  if (ownFrames_ >= context_.options.maxQueuedFrames || ownBytes_ + text.size() > context_.options.maxQueuedBytes ||
+      Stalled()) {
     Drop();
     return;
   }

@@ -86,6 +86,9 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   std::size_t queuedBytes_ = 0;
   std::size_t peakQueuedBytes_ = 0;
   std::unordered_map<std::int64_t, std::size_t> queuedBySender_;
+  // The server's own frames in the queue: only these count against the member itself.
+  std::size_t ownFrames_ = 0;
+  std::size_t ownBytes_ = 0;
   std::chrono::steady_clock::time_point lastProgress_;  // the queue's last start or write
   std::size_t droppedRelays_ = 0;
   std::optional<boost::beast::websocket::close_reason> pendingClose_;
