@@ -41,16 +41,18 @@ WebSocketSession::~WebSocketSession() {
   if (peakQueuedBytes_ >= kTrimAfterBytes) malloc_trim(0);
 }
 
-void WebSocketSession::Enqueue(std::shared_ptr<const std::string> text, std::int64_t sender) {
+void WebSocketSession::Enqueue(std::shared_ptr<const std::string> text, std::int64_t sender,
+                               std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> presence) {
   if (queue_.empty()) lastProgress_ = std::chrono::steady_clock::now();
-  queuedBytes_ += text->size();
-  context_.queuedRoomBytes += text->size();
+  const std::size_t bytes = text->size();
+  queuedBytes_ += bytes;
+  context_.queuedRoomBytes += bytes;
   peakQueuedBytes_ = std::max(peakQueuedBytes_, queuedBytes_);
   if (sender != 0) {
-    queuedBySender_[sender] += text->size();
+    queuedBySender_[sender] += bytes;
   } else {
     ++ownFrames_;
-    ownBytes_ += text->size();
+    ownBytes_ += bytes;
   }
   if (sender == 0 && queue_.size() > 1) {
     // The connection's own answers (echo, time, status) go before relays waiting
@@ -58,12 +60,10 @@ void WebSocketSession::Enqueue(std::shared_ptr<const std::string> text, std::int
     // not hold up what this member asked for.
     auto at = queue_.begin() + 1;
     while (at != queue_.end() && at->sender == 0) ++at;
-    const std::size_t bytes = text->size();
     queue_.insert(at, {std::move(text), sender, bytes, {}, {}});
     return;
   }
-  const std::size_t bytes = text->size();
-  queue_.push_back({std::move(text), sender, bytes, {}, {}});
+  queue_.push_back({std::move(text), sender, bytes, std::move(presence), {}});
   if (queue_.size() == 1) Write();
 }
 
@@ -239,15 +239,7 @@ void WebSocketSession::SendPresence(std::shared_ptr<const std::string> frame, st
     return;
   }
   if (RelayPastBounds(frame->size(), kPresenceSender, true)) return;
-  const bool idle = queue_.empty();
-  if (idle) lastProgress_ = std::chrono::steady_clock::now();
-  const std::size_t bytes = frame->size();
-  queuedBytes_ += bytes;
-  context_.queuedRoomBytes += bytes;
-  peakQueuedBytes_ = std::max(peakQueuedBytes_, queuedBytes_);
-  queuedBySender_[kPresenceSender] += bytes;
-  queue_.push_back({std::move(frame), kPresenceSender, bytes, {{hn, std::move(member)}}, {}});
-  if (idle) Write();
+  Enqueue(std::move(frame), kPresenceSender, {{hn, std::move(member)}});
 }
 
 void WebSocketSession::Drop() {

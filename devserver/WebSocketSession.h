@@ -29,10 +29,9 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
-#include <string>
-#include <unordered_map>
 
 namespace hv::devserver {
 
@@ -52,7 +51,10 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   void Read();
   void OnRead(boost::beast::error_code ec);
   void Write();
-  void Enqueue(std::shared_ptr<const std::string> text, std::int64_t sender);
+  // `presence`: the entries of a presence frame (Queued::presence), which later changes
+  // may merge into while it waits.
+  void Enqueue(std::shared_ptr<const std::string> text, std::int64_t sender,
+               std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> presence = {});
   // Whether a relay of `bytes` more from `sender` would pass this queue's or the
   // server's bounds (it is then dropped for this member).
   bool RelayPastBounds(std::size_t bytes, std::int64_t sender, bool newFrame);

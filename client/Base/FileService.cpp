@@ -74,19 +74,6 @@ engine::Task<void> FileService::WriteBinaryAsync(std::string path, engine::Bytes
   token.ThrowIfCancellationRequested();
 }
 
-engine::Task<void> FileService::AppendDurablyAsync(std::string path, engine::Bytes bytes,
-                                                   engine::CancellationToken token) {
-  token.ThrowIfCancellationRequested();
-  const RootedPath target = InDataRoot(path);
-  auto data = std::make_shared<const engine::Bytes>(std::move(bytes));
-  // Named first: the g++ 12 rule in engine/Async/Task.h.
-  auto append = [root = target.root, relative = target.relative, data] {
-    engine::DataRoot(root).AppendDurably(relative, *data);
-  };
-  auto appended = engine::RunOnThreadPool(std::move(append), token);
-  co_await appended;
-}
-
 engine::Task<void> FileService::AppendAsync(std::string path, engine::Bytes bytes, engine::CancellationToken token) {
   token.ThrowIfCancellationRequested();
   const RootedPath target = InDataRoot(path);

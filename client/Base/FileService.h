@@ -25,10 +25,8 @@ class FileService final : public Service<FileService> {
   // engine::DataRoot::WriteAllBytes): for files whose index is written durably after them.
   engine::Task<void> WriteBinaryAsync(std::string path, engine::Bytes bytes, engine::CancellationToken token,
                                       bool syncFolder = true);
-  // Appends `bytes` to the file on a worker thread with one data sync (the folder must
+  // Appends `bytes` to the file on a worker thread, without a sync (the folder must
   // exist); the same paths are refused as for WriteBinaryAsync.
-  engine::Task<void> AppendDurablyAsync(std::string path, engine::Bytes bytes, engine::CancellationToken token);
-  // The same without a sync (engine::DataRoot::Append).
   engine::Task<void> AppendAsync(std::string path, engine::Bytes bytes, engine::CancellationToken token);
   // Nothing happens when there is no such file (a folder is left alone).
   void DeleteFile(std::string_view path);

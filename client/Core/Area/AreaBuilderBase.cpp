@@ -99,14 +99,6 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
   engine::Debug::Log("AreaBuilder Start 9");
 }
 
-void AreaBuilderBase::BuildNavigationMesh(std::string_view areaName) {
-  auto* wrapper = areaImporter_ ? areaImporter_->Wrapper() : nullptr;
-  if (!wrapper) return;
-  engine::NavMeshSource source;
-  const int colliders = source.AddColliders(*wrapper);
-  UseNavigationMesh(areaName, colliders, engine::NavMesh::Build(source, engine::NavMeshBuildSettings{}));
-}
-
 engine::Task<void> AreaBuilderBase::BuildNavigationMeshAsync(std::string areaName) {
   auto* wrapper = areaImporter_ ? areaImporter_->Wrapper() : nullptr;
   if (!wrapper) co_return;
@@ -123,13 +115,9 @@ engine::Task<void> AreaBuilderBase::BuildNavigationMeshAsync(std::string areaNam
     throw;
   }
   navMeshInFlight_ = false;
-  UseNavigationMesh(areaName, colliders, std::move(built));
-}
-
-void AreaBuilderBase::UseNavigationMesh(std::string_view areaName, int colliders, engine::NavMesh::BuildResult built) {
   if (!built.mesh) {
     engine::Debug::LogWarning("area {}: no navigation mesh from {} colliders ({})", areaName, colliders, built.error);
-    return;
+    co_return;
   }
   navMesh_ = std::move(built.mesh);
   engine::Navigation::SetMesh(navMesh_);

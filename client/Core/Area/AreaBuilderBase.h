@@ -74,10 +74,9 @@ class AreaBuilderBase : public engine::Behaviour {
   // What the stage manager switches later, collected from the importers.
   std::shared_ptr<StageEnvironmentLists> CollectEnvironmentLists() const;
   // The area's navigation mesh from its static colliders, made the loop's mesh; none
-  // (and a warning) when the area has nothing walkable.
-  void BuildNavigationMesh(std::string_view areaName);
-  // The same, built on a worker: the colliders are read at the call, the mesh is taken
-  // on the main thread once done. Destroying the builder drops a build in flight.
+  // (and a warning) when the area has nothing walkable. The colliders are read at the
+  // call, the mesh is built on a worker and taken on the main thread once done.
+  // Destroying the builder drops a build in flight.
   engine::Task<void> BuildNavigationMeshAsync(std::string areaName);
   bool IsBuildingNavigationMesh() const { return navMeshInFlight_; }
   const std::shared_ptr<engine::NavMesh>& navMesh() const { return navMesh_; }
@@ -92,7 +91,6 @@ class AreaBuilderBase : public engine::Behaviour {
 
  private:
   void CreateSpawnPoints();
-  void UseNavigationMesh(std::string_view areaName, int colliders, engine::NavMesh::BuildResult built);
 
   engine::Ref<AreaImporter> areaImporter_;
   engine::Ref<PlayerSpawner> playerSpawner_;
