@@ -73,6 +73,12 @@ TEST_F(AreaOperatorProcessTest, AnOperatorsSceneChangeMovesEveryClientOfTheRoom)
     return count;
   };
   ASSERT_TRUE(WaitFor([&] { return arrivals("Mika") == 1 && arrivals("Rin") == 1; }, std::chrono::seconds(30)));
+  // A client logs its presence as it sends it: only once each is told of the other has
+  // the server taken both into the room.
+  const std::string seen = "is in room '" + room + "'";
+  ASSERT_TRUE(WaitFor([&] { return Log("Mika").find(seen) != std::string::npos && Log("Rin").find(seen) != std::string::npos; },
+                      std::chrono::seconds(30)))
+      << Log("Mika") << Log("Rin");
 
   const std::string record =
       R"({"ua":200,"uid":1,"time":0,"data":{"areaName":")" + room + R"(","spawnPointAddress":"1"}})";
