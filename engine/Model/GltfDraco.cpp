@@ -1,5 +1,7 @@
 #include "engine/Model/GltfDraco.h"
 
+#include "engine/Model/AllocationCap.h"
+
 #include <draco/compression/config/compression_shared.h>
 #include <draco/compression/mesh/mesh_edgebreaker_decoder.h>
 #include <draco/compression/mesh/mesh_sequential_decoder.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace engine::gltf_detail {
 
@@ -149,7 +152,20 @@ bool DecodeBounded(draco::DecoderBuffer& buffer, const DracoBounds& bounds, uint
                    std::string& error) {
   BoundedDecoder<Base> decoder(bounds, taken);
   draco::DecoderOptions options;
-  const draco::Status status = decoder.Decode(options, &buffer, &mesh);
+  draco::Status status;
+  {
+    // The checks above bound the counts the stream declares ahead of its data; the
+    // cap bounds what the library's tables declare within it.
+    AllocationCap cap(bounds.bytes);
+    try {
+      status = decoder.Decode(options, &buffer, &mesh);
+    } catch (const std::bad_alloc&) {
+      if (!cap.Exceeded()) throw;
+      error = fmt::format("the Draco payload would take more than the {} bytes left for the model to decode",
+                          bounds.bytes);
+      return false;
+    }
+  }
   if (status.ok()) return true;
   error = !decoder.refusal().empty() ? decoder.refusal()
                                      : "the Draco payload does not decode: " + status.error_msg_string();

@@ -64,6 +64,14 @@ TEST_F(GltfModelTest, DracoStreamsDeclaringMoreThanTheirAccessorsAreRefusedBefor
   wide.push_back(1);
   wide.resize(wide.size() + 20000 * 3 * 2, 0);
   for (uint8_t b : {1, 1, 0, 10, 255, 0, 0, 0}) wide.push_back(b);
+  // Sequential, one face, its indices by raw symbols whose table declares 64 symbols
+  // for each byte left, each byte a run of 64 empty ones: 12 bytes a symbol before the
+  // table fails.
+  constexpr size_t kTableBytes = size_t{1} << 20;
+  Bytes table = Varints({1, 3});
+  for (uint8_t b : {0, 1, 4}) table.push_back(b);  // compressed indices, raw symbols, 4 bits
+  Varint(table, 64 * (kTableBytes + 64));
+  table.resize(table.size() + kTableBytes, 0xff);
   // Metadata: no attribute metadata, a geometry block of no entries and 2^28 sub-blocks.
   const Bytes metadata = Varints({0, 0, uint64_t{1} << 28});
   struct Case {
@@ -81,6 +89,8 @@ TEST_F(GltfModelTest, DracoStreamsDeclaringMoreThanTheirAccessorsAreRefusedBefor
        "declares 50000000 points for accessors of 3"},
       {"an attribute of 255 doubles a point", testing::MakeDracoGlb(DracoStream(kSequential, wide), 0, 60000, -1),
        "1 attributes would take more than the"},
+      {"a symbol table of 64 symbols a byte", testing::MakeDracoGlb(DracoStream(kSequential, table), 0, 3, 3),
+       "would take more than the"},
       {"metadata claiming endless blocks", testing::MakeDracoGlb(DracoStream(kSequential, metadata, 0x80), 0, 3, -1),
        "metadata runs past its end"},
       {"a later bitstream version", testing::MakeDracoGlb(DracoStream(kSequential, {}, 0, 3), 0, 3, -1),
