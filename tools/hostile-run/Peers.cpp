@@ -130,7 +130,10 @@ bool EchoRoundTrip(TestWebSocket& ws, const std::string& probe, std::chrono::mil
 
 Bystander::Bystander(std::uint16_t port, std::string token, std::uint32_t uid, std::string room) {
   member_ = JoinRoom(port, token, uid, room);
-  pinger_ = std::make_unique<TestWebSocket>(port, devserver::testing::TestWebSocketOptions{.token = token});
+  const auto connectPinger = [port, token] {
+    return std::make_unique<TestWebSocket>(port, devserver::testing::TestWebSocketOptions{.token = token});
+  };
+  pinger_ = connectPinger();
   joined_ = member_ != nullptr && pinger_->Connected();
   if (!joined_) return;
   reader_ = std::thread([this] {
@@ -143,8 +146,11 @@ Bystander::Bystander(std::uint16_t port, std::string token, std::uint32_t uid, s
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   });
-  timer_ = std::thread([this] {
+  timer_ = std::thread([this, connectPinger] {
     for (int seq = 0; !stop_; ++seq) {
+      // A read that timed out closed the pinger: it is outside any room, so a new one
+      // times the server the same way.
+      if (!pinger_->Connected()) pinger_ = connectPinger();
       const auto sent = std::chrono::steady_clock::now();
       const bool answered = EchoRoundTrip(*pinger_, "bystander-" + std::to_string(seq));
       const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
@@ -152,7 +158,6 @@ Bystander::Bystander(std::uint16_t port, std::string token, std::uint32_t uid, s
         std::lock_guard lock(mutex_);
         latencies_.push_back(answered ? ms : 5000.0);
       }
-      if (!answered && !pinger_->Connected()) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
   });
