@@ -200,6 +200,20 @@ TEST_F(RoomFairnessTest, ASenderPastItsByteAllowanceLosesItsOwnFramesAndNobodyIs
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(flooder->Send(Frame("msg", "world_1", Record(101, "1"))));
   EXPECT_EQ(Next(*reader).value("hn", ""), "101");
+
+  // A sender at the edge of its allowance starts a run of drops at every refill; the
+  // log names it once in a while, not once a run.
+  const std::size_t lines = log.Lines().size();
+  const std::string bigger = Record(101, Json(std::string(200 * 1024, 'c')).dump());  // past what refills meanwhile
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_TRUE(flooder->Send(Frame("chat", "world", bigger)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(flooder->Send(Frame("msg", "world_1", Record(101, std::to_string(round + 2)))));
+    const Json got = Next(*reader);
+    EXPECT_EQ(got.value("hn", ""), "101");
+    EXPECT_LT(got.dump().size(), 1000u) << "the big one passed";
+  }
+  EXPECT_EQ(log.Lines().size(), lines);
 }
 
 class RoomQueueShareTest : public HostilePeerTest {

@@ -19,6 +19,7 @@ namespace {
 constexpr std::size_t kMaxUserNameUnits = 16;
 // Relay allowances kept before the full ones are forgotten.
 constexpr std::size_t kMaxBuckets = 4096;
+constexpr auto kRelayWarningInterval = std::chrono::seconds(10);
 
 using Frame = RoomFrame;
 
@@ -153,9 +154,13 @@ bool RoomChannel::TakeRelayAllowance(std::int64_t userId, const std::string& pre
   bucket.refilled = now;
   const double size = static_cast<double>(bytes);
   if (bucket.bytes < size) {
-    if (!bucket.refusing) {
-      engine::Debug::LogWarning("devserver: dropping relays of user {} in room {}: past {} bytes per second", userId,
-                                room, relayAllowance_.bytesPerSecond);
+    ++bucket.unwarned;
+    if (!bucket.refusing &&
+        (bucket.warned == std::chrono::steady_clock::time_point() || now - bucket.warned >= kRelayWarningInterval)) {
+      engine::Debug::LogWarning("devserver: dropping relays of user {} in room {}: past {} bytes per second ({} dropped)",
+                                userId, room, relayAllowance_.bytesPerSecond, bucket.unwarned);
+      bucket.warned = now;
+      bucket.unwarned = 0;
     }
     bucket.refusing = true;
     return false;

@@ -212,7 +212,11 @@ class RoomChannel {
   struct Bucket {
     double bytes = 0;
     std::chrono::steady_clock::time_point refilled;
-    bool refusing = false;  // past the allowance since its last pass (logged once)
+    bool refusing = false;  // past the allowance since its last pass
+    // A sender at the edge of its allowance starts a streak at every refill: the log
+    // names it once in a while, with what it lost meanwhile.
+    std::chrono::steady_clock::time_point warned;
+    std::uint64_t unwarned = 0;  // frames dropped since the last warning
   };
   RelayAllowance relayAllowance_;
   std::map<std::pair<std::int64_t, std::string>, Bucket> buckets_;  // by account and room
