@@ -85,6 +85,11 @@ using FakeSpawner = testing::RecordingPlayerSpawner;
 class KunaiGameViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A second into a cycle, away from its marks: on the device's own clock a test now
+    // and then met the count-down in the middle.
+    clock = new CycleClock();
+    clock->baseMs = engine::DateTime::FromUtcFields(2026, 3, 4).UnixMilliseconds() + 1000;
+    ServiceLocator::Add<ILocalUnixClock>(clock);
     engine::SceneObject::Create("bullet");
     player = engine::SceneObject::Create("Player");
     root = BuildKunaiGame(nullptr);
@@ -124,6 +129,7 @@ class KunaiGameViewTest : public ::testing::Test {
   KunaiGameView* view = nullptr;
   KunaiHandler* handler = nullptr;
   engine::OrbitRig* rig = nullptr;  // the area's camera rig, when a test gives one
+  CycleClock* clock = nullptr;      // the device's clock, owned by the services
   engine::CancellationTokenSource wave;
 };
 
@@ -318,8 +324,6 @@ TEST_F(KunaiGameViewTest, TheGameTurnsTheCameraDownTheRangeAndAWaveTowardsItsTar
 // The lines at their defaults (z = -53, heading 0): z < -53 is beyond the start line.
 TEST_F(KunaiGameViewTest, BeyondTheStartLineAtTheStandByMarkOrAtACancelThePlayerGoesBackToTheSpawnPoint) {
   Box("Target0", {0, 1.2f, -10});
-  auto* clock = new CycleClock();
-  ServiceLocator::Add<ILocalUnixClock>(clock);
   auto* actor = testing::FakeCharacterActor::Create("LocalPlayer");
   auto* spawner = engine::SceneObject::Create("Spawner")->AddComponent<FakeSpawner>();
   presenter->Construct(nullptr, actor);
