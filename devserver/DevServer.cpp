@@ -256,6 +256,10 @@ std::size_t DevServer::RoomConnectionCount() {
   return impl_->OnNetworkThread([this] { return impl_->context.rooms.ConnectionCount(); });
 }
 
+std::size_t DevServer::RoomMemberCount(const std::string& room) {
+  return impl_->OnNetworkThread([this, &room] { return impl_->context.rooms.MemberCount(room); });
+}
+
 void DevServer::SetMaintenance(bool on) { impl_->context.accounts.SetMaintenance(on); }
 void DevServer::SetForceUpdate(bool on) { impl_->context.accounts.SetForceUpdate(on); }
 

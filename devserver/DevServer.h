@@ -122,6 +122,8 @@ class DevServer {
   std::string OperatorToken() const;
   // Number of open room connections (for tests waiting on a disconnect).
   std::size_t RoomConnectionCount();
+  // Number of connections present in `room` (for tests waiting until a status is taken).
+  std::size_t RoomMemberCount(const std::string& room);
   // The account of an access token, if any.
   std::optional<std::int32_t> AccountOfToken(std::string_view accessToken);
   // The push tokens registered for an account's devices.

@@ -150,6 +150,10 @@ class RoomChannel {
   int SendAsOperator(const OperatorFrame& frame, std::int64_t serverMs);
 
   std::size_t ConnectionCount() const { return peers_.size(); }
+  std::size_t MemberCount(const std::string& room) const {
+    auto it = rooms_.find(room);
+    return it == rooms_.end() ? 0 : it->second.size();
+  }
   // The account of the connection whose presence has `uid`, if any.
   std::optional<std::int64_t> AccountOfUid(std::uint32_t uid) const;
   std::optional<Presence> PresenceOf(const RoomPeer& peer) const;

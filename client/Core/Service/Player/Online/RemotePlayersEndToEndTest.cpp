@@ -56,7 +56,11 @@ class RemotePlayersEndToEndTest : public testing::RoomChannelFixture, public ::t
     root->AddComponent<WSClient>()->Construct(data);
     area.emplace(receiver);
     Advance(5.1);  // the 5-second status with the room
-    return data->RoomID() == AreaInformationService::CurrentWorldInfo()->socket().room() ? data->RoomID() : "";
+    if (data->RoomID() != AreaInformationService::CurrentWorldInfo()->socket().room()) return "";
+    // Taken by the server before another member joins: a relay that overtook it missed
+    // this process.
+    if (!PumpUntil([&] { return Server().RoomMemberCount(data->RoomID()) > 0; })) return "";
+    return data->RoomID();
   }
 
   std::unique_ptr<TestWebSocket> Join(const std::string& name, const std::string& room, uint32_t uid) {
