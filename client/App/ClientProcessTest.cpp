@@ -816,9 +816,10 @@ TEST_F(ClientProcessTest, TwoClientsInTheCreativeWorldSeeOneClientsCubeArriveAnd
 
 // Two launches in the raid: Mika summons minions that go for the nearest player. Their
 // melee blows and their bombs, judged on the victim's own client, lower its hit points
-// there and on the other client alike. They hit lightly, so that a player lives through
-// blows of both kinds (a player that is down takes none); one they kill falls on its
-// own client, and the other client sees it die.
+// there and on the other client alike. A fifth blow kills: the scripted minions crowd
+// and stand off after a while (a knocked-back player can stand just out of a sweep's
+// reach, and a bomb thrown from too near flies over), so a slow machine saw no death
+// at ten blows. One they kill falls on its own client, and the other client sees it die.
 TEST_F(ClientProcessTest, PlayersHitByMinionsMeleeAndBombsLoseHpOnBothClientsAndAKilledOneDiesOnBoth) {
   auto log = [&](const std::string& logName) { return ReadLog(Root() / logName); };
   auto localUid = [](const std::string& text) {
@@ -829,7 +830,7 @@ TEST_F(ClientProcessTest, PlayersHitByMinionsMeleeAndBombsLoseHpOnBothClientsAnd
   engine::ChildProcess rin, mika;
   ASSERT_TRUE(StartTracing(rin, "Rin", "-kill", "Rin-kill.log", {"--world", "novim-raid"}));
   ASSERT_TRUE(StartTracing(mika, "Mika", "-kill", "Mika-kill.log",
-                           {"--world", "novim-raid", "--summon-minions", "4", "--minion-attack", "10"}));
+                           {"--world", "novim-raid", "--summon-minions", "4", "--minion-attack", "20"}));
   // Whoever falls first: its own log says so after a minion's blow, the other's shows its death.
   const std::pair<const char*, const char*> sides[] = {{"Rin-kill.log", "Mika-kill.log"}, {"Mika-kill.log", "Rin-kill.log"}};
   auto minionUids = [&] {

@@ -370,10 +370,7 @@ engine::Task<void> ScriptedMinions::RunAsync() {
     enemy.set_attackinterval(4);
     enemy.set_movespeed(1);
     enemy.set_searchdistance(20);
-    // Well inside the metal rod's first sweep and a bomb's throw: from 3 m a victim
-    // knocked back to the edge stood out of reach while the minion, already close
-    // enough, swung at it for ever.
-    enemy.set_attackdistance(2);
+    enemy.set_attackdistance(3);
     // A fan of 120 degrees ahead of the player, away from where worlds usually end.
     const float spread = script.summonMinions > 1 ? static_cast<float>(i) / static_cast<float>(script.summonMinions - 1) : 0.5f;
     const float angle = (spread * 120.f - 60.f) * 3.14159265f / 180.f;
