@@ -57,7 +57,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <thread>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -123,16 +125,28 @@ class AreaHudTest : public SignedInShellFixture {
     return engine::RecordJson::ToJson(WSSyncData<TextChatData>{WSDataType::TextChat, uid, NowMs(), line});
   }
   // Whether `socket` reads a chat line `msg` within the limit, the client running meanwhile.
+  // The app's frames run while a thread of its own reads the socket: a read that times
+  // out closes it, so short reads between frames lost the socket whenever the line
+  // took longer.
   static bool ReadsChatLine(devserver::testing::TestWebSocket& socket, const std::string& msg) {
-    return RunUntil(
-        [&] {
-          auto frame = socket.Read(std::chrono::milliseconds(20));
-          if (!frame) return false;
-          const auto parsed = Json::parse(*frame, nullptr, false);
-          if (!parsed.is_object() || parsed.value("action", "") != "chat") return false;
-          return WSSyncData<TextChatData>::ConvertTo(parsed.value("data", "")).msg == msg;
-        },
-        std::chrono::seconds(10));
+    std::atomic<bool> found{false}, done{false};
+    std::thread reader([&] {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (!found && std::chrono::steady_clock::now() < end) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        auto frame = socket.Read(std::max(left, std::chrono::milliseconds(1)));
+        if (!frame) break;
+        const auto parsed = Json::parse(*frame, nullptr, false);
+        if (parsed.is_object() && parsed.value("action", "") == "chat" &&
+            WSSyncData<TextChatData>::ConvertTo(parsed.value("data", "")).msg == msg) {
+          found = true;
+        }
+      }
+      done = true;
+    });
+    RunUntil([&] { return done.load(); }, std::chrono::seconds(11));
+    reader.join();
+    return found;
   }
 
   static std::string Text(std::string_view path) {
