@@ -1,8 +1,8 @@
 // The API pipeline's envelope build and answer parse, next to the protobuf library's
 // own JSON converter on the same messages. Both sides of the format pair produce the
 // same content: the envelope's command and data, "basic" from the API parameters first.
-#include "Core/Data/ApiParameter.h"
-#include "Core/Service/Network/ProtoAPIService.h"
+#include "Core/Records/Server/ApiParameter.h"
+#include "Core/Services/Network/ProtoAPIService.h"
 
 #include "qk-user.pb.h"
 

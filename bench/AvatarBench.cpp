@@ -7,10 +7,10 @@
 // a model already held, timed per frame until every avatar wears its new skin.
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/CoreServiceBindings.h"
-#include "Core/Service/Avatar/AvatarSkinService.h"
-#include "Core/Service/Avatar/Customize/CustomizeTestSupport.h"
-#include "Core/Service/Avatar/Customize/OnlinePlayerCustomize.h"
+#include "Core/UI/CoreServiceBindings.h"
+#include "Core/Players/Avatar/AvatarSkinService.h"
+#include "Core/Players/Avatar/Customize/CustomizeTestSupport.h"
+#include "Core/Players/Avatar/Customize/OnlinePlayerCustomize.h"
 
 
 #include "engine/Core/Testing.h"

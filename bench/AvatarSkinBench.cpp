@@ -5,8 +5,8 @@
 // 1.0 humanoid with every face split 10 x 10 (about 24,000 triangles).
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/CoreServiceBindings.h"
-#include "Core/Service/Avatar/AvatarSkinService.h"
+#include "Core/UI/CoreServiceBindings.h"
+#include "Core/Players/Avatar/AvatarSkinService.h"
 
 
 #include "engine/Core/Testing.h"

@@ -7,7 +7,7 @@
 //   if (!skins.Open(loop, {{"avatar-bench", vrmBytes}})) ...   // "common::skin::Skin::avatar-bench"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Data/Avatar/Constants.h"
+#include "Core/Records/Avatar/Constants.h"
 
 #include "devserver/DevServer.h"
 

@@ -5,9 +5,9 @@
 #include "Base/Network/ContentServerTestSupport.h"
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/Data/Cache/ModelMetaData.h"
-#include "Core/Service/Cache/CacheService.h"
-#include "Core/Service/Download/NetworkServiceDownloads.h"
+#include "Core/Records/Cache/ModelMetaData.h"
+#include "Core/Services/Cache/CacheService.h"
+#include "Core/Services/Download/NetworkServiceDownloads.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"

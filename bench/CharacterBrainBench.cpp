@@ -1,11 +1,11 @@
 // Character brains per frame: one player-driven brain reading the touch controls and
 // 50 AI brains wandering between move targets on a world-sized navigation mesh, one
 // frame (with its physics steps) per iteration.
-#include "Core/Repositories/InputSettings/InputSettingsRepository.h"
-#include "Core/Service/Player/AI/AIWanderBehaviour.h"
-#include "Core/Service/Player/CharacterBrain.h"
-#include "Core/Service/Player/Input/InputAxes.h"
-#include "Core/Service/Player/Input/MultipleInputHandler.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
+#include "Core/Players/AI/AIWanderBehaviour.h"
+#include "Core/Players/Player/CharacterBrain.h"
+#include "Core/Players/Input/InputAxes.h"
+#include "Core/Players/Input/MultipleInputHandler.h"
 
 #include "Base/ServiceLocator.h"
 

@@ -3,7 +3,7 @@
 // actions are scripted (walking in turning directions, running, jumping now and then).
 // Against it: the same frame with the same actors moved by a bare velocity driver, so
 // the difference is the state machine, the movement rules and the animator parameters.
-#include "Core/Service/Player/Character/CharacterTestSupport.h"
+#include "Core/Players/Character/CharacterTestSupport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // (the new row measured, the list laid out again) while 50 avatar bubbles are in view,
 // and the same frame without a new line.
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/Models/Chat/TextChatModel.h"
-#include "Core/Models/ModelLocator.h"
-#include "Core/Views/Chat/ChatHudTestSupport.h"
+#include "Core/Room/Chat/TextChatModel.h"
+#include "Core/Services/ModelLocator/ModelLocator.h"
+#include "Core/UI/Chat/ChatHudTestSupport.h"
 
 #include "engine/Core/Testing.h"
 

@@ -5,9 +5,9 @@
 // BM_FaceUpdate times the three updates alone, called as the frame callbacks call
 // them; BM_FaceFrame a whole engine frame of the same scene, loop included.
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/Service/Player/Face/Blink.h"
-#include "Core/Service/Player/Face/GazeController.h"
-#include "Core/Service/Player/Face/Lipsync.h"
+#include "Core/Players/Face/Blink.h"
+#include "Core/Players/Face/GazeController.h"
+#include "Core/Players/Face/Lipsync.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Model/VrmAvatar.h"

@@ -2,8 +2,8 @@
 // server sends it) from its bytes to the first look-up, through the API pipeline's
 // parser and the master-data service's checks and copies; next to a bare nlohmann
 // parse of the same bytes, the least any reader of the answer has to do.
-#include "Core/Service/Network/ProtoAPIService.h"
-#include "Core/Service/QK/QKMasterDataService.h"
+#include "Core/Services/Network/ProtoAPIService.h"
+#include "Core/Services/QuarryKnights/QKMasterDataService.h"
 
 #include "devserver/FortressMaster.h"
 

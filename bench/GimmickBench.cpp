@@ -4,14 +4,14 @@
 // of 1/30 s: the behaviours' updates, the fixed steps with the physics world, and the
 // tweens of the moving gimmicks.
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/Area/PlayerSpawner.h"
-#include "Core/CoreServiceBindings.h"
-#include "Core/Data/Area/ObjectExtraAttributeSearcher.h"
-#include "Core/Gimmick/GimmickImporter.h"
-#include "Core/Gimmick/Shared/GimmickService.h"
-#include "Core/Service/Player/CharacterBrain.h"
-#include "Core/Service/Player/EmoteController.h"
-#include "Core/Service/Player/Local/SampleWorldTestSupport.h"
+#include "Core/World/Area/PlayerSpawner.h"
+#include "Core/UI/CoreServiceBindings.h"
+#include "Core/Records/Area/ObjectExtraAttributeSearcher.h"
+#include "Core/World/Gimmick/GimmickImporter.h"
+#include "Core/World/Gimmick/Shared/GimmickService.h"
+#include "Core/Players/Player/CharacterBrain.h"
+#include "Core/Players/Player/EmoteController.h"
+#include "Core/Players/Local/SampleWorldTestSupport.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Reactive/ReactiveProperty.h"

@@ -1,10 +1,10 @@
 // World motions per frame: the 100-point throw path a parabolic mover builds and walks,
 // and a frame in which 50 characters stand on 50 spinning launchers (each relaunched in
 // every physics step), against the same frame without them.
-#include "Core/Gimmick/Contracts/GimmickTestSupport.h"
-#include "Core/Gimmick/Launch/LaunchGimmick.h"
-#include "Core/Gimmick/Launch/MotionPath.h"
-#include "Core/Gimmick/Launch/MoveGimmick.h"
+#include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
+#include "Core/World/Gimmick/Launch/LaunchGimmick.h"
+#include "Core/World/Gimmick/Launch/MotionPath.h"
+#include "Core/World/Gimmick/Launch/MoveGimmick.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 

@@ -4,12 +4,12 @@
 // its presenter (line tests, throw timer, cycle, wave timer, panels). A run is 240
 // frames, 8 s of the wave's 10; the counter gives the frame time's median.
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/CoreServiceBindings.h"
-#include "Core/Game/Kunai/KunaiGamePresenter.h"
-#include "Core/Game/Kunai/KunaiGameTemplate.h"
-#include "Core/Service/Player/Online/OnlinePlayerState.h"
-#include "Core/Service/Download/IUnixtimeService.h"
-#include "Core/Service/Player/Online/RemoteActionEvents.h"
+#include "Core/UI/CoreServiceBindings.h"
+#include "Core/Games/Kunai/KunaiGamePresenter.h"
+#include "Core/Games/Kunai/KunaiGameTemplate.h"
+#include "Core/Players/Online/OnlinePlayerState.h"
+#include "Core/Services/Download/IUnixtimeService.h"
+#include "Core/Players/Online/RemoteActionEvents.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Physics/Collider.h"

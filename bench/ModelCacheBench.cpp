@@ -4,9 +4,9 @@
 #include "Base/Network/ContentServerTestSupport.h"
 #include "Base/ServiceLocator.h"
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/Data/Area/FieldSettingsMasterData.h"
-#include "Core/ModelImport/ModelImporter.h"
-#include "Core/Service/Cache/CacheService.h"
+#include "Core/Records/Area/FieldSettingsMasterData.h"
+#include "Core/World/ModelImport/ModelImporter.h"
+#include "Core/Services/Cache/CacheService.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"

@@ -4,10 +4,10 @@
 // against a bare JSON parse of the same bytes.
 #include "AV/IVibrationService.h"
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/Models/Notification/NotificationModel.h"
-#include "Core/Service/Notification/NotificationEnvelope.h"
-#include "Core/Presenters/Notification/QKNotificationPresenter.h"
-#include "Core/Views/Notification/QKNotificationView.h"
+#include "Core/Services/Notification/NotificationModel.h"
+#include "Core/Services/Notification/NotificationEnvelope.h"
+#include "Core/UI/Notification/QKNotificationPresenter.h"
+#include "Core/UI/Notification/QKNotificationView.h"
 #include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"

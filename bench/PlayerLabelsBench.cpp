@@ -4,8 +4,8 @@
 // restarts its trailing bar) and a tenth of them are renamed; the frame runs the
 // labels' updates, tweens and billboards. The counter gives the frame time's median.
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/Data/User/UserData.h"
-#include "Core/LifetimeScopes/PlayerID/PlayerLabel.h"
+#include "Core/Records/User/UserData.h"
+#include "Core/UI/PlayerID/PlayerLabel.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/App/Application.h"

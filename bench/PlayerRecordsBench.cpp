@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Core/Data/Player/PlayerRecordReader.h"
-#include "Core/Data/Player/SyncPlayerMoveData.h"
-#include "Core/Data/Socket/WSSyncData.h"
+#include "Core/Records/Player/PlayerRecordReader.h"
+#include "Core/Records/Player/SyncPlayerMoveData.h"
+#include "Core/Records/Socket/WSSyncData.h"
 #include "engine/Data/RecordJson.h"
 
 namespace {

@@ -5,14 +5,14 @@
 // which tests every minion this client knows (and the facility query) at each hit.
 // One iteration is one 30 fps frame; counters give its median and 99th percentile and
 // how many minion hits a frame judged.
-#include "Core/Game/Raid/AttackInfoTable.h"
-#include "Core/Game/Raid/Minion/RaidBattleMinion.h"
-#include "Core/Game/Raid/Minion/RaidBattleMinionTemplate.h"
-#include "Core/Game/Raid/Minion/RaidBattleSummonHandler.h"
-#include "Core/Game/Raid/RaidBattleMeleeHandler.h"
-#include "Core/Data/Action/SyncPlayerAnimationData.h"
-#include "Core/Repositories/User/UserRepository.h"
-#include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"
+#include "Core/Games/Raid/AttackInfoTable.h"
+#include "Core/Games/Raid/Minion/RaidBattleMinion.h"
+#include "Core/Games/Raid/Minion/RaidBattleMinionTemplate.h"
+#include "Core/Games/Raid/Minion/RaidBattleSummonHandler.h"
+#include "Core/Games/Raid/RaidBattleMeleeHandler.h"
+#include "Core/Records/Action/SyncPlayerAnimationData.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/Players/Online/OnlinePlayersTestSupport.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 

@@ -3,11 +3,11 @@
 // envelopes and cut into one batch, and the batch read back as the receivers read it
 // (the split, each header, each payload), against a bare nlohmann parse of the same
 // bytes and of each record in it.
-#include "Core/Data/Action/ThrowData.h"
-#include "Core/Data/Player/PlayerRecordReader.h"
-#include "Core/Data/Player/PlayerRecords.h"
-#include "Core/Game/Raid/Minion/MinionRecords.h"
-#include "Core/Game/Raid/RaidBattleRecords.h"
+#include "Core/Records/Action/ThrowData.h"
+#include "Core/Records/Player/PlayerRecordReader.h"
+#include "Core/Records/Player/PlayerRecords.h"
+#include "Core/Games/Raid/Minion/MinionRecords.h"
+#include "Core/Games/Raid/RaidBattleRecords.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -12,10 +12,10 @@
 // slowest_frame_ms is the one to hold against the 33.3 ms of a frame at 30 fps, and
 // the time over N the cost per arriving player.
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/CoreServiceBindings.h"
-#include "Core/Repositories/User/UserRepository.h"
-#include "Core/Service/Player/Online/OnlinePlayersTestSupport.h"
-#include "Core/Service/User/AreaInformationService.h"
+#include "Core/UI/CoreServiceBindings.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/Players/Online/OnlinePlayersTestSupport.h"
+#include "Core/Services/User/AreaInformationService.h"
 
 #include "engine/Core/Testing.h"
 

@@ -2,12 +2,12 @@
 // published to its subscribers, against parsing the same bytes with nlohmann JSON alone;
 // and a send tick that flushes 500 queued records as one batch.
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/CoreServiceBindings.h"
-#include "Core/Repositories/User/UserRepository.h"
-#include "Core/Service/User/AreaInformationService.h"
-#include "Core/Socket/RoomChannelTestSupport.h"
-#include "Core/Socket/WSClientReceiver.h"
-#include "Core/Socket/WSClientSender.h"
+#include "Core/UI/CoreServiceBindings.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/Services/User/AreaInformationService.h"
+#include "Core/Room/Socket/RoomChannelTestSupport.h"
+#include "Core/Room/Socket/WSClientReceiver.h"
+#include "Core/Room/Socket/WSClientSender.h"
 
 #include "engine/Core/Testing.h"
 

@@ -3,8 +3,8 @@
 // the frame read back, bounded and cropped) and its save as a PNG file in the cache's
 // "screenshot" folder, against a bare libpng write of the same pixels to a file.
 #include "AV/SoundEffectServiceFake.h"
-#include "Core/Service/ScreenShot/ScreenCapture.h"
-#include "Core/Service/ScreenShot/ScreenshotService.h"
+#include "Core/UI/ScreenShot/ScreenCapture.h"
+#include "Core/UI/ScreenShot/ScreenshotService.h"
 
 #include "engine/App/Application.h"
 #include "engine/Core/Testing.h"

@@ -2,7 +2,7 @@
 // to its first drawn list (the list's cells laid out and bound) in the icon and list
 // styles, and the cost of one frame while the list scrolls.
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/Views/Shop/List/ShopListStyles.h"
+#include "Core/Shops/Shop/List/ShopListStyles.h"
 #include "Localize/LocalizeServiceBindings.h"
 #include "View/ViewServiceBindings.h"
 #include "View/UI/DialogTemplates.h"

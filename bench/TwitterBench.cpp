@@ -3,8 +3,8 @@
 // the in-process development server over loopback, beside a bare libcurl POST of the
 // same bytes to the same server.
 
-#include "Core/Service/Twitter/Quillmark/QuillmarkCore.h"
-#include "Core/Service/Twitter/Quillmark/QuillmarkV1.h"
+#include "Core/Services/Twitter/Quillmark/QuillmarkCore.h"
+#include "Core/Services/Twitter/Quillmark/QuillmarkV1.h"
 
 #include "devserver/DevServer.h"
 #include "engine/Core/Testing.h"

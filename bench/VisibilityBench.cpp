@@ -5,9 +5,9 @@
 // little each time, so players cross the cone's edge and the budget's threshold.
 #include "Base/ServiceLocatorTestScope.h"
 #include "Base/Settings/SettingsService.h"
-#include "Core/Service/Player/Online/OnlinePlayerState.h"
-#include "Core/Service/Player/Online/Visibility/OnlineUsersVisibilityManager.h"
-#include "Core/Service/User/AreaInformationService.h"
+#include "Core/Players/Online/OnlinePlayerState.h"
+#include "Core/Players/Online/Visibility/OnlineUsersVisibilityManager.h"
+#include "Core/Services/User/AreaInformationService.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Math/Quaternion.h"

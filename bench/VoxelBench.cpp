@@ -6,11 +6,11 @@
 //
 //   build/release/bin/VoxelBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-#include "Core/Data/Voxel/VoxelChunkData.h"
-#include "Core/Data/Voxel/VoxelStreamReader.h"
-#include "Core/Service/Avatar/Voxel/NovimCraftCube.h"
-#include "Core/Service/Avatar/Voxel/VoxelCreator.h"
-#include "Core/Service/Avatar/Voxel/VoxelGeometry.h"
+#include "Core/Records/Voxel/VoxelChunkData.h"
+#include "Core/Records/Voxel/VoxelStreamReader.h"
+#include "Core/Players/Voxel/NovimCraftCube.h"
+#include "Core/Players/Voxel/VoxelCreator.h"
+#include "Core/Players/Voxel/VoxelGeometry.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Data/RecordJson.h"

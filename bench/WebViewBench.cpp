@@ -5,8 +5,8 @@
 // the counter "round_trip_us". Needs a display (xvfb-run -a bench/WebViewBench).
 
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/Service/WebView/OvraCanvasWebView.h"
-#include "Core/Service/WebView/WebViewPageRelay.h"
+#include "Core/Services/WebView/OvraCanvasWebView.h"
+#include "Core/Services/WebView/WebViewPageRelay.h"
 
 #include "devserver/DevServer.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The messages of the client's schemas (client/Core/Data/Proto), for the targets that
+// The messages of the client's schemas (client/Core/Records/Proto), for the targets that
 // pick one by the name on the input's first line: every top-level message of every
 // schema file the build names in HV_FUZZ_PROTO_FILES, in name order. A name that is
 // none of them picks one by its length, so that mutated names still reach them all.

@@ -1,14 +1,14 @@
 // Emote and motion content: the clip and override-controller files of the animation
 // catalog (engine/Animation/AnimationAssets) and the emote and motion lists with their
-// records (client/Core/Service/Download/ResourceResults, Emote/, Motion/). The first
+// records (client/Core/Services/Download/ResourceResults, Emote/, Motion/). The first
 // byte picks the parser, the rest is the file. A file either throws a std::exception
 // or gives content that holds together: a list's records read back from their own text.
 
 #include "FuzzCheck.h"
 
-#include "Core/Service/Download/ResourceResults.h"
-#include "Core/Service/Emote/EmoteRecords.h"
-#include "Core/Service/Motion/MotionRecords.h"
+#include "Core/Services/Download/ResourceResults.h"
+#include "Core/Players/Emote/EmoteRecords.h"
+#include "Core/Players/Motion/MotionRecords.h"
 #include "engine/Animation/AnimationAssets.h"
 #include "engine/Core/Exception.h"
 #include "engine/Data/RecordJson.h"

@@ -1,14 +1,14 @@
 // What the area scene's presenter reads from outside: the payload of a ForceSceneChange
-// room record (client/Core/Data/Socket/ForceSceneChangeData.h), read from any record
+// room record (client/Core/Records/Socket/ForceSceneChangeData.h), read from any record
 // text, and the world-id check its area name must pass before anything loads
 // (DeepLinkService::IsWorldId). The reader either throws its documented error or gives
 // a value that writes back to itself; an accepted name is one the server could list.
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Socket/ForceSceneChangeData.h"
-#include "Core/Data/Socket/WSSyncData.h"
-#include "Core/Service/DeepLink/DeepLinkService.h"
+#include "Core/Records/Socket/ForceSceneChangeData.h"
+#include "Core/Records/Socket/WSSyncData.h"
+#include "Core/Services/DeepLink/DeepLinkService.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Data/RecordJson.h"

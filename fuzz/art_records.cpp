@@ -1,13 +1,13 @@
 // What the media frames and screens read from outside: the first bytes and addresses
-// of media files (client/Core/Data/Art/ArtData.h), the MP4 header probe
+// of media files (client/Core/World/Art/ArtData.h), the MP4 header probe
 // (engine/Media/VideoDecoder.h), and the payloads of the Auction and Avatar_Count room
 // records and the stored screen-sound preference. Each either throws its documented
 // error and nothing else, or gives a value that writes back to itself.
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Area/ScreenMasterData.h"
-#include "Core/Data/Art/ArtData.h"
+#include "Core/Records/Area/ScreenMasterData.h"
+#include "Core/World/Art/ArtData.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Data/RecordJson.h"

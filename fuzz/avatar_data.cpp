@@ -5,10 +5,10 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Avatar/PlayerAvatarAddress.h"
-#include "Core/Data/Avatar/SkinItemDataPairList.h"
-#include "Core/Service/Avatar/AvatarContentPath.h"
-#include "Core/Service/Avatar/Customize/CustomizeIds.h"
+#include "Core/Records/Avatar/PlayerAvatarAddress.h"
+#include "Core/Records/Avatar/SkinItemDataPairList.h"
+#include "Core/Players/Avatar/AvatarContentPath.h"
+#include "Core/Players/Avatar/Customize/CustomizeIds.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
-// The file cache's index ("cacheDataList.data", client/Core/Data/Cache/CacheDataList):
+// The file cache's index ("cacheDataList.data", client/Core/Records/Cache/CacheDataList):
 // read at start-up from the data directory, so any text either fails the read with an
 // exception or gives a list that writes and reads back unchanged.
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Cache/CacheDataList.h"
+#include "Core/Records/Cache/CacheDataList.h"
 #include "engine/Data/RecordJson.h"
 
 #include <cstddef>

@@ -1,10 +1,10 @@
-// The file cache's index journal ("cacheDataList.journal", client/Core/Service/Cache/
+// The file cache's index journal ("cacheDataList.journal", client/Core/Services/Cache/
 // CacheJournal): read at start-up from the data directory, possibly torn by a crash.
 // Any bytes give the whole records of a prefix: framed again, they are that prefix.
 
 #include "FuzzCheck.h"
 
-#include "Core/Service/Cache/CacheJournal.h"
+#include "Core/Services/Cache/CacheJournal.h"
 
 #include <algorithm>
 #include <cstddef>

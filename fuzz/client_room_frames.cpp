@@ -1,14 +1,14 @@
-// The client's readers of room-channel frames (client/Core/Data/Socket,
-// client/Core/Service/ServerClock): the action search, the one-pass read of relayed
+// The client's readers of room-channel frames (client/Core/Records/Socket,
+// client/Core/Room/ServerClock): the action search, the one-pass read of relayed
 // frames, the protobuf reads of echo, time and batch replies, the lobby's matching
 // payloads and the clock reply with its offset. Whatever the text: only the documented
 // errors, and what is found is what the text holds.
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Socket/RoomChannelFrames.h"
-#include "Core/Data/Socket/RoomMatchingData.h"
-#include "Core/Service/ServerClock/ServerClockMath.h"
+#include "Core/Records/Socket/RoomChannelFrames.h"
+#include "Core/Records/Socket/RoomMatchingData.h"
+#include "Core/Room/ServerClock/ServerClockMath.h"
 #include "engine/Core/Exception.h"
 #include "engine/Data/RecordJson.h"
 

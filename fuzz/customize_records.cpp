@@ -1,12 +1,12 @@
 // What the customise window's open button reads from outside: the payload of an
-// Enable_Avatar_Button room record (client/Core/Data/Socket/EnableAvatarButtonCommand.h),
+// Enable_Avatar_Button room record (client/Core/Records/Socket/EnableAvatarButtonCommand.h),
 // from any record text. The reader never throws; an accepted record holds a boolean
 // "enable" of the same value, and writes back to itself.
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Socket/EnableAvatarButtonCommand.h"
-#include "Core/Data/Socket/WSSyncData.h"
+#include "Core/Records/Socket/EnableAvatarButtonCommand.h"
+#include "Core/Records/Socket/WSSyncData.h"
 
 #include "engine/Data/RecordJson.h"
 

@@ -1,10 +1,10 @@
-// Deep links and URI resolution (client/Core/Service/DeepLink, engine/Text/Uri): a
+// Deep links and URI resolution (client/Core/Services/DeepLink, engine/Text/Uri): a
 // link's text comes from whatever opened the app. The input is a link, or, after a
 // line break, a reference resolved against the base before it.
 
 #include "FuzzCheck.h"
 
-#include "Core/Service/DeepLink/DeepLinkService.h"
+#include "Core/Services/DeepLink/DeepLinkService.h"
 #include "engine/Text/Uri.h"
 
 #include <cstddef>

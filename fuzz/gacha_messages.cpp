@@ -4,7 +4,7 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/Presenters/QuarryKnights/GachaDetailAddress.h"
+#include "Core/Shops/QuarryKnights/GachaDetailAddress.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Data/Proto/ProtoJson.h"

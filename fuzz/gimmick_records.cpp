@@ -1,14 +1,14 @@
 // What the gimmicks read from outside: the payload of a Switch_Gimmick room record
-// (client/Core/Gimmick/Switch/SyncSwitchData.h), read from any record text, and the
-// numeric ids of node options (client/Core/Gimmick/Markers/DecimalId.h). Each either
+// (client/Core/World/Gimmick/Switch/SyncSwitchData.h), read from any record text, and the
+// numeric ids of node options (client/Core/World/Gimmick/Markers/DecimalId.h). Each either
 // throws its documented error and nothing else, or gives a value that writes back to
 // itself.
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Socket/WSSyncData.h"
-#include "Core/Gimmick/Markers/DecimalId.h"
-#include "Core/Gimmick/Switch/SyncSwitchData.h"
+#include "Core/Records/Socket/WSSyncData.h"
+#include "Core/World/Gimmick/Markers/DecimalId.h"
+#include "Core/World/Gimmick/Switch/SyncSwitchData.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/OverflowException.h"

@@ -1,10 +1,10 @@
-// Colours of prize boxes (client/Core/Views/QK/HtmlColor): the server writes them as
+// Colours of prize boxes (client/Core/QuarryKnights/Widgets/HtmlColor): the server writes them as
 // text. Whatever the text, the parse returns none or a colour within 0..1 that writes
 // back to the same digits.
 
 #include "FuzzCheck.h"
 
-#include "Core/Views/QK/HtmlColor.h"
+#include "Core/QuarryKnights/Widgets/HtmlColor.h"
 
 #include <cctype>
 #include <cstddef>

@@ -3,7 +3,7 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/Service/Avatar/Gimmick/ItemGravity.h"
+#include "Core/Players/Avatar/Gimmick/ItemGravity.h"
 
 #include <cmath>
 #include <cstddef>

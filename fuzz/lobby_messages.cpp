@@ -1,12 +1,12 @@
-// The lobby's readers of outside input (client/Core/Game/Lobby/LobbyMessages): a lobby
+// The lobby's readers of outside input (client/Core/Games/Lobby/LobbyMessages): a lobby
 // message, a matching kind and a member list, whatever the text. A message that reads
 // writes back to a text that reads the same; a kind that parses is one whose wire name
 // parses back to it; the host of a list is a member of it.
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Socket/RoomMatchingData.h"
-#include "Core/Game/Lobby/LobbyMessages.h"
+#include "Core/Records/Socket/RoomMatchingData.h"
+#include "Core/Games/Lobby/LobbyMessages.h"
 
 #include "engine/Data/RecordJson.h"
 

@@ -1,4 +1,4 @@
-// A world's master files (client/Core/Data/Area): "field.json", "field_option.json",
+// A world's master files (client/Core/Records/Area): "field.json", "field_option.json",
 // "screen.json", "environment.json" and the framed-art list come from the world's
 // content folder. The input's first line names the file (another name picks one by
 // its length), the rest is its text; a malformed text throws, and what parses can be
@@ -6,7 +6,7 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Area/AreaMasterData.h"
+#include "Core/Records/Area/AreaMasterData.h"
 
 #include <cstddef>
 #include <cstdint>

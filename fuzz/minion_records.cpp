@@ -5,8 +5,8 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Socket/RecordText.h"
-#include "Core/Game/Raid/Minion/MinionRecords.h"
+#include "Core/Records/Socket/RecordText.h"
+#include "Core/Games/Raid/Minion/MinionRecords.h"
 
 #include <cstddef>
 #include <cstdint>

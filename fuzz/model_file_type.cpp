@@ -5,7 +5,7 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/ModelImport/GltfFileTypeDetector.h"
+#include "Core/World/ModelImport/GltfFileTypeDetector.h"
 
 #include "engine/Core/Exception.h"
 

@@ -1,12 +1,12 @@
-// The option entries of a world model's node (client/Core/Data/Area): the text of a
+// The option entries of a world model's node (client/Core/Records/Area): the text of a
 // glTF node's "extras" object, as the model importer hands it over. A text either
 // throws engine::FormatException and nothing else, or gives options whose flags and
 // vocabularies can be derived, the same each time.
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Area/ExtraOptions.h"
-#include "Core/Data/Area/ObjectExtraAttributeSearcher.h"
+#include "Core/Records/Area/ExtraOptions.h"
+#include "Core/Records/Area/ObjectExtraAttributeSearcher.h"
 
 #include "engine/Core/Exception.h"
 

@@ -1,5 +1,5 @@
 // The notification texts of the room channel and of push messages
-// (client/Core/Service/Notification): the envelope parse with its parameters, and the
+// (client/Core/Services/Notification): the envelope parse with its parameters, and the
 // development push frame. The first byte picks the parser ('p': push frame for the
 // token "t", anything else: envelope), the rest is the text.
 //
@@ -9,8 +9,8 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/Service/Notification/NotificationEnvelope.h"
-#include "Core/Service/Notification/PushFrame.h"
+#include "Core/Services/Notification/NotificationEnvelope.h"
+#include "Core/Services/Notification/PushFrame.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Data/Proto/ProtoJson.h"

@@ -1,4 +1,4 @@
-// The player-record readers of the room channel (client/Core/Data/Player): the input
+// The player-record readers of the room channel (client/Core/Records/Player): the input
 // is read as a record text of every player kind, as a movement text, as each action
 // payload of an Animation record and as a VoiceState text. Whatever a reader accepts
 // is within range and writes back to a text that reads to the same record. The first
@@ -13,9 +13,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "Core/Data/Player/PlayerRecordReader.h"
-#include "Core/Data/Player/PlayerRecords.h"
-#include "Core/Data/Socket/WSSyncData.h"
+#include "Core/Records/Player/PlayerRecordReader.h"
+#include "Core/Records/Player/PlayerRecords.h"
+#include "Core/Records/Socket/WSSyncData.h"
 #include "FuzzCheck.h"
 #include "engine/Core/Debug.h"
 #include "engine/Data/RecordJson.h"

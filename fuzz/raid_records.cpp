@@ -6,9 +6,9 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Socket/WSSyncData.h"
-#include "Core/Game/Raid/AttackInfo.h"
-#include "Core/Game/Raid/RaidBattleRecords.h"
+#include "Core/Records/Socket/WSSyncData.h"
+#include "Core/Games/Raid/AttackInfo.h"
+#include "Core/Games/Raid/RaidBattleRecords.h"
 #include "engine/Core/Debug.h"
 #include "engine/Data/RecordJson.h"
 

@@ -1,19 +1,19 @@
 // RecordJson reads of the records peers share on the room channel (engine/Data,
-// client/Core/Data). The input's first line names the record (another name picks
+// client/Core/Records). The input's first line names the record (another name picks
 // one by its length), the rest is its JSON. A read either throws or gives a record
 // whose text reads back, and reading that text again changes nothing.
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Action/RankingData.h"
-#include "Core/Data/Action/SheepData.h"
-#include "Core/Data/Action/SyncPlayerAnimationData.h"
-#include "Core/Data/Action/SyncPlayerStatusData.h"
-#include "Core/Data/Action/TextChatData.h"
-#include "Core/Data/Action/ThrowData.h"
-#include "Core/Data/Avatar/AvatarInfo.h"
-#include "Core/Data/Avatar/ItemEquipData.h"
-#include "Core/Data/Voxel/ExistingVoxelData.h"
+#include "Core/Records/Action/RankingData.h"
+#include "Core/Records/Action/SheepData.h"
+#include "Core/Records/Action/SyncPlayerAnimationData.h"
+#include "Core/Records/Action/SyncPlayerStatusData.h"
+#include "Core/Records/Action/TextChatData.h"
+#include "Core/Records/Action/ThrowData.h"
+#include "Core/Records/Avatar/AvatarInfo.h"
+#include "Core/Records/Avatar/ItemEquipData.h"
+#include "Core/Records/Voxel/ExistingVoxelData.h"
 #include "engine/Data/RecordJson.h"
 
 #include <cstddef>

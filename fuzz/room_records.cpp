@@ -1,12 +1,12 @@
-// The game-record readers of the room channel (client/Core/Data/Socket/RecordText): a
+// The game-record readers of the room channel (client/Core/Records/Socket/RecordText): a
 // delivered text is split into records and each record's header read, whatever the
 // text. What a batch gives writes back to the same batch, and a header read here is
 // the one a full JSON reader finds.
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Socket/RecordText.h"
-#include "Core/Data/Socket/WSSyncData.h"
+#include "Core/Records/Socket/RecordText.h"
+#include "Core/Records/Socket/WSSyncData.h"
 
 #include "engine/Data/RecordJson.h"
 

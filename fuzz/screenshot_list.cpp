@@ -4,8 +4,8 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/Service/Network/ProtoAPIService.h"
-#include "Core/Views/ScreenShot/ScreenshotViewer.h"
+#include "Core/Services/Network/ProtoAPIService.h"
+#include "Core/UI/ScreenShot/ScreenshotViewer.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Data/Proto/ProtoJson.h"

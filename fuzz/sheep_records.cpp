@@ -5,8 +5,8 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Action/SheepWSData.h"
-#include "Core/Game/Sheep/SheepGameState.h"
+#include "Core/Records/Action/SheepWSData.h"
+#include "Core/Games/Sheep/SheepGameState.h"
 #include "engine/Data/RecordJson.h"
 
 #include <cstddef>

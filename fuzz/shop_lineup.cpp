@@ -5,7 +5,7 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/Service/Shop/ShopLineupRecords.h"
+#include "Core/Shops/Shop/ShopLineupRecords.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Data/Proto/ProtoJson.h"

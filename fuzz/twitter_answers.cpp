@@ -1,13 +1,13 @@
-// The Twitter client's readers of outside text (client/Core/Service/Twitter): failure
+// The Twitter client's readers of outside text (client/Core/Services/Twitter): failure
 // bodies in all their forms, token answers, rate-limit headers, upload answers, user,
 // follow and relationship records, and the query of a login callback link. Each reads
 // the whole input; a reader fails only with its own error kinds.
 
 #include "FuzzCheck.h"
 
-#include "Core/Service/Twitter/Quillmark/QuillmarkCore.h"
-#include "Core/Service/Twitter/Quillmark/QuillmarkV1.h"
-#include "Core/Service/Twitter/TwitterRecords.h"
+#include "Core/Services/Twitter/Quillmark/QuillmarkCore.h"
+#include "Core/Services/Twitter/Quillmark/QuillmarkV1.h"
+#include "Core/Services/Twitter/TwitterRecords.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The client's reader of the development server's voice-presence frames
-// (client/Core/Service/VoiceChat/VoicePresenceFrames): whatever the text, none or an
+// (client/Core/UI/VoiceChat/VoicePresenceFrames): whatever the text, none or an
 // event whose members keep the documented bounds.
 
 #include "FuzzCheck.h"
 
-#include "Core/Service/VoiceChat/VoicePresenceFrames.h"
+#include "Core/UI/VoiceChat/VoicePresenceFrames.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,8 +4,8 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Socket/WSSyncData.h"
-#include "Core/Data/Voxel/VoxelRecords.h"
+#include "Core/Records/Socket/WSSyncData.h"
+#include "Core/Records/Voxel/VoxelRecords.h"
 #include "engine/Core/Debug.h"
 #include "engine/Data/RecordJson.h"
 

@@ -5,9 +5,9 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/Voxel/VoxelChunkData.h"
-#include "Core/Data/Voxel/VoxelRecords.h"
-#include "Core/Data/Voxel/VoxelStreamReader.h"
+#include "Core/Records/Voxel/VoxelChunkData.h"
+#include "Core/Records/Voxel/VoxelRecords.h"
+#include "Core/Records/Voxel/VoxelStreamReader.h"
 #include "engine/Core/Debug.h"
 #include "engine/Data/RecordJson.h"
 

@@ -5,9 +5,9 @@
 
 #include "FuzzCheck.h"
 
-#include "Core/Data/WebView/BattleActionMessage.h"
-#include "Core/Data/WebView/WebViewCommandLine.h"
-#include "Core/Service/WebView/WebViewLogger.h"
+#include "Core/Services/WebView/BattleActionMessage.h"
+#include "Core/Services/WebView/WebViewCommandLine.h"
+#include "Core/Services/WebView/WebViewLogger.h"
 
 #include <cctype>
 #include <cstddef>

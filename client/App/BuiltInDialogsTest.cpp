@@ -1,11 +1,11 @@
 #include "App/BuiltInDialogs.h"
 
-#include "Core/Views/ApiErrorHandlerDialog.h"
-#include "Core/Views/MessageDialogJP.h"
-#include "Core/Views/Profile/MailVerifyDialog.h"
-#include "Core/Views/Profile/VerifyDialog.h"
-#include "Core/Views/Profile/VerifyResultDialog.h"
-#include "Core/Views/Profile/ProfileEditDialog.h"
+#include "Core/Services/Widgets/ApiErrorHandlerDialog.h"
+#include "Core/Services/Widgets/MessageDialogJP.h"
+#include "Core/UI/Profile/MailVerifyDialog.h"
+#include "Core/UI/Profile/VerifyDialog.h"
+#include "Core/UI/Profile/VerifyResultDialog.h"
+#include "Core/UI/Profile/ProfileEditDialog.h"
 #include "GameFramework/AppUpdate/AppUpdateDialog.h"
 
 #include "Base/ServiceLocator.h"

@@ -4,8 +4,8 @@
 // statuses of launches that cannot start: unusable data directories, a server that
 // refuses.
 
-#include "Core/CoreServiceBindings.h"
-#include "Core/Service/User/SessionTestSupport.h"
+#include "Core/UI/CoreServiceBindings.h"
+#include "Core/Services/User/SessionTestSupport.h"
 
 #include "engine/Core/ChildProcess.h"
 #include "engine/Storage/Preferences.h"

@@ -4,8 +4,8 @@
 // the privacy settings, and a rewarded video plays through its network.
 #include "App/AppShellTestSupport.h"
 
-#include "Core/Presenters/Hud/InGameUIController.h"
-#include "Core/Service/Ads/WatchAdsService.h"
+#include "Core/UI/Hud/InGameUIController.h"
+#include "Core/Services/Ads/WatchAdsService.h"
 #include "GameFramework/GFAdsService.h"
 #include "GameFramework/GFAnalyticsService.h"
 #include "GameFramework/Presets/Dialog/DisplaySettings.h"

@@ -6,7 +6,7 @@
 #include "App/AppShellTestSupport.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "Base/Settings/SettingsService.h"
-#include "Core/Data/Login.h"
+#include "Core/Records/Server/Login.h"
 #include "Localize/LocalizationService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/IDialog.h"

@@ -2,8 +2,8 @@
 #include "App/ClientShell.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/Data/Media/Dither.h"
-#include "Core/Service/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Records/Media/Dither.h"
+#include "Core/Players/Avatar/Customize/LocalPlayerCustomize.h"
 
 #include "engine/App/DesktopRendering.h"
 #include "engine/Core/Debug.h"

@@ -5,7 +5,7 @@
 #include "AV/DefaultAudioLoader.h"
 #include "AV/DefaultAudioMaster.h"
 #include "Base/ServiceLocatorTestScope.h"
-#include "Core/Data/Constants/SEID.h"
+#include "Core/Records/Constants/SEID.h"
 #include "GameFramework/GFAddressRegistryService.h"
 
 #include "engine/App/AppTestSupport.h"

@@ -1,6 +1,6 @@
 #pragma once
 // BGMID: the id of the app's music track, its position in the audio master's music
-// list. The sound-effect ids are SEID (Core/Data/Constants/SEID.h).
+// list. The sound-effect ids are SEID (Core/Records/Constants/SEID.h).
 
 #include <cstdint>
 

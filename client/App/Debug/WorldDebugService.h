@@ -12,8 +12,8 @@
 
 #include "Base/DebugMenu/DebugMenu.h"
 #include "Base/ServiceLocator.h"
-#include "Core/Service/Debug/ICacheDebugMenuClicks.h"
-#include "Core/Service/Debug/IDebugMenuClicks.h"
+#include "Core/Services/Debug/ICacheDebugMenuClicks.h"
+#include "Core/Services/Debug/IDebugMenuClicks.h"
 
 #include "engine/Reactive/Subject.h"
 #include "engine/Reactive/Unit.h"

@@ -3,11 +3,11 @@
 #include "App/Models/SetupModel.h"
 #include "Base/ServiceLocator.h"
 #include "Base/Settings/SettingsService.h"
-#include "Core/Data/ApiParameter.h"
-#include "Core/Data/DomainService.h"
-#include "Core/Data/Login.h"
-#include "Core/Repositories/User/UserRepository.h"
-#include "Core/Service/User/AreaInformationService.h"
+#include "Core/Records/Server/ApiParameter.h"
+#include "Core/Records/Server/DomainService.h"
+#include "Core/Records/Server/Login.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/Services/User/AreaInformationService.h"
 
 namespace hv {
 

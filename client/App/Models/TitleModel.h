@@ -7,8 +7,8 @@
 //
 // Main thread only.
 
-#include "Core/Data/Address.h"
-#include "Core/Models/ModelBase.h"
+#include "Core/Records/Address/Address.h"
+#include "Core/Services/ModelLocator/ModelBase.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"

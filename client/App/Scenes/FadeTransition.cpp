@@ -1,6 +1,6 @@
 #include "App/Scenes/FadeTransition.h"
 
-#include "Core/Data/Scenes/FadeTransitionSceneData.h"
+#include "Core/Records/Scenes/FadeTransitionSceneData.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/Exception.h"

@@ -1,7 +1,7 @@
 #include "App/Scenes/SequentialSceneService.h"
 
-#include "Core/Data/Scenes/StageSceneData.h"
-#include "Core/Extensions/AssetCatalogExtensions.h"
+#include "Core/Records/Scenes/StageSceneData.h"
+#include "Core/Records/Extensions/AssetCatalogExtensions.h"
 #include "View/Scenes/SceneService.h"
 
 #include "engine/Async/Waits.h"

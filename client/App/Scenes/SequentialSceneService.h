@@ -13,10 +13,10 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
-#include "Core/Data/Address.h"
-#include "Core/Service/Area/IAreaScenePreProcesses.h"
-#include "Core/Service/Area/IAreaSceneReplacer.h"
-#include "Core/Service/ServerClock/IAreaSceneLoads.h"
+#include "Core/Records/Address/Address.h"
+#include "Core/World/Area/IAreaScenePreProcesses.h"
+#include "Core/World/Area/IAreaSceneReplacer.h"
+#include "Core/Room/ServerClock/IAreaSceneLoads.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Core/FrameLoop.h"

@@ -1,7 +1,7 @@
 #include "App/Scenes/StartScreenParts.h"
 
 #include "App/Data/AssetAddresses.h"
-#include "Core/Views/EasyFadeUIView.h"
+#include "Core/Services/Widgets/EasyFadeUIView.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/ButtonArt.h"
 #include "View/UI/DialogTemplates.h"

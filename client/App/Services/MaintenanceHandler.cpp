@@ -1,6 +1,6 @@
 #include "App/Services/MaintenanceHandler.h"
 
-#include "Core/Service/WebView/IWebViewManager.h"
+#include "Core/Services/WebView/IWebViewManager.h"
 
 namespace hv {
 

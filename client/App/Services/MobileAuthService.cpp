@@ -1,7 +1,7 @@
 #include "App/Services/MobileAuthService.h"
 
-#include "Core/Service/DeepLink/ILoginConfirmDialog.h"
-#include "Core/Service/DeepLink/DeepLinkService.h"
+#include "Core/Services/DeepLink/ILoginConfirmDialog.h"
+#include "Core/Services/DeepLink/DeepLinkService.h"
 
 namespace hv {
 

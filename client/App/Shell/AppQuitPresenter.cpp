@@ -1,7 +1,7 @@
 #include "App/Shell/AppQuitPresenter.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Views/CustomizableCommonDialog.h"
+#include "Core/Services/Widgets/CustomizableCommonDialog.h"
 #include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"

@@ -12,7 +12,7 @@
 // The app shell's own locker, separate from the world's view of the same name. Main
 // thread only.
 
-#include "Core/Data/InputSettingsMasterData.h"
+#include "Core/Records/Input/InputSettingsMasterData.h"
 
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"

@@ -1,8 +1,8 @@
 #include "App/Shell/ReloadAreaPresenter.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Repositories/User/UserRepository.h"
-#include "Core/Service/Area/IAreaSceneLoader.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Area/IAreaSceneLoader.h"
 
 #include <algorithm>
 

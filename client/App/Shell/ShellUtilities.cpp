@@ -1,7 +1,7 @@
 #include "App/Shell/ShellUtilities.h"
 
 #include "App/Scenes/SequentialSceneService.h"
-#include "Core/Area/SceneLoader.h"
+#include "Core/World/Area/SceneLoader.h"
 #include "App/Shell/CursorLocker.h"
 #include "App/Shell/ReloadAreaPresenter.h"
 #include "Base/ServiceLocator.h"

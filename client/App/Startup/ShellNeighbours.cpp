@@ -1,6 +1,6 @@
 #include "App/Startup/ShellNeighbours.h"
 
-#include "Core/Service/DeepLink/ILoginConfirmDialog.h"
+#include "Core/Services/DeepLink/ILoginConfirmDialog.h"
 
 #include "engine/Core/Debug.h"
 

@@ -1,6 +1,6 @@
 #include "App/Scenes/Area/AreaArrivalPresenter.h"
 
-#include "Core/Service/User/AreaInformationService.h"
+#include "Core/Services/User/AreaInformationService.h"
 
 #include "engine/Core/Debug.h"
 #include "engine/Scene/SceneManager.h"

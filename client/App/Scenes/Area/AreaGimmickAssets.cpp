@@ -1,7 +1,7 @@
 #include "App/Scenes/Area/AreaGimmickAssets.h"
 
-#include "Core/Gimmick/FieldItem/FieldItemLifetimeScopes.h"
-#include "Core/Gimmick/Text/TextBoardGimmick.h"
+#include "Core/World/Gimmick/FieldItem/FieldItemLifetimeScopes.h"
+#include "Core/World/Gimmick/Text/TextBoardGimmick.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/UI/Canvas.h"

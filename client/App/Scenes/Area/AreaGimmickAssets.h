@@ -6,7 +6,7 @@
 //
 //   gimmicks->SetGimmickAssets(hv::BuildAreaGimmickAssets(root, pointTemplate));
 
-#include "Core/Gimmick/GimmickImporter.h"
+#include "Core/World/Gimmick/GimmickImporter.h"
 
 #include "engine/Scene/SceneObject.h"
 

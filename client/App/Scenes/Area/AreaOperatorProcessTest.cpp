@@ -2,8 +2,8 @@
 // change through the server's operator door moves both. New accounts are held in the
 // tutorial world (every area change of theirs is redirected to its default spawn
 // point), so the move shows as a new arrival there.
-#include "Core/CoreServiceBindings.h"
-#include "Core/Service/User/SessionTestSupport.h"
+#include "Core/UI/CoreServiceBindings.h"
+#include "Core/Services/User/SessionTestSupport.h"
 
 #include "engine/Core/ChildProcess.h"
 

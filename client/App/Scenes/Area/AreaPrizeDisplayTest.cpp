@@ -1,10 +1,10 @@
 // The prize display in the area scene against the development server: a claimed
 // present's box shows over the plaza and the present box and is tapped through to its end.
 #include "App/AppShellTestSupport.h"
-#include "Core/Presenters/QK/QKPrizeDisplayPresenter.h"
-#include "Core/Service/Reward/IPresentBoxDialog.h"
-#include "Core/Service/Reward/RewardService.h"
-#include "Core/Views/QK/QKPrizeDisplayView.h"
+#include "Core/QuarryKnights/Prizes/QKPrizeDisplayPresenter.h"
+#include "Core/Services/Reward/IPresentBoxDialog.h"
+#include "Core/Services/Reward/RewardService.h"
+#include "Core/QuarryKnights/Prizes/QKPrizeDisplayView.h"
 
 #include "engine/UI/UiTestDriver.h"
 

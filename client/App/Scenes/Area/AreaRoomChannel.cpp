@@ -1,7 +1,7 @@
 #include "App/Scenes/Area/AreaRoomChannel.h"
 
 #include "App/Scenes/SequentialSceneService.h"
-#include "Core/Views/Voxel/AIAgentView.h"
+#include "Core/UI/Voxel/AIAgentView.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"

@@ -11,11 +11,11 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
-#include "Core/Socket/WSClient.h"
-#include "Core/Socket/WSClientData.h"
-#include "Core/Socket/WSClientReceiver.h"
-#include "Core/Socket/WSClientSender.h"
-#include "Core/Socket/WSClientTextChat.h"
+#include "Core/Room/Socket/WSClient.h"
+#include "Core/Room/Socket/WSClientData.h"
+#include "Core/Room/Socket/WSClientReceiver.h"
+#include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Room/Socket/WSClientTextChat.h"
 
 #include "engine/Scene/Component.h"
 

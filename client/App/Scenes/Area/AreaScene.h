@@ -10,11 +10,11 @@
 // A build that fails hides the loading screen and opens a dialog whose buttons retry
 // the area or go back to "Title". Main thread only.
 
-#include "Core/Area/AreaBuilderBase.h"
-#include "Core/Gimmick/FieldItem/GetItemHandler.h"
-#include "Core/Gimmick/GimmickImporter.h"
-#include "Core/Stage/StageImporter.h"
-#include "Core/LifetimeScopes/AreaBase/AreaBaseLifetimeScopeBase.h"
+#include "Core/World/Area/AreaBuilderBase.h"
+#include "Core/World/Gimmick/FieldItem/GetItemHandler.h"
+#include "Core/World/Gimmick/GimmickImporter.h"
+#include "Core/World/Stage/StageImporter.h"
+#include "Core/UI/Area/AreaBaseLifetimeScopeBase.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Scene/Ref.h"

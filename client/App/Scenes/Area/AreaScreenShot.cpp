@@ -1,15 +1,15 @@
 #include "App/Scenes/Area/AreaScreenShot.h"
 
-#include "Core/Presenters/Hud/InGameUIController.h"
-#include "Core/Presenters/ScreenShot/ScreenshotPresenter.h"
-#include "Core/Service/Player/Input/InputAxes.h"
-#include "Core/Stage/StageImporter.h"
-#include "Core/Service/Player/Input/InputButton.h"
-#include "Core/Service/Camera/ViewpointInputHandler.h"
-#include "Core/Views/PlayerStatus/PlayerStatusUIEventHandler.h"
-#include "Core/Views/ScreenShot/ScreenShotModeView.h"
-#include "Core/Views/ScreenShot/ScreenShotResultView.h"
-#include "Core/Views/InstanceView.h"
+#include "Core/UI/Hud/InGameUIController.h"
+#include "Core/UI/ScreenShot/ScreenshotPresenter.h"
+#include "Core/Players/Input/InputAxes.h"
+#include "Core/World/Stage/StageImporter.h"
+#include "Core/Players/Input/InputButton.h"
+#include "Core/Players/Camera/ViewpointInputHandler.h"
+#include "Core/UI/PlayerStatus/PlayerStatusUIEventHandler.h"
+#include "Core/UI/ScreenShot/ScreenShotModeView.h"
+#include "Core/UI/ScreenShot/ScreenShotResultView.h"
+#include "Core/Services/Widgets/InstanceView.h"
 #include "Localize/LocalizedText.h"
 #include "View/UI/DialogTemplates.h"
 
@@ -22,7 +22,7 @@
 #include "engine/UI/Slider.h"
 #include "engine/UI/Toggle.h"
 
-#include "Core/Extensions/SceneObjectExtensions.h"
+#include "Core/Records/Extensions/SceneObjectExtensions.h"
 
 namespace hv {
 

@@ -11,7 +11,7 @@
 //
 // Main thread only.
 
-#include "Core/Data/Domain.h"
+#include "Core/Records/Server/Domain.h"
 #include "View/Scenes/ISceneData.h"
 #include "View/Scenes/SceneBase.h"
 

@@ -2,10 +2,10 @@
 
 #include "App/Models/LoginModel.h"
 #include "Base/ServiceLocator.h"
-#include "Core/Data/Scenes/SignUpSceneData.h"
-#include "Core/Data/Scenes/TitleSceneData.h"
-#include "Core/Data/User/UserName.h"
-#include "Core/Repositories/User/UserRepository.h"
+#include "Core/Records/Scenes/SignUpSceneData.h"
+#include "Core/Records/Scenes/TitleSceneData.h"
+#include "Core/Records/User/UserName.h"
+#include "Core/Services/User/UserRepository.h"
 #include "View/Scenes/SceneService.h"
 
 #include "engine/Core/Debug.h"

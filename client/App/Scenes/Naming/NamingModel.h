@@ -9,7 +9,7 @@
 //
 // Main thread only.
 
-#include "Core/Data/Scenes/NamingStep.h"
+#include "Core/Records/Scenes/NamingStep.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Subject.h"

@@ -10,7 +10,7 @@
 // Main thread only.
 
 #include "App/Scenes/Naming/NamingModel.h"
-#include "Core/Views/DateTimeSelectDialog.h"
+#include "Core/Services/Widgets/DateTimeSelectDialog.h"
 #include "View/Scenes/SceneBase.h"
 
 #include "engine/DI/LifetimeScope.h"

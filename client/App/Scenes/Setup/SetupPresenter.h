@@ -10,7 +10,7 @@
 //
 // Main thread only.
 
-#include "Core/Views/LoadAnimationView.h"
+#include "Core/Services/Widgets/LoadAnimationView.h"
 #include "View/Scenes/SceneBase.h"
 
 #include "engine/DI/LifetimeScope.h"

@@ -1,8 +1,8 @@
 #include "App/Scenes/SignUp/SignUpView.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Service/Shared/AVPlayerService.h"
-#include "Core/Views/EasyFadeUIView.h"
+#include "Core/Services/Shared/AVPlayerService.h"
+#include "Core/Services/Widgets/EasyFadeUIView.h"
 
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Button.h"

@@ -1,8 +1,8 @@
 #include "App/Scenes/Title/TitleSceneView.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/Data/Domain.h"
-#include "Core/Service/Shared/AVPlayerService.h"
+#include "Core/Records/Server/Domain.h"
+#include "Core/Services/Shared/AVPlayerService.h"
 
 #include "engine/App/Application.h"
 #include "engine/Tween/ValueTween.h"

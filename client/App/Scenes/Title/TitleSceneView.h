@@ -14,8 +14,8 @@
 //
 // Main thread only.
 
-#include "Core/Views/EasyFadeUIView.h"
-#include "Core/Views/LoadAnimationView.h"
+#include "Core/Services/Widgets/EasyFadeUIView.h"
+#include "Core/Services/Widgets/LoadAnimationView.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Callbacks.h"

@@ -10,8 +10,8 @@
 //
 // Main thread only.
 
-#include "Core/Area/AreaBuilderBase.h"
-#include "Core/Service/QK/TutorialFlow.h"
+#include "Core/World/Area/AreaBuilderBase.h"
+#include "Core/Services/QuarryKnights/TutorialFlow.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Async/Task.h"

@@ -1,9 +1,0 @@
-#include "Core/Extensions/AssetCatalogExtensions.h"
-
-#include "engine/Assets/AssetRegistry.h"
-
-namespace hv {
-
-bool AssetCatalogExtensions::IsExists(std::string_view key) { return engine::AssetRegistry::Instance().HasKey(key); }
-
-}  // namespace hv

@@ -1,0 +1,753 @@
+#include "Core/Games/Craft/NovimCraftPresenter.h"
+
+#include "AV/ISoundEffectService.h"
+#include "AV/IVibrationService.h"
+#include "Core/Records/AI/AIResponseMessage.h"
+#include "Core/Records/AI/ReloadCubeListMessage.h"
+#include "Core/Records/Server/ApiParameter.h"
+#include "Core/Records/Server/DomainService.h"
+#include "Core/Records/Proto/Extensions/ProtoValueRounding.h"
+#include "Core/Records/Voxel/SendAIData.h"
+#include "Core/UI/Camera/FirstPersonCameraModel.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/Players/Avatar/Customize/CharacterMeshCreator.h"
+#include "Core/Players/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Players/Voxel/VoxelCreator.h"
+#include "Core/Players/Voxel/VoxelGeometry.h"
+#include "Core/Services/Network/NetworkService.h"
+#include "Core/Services/Network/ProtoAPIService.h"
+#include "Localize/ILocalizationService.h"
+
+#include "engine/Animation/Animator.h"
+#include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
+#include "engine/Data/Uuid.h"
+#include "engine/Physics/Physics.h"
+#include "engine/Reactive/Broker.h"
+#include "engine/Render/Camera.h"
+#include "engine/Scene/SceneManager.h"
+
+#include "novim-character.pb.h"
+#include "novim-cube.pb.h"
+#include "novim-place.pb.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace hv {
+
+namespace {
+
+struct Command {
+  AIChatMessageType type;
+  const char* command;
+  const char* novimType;
+  bool keepsTarget;
+};
+
+constexpr Command kCommands[] = {
+    {AIChatMessageType::Voxel, "!voxel-create", "", true},
+    {AIChatMessageType::Cube, "!novim-cube-create", "", true},
+    {AIChatMessageType::Novim, "!novim-create", "", true},
+    {AIChatMessageType::Character, "!novim-character-create", "", true},
+    {AIChatMessageType::Sky, "!novim-world-create", "sky", false},
+    {AIChatMessageType::Game, "!novim-world-create", "game", true},
+    {AIChatMessageType::Field, "!novim-world-create", "field", false},
+    {AIChatMessageType::World, "!novim-world-create", nullptr, false},
+};
+
+// The ten bones of a stored character, in the document's order.
+constexpr engine::HumanoidBone kCharacterBones[] = {
+    engine::HumanoidBone::Head,          engine::HumanoidBone::Chest,         engine::HumanoidBone::LeftUpperArm,
+    engine::HumanoidBone::LeftHand,      engine::HumanoidBone::LeftLowerLeg,  engine::HumanoidBone::LeftFoot,
+    engine::HumanoidBone::RightUpperArm, engine::HumanoidBone::RightHand,     engine::HumanoidBone::RightLowerLeg,
+    engine::HumanoidBone::RightFoot};
+
+void PlayVoxelFeedback() {
+  if (auto* se = ServiceLocator::TryGet<ISoundEffectService>()) se->PlaySE(NovimCraftPresenter::kSeUiUnlock01, 1.f);
+  if (auto* vibration = ServiceLocator::TryGet<IVibrationService>()) vibration->Vibrate(VibrationType::Selection);
+}
+
+std::string Localized(const char* key) {
+  auto* texts = ServiceLocator::TryGet<ILocalizationService>();
+  return texts ? texts->GetLocalizedValue(key) : std::string(key);
+}
+
+int SettleDelay(float height, float base) {
+  return static_cast<int>(std::max(0.f, 100.f * height + base));
+}
+
+google::protobuf::Value Numbers(std::initializer_list<double> numbers) {
+  google::protobuf::Value value;
+  for (double n : numbers) value.mutable_list_value()->add_values()->set_number_value(n);
+  return value;
+}
+
+}  // namespace
+
+void NovimCraftPresenter::Construct(WSClientSender* sender, WSClientReceiver* receiver, engine::CharacterActor* actor) {
+  sender_ = sender;
+  receiver_ = receiver;
+  actor_ = actor;
+}
+
+void NovimCraftPresenter::SetParts(const Parts& parts) {
+  view_ = parts.view;
+  toolBar_ = parts.toolBar;
+  weaponButton_ = parts.weaponButton;
+  meshCreatePresenter_ = parts.meshCreatePresenter;
+  cubeParent_ = parts.cubeParent;
+  voxelCreator_ = parts.voxelCreator;
+}
+
+/* SET-UP */
+
+void NovimCraftPresenter::Setup() {
+  if (auto* view = view_.Get()) {
+    if (param()) view->SetCanvasCamera(param()->InGameUICamera.Get());
+  }
+  engine::Broker::Receive<AIChatMessage>()
+      .Subscribe([this](const AIChatMessage& message) { HandleChatMessage(message); })
+      .AddTo(this);
+  engine::Broker::Receive<PlaceCubeMessage>()
+      .Subscribe([this](const PlaceCubeMessage& message) { ShowPlaceCubePreview(message); })
+      .AddTo(this);
+  if (auto* view = view_.Get()) {
+    view->OnPlaceButtonClicked().Subscribe([this](engine::Unit) { PlaceCube().Forget(); }).AddTo(this);
+    view->OnPlaceFinishButtonClicked().Subscribe([this](engine::Unit) { FinishPlaceCubePreview(); }).AddTo(this);
+  }
+  engine::Broker::Receive<WeaponButton::ClickMessage>()
+      .Subscribe([this](const WeaponButton::ClickMessage&) {
+        FinishPlaceCubePreview();
+        if (auto* bar = toolBar_.Get()) bar->SetUnselected();
+      })
+      .AddTo(this);
+  // The instanced voxels dither only while the camera is outside the avatar.
+  FirstPersonCameraModel::GetOrRegister()
+      ->IsEnabled()
+      .Subscribe([this](bool firstPerson) {
+        if (auto* creator = voxelCreator_.Get()) creator->SetDitheringEnabled(!firstPerson);
+      })
+      .AddTo(this);
+  if (receiver_) {
+    receiver_->Subscribe(WSDataType::NC_Setup, [this](const WSSyncDataWithRawData& r) { ReceiveSetup(r); }).AddTo(this);
+    receiver_->Subscribe(WSDataType::NC_Create, [this](const WSSyncDataWithRawData& r) { ReceiveCreate(r); }).AddTo(this);
+    receiver_->Subscribe(WSDataType::NC_Complete, [this](const WSSyncDataWithRawData& r) { ReceiveComplete(r); })
+        .AddTo(this);
+    // Script-module addresses are read and dropped: nothing here loads or runs them.
+    receiver_->Subscribe(WSDataType::NC_Mjs, [](const WSSyncDataWithRawData&) {}).AddTo(this);
+    receiver_->Subscribe(WSDataType::NC_Place, [this](const WSSyncDataWithRawData& r) { ReceivePlace(r); }).AddTo(this);
+    receiver_->Subscribe(WSDataType::NC_Delete, [this](const WSSyncDataWithRawData& r) { ReceiveDelete(r); }).AddTo(this);
+  }
+  engine::Broker::Receive<ReloadCubeListMessage>()
+      .Subscribe([this](const ReloadCubeListMessage&) {
+        if (auto* bar = toolBar_.Get()) bar->Reload();
+      })
+      .AddTo(this);
+}
+
+engine::Transform* NovimCraftPresenter::ActorTransform() const {
+  auto* actor = actor_.Get();
+  return actor ? &actor->transform() : nullptr;
+}
+
+LocalPlayerCustomize* NovimCraftPresenter::LocalCustomize() const {
+  return engine::SceneManager::Instance().FindFirstObjectByType<LocalPlayerCustomize>(true);
+}
+
+/* WHERE CREATIONS APPEAR */
+
+engine::Vector3 NovimCraftPresenter::GetCreatePosition() const {
+  engine::Transform* t = ActorTransform();
+  if (!t) return {0, 0, 0};
+  return t->position() + t->forward() * 2.f;
+}
+
+engine::Quaternion NovimCraftPresenter::NearestQuarterTurn(const engine::Quaternion& rotation) {
+  engine::Quaternion best = engine::Quaternion::Identity();
+  float bestDistance = std::numeric_limits<float>::max();
+  for (float yaw : {0.f, 90.f, 180.f, 270.f}) {
+    const engine::Quaternion candidate = engine::Quaternion::Euler(0, yaw, 0);
+    const float m = std::min(std::fabs(engine::Quaternion::Dot(candidate, rotation)), 1.f);
+    const float distance = m > 0.999999f ? 0.f : 2.f * std::acos(m) * 57.29578f;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = candidate;
+    }
+  }
+  return best;
+}
+
+engine::Quaternion NovimCraftPresenter::GetCreateRotation() const {
+  engine::Transform* t = ActorTransform();
+  return NearestQuarterTurn(t ? t->rotation() : engine::Quaternion::Identity());
+}
+
+/* COMMANDS */
+
+void NovimCraftPresenter::HandleChatMessage(const AIChatMessage& message) {
+  AIChatMessageType type = AIChatMessageType::None;
+  try {
+    type = message.CommandType();
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("creative world: {}", e.what());
+    return;
+  }
+  if (type == AIChatMessageType::None) return;
+  const Command* command = nullptr;
+  for (const Command& c : kCommands) {
+    if (c.type == type) command = &c;
+  }
+  if (!command) return;
+  const std::string novimType = command->novimType ? command->novimType : message.Index();
+  const bool keepsTarget = type == AIChatMessageType::World ? message.Index() == "007" : command->keepsTarget;
+  engine::Ref<engine::SceneObject> target = keepsTarget ? selectingObject_ : engine::Ref<engine::SceneObject>();
+  const std::string text = message.GetMessageWithoutCommand();
+  if (type == AIChatMessageType::Character) {
+    RequestCharacterAsync(text, command->command, novimType, target).Forget();
+  } else {
+    RequestCreateAPI(text, command->command, type, novimType, target).Forget();
+  }
+  ReplyLater("K-BPBY").Forget();
+}
+
+// The voxel base skin first; the request follows once it is on. A member coroutine
+// with its arguments by value: a capturing lambda's frame would not outlive the call.
+engine::Task<void> NovimCraftPresenter::RequestCharacterAsync(std::string text, std::string command,
+                                                              std::string novimType,
+                                                              engine::Ref<engine::SceneObject> target) {
+  const engine::CancellationToken ct = DestroyToken();
+  if (auto* local = LocalCustomize()) {
+    auto refreshing = local->RefreshSkinOrCubes();
+    co_await refreshing;
+  }
+  ct.ThrowIfCancellationRequested();  // the skin's wait is the avatar's, not this presenter's
+  auto request = RequestCreateAPI(std::move(text), std::move(command), AIChatMessageType::Character,
+                                  std::move(novimType), std::move(target));
+  co_await request;
+}
+
+engine::Task<void> NovimCraftPresenter::ReplyLater(std::string key) {
+  auto wait = engine::Delay(2000, DestroyToken());
+  co_await wait;
+  ShowAIMessage(Localized(key.c_str()));
+}
+
+void NovimCraftPresenter::ShowAIMessage(const std::string& text) { engine::Broker::Publish(AIResponseMessage(text)); }
+
+std::string NovimCraftPresenter::StreamUrl() {
+  auto* domains = ServiceLocator::TryGet<DomainService>();
+  if (!domains) return URL;
+  try {
+    const std::string& api = domains->Domain().ApiServer();
+    if (api == Domain::DevelopApiServer() && api.ends_with("/api")) return api + "/stream";
+  } catch (const std::exception&) {
+  }
+  return URL;
+}
+
+engine::Task<void> NovimCraftPresenter::RequestCreateAPI(std::string message, std::string command,
+                                                         AIChatMessageType type, std::string novimType,
+                                                         engine::Ref<engine::SceneObject> target) {
+  SendAIData body;
+  body.command = std::move(command);
+  auto user = UserRepository::GetInstance();
+  body.userId = user && user->UserData() ? user->UserData()->UserID() : 0;
+  body.options.novimType = std::move(novimType);
+  body.options.message = std::move(message);
+  if (user) {
+    if (auto address = user->CurrentAddress()) body.options.worldId = address->areaName.value_or("");
+  }
+  body.options.position = GetCreatePosition();
+  const engine::Vector3 euler = GetCreateRotation().eulerDegrees();
+  body.options.rotation = {SendAIData::WrapDegrees(euler.x), SendAIData::WrapDegrees(euler.y),
+                           SendAIData::WrapDegrees(euler.z)};
+  body.options.scale = 1;
+  auto state = std::make_shared<StreamState>();
+  state->type = type;
+  state->target = target;
+  state->position = body.options.position;
+  state->rotation = body.options.rotation;
+
+  NetworkService::StreamOptions options;
+  // The server takes the user from the access token, not from the body.
+  if (const std::string token = ApiParameter::GetValue("atoken"); !token.empty()) {
+    options.headers.emplace_back("Authorization", "Bearer " + token);
+  }
+  options.onFailed = [this](const std::string& streamId, const std::string& reason) { OnStreamFailed(streamId, reason); };
+  auto posting = ServiceLocator::Get<NetworkService>()->PostWithStreamAsync(
+      StreamUrl(), body.ToJson(),
+      [this](std::span<const uint8_t> data, int length, const std::string& streamId) {
+        OnDataReceived(std::string_view(reinterpret_cast<const char*>(data.data()), static_cast<std::size_t>(length)),
+                       streamId);
+      },
+      [this, state](const std::string& streamId) {
+        streams_[streamId] = state;
+        OnStart(streamId, state->position, state->rotation);
+      },
+      [this](const std::string& streamId) { OnComplete(streamId); }, DestroyToken(), std::move(options));
+  co_await posting;
+}
+
+/* THE STREAM */
+
+void NovimCraftPresenter::OnStart(const std::string& streamId, engine::Vector3 position,
+                                  engine::Vector3 rotationDegrees) {
+  NovimCraftCube* cube = SetupVoxel(streamId, position, engine::Quaternion::Euler(rotationDegrees));
+  engine::Debug::Log("creative world: creation {} begins at ({:.2f}, {:.2f}, {:.2f})", streamId, position.x, position.y,
+                     position.z);
+  if (!cube || !sender_) return;
+  auto& info = *voxelRootInfos_[streamId];
+  if (auto it = streams_.find(streamId); it != streams_.end()) info.type = it->second->type;
+  sender_->Send(WSDataType::NC_Setup,
+                WSCreateVoxelStart{streamId, cube->transform().position(), cube->transform().rotation()});
+}
+
+NovimCraftCube* NovimCraftPresenter::SetupVoxel(const std::string& streamId, engine::Vector3 position,
+                                                engine::Quaternion rotation, uint32_t ownerUid) {
+  if (auto it = voxelRootInfos_.find(streamId); it != voxelRootInfos_.end() && it->second->cube.Get()) {
+    // A live creation keeps its owner: nobody replaces another member's cube.
+    return it->second->ownerUid == ownerUid ? it->second->cube.Get() : nullptr;
+  }
+  auto* object = engine::SceneObject::Create(streamId, cubeParent_.Get());
+  object->SetLayer(VoxelGeometry::Layer(VoxelGeometry::kNovim01));
+  auto* cube = object->AddComponent<NovimCraftCube>();
+  cube->OnExplode()
+      .Subscribe([this, ref = engine::Ref<NovimCraftCube>(cube)](int32_t placeId) { OnCubeExplode(ref.Get(), placeId); })
+      .AddTo(this);
+  object->transform().SetPosition(position);
+  object->transform().SetRotation(rotation);
+  object->transform().SetLocalScale({1, 1, 1});
+  auto info = std::make_shared<VoxelRootInfo>();
+  info->cube = cube;
+  info->ownerUid = ownerUid;
+  voxelRootInfos_[streamId] = info;
+  novimCraftCubes_.emplace_back(cube);
+  return cube;
+}
+
+void NovimCraftPresenter::OnDataReceived(std::string_view bytes, const std::string& streamId) {
+  auto found = streams_.find(streamId);
+  if (found == streams_.end()) return;
+  std::shared_ptr<StreamState> state = found->second;
+  for (const std::string& text : state->reader.Feed(bytes)) {
+    try {
+      auto chunk = engine::RecordJson::FromJson<VoxelChunkData>(text);
+      if (chunk.type == "url") {
+        std::string url = chunk.url;
+        std::transform(url.begin(), url.end(), url.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (url.ends_with(".mjs")) {
+          // A script module is never loaded; without a target it is only named to the room.
+          if (!state->target.Get() && sender_) sender_->Send(WSDataType::NC_Mjs, WSMjsData{chunk.url});
+          break;
+        }
+      } else if (chunk.type == "cube" || chunk.type == "character") {
+        if (!IsSaneVoxel(chunk.GetVoxelData())) throw engine::ArgumentException("voxel out of range");
+        auto info = voxelRootInfos_.find(streamId);
+        if (info != voxelRootInfos_.end() && info->second->voxelDataList.size() >= kMaxVoxelsPerCreation) continue;
+        AddVoxel(streamId, chunk).Forget();
+        if (chunk.type == "character") AddVoxelToBone(streamId, chunk).Forget();
+        if (sender_) {
+          sender_->Send(chunk.type == "cube" ? WSDataType::NC_Create : WSDataType::NC_Character,
+                        WSCreateVoxelReceivedData{chunk, streamId});
+        }
+      } else if (chunk.type == "complete") {
+        state->completeChunk = true;
+        OnCompleteChunk(streamId, chunk.novimRequestId, state->type);
+      }
+    } catch (const std::exception& e) {
+      // One line only: the next goes on (event lines and comments end here too).
+      engine::Debug::LogDebug("creative world: skipped a stream line: {}", e.what());
+    }
+  }
+}
+
+void NovimCraftPresenter::OnComplete(const std::string& streamId) {
+  if (auto it = streams_.find(streamId); it != streams_.end()) it->second->reader.End();
+  completeFlags_.insert(streamId);
+  ShowAIMessage(Localized("K-DAZU"));
+  if (auto it = voxelRootInfos_.find(streamId); it != voxelRootInfos_.end()) {
+    engine::Debug::Log("creative world: creation {} streamed {} voxels", streamId, it->second->voxelDataList.size());
+  }
+  // A cube stream with its "complete" chunk tells the room once its placement is known.
+  auto info = voxelRootInfos_.find(streamId);
+  const auto state = streams_.find(streamId);
+  const bool placing = state != streams_.end() && state->second->completeChunk &&
+                       state->second->type == AIChatMessageType::Cube;
+  if (info != voxelRootInfos_.end() && !placing) SendComplete(streamId, -1);
+}
+
+void NovimCraftPresenter::OnStreamFailed(const std::string& streamId, const std::string& reason) {
+  engine::Debug::LogWarning("creative world: the creation stream failed: {}", reason);
+  if (auto it = streams_.find(streamId); it != streams_.end()) it->second->reader.End();
+  if (auto info = voxelRootInfos_.find(streamId); info != voxelRootInfos_.end()) {
+    // What arrived settles here and on the others; nothing is stored.
+    info->second->failed = true;
+    completeFlags_.insert(streamId);
+    SendComplete(streamId, -1);
+  }
+  ShowAIMessage(Localized("K-VXFL"));
+}
+
+void NovimCraftPresenter::SendComplete(const std::string& streamId, int32_t placeId) {
+  auto info = voxelRootInfos_.find(streamId);
+  if (info == voxelRootInfos_.end() || info->second->completeSent) return;
+  info->second->completeSent = true;
+  if (sender_) sender_->Send(WSDataType::NC_Complete, WSCreateVoxelComplete{streamId, placeId});
+}
+
+engine::Task<void> NovimCraftPresenter::AddVoxel(std::string streamId, VoxelChunkData chunk) {
+  auto found = voxelRootInfos_.find(streamId);
+  if (found == voxelRootInfos_.end()) co_return;
+  std::shared_ptr<VoxelRootInfo> info = found->second;
+  NovimCraftCube* cube = info->cube.Get();
+  MeshCreatePresenter* pool = meshCreatePresenter_.Get();
+  if (!cube || !pool) co_return;
+  const VoxelData v = chunk.GetVoxelData();
+  const float s = cube->transform().localScale().y;
+  const float d = -((v.position.y - 0.5f * v.size.y) * s);
+  if (d > info->yOffset) {
+    cube->transform().SetPosition(cube->transform().position() + engine::Vector3(0, d - info->yOffset, 0));
+    info->yOffset = d;
+  }
+  PlayVoxelFeedback();
+  VoxelData kept = v.Clone();
+  kept.rotation = {0, 0, 0};
+  info->voxelDataList.push_back(kept);
+  ++pendingVoxels_;
+  struct Pending {
+    int& count;
+    ~Pending() { --count; }
+  } pending{pendingVoxels_};
+  auto dropping = pool->PlayDirection(v, &cube->transform());
+  engine::Ref<engine::SceneObject> vox(co_await dropping);
+  auto complete = engine::WaitUntil([this, streamId] { return completeFlags_.contains(streamId); }, DestroyToken());
+  co_await complete;
+  auto settle = SettleVoxel(vox, chunk, info->cube, SettleDelay(v.position.y, 500.f));
+  co_await settle;
+}
+
+engine::Task<void> NovimCraftPresenter::SettleVoxel(engine::Ref<engine::SceneObject> vox, VoxelChunkData chunk,
+                                                    engine::Ref<NovimCraftCube> cube, int delayMs) {
+  auto wait = engine::Delay(delayMs, DestroyToken());
+  co_await wait;
+  if (auto* pool = meshCreatePresenter_.Get()) {
+    auto flash = pool->Flash(vox);
+    co_await flash;
+    if (auto* v = vox.Get()) pool->ReturnVox(v);
+  }
+  if (auto* c = cube.Get()) c->AddVoxel(chunk);
+}
+
+engine::Task<void> NovimCraftPresenter::AddVoxelToBone(std::string streamId, VoxelChunkData chunk) {
+  LocalPlayerCustomize* local = LocalCustomize();
+  if (!local) co_return;
+  engine::Ref<LocalPlayerCustomize> avatar(local);
+  const VoxelData v = chunk.GetVoxelData();
+  auto adding = local->AddCube(streamId, v);
+  engine::Ref<engine::SceneObject> vox(co_await adding);
+  auto complete = engine::WaitUntil([this, streamId] { return completeFlags_.contains(streamId); }, DestroyToken());
+  co_await complete;
+  auto wait = engine::Delay(SettleDelay(v.position.y, 500.f), DestroyToken());
+  co_await wait;
+  LocalPlayerCustomize* wearer = avatar.Get();
+  CharacterMeshCreator* creator = wearer ? wearer->GetCharacterMeshCreator() : nullptr;
+  if (creator && vox.Get()) {
+    auto flash = creator->Flash(vox);
+    co_await flash;
+  }
+}
+
+/* SAVING */
+
+void NovimCraftPresenter::OnCompleteChunk(const std::string& streamId, int64_t requestId, AIChatMessageType type) {
+  if (type == AIChatMessageType::Character) {
+    LocalPlayerCustomize* local = LocalCustomize();
+    CharacterMeshCreator* creator = local ? local->GetCharacterMeshCreator() : nullptr;
+    if (!creator) return;
+    creator->AdjustCubes(streamId);
+    std::optional<google::protobuf::Struct> data = creator->GetStructureData(streamId);
+    if (!data) return;
+    (*data->mutable_fields())["bones"] = GetBonePositionData();
+    // Worn from here on, on the base skin: the others see it through the Info record.
+    local->KeepStreamedCube(requestId, *data);
+    creator->ResetData(streamId);
+    proto::NovimCharacterUpdateRequest request;
+    request.set_characterid(static_cast<int32_t>(requestId));
+    *request.mutable_data() = *data;
+    ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimCharacterUpdateResponse>(request).Forget();
+    return;
+  }
+  if (type != AIChatMessageType::Cube) return;
+  auto found = voxelRootInfos_.find(streamId);
+  if (found == voxelRootInfos_.end()) throw engine::InvalidOperationException("no live creation for the stream");
+  std::shared_ptr<VoxelRootInfo> info = found->second;
+  google::protobuf::Struct document;
+  auto* voxels = (*document.mutable_fields())["voxels"].mutable_list_value();
+  for (VoxelData& v : info->voxelDataList) {
+    v.position.y += info->yOffset;
+    *voxels->add_values() = v.ToValue();
+  }
+  proto::NovimCubeUpdateRequest update;
+  update.set_cubeid(static_cast<int32_t>(requestId));
+  *update.mutable_data() = document;
+  ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimCubeUpdateResponse>(update).Forget();
+  CompleteCubeAsync(streamId, requestId).Forget();
+}
+
+engine::Task<void> NovimCraftPresenter::CompleteCubeAsync(std::string streamId, int64_t requestId) {
+  auto found = voxelRootInfos_.find(streamId);
+  if (found == voxelRootInfos_.end()) co_return;
+  std::shared_ptr<VoxelRootInfo> info = found->second;
+  NovimCraftCube* cube = info->cube.Get();
+  if (!cube) co_return;
+  // The placement stands where the creation was asked for: the voxels carry the raise.
+  const engine::Vector3 position = cube->transform().position() - engine::Vector3(0, info->yOffset, 0);
+  const engine::Vector3 euler = cube->transform().eulerDegrees();
+  int32_t placeId = -1;
+  try {
+    const proto::NovimPlaceCreateRequest request = PlaceCreateRequest(requestId, position, euler);
+    auto asking = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimPlaceCreateResponse>(request,
+                                                                                                         DestroyToken());
+    proto::NovimPlaceCreateResponse response = co_await asking;
+    if (response.has_novimplace()) placeId = response.novimplace().placeid();
+  } catch (const engine::OperationCanceledException&) {
+    throw;
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("creative world: the placement of a creation failed: {}", e.what());
+  }
+  if (placeId != -1) {
+    if (auto* c = info->cube.Get()) c->SetPlaceId(placeId);
+  }
+  engine::Debug::Log("creative world: creation {} stored as cube {}, placed as {}", streamId, requestId, placeId);
+  SendComplete(streamId, placeId);
+  if (auto* bar = toolBar_.Get()) bar->Reload();
+}
+
+google::protobuf::Value NovimCraftPresenter::GetBonePositionData() const {
+  google::protobuf::Value bones;
+  bones.mutable_list_value();
+  LocalPlayerCustomize* local = LocalCustomize();
+  engine::Animator* animator = local ? local->Animator() : nullptr;
+  const engine::Transform* avatar = local ? &local->transform() : nullptr;
+  for (engine::HumanoidBone bone : kCharacterBones) {
+    engine::Vector3 position{0, 0, 0}, euler{0, 0, 0};
+    if (engine::Transform* t = animator ? animator->GetBoneTransform(bone) : nullptr) {
+      position = avatar ? avatar->InverseTransformPoint(t->position()) : t->position();
+      euler = t->eulerDegrees();
+    }
+    auto r = [](float v) { return data::RoundForProtoValue(v); };
+    *bones.mutable_list_value()->add_values() = Numbers({static_cast<double>(static_cast<int32_t>(bone)), r(position.x),
+                                                         r(position.y), r(position.z), r(euler.x), r(euler.y),
+                                                         r(euler.z)});
+  }
+  return bones;
+}
+
+/* PLACING */
+
+proto::NovimPlaceCreateRequest NovimCraftPresenter::PlaceCreateRequest(int64_t objectId, engine::Vector3 position,
+                                                                       engine::Vector3 eulerDegrees) {
+  proto::NovimPlaceCreateRequest request;
+  std::string worldId;
+  if (auto user = UserRepository::GetInstance()) {
+    if (auto address = user->CurrentAddress()) worldId = address->areaName.value_or("");
+  }
+  request.set_worldid(worldId);
+  request.set_type("cube");
+  request.set_objectid(static_cast<int32_t>(objectId));
+  auto& metadata = *request.mutable_metadata()->mutable_fields();
+  auto vector = [](engine::Vector3 v) {
+    google::protobuf::Value value;
+    auto& f = *value.mutable_struct_value()->mutable_fields();
+    f["x"].set_number_value(data::RoundForProtoValue(v.x));
+    f["y"].set_number_value(data::RoundForProtoValue(v.y));
+    f["z"].set_number_value(data::RoundForProtoValue(v.z));
+    return value;
+  };
+  metadata["position"] = vector(position);
+  metadata["rotation"] = vector(eulerDegrees);
+  metadata["scale"].set_number_value(1);
+  metadata["worldId"].set_string_value(worldId);
+  return request;
+}
+
+void NovimCraftPresenter::ShowPlaceCubePreview(const PlaceCubeMessage& message) {
+  if (auto* weapon = weaponButton_.Get()) weapon->SetUnselected();
+  NovimCraftView* view = view_.Get();
+  if (view) view->SetPlaceButtonImage(message.Thumbnail());
+  MeshCreatePresenter* pool = meshCreatePresenter_.Get();
+  if (currentPlacePreviewInfo_ && pool) {
+    for (auto& o : currentPlacePreviewInfo_->Objects) pool->ReturnVox(o.Get());
+  }
+  PlacePreviewInfo preview;
+  preview.CubeId = message.CubeId();
+  for (std::size_t i = 0; i < message.Voxels().size() && i < kMaxVoxelsPerCreation; ++i) {
+    VoxelChunkData chunk;
+    chunk.type = "cube";
+    chunk.index = static_cast<int32_t>(i);
+    chunk.SetVoxelData(message.Voxels()[i]);
+    preview.Voxels.push_back(std::move(chunk));
+  }
+  engine::Transform* root = view ? view->PreviewRoot() : nullptr;
+  if (pool && root) {
+    for (const VoxelChunkData& chunk : preview.Voxels) preview.Objects.emplace_back(pool->SetImmediately(chunk.GetVoxelData(), root));
+  }
+  currentPlacePreviewInfo_ = std::move(preview);
+  if (view) view->SetPlaceButtonActive(true);
+}
+
+void NovimCraftPresenter::FinishPlaceCubePreview() {
+  if (auto* view = view_.Get()) view->SetPlaceButtonActive(false);
+  if (currentPlacePreviewInfo_) {
+    if (auto* pool = meshCreatePresenter_.Get()) {
+      for (auto& o : currentPlacePreviewInfo_->Objects) pool->ReturnVox(o.Get());
+    }
+  }
+  currentPlacePreviewInfo_.reset();
+}
+
+engine::Task<void> NovimCraftPresenter::PlaceCube() {
+  if (!currentPlacePreviewInfo_) co_return;
+  const int64_t cubeId = currentPlacePreviewInfo_->CubeId;
+  std::vector<VoxelChunkData> voxels = currentPlacePreviewInfo_->Voxels;
+  const engine::Vector3 position = GetCreatePosition();
+  const engine::Quaternion rotation = GetCreateRotation();
+  const engine::Vector3 euler = rotation.eulerDegrees();
+  const engine::Vector3 wrapped{SendAIData::WrapDegrees(euler.x), SendAIData::WrapDegrees(euler.y),
+                                SendAIData::WrapDegrees(euler.z)};
+  const proto::NovimPlaceCreateRequest request = PlaceCreateRequest(cubeId, position, wrapped);
+  auto asking =
+      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimPlaceCreateResponse>(request, DestroyToken());
+  proto::NovimPlaceCreateResponse response = co_await asking;
+  if (!response.has_novimplace()) throw engine::InvalidOperationException("the server placed nothing");
+  const int32_t placeId = response.novimplace().placeid();
+  PlaceCubeAsync(position, rotation, voxels, placeId).Forget();
+  PlayVoxelFeedback();
+  if (sender_) {
+    WSPlaceCubeData record{position, rotation, {}, placeId};
+    for (const VoxelChunkData& chunk : voxels) record.voxels.push_back(chunk.GetVoxelData());
+    sender_->Send(WSDataType::NC_Place, std::move(record));
+  }
+}
+
+engine::Task<void> NovimCraftPresenter::PlaceCubeAsync(engine::Vector3 position, engine::Quaternion rotation,
+                                                       std::vector<VoxelChunkData> voxels, int32_t placeId) {
+  NovimCraftCube* cube = SetupVoxel(engine::Uuid::NewV4(), position, rotation);
+  MeshCreatePresenter* pool = meshCreatePresenter_.Get();
+  if (!cube || !pool) co_return;
+  cube->SetPlaceId(placeId);
+  engine::Ref<NovimCraftCube> ref(cube);
+  std::vector<engine::Task<void>> settling;
+  for (const VoxelChunkData& chunk : voxels) {
+    engine::Ref<engine::SceneObject> vox(pool->SetImmediately(chunk.GetVoxelData(), &cube->transform()));
+    settling.push_back(SettleVoxel(vox, chunk, ref, SettleDelay(chunk.GetVoxelData().position.y, 0.f)));
+  }
+  auto all = engine::WhenAll(std::move(settling));
+  co_await all;
+}
+
+void NovimCraftPresenter::OnCubeExplode(NovimCraftCube* cube, int32_t placeId) {
+  // The exploded cube leaves the list, so a later NC_Delete for it finds nothing.
+  novimCraftCubes_.erase(std::remove_if(novimCraftCubes_.begin(), novimCraftCubes_.end(),
+                                        [cube](const engine::Ref<NovimCraftCube>& c) { return !c.Get() || c.Get() == cube; }),
+                         novimCraftCubes_.end());
+  if (sender_) sender_->SendNoDelay(WSDataType::NC_Delete, WSDeleteCubeData{placeId}).Forget();
+}
+
+/* ROOM RECORDS */
+
+void NovimCraftPresenter::ReceiveSetup(const WSSyncDataWithRawData& record) {
+  auto start = ReadCreateVoxelStart(record.rawData);
+  if (!start) return;
+  if (SetupVoxel(start->StreamId, start->Position, start->Rotation, record.uid)) {
+    engine::Debug::Log("creative world: uid {} begins creation {}", record.uid, start->StreamId);
+  }
+}
+
+void NovimCraftPresenter::ReceiveCreate(const WSSyncDataWithRawData& record) {
+  auto data = ReadCreateVoxelData(record.rawData);
+  if (!data) return;
+  auto info = voxelRootInfos_.find(data->StreamId);
+  // Only the member who announced the creation adds to it, up to the cap.
+  if (info == voxelRootInfos_.end() || info->second->ownerUid != record.uid || record.uid == 0) return;
+  if (info->second->voxelDataList.size() >= kMaxVoxelsPerCreation) return;
+  AddVoxel(data->StreamId, data->Data).Forget();
+}
+
+void NovimCraftPresenter::ReceiveComplete(const WSSyncDataWithRawData& record) {
+  auto complete = ReadCreateVoxelComplete(record.rawData);
+  if (!complete) return;
+  auto info = voxelRootInfos_.find(complete->streamId);
+  if (info == voxelRootInfos_.end() || info->second->ownerUid != record.uid || record.uid == 0) return;
+  completeFlags_.insert(complete->streamId);
+  engine::Debug::Log("creative world: uid {} completed creation {} ({} voxels, place {})", record.uid,
+                     complete->streamId, info->second->voxelDataList.size(), complete->placeId);
+  if (complete->placeId != -1) {
+    if (auto* cube = info->second->cube.Get()) cube->SetPlaceId(complete->placeId);
+  }
+}
+
+void NovimCraftPresenter::ReceivePlace(const WSSyncDataWithRawData& record) {
+  auto place = ReadPlaceCube(record.rawData);
+  if (!place) return;
+  std::vector<VoxelChunkData> chunks;
+  for (std::size_t i = 0; i < place->voxels.size(); ++i) {
+    VoxelChunkData chunk;
+    chunk.type = "cube";
+    chunk.index = static_cast<int32_t>(i);
+    chunk.SetVoxelData(place->voxels[i]);
+    chunks.push_back(std::move(chunk));
+  }
+  PlaceCubeAsync(place->position, place->rotation, std::move(chunks), place->placeId).Forget();
+}
+
+void NovimCraftPresenter::ReceiveDelete(const WSSyncDataWithRawData& record) {
+  auto deleted = ReadDeleteCube(record.rawData);
+  if (!deleted || deleted->placeId == -1) return;
+  for (auto it = novimCraftCubes_.begin(); it != novimCraftCubes_.end(); ++it) {
+    NovimCraftCube* cube = it->Get();
+    if (!cube || cube->PlaceId() != deleted->placeId) continue;
+    novimCraftCubes_.erase(it);
+    cube->PlayExplodeEffect();
+    return;
+  }
+}
+
+/* SELECTION */
+
+void NovimCraftPresenter::ResetSelectingObject() {
+  if (auto* selected = selectingObject_.Get()) selected->SetLayer(defaultLayer_);
+  selectingObject_ = nullptr;
+}
+
+void NovimCraftPresenter::SelectAt(engine::Vector2 screenPosition) {
+  ResetSelectingObject();
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  engine::RayHit hit;
+  const engine::Ray ray = camera->ScreenPointToRay({screenPosition.x, screenPosition.y, 0});
+  if (!engine::Physics::CastRay(ray, 1000.f, &hit, VoxelGeometry::NovimMask()) || !hit.collider) return;
+  engine::SceneObject* object = &hit.collider->object();
+  selectingObject_ = object;
+  defaultLayer_ = object->layer();
+  object->SetLayer(VoxelGeometry::Layer(VoxelGeometry::kOutline));
+}
+
+/* FRAME */
+
+void NovimCraftPresenter::OnLateUpdate() {
+  NovimCraftView* view = view_.Get();
+  engine::Transform* root = view ? view->PreviewRoot() : nullptr;
+  if (!root) return;
+  root->SetPosition(GetCreatePosition());
+  root->SetRotation(GetCreateRotation());
+}
+
+void NovimCraftPresenter::OnDestroy() {
+  // The cubes are children of the cube parent and go with the world.
+  streams_.clear();
+}
+
+}  // namespace hv

@@ -1,0 +1,194 @@
+#pragma once
+// NovimCraftPresenter: runs the creative world ("novim-craft"). Chat slash commands
+// become creation requests to the AI voxel stream; the streamed voxels drop into a cube
+// in front of the player (or onto the local avatar for a character) while they arrive,
+// the room sees them grow through its records, and a finished cube or character is
+// stored. Saved cubes are previewed, placed and, when a bomb blows them up, deleted.
+//
+//   auto* presenter = root->AddComponent<hv::NovimCraftPresenter>();
+//   presenter->SetParts({view, toolBar, weaponButton, meshCreate, generator, cubeParent});
+//   // the game's scope injects the room channel and the local character; the host calls Setup()
+//
+// A stream id belongs to the room member that announced it: another member's records
+// for it are ignored. Every stream end sends NC_Complete (place id −1 when the creation
+// was not placed); a stream that fails settles what arrived, stores nothing and tells
+// the user. Voxel positions are voxel centres. Waits are bound to the presenter.
+// Main thread only.
+
+#include "Core/Records/AI/AIChatMessage.h"
+#include "Core/Records/AI/PlaceCubeMessage.h"
+#include "Core/Records/Voxel/VoxelChunkData.h"
+#include "Core/Records/Voxel/VoxelRecords.h"
+#include "Core/Records/Voxel/VoxelStreamReader.h"
+#include "Core/Games/Host/CustomGameBase.h"
+#include "Core/Games/Craft/NovimCraftToolBar.h"
+#include "Core/Games/Craft/NovimCraftView.h"
+#include "Core/Players/Voxel/MeshCreatePresenter.h"
+#include "Core/Players/Voxel/NovimCraftCube.h"
+#include "Core/Room/Socket/WSClientReceiver.h"
+#include "Core/Room/Socket/WSClientSender.h"
+
+#include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
+#include "engine/Physics/CharacterActor.h"
+#include "engine/Scene/Ref.h"
+
+#include <google/protobuf/struct.pb.h>
+
+#include "novim-place.pb.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace hv {
+
+class LocalPlayerCustomize;
+class VoxelCreator;
+
+class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
+ public:
+  // The AI streaming service outside development (the development server serves
+  // "<api>/stream" itself).
+  static constexpr const char* URL = "https://ai.halvern.example.test:3001/api/stream";
+  static constexpr int kSeUiUnlock01 = 58;
+
+  struct Parts {
+    NovimCraftView* view = nullptr;
+    NovimCraftToolBar* toolBar = nullptr;
+    WeaponButton* weaponButton = nullptr;
+    MeshCreatePresenter* meshCreatePresenter = nullptr;
+    engine::SceneObject* cubeParent = nullptr;  // where cubes are made
+    VoxelCreator* voxelCreator = nullptr;       // only its dithering is switched here
+  };
+
+  // One live creation.
+  struct VoxelRootInfo {
+    engine::Ref<NovimCraftCube> cube;
+    float yOffset = 0;
+    std::vector<VoxelData> voxelDataList;  // copies, without rotation, for saving
+    uint32_t ownerUid = 0;                 // 0: this client's
+    AIChatMessageType type = AIChatMessageType::None;
+    bool completeSent = false;
+    bool failed = false;
+  };
+
+  // The stream's request state: what its callbacks need.
+  struct StreamState {
+    AIChatMessageType type = AIChatMessageType::None;
+    engine::Ref<engine::SceneObject> target;
+    VoxelStreamReader reader;
+    engine::Vector3 position;
+    engine::Vector3 rotation;
+    bool completeChunk = false;
+  };
+
+  struct PlacePreviewInfo {
+    int64_t CubeId = 0;
+    std::vector<VoxelChunkData> Voxels;
+    std::vector<engine::Ref<engine::SceneObject>> Objects;
+  };
+
+  HV_INJECT(WSClientSender, WSClientReceiver, engine::CharacterActor)
+  void Construct(WSClientSender* sender, WSClientReceiver* receiver, engine::CharacterActor* actor);
+  void SetParts(const Parts& parts);
+
+  void Setup() override;
+
+  /* WHERE CREATIONS APPEAR */
+  engine::Vector3 GetCreatePosition() const;
+  engine::Quaternion GetCreateRotation() const;
+  // Of the quarter turns about the vertical axis, the nearest to `rotation` (a tie
+  // keeps the earlier of 0°, 90°, 180°, 270°).
+  static engine::Quaternion NearestQuarterTurn(const engine::Quaternion& rotation);
+
+  /* COMMANDS AND THE STREAM */
+  void HandleChatMessage(const AIChatMessage& message);
+  engine::Task<void> RequestCreateAPI(std::string message, std::string command, AIChatMessageType type,
+                                      std::string novimType, engine::Ref<engine::SceneObject> target);
+  // The stream's address for the running environment.
+  static std::string StreamUrl();
+  void OnStart(const std::string& streamId, engine::Vector3 position, engine::Vector3 rotationDegrees);
+  void OnDataReceived(std::string_view bytes, const std::string& streamId);
+  void OnComplete(const std::string& streamId);
+  void OnStreamFailed(const std::string& streamId, const std::string& reason);
+  NovimCraftCube* SetupVoxel(const std::string& streamId, engine::Vector3 position, engine::Quaternion rotation,
+                             uint32_t ownerUid = 0);
+
+  /* SAVING */
+  void OnCompleteChunk(const std::string& streamId, int64_t requestId, AIChatMessageType type);
+  // The ten bones of the local avatar, [bone, x, y, z, rx, ry, rz] each, two decimals.
+  google::protobuf::Value GetBonePositionData() const;
+
+  /* PLACING */
+  // The placement record of a cube in the current world, at `position` turned by
+  // `eulerDegrees` (both rounded as stored).
+  static proto::NovimPlaceCreateRequest PlaceCreateRequest(int64_t objectId, engine::Vector3 position,
+                                                           engine::Vector3 eulerDegrees);
+  void ShowPlaceCubePreview(const PlaceCubeMessage& message);
+  void FinishPlaceCubePreview();
+  engine::Task<void> PlaceCube();
+  engine::Task<void> PlaceCubeAsync(engine::Vector3 position, engine::Quaternion rotation,
+                                    std::vector<VoxelChunkData> voxels, int32_t placeId);
+  void OnCubeExplode(NovimCraftCube* cube, int32_t placeId);
+
+  /* ROOM RECORDS */
+  void ReceiveSetup(const WSSyncDataWithRawData& record);
+  void ReceiveCreate(const WSSyncDataWithRawData& record);
+  void ReceiveComplete(const WSSyncDataWithRawData& record);
+  void ReceivePlace(const WSSyncDataWithRawData& record);
+  void ReceiveDelete(const WSSyncDataWithRawData& record);
+
+  /* STATE, FOR THE WORLD AND TESTS */
+  const std::map<std::string, std::shared_ptr<VoxelRootInfo>>& VoxelRootInfos() const { return voxelRootInfos_; }
+  const std::set<std::string>& CompleteFlags() const { return completeFlags_; }
+  const std::vector<engine::Ref<NovimCraftCube>>& NovimCraftCubes() const { return novimCraftCubes_; }
+  const std::optional<PlacePreviewInfo>& CurrentPlacePreview() const { return currentPlacePreviewInfo_; }
+  // Tapping the world selects the voxel object under the pointer (drawn outlined).
+  void SelectAt(engine::Vector2 screenPosition);
+  engine::SceneObject* SelectingObject() const { return selectingObject_.Get(); }
+  int PendingVoxelTasks() const { return pendingVoxels_; }
+
+ protected:
+  void OnLateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Task<void> AddVoxel(std::string streamId, VoxelChunkData chunk);
+  engine::Task<void> AddVoxelToBone(std::string streamId, VoxelChunkData chunk);
+  engine::Task<void> RequestCharacterAsync(std::string text, std::string command, std::string novimType,
+                                          engine::Ref<engine::SceneObject> target);
+  engine::Task<void> ReplyLater(std::string key);
+  engine::Task<void> CompleteCubeAsync(std::string streamId, int64_t requestId);
+  engine::Task<void> SettleVoxel(engine::Ref<engine::SceneObject> vox, VoxelChunkData chunk,
+                                 engine::Ref<NovimCraftCube> cube, int delayMs);
+  void SendComplete(const std::string& streamId, int32_t placeId);
+  void ShowAIMessage(const std::string& text);
+  LocalPlayerCustomize* LocalCustomize() const;
+  void ResetSelectingObject();
+  engine::Transform* ActorTransform() const;
+
+  WSClientSender* sender_ = nullptr;
+  WSClientReceiver* receiver_ = nullptr;
+  engine::Ref<engine::CharacterActor> actor_;
+  engine::Ref<NovimCraftView> view_;
+  engine::Ref<NovimCraftToolBar> toolBar_;
+  engine::Ref<WeaponButton> weaponButton_;
+  engine::Ref<MeshCreatePresenter> meshCreatePresenter_;
+  engine::Ref<engine::SceneObject> cubeParent_;
+  engine::Ref<VoxelCreator> voxelCreator_;
+  engine::Ref<engine::SceneObject> selectingObject_;
+  int defaultLayer_ = 0;
+  std::map<std::string, std::shared_ptr<VoxelRootInfo>> voxelRootInfos_;
+  std::set<std::string> completeFlags_;
+  std::map<std::string, std::shared_ptr<StreamState>> streams_;
+  std::optional<PlacePreviewInfo> currentPlacePreviewInfo_;
+  std::vector<engine::Ref<NovimCraftCube>> novimCraftCubes_;
+  int pendingVoxels_ = 0;
+};
+
+}  // namespace hv

@@ -1,0 +1,180 @@
+// The creative world's presenter against a room channel that delivers what peers sent:
+// where creations stand, whose records build a creation, how a creation settles and
+// how placed cubes are deleted once.
+#include "Core/Games/Craft/NovimCraftPresenter.h"
+
+#include "Base/ServiceLocatorTestScope.h"
+#include "Core/Room/RoomChannelBindings.h"
+#include "Core/Records/Server/DomainService.h"
+#include "Core/Records/Socket/RecordText.h"
+#include "Core/UI/Camera/FirstPersonCameraModel.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/Players/Voxel/VoxelCreator.h"
+#include "Core/Players/Voxel/VoxelGeometry.h"
+#include "Core/Room/Socket/RoomChannelTestSupport.h"
+#include "Localize/StandInLocalizationService.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace hv {
+namespace {
+
+using hv::testing::FakeRoomChannel;
+
+constexpr const char* kStream = "0f8fad5b-d9cb-469f-a165-70867728950e";
+
+// Peers' records name their sender as the room stamps it; FromPeer fills the uid in.
+std::string Record(WSDataType kind, const std::string& data) {
+  return R"({"ua":)" + std::to_string(static_cast<int32_t>(kind)) + R"(,"uid":UID,"time":5,"data":)" + data + "}";
+}
+std::string Announce(float x) {
+  return Record(WSDataType::NC_Setup, std::string(R"({"StreamId":")") + kStream + R"(","Position":{"x":)" +
+                                          std::to_string(x) + R"(,"y":0,"z":0},"Rotation":{"x":0,"y":0,"z":0,"w":1}})");
+}
+std::string Create(int index, float y) {
+  return Record(WSDataType::NC_Create, R"({"Data":{"type":"cube","index":)" + std::to_string(index) +
+                                           R"(,"data":[0,)" + std::to_string(y) +
+                                           R"(,0,1,1,1,0.8,0.1,0.1,1],"url":"","novimRequestId":0},"StreamId":")" +
+                                           kStream + R"("})");
+}
+std::string Complete(int placeId) {
+  return Record(WSDataType::NC_Complete,
+                std::string(R"({"streamId":")") + kStream + R"(","placeId":)" + std::to_string(placeId) + "}");
+}
+std::string Delete(int placeId) {
+  return Record(WSDataType::NC_Delete, R"({"placeId":)" + std::to_string(placeId) + "}");
+}
+
+class NovimCraftPresenterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ServiceLocator::Add<IRoomChannel>(channel);
+    ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Develop);
+    StandInLocalizationService::Install();
+    UserRepository::Init();
+    UserRepository::GetInstance()->SetUID(42);
+    data = std::make_shared<WSClientData>();
+    sender = std::make_unique<WSClientSender>(data);
+    receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
+    auto* root = engine::SceneObject::Create("novim-craft");
+    pool = root->AddComponent<MeshCreatePresenter>();
+    creator = root->AddComponent<VoxelCreator>();
+    creator->SetParts({VoxelGeometry::UnitCube(), VoxelGeometry::VertexColorMaterial(), nullptr, nullptr});
+    presenter = root->AddComponent<NovimCraftPresenter>();
+    presenter->SetParts({nullptr, nullptr, nullptr, pool, engine::SceneObject::Create("Cubes", root), creator});
+    presenter->Construct(sender.get(), receiver.get(), nullptr);
+    presenter->Setup();
+  }
+  // As the room relays it: stamped with the sender's uid.
+  void FromPeer(std::string record, uint32_t uid) {
+    record.replace(record.find("UID"), 3, std::to_string(uid));
+    channel->Deliver(record, uid, uid * 10);
+    engine::testing::RunFrames(2);
+  }
+  NovimCraftCube* Cube() {
+    auto it = presenter->VoxelRootInfos().find(kStream);
+    return it == presenter->VoxelRootInfos().end() ? nullptr : it->second->cube.Get();
+  }
+
+  engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services{BindRoomChannelServices};
+  FakeRoomChannel* channel = new FakeRoomChannel();
+  std::shared_ptr<WSClientData> data;
+  std::unique_ptr<WSClientSender> sender;
+  std::unique_ptr<WSClientReceiver> receiver;
+  MeshCreatePresenter* pool = nullptr;
+  VoxelCreator* creator = nullptr;
+  NovimCraftPresenter* presenter = nullptr;
+};
+
+// A cell's material keeps the dithering the voxel material had when the cell was made,
+// so each cell shows what the camera mode was at that moment.
+TEST_F(NovimCraftPresenterTest, TheVoxelRendererDithersOnlyWhileTheFirstPersonCameraIsOff) {
+  auto firstPerson = FirstPersonCameraModel::GetOrRegister();
+  auto addVoxelAt = [&](float x) {
+    VoxelChunkData chunk;
+    chunk.type = "cube";
+    chunk.data = {x, 0, 0, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1};
+    creator->CreateVoxelMesh(chunk, {0, 0, 0}, engine::Quaternion::Identity(), 1);
+  };
+  addVoxelAt(5);
+  firstPerson->IsEnabled().SetValue(true);
+  addVoxelAt(15);
+  firstPerson->IsEnabled().SetValue(false);
+  addVoxelAt(25);
+  EXPECT_TRUE(creator->MaterialOf({0, 0, 0})->IsKeywordEnabled("_DITHER")) << "off at the start";
+  EXPECT_FALSE(creator->MaterialOf({1, 0, 0})->IsKeywordEnabled("_DITHER"));
+  EXPECT_TRUE(creator->MaterialOf({2, 0, 0})->IsKeywordEnabled("_DITHER"));
+  ModelLocator::Remove<FirstPersonCameraModel>(firstPerson, true);
+}
+
+TEST_F(NovimCraftPresenterTest, CreationsFaceTheNearestQuarterTurnTiesKeepingTheEarlier) {
+  const std::pair<float, float> cases[] = {{30, 0}, {60, 90}, {45, 0}, {100, 90}, {135, 90}, {200, 180}, {300, 270},
+                                           {-30, 0}, {350, 0}};
+  for (auto [yaw, expected] : cases) {
+    const engine::Quaternion turn = NovimCraftPresenter::NearestQuarterTurn(engine::Quaternion::Euler(0, yaw, 0));
+    EXPECT_LT(engine::Quaternion::Angle(turn, engine::Quaternion::Euler(0, expected, 0)), 0.01f) << yaw;
+  }
+}
+
+TEST_F(NovimCraftPresenterTest, APeersCreationGrowsRisesAndSettlesOnlyFromItsAnnouncer) {
+  FromPeer(Announce(3), 7);
+  ASSERT_NE(Cube(), nullptr);
+  FromPeer(Announce(-50), 8);  // another member cannot take the stream over
+  EXPECT_EQ(Cube()->transform().position().x, 3.f);
+  FromPeer(Create(0, 0), 7);
+  FromPeer(Create(1, -2), 7);
+  FromPeer(Create(2, 4), 8);  // not the announcer's
+  FromPeer(Complete(11), 8);  // nor this
+  EXPECT_EQ(presenter->VoxelRootInfos().at(kStream)->voxelDataList.size(), 2u);
+  // The lowest voxel reaches 2.5 below the base: the cube rose by 2.5.
+  EXPECT_FLOAT_EQ(Cube()->transform().position().y, 2.5f);
+  EXPECT_TRUE(presenter->CompleteFlags().empty());
+  EXPECT_TRUE(Cube()->Voxels().empty()) << "nothing merges before the creation is complete";
+
+  FromPeer(Complete(11), 7);
+  EXPECT_EQ(Cube()->PlaceId(), 11);
+  engine::testing::AdvanceSeconds(1.6);  // the settle delay (≤ 0.5 s here) and the 0.5 s flash
+  EXPECT_EQ(Cube()->Voxels().size(), 2u);
+  EXPECT_GT(Cube()->Mesh()->vertexCount(), 0);
+  EXPECT_EQ(pool->PoolSize(), 2u) << "the dropped voxels went back to the pool";
+}
+
+TEST_F(NovimCraftPresenterTest, APlacedCubeIsDeletedOnceAndAnExplodedOneLeavesTheList) {
+  FromPeer(Announce(0), 7);
+  FromPeer(Create(0, 0.5f), 7);
+  FromPeer(Complete(21), 7);
+  engine::testing::AdvanceSeconds(1.6);
+  ASSERT_EQ(presenter->NovimCraftCubes().size(), 1u);
+  FromPeer(Delete(99), 7);
+  EXPECT_EQ(presenter->NovimCraftCubes().size(), 1u) << "no cube carries that place";
+  FromPeer(Delete(21), 8);
+  EXPECT_TRUE(presenter->NovimCraftCubes().empty());
+  FromPeer(Delete(21), 8);  // a second deletion finds nothing and changes nothing
+  EXPECT_TRUE(presenter->NovimCraftCubes().empty());
+
+  // A cube blown up here tells the room once and leaves the list at once.
+  FromPeer(Record(WSDataType::NC_Setup, R"({"StreamId":"b2","Position":{"x":0,"y":0,"z":0},)"
+                                        R"("Rotation":{"x":0,"y":0,"z":0,"w":1}})"),
+           7);
+  NovimCraftCube* local = presenter->VoxelRootInfos().at("b2")->cube.Get();
+  ASSERT_NE(local, nullptr);
+  local->Explode();
+  EXPECT_EQ(presenter->NovimCraftCubes().size(), 1u) << "an unplaced cube does not explode";
+  local->SetPlaceId(31);
+  local->Explode();
+  EXPECT_TRUE(presenter->NovimCraftCubes().empty());
+  engine::testing::RunFrames(2);
+  int deletes = 0;
+  for (const auto& frame : channel->FramesOf("msg")) deletes += frame.data.find("\"placeId\":31") != std::string::npos;
+  EXPECT_EQ(deletes, 1);
+}
+
+}  // namespace
+}  // namespace hv

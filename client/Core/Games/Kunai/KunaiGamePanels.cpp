@@ -1,0 +1,302 @@
+#include "Core/Games/Kunai/KunaiGamePanels.h"
+
+#include "Core/Games/Kunai/KunaiGameRules.h"
+#include "Core/Games/Kunai/KunaiGameSession.h"
+
+#include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
+#include "engine/Core/FrameLoop.h"
+#include "engine/Input/Input.h"
+#include "engine/Math/Random.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/Scene/SceneObject.h"
+#include "engine/UI/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hv {
+
+namespace {
+
+const std::string& TextOf(const engine::Ref<engine::Label>& label) {
+  static const std::string none;
+  return label.Get() ? label->text() : none;
+}
+
+void SetText(const engine::Ref<engine::Label>& label, std::string text) {
+  if (auto* l = label.Get()) l->SetText(std::move(text));
+}
+
+void SetShown(const engine::Ref<engine::SceneObject>& o, bool shown) {
+  if (auto* object = o.Get()) object->SetActive(shown);
+}
+
+bool Shown(const engine::Ref<engine::SceneObject>& o) { return o.Get() != nullptr && o->IsActiveSelf(); }
+
+}  // namespace
+
+/* TITLE */
+
+void KunaiGameTitle::SetParts(engine::SceneObject* view, engine::Button* startButton, engine::Button* rankingButton,
+                              engine::Label* restTimeText) {
+  uiView_ = engine::Ref<engine::SceneObject>(view);
+  restTimeText_ = engine::Ref<engine::Label>(restTimeText);
+  if (startButton) {
+    startButton->onClick
+        .AddListener([this] {
+          onClickStart_.OnNext(engine::Unit{});
+          Close();
+        })
+        .AddTo(this);
+  }
+  if (rankingButton) rankingButton->onClick.AddListener([this] { onClickRanking_.OnNext(engine::Unit{}); }).AddTo(this);
+}
+
+void KunaiGameTitle::Show() { SetShown(uiView_, true); }
+void KunaiGameTitle::Close() { SetShown(uiView_, false); }
+bool KunaiGameTitle::IsShown() const { return Shown(uiView_); }
+void KunaiGameTitle::UpdateRestTime(int32_t restTime) { SetText(restTimeText_, std::to_string(restTime)); }
+const std::string& KunaiGameTitle::RestTimeText() const { return TextOf(restTimeText_); }
+
+/* IN GAME */
+
+void KunaiGameInGameUI::SetParts(engine::SceneObject* view, engine::Label* scoreText, engine::SceneObject* timeView,
+                                 engine::Label* timeText, engine::Image* timeGauge, engine::Button* cancelButton,
+                                 engine::Button* timeScaleButton) {
+  uiView_ = engine::Ref<engine::SceneObject>(view);
+  scoreText_ = engine::Ref<engine::Label>(scoreText);
+  timeView_ = engine::Ref<engine::SceneObject>(timeView);
+  timeText_ = engine::Ref<engine::Label>(timeText);
+  timeGauge_ = engine::Ref<engine::Image>(timeGauge);
+  timeScaleButton_ = engine::Ref<engine::Button>(timeScaleButton);
+  if (cancelButton) cancelButton->onClick.AddListener([this] { onClickCancel_.OnNext(engine::Unit{}); }).AddTo(this);
+  if (timeScaleButton) {
+    timeScaleButton->onClick.AddListener([this] { onClickTimeScale_.OnNext(engine::Unit{}); }).AddTo(this);
+  }
+}
+
+void KunaiGameInGameUI::OnStart() {
+  if (KunaiIsDevelopBuild() && timeScaleButton_.Get()) timeScaleButton_->object().SetActive(true);
+}
+
+void KunaiGameInGameUI::OnUpdate() {
+  if (!KunaiIsDevelopBuild() || timeScaleButton_.Get() == nullptr) return;
+  using engine::Input;
+  using engine::Key;
+  if ((Input::GetKey(Key::H) && Input::GetKeyDown(Key::B)) || (Input::GetKey(Key::B) && Input::GetKeyDown(Key::H))) {
+    auto& button = timeScaleButton_->object();
+    button.SetActive(!button.IsActiveSelf());
+  }
+}
+
+void KunaiGameInGameUI::Show() { SetShown(uiView_, true); }
+void KunaiGameInGameUI::Close() { SetShown(uiView_, false); }
+bool KunaiGameInGameUI::IsShown() const { return Shown(uiView_); }
+void KunaiGameInGameUI::UpdateScore(int32_t score) { SetText(scoreText_, std::to_string(score)); }
+
+void KunaiGameInGameUI::SetupTimer(float totalTime) {
+  totalTime_ = totalTime;
+  UpdateTime(totalTime);
+}
+
+void KunaiGameInGameUI::UpdateTime(float restTime) {
+  SetText(timeText_, std::to_string(static_cast<int32_t>(std::ceil(restTime))));
+  const float rate = totalTime_ > 0 ? restTime / totalTime_ : 0.f;
+  if (auto* gauge = timeGauge_.Get()) {
+    gauge->SetFillAmount(rate);
+    gauge->SetColor(GetGaugeColor(rate));
+  }
+}
+
+engine::Color KunaiGameInGameUI::GetGaugeColor(float rate) const {
+  for (const GaugeColorData& entry : gaugeColorDataList_) {
+    if (entry.upperRestTimeRate >= rate) return entry.color;
+  }
+  return engine::Color(1, 1, 1, 1);
+}
+
+void KunaiGameInGameUI::SetTimerVisible(bool isVisible) { SetShown(timeView_, isVisible); }
+bool KunaiGameInGameUI::IsTimerVisible() const { return Shown(timeView_); }
+const std::string& KunaiGameInGameUI::ScoreText() const { return TextOf(scoreText_); }
+const std::string& KunaiGameInGameUI::TimeText() const { return TextOf(timeText_); }
+float KunaiGameInGameUI::GaugeFill() const { return timeGauge_.Get() ? timeGauge_->fillAmount() : 0.f; }
+
+/* RESULT */
+
+void KunaiGameResult::SetParts(engine::SceneObject* board, engine::SceneObject* buttons, engine::Button* retryButton, engine::Button* rankingButton,
+                               engine::Label* successText, engine::Label* failureText, engine::Label* scoreText,
+                               engine::SceneObject* successView, engine::SceneObject* failureView,
+                               engine::SceneObject* scoreView) {
+  board_ = engine::Ref<engine::SceneObject>(board);
+  uiView_ = engine::Ref<engine::SceneObject>(buttons);
+  successText_ = engine::Ref<engine::Label>(successText);
+  failureText_ = engine::Ref<engine::Label>(failureText);
+  scoreText_ = engine::Ref<engine::Label>(scoreText);
+  successView_ = engine::Ref<engine::SceneObject>(successView);
+  failureView_ = engine::Ref<engine::SceneObject>(failureView);
+  scoreView_ = engine::Ref<engine::SceneObject>(scoreView);
+  if (retryButton) {
+    retryButton->onClick
+        .AddListener([this] {
+          onClickRetry_.OnNext(engine::Unit{});
+          Close();
+        })
+        .AddTo(this);
+  }
+  if (rankingButton) rankingButton->onClick.AddListener([this] { onClickRanking_.OnNext(engine::Unit{}); }).AddTo(this);
+}
+
+engine::Task<void> KunaiGameResult::SetupScoreBoard(engine::Ref<AreaImporter> areaImporter) {
+  auto ready = engine::WaitUntil([areaImporter] { return areaImporter.Get() == nullptr || areaImporter->IsComplete(); }, DestroyToken());
+  co_await ready;
+  // The board is a screen panel here; a world's sign only names where it would hang.
+  if (engine::SceneManager::Instance().FindObjectByName(ScoreBoardName) == nullptr) {
+    engine::Debug::Log("kunai game: the world has no {}", ScoreBoardName);
+  }
+}
+
+void KunaiGameResult::Setup(int32_t success, int32_t failure, int32_t score) {
+  SetText(successText_, std::to_string(success));
+  SetText(failureText_, std::to_string(failure));
+  SetText(scoreText_, std::to_string(std::max(score, 0)));
+  engine::Debug::Log("kunai game: result board hits {}, misses {}, score {}", success, failure, std::max(score, 0));
+}
+
+void KunaiGameResult::Close() {
+  if (showCTS_) showCTS_->Cancel();
+  for (auto* view : {&uiView_, &successView_, &failureView_, &scoreView_}) SetShown(*view, false);
+  SetShown(board_, false);
+}
+
+void KunaiGameResult::Show() {
+  if (showCTS_) showCTS_->Cancel();
+  showCTS_ = std::make_unique<engine::CancellationTokenSource>();
+  SetShown(board_, true);
+  ShowSequence(showCTS_->Token()).Forget();
+}
+
+engine::Task<void> KunaiGameResult::ShowSequence(engine::CancellationToken token) {
+  auto first = engine::Delay(1000, engine::DelayType::Scaled, token);
+  co_await first;
+  SetShown(successView_, true);
+  auto second = engine::Delay(500, engine::DelayType::Scaled, token);
+  co_await second;
+  SetShown(failureView_, true);
+  auto third = engine::Delay(500, engine::DelayType::Scaled, token);
+  co_await third;
+  SetShown(scoreView_, true);
+  auto fourth = engine::Delay(500, engine::DelayType::Scaled, token);
+  co_await fourth;
+  SetShown(uiView_, true);
+}
+
+std::vector<bool> KunaiGameResult::ShownLines() const {
+  return {Shown(successView_), Shown(failureView_), Shown(scoreView_), Shown(uiView_)};
+}
+
+std::vector<std::string> KunaiGameResult::Texts() const {
+  return {TextOf(successText_), TextOf(failureText_), TextOf(scoreText_)};
+}
+
+/* SCORE POP-UPS */
+
+engine::Color KunaiGameScoreEffect::GetTextColor(int32_t score) const {
+  for (const ColorInfo& info : colorInfoList) {
+    if (info.threshold <= score) return info.color;
+  }
+  return engine::Color(1, 1, 1, 1);
+}
+
+engine::Task<void> KunaiGameScoreEffect::ShowScore(int32_t score, engine::Vector3 position) {
+  transform().SetLocalPosition(position);
+  if (auto* label = object().GetComponentInChildren<engine::Label>(true)) label->SetText(kunai::ScoreEffectText(score));
+  auto* group = object().GetComponent<engine::CanvasGroup>();
+  object().SetActive(true);
+  // Fade in over 0.3 s while it rises by moveDistance over 0.5 s.
+  const engine::Vector3 from = transform().localPosition();
+  double elapsed = 0;
+  while (elapsed < 0.5) {
+    auto frame = engine::NextFrame(DestroyToken());
+    co_await frame;
+    elapsed += engine::Time::deltaTime();
+    const auto t = static_cast<float>(std::min(elapsed / 0.5, 1.0));
+    const float eased = 1.f - (1.f - t) * (1.f - t);
+    transform().SetLocalPosition(from + engine::Vector3(0, moveDistance * eased, 0));
+    if (group) group->SetAlpha(static_cast<float>(std::min(elapsed / 0.3, 1.0)));
+  }
+  object().SetActive(false);
+}
+
+engine::Task<void> KunaiGameScoreEffectHandler::ShowScore(int32_t score) {
+  engine::Ref<KunaiGameScoreEffect> effect;
+  while (!scoreEffectPool_.empty() && effect.Get() == nullptr) {
+    effect = scoreEffectPool_.front();
+    scoreEffectPool_.pop_front();
+  }
+  if (effect.Get() == nullptr) {
+    if (template_.Get() == nullptr) co_return;
+    effect = engine::Ref<KunaiGameScoreEffect>(engine::Instantiate(template_.Get(), &object()));
+  }
+  // A uniform point of the unit disc.
+  float x = 0, y = 0;
+  do {
+    x = engine::Random::Range(-1.f, 1.f);
+    y = engine::Random::Range(-1.f, 1.f);
+  } while (x * x + y * y > 1.f);
+  ++running_;
+  auto show = effect->ShowScore(score, {x * randomRange, y * randomRange, 0});
+  co_await show;
+  --running_;
+  scoreEffectPool_.push_back(effect);
+}
+
+/* RANKING */
+
+void KunaiGameRankingBoard::SetParts(engine::SceneObject* view, engine::SceneObject* body, engine::Label* myRow,
+                                     engine::Button* closeButton) {
+  uiView_ = engine::Ref<engine::SceneObject>(view);
+  body_ = engine::Ref<engine::SceneObject>(body);
+  myRow_ = engine::Ref<engine::Label>(myRow);
+  if (closeButton) closeButton->onClick.AddListener([this] { Close(); }).AddTo(this);
+}
+
+std::vector<std::string> KunaiGameRankingBoard::CellTexts(const RankingData& data) {
+  return {kunai::RankText(data.rank), data.uname, std::to_string(data.score)};
+}
+
+void KunaiGameRankingBoard::Setup(const RankingGetInfo& info, const std::string& ownName) {
+  own_ = RankingData{info.rank, ownName, 0};
+  for (const RankingData& row : info.rankings) {
+    if (row.rank == info.rank) {
+      own_.score = row.score;
+      break;
+    }
+  }
+  auto line = [](const RankingData& d) {
+    const auto t = CellTexts(d);
+    return t[0] + " " + t[1] + " " + t[2];
+  };
+  SetText(myRow_, line(own_));
+  dataList_ = info.rankings;
+  for (auto& cell : cells_) {
+    if (auto* c = cell.Get()) engine::Destroy(&c->object());
+  }
+  cells_.clear();
+  engine::SceneObject* body = body_.Get();
+  if (body == nullptr) return;
+  for (size_t i = 0; i < dataList_.size(); ++i) {
+    auto* row = engine::SceneObject::Create<engine::RectTransform>("RankingCell", body);
+    engine::RectTransform::Of(row)->SetSizeDelta({520, CellViewSize});
+    engine::RectTransform::Of(row)->SetAnchoredPosition({0, 120 - CellViewSize * static_cast<float>(i + 1)});
+    auto* label = row->AddComponent<engine::Label>();
+    label->SetRichText(false);  // user names are shown as they are, never as markup
+    label->SetText(line(dataList_[i]));
+    cells_.emplace_back(label);
+  }
+}
+
+void KunaiGameRankingBoard::Show() { SetShown(uiView_, true); }
+void KunaiGameRankingBoard::Close() { SetShown(uiView_, false); }
+
+}  // namespace hv

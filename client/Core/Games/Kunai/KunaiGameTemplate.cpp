@@ -1,0 +1,213 @@
+#include "Core/Games/Kunai/KunaiGameTemplate.h"
+
+#include "Core/Records/CustomRule/CustomRuleData.h"
+#include "Core/Games/Host/CustomGameHandler.h"
+#include "Core/Games/Kunai/KunaiGameLifetimeScope.h"
+#include "Core/Games/Kunai/KunaiGamePresenter.h"
+#include "Core/Players/Input/InputButton.h"
+#include "Localize/LocalizedText.h"
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/Label.h"
+
+#include <string>
+
+namespace hv {
+
+using dialog_templates::MakeButton;
+using dialog_templates::MakeRect;
+using dialog_templates::Rect;
+
+namespace {
+
+constexpr engine::Color kPanelColor{0.f, 0.f, 0.f, 0.45f};
+// The panels are laid out on the HUD's reference screen, and scale with it, where the
+// HUD leaves room: the top bar between the area's address and the photo button (above
+// the bubble window's button), the bottom between the chat and the sound buttons, and
+// the middle.
+constexpr engine::Vector2 kReferenceResolution{1280, 720};
+constexpr engine::Color kWhite{1.f, 1.f, 1.f, 1.f};
+
+engine::Label* MakeLabel(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
+                         std::string text = "", float size = 32.f, engine::Vector2 box = {420, 70}) {
+  auto* o = MakeRect(name, parent);
+  Rect(o).SetSizeDelta(box);
+  Rect(o).SetAnchoredPosition(at);
+  auto* label = o->AddComponent<engine::Label>();
+  label->SetColor(kWhite);
+  label->SetFontSize(size);
+  label->SetAlignment(engine::Alignment::MiddleCenter);
+  label->SetRaycastTarget(false);
+  label->SetText(std::move(text));
+  return label;
+}
+
+// Shows the localised text of `key` on the label.
+engine::Label* Localized(engine::Label* label, const std::string& key) {
+  label->object().AddComponent<LocalizedText>()->SetKey(key);
+  return label;
+}
+
+engine::SceneObject* MakePanel(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
+                               engine::Vector2 size) {
+  auto* o = MakeRect(name, parent);
+  Rect(o).SetSizeDelta(size);
+  Rect(o).SetAnchoredPosition(at);
+  auto* image = o->AddComponent<engine::Image>();
+  image->SetColor(kPanelColor);
+  image->SetRaycastTarget(false);
+  return o;
+}
+
+engine::Button* MakeTextButton(const std::string& name, engine::SceneObject* parent, engine::Vector2 at,
+                               const std::string& text) {
+  engine::Button* button = MakeButton(name, parent, at);
+  Localized(MakeLabel("Text", &button->object(), {0, 0}, "", 30.f, {200, 80}), text);
+  return button;
+}
+
+KunaiGameTitle* BuildTitle(engine::SceneObject* canvas) {
+  auto* view = MakeRect("KunaiTitle", canvas);
+  dialog_templates::Stretch(view);
+  auto* banner = MakePanel("Banner", view, {0, 294}, {560, 88});
+  Localized(MakeLabel("Heading", banner, {0, 18}, "", 34.f, {520, 46}), "KUNAI_TITLE");
+  Localized(MakeLabel("Caption", banner, {-60, -22}, "", 24.f, {260, 38}), "KUNAI_NEXT_GAME_IN");
+  engine::Label* rest = MakeLabel("KunaiRestTime", banner, {110, -22}, "", 30.f, {100, 38});
+  engine::Button* start = MakeTextButton("KunaiStartButton", view, {-200, -300}, "KUNAI_START");
+  engine::Button* ranking = MakeTextButton("KunaiRankingButton", view, {20, -300}, "KUNAI_RANKING");
+  auto* title = canvas->AddComponent<KunaiGameTitle>();
+  title->SetParts(view, start, ranking, rest);
+  return title;
+}
+
+KunaiGameInGameUI* BuildInGame(engine::SceneObject* canvas) {
+  auto* view = MakeRect("KunaiInGame", canvas);
+  dialog_templates::Stretch(view);
+  auto* scorePanel = MakePanel("ScorePanel", view, {-190, 295}, {180, 90});
+  Localized(MakeLabel("Caption", scorePanel, {0, 24}, "", 22.f, {170, 34}), "KUNAI_SCORE_HEADING");
+  engine::Label* score = MakeLabel("KunaiScore", scorePanel, {0, -14}, "0", 40.f, {170, 52});
+  auto* timer = MakePanel("KunaiTimer", view, {100, 295}, {360, 90});
+  auto* back = MakeRect("GaugeBack", timer);
+  Rect(back).SetSizeDelta({320, 22});
+  Rect(back).SetAnchoredPosition({0, -22});
+  back->AddComponent<engine::Image>()->SetColor({0.2f, 0.2f, 0.2f, 0.9f});
+  auto* gaugeObject = MakeRect("KunaiTimeGauge", timer);
+  Rect(gaugeObject).SetSizeDelta({320, 22});
+  Rect(gaugeObject).SetAnchoredPosition({0, -22});
+  auto* gauge = gaugeObject->AddComponent<engine::Image>();
+  gauge->SetType(engine::Image::Type::Filled);
+  gauge->SetFillMethod(engine::Image::FillMethod::Horizontal);
+  gauge->SetRaycastTarget(false);
+  engine::Label* time = MakeLabel("KunaiTime", timer, {0, 16}, "10", 34.f, {200, 50});
+  engine::Button* cancel = MakeTextButton("KunaiCancelButton", view, {0, -300}, "KUNAI_QUIT");
+  engine::Button* timeScale = MakeTextButton("KunaiTimeScaleButton", view, {-220, -300}, "x10");
+  timeScale->object().SetActive(false);
+  timer->SetActive(false);
+  view->SetActive(false);
+  auto* inGame = canvas->AddComponent<KunaiGameInGameUI>();
+  inGame->SetParts(view, score, timer, time, gauge, cancel, timeScale);
+  inGame->SetGaugeColors({{0.3f, {0.9f, 0.25f, 0.2f, 1.f}}, {0.6f, {0.95f, 0.8f, 0.2f, 1.f}}, {1.f, {0.3f, 0.85f, 0.4f, 1.f}}});
+  return inGame;
+}
+
+KunaiGameResult* BuildResult(engine::SceneObject* canvas) {
+  // Below the bubble window's button and above the title's buttons, which show with it.
+  auto* board = MakePanel("KunaiResult", canvas, {0, 0}, {480, 370});
+  Localized(MakeLabel("Heading", board, {0, 145}, "", 40.f, {420, 60}), "KUNAI_RESULT");
+  auto line = [&](const std::string& name, float y, const std::string& caption) {
+    auto* row = MakeRect(name, board);
+    Rect(row).SetSizeDelta({480, 60});
+    Rect(row).SetAnchoredPosition({0, y});
+    Localized(MakeLabel("Caption", row, {-100, 0}, "", 30.f, {240, 60}), caption);
+    engine::Label* value = MakeLabel("Value", row, {130, 0}, "", 36.f, {180, 60});
+    row->SetActive(false);
+    return std::pair{row, value};
+  };
+  auto [successView, success] = line("KunaiResultHits", 80, "KUNAI_HITS");
+  auto [failureView, failure] = line("KunaiResultMisses", 20, "KUNAI_MISSES");
+  auto [scoreView, score] = line("KunaiResultScore", -40, "KUNAI_SCORE");
+  auto* buttons = MakeRect("KunaiResultButtons", board);
+  dialog_templates::Stretch(buttons);
+  engine::Button* retry = MakeTextButton("KunaiRetryButton", buttons, {-120, -140}, "KUNAI_RETRY");
+  engine::Button* ranking = MakeTextButton("KunaiResultRankingButton", buttons, {120, -140}, "KUNAI_RANKING");
+  buttons->SetActive(false);
+  auto* result = canvas->AddComponent<KunaiGameResult>();
+  result->SetParts(board, buttons, retry, ranking, success, failure, score, successView, failureView, scoreView);
+  return result;
+}
+
+KunaiGameScoreEffectHandler* BuildScoreEffects(engine::SceneObject* canvas) {
+  auto* anchor = MakeRect("KunaiScoreEffects", canvas);
+  // Beside the player, below the top bar.
+  Rect(anchor).SetAnchoredPosition({180, 40});
+  auto* effectObject = MakeRect("KunaiScoreEffect", anchor);
+  Rect(effectObject).SetSizeDelta({200, 80});
+  effectObject->AddComponent<engine::CanvasGroup>();
+  MakeLabel("Text", effectObject, {0, 0}, "", 52.f, {200, 80});
+  auto* effect = effectObject->AddComponent<KunaiGameScoreEffect>();
+  effect->moveDistance = 70.f;
+  effectObject->SetActive(false);
+  auto* handler = anchor->AddComponent<KunaiGameScoreEffectHandler>();
+  handler->SetTemplate(effect);
+  handler->randomRange = 60.f;
+  return handler;
+}
+
+KunaiGameRankingBoard* BuildRanking(engine::SceneObject* canvas) {
+  auto* view = MakeRect("KunaiRanking", canvas);
+  dialog_templates::Stretch(view);
+  auto* body = MakePanel("Body", view, {0, 0}, {600, 520});
+  engine::Label* own = MakeLabel("KunaiOwnRank", body, {0, 220}, "", 30.f, {560, 60});
+  own->SetRichText(false);
+  engine::Button* close = MakeTextButton("KunaiRankingClose", body, {0, -220}, "KUNAI_CLOSE");
+  view->SetActive(false);
+  auto* board = canvas->AddComponent<KunaiGameRankingBoard>();
+  board->SetParts(view, body, own, close);
+  return board;
+}
+
+}  // namespace
+
+engine::SceneObject* BuildKunaiGame(engine::SceneObject* parent) {
+  auto* root = engine::SceneObject::Create(std::string(CustomRuleData::GameID_Kunai), parent);
+  auto* canvas = MakeRect("KunaiCanvas", root);
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(60);
+  canvas->AddComponent<engine::CanvasScaler>()->SetScaleWithScreenSize(kReferenceResolution, 0.5f);
+  canvas->AddComponent<engine::CanvasRaycaster>();  // its buttons take taps
+  KunaiGameTitle* title = BuildTitle(canvas);
+  KunaiGameInGameUI* inGame = BuildInGame(canvas);
+  KunaiGameResult* result = BuildResult(canvas);
+  KunaiGameScoreEffectHandler* effects = BuildScoreEffects(canvas);
+  KunaiGameRankingBoard* ranking = BuildRanking(canvas);
+  result->Close();
+
+  // The throw button of touch screens.
+  auto* mobileObject = MakeRect("KunaiMobileInput", canvas);
+  dialog_templates::Stretch(mobileObject);
+  engine::Button* throwButton = MakeTextButton("KunaiThrowButton", mobileObject, {380, -110}, "KUNAI_THROW");
+  auto* input = throwButton->object().AddComponent<InputButton>();
+  input->SetActionName(std::string(KunaiGameInputHandlerPC::Throw));
+  auto* mobile = mobileObject->AddComponent<MobileInputView>();
+  mobile->InputButtons.emplace_back(input);
+
+  auto* handlerObject = engine::SceneObject::Create("KunaiHandler", root);
+  auto* handler = handlerObject->AddComponent<KunaiHandler>();
+  handler->grabOffset = {0.05f, 0.f, 0.f};
+  handler->grabRotation = {0.f, 0.f, 90.f};
+
+  auto* session = root->AddComponent<KunaiGameSession>();
+  auto* view = root->AddComponent<KunaiGameView>();
+  view->SetParts(title, result, inGame, effects, ranking, handler, canvas);
+  auto* presenter = root->AddComponent<KunaiGamePresenter>();
+  presenter->SetParts(view, session, mobile);
+  root->AddComponent<KunaiGameLifetimeScope>();
+  return root;
+}
+
+void RegisterKunaiGameTemplate(engine::AssetRegistry& registry) {
+  registry.RegisterTemplate(CustomGameHandler::TemplateAddress(CustomRuleData::GameID_Kunai), BuildKunaiGame);
+}
+
+}  // namespace hv

@@ -1,0 +1,369 @@
+#include "Core/Games/Kunai/KunaiGameView.h"
+
+#include "AV/ISoundEffectService.h"
+#include "AV/IVibrationService.h"
+#include "Base/ServiceLocator.h"
+#include "Core/Records/Action/SyncPlayerAnimationData.h"
+#include "Core/Records/Constants/SEID.h"
+#include "Core/Records/Player/PlayerRecordTime.h"
+#include "Core/Records/Socket/WSDataType.h"
+#include "Core/World/Gimmick/Markers/MarkerGimmicks.h"
+#include "Core/World/Gimmick/Markers/MyRandom.h"
+#include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
+#include "Core/World/ModelImport/ModelImporter.h"
+#include "Core/Services/Download/IUnixtimeService.h"
+#include "Core/Players/Player/CharacterBrain.h"
+#include "Core/Players/Local/LocalPlayerSendTime.h"
+#include "Core/Room/Socket/WSClientSender.h"
+
+#include "engine/Animation/Animator.h"
+#include "engine/Animation/ClipPlayer.h"
+#include "engine/Async/Waits.h"
+#include "engine/Data/RecordJson.h"
+#include "engine/Data/Uuid.h"
+#include "engine/Math/Scalar.h"
+#include "engine/Scene/SceneManager.h"
+#include "engine/Scene/SceneObject.h"
+#include "engine/Text/DateTime.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace hv {
+
+namespace {
+
+engine::SceneObject* FindActive(const std::string& name) {
+  engine::SceneObject* o = engine::SceneManager::Instance().FindObjectByName(name);
+  return o != nullptr && o->IsActiveInHierarchy() ? o : nullptr;
+}
+
+float WrapDegrees(float d) {
+  d = std::fmod(d, 360.f);
+  return d < 0 ? d + 360.f : d;
+}
+
+}  // namespace
+
+/* SET-UP */
+
+void KunaiGameView::Construct(WSClientSender* sender, engine::Transform* localCharacter) {
+  wsClientSender_ = sender;
+  localCharacter_ = engine::Ref<engine::Transform>(localCharacter);
+}
+
+void KunaiGameView::SetParts(KunaiGameTitle* title, KunaiGameResult* result, KunaiGameInGameUI* inGameUI,
+                             KunaiGameScoreEffectHandler* scoreEffects, KunaiGameRankingBoard* rankingBoard,
+                             KunaiHandler* kunaiHandler, engine::SceneObject* canvas) {
+  title_ = engine::Ref<KunaiGameTitle>(title);
+  result_ = engine::Ref<KunaiGameResult>(result);
+  inGameUI_ = engine::Ref<KunaiGameInGameUI>(inGameUI);
+  scoreEffectHandler_ = engine::Ref<KunaiGameScoreEffectHandler>(scoreEffects);
+  rankingBoard_ = engine::Ref<KunaiGameRankingBoard>(rankingBoard);
+  kunaiHandler_ = engine::Ref<KunaiHandler>(kunaiHandler);
+  canvas_ = engine::Ref<engine::SceneObject>(canvas);
+}
+
+void KunaiGameView::Setup(const CustomGameBase::Param& param, float waveTime) {
+  freeLook_ = param.BaseFreeLook;
+  if (auto* handler = kunaiHandler_.Get()) {
+    handler->Setup(localCharacter_.Get(), param.AreaImporter.Get(), static_cast<float>(param.Data.bullet_shoot_distance));
+  }
+  if (auto* inGame = inGameUI_.Get()) inGame->SetupTimer(waveTime);
+  SetupAsync(param.AreaImporter).Forget();
+  if (auto* result = result_.Get()) result->SetupScoreBoard(param.AreaImporter).Forget();
+}
+
+engine::Task<void> KunaiGameView::SetupAsync(engine::Ref<AreaImporter> importer) {
+  auto ready = engine::WaitUntil([importer] { return importer.Get() == nullptr || importer->IsComplete(); }, DestroyToken());
+  co_await ready;
+  DiscoverStages();
+}
+
+std::string KunaiGameView::SwitchName(int32_t stage) {
+  char name[32];
+  std::snprintf(name, sizeof name, "SWITCH_%03d", stage + 1);
+  return name;
+}
+
+void KunaiGameView::DiscoverStages() {
+  if (discovered_) return;
+  discovered_ = true;
+  auto& animations = waveAnimationInfoDict_;
+  for (int32_t n = 0;; ++n) {
+    engine::SceneObject* first = FindActive("Target" + std::to_string(n));
+    if (first == nullptr) break;
+    std::vector<engine::Ref<KunaiGameTarget>> group;
+    group.emplace_back(first->AddComponent<KunaiGameTarget>());
+    const std::string wave = "Wave" + std::to_string(n) + ".";
+    for (const auto& [player, clips] : ModelImporter::AnimationInfoList()) {
+      for (const auto& clip : clips) {
+        if (!player.Get() || !clip || clip->name().find(wave) == std::string::npos) continue;
+        if (auto* state = player->GetState(clip->name())) state->wrapMode = engine::ClipWrapMode::Once;
+        animations[n].push_back({player, clip->name()});
+      }
+    }
+    for (int32_t m = 1;; ++m) {
+      char name[64];
+      std::snprintf(name, sizeof name, "Target%d.%03d", n, m);
+      engine::SceneObject* candidate = FindActive(name);
+      if (candidate == nullptr) break;
+      group.emplace_back(candidate->AddComponent<KunaiGameTarget>());
+    }
+    targetGroups_.push_back(std::move(group));
+  }
+  onGetWaveCount_.SetValue(static_cast<int32_t>(targetGroups_.size()));
+}
+
+/* ONE GAME */
+
+void KunaiGameView::StartGame() {
+  if (auto* title = title_.Get()) title->Close();
+  // The last game's board would cover the new game: it goes when the next one starts.
+  if (auto* result = result_.Get()) result->Close();
+  if (auto* inGame = inGameUI_.Get()) {
+    inGame->UpdateScore(0);
+    inGame->Show();
+  }
+  if (auto* handler = kunaiHandler_.Get()) handler->Grab();
+  // The device's local time, from the one clock of the device the game's cycle reads too.
+  const engine::DateTime now = engine::DateTime::FromUnixMilliseconds(
+      ServiceLocator::Get<ILocalUnixClock>()->NowUnixMilliseconds(), engine::DateTimeKind::Local);
+  DrawTargets(now.Month(), now.Day(), now.Hour(), now.Minute());
+}
+
+void KunaiGameView::DrawTargets(int month, int day, int hour, int minute) {
+  MyRandom random(kunai::TargetSeed(kunai::TargetSeedText(month, day, hour, minute)));
+  targets_.clear();
+  for (const auto& group : targetGroups_) {
+    for (const auto& candidate : group) {
+      if (candidate.Get()) candidate->object().SetActive(false);
+    }
+    const int32_t index = random.Range(0, static_cast<int32_t>(group.size()));
+    targets_.push_back(group[static_cast<size_t>(index)]);
+    if (auto* drawn = targets_.back().Get()) drawn->object().SetActive(true);
+  }
+  for (RandomAppearanceGimmick* gimmick : RandomAppearanceGimmick::List()) gimmick->Select(random);
+}
+
+KunaiGameTarget* KunaiGameView::TargetOf(int32_t wave) const {
+  return wave >= 0 && wave < static_cast<int32_t>(targets_.size()) ? targets_[static_cast<size_t>(wave)].Get()
+                                                                    : nullptr;
+}
+
+void KunaiGameView::FinishGame() {
+  if (auto* handler = kunaiHandler_.Get()) {
+    handler->HideGrabbedKunai();
+    handler->ReturnAllKunai();
+  }
+  if (auto* inGame = inGameUI_.Get()) inGame->Close();
+  SetCameraOutGame();
+}
+
+void KunaiGameView::OpenGate(int32_t currentWave) {
+  ServiceLocator::Get<SwitchGimmickManager>()->SetSwitchState(SwitchName(currentWave), true);
+}
+
+void KunaiGameView::WaitThrowing(int32_t wave, engine::CancellationToken token) {
+  auto* handler = kunaiHandler_.Get();
+  if (handler) handler->ReturnAllKunai();
+  if (auto* inGame = inGameUI_.Get()) inGame->SetTimerVisible(true);
+  SetCameraLookAtTarget(wave);
+  for (auto& info : waveAnimationInfoDict_[wave]) {
+    if (auto* player = info.animComponent.Get()) player->Play(info.clip);
+  }
+  if (thrownKunaiCTS_) thrownKunaiCTS_->Cancel();
+  thrownKunaiCTS_ = std::make_unique<engine::CancellationTokenSource>();
+  throwLink_ = std::make_unique<engine::CancellationTokenSource>(
+      engine::CancellationTokenSource::CreateLinkedTokenSource({token, thrownKunaiCTS_->Token()}));
+  if (handler) {
+    KunaiGameTarget* target = TargetOf(wave);
+    handler->SetTarget(target ? target->Owner() : nullptr);
+    handler->SetThrowToken(throwLink_->Token());
+  }
+}
+
+engine::Task<void> KunaiGameView::StopThrowing(int32_t currentWave, int32_t nextWave, engine::CancellationToken token) {
+  auto first = engine::Delay(300, engine::DelayType::Scaled, token);
+  co_await first;
+  if (thrownKunaiCTS_) thrownKunaiCTS_->Cancel();
+  auto second = engine::Delay(300, engine::DelayType::Scaled, token);
+  co_await second;
+  if (auto* inGame = inGameUI_.Get()) inGame->SetTimerVisible(false);
+  lookAtTarget_ = {};
+  ServiceLocator::Get<SwitchGimmickManager>()->SetSwitchState(SwitchName(currentWave), false);
+  if (auto* se = ServiceLocator::TryGet<ISoundEffectService>()) se->PlaySE(SEID::SeFill, 1.f);
+  if (nextWave == -1) co_return;
+  auto third = engine::Delay(1000, engine::DelayType::Scaled, token);
+  co_await third;
+  ServiceLocator::Get<SwitchGimmickManager>()->SetSwitchState(SwitchName(nextWave), true);
+}
+
+void KunaiGameView::OnCanceled(int32_t currentWave, int32_t nextWave) {
+  if (auto* inGame = inGameUI_.Get()) inGame->SetTimerVisible(false);
+  if (thrownKunaiCTS_) thrownKunaiCTS_->Cancel();
+  auto* switches = ServiceLocator::Get<SwitchGimmickManager>();
+  switches->SetSwitchState(SwitchName(currentWave), false);
+  switches->SetSwitchState(SwitchName(nextWave), false);
+}
+
+/* CAMERAS */
+
+void KunaiGameView::SetCameraLookAtTarget(int32_t wave) {
+  KunaiGameTarget* target = TargetOf(wave);
+  if (target == nullptr) return;
+  lookAtTarget_ = engine::Ref<engine::Transform>(target->Owner());
+  cameraMode_ = CameraMode::LookAtTarget;
+}
+
+void KunaiGameView::SetThrowDirection(float throwDirectionAngle) {
+  // Each call turns relative to the last: the angle starts at 0.
+  throwDirectionAngle_ += throwDirectionAngle - throwDirectionAngle_;
+  if (auto* handler = kunaiHandler_.Get()) {
+    handler->SetThrowRotation(engine::Quaternion::AngleAxis(throwDirectionAngle, engine::Vector3::Up()));
+  }
+}
+
+float KunaiGameView::RigWorldHeading(const engine::OrbitRig& rig) {
+  float heading = rig.xAxis.value;
+  if (rig.headingFromTarget) {
+    if (engine::Transform* follow = rig.follow()) heading += follow->eulerDegrees().y;
+  }
+  return heading;
+}
+
+void KunaiGameView::TurnRigTo(engine::OrbitRig& rig, float worldHeading) {
+  float gap = WrapDegrees(worldHeading - RigWorldHeading(rig));
+  if (gap > 180.f) gap -= 360.f;
+  float value = rig.xAxis.value + gap;
+  value = WrapDegrees(value);
+  rig.xAxis.value = value > 180.f ? value - 360.f : value;
+}
+
+void KunaiGameView::OpenTitleDialog() {
+  SetCameraOutGame();
+  if (auto* title = title_.Get()) title->Show();
+}
+
+void KunaiGameView::OnLateUpdate() {
+  // The area's camera closes a fifth of the gap to the wave target's heading each frame.
+  engine::Transform* target = lookAtTarget_.Get();
+  engine::OrbitRig* rig = freeLook_.Get();
+  engine::Transform* character = localCharacter_.Get();
+  if (cameraMode_ != CameraMode::LookAtTarget || target == nullptr || rig == nullptr || character == nullptr) return;
+  const engine::Vector3 to = target->position() - character->position();
+  if (std::abs(to.x) + std::abs(to.z) < 1e-4f) return;
+  const float heading = std::atan2(to.x, to.z) / engine::math::kDeg2Rad;
+  float gap = WrapDegrees(heading - RigWorldHeading(*rig));
+  if (gap > 180.f) gap -= 360.f;
+  if (std::abs(gap) > 0.02f) rig->xAxis.value += gap * 0.2f;
+  rig->yAxis.value += (0.5f - rig->yAxis.value) * 0.2f;
+}
+
+void KunaiGameView::SetCanvasActive(bool isActive) {
+  if (auto* canvas = canvas_.Get()) canvas->SetActive(isActive);
+}
+
+/* PANELS */
+
+void KunaiGameView::UpdateScore(int32_t score) {
+  if (auto* inGame = inGameUI_.Get()) inGame->UpdateScore(score);
+}
+
+void KunaiGameView::UpdateTime(float restTime) {
+  if (auto* inGame = inGameUI_.Get()) inGame->UpdateTime(restTime);
+}
+
+void KunaiGameView::ShowScoreEffect(int32_t score) {
+  if (auto* effects = scoreEffectHandler_.Get()) effects->ShowScore(score).Forget();
+}
+
+void KunaiGameView::UpdateRestTimeForGameStart(int32_t restTime) {
+  if (auto* title = title_.Get()) title->UpdateRestTime(restTime);
+}
+
+void KunaiGameView::ShowResult(int32_t success, int32_t failure, int32_t score) {
+  if (auto* result = result_.Get()) {
+    result->Close();
+    result->Setup(success, failure, score);
+    result->Show();
+  }
+}
+
+void KunaiGameView::ShowRankingBoard(const RankingGetInfo& info) {
+  if (auto* board = rankingBoard_.Get()) {
+    board->Setup(info, "");
+    board->Show();
+  }
+}
+
+engine::Observable<engine::Unit> KunaiGameView::OnClickStartButton() const {
+  return title_->OnClickStartButtonAsObservable();
+}
+engine::Observable<engine::Unit> KunaiGameView::OnClickRetryButton() const {
+  return result_->OnClickRetryButtonAsObservable();
+}
+engine::Observable<engine::Unit> KunaiGameView::OnClickCancelButton() const {
+  return inGameUI_->OnClickCancelButton();
+}
+engine::Observable<engine::Unit> KunaiGameView::OnClickTimeScaleButton() const {
+  return inGameUI_->OnClickTimeScaleButton();
+}
+
+void KunaiGameView::OnPlayerStatusFireChanged(bool isOn) {
+  engine::Transform* character = localCharacter_.Get();
+  if (character == nullptr) return;
+  if (auto* animator = character->object().GetComponentInChildren<engine::Animator>(true)) {
+    animator->SetSpeed(isOn ? 0.5f : 1.f);
+  }
+}
+
+/* THROWS */
+
+engine::Task<void> KunaiGameView::ThrowKunai(int32_t currentWave, bool isPowerUp) {
+  engine::Transform* character = localCharacter_.Get();
+  KunaiGameTarget* target = TargetOf(currentWave);
+  KunaiHandler* handler = kunaiHandler_.Get();
+  if (character == nullptr || handler == nullptr) co_return;
+  if (target != nullptr) {
+    engine::Vector3 h = target->Owner()->position() - character->position();
+    h.y = 0;
+    const engine::Vector3 forward = character->forward();
+    if (h.magnitude() * forward.magnitude() >= 1e-15f) {
+      const float cos = engine::Vector3::Dot(h.normalized(), forward.normalized());
+      if (std::acos(std::clamp(cos, -1.f, 1.f)) / engine::math::kDeg2Rad > 15.f) {
+        character->SetRotation(engine::Quaternion::LookRotation(h.normalized()));
+      }
+    }
+  }
+  if (auto* animator = character->object().GetComponentInChildren<engine::Animator>(true)) animator->SetTrigger("Throw");
+  SendThrowKunai(isPowerUp);
+  // No emote interrupts the throw.
+  if (auto* brain = character->object().GetComponentInChildren<CharacterBrain>(true)) {
+    CharacterActions actions = brain->GetCharacterActions();
+    actions.emote.value = false;
+    brain->SetAction(actions);
+  }
+  if (auto* vibration = ServiceLocator::TryGet<IVibrationService>()) vibration->Vibrate(VibrationType::ImpactLight);
+  if (auto* se = ServiceLocator::TryGet<ISoundEffectService>()) se->PlaySE(SEID::SeThrow1, 1.f);
+  handler->HideGrabbedKunai();
+  engine::Ref<engine::Transform> owner(character);
+  std::vector<engine::Task<kunai::HitType>> flights;
+  const std::vector<int> indexes = isPowerUp ? std::vector<int>{1, 2, 3} : std::vector<int>{0};
+  for (int index : indexes) flights.push_back(handler->Throw(character, true, index));
+  auto all = engine::WhenAll(std::move(flights));
+  std::vector<kunai::HitType> hits = co_await all;
+  onKunaiHit_.OnNext(hits);
+  if (auto* h = kunaiHandler_.Get()) h->Grab();
+}
+
+void KunaiGameView::SendThrowKunai(bool isPowerUp) {
+  if (wsClientSender_ == nullptr) return;
+  ThrowKunaiData data{engine::Uuid::NewV4(), isPowerUp};
+  wsClientSender_->Send(WSDataType::Animation,
+                        SyncPlayerAnimationData(PlayerAnimationType::ThrowKunai,
+                                                AnimationRecordTms(LocalPlayerServerNowMs()),
+                                                engine::RecordJson::ToJson(data)));
+}
+
+}  // namespace hv

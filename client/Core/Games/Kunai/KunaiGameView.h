@@ -1,0 +1,136 @@
+#pragma once
+// KunaiGameView: the kunai game's hands on the world and the screen. It finds the
+// world's stages (the numbered target objects "Target{n}" and "Target{n}.{m:000}", the
+// animations whose clip names hold "Wave{n}.", the gates "SWITCH_{n+1:000}"), draws one
+// target per stage from a seed that changes every ten minutes, opens and closes the
+// gates, turns the area camera towards the wave's target, throws the local player's
+// kunai (and tells the room), and forwards to the panels.
+//
+//   view->SetParts(title, result, inGame, effects, ranking, handler);
+//   view->Construct(sender, &character.transform());
+//   view->Setup(param, KunaiGameModel::WaveTime);
+//   view->StartGame(); view->WaitThrowing(stage, token);
+//
+// Main thread only.
+
+#include "Core/Games/Host/CustomGameBase.h"
+#include "Core/Games/Kunai/KunaiGamePanels.h"
+#include "Core/Games/Kunai/KunaiHandler.h"
+
+#include "engine/Animation/ClipPlayer.h"
+#include "engine/Async/CancellationToken.h"
+#include "engine/Async/Task.h"
+#include "engine/Reactive/ReactiveProperty.h"
+#include "engine/Reactive/Subject.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hv {
+
+class WSClientSender;
+
+// One animation of a stage: the model's clip player and the clip's name.
+struct WaveAnimationInfo {
+  engine::Ref<engine::ClipPlayer> animComponent;
+  std::string clip;
+};
+
+class KunaiGameView : public engine::Behaviour {
+ public:
+  static constexpr std::string_view SwitchNameFormat = "SWITCH_{0:000}";
+  enum class CameraMode { Out, InGame, LookAtTarget };
+
+  void Construct(WSClientSender* sender, engine::Transform* localCharacter);
+  void SetParts(KunaiGameTitle* title, KunaiGameResult* result, KunaiGameInGameUI* inGameUI,
+                KunaiGameScoreEffectHandler* scoreEffects, KunaiGameRankingBoard* rankingBoard,
+                KunaiHandler* kunaiHandler, engine::SceneObject* canvas);
+
+  void Setup(const CustomGameBase::Param& param, float waveTime);
+  void StartGame();
+  void FinishGame();
+  void OpenGate(int32_t currentWave);
+  void WaitThrowing(int32_t wave, engine::CancellationToken token);
+  engine::Task<void> StopThrowing(int32_t currentWave, int32_t nextWave, engine::CancellationToken token);
+  void OnCanceled(int32_t currentWave, int32_t nextWave);
+
+  /* CAMERAS */
+  void SetCameraInGame() { cameraMode_ = CameraMode::InGame; }
+  void SetCameraOutGame() { cameraMode_ = CameraMode::Out; }
+  void SetCameraLookAtTarget(int32_t wave);
+  void SetThrowDirection(float throwDirectionAngle);
+  void OpenTitleDialog();
+  // Turns the area's camera rig to look along a world heading (degrees about the up
+  // axis), also when the rig counts its heading from the player's.
+  static void TurnRigTo(engine::OrbitRig& rig, float worldHeading);
+  static float RigWorldHeading(const engine::OrbitRig& rig);
+  CameraMode Camera() const { return cameraMode_; }
+
+  void SetCanvasActive(bool isActive);
+
+  /* PANELS */
+  void UpdateScore(int32_t score);
+  void UpdateTime(float restTime);
+  void ShowScoreEffect(int32_t score);
+  void UpdateRestTimeForGameStart(int32_t restTime);
+  void ShowResult(int32_t success, int32_t failure, int32_t score);
+  void ShowRankingBoard(const RankingGetInfo& info);
+  engine::Observable<engine::Unit> OnClickStartButton() const;
+  engine::Observable<engine::Unit> OnClickRetryButton() const;
+  engine::Observable<engine::Unit> OnClickCancelButton() const;
+  engine::Observable<engine::Unit> OnClickTimeScaleButton() const;
+
+  void OnPlayerStatusFireChanged(bool isOn);
+
+  /* THROWS */
+  engine::Task<void> ThrowKunai(int32_t currentWave, bool isPowerUp);
+  void SendThrowKunai(bool isPowerUp);
+  engine::ReadOnlyReactiveProperty<int32_t> OnGetWaveCount() const { return onGetWaveCount_.AsReadOnly(); }
+  engine::Observable<std::vector<kunai::HitType>> OnKunaiHit() const { return onKunaiHit_.AsObservable(); }
+
+  /* STAGES */
+  const std::vector<std::vector<engine::Ref<KunaiGameTarget>>>& TargetGroups() const { return targetGroups_; }
+  // The target drawn for each stage in the current game.
+  const std::vector<engine::Ref<KunaiGameTarget>>& Targets() const { return targets_; }
+  KunaiGameTarget* TargetOf(int32_t wave) const;
+  static std::string SwitchName(int32_t stage);
+  // Finds the stages now (the area is in); once per scope.
+  void DiscoverStages();
+  // Draws the targets and the random objects from the seed of these local fields.
+  void DrawTargets(int month, int day, int hour, int minute);
+
+ protected:
+  void OnLateUpdate() override;
+
+ private:
+  engine::Task<void> SetupAsync(engine::Ref<AreaImporter> importer);
+
+  engine::Ref<KunaiGameTitle> title_;
+  engine::Ref<KunaiGameResult> result_;
+  engine::Ref<KunaiGameInGameUI> inGameUI_;
+  engine::Ref<KunaiGameScoreEffectHandler> scoreEffectHandler_;
+  engine::Ref<KunaiGameRankingBoard> rankingBoard_;
+  engine::Ref<KunaiHandler> kunaiHandler_;
+  engine::Ref<engine::SceneObject> canvas_;
+  engine::Ref<engine::Transform> localCharacter_;
+  engine::Ref<engine::OrbitRig> freeLook_;
+  WSClientSender* wsClientSender_ = nullptr;
+  std::vector<std::vector<engine::Ref<KunaiGameTarget>>> targetGroups_;
+  std::vector<engine::Ref<KunaiGameTarget>> targets_;
+  std::unique_ptr<engine::CancellationTokenSource> thrownKunaiCTS_;
+  std::unique_ptr<engine::CancellationTokenSource> throwLink_;
+  engine::Ref<engine::Transform> lookAtTarget_;
+  CameraMode cameraMode_ = CameraMode::Out;
+  float throwDirectionAngle_ = 0;
+  bool discovered_ = false;
+  std::map<int32_t, std::vector<WaveAnimationInfo>> waveAnimationInfoDict_;
+  engine::ReactiveProperty<int32_t> onGetWaveCount_{10000};
+  engine::Subject<std::vector<kunai::HitType>> onKunaiHit_;
+};
+
+}  // namespace hv

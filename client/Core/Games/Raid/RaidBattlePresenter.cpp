@@ -1,0 +1,419 @@
+#include "Core/Games/Raid/RaidBattlePresenter.h"
+
+#include "Core/Records/Server/DomainService.h"
+#include "Core/Games/Raid/AttackInfoTable.h"
+#include "Core/Games/Raid/RaidBattleDefeatReport.h"
+#include "Core/Games/Raid/RaidBattleHandlerLinks.h"
+#include "Core/Games/Raid/Minion/RaidBattleSummonHandler.h"
+#include "Core/Games/Raid/RaidBattleInputHandlerPC.h"
+#include "Core/Games/Raid/RaidBattleRecords.h"
+#include "Core/World/Gimmick/Contracts/KitCharacterActor.h"
+#include "Core/World/Gimmick/Contracts/MovementParameters.h"
+#include "Core/World/Gimmick/Markers/MarkerGimmicks.h"
+#include "Core/World/Gimmick/Shared/GimmickService.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
+#include "Core/Services/QuarryKnights/UnitRepository.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/Players/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Players/Character/Attack.h"
+#include "Core/Players/Character/CharacterStateController.h"
+#include "Core/Players/Character/NormalMovement.h"
+#include "Core/Players/Player/IPlayer.h"
+#include "Core/Players/Input/MobileInputHandlerForMultiple.h"
+#include "Core/Players/Input/MobileInputView.h"
+#include "Core/Room/Socket/IOnlineUsersManager.h"
+#include "Core/Services/Widgets/DragDetector.h"
+
+#include "AV/IVibrationService.h"
+#include "Localize/ILocalizationService.h"
+#include "Core/Services/Network/NetworkService.h"
+#include "Base/ServiceLocator.h"
+
+#include "engine/Async/Waits.h"
+#include "engine/Input/Input.h"
+#include "engine/Core/Debug.h"
+#include "engine/Core/FrameLoop.h"
+#include "engine/Scene/SceneManager.h"
+
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+template <class T>
+T* FindInScene() {
+  return engine::SceneManager::Instance().FindFirstObjectByType<T>(true);
+}
+
+}  // namespace
+
+void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
+                                    engine::CharacterActor* actor, CharacterBrain* brain) {
+  sender_ = sender;
+  receiver_ = receiver;
+  data_ = data;
+  actor_ = engine::Ref<engine::CharacterActor>(actor);
+  brain_ = engine::Ref<CharacterBrain>(brain);
+}
+
+void RaidBattlePresenter::OnCreate() { isGameActive_ = RaidBattleModel::IsGameActive(); }
+
+bool RaidBattlePresenter::LocalUserIsBoss() {
+  auto repository = UserRepository::GetInstance();
+  return repository && repository->UserData()->IsBoss();
+}
+
+void RaidBattlePresenter::WireHandlers() {
+  auto* users = ServiceLocator::TryGet<IOnlineUsersManager>();
+  auto* customize = FindInScene<LocalPlayerCustomize>();
+  auto* kit = actor_ ? actor_->object().GetComponent<KitCharacterActor>() : nullptr;
+  auto* melee = object().GetComponentInChildren<RaidBattleMeleeHandler>(true);
+  auto* numbers = object().GetComponentInChildren<RaidBattleDamageValueEffectHandler>(true);
+  if (melee) {
+    melee->Construct(users, actor_.Get(), customize);
+    if (!melee->GetAttackInfo(AttackType::ContinuousSword, WeaponAttribute::None)) {
+      melee->SetAttackInfoMasterData(DefaultAttackInfoMasterData());
+    }
+    melee->SetMinionSource([] {
+      std::vector<std::shared_ptr<IRaidBattleMeleeTarget>> targets;
+      for (RaidBattleMinion* minion : RaidBattleSummonHandler::GetMinions()) {
+        if (minion) targets.push_back(std::make_shared<MinionMeleeTarget>(minion));
+      }
+      return targets;
+    });
+  }
+  std::shared_ptr<IRaidBattleBombs> bombs = LinkBombHandler(object(), users, kit);
+  std::shared_ptr<IRaidBattleMeteors> meteors = LinkMeteorHandler(object(), users, kit);
+  if (auto* summon = object().GetComponentInChildren<RaidBattleSummonHandler>(true)) {
+    WSClientData* data = data_;
+    summon->Construct(kit, users, receiver_, [data] { return data ? data->RoomID() : std::string(); });
+  }
+  if (auto* view = view_.Get()) {
+    view->Constructor(actor_.Get(), brain_.Get(), bombs, melee, meteors, numbers, customize, sender_);
+  }
+}
+
+void RaidBattlePresenter::Setup() {
+  view_ = engine::Ref<RaidBattleView>(object().GetComponentInChildren<RaidBattleView>(true));
+  model_ = std::make_unique<RaidBattleModel>(actor_.Get());
+  const CustomRuleData rule = param() ? param()->Data : CustomRuleData{};
+  model_->Setup(rule.players.value_or(std::vector<CustomRuleData::CharacterData>{}),
+                rule.enemies.value_or(std::vector<CustomRuleData::CharacterData>{}));
+  WireHandlers();
+  ChooseInput();
+  if (auto* view = view_.Get()) view->Setup(param());
+  Bind();
+}
+
+void RaidBattlePresenter::ChooseInput() {
+  const InputHandlerType type = ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType();
+  MobileInputView* mobile = object().GetComponentInChildren<MobileInputView>(true);
+  if (mobile) mobile->object().SetActive(type == InputHandlerType::Mobile);
+  if (inputHandler_) return;
+  switch (type) {
+    case InputHandlerType::Mobile: {
+      std::vector<InputButton*> buttons;
+      std::vector<InputAxes*> axes;
+      if (mobile) {
+        for (const auto& b : mobile->InputButtons) if (b) buttons.push_back(b.Get());
+        for (const auto& a : mobile->InputAxes) if (a) axes.push_back(a.Get());
+      }
+      inputHandler_ = std::make_unique<MobileInputHandlerForMultiple>(buttons, axes);
+      break;
+    }
+    case InputHandlerType::PCCursor:
+    case InputHandlerType::PCDrag:
+    case InputHandlerType::PCHybrid:
+      inputHandler_ = std::make_unique<RaidBattleInputHandlerPC>(FindInScene<DragDetector>());
+      break;
+    default:
+      break;  // no raid input on this kind of controller
+  }
+  if (inputHandler_) inputHandler_->Initialize();
+}
+
+void RaidBattlePresenter::OnChangeGameActive() { RaidBattleModel::SetGameActive(isGameActive_); }
+
+void RaidBattlePresenter::Bind() {
+  RaidBattleModel* model = model_.get();
+  RaidBattleView* view = view_.Get();
+  if (!model || !view) return;
+  bound_ = true;
+  engine::Ref<RaidBattleView> viewRef(view);
+  disposables_.Add(model->AttackMode().Subscribe([viewRef](AttackType type) {
+    if (auto* v = viewRef.Get()) v->ChangeWeapon(type);
+  }));
+  disposables_.Add(model->OnShowArc().Subscribe([viewRef](AttackType type) {
+    if (auto* v = viewRef.Get()) v->ShowArc(type);
+  }));
+  disposables_.Add(model->OnAttack().Subscribe([this](const RaidBattleModel::AttackEvent& a) { OnAttack(a); }));
+  disposables_.Add(model->BodySize().Subscribe([viewRef](engine::Vector2 size) {
+    if (auto* v = viewRef.Get()) v->ChangeBodySize(size);
+  }));
+  disposables_.Add(model->IsRespawnAvailable().Subscribe([](bool on) { RaidBattleView::ChangeRespawnAvailable(on); }));
+  disposables_.Add(model->OnRequestUpdateSkin().Subscribe([](const std::string& address) {
+    if (auto* customize = FindInScene<LocalPlayerCustomize>()) customize->RequestUpdateSkin(address, nullptr).Forget();
+  }));
+  disposables_.Add(model->OnUpdateAttackAndEmotes().Subscribe(
+      [viewRef](const std::vector<std::vector<RaidBattleModel::AttackData>>& lists) {
+        if (auto* v = viewRef.Get()) v->UpdateAttackAndEmoteList(lists);
+      }));
+  // The rule's lists were read before the view listened.
+  view->UpdateAttackAndEmoteList(model->AttacksAndEmotes());
+  disposables_.Add(model->BossJumpCount().Subscribe([viewRef](int32_t count) {
+    if (auto* v = viewRef.Get()) v->UpdateJumpCount(count);
+    if (LocalUserIsBoss()) VerticalMovementParameters::GetInstance()->availableNotGroundedJumpsCount = std::max(count, 0);
+  }));
+  if (auto repository = UserRepository::GetInstance()) {
+    auto user = repository->UserData();
+    disposables_.Add(user->OnUpdateHP().Subscribe([this](int32_t hp) { OnLocalHpChanged(hp); }));
+    disposables_.Add(user->OnUpdateIsBoss().Subscribe([this, viewRef](bool isBoss) {
+      if (!RaidBattleModel::IsGameActive()) return;
+      if (param() && param()->InGameUIController) {
+        param()->InGameUIController->SetState(isBoss ? InGameUIController::State::RaidBoss
+                                                     : InGameUIController::State::Default);
+      }
+      if (auto* v = viewRef.Get()) v->SetVisibleJumpCount(isBoss);
+      VerticalMovementParameters::GetInstance()->canJumpOnUnstableGround = isBoss;
+    }));
+  }
+  disposables_.Add(RaidBattleModel::IsGameActiveProperty().Subscribe([this](bool on) { OnGameActiveChanged(on); }));
+
+  // Events.
+  disposables_.Add(view->OnLocalPlayerHit().Subscribe([this](const RaidLocalHit& hit) { OnLocalPlayerHit(hit); }));
+  disposables_.Add(view->OnSelectAttack().Subscribe([this](AttackType type) {
+    if (model_) model_->OnSelectAttack(type);
+  }));
+  if (param() && param()->InGameUIController) {
+    disposables_.Add(param()->InGameUIController->OnSetState().Subscribe([viewRef](InGameUIController::State s) {
+      if (auto* v = viewRef.Get()) v->ChangeUIVisible(s);
+    }));
+  }
+  if (auto* walk = actor_ ? actor_->object().GetComponentInChildren<NormalMovement>(true) : nullptr) {
+    disposables_.Add(walk->OnNotGroundedJumpPerformed([this](int) {
+      if (model_) model_->OnJump();
+    }));
+  }
+  BindAfterImport().Forget();
+}
+
+engine::Task<void> RaidBattlePresenter::BindAfterImport() {
+  try {
+    auto imported = engine::WaitUntil(
+        [this] {
+          auto p = param();
+          return !p || !p->AreaImporter || p->AreaImporter->IsComplete();
+        },
+        DestroyToken());
+    co_await imported;
+  } catch (const engine::OperationCanceledException&) {
+    co_return;
+  }
+  if (auto* gimmicks = ServiceLocator::TryGet<GimmickService>()) {
+    for (RaidBattleKillZoneGimmick* zone : gimmicks->GetGimmickList<RaidBattleKillZoneGimmick>()) {
+      disposables_.Add(zone->OnPlayerTouched().Subscribe([](int32_t damage) {
+        auto repository = UserRepository::GetInstance();
+        if (!repository || !RaidBattleModel::IsGameActive()) return;
+        repository->SetHP(std::max(repository->UserData()->HP() - damage, 0));
+      }));
+    }
+  }
+  if (auto* units = ServiceLocator::TryGet<UnitRepository>()) {
+    disposables_.Add(units->SelectedUnitData().Subscribe([this](const std::optional<UnitData>& unit) {
+      if (RaidBattleModel::IsGameActive()) OnUnitChanged(unit);
+    }));
+  }
+  if (receiver_) {
+    disposables_.Add(receiver_->Subscribe(WSDataType::Change_HP, [this](const WSSyncDataWithRawData& r) {
+      OnReceiveHpData(r);
+    }));
+    disposables_.Add(receiver_->Subscribe(WSDataType::ThrowBomb, [this](const WSSyncDataWithRawData& r) {
+      OnReceiveOnlinePlayerThrowData(r);
+    }));
+  }
+}
+
+void RaidBattlePresenter::OnUpdate() {
+  if (!bound_) return;
+  // A development server's build falls at once on left Shift + 0 (main row).
+  if (WSClientData::Env() == AppEnvironment::Develop && engine::Input::GetKey(engine::Key::LeftShift) &&
+      engine::Input::GetKeyDown(engine::Key::Alpha0)) {
+    if (auto repository = UserRepository::GetInstance()) repository->SetHP(0);
+  }
+  if (!RaidBattleModel::IsGameActive()) return;
+  Tick();
+}
+
+void RaidBattlePresenter::Tick() {
+  if (!model_) return;
+  bool attackStarted = false;
+  float changeWeaponNext = 0, changeWeaponByKey = 0, changeAttackOrEmoteByIndex = 0;
+  if (IInputHandler* input = inputHandler_.get()) {
+    BoolAction attack, changeWeapon;
+    attack.value = input->GetBool(RaidBattleInputHandlerPC::Attack);
+    changeWeapon.value = input->GetBool(RaidBattleInputHandlerPC::ChangeWeapon);
+    changeWeaponNext = input->GetFloat(RaidBattleInputHandlerPC::ChangeWeapon);
+    changeWeaponByKey = input->GetFloat(RaidBattleInputHandlerPC::ChangeWeaponByKey);
+    changeAttackOrEmoteByIndex = input->GetFloat(RaidBattleInputHandlerPC::ChangeAttackOrEmoteByIndex);
+    const auto dt = static_cast<float>(engine::Time::deltaTime());
+    attack.Update(dt);
+    changeWeapon.Update(dt);
+    if (changeWeapon.Started) changeWeaponNext = 1;
+    attackStarted = attack.Started;
+  }
+  const double now = engine::Time::time();
+  attackCommandHandler_.AddCommand(attackStarted, now);
+  const bool isAttackActive = attackCommandHandler_.GetIsActive(now);
+  model_->Update(isAttackActive, changeWeaponNext, changeWeaponByKey, changeAttackOrEmoteByIndex, IsMovable());
+}
+
+bool RaidBattlePresenter::IsMovable() const {
+  auto* actor = actor_.Get();
+  auto* controller = actor ? actor->object().GetComponentInChildren<CharacterStateController>(true) : nullptr;
+  if (!controller) return false;
+  auto* current = dynamic_cast<NormalMovement*>(controller->CurrentState());
+  if (!current) return false;
+  auto* attack = controller->GetState<hv::Attack>();
+  if (attack && !attack->IsNextAttackEnabled()) return false;
+  auto* view = view_.Get();
+  return !(view && view->IsBombThrowing());
+}
+
+void RaidBattlePresenter::OnAttack(const RaidBattleModel::AttackEvent& a) {
+  attackCommandHandler_.ClearCommands();
+  // An attack that plays nothing (no weapon, or a melee kind without data) leaves the
+  // player ready: only a running attack state gives readiness back when it ends.
+  RaidBattleView* view = view_.Get();
+  if (!view) return;
+  const bool plays = a.attackType != AttackType::Default && a.attackType != AttackType::NoAttack &&
+                     (AttackTypeExtension::IsBomb(a.attackType) || AttackTypeExtension::IsMeteor(a.attackType) ||
+                      (view->MeleeHandler() && view->MeleeHandler()->GetAttackInfo(a.attackType, a.weaponAttribute)));
+  if (!plays) return;
+  view->Attack(a.attackType, a.weaponAttribute, a.phase, a.power);
+  auto* actor = actor_.Get();
+  auto* controller = actor ? actor->object().GetComponentInChildren<CharacterStateController>(true) : nullptr;
+  if (auto* attack = controller ? controller->GetState<hv::Attack>() : nullptr) attack->SetIsNextAttackEnabled(false);
+  if (auto* vibration = ServiceLocator::TryGet<IVibrationService>()) vibration->Vibrate(VibrationType::ImpactMedium);
+}
+
+void RaidBattlePresenter::OnUnitChanged(const std::optional<UnitData>& unit) {
+  if (!unit || !model_) return;
+  model_->SetAttackModeList(*unit);
+  RaidBattleModel::SetParameters(*unit);
+  if (LocalUserIsBoss() && param() && param()->PlayerSpawner) {
+    param()->PlayerSpawner->Respawn(BossSpawnID).Forget();
+  }
+}
+
+void RaidBattlePresenter::OnGameActiveChanged(bool isActive) {
+  if (auto* view = view_.Get()) view->OnGameActiveChanged(isActive);
+  if (!isActive) return;
+  if (auto* units = ServiceLocator::TryGet<UnitRepository>()) OnUnitChanged(units->SelectedUnitData().Value());
+}
+
+void RaidBattlePresenter::OnLocalPlayerHit(const RaidLocalHit& hit) {
+  auto repository = UserRepository::GetInstance();
+  if (!repository || !RaidBattleModel::IsGameActive()) return;
+  const auto user = repository->UserData();
+  if (user->HP() <= 0) return;
+  if (auto* view = view_.Get()) view->PlayDamageEffect();
+  int32_t power = hit.power;
+  if (hit.isWeakPoint) power = static_cast<int32_t>(user->WeakPointDamageMultiplier() * static_cast<float>(power));
+  if (user->IsBoss() && model_) model_->AddDamageLogAndRecordLastAttacker(hit.attacker, power);
+  lastHit_ = RaidLocalHit{power, hit.isWeakPoint, hit.attacker, hit.source};
+  // Logged before the change: a killing blow's death follows it in the log.
+  constexpr const char* kSources[] = {"melee", "bomb", "meteor"};
+  const int64_t left = std::max<int64_t>(static_cast<int64_t>(user->HP()) - power, 0);
+  engine::Debug::Log("raid: hit by uid {} for {} ({}), hp {}", hit.attacker ? hit.attacker->UID() : 0u, power,
+                     kSources[static_cast<int>(hit.source)], left);
+  repository->AddHP(-power);
+}
+
+void RaidBattlePresenter::OnLocalHpChanged(int32_t hp) {
+  auto repository = UserRepository::GetInstance();
+  if (!repository) return;
+  const auto user = repository->UserData();
+  // The room hears every change of the own hit points, with the blow that caused it.
+  if (sender_ && hp != lastSentHp_) {
+    SyncChangeHPData record;
+    record.hp = hp;
+    record.maxHP = user->MaxHP();
+    if (lastHit_ && lastSentHp_ > hp) {
+      record.attackerUid = lastHit_->attacker ? lastHit_->attacker->UID() : 0;
+      record.damageAmount = lastSentHp_ - hp;
+      record.isCritical = lastHit_->isWeakPoint;
+    }
+    if (auto* actor = actor_.Get()) record.position = actor->position() + engine::Vector3(0, 1.9f, 0);
+    sender_->Send(WSDataType::Change_HP, record);
+  }
+  lastSentHp_ = hp;
+  lastHit_.reset();
+  if (hp == 0) OnDead().Forget();
+}
+
+void RaidBattlePresenter::OnReceiveHpData(const WSSyncDataWithRawData& record) {
+  auto hp = ReadChangeHpRecord(record.rawData);
+  auto repository = UserRepository::GetInstance();
+  if (!hp || !repository) return;
+  if (hp->damageAmount >= 1 && hp->attackerUid == repository->UserData()->UID()) {
+    engine::Debug::Log("raid: uid {} took {} from this player (hp {})", record.uid, hp->damageAmount, hp->hp);
+    if (auto* view = view_.Get()) view->ShowDamageValueEffect(hp->position, hp->damageAmount, hp->isCritical);
+  }
+}
+
+void RaidBattlePresenter::OnReceiveOnlinePlayerThrowData(const WSSyncDataWithRawData& record) {
+  auto* users = ServiceLocator::TryGet<IOnlineUsersManager>();
+  IOnlinePlayer* player = users ? users->FindOnlinePlayer(record.uid) : nullptr;
+  if (!player) return;
+  auto throwData = ReadThrowRecord(record.rawData);
+  if (!throwData) return;
+  auto* online = dynamic_cast<IPlayer*>(player);
+  std::shared_ptr<const IReaderUserData> user = online ? online->UserData() : nullptr;
+  if (auto* view = view_.Get()) view->OnlinePlayerBulletAttack(std::move(user), std::move(*throwData));
+}
+
+engine::Task<void> RaidBattlePresenter::OnDead() {
+  engine::Debug::Log("raid: the local player fell");
+  if (auto* view = view_.Get()) view->OnDead().Forget();
+  if (!LocalUserIsBoss() || !model_) co_return;
+  auto* texts = ServiceLocator::TryGet<ILocalizationService>();
+  if (!texts) co_return;
+  const std::string message = raid_report::Message(*texts, *model_);
+  engine::Debug::Log("raid: the boss fell: {}", message);
+  const IReaderDomain* domain = nullptr;
+  if (auto* domains = ServiceLocator::TryGet<DomainService>()) {
+    try {
+      domain = &domains->Domain();
+    } catch (const engine::InvalidOperationException&) {
+      // No domain yet: no icon address and no tool server.
+    }
+  }
+  if (auto* chat = FindInScene<WSClientTextChat>()) {
+    const std::string icon = (domain ? domain->ResourceStorage() : std::string()) + raid_report::kIconPath;
+    auto sent = chat->SendSystemLogAsync(message, "", 0, icon, "");
+    co_await sent;
+  }
+  const std::optional<std::string> url = domain ? raid_report::ToolUrl(*domain) : std::nullopt;
+  if (!url) co_return;  // no tool server for this domain: the chat line is the whole report
+  if (auto* network = ServiceLocator::TryGet<NetworkService>()) PostReport(network, *url, raid_report::Body(message)).Forget();
+}
+
+engine::Task<void> RaidBattlePresenter::PostReport(NetworkService* network, std::string url, std::string body) {
+  // The answer is not used, and a failure does not touch the game.
+  try {
+    auto posting = network->Post(std::move(url), std::move(body));
+    co_await posting;
+  } catch (const engine::OperationCanceledException&) {
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("raid: the defeat report was not posted: {}", e.what());
+  }
+}
+
+void RaidBattlePresenter::OnDestroy() {
+  disposables_.Dispose();
+  inputHandler_.reset();
+  if (model_) model_->Dispose();
+}
+
+}  // namespace hv

@@ -1,0 +1,24 @@
+#pragma once
+// The built-in template of the sheep game ("CustomGame/game-sheep.template") and its
+// sheep: the game's presenters, its HUD (money, grab and throw buttons, member count)
+// and a sheep of each colour made in code, with the colour's wool value and price.
+//
+//   hv::RegisterSheepGameTemplate(engine::AssetRegistry::Instance());
+//
+// Main thread only.
+
+#include "Core/Games/Sheep/SheepGameState.h"
+#include "Core/World/MiniGame/SheepController.h"
+
+#include "engine/Assets/AssetRegistry.h"
+
+namespace hv {
+
+// A sheep of `type` under `parent`: body, collider, touch range and wool.
+SheepController* MakeSheep(SheepType type, engine::SceneObject& parent);
+// The record of a colour's sheep: white pays 1 and is free, the others pay more and cost.
+std::optional<SheepData> SheepTemplateRecord(SheepType type);
+
+void RegisterSheepGameTemplate(engine::AssetRegistry& registry);
+
+}  // namespace hv

@@ -1,0 +1,29 @@
+#include "Core/Players/Camera/CameraSettingsComponents.h"
+
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
+
+namespace hv {
+
+void ApplyCameraInvertSettings::InitializeInvertSettings() {
+  switch (ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType()) {
+    case InputHandlerType::Mobile:
+    case InputHandlerType::PCCursor:
+    case InputHandlerType::PCDrag: SetInvertInput(false, true); break;
+    default: break;
+  }
+}
+
+void ApplyCameraInvertSettings::SetInvertInput(bool x, bool y) {
+  if (!rig_) return;
+  rig_->xAxis.invert = x;
+  rig_->yAxis.invert = y;
+}
+
+void CameraUIDisabler::OnStart() {
+  if (!cameraUIObject_) return;
+  const bool cursor =
+      ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType() == InputHandlerType::PCCursor;
+  cameraUIObject_->SetActive(!cursor);
+}
+
+}  // namespace hv

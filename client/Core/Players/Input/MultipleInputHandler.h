@@ -1,0 +1,50 @@
+#pragma once
+// MultipleInputHandler: the player's input handler. It keeps one source per kind of
+// device (touch controls, keyboard-mouse-gamepad, a VR value table) and answers from
+// the sources of the input type the input settings report (Mobile: touch; PCCursor,
+// PCDrag, PCHybrid: desktop; PCVRLeftHandController: VR; any other: nothing).
+// Bools: any source; floats: the first non-zero; vectors: the first non-zero.
+//
+//   auto* input = player->AddComponent<hv::MultipleInputHandler>();
+//   input->SetPCVRInputHandler(vrSource);      // optional, per template
+//   engine::Vector2 move = input->GetVector2("Movement");
+//
+// The touch source collects the scene's touch controls when this component is
+// created; controls made later are not seen. Main thread only.
+
+#include "Core/Players/Input/InputHandler.h"
+#include "Core/Players/Input/MobileInputHandlerForMultiple.h"
+#include "Core/Players/Input/PCInputHandlerForMultiple.h"
+#include "Core/Players/Input/PCVRInputHandlerForMultiple.h"
+
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
+
+#include <memory>
+#include <vector>
+
+namespace hv {
+
+class MultipleInputHandler : public InputHandler {
+ public:
+  // The VR source of the template (none: VR input answers nothing).
+  void SetPCVRInputHandler(PCVRInputHandlerForMultiple* source);
+
+  bool GetBool(std::string_view actionName) override;
+  float GetFloat(std::string_view actionName) override;
+  engine::Vector2 GetVector2(std::string_view actionName) override;
+
+  std::vector<IInputHandler*> GetCurrentInputHandler() const;
+  std::vector<IInputHandler*> GetInputHandler(InputHandlerType type) const;
+  // "Movement", whatever movement blocks the input settings hold.
+  engine::Vector2 GetVector2IgnoreMovable() { return GetVector2("Movement"); }
+
+ protected:
+  void OnCreate() override;
+
+ private:
+  std::unique_ptr<MobileInputHandlerForMultiple> mobile_;
+  std::unique_ptr<PCInputHandlerForMultiple> pc_;
+  engine::Ref<PCVRInputHandlerForMultiple> pcVRInputHandlerForMultiple_;
+};
+
+}  // namespace hv

@@ -1,0 +1,34 @@
+#pragma once
+// LocalPlayerJumpSender: a Jump record each time the local character's footing
+// changes: `jump` true when it leaves stable ground, false when it lands (so the first
+// frame on stable ground sends false once).
+//
+//   auto* jump = player->AddComponent<hv::LocalPlayerJumpSender>();
+//   jump->Construct(sender, actor);   // the scope does this
+//
+// Main thread only.
+
+#include "Core/Room/Socket/WSClientSender.h"
+
+#include "engine/DI/LifetimeScope.h"
+#include "engine/Physics/CharacterActor.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+namespace hv {
+
+class LocalPlayerJumpSender : public engine::Behaviour, public engine::Injectable {
+ public:
+  HV_INJECT(WSClientSender, engine::CharacterActor)
+  void Construct(WSClientSender* wsClientSender, engine::CharacterActor* characterActor);
+
+ protected:
+  void OnUpdate() override;
+
+ private:
+  WSClientSender* wsClientSender_ = nullptr;
+  engine::Ref<engine::CharacterActor> characterActor_;
+  bool prevState_ = false;
+};
+
+}  // namespace hv

@@ -1,0 +1,86 @@
+#pragma once
+// NovimCraftCube: one voxel cube of the creative world (a creation standing in the
+// world, a preview in the cube dialog or the model of a thumbnail). Its voxels are
+// merged into one mesh that is also its collider. Streamed voxels are appended to the
+// merged arrays as they come; the mesh and the collider take them once per frame
+// (OnLateUpdate), so a creation costs each voxel once however fast it arrives.
+//
+//   auto* cube = object->AddComponent<hv::NovimCraftCube>();
+//   cube->Initialize(voxels, -1);                         // whole list, one pass
+//   cube->AddVoxel(chunk);                                // one streamed voxel
+//   cube->OnExplode().Subscribe([](int32_t placeId) { ... }).AddTo(owner);
+//   cube->Explode();                                      // placed cubes only
+//
+// A voxel's position is its centre in the cube's space. Voxel i is scaled by its size
+// + 0.0001·i, so coincident voxels do not flicker. Main thread only.
+
+#include "Core/Records/Voxel/VoxelChunkData.h"
+#include "Core/Records/Voxel/VoxelData.h"
+
+#include "engine/Physics/Collider.h"
+#include "engine/Reactive/Observable.h"
+#include "engine/Reactive/Subject.h"
+#include "engine/Render/Mesh.h"
+#include "engine/Render/Renderer.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace hv {
+
+class NovimCraftCube : public engine::Behaviour {
+ public:
+  // The most voxels one cube holds; later ones are dropped (and logged once).
+  static constexpr std::size_t kMaxVoxels = 20000;
+  // The most burst pieces one explosion makes; larger cubes burst a spread sample.
+  static constexpr std::size_t kMaxBurstPieces = 600;
+
+  NovimCraftCube() = default;
+  NovimCraftCube(const NovimCraftCube& other) : engine::Behaviour(other) {}
+  HV_CLONEABLE(NovimCraftCube)
+
+  int32_t PlaceId() const { return placeId_; }
+  void SetPlaceId(int32_t placeId) { placeId_ = placeId; }
+  const std::vector<VoxelData>& Voxels() const { return voxels_; }
+  engine::Observable<int32_t> OnExplode() const { return onExplode_.AsObservable(); }
+  const std::shared_ptr<engine::Mesh>& Mesh() const { return mesh_; }
+
+  // Takes the list as the cube's voxels and merges them at once.
+  void Initialize(std::vector<VoxelData> voxels, int32_t placeId);
+  // One streamed voxel, without its rotation; a copy without rotation is kept.
+  void AddVoxel(const VoxelChunkData& chunk);
+  // Merged arrays into the mesh and the collider now, when anything changed.
+  void Apply();
+
+  // A placed cube: deletes its placement on the server, bursts and publishes its place
+  // id; an unplaced one (−1) does nothing at all.
+  void Explode();
+  // The burst alone: no server call, no event; the cube object goes.
+  void PlayExplodeEffect();
+
+ protected:
+  void OnCreate() override;
+  void OnLateUpdate() override;
+
+ private:
+  void Append(const VoxelData& voxel, int number, bool rotate);
+  void EnsureParts();
+
+  std::vector<VoxelData> voxels_;
+  int32_t placeId_ = -1;
+  engine::Subject<int32_t> onExplode_;
+  std::shared_ptr<engine::Mesh> mesh_;
+  engine::Ref<engine::ModelRenderer> renderer_;
+  engine::Ref<engine::MeshCollider> collider_;
+  std::vector<engine::Vector3> vertices_, normals_;
+  std::vector<engine::Color> colors_;
+  std::vector<int> triangles_;
+  bool dirty_ = false;
+  bool exploded_ = false;
+  bool warnedFull_ = false;
+};
+
+}  // namespace hv

@@ -1,0 +1,164 @@
+#include "Core/QuarryKnights/Fortress/QKFortressPresenter.h"
+
+#include "Core/World/Area/AreaBuilderBase.h"
+#include "Core/QuarryKnights/Fortress/FacilityUpgradePresenter.h"
+#include "Core/QuarryKnights/Units/UnitUpgradeRules.h"
+#include "Core/Services/QuarryKnights/QKBattleService.h"
+#include "Core/Services/QuarryKnights/FacilityUpgradeService.h"
+#include "Core/Services/QuarryKnights/QKBattleData.h"
+#include "Core/Services/QuarryKnights/QKMasterDataService.h"
+#include "Core/Services/QuarryKnights/QKUserDataService.h"
+#include "Core/Services/QuarryKnights/TutorialService.h"
+#include "Core/Services/QuarryKnights/UpgradingStatusService.h"
+#include "Core/Services/User/AreaInformationService.h"
+#include "View/UI/DialogService.h"
+
+#include "engine/Scene/SceneManager.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <algorithm>
+
+namespace hv {
+
+namespace {
+
+std::int32_t BalanceOf(const std::string& resource) {
+  auto* balances = ServiceLocator::Get<QKUserDataService>();
+  switch (QKBattleData::ToQKResourceType(resource)) {
+    case QKResourceType::Gold: return balances->Gold().Value();
+    case QKResourceType::Blue: return balances->Blue().Value();
+    case QKResourceType::Gem: return balances->Gems().Value();
+    case QKResourceType::Purple: return balances->Purple().Value();
+    default: return 0;  // not kept on this side
+  }
+}
+
+bool QueueHolds(const std::string& modelId) {
+  for (const auto& item : ServiceLocator::Get<UpgradingStatusService>()->Status().upgradings()) {
+    if (item.targettype() == proto::UPGRADE_TARGET_TYPE_FACILITY && item.targetid() == modelId) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void QKFortressPresenter::Construct(QKFortressView* view, AreaBuilderBase* builder) {
+  view_ = view;
+  builder_ = builder;
+}
+
+void QKFortressPresenter::OnStart() {
+  // The battle entry listens from here on: a battle page may ask to start a stage.
+  ServiceLocator::Get<QKBattleService>();
+  if (auto* view = view_.Get()) {
+    view->OnUpgradeIconClicked().Subscribe([this](Facility* f) { OpenUpgradeDialog(f).Forget(); }).AddTo(this);
+  }
+  ServiceLocator::Get<FacilityUpgradeService>()
+      ->OnUpdateFacility()
+      .Subscribe([this](const proto::UserFacility& record) { ApplyRecord(record); })
+      .AddTo(this);
+  ServiceLocator::Get<UpgradingStatusService>()
+      ->OnUpgradeFinished()
+      .Subscribe([this](const proto::UpgradingItem& item) { ApplyFinished(item); })
+      .AddTo(this);
+  if (auto* builder = builder_.Get()) {
+    // The slots' objects exist once the area is built.
+    builder->IsCompleteReactiveProperty()
+        .Subscribe([this](bool complete) {
+          if (complete && !initialized_) InitSkyLand();
+        })
+        .AddTo(this);
+  } else {
+    InitSkyLand();
+  }
+}
+
+void QKFortressPresenter::InitSkyLand() {
+  auto* view = view_.Get();
+  auto* master = ServiceLocator::Get<QKMasterDataService>();
+  if (view == nullptr || !master->IsCached()) return;
+  const auto world = AreaInformationService::CurrentWorldInfo();
+  const auto user = AreaInformationService::LatestUserInfo();
+  const std::int32_t localId = user && user->has_userinfo() ? user->userinfo().userid() : 0;
+  QKFortressView::Source source;
+  source.slots = master->GetSkylandDataList();
+  source.kinds = master->GetFacilityDataList();
+  if (world) source.ownerFacilities.assign(world->facilities().begin(), world->facilities().end());
+  source.ownedByLocalUser = !world || !world->has_userinfo() || world->userinfo().userid() == localId;
+  source.findObject = [](std::string_view name) { return engine::SceneManager::Instance().FindObjectByName(name); };
+  source.clock = [] { return unit_upgrade::ServerNowMs(); };
+  view->SetSource(std::move(source));
+  view->InitSkyLand();
+  initialized_ = true;
+  RefreshIcons();
+}
+
+bool QKFortressPresenter::GetCanUpgradeFacility(const Facility& facility) const {
+  if (state_ != State::Craft) return false;
+  if (!facility.object().IsActiveInHierarchy() || !facility.IsOwnedByLocalUser()) return false;
+  if (facility.IsUpgrading() || QueueHolds(facility.ModelId()) || facility.IsBroken()) return false;
+  if (ServiceLocator::Get<TutorialService>()->IsTutorial() && facility.FacilityId() != "Castle") return false;
+  const proto::FacilityLevel* next = QKFortressView::FindLevelRow(facility.Kind(), facility.Level() + 1);
+  if (next == nullptr) return false;
+  auto* user = ServiceLocator::Get<QKUserDataService>();
+  if (user->Level().Value().first < std::max(next->upgradeneedsuserlevel(), facility.UnlockLevel())) return false;
+  if (BalanceOf(next->upgradecosttype()) < next->upgradecost()) return false;
+  return user->Worker().Value().first >= 1;
+}
+
+void QKFortressPresenter::OnUpdate() {
+  if (initialized_) RefreshIcons();
+}
+
+void QKFortressPresenter::RefreshIcons() {
+  auto* view = view_.Get();
+  if (view == nullptr) return;
+  for (Facility* f : view->Facilities()) {
+    view->SetUpgradeIconShown(*f, GetCanUpgradeFacility(*f));
+    if (f->FacilityId() == "Castle" && f->IsOwnedByLocalUser()) {
+      ServiceLocator::Get<QKBattleService>()->SetCastleAlive(!f->IsBroken());
+    }
+  }
+}
+
+void QKFortressPresenter::ApplyRecord(const proto::UserFacility& record) {
+  auto* view = view_.Get();
+  Facility* facility = view ? view->FindFacility(record.modelid()) : nullptr;
+  if (facility == nullptr) return;
+  const proto::FacilityLevel* row = QKFortressView::FindLevelRow(facility->Kind(), record.level());
+  // A level the master has no row for keeps the row shown so far.
+  facility->UpdateRecord(record, row != nullptr ? *row : facility->LevelRow());
+}
+
+void QKFortressPresenter::ApplyFinished(const proto::UpgradingItem& item) {
+  if (item.targettype() != proto::UPGRADE_TARGET_TYPE_FACILITY) return;
+  auto* view = view_.Get();
+  Facility* facility = view ? view->FindFacility(item.targetid()) : nullptr;
+  if (facility == nullptr) return;
+  proto::UserFacility record = facility->Record();
+  // The queue reports the finished level, already raised by one.
+  record.set_level(item.level());
+  record.set_isupgrading(false);
+  record.clear_upgradestartat();
+  record.clear_upgradeendat();
+  ApplyRecord(record);
+}
+
+engine::Task<FacilityUpgradePresenter*> QKFortressPresenter::OpenUpgradeDialog(Facility* facility) {
+  if (opening_ || facility == nullptr) co_return nullptr;
+  opening_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{opening_};
+  engine::Ref<Facility> target(facility);
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<FacilityUpgradeDialog>(nullptr, DestroyToken());
+  FacilityUpgradeDialog* dialog = co_await loading;
+  if (dialog == nullptr || !target) co_return nullptr;
+  auto* presenter = dialog->object().GetComponent<FacilityUpgradePresenter>();
+  if (presenter != nullptr) presenter->SetFacility(target.Get());
+  dialog->Show();
+  co_return presenter;
+}
+
+}  // namespace hv

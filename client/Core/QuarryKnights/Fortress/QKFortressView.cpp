@@ -1,0 +1,136 @@
+#include "Core/QuarryKnights/Fortress/QKFortressView.h"
+
+#include "Core/QuarryKnights/Widgets/QKWidgetTemplates.h"
+
+#include "View/UI/DialogTemplates.h"
+
+#include "engine/Render/Camera.h"
+#include "engine/Scene/SceneObject.h"
+#include "engine/UI/Canvas.h"
+
+namespace hv {
+
+namespace {
+// The icon is drawn over its facility at this height above the slot object's centre,
+// low enough to stay in view under the default camera's pitch.
+constexpr float kIconHeight = 0.5f;
+}  // namespace
+
+const proto::FacilityLevel* QKFortressView::FindLevelRow(const proto::FacilityData& kind, std::int32_t level) {
+  for (const auto& row : kind.levels()) {
+    if (row.level() == level) return &row;
+  }
+  return nullptr;
+}
+
+const std::vector<Facility*>& QKFortressView::InitSkyLand() {
+  Clear();
+  std::vector<bool> taken(source_.ownerFacilities.size(), false);
+  for (const proto::SkylandData& slot : source_.slots) {
+    std::optional<proto::UserFacility> record;
+    for (std::size_t i = 0; i < source_.ownerFacilities.size(); ++i) {
+      if (taken[i] || source_.ownerFacilities[i].modelid() != slot.modelid()) continue;
+      taken[i] = true;
+      record = source_.ownerFacilities[i];
+      break;
+    }
+    const proto::FacilityData* kind = nullptr;
+    for (const auto& k : source_.kinds) {
+      if (k.facilityid() == slot.facilityid()) {
+        kind = &k;
+        break;
+      }
+    }
+    const proto::FacilityLevel* row = kind ? FindLevelRow(*kind, record ? record->level() : 0) : nullptr;
+    engine::SceneObject* at = source_.findObject ? source_.findObject(slot.modelid()) : nullptr;
+    if (row == nullptr || at == nullptr) continue;
+    // A slot object holds one facility: a second slot of the same object is skipped.
+    if (at->GetComponent<Facility>() != nullptr) continue;
+    auto* facility = at->AddComponent<Facility>();
+    facility->Initialize({slot, *kind, *row, std::move(record), source_.ownedByLocalUser}, source_.clock);
+    facilities_.push_back(facility);
+    MakeIcon(*facility);
+  }
+  return facilities_;
+}
+
+Facility* QKFortressView::FindFacility(std::string_view modelId) const {
+  for (Facility* f : facilities_) {
+    if (f->ModelId() == modelId) return f;
+  }
+  return nullptr;
+}
+
+engine::Button* QKFortressView::MakeIcon(Facility& facility) {
+  using namespace dialog_templates;
+  if (!iconLayer_) {
+    auto* layer = MakeRect("FortressIcons", nullptr);
+    Stretch(layer);
+    layer->AddComponent<engine::Canvas>()->SetSortingOrder(5);
+    layer->AddComponent<engine::CanvasRaycaster>();
+    iconLayer_ = layer;
+  }
+  auto* icon =
+      qk_widgets::MakeLocalizedButton("FacilityUpgradeIcon_" + facility.ModelId(), iconLayer_.Get(), {0, 0},
+                                      "QK_FACILITY_UP");
+  Rect(&icon->object()).SetAnchors({0, 0}, {0, 0});
+  Rect(&icon->object()).SetSizeDelta({72, 72});
+  // Until a camera places it over its facility: near the screen's corner.
+  Rect(&icon->object()).SetAnchoredPosition({80, 80});
+  icon->object().SetActive(false);
+  engine::Ref<Facility> target(&facility);
+  icon->onClick
+      .AddListener([this, target] {
+        if (auto* f = target.Get()) iconClicked_.OnNext(f);
+      })
+      .AddTo(this);
+  icons_[facility.ModelId()] = icon;
+  return icon;
+}
+
+void QKFortressView::SetUpgradeIconShown(const Facility& facility, bool shown) {
+  auto it = icons_.find(facility.ModelId());
+  if (it == icons_.end()) return;
+  if (auto* icon = it->second.Get(); icon != nullptr && icon->object().IsActiveSelf() != shown) {
+    icon->object().SetActive(shown);
+  }
+}
+
+bool QKFortressView::IsUpgradeIconShown(const Facility& facility) const {
+  auto it = icons_.find(facility.ModelId());
+  auto* icon = it == icons_.end() ? nullptr : it->second.Get();
+  return icon != nullptr && icon->object().IsActiveSelf();
+}
+
+void QKFortressView::OnLateUpdate() {
+  auto* camera = engine::Camera::main();
+  if (camera == nullptr || !iconLayer_) return;
+  const float scale = iconLayer_->GetComponent<engine::Canvas>()->scaleFactor();
+  for (Facility* f : facilities_) {
+    auto it = icons_.find(f->ModelId());
+    auto* icon = it == icons_.end() ? nullptr : it->second.Get();
+    if (icon == nullptr || !icon->object().IsActiveSelf()) continue;
+    const engine::Vector3 over = f->transform().position() + engine::Vector3{0, kIconHeight, 0};
+    const engine::Vector3 s = camera->WorldToScreenPoint(over);
+    // Behind the camera: parked off the screen.
+    const engine::Vector2 at = s.z > 0 ? engine::Vector2{s.x / scale, s.y / scale} : engine::Vector2{-1000, -1000};
+    dialog_templates::Rect(&icon->object()).SetAnchoredPosition(at);
+  }
+}
+
+void QKFortressView::Clear() {
+  for (Facility* f : facilities_) engine::Destroy(f);
+  facilities_.clear();
+  for (auto& [id, icon] : icons_) {
+    if (auto* b = icon.Get()) engine::Destroy(&b->object());
+  }
+  icons_.clear();
+}
+
+void QKFortressView::OnDestroy() {
+  if (auto* layer = iconLayer_.Get()) engine::Destroy(layer);
+  facilities_.clear();
+  icons_.clear();
+}
+
+}  // namespace hv

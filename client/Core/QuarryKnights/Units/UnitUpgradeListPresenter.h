@@ -1,0 +1,60 @@
+#pragma once
+// UnitUpgradeListPresenter: fills the unit upgrade list. On start it asks the server
+// for the held assets (UserAssetService::RequestGetUserAssetsAsync), then shows one
+// cell per stored character and weapon, all or by the chosen tab, and rebuilds them on
+// every record the asset store publishes and on every change of the purple and blue
+// balances (the can-upgrade marks follow them). A tapped cell opens UnitUpgradeDialog
+// with its record. Sits on the list dialog's root, wired by
+// UnitUpgradeListLifetimeScope.
+//
+// Main thread only.
+
+#include "Core/QuarryKnights/Units/UnitUpgradeListDialog.h"
+
+#include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+#include <string>
+
+namespace hv {
+
+class UnitUpgradePresenter;
+
+class UnitUpgradeListPresenter : public engine::Behaviour, public engine::Injectable {
+ public:
+  HV_INJECT(UnitUpgradeListDialog)
+  void Construct(UnitUpgradeListDialog* dialog) { dialog_ = dialog; }
+
+  const std::string& Tab() const { return tab_; }
+  bool IsLoaded() const { return loaded_; }
+
+  engine::Task<UnitUpgradePresenter*> OpenUpgradeDialog(proto::UserAsset asset);
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  engine::Task<void> LoadAsync();
+  void Rebuild();
+
+  engine::Ref<UnitUpgradeListDialog> dialog_;
+  std::string tab_;
+  bool loaded_ = false;
+  bool opening_ = false;
+};
+
+class UnitUpgradeListLifetimeScope : public engine::LifetimeScope {
+ protected:
+  void Configure(engine::ScopeBuilder& builder) override {
+    builder.AddComponentFound<UnitUpgradeListDialog>();
+    builder.AddComponentFound<UnitUpgradeListPresenter>();
+  }
+};
+
+// The list dialog's template with its presenter, as the app registers it.
+engine::SceneObject* BuildUnitUpgradeListDialog(engine::SceneObject* parent);
+
+}  // namespace hv

@@ -1,0 +1,54 @@
+#include "Core/QuarryKnights/Units/UnitUpgradeRules.h"
+
+#include "Base/ServiceLocator.h"
+#include "Core/Services/Download/IUnixtimeService.h"
+#include "Core/Services/QuarryKnights/QKMasterDataService.h"
+#include "Core/Services/QuarryKnights/QKUserDataService.h"
+#include "Core/Services/QuarryKnights/UpgradingStatusService.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace hv::unit_upgrade {
+
+CurrencyType CostCurrency(const std::string& assetType) {
+  return assetType == "weapon" ? CurrencyType::Blue : CurrencyType::Purple;
+}
+
+std::int32_t RarityOf(const proto::UserAsset& asset) {
+  auto* master = ServiceLocator::Get<QKMasterDataService>();
+  if (asset.assettype() == "character") {
+    if (auto row = master->GetCharacterData(asset.assetid())) return row->rarity();
+  } else if (asset.assettype() == "weapon") {
+    if (auto row = master->GetWeaponData(asset.assetid())) return row->rarity();
+  }
+  return 0;
+}
+
+std::optional<proto::AssetUpgradeLevelData> NextStep(std::int32_t rarity, std::int32_t level) {
+  return ServiceLocator::Get<QKMasterDataService>()->GetAssetUpgradeLevelData(level, rarity);
+}
+
+bool GetCanUpgrade(std::int32_t rarity, std::int32_t level, const std::string& type) {
+  const auto step = NextStep(rarity, level);
+  if (!step) return false;
+  auto* balances = ServiceLocator::Get<QKUserDataService>();
+  if (type == "character") return balances->Purple().Value() >= step->upgradecost();
+  if (type == "weapon") return balances->Blue().Value() >= step->upgradecost();
+  return false;
+}
+
+std::int64_t ServerNowMs() {
+  // None before the server's clock is known (and in tests without one): the device's.
+  if (auto* clock = ServiceLocator::TryGet<IUnixtimeService>()) return clock->UnixtimeMsecOnServer();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+std::int64_t RemainingMs(const google::protobuf::Timestamp& endAt) {
+  const std::int64_t end = UpgradingStatusService::ToUnixMs(endAt);
+  if (end == 0) return 0;
+  return std::max<std::int64_t>(0, end - ServerNowMs());
+}
+
+}  // namespace hv::unit_upgrade

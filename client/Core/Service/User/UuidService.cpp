@@ -1,9 +1,0 @@
-#include "Core/Service/User/UuidService.h"
-
-#include "engine/App/DeviceInfo.h"
-
-namespace hv {
-
-std::string UuidService::GetUuid() { return engine::DeviceInfo::Instance().deviceUniqueIdentifier(); }
-
-}  // namespace hv

@@ -1,0 +1,20 @@
+#pragma once
+// FrameworkRewardedVideoAds: the rewarded videos of the framework's advertisement layer
+// (GFAdsService and the network back end behind it), for the in-world reward flow. The
+// app binds it over NoRewardedVideoAds once the layer is bound:
+//
+//   hv::ServiceLocator::Bind<hv::IRewardedVideoAds, hv::FrameworkRewardedVideoAds>();
+//
+// Main thread only.
+
+#include "Core/Services/Ads/IRewardedVideoAds.h"
+
+namespace hv {
+
+class FrameworkRewardedVideoAds final : public IRewardedVideoAds {
+ public:
+  bool HasRewardedVideoAd() override;
+  engine::Task<bool> ShowRewardedVideoAd(std::optional<std::string> placement) override;
+};
+
+}  // namespace hv

@@ -1,0 +1,26 @@
+#include "Core/Services/Notification/AppNotificationService.h"
+
+#include "Base/Notification/LocalNotificationService.h"
+#include "Core/Services/Notification/PushMessagingService.h"
+
+#include "engine/Core/Debug.h"
+
+#include <exception>
+
+namespace hv {
+
+void AppNotificationService::Init() {
+  if (!pageRelay_) pageRelay_ = std::make_unique<NotificationPageRelay>();
+  try {
+    ServiceLocator::Get<LocalNotificationService>()->RegisterSettings();
+    ServiceLocator::Get<PushMessagingService>()->Initialize();
+  } catch (const std::exception& e) {
+    engine::Debug::LogError("notifications: start-up failed: {}", e.what());
+  }
+}
+
+void AppNotificationService::RegisterTestNotification() {
+  ServiceLocator::Get<LocalNotificationService>()->SetLocalNotification("Notification Test", 10);
+}
+
+}  // namespace hv

@@ -1,0 +1,24 @@
+#include "Core/Services/User/DeviceContext.h"
+
+#include "Localize/LanguageService.h"
+#include "Localize/LocaleService.h"
+
+#include "engine/App/DeviceInfo.h"
+
+namespace hv {
+
+DeviceContext AppDeviceContextProvider::Gather() {
+  auto& device = engine::DeviceInfo::Instance();
+  auto* languages = ServiceLocator::Get<LanguageService>();
+  auto* locales = ServiceLocator::Get<LocaleService>();
+  DeviceContext context;
+  context.timeZoneOffsetHours = device.timeZoneWholeHourOffset();
+  context.deviceLanguage = languages->GetDeviceLanguageCode();
+  context.deviceRegion = locales->GetDeviceLocaleCode();
+  context.appLanguage = LanguageService::GetLanguageCode(languages->GetLanguage());
+  context.appRegion = locales->GetLocale();
+  context.timeZoneId = device.timeZoneId();
+  return context;
+}
+
+}  // namespace hv

@@ -1,0 +1,16 @@
+#include "Core/Services/Widgets/ButtonVibration.h"
+
+#include "AV/IVibrationService.h"
+
+#include "engine/Scene/SceneObject.h"
+
+namespace hv {
+
+void ButtonVibration::Vibration() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
+
+void ButtonVibration::OnStart() {
+  if (!button_) button_ = object().GetComponent<engine::Button>();
+  if (auto* button = button_.Get()) button->onClick.AddListener([this] { Vibration(); }).AddTo(this);
+}
+
+}  // namespace hv

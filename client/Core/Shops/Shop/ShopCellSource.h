@@ -1,0 +1,26 @@
+#pragma once
+// ShopCellSource: the shop cells' icons, sound markers and badge texts from the
+// services: avatar thumbnails by the official address of a skin or item, emote
+// thumbnails and sounds, gem pack pictures by their address, the localised bonus text,
+// and the names of skins and items from their master data and of emotes from the
+// emote list.
+//
+//   view->SetCellSource(std::make_shared<hv::ShopCellSource>());
+//
+// Main thread only.
+
+#include "Core/Shops/Shop/List/IShopCellSource.h"
+
+namespace hv {
+
+class ShopCellSource final : public IShopCellSource {
+ public:
+  static constexpr const char* BonusKey = "K-QLR9";
+
+  engine::Task<std::shared_ptr<engine::Sprite>> LoadIconAsync(ShopItemData item, engine::CancellationToken ct) override;
+  engine::Task<bool> HasSoundAsync(std::string emoteId, engine::CancellationToken ct) override;
+  std::string BonusText(std::int32_t bonusRate) const override;
+  engine::Task<std::string> LoadNameAsync(ShopItemData item, engine::CancellationToken ct) override;
+};
+
+}  // namespace hv

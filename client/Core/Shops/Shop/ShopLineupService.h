@@ -1,0 +1,33 @@
+#pragma once
+// ShopLineupService: the avatar shop's requests. GetLineupAsync fetches the catalogue
+// from the game server, PurchaseAsync buys one item of it for gems; both return the
+// response as the server gave it (the API client has shown the note of a refusal);
+// transport and parse failures reach the caller as exceptions.
+//
+//   auto* shop = hv::ServiceLocator::Get<hv::ShopLineupService>();
+//   auto fetching = shop->GetLineupAsync(ct);
+//   proto::ShopLineupResponse answer = co_await fetching;
+//   std::vector<hv::ShopLineupGroup> groups = hv::ShopLineupRecords::ToLineupGroups(answer);
+//
+// Main thread only; calls may overlap.
+
+#include "Base/ServiceLocator.h"
+#include "Core/Shops/Shop/ShopItemData.h"
+
+#include "engine/Async/CancellationToken.h"
+#include "engine/Async/Task.h"
+
+#include "qk-shop-avatar.pb.h"
+
+#include <string>
+#include <vector>
+
+namespace hv {
+
+class ShopLineupService final : public Service<ShopLineupService> {
+ public:
+  engine::Task<proto::ShopLineupResponse> GetLineupAsync(engine::CancellationToken ct = {});
+  engine::Task<proto::ShopItemPurchaseResponse> PurchaseAsync(std::string itemId, engine::CancellationToken ct = {});
+};
+
+}  // namespace hv

@@ -1,0 +1,80 @@
+#include "Core/Shops/Shop/ShopPackageDialog/ShopPackageView.h"
+
+#include "Core/Shops/Shop/ShopPackagePresenter.h"
+#include "Core/QuarryKnights/Widgets/QKWidgetTemplates.h"
+#include "Core/Shops/Shop/ShopDialogs.h"
+#include "Core/Shops/Shop/ShopView.h"
+#include "Core/Shops/Shop/ShopPackageDialog/ShopPackageTemplate.h"
+#include "View/UI/DialogTemplates.h"
+#include "View/UI/ListTemplates.h"
+
+#include "engine/UI/ScrollView.h"
+
+namespace hv {
+
+void ShopPackageView::OnStart() {
+  if (auto* list = parts_.list) {
+    list->OnCellSelected().Subscribe([this](const ShopCellDataPtr& d) { selected_.OnNext(d); }).AddTo(this);
+  }
+  if (auto* b = parts_.customizeButton) b->onClick.AddListener([this] { customize_.OnNext(); });
+  if (auto* b = parts_.infoButton) b->onClick.AddListener([this] { info_.OnNext(); });
+  SetPreviewVisible(false);
+  for (auto* scroll : object().GetComponentsInChildren<engine::ScrollView>()) {
+    scroll->SetScrollSensitivity(scroll->scrollSensitivity() * 20.f);
+  }
+}
+
+void ShopPackageView::Setup(const ShopItemData& package) {
+  if (auto* name = parts_.packageName) name->SetText(package.GetName());
+  if (auto* list = parts_.list) list->CreateList(package.includes.value_or(std::vector<ShopItemData>{}));
+}
+
+void ShopPackageView::SetSelected(const ShopItemData& item) {
+  if (auto* list = parts_.list) list->SetSelected(item.id);
+  if (auto* name = parts_.itemName) name->SetText(item.GetName());
+  if (auto* b = parts_.customizeButton) b->object().SetActive(item.type == ShopItemData::Type::Item);
+  if (auto* b = parts_.infoButton) b->object().SetActive(true);
+}
+
+void ShopPackageView::SetPreviewVisible(bool visible) {
+  if (auto* image = parts_.previewImage) image->SetActive(visible);
+}
+
+engine::SceneObject* BuildShopPackageDialog(engine::SceneObject* parent) {
+  using namespace dialog_templates;
+  return BuildDialog<ShopPackageDialog>(parent, "ShopPackageDialog", [](ShopPackageDialog& d, engine::SceneObject& body) {
+    Rect(&body).SetSizeDelta({1400, 860});
+    body.AddComponent<FitBodyToCanvas>();
+    auto* close = MakeButton("CloseButton", &body, {640, 380});
+    Rect(&close->object()).SetSizeDelta({80, 80});
+    d.SetCloseButton(close);
+    ShopPackageView::Parts p;
+    p.packageName = qk_widgets::MakeLabel("PackageName", &body, {0, 380}, {800, 60});
+    auto* image = MakeRect("PreviewImage", &body);
+    Rect(image).SetSizeDelta({520, 600});
+    Rect(image).SetAnchoredPosition({-380, 20});
+    image->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.f});
+    auto* rotate = image->AddComponent<ShopPackageRotateCharacterView>();
+    p.previewImage = image;
+    p.previewPicture = ShopPreviewAvatar::MakePicture(engine::RectTransform::Of(image));
+    p.itemName = qk_widgets::MakeLabel("ItemName", &body, {-380, -320}, {520, 60});
+    p.customizeButton = qk_widgets::MakeLocalizedButton("CustomizeButton", &body, {-500, -390}, "SHOP_PLACE");
+    p.infoButton = qk_widgets::MakeLocalizedButton("InfoButton", &body, {-260, -390}, "SHOP_INFO");
+    auto* listPanel = MakeRect("Contents", &body);
+    Rect(listPanel).SetSizeDelta({760, 700});
+    Rect(listPanel).SetAnchoredPosition({280, -40});
+    auto* templates = MakeRect("CellTemplates", &body);
+    templates->SetActive(false);
+    auto* listObject = MakeRect("List", listPanel);
+    Stretch(listObject);
+    listObject->AddComponent<engine::Image>()->SetColor({0.93f, 0.93f, 0.95f, 1.f});
+    auto* recycler = MakeVerticalList(listObject);
+    p.list = listPanel->AddComponent<ShopListStyleListController>();
+    p.list->SetScroller(recycler, shop_cells::MakeRowTemplate(templates, 740));
+    auto* view = d.object().AddComponent<ShopPackageView>();
+    view->SetParts(p);
+    d.object().AddComponent<ShopPackagePresenter>()->SetParts(view, &d, rotate);
+  });
+}
+
+}  // namespace hv

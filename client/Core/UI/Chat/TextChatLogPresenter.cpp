@@ -1,0 +1,28 @@
+#include "Core/UI/Chat/TextChatLogPresenter.h"
+
+#include "Core/Records/Server/DomainService.h"
+#include "Core/Services/User/UserProfileService.h"
+
+namespace hv {
+
+engine::Task<std::shared_ptr<engine::Texture2D>> ProfileChatIconSource::GetProfileIconAsync(int32_t userId) {
+  auto loading = ServiceLocator::Get<UserProfileService>()->GetProfileIcon(userId, 128);
+  co_return co_await loading;
+}
+
+bool ProfileChatIconSource::IsCachedIcon(const engine::Texture2D* texture) const {
+  auto* profiles = ServiceLocator::TryGet<UserProfileService>();  // none: nothing is cached
+  return profiles && profiles->IsCached(texture);
+}
+
+// Empty until the start-up has set the domain up: then no address is fetched.
+std::string ProfileChatIconSource::ResourceStorage() const {
+  auto* domains = ServiceLocator::Get<DomainService>();
+  try {
+    return domains->Domain().ResourceStorage();
+  } catch (const engine::InvalidOperationException&) {
+    return {};
+  }
+}
+
+}  // namespace hv

@@ -1,0 +1,67 @@
+#pragma once
+// The rendering panel's presenter: DrawingStatisticsPresenter shows the panel while the
+// setting DebugInformationVisible is on (switched at once, following every change of the
+// setting) and hands it the renderer's counters each frame and the frame rates of its
+// CpuAndGpuFpsCalculator. Without frame statistics (no renderer keeps timings) the
+// counters keep their text.
+//
+//   auto* calculator = panel->AddComponent<hv::CpuAndGpuFpsCalculator>();
+//   panel->AddComponent<hv::DrawingStatisticsPresenter>()->Construct(view, calculator);
+//
+// Main thread only.
+
+#include "Core/UI/DevOverlay/DrawingStatisticsView.h"
+#include "Core/UI/DevOverlay/IFrameStatistics.h"
+
+#include "engine/DI/LifetimeScope.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+#include <vector>
+
+namespace hv {
+
+// CPU and GPU frame rates from the renderer's frame timings, averaged over each
+// half second.
+class CpuAndGpuFpsCalculator : public engine::Behaviour {
+ public:
+  static constexpr float UpdateInterval = 0.5f;
+
+  CpuAndGpuFpsCalculator() = default;
+  CpuAndGpuFpsCalculator(const CpuAndGpuFpsCalculator& other) : engine::Behaviour(other) {}
+  HV_CLONEABLE(CpuAndGpuFpsCalculator)
+
+  int CpuFps() const { return cpuFps_; }
+  int GpuFps() const { return gpuFps_; }
+
+ protected:
+  void OnUpdate() override;
+
+ private:
+  void UpdateFps(IFrameStatistics& statistics);
+
+  int frames_ = 0;
+  float leftTime_ = 0;
+  std::vector<FrameTimingRecord> frameTimings_;
+  int cpuFps_ = 0;
+  int gpuFps_ = 0;
+};
+
+class DrawingStatisticsPresenter : public engine::Behaviour, public engine::Injectable {
+ public:
+  HV_INJECT(DrawingStatisticsView, CpuAndGpuFpsCalculator)
+  void Construct(DrawingStatisticsView* view, CpuAndGpuFpsCalculator* calculator) {
+    view_ = view;
+    calculator_ = calculator;
+  }
+
+ protected:
+  void OnStart() override;
+  void OnUpdate() override;
+
+ private:
+  engine::Ref<DrawingStatisticsView> view_;
+  engine::Ref<CpuAndGpuFpsCalculator> calculator_;
+};
+
+}  // namespace hv

@@ -1,0 +1,54 @@
+#include "Core/UI/Dialogs/LoginConfirmDialog.h"
+
+#include "AV/IVibrationService.h"
+#include "Base/ServiceLocator.h"
+#include "Core/Services/Network/NetworkService.h"
+
+namespace hv {
+namespace {
+
+void Selection() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
+
+}  // namespace
+
+void LoginConfirmDialog::OnStart() {
+  IsOutsideTouchCloseEnabled = false;
+  Dialog::OnStart();
+  if (auto* b = defaultCloseButton_.Get()) b->onClick.AddListener([this] { Close(); });
+  if (auto* b = disapprovalButton_.Get()) b->onClick.AddListener([this] { Close(); });
+  if (auto* b = approvalButton_.Get()) b->onClick.AddListener([this] { approve_.OnNext(engine::Unit{}); });
+}
+
+void LoginConfirmDialog::Show() {
+  Dialog::Show();
+  Selection();
+}
+
+void LoginConfirmDialog::Close() {
+  Dialog::Close();
+  Selection();
+}
+
+void LoginConfirmedDialog::OnStart() {
+  IsOutsideTouchCloseEnabled = false;
+  Dialog::OnStart();
+  if (auto* b = defaultCloseButton_.Get()) b->onClick.AddListener([this] { Close(); });
+  if (auto* b = mainButton_.Get()) {
+    b->onClick.AddListener([this] {
+      if (mainButtonType == OpenUrlType) NetworkService::OpenURL(teamSelectUrl);
+      Close();
+    });
+  }
+}
+
+void LoginConfirmedDialog::Show() {
+  Dialog::Show();
+  Selection();
+}
+
+void LoginConfirmedDialog::Close() {
+  Dialog::Close();
+  Selection();
+}
+
+}  // namespace hv

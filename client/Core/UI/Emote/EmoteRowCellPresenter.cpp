@@ -1,0 +1,54 @@
+#include "Core/UI/Emote/EmoteRowCellPresenter.h"
+
+#include "Base/ServiceLocator.h"
+#include "Core/Players/Emote/EmoteResourceService.h"
+#include "Localize/LanguageService.h"
+
+#include <string>
+
+namespace hv {
+
+void EmoteRowCellPresenter::OnStart() {
+  auto* view = view_.Get();
+  auto* model = model_.Get();
+  if (!view || !model) return;
+  view->OnEmoteButtonClickedListener = [this] { OnEmoteButtonClicked(); };
+  model->OnUpdateEmoteId()
+      .Subscribe([this](const std::string& id) {
+        if (auto* v = view_.Get()) v->OnUpdateEmoteId(id);
+      })
+      .AddTo(this);
+  model->OnUpdateEmoteName()
+      .Subscribe([this](const std::string& name) {
+        auto* v = view_.Get();
+        if (!v) return;
+        v->OnUpdateEmoteName(name);
+        // A row without a name (an emote of the skin the user does not own) would keep
+        // the recycled row's label: it shows the emote's own display name instead.
+        if (name.empty()) ShowDisplayNameAsync().Forget();
+      })
+      .AddTo(this);
+}
+
+engine::Task<void> EmoteRowCellPresenter::ShowDisplayNameAsync() {
+  auto* model = model_.Get();
+  if (!model || model->EmoteId().empty()) co_return;
+  const std::string id = model->EmoteId();
+  auto loading = ServiceLocator::Get<EmoteResourceService>()->DownloadDisplayNameAsync(id);
+  const Name name = co_await loading;
+  // The row may show another emote by now.
+  model = model_.Get();
+  if (!model || model->EmoteId() != id || !model->EmoteName().empty()) co_return;
+  const bool japanese = ServiceLocator::Get<LanguageService>()->GetLanguage() == LanguageType::JAPANESE;
+  if (auto* view = view_.Get()) {
+    view->OnUpdateEmoteName(japanese && !name.ja.empty() ? name.ja : name.en);
+  }
+}
+
+void EmoteRowCellPresenter::OnEmoteButtonClicked() {
+  auto* model = model_.Get();
+  auto* controller = emoteController_.Get();
+  if (model && controller) controller->Play(model->EmoteId(), false);
+}
+
+}  // namespace hv

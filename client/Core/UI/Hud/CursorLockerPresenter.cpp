@@ -1,0 +1,22 @@
+#include "Core/UI/Hud/CursorLockerPresenter.h"
+
+#include "Base/ServiceLocator.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
+
+#include <stdexcept>
+
+namespace hv::hud {
+
+VAZInputHandlerType CursorLockerModel::GetVAZInputHandlerType() {
+  try {
+    return ServiceLocator::Get<InputSettingsRepository>()->GetVAZInputHandlerType();
+  } catch (const std::logic_error&) {
+    return VAZInputHandlerType::Mobile;  // no world scene has set the input settings yet
+  }
+}
+
+void CursorLockerPresenter::Initialise() {
+  if (cursorLocker_) cursorLocker_->Initialize(CursorLockerModel::GetVAZInputHandlerType());
+}
+
+}  // namespace hv::hud

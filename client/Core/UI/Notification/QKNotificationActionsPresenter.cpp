@@ -1,0 +1,35 @@
+#include "Core/UI/Notification/QKNotificationActionsPresenter.h"
+
+#include "Core/Records/Address/Address.h"
+#include "Core/World/Area/IAreaSceneLoader.h"
+#include "Core/Services/Notification/QKNotificationService.h"
+#include "Core/Services/Reward/IPresentBoxDialog.h"
+
+#include "engine/Core/Debug.h"
+
+#include <memory>
+
+namespace hv {
+
+bool QKNotificationActionsPresenter::JumpToOtherWorld(const std::string& worldId) {
+  if (!NotificationEnvelope::IsWellFormedWorldId(worldId)) {
+    engine::Debug::LogWarning("battle help: refused a world id that is not of the world-id form");
+    return false;
+  }
+  engine::Debug::Log("battle help: going to world {}", worldId);
+  // The load replaces this scene, so it is not bound to it.
+  ServiceLocator::Get<IAreaSceneLoader>()
+      ->ReplaceAreaAsync(std::make_shared<const Address>(worldId, std::string()), std::nullopt)
+      .Forget();
+  return true;
+}
+
+void QKNotificationActionsPresenter::OnStart() {
+  auto& service = *ServiceLocator::Get<QKNotificationService>();
+  service.OnPresentDialogOpenReceived()
+      .Subscribe([](const engine::Unit&) { ServiceLocator::Get<IPresentBoxDialog>()->Open(); })
+      .AddTo(this);
+  service.OnBattleHelpRequest().Subscribe([](const std::string& worldId) { JumpToOtherWorld(worldId); }).AddTo(this);
+}
+
+}  // namespace hv

@@ -1,0 +1,33 @@
+#include "Core/UI/PlayerID/NameplatePresenter.h"
+
+#include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
+#include "Core/Services/User/UserRepository.h"
+
+namespace hv {
+
+void NameplatePresenter::OnStart() {
+  if (auto* view = view_.Get()) {
+    view->OnVisibilityRequestedAsObservable().Subscribe([this](bool visible) { SetNameplateVisibility(visible); }).AddTo(this);
+  }
+  SetNameplateVisibility(ServiceLocator::Get<SettingsService>()->GetBool(SettingsKey::NamePlateVisible, true));
+}
+
+void NameplatePresenter::SetNameplateVisibility(bool visible) {
+  // Publishes the change every label refreshes from.
+  ServiceLocator::Get<SettingsService>()->SetBool(SettingsKey::NamePlateVisible, visible);
+  if (auto* view = view_.Get()) view->SetNameplateVisibility(visible);
+}
+
+void MyProfileIconPresenter::OnStart() {
+  auto repository = UserRepository::GetInstance();
+  if (!repository) return;
+  // Delivers the current icon (or none) at once.
+  repository->OnUpdateProfileIcon()
+      .Subscribe([this](const UserRepository::Icon& icon) {
+        if (auto* view = icon_.Get()) view->SetImage(icon);
+      })
+      .AddTo(this);
+}
+
+}  // namespace hv

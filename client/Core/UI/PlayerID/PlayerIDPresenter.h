@@ -1,0 +1,55 @@
+#pragma once
+// PlayerIDPresenter: draws one player's name plate from its PlayerIDModel: the name and
+// its colour, the plate's and the profile icon's visibility under the settings, the
+// first-person view and the kunai game, the OS icon, and the profile image (the local
+// user's from the user repository, a remote user's downloaded from its profile-image
+// address). A component of the label, injected by the label's scope.
+//
+//   presenter->forceVisible = true;   // template set-up: the icon group always shown on refresh
+//   scope builds: presenter->Construct(model, view); its first frame subscribes and refreshes
+//
+// Main thread only.
+
+#include "Core/UI/PlayerID/PlayerIDModel.h"
+#include "Core/UI/PlayerID/PlayerIDView.h"
+
+#include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+#include <string>
+
+namespace hv {
+
+class PlayerIDPresenter : public engine::Behaviour, public engine::Injectable {
+ public:
+  // The size of a remote user's profile image that is asked for.
+  static constexpr int ProfileImageSize = 512;
+
+  PlayerIDPresenter() = default;
+  PlayerIDPresenter(const PlayerIDPresenter& other)
+      : engine::Behaviour(other), forceVisible(other.forceVisible), fixedColor(other.fixedColor) {}
+  HV_CLONEABLE(PlayerIDPresenter)
+
+  /* TEMPLATE SET-UP */
+  bool forceVisible = false;
+  bool fixedColor = false;
+
+  HV_INJECT(PlayerIDModel, PlayerIDView)
+  void Construct(PlayerIDModel* model, PlayerIDView* view);
+
+  void UpdateView();
+  // Nothing for an empty address; a failed download leaves the icon as it is.
+  engine::Task<void> UpdateProfileIcon(std::string url);
+  void UpdatePlatform(engine::RuntimePlatform platform);
+
+ protected:
+  void OnStart() override;
+
+ private:
+  PlayerIDModel* model_ = nullptr;  // the scope's; it outlives this component's use of it
+  engine::Ref<PlayerIDView> view_;
+};
+
+}  // namespace hv

@@ -1,0 +1,93 @@
+#pragma once
+// ScreenshotPresenter: the screenshot mode of a world. Entering shows a fresh mode
+// overlay, sets the HUD's ScreenShot state, blocks the character's movement, enables
+// the free camera and its zoom and makes the screenshot options; leaving undoes each
+// once. While the mode is on it hands the cameras their permissions every frame and
+// feeds the zoom label; Left Shift held with Tab pressed switches the drone camera on
+// and off; each shutter tap runs one capture through the platform
+// strategy (the desktop's here).
+//
+//   auto* presenter = hud->AddComponent<hv::ScreenshotPresenter>();
+//   presenter->SetParts({.inGameUIController = hud, .screenShotCameraController = free, ...});
+//   button->onClick.AddListener([presenter] { presenter->OnClickedScreenShotModeButton(); });
+//
+// Captures run until their card has closed, also after the mode ended; they end with
+// the presenter (its destroy cancellation). Main thread only.
+
+#include "Core/UI/Hud/InGameUIController.h"
+#include "Core/UI/ScreenShot/ScreenshotImpl.h"
+#include "Core/UI/ScreenShot/CameraFocus.h"
+#include "Core/UI/ScreenShot/ScreenshotCameras.h"
+#include "Core/UI/ScreenShot/WebGLScreenShotCameraController.h"
+#include "Core/UI/ScreenShot/ScreenShotModeView.h"
+
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+#include <functional>
+#include <memory>
+
+namespace hv {
+
+class ScreenshotPresenter : public engine::Behaviour {
+ public:
+  // The lens the mode opens with: half the focus camera's longest (69.5 mm).
+  static constexpr float InitialFocalLengthRatio = 0.5f;
+  using ModeViewFactory = std::function<ScreenShotModeView*()>;
+  struct Parts {
+    InGameUIController* inGameUIController = nullptr;
+    ScreenshotCameraTransformController* screenShotCameraController = nullptr;
+    ScreenshotCameraZoomController* screenShotCameraZoomController = nullptr;
+    engine::Behaviour* playerStatusUIEventHandler = nullptr;
+    CameraFocus* cameraFocus = nullptr;
+    WebGLScreenShotCameraController* droneCamera = nullptr;
+    ModeViewFactory modeView;
+    ScreenShotResultView::Factory resultView;
+  };
+  void SetParts(Parts parts);
+  // Replaces the platform strategy (tests; after SetParts); the presenter owns it.
+  void SetImpl(std::unique_ptr<IScreenshotImpl> impl) { screenShotImpl_ = std::move(impl); }
+
+  void OnClickedScreenShotModeButton();
+  void ToggleScreenShotMode();
+  void OnFocus(engine::Vector2 screenPosition);
+  bool IsEnabledScreenShotMode() const { return static_cast<bool>(screenShotModeViewInstance_); }
+  ScreenShotModeView* ModeView() const { return screenShotModeViewInstance_.Get(); }
+  ScreenshotCameraTransformController* ActiveScreenShotCameraController() const {
+    return screenShotCameraController_.Get();
+  }
+  void EnabledScreenShotMode();
+  void UnEnabledScreenShotMode();
+  bool CanZoom() const;
+  bool CanRotateViewpoint() const;
+  bool CanMovement() const;
+  // The capture of one shutter tap, started without waiting.
+  void Shoot();
+
+ protected:
+  void OnUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Task<void> CaptureAsync(engine::CancellationToken ct);
+  // The gallery of uploaded screenshots; it stands on its own once loaded.
+  static engine::Task<void> OpenGalleryAsync();
+  bool IsMobileInput() const;
+  // Leaves the mode without the tap feedback (also at destroy).
+  void Leave();
+
+  engine::Ref<InGameUIController> inGameUIController_;
+  engine::Ref<ScreenshotCameraTransformController> screenShotCameraController_;
+  engine::Ref<ScreenshotCameraZoomController> screenShotCameraZoomController_;
+  engine::Ref<engine::Behaviour> playerStatusUIEventHandler_;
+  engine::Ref<CameraFocus> cameraFocus_;
+  engine::Ref<WebGLScreenShotCameraController> droneCamera_;
+  engine::CompositeDisposable focusConnection_;
+  ModeViewFactory modeViewFactory_;
+  ScreenShotResultView::Factory resultViewFactory_;
+  engine::Ref<ScreenShotModeView> screenShotModeViewInstance_;
+  std::unique_ptr<IScreenshotImpl> screenShotImpl_;
+  engine::CompositeDisposable modeConnections_;
+};
+
+}  // namespace hv

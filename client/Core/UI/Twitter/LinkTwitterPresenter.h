@@ -1,0 +1,65 @@
+#pragma once
+// LinkTwitterPresenter: the Twitter row of the profile dialog. Its switch follows the
+// OAuth 2.0 side's authorisation: turning it on signs in through the browser (users
+// read, tweet read, tweet write), after which the own account is read, its handle shown
+// and stored, the link sent to the game server and the Twitter picture taken over as
+// the profile icon; turning it off unlinks on the server and, once the server agreed,
+// signs both Twitter sides out (a refusal turns the switch on again). The handle opens
+// the account's page. 1.5 s after the app resumes the switch is set to the
+// authorisation, for a login the user left in the browser.
+//
+// Wired in the profile dialog's template (SetParts); main thread only.
+
+#include "Core/Services/Twitter/TwitterService.h"
+#include "Core/UI/Twitter/LinkTwitterView.h"
+#include "View/UI/ToggleButton.h"
+
+#include "engine/Async/Task.h"
+#include "engine/Reactive/Disposable.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+#include "engine/UI/Button.h"
+
+#include <optional>
+#include <string>
+
+namespace hv {
+
+class LinkTwitterPresenter : public engine::Behaviour {
+ public:
+  static constexpr double ResumeCheckSeconds = 1.5;
+
+  void SetParts(LinkTwitterView* view, ToggleButton* linkButton, engine::Button* userLinkButton) {
+    linkTwitterView_ = view;
+    linkButton_ = linkButton;
+    userLinkButton_ = userLinkButton;
+  }
+
+  engine::Task<TwitterUser> FetchUserMe(engine::CancellationToken ct);
+  void SetProfile(const TwitterUser& user);
+  engine::Task<bool> LinkWithTwitter();
+  engine::Task<void> OpenTwitterLoginDialog();
+  engine::Task<void> UnlinkWithTwitter();
+  void OnSelectedUserLinkButton();
+  const std::optional<std::string>& TwitterId() const { return twitterId_; }
+
+ protected:
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Task<void> StartAsync();
+  engine::Task<void> OnAuthorizedAsync();
+  engine::Task<void> SetProfileForWebGL();
+  engine::Task<void> CheckAfterResume();
+  void Bind();
+  void OnSwitched(bool on);
+
+  engine::Ref<LinkTwitterView> linkTwitterView_;
+  engine::Ref<ToggleButton> linkButton_;
+  engine::Ref<engine::Button> userLinkButton_;
+  std::optional<std::string> twitterId_;
+  engine::Disposable pause_;
+};
+
+}  // namespace hv

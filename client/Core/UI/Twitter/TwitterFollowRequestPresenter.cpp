@@ -1,0 +1,149 @@
+#include "Core/UI/Twitter/TwitterFollowRequestPresenter.h"
+
+#include "Core/Records/Player/PlayerRecords.h"
+#include "Core/Records/Socket/WSSyncData.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/Services/Network/NetworkService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
+#include "Core/Services/Twitter/TwitterSettings.h"
+#include "View/UI/DialogService.h"
+
+#include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
+#include "engine/Scene/Ref.h"
+
+#include <optional>
+#include <string>
+
+namespace hv {
+
+namespace {
+
+ITwitterService& Twitter() { return *ServiceLocator::Get<ITwitterService>(); }
+
+std::string OwnTwitterId() {
+  auto user = UserRepository::GetInstance();
+  return user ? user->UserData()->TwitterId() : std::string();
+}
+
+// None for the user's own account or no account.
+engine::Task<std::optional<TwitterRelationship>> FriendshipAsync(std::string twitterId) {
+  const std::string own = OwnTwitterId();
+  if (twitterId.empty() || twitterId == own) co_return std::nullopt;
+  auto asking = Twitter().FetchRelationshipAsync(own, twitterId);
+  co_return co_await asking;
+}
+
+engine::Task<bool> IsFollowedAsync(std::string twitterId, std::string screenName) {
+  const std::string own = OwnTwitterId();
+  if (own.empty()) co_return false;
+  auto asking = FriendshipAsync(twitterId);
+  const std::optional<TwitterRelationship> relationship = co_await asking;
+  co_return (relationship && relationship->sourceFollowingTarget) || own == screenName;
+}
+
+}  // namespace
+
+void TwitterFollowRequestPresenter::Construct(WSClientReceiver* wsClientReceiver) {
+  wsClientReceiver
+      ->Subscribe(WSDataType::Twitter_Follow_Request,
+                  [this](const WSSyncDataWithRawData& record) { OnFollowRequest(record); })
+      .AddTo(this);
+}
+
+void TwitterFollowRequestPresenter::OnFollowRequest(const WSSyncDataWithRawData& record) {
+  try {
+    ServiceLocator::Get<ITwitterService>();
+  } catch (const engine::InvalidOperationException&) {
+    // This build has no Twitter integration: the dialog could show nothing.
+    engine::Debug::LogWarning("follow request: no Twitter integration; ignored");
+    return;
+  }
+  SyncTwitterFollowRequestData data;
+  try {
+    data = WSSyncData<SyncTwitterFollowRequestData>::ConvertTo(record.GetRawData());
+  } catch (const std::exception&) {
+    engine::Debug::LogWarning("follow request: a record that does not read ({} bytes); ignored",
+                              record.GetRawData().size());
+    return;
+  }
+  OpenAsync(std::move(data.twitterId)).Forget();
+}
+
+engine::Task<void> TwitterFollowRequestPresenter::OpenAsync(std::string twitterId) {
+  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<TwitterFollowRequestDialog>(nullptr, DestroyToken());
+  TwitterFollowRequestDialog* dialog = co_await loading;
+  // None: a follow dialog is open or loading already.
+  if (dialog == nullptr) co_return;
+  engine::Ref<TwitterFollowRequestDialog> opened(dialog);
+  try {
+    auto opening = ShowAccountAsync(*dialog, std::move(twitterId));
+    co_await opening;
+  } catch (const engine::OperationCanceledException&) {
+    throw;
+  } catch (...) {
+    // A dialog that never showed would count as open and refuse every later request.
+    if (auto* d = opened.Get()) d->DestroySelf();
+    throw;
+  }
+}
+
+engine::Task<void> TwitterFollowRequestPresenter::ShowAccountAsync(TwitterFollowRequestDialog& dialog,
+                                                                   std::string twitterId) {
+  dialog.OnFollowAsObservable()
+      .Subscribe([&dialog, twitterId](engine::Unit) { FollowAsync(dialog, twitterId).Forget(); })
+      .AddTo(&dialog);
+  auto authorizing = Twitter().AuthorizeApplication();
+  co_await authorizing;
+  auto fetching = Twitter().FetchUserAsync(twitterId, {});
+  const TwitterUser user = co_await fetching;
+  dialog.OnScreenNameAsObservable()
+      .Subscribe([screenName = user.screenName](engine::Unit) {
+        NetworkService::OpenURL(TwitterSettings::GetSiteUrl() + "/" + screenName);
+      })
+      .AddTo(&dialog);
+  auto followed = IsFollowedAsync(twitterId, user.screenName);
+  const bool following = co_await followed;
+  dialog.ShowAccount(user, following);
+}
+
+engine::Task<void> TwitterFollowRequestPresenter::FollowAsync(TwitterFollowRequestDialog& dialog,
+                                                              std::string twitterId) {
+  if (!Twitter().IsAuthorized()) {
+    auto opening = OpenLoginAsync(dialog);
+    co_await opening;
+    co_return;
+  }
+  ServiceLocator::Get<AVPlayerService>()->Tap();
+  auto asking = FriendshipAsync(twitterId);
+  const std::optional<TwitterRelationship> relationship = co_await asking;
+  if (!relationship) co_return;
+  auto following = Twitter().FollowAsync(twitterId);
+  if (co_await following) dialog.SetActiveFollowButtons(true);
+}
+
+engine::Task<void> TwitterFollowRequestPresenter::OpenLoginAsync(TwitterFollowRequestDialog& dialog) {
+  auto* dialogs = ServiceLocator::Get<DialogService>();
+  auto loading = dialogs->LoadDialogAsync<TwitterLoginDialog>(nullptr, dialog.DestroyToken());
+  TwitterLoginDialog* login = co_await loading;
+  if (!login) co_return;
+  login->OnLoginAsObservable().Subscribe([login](engine::Unit) { SignInAsync(*login).Forget(); }).AddTo(login);
+  login->OpenDialog();
+}
+
+engine::Task<void> TwitterFollowRequestPresenter::SignInAsync(TwitterLoginDialog& login) {
+  bool linked = Twitter().IsAuthorizedV2();
+  try {
+    if (!linked) {
+      auto authorizing = Twitter().AuthorizeByURLScheme({"users.read", "tweet.read", "tweet.write"}, {});
+      linked = co_await authorizing;
+    }
+  } catch (const engine::OperationCanceledException&) {
+    throw;
+  } catch (const std::exception& e) {
+    engine::Debug::LogWarning("twitter: sign-in failed: {}", e.what());
+  }
+  if (linked) login.Close();
+}
+
+}  // namespace hv

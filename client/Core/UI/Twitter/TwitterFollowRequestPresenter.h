@@ -1,0 +1,45 @@
+#pragma once
+// TwitterFollowRequestPresenter: a Twitter_Follow_Request record of the room opens the
+// follow dialog for the account it names. A record that does not read, a dialog that
+// is already open or loading, or a build without the Twitter integration opens
+// nothing; a dialog whose opening failed is closed, so that the next request opens.
+//
+// The dialog shows the account's name, handle and icon, and whether the user follows
+// it; the user's own account counts as followed. A failed look-up ends the opening with
+// its error and shows nothing. Its handle opens the account's page; its follow button
+// follows, or without a Twitter sign-in opens TwitterLoginDialog, whose login button
+// signs in with OAuth 2.0 in the browser (users read, tweet read, tweet write) and
+// closes it on success (a failed sign-in keeps it open).
+//
+//   HV_INJECT: the area's WSClientReceiver.
+//
+// Main thread only.
+
+#include "Core/Room/Socket/WSClientReceiver.h"
+#include "Core/UI/Twitter/TwitterFollowRequestDialog.h"
+
+#include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
+#include "engine/Scene/Component.h"
+
+#include <string>
+
+namespace hv {
+
+class TwitterFollowRequestPresenter : public engine::Behaviour, public engine::Injectable {
+ public:
+  HV_INJECT(WSClientReceiver)
+  void Construct(WSClientReceiver* wsClientReceiver);
+
+  // Wires a loaded dialog's buttons, looks the account up and shows it; bound to the dialog.
+  static engine::Task<void> ShowAccountAsync(TwitterFollowRequestDialog& dialog, std::string twitterId);
+
+ private:
+  void OnFollowRequest(const WSSyncDataWithRawData& record);
+  engine::Task<void> OpenAsync(std::string twitterId);
+  static engine::Task<void> FollowAsync(TwitterFollowRequestDialog& dialog, std::string twitterId);
+  static engine::Task<void> OpenLoginAsync(TwitterFollowRequestDialog& dialog);
+  static engine::Task<void> SignInAsync(TwitterLoginDialog& login);
+};
+
+}  // namespace hv

@@ -1,0 +1,83 @@
+#pragma once
+// The scene components that open the voice role and operator dialogs.
+//
+// OpenSpeakerRequestDialog: an invitation to speak (SpeakerRequest) opens the request
+//   dialog, named after its sender as the server stamped it: the record's own name is
+//   only the sender's word, so an invitation from a uid that is no player in the room
+//   opens nothing. An operator's invitation (operator-marked frame) shows its name.
+//   Its OK makes the local player a speaker at once (the others learn it from the next
+//   Info record) and opens SpeakerDialog, whose end closes the request too.
+// OpenAdminMessageDialog: an operator's message (Admin_Message, operator-marked frames
+//   only, as the receiver enforces) opens the message dialog with its text.
+// OpenHostRequestDialog, OpenSpeakerDialog, OpenReportedDialog: for buttons in the
+//   scene; each opens its dialog. OpenHostRequestDialog::Invite sends a host's
+//   invitation (one SpeakerRequest record, straight to that player) and shows it.
+//
+// A record that arrives while a dialog of its type is open or loading opens nothing.
+// Main thread only.
+
+#include "Core/Room/Socket/WSClientReceiver.h"
+#include "Core/Room/Socket/WSClientSender.h"
+
+#include "Core/UI/VoiceChat/SpeakerDialogs.h"
+
+#include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
+#include "engine/Scene/Component.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace hv {
+
+class OpenSpeakerRequestDialog : public engine::Behaviour, public engine::Injectable {
+ public:
+  HV_INJECT(WSClientReceiver)
+  void Construct(WSClientReceiver* wsClientReceiver) { wsClientReceiver_ = wsClientReceiver; }
+  static engine::Task<void> OpenSpeakerRequest(std::string invitingPlayerName);
+  // The name to show for a received invitation; none when its sender cannot be named.
+  static std::optional<std::string> InvitingPlayerName(const WSSyncDataWithRawData& record);
+  // The OK of an open request: bound to that dialog, which a cancel of the load closes.
+  static engine::Task<void> AcceptAsync(SpeakerRequestDialog& request);
+
+ protected:
+  void OnStart() override;
+
+ private:
+  WSClientReceiver* wsClientReceiver_ = nullptr;
+};
+
+class OpenAdminMessageDialog : public engine::Behaviour, public engine::Injectable {
+ public:
+  HV_INJECT(WSClientReceiver)
+  void Construct(WSClientReceiver* wsClientReceiver) { wsClientReceiver_ = wsClientReceiver; }
+  static engine::Task<void> OpenAdminMessage(std::string message);
+
+ protected:
+  void OnStart() override;
+
+ private:
+  WSClientReceiver* wsClientReceiver_ = nullptr;
+};
+
+class OpenHostRequestDialog : public engine::Behaviour {
+ public:
+  void OpenHostRequest();
+  // Sends the invitation through the scene's sender (which outlives its dialogs) and
+  // shows it on a loaded dialog; the dialog's close takes playerDetailsDialog along.
+  static void Invite(HostRequestDialog& dialog, WSClientSender* wsClientSender, const std::string& targetPlayerName,
+                     uint32_t targetUid, Dialog* playerDetailsDialog);
+};
+
+class OpenSpeakerDialog : public engine::Behaviour {
+ public:
+  void OpenSpeaker();
+};
+
+class OpenReportedDialog : public engine::Behaviour {
+ public:
+  void OpenReported();
+};
+
+}  // namespace hv

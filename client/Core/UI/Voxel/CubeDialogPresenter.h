@@ -1,0 +1,66 @@
+#pragma once
+// CubeDialogPresenter: runs the cube dialog: the tab switch, the preview of the chosen
+// creation (a cube scaled to fit under the view's cube root), wearing a chosen
+// character, handing a chosen cube on for placement (PlaceCubeMessage) and the web
+// editor page. BuildCubeDialog makes the dialog's template ("CubeDialog").
+//
+//   engine::SceneObject* root = hv::BuildCubeDialog(parent);   // the dialog registry's builder
+//
+// Every subscription ends with the dialog. A character is previewed like a cube of its
+// voxels. Main thread only.
+
+#include "Core/Players/Voxel/NovimCraftCube.h"
+#include "Core/UI/Voxel/CubeDialog.h"
+#include "Core/UI/Voxel/CubeListController.h"
+
+#include "engine/Async/Task.h"
+#include "engine/Scene/Component.h"
+#include "engine/Scene/Ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace hv {
+
+class CubeDialogPresenter : public engine::Behaviour {
+ public:
+  CubeDialogPresenter() = default;
+  CubeDialogPresenter(const CubeDialogPresenter& other)
+      : engine::Behaviour(other),
+        dialog_(other.dialog_),
+        view_(other.view_),
+        cubeList_(other.cubeList_),
+        characterList_(other.characterList_) {}
+  HV_CLONEABLE(CubeDialogPresenter)
+
+  void SetParts(CubeDialog* dialog, CubeDialogView* view, CubeListController* cubeList,
+                CharacterListController* characterList);
+
+  engine::Task<void> ChangeTab(CubeDialog::TabType type);
+  engine::Task<void> ReloadCurrentList();
+  engine::Task<void> PlaceCube();
+  void ShowCubePreview(const std::vector<VoxelData>* voxels, int64_t id);
+  void ShowCharacterPreview(const std::vector<VoxelData>* voxels, int64_t id);
+  void ResetCubes();
+  void OpenEditor(std::optional<int64_t> id);
+  NovimCraftCube* PreviewCube() const { return previewCube_.Get(); }
+  CubeDialog::TabType CurrentTab() const { return currentTab_; }
+
+ protected:
+  void OnStart() override;
+  void OnDestroy() override;
+
+ private:
+  void ShowPreview(const std::vector<VoxelData>* voxels);
+
+  engine::Ref<CubeDialog> dialog_;
+  engine::Ref<CubeDialogView> view_;
+  engine::Ref<CubeListController> cubeList_;
+  engine::Ref<CharacterListController> characterList_;
+  CubeDialog::TabType currentTab_ = CubeDialog::TabType::Character;
+  engine::Ref<NovimCraftCube> previewCube_;
+};
+
+engine::SceneObject* BuildCubeDialog(engine::SceneObject* parent);
+
+}  // namespace hv

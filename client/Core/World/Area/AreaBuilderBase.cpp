@@ -1,0 +1,171 @@
+#include "Core/World/Area/AreaBuilderBase.h"
+
+#include "Core/World/Area/AreaImporter.h"
+#include "Core/World/Area/NFTObjectReplacer.h"
+#include "Core/World/Area/PlayerSpawner.h"
+#include "Core/World/Gimmick/GimmickImporter.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Area/IAreaMasterDataService.h"
+#include "Core/Services/Cache/CacheService.h"
+#include "Core/Services/Cache/CacheServiceExtensions.h"
+#include "Core/Services/User/AreaInformationService.h"
+#include "Core/World/Stage/StageImporter.h"
+
+#include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <algorithm>
+
+namespace hv {
+
+using Option = ExtraOptions::OptionType::Type;
+
+void AreaBuilderBase::SetAreaImporter(AreaImporter* importer) { areaImporter_ = importer; }
+void AreaBuilderBase::SetPlayerSpawner(PlayerSpawner* spawner) { playerSpawner_ = spawner; }
+void AreaBuilderBase::SetStageManager(StageManager* stageManager) { stageManager_ = stageManager; }
+void AreaBuilderBase::SetNFTObjectReplacer(NFTObjectReplacer* replacer) { nftObjectReplacer_ = replacer; }
+void AreaBuilderBase::SetSpawnPointTemplate(engine::SceneObject* pointTemplate) { spawnPointTemplate_ = pointTemplate; }
+
+void AreaBuilderBase::OnImportProgress(float fraction) {
+  if (progressClosed_) return;
+  const float limited = std::min(fraction, 0.99f);
+  if (loadingProgressProperty_.Value() > limited) return;
+  loadingProgressProperty_.SetValue(limited);
+}
+
+void AreaBuilderBase::Complete() {
+  loadingProgressProperty_.SetValue(1.f);
+  isCompleteReactiveProperty_.SetValue(true);
+  progressClosed_ = true;
+}
+
+engine::Task<void> AreaBuilderBase::StartAsync() {
+  if (!areaImporter_ || !playerSpawner_ || !stageManager_ || !spawnPointTemplate_) {
+    throw engine::InvalidOperationException("AreaBuilderBase: the importer, spawner, stage manager and spawn-point "
+                                            "template must be set before the build");
+  }
+  engine::Debug::Log("AreaBuilder Start 1");
+  auto user = UserRepository::GetInstance();
+  const auto address = user ? user->CurrentAddress() : std::nullopt;
+  const std::string areaName = address ? address->areaName.value_or(std::string()) : std::string();
+  const std::string spawnPointAddress = address ? address->spawnPointAddress.value_or(std::string()) : std::string();
+  areaName_ = AreaInformationService::GetCurrentWorldName();
+  creatorName_.clear();
+  engine::Debug::Log("AreaBuilder Start 2");
+
+  auto import = areaImporter_->LoadAsync(areaName, [this](float p) { OnImportProgress(p); });
+  co_await import;
+
+  engine::Debug::Log("AreaBuilder Start 3");
+  CreateSpawnPoints();
+  // The colliders are read now; the mesh is built on a worker while the master data is
+  // read and the player placed.
+  auto navigation = BuildNavigationMeshAsync(areaName);
+  loadingProgressProperty_.SetValue(0.99f);
+  engine::Debug::Log("AreaBuilder Start 4");
+
+  auto master = ServiceLocator::Get<IAreaMasterDataService>()->GetAreaMasterData(areaName, true, DestroyToken());
+  std::shared_ptr<AreaMasterData> areaMasterData = co_await master;
+  engine::Debug::Log("AreaBuilder Start 5");
+
+  auto respawn = playerSpawner_->Respawn(spawnPointAddress);
+  co_await respawn;
+  if (auto* point = playerSpawner_->SearchSpawnPoint(spawnPointAddress); point && point->SpawnPoint()) {
+    const engine::Vector3 at = point->SpawnPoint()->position();
+    engine::Debug::Log("area {}: the player stands at spawn point \"{}\" ({:.2f}, {:.2f}, {:.2f})", areaName,
+                       point->SpawnPointAddress(), at.x, at.y, at.z);
+  }
+
+  // Before the stage: what it starts may walk on the mesh.
+  co_await navigation;
+  stageManager_->Constructor(wsClientReceiver_, CollectEnvironmentLists());
+  auto stage = stageManager_->Setup();
+  co_await stage;
+
+  if (auto* replacer = nftObjectReplacer_.Get()) replacer->Setup(*areaImporter_, areaMasterData);
+  engine::Debug::Log("AreaBuilder Start 6");
+
+  // Unreferenced assets: the asset registry frees each as its last handle goes, so the
+  // engine has no separate unload pass to await here.
+
+  engine::Debug::Log("AreaBuilder Start 7");
+  Complete();
+  engine::Debug::Log("AreaBuilder Start 8");
+
+  auto trim = CacheServiceExtensions::DeleteOldModelData(ServiceLocator::Get<CacheService>());
+  co_await trim;
+  engine::Debug::Log("AreaBuilder Start 9");
+}
+
+engine::Task<void> AreaBuilderBase::BuildNavigationMeshAsync(std::string areaName) {
+  auto* wrapper = areaImporter_ ? areaImporter_->Wrapper() : nullptr;
+  if (!wrapper) co_return;
+  auto source = std::make_shared<engine::NavMeshSource>();
+  const int colliders = source->AddColliders(*wrapper);
+  navMeshInFlight_ = true;
+  auto building = engine::RunOnThreadPool(
+      [source] { return engine::NavMesh::Build(*source, engine::NavMeshBuildSettings{}); }, DestroyToken());
+  engine::NavMesh::BuildResult built;
+  try {
+    built = co_await building;
+  } catch (...) {
+    navMeshInFlight_ = false;
+    throw;
+  }
+  navMeshInFlight_ = false;
+  if (!built.mesh) {
+    engine::Debug::LogWarning("area {}: no navigation mesh from {} colliders ({})", areaName, colliders, built.error);
+    co_return;
+  }
+  navMesh_ = std::move(built.mesh);
+  engine::Navigation::SetMesh(navMesh_);
+  engine::Debug::Log("area {}: navigation mesh of {} polygons from {} colliders", areaName, navMesh_->polygonCount(),
+                     colliders);
+}
+
+void AreaBuilderBase::OnDestroy() {
+  // The next area builds its own; characters of this one must not walk on it meanwhile.
+  engine::Navigation::ReleaseMesh(navMesh_);
+}
+
+void AreaBuilderBase::CreateSpawnPoints() {
+  for (const auto& [node, options] : areaImporter_->SpawnPointList()) {
+    if (!node) continue;
+    std::string address;
+    for (const auto& entry : options.ovra_data) {
+      if (ExtraOptions::OptionType::ToEnum(entry.code) == Option::Spawn) {
+        address = entry.data.id;
+        break;
+      }
+    }
+    auto* copy = engine::Instantiate(spawnPointTemplate_.Get(), &node->object());
+    copy->SetActive(true);
+    auto* point = copy->GetComponent<PlayerSpawnPoint>();
+    if (point == nullptr) throw engine::InvalidOperationException("AreaBuilderBase: the spawn-point template has no PlayerSpawnPoint");
+    point->Construct(playerSpawner_.Get());
+    point->SetSpawnPoint(address, *node);
+  }
+}
+
+std::shared_ptr<StageEnvironmentLists> AreaBuilderBase::CollectEnvironmentLists() const {
+  auto lists = std::make_shared<StageEnvironmentLists>();
+  if (!areaImporter_) return lists;
+  for (const auto& [tag, group] : areaImporter_->ChangeVisibleByAdminDic()) lists->ChangeVisibleByAdminDic[tag] = group;
+  lists->StaffOnlyObjList = areaImporter_->StaffOnlyObjList();
+  if (auto* stage = areaImporter_->stageImporter()) {
+    for (const auto& [tag, group] : stage->EmissionObjDic()) lists->EmissionObjDic[tag] = group;
+    for (const auto& [tag, effects] : stage->EffectObjDic()) {
+      auto& out = lists->EffectObjDic[tag];
+      for (auto* effect : effects) out.emplace_back(effect);
+    }
+    lists->CurrentEffectObjDic = [importer = engine::Ref<StageImporter>(stage)] {
+      return importer ? importer->EffectObjDic() : std::map<std::string, std::vector<engine::ParticleRenderer*>>{};
+    };
+  }
+  if (auto* gimmicks = areaImporter_->gimmickImporter()) lists->FieldItemGimmickDic = gimmicks->FieldItemGimmickDic();
+  return lists;
+}
+
+}  // namespace hv

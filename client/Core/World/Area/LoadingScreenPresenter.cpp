@@ -1,0 +1,49 @@
+#include "Core/World/Area/LoadingScreenPresenter.h"
+
+#include "Core/World/Area/AreaBuilderBase.h"
+#include "Core/Services/Widgets/LoadingScreen.h"
+
+#include "engine/Async/Waits.h"
+
+namespace hv {
+
+void LoadingScreenPresenter::Construct(LoadingScreen* loadingScreen, AreaBuilderBase* areaBuilderBase) {
+  loadingScreen_ = loadingScreen;
+  areaBuilderBase_ = areaBuilderBase;
+}
+
+void LoadingScreenPresenter::OnStart() {
+  if (auto* view = loadingScreen_.Get()) view->SetLoadingScreen(true, 0);
+  running_ = true;
+  if (auto* builder = areaBuilderBase_.Get()) {
+    builder->IsCompleteReactiveProperty()
+        .Subscribe([this](bool complete) {
+          if (complete && running_) HideAsync().Forget();
+        })
+        .AddTo(this);
+  }
+}
+
+void LoadingScreenPresenter::OnUpdate() {
+  if (!running_) return;
+  auto* builder = areaBuilderBase_.Get();
+  auto* view = loadingScreen_.Get();
+  if (builder && view && builder->LoadingProgress() != 1.f) view->SetLoadingProgress(builder->LoadingProgress());
+}
+
+engine::Task<void> LoadingScreenPresenter::HideAsync() {
+  auto ready = engine::WaitUntil([this] { return !loadingScreen_ || loadingScreen_->IsSetupCompleted(); },
+                                 DestroyToken());
+  co_await ready;
+  if (auto* view = loadingScreen_.Get()) view->SetLoadingScreen(false, FadeOutSeconds);
+  auto fade = engine::DelaySeconds(FadeOutSeconds, DestroyToken());
+  co_await fade;
+  running_ = false;
+}
+
+void LoadingScreenPresenter::OnBuildFailed() {
+  running_ = false;
+  if (auto* view = loadingScreen_.Get()) view->SetLoadingScreen(false, 0);
+}
+
+}  // namespace hv

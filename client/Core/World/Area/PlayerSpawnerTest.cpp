@@ -1,0 +1,213 @@
+#include "Core/World/Area/PlayerSpawner.h"
+#include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Area/IAreaScenePreProcesses.h"
+
+#include "Base/ServiceLocatorTestScope.h"
+
+#include "engine/Core/Testing.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+struct FakeCameraRig final : hv::IPlayerCameraRig {
+  bool headingRecentering = false;
+  float waitTime = 1.f;
+  float recenteringTime = 2.f;
+  std::array<Vector3, 3> damping{Vector3{1, 1, 1}, Vector3{0.5f, 0.6f, 0.7f}, Vector3{3, 3, 3}};
+
+  void SetHeadingRecentering(bool on) override { headingRecentering = on; }
+  float RecenteringWaitTime() const override { return waitTime; }
+  void SetRecenteringWaitTime(float s) override { waitTime = s; }
+  float RecenteringTime() const override { return recenteringTime; }
+  void SetRecenteringTime(float s) override { recenteringTime = s; }
+  Vector3 OrbitDamping(int orbit) const override { return damping.at(orbit); }
+  void SetOrbitDamping(int orbit, Vector3 d) override { damping.at(orbit) = d; }
+};
+
+struct FakePreProcesses final : hv::IAreaScenePreProcesses {
+  std::vector<std::function<engine::Task<void>()>> queued;
+  void AddPreProcess(std::function<engine::Task<void>()> p) override { queued.push_back(std::move(p)); }
+};
+
+struct SpawnFixture {
+  SpawnFixture() { hv::UserRepository::Init(); }
+
+  engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services;
+  hv::PlayerSpawner* spawner = engine::SceneObject::Create("Spawner")->AddComponent<hv::PlayerSpawner>();
+  hv::testing::FakeCharacterActor* actor = hv::testing::FakeCharacterActor::Create("Player");
+  engine::SceneObject* pivot = engine::SceneObject::Create("Pivot", &actor->object());
+  FakeCameraRig rig;
+
+  hv::PlayerSpawnPoint* Point(const char* address, Vector3 at, Vector3 euler = {}) {
+    auto* node = engine::SceneObject::Create(address);
+    node->transform().SetPosition(at);
+    node->transform().SetLocalEulerDegrees(euler);
+    auto* point = node->AddComponent<hv::PlayerSpawnPoint>();
+    point->Construct(spawner);
+    point->SetSpawnPoint(address, node->transform());
+    return point;
+  }
+  void Construct() { spawner->Constructor(actor, &rig, &pivot->transform()); }
+};
+
+bool SameRotation(Quaternion a, Quaternion b) { return Quaternion::Angle(a, b) < 0.01f; }
+
+TEST(PlayerSpawnerTest, SearchPrefersTheTargetThenTheLastDefaultAndCheckpointsLeaveTheList) {
+  SpawnFixture f;
+  auto* a = f.Point("a", {1, 0, 0});
+  auto* d1 = f.Point("default", {2, 0, 0});
+  auto* b = f.Point("b", {3, 0, 0});
+  auto* d2 = f.Point("default", {4, 0, 0});
+  auto* check = f.Point("checkpoint", {5, 0, 0});
+
+  EXPECT_EQ(f.spawner->SpawnPointCount(), 4u);
+  struct Case {
+    const char* target;
+    hv::PlayerSpawnPoint* expected;
+  };
+  for (const Case& c : {Case{"a", a}, Case{"b", b}, Case{"c", d2}, Case{"default", d1}, Case{"2", d2},
+                        Case{"checkpoint", d2}}) {
+    EXPECT_EQ(f.spawner->SearchSpawnPoint(c.target), c.expected) << c.target;
+  }
+  f.spawner->SetLastCheckPoint(check);
+  EXPECT_EQ(f.spawner->SearchSpawnPoint("checkpoint"), check) << "a checkpoint reached, though not in the list";
+}
+
+TEST(PlayerSpawnerTest, NoMatchAndNoDefaultFindsNothing) {
+  SpawnFixture f;
+  f.Point("a", {1, 0, 0});
+  EXPECT_EQ(f.spawner->SearchSpawnPoint("b"), nullptr);
+  EXPECT_EQ(f.spawner->SearchSpawnPoint("checkpoint"), nullptr);
+}
+
+TEST(PlayerSpawnerTest, TheSpawnTurnAddsHalfATurnToTheLocalYAngle) {
+  SpawnFixture f;
+  struct Case {
+    Vector3 euler;
+    Vector3 expected;
+  };
+  // Left-handed, Y up, Euler applied Z, then X, then Y.
+  for (const Case& c : {Case{{0, 0, 0}, {0, 180, 0}}, Case{{0, 30, 0}, {0, 210, 0}}, Case{{0, 270, 0}, {0, 90, 0}},
+                        Case{{10, 30, 5}, {10, 210, 5}}}) {
+    auto* point = f.Point("p", {}, c.euler);
+    EXPECT_TRUE(SameRotation(point->SpawnPoint()->localRotation(), Quaternion::Euler(c.expected)))
+        << c.euler.x << "," << c.euler.y << "," << c.euler.z << " gives "
+        << point->SpawnPoint()->localEulerDegrees().y;
+  }
+  // An upright node at 0°: the character looks down the node's −Z.
+  auto* straight = f.Point("s", {});
+  EXPECT_NEAR(straight->SpawnPoint()->forward().z, -1.f, 1e-5f);
+}
+
+TEST(PlayerSpawnerTest, RespawnPlacesResetsThePivotSwingsTheCameraCountsAWarpAndOpensMoving) {
+  SpawnFixture f;
+  f.Construct();
+  f.Point("gate", {2, 1, 5}, {0, 90, 0});
+  f.pivot->transform().SetLocalEulerDegrees({0, 45, 0});
+  auto& input = *hv::ServiceLocator::Get<hv::InputSettingsRepository>();
+  input.AddMovableFilterCount();
+  ASSERT_FALSE(input.IsMovable());
+
+  auto first = f.spawner->Respawn("gate");
+  auto dropped = f.spawner->Respawn("gate");
+  EXPECT_TRUE(dropped.IsCompleted()) << "a second respawn in the same frame is dropped";
+  EXPECT_TRUE(f.spawner->IsRespawning());
+  EXPECT_TRUE(f.rig.headingRecentering);
+  EXPECT_EQ(f.rig.waitTime, 0.f);
+  EXPECT_EQ(f.rig.damping[0].x, 0.f);
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return first.IsCompleted(); }));
+  ASSERT_EQ(first.Status(), engine::TaskStatus::Succeeded);
+
+  EXPECT_EQ(f.actor->teleports, 1);
+  EXPECT_NEAR(f.actor->transform().position().z, 5.f, 1e-5f);
+  EXPECT_TRUE(SameRotation(f.actor->transform().rotation(), Quaternion::Euler({0, 270, 0})));
+  EXPECT_TRUE(SameRotation(f.pivot->transform().localRotation(), Quaternion::Identity()));
+  // The rig gets its times back and every orbit the middle orbit's damping.
+  EXPECT_FALSE(f.rig.headingRecentering);
+  EXPECT_EQ(f.rig.waitTime, 1.f);
+  EXPECT_EQ(f.rig.recenteringTime, 2.f);
+  for (const Vector3& d : f.rig.damping) EXPECT_NEAR(d.z, 0.7f, 1e-6f);
+  EXPECT_EQ(hv::UserRepository::GetInstance()->WarpCount(), 1);
+  EXPECT_TRUE(input.IsMovable());
+  EXPECT_FALSE(f.spawner->IsRespawning());
+
+  auto nowhere = f.spawner->Respawn("nowhere");
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return nowhere.IsCompleted(); }));
+  EXPECT_EQ(f.actor->teleports, 1) << "no point and no default: the character stays";
+  EXPECT_EQ(f.spawner->WarpCount(), 1);
+  EXPECT_FALSE(f.spawner->IsRespawning());
+}
+
+TEST(PlayerSpawnerTest, AFailedOrCutShortRespawnClearsTheFlagAndRestoresTheRig) {
+  SpawnFixture f;
+  f.Construct();
+  f.Point("default", {1, 0, 1});
+  f.actor->failTeleport = true;
+  auto failed = f.spawner->Respawn("default");
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return failed.IsCompleted(); }));
+  EXPECT_TRUE(failed.IsFaulted());
+  EXPECT_FALSE(f.spawner->IsRespawning());
+  EXPECT_EQ(f.spawner->WarpCount(), 0);
+
+  // The area scene ends while the camera swings: the rig is not left without damping.
+  f.actor->failTeleport = false;
+  auto cut = f.spawner->Respawn("default");
+  ASSERT_TRUE(f.rig.headingRecentering);
+  engine::Destroy(&f.spawner->object());
+  engine::testing::RunFrames(2);
+  ASSERT_TRUE(cut.IsCompleted());
+  EXPECT_TRUE(cut.IsFaulted() || cut.IsCanceled());
+  EXPECT_FALSE(f.rig.headingRecentering);
+  EXPECT_EQ(f.rig.waitTime, 1.f);
+  EXPECT_NEAR(f.rig.damping[0].x, 0.5f, 1e-6f);
+}
+
+TEST(PlayerSpawnerTest, TeleportEndsWithinHalfAUnitOnTheGroundPlaneWhateverTheHeight) {
+  SpawnFixture f;
+  f.Construct();
+  f.pivot->transform().SetLocalEulerDegrees({0, 45, 0});
+  // The kit stops short: 0.4 off on x and z and well below.
+  struct ShortActor final : hv::testing::FakeCharacterActor {
+    void Teleport(Vector3 p, Quaternion r) override {
+      transform().SetPositionAndRotation(p + Vector3{0.4f, -3, 0.4f}, r);
+    }
+  };
+  auto* actor = f.actor->object().AddComponent<ShortActor>();
+  f.spawner->Constructor(actor, &f.rig, &f.pivot->transform());
+
+  auto teleport = f.spawner->Teleport({10, 5, 10}, Quaternion::Identity());
+  auto dropped = f.spawner->Respawn("default");
+  EXPECT_TRUE(dropped.IsCompleted());
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return teleport.IsCompleted(); }, 3));
+  ASSERT_EQ(teleport.Status(), engine::TaskStatus::Succeeded);
+  EXPECT_FALSE(f.spawner->IsRespawning());
+  EXPECT_TRUE(SameRotation(f.pivot->transform().localRotation(), Quaternion::Identity()));
+  EXPECT_FALSE(f.rig.headingRecentering);
+  EXPECT_EQ(f.rig.waitTime, 1.f) << "a teleport does not swing the camera";
+  EXPECT_EQ(f.spawner->WarpCount(), 0) << "nor count a warp";
+}
+
+TEST(PlayerSpawnerTest, TheNextAreaChangeResetsTheWarpCount) {
+  SpawnFixture f;
+  auto* scenes = new FakePreProcesses();
+  hv::ServiceLocator::Add<hv::IAreaScenePreProcesses>(scenes);
+  engine::SceneObject::Create("Next")->AddComponent<hv::PlayerSpawner>();
+  ASSERT_EQ(scenes->queued.size(), 1u);
+  hv::UserRepository::GetInstance()->SetWarpCount(4);
+  auto run = scenes->queued.front()();
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return run.IsCompleted(); }));
+  EXPECT_EQ(hv::UserRepository::GetInstance()->WarpCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "Core/World/Area/SceneLoader.h"
+
+#include "Core/Records/Server/DomainService.h"
+#include "Core/World/Gimmick/Shared/TimerService.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Area/IAreaSceneReplacer.h"
+#include "Core/Services/Network/APIMaintenanceHandler.h"
+#include "Core/Services/QuarryKnights/TutorialService.h"
+#include "Core/Services/ScreenProjector/IScreenProjectorManager.h"
+#include "Core/Services/User/AreaInformationService.h"
+#include "Core/Services/User/UserProfileService.h"
+
+#include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
+#include "engine/Core/Exception.h"
+
+namespace hv {
+
+namespace {
+// Only a recorded, empty list of finished tutorials sends the user in: a detail without
+// a tutorial record is not taken to mean a new player.
+bool HasTutorialToDo() {
+  auto detail = AreaInformationService::LatestUserInfo();
+  return detail && detail->has_functions() && detail->functions().has_tutorial() &&
+         detail->functions().tutorial().completedids_size() == 0;
+}
+
+// The room channel connects only once the server's domains are known. The title's
+// sign-in takes them; an area entered without it (a restored session) would stay
+// offline without a word, so the world's system info, which carries the same list,
+// stands in.
+void TakeServerDomainsIfUnknown() {
+  auto* domains = ServiceLocator::Get<DomainService>();
+  if (domains->IsDomainAvailable()) return;
+  auto info = AreaInformationService::LatestSystemInfo();
+  if (!info || !info->has_domains()) return;
+  try {
+    domains->SetupDomains(&info->domains());
+  } catch (const engine::InvalidOperationException& e) {
+    engine::Debug::LogWarning("area change: the server's domains cannot be taken yet: {}", e.what());
+  }
+}
+}  // namespace
+
+engine::Task<void> SceneLoader::ReplaceAreaAsync(std::shared_ptr<const Address> address,
+                                                 std::optional<std::string> sceneAddress) {
+  Address target = address ? *address : Address::GetDefaultAddress();
+  std::optional<Address> scene;
+  if (sceneAddress) scene = Address(*sceneAddress, std::string());
+
+  auto refreshing = AreaInformationService::GetUserInfo();
+  co_await refreshing;
+
+  if (HasTutorialToDo() && target.areaName && target.areaName->find(TutorialRedirectKeyword) != std::string::npos) {
+    ServiceLocator::Get<TutorialService>()->SetIsTutorial(true);
+    scene = Address(std::string(TutorialSceneName), std::string());
+    target = Address(std::string(TutorialAreaName), std::string());
+  }
+
+  auto user = UserRepository::GetInstance();
+  if (!user) throw engine::InvalidOperationException("An area change needs the user repository");
+  // The area's world first: an area the server does not know (a stale link, a forged
+  // room record) is refused before anything of the current area is touched.
+  const std::string areaName = target.areaName.value_or(std::string());
+  auto world = AreaInformationService::GetWorldInfo(areaName);
+  co_await world;
+  auto info = AreaInformationService::CurrentWorldInfo();
+  if (areaName.empty() || !info || info->info().worldid() != areaName) {
+    engine::Debug::LogWarning("area change: no world \"{}\" is known; staying", areaName);
+    throw engine::ArgumentException("No world is known for the area \"" + areaName + "\"");
+  }
+
+  TakeServerDomainsIfUnknown();
+  user->SetCurrentAddress(std::make_shared<const Address>(target));
+  ResetCaches();
+
+  auto maintenance = CheckMaintenance();
+  const bool stopped = co_await maintenance;
+  if (stopped) co_return;  // on the way to "Title": this scene stays as it is
+
+  auto replacing = ServiceLocator::Get<IAreaSceneReplacer>()->ReplaceAreaSceneAsync(std::move(scene));
+  co_await replacing;
+}
+
+engine::Task<void> SceneLoader::SetCurrentAddress(Address address, engine::CancellationToken ct) {
+  auto ready = engine::WaitUntil([] { return UserRepository::GetInstance() != nullptr; }, ct);
+  co_await ready;
+  UserRepository::GetInstance()->SetCurrentAddress(std::make_shared<const Address>(std::move(address)));
+}
+
+void SceneLoader::ResetCaches() {
+  // Screen projectors belong to the scene being left; a build without them has none.
+  if (auto* projectors = ServiceLocator::TryGet<IScreenProjectorManager>()) projectors->Init();
+  ServiceLocator::Get<TimerService>()->Init();
+  ServiceLocator::Get<UserProfileService>()->ClearProfileIconCache();
+}
+
+engine::Task<bool> SceneLoader::CheckMaintenance() {
+  auto info = AreaInformationService::LatestSystemInfo();
+  if (!info || !info->ismaintenance()) co_return false;
+  auto toTitle = APIMaintenanceHandler::TransitionToTitleIfNeededAsync(*info);
+  co_await toTitle;
+  co_return true;
+}
+
+}  // namespace hv

@@ -1,0 +1,312 @@
+#include "Core/World/Area/NFTObjectReplacer.h"
+#include "Core/World/Art/ArtFrames.h"
+#include "Core/World/Art/AuctionScreen.h"
+#include "Core/World/Art/PictureArt.h"
+#include "Core/World/Art/ScreenProjector.h"
+#include "Core/World/Art/VideoArt.h"
+#include "Core/Services/Download/IUnixtimeService.h"
+
+#include "Base/ServiceLocatorTestScope.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using hv::ArtExtensionType;
+using hv::ScreenOption;
+
+// The server's clock, set by the test.
+struct FakeClock final : hv::IUnixtimeService {
+  double now = 1'000'000;
+  int64_t UnixtimeSecOnServer() const override { return static_cast<int64_t>(now); }
+  int64_t UnixtimeMsecOnServer() const override { return static_cast<int64_t>(std::llround(now * 1000)); }
+  int64_t DiffServerTimeMsec() const override { return 0; }
+  std::shared_ptr<const hv::ServerTimeReading> Reading() const override { return nullptr; }
+};
+
+class ArtTest : public ::testing::Test {
+ protected:
+  ArtTest() {
+    clock_ = new FakeClock();
+    hv::ServiceLocator::Add<hv::IUnixtimeService>(clock_);
+  }
+  engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
+  FakeClock* clock_;
+};
+
+ScreenOption Option(float seek, int32_t playTime, bool loop) {
+  ScreenOption o;
+  o.seek_time = seek;
+  o.play_time = playTime;
+  o.loop = loop;
+  return o;
+}
+
+engine::Label* LabelNamed(engine::SceneObject& root, std::string_view name) {
+  for (auto* label : root.GetComponentsInChildren<engine::Label>(true)) {
+    if (label->object().name() == name) return label;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Survivors(engine::SceneObject& root) {
+  std::vector<std::string> names;
+  for (auto* label : root.GetComponentsInChildren<engine::Label>(true)) {
+    if (label->object().name() == "SurvivorText") names.push_back(label->text());
+  }
+  return names;
+}
+
+hv::art::ImageScreenData::ScreenInfo VideoScreen(std::string id, std::string uri, std::string state = "pause") {
+  hv::art::ImageScreenData::ScreenInfo info;
+  info.id = std::move(id);
+  info.type = "video";
+  info.option.uri = std::move(uri);
+  info.option.state = std::move(state);
+  info.option.volume = 0.5f;
+  info.option.loop = true;
+  return info;
+}
+
+TEST_F(ArtTest, SeekFollowsTheMasterAndTheClock) {
+  const struct {
+    ScreenOption option;
+    double now;
+    double length;
+    double seek;
+  } cases[] = {
+      {Option(5, 100, false), 130, 60, 35},
+      {Option(0, 1000, true), 1045, 20, 5},    // folded into a looping video
+      {Option(0, 1000, false), 1045, 20, 45},  // past the end of one that does not loop
+      {Option(2, 1000, true), 1000.25, 20, 2.25},  // milliseconds count: clients agree within a frame
+      {Option(3, 1000, true), 1010, 0, 13},    // a length of 0 folds nothing (no division by it)
+  };
+  for (const auto& c : cases) {
+    EXPECT_NEAR(hv::ScreenProjector::SeekTime(c.option, c.now, c.length), c.seek, 1e-6) << c.now;
+  }
+}
+
+TEST_F(ArtTest, ProjectorsAreSharedAndPlayInStepOnBothClientsClocks) {
+  // The player plays the address with its query; the projector is shared by the address without.
+  engine::VideoSources::Current().Add("https://cdn.test/show.mp4?v=2", {20.0, 30, 320, 180, 1});
+  auto* projectors = hv::ScreenProjectorManager::GetInstance();
+  projectors->Init();
+  auto info = VideoScreen("a", "https://cdn.test/show.mp4?v=2", "play");
+  info.option.play_time = static_cast<int32_t>(clock_->now) - 45;
+  auto first = projectors->GetOrCreateScreenProjector(info, "https://cdn.test/show.mp4?v=2");
+  // A second request for the address while the first prepares waits for its turn.
+  auto second = projectors->GetOrCreateScreenProjector(info, "https://cdn.test/show.mp4?v=3");
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return first.IsCompleted() && second.IsCompleted(); }));
+  ASSERT_NE(first.Result(), nullptr);
+  EXPECT_EQ(first.Result(), second.Result());
+  EXPECT_EQ(projectors->ProjectorCount(), 1u);
+  // Paused at the synchronised position: 45 s into a 20 s loop (plus the 0.1 s shown).
+  EXPECT_NEAR(first.Result()->VideoPlayer()->time(), 5.0, 0.2);
+  EXPECT_FALSE(first.Result()->VideoPlayer()->isPlaying());
+
+  // A Play with the master's new start time re-synchronises; a repeated Play does not.
+  info.option.play_time = static_cast<int32_t>(clock_->now) - 8;
+  first.Result()->ControlVideo(hv::VideoCommand::Play, info.option);
+  EXPECT_NEAR(first.Result()->VideoPlayer()->time(), 8.0, 0.01);
+  EXPECT_TRUE(first.Result()->VideoPlayer()->isPlaying());
+  first.Result()->VideoPlayer()->SetTime(1);
+  first.Result()->ControlVideo(hv::VideoCommand::Play, info.option);
+  EXPECT_NEAR(first.Result()->VideoPlayer()->time(), 1.0, 0.01);
+
+  // The count rising and falling back to 0 ends the projector.
+  auto& count = first.Result()->ReferenceCountProperty();
+  count.SetValue(2);
+  count.SetValue(1);
+  engine::testing::RunFrames(1);
+  EXPECT_EQ(projectors->ProjectorCount(), 1u);
+  count.SetValue(0);
+  engine::testing::RunFrames(2);
+  EXPECT_EQ(projectors->ProjectorCount(), 0u);
+}
+
+TEST_F(ArtTest, TheTurnQueueLetsAStuckTurnGoAfterThirtySeconds) {
+  auto* projectors = hv::ScreenProjectorManager::GetInstance();
+  auto stuck = projectors->Wait("stuck");
+  auto next = projectors->Wait("next");
+  engine::testing::RunFrames(2);
+  EXPECT_TRUE(stuck.IsCompleted());
+  EXPECT_FALSE(next.IsCompleted());
+  engine::testing::RunFrames(29 * 30);  // 29 s at 1/30 s a frame
+  EXPECT_FALSE(next.IsCompleted());
+  engine::testing::RunFrames(2 * 30);
+  EXPECT_TRUE(next.IsCompleted());
+  projectors->ReleaseWait("next");
+  EXPECT_TRUE(projectors->WaitingList().empty());
+
+  // A projector that cannot be prepared releases its turn at once.
+  engine::VideoSources::Current().AddFailure("https://cdn.test/broken.mp4", "unsupported codec");
+  auto failing = projectors->GetOrCreateScreenProjector(VideoScreen("b", "https://cdn.test/broken.mp4"),
+                                                        "https://cdn.test/broken.mp4");
+  ASSERT_TRUE(engine::testing::RunUntil([&] { return failing.IsCompleted(); }, 100));
+  EXPECT_EQ(failing.Result(), nullptr);
+  EXPECT_TRUE(projectors->WaitingList().empty());
+}
+
+TEST_F(ArtTest, AScreenUpdateAppliesOneInPlaceChangeOrAsksForANewDisplay) {
+  const auto record = [](hv::art::ImageScreenData::ScreenInfo info) {
+    return hv::art::ImageScreenData(info, info.option.uri);
+  };
+  auto base = VideoScreen("a", "https://cdn.test/show.mp4", "pause");
+  auto both = base;
+  both.option.volume = 0.9f;
+  both.option.state = "play";
+  hv::art::ImageScreenData shown = record(base);
+  const auto V = ArtExtensionType::ScreenVideo;
+  EXPECT_FALSE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(both), V, V));
+  EXPECT_FLOAT_EQ(shown.Info().option.volume, 0.9f);  // the volume first,
+  EXPECT_EQ(shown.Info().option.state, "pause");      // the state by a later update
+  EXPECT_FALSE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(both), V, V));
+  EXPECT_EQ(shown.Info().option.state, "play");
+
+  auto moved = base;
+  moved.option.uri = "https://cdn.test/other.mp4";
+  EXPECT_TRUE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(moved), V, V));
+  auto query = both;
+  query.option.uri = "https://cdn.test/show.mp4?v=9";  // the same video
+  EXPECT_FALSE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(query), V, V));
+  EXPECT_TRUE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(both), V, ArtExtensionType::PNG));
+}
+
+TEST_F(ArtTest, NodeNamesAndScalesBecomeEntriesAndCanvasSizes) {
+  const struct {
+    const char* node;
+    const char* entry;
+  } names[] = {{"P{nft}E", "E"}, {"P{nft}E{nft}Q", "E"}, {"E", "E"}, {"P{nft}", ""}};
+  for (const auto& c : names) EXPECT_EQ(hv::NFTObjectReplacer::GetNFTMasterName(c.node), c.entry) << c.node;
+
+  auto* node = engine::SceneObject::Create("Frame");
+  node->transform().SetLocalScale({2, 1, 3});
+  const engine::Vector3 scale = hv::NFTObjectReplacer::CreateTargetScale(node->transform());
+  EXPECT_EQ(scale, (engine::Vector3{2, 3, 1}));
+  hv::NFTArtHub* hub = hv::MakeArtFrame(nullptr);
+  hub->SetArtData(std::make_unique<hv::art::ImageNFTData>(hv::NFTMasterData::NFTData{"", "https://cdn.test/a.png", {}, true},
+                                                     "", scale),
+                  nullptr);
+  EXPECT_EQ(hub->Canvas()->Size(), (engine::Vector2{4, 6}));
+  // A later record after InitArt keeps the first record's size.
+  hub->InitArt();
+  hub->SetArtData(std::make_unique<hv::art::ImageNFTData>(hv::NFTMasterData::NFTData{"", "https://cdn.test/b.png", {}, true},
+                                                     "", engine::Vector3{9, 9, 9}),
+                  nullptr);
+  EXPECT_EQ(hub->Canvas()->Size(), (engine::Vector2{4, 6}));
+  // Nothing is fetched while no main camera has the frame in view.
+  engine::testing::RunFrames(5);
+  EXPECT_FALSE(hub->IsLoaded());
+}
+
+TEST_F(ArtTest, TheVisitorCountShowsFourOrMoreAndUpToThreeNames) {
+  hv::StageScreenHub* hub = hv::MakeScreenFrame(nullptr);
+  auto* panel = hub->object().GetComponentInChildren<hv::AvatarCountScreenController>(true);
+  ASSERT_NE(panel, nullptr);
+  engine::Label* label = LabelNamed(hub->object(), "CountText");
+  ASSERT_NE(label, nullptr);
+  using T = hv::AvatarCountScreenData::Type;
+  panel->SetCountText({"", 4, {}, T::Count});
+  EXPECT_EQ(label->text(), "4");
+  panel->SetCountText({"", 3, {}, T::Count});
+  EXPECT_EQ(label->text(), "");
+  panel->SetMessageText({"", 9, {}, T::Count});  // a count record leaves the message
+  panel->DisplaySurvivorsName({"", 5, {"Ann", "Bo"}, T::Count});
+  EXPECT_EQ(Survivors(hub->object()), (std::vector<std::string>{"Ann", "Bo", ""}));
+  panel->DisplaySurvivorsName({"", 5, {"a", "b", "c", "d"}, T::Count});
+  EXPECT_EQ(Survivors(hub->object()), (std::vector<std::string>{"", "", ""}));
+}
+
+/* AUCTION */
+
+class AuctionTest : public ArtTest {
+ protected:
+  AuctionTest() {
+    hub_ = hv::MakeScreenFrame(nullptr);
+    board_ = hub_->object().GetComponentInChildren<hv::AuctionScreenController>(true);
+  }
+  hv::TextChatData Line(int n, std::string msg) {
+    return hv::TextChatData{n, "user" + std::to_string(n), std::move(msg), "tid" + std::to_string(n), "", false};
+  }
+  void Say(int n, std::string msg) {
+    auto t = board_->OnChat(Line(n, std::move(msg)));
+    ASSERT_TRUE(engine::testing::RunUntil([&] { return t.IsCompleted(); }, 200));
+    engine::testing::RunFrames(20);  // the cells' moves end
+  }
+  void Price(std::string price) {
+    auto t = board_->SetPrice(std::move(price));
+    ASSERT_TRUE(engine::testing::RunUntil([&] { return t.IsCompleted(); }, 200));
+  }
+  hv::StageScreenHub* hub_;
+  hv::AuctionScreenController* board_;
+};
+
+TEST_F(AuctionTest, ChatBidsFillTwelvePlacesThenWaitAndMoveUp) {
+  Say(1, "I bid!");  // no price yet: ignored and not kept
+  EXPECT_TRUE(board_->BidderIds().empty());
+  Price("100 gems");
+  for (int n = 1; n <= 12; ++n) Say(n, n % 2 ? "BID" : "forbidden words");  // any case, inside a word
+  EXPECT_EQ(board_->BidderIds().size(), 12u);
+  Say(3, "bid again");  // already a bidder
+  Say(13, "bid");
+  EXPECT_EQ(board_->WaiterIds(), (std::vector<std::string>{"tid13"}));
+  EXPECT_EQ(board_->OverCountText(), "+1");
+  Say(5, "UnBid");
+  EXPECT_EQ(board_->OverCountText(), "+0");
+  const auto ids = board_->BidderIds();
+  EXPECT_EQ(ids.size(), 12u);
+  EXPECT_EQ(ids[4], "tid13");  // the freed place
+  EXPECT_TRUE(board_->AllBidders().contains("tid13"));
+  EXPECT_FALSE(board_->AllBidders().contains("tid5"));
+
+  hv::TextChatData anonymous = Line(20, "bid");
+  anonymous.twitterID = "  ";
+  auto t = board_->OnChat(anonymous);
+  engine::testing::RunFrames(5);
+  EXPECT_EQ(board_->BidderIds().size(), 12u);
+}
+
+TEST_F(AuctionTest, RecordsSetThePriceAndCloseTheBidding) {
+  Price("100 gems");
+  Say(1, "bid");
+  Say(2, "bid");
+  const auto record = [&](int type, std::string data) {
+    auto t = board_->OnAuctionRecord(engine::RecordJson::ToJson(
+        hv::SyncAuctionData(static_cast<hv::SyncAuctionData::AuctionDataType>(type), std::move(data))));
+    ASSERT_TRUE(engine::testing::RunUntil([&] { return t.IsCompleted(); }, 200));
+  };
+  record(0, "100 gems");  // the price already shown: nothing cleared
+  EXPECT_EQ(board_->BidderIds().size(), 2u);
+  record(1, "zero");  // no integer: nothing
+  EXPECT_TRUE(board_->IsEnableBid());
+  record(1, "0");
+  EXPECT_FALSE(board_->IsEnableBid());
+  Say(3, "bid");
+  EXPECT_EQ(board_->BidderIds().size(), 2u);
+  Say(1, "unbid");  // still works while closed
+  EXPECT_EQ(board_->BidderIds(), (std::vector<std::string>{"tid2"}));
+  auto bad = board_->OnAuctionRecord("{not json");
+  engine::testing::RunFrames(2);
+  record(0, "200 gems");
+  EXPECT_EQ(board_->PriceText(), "200 gems");
+  EXPECT_TRUE(board_->BidderIds().empty());
+  EXPECT_TRUE(board_->AllBidders().empty());
+}
+
+TEST_F(AuctionTest, LayoutsHoldOnePlacePerCell) {
+  for (int n = 1; n <= 12; ++n) {
+    EXPECT_EQ(hv::VelvetNFTAuctionData::CellPosition::GetPositionList(n).size(), static_cast<size_t>(n));
+    EXPECT_GT(hv::VelvetNFTAuctionData::CellPosition::GetCellSize(n), 0.f);
+  }
+  EXPECT_FLOAT_EQ(hv::VelvetNFTAuctionData::CellPosition::GetCellSize(12), 1.2f);
+  EXPECT_TRUE(hv::VelvetNFTAuctionData::CellPosition::GetPositionList(13).empty());
+  EXPECT_EQ(hv::VelvetNFTAuctionData::CellPosition::GetCellSize(0), 0.f);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// StandToOpenDialogGimmick: the stay rule the dialog gimmicks share. A character that
+// stands 0.5 s on the node opens the gimmick's dialog once per stay; while any dialog
+// is open nothing happens and no stay time gathers; leaving starts over.
+
+#include "Core/World/Gimmick/Contracts/CharacterDetector.h"
+#include "Core/World/Gimmick/Contracts/IGimmick.h"
+
+#include "engine/Async/Task.h"
+
+namespace hv {
+
+class StandToOpenDialogGimmick : public CharacterDetector, public IGimmick {
+ public:
+  static constexpr float kStaySeconds = 0.5f;
+
+  StandToOpenDialogGimmick() = default;
+  StandToOpenDialogGimmick(const StandToOpenDialogGimmick& other) : CharacterDetector(other) {}
+
+  engine::Transform& Owner() override { return transform(); }
+  float StayTime() const { return stayTime_; }
+  bool IsShown() const { return isShown_; }
+
+ protected:
+  void ProcessStayAction(ICharacterActor& actor) override;
+  void ProcessExitAction(ICharacterActor& actor) override;
+  // Loads, sets up and shows the dialog; bound to this component.
+  virtual engine::Task<void> OpenDialog() = 0;
+
+ private:
+  float stayTime_ = 0.f;
+  bool isShown_ = false;
+};
+
+}  // namespace hv

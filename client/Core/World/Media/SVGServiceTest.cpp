@@ -1,0 +1,113 @@
+#include "Core/World/Media/SVGService.h"
+
+#include "Base/ServiceLocatorTestScope.h"
+
+#include "engine/Core/Exception.h"
+#include "engine/Core/Testing.h"
+#include "engine/Render/Texture2D.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace hv {
+namespace {
+
+bool Pump(const std::function<bool()>& pred) {
+  return engine::testing::RunUntilReal(pred, std::chrono::seconds(10));
+}
+
+const std::string kHead = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)";
+
+// Each reads only after the repair: an undeclared xlink prefix is an XML error.
+const std::vector<std::string> kBroken = {
+    kHead + R"(<defs><rect id="r" width="4" height="4"/></defs><use xlink:href="#r"/></svg>)",
+    kHead + R"(<polygon fill="red" points=" " /><use xlink:href="#p"/><rect id="p" width="2" height="2"/></svg>)",
+    kHead + R"(<rect width="2" height="2"><animateMotion path="M0,0 L5,5" dur="2s" /></rect><a xlink:href="#x"/></svg>)",
+};
+
+TEST(SVGServiceRepairs, RewriteExactlyTheThreeFaults) {
+  struct Case {
+    std::string in, out;
+  };
+  const std::vector<Case> cases = {
+      {R"(<use xlink:href="#a"/><image xlink:href="b.png"/>)", R"(<use href="#a"/><image href="b.png"/>)"},
+      {R"(<g><polygon points=""/></g>)", "<g></g>"},
+      {R"(<polygon class="x"  points="   " fill="red"/>)", ""},
+      {R"(<polygon points="0,0 1,1"/>)", R"(<polygon points="0,0 1,1"/>)"},
+      {R"(<animateMotion dur="1s" path="M0 0"/>x)", "x"},
+      {R"(<animateMotion a="1"/><animateMotion b="2"/>)", ""},
+      // Written over two lines, the element is kept (the pattern does not cross lines).
+      {"<animateMotion dur=\"1s\"\n/>", "<animateMotion dur=\"1s\"\n/>"},
+      {R"(<animateMotion dur="1s"></animateMotion>)", R"(<animateMotion dur="1s"></animateMotion>)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SVGService::FixSVGText(c.in), c.out) << c.in;
+  EXPECT_EQ(SVGService::FixPolygon(R"(<polygon points=""/><rect/>)"), "<rect/>");
+  EXPECT_EQ(SVGService::RemoveAnimateMotion(R"(<rect><animateMotion/></rect>)"), "<rect></rect>");
+}
+
+TEST(SVGServiceSprite, CoversTheViewportAtTenSvgPixelsPerUnitWithThePivotAtTheOrigin) {
+  auto sprite = SVGService::CreateSpriteInternal(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="-10 -5 40 20"><rect width="1" height="1"/></svg>)");
+  ASSERT_TRUE(sprite && sprite->texture());
+  EXPECT_EQ(sprite->texture()->width(), 40);
+  EXPECT_EQ(sprite->texture()->height(), 20);
+  EXPECT_EQ(sprite->texture()->format(), engine::TextureFormat::RGBA32);
+  EXPECT_FLOAT_EQ(sprite->rect().width, 40);
+  EXPECT_FLOAT_EQ(sprite->rect().height, 20);
+  EXPECT_FLOAT_EQ(sprite->pixelsPerUnit(), 10);
+  EXPECT_FLOAT_EQ(sprite->pivot().x, 0.25f);   // 10 of 40 from the left
+  EXPECT_FLOAT_EQ(sprite->pivot().y, 0.75f);   // 5 of 20 from the top
+  // The square just right of and below the origin is drawn there.
+  EXPECT_EQ(sprite->texture()->GetPixel32(10, 14).a, 255);
+  EXPECT_EQ(sprite->texture()->GetPixel32(9, 14).a, 0);
+  EXPECT_THROW(SVGService::CreateSpriteInternal(kBroken[0]), engine::FormatException);
+}
+
+class SVGServiceTest : public ::testing::Test {
+ protected:
+  SVGService& Service() { return *ServiceLocator::Get<SVGService>(); }
+  engine::testing::TestLoop loop_;
+  hv::testing::ServiceLocatorTestScope services_;
+};
+
+TEST_F(SVGServiceTest, BrokenTextsGiveASpriteAfterTheRepairAndUnreadableOnesNone) {
+  for (const std::string& text : kBroken) {
+    SCOPED_TRACE(text);
+    auto making = Service().CreateSpriteAsync(text, {});
+    ASSERT_TRUE(Pump([&] { return making.IsCompleted(); }));
+    ASSERT_TRUE(making.Result());
+    EXPECT_EQ(making.Result()->texture()->width(), 20);
+  }
+  auto unreadable = Service().CreateSpriteAsync("<svg", {});
+  ASSERT_TRUE(Pump([&] { return unreadable.IsCompleted(); }));
+  EXPECT_EQ(unreadable.Result(), nullptr);
+}
+
+TEST_F(SVGServiceTest, BuildsOneAtATimeAndACancelledWaitEndsWithoutHoldingTheSlot) {
+  const std::string text = kHead + "<rect width=\"3\" height=\"3\"/></svg>";
+  auto first = Service().CreateSpriteAsync(text, {});
+  engine::CancellationTokenSource cancel;
+  auto waiting = Service().CreateSpriteAsync(text, cancel.Token());
+  auto third = Service().CreateSpriteAsync(text, {});
+  EXPECT_FALSE(waiting.IsCompleted());
+  cancel.Cancel();
+  EXPECT_EQ(waiting.Status(), engine::TaskStatus::Canceled);
+  ASSERT_TRUE(Pump([&] { return first.IsCompleted() && third.IsCompleted(); }));
+  EXPECT_TRUE(first.Result());
+  EXPECT_TRUE(third.Result());
+
+  engine::CancellationTokenSource already;
+  already.Cancel();
+  auto refused = Service().CreateSpriteAsync(text, already.Token());
+  EXPECT_EQ(refused.Status(), engine::TaskStatus::Canceled);
+  // Every slot was given back.
+  auto after = Service().CreateSpriteAsync(text, {});
+  ASSERT_TRUE(Pump([&] { return after.IsCompleted(); }));
+  EXPECT_TRUE(after.Result());
+}
+
+}  // namespace
+}  // namespace hv

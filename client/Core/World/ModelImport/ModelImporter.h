@@ -1,0 +1,84 @@
+#pragma once
+// ModelImporter: one world model from its master-data entry to a scene object tree:
+// the cached download, gzip unpacking, binary-or-text detection, the glTF load with
+// node options, and the model's animations started.
+//
+//   hv::ModelImporter importer;
+//   auto import = importer.ImportAsync(area->GetFieldBaseModelMasterData(), progress, DestroyToken());
+//   engine::Ref<engine::SceneObject> root = co_await import;   // null: logged, nothing left behind
+//   ...
+//   importer.OnDestroy();                                       // with the area
+//
+// The live imports and AnimationInfoList are shared by every importer of the run (the
+// area's games and the screenshot camera read the animations), kept in ModelImports
+// until OnDestroy. Several imports may
+// run at once, each with its own glTF model. Main thread only.
+
+#include "Base/ServiceLocator.h"
+#include "Core/Records/Area/IModelMasterData.h"
+
+#include "engine/Animation/AnimationClip.h"
+#include "engine/Animation/ClipPlayer.h"
+#include "engine/Async/CancellationToken.h"
+#include "engine/Async/Task.h"
+#include "engine/Data/Bytes.h"
+#include "engine/Scene/Ref.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace engine {
+class GltfModel;
+}
+
+namespace hv {
+
+// The imports of the run that ModelImporter::OnDestroy releases, and the animations they
+// started; one set per locator.
+class ModelImports : public Service<ModelImports> {
+ public:
+  std::vector<std::shared_ptr<engine::GltfModel>> liveImports;
+  std::vector<std::pair<engine::Ref<engine::ClipPlayer>, std::vector<std::shared_ptr<engine::AnimationClip>>>>
+      animationInfoList;
+};
+
+class ModelImporter {
+ public:
+  using AnimationInfo = std::pair<engine::Ref<engine::ClipPlayer>, std::vector<std::shared_ptr<engine::AnimationClip>>>;
+  using TotalProgress = std::function<void(float)>;
+
+  // Unpacked models larger than this are refused: a small hostile ".gz" must not
+  // expand into all of memory.
+  static constexpr size_t kMaxUnpackedBytes = size_t{1} << 30;
+
+  // The model's root object, or null after a load or instantiation that failed
+  // ("LoadGltf Failed." / "InstantiateMainScene Failed." logged, one line with the
+  // URL and the reason; a model beyond engine::GltfLimits fails so) or a cancellation
+  // (no root left behind). A download that gives nothing, a corrupt or cut ".gz" and
+  // text without a JSON object are raised.
+  engine::Task<engine::Ref<engine::SceneObject>> ImportAsync(std::shared_ptr<const IModelMasterData> modelMasterData,
+                                                             TotalProgress totalProgress,
+                                                             engine::CancellationToken cancellation);
+
+  // Releases every live import and empties both lists.
+  void OnDestroy();
+
+  static const std::vector<AnimationInfo>& AnimationInfoList();
+  static size_t LiveImportCount();
+
+  /* STEPS (exposed for tests) */
+  static engine::Task<std::optional<engine::Bytes>> DownloadBuildingDataAsync(
+      std::shared_ptr<const IModelMasterData> modelMasterData, std::function<void(float)> progress);
+  // Throws for data that is not gzip; logs "Decompress Failed." and throws when the
+  // stream is cut short.
+  static engine::Bytes DecompressAsync(engine::ByteView bytes);
+  static engine::Task<engine::Ref<engine::SceneObject>> CreateBuildingObjectAsync(
+      engine::Bytes bytes, std::string baseUrl, std::function<void(float)> progress,
+      engine::CancellationToken cancellation);
+};
+
+}  // namespace hv
