@@ -25,6 +25,30 @@ std::vector<std::unique_ptr<IServiceBase>>& retired() {
 }
 }  // namespace
 
+namespace {
+struct Making {
+  std::type_index type;
+  std::string key;
+};
+std::vector<Making>& making() {
+  static std::vector<Making> m;
+  return m;
+}
+}  // namespace
+
+ServiceLocator::MakingGuard::MakingGuard(std::type_index type, std::string key) {
+  auto& stack = making();
+  for (size_t i = 0; i < stack.size(); ++i) {
+    if (stack[i].type != type) continue;
+    std::string chain;
+    for (size_t j = i; j < stack.size(); ++j) chain += stack[j].key + " -> ";
+    throw engine::InvalidOperationException("ServiceLocator: " + key + " needs itself to be made: " + chain + key);
+  }
+  stack.push_back({type, std::move(key)});
+}
+
+ServiceLocator::MakingGuard::~MakingGuard() { making().pop_back(); }
+
 void ServiceLocator::AddInternal(std::type_index key, Entry entry) {
   if (!entry.service) return;
   auto& map = Services();

@@ -15,12 +15,27 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <typeindex>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
 
+namespace engine {
+template <class... Ds>
+struct Deps;
+}  // namespace engine
+
 namespace hv {
+
+// A dependency on an app-wide service, for a class's Dependencies (engine::Deps<…>) or
+// HV_INJECT(…) list: the class is handed ServiceLocator::Get<T>() as a T*, made then
+// if it does not exist yet. OptionalAppService<T> hands in TryGet<T>(): the live one
+// or null, never made. Base/AppService.h lets the scopes resolve them too.
+template <class T>
+struct AppService {};
+template <class T>
+struct OptionalAppService {};
 
 // Services that hold resources implement this; a replaced service is disposed.
 class IDisposable {
@@ -69,6 +84,12 @@ class BehaviourService : public engine::Behaviour, public IService<T> {
 //   hv::ServiceLocator::Bind<hv::ISoundEffectService, hv::AudioService>();
 //   hv::ServiceLocator::Get<hv::ISoundEffectService>()->PlaySE(3, 1.f);   // the AudioService
 //   hv::ServiceLocator::Add<hv::ISoundEffectService>(new hv::SoundEffectServiceFake());
+//
+// A service states what it uses instead of looking it up: the locator constructs a
+// plain service that declares `using Dependencies = engine::Deps<AppService<A>, …>;`
+// with them (A*, …), and calls Construct(A*, …) on a behaviour service that declares
+// them, right after adding it to its object. A service whose making needs itself
+// again fails with the chain named, instead of recursing.
 //
 // Main thread only.
 class ServiceLocator {
@@ -135,7 +156,8 @@ class ServiceLocator {
   static T* Create() {
     if constexpr (std::is_base_of_v<engine::Behaviour, T>) {
       return Construct<T>([] { return CreateBehaviourService<T>(); });
-    } else if constexpr (std::is_default_constructible_v<T> && std::is_base_of_v<IServiceBase, T>) {
+    } else if constexpr ((std::is_default_constructible_v<T> || HasDependencies<T>) &&
+                         std::is_base_of_v<IServiceBase, T>) {
       return Construct<T>([] { return CreateService<T>(); });
     } else {
       throw Missing(GetKey<T>(), "nothing is registered or bound under it, and it cannot be made");
@@ -145,7 +167,11 @@ class ServiceLocator {
   // A new, unregistered instance; the caller owns it.
   template <class T>
   static T* CreateService() {
-    return new T();
+    if constexpr (HasDependencies<T>) {
+      return NewWith<T>(static_cast<typename T::Dependencies*>(nullptr));
+    } else {
+      return new T();
+    }
   }
 
   // A new hidden object "__" + the type's name with a T on it, kept across scenes.
@@ -153,8 +179,11 @@ class ServiceLocator {
   template <class T>
   static T* CreateBehaviourService() {
     if (FindExistingBehaviour<T>()) return nullptr;
-    return static_cast<T*>(CreateBehaviourObject(
-        "__" + GetKey<T>(), [](engine::SceneObject& o) -> engine::Component* { return o.AddComponent<T>(); }));
+    return static_cast<T*>(CreateBehaviourObject("__" + GetKey<T>(), [](engine::SceneObject& o) -> engine::Component* {
+      T* t = o.AddComponent<T>();
+      if constexpr (HasDependencies<T>) ConstructWith(*t, static_cast<typename T::Dependencies*>(nullptr));
+      return t;
+    }));
   }
 
   template <class T>
@@ -172,6 +201,33 @@ class ServiceLocator {
   static size_t Count();
 
  private:
+  template <class T>
+  static constexpr bool HasDependencies = requires { typename T::Dependencies; };
+
+  template <class D>
+  struct Dependency {
+    static_assert(sizeof(D) == 0, "a service's Dependencies are AppService<T> or OptionalAppService<T>");
+  };
+  template <class D>
+  struct Dependency<AppService<D>> {
+    static D* Get() { return ServiceLocator::Get<D>(); }
+  };
+  template <class D>
+  struct Dependency<OptionalAppService<D>> {
+    static D* Get() { return ServiceLocator::TryGet<D>(); }
+  };
+  // Braced initialisation makes them left to right, in the order declared.
+  template <class T, class... Ds>
+  static T* NewWith(engine::Deps<Ds...>*) {
+    std::tuple<decltype(Dependency<Ds>::Get())...> args{Dependency<Ds>::Get()...};
+    return std::apply([](auto*... a) { return new T(a...); }, args);
+  }
+  template <class T, class... Ds>
+  static void ConstructWith(T& service, engine::Deps<Ds...>*) {
+    std::tuple<decltype(Dependency<Ds>::Get())...> args{Dependency<Ds>::Get()...};
+    std::apply([&](auto*... a) { service.Construct(a...); }, args);
+  }
+
   struct Entry {
     IServiceBase* service = nullptr;
     std::unique_ptr<IServiceBase> owned;                // plain services
@@ -207,6 +263,7 @@ class ServiceLocator {
   }
   template <class T, class F>
   static T* Construct(F make) {
+    MakingGuard making(std::type_index(typeid(T)), GetKey<T>());
     try {
       return make();
     } catch (...) {
@@ -214,6 +271,14 @@ class ServiceLocator {
                                               std::current_exception());
     }
   }
+  // The services being made, innermost last: Get of one of them again is a cycle.
+  class MakingGuard {
+   public:
+    MakingGuard(std::type_index type, std::string key);
+    ~MakingGuard();
+    MakingGuard(const MakingGuard&) = delete;
+    MakingGuard& operator=(const MakingGuard&) = delete;
+  };
   static engine::InvalidOperationException Missing(const std::string& key, const std::string& why) {
     return engine::InvalidOperationException("ServiceLocator: no " + key + ": " + why);
   }

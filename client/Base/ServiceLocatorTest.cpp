@@ -61,6 +61,28 @@ struct Ticker : hv::BehaviourService<Ticker> {
   bool created = false;
 };
 
+// Services that state what they use: the locator hands it in.
+struct Announcer : hv::Service<Announcer> {
+  using Dependencies = engine::Deps<hv::AppService<ISpeaker>, hv::OptionalAppService<Counter>>;
+  Announcer(ISpeaker* speaker, Counter* counter) : speaker(speaker), counter(counter) {}
+  ISpeaker* speaker;
+  Counter* counter;
+};
+struct Chicken;
+struct Egg : hv::Service<Egg> {
+  using Dependencies = engine::Deps<hv::AppService<Chicken>>;
+  explicit Egg(Chicken*) {}
+};
+struct Chicken : hv::Service<Chicken> {
+  using Dependencies = engine::Deps<hv::AppService<Egg>>;
+  explicit Chicken(Egg*) {}
+};
+struct Stage : hv::BehaviourService<Stage> {
+  using Dependencies = engine::Deps<hv::AppService<Counter>>;
+  void Construct(Counter* c) { counter = c; }
+  Counter* counter = nullptr;
+};
+
 class ServiceLocatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,6 +102,45 @@ TEST_F(ServiceLocatorTest, FirstGetCreatesAndLaterGetsReturnTheSameObject) {
   auto* b = ServiceLocator::Get<Counter>();
   EXPECT_EQ(a, b);
   EXPECT_EQ(Counter::made, 1);
+}
+
+TEST_F(ServiceLocatorTest, ServiceIsMadeWithWhatItDeclaresAndOptionalOnesAreNotMade) {
+  ServiceLocator::Bind<ISpeaker, Speaker>();
+  auto* announcer = ServiceLocator::Get<Announcer>();
+  EXPECT_EQ(announcer->speaker, ServiceLocator::TryGet<ISpeaker>());
+  EXPECT_EQ(announcer->speaker->Say(), "speaker");
+  EXPECT_EQ(announcer->counter, nullptr);
+  EXPECT_EQ(Counter::made, 0);
+
+  auto* stage = ServiceLocator::Get<Stage>();
+  EXPECT_EQ(stage->counter, ServiceLocator::TryGet<Counter>());
+  EXPECT_EQ(Counter::made, 1);
+}
+
+TEST_F(ServiceLocatorTest, ServiceThatNeedsItselfToBeMadeThrowsNamingTheChain) {
+  try {
+    ServiceLocator::Get<Egg>();
+    FAIL() << "no exception";
+  } catch (const engine::InvalidOperationException& e) {
+    // The outermost names the service asked for; the cause names the whole chain.
+    std::string all = e.what();
+    for (auto inner = e.InnerException(); inner;) {
+      all += " | " + engine::ExceptionMessage(inner);
+      try {
+        std::rethrow_exception(inner);
+      } catch (const engine::InvalidOperationException& i) {
+        inner = i.InnerException();
+      } catch (...) {
+        inner = nullptr;
+      }
+    }
+    EXPECT_NE(all.find(ServiceLocator::GetKey<Egg>() + " needs itself to be made: " + ServiceLocator::GetKey<Egg>() +
+                       " -> " + ServiceLocator::GetKey<Chicken>() + " -> " + ServiceLocator::GetKey<Egg>()),
+              std::string::npos)
+        << all;
+  }
+  EXPECT_EQ(ServiceLocator::TryGet<Egg>(), nullptr);
+  EXPECT_EQ(ServiceLocator::TryGet<Chicken>(), nullptr);
 }
 
 TEST_F(ServiceLocatorTest, FailedConstructionThrowsNamingTheTypeWithTheCauseInside) {

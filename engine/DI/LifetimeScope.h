@@ -414,29 +414,36 @@ class LifetimeScope : public Behaviour {
 
 /* TEMPLATE DEFINITIONS */
 
-namespace di_detail {
-
+// How one entry of a Deps<…> list is resolved: Arg is the parameter type the class
+// takes, Get(scope) its value. A layer above the engine may specialise it for a marker
+// type of its own, to hand in what lives outside the scopes (the app's registry of
+// app-wide services) the same way as what a scope registers.
 template <class D>
-struct DepTraits {
+struct DependencyTraits {
   using Arg = D*;
   static D* Get(LifetimeScope& s) { return s.Resolve<D>(); }
 };
 template <class T>
-struct DepTraits<All<T>> {
+struct DependencyTraits<All<T>> {
   using Arg = std::vector<T*>;
   static std::vector<T*> Get(LifetimeScope& s) { return s.ResolveAll<T>(); }
 };
 template <class T, ParamName Name>
-struct DepTraits<Param<T, Name>> {
+struct DependencyTraits<Param<T, Name>> {
   using Arg = T;
   static T Get(LifetimeScope&) {
-    const ParamTable* params = CurrentParams();
-    auto it = params ? params->find(Name.view()) : ParamTable::const_iterator{};
-    if (!params || it == params->end()) ThrowUnboundParameter(Name.view(), NameOf<T>());
+    const di_detail::ParamTable* params = di_detail::CurrentParams();
+    auto it = params ? params->find(Name.view()) : di_detail::ParamTable::const_iterator{};
+    if (!params || it == params->end()) di_detail::ThrowUnboundParameter(Name.view(), di_detail::NameOf<T>());
     if (const T* v = std::any_cast<T>(&it->second)) return *v;
-    ThrowParameterType(Name.view(), NameOf<T>());
+    di_detail::ThrowParameterType(Name.view(), di_detail::NameOf<T>());
   }
 };
+
+namespace di_detail {
+
+template <class D>
+using DepTraits = DependencyTraits<D>;
 
 // Braced initialisation resolves the dependencies left to right, so that the order
 // of creation (and of disposal) follows the declaration.

@@ -1,0 +1,65 @@
+#include "Base/AppService.h"
+#include "Base/ServiceLocatorTestScope.h"
+
+#include "engine/Core/Testing.h"
+#include "engine/Scene/SceneObject.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct Clock : hv::Service<Clock> {};
+struct Radio : hv::Service<Radio> {};
+struct Tuner {};
+
+// A component and a plain class of one scope, each taking app-wide services beside
+// what the scope registers.
+class Dial : public engine::Behaviour, public engine::Injectable {
+ public:
+  HV_INJECT(hv::AppService<Clock>, hv::OptionalAppService<Radio>, Tuner)
+  void Construct(Clock* c, Radio* r, Tuner* t) {
+    clock = c;
+    radio = r;
+    tuner = t;
+  }
+  Clock* clock = nullptr;
+  Radio* radio = nullptr;
+  Tuner* tuner = nullptr;
+};
+struct Schedule {
+  using Dependencies = engine::Deps<hv::AppService<Clock>>;
+  explicit Schedule(Clock* c) : clock(c) {}
+  Clock* clock;
+};
+
+class RadioScope : public engine::LifetimeScope {
+ public:
+  HV_CLONEABLE(RadioScope)
+  Schedule* schedule = nullptr;
+
+ protected:
+  void Configure(engine::ScopeBuilder& b) override {
+    b.AddInstance(std::make_shared<Tuner>());
+    b.Add<Schedule>(engine::InstanceLifetime::Singleton);
+    b.AddComponentFound<Dial>();
+  }
+};
+
+TEST(AppServiceTest, ScopeHandsInAppServicesBesideItsOwnRegistrations) {
+  engine::testing::TestLoop loop;
+  hv::testing::ServiceLocatorTestScope services;
+  auto* root = engine::SceneObject::Create("Radio");
+  auto* dial = root->AddComponent<Dial>();
+  auto* scope = root->AddComponent<RadioScope>();
+
+  EXPECT_EQ(dial->clock, hv::ServiceLocator::TryGet<Clock>());
+  EXPECT_NE(dial->clock, nullptr);
+  EXPECT_EQ(dial->radio, nullptr);  // optional: never made for it
+  EXPECT_EQ(dial->tuner, scope->Resolve<Tuner>());
+  EXPECT_EQ(scope->Resolve<Schedule>()->clock, dial->clock);
+  engine::DestroyNow(root);
+}
+
+}  // namespace
