@@ -9,7 +9,7 @@
 #include "Core/Records/Socket/RoomChannelFrames.h"
 #include "Core/Games/BattleRoyal/BattleRoyalPresenter.h"
 #include "Core/Games/Host/CustomGameHandler.h"
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 #include "Core/Room/Online/RoomChannelTestSupport.h"
 
 #include "engine/Assets/AssetRegistry.h"
@@ -284,7 +284,7 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheLowestUidHostsTheLastOneWins
   }
   // A record may wait a frame or two in the receiver's per-frame budget on a loaded machine.
   EXPECT_LE(last - first, 1.0 + 2.0 / 30) << "every player starts within one send tick";
-  EXPECT_TRUE(ServiceLocator::Get<RaidBattleGameActive>()->IsGameActive());
+  EXPECT_TRUE(ServiceLocator::Get<MiniGameFlags>()->IsRaidGameActive());
   EXPECT_FALSE(user->UserData()->TeamId()) << "in a match every other player is an opponent";
 
   // Two fall; the own player is the last one in the match group.
@@ -297,7 +297,7 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheLowestUidHostsTheLastOneWins
   EXPECT_EQ(players[2].presenter->WinCount(), 0);
   EXPECT_EQ(players[0].spawner->targets.back(), "default");
   EXPECT_EQ(players[1].spawner->targets.size(), 1u) << "the fallen stay where they fell";
-  EXPECT_FALSE(ServiceLocator::Get<RaidBattleGameActive>()->IsGameActive());
+  EXPECT_FALSE(ServiceLocator::Get<MiniGameFlags>()->IsRaidGameActive());
 
   // The game ends (its object goes); the host makes it again 3 s later.
   engine::Destroy(&players[0].presenter->object());

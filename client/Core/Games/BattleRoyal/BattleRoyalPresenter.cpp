@@ -1,7 +1,7 @@
 #include "Core/Games/BattleRoyal/BattleRoyalPresenter.h"
 
 #include "Core/Services/User/UserRepository.h"
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
 #include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
@@ -24,10 +24,10 @@ void BattleRoyalPresenter::Setup() {
         .AddTo(this);
   }
   // The area's raid-battle attacks follow the match: any other switch is reverted.
-  ServiceLocator::Get<RaidBattleGameActive>()
-      ->IsGameActiveProperty()
+  ServiceLocator::Get<MiniGameFlags>()
+      ->RaidGameActive()
       .Subscribe([this](bool active) {
-        if (active != isGameStarted) ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(isGameStarted);
+        if (active != isGameStarted) ServiceLocator::Get<MiniGameFlags>()->SetRaidGameActive(isGameStarted);
       })
       .AddTo(this);
 }
@@ -39,7 +39,7 @@ engine::Task<void> BattleRoyalPresenter::LeaveCurrentRoom() {
   // The match is over for this player before the flag goes off, so that the flag's
   // guard keeps it off rather than turning it back on.
   isGameStarted = false;
-  ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(false);
+  ServiceLocator::Get<MiniGameFlags>()->SetRaidGameActive(false);
   auto leave = MatchingGamePresenterBase::LeaveCurrentRoom();
   co_await leave;
 }
@@ -47,7 +47,7 @@ engine::Task<void> BattleRoyalPresenter::LeaveCurrentRoom() {
 engine::Task<void> BattleRoyalPresenter::StartGame(std::string battleGroupID) {
   auto start = MatchingGamePresenterBase::StartGame(std::move(battleGroupID));
   co_await start;
-  ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(true);
+  ServiceLocator::Get<MiniGameFlags>()->SetRaidGameActive(true);
   // Switching the attacks on puts every player with a unit on the raid's follower team,
   // whose members cannot hurt each other: in a battle royal each player fights alone.
   if (auto repository = UserRepository::GetInstance()) repository->SetTeamId(std::nullopt);

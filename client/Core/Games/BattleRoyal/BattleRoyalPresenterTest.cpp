@@ -8,7 +8,7 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/UI/CoreServiceBindings.h"
 #include "Core/Games/Lobby/MatchingChannelTestSupport.h"
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneObject.h"
@@ -73,8 +73,8 @@ class LobbyGamesTest : public ::testing::Test {
     AdvanceSeconds(1.5);
     ASSERT_TRUE(g.presenter->IsGameStarted());
   }
-  static bool RaidOn() { return ServiceLocator::Get<RaidBattleGameActive>()->IsGameActive(); }
-  static void SwitchRaid(bool on) { ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(on); }
+  static bool RaidOn() { return ServiceLocator::Get<MiniGameFlags>()->IsRaidGameActive(); }
+  static void SwitchRaid(bool on) { ServiceLocator::Get<MiniGameFlags>()->SetRaidGameActive(on); }
 
   engine::testing::TestLoop loop;
   testing::ServiceLocatorTestScope services{BindCoreServices};

@@ -1,21 +1,18 @@
 #pragma once
-// What the world's game-area markers and the player labels need of the mini-games:
-// the app-wide "game is active" flags of the kunai game and the raid battle (both true
-// at start; their presenters follow them), the kunai game's flags for the labels
-// (other players' scores shown, off at start; profile icons shown, on at start), the
-// component that marks a raid minion, and the sheep (SheepController.h).
+// KunaiGameModel: the kunai game's app-wide part: the states of the local player's game
+// (KunaiGameSession steps through them), its timings and scores, the epoch of its
+// wall-clock cycle, and its flags (kept in the world's MiniGameFlags, where the zones
+// that switch them and the player labels that follow them reach them).
 //
 //   hv::ServiceLocator::Get<hv::KunaiGameModel>()->SetGameActive(true);
-//   if (actor.ActorObject().GetComponent<hv::RaidBattleMinion>()) return;   // not warped
 //
 // Main thread only.
 
-#include "Core/World/MiniGame/SheepController.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
 #include "Base/ServiceLocator.h"
 
 #include "engine/Reactive/ReactiveProperty.h"
-#include "engine/Scene/Component.h"
 #include "engine/Text/DateTime.h"
 
 #include <cstdint>
@@ -26,7 +23,10 @@ namespace hv {
 
 class KunaiGameModel : public Service<KunaiGameModel> {
  public:
-  // The local player's game (Game/Kunai/KunaiGameSession steps through them).
+  using Dependencies = engine::Deps<AppService<MiniGameFlags>>;
+  explicit KunaiGameModel(MiniGameFlags* flags) : flags_(flags) {}
+
+  // The local player's game (KunaiGameSession steps through them).
   enum class State : int32_t {
     Ready = 0,
     StandBy = 1,
@@ -55,38 +55,18 @@ class KunaiGameModel : public Service<KunaiGameModel> {
     return engine::DateTime::FromUtcFields(year, 1, 1).UnixMilliseconds();
   }
 
-  void SetGameActive(bool value) { isGameActive_.SetValue(value); }
-  bool IsGameActive() const { return isGameActive_.Value(); }
-  engine::ReadOnlyReactiveProperty<bool> IsGameActiveProperty() const { return isGameActive_.AsReadOnly(); }
-
-  void SetScoreVisible(bool value) { isScoreVisible_.SetValue(value); }
-  engine::ReadOnlyReactiveProperty<bool> IsScoreVisible() const { return isScoreVisible_.AsReadOnly(); }
-  void SetIconVisible(bool value) { isIconVisible_.SetValue(value); }
-  engine::ReadOnlyReactiveProperty<bool> IsIconVisible() const { return isIconVisible_.AsReadOnly(); }
+  // The app-wide flags, kept where the world's zones and the labels reach them.
+  void SetGameActive(bool value) { flags_->SetKunaiGameActive(value); }
+  bool IsGameActive() const { return flags_->IsKunaiGameActive(); }
+  engine::ReadOnlyReactiveProperty<bool> IsGameActiveProperty() const { return flags_->KunaiGameActive(); }
+  void SetScoreVisible(bool value) { flags_->SetKunaiScoreVisible(value); }
+  engine::ReadOnlyReactiveProperty<bool> IsScoreVisible() const { return flags_->KunaiScoreVisible(); }
+  void SetIconVisible(bool value) { flags_->SetKunaiIconVisible(value); }
+  engine::ReadOnlyReactiveProperty<bool> IsIconVisible() const { return flags_->KunaiIconVisible(); }
 
  private:
-  engine::ReactiveProperty<bool> isGameActive_{true};
-  engine::ReactiveProperty<bool> isScoreVisible_{false};
-  engine::ReactiveProperty<bool> isIconVisible_{true};
+  MiniGameFlags* flags_;
   std::optional<int64_t> referenceTimeMs_;
-};
-
-// The raid battle's app-wide switch; the raid's own model (Game/Raid/RaidBattleModel.h)
-// reads and writes it as its static IsGameActive.
-class RaidBattleGameActive : public Service<RaidBattleGameActive> {
- public:
-  void SetGameActive(bool isActive) { isGameActive_.SetValue(isActive); }
-  bool IsGameActive() const { return isGameActive_.Value(); }
-  engine::ReadOnlyReactiveProperty<bool> IsGameActiveProperty() const { return isGameActive_.AsReadOnly(); }
-
- private:
-  engine::ReactiveProperty<bool> isGameActive_{true};
-};
-
-// An AI minion of the raid battle.
-class RaidBattleMinion : public engine::Behaviour {
- public:
-  HV_CLONEABLE(RaidBattleMinion)
 };
 
 }  // namespace hv

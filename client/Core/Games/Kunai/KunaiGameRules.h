@@ -10,7 +10,7 @@
 //
 // Thread-safe (no state).
 
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/Games/Kunai/KunaiGameModel.h"
 
 #include <cstdint>
 #include <optional>

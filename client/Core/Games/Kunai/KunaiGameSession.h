@@ -15,7 +15,7 @@
 #include "Core/World/Area/AreaImporter.h"
 #include "Core/Records/CustomRule/CustomRuleData.h"
 #include "Core/Games/Kunai/KunaiGameRules.h"
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/Games/Kunai/KunaiGameModel.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"

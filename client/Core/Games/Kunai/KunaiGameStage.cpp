@@ -1,6 +1,6 @@
 #include "Core/Games/Kunai/KunaiGameStage.h"
 
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/Games/Kunai/KunaiGameModel.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"

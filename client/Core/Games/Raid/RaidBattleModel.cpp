@@ -4,7 +4,7 @@
 #include "Core/Games/Raid/AttackTypeUtility.h"
 #include "Core/World/Gimmick/Contracts/MovementParameters.h"
 #include "Core/Services/User/UserRepository.h"
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 #include "Core/Services/QuarryKnights/QKBattleTeam.h"
 #include "Core/Services/QuarryKnights/QKMasterDataService.h"
 
@@ -49,14 +49,14 @@ void RaidBattleModel::Dispose() {
   SetGameActive(false);
 }
 
-bool RaidBattleModel::IsGameActive() { return ServiceLocator::Get<RaidBattleGameActive>()->IsGameActive(); }
+bool RaidBattleModel::IsGameActive() { return ServiceLocator::Get<MiniGameFlags>()->IsRaidGameActive(); }
 
 engine::ReadOnlyReactiveProperty<bool> RaidBattleModel::IsGameActiveProperty() {
-  return ServiceLocator::Get<RaidBattleGameActive>()->IsGameActiveProperty();
+  return ServiceLocator::Get<MiniGameFlags>()->RaidGameActive();
 }
 
 void RaidBattleModel::SetGameActive(bool isActive) {
-  ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(isActive);
+  ServiceLocator::Get<MiniGameFlags>()->SetRaidGameActive(isActive);
 }
 
 bool RaidBattleModel::LocalUserIsBoss() {

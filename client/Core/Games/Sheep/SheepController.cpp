@@ -1,4 +1,4 @@
-#include "Core/World/MiniGame/SheepController.h"
+#include "Core/Games/Sheep/SheepController.h"
 
 #include "Core/Records/MasterAssets/SheepMasterData.h"
 

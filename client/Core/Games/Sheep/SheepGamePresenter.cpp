@@ -112,7 +112,9 @@ engine::Task<void> SheepGamePresenter::SetupAsync() {
   for (SheepArea* area : gimmicks->GetGimmickList<SheepArea>()) {
     if (area->ID() != selfSlot) continue;
     area->OnEnterSheepAreaAsObservable()
-        .Subscribe([this](SheepController* sheep) {
+        .Subscribe([this](engine::SceneObject* entered) {
+          auto* sheep = entered->GetComponent<SheepController>();
+          if (sheep == nullptr) return;
           const int32_t from = sheep->sheepData().slotNumber;
           const std::string id = sheep->sheepData().sheepID;
           if (!state_->EnterOwnPen(from, id)) return;

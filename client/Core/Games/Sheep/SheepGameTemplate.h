@@ -8,7 +8,7 @@
 // Main thread only.
 
 #include "Core/Games/Sheep/SheepGameState.h"
-#include "Core/World/MiniGame/SheepController.h"
+#include "Core/Games/Sheep/SheepController.h"
 
 #include "engine/Assets/AssetRegistry.h"
 

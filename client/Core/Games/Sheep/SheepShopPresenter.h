@@ -12,7 +12,7 @@
 // Main thread only.
 
 #include "Core/Records/MasterAssets/SheepType.h"
-#include "Core/World/MiniGame/SheepController.h"
+#include "Core/Games/Sheep/SheepController.h"
 
 #include "engine/Reactive/Observable.h"
 #include "engine/Reactive/Subject.h"

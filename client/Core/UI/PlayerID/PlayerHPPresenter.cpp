@@ -1,7 +1,7 @@
 #include "Core/UI/PlayerID/PlayerHPPresenter.h"
 
 #include "Base/ServiceLocator.h"
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
 namespace hv {
 
@@ -17,7 +17,7 @@ void PlayerHPPresenter::Start() {
   if (auto* customize = playerCustomize_.Get()) {
     disposables_.Add(customize->OnSkinChangedObservable().Subscribe([this](const std::string&) { OnSkinChanged(); }));
   }
-  disposables_.Add(ServiceLocator::Get<RaidBattleGameActive>()->IsGameActiveProperty().Subscribe([this](bool active) {
+  disposables_.Add(ServiceLocator::Get<MiniGameFlags>()->RaidGameActive().Subscribe([this](bool active) {
     if (auto* view = hpView_.Get()) view->SetVisible(active);
   }));
 }
@@ -30,7 +30,7 @@ void PlayerHPPresenter::OnSkinChanged() {
 }
 
 void PlayerScorePresenter::Start() {
-  disposables_.Add(ServiceLocator::Get<KunaiGameModel>()->IsScoreVisible().Subscribe([this](bool visible) {
+  disposables_.Add(ServiceLocator::Get<MiniGameFlags>()->KunaiScoreVisible().Subscribe([this](bool visible) {
     if (auto* view = playerScoreView_.Get()) view->SetVisible(visible);
   }));
   disposables_.Add(player_->OnUpdateScore().Subscribe([this](int32_t score) {

@@ -5,7 +5,7 @@
 #include "Core/UI/Camera/FirstPersonCameraModel.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/Services/Download/NetworkServiceDownloads.h"
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
 namespace hv {
 
@@ -27,8 +27,8 @@ void PlayerIDPresenter::OnStart() {
       })
       .AddTo(this);
   model_->OnUpdatePlatform().Subscribe([this](engine::RuntimePlatform p) { UpdatePlatform(p); }).AddTo(this);
-  ServiceLocator::Get<KunaiGameModel>()
-      ->IsIconVisible()
+  ServiceLocator::Get<MiniGameFlags>()
+      ->KunaiIconVisible()
       .Skip(1)
       .Subscribe([this](bool visible) {
         if (auto* view = view_.Get()) view->SetProfileIconVisible(visible);

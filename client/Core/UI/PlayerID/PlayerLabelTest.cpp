@@ -8,7 +8,7 @@
 #include "Base/Settings/SettingsService.h"
 #include "Core/Records/User/UserData.h"
 #include "Core/UI/Camera/FirstPersonCameraModel.h"
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 #include "Core/UI/PlayerID/NameplateView.h"
 #include "Core/UI/PlayerID/PlayerHPView.h"
 #include "Core/UI/PlayerID/PlayerScoreView.h"
@@ -138,10 +138,10 @@ TEST_F(PlayerLabelTest, AGameAIsIconStaysHiddenOnRefreshButTheSettingAndTheKunai
   ai.user->SetUsername("Minion 2");
   EXPECT_FALSE(ai.iconShown());
 
-  auto* kunai = ServiceLocator::Get<KunaiGameModel>();
-  kunai->SetIconVisible(false);
+  auto* games = ServiceLocator::Get<MiniGameFlags>();
+  games->SetKunaiIconVisible(false);
   EXPECT_FALSE(ai.iconShown());
-  kunai->SetIconVisible(true);
+  games->SetKunaiIconVisible(true);
   EXPECT_TRUE(ai.iconShown());
 
   Player human = Make(false);
@@ -217,11 +217,11 @@ TEST_F(PlayerLabelTest, TheFillIsHpOverMaxAndEmptyWithoutAMaximum) {
 TEST_F(PlayerLabelTest, TheHPBarShowsWhileTheRaidIsActive) {
   Player p = Make(true);
   EXPECT_EQ(p.hpAlpha(), 1.f);
-  ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(false);
+  ServiceLocator::Get<MiniGameFlags>()->SetRaidGameActive(false);
   EXPECT_EQ(p.hpAlpha(), 0.f) << "at once";
   RunFrames(2);
   EXPECT_EQ(p.hpAlpha(), 0.f);
-  ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(true);
+  ServiceLocator::Get<MiniGameFlags>()->SetRaidGameActive(true);
   RunFrames(1);
   EXPECT_EQ(p.hpAlpha(), 1.f);
 }
@@ -238,7 +238,7 @@ TEST_F(PlayerLabelTest, OnlyRemotePlayersHaveAScoreShownWhileTheKunaiGameSaysSo)
   EXPECT_EQ(digits->text(), "12");
   ASSERT_NE(digits->label(), nullptr);
   EXPECT_EQ(digits->label()->visibleText(), "12") << "the digits are drawn, not left blank";
-  ServiceLocator::Get<KunaiGameModel>()->SetScoreVisible(true);
+  ServiceLocator::Get<MiniGameFlags>()->SetKunaiScoreVisible(true);
   RunFrames(1);
   EXPECT_EQ(remote.score()->alpha(), 1.f);
   remote.user->SetScore(-3);

@@ -14,6 +14,7 @@
 //
 // Main thread only.
 
+#include "Core/World/Gimmick/Movement/IWarpExempt.h"
 #include "Core/Records/Action/SyncPlayerAnimationData.h"
 #include "Core/Records/Action/SyncPlayerInfoData.h"
 #include "Core/Records/Socket/WSDataType.h"
@@ -50,7 +51,8 @@ class ICharacterActor;
 class IOnlineUsersManager;
 class IReaderUserData;
 
-class RaidBattleMinion : public engine::Behaviour {
+// Exempt from warps: a minion walks through a warp zone on its way to a player.
+class RaidBattleMinion : public engine::Behaviour, public IWarpExempt {
  public:
   static constexpr double kAttackSeconds = 1.4;
   static constexpr int kRollStartMs = 1000;

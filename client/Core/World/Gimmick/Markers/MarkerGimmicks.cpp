@@ -1,7 +1,7 @@
 #include "Core/World/Gimmick/Markers/MarkerGimmicks.h"
 
 #include "Core/World/Gimmick/Markers/MyRandom.h"
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Scene/SceneObject.h"
@@ -11,26 +11,30 @@
 namespace hv {
 
 void KunaiRaidSwitchGimmick::SetGames(bool kunaiActive, bool raidActive) {
-  ServiceLocator::Get<KunaiGameModel>()->SetGameActive(kunaiActive);
-  ServiceLocator::Get<RaidBattleGameActive>()->SetGameActive(raidActive);
+  auto* flags = ServiceLocator::Get<MiniGameFlags>();
+  flags->SetKunaiGameActive(kunaiActive);
+  flags->SetRaidGameActive(raidActive);
 }
 
 void KunaiRaidSwitchGimmick::OnDisable() {
-  // Optional: at app shutdown the game models may be gone before the zone.
-  if (auto* kunai = ServiceLocator::TryGet<KunaiGameModel>()) kunai->SetGameActive(false);
-  if (auto* raid = ServiceLocator::TryGet<RaidBattleGameActive>()) raid->SetGameActive(true);
+  // Optional: at app shutdown the flags may be gone before the zone.
+  if (auto* flags = ServiceLocator::TryGet<MiniGameFlags>()) {
+    flags->SetKunaiGameActive(false);
+    flags->SetRaidGameActive(true);
+  }
 }
 
 void KunaiRaidSwitchGimmick::OnDestroy() {
   // Leaving the zone for good leaves both games active.
-  if (auto* kunai = ServiceLocator::TryGet<KunaiGameModel>()) kunai->SetGameActive(true);
-  if (auto* raid = ServiceLocator::TryGet<RaidBattleGameActive>()) raid->SetGameActive(true);
+  if (auto* flags = ServiceLocator::TryGet<MiniGameFlags>()) {
+    flags->SetKunaiGameActive(true);
+    flags->SetRaidGameActive(true);
+  }
   CharacterDetector::OnDestroy();
 }
 
 void SheepArea::ColliderEntered(engine::SceneObject& colliderObject) {
-  if (!colliderObject.HasTag(SheepController::kTag)) return;
-  if (auto* sheep = colliderObject.GetComponent<SheepController>()) onEnter_.OnNext(sheep);
+  if (colliderObject.HasTag(kSheepTag)) onEnter_.OnNext(&colliderObject);
 }
 
 const std::vector<RandomAppearanceGimmick*>& RandomAppearanceGimmick::List() {

@@ -28,7 +28,6 @@
 namespace hv {
 
 class MyRandom;
-class SheepController;
 
 // The zone in which the kunai game replaces the raid battle.
 class KunaiRaidSwitchGimmick : public CharacterDetector, public IGimmick {
@@ -88,12 +87,14 @@ class MatchingArea : public CharacterDetector, public IGimmick {
   engine::Subject<int32_t> onExit_;
 };
 
-// A pen that reports the sheep entering it (any collider, not only characters).
+// A pen that reports the sheep entering it (any collider tagged "Sheep", not only
+// characters); the sheep game takes its sheep component from the object.
 class SheepArea : public engine::Behaviour, public engine::TriggerReceiver, public IGimmick {
  public:
   void Init(std::string_view id) { id_ = ParseDecimalInt32(id); }
   int32_t ID() const { return id_; }
-  engine::Observable<SheepController*> OnEnterSheepAreaAsObservable() { return onEnter_.AsObservable(); }
+  static constexpr const char* kSheepTag = "Sheep";
+  engine::Observable<engine::SceneObject*> OnEnterSheepAreaAsObservable() { return onEnter_.AsObservable(); }
   engine::Transform& Owner() override { return transform(); }
   // What the pen's trigger callback calls for every collider that enters.
   void ColliderEntered(engine::SceneObject& colliderObject);
@@ -101,7 +102,7 @@ class SheepArea : public engine::Behaviour, public engine::TriggerReceiver, publ
 
  private:
   int32_t id_ = 0;
-  engine::Subject<SheepController*> onEnter_;
+  engine::Subject<engine::SceneObject*> onEnter_;
 };
 
 // A point of the sheep's path ("start", "end").

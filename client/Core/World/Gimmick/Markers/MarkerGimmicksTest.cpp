@@ -3,7 +3,7 @@
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
 #include "engine/Core/OverflowException.h"
 #include "engine/Core/Testing.h"
@@ -94,8 +94,8 @@ TEST(MarkerGimmicksTest, KunaiZoneSwapsTheGamesWhileOccupiedAndLeavesBothActiveW
   auto* actor = hv::testing::FakeCharacterActor::Create("Player");
   auto* zone = engine::SceneObject::Create("Zone")->AddComponent<KunaiRaidSwitchGimmick>();
   auto games = [] {
-    return std::pair{ServiceLocator::Get<KunaiGameModel>()->IsGameActive(),
-                     ServiceLocator::Get<RaidBattleGameActive>()->IsGameActive()};
+    return std::pair{ServiceLocator::Get<MiniGameFlags>()->IsKunaiGameActive(),
+                     ServiceLocator::Get<MiniGameFlags>()->IsRaidGameActive()};
   };
   engine::testing::RunFrames(1);
   EXPECT_EQ(games(), std::pair(false, true));
@@ -132,17 +132,15 @@ TEST(MarkerGimmicksTest, ZonesReportTheirNumbersAndSheepPensOnlySheep) {
   auto* pen = engine::SceneObject::Create("Pen")->AddComponent<SheepArea>();
   pen->Init(" 12 ");
   EXPECT_EQ(pen->ID(), 12);
-  std::vector<SheepController*> penned;
-  auto s4 = pen->OnEnterSheepAreaAsObservable().Subscribe([&](SheepController* s) { penned.push_back(s); });
+  std::vector<engine::SceneObject*> penned;
+  auto s4 = pen->OnEnterSheepAreaAsObservable().Subscribe([&](engine::SceneObject* s) { penned.push_back(s); });
   auto* sheepObject = engine::SceneObject::Create("Sheep");
   sheepObject->SetTag("Sheep");
-  auto* sheep = sheepObject->AddComponent<SheepController>();
   auto* untagged = engine::SceneObject::Create("Impostor");
-  untagged->AddComponent<SheepController>();
   pen->ColliderEntered(actor->object());
   pen->ColliderEntered(*untagged);
   pen->ColliderEntered(*sheepObject);
-  EXPECT_EQ(penned, (std::vector<SheepController*>{sheep}));
+  EXPECT_EQ(penned, (std::vector<engine::SceneObject*>{sheepObject}));
 }
 
 TEST(MarkerGimmicksTest, IdsAreDecimalIntegersOrAFormatError) {

@@ -9,7 +9,7 @@
 #include "Core/World/Gimmick/Shared/FadeManager.h"
 #include "Core/World/Gimmick/Shared/GimmickWallClock.h"
 #include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/World/Gimmick/Movement/IWarpExempt.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Physics/Collider.h"
@@ -23,6 +23,12 @@
 #include <vector>
 
 namespace {
+
+// What the raid's minions carry, as far as the warp can tell.
+class ExemptMarker : public engine::Behaviour, public hv::IWarpExempt {
+ public:
+  HV_CLONEABLE(ExemptMarker)
+};
 
 using namespace hv;
 
@@ -186,7 +192,7 @@ TEST_F(WarpFixture, FadedWarpFreezesFadesWaitsRespawnsAndGivesControlBack) {
 
 TEST_F(WarpFixture, MinionsAreNotWarpedAndACutShortOrFailedWarpReleasesThePlayer) {
   auto* minion = hv::testing::FakeCharacterActor::Create("Minion");
-  minion->object().AddComponent<RaidBattleMinion>();
+  minion->object().AddComponent<ExemptMarker>();
   auto* warp = Warp(1, false);
   warp->CharacterTriggerEnter(*minion, nullptr);
   EXPECT_FALSE(warp->IsWarping());

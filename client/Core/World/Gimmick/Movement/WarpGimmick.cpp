@@ -3,7 +3,7 @@
 #include "Core/World/Area/PlayerSpawner.h"
 #include "Core/World/Gimmick/Contracts/GimmickColliders.h"
 #include "Core/World/Gimmick/Shared/FadeManager.h"
-#include "Core/World/MiniGame/MiniGameModels.h"
+#include "Core/World/Gimmick/Movement/IWarpExempt.h"
 
 #include "Base/ServiceLocator.h"
 
@@ -44,7 +44,7 @@ void WarpGimmick::SetBrainEnabled(bool on) {
 }
 
 void WarpGimmick::ProcessEnterAction(ICharacterActor& actor) {
-  if (isWarping_ || actor.ActorObject().GetComponent<RaidBattleMinion>()) return;
+  if (isWarping_ || actor.ActorObject().GetComponent<IWarpExempt>()) return;
   auto* component = dynamic_cast<engine::Component*>(&actor);
   if (!component) return;
   WarpAsync(engine::Ref<engine::Component>(component)).Forget();
