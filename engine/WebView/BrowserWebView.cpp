@@ -5,7 +5,6 @@
 
 #include "engine/WebView/BrowserWebView.h"
 
-#include "engine/App/DesktopWindow.h"
 #include "engine/Core/Debug.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/WebView/WebViewWaits.h"
@@ -322,7 +321,7 @@ class BrowserWebView final : public ICanvasWebView {
     }
     int originX = 0;
     int originY = 0;
-    if (IDesktopWindow* window = DesktopWindow::Current().Window()) window->ScreenOrigin(&originX, &originY);
+    if (registry_->screenOrigin) registry_->screenOrigin(&originX, &originY);
     gtk_window_move(GTK_WINDOW(window_), originX + rect_.x, originY + rect_.y);
     gtk_window_resize(GTK_WINDOW(window_), rect_.width, rect_.height);
     gtk_widget_set_size_request(GTK_WIDGET(view_), rect_.width, rect_.height);
