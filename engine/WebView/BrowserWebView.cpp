@@ -139,7 +139,7 @@ class BrowserWebView final : public ICanvasWebView {
     AddUserScript(kBridgeScript);
     // Pages keep nothing on disk (storage, cookies, caches): the app writes what a page
     // needs at each opening.
-    static WebKitWebContext* context = webkit_web_context_new_ephemeral();
+    static WebKitWebContext* const context = webkit_web_context_new_ephemeral();
     view_ = WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager_, nullptr));
     g_object_ref_sink(view_);
