@@ -38,7 +38,14 @@ std::unique_ptr<DesktopRendering> DesktopRendering::Start(const Settings& settin
     return nullptr;
   }
   r->overlay_ = gl::OffscreenRendering::renderer()->AddOverlayPass([ui = r->ui_.get()](gl::GlContext& c) { ui->Draw(c); });
-  if (r->window_) r->window_->Install();
+  if (r->window_) {
+    r->window_->Install();
+    // The browser engine's views are windows of their own, placed over this one.
+    CanvasWebViews::Current().SetScreenOrigin([window = std::weak_ptr<SdlWindow>(r->window_)](int* x, int* y) {
+      auto shown = window.lock();
+      return shown && shown->ScreenOrigin(x, y);
+    });
+  }
   // In place of the renderer's own callback: the same frame, then the window's swap.
   FrameLoop::Current().SetRenderCallback([raw = r.get()] { raw->DrawFrame(true); });
   return r;

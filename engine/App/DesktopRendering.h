@@ -13,9 +13,9 @@
 //
 // Drawing is the frame loop's render callback, at the very end of every frame (after
 // the deferred destroys); a window is swapped after it. The window's size follows resizes (its drawable pixels); the
-// offscreen size is fixed and set on Screen. A capture carries the shown web views
-// (CanvasWebViews) as well. Main thread only; destroy it before the
-// frame loop's services shut down.
+// offscreen size is fixed and set on Screen. The browser engine's web views
+// (CanvasWebViews) are placed over the window, and a capture carries the shown ones as
+// well. Main thread only; destroy it before the frame loop's services shut down.
 
 #include "engine/Reactive/Disposable.h"
 

@@ -1,5 +1,6 @@
 #include "engine/App/DesktopRendering.h"
 
+#include "engine/App/DesktopWindow.h"
 #include "engine/Core/Testing.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/GL/OffscreenRendering.h"
@@ -9,9 +10,11 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Screen.h"
+#include "engine/WebView/CanvasWebViews.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -61,6 +64,28 @@ TEST(DesktopRendering, OffscreenFramesDrawTheCamerasThenTheUiAndCaptureTheLast) 
   rendering.reset();
   EXPECT_FALSE(FrameLoop::Current().HasRenderCallback()) << "headless again";
   EXPECT_EQ(gl::OffscreenRendering::renderer(), nullptr);
+}
+
+// The browser engine's views are windows of their own: they are placed from the app
+// window's screen origin while it is open, and from 0, 0 once it is gone.
+TEST(DesktopRendering, AWindowGivesTheWebViewsItsScreenOriginWhileItIsOpen) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);  // a real SDL window, on no display
+  testing::TestLoop loop;
+  std::string error;
+  auto rendering = DesktopRendering::Start({.width = 64, .height = 48, .window = true}, &error);
+  unsetenv("SDL_VIDEODRIVER");
+  if (!rendering) GTEST_SKIP() << "no SDL window with OpenGL on the offscreen driver: " << error;
+  const auto& origin = CanvasWebViews::Current().registry()->screenOrigin;
+  ASSERT_TRUE(origin);
+  int x = -1, y = -1, windowX = -2, windowY = -2;
+  EXPECT_TRUE(origin(&x, &y));
+  ASSERT_NE(DesktopWindow::Current().Window(), nullptr);
+  DesktopWindow::Current().Window()->ScreenOrigin(&windowX, &windowY);
+  EXPECT_EQ(x, windowX);
+  EXPECT_EQ(y, windowY);
+
+  rendering.reset();
+  EXPECT_FALSE(origin(&x, &y)) << "the window is gone";
 }
 
 }  // namespace

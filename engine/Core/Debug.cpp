@@ -25,7 +25,7 @@ Sinks& sinks() {
 }
 
 std::shared_ptr<spdlog::logger> logger() {
-  static std::shared_ptr<spdlog::logger> l = [] {
+  static const std::shared_ptr<spdlog::logger> l = [] {
     auto lg = spdlog::stderr_color_mt("hv");
     lg->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     lg->set_level(spdlog::level::trace);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 #include <unordered_map>
 
 namespace engine {
@@ -29,10 +28,8 @@ std::vector<Frame>& Frames() {
 
 std::string Demangle(const char* mangled) {
   // Every registration and resolution names its type, so a scope built per player
-  // demangled the same few dozen names each time: each is demangled once.
-  static std::mutex lock;
-  static std::unordered_map<const char*, std::string> known;
-  std::lock_guard guard(lock);
+  // demangled the same few dozen names each time: each is demangled once per thread.
+  static thread_local std::unordered_map<const char*, std::string> known;  // cache
   if (auto it = known.find(mangled); it != known.end()) return it->second;
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);

@@ -459,40 +459,6 @@ std::vector<std::string> NodeExtrasTexts(std::string_view json) {
 
 }  // namespace
 
-/* SHADERS */
-
-void GltfShaders::EnsureRegistered() {
-  if (Shader::Find(kLit) && Shader::Find(kUnlit)) return;
-  using T = ShaderPropertyType;
-  const Vector4 white{1, 1, 1, 1};
-  const Vector4 identityST{1, 1, 0, 0};
-  auto texture = [&](const char* name) {
-    return std::vector<ShaderProperty>{{name, T::Texture, {}}, {std::string(name) + "_ST", T::Vector, identityST}};
-  };
-  std::vector<ShaderProperty> common = {
-      {"baseColorFactor", T::Color, white}, {"_Color", T::Color, white},  {"alphaCutoff", T::Range, {0.5f, 0, 0, 0}},
-      {"_Cull", T::Float, {2, 0, 0, 0}},
-  };
-  for (const char* t : {"baseColorTexture", "_MainTex"}) {
-    auto p = texture(t);
-    common.insert(common.end(), p.begin(), p.end());
-  }
-  std::vector<ShaderProperty> lit = common;
-  const std::vector<ShaderProperty> pbr = {
-      {"metallicFactor", T::Range, {1, 0, 0, 0}},    {"roughnessFactor", T::Range, {1, 0, 0, 0}},
-      {"glossinessFactor", T::Range, {0, 0, 0, 0}},  {"emissiveFactor", T::Color, {0, 0, 0, 1}},
-      {"_EmissiveIntensity", T::Float, {1, 0, 0, 0}}, {"normalScale", T::Float, {1, 0, 0, 0}},
-      {"occlusionStrength", T::Range, {1, 0, 0, 0}},
-  };
-  lit.insert(lit.end(), pbr.begin(), pbr.end());
-  for (const char* t : {"metallicRoughnessTexture", "normalTexture", "occlusionTexture", "emissiveTexture"}) {
-    auto p = texture(t);
-    lit.insert(lit.end(), p.begin(), p.end());
-  }
-  Shader::Register(kLit, std::move(lit), kOpaqueQueue);
-  Shader::Register(kUnlit, std::move(common), kOpaqueQueue);
-}
-
 /* THE MODEL */
 
 struct GltfModel::Impl {

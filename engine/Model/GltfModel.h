@@ -37,10 +37,10 @@
 // are not triangle lists, strips or fans are skipped with a log line); a node with
 // a skin or morph targets gets a SkinnedModelRenderer, others a ModelRenderer.
 // Materials use the shaders "Model/Lit" and "Model/Unlit" (KHR_materials_unlit),
-// registered in the current frame loop on first use; see GltfShaders below. Each
-// texture slot has a "<slot>_ST" vector (scale x, y, offset x, y) from
-// KHR_texture_transform (its rotation is not supported). Cameras and lights are not
-// imported.
+// registered in the current frame loop on first use; see GltfShaders in
+// engine/Render/BuiltinShaders.h. Each texture slot has a "<slot>_ST" vector (scale x,
+// y, offset x, y) from KHR_texture_transform (its rotation is not supported). Cameras
+// and lights are not imported.
 //
 // Animations: one AnimationClip per glTF animation (names made unique), whose
 // curves name their targets by object path below the scene's root object; the
@@ -56,6 +56,7 @@
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 #include "engine/Data/Bytes.h"
+#include "engine/Render/BuiltinShaders.h"
 #include "engine/Render/Material.h"
 #include "engine/Render/Mesh.h"
 #include "engine/Render/Texture2D.h"
@@ -121,18 +122,6 @@ struct GltfImportSettings {
 // exist, parents before children.
 using NodeExtrasHandler = std::function<void(SceneObject& node, std::string_view extrasJson)>;
 using ProgressHandler = std::function<void(float progress)>;
-
-// The shaders import materials use, and their property names.
-struct GltfShaders {
-  static constexpr const char* kLit = "Model/Lit";
-  static constexpr const char* kUnlit = "Model/Unlit";
-  // Render queues by alpha mode.
-  static constexpr int kOpaqueQueue = 2000;
-  static constexpr int kMaskQueue = 2450;
-  static constexpr int kBlendQueue = 3000;
-  // Registers both shaders in the current frame loop unless they are there.
-  static void EnsureRegistered();
-};
 
 class GltfModel {
  public:

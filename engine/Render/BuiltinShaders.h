@@ -1,9 +1,9 @@
 #pragma once
-// BuiltinShaders: the engine's own shaders beyond the imported models' ("Model/Lit",
-// "Model/Unlit", engine/Model/GltfModel.h): the avatar toon shader and its rim-light
-// variants, the skybox shaders and the shader of particles, lines and trails. Their
-// names and property names are the contract between the code that makes materials and
-// the renderer.
+// BuiltinShaders: the engine's own shaders: those of imported models' materials
+// ("Model/Lit", "Model/Unlit", engine/Model/GltfModel.h), the avatar toon shader and its
+// rim-light variants, the skybox shaders and the shader of particles, lines and trails.
+// Their names and property names are the contract between the code that makes materials
+// and the renderer.
 //
 //   engine::ToonShader::EnsureRegistered();
 //   auto mat = std::make_shared<engine::Material>(engine::Shader::Find(engine::ToonShader::kName));
@@ -18,6 +18,19 @@
 namespace engine {
 
 class Shader;
+
+// The shaders imported models' materials use, with the glTF material's property names
+// ("baseColorFactor", "metallicRoughnessTexture" ...) and the alpha modes' queues.
+struct GltfShaders {
+  static constexpr const char* kLit = "Model/Lit";
+  static constexpr const char* kUnlit = "Model/Unlit";
+  // Render queues by alpha mode.
+  static constexpr int kOpaqueQueue = 2000;
+  static constexpr int kMaskQueue = 2450;
+  static constexpr int kBlendQueue = 3000;
+  // Registers both shaders in the current frame loop unless they are there.
+  static void EnsureRegistered();
+};
 
 // A two-tone lit shader for avatars: the lit colour where the light reaches, the
 // shade colour beyond a step of the light's angle, and an optional outline.

@@ -120,8 +120,8 @@ std::vector<Camera*> Camera::allCameras() {
   // A camera starts or stops counting only through OnEnable and OnDisable, which move
   // the generation: until then the set found by the last scene walk holds, and only its
   // order is taken again. The walk visits every object of every scene, which a loading
-  // world paid once a frame.
-  static struct {
+  // world paid once a frame. A cache: losing it costs one walk.
+  static thread_local struct {
     const FrameLoop* loop = nullptr;
     uint64_t generation = 0;
     bool valid = false;
@@ -168,8 +168,8 @@ std::vector<Camera*> Camera::allCameras() {
 Camera* Camera::main() {
   // The scene walk is kept to once a frame however many callers ask (a crowd arriving
   // asks once per player); a camera enabled, disabled, destroyed or untagged since asks
-  // again.
-  static struct {
+  // again. A cache of the answer, as above.
+  static thread_local struct {
     const FrameLoop* loop = nullptr;
     int64_t frame = -1;
     uint64_t generation = 0;

@@ -20,7 +20,7 @@ FT_Library Library() {
     }
     ~Holder() { FT_Done_FreeType(lib); }
   };
-  static Holder holder;
+  static const Holder holder;
   return holder.lib;
 }
 
@@ -101,12 +101,12 @@ std::shared_ptr<Font> Font::FromSystem(const std::string& family, bool bold) {
 }
 
 std::shared_ptr<Font> Font::Default() {
-  static std::shared_ptr<Font> font = LoadDefault(false);
+  static const std::shared_ptr<Font> font = LoadDefault(false);
   return font;
 }
 
 std::shared_ptr<Font> Font::DefaultBold() {
-  static std::shared_ptr<Font> font = LoadDefault(true);
+  static const std::shared_ptr<Font> font = LoadDefault(true);
   return font;
 }
 

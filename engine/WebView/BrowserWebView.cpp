@@ -5,7 +5,6 @@
 
 #include "engine/WebView/BrowserWebView.h"
 
-#include "engine/App/DesktopWindow.h"
 #include "engine/Core/Debug.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/WebView/WebViewWaits.h"
@@ -140,7 +139,7 @@ class BrowserWebView final : public ICanvasWebView {
     AddUserScript(kBridgeScript);
     // Pages keep nothing on disk (storage, cookies, caches): the app writes what a page
     // needs at each opening.
-    static WebKitWebContext* context = webkit_web_context_new_ephemeral();
+    static WebKitWebContext* const context = webkit_web_context_new_ephemeral();
     view_ = WEBKIT_WEB_VIEW(
         g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager_, nullptr));
     g_object_ref_sink(view_);
@@ -322,7 +321,7 @@ class BrowserWebView final : public ICanvasWebView {
     }
     int originX = 0;
     int originY = 0;
-    if (IDesktopWindow* window = DesktopWindow::Current().Window()) window->ScreenOrigin(&originX, &originY);
+    if (registry_->screenOrigin) registry_->screenOrigin(&originX, &originY);
     gtk_window_move(GTK_WINDOW(window_), originX + rect_.x, originY + rect_.y);
     gtk_window_resize(GTK_WINDOW(window_), rect_.width, rect_.height);
     gtk_widget_set_size_request(GTK_WIDGET(view_), rect_.width, rect_.height);

@@ -28,6 +28,8 @@ std::unique_ptr<ICanvasWebView> CanvasWebViews::Create() {
   return std::make_unique<InProcessWebView>(registry_, userAgent_);
 }
 
+void CanvasWebViews::SetScreenOrigin(ScreenOrigin origin) { registry_->screenOrigin = std::move(origin); }
+
 std::vector<InProcessWebView*> CanvasWebViews::InProcessViews() const { return registry_->inProcess; }
 
 int CanvasWebViews::ComposeInto(Texture2D& frame) {

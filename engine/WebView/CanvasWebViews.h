@@ -1,7 +1,8 @@
 #pragma once
 // CanvasWebViews: where web views come from. It makes every ICanvasWebView of a frame
-// loop with the engine chosen for the run, holds the user agent all views share, and
-// composes the shown views' pixels into a captured frame.
+// loop with the engine chosen for the run, holds what all views share (the user agent,
+// the app window's place on the desktop), and composes the shown views' pixels into a
+// captured frame.
 //
 //   auto& views = engine::CanvasWebViews::Current();
 //   std::string error;
@@ -16,6 +17,7 @@
 #include "engine/Core/FrameLoop.h"
 #include "engine/WebView/CanvasWebView.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,12 @@ class CanvasWebViews {
   void SetUserAgent(std::string agent) { userAgent_ = std::move(agent); }
   const std::string& UserAgent() const { return userAgent_; }
 
+  // Where the app's drawable area starts on the desktop: the browser engine's views are
+  // windows of their own, placed over it. The desktop shell sets it with its window;
+  // unset (headless), the views are placed from 0, 0.
+  using ScreenOrigin = std::function<bool(int* x, int* y)>;
+  void SetScreenOrigin(ScreenOrigin origin);
+
   // Draws every shown view's snapshot into `frame` at its screen rectangle (the
   // frame's row 0 is the bottom row). The number of views drawn.
   int ComposeInto(Texture2D& frame);
@@ -65,10 +73,12 @@ class CanvasWebViews {
   FrameLoop::HandlerId pump_ = 0;
 };
 
-// The views alive, for captures and tests; each view adds itself and takes itself off.
+// What the views share: the views alive, for captures and tests (each view adds itself
+// and takes itself off), and the screen origin, read whenever a view is placed.
 struct CanvasWebViews::Registry {
   std::vector<ICanvasWebView*> views;
   std::vector<InProcessWebView*> inProcess;
+  ScreenOrigin screenOrigin;
 };
 
 }  // namespace engine

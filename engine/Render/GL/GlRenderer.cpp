@@ -2,7 +2,6 @@
 
 #include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
-#include "engine/Model/GltfModel.h"
 #include "engine/Render/BuiltinShaders.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/DepthOfField.h"
