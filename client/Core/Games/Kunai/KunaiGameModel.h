@@ -4,7 +4,7 @@
 // wall-clock cycle, and its flags (kept in the world's MiniGameFlags, where the zones
 // that switch them and the player labels that follow them reach them).
 //
-//   hv::ServiceLocator::Get<hv::KunaiGameModel>()->SetGameActive(true);
+//   model->SetGameActive(true);   // handed in as hv::AppService<hv::KunaiGameModel>
 //
 // Main thread only.
 

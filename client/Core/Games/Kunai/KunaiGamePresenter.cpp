@@ -1,7 +1,12 @@
 #include "Core/Games/Kunai/KunaiGamePresenter.h"
 
+#include "AV/ISoundEffectService.h"
+#include "AV/IVibrationService.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Games/Kunai/KunaiGameCancelDialog.h"
+#include "Core/Records/Constants/SEID.h"
+#include "Core/Services/Download/IUnixtimeService.h"
+#include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/World/Gimmick/Contracts/ICharacterActor.h"
 #include "Core/World/Gimmick/Shared/PhysicsService.h"
 #include "Core/Players/Avatar/AvatarRepository.h"
@@ -37,8 +42,8 @@ bool KunaiGameInputHandlerPC::GetBool(std::string_view actionName) {
   if (pad.connected && (pad.button(engine::GamepadButton::West).held || pad.button(engine::GamepadButton::RightTrigger).held)) {
     return true;
   }
-  if (auto* dialogs = ServiceLocator::TryGet<DialogService>()) {
-    if (auto* loader = dialogs->DialogLoaderAsDefault(); loader && !loader->CurrentDisplayedDialogList().empty()) {
+  if (dialogs_ != nullptr) {
+    if (auto* loader = dialogs_->DialogLoaderAsDefault(); loader && !loader->CurrentDisplayedDialogList().empty()) {
       return false;
     }
   }
@@ -48,7 +53,17 @@ bool KunaiGameInputHandlerPC::GetBool(std::string_view actionName) {
 
 /* SET-UP */
 
-void KunaiGamePresenter::Construct(WSClientSender* sender, ICharacterActor* actor) {
+void KunaiGamePresenter::Construct(WSClientSender* sender, ICharacterActor* actor, KunaiGameModel* model,
+                                   KunaiGameScript* script, InputSettingsRepository* inputSettings,
+                                   PhysicsService* physics, AvatarRepository* avatars, DialogService* dialogs,
+                                   SwitchGimmickManager* switches, ILocalUnixClock* clock, UserRepositorySlot* user,
+                                   ISoundEffectService* sound, IVibrationService* vibration) {
+  Construct(sender, actor,
+            Services{model, script, inputSettings, physics, avatars, dialogs, switches, clock, user, sound, vibration});
+}
+
+void KunaiGamePresenter::Construct(WSClientSender* sender, ICharacterActor* actor, const Services& services) {
+  services_ = services;
   sender_ = sender;
   actor_ = actor;
   actorObject_ = actor ? engine::Ref<engine::SceneObject>(&actor->ActorObject()) : engine::Ref<engine::SceneObject>();
@@ -61,7 +76,7 @@ void KunaiGamePresenter::SetParts(KunaiGameView* view, KunaiGameSession* session
 }
 
 bool KunaiGamePresenter::IsMobile() const {
-  return ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType() == VAZInputHandlerType::Mobile;
+  return services_.inputSettings->CurrentInputHandlerType() == VAZInputHandlerType::Mobile;
 }
 
 void KunaiGamePresenter::Setup() {
@@ -75,7 +90,7 @@ void KunaiGamePresenter::Setup() {
   session->Setup(p->Data, p->AreaImporter.Get(), character);
 
   if (!inputHandler_) {
-    switch (ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType()) {
+    switch (services_.inputSettings->CurrentInputHandlerType()) {
       case VAZInputHandlerType::Mobile: {
         std::vector<InputButton*> buttons;
         std::vector<InputAxes*> axes;
@@ -89,7 +104,7 @@ void KunaiGamePresenter::Setup() {
       case VAZInputHandlerType::PCCursor:
       case VAZInputHandlerType::PCDrag:
       case VAZInputHandlerType::PCHybrid:
-        inputHandler_ = std::make_unique<KunaiGameInputHandlerPC>();
+        inputHandler_ = std::make_unique<KunaiGameInputHandlerPC>(services_.dialogs);
         break;
       default:
         break;  // no throw on this kind of input
@@ -99,14 +114,14 @@ void KunaiGamePresenter::Setup() {
   if (auto* mobile = mobileInputView_.Get()) mobile->object().SetActive(false);
 
   // Model to view; every reactive value hands its current value at once.
-  auto* model = ServiceLocator::Get<KunaiGameModel>();
+  KunaiGameModel* model = services_.model;
   isGameActive_ = model->IsGameActive();
   model->IsGameActiveProperty().Subscribe([this](bool active) { OnGameActiveChanged(active); }).AddTo(this);
   session->CurrentState().Subscribe([this](State s) { OnState(s); }).AddTo(this);
   session->Score()
       .Subscribe([this](int32_t score) {
         if (auto* v = view_.Get()) v->UpdateScore(score);
-        if (auto user = UserRepository::GetInstance()) user->SetScore(score);
+        if (auto user = services_.user->current) user->SetScore(score);
       })
       .AddTo(this);
   session->RestTime().Subscribe([this](float t) { if (auto* v = view_.Get()) v->UpdateTime(t); }).AddTo(this);
@@ -146,6 +161,12 @@ void KunaiGamePresenter::Setup() {
   view->OnClickStartButton().Subscribe([this](engine::Unit) { StartGame(); }).AddTo(this);
   view->OnClickRetryButton().Subscribe([this](engine::Unit) { BackToHomePosition(); }).AddTo(this);
   view->OnClickCancelButton().Subscribe([this](engine::Unit) { ShowCancelConfirmationDialog(); }).AddTo(this);
+  view->OnKunaiThrown()
+      .Subscribe([this](engine::Unit) {
+        if (auto* vibration = services_.vibration) vibration->Vibrate(VibrationType::ImpactLight);
+        if (auto* se = services_.sound) se->PlaySE(SEID::SeThrow1, 1.f);
+      })
+      .AddTo(this);
   view->OnKunaiHit()
       .Subscribe([this](const std::vector<kunai::HitType>& hits) { if (auto* s = session_.Get()) s->OnKunaiHit(hits); })
       .AddTo(this);
@@ -184,11 +205,13 @@ void KunaiGamePresenter::OnState(State state) {
       view->WaitThrowing(session->CurrentStage(), session->GameLoopToken());
       break;
     case State::StopThrowing:
-      view->StopThrowing(session->CurrentStage(), session->NextStage(), session->GameLoopToken()).Forget();
+      StopThrowing(session->CurrentStage(), session->NextStage(), session->GameLoopToken()).Forget();
       break;
     case State::Canceled:
       FinishGame();
-      view->OnCanceled(session->CurrentStage(), session->NextStage());
+      view->OnCanceled();
+      services_.switches->SetSwitchState(KunaiGameView::SwitchName(session->CurrentStage()), false);
+      services_.switches->SetSwitchState(KunaiGameView::SwitchName(session->NextStage()), false);
       if (session->IsBeyondStartLine()) BackToHomePosition();
       break;
     case State::Result:
@@ -196,6 +219,21 @@ void KunaiGamePresenter::OnState(State state) {
       ResultLater(session->GameLoopToken()).Forget();
       break;
   }
+}
+
+engine::Task<void> KunaiGamePresenter::StopThrowing(int32_t currentWave, int32_t nextWave,
+                                                    engine::CancellationToken token) {
+  // The view and the presenter share the game's root, which ends the game's token.
+  if (KunaiGameView* view = view_.Get()) {
+    auto stopped = view->StopThrowing(token);
+    co_await stopped;
+  }
+  services_.switches->SetSwitchState(KunaiGameView::SwitchName(currentWave), false);
+  if (auto* se = services_.sound) se->PlaySE(SEID::SeFill, 1.f);
+  if (nextWave == -1) co_return;
+  auto wait = engine::Delay(1000, engine::DelayType::Scaled, token);
+  co_await wait;
+  services_.switches->SetSwitchState(KunaiGameView::SwitchName(nextWave), true);
 }
 
 engine::Task<void> KunaiGamePresenter::ResultLater(engine::CancellationToken token) {
@@ -209,7 +247,9 @@ void KunaiGamePresenter::StartGame() {
   KunaiGameView* view = view_.Get();
   KunaiGameSession* session = session_.Get();
   if (view == nullptr || session == nullptr) return;
-  view->StartGame();
+  // The device's local time, from the one clock of the device the game's cycle reads too.
+  view->StartGame(engine::DateTime::FromUnixMilliseconds(services_.clock->NowUnixMilliseconds(),
+                                                         engine::DateTimeKind::Local));
   SetHud(InGameUIController::State::KunaiGameInGame);
   if (IsMobile()) {
     if (auto* mobile = mobileInputView_.Get()) mobile->object().SetActive(true);
@@ -222,7 +262,7 @@ void KunaiGamePresenter::StartGame() {
     if (target.Get()) targets += (targets.empty() ? "" : ",") + target->object().name();
   }
   engine::Debug::Log("kunai game: started with stages [{}] and targets [{}]", stages, targets);
-  view->OpenGate(session->CurrentStage());
+  services_.switches->SetSwitchState(KunaiGameView::SwitchName(session->CurrentStage()), true);
   if (const auto& p = param()) {
     if (auto* rig = p->BaseFreeLook.Get()) {
       KunaiGameView::TurnRigTo(*rig, session->ThrowDirectionAngle().Value() + 180.f);
@@ -264,7 +304,7 @@ engine::Task<void> KunaiGamePresenter::RespawnNextFrame() {
 void KunaiGamePresenter::ShowCancelConfirmationDialog() { AskToCancelAsync().Forget(); }
 
 engine::Task<void> KunaiGamePresenter::AskToCancelAsync() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<KunaiGameCancelDialog>(nullptr, DestroyToken());
+  auto loading = services_.dialogs->LoadDialogAsync<KunaiGameCancelDialog>(nullptr, DestroyToken());
   KunaiGameCancelDialog* dialog = co_await loading;
   // None: one is open already.
   if (!dialog) co_return;
@@ -285,8 +325,8 @@ void KunaiGamePresenter::OnGameActiveChanged(bool isActive) {
   KunaiGameView* view = view_.Get();
   KunaiGameSession* session = session_.Get();
   if (view) view->SetCanvasActive(isActive);
-  auto* model = ServiceLocator::Get<KunaiGameModel>();
-  auto* physics = ServiceLocator::Get<PhysicsService>();
+  KunaiGameModel* model = services_.model;
+  PhysicsService* physics = services_.physics;
   if (!isActive) {
     model->SetScoreVisible(false);
     if (session) {
@@ -303,7 +343,7 @@ void KunaiGamePresenter::OnGameActiveChanged(bool isActive) {
   }
   // Balloons would float the player away from the line.
   std::vector<std::string> balloons;
-  for (const auto& item : ServiceLocator::Get<AvatarRepository>()->CurrentEquipItemList()) {
+  for (const auto& item : services_.avatars->CurrentEquipItemList()) {
     if (item && item->address.find("item-balloon") != std::string::npos) balloons.push_back(item->address);
   }
   if (!balloons.empty()) {
@@ -315,7 +355,7 @@ void KunaiGamePresenter::OnGameActiveChanged(bool isActive) {
   physics->ForceSetDefaultGravity(PhysicsService::PriorityType::KunaiGame);
 }
 
-void KunaiGamePresenter::OnChangeGameActive() { ServiceLocator::Get<KunaiGameModel>()->SetGameActive(isGameActive_); }
+void KunaiGamePresenter::OnChangeGameActive() { services_.model->SetGameActive(isGameActive_); }
 
 void KunaiGamePresenter::SetHud(InGameUIController::State state) {
   if (const auto& p = param()) {
@@ -333,9 +373,9 @@ void KunaiGamePresenter::SetPlayerTaps(bool enabled) {
 
 void KunaiGamePresenter::OnUpdate() {
   KunaiGameSession* session = session_.Get();
-  if (session == nullptr || !ServiceLocator::Get<KunaiGameModel>()->IsGameActive()) return;
+  if (session == nullptr || services_.model == nullptr || !services_.model->IsGameActive()) return;
   bool throwKunai = inputHandler_ && inputHandler_->GetBool(KunaiGameInputHandlerPC::Throw);
-  if (ServiceLocator::Get<KunaiGameScript>()->throws) throwKunai = ScriptedThrow(*session) || throwKunai;
+  if (services_.script->throws) throwKunai = ScriptedThrow(*session) || throwKunai;
   session->Update(throwKunai);
   if (KunaiIsDevelopBuild()) {
     for (int digit = 0; digit <= 9; ++digit) {
@@ -367,6 +407,7 @@ bool KunaiGamePresenter::ScriptedThrow(KunaiGameSession& session) {
 }
 
 void KunaiGamePresenter::OnDestroy() {
+  // At app exit these may be gone already: looked up late, never made again.
   if (auto* settings = ServiceLocator::TryGet<InputSettingsRepository>()) settings->Init();
   // The forced gravity belongs to this world's game: the next area must not inherit it.
   if (auto* physics = ServiceLocator::TryGet<PhysicsService>()) physics->ResetGravity(PhysicsService::PriorityType::KunaiGame);

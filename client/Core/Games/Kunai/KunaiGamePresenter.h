@@ -10,13 +10,24 @@
 // is selected.
 //
 //   presenter->SetParts(view, session, mobileInputView);
-//   presenter->Construct(sender, actor);                // injected by the game's scope
+//   presenter->Construct(sender, actor, services...);   // injected by the game's scope
 //   presenter->SetParam(param); presenter->Setup();     // as the creator does
 //
 // Main thread only.
 
+#include "AV/ISoundEffectService.h"
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Games/Host/CustomGameBase.h"
+#include "Core/Games/Kunai/KunaiGameModel.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
+#include "Core/Services/Download/IUnixtimeService.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Gimmick/Shared/PhysicsService.h"
+#include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
+#include "View/UI/DialogService.h"
 #include "Core/Games/Kunai/KunaiGameSession.h"
 #include "Core/Games/Kunai/KunaiGameView.h"
 #include "Core/World/Gimmick/Contracts/ICharacterActor.h"
@@ -42,16 +53,43 @@ class KunaiGameScript final : public Service<KunaiGameScript> {
 class KunaiGameInputHandlerPC final : public IInputHandler {
  public:
   static constexpr std::string_view Throw = "Throw";
+  // The dialogs, when open, take the mouse button; none: the button always throws.
+  explicit KunaiGameInputHandlerPC(DialogService* dialogs) : dialogs_(dialogs) {}
   void Initialize() override {}
   bool GetBool(std::string_view actionName) override;
   float GetFloat(std::string_view) override { return 0.f; }
   engine::Vector2 GetVector2(std::string_view) override { return {}; }
+
+ private:
+  DialogService* dialogs_;
 };
 
 class KunaiGamePresenter : public CustomGameBase, public engine::Injectable {
  public:
-  HV_INJECT(WSClientSender, ICharacterActor)
-  void Construct(WSClientSender* sender, ICharacterActor* actor);
+  // The app-wide services the game drives: the sound and the vibration may be absent.
+  struct Services {
+    KunaiGameModel* model = nullptr;
+    KunaiGameScript* script = nullptr;
+    InputSettingsRepository* inputSettings = nullptr;
+    PhysicsService* physics = nullptr;
+    AvatarRepository* avatars = nullptr;
+    DialogService* dialogs = nullptr;
+    SwitchGimmickManager* switches = nullptr;
+    ILocalUnixClock* clock = nullptr;
+    UserRepositorySlot* user = nullptr;
+    ISoundEffectService* sound = nullptr;
+    IVibrationService* vibration = nullptr;
+  };
+  HV_INJECT(WSClientSender, ICharacterActor, AppService<KunaiGameModel>, AppService<KunaiGameScript>,
+            AppService<InputSettingsRepository>, AppService<PhysicsService>, AppService<AvatarRepository>,
+            AppService<DialogService>, AppService<SwitchGimmickManager>, AppService<ILocalUnixClock>,
+            AppService<UserRepositorySlot>, OptionalAppService<ISoundEffectService>,
+            OptionalAppService<IVibrationService>)
+  void Construct(WSClientSender* sender, ICharacterActor* actor, KunaiGameModel* model, KunaiGameScript* script,
+                 InputSettingsRepository* inputSettings, PhysicsService* physics, AvatarRepository* avatars,
+                 DialogService* dialogs, SwitchGimmickManager* switches, ILocalUnixClock* clock,
+                 UserRepositorySlot* user, ISoundEffectService* sound, IVibrationService* vibration);
+  void Construct(WSClientSender* sender, ICharacterActor* actor, const Services& services);
   void SetParts(KunaiGameView* view, KunaiGameSession* session, MobileInputView* mobileInputView);
 
   void Setup() override;
@@ -61,6 +99,8 @@ class KunaiGamePresenter : public CustomGameBase, public engine::Injectable {
   void BackToHomePosition();
   void ShowCancelConfirmationDialog();
   engine::Task<void> AskToCancelAsync();
+  // The wave's end: the view lets go, the wave's gate closes and the next one opens.
+  engine::Task<void> StopThrowing(int32_t currentWave, int32_t nextWave, engine::CancellationToken token);
   void OnGameActiveChanged(bool isActive);
   void OnChangeGameActive();
 
@@ -89,6 +129,7 @@ class KunaiGamePresenter : public CustomGameBase, public engine::Injectable {
   engine::Ref<MobileInputView> mobileInputView_;
   WSClientSender* sender_ = nullptr;
   ICharacterActor* actor_ = nullptr;
+  Services services_;
   engine::Ref<engine::SceneObject> actorObject_;
   std::unique_ptr<IInputHandler> inputHandler_;
   bool isGameActive_ = true;

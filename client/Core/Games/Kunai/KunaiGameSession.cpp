@@ -55,7 +55,7 @@ void KunaiGameSession::Setup(const CustomRuleData& rule, AreaImporter* importer,
   totalWaveCount_ = rule.stage_wave_count;
   stagePoolCount_ = rule.stage_pool_count;
 
-  auto* items = FieldItemRepository::GetInstance();
+  FieldItemRepository* items = items_;
   lastItemCount_ = items->CurrentItemCount();
   items->CurrentItemCountProperty()
       .Subscribe([this](int32_t count) {
@@ -65,8 +65,7 @@ void KunaiGameSession::Setup(const CustomRuleData& rule, AreaImporter* importer,
         if (rose) UseItemLater().Forget();
       })
       .AddTo(this);
-  PlayerStatusRepository::GetOrCreateInstance()
-      ->StatusDictionary()
+  statuses_->StatusDictionary()
       .OnReplaceAsObservable()
       .Subscribe([this](const auto& e) {
         if (e.key == PlayerStatusType::Fire) onFireChanged_.OnNext(e.newValue);
@@ -98,7 +97,7 @@ engine::Task<void> KunaiGameSession::FindLines(engine::Ref<AreaImporter> importe
 engine::Task<void> KunaiGameSession::UseItemLater() {
   auto wait = engine::Delay(5000, engine::DelayType::Scaled, DestroyToken());
   co_await wait;
-  FieldItemRepository::GetInstance()->UseItem();
+  items_->UseItem();
 }
 
 void KunaiGameSession::SetWorldWaveCount(int32_t count) {
@@ -145,7 +144,7 @@ void KunaiGameSession::UpdateThrowTimer(bool throwPressed) {
   if (throwKunaiElapsedTime_ >= interval) {
     throwKunaiElapsedTime_ = interval;  // never more than one throw in store
   } else {
-    const bool burning = PlayerStatusRepository::GetOrCreateInstance()->GetStatus(PlayerStatusType::Fire);
+    const bool burning = statuses_->GetStatus(PlayerStatusType::Fire);
     const auto dt = static_cast<float>(engine::Time::deltaTime());
     throwKunaiElapsedTime_ += burning ? dt * 0.5f : dt;
   }
@@ -156,11 +155,11 @@ void KunaiGameSession::UpdateThrowTimer(bool throwPressed) {
   }
 }
 
-int64_t KunaiGameSession::NowMs() const { return ServiceLocator::Get<ILocalUnixClock>()->NowUnixMilliseconds(); }
+int64_t KunaiGameSession::NowMs() const { return clock_->NowUnixMilliseconds(); }
 
 void KunaiGameSession::UpdateCycle() {
   const int64_t now = NowMs();
-  const int64_t epoch = ServiceLocator::Get<KunaiGameModel>()->ReferenceTimeMs(now);
+  const int64_t epoch = model_->ReferenceTimeMs(now);
   const kunai::CycleReading cycle = kunai::ReadCycle(epoch, now, gameLoopTime_);
   restTimeForGameStart_.SetValue(cycle.restTimeForGameStart);
   if (auto next = kunai::CycleStep(currentState_.Value(), cycle.elapsed, gameLoopTime_, isBeyondStartLine_)) {
@@ -178,7 +177,7 @@ engine::Task<void> KunaiGameSession::StartGame() {
   stageIndexList_ = kunai::StageOrderForDebugMode(debugMode_, NowMs(), stagePoolCount_, totalWaveCount_, isStageRandom_);
   if (gameLoop_) gameLoop_->Cancel();
   gameLoop_ = std::make_unique<engine::CancellationTokenSource>();
-  auto* model = ServiceLocator::Get<KunaiGameModel>();
+  KunaiGameModel* model = model_;
   model->SetScoreVisible(true);
   model->SetIconVisible(false);
   auto wait = engine::Delay(400, engine::DelayType::Scaled, gameLoop_->Token());
@@ -187,7 +186,7 @@ engine::Task<void> KunaiGameSession::StartGame() {
 }
 
 void KunaiGameSession::MoveToNext() {
-  if (!ServiceLocator::Get<KunaiGameModel>()->IsGameActive()) return;
+  if (!model_->IsGameActive()) return;
   if (currentWaveCount_ > 0 && !isBeyondStartLine_ && !isThrowablePosition_) {
     CancelGame();  // walked away from the game
   } else if (currentWaveCount_ >= totalWaveCount_) {
@@ -245,12 +244,13 @@ void KunaiGameSession::CancelGame() {
 
 void KunaiGameSession::Ready() {
   currentState_.SetValue(State::Ready);
-  ServiceLocator::Get<KunaiGameModel>()->SetIconVisible(true);
+  model_->SetIconVisible(true);
 }
 
 void KunaiGameSession::OnDestroy() {
   // Other worlds show items taken by remote players again.
   FieldItemGimmick::SetCanBeObtainedByOnlinePlayer(true);
+  // At app exit the model may be gone already: looked up late, never made again.
   if (auto* model = ServiceLocator::TryGet<KunaiGameModel>()) {
     model->SetScoreVisible(false);
     model->SetIconVisible(true);

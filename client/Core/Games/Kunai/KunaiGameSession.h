@@ -12,13 +12,18 @@
 // The waits of a game are bound to the session and to GameLoopToken(); CancelGame ends
 // them. Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/World/Area/AreaImporter.h"
+#include "Core/World/Gimmick/Contracts/PlayerStatusRepository.h"
+#include "Core/World/Gimmick/FieldItem/FieldItemRepository.h"
 #include "Core/Records/CustomRule/CustomRuleData.h"
 #include "Core/Games/Kunai/KunaiGameRules.h"
 #include "Core/Games/Kunai/KunaiGameModel.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Reactive/ReactiveProperty.h"
@@ -38,9 +43,18 @@ namespace hv {
 // Whether the domain is the development one (debug keys, the fixed 30-second cycle).
 bool KunaiIsDevelopBuild();
 
-class KunaiGameSession : public engine::Behaviour {
+class KunaiGameSession : public engine::Behaviour, public engine::Injectable {
  public:
   using State = KunaiGameModel::State;
+  HV_INJECT(hv::AppService<KunaiGameModel>, hv::AppService<ILocalUnixClock>, hv::AppService<FieldItemRepository>,
+            hv::AppService<PlayerStatusRepository>)
+  void Construct(KunaiGameModel* model, ILocalUnixClock* clock, FieldItemRepository* items,
+                 PlayerStatusRepository* statuses) {
+    model_ = model;
+    clock_ = clock;
+    items_ = items;
+    statuses_ = statuses;
+  }
   static constexpr int32_t DefaultLoopSeconds = 30;
   static constexpr int32_t FieldItemRespawnSeconds = 30;
 
@@ -86,6 +100,10 @@ class KunaiGameSession : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  KunaiGameModel* model_ = nullptr;
+  ILocalUnixClock* clock_ = nullptr;
+  FieldItemRepository* items_ = nullptr;
+  PlayerStatusRepository* statuses_ = nullptr;
   int32_t StageAt(int32_t index) const {
     return index >= 0 && index < static_cast<int32_t>(stageIndexList_.size()) ? stageIndexList_[index] : -1;
   }

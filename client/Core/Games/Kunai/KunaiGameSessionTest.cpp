@@ -47,6 +47,8 @@ class KunaiGameSessionTest : public ::testing::Test {
     rule.stage_pool_count = 3;
     player = engine::SceneObject::Create("Player");
     session = engine::SceneObject::Create("Kunai")->AddComponent<KunaiGameSession>();
+    session->Construct(ServiceLocator::Get<KunaiGameModel>(), clock, ServiceLocator::Get<FieldItemRepository>(),
+                       ServiceLocator::Get<PlayerStatusRepository>());
     session->Setup(rule, nullptr, &player->transform());
     session->CurrentState()
         .Subscribe([this](State s) {

@@ -1,17 +1,11 @@
 #include "Core/Games/Kunai/KunaiGameView.h"
 
-#include "AV/ISoundEffectService.h"
-#include "AV/IVibrationService.h"
-#include "Base/ServiceLocator.h"
 #include "Core/Records/Action/SyncPlayerAnimationData.h"
-#include "Core/Records/Constants/SEID.h"
 #include "Core/Records/Player/PlayerRecordTime.h"
 #include "Core/Records/Socket/WSDataType.h"
 #include "Core/World/Gimmick/Markers/MarkerGimmicks.h"
 #include "Core/World/Gimmick/Markers/MyRandom.h"
-#include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
 #include "Core/World/ModelImport/ModelImporter.h"
-#include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/Players/Player/CharacterBrain.h"
 #include "Core/Players/Local/LocalPlayerSendTime.h"
 #include "Core/Room/Socket/WSClientSender.h"
@@ -117,7 +111,7 @@ void KunaiGameView::DiscoverStages() {
 
 /* ONE GAME */
 
-void KunaiGameView::StartGame() {
+void KunaiGameView::StartGame(const engine::DateTime& localNow) {
   if (auto* title = title_.Get()) title->Close();
   // The last game's board would cover the new game: it goes when the next one starts.
   if (auto* result = result_.Get()) result->Close();
@@ -126,10 +120,7 @@ void KunaiGameView::StartGame() {
     inGame->Show();
   }
   if (auto* handler = kunaiHandler_.Get()) handler->Grab();
-  // The device's local time, from the one clock of the device the game's cycle reads too.
-  const engine::DateTime now = engine::DateTime::FromUnixMilliseconds(
-      ServiceLocator::Get<ILocalUnixClock>()->NowUnixMilliseconds(), engine::DateTimeKind::Local);
-  DrawTargets(now.Month(), now.Day(), now.Hour(), now.Minute());
+  DrawTargets(localNow.Month(), localNow.Day(), localNow.Hour(), localNow.Minute());
 }
 
 void KunaiGameView::DrawTargets(int month, int day, int hour, int minute) {
@@ -160,10 +151,6 @@ void KunaiGameView::FinishGame() {
   SetCameraOutGame();
 }
 
-void KunaiGameView::OpenGate(int32_t currentWave) {
-  ServiceLocator::Get<SwitchGimmickManager>()->SetSwitchState(SwitchName(currentWave), true);
-}
-
 void KunaiGameView::WaitThrowing(int32_t wave, engine::CancellationToken token) {
   auto* handler = kunaiHandler_.Get();
   if (handler) handler->ReturnAllKunai();
@@ -183,7 +170,7 @@ void KunaiGameView::WaitThrowing(int32_t wave, engine::CancellationToken token) 
   }
 }
 
-engine::Task<void> KunaiGameView::StopThrowing(int32_t currentWave, int32_t nextWave, engine::CancellationToken token) {
+engine::Task<void> KunaiGameView::StopThrowing(engine::CancellationToken token) {
   auto first = engine::Delay(300, engine::DelayType::Scaled, token);
   co_await first;
   if (thrownKunaiCTS_) thrownKunaiCTS_->Cancel();
@@ -191,20 +178,11 @@ engine::Task<void> KunaiGameView::StopThrowing(int32_t currentWave, int32_t next
   co_await second;
   if (auto* inGame = inGameUI_.Get()) inGame->SetTimerVisible(false);
   lookAtTarget_ = {};
-  ServiceLocator::Get<SwitchGimmickManager>()->SetSwitchState(SwitchName(currentWave), false);
-  if (auto* se = ServiceLocator::TryGet<ISoundEffectService>()) se->PlaySE(SEID::SeFill, 1.f);
-  if (nextWave == -1) co_return;
-  auto third = engine::Delay(1000, engine::DelayType::Scaled, token);
-  co_await third;
-  ServiceLocator::Get<SwitchGimmickManager>()->SetSwitchState(SwitchName(nextWave), true);
 }
 
-void KunaiGameView::OnCanceled(int32_t currentWave, int32_t nextWave) {
+void KunaiGameView::OnCanceled() {
   if (auto* inGame = inGameUI_.Get()) inGame->SetTimerVisible(false);
   if (thrownKunaiCTS_) thrownKunaiCTS_->Cancel();
-  auto* switches = ServiceLocator::Get<SwitchGimmickManager>();
-  switches->SetSwitchState(SwitchName(currentWave), false);
-  switches->SetSwitchState(SwitchName(nextWave), false);
 }
 
 /* CAMERAS */
@@ -344,8 +322,7 @@ engine::Task<void> KunaiGameView::ThrowKunai(int32_t currentWave, bool isPowerUp
     actions.emote.value = false;
     brain->SetAction(actions);
   }
-  if (auto* vibration = ServiceLocator::TryGet<IVibrationService>()) vibration->Vibrate(VibrationType::ImpactLight);
-  if (auto* se = ServiceLocator::TryGet<ISoundEffectService>()) se->PlaySE(SEID::SeThrow1, 1.f);
+  onKunaiThrown_.OnNext(engine::Unit{});
   handler->HideGrabbedKunai();
   engine::Ref<engine::Transform> owner(character);
   std::vector<engine::Task<kunai::HitType>> flights;

@@ -4,12 +4,13 @@
 // animations whose clip names hold "Wave{n}.", the gates "SWITCH_{n+1:000}"), draws one
 // target per stage from a seed that changes every ten minutes, opens and closes the
 // gates, turns the area camera towards the wave's target, throws the local player's
-// kunai (and tells the room), and forwards to the panels.
+// kunai (and tells the room), and forwards to the panels. The gates' switches, the
+// clock and the throw's feedback belong to the presenter.
 //
 //   view->SetParts(title, result, inGame, effects, ranking, handler);
 //   view->Construct(sender, &character.transform());
 //   view->Setup(param, KunaiGameModel::WaveTime);
-//   view->StartGame(); view->WaitThrowing(stage, token);
+//   view->StartGame(localNow); view->WaitThrowing(stage, token);
 //
 // Main thread only.
 
@@ -24,6 +25,7 @@
 #include "engine/Reactive/Subject.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
+#include "engine/Text/DateTime.h"
 
 #include <cstdint>
 #include <map>
@@ -52,12 +54,13 @@ class KunaiGameView : public engine::Behaviour {
                 KunaiHandler* kunaiHandler, engine::SceneObject* canvas);
 
   void Setup(const CustomGameBase::Param& param, float waveTime);
-  void StartGame();
+  // Draws the game's targets from the device's local time.
+  void StartGame(const engine::DateTime& localNow);
   void FinishGame();
-  void OpenGate(int32_t currentWave);
   void WaitThrowing(int32_t wave, engine::CancellationToken token);
-  engine::Task<void> StopThrowing(int32_t currentWave, int32_t nextWave, engine::CancellationToken token);
-  void OnCanceled(int32_t currentWave, int32_t nextWave);
+  // The wave's end on screen: the thrown kunai stop, the timer and the camera let go.
+  engine::Task<void> StopThrowing(engine::CancellationToken token);
+  void OnCanceled();
 
   /* CAMERAS */
   void SetCameraInGame() { cameraMode_ = CameraMode::InGame; }
@@ -92,6 +95,8 @@ class KunaiGameView : public engine::Behaviour {
   void SendThrowKunai(bool isPowerUp);
   engine::ReadOnlyReactiveProperty<int32_t> OnGetWaveCount() const { return onGetWaveCount_.AsReadOnly(); }
   engine::Observable<std::vector<kunai::HitType>> OnKunaiHit() const { return onKunaiHit_.AsObservable(); }
+  // The local player's kunai left the hand.
+  engine::Observable<engine::Unit> OnKunaiThrown() const { return onKunaiThrown_.AsObservable(); }
 
   /* STAGES */
   const std::vector<std::vector<engine::Ref<KunaiGameTarget>>>& TargetGroups() const { return targetGroups_; }
@@ -131,6 +136,7 @@ class KunaiGameView : public engine::Behaviour {
   std::map<int32_t, std::vector<WaveAnimationInfo>> waveAnimationInfoDict_;
   engine::ReactiveProperty<int32_t> onGetWaveCount_{10000};
   engine::Subject<std::vector<kunai::HitType>> onKunaiHit_;
+  engine::Subject<engine::Unit> onKunaiThrown_;
 };
 
 }  // namespace hv

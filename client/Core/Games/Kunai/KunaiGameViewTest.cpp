@@ -96,10 +96,15 @@ class KunaiGameViewTest : public ::testing::Test {
     presenter = root->GetComponent<KunaiGamePresenter>();
     view = root->GetComponent<KunaiGameView>();
     handler = root->GetComponentInChildren<KunaiHandler>();
+    // No room here: the game's scope cannot build, so the test hands the parts their services.
+    root->GetComponent<KunaiGameSession>()->Construct(ServiceLocator::Get<KunaiGameModel>(), clock,
+                                                      ServiceLocator::Get<FieldItemRepository>(),
+                                                      ServiceLocator::Get<PlayerStatusRepository>());
+    handler->Construct(ServiceLocator::Get<RemoteActionEvents>(), ServiceLocator::TryGet<IVibrationService>());
   }
   // Sets the game up in a world whose targets stand at z = -10 (fronts towards +z).
   void StartUp() {
-    presenter->Construct(nullptr, nullptr);
+    presenter->Construct(nullptr, nullptr, AppServices());
     view->Construct(nullptr, &player->transform());
     auto param = std::make_shared<CustomGameBase::Param>();
     param->Data.stage_wave_count = 3;
@@ -110,6 +115,18 @@ class KunaiGameViewTest : public ::testing::Test {
     view->Construct(nullptr, &player->transform());
     handler->Setup(&player->transform(), nullptr, 0.f);
     RunFrames(2);
+  }
+  // What the game's scope hands the presenter from the app.
+  static KunaiGamePresenter::Services AppServices() {
+    return {ServiceLocator::Get<KunaiGameModel>(),         ServiceLocator::Get<KunaiGameScript>(),
+            ServiceLocator::Get<InputSettingsRepository>(), ServiceLocator::Get<PhysicsService>(),
+            ServiceLocator::Get<AvatarRepository>(),        ServiceLocator::Get<DialogService>(),
+            ServiceLocator::Get<SwitchGimmickManager>(),    ServiceLocator::Get<ILocalUnixClock>(),
+            ServiceLocator::Get<UserRepositorySlot>(),      ServiceLocator::TryGet<ISoundEffectService>(),
+            ServiceLocator::TryGet<IVibrationService>()};
+  }
+  engine::DateTime LocalNow() const {
+    return engine::DateTime::FromUnixMilliseconds(clock->NowUnixMilliseconds(), engine::DateTimeKind::Local);
   }
   // The local player's throw at stage `wave`, to its end; the hits it reports.
   std::vector<HitType> ThrowAt(int wave, bool powerUp = false) {
@@ -166,7 +183,7 @@ TEST_F(KunaiGameViewTest, AKunaiHomesOnTheTargetAndScoresOnlyOnItsFront) {
   StartUp();
   ASSERT_NE(handler->KunaiModel(), nullptr) << "the world's kunai model";
   EXPECT_FALSE(handler->KunaiModel()->IsActiveSelf()) << "kept hidden as the template";
-  view->StartGame();
+  view->StartGame(LocalNow());
   view->SetThrowDirection(180);  // heading -z: the targets' fronts (+z) face the throw's back
   view->SetThrowDirection(0);
 
@@ -190,7 +207,7 @@ TEST_F(KunaiGameViewTest, ObstaclesStopKunaiOnlyWhenDrawnOrBurningAndAFlightEnds
   Box("Glass", {0, 1.2f, -4}, 0.f, {3, 3, 0.2f});         // fully transparent: passed through
   Box("Trigger", {0, 1.2f, -5}, std::nullopt, {3, 3, 0.2f});  // no renderer: passed through
   StartUp();
-  view->StartGame();
+  view->StartGame(LocalNow());
   view->WaitThrowing(0, wave.Token());
   EXPECT_EQ(ThrowAt(0), (std::vector<HitType>{HitType::Target}));
 
@@ -212,13 +229,13 @@ TEST_F(KunaiGameViewTest, OtherPlayersKunaiFlyOnlyDuringTheLocalWaveAndEndWithIt
   RunFrames(5);
   EXPECT_EQ(handler->ActiveCount(), 0u) << "no local wave: no target, no kunai";
 
-  view->StartGame();
+  view->StartGame(LocalNow());
   view->WaitThrowing(0, wave.Token());
   events->PublishThrowKunai({thrower, true});
   events->PublishThrowKunai({thrower, false});
   EXPECT_EQ(handler->ActiveCount(), 5u) << "a power throw shows four kunai, a normal one one";
   RunFrames(1);
-  auto stop = view->StopThrowing(0, 1, wave.Token());
+  auto stop = presenter->StopThrowing(0, 1, wave.Token());
   AdvanceSeconds(0.5);
   EXPECT_EQ(handler->ActiveCount(), 0u) << "cancelled in their first 100 ms, they never fly";
   EXPECT_FALSE(ServiceLocator::Get<SwitchGimmickManager>()->GetSwitchState("SWITCH_001"));
@@ -326,7 +343,7 @@ TEST_F(KunaiGameViewTest, BeyondTheStartLineAtTheStandByMarkOrAtACancelThePlayer
   Box("Target0", {0, 1.2f, -10});
   auto* actor = testing::FakeCharacterActor::Create("LocalPlayer");
   auto* spawner = engine::SceneObject::Create("Spawner")->AddComponent<FakeSpawner>();
-  presenter->Construct(nullptr, actor);
+  presenter->Construct(nullptr, actor, AppServices());
   auto param = std::make_shared<CustomGameBase::Param>();
   param->Data.stage_wave_count = 3;
   param->Data.stage_pool_count = 3;

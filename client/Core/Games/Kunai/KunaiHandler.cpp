@@ -25,10 +25,6 @@ namespace hv {
 
 namespace {
 
-void Vibrate(VibrationType type) {
-  if (auto* vibration = ServiceLocator::TryGet<IVibrationService>()) vibration->Vibrate(type);
-}
-
 // A collider stops a kunai when it is a burner or when something of it is drawn.
 bool Stops(const engine::Collider& collider) {
   if (collider.object().name().find(ThrownKunai::BurnerName) != std::string::npos) return true;
@@ -127,10 +123,10 @@ kunai::HitType ThrownKunai::OnHit(const std::optional<engine::RayHit>& hit, bool
   const engine::Vector3 throwForward = throwRotation * engine::Vector3::Forward();
   if (struck.GetComponent<KunaiGameTarget>() != nullptr &&
       engine::Vector3::Dot(throwForward, struck.transform().forward()) > 0) {
-    if (isFromLocalPlayer) Vibrate(VibrationType::ImpactHeavy);
+    if (isFromLocalPlayer && vibration_) vibration_->Vibrate(VibrationType::ImpactHeavy);
     return kunai::HitType::Target;
   }
-  if (isFromLocalPlayer) Vibrate(VibrationType::ImpactLight);
+  if (isFromLocalPlayer && vibration_) vibration_->Vibrate(VibrationType::ImpactLight);
   if (struck.name().find(BurnerName) != std::string::npos) ReturnToPool();
   return kunai::HitType::Obstacle;
 }
@@ -162,8 +158,8 @@ engine::Task<void> KunaiHandler::FindModel(engine::Ref<AreaImporter> importer) {
 }
 
 void KunaiHandler::OnStart() {
-  ServiceLocator::Get<RemoteActionEvents>()
-      ->OnThrowKunaiAsObservable()
+  if (remoteActions_ == nullptr) return;
+  remoteActions_->OnThrowKunaiAsObservable()
       .Subscribe([this](const RemoteThrowKunaiEvent& e) {
         if (e.state == nullptr) return;
         // Only during the local wave: without its target and token nothing flies.
@@ -252,6 +248,7 @@ void KunaiHandler::OnInstantiate(ThrownKunai* obj) {
   copy->transform().SetLocalPosition({});
   copy->SetActive(true);
   obj->Init(copy);
+  obj->SetVibration(vibration_);
 }
 
 }  // namespace hv

@@ -11,6 +11,9 @@
 // Every flight waits on ThrowToken() and on its element; cancelled, the element goes
 // back to the pool. Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
+#include "Core/Players/Online/RemoteActionEvents.h"
 #include "Core/World/Area/AreaImporter.h"
 #include "Core/Games/Kunai/KunaiGameRules.h"
 #include "Core/Games/Host/ObjectPoolHandler.h"
@@ -18,6 +21,7 @@
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Physics/Physics.h"
@@ -43,6 +47,9 @@ class ThrownKunai : public PooledObject {
   static constexpr std::string_view DefaultLayerName = "Default";
   static constexpr std::string_view BurnerName = "Burner";
   static constexpr int MaxHits = 10;
+
+  // The local player's hits vibrate (none: still); the pool hands it in.
+  void SetVibration(IVibrationService* vibration) { vibration_ = vibration; }
 
   ThrownKunai() = default;
   ThrownKunai(const ThrownKunai& other) = default;
@@ -79,11 +86,18 @@ class ThrownKunai : public PooledObject {
   float maxThrowLength_ = 35.f;
   engine::Vector3 kunaiPositionOffset_{};
   std::array<engine::RayHit, MaxHits> hits_{};
+  IVibrationService* vibration_ = nullptr;
 };
 
-class KunaiHandler : public ObjectPoolHandler<ThrownKunai> {
+class KunaiHandler : public ObjectPoolHandler<ThrownKunai>, public engine::Injectable {
  public:
   static constexpr float DefaultMaxThrowLength = 35.f;
+
+  HV_INJECT(hv::AppService<RemoteActionEvents>, hv::OptionalAppService<IVibrationService>)
+  void Construct(RemoteActionEvents* remoteActions, IVibrationService* vibration) {
+    remoteActions_ = remoteActions;
+    vibration_ = vibration;
+  }
 
   void Setup(engine::Transform* localCharacter, AreaImporter* areaImporter, float maxThrowLength);
   void Grab();
@@ -125,6 +139,8 @@ class KunaiHandler : public ObjectPoolHandler<ThrownKunai> {
   float maxThrowLength_ = DefaultMaxThrowLength;
   engine::Quaternion throwRotation_ = engine::Quaternion::Identity();
   int remoteThrows_ = 0;
+  RemoteActionEvents* remoteActions_ = nullptr;
+  IVibrationService* vibration_ = nullptr;
 };
 
 }  // namespace hv
