@@ -226,11 +226,30 @@ class RaidPresenterTest : public RaidCombatTest {
     root = BuildRaidBattle(nullptr);
     presenter = root->GetComponent<RaidBattlePresenter>();
     receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
-    presenter->Construct(sender.get(), receiver.get(), data.get(), c.actor, c.brain);
+    presenter->Construct(sender.get(), receiver.get(), data.get(), c.actor, c.brain, AppServices());
     presenter->SetParam(std::make_shared<CustomGameBase::Param>());
     presenter->Setup();
     world.Steps(1);
     SentHp();
+  }
+  // What the raid's scope hands the presenter from the app.
+  static RaidBattlePresenter::Services AppServices() {
+    RaidBattlePresenter::Services s;
+    s.user = ServiceLocator::Get<UserRepositorySlot>();
+    s.inputSettings = ServiceLocator::Get<InputSettingsRepository>();
+    s.onlineUsers = ServiceLocator::TryGet<IOnlineUsersManager>();
+    s.gimmicks = ServiceLocator::Get<GimmickService>();
+    s.units = ServiceLocator::Get<UnitRepository>();
+    s.avatars = ServiceLocator::Get<AvatarRepository>();
+    s.texts = ServiceLocator::TryGet<ILocalizationService>();
+    s.domains = ServiceLocator::TryGet<DomainService>();
+    s.network = ServiceLocator::TryGet<NetworkService>();
+    s.room = ServiceLocator::TryGet<IRoomChannel>();
+    s.vibration = ServiceLocator::TryGet<IVibrationService>();
+    s.audio = ServiceLocator::TryGet<AudioService>();
+    s.jumps = ServiceLocator::Get<VerticalMovementParameters>();
+    s.dialogs = ServiceLocator::Get<DialogService>();
+    return s;
   }
   void TearDown() override {
     engine::DestroyNow(root);

@@ -12,7 +12,8 @@ using engine::GamepadButton;
 using engine::Input;
 using engine::Key;
 
-RaidBattleInputHandlerPC::RaidBattleInputHandlerPC(DragDetector* dragDetector) {
+RaidBattleInputHandlerPC::RaidBattleInputHandlerPC(DragDetector* dragDetector, DialogService* dialogs)
+    : dialogs_(dialogs) {
   if (!dragDetector) return;
   clickSubscription_ = dragDetector->OnClickEvent.AddListener([this](engine::PointerEventData&) { OnClick(); });
 }
@@ -30,9 +31,8 @@ void RaidBattleInputHandlerPC::OnClick() {
 
 bool RaidBattleInputHandlerPC::GamepadUsable() { return Input::gamepad().connected; }
 
-bool RaidBattleInputHandlerPC::IsDialogOpen() {
-  auto* dialogs = ServiceLocator::TryGet<DialogService>();
-  auto* loader = dialogs ? dialogs->DialogLoaderAsDefault() : nullptr;
+bool RaidBattleInputHandlerPC::IsDialogOpen() const {
+  auto* loader = dialogs_ ? dialogs_->DialogLoaderAsDefault() : nullptr;
   return loader && !loader->CurrentDisplayedDialogList().empty();
 }
 

@@ -3,7 +3,7 @@
 // the mouse through the screen's drag detector, the keyboard and, when one is
 // connected, a gamepad, asked by action name every frame by the raid presenter.
 //
-//   hv::RaidBattleInputHandlerPC input(dragDetector);
+//   hv::RaidBattleInputHandlerPC input(dragDetector, dialogs);   // an open dialog takes the mouse
 //   if (input.GetBool(hv::RaidBattleInputHandlerPC::Attack)) ...
 //   float next = input.GetFloat(hv::RaidBattleInputHandlerPC::ChangeWeapon);   // 1, -1 or 0
 //
@@ -12,6 +12,7 @@
 
 #include "Core/Players/Input/IInputHandler.h"
 #include "Core/Services/Widgets/DragDetector.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Reactive/Disposable.h"
 
@@ -26,7 +27,8 @@ class RaidBattleInputHandlerPC : public IInputHandler {
   static constexpr std::string_view ChangeWeaponByKey = "ChangeWeaponByKey";
   static constexpr std::string_view ChangeAttackOrEmoteByIndex = "ChangeAttackOrEmoteByIndex";
 
-  explicit RaidBattleInputHandlerPC(DragDetector* dragDetector);
+  // Without the dialog service no dialog counts as open.
+  RaidBattleInputHandlerPC(DragDetector* dragDetector, DialogService* dialogs);
   ~RaidBattleInputHandlerPC() override;
 
   void Initialize() override {}
@@ -42,8 +44,9 @@ class RaidBattleInputHandlerPC : public IInputHandler {
   static bool GamepadBool(std::string_view actionName);
   static float GamepadFloat(std::string_view actionName);
   float KeyboardFloat(std::string_view actionName);
-  static bool IsDialogOpen();
+  bool IsDialogOpen() const;
 
+  DialogService* dialogs_;
   engine::Disposable clickSubscription_;
   bool isClicked_ = false;
   bool isRightClicked_ = false;

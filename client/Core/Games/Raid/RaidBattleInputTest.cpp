@@ -29,7 +29,7 @@ class RaidInputTest : public testing::DialogFixture {
 };
 
 TEST_F(RaidInputTest, AGamepadAnswersFirstAndOnlyItAttacksThroughADialog) {
-  RaidBattleInputHandlerPC input(nullptr);
+  RaidBattleInputHandlerPC input(nullptr, ServiceLocator::Get<DialogService>());
   in.ConnectGamepad("pad");
   struct Case {
     std::vector<B> pressed;
@@ -70,7 +70,7 @@ TEST_F(RaidInputTest, AGamepadAnswersFirstAndOnlyItAttacksThroughADialog) {
 }
 
 TEST_F(RaidInputTest, KeysAndClicksGiveTheirValuesOncePerPress) {
-  RaidBattleInputHandlerPC input(nullptr);
+  RaidBattleInputHandlerPC input(nullptr, ServiceLocator::Get<DialogService>());
   input.OnClick();
   RunFrames(1);
   EXPECT_TRUE(input.GetBool(RaidBattleInputHandlerPC::Attack));

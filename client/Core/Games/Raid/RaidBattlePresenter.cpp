@@ -49,7 +49,20 @@ T* FindInScene() {
 }  // namespace
 
 void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
-                                    engine::CharacterActor* actor, CharacterBrain* brain) {
+                                    engine::CharacterActor* actor, CharacterBrain* brain, UserRepositorySlot* user,
+                                    InputSettingsRepository* inputSettings, IOnlineUsersManager* onlineUsers,
+                                    GimmickService* gimmicks, UnitRepository* units, AvatarRepository* avatars,
+                                    ILocalizationService* texts, DomainService* domains, NetworkService* network,
+                                    IRoomChannel* room, IVibrationService* vibration, AudioService* audio,
+                                    VerticalMovementParameters* jumps, DialogService* dialogs) {
+  Construct(sender, receiver, data, actor, brain,
+            Services{user, inputSettings, onlineUsers, gimmicks, units, avatars, texts, domains, network, room,
+                     vibration, audio, jumps, dialogs});
+}
+
+void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
+                                    engine::CharacterActor* actor, CharacterBrain* brain, const Services& services) {
+  services_ = services;
   sender_ = sender;
   receiver_ = receiver;
   data_ = data;
@@ -59,13 +72,20 @@ void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* re
 
 void RaidBattlePresenter::OnCreate() { isGameActive_ = RaidBattleModel::IsGameActive(); }
 
-bool RaidBattlePresenter::LocalUserIsBoss() {
-  auto repository = UserRepository::GetInstance();
+bool RaidBattlePresenter::LocalUserIsBoss() const {
+  auto repository = User();
   return repository && repository->UserData()->IsBoss();
 }
 
+std::string RaidBattlePresenter::EventItemAddress() const {
+  if (!services_.avatars) return {};
+  const auto& events = services_.avatars->EventEquipItemMap();
+  auto found = events.find(RaidBattleView::kRaidEventItemSlot);
+  return found != events.end() && found->second ? found->second->address : std::string();
+}
+
 void RaidBattlePresenter::WireHandlers() {
-  auto* users = ServiceLocator::TryGet<IOnlineUsersManager>();
+  IOnlineUsersManager* users = services_.onlineUsers;
   auto* customize = FindInScene<LocalPlayerCustomize>();
   auto* kit = actor_ ? actor_->object().GetComponent<KitCharacterActor>() : nullptr;
   auto* melee = object().GetComponentInChildren<RaidBattleMeleeHandler>(true);
@@ -90,7 +110,19 @@ void RaidBattlePresenter::WireHandlers() {
     summon->Construct(kit, users, receiver_, [data] { return data ? data->RoomID() : std::string(); });
   }
   if (auto* view = view_.Get()) {
-    view->Constructor(actor_.Get(), brain_.Get(), bombs, melee, meteors, numbers, customize, sender_);
+    RaidBattleView::Sources sources;
+    UserRepositorySlot* user = services_.user;
+    sources.localUser = [user]() -> std::shared_ptr<const IReaderUserData> {
+      return user && user->current ? user->current->UserData() : nullptr;
+    };
+    if (IRoomChannel* room = services_.room) sources.serverNowMs = [room] { return room->ServerTimeMs(); };
+    UnitRepository* units = services_.units;
+    sources.selectedWeapon = [units]() -> std::optional<std::string> {
+      const auto unit = units ? units->SelectedUnitData().Value() : std::nullopt;
+      return unit ? std::optional<std::string>(unit->weaponAddress) : std::nullopt;
+    };
+    view->Constructor(actor_.Get(), brain_.Get(), bombs, melee, meteors, numbers, customize, sender_,
+                      std::move(sources));
   }
 }
 
@@ -107,7 +139,7 @@ void RaidBattlePresenter::Setup() {
 }
 
 void RaidBattlePresenter::ChooseInput() {
-  const InputHandlerType type = ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType();
+  const InputHandlerType type = services_.inputSettings->CurrentInputHandlerType();
   MobileInputView* mobile = object().GetComponentInChildren<MobileInputView>(true);
   if (mobile) mobile->object().SetActive(type == InputHandlerType::Mobile);
   if (inputHandler_) return;
@@ -125,7 +157,7 @@ void RaidBattlePresenter::ChooseInput() {
     case InputHandlerType::PCCursor:
     case InputHandlerType::PCDrag:
     case InputHandlerType::PCHybrid:
-      inputHandler_ = std::make_unique<RaidBattleInputHandlerPC>(FindInScene<DragDetector>());
+      inputHandler_ = std::make_unique<RaidBattleInputHandlerPC>(FindInScene<DragDetector>(), services_.dialogs);
       break;
     default:
       break;  // no raid input on this kind of controller
@@ -141,8 +173,12 @@ void RaidBattlePresenter::Bind() {
   if (!model || !view) return;
   bound_ = true;
   engine::Ref<RaidBattleView> viewRef(view);
-  disposables_.Add(model->AttackMode().Subscribe([viewRef](AttackType type) {
+  disposables_.Add(model->AttackMode().Subscribe([this, viewRef](AttackType type) {
     if (auto* v = viewRef.Get()) v->ChangeWeapon(type);
+    if (auto* vibration = services_.vibration) vibration->Vibrate(VibrationType::ImpactLight);
+  }));
+  disposables_.Add(view->OnAttackMotion().Subscribe([this](engine::Unit) {
+    if (auto* vibration = services_.vibration) vibration->Vibrate(VibrationType::ImpactLight);
   }));
   disposables_.Add(model->OnShowArc().Subscribe([viewRef](AttackType type) {
     if (auto* v = viewRef.Get()) v->ShowArc(type);
@@ -161,11 +197,15 @@ void RaidBattlePresenter::Bind() {
       }));
   // The rule's lists were read before the view listened.
   view->UpdateAttackAndEmoteList(model->AttacksAndEmotes());
-  disposables_.Add(model->BossJumpCount().Subscribe([viewRef](int32_t count) {
-    if (auto* v = viewRef.Get()) v->UpdateJumpCount(count);
-    if (LocalUserIsBoss()) VerticalMovementParameters::GetInstance()->availableNotGroundedJumpsCount = std::max(count, 0);
+  disposables_.Add(model->BossJumpCount().Subscribe([this, viewRef](int32_t count) {
+    ILocalizationService* texts = services_.texts;
+    if (auto* v = viewRef.Get()) {
+      v->UpdateJumpCount(texts ? texts->GetLocalizedValue(RaidBattleView::kJumpCountKey, {{"count", count}})
+                               : std::to_string(count));
+    }
+    if (LocalUserIsBoss()) services_.jumps->availableNotGroundedJumpsCount = std::max(count, 0);
   }));
-  if (auto repository = UserRepository::GetInstance()) {
+  if (auto repository = User()) {
     auto user = repository->UserData();
     disposables_.Add(user->OnUpdateHP().Subscribe([this](int32_t hp) { OnLocalHpChanged(hp); }));
     disposables_.Add(user->OnUpdateIsBoss().Subscribe([this, viewRef](bool isBoss) {
@@ -175,7 +215,7 @@ void RaidBattlePresenter::Bind() {
                                                      : InGameUIController::State::Default);
       }
       if (auto* v = viewRef.Get()) v->SetVisibleJumpCount(isBoss);
-      VerticalMovementParameters::GetInstance()->canJumpOnUnstableGround = isBoss;
+      services_.jumps->canJumpOnUnstableGround = isBoss;
     }));
   }
   disposables_.Add(RaidBattleModel::IsGameActiveProperty().Subscribe([this](bool on) { OnGameActiveChanged(on); }));
@@ -210,16 +250,16 @@ engine::Task<void> RaidBattlePresenter::BindAfterImport() {
   } catch (const engine::OperationCanceledException&) {
     co_return;
   }
-  if (auto* gimmicks = ServiceLocator::TryGet<GimmickService>()) {
+  if (auto* gimmicks = services_.gimmicks) {
     for (RaidBattleKillZoneGimmick* zone : gimmicks->GetGimmickList<RaidBattleKillZoneGimmick>()) {
-      disposables_.Add(zone->OnPlayerTouched().Subscribe([](int32_t damage) {
-        auto repository = UserRepository::GetInstance();
+      disposables_.Add(zone->OnPlayerTouched().Subscribe([this](int32_t damage) {
+        auto repository = User();
         if (!repository || !RaidBattleModel::IsGameActive()) return;
         repository->SetHP(std::max(repository->UserData()->HP() - damage, 0));
       }));
     }
   }
-  if (auto* units = ServiceLocator::TryGet<UnitRepository>()) {
+  if (auto* units = services_.units) {
     disposables_.Add(units->SelectedUnitData().Subscribe([this](const std::optional<UnitData>& unit) {
       if (RaidBattleModel::IsGameActive()) OnUnitChanged(unit);
     }));
@@ -239,7 +279,7 @@ void RaidBattlePresenter::OnUpdate() {
   // A development server's build falls at once on left Shift + 0 (main row).
   if (WSClientData::Env() == AppEnvironment::Develop && engine::Input::GetKey(engine::Key::LeftShift) &&
       engine::Input::GetKeyDown(engine::Key::Alpha0)) {
-    if (auto repository = UserRepository::GetInstance()) repository->SetHP(0);
+    if (auto repository = User()) repository->SetHP(0);
   }
   if (!RaidBattleModel::IsGameActive()) return;
   Tick();
@@ -294,7 +334,7 @@ void RaidBattlePresenter::OnAttack(const RaidBattleModel::AttackEvent& a) {
   auto* actor = actor_.Get();
   auto* controller = actor ? actor->object().GetComponentInChildren<CharacterStateController>(true) : nullptr;
   if (auto* attack = controller ? controller->GetState<hv::Attack>() : nullptr) attack->SetIsNextAttackEnabled(false);
-  if (auto* vibration = ServiceLocator::TryGet<IVibrationService>()) vibration->Vibrate(VibrationType::ImpactMedium);
+  if (auto* vibration = services_.vibration) vibration->Vibrate(VibrationType::ImpactMedium);
 }
 
 void RaidBattlePresenter::OnUnitChanged(const std::optional<UnitData>& unit) {
@@ -307,17 +347,21 @@ void RaidBattlePresenter::OnUnitChanged(const std::optional<UnitData>& unit) {
 }
 
 void RaidBattlePresenter::OnGameActiveChanged(bool isActive) {
-  if (auto* view = view_.Get()) view->OnGameActiveChanged(isActive);
+  if (auto* view = view_.Get()) view->OnGameActiveChanged(isActive, isActive ? std::string() : EventItemAddress());
   if (!isActive) return;
-  if (auto* units = ServiceLocator::TryGet<UnitRepository>()) OnUnitChanged(units->SelectedUnitData().Value());
+  if (auto* units = services_.units) OnUnitChanged(units->SelectedUnitData().Value());
 }
 
 void RaidBattlePresenter::OnLocalPlayerHit(const RaidLocalHit& hit) {
-  auto repository = UserRepository::GetInstance();
+  auto repository = User();
   if (!repository || !RaidBattleModel::IsGameActive()) return;
   const auto user = repository->UserData();
   if (user->HP() <= 0) return;
-  if (auto* view = view_.Get()) view->PlayDamageEffect();
+  if (auto* view = view_.Get()) {
+    view->PlayDamageEffect();
+    if (auto* vibration = services_.vibration) vibration->Vibrate(VibrationType::Normal);
+    if (auto* audio = services_.audio) audio->PlaySE(RaidBattleView::kDamageSoundId, 1.f);
+  }
   int32_t power = hit.power;
   if (hit.isWeakPoint) power = static_cast<int32_t>(user->WeakPointDamageMultiplier() * static_cast<float>(power));
   if (user->IsBoss() && model_) model_->AddDamageLogAndRecordLastAttacker(hit.attacker, power);
@@ -331,7 +375,7 @@ void RaidBattlePresenter::OnLocalPlayerHit(const RaidLocalHit& hit) {
 }
 
 void RaidBattlePresenter::OnLocalHpChanged(int32_t hp) {
-  auto repository = UserRepository::GetInstance();
+  auto repository = User();
   if (!repository) return;
   const auto user = repository->UserData();
   // The room hears every change of the own hit points, with the blow that caused it.
@@ -354,7 +398,7 @@ void RaidBattlePresenter::OnLocalHpChanged(int32_t hp) {
 
 void RaidBattlePresenter::OnReceiveHpData(const WSSyncDataWithRawData& record) {
   auto hp = ReadChangeHpRecord(record.rawData);
-  auto repository = UserRepository::GetInstance();
+  auto repository = User();
   if (!hp || !repository) return;
   if (hp->damageAmount >= 1 && hp->attackerUid == repository->UserData()->UID()) {
     engine::Debug::Log("raid: uid {} took {} from this player (hp {})", record.uid, hp->damageAmount, hp->hp);
@@ -363,7 +407,7 @@ void RaidBattlePresenter::OnReceiveHpData(const WSSyncDataWithRawData& record) {
 }
 
 void RaidBattlePresenter::OnReceiveOnlinePlayerThrowData(const WSSyncDataWithRawData& record) {
-  auto* users = ServiceLocator::TryGet<IOnlineUsersManager>();
+  IOnlineUsersManager* users = services_.onlineUsers;
   IOnlinePlayer* player = users ? users->FindOnlinePlayer(record.uid) : nullptr;
   if (!player) return;
   auto throwData = ReadThrowRecord(record.rawData);
@@ -375,14 +419,14 @@ void RaidBattlePresenter::OnReceiveOnlinePlayerThrowData(const WSSyncDataWithRaw
 
 engine::Task<void> RaidBattlePresenter::OnDead() {
   engine::Debug::Log("raid: the local player fell");
-  if (auto* view = view_.Get()) view->OnDead().Forget();
+  PlayDeath(view_, services_.inputSettings, services_.user).Forget();
   if (!LocalUserIsBoss() || !model_) co_return;
-  auto* texts = ServiceLocator::TryGet<ILocalizationService>();
+  ILocalizationService* texts = services_.texts;
   if (!texts) co_return;
   const std::string message = raid_report::Message(*texts, *model_);
   engine::Debug::Log("raid: the boss fell: {}", message);
   const IReaderDomain* domain = nullptr;
-  if (auto* domains = ServiceLocator::TryGet<DomainService>()) {
+  if (auto* domains = services_.domains) {
     try {
       domain = &domains->Domain();
     } catch (const engine::InvalidOperationException&) {
@@ -396,7 +440,23 @@ engine::Task<void> RaidBattlePresenter::OnDead() {
   }
   const std::optional<std::string> url = domain ? raid_report::ToolUrl(*domain) : std::nullopt;
   if (!url) co_return;  // no tool server for this domain: the chat line is the whole report
-  if (auto* network = ServiceLocator::TryGet<NetworkService>()) PostReport(network, *url, raid_report::Body(message)).Forget();
+  if (auto* network = services_.network) PostReport(network, *url, raid_report::Body(message)).Forget();
+}
+
+engine::Task<void> RaidBattlePresenter::PlayDeath(engine::Ref<RaidBattleView> view, InputSettingsRepository* input,
+                                                  UserRepositorySlot* user) {
+  if (!view || view->IsDying() || !input) co_return;
+  input->AddMovableFilterCount();
+  auto dying = view->OnDead();
+  const bool playedOut = co_await dying;
+  if (!playedOut) {
+    // The view went mid-death: the movement block still goes with it, unless the app's
+    // services have gone first (a quit); looked up late so as not to make it again.
+    if (auto* still = ServiceLocator::TryGet<InputSettingsRepository>()) still->SubMovableFilterCount();
+    co_return;
+  }
+  if (auto repository = user ? user->current : nullptr) repository->SetHP(repository->UserData()->MaxHP());
+  input->SubMovableFilterCount();
 }
 
 engine::Task<void> RaidBattlePresenter::PostReport(NetworkService* network, std::string url, std::string body) {

@@ -12,6 +12,9 @@
 //
 // Main thread only.
 
+#include "AV/AudioService.h"
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/Games/Host/CustomGameBase.h"
 #include "Core/Games/Raid/InputCommandHandler.h"
 #include "Core/Games/Raid/RaidBattleModel.h"
@@ -22,6 +25,18 @@
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
 #include "Core/Room/Socket/WSClientTextChat.h"
+#include "Core/Records/Server/DomainService.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
+#include "Core/Room/Socket/IOnlineUsersManager.h"
+#include "Core/Room/Socket/IRoomChannel.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
+#include "Core/Services/Network/NetworkService.h"
+#include "Core/Services/QuarryKnights/UnitRepository.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Gimmick/Contracts/MovementParameters.h"
+#include "Core/World/Gimmick/Shared/GimmickService.h"
+#include "Localize/ILocalizationService.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Physics/CharacterActor.h"
@@ -32,7 +47,6 @@
 
 namespace hv {
 
-class NetworkService;
 class RaidBattleSummonHandler;
 
 class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
@@ -40,9 +54,40 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
   static constexpr const char* BossSpawnID = "2";
   static constexpr float AttackCommandTimeSpan = 0.5f;
 
-  HV_INJECT(WSClientSender, WSClientReceiver, WSClientData, engine::CharacterActor, CharacterBrain)
+  // The app-wide services of the raid; the online players, the texts, the domain and
+  // the network (the defeat report), the room channel, the vibration and the sound may
+  // be absent (as in tests without a room).
+  struct Services {
+    UserRepositorySlot* user = nullptr;
+    InputSettingsRepository* inputSettings = nullptr;
+    IOnlineUsersManager* onlineUsers = nullptr;
+    GimmickService* gimmicks = nullptr;
+    UnitRepository* units = nullptr;
+    AvatarRepository* avatars = nullptr;
+    ILocalizationService* texts = nullptr;
+    DomainService* domains = nullptr;
+    NetworkService* network = nullptr;
+    IRoomChannel* room = nullptr;
+    IVibrationService* vibration = nullptr;
+    AudioService* audio = nullptr;
+    VerticalMovementParameters* jumps = nullptr;
+    DialogService* dialogs = nullptr;
+  };
+  HV_INJECT(WSClientSender, WSClientReceiver, WSClientData, engine::CharacterActor, CharacterBrain,
+            AppService<UserRepositorySlot>, AppService<InputSettingsRepository>, OptionalAppService<IOnlineUsersManager>,
+            AppService<GimmickService>, AppService<UnitRepository>, AppService<AvatarRepository>,
+            OptionalAppService<ILocalizationService>, OptionalAppService<DomainService>,
+            OptionalAppService<NetworkService>,
+            OptionalAppService<IRoomChannel>, OptionalAppService<IVibrationService>, OptionalAppService<AudioService>,
+            AppService<VerticalMovementParameters>, AppService<DialogService>)
   void Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
-                 engine::CharacterActor* actor, CharacterBrain* brain);
+                 engine::CharacterActor* actor, CharacterBrain* brain, UserRepositorySlot* user,
+                 InputSettingsRepository* inputSettings, IOnlineUsersManager* onlineUsers, GimmickService* gimmicks,
+                 UnitRepository* units, AvatarRepository* avatars, ILocalizationService* texts,
+                 DomainService* domains, NetworkService* network, IRoomChannel* room, IVibrationService* vibration,
+                 AudioService* audio, VerticalMovementParameters* jumps, DialogService* dialogs);
+  void Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
+                 engine::CharacterActor* actor, CharacterBrain* brain, const Services& services);
 
   void Setup() override;
   // Sets the raid switch to the value it had when the presenter woke.
@@ -75,14 +120,21 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
   void OnGameActiveChanged(bool isActive);
   void OnLocalHpChanged(int32_t hp);
   engine::Task<void> OnDead();
+  // The view's death under the movement block, then the hit points back to full.
+  static engine::Task<void> PlayDeath(engine::Ref<RaidBattleView> view, InputSettingsRepository* input,
+                                      UserRepositorySlot* user);
+  std::shared_ptr<UserRepository> User() const { return services_.user ? services_.user->current : nullptr; }
+  // The address of the raid's event item the avatar holds; "" when none.
+  std::string EventItemAddress() const;
   static engine::Task<void> PostReport(NetworkService* network, std::string url, std::string body);
   void ChooseInput();
   void WireHandlers();
-  static bool LocalUserIsBoss();
+  bool LocalUserIsBoss() const;
 
   WSClientSender* sender_ = nullptr;
   WSClientReceiver* receiver_ = nullptr;
   WSClientData* data_ = nullptr;
+  Services services_;
   engine::Ref<engine::CharacterActor> actor_;
   engine::Ref<CharacterBrain> brain_;
   engine::Ref<RaidBattleView> view_;

@@ -1,18 +1,8 @@
 #include "Core/Games/Raid/RaidBattleView.h"
 
-#include "Core/Players/Avatar/AvatarRepository.h"
-#include "Core/Services/InputSettings/InputSettingsRepository.h"
-#include "Core/Services/QuarryKnights/UnitRepository.h"
-#include "Core/Services/User/UserRepository.h"
 #include "Core/Players/Character/Attack.h"
 #include "Core/Players/Character/Dead.h"
 #include "Core/Players/Character/NormalMovement.h"
-#include "Core/Room/Socket/IRoomChannel.h"
-
-#include "AV/AudioService.h"
-#include "AV/IVibrationService.h"
-#include "Base/ServiceLocator.h"
-#include "Localize/ILocalizationService.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
@@ -28,10 +18,6 @@ namespace hv {
 
 namespace {
 
-void Vibration(VibrationType type) {
-  if (auto* vibration = ServiceLocator::TryGet<IVibrationService>()) vibration->Vibrate(type);
-}
-
 // 100-nanosecond ticks of the local clock since the start of year 1, as the meteor
 // seed counts them.
 int64_t LocalTicks() {
@@ -46,7 +32,9 @@ void RaidBattleView::Constructor(engine::CharacterActor* localCharacterActor, Ch
                                  std::shared_ptr<IRaidBattleBombs> bombHandler, RaidBattleMeleeHandler* meleeHandler,
                                  std::shared_ptr<IRaidBattleMeteors> meteorHandler,
                                  RaidBattleDamageValueEffectHandler* damageValueEffectHandler,
-                                 LocalPlayerCustomize* localPlayerCustomize, WSClientSender* wsClientSender) {
+                                 LocalPlayerCustomize* localPlayerCustomize, WSClientSender* wsClientSender,
+                                 Sources sources) {
+  sources_ = std::move(sources);
   actor_ = engine::Ref<engine::CharacterActor>(localCharacterActor);
   brain_ = engine::Ref<CharacterBrain>(characterBrain);
   bombHandler_ = std::move(bombHandler);
@@ -118,8 +106,11 @@ void RaidBattleView::OnUpdate() {
 }
 
 std::shared_ptr<const IReaderUserData> RaidBattleView::LocalUser() const {
-  auto repository = UserRepository::GetInstance();
-  return repository ? repository->UserData() : nullptr;
+  return sources_.localUser ? sources_.localUser() : nullptr;
+}
+
+std::optional<std::string> RaidBattleView::SelectedWeapon() const {
+  return sources_.selectedWeapon ? sources_.selectedWeapon() : std::nullopt;
 }
 
 engine::Transform* RaidBattleView::Pivot() const {
@@ -158,7 +149,7 @@ void RaidBattleView::StartAttackAnimation(AttackType type, WeaponAttribute attri
   CharacterActions actions = brain->GetCharacterActions();
   actions.attack.value = true;
   brain->SetAction(actions);
-  Vibration(VibrationType::ImpactLight);
+  onAttackMotion_.OnNext(engine::Unit{});
 }
 
 void RaidBattleView::SwordAttack(AttackType type, WeaponAttribute attribute, int32_t phase, int32_t power) {
@@ -198,15 +189,13 @@ engine::Task<void> RaidBattleView::BulletAttack(AttackType type, int32_t power) 
   throwData.throwVelocity = GetThrowVelocity(type);
   throwData.playerPosition = actor->position();
   throwData.playerRotation = actor->rotation();
-  if (auto* channel = ServiceLocator::TryGet<IRoomChannel>()) throwData.startMsec = channel->ServerTimeMs();
-  if (auto* units = ServiceLocator::TryGet<UnitRepository>()) {
-    if (const auto& unit = units->SelectedUnitData().Value()) throwData.weaponAddress = unit->weaponAddress;
-  }
+  if (sources_.serverNowMs) throwData.startMsec = sources_.serverNowMs();
+  if (auto weapon = SelectedWeapon()) throwData.weaponAddress = std::move(*weapon);
   throwData.power = power;
   NewAttackToken();
   bombs->Throw(LocalUser(), throwData, attackCTS_->Token());
   if (wsClientSender_) wsClientSender_->Send(WSDataType::ThrowBomb, throwData);
-  Vibration(VibrationType::ImpactLight);
+  onAttackMotion_.OnNext(engine::Unit{});
 }
 
 void RaidBattleView::ThrowSpeedAndAngle(AttackType type, float& speed, float& angleDegrees) {
@@ -272,7 +261,6 @@ void RaidBattleView::ChangeWeapon(AttackType type) {
   }
   SetGrabbedItem(type);
   if (!AttackTypeExtension::IsBomb(type)) HideArc();
-  Vibration(VibrationType::ImpactLight);
 }
 
 void RaidBattleView::ShowArc(AttackType type) { ShowArcLater(type).Forget(); }
@@ -323,12 +311,11 @@ void RaidBattleView::SetGrabbedItem(AttackType type) {
     case AttackType::SakuyaShuriken: address = ShurikenItemAddress; break;
     case AttackType::WaterBomb: address = WaterBombItemAddress; break;
     case AttackType::BombGrenadeAttack: {
-      auto* units = ServiceLocator::TryGet<UnitRepository>();
-      const auto unit = units ? units->SelectedUnitData().Value() : std::nullopt;
-      if (!unit) return;
+      auto weapon = SelectedWeapon();
+      if (!weapon) return;
       if (grabCTS_) grabCTS_->Cancel();
       grabCTS_.emplace(engine::CancellationTokenSource::CreateLinkedTokenSource(std::vector<engine::CancellationToken>{DestroyToken()}));
-      WaitForWeaponItem(unit->weaponAddress, grabCTS_->Token()).Forget();
+      WaitForWeaponItem(std::move(*weapon), grabCTS_->Token()).Forget();
       return;
     }
     default: return;
@@ -389,11 +376,8 @@ void RaidBattleView::UpdateAttackAndEmoteList(
   if (auto* button = changeWeaponButton.Get()) button->SetActive(attacks == 2);
 }
 
-void RaidBattleView::UpdateJumpCount(int32_t count) {
-  auto* label = jumpCountText.Get();
-  if (!label) return;
-  auto* texts = ServiceLocator::TryGet<ILocalizationService>();
-  label->SetText(texts ? texts->GetLocalizedValue(kJumpCountKey, {{"count", count}}) : std::to_string(count));
+void RaidBattleView::UpdateJumpCount(const std::string& text) {
+  if (auto* label = jumpCountText.Get()) label->SetText(text);
 }
 
 void RaidBattleView::SetVisibleJumpCount(bool isVisible) {
@@ -405,8 +389,6 @@ void RaidBattleView::PlayDamageEffect() {
   if (damageCTS_) damageCTS_->Cancel();
   damageCTS_.emplace(engine::CancellationTokenSource::CreateLinkedTokenSource(std::vector<engine::CancellationToken>{DestroyToken()}));
   PlayDamageSequence(damageCTS_->Token()).Forget();
-  Vibration(VibrationType::Normal);
-  if (auto* audio = ServiceLocator::TryGet<AudioService>()) audio->PlaySE(kDamageSoundId, 1.f);
 }
 
 engine::Task<void> RaidBattleView::PlayDamageSequence(engine::CancellationToken ct) {
@@ -435,23 +417,18 @@ engine::Task<void> RaidBattleView::PlayDamageSequence(engine::CancellationToken 
   }
 }
 
-void RaidBattleView::OnGameActiveChanged(bool isActive) {
+void RaidBattleView::OnGameActiveChanged(bool isActive, const std::string& eventItemAddress) {
   if (auto* c = canvas.Get()) c->SetActive(isActive);
   if (isActive) return;
   HideArc();
-  RemoveEventItem();
+  RemoveEventItem(eventItemAddress);
   TweenCameraOffset(engine::Vector3::Zero());
 }
 
-void RaidBattleView::RemoveEventItem() {
-  auto* avatars = ServiceLocator::TryGet<AvatarRepository>();
+void RaidBattleView::RemoveEventItem(const std::string& address) {
   auto* customize = localPlayerCustomize_.Get();
-  if (!avatars || !customize) return;
-  const auto& events = avatars->EventEquipItemMap();
-  auto found = events.find(kRaidEventItemSlot);
-  if (found == events.end() || !found->second || found->second->address.empty()) return;
-  if (!customize->GetItemTransform(found->second->address)) return;
-  customize->RequestRemoveItem(found->second->address, true).Forget();
+  if (address.empty() || !customize || !customize->GetItemTransform(address)) return;
+  customize->RequestRemoveItem(address, true).Forget();
 }
 
 void RaidBattleView::ShowDamageValueEffect(engine::Vector3 worldPosition, int32_t power, bool isCritical) {
@@ -460,12 +437,10 @@ void RaidBattleView::ShowDamageValueEffect(engine::Vector3 worldPosition, int32_
 
 /* DEATH */
 
-engine::Task<void> RaidBattleView::OnDead() {
+engine::Task<bool> RaidBattleView::OnDead() {
   // One death at a time: a second 0 while dying changes nothing.
-  if (isDying_) co_return;
+  if (isDying_) co_return false;
   isDying_ = true;
-  auto* input = ServiceLocator::Get<InputSettingsRepository>();
-  input->AddMovableFilterCount();
   if (attackCTS_) attackCTS_->Cancel();
   auto user = LocalUser();
   const bool isBoss = user && user->IsBoss();
@@ -506,15 +481,11 @@ engine::Task<void> RaidBattleView::OnDead() {
       co_await left;
     }
   } catch (const engine::OperationCanceledException&) {
-    // The view went mid-death: the movement block still goes with it, unless the app's
-    // services have gone first (a quit).
-    if (auto* still = ServiceLocator::TryGet<InputSettingsRepository>()) still->SubMovableFilterCount();
     isDying_ = false;
-    co_return;
+    co_return false;
   }
   isDying_ = false;
-  if (auto repository = UserRepository::GetInstance()) repository->SetHP(repository->UserData()->MaxHP());
-  input->SubMovableFilterCount();
+  co_return true;
 }
 
 }  // namespace hv

@@ -3,9 +3,11 @@
 // starts the local player's attacks (melee, throws, meteors), shows the selected
 // weapon and the throw arc, hands the held item to the bomb handler, plays the damage
 // feedback and the local death, and keeps the raid HUD (jump counter, attack icons) in
-// step. It decides no rules: the presenter calls it with what the model decided.
+// step. It decides no rules and calls no service: the presenter calls it with what
+// the model decided, hands it the local user, the room's clock and the selected weapon
+// as sources, and answers its events (an attack's motion) with the feedback.
 //
-//   view->Constructor(actor, brain, bombs, melee, meteors, numbers, customize, sender);
+//   view->Constructor(actor, brain, bombs, melee, meteors, numbers, customize, sender, sources);
 //   view->Setup(param);
 //   view->Attack(AttackType::ContinuousSword, WeaponAttribute::None, phase, power);
 //   co_await view->OnDead();            // ends with the view
@@ -104,11 +106,20 @@ class RaidBattleView : public engine::Behaviour {
   engine::Ref<EasyFadeUIView> attackAndEmoteScrollerUIView;
   engine::Ref<EasyFadeUIView> attackAndEmoteUIView;
 
+  // What the view reads at an attack's moments, from the presenter.
+  struct Sources {
+    std::function<std::shared_ptr<const IReaderUserData>()> localUser;
+    std::function<int64_t()> serverNowMs;
+    // The selected unit's weapon, when one is selected.
+    std::function<std::optional<std::string>()> selectedWeapon;
+  };
+
   void Constructor(engine::CharacterActor* localCharacterActor, CharacterBrain* characterBrain,
                    std::shared_ptr<IRaidBattleBombs> bombHandler, RaidBattleMeleeHandler* meleeHandler,
                    std::shared_ptr<IRaidBattleMeteors> meteorHandler,
                    RaidBattleDamageValueEffectHandler* damageValueEffectHandler,
-                   LocalPlayerCustomize* localPlayerCustomize, WSClientSender* wsClientSender);
+                   LocalPlayerCustomize* localPlayerCustomize, WSClientSender* wsClientSender,
+                   Sources sources);
   void Setup(const std::shared_ptr<CustomGameBase::Param>& param);
 
   /* ATTACKS */
@@ -135,20 +146,25 @@ class RaidBattleView : public engine::Behaviour {
   // The first list feeds the attack list, the second the emote list.
   void UpdateAttackAndEmoteList(const std::vector<std::vector<AttackAndEmoteListController::AttackData>>& lists);
   static void ChangeRespawnAvailable(bool isAvailable);
-  void UpdateJumpCount(int32_t count);
+  void UpdateJumpCount(const std::string& text);
   void SetVisibleJumpCount(bool isVisible);
   void PlayDamageEffect();
-  void OnGameActiveChanged(bool isActive);
+  // Leaving the raid takes off the avatar's raid item (`eventItemAddress`, none: "").
+  void OnGameActiveChanged(bool isActive, const std::string& eventItemAddress);
   void ShowDamageValueEffect(engine::Vector3 worldPosition, int32_t power, bool isCritical);
   engine::Vector3 CameraOffset() const { return cameraOffset_; }
   int DamageEffectPlays() const { return damageEffectPlays_; }
 
   /* DEATH */
-  engine::Task<void> OnDead();
+  // The local death on screen; true when it played out, false when cut off (or when
+  // one plays already).
+  engine::Task<bool> OnDead();
 
   /* STREAMS */
   engine::Observable<RaidLocalHit> OnLocalPlayerHit() const { return onLocalPlayerHit_.AsObservable(); }
   engine::Observable<AttackType> OnSelectAttack() const { return onSelectAttack_.AsObservable(); }
+  // A swing starts or a projectile leaves the hand.
+  engine::Observable<engine::Unit> OnAttackMotion() const { return onAttackMotion_.AsObservable(); }
 
  protected:
   void OnStart() override;
@@ -159,14 +175,14 @@ class RaidBattleView : public engine::Behaviour {
   void StartAttackAnimation(AttackType type, WeaponAttribute attribute, int32_t phase, int32_t power, int32_t seed);
   void NewAttackToken();
   void TweenCameraOffset(engine::Vector3 target);
-  void RemoveEventItem();
+  void RemoveEventItem(const std::string& address);
   engine::Task<void> ShowArcLater(AttackType type);
   engine::Task<void> HideArcLater();
   engine::Task<void> WaitForWeaponItem(std::string address, engine::CancellationToken ct);
   engine::Task<void> PlayDamageSequence(engine::CancellationToken ct);
   std::shared_ptr<const IReaderUserData> LocalUser() const;
+  std::optional<std::string> SelectedWeapon() const;
   engine::Transform* Pivot() const;
-  static void Vibrate(int type);
 
   engine::Ref<engine::CharacterActor> actor_;
   engine::Ref<CharacterBrain> brain_;
@@ -176,6 +192,7 @@ class RaidBattleView : public engine::Behaviour {
   engine::Ref<RaidBattleDamageValueEffectHandler> damageValueEffectHandler_;
   engine::Ref<LocalPlayerCustomize> localPlayerCustomize_;
   WSClientSender* wsClientSender_ = nullptr;
+  Sources sources_;
   engine::Ref<CharacterStateController> stateController_;
   engine::Ref<engine::OrbitRig> freeLook_;
   std::optional<engine::CancellationTokenSource> attackCTS_;
@@ -187,6 +204,7 @@ class RaidBattleView : public engine::Behaviour {
   bool isDying_ = false;
   engine::Subject<RaidLocalHit> onLocalPlayerHit_;
   engine::Subject<AttackType> onSelectAttack_;
+  engine::Subject<engine::Unit> onAttackMotion_;
   engine::CompositeDisposable disposables_;
 };
 
