@@ -575,7 +575,9 @@ engine::SceneObject* MakeShopMenu(engine::SceneObject* base) {
       opener->SetButton(button);
       opener->SetOpenDialog(*entry.dialog);
     } else {
-      button->onClick.AddListener([] { QKShopDialog::OpenShopDialog("avatar", {}).Forget(); });
+      // A builder with no owner to hand the dialogs in: looked up at the press.
+      button->onClick.AddListener(
+          [] { QKShopDialog::OpenShopDialog(ServiceLocator::Get<DialogService>(), "avatar", {}).Forget(); });
     }
   }
   return menu;

@@ -1,12 +1,11 @@
 #include "Core/QuarryKnights/Widgets/QKShopDialog.h"
 
-#include "Base/ServiceLocator.h"
-#include "View/UI/DialogService.h"
 
 namespace hv {
 
-engine::Task<ShopDialog*> QKShopDialog::OpenShopDialog(std::string tabType, engine::CancellationToken ct) {
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ShopDialog>(nullptr, ct);
+engine::Task<ShopDialog*> QKShopDialog::OpenShopDialog(DialogService* dialogs, std::string tabType,
+                                                       engine::CancellationToken ct) {
+  auto load = dialogs->LoadDialogAsync<ShopDialog>(nullptr, ct);
   ShopDialog* shop = co_await load;
   // None: one is open already or the scene has no dialogs.
   if (!shop) co_return nullptr;

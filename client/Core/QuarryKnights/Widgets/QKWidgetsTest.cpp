@@ -191,7 +191,7 @@ TEST_F(QKWidgetsTest, DescriptionDialogShowsThePackageOnlyWhenAskedAndItsButtonD
 }
 
 TEST_F(QKWidgetsTest, OpenShopDialogShowsTheShopOnItsFirstTab) {
-  auto opening = QKShopDialog::OpenShopDialog("gem", {});
+  auto opening = QKShopDialog::OpenShopDialog(ServiceLocator::Get<DialogService>(), "gem", {});
   auto* shop = Await(opening);
   ASSERT_NE(shop, nullptr);
   RunFrames(30);
@@ -199,7 +199,7 @@ TEST_F(QKWidgetsTest, OpenShopDialogShowsTheShopOnItsFirstTab) {
   EXPECT_EQ(shop->CurrentTabType(), "gem");
   EXPECT_TRUE(shop->IsShowing());
   // One shop at a time: a second open while it shows yields none.
-  auto again = QKShopDialog::OpenShopDialog("avatar", {});
+  auto again = QKShopDialog::OpenShopDialog(ServiceLocator::Get<DialogService>(), "avatar", {});
   EXPECT_EQ(Await(again), nullptr);
   ui.Click(Part(shop, "Body/CloseButton"));
   EXPECT_TRUE(Closed(shop));

@@ -3,7 +3,7 @@
 // on FirstTabType, which whoever opens it sets before showing it, shows which tab that
 // is and closes with its close button.
 //
-//   auto opening = hv::QKShopDialog::OpenShopDialog("gem", ct);   // loads, sets the tab, shows
+//   auto opening = hv::QKShopDialog::OpenShopDialog(dialogs, "gem", ct);   // loads, sets the tab, shows
 //
 // Main thread only.
 

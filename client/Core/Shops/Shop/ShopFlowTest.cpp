@@ -136,7 +136,7 @@ class ShopFlowTest : public testing::AvatarContentFixture {
   }
   // The shop on `tab`, once its first tab has opened.
   ShopView* OpenShop(const std::string& tab) {
-    QKShopDialog::OpenShopDialog(tab, {}).Forget();
+    QKShopDialog::OpenShopDialog(ServiceLocator::Get<DialogService>(), tab, {}).Forget();
     auto* view = Open<ShopView>("ShopDialog");
     Until([&] { return !view->ShownStyle().empty() && Presenter(view).IsTabSelectable(); }, "the first tab");
     return view;
