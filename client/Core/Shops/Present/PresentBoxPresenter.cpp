@@ -1,6 +1,5 @@
 #include "Core/Shops/Present/PresentBoxPresenter.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/Services/QuarryKnights/TutorialService.h"
 #include "Core/Services/Reward/RewardService.h"
 #include "Core/Services/Widgets/ApiErrorHandlerDialog.h"
@@ -26,7 +25,7 @@ engine::Task<void> PresentBoxPresenter::OpenAsync() {
   auto* view = view_.Get();
   if (view == nullptr) co_return;
   if (auto* loading = view->GetLoadingImage()) loading->SetActiveLoadingImage(true);
-  auto listing = ServiceLocator::Get<RewardService>()->GetPresentList(ct);
+  auto listing = rewards_->GetPresentList(ct);
   const proto::PresentListResponse response = co_await listing;
   if (!response.success()) {
     if (auto* dialog = dialog_.Get()) dialog->Close();
@@ -34,8 +33,7 @@ engine::Task<void> PresentBoxPresenter::OpenAsync() {
   }
   auto setup = view->SetupSpecialRewardCells(response);
   co_await setup;
-  const auto* tutorial = ServiceLocator::TryGet<TutorialService>();
-  view->SetupTutorial(tutorial != nullptr && tutorial->IsTutorial());
+  view->SetupTutorial(tutorial_ != nullptr && tutorial_->IsTutorial());
   if (auto* loading = view->GetLoadingImage()) loading->SetActiveLoadingImage(false);
 }
 
@@ -47,7 +45,7 @@ engine::Task<void> PresentBoxPresenter::GetReward(std::int32_t id, engine::Ref<P
   if (auto* loading = cell->GetLoadingImage()) loading->SetActiveLoadingImage(true);
   proto::PresentClaimResponse response;
   try {
-    auto claiming = ServiceLocator::Get<RewardService>()->GetPresent(id, ct);
+    auto claiming = rewards_->GetPresent(id, ct);
     response = co_await claiming;
   } catch (...) {
     claiming_.erase(id);
@@ -61,7 +59,7 @@ engine::Task<void> PresentBoxPresenter::GetReward(std::int32_t id, engine::Ref<P
     co_await showing;
     co_return;
   }
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ApiErrorHandlerDialog>(nullptr, ct);
+  auto load = dialogs_->LoadDialogAsync<ApiErrorHandlerDialog>(nullptr, ct);
   ApiErrorHandlerDialog* dialog = co_await load;
   if (dialog == nullptr) co_return;
   engine::Ref<PresentBoxPresenter> self(this);
@@ -77,7 +75,7 @@ engine::Task<void> PresentBoxPresenter::ShowPrizeInTurn(proto::PrizeBox prizeBox
   // The display shows one box at a time and drops one that comes while it shows: the
   // boxes of claims made in quick succession are handed over one after another.
   const std::int64_t ticket = nextTicket_++;
-  auto* rewards = ServiceLocator::Get<RewardService>();
+  RewardService* rewards = rewards_;
   auto waiting = engine::WaitUntil([this, ticket, rewards] { return turn_ == ticket && !rewards->IsPrizeShowing(); },
                                    DestroyToken());
   co_await waiting;

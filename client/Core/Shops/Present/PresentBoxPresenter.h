@@ -6,12 +6,18 @@
 // a refused claim offers the API error dialog, whose main button claims again.
 //
 //   dialog->object().AddComponent<hv::PresentBoxPresenter>()->SetParts(dialog, view);
+//   // then the dialog's scope, last: it injects the presenter
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/QuarryKnights/TutorialService.h"
+#include "Core/Services/Reward/RewardService.h"
 #include "Core/Shops/Present/PresentBoxView.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
@@ -20,8 +26,14 @@
 
 namespace hv {
 
-class PresentBoxPresenter : public engine::Behaviour {
+class PresentBoxPresenter : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(hv::AppService<RewardService>, hv::AppService<DialogService>, hv::AppService<TutorialService>)
+  void Construct(RewardService* rewards, DialogService* dialogs, TutorialService* tutorial) {
+    rewards_ = rewards;
+    dialogs_ = dialogs;
+    tutorial_ = tutorial;
+  }
   void SetParts(PresentBoxDialog* dialog, PresentBoxView* view) {
     dialog_ = dialog;
     view_ = view;
@@ -36,6 +48,9 @@ class PresentBoxPresenter : public engine::Behaviour {
   engine::Task<void> OpenAsync();
   engine::Task<void> ShowPrizeInTurn(proto::PrizeBox prizeBox);
 
+  RewardService* rewards_ = nullptr;
+  DialogService* dialogs_ = nullptr;
+  TutorialService* tutorial_ = nullptr;
   engine::Ref<PresentBoxDialog> dialog_;
   engine::Ref<PresentBoxView> view_;
   std::set<std::int32_t> claiming_;

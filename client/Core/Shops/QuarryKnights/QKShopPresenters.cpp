@@ -34,20 +34,9 @@ namespace hv {
 
 namespace {
 
-std::string Localized(std::string_view key) { return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(key); }
-DialogService& Dialogs() { return *ServiceLocator::Get<DialogService>(); }
-QKUserDataService& User() { return *ServiceLocator::Get<QKUserDataService>(); }
-void Tap() {
-  if (auto* av = ServiceLocator::TryGet<AVPlayerService>()) av->Tap();
-}
 // The names the server sends are localisation keys; without the service they show as sent.
-std::string NameText(const std::string& key) {
-  auto* texts = ServiceLocator::TryGet<ILocalizationService>();
-  return texts ? texts->GetLocalizedValue(key) : key;
-}
-std::int64_t ServerNowMs() {
-  const auto* clock = ServiceLocator::TryGet<IUnixtimeService>();
-  return clock ? clock->UnixtimeMsecOnServer() : 0;
+QKTextSource NameTexts(ILocalizationService* texts) {
+  return [texts](const std::string& key) { return texts ? texts->GetLocalizedValue(key) : key; };
 }
 
 }  // namespace
@@ -56,13 +45,14 @@ std::int64_t ServerNowMs() {
 
 namespace qk_shop_dialogs {
 
-engine::Task<void> ShowPurchaseCompleteDialog(engine::CancellationToken ct) {
-  auto load = Dialogs().LoadDialogAsync<CustomizableCommonDialog>(nullptr, std::move(ct));
+engine::Task<void> ShowPurchaseCompleteDialog(DialogService* dialogs, ILocalizationService* texts,
+                                              engine::CancellationToken ct) {
+  auto load = dialogs->LoadDialogAsync<CustomizableCommonDialog>(nullptr, std::move(ct));
   CustomizableCommonDialog* dialog = co_await load;
   if (dialog == nullptr) co_return;
   dialog->SetIconType(CustomizableCommonDialog::IconType::Success);
-  dialog->SetRawTitle(Localized("K-MYHD"));
-  dialog->SetRawMessage(Localized("K-QS6X"));
+  dialog->SetRawTitle(texts ? texts->GetLocalizedValue("K-MYHD") : "K-MYHD");
+  dialog->SetRawMessage(texts ? texts->GetLocalizedValue("K-QS6X") : "K-QS6X");
   dialog->SetEnabledCancelButton(false);
   engine::Ref<CustomizableCommonDialog> ref(dialog);
   dialog->OnDecidedAsObservable()
@@ -73,8 +63,8 @@ engine::Task<void> ShowPurchaseCompleteDialog(engine::CancellationToken ct) {
   dialog->Show();
 }
 
-engine::Task<void> ShowFailedDialog(std::string title, engine::CancellationToken ct) {
-  auto load = Dialogs().LoadDialogAsync<MessageDialogJP>(nullptr, std::move(ct));
+engine::Task<void> ShowFailedDialog(DialogService* dialogs, std::string title, engine::CancellationToken ct) {
+  auto load = dialogs->LoadDialogAsync<MessageDialogJP>(nullptr, std::move(ct));
   MessageDialogJP* dialog = co_await load;
   if (dialog == nullptr) co_return;
   dialog->SetRawTitle(title);
@@ -85,6 +75,18 @@ engine::Task<void> ShowFailedDialog(std::string title, engine::CancellationToken
 }  // namespace qk_shop_dialogs
 
 /* EMOTE SHOP */
+
+void QKEmotePresenter::Construct(DialogService* dialogs, QKUserDataService* user, QKPaymentService* payment,
+                                 AvatarRepository* avatars, ILocalizationService* texts, IUnixtimeService* clock,
+                                 AVPlayerService* av) {
+  dialogs_ = dialogs;
+  user_ = user;
+  payment_ = payment;
+  avatars_ = avatars;
+  texts_ = texts;
+  clock_ = clock;
+  av_ = av;
+}
 
 void QKEmotePresenter::Constructor(EmoteCellControllerBase* emoteCellControllerBase) {
   emoteCellControllerBase_ = emoteCellControllerBase;
@@ -102,11 +104,14 @@ engine::Task<void> QKEmotePresenter::StartAsync() {
   const engine::CancellationToken ct = DestroyToken();
   auto* view = view_.Get();
   if (view == nullptr) co_return;
-  view->SetTextSource(NameText);
-  if (auto* preview = preview_.Get()) preview->SetServerClock(ServerNowMs);
+  view->SetTextSource(NameTexts(texts_));
+  if (auto* preview = preview_.Get()) {
+    IUnixtimeService* clock = clock_;
+    preview->SetServerClock([clock]() -> std::int64_t { return clock ? clock->UnixtimeMsecOnServer() : 0; });
+  }
   view->SetActiveLoadingImage(true);
   model_ = QKEmoteModel();
-  view->SetWalletText(User().Gems().Value());
+  view->SetWalletText(user_->Gems().Value());
   try {
     auto dressing = SetPreviewSkin();
     co_await dressing;
@@ -119,7 +124,7 @@ engine::Task<void> QKEmotePresenter::StartAsync() {
   view->OnCellSelected()
       .Subscribe([this](const std::shared_ptr<QKEmoteCellData>& cell) {
         OnSelectCell(cell->emote).Forget();
-        Tap();
+        if (av_) av_->Tap();
       })
       .AddTo(this);
   view->OnPurchaseButtonClicked()
@@ -128,7 +133,7 @@ engine::Task<void> QKEmotePresenter::StartAsync() {
         if (model_.SelectedData) OnClickPurchaseButton(*model_.SelectedData).Forget();
       })
       .AddTo(this);
-  auto listing = ServiceLocator::Get<QKPaymentService>()->GetShopEmoteList(ct);
+  auto listing = payment_->GetShopEmoteList(ct);
   const proto::ShopEmoteListResponse lineup = co_await listing;
   view->ShowLineup(lineup);
   if (lineup.emotes_size() > 0) {
@@ -161,7 +166,7 @@ engine::Task<void> QKEmotePresenter::SetPreviewSkin() {
   auto* preview = preview_.Get();
   OnlinePlayerCustomize* customize = preview ? preview->Customize() : nullptr;
   if (customize == nullptr) co_return;
-  const std::string skin = ServiceLocator::Get<AvatarRepository>()->CurrentSkin();
+  const std::string skin = avatars_->CurrentSkin();
   auto dressing = customize->RequestUpdateSkin(skin, nullptr, true);
   co_await dressing;
 }
@@ -170,7 +175,8 @@ engine::Task<void> QKEmotePresenter::PlayPreviewEmote(std::string emoteId) {
   EmoteData emote;
   emote.id = emoteId;
   emote.counter = emoteCounter_++;
-  SyncPlayerAnimationData record(PlayerAnimationType::Emote, ServerNowMs() - 10'000, engine::RecordJson::ToJson(emote));
+  const std::int64_t now = clock_ ? clock_->UnixtimeMsecOnServer() : 0;
+  SyncPlayerAnimationData record(PlayerAnimationType::Emote, now - 10'000, engine::RecordJson::ToJson(emote));
   record.tms -= 3'000;
   auto* preview = preview_.Get();
   if (preview == nullptr) co_return;
@@ -179,8 +185,8 @@ engine::Task<void> QKEmotePresenter::PlayPreviewEmote(std::string emoteId) {
 }
 
 engine::Task<void> QKEmotePresenter::OnClickPurchaseButton(proto::ShopEmote data) {
-  Tap();
-  auto load = Dialogs().LoadDialogAsync<QKShopConfirmDialog>(nullptr, DestroyToken());
+  if (av_) av_->Tap();
+  auto load = dialogs_->LoadDialogAsync<QKShopConfirmDialog>(nullptr, DestroyToken());
   QKShopConfirmDialog* dialog = co_await load;
   if (dialog == nullptr) co_return;
   engine::Ref<QKEmotePresenter> self(this);
@@ -189,36 +195,38 @@ engine::Task<void> QKEmotePresenter::OnClickPurchaseButton(proto::ShopEmote data
         if (auto* p = self.Get(); p && buy) p->Purchase(data).Forget();
       })
       .AddTo(dialog);
-  dialog->ShowEmote(data, User().Gems().Value() >= data.price() || data.price() == 0);
+  dialog->ShowEmote(data, user_->Gems().Value() >= data.price() || data.price() == 0);
 }
 
 engine::Task<void> QKEmotePresenter::Purchase(proto::ShopEmote data) {
   const engine::CancellationToken ct = DestroyToken();
-  const std::int32_t before = User().Gems().Value();
-  // Held here: what the purchase changes outside the shop outlives the shop.
+  // Held here: what the purchase changes outside the shop outlives the shop (the
+  // services are the app's and outlive it too).
+  QKUserDataService* user = user_;
+  const std::int32_t before = user->Gems().Value();
   const engine::Ref<EmoteCellControllerBase> emotes = emoteCellControllerBase_;
   // Not cancelled with the shop: a paid emote must reach the emote list.
-  auto buying = ServiceLocator::Get<QKPaymentService>()->PurchaseShopEmote(data.emoteid());
+  auto buying = payment_->PurchaseShopEmote(data.emoteid());
   const proto::ShopEmotePurchaseResponse reply = co_await buying;
   if (!reply.success()) co_return;
   if (auto* list = emotes.Get()) {
     list->AddEmoteData(data.emoteid(), std::nullopt);
     list->ForceReload();
   }
-  User().SetGems(reply.remaininggem());
+  user->SetGems(reply.remaininggem());
   if (ct.IsCancellationRequested()) co_return;  // closed: its view is gone
   if (reply.purchasedemote().type() == "emote") {
     data.set_ispurchased(true);
     if (auto* view = view_.Get()) view->SetPurchased();
   }
-  auto listing = ServiceLocator::Get<QKPaymentService>()->GetShopEmoteList(ct);
+  auto listing = payment_->GetShopEmoteList(ct);
   const proto::ShopEmoteListResponse lineup = co_await listing;
   if (auto* view = view_.Get()) view->ShowLineup(lineup);
   OnSelectCell(data).Forget();
-  qk_shop_dialogs::ShowPurchaseCompleteDialog(ct).Forget();
+  qk_shop_dialogs::ShowPurchaseCompleteDialog(dialogs_, texts_, ct).Forget();
   auto waiting = engine::Delay(500, ct);
   co_await waiting;
-  PlayWalletAnimation(before, User().Gems().Value()).Forget();
+  PlayWalletAnimation(before, user_->Gems().Value()).Forget();
 }
 
 engine::Task<void> QKEmotePresenter::PlayWalletAnimation(std::int32_t prevAmount, std::int32_t currentAmount) {
@@ -241,29 +249,37 @@ bool QKWorkerShopPresenter::CanPurchase(const proto::ShopWorker& worker, std::in
   return CurrencyTypeExtensions::ToCurrencyType(worker.currency()) == CurrencyType::Gem && gems > worker.price();
 }
 
+void QKWorkerShopPresenter::Construct(DialogService* dialogs, QKUserDataService* user, QKPaymentService* payment,
+                                      ILocalizationService* texts) {
+  dialogs_ = dialogs;
+  user_ = user;
+  payment_ = payment;
+  texts_ = texts;
+}
+
 void QKWorkerShopPresenter::OnStart() { StartAsync().Forget(); }
 
 engine::Task<void> QKWorkerShopPresenter::StartAsync() {
   const engine::CancellationToken ct = DestroyToken();
   auto* view = view_.Get();
   if (view == nullptr) co_return;
-  view->SetTextSource(NameText);
+  view->SetTextSource(NameTexts(texts_));
   view->SetActiveLoadingImage(true);
-  view->SetWalletText(User().Gems().Value());
+  view->SetWalletText(user_->Gems().Value());
   view->onInfoButtonClicked().Subscribe([this](QKWorkerShopCell*) { ShowInfoDialog().Forget(); }).AddTo(this);
   view->onPurchaseButtonClicked()
       .Subscribe([this](QKWorkerShopCell* cell) { OnPurchaseButtonClicked(engine::Ref<QKWorkerShopCell>(cell)).Forget(); })
       .AddTo(this);
-  auto listing = ServiceLocator::Get<QKPaymentService>()->GetShopWorkerList(ct);
+  auto listing = payment_->GetShopWorkerList(ct);
   const proto::ShopWorkerListResponse lineup = co_await listing;
   view->ShowLineup(lineup);
   view->SetActiveLoadingImage(false);
 }
 
 engine::Task<void> QKWorkerShopPresenter::ShowInfoDialog() {
-  auto load = Dialogs().LoadDialogAsync<ShopDescriptionDialog>(nullptr, DestroyToken());
+  auto load = dialogs_->LoadDialogAsync<ShopDescriptionDialog>(nullptr, DestroyToken());
   ShopDescriptionDialog* dialog = co_await load;
-  if (dialog != nullptr) dialog->Show(Localized("K-N1YJ"), Localized("K-P69S"), false);
+  if (dialog != nullptr) dialog->Show(texts_->GetLocalizedValue("K-N1YJ"), texts_->GetLocalizedValue("K-P69S"), false);
 }
 
 engine::Task<void> QKWorkerShopPresenter::OnPurchaseButtonClicked(engine::Ref<QKWorkerShopCell> cell) {
@@ -276,7 +292,7 @@ engine::Task<void> QKWorkerShopPresenter::OnPurchaseButtonClicked(engine::Ref<QK
   };
   QKShopConfirmDialog* dialog = nullptr;
   try {
-    auto load = Dialogs().LoadDialogAsync<QKShopConfirmDialog>(nullptr, DestroyToken());
+    auto load = dialogs_->LoadDialogAsync<QKShopConfirmDialog>(nullptr, DestroyToken());
     dialog = co_await load;
   } catch (...) {
     release();
@@ -295,31 +311,47 @@ engine::Task<void> QKWorkerShopPresenter::OnPurchaseButtonClicked(engine::Ref<QK
       .AddTo(dialog);
   dialog->OnClosedAsObservable().Subscribe([release](Dialog*) { release(); }).AddTo(this);
   dialog->Show(worker.name(), CurrencyTypeExtensions::ToCurrencyType(worker.currency()), worker.price(),
-               CanPurchase(worker, User().Gems().Value()));
+               CanPurchase(worker, user_->Gems().Value()));
 }
 
 engine::Task<void> QKWorkerShopPresenter::Purchase(engine::Ref<QKWorkerShopCell> cell, std::string workerId) {
   const engine::CancellationToken ct = DestroyToken();
-  auto buying = ServiceLocator::Get<QKPaymentService>()->PurchaseWorkerAsync(workerId);
+  QKUserDataService* user = user_;
+  DialogService* dialogs = dialogs_;
+  ILocalizationService* texts = texts_;
+  auto buying = payment_->PurchaseWorkerAsync(workerId);
   const proto::ShopWorkerPurchaseResponse reply = co_await buying;
   if (!reply.success()) {
-    if (!ct.IsCancellationRequested()) qk_shop_dialogs::ShowFailedDialog(reply.note(), ct).Forget();
+    if (!ct.IsCancellationRequested()) qk_shop_dialogs::ShowFailedDialog(dialogs, reply.note(), ct).Forget();
     co_return;
   }
   // The balances are the game's: set also when the shop has closed meanwhile.
-  User().SetGems(reply.remaininggem());
-  User().SetWorker(User().Worker().Value().first + 1, reply.currentworkers());
+  user->SetGems(reply.remaininggem());
+  user->SetWorker(user->Worker().Value().first + 1, reply.currentworkers());
   if (ct.IsCancellationRequested()) co_return;
   if (auto* c = cell.Get()) {
     if (reply.has_purchasedworker()) c->SetData(reply.purchasedworker());
     c->ReloadData();
   }
   if (auto* view = view_.Get()) view->SetWalletText(reply.remaininggem());
-  auto showing = qk_shop_dialogs::ShowPurchaseCompleteDialog(ct);
+  auto showing = qk_shop_dialogs::ShowPurchaseCompleteDialog(dialogs, texts, ct);
   co_await showing;
 }
 
 /* GACHA */
+
+void QKGachaPresenter::Construct(DialogService* dialogs, QKUserDataService* user, QKGachaService* gacha,
+                                 ILocalizationService* texts, IWebViewManager* webViews, WatchAdsService* ads,
+                                 UserAssetService* assets, RewardService* rewards) {
+  dialogs_ = dialogs;
+  user_ = user;
+  gacha_ = gacha;
+  texts_ = texts;
+  webViews_ = webViews;
+  ads_ = ads;
+  assets_ = assets;
+  rewards_ = rewards;
+}
 
 void QKGachaPresenter::OnStart() { StartAsync().Forget(); }
 
@@ -327,14 +359,14 @@ engine::Task<void> QKGachaPresenter::StartAsync() {
   const engine::CancellationToken ct = DestroyToken();
   auto* view = view_.Get();
   if (view == nullptr) co_return;
-  view->SetTextSource(NameText);
+  view->SetTextSource(NameTexts(texts_));
   view->SetActiveLoadingImage(true);
-  view->SetWalletText(User().Gems().Value());
+  view->SetWalletText(user_->Gems().Value());
   view->OnInfoButtonClicked().Subscribe([this](QKGachaCell* cell) { OnInfoButtonClicked(cell); }).AddTo(this);
   view->OnPurchaseButtonClicked()
       .Subscribe([this](QKGachaCell* cell) { OnPurchaseButtonClicked(engine::Ref<QKGachaCell>(cell)).Forget(); })
       .AddTo(this);
-  auto listing = ServiceLocator::Get<QKGachaService>()->GetGachaTypeListAsync(ct);
+  auto listing = gacha_->GetGachaTypeListAsync(ct);
   const proto::GachaListResponse lineup = co_await listing;
   view->ShowLineup(lineup);
   view->SetActiveLoadingImage(false);
@@ -348,7 +380,7 @@ void QKGachaPresenter::OnInfoButtonClicked(QKGachaCell* cell) {
     engine::Debug::LogWarning("gacha: the web domain is no web address; no detail page");
     return;
   }
-  ServiceLocator::Get<IWebViewManager>()->OpenFullScreenWebView(*address, DestroyToken(), 1800, 940);
+  webViews_->OpenFullScreenWebView(*address, DestroyToken(), 1800, 940);
 }
 
 engine::Task<void> QKGachaPresenter::OnPurchaseButtonClicked(engine::Ref<QKGachaCell> cell) {
@@ -370,26 +402,30 @@ engine::Task<void> QKGachaPresenter::Draw(engine::Ref<QKGachaCell> cell) {
   const engine::CancellationToken ct = DestroyToken();
   const proto::GachaInfo info = cell->CurrentInfo;
   const CurrencyType kind = CurrencyTypeExtensions::ToCurrencyType(info.currency());
-  if (kind == CurrencyType::Gem && User().Gems().Value() < info.cost()) {
+  // The app's services outlive the screen: the prizes are taken also when it has closed.
+  QKUserDataService* user = user_;
+  UserAssetService* assets = assets_;
+  ILocalizationService* texts = texts_;
+  if (kind == CurrencyType::Gem && user->Gems().Value() < info.cost()) {
     cell->ShowNoGemView().Forget();
     co_return;
   }
   if (auto* loading = cell->GetLoadingImage()) loading->SetActiveLoadingImage(true);
   if (kind == CurrencyType::Ads) {
-    auto watching = ServiceLocator::Get<WatchAdsService>()->WatchAds(proto::GACHA_FREE, ct);
+    auto watching = ads_->WatchAds(proto::GACHA_FREE, ct);
     const bool watched = co_await watching;
     if (!watched) co_return;
   }
-  auto drawing = ServiceLocator::Get<QKGachaService>()->DrawGachaAsync(info.gachaid());
+  auto drawing = gacha_->DrawGachaAsync(info.gachaid());
   const proto::GachaExecuteResponse reply = co_await drawing;
   if (!reply.success()) {
-    auto failing = ShowRewardClaimFailedDialog(Localized(reply.note()));
+    auto failing = ShowRewardClaimFailedDialog(texts->GetLocalizedValue(reply.note()));
     co_await failing;
     co_return;
   }
   // The balance and the assets are the game's: taken also when the screen has closed.
-  User().SetGems(reply.remaininggem());
-  for (const auto& prize : reply.prizebox().prizeitems()) ServiceLocator::Get<UserAssetService>()->AddPrizeItem(prize);
+  user->SetGems(reply.remaininggem());
+  for (const auto& prize : reply.prizebox().prizeitems()) assets->AddPrizeItem(prize);
   if (ct.IsCancellationRequested()) co_return;
   if (kind == CurrencyType::Ads && cell && cell->CurrentInfo.has_adstatus()) {
     auto* status = cell->CurrentInfo.mutable_adstatus();
@@ -397,7 +433,7 @@ engine::Task<void> QKGachaPresenter::Draw(engine::Ref<QKGachaCell> cell) {
     cell->ReloadData();
   }
   if (auto* view = view_.Get()) view->SetWalletText(reply.remaininggem());
-  auto* rewards = ServiceLocator::Get<RewardService>();
+  RewardService* rewards = rewards_;
   rewards->ShowPrizeDisplay(reply.prizebox());
   // A box the display finishes at once has cleared the flag already: nothing to wait for.
   if (rewards->IsPrizeShowing()) {
@@ -407,14 +443,14 @@ engine::Task<void> QKGachaPresenter::Draw(engine::Ref<QKGachaCell> cell) {
 }
 
 engine::Task<void> QKGachaPresenter::ShowRewardClaimFailedDialog(std::string message) {
-  auto showing = qk_shop_dialogs::ShowFailedDialog(std::move(message), DestroyToken());
+  auto showing = qk_shop_dialogs::ShowFailedDialog(dialogs_, std::move(message), DestroyToken());
   co_await showing;
 }
 
 /* PRESENT BOX OPENER */
 
-engine::Task<void> QKPresentBoxPresenter::OpenPresentBoxDialog() {
-  auto load = Dialogs().LoadDialogAsync<PresentBoxDialog>(nullptr, {});
+engine::Task<void> QKPresentBoxPresenter::OpenPresentBoxDialog(DialogService* dialogs) {
+  auto load = dialogs->LoadDialogAsync<PresentBoxDialog>(nullptr, {});
   PresentBoxDialog* dialog = co_await load;
   if (dialog != nullptr) dialog->Show();
 }

@@ -86,6 +86,7 @@ engine::SceneObject* BuildEmoteShop(engine::SceneObject* parent) {
     view->SetParts(p);
     auto* preview = ShopPreviewAvatar::Build(&d.object(), engine::RectTransform::Of(image), rotate);
     d.object().AddComponent<QKEmotePresenter>()->SetParts(view, preview);
+    d.object().AddComponent<QKShopDialogLifetimeScope>();  // last: injects the presenter
   });
 }
 
@@ -102,6 +103,7 @@ engine::SceneObject* BuildWorkerShop(engine::SceneObject* parent) {
     auto* view = d.object().AddComponent<QKWorkerShopView>();
     view->SetParts(p);
     d.object().AddComponent<QKWorkerShopPresenter>()->SetView(view);
+    d.object().AddComponent<QKShopDialogLifetimeScope>();  // last: injects the presenter
   });
 }
 
@@ -118,6 +120,7 @@ engine::SceneObject* BuildGacha(engine::SceneObject* parent) {
     auto* view = d.object().AddComponent<QKGachaView>();
     view->SetParts(p);
     d.object().AddComponent<QKGachaPresenter>()->SetView(view);
+    d.object().AddComponent<QKShopDialogLifetimeScope>();  // last: injects the presenter
   });
 }
 
@@ -142,6 +145,7 @@ engine::SceneObject* BuildPresentBox(engine::SceneObject* parent) {
     auto* view = d.object().AddComponent<PresentBoxView>();
     view->SetParts(p);
     d.object().AddComponent<PresentBoxPresenter>()->SetParts(&d, view);
+    d.object().AddComponent<QKShopDialogLifetimeScope>();  // last: injects the presenter
   });
 }
 

@@ -1,6 +1,5 @@
 #include "Core/Shops/Shop/ShopCellSource.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/Players/Avatar/AvatarRepository.h"
 #include "Core/Players/Avatar/AvatarThumbnailService.h"
 #include "Core/Services/Download/NetworkServiceDownloads.h"
@@ -16,13 +15,13 @@ namespace hv {
 engine::Task<std::shared_ptr<engine::Sprite>> ShopCellSource::LoadIconAsync(ShopItemData item,
                                                                            engine::CancellationToken ct) {
   if (item.type == ShopItemData::Type::Avatar || item.type == ShopItemData::Type::Item) {
-    auto address = ServiceLocator::Get<AvatarRepository>()->TryGetOfficialAvatarAddress(item.id);
+    auto address = services_.avatars->TryGetOfficialAvatarAddress(item.id);
     if (!address) co_return nullptr;
-    auto loading = ServiceLocator::Get<AvatarThumbnailService>()->LoadThumbnailAsync(*address, std::move(ct));
+    auto loading = services_.thumbnails->LoadThumbnailAsync(*address, std::move(ct));
     co_return co_await loading;
   }
   if (item.type == ShopItemData::Type::Emote) {
-    auto loading = ServiceLocator::Get<EmoteResourceService>()->DownloadThumbnailAsync(item.id, std::move(ct));
+    auto loading = services_.emotes->DownloadThumbnailAsync(item.id, std::move(ct));
     co_return co_await loading;
   }
   if (item.image_url.empty()) co_return nullptr;
@@ -39,17 +38,17 @@ engine::Task<std::shared_ptr<engine::Sprite>> ShopCellSource::LoadIconAsync(Shop
 }
 
 engine::Task<bool> ShopCellSource::HasSoundAsync(std::string emoteId, engine::CancellationToken ct) {
-  auto asking = ServiceLocator::Get<EmoteResourceService>()->DownloadSoundAsync(std::move(emoteId), std::move(ct));
+  auto asking = services_.emotes->DownloadSoundAsync(std::move(emoteId), std::move(ct));
   co_return co_await asking;
 }
 
 std::string ShopCellSource::BonusText(std::int32_t bonusRate) const {
-  return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(BonusKey, {{"bonusRate", bonusRate}});
+  return services_.texts->GetLocalizedValue(BonusKey, {{"bonusRate", bonusRate}});
 }
 
 engine::Task<std::string> ShopCellSource::LoadNameAsync(ShopItemData item, engine::CancellationToken ct) {
   if (item.type == ShopItemData::Type::Avatar || item.type == ShopItemData::Type::Item) {
-    for (const auto& collection : ServiceLocator::Get<AvatarRepository>()->SubscribedCollections()) {
+    for (const auto& collection : services_.avatars->SubscribedCollections()) {
       for (const AllAvatarData& entry : collection->avatars) {
         if (entry.id == item.id) co_return entry.name;
       }
@@ -57,10 +56,10 @@ engine::Task<std::string> ShopCellSource::LoadNameAsync(ShopItemData item, engin
     co_return std::string();
   }
   if (item.type != ShopItemData::Type::Emote) co_return std::string();
-  auto loading = ServiceLocator::Get<EmoteResourceService>()->DownloadDisplayNameAsync(item.id);
+  auto loading = services_.emotes->DownloadDisplayNameAsync(item.id);
   const Name name = co_await loading;
   ct.ThrowIfCancellationRequested();
-  const bool japanese = ServiceLocator::Get<LanguageService>()->GetLanguage() == LanguageType::JAPANESE;
+  const bool japanese = services_.language->GetLanguage() == LanguageType::JAPANESE;
   co_return japanese && !name.ja.empty() ? name.ja : name.en;
 }
 

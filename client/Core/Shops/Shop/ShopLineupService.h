@@ -4,7 +4,7 @@
 // response as the server gave it (the API client has shown the note of a refusal);
 // transport and parse failures reach the caller as exceptions.
 //
-//   auto* shop = hv::ServiceLocator::Get<hv::ShopLineupService>();
+//   auto* shop = hv::ServiceLocator::Get<hv::ShopLineupService>();   // or handed in
 //   auto fetching = shop->GetLineupAsync(ct);
 //   proto::ShopLineupResponse answer = co_await fetching;
 //   std::vector<hv::ShopLineupGroup> groups = hv::ShopLineupRecords::ToLineupGroups(answer);
@@ -12,6 +12,7 @@
 // Main thread only; calls may overlap.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Services/Network/ProtoAPIService.h"
 #include "Core/Shops/Shop/ShopItemData.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -26,8 +27,14 @@ namespace hv {
 
 class ShopLineupService final : public Service<ShopLineupService> {
  public:
+  using Dependencies = engine::Deps<AppService<ProtoAPIService>>;
+  explicit ShopLineupService(ProtoAPIService* api) : api_(api) {}
+
   engine::Task<proto::ShopLineupResponse> GetLineupAsync(engine::CancellationToken ct = {});
   engine::Task<proto::ShopItemPurchaseResponse> PurchaseAsync(std::string itemId, engine::CancellationToken ct = {});
+
+ private:
+  ProtoAPIService* api_;
 };
 
 }  // namespace hv

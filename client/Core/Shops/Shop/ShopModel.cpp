@@ -15,41 +15,27 @@
 
 namespace hv {
 
-namespace {
-
-bool Owns(const std::string& id, const AvatarData& usable, const AvatarData& unusable) {
-  const auto address = ServiceLocator::Get<AvatarRepository>()->TryGetOfficialAvatarAddress(id);
+bool ShopModel::Owns(const std::string& id, const AvatarData& usable, const AvatarData& unusable) const {
+  const auto address = avatars_->TryGetOfficialAvatarAddress(id);
   // Both lists count as owned: an unusable avatar is owned but switched off.
   return address && (usable.Contains(*address) || unusable.Contains(*address));
 }
-
-bool HasAvatarSkin(const std::string& id) {
-  auto* avatars = ServiceLocator::Get<AvatarRepository>();
-  return Owns(id, avatars->UnlockedDefaultSkins(), avatars->UnusableDefaultSkins());
-}
-
-bool HasAvatarItem(const std::string& id) {
-  auto* avatars = ServiceLocator::Get<AvatarRepository>();
-  return Owns(id, avatars->UnlockedDefaultItems(), avatars->UnusableDefaultItems());
-}
-
-}  // namespace
 
 engine::Task<void> ShopModel::Setup(std::optional<std::vector<std::string>> usableEmoteList,
                                     engine::CancellationToken ct) {
   // An absent list reads as empty: no emote is owned, rather than an undefined test.
   usableEmoteList_ = usableEmoteList.value_or(std::vector<std::string>{});
-  auto fetching = ServiceLocator::Get<ShopLineupService>()->GetLineupAsync(std::move(ct));
+  auto fetching = lineup_->GetLineupAsync(std::move(ct));
   const proto::ShopLineupResponse response = co_await fetching;
   if (!response.success() || response.lineup_size() == 0) {
     throw engine::InvalidOperationException("shop setup failed: the lineup is missing");
   }
   // What the shop sells and the user has not bought is not worn, whatever the master
   // data lists.
-  ServiceLocator::Get<AvatarRepository>()->SetLockedAvatars(
+  avatars_->SetLockedAvatars(
       std::vector<std::string>(response.lockedavatarids().begin(), response.lockedavatarids().end()));
   lineupGroups_ = ShopLineupRecords::ToLineupGroups(response);
-  SetWallets().Forget();
+  SetWallets(payment_, user_).Forget();
   CheckPurchasedItems();
 }
 
@@ -57,9 +43,9 @@ void ShopModel::CheckPurchasedItems() {
   for (ShopLineupGroup& group : lineupGroups_) {
     for (ShopItemData& item : group.items) {
       if (item.type == ShopItemData::Type::Avatar) {
-        item.IsPurchased = HasAvatarSkin(item.id);
+        item.IsPurchased = Owns(item.id, avatars_->UnlockedDefaultSkins(), avatars_->UnusableDefaultSkins());
       } else if (item.type == ShopItemData::Type::Item) {
-        item.IsPurchased = HasAvatarItem(item.id);
+        item.IsPurchased = Owns(item.id, avatars_->UnlockedDefaultItems(), avatars_->UnusableDefaultItems());
       } else if (item.type == ShopItemData::Type::Emote) {
         item.IsPurchased = HasEmote(item.id);
       } else {
@@ -83,7 +69,7 @@ void ShopModel::SortPurchasedItems() {
 engine::Task<std::shared_ptr<ItemEquipData>> ShopModel::GetItemEquipData(std::string itemAddress,
                                                                          engine::CancellationToken ct) {
   const auto parts = PlayerAvatarAddress::GetAvatarAddressData(itemAddress);
-  auto loading = ServiceLocator::Get<AvatarMasterDataService>()->LoadMasterDataByCollectionInfoAsync(
+  auto loading = masterData_->LoadMasterDataByCollectionInfoAsync(
       parts.CollectionId.value_or(std::string()), std::move(ct));
   const std::shared_ptr<AvatarMasterData> master = co_await loading;
   auto data = std::make_shared<ItemEquipData>();
@@ -100,10 +86,10 @@ engine::Task<std::shared_ptr<ItemEquipData>> ShopModel::GetItemEquipData(std::st
 }
 
 engine::Task<bool> ShopModel::ReceiveReward(std::string itemId) {
-  auto claiming = ServiceLocator::Get<QKPaymentService>()->ReceiveAdRewardGemAsync();
+  auto claiming = payment_->ReceiveAdRewardGemAsync();
   const proto::AdRewardReceiveGemResponse response = co_await claiming;
   if (!response.success()) co_return false;
-  SetWallets().Forget();
+  SetWallets(payment_, user_).Forget();
   for (ShopLineupGroup& group : lineupGroups_) {
     for (ShopItemData& item : group.items) {
       if (item.id == itemId && item.has_limit) item.stock = response.adstatus().remainingcount();
@@ -112,12 +98,12 @@ engine::Task<bool> ShopModel::ReceiveReward(std::string itemId) {
   co_return true;
 }
 
-engine::Task<void> ShopModel::SetWallets() {
-  auto fetching = ServiceLocator::Get<QKPaymentService>()->GetWalletAsync();
+engine::Task<void> ShopModel::SetWallets(QKPaymentService* payment, QKUserDataService* user) {
+  auto fetching = payment->GetWalletAsync();
   const proto::WalletBalanceGetResponse response = co_await fetching;
   if (!response.has_wallet()) throw engine::InvalidOperationException("wallet answer without a wallet");
   // The total only: the shares by origin are shown, never added up here.
-  ServiceLocator::Get<QKUserDataService>()->SetGems(response.wallet().gem());
+  user->SetGems(response.wallet().gem());
 }
 
 }  // namespace hv

@@ -10,8 +10,14 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Players/Avatar/AvatarMasterDataService.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
 #include "Core/Records/Avatar/ItemEquipData.h"
+#include "Core/Services/QuarryKnights/QKPaymentService.h"
+#include "Core/Services/QuarryKnights/QKUserDataService.h"
 #include "Core/Shops/Shop/ShopItemData.h"
+#include "Core/Shops/Shop/ShopLineupService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -25,6 +31,13 @@ namespace hv {
 
 class ShopModel {
  public:
+  using Dependencies = engine::Deps<AppService<AvatarRepository>, AppService<ShopLineupService>,
+                                    AppService<AvatarMasterDataService>, AppService<QKPaymentService>,
+                                    AppService<QKUserDataService>>;
+  ShopModel(AvatarRepository* avatars, ShopLineupService* lineup, AvatarMasterDataService* masterData,
+            QKPaymentService* payment, QKUserDataService* user)
+      : avatars_(avatars), lineup_(lineup), masterData_(masterData), payment_(payment), user_(user) {}
+
   const std::vector<ShopLineupGroup>& LineupGroups() const { return lineupGroups_; }
   std::vector<ShopLineupGroup>& MutableLineupGroups() { return lineupGroups_; }
 
@@ -59,10 +72,17 @@ class ShopModel {
   // sets the new remaining count on the limited items of that id.
   engine::Task<bool> ReceiveReward(std::string itemId);
   // The gem balance from the server into the fortress game's balances.
-  static engine::Task<void> SetWallets();
+  static engine::Task<void> SetWallets(QKPaymentService* payment, QKUserDataService* user);
 
  private:
   bool HasEmote(const std::string& id) const;
+  bool Owns(const std::string& id, const AvatarData& usable, const AvatarData& unusable) const;
+
+  AvatarRepository* avatars_;
+  ShopLineupService* lineup_;
+  AvatarMasterDataService* masterData_;
+  QKPaymentService* payment_;
+  QKUserDataService* user_;
 
   std::vector<std::string> usableEmoteList_;
   std::vector<ShopLineupGroup> lineupGroups_;

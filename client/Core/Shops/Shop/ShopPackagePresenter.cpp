@@ -1,6 +1,5 @@
 #include "Core/Shops/Shop/ShopPackagePresenter.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/Shops/Shop/ShopPresenter.h"
 #include "Core/Players/Avatar/AvatarRepository.h"
 #include "Core/Services/Shared/AVPlayerService.h"
@@ -20,7 +19,7 @@ void ShopPackagePresenter::OnStart() {
   view->OnCellSelected()
       .Subscribe([this](const ShopCellDataPtr& cell) {
         OnSelectCell(cell->itemData).Forget();
-        if (auto* av = ServiceLocator::TryGet<AVPlayerService>()) av->Tap();
+        Tap();
       })
       .AddTo(this);
   view->OnCustomizeButtonClicked().Subscribe([this](engine::Unit) { ShowCustomizeDialog().Forget(); }).AddTo(this);
@@ -71,7 +70,7 @@ engine::Task<void> ShopPackagePresenter::OnSelectCell(ShopItemData item) {
   shopView_->StartPreviewLoading();
   auto resetting = ResetPreview();
   co_await resetting;
-  auto* avatars = ServiceLocator::Get<AvatarRepository>();
+  auto* avatars = avatars_;
   if (item.type == ShopItemData::Type::Avatar) {
     if (const auto address = avatars->TryGetOfficialAvatarAddress(item.id)) {
       shopView_->StartPreviewLoading();
@@ -97,7 +96,7 @@ engine::Task<void> ShopPackagePresenter::OnSelectCell(ShopItemData item) {
 }
 
 engine::Task<void> ShopPackagePresenter::ResetPreview() {
-  auto* avatars = ServiceLocator::Get<AvatarRepository>();
+  auto* avatars = avatars_;
   auto dressing = shopView_->SetPreviewSkin(avatars->CurrentSkin());
   co_await dressing;
   if (const auto tried = shopModel_->TryingOnItemData()) {
@@ -116,9 +115,9 @@ engine::Task<void> ShopPackagePresenter::ResetPreview() {
 }
 
 engine::Task<void> ShopPackagePresenter::ShowCustomizeDialog() {
-  if (auto* av = ServiceLocator::TryGet<AVPlayerService>()) av->Tap();
+  Tap();
   if (!FindShop()) co_return;
-  auto opening = ShopPresenter::OpenCustomizeDialog(shopView_, shopModel_->TryingOnItemData());
+  auto opening = ShopPresenter::OpenCustomizeDialog(dialogs_, shopView_, shopModel_->TryingOnItemData());
   Dialog* dialog = co_await opening;
   if (dialog == nullptr) co_return;
   engine::Ref<ShopPackageView> view = view_;
@@ -133,8 +132,8 @@ engine::Task<void> ShopPackagePresenter::ShowCustomizeDialog() {
 engine::Task<void> ShopPackagePresenter::ShowInfoDialog() {
   if (!FindShop() || !shopModel_->SelectedItemData) co_return;
   const ShopItemData item = *shopModel_->SelectedItemData;
-  if (auto* av = ServiceLocator::TryGet<AVPlayerService>()) av->Tap();
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ShopDescriptionDialog>(nullptr, DestroyToken());
+  Tap();
+  auto load = dialogs_->LoadDialogAsync<ShopDescriptionDialog>(nullptr, DestroyToken());
   ShopDescriptionDialog* dialog = co_await load;
   if (dialog != nullptr) dialog->Show(item.GetName(), std::string(), false);
 }

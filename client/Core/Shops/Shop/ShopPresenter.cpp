@@ -30,22 +30,15 @@
 
 namespace hv {
 
-namespace {
-
-void Tap() {
-  if (auto* av = ServiceLocator::TryGet<AVPlayerService>()) av->Tap();
-}
-
-std::string Localized(std::string_view key, const engine::FormatParameters& parameters = {}) {
-  return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(key, parameters);
-}
-
-DialogService& Dialogs() { return *ServiceLocator::Get<DialogService>(); }
-
-}  // namespace
-
-ShopPresenter::ShopPresenter(ShopModel* model, ShopView* view, ShopSceneParts* scene, ShopDialog* dialog)
+ShopPresenter::ShopPresenter(ShopModel* model, ShopView* view, ShopSceneParts* scene, ShopDialog* dialog,
+                             DialogService* dialogs, ILocalizationService* texts, QKUserDataService* user,
+                             AvatarRepository* avatars, QKPaymentService* payment, ShopLineupService* lineup,
+                             WatchAdsService* ads, AVPlayerService* av, IVibrationService* vibration,
+                             IUnixtimeService* clock, AvatarThumbnailService* thumbnails,
+                             EmoteResourceService* emotes, LanguageService* language)
     : shopModel_(model),
+      services_{dialogs, texts, user, avatars, payment, lineup, ads, av, vibration, clock,
+                ShopCellSource::Services{avatars, thumbnails, emotes, texts, language}},
       shopView_(view),
       emoteCellControllerBase_(scene ? scene->emoteCellControllerBase : engine::Ref<EmoteCellControllerBase>()),
       localPlayerCustomize_(scene ? scene->localPlayerCustomize : engine::Ref<LocalPlayerCustomize>()),
@@ -54,13 +47,19 @@ ShopPresenter::ShopPresenter(ShopModel* model, ShopView* view, ShopSceneParts* s
 void ShopPresenter::Start() {
   if (auto* view = shopView_.Get()) {
     token_ = view->DestroyToken();
-    view->SetCellSource(std::make_shared<ShopCellSource>());
-    view->SetServerClock([] {
-      const auto* clock = ServiceLocator::TryGet<IUnixtimeService>();
-      return clock ? clock->UnixtimeMsecOnServer() : std::int64_t{0};
-    });
+    view->SetCellSource(std::make_shared<ShopCellSource>(services_.cells));
+    IUnixtimeService* clock = services_.clock;
+    view->SetServerClock([clock] { return clock ? clock->UnixtimeMsecOnServer() : std::int64_t{0}; });
   }
   StartAsync().Forget();
+}
+
+void ShopPresenter::Tap() const {
+  if (auto* av = services_.av) av->Tap();
+}
+
+std::string ShopPresenter::Localized(std::string_view key, const engine::FormatParameters& parameters) const {
+  return services_.texts->GetLocalizedValue(key, parameters);
 }
 
 void ShopPresenter::Dispose() {
@@ -174,7 +173,7 @@ engine::Task<void> ShopPresenter::OnSelectTab(int index) {
   ShopView& view = *shopView_;
   view.MarkTab(index);
   view.ShowLineup(group);
-  view.SetWalletText(ServiceLocator::Get<QKUserDataService>()->Gems().Value());
+  view.SetWalletText(services_.user->Gems().Value());
   view.SetAdsEditButtonVisible(group.info.type == ShopLineupGroupInfo::Type::WorldAds);
   view.SetCoinDescriptionVisible(group.info.ISOCurrencyCode == "JPY");
   view.StartPreviewLoading();
@@ -228,7 +227,7 @@ engine::Task<void> ShopPresenter::OnSelectCell(ShopItemData itemData) {
 
 engine::Task<void> ShopPresenter::PreviewCell(ShopItemData itemData, engine::CancellationToken ct) {
   auto alive = alive_;
-  auto* avatars = ServiceLocator::Get<AvatarRepository>();
+  AvatarRepository* avatars = services_.avatars;
   if (itemData.type == ShopItemData::Type::Avatar) {
     const auto address = avatars->TryGetOfficialAvatarAddress(itemData.id);
     if (!address) co_return;
@@ -256,14 +255,14 @@ engine::Task<void> ShopPresenter::PreviewCell(ShopItemData itemData, engine::Can
   }
 }
 
-bool ShopPresenter::CheckIsEquippingItem(const std::string& itemAddress) {
-  const auto worn = ServiceLocator::Get<AvatarRepository>()->CurrentEquipItems();
+bool ShopPresenter::CheckIsEquippingItem(const std::string& itemAddress) const {
+  const auto worn = services_.avatars->CurrentEquipItems();
   return std::any_of(worn.begin(), worn.end(), [&](const ItemEquipData& item) { return item.address == itemAddress; });
 }
 
 engine::Task<void> ShopPresenter::ResetPreview(engine::CancellationToken ct) {
   auto alive = alive_;
-  auto* avatars = ServiceLocator::Get<AvatarRepository>();
+  AvatarRepository* avatars = services_.avatars;
   auto dressing = shopView_->SetPreviewSkin(avatars->CurrentSkin());
   co_await dressing;
   if (!*alive) co_return;
@@ -287,22 +286,24 @@ engine::Task<void> ShopPresenter::ResetPreview(engine::CancellationToken ct) {
 
 void ShopPresenter::ShowCustomizeDialog() {
   Tap();
-  OpenCustomizeDialog(shopView_, shopModel_->TryingOnItemData()).Forget();
+  OpenCustomizeDialog(services_.dialogs, shopView_, shopModel_->TryingOnItemData()).Forget();
 }
 
-engine::Task<ShopCustomizeDialog*> ShopPresenter::OpenCustomizeDialog(engine::Ref<ShopView> view,
+engine::Task<ShopCustomizeDialog*> ShopPresenter::OpenCustomizeDialog(DialogService* dialogs,
+                                                                     engine::Ref<ShopView> view,
                                                                      std::shared_ptr<ItemEquipData> itemEquipData) {
   if (!view) co_return nullptr;
-  auto load = Dialogs().LoadDialogAsync<ShopCustomizeDialog>(nullptr, view->DestroyToken());
+  auto load = dialogs->LoadDialogAsync<ShopCustomizeDialog>(nullptr, view->DestroyToken());
   ShopCustomizeDialog* dialog = co_await load;
   if (dialog == nullptr || !view) co_return nullptr;
   view->ShowCustomizeDialog(*dialog, std::move(itemEquipData));
   co_return dialog;
 }
 
-engine::Task<void> ShopPresenter::OpenPackageDialog(engine::Ref<ShopView> view, ShopItemData item) {
+engine::Task<void> ShopPresenter::OpenPackageDialog(DialogService* dialogs, engine::Ref<ShopView> view,
+                                                    ShopItemData item) {
   if (!view) co_return;
-  auto load = Dialogs().LoadDialogAsync<ShopPackageDialog>(nullptr, view->DestroyToken());
+  auto load = dialogs->LoadDialogAsync<ShopPackageDialog>(nullptr, view->DestroyToken());
   ShopPackageDialog* dialog = co_await load;
   if (dialog != nullptr && view) view->ShowPackageDialog(*dialog, std::move(item));
 }
@@ -315,19 +316,19 @@ void ShopPresenter::OnInfoButtonClicked(ShopItemData itemData) {
 engine::Task<void> ShopPresenter::ShowInfoDialog(ShopItemData itemData) {
   const engine::CancellationToken ct = token_;
   auto alive = alive_;
-  auto load = Dialogs().LoadDialogAsync<ShopDescriptionDialog>(nullptr, ct);
+  auto load = services_.dialogs->LoadDialogAsync<ShopDescriptionDialog>(nullptr, ct);
   ShopDescriptionDialog* dialog = co_await load;
   if (dialog == nullptr || !*alive) co_return;
   dialog->Show(itemData.GetTotal(), GetLocalizedDescriptionWithVariables(itemData),
                itemData.type == ShopItemData::Type::Campaign);
   dialog->OnDecidedAsObservable()
       .Subscribe([this, itemData, alive](bool package) {
-        if (package && *alive) OpenPackageDialog(shopView_, itemData).Forget();
+        if (package && *alive) OpenPackageDialog(services_.dialogs, shopView_, itemData).Forget();
       })
       .AddTo(dialog);
 }
 
-std::string ShopPresenter::GetLocalizedDescriptionWithVariables(const ShopItemData& itemData) {
+std::string ShopPresenter::GetLocalizedDescriptionWithVariables(const ShopItemData& itemData) const {
   if (itemData.type == ShopItemData::Type::Gem && itemData.gem_info &&
       CurrencyTypeExtensions::ToCurrencyType(itemData.currency) == CurrencyType::Ads) {
     return Localized("K-FD3P", {{"paid", itemData.gem_info->paid},
@@ -341,20 +342,23 @@ std::string ShopPresenter::GetLocalizedDescriptionWithVariables(const ShopItemDa
 engine::Task<void> ShopPresenter::ShowCoinDescriptionDialog() {
   const engine::CancellationToken ct = token_;
   auto alive = alive_;
-  if (auto* vibration = ServiceLocator::TryGet<IVibrationService>()) vibration->Vibrate(VibrationType::Selection);
-  auto fetching = ServiceLocator::Get<QKPaymentService>()->GetWalletAsync(ct);
+  // Read before the waits: the presenter may be gone after them.
+  ILocalizationService* texts = services_.texts;
+  DialogService* dialogs = services_.dialogs;
+  if (auto* vibration = services_.vibration) vibration->Vibrate(VibrationType::Selection);
+  auto fetching = services_.payment->GetWalletAsync(ct);
   const proto::WalletBalanceGetResponse reply = co_await fetching;
   ct.ThrowIfCancellationRequested();
   const auto& w = reply.wallet();
-  const std::string message = Localized("K-NU2W", {{"gemFree", w.gemfree()},
-                                                   {"gemIos", w.gemios()},
-                                                   {"gemAndroid", w.gemandroid()},
-                                                   {"gemWeb", w.gemweb()},
-                                                   {"total", w.gem()}});
-  auto load = Dialogs().LoadDialogAsync<ShopDescriptionDialog>(nullptr, ct);
+  const std::string message = texts->GetLocalizedValue("K-NU2W", {{"gemFree", w.gemfree()},
+                                                                  {"gemIos", w.gemios()},
+                                                                  {"gemAndroid", w.gemandroid()},
+                                                                  {"gemWeb", w.gemweb()},
+                                                                  {"total", w.gem()}});
+  auto load = dialogs->LoadDialogAsync<ShopDescriptionDialog>(nullptr, ct);
   ShopDescriptionDialog* dialog = co_await load;
   if (dialog == nullptr || !*alive) co_return;
-  dialog->Show(Localized("K-Q8WZ"), message, false);
+  dialog->Show(texts->GetLocalizedValue("K-Q8WZ"), message, false);
 }
 
 /* PURCHASES */
@@ -382,7 +386,7 @@ engine::Task<void> ShopPresenter::OnClickPurchaseButton(ShopItemData data) {
 engine::Task<void> ShopPresenter::ShowPurchaseConfirmDialog(ShopItemData data) {
   const engine::CancellationToken ct = token_;
   auto alive = alive_;
-  auto load = Dialogs().LoadDialogAsync<ShopConfirmDialog>(nullptr, ct);
+  auto load = services_.dialogs->LoadDialogAsync<ShopConfirmDialog>(nullptr, ct);
   ShopConfirmDialog* dialog = co_await load;
   if (dialog == nullptr || !*alive) co_return;
   dialog->OnDecidedAsObservable()
@@ -396,7 +400,7 @@ engine::Task<void> ShopPresenter::ShowPurchaseConfirmDialog(ShopItemData data) {
       })
       .AddTo(dialog);
   // The gem balance decides, whatever the item's currency; the server checks again.
-  const bool canPay = ServiceLocator::Get<QKUserDataService>()->Gems().Value() >= data.price || data.price == 0;
+  const bool canPay = services_.user->Gems().Value() >= data.price || data.price == 0;
   dialog->Show(data, canPay);
 }
 
@@ -404,21 +408,24 @@ engine::Task<void> ShopPresenter::Purchase(ShopItemData data) {
   const engine::CancellationToken ct = token_;
   auto alive = alive_;
   const int tab = shopModel_->SelectedTabIndex();
-  auto* user = ServiceLocator::Get<QKUserDataService>();
-  const std::int32_t before = user->Gems().Value();
   // What the purchase changes outside the shop, held here: the shop may close meanwhile.
+  QKUserDataService* user = services_.user;
+  AvatarRepository* avatars = services_.avatars;
+  const std::int32_t before = user->Gems().Value();
   const engine::Ref<EmoteCellControllerBase> emotes = emoteCellControllerBase_;
   const engine::Ref<LocalPlayerCustomize> local = localPlayerCustomize_;
   const std::shared_ptr<ItemEquipData> tryingOn = shopModel_->TryingOnItemData();
   // Settled by the server, which checks the price, the balance and what is owned; not
   // cancelled with the shop, so that what was paid for is applied.
-  auto settling = ServiceLocator::Get<ShopLineupService>()->PurchaseAsync(data.id);
+  auto settling = services_.lineup->PurchaseAsync(data.id);
   const proto::ShopItemPurchaseResponse reply = co_await settling;
   if (!reply.success()) co_return;  // the note has been shown
   user->SetGems(reply.remaininggem());
-  ApplyPurchasedItem(data, tryingOn, emotes.Get(), local.Get());
+  ApplyPurchasedItem(*avatars, data, tryingOn, emotes.Get(), local.Get());
   if (data.includes) {
-    for (const ShopItemData& included : *data.includes) ApplyPurchasedItem(included, nullptr, emotes.Get(), nullptr);
+    for (const ShopItemData& included : *data.includes) {
+      ApplyPurchasedItem(*avatars, included, nullptr, emotes.Get(), nullptr);
+    }
   }
   if (!*alive || ct.IsCancellationRequested()) co_return;  // the shop has closed: its views are gone
   const bool owned = data.type == ShopItemData::Type::Avatar || data.type == ShopItemData::Type::Item ||
@@ -447,9 +454,10 @@ std::optional<int> ShopPresenter::FreeItemSlot(const std::vector<ItemEquipData>&
   return std::nullopt;
 }
 
-void ShopPresenter::ApplyPurchasedItem(const ShopItemData& data, const std::shared_ptr<ItemEquipData>& tryingOn,
-                                       EmoteCellControllerBase* emotes, LocalPlayerCustomize* local) {
-  auto* avatars = ServiceLocator::Get<AvatarRepository>();
+void ShopPresenter::ApplyPurchasedItem(AvatarRepository& avatarRepository, const ShopItemData& data,
+                                       const std::shared_ptr<ItemEquipData>& tryingOn, EmoteCellControllerBase* emotes,
+                                       LocalPlayerCustomize* local) {
+  AvatarRepository* avatars = &avatarRepository;
   const AvatarInfo info;
   if (data.type == ShopItemData::Type::Avatar) {
     const auto address = avatars->TryGetOfficialAvatarAddress(data.id);
@@ -482,7 +490,7 @@ void ShopPresenter::ApplyPurchasedItem(const ShopItemData& data, const std::shar
 }
 
 engine::Task<void> ShopPresenter::ShowPurchaseCompleteDialog() {
-  auto load = Dialogs().LoadDialogAsync<CustomizableCommonDialog>(nullptr, token_);
+  auto load = services_.dialogs->LoadDialogAsync<CustomizableCommonDialog>(nullptr, token_);
   CustomizableCommonDialog* dialog = co_await load;
   if (dialog == nullptr) co_return;
   dialog->SetIconType(CustomizableCommonDialog::IconType::Success);
@@ -520,7 +528,7 @@ engine::Task<void> ShopPresenter::PlayWalletAnimation(std::int32_t prevAmount, s
 engine::Task<void> ShopPresenter::ShowWatchAdsDialog(ShopItemData data) {
   const engine::CancellationToken ct = token_;
   auto alive = alive_;
-  auto load = Dialogs().LoadDialogAsync<CustomizableCommonDialog>(nullptr, ct);
+  auto load = services_.dialogs->LoadDialogAsync<CustomizableCommonDialog>(nullptr, ct);
   CustomizableCommonDialog* dialog = co_await load;
   if (dialog == nullptr || !*alive) co_return;
   dialog->SetRawTitle(Localized("K-A6V6"));
@@ -546,7 +554,7 @@ engine::Task<void> ShopPresenter::WatchAds(ShopItemData data) {
   const engine::CancellationToken ct = token_;
   auto alive = alive_;
   // The reward is granted only against the reservation the flow makes with the server.
-  auto watching = ServiceLocator::Get<WatchAdsService>()->WatchAds(proto::GEM_FREE, ct);
+  auto watching = services_.ads->WatchAds(proto::GEM_FREE, ct);
   const bool watched = co_await watching;
   if (watched && *alive) ReceiveAdReward(std::move(data)).Forget();
 }
@@ -555,7 +563,7 @@ engine::Task<void> ShopPresenter::ReceiveAdReward(ShopItemData data) {
   const engine::CancellationToken ct = token_;
   auto alive = alive_;
   const int tab = shopModel_->SelectedTabIndex();
-  auto* user = ServiceLocator::Get<QKUserDataService>();
+  QKUserDataService* user = services_.user;
   const std::int32_t before = user->Gems().Value();
   auto claiming = shopModel_->ReceiveReward(data.id);
   const bool received = co_await claiming;
@@ -575,7 +583,7 @@ engine::Task<void> ShopPresenter::ReceiveAdReward(ShopItemData data) {
 }
 
 engine::Task<void> ShopPresenter::ShowAdReceiveRewardDialog(std::int32_t amount, std::function<void()> onComplete) {
-  auto load = Dialogs().LoadDialogAsync<ReceiveRewardDialog>(nullptr, token_);
+  auto load = services_.dialogs->LoadDialogAsync<ReceiveRewardDialog>(nullptr, token_);
   ReceiveRewardDialog* dialog = co_await load;
   if (dialog == nullptr) co_return;
   dialog->OnDestroyAsObservable()

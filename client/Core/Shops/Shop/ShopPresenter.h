@@ -12,7 +12,15 @@
 // is applied even when the shop has closed meanwhile; only the view updates are
 // skipped. Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
+#include "Core/Services/Ads/WatchAdsService.h"
+#include "Core/Services/Download/IUnixtimeService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
+#include "Core/Shops/Shop/ShopCellSource.h"
 #include "Core/Shops/Shop/ShopModel.h"
+#include "Localize/ILocalizationService.h"
+#include "View/UI/DialogService.h"
 #include "Core/QuarryKnights/Widgets/ShopDialog.h"
 #include "Core/Shops/Shop/ShopView.h"
 
@@ -41,8 +49,33 @@ struct ShopSceneParts {
 
 class ShopPresenter : public engine::IStartEntry, public engine::IScopeDisposable {
  public:
-  using Dependencies = engine::Deps<ShopModel, ShopView, ShopSceneParts, ShopDialog>;
-  ShopPresenter(ShopModel* model, ShopView* view, ShopSceneParts* scene, ShopDialog* dialog);
+  // The app-wide services the shop drives; taps are silent and the preview's clock
+  // stands at 0 without the player service or the server's time.
+  struct Services {
+    DialogService* dialogs = nullptr;
+    ILocalizationService* texts = nullptr;
+    QKUserDataService* user = nullptr;
+    AvatarRepository* avatars = nullptr;
+    QKPaymentService* payment = nullptr;
+    ShopLineupService* lineup = nullptr;
+    WatchAdsService* ads = nullptr;
+    AVPlayerService* av = nullptr;
+    IVibrationService* vibration = nullptr;
+    IUnixtimeService* clock = nullptr;
+    ShopCellSource::Services cells;
+  };
+  using Dependencies =
+      engine::Deps<ShopModel, ShopView, ShopSceneParts, ShopDialog, AppService<DialogService>,
+                   AppService<ILocalizationService>, AppService<QKUserDataService>, AppService<AvatarRepository>,
+                   AppService<QKPaymentService>, AppService<ShopLineupService>, AppService<WatchAdsService>,
+                   OptionalAppService<AVPlayerService>, OptionalAppService<IVibrationService>,
+                   OptionalAppService<IUnixtimeService>, AppService<AvatarThumbnailService>,
+                   AppService<EmoteResourceService>, AppService<LanguageService>>;
+  ShopPresenter(ShopModel* model, ShopView* view, ShopSceneParts* scene, ShopDialog* dialog, DialogService* dialogs,
+                ILocalizationService* texts, QKUserDataService* user, AvatarRepository* avatars,
+                QKPaymentService* payment, ShopLineupService* lineup, WatchAdsService* ads, AVPlayerService* av,
+                IVibrationService* vibration, IUnixtimeService* clock, AvatarThumbnailService* thumbnails,
+                EmoteResourceService* emotes, LanguageService* language);
 
   void Start() override;
   void Dispose() override;
@@ -51,15 +84,16 @@ class ShopPresenter : public engine::IStartEntry, public engine::IScopeDisposabl
   bool IsCellSelectable() const { return isCellSelectable_; }
 
   // A purchase settled by the server: what it changes outside the shop.
-  static void ApplyPurchasedItem(const ShopItemData& data, const std::shared_ptr<ItemEquipData>& tryingOn,
-                                 EmoteCellControllerBase* emotes, LocalPlayerCustomize* local);
+  static void ApplyPurchasedItem(AvatarRepository& avatars, const ShopItemData& data,
+                                 const std::shared_ptr<ItemEquipData>& tryingOn, EmoteCellControllerBase* emotes,
+                                 LocalPlayerCustomize* local);
   // The slot a bought item is worn in: the first empty of the first three, or none.
   static std::optional<int> FreeItemSlot(const std::vector<ItemEquipData>& worn);
   // The placement and package dialogs, loaded for `view` and shown by it; none when
   // the view has gone meanwhile.
-  static engine::Task<ShopCustomizeDialog*> OpenCustomizeDialog(engine::Ref<ShopView> view,
+  static engine::Task<ShopCustomizeDialog*> OpenCustomizeDialog(DialogService* dialogs, engine::Ref<ShopView> view,
                                                                std::shared_ptr<ItemEquipData> itemEquipData);
-  static engine::Task<void> OpenPackageDialog(engine::Ref<ShopView> view, ShopItemData item);
+  static engine::Task<void> OpenPackageDialog(DialogService* dialogs, engine::Ref<ShopView> view, ShopItemData item);
 
  private:
   engine::Task<void> StartAsync();
@@ -70,12 +104,14 @@ class ShopPresenter : public engine::IStartEntry, public engine::IScopeDisposabl
   engine::Task<void> OnSelectTab(int index);
   engine::Task<void> OnSelectCell(ShopItemData itemData);
   engine::Task<void> PreviewCell(ShopItemData itemData, engine::CancellationToken ct);
-  static bool CheckIsEquippingItem(const std::string& itemAddress);
+  bool CheckIsEquippingItem(const std::string& itemAddress) const;
+  void Tap() const;
+  std::string Localized(std::string_view key, const engine::FormatParameters& parameters = {}) const;
   engine::Task<void> ResetPreview(engine::CancellationToken ct);
   void ShowCustomizeDialog();
   void OnInfoButtonClicked(ShopItemData itemData);
   engine::Task<void> ShowInfoDialog(ShopItemData itemData);
-  static std::string GetLocalizedDescriptionWithVariables(const ShopItemData& itemData);
+  std::string GetLocalizedDescriptionWithVariables(const ShopItemData& itemData) const;
   engine::Task<void> ShowCoinDescriptionDialog();
 
   /* PURCHASES */
@@ -97,6 +133,7 @@ class ShopPresenter : public engine::IStartEntry, public engine::IScopeDisposabl
   engine::CompositeDisposable disposables_;
   engine::CompositeDisposable restart_;
   ShopModel* shopModel_;
+  Services services_;
   engine::Ref<ShopView> shopView_;
   engine::Ref<EmoteCellControllerBase> emoteCellControllerBase_;
   engine::Ref<LocalPlayerCustomize> localPlayerCustomize_;

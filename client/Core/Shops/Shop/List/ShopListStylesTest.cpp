@@ -251,7 +251,7 @@ TEST_F(ShopListStylesTest, TheShopsSpinnerShowsUntilTheLineupHowEverLateTheViewS
 }
 
 TEST_F(ShopListStylesTest, SortingPutsOwnedItemsLastKeepingTheOrderWithinEachHalf) {
-  ShopModel model;
+  ShopModel model(nullptr, nullptr, nullptr, nullptr, nullptr);  // sorting asks no service
   model.MutableLineupGroups().push_back({{"avatar", "icon", ""}, {Item("A", true), Item("B"), Item("C", true), Item("D")}});
   model.SortPurchasedItems();
   std::string order;

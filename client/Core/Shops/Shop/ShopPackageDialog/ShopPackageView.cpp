@@ -74,6 +74,7 @@ engine::SceneObject* BuildShopPackageDialog(engine::SceneObject* parent) {
     auto* view = d.object().AddComponent<ShopPackageView>();
     view->SetParts(p);
     d.object().AddComponent<ShopPackagePresenter>()->SetParts(view, &d, rotate);
+    d.object().AddComponent<ShopPackageLifetimeScope>();  // last: injects the presenter
   });
 }
 
