@@ -553,10 +553,11 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
 
   // The owner's fortress island, on the slots the built area holds (none: no island).
   auto* fortress = engine::SceneObject::Create("Fortress", root);
-  fortress->AddComponent<QKFortressPresenter>()->Construct(fortress->AddComponent<QKFortressView>(), builder);
+  fortress->AddComponent<QKFortressPresenter>()->SetParts(fortress->AddComponent<QKFortressView>(), builder);
 
   // Scopes last, outermost first: each finds its components and its parent built.
   root->AddComponent<AreaBaseLifetimeScope>();
+  fortress->AddComponent<QKFortressLifetimeScope>();
   importerObject->AddComponent<AreaImporterLifetimeScope>();
   stageObject->AddComponent<StageManagerLifetimeScope>();
   AddLocalPlayerScope(player);

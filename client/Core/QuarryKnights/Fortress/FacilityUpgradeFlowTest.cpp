@@ -59,7 +59,8 @@ class FortressTest : public testing::SessionFixture {
     auto* object = engine::SceneObject::Create("Fortress");
     view = object->AddComponent<QKFortressView>();
     auto* presenter = object->AddComponent<QKFortressPresenter>();
-    presenter->Construct(view, nullptr);
+    presenter->SetParts(view, nullptr);
+    object->AddComponent<QKFortressLifetimeScope>();  // as the area adds it
     AdvanceSeconds(0.1);
     return presenter;
   }

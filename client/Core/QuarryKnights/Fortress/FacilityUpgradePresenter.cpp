@@ -25,7 +25,7 @@ void FacilityUpgradePresenter::SetFacility(Facility* facility) {
     record_ = facility->Record();
     unlockLevel_ = facility->UnlockLevel();
   }
-  heldExp_ = ServiceLocator::Get<QKUserDataService>()->Level().Value().second;
+  heldExp_ = services_.user->Level().Value().second;
   InitializeUI();
 }
 
@@ -46,7 +46,8 @@ void FacilityUpgradePresenter::InitializeUI() {
   const proto::FacilityLevel* row = QKFortressView::FindLevelRow(kind_, record_.level());
   // The row names the facility by a language key; without the texts, the key itself.
   std::string name = row != nullptr && !row->name().empty() ? row->name() : kind_.facilityid();
-  if (auto* texts = ServiceLocator::TryGet<ILocalizationService>()) name = texts->GetLocalizedValue(name);
+  ILocalizationService* texts = services_.texts;
+  if (texts != nullptr) name = texts->GetLocalizedValue(name);
   dialog->SetTitle(name, record_.level());
   const proto::FacilityLevel* next = QKFortressView::FindLevelRow(kind_, record_.level() + 1);
   std::optional<UpgradeDialogBase::NextLevel> shown;
@@ -56,9 +57,8 @@ void FacilityUpgradePresenter::InitializeUI() {
                                          next->upgradecost(), next->upgradetime(), next->upgradeexp(),
                                          next->upgradecosttype()};
     const std::int32_t needed = std::max(next->upgradeneedsuserlevel(), unlockLevel_);
-    if (ServiceLocator::Get<QKUserDataService>()->Level().Value().first < needed) required = needed;
+    if (services_.user->Level().Value().first < needed) required = needed;
   }
-  auto* texts = ServiceLocator::Get<ILocalizationService>();
   dialog->ShowNextLevel(shown, texts->GetLocalizedValue("QK_MAX_LEVEL", {}));
   dialog->ShowRequiredLevel(required ? texts->GetLocalizedValue("QK_REQUIRED_LEVEL", {{"level", *required}}) : "");
   dialog->SetUpgrading(record_.isupgrading());
@@ -79,13 +79,13 @@ void FacilityUpgradePresenter::TakeRecord(const proto::UserFacility& record) {
 
 engine::Task<void> FacilityUpgradePresenter::UpgradeAsync() {
   if (busy_ || record_.isupgrading()) co_return;
-  if (!ServiceLocator::Get<AssetUpgradeService>()->HasFreeWorker()) {
+  if (!services_.assets->HasFreeWorker()) {
     auto shortage = ShowWorkerShortageAsync();
     co_await shortage;
     co_return;
   }
   BusyScope busy(busy_);
-  auto sending = ServiceLocator::Get<FacilityUpgradeService>()->UpgradeAsync(record_.modelid(), DestroyToken());
+  auto sending = facilities_->UpgradeAsync(record_.modelid(), DestroyToken());
   const proto::UserFacilityUpgradeResponse reply = co_await sending;
   if (!reply.success()) {
     CloseDialog();
@@ -99,10 +99,9 @@ engine::Task<void> FacilityUpgradePresenter::UpgradeAsync() {
 engine::Task<void> FacilityUpgradePresenter::UpgradeNowAsync() {
   if (busy_ || !record_.isupgrading()) co_return;
   const std::int32_t price = UpgradeNowCost();
-  if (ServiceLocator::Get<QKUserDataService>()->Gems().Value() < price) co_return;
+  if (services_.user->Gems().Value() < price) co_return;
   BusyScope busy(busy_);
-  auto sending =
-      ServiceLocator::Get<FacilityUpgradeService>()->UpgradeNowAsync(record_.modelid(), price, DestroyToken());
+  auto sending = facilities_->UpgradeNowAsync(record_.modelid(), price, DestroyToken());
   const proto::UserFacilityUpgradeNowResponse reply = co_await sending;
   if (!reply.success()) {
     CloseDialog();
@@ -114,10 +113,10 @@ engine::Task<void> FacilityUpgradePresenter::UpgradeNowAsync() {
 engine::Task<void> FacilityUpgradePresenter::ReduceTimeAsync() {
   if (busy_ || !record_.isupgrading()) co_return;
   BusyScope busy(busy_);
-  auto watching = ServiceLocator::Get<WatchAdsService>()->WatchAds(proto::FACILITY_REDUCE_TIME, DestroyToken());
+  auto watching = services_.ads->WatchAds(proto::FACILITY_REDUCE_TIME, DestroyToken());
   const bool watched = co_await watching;
   if (!watched) co_return;
-  auto sending = ServiceLocator::Get<FacilityUpgradeService>()->ReduceTimeAsync(record_.modelid(), DestroyToken());
+  auto sending = facilities_->ReduceTimeAsync(record_.modelid(), DestroyToken());
   const proto::UserFacilityReduceTimeResponse reply = co_await sending;
   // A refusal leaves the dialog open: the upgrade still runs.
   if (reply.success() && reply.has_facility()) TakeRecord(reply.facility());

@@ -16,6 +16,7 @@
 
 #include "Core/QuarryKnights/Units/UnitUpgradePresenter.h"
 #include "Core/QuarryKnights/Fortress/Facility.h"
+#include "Core/Services/QuarryKnights/FacilityUpgradeService.h"
 
 #include "qk-user-facility.pb.h"
 
@@ -23,8 +24,18 @@ namespace hv {
 
 class FacilityUpgradePresenter : public UpgradePresenterBase, public engine::Injectable {
  public:
-  HV_INJECT(FacilityUpgradeDialog)
-  void Construct(FacilityUpgradeDialog* dialog) { dialog_ = dialog; }
+  HV_INJECT(FacilityUpgradeDialog, hv::AppService<QKMasterDataService>, hv::AppService<AdRewardStatusCacheService>,
+            hv::AppService<QKUserDataService>, hv::AppService<UpgradingStatusService>, hv::AppService<DialogService>,
+            hv::AppService<ILocalizationService>, hv::AppService<AssetUpgradeService>, hv::AppService<WatchAdsService>,
+            hv::AppService<FacilityUpgradeService>)
+  void Construct(FacilityUpgradeDialog* dialog, QKMasterDataService* master, AdRewardStatusCacheService* adStatus,
+                 QKUserDataService* user, UpgradingStatusService* upgrading, DialogService* dialogs,
+                 ILocalizationService* texts, AssetUpgradeService* assets, WatchAdsService* ads,
+                 FacilityUpgradeService* facilities) {
+    dialog_ = dialog;
+    services_ = {master, adStatus, user, upgrading, dialogs, texts, assets, ads};
+    facilities_ = facilities;
+  }
 
   void SetFacility(Facility* facility);
   const proto::UserFacility& Record() const { return record_; }
@@ -43,6 +54,7 @@ class FacilityUpgradePresenter : public UpgradePresenterBase, public engine::Inj
   void InitializeUI();
   void TakeRecord(const proto::UserFacility& record);
 
+  FacilityUpgradeService* facilities_ = nullptr;
   engine::Ref<FacilityUpgradeDialog> dialog_;
   engine::Ref<Facility> facility_;
   proto::FacilityData kind_;

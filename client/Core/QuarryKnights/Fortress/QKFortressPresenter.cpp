@@ -20,10 +20,8 @@
 
 namespace hv {
 
-namespace {
-
-std::int32_t BalanceOf(const std::string& resource) {
-  auto* balances = ServiceLocator::Get<QKUserDataService>();
+std::int32_t QKFortressPresenter::BalanceOf(const std::string& resource) const {
+  QKUserDataService* balances = user_;
   switch (QKBattleData::ToQKResourceType(resource)) {
     case QKResourceType::Gold: return balances->Gold().Value();
     case QKResourceType::Blue: return balances->Blue().Value();
@@ -33,32 +31,38 @@ std::int32_t BalanceOf(const std::string& resource) {
   }
 }
 
-bool QueueHolds(const std::string& modelId) {
-  for (const auto& item : ServiceLocator::Get<UpgradingStatusService>()->Status().upgradings()) {
+bool QKFortressPresenter::QueueHolds(const std::string& modelId) const {
+  for (const auto& item : upgrading_->Status().upgradings()) {
     if (item.targettype() == proto::UPGRADE_TARGET_TYPE_FACILITY && item.targetid() == modelId) return true;
   }
   return false;
 }
 
-}  // namespace
-
-void QKFortressPresenter::Construct(QKFortressView* view, AreaBuilderBase* builder) {
+void QKFortressPresenter::SetParts(QKFortressView* view, AreaBuilderBase* builder) {
   view_ = view;
   builder_ = builder;
 }
 
+void QKFortressPresenter::Construct(QKBattleService* battles, FacilityUpgradeService* facilities,
+                                    UpgradingStatusService* upgrading, QKMasterDataService* master,
+                                    TutorialService* tutorial, QKUserDataService* user, DialogService* dialogs) {
+  battles_ = battles;
+  facilities_ = facilities;
+  upgrading_ = upgrading;
+  master_ = master;
+  tutorial_ = tutorial;
+  user_ = user;
+  dialogs_ = dialogs;
+}
+
 void QKFortressPresenter::OnStart() {
-  // The battle entry listens from here on: a battle page may ask to start a stage.
-  ServiceLocator::Get<QKBattleService>();
   if (auto* view = view_.Get()) {
     view->OnUpgradeIconClicked().Subscribe([this](Facility* f) { OpenUpgradeDialog(f).Forget(); }).AddTo(this);
   }
-  ServiceLocator::Get<FacilityUpgradeService>()
-      ->OnUpdateFacility()
+  facilities_->OnUpdateFacility()
       .Subscribe([this](const proto::UserFacility& record) { ApplyRecord(record); })
       .AddTo(this);
-  ServiceLocator::Get<UpgradingStatusService>()
-      ->OnUpgradeFinished()
+  upgrading_->OnUpgradeFinished()
       .Subscribe([this](const proto::UpgradingItem& item) { ApplyFinished(item); })
       .AddTo(this);
   if (auto* builder = builder_.Get()) {
@@ -75,7 +79,7 @@ void QKFortressPresenter::OnStart() {
 
 void QKFortressPresenter::InitSkyLand() {
   auto* view = view_.Get();
-  auto* master = ServiceLocator::Get<QKMasterDataService>();
+  QKMasterDataService* master = master_;
   if (view == nullptr || !master->IsCached()) return;
   const auto world = AreaInformationService::CurrentWorldInfo();
   const auto user = AreaInformationService::LatestUserInfo();
@@ -97,10 +101,10 @@ bool QKFortressPresenter::GetCanUpgradeFacility(const Facility& facility) const 
   if (state_ != State::Craft) return false;
   if (!facility.object().IsActiveInHierarchy() || !facility.IsOwnedByLocalUser()) return false;
   if (facility.IsUpgrading() || QueueHolds(facility.ModelId()) || facility.IsBroken()) return false;
-  if (ServiceLocator::Get<TutorialService>()->IsTutorial() && facility.FacilityId() != "Castle") return false;
+  if (tutorial_->IsTutorial() && facility.FacilityId() != "Castle") return false;
   const proto::FacilityLevel* next = QKFortressView::FindLevelRow(facility.Kind(), facility.Level() + 1);
   if (next == nullptr) return false;
-  auto* user = ServiceLocator::Get<QKUserDataService>();
+  QKUserDataService* user = user_;
   if (user->Level().Value().first < std::max(next->upgradeneedsuserlevel(), facility.UnlockLevel())) return false;
   if (BalanceOf(next->upgradecosttype()) < next->upgradecost()) return false;
   return user->Worker().Value().first >= 1;
@@ -116,7 +120,7 @@ void QKFortressPresenter::RefreshIcons() {
   for (Facility* f : view->Facilities()) {
     view->SetUpgradeIconShown(*f, GetCanUpgradeFacility(*f));
     if (f->FacilityId() == "Castle" && f->IsOwnedByLocalUser()) {
-      ServiceLocator::Get<QKBattleService>()->SetCastleAlive(!f->IsBroken());
+      battles_->SetCastleAlive(!f->IsBroken());
     }
   }
 }
@@ -152,7 +156,7 @@ engine::Task<FacilityUpgradePresenter*> QKFortressPresenter::OpenUpgradeDialog(F
     ~Reset() { flag = false; }
   } reset{opening_};
   engine::Ref<Facility> target(facility);
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<FacilityUpgradeDialog>(nullptr, DestroyToken());
+  auto loading = dialogs_->LoadDialogAsync<FacilityUpgradeDialog>(nullptr, DestroyToken());
   FacilityUpgradeDialog* dialog = co_await loading;
   if (dialog == nullptr || !target) co_return nullptr;
   auto* presenter = dialog->object().GetComponent<FacilityUpgradePresenter>();

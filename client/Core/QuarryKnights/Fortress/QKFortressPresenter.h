@@ -6,16 +6,26 @@
 // over the facilities GetCanUpgradeFacility allows, and opens the FacilityUpgradeDialog
 // of a tapped icon.
 //
-//   presenter->Construct(view, builder);          // builder none: at start
+//   presenter->SetParts(view, builder);            // builder none: at start
+//   fortress->AddComponent<hv::QKFortressLifetimeScope>();   // after the area's scope
 //   bool icon = presenter->GetCanUpgradeFacility(*facility);
 //
 // The game's state is Craft until a battle starts (SetGameState): nothing in this build
 // runs fortress battles yet, so the island stays in Craft. A world is the local user's
 // own when its information names no owner or names the local user. Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/QuarryKnights/Fortress/QKFortressView.h"
+#include "Core/Services/QuarryKnights/FacilityUpgradeService.h"
+#include "Core/Services/QuarryKnights/QKBattleService.h"
+#include "Core/Services/QuarryKnights/QKMasterDataService.h"
+#include "Core/Services/QuarryKnights/QKUserDataService.h"
+#include "Core/Services/QuarryKnights/TutorialService.h"
+#include "Core/Services/QuarryKnights/UpgradingStatusService.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
@@ -26,11 +36,18 @@ namespace hv {
 class AreaBuilderBase;
 class FacilityUpgradePresenter;
 
-class QKFortressPresenter : public engine::Behaviour {
+class QKFortressPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   enum class State { Craft = 0, Battle = 1 };
 
-  void Construct(QKFortressView* view, AreaBuilderBase* builder);
+  void SetParts(QKFortressView* view, AreaBuilderBase* builder);
+  // The battle entry listens from the injection on: a battle page may ask to start a stage.
+  HV_INJECT(hv::AppService<QKBattleService>, hv::AppService<FacilityUpgradeService>,
+            hv::AppService<UpgradingStatusService>, hv::AppService<QKMasterDataService>,
+            hv::AppService<TutorialService>, hv::AppService<QKUserDataService>, hv::AppService<DialogService>)
+  void Construct(QKBattleService* battles, FacilityUpgradeService* facilities, UpgradingStatusService* upgrading,
+                 QKMasterDataService* master, TutorialService* tutorial, QKUserDataService* user,
+                 DialogService* dialogs);
 
   State GameState() const { return state_; }
   void SetGameState(State state) { state_ = state; }
@@ -56,12 +73,32 @@ class QKFortressPresenter : public engine::Behaviour {
   void ApplyRecord(const proto::UserFacility& record);
   void ApplyFinished(const proto::UpgradingItem& item);
   void RefreshIcons();
+  std::int32_t BalanceOf(const std::string& resource) const;
+  bool QueueHolds(const std::string& modelId) const;
+
+  QKBattleService* battles_ = nullptr;
+  FacilityUpgradeService* facilities_ = nullptr;
+  UpgradingStatusService* upgrading_ = nullptr;
+  QKMasterDataService* master_ = nullptr;
+  TutorialService* tutorial_ = nullptr;
+  QKUserDataService* user_ = nullptr;
+  DialogService* dialogs_ = nullptr;
 
   engine::Ref<QKFortressView> view_;
   engine::Ref<AreaBuilderBase> builder_;
   State state_ = State::Craft;
   bool initialized_ = false;
   bool opening_ = false;
+};
+
+// The island's scope: added to its object after the area's scope is built, it hands
+// the presenter the app-wide services.
+class QKFortressLifetimeScope : public engine::LifetimeScope {
+ protected:
+  void OnCreate() override {
+    AddInjectedObject(&object());
+    engine::LifetimeScope::OnCreate();
+  }
 };
 
 }  // namespace hv

@@ -22,11 +22,13 @@ bool HasNothingToShow(const proto::PrizeBox& box) {
 
 }  // namespace
 
-void QKPrizeDisplayPresenter::Construct(QKPrizeDisplayView* view) {
+void QKPrizeDisplayPresenter::Construct(QKPrizeDisplayView* view, RewardService* rewards,
+                                        QKUserDataService* balances) {
+  rewards_ = rewards;
+  balances_ = balances;
   view_ = view;
   view->OnTappedAsObservable().Subscribe([this](engine::Unit) { OnTapped(); }).AddTo(this);
-  ServiceLocator::Get<RewardService>()
-      ->OnShowPrizeRequested()
+  rewards->OnShowPrizeRequested()
       .Subscribe([this](const proto::PrizeBox& box) { Enqueue(box); })
       .AddTo(this);
 }
@@ -34,7 +36,7 @@ void QKPrizeDisplayPresenter::Construct(QKPrizeDisplayView* view) {
 void QKPrizeDisplayPresenter::Enqueue(proto::PrizeBox box) {
   if (HasNothingToShow(box)) {
     // Finished at once, unless another box is still to be seen: its end completes both.
-    if (phase_ == Phase::Idle) ServiceLocator::Get<RewardService>()->SetPrizeDisplayCompleted();
+    if (phase_ == Phase::Idle) rewards_->SetPrizeDisplayCompleted();
     return;
   }
   waiting_.push_back(std::move(box));
@@ -80,7 +82,7 @@ engine::Task<void> QKPrizeDisplayPresenter::CloseBoxAsync() {
     co_return;
   }
   phase_ = Phase::Idle;
-  ServiceLocator::Get<RewardService>()->SetPrizeDisplayCompleted();
+  rewards_->SetPrizeDisplayCompleted();
 }
 
 void QKPrizeDisplayPresenter::OnDestroy() {
@@ -99,7 +101,7 @@ void QKPrizeDisplayPresenter::AddToBalance(std::string_view prizeId, std::int32_
   const QKResourceType kind = QKBattleData::ToQKResourceType(prizeId);
   if (kind == QKResourceType::Gold || kind == QKResourceType::Blue || kind == QKResourceType::Gem ||
       kind == QKResourceType::Purple) {
-    ServiceLocator::Get<QKUserDataService>()->AddResource(kind, quantity);
+    balances_->AddResource(kind, quantity);
   }
 }
 

@@ -15,7 +15,10 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/QuarryKnights/Prizes/QKPrizeDisplayView.h"
+#include "Core/Services/QuarryKnights/QKUserDataService.h"
+#include "Core/Services/Reward/RewardService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -33,8 +36,8 @@ namespace hv {
 
 class QKPrizeDisplayPresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(QKPrizeDisplayView)
-  void Construct(QKPrizeDisplayView* view);
+  HV_INJECT(QKPrizeDisplayView, hv::AppService<RewardService>, hv::AppService<QKUserDataService>)
+  void Construct(QKPrizeDisplayView* view, RewardService* rewards, QKUserDataService* balances);
 
   // A box is on screen (fading in, showing or fading out).
   bool IsShowing() const { return phase_ != Phase::Idle; }
@@ -53,9 +56,11 @@ class QKPrizeDisplayPresenter : public engine::Behaviour, public engine::Injecta
   engine::Task<void> CloseBoxAsync();
   // The one place a prize reaches the balances (display values; the server's answers
   // set them again).
-  static void AddToBalance(std::string_view prizeId, std::int32_t quantity);
+  void AddToBalance(std::string_view prizeId, std::int32_t quantity);
 
   engine::Ref<QKPrizeDisplayView> view_;
+  RewardService* rewards_ = nullptr;
+  QKUserDataService* balances_ = nullptr;
   std::deque<proto::PrizeBox> waiting_;
   proto::PrizeBox current_;
   int nextPrize_ = 0;

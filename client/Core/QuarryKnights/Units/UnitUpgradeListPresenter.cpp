@@ -23,18 +23,18 @@ void UnitUpgradeListPresenter::OnStart() {
   dialog->OnCellSelected()
       .Subscribe([this](const proto::UserAsset& asset) { OpenUpgradeDialog(asset).Forget(); })
       .AddTo(this);
-  ServiceLocator::Get<UserAssetService>()->OnUpdateUserAsset().Subscribe([this](const proto::UserAsset&) {
+  assets_->OnUpdateUserAsset().Subscribe([this](const proto::UserAsset&) {
     Rebuild();
   }).AddTo(this);
   // The can-upgrade marks follow the balances that pay for them.
-  auto* balances = ServiceLocator::Get<QKUserDataService>();
+  QKUserDataService* balances = balances_;
   balances->Purple().Subscribe([this](std::int32_t) { Rebuild(); }).AddTo(this);
   balances->Blue().Subscribe([this](std::int32_t) { Rebuild(); }).AddTo(this);
   LoadAsync().Forget();
 }
 
 engine::Task<void> UnitUpgradeListPresenter::LoadAsync() {
-  auto listing = ServiceLocator::Get<UserAssetService>()->RequestGetUserAssetsAsync(DestroyToken());
+  auto listing = assets_->RequestGetUserAssetsAsync(DestroyToken());
   co_await listing;
   loaded_ = true;
   Rebuild();
@@ -44,7 +44,7 @@ void UnitUpgradeListPresenter::Rebuild() {
   auto* dialog = dialog_.Get();
   if (!loaded_ || dialog == nullptr) return;
   std::vector<UnitUpgradeCell::Data> cells;
-  for (const auto& [type, records] : ServiceLocator::Get<UserAssetService>()->Assets()) {
+  for (const auto& [type, records] : assets_->Assets()) {
     if (!tab_.empty() && type != tab_) continue;
     for (const auto& [id, asset] : records) {
       const std::int32_t rarity = unit_upgrade::RarityOf(asset);
@@ -73,7 +73,7 @@ engine::Task<UnitUpgradePresenter*> UnitUpgradeListPresenter::OpenUpgradeDialog(
     bool& flag;
     ~Reset() { flag = false; }
   } reset{opening_};
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<UnitUpgradeDialog>(nullptr, DestroyToken());
+  auto loading = dialogs_->LoadDialogAsync<UnitUpgradeDialog>(nullptr, DestroyToken());
   UnitUpgradeDialog* dialog = co_await loading;
   if (dialog == nullptr) co_return nullptr;
   auto* presenter = dialog->object().GetComponent<UnitUpgradePresenter>();

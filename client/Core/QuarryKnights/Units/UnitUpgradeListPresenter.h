@@ -12,6 +12,11 @@
 #include "Core/QuarryKnights/Units/UnitUpgradeListDialog.h"
 
 #include "engine/Async/Task.h"
+#include "Base/AppService.h"
+#include "Core/Services/QuarryKnights/QKUserDataService.h"
+#include "Core/Services/QuarryKnights/UserAssetService.h"
+#include "View/UI/DialogService.h"
+
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -24,8 +29,15 @@ class UnitUpgradePresenter;
 
 class UnitUpgradeListPresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(UnitUpgradeListDialog)
-  void Construct(UnitUpgradeListDialog* dialog) { dialog_ = dialog; }
+  HV_INJECT(UnitUpgradeListDialog, hv::AppService<UserAssetService>, hv::AppService<QKUserDataService>,
+            hv::AppService<DialogService>)
+  void Construct(UnitUpgradeListDialog* dialog, UserAssetService* assets, QKUserDataService* balances,
+                 DialogService* dialogs) {
+    dialog_ = dialog;
+    assets_ = assets;
+    balances_ = balances;
+    dialogs_ = dialogs;
+  }
 
   const std::string& Tab() const { return tab_; }
   bool IsLoaded() const { return loaded_; }
@@ -41,6 +53,9 @@ class UnitUpgradeListPresenter : public engine::Behaviour, public engine::Inject
   void Rebuild();
 
   engine::Ref<UnitUpgradeListDialog> dialog_;
+  UserAssetService* assets_ = nullptr;
+  QKUserDataService* balances_ = nullptr;
+  DialogService* dialogs_ = nullptr;
   std::string tab_;
   bool loaded_ = false;
   bool opening_ = false;

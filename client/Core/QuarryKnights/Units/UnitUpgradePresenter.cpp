@@ -19,33 +19,32 @@ void UpgradePresenterBase::UpdateUpgradingContent(UpgradeDialogBase& dialog,
                                                   const google::protobuf::Timestamp& upgradeEndAt,
                                                   proto::AdRewardType adType) {
   const std::int64_t remaining = unit_upgrade::RemainingMs(upgradeEndAt);
-  auto* master = ServiceLocator::Get<QKMasterDataService>();
+  QKMasterDataService* master = services_.master;
   const std::int32_t reduceRate = master->GetUpgradeReduceRate(static_cast<float>(remaining) / 60'000.0f);
   upgradeNowCost_ = master->GetUpgradeNowCost(static_cast<float>(remaining) / 3'600'000.0f);
   // Before the cache has loaded there is no stock to show: 0, as for a kind not cached.
-  const auto status = ServiceLocator::Get<AdRewardStatusCacheService>()->GetAdRewardStatus(adType);
+  const auto status = services_.adStatus->GetAdRewardStatus(adType);
   dialog.ShowUpgradingContent(remaining, upgradeNowCost_, reduceRate, status ? status->remainingcount() : 0);
 }
 
 void UnitUpgradePresenter::SetAsset(proto::UserAsset asset) {
   asset_ = std::move(asset);
-  heldExp_ = ServiceLocator::Get<QKUserDataService>()->Level().Value().second;
+  heldExp_ = services_.user->Level().Value().second;
   InitializeUI();
 }
 
 void UpgradePresenterBase::WireDialog() {
-  // Its creation starts the load of the advertisement stock shown on the dialog.
-  ServiceLocator::Get<AdRewardStatusCacheService>();
+  // The advertisement stock shown on the dialog began to load when its cache was made
+  // for this presenter's injection.
   auto* dialog = UpgradeDialog();
   if (dialog == nullptr) return;
   dialog->OnUpgradeClicked().Subscribe([this](engine::Unit) { UpgradeAsync().Forget(); }).AddTo(this);
   dialog->OnUpgradeNowClicked().Subscribe([this](engine::Unit) { UpgradeNowAsync().Forget(); }).AddTo(this);
   dialog->OnReduceTimeClicked().Subscribe([this](engine::Unit) { ReduceTimeAsync().Forget(); }).AddTo(this);
   dialog->OnClosedAsObservable()
-      .Subscribe([this](Dialog*) { ServiceLocator::Get<QKUserDataService>()->SetLevelData(heldExp_); })
+      .Subscribe([this](Dialog*) { services_.user->SetLevelData(heldExp_); })
       .AddTo(this);
-  ServiceLocator::Get<UpgradingStatusService>()
-      ->OnUpgradeFinished()
+  services_.upgrading->OnUpgradeFinished()
       .Subscribe([this](const proto::UpgradingItem& item) {
         if (IsOwnUpgrade(item)) CloseDialog();
       })
@@ -57,7 +56,7 @@ void UpgradePresenterBase::CloseDialog() {
 }
 
 engine::Task<void> UpgradePresenterBase::ShowWorkerShortageAsync() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<WorkerShortageDialog>(nullptr, DestroyToken());
+  auto loading = services_.dialogs->LoadDialogAsync<WorkerShortageDialog>(nullptr, DestroyToken());
   WorkerShortageDialog* shortage = co_await loading;
   if (shortage != nullptr) shortage->Show();
 }
@@ -82,7 +81,7 @@ void UnitUpgradePresenter::InitializeUI() {
     next = UpgradeDialogBase::NextLevel{unit_upgrade::CostCurrency(asset_.assettype()), step->upgradecost(),
                                         step->upgradetime(), step->upgradeexp()};
   }
-  dialog->ShowNextLevel(next, ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue("QK_MAX_LEVEL", {}));
+  dialog->ShowNextLevel(next, services_.texts->GetLocalizedValue("QK_MAX_LEVEL", {}));
   dialog->SetUpgrading(asset_.isupgrading());
   if (asset_.isupgrading()) UpdateUpgradingContent(*dialog, asset_.upgradeendat(), proto::ASSET_REDUCE_TIME);
 }
@@ -96,7 +95,7 @@ void UnitUpgradePresenter::OnUpdate() {
 
 engine::Task<void> UnitUpgradePresenter::UpgradeAsync() {
   if (busy_ || asset_.isupgrading()) co_return;
-  auto* upgrades = ServiceLocator::Get<AssetUpgradeService>();
+  AssetUpgradeService* upgrades = services_.assets;
   if (!upgrades->HasFreeWorker()) {
     auto shortage = ShowWorkerShortageAsync();
     co_await shortage;
@@ -118,9 +117,9 @@ engine::Task<void> UnitUpgradePresenter::UpgradeAsync() {
 engine::Task<void> UnitUpgradePresenter::UpgradeNowAsync() {
   if (busy_ || !asset_.isupgrading()) co_return;
   const std::int32_t price = UpgradeNowCost();
-  if (ServiceLocator::Get<QKUserDataService>()->Gems().Value() < price) co_return;
+  if (services_.user->Gems().Value() < price) co_return;
   BusyScope busy(busy_);
-  auto sending = ServiceLocator::Get<AssetUpgradeService>()->UpgradeNowAsync(asset_.assetid(), price, DestroyToken());
+  auto sending = services_.assets->UpgradeNowAsync(asset_.assetid(), price, DestroyToken());
   const proto::UserAssetUpgradeNowResponse reply = co_await sending;
   if (!reply.success()) {
     CloseDialog();
@@ -133,10 +132,10 @@ engine::Task<void> UnitUpgradePresenter::UpgradeNowAsync() {
 engine::Task<void> UnitUpgradePresenter::ReduceTimeAsync() {
   if (busy_ || !asset_.isupgrading()) co_return;
   BusyScope busy(busy_);
-  auto watching = ServiceLocator::Get<WatchAdsService>()->WatchAds(proto::ASSET_REDUCE_TIME, DestroyToken());
+  auto watching = services_.ads->WatchAds(proto::ASSET_REDUCE_TIME, DestroyToken());
   const bool watched = co_await watching;
   if (!watched) co_return;
-  auto sending = ServiceLocator::Get<AssetUpgradeService>()->ReduceTimeAsync(asset_.assetid(), DestroyToken());
+  auto sending = services_.assets->ReduceTimeAsync(asset_.assetid(), DestroyToken());
   const proto::UserAssetUpgradeReduceTimeResponse reply = co_await sending;
   // A refusal leaves the dialog open: the upgrade still runs.
   if (reply.success() && reply.has_asset()) {

@@ -17,7 +17,16 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/QuarryKnights/Fortress/UpgradeDialogBase.h"
+#include "Core/Services/Ads/WatchAdsService.h"
+#include "Core/Services/QuarryKnights/AdRewardStatusCacheService.h"
+#include "Core/Services/QuarryKnights/AssetUpgradeService.h"
+#include "Core/Services/QuarryKnights/QKMasterDataService.h"
+#include "Core/Services/QuarryKnights/QKUserDataService.h"
+#include "Core/Services/QuarryKnights/UpgradingStatusService.h"
+#include "Localize/ILocalizationService.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -36,6 +45,18 @@ namespace hv {
 // per-frame running content, the shortage-of-workers dialog and the held experience.
 class UpgradePresenterBase : public engine::Behaviour {
  public:
+  // The app-wide services both upgrades use, handed in by the subclass's Construct.
+  struct Services {
+    QKMasterDataService* master = nullptr;
+    AdRewardStatusCacheService* adStatus = nullptr;
+    QKUserDataService* user = nullptr;
+    UpgradingStatusService* upgrading = nullptr;
+    DialogService* dialogs = nullptr;
+    ILocalizationService* texts = nullptr;
+    AssetUpgradeService* assets = nullptr;
+    WatchAdsService* ads = nullptr;
+  };
+
   // The finish-now price last shown, which the finish-now request carries.
   std::int32_t UpgradeNowCost() const { return upgradeNowCost_; }
   std::int32_t HeldExp() const { return heldExp_; }
@@ -63,6 +84,7 @@ class UpgradePresenterBase : public engine::Behaviour {
   void UpdateUpgradingContent(UpgradeDialogBase& dialog, const google::protobuf::Timestamp& upgradeEndAt,
                               proto::AdRewardType adType);
 
+  Services services_;
   std::int32_t heldExp_ = 0;
   bool busy_ = false;  // one request at a time
 
@@ -72,8 +94,16 @@ class UpgradePresenterBase : public engine::Behaviour {
 
 class UnitUpgradePresenter : public UpgradePresenterBase, public engine::Injectable {
  public:
-  HV_INJECT(UnitUpgradeDialog)
-  void Construct(UnitUpgradeDialog* dialog) { dialog_ = dialog; }
+  HV_INJECT(UnitUpgradeDialog, hv::AppService<QKMasterDataService>, hv::AppService<AdRewardStatusCacheService>,
+            hv::AppService<QKUserDataService>, hv::AppService<UpgradingStatusService>, hv::AppService<DialogService>,
+            hv::AppService<ILocalizationService>, hv::AppService<AssetUpgradeService>,
+            hv::AppService<WatchAdsService>)
+  void Construct(UnitUpgradeDialog* dialog, QKMasterDataService* master, AdRewardStatusCacheService* adStatus,
+                 QKUserDataService* user, UpgradingStatusService* upgrading, DialogService* dialogs,
+                 ILocalizationService* texts, AssetUpgradeService* assets, WatchAdsService* ads) {
+    dialog_ = dialog;
+    services_ = {master, adStatus, user, upgrading, dialogs, texts, assets, ads};
+  }
 
   void SetAsset(proto::UserAsset asset);
   const proto::UserAsset& Asset() const { return asset_; }
