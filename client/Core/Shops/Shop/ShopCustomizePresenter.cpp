@@ -133,7 +133,7 @@ engine::Task<void> ShopCustomizePresenter::ResetItemTransform() {
   const ShopCustomizeDialog::Param p = dialog->CurrentParam();
   if (!p.itemEquipData || p.itemEquipData->equipSettings.empty()) co_return;
   const auto parts = PlayerAvatarAddress::GetAvatarAddressData(p.itemEquipData->address);
-  auto loading = ServiceLocator::Get<AvatarMasterDataService>()->LoadMasterDataByCollectionInfoAsync(
+  auto loading = masterData_->LoadMasterDataByCollectionInfoAsync(
       parts.CollectionId.value_or(std::string()), DestroyToken());
   const std::shared_ptr<AvatarMasterData> master = co_await loading;
   if (!master || DestroyToken().IsCancellationRequested()) co_return;
@@ -193,6 +193,7 @@ engine::SceneObject* BuildShopCustomizeDialog(engine::SceneObject* parent) {
     auto* closeP = MakeButton("CloseButtonP", &body, {0, -390});
     d.SetCloseButtons(close, closeP);
     d.object().AddComponent<ShopCustomizePresenter>()->SetParts(toolBar, &d, boneMarkers, handle, rotate);
+    d.object().AddComponent<ShopCustomizeLifetimeScope>();  // last: injects the presenter
   });
 }
 

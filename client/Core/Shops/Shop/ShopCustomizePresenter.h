@@ -10,8 +10,12 @@
 //
 //   dialog->Show({customize, equipData, rotateView});   // the presenter acts when it shows
 //
+// The dialog's template adds ShopCustomizeLifetimeScope last, which injects the presenter.
+//
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Players/Avatar/AvatarMasterDataService.h"
 #include "Core/UI/Customize/BoneMarkerHandler.h"
 #include "Core/UI/Customize/CustomizeRotateCharacterView.h"
 #include "Core/UI/Customize/ItemCustomizeView.h"
@@ -19,6 +23,7 @@
 #include "Core/Shops/Shop/ShopCustomize/ShopCustomizeDialog.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -48,8 +53,10 @@ class ShopCustomizeRotateCharacterView : public engine::Behaviour,
   engine::Ref<ItemTransformHandle> handle_;
 };
 
-class ShopCustomizePresenter : public engine::Behaviour {
+class ShopCustomizePresenter : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(hv::AppService<AvatarMasterDataService>)
+  void Construct(AvatarMasterDataService* masterData) { masterData_ = masterData; }
   void SetParts(ItemCustomizeView* toolBar, ShopCustomizeDialog* dialog, BoneMarkerHandler* boneMarkers,
                 ItemTransformHandle* handle, ShopCustomizeRotateCharacterView* rotate) {
     toolBar_ = toolBar;
@@ -66,6 +73,7 @@ class ShopCustomizePresenter : public engine::Behaviour {
   void OnStart() override;
 
  private:
+  AvatarMasterDataService* masterData_ = nullptr;
   void OnShow();
   void OnToggleChanged(ItemCustomizeView::ToggleType toggle);
   engine::Task<void> ResetItemTransform();
@@ -76,6 +84,15 @@ class ShopCustomizePresenter : public engine::Behaviour {
   engine::Ref<ItemTransformHandle> handle_;
   engine::Ref<ShopCustomizeRotateCharacterView> rotate_;
   engine::CompositeDisposable shown_;
+};
+
+// The placement dialog's scope: added last to the dialog's object, it injects the presenter.
+class ShopCustomizeLifetimeScope : public engine::LifetimeScope {
+ protected:
+  void OnCreate() override {
+    AddInjectedObject(&object());
+    engine::LifetimeScope::OnCreate();
+  }
 };
 
 }  // namespace hv

@@ -4,7 +4,7 @@
 // response as the server gave it (the API client has shown the note of a refusal);
 // transport and parse failures reach the caller as exceptions.
 //
-//   auto* shop = hv::ServiceLocator::Get<hv::ShopLineupService>();   // or handed in
+//   ShopLineupService* shop = lineup;   // handed in as hv::AppService<hv::ShopLineupService>
 //   auto fetching = shop->GetLineupAsync(ct);
 //   proto::ShopLineupResponse answer = co_await fetching;
 //   std::vector<hv::ShopLineupGroup> groups = hv::ShopLineupRecords::ToLineupGroups(answer);
