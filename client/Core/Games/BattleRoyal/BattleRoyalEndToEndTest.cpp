@@ -157,7 +157,9 @@ class BattleRoyalEndToEndTest : public testing::RoomChannelFixture {
     view->SetParts(engine::SceneObject::Create("Host", root), engine::SceneObject::Create("Start", root),
                    engine::SceneObject::Create("Win", root));
     auto* presenter = root->AddComponent<Presenter>();
-    presenter->Constructor(std::move(channel), nullptr, nullptr);
+    presenter->Constructor(std::move(channel), nullptr, nullptr,
+                           {ServiceLocator::Get<GimmickService>(), ServiceLocator::Get<UserRepositorySlot>(),
+                            ServiceLocator::Get<MiniGameFlags>()});
     presenter->SetLocalUser(player.user);
     presenter->SetMatchingGameView(view);
     return presenter;

@@ -24,10 +24,10 @@ void BattleRoyalPresenter::Setup() {
         .AddTo(this);
   }
   // The area's raid-battle attacks follow the match: any other switch is reverted.
-  ServiceLocator::Get<MiniGameFlags>()
-      ->RaidGameActive()
+  if (services_.flags == nullptr) return;
+  services_.flags->RaidGameActive()
       .Subscribe([this](bool active) {
-        if (active != isGameStarted) ServiceLocator::Get<MiniGameFlags>()->SetRaidGameActive(isGameStarted);
+        if (active != isGameStarted) services_.flags->SetRaidGameActive(isGameStarted);
       })
       .AddTo(this);
 }
@@ -39,7 +39,7 @@ engine::Task<void> BattleRoyalPresenter::LeaveCurrentRoom() {
   // The match is over for this player before the flag goes off, so that the flag's
   // guard keeps it off rather than turning it back on.
   isGameStarted = false;
-  ServiceLocator::Get<MiniGameFlags>()->SetRaidGameActive(false);
+  if (services_.flags) services_.flags->SetRaidGameActive(false);
   auto leave = MatchingGamePresenterBase::LeaveCurrentRoom();
   co_await leave;
 }
@@ -47,10 +47,10 @@ engine::Task<void> BattleRoyalPresenter::LeaveCurrentRoom() {
 engine::Task<void> BattleRoyalPresenter::StartGame(std::string battleGroupID) {
   auto start = MatchingGamePresenterBase::StartGame(std::move(battleGroupID));
   co_await start;
-  ServiceLocator::Get<MiniGameFlags>()->SetRaidGameActive(true);
+  if (services_.flags) services_.flags->SetRaidGameActive(true);
   // Switching the attacks on puts every player with a unit on the raid's follower team,
   // whose members cannot hurt each other: in a battle royal each player fights alone.
-  if (auto repository = UserRepository::GetInstance()) repository->SetTeamId(std::nullopt);
+  if (auto repository = services_.user ? services_.user->current : nullptr) repository->SetTeamId(std::nullopt);
   if (auto* view = battleRoyalView.Get()) view->PlayStartAnimation();
   std::shared_ptr<const IReaderUserData> user = LocalUser();
   if (!user) co_return;

@@ -53,7 +53,9 @@ class LobbyGamesTest : public ::testing::Test {
     g.presenter = root->AddComponent<Presenter>();
     g.channel = std::make_shared<FakeMatchingChannel>(kSelf);
     g.user->SetUID(kSelf);
-    g.presenter->Constructor(g.channel, nullptr, nullptr);
+    g.presenter->Constructor(g.channel, nullptr, nullptr,
+                             {ServiceLocator::Get<GimmickService>(), ServiceLocator::Get<UserRepositorySlot>(),
+                              ServiceLocator::Get<MiniGameFlags>()});
     g.presenter->SetLocalUser(g.user);
     g.presenter->SetMatchingGameView(g.view);
     auto param = std::make_shared<CustomGameBase::Param>();

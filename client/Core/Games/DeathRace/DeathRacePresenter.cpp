@@ -24,7 +24,8 @@ engine::Task<void> DeathRacePresenter::WatchDetectors() {
       },
       DestroyToken());
   co_await complete;
-  for (NovimRunDetector* detector : ServiceLocator::Get<GimmickService>()->GetGimmickList<NovimRunDetector>()) {
+  if (services_.gimmicks == nullptr) co_return;
+  for (NovimRunDetector* detector : services_.gimmicks->GetGimmickList<NovimRunDetector>()) {
     // "start" and "goal" have no effect of their own yet.
     detector->OnEnter().Subscribe([](const std::string&) {}).AddTo(this);
   }

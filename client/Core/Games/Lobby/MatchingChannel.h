@@ -4,7 +4,7 @@
 // scene's RoomMatchingChannel goes through the scene's WSClientSender and the app's
 // WSClientService; tests give a presenter a channel of their own.
 //
-//   presenter->Constructor(std::make_shared<hv::RoomMatchingChannel>(sender), actor, brain);
+//   presenter->Constructor(std::make_shared<hv::RoomMatchingChannel>(sender), actor, brain, services);
 //
 // Every reply carries the server's stamp of its sender (GroupMatchingData::Data's
 // sender_uid), never the sender's own word. Main thread only.

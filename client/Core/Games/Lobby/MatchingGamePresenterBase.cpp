@@ -23,12 +23,14 @@ namespace hv {
 
 /* SET-UP */
 
-void MatchingGamePresenterBase::Construct(WSClientSender* sender, ICharacterActor* actor, CharacterBrain* brain) {
-  Constructor(std::make_shared<RoomMatchingChannel>(sender), actor, brain);
+void MatchingGamePresenterBase::Construct(WSClientSender* sender, ICharacterActor* actor, CharacterBrain* brain,
+                                          GimmickService* gimmicks, UserRepositorySlot* user, MiniGameFlags* flags) {
+  Constructor(std::make_shared<RoomMatchingChannel>(sender), actor, brain, Services{gimmicks, user, flags});
 }
 
 void MatchingGamePresenterBase::Constructor(std::shared_ptr<IMatchingChannel> channel, ICharacterActor* actor,
-                                            ILocalCharacterBrain* brain) {
+                                            ILocalCharacterBrain* brain, const Services& services) {
+  services_ = services;
   channel_ = std::move(channel);
   localPlayer = ComponentRef<ICharacterActor>(actor);
   localPlayerBrain = ComponentRef<ILocalCharacterBrain>(brain);
@@ -62,8 +64,10 @@ engine::Task<void> MatchingGamePresenterBase::StartMatchingAreas() {
       },
       DestroyToken());
   co_await complete;
-  engine::Debug::LogDebug("lobby: {} matching areas", ServiceLocator::Get<GimmickService>()->GetGimmickList<MatchingArea>().size());
-  for (MatchingArea* area : ServiceLocator::Get<GimmickService>()->GetGimmickList<MatchingArea>()) {
+  if (services_.gimmicks == nullptr) co_return;
+  const auto areas = services_.gimmicks->GetGimmickList<MatchingArea>();
+  engine::Debug::LogDebug("lobby: {} matching areas", areas.size());
+  for (MatchingArea* area : areas) {
     area->OnEnter().Subscribe([this](int32_t number) { OnEnterMatchingArea(number); }).AddTo(this);
     area->OnExit().Subscribe([this](int32_t number) { OnExitMatchingArea(number); }).AddTo(this);
   }
@@ -84,7 +88,7 @@ void MatchingGamePresenterBase::OnExitMatchingArea(int32_t roomNumber) {
 
 std::shared_ptr<const IReaderUserData> MatchingGamePresenterBase::LocalUser() const {
   if (localUser_) return localUser_;
-  auto user = UserRepository::GetInstance();
+  auto user = services_.user ? services_.user->current : nullptr;
   return user ? user->UserData() : nullptr;
 }
 

@@ -21,6 +21,7 @@
 #include "Core/Records/Socket/RoomMatchingData.h"
 #include "Core/Records/User/UserData.h"
 #include "Core/Records/Socket/WSMatchingType.h"
+#include "Base/AppService.h"
 #include "Core/Games/Host/CustomGameBase.h"
 #include "Core/Games/Lobby/LobbyMessages.h"
 #include "Core/Games/Lobby/MatchingChannel.h"
@@ -29,6 +30,9 @@
 #include "Core/World/Gimmick/Contracts/ILocalCharacter.h"
 #include "Core/Players/Player/CharacterBrain.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Gimmick/Shared/GimmickService.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -55,10 +59,20 @@ class MatchingGamePresenterBase : public CustomGameBase, public engine::Injectab
   static constexpr std::string_view MatchingGroupPrefix = "matching-";
   static constexpr double HostStartDelaySeconds = 2.0;
 
-  HV_INJECT(WSClientSender, ICharacterActor, CharacterBrain)
-  void Construct(WSClientSender* sender, ICharacterActor* actor, CharacterBrain* brain);
-  // The collaborators: the channel, the local character's body and brain (either may be none).
-  void Constructor(std::shared_ptr<IMatchingChannel> channel, ICharacterActor* actor, ILocalCharacterBrain* brain);
+  // The app-wide services of the lobby and its games.
+  struct Services {
+    GimmickService* gimmicks = nullptr;
+    UserRepositorySlot* user = nullptr;
+    MiniGameFlags* flags = nullptr;
+  };
+  HV_INJECT(WSClientSender, ICharacterActor, CharacterBrain, hv::AppService<GimmickService>,
+            hv::AppService<UserRepositorySlot>, hv::AppService<MiniGameFlags>)
+  void Construct(WSClientSender* sender, ICharacterActor* actor, CharacterBrain* brain, GimmickService* gimmicks,
+                 UserRepositorySlot* user, MiniGameFlags* flags);
+  // The collaborators: the channel, the local character's body and brain (either may be
+  // none) and the app's services.
+  void Constructor(std::shared_ptr<IMatchingChannel> channel, ICharacterActor* actor, ILocalCharacterBrain* brain,
+                   const Services& services);
   // The local user whose HP the games follow; the user repository's when none is given.
   void SetLocalUser(std::shared_ptr<const IReaderUserData> user) { localUser_ = std::move(user); }
   std::shared_ptr<const IReaderUserData> LocalUser() const;
@@ -119,6 +133,7 @@ class MatchingGamePresenterBase : public CustomGameBase, public engine::Injectab
  protected:
   engine::Ref<MatchingGameViewBase> matchingGameView;
   std::shared_ptr<IMatchingChannel> channel_;
+  Services services_;
   ComponentRef<ICharacterActor> localPlayer;
   ComponentRef<ILocalCharacterBrain> localPlayerBrain;
 

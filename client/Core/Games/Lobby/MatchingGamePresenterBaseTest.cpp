@@ -45,7 +45,9 @@ class MatchingGamePresenterBaseTest : public ::testing::Test {
   TestLobby* MakeLobby(uint32_t uid) {
     auto channel = std::make_shared<FakeMatchingChannel>(uid);
     auto* lobby = engine::SceneObject::Create("Lobby")->AddComponent<TestLobby>();
-    lobby->Constructor(channel, nullptr, nullptr);
+    lobby->Constructor(channel, nullptr, nullptr,
+                       {ServiceLocator::Get<GimmickService>(), ServiceLocator::Get<UserRepositorySlot>(),
+                        ServiceLocator::Get<MiniGameFlags>()});
     lobby->SetParam(std::make_shared<CustomGameBase::Param>());
     lobby->Setup();
     channels.push_back(channel);

@@ -174,9 +174,14 @@ class SheepGameEndToEndTest : public testing::RoomChannelPartsFixture {
     view->SetParts(money, grab, toss);
     shop = engine::SceneObject::Create("Shop", game)->AddComponent<SheepShopPresenter>();
     ws = engine::SceneObject::Create("Room", game)->AddComponent<SheepWSPresenter>();
-    ws->Constructor(std::make_shared<RoomMatchingChannel>(sender.get()), nullptr, nullptr);
+    ws->Constructor(std::make_shared<RoomMatchingChannel>(sender.get()), nullptr, nullptr,
+                    {ServiceLocator::Get<GimmickService>(), ServiceLocator::Get<UserRepositorySlot>(),
+                     ServiceLocator::Get<MiniGameFlags>()});
     presenter = game->AddComponent<SheepGamePresenter>();
     presenter->Constructor(nullptr, nullptr);
+    presenter->Construct(ServiceLocator::Get<UserRepositorySlot>(), ServiceLocator::Get<GimmickService>(),
+                         ServiceLocator::Get<SheepGameScript>(), ServiceLocator::Get<VerticalMovementParameters>(),
+                         ServiceLocator::Get<PlanarMovementLimits>(), ServiceLocator::Get<IRoomChannel>());
     presenter->SetParts(view, shop, ws);
     presenter->SetSheepTemplates(MakeSheep, Template);
     presenter->SetParam(std::make_shared<CustomGameBase::Param>());

@@ -82,7 +82,7 @@ engine::Task<void> SheepGamePresenter::SetupAsync() {
   engine::Debug::Log("sheep game: slot {} of room {}", selfSlot, room->room_id);
 
   // Respawns land at the slot's player spawn point.
-  if (auto user = UserRepository::GetInstance()) {
+  if (auto user = services_.user ? services_.user->current : nullptr) {
     const std::optional<Address> current = user->CurrentAddress();
     user->SetCurrentAddress(std::make_shared<Address>(current ? current->areaName : std::nullopt, std::to_string(selfSlot)));
   }
@@ -99,10 +99,12 @@ engine::Task<void> SheepGamePresenter::SetupAsync() {
   if (SheepShopPresenter* shop = shopPresenter.Get()) {
     shop->SetSheepMaker(maker_);
     // Throws for a world without both markers: the game stops here.
-    shop->Setup(SeedOf(room->room_id), [] { return ServiceLocator::Get<IRoomChannel>()->ServerTimeMs(); });
+    IRoomChannel* channel = services_.room;
+    shop->Setup(services_.gimmicks, SeedOf(room->room_id),
+                [channel]() -> int64_t { return channel->ServerTimeMs(); });
   }
 
-  auto* gimmicks = ServiceLocator::Get<GimmickService>();
+  GimmickService* gimmicks = services_.gimmicks;
   for (SheepSpawnPoint* point : gimmicks->GetGimmickList<SheepSpawnPoint>()) {
     sheepSpawnPoints[point->ID()] = engine::Ref<engine::Transform>(&point->transform());
     state_->AddPen(point->ID());
@@ -172,12 +174,12 @@ engine::Task<void> SheepGamePresenter::SetupAsync() {
         })
         .AddTo(this);
   }
-  if (ServiceLocator::Get<SheepGameScript>()->touches) {
+  if (services_.script->touches) {
     engine::Observables::Interval(1.0)
         .Subscribe([this](int64_t) { ScriptedTouches(); })
         .AddTo(this);
   }
-  if (auto user = UserRepository::GetInstance()) {
+  if (auto user = services_.user ? services_.user->current : nullptr) {
     // A hit while carrying drops the sheep at its pen, and the hands are free again.
     user->UserData()->OnUpdateHP().Skip(1)
         .Subscribe([this](int32_t) {
@@ -214,8 +216,13 @@ void SheepGamePresenter::ScriptedTouches() {
 }
 
 void SheepGamePresenter::OnDestroy() {
-  // The player's jumps and run speed are the world's again, carried or not.
-  SetCarrying(false);
+  // The player's jumps and run speed are the world's again, carried or not. At app exit
+  // the movement settings may be gone before the game: looked up late, never made again.
+  carrying_ = false;
+  if (auto* jumps = ServiceLocator::TryGet<VerticalMovementParameters>()) jumps->availableNotGroundedJumpsCount = 1;
+  if (auto* limits = ServiceLocator::TryGet<PlanarMovementLimits>()) {
+    limits->BoostSpeedLimit = PlanarMovementParameters::DefaultBoostSpeedLimit;
+  }
   CustomGameBase::OnDestroy();
 }
 
@@ -329,8 +336,8 @@ engine::Transform* SheepGamePresenter::LocalLeftHand() const {
 
 void SheepGamePresenter::SetCarrying(bool carrying) {
   carrying_ = carrying;
-  VerticalMovementParameters::GetInstance()->availableNotGroundedJumpsCount = carrying ? 0 : 1;
-  PlanarMovementLimits::GetInstance()->BoostSpeedLimit =
+  services_.jumps->availableNotGroundedJumpsCount = carrying ? 0 : 1;
+  services_.limits->BoostSpeedLimit =
       carrying ? CarryBoostSpeedLimit : PlanarMovementParameters::DefaultBoostSpeedLimit;
 }
 

@@ -11,14 +11,20 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Games/Host/CustomGameBase.h"
 #include "Core/Games/Sheep/SheepGameState.h"
 #include "Core/Games/Sheep/SheepGameView.h"
 #include "Core/Games/Sheep/SheepShopPresenter.h"
 #include "Core/Games/Sheep/SheepWSPresenter.h"
+#include "Core/Room/Socket/IRoomChannel.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Gimmick/Contracts/MovementParameters.h"
+#include "Core/World/Gimmick/Shared/GimmickService.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Ref.h"
 
 #include <cstdint>
@@ -40,10 +46,27 @@ class SheepGameScript final : public Service<SheepGameScript> {
   bool touches = false;
 };
 
-class SheepGamePresenter : public CustomGameBase, public SheepGameState::Listener {
+class SheepGamePresenter : public CustomGameBase, public SheepGameState::Listener, public engine::Injectable {
  public:
   static constexpr float CarryBoostSpeedLimit = 5.28f;
   static constexpr float ThrowImpulse = 100.0f;
+
+  // The app-wide services of the game.
+  struct Services {
+    UserRepositorySlot* user = nullptr;
+    GimmickService* gimmicks = nullptr;
+    SheepGameScript* script = nullptr;
+    VerticalMovementParameters* jumps = nullptr;
+    PlanarMovementLimits* limits = nullptr;
+    IRoomChannel* room = nullptr;
+  };
+  HV_INJECT(hv::AppService<UserRepositorySlot>, hv::AppService<GimmickService>, hv::AppService<SheepGameScript>,
+            hv::AppService<VerticalMovementParameters>, hv::AppService<PlanarMovementLimits>,
+            hv::AppService<IRoomChannel>)
+  void Construct(UserRepositorySlot* user, GimmickService* gimmicks, SheepGameScript* script,
+                 VerticalMovementParameters* jumps, PlanarMovementLimits* limits, IRoomChannel* room) {
+    services_ = {user, gimmicks, script, jumps, limits, room};
+  }
 
   void Constructor(LocalPlayerCustomize* localPlayerCustomize, OnlineUsersManager* onlineUsersManager);
   void SetParts(SheepGameView* view, SheepShopPresenter* shopPresenter, SheepWSPresenter* wsPresenter);
@@ -74,6 +97,7 @@ class SheepGamePresenter : public CustomGameBase, public SheepGameState::Listene
   void OnDestroy() override;
 
  private:
+  Services services_;
   // The touches of SheepGameScript, once a second.
   void ScriptedTouches();
   // One log line with the ids and wool values of the sheep shown in `slot`'s pen.

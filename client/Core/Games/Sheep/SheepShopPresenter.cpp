@@ -22,8 +22,8 @@ SheepType SheepShopPresenter::TypeAt(uint32_t seed, int64_t index) {
   return static_cast<SheepType>(random.Range(0, kSheepTypeCount));
 }
 
-void SheepShopPresenter::Setup(uint32_t seed, std::function<int64_t()> serverNowMs) {
-  for (SheepShopGimmick* marker : ServiceLocator::Get<GimmickService>()->GetGimmickList<SheepShopGimmick>()) {
+void SheepShopPresenter::Setup(GimmickService* gimmicks, uint32_t seed, std::function<int64_t()> serverNowMs) {
+  for (SheepShopGimmick* marker : gimmicks->GetGimmickList<SheepShopGimmick>()) {
     if (marker->Type() == "start") startPoint = engine::Ref<engine::SceneObject>(&marker->object());
     if (marker->Type() == "end") endPoint = engine::Ref<engine::SceneObject>(&marker->object());
   }

@@ -6,13 +6,14 @@
 // room sees the same conveyor. Finished and bought sheep go back to a pool by colour.
 //
 //   shop->SetSheepMaker(maker);
-//   shop->Setup(seed, [] { return ServerNowMs(); });     // throws without both markers
+//   shop->Setup(gimmicks, seed, [] { return ServerNowMs(); });   // throws without both markers
 //   shop->OnBuySheepAsObservable().Subscribe([&](hv::SheepController* s) { … shop->ReturnSheep(s); });
 //
 // Main thread only.
 
 #include "Core/Records/MasterAssets/SheepType.h"
 #include "Core/Games/Sheep/SheepController.h"
+#include "Core/World/Gimmick/Shared/GimmickService.h"
 
 #include "engine/Reactive/Observable.h"
 #include "engine/Reactive/Subject.h"
@@ -42,7 +43,8 @@ class SheepShopPresenter : public engine::Behaviour {
   void SetSheepMaker(SheepMaker maker) { maker_ = std::move(maker); }
   // Takes the conveyor's markers and starts it. `seed`: the room's, the same for all its
   // players; `serverNowMs`: the server clock.
-  void Setup(uint32_t seed, std::function<int64_t()> serverNowMs);
+  // The markers come from the world's gimmicks, handed in by the game's presenter.
+  void Setup(GimmickService* gimmicks, uint32_t seed, std::function<int64_t()> serverNowMs);
 
   engine::Observable<SheepController*> OnBuySheepAsObservable() const { return onBuySheepSubject.AsObservable(); }
   // Ends a shop sheep's ride and pools it; a sheep already back does nothing.

@@ -45,7 +45,7 @@ class SheepShopPresenterTest : public ::testing::Test {
   SheepShopPresenter* MakeShop() {
     auto* shop = engine::SceneObject::Create("Shop")->AddComponent<SheepShopPresenter>();
     shop->SetSheepMaker(MakeSheep);
-    shop->Setup(kSeed, [this] { return serverMs; });
+    shop->Setup(ServiceLocator::Get<GimmickService>(), kSeed, [this] { return serverMs; });
     return shop;
   }
 
