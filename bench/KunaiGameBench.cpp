@@ -6,6 +6,7 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/UI/CoreServiceBindings.h"
 #include "Core/Games/Kunai/KunaiGamePresenter.h"
+#include "Core/Games/Kunai/KunaiGameTestSupport.h"
 #include "Core/Games/Kunai/KunaiGameTemplate.h"
 #include "Core/Players/Online/OnlinePlayerState.h"
 #include "Core/Services/Download/IUnixtimeService.h"
@@ -69,7 +70,8 @@ struct Range {
     auto* presenter = root->GetComponent<KunaiGamePresenter>();
     auto* view = root->GetComponent<KunaiGameView>();
     handler = root->GetComponentInChildren<KunaiHandler>();
-    presenter->Construct(nullptr, nullptr);
+    hv::testing::WireKunaiGameWithoutRoom(*root);
+    presenter->Construct(nullptr, nullptr, hv::testing::KunaiGameAppServices());
     auto param = std::make_shared<CustomGameBase::Param>();
     param->Data.stage_wave_count = 1;
     param->Data.stage_pool_count = 1;

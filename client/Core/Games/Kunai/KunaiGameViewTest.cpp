@@ -5,6 +5,7 @@
 #include "Core/World/Area/PlayerSpawnerTestSupport.h"
 #include "Core/Games/Kunai/KunaiGameCancelDialog.h"
 #include "Core/Games/Kunai/KunaiGamePresenter.h"
+#include "Core/Games/Kunai/KunaiGameTestSupport.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/UI/CoreServiceBindings.h"
@@ -96,15 +97,11 @@ class KunaiGameViewTest : public ::testing::Test {
     presenter = root->GetComponent<KunaiGamePresenter>();
     view = root->GetComponent<KunaiGameView>();
     handler = root->GetComponentInChildren<KunaiHandler>();
-    // No room here: the game's scope cannot build, so the test hands the parts their services.
-    root->GetComponent<KunaiGameSession>()->Construct(ServiceLocator::Get<KunaiGameModel>(), clock,
-                                                      ServiceLocator::Get<FieldItemRepository>(),
-                                                      ServiceLocator::Get<PlayerStatusRepository>());
-    handler->Construct(ServiceLocator::Get<RemoteActionEvents>(), ServiceLocator::TryGet<IVibrationService>());
+    testing::WireKunaiGameWithoutRoom(*root);
   }
   // Sets the game up in a world whose targets stand at z = -10 (fronts towards +z).
   void StartUp() {
-    presenter->Construct(nullptr, nullptr, AppServices());
+    presenter->Construct(nullptr, nullptr, testing::KunaiGameAppServices());
     view->Construct(nullptr, &player->transform());
     auto param = std::make_shared<CustomGameBase::Param>();
     param->Data.stage_wave_count = 3;
@@ -115,15 +112,6 @@ class KunaiGameViewTest : public ::testing::Test {
     view->Construct(nullptr, &player->transform());
     handler->Setup(&player->transform(), nullptr, 0.f);
     RunFrames(2);
-  }
-  // What the game's scope hands the presenter from the app.
-  static KunaiGamePresenter::Services AppServices() {
-    return {ServiceLocator::Get<KunaiGameModel>(),         ServiceLocator::Get<KunaiGameScript>(),
-            ServiceLocator::Get<InputSettingsRepository>(), ServiceLocator::Get<PhysicsService>(),
-            ServiceLocator::Get<AvatarRepository>(),        ServiceLocator::Get<DialogService>(),
-            ServiceLocator::Get<SwitchGimmickManager>(),    ServiceLocator::Get<ILocalUnixClock>(),
-            ServiceLocator::Get<UserRepositorySlot>(),      ServiceLocator::TryGet<ISoundEffectService>(),
-            ServiceLocator::TryGet<IVibrationService>()};
   }
   engine::DateTime LocalNow() const {
     return engine::DateTime::FromUnixMilliseconds(clock->NowUnixMilliseconds(), engine::DateTimeKind::Local);
@@ -343,7 +331,7 @@ TEST_F(KunaiGameViewTest, BeyondTheStartLineAtTheStandByMarkOrAtACancelThePlayer
   Box("Target0", {0, 1.2f, -10});
   auto* actor = testing::FakeCharacterActor::Create("LocalPlayer");
   auto* spawner = engine::SceneObject::Create("Spawner")->AddComponent<FakeSpawner>();
-  presenter->Construct(nullptr, actor, AppServices());
+  presenter->Construct(nullptr, actor, testing::KunaiGameAppServices());
   auto param = std::make_shared<CustomGameBase::Param>();
   param->Data.stage_wave_count = 3;
   param->Data.stage_pool_count = 3;

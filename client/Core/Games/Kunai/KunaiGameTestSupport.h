@@ -1,0 +1,46 @@
+#pragma once
+// Wires a kunai game built by BuildKunaiGame without a room, for tests and benchmarks:
+// the game's scope needs the room's sender and cannot build, so the session, the kunai
+// pool and the presenter are handed the app's services here as the scope would.
+//
+//   auto* root = hv::BuildKunaiGame(nullptr);
+//   hv::testing::WireKunaiGameWithoutRoom(*root);
+//
+// Main thread only.
+
+#include "Core/Games/Kunai/KunaiGamePresenter.h"
+#include "Core/Games/Kunai/KunaiGameSession.h"
+#include "Core/Games/Kunai/KunaiHandler.h"
+#include "Core/Players/Online/RemoteActionEvents.h"
+#include "Core/Services/Download/IUnixtimeService.h"
+#include "Core/World/Gimmick/Shared/PhysicsService.h"
+#include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
+
+#include "Base/ServiceLocator.h"
+#include "View/UI/DialogService.h"
+
+#include "engine/Scene/SceneObject.h"
+
+namespace hv::testing {
+
+// What the game's scope hands the presenter from the app.
+inline KunaiGamePresenter::Services KunaiGameAppServices() {
+  return {ServiceLocator::Get<KunaiGameModel>(),         ServiceLocator::Get<KunaiGameScript>(),
+          ServiceLocator::Get<InputSettingsRepository>(), ServiceLocator::Get<PhysicsService>(),
+          ServiceLocator::Get<AvatarRepository>(),        ServiceLocator::Get<DialogService>(),
+          ServiceLocator::Get<SwitchGimmickManager>(),    ServiceLocator::Get<ILocalUnixClock>(),
+          ServiceLocator::Get<UserRepositorySlot>(),      ServiceLocator::TryGet<ISoundEffectService>(),
+          ServiceLocator::TryGet<IVibrationService>()};
+}
+
+// The session and the kunai pool; the presenter takes KunaiGameAppServices() in its
+// Construct when the caller sets the game up.
+inline void WireKunaiGameWithoutRoom(engine::SceneObject& root) {
+  root.GetComponent<KunaiGameSession>()->Construct(
+      ServiceLocator::Get<KunaiGameModel>(), ServiceLocator::Get<ILocalUnixClock>(),
+      ServiceLocator::Get<FieldItemRepository>(), ServiceLocator::Get<PlayerStatusRepository>());
+  root.GetComponentInChildren<KunaiHandler>()->Construct(ServiceLocator::Get<RemoteActionEvents>(),
+                                                         ServiceLocator::TryGet<IVibrationService>());
+}
+
+}  // namespace hv::testing
