@@ -30,6 +30,7 @@
 #include "Core/UI/Notification/QKNotificationPresenter.h"
 #include "Core/UI/PlayerID/NameplatePresenter.h"
 #include "Core/UI/PlayerStatus/PlayerStatusUIEventPresenter.h"
+#include "Core/UI/ScreenShot/ScreenshotPresenter.h"
 #include "Core/UI/Twitter/TwitterFollowRequestPresenter.h"
 #include "Core/UI/WebView/OpenWebViewButton.h"
 #include "Core/Services/User/UserRepository.h"
@@ -246,7 +247,7 @@ engine::SceneObject* MakeMenu(engine::SceneObject* base) {
   Pin(version, {0.5f, 0}, {320, 40}, {0, 60});
   auto* versionView = version->AddComponent<AppVersionView>();
   versionView->SetVersionText(AddLabel(version, "Text", {320, 40}, 20));
-  version->AddComponent<AppVersionPresenter>()->Construct(versionView);
+  version->AddComponent<AppVersionPresenter>();
   auto* ovraId = MakeRect("OvraID", panel);
   Pin(ovraId, {0.5f, 0}, {320, 40}, {0, 16});
   ovraId->AddComponent<OvraIDView>()->SetOvraIdText(AddLabel(ovraId, "Text", {320, 40}, 20));
@@ -301,8 +302,8 @@ engine::SceneObject* MakeNameplate(engine::SceneObject* base) {
   auto* view = group->AddComponent<NameplateView>();
   view->SetButtons(makeButton("NameplateHideButton", "HUD_NAMEPLATE_HIDE"),
                    makeButton("NameplateShowButton", "HUD_NAMEPLATE_SHOW"));
-  group->AddComponent<NameplatePresenter>()->Construct(view);
-  group->AddComponent<MyProfileIconPresenter>()->Construct(myIcon);
+  group->AddComponent<NameplatePresenter>();
+  group->AddComponent<MyProfileIconPresenter>();
   return group;
 }
 
@@ -725,6 +726,18 @@ class HudLifetimeScope : public engine::LifetimeScope {
     b.AddComponentFound<PlayerStatusUIEventView>();
     b.AddComponentFound<PlayerStatusUIEventPresenter>();
     b.AddComponentFound<TwitterFollowRequestPresenter>();
+    b.AddComponentFound<ScreenshotPresenter>();
+    b.AddComponentFound<SettingsPresenter>();
+    b.AddComponentFound<AppVersionView>();
+    b.AddComponentFound<AppVersionPresenter>();
+    b.AddComponentFound<NameplateView>();
+    b.AddComponentFound<NameplatePresenter>();
+    b.AddComponentFound<MyProfileIcon>();
+    b.AddComponentFound<MyProfileIconPresenter>();
+    b.AddComponentFound<TimerView>();
+    b.AddComponentFound<TimerPresenter>();
+    b.AddComponentFound<FadeView>();
+    b.AddComponentFound<FadePresenter>();
   }
 };
 
@@ -778,7 +791,7 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   Pin(timer, {0.5f, 1}, {300, 60}, {0, -400});
   auto* timerView = canvas->AddComponent<TimerView>();
   timerView->SetTimerText(timer->AddComponent<engine::Label>());
-  canvas->AddComponent<TimerPresenter>()->Construct(timerView);
+  canvas->AddComponent<TimerPresenter>();
   auto* fade = MakeRect("Fade", canvas);
   Stretch(fade);
   auto* fadeImage = fade->AddComponent<engine::Image>();
@@ -786,7 +799,7 @@ engine::SceneObject* AddHud(engine::SceneObject* root, engine::Camera* mainCamer
   fadeImage->SetRaycastTarget(false);
   auto* fadeView = canvas->AddComponent<FadeView>();
   fadeView->SetFadeImage(fadeImage);
-  canvas->AddComponent<FadePresenter>()->Construct(fadeView);
+  canvas->AddComponent<FadePresenter>();
 
   // Taps on players' status labels: the screen's camera area is never a target, and a
   // tap that lands on the HUD (the "UI" layer) taps no player.

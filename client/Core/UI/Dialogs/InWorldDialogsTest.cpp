@@ -360,7 +360,8 @@ class PlayerStatusPresenterTest : public InWorldDialogsTest {
     AreaInformationService::ApplyWorldInfoResponse(world);
     auto* object = engine::SceneObject::Create("PlayerStatus");
     view = object->AddComponent<PlayerStatusUIEventView>();
-    object->AddComponent<PlayerStatusUIEventPresenter>()->Construct(view);
+    object->AddComponent<PlayerStatusUIEventPresenter>()->Construct(ServiceLocator::Get<AVPlayerService>(),
+                                                                 ServiceLocator::Get<IWebViewManager>(), view);
     engine::testing::RunFrames(1);
   }
   static std::shared_ptr<const IReaderUserData> User(int32_t id) {

@@ -7,7 +7,7 @@ namespace hv {
 void FadePresenter::OnStart() {
   auto* view = view_.Get();
   if (!view) return;
-  auto* fades = ServiceLocator::Get<FadeManager>();
+  auto* fades = fades_;
   view->onFadingChanged
       .AddListener([](bool fading) {
         // None after shutdown: nobody is left waiting on the flag.

@@ -3,8 +3,9 @@
 // manager's fading flag up while the view fades, so that a caller's PlayFadeAsync
 // ends with the fades.
 //
-//   object->AddComponent<hv::FadePresenter>()->Construct(view);
+//   object->AddComponent<hv::FadePresenter>();   // its scope calls Construct(fades, view)
 
+#include "Base/AppService.h"
 #include "Core/UI/Fade/FadeView.h"
 
 #include "engine/DI/LifetimeScope.h"
@@ -15,14 +16,18 @@ namespace hv {
 
 class FadePresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(FadeView)
-  void Construct(FadeView* view) { view_ = view; }
+  HV_INJECT(AppService<FadeManager>, FadeView)
+  void Construct(FadeManager* fades, FadeView* view) {
+    fades_ = fades;
+    view_ = view;
+  }
 
  protected:
   void OnStart() override;
   void OnDestroy() override;
 
  private:
+  FadeManager* fades_ = nullptr;
   engine::Ref<FadeView> view_;
 };
 

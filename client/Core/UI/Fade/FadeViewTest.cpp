@@ -28,12 +28,12 @@ class FadeViewTest : public ::testing::Test {
     view = canvas->AddComponent<FadeView>();
     view->SetFadeImage(image);
     presenter = canvas->AddComponent<FadePresenter>();
-    presenter->Construct(view);
+    presenter->Construct(ServiceLocator::Get<FadeManager>(), view);
     auto* labelObject = engine::SceneObject::Create<engine::RectTransform>("Timer", canvas);
     label = labelObject->AddComponent<engine::Label>();
     auto* timerView = canvas->AddComponent<TimerView>();
     timerView->SetTimerText(label);
-    canvas->AddComponent<TimerPresenter>()->Construct(timerView);
+    canvas->AddComponent<TimerPresenter>()->Construct(ServiceLocator::Get<TimerService>(), timerView);
     engine::testing::RunFrames(1);
   }
   FadeManager* Fades() { return ServiceLocator::Get<FadeManager>(); }

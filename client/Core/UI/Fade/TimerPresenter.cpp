@@ -7,7 +7,7 @@ namespace hv {
 
 void TimerPresenter::OnStart() {
   if (!view_) return;
-  auto* timer = ServiceLocator::Get<TimerService>();
+  auto* timer = timer_;
   // Hidden until the service's value says otherwise (it answers at once).
   view_->ShowActive(false);
   timer->IsTimerActiveObservable()

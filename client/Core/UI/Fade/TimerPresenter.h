@@ -3,9 +3,11 @@
 // follows the reactive values the service holds when it starts; an area change makes
 // a new scene, and with it a new view and presenter.
 //
-//   object->AddComponent<hv::TimerPresenter>()->Construct(view);
+//   object->AddComponent<hv::TimerPresenter>();   // its scope calls Construct(timer, view)
 
+#include "Base/AppService.h"
 #include "Core/UI/Fade/TimerView.h"
+#include "Core/World/Gimmick/Shared/TimerService.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
@@ -15,13 +17,17 @@ namespace hv {
 
 class TimerPresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(TimerView)
-  void Construct(TimerView* view) { view_ = view; }
+  HV_INJECT(AppService<TimerService>, TimerView)
+  void Construct(TimerService* timer, TimerView* view) {
+    timer_ = timer;
+    view_ = view;
+  }
 
  protected:
   void OnStart() override;
 
  private:
+  TimerService* timer_ = nullptr;
   engine::Ref<TimerView> view_;
 };
 

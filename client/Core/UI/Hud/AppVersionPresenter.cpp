@@ -6,7 +6,7 @@
 namespace hv {
 
 void AppVersionPresenter::OnStart() {
-  if (auto* view = view_.Get()) view->ShowVersion(ServiceLocator::Get<ApplicationService>()->GetCurrentExternalVersion());
+  if (auto* view = view_.Get()) view->ShowVersion(application_->GetCurrentExternalVersion());
 }
 
 }  // namespace hv

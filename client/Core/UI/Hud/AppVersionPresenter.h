@@ -2,8 +2,10 @@
 // AppVersionPresenter: shows the app's external version on its AppVersionView at its
 // first frame.
 //
-//   object->AddComponent<hv::AppVersionPresenter>()->Construct(view);
+//   object->AddComponent<hv::AppVersionPresenter>();   // its scope calls Construct(application, view)
 
+#include "Base/AppService.h"
+#include "Base/ApplicationService.h"
 #include "Core/UI/Hud/AppVersionView.h"
 
 #include "engine/DI/LifetimeScope.h"
@@ -14,13 +16,17 @@ namespace hv {
 
 class AppVersionPresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(AppVersionView)
-  void Construct(AppVersionView* view) { view_ = view; }
+  HV_INJECT(AppService<ApplicationService>, AppVersionView)
+  void Construct(ApplicationService* application, AppVersionView* view) {
+    application_ = application;
+    view_ = view;
+  }
 
  protected:
   void OnStart() override;
 
  private:
+  ApplicationService* application_ = nullptr;
   engine::Ref<AppVersionView> view_;
 };
 

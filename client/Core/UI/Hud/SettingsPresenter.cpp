@@ -17,7 +17,7 @@ engine::Task<void> SettingsPresenter::OpenAsync() {
     engine::Debug::LogWarning("settings: no settings dialog is set for this scene");
     co_return;
   }
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync(*settingsDialog_, nullptr, DestroyToken());
+  auto loading = dialogs_->LoadDialogAsync(*settingsDialog_, nullptr, DestroyToken());
   IDialog* dialog = co_await loading;
   if (dialog) dialog->Show();
 }

@@ -10,17 +10,17 @@ void NameplatePresenter::OnStart() {
   if (auto* view = view_.Get()) {
     view->OnVisibilityRequestedAsObservable().Subscribe([this](bool visible) { SetNameplateVisibility(visible); }).AddTo(this);
   }
-  SetNameplateVisibility(ServiceLocator::Get<SettingsService>()->GetBool(SettingsKey::NamePlateVisible, true));
+  SetNameplateVisibility(settings_->GetBool(SettingsKey::NamePlateVisible, true));
 }
 
 void NameplatePresenter::SetNameplateVisibility(bool visible) {
   // Publishes the change every label refreshes from.
-  ServiceLocator::Get<SettingsService>()->SetBool(SettingsKey::NamePlateVisible, visible);
+  settings_->SetBool(SettingsKey::NamePlateVisible, visible);
   if (auto* view = view_.Get()) view->SetNameplateVisibility(visible);
 }
 
 void MyProfileIconPresenter::OnStart() {
-  auto repository = UserRepository::GetInstance();
+  auto repository = users_->current;
   if (!repository) return;
   // Delivers the current icon (or none) at once.
   repository->OnUpdateProfileIcon()

@@ -5,11 +5,14 @@
 // MyProfileIconPresenter: shows the user's own profile icon in the HUD, following the
 // user repository's icon.
 //
-//   hud->AddComponent<hv::NameplatePresenter>()->Construct(nameplateView);
-//   hud->AddComponent<hv::MyProfileIconPresenter>()->Construct(myIcon);
+//   hud->AddComponent<hv::NameplatePresenter>();        // the HUD's scope calls Construct(settings, nameplateView)
+//   hud->AddComponent<hv::MyProfileIconPresenter>();    // and Construct(users, myIcon)
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Base/Settings/SettingsService.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/UI/PlayerID/NameplateView.h"
 
 #include "engine/DI/LifetimeScope.h"
@@ -20,8 +23,11 @@ namespace hv {
 
 class NameplatePresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(NameplateView)
-  void Construct(NameplateView* view) { view_ = engine::Ref<NameplateView>(view); }
+  HV_INJECT(AppService<SettingsService>, NameplateView)
+  void Construct(SettingsService* settings, NameplateView* view) {
+    settings_ = settings;
+    view_ = engine::Ref<NameplateView>(view);
+  }
 
   void SetNameplateVisibility(bool visible);
 
@@ -29,18 +35,23 @@ class NameplatePresenter : public engine::Behaviour, public engine::Injectable {
   void OnStart() override;
 
  private:
+  SettingsService* settings_ = nullptr;
   engine::Ref<NameplateView> view_;
 };
 
 class MyProfileIconPresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(MyProfileIcon)
-  void Construct(MyProfileIcon* icon) { icon_ = engine::Ref<MyProfileIcon>(icon); }
+  HV_INJECT(AppService<UserRepositorySlot>, MyProfileIcon)
+  void Construct(UserRepositorySlot* users, MyProfileIcon* icon) {
+    users_ = users;
+    icon_ = engine::Ref<MyProfileIcon>(icon);
+  }
 
  protected:
   void OnStart() override;
 
  private:
+  UserRepositorySlot* users_ = nullptr;
   engine::Ref<MyProfileIcon> icon_;
 };
 

@@ -256,7 +256,7 @@ TEST_F(PlayerLabelTest, TheNameplateSwitchWritesTheSettingBackAndItsTapsHideEver
   auto* show = SceneObject::Create("Show", hud)->AddComponent<engine::Button>();
   auto* view = hud->AddComponent<NameplateView>();
   view->SetButtons(hide, show);
-  hud->AddComponent<NameplatePresenter>()->Construct(view);
+  hud->AddComponent<NameplatePresenter>()->Construct(ServiceLocator::Get<SettingsService>(), view);
   RunFrames(1);
   EXPECT_EQ(events, 1) << "the stored value is written back at the start";
   EXPECT_TRUE(hide->object().IsActiveSelf());

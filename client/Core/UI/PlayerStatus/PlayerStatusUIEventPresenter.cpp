@@ -43,9 +43,8 @@ void PlayerStatusUIEventPresenter::Open(const PlayerStatusUIEventView::UserDataR
     engine::Debug::LogWarning("player status: the server has named no web domain yet");
     return;
   }
-  ServiceLocator::Get<AVPlayerService>()->Tap();
-  ServiceLocator::Get<IWebViewManager>()->OpenFullScreenWebView(ProfileUrl(userData->UserID()), DestroyToken(),
-                                                                WebViewWidth, WebViewHeight);
+  player_->Tap();
+  webViews_->OpenFullScreenWebView(ProfileUrl(userData->UserID()), DestroyToken(), WebViewWidth, WebViewHeight);
 }
 
 }  // namespace hv

@@ -8,6 +8,9 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
+#include "Core/Services/WebView/IWebViewManager.h"
 #include "Core/UI/PlayerStatus/PlayerStatusUIEventHandler.h"
 
 #include "engine/DI/LifetimeScope.h"
@@ -25,8 +28,12 @@ class PlayerStatusUIEventPresenter : public engine::Behaviour, public engine::In
   // Pixels from the screen's centre, in both axes, within which a pointer counts as locked.
   static constexpr float LockedPointerTolerance = 1.f;
 
-  HV_INJECT(PlayerStatusUIEventView)
-  void Construct(PlayerStatusUIEventView* view) { playerStatusUIEventView_ = view; }
+  HV_INJECT(AppService<AVPlayerService>, AppService<IWebViewManager>, PlayerStatusUIEventView)
+  void Construct(AVPlayerService* player, IWebViewManager* webViews, PlayerStatusUIEventView* view) {
+    player_ = player;
+    webViews_ = webViews;
+    playerStatusUIEventView_ = view;
+  }
 
   // The profile page of a user on the latest system information's web domain.
   static std::string ProfileUrl(int32_t userId);
@@ -35,6 +42,8 @@ class PlayerStatusUIEventPresenter : public engine::Behaviour, public engine::In
   void OnStart() override;
 
  private:
+  AVPlayerService* player_ = nullptr;
+  IWebViewManager* webViews_ = nullptr;
   void Open(const PlayerStatusUIEventView::UserDataRef& userData);
 
   engine::Ref<PlayerStatusUIEventView> playerStatusUIEventView_;

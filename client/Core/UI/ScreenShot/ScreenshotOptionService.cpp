@@ -10,13 +10,15 @@ namespace {
 
 class NameplateOption final : public IScreenshotOption {
  public:
-  NameplateOption() : prev_(Settings()->GetBool(SettingsKey::NamePlateVisible, true)) {}
+  explicit NameplateOption(SettingsService* settings)
+      : settings_(settings), prev_(Settings()->GetBool(SettingsKey::NamePlateVisible, true)) {}
   void SetValue(bool value) override { Settings()->SetBool(SettingsKey::NamePlateVisible, value); }
   bool GetValue(bool) const override { return Settings()->GetBool(SettingsKey::NamePlateVisible, true); }
   void Dispose() override { Settings()->SetBool(SettingsKey::NamePlateVisible, prev_); }
 
  private:
-  static SettingsService* Settings() { return ServiceLocator::Get<SettingsService>(); }
+  SettingsService* Settings() const { return settings_; }
+  SettingsService* settings_;
   bool prev_;
 };
 
@@ -39,7 +41,7 @@ class InMemoryOption final : public IScreenshotOption {
 
 void ScreenshotOptionService::Init() {
   if (!optionDictionary_.empty()) throw engine::InvalidOperationException("the screenshot options already exist");
-  optionDictionary_.emplace(OptionType::Nameplate, std::make_unique<NameplateOption>());
+  optionDictionary_.emplace(OptionType::Nameplate, std::make_unique<NameplateOption>(settings_));
   for (OptionType type : {OptionType::LookAtCamera, OptionType::CameraFocus, OptionType::Grid, OptionType::UIInvisible}) {
     optionDictionary_.emplace(type, std::make_unique<InMemoryOption>());
   }

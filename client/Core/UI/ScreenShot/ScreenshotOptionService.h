@@ -13,6 +13,7 @@
 // the stream delivers inside SetOptionValue.
 
 #include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
 
 #include "engine/Reactive/Subject.h"
 
@@ -41,6 +42,8 @@ class IScreenshotOption {
 
 class ScreenshotOptionService final : public Service<ScreenshotOptionService> {
  public:
+  using Dependencies = engine::Deps<AppService<SettingsService>>;
+  explicit ScreenshotOptionService(SettingsService* settings) : settings_(settings) {}
   void Init();
   void SetOptionValue(OptionType type, bool value);
   bool GetOptionValue(OptionType type, bool defaultValue) const;
@@ -50,6 +53,7 @@ class ScreenshotOptionService final : public Service<ScreenshotOptionService> {
   }
 
  private:
+  SettingsService* settings_;
   std::map<OptionType, std::unique_ptr<IScreenshotOption>> optionDictionary_;
   engine::Subject<std::pair<OptionType, bool>> onOptionValueChangedSubject_;
 };

@@ -14,8 +14,6 @@ namespace hv {
 
 namespace {
 
-ScreenshotOptionService* Options() { return ServiceLocator::Get<ScreenshotOptionService>(); }
-
 // The option list's toggles are numbered as the options.
 OptionType OptionOf(OptionListView::Option option) { return static_cast<OptionType>(static_cast<int>(option)); }
 
@@ -39,7 +37,7 @@ void ScreenshotPresenter::SetParts(Parts parts) {
 }
 
 void ScreenshotPresenter::OnClickedScreenShotModeButton() {
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  vibration_->Vibrate(VibrationType::Selection);
   EnabledScreenShotMode();
 }
 
@@ -62,12 +60,14 @@ void ScreenshotPresenter::EnabledScreenShotMode() {
   if (auto firstPerson = ModelLocator::Get<FirstPersonCameraModel>()) firstPerson->IsEnabled().SetValue(false);
   Options()->Init();
   ScreenShotModeView* view = modeViewFactory_();
-  view->Bind(Options(), ServiceLocator::Get<IVibrationService>());
+  view->Bind(Options(), vibration_);
   screenShotModeViewInstance_ = view;
   if (view->CloseButton()) view->CloseButton()->onClick.AddListener([this] { UnEnabledScreenShotMode(); }).AddTo(modeConnections_);
   if (view->ShutterButton()) view->ShutterButton()->onClick.AddListener([this] { Shoot(); }).AddTo(modeConnections_);
   if (view->CameraRollButton()) {
-    view->CameraRollButton()->onClick.AddListener([] { OpenGalleryAsync().Forget(); }).AddTo(modeConnections_);
+    view->CameraRollButton()
+        ->onClick.AddListener([vibration = vibration_, dialogs = dialogs_] { OpenGalleryAsync(vibration, dialogs).Forget(); })
+        .AddTo(modeConnections_);
   }
   if (CameraFocus* focus = cameraFocus_.Get()) {
     focus->SetFocalLength(InitialFocalLengthRatio);
@@ -82,7 +82,7 @@ void ScreenshotPresenter::EnabledScreenShotMode() {
     }
   }
   view->OnValueChangedAsObservable()
-      .Subscribe([](std::pair<OptionListView::Option, bool> change) {
+      .Subscribe([this](std::pair<OptionListView::Option, bool> change) {
         Options()->SetOptionValue(OptionOf(change.first), change.second);
       })
       .AddTo(modeConnections_);
@@ -95,7 +95,7 @@ void ScreenshotPresenter::EnabledScreenShotMode() {
                                Options()->GetOptionValue(OptionType::CameraFocus, false));
   }
   if (inGameUIController_) inGameUIController_->SetState(InGameUIController::State::ScreenShot);
-  ServiceLocator::Get<InputSettingsRepository>()->AddMovableFilterCount();
+  inputSettings_->AddMovableFilterCount();
   if (engine::SceneObject* touch = view->MobileView()) touch->SetActive(IsMobileInput());
   if (screenShotCameraController_) {
     screenShotCameraController_->Bind(view->MobileInput());
@@ -106,7 +106,7 @@ void ScreenshotPresenter::EnabledScreenShotMode() {
 }
 
 void ScreenshotPresenter::UnEnabledScreenShotMode() {
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
+  vibration_->Vibrate(VibrationType::Selection);
   Leave();
 }
 
@@ -116,16 +116,17 @@ void ScreenshotPresenter::Leave() {
   screenShotModeViewInstance_->Close();
   screenShotModeViewInstance_ = nullptr;
   if (inGameUIController_) inGameUIController_->SetPreviousState();
-  ServiceLocator::Get<InputSettingsRepository>()->SubMovableFilterCount();
+  // Late look-ups: this also runs at destroy, which at exit comes after the services went.
+  if (auto* input = ServiceLocator::TryGet<InputSettingsRepository>()) input->SubMovableFilterCount();
   if (screenShotCameraController_) screenShotCameraController_->SetEnabled(false);
   if (screenShotCameraZoomController_) screenShotCameraZoomController_->SetEnabled(false);
   if (WebGLScreenShotCameraController* drone = droneCamera_.Get(); drone && drone->enabled()) drone->SetEnabled(false);
-  Options()->Clear();
+  if (auto* options = ServiceLocator::TryGet<ScreenshotOptionService>()) options->Clear();
   if (playerStatusUIEventHandler_) playerStatusUIEventHandler_->SetEnabled(true);
 }
 
 bool ScreenshotPresenter::IsMobileInput() const {
-  return ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType() == InputHandlerType::Mobile;
+  return inputSettings_->CurrentInputHandlerType() == InputHandlerType::Mobile;
 }
 
 bool ScreenshotPresenter::CanZoom() const {
@@ -173,9 +174,9 @@ engine::Task<void> ScreenshotPresenter::CaptureAsync(engine::CancellationToken c
   co_await processing;
 }
 
-engine::Task<void> ScreenshotPresenter::OpenGalleryAsync() {
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection);
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ScreenshotViewerDialog>(nullptr, {});
+engine::Task<void> ScreenshotPresenter::OpenGalleryAsync(IVibrationService* vibration, DialogService* dialogs) {
+  vibration->Vibrate(VibrationType::Selection);
+  auto loading = dialogs->LoadDialogAsync<ScreenshotViewerDialog>(nullptr, {});
   ScreenshotViewerDialog* dialog = co_await loading;
   if (dialog) dialog->Show();
 }

@@ -9,18 +9,25 @@
 //
 //   auto* presenter = hud->AddComponent<hv::ScreenshotPresenter>();
 //   presenter->SetParts({.inGameUIController = hud, .screenShotCameraController = free, ...});
+//   // the HUD's scope calls Construct(options, vibration, inputSettings, dialogs)
 //   button->onClick.AddListener([presenter] { presenter->OnClickedScreenShotModeButton(); });
 //
 // Captures run until their card has closed, also after the mode ended; they end with
 // the presenter (its destroy cancellation). Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/UI/Hud/InGameUIController.h"
-#include "Core/UI/ScreenShot/ScreenshotImpl.h"
 #include "Core/UI/ScreenShot/CameraFocus.h"
-#include "Core/UI/ScreenShot/ScreenshotCameras.h"
-#include "Core/UI/ScreenShot/WebGLScreenShotCameraController.h"
 #include "Core/UI/ScreenShot/ScreenShotModeView.h"
+#include "Core/UI/ScreenShot/ScreenshotCameras.h"
+#include "Core/UI/ScreenShot/ScreenshotImpl.h"
+#include "Core/UI/ScreenShot/ScreenshotOptionService.h"
+#include "Core/UI/ScreenShot/WebGLScreenShotCameraController.h"
+#include "View/UI/DialogService.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
@@ -29,8 +36,17 @@
 
 namespace hv {
 
-class ScreenshotPresenter : public engine::Behaviour {
+class ScreenshotPresenter : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<ScreenshotOptionService>, AppService<IVibrationService>, AppService<InputSettingsRepository>,
+            AppService<DialogService>)
+  void Construct(ScreenshotOptionService* options, IVibrationService* vibration, InputSettingsRepository* inputSettings,
+                 DialogService* dialogs) {
+    options_ = options;
+    vibration_ = vibration;
+    inputSettings_ = inputSettings;
+    dialogs_ = dialogs;
+  }
   // The lens the mode opens with: half the focus camera's longest (69.5 mm).
   static constexpr float InitialFocalLengthRatio = 0.5f;
   using ModeViewFactory = std::function<ScreenShotModeView*()>;
@@ -71,7 +87,8 @@ class ScreenshotPresenter : public engine::Behaviour {
  private:
   engine::Task<void> CaptureAsync(engine::CancellationToken ct);
   // The gallery of uploaded screenshots; it stands on its own once loaded.
-  static engine::Task<void> OpenGalleryAsync();
+  static engine::Task<void> OpenGalleryAsync(IVibrationService* vibration, DialogService* dialogs);
+  ScreenshotOptionService* Options() const { return options_; }
   bool IsMobileInput() const;
   // Leaves the mode without the tap feedback (also at destroy).
   void Leave();
@@ -88,6 +105,10 @@ class ScreenshotPresenter : public engine::Behaviour {
   engine::Ref<ScreenShotModeView> screenShotModeViewInstance_;
   std::unique_ptr<IScreenshotImpl> screenShotImpl_;
   engine::CompositeDisposable modeConnections_;
+  ScreenshotOptionService* options_ = nullptr;
+  IVibrationService* vibration_ = nullptr;
+  InputSettingsRepository* inputSettings_ = nullptr;
+  DialogService* dialogs_ = nullptr;
 };
 
 }  // namespace hv

@@ -158,6 +158,8 @@ class ScreenshotPresenterTest : public testing::SessionFixture {
     free->SetEnabled(false);
     zoom->SetEnabled(false);
     presenter = hudObject->AddComponent<ScreenshotPresenter>();
+    presenter->Construct(ServiceLocator::Get<ScreenshotOptionService>(), vibrations,
+                         ServiceLocator::Get<InputSettingsRepository>(), ServiceLocator::Get<DialogService>());
     presenter->SetParts({.inGameUIController = hud,
                          .screenShotCameraController = free,
                          .screenShotCameraZoomController = zoom,

@@ -96,6 +96,7 @@ engine::Task<std::shared_ptr<engine::Texture2D>> ScreenshotService::TakeScreenSh
 
 engine::Task<std::shared_ptr<engine::Texture2D>> ScreenshotService::TakeScreenShotImplAsync(
     engine::CancellationToken ct) {
+  // Asked at each picture: the platform (or a test) may put another capture in place.
   auto* capture = ServiceLocator::Get<IScreenCapture>();
   if (!capture || !capture->IsAvailable()) co_return nullptr;
   std::shared_ptr<engine::Texture2D> raw;
@@ -111,7 +112,7 @@ engine::Task<std::shared_ptr<engine::Texture2D>> ScreenshotService::TakeScreenSh
       if (raw) raw->Destroy();
       throw;
     }
-    ServiceLocator::Get<ISoundEffectService>()->PlaySE(SEID::SeCameraShutter, 1.f);
+    sounds_->PlaySE(SEID::SeCameraShutter, 1.f);
     hidden.Restore();
     Flash();
   }
@@ -177,7 +178,7 @@ engine::Task<std::string> ScreenshotService::Save(std::shared_ptr<engine::Textur
   std::vector<uint8_t> png = tex->EncodeToPNG();
   pending_.insert(path);
   try {
-    auto writing = ServiceLocator::Get<FileService>()->WriteBinaryAsync(path, std::move(png), ct);
+    auto writing = files_->WriteBinaryAsync(path, std::move(png), ct);
     co_await writing;
   } catch (...) {
     pending_.erase(path);

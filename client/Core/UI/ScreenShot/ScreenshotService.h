@@ -4,7 +4,7 @@
 // to 16:9 around the centre, bounds it to 1920 × 1080, and plays the shutter with a
 // white flash; Save writes a texture as PNG into the cache's "screenshot" folder.
 //
-//   auto* shots = hv::ServiceLocator::Get<hv::ScreenshotService>();
+//   // handed in as hv::AppService<hv::ScreenshotService>: `shots`
 //   std::shared_ptr<engine::Texture2D> picture = co_await shots->TakeScreenShot(DestroyToken());
 //   if (picture) std::string path = co_await shots->Save(picture, DestroyToken());
 //
@@ -13,6 +13,8 @@
 // cancelled capture shows the interface again before the cancellation is raised.
 // Main thread only (the file is written on a worker thread).
 
+#include "AV/ISoundEffectService.h"
+#include "Base/FileService.h"
 #include "Base/ServiceLocator.h"
 #include "Core/Records/Extensions/Texture2DExtension.h"
 
@@ -29,6 +31,9 @@ namespace hv {
 
 class ScreenshotService final : public Service<ScreenshotService> {
  public:
+  using Dependencies = engine::Deps<AppService<ISoundEffectService>, AppService<FileService>>;
+  ScreenshotService(ISoundEffectService* sounds, FileService* files) : sounds_(sounds), files_(files) {}
+
   static constexpr int MaxWidth = 1920;
   static constexpr int MaxHeight = 1080;
   // Frames drawn without the interface before and after the frame is read.
@@ -52,6 +57,8 @@ class ScreenshotService final : public Service<ScreenshotService> {
   engine::Task<std::shared_ptr<engine::Texture2D>> TakeScreenShotImplAsync(engine::CancellationToken ct);
   static void Flash();
 
+  ISoundEffectService* sounds_;
+  FileService* files_;
   bool isTakingScreenShot_ = false;
   // Paths being written: a name is taken from the moment it is chosen.
   std::set<std::string> pending_;

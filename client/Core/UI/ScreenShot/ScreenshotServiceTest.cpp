@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace hv {
@@ -37,6 +38,7 @@ class ScreenshotServiceTest : public ::testing::Test {
     ServiceLocator::Add<ISoundEffectService>(sounds);
     screen = new testing::FakeScreenCapture(1334, 750);
     ServiceLocator::Add<IScreenCapture>(screen);
+    shots.emplace(sounds, ServiceLocator::Get<FileService>());
     ui = dialog_templates::BuildUIRoot();
     hud = engine::SceneObject::Create<engine::RectTransform>("Hud");
     hud->AddComponent<engine::Canvas>();
@@ -60,7 +62,7 @@ class ScreenshotServiceTest : public ::testing::Test {
   engine::SceneObject* ui = nullptr;
   engine::SceneObject* hud = nullptr;
   engine::Canvas* world = nullptr;
-  ScreenshotService shots;
+  std::optional<ScreenshotService> shots;  // made in SetUp, with the fakes
 };
 
 TEST(ScreenshotTrimTest, CropsToSixteenByNineAroundTheCentre) {
@@ -107,9 +109,9 @@ TEST_F(ScreenshotServiceTest, CaptureHidesTheScreenInterfaceOnlyAndBoundsThePict
     hudDrawnAtRead = hudCanvas->enabled();
     labelsDrawnAtRead = world->enabled();
   };
-  auto first = shots.TakeScreenShot({});
-  EXPECT_TRUE(shots.IsTakingScreenShot());
-  auto second = shots.TakeScreenShot({});  // while the first runs: nothing at all
+  auto first = shots->TakeScreenShot({});
+  EXPECT_TRUE(shots->IsTakingScreenShot());
+  auto second = shots->TakeScreenShot({});  // while the first runs: nothing at all
   ASSERT_TRUE(second.IsCompleted());
   EXPECT_EQ(second.Result(), nullptr);
   engine::testing::RunFrames(ScreenshotService::HiddenFrames - 1);
@@ -119,7 +121,7 @@ TEST_F(ScreenshotServiceTest, CaptureHidesTheScreenInterfaceOnlyAndBoundsThePict
   EXPECT_FALSE(hudDrawnAtRead);
   EXPECT_TRUE(labelsDrawnAtRead);
   EXPECT_TRUE(hudCanvas->enabled());
-  EXPECT_FALSE(shots.IsTakingScreenShot());
+  EXPECT_FALSE(shots->IsTakingScreenShot());
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->width(), 1920);
   EXPECT_EQ(picture->height(), 1080);
@@ -138,22 +140,22 @@ TEST_F(ScreenshotServiceTest, CaptureHidesTheScreenInterfaceOnlyAndBoundsThePict
 
 TEST_F(ScreenshotServiceTest, NoPictureWithoutARendererAndTheInterfaceBackAfterACancel) {
   screen->available = false;
-  auto none = Await(shots.TakeScreenShot({}));
+  auto none = Await(shots->TakeScreenShot({}));
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(screen->reads, 0);
   EXPECT_TRUE(sounds->Calls().empty());
 
   screen->available = true;
   engine::CancellationTokenSource cancel;
-  auto cancelled = shots.TakeScreenShot(cancel.Token());
+  auto cancelled = shots->TakeScreenShot(cancel.Token());
   engine::testing::RunFrames(2);
   EXPECT_FALSE(hud->GetComponent<engine::Canvas>()->enabled());
   cancel.Cancel();
   engine::testing::RunUntil([&] { return cancelled.IsCompleted(); });
   EXPECT_THROW(cancelled.Result(), engine::OperationCanceledException);
   EXPECT_TRUE(hud->GetComponent<engine::Canvas>()->enabled());
-  EXPECT_FALSE(shots.IsTakingScreenShot());
-  auto again = Await(shots.TakeScreenShot({}));
+  EXPECT_FALSE(shots->IsTakingScreenShot());
+  auto again = Await(shots->TakeScreenShot({}));
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->width(), 1333);  // narrower than the bound: cropped from the left edge, not scaled
   EXPECT_EQ(again->height(), 750);
@@ -162,8 +164,8 @@ TEST_F(ScreenshotServiceTest, NoPictureWithoutARendererAndTheInterfaceBackAfterA
 
 TEST_F(ScreenshotServiceTest, SavesInTheSameSecondKeepBothPictures) {
   auto picture = engine::Texture2D::Create(64, 36);
-  auto first = shots.Save(picture, {});
-  auto second = shots.Save(picture, {});
+  auto first = shots->Save(picture, {});
+  auto second = shots->Save(picture, {});
   const std::string a = Await(std::move(first));
   const std::string b = Await(std::move(second));
   EXPECT_NE(a, b);
@@ -177,12 +179,12 @@ TEST_F(ScreenshotServiceTest, SavesInTheSameSecondKeepBothPictures) {
     EXPECT_EQ(decoded->width(), 64);
   }
   EXPECT_TRUE(picture->IsAlive());  // Save keeps the caller's texture
-  EXPECT_THROW(Await(shots.Save(nullptr, {})), engine::ArgumentNullException);
+  EXPECT_THROW(Await(shots->Save(nullptr, {})), engine::ArgumentNullException);
 }
 
 class ScreenshotOptionServiceTest : public ScreenshotServiceTest {
  protected:
-  ScreenshotOptionService options;
+  ScreenshotOptionService options{ServiceLocator::Get<SettingsService>()};
   std::vector<std::pair<OptionType, bool>> events;
   engine::Disposable subscription =
       options.OnOptionValueChangedAsObservable().Subscribe([this](auto pair) { events.push_back(pair); });

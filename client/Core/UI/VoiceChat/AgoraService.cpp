@@ -49,7 +49,7 @@ void AgoraService::SetMuted(bool enabled) {
     auto check = ReEstablishStatus(cancellationToken_);
     check.Forget();
   }
-  ServiceLocator::Get<VibrationService>()->SetAllowHapticsAndSystemSoundsDuringRecording(true);
+  vibration_->SetAllowHapticsAndSystemSoundsDuringRecording(true);
 }
 
 engine::Task<void> AgoraService::ReEstablishStatus(engine::CancellationToken ct) {

@@ -6,11 +6,12 @@
 // VoiceSdkException (no connected engine could ever confirm it); were an engine
 // connected, its confirmations would set IsJoining and the join would wait for them.
 //
-//   auto* agora = hv::ServiceLocator::Get<hv::AgoraService>();
+//   // VoiceChatService is handed it (hv::AppService<hv::AgoraService>) as `agora`
 //   agora->Init(appId);     // once; the id is configuration, never logged
 //
 // Main thread only.
 
+#include "AV/VibrationService.h"
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -26,6 +27,9 @@ namespace hv {
 
 class AgoraService : public BehaviourService<AgoraService> {
  public:
+  using Dependencies = engine::Deps<AppService<VibrationService>>;
+  void Construct(VibrationService* vibration) { vibration_ = vibration; }
+
   bool IsInitialized() const { return isInitialized_; }
   // The first call keeps the id; later ones do nothing.
   void Init(std::string appId);
@@ -68,6 +72,8 @@ class AgoraService : public BehaviourService<AgoraService> {
 
  private:
   engine::Task<void> ReEstablishStatus(engine::CancellationToken ct);
+
+  VibrationService* vibration_ = nullptr;
   engine::Task<void> PauseLeave();
 
   bool isInitialized_ = false;

@@ -30,7 +30,7 @@ void OpenSpeakerRequestDialog::OnStart() {
   if (!wsClientReceiver_) return;
   wsClientReceiver_
       ->Subscribe(WSDataType::SpeakerRequest,
-                  [](const WSSyncDataWithRawData& record) {
+                  [this](const WSSyncDataWithRawData& record) {
                     auto name = InvitingPlayerName(record);
                     if (name) OpenSpeakerRequest(std::move(*name)).Forget();
                   })
@@ -40,7 +40,8 @@ void OpenSpeakerRequestDialog::OnStart() {
 std::optional<std::string> OpenSpeakerRequestDialog::InvitingPlayerName(const WSSyncDataWithRawData& record) {
   auto data = WSSyncData<SyncSpeakerRequestData>::ConvertTo(record.GetRawData());
   if (record.fromOperator) return data.invitingPlayerName;
-  // Outside a room nothing is bound, and nobody there can invite.
+  // Outside a room nothing is bound, and nobody there can invite. Asked at each
+  // invitation: the room's table comes and goes with the room, not with this opener.
   auto* players = ServiceLocator::TryGet<IOnlineUsersManager>();
   const IOnlinePlayer* sender = players ? players->FindOnlinePlayer(record.uid) : nullptr;
   const IReaderUserData* user = sender ? sender->PlayerUserData() : nullptr;
@@ -52,21 +53,24 @@ std::optional<std::string> OpenSpeakerRequestDialog::InvitingPlayerName(const WS
 }
 
 engine::Task<void> OpenSpeakerRequestDialog::OpenSpeakerRequest(std::string invitingPlayerName) {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<SpeakerRequestDialog>(nullptr, {});
+  auto loading = dialogs_->LoadDialogAsync<SpeakerRequestDialog>(nullptr, {});
   SpeakerRequestDialog* dialog = co_await loading;
   if (!dialog) co_return;
   dialog->OnAcceptAsObservable()
-      .Subscribe([dialog](engine::Unit) { AcceptAsync(*dialog).Forget(); })
+      .Subscribe([dialog, dialogs = dialogs_, voice = voice_, users = users_](engine::Unit) {
+        AcceptAsync(*dialog, dialogs, voice, users).Forget();
+      })
       .AddTo(dialog);
-  dialog->OpenDialog(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(
+  dialog->OpenDialog(localization_->GetLocalizedValue(
       SpeakerRequestDialog::GuideKey, {{"invitingPlayerName", engine::RichText::Escape(invitingPlayerName)}}));
 }
 
-engine::Task<void> OpenSpeakerRequestDialog::AcceptAsync(SpeakerRequestDialog& request) {
+engine::Task<void> OpenSpeakerRequestDialog::AcceptAsync(SpeakerRequestDialog& request, DialogService* dialogs,
+                                                         VoiceChatService* voice, UserRepositorySlot* users) {
   // The role is the local player's at once; the others learn it from the next Info record.
-  if (auto repository = UserRepository::GetInstance()) repository->SetVoiceRole(VoiceRoleType::Host);
-  ServiceLocator::Get<VoiceChatService>()->ChangeRole("host");
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<SpeakerDialog>(nullptr, request.DestroyToken());
+  if (auto repository = users->current) repository->SetVoiceRole(VoiceRoleType::Host);
+  voice->ChangeRole("host");
+  auto loading = dialogs->LoadDialogAsync<SpeakerDialog>(nullptr, request.DestroyToken());
   SpeakerDialog* speaker = co_await loading;
   if (!speaker) co_return;
   speaker->Show();
@@ -84,7 +88,7 @@ void OpenAdminMessageDialog::OnStart() {
   if (!wsClientReceiver_) return;
   wsClientReceiver_
       ->Subscribe(WSDataType::Admin_Message,
-                  [](const WSSyncDataWithRawData& record) {
+                  [this](const WSSyncDataWithRawData& record) {
                     if (!record.fromOperator) return;  // the receiver drops these already
                     auto data = WSSyncData<SyncAdminMessageData>::ConvertTo(record.GetRawData());
                     OpenAdminMessage(std::move(data.adminMessage)).Forget();
@@ -93,7 +97,7 @@ void OpenAdminMessageDialog::OnStart() {
 }
 
 engine::Task<void> OpenAdminMessageDialog::OpenAdminMessage(std::string message) {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<AdminMessageDialog>(nullptr, {});
+  auto loading = dialogs_->LoadDialogAsync<AdminMessageDialog>(nullptr, {});
   AdminMessageDialog* dialog = co_await loading;
   if (dialog) dialog->OpenDialog(std::move(message));
 }

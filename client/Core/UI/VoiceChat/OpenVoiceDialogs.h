@@ -16,10 +16,14 @@
 // A record that arrives while a dialog of its type is open or loading opens nothing.
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
-
+#include "Core/Services/User/UserRepository.h"
 #include "Core/UI/VoiceChat/SpeakerDialogs.h"
+#include "Core/UI/VoiceChat/VoiceChatService.h"
+#include "Localize/ILocalizationService.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -33,31 +37,48 @@ namespace hv {
 
 class OpenSpeakerRequestDialog : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(WSClientReceiver)
-  void Construct(WSClientReceiver* wsClientReceiver) { wsClientReceiver_ = wsClientReceiver; }
-  static engine::Task<void> OpenSpeakerRequest(std::string invitingPlayerName);
+  HV_INJECT(AppService<DialogService>, AppService<ILocalizationService>, AppService<VoiceChatService>,
+            AppService<UserRepositorySlot>, WSClientReceiver)
+  void Construct(DialogService* dialogs, ILocalizationService* localization, VoiceChatService* voice,
+                 UserRepositorySlot* users, WSClientReceiver* wsClientReceiver) {
+    dialogs_ = dialogs;
+    localization_ = localization;
+    voice_ = voice;
+    users_ = users;
+    wsClientReceiver_ = wsClientReceiver;
+  }
+  engine::Task<void> OpenSpeakerRequest(std::string invitingPlayerName);
   // The name to show for a received invitation; none when its sender cannot be named.
   static std::optional<std::string> InvitingPlayerName(const WSSyncDataWithRawData& record);
   // The OK of an open request: bound to that dialog, which a cancel of the load closes.
-  static engine::Task<void> AcceptAsync(SpeakerRequestDialog& request);
+  static engine::Task<void> AcceptAsync(SpeakerRequestDialog& request, DialogService* dialogs, VoiceChatService* voice,
+                                        UserRepositorySlot* users);
 
  protected:
   void OnStart() override;
 
  private:
+  DialogService* dialogs_ = nullptr;
+  ILocalizationService* localization_ = nullptr;
+  VoiceChatService* voice_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
   WSClientReceiver* wsClientReceiver_ = nullptr;
 };
 
 class OpenAdminMessageDialog : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(WSClientReceiver)
-  void Construct(WSClientReceiver* wsClientReceiver) { wsClientReceiver_ = wsClientReceiver; }
-  static engine::Task<void> OpenAdminMessage(std::string message);
+  HV_INJECT(AppService<DialogService>, WSClientReceiver)
+  void Construct(DialogService* dialogs, WSClientReceiver* wsClientReceiver) {
+    dialogs_ = dialogs;
+    wsClientReceiver_ = wsClientReceiver;
+  }
+  engine::Task<void> OpenAdminMessage(std::string message);
 
  protected:
   void OnStart() override;
 
  private:
+  DialogService* dialogs_ = nullptr;
   WSClientReceiver* wsClientReceiver_ = nullptr;
 };
 

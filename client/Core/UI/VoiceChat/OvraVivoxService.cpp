@@ -53,7 +53,6 @@ OvraVivoxService::~OvraVivoxService() {
 engine::Task<void> OvraVivoxService::Init() {
   if (isInitialized_) co_return;
   engine::Debug::Log("Vivox: Init");
-  sdk_ = ServiceLocator::Get<IVoiceSdk>();
   sdkEvents_.Clear();
   sdkEvents_.Add(Sdk().loggedIn.AddListener([this] {
     engine::Debug::Log("Vivox: OnUserLoggedIn");
@@ -154,10 +153,10 @@ engine::Task<void> OvraVivoxService::JoinChannel(std::string channelName, std::s
   const engine::CancellationToken token = cts_.Token();
 
   engine::Debug::Log("Vivox: JoinChannel 2 channelName={} authID={} userName={}", channelName, authID_, userName);
-  auto signIn = ServiceLocator::Get<VanduSettingsSetupService>()->ReSignIn();
+  auto signIn = onlineServices_->ReSignIn();
   co_await signIn;
 
-  authID_ = ServiceLocator::Get<IOnlineAuthentication>()->PlayerId();
+  authID_ = auth_->PlayerId();
   userName_ = userName;
   currentChannelName_ = ChannelKey(channelName);
   audioPreset_ = audioPreset;

@@ -6,7 +6,7 @@
 // talking volume (every frame), and leaves and rejoins by itself after an app pause of
 // 2 s or more. Only VoiceChatService calls it.
 //
-//   auto* vivox = hv::ServiceLocator::Get<hv::OvraVivoxService>();
+//   // VoiceChatService is handed it (hv::AppService<hv::OvraVivoxService>) as `vivox`
 //   auto init = vivox->Init();
 //   co_await init;
 //   auto join = vivox->JoinChannel("room_1", "", hv::MicMode::Type::Default);
@@ -16,8 +16,10 @@
 // every pending wait and the member-count timer. Main thread only.
 
 #include "Base/ServiceLocator.h"
-#include "Core/UI/VoiceChat/MicMode.h"
+#include "Core/UI/VoiceChat/IOnlineAuthentication.h"
 #include "Core/UI/VoiceChat/IVoiceSdk.h"
+#include "Core/UI/VoiceChat/MicMode.h"
+#include "Core/UI/VoiceChat/VanduSettingsSetupService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -33,6 +35,14 @@ namespace hv {
 
 class OvraVivoxService : public BehaviourService<OvraVivoxService> {
  public:
+  using Dependencies =
+      engine::Deps<AppService<IVoiceSdk>, AppService<VanduSettingsSetupService>, AppService<IOnlineAuthentication>>;
+  void Construct(IVoiceSdk* sdk, VanduSettingsSetupService* onlineServices, IOnlineAuthentication* auth) {
+    sdk_ = sdk;
+    onlineServices_ = onlineServices;
+    auth_ = auth;
+  }
+
   static constexpr int Hangover = 0;
   static constexpr int NoiseFloor = 576;
   static constexpr int Sensitivity = 20;
@@ -99,6 +109,8 @@ class OvraVivoxService : public BehaviourService<OvraVivoxService> {
   IVoiceSdk& Sdk() const { return *sdk_; }
 
   IVoiceSdk* sdk_ = nullptr;
+  VanduSettingsSetupService* onlineServices_ = nullptr;
+  IOnlineAuthentication* auth_ = nullptr;
   bool isInitialized_ = false;
   bool isMuted_ = true;
   std::string authID_;

@@ -15,10 +15,8 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
   if (auto* o = object.Get()) o->SetActive(active);
 }
 
-SettingsService& Settings() { return *ServiceLocator::Get<SettingsService>(); }
-
-engine::Task<void> LoadAndShowSoundSettingsAsync() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<SoundSettingsDialog>(nullptr, {});
+engine::Task<void> LoadAndShowSoundSettingsAsync(DialogService* dialogs) {
+  auto loading = dialogs->LoadDialogAsync<SoundSettingsDialog>(nullptr, {});
   SoundSettingsDialog* dialog = co_await loading;
   if (dialog) dialog->Show();
 }
@@ -46,7 +44,7 @@ void SoundSettingDialogPresenter::OnStart() {
   if (auto* volume = micVolumeSetting_.Get()) {
     // The change event shows the stored value (on every view of the setting).
     volume->OnVolumeChangedAsObservable()
-        .Subscribe([](float value) { Settings().SetFloat(SettingsKey::MicVolume, value); })
+        .Subscribe([this](float value) { Settings().SetFloat(SettingsKey::MicVolume, value); })
         .AddTo(this);
   }
   ShowMicVolume();
@@ -82,7 +80,7 @@ void SoundSettingDialogPresenter::ShowMicMode() {
 
 void SoundSettingDialogPresenter::ApplyMute(bool isMute) {
   if (auto* mute = audioMute_.Get()) mute->SetMuteState(isMute);
-  auto* audio = ServiceLocator::Get<AudioService>();
+  auto* audio = audio_;
   audio->SetBGMMute(isMute);
   audio->SetSEMute(isMute);
   auto& settings = Settings();
@@ -92,13 +90,15 @@ void SoundSettingDialogPresenter::ApplyMute(bool isMute) {
 }
 
 engine::Task<void> SoundSettingDialogPresenter::OpenMicModesAsync() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MicModeSettingDialog>(nullptr, DestroyToken());
+  auto loading = dialogs_->LoadDialogAsync<MicModeSettingDialog>(nullptr, DestroyToken());
   MicModeSettingDialog* dialog = co_await loading;
   if (!dialog) co_return;
   dialog->SetSelectedMode(
       MicMode::ToEnum(Settings().GetString(SettingsKey::MicMode, MicMode::ToString(MicMode::Type::Default))));
   dialog->OnPickAsObservable()
-      .Subscribe([](MicMode::Type mode) { Settings().SetString(SettingsKey::MicMode, MicMode::ToString(mode)); })
+      .Subscribe([settings = settings_](MicMode::Type mode) {
+        settings->SetString(SettingsKey::MicMode, MicMode::ToString(mode));
+      })
       .AddTo(dialog);
   dialog->OnCloseAsObservable().Subscribe([this](const engine::Unit&) { ShowMicMode(); }).AddTo(this);
   dialog->Show();
@@ -125,8 +125,8 @@ void OpenSoundSettingsDialog::OnStart() {
 }
 
 void OpenSoundSettingsDialog::OpenSoundSettings() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
-  LoadAndShowSoundSettingsAsync().Forget();
+  player_->Tap();
+  LoadAndShowSoundSettingsAsync(dialogs_).Forget();
 }
 
 }  // namespace hv

@@ -8,9 +8,15 @@
 // OpenSoundSettingsDialog: a scene button that opens the dialog.
 // Main thread only.
 
+#include "AV/AudioService.h"
+#include "Base/AppService.h"
+#include "Base/Settings/SettingsService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/UI/VoiceChat/SoundSettingViews.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/SceneObject.h"
@@ -18,8 +24,14 @@
 
 namespace hv {
 
-class SoundSettingDialogPresenter : public engine::Behaviour {
+class SoundSettingDialogPresenter : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<SettingsService>, AppService<AudioService>, AppService<DialogService>)
+  void Construct(SettingsService* settings, AudioService* audio, DialogService* dialogs) {
+    settings_ = settings;
+    audio_ = audio;
+    dialogs_ = dialogs;
+  }
   struct Parts {
     SwitchSoundActiveTab* switchSoundActiveTab = nullptr;
     engine::SceneObject* micSettingActiveTab = nullptr;
@@ -51,10 +63,20 @@ class SoundSettingDialogPresenter : public engine::Behaviour {
   engine::Ref<MicModeSetting> micModeSetting_;
   engine::Ref<MicVolumeSetting> micVolumeSetting_;
   engine::Ref<AudioMuteView> audioMute_;
+  SettingsService* settings_ = nullptr;
+  AudioService* audio_ = nullptr;
+  DialogService* dialogs_ = nullptr;
+
+  SettingsService& Settings() const { return *settings_; }
 };
 
-class OpenSoundSettingsDialog : public engine::Behaviour {
+class OpenSoundSettingsDialog : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<AVPlayerService>, AppService<DialogService>)
+  void Construct(AVPlayerService* player, DialogService* dialogs) {
+    player_ = player;
+    dialogs_ = dialogs;
+  }
   void SetButton(engine::Button* button) { button_ = button; }
   void OpenSoundSettings();
 
@@ -63,6 +85,8 @@ class OpenSoundSettingsDialog : public engine::Behaviour {
 
  private:
   engine::Ref<engine::Button> button_;
+  AVPlayerService* player_ = nullptr;
+  DialogService* dialogs_ = nullptr;
 };
 
 }  // namespace hv

@@ -32,12 +32,12 @@ void LocalOnlineAuthentication::SignOut(bool clearCredentials) {
 }
 
 engine::Task<void> VanduSettingsSetupService::InitializeAsync() {
-  auto init = ServiceLocator::Get<IOnlineAuthentication>()->InitializeAsync();
+  auto init = auth_->InitializeAsync();
   co_await init;
 }
 
 engine::Task<void> VanduSettingsSetupService::Setup() {
-  auto* auth = ServiceLocator::Get<IOnlineAuthentication>();
+  auto* auth = auth_;
   auto init = auth->InitializeAsync();
   co_await init;
   handlers_.Clear();
@@ -52,7 +52,7 @@ engine::Task<void> VanduSettingsSetupService::Setup() {
 }
 
 engine::Task<void> VanduSettingsSetupService::ReSignIn() {
-  auto* auth = ServiceLocator::Get<IOnlineAuthentication>();
+  auto* auth = auth_;
   auth->SignOut(true);
   auto signIn = auth->SignInAnonymouslyAsync(true);
   co_await signIn;
@@ -60,7 +60,7 @@ engine::Task<void> VanduSettingsSetupService::ReSignIn() {
 
 void VanduSettingsSetupService::Reset() {
   handlers_.Clear();
-  ServiceLocator::Get<IOnlineAuthentication>()->SignOut(true);
+  auth_->SignOut(true);
 }
 
 }  // namespace hv

@@ -4,7 +4,7 @@
 // before every join (ReSignIn) and takes the player id read after it as the local
 // participant id. Reset (the app's logout) unhooks the log handlers and signs out.
 //
-//   auto setup = hv::ServiceLocator::Get<hv::VanduSettingsSetupService>()->Setup();
+//   auto setup = onlineServices->Setup();   // handed in as hv::AppService<hv::VanduSettingsSetupService>
 //   co_await setup;
 //
 // A failed sign-in is logged and reaches the awaiting caller; nothing retries here.
@@ -12,6 +12,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Services/User/IOnlineServices.h"
+#include "Core/UI/VoiceChat/IOnlineAuthentication.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Disposable.h"
@@ -20,6 +21,9 @@ namespace hv {
 
 class VanduSettingsSetupService : public Service<VanduSettingsSetupService>, public IOnlineServices {
  public:
+  using Dependencies = engine::Deps<AppService<IOnlineAuthentication>>;
+  explicit VanduSettingsSetupService(IOnlineAuthentication* auth) : auth_(auth) {}
+
   engine::Task<void> Setup();
   engine::Task<void> ReSignIn();
   void Reset() override;
@@ -28,6 +32,7 @@ class VanduSettingsSetupService : public Service<VanduSettingsSetupService>, pub
   engine::Task<void> SetupAsync() override { return Setup(); }
 
  private:
+  IOnlineAuthentication* auth_;
   engine::CompositeDisposable handlers_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Core/UI/VoiceChat/SoundSettingDialogPresenter.h"
 #include "Core/UI/VoiceChat/SoundSettingViews.h"
+#include "Core/UI/VoiceChat/SoundSettingsLifetimeScope.h"
 #include "Core/UI/VoiceChat/SpeakerDialogs.h"
 #include "Core/UI/VoiceChat/VoiceChatDialogs.h"
 #include "GameFramework/Presets/Dialog/SoundSettings.h"
@@ -114,6 +115,7 @@ engine::SceneObject* BuildSoundSettingsDialog(engine::SceneObject* parent) {
 
         auto* presenter = body.AddComponent<SoundSettingDialogPresenter>();
         presenter->SetParts({tabs, micMarker, speakerMarker, mic, speaker, modeSetting, volumeSetting, muteView});
+        body.AddComponent<SoundSettingsLifetimeScope>();  // last: it finds the presenter
       });
 }
 

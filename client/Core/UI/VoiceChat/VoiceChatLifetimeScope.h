@@ -1,8 +1,9 @@
 #pragma once
 // VoiceChatLifetimeScope: hands the area scene's room-channel sender and receiver to
 // the voice controls under its object (the voice presenter and the openers of the
-// speaker invitation and the operators' message), and the voice presenter its views.
-// Add it last, after the controls.
+// speaker invitation and the operators' message), the voice presenter its views, and
+// each control (the member counter, the level meters, the sound-settings opener too)
+// the app-wide services it names. Add it last, after the controls.
 //
 //   auto* voice = hv::VoiceChatHud::Build(canvas);
 //   voice->AddComponent<hv::VoiceChatLifetimeScope>(channel.SenderPtr(), channel.ReceiverPtr());
@@ -10,7 +11,9 @@
 // Main thread only.
 
 #include "Core/UI/VoiceChat/OpenVoiceDialogs.h"
+#include "Core/UI/VoiceChat/SoundSettingDialogPresenter.h"
 #include "Core/UI/VoiceChat/VoiceChatPresenter.h"
+#include "Core/UI/VoiceChat/VoiceStatePresenters.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
 
@@ -35,6 +38,9 @@ class VoiceChatLifetimeScope : public engine::LifetimeScope {
     b.AddComponentFound<VoiceChatPresenter>();
     b.AddComponentFound<OpenSpeakerRequestDialog>();
     b.AddComponentFound<OpenAdminMessageDialog>();
+    b.AddComponentFound<OpenSoundSettingsDialog>();
+    b.AddComponentFound<VCRoomPresenter>();
+    b.AddComponentFound<VoiceLevelPresenter>();
   }
 
  private:

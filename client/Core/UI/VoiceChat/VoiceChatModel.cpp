@@ -7,22 +7,21 @@
 
 namespace hv {
 
-void VoiceChatModel::Init() {
+void VoiceChatModel::Init(VoiceChatService& voice) {
   if (initialized_) return;
   initialized_ = true;
-  auto* voice = ServiceLocator::Get<VoiceChatService>();
-  compositeDisposable_.Add(voice->IsMutedProperty().Subscribe([this](bool muted) { OnSwitchMutedProperty(muted); }));
+  compositeDisposable_.Add(voice.IsMutedProperty().Subscribe([this](bool muted) { OnSwitchMutedProperty(muted); }));
   compositeDisposable_.Add(
-      voice->OnTalkingLocalSubject().Subscribe([this](bool talking) { OnTalkingLocalUser(talking); }));
+      voice.OnTalkingLocalSubject().Subscribe([this](bool talking) { OnTalkingLocalUser(talking); }));
 }
 
 void VoiceChatModel::OnSwitchMutedProperty(bool isMuted) {
   engine::Debug::Log("###OnSwitchMutedProperty: {}", isMuted ? "True" : "False");
-  if (auto repository = UserRepository::GetInstance()) repository->SetVoiceState(isMuted ? 0 : 1);
+  if (auto repository = users_->current) repository->SetVoiceState(isMuted ? 0 : 1);
 }
 
 void VoiceChatModel::OnTalkingLocalUser(bool isTalking) {
-  auto repository = UserRepository::GetInstance();
+  auto repository = users_->current;
   if (!repository || repository->UserData()->VoiceState() == 0) return;
   repository->SetVoiceState(isTalking ? 2 : 1);
 }

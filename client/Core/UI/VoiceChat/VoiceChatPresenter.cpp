@@ -32,9 +32,6 @@ VoiceRoleType RoleOf(const std::string& text) {
   return VoiceRoleType::None;
 }
 
-VoiceChatService& Voice() { return *ServiceLocator::Get<VoiceChatService>(); }
-SettingsService& Settings() { return *ServiceLocator::Get<SettingsService>(); }
-
 // The voice commands speak for the room's operators; a player's frame never carries one.
 bool FromOperator(const WSSyncDataWithRawData& record) {
   if (record.fromOperator) return true;
@@ -47,8 +44,8 @@ bool FromOperator(const WSSyncDataWithRawData& record) {
 
 /* VoiceChatPresenterBase */
 
-std::shared_ptr<const IReaderUserData> VoiceChatPresenterBase::userData() {
-  auto repository = UserRepository::GetInstance();
+std::shared_ptr<const IReaderUserData> VoiceChatPresenterBase::userData() const {
+  auto repository = Users();
   return repository ? repository->UserData() : nullptr;
 }
 
@@ -59,7 +56,7 @@ void VoiceChatPresenterBase::StartStep() {
   voice.Init();
   // The model follows the facade for the app's life; the first voice scene starts it
   // when start-up has not.
-  ServiceLocator::Get<VoiceChatModel>()->Init();
+  model_->Init(voice);
   // The web-only text belongs to a browser build of the client; the desktop and phone
   // builds never show it.
   if (auto* view = voiceChannelConnectionView_.Get()) {
@@ -74,7 +71,7 @@ void VoiceChatPresenterBase::StartStep() {
   auto user = userData();
   if (user) user->OnUpdateVoiceState().Subscribe([this](int32_t state) { OnSwitchMicState(state); }).AddTo(this);
   OnSwitchMicState(0);
-  if (auto repository = UserRepository::GetInstance()) repository->SetVoiceState(0);
+  if (auto repository = Users()) repository->SetVoiceState(0);
 
   if (auto* receiver = wsClientReceiver_) {
     receiver->Subscribe(WSDataType::Change_Mute, [this](const WSSyncDataWithRawData& r) {
@@ -83,10 +80,10 @@ void VoiceChatPresenterBase::StartStep() {
     receiver->Subscribe(WSDataType::Change_VoiceRole, [this](const WSSyncDataWithRawData& r) {
       if (FromOperator(r)) OnReceiveChangeVoiceRoleCommand(r);
     }).AddTo(this);
-    receiver->Subscribe(WSDataType::Change_MicMode, [](const WSSyncDataWithRawData& r) {
+    receiver->Subscribe(WSDataType::Change_MicMode, [this](const WSSyncDataWithRawData& r) {
       if (FromOperator(r)) OnReceiveChangeMicModeCommand(r);
     }).AddTo(this);
-    receiver->Subscribe(WSDataType::Change_MicVolume, [](const WSSyncDataWithRawData& r) {
+    receiver->Subscribe(WSDataType::Change_MicVolume, [this](const WSSyncDataWithRawData& r) {
       if (FromOperator(r)) OnReceiveChangeMicVolumeCommand(r);
     }).AddTo(this);
     receiver->Subscribe(WSDataType::Test_Sound, [this](const WSSyncDataWithRawData&) { OnReceivePlayTestSound(); })
@@ -94,7 +91,7 @@ void VoiceChatPresenterBase::StartStep() {
   }
   Settings()
       .OnSettingsValueChangedAsObservable()
-      .Subscribe([](const SettingsService::SettingsValueChangedEvent& e) {
+      .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
         for (SettingsKey key :
              {SettingsKey::VoiceMute, SettingsKey::VoiceVolume, SettingsKey::MicVolume, SettingsKey::MicMode}) {
           if (e.Key.Is(key)) ChangeVoiceSettings(key);
@@ -140,7 +137,7 @@ engine::Task<void> VoiceChatPresenterBase::CompleteJoinAsync(engine::Task<void> 
     // the join can be tried again.
     engine::Debug::LogError("voice: joining the channel failed: {}", failure);
     if (auto* view = voiceChannelConnectionView_.Get()) view->OnConnectFailed();
-    ServiceLocator::Get<GFDialogService>()->ShowMessageDialogAsync(JoinFailedTitle, JoinFailedMessage).Forget();
+    messages_->ShowMessageDialogAsync(JoinFailedTitle, JoinFailedMessage).Forget();
     co_return;
   }
   if (auto* view = voiceChannelConnectionView_.Get()) view->OnConnectSuccess();
@@ -193,7 +190,7 @@ void VoiceChatPresenterBase::SetSavedValue() {
 void VoiceChatPresenterBase::ChangeVoiceSettings(SettingsKey key) {
   auto& voice = Voice();
   auto& settings = Settings();
-  auto repository = UserRepository::GetInstance();
+  auto repository = Users();
   switch (key) {
     case SettingsKey::VoiceMute:
       voice.SetOtherPlayerVoiceMute(settings.GetBool(SettingsKey::VoiceMute, false)).Forget();
@@ -227,10 +224,10 @@ bool VoiceChatPresenterBase::CanTalk() {
 }
 
 engine::Task<void> VoiceChatPresenterBase::OpenVoiceChatDialog() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<VoiceChatDialog>(nullptr, {});
+  auto loading = dialogs_->LoadDialogAsync<VoiceChatDialog>(nullptr, {});
   VoiceChatDialog* dialog = co_await loading;
   if (!dialog) co_return;
-  auto* localization = ServiceLocator::Get<ILocalizationService>();
+  auto* localization = localization_;
   std::optional<std::string> eventText;
   if (Voice().CurrentRole() != kHost) eventText = localization->GetLocalizedValue(VoiceChatDialog::MicEventKey);
   dialog->ShowNotice(std::move(eventText), localization->GetLocalizedValue(VoiceChatDialog::FallbackKey));
@@ -273,7 +270,7 @@ engine::Task<void> VoiceChatPresenter::MicButtonAsync() {
     auto request = voice.RequestMicPermission();
     co_await request;
     if (!Voice().HasMicPermission()) {
-      auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MicPermissionDialog>(nullptr, DestroyToken());
+      auto loading = dialogs_->LoadDialogAsync<MicPermissionDialog>(nullptr, DestroyToken());
       MicPermissionDialog* dialog = co_await loading;
       if (dialog) dialog->Show();
       co_return;
@@ -292,7 +289,7 @@ void VoiceChatPresenter::OnReceiveChangeMuteCommand(const WSSyncDataWithRawData&
 void VoiceChatPresenter::OnReceiveChangeVoiceRoleCommand(const WSSyncDataWithRawData& record) {
   auto command = WSSyncData<SyncChangeVoiceRoleCommandData>::ConvertTo(record.GetRawData());
   auto user = userData();
-  auto repository = UserRepository::GetInstance();
+  auto repository = Users();
   if (!user || !repository) return;
   const VoiceRoleType local = user->VoiceRole();
   const VoiceRoleType wanted = RoleOf(command.role);

@@ -7,20 +7,28 @@
 // applies the operators' voice commands (mute, role, mic mode, mic volume).
 //
 //   root->AddComponent<hv::VoiceChatPresenter>();
-//   // VoiceChatLifetimeScope calls Construct(sender, receiver, micButton, connection, notice)
+//   // VoiceChatLifetimeScope calls Construct(voice, settings, …, sender, receiver, micButton, connection, notice)
 //
 // The voice commands act only on frames the server marked as an operator's. A failed
 // join takes the spinner away and tells the user. Main thread only.
 
+#include "Base/AppService.h"
 #include "Base/Settings/SettingsKey.h"
+#include "Base/Settings/SettingsService.h"
 #include "Core/Records/Socket/WSSyncData.h"
 #include "Core/Records/User/UserData.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/Services/Widgets/EasyFadeUIView.h"
 #include "Core/UI/VoiceChat/SwitchMicStateView.h"
 #include "Core/UI/VoiceChat/VoiceChannelConnectionView.h"
 #include "Core/UI/VoiceChat/VoiceChannelNotice.h"
+#include "Core/UI/VoiceChat/VoiceChatModel.h"
+#include "Core/UI/VoiceChat/VoiceChatService.h"
+#include "GameFramework/GFDialogService.h"
+#include "Localize/ILocalizationService.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -41,10 +49,22 @@ class VoiceChatPresenterBase : public engine::Behaviour, public engine::Injectab
   static constexpr const char* JoinFailedTitle = "Voice chat";
   static constexpr const char* JoinFailedMessage = "Could not join the voice chat. Please try again.";
 
-  HV_INJECT(WSClientSender, WSClientReceiver, SwitchMicStateView, VoiceChannelConnectionView, VoiceChannelNotice)
-  void Construct(WSClientSender* wsClientSender, WSClientReceiver* wsClientReceiver,
+  HV_INJECT(AppService<VoiceChatService>, AppService<SettingsService>, AppService<VoiceChatModel>,
+            AppService<DialogService>, AppService<GFDialogService>, AppService<ILocalizationService>,
+            AppService<UserRepositorySlot>, WSClientSender, WSClientReceiver, SwitchMicStateView,
+            VoiceChannelConnectionView, VoiceChannelNotice)
+  void Construct(VoiceChatService* voice, SettingsService* settings, VoiceChatModel* model, DialogService* dialogs,
+                 GFDialogService* messages, ILocalizationService* localization, UserRepositorySlot* users,
+                 WSClientSender* wsClientSender, WSClientReceiver* wsClientReceiver,
                  SwitchMicStateView* switchMicStateView, VoiceChannelConnectionView* connectionView,
                  VoiceChannelNotice* connectChannelNotice) {
+    voice_ = voice;
+    settings_ = settings;
+    model_ = model;
+    dialogs_ = dialogs;
+    messages_ = messages;
+    localization_ = localization;
+    users_ = users;
     wsClientSender_ = wsClientSender;
     wsClientReceiver_ = wsClientReceiver;
     switchMicStateView_ = switchMicStateView;
@@ -57,13 +77,13 @@ class VoiceChatPresenterBase : public engine::Behaviour, public engine::Injectab
   bool IsConnected();
   void ShowNotice() { ShowNoticeAsync().Forget(); }
 
-  static void SetSavedValue();
-  static void ChangeVoiceSettings(SettingsKey key);
-  static bool CanTalk();
-  static engine::Task<void> OpenVoiceChatDialog();
-  static void OnReceiveChangeMicModeCommand(const WSSyncDataWithRawData& record);
-  static void OnReceiveChangeMicVolumeCommand(const WSSyncDataWithRawData& record);
-  static std::shared_ptr<const IReaderUserData> userData();
+  void SetSavedValue();
+  void ChangeVoiceSettings(SettingsKey key);
+  bool CanTalk();
+  engine::Task<void> OpenVoiceChatDialog();
+  void OnReceiveChangeMicModeCommand(const WSSyncDataWithRawData& record);
+  void OnReceiveChangeMicVolumeCommand(const WSSyncDataWithRawData& record);
+  std::shared_ptr<const IReaderUserData> userData() const;
 
   // The join button's flow: the facade's join, then CompleteJoinAsync.
   engine::Task<void> JoinAsync();
@@ -84,6 +104,18 @@ class VoiceChatPresenterBase : public engine::Behaviour, public engine::Injectab
   engine::Ref<VoiceChannelNotice> connectChannelNotice_;
   WSClientSender* wsClientSender_ = nullptr;
   WSClientReceiver* wsClientReceiver_ = nullptr;
+  VoiceChatService* voice_ = nullptr;
+  SettingsService* settings_ = nullptr;
+  VoiceChatModel* model_ = nullptr;
+  DialogService* dialogs_ = nullptr;
+  GFDialogService* messages_ = nullptr;
+  ILocalizationService* localization_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
+
+  VoiceChatService& Voice() const { return *voice_; }
+  SettingsService& Settings() const { return *settings_; }
+  // The current user; a later UserRepository::Init replaces it.
+  std::shared_ptr<UserRepository> Users() const { return users_->current; }
 
  private:
   engine::Task<void> ShowNoticeAsync();

@@ -86,7 +86,11 @@ class VoiceChatPresenterTest : public testing::VoiceChatFixture {
     notice = noticeObject->AddComponent<VoiceChannelNotice>();
 
     presenter = hud->AddComponent<VoiceChatPresenter>();
-    presenter->Construct(sender.get(), receiver.get(), micView, connection, notice);
+    presenter->Construct(ServiceLocator::Get<VoiceChatService>(), ServiceLocator::Get<SettingsService>(),
+                         ServiceLocator::Get<VoiceChatModel>(), ServiceLocator::Get<DialogService>(),
+                         ServiceLocator::Get<GFDialogService>(), ServiceLocator::Get<ILocalizationService>(),
+                         ServiceLocator::Get<UserRepositorySlot>(), sender.get(), receiver.get(), micView, connection,
+                         notice);
     engine::testing::RunFrames(2);
   }
   SettingsService& settings() { return *ServiceLocator::Get<SettingsService>(); }
@@ -379,8 +383,10 @@ class SpeakerInvitationTest : public testing::VoiceChatFixture {
     localization->SetTable({{"K-EM6A", "${invitingPlayerName} invites you to speak"},
                             {"K-77T8", "You invited ${targetPlayerName}"}});
     auto* scene = MakeRect("Openers", ui.Find("UI"));
-    scene->AddComponent<OpenSpeakerRequestDialog>()->Construct(receiver.get());
-    scene->AddComponent<OpenAdminMessageDialog>()->Construct(receiver.get());
+    scene->AddComponent<OpenSpeakerRequestDialog>()->Construct(
+        ServiceLocator::Get<DialogService>(), ServiceLocator::Get<ILocalizationService>(),
+        ServiceLocator::Get<VoiceChatService>(), ServiceLocator::Get<UserRepositorySlot>(), receiver.get());
+    scene->AddComponent<OpenAdminMessageDialog>()->Construct(ServiceLocator::Get<DialogService>(), receiver.get());
     engine::testing::RunFrames(1);
   }
   // A SpeakerRequest whose own uid says `claimed`, on a frame the server stamped `stamped`.

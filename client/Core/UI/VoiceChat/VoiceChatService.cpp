@@ -31,7 +31,16 @@ std::string_view VoiceSdkName(VoiceSDK sdk) {
   return "NONE";
 }
 
-VoiceChatService::VoiceChatService() = default;
+VoiceChatService::VoiceChatService(SettingsService* settings, SpatialAudioService* spatial, AgoraService* agora,
+                                   OvraVivoxService* vivox, IVoicePermissions* permissions,
+                                   VibrationService* vibration, VoiceChatModel* model)
+    : settings_(settings),
+      spatial_(spatial),
+      agora_(agora),
+      vivox_(vivox),
+      permissions_(permissions),
+      vibration_(vibration),
+      model_(model) {}
 VoiceChatService::~VoiceChatService() { Dispose(); }
 
 void VoiceChatService::Dispose() {
@@ -53,9 +62,19 @@ uint32_t ParseOnetimeUserId(const std::string& text) {
   return value;
 }
 
-std::string StoredMicMode() { return ServiceLocator::Get<SettingsService>()->GetString(SettingsKey::MicMode, "Default"); }
-
 }  // namespace
+
+std::string VoiceChatService::StoredMicMode() const { return settings_->GetString(SettingsKey::MicMode, "Default"); }
+
+AgoraService& VoiceChatService::Agora() const {
+  if (!agora_) throw engine::InvalidOperationException("VoiceChatService: the Agora provider was destroyed");
+  return *agora_;
+}
+
+OvraVivoxService& VoiceChatService::Vivox() const {
+  if (!vivox_) throw engine::InvalidOperationException("VoiceChatService: the Vivox provider was destroyed");
+  return *vivox_;
+}
 
 /* LIFECYCLE */
 
@@ -63,14 +82,14 @@ void VoiceChatService::Init() {
   engine::Debug::Log("VoiceChatService: Init");
   const auto world = AreaInformationService::CurrentWorldInfo();
   const proto::VoiceInfo voice = world && world->has_voice() ? world->voice() : proto::VoiceInfo();
-  ServiceLocator::Get<SpatialAudioService>()->Initialize(voice.isspatial(), static_cast<float>(voice.audibledistance()));
+  spatial_->Initialize(voice.isspatial(), static_cast<float>(voice.audibledistance()));
   sdkType_ = VoiceSettings::GetSdk(voice.sdk());
   voiceChannelInfo_.emplace("", voice.channelname(), "", voice.userid(), voice.isspatial(), voice.role());
 }
 
 void VoiceChatService::InitAgora() {
   engine::Debug::Log("VoiceChatService: InitAgora");
-  auto* agora = ServiceLocator::Get<AgoraService>();
+  auto* agora = &Agora();
   // The desktop build has no Agora project, so its application id is empty.
   agora->Init(std::string());
   if (!agoraInitialized_) {
@@ -81,11 +100,11 @@ void VoiceChatService::InitAgora() {
   CommonInit();
 }
 
-void VoiceChatService::InitModel() { ServiceLocator::Get<VoiceChatModel>()->Init(); }
+void VoiceChatService::InitModel() { model_->Init(*this); }
 
 engine::Task<void> VoiceChatService::InitVivox() {
   engine::Debug::Log("VoiceChatService: InitVivox");
-  auto* vivox = ServiceLocator::Get<OvraVivoxService>();
+  auto* vivox = &Vivox();
   if (vivox->IsInitialized()) co_return;
   ChangeAudioProfile(StoredMicMode());
   auto init = vivox->Init();
@@ -126,11 +145,11 @@ engine::Task<void> VoiceChatService::JoinChannel(engine::CancellationToken ct) {
   ChangeRole(info.Role());
   if (sdk == VoiceSDK::AGORA) {
     const uint32_t uid = ParseOnetimeUserId(info.OnetimeUserId());
-    auto join = ServiceLocator::Get<AgoraService>()->JoinChannel(info.Token(), info.ChannelName(), uid, info.UserName(),
+    auto join = Agora().JoinChannel(info.Token(), info.ChannelName(), uid, info.UserName(),
                                                                  info.Role(), StoredMicMode(), info.IsSpatial(), ct);
     co_await join;
   } else if (sdk == VoiceSDK::VIVOX) {
-    auto join = ServiceLocator::Get<OvraVivoxService>()->JoinChannel(info.ChannelName(), info.UserName(),
+    auto join = Vivox().JoinChannel(info.ChannelName(), info.UserName(),
                                                                      MicMode::Type::Default);
     co_await join;
   }
@@ -140,10 +159,10 @@ engine::Task<void> VoiceChatService::JoinChannel(engine::CancellationToken ct) {
 engine::Task<void> VoiceChatService::LeaveChannel(bool isPaused) {
   engine::Debug::Log("VoiceChatService: LeaveChannel");
   if (sdkType_ == VoiceSDK::VIVOX) {
-    auto leave = ServiceLocator::Get<OvraVivoxService>()->LeaveChannel(isPaused);
+    auto leave = Vivox().LeaveChannel(isPaused);
     co_await leave;
   } else if (sdkType_ == VoiceSDK::AGORA) {
-    auto leave = ServiceLocator::Get<AgoraService>()->LeaveChannel(false);
+    auto leave = Agora().LeaveChannel(false);
     co_await leave;
   }
   memberCount_.SetValue(0);
@@ -163,7 +182,7 @@ engine::Task<void> VoiceChatService::RequestMicPermission() {
 }
 
 engine::Task<void> VoiceChatService::RequestPermission(std::string permission, engine::CancellationToken ct) {
-  auto* permissions = ServiceLocator::Get<IVoicePermissions>();
+  auto* permissions = permissions_;
   if (permissions->HasPermission(permission)) co_return;
   auto answered = std::make_shared<bool>(false);
   permissions->RequestPermission(permission, [answered](PermissionAnswer) { *answered = true; });
@@ -173,7 +192,7 @@ engine::Task<void> VoiceChatService::RequestPermission(std::string permission, e
 
 bool VoiceChatService::HasMicPermission() const {
   engine::Debug::Log("VoiceChatService: HasMicPermission");
-  return ServiceLocator::Get<IVoicePermissions>()->HasPermission(IVoicePermissions::RecordAudio);
+  return permissions_->HasPermission(IVoicePermissions::RecordAudio);
 }
 
 void VoiceChatService::SetMuted(bool enabled) {
@@ -197,11 +216,11 @@ engine::Task<void> VoiceChatService::SetMutedAsync(bool enabled, engine::Cancell
     co_await permission;
   }
   if (sdkType_ == VoiceSDK::AGORA) {
-    auto* agora = ServiceLocator::Get<AgoraService>();
+    auto* agora = &Agora();
     agora->SetMuted(enabled);
     isMuted_.SetValue(agora->IsMuted());
   } else if (sdkType_ == VoiceSDK::VIVOX) {
-    auto* vivox = ServiceLocator::Get<OvraVivoxService>();
+    auto* vivox = &Vivox();
     auto applied = vivox->SetMuted(enabled, false);
     if (!(co_await applied)) co_return;
     isMuted_.SetValue(vivox->IsMuted());
@@ -210,34 +229,34 @@ engine::Task<void> VoiceChatService::SetMutedAsync(bool enabled, engine::Cancell
   }
   auto frame = engine::NextFrame(ct);
   co_await frame;
-  ServiceLocator::Get<VibrationService>()->SetAllowHapticsAndSystemSoundsDuringRecording(true);
+  vibration_->SetAllowHapticsAndSystemSoundsDuringRecording(true);
   ++hapticsCalls_;
 }
 
 void VoiceChatService::SetInputVolume(float volume) {
   engine::Debug::Log("VoiceChatService: SetInputVolume");
-  if (sdkType_ == VoiceSDK::AGORA) ServiceLocator::Get<AgoraService>()->SetInputVolume(volume);
-  if (sdkType_ == VoiceSDK::VIVOX) ServiceLocator::Get<OvraVivoxService>()->SetInputVolume(volume);
+  if (sdkType_ == VoiceSDK::AGORA) Agora().SetInputVolume(volume);
+  if (sdkType_ == VoiceSDK::VIVOX) Vivox().SetInputVolume(volume);
 }
 
 void VoiceChatService::SetOutputVolume(float volume) {
   engine::Debug::Log("VoiceChatService: SetOutputVolume");
-  if (sdkType_ == VoiceSDK::AGORA) ServiceLocator::Get<AgoraService>()->SetOutputVolume(volume);
-  if (sdkType_ == VoiceSDK::VIVOX) ServiceLocator::Get<OvraVivoxService>()->SetOutputVolume(volume);
+  if (sdkType_ == VoiceSDK::AGORA) Agora().SetOutputVolume(volume);
+  if (sdkType_ == VoiceSDK::VIVOX) Vivox().SetOutputVolume(volume);
 }
 
 void VoiceChatService::SetOtherUserOutputVolume(float volume, uint32_t remoteUid, std::string remoteAuthID) {
-  if (sdkType_ == VoiceSDK::AGORA) ServiceLocator::Get<AgoraService>()->SetUserOutputVolume(volume, remoteUid);
+  if (sdkType_ == VoiceSDK::AGORA) Agora().SetUserOutputVolume(volume, remoteUid);
   if (sdkType_ == VoiceSDK::VIVOX) {
-    ServiceLocator::Get<OvraVivoxService>()->SetUserOutputVolume(volume, std::move(remoteAuthID));
+    Vivox().SetUserOutputVolume(volume, std::move(remoteAuthID));
   }
 }
 
 engine::Task<void> VoiceChatService::SetOtherPlayerVoiceMute(bool mute) {
   engine::Debug::Log("VoiceChatService: SetOtherPlayerVoiceMute SdkType={}, mute={}", VoiceSdkName(sdkType_),
                      TrueFalse(mute));
-  if (sdkType_ == VoiceSDK::AGORA) ServiceLocator::Get<AgoraService>()->SetOtherPlayerVoiceMute(mute);
-  if (sdkType_ == VoiceSDK::VIVOX) ServiceLocator::Get<OvraVivoxService>()->SetOtherPlayerVoiceMute(mute);
+  if (sdkType_ == VoiceSDK::AGORA) Agora().SetOtherPlayerVoiceMute(mute);
+  if (sdkType_ == VoiceSDK::VIVOX) Vivox().SetOtherPlayerVoiceMute(mute);
   co_return;
 }
 
@@ -247,21 +266,21 @@ void VoiceChatService::ChangeRole(std::string role) {
     role_ = role;
     roleSubject_.OnNext(role);
   }
-  if (sdkType_ == VoiceSDK::AGORA) ServiceLocator::Get<AgoraService>()->ChangeRole(std::move(role));
+  if (sdkType_ == VoiceSDK::AGORA) Agora().ChangeRole(std::move(role));
 }
 
 void VoiceChatService::ChangeAudioProfile(std::string audioProfile) {
   engine::Debug::Log("VoiceChatService: ChangeAudioProfile SdkType={}, audioProfile={}", VoiceSdkName(sdkType_),
                      audioProfile);
-  if (sdkType_ == VoiceSDK::AGORA) ServiceLocator::Get<AgoraService>()->ChangeAudioProfile(audioProfile);
-  if (sdkType_ == VoiceSDK::VIVOX) ServiceLocator::Get<OvraVivoxService>()->ChangeAudioProfile(MicMode::ToEnum(audioProfile));
+  if (sdkType_ == VoiceSDK::AGORA) Agora().ChangeAudioProfile(audioProfile);
+  if (sdkType_ == VoiceSDK::VIVOX) Vivox().ChangeAudioProfile(MicMode::ToEnum(audioProfile));
 }
 
 void VoiceChatService::SetInputDevice(std::string deviceName) {
   engine::Debug::Log("VoiceChatService: SetInputDevice deviceName={}, SdkType={}", deviceName, VoiceSdkName(sdkType_));
   if (deviceName.empty()) return;
-  if (sdkType_ == VoiceSDK::AGORA) ServiceLocator::Get<AgoraService>()->SetInputDevice(deviceName);
-  if (sdkType_ == VoiceSDK::VIVOX) ServiceLocator::Get<OvraVivoxService>()->SetInputDevice(deviceName);
+  if (sdkType_ == VoiceSDK::AGORA) Agora().SetInputDevice(deviceName);
+  if (sdkType_ == VoiceSDK::VIVOX) Vivox().SetInputDevice(deviceName);
 }
 
 void VoiceChatService::OnChangeMemberCount(int32_t count) {

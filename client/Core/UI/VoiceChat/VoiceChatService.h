@@ -5,7 +5,7 @@
 // state, the local voice role, the channel's member count, the local talking events
 // and the local talking volume.
 //
-//   auto* voice = hv::ServiceLocator::Get<hv::VoiceChatService>();
+//   // a class that uses it declares hv::AppService<hv::VoiceChatService> and is handed `voice`
 //   voice->Init();                                    // when an area scene starts
 //   auto join = voice->JoinChannel(DestroyToken());
 //   co_await join;
@@ -15,11 +15,17 @@
 // Errors of a provider's join or leave reach the awaiting caller; SetMuted reports to
 // the engine's log only. Main thread only.
 
+#include "AV/VibrationService.h"
 #include "Base/ServiceLocator.h"
-#include "Core/UI/VoiceChat/MicMode.h"
-#include "Core/UI/VoiceChat/VoiceSettings.h"
+#include "Base/Settings/SettingsService.h"
 #include "Core/Players/Online/ISpatialVoiceVolume.h"
+#include "Core/UI/VoiceChat/AgoraService.h"
 #include "Core/UI/VoiceChat/IVoiceChat.h"
+#include "Core/UI/VoiceChat/IVoicePermissions.h"
+#include "Core/UI/VoiceChat/MicMode.h"
+#include "Core/UI/VoiceChat/OvraVivoxService.h"
+#include "Core/UI/VoiceChat/VoiceChatModel.h"
+#include "Core/UI/VoiceChat/VoiceSettings.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -27,6 +33,7 @@
 #include "engine/Reactive/Observable.h"
 #include "engine/Reactive/ReactiveProperty.h"
 #include "engine/Reactive/Subject.h"
+#include "engine/Scene/Ref.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +43,7 @@
 namespace hv {
 
 class IReaderUserData;
+class SpatialAudioService;
 
 // The channel settings of the current world as Init takes them.
 class VoiceChannelInfo {
@@ -72,7 +80,14 @@ std::string_view VoiceSdkName(VoiceSDK sdk);
 
 class VoiceChatService : public Service<VoiceChatService>, public IVoiceChat, public IDisposable {
  public:
-  VoiceChatService();
+  // The providers are made with it; which one speaks is chosen by Init.
+  using Dependencies = engine::Deps<AppService<SettingsService>, AppService<SpatialAudioService>,
+                                    AppService<AgoraService>, AppService<OvraVivoxService>,
+                                    AppService<IVoicePermissions>, AppService<VibrationService>,
+                                    AppService<VoiceChatModel>>;
+  VoiceChatService(SettingsService* settings, SpatialAudioService* spatial, AgoraService* agora,
+                   OvraVivoxService* vivox, IVoicePermissions* permissions, VibrationService* vibration,
+                   VoiceChatModel* model);
   ~VoiceChatService() override;
   void Dispose() override;
 
@@ -139,7 +154,18 @@ class VoiceChatService : public Service<VoiceChatService>, public IVoiceChat, pu
   void OnChangeMemberCount(int32_t count);
   void OnTalkingLocalUser(bool isTalking);
   void CommonInit();
+  std::string StoredMicMode() const;
+  AgoraService& Agora() const;
+  OvraVivoxService& Vivox() const;
 
+  SettingsService* settings_;
+  SpatialAudioService* spatial_;
+  // Behaviour services: a destroyed one reads as gone, as the locator's would.
+  engine::Ref<AgoraService> agora_;
+  engine::Ref<OvraVivoxService> vivox_;
+  IVoicePermissions* permissions_;
+  VibrationService* vibration_;
+  VoiceChatModel* model_;
   VoiceSDK sdkType_ = VoiceSDK::NONE;
   std::optional<std::string> role_;
   engine::ReplaySubject<std::string> roleSubject_{1};
@@ -165,6 +191,8 @@ class SpatialAudioService : public Service<SpatialAudioService>, public ISpatial
   // the world's), unclamped; 0 when both are 0. Nothing while spatial voice is off.
   void SetOnlinePlayerSpatialVolume(const IReaderUserData& onlinePlayerData, float distance) override;
   static float VolumeAt(float distance, float audibleDistance);
+  // (It finds the voice service when it sets a volume: the voice service is made with
+  // this one, so it cannot be handed in.)
 
   bool IsInitialized() const { return isInitialized_; }
   bool IsSpatialAudioEnabled() const { return isSpatialAudioEnabled_; }

@@ -209,6 +209,7 @@ TEST_F(VoiceIndicatorsTest, TheMetersFollowTheTalkingVolumeScaledByTheStoredVolu
   auto* view = o->AddComponent<VoiceIndicator>();
   view->SetMeters(left, right);
   auto* meter = o->AddComponent<VoiceLevelPresenter>();
+  meter->Construct(ServiceLocator::Get<VoiceChatService>(), ServiceLocator::Get<SettingsService>());
   meter->SetView(view);
   engine::testing::RunFrames(1);
   auto* settings = ServiceLocator::Get<SettingsService>();
@@ -237,7 +238,9 @@ TEST_F(VoiceIndicatorsTest, TheMemberCounterShowsTheChannelsCount) {
   auto* text = MakeRect("Text", o)->AddComponent<engine::Label>();
   auto* view = o->AddComponent<VCRoomView>();
   view->SetUserCounterText(text);
-  o->AddComponent<VCRoomPresenter>()->SetView(view);
+  auto* counter = o->AddComponent<VCRoomPresenter>();
+  counter->Construct(ServiceLocator::Get<VoiceChatService>());
+  counter->SetView(view);
   engine::testing::RunFrames(1);
   EXPECT_EQ(text->text(), "0");
   EnterVoiceWorld("vivox");

@@ -48,7 +48,7 @@ engine::Task<bool> PlayerVCStatePresenter::Setup(std::shared_ptr<const IReaderUs
 /* VCRoomPresenter */
 
 void VCRoomPresenter::OnStart() {
-  auto* voice = ServiceLocator::Get<VoiceChatService>();
+  auto* voice = voice_;
   if (auto* view = vcRoomView_.Get()) view->SetUserCounter(voice->ChannelMemberCount());
   voice->ChannelMemberCountProperty()
       .Subscribe([this](int32_t count) {
@@ -57,7 +57,7 @@ void VCRoomPresenter::OnStart() {
       .AddTo(this);
   voice->RoleProperty()
       .Subscribe([this](const std::string&) {
-        if (auto* view = vcRoomView_.Get()) view->SetUserCounter(ServiceLocator::Get<VoiceChatService>()->ChannelMemberCount());
+        if (auto* view = vcRoomView_.Get()) view->SetUserCounter(voice_->ChannelMemberCount());
       })
       .AddTo(this);
 }
@@ -73,12 +73,12 @@ constexpr float kGainPerVolume = 4.f;
 }  // namespace
 
 void VoiceLevelPresenter::OnStart() {
-  auto* settings = ServiceLocator::Get<SettingsService>();
+  auto* settings = settings_;
   currentMicMode_ = settings->GetString(SettingsKey::MicMode, "");
   inputMult_ = settings->GetFloat(SettingsKey::MicVolume, kDefaultMicVolume) * kGainPerVolume;
   settings->OnSettingsValueChangedAsObservable()
       .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
-        auto* store = ServiceLocator::Get<SettingsService>();
+        auto* store = settings_;
         if (e.Key.Is(SettingsKey::MicVolume)) {
           inputMult_ = store->GetFloat(SettingsKey::MicVolume, kDefaultMicVolume) * kGainPerVolume;
         } else if (e.Key.Is(SettingsKey::MicMode)) {
@@ -86,8 +86,7 @@ void VoiceLevelPresenter::OnStart() {
         }
       })
       .AddTo(this);
-  ServiceLocator::Get<VoiceChatService>()
-      ->TalkingVolumeSubject()
+  voice_->TalkingVolumeSubject()
       .Subscribe([this](float volume) { OnMicrophoneData(volume); })
       .AddTo(this);
 }
@@ -96,7 +95,7 @@ void VoiceLevelPresenter::OnMicrophoneData(float volume) {
   float level = volume / 255.f;
   if (level < 0.f) return;
   level *= inputMult_;
-  if (ServiceLocator::Get<VoiceChatService>()->IsMuted()) {
+  if (voice_->IsMuted()) {
     level = 0.f;
   } else if (MicMode::IsMusicType(currentMicMode_)) {
     level *= 0.5f;

@@ -13,11 +13,15 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Base/Settings/SettingsService.h"
 #include "Core/Records/User/UserData.h"
 #include "Core/UI/VoiceChat/PlayerVCStateView.h"
+#include "Core/UI/VoiceChat/VoiceChatService.h"
 #include "Core/UI/VoiceChat/VoiceIndicator.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
@@ -54,8 +58,10 @@ class PlayerVCStatePresenter : public engine::Behaviour {
   UserDataSource player_;
 };
 
-class VCRoomPresenter : public engine::Behaviour {
+class VCRoomPresenter : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<VoiceChatService>)
+  void Construct(VoiceChatService* voice) { voice_ = voice; }
   void SetView(VCRoomView* view) { vcRoomView_ = view; }
 
  protected:
@@ -63,10 +69,16 @@ class VCRoomPresenter : public engine::Behaviour {
 
  private:
   engine::Ref<VCRoomView> vcRoomView_;
+  VoiceChatService* voice_ = nullptr;
 };
 
-class VoiceLevelPresenter : public engine::Behaviour {
+class VoiceLevelPresenter : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<VoiceChatService>, AppService<SettingsService>)
+  void Construct(VoiceChatService* voice, SettingsService* settings) {
+    voice_ = voice;
+    settings_ = settings;
+  }
   void SetView(VoiceIndicator* view) { voiceIndicator_ = view; }
   void OnMicrophoneData(float volume);
   float InputMult() const { return inputMult_; }
@@ -76,6 +88,8 @@ class VoiceLevelPresenter : public engine::Behaviour {
 
  private:
   engine::Ref<VoiceIndicator> voiceIndicator_;
+  VoiceChatService* voice_ = nullptr;
+  SettingsService* settings_ = nullptr;
   float inputMult_ = 1.f;
   std::string currentMicMode_;
 };
