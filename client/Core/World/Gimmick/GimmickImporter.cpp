@@ -105,7 +105,8 @@ void GimmickImporter::Construct(SwitchGimmickManager* switches, GimmickService* 
 
 void GimmickImporter::InjectFrom(engine::LifetimeScope& scope) {
   scope_ = engine::Ref<engine::LifetimeScope>(&scope);
-  engine::di_detail::CallConstruct(*this, scope);
+  Construct(engine::DependencyTraits<AppService<SwitchGimmickManager>>::Get(scope),
+            engine::DependencyTraits<AppService<GimmickService>>::Get(scope));
 }
 
 void GimmickImporter::Inject(engine::Injectable& gimmick) {
