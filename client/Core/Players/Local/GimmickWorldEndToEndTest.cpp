@@ -10,6 +10,7 @@
 #include "Core/Players/PlayerBindings.h"
 #include "Core/Records/Area/ObjectExtraAttributeSearcher.h"
 #include "Core/World/Gimmick/Contracts/KitCharacterActor.h"
+#include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/World/Gimmick/Door/ChairGimmick.h"
 #include "Core/World/Gimmick/Door/DoorGimmick.h"
 #include "Core/World/Gimmick/FieldItem/FieldItemGimmick.h"
@@ -71,6 +72,7 @@ Area::Area(std::shared_ptr<WSClientSender> sender, std::shared_ptr<WSClientRecei
   sit = actions->AddComponent<CharacterStateController>()->AddState<SitInChair>();
   importer->Constructor(std::move(sender), std::move(receiver), brain, nullptr, actions->AddComponent<EmoteController>());
   importer->SetPlayerSpawner(spawner);
+  scene->AddComponent<hv::testing::ImporterTestScope<GimmickImporter>>();
   // The area's scope would hand field items their handler; here it is done by hand.
   itemHandler = scene->AddComponent<GetItemHandler>();
   auto* itemTemplate = engine::SceneObject::Create("FieldItem");

@@ -26,8 +26,8 @@ void DomainService::SetupDomains(const proto::Domains* domainsData) {
 
 void DomainService::ApplyOtherSettings() {
   if (!domain_) throw engine::InvalidOperationException("DomainService.Initialize has not run.");
-  ServiceLocator::Get<Avatar::Constants>()->SetResourceStorageDomain(domain_->ResourceStorage());
-  ServiceLocator::Get<Avatar::Constants>()->SetUserResourceStorageDomain(domain_->UserResourceStorage());
+  avatarConstants_->SetResourceStorageDomain(domain_->ResourceStorage());
+  avatarConstants_->SetUserResourceStorageDomain(domain_->UserResourceStorage());
 }
 
 }  // namespace hv

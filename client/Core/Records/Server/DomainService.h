@@ -7,6 +7,7 @@
 //   domains->IsDomainAvailable();                    // true: the room channel may connect
 
 #include "Base/ServiceLocator.h"
+#include "Core/Records/Avatar/Constants.h"
 #include "Core/Records/Server/Domain.h"
 
 #include "qk-common.pb.h"
@@ -17,6 +18,9 @@ namespace hv {
 
 class DomainService final : public Service<DomainService> {
  public:
+  using Dependencies = engine::Deps<AppService<Avatar::Constants>>;
+  explicit DomainService(Avatar::Constants* avatarConstants) : avatarConstants_(avatarConstants) {}
+
   // A new Domain for the environment becomes the current one; server-given values of
   // an earlier one are gone.
   void Initialize(AppEnvironment environment) { domain_ = std::make_unique<hv::Domain>(environment); }
@@ -34,6 +38,7 @@ class DomainService final : public Service<DomainService> {
   void ApplyOtherSettings();
 
  private:
+  Avatar::Constants* avatarConstants_;
   std::unique_ptr<hv::Domain> domain_;
   bool isDomainAvailable_ = false;
 };

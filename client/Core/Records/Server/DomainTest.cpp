@@ -58,7 +58,8 @@ TEST(Domain, ProfileImageUrlAndStorages) {
 }
 
 TEST(DomainService, InitializeReplacesTheDomainAndReadingBeforeItFails) {
-  hv::DomainService service;
+  hv::Avatar::Constants avatar;
+  hv::DomainService service(&avatar);
   EXPECT_THROW(service.Domain(), engine::InvalidOperationException);
   EXPECT_FALSE(service.IsDomainAvailable());
   service.Initialize(AppEnvironment::Staging);
@@ -69,7 +70,7 @@ TEST(DomainService, InitializeReplacesTheDomainAndReadingBeforeItFails) {
 
 TEST(DomainService, ServerGivenDomainsFillTheStoragesAndAnAbsentMessageOnlyWithdrawsThem) {
   hv::testing::ServiceLocatorTestScope services;
-  hv::DomainService service;
+  hv::DomainService service(hv::ServiceLocator::Get<hv::Avatar::Constants>());
   proto::Domains domains;
   EXPECT_THROW(service.SetupDomains(&domains), engine::InvalidOperationException);
   service.Initialize(AppEnvironment::Production);

@@ -5,6 +5,7 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/World/Area/AreaImporter.h"
 #include "Core/World/WorldBindings.h"
+#include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/World/Gimmick/GimmickImporter.h"
 #include "Core/World/ModelImport/ExtraOptionsBehaviour.h"
 #include "Core/World/Stage/StageImporter.h"
@@ -37,6 +38,7 @@ class AreaImporterTest : public ::testing::Test {
 
   AreaImporterTest() {
     importer->Constructor(scene->AddComponent<GimmickImporter>(), scene->AddComponent<StageImporter>());
+    scene->AddComponent<hv::testing::ImporterTestScope<GimmickImporter, StageImporter, AreaImporter>>();
   }
 
   // A node with a mesh of the given size and the given entries, set up at once.

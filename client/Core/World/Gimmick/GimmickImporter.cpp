@@ -98,6 +98,23 @@ void GimmickImporter::Constructor(std::shared_ptr<WSClientSender> wsClientSender
   emoteController_ = ComponentRef<IEmotePlayer>(emoteController);
 }
 
+void GimmickImporter::Construct(SwitchGimmickManager* switches, GimmickService* gimmicks) {
+  switches_ = switches;
+  gimmicks_ = gimmicks;
+}
+
+void GimmickImporter::InjectFrom(engine::LifetimeScope& scope) {
+  scope_ = engine::Ref<engine::LifetimeScope>(&scope);
+  Construct(engine::DependencyTraits<AppService<SwitchGimmickManager>>::Get(scope),
+            engine::DependencyTraits<AppService<GimmickService>>::Get(scope));
+}
+
+void GimmickImporter::Inject(engine::Injectable& gimmick) {
+  engine::LifetimeScope* scope = scope_.Get();
+  if (!scope) throw engine::InvalidOperationException("GimmickImporter has no scope to inject its gimmicks from");
+  gimmick.InjectFrom(*scope);
+}
+
 void GimmickImporter::OnDestroy() {
   // Optional: when the app shuts down the registry may already be gone.
   if (auto* gimmicks = ServiceLocator::TryGet<GimmickService>()) gimmicks->Reset();
@@ -128,13 +145,13 @@ engine::Task<void> GimmickImporter::Import(std::shared_ptr<const AreaMasterData>
   if (a.isSwing && entries) SetupSwing(node);
   if (a.isPhysics && entries) SetupPhysics(node);
   if (a.isDoor && entries) SetupDoor(node);
-  if (a.isBillboard) Guarded(node, "Billboard", [&] { node.object.AddComponent<Billboard>(); });
+  if (a.isBillboard) Guarded(node, "Billboard", [&] { AddGimmick<Billboard>(node.object); });
   if (a.isSwitch && entries) SetupSwitches(node);
   if (a.isSitChair) SetupChair(node);
   if (a.isAnimation && entries) {
     for (const Data* e : node.Of({Option::Animation})) {
       Guarded(node, "AnimationGimmick", [&] {
-        auto* animation = node.object.AddComponent<AnimationGimmick>();
+        auto* animation = AddGimmick<AnimationGimmick>(node.object);
         animation->SetEmoteId(e->name);
         animation->SetEmoteController(emoteController_.Get());
       });
@@ -151,7 +168,7 @@ engine::Task<void> GimmickImporter::Import(std::shared_ptr<const AreaMasterData>
   if (a.isTimerSwitch && entries) SetupTimerSwitch(node);
   if (a.isEffectTouchedPoint) SetupEffectTouchedPoint(node);
   if (a.isRandomAppearance) {
-    Guarded(node, "RandomAppearanceGimmick", [&] { node.object.AddComponent<RandomAppearanceGimmick>(); });
+    Guarded(node, "RandomAppearanceGimmick", [&] { AddGimmick<RandomAppearanceGimmick>(node.object); });
   }
   if (a.isWordCheck) SetupWordCheck(node);
   if (a.isAudibleDistance) SetupAudibleDistance(node);
@@ -163,10 +180,10 @@ engine::Task<void> GimmickImporter::Import(std::shared_ptr<const AreaMasterData>
 /* STEPS */
 
 void GimmickImporter::SetupVisibility(const Node& node) {
-  auto& switches = *ServiceLocator::Get<SwitchGimmickManager>();
+  auto& switches = *switches_;
   // The node carries no component of its own: the subscription lives with an anchor on it.
   auto* anchor = node.object.GetComponent<SwitchVisibility>();
-  if (!anchor) anchor = node.object.AddComponent<SwitchVisibility>();
+  if (!anchor) anchor = AddGimmick<SwitchVisibility>(node.object);
   for (const Data* entry : node.Of({Option::Switch})) {
     const bool showWhenOff = ExtraOptions::Switch::ToConditionType(entry->type) == ExtraOptions::Switch::ConditionType::Switch_Off;
     engine::Ref<engine::SceneObject> target(&node.object);
@@ -180,7 +197,7 @@ void GimmickImporter::SetupVisibility(const Node& node) {
 
 void GimmickImporter::SetupSwing(const Node& node) {
   Guarded(node, "SwingGimmick", [&] {
-    auto* swing = node.object.AddComponent<SwingGimmick>();
+    auto* swing = AddGimmick<SwingGimmick>(node.object);
     for (const Data* e : node.Of({Option::Swing})) {
       swing->SetAxis(e->axis);
       swing->SetAngle(e->angle);
@@ -190,14 +207,14 @@ void GimmickImporter::SetupSwing(const Node& node) {
     }
     ApplySwitchLink(*swing, node.Of({Option::Switch, Option::Remote_Control}));
     swing->Init(node.isComplete).Forget();
-    ServiceLocator::Get<GimmickService>()->AddGimmick(swing);
+    gimmicks_->AddGimmick(swing);
   });
 }
 
 void GimmickImporter::SetupPhysics(const Node& node) {
   for (const Data* e : node.Of({Option::Physics})) {
     Guarded(node, "PhysicsGimmick", [&] {
-      auto* physics = node.object.AddComponent<PhysicsGimmick>();
+      auto* physics = AddGimmick<PhysicsGimmick>(node.object);
       physics->SetAxis(e->axis);
       physics->SetMass(Finite(e->mass));
       physics->SetMaxAngle(e->max_angle);
@@ -208,7 +225,7 @@ void GimmickImporter::SetupPhysics(const Node& node) {
 
 void GimmickImporter::SetupDoor(const Node& node) {
   Guarded(node, "DoorGimmick", [&] {
-    auto* door = node.object.AddComponent<DoorGimmick>();
+    auto* door = AddGimmick<DoorGimmick>(node.object);
     for (const Data* e : node.Of({Option::Door})) {
       door->SetType(e->type);
       door->SetAutoClose(e->auto_close);
@@ -224,7 +241,7 @@ void GimmickImporter::SetupSwitches(const Node& node) {
   for (const Data* e : node.Of({Option::Switch})) {
     if (!ExtraOptions::Switch::IsSwitch(e->type)) continue;
     Guarded(node, "SwitchGimmick", [&] {
-      auto* s = node.object.AddComponent<SwitchGimmick>();
+      auto* s = AddGimmick<SwitchGimmick>(node.object);
       s->SetTag(e->tag);
       s->SetAngle(Finite(e->toggle_angle));
       s->SetDepth(Finite(e->push_depth));
@@ -238,8 +255,8 @@ void GimmickImporter::SetupSwitches(const Node& node) {
 
 void GimmickImporter::SetupChair(const Node& node) {
   Guarded(node, "ChairGimmick", [&] {
-    auto* chair = node.object.AddComponent<ChairGimmick>();
-    ServiceLocator::Get<GimmickService>()->AddGimmick(chair);
+    auto* chair = AddGimmick<ChairGimmick>(node.object);
+    gimmicks_->AddGimmick(chair);
     for (const Data* e : node.Of({Option::Animation})) {
       chair->SetAnimationType(ExtraOptions::CharacterAnimation::ToEnum(e->name));
     }
@@ -248,7 +265,7 @@ void GimmickImporter::SetupChair(const Node& node) {
 
 void GimmickImporter::SetupCheckPoint(const Node& node) {
   Guarded(node, "CheckPointGimmick", [&] {
-    auto* check = node.object.AddComponent<CheckPointGimmick>();
+    auto* check = AddGimmick<CheckPointGimmick>(node.object);
     check->SetSpawnPointTemplate(assets_.playerSpawnPoint.Get());
     check->SetPlayerSpawner(playerSpawner_);
     try {
@@ -262,7 +279,7 @@ void GimmickImporter::SetupCheckPoint(const Node& node) {
 
 void GimmickImporter::SetupWarp(const Node& node) {
   Guarded(node, "WarpGimmick", [&] {
-    auto* warp = node.object.AddComponent<WarpGimmick>();
+    auto* warp = AddGimmick<WarpGimmick>(node.object);
     for (const Data* e : node.Of({Option::Warp})) {
       warp->SetId(e->id);
       warp->SetDelay(Finite(e->delay));
@@ -282,11 +299,11 @@ void GimmickImporter::SetupWarp(const Node& node) {
 void GimmickImporter::SetupLaunch(const Node& node) {
   for (const Data* e : node.Of({Option::Launch})) {
     if (e->direction == "bounce") {
-      Guarded(node, "BounceGimmick", [&] { node.object.AddComponent<BounceGimmick>()->SetPower(Finite(e->power)); });
+      Guarded(node, "BounceGimmick", [&] { AddGimmick<BounceGimmick>(node.object)->SetPower(Finite(e->power)); });
       continue;
     }
     Guarded(node, "LaunchGimmick", [&] {
-      auto* launch = node.object.AddComponent<LaunchGimmick>();
+      auto* launch = AddGimmick<LaunchGimmick>(node.object);
       launch->SetDirection(ExtraOptions::Axis::ToEnum(e->direction));
       launch->SetPower(e->power);
       launch->SetTwist(e->twist);
@@ -297,7 +314,7 @@ void GimmickImporter::SetupLaunch(const Node& node) {
 
 void GimmickImporter::SetupMove(const Node& node) {
   Guarded(node, "MoveGimmick", [&] {
-    auto* move = node.object.AddComponent<MoveGimmick>();
+    auto* move = AddGimmick<MoveGimmick>(node.object);
     for (const Data* e : node.Of({Option::Move})) {
       move->SetDirection(e->direction);
       move->SetType(e->type);
@@ -310,13 +327,13 @@ void GimmickImporter::SetupMove(const Node& node) {
     }
     ApplySwitchLink(*move, node.Of({Option::Switch, Option::Remote_Control}));
     move->Init(node.isComplete);
-    ServiceLocator::Get<GimmickService>()->AddGimmick(move);
+    gimmicks_->AddGimmick(move);
   });
 }
 
 void GimmickImporter::SetupRotate(const Node& node) {
   Guarded(node, "RotateGimmick", [&] {
-    auto* rotate = node.object.AddComponent<RotateGimmick>();
+    auto* rotate = AddGimmick<RotateGimmick>(node.object);
     for (const Data* e : node.Of({Option::Rotate})) {
       rotate->SetAxis(e->axis);
       rotate->SetLoop(e->loop);
@@ -327,7 +344,7 @@ void GimmickImporter::SetupRotate(const Node& node) {
     }
     ApplySwitchLink(*rotate, node.Of({Option::Switch, Option::Remote_Control}));
     rotate->Init(node.isComplete);
-    ServiceLocator::Get<GimmickService>()->AddGimmick(rotate);
+    gimmicks_->AddGimmick(rotate);
   });
 }
 
@@ -358,7 +375,7 @@ void GimmickImporter::SetupFieldItems(const Node& node) {
 
 void GimmickImporter::SetupInfoWebSite(const Node& node) {
   Guarded(node, "OpenURLDialogGimmick", [&] {
-    auto* dialog = node.object.AddComponent<OpenURLDialogGimmick>();
+    auto* dialog = AddGimmick<OpenURLDialogGimmick>(node.object);
     std::string id;
     for (const Data* e : node.Of({Option::Info_WebSite})) id = e->id;
     dialog->SetID(std::move(id));
@@ -394,7 +411,7 @@ void GimmickImporter::SetupTextBoard(const Node& node) {
 
 void GimmickImporter::SetupEffectTouchedPoint(const Node& node) {
   Guarded(node, "EffectWhereTouchedPointGimmick", [&] {
-    auto* effect = node.object.AddComponent<EffectWhereTouchedPointGimmick>();
+    auto* effect = AddGimmick<EffectWhereTouchedPointGimmick>(node.object);
     for (const Data* e : node.Of({Option::EffectTouchedPoint})) {
       effect->SetType(e->type);
       effect->SetScale(e->scale);
@@ -406,7 +423,7 @@ void GimmickImporter::SetupEffectTouchedPoint(const Node& node) {
 
 void GimmickImporter::SetupWordCheck(const Node& node) {
   Guarded(node, "OpenWordCheckDialogGimmick", [&] {
-    auto* dialog = node.object.AddComponent<OpenWordCheckDialogGimmick>();
+    auto* dialog = AddGimmick<OpenWordCheckDialogGimmick>(node.object);
     dialog->SetAreaMasterData(node.areaShared);
     for (const Data* e : node.Of({Option::WordCheck})) {
       dialog->SetID(e->id);
@@ -417,14 +434,14 @@ void GimmickImporter::SetupWordCheck(const Node& node) {
 
 void GimmickImporter::SetupAudibleDistance(const Node& node) {
   Guarded(node, "ChangeAudibleDistanceGimmick", [&] {
-    auto* audible = node.object.AddComponent<ChangeAudibleDistanceGimmick>();
+    auto* audible = AddGimmick<ChangeAudibleDistanceGimmick>(node.object);
     for (const Data* e : node.Of({Option::AudibleDistance})) audible->SetDistance(e->distance);
   });
 }
 
 void GimmickImporter::SetupPlaySound(const Node& node) {
   Guarded(node, "PlaySoundGimmick", [&] {
-    auto* sound = node.object.AddComponent<PlaySoundGimmick>();
+    auto* sound = AddGimmick<PlaySoundGimmick>(node.object);
     for (const Data* e : node.Of({Option::PlaySound})) sound->SetID(e->id);
     // A switch-linked sound plays on its switch only, not from the load.
     ApplySwitchLink(*sound, node.Of({Option::Switch}));
@@ -466,7 +483,7 @@ void GimmickImporter::SetupTimerSwitch(const Node& node) {
   for (const Data* e : node.Of({Option::Timer_Switch})) {
     if (!ExtraOptions::Switch::IsSwitch(e->type)) continue;
     Guarded(node, "TimerSwitch", [&] {
-      auto* timer = node.object.AddComponent<TimerSwitch>();
+      auto* timer = AddGimmick<TimerSwitch>(node.object);
       timer->SetAngle(Finite(e->toggle_angle));
       timer->SetDepth(Finite(e->push_depth));
       timer->SetType(e->type);
@@ -480,7 +497,7 @@ void GimmickImporter::SetupTimerSwitch(const Node& node) {
 
 void GimmickImporter::SetupMarkers(const Node& node) {
   const ObjectAttribute& a = node.attribute;
-  auto& gimmicks = *ServiceLocator::Get<GimmickService>();
+  auto& gimmicks = *gimmicks_;
   const bool entries = node.HasEntries();
   // A component whose set-up fails leaves the node; the node's other markers stay.
   auto add = [&](std::string_view what, auto make) {
@@ -495,12 +512,12 @@ void GimmickImporter::SetupMarkers(const Node& node) {
     });
   };
   if (a.isKunaiRaidSwitch && entries) {
-    add("KunaiRaidSwitchGimmick", [&] { return node.object.AddComponent<KunaiRaidSwitchGimmick>(); });
+    add("KunaiRaidSwitchGimmick", [&] { return AddGimmick<KunaiRaidSwitchGimmick>(node.object); });
   }
   if (a.isRaidKillZone && entries) {
     for (const Data* e : node.Of({Option::RaidKillZone})) {
       add("RaidBattleKillZoneGimmick", [&] {
-        auto* zone = node.object.AddComponent<RaidBattleKillZoneGimmick>();
+        auto* zone = AddGimmick<RaidBattleKillZoneGimmick>(node.object);
         zone->Init();
         const float power = e->power;
         if (!std::isfinite(power) || std::fabs(power) >= 2147483648.f) {
@@ -517,7 +534,7 @@ void GimmickImporter::SetupMarkers(const Node& node) {
       add("MatchingArea", [&] {
         // Read first: a bad id adds nothing.
         const int32_t room = e->id.empty() ? 0 : ParseDecimalInt32(e->id);
-        auto* area = node.object.AddComponent<MatchingArea>();
+        auto* area = AddGimmick<MatchingArea>(node.object);
         area->Init();
         area->SetRoomNumber(room);
         return area;
@@ -527,7 +544,7 @@ void GimmickImporter::SetupMarkers(const Node& node) {
   if (a.isNovimRunDetector) {
     for (const Data* e : node.Of({Option::NovimRunDetector})) {
       add("NovimRunDetector", [&] {
-        auto* detector = node.object.AddComponent<NovimRunDetector>();
+        auto* detector = AddGimmick<NovimRunDetector>(node.object);
         detector->Init();
         detector->SetType(e->type);
         return detector;
@@ -549,7 +566,7 @@ void GimmickImporter::SetupMarkers(const Node& node) {
   if (a.isSheepSpawnPoint) {
     if (const auto good = readable("SheepSpawnPoint", Option::SheepSpawnPoint); !good.empty()) {
       add("SheepSpawnPoint", [&] {
-        auto* point = node.object.AddComponent<SheepSpawnPoint>();
+        auto* point = AddGimmick<SheepSpawnPoint>(node.object);
         for (const Data* e : good) point->Init(e->id);
         return point;
       });
@@ -557,7 +574,7 @@ void GimmickImporter::SetupMarkers(const Node& node) {
   }
   if (a.isSheepShop) {
     add("SheepShopGimmick", [&] {
-      auto* shop = node.object.AddComponent<SheepShopGimmick>();
+      auto* shop = AddGimmick<SheepShopGimmick>(node.object);
       for (const Data* e : node.Of({Option::SheepShop})) shop->Init(e->type);
       return shop;
     });
@@ -565,7 +582,7 @@ void GimmickImporter::SetupMarkers(const Node& node) {
   if (a.isSheepArea) {
     if (const auto good = readable("SheepArea", Option::SheepArea); !good.empty()) {
       add("SheepArea", [&] {
-        auto* pen = node.object.AddComponent<SheepArea>();
+        auto* pen = AddGimmick<SheepArea>(node.object);
         for (const Data* e : good) pen->Init(e->id);
         return pen;
       });
@@ -574,7 +591,7 @@ void GimmickImporter::SetupMarkers(const Node& node) {
   if (a.isQK_Tutorial) {
     for (const Data* e : node.Of({Option::QK_Tutorial})) {
       add("QKTutorialGimmick", [&] {
-        auto* tutorial = node.object.AddComponent<QKTutorialGimmick>();
+        auto* tutorial = AddGimmick<QKTutorialGimmick>(node.object);
         tutorial->Init(e->type, e->number);
         return tutorial;
       });

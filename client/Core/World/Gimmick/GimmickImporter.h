@@ -4,9 +4,12 @@
 // in a fixed order (visibility on switches, platforms, doors, switches, chairs,
 // checkpoints, warps, bounce pads, media targets, timer switches, markers), registers
 // those that other features look up in GimmickService, and records the image and
-// video targets for the media step after the build.
+// video targets for the media step after the build. The gimmicks it adds are
+// injected from the scope that injected the importer (AreaImporterLifetimeScope) as
+// each is added, since they are made after that scope's build; template copies (field
+// items) carry scopes of their own.
 //
-//   importer->Constructor(sender, receiver, brain, effects, emotes);   // by the scene scope
+//   importer->Constructor(sender, receiver, brain, effects, emotes);   // by the scene's builder
 //   importer->SetPlayerSpawner(spawner);
 //   auto import = importer->Import(area, attribute, node, options, isComplete);
 //   co_await import;                                   // already complete
@@ -20,8 +23,13 @@
 #include "Core/Records/Area/ExtraOptions.h"
 #include "Core/Records/Area/ObjectAttribute.h"
 #include "Core/World/Gimmick/Contracts/ILocalCharacter.h"
+#include "Core/World/Gimmick/Shared/GimmickService.h"
+#include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
+
+#include "Base/AppService.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/ReactiveProperty.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -32,6 +40,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace hv {
@@ -50,8 +59,13 @@ struct OvraGimmickAssets {
   engine::Ref<engine::SceneObject> textBoardGimmick;
 };
 
-class GimmickImporter : public engine::Behaviour {
+class GimmickImporter : public engine::Behaviour, public engine::Injectable {
  public:
+  using Dependencies = engine::Deps<AppService<SwitchGimmickManager>, AppService<GimmickService>>;
+  void Construct(SwitchGimmickManager* switches, GimmickService* gimmicks);
+  // Keeps the scope, for the gimmicks made later, then calls Construct.
+  void InjectFrom(engine::LifetimeScope& scope) override;
+
   struct VideoData {
     std::string switchTag;
     std::vector<engine::Ref<engine::SceneObject>> targetList;
@@ -89,6 +103,16 @@ class GimmickImporter : public engine::Behaviour {
   using Entries = std::vector<const ExtraOptions::OvraData*>;
   struct Node;
 
+  // A new G on the object, injected from the importer's scope (a gimmick that takes
+  // nothing is only added). Throws when the importer has no scope.
+  template <class G>
+  G* AddGimmick(engine::SceneObject& object) {
+    G* gimmick = object.AddComponent<G>();
+    if constexpr (std::is_base_of_v<engine::Injectable, G>) Inject(*gimmick);
+    return gimmick;
+  }
+  void Inject(engine::Injectable& gimmick);
+
   // Runs one component's set-up; an error is logged with the node and skips it.
   void Guarded(const Node& node, std::string_view what, const std::function<void()>& step);
 
@@ -118,6 +142,9 @@ class GimmickImporter : public engine::Behaviour {
   void RegisterImageTarget(std::string url, engine::SceneObject& target);
   void RegisterVideoTarget(std::string url, std::string switchTag, engine::SceneObject& target);
 
+  engine::Ref<engine::LifetimeScope> scope_;
+  SwitchGimmickManager* switches_ = nullptr;
+  GimmickService* gimmicks_ = nullptr;
   std::shared_ptr<WSClientSender> wsClientSender_;
   std::shared_ptr<WSClientReceiver> wsClientReceiver_;
   ComponentRef<ILocalCharacterBrain> characterBrain_;

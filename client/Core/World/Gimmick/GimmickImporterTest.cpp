@@ -3,6 +3,7 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/World/WorldBindings.h"
 #include "Core/Records/Area/ObjectExtraAttributeSearcher.h"
+#include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/World/Gimmick/Door/BounceGimmick.h"
 #include "Core/World/Gimmick/Door/ChairGimmick.h"
 #include "Core/World/Gimmick/Door/DoorGimmick.h"
@@ -26,6 +27,8 @@
 #include "Core/World/Gimmick/Text/OpenURLDialogGimmick.h"
 #include "Core/World/Gimmick/Text/OpenWordCheckDialogGimmick.h"
 #include "Core/World/Gimmick/Text/TextBoardGimmick.h"
+
+#include "Localize/StandInLocalizationService.h"
 
 #include "engine/Core/Testing.h"
 #include "engine/Scene/SceneObject.h"
@@ -53,6 +56,8 @@ constexpr const char* kOptions = R"({
 })";
 
 struct ImporterFixture : ::testing::Test {
+  // A chair takes its action text when it is made.
+  ImporterFixture() { StandInLocalizationService::Install(); }
   // Imports a node whose extras are `ovraData` (a JSON array), with its flags as the
   // area build derives them.
   engine::SceneObject* Import(const char* name, const std::string& ovraData) {
@@ -70,6 +75,7 @@ struct ImporterFixture : ::testing::Test {
   hv::testing::ServiceLocatorTestScope services{BindWorldServices};
   std::shared_ptr<const AreaMasterData> area = AreaMasterData::Create("", "", "", "", kOptions, World());
   GimmickImporter* importer = engine::SceneObject::Create("Importer")->AddComponent<GimmickImporter>();
+  engine::LifetimeScope* scope = importer->object().AddComponent<hv::testing::ImporterTestScope<GimmickImporter>>();
   engine::ReactiveProperty<bool> complete{false};
 };
 

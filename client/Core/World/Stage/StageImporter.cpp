@@ -3,6 +3,8 @@
 #include "Core/Records/Extensions/StringExtension.h"
 #include "Core/World/Gimmick/Effect/EffectGimmick.h"
 
+#include "engine/Core/Exception.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -86,6 +88,12 @@ void StageImporter::ImportEffect(engine::SceneObject& part, const ExtraOptions& 
   part.SetActive(false);
 
   auto* gimmick = effectObject->AddComponent<EffectGimmick>();
+  engine::LifetimeScope* scope = scope_.Get();
+  if (!scope) {
+    engine::DestroyNow(effectObject);
+    throw engine::InvalidOperationException("StageImporter has no scope to inject its effect gimmicks from");
+  }
+  gimmick->InjectFrom(*scope);
   gimmick->SetEffectMasterData(effectMasterData_);
   std::optional<std::string> remoteGroup;
   for (const auto& entry : options.ovra_data) {

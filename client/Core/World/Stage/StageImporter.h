@@ -21,6 +21,7 @@
 #include "Core/Records/MasterAssets/EffectMasterData.h"
 #include "Core/World/Stage/ShortcutCamera.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Input/Input.h"
 #include "engine/Reactive/ReactiveProperty.h"
 #include "engine/Render/ParticleRenderer.h"
@@ -39,9 +40,13 @@ namespace hv {
 
 class EffectGimmick;
 
-class StageImporter : public engine::Behaviour {
+class StageImporter : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr std::string_view FireEffectType = "fire";
+
+  // Keeps the scope that injects the importer (AreaImporterLifetimeScope): the effect
+  // gimmicks it makes during the build are injected from it.
+  void InjectFrom(engine::LifetimeScope& scope) override { scope_ = engine::Ref<engine::LifetimeScope>(&scope); }
 
   void SetEffectMasterData(std::shared_ptr<const EffectMasterData> data) { effectMasterData_ = std::move(data); }
   const std::shared_ptr<const EffectMasterData>& effectMasterData() const { return effectMasterData_; }
@@ -70,6 +75,7 @@ class StageImporter : public engine::Behaviour {
   std::optional<std::string> FireEffectTemplate() const;
 
  private:
+  engine::Ref<engine::LifetimeScope> scope_;
   void ImportEmission(const ExtraOptions& options, engine::Renderer* renderer);
   void ImportScreen(const ObjectAttribute& attribute, engine::SceneObject& part, const ExtraOptions* options);
   void ImportCamera(engine::SceneObject& part, const ExtraOptions& options);

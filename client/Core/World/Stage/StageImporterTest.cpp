@@ -1,4 +1,5 @@
 #include "Core/World/Stage/StageImporter.h"
+#include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
 
 #include "Core/World/Gimmick/Effect/EffectGimmick.h"
 
@@ -50,6 +51,7 @@ struct StageFixture {
   hv::testing::ServiceLocatorTestScope services;
   engine::ReactiveProperty<bool> complete{false};
   hv::StageImporter* importer = SceneObject::Create("Area")->AddComponent<hv::StageImporter>();
+  engine::LifetimeScope* scope = importer->object().AddComponent<hv::testing::ImporterTestScope<hv::StageImporter>>();
 
   void Import(hv::ObjectAttribute attribute, SceneObject& node, std::vector<hv::ExtraOptions::OvraData> entries,
               engine::Renderer* renderer = nullptr) {

@@ -1,15 +1,20 @@
 #pragma once
 // Test support for gimmicks: a character actor on a plain scene object that records
-// what gimmicks do to it, and a stand-in for a contact. Header only.
+// what gimmicks do to it, a stand-in for a contact, and the injection the importer's
+// scope gives a gimmick it makes. Header only; main thread only.
 //
 //   auto* actor = hv::testing::FakeCharacterActor::Create("Player");
-//   gimmick->CharacterTriggerEnter(*actor, nullptr);
+//   auto* pad = hv::testing::Injected(obj->AddComponent<hv::BounceGimmick>());
+//   pad->CharacterTriggerEnter(*actor, nullptr);
 //   EXPECT_EQ(actor->notGroundedSteps, 3);
+//   importerObject->AddComponent<hv::testing::ImporterTestScope<hv::GimmickImporter>>();   // after the importer
 
 #include "Core/World/Gimmick/Contracts/ICharacterActor.h"
 #include "Core/World/Gimmick/Contracts/ILocalCharacter.h"
+#include "Core/World/Gimmick/GimmickImporter.h"
 
 #include "engine/Core/Exception.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Physics/RigidBody.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/SceneObject.h"
@@ -18,6 +23,24 @@
 #include <vector>
 
 namespace hv::testing {
+
+// Hands an injectable component what it declares from a bare scope, as the importer's
+// scope does for the gimmicks it makes: the app-wide services the test registered.
+template <class C>
+C* Injected(C* component) {
+  auto* holder = engine::SceneObject::Create("InjectingScope");
+  component->InjectFrom(*holder->AddComponent<engine::LifetimeScope>());
+  engine::DestroyNow(holder);
+  return component;
+}
+
+// The area's importer scope reduced to the given importers: added after them (on their
+// object), it injects them, and through them the gimmicks they make.
+template <class... Importers>
+class ImporterTestScope : public engine::LifetimeScope {
+ protected:
+  void Configure(engine::ScopeBuilder& b) override { (b.AddComponentFound<Importers>(), ...); }
+};
 
 class FakeCharacterActor : public engine::Behaviour, public ICharacterActor {
  public:

@@ -2,8 +2,6 @@
 
 #include "Core/World/Gimmick/Contracts/MovementParameters.h"
 
-#include "Base/ServiceLocator.h"
-
 #include "engine/Math/Ray.h"
 #include "engine/Physics/Physics.h"
 
@@ -19,7 +17,7 @@ engine::Vector3 BounceGimmick::Away(engine::Vector3 from, engine::Vector3 to) {
 }
 
 void BounceGimmick::AddVelocity(ICharacterActor& actor, engine::Vector3 direction) {
-  const float jumpSpeed = ServiceLocator::Get<VerticalMovementParameters>()->jumpSpeed;
+  const float jumpSpeed = vertical_->jumpSpeed;
   const float power = std::isfinite(power_) && power_ > 0 ? power_ : 0.f;
   actor.SetVelocity(direction * (std::sqrt(power) * jumpSpeed));
 }

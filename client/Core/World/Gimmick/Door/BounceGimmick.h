@@ -6,11 +6,12 @@
 // (its start and every step it lasts) throws from the bouncer's centre; the first touch
 // of a trigger throws from where a ray from the bouncer meets the character.
 //
-//   auto* pad = node->AddComponent<hv::BounceGimmick>();
+//   auto* pad = node->AddComponent<hv::BounceGimmick>();   // then injected by the importer's scope
 //   pad->SetPower(4);              // with jump speed 10: 20 m/s
 //
 // Main thread only, in the physics step.
 
+#include "Core/World/Gimmick/Contracts/MovementParameters.h"
 #include "Core/World/Gimmick/Switch/SwitchGimmickBase.h"
 
 #include "engine/Math/Vector3.h"
@@ -20,6 +21,14 @@ namespace hv {
 class BounceGimmick : public SwitchGimmickBase {
  public:
   static constexpr int kNotGroundedSteps = 3;
+
+  HV_INJECT(AppService<SwitchGimmickManager>, AppService<GimmickWallClock>, AppService<GimmickService>,
+            AppService<VerticalMovementParameters>)
+  void Construct(SwitchGimmickManager* switches, GimmickWallClock* clock, GimmickService* gimmicks,
+                 VerticalMovementParameters* vertical) {
+    SwitchGimmickBase::Construct(switches, clock, gimmicks);
+    vertical_ = vertical;
+  }
 
   float Power() const { return power_; }
   void SetPower(float power) { power_ = power; }
@@ -40,6 +49,7 @@ class BounceGimmick : public SwitchGimmickBase {
 
  private:
   static engine::Vector3 Away(engine::Vector3 from, engine::Vector3 to);
+  VerticalMovementParameters* vertical_ = nullptr;
   float power_ = 0.f;
 };
 

@@ -2,7 +2,6 @@
 
 #include "Core/World/Gimmick/Shared/ActionGimmickManager.h"
 
-#include "Base/ServiceLocator.h"
 #include "Localize/ILocalizationService.h"
 
 #include "engine/Async/Waits.h"
@@ -25,9 +24,9 @@ void ChairGimmick::ProcessEnterAction(ICharacterActor& /*actor*/) {
     sit->SetAnimationType(animationType_);
     if (sit->CanSit()) return;
   }
-  auto& actions = *ServiceLocator::Get<ActionGimmickManager>();
+  auto& actions = *actions_;
   actions.SetActionButtonEnabled(true);
-  const std::string text = ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(kActionTextKey);
+  const std::string text = localization_->GetLocalizedValue(kActionTextKey);
   actions.SetActionButtonData(std::make_shared<const ActionButtonData>(text, [self = engine::Ref<ChairGimmick>(this)] {
     if (self) self->SitInChair();
   }));
@@ -42,7 +41,7 @@ void ChairGimmick::SitInChair() {
 }
 
 void ChairGimmick::ClearButton() {
-  auto& actions = *ServiceLocator::Get<ActionGimmickManager>();
+  auto& actions = *actions_;
   actions.SetActionButtonData(nullptr);
   actions.SetActionButtonEnabled(false);
 }

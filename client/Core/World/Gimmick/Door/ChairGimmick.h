@@ -6,19 +6,30 @@
 //   auto* chair = node->AddComponent<hv::ChairGimmick>();
 //   chair->SetAnimationType(hv::ExtraOptions::CharacterAnimation::ToEnum("sit"));
 //
-// The local player's actions object carries the tag "Actions". Main thread only.
+// The local player's actions object carries the tag "Actions". Injected (the action
+// button, the texts) by the importer's scope. Main thread only.
 
 #include "Core/Records/Area/ExtraOptions.h"
 #include "Core/World/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/World/Gimmick/Contracts/IGimmick.h"
 #include "Core/World/Gimmick/Contracts/ILocalCharacter.h"
+#include "Core/World/Gimmick/Shared/ActionGimmickManager.h"
+
+#include "Base/AppService.h"
+#include "Localize/ILocalizationService.h"
 
 #include "engine/Scene/Ref.h"
 
 namespace hv {
 
-class ChairGimmick : public CharacterDetector, public IGimmick {
+class ChairGimmick : public CharacterDetector, public IGimmick, public engine::Injectable {
  public:
+  HV_INJECT(AppService<ActionGimmickManager>, AppService<ILocalizationService>)
+  void Construct(ActionGimmickManager* actions, ILocalizationService* localization) {
+    actions_ = actions;
+    localization_ = localization;
+  }
+
   using AnimationType = ExtraOptions::CharacterAnimation::AnimationType;
   static constexpr const char* kActionTextKey = "K-TQTH";
   static constexpr const char* kActionsTag = "Actions";
@@ -43,6 +54,8 @@ class ChairGimmick : public CharacterDetector, public IGimmick {
   engine::Task<void> StandUpAsync();
   void ClearButton();
 
+  ActionGimmickManager* actions_ = nullptr;
+  ILocalizationService* localization_ = nullptr;
   AnimationType animationType_ = AnimationType::SitChair;
   ComponentRef<ISittingCharacter> characterStateController_;
   bool sitting_ = false;

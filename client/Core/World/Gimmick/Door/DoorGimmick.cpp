@@ -4,7 +4,6 @@
 #include "Core/World/Gimmick/Contracts/GimmickColliders.h"
 #include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
 
-#include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Physics/Joint.h"
@@ -116,7 +115,7 @@ engine::Task<void> DoorGimmick::AutoCloseAsync() {
   co_await wait;
   if (!isOpen_) co_return;
   // Through the switch too, so that everything on it closes with the door.
-  if (IsSwitchLinked()) ServiceLocator::Get<SwitchGimmickManager>()->SetSwitchState(Tag(), false);
+  if (IsSwitchLinked()) Switches().SetSwitchState(Tag(), false);
   if (selfOffTween_ && selfOffTween_->IsPlaying()) co_return;
   engine::TweenManager::Current().KillByTarget(&transform());
   selfOffTween_ = CloseTween();

@@ -29,7 +29,7 @@ using namespace hv;
 
 struct GimmickFixture : ::testing::Test {
   DoorGimmick* Door(const char* type, std::function<void(DoorGimmick*)> configure = {}) {
-    auto* door = engine::SceneObject::Create(std::string("Door-") + type)->AddComponent<DoorGimmick>();
+    auto* door = hv::testing::Injected(engine::SceneObject::Create(std::string("Door-") + type)->AddComponent<DoorGimmick>());
     door->SetType(type);
     if (configure) configure(door);
     door->Init();
@@ -122,7 +122,7 @@ TEST_F(GimmickFixture, TurningDoorWithoutSwitchIsAHingeAndNoneNeverMoves) {
 }
 
 TEST_F(GimmickFixture, BounceThrowsAwayWithRootPowerTimesJumpSpeed) {
-  auto* pad = engine::SceneObject::Create("Pad")->AddComponent<BounceGimmick>();
+  auto* pad = hv::testing::Injected(engine::SceneObject::Create("Pad")->AddComponent<BounceGimmick>());
   pad->SetPower(4);
   ServiceLocator::Get<VerticalMovementParameters>()->jumpSpeed = 10;
   actor->transform().SetPosition({0, 3, 4});
@@ -150,7 +150,7 @@ TEST_F(GimmickFixture, ChairOffersTheButtonSitsOnItAndStandsUpHalfASecondAfterLe
   auto* actions = engine::SceneObject::Create("Actions");
   actions->SetTag("Actions");
   auto* sit = actions->AddComponent<hv::testing::FakeSittingCharacter>();
-  auto* chair = engine::SceneObject::Create("Chair")->AddComponent<ChairGimmick>();
+  auto* chair = hv::testing::Injected(engine::SceneObject::Create("Chair")->AddComponent<ChairGimmick>());
   chair->SetAnimationType(ExtraOptions::CharacterAnimation::AnimationType::Sit);
   auto& button = *ServiceLocator::Get<ActionGimmickManager>();
 

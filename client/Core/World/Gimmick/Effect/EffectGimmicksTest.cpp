@@ -35,7 +35,7 @@ class EffectGimmicksTest : public ::testing::Test {
   // An effect gimmick with its particle copy in place (as the effect table would give it).
   hv::EffectGimmick* MakeEffect() {
     auto* obj = SceneObject::Create("Fireworks");
-    auto* effect = obj->AddComponent<hv::EffectGimmick>();
+    auto* effect = hv::testing::Injected(obj->AddComponent<hv::EffectGimmick>());
     auto* particle = SceneObject::Create("Particles", obj)->AddComponent<engine::ParticleRenderer>();
     particle->SetLooping(false);
     particle->SetDuration(1);

@@ -6,7 +6,6 @@
 #include "Core/World/Gimmick/Shared/GimmickService.h"
 #include "Core/World/Gimmick/Switch/SwitchGimmickBase.h"
 
-#include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Physics/RigidBody.h"
@@ -19,7 +18,10 @@
 namespace hv {
 
 LaunchGimmick::LaunchGimmick(const LaunchGimmick& other)
-    : CharacterDetector(other), direction_(other.direction_), power_(other.power_), twist_(other.twist_) {}
+    : CharacterDetector(other),
+      gimmicks_(other.gimmicks_),
+      vertical_(other.vertical_),
+      direction_(other.direction_), power_(other.power_), twist_(other.twist_) {}
 
 void LaunchGimmick::SetPower(float power) {
   if (!gimmick::AcceptFinite("LaunchGimmick", *this, power, "power")) return;
@@ -51,13 +53,13 @@ engine::Task<void> LaunchGimmick::SetUp(engine::ReadOnlyReactiveProperty<bool> i
 bool LaunchGimmick::IsParentMoving() const {
   const engine::Transform* parent = transform().parent();
   if (!parent) return false;
-  return ServiceLocator::Get<GimmickService>()->GetGimmick<IMovingPlatformGimmick>(parent) != nullptr;
+  return gimmicks_->GetGimmick<IMovingPlatformGimmick>(parent) != nullptr;
 }
 
 engine::Vector3 LaunchGimmick::CalculateAddVelocity() const {
   const engine::Vector3 direction =
       TransformExtension::EulerAnglesToDirectionVector(transform(), ExtraOptions::Axis::ToVector(direction_));
-  const float jumpSpeed = ServiceLocator::Get<VerticalMovementParameters>()->jumpSpeed;
+  const float jumpSpeed = vertical_->jumpSpeed;
   return direction * (std::sqrt(power_) * jumpSpeed);
 }
 

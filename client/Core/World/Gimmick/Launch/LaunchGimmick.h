@@ -5,10 +5,15 @@
 //
 // A character that stays in the trigger is launched again in every physics step; its
 // spin is one tween that runs until the character is grounded, not one more per step.
+// Injected (the gimmick registry, the jump speed) by the importer's scope. Main thread only.
 
 #include "Core/Records/Area/ExtraOptions.h"
 #include "Core/World/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/World/Gimmick/Contracts/IGimmick.h"
+#include "Core/World/Gimmick/Contracts/MovementParameters.h"
+#include "Core/World/Gimmick/Shared/GimmickService.h"
+
+#include "Base/AppService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Math/Vector3.h"
@@ -21,11 +26,17 @@
 
 namespace hv {
 
-class LaunchGimmick : public CharacterDetector, public IGimmick {
+class LaunchGimmick : public CharacterDetector, public IGimmick, public engine::Injectable {
  public:
   LaunchGimmick() = default;
   LaunchGimmick(const LaunchGimmick& other);
   HV_CLONEABLE(LaunchGimmick)
+
+  HV_INJECT(AppService<GimmickService>, AppService<VerticalMovementParameters>)
+  void Construct(GimmickService* gimmicks, VerticalMovementParameters* vertical) {
+    gimmicks_ = gimmicks;
+    vertical_ = vertical;
+  }
 
   engine::Transform& Owner() override { return transform(); }
 
@@ -66,6 +77,8 @@ class LaunchGimmick : public CharacterDetector, public IGimmick {
  private:
   engine::Task<void> SetUp(engine::ReadOnlyReactiveProperty<bool> isAreaImportCompleted);
 
+  GimmickService* gimmicks_ = nullptr;
+  VerticalMovementParameters* vertical_ = nullptr;
   ExtraOptions::Axis::AxisType direction_ = ExtraOptions::Axis::AxisType::None;
   engine::Vector3 launchVelocity_;
   std::string tweenId_ = "TwistCharacterAnim";

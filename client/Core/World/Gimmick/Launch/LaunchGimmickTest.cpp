@@ -37,7 +37,7 @@ class LaunchGimmickTest : public ::testing::Test {
   hv::LaunchGimmick* MakeLauncher(Axis axis, float power, Vector3 euler = {}, SceneObject* parent = nullptr) {
     auto* node = SceneObject::Create("Pad", parent);
     node->transform().SetEulerDegrees(euler);
-    auto* launcher = node->AddComponent<hv::LaunchGimmick>();
+    auto* launcher = hv::testing::Injected(node->AddComponent<hv::LaunchGimmick>());
     launcher->SetDirection(axis);
     launcher->SetPower(power);
     return launcher;
@@ -125,7 +125,7 @@ TEST_F(LaunchGimmickTest, StayingLaunchesEveryStepWithOneSpinUntilLanding) {
 
 TEST_F(LaunchGimmickTest, OnlyALauncherOnAMovingParentRecomputesItsDirection) {
   auto* movingParent = SceneObject::Create("Rotor");
-  auto* rotor = movingParent->AddComponent<hv::RotateGimmick>();
+  auto* rotor = hv::testing::Injected(movingParent->AddComponent<hv::RotateGimmick>());
   hv::ServiceLocator::Get<hv::GimmickService>()->AddGimmick(rotor);
   auto* staticParent = SceneObject::Create("Plinth");
   auto* onRotor = MakeLauncher(Axis::Z, 1.f, {}, movingParent);

@@ -33,7 +33,7 @@ class MoveRotateGimmickTest : public ::testing::Test {
   hv::MoveGimmick* MakeMover(const char* type, float distance, float speed, bool loop, bool turn) {
     auto* node = SceneObject::Create("Lift");
     node->transform().SetLocalPosition({1, 2, 3});
-    auto* move = node->AddComponent<hv::MoveGimmick>();
+    auto* move = hv::testing::Injected(node->AddComponent<hv::MoveGimmick>());
     move->SetDirection("x");  // the world's x: the engine's -X
     move->SetType(type);
     move->SetDistance(distance);
@@ -154,7 +154,7 @@ TEST_F(MoveRotateGimmickTest, CopyTakesOnlyTheSameKind) {
   EXPECT_TRUE(target->Loop() && target->Turn());
   EXPECT_EQ(target->Tag(), "t");
 
-  auto* rotor = SceneObject::Create("Rotor")->AddComponent<hv::RotateGimmick>();
+  auto* rotor = hv::testing::Injected(SceneObject::Create("Rotor")->AddComponent<hv::RotateGimmick>());
   rotor->SetSpeed(45);
   rotor->CopyFrom(*source);
   EXPECT_FLOAT_EQ(rotor->Speed(), 45) << "a move gimmick's settings do not go onto a rotator";
@@ -163,13 +163,13 @@ TEST_F(MoveRotateGimmickTest, CopyTakesOnlyTheSameKind) {
 
 TEST_F(MoveRotateGimmickTest, RotatorTurnsOncePerThreeSixtyOverSpeedAndOnTouchWaits) {
   auto* node = SceneObject::Create("Wheel");
-  auto* rotor = node->AddComponent<hv::RotateGimmick>();
+  auto* rotor = hv::testing::Injected(node->AddComponent<hv::RotateGimmick>());
   rotor->SetAxis("z");  // the world's z: the engine's +Y
   rotor->SetSpeed(90);
   rotor->SetLoop(true);
   rotor->Init(complete_);
   auto* touchNode = SceneObject::Create("Door");
-  auto* onTouch = touchNode->AddComponent<hv::RotateGimmick>();
+  auto* onTouch = hv::testing::Injected(touchNode->AddComponent<hv::RotateGimmick>());
   onTouch->SetAxis("z");
   onTouch->SetSpeed(90);
   onTouch->SetOnTouch(true);

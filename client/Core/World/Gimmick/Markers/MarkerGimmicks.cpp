@@ -11,9 +11,8 @@
 namespace hv {
 
 void KunaiRaidSwitchGimmick::SetGames(bool kunaiActive, bool raidActive) {
-  auto* flags = ServiceLocator::Get<MiniGameFlags>();
-  flags->SetKunaiGameActive(kunaiActive);
-  flags->SetRaidGameActive(raidActive);
+  flags_->SetKunaiGameActive(kunaiActive);
+  flags_->SetRaidGameActive(raidActive);
 }
 
 void KunaiRaidSwitchGimmick::OnDisable() {

@@ -6,13 +6,15 @@
 //   for (auto* area : gimmicks.GetGimmickList<hv::MatchingArea>())
 //     area->OnEnter().Subscribe([](int room) { Join(room); }).AddTo(this);
 //
-// Main thread only.
+// The kunai zone is injected (the mini-game flags) by the importer's scope. Main thread only.
 
 #include "Core/World/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/World/Gimmick/Contracts/GimmickColliders.h"
 #include "Core/World/Gimmick/Contracts/IGimmick.h"
 #include "Core/World/Gimmick/Markers/DecimalId.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
+#include "Base/AppService.h"
 #include "Base/ServiceLocator.h"
 
 #include "engine/Physics/Collider.h"
@@ -30,8 +32,10 @@ namespace hv {
 class MyRandom;
 
 // The zone in which the kunai game replaces the raid battle.
-class KunaiRaidSwitchGimmick : public CharacterDetector, public IGimmick {
+class KunaiRaidSwitchGimmick : public CharacterDetector, public IGimmick, public engine::Injectable {
  public:
+  HV_INJECT(AppService<MiniGameFlags>)
+  void Construct(MiniGameFlags* flags) { flags_ = flags; }
   engine::Transform& Owner() override { return transform(); }
 
  protected:
@@ -44,7 +48,8 @@ class KunaiRaidSwitchGimmick : public CharacterDetector, public IGimmick {
   void OnDestroy() override;
 
  private:
-  static void SetGames(bool kunaiActive, bool raidActive);
+  void SetGames(bool kunaiActive, bool raidActive);
+  MiniGameFlags* flags_ = nullptr;
 };
 
 // A zone that hurts the player in the raid battle.

@@ -92,7 +92,7 @@ TEST(MarkerGimmicksTest, KunaiZoneSwapsTheGamesWhileOccupiedAndLeavesBothActiveW
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services;
   auto* actor = hv::testing::FakeCharacterActor::Create("Player");
-  auto* zone = engine::SceneObject::Create("Zone")->AddComponent<KunaiRaidSwitchGimmick>();
+  auto* zone = hv::testing::Injected(engine::SceneObject::Create("Zone")->AddComponent<KunaiRaidSwitchGimmick>());
   auto games = [] {
     return std::pair{ServiceLocator::Get<MiniGameFlags>()->IsKunaiGameActive(),
                      ServiceLocator::Get<MiniGameFlags>()->IsRaidGameActive()};

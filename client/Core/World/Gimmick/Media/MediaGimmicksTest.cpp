@@ -30,7 +30,7 @@ class MediaGimmicksTest : public ::testing::Test {
 
 TEST_F(MediaGimmicksTest, SoundSourceIsThreeDimensionalToItsDistanceAndFollowsTheSettings) {
   auto* node = SceneObject::Create("Fountain");
-  auto* sound = node->AddComponent<hv::PlaySoundGimmick>();
+  auto* sound = hv::testing::Injected(node->AddComponent<hv::PlaySoundGimmick>());
   hv::OptionMasterData::Media info;
   info.volume = 0.5f;
   info.distance = 20.f;

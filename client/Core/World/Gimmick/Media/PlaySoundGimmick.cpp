@@ -1,11 +1,5 @@
 #include "Core/World/Gimmick/Media/PlaySoundGimmick.h"
 
-#include "Core/Services/Network/NetworkService.h"
-
-#include "AV/AudioSettingsService.h"
-#include "Base/ServiceLocator.h"
-#include "Base/Settings/SettingsService.h"
-
 #include "engine/Core/Debug.h"
 
 #include <cmath>
@@ -30,7 +24,7 @@ engine::Task<void> PlaySoundGimmick::Init(std::shared_ptr<const AreaMasterData> 
   }
   const std::optional<std::string> url = areaMasterData->TryResolveRelative_AbsolutePath(info.url);
   if (!url || url->empty()) co_return;
-  auto download = ServiceLocator::Get<NetworkService>()->GetAudioClipAsync(*url, DestroyToken());
+  auto download = network_->GetAudioClipAsync(*url, DestroyToken());
   std::shared_ptr<engine::AudioClip> clip = co_await download;
   if (!clip) co_return;
   clip_ = std::move(clip);
@@ -53,13 +47,11 @@ void PlaySoundGimmick::SetupAudioSource(const OptionMasterData::Media& info) {
   source->SetMaxDistance(info.distance);
   source->SetRolloffMode(engine::AudioRolloffMode::Linear);
   source->SetDopplerLevel(0.f);
-  auto* audioSettings = ServiceLocator::Get<AudioSettingsService>();
-  source->SetMute(audioSettings->GetSEMute());
-  source->SetVolume(info.volume * audioSettings->GetSEVolume());
+  source->SetMute(audioSettings_->GetSEMute());
+  source->SetVolume(info.volume * audioSettings_->GetSEVolume());
   audioSource_ = source;
   const float volume = info.volume;
-  ServiceLocator::Get<SettingsService>()
-      ->OnSettingsValueChangedAsObservable()
+  settings_->OnSettingsValueChangedAsObservable()
       .Subscribe([this, volume](const SettingsService::SettingsValueChangedEvent& e) {
         engine::AudioSource* s = audioSource_.Get();
         if (!s) return;

@@ -58,7 +58,7 @@ struct MovementFixture : ::testing::Test {
 };
 
 TEST_F(MovementFixture, SwingWithDefaultSpeedCrossesInOneSecondFromTheClockPhase) {
-  auto* swing = engine::SceneObject::Create("Swing")->AddComponent<SwingGimmick>();
+  auto* swing = hv::testing::Injected(engine::SceneObject::Create("Swing")->AddComponent<SwingGimmick>());
   swing->SetAxis("z");  // the engine's vertical axis
   swing->SetAngle(60);
   swing->Init(complete.AsReadOnly()).Forget();
@@ -74,7 +74,7 @@ TEST_F(MovementFixture, SwingWithDefaultSpeedCrossesInOneSecondFromTheClockPhase
 
   // Half a period later on the wall clock, another client starts at the other end.
   clock->seconds = 1;
-  auto* late = engine::SceneObject::Create("Late")->AddComponent<SwingGimmick>();
+  auto* late = hv::testing::Injected(engine::SceneObject::Create("Late")->AddComponent<SwingGimmick>());
   late->SetAxis("z");
   late->SetAngle(60);
   late->Init(complete.AsReadOnly()).Forget();
@@ -83,7 +83,7 @@ TEST_F(MovementFixture, SwingWithDefaultSpeedCrossesInOneSecondFromTheClockPhase
 }
 
 TEST_F(MovementFixture, SwitchedSwingReturnsToRestExactlyWhenSwitchedOff) {
-  auto* swing = engine::SceneObject::Create("Swing")->AddComponent<SwingGimmick>();
+  auto* swing = hv::testing::Injected(engine::SceneObject::Create("Swing")->AddComponent<SwingGimmick>());
   swing->SetAxis("z");
   swing->SetAngle(40);
   swing->SetSpeed(40);

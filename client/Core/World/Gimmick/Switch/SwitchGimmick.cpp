@@ -6,8 +6,6 @@
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
 
-#include "Base/ServiceLocator.h"
-
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Physics/Joint.h"
@@ -45,7 +43,7 @@ engine::Task<void> SwitchGimmick::Init(std::shared_ptr<WSClientSender> sender, s
   }
   watchingPush_ = type_ == SwitchType::Push;
   initialized_ = true;
-  if (isSynchro_) ServiceLocator::Get<SwitchGimmickManager>()->AddSynchroSwitch(this, tag_);
+  if (isSynchro_) switches_->AddSynchroSwitch(this, tag_);
   if (wsClientReceiver_) {
     wsClientReceiver_->Subscribe(WSDataType::Switch_Gimmick, [this](const WSSyncDataWithRawData& r) { OnRecord(r); })
         .AddTo(this);
@@ -58,7 +56,7 @@ engine::Task<void> SwitchGimmick::Init(std::shared_ptr<WSClientSender> sender, s
   } catch (const engine::OperationCanceledException&) {
     // The object went during the area build: its default still holds for the area.
   }
-  ServiceLocator::Get<SwitchGimmickManager>()->SetSwitchState(tag_, true);
+  switches_->SetSwitchState(tag_, true);
 }
 
 void SwitchGimmick::OnDestroy() {
@@ -123,7 +121,7 @@ void SwitchGimmick::OnUpdate() {
   if (p == lastLocalPosition_) return;
   lastLocalPosition_ = p;
   const float d = engine::Vector3::Distance(defaultLocalPosition_, p);
-  const bool on = ServiceLocator::Get<SwitchGimmickManager>()->GetSwitchState(tag_);
+  const bool on = switches_->GetSwitchState(tag_);
   if (d < depth_ / 5 && on) {
     ControlGimmick(false, true);
   } else if (d >= depth_ - depth_ / 5 && !on) {
@@ -132,7 +130,7 @@ void SwitchGimmick::OnUpdate() {
 }
 
 void SwitchGimmick::ControlGimmick(bool isPlay, bool isSendWS) {
-  auto& switches = *ServiceLocator::Get<SwitchGimmickManager>();
+  auto& switches = *switches_;
   const bool before = switches.GetSwitchState(tag_);
   switches.SetSwitchState(tag_, isPlay);
   // The room already has the value this client last shared: only changes travel.
@@ -147,13 +145,13 @@ void SwitchGimmick::OnRecord(const WSSyncDataWithRawData& record) {
   try {
     data = WSSyncData<SyncSwitchData>::ConvertTo(record.GetRawData());
   } catch (const std::exception& e) {
-    if (isSynchro_ && ServiceLocator::Get<SwitchGimmickManager>()->IsFirstSynchroSwitch(this)) {
+    if (isSynchro_ && switches_->IsFirstSynchroSwitch(this)) {
       engine::Debug::LogWarning("Switch record from {} refused: {}", record.uid, e.what());
     }
     return;
   }
   if (!isSynchro_) return;
-  auto& switches = *ServiceLocator::Get<SwitchGimmickManager>();
+  auto& switches = *switches_;
   if (data.tag != tag_) {
     // Every shared switch hears every record; one of them reports a name none takes.
     if (!switches.IsSynchroTag(data.tag) && switches.IsFirstSynchroSwitch(this)) {
@@ -175,7 +173,7 @@ engine::Task<void> TimerSwitch::Init(std::shared_ptr<WSClientSender> sender, std
 
 void TimerSwitch::ControlGimmick(bool isPlay, bool /*isSendWS*/) {
   if (!isPlay && Type() != SwitchType::Toggle) return;
-  auto& timer = *ServiceLocator::Get<TimerService>();
+  auto& timer = *timer_;
   timer.SetTimerActive(true);
   switch (controlType_) {
     case TimerControlType::Start:

@@ -12,12 +12,17 @@
 //   lever->Init(sender, receiver, importer->IsComplete()).Forget();
 //
 // A record acts only through the room channel's stamped delivery (WSClientReceiver
-// drops forged senders and our own records). Main thread only.
+// drops forged senders and our own records). Injected (the switches; a timer switch
+// also the world timer) by the importer's scope. Main thread only.
 
 #include "Core/Records/Area/ExtraOptions.h"
 #include "Core/World/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/World/Gimmick/Contracts/IGimmick.h"
+#include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
+#include "Core/World/Gimmick/Shared/TimerService.h"
 #include "Core/World/Gimmick/Switch/SyncSwitchData.h"
+
+#include "Base/AppService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -34,13 +39,16 @@ class WSClientReceiver;
 class WSClientSender;
 struct WSSyncDataWithRawData;
 
-class SwitchGimmick : public CharacterDetector, public IGimmick {
+class SwitchGimmick : public CharacterDetector, public IGimmick, public engine::Injectable {
  public:
   using SwitchType = ExtraOptions::Switch::SwitchType;
   static constexpr float kToggleSeconds = 0.5f;
 
   SwitchGimmick() = default;
   ~SwitchGimmick() override;
+
+  HV_INJECT(AppService<SwitchGimmickManager>)
+  void Construct(SwitchGimmickManager* switches) { switches_ = switches; }
 
   /* SETTINGS */
   const std::string& Tag() const { return tag_; }
@@ -87,6 +95,7 @@ class SwitchGimmick : public CharacterDetector, public IGimmick {
   void PlayToggleRotation();
   void OnRecord(const WSSyncDataWithRawData& record);
 
+  SwitchGimmickManager* switches_ = nullptr;
   std::string tag_;
   SwitchType type_ = SwitchType::None;
   float angle_ = 0.f;
@@ -119,6 +128,12 @@ class TimerSwitch : public SwitchGimmick {
   TimerType GetTimerType() const { return timerType_; }
   float Time() const { return time_; }
 
+  HV_INJECT(AppService<SwitchGimmickManager>, AppService<TimerService>)
+  void Construct(SwitchGimmickManager* switches, TimerService* timer) {
+    SwitchGimmick::Construct(switches);
+    timer_ = timer;
+  }
+
   // A timer switch has no name and never shares.
   engine::Task<void> Init(std::shared_ptr<WSClientSender> sender, std::shared_ptr<WSClientReceiver> receiver,
                           engine::ReadOnlyReactiveProperty<bool> isCompleteReactiveProperty) override;
@@ -126,6 +141,7 @@ class TimerSwitch : public SwitchGimmick {
   void ControlGimmick(bool isPlay, bool isSendWS) override;
 
  private:
+  TimerService* timer_ = nullptr;
   TimerControlType controlType_ = TimerControlType::None;
   TimerType timerType_ = TimerType::None;
   float time_ = 0.f;

@@ -5,8 +5,6 @@
 #include "Core/World/Gimmick/Shared/GimmickService.h"
 #include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
 
-#include "Base/ServiceLocator.h"
-
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Scene/SceneObject.h"
@@ -32,6 +30,12 @@ bool NearlyEqual(float a, float b) {
 
 SwitchGimmickBase::~SwitchGimmickBase() = default;
 
+void SwitchGimmickBase::Construct(SwitchGimmickManager* switches, GimmickWallClock* clock, GimmickService* gimmicks) {
+  switches_ = switches;
+  clock_ = clock;
+  gimmicks_ = gimmicks;
+}
+
 bool SwitchGimmickBase::IsSwitchLinked() const {
   return std::any_of(tag_.begin(), tag_.end(), [](unsigned char c) { return !std::isspace(c); });
 }
@@ -48,8 +52,7 @@ void SwitchGimmickBase::OnDestroy() {
 
 void SwitchGimmickBase::SetUpSwitch() {
   if (!IsSwitchLinked()) return;
-  auto& switches = *ServiceLocator::Get<SwitchGimmickManager>();
-  switches.GetSwitchObservable(tag_)
+  switches_->GetSwitchObservable(tag_)
       .Skip(1)
       .Subscribe([this](bool isOn) {
         const bool effective = conditionType_ == ConditionType::Switch_Off ? !isOn : isOn;
@@ -75,7 +78,7 @@ engine::Task<void> SwitchGimmickBase::OnSwitchOn(bool currentStatus) {
     // Destruction ends the wait (and this call) through the component's binding.
     auto wait = engine::DelaySeconds(delay_, DestroyToken());
     co_await wait;
-    if (ServiceLocator::Get<SwitchGimmickManager>()->GetSwitchState(tag_) != currentStatus) co_return;
+    if (switches_->GetSwitchState(tag_) != currentStatus) co_return;
   }
   SetupAnimation();
   if (selfTween_ && !isPaused_) selfTween_->Play();
@@ -99,7 +102,7 @@ void SwitchGimmickBase::Pause() {
 
 void SwitchGimmickBase::Resume() {
   isPaused_ = false;
-  if (!IsSwitchLinked() || ServiceLocator::Get<SwitchGimmickManager>()->GetSwitchState(tag_)) {
+  if (!IsSwitchLinked() || switches_->GetSwitchState(tag_)) {
     if (selfTween_) selfTween_->Play();
   }
 }
@@ -114,7 +117,7 @@ float SwitchGimmickBase::PassedTime(double secondsSinceYearStart, float duration
 float SwitchGimmickBase::GetPassedTime(float duration) {
   if (duration == 0.f) return 0.f;
   tweenLoopTime_ = duration;
-  return PassedTime(ServiceLocator::Get<GimmickWallClock>()->SecondsSinceYearStartUtc(), duration);
+  return PassedTime(clock_->SecondsSinceYearStartUtc(), duration);
 }
 
 engine::Task<void> SwitchGimmickBase::SynchroMove(float duration) {
@@ -153,7 +156,7 @@ void SwitchGimmickBase::NormalizeParentAspect() {
 bool SwitchGimmickBase::IsParentMoving() {
   engine::Transform* parent = transform().parent();
   if (!parent) return false;
-  return ServiceLocator::Get<GimmickService>()->GetGimmick<IMovingPlatformGimmick>(parent) != nullptr;
+  return gimmicks_->GetGimmick<IMovingPlatformGimmick>(parent) != nullptr;
 }
 
 }  // namespace hv

@@ -15,11 +15,17 @@
 //   swing->SetTag("gate"); swing->SetConditionTypeString("switch-off");
 //   swing->SetUpSwitch();                                  // from the subclass's set-up
 //
-// Main thread only.
+// Injected (the switches, the wall clock, the gimmick registry) by the scope of what
+// makes it, the gimmick importer's for the area's gimmicks. Main thread only.
 
 #include "Core/Records/Area/ExtraOptions.h"
 #include "Core/World/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/World/Gimmick/Contracts/IGimmick.h"
+#include "Core/World/Gimmick/Shared/GimmickService.h"
+#include "Core/World/Gimmick/Shared/GimmickWallClock.h"
+#include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
+
+#include "Base/AppService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Tween/Tween.h"
@@ -30,13 +36,16 @@
 
 namespace hv {
 
-class SwitchGimmickBase : public CharacterDetector, public IGimmick, public IPausableGimmick {
+class SwitchGimmickBase : public CharacterDetector, public IGimmick, public IPausableGimmick, public engine::Injectable {
  public:
   using ConditionType = ExtraOptions::Switch::ConditionType;
   using StopBehaviorType = ExtraOptions::Switch::StopBehaviorType;
 
   SwitchGimmickBase() = default;
   ~SwitchGimmickBase() override;
+
+  HV_INJECT(AppService<SwitchGimmickManager>, AppService<GimmickWallClock>, AppService<GimmickService>)
+  void Construct(SwitchGimmickManager* switches, GimmickWallClock* clock, GimmickService* gimmicks);
 
   /* SETTINGS */
   const std::string& Tag() const { return tag_; }
@@ -88,6 +97,8 @@ class SwitchGimmickBase : public CharacterDetector, public IGimmick, public IPau
   bool IsParentMoving();
 
   void OnDestroy() override;
+  SwitchGimmickManager& Switches() const { return *switches_; }
+  GimmickService& Gimmicks() const { return *gimmicks_; }
   // The settings every switch-driven gimmick has, for ICopyableGimmick copies.
   void CopySwitchSettings(const SwitchGimmickBase& other) {
     tag_ = other.tag_;
@@ -109,6 +120,9 @@ class SwitchGimmickBase : public CharacterDetector, public IGimmick, public IPau
   static bool IsPlaying(const std::shared_ptr<engine::Tween>& tween) { return tween && tween->IsPlaying(); }
   static void Kill(std::shared_ptr<engine::Tween>& tween);
 
+  SwitchGimmickManager* switches_ = nullptr;
+  GimmickWallClock* clock_ = nullptr;
+  GimmickService* gimmicks_ = nullptr;
   std::string tag_;
   float delay_ = 0.f;
   float speed_ = 0.f;

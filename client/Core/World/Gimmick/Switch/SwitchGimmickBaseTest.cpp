@@ -1,4 +1,5 @@
 #include "Core/World/Gimmick/Switch/SwitchGimmickBase.h"
+#include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/World/Gimmick/Shared/GimmickService.h"
@@ -45,7 +46,7 @@ class MovingParent : public engine::Behaviour, public IGimmick, public IMovingPl
 
 struct BaseFixture : ::testing::Test {
   SlideGimmick* Slide(const char* condition, const char* stop, float delay = 0) {
-    auto* g = engine::SceneObject::Create("Slide")->AddComponent<SlideGimmick>();
+    auto* g = hv::testing::Injected(engine::SceneObject::Create("Slide")->AddComponent<SlideGimmick>());
     g->SetTag("s");
     g->SetConditionTypeString(condition);
     g->SetStopType(stop);
@@ -130,13 +131,13 @@ TEST(SwitchGimmickBaseTest, ClockPhaseIsTheSameSinglePrecisionRemainderOnEveryCl
 TEST_F(BaseFixture, UnevenParentScaleGetsANewParentThatUndoesItAndMovingParentsAreSeen) {
   auto* even = engine::SceneObject::Create("Even");
   even->transform().SetLocalScale({2, 2, 2});
-  auto* a = engine::SceneObject::Create("A", even)->AddComponent<SlideGimmick>();
+  auto* a = hv::testing::Injected(engine::SceneObject::Create("A", even)->AddComponent<SlideGimmick>());
   a->NormalizeParentAspect();
   EXPECT_EQ(a->transform().parent(), &even->transform());
 
   auto* uneven = engine::SceneObject::Create("Uneven");
   uneven->transform().SetLocalScale({2, 1, 1});
-  auto* b = engine::SceneObject::Create("B", uneven)->AddComponent<SlideGimmick>();
+  auto* b = hv::testing::Injected(engine::SceneObject::Create("B", uneven)->AddComponent<SlideGimmick>());
   b->transform().SetPosition({3, 1, 0});
   b->NormalizeParentAspect();
   engine::Transform* np = b->transform().parent();
@@ -150,7 +151,7 @@ TEST_F(BaseFixture, UnevenParentScaleGetsANewParentThatUndoesItAndMovingParentsA
   EXPECT_NEAR(np->worldScale().x, 1.f, 1e-5f) << "the new parent's frame is unscaled";
 
   auto* platform = engine::SceneObject::Create("Platform")->AddComponent<MovingParent>();
-  auto* rider = engine::SceneObject::Create("Rider", &platform->object())->AddComponent<SlideGimmick>();
+  auto* rider = hv::testing::Injected(engine::SceneObject::Create("Rider", &platform->object())->AddComponent<SlideGimmick>());
   EXPECT_FALSE(rider->IsParentMoving()) << "not registered";
   ServiceLocator::Get<GimmickService>()->AddGimmick(platform);
   EXPECT_TRUE(rider->IsParentMoving());

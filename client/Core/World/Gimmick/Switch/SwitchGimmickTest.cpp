@@ -59,7 +59,7 @@ class SwitchGimmickTest : public ::testing::Test {
   template <class T = SwitchGimmick>
   T* MakeSwitch(const char* type, const char* tag, bool isSynchro = true, bool defaultStatus = false,
                 std::function<void(T*)> configure = {}) {
-    auto* s = engine::SceneObject::Create(std::string("Switch-") + type)->AddComponent<T>();
+    auto* s = hv::testing::Injected(engine::SceneObject::Create(std::string("Switch-") + type)->AddComponent<T>());
     s->SetTag(tag);
     s->SetType(type);
     s->SetIsSynchro(isSynchro);

@@ -60,7 +60,7 @@ class DialogGimmicksTest : public DialogFixture {
   }
   template <class G>
   G* MakeGimmick() {
-    auto* gimmick = engine::SceneObject::Create("Board")->AddComponent<G>();
+    auto* gimmick = Injected(engine::SceneObject::Create("Board")->AddComponent<G>());
     stayer_ = engine::SceneObject::Create("Stayer")->AddComponent<Stayer>();
     stayer_->gimmick = gimmick;
     stayer_->actor = actor_;

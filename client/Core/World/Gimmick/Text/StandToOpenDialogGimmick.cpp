@@ -1,21 +1,15 @@
 #include "Core/World/Gimmick/Text/StandToOpenDialogGimmick.h"
 
-#include "Base/ServiceLocator.h"
 #include "View/UI/DialogService.h"
 
 #include "engine/Core/FrameLoop.h"
 
 namespace hv {
 
-namespace {
-bool AnyDialogOpen() {
-  const DefaultDialogLoader* loader = ServiceLocator::Get<DialogService>()->DialogLoaderAsDefault();
-  return loader && !loader->CurrentDisplayedDialogList().empty();
-}
-}  // namespace
-
 void StandToOpenDialogGimmick::ProcessStayAction(ICharacterActor&) {
-  if (isShown_ || AnyDialogOpen()) return;
+  const DefaultDialogLoader* loader = dialogs_->DialogLoaderAsDefault();
+  const bool anyDialogOpen = loader && !loader->CurrentDisplayedDialogList().empty();
+  if (isShown_ || anyDialogOpen) return;
   stayTime_ += static_cast<float>(engine::Time::fixedDeltaTime());
   if (stayTime_ < kStaySeconds) return;
   stayTime_ = 0.f;
