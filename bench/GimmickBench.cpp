@@ -7,6 +7,7 @@
 #include "Core/World/Area/PlayerSpawner.h"
 #include "Core/UI/CoreServiceBindings.h"
 #include "Core/Records/Area/ObjectExtraAttributeSearcher.h"
+#include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/World/Gimmick/GimmickImporter.h"
 #include "Core/World/Gimmick/Shared/GimmickService.h"
 #include "Core/Players/Player/CharacterBrain.h"
@@ -31,6 +32,8 @@ void BM_SampleWorldGimmicksFrame(benchmark::State& state) {
   importer->Constructor(nullptr, nullptr, scene->AddComponent<hv::CharacterBrain>(), nullptr,
                         scene->AddComponent<hv::EmoteController>());
   importer->SetPlayerSpawner(spawner);
+  // The area's importer scope, reduced to the importer: it injects what the import adds.
+  scene->AddComponent<hv::testing::ImporterTestScope<hv::GimmickImporter>>();
   int withOptions = 0;
   hv::testing::SampleWorld::Build(hv::testing::SampleWorld::Nodes(),
                                   [&](const hv::testing::SampleWorldNode& node, engine::SceneObject* obj) {
