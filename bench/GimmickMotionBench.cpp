@@ -58,7 +58,8 @@ void BM_FrameWithStayingLaunchers(benchmark::State& state) {
   engine::ReactiveProperty<bool> complete(true);
   const int count = static_cast<int>(state.range(0));
   for (int i = 0; i < count; ++i) {
-    auto* launcher = engine::SceneObject::Create("Pad" + std::to_string(i))->AddComponent<hv::LaunchGimmick>();
+    auto* pad = engine::SceneObject::Create("Pad" + std::to_string(i));
+    auto* launcher = hv::testing::Injected(pad->AddComponent<hv::LaunchGimmick>());
     launcher->SetDirection(hv::ExtraOptions::Axis::AxisType::Y);
     launcher->SetPower(4);
     launcher->SetTwist(true);
