@@ -7,6 +7,7 @@
 #include "App/Scenes/Area/AreaVoice.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "App/Startup/DataDirectoryCheck.h"
+#include "App/Startup/ScriptedRun.h"
 #include "App/Startup/StartupSteps.h"
 #include "Base/HVException.h"
 #include "Base/ServiceLocator.h"
@@ -437,26 +438,7 @@ int RunClient(const ClientOptions& options) {
   engine::Debug::Log("hv-client starting at {} frames per second", engine::Time::targetFrameRate());
   ClientShell::RegisterScenes();
   if (options.autoTap) ClientShell::EnableAutoTap(options.userName);
-  ServiceLocator::Get<AreaChatScript>()->lines = options.chat;
-  ServiceLocator::Get<AreaChatScript>()->aiLines = options.aiChat;
-  {
-    auto* script = ServiceLocator::Get<AreaPlayerScript>();
-    std::string ignored;
-    if (!options.walk.empty()) script->walk = ParseWalkSteps(options.walk, ignored).value_or(std::vector<WalkStep>{});
-    script->wearSkin = options.wearSkin;
-    script->wearItem = options.wearItem;
-    script->taps = options.taps;
-    script->titleTaps = options.titleTaps;
-    script->purchases = options.purchases;
-    script->trace = options.tracePlayers;
-    script->summonMinions = options.summonMinions;
-    script->minionLifeSeconds = options.minionLifeSeconds;
-    script->minionAttack = options.minionAttack;
-  }
-  ServiceLocator::Get<AreaVoiceScript>()->join = options.joinVoice;
-  ServiceLocator::Get<SheepGameScript>()->touches = options.sheepTouches;
-  ServiceLocator::Get<KunaiGameScript>()->throws = options.kunaiThrows;
-  ServiceLocator::Get<FirstWorldScript>()->areaName = options.world;
+  ApplyScriptedRun(options);
   // SIGINT and SIGTERM quit at the next frame, through the app's own quit.
   stopSignal = 0;
   std::signal(SIGINT, OnStopSignal);

@@ -12,6 +12,8 @@
 
 namespace hv {
 
+class SceneService;
+
 class ISceneTransition {
  public:
   virtual ~ISceneTransition() = default;
@@ -20,6 +22,8 @@ class ISceneTransition {
   virtual void SetOutScenes(std::optional<std::vector<SceneRef>> scenes) = 0;
   virtual std::shared_ptr<ISceneData> InSceneData() const = 0;
   virtual void SetInSceneData(std::shared_ptr<ISceneData> data) = 0;
+  // The service that runs the swap: the transition loads, activates and unloads through it.
+  virtual void SetSceneService(SceneService* scenes) = 0;
   // The in-scene's script once the transition is over.
   virtual engine::Task<IScene*> RunAsync() = 0;
 };

@@ -155,6 +155,7 @@ engine::Task<void> SceneService::ReplaceSceneAsync(std::shared_ptr<ISceneData> i
   SceneRef script = co_await loading;
   auto* transition = dynamic_cast<ISceneTransition*>(script.Get());
   if (!transition) throw engine::InvalidOperationException("The transition scene is gone.");
+  transition->SetSceneService(this);
   transition->SetOutScenes(std::move(outScenes));
   transition->SetInSceneData(std::move(inSceneData));
   transition->RunAsync().Forget();
@@ -243,6 +244,7 @@ engine::Task<IScene*> SceneService::ReplaceSubSceneAsync(IScene* outScene, std::
   SceneRef script = co_await loading;
   auto* transition = dynamic_cast<ISceneTransition*>(script.Get());
   if (!transition) throw engine::InvalidOperationException("The transition scene is gone.");
+  transition->SetSceneService(this);
   transition->SetOutScenes(std::vector<SceneRef>{out});
   transition->SetInSceneData(std::move(inSceneData));
   auto running = transition->RunAsync();

@@ -1,6 +1,5 @@
 #include "View/Scenes/SceneTransitionBase.h"
 
-#include "Base/ServiceLocator.h"
 #include "View/Scenes/SceneService.h"
 
 #include "engine/Core/Exception.h"
@@ -31,8 +30,7 @@ engine::Task<IScene*> SceneTransitionBase::RunAsync() {
   co_await transition;
   // Unloading our own scene destroys this script: nothing below may touch a member.
   const SceneRef inScene = inScene_;
-  auto* service = ServiceLocator::Get<SceneService>();
-  service->UnloadSceneAsync(this).Forget();
+  scenes_->UnloadSceneAsync(this).Forget();
   if (!inScene) throw engine::InvalidOperationException("The scene transition ended without loading its in-scene.");
   inScene->OnEnterTransitionFinished();
   co_return inScene.Get();
@@ -41,7 +39,7 @@ engine::Task<IScene*> SceneTransitionBase::RunAsync() {
 engine::Task<void> SceneTransitionBase::LoadInSceneAsync() {
   if (inSceneLoaded_) co_return;
   inSceneLoaded_ = true;
-  auto loading = ServiceLocator::Get<SceneService>()->LoadSceneAsync(inSceneData_, engine::CancellationToken{});
+  auto loading = scenes_->LoadSceneAsync(inSceneData_, engine::CancellationToken{});
   IScene* loaded = co_await loading;
   inScene_ = loaded;
   auto switching = SwitchActiveSceneAsync();
@@ -56,19 +54,19 @@ engine::Task<void> SceneTransitionBase::SwitchActiveSceneAsync() {
     if (scene && scene->Scene() == active) outSceneActive = true;
   }
   if (!outSceneActive) co_return;
-  auto activating = ServiceLocator::Get<SceneService>()->SetActiveSceneAsync(inScene_.Get());
+  auto activating = scenes_->SetActiveSceneAsync(inScene_.Get());
   (void)co_await activating;
 }
 
 engine::Task<void> SceneTransitionBase::UnloadOutScenesAsync() {
   if (!outScenes_) co_return;
-  auto unloading = ServiceLocator::Get<SceneService>()->UnloadScenesAsync(*outScenes_);
+  auto unloading = scenes_->UnloadScenesAsync(*outScenes_);
   co_await unloading;
   outScenes_.reset();
 }
 
 engine::Task<void> SceneTransitionBase::UnloadUnUsedAssetsAsync() {
-  auto releasing = ServiceLocator::Get<SceneService>()->UnloadUnUsedAssetsAsync();
+  auto releasing = scenes_->UnloadUnUsedAssetsAsync();
   co_await releasing;
 }
 

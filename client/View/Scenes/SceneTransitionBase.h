@@ -28,6 +28,7 @@ class SceneTransitionBase : public SceneBase, public ISceneTransition {
   void SetOutScenes(std::optional<std::vector<SceneRef>> scenes) final { outScenes_ = std::move(scenes); }
   std::shared_ptr<ISceneData> InSceneData() const final { return inSceneData_; }
   void SetInSceneData(std::shared_ptr<ISceneData> data) final { inSceneData_ = std::move(data); }
+  void SetSceneService(SceneService* scenes) final { scenes_ = scenes; }
   IScene* InScene() const { return inScene_.Get(); }
   engine::Task<IScene*> RunAsync() final;
 
@@ -40,6 +41,7 @@ class SceneTransitionBase : public SceneBase, public ISceneTransition {
   virtual engine::Task<void> UnloadUnUsedAssetsAsync();
 
  private:
+  SceneService* scenes_ = nullptr;
   std::optional<std::vector<SceneRef>> outScenes_;
   std::shared_ptr<ISceneData> inSceneData_;
   SceneRef inScene_;

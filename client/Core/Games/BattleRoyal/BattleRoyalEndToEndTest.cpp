@@ -11,6 +11,7 @@
 #include "Core/Games/Host/CustomGameHandler.h"
 #include "Core/World/MiniGame/MiniGameFlags.h"
 #include "Core/Room/Online/RoomChannelTestSupport.h"
+#include "Core/Room/Online/WSClientService.h"
 
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Core/FrameLoop.h"
@@ -219,7 +220,8 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheLowestUidHostsTheLastOneWins
   assets.RegisterTemplate("CustomGame/battle-royal.template", [this](engine::SceneObject* parent) {
     ++gamesMade;
     players[0].user->SetUID(kOwnUid);
-    auto* p = BuildGame<BattleRoyalPresenter>(parent, std::make_shared<RoomMatchingChannel>(sender.get()), players[0]);
+    auto channel = std::make_shared<RoomMatchingChannel>(sender.get(), ServiceLocator::Get<WSClientService>());
+    auto* p = BuildGame<BattleRoyalPresenter>(parent, std::move(channel), players[0]);
     players[0].presenter = p;
     players[0].startedAt = -1;
     return &p->object();

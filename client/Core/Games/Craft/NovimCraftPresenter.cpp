@@ -64,15 +64,6 @@ constexpr engine::HumanoidBone kCharacterBones[] = {
     engine::HumanoidBone::RightUpperArm, engine::HumanoidBone::RightHand,     engine::HumanoidBone::RightLowerLeg,
     engine::HumanoidBone::RightFoot};
 
-void PlayVoxelFeedback() {
-  if (auto* se = ServiceLocator::TryGet<ISoundEffectService>()) se->PlaySE(NovimCraftPresenter::kSeUiUnlock01, 1.f);
-  if (auto* vibration = ServiceLocator::TryGet<IVibrationService>()) vibration->Vibrate(VibrationType::Selection);
-}
-
-std::string Localized(const char* key) {
-  auto* texts = ServiceLocator::TryGet<ILocalizationService>();
-  return texts ? texts->GetLocalizedValue(key) : std::string(key);
-}
 
 int SettleDelay(float height, float base) {
   return static_cast<int>(std::max(0.f, 100.f * height + base));
@@ -86,10 +77,29 @@ google::protobuf::Value Numbers(std::initializer_list<double> numbers) {
 
 }  // namespace
 
-void NovimCraftPresenter::Construct(WSClientSender* sender, WSClientReceiver* receiver, engine::CharacterActor* actor) {
+void NovimCraftPresenter::Construct(WSClientSender* sender, WSClientReceiver* receiver, engine::CharacterActor* actor,
+                                    NetworkService* network, ProtoAPIService* api, UserRepositorySlot* users,
+                                    DomainService* domains, ISoundEffectService* soundEffects,
+                                    IVibrationService* vibration, ILocalizationService* texts) {
   sender_ = sender;
   receiver_ = receiver;
   actor_ = actor;
+  network_ = network;
+  api_ = api;
+  users_ = users;
+  domains_ = domains;
+  soundEffects_ = soundEffects;
+  vibration_ = vibration;
+  texts_ = texts;
+}
+
+void NovimCraftPresenter::PlayVoxelFeedback() const {
+  if (soundEffects_) soundEffects_->PlaySE(kSeUiUnlock01, 1.f);
+  if (vibration_) vibration_->Vibrate(VibrationType::Selection);
+}
+
+std::string NovimCraftPresenter::Localized(const char* key) const {
+  return texts_ ? texts_->GetLocalizedValue(key) : std::string(key);
 }
 
 void NovimCraftPresenter::SetParts(const Parts& parts) {
@@ -236,11 +246,10 @@ engine::Task<void> NovimCraftPresenter::ReplyLater(std::string key) {
 
 void NovimCraftPresenter::ShowAIMessage(const std::string& text) { engine::Broker::Publish(AIResponseMessage(text)); }
 
-std::string NovimCraftPresenter::StreamUrl() {
-  auto* domains = ServiceLocator::TryGet<DomainService>();
-  if (!domains) return URL;
+std::string NovimCraftPresenter::StreamUrl() const {
+  if (!domains_) return URL;
   try {
-    const std::string& api = domains->Domain().ApiServer();
+    const std::string& api = domains_->Domain().ApiServer();
     if (api == Domain::DevelopApiServer() && api.ends_with("/api")) return api + "/stream";
   } catch (const std::exception&) {
   }
@@ -252,7 +261,7 @@ engine::Task<void> NovimCraftPresenter::RequestCreateAPI(std::string message, st
                                                          engine::Ref<engine::SceneObject> target) {
   SendAIData body;
   body.command = std::move(command);
-  auto user = UserRepository::GetInstance();
+  auto user = users_->current;
   body.userId = user && user->UserData() ? user->UserData()->UserID() : 0;
   body.options.novimType = std::move(novimType);
   body.options.message = std::move(message);
@@ -276,7 +285,7 @@ engine::Task<void> NovimCraftPresenter::RequestCreateAPI(std::string message, st
     options.headers.emplace_back("Authorization", "Bearer " + token);
   }
   options.onFailed = [this](const std::string& streamId, const std::string& reason) { OnStreamFailed(streamId, reason); };
-  auto posting = ServiceLocator::Get<NetworkService>()->PostWithStreamAsync(
+  auto posting = network_->PostWithStreamAsync(
       StreamUrl(), body.ToJson(),
       [this](std::span<const uint8_t> data, int length, const std::string& streamId) {
         OnDataReceived(std::string_view(reinterpret_cast<const char*>(data.data()), static_cast<std::size_t>(length)),
@@ -476,7 +485,7 @@ void NovimCraftPresenter::OnCompleteChunk(const std::string& streamId, int64_t r
     proto::NovimCharacterUpdateRequest request;
     request.set_characterid(static_cast<int32_t>(requestId));
     *request.mutable_data() = *data;
-    ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimCharacterUpdateResponse>(request).Forget();
+    api_->RequestAsync<proto::NovimCharacterUpdateResponse>(request).Forget();
     return;
   }
   if (type != AIChatMessageType::Cube) return;
@@ -492,7 +501,7 @@ void NovimCraftPresenter::OnCompleteChunk(const std::string& streamId, int64_t r
   proto::NovimCubeUpdateRequest update;
   update.set_cubeid(static_cast<int32_t>(requestId));
   *update.mutable_data() = document;
-  ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimCubeUpdateResponse>(update).Forget();
+  api_->RequestAsync<proto::NovimCubeUpdateResponse>(update).Forget();
   CompleteCubeAsync(streamId, requestId).Forget();
 }
 
@@ -508,7 +517,7 @@ engine::Task<void> NovimCraftPresenter::CompleteCubeAsync(std::string streamId, 
   int32_t placeId = -1;
   try {
     const proto::NovimPlaceCreateRequest request = PlaceCreateRequest(requestId, position, euler);
-    auto asking = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimPlaceCreateResponse>(request,
+    auto asking = api_->RequestAsync<proto::NovimPlaceCreateResponse>(request,
                                                                                                          DestroyToken());
     proto::NovimPlaceCreateResponse response = co_await asking;
     if (response.has_novimplace()) placeId = response.novimplace().placeid();
@@ -551,7 +560,7 @@ proto::NovimPlaceCreateRequest NovimCraftPresenter::PlaceCreateRequest(int64_t o
                                                                        engine::Vector3 eulerDegrees) {
   proto::NovimPlaceCreateRequest request;
   std::string worldId;
-  if (auto user = UserRepository::GetInstance()) {
+  if (auto user = users_->current) {
     if (auto address = user->CurrentAddress()) worldId = address->areaName.value_or("");
   }
   request.set_worldid(worldId);
@@ -619,7 +628,7 @@ engine::Task<void> NovimCraftPresenter::PlaceCube() {
                                 SendAIData::WrapDegrees(euler.z)};
   const proto::NovimPlaceCreateRequest request = PlaceCreateRequest(cubeId, position, wrapped);
   auto asking =
-      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimPlaceCreateResponse>(request, DestroyToken());
+      api_->RequestAsync<proto::NovimPlaceCreateResponse>(request, DestroyToken());
   proto::NovimPlaceCreateResponse response = co_await asking;
   if (!response.has_novimplace()) throw engine::InvalidOperationException("the server placed nothing");
   const int32_t placeId = response.novimplace().placeid();

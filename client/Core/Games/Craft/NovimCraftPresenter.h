@@ -15,6 +15,9 @@
 // the user. Voxel positions are voxel centres. Waits are bound to the presenter.
 // Main thread only.
 
+#include "AV/ISoundEffectService.h"
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/Records/AI/AIChatMessage.h"
 #include "Core/Records/AI/PlaceCubeMessage.h"
 #include "Core/Records/Voxel/VoxelChunkData.h"
@@ -27,6 +30,11 @@
 #include "Core/Players/Voxel/NovimCraftCube.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Records/Server/DomainService.h"
+#include "Core/Services/Network/NetworkService.h"
+#include "Core/Services/Network/ProtoAPIService.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Localize/ILocalizationService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -93,8 +101,15 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
     std::vector<engine::Ref<engine::SceneObject>> Objects;
   };
 
-  HV_INJECT(WSClientSender, WSClientReceiver, engine::CharacterActor)
-  void Construct(WSClientSender* sender, WSClientReceiver* receiver, engine::CharacterActor* actor);
+  // The sound, vibration and text services are optional: without them a creation is
+  // silent and its replies show their keys.
+  HV_INJECT(WSClientSender, WSClientReceiver, engine::CharacterActor, AppService<NetworkService>,
+            AppService<ProtoAPIService>, AppService<UserRepositorySlot>, OptionalAppService<DomainService>,
+            OptionalAppService<ISoundEffectService>, OptionalAppService<IVibrationService>,
+            OptionalAppService<ILocalizationService>)
+  void Construct(WSClientSender* sender, WSClientReceiver* receiver, engine::CharacterActor* actor,
+                 NetworkService* network, ProtoAPIService* api, UserRepositorySlot* users, DomainService* domains,
+                 ISoundEffectService* soundEffects, IVibrationService* vibration, ILocalizationService* texts);
   void SetParts(const Parts& parts);
 
   void Setup() override;
@@ -111,7 +126,7 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   engine::Task<void> RequestCreateAPI(std::string message, std::string command, AIChatMessageType type,
                                       std::string novimType, engine::Ref<engine::SceneObject> target);
   // The stream's address for the running environment.
-  static std::string StreamUrl();
+  std::string StreamUrl() const;
   void OnStart(const std::string& streamId, engine::Vector3 position, engine::Vector3 rotationDegrees);
   void OnDataReceived(std::string_view bytes, const std::string& streamId);
   void OnComplete(const std::string& streamId);
@@ -127,7 +142,7 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   /* PLACING */
   // The placement record of a cube in the current world, at `position` turned by
   // `eulerDegrees` (both rounded as stored).
-  static proto::NovimPlaceCreateRequest PlaceCreateRequest(int64_t objectId, engine::Vector3 position,
+  proto::NovimPlaceCreateRequest PlaceCreateRequest(int64_t objectId, engine::Vector3 position,
                                                            engine::Vector3 eulerDegrees);
   void ShowPlaceCubePreview(const PlaceCubeMessage& message);
   void FinishPlaceCubePreview();
@@ -172,8 +187,18 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   void ResetSelectingObject();
   engine::Transform* ActorTransform() const;
 
+  void PlayVoxelFeedback() const;
+  std::string Localized(const char* key) const;
+
   WSClientSender* sender_ = nullptr;
   WSClientReceiver* receiver_ = nullptr;
+  NetworkService* network_ = nullptr;
+  ProtoAPIService* api_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
+  DomainService* domains_ = nullptr;
+  ISoundEffectService* soundEffects_ = nullptr;
+  IVibrationService* vibration_ = nullptr;
+  ILocalizationService* texts_ = nullptr;
   engine::Ref<engine::CharacterActor> actor_;
   engine::Ref<NovimCraftView> view_;
   engine::Ref<NovimCraftToolBar> toolBar_;

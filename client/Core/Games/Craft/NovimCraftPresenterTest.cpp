@@ -68,7 +68,10 @@ class NovimCraftPresenterTest : public ::testing::Test {
     creator->SetParts({VoxelGeometry::UnitCube(), VoxelGeometry::VertexColorMaterial(), nullptr, nullptr});
     presenter = root->AddComponent<NovimCraftPresenter>();
     presenter->SetParts({nullptr, nullptr, nullptr, pool, engine::SceneObject::Create("Cubes", root), creator});
-    presenter->Construct(sender.get(), receiver.get(), nullptr);
+    presenter->Construct(sender.get(), receiver.get(), nullptr, ServiceLocator::Get<NetworkService>(),
+                         ServiceLocator::Get<ProtoAPIService>(), ServiceLocator::Get<UserRepositorySlot>(),
+                         ServiceLocator::Get<DomainService>(), nullptr, nullptr,
+                         ServiceLocator::Get<ILocalizationService>());
     presenter->Setup();
   }
   // As the room relays it: stamped with the sender's uid.

@@ -21,11 +21,11 @@ engine::Task<void> RoomMatchingChannel::SendRoomMatching(WSMatchingType type, st
 }
 
 engine::Observable<GroupMatchingData::Data> RoomMatchingChannel::OnGroupMessageObservable() const {
-  return ServiceLocator::Get<WSClientService>()->OnGroupMessageObservable();
+  return client_->OnGroupMessageObservable();
 }
 
 engine::Observable<RoomMatchingData::Data> RoomMatchingChannel::OnRoomMessageObservable() const {
-  return ServiceLocator::Get<WSClientService>()->OnRoomMessageObservable();
+  return client_->OnRoomMessageObservable();
 }
 
 uint32_t RoomMatchingChannel::LocalUid() const { return WSClientData::UIDValue(); }

@@ -21,6 +21,7 @@
 namespace hv {
 
 class WSClientSender;
+class WSClientService;
 
 class IMatchingChannel {
  public:
@@ -33,10 +34,11 @@ class IMatchingChannel {
   virtual uint32_t LocalUid() const = 0;
 };
 
-// The area scene's channel; the sender is the scene's and outlives its games.
+// The area scene's channel; the sender is the scene's and outlives its games, the
+// room channel's service is the app's.
 class RoomMatchingChannel final : public IMatchingChannel {
  public:
-  explicit RoomMatchingChannel(WSClientSender* sender) : sender_(sender) {}
+  RoomMatchingChannel(WSClientSender* sender, WSClientService* client) : sender_(sender), client_(client) {}
   engine::Task<void> SendGroupMatching(WSMatchingType type, std::string groupId, std::string json) override;
   engine::Task<void> SendRoomMatching(WSMatchingType type, std::string json) override;
   engine::Observable<GroupMatchingData::Data> OnGroupMessageObservable() const override;
@@ -45,6 +47,7 @@ class RoomMatchingChannel final : public IMatchingChannel {
 
  private:
   WSClientSender* sender_;
+  WSClientService* client_;
 };
 
 }  // namespace hv

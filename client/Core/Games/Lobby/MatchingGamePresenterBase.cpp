@@ -24,8 +24,9 @@ namespace hv {
 /* SET-UP */
 
 void MatchingGamePresenterBase::Construct(WSClientSender* sender, ICharacterActor* actor, CharacterBrain* brain,
-                                          GimmickService* gimmicks, UserRepositorySlot* user, MiniGameFlags* flags) {
-  Constructor(std::make_shared<RoomMatchingChannel>(sender), actor, brain, Services{gimmicks, user, flags});
+                                          GimmickService* gimmicks, UserRepositorySlot* user, MiniGameFlags* flags,
+                                          WSClientService* client) {
+  Constructor(std::make_shared<RoomMatchingChannel>(sender, client), actor, brain, Services{gimmicks, user, flags});
 }
 
 void MatchingGamePresenterBase::Constructor(std::shared_ptr<IMatchingChannel> channel, ICharacterActor* actor,

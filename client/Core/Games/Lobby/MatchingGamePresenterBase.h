@@ -29,6 +29,7 @@
 #include "Core/World/Gimmick/Contracts/ICharacterActor.h"
 #include "Core/World/Gimmick/Contracts/ILocalCharacter.h"
 #include "Core/Players/Player/CharacterBrain.h"
+#include "Core/Room/Online/WSClientService.h"
 #include "Core/Room/Socket/WSClientSender.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/World/Gimmick/Shared/GimmickService.h"
@@ -66,9 +67,9 @@ class MatchingGamePresenterBase : public CustomGameBase, public engine::Injectab
     MiniGameFlags* flags = nullptr;
   };
   HV_INJECT(WSClientSender, ICharacterActor, CharacterBrain, hv::AppService<GimmickService>,
-            hv::AppService<UserRepositorySlot>, hv::AppService<MiniGameFlags>)
+            hv::AppService<UserRepositorySlot>, hv::AppService<MiniGameFlags>, hv::AppService<WSClientService>)
   void Construct(WSClientSender* sender, ICharacterActor* actor, CharacterBrain* brain, GimmickService* gimmicks,
-                 UserRepositorySlot* user, MiniGameFlags* flags);
+                 UserRepositorySlot* user, MiniGameFlags* flags, WSClientService* client);
   // The collaborators: the channel, the local character's body and brain (either may be
   // none) and the app's services.
   void Constructor(std::shared_ptr<IMatchingChannel> channel, ICharacterActor* actor, ILocalCharacterBrain* brain,

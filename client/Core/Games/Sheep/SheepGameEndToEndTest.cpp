@@ -7,6 +7,7 @@
 #include "Core/World/Gimmick/Markers/MarkerGimmicks.h"
 #include "Core/World/Gimmick/Shared/GimmickService.h"
 #include "Core/Room/Online/RoomChannelTestSupport.h"
+#include "Core/Room/Online/WSClientService.h"
 #include "Core/Room/Socket/WSClient.h"
 
 #include "engine/Physics/Collider.h"
@@ -174,7 +175,8 @@ class SheepGameEndToEndTest : public testing::RoomChannelPartsFixture {
     view->SetParts(money, grab, toss);
     shop = engine::SceneObject::Create("Shop", game)->AddComponent<SheepShopPresenter>();
     ws = engine::SceneObject::Create("Room", game)->AddComponent<SheepWSPresenter>();
-    ws->Constructor(std::make_shared<RoomMatchingChannel>(sender.get()), nullptr, nullptr,
+    ws->Constructor(std::make_shared<RoomMatchingChannel>(sender.get(), ServiceLocator::Get<WSClientService>()),
+                    nullptr, nullptr,
                     {ServiceLocator::Get<GimmickService>(), ServiceLocator::Get<UserRepositorySlot>(),
                      ServiceLocator::Get<MiniGameFlags>()});
     presenter = game->AddComponent<SheepGamePresenter>();

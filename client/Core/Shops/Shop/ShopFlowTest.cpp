@@ -454,6 +454,9 @@ TEST_F(ShopFlowTest, BuyingASkinTakesTheServersPriceAndTooFewGemsBuyNothing) {
 TEST_F(ShopFlowTest, AnEmoteBoughtInTheEmoteShopJoinsTheEmoteList) {
   auto* listObject = engine::SceneObject::Create("EmoteList");
   auto* emotes = listObject->AddComponent<EmoteCellController>();
+  emotes->Construct(ServiceLocator::Get<AvatarRepository>(), ServiceLocator::Get<LocalizationService>(),
+                    ServiceLocator::Get<AvatarMasterDataService>(), ServiceLocator::Get<EmoteResourceService>(),
+                    ServiceLocator::Get<LanguageService>(), nullptr);
   engine::testing::RunFrames(2);
 
   ServiceLocator::Get<DialogService>()->LoadDialogAsync<QKEmoteDialog>(nullptr, {}).Forget();

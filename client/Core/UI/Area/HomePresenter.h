@@ -7,6 +7,7 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/UI/Area/ScenePresenterBase.h"
 #include "Core/Services/Widgets/LoadAnimationView.h"
 
@@ -24,9 +25,12 @@ class HomePresenter : public ScenePresenterBase, public engine::Injectable {
   HomePresenter(const HomePresenter& other) : ScenePresenterBase(other), loadingImage_(other.loadingImage_) {}
   HV_CLONEABLE(HomePresenter)
 
-  HV_INJECT(AreaIconButtonGroup, engine::All<LoadAnimationView>)
+  HV_INJECT(AppService<DeepLinkService>, AppService<IAreaSceneLoader>, AreaIconButtonGroup,
+            engine::All<LoadAnimationView>)
   // The spinner plays while an area loads; a scene that registers none shows none.
-  void Construct(AreaIconButtonGroup* areaIconButtonGroup, std::vector<LoadAnimationView*> loadingImages) {
+  void Construct(DeepLinkService* deepLinks, IAreaSceneLoader* areaLoader, AreaIconButtonGroup* areaIconButtonGroup,
+                 std::vector<LoadAnimationView*> loadingImages) {
+    SetSceneServices(deepLinks, areaLoader);
     areaIconButtonGroup_ = areaIconButtonGroup;
     loadingImage_ = loadingImages.empty() ? nullptr : loadingImages.front();
   }

@@ -11,8 +11,7 @@
 namespace hv {
 
 void ScenePresenterBase::OnStart() {
-  ServiceLocator::Get<DeepLinkService>()
-      ->OnActivatedDeepLinkObservable()
+  deepLinks_->OnActivatedDeepLinkObservable()
       .Subscribe([this](const DeepLinkEvent& link) {
         // AreaWorldId answers none for other commands, a missing "param", "web" and
         // anything that is no world id.
@@ -25,7 +24,7 @@ engine::Task<void> ScenePresenterBase::LoadArea(Address address) {
   auto setting = SceneLoader::SetCurrentAddress(address, DestroyToken());
   co_await setting;
   // The switcher replaces this scene: its load is not bound to the presenter.
-  auto replacing = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
+  auto replacing = areaLoader_->ReplaceAreaAsync(
       std::make_shared<const Address>(std::move(address)), std::nullopt);
   co_await replacing;
 }

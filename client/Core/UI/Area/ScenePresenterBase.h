@@ -10,6 +10,8 @@
 // id; their load starts at once, as a tap's does. Main thread only.
 
 #include "Core/Records/Address/Address.h"
+#include "Core/Services/DeepLink/DeepLinkService.h"
+#include "Core/World/Area/IAreaSceneLoader.h"
 #include "Core/UI/Area/AreaIconButtonGroup.h"
 #include "View/Scenes/SceneBase.h"
 
@@ -32,7 +34,17 @@ class ScenePresenterBase : public SceneBase {
   // Starts LoadArea without waiting; its failure goes to the global handler.
   void StartLoadArea(Address address);
 
+  // The deep links and the area switcher, from the derived presenter's Construct.
+  void SetSceneServices(DeepLinkService* deepLinks, IAreaSceneLoader* areaLoader) {
+    deepLinks_ = deepLinks;
+    areaLoader_ = areaLoader;
+  }
+
   engine::Ref<AreaIconButtonGroup> areaIconButtonGroup_;
+
+ private:
+  DeepLinkService* deepLinks_ = nullptr;
+  IAreaSceneLoader* areaLoader_ = nullptr;
 };
 
 }  // namespace hv

@@ -14,8 +14,9 @@ void StageScenePresenter::OnCreate() {
   ModelLocator::Set(stageModel_, true);
 }
 
-void StageScenePresenter::Construct(LoadingScreen* loadingScreen, AreaIconButtonGroup* areaIconButtonGroup,
-                                    WSClientReceiver* wsClientReceiver) {
+void StageScenePresenter::Construct(DeepLinkService* deepLinks, IAreaSceneLoader* areaLoader, LoadingScreen* loadingScreen,
+                                    AreaIconButtonGroup* areaIconButtonGroup, WSClientReceiver* wsClientReceiver) {
+  SetSceneServices(deepLinks, areaLoader);
   loadingScreen_ = loadingScreen;
   areaIconButtonGroup_ = areaIconButtonGroup;
   wsClientReceiver->Subscribe(WSDataType::ForceSceneChange, [this](const WSSyncDataWithRawData& record) {

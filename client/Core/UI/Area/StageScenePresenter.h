@@ -11,6 +11,7 @@
 // and only for an area the server lists. Main thread only.
 
 #include "Core/Records/Socket/ForceSceneChangeData.h"
+#include "Base/AppService.h"
 #include "Core/UI/Area/ScenePresenterBase.h"
 #include "Core/UI/Area/StageModel.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
@@ -29,9 +30,10 @@ class StageScenePresenter : public ScenePresenterBase, public engine::Injectable
   StageScenePresenter(const StageScenePresenter& other) : ScenePresenterBase(other) {}
   HV_CLONEABLE(StageScenePresenter)
 
-  HV_INJECT(LoadingScreen, AreaIconButtonGroup, WSClientReceiver)
-  void Construct(LoadingScreen* loadingScreen, AreaIconButtonGroup* areaIconButtonGroup,
-                 WSClientReceiver* wsClientReceiver);
+  HV_INJECT(AppService<DeepLinkService>, AppService<IAreaSceneLoader>, LoadingScreen, AreaIconButtonGroup,
+            WSClientReceiver)
+  void Construct(DeepLinkService* deepLinks, IAreaSceneLoader* areaLoader, LoadingScreen* loadingScreen,
+                 AreaIconButtonGroup* areaIconButtonGroup, WSClientReceiver* wsClientReceiver);
 
   void OnEnterTransitionFinished() override;
   engine::Task<void> LoadArea(Address address) override;

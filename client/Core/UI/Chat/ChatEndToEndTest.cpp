@@ -164,7 +164,7 @@ TEST_F(ChatEndToEndTest, ThePingOverlayFollowsTheEchoAndDashesWithinHalfASecondO
   auto* view = overlay->AddComponent<PingView>();
   view->SetLabel(testing::ChatHud::AddLabel(overlay, "Text", 100, 20));
   view->label()->SetText("start");
-  overlay->AddComponent<PingPresenter>()->Construct(view);
+  overlay->AddComponent<PingPresenter>()->Construct(ServiceLocator::Get<WSClientService>(), view);
   // Every measure from the start: on a loaded machine a newer echo may land before the
   // label catches up, so a label of digits that some echo measured counts.
   // Shared with the subscription, which a failed assertion below leaves in place.

@@ -8,8 +8,9 @@
 
 namespace hv {
 
-void CustomizeDrawingStatisticsPresenter::Construct(LocalPlayerCustomize* localPlayerCustomize,
+void CustomizeDrawingStatisticsPresenter::Construct(AvatarRepository* avatars, LocalPlayerCustomize* localPlayerCustomize,
                                                     CustomizeDrawingStatisticsView* view) {
+  avatars_ = avatars;
   localPlayerCustomize_ = localPlayerCustomize;
   customizeDrawingStatisticsView_ = view;
 }
@@ -17,7 +18,7 @@ void CustomizeDrawingStatisticsPresenter::Construct(LocalPlayerCustomize* localP
 void CustomizeDrawingStatisticsPresenter::OnStart() {
   auto* view = customizeDrawingStatisticsView_.Get();
   if (!view) return;
-  auto* repository = ServiceLocator::Get<AvatarRepository>();
+  auto* repository = avatars_;
   if (view->avatarRoot()) {
     // A template that names its avatar root counts by its layout.
     auto update = [this](AvatarType type) {

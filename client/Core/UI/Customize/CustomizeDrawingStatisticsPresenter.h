@@ -5,6 +5,8 @@
 // the view counts by that root's layout; without one it counts the local avatar's worn
 // skin (after a skin change or a removal) or the item just put on. Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
 #include "Core/Players/Avatar/Customize/LocalPlayerCustomize.h"
 #include "Core/UI/Customize/CustomizeDrawingStatisticsView.h"
 
@@ -21,13 +23,15 @@ class CustomizeDrawingStatisticsPresenter : public engine::Behaviour, public eng
       : engine::Behaviour(other), customizeDrawingStatisticsView_(other.customizeDrawingStatisticsView_) {}
   HV_CLONEABLE(CustomizeDrawingStatisticsPresenter)
 
-  HV_INJECT(LocalPlayerCustomize, CustomizeDrawingStatisticsView)
-  void Construct(LocalPlayerCustomize* localPlayerCustomize, CustomizeDrawingStatisticsView* view);
+  HV_INJECT(AppService<AvatarRepository>, LocalPlayerCustomize, CustomizeDrawingStatisticsView)
+  void Construct(AvatarRepository* avatars, LocalPlayerCustomize* localPlayerCustomize,
+                 CustomizeDrawingStatisticsView* view);
 
  protected:
   void OnStart() override;
 
  private:
+  AvatarRepository* avatars_ = nullptr;
   engine::Ref<CustomizeDrawingStatisticsView> customizeDrawingStatisticsView_;
   engine::Ref<LocalPlayerCustomize> localPlayerCustomize_;
 };

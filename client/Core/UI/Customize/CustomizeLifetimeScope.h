@@ -6,7 +6,8 @@
 // found in the loaded scenes (the dialog opens under the scene's UI, outside the local
 // player's own scope). The tabs' scopes below it (skin cells, item list) take what
 // they need from here. It injects only what it registers: a tab's parts are wired by
-// the tab's own scope.
+// the tab's own scope, except the skin tab's grid and variant list (when the dialog
+// has a skin tab), which have none.
 //
 //   root->AddComponent<hv::CustomizeLifetimeScope>();   // builds when the template wakes
 //
@@ -19,6 +20,8 @@
 #include "Core/UI/Customize/CustomizeDialog.h"
 #include "Core/UI/Customize/CustomizeRotateCharacterView.h"
 #include "Core/UI/Customize/CustomizeWindowView.h"
+#include "Core/UI/Customize/SkinCellController.h"
+#include "Core/UI/Customize/SkinCustomizeController.h"
 #include "Core/UI/Customize/SwitchAvatarType.h"
 
 #include "engine/Core/Exception.h"
@@ -52,6 +55,10 @@ class CustomizeLifetimeScope : public engine::LifetimeScope {
     builder.AddComponentFound<CustomizeRotateCharacterView>();
     builder.AddComponentFound<CustomizeDrawingStatisticsView>();
     builder.AddComponentFound<CustomizeDrawingStatisticsPresenter>();
+    if (owner()->GetComponentInChildren<SkinCellController>(true)) builder.AddComponentFound<SkinCellController>();
+    if (owner()->GetComponentInChildren<SkinCustomizeController>(true)) {
+      builder.AddComponentFound<SkinCustomizeController>();
+    }
   }
 
  private:

@@ -20,8 +20,6 @@ namespace hv {
 
 namespace {
 
-AvatarRepository& Repository() { return *ServiceLocator::Get<AvatarRepository>(); }
-
 // A child's component by path, for views whose widgets are found after a copy.
 template <class T>
 T* Part(engine::SceneObject* root, std::string_view path) {
@@ -88,8 +86,11 @@ void ItemRowCellView::SetUnusableImageActive(bool isActive) {
 
 void ItemRowCellPresenter::OnCreate() { itemRowCellModel_ = std::make_unique<ItemRowCellModel>(); }
 
-void ItemRowCellPresenter::Construct(LocalPlayerCustomize* localPlayerCustomize, ItemSlotHandler* itemSlotHandler,
+void ItemRowCellPresenter::Construct(AvatarRepository* avatars, AVPlayerService* av,
+                                     LocalPlayerCustomize* localPlayerCustomize, ItemSlotHandler* itemSlotHandler,
                                      ItemRowCellView* view) {
+  avatars_ = avatars;
+  av_ = av;
   localPlayerCustomize_ = localPlayerCustomize;
   itemSlotHandler_ = itemSlotHandler;
   itemRowCellView_ = view;
@@ -109,7 +110,7 @@ void ItemRowCellPresenter::OnStart() {
 }
 
 engine::Task<void> ItemRowCellPresenter::OnSwitchEquipState() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  av_->Tap();
   ItemSlotHandler* slots = itemSlotHandler_.Get();
   LocalPlayerCustomize* customize = localPlayerCustomize_.Get();
   ItemRowCellModel& model = *itemRowCellModel_;
@@ -123,8 +124,8 @@ engine::Task<void> ItemRowCellPresenter::OnSwitchEquipState() {
       co_return;
     }
     // A chosen slot past the highest one filled so far is padded to be swapped with.
-    Repository().PadItemSlots(std::max(slot, model.Slot) + 1);
-    Repository().SwapItemSlot(slot, model.Slot);
+    avatars_->PadItemSlots(std::max(slot, model.Slot) + 1);
+    avatars_->SwapItemSlot(slot, model.Slot);
     co_return;
   }
   if (model.IsEquip()) {
@@ -136,7 +137,7 @@ engine::Task<void> ItemRowCellPresenter::OnSwitchEquipState() {
     engine::Debug::Log("item list: {} is not usable and is not put on", address);
     co_return;
   }
-  if (auto kept = Repository().TryGetTempItemData(address)) {
+  if (auto kept = avatars_->TryGetTempItemData(address)) {
     auto equipping = customize->RequestEquipItem(kept, slot);
     co_await equipping;
     co_return;
@@ -183,7 +184,11 @@ ItemCellController::ItemCellController(Parts parts)
       numberOfCellsPerRow_(std::max(1, parts.numberOfCellsPerRow)),
       canvasGroup_(parts.canvasGroup) {}
 
-void ItemCellController::Construct(LocalPlayerCustomize* localPlayerCustomize, ItemSlotHandler* itemSlotHandler) {
+void ItemCellController::Construct(AvatarRepository* avatars, AvatarThumbnailService* thumbnails, AVPlayerService* av,
+                                   LocalPlayerCustomize* localPlayerCustomize, ItemSlotHandler* itemSlotHandler) {
+  avatars_ = avatars;
+  thumbnails_ = thumbnails;
+  av_ = av;
   localPlayerCustomize_ = localPlayerCustomize;
   itemSlotHandler_ = itemSlotHandler;
 }
@@ -211,10 +216,10 @@ engine::Task<void> ItemCellController::StartAsync() {
       })
       .AddTo(this);
   const auto update = [this] {
-    UpdateScroller(Repository().UnlockedDefaultItems().Avatars, Repository().UnusableDefaultItems().Avatars).Forget();
+    UpdateScroller(avatars_->UnlockedDefaultItems().Avatars, avatars_->UnusableDefaultItems().Avatars).Forget();
   };
   update();
-  Repository().OnUpdateAvatar().Subscribe([update](engine::Unit) { update(); }).AddTo(this);
+  avatars_->OnUpdateAvatar().Subscribe([update](engine::Unit) { update(); }).AddTo(this);
 }
 
 int ItemCellController::ItemCount() {
@@ -231,7 +236,7 @@ engine::RectTransform* ItemCellController::CellForIndex(engine::RecyclingListVie
   cell->CellIndex = dataIndex;
   for (const auto& column : cell->RowCells()) {
     if (column) {
-      column->Construct(localPlayerCustomize_.Get(), itemSlotHandler_.Get(),
+      column->Construct(avatars_, av_, localPlayerCustomize_.Get(), itemSlotHandler_.Get(),
                         column->owner()->GetComponent<ItemRowCellView>());
     }
   }
@@ -245,7 +250,7 @@ engine::Task<std::optional<ItemCellController::Data>> ItemCellController::BuildD
   if (isDefaultIcon) co_return Data{address, isUsable, nullptr};
   std::shared_ptr<engine::Sprite> icon;
   try {
-    auto loading = ServiceLocator::Get<AvatarThumbnailService>()->LoadThumbnailAsync(address, DestroyToken());
+    auto loading = thumbnails_->LoadThumbnailAsync(address, DestroyToken());
     icon = co_await loading;
   } catch (const engine::OperationCanceledException&) {
     throw;
@@ -291,10 +296,10 @@ engine::Task<void> ItemCellController::UpdateItemList(std::vector<std::string> i
 }
 
 void ItemCellController::ScrollEquipCell() {
-  const ItemSlotList& items = Repository().CurrentEquipItemList();
+  const ItemSlotList& items = avatars_->CurrentEquipItemList();
   auto first = std::find_if(items.begin(), items.end(), [](const auto& item) { return item != nullptr; });
   if (first == items.end() || (*first)->address.empty()) return;
-  const auto& usable = Repository().UnlockedDefaultItems().Avatars;
+  const auto& usable = avatars_->UnlockedDefaultItems().Avatars;
   int position = 0;
   for (size_t i = 0; i < usable.size(); ++i) {
     if (usable[i] == (*first)->address) position = static_cast<int>(i);
@@ -318,8 +323,8 @@ engine::Task<void> ItemCellController::OnCellViewVisibilityChanged(engine::Ref<I
       cell = cellView.Get();
       if (!cell) co_return;
       const int p = i + numberOfCellsPerRow_ * cell->CellIndex;
-      const auto& usable = Repository().UnlockedDefaultItems().Avatars;
-      const auto& unusable = Repository().UnusableDefaultItems().Avatars;
+      const auto& usable = avatars_->UnlockedDefaultItems().Avatars;
+      const auto& unusable = avatars_->UnusableDefaultItems().Avatars;
       if (p < 0 || static_cast<size_t>(p) >= usable.size() + unusable.size()) continue;
       const bool isUsable = static_cast<size_t>(p) < usable.size();
       const std::string address = isUsable ? usable[static_cast<size_t>(p)] : unusable[static_cast<size_t>(p) - usable.size()];

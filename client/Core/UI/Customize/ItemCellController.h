@@ -12,6 +12,10 @@
 // every OnUpdateAvatar; of rebuilds requested while one runs only the newest runs.
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
+#include "Core/Players/Avatar/AvatarThumbnailService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/UI/Customize/ItemRowCellModel.h"
 #include "Core/UI/Customize/ItemSlotHandler.h"
 
@@ -70,7 +74,8 @@ class ItemRowCellPresenter : public engine::Behaviour {
   HV_CLONEABLE(ItemRowCellPresenter)
 
   // By the grid's controller when it first shows the column: the view is the column's own.
-  void Construct(LocalPlayerCustomize* localPlayerCustomize, ItemSlotHandler* itemSlotHandler, ItemRowCellView* view);
+  void Construct(AvatarRepository* avatars, AVPlayerService* av, LocalPlayerCustomize* localPlayerCustomize,
+                 ItemSlotHandler* itemSlotHandler, ItemRowCellView* view);
   ItemRowCellModel& Model() { return *itemRowCellModel_; }
   engine::Task<void> OnSwitchEquipState();
 
@@ -79,6 +84,8 @@ class ItemRowCellPresenter : public engine::Behaviour {
   void OnStart() override;
 
  private:
+  AvatarRepository* avatars_ = nullptr;
+  AVPlayerService* av_ = nullptr;
   engine::Ref<LocalPlayerCustomize> localPlayerCustomize_;
   engine::Ref<ItemSlotHandler> itemSlotHandler_;
   std::unique_ptr<ItemRowCellModel> itemRowCellModel_;
@@ -124,8 +131,10 @@ class ItemCellController : public engine::Behaviour,
   };
   explicit ItemCellController(Parts parts);
 
-  HV_INJECT(LocalPlayerCustomize, ItemSlotHandler)
-  void Construct(LocalPlayerCustomize* localPlayerCustomize, ItemSlotHandler* itemSlotHandler);
+  HV_INJECT(AppService<AvatarRepository>, AppService<AvatarThumbnailService>, AppService<AVPlayerService>,
+            LocalPlayerCustomize, ItemSlotHandler)
+  void Construct(AvatarRepository* avatars, AvatarThumbnailService* thumbnails, AVPlayerService* av,
+                 LocalPlayerCustomize* localPlayerCustomize, ItemSlotHandler* itemSlotHandler);
 
   /* TABLE VIEW */
   int ItemCount() override;  // rows
@@ -158,6 +167,9 @@ class ItemCellController : public engine::Behaviour,
   bool isLoading_ = false;
   std::map<std::string, bool> ongoingDownloads_;
   std::vector<std::shared_ptr<engine::CancellationTokenSource>> cancellationTokenSources_;
+  AvatarRepository* avatars_ = nullptr;
+  AvatarThumbnailService* thumbnails_ = nullptr;
+  AVPlayerService* av_ = nullptr;
   engine::Ref<LocalPlayerCustomize> localPlayerCustomize_;
   engine::Ref<ItemSlotHandler> itemSlotHandler_;
 };

@@ -13,6 +13,8 @@
 
 namespace hv {
 
+class AvatarRepository;
+
 enum class ItemTransformHandleActivateFlag : int32_t { None = 0, IsItemTab = 1, IsEquip = 2, Activate = 3 };
 
 class ItemCustomizeModel {
@@ -31,9 +33,9 @@ class ItemCustomizeModel {
     flag_.SetValue(static_cast<ItemTransformHandleActivateFlag>(static_cast<int32_t>(flag_.Value()) &
                                                                 ~static_cast<int32_t>(flag)));
   }
-  // The item of a numbered slot with an address; none for an empty slot, one past the
-  // list or a negative (event) slot.
-  static std::shared_ptr<ItemEquipData> TryGetItemData(int slot);
+  // The item of a numbered slot of the user's equipment with an address; none for an
+  // empty slot, one past the list or a negative (event) slot.
+  static std::shared_ptr<ItemEquipData> TryGetItemData(const AvatarRepository& avatars, int slot);
 
  private:
   engine::ReactiveProperty<ItemTransformHandleActivateFlag> flag_{ItemTransformHandleActivateFlag::None};

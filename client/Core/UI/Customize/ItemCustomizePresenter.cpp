@@ -12,11 +12,14 @@ using Flag = ItemTransformHandleActivateFlag;
 using ToggleType = ItemCustomizeView::ToggleType;
 using HandleType = ItemTransformHandle::HandleType;
 
-ItemCustomizePresenter::ItemCustomizePresenter(ItemCustomizeModel* model, ItemCustomizeView* view,
+ItemCustomizePresenter::ItemCustomizePresenter(AvatarRepository* avatars, AvatarMasterDataService* masterData,
+                                               ItemCustomizeModel* model, ItemCustomizeView* view,
                                                ItemSlotHandler* itemSlotHandler, BoneMarkerHandler* boneMarkerHandler,
                                                ItemTransformHandle* itemTransformHandle,
                                                LocalPlayerCustomize* localPlayerCustomize, ICustomizeItemTabHost* host)
-    : model_(model),
+    : avatars_(avatars),
+      masterData_(masterData),
+      model_(model),
       view_(view),
       itemSlotHandler_(itemSlotHandler),
       boneMarkerHandler_(boneMarkerHandler),
@@ -33,7 +36,7 @@ void ItemCustomizePresenter::Start() {
   }
   if (auto* handle = itemTransformHandle_.Get()) handle->SetViewerCamera(host_->PreviewCamera());
 
-  auto* repository = ServiceLocator::Get<AvatarRepository>();
+  auto* repository = avatars_;
   repository->OnEquipItem().Subscribe([this](const AvatarRepository::EquipEvent&) { OnUpdateItemSlot(); })
       .AddTo(disposables_);
   repository->OnRemoveItem().Subscribe([this](const std::shared_ptr<ItemEquipData>&) { OnUpdateItemSlot(); })
@@ -54,7 +57,8 @@ void ItemCustomizePresenter::Start() {
     view->OnToggleChanged().Subscribe([this](ToggleType tool) { OnToggleChanged(tool); }).AddTo(disposables_);
     view->OnResetButtonClicked()
         .Subscribe([this](engine::Unit) {
-          auto resetting = ResetTransform(localPlayerCustomize_, Slot(), resetCancellation_.Token());
+          auto resetting =
+              ResetTransform(avatars_, masterData_, localPlayerCustomize_, Slot(), resetCancellation_.Token());
           resetting.Forget();
         })
         .AddTo(disposables_);
@@ -79,7 +83,7 @@ void ItemCustomizePresenter::Dispose() {
 }
 
 void ItemCustomizePresenter::OnUpdateItemSlot() {
-  const auto item = ItemCustomizeModel::TryGetItemData(Slot());
+  const auto item = ItemCustomizeModel::TryGetItemData(*avatars_, Slot());
   if (auto* view = view_.Get()) view->SetToolBarVisible(item != nullptr);
   ItemTransformHandle* handle = itemTransformHandle_.Get();
   if (!item) {
@@ -111,19 +115,21 @@ void ItemCustomizePresenter::OnToggleChanged(ToggleType tool) {
 }
 
 void ItemCustomizePresenter::OnUpdateTransform(engine::Transform* itemTransform, int slot) {
-  const auto item = ItemCustomizeModel::TryGetItemData(slot);
+  const auto item = ItemCustomizeModel::TryGetItemData(*avatars_, slot);
   LocalPlayerCustomize* customize = localPlayerCustomize_.Get();
   if (!item || !customize || !itemTransform) return;
   customize->RequestChangeTransform(item, *itemTransform, 0);
 }
 
-engine::Task<void> ItemCustomizePresenter::ResetTransform(engine::Ref<LocalPlayerCustomize> customize, int slot,
+engine::Task<void> ItemCustomizePresenter::ResetTransform(AvatarRepository* avatars,
+                                                          AvatarMasterDataService* masterData,
+                                                          engine::Ref<LocalPlayerCustomize> customize, int slot,
                                                           engine::CancellationToken cancellationToken) {
-  const auto item = ItemCustomizeModel::TryGetItemData(slot);
+  const auto item = ItemCustomizeModel::TryGetItemData(*avatars, slot);
   if (!item) co_return;
   const auto address = PlayerAvatarAddress::GetAvatarAddressData(item->address);
   if (!address.CollectionId || !address.customId) co_return;
-  auto loading = ServiceLocator::Get<AvatarMasterDataService>()->LoadMasterDataByCollectionInfoAsync(
+  auto loading = masterData->LoadMasterDataByCollectionInfoAsync(
       *address.CollectionId, cancellationToken);
   std::shared_ptr<AvatarMasterData> master = co_await loading;
   cancellationToken.ThrowIfCancellationRequested();

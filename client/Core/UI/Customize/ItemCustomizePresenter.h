@@ -8,6 +8,9 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Players/Avatar/AvatarMasterDataService.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
 #include "Core/UI/Customize/ICustomizeItemTabHost.h"
 #include "Core/UI/Customize/ItemCustomizeModel.h"
 #include "Core/Players/Avatar/Customize/LocalPlayerCustomize.h"
@@ -27,11 +30,13 @@ namespace hv {
 
 class ItemCustomizePresenter final : public engine::IStartEntry, public engine::IScopeDisposable {
  public:
-  using Dependencies = engine::Deps<ItemCustomizeModel, ItemCustomizeView, ItemSlotHandler, BoneMarkerHandler,
-                                    ItemTransformHandle, LocalPlayerCustomize, ICustomizeItemTabHost>;
-  ItemCustomizePresenter(ItemCustomizeModel* model, ItemCustomizeView* view, ItemSlotHandler* itemSlotHandler,
-                         BoneMarkerHandler* boneMarkerHandler, ItemTransformHandle* itemTransformHandle,
-                         LocalPlayerCustomize* localPlayerCustomize, ICustomizeItemTabHost* host);
+  using Dependencies = engine::Deps<AppService<AvatarRepository>, AppService<AvatarMasterDataService>, ItemCustomizeModel,
+                                    ItemCustomizeView, ItemSlotHandler, BoneMarkerHandler, ItemTransformHandle,
+                                    LocalPlayerCustomize, ICustomizeItemTabHost>;
+  ItemCustomizePresenter(AvatarRepository* avatars, AvatarMasterDataService* masterData, ItemCustomizeModel* model,
+                         ItemCustomizeView* view, ItemSlotHandler* itemSlotHandler, BoneMarkerHandler* boneMarkerHandler,
+                         ItemTransformHandle* itemTransformHandle, LocalPlayerCustomize* localPlayerCustomize,
+                         ICustomizeItemTabHost* host);
 
   void Start() override;
   void Dispose() override;
@@ -42,9 +47,12 @@ class ItemCustomizePresenter final : public engine::IStartEntry, public engine::
   void OnToggleChanged(ItemCustomizeView::ToggleType tool);
   void OnUpdateTransform(engine::Transform* itemTransform, int slot);
   // Everything it touches is looked up again after the wait; ct ends with the presenter.
-  static engine::Task<void> ResetTransform(engine::Ref<LocalPlayerCustomize> customize, int slot,
+  static engine::Task<void> ResetTransform(AvatarRepository* avatars, AvatarMasterDataService* masterData,
+                                           engine::Ref<LocalPlayerCustomize> customize, int slot,
                                            engine::CancellationToken cancellationToken);
 
+  AvatarRepository* avatars_;
+  AvatarMasterDataService* masterData_;
   ItemCustomizeModel* model_;
   engine::Ref<ItemCustomizeView> view_;
   engine::Ref<ItemSlotHandler> itemSlotHandler_;

@@ -171,8 +171,8 @@ TEST_F(ItemTabFlowTest, EquipAnItemMoveItWithTheHandleAndItIsSavedAndSent) {
   ui_.Click(Column(0, 0));
   Until([&] { return local_->GetItemTransform(kHat) != nullptr && hatColumn->ShowsEquipMark(); });
   Settle();
-  ASSERT_NE(ItemCustomizeModel::TryGetItemData(0), nullptr);
-  EXPECT_EQ(ItemCustomizeModel::TryGetItemData(0)->address, kHat);
+  ASSERT_NE(ItemCustomizeModel::TryGetItemData(*ServiceLocator::Get<AvatarRepository>(), 0), nullptr);
+  EXPECT_EQ(ItemCustomizeModel::TryGetItemData(*ServiceLocator::Get<AvatarRepository>(), 0)->address, kHat);
   engine::Transform* hat = local_->GetItemTransform(kHat);
   EXPECT_TRUE(tab_.handle->owner()->IsActiveSelf());
   EXPECT_EQ(tab_.handle->Target(), hat);
@@ -224,7 +224,7 @@ TEST_F(ItemTabFlowTest, AScaleDragIsBoundedAndNeverStoresANonFiniteScale) {
   // A placement that is not a number is neither saved nor sent.
   const size_t sentBefore = SentCustomize().size();
   hat->SetLocalScale({std::nanf(""), 1, 1});
-  local_->RequestChangeTransform(ItemCustomizeModel::TryGetItemData(0), *hat, 0);
+  local_->RequestChangeTransform(ItemCustomizeModel::TryGetItemData(*ServiceLocator::Get<AvatarRepository>(), 0), *hat, 0);
   EXPECT_EQ(SentCustomize().size(), sentBefore);
   EXPECT_NEAR(SavedItem(0).equipSettings[0].scale, 2.f, 1e-3f);
 }
@@ -233,7 +233,7 @@ TEST_F(ItemTabFlowTest, ResetPutsTheItemBackOnItsMasterBoneAndPlacementAndSendsB
   host_->SelectAvatar(AvatarType::Item);
   Await(local_->RequestEquipItem(kHat, 0, {}));
   Settle();
-  auto item = ItemCustomizeModel::TryGetItemData(0);
+  auto item = ItemCustomizeModel::TryGetItemData(*ServiceLocator::Get<AvatarRepository>(), 0);
   ASSERT_NE(item, nullptr);
   local_->RequestChangeTargetBone(item, engine::HumanoidBone::LeftLowerArm, 0);
   engine::Transform* hat = local_->GetItemTransform(kHat);
@@ -278,7 +278,7 @@ TEST_F(ItemTabFlowTest, SlotsToolsAndMarkersFollowTheChosenSlot) {
   auto* elbow = markers->BoneMarkers()[static_cast<size_t>(engine::HumanoidBone::LeftLowerArm)].Get();
   ASSERT_TRUE(elbow->owner()->IsActiveInHierarchy());
   ui_.Click(elbow->owner());
-  EXPECT_EQ(ItemCustomizeModel::TryGetItemData(0)->equipSettings[0].bone, engine::HumanoidBone::LeftLowerArm);
+  EXPECT_EQ(ItemCustomizeModel::TryGetItemData(*ServiceLocator::Get<AvatarRepository>(), 0)->equipSettings[0].bone, engine::HumanoidBone::LeftLowerArm);
   ASSERT_EQ(SentCustomize().size(), sentBefore + 1);
   EXPECT_EQ(SentCustomize().back().itemDataChangeInfoType, ItemDataChangeInfoType::ChangeBone);
   EXPECT_EQ(SavedItem(0).equipSettings[0].bone, engine::HumanoidBone::LeftLowerArm);
@@ -294,7 +294,7 @@ TEST_F(ItemTabFlowTest, SlotsToolsAndMarkersFollowTheChosenSlot) {
   EXPECT_NE(slots->Cells()[0]->IconImage()->sprite(), nullptr);
   EXPECT_FALSE(slots->Cells()[1]->ShowsRemove());
   ui_.Click(ui_.Find("Canvas/ItemPanel/ItemTabContent/SlotBar/Slot0/Remove"));
-  Until([&] { return ItemCustomizeModel::TryGetItemData(0) == nullptr; });
+  Until([&] { return ItemCustomizeModel::TryGetItemData(*ServiceLocator::Get<AvatarRepository>(), 0) == nullptr; });
   EXPECT_FALSE(tab_.handle->owner()->IsActiveSelf());
 }
 
@@ -310,8 +310,8 @@ TEST_F(ItemTabFlowTest, AWornItemTappedWhileAnEmptySlotPastTheListIsChosenMovesT
   ui_.Click(Column(0, 0));
   engine::testing::RunFrames(3);
   ASSERT_EQ(Repo().CurrentEquipItemList().size(), 3u);
-  EXPECT_EQ(ItemCustomizeModel::TryGetItemData(2)->address, kHat);
-  EXPECT_EQ(ItemCustomizeModel::TryGetItemData(0), nullptr);
+  EXPECT_EQ(ItemCustomizeModel::TryGetItemData(*ServiceLocator::Get<AvatarRepository>(), 2)->address, kHat);
+  EXPECT_EQ(ItemCustomizeModel::TryGetItemData(*ServiceLocator::Get<AvatarRepository>(), 0), nullptr);
 
   // An item an event put on stays in its event slot.
   Repo().SetItem(std::make_shared<ItemEquipData>(ItemEquipData{kBand, {{}}}), -1);
@@ -319,7 +319,7 @@ TEST_F(ItemTabFlowTest, AWornItemTappedWhileAnEmptySlotPastTheListIsChosenMovesT
   ui_.Click(Column(0, 1));
   engine::testing::RunFrames(3);
   EXPECT_EQ(Repo().EventEquipItemMap().count(-1), 1u);
-  EXPECT_EQ(ItemCustomizeModel::TryGetItemData(1), nullptr);
+  EXPECT_EQ(ItemCustomizeModel::TryGetItemData(*ServiceLocator::Get<AvatarRepository>(), 1), nullptr);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ void SkinCellController::OnDestroy() {
 }
 
 engine::Task<void> SkinCellController::StartAsync() {
-  const auto address = UserRepository::GetInstance()->CurrentAddress();
+  const auto address = users_->current->CurrentAddress();
   const auto& uploadAreas = SkinCell::VRMActiveAreaNames();
   isActiveUploadButton_ = address && address->areaName &&
                           std::find(uploadAreas.begin(), uploadAreas.end(), *address->areaName) != uploadAreas.end();
@@ -72,11 +72,11 @@ engine::Task<void> SkinCellController::StartAsync() {
         if (auto* row = cell ? cell->owner()->GetComponent<SkinCell>() : nullptr) row->SetCellIndex(-1);
       })
       .AddTo(this);
-  auto* repository = ServiceLocator::Get<AvatarRepository>();
+  auto* repository = avatars_;
   UpdateScroller(repository->UnlockedDefaultSkins().Avatars, repository->UnusableDefaultSkins().Avatars).Forget();
   repository->OnUpdateAvatar()
       .Subscribe([this](engine::Unit) {
-        auto* repo = ServiceLocator::Get<AvatarRepository>();
+        auto* repo = avatars_;
         UpdateScroller(repo->UnlockedDefaultSkins().Avatars, repo->UnusableDefaultSkins().Avatars).Forget();
       })
       .AddTo(this);
@@ -124,7 +124,7 @@ engine::Task<std::vector<SkinCellData>> SkinCellController::BuildSkinDataList(st
   isLoading_ = true;
   std::vector<SkinCellData> entries;
   try {
-    auto loading = ServiceLocator::Get<AvatarMasterDataService>()->LoadSkinGroupDataAsync();
+    auto loading = masterData_->LoadSkinGroupDataAsync();
     std::shared_ptr<SkinGroupData> groups = co_await loading;
     // A failed download must not pass for "no groups": that would unfold every group.
     if (!groups) throw engine::InvalidOperationException("SkinCellController: the skin groups could not be loaded");
@@ -144,7 +144,7 @@ engine::Task<std::optional<SkinCellData>> SkinCellController::BuildDataAsync(std
   if (!withThumbnail || addresses.empty()) co_return SkinCellData{std::move(addresses), isUsable, nullptr};
   std::shared_ptr<engine::Sprite> icon;
   try {
-    auto loading = ServiceLocator::Get<AvatarThumbnailService>()->LoadThumbnailAsync(addresses.front(),
+    auto loading = thumbnails_->LoadThumbnailAsync(addresses.front(),
                                                                                      DestroyToken());
     icon = co_await loading;
   } catch (const engine::OperationCanceledException&) {
@@ -174,7 +174,7 @@ engine::RectTransform* SkinCellController::CellForIndex(engine::RecyclingListVie
 }
 
 void SkinCellController::ScrollEquipCell() {
-  const std::string& current = ServiceLocator::Get<AvatarRepository>()->CurrentSkinAddress();
+  const std::string& current = avatars_->CurrentSkinAddress();
   int index = 0;
   for (size_t i = 0; i < skinDataList_.size(); ++i) {
     if (Holds(skinDataList_[i], current)) index = static_cast<int>(i);

@@ -10,14 +10,21 @@
 //   grid->SetScroller(list, rowTemplate);   // rows: SkinCell with five slots
 //   grid->SetCustomizeDialog(dialog);
 //   grid->SetSkinCustomizeController(variants);
+//   // the customise dialog's scope hands it the avatar services and the user
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Players/Avatar/AvatarMasterDataService.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
+#include "Core/Players/Avatar/AvatarThumbnailService.h"
 #include "Core/Records/Avatar/SkinGroupData.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/UI/Customize/CustomizeDialog.h"
 #include "Core/UI/Customize/SkinCell.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/RecyclingListView.h"
@@ -31,7 +38,9 @@ namespace hv {
 
 class SkinCustomizeController;
 
-class SkinCellController : public engine::Behaviour, public engine::RecyclingListDataSource {
+class SkinCellController : public engine::Behaviour,
+                           public engine::Injectable,
+                           public engine::RecyclingListDataSource {
  public:
   using SkinData = SkinCellData;
   static constexpr const char* CellTemplateName = "SkinCell";
@@ -45,6 +54,16 @@ class SkinCellController : public engine::Behaviour, public engine::RecyclingLis
   HV_CLONEABLE(SkinCellController)
 
   int numberOfCellsPerRow = 5;
+
+  HV_INJECT(AppService<AvatarRepository>, AppService<AvatarMasterDataService>, AppService<AvatarThumbnailService>,
+            AppService<UserRepositorySlot>)
+  void Construct(AvatarRepository* avatars, AvatarMasterDataService* masterData, AvatarThumbnailService* thumbnails,
+                 UserRepositorySlot* users) {
+    avatars_ = avatars;
+    masterData_ = masterData;
+    thumbnails_ = thumbnails;
+    users_ = users;
+  }
 
   void SetScroller(engine::RecyclingListView* scroller, engine::SceneObject* rowTemplate);
   void SetCustomizeDialog(CustomizeDialog* dialog) { customizeDialog_ = dialog; }
@@ -80,6 +99,10 @@ class SkinCellController : public engine::Behaviour, public engine::RecyclingLis
   engine::Task<void> UpdateCellView(int cellIndex, int slot, int entryIndex, engine::Ref<SkinCell> row);
   bool IsUploadRow(const SkinCell& row) const;
 
+  AvatarRepository* avatars_ = nullptr;
+  AvatarMasterDataService* masterData_ = nullptr;
+  AvatarThumbnailService* thumbnails_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
   engine::Ref<engine::RecyclingListView> scroller_;
   engine::Ref<CustomizeDialog> customizeDialog_;
   engine::Ref<SkinCustomizeController> skinCustomizeController_;

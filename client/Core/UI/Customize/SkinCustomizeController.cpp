@@ -25,8 +25,7 @@ void SkinCustomizeController::OnStart() {
     scroller->ReloadData();
   }
   SetScrollerSize();
-  ServiceLocator::Get<AvatarRepository>()
-      ->OnUpdateSkin()
+  avatars_->OnUpdateSkin()
       .Subscribe([this](const std::string&) {
         if (hasSkinDataList_) UpdateScroller(skinDataList_).Forget();
       })
@@ -59,7 +58,7 @@ engine::Task<void> SkinCustomizeController::UpdateScroller(std::vector<SkinCellD
 
 std::optional<SkinCellData> SkinCustomizeController::GetCurrentSkinData(
     const std::vector<SkinCellData>& entries) const {
-  const std::string& current = ServiceLocator::Get<AvatarRepository>()->CurrentSkinAddress();
+  const std::string& current = avatars_->CurrentSkinAddress();
   for (const SkinCellData& entry : entries) {
     if (std::find(entry.addresses.begin(), entry.addresses.end(), current) != entry.addresses.end()) return entry;
   }
@@ -89,7 +88,7 @@ engine::Task<std::vector<SkinCellData>> SkinCustomizeController::BuildSkinDataLi
 
 engine::Task<std::optional<SkinCellData>> SkinCustomizeController::BuildDataAsync(std::string address, bool isUsable) {
   try {
-    auto loading = ServiceLocator::Get<AvatarThumbnailService>()->LoadThumbnailAsync(address, DestroyToken());
+    auto loading = thumbnails_->LoadThumbnailAsync(address, DestroyToken());
     auto icon = co_await loading;
     co_return SkinCellData{{address}, isUsable, std::move(icon)};
   } catch (const engine::OperationCanceledException&) {

@@ -6,12 +6,17 @@
 // the few variants' thumbnails at once, and sizes its list to its rows.
 //
 //   variants->SetScroller(list, rowTemplate, listRect);   // rows: SkinCell with one slot
+//   // the customise dialog's scope hands it the avatar services
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
+#include "Core/Players/Avatar/AvatarThumbnailService.h"
 #include "Core/UI/Customize/SkinCell.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/RecyclingListView.h"
@@ -23,7 +28,9 @@
 
 namespace hv {
 
-class SkinCustomizeController : public engine::Behaviour, public engine::RecyclingListDataSource {
+class SkinCustomizeController : public engine::Behaviour,
+                                public engine::Injectable,
+                                public engine::RecyclingListDataSource {
  public:
   static constexpr const char* CellTemplateName = "SkinVariantCell";
   static constexpr float CellViewSize = 100.f;
@@ -34,6 +41,12 @@ class SkinCustomizeController : public engine::Behaviour, public engine::Recycli
   HV_CLONEABLE(SkinCustomizeController)
 
   float maxHeight = 940.f;
+
+  HV_INJECT(AppService<AvatarRepository>, AppService<AvatarThumbnailService>)
+  void Construct(AvatarRepository* avatars, AvatarThumbnailService* thumbnails) {
+    avatars_ = avatars;
+    thumbnails_ = thumbnails;
+  }
 
   void SetScroller(engine::RecyclingListView* scroller, engine::SceneObject* rowTemplate,
                    engine::RectTransform* scrollerRect);
@@ -56,6 +69,8 @@ class SkinCustomizeController : public engine::Behaviour, public engine::Recycli
   engine::Task<std::optional<SkinCellData>> BuildDataAsync(std::string address, bool isUsable);
   void SetScrollerSize();
 
+  AvatarRepository* avatars_ = nullptr;
+  AvatarThumbnailService* thumbnails_ = nullptr;
   engine::Ref<engine::RecyclingListView> scroller_;
   engine::Ref<engine::RectTransform> scrollerRect_;
   std::vector<SkinCellData> skinDataList_;

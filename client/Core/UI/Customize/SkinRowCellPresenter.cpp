@@ -46,7 +46,7 @@ engine::Task<void> SkinRowCellPresenter::OnChooseSkin() {
   // Owned but not usable: the mark says so, and wearing it would save and announce a
   // skin the user may not wear.
   if (!model->IsUsable()) co_return;
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  av_->Tap();
   auto changing = customize->RequestUpdateSkin(model->Address(), nullptr);
   co_await changing;
 }

@@ -5,7 +5,9 @@
 // marked and cannot be put on. Injected by the slot's SkinRowCellLifetimeScope with the
 // model and view of the slot's own object. Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Players/Avatar/Customize/LocalPlayerCustomize.h"
+#include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/UI/Customize/SkinCell.h"
 
 #include "engine/Async/Task.h"
@@ -21,8 +23,10 @@ class SkinRowCellPresenter : public engine::Behaviour, public engine::Injectable
   SkinRowCellPresenter(const SkinRowCellPresenter& other) : engine::Behaviour(other) {}
   HV_CLONEABLE(SkinRowCellPresenter)
 
-  HV_INJECT(LocalPlayerCustomize, SkinRowCellModel, SkinRowCellView)
-  void Construct(LocalPlayerCustomize* localPlayerCustomize, SkinRowCellModel* model, SkinRowCellView* view) {
+  HV_INJECT(AppService<AVPlayerService>, LocalPlayerCustomize, SkinRowCellModel, SkinRowCellView)
+  void Construct(AVPlayerService* av, LocalPlayerCustomize* localPlayerCustomize, SkinRowCellModel* model,
+                 SkinRowCellView* view) {
+    av_ = av;
     localPlayerCustomize_ = localPlayerCustomize;
     skinRowCellModel_ = model;
     skinRowCellView_ = view;
@@ -34,6 +38,7 @@ class SkinRowCellPresenter : public engine::Behaviour, public engine::Injectable
   void OnStart() override;
 
  private:
+  AVPlayerService* av_ = nullptr;
   engine::Ref<SkinRowCellModel> skinRowCellModel_;
   engine::Ref<SkinRowCellView> skinRowCellView_;
   engine::Ref<LocalPlayerCustomize> localPlayerCustomize_;

@@ -13,13 +13,12 @@ namespace hv {
 
 void WSDebug::OnStart() {
   mainContext_ = engine::FrameLoop::Current().GetPostTarget();
-  auto* channel = ServiceLocator::Get<WSClientService>();
+  auto* channel = channel_;
   channel->ReconnectCountProperty().Subscribe([this](int32_t counter) { OnReconnect(counter); }).AddTo(this);
   CheckSessionState();
   channel->EchoResponseTime().Subscribe([this](int32_t echo) { SetEcho(echo); }).AddTo(this);
   channel->Echo1ResponseTime().Subscribe([this](int32_t echo1) { SetEcho1(echo1); }).AddTo(this);
-  // None in builds without the debug menu: the panel then stays as it is.
-  if (auto* menu = ServiceLocator::TryGet<IDebugMenuClicks>()) {
+  if (auto* menu = menu_) {
     menu->OnClickDisableDebugUI().Subscribe([this](engine::Unit) { SetActiveUI(); }).AddTo(this);
   }
 }
@@ -62,7 +61,7 @@ void WSDebug::CheckSessionState() {
 
 engine::Task<void> WSDebug::UpdateSessionState() {
   checking_ = true;
-  auto probe = ServiceLocator::Get<WSClientService>()->LivenessProbe();
+  auto probe = channel_->LivenessProbe();
   try {
     auto read = engine::RunOnThreadPool([probe] { return probe(); }, DestroyToken());
     const bool alive = co_await read;

@@ -7,11 +7,12 @@
 //
 //   auto* view = panel->AddComponent<hv::WSDebugView>();   // labels and images set per scene
 //   auto* debug = panel->AddComponent<hv::WSDebug>();
-//   debug->Construct(view);                                 // the scene's scope does this
+//   debug->Construct(channel, menu, view);                  // the scene's scope does this
 //
 // Main thread only; the subscriptions end with the component.
 
-#include "Base/ServiceLocator.h"
+#include "Base/AppService.h"
+#include "Core/Room/Online/WSClientService.h"
 #include "Core/Services/Debug/IDebugMenuClicks.h"
 #include "Core/UI/Debug/WSDebugView.h"
 
@@ -33,8 +34,13 @@ class WSDebug : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr double checkSessionStateSpan = 0.5;
 
-  HV_INJECT(WSDebugView)
-  void Construct(WSDebugView* view) { view_ = engine::Ref<WSDebugView>(view); }
+  // No debug menu (builds without one): the panel stays as it is.
+  HV_INJECT(AppService<WSClientService>, OptionalAppService<IDebugMenuClicks>, WSDebugView)
+  void Construct(WSClientService* channel, IDebugMenuClicks* menu, WSDebugView* view) {
+    channel_ = channel;
+    menu_ = menu;
+    view_ = engine::Ref<WSDebugView>(view);
+  }
 
   void OnReconnect(int32_t counter);
   void SetEcho(int32_t echo);
@@ -54,6 +60,8 @@ class WSDebug : public engine::Behaviour, public engine::Injectable {
  private:
   void PostPingText();
 
+  WSClientService* channel_ = nullptr;
+  IDebugMenuClicks* menu_ = nullptr;
   engine::Ref<WSDebugView> view_;
   std::shared_ptr<engine::FrameLoop::PostTarget> mainContext_;
   int32_t echo_ = 0;

@@ -36,7 +36,8 @@ class WSDebugTest : public testing::RoomChannelFixture {
     auto* view = panel->AddComponent<WSDebugView>();
     view->SetLabels(reconnects, ping);
     view->SetSessionImages(alive, dead);
-    panel->AddComponent<WSDebug>()->Construct(view);
+    panel->AddComponent<WSDebug>()->Construct(ServiceLocator::Get<WSClientService>(),
+                                              ServiceLocator::TryGet<IDebugMenuClicks>(), view);
     engine::testing::RunFrames(2, 0.0);
   }
   // One check of the liveness and its answer from the worker.

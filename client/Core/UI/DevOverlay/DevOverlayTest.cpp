@@ -152,7 +152,8 @@ TEST_F(DevOverlayTest, TheRenderingPanelFollowsItsSettingAndWritesOnlyCountersTh
   auto* calculator = panel->AddComponent<CpuAndGpuFpsCalculator>();
   auto* view = panel->AddComponent<DrawingStatisticsView>();
   view->SetParts(fader, labels, cpu, gpu);
-  panel->AddComponent<DrawingStatisticsPresenter>()->Construct(view, calculator);
+  panel->AddComponent<DrawingStatisticsPresenter>()->Construct(ServiceLocator::Get<SettingsService>(), statistics, view,
+                                                               calculator);
   engine::testing::RunFrames(1);
   EXPECT_FALSE(fader->IsDisplay());  // the setting is off by default
 

@@ -36,13 +36,12 @@ void CpuAndGpuFpsCalculator::UpdateFps(IFrameStatistics& statistics) {
 void DrawingStatisticsPresenter::OnStart() {
   auto* view = view_.Get();
   if (!view) return;
-  auto* settings = ServiceLocator::Get<SettingsService>();
-  view->ShowPanel(settings->GetBool(SettingsKey::DebugInformationVisible, false) && view->IsEnable());
+  view->ShowPanel(settings_->GetBool(SettingsKey::DebugInformationVisible, false) && view->IsEnable());
   if (!view->IsEnable()) return;
-  settings->OnSettingsValueChangedAsObservable()
+  settings_->OnSettingsValueChangedAsObservable()
       .Subscribe([this](const SettingsService::SettingsValueChangedEvent& change) {
         if (!change.Key.Is(SettingsKey::DebugInformationVisible)) return;
-        const bool on = ServiceLocator::Get<SettingsService>()->GetBool(SettingsKey::DebugInformationVisible, false);
+        const bool on = settings_->GetBool(SettingsKey::DebugInformationVisible, false);
         if (auto* shown = view_.Get()) shown->ShowPanel(on);
       })
       .AddTo(this);
@@ -51,7 +50,7 @@ void DrawingStatisticsPresenter::OnStart() {
 void DrawingStatisticsPresenter::OnUpdate() {
   auto* view = view_.Get();
   if (!view) return;
-  if (auto* statistics = ServiceLocator::TryGet<IFrameStatistics>()) {  // none: the labels keep their text
+  if (auto* statistics = statistics_) {  // none: the labels keep their text
     for (int i = 0; i < DrawingStatisticsView::CounterCount; ++i) {
       const auto counter = static_cast<DrawingStatisticsView::Counter>(i);
       view->ShowCounter(counter, statistics->LastValue(DrawingStatisticsView::CounterNames[static_cast<size_t>(i)]));

@@ -6,10 +6,12 @@
 // counters keep their text.
 //
 //   auto* calculator = panel->AddComponent<hv::CpuAndGpuFpsCalculator>();
-//   panel->AddComponent<hv::DrawingStatisticsPresenter>()->Construct(view, calculator);
+//   panel->AddComponent<hv::DrawingStatisticsPresenter>()->Construct(settings, statistics, view, calculator);
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Base/Settings/SettingsService.h"
 #include "Core/UI/DevOverlay/DrawingStatisticsView.h"
 #include "Core/UI/DevOverlay/IFrameStatistics.h"
 
@@ -49,8 +51,13 @@ class CpuAndGpuFpsCalculator : public engine::Behaviour {
 
 class DrawingStatisticsPresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(DrawingStatisticsView, CpuAndGpuFpsCalculator)
-  void Construct(DrawingStatisticsView* view, CpuAndGpuFpsCalculator* calculator) {
+  // No frame statistics (no renderer keeps timings): the counters keep their text.
+  HV_INJECT(AppService<SettingsService>, OptionalAppService<IFrameStatistics>, DrawingStatisticsView,
+            CpuAndGpuFpsCalculator)
+  void Construct(SettingsService* settings, IFrameStatistics* statistics, DrawingStatisticsView* view,
+                 CpuAndGpuFpsCalculator* calculator) {
+    settings_ = settings;
+    statistics_ = statistics;
     view_ = view;
     calculator_ = calculator;
   }
@@ -60,6 +67,8 @@ class DrawingStatisticsPresenter : public engine::Behaviour, public engine::Inje
   void OnUpdate() override;
 
  private:
+  SettingsService* settings_ = nullptr;
+  IFrameStatistics* statistics_ = nullptr;
   engine::Ref<DrawingStatisticsView> view_;
   engine::Ref<CpuAndGpuFpsCalculator> calculator_;
 };

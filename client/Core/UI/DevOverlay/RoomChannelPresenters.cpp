@@ -10,7 +10,7 @@
 namespace hv {
 
 void PacketPresenter::OnStart() {
-  ServiceLocator::Get<WSClientService>()
+  client_
       ->OnReceivedPacketCountPerSecObservable()
       .Subscribe([this](int32_t count) {
         if (auto* view = packetView_.Get()) view->SetPacketCountPerSec(count);
@@ -19,7 +19,7 @@ void PacketPresenter::OnStart() {
 }
 
 void PingPresenter::OnStart() {
-  ServiceLocator::Get<WSClientService>()
+  client_
       ->EchoResponseTime()
       .Subscribe([this](int32_t ms) {
         if (auto* view = pingView_.Get()) view->SetPingText(ms);
@@ -32,7 +32,7 @@ engine::Task<void> PingPresenter::CheckAliveLoop() {
   while (true) {
     auto wait = engine::DelaySeconds(CheckPeriodSeconds, DestroyToken());
     co_await wait;
-    if (ServiceLocator::Get<WSClientService>()->IsAlive()) continue;
+    if (client_->IsAlive()) continue;
     if (auto* view = pingView_.Get()) view->SetPingDead();
   }
 }

@@ -3,6 +3,8 @@
 // packet count, echo and liveness, the online users' table and the server clock, and
 // tell the views (Views/DevOverlay/RoomChannelOverlays.h) what to show. Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Room/Online/WSClientService.h"
 #include "Core/UI/DevOverlay/RoomChannelOverlays.h"
 
 #include "engine/Async/Task.h"
@@ -14,13 +16,17 @@ namespace hv {
 
 class PacketPresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(PacketView)
-  void Construct(PacketView* view) { packetView_ = view; }
+  HV_INJECT(AppService<WSClientService>, PacketView)
+  void Construct(WSClientService* client, PacketView* view) {
+    client_ = client;
+    packetView_ = view;
+  }
 
  protected:
   void OnStart() override;
 
  private:
+  WSClientService* client_ = nullptr;
   engine::Ref<PacketView> packetView_;
 };
 
@@ -28,8 +34,11 @@ class PingPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr double CheckPeriodSeconds = 0.5;
 
-  HV_INJECT(PingView)
-  void Construct(PingView* view) { pingView_ = view; }
+  HV_INJECT(AppService<WSClientService>, PingView)
+  void Construct(WSClientService* client, PingView* view) {
+    client_ = client;
+    pingView_ = view;
+  }
 
  protected:
   void OnStart() override;
@@ -37,6 +46,7 @@ class PingPresenter : public engine::Behaviour, public engine::Injectable {
  private:
   engine::Task<void> CheckAliveLoop();
 
+  WSClientService* client_ = nullptr;
   engine::Ref<PingView> pingView_;
 };
 

@@ -25,7 +25,7 @@ namespace hv {
 void EmoteCellControllerBase::OnStart() {
   if (auto* list = scroller()) list->SetDataSource(this);
   InitializeAsync().Forget();
-  auto* repository = ServiceLocator::Get<AvatarRepository>();
+  auto* repository = avatars_;
   repository->OnUpdateSkin().Subscribe([this](const std::string&) { UpdateAvatarEmoteAsync().Forget(); }).AddTo(this);
   repository->OnEquipItem()
       .Subscribe([this](const AvatarRepository::EquipEvent&) { UpdateAvatarEmoteAsync().Forget(); })
@@ -33,8 +33,7 @@ void EmoteCellControllerBase::OnStart() {
   repository->OnRemoveItem()
       .Subscribe([this](const std::shared_ptr<ItemEquipData>&) { UpdateAvatarEmoteAsync().Forget(); })
       .AddTo(this);
-  ServiceLocator::Get<LocalizationService>()
-      ->OnLanguageChanged()
+  localization_->OnLanguageChanged()
       .Subscribe([this](LanguageType) { UpdateNamesAsync().Forget(); })
       .AddTo(this);
 }
@@ -56,7 +55,7 @@ engine::Task<void> EmoteCellControllerBase::UpdateAvatarEmoteAsync() {
   auto ready = engine::WaitUntil([this] { return isInitialized_; }, DestroyToken());
   co_await ready;
   ClearAvatarEmote();
-  auto* repository = ServiceLocator::Get<AvatarRepository>();
+  auto* repository = avatars_;
   auto skin = AddEmotesOfAsync(repository->CurrentSkinAddress());
   co_await skin;
   std::vector<engine::Task<void>> items;
@@ -77,9 +76,7 @@ engine::Task<void> EmoteCellControllerBase::AddEmotesOfAsync(std::string address
     co_return;
   }
   if (!data.CollectionId || !data.customId) co_return;
-  auto loading =
-      ServiceLocator::Get<AvatarMasterDataService>()->LoadMasterDataByCollectionInfoAsync(*data.CollectionId,
-                                                                                          DestroyToken());
+  auto loading = masterData_->LoadMasterDataByCollectionInfoAsync(*data.CollectionId, DestroyToken());
   std::shared_ptr<AvatarMasterData> master = co_await loading;
   if (!master) co_return;
   for (const auto& entry : master->avatars) {
@@ -179,7 +176,7 @@ engine::RectTransform* EmoteCellController::GetCellView(engine::RecyclingListVie
   if (!row || dataIndex < 0 || dataIndex >= static_cast<int>(dataList_.size())) return nullptr;
   auto* presenter = cell->owner()->GetComponent<EmoteRowCellPresenter>();
   if (presenter && !presenter->HasEmoteController()) {
-    presenter->Construct(emoteController_.Get(), cell->owner()->GetComponent<EmoteRowCellView>(),
+    presenter->Construct(resources_, language_, emoteController_.Get(), cell->owner()->GetComponent<EmoteRowCellView>(),
                          cell->owner()->GetComponent<EmoteRowCellModel>());
   }
   row->SetData(dataList_[dataIndex]);

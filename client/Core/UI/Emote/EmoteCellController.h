@@ -7,14 +7,20 @@
 //
 //   auto* emotes = panel->AddComponent<hv::EmoteCellController>();
 //   emotes->SetScroller(list, rowTemplate);   // rows: EmoteCell with model, view, presenter
-//   emotes->Construct(emoteController);       // by the interface's scope
+//   emotes->Construct(avatars, ..., emoteController);   // by the interface's scope
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Players/Avatar/AvatarMasterDataService.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
+#include "Core/Players/Emote/EmoteResourceService.h"
 #include "Core/Records/Action/SyncPlayerAnimationData.h"
 #include "Core/UI/Emote/CellControllerBase.h"
 #include "Core/Players/Emote/UsableEmoteProvider.h"
 #include "Core/Players/Player/EmoteController.h"
+#include "Localize/LanguageService.h"
+#include "Localize/LocalizationService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -49,6 +55,11 @@ class EmoteCellControllerBase : public CellControllerBase {
  protected:
   void OnStart() override;
 
+  // Handed in by the derived list's Construct, before it starts.
+  AvatarRepository* avatars_ = nullptr;
+  LocalizationService* localization_ = nullptr;
+  AvatarMasterDataService* masterData_ = nullptr;
+
  private:
   engine::Task<void> InitializeAsync();
   engine::Task<void> UpdateAvatarEmoteAsync();
@@ -65,9 +76,19 @@ class EmoteCellController : public EmoteCellControllerBase, public engine::Injec
   EmoteCellController(const EmoteCellController& other) : EmoteCellControllerBase(other) {}
   HV_CLONEABLE(EmoteCellController)
 
-  HV_INJECT(EmoteController)
-  // The local player's; handed to every row the list makes.
-  void Construct(EmoteController* emoteController) { emoteController_ = emoteController; }
+  HV_INJECT(AppService<AvatarRepository>, AppService<LocalizationService>, AppService<AvatarMasterDataService>,
+            AppService<EmoteResourceService>, AppService<LanguageService>, EmoteController)
+  // The emote controller is the local player's; handed to every row the list makes,
+  // with the emote resources and the language.
+  void Construct(AvatarRepository* avatars, LocalizationService* localization, AvatarMasterDataService* masterData,
+                 EmoteResourceService* resources, LanguageService* language, EmoteController* emoteController) {
+    avatars_ = avatars;
+    localization_ = localization;
+    masterData_ = masterData;
+    resources_ = resources;
+    language_ = language;
+    emoteController_ = emoteController;
+  }
 
   int GetNumberOfCells() override { return static_cast<int>(dataList_.size()); }
   float GetCellViewSize(int) override { return 60.f; }
@@ -86,6 +107,8 @@ class EmoteCellController : public EmoteCellControllerBase, public engine::Injec
   std::vector<EmoteData> dataList_;
   std::vector<EmoteData> avatarEmoteData_;
   size_t avatarRowsInList_ = 0;  // the avatar's rows at the front of dataList_
+  EmoteResourceService* resources_ = nullptr;
+  LanguageService* language_ = nullptr;
   engine::Ref<EmoteController> emoteController_;
 };
 

@@ -80,7 +80,9 @@ class EmoteListTest : public AvatarContentFixture {
         .AddTo(emotes_);
     controller_ = list->AddComponent<EmoteCellController>();
     controller_->SetScroller(list_, row);
-    controller_->Construct(emotes_);
+    controller_->Construct(ServiceLocator::Get<AvatarRepository>(), ServiceLocator::Get<LocalizationService>(),
+                           ServiceLocator::Get<AvatarMasterDataService>(), ServiceLocator::Get<EmoteResourceService>(),
+                           ServiceLocator::Get<LanguageService>(), emotes_);
     EXPECT_TRUE(engine::testing::RunUntilReal([&] {
       engine::testing::RunFrames(1);
       return controller_->isInitialized();

@@ -34,12 +34,12 @@ engine::Task<void> EmoteRowCellPresenter::ShowDisplayNameAsync() {
   auto* model = model_.Get();
   if (!model || model->EmoteId().empty()) co_return;
   const std::string id = model->EmoteId();
-  auto loading = ServiceLocator::Get<EmoteResourceService>()->DownloadDisplayNameAsync(id);
+  auto loading = resources_->DownloadDisplayNameAsync(id);
   const Name name = co_await loading;
   // The row may show another emote by now.
   model = model_.Get();
   if (!model || model->EmoteId() != id || !model->EmoteName().empty()) co_return;
-  const bool japanese = ServiceLocator::Get<LanguageService>()->GetLanguage() == LanguageType::JAPANESE;
+  const bool japanese = language_->GetLanguage() == LanguageType::JAPANESE;
   if (auto* view = view_.Get()) {
     view->OnUpdateEmoteName(japanese && !name.ja.empty() ? name.ja : name.en);
   }

@@ -4,7 +4,10 @@
 // and refusals of the EmoteController. The list's controller hands it the model and
 // view of the row's object when it first shows the row. Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Players/Emote/EmoteResourceService.h"
 #include "Core/Players/Player/EmoteController.h"
+#include "Localize/LanguageService.h"
 #include "Core/UI/Emote/EmoteCell.h"
 
 #include "engine/Async/Task.h"
@@ -18,10 +21,14 @@ class EmoteRowCellPresenter : public engine::Behaviour, public engine::Injectabl
  public:
   EmoteRowCellPresenter() = default;
   EmoteRowCellPresenter(const EmoteRowCellPresenter& other) : engine::Behaviour(other) {}
-  HV_INJECT(EmoteController, EmoteRowCellView, EmoteRowCellModel)
+  HV_INJECT(AppService<EmoteResourceService>, AppService<LanguageService>, EmoteController, EmoteRowCellView,
+            EmoteRowCellModel)
   HV_CLONEABLE(EmoteRowCellPresenter)
 
-  void Construct(EmoteController* emoteController, EmoteRowCellView* view, EmoteRowCellModel* model) {
+  void Construct(EmoteResourceService* resources, LanguageService* language, EmoteController* emoteController,
+                 EmoteRowCellView* view, EmoteRowCellModel* model) {
+    resources_ = resources;
+    language_ = language;
     emoteController_ = emoteController;
     view_ = view;
     model_ = model;
@@ -35,6 +42,8 @@ class EmoteRowCellPresenter : public engine::Behaviour, public engine::Injectabl
   void OnStart() override;
 
  private:
+  EmoteResourceService* resources_ = nullptr;
+  LanguageService* language_ = nullptr;
   engine::Ref<EmoteController> emoteController_;
   engine::Ref<EmoteRowCellView> view_;
   engine::Ref<EmoteRowCellModel> model_;

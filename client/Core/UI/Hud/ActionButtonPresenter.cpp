@@ -16,7 +16,7 @@ void ActionButtonPresenter::OnStart() {
         if (action_) action_();
       })
       .AddTo(this);
-  auto* actions = ServiceLocator::Get<ActionGimmickManager>();
+  auto* actions = actions_;
   actions->OnActionButtonDataChanged()
       .Skip(1)
       .Subscribe([this](const ActionGimmickManager::Data& data) {

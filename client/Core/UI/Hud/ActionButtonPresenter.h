@@ -4,9 +4,11 @@
 // what the holder held before that is not taken: an object must offer its action again
 // once the HUD stands.
 //
-//   object->AddComponent<hv::ActionButtonPresenter>()->Construct(view);
+//   object->AddComponent<hv::ActionButtonPresenter>()->Construct(actions, view);
 
+#include "Base/AppService.h"
 #include "Core/UI/Hud/ActionButtonView.h"
+#include "Core/World/Gimmick/Shared/ActionGimmickManager.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
@@ -18,13 +20,17 @@ namespace hv {
 
 class ActionButtonPresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(ActionButtonView)
-  void Construct(ActionButtonView* view) { view_ = view; }
+  HV_INJECT(AppService<ActionGimmickManager>, ActionButtonView)
+  void Construct(ActionGimmickManager* actions, ActionButtonView* view) {
+    actions_ = actions;
+    view_ = view;
+  }
 
  protected:
   void OnStart() override;
 
  private:
+  ActionGimmickManager* actions_ = nullptr;
   engine::Ref<ActionButtonView> view_;
   std::function<void()> action_;
 };

@@ -252,7 +252,7 @@ TEST_F(HudViewsTest, TheActionButtonFollowsOnlyOffersMadeAfterItsFirstFrame) {
   auto* text = engine::SceneObject::Create<engine::RectTransform>("Text", &button->object())->AddComponent<engine::Label>();
   auto* view = button->object().AddComponent<ActionButtonView>();
   view->SetWidgets(button, text);
-  button->object().AddComponent<ActionButtonPresenter>()->Construct(view);
+  button->object().AddComponent<ActionButtonPresenter>()->Construct(actions, view);
   engine::testing::RunFrames(1);
   EXPECT_FALSE(button->object().IsActiveSelf()) << "an offer made before the HUD stood is not shown";
 

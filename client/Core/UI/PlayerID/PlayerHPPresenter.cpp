@@ -5,9 +5,10 @@
 
 namespace hv {
 
-PlayerHPPresenter::PlayerHPPresenter(PlayerHPView* hpView, IReaderUserData* player, PlayerCustomize* playerCustomize,
-                                     PlayerIDView* playerIDView)
-    : hpView_(hpView), player_(player), playerCustomize_(playerCustomize), playerIDView_(playerIDView) {}
+PlayerHPPresenter::PlayerHPPresenter(MiniGameFlags* miniGames, PlayerHPView* hpView, IReaderUserData* player,
+                                     PlayerCustomize* playerCustomize, PlayerIDView* playerIDView)
+    : miniGames_(miniGames),
+      hpView_(hpView), player_(player), playerCustomize_(playerCustomize), playerIDView_(playerIDView) {}
 
 void PlayerHPPresenter::Start() {
   // The maximum is set before the HP of the same record, so it is current here.
@@ -17,7 +18,7 @@ void PlayerHPPresenter::Start() {
   if (auto* customize = playerCustomize_.Get()) {
     disposables_.Add(customize->OnSkinChangedObservable().Subscribe([this](const std::string&) { OnSkinChanged(); }));
   }
-  disposables_.Add(ServiceLocator::Get<MiniGameFlags>()->RaidGameActive().Subscribe([this](bool active) {
+  disposables_.Add(miniGames_->RaidGameActive().Subscribe([this](bool active) {
     if (auto* view = hpView_.Get()) view->SetVisible(active);
   }));
 }
@@ -30,7 +31,7 @@ void PlayerHPPresenter::OnSkinChanged() {
 }
 
 void PlayerScorePresenter::Start() {
-  disposables_.Add(ServiceLocator::Get<MiniGameFlags>()->KunaiScoreVisible().Subscribe([this](bool visible) {
+  disposables_.Add(miniGames_->KunaiScoreVisible().Subscribe([this](bool visible) {
     if (auto* view = playerScoreView_.Get()) view->SetVisible(visible);
   }));
   disposables_.Add(player_->OnUpdateScore().Subscribe([this](int32_t score) {

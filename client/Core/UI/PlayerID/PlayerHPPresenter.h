@@ -10,11 +10,13 @@
 //
 // Subscriptions end at Dispose. Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Records/User/UserData.h"
 #include "Core/Players/Avatar/Customize/PlayerCustomize.h"
 #include "Core/UI/PlayerID/PlayerHPView.h"
 #include "Core/UI/PlayerID/PlayerIDView.h"
 #include "Core/UI/PlayerID/PlayerScoreView.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -25,15 +27,17 @@ namespace hv {
 
 class PlayerHPPresenter final : public engine::IStartEntry, public engine::IScopeDisposable {
  public:
-  using Dependencies = engine::Deps<PlayerHPView, IReaderUserData, PlayerCustomize, PlayerIDView>;
-  PlayerHPPresenter(PlayerHPView* hpView, IReaderUserData* player, PlayerCustomize* playerCustomize,
-                    PlayerIDView* playerIDView);
+  using Dependencies =
+      engine::Deps<AppService<MiniGameFlags>, PlayerHPView, IReaderUserData, PlayerCustomize, PlayerIDView>;
+  PlayerHPPresenter(MiniGameFlags* miniGames, PlayerHPView* hpView, IReaderUserData* player,
+                    PlayerCustomize* playerCustomize, PlayerIDView* playerIDView);
 
   void Start() override;
   void OnSkinChanged();
   void Dispose() override { disposables_.Dispose(); }
 
  private:
+  MiniGameFlags* miniGames_;
   engine::Ref<PlayerHPView> hpView_;
   const IReaderUserData* player_;
   engine::Ref<PlayerCustomize> playerCustomize_;
@@ -43,14 +47,15 @@ class PlayerHPPresenter final : public engine::IStartEntry, public engine::IScop
 
 class PlayerScorePresenter final : public engine::IStartEntry, public engine::IScopeDisposable {
  public:
-  using Dependencies = engine::Deps<PlayerScoreView, IReaderUserData>;
-  PlayerScorePresenter(PlayerScoreView* playerScoreView, IReaderUserData* player)
-      : playerScoreView_(playerScoreView), player_(player) {}
+  using Dependencies = engine::Deps<AppService<MiniGameFlags>, PlayerScoreView, IReaderUserData>;
+  PlayerScorePresenter(MiniGameFlags* miniGames, PlayerScoreView* playerScoreView, IReaderUserData* player)
+      : miniGames_(miniGames), playerScoreView_(playerScoreView), player_(player) {}
 
   void Start() override;
   void Dispose() override { disposables_.Dispose(); }
 
  private:
+  MiniGameFlags* miniGames_;
   engine::Ref<PlayerScoreView> playerScoreView_;
   const IReaderUserData* player_;
   engine::CompositeDisposable disposables_;

@@ -10,12 +10,12 @@
 
 namespace hv {
 
-PlayerIDModel::PlayerIDModel(const IReaderUserData* userData, bool isLocalPlayer)
-    : userData_(userData), isLocalPlayer_(isLocalPlayer) {
+PlayerIDModel::PlayerIDModel(SettingsService* settings, const IReaderUserData* userData, bool isLocalPlayer)
+    : settings_(settings), userData_(userData), isLocalPlayer_(isLocalPlayer) {
   UpdateStatus();
   // Also delivers the current id at once, which changes nothing then.
   disposables_.Add(userData_->OnUpdateTwitterId().Subscribe([this](const std::string&) { UpdateStatus(); }));
-  disposables_.Add(ServiceLocator::Get<SettingsService>()->OnSettingsValueChangedAsObservable().Subscribe(
+  disposables_.Add(settings_->OnSettingsValueChangedAsObservable().Subscribe(
       [this](const SettingsService::SettingsValueChangedEvent& e) {
         const bool* value = std::get_if<bool>(&e.Value);
         if (!value) return;
@@ -40,12 +40,12 @@ bool PlayerIDModel::IsFirstPersonOn() const {
 
 bool PlayerIDModel::ShouldShow() const {
   if (IsFirstPersonOn()) return false;
-  return ServiceLocator::Get<SettingsService>()->GetBool(SettingsKey::NamePlateVisible, true);
+  return settings_->GetBool(SettingsKey::NamePlateVisible, true);
 }
 
 bool PlayerIDModel::ShouldShowProfileIcon() const {
   if (userData_->IsAI() || IsFirstPersonOn()) return false;
-  return ServiceLocator::Get<SettingsService>()->GetBool(SettingsKey::PlayerIconVisible, true);
+  return settings_->GetBool(SettingsKey::PlayerIconVisible, true);
 }
 
 engine::Color PlayerIDModel::GetNameViewColor() const {

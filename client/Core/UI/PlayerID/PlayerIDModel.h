@@ -4,15 +4,18 @@
 // profile icon are shown under the settings, the first-person view and the player's
 // kind. It re-publishes the two visibility settings' changes for the label's presenter.
 //
-//   PlayerIDModel model(userData, /*isLocalPlayer=*/true);
+//   PlayerIDModel model(settings, userData, /*isLocalPlayer=*/true);
 //   model.OnStatusChangedAsObservable().Subscribe([&](engine::Unit) { Refresh(); });
 //   view->SetVisible(model.ShouldShow());
 //
 // `userData` must outlive the model (both live in the player's scope). Main thread only.
 
+#include "Base/AppService.h"
+#include "Base/Settings/SettingsService.h"
 #include "Core/Records/User/UserData.h"
 
 #include "engine/DI/EntryPoints.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Color.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Reactive/Observable.h"
@@ -28,7 +31,9 @@ class PlayerIDModel final : public engine::IScopeDisposable {
   // The name's colour once a Twitter account is linked.
   static constexpr engine::Color LinkedNameColor{0.29f, 0.76f, 1.f, 1.f};
 
-  PlayerIDModel(const IReaderUserData* userData, bool isLocalPlayer);
+  using Dependencies =
+      engine::Deps<AppService<SettingsService>, IReaderUserData, engine::Param<bool, "isLocalPlayer">>;
+  PlayerIDModel(SettingsService* settings, const IReaderUserData* userData, bool isLocalPlayer);
   ~PlayerIDModel() override { Dispose(); }
   PlayerIDModel(const PlayerIDModel&) = delete;
   PlayerIDModel& operator=(const PlayerIDModel&) = delete;
@@ -60,6 +65,7 @@ class PlayerIDModel final : public engine::IScopeDisposable {
  private:
   bool IsFirstPersonOn() const;
 
+  SettingsService* settings_;
   const IReaderUserData* userData_;
   bool isLocalPlayer_;
   int currentStatus_ = 0;

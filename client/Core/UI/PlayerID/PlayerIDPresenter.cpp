@@ -9,7 +9,11 @@
 
 namespace hv {
 
-void PlayerIDPresenter::Construct(PlayerIDModel* model, PlayerIDView* view) {
+void PlayerIDPresenter::Construct(MiniGameFlags* miniGames, UserRepositorySlot* users, DomainService* domains,
+                                  PlayerIDModel* model, PlayerIDView* view) {
+  miniGames_ = miniGames;
+  users_ = users;
+  domains_ = domains;
   model_ = model;
   view_ = engine::Ref<PlayerIDView>(view);
 }
@@ -27,8 +31,7 @@ void PlayerIDPresenter::OnStart() {
       })
       .AddTo(this);
   model_->OnUpdatePlatform().Subscribe([this](engine::RuntimePlatform p) { UpdatePlatform(p); }).AddTo(this);
-  ServiceLocator::Get<MiniGameFlags>()
-      ->KunaiIconVisible()
+  miniGames_->KunaiIconVisible()
       .Skip(1)
       .Subscribe([this](bool visible) {
         if (auto* view = view_.Get()) view->SetProfileIconVisible(visible);
@@ -38,7 +41,7 @@ void PlayerIDPresenter::OnStart() {
   FirstPersonCameraModel::GetOrRegister()->IsEnabled().Subscribe([this](bool) { UpdateView(); }).AddTo(this);
 
   if (model_->IsLocalPlayer()) {
-    if (auto repository = UserRepository::GetInstance()) {
+    if (auto repository = users_->current) {
       repository->OnUpdateProfileIcon()
           .Subscribe([this](const UserRepository::Icon& icon) {
             if (auto* view = view_.Get()) view->SetProfileIcon(icon);
@@ -46,9 +49,8 @@ void PlayerIDPresenter::OnStart() {
           .AddTo(this);
     }
   } else if (const int32_t userId = model_->UserData().UserID(); userId > 0) {
-    auto* domains = ServiceLocator::TryGet<DomainService>();
-    if (domains && domains->IsDomainAvailable()) {
-      UpdateProfileIcon(domains->Domain().GetOnlinePlayerProfileImageUrl(userId, ProfileImageSize)).Forget();
+    if (domains_ && domains_->IsDomainAvailable()) {
+      UpdateProfileIcon(domains_->Domain().GetOnlinePlayerProfileImageUrl(userId, ProfileImageSize)).Forget();
     }
   }
   UpdateView();

@@ -6,12 +6,16 @@
 // address). A component of the label, injected by the label's scope.
 //
 //   presenter->forceVisible = true;   // template set-up: the icon group always shown on refresh
-//   scope builds: presenter->Construct(model, view); its first frame subscribes and refreshes
+//   scope builds: presenter->Construct(miniGames, users, domains, model, view); its first frame subscribes and refreshes
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Records/Server/DomainService.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/UI/PlayerID/PlayerIDModel.h"
 #include "Core/UI/PlayerID/PlayerIDView.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -36,8 +40,11 @@ class PlayerIDPresenter : public engine::Behaviour, public engine::Injectable {
   bool forceVisible = false;
   bool fixedColor = false;
 
-  HV_INJECT(PlayerIDModel, PlayerIDView)
-  void Construct(PlayerIDModel* model, PlayerIDView* view);
+  // Without domains (none set up yet) a remote player's icon is not fetched.
+  HV_INJECT(AppService<MiniGameFlags>, AppService<UserRepositorySlot>, OptionalAppService<DomainService>, PlayerIDModel,
+            PlayerIDView)
+  void Construct(MiniGameFlags* miniGames, UserRepositorySlot* users, DomainService* domains, PlayerIDModel* model,
+                 PlayerIDView* view);
 
   void UpdateView();
   // Nothing for an empty address; a failed download leaves the icon as it is.
@@ -50,6 +57,9 @@ class PlayerIDPresenter : public engine::Behaviour, public engine::Injectable {
  private:
   PlayerIDModel* model_ = nullptr;  // the scope's; it outlives this component's use of it
   engine::Ref<PlayerIDView> view_;
+  MiniGameFlags* miniGames_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
+  DomainService* domains_ = nullptr;
 };
 
 }  // namespace hv

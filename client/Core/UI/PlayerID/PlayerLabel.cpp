@@ -92,11 +92,7 @@ void AddScore(engine::SceneObject* label) {
 
 void PlayerLabelLifetimeScope::Configure(engine::ScopeBuilder& b) {
   const bool isLocal = isLocalPlayer_;
-  b.AddFactory<PlayerIDModel>(
-      [isLocal](engine::LifetimeScope& scope) {
-        return std::make_shared<PlayerIDModel>(scope.Resolve<IReaderUserData>(), isLocal);
-      },
-      engine::InstanceLifetime::Singleton);
+  b.Add<PlayerIDModel>(engine::InstanceLifetime::Singleton).BindParameter("isLocalPlayer", isLocal);
   b.AddComponentFound<PlayerIDView>();
   b.AddComponentFound<PlayerIDPresenter>();
   b.AddInstance<PlayerCustomize>(customize_.Get());

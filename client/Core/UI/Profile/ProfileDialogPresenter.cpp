@@ -48,7 +48,7 @@ engine::Task<void> ProfileDialogPresenter::GetProfileData() {
   // A refused read is no read: what the server last gave stays what a close compares with.
   if (!answer.success()) co_return;
   userProfileData_ = std::move(answer);
-  if (auto repository = UserRepository::GetInstance()) {
+  if (auto repository = users_->current) {
     const auto& emails = userProfileData_->connected().email();
     repository->SetEmail(std::make_shared<const std::vector<proto::ConnectedEmail>>(emails.begin(), emails.end()));
   }
@@ -72,7 +72,7 @@ engine::Task<void> ProfileDialogPresenter::RefreshAsync() {
 /* E-MAIL */
 
 engine::Task<void> ProfileDialogPresenter::OpenVerifyReserveDialog(std::string address, EmailSlot slot) {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<VerifyReserveDialog>(nullptr, DestroyToken());
+  auto loading = dialogs_->LoadDialogAsync<VerifyReserveDialog>(nullptr, DestroyToken());
   VerifyReserveDialog* loaded = co_await loading;
   if (loaded == nullptr) co_return;
   engine::Ref<VerifyReserveDialog> reserve(loaded);
@@ -117,7 +117,7 @@ engine::Task<void> ProfileDialogPresenter::DisconnectEmailAddress(std::string em
 }
 
 engine::Task<void> ProfileDialogPresenter::ShowErrorDialog() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ApiErrorHandlerDialog>(nullptr, DestroyToken());
+  auto loading = dialogs_->LoadDialogAsync<ApiErrorHandlerDialog>(nullptr, DestroyToken());
   ApiErrorHandlerDialog* error = co_await loading;
   if (error != nullptr) error->Show();
 }

@@ -12,7 +12,10 @@
 // user's values. It sits on the dialog's object, wired by ProfileDialogLifetimeScope.
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/UI/Profile/ProfileDialog.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -30,8 +33,12 @@ class ProfileDialogPresenter : public engine::Behaviour, public engine::Injectab
  public:
   using EmailSlot = ProfileDialog::EmailSlot;
 
-  HV_INJECT(ProfileDialog)
-  void Construct(ProfileDialog* dialog) { dialog_ = dialog; }
+  HV_INJECT(AppService<DialogService>, AppService<UserRepositorySlot>, ProfileDialog)
+  void Construct(DialogService* dialogs, UserRepositorySlot* users, ProfileDialog* dialog) {
+    dialogs_ = dialogs;
+    users_ = users;
+    dialog_ = dialog;
+  }
 
   // Reads the profile; a successful answer is kept and its address list stored in the
   // user repository.
@@ -57,6 +64,8 @@ class ProfileDialogPresenter : public engine::Behaviour, public engine::Injectab
   engine::Task<void> RefreshAsync();
   void ClosedEvent();
 
+  DialogService* dialogs_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
   engine::Ref<ProfileDialog> dialog_;
   std::string defaultCode_;
   std::string defaultProfileText_;
