@@ -239,12 +239,16 @@ class TwitterFollowTest : public InWorldDialogsTest {
   TwitterFollowRequestDialog* OpenFor(const std::string& account) {
     auto* dialog = Load<TwitterFollowRequestDialog>();
     if (!dialog) return nullptr;
-    auto opening = TwitterFollowRequestPresenter::ShowAccountAsync(*dialog, account);
+    auto opening = TwitterFollowRequestPresenter::ShowAccountAsync(*dialog, account, Services());
     EXPECT_TRUE(engine::testing::RunUntil([&] { return opening.IsCompleted(); }, 100));
     Settle();
     return dialog;
   }
   bool Active(const char* name) { return ui.Find(std::string("UI/Canvas/TwitterFollowRequestDialog/Body/") + name)->IsActiveSelf(); }
+  static TwitterFollowRequestPresenter::Services Services() {
+    return {ServiceLocator::Get<DialogService>(), ServiceLocator::Get<AVPlayerService>(),
+            ServiceLocator::Get<UserRepositorySlot>()};
+  }
 
   Twitter* twitter = new Twitter();
 };
@@ -288,7 +292,9 @@ class FollowRequestPresenterTest : public TwitterFollowTest {
     ServiceLocator::Add<IRoomChannel>(new testing::FakeRoomChannel());
     receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
     presenterObject = engine::SceneObject::Create("FollowRequests");
-    presenterObject->AddComponent<TwitterFollowRequestPresenter>()->Construct(receiver.get());
+    presenterObject->AddComponent<TwitterFollowRequestPresenter>()->Construct(
+        ServiceLocator::Get<DialogService>(), ServiceLocator::Get<AVPlayerService>(),
+        ServiceLocator::Get<UserRepositorySlot>(), receiver.get());
   }
   void TearDown() override {
     engine::DestroyNow(presenterObject);
@@ -341,7 +347,9 @@ TEST_F(InWorldDialogsTest, FollowRequestsAreIgnoredWithoutATwitterIntegration) {
   ServiceLocator::Add<IRoomChannel>(new testing::FakeRoomChannel());
   WSClientReceiver receiver(engine::FrameLoop::Current().GetPostTarget());
   auto* object = engine::SceneObject::Create("FollowRequests");
-  object->AddComponent<TwitterFollowRequestPresenter>()->Construct(&receiver);
+  object->AddComponent<TwitterFollowRequestPresenter>()->Construct(
+      ServiceLocator::Get<DialogService>(), ServiceLocator::Get<AVPlayerService>(),
+      ServiceLocator::Get<UserRepositorySlot>(), &receiver);
   receiver.SendLocalMessage(R"({"ua":61,"uid":9,"time":5,"data":{"twitterId":"halvern"}})");
   engine::testing::RunFrames(2);
   Settle();

@@ -21,30 +21,30 @@ namespace {
 
 ITwitterService& Twitter() { return *ServiceLocator::Get<ITwitterService>(); }
 
-std::string OwnTwitterId() {
-  auto user = UserRepository::GetInstance();
+std::string OwnTwitterId(const UserRepositorySlot& users) {
+  auto user = users.current;
   return user ? user->UserData()->TwitterId() : std::string();
 }
 
 // None for the user's own account or no account.
-engine::Task<std::optional<TwitterRelationship>> FriendshipAsync(std::string twitterId) {
-  const std::string own = OwnTwitterId();
+engine::Task<std::optional<TwitterRelationship>> FriendshipAsync(std::string twitterId, std::string own) {
   if (twitterId.empty() || twitterId == own) co_return std::nullopt;
   auto asking = Twitter().FetchRelationshipAsync(own, twitterId);
   co_return co_await asking;
 }
 
-engine::Task<bool> IsFollowedAsync(std::string twitterId, std::string screenName) {
-  const std::string own = OwnTwitterId();
+engine::Task<bool> IsFollowedAsync(std::string twitterId, std::string screenName, std::string own) {
   if (own.empty()) co_return false;
-  auto asking = FriendshipAsync(twitterId);
+  auto asking = FriendshipAsync(twitterId, own);
   const std::optional<TwitterRelationship> relationship = co_await asking;
   co_return (relationship && relationship->sourceFollowingTarget) || own == screenName;
 }
 
 }  // namespace
 
-void TwitterFollowRequestPresenter::Construct(WSClientReceiver* wsClientReceiver) {
+void TwitterFollowRequestPresenter::Construct(DialogService* dialogs, AVPlayerService* av, UserRepositorySlot* users,
+                                              WSClientReceiver* wsClientReceiver) {
+  services_ = Services{dialogs, av, users};
   wsClientReceiver
       ->Subscribe(WSDataType::Twitter_Follow_Request,
                   [this](const WSSyncDataWithRawData& record) { OnFollowRequest(record); })
@@ -71,13 +71,13 @@ void TwitterFollowRequestPresenter::OnFollowRequest(const WSSyncDataWithRawData&
 }
 
 engine::Task<void> TwitterFollowRequestPresenter::OpenAsync(std::string twitterId) {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<TwitterFollowRequestDialog>(nullptr, DestroyToken());
+  auto loading = services_.dialogs->LoadDialogAsync<TwitterFollowRequestDialog>(nullptr, DestroyToken());
   TwitterFollowRequestDialog* dialog = co_await loading;
   // None: a follow dialog is open or loading already.
   if (dialog == nullptr) co_return;
   engine::Ref<TwitterFollowRequestDialog> opened(dialog);
   try {
-    auto opening = ShowAccountAsync(*dialog, std::move(twitterId));
+    auto opening = ShowAccountAsync(*dialog, std::move(twitterId), services_);
     co_await opening;
   } catch (const engine::OperationCanceledException&) {
     throw;
@@ -89,9 +89,9 @@ engine::Task<void> TwitterFollowRequestPresenter::OpenAsync(std::string twitterI
 }
 
 engine::Task<void> TwitterFollowRequestPresenter::ShowAccountAsync(TwitterFollowRequestDialog& dialog,
-                                                                   std::string twitterId) {
+                                                                   std::string twitterId, Services services) {
   dialog.OnFollowAsObservable()
-      .Subscribe([&dialog, twitterId](engine::Unit) { FollowAsync(dialog, twitterId).Forget(); })
+      .Subscribe([&dialog, twitterId, services](engine::Unit) { FollowAsync(dialog, twitterId, services).Forget(); })
       .AddTo(&dialog);
   auto authorizing = Twitter().AuthorizeApplication();
   co_await authorizing;
@@ -102,28 +102,28 @@ engine::Task<void> TwitterFollowRequestPresenter::ShowAccountAsync(TwitterFollow
         NetworkService::OpenURL(TwitterSettings::GetSiteUrl() + "/" + screenName);
       })
       .AddTo(&dialog);
-  auto followed = IsFollowedAsync(twitterId, user.screenName);
+  auto followed = IsFollowedAsync(twitterId, user.screenName, OwnTwitterId(*services.users));
   const bool following = co_await followed;
   dialog.ShowAccount(user, following);
 }
 
 engine::Task<void> TwitterFollowRequestPresenter::FollowAsync(TwitterFollowRequestDialog& dialog,
-                                                              std::string twitterId) {
+                                                              std::string twitterId, Services services) {
   if (!Twitter().IsAuthorized()) {
-    auto opening = OpenLoginAsync(dialog);
+    auto opening = OpenLoginAsync(dialog, services.dialogs);
     co_await opening;
     co_return;
   }
-  ServiceLocator::Get<AVPlayerService>()->Tap();
-  auto asking = FriendshipAsync(twitterId);
+  services.av->Tap();
+  auto asking = FriendshipAsync(twitterId, OwnTwitterId(*services.users));
   const std::optional<TwitterRelationship> relationship = co_await asking;
   if (!relationship) co_return;
   auto following = Twitter().FollowAsync(twitterId);
   if (co_await following) dialog.SetActiveFollowButtons(true);
 }
 
-engine::Task<void> TwitterFollowRequestPresenter::OpenLoginAsync(TwitterFollowRequestDialog& dialog) {
-  auto* dialogs = ServiceLocator::Get<DialogService>();
+engine::Task<void> TwitterFollowRequestPresenter::OpenLoginAsync(TwitterFollowRequestDialog& dialog,
+                                                                 DialogService* dialogs) {
   auto loading = dialogs->LoadDialogAsync<TwitterLoginDialog>(nullptr, dialog.DestroyToken());
   TwitterLoginDialog* login = co_await loading;
   if (!login) co_return;

@@ -11,12 +11,16 @@
 // signs in with OAuth 2.0 in the browser (users read, tweet read, tweet write) and
 // closes it on success (a failed sign-in keeps it open).
 //
-//   HV_INJECT: the area's WSClientReceiver.
+//   HV_INJECT: the dialogs, the tap sound, the user and the area's WSClientReceiver.
 //
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
+#include "Core/Services/Shared/AVPlayerService.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/UI/Twitter/TwitterFollowRequestDialog.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -28,18 +32,29 @@ namespace hv {
 
 class TwitterFollowRequestPresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(WSClientReceiver)
-  void Construct(WSClientReceiver* wsClientReceiver);
+  // What a dialog's steps use; the services outlive every dialog.
+  struct Services {
+    DialogService* dialogs = nullptr;
+    AVPlayerService* av = nullptr;
+    UserRepositorySlot* users = nullptr;
+  };
+
+  HV_INJECT(AppService<DialogService>, AppService<AVPlayerService>, AppService<UserRepositorySlot>, WSClientReceiver)
+  void Construct(DialogService* dialogs, AVPlayerService* av, UserRepositorySlot* users,
+                 WSClientReceiver* wsClientReceiver);
 
   // Wires a loaded dialog's buttons, looks the account up and shows it; bound to the dialog.
-  static engine::Task<void> ShowAccountAsync(TwitterFollowRequestDialog& dialog, std::string twitterId);
+  static engine::Task<void> ShowAccountAsync(TwitterFollowRequestDialog& dialog, std::string twitterId,
+                                             Services services);
 
  private:
   void OnFollowRequest(const WSSyncDataWithRawData& record);
   engine::Task<void> OpenAsync(std::string twitterId);
-  static engine::Task<void> FollowAsync(TwitterFollowRequestDialog& dialog, std::string twitterId);
-  static engine::Task<void> OpenLoginAsync(TwitterFollowRequestDialog& dialog);
+  static engine::Task<void> FollowAsync(TwitterFollowRequestDialog& dialog, std::string twitterId, Services services);
+  static engine::Task<void> OpenLoginAsync(TwitterFollowRequestDialog& dialog, DialogService* dialogs);
   static engine::Task<void> SignInAsync(TwitterLoginDialog& login);
+
+  Services services_;
 };
 
 }  // namespace hv
