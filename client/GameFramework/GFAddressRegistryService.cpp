@@ -11,8 +11,12 @@
 
 namespace hv {
 
-GFAddressRegistryService::GFAddressRegistryService()
-    : appIconTextureLoader(std::make_shared<GFAppIconTextureLoader>()) {}
+GFAddressRegistryService::GFAddressRegistryService(GFIAppUpdateService* appUpdate, ReviewService* reviews,
+                                                   SpriteAtlasService* atlases)
+    : appUpdate_(appUpdate),
+      reviews_(reviews),
+      atlases_(atlases),
+      appIconTextureLoader(std::make_shared<GFAppIconTextureLoader>()) {}
 
 std::string GFAddressRegistryService::DialogAtlasAddressDefault() const {
   return engine::Formatter::Format(AtlasAddressFormat, std::string(GFSpriteAtlasService::DialogAtlasKey));
@@ -28,12 +32,12 @@ void GFAddressRegistryService::Initialize() {
   if (isInitialized) return;
 
   // The agreement flow takes the same address once it is in the build.
-  if (auto* update = dynamic_cast<AppUpdateService*>(ServiceLocator::Get<GFIAppUpdateService>())) {
+  if (auto* update = dynamic_cast<AppUpdateService*>(appUpdate_)) {
     update->AssetsLoader->SetIconTextureAddress(AppIconTextureAddress());
   }
-  ServiceLocator::Get<ReviewService>()->AppIconTextureAddress = AppIconTextureAddress();
+  reviews_->AppIconTextureAddress = AppIconTextureAddress();
 
-  auto* atlases = ServiceLocator::Get<SpriteAtlasService>();
+  auto* atlases = atlases_;
   atlases->AddressFormat = AtlasAddressFormat;
   atlases->OverrideWithAddress(GFSpriteAtlasService::DialogAtlasKey, DialogAtlasAddress);
   atlases->OverrideWithAddress(GFSpriteAtlasService::LocaleAtlasKey, LocaleAtlasAddress);

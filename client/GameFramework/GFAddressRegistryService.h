@@ -11,6 +11,9 @@
 
 #include "Base/ServiceLocator.h"
 #include "GameFramework/GFAppIconTextureLoader.h"
+#include "GameFramework/GFIAppUpdateService.h"
+#include "GameFramework/Review/ReviewService.h"
+#include "View/UI/SpriteAtlasService.h"
 
 #include <memory>
 #include <string>
@@ -26,7 +29,9 @@ class GFAddressRegistryService : public Service<GFAddressRegistryService> {
   static constexpr const char* GameListAtlasAddress =
       "Packages/com.halvern.house-ads.view/Runtime/Atlases/AutoRegistered/GameList.spriteatlas";
 
-  GFAddressRegistryService();
+  using Dependencies =
+      engine::Deps<AppService<GFIAppUpdateService>, AppService<ReviewService>, AppService<SpriteAtlasService>>;
+  GFAddressRegistryService(GFIAppUpdateService* appUpdate, ReviewService* reviews, SpriteAtlasService* atlases);
 
   void Initialize();
   bool IsInitialized() const { return isInitialized; }
@@ -42,6 +47,9 @@ class GFAddressRegistryService : public Service<GFAddressRegistryService> {
   std::string AtlasAddressFormat = "{0}";
 
  private:
+  GFIAppUpdateService* appUpdate_;
+  ReviewService* reviews_;
+  SpriteAtlasService* atlases_;
   std::shared_ptr<GFAppIconTextureLoader> appIconTextureLoader;
   bool isInitialized = false;
 };

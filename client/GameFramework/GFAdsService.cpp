@@ -5,12 +5,10 @@
 
 namespace hv {
 
-AdsService& GFAdsService::Layer() { return *ServiceLocator::Get<AdsService>(); }
-
 void GFAdsService::Initialize() {
   if (initialized_) return;
   Layer().Initialize();
-  Layer().ChangeInterstitialAdIntervalSec(ServiceLocator::Get<GFRemoteConfigService>()->GetInterstitialIntervalSec());
+  Layer().ChangeInterstitialAdIntervalSec(remote_->GetInterstitialIntervalSec());
   initialized_ = true;
 }
 
@@ -56,7 +54,7 @@ engine::Task<bool> GFAdsService::ShowRewardedVideoAd(std::optional<std::string> 
   auto showing = Layer().ShowRewardedVideoAd(placement.value_or(""));
   const bool watched = co_await showing;
   if (!watched) co_return false;
-  Layer().ChangeInterstitialAdIntervalSec(ServiceLocator::Get<GFRemoteConfigService>()->GetInterstitialIntervalSecAfterRewarded());
+  Layer().ChangeInterstitialAdIntervalSec(remote_->GetInterstitialIntervalSecAfterRewarded());
   co_return true;
 }
 

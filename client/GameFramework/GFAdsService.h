@@ -11,7 +11,9 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "GameFramework/Ads/AdsService.h"
 #include "GameFramework/GFIAdsService.h"
+#include "GameFramework/GFRemoteConfigService.h"
 
 #include "engine/Async/Task.h"
 
@@ -21,10 +23,11 @@
 
 namespace hv {
 
-class AdsService;
-
 class GFAdsService : public Service<GFAdsService>, public GFIAdsService {
  public:
+  using Dependencies = engine::Deps<AppService<AdsService>, AppService<GFRemoteConfigService>>;
+  GFAdsService(AdsService* layer, GFRemoteConfigService* remote) : layer_(layer), remote_(remote) {}
+
   // Immediate; runs once.
   void Initialize();
   bool IsInitialized() const { return initialized_; }
@@ -48,7 +51,9 @@ class GFAdsService : public Service<GFAdsService>, public GFIAdsService {
   engine::Task<bool> ShowRewardedVideoAd(std::optional<std::string> placement);
 
  private:
-  static AdsService& Layer();
+  AdsService& Layer() const { return *layer_; }
+  AdsService* layer_;
+  GFRemoteConfigService* remote_;
   bool initialized_ = false;
   bool bannerShown_ = false;
 };

@@ -16,8 +16,6 @@ constexpr std::array<std::string_view, 8> kKeyNames{"TutorialStart", "TutorialCo
                                                     "PlayFail",      "ABTestId",         "ConversionValue",
                                                     "ATTStatus"};
 
-GFIAnalyticsBus& Bus() { return *ServiceLocator::Get<GFIAnalyticsBus>(); }
-
 }  // namespace
 
 std::string_view AnalyticsSettings::KeyName(AnalyticsEventKey key) {
@@ -64,7 +62,7 @@ engine::Task<void> GFAnalyticsService::CheckABTestAsync(engine::CancellationToke
 
 void GFAnalyticsService::OnABTestTick() {
   if (abTestDecided_) return;
-  if (!ServiceLocator::Get<GFRemoteConfigService>()->GetRemoteDataFlag()) return;
+  if (!remote_->GetRemoteDataFlag()) return;
   const std::string id = Bus().GetABTestId();
   if (!id.empty()) {
     Bus().SendEvent(AnalyticsEventKey::ABTestId,

@@ -9,6 +9,8 @@
 // The check lives as long as the service. Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "GameFramework/GFIAnalyticsBus.h"
+#include "GameFramework/GFRemoteConfigService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -20,6 +22,9 @@ namespace hv {
 class GFAnalyticsService : public Service<GFAnalyticsService>, public IDisposable {
  public:
   static constexpr double ABTestCheckIntervalSec = 5.0;
+
+  using Dependencies = engine::Deps<AppService<GFIAnalyticsBus>, AppService<GFRemoteConfigService>>;
+  GFAnalyticsService(GFIAnalyticsBus* bus, GFRemoteConfigService* remote) : bus_(bus), remote_(remote) {}
 
   ~GFAnalyticsService() override { lifetime_.Cancel(); }
   // Once per run.
@@ -38,6 +43,10 @@ class GFAnalyticsService : public Service<GFAnalyticsService>, public IDisposabl
  private:
   engine::Task<void> CheckABTestAsync(engine::CancellationToken ct);
   void OnABTestTick();
+  GFIAnalyticsBus& Bus() const { return *bus_; }
+
+  GFIAnalyticsBus* bus_;
+  GFRemoteConfigService* remote_;
 
   bool initialized_ = false;
   bool abTestDecided_ = false;

@@ -26,8 +26,7 @@ engine::Task<void> GFAppUpdateService::InitializeAppUpdateAsync() {
   // The check reads the current value itself; a failed one fails alone.
   // A second call replaces the subscription rather than adding one beside it.
   minVersionSubscription_.Dispose();
-  auto* remote = ServiceLocator::Get<GFIRemoteConfigService>();
-  minVersionSubscription_ = remote->OnAppMinVersionChangedAsObservable().Subscribe(
+  minVersionSubscription_ = remote_->OnAppMinVersionChangedAsObservable().Subscribe(
       [this](const std::string&) { ShowAppUpdateDialogIfNeededAsync().Forget(); });
 }
 
@@ -46,8 +45,8 @@ engine::Task<void> GFAppUpdateService::ShowAppUpdateDialogIfNeededAsync() {
     const engine::CancellationToken token = lifetime_.Token();
     auto transitionsGone = engine::WaitWhile([] { return IsTransitionSceneLoaded(); }, token);
     co_await transitionsGone;
-    const std::string minVersion = ServiceLocator::Get<GFIRemoteConfigService>()->GetAppMinVersion();
-    auto showing = ServiceLocator::Get<GFDialogService>()->ShowAppUpdateDialogIfNeededAsync(minVersion);
+    const std::string minVersion = remote_->GetAppMinVersion();
+    auto showing = dialogs_->ShowAppUpdateDialogIfNeededAsync(minVersion);
     co_await showing;
   } catch (...) {
     source.TrySetResult();

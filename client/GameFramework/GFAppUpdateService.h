@@ -11,6 +11,8 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "GameFramework/GFDialogService.h"
+#include "GameFramework/GFIRemoteConfigService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -23,6 +25,8 @@ namespace hv {
 
 class GFAppUpdateService : public Service<GFAppUpdateService> {
  public:
+  using Dependencies = engine::Deps<AppService<GFIRemoteConfigService>, AppService<GFDialogService>>;
+  GFAppUpdateService(GFIRemoteConfigService* remote, GFDialogService* dialogs) : remote_(remote), dialogs_(dialogs) {}
   ~GFAppUpdateService() override;
 
   // The first check, then one for each later minimum version. Called once.
@@ -37,6 +41,8 @@ class GFAppUpdateService : public Service<GFAppUpdateService> {
   static bool IsTransitionSceneLoaded();
 
   // The latest check's; a waiter on a replaced one waits for that older check.
+  GFIRemoteConfigService* remote_;
+  GFDialogService* dialogs_;
   std::optional<engine::TaskCompletionSource<void>> utcs;
   engine::Disposable minVersionSubscription_;
   engine::CancellationTokenSource lifetime_;

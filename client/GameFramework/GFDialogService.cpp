@@ -10,7 +10,7 @@
 namespace hv {
 
 engine::Task<void> GFDialogService::ShowGDPRDialogIfNeededAsync() {
-  auto& consent = *ServiceLocator::Get<GFIConsentServices>();
+  auto& consent = *consent_;
   const bool needed = consent.GDPRNeeded();
   auto confirming = consent.ConfirmGDPRAsync();
   co_await confirming;
@@ -21,50 +21,50 @@ engine::Task<void> GFDialogService::ShowGDPRDialogIfNeededAsync() {
 }
 
 engine::Task<void> GFDialogService::ShowDataPrivacyDialog() {
-  auto& consent = *ServiceLocator::Get<GFIConsentServices>();
+  auto& consent = *consent_;
   if (!consent.IsPrivacySettingsEnabled()) co_return;
   auto confirming = consent.ConfirmDataPrivacyNoticeAsync();
   co_await confirming;
 }
 
 engine::Task<void> GFDialogService::ShowTermOfUseDialogIfNeededAsync() {
-  auto confirming = ServiceLocator::Get<GFIConsentServices>()->ConfirmAgreementAsync();
+  auto confirming = consent_->ConfirmAgreementAsync();
   co_await confirming;
 }
 
 engine::Task<IDialog*> GFDialogService::ShowSettingDialog() {
-  auto showing = ServiceLocator::Get<GFIConsentServices>()->ShowSettingDialogAsync();
+  auto showing = consent_->ShowSettingDialogAsync();
   co_return co_await showing;
 }
 
 engine::Task<void> GFDialogService::ShowReviewDialogIfPossible() {
-  auto requesting = ServiceLocator::Get<GFIConsentServices>()->RequestReviewAsync();
+  auto requesting = consent_->RequestReviewAsync();
   co_await requesting;
 }
 
 engine::Task<void> GFDialogService::ShowNetworkErrorDialogIfOffline() {
-  auto& consent = *ServiceLocator::Get<GFIConsentServices>();
-  if (!ServiceLocator::Get<GFIRemoteConfigService>()->IsBlockOfflinePlay() || consent.IsConnected()) co_return;
+  auto& consent = *consent_;
+  if (!remote_->IsBlockOfflinePlay() || consent.IsConnected()) co_return;
   auto showing = consent.ShowNetworkErrorWhileOfflineAsync();
   co_await showing;
 }
 
 engine::Task<void> GFDialogService::ShowAppUpdateDialogIfNeededAsync(std::string minVersion,
                                                                      engine::CancellationToken ct) {
-  auto& update = *ServiceLocator::Get<GFIAppUpdateService>();
+  auto& update = *update_;
   update.SetAppQuitIfUpdateRequired(false);
   auto trying = update.TryUpdateAsync(std::move(minVersion), std::move(ct));
   co_await trying;
 }
 
 engine::Task<void> GFDialogService::ShowAppQuitDialogAsync() {
-  auto showing = ServiceLocator::Get<GFIConsentServices>()->ShowAppQuitDialogAsync();
+  auto showing = consent_->ShowAppQuitDialogAsync();
   co_await showing;
 }
 
 engine::Task<void> GFDialogService::ShowMessageDialogAsync(std::string title, std::string message) {
   if (title.empty() && message.empty()) co_return;
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MessageDialog>(nullptr, {});
+  auto load = dialogs_->LoadDialogAsync<MessageDialog>(nullptr, {});
   MessageDialog* dialog = co_await load;
   if (!dialog) co_return;
   dialog->SetRawTitle(title);

@@ -11,6 +11,10 @@
 #include "View/UI/IDialog.h"
 
 #include "Base/ServiceLocator.h"
+#include "GameFramework/GFIAppUpdateService.h"
+#include "GameFramework/GFIConsentServices.h"
+#include "GameFramework/GFIRemoteConfigService.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/Task.h"
 
@@ -20,6 +24,12 @@ namespace hv {
 
 class GFDialogService : public Service<GFDialogService> {
  public:
+  using Dependencies = engine::Deps<AppService<GFIConsentServices>, AppService<GFIRemoteConfigService>,
+                                    AppService<GFIAppUpdateService>, AppService<DialogService>>;
+  GFDialogService(GFIConsentServices* consent, GFIRemoteConfigService* remote, GFIAppUpdateService* update,
+                  DialogService* dialogs)
+      : consent_(consent), remote_(remote), update_(update), dialogs_(dialogs) {}
+
   engine::Task<void> ShowGDPRDialogIfNeededAsync();
   engine::Task<void> ShowDataPrivacyDialog();
   engine::Task<void> ShowTermOfUseDialogIfNeededAsync();
@@ -31,6 +41,12 @@ class GFDialogService : public Service<GFDialogService> {
   engine::Task<void> ShowAppQuitDialogAsync();
   // Completes once the dialog has started showing; nothing when both texts are empty.
   engine::Task<void> ShowMessageDialogAsync(std::string title, std::string message);
+
+ private:
+  GFIConsentServices* consent_;
+  GFIRemoteConfigService* remote_;
+  GFIAppUpdateService* update_;
+  DialogService* dialogs_;
 };
 
 }  // namespace hv

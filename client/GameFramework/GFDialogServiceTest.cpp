@@ -1,4 +1,5 @@
 #include "GameFramework/GFDialogService.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
 
 #include "GameFramework/GFIConsentServices.h"
 #include "GameFramework/GFRemoteConfigServiceFake.h"
@@ -37,6 +38,7 @@ class GFDialogServiceTest : public DialogFixture {
   }
   void SetUp() override {
     DialogFixture::SetUp();
+    BindGameFrameworkServices();  // the app-update service the dialogs are made with
     consent_ = new RecordingConsent();
     ServiceLocator::Add<GFIConsentServices>(consent_);
     remote_ = new GFRemoteConfigServiceFake();

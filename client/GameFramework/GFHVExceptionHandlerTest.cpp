@@ -1,4 +1,5 @@
 #include "GameFramework/GFHVExceptionHandler.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
 
 #include "Base/HVCoreException.h"
 #include "Base/HVException.h"
@@ -25,6 +26,7 @@ class GFHVExceptionHandlerTest : public DialogFixture {
   }
   void SetUp() override {
     DialogFixture::SetUp();
+    BindGameFrameworkServices();  // what the framework's dialog service is made with
     engine::Application::Instance().SetIdentifier("jp.example.world");
     wasDebugBuild_ = engine::Debug::isDebugBuild();
   }

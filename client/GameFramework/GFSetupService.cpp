@@ -26,6 +26,16 @@
 namespace hv {
 
 engine::Task<void> GFSetupService::SetupAppBootstrapAsync() {
+  // Nothing of this service is read past the first wait.
+  auto* audio = audio_;
+  auto* scenes = scenes_;
+  auto* dialogs = dialogs_;
+  auto* localization = localization_;
+  auto* atlases = atlases_;
+  auto* addresses = addresses_;
+  auto* remote = remote_;
+  auto* debugPages = debugPages_;
+
   HVException::SetIsHandlerAutoDisposed(true);
   HVException::SetHandler(std::make_shared<DefaultHVExceptionHandler>());
 
@@ -33,49 +43,51 @@ engine::Task<void> GFSetupService::SetupAppBootstrapAsync() {
   // manager now is all the set-up they need.
   engine::TweenManager::Current();
 
-  ServiceLocator::Get<ProtobufService>()->Initialize(std::make_shared<DefaultProtobufLoader>());
+  protobuf_->Initialize(std::make_shared<DefaultProtobufLoader>());
 
-  auto* audio = ServiceLocator::Get<AudioService>();
   auto audioReady = audio->InitializeAsync(std::make_shared<DefaultAudioLoader>(), {});
   co_await audioReady;
   auto preloaded = audio->PreloadAllAudiosAsync({});
   co_await preloaded;
 
   // Both services exist before anything loads a scene or a dialog.
-  ServiceLocator::Get<SceneService>()->Initialize();
-  ServiceLocator::Get<DialogService>()->Initialize();
+  scenes->Initialize();
+  dialogs->Initialize();
 
-  auto localized = ServiceLocator::Get<LocalizationService>()->InitializeAsync();
+  auto localized = localization->InitializeAsync();
   co_await localized;
 
-  auto atlases = ServiceLocator::Get<GFSpriteAtlasService>()->InitializeAsync();
-  co_await atlases;
+  auto atlasesReady = atlases->InitializeAsync();
+  co_await atlasesReady;
   // After the atlas service: initialising it replaces its loader and any override with it.
-  ServiceLocator::Get<GFAddressRegistryService>()->Initialize();
+  addresses->Initialize();
 
-  auto* remote = ServiceLocator::Get<GFRemoteConfigService>();
   remote->Initialize();
   remote->Fetch();
 
-  auto debugPages = ServiceLocator::Get<GFDebugService>()->InitailzieAsync();
-  co_await debugPages;
+  auto pages = debugPages->InitailzieAsync();
+  co_await pages;
 }
 
 engine::Task<bool> GFSetupService::SetupAppTitleAsync(bool useGFHVExceptionHandler, bool showTermDialog) {
+  auto* dialogs = gfDialogs_;
+  auto* consent = consent_;
+  auto* att = att_;
+  auto* appUpdate = appUpdate_;
+
   // Replaces (and so disposes) the default handler of the bootstrap phase.
   GFHVExceptionHandler::InstallIfWanted(useGFHVExceptionHandler);
 
-  auto atlases = ServiceLocator::Get<GFSpriteAtlasService>()->PreloadAtlasesAsync();
+  auto atlases = atlases_->PreloadAtlasesAsync();
   co_await atlases;
 
-  auto* dialogs = ServiceLocator::Get<GFDialogService>();
-  auto consent = dialogs->ShowGDPRDialogIfNeededAsync();
-  co_await consent;
+  auto confirmed = dialogs->ShowGDPRDialogIfNeededAsync();
+  co_await confirmed;
 
-  auto consented = ServiceLocator::Get<GFIConsentServices>()->HasConsentedAsync();
+  auto consented = consent->HasConsentedAsync();
   if (co_await consented) {
     // Its failure reaches the global handler as an unobserved one; the phase goes on.
-    ServiceLocator::Get<GFATTService>()->InitializeForATTAuthorizationAsync().Forget();
+    att->InitializeForATTAuthorizationAsync().Forget();
   }
 
   if (showTermDialog) {
@@ -83,10 +95,11 @@ engine::Task<bool> GFSetupService::SetupAppTitleAsync(bool useGFHVExceptionHandl
     co_await terms;
   }
 
+  // Made at this step, not with this service: making either starts its work.
   ServiceLocator::Get<GFAnalyticsService>()->Initialize();
   ServiceLocator::Get<GFAdsService>()->Initialize();
 
-  auto updates = ServiceLocator::Get<GFAppUpdateService>()->InitializeAppUpdateAsync();
+  auto updates = appUpdate->InitializeAppUpdateAsync();
   co_await updates;
   co_return true;
 }

@@ -9,17 +9,17 @@
 
 namespace hv {
 
-GFSpriteAtlasService::GFSpriteAtlasService() : PreloadAtlasKeys{DialogAtlasKey, LocaleAtlasKey} {}
+GFSpriteAtlasService::GFSpriteAtlasService(SpriteAtlasService* atlases)
+    : PreloadAtlasKeys{DialogAtlasKey, LocaleAtlasKey}, atlases_(atlases) {}
 
 engine::Task<void> GFSpriteAtlasService::InitializeAsync() {
-  auto* atlases = ServiceLocator::Get<SpriteAtlasService>();
-  if (atlases->IsInitalized()) co_return;
-  auto init = atlases->InitializeAsync(nullptr);
+  if (atlases_->IsInitalized()) co_return;
+  auto init = atlases_->InitializeAsync(nullptr);
   co_await init;
 }
 
 engine::Task<void> GFSpriteAtlasService::PreloadAtlasesAsync() {
-  auto* atlases = ServiceLocator::Get<SpriteAtlasService>();
+  auto* atlases = atlases_;
   std::vector<engine::Task<std::shared_ptr<engine::SpriteAtlas>>> loads;
   loads.reserve(PreloadAtlasKeys.size());
   for (const auto& key : PreloadAtlasKeys) loads.push_back(atlases->LoadAsync(key, {}));

@@ -10,6 +10,7 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "View/UI/SpriteAtlasService.h"
 
 #include "engine/Async/Task.h"
 
@@ -24,7 +25,8 @@ class GFSpriteAtlasService : public Service<GFSpriteAtlasService> {
   static constexpr const char* LocaleAtlasKey = "Locale";
   static constexpr const char* GameListAtlasKey = "GameList";
 
-  GFSpriteAtlasService();
+  using Dependencies = engine::Deps<AppService<SpriteAtlasService>>;
+  explicit GFSpriteAtlasService(SpriteAtlasService* atlases);
 
   // Leaves an atlas service that is already initialised (its loader and overrides) alone.
   engine::Task<void> InitializeAsync();
@@ -33,6 +35,9 @@ class GFSpriteAtlasService : public Service<GFSpriteAtlasService> {
 
   // The game-list atlas is loaded on demand.
   std::vector<std::string> PreloadAtlasKeys;
+
+ private:
+  SpriteAtlasService* atlases_;
 };
 
 }  // namespace hv

@@ -36,7 +36,7 @@ engine::Task<void> SequentialSceneService::ReplaceAreaAsync(std::shared_ptr<Addr
   co_await preparing;
 
   onLoadingScene.OnNext(toLoad);
-  auto replacing = ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<StageSceneData>(sceneName));
+  auto replacing = scenes_->ReplaceSceneAsync(std::make_shared<StageSceneData>(sceneName));
   co_await replacing;
 }
 

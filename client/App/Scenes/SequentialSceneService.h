@@ -14,6 +14,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Records/Address/Address.h"
+#include "View/Scenes/SceneService.h"
 #include "Core/World/Area/IAreaScenePreProcesses.h"
 #include "Core/World/Area/IAreaSceneReplacer.h"
 #include "Core/Room/ServerClock/IAreaSceneLoads.h"
@@ -41,6 +42,9 @@ class SequentialSceneService : public BehaviourService<SequentialSceneService>,
  public:
   static inline const std::string BaseSceneName = "Base";
 
+  using Dependencies = engine::Deps<AppService<SceneService>>;
+  void Construct(SceneService* scenes) { scenes_ = scenes; }
+
   // The address of each area change, just before its scene is replaced; no replay.
   engine::Observable<std::shared_ptr<Address>> OnLoadingScene() const { return onLoadingScene.AsObservable(); }
   // For the next area change.
@@ -66,6 +70,7 @@ class SequentialSceneService : public BehaviourService<SequentialSceneService>,
   engine::Task<void> DoPreProcesses();
   void DoPostProcesses(engine::Scene* scene, engine::LoadSceneMode mode);
 
+  SceneService* scenes_ = nullptr;
   std::vector<PreProcess> preProcesses;
   std::vector<std::function<void()>> postProcesses;
   engine::Subject<std::shared_ptr<Address>> onLoadingScene;

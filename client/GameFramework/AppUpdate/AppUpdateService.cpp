@@ -36,7 +36,8 @@ engine::Task<void> WaitForCancellation(engine::CancellationToken ct) {
 
 }  // namespace
 
-AppUpdateService::AppUpdateService() {
+AppUpdateService::AppUpdateService(ApplicationService* application, DialogService* dialogs)
+    : application_(application), dialogs_(dialogs) {
   auto icon = std::make_shared<GFAppIconTextureLoader>();
   icon->SetIconTextureAddress("");
   AssetsLoader = std::move(icon);
@@ -58,7 +59,7 @@ bool AppUpdateService::IsUpdateRequired(const std::string& internalVersion, cons
 
 engine::Task<bool> AppUpdateService::TryUpdateAsync(std::string minVersion, engine::CancellationToken ct) {
   if (ct.IsCancellationRequested()) co_return false;
-  const std::string internalVersion = ServiceLocator::Get<ApplicationService>()->GetCurrentInternalVersion();
+  const std::string internalVersion = application_->GetCurrentInternalVersion();
   if (!IsUpdateRequired(internalVersion, minVersion)) co_return false;
 
   // The service's own end is not the caller's cancellation: it ends the attempt as
@@ -70,7 +71,7 @@ engine::Task<bool> AppUpdateService::TryUpdateAsync(std::string minVersion, engi
   bool toStore = false;
   bool canceled = false;
   try {
-    auto showing = ShowDialogAsync(AssetsLoader, token);
+    auto showing = ShowDialogAsync(AssetsLoader, application_, dialogs_, token);
     toStore = co_await showing;
   } catch (const engine::OperationCanceledException&) {
     canceled = true;
@@ -98,8 +99,9 @@ engine::Task<bool> AppUpdateService::TryUpdateAsync(std::string minVersion, engi
 }
 
 engine::Task<bool> AppUpdateService::ShowDialogAsync(std::shared_ptr<IIconTextureLoader> iconLoader,
+                                                     ApplicationService* application, DialogService* dialogs,
                                                      engine::CancellationToken ct) {
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<AppUpdateDialog>(nullptr, ct);
+  auto load = dialogs->LoadDialogAsync<AppUpdateDialog>(nullptr, ct);
   AppUpdateDialog* dialog = co_await load;
   // The update is still required: the options below apply all the same.
   if (!dialog) {
@@ -127,7 +129,7 @@ engine::Task<bool> AppUpdateService::ShowDialogAsync(std::shared_ptr<IIconTextur
   auto answered = answer.GetTask();
   if (!co_await answered) co_return false;
 
-  const std::string storeUrl = ServiceLocator::Get<ApplicationService>()->GetApplicationStoreUrl();
+  const std::string storeUrl = application->GetApplicationStoreUrl();
   if (storeUrl.empty()) {
     engine::Debug::LogWarning("The app has no store address to update from.");
     co_return false;

@@ -11,7 +11,9 @@
 // attempt ends with false when the caller cancels and as cancelled when the service
 // goes, and touches the service no more either way. Main thread only.
 
+#include "Base/ApplicationService.h"
 #include "GameFramework/GFIAppUpdateService.h"
+#include "View/UI/DialogService.h"
 
 #include "View/UI/IAssetsLoader.h"
 
@@ -22,7 +24,8 @@ namespace hv {
 
 class AppUpdateService : public GFIAppUpdateService {
  public:
-  AppUpdateService();
+  using Dependencies = engine::Deps<AppService<ApplicationService>, AppService<DialogService>>;
+  AppUpdateService(ApplicationService* application, DialogService* dialogs);
   ~AppUpdateService() override;
 
   void SetAppQuitIfUpdateRequired(bool value) override { appQuitIfUpdateRequired_ = value; }
@@ -51,7 +54,11 @@ class AppUpdateService : public GFIAppUpdateService {
   // Loads, shows and awaits the dialog; true when the store page was opened. Takes
   // nothing of the service, which may be gone when it resumes.
   static engine::Task<bool> ShowDialogAsync(std::shared_ptr<IIconTextureLoader> iconLoader,
+                                            ApplicationService* application, DialogService* dialogs,
                                             engine::CancellationToken ct);
+
+  ApplicationService* application_;
+  DialogService* dialogs_;
 
   bool appQuitIfUpdateRequired_ = true;
   bool waitForeverIfUpdateRequired_ = true;

@@ -47,7 +47,7 @@ class AppUpdateServiceTest : public DialogFixture {
   }
   // A fresh service that neither quits nor waits for ever.
   static AppUpdateService& FreshService() {
-    auto* service = new AppUpdateService();
+    auto* service = new AppUpdateService(ServiceLocator::Get<ApplicationService>(), ServiceLocator::Get<DialogService>());
     service->SetAppQuitIfUpdateRequired(false);
     service->SetWaitForeverIfUpdateRequired(false);
     ServiceLocator::Add<GFIAppUpdateService>(service);
@@ -173,7 +173,8 @@ TEST_F(AppUpdateServiceTest, CancellingWhileTheDialogShowsYieldsFalseAtOnce) {
 TEST_F(AppUpdateServiceTest, TheServicesEndCancelsARunningAttemptWithoutTouchingTheService) {
   for (const bool duringDialog : {true, false}) {
     SCOPED_TRACE(duringDialog ? "while the dialog shows" : "while waiting for ever");
-    auto service = std::make_unique<AppUpdateService>();
+    auto service = std::make_unique<AppUpdateService>(ServiceLocator::Get<ApplicationService>(),
+                                                      ServiceLocator::Get<DialogService>());
     service->SetAppQuitIfUpdateRequired(false);
     auto attempt = service->TryUpdateAsync("11", {});
     AppUpdateDialog* dialog = WaitForDialog();

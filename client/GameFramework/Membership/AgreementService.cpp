@@ -34,19 +34,18 @@ bool TermsOfUseSettings::IsLanguageSupported(const std::string& langCode) const 
 }
 
 std::string TermsOfUseSettings::GetTermsOfUseUrl() const {
-  auto* languages = ServiceLocator::Get<LanguageService>();
-  std::string code = LanguageService::GetLanguageCode(languages->GetLanguage());
+  std::string code = LanguageService::GetLanguageCode(languages_->GetLanguage());
   if (!IsLanguageSupported(code)) code = DefaultTermsOfUseBaseUrlsLanguageCode;
-  const std::string& base = ServiceLocator::Get<MembershipSettings>()->termsOfUseBaseUrl;
+  const std::string& base = membership_->termsOfUseBaseUrl;
   if (base.empty()) return {};
   return base + "/" + code;
 }
 
 /* AgreementService */
 
-bool AgreementService::Accepted() { return ServiceLocator::Get<SettingsService>()->GetBool(SettingsKey::Agreement, false); }
+bool AgreementService::Accepted() { return settings_->GetBool(SettingsKey::Agreement, false); }
 
-void AgreementService::Consent() { ServiceLocator::Get<SettingsService>()->SetBool(SettingsKey::Agreement, true); }
+void AgreementService::Consent() { settings_->SetBool(SettingsKey::Agreement, true); }
 
 engine::Task<void> AgreementService::ConfirmAsync(IAgreementConfirmer* confirmer) {
   if (confirmer) confirmer->SetAppIconTextureAddress(AppIconTextureAddress);
@@ -147,7 +146,7 @@ engine::Task<bool> AgreementConfirmer::ConfirmAsync() {
 /* OfficialAccountService */
 
 OfficialAccount OfficialAccountService::GetOfficialAccount(OfficialAccountType type) const {
-  const auto& s = *ServiceLocator::Get<MembershipSettings>();
+  const auto& s = *membership_;
   switch (type) {
     case OfficialAccountType::TWITTER:
       return {s.twitterUrl, "twitter://user?screen_name=" + engine::Uri::EscapeComponent(s.twitterScreenName),
@@ -163,7 +162,7 @@ OfficialAccount OfficialAccountService::GetOfficialAccount(OfficialAccountType t
 
 void OfficialAccountService::Oepn(OfficialAccountType type) {
   const OfficialAccount account = GetOfficialAccount(type);
-  const bool installed = ServiceLocator::Get<DeviceService>()->IsInstalled(account.UrlScheme, account.PackageName);
+  const bool installed = devices_->IsInstalled(account.UrlScheme, account.PackageName);
   OpenInBrowser(installed ? account.UrlScheme : account.Url);
 }
 

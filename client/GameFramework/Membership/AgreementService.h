@@ -15,7 +15,10 @@
 #include "GameFramework/Membership/MembershipSettings.h"
 #include "GameFramework/Presets/Dialog/GFIFooterActions.h"
 
+#include "Base/DeviceService.h"
 #include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
+#include "Localize/LanguageService.h"
 #include "View/UI/Dialog.h"
 #include "View/UI/IAssetsLoader.h"
 
@@ -36,16 +39,27 @@ struct AgreementSettings {
 
 class TermsOfUseSettings {
  public:
+  TermsOfUseSettings(LanguageService* languages, MembershipSettings* membership)
+      : languages_(languages), membership_(membership) {}
+
   std::string DefaultTermsOfUseBaseUrlsLanguageCode = "en";
   std::vector<std::string> TermsOfUseSupportedLanguageCodes{"en", "ja"};
   // The base address (from MembershipSettings), "/" and the app language's code when
   // supported, else the default code.
   std::string GetTermsOfUseUrl() const;
   bool IsLanguageSupported(const std::string& langCode) const;
+
+ private:
+  LanguageService* languages_;
+  MembershipSettings* membership_;
 };
 
 class AgreementService : public Service<AgreementService>, public IConsenter<bool> {
  public:
+  using Dependencies =
+      engine::Deps<AppService<SettingsService>, AppService<LanguageService>, AppService<MembershipSettings>>;
+  AgreementService(SettingsService* settings, LanguageService* languages, MembershipSettings* membership)
+      : settings_(settings), termsOfUseSettings_(languages, membership) {}
   ~AgreementService() override { lifetime_.Cancel(); }
   bool Canceled() const override { return canceled_; }
   void SetCanceled(bool canceled) override { canceled_ = canceled; }
@@ -62,6 +76,7 @@ class AgreementService : public Service<AgreementService>, public IConsenter<boo
 
  private:
   bool Accepted();
+  SettingsService* settings_;
   bool canceled_ = false;
   engine::CancellationTokenSource lifetime_;
   TermsOfUseSettings termsOfUseSettings_;
@@ -103,9 +118,17 @@ class AgreementConfirmer : public IAgreementConfirmer {
 
 class OfficialAccountService : public Service<OfficialAccountService> {
  public:
+  using Dependencies = engine::Deps<AppService<MembershipSettings>, AppService<DeviceService>>;
+  OfficialAccountService(MembershipSettings* membership, DeviceService* devices)
+      : membership_(membership), devices_(devices) {}
+
   OfficialAccount GetOfficialAccount(OfficialAccountType type) const;
   // The app link when its app is installed, else the web address.
   virtual void Oepn(OfficialAccountType type);
+
+ private:
+  MembershipSettings* membership_;
+  DeviceService* devices_;
 };
 
 }  // namespace hv

@@ -29,8 +29,8 @@ std::int32_t ParseVersion(std::string_view text) {
 
 }  // namespace
 
-std::int32_t ReviewService::CurrentInternalVersion() {
-  const std::string version = ServiceLocator::Get<ApplicationService>()->GetCurrentInternalVersion();
+std::int32_t ReviewService::CurrentInternalVersion(ApplicationService& application) {
+  const std::string version = application.GetCurrentInternalVersion();
   if (version.empty()) return 0;
   return ParseVersion(version);
 }
@@ -42,21 +42,23 @@ std::int64_t ReviewService::NowSeconds() const {
 
 bool ReviewService::CanRequest() {
   if (!GFReviewSettings::Current().Enabled.value_or(true)) return false;
-  auto* settings = ServiceLocator::Get<SettingsService>();
+  auto* settings = settings_;
   const std::int64_t last = settings->GetInt(SettingsKey::LatestReviewRequestTime, 0);
   if (NowSeconds() - last <= GFReviewSettings::Current().IntervalSec.value_or(0)) return false;
-  return CurrentInternalVersion() > settings->GetInt(SettingsKey::LatestReviewedVersion, 0);
+  return CurrentInternalVersion(*application_) > settings->GetInt(SettingsKey::LatestReviewedVersion, 0);
 }
 
 engine::Task<void> ReviewService::RequestAsync(std::shared_ptr<GFIReviewRequester> requester) {
   if (!requester || !CanRequest()) co_return;
-  ServiceLocator::Get<SettingsService>()->SetInt(SettingsKey::LatestReviewRequestTime,
-                                                 static_cast<std::int32_t>(NowSeconds()));
+  auto* application = application_;
+  auto* settings = settings_;
+  settings->SetInt(SettingsKey::LatestReviewRequestTime, static_cast<std::int32_t>(NowSeconds()));
   requester->SetAppIconTextureAddress(AppIconTextureAddress);
-  // Nothing of this service is read after the wait: it may be replaced meanwhile.
+  // Nothing of this service is read after the wait: it may be replaced meanwhile. The
+  // application and settings services live for the run.
   auto request = requester->RequestAsync();
   const bool reviewed = co_await request;
-  if (reviewed) ServiceLocator::Get<SettingsService>()->SetInt(SettingsKey::LatestReviewedVersion, CurrentInternalVersion());
+  if (reviewed) settings->SetInt(SettingsKey::LatestReviewedVersion, CurrentInternalVersion(*application));
 }
 
 engine::Task<void> ReviewService::RequestReviewIfNeeded(std::shared_ptr<GFIReviewRequester> requester) {

@@ -11,7 +11,9 @@
 // comparing alike. An internal version that is not an integer fails both calls with a
 // format error. Main thread only.
 
+#include "Base/ApplicationService.h"
 #include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
 #include "GameFramework/Review/IGFRequester.h"
 
 #include "engine/Async/Task.h"
@@ -26,7 +28,9 @@ namespace hv {
 
 class ReviewService : public Service<ReviewService> {
  public:
-  ReviewService() = default;
+  using Dependencies = engine::Deps<AppService<ApplicationService>, AppService<SettingsService>>;
+  ReviewService(ApplicationService* application, SettingsService* settings)
+      : application_(application), settings_(settings) {}
   ~ReviewService() override = default;
 
   // One request through `requester` when the rules allow it. The request time is
@@ -44,7 +48,10 @@ class ReviewService : public Service<ReviewService> {
  private:
   std::int64_t NowSeconds() const;
   // An empty text counts as 0.
-  static std::int32_t CurrentInternalVersion();
+  static std::int32_t CurrentInternalVersion(ApplicationService& application);
+
+  ApplicationService* application_;
+  SettingsService* settings_;
 };
 
 }  // namespace hv

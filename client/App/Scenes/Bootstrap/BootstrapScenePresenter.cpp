@@ -75,7 +75,7 @@ void BootstrapScenePresenter::OnStart() {
 engine::Task<void> BootstrapScenePresenter::RunAsync() {
   // The desktop build has no on-screen developer console or pipeline debug panel to
   // switch off.
-  ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Production);
+  domains_->Initialize(AppEnvironment::Production);
   auto setting = SetupAppAsync(DestroyToken());
   if (!co_await setting) co_return;
   BootstrapModel::ReplaceScene();

@@ -11,12 +11,15 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Records/Server/Domain.h"
+#include "Core/Records/Server/DomainService.h"
 #include "View/Scenes/ISceneData.h"
 #include "View/Scenes/SceneBase.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 
 #include <string>
@@ -43,9 +46,13 @@ class BootstrapModel {
   static void ReplaceScene();
 };
 
-class BootstrapScenePresenter : public SceneBase {
+class BootstrapScenePresenter : public SceneBase, public engine::Injectable {
  public:
   static void RegisterScene();
+  // From the scene's BootstrapLifetimeScope. What the start-up steps use is made at its
+  // step: some services read the content catalogs loaded before them.
+  HV_INJECT(AppService<DomainService>)
+  void Construct(DomainService* domains) { domains_ = domains; }
   // Content catalogs loaded before the framework's first phase, whose services read
   // them (the audio catalog before the audio service). Empty: none.
   static void SetStartupCatalogs(std::vector<std::string> locations);
@@ -62,6 +69,8 @@ class BootstrapScenePresenter : public SceneBase {
  private:
   engine::Task<void> RunAsync();
   static engine::Task<void> LoadStartupCatalogAsync(std::string location);
+
+  DomainService* domains_ = nullptr;
 };
 
 }  // namespace hv

@@ -91,13 +91,13 @@ void NamingView::OnClickedOpenMonthSelectDialogButton() {
 }
 
 engine::Task<void> NamingView::OpenChooserAsync(DateTimeSelectDialog::DateTimeType type) {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<DateTimeSelectDialog>(nullptr, DestroyToken());
+  auto loading = dialogs_->LoadDialogAsync<DateTimeSelectDialog>(nullptr, DestroyToken());
   DateTimeSelectDialog* dialog = co_await loading;
   if (dialog == nullptr) co_return;  // one is open already
   const bool year = type == DateTimeSelectDialog::DateTimeType::Year;
   std::array<std::string, 12> monthNames;
   if (!year) {
-    auto* texts = ServiceLocator::Get<ILocalizationService>();
+    auto* texts = texts_;
     for (size_t i = 0; i < monthNames.size(); ++i) {
       monthNames[i] = texts->GetLocalizedValue(DateTimeSelectDialog::monthLocalizedKeys[i]);
     }

@@ -10,6 +10,9 @@
 // Main thread only.
 
 #include "App/Scenes/Naming/NamingModel.h"
+#include "Base/AppService.h"
+#include "Localize/ILocalizationService.h"
+#include "View/UI/DialogService.h"
 #include "Core/Services/Widgets/DateTimeSelectDialog.h"
 #include "View/Scenes/SceneBase.h"
 
@@ -31,8 +34,15 @@ class SceneObject;
 
 namespace hv {
 
-class NamingView : public engine::Behaviour {
+class NamingView : public engine::Behaviour, public engine::Injectable {
  public:
+  // From the scene's FirstPlayLifetimeScope.
+  HV_INJECT(AppService<DialogService>, AppService<ILocalizationService>)
+  void Construct(DialogService* dialogs, ILocalizationService* texts) {
+    dialogs_ = dialogs;
+    texts_ = texts;
+  }
+
   struct Parts {
     engine::SceneObject* naming = nullptr;
     engine::SceneObject* year = nullptr;
@@ -88,6 +98,8 @@ class NamingView : public engine::Behaviour {
   engine::Task<void> OpenChooserAsync(DateTimeSelectDialog::DateTimeType type);
   void ShowChosen();
 
+  DialogService* dialogs_ = nullptr;
+  ILocalizationService* texts_ = nullptr;
   engine::Ref<engine::SceneObject> namingPanel_, yearPanel_, monthPanel_;
   engine::Ref<engine::InputField> field_;
   engine::Ref<engine::Label> yearLabel_, monthLabel_;

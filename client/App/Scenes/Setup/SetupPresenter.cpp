@@ -69,10 +69,11 @@ engine::Task<void> SetupPresenter::RunSetupAppAsync() {
 }
 
 engine::Task<void> SetupPresenter::SignInAsync() {
-  auto login = ServiceLocator::Get<LoginModel>()->Login();
+  auto* model = login_;
+  auto login = model->Login();
   co_await login;
   // A failed answer says nothing about the account: the stored token stays for the retry.
-  if (!ServiceLocator::Get<LoginModel>()->IsSuccess()) throw HVCoreException("The server did not sign the device in");
+  if (!model->IsSuccess()) throw HVCoreException("The server did not sign the device in");
 }
 
 engine::Task<void> SetupPresenter::SetupSideBySideAsync() {
@@ -90,7 +91,7 @@ engine::Task<void> SetupPresenter::RunAsync() {
   ApiParameter::SetValue(ApiParameter::UUIDKey, UuidService::GetUuid());
   ApiParameter::SetValue(ApiParameter::BundleIdKey, engine::Application::Instance().identifier());
 
-  auto* steps = ServiceLocator::Get<StartupSteps>();
+  auto* steps = steps_;
   auto signingIn = steps->RunAsync("sign-in", [this] { return SignInAsync(); }, DestroyToken());
   if (!co_await signingIn) co_return;
   auto setting = steps->RunAsync("avatar catalog and title phase", [this] { return SetupSideBySideAsync(); },

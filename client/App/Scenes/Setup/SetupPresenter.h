@@ -10,6 +10,9 @@
 //
 // Main thread only.
 
+#include "App/Models/LoginModel.h"
+#include "App/Startup/StartupSteps.h"
+#include "Base/AppService.h"
 #include "Core/Services/Widgets/LoadAnimationView.h"
 #include "View/Scenes/SceneBase.h"
 
@@ -27,9 +30,14 @@ class SetupPresenter : public SceneBase, public engine::Injectable {
   // services' anonymous sign-in, then the framework's title phase; its result.
   static engine::Task<bool> SetupAppAsync();
 
-  // From the scene's SetupLifetimeScope.
-  HV_INJECT(LoadAnimationView)
-  void Construct(LoadAnimationView* view) { loadAnimationView_ = view; }
+  // From the scene's SetupLifetimeScope. The services of the steps after the sign-in
+  // are made at their step: making some of them starts their work.
+  HV_INJECT(LoadAnimationView, AppService<StartupSteps>, AppService<LoginModel>)
+  void Construct(LoadAnimationView* view, StartupSteps* steps, LoginModel* login) {
+    loadAnimationView_ = view;
+    steps_ = steps;
+    login_ = login;
+  }
   bool AppSetupResult() const { return appSetupResult_; }
 
  protected:
@@ -45,6 +53,8 @@ class SetupPresenter : public SceneBase, public engine::Injectable {
   engine::Task<void> RunSetupAppAsync();
 
   engine::Ref<LoadAnimationView> loadAnimationView_;
+  StartupSteps* steps_ = nullptr;
+  LoginModel* login_ = nullptr;
   bool appSetupResult_ = false;
 };
 

@@ -31,9 +31,9 @@
 namespace hv {
 
 namespace {
-void StoreToken(const std::string& atoken) {
+void StoreToken(SettingsService& settings, const std::string& atoken) {
   ApiParameter::SetValue(ApiParameter::AtokenKey, atoken);
-  ServiceLocator::Get<SettingsService>()->Set<std::string>(Login::Atoken, atoken, std::nullopt);
+  settings.Set<std::string>(Login::Atoken, atoken, std::nullopt);
 }
 }  // namespace
 
@@ -91,7 +91,7 @@ void SignUpPresenter::OnStart() {
     }));
   }
   // The device's old token is forgotten.
-  StoreToken(std::string());
+  StoreToken(*settings_, std::string());
 }
 
 void SignUpPresenter::OnDestroy() { subscriptions_.Dispose(); }
@@ -111,10 +111,10 @@ engine::Task<void> SignUpPresenter::SignUpAsync() {
   isLoadingImageActive_ = true;
   if (view) view->DisableButtons();
   // The terms agreement.
-  ServiceLocator::Get<AgreementService>()->Consent();
+  agreement_->Consent();
 
   try {
-    auto login = ServiceLocator::Get<LoginModel>()->Login();
+    auto login = login_->Login();
     co_await login;
   } catch (...) {
     // A network error frees the buttons for another try; the error still reaches the
@@ -124,7 +124,7 @@ engine::Task<void> SignUpPresenter::SignUpAsync() {
     if (auto* v = signUpView_.Get()) v->EnableButtons();
     throw;
   }
-  if (!ServiceLocator::Get<LoginModel>()->IsSuccess()) {
+  if (!login_->IsSuccess()) {
     // A failed answer (its note is shown) frees the buttons for another try too.
     isLoading_ = false;
     isLoadingImageActive_ = false;
@@ -135,14 +135,14 @@ engine::Task<void> SignUpPresenter::SignUpAsync() {
   if (LoginModel::ApplyUsernameIfRegistered(detail.get())) {
     OnSignInSuccess(ApiParameter::GetValue(ApiParameter::AtokenKey)).Forget();
   } else {
-    ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<FirstPlaySceneData>()).Forget();
+    scenes_->ReplaceSceneAsync(std::make_shared<FirstPlaySceneData>()).Forget();
   }
 }
 
 engine::Task<void> SignUpPresenter::SignInAsync() {
   if (isDialogExist_) co_return;
   isDialogExist_ = true;
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MailVerifyDialog>(nullptr, DestroyToken());
+  auto loading = dialogs_->LoadDialogAsync<MailVerifyDialog>(nullptr, DestroyToken());
   MailVerifyDialog* dialog = co_await loading;
   if (!dialog) {
     isDialogExist_ = false;
@@ -164,7 +164,7 @@ engine::Task<void> SignUpPresenter::SignInAsync() {
 }
 
 engine::Task<void> SignUpPresenter::CompleteSignInAsync(engine::Ref<MailVerifyDialog> dialog, std::string atoken) {
-  auto login = ServiceLocator::Get<LoginModel>()->Login();
+  auto login = login_->Login();
   co_await login;
   OnSignInSuccess(std::move(atoken)).Forget();
   isDialogExist_ = false;
@@ -172,10 +172,10 @@ engine::Task<void> SignUpPresenter::CompleteSignInAsync(engine::Ref<MailVerifyDi
 }
 
 engine::Task<void> SignUpPresenter::OnSignInSuccess(std::string atoken) {
-  StoreToken(atoken);
+  StoreToken(*settings_, atoken);
   isLoadingImageActive_ = true;
   if (auto* view = signUpView_.Get()) view->DisableButtons();
-  ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<TitleSceneData>()).Forget();
+  scenes_->ReplaceSceneAsync(std::make_shared<TitleSceneData>()).Forget();
   co_return;
 }
 

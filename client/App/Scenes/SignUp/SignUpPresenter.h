@@ -9,7 +9,13 @@
 //
 // Main thread only.
 
+#include "App/Models/LoginModel.h"
 #include "App/Scenes/SignUp/SignUpView.h"
+#include "Base/AppService.h"
+#include "Base/Settings/SettingsService.h"
+#include "GameFramework/Membership/AgreementService.h"
+#include "View/Scenes/SceneService.h"
+#include "View/UI/DialogService.h"
 #include "View/Scenes/SceneBase.h"
 
 #include "engine/DI/LifetimeScope.h"
@@ -28,8 +34,17 @@ class SignUpPresenter : public SceneBase, public engine::Injectable {
   static void RegisterScene();
 
   // From the scene's SignUpLifetimeScope.
-  HV_INJECT(SignUpView)
-  void Construct(SignUpView* view) { signUpView_ = view; }
+  HV_INJECT(SignUpView, AppService<SettingsService>, AppService<AgreementService>, AppService<LoginModel>,
+            AppService<SceneService>, AppService<DialogService>)
+  void Construct(SignUpView* view, SettingsService* settings, AgreementService* agreement, LoginModel* login,
+                 SceneService* scenes, DialogService* dialogs) {
+    signUpView_ = view;
+    settings_ = settings;
+    agreement_ = agreement;
+    login_ = login;
+    scenes_ = scenes;
+    dialogs_ = dialogs;
+  }
   SignUpView* View() const { return signUpView_.Get(); }
 
   void OnClickedSignUpButton();
@@ -51,6 +66,11 @@ class SignUpPresenter : public SceneBase, public engine::Injectable {
   engine::Task<void> CompleteSignInAsync(engine::Ref<MailVerifyDialog> dialog, std::string atoken);
 
   engine::Ref<SignUpView> signUpView_;
+  SettingsService* settings_ = nullptr;
+  AgreementService* agreement_ = nullptr;
+  LoginModel* login_ = nullptr;
+  SceneService* scenes_ = nullptr;
+  DialogService* dialogs_ = nullptr;
   engine::CompositeDisposable subscriptions_;
   bool isDialogExist_ = false;
   bool isLoading_ = false;

@@ -70,7 +70,7 @@ void SignUpView::ShowButtons(bool shown) {
 }
 
 void SignUpView::OnClickedSettingsButton() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  taps_->Tap();
   isMenuWindowActive_ = !isMenuWindowActive_;
   if (auto* menu = menuWindow_.Get()) menu->PlayFade(isMenuWindowActive_, 0);
 }

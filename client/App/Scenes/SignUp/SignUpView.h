@@ -9,6 +9,10 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
+
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Reactive/Unit.h"
 #include "engine/Scene/Component.h"
@@ -26,8 +30,12 @@ namespace hv {
 
 class EasyFadeUIView;
 
-class SignUpView : public engine::Behaviour {
+class SignUpView : public engine::Behaviour, public engine::Injectable {
  public:
+  // From the scene's SignUpLifetimeScope.
+  HV_INJECT(AppService<AVPlayerService>)
+  void Construct(AVPlayerService* taps) { taps_ = taps; }
+
   struct Parts {
     engine::Button* settingsButton = nullptr;
     EasyFadeUIView* menuWindow = nullptr;
@@ -64,6 +72,7 @@ class SignUpView : public engine::Behaviour {
   void OnStart() override;
 
  private:
+  AVPlayerService* taps_ = nullptr;
   void ShowButtons(bool shown);
 
   engine::Ref<engine::Button> settingsButton_;

@@ -97,7 +97,7 @@ engine::Task<void> PlayTitleTaps(std::vector<std::string> taps, engine::Cancella
 
 void TitleScenePresenter::OnStart() {
   engine::Debug::Log("scene Title started");
-  if (auto* script = ServiceLocator::TryGet<AreaPlayerScript>(); script && !script->titleTaps.empty()) {
+  if (auto* script = script_; script && !script->titleTaps.empty()) {
     PlayTitleTaps(script->titleTaps, DestroyToken()).Forget();
   }
   maintenanceHandler_ = std::make_shared<MaintenanceHandler>();
@@ -127,7 +127,7 @@ void TitleScenePresenter::OnDestroy() {
 void TitleScenePresenter::OpenOfficialPage() {
   auto info = AreaInformationService::LatestSystemInfo();
   if (!info) return;
-  ServiceLocator::Get<IWebViewManager>()->OpenConstantSizeWebView(info->domains().web() + "?mode=webview", DestroyToken());
+  webViews_->OpenConstantSizeWebView(info->domains().web() + "?mode=webview", DestroyToken());
 }
 
 engine::Task<bool> TitleScenePresenter::TryLoadAsync() {
@@ -155,7 +155,7 @@ engine::Task<bool> TitleScenePresenter::TryLoadAsync() {
     bool tutorialDone = detail && detail->has_functions() && detail->functions().has_tutorial() &&
                         detail->functions().tutorial().completedids_size() > 0;
     // The entry replaces this scene: its wait then ends with the title, the entry goes on.
-    const std::string chosen = ServiceLocator::Get<FirstWorldScript>()->areaName;
+    const std::string chosen = firstWorld_->areaName;
     if (!chosen.empty()) {
       auto loading = TitleModel::LoadAreaAsync(chosen);
       co_await loading;
@@ -163,7 +163,7 @@ engine::Task<bool> TitleScenePresenter::TryLoadAsync() {
       auto loading = TitleModel::LoadAreaAsync(std::string(Address::DefaultAreaName));
       co_await loading;
     } else {
-      ServiceLocator::Get<TutorialService>()->SetIsTutorial(true);
+      tutorial_->SetIsTutorial(true);
       auto loading = TitleModel::LoadTutorialAsync();
       co_await loading;
     }
@@ -178,7 +178,7 @@ engine::Task<bool> TitleScenePresenter::TryLoadAsync() {
     // does the retry of the start-up failure dialog.
     isLoading_ = false;
     if (auto* view = titleSceneView_.Get()) view->KillLoadingAnimation();
-    auto offering = ServiceLocator::Get<StartupSteps>()->OfferRetryAsync("title", failure, DestroyToken());
+    auto offering = steps_->OfferRetryAsync("title", failure, DestroyToken());
     if (!co_await offering) co_return false;
     auto retrying = TryLoadAsync();
     co_return co_await retrying;
@@ -189,7 +189,7 @@ engine::Task<bool> TitleScenePresenter::TryLoadAsync() {
 }
 
 engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGameAsync() {
-  if (!ServiceLocator::Get<LoginModel>()->IsSuccess()) co_return SetUpGameResult::Error;
+  if (!login_->IsSuccess()) co_return SetUpGameResult::Error;
   const engine::CancellationToken ct = DestroyToken();
 
   auto unlocking = TitleModel::UnlockAllDefaultAvatars(ct);
@@ -210,12 +210,12 @@ engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGam
   LoginModel::ApplyUsernameIfRegistered(detail.get());
   if (AreaInformationService::LatestUserStatus() != proto::USER_STATUS_ACTIVE) {
     engine::Debug::Log("the account is not active: on to SignUp");
-    ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<SignUpSceneData>()).Forget();
+    scenes_->ReplaceSceneAsync(std::make_shared<SignUpSceneData>()).Forget();
     co_return SetUpGameResult::Error;
   }
   LoginModel::SetUserData(detail.get());
 
-  auto* auth = ServiceLocator::Get<MobileAuthService>();
+  auto* auth = auth_;
   if (auth->IsLatestCommandMobileAuth() && !auth->AlreadyCheckedMobileLogin()) {
     auto confirming = auth->OpenLoginConfirmDialogIfNeededAsync();
     co_await confirming;

@@ -16,8 +16,16 @@
 //
 // Main thread only.
 
+#include "App/Models/LoginModel.h"
+#include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Scenes/Title/TitleSceneView.h"
+#include "App/Services/MobileAuthService.h"
+#include "App/Startup/StartupSteps.h"
+#include "Base/AppService.h"
 #include "Base/ServiceLocator.h"
+#include "Core/Services/QuarryKnights/TutorialService.h"
+#include "Core/Services/WebView/IWebViewManager.h"
+#include "View/Scenes/SceneService.h"
 #include "App/Services/MaintenanceHandler.h"
 #include "View/Scenes/SceneBase.h"
 
@@ -48,8 +56,22 @@ class TitleScenePresenter : public SceneBase, public engine::Injectable {
   static void RegisterScene();
 
   // From the scene's TitleLifetimeScope.
-  HV_INJECT(TitleSceneView)
-  void Construct(TitleSceneView* view) { titleSceneView_ = view; }
+  HV_INJECT(TitleSceneView, OptionalAppService<AreaPlayerScript>, AppService<IWebViewManager>,
+            AppService<FirstWorldScript>, AppService<TutorialService>, AppService<StartupSteps>,
+            AppService<LoginModel>, AppService<SceneService>, AppService<MobileAuthService>)
+  void Construct(TitleSceneView* view, AreaPlayerScript* script, IWebViewManager* webViews, FirstWorldScript* firstWorld,
+                 TutorialService* tutorial, StartupSteps* steps, LoginModel* login, SceneService* scenes,
+                 MobileAuthService* auth) {
+    titleSceneView_ = view;
+    script_ = script;
+    webViews_ = webViews;
+    firstWorld_ = firstWorld;
+    tutorial_ = tutorial;
+    steps_ = steps;
+    login_ = login;
+    scenes_ = scenes;
+    auth_ = auth;
+  }
   TitleSceneView* View() const { return titleSceneView_.Get(); }
 
   engine::Task<bool> TryLoadAsync();
@@ -69,6 +91,14 @@ class TitleScenePresenter : public SceneBase, public engine::Injectable {
   std::shared_ptr<TitleModel> titleModel_;
   std::shared_ptr<MaintenanceHandler> maintenanceHandler_;
   engine::Ref<TitleSceneView> titleSceneView_;
+  AreaPlayerScript* script_ = nullptr;
+  IWebViewManager* webViews_ = nullptr;
+  FirstWorldScript* firstWorld_ = nullptr;
+  TutorialService* tutorial_ = nullptr;
+  StartupSteps* steps_ = nullptr;
+  LoginModel* login_ = nullptr;
+  SceneService* scenes_ = nullptr;
+  MobileAuthService* auth_ = nullptr;
   engine::Disposable maintenanceSubscription_;
   bool isLoading_ = false;
   bool isLoadSuccessful_ = false;

@@ -90,23 +90,23 @@ void TitleSceneView::UpdatedMaintenanceDialogStatus(bool isShowMaintenanceDialog
 }
 
 void TitleSceneView::OnClickedJoinButton() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  taps_->Tap();
   SetDisplayMenuWindow(false);
   OnClickedJoinButtonListener.Invoke();
 }
 
 void TitleSceneView::OnClickedSettingsButton() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  taps_->Tap();
   SetDisplayMenuWindow(!isMenuWindowActive_);
 }
 
 void TitleSceneView::OnClickedTwitterButton() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  taps_->Tap();
   engine::Application::Instance().OpenURL(Domain::TwitterUrl);
 }
 
 void TitleSceneView::OnClickedOfficialButton() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  taps_->Tap();
   officialButtonClicked_.OnNext(engine::Unit{});
 }
 

@@ -14,6 +14,8 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/Services/Widgets/EasyFadeUIView.h"
 #include "Core/Services/Widgets/LoadAnimationView.h"
 
@@ -34,8 +36,11 @@ class TitleSceneView : public engine::Behaviour, public engine::Injectable {
   engine::Callbacks<> OnClickedJoinButtonListener;
 
   // From the scene's TitleLifetimeScope.
-  HV_INJECT(LoadAnimationView)
-  void Construct(LoadAnimationView* view) { loadAnimationView_ = view; }
+  HV_INJECT(LoadAnimationView, AppService<AVPlayerService>)
+  void Construct(LoadAnimationView* view, AVPlayerService* taps) {
+    loadAnimationView_ = view;
+    taps_ = taps;
+  }
   /* SCENE PARTS (set when the scene is built) */
   void SetTapToStartText(engine::SceneObject* label) { tapToStartText_ = label; }
   void SetWindows(EasyFadeUIView* titleWindow, EasyFadeUIView* menuWindow);
@@ -70,6 +75,7 @@ class TitleSceneView : public engine::Behaviour, public engine::Injectable {
   void StartBlinking();
 
   engine::Ref<LoadAnimationView> loadAnimationView_;
+  AVPlayerService* taps_ = nullptr;
   engine::Ref<engine::SceneObject> tapToStartText_;
   engine::Ref<EasyFadeUIView> titleWindow_, menuWindow_;
   engine::Ref<engine::Button> joinButton_, settingsButton_, twitterButton_, officialButton_;

@@ -93,7 +93,10 @@ Area::Area(std::shared_ptr<WSClientSender> sender, std::shared_ptr<WSClientRecei
                                         EXPECT_TRUE(import.IsCompleted()) << node.name;
                                       });
   for (const auto& [node, copy] : importer->FieldItemGimmickDic()) {
-    if (auto* item = copy ? copy->GetComponent<FieldItemGimmick>() : nullptr) item->Construct(itemHandler);
+    if (auto* item = copy ? copy->GetComponent<FieldItemGimmick>() : nullptr) {
+      item->Construct(itemHandler, ServiceLocator::Get<FieldItemRepository>(), ServiceLocator::Get<ISoundEffectService>(),
+                      ServiceLocator::Get<IVibrationService>());
+    }
   }
   complete.SetValue(true);
 

@@ -79,14 +79,14 @@ std::vector<engine::Ref<engine::Transform>> ChildrenOf(engine::Transform& parent
 }  // namespace
 
 engine::Task<void> AreaImporter::LoadAsync(std::string modelName, std::function<void(float)> progress) {
-  if (!gimmickImporter_ || !stageImporter_) {
+  if (!gimmickImporter_ || !stageImporter_ || !areas_) {
     throw engine::InvalidOperationException("AreaImporter: Constructor must run before the import");
   }
-  auto master = ServiceLocator::Get<IAreaMasterDataService>()->GetAreaMasterData(modelName, false, DestroyToken());
+  auto master = areas_->GetAreaMasterData(modelName, false, DestroyToken());
   areaMasterData_ = co_await master;
 
   const auto world = AreaInformationService::CurrentWorldInfo();
-  if (auto user = UserRepository::GetInstance()) {
+  if (auto user = users_->current) {
     const bool host = world && world->has_voice() && world->voice().role() == "host";
     user->SetVoiceRole(host ? VoiceRoleType::Host : VoiceRoleType::Audience);
   }
@@ -147,7 +147,7 @@ engine::Task<void> AreaImporter::LoadModelsAsync(std::function<void(float)> prog
   co_await all;
 
   stageImporter_->Init(areaMasterData_);
-  ServiceLocator::Get<SwitchGimmickManager>()->ClearSwitches();
+  switches_->ClearSwitches();
 
   auto nodes = SetupWrapperNodesAsync();
   co_await nodes;
@@ -254,7 +254,7 @@ engine::Task<void> AreaImporter::SetupNodeAsync(engine::Transform* node) {
     }
     if (attribute.isStaffOnly) {
       staffOnlyObjList_.emplace_back(shape);
-      auto user = UserRepository::GetInstance();
+      auto user = users_ ? users_->current : nullptr;
       if (user && user->UserData() && user->UserData()->IsPerformer()) shape->SetEnabled(false);
     }
   }

@@ -17,6 +17,9 @@
 #include "Core/Records/Area/AreaMasterData.h"
 #include "Core/Records/Area/ExtraOptions.h"
 #include "Core/Records/Area/ObjectAttribute.h"
+#include "Base/AppService.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Area/IAreaMasterDataService.h"
 #include "Core/World/Gimmick/GimmickImporter.h"
 #include "Core/World/ModelImport/MaterialImporter.h"
 #include "Core/World/ModelImport/ModelImporter.h"
@@ -51,9 +54,14 @@ class AreaImporter : public engine::Behaviour, public engine::Injectable {
   using SpawnPoint = std::pair<engine::Ref<engine::Transform>, ExtraOptions>;
   using ObjectGroups = std::map<std::string, std::vector<engine::Ref<engine::SceneObject>>, std::less<>>;
 
-  HV_INJECT(GimmickImporter, StageImporter)
-  void Construct(GimmickImporter* gimmickImporter, StageImporter* stageImporter) {
+  HV_INJECT(GimmickImporter, StageImporter, AppService<IAreaMasterDataService>, AppService<UserRepositorySlot>,
+            AppService<SwitchGimmickManager>)
+  void Construct(GimmickImporter* gimmickImporter, StageImporter* stageImporter, IAreaMasterDataService* areas,
+                 UserRepositorySlot* users, SwitchGimmickManager* switches) {
     Constructor(gimmickImporter, stageImporter);
+    areas_ = areas;
+    users_ = users;
+    switches_ = switches;
   }
   void Constructor(GimmickImporter* gimmickImporter, StageImporter* stageImporter);
   // The scene object every model root goes under.
@@ -121,6 +129,9 @@ class AreaImporter : public engine::Behaviour, public engine::Injectable {
   void SetupNFTOutLine(engine::SceneObject& node, const ExtraOptions& options);
   void SetupPlatformVisibility(engine::SceneObject& node, const ExtraOptions& options);
 
+  IAreaMasterDataService* areas_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
+  SwitchGimmickManager* switches_ = nullptr;
   engine::Ref<GimmickImporter> gimmickImporter_;
   engine::Ref<StageImporter> stageImporter_;
   engine::Ref<engine::SceneObject> wrapper_;

@@ -39,7 +39,7 @@ std::optional<std::string> NFTObjectReplacer::Resolve(std::string_view uri) cons
 void NFTObjectReplacer::Setup(const AreaImporter& areaImporter, std::shared_ptr<const AreaMasterData> areaMasterData) {
   areaMasterData_ = std::move(areaMasterData);
   targets_ = {};
-  if (!NFTManager::GetInstance()) NFTManager::Init();
+  if (!nftManager_->IsActive()) nftManager_->Start();
 
   for (const auto& node : areaImporter.NFTTargetList()) {
     if (engine::SceneObject* target = node.Get()) {
@@ -193,7 +193,7 @@ engine::Task<void> NFTObjectReplacer::UpdateScreen(ScreenMasterData newScreenMas
     if (auto it = loaded.find(origin); it != loaded.end() && it->second) {
       texture = it->second->Copy(false);
     } else if ((newType == ArtExtensionType::PNG || newType == ArtExtensionType::JPEG) && !origin.empty()) {
-      auto loading = ServiceLocator::Get<NFTService>()->CreateTexture2DAsync(origin, DestroyToken());
+      auto loading = nft_->CreateTexture2DAsync(origin, DestroyToken());
       texture = co_await loading;
       if (texture) loaded[origin] = texture;
     }

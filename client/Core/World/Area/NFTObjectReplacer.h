@@ -12,9 +12,13 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/World/Art/ArtHub.h"
 #include "Core/World/Art/StageScreen.h"
+#include "Core/World/Media/NFTService.h"
 #include "Core/Records/Area/AreaMasterData.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
@@ -31,9 +35,16 @@ class StageManager;
 class WSClientReceiver;
 class WSClientTextChat;
 
-class NFTObjectReplacer : public engine::Behaviour {
+class NFTObjectReplacer : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr const char* NewNFTKeyWord = "{nft}";
+
+  // From the area's AreaImporterLifetimeScope.
+  HV_INJECT(AppService<NFTManager>, AppService<NFTService>)
+  void Construct(NFTManager* nftManager, NFTService* nft) {
+    nftManager_ = nftManager;
+    nft_ = nft;
+  }
 
   struct Targets {
     size_t nft = 0;
@@ -78,6 +89,8 @@ class NFTObjectReplacer : public engine::Behaviour {
   void CreateScreenCopy(engine::SceneObject& target, const std::string& screenName);
   std::optional<std::string> Resolve(std::string_view uri) const;
 
+  NFTManager* nftManager_ = nullptr;
+  NFTService* nft_ = nullptr;
   Targets targets_;
   std::shared_ptr<const AreaMasterData> areaMasterData_;
   engine::Ref<WSClientTextChat> wsClientTextChat_;

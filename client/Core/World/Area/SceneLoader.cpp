@@ -29,8 +29,7 @@ bool HasTutorialToDo() {
 // sign-in takes them; an area entered without it (a restored session) would stay
 // offline without a word, so the world's system info, which carries the same list,
 // stands in.
-void TakeServerDomainsIfUnknown() {
-  auto* domains = ServiceLocator::Get<DomainService>();
+void TakeServerDomainsIfUnknown(DomainService* domains) {
   if (domains->IsDomainAvailable()) return;
   auto info = AreaInformationService::LatestSystemInfo();
   if (!info || !info->has_domains()) return;
@@ -44,6 +43,14 @@ void TakeServerDomainsIfUnknown() {
 
 engine::Task<void> SceneLoader::ReplaceAreaAsync(std::shared_ptr<const Address> address,
                                                  std::optional<std::string> sceneAddress) {
+  // Nothing of this service is read past the first wait.
+  auto* domains = domains_;
+  auto* tutorial = tutorial_;
+  auto* users = users_;
+  auto* replacer = replacer_;
+  auto* timer = timer_;
+  auto* profiles = profiles_;
+
   Address target = address ? *address : Address::GetDefaultAddress();
   std::optional<Address> scene;
   if (sceneAddress) scene = Address(*sceneAddress, std::string());
@@ -52,12 +59,12 @@ engine::Task<void> SceneLoader::ReplaceAreaAsync(std::shared_ptr<const Address> 
   co_await refreshing;
 
   if (HasTutorialToDo() && target.areaName && target.areaName->find(TutorialRedirectKeyword) != std::string::npos) {
-    ServiceLocator::Get<TutorialService>()->SetIsTutorial(true);
+    tutorial->SetIsTutorial(true);
     scene = Address(std::string(TutorialSceneName), std::string());
     target = Address(std::string(TutorialAreaName), std::string());
   }
 
-  auto user = UserRepository::GetInstance();
+  auto user = users->current;
   if (!user) throw engine::InvalidOperationException("An area change needs the user repository");
   // The area's world first: an area the server does not know (a stale link, a forged
   // room record) is refused before anything of the current area is touched.
@@ -70,15 +77,15 @@ engine::Task<void> SceneLoader::ReplaceAreaAsync(std::shared_ptr<const Address> 
     throw engine::ArgumentException("No world is known for the area \"" + areaName + "\"");
   }
 
-  TakeServerDomainsIfUnknown();
+  TakeServerDomainsIfUnknown(domains);
   user->SetCurrentAddress(std::make_shared<const Address>(target));
-  ResetCaches();
+  ResetCaches(timer, profiles);
 
   auto maintenance = CheckMaintenance();
   const bool stopped = co_await maintenance;
   if (stopped) co_return;  // on the way to "Title": this scene stays as it is
 
-  auto replacing = ServiceLocator::Get<IAreaSceneReplacer>()->ReplaceAreaSceneAsync(std::move(scene));
+  auto replacing = replacer->ReplaceAreaSceneAsync(std::move(scene));
   co_await replacing;
 }
 
@@ -88,11 +95,12 @@ engine::Task<void> SceneLoader::SetCurrentAddress(Address address, engine::Cance
   UserRepository::GetInstance()->SetCurrentAddress(std::make_shared<const Address>(std::move(address)));
 }
 
-void SceneLoader::ResetCaches() {
+void SceneLoader::ResetCaches(TimerService* timer, UserProfileService* profiles) {
   // Screen projectors belong to the scene being left; a build without them has none.
+  // Looked up now: they are made by the title's set-up, after this service may be.
   if (auto* projectors = ServiceLocator::TryGet<IScreenProjectorManager>()) projectors->Init();
-  ServiceLocator::Get<TimerService>()->Init();
-  ServiceLocator::Get<UserProfileService>()->ClearProfileIconCache();
+  timer->Init();
+  profiles->ClearProfileIconCache();
 }
 
 engine::Task<bool> SceneLoader::CheckMaintenance() {

@@ -18,7 +18,13 @@
 // changes started at once are not serialised. Main thread only.
 
 #include "Core/Records/Address/Address.h"
+#include "Core/Records/Server/DomainService.h"
+#include "Core/Services/QuarryKnights/TutorialService.h"
+#include "Core/Services/User/UserProfileService.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/World/Area/IAreaSceneLoader.h"
+#include "Core/World/Area/IAreaSceneReplacer.h"
+#include "Core/World/Gimmick/Shared/TimerService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Core/TypeName.h"
@@ -37,6 +43,18 @@ class SceneLoader final : public Service<SceneLoader>, public IAreaSceneLoader {
   static constexpr std::string_view TutorialAreaName = "novim-skyland-tutorial";
   static constexpr std::string_view TutorialSceneName = "Tutorial";
 
+  using Dependencies = engine::Deps<AppService<DomainService>, AppService<TutorialService>,
+                                    AppService<UserRepositorySlot>, AppService<IAreaSceneReplacer>,
+                                    AppService<TimerService>, AppService<UserProfileService>>;
+  SceneLoader(DomainService* domains, TutorialService* tutorial, UserRepositorySlot* users,
+              IAreaSceneReplacer* replacer, TimerService* timer, UserProfileService* profiles)
+      : domains_(domains),
+        tutorial_(tutorial),
+        users_(users),
+        replacer_(replacer),
+        timer_(timer),
+        profiles_(profiles) {}
+
   // `address` none: the default address. `sceneAddress` names the scene to load by
   // area name; none loads the area into "Base".
   engine::Task<void> ReplaceAreaAsync(std::shared_ptr<const Address> address,
@@ -47,8 +65,15 @@ class SceneLoader final : public Service<SceneLoader>, public IAreaSceneLoader {
   static engine::Task<void> SetCurrentAddress(Address address, engine::CancellationToken ct);
 
  private:
-  static void ResetCaches();
+  static void ResetCaches(TimerService* timer, UserProfileService* profiles);
   static engine::Task<bool> CheckMaintenance();
+
+  DomainService* domains_;
+  TutorialService* tutorial_;
+  UserRepositorySlot* users_;
+  IAreaSceneReplacer* replacer_;
+  TimerService* timer_;
+  UserProfileService* profiles_;
 };
 
 }  // namespace hv

@@ -10,7 +10,7 @@ namespace hv {
 
 engine::Task<std::vector<WorldListEntry>> WorldListService::GetWorldsAsync(engine::CancellationToken ct) {
   proto::WorldListRequest request;
-  auto requesting = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::WorldListResponse>(request, ct);
+  auto requesting = api_->RequestAsync<proto::WorldListResponse>(request, ct);
   proto::WorldListResponse response = co_await requesting;
   // The pipeline has shown the note already; the caller must not take an empty list
   // for the truth.

@@ -228,12 +228,6 @@ void NFTArtHub::OnClicked() {
   if (auto* manager = NFTManager::GetInstance()) manager->SetCurrentNFTObject(&object());
 }
 
-void NFTManager::Init() {
-  auto* manager = ServiceLocator::Get<NFTManager>();
-  manager->current_.SetValue({});
-  manager->active_ = true;
-}
-
 NFTManager* NFTManager::GetInstance() {
   auto* manager = ServiceLocator::TryGet<NFTManager>();
   return manager && manager->active_ ? manager : nullptr;

@@ -151,9 +151,14 @@ class NFTArtHub : public ArtHub {
 // and ended when the copier goes (GetInstance is null in between).
 class NFTManager : public Service<NFTManager> {
  public:
-  static void Init();
   static NFTManager* GetInstance();
   static void Dispose();
+  // The start by the media copier; GetInstance is null until then.
+  void Start() {
+    current_.SetValue({});
+    active_ = true;
+  }
+  bool IsActive() const { return active_; }
   void SetCurrentNFTObject(engine::SceneObject* object) { current_.SetValue(engine::Ref<engine::SceneObject>(object)); }
   engine::ReadOnlyReactiveProperty<engine::Ref<engine::SceneObject>> CurrentNFTObjectObservable() const {
     return current_.AsReadOnly();

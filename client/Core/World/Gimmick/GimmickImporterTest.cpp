@@ -1,5 +1,6 @@
 #include "Core/World/Gimmick/GimmickImporter.h"
 
+#include "AV/SoundEffectServiceFake.h"
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/World/WorldBindings.h"
 #include "Core/Records/Area/ObjectExtraAttributeSearcher.h"
@@ -56,8 +57,11 @@ constexpr const char* kOptions = R"({
 })";
 
 struct ImporterFixture : ::testing::Test {
-  // A chair takes its action text when it is made.
-  ImporterFixture() { StandInLocalizationService::Install(); }
+  // A chair takes its action text when it is made; a touched-point effect, its sound.
+  ImporterFixture() {
+    StandInLocalizationService::Install();
+    ServiceLocator::Add<ISoundEffectService>(new SoundEffectServiceFake());
+  }
   // Imports a node whose extras are `ovraData` (a JSON array), with its flags as the
   // area build derives them.
   engine::SceneObject* Import(const char* name, const std::string& ovraData) {

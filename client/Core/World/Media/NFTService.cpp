@@ -75,7 +75,7 @@ engine::Task<std::shared_ptr<engine::Texture2D>> NFTService::CreateTexture2DAsyn
 
 engine::Task<std::shared_ptr<engine::Texture2D>> NFTService::CreateTexture2DAsync(std::vector<uint8_t> byteArray,
                                                                                   engine::CancellationToken ct) {
-  auto making = ServiceLocator::Get<TextureService>()->CreateTexture2DAsync(std::move(byteArray), ct);
+  auto making = textures_->CreateTexture2DAsync(std::move(byteArray), ct);
   co_return co_await making;
 }
 

@@ -11,6 +11,7 @@
 // a cancelled token raises engine::OperationCanceledException. Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/World/Media/TextureService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -29,6 +30,9 @@ namespace hv {
 class NFTService : public Service<NFTService> {
  public:
   static constexpr int DefaultTimeoutSec = 60;
+
+  using Dependencies = engine::Deps<AppService<TextureService>>;
+  explicit NFTService(TextureService* textures) : textures_(textures) {}
 
   // The whole body; null when the request fails.
   engine::Task<std::shared_ptr<engine::BufferDownloadHandler>> DownloadNFTHandlerData(std::string uri);
@@ -49,6 +53,9 @@ class NFTService : public Service<NFTService> {
 
   // True for an absolute http or https address.
   static bool IsWebAddress(const std::string& uri);
+
+ private:
+  TextureService* textures_;
 };
 
 }  // namespace hv

@@ -16,8 +16,8 @@ std::string SkyBoxService::GetCompatiblePath(std::string_view path) {
   return std::string(path);
 }
 
-std::string SkyBoxService::GetURL(std::string_view envString, std::string_view buildTarget) {
-  std::string url = ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix();
+std::string SkyBoxService::GetURL(std::string_view envString, std::string_view buildTarget) const {
+  std::string url = constants_->RemoteUrlPrefix();
   url.append("skybox/").append("vandu-aas/").append(envString).append("/").append(buildTarget).append("/");
   url.append("catalog_v0.0.2").append(".json");
   return url;
@@ -28,7 +28,7 @@ engine::Task<bool> SkyBoxService::IsValidAddressAsync(std::string address) {
 }
 
 engine::Task<bool> SkyBoxService::TryAddContentCatalog(engine::CancellationToken ct) {
-  if (ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix().empty()) {
+  if (constants_->RemoteUrlPrefix().empty()) {
     engine::Debug::LogWarning("skybox: the resource storage is not known yet; no skybox catalog");
     co_return false;
   }

@@ -10,6 +10,7 @@
 // The material handed out is the catalog's own, shared by every caller. Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Records/Avatar/Constants.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -23,6 +24,9 @@ namespace hv {
 
 class SkyBoxService : public Service<SkyBoxService> {
  public:
+  using Dependencies = engine::Deps<AppService<Avatar::Constants>>;
+  explicit SkyBoxService(Avatar::Constants* constants) : constants_(constants) {}
+
   // Null when no catalog knows the address, even after adding the skybox catalog, or
   // when it gives no material. A download or catalog error reaches the caller.
   engine::Task<std::shared_ptr<engine::Material>> GetSkyboxMaterial(std::string path,
@@ -34,7 +38,10 @@ class SkyBoxService : public Service<SkyBoxService> {
   // cannot be downloaded (or the resource storage is not known yet).
   engine::Task<bool> TryAddContentCatalog(engine::CancellationToken ct = {});
   // The skybox catalog's address under the resource storage.
-  static std::string GetURL(std::string_view envString, std::string_view buildTarget);
+  std::string GetURL(std::string_view envString, std::string_view buildTarget) const;
+
+ private:
+  Avatar::Constants* constants_;
 };
 
 }  // namespace hv

@@ -75,7 +75,7 @@ TEST_F(SkyboxManagerTest, AnUnknownAddressAddsTheSkyboxCatalogOfTheResourceStora
   std::ofstream(catalogDir / "materials/sky-dusk.json")
       << R"({"shader":"Skybox/Procedural","floats":{"_Exposure":1.25},"colors":{"_Tint":[1,0.5,0.25]}})";
   hv::ServiceLocator::Get<hv::Avatar::Constants>()->SetResourceStorageDomain("file://" + dir.string());
-  EXPECT_EQ(hv::SkyBoxService::GetURL("prod", "Android"),
+  EXPECT_EQ(hv::ServiceLocator::Get<hv::SkyBoxService>()->GetURL("prod", "Android"),
             "file://" + dir.string() + "/skybox/vandu-aas/prod/Android/catalog_v0.0.2.json");
 
   Set(0.f, 1.f, "sky-dusk", true);

@@ -67,7 +67,7 @@ engine::Task<void> StageManager::Setup() {
         ->Subscribe(WSDataType::Graphic, [this](const WSSyncDataWithRawData& record) { ChangeGraphicByWS(record); })
         .AddTo(this);
   }
-  UserRepository::GetInstance()  // there since start-up: the current area was read from it
+  users_->current  // there since start-up: the current area was read from it
       ->UserData()
       ->OnUpdateIsPerformer()
       .Skip(1)
@@ -84,11 +84,11 @@ engine::Task<void> StageManager::ReloadEnvironment() {
 
 engine::Task<std::shared_ptr<const EnvironmentMasterData>> StageManager::GetCurrentEnvironmentMasterData(
     bool useCache) {
-  auto repository = UserRepository::GetInstance();
+  auto repository = users_->current;
   std::optional<Address> address = repository ? repository->CurrentAddress() : std::nullopt;
   std::string areaName = address && address->areaName ? *address->areaName : std::string();
   if (areaName.empty()) throw engine::InvalidOperationException("stage: no current area, so no environment");
-  auto fetch = ServiceLocator::Get<IAreaMasterDataService>()->GetAreaMasterData(areaName, useCache, DestroyToken());
+  auto fetch = areaMasterDataService_->GetAreaMasterData(areaName, useCache, DestroyToken());
   std::shared_ptr<AreaMasterData> master = co_await fetch;
   if (!master) throw engine::InvalidOperationException("stage: no master data for the area " + areaName);
   areaMasterData_ = master;
@@ -258,7 +258,7 @@ void StageManager::ControlEffect(const EntryData& data) {
 
 void StageManager::SetEnableStaffOnly(const EntryData& data) {
   // A performer never meets the barriers, whatever the entry says.
-  auto repository = UserRepository::GetInstance();
+  auto repository = users_->current;
   const bool performer = repository && repository->UserData()->IsPerformer();
   SetStaffOnly(performer ? false : data.enable, data.alpha);
 }
@@ -294,7 +294,7 @@ void StageManager::SetBGM(const EntryData& data) {
   player->SetVolume(data.volume);
   player->SetAudioFileSource(AudioPlayer::AudioFileSourceType::URL);
   if (data.enable == player->IsPlaying() && *url == previousUrl) {
-    if (auto* source = ServiceLocator::Get<AudioService>()->BGMMainSource()) source->SetVolume(data.volume);
+    if (auto* source = audio_->BGMMainSource()) source->SetVolume(data.volume);
   } else if (!data.enable) {
     player->Stop();
   } else {
@@ -316,7 +316,7 @@ engine::Task<void> StageManager::SetSkyBox(EntryData data) {
 
 void StageManager::SetGravity(float strength) {
   if (!std::isfinite(strength)) throw engine::ArgumentException("gravity needs a finite strength");
-  auto* physics = ServiceLocator::Get<PhysicsService>();
+  auto* physics = physics_;
   if (std::fabs(strength - physics->Gravity().Value()) < 0.1f) return;
   physics->SetGravity(strength, PhysicsService::PriorityType::Admin);
 }
@@ -325,17 +325,17 @@ void StageManager::SetPlayerStatus(int32_t jumpCount, float jumpPower, float mov
   if (jumpCount < 0 || !std::isfinite(jumpPower) || !std::isfinite(moveSpeed)) {
     throw engine::ArgumentException("player status needs a jump count of 0 or more and finite speeds");
   }
-  auto* vertical = ServiceLocator::Get<VerticalMovementParameters>();
+  auto* vertical = vertical_;
   if (jumpCount == 0) {
     vertical->canJump = false;
   } else {
     vertical->canJump = true;
     vertical->availableNotGroundedJumpsCount = jumpCount - 1;
-    ServiceLocator::Get<RespawnAvailability>()->SetRespawnAvailable(
+    respawn_->SetRespawnAvailable(
         jumpCount < 10, RespawnAvailability::RespawnAvailableFilters::JumpCount);
   }
   vertical->jumpSpeed = jumpPower * defaultJumpSpeed;
-  ServiceLocator::Get<PlanarMovementLimits>()->BoostSpeedLimit = moveSpeed * defaultMoveSpeed;
+  planar_->BoostSpeedLimit = moveSpeed * defaultMoveSpeed;
   if (localPlayerMovement_) {
     // Above twice the normal speed, speed changes on stable ground take effect at once.
     const float f = moveSpeed > 2.f ? kHugeFactor : 1.f;
@@ -346,7 +346,7 @@ void StageManager::SetPlayerStatus(int32_t jumpCount, float jumpPower, float mov
 
 void StageManager::ControlObjectAnimation(const EntryData& data, bool forceUpdate) {
   if (!forceUpdate && previousEnvironmentData_ && data.Equals(&*previousEnvironmentData_)) return;
-  ServiceLocator::Get<SwitchGimmickManager>()->SetSwitchState(data.target_group, data.enable);
+  switches_->SetSwitchState(data.target_group, data.enable);
 }
 
 /* MUSIC */
@@ -355,7 +355,7 @@ void StageManager::OnAudioStateChanged(AudioPlayer* player) {
   if (player && !player->URL().empty() && player->IsPlaying()) {
     StartMusic().Forget();
   } else {
-    ServiceLocator::Get<AudioService>()->StopBGM(0.f);
+    audio_->StopBGM(0.f);
   }
 }
 
@@ -368,7 +368,7 @@ engine::Task<void> StageManager::StartMusic() {
   const std::string url = player->URL();
   bool loaded = false;
   try {
-    auto preload = ServiceLocator::Get<AudioService>()->PreloadBGM(url, token);
+    auto preload = audio_->PreloadBGM(url, token);
     loaded = co_await preload;
   } catch (const engine::OperationCanceledException&) {
     if (DestroyToken().IsCancellationRequested()) throw;
@@ -377,11 +377,11 @@ engine::Task<void> StageManager::StartMusic() {
   if (!loaded || token.IsCancellationRequested()) co_return;
   player = audioPlayer_.Get();
   if (!player) co_return;
-  auto* audio = ServiceLocator::Get<AudioService>();
+  auto* audio = audio_;
   audio->PlayBGM(url, player->Volume(), 0.f);
   if (engine::AudioSource* source = audio->BGMMainSource(); source && source->isPlaying()) {
     engine::Debug::Log("stage: music {} at volume {} (music setting {})", url, source->volume(),
-                       ServiceLocator::Get<AudioSettingsService>()->GetBGMVolume());
+                       audioSettings_->GetBGMVolume());
   }
 }
 
@@ -399,8 +399,8 @@ void StageManager::OnDestroy() {
     audio->StopBGM(0.f);
     for (const auto& url : loadedBGMList_) audio->ReleaseBGM(url);
   }
-  if (ServiceLocator::TryGet<VerticalMovementParameters>()) SetPlayerStatus(2, 1.f, 1.f);
-  if (ServiceLocator::TryGet<PhysicsService>()) SetGravity(PhysicsService::kDefaultGravity);
+  if (vertical_ && ServiceLocator::TryGet<VerticalMovementParameters>()) SetPlayerStatus(2, 1.f, 1.f);
+  if (physics_ && ServiceLocator::TryGet<PhysicsService>()) SetGravity(PhysicsService::kDefaultGravity);
 }
 
 }  // namespace hv

@@ -6,7 +6,8 @@
 // ReloadEnvironment. Destroying it (the area scene ends) puts movement and gravity
 // back and releases the music it loaded.
 //
-//   stage->Constructor(receiver, lists);        // the scene scope and the area build
+//   stage->Constructor(receiver, lists);        // the area build; its services come from
+//                                               // StageManagerLifetimeScope
 //   stage->SetAudioPlayer(player);
 //   auto setup = stage->Setup();                // once the player stands at the spawn point
 //   co_await setup;
@@ -19,10 +20,19 @@
 #include "Core/Records/Area/EnvironmentMasterData.h"
 #include "Core/Records/Socket/WSDataType.h"
 #include "Core/Records/Socket/WSSyncData.h"
+#include "AV/AudioService.h"
+#include "AV/AudioSettingsService.h"
+#include "Base/AppService.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Area/IAreaMasterDataService.h"
 #include "Core/World/Gimmick/Contracts/MovementParameters.h"
+#include "Core/World/Gimmick/Contracts/RespawnAvailability.h"
+#include "Core/World/Gimmick/Shared/PhysicsService.h"
+#include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Reactive/Subject.h"
@@ -67,9 +77,26 @@ struct StageEnvironmentLists {
   std::map<const engine::SceneObject*, engine::Ref<engine::SceneObject>> FieldItemGimmickDic;
 };
 
-class StageManager : public engine::Behaviour {
+class StageManager : public engine::Behaviour, public engine::Injectable {
  public:
   using EntryData = EnvironmentMasterData::Data::Environment::Data;
+
+  HV_INJECT(AppService<UserRepositorySlot>, AppService<IAreaMasterDataService>, AppService<AudioService>,
+            AppService<AudioSettingsService>, AppService<PhysicsService>, AppService<VerticalMovementParameters>,
+            AppService<PlanarMovementLimits>, AppService<RespawnAvailability>, AppService<SwitchGimmickManager>)
+  void Construct(UserRepositorySlot* users, IAreaMasterDataService* areaMasterData, AudioService* audio,
+                 AudioSettingsService* audioSettings, PhysicsService* physics, VerticalMovementParameters* vertical,
+                 PlanarMovementLimits* planar, RespawnAvailability* respawn, SwitchGimmickManager* switches) {
+    users_ = users;
+    areaMasterDataService_ = areaMasterData;
+    audio_ = audio;
+    audioSettings_ = audioSettings;
+    physics_ = physics;
+    vertical_ = vertical;
+    planar_ = planar;
+    respawn_ = respawn;
+    switches_ = switches;
+  }
 
   static constexpr float defaultJumpSpeed = 10.f;
   static constexpr float defaultMoveSpeed = 8.f;
@@ -132,6 +159,15 @@ class StageManager : public engine::Behaviour {
   void OnAudioStateChanged(AudioPlayer* player);
   engine::Task<void> StartMusic();
 
+  UserRepositorySlot* users_ = nullptr;
+  IAreaMasterDataService* areaMasterDataService_ = nullptr;
+  AudioService* audio_ = nullptr;
+  AudioSettingsService* audioSettings_ = nullptr;
+  PhysicsService* physics_ = nullptr;
+  VerticalMovementParameters* vertical_ = nullptr;
+  PlanarMovementLimits* planar_ = nullptr;
+  RespawnAvailability* respawn_ = nullptr;
+  SwitchGimmickManager* switches_ = nullptr;
   engine::Ref<AudioPlayer> audioPlayer_;
   std::shared_ptr<PlanarMovementParameters> localPlayerMovement_;
   std::optional<EntryData> previousEnvironmentData_;

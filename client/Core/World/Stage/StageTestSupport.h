@@ -5,6 +5,7 @@
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Records/Area/AreaMasterData.h"
+#include "Core/World/Gimmick/Contracts/GimmickTestSupport.h"
 #include "Core/World/Gimmick/Media/AudioPlayer.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/World/Area/IAreaMasterDataService.h"
@@ -114,7 +115,8 @@ struct StageFixture {
   engine::Task<void> Start() {
     root->AddComponent<SkyboxManager>();
     player = root->AddComponent<AudioPlayer>();
-    stage = root->AddComponent<StageManager>();
+    // Injected as the area's StageManagerLifetimeScope does.
+    stage = Injected(root->AddComponent<StageManager>());
     stage->Constructor(receiver, lists);
     stage->SetAudioPlayer(player);
     stage->SetLocalPlayerMovement(movement);

@@ -128,7 +128,7 @@ TEST_F(PresetDialogsTest, TheABTestIsDecidedOnceAtTheFirstFiveSecondTickThatFind
     auto* bus = new RecordingBus();
     bus->id = c.id;
     ServiceLocator::Add<GFIAnalyticsBus>(bus);
-    ServiceLocator::Add<GFAnalyticsService>(new GFAnalyticsService());
+    ServiceLocator::Add<GFAnalyticsService>(new GFAnalyticsService(bus, ServiceLocator::Get<GFRemoteConfigService>()));
     ServiceLocator::Get<RemoteConfigService>()->SetString("GARemoteFlag", c.flag ? "true" : "false");
     auto* facade = ServiceLocator::Get<GFAnalyticsService>();
     facade->Initialize();

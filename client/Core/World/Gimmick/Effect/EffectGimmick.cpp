@@ -28,7 +28,8 @@ EffectGimmick::EffectGimmick(const EffectGimmick& other)
       loop_(other.loop_),
       cycle_(other.cycle_),
       colliderSize_(other.colliderSize_),
-      isRemoteControl_(other.isRemoteControl_) {
+      isRemoteControl_(other.isRemoteControl_),
+      sound_(other.sound_) {
   selfTween_.reset();
   selfOffTween_.reset();
 }
@@ -165,7 +166,7 @@ void EffectGimmick::PlayEffect() {
   for (engine::ParticleRenderer* system : Systems()) system->Play();
   ++playCount_;
   const SE_ID se = effectMasterData_ ? effectMasterData_->GetEffectSEID(effectType_) : SE_ID::None;
-  if (se != SE_ID::None) ServiceLocator::Get<ISoundEffectService>()->PlaySE(SEID::GetSEIDInt(se), 1.f);
+  if (se != SE_ID::None) sound_->PlaySE(SEID::GetSEIDInt(se), 1.f);
 }
 
 engine::Task<void> EffectGimmick::SynchroMove(float duration) {

@@ -8,6 +8,7 @@
 // Made by the stage importer, which fills it from the node's options and calls Init.
 // Main thread only.
 
+#include "AV/ISoundEffectService.h"
 #include "Core/Records/Area/ExtraOptions.h"
 #include "Core/Records/MasterAssets/EffectMasterData.h"
 #include "Core/World/Gimmick/Door/BounceGimmick.h"
@@ -36,6 +37,15 @@ class EffectGimmick : public BounceGimmick {
   EffectGimmick(const EffectGimmick& other);
   ~EffectGimmick() override;
   HV_CLONEABLE(EffectGimmick)
+
+  // From the stage importer's scope.
+  HV_INJECT(AppService<SwitchGimmickManager>, AppService<GimmickWallClock>, AppService<GimmickService>,
+            AppService<VerticalMovementParameters>, AppService<ISoundEffectService>)
+  void Construct(SwitchGimmickManager* switches, GimmickWallClock* clock, GimmickService* gimmicks,
+                 VerticalMovementParameters* vertical, ISoundEffectService* sound) {
+    BounceGimmick::Construct(switches, clock, gimmicks, vertical);
+    sound_ = sound;
+  }
 
   /* SETTINGS (the stage importer's; non-finite numbers are refused with a log line) */
   void SetEffectType(std::string type) { effectType_ = std::move(type); }
@@ -95,6 +105,7 @@ class EffectGimmick : public BounceGimmick {
   float cycle_ = 0.f;
   float colliderSize_ = 1.f;
   bool isRemoteControl_ = false;
+  ISoundEffectService* sound_ = nullptr;
   engine::Ref<engine::ParticleRenderer> selfEffect_;
   engine::ReactiveProperty<bool> isStartPlayEffect_{false};
   std::unique_ptr<engine::CancellationTokenSource> cts_ = std::make_unique<engine::CancellationTokenSource>();

@@ -173,7 +173,7 @@ TEST_F(EffectGimmicksTest, BouncePulsesItsCollidersForHalfASecondOnEveryLaterLoo
 TEST_F(EffectGimmicksTest, TouchedPointPlaysWhereTouchedAndIgnoresTouchesWhilePlaying) {
   auto* node = SceneObject::Create("Drum");
   node->AddComponent<engine::BoxCollider>();
-  auto* gimmick = node->AddComponent<hv::EffectWhereTouchedPointGimmick>();
+  auto* gimmick = hv::testing::Injected(node->AddComponent<hv::EffectWhereTouchedPointGimmick>());
   auto* particle = SceneObject::Create("Ripple")->AddComponent<engine::ParticleRenderer>();
   particle->Stop();
   gimmick->SetSelfEffect(particle);

@@ -77,7 +77,7 @@ void EffectWhereTouchedPointGimmick::PlayEffect(ICharacterActor& character) {
   TransformExtension::SetLocalAngleY(effect->transform(), character.ActorObject().transform().localEulerDegrees().y);
   for (auto* system : effect->object().GetComponentsInChildren<engine::ParticleRenderer>(true)) system->Play();
   const SE_ID se = effectMasterData_ ? effectMasterData_->GetEffectSEID(type_) : SE_ID::None;
-  if (se != SE_ID::None) ServiceLocator::Get<ISoundEffectService>()->PlaySE(SEID::GetSEIDInt(se), 1.f);
+  if (se != SE_ID::None) sound_->PlaySE(SEID::GetSEIDInt(se), 1.f);
 }
 
 // The effect lives at the scene root; it goes with the node.

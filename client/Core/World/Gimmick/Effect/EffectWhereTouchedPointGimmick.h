@@ -3,11 +3,14 @@
 // a character touches the node, turned the way the character faces; a touch while
 // the effect still plays is ignored.
 
+#include "AV/ISoundEffectService.h"
+#include "Base/AppService.h"
 #include "Core/Records/MasterAssets/EffectMasterData.h"
 #include "Core/World/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/World/Gimmick/Contracts/IGimmick.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Render/ParticleRenderer.h"
 #include "engine/Scene/Ref.h"
 
@@ -17,12 +20,20 @@
 
 namespace hv {
 
-class EffectWhereTouchedPointGimmick : public CharacterDetector, public IGimmick {
+class EffectWhereTouchedPointGimmick : public CharacterDetector, public IGimmick, public engine::Injectable {
  public:
   EffectWhereTouchedPointGimmick() = default;
   EffectWhereTouchedPointGimmick(const EffectWhereTouchedPointGimmick& other)
-      : CharacterDetector(other), type_(other.type_), scale_(other.scale_), effectMasterData_(other.effectMasterData_) {}
+      : CharacterDetector(other),
+        type_(other.type_),
+        scale_(other.scale_),
+        effectMasterData_(other.effectMasterData_),
+        sound_(other.sound_) {}
   HV_CLONEABLE(EffectWhereTouchedPointGimmick)
+
+  // From the gimmick importer's scope.
+  HV_INJECT(AppService<ISoundEffectService>)
+  void Construct(ISoundEffectService* sound) { sound_ = sound; }
 
   engine::Transform& Owner() override { return transform(); }
   const std::string& Type() const { return type_; }
@@ -50,6 +61,7 @@ class EffectWhereTouchedPointGimmick : public CharacterDetector, public IGimmick
   std::string type_;
   float scale_ = 1.f;
   std::shared_ptr<const EffectMasterData> effectMasterData_;
+  ISoundEffectService* sound_ = nullptr;
   engine::Ref<engine::ParticleRenderer> selfEffect_;
   uint32_t layerMask_ = 0;
 };

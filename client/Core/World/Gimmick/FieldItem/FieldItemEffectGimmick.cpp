@@ -29,7 +29,7 @@ void FieldItemEffectGimmick::OnStart() {
 
 engine::Task<void> FieldItemEffectGimmick::HideWhileAway() {
   SetActiveItemEffect(false);
-  auto wait = engine::DelaySeconds(FieldItemRepository::GetInstance()->ItemRespawnTime(), DestroyToken());
+  auto wait = engine::DelaySeconds(repository_->ItemRespawnTime(), DestroyToken());
   co_await wait;
   SetActiveItemEffect(true);
 }

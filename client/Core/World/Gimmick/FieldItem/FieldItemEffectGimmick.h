@@ -4,7 +4,9 @@
 // off). The importer makes it a child of the node; at start it swaps places with the
 // node, which becomes its visual object.
 
+#include "Base/AppService.h"
 #include "Core/World/Gimmick/Contracts/IGimmick.h"
+#include "Core/World/Gimmick/FieldItem/FieldItemRepository.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -24,8 +26,11 @@ class FieldItemEffectGimmick : public engine::Behaviour, public IGimmick, public
   FieldItemEffectGimmick(const FieldItemEffectGimmick& other) : engine::Behaviour(other), number_(other.number_) {}
   HV_CLONEABLE(FieldItemEffectGimmick)
 
-  HV_INJECT(GetItemHandler)
-  void Construct(GetItemHandler* getItemHandler) { getItemHandler_ = getItemHandler; }
+  HV_INJECT(GetItemHandler, AppService<FieldItemRepository>)
+  void Construct(GetItemHandler* getItemHandler, FieldItemRepository* repository) {
+    getItemHandler_ = getItemHandler;
+    repository_ = repository;
+  }
 
   engine::Transform& Owner() override { return transform(); }
   int32_t Number() const { return number_; }
@@ -45,6 +50,7 @@ class FieldItemEffectGimmick : public engine::Behaviour, public IGimmick, public
   int32_t number_ = 0;
   engine::Ref<engine::SceneObject> itemEffectObject_;
   engine::Ref<GetItemHandler> getItemHandler_;
+  FieldItemRepository* repository_ = nullptr;
 };
 
 }  // namespace hv

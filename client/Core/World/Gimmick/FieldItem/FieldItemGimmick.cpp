@@ -54,7 +54,7 @@ void FieldItemGimmick::OnStart() {
   transform().SetRotation(engine::Quaternion::Identity());
   node->SetParent(&transform(), true);
   fieldItemObject_ = &node->object();
-  FieldItemRepository::GetInstance()->SetFieldItemObject(&node->object());
+  repository_->SetFieldItemObject(&node->object());
   itemOriginalPosition_ = node->localPosition();
   itemOriginalRotation_ = node->localRotation();
 }
@@ -66,9 +66,9 @@ bool FieldItemGimmick::IsGettable() const {
 
 void FieldItemGimmick::ProcessEnterAction(ICharacterActor&) {
   if (!IsGettable()) return;
-  ServiceLocator::Get<ISoundEffectService>()->PlaySE(kPickUpSE, 1.f);
-  ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::ImpactHeavy);
-  FieldItemRepository::GetInstance()->GetItem();
+  sound_->PlaySE(kPickUpSE, 1.f);
+  vibration_->Vibrate(VibrationType::ImpactHeavy);
+  repository_->GetItem();
   if (GetItemHandler* handler = getItemHandler_.Get()) {
     handler->PlayGetItemEffect();
     handler->GetFieldItem(number_);
@@ -97,7 +97,7 @@ void FieldItemGimmick::OnUpdate() {
 engine::Task<void> FieldItemGimmick::HideThenShow() {
   if (engine::SceneObject* item = fieldItemObject_.Get()) item->SetActive(false);
   isCooldown_ = true;
-  auto wait = engine::DelaySeconds(FieldItemRepository::GetInstance()->ItemRespawnTime(), DestroyToken());
+  auto wait = engine::DelaySeconds(repository_->ItemRespawnTime(), DestroyToken());
   co_await wait;
   SetActiveFieldItem(true);
   isCooldown_ = false;

@@ -7,8 +7,12 @@
 //
 // Main thread only.
 
+#include "AV/ISoundEffectService.h"
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/World/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/World/Gimmick/Contracts/IGimmick.h"
+#include "Core/World/Gimmick/FieldItem/FieldItemRepository.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -40,8 +44,15 @@ class FieldItemGimmick : public CharacterDetector, public IGimmick, public engin
   HV_CLONEABLE(FieldItemGimmick)
 
   // The area's scope hands the item its handler as the copy is made.
-  HV_INJECT(GetItemHandler)
-  void Construct(GetItemHandler* getItemHandler) { getItemHandler_ = getItemHandler; }
+  HV_INJECT(GetItemHandler, AppService<FieldItemRepository>, AppService<ISoundEffectService>,
+            AppService<IVibrationService>)
+  void Construct(GetItemHandler* getItemHandler, FieldItemRepository* repository, ISoundEffectService* sound,
+                 IVibrationService* vibration) {
+    getItemHandler_ = getItemHandler;
+    repository_ = repository;
+    sound_ = sound;
+    vibration_ = vibration;
+  }
 
   engine::Transform& Owner() override { return transform(); }
 
@@ -81,6 +92,9 @@ class FieldItemGimmick : public CharacterDetector, public IGimmick, public engin
   engine::Ref<engine::SceneObject> fieldItemObject_;
   float elapsedTime_ = 0.f;
   engine::Ref<GetItemHandler> getItemHandler_;
+  FieldItemRepository* repository_ = nullptr;
+  ISoundEffectService* sound_ = nullptr;
+  IVibrationService* vibration_ = nullptr;
   std::vector<std::shared_ptr<engine::Tween>> pausedTweens_;
 };
 

@@ -68,7 +68,8 @@ class FieldItemGimmickTest : public ::testing::Test {
     auto* copy = SceneObject::Create("FieldItem", node);
     auto* item = copy->AddComponent<hv::FieldItemGimmick>();
     item->SetNumber(number);
-    item->Construct(handler_);
+    item->Construct(handler_, hv::ServiceLocator::Get<hv::FieldItemRepository>(), sounds_,
+                    hv::ServiceLocator::Get<hv::IVibrationService>());
     return item;
   }
 
@@ -176,7 +177,7 @@ TEST_F(FieldItemGimmickTest, EffectFollowsItsItemUnlessTheItemIsSwitchedOff) {
   auto* copy = SceneObject::Create("FieldItemEffect", node);
   auto* effect = copy->AddComponent<hv::FieldItemEffectGimmick>();
   effect->SetNumber(8);
-  effect->Construct(handler_);
+  effect->Construct(handler_, hv::ServiceLocator::Get<hv::FieldItemRepository>());
   auto* actor = hv::testing::FakeCharacterActor::Create("Player");
   engine::testing::RunFrames(1);
   ASSERT_EQ(effect->ItemEffectObject(), node);

@@ -145,7 +145,7 @@ struct WarpFixture : MovementFixture {
   WarpGimmick* Warp(float delay, bool fade) {
     auto* node = engine::SceneObject::Create("Warp");
     node->AddComponent<engine::BoxCollider>();
-    auto* warp = node->AddComponent<WarpGimmick>();
+    auto* warp = hv::testing::Injected(node->AddComponent<WarpGimmick>());
     warp->SetId("gate-b");
     warp->SetDelay(delay);
     warp->SetFade(fade);

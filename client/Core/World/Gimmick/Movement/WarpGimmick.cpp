@@ -55,7 +55,7 @@ engine::Task<void> WarpGimmick::WarpAsync(engine::Ref<engine::Component> actorCo
   Freeze(ActorOf(actorComponent), true);
   SetBrainEnabled(false);
   try {
-    auto& fades = *ServiceLocator::Get<FadeManager>();
+    auto& fades = *fades_;
     if (fade_) {
       auto fadeOut = fades.PlayFadeAsync(true, FadeOutTime, DestroyToken());
       co_await fadeOut;

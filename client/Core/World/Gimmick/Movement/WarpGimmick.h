@@ -14,11 +14,14 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/World/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/World/Gimmick/Contracts/IGimmick.h"
 #include "Core/World/Gimmick/Contracts/ILocalCharacter.h"
+#include "Core/World/Gimmick/Shared/FadeManager.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Ref.h"
 
 #include <string>
@@ -27,10 +30,14 @@ namespace hv {
 
 class IPlayerSpawner;
 
-class WarpGimmick : public CharacterDetector, public IGimmick {
+class WarpGimmick : public CharacterDetector, public IGimmick, public engine::Injectable {
  public:
   static constexpr float FadeOutTime = 0.5f;
   static constexpr float FadeInTime = 1.1f;
+
+  // From the gimmick importer's scope.
+  HV_INJECT(AppService<FadeManager>)
+  void Construct(FadeManager* fades) { fades_ = fades; }
 
   void SetId(std::string id) { id_ = std::move(id); }
   const std::string& Id() const { return id_; }
@@ -51,6 +58,7 @@ class WarpGimmick : public CharacterDetector, public IGimmick {
   engine::Task<void> WarpAsync(engine::Ref<engine::Component> actorComponent);
   void SetBrainEnabled(bool on);
 
+  FadeManager* fades_ = nullptr;
   bool isWarping_ = false;
   std::string id_;
   float delay_ = 0.f;

@@ -7,11 +7,9 @@
 
 namespace hv {
 
-namespace {
-void SetAudibleDistance(int32_t value) {
-  if (auto user = UserRepository::GetInstance()) user->SetCustomAudibleDistance(value);
+void ChangeAudibleDistanceGimmick::SetAudibleDistance(int32_t value) {
+  if (auto user = users_->current) user->SetCustomAudibleDistance(value);
 }
-}  // namespace
 
 void ChangeAudibleDistanceGimmick::SetDistance(float distance) {
   if (!gimmick::AcceptFinite("ChangeAudibleDistanceGimmick", *this, distance, "distance")) return;

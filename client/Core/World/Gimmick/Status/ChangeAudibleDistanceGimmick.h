@@ -3,17 +3,25 @@
 // user's voice carries `Distance` metres (truncated toward zero); leaving restores
 // the area's default (-1). The voice chat reads the value.
 
+#include "Base/AppService.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/World/Gimmick/Contracts/CharacterDetector.h"
 #include "Core/World/Gimmick/Contracts/IGimmick.h"
 
+#include "engine/DI/LifetimeScope.h"
+
 namespace hv {
 
-class ChangeAudibleDistanceGimmick : public CharacterDetector, public IGimmick {
+class ChangeAudibleDistanceGimmick : public CharacterDetector, public IGimmick, public engine::Injectable {
  public:
   ChangeAudibleDistanceGimmick() = default;
   ChangeAudibleDistanceGimmick(const ChangeAudibleDistanceGimmick& other)
-      : CharacterDetector(other), distance_(other.distance_) {}
+      : CharacterDetector(other), users_(other.users_), distance_(other.distance_) {}
   HV_CLONEABLE(ChangeAudibleDistanceGimmick)
+
+  // From the gimmick importer's scope.
+  HV_INJECT(AppService<UserRepositorySlot>)
+  void Construct(UserRepositorySlot* users) { users_ = users; }
 
   engine::Transform& Owner() override { return transform(); }
   float Distance() const { return distance_; }
@@ -25,6 +33,9 @@ class ChangeAudibleDistanceGimmick : public CharacterDetector, public IGimmick {
   void ProcessExitAction(ICharacterActor& actor) override;
 
  private:
+  void SetAudibleDistance(int32_t value);
+
+  UserRepositorySlot* users_ = nullptr;
   float distance_ = 0.f;
 };
 

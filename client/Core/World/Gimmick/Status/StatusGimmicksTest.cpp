@@ -37,7 +37,7 @@ TEST_F(StatusGimmicksTest, AudibleDistanceIsTruncatedWhileInsideAndDefaultAfterL
   engine::apptest::TempDir dir;
   engine::Preferences::SetDefaultPath(dir.path() / "preferences.sqlite3");
   hv::UserRepository::Init();
-  auto* zone = SceneObject::Create("Stage")->AddComponent<hv::ChangeAudibleDistanceGimmick>();
+  auto* zone = hv::testing::Injected(SceneObject::Create("Stage")->AddComponent<hv::ChangeAudibleDistanceGimmick>());
   zone->SetDistance(12.9f);
   zone->SetDistance(std::numeric_limits<float>::infinity());
   zone->SetDistance(3e9f);
