@@ -73,7 +73,7 @@ engine::Task<std::shared_ptr<AvatarMasterData>> AvatarMasterDataService::LoadMas
       co_return nullptr;
     }
   }
-  if (ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix().empty()) co_return nullptr;
+  if (constants_->RemoteUrlPrefix().empty()) co_return nullptr;
   if (auto found = avatarMasterDataDictionary_.find(collectionId); found != avatarMasterDataDictionary_.end()) {
     co_return found->second;
   }
@@ -81,7 +81,7 @@ engine::Task<std::shared_ptr<AvatarMasterData>> AvatarMasterDataService::LoadMas
   LoadingFlag loading(isLoadingMasterData_);
   const int generation = generation_;
   const std::string path = GetPathByCollectionInfo(collectionId);
-  auto asking = ServiceLocator::Get<NetworkService>()->CheckFileExistence(GetMasterDataUrl(path, false), ct);
+  auto asking = network_->CheckFileExistence(GetMasterDataUrl(path, false), ct);
   const bool exists = co_await asking;
   if (!exists) {
     // An uploaded avatar: its record is made anew at every request, never cached.
@@ -120,7 +120,7 @@ engine::Task<std::shared_ptr<AvatarMasterData>> AvatarMasterDataService::LoadMas
 
 engine::Task<std::shared_ptr<SkinGroupData>> AvatarMasterDataService::LoadSkinGroupDataAsync() {
   if (skinGroupDataCache_) co_return skinGroupDataCache_;
-  if (ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix().empty()) co_return nullptr;
+  if (constants_->RemoteUrlPrefix().empty()) co_return nullptr;
   const int generation = generation_;
   const std::string url = GetMasterDataUrl(GetPathByCollectionInfo(kSkinGroupId), false);
   auto downloading = NetworkServiceDownloads::DownloadJsonAsync(url);

@@ -18,7 +18,9 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Records/Avatar/AvatarMasterData.h"
+#include "Core/Records/Avatar/Constants.h"
 #include "Core/Records/Avatar/SkinGroupData.h"
+#include "Core/Services/Network/NetworkService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -32,6 +34,10 @@ namespace hv {
 
 class AvatarMasterDataService : public Service<AvatarMasterDataService> {
  public:
+  using Dependencies = engine::Deps<AppService<Avatar::Constants>, AppService<NetworkService>>;
+  AvatarMasterDataService(Avatar::Constants* constants, NetworkService* network)
+      : constants_(constants), network_(network) {}
+
   static constexpr std::string_view kSkinGroupId = "skin_group";
 
   // Forgets every loaded collection and the skin groups.
@@ -53,6 +59,8 @@ class AvatarMasterDataService : public Service<AvatarMasterDataService> {
   static std::string GetMasterDataUrl(std::string_view path, bool isUserResource);
 
  private:
+  Avatar::Constants* constants_;
+  NetworkService* network_;
   engine::Task<std::shared_ptr<AvatarMasterData>> LoadMasterDataByPathAsync(std::string path, bool isUserResource,
                                                                              engine::CancellationToken ct);
 

@@ -23,7 +23,9 @@ bool IsEmptySlot(const std::shared_ptr<ItemEquipData>& item) { return !item || i
 
 /* LIFECYCLE */
 
-AvatarRepository::AvatarRepository() = default;
+AvatarRepository::AvatarRepository(SaveDataService* saveData, AvatarMasterDataService* masterData,
+                                   AvatarSkinService* skins)
+    : saveData_(saveData), masterData_(masterData), skins_(skins) {}
 
 void AvatarRepository::Init() {
   currentSkin_.clear();
@@ -41,7 +43,7 @@ void AvatarRepository::Init() {
   onChangeItemData_ = {};
   onUpdateAvatar_ = {};
 
-  auto* saveData = ServiceLocator::Get<SaveDataService>();
+  auto* saveData = saveData_;
   currentSkin_ = saveData->Load<std::string>(UserDataKey::GetSkinKey(), "");
   const std::string items = saveData->Load<std::string>(UserDataKey::GetItemKey(), "");
   if (!items.empty()) {
@@ -57,12 +59,12 @@ void AvatarRepository::Init() {
   currentCube_ = saveData->LoadCubeId();
 }
 
-void AvatarRepository::InitializeMasterData() { ServiceLocator::Get<AvatarMasterDataService>()->Initialize(); }
+void AvatarRepository::InitializeMasterData() { masterData_->Initialize(); }
 
 engine::Task<void> AvatarRepository::SubscribeMasterDataByCollectionInfo(std::string collectionId,
                                                                          engine::CancellationToken ct) {
   try {
-    auto loading = ServiceLocator::Get<AvatarMasterDataService>()->LoadMasterDataByCollectionInfoAsync(collectionId, ct);
+    auto loading = masterData_->LoadMasterDataByCollectionInfoAsync(collectionId, ct);
     std::shared_ptr<AvatarMasterData> master = co_await loading;
     if (master && std::find(subscribeAvatarList_.begin(), subscribeAvatarList_.end(), master) ==
                       subscribeAvatarList_.end()) {
@@ -92,7 +94,7 @@ void AvatarRepository::SetSkin(const std::string& skinAddress, bool save) {
   eventEquipItem_.clear();
   RemoveUnusableItems();
   onUpdateSkin_.OnNext(skinAddress);
-  if (save) ServiceLocator::Get<SaveDataService>()->Save(UserDataKey::GetSkinKey(), skinAddress);
+  if (save) saveData_->Save(UserDataKey::GetSkinKey(), skinAddress);
 }
 
 void AvatarRepository::RemoveUnusableItems() {
@@ -189,7 +191,7 @@ void AvatarRepository::SaveItems() {
                                   [&](const SkinItemDataPair& pair) { return pair.skinId == currentSkin_; });
   // The list itself, so that later slot changes are part of the saved data.
   if (!listed) pairs.push_back({currentSkin_, currentEquipItem_});
-  ServiceLocator::Get<SaveDataService>()->Save(UserDataKey::GetItemKey(), skinItemSaveData_->ToJson());
+  saveData_->Save(UserDataKey::GetItemKey(), skinItemSaveData_->ToJson());
 }
 
 void AvatarRepository::AddToHistory(const std::shared_ptr<ItemEquipData>& itemData) {
@@ -216,7 +218,7 @@ std::shared_ptr<ItemEquipData> AvatarRepository::TryGetTempItemData(const std::s
 
 void AvatarRepository::SetCube(int64_t characterId) {
   currentCube_ = characterId;
-  ServiceLocator::Get<SaveDataService>()->SaveCubeId(characterId);
+  saveData_->SaveCubeId(characterId);
 }
 
 /* WHAT THE USER MAY WEAR */
@@ -280,7 +282,7 @@ void AvatarRepository::SetUsableAvatar(AvatarType avatarType, const std::string&
   if (avatarType == AvatarType::Item) {
     unlockedDefaultItem_.Add(address);
   } else if (avatarType == AvatarType::Skin) {
-    if (unlockedDefaultSkin_.Add(address)) ServiceLocator::Get<AvatarSkinService>()->SetAvatarInfo(address, avatarInfo);
+    if (unlockedDefaultSkin_.Add(address)) skins_->SetAvatarInfo(address, avatarInfo);
   }
 }
 
@@ -290,7 +292,7 @@ void AvatarRepository::SetUnusableAvatar(AvatarType avatarType, const std::strin
   if (avatarType == AvatarType::Item) {
     unusableDefaultItem_.Add(address);
   } else if (avatarType == AvatarType::Skin) {
-    if (unusableDefaultSkin_.Add(address)) ServiceLocator::Get<AvatarSkinService>()->SetAvatarInfo(address, avatarInfo);
+    if (unusableDefaultSkin_.Add(address)) skins_->SetAvatarInfo(address, avatarInfo);
   }
 }
 
@@ -306,9 +308,8 @@ std::optional<std::string> AvatarRepository::TryGetOfficialAvatarAddress(const s
 /* IAvatarEquipment */
 
 std::shared_ptr<AvatarInfo> AvatarRepository::AvatarInfoFor(const std::string& skinAddress) const {
-  // The skin service keeps the table; without one yet nothing is registered.
-  const auto* skins = ServiceLocator::TryGet<AvatarSkinService>();
-  if (!skins) return nullptr;
+  // The skin service keeps the table.
+  const auto* skins = skins_;
   auto found = skins->AvatarInfoDic().find(skinAddress);
   return found == skins->AvatarInfoDic().end() ? nullptr : std::make_shared<AvatarInfo>(found->second);
 }

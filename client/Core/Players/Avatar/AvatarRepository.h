@@ -25,7 +25,10 @@
 #include "Core/Records/Avatar/ItemEquipData.h"
 #include "Core/Records/Avatar/PlayerAvatarAddress.h"
 #include "Core/Records/Avatar/SkinItemDataPairList.h"
+#include "Core/Players/Avatar/AvatarMasterDataService.h"
+#include "Core/Players/Avatar/AvatarSkinService.h"
 #include "Core/Players/Avatar/IAvatarRepository.h"
+#include "Core/Services/SaveData/SaveDataService.h"
 
 #include "engine/Reactive/Subject.h"
 
@@ -46,7 +49,9 @@ class AvatarRepository final : public IAvatarRepository, public IAvatarEquipment
   using EquipEvent = std::pair<std::shared_ptr<ItemEquipData>, int>;
   using ChangeEvent = std::pair<std::shared_ptr<ItemEquipData>, ItemDataChangeInfoType>;
 
-  AvatarRepository();
+  using Dependencies =
+      engine::Deps<AppService<SaveDataService>, AppService<AvatarMasterDataService>, AppService<AvatarSkinService>>;
+  AvatarRepository(SaveDataService* saveData, AvatarMasterDataService* masterData, AvatarSkinService* skins);
 
   /* LIFECYCLE (IAvatarRepository) */
   // Starts afresh (new streams, empty lists) and reads the saved values.
@@ -110,6 +115,10 @@ class AvatarRepository final : public IAvatarRepository, public IAvatarEquipment
   std::map<int, ItemEquipData> EventEquipItems() const override;
 
  private:
+  SaveDataService* saveData_;
+  AvatarMasterDataService* masterData_;
+  AvatarSkinService* skins_;
+
   std::shared_ptr<ItemSlotList> ItemsOfCurrentSkin() const;
   void RemoveUnusableItems();
   void UnlockAddress(const std::string& address);

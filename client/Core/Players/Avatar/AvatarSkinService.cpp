@@ -163,7 +163,7 @@ bool AvatarSkinService::IsValidAddress(std::string_view path) {
 }
 
 engine::Task<bool> AvatarSkinService::TryAddContentCatalog() {
-  const auto environment = ServiceLocator::Get<DomainService>()->Domain().Environment();
+  const auto environment = domains_->Domain().Environment();
   const std::string url = GetCatalogURL(AppEnvironmentExtension::ToEnvString(environment), kBuildTarget);
   auto probing = NetworkServiceDownloads::DownloadJsonAsync(url);
   std::optional<std::string> text = co_await probing;
@@ -209,7 +209,7 @@ engine::Task<std::string> AvatarSkinService::GetSkinModelPathAsync(std::string a
   try {
     const auto data = PlayerAvatarAddress::GetAvatarAddressData(address);
     customId = data.customId.value_or("");
-    auto loading = ServiceLocator::Get<AvatarMasterDataService>()->LoadMasterDataByAddressAsync(address, ct);
+    auto loading = masterData_->LoadMasterDataByAddressAsync(address, ct);
     std::shared_ptr<AvatarMasterData> master = co_await loading;
     if (ct.IsCancellationRequested()) co_return std::string();
     if (master) {
@@ -239,7 +239,7 @@ engine::Task<std::optional<PlayerSkin>> AvatarSkinService::LoadByAddressablesAsy
     const bool added = co_await adding;
     if (!added || !IsValidAddress(key)) co_return std::nullopt;
   }
-  auto making = ServiceLocator::Get<AvatarModelStore>()->InstantiateAsync(key, ct);
+  auto making = models_->InstantiateAsync(key, ct);
   AvatarModelStore::Instance made = co_await making;
   made.root->SetActive(false);
   PlayerSkin skin;
@@ -250,7 +250,7 @@ engine::Task<std::optional<PlayerSkin>> AvatarSkinService::LoadByAddressablesAsy
 }
 
 void AvatarSkinService::ReleaseSkin(const PlayerSkin& skin) {
-  ServiceLocator::Get<AvatarModelStore>()->ReleaseInstance(skin.SkinObject.Get());
+  models_->ReleaseInstance(skin.SkinObject.Get());
 }
 
 }  // namespace hv

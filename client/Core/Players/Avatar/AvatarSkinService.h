@@ -19,6 +19,9 @@
 // escapes) are refused before they reach a URL or the catalog. Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Players/Avatar/AvatarMasterDataService.h"
+#include "Core/Players/Avatar/AvatarModelStore.h"
+#include "Core/Records/Server/DomainService.h"
 #include "Core/Records/Avatar/AvatarInfo.h"
 #include "Core/Records/Avatar/AvatarSettings.h"
 #include "Core/Records/Avatar/PlayerSkin.h"
@@ -39,6 +42,11 @@ namespace hv {
 
 class AvatarSkinService : public Service<AvatarSkinService> {
  public:
+  using Dependencies =
+      engine::Deps<AppService<DomainService>, AppService<AvatarMasterDataService>, AppService<AvatarModelStore>>;
+  AvatarSkinService(DomainService* domains, AvatarMasterDataService* masterData, AvatarModelStore* models)
+      : domains_(domains), masterData_(masterData), models_(models) {}
+
   // The app's own avatar shaders the gamma rules switch to.
   static constexpr const char* kSimpleLit = "Halvern/Avatar/Lit";
   static constexpr const char* kSimpleLitSpecular = "Halvern/Avatar/LitSpecular";
@@ -80,6 +88,9 @@ class AvatarSkinService : public Service<AvatarSkinService> {
   static void Validate(const std::vector<std::shared_ptr<engine::Material>>& materials);
 
  private:
+  DomainService* domains_;
+  AvatarMasterDataService* masterData_;
+  AvatarModelStore* models_;
   std::map<std::string, AvatarInfo, std::less<>> avatarInfoDic_;
 };
 

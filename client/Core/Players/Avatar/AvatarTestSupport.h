@@ -45,7 +45,8 @@ class AvatarContentFixture : public SessionFixture {
   }
 
   // As before the server's domains arrive: no storage prefixes at all.
-  void ForgetStorages() { ServiceLocator::Add<Avatar::Constants>(new Avatar::Constants()); }
+  // In place: the services made so far hold this very object.
+  void ForgetStorages() { *ServiceLocator::Get<Avatar::Constants>() = Avatar::Constants(); }
 
   // Requests of `method` whose target starts with "/content/" + path.
   int CountRequests(std::string_view method, std::string_view path) {

@@ -51,7 +51,7 @@ engine::Task<std::shared_ptr<engine::Sprite>> AvatarThumbnailService::LoadThumbn
   auto record = std::make_shared<ThumbnailMasterData>(*thumbnail);
   std::optional<engine::Bytes> data = engine::Bytes{};
   try {
-    auto downloading = ServiceLocator::Get<NetworkService>()->DownloadByteArrayAsync(record);
+    auto downloading = network_->DownloadByteArrayAsync(record);
     data = co_await downloading;
   } catch (const engine::OperationCanceledException&) {
     throw;
@@ -59,7 +59,7 @@ engine::Task<std::shared_ptr<engine::Sprite>> AvatarThumbnailService::LoadThumbn
     engine::Debug::LogWarning("thumbnail {} failed: {}", record->GetRemoteUri(), e.what());
   }
   if (!data) {
-    ServiceLocator::Get<AvatarDebugService>()->Log("Thumbnail: Image not found. url=" + record->GetRemoteUri());
+    debug_->Log("Thumbnail: Image not found. url=" + record->GetRemoteUri());
     co_return SpriteOf(WhiteTexture());
   }
   auto texture = engine::Texture2D::Create(2, 2);

@@ -15,6 +15,8 @@
 // (engine::FormatException). Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Players/Avatar/AvatarDebugService.h"
+#include "Core/Services/Network/NetworkService.h"
 #include "Core/Records/Avatar/ThumbnailMasterData.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -38,6 +40,9 @@ class AvatarThumbnailService : public Service<AvatarThumbnailService> {
   // The name of the shared white texture of missing thumbnails.
   static constexpr std::string_view kWhiteTextureName = "VanduWhite";
 
+  using Dependencies = engine::Deps<AppService<NetworkService>, AppService<AvatarDebugService>>;
+  AvatarThumbnailService(NetworkService* network, AvatarDebugService* debug) : network_(network), debug_(debug) {}
+
   engine::Task<std::shared_ptr<engine::Sprite>> LoadThumbnailAsync(std::string address, engine::CancellationToken ct);
   engine::Task<std::shared_ptr<engine::Sprite>> LoadThumbnailAsync(std::string address, std::string size,
                                                                    engine::CancellationToken ct);
@@ -48,6 +53,9 @@ class AvatarThumbnailService : public Service<AvatarThumbnailService> {
                                                                                        engine::CancellationToken ct);
 
  private:
+  NetworkService* network_;
+  AvatarDebugService* debug_;
+
   static std::shared_ptr<engine::Sprite> SpriteOf(std::shared_ptr<engine::Texture2D> texture);
   std::shared_ptr<engine::Texture2D> WhiteTexture();
 

@@ -19,11 +19,11 @@ std::string CacheManager::AvatarCachePath() {
   return engine::Application::Instance().PersistentDataPath().generic_string() + "/Customize/";
 }
 
-SaveDataService* CacheManager::GetSaveDataService() const { return ServiceLocator::Get<SaveDataService>(); }
+SaveDataService* CacheManager::GetSaveDataService() const { return saveData_; }
 
 void CacheManager::Start() {
-  // Optional: release builds have no debug menu, and nothing to follow.
-  auto* menu = ServiceLocator::TryGet<ICacheDebugMenuClicks>();
+  // Release builds have no debug menu, and nothing to follow.
+  ICacheDebugMenuClicks* menu = menu_;
   if (!menu) return;
   menu->OnClickClearAvatarCache().Subscribe([this](engine::Unit) { ClearAvatarCache(); }).AddTo(disposableList_);
   menu->OnClickClearBuildingCache()
@@ -40,7 +40,7 @@ void CacheManager::ClearAvatarCache() {
   if (error) engine::Debug::LogWarning("avatar cache not cleared: {}", error.message());
 }
 
-engine::Task<void> CacheManager::ClearBuildingCache() { return ServiceLocator::Get<CacheService>()->DeleteAllCache(); }
+engine::Task<void> CacheManager::ClearBuildingCache() { return cache_->DeleteAllCache(); }
 
 void CacheManager::ClearFirstPlayFlag() { GetSaveDataService()->DeleteKey(UserDataKey::GetIsFirstPlayKey()); }
 

@@ -7,6 +7,11 @@
 //
 // Without a debug menu (release builds) it does nothing. Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/Cache/CacheService.h"
+#include "Core/Services/Debug/ICacheDebugMenuClicks.h"
+#include "Core/Services/SaveData/SaveDataService.h"
+
 #include "engine/Async/Task.h"
 #include "engine/DI/EntryPoints.h"
 #include "engine/DI/LifetimeScope.h"
@@ -16,12 +21,13 @@
 
 namespace hv {
 
-class SaveDataService;
-
 class CacheManager : public engine::IStartEntry, public engine::IScopeDisposable {
  public:
-  using Dependencies = engine::Deps<>;
-  CacheManager() = default;
+  // The debug menu is optional: release builds have none.
+  using Dependencies = engine::Deps<hv::AppService<SaveDataService>, hv::AppService<CacheService>,
+                                    hv::OptionalAppService<ICacheDebugMenuClicks>>;
+  CacheManager(SaveDataService* saveData, CacheService* cache, ICacheDebugMenuClicks* menu)
+      : saveData_(saveData), cache_(cache), menu_(menu) {}
 
   void Start() override;
   void Dispose() override { disposableList_.Dispose(); }
@@ -39,6 +45,9 @@ class CacheManager : public engine::IStartEntry, public engine::IScopeDisposable
   engine::Task<void> ClearAllCache();
 
  private:
+  SaveDataService* saveData_;
+  CacheService* cache_;
+  ICacheDebugMenuClicks* menu_;
   engine::CompositeDisposable disposableList_;
 };
 

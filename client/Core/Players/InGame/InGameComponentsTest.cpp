@@ -8,6 +8,7 @@
 #include "Core/World/Area/AreaBuilderBase.h"
 #include "Core/Services/SaveData/UserDataKey.h"
 #include "Core/Services/User/UserRepository.h"
+#include "Core/Services/Cache/CacheService.h"
 #include "Core/Services/Debug/ICacheDebugMenuClicks.h"
 #include "Core/Players/Character/NormalMovement.h"
 #include "Core/Services/SaveData/SaveDataService.h"
@@ -146,7 +147,7 @@ TEST(CacheManagerTest, TheDebugButtonsClearWhatTheyNameAndEndWithTheScope) {
   std::filesystem::create_directories(avatars / "skins");
   std::ofstream(avatars / "skins" / "a.vrm") << "model";
 
-  CacheManager manager;
+  CacheManager manager(saveData, ServiceLocator::Get<CacheService>(), menu);
   manager.Start();
   menu->avatar.OnNext({});
   EXPECT_FALSE(std::filesystem::exists(avatars));
@@ -179,7 +180,8 @@ TEST(CacheManagerTest, TheDebugButtonsClearWhatTheyNameAndEndWithTheScope) {
 TEST(CacheManagerTest, WithoutADebugMenuItFollowsNothing) {
   engine::testing::TestLoop loop;
   testing::ServiceLocatorTestScope services;
-  CacheManager manager;
+  CacheManager manager(ServiceLocator::Get<SaveDataService>(), ServiceLocator::Get<CacheService>(),
+                       ServiceLocator::TryGet<ICacheDebugMenuClicks>());
   manager.Start();
   EXPECT_EQ(ServiceLocator::TryGet<ICacheDebugMenuClicks>(), nullptr) << "the optional menu is not made";
   // A menu that comes later is not followed: the manager looked for one at its start.

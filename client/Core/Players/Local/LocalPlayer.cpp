@@ -28,7 +28,9 @@ bool FromOperator(const WSSyncDataWithRawData& record) {
 
 void LocalPlayer::Construct(WSClientReceiver* wsClientReceiver, ILocalPlayerAvatar* playerCustomize,
                             WSClientSender* wsClientSender, engine::CharacterActor* characterActor,
-                            EmoteController* emoteController) {
+                            EmoteController* emoteController, UserRepositorySlot* users, AudioService* audio) {
+  users_ = users;
+  audio_ = audio;
   playerCustomize_ = playerCustomize;
   auto* component = dynamic_cast<engine::Component*>(playerCustomize);
   playerCustomizeIsComponent_ = component != nullptr;
@@ -52,12 +54,12 @@ ILocalPlayerAvatar* LocalPlayer::PlayerCustomize() const {
 }
 
 std::shared_ptr<const IReaderUserData> LocalPlayer::UserData() const {
-  auto user = UserRepository::GetInstance();
+  auto user = users_ ? users_->current : nullptr;
   return user ? user->UserData() : nullptr;
 }
 
 void LocalPlayer::OnStart() {
-  if (auto* actor = characterActor_.Get()) ServiceLocator::Get<AudioService>()->SetPositionConstraint(&actor->transform());
+  if (auto* actor = characterActor_.Get()) audio_->SetPositionConstraint(&actor->transform());
 }
 
 void LocalPlayer::OnDestroy() { LeaveRoomChannel(); }
@@ -74,7 +76,7 @@ void LocalPlayer::ResizePlayer(float size) {
     engine::Debug::LogWarning("local player: refused the size {}", size);
     return;
   }
-  if (auto user = UserRepository::GetInstance()) user->SetSize(size);
+  if (auto user = users_->current) user->SetSize(size);
   if (auto* avatar = PlayerCustomize()) avatar->UpdateScale(size);
   if (auto* actor = characterActor_.Get()) {
     if (!actor->SetBodySize(defaultBodyColliderSize * size)) {
@@ -102,7 +104,7 @@ void LocalPlayer::OnChangeIsPerformer(const WSSyncDataWithRawData& record) {
   if (!FromOperator(record)) return;
   auto command = ReadPlayerRecord<ForceCommand>(record.GetRawData());
   if (!command) return;
-  if (auto user = UserRepository::GetInstance()) user->SetIsPerformer(command->isPerformer);
+  if (auto user = users_->current) user->SetIsPerformer(command->isPerformer);
 }
 
 }  // namespace hv

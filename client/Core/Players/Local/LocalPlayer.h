@@ -13,12 +13,15 @@
 // Destroying the player restores size 1 (and tells the room), so leaving an area never
 // leaves the user's size behind. Main thread only.
 
+#include "AV/AudioService.h"
+#include "Base/AppService.h"
 #include "Core/Records/Player/PlayerRecords.h"
 #include "Core/Players/Player/EmoteController.h"
 #include "Core/Players/Player/IPlayer.h"
 #include "Core/Players/Local/ILocalPlayerAvatar.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Services/User/UserRepository.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Vector2.h"
@@ -39,11 +42,12 @@ class LocalPlayer : public engine::Behaviour, public engine::Injectable, public 
   // Width and height of the character body at size 1.
   static constexpr engine::Vector2 defaultBodyColliderSize{0.5f, 1.9f};
 
-  HV_INJECT(WSClientReceiver, ILocalPlayerAvatar, WSClientSender, engine::CharacterActor, EmoteController)
+  HV_INJECT(WSClientReceiver, ILocalPlayerAvatar, WSClientSender, engine::CharacterActor, EmoteController,
+            AppService<UserRepositorySlot>, AppService<AudioService>)
   // Stores the collaborators and subscribes the commands for the player's lifetime.
   void Construct(WSClientReceiver* wsClientReceiver, ILocalPlayerAvatar* playerCustomize,
                  WSClientSender* wsClientSender, engine::CharacterActor* characterActor,
-                 EmoteController* emoteController);
+                 EmoteController* emoteController, UserRepositorySlot* users, AudioService* audio);
 
   // Saves the size, scales the avatar and the body and sends Change_PlayerSize. A size
   // that is not a finite number above 0 changes nothing.
@@ -64,6 +68,8 @@ class LocalPlayer : public engine::Behaviour, public engine::Injectable, public 
   void OnDestroy() override;
 
  private:
+  UserRepositorySlot* users_ = nullptr;
+  AudioService* audio_ = nullptr;
   void OnForceReSize(const WSSyncDataWithRawData& record);
   void OnForceEmote(const WSSyncDataWithRawData& record);
   void OnChangeIsPerformer(const WSSyncDataWithRawData& record);

@@ -82,7 +82,8 @@ class LocalPlayerRoomChannelTest : public testing::RoomChannelPartsFixture {
     emotes = player->AddComponent<EmoteController>();
     emotes->SetIsMoving([] { return false; });
     local = player->AddComponent<LocalPlayer>();
-    local->Construct(receiver.get(), avatar, sender.get(), actor, emotes);
+    local->Construct(receiver.get(), avatar, sender.get(), actor, emotes, ServiceLocator::Get<UserRepositorySlot>(),
+                     ServiceLocator::Get<AudioService>());
   }
 
   // The records of the relayed batches and messages B reads within `frames` reads.
@@ -142,7 +143,8 @@ TEST_F(LocalPlayerRoomChannelTest, EachSenderReachesAnotherPlayerExactlyAndStamp
   player->AddComponent<LocalPlayerWeakPointDamageMultiplierSender>()->Construct(sender.get());
   player->AddComponent<LocalPlayerInfoSender>()->Construct(sender.get());
   auto* status = player->AddComponent<PlayerStatusManager>();
-  status->Construct(player->AddComponent<NormalMovement>(), sender.get());
+  status->Construct(player->AddComponent<NormalMovement>(), sender.get(), ServiceLocator::Get<PlanarMovementLimits>(),
+                    ServiceLocator::Get<VerticalMovementParameters>());
   Advance(0.2);
 
   pivot->transform().SetPosition({0.25f, 1.75f, -0.25f});

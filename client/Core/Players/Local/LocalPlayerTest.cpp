@@ -170,7 +170,8 @@ class LocalPlayerTest : public ::testing::Test {
 
   LocalPlayer* AddLocalPlayer() {
     auto* local = player->AddComponent<LocalPlayer>();
-    local->Construct(receiver.get(), avatar, sender.get(), actor, emotes);
+    local->Construct(receiver.get(), avatar, sender.get(), actor, emotes, ServiceLocator::Get<UserRepositorySlot>(),
+                     ServiceLocator::Get<AudioService>());
     return local;
   }
 

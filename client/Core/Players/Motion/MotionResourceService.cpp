@@ -15,13 +15,13 @@ namespace hv {
 namespace {
 
 // The logs are for developers and testers; production builds stay quiet.
-bool IsProduction() {
-  return ServiceLocator::Get<DomainService>()->Domain().Environment() == AppEnvironment::Production;
+bool IsProduction(const DomainService& domains) {
+  return domains.Domain().Environment() == AppEnvironment::Production;
 }
 
 }  // namespace
 
-MotionResourceService::MotionResourceService() : state_(std::make_shared<State>()) {}
+MotionResourceService::MotionResourceService(DomainService* domains) : domains_(domains), state_(std::make_shared<State>()) {}
 
 engine::Task<MotionResourceService::IdList> MotionResourceService::ReadListAsync(std::shared_ptr<State> state,
                                                                                 engine::CancellationToken lifetime) {
@@ -80,10 +80,11 @@ engine::Task<std::shared_ptr<engine::AnimatorOverrideController>>
 MotionResourceService::DownloadAnimatorOverrideControllerAsync(std::string motionId) {
   const std::shared_ptr<State> state = state_;
   const engine::CancellationToken lifetime = lifetime_.Token();
+  const DomainService& domains = *domains_;
   // A missing list is the caller's error; only the loading step below is caught.
   auto exists = ExistsAsync(state, motionId, lifetime);
   if (!co_await exists) {
-    if (!IsProduction()) engine::Debug::LogError("MotionResourceService: Motion({}) is not found.", motionId);
+    if (!IsProduction(domains)) engine::Debug::LogError("MotionResourceService: Motion({}) is not found.", motionId);
     co_return nullptr;
   }
   std::shared_ptr<engine::AnimatorOverrideController> controller;
@@ -100,7 +101,7 @@ MotionResourceService::DownloadAnimatorOverrideControllerAsync(std::string motio
     failure = e.what();
   }
   if (!controller) {
-    if (!IsProduction()) {
+    if (!IsProduction(domains)) {
       engine::Debug::LogError("MotionResourceService: Failed to load AnimatorOverrideController({}). {}", motionId,
                               failure);
     }

@@ -15,6 +15,7 @@
 // production environment, an error log. Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Records/Server/DomainService.h"
 #include "Core/Players/Motion/MotionRecords.h"
 
 #include "engine/Animation/AnimatorController.h"
@@ -33,7 +34,8 @@ class MotionResourceService final : public Service<MotionResourceService>, publi
  public:
   using IdList = std::shared_ptr<const std::vector<std::string>>;
 
-  MotionResourceService();
+  using Dependencies = engine::Deps<AppService<DomainService>>;
+  explicit MotionResourceService(DomainService* domains);
 
   engine::Task<IdList> DownloadMotionIdListAsync();
   engine::Task<bool> IsExistsAsync(std::string motionId);
@@ -45,6 +47,7 @@ class MotionResourceService final : public Service<MotionResourceService>, publi
   void Dispose() override { lifetime_.Cancel(); }
 
  private:
+  DomainService* domains_;
   struct State {
     std::map<std::string, MotionJsonData> motionMasterDataCache;
     IdList motionIdListCache;

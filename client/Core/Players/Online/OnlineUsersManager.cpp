@@ -68,8 +68,11 @@ class SceneOnlineUsers final : public IOnlineUsersManager {
 
 OnlineUsersManager::~OnlineUsersManager() = default;
 
-void OnlineUsersManager::Construct(WSClientReceiver* receiver, OnlinePlayerGenerator* generator) {
+void OnlineUsersManager::Construct(WSClientReceiver* receiver, OnlinePlayerGenerator* generator,
+                                   IRoomChannel* channel, IUnixtimeService* clock) {
   generator_ = generator;
+  channel_ = channel;
+  clock_ = clock;
   receiver->Subscribe(WSDataType::Info, [this](const WSSyncDataWithRawData& r) { OnReceiveInfoMessage(r); })
       .AddTo(this);
   ServiceLocator::Add<IOnlineUsersManager>(new SceneOnlineUsers(this));
@@ -77,7 +80,7 @@ void OnlineUsersManager::Construct(WSClientReceiver* receiver, OnlinePlayerGener
 
 void OnlineUsersManager::OnStart() {
   StartCheck();
-  auto* channel = ServiceLocator::Get<IRoomChannel>();
+  IRoomChannel* channel = channel_;
   channel->OnOpenedObservable().Subscribe([this](const engine::Unit&) { OnOpenWebSocket(); }).AddTo(this);
   channel->OnClosedObservable().Subscribe([this](const engine::Unit&) { OnCloseWebSocket(); }).AddTo(this);
 }
@@ -204,7 +207,7 @@ engine::Vector3 OnlineUsersManager::GetOnlinePlayerPosition(uint32_t userId) con
 }
 
 void OnlineUsersManager::CheckInactiveOnlinePlayer() {
-  const int64_t now = ServiceLocator::Get<IUnixtimeService>()->UnixtimeSecOnServer();
+  const int64_t now = clock_->UnixtimeSecOnServer();
   willLeaveOnlinePlayers_.clear();
   for (const auto& [uid, ref] : onlinePlayers_) {
     OnlinePlayer* player = ref.Get();

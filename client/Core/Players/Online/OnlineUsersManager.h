@@ -22,7 +22,10 @@
 #include "Core/Records/Action/SyncPlayerInfoData.h"
 #include "Core/Records/Socket/WSSyncData.h"
 #include "Core/Players/Online/OnlinePlayerGenerator.h"
+#include "Base/AppService.h"
 #include "Core/Room/Socket/IOnlineUsersManager.h"
+#include "Core/Room/Socket/IRoomChannel.h"
+#include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 
 #include "engine/DI/LifetimeScope.h"
@@ -64,8 +67,9 @@ class OnlineUsersManager : public engine::Behaviour, public engine::Injectable {
   OnlineUsersManager() = default;
   ~OnlineUsersManager() override;
 
-  HV_INJECT(WSClientReceiver, OnlinePlayerGenerator)
-  void Construct(WSClientReceiver* receiver, OnlinePlayerGenerator* generator);
+  HV_INJECT(WSClientReceiver, OnlinePlayerGenerator, AppService<IRoomChannel>, AppService<IUnixtimeService>)
+  void Construct(WSClientReceiver* receiver, OnlinePlayerGenerator* generator, IRoomChannel* channel,
+                 IUnixtimeService* clock);
   void SetVisibilityManager(IOnlineUsersVisibility* visibility) { visibility_ = visibility; }
 
   int32_t CurrentOnlinePlayerCount() const { return onlinePlayerCount_.Value(); }
@@ -92,6 +96,8 @@ class OnlineUsersManager : public engine::Behaviour, public engine::Injectable {
   void OnDestroy() override;
 
  private:
+  IRoomChannel* channel_ = nullptr;
+  IUnixtimeService* clock_ = nullptr;
   void CreateNewOnlinePlayer(const SyncPlayerInfoData& info);
   // Whether a newcomer may be created: there is room, or the farthest of its kind left.
   bool MakeRoomFor(const SyncPlayerInfoData& info, bool ai);

@@ -8,13 +8,16 @@
 
 namespace hv {
 
-void PlayerStatusManager::Construct(NormalMovement* normalMovement, WSClientSender* wsClientSender) {
+void PlayerStatusManager::Construct(NormalMovement* normalMovement, WSClientSender* wsClientSender,
+                                    PlanarMovementLimits* limits, VerticalMovementParameters* vertical) {
   normalMovement_ = engine::Ref<NormalMovement>(normalMovement);
   wsClientSender_ = wsClientSender;
-  defaultRunSpeed_ = ServiceLocator::Get<PlanarMovementLimits>()->BoostSpeedLimit;
+  limits_ = limits;
+  vertical_ = vertical;
+  defaultRunSpeed_ = limits->BoostSpeedLimit;
   auto* walking = Walking();
   defaultWalkSpeed_ = walking ? walking->baseSpeedLimit : defaultRunSpeed_;
-  defaultJumpSpeed_ = ServiceLocator::Get<VerticalMovementParameters>()->jumpSpeed;
+  defaultJumpSpeed_ = vertical->jumpSpeed;
 }
 
 PlanarMovementParameters* PlayerStatusManager::Walking() const {
@@ -70,8 +73,8 @@ void PlayerStatusManager::SetEffectPlaying(engine::ParticleRenderer* effect, boo
 }
 
 void PlayerStatusManager::ChangePlayerMoveSpeed(bool isDefault, float runSpeed, float jumpSpeed) {
-  auto* limits = ServiceLocator::Get<PlanarMovementLimits>();
-  auto* vertical = ServiceLocator::Get<VerticalMovementParameters>();
+  PlanarMovementLimits* limits = limits_;
+  VerticalMovementParameters* vertical = vertical_;
   if (isDefault) {
     limits->BoostSpeedLimit = defaultRunSpeed_;
     if (auto* walking = Walking()) walking->baseSpeedLimit = defaultWalkSpeed_;

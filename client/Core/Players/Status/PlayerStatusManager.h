@@ -19,6 +19,9 @@
 
 #include "Core/Room/Socket/WSClientSender.h"
 
+#include "Base/AppService.h"
+#include "Core/World/Gimmick/Contracts/MovementParameters.h"
+
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Render/ParticleRenderer.h"
 #include "engine/Scene/Component.h"
@@ -28,9 +31,10 @@ namespace hv {
 
 class PlayerStatusManager : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(NormalMovement, WSClientSender)
-  // Stores both and captures the default run, walk and jump speeds.
-  void Construct(NormalMovement* normalMovement, WSClientSender* wsClientSender);
+  HV_INJECT(NormalMovement, WSClientSender, AppService<PlanarMovementLimits>, AppService<VerticalMovementParameters>)
+  // Stores them and captures the default run, walk and jump speeds.
+  void Construct(NormalMovement* normalMovement, WSClientSender* wsClientSender, PlanarMovementLimits* limits,
+                 VerticalMovementParameters* vertical);
   // The avatar's poison and fire effects (each with its child effects); either may be none.
   void SetEffects(engine::ParticleRenderer* poisonEffect, engine::ParticleRenderer* fireEffect);
 
@@ -56,6 +60,8 @@ class PlayerStatusManager : public engine::Behaviour, public engine::Injectable 
 
   engine::Ref<NormalMovement> normalMovement_;
   WSClientSender* wsClientSender_ = nullptr;
+  PlanarMovementLimits* limits_ = nullptr;
+  VerticalMovementParameters* vertical_ = nullptr;
   engine::Ref<engine::ParticleRenderer> poisonEffect_;
   engine::Ref<engine::ParticleRenderer> fireEffect_;
   float defaultRunSpeed_ = 0;

@@ -55,7 +55,8 @@ class PlayerStatusManagerTest : public ::testing::Test {
   PlayerStatusManager* Wire() {
     auto* manager = player->AddComponent<PlayerStatusManager>();
     manager->SetEffects(poison, fire);
-    manager->Construct(walk, sender.get());
+    manager->Construct(walk, sender.get(), ServiceLocator::Get<PlanarMovementLimits>(),
+                       ServiceLocator::Get<VerticalMovementParameters>());
     engine::testing::RunFrames(1);
     return manager;
   }

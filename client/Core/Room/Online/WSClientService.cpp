@@ -21,8 +21,8 @@ void WSClientService::OnCreate() {
   liveness_ = std::make_shared<ChannelLiveness>();
   // The room channel's road of notifications: each server frame, whole.
   database_->OnNotificationSubject()
-      .Subscribe([](const std::string& text) {
-        ServiceLocator::Get<QKNotificationService>()->OnReceiveMessage(text, NotificationSource::WebSocket);
+      .Subscribe([this](const std::string& text) {
+        notifications_->OnReceiveMessage(text, NotificationSource::WebSocket);
       })
       .AddTo(this);
   database_->OnOpenedSubject()
@@ -32,7 +32,18 @@ void WSClientService::OnCreate() {
       })
       .AddTo(this);
   database_->OnClosedSubject().Subscribe([this](engine::Unit) { OnChannelClosed(); }).AddTo(this);
+}
+
+void WSClientService::Construct(DomainService* domains, QKNotificationService* notifications) {
+  domains_ = domains;
+  notifications_ = notifications;
   InitializeAsync().Forget();
+}
+
+IUnixtimeService& WSClientService::Clock() const {
+  // Made first, the channel has no clock until one is made; the first read makes it,
+  // as it always did, and the clock then hands itself in.
+  return clock_ != nullptr ? *clock_ : *ServiceLocator::Get<IUnixtimeService>();
 }
 
 void WSClientService::OnChannelClosed() {
@@ -45,7 +56,7 @@ void WSClientService::OnChannelClosed() {
 
 engine::Task<void> WSClientService::InitializeAsync() {
   const engine::CancellationToken ct = DestroyToken();
-  auto domains = engine::WaitUntil([] { return ServiceLocator::Get<DomainService>()->IsDomainAvailable(); }, ct);
+  auto domains = engine::WaitUntil([this] { return domains_->IsDomainAvailable(); }, ct);
   co_await domains;
   auto address = engine::WaitUntil([] { return !CurrentSocketAddress().empty(); }, ct);
   co_await address;
@@ -65,7 +76,7 @@ void WSClientService::OnEchoTick() {
     if (engine::FrameLoop::Current().Time().realtimeSinceStartup < quickReconnectUntil_) OnReconnectTick().Forget();
     return;
   }
-  const int64_t now = ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer();
+  const int64_t now = Clock().UnixtimeMsecOnServer();
   const auto& rooms = database_->CurrentRooms();
   auto area = rooms.find(OvraWebSocketDatabase::AreaRoomKey);
   ovraWebSocket_->SendMessage("echo", area == rooms.end() ? std::string() : area->second, database_->HandleName(),
@@ -113,7 +124,7 @@ std::function<bool()> WSClientService::LivenessProbe() const {
 
 std::string WSClientService::WebSocketUri() const { return ovraWebSocket_ ? ovraWebSocket_->WebSocketUri() : std::string(); }
 
-int64_t WSClientService::ServerTimeMs() const { return ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer(); }
+int64_t WSClientService::ServerTimeMs() const { return Clock().UnixtimeMsecOnServer(); }
 
 engine::Task<bool> WSClientService::SendAction(std::string action, std::string room, std::string hn, std::string data) {
   if (!ovraWebSocket_) co_return false;

@@ -20,10 +20,12 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Records/Server/Domain.h"
+#include "Core/Records/Server/DomainService.h"
 #include "Core/Records/Socket/RoomMatchingData.h"
 #include "Core/Room/Online/OvraWebSocket.h"
 #include "Core/Room/Online/OvraWebSocketDatabase.h"
 #include "Core/Room/Socket/IRoomChannel.h"
+#include "Core/Services/Notification/QKNotificationService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Observable.h"
@@ -41,6 +43,12 @@ namespace hv {
 
 class WSClientService : public BehaviourService<WSClientService>, public IRoomChannel {
  public:
+  using Dependencies = engine::Deps<AppService<DomainService>, AppService<QKNotificationService>>;
+  // Starts waiting for the domains and the socket address.
+  void Construct(DomainService* domains, QKNotificationService* notifications);
+  // The server clock needs the channel to be made, so it hands itself in once made.
+  void SetServerClock(IUnixtimeService* clock) { clock_ = clock; }
+
   static constexpr double EchoIntervalSeconds = 1.0;
   static constexpr double ReconnectCheckIntervalSeconds = 5.0;
   // After the server closed a connection that had been up for a check period, the
@@ -140,6 +148,11 @@ class WSClientService : public BehaviourService<WSClientService>, public IRoomCh
   engine::Task<void> OnReconnectTick();
   void OnChannelClosed();
   static std::string CurrentSocketAddress();
+  IUnixtimeService& Clock() const;
+
+  DomainService* domains_ = nullptr;
+  QKNotificationService* notifications_ = nullptr;
+  IUnixtimeService* clock_ = nullptr;
 
   std::unique_ptr<OvraWebSocketDatabase> database_ = std::make_unique<OvraWebSocketDatabase>();
   std::unique_ptr<OvraWebSocket> ovraWebSocket_;

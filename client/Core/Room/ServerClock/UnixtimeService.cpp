@@ -18,15 +18,16 @@ constexpr std::string_view kDiffDebug = "diff_debug";
 
 }  // namespace
 
-void UnixtimeService::OnCreate() {
+void UnixtimeService::Construct(ILocalUnixClock* localClock, WSClientService* channel) {
+  localClock_ = localClock;
+  wsClientService_ = channel;
   ReadLocalTime();
-  // Creates the room channel, which then waits for the domains and the socket address.
-  wsClientService_ = ServiceLocator::Get<WSClientService>();
+  channel->SetServerClock(this);
 }
 
 void UnixtimeService::OnUpdate() { ReadLocalTime(); }
 
-void UnixtimeService::ReadLocalTime() { reading_->SetLocal(ServiceLocator::Get<ILocalUnixClock>()->NowUnixMilliseconds()); }
+void UnixtimeService::ReadLocalTime() { reading_->SetLocal(localClock_->NowUnixMilliseconds()); }
 
 void UnixtimeService::Initialize() {
   if (initialized_) return;
@@ -53,17 +54,12 @@ void UnixtimeService::OnPause(bool paused) {
 }
 
 engine::Task<void> UnixtimeService::SendTimeRequestMessageAsync(bool isDebug) {
-  // Looked up at each test: at shutdown the channel may go before this service.
-  auto alive = engine::WaitUntil(
-      [] {
-        auto* ws = ServiceLocator::TryGet<WSClientService>();
-        return ws != nullptr && ws->IsAlive();
-      },
-      DestroyToken());
+  auto alive = engine::WaitUntil([this] { return wsClientService_ && wsClientService_->IsAlive(); }, DestroyToken());
   co_await alive;
   ReadLocalTime();
   std::string text = std::string(isDebug ? kDiffDebug : kDiff) + "," + std::to_string(reading_->UnixtimeMsecOnLocal()) + ",";
-  auto sending = ServiceLocator::Get<WSClientService>()->SendTimeRequest(std::move(text));
+  if (!wsClientService_) co_return;
+  auto sending = wsClientService_->SendTimeRequest(std::move(text));
   co_await sending;
 }
 

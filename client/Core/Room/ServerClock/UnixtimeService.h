@@ -22,6 +22,7 @@
 #include "Core/Room/ServerClock/IServerClock.h"
 
 #include "engine/Async/Task.h"
+#include "engine/Scene/Ref.h"
 
 #include <cstdint>
 #include <deque>
@@ -38,6 +39,11 @@ class UnixtimeService final : public BehaviourService<UnixtimeService>, public I
  public:
   static constexpr int HistoryLength = 15;
   static constexpr double DebugIntervalSeconds = 5.0;
+
+  // Making the clock makes the room channel, which then waits for the domains and the
+  // socket address; the channel reads the server time from this clock once handed it.
+  using Dependencies = engine::Deps<AppService<ILocalUnixClock>, AppService<WSClientService>>;
+  void Construct(ILocalUnixClock* localClock, WSClientService* channel);
 
   void Initialize() override;
 
@@ -56,7 +62,6 @@ class UnixtimeService final : public BehaviourService<UnixtimeService>, public I
   void OnReceivedTimeMessage(std::string_view data);
 
  protected:
-  void OnCreate() override;
   void OnUpdate() override;
   void OnPause(bool paused) override;
 
@@ -69,7 +74,9 @@ class UnixtimeService final : public BehaviourService<UnixtimeService>, public I
   std::optional<int64_t> lastRoundTripMsec_;
   bool initialized_ = false;
   bool paused_ = false;
-  WSClientService* wsClientService_ = nullptr;
+  ILocalUnixClock* localClock_ = nullptr;
+  // A Ref: at shutdown the channel may go before this service.
+  engine::Ref<WSClientService> wsClientService_;
 };
 
 }  // namespace hv

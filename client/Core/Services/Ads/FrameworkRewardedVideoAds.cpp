@@ -4,10 +4,10 @@
 
 namespace hv {
 
-bool FrameworkRewardedVideoAds::HasRewardedVideoAd() { return ServiceLocator::Get<GFAdsService>()->HasRewardedVideoAd(); }
+bool FrameworkRewardedVideoAds::HasRewardedVideoAd() { return ads_->HasRewardedVideoAd(); }
 
 engine::Task<bool> FrameworkRewardedVideoAds::ShowRewardedVideoAd(std::optional<std::string> placement) {
-  auto showing = ServiceLocator::Get<GFAdsService>()->ShowRewardedVideoAd(std::move(placement));
+  auto showing = ads_->ShowRewardedVideoAd(std::move(placement));
   co_return co_await showing;
 }
 

@@ -8,13 +8,20 @@
 // Main thread only.
 
 #include "Core/Services/Ads/IRewardedVideoAds.h"
+#include "GameFramework/GFAdsService.h"
 
 namespace hv {
 
 class FrameworkRewardedVideoAds final : public IRewardedVideoAds {
  public:
+  using Dependencies = engine::Deps<AppService<GFAdsService>>;
+  explicit FrameworkRewardedVideoAds(GFAdsService* ads) : ads_(ads) {}
+
   bool HasRewardedVideoAd() override;
   engine::Task<bool> ShowRewardedVideoAd(std::optional<std::string> placement) override;
+
+ private:
+  GFAdsService* ads_;
 };
 
 }  // namespace hv

@@ -25,7 +25,7 @@ engine::Task<proto::AdRewardReserveResponse> WatchAdsService::Reserve(proto::AdR
                                                                      engine::CancellationToken token) {
   proto::AdRewardReserveRequest request;
   request.set_rewardtype(type);
-  auto sent = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::AdRewardReserveResponse>(request, token);
+  auto sent = api_->RequestAsync<proto::AdRewardReserveResponse>(request, token);
   co_return co_await sent;
 }
 

@@ -12,6 +12,7 @@
 // thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Services/Network/ProtoAPIService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -27,6 +28,9 @@ class WatchAdsService final : public Service<WatchAdsService> {
   static constexpr const char* NoAdsTitleKey = "K-V264";
   static constexpr const char* AdsFailedTitleKey = "K-8KZF";
 
+  using Dependencies = engine::Deps<AppService<ProtoAPIService>>;
+  explicit WatchAdsService(ProtoAPIService* api) : api_(api) {}
+
   engine::Task<bool> WatchAds(proto::AdRewardType type, engine::CancellationToken token);
   engine::Task<proto::AdRewardReserveResponse> Reserve(proto::AdRewardType type, engine::CancellationToken token = {});
   engine::Task<WatchAdsResult> WatchAdsImpl();
@@ -34,6 +38,7 @@ class WatchAdsService final : public Service<WatchAdsService> {
   engine::Task<void> ShowAdsFailedDialog(engine::CancellationToken token);
 
  private:
+  ProtoAPIService* api_;
   static engine::Task<void> ShowMessageDialog(const char* titleKey, engine::CancellationToken token);
 };
 

@@ -6,7 +6,7 @@
 namespace hv {
 
 engine::Task<void> MessageDialogPresenter::ShowRawMessageAsync(std::string rawMessage) {
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MessageDialog>(nullptr, {});
+  auto load = dialogs_->LoadDialogAsync<MessageDialog>(nullptr, {});
   MessageDialog* dialog = co_await load;
   if (!dialog) co_return;
   dialog->SetRawMessage(rawMessage);

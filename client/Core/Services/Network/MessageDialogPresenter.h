@@ -8,12 +8,19 @@
 // Main thread only.
 
 #include "Core/Services/Network/IMessageDialogPresenter.h"
+#include "View/UI/DialogService.h"
 
 namespace hv {
 
 class MessageDialogPresenter final : public IMessageDialogPresenter {
  public:
+  using Dependencies = engine::Deps<AppService<DialogService>>;
+  explicit MessageDialogPresenter(DialogService* dialogs) : dialogs_(dialogs) {}
+
   engine::Task<void> ShowRawMessageAsync(std::string rawMessage) override;
+
+ private:
+  DialogService* dialogs_;
 };
 
 }  // namespace hv

@@ -22,9 +22,14 @@ constexpr const char* kPlatform = "android";
 
 std::string CurrentAtoken() { return ApiParameter::GetValue(ApiParameter::AtokenKey); }
 
-bool NotificationsOn() { return ServiceLocator::Get<NotificationService>()->IsNotificationEnabledForApp(); }
-
 }  // namespace
+
+PushMessagingService::PushMessagingService(NotificationService* switches, SettingsService* settings,
+                                           ProtoAPIService* api, QKNotificationService* notifications)
+    : settings_(settings), notifications_(notifications) {
+  state_->switches = switches;
+  state_->api = api;
+}
 
 PushMessagingService::~PushMessagingService() {
   lifetime_.Cancel();
@@ -33,7 +38,10 @@ PushMessagingService::~PushMessagingService() {
 
 void PushMessagingService::Initialize() {
   if (state_->initialized) return;
-  auto* push = ServiceLocator::Get<IPushService>();
+  // Looked up here: a logout makes this service too, on a device that may have no push
+  // service bound at all.
+  IPushService* push = ServiceLocator::Get<IPushService>();
+  state_->push = push;
   bool available = true;
   try {
     push->Start();
@@ -49,13 +57,12 @@ void PushMessagingService::Initialize() {
           Register(state);
         })
         .AddTo(subscriptions_);
-    push->OnMessageReceived().Subscribe([](const PushMessage& message) { DeliverMessage(message); }).AddTo(subscriptions_);
+    push->OnMessageReceived().Subscribe([this](const PushMessage& message) { DeliverMessage(message); }).AddTo(subscriptions_);
     // A sign-in or sign-up brings an access token: the device follows the account.
     AreaInformationService::OnUpdateUserInfo()
         .Subscribe([state](const AreaInformationService::Record<proto::UserDetail>&) { Register(state); })
         .AddTo(subscriptions_);
-    ServiceLocator::Get<SettingsService>()
-        ->OnSettingsValueChangedAsObservable()
+    settings_->OnSettingsValueChangedAsObservable()
         .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
           if (!(e.Key == AnySettingsKey(SettingsKey::NotificationEnabled))) return;
           const bool* on = std::get_if<bool>(&e.Value);
@@ -72,7 +79,7 @@ void PushMessagingService::RegisterForCurrentAccount() { Register(state_); }
 
 void PushMessagingService::Register(const std::shared_ptr<State>& state) {
   const std::string atoken = CurrentAtoken();
-  if (state->token.empty() || atoken.empty() || !NotificationsOn()) return;
+  if (state->token.empty() || atoken.empty() || !state->switches->IsNotificationEnabledForApp()) return;
   if (state->registeredAtoken == atoken || state->pendingAtoken == atoken) return;
   state->pendingAtoken = atoken;
   RequestDeviceRegisterAsync(state, state->token).Forget();
@@ -86,7 +93,7 @@ void PushMessagingService::UnregisterDevice() {
   proto::NotificationDeviceUnregisterRequest request;
   request.set_devicetoken(state->token);
   // Built before the first suspension, so it carries the access token of this moment.
-  auto sending = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NotificationDeviceUnregisterResponse>(request);
+  auto sending = state->api->RequestAsync<proto::NotificationDeviceUnregisterResponse>(request);
   [](engine::Task<proto::NotificationDeviceUnregisterResponse> task) -> engine::Task<void> {
     try {
       co_await task;
@@ -97,14 +104,14 @@ void PushMessagingService::UnregisterDevice() {
 }
 
 void PushMessagingService::DeliverMessage(const PushMessage& message) {
-  auto* notifications = ServiceLocator::Get<QKNotificationService>();
+  QKNotificationService* notifications = notifications_;
   for (const auto& [key, value] : message.data) notifications->OnReceiveMessage(value, NotificationSource::PushNotification);
 }
 
 engine::Task<void> PushMessagingService::GetTokenAsync(std::shared_ptr<State> state, engine::CancellationToken ct) {
   std::string token;
   try {
-    auto getting = ServiceLocator::Get<IPushService>()->GetTokenAsync(ct);
+    auto getting = state->push->GetTokenAsync(ct);
     token = co_await getting;
   } catch (const std::exception&) {
     co_return;  // no token this launch: the next token event registers
@@ -121,7 +128,7 @@ engine::Task<void> PushMessagingService::RequestDeviceRegisterAsync(std::shared_
   request.set_platform(kPlatform);
   bool accepted = false;
   try {
-    auto sending = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NotificationDeviceRegisterResponse>(request);
+    auto sending = state->api->RequestAsync<proto::NotificationDeviceRegisterResponse>(request);
     const proto::NotificationDeviceRegisterResponse response = co_await sending;
     accepted = response.success();
   } catch (const std::exception&) {

@@ -12,8 +12,12 @@
 // The token is kept in memory only and never logged. Failures of the token request or
 // of a registration end that attempt quietly; nothing is retried. Main thread only.
 
+#include "Base/Notification/NotificationService.h"
 #include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
+#include "Core/Services/Network/ProtoAPIService.h"
 #include "Core/Services/Notification/IPushService.h"
+#include "Core/Services/Notification/QKNotificationService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -26,7 +30,10 @@ namespace hv {
 
 class PushMessagingService final : public Service<PushMessagingService> {
  public:
-  PushMessagingService() = default;
+  using Dependencies = engine::Deps<AppService<NotificationService>, AppService<SettingsService>,
+                                    AppService<ProtoAPIService>, AppService<QKNotificationService>>;
+  PushMessagingService(NotificationService* switches, SettingsService* settings, ProtoAPIService* api,
+                       QKNotificationService* notifications);
   ~PushMessagingService() override;
 
   // Starts push messaging; a second call does nothing. With no push service on this
@@ -43,7 +50,7 @@ class PushMessagingService final : public Service<PushMessagingService> {
   void UnregisterDevice();
 
   // Hands each data value to the notification service as a pushed envelope.
-  static void DeliverMessage(const PushMessage& message);
+  void DeliverMessage(const PushMessage& message);
 
  private:
   struct State {
@@ -51,12 +58,18 @@ class PushMessagingService final : public Service<PushMessagingService> {
     std::string token;              // the push token, in memory only
     std::string registeredAtoken;   // the account the token is registered for
     std::string pendingAtoken;      // a registration under way for this account
+    // App-wide services, here for the static steps that hold the state across waits.
+    IPushService* push = nullptr;
+    NotificationService* switches = nullptr;
+    ProtoAPIService* api = nullptr;
   };
 
   static engine::Task<void> GetTokenAsync(std::shared_ptr<State> state, engine::CancellationToken ct);
   static engine::Task<void> RequestDeviceRegisterAsync(std::shared_ptr<State> state, std::string token);
   static void Register(const std::shared_ptr<State>& state);
 
+  SettingsService* settings_;
+  QKNotificationService* notifications_;
   std::shared_ptr<State> state_ = std::make_shared<State>();
   engine::CancellationTokenSource lifetime_;
   engine::CompositeDisposable subscriptions_;

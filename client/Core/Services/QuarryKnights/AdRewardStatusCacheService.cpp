@@ -7,11 +7,14 @@
 
 namespace hv {
 
-AdRewardStatusCacheService::AdRewardStatusCacheService() { Load(state_, lifetime_.Token()).Forget(); }
+AdRewardStatusCacheService::AdRewardStatusCacheService(QKPaymentService* payments) {
+  Load(payments, state_, lifetime_.Token()).Forget();
+}
 
-engine::Task<void> AdRewardStatusCacheService::Load(std::shared_ptr<State> state, engine::CancellationToken ct) {
+engine::Task<void> AdRewardStatusCacheService::Load(QKPaymentService* payments, std::shared_ptr<State> state,
+                                                 engine::CancellationToken ct) {
   try {
-    auto fetching = ServiceLocator::Get<QKPaymentService>()->GetAdRewardStatusAsync(ct);
+    auto fetching = payments->GetAdRewardStatusAsync(ct);
     const proto::AdRewardStatusResponse response = co_await fetching;
     for (const auto& status : response.adstatuses()) state->statuses[status.adrewardtype()] = status;
     state->initialized = true;

@@ -12,6 +12,7 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Services/QuarryKnights/QKPaymentService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -26,7 +27,9 @@ namespace hv {
 
 class AdRewardStatusCacheService final : public Service<AdRewardStatusCacheService>, public IDisposable {
  public:
-  AdRewardStatusCacheService();
+  using Dependencies = engine::Deps<AppService<QKPaymentService>>;
+  // Starts loading the statuses.
+  explicit AdRewardStatusCacheService(QKPaymentService* payments);
 
   bool IsInitialized() const { return state_->initialized; }
   std::optional<proto::AdRewardTypeStatus> GetAdRewardStatus(proto::AdRewardType type) const;
@@ -40,7 +43,7 @@ class AdRewardStatusCacheService final : public Service<AdRewardStatusCacheServi
     bool initialized = false;
   };
   // Shared with the load, which ends with the service's lifetime token.
-  static engine::Task<void> Load(std::shared_ptr<State> state, engine::CancellationToken ct);
+  static engine::Task<void> Load(QKPaymentService* payments, std::shared_ptr<State> state, engine::CancellationToken ct);
 
   std::shared_ptr<State> state_ = std::make_shared<State>();
   engine::CancellationTokenSource lifetime_;

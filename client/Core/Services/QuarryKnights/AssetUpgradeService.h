@@ -15,6 +15,11 @@
 // cancellation of `ct` or of the service's lifetime reach the caller. Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Services/Network/ProtoAPIService.h"
+#include "Core/Services/QuarryKnights/AdRewardStatusCacheService.h"
+#include "Core/Services/QuarryKnights/QKUserDataService.h"
+#include "Core/Services/QuarryKnights/UpgradingStatusService.h"
+#include "Core/Services/QuarryKnights/UserAssetService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -29,6 +34,13 @@ namespace hv {
 
 class AssetUpgradeService final : public Service<AssetUpgradeService>, public IDisposable {
  public:
+  using Dependencies =
+      engine::Deps<AppService<ProtoAPIService>, AppService<QKUserDataService>, AppService<UserAssetService>,
+                   AppService<AdRewardStatusCacheService>, AppService<UpgradingStatusService>>;
+  AssetUpgradeService(ProtoAPIService* api, QKUserDataService* user, UserAssetService* assets,
+                      AdRewardStatusCacheService* adStatus, UpgradingStatusService* upgrading)
+      : api_(api), user_(user), assets_(assets), adStatus_(adStatus), upgrading_(upgrading) {}
+
   // An upgrade starts only with a free worker (the displayed pair).
   bool HasFreeWorker() const;
 
@@ -41,20 +53,28 @@ class AssetUpgradeService final : public Service<AssetUpgradeService>, public ID
                                                                           engine::CancellationToken ct = {});
 
   // What the calls do with a successful reply.
-  static void ApplyUpgrade(const proto::UserAssetUpgradeResponse& reply);
-  static void ApplyUpgradeNow(const proto::UserAssetUpgradeNowResponse& reply);
-  static void ApplyReduceTime(const proto::UserAssetUpgradeReduceTimeResponse& reply);
+  void ApplyUpgrade(const proto::UserAssetUpgradeResponse& reply);
+  void ApplyUpgradeNow(const proto::UserAssetUpgradeNowResponse& reply);
+  void ApplyReduceTime(const proto::UserAssetUpgradeReduceTimeResponse& reply);
 
   // Ends the requests in flight: a reply that arrives after the app's services are gone
   // is applied to nothing.
   void Dispose() override { lifetime_.Cancel(); }
 
  private:
+  // Static so the frame holds no `this` across the wait; `self` is touched only
+  // once `lifetime` (cancelled by Dispose, before the service goes) has held.
   template <class Response>
-  static engine::Task<Response> SendAndApply(std::shared_ptr<google::protobuf::Message> request,
+  static engine::Task<Response> SendAndApply(ProtoAPIService* api, AssetUpgradeService* self,
+                                             std::shared_ptr<google::protobuf::Message> request,
                                              engine::CancellationToken ct, engine::CancellationToken lifetime,
-                                             void (*apply)(const Response&));
+                                             void (AssetUpgradeService::*apply)(const Response&));
 
+  ProtoAPIService* api_;
+  QKUserDataService* user_;
+  UserAssetService* assets_;
+  AdRewardStatusCacheService* adStatus_;
+  UpgradingStatusService* upgrading_;
   engine::CancellationTokenSource lifetime_;
 };
 

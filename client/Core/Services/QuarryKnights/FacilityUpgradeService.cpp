@@ -14,7 +14,7 @@ engine::Task<Response> FacilityUpgradeService::SendAndApply(std::shared_ptr<goog
   // The service outlives its callers' waits; its lifetime ends with the app's services.
   const engine::CancellationToken lifetime = lifetime_.Token();
   const auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, lifetime);
-  auto sent = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<Response>(*request, linked.Token());
+  auto sent = api_->RequestAsync<Response>(*request, linked.Token());
   Response reply = co_await sent;
   lifetime.ThrowIfCancellationRequested();
   if (reply.success()) Apply(reply);
@@ -44,22 +44,24 @@ engine::Task<proto::UserFacilityReduceTimeResponse> FacilityUpgradeService::Redu
 }
 
 void FacilityUpgradeService::Apply(const proto::UserFacilityUpgradeResponse& reply) {
+  // Looked up late: made here first, the cache would fetch its status at the fortress's
+  // entry (which holds this service) instead of at the first upgrade dialog.
   if (reply.has_adstatus()) ServiceLocator::Get<AdRewardStatusCacheService>()->UpdateAdRewardStatus(reply.adstatus());
   if (reply.has_consumedcost()) {
-    ServiceLocator::Get<QKUserDataService>()->AddResource(
+    user_->AddResource(
         QKBattleData::ToQKResourceType(reply.consumedcost().currency()), reply.consumedcost().amount());
   }
   if (reply.has_facility()) updated_.OnNext(reply.facility());
   if (reply.has_upgradingstatus()) {
-    ServiceLocator::Get<UpgradingStatusService>()->UpdateUpgradingStatus(reply.upgradingstatus());
+    upgrading_->UpdateUpgradingStatus(reply.upgradingstatus());
   }
 }
 
 void FacilityUpgradeService::Apply(const proto::UserFacilityUpgradeNowResponse& reply) {
-  ServiceLocator::Get<QKUserDataService>()->AddGems(-reply.expendcost());
+  user_->AddGems(-reply.expendcost());
   if (reply.has_facility()) updated_.OnNext(reply.facility());
   if (reply.has_upgradingstatus()) {
-    ServiceLocator::Get<UpgradingStatusService>()->UpdateUpgradingStatus(reply.upgradingstatus());
+    upgrading_->UpdateUpgradingStatus(reply.upgradingstatus());
   }
 }
 
@@ -67,7 +69,7 @@ void FacilityUpgradeService::Apply(const proto::UserFacilityReduceTimeResponse& 
   if (reply.has_adstatus()) ServiceLocator::Get<AdRewardStatusCacheService>()->UpdateAdRewardStatus(reply.adstatus());
   if (reply.has_facility()) updated_.OnNext(reply.facility());
   if (reply.has_upgradingstatus()) {
-    ServiceLocator::Get<UpgradingStatusService>()->UpdateUpgradingStatus(reply.upgradingstatus());
+    upgrading_->UpdateUpgradingStatus(reply.upgradingstatus());
   }
 }
 

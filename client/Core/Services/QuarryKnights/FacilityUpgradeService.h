@@ -14,6 +14,9 @@
 // cancellation of `ct` or of the service's lifetime reach the caller. Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Services/Network/ProtoAPIService.h"
+#include "Core/Services/QuarryKnights/QKUserDataService.h"
+#include "Core/Services/QuarryKnights/UpgradingStatusService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -29,6 +32,11 @@ namespace hv {
 
 class FacilityUpgradeService final : public Service<FacilityUpgradeService>, public IDisposable {
  public:
+  using Dependencies =
+      engine::Deps<AppService<ProtoAPIService>, AppService<QKUserDataService>, AppService<UpgradingStatusService>>;
+  FacilityUpgradeService(ProtoAPIService* api, QKUserDataService* user, UpgradingStatusService* upgrading)
+      : api_(api), user_(user), upgrading_(upgrading) {}
+
   engine::Task<proto::UserFacilityUpgradeResponse> UpgradeAsync(std::string modelId, engine::CancellationToken ct = {});
   // `expendCost`: the finish-now price shown; the server refuses one below its own.
   engine::Task<proto::UserFacilityUpgradeNowResponse> UpgradeNowAsync(std::string modelId, std::int32_t expendCost,
@@ -50,6 +58,9 @@ class FacilityUpgradeService final : public Service<FacilityUpgradeService>, pub
   template <class Response>
   engine::Task<Response> SendAndApply(std::shared_ptr<google::protobuf::Message> request, engine::CancellationToken ct);
 
+  ProtoAPIService* api_;
+  QKUserDataService* user_;
+  UpgradingStatusService* upgrading_;
   engine::CancellationTokenSource lifetime_;
   engine::Subject<proto::UserFacility> updated_;
 };

@@ -7,57 +7,57 @@ namespace hv {
 namespace {
 
 template <class Response>
-engine::Task<Response> Send(const google::protobuf::Message& request, engine::CancellationToken ct) {
+engine::Task<Response> Send(ProtoAPIService& api, const google::protobuf::Message& request, engine::CancellationToken ct) {
   // The request is copied into the envelope before the first suspension.
-  return ServiceLocator::Get<ProtoAPIService>()->RequestAsync<Response>(request, std::move(ct));
+  return api.RequestAsync<Response>(request, std::move(ct));
 }
 
 }  // namespace
 
 engine::Task<proto::WalletBalanceGetResponse> QKPaymentService::GetWalletAsync(engine::CancellationToken ct) {
-  return Send<proto::WalletBalanceGetResponse>(proto::WalletBalanceGetRequest(), std::move(ct));
+  return Send<proto::WalletBalanceGetResponse>(*api_, proto::WalletBalanceGetRequest(), std::move(ct));
 }
 
 engine::Task<proto::AdRewardReceiveGemResponse> QKPaymentService::ReceiveAdRewardGemAsync(
     engine::CancellationToken ct) {
-  return Send<proto::AdRewardReceiveGemResponse>(proto::AdRewardReceiveGemRequest(), std::move(ct));
+  return Send<proto::AdRewardReceiveGemResponse>(*api_, proto::AdRewardReceiveGemRequest(), std::move(ct));
 }
 
 engine::Task<proto::AdRewardStatusResponse> QKPaymentService::GetAdRewardStatusAsync(engine::CancellationToken ct) {
-  return Send<proto::AdRewardStatusResponse>(proto::AdRewardStatusRequest(), std::move(ct));
+  return Send<proto::AdRewardStatusResponse>(*api_, proto::AdRewardStatusRequest(), std::move(ct));
 }
 
 engine::Task<proto::ShopEmoteListResponse> QKPaymentService::GetShopEmoteList(engine::CancellationToken ct) {
-  return Send<proto::ShopEmoteListResponse>(proto::ShopEmoteListRequest(), std::move(ct));
+  return Send<proto::ShopEmoteListResponse>(*api_, proto::ShopEmoteListRequest(), std::move(ct));
 }
 
 engine::Task<proto::ShopEmotePurchaseResponse> QKPaymentService::PurchaseShopEmote(std::string emoteId,
                                                                                    engine::CancellationToken ct) {
   proto::ShopEmotePurchaseRequest request;
   request.set_emoteid(std::move(emoteId));
-  return Send<proto::ShopEmotePurchaseResponse>(request, std::move(ct));
+  return Send<proto::ShopEmotePurchaseResponse>(*api_, request, std::move(ct));
 }
 
 engine::Task<proto::ShopWorkerListResponse> QKPaymentService::GetShopWorkerList(engine::CancellationToken ct) {
-  return Send<proto::ShopWorkerListResponse>(proto::ShopWorkerListRequest(), std::move(ct));
+  return Send<proto::ShopWorkerListResponse>(*api_, proto::ShopWorkerListRequest(), std::move(ct));
 }
 
 engine::Task<proto::ShopWorkerPurchaseResponse> QKPaymentService::PurchaseWorkerAsync(std::string workerId,
                                                                                       engine::CancellationToken ct) {
   proto::ShopWorkerPurchaseRequest request;
   request.set_workerid(std::move(workerId));
-  return Send<proto::ShopWorkerPurchaseResponse>(request, std::move(ct));
+  return Send<proto::ShopWorkerPurchaseResponse>(*api_, request, std::move(ct));
 }
 
 engine::Task<proto::GachaListResponse> QKGachaService::GetGachaTypeListAsync(engine::CancellationToken ct) {
-  return Send<proto::GachaListResponse>(proto::GachaListRequest(), std::move(ct));
+  return Send<proto::GachaListResponse>(*api_, proto::GachaListRequest(), std::move(ct));
 }
 
 engine::Task<proto::GachaExecuteResponse> QKGachaService::DrawGachaAsync(std::string gachaId,
                                                                          engine::CancellationToken ct) {
   proto::GachaExecuteRequest request;
   request.set_gachaid(std::move(gachaId));
-  return Send<proto::GachaExecuteResponse>(request, std::move(ct));
+  return Send<proto::GachaExecuteResponse>(*api_, request, std::move(ct));
 }
 
 }  // namespace hv

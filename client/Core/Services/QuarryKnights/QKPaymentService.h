@@ -12,6 +12,7 @@
 // Main thread only; calls may overlap.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Services/Network/ProtoAPIService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -28,6 +29,9 @@ namespace hv {
 
 class QKPaymentService final : public Service<QKPaymentService> {
  public:
+  using Dependencies = engine::Deps<AppService<ProtoAPIService>>;
+  explicit QKPaymentService(ProtoAPIService* api) : api_(api) {}
+
   engine::Task<proto::WalletBalanceGetResponse> GetWalletAsync(engine::CancellationToken ct = {});
   // Granted by the server only against the reservation WatchAdsService made for GEM_FREE.
   engine::Task<proto::AdRewardReceiveGemResponse> ReceiveAdRewardGemAsync(engine::CancellationToken ct = {});
@@ -38,12 +42,21 @@ class QKPaymentService final : public Service<QKPaymentService> {
   engine::Task<proto::ShopWorkerListResponse> GetShopWorkerList(engine::CancellationToken ct = {});
   engine::Task<proto::ShopWorkerPurchaseResponse> PurchaseWorkerAsync(std::string workerId,
                                                                       engine::CancellationToken ct = {});
+
+ private:
+  ProtoAPIService* api_;
 };
 
 class QKGachaService final : public Service<QKGachaService> {
  public:
+  using Dependencies = engine::Deps<AppService<ProtoAPIService>>;
+  explicit QKGachaService(ProtoAPIService* api) : api_(api) {}
+
   engine::Task<proto::GachaListResponse> GetGachaTypeListAsync(engine::CancellationToken ct = {});
   engine::Task<proto::GachaExecuteResponse> DrawGachaAsync(std::string gachaId, engine::CancellationToken ct = {});
+
+ private:
+  ProtoAPIService* api_;
 };
 
 }  // namespace hv

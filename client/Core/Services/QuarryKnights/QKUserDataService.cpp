@@ -30,7 +30,7 @@ void QKUserDataService::AddResource(QKResourceType kind, std::int32_t amount) {
 }
 
 void QKUserDataService::SetLevelData(std::int32_t exp) {
-  level_.SetValue({ServiceLocator::Get<QKMasterDataService>()->GetCurrentLevel(exp), exp});
+  level_.SetValue({master_->GetCurrentLevel(exp), exp});
 }
 
 }  // namespace hv

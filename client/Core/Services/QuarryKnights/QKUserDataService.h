@@ -10,6 +10,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Services/QuarryKnights/QKBattleData.h"
+#include "Core/Services/QuarryKnights/QKMasterDataService.h"
 
 #include "engine/Reactive/ReactiveProperty.h"
 
@@ -23,6 +24,9 @@ namespace hv {
 
 class QKUserDataService final : public Service<QKUserDataService> {
  public:
+  using Dependencies = engine::Deps<AppService<QKMasterDataService>>;
+  explicit QKUserDataService(QKMasterDataService* master) : master_(master) {}
+
   using Pair = std::pair<std::int32_t, std::int32_t>;
 
   // Copies the wallet, the workers (total minus running upgrades, total) and the level
@@ -61,6 +65,7 @@ class QKUserDataService final : public Service<QKUserDataService> {
   engine::ReadOnlyReactiveProperty<Pair> Level() const { return level_; }
 
  private:
+  QKMasterDataService* master_;
   static std::int32_t Saturated(std::int32_t value, std::int32_t amount) {
     const std::int64_t sum = std::int64_t{value} + amount;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));

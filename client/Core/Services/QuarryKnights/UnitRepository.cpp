@@ -30,7 +30,7 @@ int LevelOf(const google::protobuf::RepeatedPtrField<proto::UserAsset>& owned, c
 void UnitRepository::Init() {
   if (initialized_) return;
   initialized_ = true;
-  savedUnitId_ = ServiceLocator::Get<SaveDataService>()->Load<int32_t>(UserDataKey::GetUnitIdKey(), -1);
+  savedUnitId_ = saveData_->Load<int32_t>(UserDataKey::GetUnitIdKey(), -1);
   // The property hands over the current detail at once, then every later one.
   userDetails_.Set(AreaInformationService::OnUpdateUserInfo().Subscribe(
       [this](const AreaInformationService::Record<proto::UserDetail>& detail) {
@@ -94,7 +94,7 @@ engine::Task<void> UnitRepository::SendUnitSetUpdateAsync(UnitData changed, Unit
   request.set_weaponid(changed.WeaponId());
   bool refused = false;
   try {
-    auto asking = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UnitSetUpdateResponse>(request, ct);
+    auto asking = api_->RequestAsync<proto::UnitSetUpdateResponse>(request, ct);
     const proto::UnitSetUpdateResponse response = co_await asking;
     refused = !response.success();  // its note is the pipeline's to show
   } catch (const engine::OperationCanceledException&) {
@@ -122,7 +122,7 @@ void UnitRepository::Publish(const UnitData& unit) {
 void UnitRepository::SaveSelectedId(int unitId) {
   if (unitId == savedUnitId_) return;
   savedUnitId_ = unitId;
-  ServiceLocator::Get<SaveDataService>()->Save<int32_t>(UserDataKey::GetUnitIdKey(), unitId);
+  saveData_->Save<int32_t>(UserDataKey::GetUnitIdKey(), unitId);
 }
 
 void UnitRepository::Dispose() {

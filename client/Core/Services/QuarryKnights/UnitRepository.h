@@ -16,6 +16,8 @@
 #include "Core/Services/QuarryKnights/UnitData.h"
 
 #include "Base/ServiceLocator.h"
+#include "Core/Services/Network/ProtoAPIService.h"
+#include "Core/Services/SaveData/SaveDataService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -32,6 +34,9 @@ namespace hv {
 
 class UnitRepository final : public Service<UnitRepository>, public IUnitRepository, public IDisposable {
  public:
+  using Dependencies = engine::Deps<AppService<SaveDataService>, AppService<ProtoAPIService>>;
+  UnitRepository(SaveDataService* saveData, ProtoAPIService* api) : saveData_(saveData), api_(api) {}
+
   // Once: reads the saved unit id and loads the current user detail and every later one.
   void Init() override;
   // Replaces the units with those of the first deck; a detail without decks, or with no
@@ -50,6 +55,9 @@ class UnitRepository final : public Service<UnitRepository>, public IUnitReposit
   void Dispose() override;
 
  private:
+  SaveDataService* saveData_;
+  ProtoAPIService* api_;
+
   engine::Task<void> SendUnitSetUpdateAsync(UnitData changed, UnitData previous, engine::CancellationToken ct);
   void Publish(const UnitData& unit);
   void SaveSelectedId(int unitId);

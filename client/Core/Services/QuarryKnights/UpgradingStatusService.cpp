@@ -22,7 +22,8 @@ std::int64_t UpgradingStatusService::ToUnixMs(const google::protobuf::Timestamp&
   return time.seconds() * 1000 + time.nanos() / 1'000'000;
 }
 
-void UpgradingStatusService::OnCreate() {
+void UpgradingStatusService::Construct(QKUserDataService* user) {
+  user_ = user;
   AreaInformationService::OnUpdateUserInfo()
       .Subscribe([this](const AreaInformationService::Record<proto::UserDetail>& detail) {
         if (detail && detail->has_upgradingstatus()) UpdateUpgradingStatus(detail->upgradingstatus());
@@ -75,8 +76,7 @@ void UpgradingStatusService::Finish(proto::UpgradingItem item) {
 
 void UpgradingStatusService::SetWorkers() {
   if (!known_) return;
-  ServiceLocator::Get<QKUserDataService>()->SetWorker(status_.workers() - status_.upgradings_size(),
-                                                      status_.workers());
+  user_->SetWorker(status_.workers() - status_.upgradings_size(), status_.workers());
 }
 
 }  // namespace hv

@@ -15,6 +15,7 @@
 // thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Services/QuarryKnights/QKUserDataService.h"
 
 #include "engine/Reactive/Disposable.h"
 #include "engine/Reactive/Subject.h"
@@ -27,6 +28,10 @@ namespace hv {
 
 class UpgradingStatusService final : public BehaviourService<UpgradingStatusService> {
  public:
+  using Dependencies = engine::Deps<AppService<QKUserDataService>>;
+  // Follows the user detail's queue from here on.
+  void Construct(QKUserDataService* user);
+
   void UpdateUpgradingStatus(const proto::UpgradingStatus& status);
   const proto::UpgradingStatus& Status() const { return status_; }
   engine::Observable<proto::UpgradingItem> OnUpgradeFinished() const { return finished_.AsObservable(); }
@@ -35,13 +40,13 @@ class UpgradingStatusService final : public BehaviourService<UpgradingStatusServ
   static std::int64_t ToUnixMs(const google::protobuf::Timestamp& time);
 
  protected:
-  void OnCreate() override;
   void OnUpdate() override;
 
  private:
   void Finish(proto::UpgradingItem item);
   void SetWorkers();
 
+  QKUserDataService* user_ = nullptr;
   proto::UpgradingStatus status_;
   bool known_ = false;  // a queue has arrived: the worker pair is ours to set
   engine::Subject<proto::UpgradingItem> finished_;

@@ -9,7 +9,7 @@
 
 namespace hv {
 
-UserAssetService::UserAssetService() {
+UserAssetService::UserAssetService(UpgradingStatusService* upgrading, ProtoAPIService* api) : api_(api) {
   AreaInformationService::OnUpdateUserInfo()
       .Subscribe([this](const AreaInformationService::Record<proto::UserDetail>& detail) {
         if (!detail) return;
@@ -17,8 +17,7 @@ UserAssetService::UserAssetService() {
         for (const auto& asset : detail->weapons()) UpdateUserAsset(asset);
       })
       .AddTo(subscriptions_);
-  ServiceLocator::Get<UpgradingStatusService>()
-      ->OnUpgradeFinished()
+  upgrading->OnUpgradeFinished()
       .Subscribe([this](const proto::UpgradingItem& item) { OnUpgradeFinished(item); })
       .AddTo(subscriptions_);
 }
@@ -40,7 +39,7 @@ void UserAssetService::UpdateUserAsset(const proto::UserAsset& asset) {
 engine::Task<std::vector<proto::UserAsset>> UserAssetService::RequestGetUserAssetsAsync(engine::CancellationToken ct) {
   const engine::CancellationToken lifetime = lifetime_.Token();
   const auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, lifetime);
-  auto sent = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserAssetListResponse>(
+  auto sent = api_->RequestAsync<proto::UserAssetListResponse>(
       proto::UserAssetListRequest(), linked.Token());
   const proto::UserAssetListResponse response = co_await sent;
   lifetime.ThrowIfCancellationRequested();

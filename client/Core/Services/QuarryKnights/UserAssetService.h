@@ -13,6 +13,8 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Services/Network/ProtoAPIService.h"
+#include "Core/Services/QuarryKnights/UpgradingStatusService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -32,7 +34,8 @@ class UserAssetService final : public Service<UserAssetService>, public IDisposa
  public:
   using Table = std::map<std::string, std::map<std::string, proto::UserAsset>>;
 
-  UserAssetService();
+  using Dependencies = engine::Deps<AppService<UpgradingStatusService>, AppService<ProtoAPIService>>;
+  UserAssetService(UpgradingStatusService* upgrading, ProtoAPIService* api);
 
   // Stores the record under its type and id and publishes it; a record equal in every
   // field to the stored one changes nothing.
@@ -53,6 +56,7 @@ class UserAssetService final : public Service<UserAssetService>, public IDisposa
   void Dispose() override { lifetime_.Cancel(); }
 
  private:
+  ProtoAPIService* api_;
   void OnUpgradeFinished(const proto::UpgradingItem& item);
 
   Table assets_;

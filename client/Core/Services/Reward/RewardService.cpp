@@ -22,18 +22,18 @@ engine::Task<void> WaitForFlag(std::function<bool()> reached, engine::Cancellati
 
 }  // namespace
 
-RewardService::RewardService() : state_(std::make_shared<State>()) {}
+RewardService::RewardService(ProtoAPIService* api) : api_(api), state_(std::make_shared<State>()) {}
 
 engine::Task<proto::PresentListResponse> RewardService::GetPresentList(engine::CancellationToken ct) {
   proto::PresentListRequest request;
-  return ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::PresentListResponse>(request, std::move(ct));
+  return api_->RequestAsync<proto::PresentListResponse>(request, std::move(ct));
 }
 
 engine::Task<proto::PresentClaimResponse> RewardService::GetPresent(std::int32_t presentId,
                                                                    engine::CancellationToken ct) {
   proto::PresentClaimRequest request;
   request.set_presentid(presentId);
-  return ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::PresentClaimResponse>(request, std::move(ct));
+  return api_->RequestAsync<proto::PresentClaimResponse>(request, std::move(ct));
 }
 
 void RewardService::ShowPrizeDisplay(const proto::PrizeBox& prizeBox) {

@@ -15,6 +15,7 @@
 // waiters wait until their token is cancelled. Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Services/Network/ProtoAPIService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -30,7 +31,8 @@ namespace hv {
 
 class RewardService final : public Service<RewardService>, public IDisposable {
  public:
-  RewardService();
+  using Dependencies = engine::Deps<AppService<ProtoAPIService>>;
+  explicit RewardService(ProtoAPIService* api);
 
   // True from a display request until the display reports completion.
   bool IsPrizeShowing() const { return state_->isPrizeShowing; }
@@ -54,6 +56,7 @@ class RewardService final : public Service<RewardService>, public IDisposable {
   void Dispose() override { lifetime_.Cancel(); }
 
  private:
+  ProtoAPIService* api_;
   struct State {
     bool isPrizeShowing = false;
   };

@@ -45,7 +45,7 @@ int64_t SaveDataService::LoadCubeId() {
 }
 
 void SaveDataService::SaveTwitterToken(std::string_view token) {
-  auto* crypto = ServiceLocator::Get<CryptoService>();
+  CryptoService* crypto = crypto_;
   const engine::Bytes sealed = crypto->EncryptWithinDevice(engine::AsBytes(token));
   Store().SetString(UserDataKey::GetUserTwitterTokenKey(), engine::Base64::Encode(sealed));
 }
@@ -57,7 +57,7 @@ std::optional<std::string> SaveDataService::LoadTwitterToken() {
   if (stored.empty()) return stored;
   engine::Bytes plain;
   try {
-    plain = ServiceLocator::Get<CryptoService>()->DecryptWithinDevice(engine::Base64::Decode(stored));
+    plain = crypto_->DecryptWithinDevice(engine::Base64::Decode(stored));
   } catch (const std::exception&) {
     plain.clear();  // not Base64: a plain token from before the store was sealed
   }

@@ -12,6 +12,7 @@
 // which seal it with the device cipher. Main thread only; the store commits a frame's
 // writes together at its end (engine/Storage/Preferences.h).
 
+#include "Base/Security/CryptoService.h"
 #include "Base/ServiceLocator.h"
 
 #include "engine/Storage/Preferences.h"
@@ -26,6 +27,9 @@ namespace hv {
 
 class SaveDataService final : public Service<SaveDataService> {
  public:
+  using Dependencies = engine::Deps<AppService<CryptoService>>;
+  explicit SaveDataService(CryptoService* crypto) : crypto_(crypto) {}
+
   template <class T>
   void Save(std::string_view key, const T& value) {
     auto& store = Store();
@@ -76,6 +80,7 @@ class SaveDataService final : public Service<SaveDataService> {
   static bool ParseBool(std::string_view text);
 
  private:
+  CryptoService* crypto_;
   static engine::Preferences& Store() { return engine::Preferences::Default(); }
 };
 

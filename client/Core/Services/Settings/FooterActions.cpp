@@ -9,28 +9,28 @@
 
 namespace hv {
 
-bool FooterActions::IsGDPRTargetLocale() { return ServiceLocator::Get<GDPRService>()->IsGDPRTargetLocale(); }
+bool FooterActions::IsGDPRTargetLocale() { return gdpr_->IsGDPRTargetLocale(); }
 
-void FooterActions::OpenOfficialAccount(OfficialAccountType type) { ServiceLocator::Get<OfficialAccountService>()->Oepn(type); }
+void FooterActions::OpenOfficialAccount(OfficialAccountType type) { accounts_->Oepn(type); }
 
-void FooterActions::OpenTermsOfService() { ServiceLocator::Get<AgreementService>()->OpenTermsOfServicePage(); }
+void FooterActions::OpenTermsOfService() { agreement_->OpenTermsOfServicePage(); }
 
-void FooterActions::OpenPrivacyPolicy() { ServiceLocator::Get<PrivacySettingsService>()->OpenPrivacyPolicyPage(); }
+void FooterActions::OpenPrivacyPolicy() { privacy_->OpenPrivacyPolicyPage(); }
 
 engine::Task<void> FooterActions::ShowPrivacySettingsAsync() {
-  auto* privacy = ServiceLocator::Get<PrivacySettingsService>();
+  PrivacySettingsService* privacy = privacy_;
   auto settings = privacy->ConfirmAsync(std::static_pointer_cast<IPrivacySettingsConfirmer>(
       std::make_shared<PrivacySettingsConfirmer>(std::make_shared<DefaultPrivacySettingsHandler>())));
   co_await settings;
-  if (ServiceLocator::Get<PrivacySettingsService>()->IsRebootRecomended()) {
-    auto notice = ServiceLocator::Get<PrivacySettingsService>()->ConfirmAsync(
+  if (privacy->IsRebootRecomended()) {
+    auto notice = privacy->ConfirmAsync(
         std::static_pointer_cast<IRebootNoticeConfirmer>(std::make_shared<RebootNoticeConfirmer>()));
     co_await notice;
   }
 }
 
 engine::Task<void> FooterActions::ShowCustomerSupportAsync() {
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<SupportDialog>(nullptr, {});
+  auto load = dialogs_->LoadDialogAsync<SupportDialog>(nullptr, {});
   SupportDialog* dialog = co_await load;
   if (dialog) dialog->Show();
 }

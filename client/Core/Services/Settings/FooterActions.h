@@ -8,18 +8,36 @@
 //
 // Main thread only.
 
+#include "GameFramework/Membership/AgreementService.h"
 #include "GameFramework/Presets/Dialog/GFIFooterActions.h"
+#include "Privacy/GDPRService.h"
+#include "Privacy/PrivacySettingsService.h"
+#include "View/UI/DialogService.h"
 
 namespace hv {
 
 class FooterActions final : public GFIFooterActions {
  public:
+  using Dependencies = engine::Deps<AppService<GDPRService>, AppService<OfficialAccountService>,
+                                    AppService<AgreementService>, AppService<PrivacySettingsService>,
+                                    AppService<DialogService>>;
+  FooterActions(GDPRService* gdpr, OfficialAccountService* accounts, AgreementService* agreement,
+                PrivacySettingsService* privacy, DialogService* dialogs)
+      : gdpr_(gdpr), accounts_(accounts), agreement_(agreement), privacy_(privacy), dialogs_(dialogs) {}
+
   bool IsGDPRTargetLocale() override;
   void OpenOfficialAccount(OfficialAccountType type) override;
   void OpenTermsOfService() override;
   void OpenPrivacyPolicy() override;
   engine::Task<void> ShowPrivacySettingsAsync() override;
   engine::Task<void> ShowCustomerSupportAsync() override;
+
+ private:
+  GDPRService* gdpr_;
+  OfficialAccountService* accounts_;
+  AgreementService* agreement_;
+  PrivacySettingsService* privacy_;
+  DialogService* dialogs_;
 };
 
 }  // namespace hv

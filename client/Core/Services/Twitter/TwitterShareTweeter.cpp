@@ -6,15 +6,15 @@
 
 namespace hv {
 
-bool TwitterShareTweeter::IsAuthorized() { return ServiceLocator::Get<TwitterService>()->IsAuthorized(); }
+bool TwitterShareTweeter::IsAuthorized() { return twitter_->IsAuthorized(); }
 
 engine::Task<bool> TwitterShareTweeter::AuthorizeByURLScheme(engine::CancellationToken ct) {
-  auto login = ServiceLocator::Get<TwitterService>()->AuthorizeByURLScheme(ct);
+  auto login = twitter_->AuthorizeByURLScheme(ct);
   co_return co_await login;
 }
 
 engine::Task<TweetResult> TwitterShareTweeter::TweetByInternalApp(ShareTweet tweet, engine::CancellationToken ct) {
-  auto posting = ServiceLocator::Get<TwitterService>()->TweetByInternalApp(ToTweetMessage(tweet), ct);
+  auto posting = twitter_->TweetByInternalApp(ToTweetMessage(tweet), ct);
   co_return co_await posting;
 }
 

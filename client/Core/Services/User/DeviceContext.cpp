@@ -9,8 +9,8 @@ namespace hv {
 
 DeviceContext AppDeviceContextProvider::Gather() {
   auto& device = engine::DeviceInfo::Instance();
-  auto* languages = ServiceLocator::Get<LanguageService>();
-  auto* locales = ServiceLocator::Get<LocaleService>();
+  LanguageService* languages = languages_;
+  LocaleService* locales = locales_;
   DeviceContext context;
   context.timeZoneOffsetHours = device.timeZoneWholeHourOffset();
   context.deviceLanguage = languages->GetDeviceLanguageCode();

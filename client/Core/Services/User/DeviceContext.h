@@ -9,6 +9,8 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Localize/LanguageService.h"
+#include "Localize/LocaleService.h"
 
 #include <string>
 
@@ -34,7 +36,15 @@ class IDeviceContextProvider : public virtual IServiceBase {
 // locale service's (with its fallback for unsupported regions).
 class AppDeviceContextProvider final : public IDeviceContextProvider {
  public:
+  using Dependencies = engine::Deps<AppService<LanguageService>, AppService<LocaleService>>;
+  AppDeviceContextProvider(LanguageService* languages, LocaleService* locales)
+      : languages_(languages), locales_(locales) {}
+
   DeviceContext Gather() override;
+
+ private:
+  LanguageService* languages_;
+  LocaleService* locales_;
 };
 
 }  // namespace hv

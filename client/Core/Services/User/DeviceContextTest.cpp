@@ -27,7 +27,7 @@ TEST(DeviceContextTest, SendsTheAppsLanguageAndRegionBesideTheDevicesReadAtEachR
   auto* locales = ServiceLocator::Get<LocaleService>();
   languages->SetImpl(std::make_unique<FixedLanguage>());
   locales->SetImpl(std::make_unique<FixedCountry>());
-  AppDeviceContextProvider provider;
+  AppDeviceContextProvider provider(languages, locales);
 
   languages->SetLanguage(LanguageType::KOREAN);
   locales->SetLocale("KR");

@@ -67,7 +67,7 @@ engine::Task<void> WebViewManager::Initialize() {
 engine::Task<FullScreenWebViewDialog*> WebViewManager::OpenFullScreenWebViewAsync(std::string url,
                                                                                   engine::CancellationToken ct,
                                                                                   float sizeX, float sizeY) {
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<FullScreenWebViewDialog>(nullptr, ct);
+  auto load = dialogs_->LoadDialogAsync<FullScreenWebViewDialog>(nullptr, ct);
   FullScreenWebViewDialog* dialog = co_await load;
   if (!dialog) co_return nullptr;
   auto* languages = ServiceLocator::TryGet<LanguageService>();
@@ -91,7 +91,7 @@ void WebViewManager::OpenConstantSizeWebView(std::string url, engine::Cancellati
 }
 
 engine::Task<void> WebViewManager::OpenURLAsync(std::string url, engine::CancellationToken ct) {
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<StandaloneWebViewDialog>(nullptr, ct);
+  auto load = dialogs_->LoadDialogAsync<StandaloneWebViewDialog>(nullptr, ct);
   StandaloneWebViewDialog* dialog = co_await load;
   if (!dialog) co_return;
   dialog->Show();

@@ -10,6 +10,7 @@
 // Main thread only.
 
 #include "Core/Services/WebView/IWebViewManager.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/App/RuntimePlatform.h"
 #include "engine/Reactive/Disposable.h"
@@ -22,7 +23,8 @@ class FullScreenWebViewDialog;
 
 class WebViewManager final : public Service<WebViewManager>, public IWebViewManager {
  public:
-  WebViewManager() = default;
+  using Dependencies = engine::Deps<AppService<DialogService>>;
+  explicit WebViewManager(DialogService* dialogs) : dialogs_(dialogs) {}
   // Ends an Initialize still waiting for its probe view.
   ~WebViewManager() override { lifetime_.Cancel(); }
   WebViewManager(const WebViewManager&) = delete;
@@ -45,6 +47,7 @@ class WebViewManager final : public Service<WebViewManager>, public IWebViewMana
   bool IsInitialized() const { return initialized_; }
 
  private:
+  DialogService* dialogs_;
   engine::CancellationTokenSource lifetime_;
   engine::CompositeDisposable subscriptions_;
   bool initialized_ = false;

@@ -43,7 +43,8 @@ class FirstPersonCameraTest : public ::testing::Test {
     actor = player->AddComponent<engine::CharacterActor>();
     movement = player->AddComponent<NormalMovement>();
     localPlayer = player->AddComponent<LocalPlayer>();
-    localPlayer->Construct(nullptr, nullptr, nullptr, actor, nullptr);
+    localPlayer->Construct(nullptr, nullptr, nullptr, actor, nullptr, ServiceLocator::Get<UserRepositorySlot>(),
+                           ServiceLocator::Get<AudioService>());
 
     auto* rig = SceneObject::Create("FirstPersonRig");
     auto* targetObject = SceneObject::Create("Target", rig);
