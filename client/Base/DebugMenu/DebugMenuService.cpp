@@ -156,7 +156,7 @@ void DebugMenuService::Initialize() {
     engine::FrameLoop::Current().Schedule(engine::Phase::Update, [self] {
       auto* service = self.Get();
       if (!service) return true;
-      auto* configs = service->configs_;
+      auto* configs = ServiceLocator::Get<DebugConfigService>();
       if (configs->IsEnabled(DebugConfigData(" show_fps ", DefaultValueShowFps, false))) service->ShowDebugFPS();
       if (configs->IsEnabled(DebugConfigData(" show_console ", DefaultValueShowConsole, false))) {
         service->ShowDebugConsole();

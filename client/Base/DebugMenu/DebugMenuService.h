@@ -13,7 +13,6 @@
 //
 // Main thread only.
 
-#include "Base/DebugMenu/DebugConfigService.h"
 #include "Base/DebugMenu/DebugMenu.h"
 #include "Base/DebugMenu/UIDebugInputFieldBox.h"
 #include "Base/DebugMenu/UIDebugPopup.h"
@@ -91,9 +90,6 @@ class DebugMenuService : public BehaviourService<DebugMenuService> {
   static constexpr bool DefaultValueShowFps = false;
   static constexpr bool DefaultValueShowConsole = true;
 
-  using Dependencies = engine::Deps<AppService<DebugConfigService>>;
-  void Construct(DebugConfigService* configs) { configs_ = configs; }
-
   void Initialize();
 
   /* PAGES */
@@ -143,7 +139,6 @@ class DebugMenuService : public BehaviourService<DebugMenuService> {
  private:
   void CreateCanvasIfNeeded();
 
-  DebugConfigService* configs_ = nullptr;
   engine::Ref<engine::Canvas> debugMenuCanvas_;
   hv::DebugResourceLoader resourceLoader_;
   hv::DebugInput input_;
