@@ -141,7 +141,7 @@ TEST_F(AVTest, VibrationFollowsTheStoredSwitch) {
     EXPECT_EQ(settings->IsVibrationEnabled(), on) << value;
   }
   settings->SetVibrationEnabled(false);
-  VibrationService service;
+  VibrationService service{settings};
   service.Vibrate(VibrationType::Normal);
   EXPECT_TRUE(vibrator->typed.empty());
   EXPECT_EQ(vibrator->plain, 0);
@@ -153,7 +153,7 @@ TEST_F(AVTest, VibrationFollowsTheStoredSwitch) {
 
 TEST_F(AVTest, AFailingOrMissingPluginFallsBackToOnePlainVibration) {
   vibrator->failTyped = true;
-  VibrationService failing;
+  VibrationService failing{ServiceLocator::Get<VibrationSettingsService>()};
   failing.Vibrate(VibrationType::ImpactHeavy);
   EXPECT_EQ(vibrator->plain, 1);
 

@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kHighestPriority = 0;
 
-AudioSettingsService& Settings() { return *ServiceLocator::Get<AudioSettingsService>(); }
-
 // A fade of the source's volume; the source is the tween's target, so killing the
 // source's tweens cancels it.
 std::shared_ptr<engine::Tween> FadeVolume(engine::AudioSource& src, float to, float duration) {
@@ -29,8 +27,8 @@ void KillFades(engine::AudioSource* src) {
 
 }  // namespace
 
-AudioService::AudioService()
-    : packageCommonAudioLoader_(std::make_shared<DefaultAudioLoader>(PackageCommonMasterAddress)) {}
+AudioService::AudioService(AudioSettingsService* settings)
+    : settings_(settings), packageCommonAudioLoader_(std::make_shared<DefaultAudioLoader>(PackageCommonMasterAddress)) {}
 
 AudioService::~AudioService() = default;
 

@@ -14,6 +14,7 @@
 // initialisation leaves the service uninitialised: its error also reaches the callers
 // that waited for it, and a later call tries again. Main thread only.
 
+#include "AV/AudioSettingsService.h"
 #include "AV/DefaultAudioLoader.h"
 #include "AV/IAudioLoader.h"
 #include "AV/ISoundEffectService.h"
@@ -54,7 +55,8 @@ class AudioService : public Service<AudioService>, public ISoundEffectService {
     engine::Ref<engine::FollowConstraint> constraint;
   };
 
-  AudioService();
+  using Dependencies = engine::Deps<AppService<AudioSettingsService>>;
+  explicit AudioService(AudioSettingsService* settings);
   ~AudioService() override;
 
   /* SET-UP */
@@ -115,6 +117,9 @@ class AudioService : public Service<AudioService>, public ISoundEffectService {
   static void StopBGMSource(engine::AudioSource* src);
   void SwitchBGMSources() { std::swap(bgmSources_[0], bgmSources_[1]); }
   LocalSeSourceData& GetLocalSESource();
+  AudioSettingsService& Settings() const { return *settings_; }
+
+  AudioSettingsService* settings_;
 
   bool isInitialized_ = false;
   bool isInitializing_ = false;

@@ -10,7 +10,6 @@ namespace hv {
 
 namespace {
 engine::Preferences& Prefs() { return engine::Preferences::Default(); }
-SettingsService& Settings() { return *ServiceLocator::Get<SettingsService>(); }
 }  // namespace
 
 float AudioSettingsService::GetDefaultBGMVolume() { return Prefs().GetFloat(BgmDefaultKey, 1.f); }
@@ -23,22 +22,22 @@ bool AudioSettingsService::GetSEMute() { return Prefs().GetInt(SeMuteKey, 0) != 
 
 void AudioSettingsService::SetBGMVolume(float volume) {
   Prefs().SetFloat(BgmKey, volume);
-  Settings().Set<float>(SettingsKey::BgmVolume, volume, std::nullopt);
+  settings_->Set<float>(SettingsKey::BgmVolume, volume, std::nullopt);
 }
 
 void AudioSettingsService::SetSeVolume(float volume) {
   Prefs().SetFloat(SeKey, volume);
-  Settings().Set<float>(SettingsKey::SeVolume, volume, std::nullopt);
+  settings_->Set<float>(SettingsKey::SeVolume, volume, std::nullopt);
 }
 
 void AudioSettingsService::SetBGMMute(bool mute) {
   Prefs().SetInt(BgmMuteKey, mute ? 1 : 0);
-  Settings().SetBool(SettingsKey::BgmMute, mute);
+  settings_->SetBool(SettingsKey::BgmMute, mute);
 }
 
 void AudioSettingsService::SetSEMute(bool mute) {
   Prefs().SetInt(SeMuteKey, mute ? 1 : 0);
-  Settings().SetBool(SettingsKey::SeMute, mute);
+  settings_->SetBool(SettingsKey::SeMute, mute);
 }
 
 void AudioSettingsService::SetDefaultBGMVolume(float volume) { Prefs().SetFloat(BgmDefaultKey, volume); }

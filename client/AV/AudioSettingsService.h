@@ -4,6 +4,7 @@
 // copied into the settings store.
 
 #include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
 
 #include "engine/Core/TypeName.h"
 
@@ -11,6 +12,9 @@ namespace hv {
 
 class AudioSettingsService : public Service<AudioSettingsService> {
  public:
+  using Dependencies = engine::Deps<AppService<SettingsService>>;
+  explicit AudioSettingsService(SettingsService* settings) : settings_(settings) {}
+
   static constexpr const char* BgmKey = "halvern_av_bgm";
   static constexpr const char* SeKey = "halvern_av_se";
   static constexpr const char* BgmMuteKey = "halvern_av_bgm_mute";
@@ -32,6 +36,9 @@ class AudioSettingsService : public Service<AudioSettingsService> {
   // 1 unless a default was stored.
   static float GetDefaultBGMVolume();
   static float GetDefaultSEVolume();
+
+ private:
+  SettingsService* settings_;
 };
 
 }  // namespace hv

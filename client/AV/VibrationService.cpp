@@ -42,10 +42,11 @@ void VibrationSettingsService::SetVibrationEnabled(bool enabled) {
 
 /* SERVICE */
 
-VibrationService::VibrationService() : impl_(std::make_unique<VibrationServiceImplAndroid>()) {}
+VibrationService::VibrationService(VibrationSettingsService* settings)
+    : settings_(settings), impl_(std::make_unique<VibrationServiceImplAndroid>()) {}
 
 void VibrationService::Vibrate(VibrationType type) {
-  if (!ServiceLocator::Get<VibrationSettingsService>()->IsVibrationEnabled()) return;
+  if (!settings_->IsVibrationEnabled()) return;
   if (impl_) {
     impl_->Vibrate(type);
   } else {

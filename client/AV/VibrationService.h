@@ -6,6 +6,7 @@
 
 #include "AV/IVibrationService.h"
 #include "AV/VibrationServiceImpl.h"
+#include "AV/VibrationSettingsService.h"
 #include "Base/ServiceLocator.h"
 
 #include "engine/Core/TypeName.h"
@@ -16,14 +17,17 @@ namespace hv {
 
 class VibrationService : public Service<VibrationService>, public IVibrationService {
  public:
-  VibrationService();
-  explicit VibrationService(std::unique_ptr<VibrationServiceImpl> impl) : impl_(std::move(impl)) {}
+  using Dependencies = engine::Deps<AppService<VibrationSettingsService>>;
+  explicit VibrationService(VibrationSettingsService* settings);
+  VibrationService(VibrationSettingsService* settings, std::unique_ptr<VibrationServiceImpl> impl)
+      : settings_(settings), impl_(std::move(impl)) {}
 
   void Vibrate(VibrationType type) override;
   // Nothing to do on this platform.
   void SetAllowHapticsAndSystemSoundsDuringRecording(bool enabled);
 
  private:
+  VibrationSettingsService* settings_;
   std::unique_ptr<VibrationServiceImpl> impl_;
 };
 

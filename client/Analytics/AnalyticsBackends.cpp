@@ -48,10 +48,10 @@ const AnalyticsEventFilterSettings& AnalyticsEventFilterSettings::Progression() 
 /* ConsentGatedBackend */
 
 void ConsentGatedBackend::Subscribe(const AnalyticsEventFilterSettings& filter) {
-  auto* bus = ServiceLocator::Get<AnalyticsService>();
+  auto* bus = bus_;
   subscriptions_.Add(bus->OnPreparedAsObservable().Subscribe([this](bool answer) { OnConsent(answer); }));
   // A later answer in the privacy settings switches the SDK at once.
-  subscriptions_.Add(ServiceLocator::Get<GFIConsentServices>()->OnConsentChangedAsObservable().Subscribe(
+  subscriptions_.Add(consent_->OnConsentChangedAsObservable().Subscribe(
       [this](bool answer) {
         if (isPrepared_) OnConsent(answer);
       }));
@@ -94,7 +94,7 @@ void EventLogAnalyticsService::Initialize() {
 }
 
 void EventLogAnalyticsService::ApplyConsent(bool optIn) {
-  ServiceLocator::Get<IEventLogSdk>()->SetDataCollectionEnabled(optIn);
+  sdk_->SetDataCollectionEnabled(optIn);
 }
 
 void EventLogAnalyticsService::Forward(const AnalyticsEventInfo<engine::Unit>& info) { SendEvent(info.Name); }
@@ -105,13 +105,13 @@ void EventLogAnalyticsService::Forward(const AnalyticsEventInfo<std::int32_t>& i
 }
 
 void EventLogAnalyticsService::SendEvent(const std::string& eventName) {
-  Hold([eventName] { ServiceLocator::Get<IEventLogSdk>()->LogEvent(eventName); });
+  Hold([sdk = sdk_, eventName] { sdk->LogEvent(eventName); });
 }
 
 void EventLogAnalyticsService::SendEvent(const std::string& eventName, const std::string& paramName,
                                          std::int32_t paramValue) {
-  Hold([eventName, paramName, paramValue] {
-    ServiceLocator::Get<IEventLogSdk>()->LogEvent(eventName, paramName, paramValue);
+  Hold([sdk = sdk_, eventName, paramName, paramValue] {
+    sdk->LogEvent(eventName, paramName, paramValue);
   });
 }
 
@@ -125,7 +125,7 @@ void ProgressionAnalyticsService::Initialize() {
 }
 
 std::string ProgressionAnalyticsService::DebugPageTitle() const {
-  return "[Package] " + ServiceLocator::Get<IGameAnalyticsSdk>()->ProductName() + " Analytics";
+  return "[Package] " + sdk_->ProductName() + " Analytics";
 }
 
 void ProgressionAnalyticsService::AddDebugPage() {
@@ -140,11 +140,11 @@ void ProgressionAnalyticsService::AddDebugPage() {
   item("Send Event Copmplete", [](auto& s) { s.SendEvent("play_complete_999"); });
   item("Send Evevt Interstitial", [](auto& s) { s.SendEvent("ad_interstitial_test"); });
   item("Send Evevt RewardedVideo", [](auto& s) { s.SendEvent("ad_rewarded_video_test"); });
-  ServiceLocator::Get<DebugMenuService>()->AddDebugMenu(DebugMenu(DebugPageTitle(), std::move(items)));
+  debugMenu_->AddDebugMenu(DebugMenu(DebugPageTitle(), std::move(items)));
 }
 
 void ProgressionAnalyticsService::ApplyConsent(bool optIn) {
-  auto* sdk = ServiceLocator::Get<IGameAnalyticsSdk>();
+  auto* sdk = sdk_;
   sdk->SetEnabledEventSubmission(optIn);
   // Started on the first consent only: without one the SDK never runs.
   if (optIn && !sdkStarted_) {
@@ -162,7 +162,7 @@ void ProgressionAnalyticsService::Forward(const AnalyticsEventInfo<std::int32_t>
 
 void ProgressionAnalyticsService::SendEvent(const std::string& eventName) {
   Hold([this, eventName] {
-    ServiceLocator::Get<IGameAnalyticsSdk>()->NewDesignEvent(eventName);
+    sdk_->NewDesignEvent(eventName);
     SendProgressEvent(eventName);
     SendAdEvent(eventName);
   });
@@ -170,7 +170,7 @@ void ProgressionAnalyticsService::SendEvent(const std::string& eventName) {
 
 void ProgressionAnalyticsService::SendEvent(const std::string& eventName, std::int32_t eventValue) {
   Hold([this, eventName, eventValue] {
-    ServiceLocator::Get<IGameAnalyticsSdk>()->NewDesignEvent(eventName, static_cast<float>(eventValue));
+    sdk_->NewDesignEvent(eventName, static_cast<float>(eventValue));
     SendProgressEvent(eventName);
   });
 }
@@ -187,7 +187,7 @@ void ProgressionAnalyticsService::SendProgressEvent(const std::string& eventName
   if (parts[1] == "complete") status = ProgressionStatus::Complete;
   if (parts[1] == "fail") status = ProgressionStatus::Fail;
   if (!status) return;
-  ServiceLocator::Get<IGameAnalyticsSdk>()->NewProgressionEvent(*status, parts[2]);
+  sdk_->NewProgressionEvent(*status, parts[2]);
 }
 
 void ProgressionAnalyticsService::SendAdEvent(const std::string& eventName) {
@@ -199,7 +199,7 @@ void ProgressionAnalyticsService::SendAdEvent(const std::string& eventName) {
   const bool interstitial = parts.size() > 1 && parts[1] == "interstitial";
   const size_t placementAt = interstitial ? 2 : 3;
   if (parts.size() <= placementAt) return;
-  ServiceLocator::Get<IGameAnalyticsSdk>()->NewAdEvent(AdAction::Show, interstitial ? AdType::Interstitial : AdType::RewardedVideo,
+  sdk_->NewAdEvent(AdAction::Show, interstitial ? AdType::Interstitial : AdType::RewardedVideo,
                                                        "unknown", parts[placementAt]);
 }
 

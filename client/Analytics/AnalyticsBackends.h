@@ -13,6 +13,9 @@
 #include "Analytics/AnalyticsService.h"
 #include "Analytics/AnalyticsSdks.h"
 
+#include "Base/DebugMenu/DebugMenuService.h"
+#include "GameFramework/GFIConsentServices.h"
+
 #include "engine/Reactive/Disposable.h"
 
 #include <deque>
@@ -35,6 +38,7 @@ struct AnalyticsEventFilterSettings {
 // What the back ends share: the consent switch and the events held for it.
 class ConsentGatedBackend : public IDisposable {
  public:
+  ConsentGatedBackend(AnalyticsService* bus, GFIConsentServices* consent) : bus_(bus), consent_(consent) {}
   ~ConsentGatedBackend() override { subscriptions_.Dispose(); }
   void Dispose() override { subscriptions_.Dispose(); }
   bool IsInitialized() const { return isInitialized_; }
@@ -56,6 +60,8 @@ class ConsentGatedBackend : public IDisposable {
 
  private:
   void OnConsent(bool optIn);
+  AnalyticsService* bus_;
+  GFIConsentServices* consent_;
   bool isPrepared_ = false;
   bool isOptIn_ = false;
   std::deque<std::function<void()>> held_;
@@ -63,6 +69,10 @@ class ConsentGatedBackend : public IDisposable {
 
 class EventLogAnalyticsService : public Service<EventLogAnalyticsService>, public ConsentGatedBackend {
  public:
+  using Dependencies =
+      engine::Deps<AppService<AnalyticsService>, AppService<GFIConsentServices>, AppService<IEventLogSdk>>;
+  EventLogAnalyticsService(AnalyticsService* bus, GFIConsentServices* consent, IEventLogSdk* sdk)
+      : ConsentGatedBackend(bus, consent), sdk_(sdk) {}
   void Initialize();
   void SendEvent(const std::string& eventName);
   void SendEvent(const std::string& eventName, const std::string& paramName, std::int32_t paramValue);
@@ -71,10 +81,18 @@ class EventLogAnalyticsService : public Service<EventLogAnalyticsService>, publi
   void ApplyConsent(bool optIn) override;
   void Forward(const AnalyticsEventInfo<engine::Unit>& info) override;
   void Forward(const AnalyticsEventInfo<std::int32_t>& info) override;
+
+ private:
+  IEventLogSdk* sdk_;
 };
 
 class ProgressionAnalyticsService : public Service<ProgressionAnalyticsService>, public ConsentGatedBackend {
  public:
+  using Dependencies = engine::Deps<AppService<AnalyticsService>, AppService<GFIConsentServices>,
+                                    AppService<IGameAnalyticsSdk>, AppService<DebugMenuService>>;
+  ProgressionAnalyticsService(AnalyticsService* bus, GFIConsentServices* consent, IGameAnalyticsSdk* sdk,
+                              DebugMenuService* debugMenu)
+      : ConsentGatedBackend(bus, consent), sdk_(sdk), debugMenu_(debugMenu) {}
   void Initialize();
   // Design event, then the progression and ad events the name carries.
   void SendEvent(const std::string& eventName);
@@ -91,6 +109,8 @@ class ProgressionAnalyticsService : public Service<ProgressionAnalyticsService>,
   void SendProgressEvent(const std::string& eventName);
   void SendAdEvent(const std::string& eventName);
   void AddDebugPage();
+  IGameAnalyticsSdk* sdk_;
+  DebugMenuService* debugMenu_;
   bool sdkStarted_ = false;
 };
 

@@ -38,24 +38,18 @@ engine::Task<void> AnalyticsCollector::PumpAsync(engine::CancellationToken ct) {
   sending_ = false;
 }
 
-namespace {
-
-AnalyticsCollector& Collector() { return *ServiceLocator::Get<AnalyticsCollector>(); }
-
-}  // namespace
-
 /* CollectorEventLogSdk */
 
 void CollectorEventLogSdk::SetDataCollectionEnabled(bool enabled) { collecting_ = enabled; }
 
 void CollectorEventLogSdk::LogEvent(const std::string& name) {
   if (!collecting_) return;
-  Collector().Send("eventlog", "LogEvent", nlohmann::json::array({name}));
+  collector_->Send("eventlog", "LogEvent", nlohmann::json::array({name}));
 }
 
 void CollectorEventLogSdk::LogEvent(const std::string& name, const std::string& paramName, std::int32_t paramValue) {
   if (!collecting_) return;
-  Collector().Send("eventlog", "LogEvent", nlohmann::json::array({name, paramName, paramValue}));
+  collector_->Send("eventlog", "LogEvent", nlohmann::json::array({name, paramName, paramValue}));
 }
 
 /* CollectorGameAnalyticsSdk */
@@ -64,14 +58,14 @@ void CollectorGameAnalyticsSdk::SetEnabledEventSubmission(bool enabled) { submit
 
 void CollectorGameAnalyticsSdk::Submit(std::string call, nlohmann::json args) {
   if (!submitting_ || !initialized_) return;
-  Collector().Send("progression", std::move(call), std::move(args));
+  collector_->Send("progression", std::move(call), std::move(args));
 }
 
 void CollectorGameAnalyticsSdk::Initialize() {
   if (initialized_) return;
   initialized_ = true;
   if (!submitting_) return;
-  Collector().Send("progression", "Initialize", nlohmann::json::array(),
+  collector_->Send("progression", "Initialize", nlohmann::json::array(),
                    [abTest = abTest_](const std::string& body) { *abTest = CollectorAnswer::Parse(body); });
 }
 

@@ -86,16 +86,21 @@ class AnalyticsCollector : public Service<AnalyticsCollector>, public IDisposabl
 
 class CollectorEventLogSdk : public IEventLogSdk {
  public:
+  using Dependencies = engine::Deps<AppService<AnalyticsCollector>>;
+  explicit CollectorEventLogSdk(AnalyticsCollector* collector) : collector_(collector) {}
   void SetDataCollectionEnabled(bool enabled) override;
   void LogEvent(const std::string& name) override;
   void LogEvent(const std::string& name, const std::string& paramName, std::int32_t paramValue) override;
 
  private:
+  AnalyticsCollector* collector_;
   bool collecting_ = false;
 };
 
 class CollectorGameAnalyticsSdk : public IGameAnalyticsSdk {
  public:
+  using Dependencies = engine::Deps<AppService<AnalyticsCollector>>;
+  explicit CollectorGameAnalyticsSdk(AnalyticsCollector* collector) : collector_(collector) {}
   void SetEnabledEventSubmission(bool enabled) override;
   void Initialize() override;
   void StartSession() override;
@@ -110,6 +115,7 @@ class CollectorGameAnalyticsSdk : public IGameAnalyticsSdk {
 
  private:
   void Submit(std::string call, nlohmann::json args);
+  AnalyticsCollector* collector_;
   bool submitting_ = false;
   bool initialized_ = false;
   // Shared with the answer of a run's start, which may come after the SDK is gone.

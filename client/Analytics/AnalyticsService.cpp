@@ -23,7 +23,9 @@ void PublishGuarded(engine::ReplaySubject<T>& stream, const T& value) {
 
 }  // namespace
 
-AnalyticsService::AnalyticsService() { Initialize(); }
+AnalyticsService::AnalyticsService(GFIConsentServices* consent, IGameAnalyticsSdk* sdk) : consent_(consent), sdk_(sdk) {
+  Initialize();
+}
 
 void AnalyticsService::Initialize() {
   if (isInitialized_) return;
@@ -32,7 +34,7 @@ void AnalyticsService::Initialize() {
 }
 
 engine::Task<void> AnalyticsService::PrepareForGDPRConsentAsync(engine::CancellationToken alive) {
-  auto gate = ServiceLocator::Get<GFIConsentServices>()->HasConsentedAsync();
+  auto gate = consent_->HasConsentedAsync();
   const bool consented = co_await gate;
   alive.ThrowIfCancellationRequested();
   hasConfirmed_ = true;
@@ -100,7 +102,7 @@ void AnalyticsService::SendEventForPlayFail(std::int32_t level) {
 }
 
 std::string AnalyticsService::GetABTestId() {
-  auto* sdk = ServiceLocator::Get<IGameAnalyticsSdk>();
+  auto* sdk = sdk_;
   const std::string test = sdk->ABTestId();
   const std::string variant = sdk->ABTestVariantId();
   if (test.empty() || variant.empty()) return {};
@@ -113,7 +115,7 @@ namespace hv {
 
 void AnalyticsService::ReportAdImpression(const std::string& mediationVersion, const std::string& impressionJson) {
   // The SDK takes it only while the user's consent has it submitting.
-  ServiceLocator::Get<IGameAnalyticsSdk>()->ImpressionFromMediation(mediationVersion, impressionJson);
+  sdk_->ImpressionFromMediation(mediationVersion, impressionJson);
 }
 
 }  // namespace hv

@@ -10,7 +10,9 @@
 //
 // The streams hold every event of the run. Main thread only.
 
+#include "Analytics/AnalyticsSdks.h"
 #include "GameFramework/GFIAnalyticsBus.h"
+#include "GameFramework/GFIConsentServices.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -31,7 +33,8 @@ struct AnalyticsEventInfo {
 
 class AnalyticsService : public Service<AnalyticsService>, public GFIAnalyticsBus, public IDisposable {
  public:
-  AnalyticsService();
+  using Dependencies = engine::Deps<AppService<GFIConsentServices>, AppService<IGameAnalyticsSdk>>;
+  AnalyticsService(GFIConsentServices* consent, IGameAnalyticsSdk* sdk);
   ~AnalyticsService() override { lifetime_.Cancel(); }
   void Dispose() override { lifetime_.Cancel(); }
 
@@ -65,6 +68,8 @@ class AnalyticsService : public Service<AnalyticsService>, public GFIAnalyticsBu
   engine::Task<void> PublishWhenPreparedAsync(AnalyticsEventInfo<engine::Unit> info, engine::CancellationToken ct);
   engine::Task<void> PublishWithIntWhenPreparedAsync(AnalyticsEventInfo<std::int32_t> info, engine::CancellationToken ct);
 
+  GFIConsentServices* consent_;
+  IGameAnalyticsSdk* sdk_;
   bool isInitialized_ = false;
   bool hasConfirmed_ = false;
   bool backendsInitialized_ = false;

@@ -17,32 +17,33 @@ void DebugService::Initialize() {
 
 void DebugService::AddChangeLanguagesDebugMenu() {
   std::vector<DebugMenu::ItemPtr> items;
-  for (LanguageType language : ServiceLocator::Get<LanguageService>()->GetSupportedLanguages()) {
+  for (LanguageType language : languages_->GetSupportedLanguages()) {
     items.push_back(std::make_shared<DebugMenu::Item>(
         LanguageService::GetLanguageName(language),
-        [language](DebugMenu::Item&) {
-          ServiceLocator::Get<LanguageService>()->SetLanguage(language);
+        [language, languages = languages_, texts = texts_](DebugMenu::Item&) {
+          languages->SetLanguage(language);
           // A failed reload reaches the unobserved-exception handler, which logs it.
-          ReloadLocalizedTextAsync().Forget();
+          ReloadLocalizedTextAsync(languages, texts).Forget();
         },
         false));
   }
-  ServiceLocator::Get<DebugMenuService>()->AddDebugMenu(DebugMenu(ChangeLanguagesMenuName, std::move(items)));
+  menu_->AddDebugMenu(DebugMenu(ChangeLanguagesMenuName, std::move(items)));
 }
 
 void DebugService::AddChangeLocaleDebugMenu() {
   std::vector<DebugMenu::ItemPtr> items;
-  for (const std::string& code : ServiceLocator::Get<LocaleService>()->GetSupportedLocales()) {
+  for (const std::string& code : locales_->GetSupportedLocales()) {
     items.push_back(std::make_shared<DebugMenu::Item>(
         LocaleService::GetLocaleName(code),
-        [code](DebugMenu::Item&) { ServiceLocator::Get<LocaleService>()->SetLocale(code); }, false));
+        [code, locales = locales_](DebugMenu::Item&) { locales->SetLocale(code); }, false));
   }
-  ServiceLocator::Get<DebugMenuService>()->AddDebugMenu(DebugMenu(ChangeLocaleMenuName, std::move(items)));
+  menu_->AddDebugMenu(DebugMenu(ChangeLocaleMenuName, std::move(items)));
 }
 
-engine::Task<void> DebugService::ReloadLocalizedTextAsync() {
-  const LanguageType language = ServiceLocator::Get<LanguageService>()->GetLanguage();
-  auto reload = ServiceLocator::Get<LocalizationService>()->LoadLocalizedTextFromLMSAsync(language);
+// The menu's items live in the debug menu, which goes down with these services.
+engine::Task<void> DebugService::ReloadLocalizedTextAsync(LanguageService* languages, LocalizationService* texts) {
+  const LanguageType language = languages->GetLanguage();
+  auto reload = texts->LoadLocalizedTextFromLMSAsync(language);
   co_await reload;
 }
 

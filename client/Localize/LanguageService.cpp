@@ -8,7 +8,8 @@
 
 namespace hv {
 
-LanguageService::LanguageService() : impl_(std::make_unique<LanguageServiceImplDesktop>()) {}
+LanguageService::LanguageService(SettingsService* settings)
+    : settings_(settings), impl_(std::make_unique<LanguageServiceImplDesktop>()) {}
 
 std::vector<LanguageType> LanguageService::GetSupportedLanguages() const {
   const auto& settings = LanguageSettings::Supplied();
@@ -17,14 +18,14 @@ std::vector<LanguageType> LanguageService::GetSupportedLanguages() const {
 
 LanguageType LanguageService::GetLanguage() const {
   const std::string code =
-      ServiceLocator::Get<SettingsService>()->GetString(SettingsKey::Language, impl_->GetLanguageCode());
+      settings_->GetString(SettingsKey::Language, impl_->GetLanguageCode());
   const LanguageType type = GetLanguageType(code);
   const auto supported = GetSupportedLanguages();
   return std::find(supported.begin(), supported.end(), type) != supported.end() ? type : Languages::DefaultLanguage;
 }
 
 void LanguageService::SetLanguage(LanguageType type) {
-  ServiceLocator::Get<SettingsService>()->SetString(SettingsKey::Language, GetLanguageCode(type));
+  settings_->SetString(SettingsKey::Language, GetLanguageCode(type));
 }
 
 std::string LanguageService::GetLanguageCode(LanguageType type) { return std::string(Languages::GetCode(type)); }

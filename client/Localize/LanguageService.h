@@ -12,6 +12,7 @@
 #include "Localize/LanguageType.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,8 @@ namespace hv {
 
 class LanguageService : public Service<LanguageService> {
  public:
-  LanguageService();
+  using Dependencies = engine::Deps<AppService<SettingsService>>;
+  explicit LanguageService(SettingsService* settings);
 
   void SetImpl(std::unique_ptr<LanguageServiceImpl> impl) { impl_ = std::move(impl); }
 
@@ -41,6 +43,7 @@ class LanguageService : public Service<LanguageService> {
   LanguageType GetDeviceLanguageType() const { return GetLanguageType(GetDeviceLanguageCode()); }
 
  private:
+  SettingsService* settings_;
   std::unique_ptr<LanguageServiceImpl> impl_;
 };
 

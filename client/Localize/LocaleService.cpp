@@ -21,7 +21,8 @@ std::vector<std::string> Column(F field) {
 
 }  // namespace
 
-LocaleService::LocaleService() : impl_(std::make_unique<LocaleServiceImplDesktop>()) {}
+LocaleService::LocaleService(SettingsService* settings)
+    : settings_(settings), impl_(std::make_unique<LocaleServiceImplDesktop>()) {}
 
 std::vector<std::string> LocaleService::GetSupportedLocales() const {
   const auto& settings = LocaleSettings::Supplied();
@@ -29,14 +30,14 @@ std::vector<std::string> LocaleService::GetSupportedLocales() const {
 }
 
 std::string LocaleService::GetLocale() const {
-  std::string code = ServiceLocator::Get<SettingsService>()->GetString(SettingsKey::Locale, impl_->GetLocaleCode());
+  std::string code = settings_->GetString(SettingsKey::Locale, impl_->GetLocaleCode());
   const auto supported = GetSupportedLocales();
   if (std::find(supported.begin(), supported.end(), code) != supported.end()) return code;
   return std::string(Locales::DefaultLocaleCode);
 }
 
 void LocaleService::SetLocale(std::string code) {
-  ServiceLocator::Get<SettingsService>()->SetString(SettingsKey::Locale, std::move(code));
+  settings_->SetString(SettingsKey::Locale, std::move(code));
 }
 
 std::string LocaleService::GetLocaleName(std::string_view code) { return std::string(Locales::GetName(code)); }

@@ -12,6 +12,7 @@
 #include "Localize/LanguageServiceImpl.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,8 @@ namespace hv {
 
 class LocaleService : public Service<LocaleService> {
  public:
-  LocaleService();
+  using Dependencies = engine::Deps<AppService<SettingsService>>;
+  explicit LocaleService(SettingsService* settings);
 
   void SetImpl(std::unique_ptr<LocaleServiceImpl> impl) { impl_ = std::move(impl); }
 
@@ -39,6 +41,7 @@ class LocaleService : public Service<LocaleService> {
   std::string GetDeviceLocaleCode() const { return impl_->GetLocaleCode(); }
 
  private:
+  SettingsService* settings_;
   std::unique_ptr<LocaleServiceImpl> impl_;
 };
 

@@ -47,7 +47,7 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 /* LOADING */
 
 engine::Task<void> LocalizationService::InitializeAsync() {
-  return InitializeAsync(ServiceLocator::Get<LanguageService>()->GetLanguage());
+  return InitializeAsync(languages_->GetLanguage());
 }
 
 engine::Task<void> LocalizationService::InitializeAsync(LanguageType lang) {

@@ -15,6 +15,7 @@
 // publishes nothing and raises HVLocalizationException. Main thread only.
 
 #include "Localize/ILocalizationService.h"
+#include "Localize/LanguageService.h"
 #include "Localize/LanguageType.h"
 
 #include "Base/ServiceLocator.h"
@@ -35,6 +36,9 @@ namespace hv {
 class LocalizationService : public Service<LocalizationService>, public ILocalizationService {
  public:
   using Table = std::map<std::string, std::string, std::less<>>;
+
+  using Dependencies = engine::Deps<AppService<LanguageService>>;
+  explicit LocalizationService(LanguageService* languages) : languages_(languages) {}
 
   /* LOADING */
   // InitializeAsync(LanguageService::GetLanguage()).
@@ -91,6 +95,7 @@ class LocalizationService : public Service<LocalizationService>, public ILocaliz
  private:
   void Install(Table table, LanguageType lang);
 
+  LanguageService* languages_;
   Table localizedText;
   engine::ReplaySubject<LanguageType> onLanguageChanged;
 };

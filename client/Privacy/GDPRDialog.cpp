@@ -44,15 +44,14 @@ engine::SceneObject* GDPRDialog::BuildTemplate(engine::SceneObject* parent) {
 }
 
 engine::Task<bool> GDPRConfirmer::ConfirmAsync() {
-  auto confirming = ConfirmWithDialog<GDPRDialog>(false, [](GDPRDialog& dialog, std::function<void(bool)> answer) {
+  PrivacySettingsService* privacy = privacy_;
+  auto confirming = ConfirmWithDialog<GDPRDialog>(false, [privacy](GDPRDialog& dialog, std::function<void(bool)> answer) {
     dialog.OnConsentClickedAsObservable().Subscribe([answer](bool ok) { answer(ok); }).AddTo(&dialog);
     dialog.OnPrivacyPolicyClickedAsObservable()
-        .Subscribe([](const engine::Unit&) { OnPrivacyPolicyClicked(); })
+        .Subscribe([privacy](const engine::Unit&) { privacy->OpenPrivacyPolicyPage(); })
         .AddTo(&dialog);
   });
   co_return co_await confirming;
 }
-
-void GDPRConfirmer::OnPrivacyPolicyClicked() { ServiceLocator::Get<PrivacySettingsService>()->OpenPrivacyPolicyPage(); }
 
 }  // namespace hv

@@ -4,6 +4,7 @@
 // answers true only for the consent button.
 
 #include "GameFramework/Membership/Consent.h"
+#include "Privacy/PrivacySettingsService.h"
 
 #include "View/UI/Dialog.h"
 
@@ -44,8 +45,12 @@ class GDPRDialog : public Dialog {
 
 class GDPRConfirmer : public IGDPRConfirmer {
  public:
+  explicit GDPRConfirmer(PrivacySettingsService* privacy) : privacy_(privacy) {}
   engine::Task<bool> ConfirmAsync() override;
-  static void OnPrivacyPolicyClicked();
+  void OnPrivacyPolicyClicked() { privacy_->OpenPrivacyPolicyPage(); }
+
+ private:
+  PrivacySettingsService* privacy_;
 };
 
 }  // namespace hv

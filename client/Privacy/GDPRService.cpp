@@ -18,14 +18,8 @@ const std::vector<std::string>& GDPRSettings::DefaultGDPRLocales() {
 
 std::optional<std::vector<std::string>> GDPRSettings::ParseLocales(std::string_view text) { return ParseGDPRLocales(text); }
 
-namespace {
-
-SettingsService& SettingsStore() { return *ServiceLocator::Get<SettingsService>(); }
-
-}  // namespace
-
 std::int32_t GDPRService::GetState() {
-  return SettingsStore().Get<std::int32_t>(SettingsKey::GDPRStatus, static_cast<std::int32_t>(GDPRStatus::NOT_SET), std::nullopt);
+  return store_->Get<std::int32_t>(SettingsKey::GDPRStatus, static_cast<std::int32_t>(GDPRStatus::NOT_SET), std::nullopt);
 }
 
 bool GDPRService::Needed() { return IsGDPRTargetLocale() && GetState() == static_cast<std::int32_t>(GDPRStatus::NOT_SET); }
@@ -39,7 +33,7 @@ bool GDPRService::Consented() { return GetState() != static_cast<std::int32_t>(G
 bool GDPRService::Refused() { return GetState() == static_cast<std::int32_t>(GDPRStatus::NOT_CONSENT); }
 
 void GDPRService::Store(GDPRStatus status) {
-  SettingsStore().Set<std::int32_t>(SettingsKey::GDPRStatus, static_cast<std::int32_t>(status), std::nullopt);
+  store_->Set<std::int32_t>(SettingsKey::GDPRStatus, static_cast<std::int32_t>(status), std::nullopt);
   onConsentChanged_.OnNext(status == GDPRStatus::CONSENT);
 }
 
@@ -47,9 +41,9 @@ void GDPRService::Consent() { Store(GDPRStatus::CONSENT); }
 void GDPRService::Refuse() { Store(GDPRStatus::NOT_CONSENT); }
 
 bool GDPRService::IsGDPRTargetLocale() {
-  const auto& locales = ServiceLocator::Get<GDPRSettings>()->GDPRLocales;
+  const auto& locales = settings_->GDPRLocales;
   if (locales.empty()) return false;
-  const std::string device = ServiceLocator::Get<LocaleService>()->GetDeviceLocaleCode();
+  const std::string device = locales_->GetDeviceLocaleCode();
   return std::find(locales.begin(), locales.end(), device) != locales.end();
 }
 

@@ -15,6 +15,8 @@
 #include "GameFramework/Membership/Consent.h"
 
 #include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
+#include "Localize/LocaleService.h"
 
 #include "engine/Reactive/Subject.h"
 
@@ -42,6 +44,9 @@ class GDPRSettings : public Service<GDPRSettings> {
 
 class GDPRService : public Service<GDPRService>, public IConsenter<GDPRStatus> {
  public:
+  using Dependencies = engine::Deps<AppService<SettingsService>, AppService<GDPRSettings>, AppService<LocaleService>>;
+  GDPRService(SettingsService* store, GDPRSettings* settings, LocaleService* locales)
+      : store_(store), settings_(settings), locales_(locales) {}
   ~GDPRService() override { lifetime_.Cancel(); }
   static const std::vector<std::string>& DefaultGDPRLocales() { return GDPRSettings::DefaultGDPRLocales(); }
 
@@ -67,6 +72,9 @@ class GDPRService : public Service<GDPRService>, public IConsenter<GDPRStatus> {
 
  private:
   void Store(GDPRStatus status);
+  SettingsService* store_;
+  GDPRSettings* settings_;
+  LocaleService* locales_;
   bool canceled_ = false;
   engine::CancellationTokenSource lifetime_;
   engine::Subject<bool> onConsentChanged_;

@@ -17,50 +17,45 @@
 
 namespace hv {
 
-namespace {
-
-GDPRService& Gdpr() { return *ServiceLocator::Get<GDPRService>(); }
-
-}  // namespace
-
-bool PrivacyConsentServices::GDPRNeeded() { return Gdpr().Needed(); }
-bool PrivacyConsentServices::GDPRRefused() { return Gdpr().Refused(); }
+bool PrivacyConsentServices::GDPRNeeded() { return gdpr_->Needed(); }
+bool PrivacyConsentServices::GDPRRefused() { return gdpr_->Refused(); }
 
 engine::Task<void> PrivacyConsentServices::ConfirmGDPRAsync() {
-  GDPRConfirmer confirmer;
-  auto confirming = Gdpr().ConfirmAsync(&confirmer);
+  GDPRConfirmer confirmer{privacy_};
+  auto confirming = gdpr_->ConfirmAsync(&confirmer);
   co_await confirming;
 }
 
 engine::Task<bool> PrivacyConsentServices::HasConsentedAsync() {
-  auto gate = Gdpr().HasConsentedAsync();
+  auto gate = gdpr_->HasConsentedAsync();
   co_return co_await gate;
 }
 
 engine::Observable<bool> PrivacyConsentServices::OnConsentChangedAsObservable() {
-  return Gdpr().OnConsentChangedAsObservable();
+  return gdpr_->OnConsentChangedAsObservable();
 }
 
 bool PrivacyConsentServices::IsPrivacySettingsEnabled() {
-  auto enabled = ServiceLocator::Get<UserSettingsDialogSettings>()->FindIntArray("EnabledFooterContentTypes");
+  auto enabled = settingsDialog_->FindIntArray("EnabledFooterContentTypes");
   if (!enabled) return false;
   const auto privacy = static_cast<std::int32_t>(FooterContent::Type::PrivacySettings);
   return std::find(enabled->begin(), enabled->end(), privacy) != enabled->end();
 }
 
 engine::Task<void> PrivacyConsentServices::ConfirmDataPrivacyNoticeAsync() {
-  auto confirming = ServiceLocator::Get<PrivacySettingsService>()->ConfirmAsync(
+  auto confirming = privacy_->ConfirmAsync(
       std::static_pointer_cast<IDataPrivacyNoticeConfirmer>(std::make_shared<DataPrivacyNoticeConfirmer>()));
   co_await confirming;
 }
 
 engine::Task<void> PrivacyConsentServices::ConfirmAgreementAsync() {
   AgreementConfirmer confirmer;
+  AgreementService* agreements = agreements_;  // the frame keeps its own copy across the waits
   // Play waits for the terms: a dialog that ended without acceptance is asked again.
-  while (ServiceLocator::Get<AgreementService>()->Needed()) {
-    auto confirming = ServiceLocator::Get<AgreementService>()->ConfirmAsync(&confirmer);
+  while (agreements->Needed()) {
+    auto confirming = agreements->ConfirmAsync(&confirmer);
     co_await confirming;
-    if (ServiceLocator::Get<AgreementService>()->Needed()) {
+    if (agreements->Needed()) {
       auto frame = engine::NextFrame();
       co_await frame;
     }
@@ -70,7 +65,7 @@ engine::Task<void> PrivacyConsentServices::ConfirmAgreementAsync() {
 bool PrivacyConsentServices::IsConnected() { return NetworkErrorDialog::IsConnected(); }
 
 engine::Task<void> PrivacyConsentServices::ShowNetworkErrorWhileOfflineAsync() {
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<NetworkErrorDialog>(nullptr, {});
+  auto load = dialogs_->LoadDialogAsync<NetworkErrorDialog>(nullptr, {});
   NetworkErrorDialog* dialog = co_await load;
   if (!dialog) co_return;
   auto showing = dialog->ShowWhileOfflineAsync({});
@@ -78,14 +73,14 @@ engine::Task<void> PrivacyConsentServices::ShowNetworkErrorWhileOfflineAsync() {
 }
 
 engine::Task<IDialog*> PrivacyConsentServices::ShowSettingDialogAsync() {
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<UserSettingsDialog>(nullptr, {});
+  auto load = dialogs_->LoadDialogAsync<UserSettingsDialog>(nullptr, {});
   UserSettingsDialog* dialog = co_await load;
   if (dialog) dialog->Show();
   co_return dialog;
 }
 
 engine::Task<void> PrivacyConsentServices::ShowAppQuitDialogAsync() {
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<AppQuitDialog>(nullptr, {});
+  auto load = dialogs_->LoadDialogAsync<AppQuitDialog>(nullptr, {});
   AppQuitDialog* dialog = co_await load;
   if (dialog) dialog->Show();
 }

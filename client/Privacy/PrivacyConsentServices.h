@@ -10,6 +10,12 @@
 // Main thread only.
 
 #include "GameFramework/GFIConsentServices.h"
+#include "GameFramework/Membership/AgreementService.h"
+#include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
+#include "Privacy/GDPRService.h"
+#include "Privacy/PrivacySettingsService.h"
+
+#include "View/UI/DialogService.h"
 
 #include "engine/Scene/SceneObject.h"
 
@@ -21,6 +27,13 @@ namespace hv {
 
 class PrivacyConsentServices : public GFIConsentServices {
  public:
+  using Dependencies = engine::Deps<AppService<GDPRService>, AppService<UserSettingsDialogSettings>,
+                                    AppService<PrivacySettingsService>, AppService<AgreementService>,
+                                    AppService<DialogService>>;
+  PrivacyConsentServices(GDPRService* gdpr, UserSettingsDialogSettings* settingsDialog,
+                         PrivacySettingsService* privacy, AgreementService* agreements, DialogService* dialogs)
+      : gdpr_(gdpr), settingsDialog_(settingsDialog), privacy_(privacy), agreements_(agreements), dialogs_(dialogs) {}
+
   bool GDPRNeeded() override;
   bool GDPRRefused() override;
   engine::Task<void> ConfirmGDPRAsync() override;
@@ -33,6 +46,13 @@ class PrivacyConsentServices : public GFIConsentServices {
   engine::Task<void> ShowNetworkErrorWhileOfflineAsync() override;
   engine::Task<IDialog*> ShowSettingDialogAsync() override;
   engine::Task<void> ShowAppQuitDialogAsync() override;
+
+ private:
+  GDPRService* gdpr_;
+  UserSettingsDialogSettings* settingsDialog_;
+  PrivacySettingsService* privacy_;
+  AgreementService* agreements_;
+  DialogService* dialogs_;
 };
 
 void BindPrivacyServices();

@@ -31,7 +31,7 @@ void OpenInBrowser(const std::string& url) {
 
 void DeploymentDataPrivacyFacility::FetchDataPrivacyUrl(std::function<void(std::string)> onSuccess,
                                                         std::function<void(std::string)> onFailure) {
-  const std::string& url = ServiceLocator::Get<MembershipSettings>()->dataPrivacyUrl;
+  const std::string& url = membership_->dataPrivacyUrl;
   if (url.empty()) {
     onFailure("no data-privacy page is configured");
   } else {
@@ -39,7 +39,7 @@ void DeploymentDataPrivacyFacility::FetchDataPrivacyUrl(std::function<void(std::
   }
 }
 
-void DeploymentDataPrivacyFacility::RefreshRemoteSettings() { ServiceLocator::Get<GFRemoteConfigService>()->Fetch(); }
+void DeploymentDataPrivacyFacility::RefreshRemoteSettings() { remoteConfig_->Fetch(); }
 
 /* DefaultPrivacySettingsHandler */
 
@@ -220,7 +220,7 @@ engine::Task<bool> RebootNoticeConfirmer::ConfirmAsync() {
 
 /* PrivacySettingsService */
 
-PrivacySettingsService::PrivacySettingsService() {
+PrivacySettingsService::PrivacySettingsService(MembershipSettings* membership) : membership_(membership) {
   focus_ = engine::Application::Instance().AddFocusListener([this](bool hasFocus) { OnApplicationFocus(hasFocus); });
 }
 
@@ -271,7 +271,7 @@ bool PrivacySettingsService::IsRebootRecomended() const {
 }
 
 void PrivacySettingsService::OpenPrivacyPolicyPage() {
-  OpenInBrowser(ServiceLocator::Get<MembershipSettings>()->privacyPolicyBaseUrl);
+  OpenInBrowser(membership_->privacyPolicyBaseUrl);
 }
 
 void PrivacySettingsService::OnApplicationFocus(bool hasFocus) {

@@ -13,7 +13,9 @@
 // reporting a switch, and only the user's switch stores CONSENT or NOT_CONSENT. Main
 // thread only.
 
+#include "GameFramework/GFRemoteConfigService.h"
 #include "GameFramework/Membership/Consent.h"
+#include "GameFramework/Membership/MembershipSettings.h"
 
 #include "Base/ServiceLocator.h"
 #include "View/UI/Dialog.h"
@@ -58,8 +60,15 @@ class IDataPrivacyFacility : public virtual IServiceBase {
 // the refresh fetches the remote configuration again.
 class DeploymentDataPrivacyFacility : public IDataPrivacyFacility {
  public:
+  using Dependencies = engine::Deps<AppService<MembershipSettings>, AppService<GFRemoteConfigService>>;
+  DeploymentDataPrivacyFacility(MembershipSettings* membership, GFRemoteConfigService* remoteConfig)
+      : membership_(membership), remoteConfig_(remoteConfig) {}
   void FetchDataPrivacyUrl(std::function<void(std::string)> onSuccess, std::function<void(std::string)> onFailure) override;
   void RefreshRemoteSettings() override;
+
+ private:
+  MembershipSettings* membership_;
+  GFRemoteConfigService* remoteConfig_;
 };
 
 class DefaultPrivacySettingsHandler : public IPrivacySettingsHandler {
@@ -158,7 +167,8 @@ class RebootNoticeConfirmer : public IRebootNoticeConfirmer, NoticeConfirmer {
 
 class PrivacySettingsService : public Service<PrivacySettingsService>, public IDisposable {
  public:
-  PrivacySettingsService();
+  using Dependencies = engine::Deps<AppService<MembershipSettings>>;
+  explicit PrivacySettingsService(MembershipSettings* membership);
   ~PrivacySettingsService() override;
   void Dispose() override;
 
@@ -177,6 +187,7 @@ class PrivacySettingsService : public Service<PrivacySettingsService>, public ID
   static int GetATTrackingAuthorizationStatus() { return 3; }
 
  private:
+  MembershipSettings* membership_;
   std::shared_ptr<IPrivacySettingsConfirmer> confirmer_;
   bool isDataPrivacyPageOpened_ = false;
   engine::CompositeDisposable subscriptions_;

@@ -90,7 +90,7 @@ TEST_F(PrivacyTest, AFirstRunInTheListAsksAndHoldsTheGateUntilTheAnswer) {
     InCountry("FR");
     auto confirming = gdpr().ConfirmAsync(nullptr);  // no confirmer: nothing happens
     Await(confirming);
-    GDPRConfirmer confirmer;
+    GDPRConfirmer confirmer{ServiceLocator::Get<PrivacySettingsService>()};
     auto asking = gdpr().ConfirmAsync(&confirmer);
     auto gate = gdpr().HasConsentedAsync();
     auto* dialog = Shown<GDPRDialog>();

@@ -57,17 +57,13 @@ std::shared_ptr<DebugMenu::Item> Entry(std::string name, WeakRepo weak, F action
       false);
 }
 
-void Show(const std::string& text) {
-  // Optional: a message does not make a menu that is not there.
-  if (auto* menu = ServiceLocator::TryGet<DebugMenuService>()) menu->ShowDebugMessage(text);
-}
 
 }  // namespace
 
-void RemoteConfigDebugMenu::Initialize(std::shared_ptr<ConfigRepository> repo) {
-  if (!engine::Debug::isDebugBuild() || isInitialized_) return;
-  AddRemoteConfigMenu(repo);
-  AddLocalConfgMenu(repo);
+void RemoteConfigDebugMenu::Initialize(std::shared_ptr<ConfigRepository> repo, DebugMenuService* menu) {
+  if (!engine::Debug::isDebugBuild() || isInitialized_ || !menu) return;
+  AddRemoteConfigMenu(repo, menu);
+  AddLocalConfgMenu(repo, menu);
   isInitialized_ = true;
 }
 
@@ -93,27 +89,26 @@ std::string RemoteConfigDebugMenu::CreateLocalEntries(ConfigRepository& repo) {
   return "<b>Local Entries (Preferences)</b>\n\n" + body;
 }
 
-void RemoteConfigDebugMenu::AddRemoteConfigMenu(const std::shared_ptr<ConfigRepository>& repo) {
-  auto* menu = ServiceLocator::Get<DebugMenuService>();
+void RemoteConfigDebugMenu::AddRemoteConfigMenu(const std::shared_ptr<ConfigRepository>& repo, DebugMenuService* menu) {
   const WeakRepo weak = repo;
   std::vector<DebugMenu::ItemPtr> items;
-  items.push_back(Entry("Show Configs", weak, [](ConfigRepository& r) { Show(CreateConfigs(r)); }));
+  items.push_back(Entry("Show Configs", weak, [menu](ConfigRepository& r) { menu->ShowDebugMessage(CreateConfigs(r)); }));
   for (const auto& key : repo->Keys()) {
-    items.push_back(Entry("Show " + key, weak, [key](ConfigRepository& r) { Show(r.GetString(key)); }));
+    items.push_back(
+        Entry("Show " + key, weak, [menu, key](ConfigRepository& r) { menu->ShowDebugMessage(r.GetString(key)); }));
   }
   menu->AddDebugMenu(DebugMenu(RemoteConfigMenuName, std::move(items)));
 }
 
-void RemoteConfigDebugMenu::AddLocalConfgMenu(const std::shared_ptr<ConfigRepository>& repo) {
-  auto* menu = ServiceLocator::Get<DebugMenuService>();
+void RemoteConfigDebugMenu::AddLocalConfgMenu(const std::shared_ptr<ConfigRepository>& repo, DebugMenuService* menu) {
   const WeakRepo weak = repo;
   std::vector<DebugMenu::ItemPtr> items;
-  items.push_back(Entry("Show Local Configs", weak, [](ConfigRepository& r) { Show(CreateLocalEntries(r)); }));
+  items.push_back(
+      Entry("Show Local Configs", weak, [menu](ConfigRepository& r) { menu->ShowDebugMessage(CreateLocalEntries(r)); }));
   items.push_back(Entry("Clear Local Configs", weak, [](ConfigRepository& r) { r.RemoveLocalEntries(); }));
   for (const auto& key : repo->Keys()) {
-    items.push_back(Entry("Write " + key, weak, [key, weak](ConfigRepository&) {
-      auto* debug = ServiceLocator::Get<DebugMenuService>();
-      if (!debug) return;
+    items.push_back(Entry("Write " + key, weak, [menu, key, weak](ConfigRepository&) {
+      auto* debug = menu;
       // Stored whatever the key's type; a misfit shows up as a format error on read.
       debug->ShowInputField<std::string>([key, weak](std::string text) {
         if (auto r = weak.lock()) r->SetString(key, text);

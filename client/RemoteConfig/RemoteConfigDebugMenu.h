@@ -7,6 +7,8 @@
 
 #include "RemoteConfig/ConfigRepository.h"
 
+#include "Base/DebugMenu/DebugMenuService.h"
+
 #include <memory>
 #include <string>
 
@@ -17,8 +19,9 @@ class RemoteConfigDebugMenu {
   static constexpr const char* RemoteConfigMenuName = "[Package] Remote Config";
   static constexpr const char* LocalConfigMenuName = "[Package] Local Config";
 
-  // Development builds only, and only once.
-  void Initialize(std::shared_ptr<ConfigRepository> repo);
+  // Development builds only, and only once. The pages live in `menu`, so their entries
+  // may hold it.
+  void Initialize(std::shared_ptr<ConfigRepository> repo, DebugMenuService* menu);
 
   // The "Show Configs" text: per key its name, source and flag, and default -> value.
   static std::string CreateConfigs(ConfigRepository& repo);
@@ -26,8 +29,8 @@ class RemoteConfigDebugMenu {
   static std::string CreateLocalEntries(ConfigRepository& repo);
 
  private:
-  static void AddRemoteConfigMenu(const std::shared_ptr<ConfigRepository>& repo);
-  static void AddLocalConfgMenu(const std::shared_ptr<ConfigRepository>& repo);
+  static void AddRemoteConfigMenu(const std::shared_ptr<ConfigRepository>& repo, DebugMenuService* menu);
+  static void AddLocalConfgMenu(const std::shared_ptr<ConfigRepository>& repo, DebugMenuService* menu);
 
   bool isInitialized_ = false;
 };

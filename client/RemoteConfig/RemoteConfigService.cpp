@@ -9,14 +9,17 @@ namespace hv {
 
 void RemoteConfigService::Initialize() {
   if (isInitialized_) return;
-  ServiceLocator::Get<PrimaryRemoteConfigService>()->Initialize();
-  ServiceLocator::Get<AnalyticsRemoteConfigService>()->Initialize();
+  primary_->Initialize();
+  analytics_->Initialize();
   repository_->Initialize();
-  debugMenu_.Initialize(repository_);
+  // The menu only where it exists (development builds): never made for it elsewhere.
+  if (engine::Debug::isDebugBuild()) debugMenu_.Initialize(repository_, ServiceLocator::Get<DebugMenuService>());
   isInitialized_ = true;
 }
 
-void RemoteConfigService::OnCreate() {
+void RemoteConfigService::Construct(PrimaryRemoteConfigService* primary, AnalyticsRemoteConfigService* analytics) {
+  primary_ = primary;
+  analytics_ = analytics;
   // An error thrown here would be lost inside the locator's creation step.
   try {
     Initialize();

@@ -12,7 +12,9 @@
 // later Initialize() tries again and throws the error itself.
 
 #include "Base/ServiceLocator.h"
+#include "RemoteConfig/AnalyticsRemoteConfigService.h"
 #include "RemoteConfig/ConfigRepository.h"
+#include "RemoteConfig/PrimaryRemoteConfigService.h"
 #include "RemoteConfig/RemoteConfigDebugMenu.h"
 
 #include <memory>
@@ -22,6 +24,9 @@ namespace hv {
 
 class RemoteConfigService : public BehaviourService<RemoteConfigService> {
  public:
+  using Dependencies = engine::Deps<AppService<PrimaryRemoteConfigService>, AppService<AnalyticsRemoteConfigService>>;
+  // Initialises at once (the locator makes it with these): a failure is logged, not thrown.
+  void Construct(PrimaryRemoteConfigService* primary, AnalyticsRemoteConfigService* analytics);
   void Initialize();
   bool IsInitialized() const { return isInitialized_; }
 
@@ -40,10 +45,9 @@ class RemoteConfigService : public BehaviourService<RemoteConfigService> {
 
   ConfigRepository& Repository() { return *repository_; }
 
- protected:
-  void OnCreate() override;
-
  private:
+  PrimaryRemoteConfigService* primary_ = nullptr;
+  AnalyticsRemoteConfigService* analytics_ = nullptr;
   bool isInitialized_ = false;
   std::shared_ptr<ConfigRepository> repository_ = std::make_shared<ConfigRepository>();
   RemoteConfigDebugMenu debugMenu_;

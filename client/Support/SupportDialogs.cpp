@@ -52,10 +52,10 @@ void SelectListCell::SetSupportMessage(std::shared_ptr<SupportMessage> message, 
 
 /* SelectListDialog */
 
-void SelectListDialog::SetSupportMessages(const std::vector<std::shared_ptr<SupportMessage>>& messages) {
+void SelectListDialog::SetSupportMessages(const std::vector<std::shared_ptr<SupportMessage>>& messages,
+                                          LanguageType language) {
   auto* content = content_.Get();
   if (!content) return;
-  const LanguageType language = ServiceLocator::Get<LanguageService>()->GetLanguage();
   for (const auto& message : messages) {
     auto* row = MakeRect("SelectListCell", content);
     Rect(row).SetSizeDelta({520, 80});
@@ -122,15 +122,15 @@ void SupportDialog::OnSelectedListButton() { ShowSelectListDialog().Forget(); }
 void SupportDialog::OnSelectedSendSupportButton() { ShowMailConfirmDialog().Forget(); }
 
 engine::Task<void> SupportDialog::ShowSelectListDialog() {
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<SelectListDialog>(nullptr, DestroyToken());
+  auto load = dialogs_->LoadDialogAsync<SelectListDialog>(nullptr, DestroyToken());
   SelectListDialog* list = co_await load;
   if (!list) co_return;
-  list->SetSupportMessages(ServiceLocator::Get<SupportService>()->GetSupporMessages());
+  list->SetSupportMessages(support_->GetSupporMessages(), languages_->GetLanguage());
   engine::Ref<SelectListDialog> listRef(list);
   list->OnSelectedCell()
       .Subscribe([this, listRef](const std::shared_ptr<SupportMessage>& message) {
         supportMessage_ = message;
-        const LanguageType language = ServiceLocator::Get<LanguageService>()->GetLanguage();
+        const LanguageType language = languages_->GetLanguage();
         if (auto* label = listButtonText_.Get()) label->SetText(NameIn(*message, language));
         if (auto* send = sendButton_.Get()) send->SetInteractable(supportMessage_ != nullptr);
         if (listRef) listRef->Close();
@@ -140,7 +140,7 @@ engine::Task<void> SupportDialog::ShowSelectListDialog() {
 }
 
 engine::Task<void> SupportDialog::ShowMailConfirmDialog() {
-  auto load = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MailConfirmDialog>(nullptr, DestroyToken());
+  auto load = dialogs_->LoadDialogAsync<MailConfirmDialog>(nullptr, DestroyToken());
   MailConfirmDialog* confirm = co_await load;
   if (!confirm) co_return;
   engine::Ref<MailConfirmDialog> confirmRef(confirm);
@@ -150,7 +150,7 @@ engine::Task<void> SupportDialog::ShowMailConfirmDialog() {
           if (confirmRef) confirmRef->Close();
           if (!supportMessage_) return;
           supportMessage_->Footer().Merge(footer_);
-          ServiceLocator::Get<SupportService>()->SendMailByExternalApp(*supportMessage_);
+          support_->SendMailByExternalApp(*supportMessage_);
         })
         .AddTo(this);
   }
@@ -168,6 +168,7 @@ engine::SceneObject* SupportDialog::BuildTemplate(engine::SceneObject* parent) {
     auto* send = MakeTextButton(&body, "SendButton", {0, -120}, {320, 80}, "SUPPORT_DIALOG_SEND");
     auto* close = MakeTextButton(&body, "CloseButton", {270, 170}, {80, 80}, "SETTINGS_CLOSE");
     dialog.SetParts(list, listText, send, close);
+    dialog.object().AddComponent<SupportDialogLifetimeScope>();  // last: injects the form
   });
 }
 

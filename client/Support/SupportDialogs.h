@@ -6,6 +6,10 @@
 #include "Support/SupportService.h"
 
 #include "View/UI/Dialog.h"
+#include "View/UI/DialogService.h"
+
+#include "Base/AppService.h"
+#include "Localize/LanguageService.h"
 
 #include "engine/Reactive/Subject.h"
 #include "engine/UI/Button.h"
@@ -37,7 +41,8 @@ class SelectListCell : public engine::Behaviour {
 
 class SelectListDialog : public Dialog {
  public:
-  void SetSupportMessages(const std::vector<std::shared_ptr<SupportMessage>>& messages);
+  // The rows, named in `language`.
+  void SetSupportMessages(const std::vector<std::shared_ptr<SupportMessage>>& messages, LanguageType language);
   engine::Observable<std::shared_ptr<SupportMessage>> OnSelectedCell() const { return onSelected_.AsObservable(); }
   const std::vector<engine::Ref<SelectListCell>>& Cells() const { return cells_; }
   void SetParts(engine::SceneObject* content, engine::SceneObject* header, engine::SceneObject* footer) {
@@ -70,8 +75,14 @@ class MailConfirmDialog : public Dialog {
   engine::Ref<engine::Button> closeButton_;
 };
 
-class SupportDialog : public Dialog {
+class SupportDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<DialogService>, AppService<SupportService>, AppService<LanguageService>)
+  void Construct(DialogService* dialogs, SupportService* support, LanguageService* languages) {
+    dialogs_ = dialogs;
+    support_ = support;
+    languages_ = languages;
+  }
   void OnSelectedListButton();
   void OnSelectedSendSupportButton();
   engine::Task<void> ShowSelectListDialog();
@@ -93,12 +104,24 @@ class SupportDialog : public Dialog {
   void OnStart() override;
 
  private:
+  DialogService* dialogs_ = nullptr;
+  SupportService* support_ = nullptr;
+  LanguageService* languages_ = nullptr;
   engine::Ref<engine::Button> listButton_;
   engine::Ref<engine::Label> listButtonText_;
   engine::Ref<engine::Button> sendButton_;
   engine::Ref<engine::Button> closeButton_;
   std::shared_ptr<SupportMessage> supportMessage_;
   hv::Footer footer_;
+};
+
+// Added last to the form's object: hands the form its services.
+class SupportDialogLifetimeScope : public engine::LifetimeScope {
+ protected:
+  void OnCreate() override {
+    AddInjectedObject(&object());
+    engine::LifetimeScope::OnCreate();
+  }
 };
 
 namespace support_dialogs {

@@ -167,7 +167,7 @@ void MailService::SendMailByExternalApp(const MailMessage& message) {
 /* SupportService */
 
 std::vector<std::shared_ptr<SupportMessage>> SupportService::GetSupporMessages() {
-  std::vector<std::shared_ptr<SupportMessage>> messages = ServiceLocator::Get<SupportSettings>()->GetSupportMessages();
+  std::vector<std::shared_ptr<SupportMessage>> messages = settings_->GetSupportMessages();
   for (auto& message : messages) message->Footer().Merge(commonFooter_);
   return messages;
 }
@@ -177,9 +177,9 @@ bool SupportService::IsSupportLanguage(LanguageType languageType) {
 }
 
 void SupportService::SendMailByExternalApp(const SupportMessage& supportMessage) {
-  LanguageType language = ServiceLocator::Get<LanguageService>()->GetLanguage();
+  LanguageType language = languages_->GetLanguage();
   if (!IsSupportLanguage(language)) language = kDefaultLanguage;
-  ServiceLocator::Get<MailService>()->SendMailByExternalApp(supportMessage.ToMailMessage(language));
+  mail_->SendMailByExternalApp(supportMessage.ToMailMessage(language));
 }
 
 }  // namespace hv

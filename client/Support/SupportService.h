@@ -11,6 +11,7 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Localize/LanguageService.h"
 #include "Localize/LanguageType.h"
 
 #include <map>
@@ -96,6 +97,11 @@ class MailService : public Service<MailService> {
 
 class SupportService : public Service<SupportService> {
  public:
+  using Dependencies =
+      engine::Deps<AppService<SupportSettings>, AppService<LanguageService>, AppService<MailService>>;
+  SupportService(SupportSettings* settings, LanguageService* languages, MailService* mail)
+      : settings_(settings), languages_(languages), mail_(mail) {}
+
   // The categories, each with the common footer's lines merged into its own.
   std::vector<std::shared_ptr<SupportMessage>> GetSupporMessages();
   void SendMailByExternalApp(const SupportMessage& supportMessage);
@@ -103,6 +109,9 @@ class SupportService : public Service<SupportService> {
   hv::Footer& CommonFooter() { return commonFooter_; }
 
  private:
+  SupportSettings* settings_;
+  LanguageService* languages_;
+  MailService* mail_;
   hv::Footer commonFooter_;
 };
 

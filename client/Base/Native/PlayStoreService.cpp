@@ -8,9 +8,10 @@
 
 namespace hv {
 
-PlayStoreService::PlayStoreService() : PlayStoreService(std::make_shared<PlayStoreServiceImplDesktop>()) {}
-PlayStoreService::PlayStoreService(std::shared_ptr<PlayStoreServiceImpl> reviewManager)
-    : reviewManager_(std::move(reviewManager)) {}
+PlayStoreService::PlayStoreService(DeviceService* device)
+    : PlayStoreService(device, std::make_shared<PlayStoreServiceImplDesktop>()) {}
+PlayStoreService::PlayStoreService(DeviceService* device, std::shared_ptr<PlayStoreServiceImpl> reviewManager)
+    : device_(device), reviewManager_(std::move(reviewManager)) {}
 
 std::optional<double> PlayStoreService::ParseVersionNumber(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -23,8 +24,7 @@ std::optional<double> PlayStoreService::ParseVersionNumber(std::string_view text
 }
 
 bool PlayStoreService::IsSupportedStoreReview() {
-  auto* device = ServiceLocator::Get<DeviceService>();
-  const auto version = ParseVersionNumber(device->GetOSVersion());
+  const auto version = ParseVersionNumber(device_->GetOSVersion());
   return version && *version >= NativeRviewSupportedMinIosVersion;
 }
 

@@ -2,6 +2,7 @@
 // PlayStoreService: whether the store's in-app review can be shown on this OS
 // version, and showing it; the review flow of the game framework calls it.
 
+#include "Base/DeviceService.h"
 #include "Base/Native/PlayStoreServiceImpl.h"
 #include "Base/ServiceLocator.h"
 
@@ -15,8 +16,9 @@ class PlayStoreService : public Service<PlayStoreService> {
  public:
   static constexpr float NativeRviewSupportedMinIosVersion = 5.f;
 
-  PlayStoreService();
-  explicit PlayStoreService(std::shared_ptr<PlayStoreServiceImpl> reviewManager);
+  using Dependencies = engine::Deps<AppService<DeviceService>>;
+  explicit PlayStoreService(DeviceService* device);
+  PlayStoreService(DeviceService* device, std::shared_ptr<PlayStoreServiceImpl> reviewManager);
 
   // True when the device's OS version reads as one decimal number of at least 5.
   bool IsSupportedStoreReview();
@@ -29,6 +31,7 @@ class PlayStoreService : public Service<PlayStoreService> {
 
  private:
   static engine::Task<void> ReviewAsync(std::shared_ptr<PlayStoreServiceImpl> reviewManager);
+  DeviceService* device_;
   std::shared_ptr<PlayStoreServiceImpl> reviewManager_;
 };
 

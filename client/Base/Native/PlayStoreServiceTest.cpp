@@ -21,17 +21,12 @@ using hv::ServiceLocator;
 
 class PlayStoreServiceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto device = std::make_unique<hv::DeviceServiceImplFake>();
-    this->device = device.get();
-    ServiceLocator::Add<hv::DeviceService>(new hv::DeviceService(std::move(device)));
-  }
-
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services_;
-  hv::DeviceServiceImplFake* device = nullptr;
+  hv::DeviceServiceImplFake* device = new hv::DeviceServiceImplFake();  // owned by deviceService
+  hv::DeviceService deviceService{std::unique_ptr<hv::DeviceServiceImpl>(device)};
   std::shared_ptr<PlayStoreServiceImplFake> store = std::make_shared<PlayStoreServiceImplFake>();
-  PlayStoreService review{store};
+  PlayStoreService review{&deviceService, store};
 };
 
 TEST_F(PlayStoreServiceTest, ReviewIsSupportedFromOsVersionFiveWhenTheVersionIsOneNumber) {
@@ -77,7 +72,8 @@ TEST_F(PlayStoreServiceTest, AFailedRequestEndsTheReviewAndIsReportedAsUnobserve
 TEST(PlayStoreServiceImplDesktopTest, RecordsEveryReviewItShows) {
   engine::testing::TestLoop loop;
   auto desktop = std::make_shared<hv::PlayStoreServiceImplDesktop>();
-  PlayStoreService review(desktop);
+  hv::DeviceService device;
+  PlayStoreService review(&device, desktop);
   review.RequestStoreReview();
   review.RequestStoreReview();
   EXPECT_EQ(desktop->LaunchCount(), 2);

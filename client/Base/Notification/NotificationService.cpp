@@ -7,16 +7,16 @@
 namespace hv {
 
 bool SettingsNotificationSwitchStore::GetNotificationEnabled(bool defaultValue) {
-  return ServiceLocator::Get<SettingsService>()->GetBool(SettingsKey::NotificationEnabled, defaultValue);
+  return settings_->GetBool(SettingsKey::NotificationEnabled, defaultValue);
 }
 
 void SettingsNotificationSwitchStore::SetNotificationEnabled(bool enabled) {
-  ServiceLocator::Get<SettingsService>()->SetBool(SettingsKey::NotificationEnabled, enabled);
+  settings_->SetBool(SettingsKey::NotificationEnabled, enabled);
 }
 
-NotificationService::NotificationService()
+NotificationService::NotificationService(SettingsService* settings)
     : NotificationService(std::make_unique<NotificationServiceImplDesktop>(),
-                          std::make_unique<SettingsNotificationSwitchStore>()) {}
+                          std::make_unique<SettingsNotificationSwitchStore>(settings)) {}
 
 NotificationService::NotificationService(std::unique_ptr<NotificationServiceImpl> impl,
                                          std::unique_ptr<NotificationSwitchStore> store)

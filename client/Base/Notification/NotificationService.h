@@ -3,6 +3,7 @@
 // own switch, which decide whether local notifications are scheduled.
 
 #include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
 
 #include <memory>
 
@@ -34,8 +35,12 @@ class NotificationSwitchStore {
 // restart; the default store.
 class SettingsNotificationSwitchStore final : public NotificationSwitchStore {
  public:
+  explicit SettingsNotificationSwitchStore(SettingsService* settings) : settings_(settings) {}
   bool GetNotificationEnabled(bool defaultValue) override;
   void SetNotificationEnabled(bool enabled) override;
+
+ private:
+  SettingsService* settings_;
 };
 
 // Keeps the switch for this run only (tests).
@@ -54,7 +59,8 @@ class MemoryNotificationSwitchStore final : public NotificationSwitchStore {
 
 class NotificationService : public Service<NotificationService> {
  public:
-  NotificationService();
+  using Dependencies = engine::Deps<AppService<SettingsService>>;
+  explicit NotificationService(SettingsService* settings);
   NotificationService(std::unique_ptr<NotificationServiceImpl> impl, std::unique_ptr<NotificationSwitchStore> store);
 
   // On unless the user switched it off.

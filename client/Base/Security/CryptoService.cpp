@@ -23,18 +23,19 @@ void Append(Bytes& out, ByteView part) { out.insert(out.end(), part.begin(), par
 
 }  // namespace
 
-CryptoService::CryptoService() : DeviceCipherFooterLen(21) {}
+CryptoService::CryptoService(DeviceService* device, SecuritySettings* settings)
+    : DeviceCipherFooterLen(21), device_(device), settings_(settings) {}
 
 /* DEVICE CIPHER */
 
 Bytes CryptoService::EncryptWithinDevice(ByteView data) {
-  const auto& mask = SecuritySettings::Current().DeviceCipherKeyMask;
+  const auto& mask = settings_->DeviceCipherKeyMask;
   if (!mask) return {};
   return EncryptWithinDevice(data, *mask);
 }
 
 Bytes CryptoService::DecryptWithinDevice(ByteView data) {
-  const auto& mask = SecuritySettings::Current().DeviceCipherKeyMask;
+  const auto& mask = settings_->DeviceCipherKeyMask;
   if (!mask) return {};
   return DecryptWithinDevice(data, *mask);
 }
@@ -102,9 +103,9 @@ Bytes CryptoService::GenerateDeviceCipherKey(ByteView iv, std::string_view uuid,
   return key;
 }
 
-std::string CryptoService::DeviceId() {
+std::string CryptoService::DeviceId() const {
   try {
-    return ServiceLocator::Get<DeviceService>()->GetUUID();
+    return device_->GetUUID();
   } catch (const std::exception& e) {
     // Without an id there is no device key: the store then reads as empty rather
     // than encrypting under a key every installation shares.
@@ -121,7 +122,7 @@ Bytes CryptoService::DecryptHybridCipher(ByteView data, std::string_view rsaKeyN
     InitializeRSA();
     keyName = defaultRSAKeyName;
   }
-  const Bytes aesIv = iv ? std::move(*iv) : SecuritySettings::Current().HybridCipherIV.value_or(Bytes{});
+  const Bytes aesIv = iv ? std::move(*iv) : settings_->HybridCipherIV.value_or(Bytes{});
   std::optional<engine::RsaPublicKey> key;
   if (!TryGetRSAParameters(keyName, key)) return {};
   const std::size_t k = key->BlockSize();
@@ -143,8 +144,8 @@ Bytes CryptoService::DecryptHybridCipher(ByteView data, std::string_view rsaKeyN
 
 void CryptoService::InitializeRSA() {
   if (initializedRSA) return;
-  const auto& keys = SecuritySettings::Current().RSAPublicKeys;
-  const auto& defaultName = SecuritySettings::Current().DefaultRSAKeyName;
+  const auto& keys = settings_->RSAPublicKeys;
+  const auto& defaultName = settings_->DefaultRSAKeyName;
   if (!keys || !defaultName) return;
   for (const auto& [name, pem] : *keys) RegisterRSAPublicPem(name, pem);
   defaultRSAKeyName = *defaultName;

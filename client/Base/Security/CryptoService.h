@@ -11,6 +11,8 @@
 // No operation of the ciphers raises: every failure gives an empty array, which
 // callers read as "no value". Main thread only.
 
+#include "Base/DeviceService.h"
+#include "Base/Security/SecuritySettings.h"
 #include "Base/ServiceLocator.h"
 
 #include "engine/Data/Bytes.h"
@@ -26,7 +28,8 @@ namespace hv {
 
 class CryptoService : public Service<CryptoService> {
  public:
-  CryptoService();
+  using Dependencies = engine::Deps<AppService<DeviceService>, AppService<SecuritySettings>>;
+  CryptoService(DeviceService* device, SecuritySettings* settings);
   ~CryptoService() override = default;
 
   /* DEVICE CIPHER */
@@ -62,7 +65,10 @@ class CryptoService : public Service<CryptoService> {
 
   static engine::Bytes GenerateDeviceCipherKey(engine::ByteView iv, std::string_view uuid, engine::ByteView keyMask);
   // Empty when the device reports no id.
-  static std::string DeviceId();
+  std::string DeviceId() const;
+
+  DeviceService* device_;
+  SecuritySettings* settings_;
 
   bool initializedRSA = false;
   std::map<std::string, engine::RsaPublicKey> rsaKeyContainer;

@@ -107,7 +107,7 @@ TEST_F(CryptoServiceTest, PaddingCountInTheFooterTrimsShortInputs) {
   Bytes material = iv;
   material.insert(material.end(), id.begin(), id.end());
   const Bytes h = engine::Crypto::Sha256(material);
-  const Bytes& mask = *SecuritySettings::Current().DeviceCipherKeyMask;
+  const Bytes& mask = *ServiceLocator::Get<SecuritySettings>()->DeviceCipherKeyMask;
   Bytes key(16);
   for (int i = 0; i < 16; ++i) key[i] = h[i] ^ h[i + 16] ^ mask[i];
   Bytes payload = engine::Crypto::Aes128CbcEncrypt(key, iv, padded);
@@ -127,7 +127,7 @@ TEST_F(CryptoServiceTest, RefusedInputsGiveAnEmptyArray) {
   EXPECT_TRUE(Crypto().DecryptWithinDevice(Bytes(sealed.end() - 21, sealed.end())).empty());
   EXPECT_TRUE(Crypto().DecryptWithinDevice(Bytes(40, 7)).empty());  // not whole blocks
 
-  SecuritySettings::Current().DeviceCipherKeyMask.reset();
+  ServiceLocator::Get<SecuritySettings>()->DeviceCipherKeyMask.reset();
   EXPECT_TRUE(Crypto().EncryptWithinDevice(Sequence(4)).empty());
   EXPECT_TRUE(Crypto().DecryptWithinDevice(sealed).empty());
 }
@@ -165,6 +165,8 @@ TEST_F(CryptoServiceTest, TheDeviceIdIsTheDeviceServicesUuid) {
     auto fake = std::make_unique<DeviceServiceImplFake>();
     fake->uuid = std::move(uuid);
     ServiceLocator::Add<DeviceService>(new DeviceService(std::move(fake)));
+    // The cipher holds the device it was made with: a new device, a new cipher.
+    ServiceLocator::Add<CryptoService>(ServiceLocator::CreateService<CryptoService>());
   };
   const Bytes plain = Sequence(16);
   useDevice("device-a");
@@ -187,9 +189,9 @@ class HybridCipherTest : public CryptoServiceTest {
   static void TearDownTestSuite() { maker.reset(); }
   void SetUp() override {
     CryptoServiceTest::SetUp();
-    SecuritySettings::Current().RSAPublicKeys = std::map<std::string, std::string>{{"key_0", maker->PublicPem()}};
-    SecuritySettings::Current().DefaultRSAKeyName = "key_0";
-    SecuritySettings::Current().HybridCipherIV = iv;
+    ServiceLocator::Get<SecuritySettings>()->RSAPublicKeys = std::map<std::string, std::string>{{"key_0", maker->PublicPem()}};
+    ServiceLocator::Get<SecuritySettings>()->DefaultRSAKeyName = "key_0";
+    ServiceLocator::Get<SecuritySettings>()->HybridCipherIV = iv;
   }
   static inline std::unique_ptr<testing::HybridPayloadMaker> maker;
   const Bytes aesKey = FromHex("00112233445566778899aabbccddeeff");
@@ -241,10 +243,10 @@ TEST_F(HybridCipherTest, FailuresGiveAnEmptyArray) {
 }
 
 TEST_F(HybridCipherTest, KeysLoadOnceConfiguredAndABadPemIsAnError) {
-  SecuritySettings::Current().RSAPublicKeys.reset();
+  ServiceLocator::Get<SecuritySettings>()->RSAPublicKeys.reset();
   const Bytes payload = maker->Make(plain, aesKey, iv);
   EXPECT_TRUE(Crypto().DecryptHybridCipher(payload).empty());
-  SecuritySettings::Current().RSAPublicKeys = std::map<std::string, std::string>{{"key_0", maker->PublicPem()}};
+  ServiceLocator::Get<SecuritySettings>()->RSAPublicKeys = std::map<std::string, std::string>{{"key_0", maker->PublicPem()}};
   EXPECT_EQ(Crypto().DecryptHybridCipher(payload), plain);
 
   EXPECT_THROW(Crypto().RegisterRSAPublicPem("broken", "-----BEGIN PUBLIC KEY-----\nAAAA\n-----END PUBLIC KEY-----\n"),

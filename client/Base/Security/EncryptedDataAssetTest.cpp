@@ -66,8 +66,8 @@ class EncryptedDataAssetTest : public ::testing::Test {
   static void TearDownTestSuite() { maker.reset(); }
   void SetUp() override {
     engine::Application::Instance().SetPersistentDataPath(dir.path());
-    SecuritySettings::Current().RSAPublicKeys = std::map<std::string, std::string>{{"key_0", maker->PublicPem()}};
-    SecuritySettings::Current().HybridCipherIV = iv;
+    ServiceLocator::Get<SecuritySettings>()->RSAPublicKeys = std::map<std::string, std::string>{{"key_0", maker->PublicPem()}};
+    ServiceLocator::Get<SecuritySettings>()->HybridCipherIV = iv;
     EncryptedDataTypes::Allow<Board>(kBoardName);
     EncryptedDataTypes::Allow<Tile>("Halvern.Test.Tile,Tests");
   }

@@ -8,7 +8,7 @@
 // would stop decrypting. The values belong to the running app: a fresh locator starts
 // from the ones below.
 //
-//   hv::SecuritySettings::Current().HybridCipherIV = iv;
+//   hv::ServiceLocator::Get<hv::SecuritySettings>()->HybridCipherIV = iv;   // in a binding
 
 #include "Base/ServiceLocator.h"
 
@@ -21,8 +21,6 @@
 namespace hv {
 
 struct SecuritySettings : Service<SecuritySettings> {
-  static SecuritySettings& Current() { return *ServiceLocator::Get<SecuritySettings>(); }
-
   // XORed into every device-cipher key; exactly 16 bytes.
   std::optional<engine::Bytes> DeviceCipherKeyMask = engine::Bytes{
       0x02, 0xfe, 0x96, 0x9d, 0xb8, 0x4f, 0x0d, 0x22, 0x96, 0x3f, 0x32, 0xca, 0x74, 0x1b, 0x80, 0x3a};

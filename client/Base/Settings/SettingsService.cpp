@@ -36,7 +36,7 @@ std::string SettingsService::KeyText(std::string_view enumName, std::string_view
   return engine::Unicode::FromCodePoints(engine::Unicode::ToCodePoints(engine::AsText(digest)));
 }
 
-bool SettingsService::TryGetValue(const std::string& keyText, engine::Bytes& bytes) {
+bool SettingsService::TryGetValue(const std::string& keyText, engine::Bytes& bytes) const {
   const std::string text = engine::Preferences::Default().GetString(keyText, "");
   if (text.empty()) return false;
   engine::Bytes sealed;
@@ -47,12 +47,12 @@ bool SettingsService::TryGetValue(const std::string& keyText, engine::Bytes& byt
     bytes.clear();
     return true;
   }
-  bytes = ServiceLocator::Get<CryptoService>()->DecryptWithinDevice(sealed);
+  bytes = crypto_->DecryptWithinDevice(sealed);
   return true;
 }
 
-std::string SettingsService::GenerateSaveData(const engine::Bytes& bytes) {
-  return engine::Base64::Encode(ServiceLocator::Get<CryptoService>()->EncryptWithinDevice(bytes));
+std::string SettingsService::GenerateSaveData(const engine::Bytes& bytes) const {
+  return engine::Base64::Encode(crypto_->EncryptWithinDevice(bytes));
 }
 
 // No Save(): that would commit at once; the store commits the frame's writes together.

@@ -18,6 +18,7 @@
 // integer and float, and as the empty text for text. Main thread only; subscribers
 // run inside the Set call.
 
+#include "Base/Security/CryptoService.h"
 #include "Base/ServiceLocator.h"
 #include "Base/Settings/EnumExtend.h"
 #include "Base/Settings/SettingsKey.h"
@@ -80,7 +81,8 @@ class SettingsService : public Service<SettingsService> {
     SettingsValue Value;
   };
 
-  SettingsService() = default;
+  using Dependencies = engine::Deps<AppService<CryptoService>>;
+  explicit SettingsService(CryptoService* crypto) : crypto_(crypto) {}
   ~SettingsService() override = default;
 
   /* SETTINGS KEYS, held to their declared types */
@@ -142,8 +144,8 @@ class SettingsService : public Service<SettingsService> {
   static std::string KeyText(std::string_view enumName, std::string_view memberName);
   // False when nothing is stored; true with the decrypted bytes (empty when the
   // stored text is damaged or from another device).
-  static bool TryGetValue(const std::string& keyText, engine::Bytes& bytes);
-  static std::string GenerateSaveData(const engine::Bytes& bytes);
+  bool TryGetValue(const std::string& keyText, engine::Bytes& bytes) const;
+  std::string GenerateSaveData(const engine::Bytes& bytes) const;
   static void Save(const std::string& keyText, const std::string& text);
 
   static engine::Bytes Encode(bool value);
@@ -155,6 +157,7 @@ class SettingsService : public Service<SettingsService> {
   static float Decode(const engine::Bytes& bytes, float defaultValue);
   static std::string Decode(const engine::Bytes& bytes, std::string defaultValue);
 
+  CryptoService* crypto_;
   engine::Subject<SettingsValueChangedEvent> onSettingsValueChangedSubject;
 };
 

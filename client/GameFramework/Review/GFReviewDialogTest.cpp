@@ -55,7 +55,7 @@ class GFReviewDialogTest : public DialogFixture {
     auto deviceImpl = std::make_unique<DeviceServiceImplFake>();
     deviceImpl->osVersion = "4.4";  // no in-app store review
     ServiceLocator::Add<DeviceService>(new DeviceService(std::move(deviceImpl)));
-    ServiceLocator::Add<PlayStoreService>(new PlayStoreService(std::make_shared<PlayStoreServiceImplFake>()));
+    ServiceLocator::Add<PlayStoreService>(new PlayStoreService(ServiceLocator::Get<DeviceService>(), std::make_shared<PlayStoreServiceImplFake>()));
     engine::AssetRegistry::Instance().RegisterAsset(GFAppIconTextureLoader::IconTextureAddressDefault, icon);
     Reviews().AppIconTextureAddress = GFAppIconTextureLoader::IconTextureAddressDefault;
   }

@@ -76,7 +76,7 @@ class ReviewServiceTest : public ::testing::Test {
     device = deviceImpl.get();
     device->osVersion = "4.4";  // no in-app store review
     ServiceLocator::Add<DeviceService>(new DeviceService(std::move(deviceImpl)));
-    ServiceLocator::Add<PlayStoreService>(new PlayStoreService(store));
+    ServiceLocator::Add<PlayStoreService>(new PlayStoreService(ServiceLocator::Get<DeviceService>(), store));
     Reviews().LocalNow = [this] { return engine::DateTime::FromUnixSeconds(now); };
     Reviews().AppIconTextureAddress = "System/Textures/AppIcon";
   }
