@@ -410,12 +410,9 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
                                       return claimed || owner->second == &from;
                                     })
               : ParseRelayPayload(StringMember(frame, "data"), uid);
-  if (aiFrame && payload.refused > 0) {
-    engine::Debug::Log("devserver: dropped {} AI record(s) of uid {}: not a JSON object or a uid it may not own",
-                       payload.refused, uid);
-  } else if (payload.refused > 0) {
-    engine::Debug::Log("devserver: dropped {} room record(s) of uid {}: not a JSON object, too deep or a key named twice",
-                       payload.refused, uid);
+  if (payload.refused > 0) {
+    engine::Debug::Log("devserver: dropped {} {} record(s) of uid {}: {}", payload.refused, aiFrame ? "AI" : "room", uid,
+                       payload.DescribeFaults());
   }
   if (payload.records.empty()) return FrameVerdict::Handled;
 

@@ -56,6 +56,14 @@ Json ScreenshotList::Upload(std::int32_t userId) {
   }
   waiting.clear();
   if (changed) Save();
+  if (uploads_.storedBytes) {
+    std::uint64_t used = 0;
+    for (const std::string& stored : stored_[userId]) used += uploads_.storedBytes(stored);
+    if (used >= kMaxBytesPerAccount) {
+      engine::Debug::Log("devserver: screenshot upload of user {} refused: {} bytes stored", userId, used);
+      return Failure("the screenshot storage of this account is full");
+    }
+  }
   const std::string address = uploads_.createUploadAddress();
   waiting.push_back(address);
   return Json{{"success", true}, {"note", ""}, {"uploadUrl", uploads_.baseUrl() + address}};

@@ -5,6 +5,8 @@
 // sealed and the picture joins the account's list, newest first. A list request
 // answers one page of PageSize pictures ("s" and "l" both the uploaded file), with
 // `nextPageId` only when a later page exists; a page below 1 answers success false.
+// An account's stored pictures may take kMaxBytesPerAccount of disk: past it an upload
+// request is refused, so that one account cannot fill the server's disk.
 //
 //   ScreenshotList shots(dataDir);                          // "<data dir>/screenshots.json"
 //   shots.Register(api, accountOfToken, {.baseUrl = ..., .createUploadAddress = ..., .sealUpload = ...});
@@ -29,6 +31,7 @@ namespace hv::devserver {
 class ScreenshotList {
  public:
   static constexpr int PageSize = 12;
+  static constexpr std::uint64_t kMaxBytesPerAccount = 64ull << 20;
   using AccountOfToken = std::function<std::optional<std::int32_t>(std::string_view token)>;
   struct Uploads {
     std::function<std::string()> baseUrl;
@@ -36,6 +39,8 @@ class ScreenshotList {
     std::function<bool(std::string_view)> sealUpload;   // true once the PUT has arrived
     // Takes back an address whose PUT has not arrived; none: addresses stay open.
     std::function<void(std::string_view)> revokeUpload;
+    // The bytes an address's file takes on disk (0 for none); unset: not counted.
+    std::function<std::uint64_t(std::string_view)> storedBytes;
   };
 
   // An empty path keeps the lists in memory.

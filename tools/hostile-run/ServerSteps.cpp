@@ -223,15 +223,21 @@ Outcome LoginCodeGuesses(HostileRun& run) {
   const Json right = call("UserLoginByEmailConfirmRequest",
                           {{"email", email}, {"code", run.server->LatestLoginCode(email).value_or("")}}, "10.9.0.1");
   if (right.value("success", false)) return {false, "the right code still passed after the limit"};
-  // And from this machine's loopback, one address for all of it.
+  // From this machine's loopback: one account is paced, and its guesses lock no other
+  // local user out.
   std::string loopback;
   for (int i = 0; i < 12 && loopback.empty(); ++i) {
     const Json answer = CallApi(run.Port(), "UserLoginByEmailConfirmRequest", {{"email", "x@example.test"}, {"code", "1"}}, "");
     if (answer.value("note", "").starts_with("too many")) loopback = answer.value("note", "");
   }
-  if (loopback.empty()) return {false, "12 confirmations a minute from loopback were all taken"};
+  if (loopback.empty()) return {false, "12 confirmations a minute for one account from loopback were all taken"};
+  const Json neighbour =
+      CallApi(run.Port(), "UserLoginByEmailConfirmRequest", {{"email", "y@example.test"}, {"code", "1"}}, "");
+  if (neighbour.value("note", "").starts_with("too many")) {
+    return {false, "one local account's guesses locked another out: " + neighbour.value("note", "")};
+  }
   return {true, fmt::format("{} wrong codes from as many addresses, then \"{}\" and the right code refused too; "
-                            "loopback stopped with \"{}\"",
+                            "one account on loopback stopped with \"{}\", another still answered",
                             accepted, note, loopback.substr(0, 60))};
 }
 
