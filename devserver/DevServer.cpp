@@ -196,7 +196,10 @@ void DevServer::Start() {
                                            const auto size = file ? std::filesystem::file_size(*file, ec) : 0;
                                            return ec ? 0 : size;
                                          }});
-    impl_->context.novim.Register(impl_->context.api, accountOfToken);
+    impl_->context.novim.Register(impl_->context.api, accountOfToken,
+                                  [this](std::int32_t userId, const std::string& worldId) {
+                                    return impl_->context.rooms.IsAccountInRoom(userId, worldId);
+                                  });
     impl_->context.economy.SetBaseExp([this](std::int32_t userId) { return impl_->context.accounts.ExpOf(userId); });
     impl_->context.units.Register(impl_->context.api, accountOfToken,
                                   [this](std::int32_t userId, const std::string& assetType, const std::string& assetId) {

@@ -41,12 +41,15 @@ struct FortressStateStore::Db {
     Check(sqlite3_prepare_v2(db, "SELECT value FROM state WHERE user_id = ?1 AND key = ?2", -1, &get, nullptr));
     Check(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO state (user_id, key, value) VALUES (?1, ?2, ?3)", -1, &put,
                              nullptr));
+    Check(sqlite3_prepare_v2(db, "DELETE FROM state WHERE user_id = ?1 AND key = ?2", -1, &erase, nullptr));
+    // A prefix range, not LIKE: keys may hold '%' or '_'.
+    Check(sqlite3_prepare_v2(db, "SELECT key, value FROM state WHERE user_id = ?1 AND key >= ?2 AND key < ?3 ORDER BY key",
+                             -1, &list, nullptr));
   }
 
   void Close() {
-    sqlite3_finalize(get);
-    sqlite3_finalize(put);
-    get = put = nullptr;
+    for (sqlite3_stmt* s : {get, put, erase, list}) sqlite3_finalize(s);
+    get = put = erase = list = nullptr;
     if (db != nullptr) sqlite3_close(db);
     db = nullptr;
   }
@@ -68,6 +71,8 @@ struct FortressStateStore::Db {
   sqlite3* db = nullptr;
   sqlite3_stmt* get = nullptr;
   sqlite3_stmt* put = nullptr;
+  sqlite3_stmt* erase = nullptr;
+  sqlite3_stmt* list = nullptr;
 };
 
 FortressStateStore::FortressStateStore(const std::filesystem::path& file) : db_(std::make_unique<Db>(file)) {}
@@ -100,6 +105,43 @@ void FortressStateStore::Put(std::int32_t userId, std::string_view key, const Js
   const int rc = sqlite3_step(s);
   sqlite3_reset(s);
   if (rc != SQLITE_DONE) throw std::runtime_error(std::string("fortress state: cannot write: ") + sqlite3_errmsg(db_->db));
+}
+
+void FortressStateStore::Erase(std::int32_t userId, std::string_view key) {
+  sqlite3_stmt* s = db_->erase;
+  sqlite3_reset(s);
+  sqlite3_bind_int(s, 1, userId);
+  sqlite3_bind_text(s, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  if (rc != SQLITE_DONE) throw std::runtime_error(std::string("fortress state: cannot erase: ") + sqlite3_errmsg(db_->db));
+}
+
+std::vector<std::pair<std::string, Json>> FortressStateStore::List(std::int32_t userId, std::string_view prefix) {
+  // Every key with the prefix sorts at or after it and before the prefix with its last
+  // byte raised (or without end, for an empty prefix or one of 0xff bytes).
+  std::string end(prefix);
+  while (!end.empty() && static_cast<unsigned char>(end.back()) == 0xff) end.pop_back();
+  if (!end.empty()) end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
+  sqlite3_stmt* s = db_->list;
+  sqlite3_reset(s);
+  sqlite3_bind_int(s, 1, userId);
+  sqlite3_bind_text(s, 2, prefix.data(), static_cast<int>(prefix.size()), SQLITE_TRANSIENT);
+  if (end.empty()) {
+    sqlite3_bind_blob(s, 3, "\xff\xff\xff\xff", 4, SQLITE_STATIC);  // a blob sorts after every text
+  } else {
+    sqlite3_bind_text(s, 3, end.data(), static_cast<int>(end.size()), SQLITE_TRANSIENT);
+  }
+  std::vector<std::pair<std::string, Json>> out;
+  int rc;
+  while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    Json parsed = Json::parse(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), nullptr, false);
+    if (parsed.is_discarded()) continue;
+    out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), std::move(parsed));
+  }
+  sqlite3_reset(s);
+  if (rc != SQLITE_DONE) db_->Check(rc);
+  return out;
 }
 
 }  // namespace hv::devserver

@@ -17,7 +17,10 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace hv::devserver {
 
@@ -31,6 +34,9 @@ class FortressStateStore {
   // The stored document; none when there is none or it does not parse as an object.
   std::optional<Json> Get(std::int32_t userId, std::string_view key);
   void Put(std::int32_t userId, std::string_view key, const Json& value);
+  void Erase(std::int32_t userId, std::string_view key);
+  // Every document of `userId` whose key starts with `prefix`, by key.
+  std::vector<std::pair<std::string, Json>> List(std::int32_t userId, std::string_view prefix);
 
  private:
   struct Db;
