@@ -1,6 +1,7 @@
 #include "devserver/ApiDispatcher.h"
 
 #include "devserver/BoundedJson.h"
+#include "devserver/ConnectionLimits.h"
 #include "devserver/ProtoCommands.h"
 
 #include "engine/Core/Debug.h"
@@ -36,17 +37,6 @@ void ApiDispatcher::LimitRate(std::string name, std::vector<RateLimit> limits) {
   limits_[std::move(name)] = std::move(limits);
 }
 
-namespace {
-
-// The key a client address is counted under: loopback's many addresses are one.
-std::string ClientKey(std::string_view client) {
-  if (client.starts_with("::ffff:")) client.remove_prefix(7);
-  if (client.starts_with("127.") || client == "::1") return "loopback";
-  return std::string(client);
-}
-
-}  // namespace
-
 bool ApiDispatcher::IsLoopback(const std::string& clientKey) { return clientKey == "loopback"; }
 
 std::chrono::steady_clock::duration ApiDispatcher::TakeRequest(const std::string& name, const Json& data,
@@ -65,7 +55,7 @@ std::chrono::steady_clock::duration ApiDispatcher::TakeRequest(const std::string
       return entry.second.empty() || now - entry.second.back() >= limit->second[std::get<1>(entry.first)].window;
     });
   }
-  const std::string clientKey = ClientKey(client);
+  const std::string clientKey = SourceOfAddress(client);
   // Every limit is checked before any counts: a refused request uses no allowance.
   std::vector<std::deque<std::chrono::steady_clock::time_point>*> counted;
   for (std::size_t i = 0; i < limits.size(); ++i) {

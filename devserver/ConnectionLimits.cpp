@@ -2,18 +2,14 @@
 
 namespace hv::devserver {
 
-namespace {
-
-std::string SourceOf(std::string_view address) {
+std::string SourceOfAddress(std::string_view address) {
   if (address.starts_with("::ffff:")) address.remove_prefix(7);
   if (address.starts_with("127.") || address == "::1") return "loopback";
   return std::string(address);
 }
 
-}  // namespace
-
 ConnectionLimits::Ticket ConnectionLimits::Admit(std::string_view address) {
-  std::string source = SourceOf(address);
+  std::string source = SourceOfAddress(address);
   {
     std::lock_guard lock(mutex_);
     std::size_t& here = bySource_[source];

@@ -17,6 +17,11 @@
 
 namespace hv::devserver {
 
+// The source a client address counts as: itself, or "loopback" for all of 127.0.0.0/8
+// and ::1 (IPv4-mapped addresses as IPv4), so that binding another of loopback's
+// addresses gets no new allowance.
+std::string SourceOfAddress(std::string_view address);
+
 class ConnectionLimits {
  public:
   using Ticket = std::shared_ptr<const void>;
