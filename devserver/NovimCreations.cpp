@@ -206,51 +206,15 @@ std::vector<std::string> NovimCreations::Split(const std::string& text, std::uin
 }
 
 NovimCreations::NovimCreations(const std::filesystem::path& dataDirectory)
-    : store_(dataDirectory.empty() ? dataDirectory : dataDirectory / "novim.db"), writer_([this] { WriteLoop(); }) {}
+    : store_(dataDirectory.empty() ? dataDirectory : dataDirectory / "novim.db") {}
 
-NovimCreations::~NovimCreations() {
-  {
-    std::lock_guard lock(writeMutex_);
-    stopping_ = true;
-  }
-  writeChanged_.notify_all();
-  writer_.join();
-}
-
-void NovimCreations::Flush() {
-  std::unique_lock lock(writeMutex_);
-  writeChanged_.wait(lock, [&] { return writes_.empty() && !writing_; });
-}
+void NovimCreations::Flush() { store_.Flush(); }
 
 void NovimCreations::Queue(std::string key, std::optional<Json> value) {
-  {
-    std::lock_guard lock(writeMutex_);
-    writes_.push_back({std::move(key), std::move(value)});
-  }
-  writeChanged_.notify_all();
-}
-
-void NovimCreations::WriteLoop() {
-  std::unique_lock lock(writeMutex_);
-  for (;;) {
-    writeChanged_.wait(lock, [&] { return stopping_ || !writes_.empty(); });
-    if (writes_.empty()) return;  // stopping, and all written
-    Write write = std::move(writes_.front());
-    writes_.pop_front();
-    writing_ = true;
-    lock.unlock();
-    try {
-      if (write.value) {
-        store_.Put(0, write.key, *write.value);
-      } else {
-        store_.Erase(0, write.key);
-      }
-    } catch (const std::exception& e) {
-      engine::Debug::LogWarning("devserver: the voxel store did not take {}: {}", write.key, e.what());
-    }
-    lock.lock();
-    writing_ = false;
-    if (writes_.empty()) writeChanged_.notify_all();
+  if (value) {
+    store_.Put(0, key, *value);
+  } else {
+    store_.Erase(0, key);
   }
 }
 
@@ -269,7 +233,6 @@ Json& NovimCreations::State() {
   state_ = Json::object();
   for (const char* part : {"cubes", "characters", "places"}) (*state_)[part] = Json::object();
   (*state_)["nextId"] = 1;
-  // Before the first write is queued: the writer does not touch the store yet.
   std::optional<Json> legacy = store_.Get(0, kStateKey);  // one document of everything, as written before
   if (legacy) {
     for (const char* part : {"cubes", "characters", "places"}) {

@@ -25,15 +25,13 @@
 // blows anybody's cube up), never by id from elsewhere.
 //
 // State lives in SQLite (FortressStateStore), one row a record, and survives a restart;
-// each change writes its own rows, on a writer thread of its own, so a slow disk holds
+// each change writes its own rows, on the store's writer thread, so a slow disk holds
 // no request. Thread-safe.
 
 #include "devserver/ApiDispatcher.h"
 #include "devserver/FortressStateStore.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -41,7 +39,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace hv::devserver {
@@ -71,7 +68,6 @@ class NovimCreations {
 
   // An empty path keeps the state in memory.
   explicit NovimCreations(const std::filesystem::path& dataDirectory);
-  ~NovimCreations();  // writes what is still queued
   NovimCreations(const NovimCreations&) = delete;
   NovimCreations& operator=(const NovimCreations&) = delete;
 
@@ -100,11 +96,6 @@ class NovimCreations {
     std::int32_t id = 0;
     const char* part = "";  // "cubes" or "characters"
   };
-  struct Write {
-    std::string key;
-    std::optional<Json> value;  // none: erase
-  };
-
   Json Handle(const std::string& command, const Json& data);
   Json& State();
   // Makes the record a streamed id stands for, when `userId` reserved it; false else.
@@ -113,7 +104,6 @@ class NovimCreations {
   void Store(const char* part, const std::string& id);
   void Unstore(const char* part, const std::string& id);
   void Queue(std::string key, std::optional<Json> value);
-  void WriteLoop();
 
   std::mutex mutex_;
   std::optional<Json> state_;
@@ -121,16 +111,7 @@ class NovimCreations {
   std::map<std::int32_t, std::vector<Pending>> pending_;
   AccountOfToken accountOfToken_;
   InWorld inWorld_;
-
-  // The store is read once, under mutex_, before the first write is queued; from then
-  // on only the writer touches it.
   FortressStateStore store_;
-  std::mutex writeMutex_;
-  std::condition_variable writeChanged_;
-  std::deque<Write> writes_;
-  bool writing_ = false;
-  bool stopping_ = false;
-  std::thread writer_;
 };
 
 }  // namespace hv::devserver

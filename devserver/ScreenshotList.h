@@ -8,13 +8,15 @@
 // An account's stored pictures may take kMaxBytesPerAccount of disk: past it an upload
 // request is refused, so that one account cannot fill the server's disk.
 //
-//   ScreenshotList shots(dataDir);                          // "<data dir>/screenshots.json"
+//   ScreenshotList shots(dataDir);                          // "<data dir>/screenshots.db"
 //   shots.Register(api, accountOfToken, {.baseUrl = ..., .createUploadAddress = ..., .sealUpload = ...});
 //
-// The lists are kept in a JSON file (owner-only), so that a restarted server keeps
-// them; addresses still waiting for their PUT are memory only. Thread-safe.
+// The lists are kept in SQLite (FortressStateStore, one row an account, written off the
+// network thread), so that a restarted server keeps them; addresses still waiting for
+// their PUT are memory only. Thread-safe.
 
 #include "devserver/ApiDispatcher.h"
+#include "devserver/FortressStateStore.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -51,10 +53,10 @@ class ScreenshotList {
   Json Handle(std::string_view command, const Json& data);
   Json Upload(std::int32_t userId);
   Json List(std::int32_t userId, std::int32_t pageId);
-  void Load();
-  void Save() const;
+  void Load(const std::filesystem::path& dataDirectory);
+  void Save(std::int32_t userId);
 
-  std::filesystem::path file_;
+  FortressStateStore store_;
   AccountOfToken accountOfToken_;
   Uploads uploads_;
   std::mutex mutex_;
