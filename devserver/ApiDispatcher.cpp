@@ -1,6 +1,7 @@
 #include "devserver/ApiDispatcher.h"
 
 #include "devserver/BoundedJson.h"
+#include "devserver/ConnectionLimits.h"
 #include "devserver/ProtoCommands.h"
 
 #include "engine/Core/Debug.h"
@@ -27,35 +28,46 @@ bool ApiDispatcher::HasCommand(std::string_view name) const {
 }
 
 void ApiDispatcher::LimitRate(std::string name, RateLimit limit) {
-  std::lock_guard lock(mutex_);
-  limits_[std::move(name)] = limit;
+  LimitRate(std::move(name), std::vector<RateLimit>{std::move(limit)});
 }
 
-namespace {
-
-// The key a client address is counted under: loopback's many addresses are one.
-std::string ClientKey(std::string_view client) {
-  if (client.starts_with("::ffff:")) client.remove_prefix(7);
-  if (client.starts_with("127.") || client == "::1") return "loopback";
-  return std::string(client);
+void ApiDispatcher::LimitRate(std::string name, std::vector<RateLimit> limits) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(taken_, [&](const auto& entry) { return std::get<0>(entry.first) == name; });
+  limits_[std::move(name)] = std::move(limits);
 }
 
-}  // namespace
+bool ApiDispatcher::IsLoopback(const std::string& clientKey) { return clientKey == "loopback"; }
 
-std::chrono::steady_clock::duration ApiDispatcher::TakeRequest(const std::string& name, std::string_view client) const {
+std::chrono::steady_clock::duration ApiDispatcher::TakeRequest(const std::string& name, const Json& data,
+                                                               std::string_view client) const {
   std::lock_guard lock(mutex_);
-  auto limit = limits_.find(name);
-  if (limit == limits_.end()) return {};
+  auto found = limits_.find(name);
+  if (found == limits_.end()) return {};
+  const std::vector<RateLimit>& limits = found->second;
   const auto now = std::chrono::steady_clock::now();
-  auto expired = [&](const auto& times) { return times.empty() || now - times.back() >= limit->second.window; };
-  // Clients that went quiet are forgotten, so that many addresses cannot grow this.
-  if (taken_.size() > 1024) std::erase_if(taken_, [&](const auto& entry) { return expired(entry.second); });
-  auto& times = taken_[{name, ClientKey(client)}];
-  while (!times.empty() && now - times.front() >= limit->second.window) times.pop_front();
-  if (times.size() >= limit->second.count) {
-    return times.empty() ? limit->second.window : times.front() + limit->second.window - now;
+  // Buckets that went quiet are forgotten, so that many addresses or accounts cannot
+  // grow this.
+  if (taken_.size() > 4096) {
+    std::erase_if(taken_, [&](const auto& entry) {
+      auto limit = limits_.find(std::get<0>(entry.first));
+      if (limit == limits_.end() || std::get<1>(entry.first) >= limit->second.size()) return true;
+      return entry.second.empty() || now - entry.second.back() >= limit->second[std::get<1>(entry.first)].window;
+    });
   }
-  times.push_back(now);
+  const std::string clientKey = SourceOfAddress(client);
+  // Every limit is checked before any counts: a refused request uses no allowance.
+  std::vector<std::deque<std::chrono::steady_clock::time_point>*> counted;
+  for (std::size_t i = 0; i < limits.size(); ++i) {
+    const RateLimit& limit = limits[i];
+    std::optional<std::string> bucket = limit.per ? limit.per(data, clientKey) : std::optional<std::string>(clientKey);
+    if (!bucket) continue;
+    auto& times = taken_[{name, i, std::move(*bucket)}];
+    while (!times.empty() && now - times.front() >= limit.window) times.pop_front();
+    if (times.size() >= limit.count) return times.empty() ? limit.window : times.front() + limit.window - now;
+    counted.push_back(&times);
+  }
+  for (auto* times : counted) times->push_back(now);
   return {};
 }
 
@@ -112,7 +124,7 @@ ApiAnswer ApiDispatcher::Dispatch(std::string_view body, std::string_view client
   if (!handler) {
     return {200, FailureBody("unknown command: " + name)};
   }
-  if (auto wait = TakeRequest(name, client); wait > wait.zero()) {
+  if (auto wait = TakeRequest(name, *data, client); wait > wait.zero()) {
     const auto seconds = std::chrono::ceil<std::chrono::seconds>(wait).count();
     engine::Debug::Log("devserver: {} from {} past its rate limit", name, client);
     return {200, FailureBody("too many requests of " + name + ": try again in " + std::to_string(seconds) + " s")};

@@ -17,11 +17,12 @@
 // The envelope may hold "basic" twice (the pipeline's header, then a request's own
 // field); the parser keeps the last one.
 //
-// A command may be limited per client address (LimitRate): past the limit it answers
-// 200 with {"success": false, "note": "too many requests ..."} without reaching its
-// handler. All of loopback (127.0.0.0/8, ::1) is one address, on purpose: a client
-// cannot get around the limit by opening more connections, nor by binding another of
-// loopback's addresses.
+// A command may be limited (LimitRate): past a limit it answers 200 with
+// {"success": false, "note": "too many requests ..."} without reaching its handler. A
+// limit counts per client address, where all of loopback (127.0.0.0/8, ::1) is one
+// address so that binding another of loopback's addresses gets no new allowance; or
+// per what its `per` function names (an account's e-mail address, or the client
+// address but for loopback, where every local user shares one address).
 //
 // Handlers run on the server's network thread, one at a time. Registering is
 // thread-safe and may happen while the server runs. Handlers receive the data as JSON
@@ -35,8 +36,11 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace hv::devserver {
 
@@ -46,6 +50,9 @@ using CommandHandler = std::function<Json(const Json& data)>;
 struct RateLimit {
   std::size_t count = 0;                // requests answered within any one window
   std::chrono::steady_clock::duration window{};
+  // The bucket a request counts in, from its data and its client's key (IsLoopback
+  // tells that key); none: not counted. Unset: the client's key.
+  std::function<std::optional<std::string>(const Json& data, const std::string& client)> per;
 };
 
 struct ApiAnswer {
@@ -62,8 +69,12 @@ class ApiDispatcher {
   void RegisterCommand(std::string name, CommandHandler handler);
   void RegisterRawCommand(std::string name, RawCommandHandler handler);
   bool HasCommand(std::string_view name) const;
-  // Limits `name` per client address from now on; replaces an earlier limit.
+  // Limits `name` from now on; replaces its earlier limits. With several, a request
+  // must be within each.
   void LimitRate(std::string name, RateLimit limit);
+  void LimitRate(std::string name, std::vector<RateLimit> limits);
+  // The key of loopback's clients, as `per` is given it.
+  static bool IsLoopback(const std::string& clientKey);
   // The next `count` requests of `name` get `answer` in place of their handler's, for
   // tests of clients facing failures; the handler answers again after them.
   void ScriptAnswer(std::string name, ApiAnswer answer, int count = 1);
@@ -76,13 +87,15 @@ class ApiDispatcher {
  private:
   // Zero when `name` may be answered for `client` now (and counts it), else how long
   // until it may.
-  std::chrono::steady_clock::duration TakeRequest(const std::string& name, std::string_view client) const;
+  std::chrono::steady_clock::duration TakeRequest(const std::string& name, const Json& data,
+                                                  std::string_view client) const;
 
   mutable std::mutex mutex_;
   std::map<std::string, RawCommandHandler, std::less<>> handlers_;
-  std::map<std::string, RateLimit, std::less<>> limits_;
-  // When each counted request of a limited command came, per command and client.
-  mutable std::map<std::pair<std::string, std::string>, std::deque<std::chrono::steady_clock::time_point>> taken_;
+  std::map<std::string, std::vector<RateLimit>, std::less<>> limits_;
+  // When each counted request of a limited command came, per command, limit and bucket.
+  mutable std::map<std::tuple<std::string, std::size_t, std::string>, std::deque<std::chrono::steady_clock::time_point>>
+      taken_;
   struct Scripted {
     ApiAnswer answer;
     int count = 0;

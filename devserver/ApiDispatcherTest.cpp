@@ -201,5 +201,32 @@ TEST(ApiDispatcher, LimitsACommandPerClientAddressWithinItsWindow) {
   EXPECT_TRUE(success(limited, "10.0.0.1"));
 }
 
+// Limits counted per what a request names, and loopback's clients left to the others.
+TEST(ApiDispatcher, CountsEachLimitInItsOwnBucketAndARefusalUsesNoAllowance) {
+  ApiDispatcher api;
+  api.RegisterCommand("Login", [](const Json&) { return Json{{"success", true}, {"note", ""}}; });
+  std::vector<RateLimit> limits;
+  limits.push_back({.count = 2, .window = std::chrono::minutes(1), .per = [](const Json& data, const std::string&) {
+                      return std::optional<std::string>(data.value("email", ""));
+                    }});
+  limits.push_back({.count = 3, .window = std::chrono::minutes(1), .per = [](const Json&, const std::string& client) {
+                      return ApiDispatcher::IsLoopback(client) ? std::nullopt : std::optional<std::string>(client);
+                    }});
+  api.LimitRate("Login", std::move(limits));
+  auto success = [&](const std::string& email, std::string_view client) {
+    const std::string body = Json{{"command", "Login"}, {"data", {{"email", email}}}}.dump();
+    return Json::parse(api.Dispatch(body, client).body).value("success", false);
+  };
+  EXPECT_TRUE(success("a", "127.0.0.1"));
+  EXPECT_TRUE(success("a", "127.0.0.2"));
+  EXPECT_FALSE(success("a", "127.0.0.3")) << "one account's allowance, whichever address asks";
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(success("user" + std::to_string(i), "127.0.0.1")) << "loopback is not capped";
+  EXPECT_TRUE(success("b", "10.0.0.1"));
+  EXPECT_TRUE(success("c", "10.0.0.1"));
+  EXPECT_FALSE(success("a", "10.0.0.1"));  // refused by the account's limit: counts nothing at the address
+  EXPECT_TRUE(success("d", "10.0.0.1"));
+  EXPECT_FALSE(success("e", "10.0.0.1")) << "the address's own limit";
+}
+
 }  // namespace
 }  // namespace hv::devserver

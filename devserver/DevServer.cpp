@@ -62,8 +62,16 @@ struct DevServer::Impl {
       // Nagle's algorithm the second waits for the peer's delayed acknowledgement. The
       // room channel keeps the socket after the upgrade, and with it the option.
       boost::system::error_code ignored;
+      const auto peer = socket.remote_endpoint(ignored);
+      ConnectionLimits::Ticket ticket = context.connections.Admit(ignored ? std::string() : peer.address().to_string());
+      if (!ticket) {
+        engine::Debug::LogDebug("devserver: connection closed at once: {} held, past a connection limit",
+                                context.connections.Count());
+        socket.close(ignored);
+        return Accept();
+      }
       socket.set_option(tcp::no_delay(true), ignored);
-      std::make_shared<HttpSession>(std::move(socket), context)->Run();
+      std::make_shared<HttpSession>(std::move(socket), context, std::move(ticket))->Run();
       Accept();
     });
   }
@@ -143,7 +151,8 @@ void DevServer::Start() {
     impl_->context.accounts.Register(impl_->context.api,
                                      {.baseUrl = [this] { return BaseUrl(); },
                                       .webSocketUrl = [this] { return WebSocketUrl(); },
-                                      .createUploadAddress = [this] { return CreateUploadAddress(); },
+                                      .createUploadAddress =
+                                          [this] { return impl_->context.uploads.CreateAddress(UploadStore::kMaxIconSide); },
                                       .sealUpload = [this](std::string_view address) {
                                         return impl_->context.uploads.Seal(address);
                                       },
@@ -180,8 +189,17 @@ void DevServer::Start() {
                                          },
                                          .revokeUpload = [this](std::string_view address) {
                                            impl_->context.uploads.Revoke(address);
+                                         },
+                                         .storedBytes = [this](std::string_view address) -> std::uint64_t {
+                                           std::error_code ec;
+                                           const auto file = impl_->context.uploads.StoredFile(address);
+                                           const auto size = file ? std::filesystem::file_size(*file, ec) : 0;
+                                           return ec ? 0 : size;
                                          }});
-    impl_->context.novim.Register(impl_->context.api, accountOfToken);
+    impl_->context.novim.Register(impl_->context.api, accountOfToken,
+                                  [this](std::int32_t userId, const std::string& worldId) {
+                                    return impl_->context.rooms.IsAccountInRoom(userId, worldId);
+                                  });
     impl_->context.economy.SetBaseExp([this](std::int32_t userId) { return impl_->context.accounts.ExpOf(userId); });
     impl_->context.units.Register(impl_->context.api, accountOfToken,
                                   [this](std::int32_t userId, const std::string& assetType, const std::string& assetId) {

@@ -73,6 +73,11 @@ struct DevServerOptions {
   double maxRoomFramesPerSecond = 100;
   double roomFrameBurst = 200;
   // Request bodies per route; a larger one answers 413 before it is read.
+  // Connections held at once, and from one source address (loopback is one): past
+  // either a new connection is closed at once. The per-source bound leaves room for a
+  // crowd of 5,000 room members on this machine.
+  std::size_t maxConnections = 16384;
+  std::size_t maxConnectionsPerSource = 8192;
   std::size_t maxApiBodyBytes = 1024 * 1024;
   std::size_t maxUploadBodyBytes = 32 * 1024 * 1024;
   std::size_t maxEventBodyBytes = 64 * 1024;

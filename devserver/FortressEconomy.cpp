@@ -179,13 +179,9 @@ std::int32_t MasterEconomyRules::UpgradeReduceRate(double minutesLeft) const {
 /* STATE */
 
 FortressEconomy::FortressEconomy(const fs::path& dataDirectory, std::unique_ptr<EconomyRules> rules)
-    : directory_(dataDirectory.empty() ? fs::path() : dataDirectory / "economy"),
-      rules_(rules ? std::move(rules) : std::make_unique<LocalEconomyRules>()) {
-  if (!directory_.empty()) {
-    fs::create_directories(directory_);
-    fs::permissions(directory_, fs::perms::owner_all, fs::perm_options::replace);
-  }
-}
+    : legacyDirectory_(dataDirectory.empty() ? fs::path() : dataDirectory / "economy"),
+      store_(dataDirectory.empty() ? fs::path() : dataDirectory / "economy.db"),
+      rules_(rules ? std::move(rules) : std::make_unique<LocalEconomyRules>()) {}
 
 FortressEconomy::~FortressEconomy() = default;
 
@@ -248,41 +244,36 @@ FortressEconomy::State& FortressEconomy::Load(std::int32_t userId) {
   if (slot) return *slot;
   slot = std::make_unique<State>();
   slot->userId = userId;
-  const fs::path file = directory_.empty() ? fs::path() : directory_ / (std::to_string(userId) + ".json");
-  if (!file.empty() && fs::exists(file)) {
+  std::optional<Json> stored = store_.Get(userId, "economy");
+  // A file of an earlier run, one an account: taken into the store once, then removed.
+  const fs::path file =
+      stored || legacyDirectory_.empty() ? fs::path() : legacyDirectory_ / (std::to_string(userId) + ".json");
+  std::error_code ec;
+  if (!file.empty() && fs::exists(file, ec)) {
     try {
       std::ifstream in(file);
-      slot->doc = Json::parse(in);
-      if (!slot->doc.is_object() || !slot->doc.contains("wallet")) throw std::runtime_error("not an economy state");
-      // A state from before the island was kept gets the island a new account has.
-      if (!slot->doc.contains("facilities")) {
-        slot->doc["facilities"] = FreshFacilities();
-        Save(*slot);
-      }
-      return *slot;
+      stored = Json::parse(in);
+      fs::remove(file, ec);
     } catch (const std::exception& e) {
       engine::Debug::LogWarning("devserver: economy state of {} unreadable ({}), starting afresh", userId, e.what());
-      std::error_code ignored;
-      fs::rename(file, fs::path(file).concat(".damaged"), ignored);
+      fs::rename(file, fs::path(file).concat(".damaged"), ec);
+      stored.reset();
     }
   }
-  slot->doc = FreshState();
+  if (stored && stored->is_object() && stored->contains("wallet")) {
+    slot->doc = std::move(*stored);
+    // A state from before the island was kept gets the island a new account has.
+    if (!slot->doc.contains("facilities")) slot->doc["facilities"] = FreshFacilities();
+  } else {
+    if (stored) engine::Debug::LogWarning("devserver: economy state of {} is not one, starting afresh", userId);
+    slot->doc = FreshState();
+  }
   Save(*slot);
   return *slot;
 }
 
-void FortressEconomy::Save(const State& state) {
-  if (directory_.empty()) return;
-  const fs::path file = directory_ / (std::to_string(state.userId) + ".json");
-  const fs::path temporary = fs::path(file).concat(".tmp");
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << state.doc.dump();
-    if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
-  }
-  fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-  fs::rename(temporary, file);
-}
+// Queued for the store's writer: the network thread does not wait for the disk.
+void FortressEconomy::Save(const State& state) { store_.Put(state.userId, "economy", state.doc); }
 
 void FortressEconomy::Settle(State& state) {
   const std::int64_t now = Now();

@@ -3,7 +3,7 @@
 // wallet, the held characters and weapons, the upgrade queue and its workers, and the
 // rewarded-advertisement counts and reservations.
 //
-//   FortressEconomy economy(dataDir);                       // "<data dir>/economy/<user id>.json"
+//   FortressEconomy economy(dataDir);                       // "<data dir>/economy.db"
 //   economy.Register(api, [&](std::string_view token) { return accounts.UserIdForToken(token); });
 //   accounts.AddUserDetailPart([&](std::int32_t id, Json& d) { economy.FillUserDetail(id, d); });
 //
@@ -35,6 +35,7 @@
 // as the game server does. Thread-safe.
 
 #include "devserver/ApiDispatcher.h"
+#include "devserver/FortressStateStore.h"
 #include "devserver/FortressMaster.h"
 
 #include <chrono>
@@ -176,7 +177,8 @@ class FortressEconomy {
   Json AssetJson(const State& state, const Json& asset) const;
   std::int64_t Now() const;
 
-  std::filesystem::path directory_;
+  std::filesystem::path legacyDirectory_;  // "<data dir>/economy/<user id>.json" of earlier runs
+  FortressStateStore store_;
   std::unique_ptr<EconomyRules> rules_;
   std::mutex mutex_;
   std::map<std::int32_t, std::unique_ptr<State>> states_;

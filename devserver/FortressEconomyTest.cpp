@@ -27,6 +27,7 @@ class FortressEconomyTest : public ::testing::Test {
 
   // An economy on the test's data directory and clock, signing in "a" (1001) and "b" (1002).
   void Open() {
+    economy_.reset();  // the last one writes what it queued before this one reads
     economy_ = std::make_unique<FortressEconomy>(dir_);
     economy_->SetClock([this] { return now_; });
     economy_->SetBaseExp([](std::int32_t userId) { return userId == 1001 ? 100 : 0; });
@@ -56,13 +57,14 @@ class FortressEconomyTest : public ::testing::Test {
   Json Reserve(const char* kind, const std::string& token = "a") {
     return Call("AdRewardReserveRequest", {{"rewardType", kind}}, token);
   }
+  static Json StateOf(Json wallet, Json asset) {
+    return {{"wallet", wallet}, {"workers", 2}, {"assets", Json::array({asset})}, {"ads", Json::object()},
+            {"reservations", Json::object()}};
+  }
   // Replaces the stored state of account 1001 with `wallet` and one asset, before Open.
   void Store(Json wallet, Json asset) {
-    fs::create_directories(dir_ / "economy");
-    std::ofstream(dir_ / "economy" / "1001.json")
-        << Json{{"wallet", wallet}, {"workers", 2}, {"assets", Json::array({asset})},
-                {"ads", Json::object()}, {"reservations", Json::object()}}
-               .dump();
+    economy_.reset();
+    FortressStateStore(dir_ / "economy.db").Put(1001, "economy", StateOf(std::move(wallet), std::move(asset)));
   }
 
   fs::path dir_;
@@ -195,13 +197,29 @@ TEST_F(FortressEconomyTest, StateOutlivesARestartAndAnUnreadableFileIsKeptAside)
   EXPECT_EQ(Wallet()["blue"], 450);
   EXPECT_TRUE(Asset("wp_001")["isUpgrading"]);
   EXPECT_TRUE(Call("AdRewardReceiveGemRequest")["success"]) << "the reservation was kept";
-  EXPECT_EQ(fs::status(dir_ / "economy" / "1001.json").permissions() & fs::perms::all,
+  EXPECT_EQ(fs::status(dir_ / "economy.db").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 
-  std::ofstream(dir_ / "economy" / "1001.json") << "{not json";
+  // An unreadable file of an earlier run is kept aside.
+  fs::create_directories(dir_ / "economy");
+  std::ofstream(dir_ / "economy" / "1002.json") << "{not json";
   Open();
-  EXPECT_EQ(Wallet()["blue"], 500);
-  EXPECT_TRUE(fs::exists(dir_ / "economy" / "1001.json.damaged"));
+  EXPECT_EQ(Wallet("b")["blue"], 500);
+  EXPECT_TRUE(fs::exists(dir_ / "economy" / "1002.json.damaged"));
+}
+
+// Each change rewrote the account's JSON file on the network thread.
+TEST_F(FortressEconomyTest, AFileOfAnEarlierRunIsTakenIntoTheStoreOnce) {
+  fs::create_directories(dir_ / "economy");
+  std::ofstream(dir_ / "economy" / "1001.json")
+      << StateOf({{"gem", 7}, {"gemFree", 0}, {"gold", 0}, {"blue", 123}, {"purple", 0}},
+                 {{"assetId", "ch_001"}, {"assetType", "character"}, {"quantity", 1}, {"level", 1}, {"isUpgrading", false}})
+             .dump();
+  Open();
+  EXPECT_EQ(Wallet()["blue"], 123);
+  EXPECT_FALSE(fs::exists(dir_ / "economy" / "1001.json"));
+  Open();
+  EXPECT_EQ(Wallet()["gem"], 7);
 }
 
 TEST_F(FortressEconomyTest, TheWorkerShopSellsTheNextSlotForGemsAndItTakesAnotherUpgrade) {

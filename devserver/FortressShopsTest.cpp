@@ -25,6 +25,7 @@ class FortressShopsTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   void Open() {
+    economy_.reset();  // the last one writes what it queued before this one reads
     economy_ = std::make_unique<FortressEconomy>(dir_);
     api_ = std::make_unique<ApiDispatcher>();
     economy_->Register(*api_, [](std::string_view token) -> std::optional<std::int32_t> {

@@ -25,6 +25,7 @@ class FortressTutorialTest : public ::testing::Test {
 
   // A server part on the test's data directory; "a" signs in 1001, "b" 1002.
   void Open() {
+    tutorial_.reset();  // the last one writes what it queued before this one reads
     tutorial_ = std::make_unique<FortressTutorial>(dir_);
     api_ = std::make_unique<ApiDispatcher>();
     tutorial_->Register(

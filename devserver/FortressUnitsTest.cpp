@@ -25,6 +25,7 @@ class FortressUnitsTest : public ::testing::Test {
 
   // A server part on the test's data directory; "a" signs in 1001, "b" 1002.
   void Open() {
+    units_.reset();  // the last one writes what it queued before this one reads
     units_ = std::make_unique<FortressUnits>(dir_);
     api_ = std::make_unique<ApiDispatcher>();
     units_->Register(*api_, [](std::string_view token) -> std::optional<std::int32_t> {

@@ -7,6 +7,7 @@
 #include "engine/Text/Unicode.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -20,6 +21,16 @@ namespace {
 
 constexpr auto kCodeLifetime = std::chrono::minutes(10);
 constexpr std::size_t kMaxUserNameUnits = 16;
+// A self-introduction of a few lines and a place name, counted as the client counts.
+constexpr std::size_t kMaxBioUnits = 200;
+constexpr std::size_t kMaxLocationUnits = 40;
+// A code others type to find a user: ASCII letters, digits, '_' and '-'.
+constexpr std::size_t kMaxUserCodeLength = 20;
+
+bool IsUserCode(const std::string& code) {
+  if (code.empty() || code.size() > kMaxUserCodeLength) return false;
+  return std::all_of(code.begin(), code.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
 
 std::string RandomHex(int bytes) {
   std::random_device random;
@@ -132,7 +143,20 @@ void GameAccounts::Register(ApiDispatcher& api, Addresses addresses) {
     api.RegisterCommand(command.name, [this, &command](const Json& data) { return Handle(command, data); });
   }
   for (const char* name : {"UserLoginByEmailReserveRequest", "UserLoginByEmailConfirmRequest"}) {
-    api.LimitRate(name, {.count = kLoginRequestsPerMinute, .window = std::chrono::minutes(1)});
+    std::vector<RateLimit> limits;
+    limits.push_back({.count = kLoginRequestsPerMinute,
+                      .window = std::chrono::minutes(1),
+                      .per = [](const Json& data, const std::string&) -> std::optional<std::string> {
+                        auto email = data.find("email");
+                        return email != data.end() && email->is_string() ? email->get<std::string>() : std::string();
+                      }});
+    limits.push_back({.count = kLoginRequestsPerClientPerMinute,
+                      .window = std::chrono::minutes(1),
+                      .per = [](const Json&, const std::string& client) -> std::optional<std::string> {
+                        if (ApiDispatcher::IsLoopback(client)) return std::nullopt;
+                        return client;
+                      }});
+    api.LimitRate(name, std::move(limits));
   }
 }
 
@@ -311,9 +335,18 @@ Json GameAccounts::WorldList(const Json&) {
 
 Json GameAccounts::LoginByEmailReserve(const Json& data) {
   const std::string email = data.value("email", "");
-  if (FindByEmail(email) == nullptr) return Failure("this address is not linked to an account");
+  // An address belongs to the account that verified it; until then to each account that
+  // linked it, and the code is for the asking account (verifying from its profile) or,
+  // signed out, for the one account that holds it.
+  Account* owner = FindVerifiedByEmail(email);
+  if (owner == nullptr) {
+    Account* asking = FindAccount(data);
+    if (asking != nullptr && HoldsEmail(*asking, email)) owner = asking;
+  }
+  if (owner == nullptr) owner = FindOnlyHolderOfEmail(email);
+  if (owner == nullptr) return Failure("this address is not linked to an account");
   std::string code = RandomDigits(6);
-  codes_[email] = {code, std::chrono::steady_clock::now() + kCodeLifetime};
+  codes_[email] = {code, std::chrono::steady_clock::now() + kCodeLifetime, owner->userId};
   // The development server has no mail: the code goes to its own log.
   engine::Debug::Log("devserver: login code for {}: {}", email, code);
   return Success();
@@ -322,9 +355,9 @@ Json GameAccounts::LoginByEmailReserve(const Json& data) {
 Json GameAccounts::LoginByEmailConfirm(const Json& data) {
   const std::string email = data.value("email", "");
   const std::string given = data.value("code", "");
-  // Guesses are counted for the address guessed at and for the server, whoever guesses.
+  // Guesses are counted for the address guessed at, whoever guesses: a cap for the
+  // whole server would let one user lock every other out.
   const auto now = std::chrono::steady_clock::now();
-  while (!allWrongCodes_.empty() && now - allWrongCodes_.front() >= std::chrono::minutes(1)) allWrongCodes_.pop_front();
   if (wrongCodes_.size() > 1024) {
     std::erase_if(wrongCodes_, [&](const auto& entry) {
       return entry.second.empty() || now - entry.second.back() >= std::chrono::hours(1);
@@ -336,18 +369,18 @@ Json GameAccounts::LoginByEmailConfirm(const Json& data) {
     wrongHere = wrong->second.size();
     if (wrongHere == 0) wrongCodes_.erase(wrong);
   }
-  if (wrongHere >= kWrongCodesPerAddressPerHour || allWrongCodes_.size() >= kWrongCodesPerMinute) {
+  if (wrongHere >= kWrongCodesPerAddressPerHour) {
     engine::Debug::Log("devserver: login code confirmation for {} refused: too many wrong codes", email);
     return Failure("too many wrong codes: try again later");
   }
   auto it = codes_.find(email);
-  Account* owner = FindByEmail(email);
+  Account* owner = it == codes_.end() ? nullptr : FindByUserId(it->second.userId);
+  if (owner != nullptr && !HoldsEmail(*owner, email)) owner = nullptr;  // unlinked since
   if (it == codes_.end() || owner == nullptr || it->second.expires < std::chrono::steady_clock::now()) {
     return Failure("the code is wrong or has expired");
   }
   if (!SameCode(it->second.code, given)) {
     wrongCodes_[email].push_back(now);
-    allWrongCodes_.push_back(now);
     // Guesses against one code are few: then it is burnt, and each new code is logged
     // (or, for real, mailed) to the owner.
     if (++it->second.wrongAttempts < kWrongCodesPerCode) return Failure("the code is wrong or has expired");
@@ -358,6 +391,14 @@ Json GameAccounts::LoginByEmailConfirm(const Json& data) {
   codes_.erase(it);
   for (EmailSlot& slot : owner->emails) {
     if (slot.email == email) slot.isAuthorized = true;
+  }
+  // Verified, the address is this account's alone: other accounts' unverified claims go.
+  for (auto& [userId, other] : accounts_) {
+    if (userId == owner->userId || !HoldsEmail(other, email)) continue;
+    for (EmailSlot& slot : other.emails) {
+      if (slot.email == email) slot = EmailSlot{};
+    }
+    Save(other);
   }
   if (data.contains("deviceId")) owner->deviceUuid = data.value("deviceId", "");
   Save(*owner);
@@ -379,6 +420,11 @@ Json GameAccounts::ProfileGet(Account& account, const Json&) {
 }
 
 Json GameAccounts::ProfileUpdate(Account& account, const Json& data) {
+  // Every field is checked before any is taken: a refused update changes nothing.
+  const std::string bio = data.value("bio", "");
+  const std::string location = data.value("location", "");
+  if (engine::Unicode::Utf16Length(bio) > kMaxBioUnits) return Failure("the profile text is too long");
+  if (engine::Unicode::Utf16Length(location) > kMaxLocationUnits) return Failure("the location is too long");
   if (data.contains("userName")) {
     std::string name = data.value("userName", "");
     if (name.empty()) return Failure("a user name is required");
@@ -386,8 +432,8 @@ Json GameAccounts::ProfileUpdate(Account& account, const Json& data) {
     if (engine::Unicode::Utf16Length(name) > kMaxUserNameUnits) return Failure("the user name is too long");
     account.userName = name;
   }
-  if (data.contains("bio")) account.bio = data.value("bio", "");
-  if (data.contains("location")) account.location = data.value("location", "");
+  if (data.contains("bio")) account.bio = bio;
+  if (data.contains("location")) account.location = location;
   if (data.contains("lang")) account.lang = data.value("lang", "");
   if (data.contains("region")) account.region = data.value("region", "");
   Save(account);
@@ -433,6 +479,7 @@ Json GameAccounts::PublicProfileGet(Account&, const Json& data) {
 Json GameAccounts::UserCodeChange(Account& account, const Json& data) {
   const std::string code = data.value("newUserCode", "");
   if (code.empty()) return Failure("a user code is required");
+  if (!IsUserCode(code)) return Failure("a user code is 1 to 20 letters, digits, '_' or '-'");
   for (const auto& [userId, other] : accounts_) {
     if (userId != account.userId && other.userCode == code) return Failure("this user code is taken");
   }
@@ -457,7 +504,8 @@ Json GameAccounts::EmailConnect(Account& account, const Json& data) {
     return answer;
   }
   if (email.find('@') == std::string::npos) return Failure("not an e-mail address");
-  Account* other = FindByEmail(email);
+  // Only a verified address belongs to an account: a claim nobody verified blocks no one.
+  Account* other = FindVerifiedByEmail(email);
   if (other != nullptr && other->userId != account.userId) return Failure("this address belongs to another account");
   if (target.email != email) target = {email, false};
   Save(account);
@@ -521,14 +569,32 @@ GameAccounts::Account& GameAccounts::CreateAccount() {
   return account;
 }
 
-GameAccounts::Account* GameAccounts::FindByEmail(const std::string& email) {
+GameAccounts::Account* GameAccounts::FindVerifiedByEmail(const std::string& email) {
   if (email.empty()) return nullptr;
   for (auto& [userId, account] : accounts_) {
     for (const EmailSlot& slot : account.emails) {
-      if (slot.email == email) return &account;
+      if (slot.email == email && slot.isAuthorized) return &account;
     }
   }
   return nullptr;
+}
+
+GameAccounts::Account* GameAccounts::FindOnlyHolderOfEmail(const std::string& email) {
+  Account* found = nullptr;
+  for (auto& [userId, account] : accounts_) {
+    if (!HoldsEmail(account, email)) continue;
+    if (found != nullptr) return nullptr;  // several unverified claims: none is the owner
+    found = &account;
+  }
+  return found;
+}
+
+bool GameAccounts::HoldsEmail(const Account& account, const std::string& email) {
+  if (email.empty()) return false;
+  for (const EmailSlot& slot : account.emails) {
+    if (slot.email == email) return true;
+  }
+  return false;
 }
 
 GameAccounts::Account* GameAccounts::FindByUserId(std::int32_t userId) {

@@ -20,11 +20,13 @@
 // readable through LatestLoginCode for tests. Codes are six random digits, valid for
 // ten minutes, for one successful confirmation and for kWrongCodesPerCode wrong ones,
 // after which a new code must be reserved. Reserving and confirming are also limited
-// per client address (kLoginRequestsPerMinute each, through ApiDispatcher::LimitRate),
-// so that the million codes cannot be tried within a code's lifetime; and, whatever the
-// address, wrong codes are counted per e-mail address (kWrongCodesPerAddressPerHour)
-// and for the whole server (kWrongCodesPerMinute): past either, confirmations are
-// refused before their code is compared. Thread-safe:
+// per e-mail address (kLoginRequestsPerMinute each, through ApiDispatcher::LimitRate),
+// so that the million codes cannot be tried within a code's lifetime, and per client
+// address (kLoginRequestsPerClientPerMinute) but for loopback, where every local user
+// shares one address and one user's guesses would lock the others out. Whatever the
+// address, wrong codes are counted per e-mail address (kWrongCodesPerAddressPerHour):
+// past it, confirmations for that address are refused before their code is compared,
+// and no other account is touched. Thread-safe:
 // handlers run on the network thread, the switches may be flipped from any thread.
 
 #include "devserver/AccountStore.h"
@@ -62,8 +64,8 @@ class GameAccounts {
 
   static constexpr int kWrongCodesPerCode = 5;
   static constexpr std::size_t kLoginRequestsPerMinute = 10;
+  static constexpr std::size_t kLoginRequestsPerClientPerMinute = 60;
   static constexpr std::size_t kWrongCodesPerAddressPerHour = 20;
-  static constexpr std::size_t kWrongCodesPerMinute = 60;
 
   // Opens (or creates) the accounts database in `dataDirectory`, creating the
   // directory, and imports an earlier accounts.json; an empty path keeps everything in
@@ -113,6 +115,7 @@ class GameAccounts {
   struct LoginCode {
     std::string code;
     std::chrono::steady_clock::time_point expires;
+    std::int32_t userId = 0;  // the account the code signs in and verifies the address for
     int wrongAttempts = 0;
   };
 
@@ -149,7 +152,11 @@ class GameAccounts {
   Account* FindAccount(const Json& data);
   Account* FindByToken(std::string_view token);
   const std::string& IssueToken(Account& account);
-  Account* FindByEmail(const std::string& email);
+  // The account that verified `email`; none while nobody has.
+  Account* FindVerifiedByEmail(const std::string& email);
+  // The one account holding `email`, verified or not; none when none or several do.
+  Account* FindOnlyHolderOfEmail(const std::string& email);
+  static bool HoldsEmail(const Account& account, const std::string& email);
   Account* FindByUserId(std::int32_t userId);
   Account& CreateAccount();
   Json SystemInfo() const;
@@ -170,9 +177,8 @@ class GameAccounts {
   std::map<std::int32_t, Account> accounts_;                  // by user id
   std::unordered_multimap<std::uint64_t, TokenEntry> tokens_;  // by the first bytes of the digest
   std::map<std::string, LoginCode> codes_;                    // by e-mail address
-  // When wrong codes were given: per e-mail address within the hour, all within the minute.
+  // When wrong codes were given, per e-mail address, within the hour.
   std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> wrongCodes_;
-  std::deque<std::chrono::steady_clock::time_point> allWrongCodes_;
   std::int32_t nextUserId_ = 1001;
 };
 

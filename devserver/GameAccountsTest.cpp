@@ -98,6 +98,35 @@ TEST_F(GameAccountsTest, LoginTransferHandsOverTheTokenOfTheAccountThatOwnsTheAd
                     {{"email", "mika@example.test"}, {"code", *code}, {"deviceId", "device-2"}})["success"]);
 }
 
+// Another account's unverified link of an address told its owner "this address belongs
+// to another account".
+TEST_F(GameAccountsTest, AnAddressIsAnAccountsOnlyOnceVerified) {
+  const std::string squatter = SignUp("Squatter");
+  const std::string owner = SignUp("Mika");
+  auto link = [&](const std::string& token) {
+    return Call("UserAccountEmailConnectRequest", {{"email", "mika@example.test"}, {"slot", 1}}, token);
+  };
+  ASSERT_TRUE(link(squatter)["success"]);
+  ASSERT_TRUE(link(owner)["success"]) << "an unverified claim blocks nobody";
+  // Two unverified claims and nobody signed in: no account to sign in to.
+  EXPECT_FALSE(Call("UserLoginByEmailReserveRequest", {{"email", "mika@example.test"}})["success"]);
+
+  // The owner verifies from her profile: the code is hers, and so is the address.
+  ASSERT_TRUE(Call("UserLoginByEmailReserveRequest", {{"email", "mika@example.test"}}, owner)["success"]);
+  Json verified = Call("UserLoginByEmailConfirmRequest",
+                       {{"email", "mika@example.test"}, {"code", *Server().LatestLoginCode("mika@example.test")}});
+  ASSERT_TRUE(verified["success"]) << verified.dump();
+  EXPECT_EQ(verified["credential"]["atoken"], owner);
+  EXPECT_EQ(Note(link(squatter)), "this address belongs to another account");
+
+  // Signed out, the address now signs in to its owner, never to the squatter.
+  ASSERT_TRUE(Call("UserLoginByEmailReserveRequest", {{"email", "mika@example.test"}}, squatter)["success"]);
+  Json again = Call("UserLoginByEmailConfirmRequest",
+                    {{"email", "mika@example.test"}, {"code", *Server().LatestLoginCode("mika@example.test")}});
+  ASSERT_TRUE(again["success"]);
+  EXPECT_EQ(again["credential"]["atoken"], owner);
+}
+
 // 3,000 guesses a second found any code within its ten minutes.
 TEST_F(GameAccountsTest, WrongLoginCodesBurnTheCodeAndANewCodeWorks) {
   std::string token = SignUp("Mika");
@@ -118,8 +147,9 @@ TEST_F(GameAccountsTest, WrongLoginCodesBurnTheCodeAndANewCodeWorks) {
   EXPECT_EQ(confirmed["credential"]["atoken"], token);
 }
 
-// Burning codes alone still left a new code, and five more guesses, a request away.
-TEST_F(GameAccountsTest, LoginRequestsArePacedPerClientAddress) {
+// Burning codes alone still left a new code, and five more guesses, a request away; and
+// counted per client, the 11th request of one local user locked every other out.
+TEST_F(GameAccountsTest, LoginRequestsArePacedPerAccount) {
   std::string token = SignUp("Mika");
   ASSERT_TRUE(Call("UserAccountEmailConnectRequest", {{"email", "mika@example.test"}, {"slot", 1}}, token)["success"]);
   const std::size_t limit = GameAccounts::kLoginRequestsPerMinute;
@@ -139,11 +169,18 @@ TEST_F(GameAccountsTest, LoginRequestsArePacedPerClientAddress) {
   EXPECT_FALSE(right["success"]);
   EXPECT_TRUE(Note(right).starts_with("too many requests")) << right.dump();
   EXPECT_TRUE(Call("UserProfileGetRequest", Json::object(), token)["success"]);  // other commands go on
+
+  // Another account, from the same address, signs in as ever.
+  std::string other = SignUp("Ren");
+  ASSERT_TRUE(Call("UserAccountEmailConnectRequest", {{"email", "ren@example.test"}, {"slot", 1}}, other)["success"]);
+  ASSERT_TRUE(Call("UserLoginByEmailReserveRequest", {{"email", "ren@example.test"}})["success"]);
+  EXPECT_TRUE(Call("UserLoginByEmailConfirmRequest",
+                   {{"email", "ren@example.test"}, {"code", *Server().LatestLoginCode("ren@example.test")}})["success"]);
 }
 
 // From 127.0.0.2 a new allowance began: about 1,500 guesses a second over loopback's
-// addresses. Guesses are counted per address guessed at and for the server as well.
-TEST(GameAccountsLoginGuesses, WrongCodesAreCountedPerAccountAndForTheServerWhateverTheClientAddress) {
+// addresses. Then a cap for the whole server let one user's guesses lock all out.
+TEST(GameAccountsLoginGuesses, WrongCodesAreCountedPerAccountWhateverTheClientAddress) {
   ApiDispatcher api;
   GameAccounts accounts{std::filesystem::path()};
   accounts.Register(api, {.baseUrl = [] { return std::string("http://x"); },
@@ -177,7 +214,7 @@ TEST(GameAccountsLoginGuesses, WrongCodesAreCountedPerAccountAndForTheServerWhat
     return call("UserLoginByEmailConfirmRequest", {{"email", email}, {"code", *accounts.LatestLoginCode(email)}});
   };
 
-  // All of loopback is one client address.
+  // An account's allowance is its own, whichever address of loopback asks.
   linked("loop@example.test");
   for (std::size_t i = 0; i < GameAccounts::kLoginRequestsPerMinute; ++i) {
     call("UserLoginByEmailConfirmRequest", {{"email", "loop@example.test"}, {"code", "1"}}, "", "127.0.0.1");
@@ -185,28 +222,40 @@ TEST(GameAccountsLoginGuesses, WrongCodesAreCountedPerAccountAndForTheServerWhat
   EXPECT_TRUE(call("UserLoginByEmailConfirmRequest", {{"email", "loop@example.test"}, {"code", "1"}}, "", "127.0.0.2")
                   .value("note", "")
                   .starts_with("too many requests"));
+  linked("neighbour@example.test");
+  EXPECT_EQ(call("UserLoginByEmailConfirmRequest", {{"email", "neighbour@example.test"}, {"code", "1"}}, "", "127.0.0.1")
+                .value("note", ""),
+            "the code is wrong or has expired");
 
-  // Per e-mail address: past its wrong codes even the right one waits, from anywhere.
-  linked("mika@example.test");
-  for (std::size_t i = 0; i < GameAccounts::kWrongCodesPerAddressPerHour; ++i) {
-    EXPECT_NE(guess("mika@example.test"), "too many wrong codes: try again later") << i;
+  // A remote address has an allowance of its own over all accounts.
+  for (std::size_t i = 0; i < GameAccounts::kLoginRequestsPerClientPerMinute; ++i) {
+    call("UserLoginByEmailConfirmRequest", {{"email", fmt::format("any{}@example.test", i)}, {"code", "1"}}, "",
+         "203.0.113.9");
   }
-  EXPECT_EQ(guess("mika@example.test"), "too many wrong codes: try again later");
+  EXPECT_TRUE(call("UserLoginByEmailConfirmRequest", {{"email", "fresh@example.test"}, {"code", "1"}}, "", "203.0.113.9")
+                  .value("note", "")
+                  .starts_with("too many requests"));
+
+  // Per e-mail address: guesses from a new address each are paced as one, and past
+  // them even the right code waits (past kWrongCodesPerAddressPerHour in the hour, the
+  // wrong codes alone keep it waiting).
+  linked("mika@example.test");
+  for (std::size_t i = 0; i < GameAccounts::kLoginRequestsPerMinute; ++i) {
+    EXPECT_EQ(guess("mika@example.test"), "the code is wrong or has expired") << i;
+  }
+  EXPECT_TRUE(guess("mika@example.test").starts_with("too many"));
   EXPECT_FALSE(right("mika@example.test")["success"]);
   linked("ren@example.test");
   EXPECT_TRUE(right("ren@example.test")["success"]) << "another account is not affected";
 
-  // For the server: wrong codes spread over many accounts reach a cap of their own.
-  std::size_t wrong = GameAccounts::kWrongCodesPerAddressPerHour;
-  for (int account = 0; wrong < GameAccounts::kWrongCodesPerMinute; ++account) {
+  // Wrong codes spread over many accounts lock none of the others out.
+  for (int account = 0; account < 12; ++account) {
     const std::string email = fmt::format("spread{}@example.test", account);
     linked(email);
-    for (int i = 0; i < 5 && wrong < GameAccounts::kWrongCodesPerMinute; ++i, ++wrong) {
-      EXPECT_NE(guess(email), "too many wrong codes: try again later");
-    }
+    for (int i = 0; i < 5; ++i) EXPECT_NE(guess(email), "too many wrong codes: try again later");
   }
   linked("late@example.test");
-  EXPECT_EQ(guess("late@example.test"), "too many wrong codes: try again later");
+  EXPECT_TRUE(right("late@example.test")["success"]);
 }
 
 // The accounts file was rewritten whole on every request, readable by everyone, with
@@ -368,6 +417,38 @@ TEST_F(GameAccountsTest, ProfileUpdatesChangeOnlyTheFieldsSentAndNamesAreCounted
   EXPECT_TRUE(Call("UserProfileUpdateRequest", {{"userName", sixteen}}, token)["success"]);
   EXPECT_FALSE(Call("UserProfileUpdateRequest", {{"userName", sixteen + "b"}}, token)["success"]);
   EXPECT_EQ(Call("UserProfileGetRequest", Json::object(), token)["userInfo"]["userName"], sixteen);
+}
+
+// A bio of 900 KB and a user code of 500 KB were stored and served to anyone.
+TEST_F(GameAccountsTest, ProfileTextsAndUserCodesAreBoundAsTheirFieldsMeanThem) {
+  std::string token = SignUp("Mika");
+  struct Case {
+    const char* command;
+    Json data;
+    bool taken;
+  };
+  const std::string pair = "\xF0\x9F\x98\x80";  // two UTF-16 units
+  const Case cases[] = {
+      {"UserProfileUpdateRequest", {{"bio", std::string(200, 'a')}}, true},
+      {"UserProfileUpdateRequest", {{"bio", pair + std::string(199, 'a')}}, false},
+      {"UserProfileUpdateRequest", {{"bio", std::string(900 << 10, 'a')}}, false},
+      {"UserProfileUpdateRequest", {{"location", std::string(40, 'a')}}, true},
+      {"UserProfileUpdateRequest", {{"location", std::string(41, 'a')}}, false},
+      {"UserProfileUpdateRequest", {{"userName", "Noa"}, {"bio", std::string(201, 'a')}}, false},
+      {"UserCodeChangeRequest", {{"newUserCode", "MIKA_1-x"}}, true},
+      {"UserCodeChangeRequest", {{"newUserCode", std::string(20, 'A')}}, true},
+      {"UserCodeChangeRequest", {{"newUserCode", std::string(21, 'A')}}, false},
+      {"UserCodeChangeRequest", {{"newUserCode", std::string(500 << 10, 'A')}}, false},
+      {"UserCodeChangeRequest", {{"newUserCode", "mika code"}}, false},
+      {"UserCodeChangeRequest", {{"newUserCode", "mika\u00e9"}}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Call(c.command, c.data, token).value("success", false), c.taken) << c.command << " " << c.data.dump().substr(0, 60);
+  }
+  const Json info = Call("UserProfileGetRequest", Json::object(), token)["userInfo"];
+  EXPECT_EQ(info["userName"], "Mika") << "a refused update changes no field";
+  EXPECT_EQ(info["bio"], std::string(200, 'a'));
+  EXPECT_EQ(info["userCode"], std::string(20, 'A'));
 }
 
 TEST_F(GameAccountsTest, AnEmptyAddressLinksNothingAndLeavesTheSlotAsItIs) {

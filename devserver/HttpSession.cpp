@@ -140,7 +140,8 @@ void HttpSession::Route(Request& request) {
       return;
     }
     stream_.expires_never();
-    std::make_shared<WebSocketSession>(stream_.release_socket(), context_, *userId)->Run(parser_->release());
+    std::make_shared<WebSocketSession>(stream_.release_socket(), context_, *userId, std::move(ticket_))
+        ->Run(parser_->release());
     return;
   }
   if (path == "/operator/room") {
@@ -489,7 +490,7 @@ void HttpSession::ServeUpload(const Request& request, std::string_view path) {
     SendText(request, http::status::not_found, "no such upload address\n");
     return;
   }
-  if (const std::string refusal = UploadStore::CheckImage(request.body()); !refusal.empty()) {
+  if (const std::string refusal = context_.uploads.CheckUpload(path, request.body()); !refusal.empty()) {
     engine::Debug::Log("devserver: refused an upload of {} bytes: {}", request.body().size(), refusal);
     SendText(request, http::status::unsupported_media_type, refusal + "\n");
     return;

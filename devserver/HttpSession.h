@@ -27,7 +27,9 @@ namespace hv::devserver {
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(boost::asio::ip::tcp::socket socket, ServerContext& context);
+  // `ticket`: the connection's place in ConnectionLimits, kept for its life (and handed
+  // to the WebSocket session on an upgrade).
+  HttpSession(boost::asio::ip::tcp::socket socket, ServerContext& context, ConnectionLimits::Ticket ticket = nullptr);
 
   void Run();
 
@@ -72,6 +74,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<void> response_;  // keeps the response being written alive
   ServerContext& context_;
+  ConnectionLimits::Ticket ticket_;
 
   // Event stream in progress.
   std::vector<std::string> events_;

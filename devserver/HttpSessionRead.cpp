@@ -10,8 +10,8 @@ namespace hv::devserver {
 
 using namespace http_session;
 
-HttpSession::HttpSession(boost::asio::ip::tcp::socket socket, ServerContext& context)
-    : stream_(std::move(socket)), context_(context), timer_(stream_.get_executor()) {}
+HttpSession::HttpSession(boost::asio::ip::tcp::socket socket, ServerContext& context, ConnectionLimits::Ticket ticket)
+    : stream_(std::move(socket)), context_(context), ticket_(std::move(ticket)), timer_(stream_.get_executor()) {}
 
 void HttpSession::Run() { ReadRequest(); }
 
@@ -28,8 +28,16 @@ void HttpSession::ReadRequest() {
 std::uint64_t HttpSession::BodyLimit(std::string_view path) const {
   const DevServerOptions& options = context_.options;
   if (path == "/api") return options.maxApiBodyBytes;
-  if (path.starts_with(UploadStore::kPrefix)) return options.maxUploadBodyBytes;
-  if (path.starts_with(TwitterPeer::kPrefix)) return options.maxUploadBodyBytes;
+  // Large bodies only where the header already names what may send one: an open upload
+  // address, a media upload under a token the Twitter peer issued. The others are
+  // read small, so that connections without an account cannot hold memory.
+  if (path.starts_with(UploadStore::kPrefix)) {
+    return context_.uploads.IsOpen(path) ? options.maxUploadBodyBytes : options.maxOtherBodyBytes;
+  }
+  if (path.starts_with(TwitterPeer::kUploadPrefix)) {
+    const std::string_view authorization = ToView(parser_->get()[http::field::authorization]);
+    return context_.twitter.MayUpload(authorization) ? options.maxUploadBodyBytes : options.maxOtherBodyBytes;
+  }
   if (path.starts_with(EventStreams::kPrefix) || path == "/api/stream") return options.maxEventBodyBytes;
   return options.maxOtherBodyBytes;
 }

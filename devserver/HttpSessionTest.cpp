@@ -58,6 +58,17 @@ TEST_F(HttpSessionTest, BodiesPastTheirRoutesLimitAnswer413BeforeTheyAreRead) {
       {"upload", withLength("PUT " + upload, defaults.maxUploadBodyBytes + 1)},
       {"event echo", withLength("POST /sse/echo", 32 * 1024 * 1024)},
       {"content", withLength("GET /content/a.txt", defaults.maxOtherBodyBytes + 1)},
+      // Twenty such bodies of 31 MiB took the server from 39 to 659 MB: without an open
+      // address or a token of the Twitter peer, a body is read small.
+      {"upload address never handed out", withLength("PUT /upload/0123456789abcdef0123456789abcdef",
+                                                     defaults.maxOtherBodyBytes + 1)},
+      {"twitter media without a token", withLength("POST /twitter/upload/1.1/media/upload.json",
+                                                   defaults.maxOtherBodyBytes + 1)},
+      {"twitter media with a made-up token",
+       fmt::format("POST /twitter/upload/1.1/media/upload.json HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer made-up\r\n"
+                   "Content-Length: {}\r\n\r\n",
+                   defaults.maxOtherBodyBytes + 1)},
+      {"twitter sign-in", withLength("POST /twitter/api/oauth/request_token", defaults.maxOtherBodyBytes + 1)},
       // A chunked body is counted as it comes: the first chunk already claims too much.
       {"chunked event echo",
        fmt::format("POST /sse/echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n{:x}\r\n",
@@ -134,6 +145,64 @@ TEST_F(HttpSessionTest, AcceptedSocketsSendWithoutNaglesDelay) {
   testing::TestWebSocket room(Port(), {.token = SignUpTestUser()});
   ASSERT_TRUE(room.Connected()) << room.Error().message();
   EXPECT_EQ(ServerNoDelay(testing::Loopback(room.LocalPort())), true);
+}
+
+class ConnectionLimitsTest : public DevServerFixture {
+ protected:
+  void ConfigureServer(DevServerOptions& options) override {
+    options.maxConnections = 3;
+    options.maxConnectionsPerSource = 2;
+  }
+  // True when the server answers a request on `socket` (false: it closed it unasked).
+  static bool Answers(tcp::socket& socket) {
+    boost::system::error_code ec;
+    boost::asio::write(socket, boost::asio::buffer(std::string_view("GET /content/a.txt HTTP/1.1\r\nHost: x\r\n\r\n")), ec);
+    std::array<char, 512> answer{};
+    const std::size_t n = ec ? 0 : socket.read_some(boost::asio::buffer(answer), ec);
+    return !ec && std::string_view(answer.data(), n).starts_with("HTTP/1.1 200");
+  }
+};
+
+// Connections without an account had no cap, per source or in total.
+TEST(ConnectionLimits, CountPerSourceAndInTotalUntilATicketGoes) {
+  ConnectionLimits limits(3, 2);
+  auto a1 = limits.Admit("10.0.0.1");
+  auto a2 = limits.Admit("::ffff:10.0.0.1");
+  EXPECT_TRUE(a1 && a2);
+  EXPECT_FALSE(limits.Admit("10.0.0.1")) << "the source's share";
+  auto b1 = limits.Admit("10.0.0.2");
+  EXPECT_TRUE(b1);
+  EXPECT_FALSE(limits.Admit("10.0.0.3")) << "the total";
+  a1.reset();
+  EXPECT_TRUE(limits.Admit("10.0.0.3"));
+  EXPECT_EQ(limits.Count(), 2u) << "the ticket given and let go at once";
+}
+
+TEST_F(ConnectionLimitsTest, ALocalConnectionPastItsShareIsClosedAtOnce) {
+  WriteContent("a.txt", "a");
+  boost::asio::io_context io;
+  auto from = [&](const char* address) {
+    auto socket = std::make_unique<tcp::socket>(io);
+    socket->open(tcp::v4());
+    socket->bind(tcp::endpoint(boost::asio::ip::make_address(address), 0));
+    socket->connect(testing::Loopback(Port()));
+    return socket;
+  };
+  auto first = from("127.0.0.1");
+  auto second = from("127.0.0.1");
+  ASSERT_TRUE(Answers(*first));
+  ASSERT_TRUE(Answers(*second));
+  auto third = from("127.0.0.2");  // loopback is one source, whichever of its addresses
+  EXPECT_FALSE(Answers(*third));
+
+  // A connection that ends gives its place back.
+  second->close();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  std::unique_ptr<tcp::socket> again;
+  do {
+    again = from("127.0.0.1");
+  } while (!Answers(*again) && std::chrono::steady_clock::now() < deadline);
+  EXPECT_TRUE(Answers(*again));
 }
 
 class EventStreamLimitsTest : public DevServerFixture {

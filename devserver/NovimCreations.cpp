@@ -1,6 +1,7 @@
 #include "devserver/NovimCreations.h"
 
 #include "devserver/ProtoCommands.h"
+#include "engine/Core/Debug.h"
 
 #include <algorithm>
 #include <array>
@@ -207,19 +208,94 @@ std::vector<std::string> NovimCreations::Split(const std::string& text, std::uin
 NovimCreations::NovimCreations(const std::filesystem::path& dataDirectory)
     : store_(dataDirectory.empty() ? dataDirectory : dataDirectory / "novim.db") {}
 
+void NovimCreations::Flush() { store_.Flush(); }
+
+void NovimCreations::Queue(std::string key, std::optional<Json> value) {
+  if (value) {
+    store_.Put(0, key, *value);
+  } else {
+    store_.Erase(0, key);
+  }
+}
+
+namespace {
+
+// One row a record: "cubes/12", "characters/13", "places/14", and the next id.
+std::string RowKey(std::string_view part, std::string_view id) { return std::string(part) + "/" + std::string(id); }
+constexpr std::string_view kNextIdKey = "next-id";
+
+std::uint64_t DocumentBytes(const Json& record) { return record.value("data", Json::object()).dump().size(); }
+
+}  // namespace
+
 Json& NovimCreations::State() {
-  if (!state_) {
-    std::optional<Json> stored = store_.Get(0, kStateKey);
-    state_ = stored && stored->is_object() ? std::move(*stored) : Json::object();
+  if (state_) return *state_;
+  state_ = Json::object();
+  for (const char* part : {"cubes", "characters", "places"}) (*state_)[part] = Json::object();
+  (*state_)["nextId"] = 1;
+  std::optional<Json> legacy = store_.Get(0, kStateKey);  // one document of everything, as written before
+  if (legacy) {
     for (const char* part : {"cubes", "characters", "places"}) {
-      if (!(*state_)[part].is_object()) (*state_)[part] = Json::object();
+      if (auto records = legacy->find(part); records != legacy->end() && records->is_object()) {
+        for (const auto& [id, record] : records->items()) store_.Put(0, RowKey(part, id), record);
+      }
     }
-    if (!(*state_)["nextId"].is_number_integer()) (*state_)["nextId"] = 1;
+    store_.Put(0, kNextIdKey, Json{{"nextId", legacy->value("nextId", 1)}});
+    store_.Erase(0, kStateKey);
+  }
+  for (auto& [key, value] : store_.List(0, "")) {
+    if (key == kNextIdKey) {
+      (*state_)["nextId"] = value.value("nextId", 1);
+      continue;
+    }
+    const std::size_t slash = key.find('/');
+    if (slash == std::string::npos || !value.is_object()) continue;
+    const std::string part = key.substr(0, slash);
+    if (part != "cubes" && part != "characters" && part != "places") continue;
+    (*state_)[part][key.substr(slash + 1)] = std::move(value);
+  }
+  for (const char* part : {"cubes", "characters", "places"}) {
+    for (const auto& [id, record] : (*state_)[part].items()) {
+      Owned& owned = owned_[record.value("userId", 0)];
+      if (std::string_view(part) == "places") {
+        ++owned.places;
+      } else {
+        ++owned.creations;
+        owned.bytes += DocumentBytes(record);
+      }
+    }
   }
   return *state_;
 }
 
-void NovimCreations::Save() { store_.Put(0, kStateKey, *state_); }
+std::int32_t NovimCreations::NextId() {
+  Json& state = State();
+  const std::int32_t id = state["nextId"].get<std::int32_t>();
+  state["nextId"] = id + 1;
+  Queue(std::string(kNextIdKey), Json{{"nextId", id + 1}});
+  return id;
+}
+
+void NovimCreations::Store(const char* part, const std::string& id) { Queue(RowKey(part, id), State()[part][id]); }
+void NovimCreations::Unstore(const char* part, const std::string& id) { Queue(RowKey(part, id), std::nullopt); }
+
+bool NovimCreations::MakePending(std::int32_t userId, const char* part, std::int32_t id) {
+  auto waiting = pending_.find(userId);
+  if (waiting == pending_.end()) return false;
+  auto it = std::find_if(waiting->second.begin(), waiting->second.end(),
+                         [&](const Pending& p) { return p.id == id && std::string_view(p.part) == part; });
+  if (it == waiting->second.end()) return false;
+  Owned& owned = owned_[userId];
+  if (owned.creations >= kMaxCreationsPerAccount) return false;
+  waiting->second.erase(it);
+  const std::string now = Now();
+  const char* idKey = std::string_view(part) == "cubes" ? "cubeId" : "characterId";
+  State()[part][std::to_string(id)] = {
+      {idKey, id}, {"userId", userId}, {"data", Json::object()}, {"createdAt", now}, {"updatedAt", now}};
+  ++owned.creations;
+  Store(part, std::to_string(id));
+  return true;
+}
 
 std::optional<NovimCreations::Stream> NovimCreations::BeginStream(std::int32_t userId, const std::string& body,
                                                                   std::string& error) {
@@ -249,24 +325,27 @@ std::optional<NovimCreations::Stream> NovimCreations::BeginStream(std::int32_t u
   if (text.find("#drop") != std::string::npos) stream.failure = Failure::Drop;
   {
     std::lock_guard lock(mutex_);
-    Json& state = State();
+    State();
     const char* part = command == kCubeCommand ? "cubes" : command == kCharacterCommand ? "characters" : nullptr;
     if (part) {
-      stream.requestId = state["nextId"].get<std::int32_t>();
-      state["nextId"] = stream.requestId + 1;
-      const char* idKey = command == kCubeCommand ? "cubeId" : "characterId";
-      const std::string now = Now();
-      state[part][std::to_string(stream.requestId)] = {
-          {idKey, stream.requestId}, {"userId", userId}, {"data", Json::object()}, {"createdAt", now}, {"updatedAt", now}};
-      Save();
+      if (owned_[userId].creations >= kMaxCreationsPerAccount) {
+        error = "this account holds as many creations as it may: delete one first";
+        return std::nullopt;
+      }
+      // An id only: the record is made when its owner saves or places it.
+      stream.requestId = NextId();
+      std::vector<Pending>& waiting = pending_[userId];
+      if (waiting.size() >= kMaxPendingPerAccount) waiting.erase(waiting.begin());
+      waiting.push_back({stream.requestId, part});
     }
   }
   stream.text = EventStreamText(Chunks(command, text, stream.requestId));
   return stream;
 }
 
-void NovimCreations::Register(ApiDispatcher& api, AccountOfToken accountOfToken) {
+void NovimCreations::Register(ApiDispatcher& api, AccountOfToken accountOfToken, InWorld inWorld) {
   accountOfToken_ = std::move(accountOfToken);
+  inWorld_ = std::move(inWorld);
   for (const char* command :
        {"NovimCubeGetListRequest", "NovimCubeGetRequest", "NovimCubeUpdateRequest", "NovimCubeUpdateDataRequest",
         "NovimCubeCreateRequest", "NovimCubeDeleteRequest", "NovimCharacterGetListRequest", "NovimCharacterGetRequest",
@@ -318,10 +397,12 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
 
   std::lock_guard lock(mutex_);
   Json& state = State();
+  Owned& owned = owned_[*userId];
   const bool cube = command.starts_with("NovimCube");
   const bool character = command.starts_with("NovimCharacter");
   if (cube || character) {
-    Json& records = state[cube ? "cubes" : "characters"];
+    const char* part = cube ? "cubes" : "characters";
+    Json& records = state[part];
     const char* idKey = cube ? "cubeId" : "characterId";
     const char* docKey = cube ? "voxels" : "data";
     const char* one = cube ? "novimCube" : "novimCharacter";
@@ -339,16 +420,26 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
     if (verb == "CreateRequest") {
       const Json document = data.value("data", Json::object());
       if (!IsVoxelDocument(document, docKey)) return Refusal("not a voxel document");
-      const std::int32_t id = state["nextId"].get<std::int32_t>();
-      state["nextId"] = id + 1;
+      const std::uint64_t bytes = document.dump().size();
+      if (owned.creations >= kMaxCreationsPerAccount) return Refusal("this account holds as many creations as it may");
+      if (owned.bytes + bytes > kMaxBytesPerAccount) return Refusal("this account's creations take all the room it has");
+      const std::int32_t id = NextId();
       const std::string now = Now();
       records[std::to_string(id)] = {{idKey, id}, {"userId", *userId}, {"data", document}, {"createdAt", now}, {"updatedAt", now}};
-      Save();
+      ++owned.creations;
+      owned.bytes += bytes;
+      Store(part, std::to_string(id));
       Json answer = Success();
       answer[one] = records[std::to_string(id)];
       return answer;
     }
-    const std::string id = std::to_string(data.value(idKey, 0));
+    const std::int32_t asked = data.value(idKey, 0);
+    const std::string id = std::to_string(asked);
+    const bool update = verb == "UpdateRequest" || verb == "UpdateDataRequest";
+    const Json document = update ? data.value("data", Json::object()) : Json();
+    if (update && !IsVoxelDocument(document, docKey)) return Refusal("not a voxel document");
+    // The first save of a streamed id makes its record.
+    if (update) MakePending(*userId, part, asked);
     auto found = records.find(id);
     // Another user's record answers as a missing one: ids tell nothing about others.
     if (found == records.end() || found->value("userId", 0) != *userId) return Refusal("no such record");
@@ -358,16 +449,21 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
       return answer;
     }
     if (verb == "DeleteRequest") {
+      --owned.creations;
+      owned.bytes -= std::min(owned.bytes, DocumentBytes(*found));
       records.erase(id);
-      Save();
+      Unstore(part, id);
       return Success();
     }
     // UpdateRequest, UpdateDataRequest: the owner fills or changes the voxels.
-    const Json document = data.value("data", Json::object());
-    if (!IsVoxelDocument(document, docKey)) return Refusal("not a voxel document");
+    const std::uint64_t before = DocumentBytes(*found), bytes = document.dump().size();
+    if (owned.bytes - std::min(owned.bytes, before) + bytes > kMaxBytesPerAccount) {
+      return Refusal("this account's creations take all the room it has");
+    }
+    owned.bytes = owned.bytes - std::min(owned.bytes, before) + bytes;
     (*found)["data"] = document;
     (*found)["updatedAt"] = Now();
-    Save();
+    Store(part, id);
     Json answer = Success();
     answer[one] = *found;
     return answer;
@@ -376,27 +472,31 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
   Json& places = state["places"];
   if (command == "NovimPlaceCreateRequest") {
     if (data.value("type", "") != "cube") return Refusal("only cubes are placed");
-    const std::string cubeId = std::to_string(data.value("objectId", 0));
+    const std::int32_t objectId = data.value("objectId", 0);
+    // A placement may come before the save of a streamed cube: either makes the record.
+    MakePending(*userId, "cubes", objectId);
+    const std::string cubeId = std::to_string(objectId);
     auto placed = state["cubes"].find(cubeId);
     if (placed == state["cubes"].end() || placed->value("userId", 0) != *userId) return Refusal("no such cube");
-    const std::int32_t placeId = state["nextId"].get<std::int32_t>();
-    state["nextId"] = placeId + 1;
+    if (owned.places >= kMaxPlacesPerAccount) return Refusal("this account has placed as many cubes as it may");
+    const std::int32_t placeId = NextId();
     const std::string now = Now();
     Json place = {{"placeId", placeId},
                   {"worldId", data.value("worldId", "")},
                   {"userId", *userId},
                   {"type", "cube"},
-                  {"objectId", data.value("objectId", 0)},
+                  {"objectId", objectId},
                   {"metadata", data.value("metadata", Json::object())},
                   {"url", ""},
                   {"createdAt", now},
                   {"updatedAt", now},
                   {"cubeData", Json::object()}};
     places[std::to_string(placeId)] = place;
+    ++owned.places;
+    Store("places", std::to_string(placeId));
     // A creation stores its voxels and its placement at the same time: the placement
     // shows the cube's voxels as they are when it is read.
     place["cubeData"] = (*placed)["data"];
-    Save();
     Json answer = Success();
     answer["novimPlace"] = std::move(place);
     return answer;
@@ -408,9 +508,22 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
     const std::int32_t offset = std::max(0, data.value("offset", 0));
     Json list = Json::array();
     std::int32_t total = 0;
+    std::uint64_t bytes = 0;
+    bool full = false;
     for (const auto& [id, place] : places.items()) {
       if (place.value("worldId", "") != worldId) continue;
-      if (total >= offset && static_cast<std::int32_t>(list.size()) < limit) list.push_back(WithCubeData(state, place));
+      if (total >= offset && !full && static_cast<std::int32_t>(list.size()) < limit) {
+        Json read = WithCubeData(state, place);
+        const std::uint64_t size = read.dump().size();
+        // A page stops short of its byte bound (but holds one placement at least): the
+        // rest follows at the next offset, as totalCount tells.
+        if (!list.empty() && bytes + size > kMaxPlacePageBytes) {
+          full = true;
+        } else {
+          bytes += size;
+          list.push_back(std::move(read));
+        }
+      }
       ++total;
     }
     Json answer = Success();
@@ -426,9 +539,14 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
     answer["novimPlace"] = WithCubeData(state, *found);
     return answer;
   }
-  // Delete: a bomb of anybody in the world may blow a placed cube up.
+  // Delete: the owner, or a bomb of anybody in that world; never by id from elsewhere.
+  const std::int32_t owner = found->value("userId", 0);
+  const std::string worldId = found->value("worldId", "");
+  if (owner != *userId && !(inWorld_ && inWorld_(*userId, worldId))) return Refusal("no such placement");
+  Owned& placer = owned_[owner];
+  if (placer.places > 0) --placer.places;
   places.erase(placeId);
-  Save();
+  Unstore("places", placeId);
   return Success();
 }
 

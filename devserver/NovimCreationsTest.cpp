@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace hv::devserver {
@@ -140,7 +142,7 @@ TEST_F(NovimCreationsTest, TheStreamTakesItsUserFromTheAccessTokenOnly) {
                  {{"Authorization", "Bearer " + mia}, {"Content-Type", "application/json"}})
                 .Status(),
             400u);
-  // Ren's token with Mia's id in the body: the record is Ren's.
+  // Ren's token with Mia's id in the body: the id is Ren's to save.
   auto chunks = Chunks(Stream("!novim-cube-create", "tower", ren, 1));
   const int requestId = chunks.back()["novimRequestId"];
   auto idsOf = [&](const std::string& token) {
@@ -149,6 +151,11 @@ TEST_F(NovimCreationsTest, TheStreamTakesItsUserFromTheAccessTokenOnly) {
     for (const Json& cube : answer["novimCubes"]) ids.push_back(cube["cubeId"]);
     return ids;
   };
+  // Every stream left an empty record behind: now only a save makes one.
+  EXPECT_TRUE(idsOf(ren).empty());
+  const Json document = {{"voxels", Json::array({Json::array({0, 0, 0.5, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1})})}};
+  EXPECT_FALSE(Call("NovimCubeUpdateRequest", {{"cubeId", requestId}, {"data", document}}, mia)["success"]);
+  EXPECT_TRUE(Call("NovimCubeUpdateRequest", {{"cubeId", requestId}, {"data", document}}, ren)["success"]);
   EXPECT_EQ(idsOf(ren), std::vector<int>{requestId});
   EXPECT_TRUE(idsOf(mia).empty());
 }
@@ -175,9 +182,120 @@ TEST_F(NovimCreationsTest, OnlyTheOwnerFillsPlacesAndReadsItsRecords) {
   ASSERT_EQ(list["novimPlaces"].size(), 1u);
   EXPECT_EQ(list["novimPlaces"][0]["cubeData"], document);
   EXPECT_EQ(list["novimPlaces"][0]["metadata"]["position"]["x"], 1);
-  // A bomb of anybody in the world blows a placed cube up.
-  EXPECT_TRUE(Call("NovimPlaceDeleteRequest", {{"placeId", placeId}}, ren)["success"]);
+  // Anybody deleted anybody's placement by id: now only its owner, or a member of its
+  // world's room (where a bomb blows anybody's cube up).
+  EXPECT_FALSE(Call("NovimPlaceDeleteRequest", {{"placeId", placeId}}, ren)["success"]);
+  EXPECT_TRUE(Call("NovimPlaceDeleteRequest", {{"placeId", placeId}}, mia)["success"]);
   EXPECT_TRUE(Call("NovimPlaceGetListRequest", {{"worldId", "novim-craft"}}, mia)["novimPlaces"].empty());
+}
+
+// One account made each create take 0.6 to 1.6 s with 40 cubes of 992 KB, and a list of
+// 100 placements answered 85 MB.
+class NovimQuotasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    creations_.Register(
+        api_,
+        [](std::string_view token) -> std::optional<std::int32_t> {
+          if (token == "mia") return 1;
+          if (token == "ren") return 2;
+          return std::nullopt;
+        },
+        [this](std::int32_t userId, const std::string& worldId) { return userId == inWorld_.first && worldId == inWorld_.second; });
+  }
+  Json Call(const std::string& command, Json data, const std::string& token) {
+    data["basic"] = {{"atoken", token}, {"platform", "android"}, {"version", "1.0.0"}};
+    return Json::parse(api_.Dispatch(Json{{"command", command}, {"data", data}}.dump()).body);
+  }
+  static Json Voxels(std::size_t count) {
+    Json list = Json::array();
+    for (std::size_t i = 0; i < count; ++i) list.push_back(Json::array({0.125, 0.25, 0.5, 0.25, 0.25, 0.25, 0.9, 0.1, 0.1, 1}));
+    return {{"voxels", std::move(list)}};
+  }
+  Json Create(const std::string& token, std::size_t voxels) {
+    return Call("NovimCubeCreateRequest", {{"data", Voxels(voxels)}}, token);
+  }
+
+  ApiDispatcher api_;
+  NovimCreations creations_{std::filesystem::path()};
+  std::pair<std::int32_t, std::string> inWorld_{0, ""};
+};
+
+TEST_F(NovimQuotasTest, AnAccountsCreationsAreBoundInBytesAndCount) {
+  // About 1 MiB a cube: the byte quota ends it well before the count.
+  const Json big = Voxels(NovimCreations::kMaxVoxels);
+  const std::uint64_t bytes = big.dump().size();
+  std::size_t made = 0;
+  while (Create("mia", NovimCreations::kMaxVoxels).value("success", false)) ASSERT_LT(++made, 100u);
+  EXPECT_EQ(made, NovimCreations::kMaxBytesPerAccount / bytes);
+  EXPECT_EQ(Create("mia", NovimCreations::kMaxVoxels)["note"], "this account's creations take all the room it has");
+  EXPECT_TRUE(Create("ren", 1)["success"]) << "another account has its own room";
+  // Deleting gives room back.
+  const int first = Call("NovimCubeGetListRequest", Json::object(), "mia")["novimCubes"][0]["cubeId"];
+  EXPECT_TRUE(Call("NovimCubeDeleteRequest", {{"cubeId", first}}, "mia")["success"]);
+  EXPECT_TRUE(Create("mia", NovimCreations::kMaxVoxels)["success"]);
+
+  for (std::size_t i = 1; i < NovimCreations::kMaxCreationsPerAccount; ++i) ASSERT_TRUE(Create("ren", 1)["success"]) << i;
+  EXPECT_EQ(Create("ren", 1)["note"], "this account holds as many creations as it may");
+}
+
+TEST_F(NovimQuotasTest, PlacementPagesAreBoundInBytesAndOnlyTheOwnerOrTheWorldDeletes) {
+  const int cube = Create("mia", NovimCreations::kMaxVoxels)["novimCube"]["cubeId"];
+  const Json place = {{"worldId", "novim-craft"}, {"type", "cube"}, {"objectId", cube}, {"metadata", Json::object()}};
+  std::vector<int> placeIds;
+  for (int i = 0; i < 10; ++i) placeIds.push_back(Call("NovimPlaceCreateRequest", place, "mia")["novimPlace"]["placeId"]);
+  std::size_t seen = 0;
+  std::int32_t pages = 0;
+  while (seen < placeIds.size()) {
+    const Json page = Call("NovimPlaceGetListRequest", {{"worldId", "novim-craft"}, {"offset", seen}}, "ren");
+    EXPECT_EQ(page["totalCount"], 10);
+    EXPECT_LE(page.dump().size(), NovimCreations::kMaxPlacePageBytes + 1024);
+    ASSERT_FALSE(page["novimPlaces"].empty());
+    seen += page["novimPlaces"].size();
+    ASSERT_LT(++pages, 11);
+  }
+  EXPECT_GT(pages, 1) << "ten placements of a 1 MiB cube do not fit one page";
+
+  EXPECT_FALSE(Call("NovimPlaceDeleteRequest", {{"placeId", placeIds[0]}}, "ren")["success"]);
+  inWorld_ = {2, "other-world"};
+  EXPECT_FALSE(Call("NovimPlaceDeleteRequest", {{"placeId", placeIds[0]}}, "ren")["success"]);
+  inWorld_ = {2, "novim-craft"};
+  EXPECT_TRUE(Call("NovimPlaceDeleteRequest", {{"placeId", placeIds[0]}}, "ren")["success"]);
+  EXPECT_TRUE(Call("NovimPlaceDeleteRequest", {{"placeId", placeIds[1]}}, "mia")["success"]);
+}
+
+// Every change re-saved the whole state on the network thread.
+TEST(NovimStore, ChangesAreWrittenRowByRowAndSurviveARestart) {
+  const auto dir = std::filesystem::temp_directory_path() / ("hv-novim-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  ApiDispatcher api;
+  auto accounts = [](std::string_view token) -> std::optional<std::int32_t> {
+    return token == "mia" ? std::optional<std::int32_t>(1) : std::nullopt;
+  };
+  auto call = [&](const std::string& command, Json data) {
+    data["basic"] = {{"atoken", "mia"}, {"platform", "android"}, {"version", "1.0.0"}};
+    return Json::parse(api.Dispatch(Json{{"command", command}, {"data", data}}.dump()).body);
+  };
+  int kept = 0;
+  {
+    NovimCreations creations(dir);
+    creations.Register(api, accounts);
+    const Json document = {{"voxels", Json::array({Json::array({0, 0, 0, 1, 1, 1, 1, 0, 0, 1})})}};
+    kept = call("NovimCubeCreateRequest", {{"data", document}})["novimCube"]["cubeId"];
+    const int gone = call("NovimCubeCreateRequest", {{"data", document}})["novimCube"]["cubeId"];
+    ASSERT_TRUE(call("NovimCubeDeleteRequest", {{"cubeId", gone}})["success"]);
+    creations.Flush();
+  }
+  {
+    NovimCreations creations(dir);
+    creations.Register(api, accounts);
+    const Json list = call("NovimCubeGetListRequest", Json::object());
+    ASSERT_EQ(list["novimCubes"].size(), 1u);
+    EXPECT_EQ(list["novimCubes"][0]["cubeId"], kept);
+    EXPECT_GT(call("NovimCubeCreateRequest", {{"data", {{"voxels", Json::array()}}}})["novimCube"]["cubeId"], kept + 1)
+        << "ids are not handed out twice";
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(NovimCreationsTest, AFailingStreamAnswersAnErrorOrIsCutOff) {

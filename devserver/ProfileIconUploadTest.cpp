@@ -121,7 +121,10 @@ TEST_F(ProfileIconUploadTest, OnlyWholePngPicturesAreTakenAndAnAccountKeepsOnePe
                           {"a bad chunk", broken},
                           {"too large a picture", huge},
                           {"bytes after its end", padded},
-                          {"a chunk past the picture", stuffed}};
+                          {"a chunk past the picture", stuffed},
+                          // An icon of 16384 x 2048 took 130 MB in each viewer of a chat line.
+                          {"wider than an icon", testing::TestPng(1025, 1)},
+                          {"taller than an icon", testing::TestPng(1, 1025)}};
   const std::string path = UploadPath(mika);
   for (const Case& c : refused) {
     SCOPED_TRACE(c.name);
@@ -135,8 +138,8 @@ TEST_F(ProfileIconUploadTest, OnlyWholePngPicturesAreTakenAndAnAccountKeepsOnePe
   EXPECT_EQ(Http("PUT", path, png_).Status(), 404u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DataDir() / "uploads"), {}), 0);
 
-  // A large picture is served whole, from its file.
-  const std::string large = testing::TestPng(1500, 1500);
+  // The largest icon is served whole, from its file.
+  const std::string large = testing::TestPng(1024, 1024);
   ASSERT_EQ(Http("PUT", later, large).Status(), 200u);
   EXPECT_EQ(IconUrl(mika), Server().BaseUrl() + later);
   auto served = Http("GET", later);

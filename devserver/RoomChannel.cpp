@@ -264,6 +264,16 @@ int RoomChannel::Notify(std::uint32_t uid, const nlohmann::json& envelope) {
   return static_cast<int>(holders->second.size());
 }
 
+bool RoomChannel::IsAccountInRoom(std::int64_t userId, std::string_view room) const {
+  auto connections = byAccount_.find(userId);
+  if (connections == byAccount_.end()) return false;
+  const std::string lower = Lower(room);
+  for (RoomPeer* peer : connections->second) {
+    if (auto it = peers_.find(peer); it != peers_.end() && IsMember(it->second, lower)) return true;
+  }
+  return false;
+}
+
 std::optional<std::int64_t> RoomChannel::AccountOfUid(std::uint32_t uid) const {
   auto holders = byUid_.find(uid);
   if (holders == byUid_.end()) return std::nullopt;
@@ -410,12 +420,9 @@ FrameVerdict RoomChannel::HandleFrame(RoomPeer& from, std::string_view text, std
                                       return claimed || owner->second == &from;
                                     })
               : ParseRelayPayload(StringMember(frame, "data"), uid);
-  if (aiFrame && payload.refused > 0) {
-    engine::Debug::Log("devserver: dropped {} AI record(s) of uid {}: not a JSON object or a uid it may not own",
-                       payload.refused, uid);
-  } else if (payload.refused > 0) {
-    engine::Debug::Log("devserver: dropped {} room record(s) of uid {}: not a JSON object, too deep or a key named twice",
-                       payload.refused, uid);
+  if (payload.refused > 0) {
+    engine::Debug::Log("devserver: dropped {} {} record(s) of uid {}: {}", payload.refused, aiFrame ? "AI" : "room", uid,
+                       payload.DescribeFaults());
   }
   if (payload.records.empty()) return FrameVerdict::Handled;
 

@@ -154,6 +154,8 @@ class RoomChannel {
     auto it = rooms_.find(room);
     return it == rooms_.end() ? 0 : it->second.size();
   }
+  // Whether a connection of the account `userId` is a member of `room` (any case).
+  bool IsAccountInRoom(std::int64_t userId, std::string_view room) const;
   // The account of the connection whose presence has `uid`, if any.
   std::optional<std::int64_t> AccountOfUid(std::uint32_t uid) const;
   std::optional<Presence> PresenceOf(const RoomPeer& peer) const;

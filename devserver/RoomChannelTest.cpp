@@ -1,4 +1,5 @@
 #include "devserver/RoomChannel.h"
+#include "devserver/BoundedJson.h"
 #include "devserver/RoomFrames.h"
 
 #include "devserver/testing/DevServerFixture.h"
@@ -765,6 +766,26 @@ class RecordingPeer : public RoomPeer {
   }
   std::vector<std::string> texts;
 };
+
+// The log said "not a JSON object, too deep or a key named twice" whatever was wrong.
+TEST(RoomFramesTest, RefusedRecordsAreCountedByWhatIsWrongWithThem) {
+  std::string deep(200, '[');
+  deep += std::string(200, ']');
+  std::string many = "{\"a\":[";
+  for (std::size_t i = 0; i < kMaxRoomJsonElements + 10; ++i) many += i ? ",1" : "1";
+  many += "]}";
+  const std::string chat = Json{{"ua", kTextChatKind}, {"t", std::string(kMaxTextChatRecordBytes, 'x')}}.dump();
+  const Json batch = {{"data", {"{\"a\":1}", "nope", "[1]", "{\"a\":1,\"a\":2}", deep, many, chat, "{\"b\":2}"}}};
+  const RelayPayload payload = ParseRelayPayload(batch.dump(), 7);
+  EXPECT_EQ(payload.records.size(), 2u);
+  EXPECT_EQ(payload.refused, 6u);
+  EXPECT_EQ(payload.DescribeFaults(),
+            "1 not JSON, 1 nested too deep, 1 of too many values, 1 not a JSON object, 1 naming a key twice, "
+            "1 a chat line over its bound");
+
+  const RelayPayload ai = ParseAIRelayPayload(R"({"uid":5})", [](std::uint32_t) { return false; });
+  EXPECT_EQ(ai.DescribeFaults(), "1 with a uid the sender may not own");
+}
 
 TEST(RoomChannelMembersTest, RelaysFollowEachMembersRoomAndConnection) {
   RoomChannel channel;

@@ -15,6 +15,15 @@ RoomFrame ParseChecked(std::string_view text, bool& repeatedKey) {
   return repeatedKey ? RoomFrame(RoomFrame::value_t::discarded) : parsed;
 }
 
+// Why `text` gave `parsed`, when that is not an object: asked again only for a refusal.
+std::optional<RecordFault> FaultOf(std::string_view text, const RoomFrame& parsed, bool repeatedKey) {
+  if (repeatedKey) return RecordFault::RepeatedKey;
+  if (!parsed.is_discarded()) return parsed.is_object() ? std::nullopt : std::optional(RecordFault::NotAnObject);
+  if (JsonTooDeep(text)) return RecordFault::TooDeep;
+  if (JsonTooManyElements(text, kMaxRoomJsonElements)) return RecordFault::TooManyValues;
+  return RecordFault::NotJson;
+}
+
 bool IsUid(const RoomFrame& value, std::uint32_t uid) {
   return value.is_number_unsigned() ? value.get<std::uint64_t>() == uid
                                     : value.is_number_integer() && value.get<std::int64_t>() == static_cast<std::int64_t>(uid);
@@ -43,13 +52,42 @@ ParsedRoomFrame ParseRoomFrame(std::string_view text) {
   return out;
 }
 
-std::optional<std::string> SealRecord(std::string_view text, std::uint32_t senderUid) {
+const char* Describe(RecordFault fault) {
+  switch (fault) {
+    case RecordFault::NotJson: return "not JSON";
+    case RecordFault::TooDeep: return "nested too deep";
+    case RecordFault::TooManyValues: return "of too many values";
+    case RecordFault::NotAnObject: return "not a JSON object";
+    case RecordFault::RepeatedKey: return "naming a key twice";
+    case RecordFault::ChatLineTooLong: return "a chat line over its bound";
+    case RecordFault::UidNotOwned: return "with a uid the sender may not own";
+  }
+  return "refused";
+}
+
+std::string RelayPayload::DescribeFaults() const {
+  std::string text;
+  for (std::size_t i = 0; i < faults.size(); ++i) {
+    if (faults[i] == 0) continue;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(faults[i]) + " " + Describe(static_cast<RecordFault>(i));
+  }
+  return text;
+}
+
+std::optional<std::string> SealRecord(std::string_view text, std::uint32_t senderUid, RecordFault& fault) {
   bool repeatedKey = false;
   RoomFrame record = ParseChecked(text, repeatedKey);
-  if (record.is_discarded() || !record.is_object()) return std::nullopt;
+  if (auto why = FaultOf(text, record, repeatedKey)) {
+    fault = *why;
+    return std::nullopt;
+  }
   if (text.size() > kMaxTextChatRecordBytes) {
     auto ua = record.find("ua");
-    if (ua != record.end() && ua->is_number_integer() && ua->get<std::int64_t>() == kTextChatKind) return std::nullopt;
+    if (ua != record.end() && ua->is_number_integer() && ua->get<std::int64_t>() == kTextChatKind) {
+      fault = RecordFault::ChatLineTooLong;
+      return std::nullopt;
+    }
   }
   auto uid = record.find("uid");
   if (uid != record.end() && IsUid(*uid, senderUid)) return std::string(text);  // byte for byte
@@ -59,10 +97,15 @@ std::optional<std::string> SealRecord(std::string_view text, std::uint32_t sende
 
 namespace {
 
-std::optional<std::string> CheckAIRecord(std::string_view text, const std::function<bool(std::uint32_t)>& mayOwn) {
+std::optional<std::string> CheckAIRecord(std::string_view text, const std::function<bool(std::uint32_t)>& mayOwn,
+                                         RecordFault& fault) {
   bool repeatedKey = false;
   RoomFrame record = ParseChecked(text, repeatedKey);
-  if (record.is_discarded() || !record.is_object()) return std::nullopt;
+  if (auto why = FaultOf(text, record, repeatedKey)) {
+    fault = *why;
+    return std::nullopt;
+  }
+  fault = RecordFault::UidNotOwned;
   auto uid = record.find("uid");
   if (uid == record.end() || !uid->is_number_integer()) return std::nullopt;
   const std::int64_t value = uid->is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(
@@ -78,8 +121,8 @@ RelayPayload ParseAIRelayPayload(std::string_view data, const std::function<bool
   RelayPayload payload;
   bool repeatedKey = false;
   RoomFrame parsed = ParseChecked(data, repeatedKey);
-  if (repeatedKey || parsed.is_discarded() || !parsed.is_object()) {
-    payload.refused = 1;
+  if (auto why = FaultOf(data, parsed, repeatedKey)) {
+    payload.Refuse(*why);
     return payload;
   }
   auto list = parsed.find("data");
@@ -87,18 +130,20 @@ RelayPayload ParseAIRelayPayload(std::string_view data, const std::function<bool
       std::all_of(list->begin(), list->end(), [](const RoomFrame& item) { return item.is_string(); })) {
     payload.isBatch = true;
     for (const auto& item : *list) {
-      if (auto record = CheckAIRecord(item.get<std::string>(), mayOwn)) {
+      RecordFault fault{};
+      if (auto record = CheckAIRecord(item.get<std::string>(), mayOwn, fault)) {
         payload.records.push_back(std::move(*record));
       } else {
-        ++payload.refused;
+        payload.Refuse(fault);
       }
     }
     return payload;
   }
-  if (auto record = CheckAIRecord(data, mayOwn)) {
+  RecordFault fault{};
+  if (auto record = CheckAIRecord(data, mayOwn, fault)) {
     payload.records.push_back(std::move(*record));
   } else {
-    payload.refused = 1;
+    payload.Refuse(fault);
   }
   return payload;
 }
@@ -108,7 +153,7 @@ RelayPayload ParseRelayPayload(std::string_view data, std::uint32_t senderUid) {
   bool repeatedKey = false;
   RoomFrame parsed = ParseChecked(data, repeatedKey);
   if (repeatedKey) {
-    payload.refused = 1;
+    payload.Refuse(RecordFault::RepeatedKey);
     return payload;
   }
   if (parsed.is_object()) {
@@ -119,20 +164,22 @@ RelayPayload ParseRelayPayload(std::string_view data, std::uint32_t senderUid) {
       if (allTexts) {
         payload.isBatch = true;
         for (const auto& item : *list) {
-          if (auto record = SealRecord(item.get<std::string>(), senderUid)) {
+          RecordFault fault{};
+          if (auto record = SealRecord(item.get<std::string>(), senderUid, fault)) {
             payload.records.push_back(std::move(*record));
           } else {
-            ++payload.refused;
+            payload.Refuse(fault);
           }
         }
         return payload;
       }
     }
   }
-  if (auto record = SealRecord(data, senderUid)) {
+  RecordFault fault{};
+  if (auto record = SealRecord(data, senderUid, fault)) {
     payload.records.push_back(std::move(*record));
   } else {
-    payload.refused = 1;
+    payload.Refuse(fault);
   }
   return payload;
 }

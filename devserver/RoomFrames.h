@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -48,17 +49,39 @@ struct ParsedRoomFrame {
 
 ParsedRoomFrame ParseRoomFrame(std::string_view text);
 
+// Why a record (or a whole batch) was not sent on.
+enum class RecordFault {
+  NotJson,          // not JSON at all
+  TooDeep,          // nested deeper than kMaxJsonDepth
+  TooManyValues,    // over kMaxRoomJsonElements values
+  NotAnObject,      // JSON, but not an object
+  RepeatedKey,      // an object in it names a key twice
+  ChatLineTooLong,  // a chat record (kind kTextChatKind) over kMaxTextChatRecordBytes
+  UidNotOwned,      // an AI record whose "uid" is missing, not a uid, or not the sender's to own
+};
+inline constexpr std::size_t kRecordFaults = 7;
+// "nested too deep", …: for the server's log.
+const char* Describe(RecordFault fault);
+
 // One record as it is sent on for the connection whose presence uid is `senderUid`: the
 // text unchanged when its "uid" is already the sender's, otherwise written again with
-// the sender's uid in place of what it said (or added). None when it is refused: not a
-// JSON object, nested too deeply, naming a key twice, or a chat record (kind
-// kTextChatKind) longer than kMaxTextChatRecordBytes.
-std::optional<std::string> SealRecord(std::string_view text, std::uint32_t senderUid);
+// the sender's uid in place of what it said (or added). None when it is refused, with
+// `fault` saying why: not a JSON object, nested too deeply, too many values, naming a
+// key twice, or a chat record longer than kMaxTextChatRecordBytes.
+std::optional<std::string> SealRecord(std::string_view text, std::uint32_t senderUid, RecordFault& fault);
 
 struct RelayPayload {
   bool isBatch = false;
   std::vector<std::string> records;  // sealed, in order
   std::size_t refused = 0;           // records (or a whole batch) that were not
+  std::array<std::size_t, kRecordFaults> faults{};  // the refused, by RecordFault
+
+  void Refuse(RecordFault fault) {
+    ++refused;
+    ++faults[static_cast<std::size_t>(fault)];
+  }
+  // "2 nested too deep, 1 naming a key twice": the refusals by kind, for the log.
+  std::string DescribeFaults() const;
 };
 
 // The "data" of a relayed frame, sealed for `senderUid`. A batch whose own object names

@@ -14,8 +14,8 @@ Json Failure(std::string note) { return Json{{"success", false}, {"note", std::m
 }  // namespace
 
 ScreenshotList::ScreenshotList(std::filesystem::path dataDirectory)
-    : file_(dataDirectory.empty() ? dataDirectory : dataDirectory / "screenshots.json") {
-  Load();
+    : store_(dataDirectory.empty() ? dataDirectory : dataDirectory / "screenshots.db") {
+  Load(dataDirectory);
 }
 
 void ScreenshotList::Register(ApiDispatcher& api, AccountOfToken accountOfToken, Uploads uploads) {
@@ -55,7 +55,15 @@ Json ScreenshotList::Upload(std::int32_t userId) {
     }
   }
   waiting.clear();
-  if (changed) Save();
+  if (changed) Save(userId);
+  if (uploads_.storedBytes) {
+    std::uint64_t used = 0;
+    for (const std::string& stored : stored_[userId]) used += uploads_.storedBytes(stored);
+    if (used >= kMaxBytesPerAccount) {
+      engine::Debug::Log("devserver: screenshot upload of user {} refused: {} bytes stored", userId, used);
+      return Failure("the screenshot storage of this account is full");
+    }
+  }
   const std::string address = uploads_.createUploadAddress();
   waiting.push_back(address);
   return Json{{"success", true}, {"note", ""}, {"uploadUrl", uploads_.baseUrl() + address}};
@@ -72,7 +80,7 @@ Json ScreenshotList::List(std::int32_t userId, std::int32_t pageId) {
     changed = true;
     return true;
   });
-  if (changed) Save();
+  if (changed) Save(userId);
   const std::vector<std::string>& all = stored_[userId];
   const std::int64_t total = static_cast<std::int64_t>(all.size());
   const std::int64_t first = static_cast<std::int64_t>(pageId - 1) * PageSize;
@@ -91,36 +99,39 @@ Json ScreenshotList::List(std::int32_t userId, std::int32_t pageId) {
   return answer;
 }
 
-void ScreenshotList::Load() {
-  if (file_.empty()) return;
-  std::ifstream in(file_);
+namespace {
+std::string RowOf(std::int32_t userId) { return "user/" + std::to_string(userId); }
+}  // namespace
+
+void ScreenshotList::Load(const std::filesystem::path& dataDirectory) {
+  for (const auto& [key, row] : store_.List(0, "user/")) {
+    try {
+      stored_[std::stoi(key.substr(5))] = row.at("addresses").get<std::vector<std::string>>();
+    } catch (const std::exception& e) {
+      engine::Debug::LogWarning("devserver: the screenshot list {} is unreadable: {}", key, e.what());
+    }
+  }
+  // The one file of earlier runs: taken into the store once, then removed.
+  if (dataDirectory.empty()) return;
+  const std::filesystem::path legacy = dataDirectory / "screenshots.json";
+  std::ifstream in(legacy);
   if (!in) return;
   try {
     const Json saved = Json::parse(in);
     for (const auto& [user, addresses] : saved.items()) {
-      stored_[std::stoi(user)] = addresses.get<std::vector<std::string>>();
+      const std::int32_t userId = std::stoi(user);
+      stored_[userId] = addresses.get<std::vector<std::string>>();
+      Save(userId);
     }
+    in.close();
+    std::error_code ec;
+    std::filesystem::remove(legacy, ec);
   } catch (const std::exception& e) {
-    engine::Debug::LogWarning("devserver: {} is unreadable, the screenshot lists start empty: {}", file_.string(),
+    engine::Debug::LogWarning("devserver: {} is unreadable, its screenshot lists are left out: {}", legacy.string(),
                               e.what());
-    stored_.clear();
   }
 }
 
-void ScreenshotList::Save() const {
-  if (file_.empty()) return;
-  Json saved = Json::object();
-  for (const auto& [user, addresses] : stored_) saved[std::to_string(user)] = addresses;
-  const std::filesystem::path temporary = file_.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << saved.dump();
-  }
-  std::error_code ec;
-  std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               ec);
-  std::filesystem::rename(temporary, file_, ec);
-  if (ec) engine::Debug::LogWarning("devserver: cannot write {}: {}", file_.string(), ec.message());
-}
+void ScreenshotList::Save(std::int32_t userId) { store_.Put(0, RowOf(userId), Json{{"addresses", stored_[userId]}}); }
 
 }  // namespace hv::devserver

@@ -5,14 +5,18 @@
 // sealed and the picture joins the account's list, newest first. A list request
 // answers one page of PageSize pictures ("s" and "l" both the uploaded file), with
 // `nextPageId` only when a later page exists; a page below 1 answers success false.
+// An account's stored pictures may take kMaxBytesPerAccount of disk: past it an upload
+// request is refused, so that one account cannot fill the server's disk.
 //
-//   ScreenshotList shots(dataDir);                          // "<data dir>/screenshots.json"
+//   ScreenshotList shots(dataDir);                          // "<data dir>/screenshots.db"
 //   shots.Register(api, accountOfToken, {.baseUrl = ..., .createUploadAddress = ..., .sealUpload = ...});
 //
-// The lists are kept in a JSON file (owner-only), so that a restarted server keeps
-// them; addresses still waiting for their PUT are memory only. Thread-safe.
+// The lists are kept in SQLite (FortressStateStore, one row an account, written off the
+// network thread), so that a restarted server keeps them; addresses still waiting for
+// their PUT are memory only. Thread-safe.
 
 #include "devserver/ApiDispatcher.h"
+#include "devserver/FortressStateStore.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +33,7 @@ namespace hv::devserver {
 class ScreenshotList {
  public:
   static constexpr int PageSize = 12;
+  static constexpr std::uint64_t kMaxBytesPerAccount = 64ull << 20;
   using AccountOfToken = std::function<std::optional<std::int32_t>(std::string_view token)>;
   struct Uploads {
     std::function<std::string()> baseUrl;
@@ -36,6 +41,8 @@ class ScreenshotList {
     std::function<bool(std::string_view)> sealUpload;   // true once the PUT has arrived
     // Takes back an address whose PUT has not arrived; none: addresses stay open.
     std::function<void(std::string_view)> revokeUpload;
+    // The bytes an address's file takes on disk (0 for none); unset: not counted.
+    std::function<std::uint64_t(std::string_view)> storedBytes;
   };
 
   // An empty path keeps the lists in memory.
@@ -46,10 +53,10 @@ class ScreenshotList {
   Json Handle(std::string_view command, const Json& data);
   Json Upload(std::int32_t userId);
   Json List(std::int32_t userId, std::int32_t pageId);
-  void Load();
-  void Save() const;
+  void Load(const std::filesystem::path& dataDirectory);
+  void Save(std::int32_t userId);
 
-  std::filesystem::path file_;
+  FortressStateStore store_;
   AccountOfToken accountOfToken_;
   Uploads uploads_;
   std::mutex mutex_;

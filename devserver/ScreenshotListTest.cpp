@@ -36,7 +36,8 @@ class ScreenshotListTest : public ::testing::Test {
         },
         {.baseUrl = [] { return std::string("http://127.0.0.1:1"); },
          .createUploadAddress = [this] { return "/upload/" + std::to_string(++made_); },
-         .sealUpload = [this](std::string_view address) { return arrived_.contains(std::string(address)); }});
+         .sealUpload = [this](std::string_view address) { return arrived_.contains(std::string(address)); },
+         .storedBytes = [this](std::string_view) { return bytesEach_; }});
     return list;
   }
   Json Call(const char* command, const std::string& token, Json data = Json::object()) {
@@ -56,6 +57,7 @@ class ScreenshotListTest : public ::testing::Test {
   std::unique_ptr<ApiDispatcher> api_;
   int made_ = 0;
   std::set<std::string> arrived_;
+  std::uint64_t bytesEach_ = 100;  // what each arrived picture takes on disk
 };
 
 TEST_F(ScreenshotListTest, PagesListTheArrivedUploadsNewestFirstAndSurviveARestart) {
@@ -84,6 +86,22 @@ TEST_F(ScreenshotListTest, PagesListTheArrivedUploadsNewestFirstAndSurviveAResta
   list.reset();
   list = Open();
   EXPECT_EQ(Page("a", 1)["totalPhotos"], ScreenshotList::PageSize + 1);
+}
+
+// Ten uploads of 17 MB took 173 MB of the server's disk, with no end in sight.
+TEST_F(ScreenshotListTest, AnAccountsPicturesMayTakeItsShareOfDiskAndNoMore) {
+  auto list = Open();
+  bytesEach_ = 17ull << 20;
+  int taken = 0;
+  while (Call("ScreenshotUploadRequest", "a").value("success", false)) {
+    arrived_.insert("/upload/" + std::to_string(made_));
+    ASSERT_LT(++taken, 10);
+  }
+  // The fifth request finds four stored, 68 MiB of its 64.
+  EXPECT_EQ(taken, 4);
+  EXPECT_EQ(Call("ScreenshotUploadRequest", "a")["note"], "the screenshot storage of this account is full");
+  EXPECT_EQ(Page("a", 1)["totalPhotos"], 4);
+  EXPECT_TRUE(Call("ScreenshotUploadRequest", "b").value("success", false)) << "another account has its own share";
 }
 
 }  // namespace

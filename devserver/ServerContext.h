@@ -17,6 +17,7 @@
 #include "devserver/PushDevices.h"
 #include "devserver/RequestLog.h"
 #include "devserver/RoomChannel.h"
+#include "devserver/ConnectionLimits.h"
 #include "devserver/ScreenshotList.h"
 #include "devserver/TwitterPeer.h"
 #include "devserver/UploadStore.h"
@@ -30,7 +31,9 @@ namespace hv::devserver {
 
 struct ServerContext {
   explicit ServerContext(DevServerOptions opts)
-      : options(std::move(opts)), content(options.contentDirectory), uploads(options.dataDirectory), accounts(options.dataDirectory),
+      : options(std::move(opts)),
+        connections(options.maxConnections, options.maxConnectionsPerSource),
+        content(options.contentDirectory), uploads(options.dataDirectory), accounts(options.dataDirectory),
         presents(options.dataDirectory), tutorial(options.dataDirectory), units(options.dataDirectory),
         economy(options.dataDirectory, std::make_unique<MasterEconomyRules>()), screenshots(options.dataDirectory), twitter(options.dataDirectory),
         novim(options.dataDirectory) {
@@ -40,6 +43,7 @@ struct ServerContext {
   }
 
   DevServerOptions options;
+  ConnectionLimits connections;
   ContentFiles content;
   UploadStore uploads;
   ApiDispatcher api;

@@ -423,6 +423,15 @@ std::optional<TwitterAnswer> TwitterPeer::VerifyOAuth1(const TwitterRequest& req
   return std::nullopt;
 }
 
+bool TwitterPeer::MayUpload(std::string_view authorization) const {
+  std::lock_guard lock(mutex_);
+  const std::string scheme = Lower(std::string(authorization.substr(0, 7)));
+  if (scheme.starts_with("bearer ")) return userBearers_.contains(std::string(authorization.substr(7)));
+  if (!scheme.starts_with("oauth ")) return false;
+  const std::string token = Value(ParseAuthorizationParams(authorization.substr(6)), "oauth_token");
+  return accessTokens_.contains(token);
+}
+
 std::optional<std::string> TwitterPeer::BearerUser(const TwitterRequest& request) const {
   if (!Lower(request.authorization.substr(0, 7)).starts_with("bearer ")) return std::nullopt;
   const std::string token = request.authorization.substr(7);

@@ -72,6 +72,11 @@ class TwitterPeer {
   // Reads or makes the registration in `dataDirectory` (empty: a made-up one in memory).
   explicit TwitterPeer(const std::filesystem::path& dataDirectory = {});
   TwitterAnswer Handle(const TwitterRequest& request);
+  // Whether a request with this Authorization header may send a large body: a media
+  // upload under a user token this peer issued (OAuth 1.0a or 2.0). Asked before the
+  // body is read, so the signature itself is checked later, by Handle.
+  bool MayUpload(std::string_view authorization) const;
+  static constexpr std::string_view kUploadPrefix = "/twitter/upload/";
 
   App Credentials() const;
   void SetCredentials(App app);

@@ -31,12 +31,12 @@ bool IsTokenShape(std::string_view token) {
 
 UploadStore::UploadStore(fs::path dataDirectory) : directory_(std::move(dataDirectory) / "uploads") {}
 
-std::string UploadStore::CreateAddress() {
+std::string UploadStore::CreateAddress(std::int64_t maxSide) {
   std::random_device random;
   std::string token;
   for (int i = 0; i < 4; ++i) token += fmt::format("{:08x}", static_cast<std::uint32_t>(random()));
   std::lock_guard lock(mutex_);
-  tokens_.insert(token);
+  tokens_.emplace(token, maxSide);
   return std::string(kPrefix) + token;
 }
 
@@ -78,7 +78,16 @@ std::optional<fs::path> UploadStore::StoredFile(std::string_view address) const 
   return file;
 }
 
-std::string UploadStore::CheckImage(std::string_view body) {
+std::string UploadStore::CheckUpload(std::string_view target, std::string_view body) const {
+  std::int64_t maxSide = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = tokens_.find(TokenOf(target)); it != tokens_.end()) maxSide = it->second;
+  }
+  return CheckImage(body, maxSide);
+}
+
+std::string UploadStore::CheckImage(std::string_view body, std::int64_t maxSide) {
   const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
   // The signature, then the header chunk: its length 13 and its type.
   constexpr std::size_t kHeaderEnd = 8 + 8 + 13 + 4;
@@ -91,6 +100,9 @@ std::string UploadStore::CheckImage(std::string_view body) {
            std::uint32_t{bytes[at + 3]};
   };
   const std::uint64_t width = word(16), height = word(20);
+  if (maxSide > 0 && (width > static_cast<std::uint64_t>(maxSide) || height > static_cast<std::uint64_t>(maxSide))) {
+    return fmt::format("the picture is {} x {}: at most {} x {} here", width, height, maxSide, maxSide);
+  }
   try {
     engine::ImageLimits::Check(static_cast<std::int64_t>(width), static_cast<std::int64_t>(height));
     engine::CheckPngChunks(bytes);

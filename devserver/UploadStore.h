@@ -5,10 +5,13 @@
 // address replaces the file until the address is sealed. What was stored is read back
 // at the same address, also after a restart. Every upload is a picture the client
 // encoded: a PNG whose chunks are whole and whose size is within engine::ImageLimits;
-// anything else is refused (CheckImage). An address handed out and not sealed can be
+// anything else is refused (CheckImage), and an address may bound the picture's sides
+// further (an icon's, kMaxIconSide). An address handed out and not sealed can be
 // revoked, its file removed, so that an account keeps one pending address. Thread-safe.
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -20,11 +23,14 @@ namespace hv::devserver {
 class UploadStore {
  public:
   static constexpr std::string_view kPrefix = "/upload/";
+  // An account's icon: the client sends a 500 × 500 picture.
+  static constexpr std::int64_t kMaxIconSide = 1024;
 
   explicit UploadStore(std::filesystem::path dataDirectory);
 
-  // Returns the path part of a new upload address, "/upload/<token>".
-  std::string CreateAddress();
+  // Returns the path part of a new upload address, "/upload/<token>"; `maxSide` bounds
+  // the width and the height of its picture (0: the image limits only).
+  std::string CreateAddress(std::int64_t maxSide = 0);
   // Stores `body` for the token named by `target` ("/upload/<token>"); false when the
   // server never handed out that address. Throws std::filesystem::filesystem_error when
   // the file cannot be written.
@@ -33,8 +39,11 @@ class UploadStore {
   std::optional<std::filesystem::path> StoredFile(std::string_view address) const;
   // Whether `target` takes a PUT: handed out, not sealed nor revoked.
   bool IsOpen(std::string_view target) const;
-  // Why `body` is no upload (not a PNG, broken, too large a picture); empty when it is.
-  static std::string CheckImage(std::string_view body);
+  // Why `body` is no upload (not a PNG, broken, too large a picture, a side over
+  // `maxSide` when that is not 0); empty when it is.
+  static std::string CheckImage(std::string_view body, std::int64_t maxSide = 0);
+  // CheckImage with the bound of the address `target`.
+  std::string CheckUpload(std::string_view target, std::string_view body) const;
   // Takes back an address that is not sealed: it takes no PUT and serves nothing, and
   // its file is removed. Sealed addresses stay.
   void Revoke(std::string_view address);
@@ -45,7 +54,7 @@ class UploadStore {
  private:
   std::filesystem::path directory_;
   mutable std::mutex mutex_;
-  std::set<std::string, std::less<>> tokens_;
+  std::map<std::string, std::int64_t, std::less<>> tokens_;  // open tokens, with their side bound
   std::set<std::string, std::less<>> stored_;
 };
 

@@ -24,8 +24,9 @@ std::int64_t NowMs() {
 
 }  // namespace
 
-WebSocketSession::WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context, std::int64_t userId)
-    : ws_(std::move(socket)), context_(context), userId_(userId), pause_(ws_.get_executor()) {
+WebSocketSession::WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context, std::int64_t userId,
+                                   ConnectionLimits::Ticket ticket)
+    : ws_(std::move(socket)), context_(context), ticket_(std::move(ticket)), userId_(userId), pause_(ws_.get_executor()) {
   ++context_.roomConnections[userId_];
 }
 

@@ -37,7 +37,8 @@ namespace hv::devserver {
 
 class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<WebSocketSession> {
  public:
-  WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context, std::int64_t userId);
+  WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context, std::int64_t userId,
+                   ConnectionLimits::Ticket ticket = nullptr);
   ~WebSocketSession() override;
 
   void Run(boost::beast::http::request<boost::beast::http::string_body> upgrade);
@@ -95,6 +96,7 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   std::size_t droppedRelays_ = 0;
   std::optional<boost::beast::websocket::close_reason> pendingClose_;
   ServerContext& context_;
+  ConnectionLimits::Ticket ticket_;
   std::int64_t userId_;
   double allowance_ = 0;
   std::optional<std::chrono::steady_clock::time_point> refilled_;

@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto again = hv::devserver::ParseRoomFrame(hv::devserver::WriteRoomFrame(frame.frame));
     HV_FUZZ_CHECK(again.result == hv::devserver::RoomFrameRead::Ok && again.action == frame.action);
   }
-  if (const auto sealed = hv::devserver::SealRecord(text, uid)) CheckSealed(*sealed, uid);
+  hv::devserver::RecordFault fault{};
+  if (const auto sealed = hv::devserver::SealRecord(text, uid, fault)) CheckSealed(*sealed, uid);
   const auto payload = hv::devserver::ParseRelayPayload(text, uid);
   for (const std::string& record : payload.records) CheckSealed(record, uid);
   return 0;

@@ -4,6 +4,8 @@
 
 #include "HostileRun.h"
 
+#include "devserver/NovimCreations.h"
+
 #include <fmt/format.h>
 
 #include <atomic>
@@ -223,15 +225,21 @@ Outcome LoginCodeGuesses(HostileRun& run) {
   const Json right = call("UserLoginByEmailConfirmRequest",
                           {{"email", email}, {"code", run.server->LatestLoginCode(email).value_or("")}}, "10.9.0.1");
   if (right.value("success", false)) return {false, "the right code still passed after the limit"};
-  // And from this machine's loopback, one address for all of it.
+  // From this machine's loopback: one account is paced, and its guesses lock no other
+  // local user out.
   std::string loopback;
   for (int i = 0; i < 12 && loopback.empty(); ++i) {
     const Json answer = CallApi(run.Port(), "UserLoginByEmailConfirmRequest", {{"email", "x@example.test"}, {"code", "1"}}, "");
     if (answer.value("note", "").starts_with("too many")) loopback = answer.value("note", "");
   }
-  if (loopback.empty()) return {false, "12 confirmations a minute from loopback were all taken"};
+  if (loopback.empty()) return {false, "12 confirmations a minute for one account from loopback were all taken"};
+  const Json neighbour =
+      CallApi(run.Port(), "UserLoginByEmailConfirmRequest", {{"email", "y@example.test"}, {"code", "1"}}, "");
+  if (neighbour.value("note", "").starts_with("too many")) {
+    return {false, "one local account's guesses locked another out: " + neighbour.value("note", "")};
+  }
   return {true, fmt::format("{} wrong codes from as many addresses, then \"{}\" and the right code refused too; "
-                            "loopback stopped with \"{}\"",
+                            "one account on loopback stopped with \"{}\", another still answered",
                             accepted, note, loopback.substr(0, 60))};
 }
 
@@ -355,6 +363,83 @@ Outcome HttpAndOperatorHardening(HostileRun& run) {
   return {true, detail};
 }
 
+// One account within its rights took every other member's time and the server's
+// memory with voxel creations, and deleted anyone's placement by id.
+Outcome VoxelQuotas(HostileRun& run) {
+  const std::string token = run.NewAccount("Builder");
+  const std::string stranger = run.NewAccount("Stranger");
+  Json voxels = Json::array();
+  for (std::size_t i = 0; i < devserver::NovimCreations::kMaxVoxels; ++i) {
+    voxels.push_back(Json::array({0.125, 0.25, 0.5, 0.25, 0.25, 0.25, 0.9, 0.1, 0.1, 1}));
+  }
+  const Json document = {{"voxels", voxels}};
+  int made = 0, cube = 0;
+  std::string refusal;
+  while (made < 100) {
+    const Json answer = CallApi(run.Port(), "NovimCubeCreateRequest", {{"data", document}}, token);
+    if (!answer.value("success", false)) {
+      refusal = answer.value("note", "");
+      break;
+    }
+    cube = answer["novimCube"]["cubeId"];
+    ++made;
+  }
+  if (refusal.empty()) return {false, "100 cubes of 20,000 voxels were all stored"};
+  const Json place = {{"worldId", "hostile-world"}, {"type", "cube"}, {"objectId", cube}, {"metadata", Json::object()}};
+  int placeId = 0;
+  for (int i = 0; i < 10; ++i) placeId = CallApi(run.Port(), "NovimPlaceCreateRequest", place, token)["novimPlace"]["placeId"];
+  const Json page = CallApi(run.Port(), "NovimPlaceGetListRequest", {{"worldId", "hostile-world"}}, stranger);
+  const std::size_t pageBytes = page.dump().size();
+  if (pageBytes > devserver::NovimCreations::kMaxPlacePageBytes + 1024) {
+    return {false, fmt::format("a page of placements answered {} bytes", pageBytes)};
+  }
+  if (CallApi(run.Port(), "NovimPlaceDeleteRequest", {{"placeId", placeId}}, stranger).value("success", false)) {
+    return {false, "a stranger outside the world deleted a placement by id"};
+  }
+  return {true, fmt::format("{} cubes of 20,000 voxels, then \"{}\"; a page of {} of {} placements in {} KB; a "
+                            "stranger's delete refused",
+                            made, refusal, page["novimPlaces"].size(), page.value("totalCount", 0), pageBytes / 1024)};
+}
+
+// Twenty connections without an account each held 31 MiB of a body.
+Outcome BodiesBeforeAnAccount(HostileRun& run) {
+  int refused = 0;
+  for (const char* target : {"/twitter/upload/1.1/media/upload.json", "/upload/0123456789abcdef0123456789abcdef",
+                             "/twitter/api/oauth/request_token"}) {
+    for (int i = 0; i < 7; ++i) {
+      const std::string head = fmt::format("POST {} HTTP/1.1\r\nHost: x\r\nContent-Length: {}\r\n\r\n", target, 31 << 20);
+      if (devserver::testing::RawExchange(run.Port(), head).starts_with("HTTP/1.1 413")) ++refused;
+    }
+  }
+  if (refused != 21) return {false, fmt::format("{} of 21 bodies of 31 MiB without a token were refused", refused)};
+  return {true, "21 bodies of 31 MiB without an open address or a token: 413 before a byte was read"};
+}
+
+// Profile texts of 900 KB, user codes of 500 KB and icons of 16384 x 2048 were stored and
+// served to anyone; an unverified claim of an address blocked its owner.
+Outcome ProfileBounds(HostileRun& run) {
+  const std::string token = run.NewAccount("Profiled");
+  if (CallApi(run.Port(), "UserProfileUpdateRequest", {{"bio", std::string(900 << 10, 'a')}}, token).value("success", false)) {
+    return {false, "a profile text of 900 KB was stored"};
+  }
+  if (CallApi(run.Port(), "UserCodeChangeRequest", {{"newUserCode", std::string(500 << 10, 'A')}}, token).value("success", false)) {
+    return {false, "a user code of 500 KB was stored"};
+  }
+  const Json upload = CallApi(run.Port(), "UserProfileImageUploadRequest", Json::object(), token);
+  const std::string url = upload.value("uploadUrl", "");
+  const std::string path = url.substr(std::min(url.size(), run.server->BaseUrl().size()));
+  const unsigned wide = devserver::testing::HttpRequest(run.Port(), "PUT", path, devserver::testing::TestPng(4096, 1)).Status();
+  if (wide != 415) return {false, fmt::format("an icon of 4096 x 1 answered {}", wide)};
+  const std::string squatter = run.NewAccount("Squatter");
+  const std::string owner = run.NewAccount("Owner");
+  const Json claim = {{"email", "owner@example.test"}, {"slot", 1}};
+  CallApi(run.Port(), "UserAccountEmailConnectRequest", claim, squatter);
+  const Json mine = CallApi(run.Port(), "UserAccountEmailConnectRequest", claim, owner);
+  if (!mine.value("success", false)) return {false, "an unverified claim blocked the owner: " + mine.value("note", "")};
+  return {true, "a 900 KB profile text and a 500 KB user code refused, an icon of 4096 x 1 415, an unverified claim "
+                "blocked nobody"};
+}
+
 }  // namespace
 
 std::vector<Step> ServerSteps() {
@@ -370,6 +455,9 @@ std::vector<Step> ServerSteps() {
       {"item 14, lobby matching", LobbyMatching},
       {"item 15 (server), names", NameBounds},
       {"held, HTTP and operator endpoint hardening", HttpAndOperatorHardening},
+      {"item 16, one account's voxel creations", VoxelQuotas},
+      {"item 17, bodies before an account", BodiesBeforeAnAccount},
+      {"item 18, profile texts, icons and address claims", ProfileBounds},
   };
 }
 
