@@ -1,6 +1,7 @@
 #include "App/Scenes/FadeTransition.h"
 
 #include "Core/Records/Scenes/FadeTransitionSceneData.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
 
 #include "View/Scenes/SceneTestSupport.h"
 
@@ -17,6 +18,7 @@ class FadeTransitionTest : public SceneFixture {
  protected:
   void SetUp() override {
     SceneFixture::SetUp();
+    hv::BindGameFrameworkServices();  // a transition waits on the app-update check
     for (const char* name : {"Old", "New"}) {
       AddScene(name, [] { AddCamera(Root())->object().AddComponent<LoggingScene>(); });
     }

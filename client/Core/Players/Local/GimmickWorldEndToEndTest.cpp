@@ -134,6 +134,9 @@ TEST(GimmickWorldTest, APlayerOpensTheStageDoorSitsDownAndWarpsThroughTheGate) {
   engine::testing::TestLoop loop;
   hv::testing::ServiceLocatorTestScope services{BindPlayerServices};
   StandInLocalizationService::Install();
+  // What the launcher pad and the coin are made with.
+  ServiceLocator::Add<ISoundEffectService>(new SoundEffectServiceFake());
+  ServiceLocator::Add<IVibrationService>(new VibrationServiceFake());
   UserRepository::Init();  // the warp count lives with the user
   Area area(nullptr, nullptr);
   engine::testing::RunFrames(3);

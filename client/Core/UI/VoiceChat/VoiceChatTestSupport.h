@@ -8,6 +8,7 @@
 //   EXPECT_EQ(SentVoiceStates(), (std::vector<std::string>{"0"}));
 
 #include "Core/UI/CoreServiceBindings.h"
+#include "GameFramework/GameFrameworkServiceBindings.h"
 #include "Core/Records/Socket/RecordText.h"
 #include "Core/UI/VoiceChat/VoiceChatDialogTemplates.h"
 #include "Core/Services/User/UserRepository.h"
@@ -69,6 +70,7 @@ class VoiceChatFixture : public DialogFixture {
     // The process shares one data root: every test starts with nothing stored.
     engine::Preferences::Default().DeleteAll();
     BindCoreServices();
+    BindGameFrameworkServices();  // the framework's dialogs that tell the user
     ServiceLocator::Add<IRoomChannel>(channel);
     ServiceLocator::Add<IVoiceSdk>(sdk);
     ServiceLocator::Add<IVoicePermissions>(permissions);
