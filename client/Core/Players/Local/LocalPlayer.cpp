@@ -28,8 +28,7 @@ bool FromOperator(const WSSyncDataWithRawData& record) {
 
 void LocalPlayer::Construct(WSClientReceiver* wsClientReceiver, ILocalPlayerAvatar* playerCustomize,
                             WSClientSender* wsClientSender, engine::CharacterActor* characterActor,
-                            EmoteController* emoteController, UserRepositorySlot* users, AudioService* audio) {
-  users_ = users;
+                            EmoteController* emoteController, AudioService* audio) {
   audio_ = audio;
   playerCustomize_ = playerCustomize;
   auto* component = dynamic_cast<engine::Component*>(playerCustomize);
@@ -54,7 +53,7 @@ ILocalPlayerAvatar* LocalPlayer::PlayerCustomize() const {
 }
 
 std::shared_ptr<const IReaderUserData> LocalPlayer::UserData() const {
-  auto user = users_ ? users_->current : nullptr;
+  auto user = UserRepository::GetInstance();
   return user ? user->UserData() : nullptr;
 }
 
@@ -76,7 +75,8 @@ void LocalPlayer::ResizePlayer(float size) {
     engine::Debug::LogWarning("local player: refused the size {}", size);
     return;
   }
-  if (auto user = users_->current) user->SetSize(size);
+  // Looked up: the size is restored from OnDestroy, which may run after the app's services.
+  if (auto user = UserRepository::GetInstance()) user->SetSize(size);
   if (auto* avatar = PlayerCustomize()) avatar->UpdateScale(size);
   if (auto* actor = characterActor_.Get()) {
     if (!actor->SetBodySize(defaultBodyColliderSize * size)) {
@@ -104,7 +104,7 @@ void LocalPlayer::OnChangeIsPerformer(const WSSyncDataWithRawData& record) {
   if (!FromOperator(record)) return;
   auto command = ReadPlayerRecord<ForceCommand>(record.GetRawData());
   if (!command) return;
-  if (auto user = users_->current) user->SetIsPerformer(command->isPerformer);
+  if (auto user = UserRepository::GetInstance()) user->SetIsPerformer(command->isPerformer);
 }
 
 }  // namespace hv

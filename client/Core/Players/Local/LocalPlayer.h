@@ -21,7 +21,6 @@
 #include "Core/Players/Local/ILocalPlayerAvatar.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
-#include "Core/Services/User/UserRepository.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Vector2.h"
@@ -43,11 +42,11 @@ class LocalPlayer : public engine::Behaviour, public engine::Injectable, public 
   static constexpr engine::Vector2 defaultBodyColliderSize{0.5f, 1.9f};
 
   HV_INJECT(WSClientReceiver, ILocalPlayerAvatar, WSClientSender, engine::CharacterActor, EmoteController,
-            AppService<UserRepositorySlot>, AppService<AudioService>)
+            AppService<AudioService>)
   // Stores the collaborators and subscribes the commands for the player's lifetime.
   void Construct(WSClientReceiver* wsClientReceiver, ILocalPlayerAvatar* playerCustomize,
                  WSClientSender* wsClientSender, engine::CharacterActor* characterActor,
-                 EmoteController* emoteController, UserRepositorySlot* users, AudioService* audio);
+                 EmoteController* emoteController, AudioService* audio);
 
   // Saves the size, scales the avatar and the body and sends Change_PlayerSize. A size
   // that is not a finite number above 0 changes nothing.
@@ -68,7 +67,6 @@ class LocalPlayer : public engine::Behaviour, public engine::Injectable, public 
   void OnDestroy() override;
 
  private:
-  UserRepositorySlot* users_ = nullptr;
   AudioService* audio_ = nullptr;
   void OnForceReSize(const WSSyncDataWithRawData& record);
   void OnForceEmote(const WSSyncDataWithRawData& record);

@@ -82,8 +82,7 @@ class LocalPlayerRoomChannelTest : public testing::RoomChannelPartsFixture {
     emotes = player->AddComponent<EmoteController>();
     emotes->SetIsMoving([] { return false; });
     local = player->AddComponent<LocalPlayer>();
-    local->Construct(receiver.get(), avatar, sender.get(), actor, emotes, ServiceLocator::Get<UserRepositorySlot>(),
-                     ServiceLocator::Get<AudioService>());
+    local->Construct(receiver.get(), avatar, sender.get(), actor, emotes, ServiceLocator::Get<AudioService>());
   }
 
   // The records of the relayed batches and messages B reads within `frames` reads.

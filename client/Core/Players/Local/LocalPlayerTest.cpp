@@ -170,8 +170,7 @@ class LocalPlayerTest : public ::testing::Test {
 
   LocalPlayer* AddLocalPlayer() {
     auto* local = player->AddComponent<LocalPlayer>();
-    local->Construct(receiver.get(), avatar, sender.get(), actor, emotes, ServiceLocator::Get<UserRepositorySlot>(),
-                     ServiceLocator::Get<AudioService>());
+    local->Construct(receiver.get(), avatar, sender.get(), actor, emotes, ServiceLocator::Get<AudioService>());
     return local;
   }
 

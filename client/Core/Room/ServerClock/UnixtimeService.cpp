@@ -27,6 +27,11 @@ void UnixtimeService::Construct(ILocalUnixClock* localClock, WSClientService* ch
 
 void UnixtimeService::OnUpdate() { ReadLocalTime(); }
 
+// The channel may outlive the clock (shutdown order); it must not read a clock that is gone.
+void UnixtimeService::OnDestroy() {
+  if (wsClientService_) wsClientService_->SetServerClock(nullptr);
+}
+
 void UnixtimeService::ReadLocalTime() { reading_->SetLocal(localClock_->NowUnixMilliseconds()); }
 
 void UnixtimeService::Initialize() {

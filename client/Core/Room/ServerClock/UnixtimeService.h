@@ -64,6 +64,7 @@ class UnixtimeService final : public BehaviourService<UnixtimeService>, public I
  protected:
   void OnUpdate() override;
   void OnPause(bool paused) override;
+  void OnDestroy() override;
 
  private:
   void ReadLocalTime();
