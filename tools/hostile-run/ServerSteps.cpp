@@ -366,28 +366,34 @@ Outcome HttpAndOperatorHardening(HostileRun& run) {
 // One account within its rights took every other member's time and the server's
 // memory with voxel creations, and deleted anyone's placement by id.
 Outcome VoxelQuotas(HostileRun& run) {
-  const std::string token = run.NewAccount("Builder");
+  const std::string builder = run.NewAccount("Builder");
+  const std::string hoarder = run.NewAccount("Hoarder");
   const std::string stranger = run.NewAccount("Stranger");
-  Json voxels = Json::array();
-  for (std::size_t i = 0; i < devserver::NovimCreations::kMaxVoxels; ++i) {
-    voxels.push_back(Json::array({0.125, 0.25, 0.5, 0.25, 0.25, 0.25, 0.9, 0.1, 0.1, 1}));
-  }
-  const Json document = {{"voxels", voxels}};
-  int made = 0, cube = 0;
+  // The count: small cubes until the account holds as many as it may (the bytes, 32 MiB
+  // of 1 MiB cubes, are the server test's: under the sanitizers each takes seconds).
+  const Json small = {{"voxels", Json::array({Json::array({0.125, 0.25, 0.5, 0.25, 0.25, 0.25, 0.9, 0.1, 0.1, 1})})}};
+  std::size_t made = 0;
   std::string refusal;
-  while (made < 100) {
-    const Json answer = CallApi(run.Port(), "NovimCubeCreateRequest", {{"data", document}}, token);
+  while (made <= devserver::NovimCreations::kMaxCreationsPerAccount) {
+    const Json answer = CallApi(run.Port(), "NovimCubeCreateRequest", {{"data", small}}, hoarder);
     if (!answer.value("success", false)) {
       refusal = answer.value("note", "");
       break;
     }
-    cube = answer["novimCube"]["cubeId"];
     ++made;
   }
-  if (refusal.empty()) return {false, "100 cubes of 20,000 voxels were all stored"};
-  const Json place = {{"worldId", "hostile-world"}, {"type", "cube"}, {"objectId", cube}, {"metadata", Json::object()}};
+  if (refusal.empty()) return {false, fmt::format("{} cubes were all stored", made)};
+  // A page of placements of a cube of 20,000 voxels stays within its bound.
+  Json voxels = Json::array();
+  for (std::size_t i = 0; i < devserver::NovimCreations::kMaxVoxels; ++i) {
+    voxels.push_back(Json::array({0.125, 0.25, 0.5, 0.25, 0.25, 0.25, 0.9, 0.1, 0.1, 1}));
+  }
+  const Json big = CallApi(run.Port(), "NovimCubeCreateRequest", {{"data", {{"voxels", voxels}}}}, builder);
+  if (!big.value("success", false)) return {false, "a cube of 20,000 voxels was refused: " + big.value("note", "")};
+  const Json place = {{"worldId", "hostile-world"}, {"type", "cube"}, {"objectId", big["novimCube"]["cubeId"]},
+                      {"metadata", Json::object()}};
   int placeId = 0;
-  for (int i = 0; i < 10; ++i) placeId = CallApi(run.Port(), "NovimPlaceCreateRequest", place, token)["novimPlace"]["placeId"];
+  for (int i = 0; i < 10; ++i) placeId = CallApi(run.Port(), "NovimPlaceCreateRequest", place, builder)["novimPlace"]["placeId"];
   const Json page = CallApi(run.Port(), "NovimPlaceGetListRequest", {{"worldId", "hostile-world"}}, stranger);
   const std::size_t pageBytes = page.dump().size();
   if (pageBytes > devserver::NovimCreations::kMaxPlacePageBytes + 1024) {
@@ -396,7 +402,7 @@ Outcome VoxelQuotas(HostileRun& run) {
   if (CallApi(run.Port(), "NovimPlaceDeleteRequest", {{"placeId", placeId}}, stranger).value("success", false)) {
     return {false, "a stranger outside the world deleted a placement by id"};
   }
-  return {true, fmt::format("{} cubes of 20,000 voxels, then \"{}\"; a page of {} of {} placements in {} KB; a "
+  return {true, fmt::format("{} cubes, then \"{}\"; a page of {} of {} placements of a 20,000-voxel cube in {} KB; a "
                             "stranger's delete refused",
                             made, refusal, page["novimPlaces"].size(), page.value("totalCount", 0), pageBytes / 1024)};
 }
