@@ -260,15 +260,21 @@ FortressEconomy::State& FortressEconomy::Load(std::int32_t userId) {
       stored.reset();
     }
   }
+  // Written back only when it is new, taken from a file, or given the island.
+  bool changed = !file.empty();
   if (stored && stored->is_object() && stored->contains("wallet")) {
     slot->doc = std::move(*stored);
     // A state from before the island was kept gets the island a new account has.
-    if (!slot->doc.contains("facilities")) slot->doc["facilities"] = FreshFacilities();
+    if (!slot->doc.contains("facilities")) {
+      slot->doc["facilities"] = FreshFacilities();
+      changed = true;
+    }
   } else {
     if (stored) engine::Debug::LogWarning("devserver: economy state of {} is not one, starting afresh", userId);
     slot->doc = FreshState();
+    changed = true;
   }
-  Save(*slot);
+  if (changed) Save(*slot);
   return *slot;
 }
 
