@@ -1,8 +1,10 @@
 // The raid's combat on this client: melee hit geometry and timing, who a swing may
 // hurt (teammates, minions, a facility with several colliders), the local player's
 // damage with weak points and the Change_HP it sends, damage numbers, attack presses
-// that perform nothing, and the readers of the raid's records and attack table.
+// that perform nothing, peers' attacks judged against the attack data and where the
+// attacker stands, and the readers of the raid's records and attack table.
 #include "Core/Games/Raid/AttackInfoTable.h"
+#include "Core/Games/Raid/RaidAttackJudge.h"
 #include "Core/Games/Raid/RaidBattleMeleeHandler.h"
 #include "Core/Games/Raid/RaidBattlePresenter.h"
 #include "Core/Games/Raid/RaidBattleRecords.h"
@@ -13,6 +15,8 @@
 #include "Core/Players/Character/Attack.h"
 #include "Core/Players/Character/CharacterTestSupport.h"
 #include "Core/Players/Character/Dead.h"
+#include "Core/Players/Online/OnlinePlayerState.h"
+#include "Core/Players/Online/RemoteActionEvents.h"
 #include "Core/Room/Socket/RoomChannelTestSupport.h"
 #include "Core/QuarryKnights/Fortress/Facility.h"
 
@@ -342,6 +346,113 @@ TEST_F(RaidPresenterTest, DamageNumbersPopOnlyForTheLocalPlayersBlows) {
   AdvanceSeconds(0.6);
   EXPECT_EQ(pool->ActiveCount(), 0u) << "back in the pool after its rise";
   EXPECT_EQ(pool->FreeCount(), 1u);
+}
+
+// Peers standing where the room's records put them.
+struct Peers final : IOnlineUsersManager {
+  struct Peer final : IOnlinePlayer {
+    uint32_t uid = 0;
+    Vector3 at;
+    uint32_t UserId() const override { return uid; }
+    Vector3 AvatarPosition() const override { return at; }
+    void PlayGetItemEffect() override {}
+  };
+  std::vector<IOnlinePlayer*> OnlinePlayers() const override {
+    std::vector<IOnlinePlayer*> out;
+    for (const auto& p : peers) out.push_back(const_cast<Peer*>(&p));
+    return out;
+  }
+  std::vector<Peer> peers;
+};
+
+WSSyncDataWithRawData ThrowRecord(uint32_t uid, const ThrowData& t) {
+  WSSyncDataWithRawData r;
+  r.ua = WSDataType::ThrowBomb;
+  r.uid = uid;
+  r.rawData = engine::RecordJson::ToJson(WSSyncData<ThrowData>{WSDataType::ThrowBomb, uid, 0, t});
+  return r;
+}
+
+TEST(RaidAttackJudgeTest, APeersPowerIsBoundByTheAttackDataAndAThrowLeavesFromTheThrower) {
+  CustomRuleData::CharacterData boss;
+  boss.attacks = std::vector<CustomRuleData::CharacterData::AttackData>{{120, std::nullopt, AttackType::RirozazMeteor}};
+  proto::WeaponData weapon;
+  for (int32_t attack : {12, 15, 24}) weapon.add_levels()->set_attack(attack);
+  const RaidAttackJudge judge = RaidAttackJudge::FromData({}, {boss}, {weapon});
+  EXPECT_EQ(judge.Ceiling(AttackType::ContinuousSword), 24) << "the top level of the fortress weapons";
+  EXPECT_EQ(judge.Ceiling(AttackType::RirozazMeteor), 120);
+  EXPECT_EQ(judge.Ceiling(AttackType::MetalRodAttack), 120) << "no data of its own: the strongest known";
+  EXPECT_EQ(judge.Ceiling(AttackType::DozerozBomb), 120);
+  EXPECT_EQ(RaidAttackJudge().Ceiling(AttackType::DozerozBomb), RaidBattleModel::ForceChangeWeaponPower);
+
+  struct Case {
+    AttackType type;
+    int32_t power;
+    Vector3 from;
+    const char* why;  // null: applied
+  };
+  const Vector3 thrower{92, 0, 0};
+  const Case cases[] = {
+      {AttackType::ContinuousSword, 24, thrower, nullptr},
+      {AttackType::ContinuousSword, 25, thrower, "beyond"},
+      {AttackType::ContinuousSword, -1, thrower, "negative"},
+      {AttackType::DozerozBomb, 2147483647, thrower, "beyond"},
+      {AttackType::DozerozBomb, 50, thrower + Vector3(0, 0, 5.5f), nullptr},
+      {AttackType::DozerozBomb, 50, {0, 3, 0}, "away from the thrower"},
+  };
+  for (const Case& c : cases) {
+    const ThrowData t(c.type, {0, -1, 0}, c.from, {0, 0, 0, 1}, 0, "", c.power);
+    const char* why = AttackTypeExtension::IsBomb(c.type) ? judge.ThrowRefusal(t, thrower)
+                                                           : judge.PowerRefusal(c.type, c.power);
+    if (!c.why) {
+      EXPECT_EQ(why, nullptr) << c.power << ": " << why;
+    } else {
+      ASSERT_NE(why, nullptr) << c.power;
+      EXPECT_NE(std::string(why).find(c.why), std::string::npos) << why;
+    }
+  }
+}
+
+TEST_F(RaidPresenterTest, APeersThrowFliesOnlyFromWhereItStandsWithThePowerItsDataAllows) {
+  Peers peers;
+  peers.peers.push_back({});
+  peers.peers.back().uid = 7;
+  peers.peers.back().at = {92, 0, 0};
+  auto services = AppServices();
+  services.onlineUsers = &peers;
+  presenter->Construct(sender.get(), receiver.get(), data.get(), c.actor, c.brain, services);
+  const Vector3 above = c.actor->position() + Vector3(0, 3, 0);
+  // The probe's bomb: the peer 92 m off, its bomb starting over the victim with all the power there is.
+  EXPECT_FALSE(presenter->OnReceiveOnlinePlayerThrowData(
+      ThrowRecord(7, ThrowData(AttackType::DozerozBomb, {0, -1, 0}, above, {0, 0, 0, 1}, 0, "", 2147483647))));
+  EXPECT_FALSE(presenter->OnReceiveOnlinePlayerThrowData(
+      ThrowRecord(7, ThrowData(AttackType::DozerozBomb, {0, -1, 0}, above, {0, 0, 0, 1}, 0, "", 10))));
+  EXPECT_FALSE(presenter->OnReceiveOnlinePlayerThrowData(
+      ThrowRecord(7, ThrowData(AttackType::DozerozBomb, {0, 1, 0}, {92, 1, 0}, {0, 0, 0, 1}, 0, "", 2147483647))));
+  EXPECT_TRUE(presenter->OnReceiveOnlinePlayerThrowData(
+      ThrowRecord(7, ThrowData(AttackType::DozerozBomb, {0, 1, 0}, {92, 1, 0}, {0, 0, 0, 1}, 0, "", 10))));
+  EXPECT_FALSE(presenter->OnReceiveOnlinePlayerThrowData(
+      ThrowRecord(8, ThrowData(AttackType::DozerozBomb, {0, 1, 0}, {92, 1, 0}, {0, 0, 0, 1}, 0, "", 10))))
+      << "no such player";
+}
+
+TEST_F(RaidPresenterTest, APeersMeleeBlowHurtsOnlyWithThePowerItsDataAllows) {
+  auto* peer = engine::SceneObject::Create("Peer");
+  auto* state = peer->AddComponent<OnlinePlayerState>();
+  state->SetUID(7);
+  peer->transform().SetPosition(c.actor->position() + Vector3(0, 0, -1));
+  auto* events = ServiceLocator::Get<RemoteActionEvents>();
+  for (int32_t power : {2147483647, 10}) {
+    LocalUser().SetMaxHP(100);
+    LocalUser().SetHP(100);
+    RemoteKnockEvent blow;
+    blow.state = state;
+    blow.attackType = AttackType::ContinuousSword;
+    blow.power = power;
+    events->PublishKnock(blow);
+    AdvanceSeconds(0.5);
+    EXPECT_EQ(LocalUser().HP(), power == 10 ? 90 : 100) << power;
+  }
 }
 
 TEST_F(RaidPresenterTest, AThrowingWeaponTweensTheCameraToItsShoulderAndLeavingTheRaidTweensItBack) {

@@ -11,6 +11,7 @@
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
+#include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Physics/Collider.h"
 #include "engine/Physics/Physics.h"
@@ -68,6 +69,10 @@ void RaidBattleMeleeHandler::OnStart() {
   auto* events = ServiceLocator::Get<RemoteActionEvents>();
   disposables_.Add(events->OnKnockAsObservable().Subscribe([this](const RemoteKnockEvent& e) {
     if (!e.state || AttackTypeExtension::IsMeteor(e.attackType) || AttackTypeExtension::IsBomb(e.attackType)) return;
+    if (const char* why = judge_->PowerRefusal(e.attackType, e.power)) {
+      engine::Debug::LogWarning("raid: refused a melee attack of uid {} (power {}): {}", e.state->UserData().UID(), e.power, why);
+      return;
+    }
     Attack(e.state->SharedUserData(), &e.state->Pivot(), e.attackType, e.weaponAttribute, e.continuousAttackPhase,
            e.power, e.token);
   }));

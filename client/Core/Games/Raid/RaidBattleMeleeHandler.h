@@ -19,6 +19,7 @@
 #include "Core/Records/Constants/SEID.h"
 #include "Core/Records/User/UserData.h"
 #include "Core/Games/Raid/AttackInfo.h"
+#include "Core/Games/Raid/RaidAttackJudge.h"
 #include "Core/Players/Local/ILocalPlayerAvatar.h"
 #include "Core/Room/Socket/IOnlineUsersManager.h"
 
@@ -75,6 +76,9 @@ class RaidBattleMeleeHandler : public engine::Behaviour {
                  ILocalPlayerAvatar* localPlayerCustomize);
   void SetAttackInfoMasterData(std::shared_ptr<const AttackInfoMasterData> master) { master_ = std::move(master); }
   void SetMinionSource(MinionSource source) { minions_ = std::move(source); }
+  // Judges the power of remote players' attacks (the raid presenter's); without one the
+  // forced bomb's power is the most a remote attack carries.
+  void SetAttackJudge(std::shared_ptr<const RaidAttackJudge> judge) { judge_ = std::move(judge); }
   void SetHitEffectTemplate(engine::Ref<engine::SceneObject> hitEffectTemplate) {
     hitEffectTemplate_ = std::move(hitEffectTemplate);
   }
@@ -129,6 +133,7 @@ class RaidBattleMeleeHandler : public engine::Behaviour {
   engine::Ref<engine::CharacterActor> localCharacterActor_;
   ILocalPlayerAvatar* localPlayerCustomize_ = nullptr;
   std::shared_ptr<const AttackInfoMasterData> master_;
+  std::shared_ptr<const RaidAttackJudge> judge_ = std::make_shared<RaidAttackJudge>();
   MinionSource minions_;
   engine::Ref<engine::SceneObject> hitEffectTemplate_;
   engine::Subject<RaidLocalHit> onLocalPlayerHit_;

@@ -4,6 +4,7 @@
 #include "Core/Games/Raid/AttackInfoTable.h"
 #include "Core/Games/Raid/RaidBattleDefeatReport.h"
 #include "Core/Games/Raid/RaidBattleHandlerLinks.h"
+#include "Core/Games/Raid/Meteor/RaidBattleMeteorHandler.h"
 #include "Core/Games/Raid/Minion/RaidBattleSummonHandler.h"
 #include "Core/Games/Raid/RaidBattleInputHandlerPC.h"
 #include "Core/Games/Raid/RaidBattleRecords.h"
@@ -54,10 +55,11 @@ void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* re
                                     GimmickService* gimmicks, UnitRepository* units, AvatarRepository* avatars,
                                     ILocalizationService* texts, DomainService* domains, NetworkService* network,
                                     IRoomChannel* room, IVibrationService* vibration, AudioService* audio,
-                                    VerticalMovementParameters* jumps, DialogService* dialogs) {
+                                    VerticalMovementParameters* jumps, DialogService* dialogs,
+                                    QKMasterDataService* master) {
   Construct(sender, receiver, data, actor, brain,
             Services{user, inputSettings, onlineUsers, gimmicks, units, avatars, texts, domains, network, room,
-                     vibration, audio, jumps, dialogs});
+                     vibration, audio, jumps, dialogs, master});
 }
 
 void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
@@ -92,6 +94,7 @@ void RaidBattlePresenter::WireHandlers() {
   auto* numbers = object().GetComponentInChildren<RaidBattleDamageValueEffectHandler>(true);
   if (melee) {
     melee->Construct(users, actor_.Get(), customize);
+    melee->SetAttackJudge(judge_);
     if (!melee->GetAttackInfo(AttackType::ContinuousSword, WeaponAttribute::None)) {
       melee->SetAttackInfoMasterData(DefaultAttackInfoMasterData());
     }
@@ -105,6 +108,9 @@ void RaidBattlePresenter::WireHandlers() {
   }
   std::shared_ptr<IRaidBattleBombs> bombs = LinkBombHandler(object(), users, kit);
   std::shared_ptr<IRaidBattleMeteors> meteors = LinkMeteorHandler(object(), users, kit);
+  if (auto* meteorHandler = object().GetComponentInChildren<RaidBattleMeteorHandler>(true)) {
+    meteorHandler->SetAttackJudge(judge_);
+  }
   if (auto* summon = object().GetComponentInChildren<RaidBattleSummonHandler>(true)) {
     WSClientData* data = data_;
     summon->Construct(kit, users, receiver_, [data] { return data ? data->RoomID() : std::string(); });
@@ -130,8 +136,11 @@ void RaidBattlePresenter::Setup() {
   view_ = engine::Ref<RaidBattleView>(object().GetComponentInChildren<RaidBattleView>(true));
   model_ = std::make_unique<RaidBattleModel>(actor_.Get());
   const CustomRuleData rule = param() ? param()->Data : CustomRuleData{};
-  model_->Setup(rule.players.value_or(std::vector<CustomRuleData::CharacterData>{}),
-                rule.enemies.value_or(std::vector<CustomRuleData::CharacterData>{}));
+  const auto players = rule.players.value_or(std::vector<CustomRuleData::CharacterData>{});
+  const auto enemies = rule.enemies.value_or(std::vector<CustomRuleData::CharacterData>{});
+  model_->Setup(players, enemies);
+  judge_ = std::make_shared<const RaidAttackJudge>(RaidAttackJudge::FromData(
+      players, enemies, services_.master ? services_.master->GetWeaponDataList() : std::vector<proto::WeaponData>{}));
   WireHandlers();
   ChooseInput();
   if (auto* view = view_.Get()) view->Setup(param());
@@ -406,15 +415,24 @@ void RaidBattlePresenter::OnReceiveHpData(const WSSyncDataWithRawData& record) {
   }
 }
 
-void RaidBattlePresenter::OnReceiveOnlinePlayerThrowData(const WSSyncDataWithRawData& record) {
+bool RaidBattlePresenter::OnReceiveOnlinePlayerThrowData(const WSSyncDataWithRawData& record) {
   IOnlineUsersManager* users = services_.onlineUsers;
   IOnlinePlayer* player = users ? users->FindOnlinePlayer(record.uid) : nullptr;
-  if (!player) return;
+  if (!player) return false;
   auto throwData = ReadThrowRecord(record.rawData);
-  if (!throwData) return;
+  if (!throwData) return false;
+  if (const char* why = judge_->ThrowRefusal(*throwData, player->AvatarPosition())) {
+    engine::Debug::LogWarning("raid: refused a throw of uid {} (power {}, {:.0f} m from where it stands): {}",
+                              record.uid, throwData->power,
+                              (throwData->playerPosition - player->AvatarPosition()).magnitude(), why);
+    return false;
+  }
   auto* online = dynamic_cast<IPlayer*>(player);
   std::shared_ptr<const IReaderUserData> user = online ? online->UserData() : nullptr;
-  if (auto* view = view_.Get()) view->OnlinePlayerBulletAttack(std::move(user), std::move(*throwData));
+  auto* view = view_.Get();
+  if (!view) return false;
+  view->OnlinePlayerBulletAttack(std::move(user), std::move(*throwData));
+  return true;
 }
 
 engine::Task<void> RaidBattlePresenter::OnDead() {

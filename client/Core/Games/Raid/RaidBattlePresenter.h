@@ -17,6 +17,7 @@
 #include "Base/AppService.h"
 #include "Core/Games/Host/CustomGameBase.h"
 #include "Core/Games/Raid/InputCommandHandler.h"
+#include "Core/Games/Raid/RaidAttackJudge.h"
 #include "Core/Games/Raid/RaidBattleModel.h"
 #include "Core/Games/Raid/RaidBattleView.h"
 #include "Core/Players/Player/CharacterBrain.h"
@@ -31,6 +32,7 @@
 #include "Core/Room/Socket/IRoomChannel.h"
 #include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/Services/Network/NetworkService.h"
+#include "Core/Services/QuarryKnights/QKMasterDataService.h"
 #include "Core/Services/QuarryKnights/UnitRepository.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/World/Gimmick/Contracts/MovementParameters.h"
@@ -56,7 +58,8 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
 
   // The app-wide services of the raid; the online players, the texts, the domain and
   // the network (the defeat report), the room channel, the vibration and the sound may
-  // be absent (as in tests without a room).
+  // be absent (as in tests without a room); without the fortress master the raid
+  // judges peers' attacks by the rule alone.
   struct Services {
     UserRepositorySlot* user = nullptr;
     InputSettingsRepository* inputSettings = nullptr;
@@ -72,6 +75,7 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
     AudioService* audio = nullptr;
     VerticalMovementParameters* jumps = nullptr;
     DialogService* dialogs = nullptr;
+    QKMasterDataService* master = nullptr;
   };
   HV_INJECT(WSClientSender, WSClientReceiver, WSClientData, engine::CharacterActor, CharacterBrain,
             AppService<UserRepositorySlot>, AppService<InputSettingsRepository>, OptionalAppService<IOnlineUsersManager>,
@@ -79,13 +83,14 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
             OptionalAppService<ILocalizationService>, OptionalAppService<DomainService>,
             OptionalAppService<NetworkService>,
             OptionalAppService<IRoomChannel>, OptionalAppService<IVibrationService>, OptionalAppService<AudioService>,
-            AppService<VerticalMovementParameters>, AppService<DialogService>)
+            AppService<VerticalMovementParameters>, AppService<DialogService>, OptionalAppService<QKMasterDataService>)
   void Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
                  engine::CharacterActor* actor, CharacterBrain* brain, UserRepositorySlot* user,
                  InputSettingsRepository* inputSettings, IOnlineUsersManager* onlineUsers, GimmickService* gimmicks,
                  UnitRepository* units, AvatarRepository* avatars, ILocalizationService* texts,
                  DomainService* domains, NetworkService* network, IRoomChannel* room, IVibrationService* vibration,
-                 AudioService* audio, VerticalMovementParameters* jumps, DialogService* dialogs);
+                 AudioService* audio, VerticalMovementParameters* jumps, DialogService* dialogs,
+                 QKMasterDataService* master);
   void Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
                  engine::CharacterActor* actor, CharacterBrain* brain, const Services& services);
 
@@ -102,7 +107,10 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
   /* STEPS (public for the scene's tests) */
   void OnLocalPlayerHit(const RaidLocalHit& hit);
   void OnReceiveHpData(const WSSyncDataWithRawData& record);
-  void OnReceiveOnlinePlayerThrowData(const WSSyncDataWithRawData& record);
+  // False when the throw is not flown: no such player, a refused record, or a claim
+  // the judge refuses.
+  bool OnReceiveOnlinePlayerThrowData(const WSSyncDataWithRawData& record);
+  const std::shared_ptr<const RaidAttackJudge>& Judge() const { return judge_; }
   // The step of one frame while the raid is active.
   void Tick();
   bool IsMovable() const;
@@ -139,6 +147,9 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
   engine::Ref<CharacterBrain> brain_;
   engine::Ref<RaidBattleView> view_;
   std::unique_ptr<RaidBattleModel> model_;
+  // Built at set-up from the rule and the fortress weapons; shared with the melee and
+  // meteor handlers, which judge the remote attacks they replay.
+  std::shared_ptr<const RaidAttackJudge> judge_ = std::make_shared<RaidAttackJudge>();
   std::unique_ptr<IInputHandler> inputHandler_;
   InputCommandHandler attackCommandHandler_{AttackCommandTimeSpan};
   bool isGameActive_ = true;

@@ -14,6 +14,7 @@
 #include "Core/Records/Constants/AttackType.h"
 #include "Core/Games/Host/ObjectPoolHandler.h"
 #include "Core/Games/Raid/Bomb/RaidBattleBomb.h"
+#include "Core/Games/Raid/RaidAttackJudge.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -94,6 +95,7 @@ class RaidBattleMeteorHandlerPart : public ObjectPoolHandler<RaidBattleBomb> {
  private:
   const IOnlineUsersManager* users_ = nullptr;
   ICharacterActor* localActor_ = nullptr;
+  std::shared_ptr<const RaidAttackJudge> judge_ = std::make_shared<RaidAttackJudge>();
   engine::Subject<BombHit> onLocalPlayerHit_;
   engine::Subject<engine::Vector3> onLaunch_;
 };
@@ -118,6 +120,9 @@ class RaidBattleEnadoriBombHandler : public RaidBattleMeteorHandlerPart {
 class RaidBattleMeteorHandler : public engine::Behaviour {
  public:
   void Construct(const IOnlineUsersManager* users, ICharacterActor* localActor);
+  // Judges the power of remote players' meteors (the raid presenter's); without one the
+  // forced bomb's power is the most a remote meteor carries.
+  void SetAttackJudge(std::shared_ptr<const RaidAttackJudge> judge) { judge_ = std::move(judge); }
   void CollectParts();
 
   // Runs the attack of the first part of that type; nothing without one.
@@ -136,6 +141,7 @@ class RaidBattleMeteorHandler : public engine::Behaviour {
   std::vector<engine::Ref<RaidBattleMeteorHandlerPart>> parts_;
   const IOnlineUsersManager* users_ = nullptr;
   ICharacterActor* localActor_ = nullptr;
+  std::shared_ptr<const RaidAttackJudge> judge_ = std::make_shared<RaidAttackJudge>();
   engine::Subject<BombHit> onLocalPlayerHit_;
   engine::CompositeDisposable subscriptions_;
   engine::CompositeDisposable partSubscriptions_;
