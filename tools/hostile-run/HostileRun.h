@@ -134,6 +134,7 @@ struct Step {
   std::function<Outcome(HostileRun&)> run;
 };
 std::vector<Step> ClientSteps();
+std::vector<Step> GameSteps();
 std::vector<Step> ServerSteps();
 std::vector<Step> RestartSteps();
 std::vector<Step> ExitSteps();

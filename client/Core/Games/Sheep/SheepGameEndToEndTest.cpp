@@ -279,16 +279,6 @@ TEST_F(SheepGameEndToEndTest, TwoPlayersShearBuyStealAndSeeTheSamePens) {
   Tick(*b);
   EXPECT_EQ(Ids(b->state.Pen(1)), Ids(A().Pen(1)));
 
-  // B steals one of ours within one second: grabbed, thrown into its pen.
-  const std::string x = A().Pen(1)[0].sheepID;
-  b->state.TouchBegin(1, x);
-  ASSERT_FALSE(b->state.Grab().empty());
-  b->state.Release();
-  ASSERT_TRUE(b->state.EnterOwnPen(1, x));
-  Tick(*b);
-  EXPECT_EQ(presenter->SheepObject(1, x), nullptr);
-  EXPECT_NE(presenter->SheepObject(2, x), nullptr);
-
   // A steals one of B's: touch, grab (carried, slower), throw, and it lands in A's pen.
   const std::string y = A().Pen(2)[0].sheepID;
   SheepController* theirs = presenter->SheepObject(2, y);
@@ -311,12 +301,25 @@ TEST_F(SheepGameEndToEndTest, TwoPlayersShearBuyStealAndSeeTheSamePens) {
   Tick(*b);
   EXPECT_EQ(Ids(b->state.Pen(1)), Ids(A().Pen(1)));
   EXPECT_EQ(Ids(A().Pen(2)), Ids(b->state.Pen(2)));
-  EXPECT_EQ(A().Pen(1).size(), 4u);
-  EXPECT_EQ(b->state.Pen(2).size(), 3u);
+  EXPECT_EQ(A().Pen(1).size(), 5u);
+  EXPECT_EQ(b->state.Pen(2).size(), 2u);
   // Its wool is ours now.
   const int32_t money = A().CurrentMoney();
   theirs->PlayerTouched();
   EXPECT_EQ(A().CurrentMoney(), money + 1);
+
+  // B claims one of ours within one second, grabbed and thrown into its pen; B is no
+  // player in A's world, so A never saw it carried: A keeps its sheep.
+  const std::string x = A().Pen(1)[0].sheepID;
+  b->state.TouchBegin(1, x);
+  ASSERT_FALSE(b->state.Grab().empty());
+  b->state.Release();
+  ASSERT_TRUE(b->state.EnterOwnPen(1, x));
+  Tick(*b);
+  Tick(*b);
+  EXPECT_NE(presenter->SheepObject(1, x), nullptr);
+  EXPECT_EQ(presenter->SheepObject(2, x), nullptr);
+  EXPECT_EQ(A().Pen(1).size(), 5u);
 }
 
 TEST_F(SheepGameEndToEndTest, AGameSetUpBeforeTheStatusNamedTheRoomWaitsForItAndGetsItsSlot) {

@@ -305,6 +305,13 @@ bool SheepGamePresenter::OnSheepCarried(uint32_t carrierUid, const SheepData& da
   OnlinePlayer* player = users ? users->Find(carrierUid) : nullptr;
   SheepController* sheep = SheepObject(data.slotNumber, data.sheepID);
   if (player == nullptr || sheep == nullptr) return false;
+  // A carry we saw is what a later theft claim is judged by: only a player by the sheep takes it.
+  const float distance = (player->transform().position() - sheep->transform().position()).magnitude();
+  if (distance > CarryReach) {
+    engine::Debug::LogWarning("sheep: uid {} claims to carry sheep {} from {:.0f} m away", carrierUid, data.sheepID,
+                              distance);
+    return false;
+  }
   engine::Transform* hand = LeftHandOf(player->object());
   sheep->SetStateToGrabbed(hand ? *hand : player->transform());
   return true;

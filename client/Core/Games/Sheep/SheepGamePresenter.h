@@ -49,6 +49,9 @@ class SheepGameScript final : public Service<SheepGameScript> {
 class SheepGamePresenter : public CustomGameBase, public SheepGameState::Listener, public engine::Injectable {
  public:
   static constexpr float CarryBoostSpeedLimit = 5.28f;
+  // How far from one of our sheep a player may stand when it is seen taking it (metres):
+  // the touch of a grab and the replay's lag behind a walking player.
+  static constexpr float CarryReach = 4.f;
   static constexpr float ThrowImpulse = 100.0f;
 
   // The app-wide services of the game.

@@ -1,5 +1,6 @@
 #include "Core/Games/Sheep/SheepGameState.h"
 
+#include "engine/Core/FrameLoop.h"
 #include "engine/Data/Uuid.h"
 
 #include <algorithm>
@@ -17,8 +18,10 @@ auto ById(const std::string& sheepId) {
 
 }  // namespace
 
-SheepGameState::SheepGameState(Catalog catalog, Listener& listener)
-    : catalog_(std::move(catalog)), listener_(listener) {}
+SheepGameState::SheepGameState(Catalog catalog, Listener& listener, Clock clock)
+    : catalog_(std::move(catalog)),
+      listener_(listener),
+      clock_(clock ? std::move(clock) : Clock([] { return engine::Time::time(); })) {}
 
 void SheepGameState::AddPen(int32_t slot) { pens_.try_emplace(slot); }
 
@@ -89,6 +92,7 @@ void SheepGameState::Remove(int32_t slot, const std::string& sheepId) {
   if (touching_ == sheepId && touchingSlot_ == slot) touching_.clear();
   if (slot == selfSlot_) {
     if (uint32_t carrier = CarrierOf(sheepId)) carriedBy_.erase(carrier);
+    seenCarries_.erase(sheepId);
     UpdateOwnList();
   }
   listener_.OnSheepRemoved(removed);
@@ -177,6 +181,10 @@ void SheepGameState::ReturnCarried(uint32_t uid) {
   if (it == carriedBy_.end()) return;
   const std::string sheepId = std::move(it->second);
   carriedBy_.erase(it);
+  // Let go: its theft may still be claimed for a while, the flight into the thief's pen.
+  if (auto seen = seenCarries_.find(sheepId); seen != seenCarries_.end() && seen->second.uid == uid) {
+    seen->second.lastSeen = clock_();
+  }
   if (const SheepData* sheep = Find(selfSlot_, sheepId)) listener_.OnSheepReturned(*sheep);
 }
 
@@ -190,15 +198,10 @@ void SheepGameState::Receive(const SheepWSData& record, uint32_t senderUid, int3
     return it == ownPen.end() ? nullptr : &*it;
   };
 
-  // A theft of one of our sheep counts only when this sender carried it: in the hand we
-  // saw, or in this very record. Anyone's word alone removes nothing.
+  // A theft of one of our sheep counts only when we saw this sender carry it: the
+  // record's word alone, even naming the sheep as carried too, removes nothing.
   const std::string& robbed = record.robbed_sheep.sheepID;
-  if (!robbed.empty() && own(robbed) != nullptr) {
-    auto carried = carriedBy_.find(senderUid);
-    const bool live = (carried != carriedBy_.end() && carried->second == robbed) ||
-                      record.robbing_sheep.sheepID == robbed;
-    if (live) Remove(selfSlot_, robbed);
-  }
+  if (!robbed.empty() && own(robbed) != nullptr && TheftProven(senderUid, robbed)) Remove(selfSlot_, robbed);
 
   // Mirror the sender's pen: every sheep in it is the sender's, whatever its record says.
   std::set<std::string> listed;
@@ -225,13 +228,25 @@ void SheepGameState::Receive(const SheepWSData& record, uint32_t senderUid, int3
   const SheepData* sheep = own(robbing);
   if (sheep == nullptr) return;
   auto carried = carriedBy_.find(senderUid);
-  if (carried != carriedBy_.end() && carried->second == robbing) return;
+  if (carried != carriedBy_.end() && carried->second == robbing) {
+    seenCarries_[robbing] = {senderUid, clock_()};
+    return;
+  }
   const uint32_t other = CarrierOf(robbing);
   if (other != 0) carriedBy_.erase(other);  // one hand per sheep: the latest claim holds it
   const SheepData inHand = *sheep;
   if (!listener_.OnSheepCarried(senderUid, inHand)) return;
   ReturnCarried(senderUid);
   carriedBy_[senderUid] = robbing;
+  seenCarries_[robbing] = {senderUid, clock_()};
+}
+
+bool SheepGameState::TheftProven(uint32_t senderUid, const std::string& sheepId) const {
+  auto carried = carriedBy_.find(senderUid);
+  if (carried != carriedBy_.end() && carried->second == sheepId) return true;
+  auto seen = seenCarries_.find(sheepId);
+  return seen != seenCarries_.end() && seen->second.uid == senderUid &&
+         clock_() - seen->second.lastSeen <= TheftProofSeconds;
 }
 
 }  // namespace hv

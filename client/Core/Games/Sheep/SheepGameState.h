@@ -3,7 +3,10 @@
 // every slot's pen, which of our sheep other players carry, the local player's money and
 // carrying, and the state record it sends every second. SheepGamePresenter mirrors it
 // into sheep objects through the Listener; the record of each other player arrives
-// through Receive, its sender's uid and slot taken from the server's stamp.
+// through Receive, its sender's uid and slot taken from the server's stamp. A theft of
+// one of our sheep needs our own view of the carry: the thief seen carrying it in an
+// earlier record (the scene shows a carry only when the carrier stands by the sheep),
+// and the claim made while it carries it or soon after it let go (the throw's flight).
 //
 //   SheepGameState state(catalog, listener);
 //   state.Start(slot, uid);                      // the three white sheep of the own pen
@@ -16,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -47,8 +51,13 @@ class SheepGameState {
   static constexpr int StartSheepCount = 3;
   // The most sheep one pen mirrors from a record: a larger list is cut, not shown.
   static constexpr size_t MaxPenSheep = 100;
+  // How long after we last saw a player carry our sheep its theft may still be claimed
+  // (seconds): a throw's flight into its pen and the next send.
+  static constexpr double TheftProofSeconds = 5.0;
 
-  SheepGameState(Catalog catalog, Listener& listener);
+  // Seconds of the game's clock; the engine's time when none is given.
+  using Clock = std::function<double()>;
+  SheepGameState(Catalog catalog, Listener& listener, Clock clock = {});
 
   // A pen of this world (its sheep spawn point exists). Records of slots without one are
   // ignored.
@@ -111,8 +120,17 @@ class SheepGameState {
   void SetRobbing(const SheepData& sheep);
   void ClearRobbing();
 
+  // The last carry of each of our sheep we saw: who, and when we last saw it.
+  struct SeenCarry {
+    uint32_t uid = 0;
+    double lastSeen = -std::numeric_limits<double>::infinity();
+  };
+  bool TheftProven(uint32_t senderUid, const std::string& sheepId) const;
+
   Catalog catalog_;
   Listener& listener_;
+  Clock clock_;
+  std::map<std::string, SeenCarry> seenCarries_;
   int32_t selfSlot_ = 0;
   int32_t currentMoney_ = 0;
   std::map<int32_t, std::vector<SheepData>> pens_;

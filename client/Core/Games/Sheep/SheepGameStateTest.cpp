@@ -26,9 +26,12 @@ std::optional<SheepData> Template(SheepType type) {
   return data;
 }
 
+// The game's clock of every player here, in seconds.
+double now = 0;
+
 // One player's game: its state and what the scene was asked to do.
 struct Player : SheepGameState::Listener {
-  Player(int32_t slot, uint32_t uid) : uid(uid), state(Template, *this) {
+  Player(int32_t slot, uint32_t uid) : uid(uid), state(Template, *this, [] { return now; }) {
     for (int32_t s = 1; s <= 4; ++s) state.AddPen(s);
     state.Start(slot, uid);
   }
@@ -155,7 +158,7 @@ TEST(SheepGameStateTest, AStealSeenLiveMovesTheSheepForEveryPlayer) {
   EXPECT_EQ(b.Ids(2).size(), 3u);
 }
 
-TEST(SheepGameStateTest, AStealBetweenTwoSendsStillReachesTheOwner) {
+TEST(SheepGameStateTest, AStealBetweenTwoSendsReachesTheOwnerOnceItSawTheCarry) {
   Player a(1, 101), b(2, 102);
   Exchange({&a, &b});
   const std::string x = a.Own(1);
@@ -163,12 +166,34 @@ TEST(SheepGameStateTest, AStealBetweenTwoSendsStillReachesTheOwner) {
   b.state.Grab();
   b.state.Release();
   ASSERT_TRUE(b.state.EnterOwnPen(1, x));
-  // The one record names the sheep as carried and as stolen.
+  // The one record names the sheep as carried and as stolen: A sees the carry only now.
   EXPECT_EQ(b.state.SendData().robbing_sheep.sheepID, x);
+  Exchange({&a, &b});
+  EXPECT_EQ(a.Ids(1).size(), 3u);
+  EXPECT_EQ(a.hands, std::vector<std::string>{x});
+  // The next record still names the theft, and now A has seen B carry it.
+  now += 1;
   Exchange({&a, &b});
   EXPECT_EQ(a.Ids(1).size(), 2u);
   EXPECT_EQ(a.Ids(2), b.Ids(2));
   EXPECT_FALSE(SheepWSData::IsSet(b.state.SendData().robbing_sheep));
+}
+
+TEST(SheepGameStateTest, RecordsNamingOurSheepAsCarriedAndStolenAtOnceTakeNothing) {
+  Player a(1, 101);
+  const auto pen = a.Ids(1);
+  // The probe: one record per sheep, each naming it as carried and as stolen.
+  for (const SheepData& sheep : std::vector<SheepData>(a.state.Pen(1))) {
+    SheepWSData forged;
+    forged.uid = 102;
+    forged.slot_number = 2;
+    forged.robbing_sheep = sheep;
+    forged.robbed_sheep = sheep;
+    forged.owned_sheep_list = {sheep};
+    a.state.Receive(forged, 102, 2);
+  }
+  EXPECT_EQ(a.Ids(1), pen);
+  EXPECT_TRUE(a.removed.empty());
 }
 
 TEST(SheepGameStateTest, ReleasingEndsTheCarryingSoThatTheNextSheepCanBeGrabbed) {
@@ -242,21 +267,37 @@ TEST(SheepGameStateTest, AForgedRecordChangesNothingOfOthers) {
   }
 }
 
-TEST(SheepGameStateTest, ASheepOnceCarriedAndLetGoCannotBeClaimedAsStolenLater) {
-  Player a(1, 101), b(2, 102);
-  Exchange({&a, &b});
-  const std::string x = a.Own(0);
-  b.state.TouchBegin(1, x);
-  b.state.Grab();
-  Exchange({&a, &b});
-  ASSERT_EQ(a.state.CarrierOf(x), 102u);
-  b.state.Release();
-  Exchange({&a, &b});
-  // B now claims the theft without carrying it.
-  SheepWSData forged = b.state.SendData();
-  forged.robbed_sheep = a.state.Pen(1).at(0);
-  a.state.Receive(forged, 102, 2);
-  EXPECT_EQ(a.Ids(1).size(), 3u);
+TEST(SheepGameStateTest, ATheftClaimedAfterTheThrowCountsOnlyFromTheCarrierAndOnlyForAWhile) {
+  struct Case {
+    const char* what;
+    uint32_t claimant;
+    double after;  // seconds from the release to the claim
+    bool stolen;
+  };
+  for (const Case& c : {Case{"the carrier, as the sheep lands", 102, 1.5, true},
+                        Case{"another player", 103, 1.5, false},
+                        Case{"the carrier, long after it let go", 102, SheepGameState::TheftProofSeconds + 1, false}}) {
+    SCOPED_TRACE(c.what);
+    Player a(1, 101), b(2, 102), d(3, 103);
+    Exchange({&a, &b, &d});
+    const std::string x = a.Own(0);
+    b.state.TouchBegin(1, x);
+    b.state.Grab();
+    Exchange({&a, &b});
+    ASSERT_EQ(a.state.CarrierOf(x), 102u);
+    // Thrown: the next record carries nothing, and A puts the sheep back.
+    b.state.Release();
+    Exchange({&a, &b});
+    ASSERT_EQ(a.state.CarrierOf(x), 0u);
+    now += c.after;
+    SheepWSData claim = (c.claimant == 102 ? b : d).state.SendData();
+    claim.robbed_sheep = a.state.Pen(1).at(0);
+    claim.robbed_sheep.slotNumber = c.claimant == 102 ? 2 : 3;
+    claim.owned_sheep_list.push_back(claim.robbed_sheep);
+    a.state.Receive(claim, c.claimant, c.claimant == 102 ? 2 : 3);
+    EXPECT_EQ(a.state.Find(1, x) == nullptr, c.stolen);
+    EXPECT_EQ(a.Ids(1).size(), c.stolen ? 2u : 3u);
+  }
 }
 
 }  // namespace
