@@ -415,10 +415,10 @@ TEST_F(HostilePeerTest, AnAccountHoldsOneMatchingPlaceAndMatchGroupsOpenOnlyToTh
     ASSERT_TRUE(outsider->Send(GroupRequest("group-matching-join", match)));
     EXPECT_EQ(members(Next(*outsider)), Json::array());
     if (attempt == 0) {
-      // A start from a guest names no group; the host's does.
+      // A start from a guest is not even relayed, and names no group; the host's does.
       ASSERT_TRUE(guest->Send(GroupRequest("group-matching-msg", "matching-battle-2",
                                            R"({"type":1,"count":0,"groupID":"6f1c2b1e-0000-4000-8000-000000000002"})")));
-      Next(*host);
+      ExpectNothingPending(*host);
       ASSERT_TRUE(host->Send(
           GroupRequest("group-matching-msg", "matching-battle-2", R"({"type":1,"count":0,"groupID":")" + match + R"("})")));
       Next(*guest);
@@ -431,6 +431,57 @@ TEST_F(HostilePeerTest, AnAccountHoldsOneMatchingPlaceAndMatchGroupsOpenOnlyToTh
   EXPECT_EQ(members(Next(*host)), Json::array({"20"}));  // the old group without the guest
   ASSERT_TRUE(host->Send(GroupRequest("group-matching-join", match)));
   EXPECT_EQ(members(Next(*host)), Json::array({"20", "30"}));
+}
+
+// A peer naming uid 1 became host of any lobby group it walked into, started matches at
+// will, had a start with an empty group id relayed, and alone in a fresh lobby group
+// granted itself any match group (a running one too).
+TEST_F(HostilePeerTest, TheHostOfAGroupIsItsEarliestMemberAndOnlyItsRealStartsAreRelayed) {
+  auto data = [](const Json& frame) { return Json::parse(frame.value("data", "{}")); };
+  auto start = [](const std::string& group) { return R"({"type":1,"count":0,"groupID":")" + group + R"("})"; };
+  auto honest = Join(500, "world_1");
+  auto rival = Join(600, "world_1");
+  auto lowball = Join(1, "world_1");
+  ASSERT_TRUE(honest->Send(GroupRequest("group-matching-join", "matching-battle-3")));
+  EXPECT_EQ(data(Next(*honest)).value("host", ""), "500");
+  ASSERT_TRUE(lowball->Send(GroupRequest("group-matching-join", "matching-battle-3")));
+  const Json joined = data(Next(*lowball));
+  EXPECT_EQ(joined.value("members", Json::array()), Json::array({"1", "500"}));
+  EXPECT_EQ(joined.value("host", ""), "500") << "the earliest member, not the lowest uid";
+  Next(*honest);
+
+  // The low uid's waiting count and start go nowhere; the host's count does.
+  const std::string match = "6f1c2b1e-0000-4000-8000-000000000010";
+  ASSERT_TRUE(lowball->Send(GroupRequest("group-matching-msg", "matching-battle-3", R"({"type":0,"count":29,"groupID":""})")));
+  ASSERT_TRUE(lowball->Send(GroupRequest("group-matching-msg", "matching-battle-3", start(match))));
+  ExpectNothingPending(*honest);
+  ASSERT_TRUE(honest->Send(GroupRequest("group-matching-msg", "matching-battle-3", start(""))));
+  ExpectNothingPending(*lowball);
+  ASSERT_TRUE(honest->Send(GroupRequest("group-matching-msg", "matching-battle-3", R"({"type":0,"count":3,"groupID":""})")));
+  EXPECT_EQ(data(Next(*lowball)).value("json", ""), R"({"type":0,"count":3,"groupID":""})");
+
+  // Alone in a fresh lobby group, the low uid grants itself no group: neither a new one
+  // nor the match the others start next.
+  ASSERT_TRUE(lowball->Send(GroupRequest("group-matching-join", "matching-battle-4")));
+  EXPECT_EQ(data(Next(*lowball)).value("host", ""), "1");
+  Next(*honest);  // the old group without it
+  ASSERT_TRUE(rival->Send(GroupRequest("group-matching-join", "matching-battle-3")));
+  Next(*rival);
+  Next(*honest);
+  ASSERT_TRUE(lowball->Send(GroupRequest("group-matching-msg", "matching-battle-4", start(match))));
+  ASSERT_TRUE(honest->Send(GroupRequest("group-matching-msg", "matching-battle-3", start(match))));
+  EXPECT_EQ(data(Next(*rival)).value("json", ""), start(match));
+  ASSERT_TRUE(honest->Send(GroupRequest("group-matching-join", match)));
+  EXPECT_EQ(data(Next(*honest)).value("members", Json::array()), Json::array({"500"}));
+  Next(*rival);
+  ASSERT_TRUE(lowball->Send(GroupRequest("group-matching-join", match)));
+  EXPECT_EQ(data(Next(*lowball)).value("members", Json::array()), Json::array()) << "refused";
+  // A start naming the running match grants nothing either.
+  ASSERT_TRUE(lowball->Send(GroupRequest("group-matching-join", "matching-battle-3")));
+  Next(*lowball);
+  Next(*rival);
+  ASSERT_TRUE(rival->Send(GroupRequest("group-matching-msg", "matching-battle-3", start(match))));
+  ExpectNothingPending(*lowball);
 }
 
 }  // namespace

@@ -517,6 +517,8 @@ void RoomChannel::SendGroupState(const std::string& group, const std::string& ty
   data["type"] = type;
   data["group_id"] = cut == std::string::npos ? std::string() : group.substr(cut + 1);
   data["json"] = json;
+  const std::optional<std::uint32_t> host = group.empty() ? std::nullopt : HostOf(group);
+  data["host"] = host ? std::to_string(*host) : std::string();
   Frame out;
   out["action"] = "group-matching";
   out["room"] = cut == std::string::npos ? std::string() : group.substr(0, cut);
@@ -628,6 +630,7 @@ void RoomChannel::HandleGroupMatching(RoomPeer& from, Presence& presence, const 
       Presence leaving = presence;  // the old group only
       leaving.matchRoom.clear();
       presence.group = key;
+      presence.groupJoin = nextGroupJoin_++;
       LeaveMatching(from, leaving);
     }
     SendGroupState(key, request->type, request->json, uid, nullptr, nullptr);
@@ -639,7 +642,11 @@ void RoomChannel::HandleGroupMatching(RoomPeer& from, Presence& presence, const 
   } else if (request->type == "group-matching-info") {
     SendGroupState(presence.group, request->type, "", uid, &from, nullptr);
   } else if (request->type == "group-matching-msg") {
-    GrantMatchGroup(presence, request->json);
+    if (!AcceptLobbyMessage(presence, request->json)) {
+      engine::Debug::Log("devserver: dropped a lobby message of uid {}: it is no host's, or its start names no new group",
+                         uid);
+      return;
+    }
     SendGroupState(presence.group, request->type, request->json, uid, nullptr, &from);
   }
 }
@@ -721,30 +728,47 @@ bool RoomChannel::MayJoinGroup(const Presence& presence, const std::string& key,
   return grants != groupGrants_.end() && grants->second.count(key) != 0;
 }
 
-void RoomChannel::GrantMatchGroup(const Presence& host, const std::string& json) {
-  // The lobby's start message: {"type": 1, "count": …, "groupID": "<new group>"}.
+std::optional<std::uint32_t> RoomChannel::HostOf(const std::string& key) const {
+  std::optional<std::uint32_t> host;
+  std::uint64_t earliest = 0;
+  for (const auto& [peer, other] : peers_) {
+    if (other.group != key || !other.uid) continue;
+    if (!host || other.groupJoin < earliest) {
+      host = other.uid;
+      earliest = other.groupJoin;
+    }
+  }
+  return host;
+}
+
+bool RoomChannel::AcceptLobbyMessage(const Presence& from, const std::string& json) {
+  // The lobby's message: {"type": 0 waiting | 1 start | 2 end, "count": …, "groupID": "<new group>"}.
   constexpr int kStart = 1;
   constexpr std::size_t kGrantsPerAccount = 16;
-  if (host.group.empty() || !host.uid) return;
+  if (from.group.empty() || !from.uid || HostOf(from.group) != from.uid) return false;
   const nlohmann::json message = ParseBoundedJson<nlohmann::json>(json, kMaxRoomJsonElements);
-  if (!message.is_object()) return;
+  if (!message.is_object()) return false;
   auto type = message.find("type");
+  if (type == message.end() || !type->is_number_integer()) return false;
+  if (type->get<std::int64_t>() != kStart) return true;
   auto groupId = message.find("groupID");
-  if (type == message.end() || !type->is_number_integer() || type->get<std::int64_t>() != kStart ||
-      groupId == message.end() || !groupId->is_string() || groupId->get_ref<const std::string&>().empty()) {
-    return;
-  }
-  // Only the group's host starts its match.
+  if (groupId == message.end() || !groupId->is_string()) return false;
+  const std::string& id = groupId->get_ref<const std::string&>();
+  if (id.empty() || id.starts_with("matching-")) return false;
+  const std::string key = GroupKey(from.room, id);
+  std::size_t members = 0;
   for (const auto& [peer, other] : peers_) {
-    if (other.group == host.group && other.uid && *other.uid < *host.uid) return;
+    if (other.group == key) return false;  // a group that is running already
+    if (other.group == from.group) ++members;
   }
-  const std::string key = GroupKey(host.room, groupId->get<std::string>());
+  if (members < 2) return false;  // a match needs another player
   for (const auto& [peer, other] : peers_) {
-    if (other.group != host.group) continue;
+    if (other.group != from.group) continue;
     auto& grants = groupGrants_[other.userId];
     if (grants.size() >= kGrantsPerAccount) grants.clear();
     grants.insert(key);
   }
+  return true;
 }
 
 }  // namespace hv::devserver

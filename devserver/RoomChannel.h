@@ -38,7 +38,10 @@
 // holds one group and one matching-room slot at a time: a join from another of its
 // connections takes the earlier one out. A lobby group ("matching-…") is open to the
 // room; any other group (a match's) only to the accounts that were in a group when its
-// host (the lowest uid) started the match with that group id.
+// host started the match with that group id. The host of a group is its member of the
+// longest standing, named in every group frame ("host"), whatever the uids; lobby
+// messages are relayed only from the host of a group, and a start only when it names a
+// new group for a group of two or more.
 //
 // Every frame takes its size from the sender account's RelayAllowance in the world its
 // presence is in (its main room), before it is parsed; frames past it are dropped unparsed (Throttled). Every relay goes to
@@ -101,6 +104,7 @@ struct Presence {
   std::string userName;
   std::string room;  // lower-cased; empty when in no room
   std::string group;      // the matching group's key (room + "\n" + group id); empty when none
+  std::uint64_t groupJoin = 0;  // when it joined `group` (a sequence number): the earliest is host
   std::string matchRoom;  // the matching room's id; empty when none
 };
 
@@ -177,8 +181,12 @@ class RoomChannel {
   void Deliver(RoomPeer& peer, const std::string& text);
   // Whether the connection may join the group `key` (room + "\n" + group id).
   bool MayJoinGroup(const Presence& presence, const std::string& key, const std::string& groupId) const;
-  // A host's start of a match names the new group: its members may join that one.
-  void GrantMatchGroup(const Presence& host, const std::string& json);
+  // The member of the group `key` of the longest standing; none when it is empty.
+  std::optional<std::uint32_t> HostOf(const std::string& key) const;
+  // Whether a lobby message of `from` is relayed: only its group's host speaks, and a
+  // start must name a new group for a group of two or more, whose members may then
+  // join that one.
+  bool AcceptLobbyMessage(const Presence& from, const std::string& json);
   void RelayPresence(RoomPeer& from, const Presence& presence, const std::string& toRoom, const std::string& shownRoom);
   void LeaveMatching(RoomPeer& from, Presence& presence);
   void HandleGroupMatching(RoomPeer& from, Presence& presence, const std::string& data);
@@ -207,6 +215,7 @@ class RoomChannel {
   std::unordered_map<std::int64_t, std::unordered_set<RoomPeer*>> byAccount_;
   std::unordered_map<std::string, MatchRoom> matchRooms_;
   std::uint64_t nextMatchRoom_ = 1;
+  std::uint64_t nextGroupJoin_ = 1;
   // Kept after the connections go, so that nobody takes a uid over when its player
   // leaves (and with it the direct messages sent to it).
   std::unordered_map<std::uint32_t, std::int64_t> uidOwners_;

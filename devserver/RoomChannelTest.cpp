@@ -473,13 +473,14 @@ TEST_F(RoomChannelTest, GroupMatchingKeepsMembersByGroupIdWithinTheRoom) {
     EXPECT_EQ(data(got)["type"], "group-matching-join");
     EXPECT_EQ(data(got)["group_id"], "matching-test-1");
     EXPECT_EQ(data(got)["members"], Json::array({"101", "202"}));
+    EXPECT_EQ(data(got)["host"], "101");
   }
   EXPECT_EQ(data(Next(*c))["members"], Json::array({"303"}));
 
-  ASSERT_TRUE(a->Send(request("group-matching-msg", "matching-test-1", R"({"go":1})")));
+  ASSERT_TRUE(a->Send(request("group-matching-msg", "matching-test-1", R"({"type":0,"count":1,"groupID":""})")));
   Json msg = Next(*b);
   EXPECT_EQ(msg.value("hn", ""), "101");
-  EXPECT_EQ(data(msg)["json"], R"({"go":1})");
+  EXPECT_EQ(data(msg)["json"], R"({"type":0,"count":1,"groupID":""})");
 
   a.reset();  // a member that goes leaves its group
   Json left = Next(*b);

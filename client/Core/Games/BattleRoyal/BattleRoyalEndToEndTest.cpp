@@ -203,7 +203,7 @@ class BattleRoyalEndToEndTest : public testing::RoomChannelFixture {
   int othersMade = 0;
 };
 
-TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheLowestUidHostsTheLastOneWinsAndTheGameComesBack) {
+TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheEarliestMemberHostsTheLastOneWinsAndTheGameComesBack) {
   ASSERT_TRUE(EnterWorld("Mika", kWorld));
   room = AreaInformationService::CurrentWorldInfo()->socket().room();
   ASSERT_EQ(room, kWorld);
@@ -253,9 +253,12 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheLowestUidHostsTheLastOneWins
 
   // A player with a unit stands on the raid's follower team until a match starts.
   user->SetTeamId("follower");
+  // The first to walk in hosts, as the server says.
+  players[1].presenter->OnEnterMatchingArea(1);
+  ASSERT_TRUE(RunFor(3.0, [&] { return players[1].presenter->Members().size() == 1; }));
   for (auto& p : players) p.presenter->OnEnterMatchingArea(1);
   ASSERT_TRUE(RunFor(3.0, [&] { return All([](auto& p) { return p.Members().size() == 3; }); }));
-  EXPECT_TRUE(players[1].presenter->IsHost()) << "the lowest uid";
+  EXPECT_TRUE(players[1].presenter->IsHost()) << "the earliest member";
   EXPECT_FALSE(players[0].presenter->IsHost());
   EXPECT_FALSE(players[2].presenter->IsHost());
 

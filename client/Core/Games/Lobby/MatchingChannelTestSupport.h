@@ -7,6 +7,7 @@
 //   channel->DeliverGroup("group-matching-info", {"17", "205"});
 //   channel->DeliverGroup("group-matching-msg", {}, json, /*sender=*/205);
 
+#include "Core/Games/Lobby/LobbyMessages.h"
 #include "Core/Games/Lobby/MatchingChannel.h"
 
 #include "engine/Async/Waits.h"
@@ -30,13 +31,14 @@ class FakeMatchingChannel : public IMatchingChannel {
   explicit FakeMatchingChannel(uint32_t uid) : uid(uid) {}
 
   // A send is recorded at once and completes in the next frame, as a socket's would;
-  // an information request is answered then with `infoMembers` when they are set.
+  // an information request is answered then with `infoMembers` (and `infoHost`, else
+  // the lowest of them) when they are set.
   engine::Task<void> SendGroupMatching(WSMatchingType type, std::string groupId, std::string json) override {
     sent.push_back({type, groupId, std::move(json)});
     auto next = engine::NextFrame();
     co_await next;
     if (type == WSMatchingType::GroupMatchingInfo && infoMembers) {
-      DeliverGroup("group-matching-info", *infoMembers, "", 0, groupId);
+      DeliverGroup("group-matching-info", *infoMembers, "", 0, groupId, infoHost);
     }
   }
   engine::Task<void> SendRoomMatching(WSMatchingType type, std::string json) override {
@@ -50,9 +52,13 @@ class FakeMatchingChannel : public IMatchingChannel {
   engine::Observable<RoomMatchingData::Data> OnRoomMessageObservable() const override { return room.AsObservable(); }
   uint32_t LocalUid() const override { return uid; }
 
+  // The host is the server's word: `host`, else the lowest uid of `members` as the
+  // earliest member here.
   void DeliverGroup(std::string type, std::vector<std::string> members, std::string json = "", uint32_t sender = 0,
-                    std::string groupId = "") {
+                    std::string groupId = "", std::optional<std::string> host = std::nullopt) {
     GroupMatchingData::Data data(std::move(type), std::move(groupId), std::move(json));
+    const std::optional<uint32_t> lowest = LowestUid(members);
+    data.host = host ? *host : lowest ? std::to_string(*lowest) : std::string();
     data.members = std::move(members);
     data.sender_uid = sender;
     group.OnNext(data);
@@ -67,6 +73,7 @@ class FakeMatchingChannel : public IMatchingChannel {
 
   uint32_t uid;
   std::optional<std::vector<std::string>> infoMembers;
+  std::optional<std::string> infoHost;
   std::vector<Sent> sent;
   engine::Subject<GroupMatchingData::Data> group;
   engine::Subject<RoomMatchingData::Data> room;

@@ -184,12 +184,17 @@ engine::Task<void> MatchingGamePresenterBase::OnReceiveGroupInfo(GroupMatchingDa
   members = data.members;
   if (auto* view = matchingGameView.Get()) view->UpdateMemberCount(static_cast<int>(members.size()), maxMembers);
   const bool wasHost = isHost;
-  if (members.empty()) {
-    isHost = false;
-  } else {
-    const std::optional<uint32_t> lowest = LowestUid(members);
-    isHost = lowest && *lowest == channel_->LocalUid();
+  // The host is whom the server names, whatever the uids: a peer cannot pick a low one.
+  uint32_t host = 0;
+  if (!members.empty() && !data.host.empty() &&
+      std::find(members.begin(), members.end(), data.host) != members.end()) {
+    host = LowestUid({data.host}).value_or(0);
   }
+  if (host != hostUid_) {
+    formerHostUid_ = hostUid_;
+    hostUid_ = host;
+  }
+  isHost = host != 0 && host == channel_->LocalUid();
   if (isHost && !wasHost && !isGameReady) {
     auto later = StartWaitingTimerLater();
     co_await later;
@@ -209,18 +214,9 @@ engine::Task<void> MatchingGamePresenterBase::StartWaitingTimerLater() {
 
 bool MatchingGamePresenterBase::IsFromHost(uint32_t senderUid, WSType type) const {
   if (senderUid == 0) return false;
-  const std::optional<uint32_t> host = LowestUid(members);
-  if (host && *host == senderUid) return true;
-  // The member this player displaced as host hands its count over once: the lowest
-  // uid but this player's own.
-  if (type != WSType::Waiting || !isHost) return false;
-  std::vector<std::string> others;
-  const std::string self = std::to_string(channel_->LocalUid());
-  for (const std::string& m : members) {
-    if (m != self) others.push_back(m);
-  }
-  const std::optional<uint32_t> runnerUp = LowestUid(others);
-  return runnerUp && *runnerUp == senderUid;
+  if (senderUid == hostUid_) return true;
+  // The member this player took the role from hands its count over once.
+  return type == WSType::Waiting && isHost && senderUid == formerHostUid_;
 }
 
 void MatchingGamePresenterBase::OnReceiveMsg(const std::string& json, uint32_t senderUid) {
@@ -234,7 +230,7 @@ void MatchingGamePresenterBase::OnReceiveMsg(const std::string& json, uint32_t s
       if (auto* view = matchingGameView.Get()) view->UpdateWaitingTime(std::max(0, maxWaitingTime - message->count));
       break;
     case WSType::Start:
-      if (!IsMatchingRoom() || isHost || !IsFromHost(senderUid, WSType::Start)) return;
+      if (!IsMatchingRoom() || isHost || message->groupID.empty() || !IsFromHost(senderUid, WSType::Start)) return;
       StartGame(message->groupID).Forget();
       break;
     case WSType::End:

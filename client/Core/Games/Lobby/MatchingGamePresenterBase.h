@@ -163,6 +163,9 @@ class MatchingGamePresenterBase : public CustomGameBase, public engine::Injectab
   // Whether a Waiting or Start from `senderUid` is the host's word.
   bool IsFromHost(uint32_t senderUid, WSType type) const;
 
+  // The group's host and the one before it, as the server named them (0: none).
+  uint32_t hostUid_ = 0;
+  uint32_t formerHostUid_ = 0;
   bool waitingTimerRunning_ = false;
   std::shared_ptr<const IReaderUserData> localUser_;
 };

@@ -86,7 +86,7 @@ TEST_F(MatchingGamePresenterBaseTest, TheAreaNumberedZeroJoinsTheFirstTimeAndAga
   EXPECT_EQ(Of(lobby).SentOf(Kind::GroupMatchingJoin).size(), 2u);
 }
 
-TEST_F(MatchingGamePresenterBaseTest, TheLowestUidByNumberHostsAndStartsCountingTwoSecondsLater) {
+TEST_F(MatchingGamePresenterBaseTest, TheNamedHostStartsCountingTwoSecondsLater) {
   TestLobby* low = MakeLobby(17);
   TestLobby* high = MakeLobby(205);
   Enter(low, 2, {"205", "17"});  // "205" < "17" as texts; 17 < 205 as numbers
@@ -167,6 +167,37 @@ TEST_F(MatchingGamePresenterBaseTest, OnlyTheHostsWaitingAndStartSteerAGuest) {
   EXPECT_EQ(guest->CurrentGroupID(), "match-g");
 }
 
+TEST_F(MatchingGamePresenterBaseTest, TheHostIsWhomTheServerNamesNotTheLowestUid) {
+  TestLobby* host = MakeLobby(500);
+  Of(host).infoHost = "500";
+  Enter(host, 6, {"1", "500"});
+  EXPECT_TRUE(host->IsHost()) << "uid 1 is only the lowest";
+  AdvanceSeconds(2.2);
+  EXPECT_TRUE(host->IsWaitingTimerRunning());
+
+  TestLobby* guest = MakeLobby(600);
+  Of(guest).infoHost = "500";
+  Enter(guest, 6, {"1", "500", "600"});
+  EXPECT_FALSE(guest->IsHost());
+  auto& channel = Of(guest);
+  channel.DeliverGroup("group-matching-msg", {}, Msg(WSType::Start, 0, "chosen-by-uid-1"), 1);
+  channel.DeliverGroup("group-matching-msg", {}, Msg(WSType::Start, 0, ""), 500);
+  RunFrames(3);
+  EXPECT_FALSE(guest->IsGameReady()) << "the lowest uid's start, and a start naming no group";
+  // A host the server names that is not in the member list is nobody.
+  Of(guest).infoHost = "700";
+  AdvanceSeconds(1.05);
+  channel.DeliverGroup("group-matching-msg", {}, Msg(WSType::Start, 0, "chosen-by-700"), 700);
+  RunFrames(3);
+  EXPECT_FALSE(guest->IsGameReady());
+  Of(guest).infoHost = "500";
+  AdvanceSeconds(1.05);
+  channel.DeliverGroup("group-matching-msg", {}, Msg(WSType::Start, 0, "match-g"), 500);
+  RunFrames(3);
+  EXPECT_TRUE(guest->IsGameReady());
+  EXPECT_EQ(guest->CurrentGroupID(), "match-g");
+}
+
 TEST_F(MatchingGamePresenterBaseTest, ADisplacedHostHandsItsCountToTheNewHostOnly) {
   TestLobby* old = MakeLobby(17);
   Enter(old, 5, {"17", "205"});
@@ -179,8 +210,15 @@ TEST_F(MatchingGamePresenterBaseTest, ADisplacedHostHandsItsCountToTheNewHostOnl
   const auto handed = MatchingGamePresenterBase::ReadWSData(Of(old).SentOf(Kind::GroupMatchingMsg).back().json);
   EXPECT_EQ(handed->count, old->WaitingTime());
 
+  // The server names a new host (its earlier one stays in the group): the one it
+  // displaced may hand its count over.
   TestLobby* newcomer = MakeLobby(5);
+  Of(newcomer).infoHost = "17";
   Enter(newcomer, 5, {"5", "17", "205"});
+  EXPECT_FALSE(newcomer->IsHost());
+  Of(newcomer).infoHost = "5";
+  AdvanceSeconds(1.05);
+  ASSERT_TRUE(newcomer->IsHost());
   Of(newcomer).DeliverGroup("group-matching-msg", {}, Msg(WSType::Waiting, 25), 205);
   EXPECT_EQ(newcomer->WaitingTime(), 0) << "205 never hosted";
   Of(newcomer).DeliverGroup("group-matching-msg", {}, Msg(WSType::Waiting, 6), 17);

@@ -110,7 +110,7 @@ TEST(RoomChannelFramesTest, MatchingPayloadsAreFlatObjectsOfTheirFieldNames) {
   EXPECT_EQ(engine::RecordJson::FromJson<RoomMatchingData::Data>(text), room);
   EXPECT_EQ(room.max_slots(), 4);
   EXPECT_EQ(engine::RecordJson::ToJson(GroupMatchingData::Data("group-matching-join", "g1", "")),
-            R"({"members":[],"type":"group-matching-join","group_id":"g1","json":""})");
+            R"({"members":[],"type":"group-matching-join","group_id":"g1","json":"","host":""})");
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ struct GroupMatchingData {
     std::string type;  // kebab-case matching kind ("group-matching-join", …)
     std::string group_id;
     std::string json;  // the game's own payload
+    // The group's host as the server says (decimal uid); empty in requests and when the
+    // group is empty.
+    std::string host;
     // The server's stamp of the sender (the frame's "hn"), set by the receiver; 0 when
     // not stamped. Not part of the payload.
     uint32_t sender_uid = 0;
@@ -67,7 +70,7 @@ struct RoomMatchingData {
 };
 
 HV_RECORD(SendData, room, data)
-HV_RECORD(GroupMatchingData::Data, members, type, group_id, json)
+HV_RECORD(GroupMatchingData::Data, members, type, group_id, json, host)
 HV_RECORD(RoomMatchingData::UserData, slot_number, player_id, is_occupied)
 HV_RECORD(RoomMatchingData::Data, type, success, room_id, slot_number, total_players, available_slots, json, players)
 
