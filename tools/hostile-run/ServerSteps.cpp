@@ -307,6 +307,67 @@ Outcome LobbyMatching(HostileRun& run) {
   return {true, "a second connection of an account took its earlier place; a guessed group id joined nothing"};
 }
 
+// A peer naming uid 1 hosted any lobby group it walked into, started matches at will,
+// had a start naming no group relayed, and alone in a fresh lobby group granted itself
+// any match group.
+Outcome LobbyHost(HostileRun& run) {
+  const std::string room = run.presence.room;
+  auto send = [&](TestWebSocket& ws, std::uint32_t uid, const std::string& type, const std::string& group,
+                  const std::string& json = "") {
+    ws.Send(Frame("group-matching", room, uid, Json{{"type", type}, {"group_id", group}, {"json", json}}.dump()));
+  };
+  // The group frames that came before an echo (each its data).
+  auto frames = [](TestWebSocket& ws) {
+    std::vector<Json> out;
+    for (const std::string& text : ReadUntilEcho(ws, "lobby-host").value_or(std::vector<std::string>{})) {
+      const Json got = Json::parse(text, nullptr, false);
+      if (got.is_object() && got.value("action", "") == "group-matching") {
+        out.push_back(Json::parse(got.value("data", "{}"), nullptr, false));
+      }
+    }
+    return out;
+  };
+  auto start = [](const std::string& group) { return Json{{"type", 1}, {"count", 0}, {"groupID", group}}.dump(); };
+  const std::uint32_t honestUid = run.NextUid();
+  auto honest = JoinRoom(run.Port(), run.NewAccount("Honest host"), honestUid, room);
+  // The lowest uid the server still gives out.
+  std::uint32_t low = 0;
+  std::unique_ptr<TestWebSocket> lowball;
+  const std::string lowToken = run.NewAccount("Lowball");
+  for (std::uint32_t uid = 1; uid < 50 && !lowball; ++uid) {
+    lowball = JoinRoom(run.Port(), lowToken, uid, room);
+    low = uid;
+  }
+  if (!honest || !lowball) return {false, "the lobby's members could not join"};
+  const std::string lobby = "matching-battle_Royal-hostile", match = "6f1c2b1e-0000-4000-8000-00000000beef";
+  send(*honest, honestUid, "group-matching-join", lobby);
+  frames(*honest);
+  send(*lowball, low, "group-matching-join", lobby);
+  const auto joined = frames(*lowball);
+  frames(*honest);
+  const std::string host = joined.empty() ? "?" : joined.back().value("host", "?");
+  if (host != std::to_string(honestUid)) return {false, fmt::format("uid {} joined and the host is {}", low, host)};
+  send(*lowball, low, "group-matching-msg", lobby, start(match));
+  const auto lowStarts = frames(*honest);
+  send(*honest, honestUid, "group-matching-msg", lobby, start(""));
+  const auto emptyStarts = frames(*lowball);
+  // Alone in a fresh lobby group it starts a match and walks into it.
+  send(*lowball, low, "group-matching-join", lobby + "-2");
+  frames(*lowball);
+  send(*lowball, low, "group-matching-msg", lobby + "-2", start(match));
+  frames(*lowball);
+  send(*lowball, low, "group-matching-join", match);
+  const auto granted = frames(*lowball);
+  if (!lowStarts.empty()) return {false, "the low uid's start reached the host"};
+  if (!emptyStarts.empty()) return {false, "a start naming no group was relayed"};
+  if (granted.empty() || !granted.back().value("members", Json::array()).empty()) {
+    return {false, "a peer alone in its group granted itself a match group"};
+  }
+  return {true, fmt::format("uid {} joined a group and uid {} stayed its host; the low uid's start and a start naming "
+                            "no group went nowhere; alone in a group it granted itself no match",
+                            low, honestUid)};
+}
+
 Outcome NameBounds(HostileRun& run) {
   const std::string sixteen = "\xF0\x9F\x98\x80" + std::string(14, 'a');  // a surrogate pair and 14 units
   struct Case {
@@ -459,6 +520,7 @@ std::vector<Step> ServerSteps() {
       {"item 12, login-code guesses", LoginCodeGuesses},
       {"item 13, voice channels of another room", VoiceRoomCheck},
       {"item 14, lobby matching", LobbyMatching},
+      {"games, a low uid as the lobby's host", LobbyHost},
       {"item 15 (server), names", NameBounds},
       {"held, HTTP and operator endpoint hardening", HttpAndOperatorHardening},
       {"item 16, one account's voxel creations", VoxelQuotas},
