@@ -657,11 +657,9 @@ engine::Task<void> NovimCraftPresenter::PlaceCubeAsync(engine::Vector3 position,
   co_await all;
 }
 
-void NovimCraftPresenter::OnCubeExplode(NovimCraftCube* cube, int32_t placeId) {
-  // The exploded cube leaves the list, so a later NC_Delete for it finds nothing.
-  novimCraftCubes_.erase(std::remove_if(novimCraftCubes_.begin(), novimCraftCubes_.end(),
-                                        [cube](const engine::Ref<NovimCraftCube>& c) { return !c.Get() || c.Get() == cube; }),
-                         novimCraftCubes_.end());
+void NovimCraftPresenter::OnCubeExplode(NovimCraftCube* /*cube*/, int32_t placeId) {
+  // The exploded cube stays in the list here (its burst played, it explodes no more);
+  // the others remove theirs on the record.
   if (sender_) sender_->SendNoDelay(WSDataType::NC_Delete, WSDeleteCubeData{placeId}).Forget();
 }
 

@@ -149,7 +149,7 @@ TEST_F(NovimCraftPresenterTest, APeersCreationGrowsRisesAndSettlesOnlyFromItsAnn
   EXPECT_EQ(pool->PoolSize(), 2u) << "the dropped voxels went back to the pool";
 }
 
-TEST_F(NovimCraftPresenterTest, APlacedCubeIsDeletedOnceAndAnExplodedOneLeavesTheList) {
+TEST_F(NovimCraftPresenterTest, APlacedCubeIsDeletedOnceForEveryoneAndAnExplodedOneStaysInTheList) {
   FromPeer(Announce(0), 7);
   FromPeer(Create(0, 0.5f), 7);
   FromPeer(Complete(21), 7);
@@ -162,7 +162,7 @@ TEST_F(NovimCraftPresenterTest, APlacedCubeIsDeletedOnceAndAnExplodedOneLeavesTh
   FromPeer(Delete(21), 8);  // a second deletion finds nothing and changes nothing
   EXPECT_TRUE(presenter->NovimCraftCubes().empty());
 
-  // A cube blown up here tells the room once and leaves the list at once.
+  // A cube blown up here tells the room once and stays in the list.
   FromPeer(Record(WSDataType::NC_Setup, R"({"StreamId":"b2","Position":{"x":0,"y":0,"z":0},)"
                                         R"("Rotation":{"x":0,"y":0,"z":0,"w":1}})"),
            7);
@@ -172,7 +172,8 @@ TEST_F(NovimCraftPresenterTest, APlacedCubeIsDeletedOnceAndAnExplodedOneLeavesTh
   EXPECT_EQ(presenter->NovimCraftCubes().size(), 1u) << "an unplaced cube does not explode";
   local->SetPlaceId(31);
   local->Explode();
-  EXPECT_TRUE(presenter->NovimCraftCubes().empty());
+  local->Explode();  // a second bomb
+  EXPECT_EQ(presenter->NovimCraftCubes().size(), 1u);
   engine::testing::RunFrames(2);
   int deletes = 0;
   for (const auto& frame : channel->FramesOf("msg")) deletes += frame.data.find("\"placeId\":31") != std::string::npos;

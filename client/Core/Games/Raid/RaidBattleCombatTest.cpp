@@ -3,6 +3,7 @@
 // damage with weak points and the Change_HP it sends, damage numbers, attack presses
 // that perform nothing, peers' attacks judged against the attack data and where the
 // attacker stands, and the readers of the raid's records and attack table.
+#include "Core/Games/Craft/NovimCraftView.h"
 #include "Core/Games/Raid/AttackInfoTable.h"
 #include "Core/Games/Raid/RaidAttackJudge.h"
 #include "Core/Games/Raid/RaidBattleMeleeHandler.h"
@@ -10,6 +11,7 @@
 #include "Core/Games/Raid/RaidBattleRecords.h"
 #include "Core/Games/Raid/RaidBattleTemplate.h"
 
+#include "Core/Records/AI/PlaceCubeMessage.h"
 #include "Core/Records/Socket/RecordText.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/Players/Character/Attack.h"
@@ -23,6 +25,7 @@
 #include "engine/Core/Exception.h"
 #include "engine/Data/RecordJson.h"
 #include "engine/Physics/Collider.h"
+#include "engine/Reactive/Broker.h"
 
 #include <gtest/gtest.h>
 
@@ -453,6 +456,15 @@ TEST_F(RaidPresenterTest, APeersMeleeBlowHurtsOnlyWithThePowerItsDataAllows) {
     AdvanceSeconds(0.5);
     EXPECT_EQ(LocalUser().HP(), power == 10 ? 90 : 100) << power;
   }
+}
+
+TEST_F(RaidPresenterTest, TheWeaponButtonArmsTheBombAndPlacingACubePutsItAway) {
+  RaidBattleModel* model = presenter->Model();
+  engine::Broker::Publish(WeaponButton::ClickMessage{});
+  EXPECT_EQ(model->AttackMode().Value(), AttackType::DozerozBomb);
+  EXPECT_EQ(model->Power(), RaidBattleModel::ForceChangeWeaponPower);
+  engine::Broker::Publish(PlaceCubeMessage(1, {}, nullptr));
+  EXPECT_EQ(model->AttackMode().Value(), AttackType::NoAttack);
 }
 
 TEST_F(RaidPresenterTest, AThrowingWeaponTweensTheCameraToItsShoulderAndLeavingTheRaidTweensItBack) {

@@ -1,6 +1,8 @@
 #include "Core/Games/Raid/RaidBattlePresenter.h"
 
+#include "Core/Records/AI/PlaceCubeMessage.h"
 #include "Core/Records/Server/DomainService.h"
+#include "Core/Games/Craft/NovimCraftView.h"
 #include "Core/Games/Raid/AttackInfoTable.h"
 #include "Core/Games/Raid/RaidBattleDefeatReport.h"
 #include "Core/Games/Raid/RaidBattleHandlerLinks.h"
@@ -32,6 +34,7 @@
 
 #include "engine/Async/Waits.h"
 #include "engine/Input/Input.h"
+#include "engine/Reactive/Broker.h"
 #include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Scene/SceneManager.h"
@@ -233,6 +236,13 @@ void RaidBattlePresenter::Bind() {
   disposables_.Add(view->OnLocalPlayerHit().Subscribe([this](const RaidLocalHit& hit) { OnLocalPlayerHit(hit); }));
   disposables_.Add(view->OnSelectAttack().Subscribe([this](AttackType type) {
     if (model_) model_->OnSelectAttack(type);
+  }));
+  // The creative world's weapon button arms the bomb; placing a cube puts it away.
+  disposables_.Add(engine::Broker::Receive<WeaponButton::ClickMessage>().Subscribe([this](const WeaponButton::ClickMessage&) {
+    if (model_) model_->ForceChangeWeapon(AttackType::DozerozBomb);
+  }));
+  disposables_.Add(engine::Broker::Receive<PlaceCubeMessage>().Subscribe([this](const PlaceCubeMessage&) {
+    if (model_) model_->ForceChangeWeapon(AttackType::NoAttack);
   }));
   if (param() && param()->InGameUIController) {
     disposables_.Add(param()->InGameUIController->OnSetState().Subscribe([viewRef](InGameUIController::State s) {
