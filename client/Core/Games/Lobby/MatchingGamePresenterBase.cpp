@@ -128,6 +128,7 @@ engine::Task<void> MatchingGamePresenterBase::LeaveCurrentRoom() {
   waitingTime = 0;
   currentMatchingGroupNumber = -1;
   members.clear();
+  hostUid_ = formerHostUid_ = 0;
   StopWaitingTimer();
   if (auto* view = matchingGameView.Get()) {
     view->UpdateMemberCount(-1, maxMembers);
@@ -188,7 +189,7 @@ engine::Task<void> MatchingGamePresenterBase::OnReceiveGroupInfo(GroupMatchingDa
   uint32_t host = 0;
   if (!members.empty() && !data.host.empty() &&
       std::find(members.begin(), members.end(), data.host) != members.end()) {
-    host = LowestUid({data.host}).value_or(0);
+    host = LowestUid({data.host}).value_or(0);  // the uid's text read as a number
   }
   if (host != hostUid_) {
     formerHostUid_ = hostUid_;
@@ -215,7 +216,7 @@ engine::Task<void> MatchingGamePresenterBase::StartWaitingTimerLater() {
 bool MatchingGamePresenterBase::IsFromHost(uint32_t senderUid, WSType type) const {
   if (senderUid == 0) return false;
   if (senderUid == hostUid_) return true;
-  // The member this player took the role from hands its count over once.
+  // The one who held the role before this player may hand its count over.
   return type == WSType::Waiting && isHost && senderUid == formerHostUid_;
 }
 

@@ -232,10 +232,10 @@ void SheepGameState::Receive(const SheepWSData& record, uint32_t senderUid, int3
     seenCarries_[robbing] = {senderUid, clock_()};
     return;
   }
-  const uint32_t other = CarrierOf(robbing);
-  if (other != 0) carriedBy_.erase(other);  // one hand per sheep: the latest claim holds it
   const SheepData inHand = *sheep;
   if (!listener_.OnSheepCarried(senderUid, inHand)) return;
+  const uint32_t other = CarrierOf(robbing);
+  if (other != 0) carriedBy_.erase(other);  // one hand per sheep: the latest carry shown holds it
   ReturnCarried(senderUid);
   carriedBy_[senderUid] = robbing;
   seenCarries_[robbing] = {senderUid, clock_()};
