@@ -70,7 +70,8 @@ void RaidBattleMeleeHandler::OnStart() {
   disposables_.Add(events->OnKnockAsObservable().Subscribe([this](const RemoteKnockEvent& e) {
     if (!e.state || AttackTypeExtension::IsMeteor(e.attackType) || AttackTypeExtension::IsBomb(e.attackType)) return;
     if (const char* why = judge_->PowerRefusal(e.attackType, e.power)) {
-      engine::Debug::LogWarning("raid: refused a melee attack of uid {} (power {}): {}", e.state->UserData().UID(), e.power, why);
+      engine::Debug::LogWarning("raid: refused a melee attack of uid {} (power {}): {}", e.state->UserData().UID(),
+                                e.power, why);
       return;
     }
     Attack(e.state->SharedUserData(), &e.state->Pivot(), e.attackType, e.weaponAttribute, e.continuousAttackPhase,

@@ -238,9 +238,10 @@ void RaidBattlePresenter::Bind() {
     if (model_) model_->OnSelectAttack(type);
   }));
   // The creative world's weapon button arms the bomb; placing a cube puts it away.
-  disposables_.Add(engine::Broker::Receive<WeaponButton::ClickMessage>().Subscribe([this](const WeaponButton::ClickMessage&) {
-    if (model_) model_->ForceChangeWeapon(AttackType::DozerozBomb);
-  }));
+  disposables_.Add(
+      engine::Broker::Receive<WeaponButton::ClickMessage>().Subscribe([this](const WeaponButton::ClickMessage&) {
+        if (model_) model_->ForceChangeWeapon(AttackType::DozerozBomb);
+      }));
   disposables_.Add(engine::Broker::Receive<PlaceCubeMessage>().Subscribe([this](const PlaceCubeMessage&) {
     if (model_) model_->ForceChangeWeapon(AttackType::NoAttack);
   }));

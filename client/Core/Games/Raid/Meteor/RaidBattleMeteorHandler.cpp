@@ -153,7 +153,8 @@ void RaidBattleMeteorHandler::OnStart() {
       .Subscribe([this](const RemoteMeteorEvent& e) {
         if (e.state == nullptr) return;
         if (const char* why = judge_->PowerRefusal(e.attackType, e.power)) {
-          engine::Debug::LogWarning("raid: refused a meteor of uid {} (power {}): {}", e.state->UserData().UID(), e.power, why);
+          engine::Debug::LogWarning("raid: refused a meteor of uid {} (power {}): {}", e.state->UserData().UID(),
+                                    e.power, why);
           return;
         }
         Attack(e.attackType, e.state->SharedUserData(), AttackerPose::Of(e.state->Root()), e.power, e.randomSeed,
