@@ -278,7 +278,7 @@ TEST_F(AreaScreenShotTest, ARefusedUploadShowsItsErrorAndNeverTheSuccess) {
   EXPECT_EQ(messages, (std::vector<std::string>{Text("SCREEN_SHOT_UPLOAD_FAILED_MESSAGE")}));
   EXPECT_NE(std::find(shown_.begin(), shown_.end(), "No uploads today"), shown_.end())
       << "the server's note is shown";
-  auto page = Await(ScreenshotAPIService::RequestScreenshotsAsync(1, {}));
+  auto page = Await(ServiceLocator::Get<ScreenshotAPIService>()->RequestScreenshotsAsync(1, {}));
   EXPECT_EQ(page.screenshots_size(), 0);
 }
 

@@ -1,6 +1,5 @@
 #include "Core/UI/ScreenShot/ScreenshotCameras.h"
 
-#include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/Players/Input/MobileInputHandlerForMultiple.h"
 
 #include "engine/Core/FrameLoop.h"
@@ -12,13 +11,6 @@
 
 namespace hv {
 
-namespace {
-
-bool IsTouchInput() {
-  return ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType() == InputHandlerType::Mobile;
-}
-
-}  // namespace
 
 engine::Vector3 ScreenshotCameraTransformController::NextVelocity(engine::Vector3 prev, engine::Vector3 d, float speed) {
   const float length = d.magnitude();
@@ -38,7 +30,7 @@ bool ScreenshotCameraTransformController::IsMoving() const {
 
 void ScreenshotCameraTransformController::OnEnable() {
   inputHandler_.reset();
-  if (MobileInputView* view = mobileInputView_.Get(); view && IsTouchInput()) {
+  if (MobileInputView* view = mobileInputView_.Get(); view && touch_) {
     std::vector<InputButton*> buttons;
     std::vector<InputAxes*> axes;
     for (const auto& b : view->InputButtons) {
@@ -104,7 +96,7 @@ void ScreenshotCameraZoomController::OnEnable() {
   zoomCoef_ = 1.f;
   deltaCoef_ = 0.f;
   pinch_.reset();
-  if (IsTouchInput()) pinch_ = std::make_unique<MobileCameraZoomInputHandler>(1.f, minCoef, maxCoef);
+  if (touch_) pinch_ = std::make_unique<MobileCameraZoomInputHandler>(1.f, minCoef, maxCoef);
   if (engine::RigCamera* camera = virtualCamera_.Get()) initialFieldOfView_ = camera->fieldOfView;
 }
 

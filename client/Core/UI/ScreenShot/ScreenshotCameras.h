@@ -45,8 +45,12 @@ class ScreenshotCameraTransformController : public engine::Behaviour {
     viewpointAxis_ = std::move(viewpointAxis);
   }
 
-  // The mode view's on-screen controls, read on touch input; before enabling.
-  void Bind(MobileInputView* mobileInputView) { mobileInputView_ = mobileInputView; }
+  // The mode view's on-screen controls, read when `touch` (the touch input's in use);
+  // before enabling.
+  void Bind(MobileInputView* mobileInputView, bool touch) {
+    mobileInputView_ = mobileInputView;
+    touch_ = touch;
+  }
 
   bool EnabledRotate = true;
   bool EnabledMovement = true;
@@ -73,6 +77,7 @@ class ScreenshotCameraTransformController : public engine::Behaviour {
   engine::Ref<engine::RigCamera> virtualCamera_;
   std::function<engine::Vector2()> viewpointAxis_;
   engine::Ref<MobileInputView> mobileInputView_;
+  bool touch_ = false;
   // The touch controls' source while enabled on touch input; none on the desktop.
   std::unique_ptr<IInputHandler> inputHandler_;
   engine::Vector3 prevMovement_;
@@ -83,6 +88,8 @@ class ScreenshotCameraZoomController : public engine::Behaviour {
   static constexpr float WheelSensitivity = 0.1f * 0.25f;
 
   void SetRigCamera(engine::RigCamera* virtualCamera) { virtualCamera_ = virtualCamera; }
+  // Whether the touch input's in use (a pinch zooms, not the wheel); before enabling.
+  void SetTouchInput(bool touch) { touch_ = touch; }
 
   float maxCoef = 1.5f;
   float minCoef = 0.5f;
@@ -105,6 +112,7 @@ class ScreenshotCameraZoomController : public engine::Behaviour {
   engine::Ref<engine::RigCamera> virtualCamera_;
   // The pinch while enabled on touch input; the wheel otherwise.
   std::unique_ptr<MobileCameraZoomInputHandler> pinch_;
+  bool touch_ = false;
   float initialFieldOfView_ = 60.f;
   float zoomCoef_ = 1.f;
   float deltaCoef_ = 0.f;

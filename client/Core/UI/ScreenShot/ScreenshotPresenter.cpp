@@ -26,14 +26,42 @@ void ScreenshotPresenter::SetParts(Parts parts) {
   playerStatusUIEventHandler_ = parts.playerStatusUIEventHandler;
   cameraFocus_ = parts.cameraFocus;
   droneCamera_ = parts.droneCamera;
+  HandServices();
   focusConnection_.Clear();
   if (parts.cameraFocus) {
     parts.cameraFocus->OnFocus().Subscribe([this](engine::Vector2 at) { OnFocus(at); }).AddTo(focusConnection_);
   }
   modeViewFactory_ = std::move(parts.modeView);
   resultViewFactory_ = std::move(parts.resultView);
+  MakeImpl();
+}
+
+void ScreenshotPresenter::Construct(ScreenshotOptionService* options, IVibrationService* vibration,
+                                    InputSettingsRepository* inputSettings, DialogService* dialogs,
+                                    ScreenshotService* shots, ScreenshotAPIService* uploads,
+                                    ILocalizationService* texts, LockFunctionService* locks,
+                                    SettingsService* settings) {
+  options_ = options;
+  vibration_ = vibration;
+  inputSettings_ = inputSettings;
+  dialogs_ = dialogs;
+  settings_ = settings;
+  implServices_ = {shots, uploads, dialogs, texts, locks};
+  HandServices();
+  // The scope may inject after the parts were set; a strategy a test set stays.
+  if (!screenShotImpl_) MakeImpl();
+}
+
+void ScreenshotPresenter::HandServices() {
+  if (!options_) return;
+  if (CameraFocus* focus = cameraFocus_.Get()) focus->SetOptions(options_);
+  if (WebGLScreenShotCameraController* drone = droneCamera_.Get()) drone->SetServices(inputSettings_, settings_);
+}
+
+void ScreenshotPresenter::MakeImpl() {
+  if (!implServices_.shots) return;
   if (screenShotImpl_) screenShotImpl_->Dispose();
-  screenShotImpl_ = std::make_unique<ScreenshotWinMacImpl>(resultViewFactory_);
+  screenShotImpl_ = std::make_unique<ScreenshotWinMacImpl>(resultViewFactory_, implServices_);
 }
 
 void ScreenshotPresenter::OnClickedScreenShotModeButton() {
@@ -98,10 +126,13 @@ void ScreenshotPresenter::EnabledScreenShotMode() {
   inputSettings_->AddMovableFilterCount();
   if (engine::SceneObject* touch = view->MobileView()) touch->SetActive(IsMobileInput());
   if (screenShotCameraController_) {
-    screenShotCameraController_->Bind(view->MobileInput());
+    screenShotCameraController_->Bind(view->MobileInput(), IsMobileInput());
     screenShotCameraController_->SetEnabled(true);
   }
-  if (screenShotCameraZoomController_) screenShotCameraZoomController_->SetEnabled(true);
+  if (screenShotCameraZoomController_) {
+    screenShotCameraZoomController_->SetTouchInput(IsMobileInput());
+    screenShotCameraZoomController_->SetEnabled(true);
+  }
   if (playerStatusUIEventHandler_) playerStatusUIEventHandler_->SetEnabled(false);
 }
 

@@ -9,7 +9,7 @@
 //
 //   auto* presenter = hud->AddComponent<hv::ScreenshotPresenter>();
 //   presenter->SetParts({.inGameUIController = hud, .screenShotCameraController = free, ...});
-//   // the HUD's scope calls Construct(options, vibration, inputSettings, dialogs)
+//   // the HUD's scope calls Construct(options, vibration, inputSettings, dialogs, ...)
 //   button->onClick.AddListener([presenter] { presenter->OnClickedScreenShotModeButton(); });
 //
 // Captures run until their card has closed, also after the mode ended; they end with
@@ -39,14 +39,11 @@ namespace hv {
 class ScreenshotPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   HV_INJECT(AppService<ScreenshotOptionService>, AppService<IVibrationService>, AppService<InputSettingsRepository>,
-            AppService<DialogService>)
+            AppService<DialogService>, AppService<ScreenshotService>, AppService<ScreenshotAPIService>,
+            AppService<ILocalizationService>, AppService<LockFunctionService>, AppService<SettingsService>)
   void Construct(ScreenshotOptionService* options, IVibrationService* vibration, InputSettingsRepository* inputSettings,
-                 DialogService* dialogs) {
-    options_ = options;
-    vibration_ = vibration;
-    inputSettings_ = inputSettings;
-    dialogs_ = dialogs;
-  }
+                 DialogService* dialogs, ScreenshotService* shots, ScreenshotAPIService* uploads,
+                 ILocalizationService* texts, LockFunctionService* locks, SettingsService* settings);
   // The lens the mode opens with: half the focus camera's longest (69.5 mm).
   static constexpr float InitialFocalLengthRatio = 0.5f;
   using ModeViewFactory = std::function<ScreenShotModeView*()>;
@@ -92,6 +89,10 @@ class ScreenshotPresenter : public engine::Behaviour, public engine::Injectable 
   bool IsMobileInput() const;
   // Leaves the mode without the tap feedback (also at destroy).
   void Leave();
+  // The desktop's strategy, once both the parts and the services are there.
+  void MakeImpl();
+  // Hands the services on to the parts that read them.
+  void HandServices();
 
   engine::Ref<InGameUIController> inGameUIController_;
   engine::Ref<ScreenshotCameraTransformController> screenShotCameraController_;
@@ -109,6 +110,8 @@ class ScreenshotPresenter : public engine::Behaviour, public engine::Injectable 
   IVibrationService* vibration_ = nullptr;
   InputSettingsRepository* inputSettings_ = nullptr;
   DialogService* dialogs_ = nullptr;
+  SettingsService* settings_ = nullptr;
+  ScreenshotWinMacImpl::Services implServices_;
 };
 
 }  // namespace hv

@@ -159,7 +159,10 @@ class ScreenshotPresenterTest : public testing::SessionFixture {
     zoom->SetEnabled(false);
     presenter = hudObject->AddComponent<ScreenshotPresenter>();
     presenter->Construct(ServiceLocator::Get<ScreenshotOptionService>(), vibrations,
-                         ServiceLocator::Get<InputSettingsRepository>(), ServiceLocator::Get<DialogService>());
+                         ServiceLocator::Get<InputSettingsRepository>(), ServiceLocator::Get<DialogService>(),
+                         ServiceLocator::Get<ScreenshotService>(), ServiceLocator::Get<ScreenshotAPIService>(),
+                         ServiceLocator::Get<ILocalizationService>(), ServiceLocator::Get<LockFunctionService>(),
+                         ServiceLocator::Get<SettingsService>());
     presenter->SetParts({.inGameUIController = hud,
                          .screenShotCameraController = free,
                          .screenShotCameraZoomController = zoom,
@@ -260,7 +263,7 @@ TEST_F(ScreenshotPresenterTest, AShotIsSavedUploadedListedAndSavedToTheAlbum) {
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return ref && ref->MessageText()->text() == "Uploaded"; }));
 
   // The server lists the uploaded picture, which is the 16:9 PNG of the screen.
-  auto page = Await(ScreenshotAPIService::RequestScreenshotsAsync(1, {}));
+  auto page = Await(ServiceLocator::Get<ScreenshotAPIService>()->RequestScreenshotsAsync(1, {}));
   ASSERT_TRUE(page.success());
   ASSERT_EQ(page.screenshots_size(), 1);
   EXPECT_FALSE(page.has_nextpageid());

@@ -47,6 +47,7 @@ class DroneCameraTest : public ::testing::Test {
                      .screenShotCamera = view,
                      .shortcutView = shortcutView,
                      .shortcutCameras = [this] { return &shortcuts; }});
+    drone->SetServices(ServiceLocator::Get<InputSettingsRepository>(), ServiceLocator::Get<SettingsService>());
     drone->SetEnabled(false);
     droneObject->SetActive(true);
   }
