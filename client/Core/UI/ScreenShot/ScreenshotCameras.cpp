@@ -46,6 +46,7 @@ void ScreenshotCameraTransformController::OnEnable() {
     transform().SetPositionAndRotation(target->position(), target->rotation());
   }
   prevMovement_ = {};
+  if (engine::Collider* collider = collider_.Get()) collider->SetEnabled(true);
   if (engine::RigCamera* camera = virtualCamera_.Get()) {
     camera->SetFollow(&transform());
     camera->followOffset = {0, 0, 0};
@@ -56,6 +57,8 @@ void ScreenshotCameraTransformController::OnEnable() {
 
 void ScreenshotCameraTransformController::OnDisable() {
   inputHandler_.reset();
+  if (engine::Collider* collider = collider_.Get()) collider->SetEnabled(false);
+  if (engine::RigidBody* body = body_.Get()) body->SetVelocity({});
   if (engine::RigCamera* camera = virtualCamera_.Get()) camera->SetEnabled(false);
 }
 
@@ -76,9 +79,13 @@ void ScreenshotCameraTransformController::OnUpdate() {
     }
     const engine::Vector3 d = transform().forward() * m.y + transform().up() * v + transform().right() * m.x;
     prevMovement_ = NextVelocity(prevMovement_, d, speed);
-    transform().SetPosition(transform().position() + prevMovement_ * dt);
+    if (engine::RigidBody* body = body_.Get()) {
+      body->SetVelocity(prevMovement_);  // the physics step moves it, and walls stop it
+    } else {
+      transform().SetPosition(transform().position() + prevMovement_ * dt);
+    }
   } else {
-    prevMovement_ = {};
+    prevMovement_ = {};  // the body keeps the velocity it had
   }
   if (EnabledRotate && viewpointAxis_) {
     const engine::Vector2 a = viewpointAxis_();

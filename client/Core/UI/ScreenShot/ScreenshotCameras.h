@@ -6,6 +6,7 @@
 // restored).
 //
 //   free->SetParts(&mainCamera->transform(), freeRigCamera, viewpointInput);
+//   free->SetBody(body, collider);   // a dynamic body without gravity, on the same object
 //   zoom->SetRigCamera(freeRigCamera);
 //   free->SetEnabled(true); zoom->SetEnabled(true);
 //
@@ -14,8 +15,9 @@
 // the camera's right); the wheel zooms, not while a gamepad is connected. On touch
 // input the mode view's on-screen controls fly it (the "Movement" stick, the
 // "CameraDollyUp" and "CameraDollyDown" buttons, bound before enabling) and a
-// two-finger pinch zooms. Moves are kinematic: the camera flies through the world.
-// Main thread only.
+// two-finger pinch zooms. With a body the camera moves as that body, by its velocity,
+// and collides with the world (its collider is on exactly while the controller is);
+// without one it moves its transform. Main thread only.
 
 #include "Core/Players/Camera/CameraZoom.h"
 #include "Core/Players/Camera/IViewpointInputHandler.h"
@@ -25,6 +27,8 @@
 #include "engine/CameraRig/RigCamera.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/RigidBody.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/Transform.h"
@@ -43,6 +47,12 @@ class ScreenshotCameraTransformController : public engine::Behaviour {
     targetCamera_ = targetCamera;
     virtualCamera_ = virtualCamera;
     viewpointAxis_ = std::move(viewpointAxis);
+  }
+
+  void SetBody(engine::RigidBody* body, engine::Collider* collider) {
+    body_ = body;
+    collider_ = collider;
+    if (collider) collider->SetEnabled(enabled());
   }
 
   // The mode view's on-screen controls, read when `touch` (the touch input's in use);
@@ -78,6 +88,8 @@ class ScreenshotCameraTransformController : public engine::Behaviour {
   std::function<engine::Vector2()> viewpointAxis_;
   engine::Ref<MobileInputView> mobileInputView_;
   bool touch_ = false;
+  engine::Ref<engine::RigidBody> body_;
+  engine::Ref<engine::Collider> collider_;
   // The touch controls' source while enabled on touch input; none on the desktop.
   std::unique_ptr<IInputHandler> inputHandler_;
   engine::Vector3 prevMovement_;

@@ -40,12 +40,13 @@ void ScreenshotPresenter::Construct(ScreenshotOptionService* options, IVibration
                                     InputSettingsRepository* inputSettings, DialogService* dialogs,
                                     ScreenshotService* shots, ScreenshotAPIService* uploads,
                                     ILocalizationService* texts, LockFunctionService* locks,
-                                    SettingsService* settings) {
+                                    SettingsService* settings, AVPlayerService* av) {
   options_ = options;
   vibration_ = vibration;
   inputSettings_ = inputSettings;
   dialogs_ = dialogs;
   settings_ = settings;
+  av_ = av;
   implServices_ = {shots, uploads, dialogs, texts, locks};
   HandServices();
   // The scope may inject after the parts were set; a strategy a test set stays.
@@ -65,7 +66,7 @@ void ScreenshotPresenter::MakeImpl() {
 }
 
 void ScreenshotPresenter::OnClickedScreenShotModeButton() {
-  vibration_->Vibrate(VibrationType::Selection);
+  if (av_) av_->Tap();
   EnabledScreenShotMode();
 }
 
@@ -151,7 +152,6 @@ void ScreenshotPresenter::Leave() {
   if (auto* input = ServiceLocator::TryGet<InputSettingsRepository>()) input->SubMovableFilterCount();
   if (screenShotCameraController_) screenShotCameraController_->SetEnabled(false);
   if (screenShotCameraZoomController_) screenShotCameraZoomController_->SetEnabled(false);
-  if (WebGLScreenShotCameraController* drone = droneCamera_.Get(); drone && drone->enabled()) drone->SetEnabled(false);
   if (auto* options = ServiceLocator::TryGet<ScreenshotOptionService>()) options->Clear();
   if (playerStatusUIEventHandler_) playerStatusUIEventHandler_->SetEnabled(true);
 }
@@ -176,12 +176,13 @@ bool ScreenshotPresenter::CanMovement() const {
 }
 
 void ScreenshotPresenter::OnUpdate() {
-  if (!IsEnabledScreenShotMode()) return;
+  // The drone chord works with the mode on or off.
   if (WebGLScreenShotCameraController* drone = droneCamera_.Get();
       drone && engine::Input::GetKey(engine::Key::LeftShift) && engine::Input::GetKeyDown(engine::Key::Tab)) {
     drone->SetScreenShotModeViewInstance(screenShotModeViewInstance_.Get());
     drone->SetEnabled(!drone->enabled());
   }
+  if (!IsEnabledScreenShotMode()) return;
   if (screenShotCameraZoomController_) screenShotCameraZoomController_->EnabledZooom = CanZoom();
   if (screenShotCameraController_) {
     screenShotCameraController_->EnabledRotate = CanRotateViewpoint();

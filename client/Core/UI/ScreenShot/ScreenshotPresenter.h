@@ -2,10 +2,10 @@
 // ScreenshotPresenter: the screenshot mode of a world. Entering shows a fresh mode
 // overlay, sets the HUD's ScreenShot state, blocks the character's movement, enables
 // the free camera and its zoom and makes the screenshot options; leaving undoes each
-// once. While the mode is on it hands the cameras their permissions every frame and
-// feeds the zoom label; Left Shift held with Tab pressed switches the drone camera on
-// and off; each shutter tap runs one capture through the platform
-// strategy (the desktop's here).
+// once (the drone camera stays as it is). While the mode is on it hands the cameras
+// their permissions every frame and feeds the zoom label; Left Shift held with Tab
+// pressed switches the drone camera on and off, with the mode on or off; each shutter
+// tap runs one capture through the platform strategy (the desktop's here).
 //
 //   auto* presenter = hud->AddComponent<hv::ScreenshotPresenter>();
 //   presenter->SetParts({.inGameUIController = hud, .screenShotCameraController = free, ...});
@@ -18,6 +18,7 @@
 #include "AV/IVibrationService.h"
 #include "Base/AppService.h"
 #include "Core/Services/InputSettings/InputSettingsRepository.h"
+#include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/UI/Hud/InGameUIController.h"
 #include "Core/UI/ScreenShot/CameraFocus.h"
 #include "Core/UI/ScreenShot/ScreenShotModeView.h"
@@ -40,10 +41,12 @@ class ScreenshotPresenter : public engine::Behaviour, public engine::Injectable 
  public:
   HV_INJECT(AppService<ScreenshotOptionService>, AppService<IVibrationService>, AppService<InputSettingsRepository>,
             AppService<DialogService>, AppService<ScreenshotService>, AppService<ScreenshotAPIService>,
-            AppService<ILocalizationService>, AppService<LockFunctionService>, AppService<SettingsService>)
+            AppService<ILocalizationService>, AppService<LockFunctionService>, AppService<SettingsService>,
+            AppService<AVPlayerService>)
   void Construct(ScreenshotOptionService* options, IVibrationService* vibration, InputSettingsRepository* inputSettings,
                  DialogService* dialogs, ScreenshotService* shots, ScreenshotAPIService* uploads,
-                 ILocalizationService* texts, LockFunctionService* locks, SettingsService* settings);
+                 ILocalizationService* texts, LockFunctionService* locks, SettingsService* settings,
+                 AVPlayerService* av);
   // The lens the mode opens with: half the focus camera's longest (69.5 mm).
   static constexpr float InitialFocalLengthRatio = 0.5f;
   using ModeViewFactory = std::function<ScreenShotModeView*()>;
@@ -111,6 +114,7 @@ class ScreenshotPresenter : public engine::Behaviour, public engine::Injectable 
   InputSettingsRepository* inputSettings_ = nullptr;
   DialogService* dialogs_ = nullptr;
   SettingsService* settings_ = nullptr;
+  AVPlayerService* av_ = nullptr;
   ScreenshotWinMacImpl::Services implServices_;
 };
 

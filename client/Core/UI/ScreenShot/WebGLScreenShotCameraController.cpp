@@ -242,8 +242,8 @@ void WebGLScreenShotCameraController::ChangeDroneRotateSpeed() {
 void WebGLScreenShotCameraController::SwitchNamePlateVisible() {
   SettingsService* settings = settings_;
   if (!settings) return;
-  // Name plates show unless the user turned them off.
-  settings->SetBool(SettingsKey::NamePlateVisible, !settings->GetBool(SettingsKey::NamePlateVisible, true));
+  // The drone's switch reads an unset setting as off, so its first press turns them on.
+  settings->SetBool(SettingsKey::NamePlateVisible, !settings->GetBool(SettingsKey::NamePlateVisible, false));
 }
 
 void WebGLScreenShotCameraController::ChangeCameraByKey() {

@@ -156,13 +156,13 @@ TEST_F(DroneCameraTest, AShortcutKeyShowsTheWorldCameraAndAFlightKeyHandsOverAtI
   EXPECT_EQ(drone->CurrentLive(), Drone::Live::Drone);
 }
 
-TEST_F(DroneCameraTest, BackspaceSwitchesNamePlatesThatShowUnlessTurnedOff) {
+TEST_F(DroneCameraTest, BackspaceSwitchesNamePlatesReadingAnUnsetSettingAsOff) {
   auto* settings = ServiceLocator::Get<SettingsService>();
   drone->SetEnabled(true);
   Press(Key::Backspace);
-  EXPECT_FALSE(settings->GetBool(SettingsKey::NamePlateVisible, true));
-  Press(Key::Delete);
   EXPECT_TRUE(settings->GetBool(SettingsKey::NamePlateVisible, false));
+  Press(Key::Delete);
+  EXPECT_FALSE(settings->GetBool(SettingsKey::NamePlateVisible, true));
 }
 
 TEST(DroneDirectionsTest, LevelFlightFlattensForwardAndUp) {
