@@ -216,10 +216,10 @@ void DevServer::Start() {
     impl_->context.accounts.AddWorldInfoPart([this](std::int32_t ownerId, Json& answer) {
       answer["facilities"] = impl_->context.economy.FacilitiesOf(ownerId);
     });
-    impl_->context.presents.SetCurrencyCredit(
-        [this](std::int32_t userId, const std::string& currency, std::int32_t amount) {
-          return impl_->context.economy.Credit(userId, currency, amount);
-        });
+    impl_->context.presents.SetPrizeGrant([this](std::int32_t userId, const std::string& type,
+                                                 const std::string& id, std::int32_t quantity) {
+      return impl_->context.economy.GrantPrize(userId, type, id, quantity);
+    });
   }
   impl_->Accept();
   impl_->running = true;

@@ -133,6 +133,11 @@ class FortressEconomy {
   // free gems) to `userId`'s wallet, as a claimed prize does; false, changing nothing,
   // for another currency or an amount below 1.
   bool Credit(std::int32_t userId, const std::string& currency, std::int32_t amount);
+  // Gives a claimed prize: a "currency" prize as Credit does, an "emote" or avatar item
+  // ("avatar", "item") of the shops to what `userId` owns (one is enough; owning it
+  // already is no failure); false, changing nothing, for another kind or an unknown id.
+  bool GrantPrize(std::int32_t userId, const std::string& prizeType, const std::string& prizeId,
+                  std::int32_t quantity);
 
  private:
   // One account's state: its JSON document, as saved.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 namespace hv::devserver {
@@ -85,6 +86,17 @@ const Json* FindSellable(const Json& lineup, const std::string& id) {
 
 bool IsAvatarType(const std::string& type) { return type == "avatar" || type == "item"; }
 
+// An emote or an avatar item of the shops, by its type and id.
+bool IsShopPrize(const std::string& type, const std::string& id) {
+  if (type == "emote") {
+    return std::any_of(std::begin(kEmotes), std::end(kEmotes), [&](const SampleEmote& e) { return id == e.id; });
+  }
+  if (!IsAvatarType(type)) return false;
+  const Json lineup = SampleLineup();
+  const Json* item = FindSellable(lineup, id);
+  return item != nullptr && (*item)["type"] == type;
+}
+
 // Ids of the array, as strings.
 bool Contains(const Json& list, const std::string& id) {
   return list.is_array() && std::find(list.begin(), list.end(), id) != list.end();
@@ -118,6 +130,18 @@ void FortressEconomy::GrantShopItem(State& state, const std::string& type, const
   if (list == nullptr || OwnsShopItem(state, type, id)) return;
   if (!state.doc.contains(list)) state.doc[list] = Json::array();
   state.doc[list].push_back(id);
+}
+
+bool FortressEconomy::GrantPrize(std::int32_t userId, const std::string& prizeType, const std::string& prizeId,
+                                 std::int32_t quantity) {
+  if (prizeType == "currency") return Credit(userId, prizeId, quantity);
+  if (quantity < 1 || !IsShopPrize(prizeType, prizeId)) return false;
+  std::lock_guard lock(mutex_);
+  State& state = Load(userId);
+  if (OwnsShopItem(state, prizeType, prizeId)) return true;
+  GrantShopItem(state, prizeType, prizeId);
+  Save(state);
+  return true;
 }
 
 Json FortressEconomy::OwnedEmoteItems(const State& state) {

@@ -147,6 +147,28 @@ TEST_F(FortressShopsTest, BoughtEmotesAreOwnedInBothShopsAndInTheUserDetail) {
   EXPECT_EQ(Call("ShopEmotePurchaseRequest", {{"emoteId", "bow"}})["note"], "not enough gems");
 }
 
+TEST_F(FortressShopsTest, AClaimedPrizeIsGivenOnceAndOnlyWhenTheShopsKnowIt) {
+  struct Case {
+    const char* type;
+    const char* id;
+    std::int32_t quantity;
+    bool given;
+  };
+  for (const Case& c : {Case{"emote", "wave", 1, true}, Case{"emote", "wave", 1, true},  // owned already: no failure
+                        Case{"item", "item-sample_hat", 1, true}, Case{"currency", "gold", 25, true},
+                        Case{"emote", "moonwalk", 1, false}, Case{"avatar", "item-sample_hat", 1, false},
+                        Case{"character", "ch_001", 1, false}, Case{"emote", "bow", 0, false}}) {
+    EXPECT_EQ(economy_->GrantPrize(1001, c.type, c.id, c.quantity), c.given) << c.type << " " << c.id;
+  }
+  Json detail = Json::object();
+  economy_->FillUserDetail(1001, detail);
+  EXPECT_EQ(detail["emotes"]["items"], Json::parse(R"([{"emoteId": "wave", "emoteName": "Wave"}])"));
+  EXPECT_EQ(Buy("item-sample_hat")["note"], "you own this item already");
+  const int gold = Call("WalletBalanceGetRequest")["wallet"]["gold"];
+  const int others = Call("WalletBalanceGetRequest", {}, "b")["wallet"]["gold"];
+  EXPECT_EQ(gold - others, 25);
+}
+
 TEST_F(FortressShopsTest, GachaDrawsForGemsOrAgainstAFreeDrawReservation) {
   const Json list = Call("GachaListRequest")["gachaList"];
   ASSERT_EQ(list.size(), 2u);

@@ -230,9 +230,9 @@ void PresentBox::Register(ApiDispatcher& api, AccountOfToken accountOfToken) {
   }
 }
 
-void PresentBox::SetCurrencyCredit(CurrencyCredit credit) {
+void PresentBox::SetPrizeGrant(PrizeGrant grant) {
   std::lock_guard lock(mutex_);
-  credit_ = std::move(credit);
+  grant_ = std::move(grant);
 }
 
 std::int32_t PresentBox::Add(std::int32_t userId, const Json& present, const Json& prizeBox) {
@@ -309,12 +309,13 @@ Json PresentBox::Claim(std::int32_t userId, std::int32_t presentId) {
     }
     const Json items = row->prizeBox.value("prizeItems", Json::array());
     for (const Json& item : items.is_array() ? items : Json::array()) {
-      if (!item.is_object() || item.value("prizeType", "") != "currency") continue;
-      const std::string currency = item.value("prizeId", "");
-      const std::int32_t amount = item.value("quantity", 0);
-      if (credit_ && !credit_(userId, currency, amount)) {
-        engine::Debug::LogWarning("devserver: present {} pays {} {}, which no wallet keeps", presentId, amount,
-                                  currency);
+      if (!item.is_object()) continue;
+      const std::string type = item.value("prizeType", "");
+      const std::string id = item.value("prizeId", "");
+      const std::int32_t quantity = item.value("quantity", 0);
+      if (grant_ && !grant_(userId, type, id, quantity)) {
+        engine::Debug::LogWarning("devserver: present {} gives {} {} of {}, which no account keeps", presentId,
+                                  quantity, id, type);
       }
     }
     store_->Exec("COMMIT");

@@ -5,8 +5,9 @@
 // answers its prize box; a second claim, an expired present, or an id that is not one of
 // the signed-in account's presents answers success false with a note (another account's
 // present reads as unknown, so that ids say nothing about other accounts). A claim
-// credits its prize box's "currency" prizes to the account's wallet (SetCurrencyCredit)
-// in the transaction that marks the present received, so a prize is paid once.
+// grants every prize of its prize box (currency to the wallet, an emote or an avatar
+// item to what the account owns: SetPrizeGrant) in the transaction that marks the
+// present received, so a prize is given once.
 //
 //   PresentBox presents(dataDir);                          // "<data dir>/presents.db"
 //   presents.Register(api, [&](std::string_view token) { return accounts.UserIdForToken(token); });
@@ -42,10 +43,12 @@ class PresentBox {
   PresentBox& operator=(const PresentBox&) = delete;
 
   void Register(ApiDispatcher& api, AccountOfToken accountOfToken);
-  // Who pays out the currency prizes of a claim: (user id, currency, amount), false
-  // when it keeps no such currency. Without one the claim only marks the present.
-  using CurrencyCredit = std::function<bool(std::int32_t userId, const std::string& currency, std::int32_t amount)>;
-  void SetCurrencyCredit(CurrencyCredit credit);
+  // Who gives the prizes of a claim: (user id, prize type, prize id, quantity), false
+  // for a prize it keeps nothing of. An error from it leaves the present unclaimed.
+  // Without one the claim only marks the present.
+  using PrizeGrant = std::function<bool(std::int32_t userId, const std::string& prizeType,
+                                       const std::string& prizeId, std::int32_t quantity)>;
+  void SetPrizeGrant(PrizeGrant grant);
 
   // Adds a present for `userId` and returns its id. `present` is a Present message in
   // its JSON form (its id and `received` are set here), `prizeBox` a PrizeBox.
@@ -63,7 +66,7 @@ class PresentBox {
   std::mutex mutex_;
   std::unique_ptr<Store> store_;
   AccountOfToken accountOfToken_;
-  CurrencyCredit credit_;
+  PrizeGrant grant_;
 };
 
 }  // namespace hv::devserver

@@ -87,35 +87,35 @@ TEST_F(PresentBoxTest, ANewAccountClaimsEachOfItsWelcomePresentsOnceAndNoOneElse
   EXPECT_FALSE(List("b")["presents"][0]["received"]);
 }
 
-TEST_F(PresentBoxTest, AClaimPaysItsCurrencyPrizesOnceAndOtherPrizesNothing) {
+TEST_F(PresentBoxTest, AClaimGivesEveryPrizeOfItsBoxOnce) {
   auto box = Open();
   std::map<std::string, int> paid;
-  box->SetCurrencyCredit([&](std::int32_t userId, const std::string& currency, std::int32_t amount) {
+  box->SetPrizeGrant([&](std::int32_t userId, const std::string& type, const std::string& id, std::int32_t amount) {
     EXPECT_EQ(userId, 1001);
-    paid[currency] += amount;
+    paid[type + ":" + id] += amount;
     return true;
   });
   const Json listed = List("a");
   ASSERT_EQ(listed["presents"].size(), 3u);
   for (const Json& present : listed["presents"]) ASSERT_TRUE(Claim("a", present["id"])["success"]);
-  EXPECT_EQ(paid, (std::map<std::string, int>{{"gem", 50}, {"gold", 500}})) << "the emote is no currency";
+  EXPECT_EQ(paid, (std::map<std::string, int>{{"currency:gem", 50}, {"currency:gold", 500}, {"emote:wave", 1}}));
   EXPECT_FALSE(Claim("a", listed["presents"][0]["id"])["success"]);
-  EXPECT_EQ(paid["gold"], 500) << "paid once";
+  EXPECT_EQ(paid["currency:gold"], 500) << "paid once";
 
   // A payment that fails leaves the present unclaimed, to claim again.
   const Json coins = {{"prizeType", "currency"}, {"prizeId", "gold"}, {"quantity", 7}};
   const int later =
       box->Add(1001, {{"title", "More coins"}, {"type", "currency"}}, {{"prizeItems", Json::array({coins})}});
-  box->SetCurrencyCredit([](std::int32_t, const std::string&, std::int32_t) -> bool {
+  box->SetPrizeGrant([](std::int32_t, const std::string&, const std::string&, std::int32_t) -> bool {
     throw std::runtime_error("wallet unavailable");
   });
   EXPECT_FALSE(Claim("a", later)["success"]);
-  box->SetCurrencyCredit([&](std::int32_t, const std::string& currency, std::int32_t amount) {
-    paid[currency] += amount;
+  box->SetPrizeGrant([&](std::int32_t, const std::string& type, const std::string& id, std::int32_t amount) {
+    paid[type + ":" + id] += amount;
     return true;
   });
   EXPECT_TRUE(Claim("a", later)["success"]);
-  EXPECT_EQ(paid["gold"], 507);
+  EXPECT_EQ(paid["currency:gold"], 507);
 }
 
 TEST_F(PresentBoxTest, ClaimsOutliveARestartAndExpiredPresentsStayUnclaimed) {

@@ -160,7 +160,7 @@ TEST_F(StartupFlowTest, AFreshDeviceSignsUpRequestsTheWorldAndLogsOutToSignUp) {
   // Logging out forgets the account here and opens "SignUp".
   ASSERT_FALSE(ApiParameter::GetValue(ApiParameter::AtokenKey).empty());
   ClientShell::DisableAutoTap();
-  LogoutPresenter::Logout();
+  testing::LogOut();
   ASSERT_TRUE(RunUntil([] { return Find<SignUpPresenter>() != nullptr; })) << "logout did not open SignUp";
   EXPECT_TRUE(ApiParameter::GetValue(ApiParameter::AtokenKey).empty());
   EXPECT_FALSE(UserRepository::GetInstance() && UserRepository::GetInstance()->IsSignUp());

@@ -1,17 +1,10 @@
 #include "App/Models/TitleModel.h"
 
-#include "App/Scenes/SequentialSceneService.h"
-#include "App/Startup/StartupSteps.h"
-#include "Base/ServiceLocator.h"
 #include "Core/Services/SaveData/UserDataKey.h"
 #include "Core/Records/Scenes/FadeTransitionSceneData.h"
 #include "Core/Records/Scenes/TutorialSceneData.h"
-#include "Core/Players/Avatar/IAvatarRepository.h"
 #include "Core/Services/User/UserRepository.h"
-#include "Core/Services/QuarryKnights/QKUserDataService.h"
-#include "Core/Services/SaveData/SaveDataService.h"
 #include "Core/Services/User/AreaInformationService.h"
-#include "View/Scenes/SceneService.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
@@ -19,35 +12,45 @@
 
 namespace hv {
 
+// The waits run in static coroutines that hold the services, not the model.
 engine::Task<void> TitleModel::UnlockAllDefaultAvatars(engine::CancellationToken ct) {
-  auto& avatars = *ServiceLocator::Get<IAvatarRepository>();
-  std::vector<engine::Task<void>> loads;
-  for (const char* id : {"skin", "item"}) loads.push_back(avatars.SubscribeMasterDataByCollectionInfo(id, ct));
-  auto both = engine::WhenAll(std::move(loads));
-  co_await both;
-  if (!ct.IsCancellationRequested()) ServiceLocator::Get<IAvatarRepository>()->ForceUpdateAvatarInformation();
+  return UnlockAllDefaultAvatars(services_.avatars, std::move(ct));
 }
 
 engine::Task<void> TitleModel::LoadAreaAsync(std::string areaName) {
+  return LoadAreaAsync(services_, std::move(areaName));
+}
+
+engine::Task<void> TitleModel::LoadTutorialAsync() { return LoadTutorialAsync(services_); }
+
+engine::Task<void> TitleModel::UnlockAllDefaultAvatars(IAvatarRepository* avatars, engine::CancellationToken ct) {
+  std::vector<engine::Task<void>> loads;
+  for (const char* id : {"skin", "item"}) loads.push_back(avatars->SubscribeMasterDataByCollectionInfo(id, ct));
+  auto both = engine::WhenAll(std::move(loads));
+  co_await both;
+  if (!ct.IsCancellationRequested()) avatars->ForceUpdateAvatarInformation();
+}
+
+engine::Task<void> TitleModel::LoadAreaAsync(Services services, std::string areaName) {
   UserRepository::GetInstance()->SetCurrentAddress(std::make_shared<Address>(areaName, std::string()));
   engine::Debug::Log("world entry: requesting the world information of '{}'", areaName);
   auto asking = AreaInformationService::GetWorldInfo(areaName);
   co_await asking;
-  ServiceLocator::Get<StartupSteps>()->SetWorldEntryReached();
+  services.steps->SetWorldEntryReached();
   FixedLandscapeMode();
-  auto replacing = ServiceLocator::Get<SequentialSceneService>()->ReplaceAreaAsync(nullptr);
+  auto replacing = services.areas->ReplaceAreaAsync(nullptr);
   co_await replacing;
 }
 
-engine::Task<void> TitleModel::LoadTutorialAsync() {
+engine::Task<void> TitleModel::LoadTutorialAsync(Services services) {
   UserRepository::GetInstance()->SetCurrentAddress(std::make_shared<Address>(TutorialAreaName, std::string()));
   engine::Debug::Log("world entry: requesting the world information of '{}'", TutorialAreaName);
   auto asking = AreaInformationService::GetWorldInfo(TutorialAreaName);
   co_await asking;
-  ServiceLocator::Get<StartupSteps>()->SetWorldEntryReached();
+  services.steps->SetWorldEntryReached();
   FixedLandscapeMode();
-  auto replacing = ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<TutorialSceneData>(),
-                                                                          std::make_shared<FadeTransitionSceneData>());
+  auto replacing = services.scenes->ReplaceSceneAsync(std::make_shared<TutorialSceneData>(),
+                                                      std::make_shared<FadeTransitionSceneData>());
   co_await replacing;
 }
 
@@ -60,8 +63,7 @@ void TitleModel::GetProfileAsync() {
   auto detail = AreaInformationService::LatestUserInfo();
   if (!detail || !detail->has_userinfo()) return;
   const auto& info = detail->userinfo();
-  ServiceLocator::Get<SaveDataService>()->Save<std::string>(UserDataKey::GetProfileIconUrlKey(),
-                                                            info.profileimageurl());
+  services_.saveData->Save<std::string>(UserDataKey::GetProfileIconUrlKey(), info.profileimageurl());
   UserRepository::GetInstance()->SetProfileIconUrl(info.profileimageurl());
   UserRepository::GetInstance()->SetUsername(info.username());
 }
@@ -69,7 +71,7 @@ void TitleModel::GetProfileAsync() {
 void TitleModel::GetWalletInfoAsync() {
   auto detail = AreaInformationService::LatestUserInfo();
   if (!detail || !detail->has_wallet()) return;
-  auto* qk = ServiceLocator::Get<QKUserDataService>();
+  QKUserDataService* qk = services_.wallet;
   qk->SetGems(detail->wallet().gem());
   qk->SetGold(detail->wallet().gold());
   qk->SetBlue(detail->wallet().blue());

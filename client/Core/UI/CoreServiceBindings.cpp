@@ -3,6 +3,7 @@
 #include "Core/Players/PlayerBindings.h"
 #include "Core/UI/ScreenShot/DeviceGallery.h"
 #include "Core/UI/ScreenShot/ScreenCapture.h"
+#include "Core/UI/ScreenShot/ScreenshotOptionService.h"
 #include "Core/UI/VoiceChat/VoiceChatBindings.h"
 
 namespace hv {
@@ -14,6 +15,7 @@ void BindCoreServices() {
   ServiceLocator::Bind<IScreenCapture, RendererScreenCapture>();
   // The device gallery of this desktop: the album folder under the user's pictures.
   ServiceLocator::Bind<IDeviceGallery, FolderGallery>();
+  ServiceLocator::Bind<ICameraGazeOption, ScreenshotOptionService>();
 }
 
 }  // namespace hv

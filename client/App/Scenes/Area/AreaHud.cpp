@@ -728,6 +728,7 @@ class HudLifetimeScope : public engine::LifetimeScope {
     b.AddComponentFound<TwitterFollowRequestPresenter>();
     b.AddComponentFound<ScreenshotPresenter>();
     b.AddComponentFound<SettingsPresenter>();
+    b.AddComponentFound<LogoutPresenter>();
     b.AddComponentFound<AppVersionView>();
     b.AddComponentFound<AppVersionPresenter>();
     b.AddComponentFound<NameplateView>();

@@ -14,6 +14,8 @@
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/CameraRig/RigCamera.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/RigidBody.h"
 #include "engine/Scene/Layers.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Canvas.h"
@@ -321,6 +323,18 @@ void AddScreenShot(engine::SceneObject* root, engine::SceneObject* hud, engine::
   rigCamera->SetEnabled(false);
   free->SetEnabled(false);
   zoom->SetEnabled(false);
+  // It flies as a body of the physics world: walls stop it. No gravity, no turning by
+  // hits (the viewpoint drag turns it), swept so it cannot slip through thin walls.
+  auto* freeBody = cameraObject->AddComponent<engine::RigidBody>();
+  freeBody->SetUseGravity(false);
+  freeBody->SetDrag(0);
+  freeBody->SetConstraints(engine::RigidBodyConstraints::FreezeRotation);
+  freeBody->SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
+  auto* freeCollider = cameraObject->AddComponent<engine::SphereCollider>();
+  freeCollider->SetRadius(0.2f);
+  free->SetBody(freeBody, freeCollider);
+  // The focus camera's rays start inside it; they pass it by its layer too.
+  if (const int ignore = engine::Layers::NameToLayer("Ignore Raycast"); ignore >= 0) cameraObject->SetLayer(ignore);
   cameraObject->SetActive(true);
 
   auto* panel = hud->transform().Find("BasePanel") ? &hud->transform().Find("BasePanel")->object() : hud;
@@ -329,7 +343,7 @@ void AddScreenShot(engine::SceneObject* root, engine::SceneObject* hud, engine::
   OnUILayer(&button->object());
 
   // The drone: a body that flies, the view that follows it, and the view that shows
-  // the world's shortcut cameras; off until Left Shift and Tab in the mode.
+  // the world's shortcut cameras; off until Left Shift and Tab.
   auto* droneObject = engine::SceneObject::Create("DroneCamera", root);
   droneObject->SetActive(false);
   auto* body = engine::SceneObject::Create("DroneBody", root);

@@ -3,6 +3,7 @@
 // camera and its zoom, the name-plate and interface options, the shutter, the result
 // card, the album save, the upload and the gallery that lists it, and a refused upload.
 
+#include "Core/Players/Face/GazeController.h"
 #include "App/AppShellTestSupport.h"
 #include "App/Scenes/Title/TitleScenePresenter.h"
 #include "Base/Settings/SettingsService.h"
@@ -194,6 +195,17 @@ TEST_F(AreaScreenShotTest, AShotFramedInTheModeIsSavedToTheAlbumUploadedAndListe
   ui.Click(ui.FindByName("NameTagToggle"));
   engine::testing::RunFrames(2);
   EXPECT_GT(ShownNamePlates(), 0u);
+  // Looking at the camera off: no avatar turns its eyes to it; on again after.
+  auto* gaze = ServiceLocator::Get<ICameraGazeOption>();
+  ASSERT_TRUE(gaze->LookAtCamera());
+  ui.Click(ui.FindByName("LookAtCameraToggle"));
+  engine::testing::RunFrames(2);
+  EXPECT_FALSE(gaze->LookAtCamera());
+  ASSERT_NE(Find<GazeController>(), nullptr);
+  EXPECT_FALSE(Find<GazeController>()->ShouldLookAtMainCamera());
+  ui.Click(ui.FindByName("LookAtCameraToggle"));
+  engine::testing::RunFrames(2);
+  EXPECT_TRUE(gaze->LookAtCamera());
   ui.Click(ui.FindByName("UIInvisibleToggle"));
   engine::testing::RunFrames(2);
   EXPECT_THROW(ui.FindByName("ShutterButton"), engine::NotFoundException) << "hidden with the interface";
@@ -278,7 +290,7 @@ TEST_F(AreaScreenShotTest, ARefusedUploadShowsItsErrorAndNeverTheSuccess) {
   EXPECT_EQ(messages, (std::vector<std::string>{Text("SCREEN_SHOT_UPLOAD_FAILED_MESSAGE")}));
   EXPECT_NE(std::find(shown_.begin(), shown_.end(), "No uploads today"), shown_.end())
       << "the server's note is shown";
-  auto page = Await(ScreenshotAPIService::RequestScreenshotsAsync(1, {}));
+  auto page = Await(ServiceLocator::Get<ScreenshotAPIService>()->RequestScreenshotsAsync(1, {}));
   EXPECT_EQ(page.screenshots_size(), 0);
 }
 

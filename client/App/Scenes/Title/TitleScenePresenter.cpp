@@ -136,7 +136,7 @@ engine::Task<bool> TitleScenePresenter::TryLoadAsync() {
   if (auto* view = titleSceneView_.Get()) view->PlayLoadingAnimation();
   titleModel_ = ModelLocator::Get<TitleModel>();
   if (!titleModel_) {
-    titleModel_ = std::make_shared<TitleModel>();
+    titleModel_ = std::make_shared<TitleModel>(modelServices_);
     ModelLocator::Set<TitleModel>(titleModel_, true);
   }
 
@@ -157,14 +157,14 @@ engine::Task<bool> TitleScenePresenter::TryLoadAsync() {
     // The entry replaces this scene: its wait then ends with the title, the entry goes on.
     const std::string chosen = firstWorld_->areaName;
     if (!chosen.empty()) {
-      auto loading = TitleModel::LoadAreaAsync(chosen);
+      auto loading = titleModel_->LoadAreaAsync(chosen);
       co_await loading;
     } else if (tutorialDone) {
-      auto loading = TitleModel::LoadAreaAsync(std::string(Address::DefaultAreaName));
+      auto loading = titleModel_->LoadAreaAsync(std::string(Address::DefaultAreaName));
       co_await loading;
     } else {
       tutorial_->SetIsTutorial(true);
-      auto loading = TitleModel::LoadTutorialAsync();
+      auto loading = titleModel_->LoadTutorialAsync();
       co_await loading;
     }
   } catch (const engine::OperationCanceledException&) {
@@ -192,7 +192,7 @@ engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGam
   if (!login_->IsSuccess()) co_return SetUpGameResult::Error;
   const engine::CancellationToken ct = DestroyToken();
 
-  auto unlocking = TitleModel::UnlockAllDefaultAvatars(ct);
+  auto unlocking = titleModel_->UnlockAllDefaultAvatars(ct);
   co_await unlocking;
   auto fetching = AreaInformationService::GetUserInfo(ct);
   if (!co_await fetching) {
@@ -236,8 +236,8 @@ engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGam
     engine::Debug::Log("the server reports maintenance: the information page is shown");
     co_return SetUpGameResult::Maintenance;
   }
-  TitleModel::GetProfileAsync();
-  TitleModel::GetWalletInfoAsync();
+  titleModel_->GetProfileAsync();
+  titleModel_->GetWalletInfoAsync();
   co_return SetUpGameResult::Success;
 }
 

@@ -17,6 +17,7 @@
 // Main thread only.
 
 #include "App/Models/LoginModel.h"
+#include "App/Models/TitleModel.h"
 #include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Scenes/Title/TitleSceneView.h"
 #include "App/Services/MobileAuthService.h"
@@ -39,7 +40,6 @@
 
 namespace hv {
 
-class TitleModel;
 
 // The world the command line asks the title to enter (hv-client --world): entered in
 // place of the first world or the tutorial; empty for the usual entry.
@@ -58,10 +58,14 @@ class TitleScenePresenter : public SceneBase, public engine::Injectable {
   // From the scene's TitleLifetimeScope.
   HV_INJECT(TitleSceneView, OptionalAppService<AreaPlayerScript>, AppService<IWebViewManager>,
             AppService<FirstWorldScript>, AppService<TutorialService>, AppService<StartupSteps>,
-            AppService<LoginModel>, AppService<SceneService>, AppService<MobileAuthService>)
+            AppService<LoginModel>, AppService<SceneService>, AppService<MobileAuthService>,
+            AppService<IAvatarRepository>, AppService<SequentialSceneService>, AppService<SaveDataService>,
+            AppService<QKUserDataService>)
   void Construct(TitleSceneView* view, AreaPlayerScript* script, IWebViewManager* webViews, FirstWorldScript* firstWorld,
                  TutorialService* tutorial, StartupSteps* steps, LoginModel* login, SceneService* scenes,
-                 MobileAuthService* auth) {
+                 MobileAuthService* auth, IAvatarRepository* avatars, SequentialSceneService* areas,
+                 SaveDataService* saveData, QKUserDataService* wallet) {
+    modelServices_ = {avatars, steps, areas, scenes, saveData, wallet};
     titleSceneView_ = view;
     script_ = script;
     webViews_ = webViews;
@@ -89,6 +93,7 @@ class TitleScenePresenter : public SceneBase, public engine::Injectable {
   void OpenOfficialPage();
 
   std::shared_ptr<TitleModel> titleModel_;
+  TitleModel::Services modelServices_;
   std::shared_ptr<MaintenanceHandler> maintenanceHandler_;
   engine::Ref<TitleSceneView> titleSceneView_;
   AreaPlayerScript* script_ = nullptr;

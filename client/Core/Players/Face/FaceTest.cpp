@@ -148,8 +148,12 @@ TEST_F(FaceTest, TheEyesFollowTheCameraInFrontAndLookAheadOtherwise) {
   auto* gaze = player->AddComponent<GazeController>();
   gaze->vrmLookAtHeadTarget = engine::Ref<engine::Transform>(&camera->transform());
   gaze->playerPivotTransform = engine::Ref<engine::Transform>(&pivot->transform());
-  bool option = true;
-  gaze->SetLookAtCameraOption([&] { return option; });
+  struct Option final : ICameraGazeOption {
+    bool on = true;
+    bool LookAtCamera() const override { return on; }
+  };
+  auto* option = new Option();
+  ServiceLocator::Add<ICameraGazeOption>(option);
   engine::Transform* eye = face->vrm->GetBoneTransform(engine::HumanoidBone::LeftEye);
   ASSERT_NE(eye, nullptr);
   const engine::Quaternion rest = eye->localRotation();
@@ -168,7 +172,7 @@ TEST_F(FaceTest, TheEyesFollowTheCameraInFrontAndLookAheadOtherwise) {
                         Case{"option off", {-1.5f, 1.6f, 3}, false, GazeController::TargetType::Forward},
                         Case{"in front again", {1.5f, 1.2f, 2}, true, GazeController::TargetType::Camera}}) {
     camera->transform().SetPosition(k.camera);
-    option = k.optionOn;
+    option->on = k.optionOn;
     engine::testing::RunFrames(1);
     EXPECT_EQ(gaze->LookAtTargetType(), k.expected) << k.what;
     EXPECT_EQ(turned(), k.expected == GazeController::TargetType::Camera) << k.what;

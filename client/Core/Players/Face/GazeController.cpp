@@ -91,7 +91,7 @@ void GazeController::YawPitchTowards(const engine::Transform& pivot, engine::Vec
 
 bool GazeController::ShouldLookAtMainCamera() {
   if (AnyDialogOpen()) return false;
-  if (lookAtCameraOption_ && !lookAtCameraOption_()) return false;
+  if (!MayLookAtCamera()) return false;
   if (IsBehindCamera()) return false;
   if (IsNearCamera()) return false;
   return true;
@@ -102,6 +102,13 @@ bool GazeController::AnyDialogOpen() {
   auto* dialogs = ServiceLocator::TryGet<DialogService>();
   DefaultDialogLoader* loader = dialogs ? dialogs->DialogLoaderAsDefault() : nullptr;
   return loader && !loader->CurrentDisplayedDialogList().empty();
+}
+
+bool GazeController::MayLookAtCamera() {
+  // Late, as the dialogs: the option lives with the world's interface, made after the
+  // players; without one (outside screenshot mode's worlds) the eyes may turn.
+  auto* option = ServiceLocator::TryGet<ICameraGazeOption>();
+  return !option || option->LookAtCamera();
 }
 
 bool GazeController::IsBehindCamera() const {

@@ -1,8 +1,9 @@
 #pragma once
 // GazeController: where a player's eyes look. Every frame it looks at the main camera
 // (or the target set per template) when it should, else straight ahead: not while a
-// dialog is open, not when the screenshot option turns camera gaze off, not when the
-// camera stands behind the player, and not when the camera is almost in the head.
+// dialog is open, not when the screenshot option turns camera gaze off (read through
+// ICameraGazeOption, which the screenshot options implement), not when the camera
+// stands behind the player, and not when the camera is almost in the head.
 //
 //   auto* gaze = player->AddComponent<hv::GazeController>();
 //   gaze->playerPivotTransform = engine::Ref<engine::Transform>(pivot);
@@ -11,13 +12,14 @@
 // The eyes are turned after the animation (late update) on the first VRM instance
 // under the pivot, through its look-at (bones or look expressions). Main thread only.
 
+#include "Core/Players/Face/CameraGazeOption.h"
+
 #include "engine/Math/Vector3.h"
 #include "engine/Model/VrmAvatar.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace hv {
 
@@ -40,8 +42,6 @@ class GazeController : public engine::Behaviour {
   engine::Ref<engine::Transform> vrmLookAtHeadTarget;
   engine::Ref<engine::Transform> playerPivotTransform;
   void Construct(PlayerCustomize* playerCustomize);
-  // The screenshot option "look at the camera" (on when not given).
-  void SetLookAtCameraOption(std::function<bool()> isOn) { lookAtCameraOption_ = std::move(isOn); }
 
   bool ShouldLookAtMainCamera();
   TargetType LookAtTargetType() const { return lookAtTargetType_; }
@@ -66,12 +66,12 @@ class GazeController : public engine::Behaviour {
   bool IsBehindCamera() const;
   bool IsNearCamera();
   static bool AnyDialogOpen();
+  static bool MayLookAtCamera();
 
   engine::Ref<engine::Component> playerCustomize_;
   PlayerCustomize* customize_ = nullptr;
   engine::Ref<engine::VrmInstance> vrm_;
   TargetType lookAtTargetType_ = TargetType::None;
-  std::function<bool()> lookAtCameraOption_;
 };
 
 }  // namespace hv

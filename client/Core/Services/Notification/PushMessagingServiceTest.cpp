@@ -80,7 +80,7 @@ TEST_F(PushMessagingTest, ANewUsersDeviceIsRegisteredOnceSignedUpAndRemovedAtLog
   EXPECT_EQ(CountOf("NotificationDeviceRegisterRequest"), 1) << "registered once per account";
 
   const int32_t userId = UserId();
-  LogoutPresenter::Logout();
+  testing::LogOut();
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return Server().PushTokensOf(userId).empty(); }));
   EXPECT_TRUE(shown_.empty());
 }

@@ -103,7 +103,7 @@ TEST_F(AccountServicesTest, LogoutForgetsTheAccountInMemoryAndOnDiskButKeepsTheD
   engine::SceneManager::Instance().RegisterScene("SignUp", [](engine::Scene&) {});
   engine::AssetRegistry::Instance().RegisterSceneAddress("SignUp", "SignUp");
 
-  LogoutPresenter::Logout();
+  testing::LogOut();
   ASSERT_TRUE(engine::testing::RunUntil([] {
     const engine::Scene* scene = engine::SceneManager::Instance().GetActiveScene();
     return scene != nullptr && scene->name() == "SignUp";

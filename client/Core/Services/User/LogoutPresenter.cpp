@@ -1,21 +1,12 @@
 #include "Core/Services/User/LogoutPresenter.h"
 
-#include "Base/ServiceLocator.h"
-#include "Base/Settings/SettingsService.h"
 #include "Core/Records/Server/ApiParameter.h"
 #include "Core/Records/Server/Login.h"
 #include "Core/Services/User/UserRepository.h"
-#include "Core/Services/DeepLink/DeepLinkService.h"
-#include "Core/Services/Function/LockFunctionService.h"
-#include "Core/Services/Notification/PushMessagingService.h"
 #include "Core/Services/User/AreaInformationService.h"
-#include "Core/Services/User/IOnlineServices.h"
 #include "Core/Services/User/UuidService.h"
 #include "Core/Services/Widgets/CustomizableCommonDialog.h"
-#include "Localize/ILocalizationService.h"
 #include "View/Scenes/ISceneData.h"
-#include "View/Scenes/SceneService.h"
-#include "View/UI/DialogService.h"
 
 #include "engine/Storage/Preferences.h"
 
@@ -28,19 +19,19 @@ class SignUpScene final : public ISceneData {
   std::string SceneName() const override { return "SignUp"; }
 };
 
-engine::Task<void> ConfirmAsync() {
+engine::Task<void> ConfirmAsync(LogoutPresenter::Services services) {
   engine::Task<CustomizableCommonDialog*> loading =
-      ServiceLocator::Get<DialogService>()->LoadDialogAsync<CustomizableCommonDialog>(nullptr, {});
+      services.dialogs->LoadDialogAsync<CustomizableCommonDialog>(nullptr, {});
   CustomizableCommonDialog* dialog = co_await loading;
   if (dialog == nullptr) co_return;
-  auto& texts = *ServiceLocator::Get<ILocalizationService>();
+  auto& texts = *services.texts;
   dialog->SetRawTitle(texts.GetLocalizedValue("LOGOUT_DIALOG_TITLE"));
   dialog->SetRawMessage(texts.GetLocalizedValue("LOGOUT_DIALOG_MESSAGE"));
   dialog->SetIconType(CustomizableCommonDialog::IconType::LogOut);
   dialog->SetEnabledCancelButton(false);
   dialog->OnDecidedAsObservable()
-      .Subscribe([](bool decided) {
-        if (decided) LogoutPresenter::Logout();
+      .Subscribe([services](bool decided) {
+        if (decided) LogoutPresenter::Logout(services);
       })
       .AddTo(*dialog);
   dialog->Show();
@@ -48,25 +39,30 @@ engine::Task<void> ConfirmAsync() {
 
 }  // namespace
 
-void LogoutPresenter::OnCreate() {
-  object().SetActive(ServiceLocator::Get<LockFunctionService>()->IsUnlock<hv::Logout>());
+void LogoutPresenter::Construct(LockFunctionService* locks, DialogService* dialogs, ILocalizationService* texts,
+                                PushMessagingService* push, SettingsService* settings, DeepLinkService* deepLinks,
+                                IOnlineServices* online, SceneService* scenes) {
+  services_ = {dialogs, texts, push, settings, deepLinks, online, scenes};
+  object().SetActive(locks->IsUnlock<hv::Logout>());
 }
 
-// At the start, not in OnCreate: the button is set after AddComponent, which runs OnCreate.
+// At the start: the button is set after AddComponent.
 void LogoutPresenter::OnStart() {
-  if (engine::Button* button = logoutButton.Get()) button->onClick.AddListener([] { OnSelectedButton(); }).AddTo(this);
+  if (engine::Button* button = logoutButton.Get()) {
+    button->onClick.AddListener([this] { OnSelectedButton(); }).AddTo(this);
+  }
 }
 
-void LogoutPresenter::OnSelectedButton() { ConfirmAsync().Forget(); }
+void LogoutPresenter::OnSelectedButton() { ConfirmAsync(services_).Forget(); }
 
-void LogoutPresenter::Logout() {
+void LogoutPresenter::Logout(const Services& services) {
   // While the leaving account's access token is still there to sign the request.
-  ServiceLocator::Get<PushMessagingService>()->UnregisterDevice();
+  services.push->UnregisterDevice();
   engine::Preferences::Default().DeleteAll();
-  ServiceLocator::Get<SettingsService>()->Set<std::string>(Login::Atoken, std::string(), std::nullopt);
-  ServiceLocator::Get<DeepLinkService>()->Clear();
+  services.settings->Set<std::string>(Login::Atoken, std::string(), std::nullopt);
+  services.deepLinks->Clear();
   // The online services' anonymous sign-in belongs to the account that leaves.
-  ServiceLocator::Get<IOnlineServices>()->Reset();
+  services.online->Reset();
 
   const std::string platform = ApiParameter::GetValue(ApiParameter::PlatformKey);
   const std::string version = ApiParameter::GetValue(ApiParameter::VersionKey);
@@ -84,7 +80,7 @@ void LogoutPresenter::Logout() {
   UserRepository::Init();
   ApiParameter::SetValue(ApiParameter::UUIDKey, UuidService::GetUuid());
 
-  ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<SignUpScene>()).Forget();
+  services.scenes->ReplaceSceneAsync(std::make_shared<SignUpScene>()).Forget();
 }
 
 }  // namespace hv

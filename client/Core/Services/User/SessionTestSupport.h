@@ -13,6 +13,7 @@
 #include "Core/Services/Network/IMessageDialogPresenter.h"
 #include "Core/Services/User/AreaInformationService.h"
 #include "Core/Services/User/DeviceContext.h"
+#include "Core/Services/User/LogoutPresenter.h"
 #include "GameFramework/GameFrameworkServiceBindings.h"
 #include "Localize/LocalizeServiceBindings.h"
 #include "View/ViewServiceBindings.h"
@@ -52,6 +53,17 @@ class FixedDeviceContext final : public IDeviceContextProvider {
  private:
   DeviceContext context_;
 };
+
+// The logout as the HUD's button runs it, with the registered services.
+inline void LogOut() {
+  LogoutPresenter::Logout({.dialogs = ServiceLocator::Get<DialogService>(),
+                           .texts = ServiceLocator::Get<ILocalizationService>(),
+                           .push = ServiceLocator::Get<PushMessagingService>(),
+                           .settings = ServiceLocator::Get<SettingsService>(),
+                           .deepLinks = ServiceLocator::Get<DeepLinkService>(),
+                           .online = ServiceLocator::Get<IOnlineServices>(),
+                           .scenes = ServiceLocator::Get<SceneService>()});
+}
 
 inline DeviceContext SampleContext() {
   return {.timeZoneOffsetHours = -9,

@@ -88,20 +88,23 @@ std::optional<float> CameraFocus::TryGet(engine::Vector3 screenPosition) const {
   return engine::Vector3::Distance(camera->transform().position(), hit.point);
 }
 
-void CameraFocus::OnStart() {
-  ServiceLocator::Get<ScreenshotOptionService>()
-      ->OnOptionValueChangedAsObservable()
+void CameraFocus::SetOptions(ScreenshotOptionService* options) {
+  if (options_ == options) return;
+  optionConnection_.Clear();
+  options_ = options;
+  if (!options) return;
+  options->OnOptionValueChangedAsObservable()
       .Subscribe([this](std::pair<OptionType, bool> change) {
         if (change.first != OptionType::CameraFocus || !change.second) return;
         const engine::Vector2 screen = ScreenSize();
         FocusAsync({screen.x * 0.5f, screen.y * 0.5f, 0}, DestroyToken()).Forget();
       })
-      .AddTo(this);
+      .AddTo(optionConnection_);
 }
 
 void CameraFocus::OnUpdate() {
   cameraFocusInputHandler_.Update();
-  const bool on = ServiceLocator::Get<ScreenshotOptionService>()->GetOptionValue(OptionType::CameraFocus, false);
+  const bool on = options_ && options_->GetOptionValue(OptionType::CameraFocus, false);
   auto& dof = engine::DepthOfField::Current();
   dof.active = on;
   if (on && cameraFocusInputHandler_.IsTap) {
@@ -111,6 +114,7 @@ void CameraFocus::OnUpdate() {
 }
 
 void CameraFocus::OnDestroy() {
+  optionConnection_.Clear();
   if (tween_) tween_->Kill();
   // At a quit the frame loop's services may have gone first.
   if (auto* dof = engine::FrameLoop::Current().FindService<engine::DepthOfField>()) dof->active = false;

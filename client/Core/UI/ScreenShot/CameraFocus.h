@@ -8,13 +8,17 @@
 //
 //   auto* focus = areaRoot->AddComponent<hv::CameraFocus>();
 //   focus->SetMainCamera(camera);
+//   focus->SetOptions(options);   // the screenshot presenter hands its options on
 //   focus->OnFocus().Subscribe([presenter](engine::Vector2 at) { presenter->OnFocus(at); }).AddTo(presenter);
 //
 // Lives with the area scene; outside the mode the options read off and the effect
 // stays inactive. Focus glides end with the component. Main thread only.
 
+#include "Core/UI/ScreenShot/ScreenshotOptionService.h"
+
 #include "engine/Async/Task.h"
 #include "engine/Math/Vector2.h"
+#include "engine/Reactive/Disposable.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Render/Camera.h"
@@ -53,6 +57,9 @@ class CameraFocus : public engine::Behaviour {
   static constexpr float GlideSeconds = 0.3f;
   static constexpr float FullFocalLength = 139.f;
 
+  // The options it reads; off until they are set.
+  void SetOptions(ScreenshotOptionService* options);
+
   void SetMainCamera(engine::Camera* camera) { mainCamera_ = camera; }
   engine::Observable<engine::Vector2> OnFocus() const { return onFocus_.AsObservable(); }
 
@@ -64,7 +71,6 @@ class CameraFocus : public engine::Behaviour {
   static bool IsClickedUI(engine::Vector2 screenPosition);
 
  protected:
-  void OnStart() override;
   void OnUpdate() override;
   void OnDestroy() override;
 
@@ -73,6 +79,8 @@ class CameraFocus : public engine::Behaviour {
   engine::Task<void> GlideAsync(float distance, engine::CancellationToken ct);
 
   engine::Ref<engine::Camera> mainCamera_;
+  ScreenshotOptionService* options_ = nullptr;
+  engine::CompositeDisposable optionConnection_;
   engine::Subject<engine::Vector2> onFocus_;
   CameraFocusInputHandler cameraFocusInputHandler_;
   std::shared_ptr<engine::Tween> tween_;

@@ -72,6 +72,7 @@ class CameraFocusTest : public ::testing::Test {
     engine::Physics::SyncTransforms();
     focus = engine::SceneObject::Create("Focus")->AddComponent<CameraFocus>();
     focus->SetMainCamera(camera);
+    focus->SetOptions(options());
     focus->OnFocus().Subscribe([this](engine::Vector2 at) { marks.push_back(at); }).AddTo(focus);
     options()->Init();
     engine::testing::RunFrames(1);

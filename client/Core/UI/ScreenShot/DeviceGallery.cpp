@@ -18,13 +18,13 @@ GalleryPermission FolderGallery::SaveImageToGallery(const std::string& filePath,
   return GalleryPermission::Granted;
 }
 
-engine::Task<ScreenshotAlbum::Result> ScreenshotGallery::SaveImageAsync(std::string filePath, std::string name,
+engine::Task<ScreenshotAlbum::Result> ScreenshotGallery::SaveImageAsync(IDeviceGallery* gallery,
+                                                                        std::string filePath, std::string name,
                                                                         engine::CancellationToken ct) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(filePath, ec)) {
     throw engine::IOException("no picture to save to the gallery at " + filePath);
   }
-  auto* gallery = ServiceLocator::Get<IDeviceGallery>();
   auto reported = std::make_shared<std::optional<bool>>();
   auto save = [&] {
     return gallery->SaveImageToGallery(filePath, ScreenshotAlbum::AlbumName, name,

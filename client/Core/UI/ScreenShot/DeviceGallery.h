@@ -5,9 +5,9 @@
 // album only when that answers granted, reporting through the callback once.
 // FolderGallery is this desktop's: the album folder under the pictures directory
 // (ScreenshotAlbum), always granted. ScreenshotGallery::SaveImageAsync runs the
-// permission flow over whichever gallery is registered:
+// permission flow over the gallery it is given:
 //
-//   auto saving = hv::ScreenshotGallery::SaveImageAsync(path, "25-12-31_23.59.59.png", DestroyToken());
+//   auto saving = hv::ScreenshotGallery::SaveImageAsync(gallery, path, "25-12-31_23.59.59.png", DestroyToken());
 //   hv::ScreenshotAlbum::Result result = co_await saving;   // Succeed, PermissionDenied, Failed
 //
 // Refused for good: PermissionDenied at once. Refused this time: asked once more, and
@@ -50,8 +50,8 @@ class FolderGallery final : public IDeviceGallery {
 class ScreenshotGallery {
  public:
   static constexpr double SettleSeconds = 0.5;
-  static engine::Task<ScreenshotAlbum::Result> SaveImageAsync(std::string filePath, std::string name,
-                                                              engine::CancellationToken ct);
+  static engine::Task<ScreenshotAlbum::Result> SaveImageAsync(IDeviceGallery* gallery, std::string filePath,
+                                                              std::string name, engine::CancellationToken ct);
 };
 
 }  // namespace hv

@@ -59,7 +59,8 @@ class DeviceGalleryTest : public ::testing::Test {
   // The result and the seconds it took.
   std::pair<ScreenshotAlbum::Result, double> Save() {
     const double start = engine::Time::time();
-    auto saving = ScreenshotGallery::SaveImageAsync(picture.string(), picture.filename().string(), {});
+    auto saving = ScreenshotGallery::SaveImageAsync(ServiceLocator::Get<IDeviceGallery>(), picture.string(),
+                                                    picture.filename().string(), {});
     EXPECT_TRUE(engine::testing::RunUntil([&] { return saving.IsCompleted(); }));
     return {saving.Result(), engine::Time::time() - start};
   }
@@ -113,7 +114,7 @@ TEST_F(DeviceGalleryTest, TheDesktopGalleryIsTheAlbumFolderAndAMissingFileIsAnEr
   EXPECT_EQ(Save().first, ScreenshotAlbum::Result::Succeed);
   EXPECT_TRUE(fs::exists(data.path() / "Pictures" / "Ovra" / "26-1-1_0.0.0.png"));
   fs::remove(picture);
-  auto saving = ScreenshotGallery::SaveImageAsync(picture.string(), "x.png", {});
+  auto saving = ScreenshotGallery::SaveImageAsync(ServiceLocator::Get<IDeviceGallery>(), picture.string(), "x.png", {});
   ASSERT_TRUE(engine::testing::RunUntil([&] { return saving.IsCompleted(); }));
   EXPECT_THROW(saving.Result(), engine::IOException);
 }

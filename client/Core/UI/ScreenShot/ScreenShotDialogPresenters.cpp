@@ -1,7 +1,6 @@
 #include "Core/UI/ScreenShot/ScreenShotDialogPresenters.h"
 
 #include "Base/Native/NativeService.h"
-#include "Base/ServiceLocator.h"
 #include "Core/UI/Twitter/LinkTwitterModel.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/World/Area/IAreaSceneLoader.h"
@@ -24,7 +23,7 @@ namespace hv {
 
 namespace {
 
-std::string Text(const char* key) { return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(key); }
+std::string Text(ILocalizationService* texts, const char* key) { return texts->GetLocalizedValue(key); }
 
 void Release(const std::shared_ptr<engine::Texture2D>& texture) {
   if (texture && texture->IsAlive()) texture->Destroy();
@@ -34,15 +33,20 @@ void Release(const std::shared_ptr<engine::Texture2D>& texture) {
 
 /* SHARE */
 
-void ScreenShotSharePresenter::OnCreate() {
-  auto& v2 = ServiceLocator::Get<TwitterService>()->V2();
-  v2.OnAuthorizationChangedAsObservable().Subscribe([this](bool) { LinkAsync(DestroyToken()).Forget(); }).AddTo(this);
+void ScreenShotSharePresenter::Construct(TwitterService* twitter, NativeService* native, DialogService* dialogs,
+                                         IAreaSceneLoader* areas, ILocalizationService* texts,
+                                         IDeviceGallery* gallery) {
+  services_ = {twitter, native, dialogs, areas, texts, gallery};
+  auto& v2 = twitter->V2();
+  v2.OnAuthorizationChangedAsObservable()
+      .Subscribe([this, twitter](bool) { LinkAsync(twitter, DestroyToken()).Forget(); })
+      .AddTo(this);
   linkWithTwitterV2_ = v2.IsAuthorized();
   ScreenShotShareDialog* dialog = dialog_.Get();
   if (!dialog) return;
   dialog->OnClosedAsObservable()
-      .Subscribe([this](Dialog*) {
-        if (ServiceLocator::Get<TwitterService>()->V2().IsAuthorized() != linkWithTwitterV2_) ReloadAreaAsync().Forget();
+      .Subscribe([this, twitter, areas](Dialog*) {
+        if (twitter->V2().IsAuthorized() != linkWithTwitterV2_) ReloadAreaAsync(areas).Forget();
       })
       .AddTo(this);
   dialog->OnShareAsObservable().Subscribe([this](ShareType type) { Share(type, DestroyToken()).Forget(); }).AddTo(this);
@@ -54,17 +58,17 @@ engine::Task<void> ScreenShotSharePresenter::Share(ShareType shareType, engine::
     ct.ThrowIfCancellationRequested();
     switch (shareType) {
       case ShareType::Twitter: {
-        auto sharing = ShareByTwitter(dialog, ct);
+        auto sharing = ShareByTwitter(services_, dialog, ct);
         co_await sharing;
         break;
       }
       case ShareType::Download: {
-        auto saving = DownloadImpl(dialog, ct);
+        auto saving = DownloadImpl(services_, dialog, ct);
         co_await saving;
         break;
       }
       case ShareType::Other:
-        if (dialog) ServiceLocator::Get<NativeService>()->Share(std::nullopt, std::nullopt, dialog->ImagePath(), {}, {});
+        if (dialog) services_.native->Share(std::nullopt, std::nullopt, dialog->ImagePath(), {}, {});
         break;
       default: break;
     }
@@ -73,10 +77,11 @@ engine::Task<void> ScreenShotSharePresenter::Share(ShareType shareType, engine::
   }
 }
 
-engine::Task<void> ScreenShotSharePresenter::ShareByTwitter(engine::Ref<ScreenShotShareDialog> dialog,
+engine::Task<void> ScreenShotSharePresenter::ShareByTwitter(Services services,
+                                                            engine::Ref<ScreenShotShareDialog> dialog,
                                                             engine::CancellationToken ct) {
   ct.ThrowIfCancellationRequested();
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ScreenShotTweetDialog>(nullptr, ct);
+  auto loading = services.dialogs->LoadDialogAsync<ScreenShotTweetDialog>(nullptr, ct);
   ScreenShotTweetDialog* tweet = co_await loading;
   if (!tweet || !dialog) co_return;
   engine::Ref<ScreenShotTweetDialog> ref(tweet);
@@ -86,14 +91,15 @@ engine::Task<void> ScreenShotSharePresenter::ShareByTwitter(engine::Ref<ScreenSh
   if (ScreenShotTweetDialog* live = ref.Get()) live->Show();
 }
 
-engine::Task<void> ScreenShotSharePresenter::DownloadImpl(engine::Ref<ScreenShotShareDialog> dialog,
+engine::Task<void> ScreenShotSharePresenter::DownloadImpl(Services services, engine::Ref<ScreenShotShareDialog> dialog,
                                                           engine::CancellationToken ct) {
   if (!dialog) co_return;
   dialog->ShowLoading();
   const std::string path = dialog->ImagePath();
   ScreenshotAlbum::Result result = ScreenshotAlbum::Result::Failed;
   try {
-    auto saving = ScreenshotGallery::SaveImageAsync(path, std::filesystem::path(path).filename().string(), ct);
+    auto saving =
+        ScreenshotGallery::SaveImageAsync(services.gallery, path, std::filesystem::path(path).filename().string(), ct);
     result = co_await saving;
   } catch (const engine::OperationCanceledException&) {
     if (dialog) dialog->HideLoading();
@@ -107,10 +113,10 @@ engine::Task<void> ScreenShotSharePresenter::DownloadImpl(engine::Ref<ScreenShot
   if (!dialog) co_return;
   dialog->HideLoading();
   switch (result) {
-    case ScreenshotAlbum::Result::Succeed: dialog->ShowToast(Text("SCREEN_SHOT_SAVED_SUCCEED")); break;
-    case ScreenshotAlbum::Result::Failed: dialog->ShowToast(Text("SCREEN_SHOT_SAVED_FAILED")); break;
+    case ScreenshotAlbum::Result::Succeed: dialog->ShowToast(Text(services.texts, "SCREEN_SHOT_SAVED_SUCCEED")); break;
+    case ScreenshotAlbum::Result::Failed: dialog->ShowToast(Text(services.texts, "SCREEN_SHOT_SAVED_FAILED")); break;
     case ScreenshotAlbum::Result::PermissionDenied: {
-      auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<CameraRollDialog>(nullptr, ct);
+      auto loading = services.dialogs->LoadDialogAsync<CameraRollDialog>(nullptr, ct);
       CameraRollDialog* rollDialog = co_await loading;
       if (!rollDialog) co_return;
       engine::Ref<CameraRollDialog> ref(rollDialog);
@@ -128,9 +134,9 @@ engine::Task<void> ScreenShotSharePresenter::DownloadImpl(engine::Ref<ScreenShot
   }
 }
 
-engine::Task<void> ScreenShotSharePresenter::LinkAsync(engine::CancellationToken ct) {
+engine::Task<void> ScreenShotSharePresenter::LinkAsync(TwitterService* twitter, engine::CancellationToken ct) {
   try {
-    auto fetching = ServiceLocator::Get<TwitterService>()->V2().FetchUserMeAsync(ct);
+    auto fetching = twitter->V2().FetchUserMeAsync(ct);
     TwitterUser user = co_await fetching;
     if (user.error || user.screenName.empty()) co_return;
     LinkTwitterModel::OnEditedTwitterID(user.screenName);
@@ -141,18 +147,20 @@ engine::Task<void> ScreenShotSharePresenter::LinkAsync(engine::CancellationToken
   }
 }
 
-engine::Task<void> ScreenShotSharePresenter::ReloadAreaAsync() {
+engine::Task<void> ScreenShotSharePresenter::ReloadAreaAsync(IAreaSceneLoader* areas) {
   auto repository = UserRepository::GetInstance();
-  if (!repository) co_return;
+  if (!repository || !areas) co_return;
   const std::optional<Address> address = repository->CurrentAddress();
-  auto replacing = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
+  auto replacing = areas->ReplaceAreaAsync(
       address ? std::make_shared<const Address>(*address) : nullptr, std::nullopt);
   co_await replacing;
 }
 
 /* TWEET */
 
-void ScreenShotTweetPresenter::OnCreate() {
+void ScreenShotTweetPresenter::Construct(TwitterService* twitter, ILocalizationService* texts) {
+  twitter_ = twitter;
+  texts_ = texts;
   if (ScreenShotTweetDialog* dialog = dialog_.Get()) {
     dialog->OnTweetAsObservable().Subscribe([this](engine::Unit) { Tweet(); }).AddTo(this);
   }
@@ -167,14 +175,16 @@ void ScreenShotTweetPresenter::Tweet() {
   ScreenShotTweetDialog* dialog = dialog_.Get();
   if (cts_ || !dialog) return;  // one post per dialog
   cts_ = std::make_shared<engine::CancellationTokenSource>();
-  ShareByTwitter(engine::Ref<ScreenShotTweetPresenter>(this), dialog_, dialog->BuildMessage(), cts_->Token()).Forget();
+  ShareByTwitter(engine::Ref<ScreenShotTweetPresenter>(this), twitter_, texts_, dialog_, dialog->BuildMessage(),
+                 cts_->Token())
+      .Forget();
 }
 
 engine::Task<TweetResult> ScreenShotTweetPresenter::ShareByTwitter(engine::Ref<ScreenShotTweetPresenter> self,
+                                                                   TwitterService* twitter, ILocalizationService* texts,
                                                                    engine::Ref<ScreenShotTweetDialog> dialog,
                                                                    TweetMessage message, engine::CancellationToken ct) {
   ct.ThrowIfCancellationRequested();
-  auto* twitter = ServiceLocator::Get<TwitterService>();
   auto refused = [&] {
     if (ScreenShotTweetPresenter* live = self.Get()) live->lastResult_ = TweetResult::FAILED_UNAUTHENTICATED;
     return TweetResult::FAILED_UNAUTHENTICATED;
@@ -206,32 +216,35 @@ engine::Task<TweetResult> ScreenShotTweetPresenter::ShareByTwitter(engine::Ref<S
   if (ScreenShotTweetPresenter* live = self.Get()) live->lastResult_ = result;
   if (dialog) {
     dialog->HideLoading();
-    dialog->ShowToast(Text(result == TweetResult::SUCCEED ? "SCREEN_SHOT_TWEET_SUCCEED" : "SCREEN_SHOT_TWEET_FAILED"));
+    dialog->ShowToast(
+        Text(texts, result == TweetResult::SUCCEED ? "SCREEN_SHOT_TWEET_SUCCEED" : "SCREEN_SHOT_TWEET_FAILED"));
   }
   co_return result;
 }
 
 /* GALLERY */
 
-void ScreenshotGalleryPresenter::OnCreate() {
+void ScreenshotGalleryPresenter::Construct(ScreenshotAPIService* screenshots, ScreenshotService* files,
+                                           DialogService* dialogs, ILocalizationService* texts) {
+  services_ = {screenshots, files, dialogs, texts};
   ScreenshotViewer* viewer = viewer_.Get();
   if (!viewer) return;
-  viewer->Bind({.requestPage = [](int pageId, engine::CancellationToken ct) {
-                  return ScreenshotAPIService::RequestScreenshotsAsync(pageId, std::move(ct));
+  viewer->Bind({.requestPage = [screenshots](int pageId, engine::CancellationToken ct) {
+                  return screenshots->RequestScreenshotsAsync(pageId, std::move(ct));
                 },
                 .downloadTexture = [](std::string url) {
                   return NetworkServiceDownloads::DownloadTexture2DAsync(std::move(url));
                 }});
   viewer->OnCellClickedAsObservable()
-      .Subscribe([](ScreenshotImage* cell) {
+      .Subscribe([services = services_](ScreenshotImage* cell) {
         if (cell->IsOpening()) return;
         cell->SetOpening(true);
-        ShowDialogAsync(engine::Ref<ScreenshotImage>(cell), cell->DestroyToken()).Forget();
+        ShowDialogAsync(services, engine::Ref<ScreenshotImage>(cell), cell->DestroyToken()).Forget();
       })
       .AddTo(this);
 }
 
-engine::Task<void> ScreenshotGalleryPresenter::ShowDialogAsync(engine::Ref<ScreenshotImage> cell,
+engine::Task<void> ScreenshotGalleryPresenter::ShowDialogAsync(Services services, engine::Ref<ScreenshotImage> cell,
                                                                engine::CancellationToken ct) {
   struct Reopen {
     engine::Ref<ScreenshotImage> cell;
@@ -252,14 +265,14 @@ engine::Task<void> ScreenshotGalleryPresenter::ShowDialogAsync(engine::Ref<Scree
       cell->SetLargeTexture(large);
     }
     ct.ThrowIfCancellationRequested();
-    auto saving = ServiceLocator::Get<ScreenshotService>()->Save(large, ct);
+    auto saving = services.files->Save(large, ct);
     const std::string path = co_await saving;
     ct.ThrowIfCancellationRequested();
-    auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ScreenShotShareDialog>(nullptr, {});
+    auto loading = services.dialogs->LoadDialogAsync<ScreenShotShareDialog>(nullptr, {});
     ScreenShotShareDialog* dialog = co_await loading;
     if (!dialog) co_return;  // one is open or loading
     ct.ThrowIfCancellationRequested();
-    dialog->SetTitle(Text("SCREEN_SHOT_SHARE_DIALOG_TITLE"));
+    dialog->SetTitle(Text(services.texts, "SCREEN_SHOT_SHARE_DIALOG_TITLE"));
     dialog->SetThumbnail(path);
     using S = ShareDialogConstants::ShareType;
     dialog->SetShareButtons({S::Twitter, S::Download, S::Other});

@@ -135,6 +135,7 @@ engine::SceneObject* BuildShareDialog(engine::SceneObject* parent) {
                 .loadingViewTemplate = BuildLoadingTemplate(&body),
                 .toastViewTemplate = BuildToastTemplate(&body)});
     d.object().AddComponent<ScreenShotSharePresenter>()->SetDialog(&d);
+    d.object().AddComponent<ScreenShotDialogLifetimeScope>();  // last: injects the presenter
   });
 }
 
@@ -161,6 +162,7 @@ engine::SceneObject* BuildTweetDialog(engine::SceneObject* parent) {
                 .loadingViewTemplate = BuildLoadingTemplate(&body),
                 .toastViewTemplate = BuildToastTemplate(&body)});
     d.object().AddComponent<ScreenShotTweetPresenter>()->SetDialog(&d);
+    d.object().AddComponent<ScreenShotDialogLifetimeScope>();  // last: injects the presenter
   });
 }
 
@@ -170,6 +172,7 @@ engine::SceneObject* BuildCameraRollDialog(engine::SceneObject* parent) {
         ->object().AddComponent<LocalizedText>()->SetKey("SCREENSHOT_PHOTO_PERMISSION");
     d.SetOpenSettingButton(MakeLocalizedButton("OpenSettingButton", &body, {0, -110}, "COMMON_SETTINGS"));
     d.SetCloseButton(MakeButton("CloseButton", &body, {250, 160}));
+    d.object().AddComponent<ScreenShotDialogLifetimeScope>();  // last: injects the dialog
   });
 }
 
@@ -226,6 +229,7 @@ engine::SceneObject* BuildViewerDialog(engine::SceneObject* parent) {
                       .loadMoreButtons = {more},
                       .loadingImage = spinner});
     d.object().AddComponent<ScreenshotGalleryPresenter>()->SetViewer(viewer);
+    d.object().AddComponent<ScreenShotDialogLifetimeScope>();  // last: injects the presenter
   });
 }
 

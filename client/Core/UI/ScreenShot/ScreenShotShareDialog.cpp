@@ -1,7 +1,5 @@
 #include "Core/UI/ScreenShot/ScreenShotShareDialog.h"
 
-#include "AV/IVibrationService.h"
-#include "Base/ServiceLocator.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
@@ -11,7 +9,9 @@ namespace hv {
 
 namespace {
 
-void Tick() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
+void Tick(IVibrationService* vibration) {
+  if (vibration) vibration->Vibrate(VibrationType::Selection);
+}
 
 }  // namespace
 
@@ -75,7 +75,7 @@ void ClosableDialog::OnCreate() {
   if (engine::Button* close = closeButton_.Get()) {
     close->onClick
         .AddListener([this] {
-          Tick();
+          Tick(vibration_);
           Close();
         })
         .AddTo(this);
@@ -97,7 +97,7 @@ void ScreenShotShareDialog::OnCreate() {
   if (engine::Button* close = closeButton_.Get()) {
     close->onClick
         .AddListener([this] {
-          Tick();
+          Tick(vibration_);
           Close();
         })
         .AddTo(this);
@@ -105,7 +105,7 @@ void ScreenShotShareDialog::OnCreate() {
   if (ShareButtonGroup* group = shareButtonGroup_.Get()) {
     group->OnSelectedShareButton()
         .Subscribe([this](ShareType type) {
-          Tick();
+          Tick(vibration_);
           onShare_.OnNext(type);
         })
         .AddTo(this);

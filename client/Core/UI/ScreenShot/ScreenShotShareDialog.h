@@ -12,12 +12,15 @@
 //
 // Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/Services/Widgets/LoadingView.h"
 #include "Core/Services/Widgets/ThumbnailView.h"
 #include "Core/Services/Widgets/ToastView.h"
 #include "Localize/LanguageType.h"
 #include "View/UI/Dialog.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
@@ -94,8 +97,10 @@ using screenshot_share::ShareResultMessage;
 
 // Asks for the gallery permission in the device's settings.
 // A dialog closed by its close button.
-class ClosableDialog : public Dialog {
+class ClosableDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   void SetCloseButton(engine::Button* button) { closeButton_ = button; }
   engine::Button* CloseButton() const { return closeButton_.Get(); }
 
@@ -104,6 +109,7 @@ class ClosableDialog : public Dialog {
 
  private:
   engine::Ref<engine::Button> closeButton_;
+  IVibrationService* vibration_ = nullptr;
 };
 
 class CameraRollDialog : public ClosableDialog {
@@ -115,9 +121,11 @@ class CameraRollDialog : public ClosableDialog {
   engine::Ref<engine::Button> openSettingButton_;
 };
 
-class ScreenShotShareDialog : public Dialog {
+class ScreenShotShareDialog : public Dialog, public engine::Injectable {
  public:
   using ShareType = ShareDialogConstants::ShareType;
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   struct Parts {
     ShareButtonGroup* shareButtonGroup = nullptr;
     engine::Button* closeButton = nullptr;
@@ -164,6 +172,7 @@ class ScreenShotShareDialog : public Dialog {
   engine::Ref<ToastView> toastViewTemplate_;
   engine::Ref<ThumbnailView> thumbnailView_;
   engine::Ref<LoadingView> loadingViewInstance_;
+  IVibrationService* vibration_ = nullptr;
   engine::Subject<ShareType> onShare_;
 };
 

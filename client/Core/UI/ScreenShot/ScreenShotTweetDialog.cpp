@@ -1,13 +1,13 @@
 #include "Core/UI/ScreenShot/ScreenShotTweetDialog.h"
 
-#include "AV/IVibrationService.h"
-#include "Base/ServiceLocator.h"
 
 namespace hv {
 
 namespace {
 
-void Tick() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::Selection); }
+void Tick(IVibrationService* vibration) {
+  if (vibration) vibration->Vibrate(VibrationType::Selection);
+}
 
 }  // namespace
 
@@ -26,7 +26,7 @@ void ScreenShotTweetDialog::OnCreate() {
   if (engine::Button* close = closeButton_.Get()) {
     close->onClick
         .AddListener([this] {
-          Tick();
+          Tick(vibration_);
           Close();
         })
         .AddTo(this);
@@ -34,7 +34,7 @@ void ScreenShotTweetDialog::OnCreate() {
   if (engine::Button* post = tweetButton_.Get()) {
     post->onClick
         .AddListener([this] {
-          Tick();
+          Tick(vibration_);
           onTweet_.OnNext(engine::Unit{});
         })
         .AddTo(this);

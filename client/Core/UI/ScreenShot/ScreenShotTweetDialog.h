@@ -9,6 +9,8 @@
 //
 // Main thread only.
 
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/Services/Twitter/TweetMessage.h"
 #include "Core/Services/Widgets/LoadingView.h"
 #include "Core/Services/Widgets/ThumbnailView.h"
@@ -16,6 +18,7 @@
 #include "View/UI/Dialog.h"
 
 #include "engine/Async/CancellationToken.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Subject.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Button.h"
@@ -28,8 +31,10 @@
 
 namespace hv {
 
-class ScreenShotTweetDialog : public Dialog {
+class ScreenShotTweetDialog : public Dialog, public engine::Injectable {
  public:
+  HV_INJECT(AppService<IVibrationService>)
+  void Construct(IVibrationService* vibration) { vibration_ = vibration; }
   struct Parts {
     engine::Button* closeButton = nullptr;
     engine::Button* tweetButton = nullptr;
@@ -63,6 +68,7 @@ class ScreenShotTweetDialog : public Dialog {
   void OnCreate() override;
 
  private:
+  IVibrationService* vibration_ = nullptr;
   engine::Ref<engine::Button> closeButton_;
   engine::Ref<engine::Button> tweetButton_;
   engine::Ref<ThumbnailView> thumbnailView_;

@@ -1,6 +1,5 @@
 #include "Core/UI/ScreenShot/ScreenshotCameras.h"
 
-#include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/Players/Input/MobileInputHandlerForMultiple.h"
 
 #include "engine/Core/FrameLoop.h"
@@ -12,13 +11,6 @@
 
 namespace hv {
 
-namespace {
-
-bool IsTouchInput() {
-  return ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType() == InputHandlerType::Mobile;
-}
-
-}  // namespace
 
 engine::Vector3 ScreenshotCameraTransformController::NextVelocity(engine::Vector3 prev, engine::Vector3 d, float speed) {
   const float length = d.magnitude();
@@ -38,7 +30,7 @@ bool ScreenshotCameraTransformController::IsMoving() const {
 
 void ScreenshotCameraTransformController::OnEnable() {
   inputHandler_.reset();
-  if (MobileInputView* view = mobileInputView_.Get(); view && IsTouchInput()) {
+  if (MobileInputView* view = mobileInputView_.Get(); view && touch_) {
     std::vector<InputButton*> buttons;
     std::vector<InputAxes*> axes;
     for (const auto& b : view->InputButtons) {
@@ -54,6 +46,7 @@ void ScreenshotCameraTransformController::OnEnable() {
     transform().SetPositionAndRotation(target->position(), target->rotation());
   }
   prevMovement_ = {};
+  if (engine::Collider* collider = collider_.Get()) collider->SetEnabled(true);
   if (engine::RigCamera* camera = virtualCamera_.Get()) {
     camera->SetFollow(&transform());
     camera->followOffset = {0, 0, 0};
@@ -64,6 +57,8 @@ void ScreenshotCameraTransformController::OnEnable() {
 
 void ScreenshotCameraTransformController::OnDisable() {
   inputHandler_.reset();
+  if (engine::Collider* collider = collider_.Get()) collider->SetEnabled(false);
+  if (engine::RigidBody* body = body_.Get()) body->SetVelocity({});
   if (engine::RigCamera* camera = virtualCamera_.Get()) camera->SetEnabled(false);
 }
 
@@ -84,9 +79,13 @@ void ScreenshotCameraTransformController::OnUpdate() {
     }
     const engine::Vector3 d = transform().forward() * m.y + transform().up() * v + transform().right() * m.x;
     prevMovement_ = NextVelocity(prevMovement_, d, speed);
-    transform().SetPosition(transform().position() + prevMovement_ * dt);
+    if (engine::RigidBody* body = body_.Get()) {
+      body->SetVelocity(prevMovement_);  // the physics step moves it, and walls stop it
+    } else {
+      transform().SetPosition(transform().position() + prevMovement_ * dt);
+    }
   } else {
-    prevMovement_ = {};
+    prevMovement_ = {};  // the body keeps the velocity it had
   }
   if (EnabledRotate && viewpointAxis_) {
     const engine::Vector2 a = viewpointAxis_();
@@ -104,7 +103,7 @@ void ScreenshotCameraZoomController::OnEnable() {
   zoomCoef_ = 1.f;
   deltaCoef_ = 0.f;
   pinch_.reset();
-  if (IsTouchInput()) pinch_ = std::make_unique<MobileCameraZoomInputHandler>(1.f, minCoef, maxCoef);
+  if (touch_) pinch_ = std::make_unique<MobileCameraZoomInputHandler>(1.f, minCoef, maxCoef);
   if (engine::RigCamera* camera = virtualCamera_.Get()) initialFieldOfView_ = camera->fieldOfView;
 }
 

@@ -6,6 +6,7 @@
 // restored).
 //
 //   free->SetParts(&mainCamera->transform(), freeRigCamera, viewpointInput);
+//   free->SetBody(body, collider);   // a dynamic body without gravity, on the same object
 //   zoom->SetRigCamera(freeRigCamera);
 //   free->SetEnabled(true); zoom->SetEnabled(true);
 //
@@ -14,8 +15,9 @@
 // the camera's right); the wheel zooms, not while a gamepad is connected. On touch
 // input the mode view's on-screen controls fly it (the "Movement" stick, the
 // "CameraDollyUp" and "CameraDollyDown" buttons, bound before enabling) and a
-// two-finger pinch zooms. Moves are kinematic: the camera flies through the world.
-// Main thread only.
+// two-finger pinch zooms. With a body the camera moves as that body, by its velocity,
+// and collides with the world (its collider is on exactly while the controller is);
+// without one it moves its transform. Main thread only.
 
 #include "Core/Players/Camera/CameraZoom.h"
 #include "Core/Players/Camera/IViewpointInputHandler.h"
@@ -25,6 +27,8 @@
 #include "engine/CameraRig/RigCamera.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/RigidBody.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/Transform.h"
@@ -45,8 +49,18 @@ class ScreenshotCameraTransformController : public engine::Behaviour {
     viewpointAxis_ = std::move(viewpointAxis);
   }
 
-  // The mode view's on-screen controls, read on touch input; before enabling.
-  void Bind(MobileInputView* mobileInputView) { mobileInputView_ = mobileInputView; }
+  void SetBody(engine::RigidBody* body, engine::Collider* collider) {
+    body_ = body;
+    collider_ = collider;
+    if (collider) collider->SetEnabled(enabled());
+  }
+
+  // The mode view's on-screen controls, read when `touch` (the touch input's in use);
+  // before enabling.
+  void Bind(MobileInputView* mobileInputView, bool touch) {
+    mobileInputView_ = mobileInputView;
+    touch_ = touch;
+  }
 
   bool EnabledRotate = true;
   bool EnabledMovement = true;
@@ -73,6 +87,9 @@ class ScreenshotCameraTransformController : public engine::Behaviour {
   engine::Ref<engine::RigCamera> virtualCamera_;
   std::function<engine::Vector2()> viewpointAxis_;
   engine::Ref<MobileInputView> mobileInputView_;
+  bool touch_ = false;
+  engine::Ref<engine::RigidBody> body_;
+  engine::Ref<engine::Collider> collider_;
   // The touch controls' source while enabled on touch input; none on the desktop.
   std::unique_ptr<IInputHandler> inputHandler_;
   engine::Vector3 prevMovement_;
@@ -83,6 +100,8 @@ class ScreenshotCameraZoomController : public engine::Behaviour {
   static constexpr float WheelSensitivity = 0.1f * 0.25f;
 
   void SetRigCamera(engine::RigCamera* virtualCamera) { virtualCamera_ = virtualCamera; }
+  // Whether the touch input's in use (a pinch zooms, not the wheel); before enabling.
+  void SetTouchInput(bool touch) { touch_ = touch; }
 
   float maxCoef = 1.5f;
   float minCoef = 0.5f;
@@ -105,6 +124,7 @@ class ScreenshotCameraZoomController : public engine::Behaviour {
   engine::Ref<engine::RigCamera> virtualCamera_;
   // The pinch while enabled on touch input; the wheel otherwise.
   std::unique_ptr<MobileCameraZoomInputHandler> pinch_;
+  bool touch_ = false;
   float initialFieldOfView_ = 60.f;
   float zoomCoef_ = 1.f;
   float deltaCoef_ = 0.f;

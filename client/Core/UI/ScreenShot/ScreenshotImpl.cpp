@@ -1,13 +1,6 @@
 #include "Core/UI/ScreenShot/ScreenshotImpl.h"
 
-#include "Core/UI/ScreenShot/ScreenshotAPIService.h"
-#include "Core/Services/Function/LockFunctionService.h"
-#include "Core/UI/ScreenShot/ScreenshotService.h"
 #include "Core/UI/ScreenShot/ScreenShotShareDialog.h"
-#include "View/UI/DialogService.h"
-#include "Localize/ILocalizationService.h"
-
-#include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
@@ -17,19 +10,20 @@
 namespace hv {
 
 namespace {
-std::string Text(const char* key) { return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(key); }
+std::string Text(ILocalizationService* texts, const char* key) { return texts->GetLocalizedValue(key); }
 }  // namespace
 
 engine::Task<std::shared_ptr<engine::Texture2D>> ScreenshotWinMacImpl::TakeScreenShot(engine::CancellationToken ct) {
-  return ServiceLocator::Get<ScreenshotService>()->TakeScreenShot(std::move(ct));
+  return services_.shots->TakeScreenShot(std::move(ct));
 }
 
 engine::Task<void> ScreenshotWinMacImpl::PostTakeScreenshotProcess(std::shared_ptr<engine::Texture2D> texture,
                                                                    engine::CancellationToken ct) {
+  const Services services = services_;
   ScreenShotResultView* card = nullptr;
   std::string path;
   try {
-    auto saving = ServiceLocator::Get<ScreenshotService>()->Save(texture, ct);
+    auto saving = services.shots->Save(texture, ct);
     path = co_await saving;
     auto showing = ScreenShotResultView::ShowAsync(cards_, stack_, path, ct);
     card = co_await showing;
@@ -39,11 +33,11 @@ engine::Task<void> ScreenshotWinMacImpl::PostTakeScreenshotProcess(std::shared_p
   }
   engine::Ref<ScreenShotResultView> cardRef(card);
   card->Button()
-      ->onClick.AddListener([path] { ShowScreenShotShareDialog(path).Forget(); })
+      ->onClick.AddListener([services, path] { ShowScreenShotShareDialog(services, path).Forget(); })
       .AddTo(disposableList_);
   std::exception_ptr failure;
   try {
-    auto telling = UploadAndTell(card, texture, ct);
+    auto telling = UploadAndTell(services, card, texture, ct);
     co_await telling;
   } catch (const engine::OperationCanceledException&) {
     texture->Destroy();
@@ -59,14 +53,14 @@ engine::Task<void> ScreenshotWinMacImpl::PostTakeScreenshotProcess(std::shared_p
   if (failure) std::rethrow_exception(failure);
 }
 
-engine::Task<void> ScreenshotWinMacImpl::UploadAndTell(ScreenShotResultView* card,
+engine::Task<void> ScreenshotWinMacImpl::UploadAndTell(Services services, ScreenShotResultView* card,
                                                        std::shared_ptr<engine::Texture2D> texture,
                                                        engine::CancellationToken ct) {
   engine::Ref<ScreenShotResultView> ref(card);
   card->StartLoading();
   std::exception_ptr failure;
   try {
-    auto uploading = ScreenshotAPIService::Upload(texture, ct);
+    auto uploading = services.uploads->Upload(texture, ct);
     co_await uploading;
   } catch (const engine::OperationCanceledException&) {
     throw;
@@ -77,7 +71,7 @@ engine::Task<void> ScreenshotWinMacImpl::UploadAndTell(ScreenShotResultView* car
     // The failure is said on the card in place of the success, then passed on.
     if (ScreenShotResultView* live = ref.Get()) {
       live->StopLoading();
-      auto telling = live->ShowMessage(Text("SCREEN_SHOT_UPLOAD_FAILED_MESSAGE"), MessageSeconds, ct);
+      auto telling = live->ShowMessage(Text(services.texts, "SCREEN_SHOT_UPLOAD_FAILED_MESSAGE"), MessageSeconds, ct);
       co_await telling;
     }
     std::rethrow_exception(failure);
@@ -85,20 +79,20 @@ engine::Task<void> ScreenshotWinMacImpl::UploadAndTell(ScreenShotResultView* car
   ScreenShotResultView* live = ref.Get();
   if (!live) co_return;
   live->StopLoading();
-  auto telling = live->ShowMessage(Text("SCREEN_SHOT_UPLOAD_SUCCEED_MESSAGE"), MessageSeconds, ct);
+  auto telling = live->ShowMessage(Text(services.texts, "SCREEN_SHOT_UPLOAD_SUCCEED_MESSAGE"), MessageSeconds, ct);
   co_await telling;
   auto settling = engine::DelaySeconds(SettleSeconds, ct);
   co_await settling;
 }
 
-engine::Task<void> ScreenshotWinMacImpl::ShowScreenShotShareDialog(std::string path) {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ScreenShotShareDialog>(nullptr, {});
+engine::Task<void> ScreenshotWinMacImpl::ShowScreenShotShareDialog(Services services, std::string path) {
+  auto loading = services.dialogs->LoadDialogAsync<ScreenShotShareDialog>(nullptr, {});
   ScreenShotShareDialog* dialog = co_await loading;
   if (!dialog) co_return;  // one is open or loading
-  dialog->SetTitle(Text("SCREEN_SHOT_SHARE_DIALOG_TITLE"));
+  dialog->SetTitle(Text(services.texts, "SCREEN_SHOT_SHARE_DIALOG_TITLE"));
   dialog->SetThumbnail(path);
   std::vector<ShareDialogConstants::ShareType> types;
-  if (ServiceLocator::Get<LockFunctionService>()->IsUnlock<ScreenshotImageDownload>()) {
+  if (services.locks->IsUnlock<ScreenshotImageDownload>()) {
     types.push_back(ShareDialogConstants::ShareType::Download);
   }
   dialog->SetShareButtons(types);

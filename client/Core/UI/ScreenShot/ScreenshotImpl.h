@@ -5,14 +5,19 @@
 // failure in its place) and the slide-out. A tap on the card saves the picture into
 // the album of the user's pictures directory and says where.
 //
-//   auto impl = std::make_unique<hv::ScreenshotWinMacImpl>(cardFactory);
+//   auto impl = std::make_unique<hv::ScreenshotWinMacImpl>(cardFactory, services);
 //   auto picture = co_await impl->TakeScreenShot(ct);
 //   if (picture) co_await impl->PostTakeScreenshotProcess(picture, ct);   // owns it from here
 //
 // The captured texture is destroyed on every path of the flow, failures included;
 // an error ends the flow after the card has closed. Main thread only.
 
+#include "Core/Services/Function/LockFunctionService.h"
 #include "Core/UI/ScreenShot/ScreenShotResultView.h"
+#include "Core/UI/ScreenShot/ScreenshotAPIService.h"
+#include "Core/UI/ScreenShot/ScreenshotService.h"
+#include "Localize/ILocalizationService.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -39,7 +44,16 @@ class ScreenshotWinMacImpl final : public IScreenshotImpl {
   static constexpr float MessageSeconds = 2.f;
   static constexpr float SettleSeconds = 0.5f;
 
-  explicit ScreenshotWinMacImpl(ScreenShotResultView::Factory cards) : cards_(std::move(cards)) {}
+  // App services, so they outlive every capture.
+  struct Services {
+    ScreenshotService* shots = nullptr;
+    ScreenshotAPIService* uploads = nullptr;
+    DialogService* dialogs = nullptr;
+    ILocalizationService* texts = nullptr;
+    LockFunctionService* locks = nullptr;
+  };
+  ScreenshotWinMacImpl(ScreenShotResultView::Factory cards, Services services)
+      : cards_(std::move(cards)), services_(services) {}
   ~ScreenshotWinMacImpl() override { Dispose(); }
 
   engine::Task<std::shared_ptr<engine::Texture2D>> TakeScreenShot(engine::CancellationToken ct) override;
@@ -48,12 +62,13 @@ class ScreenshotWinMacImpl final : public IScreenshotImpl {
   void Dispose() override;
 
  private:
-  static engine::Task<void> UploadAndTell(ScreenShotResultView* card, std::shared_ptr<engine::Texture2D> texture,
-                                          engine::CancellationToken ct);
+  static engine::Task<void> UploadAndTell(Services services, ScreenShotResultView* card,
+                                          std::shared_ptr<engine::Texture2D> texture, engine::CancellationToken ct);
   // The share dialog of a saved picture; on the desktop it offers the download alone.
-  static engine::Task<void> ShowScreenShotShareDialog(std::string path);
+  static engine::Task<void> ShowScreenShotShareDialog(Services services, std::string path);
 
   ScreenShotResultView::Factory cards_;
+  Services services_;
   ScreenShotResultView::Stack stack_ = std::make_shared<engine::Subject<int>>();
   engine::CompositeDisposable disposableList_;
 };

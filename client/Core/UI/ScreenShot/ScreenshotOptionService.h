@@ -13,6 +13,7 @@
 // the stream delivers inside SetOptionValue.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Players/Face/CameraGazeOption.h"
 #include "Base/Settings/SettingsService.h"
 
 #include "engine/Reactive/Subject.h"
@@ -40,13 +41,15 @@ class IScreenshotOption {
   virtual void Dispose() = 0;
 };
 
-class ScreenshotOptionService final : public Service<ScreenshotOptionService> {
+class ScreenshotOptionService final : public Service<ScreenshotOptionService>, public ICameraGazeOption {
  public:
   using Dependencies = engine::Deps<AppService<SettingsService>>;
   explicit ScreenshotOptionService(SettingsService* settings) : settings_(settings) {}
   void Init();
   void SetOptionValue(OptionType type, bool value);
   bool GetOptionValue(OptionType type, bool defaultValue) const;
+  // The avatars' gaze follows the switch, on outside the mode.
+  bool LookAtCamera() const override { return GetOptionValue(OptionType::LookAtCamera, true); }
   void Clear();
   engine::Observable<std::pair<OptionType, bool>> OnOptionValueChangedAsObservable() const {
     return onOptionValueChangedSubject_.AsObservable();

@@ -26,18 +26,47 @@ void ScreenshotPresenter::SetParts(Parts parts) {
   playerStatusUIEventHandler_ = parts.playerStatusUIEventHandler;
   cameraFocus_ = parts.cameraFocus;
   droneCamera_ = parts.droneCamera;
+  HandServices();
   focusConnection_.Clear();
   if (parts.cameraFocus) {
     parts.cameraFocus->OnFocus().Subscribe([this](engine::Vector2 at) { OnFocus(at); }).AddTo(focusConnection_);
   }
   modeViewFactory_ = std::move(parts.modeView);
   resultViewFactory_ = std::move(parts.resultView);
+  MakeImpl();
+}
+
+void ScreenshotPresenter::Construct(ScreenshotOptionService* options, IVibrationService* vibration,
+                                    InputSettingsRepository* inputSettings, DialogService* dialogs,
+                                    ScreenshotService* shots, ScreenshotAPIService* uploads,
+                                    ILocalizationService* texts, LockFunctionService* locks,
+                                    SettingsService* settings, AVPlayerService* av) {
+  options_ = options;
+  vibration_ = vibration;
+  inputSettings_ = inputSettings;
+  dialogs_ = dialogs;
+  settings_ = settings;
+  av_ = av;
+  implServices_ = {shots, uploads, dialogs, texts, locks};
+  HandServices();
+  // The scope may inject after the parts were set; a strategy a test set stays.
+  if (!screenShotImpl_) MakeImpl();
+}
+
+void ScreenshotPresenter::HandServices() {
+  if (!options_) return;
+  if (CameraFocus* focus = cameraFocus_.Get()) focus->SetOptions(options_);
+  if (WebGLScreenShotCameraController* drone = droneCamera_.Get()) drone->SetServices(inputSettings_, settings_);
+}
+
+void ScreenshotPresenter::MakeImpl() {
+  if (!implServices_.shots) return;
   if (screenShotImpl_) screenShotImpl_->Dispose();
-  screenShotImpl_ = std::make_unique<ScreenshotWinMacImpl>(resultViewFactory_);
+  screenShotImpl_ = std::make_unique<ScreenshotWinMacImpl>(resultViewFactory_, implServices_);
 }
 
 void ScreenshotPresenter::OnClickedScreenShotModeButton() {
-  vibration_->Vibrate(VibrationType::Selection);
+  if (av_) av_->Tap();
   EnabledScreenShotMode();
 }
 
@@ -98,10 +127,13 @@ void ScreenshotPresenter::EnabledScreenShotMode() {
   inputSettings_->AddMovableFilterCount();
   if (engine::SceneObject* touch = view->MobileView()) touch->SetActive(IsMobileInput());
   if (screenShotCameraController_) {
-    screenShotCameraController_->Bind(view->MobileInput());
+    screenShotCameraController_->Bind(view->MobileInput(), IsMobileInput());
     screenShotCameraController_->SetEnabled(true);
   }
-  if (screenShotCameraZoomController_) screenShotCameraZoomController_->SetEnabled(true);
+  if (screenShotCameraZoomController_) {
+    screenShotCameraZoomController_->SetTouchInput(IsMobileInput());
+    screenShotCameraZoomController_->SetEnabled(true);
+  }
   if (playerStatusUIEventHandler_) playerStatusUIEventHandler_->SetEnabled(false);
 }
 
@@ -120,7 +152,6 @@ void ScreenshotPresenter::Leave() {
   if (auto* input = ServiceLocator::TryGet<InputSettingsRepository>()) input->SubMovableFilterCount();
   if (screenShotCameraController_) screenShotCameraController_->SetEnabled(false);
   if (screenShotCameraZoomController_) screenShotCameraZoomController_->SetEnabled(false);
-  if (WebGLScreenShotCameraController* drone = droneCamera_.Get(); drone && drone->enabled()) drone->SetEnabled(false);
   if (auto* options = ServiceLocator::TryGet<ScreenshotOptionService>()) options->Clear();
   if (playerStatusUIEventHandler_) playerStatusUIEventHandler_->SetEnabled(true);
 }
@@ -145,12 +176,13 @@ bool ScreenshotPresenter::CanMovement() const {
 }
 
 void ScreenshotPresenter::OnUpdate() {
-  if (!IsEnabledScreenShotMode()) return;
+  // The drone chord works with the mode on or off.
   if (WebGLScreenShotCameraController* drone = droneCamera_.Get();
       drone && engine::Input::GetKey(engine::Key::LeftShift) && engine::Input::GetKeyDown(engine::Key::Tab)) {
     drone->SetScreenShotModeViewInstance(screenShotModeViewInstance_.Get());
     drone->SetEnabled(!drone->enabled());
   }
+  if (!IsEnabledScreenShotMode()) return;
   if (screenShotCameraZoomController_) screenShotCameraZoomController_->EnabledZooom = CanZoom();
   if (screenShotCameraController_) {
     screenShotCameraController_->EnabledRotate = CanRotateViewpoint();

@@ -2,14 +2,14 @@
 // ScreenshotPresenter: the screenshot mode of a world. Entering shows a fresh mode
 // overlay, sets the HUD's ScreenShot state, blocks the character's movement, enables
 // the free camera and its zoom and makes the screenshot options; leaving undoes each
-// once. While the mode is on it hands the cameras their permissions every frame and
-// feeds the zoom label; Left Shift held with Tab pressed switches the drone camera on
-// and off; each shutter tap runs one capture through the platform
-// strategy (the desktop's here).
+// once (the drone camera stays as it is). While the mode is on it hands the cameras
+// their permissions every frame and feeds the zoom label; Left Shift held with Tab
+// pressed switches the drone camera on and off, with the mode on or off; each shutter
+// tap runs one capture through the platform strategy (the desktop's here).
 //
 //   auto* presenter = hud->AddComponent<hv::ScreenshotPresenter>();
 //   presenter->SetParts({.inGameUIController = hud, .screenShotCameraController = free, ...});
-//   // the HUD's scope calls Construct(options, vibration, inputSettings, dialogs)
+//   // the HUD's scope calls Construct(options, vibration, inputSettings, dialogs, ...)
 //   button->onClick.AddListener([presenter] { presenter->OnClickedScreenShotModeButton(); });
 //
 // Captures run until their card has closed, also after the mode ended; they end with
@@ -18,6 +18,7 @@
 #include "AV/IVibrationService.h"
 #include "Base/AppService.h"
 #include "Core/Services/InputSettings/InputSettingsRepository.h"
+#include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/UI/Hud/InGameUIController.h"
 #include "Core/UI/ScreenShot/CameraFocus.h"
 #include "Core/UI/ScreenShot/ScreenShotModeView.h"
@@ -39,14 +40,13 @@ namespace hv {
 class ScreenshotPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   HV_INJECT(AppService<ScreenshotOptionService>, AppService<IVibrationService>, AppService<InputSettingsRepository>,
-            AppService<DialogService>)
+            AppService<DialogService>, AppService<ScreenshotService>, AppService<ScreenshotAPIService>,
+            AppService<ILocalizationService>, AppService<LockFunctionService>, AppService<SettingsService>,
+            AppService<AVPlayerService>)
   void Construct(ScreenshotOptionService* options, IVibrationService* vibration, InputSettingsRepository* inputSettings,
-                 DialogService* dialogs) {
-    options_ = options;
-    vibration_ = vibration;
-    inputSettings_ = inputSettings;
-    dialogs_ = dialogs;
-  }
+                 DialogService* dialogs, ScreenshotService* shots, ScreenshotAPIService* uploads,
+                 ILocalizationService* texts, LockFunctionService* locks, SettingsService* settings,
+                 AVPlayerService* av);
   // The lens the mode opens with: half the focus camera's longest (69.5 mm).
   static constexpr float InitialFocalLengthRatio = 0.5f;
   using ModeViewFactory = std::function<ScreenShotModeView*()>;
@@ -92,6 +92,10 @@ class ScreenshotPresenter : public engine::Behaviour, public engine::Injectable 
   bool IsMobileInput() const;
   // Leaves the mode without the tap feedback (also at destroy).
   void Leave();
+  // The desktop's strategy, once both the parts and the services are there.
+  void MakeImpl();
+  // Hands the services on to the parts that read them.
+  void HandServices();
 
   engine::Ref<InGameUIController> inGameUIController_;
   engine::Ref<ScreenshotCameraTransformController> screenShotCameraController_;
@@ -109,6 +113,9 @@ class ScreenshotPresenter : public engine::Behaviour, public engine::Injectable 
   IVibrationService* vibration_ = nullptr;
   InputSettingsRepository* inputSettings_ = nullptr;
   DialogService* dialogs_ = nullptr;
+  SettingsService* settings_ = nullptr;
+  AVPlayerService* av_ = nullptr;
+  ScreenshotWinMacImpl::Services implServices_;
 };
 
 }  // namespace hv

@@ -22,7 +22,10 @@
 #include "engine/Assets/AssetRegistry.h"
 
 #include "engine/App/AppTestSupport.h"
+#include "engine/Core/Testing.h"
 #include "engine/Input/Input.h"
+#include "engine/Physics/Collider.h"
+#include "engine/Physics/RigidBody.h"
 #include "engine/UI/Screen.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Scene/SceneObject.h"
@@ -159,7 +162,10 @@ class ScreenshotPresenterTest : public testing::SessionFixture {
     zoom->SetEnabled(false);
     presenter = hudObject->AddComponent<ScreenshotPresenter>();
     presenter->Construct(ServiceLocator::Get<ScreenshotOptionService>(), vibrations,
-                         ServiceLocator::Get<InputSettingsRepository>(), ServiceLocator::Get<DialogService>());
+                         ServiceLocator::Get<InputSettingsRepository>(), ServiceLocator::Get<DialogService>(),
+                         ServiceLocator::Get<ScreenshotService>(), ServiceLocator::Get<ScreenshotAPIService>(),
+                         ServiceLocator::Get<ILocalizationService>(), ServiceLocator::Get<LockFunctionService>(),
+                         ServiceLocator::Get<SettingsService>(), ServiceLocator::Get<AVPlayerService>());
     presenter->SetParts({.inGameUIController = hud,
                          .screenShotCameraController = free,
                          .screenShotCameraZoomController = zoom,
@@ -229,6 +235,40 @@ TEST_F(ScreenshotPresenterTest, EnteringAndLeavingIsSymmetric) {
   EXPECT_TRUE(settings->GetBool(SettingsKey::NamePlateVisible, false));
   EXPECT_FALSE(ServiceLocator::Get<ScreenshotOptionService>()->GetOptionValue(OptionType::Grid, false));
   EXPECT_EQ(vibrations->Calls().size(), 2u);  // the HUD button and the close button
+  // The HUD button gives the tap feedback (its light vibration and the tap sound).
+  EXPECT_EQ(vibrations->Calls().front(), VibrationType::ImpactLight);
+}
+
+TEST_F(ScreenshotPresenterTest, TheDroneChordWorksWithTheModeOffAndLeavingKeepsTheDrone) {
+  auto* droneObject = engine::SceneObject::Create("Drone");
+  droneObject->SetActive(false);
+  auto* drone = droneObject->AddComponent<WebGLScreenShotCameraController>();
+  drone->SetEnabled(false);
+  droneObject->SetActive(true);
+  presenter->SetParts({.inGameUIController = hud,
+                       .screenShotCameraController = free,
+                       .screenShotCameraZoomController = zoom,
+                       .droneCamera = drone,
+                       .modeView = SmallModeView,
+                       .resultView = SmallCard});
+  auto chord = [] {
+    auto& in = engine::Input::State();
+    in.PressKey(engine::Key::LeftShift);
+    in.PressKey(engine::Key::Tab);
+    engine::testing::RunFrames(1);
+    in.ReleaseKey(engine::Key::Tab);
+    in.ReleaseKey(engine::Key::LeftShift);
+    engine::testing::RunFrames(1);
+  };
+  ASSERT_FALSE(presenter->IsEnabledScreenShotMode());
+  chord();
+  EXPECT_TRUE(drone->enabled());
+  presenter->EnabledScreenShotMode();
+  engine::testing::RunFrames(1);
+  presenter->UnEnabledScreenShotMode();
+  EXPECT_TRUE(drone->enabled());
+  chord();
+  EXPECT_FALSE(drone->enabled());
 }
 
 TEST_F(ScreenshotPresenterTest, AShotIsSavedUploadedListedAndSavedToTheAlbum) {
@@ -260,7 +300,7 @@ TEST_F(ScreenshotPresenterTest, AShotIsSavedUploadedListedAndSavedToTheAlbum) {
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return ref && ref->MessageText()->text() == "Uploaded"; }));
 
   // The server lists the uploaded picture, which is the 16:9 PNG of the screen.
-  auto page = Await(ScreenshotAPIService::RequestScreenshotsAsync(1, {}));
+  auto page = Await(ServiceLocator::Get<ScreenshotAPIService>()->RequestScreenshotsAsync(1, {}));
   ASSERT_TRUE(page.success());
   ASSERT_EQ(page.screenshots_size(), 1);
   EXPECT_FALSE(page.has_nextpageid());
@@ -408,6 +448,38 @@ TEST(ScreenshotCameraTest, MovementIsSmoothedAndCappedAndTheWheelZoomsWithinBoun
   EXPECT_NEAR(Zoom::NextWheelCoef(1.f, 1.f, Zoom::WheelSensitivity, 0.5f, 1.5f), 1.025f, 1e-6f);
   EXPECT_EQ(Zoom::NextWheelCoef(1.49f, 10.f, Zoom::WheelSensitivity, 0.5f, 1.5f), 1.5f);
   EXPECT_EQ(Zoom::NextWheelCoef(0.51f, -10.f, Zoom::WheelSensitivity, 0.5f, 1.5f), 0.5f);
+}
+
+TEST(ScreenshotCameraTest, AFreeCameraWithABodyFliesUntilAWallStopsIt) {
+  engine::testing::TestLoop loop;
+  auto* wall = engine::SceneObject::Create("Wall");
+  wall->transform().SetPosition({0, 0, 3});
+  wall->transform().SetLocalScale({10, 10, 0.2f});
+  wall->AddComponent<engine::BoxCollider>();
+  auto* camera = engine::SceneObject::Create("ScreenshotCamera");
+  camera->SetActive(false);
+  auto* free = camera->AddComponent<ScreenshotCameraTransformController>();
+  auto* body = camera->AddComponent<engine::RigidBody>();
+  body->SetUseGravity(false);
+  body->SetConstraints(engine::RigidBodyConstraints::FreezeRotation);
+  auto* collider = camera->AddComponent<engine::SphereCollider>();
+  collider->SetRadius(0.2f);
+  free->SetEnabled(false);
+  free->SetBody(body, collider);
+  camera->SetActive(true);
+  EXPECT_FALSE(collider->enabled()) << "no collider while the controller is off";
+
+  free->SetEnabled(true);
+  EXPECT_TRUE(collider->enabled());
+  engine::Input::State().PressKey(engine::Key::W);
+  engine::testing::AdvanceSeconds(3.0);  // 9 m at full speed, were nothing in the way
+  engine::Input::State().ReleaseKey(engine::Key::W);
+  engine::testing::AdvanceSeconds(0.5);
+  const float z = camera->transform().position().z;
+  EXPECT_GT(z, 2.f) << "it flew";
+  EXPECT_LT(z, 2.95f) << "the wall's face is at 2.9, the sphere's radius 0.2";
+  free->SetEnabled(false);
+  EXPECT_FALSE(collider->enabled());
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "Core/UI/ScreenShot/ScreenshotViewer.h"
 
-#include "Core/Services/Shared/AVPlayerService.h"
-
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
 #include "engine/Data/Proto/ProtoJson.h"
@@ -51,7 +49,7 @@ void ScreenshotImage::OnStart() {
   if (engine::Button* b = button_.Get()) {
     b->onClick
         .AddListener([this] {
-          ServiceLocator::Get<AVPlayerService>()->Tap();
+          if (av_) av_->Tap();
           onClicked_.OnNext(this);
         })
         .AddTo(this);
@@ -146,7 +144,7 @@ void ScreenshotViewer::CheckScrollPosition(int tab) {
 }
 
 void ScreenshotViewer::OnClickLoadMoreButton(int tab) {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  if (av_) av_->Tap();
   if (!nextPageIds_[static_cast<size_t>(tab)]) return;
   LoadMoreAsync(engine::Ref<ScreenshotViewer>(this), tab, DestroyToken()).Forget();
 }
@@ -177,6 +175,7 @@ engine::Task<void> ScreenshotViewer::SetScreenshots(engine::Ref<ScreenshotViewer
   if (!self->screenshotTemplate_ || !parent) co_return;
   for (const auto& record : records) {
     auto* cell = engine::Instantiate(self->screenshotTemplate_.Get(), &parent->object());
+    cell->SetTapSound(self->av_);
     if (at) cell->transform().SetPosition(at->position());
     cell->transform().SetRotation(parent->rotation());
     cell->object().SetActive(true);

@@ -13,10 +13,13 @@
 // does. Downloads still running when the viewer goes leave nothing behind. Main
 // thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/Services/Widgets/LoadingImage.h"
 #include "Core/UI/ScreenShot/ScreenShotShareDialog.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Color.h"
 #include "engine/Render/Texture2D.h"
 #include "engine/Scene/Component.h"
@@ -56,6 +59,8 @@ class ScreenshotImage : public engine::Behaviour {
   const std::string& GetLargeImageUrl() const { return largeImageUrl_; }
   const std::string& GetUniqueKey() const { return uniqueKey_; }
   void SetAreaImage(std::shared_ptr<engine::Texture2D> texture);
+  // The tap sound; its viewer hands it to each cell it makes (silent without).
+  void SetTapSound(AVPlayerService* av) { av_ = av; }
   engine::RawImage* Image() const { return image_.Get(); }
   engine::Button* Button() const { return button_.Get(); }
   // Whether the cell's share dialog is on its way or open: one at a time per cell.
@@ -84,11 +89,14 @@ class ScreenshotImage : public engine::Behaviour {
   std::shared_ptr<engine::Texture2D> smallDownloadedTexture2D_;
   std::shared_ptr<engine::Texture2D> largeDownloadedTexture2D_;
   bool opening_ = false;
+  AVPlayerService* av_ = nullptr;
   engine::Subject<ScreenshotImage*> onClicked_;
 };
 
-class ScreenshotViewer : public engine::Behaviour {
+class ScreenshotViewer : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<AVPlayerService>)
+  void Construct(AVPlayerService* av) { av_ = av; }
   static constexpr int TabCount = 2;
   static constexpr double RelayoutSeconds = 0.5;
   static constexpr float LoadMoreAt = 0.05f;
@@ -126,6 +134,7 @@ class ScreenshotViewer : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
+  AVPlayerService* av_ = nullptr;
   static engine::Task<void> LoadFirstPageAsync(engine::Ref<ScreenshotViewer> self, engine::CancellationToken ct);
   static engine::Task<void> LoadMoreAsync(engine::Ref<ScreenshotViewer> self, int tab, engine::CancellationToken ct);
   static engine::Task<std::vector<proto::ScreenshotUrl>> RequestScreenShotAPI(engine::Ref<ScreenshotViewer> self,

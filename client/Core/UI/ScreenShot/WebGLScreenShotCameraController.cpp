@@ -73,7 +73,10 @@ void WebGLScreenShotCameraController::OnEnable() {
   ChangeCamera(Live::Drone);
   ChangeCameraMode(true);
   InitializeCameraSettings();
-  ServiceLocator::Get<InputSettingsRepository>()->AddMovableFilterCount();
+  if (inputSettings_) {
+    inputSettings_->AddMovableFilterCount();
+    filtering_ = true;
+  }
 }
 
 void WebGLScreenShotCameraController::OnDisable() {
@@ -81,7 +84,10 @@ void WebGLScreenShotCameraController::OnDisable() {
   ParkDrone();
   ChangeCameraMode(false);
   ResetDroneCamera();
-  ServiceLocator::Get<InputSettingsRepository>()->SubMovableFilterCount();
+  if (!filtering_) return;
+  filtering_ = false;
+  // A late look-up: this also runs at destroy, which at exit comes after the services went.
+  if (auto* input = ServiceLocator::TryGet<InputSettingsRepository>()) input->SubMovableFilterCount();
 }
 
 void WebGLScreenShotCameraController::ParkDrone() {
@@ -194,7 +200,7 @@ void WebGLScreenShotCameraController::ControlByMouse() {
     } else if (viewpointAxis_) {
       const engine::Vector2 a = viewpointAxis_();
       const bool hybrid =
-          ServiceLocator::Get<InputSettingsRepository>()->CurrentInputHandlerType() == InputHandlerType::PCHybrid;
+          inputSettings_ && inputSettings_->CurrentInputHandlerType() == InputHandlerType::PCHybrid;
       RotateCamera(a.x, hybrid ? -a.y : a.y);
     }
   }
@@ -234,9 +240,10 @@ void WebGLScreenShotCameraController::ChangeDroneRotateSpeed() {
 }
 
 void WebGLScreenShotCameraController::SwitchNamePlateVisible() {
-  auto* settings = ServiceLocator::Get<SettingsService>();
-  // Name plates show unless the user turned them off.
-  settings->SetBool(SettingsKey::NamePlateVisible, !settings->GetBool(SettingsKey::NamePlateVisible, true));
+  SettingsService* settings = settings_;
+  if (!settings) return;
+  // The drone's switch reads an unset setting as off, so its first press turns them on.
+  settings->SetBool(SettingsKey::NamePlateVisible, !settings->GetBool(SettingsKey::NamePlateVisible, false));
 }
 
 void WebGLScreenShotCameraController::ChangeCameraByKey() {

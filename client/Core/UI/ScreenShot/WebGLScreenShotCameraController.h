@@ -18,7 +18,9 @@
 // The body moves kinematically (it flies through the world). Waits end with the
 // component. Main thread only.
 
+#include "Base/Settings/SettingsService.h"
 #include "Core/Players/Camera/IViewpointInputHandler.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/World/Stage/ShortcutCamera.h"
 #include "Core/UI/ScreenShot/ScreenShotModeView.h"
 
@@ -51,6 +53,12 @@ class WebGLScreenShotCameraController : public engine::Behaviour {
     std::vector<engine::SceneObject*> changeActivationObjectsListForDroneMode;
   };
   void SetParts(Parts parts);
+  // The input settings it filters movement with and the settings of the name plates;
+  // before the first enabling.
+  void SetServices(InputSettingsRepository* inputSettings, SettingsService* settings) {
+    inputSettings_ = inputSettings;
+    settings_ = settings;
+  }
 
   enum class Live { Default, Drone, Shortcut };
   static constexpr float LiveDamping = 0.5f;
@@ -90,6 +98,11 @@ class WebGLScreenShotCameraController : public engine::Behaviour {
   void OnUpdate() override;
 
  private:
+  InputSettingsRepository* inputSettings_ = nullptr;
+  SettingsService* settings_ = nullptr;
+  // Whether this enabling added a movement filter, which the disabling takes back.
+  bool filtering_ = false;
+
   void InitializeCameraSettings();
   void ResetDroneCamera();
   void ParkDrone();
@@ -106,7 +119,7 @@ class WebGLScreenShotCameraController : public engine::Behaviour {
   void ChangeCameraByGamePad();
   engine::Task<void> ChangeToDroneCameraAsync(engine::CancellationToken ct);
   engine::Task<void> ShiftTapAsync(engine::CancellationToken ct);
-  static void SwitchNamePlateVisible();
+  void SwitchNamePlateVisible();
   static std::vector<engine::Key> GetPushedKeyList(bool isHold);
 
   engine::Ref<engine::Transform> targetCamera_;

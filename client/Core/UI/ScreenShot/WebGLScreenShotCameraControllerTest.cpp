@@ -47,6 +47,7 @@ class DroneCameraTest : public ::testing::Test {
                      .screenShotCamera = view,
                      .shortcutView = shortcutView,
                      .shortcutCameras = [this] { return &shortcuts; }});
+    drone->SetServices(ServiceLocator::Get<InputSettingsRepository>(), ServiceLocator::Get<SettingsService>());
     drone->SetEnabled(false);
     droneObject->SetActive(true);
   }
@@ -155,13 +156,13 @@ TEST_F(DroneCameraTest, AShortcutKeyShowsTheWorldCameraAndAFlightKeyHandsOverAtI
   EXPECT_EQ(drone->CurrentLive(), Drone::Live::Drone);
 }
 
-TEST_F(DroneCameraTest, BackspaceSwitchesNamePlatesThatShowUnlessTurnedOff) {
+TEST_F(DroneCameraTest, BackspaceSwitchesNamePlatesReadingAnUnsetSettingAsOff) {
   auto* settings = ServiceLocator::Get<SettingsService>();
   drone->SetEnabled(true);
   Press(Key::Backspace);
-  EXPECT_FALSE(settings->GetBool(SettingsKey::NamePlateVisible, true));
-  Press(Key::Delete);
   EXPECT_TRUE(settings->GetBool(SettingsKey::NamePlateVisible, false));
+  Press(Key::Delete);
+  EXPECT_FALSE(settings->GetBool(SettingsKey::NamePlateVisible, true));
 }
 
 TEST(DroneDirectionsTest, LevelFlightFlattensForwardAndUp) {
