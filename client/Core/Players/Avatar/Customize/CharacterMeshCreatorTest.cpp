@@ -126,14 +126,14 @@ TEST_F(CharacterMeshCreatorTest, AnotherPlayersCharacterIsBuiltWithinTheVoxelBud
   auto* list = (*big.mutable_fields())["data"].mutable_list_value();
   const std::size_t sent = CharacterMeshCreator::kMaxWornVoxels + 500;
   for (std::size_t i = 0; i < sent; ++i) {
-    *list->add_values() = Voxel(HumanoidBone::Head, {static_cast<float>(i), 0, 0}).ToValue();
+    *list->add_values() = Voxel(HumanoidBone::Head, {static_cast<float>(i % 50), static_cast<float>(i / 50), 0}).ToValue();
   }
   // Past the budget nothing is even read: a broken tail does not fail the build.
   list->add_values()->set_string_value("not a voxel");
   const auto made = creator.CreateFromStruct(big, *customize);
   ASSERT_EQ(made.size(), CharacterMeshCreator::kMaxWornVoxels);
-  ExpectNear(made.back()->transform().localPosition(),
-             {static_cast<float>(CharacterMeshCreator::kMaxWornVoxels - 1), 0, 0});
+  const std::size_t last = CharacterMeshCreator::kMaxWornVoxels - 1;
+  ExpectNear(made.back()->transform().localPosition(), {static_cast<float>(last % 50), static_cast<float>(last / 50), 0});
 }
 
 TEST_F(CharacterMeshCreatorTest, StreamedVoxelsCentreTheirRootAndFinishIntoTheStoredForm) {
