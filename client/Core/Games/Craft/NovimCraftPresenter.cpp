@@ -644,17 +644,48 @@ engine::Task<void> NovimCraftPresenter::PlaceCube() {
 engine::Task<void> NovimCraftPresenter::PlaceCubeAsync(engine::Vector3 position, engine::Quaternion rotation,
                                                        std::vector<VoxelChunkData> voxels, int32_t placeId) {
   NovimCraftCube* cube = SetupVoxel(engine::Uuid::NewV4(), position, rotation);
-  MeshCreatePresenter* pool = meshCreatePresenter_.Get();
-  if (!cube || !pool) co_return;
+  if (!cube) co_return;
   cube->SetPlaceId(placeId);
-  engine::Ref<NovimCraftCube> ref(cube);
+  auto filling = FillPlacedCube(engine::Ref<NovimCraftCube>(cube), std::move(voxels));
+  co_await filling;
+}
+
+engine::Task<void> NovimCraftPresenter::FillPlacedCube(engine::Ref<NovimCraftCube> cube,
+                                                       std::vector<VoxelChunkData> voxels) {
+  MeshCreatePresenter* pool = meshCreatePresenter_.Get();
+  if (!cube.Get() || !pool) co_return;
   std::vector<engine::Task<void>> settling;
   for (const VoxelChunkData& chunk : voxels) {
     engine::Ref<engine::SceneObject> vox(pool->SetImmediately(chunk.GetVoxelData(), &cube->transform()));
-    settling.push_back(SettleVoxel(vox, chunk, ref, SettleDelay(chunk.GetVoxelData().position.y, 0.f)));
+    settling.push_back(SettleVoxel(vox, chunk, cube, SettleDelay(chunk.GetVoxelData().position.y, 0.f)));
   }
   auto all = engine::WhenAll(std::move(settling));
   co_await all;
+}
+
+void NovimCraftPresenter::DropPlacement(uint64_t ticket) {
+  auto found = placedByPeers_.find(ticket);
+  if (found == placedByPeers_.end()) return;
+  NovimCraftCube* cube = found->second.Get();
+  placedByPeers_.erase(found);
+  if (!cube) return;
+  std::erase_if(novimCraftCubes_, [cube](const engine::Ref<NovimCraftCube>& c) { return !c.Get() || c.Get() == cube; });
+  std::erase_if(voxelRootInfos_, [cube](const auto& entry) { return entry.second->cube.Get() == cube; });
+  engine::Destroy(&cube->object());
+}
+
+void NovimCraftPresenter::ReleaseGonePlacements() {
+  for (auto it = placedByPeers_.begin(); it != placedByPeers_.end();) {
+    NovimCraftCube* cube = it->second.Get();
+    const bool listed = cube && std::any_of(novimCraftCubes_.begin(), novimCraftCubes_.end(),
+                                            [cube](const engine::Ref<NovimCraftCube>& c) { return c.Get() == cube; });
+    if (listed) {
+      ++it;
+      continue;
+    }
+    placementBudget_.Release(it->first);
+    it = placedByPeers_.erase(it);
+  }
 }
 
 void NovimCraftPresenter::OnCubeExplode(NovimCraftCube* cube, int32_t placeId) {
@@ -701,7 +732,22 @@ void NovimCraftPresenter::ReceiveComplete(const WSSyncDataWithRawData& record) {
 void NovimCraftPresenter::ReceivePlace(const WSSyncDataWithRawData& record) {
   auto place = ReadPlaceCube(record.rawData);
   if (!place) return;
+  ReleaseGonePlacements();
+  const engine::Transform* viewer = ActorTransform();
+  const PlacementBudget::Decision decision = placementBudget_.Admit(
+      record.uid, place->voxels.size(), place->position, viewer ? viewer->position() : engine::Vector3{0, 0, 0});
+  for (uint64_t ticket : decision.evicted) DropPlacement(ticket);
+  if (!decision.admitted) {
+    engine::Debug::LogWarning("creative world: placement {} of uid {} ({} voxels) left out, over the placed-voxel budget",
+                              place->placeId, record.uid, place->voxels.size());
+    return;
+  }
+  if (!decision.evicted.empty()) {
+    engine::Debug::Log("creative world: placement {} of uid {} took the room of {} farther or older placements",
+                       place->placeId, record.uid, decision.evicted.size());
+  }
   std::vector<VoxelChunkData> chunks;
+  chunks.reserve(place->voxels.size());
   for (std::size_t i = 0; i < place->voxels.size(); ++i) {
     VoxelChunkData chunk;
     chunk.type = "cube";
@@ -709,7 +755,14 @@ void NovimCraftPresenter::ReceivePlace(const WSSyncDataWithRawData& record) {
     chunk.SetVoxelData(place->voxels[i]);
     chunks.push_back(std::move(chunk));
   }
-  PlaceCubeAsync(place->position, place->rotation, std::move(chunks), place->placeId).Forget();
+  NovimCraftCube* cube = SetupVoxel(engine::Uuid::NewV4(), place->position, place->rotation);
+  if (!cube) {
+    placementBudget_.Release(decision.ticket);
+    return;
+  }
+  cube->SetPlaceId(place->placeId);
+  placedByPeers_[decision.ticket] = engine::Ref<NovimCraftCube>(cube);
+  FillPlacedCube(engine::Ref<NovimCraftCube>(cube), std::move(chunks)).Forget();
 }
 
 void NovimCraftPresenter::ReceiveDelete(const WSSyncDataWithRawData& record) {
