@@ -746,23 +746,17 @@ void NovimCraftPresenter::ReceivePlace(const WSSyncDataWithRawData& record) {
     engine::Debug::Log("creative world: placement {} of uid {} took the room of {} farther or older placements",
                        place->placeId, record.uid, decision.evicted.size());
   }
-  std::vector<VoxelChunkData> chunks;
-  chunks.reserve(place->voxels.size());
-  for (std::size_t i = 0; i < place->voxels.size(); ++i) {
-    VoxelChunkData chunk;
-    chunk.type = "cube";
-    chunk.index = static_cast<int32_t>(i);
-    chunk.SetVoxelData(place->voxels[i]);
-    chunks.push_back(std::move(chunk));
-  }
   NovimCraftCube* cube = SetupVoxel(engine::Uuid::NewV4(), place->position, place->rotation);
   if (!cube) {
     placementBudget_.Release(decision.ticket);
     return;
   }
-  cube->SetPlaceId(place->placeId);
   placedByPeers_[decision.ticket] = engine::Ref<NovimCraftCube>(cube);
-  FillPlacedCube(engine::Ref<NovimCraftCube>(cube), std::move(chunks)).Forget();
+  // Merged into the cube's one mesh at once, without rotations as settled voxels are: a
+  // dropping object per voxel and a mesh rebuilt as each lands would cost the frames.
+  std::vector<VoxelData> voxels = std::move(place->voxels);
+  for (VoxelData& v : voxels) v.rotation = {0, 0, 0};
+  cube->Initialize(std::move(voxels), place->placeId);
 }
 
 void NovimCraftPresenter::ReceiveDelete(const WSSyncDataWithRawData& record) {
