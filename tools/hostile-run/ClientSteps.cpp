@@ -234,7 +234,7 @@ Outcome OverlargeWornCharacter(HostileRun& run) {
   if (auto well = run.VictimWell(connects); !well.passed) return well;
   if (!Joined(run, wearer.uid)) return {false, "the wearer was never made a player"};
   if (auto bounded = Bounded(window); !bounded.passed) return bounded;
-  const auto cuts = run.victim->LinesWith(fmt::format("{} voxels, built with the first", kVoxels));
+  const auto cuts = run.victim->LinesWith(fmt::format("a character of {} voxels, built with the first", kVoxels));
   if (cuts.empty()) return {false, "no line says the character was cut"};
   return {true, fmt::format("{} Info records of {} voxels; {} build(s) cut ({}); {}", sent, kVoxels, cuts.size(),
                             cuts.front().substr(15, 120), Figures(window))};

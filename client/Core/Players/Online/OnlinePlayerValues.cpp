@@ -1,6 +1,7 @@
 #include "Core/Players/Online/OnlinePlayerValues.h"
 
 #include "Core/Records/Player/PlayerRecordReader.h"
+#include "Core/Players/Avatar/Customize/CharacterMeshCreator.h"
 #include "Core/Players/Online/IOnlinePlayerAvatar.h"
 #include "Core/Players/Online/OnlinePlayerAction.h"
 #include "Core/Players/Online/OnlinePlayerState.h"
@@ -67,6 +68,13 @@ void OnlinePlayerCube::Construct(OnlinePlayerAction* action) {
         if (!google::protobuf::util::JsonStringToMessage(*info.characterCubeInfo, &cubes, options).ok()) {
           engine::Debug::LogWarning("remote player {}: a cube text that does not read was dropped", info.uid);
           return;
+        }
+        if (auto data = cubes.fields().find("data"); data != cubes.fields().end() && data->second.has_list_value()) {
+          const auto voxels = static_cast<std::size_t>(data->second.list_value().values_size());
+          if (voxels > CharacterMeshCreator::kMaxWornVoxels) {
+            engine::Debug::LogWarning("remote player {}: a character of {} voxels, built with the first {}", info.uid,
+                                      voxels, CharacterMeshCreator::kMaxWornVoxels);
+          }
         }
         avatar->RequestUpdateCube(cubes);
         builtText_ = *info.characterCubeInfo;

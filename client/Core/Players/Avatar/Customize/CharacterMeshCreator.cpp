@@ -154,10 +154,6 @@ std::vector<engine::Ref<engine::SceneObject>> CharacterMeshCreator::CreateFromVo
     const std::vector<VoxelData>& voxelDataList, PlayerCustomize& playerCustomize) {
   std::vector<engine::Ref<engine::SceneObject>> made;
   const std::size_t budget = VoxelBudget(playerCustomize);
-  if (voxelDataList.size() > budget) {
-    engine::Debug::LogWarning("character on {}: {} voxels, built with the first {}", playerCustomize.object().name(),
-                              voxelDataList.size(), budget);
-  }
   for (const VoxelData& voxel : std::span(voxelDataList).first(std::min(voxelDataList.size(), budget))) {
     const auto bone = BoneOf(voxel.bone);
     engine::Transform* root = bone ? GetOrCreateRoot(*bone, playerCustomize) : nullptr;
@@ -181,8 +177,7 @@ std::vector<engine::Ref<engine::SceneObject>> CharacterMeshCreator::CreateFromSt
   if (!found->second.has_list_value()) throw engine::ArgumentException("The cube text's \"data\" is not a list.");
   std::vector<VoxelData> voxels;
   const auto& values = found->second.list_value().values();
-  // One past the budget is read, so that the cut is still seen and logged.
-  const int read = static_cast<int>(std::min<std::size_t>(values.size(), VoxelBudget(playerCustomize) + 1));
+  const int read = static_cast<int>(std::min<std::size_t>(values.size(), VoxelBudget(playerCustomize)));
   voxels.reserve(static_cast<std::size_t>(read));
   for (int i = 0; i < read; ++i) voxels.push_back(VoxelData::FromValue(values[i]));
   return CreateFromVoxelDataList(voxels, playerCustomize);

@@ -46,7 +46,8 @@ class CharacterMeshCreator : public engine::Behaviour {
   static constexpr float kFlashSeconds = 0.5f;
   // The most voxels a character worn by another player is built with: each is a scene
   // object of its own, so a larger one would stall the frame it is built in. The rest
-  // are dropped (logged once per build); the local player's own character is not cut.
+  // are dropped (the receiver of the record logs it); the local player's own character
+  // is not cut.
   static constexpr std::size_t kMaxWornVoxels = 3000;
 
   struct BoneData {
