@@ -168,10 +168,10 @@ TEST(SvgRasterizer, ADrawingWithinItsBudgetMatchesTheDirectOneAndAnEndlessOneIsS
 
   // A small text asking for minutes of filter work on a large canvas.
   const std::string heavy =
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="5792" height="5792"><defs><filter id="f" x="-1" y="-1" width="3" height="3">)"
-      R"(<feTurbulence baseFrequency="0.9" numOctaves="10"/><feGaussianBlur stdDeviation="400"/>)"
-      R"(<feMorphology operator="dilate" radius="300"/><feGaussianBlur stdDeviation="400"/></filter></defs>)"
-      R"(<rect width="5792" height="5792" filter="url(#f)"/><rect width="5792" height="5792" filter="url(#f)"/></svg>)";
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="5792" height="5792"><defs><filter id="f" x="-1" y="-1" width="3" height="3">)svg"
+      R"svg(<feTurbulence baseFrequency="0.9" numOctaves="10"/><feGaussianBlur stdDeviation="400"/>)svg"
+      R"svg(<feMorphology operator="dilate" radius="300"/><feGaussianBlur stdDeviation="400"/></filter></defs>)svg"
+      R"svg(<rect width="5792" height="5792" filter="url(#f)"/><rect width="5792" height="5792" filter="url(#f)"/></svg>)svg";
   try {
     (void)RasterizeSvgWithin(heavy, {.seconds = 1});
     ADD_FAILURE() << "the heavy drawing ended within a second";
