@@ -644,20 +644,14 @@ engine::Task<void> NovimCraftPresenter::PlaceCube() {
 engine::Task<void> NovimCraftPresenter::PlaceCubeAsync(engine::Vector3 position, engine::Quaternion rotation,
                                                        std::vector<VoxelChunkData> voxels, int32_t placeId) {
   NovimCraftCube* cube = SetupVoxel(engine::Uuid::NewV4(), position, rotation);
-  if (!cube) co_return;
-  cube->SetPlaceId(placeId);
-  auto filling = FillPlacedCube(engine::Ref<NovimCraftCube>(cube), std::move(voxels));
-  co_await filling;
-}
-
-engine::Task<void> NovimCraftPresenter::FillPlacedCube(engine::Ref<NovimCraftCube> cube,
-                                                       std::vector<VoxelChunkData> voxels) {
   MeshCreatePresenter* pool = meshCreatePresenter_.Get();
-  if (!cube.Get() || !pool) co_return;
+  if (!cube || !pool) co_return;
+  cube->SetPlaceId(placeId);
+  engine::Ref<NovimCraftCube> ref(cube);
   std::vector<engine::Task<void>> settling;
   for (const VoxelChunkData& chunk : voxels) {
     engine::Ref<engine::SceneObject> vox(pool->SetImmediately(chunk.GetVoxelData(), &cube->transform()));
-    settling.push_back(SettleVoxel(vox, chunk, cube, SettleDelay(chunk.GetVoxelData().position.y, 0.f)));
+    settling.push_back(SettleVoxel(vox, chunk, ref, SettleDelay(chunk.GetVoxelData().position.y, 0.f)));
   }
   auto all = engine::WhenAll(std::move(settling));
   co_await all;

@@ -184,7 +184,6 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
                                           engine::Ref<engine::SceneObject> target);
   engine::Task<void> ReplyLater(std::string key);
   engine::Task<void> CompleteCubeAsync(std::string streamId, int64_t requestId);
-  engine::Task<void> FillPlacedCube(engine::Ref<NovimCraftCube> cube, std::vector<VoxelChunkData> voxels);
   // A member's placement that the budget let go: its cube leaves without a burst.
   void DropPlacement(uint64_t ticket);
   // Releases the budget held by placements whose cubes went some other way.
