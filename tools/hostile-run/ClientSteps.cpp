@@ -207,9 +207,10 @@ Outcome OverlargeWornCharacter(HostileRun& run) {
   const auto character = [](int variant) {
     Json data = Json::array();
     for (int i = 0; i < kVoxels; ++i) {
-      // [bone, position, rotation, size, colour], on the hips.
-      data.push_back(Json::array({0, 0.02 * (i % 25), 0.02 * (i / 25 % 25), 0.02 * (i / 625), 0, 0, 0, 0.02, 0.02,
-                                  0.02, 0.5, 0.01 * (variant % 50), 0.5, 1}));
+      // [bone, position, rotation, size, colour] on the hips, in whole numbers to keep
+      // the record under the room's frame size; the first voxel moves with the variant.
+      const int x = i == 0 ? variant : i % 25;
+      data.push_back(Json::array({0, x, i / 25 % 25, i / 625, 0, 0, 0, 1, 1, 1, 1, 0, 1, 1}));
     }
     return Json{{"data", data}}.dump();
   };
