@@ -200,7 +200,8 @@ Outcome HostileSkins(HostileRun& run, const std::vector<HostileSkin>& skins) {
 }
 
 // A peer wearing a voxel character five times past the worn budget in every Info it
-// sends, changed each time so that the victim would build it again each time.
+// sends, changed each time so that the victim would build it again each time: its text
+// alone is past what a worn character needs, and it is refused unread.
 Outcome OverlargeWornCharacter(HostileRun& run) {
   const int connects = run.victim->Connects();
   constexpr int kVoxels = 15000;
@@ -235,10 +236,10 @@ Outcome OverlargeWornCharacter(HostileRun& run) {
   if (auto well = run.VictimWell(connects); !well.passed) return well;
   if (!Joined(run, wearer.uid)) return {false, "the wearer was never made a player"};
   if (auto bounded = Bounded(window); !bounded.passed) return bounded;
-  const auto cuts = run.victim->LinesWith(fmt::format("a character of {} voxels, built with the first", kVoxels));
-  if (cuts.empty()) return {false, "no line says the character was cut"};
-  return {true, fmt::format("{} Info records of {} voxels; {} build(s) cut ({}); {}", sent, kVoxels, cuts.size(),
-                            cuts.front().substr(15, 120), Figures(window))};
+  const auto refusals = run.victim->LinesWith(fmt::format("remote player {}: a cube text of", wearer.uid));
+  if (refusals.empty()) return {false, "no line says the character was refused"};
+  return {true, fmt::format("{} Info records of {} voxels; {} line(s) ({}); {}", sent, kVoxels, refusals.size(),
+                            refusals.front().substr(15, 120), Figures(window))};
 }
 
 // The crowd: fake players far past the world's capacity, a few accounts' worth of

@@ -12,6 +12,8 @@
 
 #include <google/protobuf/util/json_util.h>
 
+#include <functional>
+
 namespace hv {
 
 void OnlinePlayerValueBase::Start() {
@@ -62,6 +64,15 @@ void OnlinePlayerCube::Construct(OnlinePlayerAction* action) {
         auto* avatar = object().GetComponentInChildren<IOnlinePlayerAvatar>(true);
         if (!avatar) return;
         if (*info.characterCubeInfo == builtText_ && avatar->WearsCubes()) return;
+        if (info.characterCubeInfo->size() > kMaxCubeTextBytes) {
+          const std::size_t hash = std::hash<std::string>{}(*info.characterCubeInfo);
+          if (hash != refusedText_) {
+            engine::Debug::LogWarning("remote player {}: a cube text of {} bytes refused, more than the {} worn",
+                                      info.uid, info.characterCubeInfo->size(), kMaxCubeTextBytes);
+          }
+          refusedText_ = hash;
+          return;
+        }
         google::protobuf::Struct cubes;
         google::protobuf::util::JsonParseOptions options;
         options.ignore_unknown_fields = true;
