@@ -1,6 +1,7 @@
 // The voxel creation's costs: a 20,000-voxel creation streamed into its cube while it
 // arrives (time per frame at 200 voxels a frame, headless), the draw of a full
-// 20,000-voxel cube on the software GL renderer, the instanced draw of a full cell of
+// 20,000-voxel cube on the software GL renderer, 50,000 placed voxels in three merged
+// cubes, the instanced draw of a full cell of
 // 20,000 voxels, and the stream's parsing against a
 // bare line split of the same bytes.
 //
@@ -102,6 +103,45 @@ void BM_DrawFullCube(benchmark::State& state) {
   state.counters["triangles"] = renderer.lastFrame().triangles;
 }
 BENCHMARK(BM_DrawFullCube)->Unit(benchmark::kMillisecond);
+
+// 50,000 voxels placed by members, as a viewer holds them: merged into three cubes of
+// the placement budget's size (20,000, 20,000, 10,000) side by side, one mesh each. A
+// frame at 30 frames a second has 33 ms.
+void BM_DrawPlacedVoxels50k(benchmark::State& state) {
+  engine::testing::TestLoop loop;
+  std::string problem;
+  auto context = engine::gl::GlContext::CreateOffscreen(1280, 720, &problem);
+  if (!context) {
+    state.SkipWithError(problem.c_str());
+    return;
+  }
+  engine::gl::GlRenderer renderer(*context);
+  const auto chunks = Creation();
+  std::vector<hv::VoxelData> voxels;
+  for (const auto& c : chunks) voxels.push_back(c.GetVoxelData());
+  const std::size_t sizes[] = {20000, 20000, 10000};
+  float x = 0;
+  for (std::size_t size : sizes) {
+    auto* object = engine::SceneObject::Create("Placement");
+    object->transform().SetPosition({x, 0, 0});
+    object->AddComponent<hv::NovimCraftCube>()->Initialize(
+        std::vector<hv::VoxelData>(voxels.begin(), voxels.begin() + static_cast<std::ptrdiff_t>(size)), 1);
+    x += 9;
+  }
+  auto* eye = engine::SceneObject::Create("Camera");
+  eye->transform().SetPosition({12, 8, -14});
+  eye->transform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3(0, -4, 10)));
+  eye->AddComponent<engine::Camera>()->SetFieldOfView(60);
+  renderer.RenderFrame();  // uploads outside the timing
+  for (auto _ : state) {
+    renderer.RenderFrame();
+    benchmark::DoNotOptimize(context->ReadPixels(0, 0, 1, 1));
+  }
+  state.counters["draw_calls"] = renderer.lastFrame().drawCalls;
+  state.counters["triangles"] = renderer.lastFrame().triangles;
+  state.counters["frame_budget_ms"] = 1000.0 / 30;
+}
+BENCHMARK(BM_DrawPlacedVoxels50k)->Unit(benchmark::kMillisecond);
 
 // A full instanced cell: 20,000 voxels in one 10-unit cell, one draw call a frame
 // (the per-frame upload of both buffers included).

@@ -140,9 +140,27 @@ void CheckPngChunks(std::span<const uint8_t> b) {
   }
 }
 
+std::optional<ImageSize> ProbeImageSize(std::span<const uint8_t> bytes) {
+  if (DetectImageFileKind(bytes) == ImageFileKind::Gif) {
+    // The logical screen, which the first frame is composited into.
+    if (bytes.size() < 10) return std::nullopt;
+    return ImageSize{bytes[6] | (bytes[7] << 8), bytes[8] | (bytes[9] << 8)};
+  }
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return std::nullopt;
+  return ImageSize{w, h};
+}
+
 std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, ImageDecodeOptions options) {
   if (options.channels < 0 || options.channels > 4)
     throw ArgumentOutOfRangeException(fmt::format("{} channels asked for; 0 to 4 are possible", options.channels));
+  if (options.maxPixels > 0) {
+    if (auto size = ProbeImageSize(bytes); size && int64_t{size->width} * size->height > options.maxPixels) {
+      throw ImageDecodeException(fmt::format("the image size {}x{} is beyond the {} pixels allowed here", size->width,
+                                             size->height, options.maxPixels));
+    }
+  }
   const ImageFileKind kind = DetectImageFileKind(bytes);
   DecodedImage image;
   switch (kind) {

@@ -52,11 +52,23 @@ struct ImageDecodeOptions {
   // With channels 0: grey files become RGB and grey-and-alpha files RGBA, the layouts
   // of textures loaded from files.
   bool greyAsRgb = false;
+  // More than 0: an image whose header announces more pixels is refused before its
+  // pixels are decoded (a tighter bound than ImageLimits for small pictures).
+  int64_t maxPixels = 0;
+};
+
+struct ImageSize {
+  int width = 0;
+  int height = 0;
 };
 
 enum class ImageFileKind { Unknown, Png, Jpeg, Gif };
 // The kind its signature names.
 ImageFileKind DetectImageFileKind(std::span<const uint8_t> bytes);
+
+// The size the header announces, without decoding pixels; none when no known format
+// reads it.
+std::optional<ImageSize> ProbeImageSize(std::span<const uint8_t> bytes);
 
 std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, ImageDecodeOptions options = {});
 

@@ -6,9 +6,20 @@
 #include <fmt/format.h>
 #include <librsvg/rsvg.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -117,6 +128,138 @@ SvgImage RasterizeSvg(std::string_view svgText, SvgRasterOptions options) {
     out.viewport = Rect(0, 0, static_cast<float>(naturalW > 0 ? naturalW : w), static_cast<float>(naturalH > 0 ? naturalH : h));
     out.origin = Vector2(0, static_cast<float>(h));
   }
+  return out;
+}
+
+namespace {
+
+// What the drawing process sends back: this header, then the message or the pixels.
+struct ChildAnswer {
+  enum Status : int32_t { Drawn, NotParsed, TooLarge, Failed };
+  int32_t status = Failed;
+  int32_t width = 0;
+  int32_t height = 0;
+  float viewport[4] = {};
+  float origin[2] = {};
+  uint32_t messageSize = 0;
+};
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+[[noreturn]] void DrawInChild(int fd, std::string_view svgText, SvgRasterOptions options, double seconds) {
+  // A backstop should the parent be gone: the kernel stops a drawing that spins.
+  const rlim_t cpu = static_cast<rlim_t>(std::ceil(seconds)) + 1;
+  const rlimit limit{cpu, cpu};
+  setrlimit(RLIMIT_CPU, &limit);
+  ChildAnswer answer;
+  std::string message;
+  SvgImage svg;
+  try {
+    svg = RasterizeSvg(svgText, options);
+    answer.status = ChildAnswer::Drawn;
+  } catch (const ImageDecodeException& e) {
+    answer.status = ChildAnswer::TooLarge;
+    message = e.what();
+  } catch (const FormatException& e) {
+    answer.status = ChildAnswer::NotParsed;
+    message = e.what();
+  } catch (const std::exception& e) {
+    message = e.what();
+  }
+  answer.width = svg.image.width;
+  answer.height = svg.image.height;
+  answer.viewport[0] = svg.viewport.x, answer.viewport[1] = svg.viewport.y;
+  answer.viewport[2] = svg.viewport.width, answer.viewport[3] = svg.viewport.height;
+  answer.origin[0] = svg.origin.x, answer.origin[1] = svg.origin.y;
+  answer.messageSize = static_cast<uint32_t>(message.size());
+  const bool sent = WriteAll(fd, &answer, sizeof answer) &&
+                    (answer.status == ChildAnswer::Drawn ? WriteAll(fd, svg.image.pixels.data(), svg.image.pixels.size())
+                                                         : WriteAll(fd, message.data(), message.size()));
+  // No exit handlers: they belong to the parent's process.
+  _exit(sent ? 0 : 1);
+}
+
+}  // namespace
+
+SvgImage RasterizeSvgWithin(std::string_view svgText, SvgWorkBudget budget, SvgRasterOptions options) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(budget.seconds);
+  int fds[2] = {-1, -1};
+  pid_t pid = -1;
+  {
+    // Pipe, fork and the close of the parent's write end as one step: a drawing forked
+    // meanwhile would otherwise hold that end open and hide the child's exit.
+    static std::mutex forking;
+    std::lock_guard lock(forking);
+    if (pipe2(fds, O_CLOEXEC) != 0) throw ImageDecodeException("no pipe for the SVG drawing");
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      DrawInChild(fds[1], svgText, options, budget.seconds);
+    }
+    close(fds[1]);
+  }
+  if (pid < 0) {
+    close(fds[0]);
+    throw ImageDecodeException("no process for the SVG drawing");
+  }
+  const auto finish = [&](bool kill) {
+    if (kill) ::kill(pid, SIGKILL);
+    close(fds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  };
+  // Reads exactly `size` bytes before the deadline; false when time or the data ran out.
+  const auto readAll = [&](void* data, size_t size) {
+    auto* p = static_cast<uint8_t*>(data);
+    while (size > 0) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd watch{fds[0], POLLIN, 0};
+      const int ready = poll(&watch, 1, static_cast<int>(std::min<int64_t>(left.count(), 1000)));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready < 0) return false;
+      if (ready == 0) continue;
+      const ssize_t n = read(fds[0], p, size);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      p += n;
+      size -= static_cast<size_t>(n);
+    }
+    return true;
+  };
+  const auto overrun = [&] {
+    finish(true);
+    return ImageDecodeException(fmt::format("the SVG drawing did not end within its budget of {} s", budget.seconds));
+  };
+
+  ChildAnswer answer;
+  if (!readAll(&answer, sizeof answer)) throw overrun();
+  if (answer.status != ChildAnswer::Drawn) {
+    std::string message(std::min<uint32_t>(answer.messageSize, 4096), '\0');
+    if (!readAll(message.data(), message.size())) message = "the SVG drawing failed";
+    finish(true);
+    if (answer.status == ChildAnswer::NotParsed) throw FormatException(message);
+    throw ImageDecodeException(message);
+  }
+  ImageLimits::Check(answer.width, answer.height);
+  SvgImage out;
+  out.image = DecodedImage{answer.width, answer.height, 4,
+                           std::vector<uint8_t>(static_cast<size_t>(answer.width) * answer.height * 4)};
+  if (!readAll(out.image.pixels.data(), out.image.pixels.size())) throw overrun();
+  finish(false);
+  out.viewport = Rect(answer.viewport[0], answer.viewport[1], answer.viewport[2], answer.viewport[3]);
+  out.origin = Vector2(answer.origin[0], answer.origin[1]);
   return out;
 }
 

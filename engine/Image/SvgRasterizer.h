@@ -13,6 +13,9 @@
 // read. Text that does not parse throws FormatException with the parser's message;
 // a size beyond ImageLimits throws ImageDecodeException.
 //
+// Work is bounded only by RasterizeSvgWithin: a document's filters can cost far more
+// than its pixels suggest, so documents from outside go through it.
+//
 // Thread-safe: any thread may rasterise (each call has its own parser).
 
 #include "engine/Image/ImageDecoder.h"
@@ -41,5 +44,16 @@ struct SvgRasterOptions {
 };
 
 SvgImage RasterizeSvg(std::string_view svgText, SvgRasterOptions options = {});
+
+struct SvgWorkBudget {
+  // Wall-clock time the drawing may take.
+  double seconds = 3.0;
+};
+
+// RasterizeSvg in a child process that is killed once it overruns the budget, so a
+// document whose filters would keep a core busy for minutes costs at most that long,
+// and what it allocated goes with the process. Blocks: call it on a worker thread.
+// Throws as RasterizeSvg does, and ImageDecodeException when the budget runs out.
+SvgImage RasterizeSvgWithin(std::string_view svgText, SvgWorkBudget budget, SvgRasterOptions options = {});
 
 }  // namespace engine

@@ -155,3 +155,27 @@ TEST(SvgRasterizer, TextThatDoesNotParseThrowsTheParsersMessage) {
   EXPECT_THROW(RasterizeSvg(R"(<svg xmlns="http://www.w3.org/2000/svg" width="20000" height="20000"/>)"),
                ImageDecodeException);
 }
+
+TEST(SvgRasterizer, ADrawingWithinItsBudgetMatchesTheDirectOneAndAnEndlessOneIsStopped) {
+  const std::string square = std::string(kDoc) + R"(<rect x="2" y="0" width="4" height="4" fill="#00ff00"/></svg>)";
+  const SvgImage direct = RasterizeSvg(square);
+  const SvgImage bounded = RasterizeSvgWithin(square, {.seconds = 20});
+  EXPECT_EQ(bounded.image.width, direct.image.width);
+  EXPECT_EQ(bounded.image.pixels, direct.image.pixels);
+  EXPECT_EQ(bounded.origin.y, direct.origin.y);
+  EXPECT_EQ(bounded.viewport.width, direct.viewport.width);
+  EXPECT_THROW(RasterizeSvgWithin("<svg", {.seconds = 20}), FormatException);
+
+  // A small text asking for minutes of filter work on a large canvas.
+  const std::string heavy =
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="5792" height="5792"><defs><filter id="f" x="-1" y="-1" width="3" height="3">)svg"
+      R"svg(<feTurbulence baseFrequency="0.9" numOctaves="10"/><feGaussianBlur stdDeviation="400"/>)svg"
+      R"svg(<feMorphology operator="dilate" radius="300"/><feGaussianBlur stdDeviation="400"/></filter></defs>)svg"
+      R"svg(<rect width="5792" height="5792" filter="url(#f)"/><rect width="5792" height="5792" filter="url(#f)"/></svg>)svg";
+  try {
+    (void)RasterizeSvgWithin(heavy, {.seconds = 1});
+    ADD_FAILURE() << "the heavy drawing ended within a second";
+  } catch (const ImageDecodeException& e) {
+    EXPECT_NE(std::string(e.what()).find("budget"), std::string::npos) << e.what();
+  }
+}

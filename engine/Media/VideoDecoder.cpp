@@ -9,6 +9,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "engine/Core/Debug.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -165,10 +167,11 @@ std::optional<DecodedAudio> VideoDecoder::DecodeAudio(const std::string& url, Vi
   const int rate = codec->sample_rate;
   if (rate <= 0 || rate > 192000) Fail(url, "has a sound track of an unusable rate");
   const int channels = std::clamp(codec->ch_layout.nb_channels, 1, 2);
+  const int outRate = std::min(rate, VideoLimits::MaxAudioRate);
   AVChannelLayout outLayout;
   av_channel_layout_default(&outLayout, channels);
   SwrContext* rawResample = nullptr;
-  if (swr_alloc_set_opts2(&rawResample, &outLayout, AV_SAMPLE_FMT_FLT, rate, &codec->ch_layout, codec->sample_fmt,
+  if (swr_alloc_set_opts2(&rawResample, &outLayout, AV_SAMPLE_FMT_FLT, outRate, &codec->ch_layout, codec->sample_fmt,
                           rate, 0, nullptr) < 0 ||
       !rawResample || swr_init(rawResample) < 0) {
     swr_free(&rawResample);
@@ -176,31 +179,47 @@ std::optional<DecodedAudio> VideoDecoder::DecodeAudio(const std::string& url, Vi
   }
   std::unique_ptr<SwrContext, ResampleFree> resample(rawResample);
 
-  DecodedAudio audio{channels, rate, {}};
-  const size_t maxSamples = static_cast<size_t>(VideoLimits::MaxSeconds * rate * channels);
+  DecodedAudio audio{channels, outRate, {}};
+  const size_t maxSamples =
+      static_cast<size_t>(std::max<int64_t>(options.maxAudioBytes, 0) / static_cast<int64_t>(sizeof(float))) /
+      static_cast<size_t>(channels) * static_cast<size_t>(channels);
   Packet packet(av_packet_alloc());
   Frame frame(av_frame_alloc());
-  const auto drain = [&]() {
-    while (avcodec_receive_frame(codec.get(), frame.get()) == 0) {
-      const int room = swr_get_out_samples(resample.get(), frame->nb_samples);
-      if (room <= 0) continue;
-      const size_t at = audio.samples.size();
-      audio.samples.resize(at + static_cast<size_t>(room) * channels);
-      uint8_t* out = reinterpret_cast<uint8_t*>(audio.samples.data() + at);
-      const int got = swr_convert(resample.get(), &out, room, const_cast<const uint8_t**>(frame->extended_data),
-                                  frame->nb_samples);
-      audio.samples.resize(at + static_cast<size_t>(std::max(got, 0)) * channels);
-      if (audio.samples.size() > maxSamples) Fail(url, "has a sound track longer than allowed");
+  // Appends what the resampler gives for `input` (null: its buffered tail) up to the budget.
+  const auto convert = [&](const uint8_t** input, int inputSamples) {
+    const int room = swr_get_out_samples(resample.get(), inputSamples);
+    if (room <= 0 || audio.cut) return;
+    const size_t at = audio.samples.size();
+    audio.samples.resize(at + static_cast<size_t>(room) * channels);
+    uint8_t* out = reinterpret_cast<uint8_t*>(audio.samples.data() + at);
+    const int got = swr_convert(resample.get(), &out, room, input, inputSamples);
+    audio.samples.resize(at + static_cast<size_t>(std::max(got, 0)) * channels);
+    if (audio.samples.size() > maxSamples) {
+      audio.samples.resize(maxSamples);
+      audio.samples.shrink_to_fit();
+      audio.cut = true;
     }
   };
-  while (av_read_frame(format.get(), packet.get()) >= 0) {
+  const auto drain = [&]() {
+    while (!audio.cut && avcodec_receive_frame(codec.get(), frame.get()) == 0) {
+      convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    }
+  };
+  while (!audio.cut && av_read_frame(format.get(), packet.get()) >= 0) {
     if (packet->stream_index == stream) {
       if (avcodec_send_packet(codec.get(), packet.get()) == 0) drain();
     }
     av_packet_unref(packet.get());
   }
-  avcodec_send_packet(codec.get(), nullptr);
-  drain();
+  if (!audio.cut) {
+    avcodec_send_packet(codec.get(), nullptr);
+    drain();
+    convert(nullptr, 0);
+  }
+  if (audio.cut) {
+    Debug::LogWarning("video '{}': sound cut after {:.0f} s, the most this player holds", url,
+                      static_cast<double>(audio.samples.size()) / channels / outRate);
+  }
   return audio;
 }
 

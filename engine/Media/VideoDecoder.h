@@ -3,7 +3,8 @@
 // libraries. Opening reads the container's header and checks it against the limits;
 // the pictures are then decoded on a thread of the decoder's own into a short queue of
 // RGBA frames (rows bottom first, as textures store them), which the main thread takes
-// by presentation time. The sound is decoded whole, once, into interleaved floats.
+// by presentation time. The sound is decoded whole, once, into interleaved floats at
+// no more than MaxAudioRate and within MaxAudioBytes: a longer track is cut there.
 //
 //   auto decoder = engine::VideoDecoder::Open(url, {});      // throws VideoException
 //   decoder->Start(0.0);
@@ -39,8 +40,12 @@ struct VideoLimits {
   // Per side and in all: a 1080p video fits, a hostile header asking for more is refused.
   static constexpr int MaxDimension = 4096;
   static constexpr int64_t MaxPixels = int64_t{2048} * 2048;
-  // Longer files are refused: the sound is decoded whole.
+  // Longer files are refused.
   static constexpr double MaxSeconds = 30.0 * 60.0;
+  // Decoded sound is held whole: higher rates are resampled down, and what lies past
+  // the byte budget (about 170 s of stereo at 48 kHz) is cut.
+  static constexpr int MaxAudioRate = 48000;
+  static constexpr int64_t MaxAudioBytes = int64_t{64} << 20;
   // The size a container may announce (unknown sizes pass; the read stops there too).
   static constexpr int64_t MaxBytes = int64_t{256} << 20;
 };
@@ -56,11 +61,14 @@ struct DecodedAudio {
   int channels = 0;
   int frequency = 0;
   std::vector<float> samples;  // interleaved
+  bool cut = false;            // the track went on past the budget
 };
 
 struct VideoDecoderOptions {
   // Local files are for tools and tests; players take network addresses only.
   bool allowFiles = false;
+  // The decoded sound's budget in bytes.
+  int64_t maxAudioBytes = VideoLimits::MaxAudioBytes;
 };
 
 class VideoDecoder {
@@ -74,8 +82,9 @@ class VideoDecoder {
   // Throws VideoException when the address is refused, does not open, holds no video
   // stream, or lies beyond the limits.
   static std::unique_ptr<VideoDecoder> Open(const std::string& url, VideoDecoderOptions options);
-  // The first audio track as floats (at most two channels), or none without one.
-  // Throws VideoException as Open does.
+  // The first audio track as floats (at most two channels, at most MaxAudioRate), or
+  // none without one; cut (and logged once) at the budget. Throws VideoException as
+  // Open does.
   static std::optional<DecodedAudio> DecodeAudio(const std::string& url, VideoDecoderOptions options);
   // True when the bytes begin like an MP4 file (an "ftyp" box at offset 4).
   static bool ProbeHeader(std::span<const uint8_t> bytes);

@@ -90,6 +90,54 @@ TEST(VideoDecoderTest, RefusesWhatItMustNotOrCannotPlay) {
   EXPECT_FALSE(VideoDecoder::ProbeHeader(std::vector<uint8_t>{0x89, 'P', 'N', 'G', 0, 0, 0, 0}));
 }
 
+namespace {
+
+// A 16-bit PCM WAV of `seconds` of a ramp per channel; the decoder reads any container.
+std::string WriteWav(const std::string& name, int rate, int channels, double seconds) {
+  const auto path = std::filesystem::temp_directory_path() / "video-decoder-test" / name;
+  std::filesystem::create_directories(path.parent_path());
+  const uint32_t frames = static_cast<uint32_t>(rate * seconds);
+  const uint32_t dataBytes = frames * channels * 2;
+  std::ofstream out(path, std::ios::binary);
+  const auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  const auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out << "RIFF";
+  u32(36 + dataBytes);
+  out << "WAVEfmt ";
+  u32(16), u16(1), u16(static_cast<uint16_t>(channels)), u32(static_cast<uint32_t>(rate));
+  u32(static_cast<uint32_t>(rate * channels * 2)), u16(static_cast<uint16_t>(channels * 2)), u16(16);
+  out << "data";
+  u32(dataBytes);
+  std::vector<int16_t> samples(static_cast<size_t>(frames) * channels);
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>((i / channels) % 2000 * 8);
+  out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * 2));
+  return path.string();
+}
+
+}  // namespace
+
+TEST(VideoDecoderTest, DecodedSoundStaysWithinItsRateAndByteBudget) {
+  // A high-rate stereo track comes back at the player's rate, whole.
+  auto high = VideoDecoder::DecodeAudio(WriteWav("high.wav", 192000, 2, 1.0), {.allowFiles = true});
+  ASSERT_TRUE(high);
+  EXPECT_EQ(high->frequency, VideoLimits::MaxAudioRate);
+  EXPECT_EQ(high->channels, 2);
+  EXPECT_NEAR(static_cast<double>(high->samples.size()) / 2 / VideoLimits::MaxAudioRate, 1.0, 0.02);
+  EXPECT_FALSE(high->cut);
+
+  // Past the budget the track is cut, not refused, and what is kept is its beginning.
+  const std::string longer = WriteWav("long.wav", 22050, 1, 3.0);
+  auto cut = VideoDecoder::DecodeAudio(longer, {.allowFiles = true, .maxAudioBytes = 16384 * 4});
+  ASSERT_TRUE(cut);
+  EXPECT_TRUE(cut->cut);
+  EXPECT_EQ(cut->samples.size(), 16384u);
+  EXPECT_NEAR(cut->samples[1000], 1000 * 8 / 32768.0, 1e-3);
+  auto whole = VideoDecoder::DecodeAudio(longer, {.allowFiles = true});
+  ASSERT_TRUE(whole);
+  EXPECT_FALSE(whole->cut);
+  EXPECT_EQ(whole->samples.size(), 3u * 22050);
+}
+
 TEST(VideoDecoderTest, PlayerShowsDecodedPicturesInItsTargetAndPlaysTheSound) {
   engine::testing::TestLoop loop;
   VideoSources::Current().SetDecoding(true, true);

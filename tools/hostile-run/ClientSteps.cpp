@@ -199,6 +199,49 @@ Outcome HostileSkins(HostileRun& run, const std::vector<HostileSkin>& skins) {
   return {true, detail + "each kept " + kLite + "; " + Figures(window)};
 }
 
+// A peer wearing a voxel character five times past the worn budget in every Info it
+// sends, changed each time so that the victim would build it again each time: its text
+// alone is past what a worn character needs, and it is refused unread.
+Outcome OverlargeWornCharacter(HostileRun& run) {
+  const int connects = run.victim->Connects();
+  constexpr int kVoxels = 15000;
+  const auto character = [](int variant) {
+    Json data = Json::array();
+    for (int i = 0; i < kVoxels; ++i) {
+      // [bone, position, rotation, size, colour] on the hips, in whole numbers to keep
+      // the record under the room's frame size; the first voxel moves with the variant.
+      const int x = i == 0 ? variant : i % 25;
+      data.push_back(Json::array({0, x, i / 25 % 25, i / 625, 0, 0, 0, 1, 1, 1, 1, 0, 1, 1}));
+    }
+    return Json{{"data", data}}.dump();
+  };
+  Peer wearer = JoinPeer(run, "Sculptor", run.presence.room);
+  const auto info = [&](int variant) {
+    Json record = Json::parse(InfoRecord(wearer.uid, "Sculptor", kLite, run.spawn.first + 1, run.spawn.second - 3));
+    record["data"]["characterCubeInfo"] = character(variant);
+    return record.dump();
+  };
+  wearer.ws->Send(Frame("msg", run.presence.room, wearer.uid,
+                        InfoRecord(wearer.uid, "Sculptor", kLite, run.spawn.first + 1, run.spawn.second - 3)));
+  run.victim->WaitFor([&] { return Joined(run, wearer.uid); }, 20s);
+  run.victim->BeginWindow();
+  const auto hostileFor = std::max<std::chrono::seconds>(run.options.StepSeconds(), 5s);
+  int sent = 0;
+  for (auto end = std::chrono::steady_clock::now() + hostileFor; std::chrono::steady_clock::now() < end; ++sent) {
+    wearer.ws->Send(Frame("msg", run.presence.room, wearer.uid, info(sent)));
+    std::this_thread::sleep_for(1s);
+  }
+  const Victim::Window window = run.victim->EndWindow();
+
+  if (auto well = run.VictimWell(connects); !well.passed) return well;
+  if (!Joined(run, wearer.uid)) return {false, "the wearer was never made a player"};
+  if (auto bounded = Bounded(window); !bounded.passed) return bounded;
+  const auto refusals = run.victim->LinesWith(fmt::format("remote player {}: a cube text of", wearer.uid));
+  if (refusals.empty()) return {false, "no line says the character was refused"};
+  return {true, fmt::format("{} Info records of {} voxels; {} line(s) ({}); {}", sent, kVoxels, refusals.size(),
+                            refusals.front().substr(15, 120), Figures(window))};
+}
+
 // The crowd: fake players far past the world's capacity, a few accounts' worth of
 // connections each, sending Info and Move records to the victim.
 Outcome Flood(HostileRun& run) {
@@ -245,6 +288,7 @@ std::vector<Step> ClientSteps() {
       {"held, sender binding and operator marks", SenderBindingAndOperatorMarks},
       {"item 4, hostile skins worn by peers",
        [](HostileRun& run) { return HostileSkins(run, run.hostileSkins); }},
+      {"held, a worn voxel character past the budget", OverlargeWornCharacter},
       {"item 1, a crowd of fake players", Flood},
   };
 }

@@ -657,6 +657,31 @@ engine::Task<void> NovimCraftPresenter::PlaceCubeAsync(engine::Vector3 position,
   co_await all;
 }
 
+void NovimCraftPresenter::DropPlacement(uint64_t ticket) {
+  auto found = placedByPeers_.find(ticket);
+  if (found == placedByPeers_.end()) return;
+  NovimCraftCube* cube = found->second.Get();
+  placedByPeers_.erase(found);
+  if (!cube) return;
+  std::erase_if(novimCraftCubes_, [cube](const engine::Ref<NovimCraftCube>& c) { return !c.Get() || c.Get() == cube; });
+  std::erase_if(voxelRootInfos_, [cube](const auto& entry) { return entry.second->cube.Get() == cube; });
+  engine::Destroy(&cube->object());
+}
+
+void NovimCraftPresenter::ReleaseGonePlacements() {
+  for (auto it = placedByPeers_.begin(); it != placedByPeers_.end();) {
+    NovimCraftCube* cube = it->second.Get();
+    const bool listed = cube && std::any_of(novimCraftCubes_.begin(), novimCraftCubes_.end(),
+                                            [cube](const engine::Ref<NovimCraftCube>& c) { return c.Get() == cube; });
+    if (listed) {
+      ++it;
+      continue;
+    }
+    placementBudget_.Release(it->first);
+    it = placedByPeers_.erase(it);
+  }
+}
+
 void NovimCraftPresenter::OnCubeExplode(NovimCraftCube* /*cube*/, int32_t placeId) {
   // The exploded cube stays in the list here (its burst played, it explodes no more);
   // the others remove theirs on the record.
@@ -699,15 +724,31 @@ void NovimCraftPresenter::ReceiveComplete(const WSSyncDataWithRawData& record) {
 void NovimCraftPresenter::ReceivePlace(const WSSyncDataWithRawData& record) {
   auto place = ReadPlaceCube(record.rawData);
   if (!place) return;
-  std::vector<VoxelChunkData> chunks;
-  for (std::size_t i = 0; i < place->voxels.size(); ++i) {
-    VoxelChunkData chunk;
-    chunk.type = "cube";
-    chunk.index = static_cast<int32_t>(i);
-    chunk.SetVoxelData(place->voxels[i]);
-    chunks.push_back(std::move(chunk));
+  ReleaseGonePlacements();
+  const engine::Transform* viewer = ActorTransform();
+  const PlacementBudget::Decision decision = placementBudget_.Admit(
+      record.uid, place->voxels.size(), place->position, viewer ? viewer->position() : engine::Vector3{0, 0, 0});
+  for (uint64_t ticket : decision.evicted) DropPlacement(ticket);
+  if (!decision.admitted) {
+    engine::Debug::LogWarning("creative world: placement {} of uid {} ({} voxels) left out, over the placed-voxel budget",
+                              place->placeId, record.uid, place->voxels.size());
+    return;
   }
-  PlaceCubeAsync(place->position, place->rotation, std::move(chunks), place->placeId).Forget();
+  if (!decision.evicted.empty()) {
+    engine::Debug::Log("creative world: placement {} of uid {} took the room of {} farther or older placements",
+                       place->placeId, record.uid, decision.evicted.size());
+  }
+  NovimCraftCube* cube = SetupVoxel(engine::Uuid::NewV4(), place->position, place->rotation);
+  if (!cube) {
+    placementBudget_.Release(decision.ticket);
+    return;
+  }
+  placedByPeers_[decision.ticket] = engine::Ref<NovimCraftCube>(cube);
+  // Merged into the cube's one mesh at once, without rotations as settled voxels are: a
+  // dropping object per voxel and a mesh rebuilt as each lands would cost the frames.
+  std::vector<VoxelData> voxels = std::move(place->voxels);
+  for (VoxelData& v : voxels) v.rotation = {0, 0, 0};
+  cube->Initialize(std::move(voxels), place->placeId);
 }
 
 void NovimCraftPresenter::ReceiveDelete(const WSSyncDataWithRawData& record) {

@@ -12,7 +12,8 @@
 // A stream id belongs to the room member that announced it: another member's records
 // for it are ignored. Every stream end sends NC_Complete (place id −1 when the creation
 // was not placed); a stream that fails settles what arrived, stores nothing and tells
-// the user. Voxel positions are voxel centres. Waits are bound to the presenter.
+// the user. Other members' placements are held within a PlacementBudget. Voxel
+// positions are voxel centres. Waits are bound to the presenter.
 // Main thread only.
 
 #include "AV/ISoundEffectService.h"
@@ -26,6 +27,7 @@
 #include "Core/Games/Host/CustomGameBase.h"
 #include "Core/Games/Craft/NovimCraftToolBar.h"
 #include "Core/Games/Craft/NovimCraftView.h"
+#include "Core/Games/Craft/PlacementBudget.h"
 #include "Core/Players/Voxel/MeshCreatePresenter.h"
 #include "Core/Players/Voxel/NovimCraftCube.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
@@ -167,6 +169,9 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   void SelectAt(engine::Vector2 screenPosition);
   engine::SceneObject* SelectingObject() const { return selectingObject_.Get(); }
   int PendingVoxelTasks() const { return pendingVoxels_; }
+  const PlacementBudget& PlacedVoxelBudget() const { return placementBudget_; }
+  // Before the first placement arrives (tests size it down).
+  void SetPlacementLimits(PlacementBudget::Limits limits) { placementBudget_ = PlacementBudget(limits); }
 
  protected:
   void OnLateUpdate() override;
@@ -179,6 +184,10 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
                                           engine::Ref<engine::SceneObject> target);
   engine::Task<void> ReplyLater(std::string key);
   engine::Task<void> CompleteCubeAsync(std::string streamId, int64_t requestId);
+  // A member's placement that the budget let go: its cube leaves without a burst.
+  void DropPlacement(uint64_t ticket);
+  // Releases the budget held by placements whose cubes went some other way.
+  void ReleaseGonePlacements();
   engine::Task<void> SettleVoxel(engine::Ref<engine::SceneObject> vox, VoxelChunkData chunk,
                                  engine::Ref<NovimCraftCube> cube, int delayMs);
   void SendComplete(const std::string& streamId, int32_t placeId);
@@ -214,6 +223,8 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   std::optional<PlacePreviewInfo> currentPlacePreviewInfo_;
   std::vector<engine::Ref<NovimCraftCube>> novimCraftCubes_;
   int pendingVoxels_ = 0;
+  PlacementBudget placementBudget_;
+  std::map<uint64_t, engine::Ref<NovimCraftCube>> placedByPeers_;  // by budget ticket
 };
 
 }  // namespace hv

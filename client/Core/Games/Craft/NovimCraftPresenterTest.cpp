@@ -47,6 +47,19 @@ std::string Complete(int placeId) {
   return Record(WSDataType::NC_Complete,
                 std::string(R"({"streamId":")") + kStream + R"(","placeId":)" + std::to_string(placeId) + "}");
 }
+std::string Place(int placeId, float x, int voxels) {
+  WSPlaceCubeData place;
+  place.position = {x, 0, 0};
+  place.placeId = placeId;
+  for (int i = 0; i < voxels; ++i) {
+    VoxelData v;
+    v.position = {static_cast<float>(i), 0, 0};
+    v.size = {1, 1, 1};
+    v.color = {0.5f, 0.5f, 0.5f, 1};
+    place.voxels.push_back(v);
+  }
+  return Record(WSDataType::NC_Place, engine::RecordJson::ToJson(place));
+}
 std::string Delete(int placeId) {
   return Record(WSDataType::NC_Delete, R"({"placeId":)" + std::to_string(placeId) + "}");
 }
@@ -178,6 +191,54 @@ TEST_F(NovimCraftPresenterTest, APlacedCubeIsDeletedOnceForEveryoneAndAnExploded
   int deletes = 0;
   for (const auto& frame : channel->FramesOf("msg")) deletes += frame.data.find("\"placeId\":31") != std::string::npos;
   EXPECT_EQ(deletes, 1);
+}
+
+TEST_F(NovimCraftPresenterTest, PeersPlacementsStayWithinTheBudgetKeepingTheNearestAndNewest) {
+  presenter->SetPlacementLimits({.perSender = 4, .total = 6});
+  const auto placed = [&] {
+    std::vector<int32_t> ids;
+    for (const auto& cube : presenter->NovimCraftCubes()) {
+      if (cube.Get()) ids.push_back(cube->PlaceId());
+    }
+    return ids;
+  };
+  FromPeer(Place(1, 1, 3), 7);
+  FromPeer(Place(2, 2, 3), 7);  // over its sender's share: its older placement goes
+  EXPECT_EQ(placed(), (std::vector<int32_t>{2}));
+  FromPeer(Place(3, 50, 3), 8);
+  FromPeer(Place(4, 100, 3), 9);  // the budget is full and it is the farthest: left out
+  EXPECT_EQ(placed(), (std::vector<int32_t>{2, 3}));
+  FromPeer(Place(5, 3, 3), 9);  // nearer: the farthest gives way
+  EXPECT_EQ(placed(), (std::vector<int32_t>{2, 5}));
+  FromPeer(Place(6, 0, 7), 9);  // larger than a share on its own
+  EXPECT_EQ(placed(), (std::vector<int32_t>{2, 5}));
+  EXPECT_EQ(presenter->PlacedVoxelBudget().Total(), 6u);
+
+  // A cube that explodes gives its room back.
+  FromPeer(Delete(5), 9);
+  FromPeer(Place(7, 60, 3), 8);
+  EXPECT_EQ(placed(), (std::vector<int32_t>{2, 7}));
+  engine::testing::AdvanceSeconds(1.6);
+  EXPECT_EQ(presenter->NovimCraftCubes().back()->Voxels().size(), 3u);
+}
+
+TEST(PlacementBudgetTest, ARefusalLeavesEveryPlacementAndEqualDistancesLetTheOlderGo) {
+  PlacementBudget budget({.perSender = 10, .total = 10});
+  const engine::Vector3 viewer{0, 0, 0};
+  const auto a = budget.Admit(1, 5, {10, 0, 0}, viewer);
+  const auto b = budget.Admit(2, 5, {0, 10, 0}, viewer);
+  ASSERT_TRUE(a.admitted && b.admitted);
+  // Farther than both: nothing is evicted for it.
+  const auto far = budget.Admit(3, 5, {0, 0, 20}, viewer);
+  EXPECT_FALSE(far.admitted);
+  EXPECT_TRUE(far.evicted.empty());
+  EXPECT_EQ(budget.Total(), 10u);
+  // As far as both: the older one gives way to the newest.
+  const auto same = budget.Admit(3, 5, {-10, 0, 0}, viewer);
+  EXPECT_TRUE(same.admitted);
+  EXPECT_EQ(same.evicted, (std::vector<uint64_t>{a.ticket}));
+  EXPECT_EQ(budget.OfSender(1), 0u);
+  EXPECT_FALSE(budget.Admit(4, 11, viewer, viewer).admitted);
 }
 
 }  // namespace

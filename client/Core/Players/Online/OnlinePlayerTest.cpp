@@ -4,6 +4,7 @@
 #include "Core/Players/Online/IOnlinePlayerAvatar.h"
 #include "Core/Players/Online/OnlinePlayerAnimation.h"
 #include "Core/Players/Online/OnlinePlayerStatusManager.h"
+#include "Core/Players/Online/OnlinePlayerValues.h"
 #include "Core/Players/Online/OnlinePlayersTestSupport.h"
 #include "Core/Players/Online/RemoteActionEvents.h"
 
@@ -245,6 +246,16 @@ TEST_F(OnlinePlayerTest, InfoAndCustomizeRecordsDressTheAvatarInOrderUntilABadEn
     area->Receive(kRin, WSDataType::Info, info);
     EXPECT_EQ(avatar->calls.back() == "cubes 1", step.builds) << step.text << " standing " << step.standing;
   }
+
+  // A text past what a worn character needs is refused unread: the standing cubes stay.
+  std::string oversized = R"({"data":[)";
+  while (oversized.size() <= OnlinePlayerCube::kMaxCubeTextBytes) oversized += "[1,0,0,0,0,0,0,1,1,1,1,1,1,1],";
+  oversized += "[1,0,0,0,0,0,0,1,1,1,1,1,1,1]]}";
+  avatar->calls.clear();
+  avatar->wearsCubes = false;
+  info.characterCubeInfo = oversized;
+  area->Receive(kRin, WSDataType::Info, info);
+  EXPECT_EQ(avatar->calls, (std::vector<std::string>{"scale 15"}));
 }
 
 TEST_F(OnlinePlayerTest, ProfileVoiceAndTwitterRecordsOfThePlayer) {

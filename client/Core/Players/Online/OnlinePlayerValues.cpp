@@ -1,6 +1,7 @@
 #include "Core/Players/Online/OnlinePlayerValues.h"
 
 #include "Core/Records/Player/PlayerRecordReader.h"
+#include "Core/Players/Avatar/Customize/CharacterMeshCreator.h"
 #include "Core/Players/Online/IOnlinePlayerAvatar.h"
 #include "Core/Players/Online/OnlinePlayerAction.h"
 #include "Core/Players/Online/OnlinePlayerState.h"
@@ -10,6 +11,8 @@
 #include "engine/Scene/SceneObject.h"
 
 #include <google/protobuf/util/json_util.h>
+
+#include <functional>
 
 namespace hv {
 
@@ -61,12 +64,28 @@ void OnlinePlayerCube::Construct(OnlinePlayerAction* action) {
         auto* avatar = object().GetComponentInChildren<IOnlinePlayerAvatar>(true);
         if (!avatar) return;
         if (*info.characterCubeInfo == builtText_ && avatar->WearsCubes()) return;
+        if (info.characterCubeInfo->size() > kMaxCubeTextBytes) {
+          const std::size_t hash = std::hash<std::string>{}(*info.characterCubeInfo);
+          if (hash != refusedText_) {
+            engine::Debug::LogWarning("remote player {}: a cube text of {} bytes refused, more than the {} worn",
+                                      info.uid, info.characterCubeInfo->size(), kMaxCubeTextBytes);
+          }
+          refusedText_ = hash;
+          return;
+        }
         google::protobuf::Struct cubes;
         google::protobuf::util::JsonParseOptions options;
         options.ignore_unknown_fields = true;
         if (!google::protobuf::util::JsonStringToMessage(*info.characterCubeInfo, &cubes, options).ok()) {
           engine::Debug::LogWarning("remote player {}: a cube text that does not read was dropped", info.uid);
           return;
+        }
+        if (auto data = cubes.fields().find("data"); data != cubes.fields().end() && data->second.has_list_value()) {
+          const auto voxels = static_cast<std::size_t>(data->second.list_value().values_size());
+          if (voxels > CharacterMeshCreator::kMaxWornVoxels) {
+            engine::Debug::LogWarning("remote player {}: a character of {} voxels, built with the first {}", info.uid,
+                                      voxels, CharacterMeshCreator::kMaxWornVoxels);
+          }
         }
         avatar->RequestUpdateCube(cubes);
         builtText_ = *info.characterCubeInfo;

@@ -71,8 +71,12 @@ HV_ONLINE_PLAYER_VALUE(OnlinePlayerCharacterCubeInfo, Change_CharacterCubeInfo)
 #undef HV_ONLINE_PLAYER_VALUE
 
 // Rebuilds the avatar's voxel cubes from the cube text of every Info record that has one.
+// A text longer than kMaxCubeTextBytes is refused unread (the worn budget's voxels at
+// their stored two decimals fit well within it), logged once per text.
 class OnlinePlayerCube : public engine::Behaviour, public engine::Injectable {
  public:
+  static constexpr std::size_t kMaxCubeTextBytes = 384 * 1024;
+
   OnlinePlayerCube() = default;
   OnlinePlayerCube(const OnlinePlayerCube& other) : engine::Behaviour(other) {}
   HV_CLONEABLE(OnlinePlayerCube)
@@ -84,6 +88,7 @@ class OnlinePlayerCube : public engine::Behaviour, public engine::Injectable {
   // The cube text the standing cubes were built from: every Info record repeats it, and
   // building a character again each time cost the viewer's frame every few seconds.
   std::string builtText_;
+  std::size_t refusedText_ = 0;  // the hash of the last text refused, so it is logged once
 };
 
 }  // namespace hv

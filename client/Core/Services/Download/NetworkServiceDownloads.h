@@ -21,6 +21,7 @@
 #include "engine/Data/Bytes.h"
 #include "engine/Audio/AudioClip.h"
 #include "engine/Data/RecordJson.h"
+#include "engine/Image/ImageDecoder.h"
 #include "engine/Net/WebRequest.h"
 #include "engine/Render/Texture2D.h"
 
@@ -87,6 +88,15 @@ class NetworkServiceDownloads {
                                                                                  DownloadProgress progress = {},
                                                                                  int timeoutSec = -1,
                                                                                  engine::CancellationToken ct = {});
+  // A picture someone else chose (a profile or chat-line icon), decoded at the size it is
+  // shown: on the thread pool, refused when its header announces more than
+  // kMaxIconSourcePixels, scaled down to fit `side` x `side`. Null for a failed
+  // transfer and for a refused or broken picture (logged once with its address).
+  static engine::Task<std::shared_ptr<engine::Texture2D>> DownloadIconAsync(std::string url, int side,
+                                                                            engine::CancellationToken ct = {});
+  static constexpr int64_t kMaxIconSourcePixels = int64_t{2048} * 2048;
+  // The pixels with a box filter so that neither side exceeds `side`; smaller ones as they are.
+  static engine::DecodedImage ScaleToFit(engine::DecodedImage image, int side);
   // The clip of the record the remote audio loader yields; null when it yields none.
   // A cancellation error of the loader reaches the caller.
   engine::Task<std::shared_ptr<engine::AudioClip>> GetAudioClipAsync(std::string url, engine::CancellationToken ct = {});

@@ -76,6 +76,55 @@ TEST_F(NetworkServiceDownloadsTest, ARangeAsksForTheFirstBytesAndMinusOneForTheW
   EXPECT_EQ(whole.Result()->Text(), "0123456789abcdefghij");
 }
 
+// Bitwise CRC-32 of PNG chunks, so a test can rewrite a header.
+uint32_t Crc32(const uint8_t* data, size_t n) {
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+TEST_F(NetworkServiceDownloadsTest, AnIconIsDecodedAtTheSizeShownAndAnOversizedOneIsRefused) {
+  // 1024 x 256, red on the left half and blue on the right.
+  auto wide = engine::Texture2D::Create(1024, 256);
+  std::vector<engine::Color8> pixels(1024 * 256);
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = i % 1024 < 512 ? engine::Color8{255, 0, 0, 255} : engine::Color8{0, 0, 255, 255};
+  }
+  wide->SetPixels32(pixels);
+  const auto widePng = wide->EncodeToPNG();
+  content.Write("wide.png", std::string(widePng.begin(), widePng.end()));
+  // A real 1 x 1 picture whose header claims 4096 x 4096: refused before any pixel is made.
+  auto one = engine::Texture2D::Create(1, 1)->EncodeToPNG();
+  const auto put = [&](size_t at, uint32_t v) {
+    for (int k = 0; k < 4; ++k) one[at + k] = static_cast<uint8_t>(v >> (24 - 8 * k));
+  };
+  put(16, 4096);  // IHDR data begins at 16: width, then height
+  put(20, 4096);
+  put(29, Crc32(&one[12], 17));
+  content.Write("huge.png", std::string(one.begin(), one.end()));
+
+  auto shown = NetworkServiceDownloads::DownloadIconAsync(nginx.Url("/wide.png"), 64);
+  Finish(shown);
+  ASSERT_TRUE(shown.Result());
+  EXPECT_EQ(shown.Result()->width(), 64);
+  EXPECT_EQ(shown.Result()->height(), 16);
+  EXPECT_EQ(shown.Result()->GetPixel32(0, 0), (engine::Color8{255, 0, 0, 255}));
+  EXPECT_EQ(shown.Result()->GetPixel32(63, 15), (engine::Color8{0, 0, 255, 255}));
+
+  auto small = NetworkServiceDownloads::DownloadIconAsync(nginx.Url("/image.png"), 64);
+  Finish(small);
+  ASSERT_TRUE(small.Result());
+  EXPECT_EQ(small.Result()->width(), 4);
+  EXPECT_EQ(small.Result()->GetPixel32(3, 1), (engine::Color8{10, 20, 30, 255}));
+
+  auto huge = NetworkServiceDownloads::DownloadIconAsync(nginx.Url("/huge.png"), 64);
+  Finish(huge);
+  EXPECT_FALSE(huge.Result());
+}
+
 TEST_F(NetworkServiceDownloadsTest, TextRecordsAndImagesComeBackAndFailuresGiveNone) {
   auto text = NetworkServiceDownloads::DownloadJsonAsync(nginx.Url("/small.txt"));
   Finish(text);

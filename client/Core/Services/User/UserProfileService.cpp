@@ -82,23 +82,23 @@ bool UserProfileService::IsCached(const engine::Texture2D* texture) const {
   return false;
 }
 
-engine::Task<UserProfileService::Icon> UserProfileService::GetProfileIcon(std::int32_t userID, int /*size*/) {
+engine::Task<UserProfileService::Icon> UserProfileService::GetProfileIcon(std::int32_t userID, int size) {
   if (auto it = profileIconCacheDictionary.find(userID); it != profileIconCacheDictionary.end()) co_return it->second;
   engine::Task<proto::UserPublicProfileGetResponse> fetching = GetProfileInfoAsync(userID);
   proto::UserPublicProfileGetResponse profile = co_await fetching;
   // The service outlives every call (it is the located instance), so `this` stays valid.
-  engine::Task<Icon> loading = GetProfileIcon(std::move(profile), userID);
+  engine::Task<Icon> loading = GetProfileIcon(std::move(profile), userID, size);
   co_return co_await loading;
 }
 
 engine::Task<UserProfileService::Icon> UserProfileService::GetProfileIcon(proto::UserPublicProfileGetResponse userProfileData,
-                                                                        std::int32_t userID) {
+                                                                        std::int32_t userID, int size) {
   if (auto it = profileIconCacheDictionary.find(userID); it != profileIconCacheDictionary.end()) {
     if (it->second && it->second->IsAlive()) co_return it->second;
     profileIconCacheDictionary.erase(it);
   }
   if (!userProfileData.has_userinfo()) co_return nullptr;
-  engine::Task<Icon> downloading = NetworkService::DownloadTexture2DAsync(userProfileData.userinfo().profileimageurl());
+  engine::Task<Icon> downloading = NetworkService::DownloadIconAsync(userProfileData.userinfo().profileimageurl(), size);
   Icon texture = co_await downloading;
   if (!texture) co_return nullptr;
   // A fetch for the same user may have finished meanwhile; the later one wins.

@@ -48,9 +48,11 @@ class UserProfileService final : public Service<UserProfileService> {
   /* ICON CACHE */
   void Initialize();
   void ClearProfileIconCache();
-  // `size` is accepted for the callers' sake and has no effect.
+  // Decoded to fit `size` x `size`: another user's picture never costs more than the
+  // icon it is shown as.
   engine::Task<Icon> GetProfileIcon(std::int32_t userID, int size = 128);
-  engine::Task<Icon> GetProfileIcon(proto::UserPublicProfileGetResponse userProfileData, std::int32_t userID);
+  engine::Task<Icon> GetProfileIcon(proto::UserPublicProfileGetResponse userProfileData, std::int32_t userID,
+                                    int size = 128);
   const std::map<std::int32_t, Icon>& ProfileIconCacheDictionary() const { return profileIconCacheDictionary; }
   bool IsCached(const engine::Texture2D* texture) const;
 

@@ -91,7 +91,7 @@ engine::Task<void> TextChatCell::SetIconByUrlAsync(std::string url, engine::Canc
   }
   std::shared_ptr<engine::Texture2D> texture;
   try {
-    auto download = NetworkServiceDownloads::DownloadTexture2DAsync(url, {}, -1, ct);
+    auto download = NetworkServiceDownloads::DownloadIconAsync(url, kIconSide, ct);
     texture = co_await download;
   } catch (const engine::OperationCanceledException&) {
     co_return;

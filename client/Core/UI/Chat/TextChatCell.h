@@ -40,6 +40,9 @@ class TextChatCell : public engine::Behaviour {
     int bottom = 0;
   };
 
+  // The side, in pixels, line icons are decoded to: the row shows them small.
+  static constexpr int kIconSide = 128;
+
   TextChatCell() = default;
   TextChatCell(const TextChatCell& other)
       : engine::Behaviour(other), textBuffer(other.textBuffer), defaultTexture(other.defaultTexture),

@@ -1,5 +1,6 @@
 #include "Core/World/Media/SVGService.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/Image/SvgRasterizer.h"
 #include "engine/Render/Texture2D.h"
 #include "engine/Text/Regex.h"
@@ -22,15 +23,20 @@ class SemaphoreSlot {
   engine::AsyncSemaphore& semaphore_;
 };
 
-// The text as it is, else repaired; none when neither reads. Any thread.
+// The text as it is, else repaired; none when neither reads or the drawing overran
+// its work budget (a world's picture must not keep a core busy). Any thread.
 std::optional<engine::SvgImage> RasterizeWithRepair(const std::string& text) {
   try {
-    return engine::RasterizeSvg(text);
+    return engine::RasterizeSvgWithin(text, {});
+  } catch (const engine::ImageDecodeException& e) {
+    engine::Debug::LogWarning("svg: left out: {}", e.what());
+    return std::nullopt;
   } catch (const engine::Exception&) {
   }
   try {
-    return engine::RasterizeSvg(SVGService::FixSVGText(text));
-  } catch (const engine::Exception&) {
+    return engine::RasterizeSvgWithin(SVGService::FixSVGText(text), {});
+  } catch (const engine::Exception& e) {
+    engine::Debug::LogWarning("svg: left out: {}", e.what());
     return std::nullopt;
   }
 }

@@ -15,6 +15,8 @@
 #include "engine/Tween/ValueTween.h"
 
 #include <algorithm>
+#include <limits>
+#include <span>
 
 namespace hv {
 
@@ -99,6 +101,11 @@ engine::Quaternion CharacterMeshCreator::GetBoneRotation(engine::HumanoidBone bo
   }
 }
 
+std::size_t CharacterMeshCreator::VoxelBudget(const PlayerCustomize& playerCustomize) {
+  return dynamic_cast<const LocalPlayerCustomize*>(&playerCustomize) ? std::numeric_limits<std::size_t>::max()
+                                                                     : kMaxWornVoxels;
+}
+
 int CharacterMeshCreator::LayerOf(const PlayerCustomize& playerCustomize) {
   return dynamic_cast<const LocalPlayerCustomize*>(&playerCustomize) ? AvatarLayers::kLocalCubeLayer
                                                                      : AvatarLayers::kOnlineCubeLayer;
@@ -146,7 +153,8 @@ engine::SceneObject* CharacterMeshCreator::MakeVoxel(engine::Transform& root) {
 std::vector<engine::Ref<engine::SceneObject>> CharacterMeshCreator::CreateFromVoxelDataList(
     const std::vector<VoxelData>& voxelDataList, PlayerCustomize& playerCustomize) {
   std::vector<engine::Ref<engine::SceneObject>> made;
-  for (const VoxelData& voxel : voxelDataList) {
+  const std::size_t budget = VoxelBudget(playerCustomize);
+  for (const VoxelData& voxel : std::span(voxelDataList).first(std::min(voxelDataList.size(), budget))) {
     const auto bone = BoneOf(voxel.bone);
     engine::Transform* root = bone ? GetOrCreateRoot(*bone, playerCustomize) : nullptr;
     // A bone the skin lacks has no transform to carry the voxel.
@@ -168,7 +176,10 @@ std::vector<engine::Ref<engine::SceneObject>> CharacterMeshCreator::CreateFromSt
   if (found == data.fields().end()) return {};
   if (!found->second.has_list_value()) throw engine::ArgumentException("The cube text's \"data\" is not a list.");
   std::vector<VoxelData> voxels;
-  for (const auto& value : found->second.list_value().values()) voxels.push_back(VoxelData::FromValue(value));
+  const auto& values = found->second.list_value().values();
+  const int read = static_cast<int>(std::min<std::size_t>(values.size(), VoxelBudget(playerCustomize)));
+  voxels.reserve(static_cast<std::size_t>(read));
+  for (int i = 0; i < read; ++i) voxels.push_back(VoxelData::FromValue(values[i]));
   return CreateFromVoxelDataList(voxels, playerCustomize);
 }
 

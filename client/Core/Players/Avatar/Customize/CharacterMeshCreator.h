@@ -13,7 +13,8 @@
 //
 // The caller owns the returned voxel objects; cube roots stay on the bones until the
 // skin goes. A struct whose "data" is not a list of voxel lists is an
-// engine::ArgumentException before any voxel is made. Main thread only.
+// engine::ArgumentException before any voxel is made (entries past kMaxWornVoxels are
+// not read). Main thread only.
 
 #include "Core/Records/Voxel/VoxelData.h"
 
@@ -43,6 +44,11 @@ class CharacterMeshCreator : public engine::Behaviour {
   static constexpr float kBoneScale = 12.5f;
   static constexpr float kDropSeconds = 0.5f;
   static constexpr float kFlashSeconds = 0.5f;
+  // The most voxels a character worn by another player is built with: each is a scene
+  // object of its own, so a larger one would stall the frame it is built in. The rest
+  // are dropped (the receiver of the record logs it); the local player's own character
+  // is not cut.
+  static constexpr std::size_t kMaxWornVoxels = 3000;
 
   struct BoneData {
     engine::HumanoidBone Bone = engine::HumanoidBone::Hips;
@@ -86,6 +92,7 @@ class CharacterMeshCreator : public engine::Behaviour {
   engine::Transform* CreateRoot(engine::Transform& boneTransform, engine::HumanoidBone bone, int layer);
   engine::SceneObject* MakeVoxel(engine::Transform& root);
   static int LayerOf(const PlayerCustomize& playerCustomize);
+  static std::size_t VoxelBudget(const PlayerCustomize& playerCustomize);
 
   engine::Ref<engine::SceneObject> voxTemplate_;
   std::shared_ptr<engine::Material> opaqueMaterial_;

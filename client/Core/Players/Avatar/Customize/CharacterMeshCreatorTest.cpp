@@ -119,6 +119,23 @@ TEST_F(CharacterMeshCreatorTest, CubeTextsBuildFromTheirDataListOnly) {
   EXPECT_EQ(Bone(HumanoidBone::Head)->GetChild(0)->childCount(), before);
 }
 
+TEST_F(CharacterMeshCreatorTest, AnotherPlayersCharacterIsBuiltWithinTheVoxelBudget) {
+  auto* customize = MakeCustomize<OnlinePlayerCustomize>();
+  auto& creator = *avatar_.creator;
+  google::protobuf::Struct big;
+  auto* list = (*big.mutable_fields())["data"].mutable_list_value();
+  const std::size_t sent = CharacterMeshCreator::kMaxWornVoxels + 500;
+  for (std::size_t i = 0; i < sent; ++i) {
+    *list->add_values() = Voxel(HumanoidBone::Head, {static_cast<float>(i % 50), static_cast<float>(i / 50), 0}).ToValue();
+  }
+  // Past the budget nothing is even read: a broken tail does not fail the build.
+  list->add_values()->set_string_value("not a voxel");
+  const auto made = creator.CreateFromStruct(big, *customize);
+  ASSERT_EQ(made.size(), CharacterMeshCreator::kMaxWornVoxels);
+  const std::size_t last = CharacterMeshCreator::kMaxWornVoxels - 1;
+  ExpectNear(made.back()->transform().localPosition(), {static_cast<float>(last % 50), static_cast<float>(last / 50), 0});
+}
+
 TEST_F(CharacterMeshCreatorTest, StreamedVoxelsCentreTheirRootAndFinishIntoTheStoredForm) {
   auto* customize = MakeCustomize<LocalPlayerCustomize>();
   auto& creator = *avatar_.creator;
