@@ -18,7 +18,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <random>
 #include <stdexcept>
+#include <string_view>
 
 namespace engine {
 
@@ -26,13 +29,30 @@ namespace {
 
 constexpr const char* kHandlerName = "hvBridge";
 
-// Defines window.hvBridge before any script of the page runs.
-constexpr const char* kBridgeScript = R"JS((function () {
+// Defines window.hvBridge before any script of the page runs, in the top frame only.
+// The script-message handler itself is reachable from every frame of the page, so each
+// text carries this view's key (held in the closure, out of reach of the page's frames),
+// whether the user's activation was live when it was posted, and the origin of the
+// document that posted it. What the bridge uses is taken before the page's scripts run,
+// so that none of them can be replaced under it.
+std::string BridgeScript(const std::string& key) {
+  std::string script = R"JS((function () {
   if (window.hvBridge) return;
+  var key = )JS";
+  script += nlohmann::json(key).dump();
+  script += R"JS(;
+  var origin = String(location.origin);
   var handler = window.webkit.messageHandlers.hvBridge;
+  var send = handler.postMessage.bind(handler);
+  var toText = String;
+  var apply = Reflect.apply;
+  var activation = navigator.userActivation || null;
+  var active = activation ? Object.getOwnPropertyDescriptor(Object.getPrototypeOf(activation), 'isActive') : null;
+  var isActive = active && active.get ? active.get : null;
+  function userAction() { return isActive !== null && apply(isActive, activation, []) === true; }
   var bridge = {
     onmessage: null,
-    post: function (text) { handler.postMessage(String(text)); },
+    post: function (text) { send(key + (userAction() ? '1' : '0') + origin + '\n' + toText(text)); },
     receive: function (text) {
       try { if (typeof bridge.onmessage === 'function') bridge.onmessage(text); }
       finally { window.dispatchEvent(new CustomEvent('hvmessage', { detail: text })); }
@@ -40,6 +60,32 @@ constexpr const char* kBridgeScript = R"JS((function () {
   };
   Object.defineProperty(window, 'hvBridge', { value: Object.freeze(bridge), writable: false, configurable: false });
 })();)JS";
+  return script;
+}
+
+// 128 bits from the system's random source, as hex.
+std::string NewBridgeKey() {
+  std::random_device random;
+  std::string key;
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (int i = 0; i < 8; ++i) {
+    const unsigned int word = random();
+    for (int shift = 0; shift < 16; shift += 4) key += kHex[(word >> shift) & 0xf];
+  }
+  return key;
+}
+
+// scheme://host[:port] of an address as a page's location.origin spells it; "" for an
+// address without an authority (about:blank), whose documents get nothing.
+std::string OriginOf(std::string_view url) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string_view::npos) return {};
+  const size_t end = url.find_first_of("/?#", scheme + 3);
+  std::string origin(url.substr(0, end));
+  const size_t at = origin.find('@', scheme + 3);
+  if (at != std::string::npos) origin.erase(scheme + 3, at + 1 - (scheme + 3));
+  return origin;
+}
 
 // The engine makes GL contexts of its own current on this thread (while it starts,
 // realises its windows or draws a snapshot); the app's renderer expects its own
@@ -130,13 +176,13 @@ std::string ProductsAndComments(const std::string& agent) {
 class BrowserWebView final : public ICanvasWebView {
  public:
   BrowserWebView(std::shared_ptr<CanvasWebViews::Registry> registry, const std::string& userAgent)
-      : registry_(std::move(registry)), alive_(std::make_shared<bool>(true)) {
+      : registry_(std::move(registry)), alive_(std::make_shared<bool>(true)), key_(NewBridgeKey()) {
     registry_->views.push_back(this);
     manager_ = webkit_user_content_manager_new();
     g_signal_connect(manager_, "script-message-received::hvBridge", G_CALLBACK(&BrowserWebView::OnScriptMessage),
                      this);
     webkit_user_content_manager_register_script_message_handler(manager_, kHandlerName);
-    AddUserScript(kBridgeScript);
+    AddUserScript(BridgeScript(key_).c_str());
     // Pages keep nothing on disk (storage, cookies, caches): the app writes what a page
     // needs at each opening.
     static WebKitWebContext* const context = webkit_web_context_new_ephemeral();
@@ -236,11 +282,15 @@ class BrowserWebView final : public ICanvasWebView {
   void AddScriptOnPageLoad(std::string script) override { AddUserScript(script.c_str()); }
 
   void PostMessage(std::string text) override {
-    const std::string script = "window.hvBridge && window.hvBridge.receive(" + nlohmann::json(text).dump() + ");";
+    // Checked in the page as it runs: the document may have changed on the way.
+    const std::string origin = OriginOf(Url());
+    if (origin.empty()) return;
+    const std::string script = "if (location.origin === " + nlohmann::json(origin).dump() +
+                               " && window.hvBridge) window.hvBridge.receive(" + nlohmann::json(text).dump() + ");";
     webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, nullptr, nullptr);
   }
-  Observable<std::string> OnMessageReceived() const override { return messages_.AsObservable(); }
+  Observable<WebViewMessage> OnMessageReceived() const override { return messages_.AsObservable(); }
 
   void SetScreenRect(WebViewRect rect) override {
     if (rect == rect_) return;
@@ -339,9 +389,29 @@ class BrowserWebView final : public ICanvasWebView {
     KeepScriptContext(value);
     if (!value || !jsc_value_is_string(value)) return;
     char* text = jsc_value_to_string(value);
-    const std::string message = text ? text : "";
+    const std::string raw = text ? text : "";
     g_free(text);
-    static_cast<BrowserWebView*>(self)->messages_.OnNext(message);
+    auto* view = static_cast<BrowserWebView*>(self);
+    std::optional<WebViewMessage> message = view->ReadBridgeText(raw);
+    if (message) view->messages_.OnNext(std::move(*message));
+  }
+
+  // Key, activation flag, origin, line feed, text; anything else came from a frame of
+  // the page (or a script that went round the bridge) and is dropped.
+  std::optional<WebViewMessage> ReadBridgeText(std::string_view raw) const {
+    if (raw.size() < key_.size() + 2 || raw.substr(0, key_.size()) != key_) {
+      Debug::LogDebug("web view: dropped a text that did not come through the top frame's bridge");
+      return std::nullopt;
+    }
+    const char flag = raw[key_.size()];
+    const size_t newline = raw.find('\n', key_.size() + 1);
+    if ((flag != '0' && flag != '1') || newline == std::string_view::npos) return std::nullopt;
+    const std::string_view origin = raw.substr(key_.size() + 1, newline - key_.size() - 1);
+    if (origin != OriginOf(Url())) {
+      Debug::LogDebug("web view: dropped a text from a page no longer shown");
+      return std::nullopt;
+    }
+    return WebViewMessage{std::string(raw.substr(newline + 1)), flag == '1'};
   }
 
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -428,12 +498,13 @@ class BrowserWebView final : public ICanvasWebView {
 
   std::shared_ptr<CanvasWebViews::Registry> registry_;
   std::shared_ptr<bool> alive_;
+  const std::string key_;
   WebKitUserContentManager* manager_ = nullptr;
   WebKitWebView* view_ = nullptr;
   GtkWidget* window_ = nullptr;
   Subject<WebViewLoadEvent> loadProgress_;
   Subject<std::string> titleChanged_;
-  Subject<std::string> messages_;
+  Subject<WebViewMessage> messages_;
   std::vector<std::shared_ptr<TaskCompletionSource<bool>>> pendingLoads_;
   std::vector<std::weak_ptr<TaskCompletionSource<std::string>>> pendingScripts_;
   WebViewRect rect_;
