@@ -202,6 +202,11 @@ class BrowserWebView final : public ICanvasWebView {
     g_signal_connect(view_, "notify::title", G_CALLBACK(&BrowserWebView::OnTitle), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&BrowserWebView::OnDecidePolicy), this);
     g_signal_connect(view_, "create", G_CALLBACK(&BrowserWebView::OnCreate), this);
+    // The user's own input, which no script can make: the app's scripts run as user
+    // gestures in the engine, so the page's activation alone proves no tap.
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(&BrowserWebView::OnInput), this);
+    g_signal_connect(view_, "key-press-event", G_CALLBACK(&BrowserWebView::OnInput), this);
+    g_signal_connect(view_, "touch-event", G_CALLBACK(&BrowserWebView::OnInput), this);
     window_ = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
@@ -411,8 +416,48 @@ class BrowserWebView final : public ICanvasWebView {
       Debug::LogDebug("web view: dropped a text from a page no longer shown");
       return std::nullopt;
     }
-    return WebViewMessage{std::string(raw.substr(newline + 1)), flag == '1'};
+    const bool recentInput = lastInput_ && std::chrono::steady_clock::now() - *lastInput_ < kUserActionWindow;
+    return WebViewMessage{std::string(raw.substr(newline + 1)), flag == '1' && recentInput};
   }
+
+  static gboolean OnInput(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<BrowserWebView*>(data)->lastInput_ = std::chrono::steady_clock::now();
+    return FALSE;
+  }
+
+ public:
+  // A press and release of the first button at (x, y) of the view, delivered as the
+  // desktop delivers it.
+  bool Click(int x, int y) {
+    GtkWidget* widget = GTK_WIDGET(view_);
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window) return false;
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    for (GdkEventType type : {GDK_MOTION_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      if (type == GDK_MOTION_NOTIFY) {
+        event->motion.window = GDK_WINDOW(g_object_ref(window));
+        event->motion.time = GDK_CURRENT_TIME;
+        event->motion.x = x;
+        event->motion.y = y;
+      } else {
+        event->button.window = GDK_WINDOW(g_object_ref(window));
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = x;
+        event->button.y = y;
+        event->button.button = 1;
+        if (type == GDK_BUTTON_RELEASE) event->button.state = GDK_BUTTON1_MASK;
+      }
+      if (pointer) gdk_event_set_device(event, pointer);
+      gtk_main_do_event(event);
+      gdk_event_free(event);
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::chrono::seconds kUserActionWindow{5};
 
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<BrowserWebView*>(data);
@@ -499,6 +544,7 @@ class BrowserWebView final : public ICanvasWebView {
   std::shared_ptr<CanvasWebViews::Registry> registry_;
   std::shared_ptr<bool> alive_;
   const std::string key_;
+  std::optional<std::chrono::steady_clock::time_point> lastInput_;
   WebKitUserContentManager* manager_ = nullptr;
   WebKitWebView* view_ = nullptr;
   GtkWidget* window_ = nullptr;
@@ -535,6 +581,13 @@ void BrowserEngine::Pump() {
   // Bounded, so that a busy page cannot hold the frame.
   for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
   }
+}
+
+bool BrowserEngine::ClickForTesting(ICanvasWebView& view, int x, int y) {
+  auto* browser = dynamic_cast<BrowserWebView*>(&view);
+  if (!browser) return false;
+  KeepCurrentGlContext keep;
+  return browser->Click(x, y);
 }
 
 std::unique_ptr<ICanvasWebView> BrowserEngine::Create(std::shared_ptr<CanvasWebViews::Registry> registry,

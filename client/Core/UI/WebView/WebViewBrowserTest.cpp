@@ -21,6 +21,7 @@
 #include "engine/App/Application.h"
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Reactive/Broker.h"
+#include "engine/WebView/BrowserWebView.h"
 #include "engine/WebView/CanvasWebViews.h"
 
 #include <gtest/gtest.h>
@@ -106,8 +107,18 @@ class WebViewBrowserTest : public testing::SessionFixture {
     const std::string text = Await(running);
     return text.empty() ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
   }
+  // A script's click: the page runs it as the app's, not as the user's.
   void Click(FullScreenWebViewDialog* dialog, const std::string& id) {
     Page(dialog, "document.getElementById('" + id + "').click(); 1");
+  }
+  // The user's own click on the element, through the desktop's input.
+  void Tap(FullScreenWebViewDialog* dialog, const std::string& id) {
+    const nlohmann::json at = Page(dialog, "var e = document.getElementById('" + id +
+                                               "'); e.scrollIntoView(); var r = e.getBoundingClientRect();"
+                                               " JSON.stringify({x: r.left + r.width / 2, y: r.top + r.height / 2})");
+    ASSERT_TRUE(at.is_object()) << id;
+    ASSERT_TRUE(engine::BrowserEngine::ClickForTesting(*dialog->WebView()->WebView(), static_cast<int>(at["x"].get<double>()),
+                                                       static_cast<int>(at["y"].get<double>())));
   }
   nlohmann::json Recorded(FullScreenWebViewDialog* dialog) { return Page(dialog, "JSON.stringify(window.hvTest)"); }
 
@@ -147,7 +158,7 @@ TEST_F(WebViewBrowserTest, TheTestPageGetsItsAnswersAndItsCommandsReachTheApp) {
   EXPECT_TRUE(engine::testing::RunUntilReal(
       [&] { return ServiceLocator::Get<QKUserDataService>()->Gold().Value() == gold + 100; }));
 
-  Click(dialog, "outside-link");
+  Tap(dialog, "outside-link");
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return fs::exists(opened_); }));
   std::ifstream in(opened_);
   std::string url((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -171,7 +182,7 @@ TEST_F(WebViewBrowserTest, ALinkToAnotherSiteOpensOutsideWhileTheSitesOwnLinksSt
   // The links are taken over within 250 ms of the load.
   ASSERT_TRUE(engine::testing::RunUntilReal(
       [&] { return Page(dialog, "document.querySelectorAll('a[data-hv-link]').length") == 2; }));
-  Click(dialog, "site-link");
+  Tap(dialog, "site-link");
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return fs::exists(opened_); }));
   std::ifstream in(opened_);
   const std::string url((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
