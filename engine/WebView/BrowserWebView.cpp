@@ -7,6 +7,7 @@
 
 #include "engine/Core/Debug.h"
 #include "engine/Reactive/Subject.h"
+#include "engine/WebView/BridgeEnvelope.h"
 #include "engine/WebView/WebViewWaits.h"
 
 #include <epoxy/egl.h>
@@ -73,18 +74,6 @@ std::string NewBridgeKey() {
     for (int shift = 0; shift < 16; shift += 4) key += kHex[(word >> shift) & 0xf];
   }
   return key;
-}
-
-// scheme://host[:port] of an address as a page's location.origin spells it; "" for an
-// address without an authority (about:blank), whose documents get nothing.
-std::string OriginOf(std::string_view url) {
-  const size_t scheme = url.find("://");
-  if (scheme == std::string_view::npos) return {};
-  const size_t end = url.find_first_of("/?#", scheme + 3);
-  std::string origin(url.substr(0, end));
-  const size_t at = origin.find('@', scheme + 3);
-  if (at != std::string::npos) origin.erase(scheme + 3, at + 1 - (scheme + 3));
-  return origin;
 }
 
 // The engine makes GL contexts of its own current on this thread (while it starts,
@@ -288,7 +277,7 @@ class BrowserWebView final : public ICanvasWebView {
 
   void PostMessage(std::string text) override {
     // Checked in the page as it runs: the document may have changed on the way.
-    const std::string origin = OriginOf(Url());
+    const std::string origin = webview_internal::OriginOf(Url());
     if (origin.empty()) return;
     const std::string script = "if (location.origin === " + nlohmann::json(origin).dump() +
                                " && window.hvBridge) window.hvBridge.receive(" + nlohmann::json(text).dump() + ");";
@@ -401,23 +390,14 @@ class BrowserWebView final : public ICanvasWebView {
     if (message) view->messages_.OnNext(std::move(*message));
   }
 
-  // Key, activation flag, origin, line feed, text; anything else came from a frame of
-  // the page (or a script that went round the bridge) and is dropped.
+  // Anything but the top frame's envelope came from a frame of the page (or a script
+  // that went round the bridge), or from a document no longer shown: dropped.
   std::optional<WebViewMessage> ReadBridgeText(std::string_view raw) const {
-    if (raw.size() < key_.size() + 2 || raw.substr(0, key_.size()) != key_) {
-      Debug::LogDebug("web view: dropped a text that did not come through the top frame's bridge");
-      return std::nullopt;
-    }
-    const char flag = raw[key_.size()];
-    const size_t newline = raw.find('\n', key_.size() + 1);
-    if ((flag != '0' && flag != '1') || newline == std::string_view::npos) return std::nullopt;
-    const std::string_view origin = raw.substr(key_.size() + 1, newline - key_.size() - 1);
-    if (origin != OriginOf(Url())) {
-      Debug::LogDebug("web view: dropped a text from a page no longer shown");
-      return std::nullopt;
-    }
     const bool recentInput = lastInput_ && std::chrono::steady_clock::now() - *lastInput_ < kUserActionWindow;
-    return WebViewMessage{std::string(raw.substr(newline + 1)), flag == '1' && recentInput};
+    std::optional<WebViewMessage> message =
+        webview_internal::ReadBridgeEnvelope(raw, key_, webview_internal::OriginOf(Url()), recentInput);
+    if (!message) Debug::LogDebug("web view: dropped a text that did not come from the shown page's top frame");
+    return message;
   }
 
   static gboolean OnInput(GtkWidget*, GdkEvent*, gpointer data) {
