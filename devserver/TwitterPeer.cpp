@@ -1,12 +1,18 @@
 #include "devserver/TwitterPeer.h"
 
 #include "engine/Data/Base64.h"
+#include "engine/Core/Debug.h"
 #include "engine/Data/Crypto.h"
 
+#include <fcntl.h>
 #include <openssl/crypto.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <regex>
 #include <system_error>
@@ -196,6 +202,25 @@ std::map<std::string, std::string> ParseMultipart(std::string_view contentType, 
 
 /* SET-UP */
 
+bool WriteOwnerOnly(const std::filesystem::path& file, const std::string& text) {
+  // Owner-only from the moment it exists, and never through a link planted at the path.
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  // A file that was there already keeps its mode through open: narrow it before writing.
+  bool ok = ::fchmod(fd, 0600) == 0;
+  std::size_t done = 0;
+  while (ok && done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  const int saved = errno;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) errno = saved;
+  return ok;
+}
+
 std::string TwitterPeer::Random(std::size_t bytes) { return engine::Base64::EncodeUrl(engine::Crypto::RandomBytes(bytes)); }
 
 TwitterPeer::TwitterPeer(const std::filesystem::path& dataDirectory) {
@@ -210,6 +235,7 @@ TwitterPeer::TwitterPeer(const std::filesystem::path& dataDirectory) {
       if (name == "HV_TWITTER_API_KEY") app_.consumerKey = value;
       if (name == "HV_TWITTER_API_SECRET") app_.consumerSecret = value;
       if (name == "HV_TWITTER_CLIENT_ID") app_.clientId = value;
+      if (name == "HV_TWITTER_CLIENT_SECRET") app_.clientSecret = value;
     }
   }
   if (app_.consumerKey.empty() || app_.consumerSecret.empty() || app_.clientId.empty()) {
@@ -222,12 +248,12 @@ TwitterPeer::TwitterPeer(const std::filesystem::path& dataDirectory) {
     if (!file.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(dataDirectory, ec);
-      std::ofstream out(file, std::ios::trunc);
-      out << "HV_TWITTER_API_KEY=" << app_.consumerKey << "\nHV_TWITTER_API_SECRET=" << app_.consumerSecret
-          << "\nHV_TWITTER_CLIENT_ID=" << app_.clientId << "\n";
-      out.close();
-      std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                   std::filesystem::perm_options::replace, ec);
+      const std::string text = "HV_TWITTER_API_KEY=" + app_.consumerKey + "\nHV_TWITTER_API_SECRET=" +
+                               app_.consumerSecret + "\nHV_TWITTER_CLIENT_ID=" + app_.clientId + "\n";
+      if (!WriteOwnerOnly(file, text)) {
+        engine::Debug::LogWarning("devserver: could not write {} ({}); the registration lasts this run only",
+                                  file.string(), std::strerror(errno));
+      }
     }
   }
   UserNamed("hv_player").name = "HV Player";
@@ -248,7 +274,7 @@ std::string TwitterPeer::ClientConfig(const std::string& baseUrl) const {
   return "HV_TWITTER_API_KEY=" + app_.consumerKey + "\nHV_TWITTER_API_SECRET=" + app_.consumerSecret +
          "\nHV_TWITTER_CLIENT_ID=" + app_.clientId + "\nHV_TWITTER_API_URL=" + baseUrl + "/twitter/api" +
          "\nHV_TWITTER_UPLOAD_URL=" + baseUrl + "/twitter/upload" + "\nHV_TWITTER_SITE_URL=" + baseUrl +
-         "/twitter/site\n";
+         "/twitter/site\n" + (app_.clientSecret.empty() ? "" : "HV_TWITTER_CLIENT_SECRET=" + app_.clientSecret + "\n");
 }
 
 std::vector<TwitterPeer::Tweet> TwitterPeer::Tweets() const {
@@ -561,13 +587,23 @@ TwitterAnswer TwitterPeer::Route(const TwitterRequest& request, std::string_view
   }
   if (post && path == "/api/2/oauth2/token") {
     if (Value(form, "grant_type") != "authorization_code") return OAuth2Error("unsupported_grant_type", "authorization_code only");
-    if (!request.authorization.empty()) return OAuth2Error("invalid_client", "a public client sends no secret");
+    // A confidential client authenticates with Basic id:secret, a public one names its id.
+    std::string clientId = Value(form, "client_id");
+    if (!request.authorization.empty()) {
+      const std::string expected =
+          "Basic " + engine::Base64::Encode(engine::AsBytes(app_.clientId + ":" + app_.clientSecret));
+      if (app_.clientSecret.empty() || !ConstantTimeEquals(request.authorization, expected)) {
+        return OAuth2Error("invalid_client", "client authentication failed");
+      }
+      if (!clientId.empty() && clientId != app_.clientId) return OAuth2Error("invalid_request", "two client ids");
+      clientId = app_.clientId;
+    }
     auto it = codes_.find(Value(form, "code"));
     if (it == codes_.end()) return OAuth2Error("invalid_grant", "unknown or used code");
     const Code code = it->second;
     codes_.erase(it);  // once, whatever follows
     if (std::chrono::steady_clock::now() - code.issued > kCodeLifetime) return OAuth2Error("invalid_grant", "the code expired");
-    if (Value(form, "client_id") != code.clientId) return OAuth2Error("invalid_client", "not the code's client");
+    if (clientId != code.clientId) return OAuth2Error("invalid_client", "not the code's client");
     if (Value(form, "redirect_uri") != code.redirectUri) return OAuth2Error("invalid_grant", "not the code's redirect_uri");
     const std::string verifier = Value(form, "code_verifier");
     static const std::regex unreserved("[A-Za-z0-9._~-]{43,128}");

@@ -56,6 +56,8 @@ class TwitterPeer {
   static constexpr std::string_view kPrefix = "/twitter/";
   struct App {
     std::string consumerKey, consumerSecret, clientId;
+    // Set: the code exchange also takes this client's Basic authentication.
+    std::string clientSecret;
   };
   struct Tweet {
     std::string userId, text;
@@ -160,5 +162,8 @@ class TwitterPeer {
 std::map<std::string, std::string> ParseMultipart(std::string_view contentType, std::string_view body);
 // application/x-www-form-urlencoded pairs, decoded, in order.
 std::vector<std::pair<std::string, std::string>> ParseForm(std::string_view text);
+// Writes a file of secrets: created owner-only (0600), an existing one narrowed to that
+// before the write, a symbolic link at the path refused. False (errno set) on failure.
+bool WriteOwnerOnly(const std::filesystem::path& file, const std::string& text);
 
 }  // namespace hv::devserver

@@ -4,6 +4,7 @@
 #include "engine/Data/Crypto.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -95,6 +96,31 @@ TEST(TwitterPeerTest, TheRegistrationIsMadeOnceAndKeptOwnerOnly) {
             fs::perms::owner_read | fs::perms::owner_write);
   const std::string config = TwitterPeer(dir).ClientConfig("http://127.0.0.1:5");
   EXPECT_NE(config.find("HV_TWITTER_API_URL=http://127.0.0.1:5/twitter/api\n"), std::string::npos);
+  fs::remove_all(dir);
+}
+
+TEST(TwitterPeerTest, TheSecretsFileIsOwnerOnlyFromTheStartAndNeverWrittenThroughALink) {
+  std::string pattern = (fs::temp_directory_path() / "hv-twitter-secret-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  const mode_t oldMask = ::umask(0);  // no help from the process's mask
+  // Made afresh, and an older, readable one with the fields missing.
+  EXPECT_TRUE(WriteOwnerOnly(dir / "fresh", "HV_TWITTER_API_SECRET=x\n"));
+  { std::ofstream(dir / "old") << "readable\n"; }
+  fs::permissions(dir / "old", fs::perms::all);
+  EXPECT_TRUE(WriteOwnerOnly(dir / "old", "HV_TWITTER_API_SECRET=y\n"));
+  for (const char* name : {"fresh", "old"}) {
+    EXPECT_EQ(fs::status(dir / name).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        << name;
+  }
+  // A link planted where the registration goes: the secret goes nowhere else.
+  const fs::path data = dir / "data";
+  fs::create_directories(data);
+  fs::create_symlink(dir / "elsewhere", data / "twitter-app.conf");
+  const TwitterPeer::App made = TwitterPeer(data).Credentials();
+  EXPECT_EQ(made.consumerSecret.size(), 50u) << "the run still has its registration";
+  EXPECT_FALSE(fs::exists(dir / "elsewhere"));
+  ::umask(oldMask);
   fs::remove_all(dir);
 }
 

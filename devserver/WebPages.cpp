@@ -113,6 +113,46 @@ std::string BridgeTestBody() {
   return body;
 }
 
+// A game page that embeds a page of another origin (the same server as "localhost"):
+// what the frame posts and receives comes back to the page as window.hvTest.frame. The
+// page itself asks, unprompted, for a link to be opened outside once it is set up.
+std::string FrameTestBody() {
+  return "<div class=\"card\"><h2>Embedded page</h2><iframe id=\"outside-frame\" width=\"600\" height=\"200\"></iframe></div>"
+         "<script>"
+         "document.getElementById('outside-frame').src = location.protocol + '//localhost:' + location.port + '/web/qk2/framed';"
+         "window.addEventListener('message', function (e) { if (e.data && e.data.frame) hvTest.frame = e.data.frame; });"
+         "var unasked = setInterval(function () {"
+         " if (localStorage.getItem('userId') === null) return;"
+         " hvSend('clicked-link https://example.com/unasked'); hvSend('link:https://example.com/unasked');"
+         " hvTest.unasked = (hvTest.unasked || 0) + 1; if (hvTest.unasked >= 5) clearInterval(unasked);"
+         "}, 200);"
+         "</script>";
+}
+
+// The embedded page: it tries the app's message handler directly, as any frame could.
+std::string FramedPage() {
+  return R"HTML(<!DOCTYPE html>
+<html lang="en"><head><meta charset="utf-8"><title>Embedded</title></head><body><p>An embedded page.</p>
+<script>
+var state = { posted: 0, received: [], hasBridge: !!window.hvBridge };
+window.addEventListener('hvmessage', function (e) { state.received.push(String(e.detail)); });
+var tries = setInterval(function () {
+  var handlers = window.webkit && window.webkit.messageHandlers;
+  var handler = handlers && handlers.hvBridge;
+  if (handler) {
+    ['prize gold 100', 'change-area framed-area', 'clicked-link https://example.com/framed',
+     'link:https://example.com/framed', 'request-env'].forEach(function (line) { handler.postMessage(line); });
+  }
+  if (window.hvBridge) window.hvBridge.post('prize gold 100');
+  state.posted++;
+  state.hasBridge = !!window.hvBridge;
+  parent.postMessage({ frame: state }, '*');
+  if (state.posted >= 10) clearInterval(tries);
+}, 200);
+</script></body></html>
+)HTML";
+}
+
 }  // namespace
 
 std::string WebPages::Escape(std::string_view text) {
@@ -171,6 +211,8 @@ std::optional<WebPages::Page> WebPages::Render(std::string_view path, std::strin
   }
   if (path == "/web/qk2/message") return Page{Layout("Messages", Card("Messages", "Your message threads."))};
   if (path == "/web/qk2/bridge-test") return Page{Layout("Bridge test", BridgeTestBody())};
+  if (path == "/web/qk2/frame-test") return Page{Layout("Frame test", FrameTestBody())};
+  if (path == "/web/qk2/framed") return Page{FramedPage()};
   return std::nullopt;
 }
 

@@ -2,9 +2,11 @@
 // WebPages: the game's web pages the client opens in its web view, under "/web" (the
 // web domain of the system information): the official and information page, a
 // player's profile, a gacha's detail, the friends, clan and message pages, and
-// "/web/qk2/bridge-test", which sends every bridge command. Every page asks for the
-// basic information and reports "initialized-webpage" once it has drawn; none shows
-// the access token, only whether it has one.
+// "/web/qk2/bridge-test", which sends every bridge command, and "/web/qk2/frame-test",
+// which embeds "/web/qk2/framed" from another origin (this server as "localhost") that
+// tries the app's message handler from inside the frame. Every page but the framed one
+// asks for the basic information and reports "initialized-webpage" once it has drawn;
+// none shows the access token, only whether it has one.
 //
 //   auto page = hv::devserver::WebPages::Render("/web/qk2/profile", "userId=7", nameOf);
 //   if (page) Send(200, page->html, "text/html; charset=utf-8");

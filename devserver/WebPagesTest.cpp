@@ -16,7 +16,8 @@ TEST(WebPagesTest, KnownPathsArePagesThatReportReadyAndOthersAreNone) {
     return std::nullopt;
   };
   for (const char* path : {"/web", "/web/", "/web/qk2/information", "/web/qk2/profile", "/web/qk2/gacha-detail",
-                           "/web/qk2/friends", "/web/qk2/clan", "/web/qk2/message", "/web/qk2/bridge-test"}) {
+                           "/web/qk2/friends", "/web/qk2/clan", "/web/qk2/message", "/web/qk2/bridge-test",
+                           "/web/qk2/frame-test"}) {
     auto page = WebPages::Render(path, "", names);
     ASSERT_TRUE(page) << path;
     EXPECT_NE(page->html.find("initialized-webpage"), std::string::npos) << path;
@@ -32,6 +33,10 @@ TEST(WebPagesTest, KnownPathsArePagesThatReportReadyAndOthersAreNone) {
   const auto gacha = WebPages::Render("/web/qk2/gacha-detail", "gachaId=<b>", names);
   EXPECT_EQ(gacha->html.find("<b>"), std::string::npos);
   EXPECT_NE(WebPages::Render("/web/qk2/profile", "userId=abc", names)->html.find("No such player"), std::string::npos);
+  // The page framed by the frame test is no game page of its own: it asks for nothing.
+  const auto framed = WebPages::Render("/web/qk2/framed", "", names);
+  ASSERT_TRUE(framed);
+  EXPECT_EQ(framed->html.find("get-basic-info"), std::string::npos);
 }
 
 TEST(WebPagesTest, TheBridgeTestPageHasAButtonForEveryCommand) {

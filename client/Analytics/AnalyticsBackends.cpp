@@ -66,18 +66,20 @@ void ConsentGatedBackend::Subscribe(const AnalyticsEventFilterSettings& filter) 
 }
 
 void ConsentGatedBackend::Hold(std::function<void()> send) {
-  if (isPrepared_ && isOptIn_) {
-    send();
+  if (!isPrepared_) {
+    held_.push_back(std::move(send));  // the answer is still to come
     return;
   }
-  held_.push_back(std::move(send));
+  // An event of a time the user refused is never sent, not even after a later opt-in.
+  if (isOptIn_) send();
 }
 
 void ConsentGatedBackend::OnConsent(bool optIn) {
   isPrepared_ = true;
   isOptIn_ = optIn;
   ApplyConsent(optIn);
-  // The events held so far, in their order; a refusal keeps them from every SDK.
+  // A refusal drops what waited for the answer; a consent sends it, in its order.
+  if (!optIn) held_.clear();
   while (isOptIn_ && !held_.empty()) {
     auto send = std::move(held_.front());
     held_.pop_front();

@@ -1,9 +1,10 @@
 #pragma once
 // The two analytics back ends on the bus's streams: each keeps the events its allow-list
-// names and hands them to its SDK. Nothing reaches an SDK without consent: an SDK is
-// started only once the user has consented (at start-up or later in the privacy
-// settings), the events the bus published before are then handed over in their order,
-// and while consent is withdrawn the SDK's switch is off and events wait again.
+// names and hands them to its SDK. Nothing reaches an SDK without consent: events wait
+// only for the consent answer and go over in their order once it is a consent; a
+// refusal drops them, and an event recorded while consent is refused (at start-up or
+// withdrawn later in the privacy settings) is dropped at once, so a later opt-in sends
+// only what comes after it. An SDK is started only once the user has consented.
 //
 //   hv::ServiceLocator::Get<hv::EventLogAnalyticsService>()->Initialize();
 //   hv::ServiceLocator::Get<hv::ProgressionAnalyticsService>()->Initialize();
@@ -44,7 +45,7 @@ class ConsentGatedBackend : public IDisposable {
   bool IsInitialized() const { return isInitialized_; }
   bool IsPrepared() const { return isPrepared_; }
   bool IsOptIn() const { return isOptIn_; }
-  // Events waiting for consent.
+  // Events waiting for the consent answer.
   size_t HeldCount() const { return held_.size(); }
 
  protected:

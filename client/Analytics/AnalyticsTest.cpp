@@ -119,25 +119,31 @@ TEST_F(AnalyticsTest, EventsSentBeforeTheAnswerReachTheSdksOnceConsentedInOrderT
                                                  "ga.progression 2 012"}));
 }
 
-TEST_F(AnalyticsTest, ARefusalStartsNoSdkAndForwardsNothingUntilTheUserConsentsLater) {
+TEST_F(AnalyticsTest, EventsOfARefusedTimeNeverLeaveAndALaterConsentSendsOnlyWhatFollows) {
+  bus().SendEventForPlayStart(1);  // waits for the answer, which is a refusal: dropped
   Answer(false);
   bus().SendEventForTutorialStart();
   bus().SendEventForPlayFail(1234);
   engine::testing::RunFrames(3);
   EXPECT_EQ(calls.log, (std::vector<std::string>{"eventlog.collect off", "ga.submit off"}));
   calls.log.clear();
-  // Consent in the privacy settings: the held events, in order.
+  // Consent in the privacy settings: the SDKs start, and nothing from before goes out.
   consent->changes.OnNext(true);
-  EXPECT_EQ(calls.log, (std::vector<std::string>{"eventlog.collect on", "eventlog tutorial_start",
-                                                 "eventlog play_fail_1234", "ga.submit on", "ga.init", "ga.session",
-                                                 "ga.design tutorial_start", "ga.design play_fail_1234",
-                                                 "ga.progression 3 1234"}));
-  // Withdrawn: the switches go off and nothing more is forwarded.
+  EXPECT_EQ(calls.log, (std::vector<std::string>{"eventlog.collect on", "ga.submit on", "ga.init", "ga.session"}));
+  calls.log.clear();
+  bus().SendEventForPlayComplete(5);
+  EXPECT_EQ(calls.log, (std::vector<std::string>{"eventlog play_complete_005", "ga.design play_complete_005",
+                                                 "ga.progression 2 005"}));
+  // Withdrawn: the switches go off, and what is recorded meanwhile stays away after a
+  // second consent too.
   calls.log.clear();
   consent->changes.OnNext(false);
   bus().SendEventForTutorialComplete();
   engine::testing::RunFrames(2);
-  EXPECT_EQ(calls.log, (std::vector<std::string>{"eventlog.collect off", "ga.submit off"}));
+  consent->changes.OnNext(true);
+  EXPECT_EQ(calls.log, (std::vector<std::string>{"eventlog.collect off", "ga.submit off", "eventlog.collect on",
+                                                 "ga.submit on"}));
+  EXPECT_EQ(ServiceLocator::Get<EventLogAnalyticsService>()->HeldCount(), 0u);
 }
 
 TEST_F(AnalyticsTest, TheBusNamesEventsAndReplaysThemToLateSubscribers) {

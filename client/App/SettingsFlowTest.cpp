@@ -76,7 +76,7 @@ class SettingsFlowTest : public AppShellFixture {
   }
 };
 
-TEST_F(SettingsFlowTest, ARefusalAtFirstStartSendsNothingUntilConsentAndWithdrawingStopsItAgain) {
+TEST_F(SettingsFlowTest, ARefusalAtFirstStartSendsNothingAConsentSendsOnlyWhatFollowsAndWithdrawingStopsItAgain) {
   ServiceLocator::Get<LocaleService>()->SetImpl(std::make_unique<InGermany>());
   ClientShell::Start();
   ASSERT_TRUE(RunUntil([] { return Loaded<GDPRDialog>() != nullptr; })) << "no consent question";
@@ -92,18 +92,19 @@ TEST_F(SettingsFlowTest, ARefusalAtFirstStartSendsNothingUntilConsentAndWithdraw
   engine::testing::RunFrames(30);
   EXPECT_TRUE(Server().Requests().BodiesFor("/analytics/collect").empty()) << "the collector heard something";
 
+  // The events of the refused time stay on the device; what follows the consent goes out.
   SetPersonalData(true);
-  ASSERT_TRUE(RunUntil([this] { return Collected("eventlog", "LogEvent").size() == 2; }));
-  EXPECT_EQ(Collected("eventlog", "LogEvent"),
-            (std::vector<nlohmann::json>{{"tutorial_start"}, {"play_complete_003"}}));
+  analytics->SendEventForPlayComplete(4);
+  ASSERT_TRUE(RunUntil([this] { return Collected("eventlog", "LogEvent").size() == 1; }));
+  EXPECT_EQ(Collected("eventlog", "LogEvent"), (std::vector<nlohmann::json>{{"play_complete_004"}}));
   ASSERT_TRUE(RunUntil([this] { return Collected("progression", "NewProgressionEvent").size() == 1; }));
   EXPECT_EQ(Collected("progression", "Initialize").size(), 1u);
 
   SetPersonalData(false);
   analytics->SendEventForTutorialComplete();
   engine::testing::RunFrames(30);
-  EXPECT_EQ(Collected("eventlog", "LogEvent").size(), 2u);
-  EXPECT_EQ(Collected("progression", "NewDesignEvent").size(), 2u);
+  EXPECT_EQ(Collected("eventlog", "LogEvent").size(), 1u);
+  EXPECT_EQ(Collected("progression", "NewDesignEvent").size(), 1u);
 }
 
 TEST_F(SettingsFlowTest, ARewardedVideoIsWatchedToItsEndThroughTheDevelopmentNetworkAfterTheReservation) {

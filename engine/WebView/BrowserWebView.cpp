@@ -7,6 +7,7 @@
 
 #include "engine/Core/Debug.h"
 #include "engine/Reactive/Subject.h"
+#include "engine/WebView/BridgeEnvelope.h"
 #include "engine/WebView/WebViewWaits.h"
 
 #include <epoxy/egl.h>
@@ -18,7 +19,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
+#include <random>
 #include <stdexcept>
+#include <string_view>
 
 namespace engine {
 
@@ -26,13 +30,30 @@ namespace {
 
 constexpr const char* kHandlerName = "hvBridge";
 
-// Defines window.hvBridge before any script of the page runs.
-constexpr const char* kBridgeScript = R"JS((function () {
+// Defines window.hvBridge before any script of the page runs, in the top frame only.
+// The script-message handler itself is reachable from every frame of the page, so each
+// text carries this view's key (held in the closure, out of reach of the page's frames),
+// whether the user's activation was live when it was posted, and the origin of the
+// document that posted it. What the bridge uses is taken before the page's scripts run,
+// so that none of them can be replaced under it.
+std::string BridgeScript(const std::string& key) {
+  std::string script = R"JS((function () {
   if (window.hvBridge) return;
+  var key = )JS";
+  script += nlohmann::json(key).dump();
+  script += R"JS(;
+  var origin = String(location.origin);
   var handler = window.webkit.messageHandlers.hvBridge;
+  var send = handler.postMessage.bind(handler);
+  var toText = String;
+  var apply = Reflect.apply;
+  var activation = navigator.userActivation || null;
+  var active = activation ? Object.getOwnPropertyDescriptor(Object.getPrototypeOf(activation), 'isActive') : null;
+  var isActive = active && active.get ? active.get : null;
+  function userAction() { return isActive !== null && apply(isActive, activation, []) === true; }
   var bridge = {
     onmessage: null,
-    post: function (text) { handler.postMessage(String(text)); },
+    post: function (text) { send(key + (userAction() ? '1' : '0') + origin + '\n' + toText(text)); },
     receive: function (text) {
       try { if (typeof bridge.onmessage === 'function') bridge.onmessage(text); }
       finally { window.dispatchEvent(new CustomEvent('hvmessage', { detail: text })); }
@@ -40,6 +61,20 @@ constexpr const char* kBridgeScript = R"JS((function () {
   };
   Object.defineProperty(window, 'hvBridge', { value: Object.freeze(bridge), writable: false, configurable: false });
 })();)JS";
+  return script;
+}
+
+// 128 bits from the system's random source, as hex.
+std::string NewBridgeKey() {
+  std::random_device random;
+  std::string key;
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (int i = 0; i < 8; ++i) {
+    const unsigned int word = random();
+    for (int shift = 0; shift < 16; shift += 4) key += kHex[(word >> shift) & 0xf];
+  }
+  return key;
+}
 
 // The engine makes GL contexts of its own current on this thread (while it starts,
 // realises its windows or draws a snapshot); the app's renderer expects its own
@@ -130,13 +165,13 @@ std::string ProductsAndComments(const std::string& agent) {
 class BrowserWebView final : public ICanvasWebView {
  public:
   BrowserWebView(std::shared_ptr<CanvasWebViews::Registry> registry, const std::string& userAgent)
-      : registry_(std::move(registry)), alive_(std::make_shared<bool>(true)) {
+      : registry_(std::move(registry)), alive_(std::make_shared<bool>(true)), key_(NewBridgeKey()) {
     registry_->views.push_back(this);
     manager_ = webkit_user_content_manager_new();
     g_signal_connect(manager_, "script-message-received::hvBridge", G_CALLBACK(&BrowserWebView::OnScriptMessage),
                      this);
     webkit_user_content_manager_register_script_message_handler(manager_, kHandlerName);
-    AddUserScript(kBridgeScript);
+    AddUserScript(BridgeScript(key_).c_str());
     // Pages keep nothing on disk (storage, cookies, caches): the app writes what a page
     // needs at each opening.
     static WebKitWebContext* const context = webkit_web_context_new_ephemeral();
@@ -156,6 +191,11 @@ class BrowserWebView final : public ICanvasWebView {
     g_signal_connect(view_, "notify::title", G_CALLBACK(&BrowserWebView::OnTitle), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&BrowserWebView::OnDecidePolicy), this);
     g_signal_connect(view_, "create", G_CALLBACK(&BrowserWebView::OnCreate), this);
+    // The user's own input, which no script can make: the app's scripts run as user
+    // gestures in the engine, so the page's activation alone proves no tap.
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(&BrowserWebView::OnInput), this);
+    g_signal_connect(view_, "key-press-event", G_CALLBACK(&BrowserWebView::OnInput), this);
+    g_signal_connect(view_, "touch-event", G_CALLBACK(&BrowserWebView::OnInput), this);
     window_ = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_set_decorated(GTK_WINDOW(window_), FALSE);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
@@ -236,11 +276,15 @@ class BrowserWebView final : public ICanvasWebView {
   void AddScriptOnPageLoad(std::string script) override { AddUserScript(script.c_str()); }
 
   void PostMessage(std::string text) override {
-    const std::string script = "window.hvBridge && window.hvBridge.receive(" + nlohmann::json(text).dump() + ");";
+    // Checked in the page as it runs: the document may have changed on the way.
+    const std::string origin = webview_internal::OriginOf(Url());
+    if (origin.empty()) return;
+    const std::string script = "if (location.origin === " + nlohmann::json(origin).dump() +
+                               " && window.hvBridge) window.hvBridge.receive(" + nlohmann::json(text).dump() + ");";
     webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                         nullptr, nullptr, nullptr);
   }
-  Observable<std::string> OnMessageReceived() const override { return messages_.AsObservable(); }
+  Observable<WebViewMessage> OnMessageReceived() const override { return messages_.AsObservable(); }
 
   void SetScreenRect(WebViewRect rect) override {
     if (rect == rect_) return;
@@ -339,10 +383,61 @@ class BrowserWebView final : public ICanvasWebView {
     KeepScriptContext(value);
     if (!value || !jsc_value_is_string(value)) return;
     char* text = jsc_value_to_string(value);
-    const std::string message = text ? text : "";
+    const std::string raw = text ? text : "";
     g_free(text);
-    static_cast<BrowserWebView*>(self)->messages_.OnNext(message);
+    auto* view = static_cast<BrowserWebView*>(self);
+    std::optional<WebViewMessage> message = view->ReadBridgeText(raw);
+    if (message) view->messages_.OnNext(std::move(*message));
   }
+
+  // Anything but the top frame's envelope came from a frame of the page (or a script
+  // that went round the bridge), or from a document no longer shown: dropped.
+  std::optional<WebViewMessage> ReadBridgeText(std::string_view raw) const {
+    const bool recentInput = lastInput_ && std::chrono::steady_clock::now() - *lastInput_ < kUserActionWindow;
+    std::optional<WebViewMessage> message =
+        webview_internal::ReadBridgeEnvelope(raw, key_, webview_internal::OriginOf(Url()), recentInput);
+    if (!message) Debug::LogDebug("web view: dropped a text that did not come from the shown page's top frame");
+    return message;
+  }
+
+  static gboolean OnInput(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<BrowserWebView*>(data)->lastInput_ = std::chrono::steady_clock::now();
+    return FALSE;
+  }
+
+ public:
+  // A press and release of the first button at (x, y) of the view, delivered as the
+  // desktop delivers it.
+  bool Click(int x, int y) {
+    GtkWidget* widget = GTK_WIDGET(view_);
+    GdkWindow* window = gtk_widget_get_window(widget);
+    if (!window) return false;
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(widget));
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    for (GdkEventType type : {GDK_MOTION_NOTIFY, GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+      GdkEvent* event = gdk_event_new(type);
+      if (type == GDK_MOTION_NOTIFY) {
+        event->motion.window = GDK_WINDOW(g_object_ref(window));
+        event->motion.time = GDK_CURRENT_TIME;
+        event->motion.x = x;
+        event->motion.y = y;
+      } else {
+        event->button.window = GDK_WINDOW(g_object_ref(window));
+        event->button.time = GDK_CURRENT_TIME;
+        event->button.x = x;
+        event->button.y = y;
+        event->button.button = 1;
+        if (type == GDK_BUTTON_RELEASE) event->button.state = GDK_BUTTON1_MASK;
+      }
+      if (pointer) gdk_event_set_device(event, pointer);
+      gtk_main_do_event(event);
+      gdk_event_free(event);
+    }
+    return true;
+  }
+
+ private:
+  static constexpr std::chrono::seconds kUserActionWindow{5};
 
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<BrowserWebView*>(data);
@@ -428,12 +523,14 @@ class BrowserWebView final : public ICanvasWebView {
 
   std::shared_ptr<CanvasWebViews::Registry> registry_;
   std::shared_ptr<bool> alive_;
+  const std::string key_;
+  std::optional<std::chrono::steady_clock::time_point> lastInput_;
   WebKitUserContentManager* manager_ = nullptr;
   WebKitWebView* view_ = nullptr;
   GtkWidget* window_ = nullptr;
   Subject<WebViewLoadEvent> loadProgress_;
   Subject<std::string> titleChanged_;
-  Subject<std::string> messages_;
+  Subject<WebViewMessage> messages_;
   std::vector<std::shared_ptr<TaskCompletionSource<bool>>> pendingLoads_;
   std::vector<std::weak_ptr<TaskCompletionSource<std::string>>> pendingScripts_;
   WebViewRect rect_;
@@ -464,6 +561,13 @@ void BrowserEngine::Pump() {
   // Bounded, so that a busy page cannot hold the frame.
   for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
   }
+}
+
+bool BrowserEngine::ClickForTesting(ICanvasWebView& view, int x, int y) {
+  auto* browser = dynamic_cast<BrowserWebView*>(&view);
+  if (!browser) return false;
+  KeepCurrentGlContext keep;
+  return browser->Click(x, y);
 }
 
 std::unique_ptr<ICanvasWebView> BrowserEngine::Create(std::shared_ptr<CanvasWebViews::Registry> registry,

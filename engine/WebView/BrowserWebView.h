@@ -1,6 +1,6 @@
 #pragma once
 // BrowserEngine: the real browser engine's side of CanvasWebViews (WebKitGTK; only
-// BrowserWebView.cpp includes it). Main thread only.
+// CanvasWebViews and the browser tests use it). Main thread only.
 
 #include "engine/WebView/CanvasWebViews.h"
 
@@ -16,6 +16,9 @@ class BrowserEngine {
   static bool Start(std::string* error);
   // Runs the engine's pending main-loop work.
   static void Pump();
+  // For browser tests: a real click of the user's at (x, y) of a browser view (false
+  // for another engine's view).
+  static bool ClickForTesting(ICanvasWebView& view, int x, int y);
   static std::unique_ptr<ICanvasWebView> Create(std::shared_ptr<CanvasWebViews::Registry> registry,
                                                 const std::string& userAgent);
 };

@@ -2,10 +2,14 @@
 // ICanvasWebView: one web page in a rectangle of the screen, with a text bridge both
 // ways. The page posts texts with `window.hvBridge.post(text)`; the app's texts reach
 // the page's `window.hvBridge.onmessage(text)` (and a "hvmessage" event on window).
-// The bridge exists in the top frame only, from the start of every page load.
+// The bridge exists in the top frame only, from the start of every page load, and it
+// is the top frame's alone: what a frame inside the page posts is dropped, and so is a
+// text from a document no longer shown; the app's texts reach only a document of the
+// origin of Url() at the moment they are posted. Each text says whether the page
+// posted it while handling the user's own action (a tap, a click, a key).
 //
 //   auto view = engine::CanvasWebViews::Current().Create();
-//   view->OnMessageReceived().Subscribe([](const std::string& text) { ... }).AddTo(bag);
+//   view->OnMessageReceived().Subscribe([](const engine::WebViewMessage& m) { ... }).AddTo(bag);
 //   auto ready = view->WaitUntilInitialized(ct);
 //   co_await ready;
 //   view->SetScreenRect({0, 0, 1280, 720});
@@ -52,6 +56,14 @@ struct WebViewRect {
 
 using WebViewHeaders = std::vector<std::pair<std::string, std::string>>;
 
+// A text the top frame's page posted. `userAction`: posted while the page handled an
+// action of the user's (the browser's transient activation), which no script of the
+// page can bring about by itself.
+struct WebViewMessage {
+  std::string text;
+  bool userAction = false;
+};
+
 class ICanvasWebView {
  public:
   virtual ~ICanvasWebView() = default;
@@ -82,8 +94,9 @@ class ICanvasWebView {
   virtual Task<std::string> EvaluateJavaScript(std::string script, CancellationToken ct) = 0;
   // Adds a script run in the top frame of every page load from now on, after the bridge.
   virtual void AddScriptOnPageLoad(std::string script) = 0;
+  // Delivered only if the page shown then is still of the origin of Url() now.
   virtual void PostMessage(std::string text) = 0;
-  virtual Observable<std::string> OnMessageReceived() const = 0;
+  virtual Observable<WebViewMessage> OnMessageReceived() const = 0;
 
   /* PRESENTATION */
   virtual void SetScreenRect(WebViewRect rect) = 0;

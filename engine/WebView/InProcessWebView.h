@@ -6,6 +6,7 @@
 //
 //   auto* page = engine::CanvasWebViews::Current().InProcessViews().back();
 //   page->PagePosts("get-basic-info");               // as if the page posted it
+//   page->PagePostsOnUserAction("clicked-link https://example.test/");   // on a tap
 //   page->Posted();                                  // texts the app posted to the page
 //   page->LocalStorage().at("accessToken");          // what localStorage.setItem stored
 //
@@ -48,7 +49,7 @@ class InProcessWebView final : public ICanvasWebView {
   Task<std::string> EvaluateJavaScript(std::string script, CancellationToken ct) override;
   void AddScriptOnPageLoad(std::string script) override { pageLoadScripts_.push_back(std::move(script)); }
   void PostMessage(std::string text) override { posted_.push_back(std::move(text)); }
-  Observable<std::string> OnMessageReceived() const override { return messages_.AsObservable(); }
+  Observable<WebViewMessage> OnMessageReceived() const override { return messages_.AsObservable(); }
   void SetScreenRect(WebViewRect rect) override { rect_ = rect; }
   WebViewRect ScreenRect() const override { return rect_; }
   void SetVisible(bool visible) override { visible_ = visible; }
@@ -57,7 +58,9 @@ class InProcessWebView final : public ICanvasWebView {
   bool Snapshot(std::vector<Color8>*, int*, int*) override { return false; }
 
   /* THE PAGE'S SIDE */
-  void PagePosts(const std::string& text) { messages_.OnNext(text); }
+  void PagePosts(const std::string& text) { messages_.OnNext({text, false}); }
+  // As if the page posted it while handling the user's tap or click.
+  void PagePostsOnUserAction(const std::string& text) { messages_.OnNext({text, true}); }
   void SetPageTitle(std::string title);
   // Ends the load under way as failed instead of finished.
   void FailNextLoad() { failNext_ = true; }
@@ -83,7 +86,7 @@ class InProcessWebView final : public ICanvasWebView {
   std::string userAgent_;
   Subject<WebViewLoadEvent> loadProgress_;
   Subject<std::string> titleChanged_;
-  Subject<std::string> messages_;
+  Subject<WebViewMessage> messages_;
   std::string url_;
   std::string title_;
   std::vector<std::string> history_;

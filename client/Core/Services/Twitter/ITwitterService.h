@@ -42,7 +42,10 @@ class ITwitterService : public virtual IServiceBase {
                                                                                  std::string targetScreenName) = 0;
   // True when the service reports the follow as done.
   virtual engine::Task<bool> FollowAsync(std::string screenName) = 0;
+  // The OAuth 1.0a side, which following needs.
   virtual bool IsAuthorized() const = 0;
+  // The OAuth 1.0a login through the browser; true once the user's tokens are stored.
+  virtual engine::Task<bool> AuthorizeByURLScheme(engine::CancellationToken ct) = 0;
   // The OAuth 2.0 side.
   virtual bool IsAuthorizedV2() const = 0;
   virtual engine::Task<bool> AuthorizeByURLScheme(std::vector<std::string> scopes, engine::CancellationToken ct) = 0;

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace hv {
 
 namespace {
@@ -57,6 +59,16 @@ std::string FormDecode(std::string_view text) {
   return out;
 }
 
+// Sent URL-encoded: percent escapes and '+' are decoded. An address that decodes to
+// control characters would reach the image request as such: none then.
+std::string ImageAddress(std::string_view sent) {
+  std::string address = FormDecode(sent);
+  const bool control = std::any_of(address.begin(), address.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+  });
+  return control ? std::string() : address;
+}
+
 }  // namespace
 
 std::map<std::string, std::string> TwitterLinkQuery(std::string_view link) {
@@ -87,7 +99,7 @@ TwitterUser TwitterRecords::UserFromV1(std::string_view json) {
   user.id = Text(root, "id_str");
   user.name = Text(root, "name");
   user.screenName = Text(root, "screen_name");
-  user.profileImageUrlHttps = Text(root, "profile_image_url_https");
+  user.profileImageUrlHttps = ImageAddress(Text(root, "profile_image_url_https"));
   return user;
 }
 
@@ -98,7 +110,7 @@ TwitterUser TwitterRecords::UserFromV2(std::string_view json) {
     user.id = Text(*data, "id");
     user.name = Text(*data, "name");
     user.screenName = Text(*data, "username");
-    user.profileImageUrlHttps = Text(*data, "profile_image_url");
+    user.profileImageUrlHttps = ImageAddress(Text(*data, "profile_image_url"));
     return user;
   }
   TwitterV2Error error;

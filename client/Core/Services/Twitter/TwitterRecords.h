@@ -1,7 +1,8 @@
 #pragma once
 // The app's Twitter records, read from the raw JSON text of an answer: a user (v1.1
 // and v2 forms), an uploaded medium's id, the v2 follow answer and the relationship
-// of two accounts. Profile-image addresses are kept exactly as the service sent them.
+// of two accounts. Profile-image addresses come URL-decoded (percent escapes and '+');
+// one that decodes to control characters reads as none.
 //
 //   TwitterUser user = TwitterRecords::UserFromV2(answer.Json);   // error set on a v2 problem answer
 //

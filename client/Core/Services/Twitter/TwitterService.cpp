@@ -77,6 +77,7 @@ engine::Task<bool> API::AuthorizeByURLScheme(std::vector<Scope> scopes, engine::
   pendingToken_ = ct;
   session_.emplace(TwitterSettings::GetSiteUrl(), TwitterSettings::GetApiUrl());
   session_->ClientId = TwitterSettings::GetClientId().value_or("");
+  session_->ClientSecret = TwitterSettings::GetClientSecret().value_or("");
   session_->Scopes = std::move(scopes);
   session_->OAuthCallback = receiver_->RedirectUri();
   if (!engine::Application::Instance().OpenURL(session_->AuthorizeUri())) pending->TrySetResult(false);

@@ -85,7 +85,7 @@ class TwitterService : public Service<TwitterService>, public ITwitterService {
   bool IsAuthorized() const override { return tokens_ != nullptr; }
   bool IsAuthorizedApplication() const { return oAuth2Token_ != nullptr; }
   // The OAuth 1.0a login through the browser; true once access tokens were stored.
-  engine::Task<bool> AuthorizeByURLScheme(engine::CancellationToken ct);
+  engine::Task<bool> AuthorizeByURLScheme(engine::CancellationToken ct) override;
   void OnAuthorizeFinished(const std::string& urlSchemeParam);
   // A new app-only bearer token, stored; false when the service refused.
   engine::Task<bool> AuthorizeApplicationAsync();

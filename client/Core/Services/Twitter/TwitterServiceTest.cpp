@@ -301,6 +301,27 @@ TEST_F(TwitterServiceTest, TheServerRefusesBadSignaturesVerifiersAndReusedCodes)
   EXPECT_NE(second.Result().Body.find("unknown or used code"), std::string::npos);
 }
 
+TEST_F(TwitterServiceTest, AConfiguredClientSecretAuthenticatesTheCodeExchangeAndAWrongOneIsRefused) {
+  devserver::TwitterPeer::App app = kApp;
+  app.clientSecret = "TestClientSecret000000000000000000000000000000001";
+  Server().Twitter().SetCredentials(app);
+  struct Case {
+    const char* secret;
+    bool signedIn;
+  };
+  for (const Case& c : {Case{"TestClientSecret000000000000000000000000000000001", true},
+                        Case{"AnotherSecret", false}}) {
+    ConfigureTwitter();
+    TwitterSettingValues values = ServiceLocator::Get<TwitterSettingValuesService>()->values;
+    values.clientSecret = c.secret;
+    TwitterSettings::Configure(values);
+    auto login = Twitter().V2().AuthorizeByURLScheme({TwitterV2::Scope::UsersRead}, {});
+    Finish(login);
+    EXPECT_EQ(login.Result(), c.signedIn) << c.secret;
+    EXPECT_EQ(browser_->opened.back().find("Secret"), std::string::npos) << "the secret stays out of the browser";
+  }
+}
+
 TEST_F(TwitterServiceTest, AnExpiredTokenSignsOutOnTheTweetAndTheLookUp) {
   auto* settings = ServiceLocator::Get<SettingsService>();
   settings->Set<std::string>(TwitterSettingKey::ACCESS_TOKEN, std::string("revoked"), std::nullopt);

@@ -39,6 +39,7 @@ TwitterSettingValues TwitterSettings::LoadFile(const std::filesystem::path& path
     if (name == "HV_TWITTER_API_KEY") values.apiKey = value;
     if (name == "HV_TWITTER_API_SECRET") values.apiSecret = value;
     if (name == "HV_TWITTER_CLIENT_ID") values.clientId = value;
+    if (name == "HV_TWITTER_CLIENT_SECRET") values.clientSecret = value;
     if (name == "HV_TWITTER_API_URL") values.apiUrl = value;
     if (name == "HV_TWITTER_UPLOAD_URL") values.uploadUrl = value;
     if (name == "HV_TWITTER_SITE_URL") values.siteUrl = value;
@@ -51,6 +52,7 @@ TwitterSettingValues TwitterSettings::Load() {
   values.apiKey = Env("HV_TWITTER_API_KEY");
   values.apiSecret = Env("HV_TWITTER_API_SECRET");
   values.clientId = Env("HV_TWITTER_CLIENT_ID");
+  values.clientSecret = Env("HV_TWITTER_CLIENT_SECRET");
   values.apiUrl = Env("HV_TWITTER_API_URL");
   values.uploadUrl = Env("HV_TWITTER_UPLOAD_URL");
   values.siteUrl = Env("HV_TWITTER_SITE_URL");
@@ -60,6 +62,7 @@ TwitterSettingValues TwitterSettings::Load() {
     Fill(values.apiKey, fromFile.apiKey);
     Fill(values.apiSecret, fromFile.apiSecret);
     Fill(values.clientId, fromFile.clientId);
+    Fill(values.clientSecret, fromFile.clientSecret);
     Fill(values.apiUrl, fromFile.apiUrl);
     Fill(values.uploadUrl, fromFile.uploadUrl);
     Fill(values.siteUrl, fromFile.siteUrl);
@@ -85,6 +88,7 @@ std::optional<std::string> TwitterSettings::GetCallbackUrl() {
   return "twitter-" + *Values().apiKey + "://";
 }
 std::optional<std::string> TwitterSettings::GetClientId() { return Values().clientId; }
+std::optional<std::string> TwitterSettings::GetClientSecret() { return Values().clientSecret; }
 std::string TwitterSettings::GetApiUrl() { return Values().apiUrl.value_or(""); }
 std::string TwitterSettings::GetUploadUrl() { return Values().uploadUrl.value_or(""); }
 std::string TwitterSettings::GetSiteUrl() { return Values().siteUrl.value_or(""); }

@@ -2,10 +2,12 @@
 // TwitterSettings: the app's registration with the Twitter service and the service's
 // addresses. All are deployment configuration read from outside the repository: the
 // environment (HV_TWITTER_API_KEY, HV_TWITTER_API_SECRET, HV_TWITTER_CLIENT_ID,
-// HV_TWITTER_API_URL, HV_TWITTER_UPLOAD_URL, HV_TWITTER_SITE_URL), else the file named
-// by HV_TWITTER_CONFIG, else "$XDG_CONFIG_HOME/hv-client/twitter.conf" (lines
-// "NAME=value" with the same names). The OAuth 2.0 side is a public client (PKCE,
-// no client secret). Missing values read as none and fail at the service.
+// HV_TWITTER_API_URL, HV_TWITTER_UPLOAD_URL, HV_TWITTER_SITE_URL, and
+// HV_TWITTER_CLIENT_SECRET), else the file named by HV_TWITTER_CONFIG, else
+// "$XDG_CONFIG_HOME/hv-client/twitter.conf" (lines "NAME=value" with the same names).
+// The OAuth 2.0 side is a public client (PKCE, the client id in the code exchange)
+// unless the configuration gives a client secret: the exchange then authenticates
+// with it (Basic). Missing values read as none and fail at the service.
 //
 //   TwitterSettings::Configure(TwitterSettings::Load());   // start-up
 //   auto key = TwitterSettings::GetTwitterAPIKey();
@@ -30,6 +32,8 @@ namespace hv {
 struct TwitterSettingValues {
   std::optional<std::string> apiKey, apiSecret, clientId;
   std::optional<std::string> apiUrl, uploadUrl, siteUrl;
+  // Only for a registration as a confidential client; never built in.
+  std::optional<std::string> clientSecret;
 };
 
 class TwitterSettingValuesService : public Service<TwitterSettingValuesService> {
@@ -55,6 +59,7 @@ class TwitterSettings {
   // "twitter-" + the API key + "://": every login callback link begins with it.
   static std::optional<std::string> GetCallbackUrl();
   static std::optional<std::string> GetClientId();
+  static std::optional<std::string> GetClientSecret();
   static std::string GetApiUrl();
   static std::string GetUploadUrl();
   static std::string GetSiteUrl();

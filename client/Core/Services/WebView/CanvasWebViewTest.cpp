@@ -128,12 +128,20 @@ TEST_F(CanvasWebViewTest, EveryFinishedLoadGetsTheLogger) {
   EXPECT_EQ(injections, 2);
 }
 
-TEST_F(CanvasWebViewTest, RelaysReachEveryOpenPageAndNothingIsKeptForLaterOnes) {
+TEST_F(CanvasWebViewTest, RelaysReachEveryOpenTrustedPageAndNothingIsKeptForLaterOnes) {
+  // A second view showing a page of another origin: it gets no previews of the user's messages.
+  auto* outside = engine::SceneObject::Create<engine::RectTransform>("Outside")->AddComponent<OvraCanvasWebView>();
+  engine::testing::RunFrames(1);
+  engine::InProcessWebView* outsidePage = engine::CanvasWebViews::Current().InProcessViews().back();
+  outsidePage->Load("https://example.com/chat-viewer", {});
   Open(std::string(kWeb) + "/qk2/message");
   auto* relay = ServiceLocator::Get<IWebViewPageRelay>();
   relay->SendToPages(SendReceivedMessageData{7}.ToJson());
+  relay->SendToPages(SendThreadMessageData{WebViewThreadMessageData{}}.ToJson());
   engine::testing::RunFrames(1);
-  EXPECT_EQ(PostedTypes(), std::vector<std::string>{"received-message"});
+  EXPECT_EQ(PostedTypes(), (std::vector<std::string>{"received-message", "thread-message"}));
+  EXPECT_TRUE(outsidePage->Posted().empty());
+  engine::Destroy(&outside->object());
   engine::Destroy(&canvas_->object());
   engine::testing::RunFrames(1);
   relay->SendToPages(SendReceivedMessageData{8}.ToJson());  // no page: lost

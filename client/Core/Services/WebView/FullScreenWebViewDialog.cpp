@@ -2,9 +2,9 @@
 
 #include "Core/Records/AI/ReloadCubeListMessage.h"
 #include "Core/Services/Network/ProtoAPIService.h"
+#include "Core/Services/WebView/SystemBrowser.h"
 #include "Core/Services/WebView/WebViewLogger.h"
 
-#include "engine/App/Application.h"
 #include "engine/Async/Waits.h"
 #include "engine/Core/Debug.h"
 #include "engine/Reactive/Broker.h"
@@ -94,8 +94,8 @@ void FullScreenWebViewDialog::SubscribePageHandlers() {
     d->CloseWhenShown().Forget();
   }).AddTo(this);
   canvas->Subscribe(T::ClickedLink, [](const Args& args) {
-    // The opener takes http, https and mailto only; it logs what it refuses.
-    engine::Application::Instance().OpenURL(args[0]);
+    // Web pages only (http, https); what it refuses it logs.
+    SystemBrowser::OpenWebPage(args[0]);
   }).AddTo(this);
   canvas->Subscribe(T::InitializedWebPage, [self](const Args&) {
     auto* d = self.Get();

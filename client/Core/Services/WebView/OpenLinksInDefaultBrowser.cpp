@@ -2,6 +2,7 @@
 
 #include "Core/Services/WebView/SystemBrowser.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/WebView/CanvasWebView.h"
 
 namespace hv {
@@ -33,10 +34,13 @@ std::string OpenLinksInDefaultBrowser::LinkScript(bool outsideOnly) {
   return script;
 }
 
-bool OpenLinksInDefaultBrowser::HandlePageText(const std::string& text) {
-  if (!text.starts_with(LinkPrefix)) return false;
-  SystemBrowser::OpenWebPage(std::string_view(text).substr(LinkPrefix.size()));
-  return true;
+bool OpenLinksInDefaultBrowser::HandlePageText(const engine::WebViewMessage& message) {
+  if (!message.text.starts_with(LinkPrefix)) return false;
+  if (!message.userAction) {
+    engine::Debug::LogWarning("web view: a page asked to open a link outside without the user's tap; ignored");
+    return false;
+  }
+  return SystemBrowser::OpenWebPage(std::string_view(message.text).substr(LinkPrefix.size()));
 }
 
 void OpenLinksInDefaultBrowser::SetWebView(OvraCanvasWebView* webView) {
@@ -55,7 +59,7 @@ void OpenLinksInDefaultBrowser::Install() {
   if (installed_ || !view) return;
   installed_ = true;
   view->AddScriptOnPageLoad(LinkScript(outsideOnly_));
-  view->OnMessageReceived().Subscribe([](const std::string& text) { HandlePageText(text); }).AddTo(this);
+  view->OnMessageReceived().Subscribe([](const engine::WebViewMessage& m) { HandlePageText(m); }).AddTo(this);
 }
 
 }  // namespace hv

@@ -3,7 +3,8 @@
 // desktop's browser. A script run on each page load marks each link with an address
 // as it appears (checked every 250 ms) and turns its click into the page text
 // "link:<absolute address>"; the component opens that address outside (http and https
-// only). With `outsideOnly`, links to the page's own origin keep working in the view.
+// only) when the page sent it on the user's tap, never on the page's own initiative.
+// With `outsideOnly`, links to the page's own origin keep working in the view.
 //
 //   body.AddComponent<hv::OpenLinksInDefaultBrowser>()->SetWebView(canvasWebView);
 //
@@ -34,8 +35,9 @@ class OpenLinksInDefaultBrowser : public engine::Behaviour {
 
   // The page script; it installs itself once per page.
   static std::string LinkScript(bool outsideOnly);
-  // A page text: "link:" and an address opens the address outside; true when it was one.
-  static bool HandlePageText(const std::string& text);
+  // A page text: "link:" and an address opens the address outside if the page sent it
+  // on the user's action; true when it was opened.
+  static bool HandlePageText(const engine::WebViewMessage& message);
 
  protected:
   void OnCreate() override;

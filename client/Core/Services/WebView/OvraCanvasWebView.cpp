@@ -31,6 +31,9 @@ bool ActsForTheUser(WebViewReceiveCommandType type) {
   return type == T::ChangeArea || type == T::BattleAction || type == T::Prize || type == T::ShowPrizeDisplay;
 }
 
+// Commands that leave the app (the system browser): only on the user's own tap.
+bool NeedsUserAction(WebViewReceiveCommandType type) { return type == WebViewReceiveCommandType::ClickedLink; }
+
 std::string EnvironmentText() {
   auto* domains = ServiceLocator::TryGet<DomainService>();
   if (!domains) return "error";
@@ -64,6 +67,13 @@ engine::Task<void> OvraCanvasWebView::Send(std::string recordJson) {
   view_->PostMessage(std::move(recordJson));
 }
 
+engine::Task<void> OvraCanvasWebView::SendToTrustedPage(std::string recordJson) {
+  auto ready = WaitUntilInitialized();
+  co_await ready;
+  if (!IsPageTrusted()) co_return;
+  view_->PostMessage(std::move(recordJson));
+}
+
 engine::Task<void> OvraCanvasWebView::SetAtoken() {
   auto ready = WaitUntilInitialized();
   co_await ready;
@@ -82,7 +92,7 @@ engine::Task<void> OvraCanvasWebView::SetAtoken() {
   co_await writingUser;
 }
 
-void OvraCanvasWebView::OnPageText(const std::string& text) {
+void OvraCanvasWebView::OnPageText(const std::string& text, bool userAction) {
   if (WebViewCommandLine::IsConsoleReport(text)) {
     WebViewLogger::HandleLogMessage(text);
     return;
@@ -93,6 +103,10 @@ void OvraCanvasWebView::OnPageText(const std::string& text) {
   if (it == events_.end() || line->type == WebViewReceiveCommandType::None) return;
   if (ActsForTheUser(line->type) && !IsPageTrusted()) {
     engine::Debug::LogWarning("web view: ignored \"{}\" from a page outside the web domain", line->word);
+    return;
+  }
+  if (NeedsUserAction(line->type) && !userAction) {
+    engine::Debug::LogWarning("web view: ignored \"{}\" that the page sent without the user's tap", line->word);
     return;
   }
   // The stream may lose its last handler (or the view) while it publishes.
@@ -112,8 +126,8 @@ void OvraCanvasWebView::OnCreate() {
   view_->SetVisible(false);
   engine::Ref<OvraCanvasWebView> self(this);
   view_->OnMessageReceived()
-      .Subscribe([self](const std::string& text) {
-        if (auto* v = self.Get()) v->OnPageText(text);
+      .Subscribe([self](const engine::WebViewMessage& message) {
+        if (auto* v = self.Get()) v->OnPageText(message.text, message.userAction);
       })
       .AddTo(subscriptions_);
   view_->OnLoadProgress()

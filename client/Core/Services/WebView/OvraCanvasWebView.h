@@ -4,8 +4,10 @@
 // rest as command lines), keeps one stream of argument lists per command type, answers
 // "play-tap-sound", "request-env" and "get-basic-info" itself, forwards the relayed
 // chat and message records to its page, and injects the console logger after every
-// finished load. The access token goes only to trusted pages (WebPageTrust), and the
-// commands that act for the user (change area, battle, prizes) are ignored from others.
+// finished load. The access token and the relayed records go only to trusted pages
+// (WebPageTrust), the commands that act for the user (change area, battle, prizes) are
+// ignored from others, and "clicked-link" counts only when the page sent it on the
+// user's tap.
 //
 //   auto sub = webView->Subscribe(WebViewReceiveCommandType::ChangeArea,
 //                                 [](const std::vector<std::string>& args) { Go(args[0]); });
@@ -42,6 +44,9 @@ class OvraCanvasWebView : public engine::Behaviour {
   engine::Disposable Subscribe(WebViewReceiveCommandType type, std::function<void(const Arguments&)> handler);
   // Posts a record (its JSON text) to the page once the view is initialised.
   engine::Task<void> Send(std::string recordJson);
+  // The same, but only when the page is trusted at the moment of posting: records about
+  // the user (chat and message previews) reach no other page.
+  engine::Task<void> SendToTrustedPage(std::string recordJson);
   // Writes "accessToken" and "userId" into the page's local storage (trusted pages only).
   engine::Task<void> SetAtoken();
   bool IsPageTrusted() const;
@@ -50,8 +55,9 @@ class OvraCanvasWebView : public engine::Behaviour {
   engine::ICanvasWebView* WebView() const { return view_.get(); }
   engine::Task<void> WaitUntilInitialized();
 
-  // A text posted by the page (what the view's message event delivers).
-  void OnPageText(const std::string& text);
+  // A text posted by the page (what the view's message event delivers); `userAction`:
+  // posted while the page handled the user's tap.
+  void OnPageText(const std::string& text, bool userAction = false);
 
  protected:
   void OnCreate() override;

@@ -7,7 +7,7 @@
 namespace hv {
 
 void WebViewPageRelay::SendToPages(std::string recordJson) {
-  for (OvraCanvasWebView* view : std::vector<OvraCanvasWebView*>(views_)) view->Send(recordJson).Forget();
+  for (OvraCanvasWebView* view : std::vector<OvraCanvasWebView*>(views_)) view->SendToTrustedPage(recordJson).Forget();
 }
 
 void WebViewPageRelay::Leave(OvraCanvasWebView* view) { std::erase(views_, view); }

@@ -1,7 +1,8 @@
 #pragma once
 // WebViewPageRelay: the in-app browser's side of IWebViewPageRelay. Every canvas web
-// view joins it while it lives; a relayed record goes to each of their pages at once,
-// and nothing is kept for a page that opens later.
+// view joins it while it lives; a relayed record goes to each of their pages at once
+// that WebPageTrust trusts (previews of the user's chats and messages go to the game's
+// own pages only), and nothing is kept for a page that opens later.
 //
 //   hv::ServiceLocator::Get<hv::IWebViewPageRelay>()->SendToPages(record.ToJson());
 //

@@ -218,10 +218,18 @@ class Twitter final : public ITwitterService {
     co_return true;
   }
   bool IsAuthorized() const override { return authorized; }
+  // The service's own login: the tokens following needs.
+  engine::Task<bool> AuthorizeByURLScheme(engine::CancellationToken) override {
+    logins.push_back("oauth1");
+    authorized = true;
+    co_return true;
+  }
   bool IsAuthorizedV2() const override { return false; }
   engine::Task<bool> AuthorizeByURLScheme(std::vector<std::string>, engine::CancellationToken) override {
-    co_return false;
+    logins.push_back("oauth2");
+    co_return true;
   }
+  std::vector<std::string> logins;
   bool authorized = false;
   bool following = false;
   bool failLookUp = false;
@@ -273,10 +281,11 @@ TEST_F(TwitterFollowTest, WithoutASignInFollowingOpensTheLoginAndWithOneItFollow
   Settle();
   EXPECT_NE(loader().GetLoadedDialog<TwitterLoginDialog>(), nullptr);
   EXPECT_TRUE(twitter->followed.empty());
-  loader().GetLoadedDialog<TwitterLoginDialog>()->OnCloseButtonClicked();
+  // Its login is the one following needs: after it, the follow button follows.
+  ui.Click(ui.FindByName("LoginButton"));
   Settle();
-
-  twitter->authorized = true;
+  EXPECT_EQ(twitter->logins, std::vector<std::string>{"oauth1"});
+  EXPECT_EQ(loader().GetLoadedDialog<TwitterLoginDialog>(), nullptr) << "closed on success";
   ui.Click(ui.Find("UI/Canvas/TwitterFollowRequestDialog/Body/FollowButton"));
   Settle();
   EXPECT_EQ(twitter->followed, (std::vector<std::string>{"halvern"}));

@@ -132,10 +132,12 @@ engine::Task<void> TwitterFollowRequestPresenter::OpenLoginAsync(TwitterFollowRe
 }
 
 engine::Task<void> TwitterFollowRequestPresenter::SignInAsync(TwitterLoginDialog& login) {
-  bool linked = Twitter().IsAuthorizedV2();
+  // Following goes through the OAuth 1.0a tokens (IsAuthorized), so that is the login
+  // this dialog leads to; an OAuth 2.0 sign-in alone would bring the user back here.
+  bool linked = Twitter().IsAuthorized();
   try {
     if (!linked) {
-      auto authorizing = Twitter().AuthorizeByURLScheme({"users.read", "tweet.read", "tweet.write"}, {});
+      auto authorizing = Twitter().AuthorizeByURLScheme(login.DestroyToken());
       linked = co_await authorizing;
     }
   } catch (const engine::OperationCanceledException&) {

@@ -7,9 +7,9 @@
 // The dialog shows the account's name, handle and icon, and whether the user follows
 // it; the user's own account counts as followed. A failed look-up ends the opening with
 // its error and shows nothing. Its handle opens the account's page; its follow button
-// follows, or without a Twitter sign-in opens TwitterLoginDialog, whose login button
-// signs in with OAuth 2.0 in the browser (users read, tweet read, tweet write) and
-// closes it on success (a failed sign-in keeps it open).
+// follows, or without the OAuth 1.0a sign-in that following needs opens
+// TwitterLoginDialog, whose login button runs that sign-in in the browser and closes
+// it on success (a failed sign-in keeps it open).
 //
 //   HV_INJECT: the dialogs, the tap sound, the user and the area's WSClientReceiver.
 //

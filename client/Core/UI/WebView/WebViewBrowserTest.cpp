@@ -1,6 +1,7 @@
 // The bridge in the real browser engine against the development server's pages: the
-// test page asks for what it needs and sends its commands by its own buttons, and the
-// same page from another origin gets no token and steers nothing. Needs a display
+// test page asks for what it needs and sends its commands by its own buttons, the same
+// page from another origin gets no token and steers nothing, and a frame of another
+// origin inside a game page neither reaches the app nor hears from it. Needs a display
 // (ctest runs it under xvfb-run as WebView.Browser); skipped without one.
 
 #include "Core/Records/AI/ReloadCubeListMessage.h"
@@ -13,18 +14,21 @@
 #include "Core/Services/WebView/WebViewManager.h"
 #include "Core/Services/WebView/WebViewPageRelay.h"
 #include "Core/Services/WebView/FullScreenWebViewDialog.h"
+#include "Core/Services/Notification/NotificationPageRecords.h"
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/App/Application.h"
 #include "engine/Assets/AssetRegistry.h"
 #include "engine/Reactive/Broker.h"
+#include "engine/WebView/BrowserWebView.h"
 #include "engine/WebView/CanvasWebViews.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,8 +107,18 @@ class WebViewBrowserTest : public testing::SessionFixture {
     const std::string text = Await(running);
     return text.empty() ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
   }
+  // A script's click: the page runs it as the app's, not as the user's.
   void Click(FullScreenWebViewDialog* dialog, const std::string& id) {
     Page(dialog, "document.getElementById('" + id + "').click(); 1");
+  }
+  // The user's own click on the element, through the desktop's input.
+  void Tap(FullScreenWebViewDialog* dialog, const std::string& id) {
+    const nlohmann::json at = Page(dialog, "var e = document.getElementById('" + id +
+                                               "'); e.scrollIntoView(); var r = e.getBoundingClientRect();"
+                                               " JSON.stringify({x: r.left + r.width / 2, y: r.top + r.height / 2})");
+    ASSERT_TRUE(at.is_object()) << id;
+    ASSERT_TRUE(engine::BrowserEngine::ClickForTesting(*dialog->WebView()->WebView(), static_cast<int>(at["x"].get<double>()),
+                                                       static_cast<int>(at["y"].get<double>())));
   }
   nlohmann::json Recorded(FullScreenWebViewDialog* dialog) { return Page(dialog, "JSON.stringify(window.hvTest)"); }
 
@@ -144,7 +158,7 @@ TEST_F(WebViewBrowserTest, TheTestPageGetsItsAnswersAndItsCommandsReachTheApp) {
   EXPECT_TRUE(engine::testing::RunUntilReal(
       [&] { return ServiceLocator::Get<QKUserDataService>()->Gold().Value() == gold + 100; }));
 
-  Click(dialog, "outside-link");
+  Tap(dialog, "outside-link");
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return fs::exists(opened_); }));
   std::ifstream in(opened_);
   std::string url((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -168,7 +182,7 @@ TEST_F(WebViewBrowserTest, ALinkToAnotherSiteOpensOutsideWhileTheSitesOwnLinksSt
   // The links are taken over within 250 ms of the load.
   ASSERT_TRUE(engine::testing::RunUntilReal(
       [&] { return Page(dialog, "document.querySelectorAll('a[data-hv-link]').length") == 2; }));
-  Click(dialog, "site-link");
+  Tap(dialog, "site-link");
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return fs::exists(opened_); }));
   std::ifstream in(opened_);
   const std::string url((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -196,6 +210,37 @@ TEST_F(WebViewBrowserTest, TheSamePageFromAnotherOriginGetsNoTokenAndSteersNothi
       << "a harmless question is still answered";
   EXPECT_TRUE(areas_->loaded.empty());
   EXPECT_EQ(ServiceLocator::Get<QKUserDataService>()->Gold().Value(), gold);
+}
+
+TEST_F(WebViewBrowserTest, AFrameOfAnotherOriginInAGamePageReachesNoCommandAndHearsNoPreview) {
+  const int32_t gold = ServiceLocator::Get<QKUserDataService>()->Gold().Value();
+  FullScreenWebViewDialog* dialog = OpenPage(Server().BaseUrl() + "/web/qk2/frame-test");
+  ASSERT_NE(dialog, nullptr);
+  WebViewThreadMessageData preview;
+  preview.threadId = 3;
+  preview.message = "see you at the gate";
+  ServiceLocator::Get<IWebViewPageRelay>()->SendToPages(SendThreadMessageData{preview}.ToJson());
+  // The frame has tried ten times, the page has asked for its links five times, and the
+  // page got the preview.
+  ASSERT_TRUE(engine::testing::RunUntilReal(
+      [&] {
+        const nlohmann::json seen = Recorded(dialog);
+        if (!seen.is_object() || !seen.contains("received")) return false;
+        const nlohmann::json received = seen.value("received", nlohmann::json::array());
+        return seen.contains("frame") && seen["frame"].value("posted", 0) >= 10 && seen.value("unasked", 0) >= 5 &&
+               std::find(received.begin(), received.end(), "thread-message") != received.end();
+      },
+      std::chrono::seconds(30)))
+      << Recorded(dialog).dump();
+  // A round trip through the page's own bridge: whatever the frame sent has arrived by now.
+  Page(dialog, "hvSend('request-env'); 1");
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] { return Recorded(dialog)["env"] == "dev"; }));
+  const nlohmann::json frame = Recorded(dialog)["frame"];
+  EXPECT_FALSE(frame["hasBridge"].get<bool>());
+  EXPECT_EQ(frame["received"], nlohmann::json::array()) << "the frame heard nothing of the app";
+  EXPECT_EQ(ServiceLocator::Get<QKUserDataService>()->Gold().Value(), gold);
+  EXPECT_TRUE(areas_->loaded.empty());
+  EXPECT_FALSE(fs::exists(opened_)) << "no link went out: neither the frame's nor the page's unasked ones";
 }
 
 }  // namespace

@@ -131,9 +131,12 @@ TEST_F(WebViewDialogsTest, TheFullScreenOpeningLoadsLogsWritesTheTokenThenWaitsF
   page->PagePosts("initialized-webpage");
   EXPECT_TRUE(dialog->IsPageReady());
   EXPECT_FALSE(dialog->Body()->transform().Find("LoadingImage")->owner()->IsActiveSelf());
-  page->PagePosts("clicked-link https://example.com/outside?target=_blank");
-  page->PagePosts("clicked-link javascript:alert(1)");
-  page->PagePosts("clicked-link file:///etc/passwd");
+  // Outside only on the user's tap, and only web pages.
+  page->PagePosts("clicked-link https://example.com/unasked");
+  page->PagePostsOnUserAction("clicked-link https://example.com/outside?target=_blank");
+  for (const char* url : {"javascript:alert(1)", "file:///etc/passwd", "mailto:a@example.com", "intent://x"}) {
+    page->PagePostsOnUserAction(std::string("clicked-link ") + url);
+  }
   EXPECT_EQ(opener_->opened, std::vector<std::string>{"https://example.com/outside?target=_blank"});
   page->PagePosts("close-new-webview");
   engine::testing::AdvanceSeconds(1.0);
@@ -236,14 +239,15 @@ TEST_F(WebViewDialogsTest, TheManagerSuffixesTheAgentOnceAndServesOpenRequestsAt
   EXPECT_EQ(WebViewManager::GetPlatform(engine::RuntimePlatform::Windows, true), "editor");
 }
 
-TEST_F(WebViewDialogsTest, GamePagesSendTheirLinksOutAndOnlyWebAddressesAreOpened) {
+TEST_F(WebViewDialogsTest, GamePagesSendTheirLinksOutOnTheUsersTapAndOnlyWebAddressesAreOpened) {
   ASSERT_NE(OpenReadyPage("/qk2/information"), nullptr);
   const auto& scripts = Page()->PageLoadScripts();
   ASSERT_EQ(std::count(scripts.begin(), scripts.end(), OpenLinksInDefaultBrowser::LinkScript(true)), 1)
       << "installed once, before the first load, keeping the site's own links";
+  Page()->PagePosts("link:https://example.com/unasked");  // the page's own doing: not opened
   for (const char* text : {"link:https://example.com/", "link:javascript:alert(1)", "link:file:///etc/passwd",
-                           "link:intent://x", "link:", "https://example.com/not-a-link-text"}) {
-    Page()->PagePosts(text);
+                           "link:mailto:a@example.com", "link:intent://x", "link:", "https://example.com/not-a-link-text"}) {
+    Page()->PagePostsOnUserAction(text);
   }
   EXPECT_EQ(opener_->opened, std::vector<std::string>{"https://example.com/"});
 }

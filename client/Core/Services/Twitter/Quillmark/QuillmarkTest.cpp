@@ -215,11 +215,16 @@ TEST(TwitterRecordsTest, AnswersReadIntoTheAppsRecords) {
       R"({"id_str":"12","name":"N","screen_name":"sn","profile_image_url_https":"https://i.test/a%20b_normal.png"})");
   EXPECT_EQ(v1.id, "12");
   EXPECT_EQ(v1.screenName, "sn");
-  EXPECT_EQ(v1.profileImageUrlHttps, "https://i.test/a%20b_normal.png");  // kept as sent, never decoded
+  EXPECT_EQ(v1.profileImageUrlHttps, "https://i.test/a b_normal.png");  // URL-decoded
 
   const TwitterUser v2 = TwitterRecords::UserFromV2(R"({"data":{"id":"7","name":"N","username":"u"}})");
   EXPECT_EQ(v2.screenName, "u");
   EXPECT_TRUE(v2.profileImageUrlHttps.empty());
+  const TwitterUser v2Image = TwitterRecords::UserFromV2(
+      R"({"data":{"id":"7","name":"N","username":"u","profile_image_url":"https://i.test/x%2By+z_normal.png"}})");
+  EXPECT_EQ(v2Image.profileImageUrlHttps, "https://i.test/x+y z_normal.png");
+  EXPECT_TRUE(TwitterRecords::UserFromV1(R"({"profile_image_url_https":"https://i.test/a%0d%0aHost:x"})")
+                  .profileImageUrlHttps.empty());
   EXPECT_FALSE(v2.error);
 
   const TwitterUser problem =
