@@ -1,5 +1,7 @@
 #include "Core/Records/AI/AIChatMessage.h"
 
+#include "engine/Core/Exception.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -42,7 +44,10 @@ AIChatMessageType AIChatMessage::CommandType() const {
   const Command* command = Find(message_);
   if (!command) return AIChatMessageType::None;
   if (command->type == AIChatMessageType::World) {
-    // A line cut short keeps what index characters it has.
+    // Its world kind is the three characters that follow; a line cut short has none.
+    if (message_.size() < command->prefix.size() + 3) {
+      throw engine::ArgumentException("\"/world\" needs the three characters of a world kind after it");
+    }
     index_ = message_.substr(command->prefix.size(), 3);
   }
   return command->type;

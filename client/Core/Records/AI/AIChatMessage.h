@@ -31,11 +31,12 @@ class AIChatMessage {
   explicit AIChatMessage(std::string message) : message_(std::move(message)) {}
 
   const std::string& Message() const { return message_; }
-  // The world type of a "/world" line: the (up to) three characters after the prefix,
-  // taken each time CommandType is read.
+  // The world type of a "/world" line: the three characters after the prefix, taken
+  // each time CommandType is read.
   const std::string& Index() const { return index_; }
 
-  // The first prefix that starts the line decides; None when none does.
+  // The first prefix that starts the line decides; None when none does. A "/world"
+  // line with fewer than three characters after it raises engine::ArgumentException.
   AIChatMessageType CommandType() const;
   // The line without its command, trimmed; a line without a command exactly as typed.
   std::string GetMessageWithoutCommand() const;

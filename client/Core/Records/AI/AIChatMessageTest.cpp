@@ -1,5 +1,7 @@
 #include "Core/Records/AI/AIChatMessage.h"
 
+#include "engine/Core/Exception.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,10 +45,12 @@ TEST(AIChatMessage, WorldCommandKeepsItsThreeIndexCharacters) {
   EXPECT_EQ(message.Index(), "0a2");
   EXPECT_EQ(message.GetMessageWithoutCommand(), "a floating island");
 
-  const AIChatMessage shortLine("/world1");  // cut short: keeps what there is
-  EXPECT_EQ(shortLine.CommandType(), Type::World);
-  EXPECT_EQ(shortLine.Index(), "1");
-  EXPECT_EQ(shortLine.GetMessageWithoutCommand(), "");
+  // Cut short, it names no world kind: refused, before any request.
+  for (const char* line : {"/world", "/world1", "/world12"}) {
+    const AIChatMessage shortLine(line);
+    EXPECT_THROW(shortLine.CommandType(), engine::ArgumentException) << line;
+    EXPECT_EQ(shortLine.Index(), "") << line;
+  }
 }
 
 }  // namespace
