@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,7 +77,18 @@ void BM_CreationFramePerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CreationFramePerFrame)->Unit(benchmark::kMillisecond);
 
-void BM_DrawFullCube(benchmark::State& state) {
+// The creation's voxels as a cube takes them.
+std::vector<hv::VoxelData> CreationVoxels() {
+  std::vector<hv::VoxelData> voxels;
+  for (const auto& c : Creation()) voxels.push_back(c.GetVoxelData());
+  return voxels;
+}
+
+// Times frames of what `build` puts in the scene, seen from `eye` looking ahead and
+// down, on a 1280×720 offscreen context; `perFrame` runs before each frame, timed, and
+// once before the first frame, whose uploads stay outside the timing.
+void TimeDraw(benchmark::State& state, const std::function<void()>& build, engine::Vector3 eye,
+              const std::function<void()>& perFrame = {}) {
   engine::testing::TestLoop loop;
   std::string problem;
   auto context = engine::gl::GlContext::CreateOffscreen(1280, 720, &problem);
@@ -85,22 +97,30 @@ void BM_DrawFullCube(benchmark::State& state) {
     return;
   }
   engine::gl::GlRenderer renderer(*context);
-  const auto chunks = Creation();
-  std::vector<hv::VoxelData> voxels;
-  for (const auto& c : chunks) voxels.push_back(c.GetVoxelData());
-  auto* object = engine::SceneObject::Create("Creation");
-  object->AddComponent<hv::NovimCraftCube>()->Initialize(std::move(voxels), -1);
-  auto* eye = engine::SceneObject::Create("Camera");
-  eye->transform().SetPosition({4, 6, -8});
-  eye->transform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3(0, -4, 10)));
-  eye->AddComponent<engine::Camera>()->SetFieldOfView(60);
-  renderer.RenderFrame();  // uploads outside the timing
+  build();
+  auto* camera = engine::SceneObject::Create("Camera");
+  camera->transform().SetPosition(eye);
+  camera->transform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3(0, -4, 10)));
+  camera->AddComponent<engine::Camera>()->SetFieldOfView(60);
+  if (perFrame) perFrame();
+  renderer.RenderFrame();
   for (auto _ : state) {
+    if (perFrame) perFrame();
     renderer.RenderFrame();
     benchmark::DoNotOptimize(context->ReadPixels(0, 0, 1, 1));
   }
   state.counters["draw_calls"] = renderer.lastFrame().drawCalls;
   state.counters["triangles"] = renderer.lastFrame().triangles;
+}
+
+void BM_DrawFullCube(benchmark::State& state) {
+  TimeDraw(
+      state,
+      [] {
+        auto* cube = engine::SceneObject::Create("Creation")->AddComponent<hv::NovimCraftCube>();
+        cube->Initialize(CreationVoxels(), -1);
+      },
+      {4, 6, -8});
 }
 BENCHMARK(BM_DrawFullCube)->Unit(benchmark::kMillisecond);
 
@@ -108,37 +128,20 @@ BENCHMARK(BM_DrawFullCube)->Unit(benchmark::kMillisecond);
 // the placement budget's size (20,000, 20,000, 10,000) side by side, one mesh each. A
 // frame at 30 frames a second has 33 ms.
 void BM_DrawPlacedVoxels50k(benchmark::State& state) {
-  engine::testing::TestLoop loop;
-  std::string problem;
-  auto context = engine::gl::GlContext::CreateOffscreen(1280, 720, &problem);
-  if (!context) {
-    state.SkipWithError(problem.c_str());
-    return;
-  }
-  engine::gl::GlRenderer renderer(*context);
-  const auto chunks = Creation();
-  std::vector<hv::VoxelData> voxels;
-  for (const auto& c : chunks) voxels.push_back(c.GetVoxelData());
-  const std::size_t sizes[] = {20000, 20000, 10000};
-  float x = 0;
-  for (std::size_t size : sizes) {
-    auto* object = engine::SceneObject::Create("Placement");
-    object->transform().SetPosition({x, 0, 0});
-    object->AddComponent<hv::NovimCraftCube>()->Initialize(
-        std::vector<hv::VoxelData>(voxels.begin(), voxels.begin() + static_cast<std::ptrdiff_t>(size)), 1);
-    x += 9;
-  }
-  auto* eye = engine::SceneObject::Create("Camera");
-  eye->transform().SetPosition({12, 8, -14});
-  eye->transform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3(0, -4, 10)));
-  eye->AddComponent<engine::Camera>()->SetFieldOfView(60);
-  renderer.RenderFrame();  // uploads outside the timing
-  for (auto _ : state) {
-    renderer.RenderFrame();
-    benchmark::DoNotOptimize(context->ReadPixels(0, 0, 1, 1));
-  }
-  state.counters["draw_calls"] = renderer.lastFrame().drawCalls;
-  state.counters["triangles"] = renderer.lastFrame().triangles;
+  TimeDraw(
+      state,
+      [] {
+        const std::vector<hv::VoxelData> voxels = CreationVoxels();
+        float x = 0;
+        for (std::size_t size : {std::size_t{20000}, std::size_t{20000}, std::size_t{10000}}) {
+          auto* object = engine::SceneObject::Create("Placement");
+          object->transform().SetPosition({x, 0, 0});
+          object->AddComponent<hv::NovimCraftCube>()->Initialize(
+              std::vector<hv::VoxelData>(voxels.begin(), voxels.begin() + static_cast<std::ptrdiff_t>(size)), 1);
+          x += 9;
+        }
+      },
+      {12, 8, -14});
   state.counters["frame_budget_ms"] = 1000.0 / 30;
 }
 BENCHMARK(BM_DrawPlacedVoxels50k)->Unit(benchmark::kMillisecond);
@@ -146,31 +149,14 @@ BENCHMARK(BM_DrawPlacedVoxels50k)->Unit(benchmark::kMillisecond);
 // A full instanced cell: 20,000 voxels in one 10-unit cell, one draw call a frame
 // (the per-frame upload of both buffers included).
 void BM_DrawFullInstancedCell(benchmark::State& state) {
-  engine::testing::TestLoop loop;
-  std::string problem;
-  auto context = engine::gl::GlContext::CreateOffscreen(1280, 720, &problem);
-  if (!context) {
-    state.SkipWithError(problem.c_str());
-    return;
-  }
-  engine::gl::GlRenderer renderer(*context);
-  auto* object = engine::SceneObject::Create("Craft");
-  auto* creator = object->AddComponent<hv::VoxelCreator>();
-  creator->SetParts({hv::VoxelGeometry::UnitCube(), hv::VoxelGeometry::VertexColorMaterial(), nullptr, nullptr});
-  for (const auto& c : Creation()) creator->CreateVoxelMesh(c, {1, 1, 1}, engine::Quaternion::Identity(), 1);
-  auto* eye = engine::SceneObject::Create("Camera");
-  eye->transform().SetPosition({5, 7, -6});
-  eye->transform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3(0, -4, 10)));
-  eye->AddComponent<engine::Camera>()->SetFieldOfView(60);
-  engine::testing::RunFrames(1);
-  renderer.RenderFrame();  // the first upload outside the timing
-  for (auto _ : state) {
-    engine::testing::RunFrames(1);  // the cell's lists into its buffers
-    renderer.RenderFrame();
-    benchmark::DoNotOptimize(context->ReadPixels(0, 0, 1, 1));
-  }
-  state.counters["draw_calls"] = renderer.lastFrame().drawCalls;
-  state.counters["triangles"] = renderer.lastFrame().triangles;
+  TimeDraw(
+      state,
+      [] {
+        auto* creator = engine::SceneObject::Create("Craft")->AddComponent<hv::VoxelCreator>();
+        creator->SetParts({hv::VoxelGeometry::UnitCube(), hv::VoxelGeometry::VertexColorMaterial(), nullptr, nullptr});
+        for (const auto& c : Creation()) creator->CreateVoxelMesh(c, {1, 1, 1}, engine::Quaternion::Identity(), 1);
+      },
+      {5, 7, -6}, [] { engine::testing::RunFrames(1); });  // the cell's lists into its buffers
 }
 BENCHMARK(BM_DrawFullInstancedCell)->Unit(benchmark::kMillisecond);
 
