@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <stb_image.h>
+#include <stb_image_resize.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -150,6 +151,21 @@ std::optional<ImageSize> ProbeImageSize(std::span<const uint8_t> bytes) {
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels)) return std::nullopt;
   return ImageSize{w, h};
+}
+
+DecodedImage ResizeImage(const DecodedImage& image, int width, int height) {
+  if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0 || image.channels < 1 ||
+      image.pixels.size() < static_cast<size_t>(image.width) * image.height * image.channels) {
+    throw ImageDecodeException(fmt::format("cannot resize a {}x{} image to {}x{}", image.width, image.height,
+                                           width, height));
+  }
+  DecodedImage out{width, height, image.channels,
+                   std::vector<uint8_t>(static_cast<size_t>(width) * height * image.channels)};
+  if (!stbir_resize_uint8(image.pixels.data(), image.width, image.height, 0, out.pixels.data(), width, height, 0,
+                          image.channels)) {
+    throw ImageDecodeException("image resize failed");
+  }
+  return out;
 }
 
 std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, ImageDecodeOptions options) {

@@ -72,6 +72,10 @@ std::optional<ImageSize> ProbeImageSize(std::span<const uint8_t> bytes);
 
 std::optional<DecodedImage> DecodeImage(std::span<const uint8_t> bytes, ImageDecodeOptions options = {});
 
+// `image` filtered to width × height, its channels kept; any thread. Throws
+// ImageDecodeException for an empty image or size.
+DecodedImage ResizeImage(const DecodedImage& image, int width, int height);
+
 // Throws ImageDecodeException for a truncated chunk or one whose CRC does not match;
 // stb does not look at the CRCs. Bytes that are not a PNG pass.
 void CheckPngChunks(std::span<const uint8_t> bytes);

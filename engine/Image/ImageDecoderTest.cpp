@@ -115,6 +115,22 @@ TEST(ImageDecoder, KeepsTheFilesChannelCountAndPutsTheBottomRowFirst) {
   EXPECT_EQ(top->pixels, (std::vector<uint8_t>{10, 10, 10, 20, 20, 20, 30, 30, 30, 40, 40, 40}));
 }
 
+TEST(ImageDecoder, AResizeKeepsTheChannelsAndTheColoursOfEvenAreas) {
+  // 64 x 2 grey-and-alpha: the left half dark, the right half light.
+  DecodedImage wide{64, 2, 2, {}};
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 64; ++x) wide.pixels.insert(wide.pixels.end(), {uint8_t(x < 32 ? 20 : 220), 255});
+  }
+  const DecodedImage small = ResizeImage(wide, 8, 1);
+  EXPECT_EQ(small.channels, 2);
+  ASSERT_EQ(small.pixels.size(), 16u);
+  EXPECT_EQ(small.pixels[0], 20);  // the ends, far from the step
+  EXPECT_EQ(small.pixels[14], 220);
+  EXPECT_EQ(small.pixels[15], 255);
+  EXPECT_THROW(ResizeImage(wide, 0, 1), ImageDecodeException);
+  EXPECT_THROW(ResizeImage(DecodedImage{}, 4, 1), ImageDecodeException);
+}
+
 TEST(ImageDecoder, BytesOfNoImageFormatGiveNone) {
   EXPECT_FALSE(DecodeImage({}));
   const std::string text = "plain text, not an image";

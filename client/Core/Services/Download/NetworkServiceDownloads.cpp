@@ -43,28 +43,7 @@ engine::DecodedImage NetworkServiceDownloads::ScaleToFit(engine::DecodedImage im
   if (side <= 0 || longest <= side) return image;
   const int w = std::max(1, static_cast<int>(int64_t{image.width} * side / longest));
   const int h = std::max(1, static_cast<int>(int64_t{image.height} * side / longest));
-  const int c = image.channels;
-  engine::DecodedImage out{w, h, c, std::vector<uint8_t>(static_cast<size_t>(w) * h * c)};
-  std::vector<uint32_t> sums(static_cast<size_t>(c));
-  for (int y = 0; y < h; ++y) {
-    const int y0 = static_cast<int>(int64_t{y} * image.height / h);
-    const int y1 = std::max(y0 + 1, static_cast<int>(int64_t{y + 1} * image.height / h));
-    for (int x = 0; x < w; ++x) {
-      const int x0 = static_cast<int>(int64_t{x} * image.width / w);
-      const int x1 = std::max(x0 + 1, static_cast<int>(int64_t{x + 1} * image.width / w));
-      std::fill(sums.begin(), sums.end(), 0u);
-      for (int sy = y0; sy < y1; ++sy) {
-        const uint8_t* row = image.pixels.data() + (static_cast<size_t>(sy) * image.width + x0) * c;
-        for (int sx = x0; sx < x1; ++sx, row += c) {
-          for (int k = 0; k < c; ++k) sums[static_cast<size_t>(k)] += row[k];
-        }
-      }
-      const uint32_t n = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
-      uint8_t* dst = out.pixels.data() + (static_cast<size_t>(y) * w + x) * c;
-      for (int k = 0; k < c; ++k) dst[k] = static_cast<uint8_t>((sums[static_cast<size_t>(k)] + n / 2) / n);
-    }
-  }
-  return out;
+  return engine::ResizeImage(image, w, h);
 }
 
 engine::Task<std::shared_ptr<engine::Texture2D>> NetworkServiceDownloads::DownloadIconAsync(

@@ -95,7 +95,7 @@ class NetworkServiceDownloads {
   static engine::Task<std::shared_ptr<engine::Texture2D>> DownloadIconAsync(std::string url, int side,
                                                                             engine::CancellationToken ct = {});
   static constexpr int64_t kMaxIconSourcePixels = int64_t{2048} * 2048;
-  // The pixels with a box filter so that neither side exceeds `side`; smaller ones as they are.
+  // The pixels filtered down so that neither side exceeds `side`; smaller ones as they are.
   static engine::DecodedImage ScaleToFit(engine::DecodedImage image, int side);
   // The clip of the record the remote audio loader yields; null when it yields none.
   // A cancellation error of the loader reaches the caller.
