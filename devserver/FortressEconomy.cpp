@@ -2,6 +2,7 @@
 
 #include "devserver/FortressMaster.h"
 #include "devserver/ProtoCommands.h"
+#include "devserver/UserLevel.h"
 #include "engine/Core/Debug.h"
 
 #include <google/protobuf/descriptor.h>
@@ -233,9 +234,14 @@ void FortressEconomy::FillUserDetail(std::int32_t userId, Json& userDetail) {
   userDetail["characters"] = characters;
   userDetail["weapons"] = weapons;
   userDetail["upgradingStatus"] = UpgradingStatus(state);
+  // The shop's bubble: an advertisement's free gems or free draw still to be had today.
+  userDetail["unread"]["gemFree"] = AdStatusOf(state, kGemFree).value("enabled", false);
+  userDetail["unread"]["gachaFree"] = AdStatusOf(state, kGachaFree).value("enabled", false);
   userDetail["emotes"] = {{"items", OwnedEmoteItems(state)}};
   if (auto info = userDetail.find("userInfo"); info != userDetail.end() && info->is_object()) {
     (*info)["exp"] = info->value("exp", 0) + state.doc.value("expGained", 0);
+    // The level follows the whole total, the fortress's experience included.
+    (*info)["level"] = UserLevelForExp(info->value("exp", 0));
   }
 }
 

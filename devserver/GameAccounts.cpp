@@ -3,6 +3,7 @@
 #include "devserver/FortressMaster.h"
 #include "devserver/ProtoCommands.h"
 #include "devserver/UploadStore.h"
+#include "devserver/UserLevel.h"
 #include "engine/Core/Debug.h"
 #include "engine/Text/Unicode.h"
 
@@ -624,8 +625,7 @@ Json GameAccounts::SystemInfo() const {
 }
 
 Json GameAccounts::UserInfo(const Account& account) const {
-  int level = 1;
-  while (level < 10 && account.exp >= level * level * 100) ++level;
+  const int level = UserLevelForExp(account.exp);
   return {{"userId", account.userId},         {"userName", account.userName}, {"userCode", account.userCode},
           {"profileImageUrl", account.profileImageUrl}, {"bio", account.bio},  {"location", account.location},
           {"lang", account.lang},             {"region", account.region},     {"birthYear", account.birthYear},

@@ -26,6 +26,7 @@
 #include "Core/UI/Hud/SettingsPresenter.h"
 #include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
 #include "Core/UI/Notification/QKBaseUIButtonPresenter.h"
+#include "Core/UI/Notification/QKBaseUIShopBubblePresenter.h"
 #include "Core/UI/Notification/QKNotificationActionsPresenter.h"
 #include "Core/UI/Notification/QKNotificationPresenter.h"
 #include "Core/UI/PlayerID/NameplatePresenter.h"
@@ -579,6 +580,18 @@ engine::SceneObject* MakeShopMenu(engine::SceneObject* base) {
       // A builder with no owner to hand the dialogs in: looked up at the press.
       button->onClick.AddListener(
           [] { QKShopDialog::OpenShopDialog(ServiceLocator::Get<DialogService>(), "avatar", {}).Forget(); });
+      // Its bubble: a free reward waits in the shop.
+      auto* bubble = MakeRect("ShopBubble", &button->object());
+      Pin(bubble, {1, 1}, {72, 30}, {18, 14});
+      auto* back = bubble->AddComponent<engine::Image>();
+      back->SetColor({1.f, 0.74f, 0.18f, 1.f});
+      back->SetRaycastTarget(false);
+      auto* note = AddLabel(bubble, "Text", {72, 30}, 17);
+      note->SetRaycastTarget(false);
+      note->SetColor({0.2f, 0.1f, 0.f, 1.f});
+      note->object().AddComponent<LocalizedText>()->SetKey("HUD_SHOP_BUBBLE");
+      bubble->SetActive(false);
+      button->object().AddComponent<QKBaseUIShopBubblePresenter>()->SetParts(button, bubble);
     }
   }
   return menu;
@@ -871,7 +884,8 @@ void DecorateHud(engine::SceneObject* hud) {
     }
   }
   for (const char* path : {"BasePanel/Menu/MenuPanel", "BasePanel/Emote/EmotePalette", "BasePanel/TextChat/ChatPanel/ChatLog",
-                           "BasePanel/Header/AreaInfo/InfoPanel", "Templates/NotificationCell"}) {
+                           "BasePanel/Header/AreaInfo/InfoPanel", "Templates/NotificationCell",
+                           "BasePanel/ShopMenu/ShopButton/ShopBubble"}) {
     auto* panel = hud->transform().Find(path);
     auto* image = panel ? panel->object().GetComponent<engine::Image>() : nullptr;
     if (image != nullptr) button_art::SetFrame(*image, A::HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng);

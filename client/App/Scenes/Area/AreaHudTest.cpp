@@ -34,6 +34,7 @@
 #include "Core/Shops/Shop/ShopModel.h"
 #include "Core/Shops/Shop/ShopPresenter.h"
 #include "Core/UI/Hud/MenuView.h"
+#include "Core/UI/Notification/QKBaseUIShopBubblePresenter.h"
 #include "Core/UI/PlayerStatus/PlayerStatusUIEventHandler.h"
 #include "View/UI/ButtonArt.h"
 #include "View/UI/DefaultDialogLoader.h"
@@ -390,6 +391,36 @@ TEST_F(AreaHudTest, TheShopButtonOpensTheAvatarShopOnItsAvatarTab) {
   const auto* model = shop->object().GetComponent<ShopLifetimeScope>()->Resolve<ShopModel>();
   ASSERT_NE(model->SelectedTab(), nullptr);
   EXPECT_EQ(model->SelectedTab()->info.type, "avatar");
+}
+
+// A user above level 1 with the day's free advertisement rewards still to take sees the
+// shop button's bubble; a tap on the button puts it out. At level 1 it never shows.
+class AreaHudShopBubbleTest : public AreaHudTest {
+ protected:
+  void ConfigureServer(devserver::DevServerOptions& options) override {
+    WriteFile(options.dataDirectory / "accounts.json",
+              R"({"users": [{"atoken": "area-hud-token", "userId": 7001, "userName": "Ari", "exp": 150,)"
+              R"( "completedTutorialIds": ["t1"]}]})");
+  }
+};
+
+TEST_F(AreaHudShopBubbleTest, AFreeRewardLightsTheShopBubbleUntilTheShopButtonIsTapped) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  auto* button = Hud("BasePanel/ShopMenu/ShopButton");
+  ASSERT_NE(button, nullptr);
+  auto* presenter = button->GetComponent<QKBaseUIShopBubblePresenter>();
+  ASSERT_NE(presenter, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return presenter->BubbleShown(); }, std::chrono::seconds(20))) << "no shop bubble";
+  ui.Click(button);
+  EXPECT_FALSE(presenter->BubbleShown());
+}
+
+TEST_F(AreaHudTest, AUserAtLevelOneSeesNoShopBubble) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  auto* button = Hud("BasePanel/ShopMenu/ShopButton");
+  ASSERT_NE(button, nullptr);
+  Pump(std::chrono::milliseconds(1500));  // the model's one server check
+  EXPECT_FALSE(button->GetComponent<QKBaseUIShopBubblePresenter>()->BubbleShown());
 }
 
 // Every frame and icon of the buttons the HUD shows has its sprite from the UI art's
