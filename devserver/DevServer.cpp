@@ -169,6 +169,8 @@ void DevServer::Start() {
                                        impl_->context.accounts.MarkTutorialCompleted(userId, tutorialId);
                                      });
     impl_->context.economy.SetContentBaseUrl([this] { return BaseUrl(); });
+    impl_->context.economy.SetReceiptRedeemer(
+        [this](const std::string& receipt) { return impl_->context.store.Redeem(receipt); });
     impl_->context.economy.Register(impl_->context.api, accountOfToken);
     for (const char* name : {"UserAccountTwitterConnectRequest", "UserAccountTwitterDisconnectRequest"}) {
       const bool connect = std::string_view(name) == "UserAccountTwitterConnectRequest";
@@ -251,6 +253,7 @@ std::string DevServer::WebSocketUrl() const { return "ws://127.0.0.1:" + std::to
 ApiDispatcher& DevServer::Api() { return impl_->context.api; }
 EventStreams& DevServer::Streams() { return impl_->context.streams; }
 RequestLog& DevServer::Requests() { return impl_->context.requests; }
+PresentBox& DevServer::Presents() { return impl_->context.presents; }
 
 std::string DevServer::CreateUploadAddress() { return impl_->context.uploads.CreateAddress(); }
 

@@ -29,6 +29,7 @@
 
 #include "devserver/ApiDispatcher.h"
 #include "devserver/EventStreams.h"
+#include "devserver/PresentBox.h"
 #include "devserver/RequestLog.h"
 #include "devserver/TwitterPeer.h"
 #include "devserver/UploadStore.h"
@@ -115,6 +116,7 @@ class DevServer {
   TwitterPeer& Twitter();
   EventStreams& Streams();
   RequestLog& Requests();
+  PresentBox& Presents();
   // Path part of a new upload address ("/upload/<token>") and, after the PUT, its file.
   std::string CreateUploadAddress();
   std::optional<std::filesystem::path> UploadedFile(std::string_view address) const;

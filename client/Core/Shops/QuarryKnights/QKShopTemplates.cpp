@@ -7,6 +7,9 @@
 #include "View/UI/DialogTemplates.h"
 
 #include "engine/Render/Camera.h"
+#include "engine/UI/Layout.h"
+#include "engine/UI/Mask.h"
+#include "engine/UI/ScrollView.h"
 
 namespace hv {
 
@@ -22,12 +25,29 @@ engine::Button* Close(engine::SceneObject& body) {
   return close;
 }
 
+// A list that scrolls by drag and wheel: the views put their rows into the returned
+// content, which stacks them from the top and grows with them, so none is out of reach.
 engine::SceneObject* ListArea(engine::SceneObject& body, engine::Vector2 size, engine::Vector2 at) {
   auto* list = MakeRect("List", &body);
   Rect(list).SetSizeDelta(size);
   Rect(list).SetAnchoredPosition(at);
   list->AddComponent<engine::Image>()->SetColor({0.93f, 0.93f, 0.95f, 1.f});
-  return list;
+  list->AddComponent<engine::Mask>();
+  auto* content = MakeRect("Content", list);
+  Rect(content).SetAnchors({0, 1}, {1, 1});
+  Rect(content).SetPivot({0.5f, 1});
+  Rect(content).SetSizeDelta({0, 0});
+  auto* column = content->AddComponent<engine::VerticalLayoutGroup>();
+  column->SetPadding({0, 0, 10, 10});
+  column->SetSpacing(8);
+  column->SetChildAlignment(engine::Alignment::UpperCenter);
+  column->SetChildControlSize(false, false);
+  column->SetChildForceExpand(false, false);
+  content->AddComponent<engine::ContentSizeFitter>()->SetVerticalFit(engine::FitMode::PreferredSize);
+  auto* scroll = list->AddComponent<engine::ScrollView>();
+  scroll->SetContent(&Rect(content));
+  scroll->SetHorizontal(false);
+  return content;
 }
 
 LoadingImage* Spinner(engine::SceneObject& body) {
