@@ -336,7 +336,9 @@ Json FortressEconomy::Handle(std::string_view command, const Json& data) {
   }
   if (command == "UserFacilityReduceTimeRequest") return FacilityReduceTime(state, StringField(*request, "modelId"));
   if (command == "ShopLineupRequest") return ShopLineup(state);
-  if (command == "ShopItemPurchaseRequest") return ShopItemPurchase(state, StringField(*request, "itemId"));
+  if (command == "ShopItemPurchaseRequest") {
+    return ShopItemPurchase(state, StringField(*request, "itemId"), StringField(*request, "receipt"));
+  }
   if (command == "ShopEmoteListRequest") return EmoteList(state);
   if (command == "ShopEmotePurchaseRequest") return EmotePurchase(state, StringField(*request, "emoteId"));
   if (command == "GachaListRequest") return GachaList(state);

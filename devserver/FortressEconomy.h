@@ -121,6 +121,10 @@ class FortressEconomy {
   // The server's own address ("http://HOST:PORT"), under which the catalogue's pictures
   // are served from the content; without it the catalogue names no pictures.
   void SetContentBaseUrl(std::function<std::string()> baseUrl) { contentBaseUrl_ = std::move(baseUrl); }
+  // The app store that redeems the receipts of the paid gem packs (once each: the product
+  // paid for, or none); without it no pack is sold.
+  using ReceiptRedeemer = std::function<std::optional<std::string>(const std::string& receipt)>;
+  void SetReceiptRedeemer(ReceiptRedeemer redeem) { redeemReceipt_ = std::move(redeem); }
 
   // The wallet, held characters and weapons and upgrade queue of `userId`, written into
   // a UserDetail in its JSON form.
@@ -163,7 +167,8 @@ class FortressEconomy {
   Json FacilityJson(const State& state, const Json& facility) const;
   /* SHOPS */
   Json ShopLineup(State& state);
-  Json ShopItemPurchase(State& state, const std::string& itemId);
+  Json ShopItemPurchase(State& state, const std::string& itemId, const std::string& receipt);
+  Json GemPackPurchase(State& state, const Json& item, const std::string& receipt);
   Json EmoteList(State& state);
   Json EmotePurchase(State& state, const std::string& emoteId);
   Json GachaList(State& state);
@@ -190,6 +195,7 @@ class FortressEconomy {
   AccountOfToken accountOfToken_;
   Clock clock_;
   std::function<std::int32_t(std::int32_t)> baseExp_;
+  ReceiptRedeemer redeemReceipt_;
   std::function<std::string()> contentBaseUrl_;
 };
 

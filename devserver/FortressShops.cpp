@@ -195,10 +195,36 @@ Json FortressEconomy::ShopLineup(State& state) {
   return answer;
 }
 
-Json FortressEconomy::ShopItemPurchase(State& state, const std::string& itemId) {
+// A paid gem pack: paid at the app store, whose receipt is redeemed here once; the
+// pack's gems go to the wallet, the paid ones counted as the desktop store's.
+Json FortressEconomy::GemPackPurchase(State& state, const Json& item, const std::string& receipt) {
+  if (!redeemReceipt_) return Failure("the store is closed");
+  if (receipt.empty()) return Failure("a gem pack is bought at the store");
+  const std::optional<std::string> product = redeemReceipt_(receipt);
+  if (!product) return Failure("the store does not know this receipt");
+  if (*product != item.value("id", "")) return Failure("the receipt is for another product");
+  const Json info = item.value("gem_info", Json::object());
+  const std::int32_t total = info.value("total", 0);
+  const std::int32_t paid = info.value("paid", 0);
+  Json& wallet = state.doc["wallet"];
+  const std::int64_t gems = std::int64_t{wallet.value("gem", 0)} + total;
+  wallet["gem"] = static_cast<std::int32_t>(std::min<std::int64_t>(gems, INT32_MAX));
+  wallet["gemWeb"] = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{wallet.value("gemWeb", 0)} + paid, INT32_MAX));
+  wallet["gemFree"] = static_cast<std::int32_t>(
+      std::min<std::int64_t>(std::int64_t{wallet.value("gemFree", 0)} + (total - paid), INT32_MAX));
+  Save(state);
+  Json answer = Success();
+  answer["purchasedItem"] = item;
+  answer["gemUsed"] = 0;
+  answer["remainingGem"] = wallet["gem"];
+  return answer;
+}
+
+Json FortressEconomy::ShopItemPurchase(State& state, const std::string& itemId, const std::string& receipt) {
   const Json lineup = SampleLineup();
   const Json* item = FindSellable(lineup, itemId);
   if (item == nullptr) return Failure("no such item");
+  if ((*item)["currency"] == "iap") return GemPackPurchase(state, *item, receipt);
   if ((*item)["currency"] != "gem") return Failure("this item is not sold for gems");
   const std::string type = (*item)["type"];
   const Json includes = item->value("includes", Json::array());

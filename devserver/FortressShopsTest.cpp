@@ -93,7 +93,7 @@ TEST_F(FortressShopsTest, APurchaseIsCheckedForItemCurrencyOwnershipAndBalance) 
   const Case refused[] = {
       {"no-such-item", "no such item"},
       {"gem-ads", "this item is not sold for gems"},  // advertisement gems go through the reservation
-      {"gem-100", "this item is not sold for gems"},
+      {"gem-100", "the store is closed"},  // a paid pack needs the app store's receipt
       {"avatar", "no such item"},  // a tab cell
       {"avatar-sample_box", "you own this item already"},
   };

@@ -232,6 +232,11 @@ void HttpSession::Route(Request& request) {
                                                     path.substr(AnalyticsCollector::kPrefix.size()), request.body()));
     return;
   }
+  if (path.starts_with(AppStore::kPrefix)) {
+    ServeOutside(request, context_.store.Handle(ToView(request.method_string()), path.substr(AppStore::kPrefix.size()),
+                                                request.body()));
+    return;
+  }
   if (path.starts_with(AdNetwork::kPrefix)) {
     ServeOutside(request, context_.ads.Handle(ToView(request.method_string()), path.substr(AdNetwork::kPrefix.size()),
                                               request.body()));

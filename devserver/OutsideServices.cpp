@@ -1,7 +1,13 @@
 #include "devserver/OutsideServices.h"
 
+#include "engine/Data/Base64.h"
+#include "engine/Data/Crypto.h"
+
+#include <openssl/crypto.h>
+
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 
 namespace hv::devserver {
 
@@ -145,6 +151,58 @@ OutsideAnswer AdNetwork::Handle(std::string_view method, std::string_view path, 
     return Ok();
   }
   return Fail(404, "no such advertisement address");
+}
+
+/* APP STORE */
+
+AppStore::AppStore() : key_(engine::Crypto::RandomBytes(32)) {}
+
+bool AppStore::IsProductId(std::string_view id) {
+  if (id.empty() || id.size() > 64) return false;
+  return std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+  });
+}
+
+std::string AppStore::Sign(std::string_view payload) const {
+  return engine::Base64::EncodeUrl(engine::Crypto::HmacSha256(key_, engine::AsBytes(payload)));
+}
+
+OutsideAnswer AppStore::Handle(std::string_view method, std::string_view path, const std::string& body) {
+  if (path != "purchase") return Fail(404, "no such store address");
+  if (method != "POST") return Fail(405, "POST only");
+  auto json = ObjectBody(body);
+  if (!json) return Fail(400, "the purchase is a JSON object");
+  auto product = Text(*json, "productId");
+  if (!product || !IsProductId(*product)) return Fail(400, "productId is 1 to 64 letters, digits or -");
+  const nlohmann::json claim = {{"receiptId", engine::Crypto::Sha256Hex(engine::Crypto::RandomBytes(32))},
+                                {"productId", *product},
+                                {"purchasedAt", static_cast<std::int64_t>(std::time(nullptr))}};
+  const std::string payload = engine::Base64::EncodeUrl(engine::AsBytes(claim.dump()));
+  return Ok({{"receipt", payload + "." + Sign(payload)}});
+}
+
+std::optional<std::string> AppStore::Redeem(const std::string& receipt) {
+  const auto dot = receipt.find('.');
+  if (dot == std::string::npos || receipt.size() > 4096) return std::nullopt;
+  const std::string payload = receipt.substr(0, dot);
+  const std::string mac = Sign(payload);
+  const std::string given = receipt.substr(dot + 1);
+  // Compared in constant time: the mac is the secret's only witness.
+  if (given.size() != mac.size() || CRYPTO_memcmp(given.data(), mac.data(), mac.size()) != 0) return std::nullopt;
+  nlohmann::json claim;
+  try {
+    const engine::Bytes text = engine::Base64::DecodeUrl(payload);
+    claim = nlohmann::json::parse(text.begin(), text.end());
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  auto id = claim.is_object() ? Text(claim, "receiptId") : std::nullopt;
+  auto product = claim.is_object() ? Text(claim, "productId") : std::nullopt;
+  if (!id || !product) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  if (redeemed_.size() >= kMaxRedeemed || !redeemed_.insert(*id).second) return std::nullopt;
+  return product;
 }
 
 }  // namespace hv::devserver

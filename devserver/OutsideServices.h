@@ -7,6 +7,10 @@
 //     and answers the country and version, "consent" records the user's consent flag,
 //     "load" fills a rewarded unit with a short video (its length in seconds, the network
 //     and the revenue), "impression" records a paid impression; "GET /ads/impressions".
+//   AppStore ("/store/"): the app store that sells the paid gem packs. "purchase"
+//     {"productId"} charges the user (nothing to charge here) and answers the store's
+//     signed receipt, which the game server redeems once through Redeem, as a real
+//     store's receipt is verified by its store; the key is made for each run.
 // Thread-safe; the handlers run on the network thread.
 
 #include <nlohmann/json.hpp>
@@ -17,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace hv::devserver {
@@ -69,6 +74,27 @@ class AdNetwork {
   double videoSeconds_ = 3.0;
   std::int64_t nextAd_ = 1;
   std::vector<nlohmann::json> impressions_;
+};
+
+class AppStore {
+ public:
+  static constexpr std::string_view kPrefix = "/store/";
+  static constexpr std::size_t kMaxRedeemed = 100000;
+
+  AppStore();
+  OutsideAnswer Handle(std::string_view method, std::string_view path, const std::string& body);
+  // The product a receipt of this store pays for, once: a forged, altered or already
+  // redeemed receipt gives none.
+  std::optional<std::string> Redeem(const std::string& receipt);
+  // Letters, digits and "-", 1 to 64 of them.
+  static bool IsProductId(std::string_view id);
+
+ private:
+  std::string Sign(std::string_view payload) const;
+
+  mutable std::mutex mutex_;
+  std::vector<std::uint8_t> key_;
+  std::unordered_set<std::string> redeemed_;
 };
 
 }  // namespace hv::devserver

@@ -55,5 +55,26 @@ TEST(AdNetworkTest, FillsOnlyAStartedSdksRewardedUnitAndRecordsImpressionsAndCon
   EXPECT_TRUE(Body(network.Handle("POST", "load", R"({"adUnitId":"0123456789abcdef"})"))["ad"].is_null()) << "no fill";
 }
 
+// The store's receipts: redeemed once for their product; one altered, made by another
+// store or refused at the purchase never.
+TEST(AppStoreTest, AReceiptPaysForItsProductOnceAndAForgedOneNever) {
+  AppStore store, other;
+  auto receiptOf = [](AppStore& s, const char* product) {
+    return Body(s.Handle("POST", "purchase", std::string(R"({"productId":")") + product + "\"}"))
+        .value("receipt", "");
+  };
+  const std::string receipt = receiptOf(store, "gem-100");
+  ASSERT_FALSE(receipt.empty());
+  EXPECT_EQ(store.Redeem(receipt), "gem-100");
+  EXPECT_EQ(store.Redeem(receipt), std::nullopt) << "once";
+  EXPECT_EQ(store.Redeem(receiptOf(other, "gem-100")), std::nullopt) << "another store's key";
+  std::string altered = receiptOf(store, "gem-100");
+  altered[1] = altered[1] == 'A' ? 'B' : 'A';
+  EXPECT_EQ(store.Redeem(altered), std::nullopt);
+  EXPECT_EQ(store.Redeem("no receipt at all"), std::nullopt);
+  EXPECT_EQ(store.Handle("POST", "purchase", R"({"productId":"../etc"})").status, 400u);
+  EXPECT_EQ(store.Handle("GET", "purchase", "").status, 405u);
+}
+
 }  // namespace
 }  // namespace hv::devserver

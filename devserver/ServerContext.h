@@ -60,6 +60,7 @@ struct ServerContext {
   TwitterPeer twitter;
   AnalyticsCollector analytics;
   AdNetwork ads;
+  AppStore store;
   NovimCreations novim;
   std::string operatorToken;  // set by Start, before the first connection
   // Network thread only: what all room connections hold queued, and each account's

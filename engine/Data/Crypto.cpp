@@ -70,19 +70,27 @@ std::string Crypto::Sha256Hex(ByteView data) {
   return text;
 }
 
-Bytes Crypto::HmacSha1(ByteView key, ByteView data) {
+namespace {
+
+Bytes Hmac(const EVP_MD* digest, const char* name, ByteView key, ByteView data) {
   Bytes mac(EVP_MAX_MD_SIZE);
   unsigned int length = 0;
-  if (key.size() > INT_MAX) Fail("HMAC-SHA1: key too large");
+  if (key.size() > INT_MAX) Fail(std::string(name) + ": key too large");
   // HMAC() wants a non-null key pointer even for an empty key.
   static const std::uint8_t kEmpty = 0;
-  if (HMAC(EVP_sha1(), key.empty() ? &kEmpty : key.data(), static_cast<int>(key.size()), data.data(), data.size(),
+  if (HMAC(digest, key.empty() ? &kEmpty : key.data(), static_cast<int>(key.size()), data.data(), data.size(),
            mac.data(), &length) == nullptr) {
-    Fail("HMAC-SHA1 failed");
+    Fail(std::string(name) + " failed");
   }
   mac.resize(length);
   return mac;
 }
+
+}  // namespace
+
+Bytes Crypto::HmacSha1(ByteView key, ByteView data) { return Hmac(EVP_sha1(), "HMAC-SHA1", key, data); }
+
+Bytes Crypto::HmacSha256(ByteView key, ByteView data) { return Hmac(EVP_sha256(), "HMAC-SHA256", key, data); }
 
 Bytes Crypto::Aes128CbcEncrypt(ByteView key, ByteView iv, ByteView plaintext) {
   return RunAes(true, key, iv, plaintext);

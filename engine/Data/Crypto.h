@@ -29,6 +29,7 @@ class Crypto {
   static Bytes Sha256(ByteView data);
   static std::string Sha256Hex(ByteView data);
   static Bytes HmacSha1(ByteView key, ByteView data);
+  static Bytes HmacSha256(ByteView key, ByteView data);
 
   // AES-128 in CBC mode with PKCS#7 padding; key and IV are 16 bytes each.
   static Bytes Aes128CbcEncrypt(ByteView key, ByteView iv, ByteView plaintext);

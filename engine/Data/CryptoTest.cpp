@@ -64,6 +64,14 @@ TEST(Crypto, HmacSha1MatchesRfc2202Cases) {
   for (const auto& c : cases) EXPECT_EQ(ToHex(Crypto::HmacSha1(c.key, c.data)), c.mac);
 }
 
+TEST(Crypto, HmacSha256MatchesRfc4231Cases) {
+  const auto bytes = [](std::string_view s) { return Bytes(s.begin(), s.end()); };
+  EXPECT_EQ(ToHex(Crypto::HmacSha256(Bytes(20, 0x0b), bytes("Hi There"))),
+            "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
+  EXPECT_EQ(ToHex(Crypto::HmacSha256(bytes("Jefe"), bytes("what do ya want for nothing?"))),
+            "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+}
+
 TEST(Crypto, Aes128CbcMatchesNistVectorAndPadsWithPkcs7) {
   // SP 800-38A F.2.1/F.2.2.
   const Bytes key = FromHex("2b7e151628aed2a6abf7158809cf4f3c");

@@ -3,6 +3,7 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Services/QuarryKnights/UnitRepository.h"
 #include "Core/Services/Ads/IRewardedVideoAds.h"
+#include "Core/Services/Store/AppStore.h"
 #include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/Services/Network/MessageDialogPresenter.h"
 #include "Core/Services/Notification/AppNotificationService.h"
@@ -19,6 +20,7 @@ void BindCoreBaseServices() {
   ServiceLocator::Bind<ILocalUnixClock, SystemUnixClock>();
   ServiceLocator::Bind<IDeviceContextProvider, AppDeviceContextProvider>();
   ServiceLocator::Bind<IRewardedVideoAds, NoRewardedVideoAds>();
+  ServiceLocator::Bind<IAppStore, DevelopmentAppStore>();
   ServiceLocator::Bind<IUnitRepository, UnitRepository>();
   ServiceLocator::Bind<IAppNotificationService, AppNotificationService>();
   ServiceLocator::Bind<ITwitterService, TwitterService>();

@@ -10,6 +10,7 @@
 #include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/Services/QuarryKnights/QKPaymentService.h"
 #include "Core/Services/QuarryKnights/QKUserDataService.h"
+#include "Core/Shops/Shop/ShopView.h"
 #include "Core/Services/QuarryKnights/UserAssetService.h"
 #include "Core/Services/Reward/RewardService.h"
 #include "Core/Services/Shared/AVPlayerService.h"
@@ -169,6 +170,9 @@ engine::Task<void> QKEmotePresenter::SetPreviewSkin() {
   const std::string skin = avatars_->CurrentSkin();
   auto dressing = customize->RequestUpdateSkin(skin, nullptr, true);
   co_await dressing;
+  // The user's own cubes on the voxel base skin; any other skin wears none.
+  if (skin != ShopView::VoxelBaseSkin) co_return;
+  if (auto* again = preview_.Get() ? preview_.Get()->Customize() : nullptr) ApplyStoredCubes(*again);
 }
 
 engine::Task<void> QKEmotePresenter::PlayPreviewEmote(std::string emoteId) {

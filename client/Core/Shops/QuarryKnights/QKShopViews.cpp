@@ -2,6 +2,7 @@
 
 #include "Core/Records/Constants/CurrencyType.h"
 #include "Core/Services/Download/NetworkServiceDownloads.h"
+#include "Core/Services/Widgets/EasyFadeUIView.h"
 #include "Core/QuarryKnights/Widgets/QKWidgetTemplates.h"
 #include "View/UI/DialogTemplates.h"
 
@@ -225,15 +226,29 @@ engine::Task<void> QKGachaCell::ShowNoGemView() {
   noGemCts_ = engine::CancellationTokenSource();
   const engine::CancellationToken mine = noGemCts_.Token();
   const engine::CancellationToken life = DestroyToken();
+  auto fader = [this]() -> EasyFadeUIView* {
+    auto* notice = noGem_.Get();
+    return notice ? notice->GetComponent<EasyFadeUIView>() : nullptr;
+  };
   if (auto* notice = noGem_.Get()) notice->SetActive(true);
   try {
+    if (auto* fade = fader()) {
+      auto fadingIn = fade->PlayFadeInAsync(kNoGemFadeSeconds);
+      co_await fadingIn;
+    }
+    if (life.IsCancellationRequested() || mine.IsCancellationRequested()) co_return;
     auto holding = engine::DelaySeconds(2.0, life);
     co_await holding;
+    // A newer call keeps the notice up for its own two seconds.
+    if (mine.IsCancellationRequested()) co_return;
+    if (auto* fade = fader()) {
+      auto fadingOut = fade->PlayFadeOutAsync(kNoGemFadeSeconds);
+      co_await fadingOut;
+    }
   } catch (const engine::OperationCanceledException&) {
     co_return;
   }
-  // A newer call keeps the notice up for its own two seconds.
-  if (mine.IsCancellationRequested()) co_return;
+  if (life.IsCancellationRequested() || mine.IsCancellationRequested()) co_return;
   if (auto* notice = noGem_.Get()) notice->SetActive(false);
 }
 
@@ -260,6 +275,8 @@ void QKGachaView::ShowLineup(const proto::GachaListResponse& response) {
     auto* noGem = MakeRect("NoGem", row);
     Rect(noGem).SetSizeDelta({560, 140});
     noGem->AddComponent<engine::Image>()->SetColor({0.f, 0.f, 0.f, 0.6f});
+    noGem->AddComponent<engine::CanvasGroup>();
+    noGem->AddComponent<EasyFadeUIView>()->SetInitDisplay(false);
     auto* noGemText = qk_widgets::MakeLabel("Text", noGem, {0, 0}, {500, 60});
     noGemText->object().AddComponent<LocalizedText>()->SetKey("SHOP_NOT_ENOUGH_GEMS");
     noGemText->SetColor(engine::Color::White());

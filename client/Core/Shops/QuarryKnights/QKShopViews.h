@@ -154,6 +154,7 @@ class QKGachaCell : public engine::Behaviour {
   void SetTextSource(QKTextSource texts) { texts_ = std::move(texts); }
   void SetData(const proto::GachaInfo& info);
   void ReloadData() { SetData(CurrentInfo); }
+  static constexpr float kNoGemFadeSeconds = 0.15f;
   // Fades in the not-enough-gems notice, keeps it 2 seconds and fades it out; a new
   // call cuts a running one short.
   engine::Task<void> ShowNoGemView();

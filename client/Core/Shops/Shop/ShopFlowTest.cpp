@@ -26,6 +26,7 @@
 #include "View/UI/SpriteAtlasService.h"
 
 #include "engine/Assets/AssetRegistry.h"
+#include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
 #include "engine/UI/RectTransform.h"
@@ -451,6 +452,46 @@ TEST_F(ShopFlowTest, BuyingASkinTakesTheServersPriceAndTooFewGemsBuyNothing) {
   }
 }
 
+// A paid pack is paid at the store and its receipt redeemed by the server: the pack's
+// gems arrive, also for a user with fewer gems than the pack's price in money; the same
+// receipt again, or a made-up one, buys nothing.
+TEST_F(ShopFlowTest, AGemPackIsPaidAtTheStoreAndItsReceiptRedeemedOnce) {
+  ShopView* view = OpenShop("gem");
+  Idle(view);
+  ASSERT_EQ(User().Gems().Value(), 100);
+  ShopCell* pack = nullptr;
+  Until(
+      [&] {
+        for (const auto& [index, row] : view->GetParts().cellStyle->Scroller()->VisibleCells()) {
+          if (auto* cell = row->object().GetComponent<ShopCell>(); cell && cell->Id() == "gem-100") pack = cell;
+        }
+        return pack != nullptr;
+      },
+      "the 100-gem pack's card");
+  Tap(&pack->object().transform().Find("Purchase")->object());
+  auto* confirm = Open<ShopConfirmDialog>("ShopConfirmDialog");
+  engine::testing::AdvanceSeconds(0.5);
+  EXPECT_TRUE(confirm->IsPurchaseButtonShown()) << "a pack costs money, not gems: 100 gems do not hold it back";
+  Tap(Active("ConfirmPurchaseButton"));
+  Until([&] { return User().Gems().Value() == 200; }, "the pack's 100 gems");
+  EXPECT_EQ(ServerGems(), 200);
+  const std::string receipt = LastData("ShopItemPurchaseRequest").value("receipt", "");
+  ASSERT_FALSE(receipt.empty()) << "the store's receipt went to the server";
+
+  auto redeem = [&](const std::string& text) {
+    proto::ShopItemPurchaseRequest request;
+    request.set_itemid("gem-100");
+    request.set_receipt(text);
+    return Await(ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::ShopItemPurchaseResponse>(request));
+  };
+  EXPECT_FALSE(redeem(receipt).success()) << "a receipt is redeemed once";
+  std::string altered = receipt;
+  altered[altered.size() / 3] = altered[altered.size() / 3] == 'A' ? 'B' : 'A';
+  EXPECT_FALSE(redeem(altered).success());
+  EXPECT_FALSE(redeem("").success());
+  EXPECT_EQ(ServerGems(), 200);
+}
+
 TEST_F(ShopFlowTest, AnEmoteBoughtInTheEmoteShopJoinsTheEmoteList) {
   auto* listObject = engine::SceneObject::Create("EmoteList");
   auto* emotes = listObject->AddComponent<EmoteCellController>();
@@ -480,6 +521,22 @@ TEST_F(ShopFlowTest, AnEmoteBoughtInTheEmoteShopJoinsTheEmoteList) {
   EXPECT_EQ(ServerGems(), 40);
   Until([&] { return !view->IsPurchaseButtonShown(); }, "shown as bought");
   engine::DestroyNow(listObject);
+}
+
+// A user in the voxel base skin sees the emotes on their own voxel character; in any
+// other skin the preview wears no cubes.
+TEST_F(ShopFlowTest, TheEmoteShopsPreviewWearsTheUsersCubesOnTheVoxelBaseSkin) {
+  Repo().SetSkin(ShopView::VoxelBaseSkin, false);
+  UserRepository::GetInstance()->SetCharacterCubeInfo(
+      R"({"data": [[10, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1], [10, 1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 1, 0, 0.5]]})");
+  ServiceLocator::Get<DialogService>()->LoadDialogAsync<QKEmoteDialog>(nullptr, {}).Forget();
+  engine::SceneObject* dialogObject = nullptr;
+  Until([&] { return (dialogObject = Active("QKEmoteDialog")) != nullptr; }, "the emote shop");
+  auto* presenter = dialogObject->GetComponent<QKEmotePresenter>();
+  Until([&] { return presenter->IsCellSelectable() && presenter->EmoteCounter() == 1; }, "the first preview");
+  auto* preview = dialogObject->GetComponentInChildren<ShopPreviewAvatar>(true);
+  ASSERT_NE(preview, nullptr);
+  Until([&] { return preview->Customize()->CubeObjects().size() == 2; }, "the user's two cubes on the preview");
 }
 
 TEST_F(ShopFlowTest, AWorkerIsBoughtAndTheGachaDrawIsShownInThePrizeDisplay) {
@@ -522,7 +579,11 @@ TEST_F(ShopFlowTest, AWorkerIsBoughtAndTheGachaDrawIsShownInThePrizeDisplay) {
   Tap(&gem->object().transform().Find("PurchaseButton")->object());
   EXPECT_TRUE(gem->IsNoGemViewShown());
   EXPECT_EQ(CountOf("GachaExecuteRequest"), 0);
-  engine::testing::AdvanceSeconds(2.5);
+  auto* notice = gem->object().transform().Find("NoGem")->object().GetComponent<engine::CanvasGroup>();
+  EXPECT_LT(notice->alpha(), 1.f) << "fading in";
+  engine::testing::AdvanceSeconds(0.3);
+  EXPECT_FLOAT_EQ(notice->alpha(), 1.f);
+  engine::testing::AdvanceSeconds(2.2);
   EXPECT_FALSE(gem->IsNoGemViewShown());
 
   QKGachaCell* free = gacha->Cells()[1];
@@ -563,6 +624,49 @@ TEST_F(ShopFlowTest, TwoPresentsClaimedInQuickSuccessionShowBothPrizeBoxesInOrde
   EXPECT_NE(shown[0], shown[1]);
   EXPECT_FALSE(presenter->IsClaiming(a->Present().id()));
   watch.Dispose();
+}
+
+// Ten presents more than the box shows: the list scrolls by drag and by wheel, and the
+// last one, out of sight at first, is claimed from where the scroll brought it.
+TEST_F(ShopFlowTest, TenPresentsScrollIntoViewByDragAndWheelAndTheLastIsClaimed) {
+  Await(AreaInformationService::GetUserInfo());
+  const auto userId = static_cast<std::int32_t>(AreaInformationService::LatestUserInfo()->userinfo().userid());
+  for (int i = 1; i <= 10; ++i) {
+    const std::string id = "gift-" + std::to_string(i);
+    Server().Presents().Add(userId,
+                            {{"title", "Gift " + std::to_string(i)}, {"type", "currency"}, {"key", "gold"}, {"value", "10"}},
+                            {{"prizeBoxId", id},
+                             {"prizeItems", nlohmann::json::array({{{"prizeType", "currency"}, {"prizeId", "gold"},
+                                                                    {"quantity", 10}, {"rarity", 1}}})}});
+  }
+  ServiceLocator::Get<IPresentBoxDialog>()->Open();
+  auto* view = Open<PresentBoxView>("PresentBoxDialog");
+  Until([&] { return view->Cells().size() >= 10; }, "the presents");
+  engine::testing::RunFrames(2);
+  PresentBoxCell* last = view->Cells().back();
+  auto* list = &last->object().transform().parent()->parent()->object();
+  ASSERT_EQ(list->name(), "List");
+  auto centerY = [](engine::SceneObject* o) {
+    const auto c = engine::RectTransform::Of(o)->GetWorldCorners();
+    return (c[0].y + c[2].y) / 2;
+  };
+  auto visible = [&](engine::SceneObject* o) {
+    const auto box = engine::RectTransform::Of(list)->GetWorldCorners();
+    const float y = centerY(o);
+    return y > box[0].y && y < box[2].y;
+  };
+  ASSERT_FALSE(visible(&last->object())) << "the tenth present fits without scrolling: the test shows nothing";
+  const float before = centerY(&last->object());
+  ui.Drag(list, {0, 300});
+  engine::testing::RunFrames(30);
+  EXPECT_GT(centerY(&last->object()), before + 100) << "a drag moves the list";
+  for (int i = 0; i < 20 && !visible(&last->object()); ++i) {
+    ui.ScrollAt(ui.ScreenCenter(list), {0, -1});
+    engine::testing::RunFrames(5);
+  }
+  ASSERT_TRUE(visible(&last->object())) << "the wheel brings the last present into the box";
+  Tap(&last->object().transform().Find("GetButton")->object());
+  Until([&] { return last->IsReceived(); }, "the last present claimed");
 }
 
 }  // namespace

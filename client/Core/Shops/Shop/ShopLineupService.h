@@ -13,6 +13,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Services/Network/ProtoAPIService.h"
+#include "Core/Services/Store/AppStore.h"
 #include "Core/Shops/Shop/ShopItemData.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -27,14 +28,18 @@ namespace hv {
 
 class ShopLineupService final : public Service<ShopLineupService> {
  public:
-  using Dependencies = engine::Deps<AppService<ProtoAPIService>>;
-  explicit ShopLineupService(ProtoAPIService* api) : api_(api) {}
+  using Dependencies = engine::Deps<AppService<ProtoAPIService>, AppService<IAppStore>>;
+  explicit ShopLineupService(ProtoAPIService* api, IAppStore* store = nullptr) : api_(api), store_(store) {}
 
   engine::Task<proto::ShopLineupResponse> GetLineupAsync(engine::CancellationToken ct = {});
   engine::Task<proto::ShopItemPurchaseResponse> PurchaseAsync(std::string itemId, engine::CancellationToken ct = {});
+  // A paid gem pack: paid at the app store first, then redeemed at the game server with
+  // the store's receipt. A refusal of the store answers `success` false with its note.
+  engine::Task<proto::ShopItemPurchaseResponse> PurchasePackAsync(std::string itemId, engine::CancellationToken ct = {});
 
  private:
   ProtoAPIService* api_;
+  IAppStore* store_;
 };
 
 }  // namespace hv

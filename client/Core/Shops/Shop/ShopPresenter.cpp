@@ -399,8 +399,10 @@ engine::Task<void> ShopPresenter::ShowPurchaseConfirmDialog(ShopItemData data) {
         }
       })
       .AddTo(dialog);
-  // The gem balance decides, whatever the item's currency; the server checks again.
-  const bool canPay = services_.user->Gems().Value() >= data.price || data.price == 0;
+  // The gem balance decides, whatever the item's currency; the server checks again. A
+  // paid pack is paid at the store, not in gems: it is always offered.
+  const bool paidPack = CurrencyTypeExtensions::ToCurrencyType(data.currency) == CurrencyType::IAP;
+  const bool canPay = paidPack || services_.user->Gems().Value() >= data.price || data.price == 0;
   dialog->Show(data, canPay);
 }
 
@@ -417,7 +419,8 @@ engine::Task<void> ShopPresenter::Purchase(ShopItemData data) {
   const std::shared_ptr<ItemEquipData> tryingOn = shopModel_->TryingOnItemData();
   // Settled by the server, which checks the price, the balance and what is owned; not
   // cancelled with the shop, so that what was paid for is applied.
-  auto settling = services_.lineup->PurchaseAsync(data.id);
+  const bool paidPack = CurrencyTypeExtensions::ToCurrencyType(data.currency) == CurrencyType::IAP;
+  auto settling = paidPack ? services_.lineup->PurchasePackAsync(data.id) : services_.lineup->PurchaseAsync(data.id);
   const proto::ShopItemPurchaseResponse reply = co_await settling;
   if (!reply.success()) co_return;  // the note has been shown
   user->SetGems(reply.remaininggem());

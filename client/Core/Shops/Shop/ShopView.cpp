@@ -329,6 +329,14 @@ engine::Task<bool> Timer(double seconds, engine::CancellationToken ct) {
 
 }  // namespace
 
+void ApplyStoredCubes(OnlinePlayerCustomize& customize) {
+  auto user = UserRepository::GetInstance();
+  const std::string cubes = user ? user->UserData()->CharacterCubeInfo().value_or("{}") : std::string("{}");
+  engine::ProtoJsonParseOptions options;
+  options.recursionLimit = 10;
+  customize.RequestUpdateCube(engine::ProtoJson::Parse<google::protobuf::Struct>(cubes, options));
+}
+
 engine::Task<void> ShopView::SetPreviewSkin(std::string skinAddress) {
   OnlinePlayerCustomize* customize = parts_.previewAvatar ? parts_.previewAvatar->Customize() : nullptr;
   if (customize == nullptr) co_return;
@@ -341,11 +349,7 @@ engine::Task<void> ShopView::SetPreviewSkin(std::string skinAddress) {
   const std::size_t winner = co_await first;
   if (winner == 1) throw engine::TimeoutException("the preview skin did not load: " + skinAddress);
   if (skinAddress != VoxelBaseSkin) co_return;
-  const std::string cubes = UserRepository::GetInstance()->UserData()->CharacterCubeInfo().value_or("{}");
-  engine::ProtoJsonParseOptions options;
-  options.recursionLimit = 10;
-  const auto parsed = engine::ProtoJson::Parse<google::protobuf::Struct>(cubes, options);
-  if (auto* again = parts_.previewAvatar ? parts_.previewAvatar->Customize() : nullptr) again->RequestUpdateCube(parsed);
+  if (auto* again = parts_.previewAvatar ? parts_.previewAvatar->Customize() : nullptr) ApplyStoredCubes(*again);
 }
 
 engine::Task<void> ShopView::SetPreviewItem(std::shared_ptr<ItemEquipData> itemEquipData, engine::CancellationToken ct) {

@@ -80,6 +80,10 @@ class FitBodyToCanvas : public engine::Behaviour {
   void OnLateUpdate() override;
 };
 
+// Puts the user's stored voxel cubes on a preview in the voxel base skin (the shops'
+// previews show the user as they are). Throws when the stored description is not JSON.
+void ApplyStoredCubes(OnlinePlayerCustomize& customize);
+
 class ShopView : public engine::Behaviour {
  public:
   static constexpr const char* PurchasedKey = "K-50O1";
