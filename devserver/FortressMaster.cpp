@@ -125,8 +125,8 @@ Json Facilities() {
             Json::array({FacilityLevel(0, 0, "gold", 0, 0, 0), FacilityLevel(1, 1, "gold", 50, 300, 30),
                          FacilityLevel(2, 2, "blue", 40, 450, 0)})),
        kind("Tower", "Defence",
-            Json::array({FacilityLevel(0, 0, "gold", 0, 0, 0), FacilityLevel(1, 3, "stone", 200, 600, 45),
-                         FacilityLevel(2, 5, "stone", 400, 800, 45)})),
+            Json::array({FacilityLevel(0, 0, "gold", 0, 0, 0), FacilityLevel(1, 3, "purple", 200, 600, 45),
+                         FacilityLevel(2, 5, "purple", 400, 800, 45)})),
        kind("Watchtower", "Defence", Json::array({FacilityLevel(1, 1, "gold", 80, 400, 30)}))});
 }
 

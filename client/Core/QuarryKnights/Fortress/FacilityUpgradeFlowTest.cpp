@@ -162,7 +162,7 @@ TEST_F(FortressTest, ARefusedUpgradeClosesTheDialogAndTakesNothing) {
   EXPECT_FALSE(mill->IsUpgrading());
 }
 
-TEST_F(FortressTest, TheTowersDialogShowsItsSlotsUnlockLevelAsTheOneRequiredAndItsCostInStone) {
+TEST_F(FortressTest, TheTowersDialogShowsItsSlotsUnlockLevelAsTheOneRequiredAndItsCostInAHeldResource) {
   StandInLocalizationService::Install().SetTable({{"QK_REQUIRED_LEVEL", "Requires player Lv.${level}"}});
   engine::SceneObject::Create("skyland_tower_01");
   Await(AreaInformationService::GetWorldInfo("novim-skyland"));
@@ -175,7 +175,8 @@ TEST_F(FortressTest, TheTowersDialogShowsItsSlotsUnlockLevelAsTheOneRequiredAndI
   auto* dialog = upgrade->object().GetComponent<FacilityUpgradeDialog>();
   // The row asks player level 3; the slot unlocks at 10.
   EXPECT_EQ(dialog->RequiredLevelText(), "Requires player Lv.10");
-  EXPECT_NE(dialog->NextLevelText().find("200 stone"), std::string::npos) << dialog->NextLevelText();
+  // Priced in a balance the wallet keeps: the mined resources are kept by no one.
+  EXPECT_NE(dialog->NextLevelText().find("200 purple"), std::string::npos) << dialog->NextLevelText();
 }
 
 // A crafted island: each slot's object is made on demand, a second slot of one
