@@ -3,6 +3,7 @@
 #include "Core/Records/Address/Address.h"
 #include "Core/World/Area/IAreaSceneLoader.h"
 #include "Core/Services/Notification/QKNotificationService.h"
+#include "Core/Services/QuarryKnights/QuarryKnightsModel.h"
 #include "Core/Services/Reward/IPresentBoxDialog.h"
 
 #include "engine/Core/Debug.h"
@@ -29,7 +30,12 @@ void QKNotificationActionsPresenter::OnStart() {
   service.OnPresentDialogOpenReceived()
       .Subscribe([](const engine::Unit&) { ServiceLocator::Get<IPresentBoxDialog>()->Open(); })
       .AddTo(this);
-  service.OnBattleHelpRequest().Subscribe([](const std::string& worldId) { JumpToOtherWorld(worldId); }).AddTo(this);
+  // The battle help jumps through the fortress game's jump stream, as pages do; this
+  // presenter, the game's root in the world, takes the player there.
+  service.OnBattleHelpRequest()
+      .Subscribe([](const std::string& worldId) { QuarryKnightsModel::JumpToOtherWorld(worldId); })
+      .AddTo(this);
+  QuarryKnightsModel::OnJumpToOtherWorld().Subscribe([](const std::string& worldId) { JumpToOtherWorld(worldId); }).AddTo(this);
 }
 
 }  // namespace hv

@@ -1,9 +1,10 @@
 #pragma once
 // QKNotificationActionsPresenter: what the notification service's tap streams lead to
 // in the world scene, for as long as the scene lives: each present-box request opens
-// the present box once; each battle-help request takes the user to the battle's world,
-// but only a world id of the form [a-z0-9-]+ is ever handed to the loader, so a
-// notification cannot steer a load outside the world catalogue's names. Main thread only.
+// the present box once; each battle-help request, like every jump of the fortress game
+// (QuarryKnightsModel's stream, which pages use too), takes the user to that world, but
+// only a world id of the form [a-z0-9-]+ is ever handed to the loader, so a notification
+// or a page cannot steer a load outside the world catalogue's names. Main thread only.
 
 #include "engine/Scene/Component.h"
 

@@ -5,7 +5,7 @@
 #include "Core/Records/Address/Address.h"
 #include "Core/Services/WebView/BattleActionMessage.h"
 #include "Core/Services/WebView/WebViewRecords.h"
-#include "Core/UI/Notification/QKNotificationActionsPresenter.h"
+#include "Core/Services/QuarryKnights/QuarryKnightsModel.h"
 #include "Core/Services/QuarryKnights/QKBattleService.h"
 
 #include "engine/Core/Debug.h"
@@ -56,7 +56,7 @@ void WebViewChangeAreaPresenters::OnStart() {
 
 engine::Task<void> WebViewChangeAreaPresenters::ChangeArea(std::string id) {
   if (id.find(FortressWorldMark) != std::string::npos) {
-    QKNotificationActionsPresenter::JumpToOtherWorld(id);
+    QuarryKnightsModel::JumpToOtherWorld(id);
     co_return;
   }
   // The id comes from a page: only a world id is handed to the loader.

@@ -5,6 +5,8 @@
 #include "Core/Records/Server/ApiParameter.h"
 #include "Core/Records/Server/DomainService.h"
 #include "Core/Services/WebView/BattleActionMessage.h"
+#include "Core/Services/QuarryKnights/QuarryKnightsModel.h"
+#include "Core/UI/Notification/QKNotificationActionsPresenter.h"
 #include "Core/UI/WebView/LabelHyperLinkClicker.h"
 #include "Core/UI/WebView/OpenWebViewButton.h"
 #include "Core/UI/WebView/WebViewDialogTemplates.h"
@@ -190,8 +192,13 @@ TEST_F(WebViewDialogsTest, BattleActionsArePublishedAndOnlyAStartClosesTheDialog
 
 TEST_F(WebViewDialogsTest, ChangeAreaGoesToFortressWorldsOrMakesTheAreaCurrent) {
   UserRepository::Init();
+  // The fortress game's root, which takes the jumps on its stream.
+  engine::SceneObject::Create("Banner")->AddComponent<QKNotificationActionsPresenter>();
+  std::vector<std::string> jumps;
+  auto watching = QuarryKnightsModel::OnJumpToOtherWorld().Subscribe([&](const std::string& id) { jumps.push_back(id); });
   ASSERT_NE(OpenReadyPage("/qk2/bridge-test"), nullptr);
   Page()->PagePosts("change-area novim-skyland-tutorial");
+  EXPECT_EQ(jumps, std::vector<std::string>{"novim-skyland-tutorial"}) << "on the fortress game's jump stream";
   EXPECT_EQ(areas_->loaded, std::vector<std::string>{"novim-skyland-tutorial"}) << "the fortress world jump";
   Page()->PagePosts("change-area novim-skyland");
   engine::testing::RunFrames(2);
@@ -200,6 +207,8 @@ TEST_F(WebViewDialogsTest, ChangeAreaGoesToFortressWorldsOrMakesTheAreaCurrent) 
   Page()->PagePosts("change-area ../../etc");
   engine::testing::RunFrames(2);
   EXPECT_EQ(areas_->loaded.size(), 2u) << "no area name: refused";
+  EXPECT_EQ(jumps.size(), 1u);
+  watching.Dispose();
 }
 
 TEST_F(WebViewDialogsTest, SafeAreaIsSentOnlyWhenThePageAsks) {
