@@ -36,7 +36,9 @@
 #include "Core/UI/Profile/ProfileDialog.h"
 #include "Core/QuarryKnights/Widgets/ShopDialog.h"
 #include "Core/Shops/QuarryKnights/QKShopViews.h"
+#include "Core/Shops/Shop/List/ShopCell.h"
 #include "Core/Shops/Shop/ShopView.h"
+#include "Core/Services/QuarryKnights/QKUserDataService.h"
 #include "Core/UI/VoiceChat/SoundSettingViews.h"
 #include "GameFramework/GFDialogService.h"
 #include "GameFramework/Presets/Dialog/UserSettingsDialog.h"
@@ -437,6 +439,96 @@ TEST_F(GalleryTest, TheShopsListStylesTheGachasPrizeAndThePresents) {
   auto* box = presents->object().GetComponent<PresentBoxView>();
   ASSERT_TRUE(RunUntil([&] { return box->Cells().size() >= 2; }));
   gallery_.Shows("presents", 0.03);
+}
+
+// A player above level 1: the shop button's bubble, a gem pack bought at the store, and
+// a present box of twelve scrolled to its end.
+class ShopGalleryTest : public GalleryTest {
+ protected:
+  void ConfigureServer(devserver::DevServerOptions& options) override {
+    WriteFile(options.dataDirectory / "accounts.json",
+              R"({"users": [{"atoken": "gallery-token", "userId": 7001, "userName": "Ari", "exp": 150,)"
+              R"( "completedTutorialIds": ["t1"]}]})");
+  }
+};
+
+TEST_F(ShopGalleryTest, TheShopBubbleABoughtGemPackAndAScrolledPresentBox) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  auto* shopButton = Hud("BasePanel/ShopMenu/ShopButton");
+  ASSERT_NE(shopButton, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return shopButton->transform().Find("ShopBubble")->object().IsActiveSelf(); }))
+      << "no shop bubble";
+  gallery_.Shows("shop-bubble", 0.03);
+
+  ui.Click(shopButton);
+  auto* shop = OpenDialog<ShopDialog>();
+  ASSERT_NE(shop, nullptr);
+  auto* view = shop->object().GetComponent<ShopView>();
+  auto* presenter = shop->object().GetComponent<ShopLifetimeScope>()->Resolve<ShopPresenter>();
+  auto idle = [&] {
+    return RunUntil([&] {
+      engine::testing::RunFrames(1);
+      return presenter->IsTabSelectable() && presenter->IsCellSelectable();
+    });
+  };
+  ASSERT_TRUE(idle());
+  ui.Click(ui.FindByName("Tab_gem"));
+  ASSERT_TRUE(RunUntil([&] {
+    engine::testing::RunFrames(1);
+    return presenter->IsTabSelectable() && presenter->IsCellSelectable() && view->ShownStyle() == "cell";
+  }));
+  ShopCell* pack = nullptr;
+  for (const auto& [index, row] : view->GetParts().cellStyle->Scroller()->VisibleCells()) {
+    if (auto* cell = row->object().GetComponent<ShopCell>(); cell && cell->Id() == "gem-100") pack = cell;
+  }
+  ASSERT_NE(pack, nullptr);
+  ui.Click(&pack->object().transform().Find("Purchase")->object());
+  auto shown = [&](const char* name) -> engine::SceneObject* {
+    try {
+      return ui.FindByName(name);
+    } catch (const std::exception&) {
+      return nullptr;  // not up yet
+    }
+  };
+  ASSERT_TRUE(RunUntil([&] { return shown("ConfirmPurchaseButton") != nullptr; })) << "no confirmation";
+  engine::testing::AdvanceSeconds(0.5);
+  ui.Click(ui.FindByName("ConfirmPurchaseButton"));
+  auto* gems = ServiceLocator::Get<QKUserDataService>();
+  ASSERT_TRUE(RunUntil([&] { return gems->Gems().Value() == 200; })) << "the pack's gems never came";
+  engine::testing::AdvanceSeconds(2.0);  // the wallet's count-up
+  if (auto* done = shown("CustomizableCommonDialog")) {
+    ui.Click(&done->transform().Find("Body/OkButton")->object());
+    engine::testing::AdvanceSeconds(1.0);
+  }
+  gallery_.Shows("shop-gems-bought", 0.03);
+  ui.Click(&shop->object().transform().Find("Body/CloseButton")->object());
+  ASSERT_TRUE(DialogGone<ShopDialog>());
+  engine::testing::AdvanceSeconds(1.0);
+
+  static const char* const kGifts[] = {"Harvest festival", "Weekly login", "Raid victory", "Castle level 2",
+                                       "First friend",     "Photo contest", "Sheep champion", "Builder's bonus",
+                                       "Kunai master",     "Thank you!"};
+  for (const char* title : kGifts) {
+    Server().Presents().Add(7001,
+                            {{"title", title}, {"type", "currency"}, {"key", "gold"}, {"value", "100"},
+                             {"reason", "A gift from the island"}, {"descExpire", "7 days left"}},
+                            {{"prizeBoxId", std::string("gift-") + title},
+                             {"prizeItems", Json::array({{{"prizeType", "currency"}, {"prizeId", "gold"},
+                                                           {"quantity", 100}, {"rarity", 1}}})}});
+  }
+  ServiceLocator::Get<IPresentBoxDialog>()->Open();
+  auto* presents = OpenDialog<PresentBoxDialog>();
+  ASSERT_NE(presents, nullptr);
+  auto* box = presents->object().GetComponent<PresentBoxView>();
+  ASSERT_TRUE(RunUntil([&] { return box->Cells().size() >= 12; }));
+  engine::testing::RunFrames(2);
+  auto* list = &box->Cells().back()->object().transform().parent()->parent()->object();
+  for (int i = 0; i < 30; ++i) {
+    ui.ScrollAt(ui.ScreenCenter(list), {0, -1});
+    engine::testing::RunFrames(2);
+  }
+  engine::testing::AdvanceSeconds(1.0);
+  gallery_.Shows("presents-scrolled", 0.03);
 }
 
 }  // namespace

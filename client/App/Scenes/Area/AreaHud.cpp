@@ -582,13 +582,18 @@ engine::SceneObject* MakeShopMenu(engine::SceneObject* base) {
           [] { QKShopDialog::OpenShopDialog(ServiceLocator::Get<DialogService>(), "avatar", {}).Forget(); });
       // Its bubble: a free reward waits in the shop.
       auto* bubble = MakeRect("ShopBubble", &button->object());
-      Pin(bubble, {1, 1}, {72, 30}, {18, 14});
+      // Centred on the button's top right corner.
+      Rect(bubble).SetAnchors({1, 1}, {1, 1});
+      Rect(bubble).SetPivot({0.5f, 0.5f});
+      Rect(bubble).SetSizeDelta({72, 30});
+      Rect(bubble).SetAnchoredPosition({-12, -4});
       auto* back = bubble->AddComponent<engine::Image>();
       back->SetColor({1.f, 0.74f, 0.18f, 1.f});
       back->SetRaycastTarget(false);
       auto* note = AddLabel(bubble, "Text", {72, 30}, 17);
       note->SetRaycastTarget(false);
       note->SetColor({0.2f, 0.1f, 0.f, 1.f});
+      note->SetAlignment(engine::Alignment::MiddleCenter);
       note->object().AddComponent<LocalizedText>()->SetKey("HUD_SHOP_BUBBLE");
       bubble->SetActive(false);
       button->object().AddComponent<QKBaseUIShopBubblePresenter>()->SetParts(button, bubble);
@@ -884,11 +889,16 @@ void DecorateHud(engine::SceneObject* hud) {
     }
   }
   for (const char* path : {"BasePanel/Menu/MenuPanel", "BasePanel/Emote/EmotePalette", "BasePanel/TextChat/ChatPanel/ChatLog",
-                           "BasePanel/Header/AreaInfo/InfoPanel", "Templates/NotificationCell",
-                           "BasePanel/ShopMenu/ShopButton/ShopBubble"}) {
+                           "BasePanel/Header/AreaInfo/InfoPanel", "Templates/NotificationCell"}) {
     auto* panel = hud->transform().Find(path);
     auto* image = panel ? panel->object().GetComponent<engine::Image>() : nullptr;
     if (image != nullptr) button_art::SetFrame(*image, A::HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng);
+  }
+  // The shop's bubble: a button's rounded frame in its own colour.
+  if (auto* bubble = hud->transform().Find("BasePanel/ShopMenu/ShopButton/ShopBubble")) {
+    if (auto* image = bubble->object().GetComponent<engine::Image>()) {
+      button_art::SetFrame(*image, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
+    }
   }
   // Pictures with nothing to show until their sprite comes (the area's icon where the
   // world has none of its own, the face of a user without a picture, the voice state).

@@ -6,6 +6,8 @@
 namespace hv {
 
 void QKBaseUIShopBubblePresenter::OnStart() {
+  // Over the button's art, which is added after the bubble.
+  if (bubble_) bubble_->transform().SetAsLastSibling();
   model_ = NotificationModelFactory::CreateShopNotificationModel();
   engine::Ref<QKBaseUIShopBubblePresenter> self(this);
   model_->HasNotification()
