@@ -85,9 +85,13 @@ void UiMeshBuilder::Build(const std::vector<Canvas*>& canvases, UiMesh& mesh) {
   for (const WorldEntry& e : world) {
     const SceneObject& root = *e.canvas->owner();
     camera_ = e.camera;
+    // The screen's depth is the main camera's: a canvas seen through another is drawn over.
+    worldDepthTest_ = e.camera == Camera::main() && e.camera->targetTexture() == nullptr;
     Visit(root, root, root.parent() ? CanvasGroup::EffectOn(root.parent()).alpha : 1.f, 0);
   }
   camera_ = nullptr;
+  worldDepthTest_ = false;
+  depthTest_ = false;
   std::stable_sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
     if (a.canvas->sortingLayer() != b.canvas->sortingLayer()) return a.canvas->sortingLayer() < b.canvas->sortingLayer();
     return a.canvas->sortingOrder() < b.canvas->sortingOrder();
@@ -149,6 +153,7 @@ void UiMeshBuilder::EmitGraphic(const SceneObject& object, float alpha, int mask
       if (p.z <= kNearestWorldDepth) return;
       corners_[i] = {p.x, p.y};
     }
+    depthTest_ = worldDepthTest_ && FitDepthPlane(*camera_, world);
   } else {
     for (size_t i = 0; i < 4; ++i) corners_[i] = {world[i].x, world[i].y};
   }
@@ -174,6 +179,21 @@ void UiMeshBuilder::EmitGraphic(const SceneObject& object, float alpha, int mask
   }
 }
 
+bool UiMeshBuilder::FitDepthPlane(const Camera& camera, const std::array<Vector3, 4>& world) {
+  const Matrix4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  float z[4];
+  for (size_t i = 0; i < 4; ++i) z[i] = viewProjection.MultiplyPoint(world[i]).z * 0.5f + 0.5f;
+  // Through corners 0, 1 and 3 (the rectangle's two edges from its bottom left).
+  const Vector2 e1 = corners_[1] - corners_[0], e2 = corners_[3] - corners_[0];
+  const float det = e1.x * e2.y - e1.y * e2.x;
+  if (std::abs(det) < 1e-6f) return false;  // seen edge on: nothing to test
+  const float dz1 = z[1] - z[0], dz2 = z[3] - z[0];
+  depthA_ = (dz1 * e2.y - dz2 * e1.y) / det;
+  depthB_ = (e1.x * dz2 - e2.x * dz1) / det;
+  depthC_ = z[0] - depthA_ * corners_[0].x - depthB_ * corners_[0].y;
+  return true;
+}
+
 Vector2 UiMeshBuilder::ToScreen(Vector2 local) const {
   const float fx = rect_.width != 0.f ? (local.x - rect_.x) / rect_.width : 0.f;
   const float fy = rect_.height != 0.f ? (local.y - rect_.y) / rect_.height : 0.f;
@@ -188,7 +208,8 @@ void UiMeshBuilder::Use(const std::shared_ptr<Texture2D>& texture, int glyphPage
     UiDrawCommand& last = cmds.back();
     if (last.texture == texture && last.renderTexture == renderTexture && last.glyphPage == glyphPage &&
         last.stencilRef == stencilRef_ &&
-        last.stencil == stencil_ && last.colorWrite == colorWrite_ && stencil_ == UiStencil::Test) {
+        last.stencil == stencil_ && last.colorWrite == colorWrite_ && last.depthTest == depthTest_ &&
+        stencil_ == UiStencil::Test) {
       return;
     }
     if (last.indexCount == 0) cmds.pop_back();
@@ -201,6 +222,7 @@ void UiMeshBuilder::Use(const std::shared_ptr<Texture2D>& texture, int glyphPage
   cmd.stencilRef = stencilRef_;
   cmd.stencil = stencil_;
   cmd.colorWrite = colorWrite_;
+  cmd.depthTest = depthTest_;
   cmds.push_back(std::move(cmd));
 }
 
@@ -208,10 +230,10 @@ void UiMeshBuilder::AddQuad(const std::array<Vector2, 4>& p, Rect uv, std::array
   auto& v = mesh_->vertices;
   const auto base = static_cast<uint32_t>(v.size());
   const float u0 = uv.xMin(), u1 = uv.xMax(), v0 = uv.yMin(), v1 = uv.yMax();
-  v.push_back({p[0].x, p[0].y, u0, v0, c[0], c[1], c[2], c[3]});
-  v.push_back({p[1].x, p[1].y, u0, v1, c[0], c[1], c[2], c[3]});
-  v.push_back({p[2].x, p[2].y, u1, v1, c[0], c[1], c[2], c[3]});
-  v.push_back({p[3].x, p[3].y, u1, v0, c[0], c[1], c[2], c[3]});
+  v.push_back({p[0].x, p[0].y, u0, v0, c[0], c[1], c[2], c[3], DepthAt(p[0])});
+  v.push_back({p[1].x, p[1].y, u0, v1, c[0], c[1], c[2], c[3], DepthAt(p[1])});
+  v.push_back({p[2].x, p[2].y, u1, v1, c[0], c[1], c[2], c[3], DepthAt(p[2])});
+  v.push_back({p[3].x, p[3].y, u1, v0, c[0], c[1], c[2], c[3], DepthAt(p[3])});
   auto& i = mesh_->indices;
   i.insert(i.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   mesh_->commands.back().indexCount += 6;
@@ -222,7 +244,9 @@ void UiMeshBuilder::AddPolygonFan(const std::vector<Vector2>& p, const std::vect
   if (p.size() < 3) return;
   auto& v = mesh_->vertices;
   const auto base = static_cast<uint32_t>(v.size());
-  for (size_t k = 0; k < p.size(); ++k) v.push_back({p[k].x, p[k].y, uv[k].x, uv[k].y, c[0], c[1], c[2], c[3]});
+  for (size_t k = 0; k < p.size(); ++k) {
+    v.push_back({p[k].x, p[k].y, uv[k].x, uv[k].y, c[0], c[1], c[2], c[3], DepthAt(p[k])});
+  }
   auto& i = mesh_->indices;
   for (uint32_t k = 1; k + 1 < p.size(); ++k) i.insert(i.end(), {base, base + k, base + k + 1});
   mesh_->commands.back().indexCount += static_cast<uint32_t>(3 * (p.size() - 2));

@@ -25,6 +25,7 @@
 
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector2.h"
+#include "engine/Math/Vector3.h"
 
 #include <array>
 #include <cstdint>
@@ -49,6 +50,7 @@ struct UiVertex {
   float x, y;  // framebuffer pixels, y up
   float u, v;  // texture coordinates, v up
   uint8_t r, g, b, a;
+  float z = 0;  // window depth (0 near, 1 far) of a world canvas seen by the screen's camera
 };
 
 enum class UiStencil : uint8_t {
@@ -66,6 +68,9 @@ struct UiDrawCommand {
   int stencilRef = 0;
   UiStencil stencil = UiStencil::Test;
   bool colorWrite = true;
+  // A world canvas of the screen's camera: tested against the scene's depth (not
+  // written), so walls in front of it hide it.
+  bool depthTest = false;
 };
 
 struct UiMesh {
@@ -109,7 +114,16 @@ class UiMeshBuilder {
   int stencilRef_ = 0;
   UiStencil stencil_ = UiStencil::Test;
   bool colorWrite_ = true;
+  // While a depth-tested world graphic is emitted: its window depth as a plane over the
+  // screen (z = a x + b y + c), exact for the flat rectangle a canvas graphic is.
+  bool depthTest_ = false;
+  float depthA_ = 0, depthB_ = 0, depthC_ = 0;
   Vector2 ToScreen(Vector2 local) const;
+  float DepthAt(Vector2 screen) const { return depthTest_ ? depthA_ * screen.x + depthB_ * screen.y + depthC_ : 0.f; }
+  // Sets the depth plane of the graphic whose screen corners are corners_; false when
+  // the rectangle is seen edge on.
+  bool FitDepthPlane(const Camera& camera, const std::array<Vector3, 4>& world);
+  bool worldDepthTest_ = false;  // the world canvas being emitted is the screen camera's
 };
 
 }  // namespace engine

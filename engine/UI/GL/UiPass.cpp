@@ -23,13 +23,14 @@ constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aDepth;
 uniform vec2 uViewport;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, aDepth * 2.0 - 1.0, 1.0);
 }
 )";
 
@@ -116,6 +117,8 @@ std::unique_ptr<UiPass> UiPass::Create(std::shared_ptr<gl::GlTextureCache> textu
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, r)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, z)));
   glBindVertexArray(0);
   glGenTextures(1, &g.white);
   glBindTexture(GL_TEXTURE_2D, g.white);
@@ -218,6 +221,7 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
   Upload(GL_ELEMENT_ARRAY_BUFFER, mesh.indices, g.uploadedIndices, g.iboBytes);
 
   glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glEnable(GL_BLEND);
@@ -251,6 +255,17 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
           break;
       }
     }
+    if (cmd.depthTest) {
+      // In the scene: hidden where the scene is nearer, and a little ahead of the
+      // surface it hangs on, which never writes depth of its own.
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.f, -2.f);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_POLYGON_OFFSET_FILL);
+    }
     const bool write = cmd.colorWrite;
     glColorMask(write, write, write, write);
     glUniform1i(g.shapeOnly, cmd.stencil == UiStencil::Test ? 0 : 1);
@@ -259,6 +274,10 @@ void UiPass::DrawMesh(const UiMesh& mesh, int width, int height) {
     ++stats_.drawCalls;
   }
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
   glDisable(GL_STENCIL_TEST);
   glStencilFunc(GL_ALWAYS, 0, 0xFF);
   glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);

@@ -293,6 +293,49 @@ TEST_F(UiPassTest, ATextureTheWorldAndTheUiBothDrawIsUploadedOnceAndFreedWhenItG
   EXPECT_EQ(textures.size(), 0u);
 }
 
+// A world canvas stands in the scene: a wall between the main camera and a board hides
+// the part of the board behind it, the rest of the board shows; a screen canvas is drawn
+// over everything.
+TEST_F(UiPassTest, AWallInFrontOfAWorldCanvasHidesItAndTheScreenCanvasStaysOnTop) {
+  auto* cameraObject = SceneObject::Create("Camera");
+  cameraObject->SetTag("MainCamera");
+  cameraObject->transform().SetPosition({0, 0, -3});
+  auto* camera = cameraObject->AddComponent<Camera>();
+  camera->SetClearFlags(CameraClearFlags::SolidColor);
+  camera->SetBackgroundColor(Color::Black());
+  GltfShaders::EnsureRegistered();
+  auto material = std::make_shared<Material>(Shader::Find(GltfShaders::kUnlit));
+  material->SetColor("_Color", Color(1, 0, 0));
+  auto* wall = SceneObject::Create("Wall");  // 1 m square at z 0, left of the centre
+  wall->transform().SetPosition({-0.5f, 0, 0});
+  auto* model = wall->AddComponent<ModelRenderer>();
+  model->SetMesh(gl::testing::QuadMesh());
+  model->SetBaseMaterial(material);
+  // A white board 4 m wide, 2 m behind the wall.
+  auto* board = SceneObject::Create<RectTransform>("Board");
+  board->AddComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+  RectTransform::Of(board)->SetSizeDelta({400, 200});
+  board->transform().SetPosition({0, 0, 2});
+  board->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  auto* face = SceneObject::Create<RectTransform>("Face", board);
+  RectTransform::Of(face)->SetSizeDelta({400, 200});
+  face->AddComponent<Image>();
+  auto* root = MakeCanvas();
+  auto* box = SceneObject::Create<RectTransform>("Box", root);
+  Place(box, {kW / 2.f - 50, kH / 2.f - 5, 10, 10});  // over the wall
+  box->AddComponent<Image>()->SetColor(Color(0, 0, 1));
+
+  Render();
+  const Color8 behindWall = At(kW / 2 - 20, kH / 2 + 20);
+  EXPECT_GT(behindWall.r, 200);
+  EXPECT_LT(behindWall.g, 40) << "the wall, not the board behind it";
+  const Color8 open = At(kW / 2 + 30, kH / 2 + 20);
+  EXPECT_GT(open.g, 200) << "the board where no wall stands before it";
+  const Color8 hud = At(kW / 2 - 45, kH / 2);
+  EXPECT_GT(hud.b, 200);
+  EXPECT_LT(hud.r, 40) << "the screen canvas over the wall";
+}
+
 // A raw image of a camera's render texture shows what the camera drew this frame,
 // straight from the GL texture (no upload, no read-back), and nothing before it drew.
 TEST_F(UiPassTest, ARawImageShowsARenderTextureAsItsCameraDrewItThisFrame) {
