@@ -92,6 +92,26 @@ TEST_F(ArtTest, SeekFollowsTheMasterAndTheClock) {
   }
 }
 
+// Two viewers of one screen whose devices' clocks are 40 s apart (each measured against
+// the server by its room channel): the video's start time is one client's stamp, so on
+// the devices' own clocks they would show points 40 s apart; on the server's clock the
+// projector reads, they show the same moment.
+TEST_F(ArtTest, TwoViewersWhoseDeviceClocksDifferSeeOneMomentOnTheServersClock) {
+  hv::ServerTimeReading mika, rin;
+  mika.SetLocal(1'700'000'000'000);
+  mika.SetDiff(0);
+  rin.SetLocal(1'700'000'040'000);  // the device runs 40 s fast
+  rin.SetDiff(-40'000);
+  const ScreenOption option = Option(5, static_cast<int32_t>(mika.UnixtimeMsecOnServer() / 1000) - 30, false);
+  const auto at = [&](const hv::ServerTimeReading& viewer, bool serverClock) {
+    const auto ms = serverClock ? viewer.UnixtimeMsecOnServer() : viewer.UnixtimeMsecOnLocal();
+    return hv::ScreenProjector::SeekTime(option, static_cast<double>(ms) / 1000.0, 600);
+  };
+  EXPECT_NEAR(at(mika, true), 35.0, 1e-6);
+  EXPECT_NEAR(at(rin, true), at(mika, true), 1e-6);
+  EXPECT_NEAR(at(rin, false) - at(mika, false), 40.0, 1e-6) << "the devices' clocks part the viewers";
+}
+
 TEST_F(ArtTest, ProjectorsAreSharedAndPlayInStepOnBothClientsClocks) {
   // The player plays the address with its query; the projector is shared by the address without.
   engine::VideoSources::Current().Add("https://cdn.test/show.mp4?v=2", {20.0, 30, 320, 180, 1});
