@@ -359,6 +359,12 @@ void SheepGamePresenter::OnGrabButton() {
   ShowButtons();
 }
 
+void SheepGamePresenter::Throw(engine::RigidBody& body, engine::Vector3 forward) {
+  body.SetKinematic(false);
+  body.SetUseGravity(true);
+  body.AddForce((forward + engine::Vector3(0, 0.5f, 0)).normalized() * ThrowImpulse, engine::ForceMode::Impulse);
+}
+
 void SheepGamePresenter::OnThrowButton() {
   if (!state_ || !state_->CanThrow()) return;
   const int32_t slot = state_->GrabbedSlot();
@@ -367,11 +373,9 @@ void SheepGamePresenter::OnThrowButton() {
   if (SheepController* sheep = SheepObject(slot, id)) {
     PutDown(*sheep);
     if (engine::RigidBody* rb = sheep->Rb()) {
-      rb->SetKinematic(false);
-      rb->SetUseGravity(true);
       engine::Vector3 forward = engine::Vector3::Forward();
       if (LocalPlayerCustomize* customize = localPlayerCustomize.Get()) forward = customize->transform().forward();
-      rb->AddForce((forward + engine::Vector3(0, 0.5f, 0)).normalized() * ThrowImpulse, engine::ForceMode::Impulse);
+      Throw(*rb, forward);
     }
   }
   ShowButtons();

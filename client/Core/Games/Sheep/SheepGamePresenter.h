@@ -25,6 +25,8 @@
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
+#include "engine/Math/Vector3.h"
+#include "engine/Physics/RigidBody.h"
 #include "engine/Scene/Ref.h"
 
 #include <cstdint>
@@ -53,6 +55,9 @@ class SheepGamePresenter : public CustomGameBase, public SheepGameState::Listene
   // the touch of a grab and the replay's lag behind a walking player.
   static constexpr float CarryReach = 4.f;
   static constexpr float ThrowImpulse = 100.0f;
+  // Pushes a released sheep out of the hand: the impulse along the player's forward
+  // direction tilted up by half.
+  static void Throw(engine::RigidBody& body, engine::Vector3 forward);
 
   // The app-wide services of the game.
   struct Services {

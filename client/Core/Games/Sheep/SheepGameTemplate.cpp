@@ -26,7 +26,8 @@ std::optional<SheepData> SheepTemplateRecord(SheepType type) {
   SheepData data;
   data.sheepType = type;
   data.woolValue = 1 + n;
-  data.buyPrice = 5 * n;
+  // Every sheep has its price, the white one too: five per step of the list.
+  data.buyPrice = 5 * (n + 1);
   return data;
 }
 
@@ -36,7 +37,8 @@ SheepController* MakeSheep(SheepType type, engine::SceneObject& parent) {
   auto* sheep = engine::SceneObject::Create("Sheep", &parent);
   sheep->SetTag(SheepController::kTag);
   auto* body = sheep->AddComponent<engine::RigidBody>();
-  body->SetMass(1);
+  // A sheep's weight: the throw's impulse sends it some 8 m, into a pen, not far off the island.
+  body->SetMass(SheepMass);
   sheep->AddComponent<engine::BoxCollider>()->SetSize({0.8f, 0.8f, 1.2f});
   // The reach within which the player can grab it.
   auto* reach = engine::SceneObject::Create("Reach", sheep)->AddComponent<engine::SphereCollider>();

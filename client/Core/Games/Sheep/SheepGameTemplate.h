@@ -14,9 +14,13 @@
 
 namespace hv {
 
+// A sheep's body weighs 10 kg.
+inline constexpr float SheepMass = 10.f;
+
 // A sheep of `type` under `parent`: body, collider, touch range and wool.
 SheepController* MakeSheep(SheepType type, engine::SceneObject& parent);
-// The record of a colour's sheep: white pays 1 and is free, the others pay more and cost.
+// The record of a colour's sheep: white pays 1 and costs 5, each colour after it pays
+// one more and costs five more.
 std::optional<SheepData> SheepTemplateRecord(SheepType type);
 
 void RegisterSheepGameTemplate(engine::AssetRegistry& registry);
