@@ -90,6 +90,8 @@ TEST_F(InGameComponentsTest, TheTutorialSceneDoesNotHoldTheAvatar) {
 }
 
 TEST_F(InGameComponentsTest, AFallOfMoreThanFiftySecondsRespawnsButNotBeforeFiftySecondsAfterTheBuild) {
+  NormalMovement::Init();  // as the app loads: its default reason blocks respawning until a world is built
+  ASSERT_FALSE(NormalMovement::IsRespawnAvailable());
   auto* respawner = SceneObject::Create("Respawner")->AddComponent<PlayerRespawner>();
   respawner->Constructor(movement, actor, builder);
   AdvanceSeconds(10);  // falling all along, the area still loading
