@@ -26,6 +26,7 @@ Key KeyOf(SDL_Keycode k) {
     case SDLK_KP_ENTER: return Key::Return;
     case SDLK_ESCAPE: return Key::Escape;
     case SDLK_SPACE: return Key::Space;
+    case SDLK_MINUS: return Key::Minus;
     case SDLK_DELETE: return Key::Delete;
     case SDLK_UP: return Key::UpArrow;
     case SDLK_DOWN: return Key::DownArrow;

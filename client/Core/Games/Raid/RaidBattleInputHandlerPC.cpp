@@ -76,12 +76,12 @@ float RaidBattleInputHandlerPC::KeyboardFloat(std::string_view actionName) {
     return 0;
   }
   if (actionName == ChangeWeaponByKey) {
-    static constexpr Key kDigits[] = {Key::Alpha1, Key::Alpha2, Key::Alpha3, Key::Alpha4, Key::Alpha5,
-                                      Key::Alpha6, Key::Alpha7, Key::Alpha8, Key::Alpha9, Key::Alpha0};
-    for (size_t i = 0; i < std::size(kDigits); ++i) {
-      if (Input::GetKeyDown(kDigits[i])) return static_cast<float>(i + 1);
+    // The main row: 1 to 9, then 0 for the tenth slot and the minus key for the eleventh.
+    static constexpr Key kSlots[] = {Key::Alpha1, Key::Alpha2, Key::Alpha3, Key::Alpha4, Key::Alpha5, Key::Alpha6,
+                                     Key::Alpha7, Key::Alpha8, Key::Alpha9, Key::Alpha0, Key::Minus};
+    for (size_t i = 0; i < std::size(kSlots); ++i) {
+      if (Input::GetKeyDown(kSlots[i])) return static_cast<float>(i + 1);
     }
-    // The engine's keyboard has no minus key, so the eleventh slot has no key here.
     return 0;
   }
   return 0;

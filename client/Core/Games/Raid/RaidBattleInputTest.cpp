@@ -91,7 +91,8 @@ TEST_F(RaidInputTest, KeysAndClicksGiveTheirValuesOncePerPress) {
   for (const Case& c : {Case{engine::Key::Q, RaidBattleInputHandlerPC::ChangeAttackOrEmoteByIndex, 1},
                         Case{engine::Key::E, RaidBattleInputHandlerPC::ChangeAttackOrEmoteByIndex, 2},
                         Case{engine::Key::Alpha3, RaidBattleInputHandlerPC::ChangeWeaponByKey, 3},
-                        Case{engine::Key::Alpha0, RaidBattleInputHandlerPC::ChangeWeaponByKey, 10}}) {
+                        Case{engine::Key::Alpha0, RaidBattleInputHandlerPC::ChangeWeaponByKey, 10},
+                        Case{engine::Key::Minus, RaidBattleInputHandlerPC::ChangeWeaponByKey, 11}}) {
     in.TapKey(c.key);
     RunFrames(1);
     EXPECT_EQ(input.GetFloat(c.action), c.value) << c.action;

@@ -32,8 +32,9 @@ constexpr std::array<std::string_view, static_cast<size_t>(engine::Key::Count)> 
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
     "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "Minus",
 };
-static_assert(kKeyNames.back() == "F12", "kKeyNames must follow engine::Key");
+static_assert(kKeyNames.back() == "Minus", "kKeyNames must follow engine::Key");
 
 // A 32-bit integer as the usual integer parse reads it: surrounding white space and
 // one sign allowed.
