@@ -404,8 +404,10 @@ BENCHMARK(BM_DevServerJoinsOneRoom)->Arg(1000)->Arg(2000)->Unit(benchmark::kMill
 // A crowd of clients in one room, read on kCrowdThreads threads of their own. The join:
 // every client sends its status at once; it is over when each has its answer and, with
 // `presences`, has been told of every later one. Then rounds: kCrowdSenders members
-// send a small record each to the room and kCrowdEchoes bystanders (others each round)
-// an echo; a round ends when every delivery and echo is in.
+// send a small record each to the room, and kCrowdEchoes bystanders time an echo each
+// on a connection outside any room (as the scripted hostile run's bystanders do), read
+// on a thread of their own so that the crowd's reading does not delay them; a round
+// ends when every delivery and echo is in.
 constexpr int kCrowdThreads = 4;
 constexpr int kCrowdSenders = 20;
 constexpr int kCrowdEchoes = 50;
@@ -426,13 +428,29 @@ class Crowd {
       client->ws.text(true);
       clients_.push_back(std::move(client));
     }
+    for (int i = 0; i < kCrowdEchoes; ++i) {
+      auto client = std::make_unique<Client>(echoIo_);
+      client->ws.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), port));
+      client->ws.next_layer().set_option(tcp::no_delay(true));
+      const std::string bearer = "Bearer " + TokenOf(members + i);
+      client->ws.set_option(websocket::stream_base::decorator(
+          [bearer](websocket::request_type& request) { request.set(beast::http::field::authorization, bearer); }));
+      client->ws.handshake("127.0.0.1", "/ws");
+      client->ws.text(true);
+      bystanders_.push_back(std::move(client));
+    }
     for (auto& client : clients_) Read(*client);
+    for (auto& client : bystanders_) Read(*client);
     for (auto& io : ios_) threads_.emplace_back([&io] { io.run(); });
+    threads_.emplace_back([this] { echoIo_.run(); });
   }
   ~Crowd() {
     for (auto& io : ios_) io.stop();
+    echoIo_.stop();
     for (auto& thread : threads_) thread.join();
   }
+  // The accounts it takes: one a member and one a bystander.
+  static int Accounts(int members) { return members + kCrowdEchoes; }
 
   // Seconds until every member has joined, or a negative number when it took too long.
   double Join() {
@@ -456,7 +474,6 @@ class Crowd {
   }
 
   bool Round() {
-    const int bystanders = members_ - kCrowdSenders;
     {
       std::lock_guard lock(mutex_);
       delivered_ = 0;
@@ -474,9 +491,8 @@ class Crowd {
         c->ws.async_write(boost::asio::buffer(c->outgoing), [](beast::error_code, std::size_t) {});
       });
     }
-    for (int i = 0; i < kCrowdEchoes; ++i) {
-      const int at = kCrowdSenders + (nextEcho_++ % bystanders);
-      Client* c = clients_[static_cast<std::size_t>(at)].get();
+    for (auto& bystander : bystanders_) {
+      Client* c = bystander.get();
       boost::asio::post(c->ws.get_executor(), [c] {
         c->outgoing = Json{{"action", "echo"}, {"room", ""}, {"hn", "0"}, {"data", std::to_string(NowNs())}}.dump();
         c->ws.async_write(boost::asio::buffer(c->outgoing), [](beast::error_code, std::size_t) {});
@@ -492,6 +508,8 @@ class Crowd {
     return std::to_string(delivered_) + " deliveries, " + std::to_string(echoed_) + " echoes";
   }
   std::int64_t Deliveries() const { return static_cast<std::int64_t>(kCrowdSenders) * (members_ - 1); }
+  // The frames of presence a member got in the join, on average (merging makes them few).
+  double PresenceFramesPerMember() const { return static_cast<double>(presenceFrames_.load()) / members_; }
 
   std::vector<int64_t> relayLatencies, echoLatencies;
 
@@ -522,6 +540,7 @@ class Crowd {
         if (text.find(R"("success")") != std::string::npos) {
           ++answered_;
         } else {
+          ++presenceFrames_;
           // One member's presence, or several merged.
           std::int64_t told = 0;
           for (size_t at = text.find(R"("hn":")"); at != std::string::npos; at = text.find(R"("hn":")", at + 1)) ++told;
@@ -536,15 +555,17 @@ class Crowd {
   int members_;
   bool presences_;
   std::array<boost::asio::io_context, kCrowdThreads> ios_;
+  boost::asio::io_context echoIo_;
   std::vector<std::unique_ptr<Client>> clients_;
+  std::vector<std::unique_ptr<Client>> bystanders_;
   std::vector<std::thread> threads_;
   std::atomic<int> answered_{0};
   std::atomic<std::int64_t> told_{0};
+  std::atomic<std::int64_t> presenceFrames_{0};
   std::mutex mutex_;
   std::condition_variable done_;
   std::int64_t delivered_ = 0;
   int echoed_ = 0;
-  int nextEcho_ = 0;
 };
 
 // The process's resident memory now, server and clients together.
@@ -559,6 +580,7 @@ void ReportCrowd(benchmark::State& state, Crowd& crowd, double joinSeconds, doub
   state.SetItemsProcessed(state.iterations() * crowd.Deliveries());
   state.counters["join_s"] = joinSeconds;
   state.counters["rss_joined_mb"] = joinedMegabytes;
+  state.counters["join_frames_per_member"] = crowd.PresenceFramesPerMember();
   state.counters["relay_p99_ms"] = Percentile(crowd.relayLatencies, 0.99) / 1000;
   state.counters["echo_p50_ms"] = Percentile(crowd.echoLatencies, 0.50) / 1000;
   state.counters["echo_p99_ms"] = Percentile(crowd.echoLatencies, 0.99) / 1000;
@@ -582,10 +604,11 @@ void RunCrowd(benchmark::State& state, std::uint16_t port, int members, bool pre
 }
 
 // Arg: members, all in one room of the server: the join (every member told of every
-// later one) and then the rounds, each of 20 x (members - 1) deliveries and 50 echoes.
+// later one) and then the rounds, each of 20 x (members - 1) deliveries and 50
+// bystanders' echoes.
 void BM_DevServerCrowdInOneRoom(benchmark::State& state) {
   const int members = static_cast<int>(state.range(0));
-  hv::bench::RelayDataDirectory dir("crowd", members);
+  hv::bench::RelayDataDirectory dir("crowd", Crowd::Accounts(members));
   hv::devserver::DevServerOptions options;
   options.contentDirectory = dir.path / "content";
   options.dataDirectory = dir.path / "data";
@@ -595,7 +618,8 @@ void BM_DevServerCrowdInOneRoom(benchmark::State& state) {
   server.Start();
   RunCrowd(state, server.Port(), members, true);
 }
-BENCHMARK(BM_DevServerCrowdInOneRoom)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::ShortTime(5));
+// Fixed rounds: each run of the function joins the crowd anew.
+BENCHMARK(BM_DevServerCrowdInOneRoom)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Short(30));
 
 // The anchor: the same crowd and rounds on a bare Beast broadcast server with as many
 // threads as the server has room threads (its join answers the statuses, no presence).
@@ -604,6 +628,6 @@ void BM_BareBeastCrowdInOneRoom(benchmark::State& state) {
   hv::bench::BareBroadcast server(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
   RunCrowd(state, server.Port(), members, false);
 }
-BENCHMARK(BM_BareBeastCrowdInOneRoom)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::ShortTime(5));
+BENCHMARK(BM_BareBeastCrowdInOneRoom)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Short(30));
 
 }  // namespace

@@ -44,7 +44,8 @@ WebSocketSession::WebSocketSession(boost::asio::ip::tcp::socket socket, ServerCo
       context_(context),
       ticket_(std::move(ticket)),
       userId_(userId),
-      pause_(ws_.get_executor()) {
+      pause_(ws_.get_executor()),
+      presenceDelay_(ws_.get_executor()) {
   std::lock_guard lock(context_.roomConnectionsMutex);
   ++context_.roomConnections[userId_];
 }
@@ -88,8 +89,20 @@ void WebSocketSession::Enqueue(std::shared_ptr<const std::string> text, std::int
     queue_.insert(at, {std::move(text), sender, bytes, {}, {}});
     return;
   }
+  const bool presenceFrame = !presence.empty();
   queue_.push_back({std::move(text), sender, bytes, std::move(presence), {}});
-  if (queue_.size() == 1) Write();
+  if (writing_) return;
+  if (presenceFrame && queue_.size() == 1) {
+    // A crowd's presence comes one member at a time: what arrives within the delay
+    // merges into this frame, so that a member gets a few frames a second of it, not
+    // one an arrival. Anything else queued behind it starts the write at once.
+    presenceDelay_.expires_after(kPresenceDelay);
+    presenceDelay_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (!ec && !self->writing_ && !self->queue_.empty()) self->Write();
+    });
+    return;
+  }
+  Write();
 }
 
 void WebSocketSession::PopFront() {
@@ -133,10 +146,12 @@ void WebSocketSession::Leave() {
 }
 
 void WebSocketSession::Read() {
+  reading_ = true;
   ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
 }
 
 void WebSocketSession::OnRead(beast::error_code ec) {
+  reading_ = false;
   if (ec) {
     // Closed by the peer, lost, or failed by the stream itself (an oversized message is
     // answered with close code 1009 before this runs).
@@ -146,6 +161,7 @@ void WebSocketSession::OnRead(beast::error_code ec) {
     Leave();
     return;
   }
+  if (closing_) return;
   if (!ws_.got_text()) {
     Close(websocket::close_code::unknown_data, "binary frames are not accepted");
     return;
@@ -157,16 +173,34 @@ void WebSocketSession::OnRead(beast::error_code ec) {
   }
   std::string text = beast::buffers_to_string(buffer_.data());
   buffer_.consume(buffer_.size());
+  if (paused_) {
+    held_ = std::move(text);  // read while the verdict to pause was on its way
+    return;
+  }
+  Submit(std::move(text));
+}
+
+void WebSocketSession::Submit(std::string text) {
+  const std::size_t size = text.size();
+  submittedBytes_ += size;
   OnRooms([self = shared_from_this(), text = std::move(text)] {
+    // Frames behind one that closes the connection go nowhere, as if never read.
+    if (self->refused_) return;
     const FrameVerdict verdict = self->context_.rooms.HandleFrame(*self, text, NowMs());
+    if (verdict == FrameVerdict::Invalid || verdict == FrameVerdict::Refused) self->refused_ = true;
     const auto pause =
         verdict == FrameVerdict::Throttled ? self->context_.rooms.RelayPause(text.size()) : std::chrono::milliseconds(0);
     // Through the inbox, behind the answers the frame queued.
-    self->worker_.Post([self, verdict, pause] { self->OnVerdict(verdict, pause); });
+    const std::size_t bytes = text.size();
+    self->worker_.Post([self, verdict, pause, bytes] { self->OnVerdict(verdict, pause, bytes); });
   });
+  // Small frames are read on while the channel handles them, so that a burst of one
+  // sender is taken in its order without a wait for each verdict; a large one waits.
+  if (submittedBytes_ < kReadAheadBytes) Read();
 }
 
-void WebSocketSession::OnVerdict(FrameVerdict verdict, std::chrono::milliseconds pause) {
+void WebSocketSession::OnVerdict(FrameVerdict verdict, std::chrono::milliseconds pause, std::size_t bytes) {
+  submittedBytes_ -= bytes;
   if (closing_) return;
   switch (verdict) {
     case FrameVerdict::Handled:
@@ -178,14 +212,28 @@ void WebSocketSession::OnVerdict(FrameVerdict verdict, std::chrono::milliseconds
       Close(websocket::close_code::policy_error, "frame names a key twice");
       return;
     case FrameVerdict::Throttled:
+      if (paused_) return;
       // The sender's own socket holds the rest back meanwhile.
+      paused_ = true;
       pause_.expires_after(pause);
       pause_.async_wait([self = shared_from_this()](beast::error_code ec) {
-        if (!ec && !self->closing_) self->Read();
+        if (ec || self->closing_) return;
+        self->paused_ = false;
+        if (self->held_) {
+          std::string text = std::move(*self->held_);
+          self->held_.reset();
+          self->Submit(std::move(text));
+        } else {
+          self->ReadOn();
+        }
       });
       return;
   }
-  Read();
+  ReadOn();
+}
+
+void WebSocketSession::ReadOn() {
+  if (!reading_ && !paused_ && !closing_ && submittedBytes_ < kReadAheadBytes) Read();
 }
 
 bool WebSocketSession::TakeFrameAllowance() {
@@ -285,7 +333,7 @@ void WebSocketSession::QueuePresence(std::shared_ptr<const std::string> frame, s
   }
   // The last frame waiting (not the one being written) is a presence frame: the change
   // goes into it, replacing what it held of that member.
-  if (queue_.size() >= 2 && !queue_.back().presence.empty()) {
+  if (!queue_.empty() && !queue_.back().presence.empty() && !(writing_ && queue_.size() == 1)) {
     Queued& waiting = queue_.back();
     if (waiting.presenceAt.empty()) waiting.presenceAt.emplace(waiting.presence.front().first, 0);
     auto same = waiting.presenceAt.find(hn);
@@ -326,21 +374,29 @@ void WebSocketSession::Drop() {
 }
 
 void WebSocketSession::Write() {
+  writing_ = true;
   Queued& front = queue_.front();
   if (!front.text) {
-    // Merged presence: written now, in the order its members came.
-    std::string text = R"({"action":"status","data":[)";
-    for (std::size_t i = 0; i < front.presence.size(); ++i) {
-      if (i) text += ',';
-      text += *front.presence[i].second;
+    // Merged presence: written now, in the order its members came. One member left
+    // (a change replaced by a later one) is written as one member's frame.
+    std::string text;
+    if (front.presence.size() == 1) {
+      text = R"({"action":"status",)" + front.presence.front().second->substr(1);
+    } else {
+      text = R"({"action":"status","data":[)";
+      for (std::size_t i = 0; i < front.presence.size(); ++i) {
+        if (i) text += ',';
+        text += *front.presence[i].second;
+      }
+      text += "]}";
     }
-    text += "]}";
     front.text = std::make_shared<const std::string>(std::move(text));
   }
   ws_.text(true);
   // The frames behind this one go in the same send.
   ws_.next_layer().Hold(queue_.size() > 1);
   ws_.async_write(boost::asio::buffer(*front.text), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    self->writing_ = false;
     if (ec) {
       // What the stream wrote meanwhile (its close) goes out, or fails, on its own.
       self->ws_.next_layer().Hold(false);

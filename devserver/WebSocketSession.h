@@ -10,7 +10,8 @@
 // it leaves the room and its socket is closed. Relays of what others sent are dropped
 // instead, the member staying, when they would pass the queue's bounds, the sender's
 // share of it (maxQueuedBytesPerSender) or the server's total (maxTotalQueuedBytes);
-// only a queue that has not moved for roomWriteStall drops the member. The server's
+// only a queue that has not moved for roomWriteStall drops the member. Presence that
+// finds the queue empty waits kPresenceDelay for more to merge with. The server's
 // own frames to the member go ahead of relays still waiting in its queue. The handshake (WebSocketSessionAccept.cpp) compiles apart
 // from the other operations, as each half is heavy.
 //
@@ -63,8 +64,11 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   void Accept(boost::beast::http::request<boost::beast::http::string_body> upgrade);
   void Read();
   void OnRead(boost::beast::error_code ec);
-  // On the session's thread, after the channel's verdict on the frame last read.
-  void OnVerdict(FrameVerdict verdict, std::chrono::milliseconds pause);
+  // Hands a frame read to the channel, and reads on while what waits there is small.
+  void Submit(std::string text);
+  // On the session's thread, after the channel's verdict on a frame of `bytes`.
+  void OnVerdict(FrameVerdict verdict, std::chrono::milliseconds pause, std::size_t bytes);
+  void ReadOn();
   // The RoomPeer calls, on the session's thread.
   void QueueText(std::string text);
   void QueueRelayed(std::shared_ptr<const std::string> text, std::int64_t senderUserId);
@@ -124,6 +128,19 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   double allowance_ = 0;
   std::optional<std::chrono::steady_clock::time_point> refilled_;
   boost::asio::steady_timer pause_;  // a throttled sender's wait before it is read again
+  // A presence frame that starts the queue waits this long for more to merge into it.
+  static constexpr std::chrono::milliseconds kPresenceDelay{20};
+  boost::asio::steady_timer presenceDelay_;
+  bool writing_ = false;  // the queue's front is with the stream
+  // Reading: frames handed to the channel and not yet judged, at most about
+  // kReadAheadBytes of them; a throttled one pauses reading, and a frame read meanwhile
+  // waits in held_.
+  static constexpr std::size_t kReadAheadBytes = 64 * 1024;
+  bool reading_ = false;
+  bool paused_ = false;
+  std::size_t submittedBytes_ = 0;
+  std::optional<std::string> held_;
+  bool refused_ = false;  // network thread only: a frame closed the connection
   bool joined_ = false;  // Connect posted to the channel, and Disconnect not yet
   // On the network thread: whether the channel holds the session (Connect ran and
   // Disconnect did not). A session that goes with it still set is one whose Disconnect

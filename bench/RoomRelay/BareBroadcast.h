@@ -2,9 +2,10 @@
 // The anchor of the crowd benchmarks: a bare Boost.Beast broadcast server, as the
 // library's own multi-threaded chat example builds one. Each connection on a strand
 // of one I/O context run by `threads` threads, a queue of shared frames written one
-// message at a time. A status is answered {"action":"status","success":true}, an
-// echo sent back, and anything else sent to every other connection: the frames of the
-// crowd's rounds, with none of the room server's checks.
+// message at a time. A status joins the connection to the crowd and is answered
+// {"action":"status","success":true}, an echo is sent back, and anything else is sent
+// to every other connection of the crowd: the frames of the crowd's rounds, with none
+// of the room server's checks.
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -52,7 +53,6 @@ class BareBroadcast {
       ws_.set_option(boost::beast::websocket::stream_base::timeout::suggested(boost::beast::role_type::server));
       ws_.async_accept([self = shared_from_this()](boost::beast::error_code ec) {
         if (ec) return;
-        self->server_.Join(self.get());
         self->Read();
       });
     }
@@ -74,6 +74,7 @@ class BareBroadcast {
         auto text = std::make_shared<const std::string>(boost::beast::buffers_to_string(self->buffer_.data()));
         self->buffer_.consume(self->buffer_.size());
         if (text->starts_with(R"({"action":"status")")) {
+          self->server_.Join(self.get());
           self->Send(std::make_shared<const std::string>(R"({"action":"status","success":true})"));
         } else if (text->starts_with(R"({"action":"echo")")) {
           self->Send(text);
