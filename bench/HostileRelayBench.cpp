@@ -144,6 +144,12 @@ class Room {
     return done_.wait_for(lock, std::chrono::seconds(10),
                           [this] { return echoed_ && delivered_ == kSenders * (kHonest - 1); });
   }
+  // The latencies so far are not counted.
+  void Forget() {
+    std::lock_guard lock(mutex_);
+    relayLatencies.clear();
+    echoLatencies.clear();
+  }
   std::string Progress() {
     std::lock_guard lock(mutex_);
     return std::to_string(delivered_) + " of " + std::to_string(kSenders * (kHonest - 1)) + " deliveries, echo " +
@@ -220,8 +226,16 @@ void BM_DevServerRelaysARoomOf200(benchmark::State& state) {
   hv::devserver::DevServer server(options);
   server.Start();
   auto room = std::make_unique<Room>(server.Port(), hostile, options.maxFrameBytes);
-  // The hostile clients' burst allowance goes first, as it would in a long run.
+  // The hostile clients' burst allowance goes first, as it would in a long run: spent,
+  // and what it put in every reader's buffers read, over a few rounds left uncounted.
   std::this_thread::sleep_for(std::chrono::milliseconds(hostile > 0 ? 1000 : 0));
+  for (int i = 0; i < 3; ++i) {
+    if (!room->Round()) {
+      state.SkipWithError(("a round did not complete: " + room->Progress()).c_str());
+      return;
+    }
+  }
+  room->Forget();
   for (auto _ : state) {
     if (!room->Round()) {
       state.SkipWithError(("a round did not complete: " + room->Progress()).c_str());
