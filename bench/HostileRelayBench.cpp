@@ -3,7 +3,8 @@
 // as many values as a record may hold, sent back to back for as long as the server
 // takes them. Each round 194 honest clients send one small record to the room and one
 // more sends an echo; a round ends when the 194 x 194 deliveries to honest clients are
-// in (the other 5 clients, when not hostile, only read). Reports deliveries per second and the percentiles of relay and echo latency.
+// in (the other 5 clients, when not hostile, only read). The clients read on four
+// threads. Reports deliveries per second and the percentiles of relay and echo latency.
 // The BM_RoomChannel… cases time the room channel alone in one room of 500 and 5,000
 // members: joins, direct messages to one member, and leaves. The crowd cases put 5,000
 // clients in one room of the server, and of a bare Beast broadcast server as the anchor
@@ -53,6 +54,7 @@ using Json = nlohmann::json;
 using hv::bench::TokenOf;
 
 constexpr int kClients = 200;
+constexpr int kReadThreads = 4;  // the clients' own, so that their reading is not what is measured
 constexpr int kSenders = 194;  // clients 1..194; client 0 sends the echo; the last 5 may be hostile
 constexpr int kHonest = 195;
 constexpr const char* kRoom = "bench-room_1";
@@ -88,7 +90,7 @@ class Room {
  public:
   Room(std::uint16_t port, int hostile, std::size_t frameBytes) {
     for (int i = 0; i < kClients; ++i) {
-      auto client = std::make_unique<Client>(io_);
+      auto client = std::make_unique<Client>(ios_[static_cast<std::size_t>(i % kReadThreads)]);
       client->uid = static_cast<std::uint32_t>(2001 + i);
       client->hostile = i >= kHonest && i - kHonest < hostile;
       client->counted = i < kHonest;  // the last 5 only read when they are not hostile
@@ -111,12 +113,12 @@ class Room {
       Read(*client);
       if (client->hostile) Flood(*client);
     }
-    thread_ = std::thread([this] { io_.run(); });
+    for (auto& io : ios_) threads_.emplace_back([&io] { io.run(); });
   }
   ~Room() {
     stopping_ = true;
-    io_.stop();
-    thread_.join();
+    for (auto& io : ios_) io.stop();
+    for (auto& thread : threads_) thread.join();
   }
 
   bool Round() {
@@ -125,21 +127,23 @@ class Room {
       delivered_ = 0;
       echoed_ = false;
     }
-    boost::asio::post(io_, [this] {
-      Client& echo = *clients_[0];
-      echo.outgoing = Json{{"action", "echo"}, {"room", ""}, {"hn", "0"}, {"data", std::to_string(NowNs())}}.dump();
-      echo.ws.async_write(boost::asio::buffer(echo.outgoing), [](beast::error_code, std::size_t) {});
-      for (int i = 1; i <= kSenders; ++i) {
-        Client& client = *clients_[static_cast<std::size_t>(i)];
-        client.outgoing = Json{{"action", "msg"},
-                               {"room", kRoom},
-                               {"hn", std::to_string(client.uid)},
-                               {"data", "{\"ua\":10,\"uid\":" + std::to_string(client.uid) +
-                                            ",\"time\":" + std::to_string(NowNs()) + ",\"data\":\"m\"}"}}
-                              .dump();
-        client.ws.async_write(boost::asio::buffer(client.outgoing), [](beast::error_code, std::size_t) {});
-      }
+    Client* echo = clients_[0].get();
+    boost::asio::post(echo->ws.get_executor(), [echo] {
+      echo->outgoing = Json{{"action", "echo"}, {"room", ""}, {"hn", "0"}, {"data", std::to_string(NowNs())}}.dump();
+      echo->ws.async_write(boost::asio::buffer(echo->outgoing), [](beast::error_code, std::size_t) {});
     });
+    for (int i = 1; i <= kSenders; ++i) {
+      Client* client = clients_[static_cast<std::size_t>(i)].get();
+      boost::asio::post(client->ws.get_executor(), [client] {
+        client->outgoing = Json{{"action", "msg"},
+                                {"room", kRoom},
+                                {"hn", std::to_string(client->uid)},
+                                {"data", "{\"ua\":10,\"uid\":" + std::to_string(client->uid) +
+                                             ",\"time\":" + std::to_string(NowNs()) + ",\"data\":\"m\"}"}}
+                               .dump();
+        client->ws.async_write(boost::asio::buffer(client->outgoing), [](beast::error_code, std::size_t) {});
+      });
+    }
     std::unique_lock lock(mutex_);
     return done_.wait_for(lock, std::chrono::seconds(10),
                           [this] { return echoed_ && delivered_ == kSenders * (kHonest - 1); });
@@ -164,18 +168,19 @@ class Room {
     client.ws.async_read(client.buffer, [this, &client](beast::error_code ec, std::size_t) {
       if (ec) return;
       if (client.counted) {
-        const std::string text = beast::buffers_to_string(client.buffer.data());
-        if (text.starts_with(R"({"action":"msg")")) {
+        const auto data = client.buffer.data();
+        const std::string_view text(static_cast<const char*>(data.data()), data.size());
+        if (text.size() < 4096 && text.starts_with(R"({"action":"msg")")) {
           const size_t at = text.find(R"(\"time\":)");
-          if (at != std::string::npos && text.size() < 4096) {
-            const int64_t latency = NowNs() - std::strtoll(text.c_str() + at + 9, nullptr, 10);
+          if (at != std::string::npos) {
+            const int64_t latency = NowNs() - std::strtoll(text.data() + at + 9, nullptr, 10);
             std::lock_guard lock(mutex_);
             relayLatencies.push_back(latency);
             if (++delivered_ == kSenders * (kHonest - 1) && echoed_) done_.notify_one();
           }
         } else if (text.starts_with(R"({"action":"echo")")) {
           const size_t at = text.find(R"("data":")");
-          const int64_t latency = NowNs() - std::strtoll(text.c_str() + at + 8, nullptr, 10);
+          const int64_t latency = NowNs() - std::strtoll(text.data() + at + 8, nullptr, 10);
           std::lock_guard lock(mutex_);
           echoLatencies.push_back(latency);
           echoed_ = true;
@@ -195,9 +200,9 @@ class Room {
     });
   }
 
-  boost::asio::io_context io_;
+  std::array<boost::asio::io_context, kReadThreads> ios_;
   std::vector<std::unique_ptr<Client>> clients_;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable done_;
   int delivered_ = 0;
