@@ -222,7 +222,7 @@ void DevServer::Start() {
     });
   }
   impl_->context.roomStrand = impl_->io->get_executor();
-  impl_->context.roomThreads.Start(impl_->context.options.roomThreads);
+  impl_->context.roomThreads.Start(impl_->context.options.roomThreads, impl_->context.roomStrand);
   impl_->Accept();
   impl_->running = true;
   impl_->thread = std::thread([io = impl_->io.get()] { io->run(); });

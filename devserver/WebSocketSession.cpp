@@ -142,6 +142,7 @@ void WebSocketSession::Leave() {
   OnRooms([self = shared_from_this()] {
     self->context_.rooms.Disconnect(*self);
     self->inChannel_ = false;
+    self->context_.roomThreads.Flush();
   });
 }
 
@@ -190,9 +191,11 @@ void WebSocketSession::Submit(std::string text) {
     if (verdict == FrameVerdict::Invalid || verdict == FrameVerdict::Refused) self->refused_ = true;
     const auto pause =
         verdict == FrameVerdict::Throttled ? self->context_.rooms.RelayPause(text.size()) : std::chrono::milliseconds(0);
-    // Through the inbox, behind the answers the frame queued.
+    // Through the inbox, behind the answers the frame queued, and all of it on its way now.
     const std::size_t bytes = text.size();
-    self->worker_.Post([self, verdict, pause, bytes] { self->OnVerdict(verdict, pause, bytes); });
+    self->context_.roomThreads.Stage(self->worker_, self,
+                                     [self, verdict, pause, bytes] { self->OnVerdict(verdict, pause, bytes); });
+    self->context_.roomThreads.Flush();
   });
   // Small frames are read on while the channel handles them, so that a burst of one
   // sender is taken in its order without a wait for each verdict; a large one waits.
@@ -256,14 +259,14 @@ bool WebSocketSession::TakeFrameAllowance() {
 void WebSocketSession::SendText(std::string text) {
   if (worker_.Stopped()) return;
   if (auto self = weak_from_this().lock()) {
-    worker_.Post([self, text = std::move(text)]() mutable { self->QueueText(std::move(text)); });
+    context_.roomThreads.Stage(worker_, self, [self, text = std::move(text)]() mutable { self->QueueText(std::move(text)); });
   }
 }
 
 void WebSocketSession::SendRelayed(std::shared_ptr<const std::string> text, std::int64_t senderUserId) {
   if (worker_.Stopped()) return;
   if (auto self = weak_from_this().lock()) {
-    worker_.Post([self, text = std::move(text), senderUserId]() mutable {
+    context_.roomThreads.Stage(worker_, self, [self, text = std::move(text), senderUserId]() mutable {
       self->QueueRelayed(std::move(text), senderUserId);
     });
   }
@@ -273,7 +276,7 @@ void WebSocketSession::SendPresence(std::shared_ptr<const std::string> frame, st
                                     const std::string& hn, std::int64_t /*senderUserId*/) {
   if (worker_.Stopped()) return;
   if (auto self = weak_from_this().lock()) {
-    worker_.Post([self, frame = std::move(frame), member = std::move(member), hn]() mutable {
+    context_.roomThreads.Stage(worker_, self, [self, frame = std::move(frame), member = std::move(member), hn]() mutable {
       self->QueuePresence(std::move(frame), std::move(member), hn);
     });
   }

@@ -46,7 +46,7 @@
 
 namespace hv::devserver {
 
-class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<WebSocketSession> {
+class WebSocketSession : public RoomPeer, public Mailbox, public std::enable_shared_from_this<WebSocketSession> {
  public:
   WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context, std::int64_t userId,
                    ConnectionLimits::Ticket ticket = nullptr);
