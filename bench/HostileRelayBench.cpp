@@ -3,13 +3,17 @@
 // as many values as a record may hold, sent back to back for as long as the server
 // takes them. Each round 194 honest clients send one small record to the room and one
 // more sends an echo; a round ends when the 194 x 194 deliveries to honest clients are
-// in (the other 5 clients, when not hostile, only read). Reports deliveries per second and the percentiles of relay and echo latency.
+// in (the other 5 clients, when not hostile, only read). The clients read on four
+// threads. Reports deliveries per second and the percentiles of relay and echo latency.
 // The BM_RoomChannel… cases time the room channel alone in one room of 500 and 5,000
-// members: joins, direct messages to one member, and leaves.
+// members: joins, direct messages to one member, and leaves. The crowd cases put 5,000
+// clients in one room of the server, and of a bare Beast broadcast server as the anchor
+// (BareBroadcast.h), on the same rounds.
 #include "devserver/BoundedJson.h"
 #include "devserver/DevServer.h"
 #include "devserver/RoomChannel.h"
 
+#include "RoomRelay/BareBroadcast.h"
 #include "RoomRelay/RelayAccounts.h"
 
 #include "BenchShort.h"
@@ -25,16 +29,20 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 
 namespace {
@@ -46,6 +54,7 @@ using Json = nlohmann::json;
 using hv::bench::TokenOf;
 
 constexpr int kClients = 200;
+constexpr int kReadThreads = 4;  // the clients' own, so that their reading is not what is measured
 constexpr int kSenders = 194;  // clients 1..194; client 0 sends the echo; the last 5 may be hostile
 constexpr int kHonest = 195;
 constexpr const char* kRoom = "bench-room_1";
@@ -81,7 +90,7 @@ class Room {
  public:
   Room(std::uint16_t port, int hostile, std::size_t frameBytes) {
     for (int i = 0; i < kClients; ++i) {
-      auto client = std::make_unique<Client>(io_);
+      auto client = std::make_unique<Client>(ios_[static_cast<std::size_t>(i % kReadThreads)]);
       client->uid = static_cast<std::uint32_t>(2001 + i);
       client->hostile = i >= kHonest && i - kHonest < hostile;
       client->counted = i < kHonest;  // the last 5 only read when they are not hostile
@@ -104,12 +113,12 @@ class Room {
       Read(*client);
       if (client->hostile) Flood(*client);
     }
-    thread_ = std::thread([this] { io_.run(); });
+    for (auto& io : ios_) threads_.emplace_back([&io] { io.run(); });
   }
   ~Room() {
     stopping_ = true;
-    io_.stop();
-    thread_.join();
+    for (auto& io : ios_) io.stop();
+    for (auto& thread : threads_) thread.join();
   }
 
   bool Round() {
@@ -118,24 +127,32 @@ class Room {
       delivered_ = 0;
       echoed_ = false;
     }
-    boost::asio::post(io_, [this] {
-      Client& echo = *clients_[0];
-      echo.outgoing = Json{{"action", "echo"}, {"room", ""}, {"hn", "0"}, {"data", std::to_string(NowNs())}}.dump();
-      echo.ws.async_write(boost::asio::buffer(echo.outgoing), [](beast::error_code, std::size_t) {});
-      for (int i = 1; i <= kSenders; ++i) {
-        Client& client = *clients_[static_cast<std::size_t>(i)];
-        client.outgoing = Json{{"action", "msg"},
-                               {"room", kRoom},
-                               {"hn", std::to_string(client.uid)},
-                               {"data", "{\"ua\":10,\"uid\":" + std::to_string(client.uid) +
-                                            ",\"time\":" + std::to_string(NowNs()) + ",\"data\":\"m\"}"}}
-                              .dump();
-        client.ws.async_write(boost::asio::buffer(client.outgoing), [](beast::error_code, std::size_t) {});
-      }
+    Client* echo = clients_[0].get();
+    boost::asio::post(echo->ws.get_executor(), [echo] {
+      echo->outgoing = Json{{"action", "echo"}, {"room", ""}, {"hn", "0"}, {"data", std::to_string(NowNs())}}.dump();
+      echo->ws.async_write(boost::asio::buffer(echo->outgoing), [](beast::error_code, std::size_t) {});
     });
+    for (int i = 1; i <= kSenders; ++i) {
+      Client* client = clients_[static_cast<std::size_t>(i)].get();
+      boost::asio::post(client->ws.get_executor(), [client] {
+        client->outgoing = Json{{"action", "msg"},
+                                {"room", kRoom},
+                                {"hn", std::to_string(client->uid)},
+                                {"data", "{\"ua\":10,\"uid\":" + std::to_string(client->uid) +
+                                             ",\"time\":" + std::to_string(NowNs()) + ",\"data\":\"m\"}"}}
+                               .dump();
+        client->ws.async_write(boost::asio::buffer(client->outgoing), [](beast::error_code, std::size_t) {});
+      });
+    }
     std::unique_lock lock(mutex_);
     return done_.wait_for(lock, std::chrono::seconds(10),
                           [this] { return echoed_ && delivered_ == kSenders * (kHonest - 1); });
+  }
+  // The latencies so far are not counted.
+  void Forget() {
+    std::lock_guard lock(mutex_);
+    relayLatencies.clear();
+    echoLatencies.clear();
   }
   std::string Progress() {
     std::lock_guard lock(mutex_);
@@ -151,18 +168,19 @@ class Room {
     client.ws.async_read(client.buffer, [this, &client](beast::error_code ec, std::size_t) {
       if (ec) return;
       if (client.counted) {
-        const std::string text = beast::buffers_to_string(client.buffer.data());
-        if (text.starts_with(R"({"action":"msg")")) {
+        const auto data = client.buffer.data();
+        const std::string_view text(static_cast<const char*>(data.data()), data.size());
+        if (text.size() < 4096 && text.starts_with(R"({"action":"msg")")) {
           const size_t at = text.find(R"(\"time\":)");
-          if (at != std::string::npos && text.size() < 4096) {
-            const int64_t latency = NowNs() - std::strtoll(text.c_str() + at + 9, nullptr, 10);
+          if (at != std::string::npos) {
+            const int64_t latency = NowNs() - std::strtoll(text.data() + at + 9, nullptr, 10);
             std::lock_guard lock(mutex_);
             relayLatencies.push_back(latency);
             if (++delivered_ == kSenders * (kHonest - 1) && echoed_) done_.notify_one();
           }
         } else if (text.starts_with(R"({"action":"echo")")) {
           const size_t at = text.find(R"("data":")");
-          const int64_t latency = NowNs() - std::strtoll(text.c_str() + at + 8, nullptr, 10);
+          const int64_t latency = NowNs() - std::strtoll(text.data() + at + 8, nullptr, 10);
           std::lock_guard lock(mutex_);
           echoLatencies.push_back(latency);
           echoed_ = true;
@@ -182,9 +200,9 @@ class Room {
     });
   }
 
-  boost::asio::io_context io_;
+  std::array<boost::asio::io_context, kReadThreads> ios_;
   std::vector<std::unique_ptr<Client>> clients_;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable done_;
   int delivered_ = 0;
@@ -213,8 +231,16 @@ void BM_DevServerRelaysARoomOf200(benchmark::State& state) {
   hv::devserver::DevServer server(options);
   server.Start();
   auto room = std::make_unique<Room>(server.Port(), hostile, options.maxFrameBytes);
-  // The hostile clients' burst allowance goes first, as it would in a long run.
+  // The hostile clients' burst allowance goes first, as it would in a long run: spent,
+  // and what it put in every reader's buffers read, over a few rounds left uncounted.
   std::this_thread::sleep_for(std::chrono::milliseconds(hostile > 0 ? 1000 : 0));
+  for (int i = 0; i < 3; ++i) {
+    if (!room->Round()) {
+      state.SkipWithError(("a round did not complete: " + room->Progress()).c_str());
+      return;
+    }
+  }
+  room->Forget();
   for (auto _ : state) {
     if (!room->Round()) {
       state.SkipWithError(("a round did not complete: " + room->Progress()).c_str());
@@ -393,5 +419,234 @@ void BM_DevServerJoinsOneRoom(benchmark::State& state) {
   state.counters["frames_per_member"] = static_cast<double>(frames) / members;
 }
 BENCHMARK(BM_DevServerJoinsOneRoom)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Short(3));
+
+// A crowd of clients in one room, read on kCrowdThreads threads of their own. The join:
+// every client sends its status at once; it is over when each has its answer and, with
+// `presences`, has been told of every later one. Then rounds: kCrowdSenders members
+// send a small record each to the room, and kCrowdEchoes bystanders time an echo each
+// on a connection outside any room (as the scripted hostile run's bystanders do), read
+// on a thread of their own so that the crowd's reading does not delay them; a round
+// ends when every delivery and echo is in.
+constexpr int kCrowdThreads = 4;
+constexpr int kCrowdSenders = 20;
+constexpr int kCrowdEchoes = 50;
+
+class Crowd {
+ public:
+  Crowd(std::uint16_t port, int members, bool presences) : members_(members), presences_(presences) {
+    for (int i = 0; i < members; ++i) {
+      auto& io = ios_[static_cast<std::size_t>(i % kCrowdThreads)];
+      auto client = std::make_unique<Client>(io);
+      client->uid = static_cast<std::uint32_t>(7001 + i);
+      client->ws.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), port));
+      client->ws.next_layer().set_option(tcp::no_delay(true));
+      const std::string bearer = "Bearer " + TokenOf(i);
+      client->ws.set_option(websocket::stream_base::decorator(
+          [bearer](websocket::request_type& request) { request.set(beast::http::field::authorization, bearer); }));
+      client->ws.handshake("127.0.0.1", "/ws");
+      client->ws.text(true);
+      clients_.push_back(std::move(client));
+    }
+    for (int i = 0; i < kCrowdEchoes; ++i) {
+      auto client = std::make_unique<Client>(echoIo_);
+      client->ws.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), port));
+      client->ws.next_layer().set_option(tcp::no_delay(true));
+      const std::string bearer = "Bearer " + TokenOf(members + i);
+      client->ws.set_option(websocket::stream_base::decorator(
+          [bearer](websocket::request_type& request) { request.set(beast::http::field::authorization, bearer); }));
+      client->ws.handshake("127.0.0.1", "/ws");
+      client->ws.text(true);
+      bystanders_.push_back(std::move(client));
+    }
+    for (auto& client : clients_) Read(*client);
+    for (auto& client : bystanders_) Read(*client);
+    for (auto& io : ios_) threads_.emplace_back([&io] { io.run(); });
+    threads_.emplace_back([this] { echoIo_.run(); });
+  }
+  ~Crowd() {
+    for (auto& io : ios_) io.stop();
+    echoIo_.stop();
+    for (auto& thread : threads_) thread.join();
+  }
+  // The accounts it takes: one a member and one a bystander.
+  static int Accounts(int members) { return members + kCrowdEchoes; }
+
+  // Seconds until every member has joined, or a negative number when it took too long.
+  double Join() {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto& client : clients_) {
+      Client* c = client.get();
+      boost::asio::post(c->ws.get_executor(), [c] {
+        c->outgoing =
+            Json{{"action", "status"}, {"uid", std::to_string(c->uid)}, {"userName", "u"}, {"worldId", kRoom}}.dump();
+        c->ws.async_write(boost::asio::buffer(c->outgoing), [](beast::error_code, std::size_t) {});
+      });
+    }
+    // Each member is told of those who come after it.
+    const std::int64_t everyone = presences_ ? static_cast<std::int64_t>(members_) * (members_ - 1) / 2 : 0;
+    const auto deadline = start + std::chrono::minutes(5);
+    while ((answered_ < members_ || told_ < everyone) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (answered_ < members_ || told_ < everyone) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  bool Round() {
+    {
+      std::lock_guard lock(mutex_);
+      delivered_ = 0;
+      echoed_ = 0;
+    }
+    for (int i = 0; i < kCrowdSenders; ++i) {
+      Client* c = clients_[static_cast<std::size_t>(i)].get();
+      boost::asio::post(c->ws.get_executor(), [c] {
+        c->outgoing = Json{{"action", "msg"},
+                           {"room", kRoom},
+                           {"hn", std::to_string(c->uid)},
+                           {"data", "{\"ua\":10,\"uid\":" + std::to_string(c->uid) + ",\"time\":" +
+                                        std::to_string(NowNs()) + ",\"data\":\"m\"}"}}
+                              .dump();
+        c->ws.async_write(boost::asio::buffer(c->outgoing), [](beast::error_code, std::size_t) {});
+      });
+    }
+    for (auto& bystander : bystanders_) {
+      Client* c = bystander.get();
+      boost::asio::post(c->ws.get_executor(), [c] {
+        c->outgoing = Json{{"action", "echo"}, {"room", ""}, {"hn", "0"}, {"data", std::to_string(NowNs())}}.dump();
+        c->ws.async_write(boost::asio::buffer(c->outgoing), [](beast::error_code, std::size_t) {});
+      });
+    }
+    const std::int64_t deliveries = static_cast<std::int64_t>(kCrowdSenders) * (members_ - 1);
+    std::unique_lock lock(mutex_);
+    return done_.wait_for(lock, std::chrono::seconds(60),
+                          [&] { return delivered_ == deliveries && echoed_ == kCrowdEchoes; });
+  }
+  std::string Progress() {
+    std::lock_guard lock(mutex_);
+    return std::to_string(delivered_) + " deliveries, " + std::to_string(echoed_) + " echoes";
+  }
+  std::int64_t Deliveries() const { return static_cast<std::int64_t>(kCrowdSenders) * (members_ - 1); }
+  // The frames of presence a member got in the join, on average (merging makes them few).
+  double PresenceFramesPerMember() const { return static_cast<double>(presenceFrames_.load()) / members_; }
+
+  std::vector<int64_t> relayLatencies, echoLatencies;
+
+ private:
+  void Read(Client& client) {
+    client.ws.async_read(client.buffer, [this, &client](beast::error_code ec, std::size_t) {
+      if (ec) return;
+      const auto data = client.buffer.data();
+      const std::string_view text(static_cast<const char*>(data.data()), data.size());
+      const std::int64_t now = NowNs();
+      if (text.starts_with(R"({"action":"msg")")) {
+        const size_t at = text.find(R"(\"time\":)");
+        if (at != std::string::npos) {
+          const int64_t latency = now - std::strtoll(text.data() + at + 9, nullptr, 10);
+          std::lock_guard lock(mutex_);
+          relayLatencies.push_back(latency);
+          ++delivered_;
+          if (delivered_ == Deliveries() && echoed_ == kCrowdEchoes) done_.notify_one();
+        }
+      } else if (text.starts_with(R"({"action":"echo")")) {
+        const size_t at = text.find(R"("data":")");
+        const int64_t latency = now - std::strtoll(text.data() + at + 8, nullptr, 10);
+        std::lock_guard lock(mutex_);
+        echoLatencies.push_back(latency);
+        ++echoed_;
+        if (delivered_ == Deliveries() && echoed_ == kCrowdEchoes) done_.notify_one();
+      } else if (text.starts_with(R"({"action":"status")")) {
+        if (text.find(R"("success")") != std::string::npos) {
+          ++answered_;
+        } else {
+          ++presenceFrames_;
+          // One member's presence, or several merged.
+          std::int64_t told = 0;
+          for (size_t at = text.find(R"("hn":")"); at != std::string::npos; at = text.find(R"("hn":")", at + 1)) ++told;
+          told_ += told;
+        }
+      }
+      client.buffer.consume(client.buffer.size());
+      Read(client);
+    });
+  }
+
+  int members_;
+  bool presences_;
+  std::array<boost::asio::io_context, kCrowdThreads> ios_;
+  boost::asio::io_context echoIo_;
+  std::vector<std::unique_ptr<Client>> clients_;
+  std::vector<std::unique_ptr<Client>> bystanders_;
+  std::vector<std::thread> threads_;
+  std::atomic<int> answered_{0};
+  std::atomic<std::int64_t> told_{0};
+  std::atomic<std::int64_t> presenceFrames_{0};
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::int64_t delivered_ = 0;
+  int echoed_ = 0;
+};
+
+// The process's resident memory now, server and clients together.
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void ReportCrowd(benchmark::State& state, Crowd& crowd, double joinSeconds, double joinedMegabytes) {
+  state.SetItemsProcessed(state.iterations() * crowd.Deliveries());
+  state.counters["join_s"] = joinSeconds;
+  state.counters["rss_joined_mb"] = joinedMegabytes;
+  state.counters["join_frames_per_member"] = crowd.PresenceFramesPerMember();
+  state.counters["relay_p99_ms"] = Percentile(crowd.relayLatencies, 0.99) / 1000;
+  state.counters["echo_p50_ms"] = Percentile(crowd.echoLatencies, 0.50) / 1000;
+  state.counters["echo_p99_ms"] = Percentile(crowd.echoLatencies, 0.99) / 1000;
+}
+
+void RunCrowd(benchmark::State& state, std::uint16_t port, int members, bool presences) {
+  Crowd crowd(port, members, presences);
+  const double joined = crowd.Join();
+  if (joined < 0) {
+    state.SkipWithError("the crowd did not join within 5 minutes");
+    return;
+  }
+  const double joinedMegabytes = ResidentMegabytes();
+  for (auto _ : state) {
+    if (!crowd.Round()) {
+      state.SkipWithError(("a round did not complete: " + crowd.Progress()).c_str());
+      return;
+    }
+  }
+  ReportCrowd(state, crowd, joined, joinedMegabytes);
+}
+
+// Arg: members, all in one room of the server: the join (every member told of every
+// later one) and then the rounds, each of 20 x (members - 1) deliveries and 50
+// bystanders' echoes.
+void BM_DevServerCrowdInOneRoom(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  hv::bench::RelayDataDirectory dir("crowd", Crowd::Accounts(members));
+  hv::devserver::DevServerOptions options;
+  options.contentDirectory = dir.path / "content";
+  options.dataDirectory = dir.path / "data";
+  options.maxRoomFramesPerSecond = 1e9;
+  options.roomFrameBurst = 1e9;
+  hv::devserver::DevServer server(options);
+  server.Start();
+  RunCrowd(state, server.Port(), members, true);
+}
+// Fixed rounds: each run of the function joins the crowd anew.
+BENCHMARK(BM_DevServerCrowdInOneRoom)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Short(30));
+
+// The anchor: the same crowd and rounds on a bare Beast broadcast server with as many
+// threads as the server has room threads (its join answers the statuses, no presence).
+void BM_BareBeastCrowdInOneRoom(benchmark::State& state) {
+  const int members = static_cast<int>(state.range(0));
+  hv::bench::BareBroadcast server(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  RunCrowd(state, server.Port(), members, false);
+}
+BENCHMARK(BM_BareBeastCrowdInOneRoom)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(bench::Short(30));
 
 }  // namespace

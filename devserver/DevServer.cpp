@@ -223,6 +223,8 @@ void DevServer::Start() {
       return impl_->context.economy.GrantPrize(userId, type, id, quantity);
     });
   }
+  impl_->context.roomStrand = impl_->io->get_executor();
+  impl_->context.roomThreads.Start(impl_->context.options.roomThreads, impl_->context.roomStrand);
   impl_->Accept();
   impl_->running = true;
   impl_->thread = std::thread([io = impl_->io.get()] { io->run(); });
@@ -234,10 +236,13 @@ void DevServer::Stop() {
   impl_->running = false;
   impl_->io->stop();
   impl_->thread.join();
+  impl_->context.roomThreads.Stop();
   impl_->acceptor.reset();
   impl_->acceptTimer.reset();
-  // Destroys the pending handlers and with them every open connection.
+  // Destroys the pending handlers and with them every open connection: the network
+  // thread's first, whose room connections still need their own threads' contexts.
   impl_->io.reset();
+  impl_->context.roomThreads.Reset();
 }
 
 std::uint16_t DevServer::Port() const { return impl_->port; }

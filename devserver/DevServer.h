@@ -25,7 +25,9 @@
 //   auto url = server.BaseUrl() + "/api";
 //   server.Stop();                        // also done by the destructor
 //
-// The network runs on one thread of its own; the accessors here are thread-safe.
+// The network runs on one thread of its own, the room channel with it; room connections
+// after their upgrade run on threads of their own, one a core (RoomThreads.h). The
+// accessors here are thread-safe.
 
 #include "devserver/ApiDispatcher.h"
 #include "devserver/EventStreams.h"
@@ -64,6 +66,7 @@ struct DevServerOptions {
   std::size_t maxTotalQueuedBytes = 256 * 1024 * 1024;
   std::chrono::milliseconds roomWriteStall{30000};
   int roomSendBufferBytes = 0;  // the room sockets' kernel send buffer; 0: the system's
+  std::size_t roomThreads = 0;  // the room connections' threads; 0: one a core
   // What one account may relay into one room (RelayAllowance).
   double relayBytesPerSecond = 256 * 1024;
   double relayBurstBytes = 2 * 1024 * 1024;

@@ -12,6 +12,7 @@
 #include <cctype>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -132,10 +133,14 @@ void HttpSession::Route(Request& request) {
       Send(std::move(response));
       return;
     }
-    if (auto open = context_.roomConnections.find(*userId);
-        open != context_.roomConnections.end() && open->second >= context_.options.maxRoomConnectionsPerAccount) {
+    std::size_t open = 0;
+    {
+      std::lock_guard lock(context_.roomConnectionsMutex);
+      if (auto it = context_.roomConnections.find(*userId); it != context_.roomConnections.end()) open = it->second;
+    }
+    if (open >= context_.options.maxRoomConnectionsPerAccount) {
       engine::Debug::LogWarning("devserver: refused a room upgrade of user {}: it holds {} connections already",
-                                *userId, open->second);
+                                *userId, open);
       SendText(request, http::status::too_many_requests, "this account holds too many room connections\n");
       return;
     }

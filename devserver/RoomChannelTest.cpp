@@ -839,5 +839,39 @@ TEST(RoomChannelMembersTest, RelaysFollowEachMembersRoomAndConnection) {
   EXPECT_EQ(channel.Notify(101, Json{{"kind", "x"}}), 0);
 }
 
+class RoomThreadsTest : public RoomChannelTest {
+ protected:
+  void ConfigureServer(DevServerOptions& options) override { options.roomThreads = 4; }
+};
+
+// Members spread over several room threads: each gets every other member's records, in
+// the order each sent them and with its stamp, and its own echo after what it sent.
+TEST_F(RoomThreadsTest, MembersOnSeveralThreadsGetEveryRecordInEachSendersOrder) {
+  constexpr std::uint32_t kMembers = 12;
+  constexpr int kRecords = 20;
+  std::vector<std::unique_ptr<TestWebSocket>> members;
+  for (std::uint32_t i = 0; i < kMembers; ++i) members.push_back(Join(500 + i, "world_1"));
+  for (int n = 0; n < kRecords; ++n) {
+    for (std::uint32_t i = 0; i < kMembers; ++i) {
+      ASSERT_TRUE(members[i]->Send(Frame("msg", "world_1", std::to_string(500 + i), Record(500 + i, 10, std::to_string(n)))));
+    }
+  }
+  for (std::uint32_t i = 0; i < kMembers; ++i) {
+    SCOPED_TRACE(i);
+    std::map<std::string, int> next;  // by sender stamp, the record expected next
+    for (int got = 0; got < kRecords * static_cast<int>(kMembers - 1); ++got) {
+      const Json frame = Next(*members[i]);
+      ASSERT_EQ(frame.value("action", ""), "msg") << frame.dump();
+      const std::string hn = frame.value("hn", "");
+      const Json record = Json::parse(frame.value("data", "{}"));
+      EXPECT_EQ(std::to_string(record.value("uid", 0)), hn);
+      EXPECT_EQ(record["data"], next[hn]++) << "from " << hn;
+    }
+    EXPECT_EQ(next.size(), kMembers - 1);
+    EXPECT_EQ(next.count(std::to_string(500 + i)), 0u) << "its own records came back";
+    ExpectNothingPending(*members[i]);
+  }
+}
+
 }  // namespace
 }  // namespace hv::devserver

@@ -1,7 +1,8 @@
 #pragma once
 // ServerContext: what the connections of one DevServer share. Owned by the server and
 // outliving every connection; its members are thread-safe except `rooms`, which only
-// the network thread touches.
+// the network thread touches (`roomStrand`): the room connections, on roomThreads,
+// reach it by posting there.
 
 #include "devserver/ApiDispatcher.h"
 #include "devserver/ContentFiles.h"
@@ -17,14 +18,19 @@
 #include "devserver/PushDevices.h"
 #include "devserver/RequestLog.h"
 #include "devserver/RoomChannel.h"
+#include "devserver/RoomThreads.h"
 #include "devserver/ConnectionLimits.h"
 #include "devserver/ScreenshotList.h"
 #include "devserver/TwitterPeer.h"
 #include "devserver/UploadStore.h"
 
+#include <boost/asio/any_io_executor.hpp>
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace hv::devserver {
@@ -63,9 +69,13 @@ struct ServerContext {
   AppStore store;
   NovimCreations novim;
   std::string operatorToken;  // set by Start, before the first connection
-  // Network thread only: what all room connections hold queued, and each account's
-  // open room connections (handshakes included).
-  std::size_t queuedRoomBytes = 0;
+  // The network thread's executor, where `rooms` runs; set by Start.
+  boost::asio::any_io_executor roomStrand;
+  RoomThreads roomThreads;
+  // What all room connections hold queued, from every room thread.
+  std::atomic<std::size_t> queuedRoomBytes{0};
+  // Each account's open room connections (handshakes included).
+  std::mutex roomConnectionsMutex;
   std::unordered_map<std::int64_t, std::size_t> roomConnections;
 };
 

@@ -22,19 +22,44 @@ std::int64_t NowMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+// The accepted socket, moved onto the room thread's context.
+boost::asio::ip::tcp::socket Rehome(boost::asio::ip::tcp::socket socket, boost::asio::io_context& io) {
+  boost::system::error_code ec;
+  const auto protocol = socket.local_endpoint(ec).protocol();
+  boost::asio::ip::tcp::socket moved(io);
+  if (!ec) {
+    const auto native = socket.release(ec);
+    if (!ec) moved.assign(protocol, native, ec);
+  }
+  // A socket that failed to move stays closed: the handshake then fails and ends it.
+  return moved;
+}
+
 }  // namespace
 
 WebSocketSession::WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context, std::int64_t userId,
                                    ConnectionLimits::Ticket ticket)
-    : ws_(std::move(socket)), context_(context), ticket_(std::move(ticket)), userId_(userId), pause_(ws_.get_executor()) {
+    : worker_(context.roomThreads.Next()),
+      ws_(Rehome(std::move(socket), worker_.Io())),
+      context_(context),
+      ticket_(std::move(ticket)),
+      userId_(userId),
+      pause_(ws_.get_executor()),
+      presenceDelay_(ws_.get_executor()) {
+  std::lock_guard lock(context_.roomConnectionsMutex);
   ++context_.roomConnections[userId_];
 }
 
 WebSocketSession::~WebSocketSession() {
-  Leave();
+  // Still in the channel only when the server stops, its threads joined: the channel is
+  // ours to call then, and it must not keep a session that is gone.
+  if (inChannel_) context_.rooms.Disconnect(*this);
   ClearQueue();
-  if (auto it = context_.roomConnections.find(userId_); it != context_.roomConnections.end() && --it->second == 0) {
-    context_.roomConnections.erase(it);
+  {
+    std::lock_guard lock(context_.roomConnectionsMutex);
+    if (auto it = context_.roomConnections.find(userId_); it != context_.roomConnections.end() && --it->second == 0) {
+      context_.roomConnections.erase(it);
+    }
   }
   // A large queue leaves freed pages with the allocator, which keeps them for later
   // unless told: given back, so that connections that went take their memory along.
@@ -64,8 +89,20 @@ void WebSocketSession::Enqueue(std::shared_ptr<const std::string> text, std::int
     queue_.insert(at, {std::move(text), sender, bytes, {}, {}});
     return;
   }
+  const bool presenceFrame = !presence.empty();
   queue_.push_back({std::move(text), sender, bytes, std::move(presence), {}});
-  if (queue_.size() == 1) Write();
+  if (writing_) return;
+  if (presenceFrame && queue_.size() == 1) {
+    // A crowd's presence comes one member at a time: what arrives within the delay
+    // merges into this frame, so that a member gets a few frames a second of it, not
+    // one an arrival. Anything else queued behind it starts the write at once.
+    presenceDelay_.expires_after(kPresenceDelay);
+    presenceDelay_.async_wait([self = shared_from_this()](beast::error_code ec) {
+      if (!ec && !self->writing_ && !self->queue_.empty()) self->Write();
+    });
+    return;
+  }
+  Write();
 }
 
 void WebSocketSession::PopFront() {
@@ -95,18 +132,27 @@ bool WebSocketSession::Stalled() const {
   return !queue_.empty() && std::chrono::steady_clock::now() - lastProgress_ > context_.options.roomWriteStall;
 }
 
+void WebSocketSession::OnRooms(std::function<void()> work) {
+  boost::asio::post(context_.roomStrand, std::move(work));
+}
+
 void WebSocketSession::Leave() {
-  if (joined_) {
-    context_.rooms.Disconnect(*this);
-    joined_ = false;
-  }
+  if (!joined_) return;
+  joined_ = false;
+  OnRooms([self = shared_from_this()] {
+    self->context_.rooms.Disconnect(*self);
+    self->inChannel_ = false;
+    self->context_.roomThreads.Flush();
+  });
 }
 
 void WebSocketSession::Read() {
+  reading_ = true;
   ws_.async_read(buffer_, [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
 }
 
 void WebSocketSession::OnRead(beast::error_code ec) {
+  reading_ = false;
   if (ec) {
     // Closed by the peer, lost, or failed by the stream itself (an oversized message is
     // answered with close code 1009 before this runs).
@@ -116,6 +162,7 @@ void WebSocketSession::OnRead(beast::error_code ec) {
     Leave();
     return;
   }
+  if (closing_) return;
   if (!ws_.got_text()) {
     Close(websocket::close_code::unknown_data, "binary frames are not accepted");
     return;
@@ -127,7 +174,38 @@ void WebSocketSession::OnRead(beast::error_code ec) {
   }
   std::string text = beast::buffers_to_string(buffer_.data());
   buffer_.consume(buffer_.size());
-  switch (context_.rooms.HandleFrame(*this, text, NowMs())) {
+  if (paused_) {
+    held_ = std::move(text);  // read while the verdict to pause was on its way
+    return;
+  }
+  Submit(std::move(text));
+}
+
+void WebSocketSession::Submit(std::string text) {
+  const std::size_t size = text.size();
+  submittedBytes_ += size;
+  OnRooms([self = shared_from_this(), text = std::move(text)] {
+    // Frames behind one that closes the connection go nowhere, as if never read.
+    if (self->refused_) return;
+    const FrameVerdict verdict = self->context_.rooms.HandleFrame(*self, text, NowMs());
+    if (verdict == FrameVerdict::Invalid || verdict == FrameVerdict::Refused) self->refused_ = true;
+    const auto pause =
+        verdict == FrameVerdict::Throttled ? self->context_.rooms.RelayPause(text.size()) : std::chrono::milliseconds(0);
+    // Through the inbox, behind the answers the frame queued, and all of it on its way now.
+    const std::size_t bytes = text.size();
+    self->context_.roomThreads.Stage(self->worker_, self,
+                                     [self, verdict, pause, bytes] { self->OnVerdict(verdict, pause, bytes); });
+    self->context_.roomThreads.Flush();
+  });
+  // Small frames are read on while the channel handles them, so that a burst of one
+  // sender is taken in its order without a wait for each verdict; a large one waits.
+  if (submittedBytes_ < kReadAheadBytes) Read();
+}
+
+void WebSocketSession::OnVerdict(FrameVerdict verdict, std::chrono::milliseconds pause, std::size_t bytes) {
+  submittedBytes_ -= bytes;
+  if (closing_) return;
+  switch (verdict) {
     case FrameVerdict::Handled:
       break;
     case FrameVerdict::Invalid:
@@ -137,14 +215,28 @@ void WebSocketSession::OnRead(beast::error_code ec) {
       Close(websocket::close_code::policy_error, "frame names a key twice");
       return;
     case FrameVerdict::Throttled:
+      if (paused_) return;
       // The sender's own socket holds the rest back meanwhile.
-      pause_.expires_after(context_.rooms.RelayPause(text.size()));
+      paused_ = true;
+      pause_.expires_after(pause);
       pause_.async_wait([self = shared_from_this()](beast::error_code ec) {
-        if (!ec && !self->closing_) self->Read();
+        if (ec || self->closing_) return;
+        self->paused_ = false;
+        if (self->held_) {
+          std::string text = std::move(*self->held_);
+          self->held_.reset();
+          self->Submit(std::move(text));
+        } else {
+          self->ReadOn();
+        }
       });
       return;
   }
-  Read();
+  ReadOn();
+}
+
+void WebSocketSession::ReadOn() {
+  if (!reading_ && !paused_ && !closing_ && submittedBytes_ < kReadAheadBytes) Read();
 }
 
 bool WebSocketSession::TakeFrameAllowance() {
@@ -162,7 +254,35 @@ bool WebSocketSession::TakeFrameAllowance() {
   return true;
 }
 
+// The channel's calls: the frame goes to the session's thread. A session already going
+// (the server stopping) takes nothing more.
 void WebSocketSession::SendText(std::string text) {
+  if (worker_.Stopped()) return;
+  if (auto self = weak_from_this().lock()) {
+    context_.roomThreads.Stage(worker_, self, [self, text = std::move(text)]() mutable { self->QueueText(std::move(text)); });
+  }
+}
+
+void WebSocketSession::SendRelayed(std::shared_ptr<const std::string> text, std::int64_t senderUserId) {
+  if (worker_.Stopped()) return;
+  if (auto self = weak_from_this().lock()) {
+    context_.roomThreads.Stage(worker_, self, [self, text = std::move(text), senderUserId]() mutable {
+      self->QueueRelayed(std::move(text), senderUserId);
+    });
+  }
+}
+
+void WebSocketSession::SendPresence(std::shared_ptr<const std::string> frame, std::shared_ptr<const std::string> member,
+                                    const std::string& hn, std::int64_t /*senderUserId*/) {
+  if (worker_.Stopped()) return;
+  if (auto self = weak_from_this().lock()) {
+    context_.roomThreads.Stage(worker_, self, [self, frame = std::move(frame), member = std::move(member), hn]() mutable {
+      self->QueuePresence(std::move(frame), std::move(member), hn);
+    });
+  }
+}
+
+void WebSocketSession::QueueText(std::string text) {
   if (closing_) return;
   // A queue full of others' relays is theirs to lose (RelayPastBounds): the member is
   // dropped for its own frames past the bounds, or for not reading at all.
@@ -174,7 +294,7 @@ void WebSocketSession::SendText(std::string text) {
   Enqueue(std::make_shared<const std::string>(std::move(text)), 0);
 }
 
-void WebSocketSession::SendRelayed(std::shared_ptr<const std::string> text, std::int64_t senderUserId) {
+void WebSocketSession::QueueRelayed(std::shared_ptr<const std::string> text, std::int64_t senderUserId) {
   if (closing_) return;
   if (Stalled()) {
     Drop();
@@ -205,8 +325,8 @@ bool WebSocketSession::RelayPastBounds(std::size_t size, std::int64_t sender, bo
   return false;
 }
 
-void WebSocketSession::SendPresence(std::shared_ptr<const std::string> frame, std::shared_ptr<const std::string> member,
-                                    const std::string& hn, std::int64_t /*senderUserId*/) {
+void WebSocketSession::QueuePresence(std::shared_ptr<const std::string> frame, std::shared_ptr<const std::string> member,
+                                     const std::string& hn) {
   // Presence is the server's news of its members, whoever's change it tells: all of it
   // counts as one sender, whose share of the queue dedupes to one entry a member.
   if (closing_) return;
@@ -216,7 +336,7 @@ void WebSocketSession::SendPresence(std::shared_ptr<const std::string> frame, st
   }
   // The last frame waiting (not the one being written) is a presence frame: the change
   // goes into it, replacing what it held of that member.
-  if (queue_.size() >= 2 && !queue_.back().presence.empty()) {
+  if (!queue_.empty() && !queue_.back().presence.empty() && !(writing_ && queue_.size() == 1)) {
     Queued& waiting = queue_.back();
     if (waiting.presenceAt.empty()) waiting.presenceAt.emplace(waiting.presence.front().first, 0);
     auto same = waiting.presenceAt.find(hn);
@@ -235,7 +355,8 @@ void WebSocketSession::SendPresence(std::shared_ptr<const std::string> frame, st
     const std::size_t grown = after - std::min(after, before), shrunk = before - std::min(after, before);
     waiting.bytes = waiting.bytes + grown - shrunk;
     queuedBytes_ = queuedBytes_ + grown - shrunk;
-    context_.queuedRoomBytes = context_.queuedRoomBytes + grown - shrunk;
+    context_.queuedRoomBytes += grown;
+    context_.queuedRoomBytes -= shrunk;
     queuedBySender_[kPresenceSender] = queuedBySender_[kPresenceSender] + grown - shrunk;
     return;
   }
@@ -248,29 +369,40 @@ void WebSocketSession::Drop() {
       "devserver: dropping a room member that does not read its send queue (frames: {}, bytes: {})", queue_.size(),
       queuedBytes_);
   closing_ = true;
-  // The room may be iterating over its members right now (a relay, a notification), so
-  // leaving it waits for the next handler. Closing the socket ends the write in flight,
-  // which never finishes otherwise; its handler then frees the queue.
-  boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->Leave(); });
+  Leave();
+  // Closing the socket ends the write in flight, which never finishes otherwise; its
+  // handler then frees the queue.
   beast::error_code ignored;
-  ws_.next_layer().close(ignored);
+  beast::get_lowest_layer(ws_).close(ignored);
 }
 
 void WebSocketSession::Write() {
+  writing_ = true;
   Queued& front = queue_.front();
   if (!front.text) {
-    // Merged presence: written now, in the order its members came.
-    std::string text = R"({"action":"status","data":[)";
-    for (std::size_t i = 0; i < front.presence.size(); ++i) {
-      if (i) text += ',';
-      text += *front.presence[i].second;
+    // Merged presence: written now, in the order its members came. One member left
+    // (a change replaced by a later one) is written as one member's frame.
+    std::string text;
+    if (front.presence.size() == 1) {
+      text = R"({"action":"status",)" + front.presence.front().second->substr(1);
+    } else {
+      text = R"({"action":"status","data":[)";
+      for (std::size_t i = 0; i < front.presence.size(); ++i) {
+        if (i) text += ',';
+        text += *front.presence[i].second;
+      }
+      text += "]}";
     }
-    text += "]}";
     front.text = std::make_shared<const std::string>(std::move(text));
   }
   ws_.text(true);
+  // The frames behind this one go in the same send.
+  ws_.next_layer().Hold(queue_.size() > 1);
   ws_.async_write(boost::asio::buffer(*front.text), [self = shared_from_this()](beast::error_code ec, std::size_t) {
+    self->writing_ = false;
     if (ec) {
+      // What the stream wrote meanwhile (its close) goes out, or fails, on its own.
+      self->ws_.next_layer().Hold(false);
       self->ClearQueue();
       self->Leave();
       return;
@@ -279,7 +411,10 @@ void WebSocketSession::Write() {
     self->lastProgress_ = std::chrono::steady_clock::now();
     if (!self->queue_.empty()) {
       self->Write();
-    } else if (self->pendingClose_) {
+      return;
+    }
+    self->ws_.next_layer().Hold(false);
+    if (self->pendingClose_) {
       auto reason = *self->pendingClose_;
       self->pendingClose_.reset();
       self->StartClose(reason);

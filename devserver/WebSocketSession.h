@@ -10,10 +10,20 @@
 // it leaves the room and its socket is closed. Relays of what others sent are dropped
 // instead, the member staying, when they would pass the queue's bounds, the sender's
 // share of it (maxQueuedBytesPerSender) or the server's total (maxTotalQueuedBytes);
-// only a queue that has not moved for roomWriteStall drops the member. The server's
+// only a queue that has not moved for roomWriteStall drops the member. Presence that
+// finds the queue empty waits kPresenceDelay for more to merge with. The server's
 // own frames to the member go ahead of relays still waiting in its queue. The handshake (WebSocketSessionAccept.cpp) compiles apart
 // from the other operations, as each half is heavy.
+//
+// Threads: the session lives on one of the server's room threads (RoomThreads), which
+// alone touches its queue and its stream; the room channel runs on the network thread.
+// Each frame read goes there and its verdict comes back before the next is read; the
+// RoomPeer calls, made there, only post their frame to the session's thread. The channel
+// holds the session until its Disconnect has run there (Leave posts it with the
+// session), so that the channel never names a session that is gone. The frames waiting
+// are written together (GatheringSocket).
 
+#include "devserver/GatheringSocket.h"
 #include "devserver/RoomChannel.h"
 #include "devserver/ServerContext.h"
 
@@ -27,6 +37,7 @@
 #include <cstdint>
 #include <optional>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -35,7 +46,7 @@
 
 namespace hv::devserver {
 
-class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<WebSocketSession> {
+class WebSocketSession : public RoomPeer, public Mailbox, public std::enable_shared_from_this<WebSocketSession> {
  public:
   WebSocketSession(boost::asio::ip::tcp::socket socket, ServerContext& context, std::int64_t userId,
                    ConnectionLimits::Ticket ticket = nullptr);
@@ -49,13 +60,26 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
                     const std::string& hn, std::int64_t senderUserId) override;
 
  private:
+  using Presences = std::vector<std::pair<std::string, std::shared_ptr<const std::string>>>;
+  void Accept(boost::beast::http::request<boost::beast::http::string_body> upgrade);
   void Read();
   void OnRead(boost::beast::error_code ec);
+  // Hands a frame read to the channel, and reads on while what waits there is small.
+  void Submit(std::string text);
+  // On the session's thread, after the channel's verdict on a frame of `bytes`.
+  void OnVerdict(FrameVerdict verdict, std::chrono::milliseconds pause, std::size_t bytes);
+  void ReadOn();
+  // The RoomPeer calls, on the session's thread.
+  void QueueText(std::string text);
+  void QueueRelayed(std::shared_ptr<const std::string> text, std::int64_t senderUserId);
+  void QueuePresence(std::shared_ptr<const std::string> frame, std::shared_ptr<const std::string> member,
+                     const std::string& hn);
+  // Runs `work` on the network thread, where the room channel is.
+  void OnRooms(std::function<void()> work);
   void Write();
   // `presence`: the entries of a presence frame (Queued::presence), which later changes
   // may merge into while it waits.
-  void Enqueue(std::shared_ptr<const std::string> text, std::int64_t sender,
-               std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> presence = {});
+  void Enqueue(std::shared_ptr<const std::string> text, std::int64_t sender, Presences presence = {});
   // Whether a relay of `bytes` more from `sender` would pass this queue's or the
   // server's bounds (it is then dropped for this member).
   bool RelayPastBounds(std::size_t bytes, std::int64_t sender, bool newFrame);
@@ -70,9 +94,12 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   // One frame's share of the connection's allowance (options' rate and burst).
   bool TakeFrameAllowance();
 
-  // On the bare socket: the websocket stream keeps the time-outs, and beast::tcp_stream's
-  // own would only double the operations each file compiles.
-  boost::beast::websocket::stream<boost::asio::ip::tcp::socket> ws_;
+  // The room thread the session lives on; first, as the stream is made on its context.
+  RoomThreads::Worker& worker_;
+  // On the bare socket (beneath the gathering of writes): the websocket stream keeps the
+  // time-outs, and beast::tcp_stream's own would only double the operations each file
+  // compiles.
+  boost::beast::websocket::stream<GatheringSocket> ws_;
   boost::beast::flat_buffer buffer_;
   struct Queued {
     std::shared_ptr<const std::string> text;  // shared with the relay's other receivers
@@ -80,7 +107,7 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
     std::size_t bytes = 0;    // what it counts in the queue's bounds
     // A presence frame: its members' entries by uid, in order; with more than one, the
     // text is written from them when the frame's turn comes.
-    std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> presence;
+    Presences presence;
     std::unordered_map<std::string, std::size_t> presenceAt;  // index in presence by uid
   };
   // The sender that merged presence frames count under.
@@ -101,7 +128,24 @@ class WebSocketSession : public RoomPeer, public std::enable_shared_from_this<We
   double allowance_ = 0;
   std::optional<std::chrono::steady_clock::time_point> refilled_;
   boost::asio::steady_timer pause_;  // a throttled sender's wait before it is read again
-  bool joined_ = false;
+  // A presence frame that starts the queue waits this long for more to merge into it.
+  static constexpr std::chrono::milliseconds kPresenceDelay{20};
+  boost::asio::steady_timer presenceDelay_;
+  bool writing_ = false;  // the queue's front is with the stream
+  // Reading: frames handed to the channel and not yet judged, at most about
+  // kReadAheadBytes of them; a throttled one pauses reading, and a frame read meanwhile
+  // waits in held_.
+  static constexpr std::size_t kReadAheadBytes = 64 * 1024;
+  bool reading_ = false;
+  bool paused_ = false;
+  std::size_t submittedBytes_ = 0;
+  std::optional<std::string> held_;
+  bool refused_ = false;  // network thread only: a frame closed the connection
+  bool joined_ = false;  // Connect posted to the channel, and Disconnect not yet
+  // On the network thread: whether the channel holds the session (Connect ran and
+  // Disconnect did not). A session that goes with it still set is one whose Disconnect
+  // the server's stop dropped unrun.
+  bool inChannel_ = false;
   bool closing_ = false;
 };
 

@@ -144,6 +144,10 @@ std::string DevServerFixture::SignUpTestUser(const std::string& name) {
 void DevServerFixture::StartServer(std::uint16_t port) {
   DevServerOptions options{
       .port = port, .contentDirectory = root_ / "content", .dataDirectory = root_ / "data", .eventDelay = 5ms};
+  // One room thread: a test that proves nothing is pending for one connection after
+  // another's frame relies on frames of different connections being handled in the
+  // order they came, which several threads do not keep. Fixtures may ask for more.
+  options.roomThreads = 1;
   ConfigureServer(options);
   server_ = std::make_unique<DevServer>(std::move(options));
   server_->Start();
