@@ -217,7 +217,7 @@ class GalleryTest : public SignedInShellFixture {
   static SpeechBubbleView* RinsBubble() {
     auto* users = Find<OnlineUsersManager>();
     auto* rin = users ? users->Find(kRinUid) : nullptr;
-    auto* found = rin ? rin->transform().Find("SpeechBubble") : nullptr;
+    auto* found = rin ? TransformExtension::FindDeepChild(rin->transform(), {"SpeechBubble"}) : nullptr;
     return found ? found->object().GetComponent<SpeechBubbleView>() : nullptr;
   }
   bool RinSends(WSDataType kind, const std::string& text) {
