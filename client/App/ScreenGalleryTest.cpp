@@ -335,7 +335,8 @@ TEST_F(GalleryTest, ChatWithASpeechBubbleAndVoice) {
     RinSends(WSDataType::Info,
              RecordText(WSDataType::Info, kRinUid, Info(kRinUid, "Rin", MoveText({2, 0, 3}, {0, 180, 0}, 1, NowMs())),
                         NowMs()));
-    return engine::testing::RunUntilReal([] { return RinsBubble() != nullptr; }, std::chrono::milliseconds(500));
+    return engine::testing::RunUntilReal([] { return RinsBubble() != nullptr && RinsBubble()->IsActiveAndEnabled(); },
+                                         std::chrono::milliseconds(500));
   })) << "Rin never appeared";
   ui.Click(Hud("BasePanel/TextChat/ChatButton"));
   ASSERT_TRUE(RinSends(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", "hi Ari")));

@@ -254,10 +254,12 @@ TEST_F(AreaHudTest, TheHudShowsTheAreaOpensItsMenusAndChatsWithASecondPlayer) {
   ASSERT_TRUE(RunUntil([&] {
     sendsAsRin(WSDataType::Info,
                RecordText(WSDataType::Info, kRinUid, Info(kRinUid, "Rin", MoveText({3, 0, 2}, {0, 0, 0}, 1, NowMs())), NowMs()));
-    return engine::testing::RunUntilReal([] { return RinsBubble() != nullptr; }, std::chrono::milliseconds(500));
+    // On Rin's label, which shows once Rin's avatar does.
+    return engine::testing::RunUntilReal([] { return RinsBubble() != nullptr && RinsBubble()->IsActiveAndEnabled(); },
+                                         std::chrono::milliseconds(500));
   })) << "no bubble above Rin's avatar";
   auto* bubble = RinsBubble();
-  auto alpha = [&] { return bubble->easyFadeUIView()->canvasGroup()->alpha(); };
+  auto alpha = [&] { return bubble->object().GetComponent<engine::CanvasGroup>()->alpha(); };
   EXPECT_FLOAT_EQ(alpha(), 0.f);
   engine::testing::RunFrames(2);  // the new bubble starts listening at its first frame
 
@@ -706,9 +708,16 @@ TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
   })) << "Rin and Noa never stood side by side";
 
   const std::string line = "a long line that cannot fit on one line of a bubble, so it wraps onto the next ones";
-  for (const Peer& p : peers) ASSERT_TRUE(send(p, WSDataType::TextChat, ChatRecord(p.uid, p.name, line)));
+  engine::testing::RunFrames(2);  // a bubble starts listening at its first frame shown
   auto said = [&](SpeechBubbleView* bubble) { return bubble ? bubble->Text()->text() : std::string("<no bubble>"); };
-  ASSERT_TRUE(RunUntil([&] { return said(bubbleOf(kRinUid)) == line && said(bubbleOf(kNoaUid)) == line; }))
+  ASSERT_TRUE(RunUntil([&] {
+    for (const Peer& p : peers) {
+      if (said(bubbleOf(p.uid)) != line) send(p, WSDataType::TextChat, ChatRecord(p.uid, p.name, line));
+    }
+    present();
+    return engine::testing::RunUntilReal([&] { return said(bubbleOf(kRinUid)) == line && said(bubbleOf(kNoaUid)) == line; },
+                                         std::chrono::milliseconds(1000));
+  }))
       << "the lines did not reach both bubbles: " << said(bubbleOf(kRinUid)) << " / " << said(bubbleOf(kNoaUid));
   engine::testing::AdvanceSeconds(1.05);  // faded in
   present();
