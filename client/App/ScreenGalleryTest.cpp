@@ -339,8 +339,11 @@ TEST_F(GalleryTest, ChatWithASpeechBubbleAndVoice) {
                                          std::chrono::milliseconds(500));
   })) << "Rin never appeared";
   ui.Click(Hud("BasePanel/TextChat/ChatButton"));
-  ASSERT_TRUE(RinSends(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", "hi Ari")));
-  ASSERT_TRUE(RunUntil([] { return RinsBubble()->Text()->text() == "hi Ari"; }));
+  // A reply typed past the box's end: its end and the caret in view.
+  ui.Type(Hud("BasePanel/TextChat/ChatPanel/SendPanel/Field"), "hi Rin, I am on my way over to the fountain now");
+  const std::string line = "hi Ari, the fountain is just behind you, come and see it";
+  ASSERT_TRUE(RinSends(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", line)));
+  ASSERT_TRUE(RunUntil([&] { return RinsBubble()->Text()->text() == line; }));
   engine::testing::AdvanceSeconds(1.05);  // the bubble has faded in
   gallery_.Shows("chat", 0.03);
   ui.Click(Hud("BasePanel/TextChat/ChatButton"));

@@ -113,6 +113,8 @@ constexpr float kStep = kButtonSize + kGap;
 // shop row: narrow enough for a portrait screen, low enough for a landscape one.
 constexpr float kChatWidth = 560;
 constexpr float kChatLogHeight = 210;
+// Ends above the open chat panel on a landscape screen.
+constexpr float kBubbleWindowHeight = 140;
 constexpr float kHomePanelWidth = 400;
 constexpr float kHomeRowHeight = 88;
 
@@ -387,19 +389,86 @@ engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject
   return chat;
 }
 
-// Top centre, below the top row: the window of the newest lines as bubbles, each
-// fading on its own.
+// Sizes a bubble window item to its message, wrapped at the item's width under the
+// sender's name, on its own background.
+class BubbleItemFit : public engine::Behaviour {
+ public:
+  static constexpr float Width = 460;
+  static constexpr float NameHeight = 28;
+  static constexpr float Padding = 8;
+
+  BubbleItemFit() = default;
+  BubbleItemFit(const BubbleItemFit& other) = default;
+  HV_CLONEABLE(BubbleItemFit)
+
+ protected:
+  void OnLateUpdate() override {
+    auto* name = transform().Find("Name");
+    auto* message = transform().Find("Message");
+    auto* text = message ? message->object().GetComponent<engine::Label>() : nullptr;
+    if (name == nullptr || text == nullptr || text->text() == fitted_) return;
+    fitted_ = text->text();
+    const float inner = Width - 2 * Padding;
+    Rect(&message->object()).SetSizeDelta({inner, 36});
+    const float height = std::ceil(text->preferredHeight());
+    const float total = Padding + NameHeight + height + Padding;
+    Rect(&object()).SetSizeDelta({Width, total});
+    Rect(&name->object()).SetSizeDelta({inner, NameHeight});
+    Rect(&name->object()).SetAnchoredPosition({0, total / 2 - Padding - NameHeight / 2});
+    Rect(&message->object()).SetSizeDelta({inner, height});
+    Rect(&message->object()).SetAnchoredPosition({0, total / 2 - Padding - NameHeight - height / 2});
+  }
+
+ private:
+  std::string fitted_ = "\x01";
+};
+
+// Stacks the window's items from its bottom up, the newest lowest, so that no two lie
+// on one another; what rises past the window's top is cut there.
+class BubbleWindowStack : public engine::Behaviour {
+ public:
+  static constexpr float Gap = 6;
+
+ protected:
+  void OnLateUpdate() override {
+    float y = 0;
+    for (int i = transform().childCount() - 1; i >= 0; --i) {
+      auto& child = transform().GetChild(i)->object();
+      if (!child.IsActiveSelf() || child.GetComponent<SpeechBubbleItemView>() == nullptr) continue;
+      auto& rect = Rect(&child);
+      rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+      rect.SetPivot({0.5f, 0});
+      rect.SetAnchoredPosition({0, y});
+      y += rect.sizeDelta().y + Gap;
+    }
+  }
+};
+
+// Top centre, below the top row and above the chat panel: the window of the newest
+// lines as bubbles, each fading on its own.
 engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneObject* templates) {
   auto* window = MakeRect("SpeechBubbleWindow", base);
-  Pin(window, {0.5f, 1}, {480, 360}, {0, -kMargin - kStep});
+  Pin(window, {0.5f, 1}, {480, kBubbleWindowHeight}, {0, -kMargin - kStep});
   auto* fader = MakeFaded(window, true);
+  window->AddComponent<engine::Image>()->SetRaycastTarget(false);
+  window->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
+  window->AddComponent<BubbleWindowStack>();
   auto* item = MakeRect("SpeechBubbleItem", templates);
-  Rect(item).SetSizeDelta({460, 80});
+  Rect(item).SetSizeDelta({BubbleItemFit::Width, 80});
   item->AddComponent<engine::CanvasGroup>();
   item->AddComponent<EasyFadeUIView>();
+  auto* background = MakeRect("Background", item);
+  Stretch(background);
+  auto* backgroundImage = background->AddComponent<engine::Image>();
+  backgroundImage->SetColor({0.f, 0.f, 0.f, 0.55f});
+  backgroundImage->SetRaycastTarget(false);
   auto* itemView = item->AddComponent<SpeechBubbleItemView>();
-  AddLabel(item, "Name", {440, 30}, 20, {0, 20});
-  AddLabel(item, "Message", {440, 36}, 24, {0, -14});
+  auto* name = AddLabel(item, "Name", {440, 28}, 20, {0, 20});
+  name->SetAlignment(engine::Alignment::MiddleLeft);
+  auto* message = AddLabel(item, "Message", {440, 36}, 24, {0, -14});
+  message->SetVerticalOverflow(engine::Label::VerticalOverflow::Overflow);
+  for (auto* label : {name, message}) label->SetRaycastTarget(false);
+  item->AddComponent<BubbleItemFit>();
   MakeRect("Tail", item);
   item->SetActive(false);
   // Over the window's top right corner but not a child of it: the button that hides the

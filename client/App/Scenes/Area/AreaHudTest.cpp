@@ -615,6 +615,8 @@ TEST_F(AreaHudTest, TheChatFieldKeepsTheTypedLineAndItsCaretInsideItsBoxAtEveryS
       Pump(std::chrono::milliseconds(100));
       const engine::Rect view = rect(area);
       EXPECT_TRUE(Inside(view, rect(field)));
+      EXPECT_FALSE(Overlap(rect(Hud("BasePanel/SpeechBubbleWindow")), rect(Hud("BasePanel/TextChat/ChatPanel")), 0.5f))
+          << "the bubble window lies over the open chat";
       EXPECT_TRUE(Inside(view, {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)}));
       ASSERT_TRUE(caretShown()) << "no caret while typing";
       const engine::Rect end = rect(&caret->object());
@@ -745,6 +747,20 @@ TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
     plates.push_back(plateRect);
   }
   EXPECT_FALSE(Overlap(bubbles[0], bubbles[1], 0.5f)) << "the two bubbles cover one another";
+
+  // The same two lines in the window of bubbles: one above the other, each on its own
+  // background, the newest lowest.
+  auto items = Hud("BasePanel/SpeechBubbleWindow")->GetComponent<SpeechBubbleWindowView>()->Items();
+  ASSERT_GE(items.size(), 2u);
+  auto rect = [](engine::SceneObject* o) { return engine::RectTransform::Of(o)->WorldRect(); };
+  const engine::Rect newest = rect(&items.back()->object()), before = rect(&items[items.size() - 2]->object());
+  EXPECT_FALSE(Overlap(newest, before, 0.5f)) << "two lines of the window lie on one another";
+  EXPECT_LT(newest.yMax(), before.yMin() + 0.5f);
+  for (auto* item : {items.back(), items[items.size() - 2]}) {
+    auto* message = item->messageText();
+    EXPECT_GT(message->lineCount(), 1);
+    EXPECT_TRUE(Inside(rect(&message->object()), rect(&item->object().transform().Find("Background")->object())));
+  }
   EXPECT_FALSE(Overlap(plates[0], plates[1], 0.5f)) << "the two name plates print over one another";
 }
 
