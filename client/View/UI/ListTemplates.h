@@ -25,12 +25,13 @@ namespace hv::dialog_templates {
 inline constexpr float kWheelStep = 60;
 
 // A vertical recycling list on `list`: a scroll view clipped to a stretched viewport,
-// and content that grows down from the top.
+// and content that grows down from the top; a wheel notch moves it kWheelStep.
 inline engine::RecyclingListView* MakeVerticalList(engine::SceneObject* list) {
   auto* scroll = list->AddComponent<engine::ScrollView>();
   auto* viewport = MakeRect("Viewport", list);
   Stretch(viewport);
-  viewport->AddComponent<engine::Image>();
+  // The mask's shape only: taps on the empty list go through as before.
+  viewport->AddComponent<engine::Image>()->SetRaycastTarget(false);
   viewport->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
   auto* content = MakeRect("Content", viewport);
   Rect(content).SetAnchors({0, 1}, {1, 1});

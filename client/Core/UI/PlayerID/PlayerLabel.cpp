@@ -75,7 +75,9 @@ class NamePlateLayout : public engine::Behaviour {
       if (full > MaxNameWidth) name->SetFontSize(std::max(MinFontSize, std::floor(FontSize * MaxNameWidth / full)));
     }
     const float width = std::ceil(std::min(MaxNameWidth, name->preferredWidth()));
-    const bool withIcon = icon != nullptr && icon->IsActiveSelf();
+    // An icon still loading takes no room: the name alone is centred.
+    auto* picture = icon != nullptr ? icon->GetComponent<engine::RawImage>() : nullptr;
+    const bool withIcon = icon != nullptr && icon->IsActiveSelf() && picture != nullptr && picture->texture() != nullptr;
     const float total = width + (withIcon ? IconSize + Gap : 0);
     float left = -total / 2;
     if (withIcon) {

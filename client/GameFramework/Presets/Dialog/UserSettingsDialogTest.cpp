@@ -359,6 +359,8 @@ class FooterTest : public UserSettingsDialogTest {
     auto* dialog = OpenSettings();
     if (!dialog) return nullptr;
     auto* footer = ScrollTo<FooterContent>(*dialog->content(), "Footer");
+    // On to the list's end, the whole footer in view: the list cuts taps past its edges.
+    for (int i = 0; i < 5; ++i) ui.Drag(&dialog->content()->tableView()->object(), {0, 300});
     engine::testing::RunFrames(2);
     return footer;
   }
