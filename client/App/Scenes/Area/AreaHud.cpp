@@ -337,16 +337,8 @@ engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject
   cell->textBuffer = {6, 10};
   cell->defaultTexture = engine::Texture2D::Create(2, 2);
   cell->qkSystemDefaultTexture = engine::Texture2D::Create(2, 2);
-  // Both from the row's top down: the cell sets each to its text's height, and a message
-  // of several lines grows below the name, never over it.
-  constexpr float kNameHeight = 33;
-  for (auto [label, top] : {std::pair{AddLabel(row, "Username", {kChatWidth - 80, kNameHeight}, 22), 0.f},
-                            std::pair{AddLabel(row, "Message", {kChatWidth - 80, 42}, 28), kNameHeight}}) {
-    auto& rect = Rect(&label->object());
-    rect.SetAnchors({0.5f, 1}, {0.5f, 1});
-    rect.SetPivot({0.5f, 1});
-    rect.SetAnchoredPosition({40, -static_cast<float>(cell->textBuffer.top) - top});
-  }
+  AddLabel(row, "Username", {kChatWidth - 80, 33}, 22, {40, 30});
+  AddLabel(row, "Message", {kChatWidth - 80, 42}, 28, {40, -10});
   auto* rowIcon = MakeRect("Icon", row);
   Pin(rowIcon, {0, 0.5f}, {64, 64}, {4, 0});
   rowIcon->AddComponent<engine::RawImage>();
