@@ -219,7 +219,7 @@ class GalleryTest : public SignedInShellFixture {
   static SpeechBubbleView* RinsBubble() {
     auto* users = Find<OnlineUsersManager>();
     auto* rin = users ? users->Find(kRinUid) : nullptr;
-    auto* found = rin ? rin->transform().Find("SpeechBubble") : nullptr;
+    auto* found = rin ? TransformExtension::FindDeepChild(rin->transform(), {"SpeechBubble"}) : nullptr;
     return found ? found->object().GetComponent<SpeechBubbleView>() : nullptr;
   }
   bool RinSends(WSDataType kind, const std::string& text) {
@@ -337,11 +337,15 @@ TEST_F(GalleryTest, ChatWithASpeechBubbleAndVoice) {
     RinSends(WSDataType::Info,
              RecordText(WSDataType::Info, kRinUid, Info(kRinUid, "Rin", MoveText({2, 0, 3}, {0, 180, 0}, 1, NowMs())),
                         NowMs()));
-    return engine::testing::RunUntilReal([] { return RinsBubble() != nullptr; }, std::chrono::milliseconds(500));
+    return engine::testing::RunUntilReal([] { return RinsBubble() != nullptr && RinsBubble()->IsActiveAndEnabled(); },
+                                         std::chrono::milliseconds(500));
   })) << "Rin never appeared";
   ui.Click(Hud("BasePanel/TextChat/ChatButton"));
-  ASSERT_TRUE(RinSends(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", "hi Ari")));
-  ASSERT_TRUE(RunUntil([] { return RinsBubble()->Text()->text() == "hi Ari"; }));
+  // A reply typed past the box's end: its end and the caret in view.
+  ui.Type(Hud("BasePanel/TextChat/ChatPanel/SendPanel/Field"), "hi Rin, I am on my way over to the fountain now");
+  const std::string line = "hi Ari, the fountain is just behind you, come and see it";
+  ASSERT_TRUE(RinSends(WSDataType::TextChat, ChatRecord(kRinUid, "Rin", line)));
+  ASSERT_TRUE(RunUntil([&] { return RinsBubble()->Text()->text() == line; }));
   engine::testing::AdvanceSeconds(1.05);  // the bubble has faded in
   gallery_.Shows("chat", 0.03);
   ui.Click(Hud("BasePanel/TextChat/ChatButton"));

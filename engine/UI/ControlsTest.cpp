@@ -2,6 +2,7 @@
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/InputField.h"
+#include "engine/UI/Mask.h"
 #include "engine/UI/Slider.h"
 #include "engine/UI/Toggle.h"
 #include "engine/UI/UiTestDriver.h"
@@ -208,6 +209,56 @@ TEST_F(ControlsTest, InputFieldValidationHookEventsAndReadOnly) {
 
   field->SetContentType(InputField::ContentType::Password);
   EXPECT_EQ(label->text(), "*");
+}
+
+// A single line in a masked viewport: short, it starts at the viewport's left edge;
+// longer than the viewport, it moves left so that its end and the caret stay inside.
+// The caret shows only while focused and blinks.
+TEST_F(ControlsTest, InputFieldKeepsTheLinesEndAndItsBlinkingCaretInsideItsViewport) {
+  auto* field = Make<InputField>("Chat", {400, 100});
+  auto* area = SceneObject::Create<RectTransform>("Area", &field->object());
+  RectTransform::Of(area)->SetSizeDelta({300, 60});
+  area->AddComponent<Image>();
+  area->AddComponent<Mask>();
+  auto* label = SceneObject::Create<RectTransform>("Text", area)->AddComponent<Label>();
+  label->SetFontSize(28);
+  auto* caretObject = SceneObject::Create<RectTransform>("Caret", area);
+  RectTransform::Of(caretObject)->SetSizeDelta({3, 40});
+  auto* caret = caretObject->AddComponent<Image>();
+  field->SetTextComponent(label);
+  field->SetTextViewport(RectTransform::Of(area));
+  field->SetCaret(caret);
+  EXPECT_FALSE(caret->enabled()) << "no caret before the field is focused";
+
+  const Rect view = RectTransform::Of(area)->WorldRect();
+  auto textRect = [&] { return RectTransform::Of(&label->object())->WorldRect(); };
+  auto caretRect = [&] { return RectTransform::Of(caretObject)->WorldRect(); };
+  ui.Type("Canvas/Chat", "hi");
+  ASSERT_TRUE(caret->enabled());
+  EXPECT_NEAR(textRect().xMin(), view.xMin(), 0.01f);
+  EXPECT_NEAR(caretRect().xMin(), view.xMin() + label->preferredWidth(), 0.01f);
+
+  ui.Type("Canvas/Chat", std::string(40, 'w'));
+  ASSERT_GT(label->preferredWidth(), view.width);
+  EXPECT_LT(textRect().xMin(), view.xMin()) << "the line's start scrolls out on the left";
+  EXPECT_NEAR(textRect().xMin() + label->preferredWidth(), caretRect().xMin(), 0.01f);
+  EXPECT_LE(caretRect().xMax(), view.xMax() + 0.01f);
+  EXPECT_GE(caretRect().xMin(), view.xMin());
+  EXPECT_GE(caretRect().yMin(), view.yMin());
+  EXPECT_LE(caretRect().yMax(), view.yMax());
+
+  std::vector<bool> shown;
+  engine::testing::AdvanceSeconds(InputField::CaretBlinkSeconds / 4);  // off the blink's edges
+  for (int i = 0; i < 4; ++i) {
+    engine::testing::AdvanceSeconds(InputField::CaretBlinkSeconds / 2);
+    shown.push_back(caret->enabled());
+  }
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
+
+  field->SetText("");
+  EXPECT_NEAR(textRect().xMin(), view.xMin(), 0.01f) << "an emptied line starts at the left again";
+  ui.PressBack();
+  EXPECT_FALSE(caret->enabled()) << "no caret once editing ends";
 }
 
 }  // namespace

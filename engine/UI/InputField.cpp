@@ -1,9 +1,12 @@
 #include "engine/UI/InputField.h"
 
+#include "engine/Core/FrameLoop.h"
 #include "engine/Input/Input.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/Text/Unicode.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace engine {
@@ -43,6 +46,16 @@ void InputField::SetTextComponent(Label* label) {
 void InputField::SetPlaceholder(Graphic* g) {
   placeholder_ = g;
   Refresh();
+}
+
+void InputField::SetTextViewport(RectTransform* viewport) {
+  textViewport_ = viewport;
+  PlaceTextAndCaret();
+}
+
+void InputField::SetCaret(Graphic* caret) {
+  caret_ = caret;
+  PlaceTextAndCaret();
 }
 
 char32_t InputField::ValidateForContentType(const std::string& text, char32_t c) const {
@@ -103,6 +116,32 @@ void InputField::Refresh() {
     l->SetText(masked ? std::string(Unicode::CodePointCount(text_), '*') : text_);
   }
   if (Graphic* p = placeholder_.Get()) p->SetEnabled(text_.empty());
+  PlaceTextAndCaret();
+}
+
+void InputField::PlaceTextAndCaret() {
+  RectTransform* viewport = textViewport_.Get();
+  Label* label = textComponent_.Get();
+  RectTransform* textRect = label ? RectTransform::Of(&label->object()) : nullptr;
+  Graphic* caret = caret_.Get();
+  RectTransform* caretRect = caret ? RectTransform::Of(&caret->object()) : nullptr;
+  if (caret) caret->SetEnabled(focused_ && std::fmod(Time::unscaledTime() - focusedAt_, CaretBlinkSeconds) < CaretBlinkSeconds / 2);
+  if (!viewport || !textRect || lineType_ != LineType::SingleLine) return;
+  const float width = viewport->rect().width;
+  const float caretWidth = caretRect ? caretRect->rect().width : 0.f;
+  label->SetHorizontalOverflow(Label::HorizontalOverflow::Overflow);
+  const float textWidth = text_.empty() ? 0.f : label->preferredWidth();
+  // Past the viewport's width the line moves left by what it overhangs, end and caret in view.
+  const float shift = std::min(0.f, width - textWidth - caretWidth);
+  textRect->SetAnchors({0, 0}, {0, 1});
+  textRect->SetPivot({0, 0.5f});
+  textRect->SetSizeDelta({std::max(width, textWidth + caretWidth), 0});
+  textRect->SetAnchoredPosition({shift, 0});
+  if (caretRect) {
+    caretRect->SetAnchors({0, 0.5f}, {0, 0.5f});
+    caretRect->SetPivot({0, 0.5f});
+    caretRect->SetAnchoredPosition({shift + textWidth, 0});
+  }
 }
 
 void InputField::ActivateInputField() { Select(); }
@@ -120,7 +159,11 @@ void InputField::OnPointerClick(PointerEventData&) {
 
 void InputField::OnSelect() {
   Selectable::OnSelect();
-  if (IsInteractable()) focused_ = true;
+  if (IsInteractable()) {
+    focused_ = true;
+    focusedAt_ = Time::unscaledTime();
+    PlaceTextAndCaret();
+  }
 }
 
 void InputField::OnDeselect() {
@@ -131,6 +174,7 @@ void InputField::OnDeselect() {
 void InputField::EndEdit() {
   if (!focused_) return;
   focused_ = false;
+  PlaceTextAndCaret();
   onEndEdit.Invoke(text_);
 }
 
@@ -141,6 +185,7 @@ void InputField::OnSubmit() {
 
 void InputField::OnUpdate() {
   if (!focused_) return;
+  PlaceTextAndCaret();
   const std::string before = text_;
   std::string edited = text_;
   if (!readOnly_) {
@@ -153,6 +198,7 @@ void InputField::OnUpdate() {
   }
   if (edited != before) {
     text_ = std::move(edited);
+    focusedAt_ = Time::unscaledTime();  // the caret stays on while typing
     Refresh();
     onValueChanged.Invoke(text_);
   }

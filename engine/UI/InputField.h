@@ -15,7 +15,12 @@
 // then end edit) or on Escape (end edit). Derived fields may override OnSubmit and
 // the pointer and frame callbacks. Typed text is read in Update from Input::inputString();
 // Backspace removes the last character. Code that sets the text is held to the
-// limit and content type too. Main thread only.
+// limit and content type too.
+//
+// With a text viewport (the masked rectangle the text label sits in) a single line
+// keeps to the viewport's left edge and, once it is wider, is shifted left so that its
+// end stays in view; the caret, when set, sits after the last character and blinks
+// while the field is focused. Main thread only.
 
 #include "engine/Reactive/Callbacks.h"
 #include "engine/UI/Label.h"
@@ -59,6 +64,14 @@ class InputField : public Selectable, public PointerClickReceiver {
   Graphic* placeholder() const { return placeholder_.Get(); }
   // Shown only while the text is empty.
   void SetPlaceholder(Graphic* g);
+  // The rectangle the text label is laid out in: the label's parent, usually masked.
+  RectTransform* textViewport() const { return textViewport_.Get(); }
+  void SetTextViewport(RectTransform* viewport);
+  // A thin graphic, a child of the text viewport, shown after the text while focused.
+  Graphic* caret() const { return caret_.Get(); }
+  void SetCaret(Graphic* caret);
+  // The caret's blink: on for the first half of each period.
+  static constexpr double CaretBlinkSeconds = 1.0;
 
   Validator onValidateInput;
   Callbacks<const std::string&> onValueChanged;
@@ -81,6 +94,8 @@ class InputField : public Selectable, public PointerClickReceiver {
   bool Append(std::string& text, char32_t c, bool useHook) const;
   char32_t ValidateForContentType(const std::string& text, char32_t c) const;
   void Refresh();
+  // Lays the label out in the viewport and puts the caret after its end.
+  void PlaceTextAndCaret();
   void EndEdit();
 
   std::string text_;
@@ -89,8 +104,11 @@ class InputField : public Selectable, public PointerClickReceiver {
   LineType lineType_ = LineType::SingleLine;
   bool readOnly_ = false;
   bool focused_ = false;
+  double focusedAt_ = 0;
   Ref<Label> textComponent_;
   Ref<Graphic> placeholder_;
+  Ref<RectTransform> textViewport_;
+  Ref<Graphic> caret_;
 };
 
 }  // namespace engine

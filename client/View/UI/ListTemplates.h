@@ -15,23 +15,31 @@
 #include "View/UI/TableView.h"
 #include "View/UI/TableViewCell.h"
 
+#include "engine/UI/Mask.h"
 #include "engine/UI/RecyclingListView.h"
 #include "engine/UI/ScrollView.h"
 
 namespace hv::dialog_templates {
 
+// Canvas units a list moves per wheel notch (a notch is one unit of scroll delta).
+inline constexpr float kWheelStep = 60;
+
 // A vertical recycling list on `list`: a scroll view clipped to a stretched viewport,
-// and content that grows down from the top.
+// and content that grows down from the top; a wheel notch moves it kWheelStep.
 inline engine::RecyclingListView* MakeVerticalList(engine::SceneObject* list) {
   auto* scroll = list->AddComponent<engine::ScrollView>();
   auto* viewport = MakeRect("Viewport", list);
   Stretch(viewport);
+  // The mask's shape only: taps on the empty list go through as before.
+  viewport->AddComponent<engine::Image>()->SetRaycastTarget(false);
+  viewport->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
   auto* content = MakeRect("Content", viewport);
   Rect(content).SetAnchors({0, 1}, {1, 1});
   Rect(content).SetPivot({0.5f, 1});
   scroll->SetViewport(&Rect(viewport));
   scroll->SetContent(&Rect(content));
   scroll->SetHorizontal(false);
+  scroll->SetScrollSensitivity(kWheelStep);
   return list->AddComponent<engine::RecyclingListView>();
 }
 
@@ -44,9 +52,12 @@ TableView* MakeTableList(engine::SceneObject* parent, engine::Vector2 listSize, 
   auto* list = MakeRect("List", parent);
   Rect(list).SetSizeDelta(listSize);
   list->AddComponent<engine::Image>();
+  // Rows half scrolled past an end are cut there, not drawn over the dialog around.
+  list->AddComponent<engine::Mask>();
   auto* scroll = list->AddComponent<SingleTouchScrollRect>();
   scroll->SetInertia(false);
   scroll->SetMovementType(engine::ScrollView::MovementType::Clamped);
+  scroll->SetScrollSensitivity(kWheelStep);
   scroll->SetContent(&Rect(MakeRect("Content", list)));
   auto* cellObject = MakeRect("Cell", list);
   cellObject->SetActive(false);

@@ -6,6 +6,7 @@
 #include "App/Scenes/Area/AreaCustomize.h"
 
 #include "Core/Records/Extensions/InputFieldExtension.h"
+#include "Core/Records/Extensions/TransformExtension.h"
 #include "Core/Records/Extensions/SceneObjectExtensions.h"
 #include "Core/Services/User/LogoutPresenter.h"
 #include "Core/UI/Chat/SendTextChatPresenter.h"
@@ -29,7 +30,9 @@
 #include "Core/UI/Notification/QKBaseUIShopBubblePresenter.h"
 #include "Core/UI/Notification/QKNotificationActionsPresenter.h"
 #include "Core/UI/Notification/QKNotificationPresenter.h"
+#include "Core/UI/PlayerID/LabelBillboard.h"
 #include "Core/UI/PlayerID/NameplatePresenter.h"
+#include "Core/UI/PlayerID/PlayerLabel.h"
 #include "Core/UI/PlayerStatus/PlayerStatusUIEventPresenter.h"
 #include "Core/UI/ScreenShot/ScreenshotPresenter.h"
 #include "Core/UI/Twitter/TwitterFollowRequestPresenter.h"
@@ -80,11 +83,13 @@
 #include "engine/UI/Canvas.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
+#include "engine/UI/Mask.h"
 #include "engine/UI/RecyclingListView.h"
 #include "engine/UI/ScrollView.h"
 #include "engine/UI/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace hv {
@@ -109,6 +114,8 @@ constexpr float kStep = kButtonSize + kGap;
 // shop row: narrow enough for a portrait screen, low enough for a landscape one.
 constexpr float kChatWidth = 560;
 constexpr float kChatLogHeight = 210;
+// Ends above the open chat panel on a landscape screen.
+constexpr float kBubbleWindowHeight = 140;
 constexpr float kHomePanelWidth = 400;
 constexpr float kHomeRowHeight = 88;
 
@@ -345,9 +352,26 @@ engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject
   Pin(fieldObject, {0, 0.5f}, {kChatWidth - 160, 88});
   fieldObject->AddComponent<engine::Image>();
   auto* field = fieldObject->AddComponent<InputFieldExtension>();
-  auto* text = AddLabel(fieldObject, "Text", {kChatWidth - 180, 42}, 28);
-  text->SetHorizontalOverflow(engine::Label::HorizontalOverflow::Overflow);
+  // The line scrolls inside a clipped area of the box, dark on the light box, its end
+  // and the caret always in view.
+  auto* textArea = MakeRect("TextArea", fieldObject);
+  Stretch(textArea);
+  Rect(textArea).SetOffsetMin({16, 8});
+  Rect(textArea).SetOffsetMax({-16, -8});
+  textArea->AddComponent<engine::Image>()->SetRaycastTarget(false);
+  textArea->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
+  auto* text = AddLabel(textArea, "Text", {kChatWidth - 192, 72}, 28);
+  text->SetColor(dialog_templates::kTextColor);
+  text->SetAlignment(engine::Alignment::MiddleLeft);
+  text->SetRaycastTarget(false);
   field->SetTextComponent(text);
+  auto* caretObject = MakeRect("Caret", textArea);
+  Rect(caretObject).SetSizeDelta({3, 40});
+  auto* caret = caretObject->AddComponent<engine::Image>();
+  caret->SetColor(dialog_templates::kTextColor);
+  caret->SetRaycastTarget(false);
+  field->SetCaret(caret);
+  field->SetTextViewport(&Rect(textArea));
   auto* sendButton = MakeButton("SendButton", send, {0, 0});
   Pin(&sendButton->object(), {1, 0.5f}, {150, 88});
   auto* failed = MakeRect("SendFailed", send);
@@ -366,19 +390,86 @@ engine::SceneObject* MakeTextChat(engine::SceneObject* base, engine::SceneObject
   return chat;
 }
 
-// Top centre, below the top row: the window of the newest lines as bubbles, each
-// fading on its own.
+// Sizes a bubble window item to its message, wrapped at the item's width under the
+// sender's name, on its own background.
+class BubbleItemFit : public engine::Behaviour {
+ public:
+  static constexpr float Width = 460;
+  static constexpr float NameHeight = 28;
+  static constexpr float Padding = 8;
+
+  BubbleItemFit() = default;
+  BubbleItemFit(const BubbleItemFit& other) = default;
+  HV_CLONEABLE(BubbleItemFit)
+
+ protected:
+  void OnLateUpdate() override {
+    auto* name = transform().Find("Name");
+    auto* message = transform().Find("Message");
+    auto* text = message ? message->object().GetComponent<engine::Label>() : nullptr;
+    if (name == nullptr || text == nullptr || text->text() == fitted_) return;
+    fitted_ = text->text();
+    const float inner = Width - 2 * Padding;
+    Rect(&message->object()).SetSizeDelta({inner, 36});
+    const float height = std::ceil(text->preferredHeight());
+    const float total = Padding + NameHeight + height + Padding;
+    Rect(&object()).SetSizeDelta({Width, total});
+    Rect(&name->object()).SetSizeDelta({inner, NameHeight});
+    Rect(&name->object()).SetAnchoredPosition({0, total / 2 - Padding - NameHeight / 2});
+    Rect(&message->object()).SetSizeDelta({inner, height});
+    Rect(&message->object()).SetAnchoredPosition({0, total / 2 - Padding - NameHeight - height / 2});
+  }
+
+ private:
+  std::string fitted_ = "\x01";
+};
+
+// Stacks the window's items from its bottom up, the newest lowest, so that no two lie
+// on one another; what rises past the window's top is cut there.
+class BubbleWindowStack : public engine::Behaviour {
+ public:
+  static constexpr float Gap = 6;
+
+ protected:
+  void OnLateUpdate() override {
+    float y = 0;
+    for (int i = transform().childCount() - 1; i >= 0; --i) {
+      auto& child = transform().GetChild(i)->object();
+      if (!child.IsActiveSelf() || child.GetComponent<SpeechBubbleItemView>() == nullptr) continue;
+      auto& rect = Rect(&child);
+      rect.SetAnchors({0.5f, 0}, {0.5f, 0});
+      rect.SetPivot({0.5f, 0});
+      rect.SetAnchoredPosition({0, y});
+      y += rect.sizeDelta().y + Gap;
+    }
+  }
+};
+
+// Top centre, below the top row and above the chat panel: the window of the newest
+// lines as bubbles, each fading on its own.
 engine::SceneObject* MakeBubbleWindow(engine::SceneObject* base, engine::SceneObject* templates) {
   auto* window = MakeRect("SpeechBubbleWindow", base);
-  Pin(window, {0.5f, 1}, {480, 360}, {0, -kMargin - kStep});
+  Pin(window, {0.5f, 1}, {480, kBubbleWindowHeight}, {0, -kMargin - kStep});
   auto* fader = MakeFaded(window, true);
+  window->AddComponent<engine::Image>()->SetRaycastTarget(false);
+  window->AddComponent<engine::Mask>()->SetShowMaskGraphic(false);
+  window->AddComponent<BubbleWindowStack>();
   auto* item = MakeRect("SpeechBubbleItem", templates);
-  Rect(item).SetSizeDelta({460, 80});
+  Rect(item).SetSizeDelta({BubbleItemFit::Width, 80});
   item->AddComponent<engine::CanvasGroup>();
   item->AddComponent<EasyFadeUIView>();
+  auto* background = MakeRect("Background", item);
+  Stretch(background);
+  auto* backgroundImage = background->AddComponent<engine::Image>();
+  backgroundImage->SetColor({0.f, 0.f, 0.f, 0.55f});
+  backgroundImage->SetRaycastTarget(false);
   auto* itemView = item->AddComponent<SpeechBubbleItemView>();
-  AddLabel(item, "Name", {440, 30}, 20, {0, 20});
-  AddLabel(item, "Message", {440, 36}, 24, {0, -14});
+  auto* name = AddLabel(item, "Name", {440, 28}, 20, {0, 20});
+  name->SetAlignment(engine::Alignment::MiddleLeft);
+  auto* message = AddLabel(item, "Message", {440, 36}, 24, {0, -14});
+  message->SetVerticalOverflow(engine::Label::VerticalOverflow::Overflow);
+  for (auto* label : {name, message}) label->SetRaycastTarget(false);
+  item->AddComponent<BubbleItemFit>();
   MakeRect("Tail", item);
   item->SetActive(false);
   // Over the window's top right corner but not a child of it: the button that hides the
@@ -667,13 +758,48 @@ engine::SceneObject* MakeDevOverlays(engine::SceneObject* canvas) {
   return overlays;
 }
 
+// Sizes a speech bubble to its line: one line as wide as it is, a longer one wrapped at
+// the bubble's widest, the background around it with a margin. The bubble's pivot is
+// its bottom, so a wrapped line grows upwards, away from the name plate below.
+class SpeechBubbleFit : public engine::Behaviour {
+ public:
+  static constexpr float MaxTextWidth = 360;
+  static constexpr float Padding = 14;
+
+  void SetText(engine::Label* text) { text_ = engine::Ref<engine::Label>(text); }
+
+ protected:
+  void OnLateUpdate() override {
+    auto* text = text_.Get();
+    if (text == nullptr) return;
+    if (text->text() == fitted_) return;
+    fitted_ = text->text();
+    auto& textRect = Rect(&text->object());
+    const float width = std::min(MaxTextWidth, std::ceil(text->preferredWidth()) + 1);
+    textRect.SetSizeDelta({width, textRect.sizeDelta().y});
+    const float height = std::ceil(text->preferredHeight());
+    textRect.SetSizeDelta({width, height});
+    Rect(&object()).SetSizeDelta({width + 2 * Padding, height + 2 * Padding});
+  }
+
+ private:
+  engine::Ref<engine::Label> text_;
+  std::string fitted_ = "\x01";
+};
+
 // A bubble above every player of the area, the local one and each online one, made
 // once the player's account is known: lines are matched to bubbles by the account the
 // server stamps on them, so a bubble is keyed by the same stamp, never by what the
-// player's own records claim.
+// player's own records claim. It stands on the player's label, above the name plate
+// and the HP bar, and turns to the camera as the label does.
 class PlayerSpeechBubbles : public engine::Behaviour {
  public:
+  // Without a label: above a standing avatar's head.
   static constexpr float HeadHeight = 2.2f;
+  // On the label's pivot: the bubble's bottom, clear of the label's parts.
+  static constexpr float AboveLabel = PlayerLabelTop * PlayerLabelScale + 0.04f;
+  // Screen pixels kept between two bubbles, one raised over the other.
+  static constexpr float StackGap = 4;
 
  protected:
   void OnUpdate() override {
@@ -694,29 +820,114 @@ class PlayerSpeechBubbles : public engine::Behaviour {
     }
   }
 
+  // Players side by side would have their bubbles on one another: each shown bubble
+  // that overlaps one lower on the screen rises above it, and comes back down once
+  // the other has gone.
+  void OnLateUpdate() override {
+    auto* camera = engine::Camera::main();
+    std::vector<Shown> shown;
+    std::erase_if(bubbles_, [](const Placed& p) { return p.bubble.Get() == nullptr; });
+    for (const Placed& placed : bubbles_) {
+      auto* bubble = placed.bubble.Get();
+      auto position = bubble->transform().localPosition();
+      position.y = placed.baseY;
+      bubble->transform().SetLocalPosition(position);
+      auto* group = bubble->GetComponent<engine::CanvasGroup>();
+      if (camera == nullptr || group == nullptr || group->alpha() <= 0.f || !bubble->IsActiveInHierarchy()) continue;
+      if (auto found = ScreenOf(*camera, *bubble)) shown.push_back(*found);
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const Shown& a, const Shown& b) { return a.screen.yMin() < b.screen.yMin(); });
+    for (size_t i = 0; i < shown.size(); ++i) {
+      for (bool moved = true; moved;) {
+        moved = false;
+        for (size_t j = 0; j < i; ++j) {
+          const engine::Rect& r = shown[i].screen;
+          const engine::Rect& o = shown[j].screen;
+          if (r.xMin() >= o.xMax() || r.xMax() <= o.xMin() || r.yMin() >= o.yMax() + StackGap || r.yMax() <= o.yMin()) continue;
+          const float lift = o.yMax() + StackGap - r.yMin();
+          auto& t = shown[i].bubble->transform();
+          const float parentScale = t.parent() != nullptr ? std::max(t.parent()->worldScale().y, 1e-6f) : 1.f;
+          auto position = t.localPosition();
+          position.y += lift * shown[i].metresPerPixel / parentScale;
+          t.SetLocalPosition(position);
+          shown[i].screen.y += lift;
+          moved = true;
+        }
+      }
+    }
+  }
+
  private:
-  static void Attach(engine::SceneObject& player, int32_t userId) {
+  struct Placed {
+    engine::Ref<engine::SceneObject> bubble;
+    float baseY = 0;
+  };
+  struct Shown {
+    engine::SceneObject* bubble;
+    engine::Rect screen;  // y grows upwards on the screen
+    float metresPerPixel;
+  };
+
+  // The bubble's rectangle on the screen with y upwards, and the world's metres per
+  // screen pixel at it; none when it is behind the camera.
+  static std::optional<Shown> ScreenOf(const engine::Camera& camera, engine::SceneObject& bubble) {
+    const auto corners = Rect(&bubble).GetWorldCorners();
+    const engine::Vector3 base = bubble.transform().position();
+    const engine::Vector3 at = camera.WorldToScreenPoint(base);
+    const engine::Vector3 up = camera.WorldToScreenPoint(base + engine::Vector3{0, 1, 0});
+    const float pixelsPerMetre = up.y - at.y;
+    if (at.z <= 0.f || std::fabs(pixelsPerMetre) < 1e-3f) return std::nullopt;
+    const float flip = pixelsPerMetre > 0 ? 1.f : -1.f;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const auto& corner : corners) {
+      const engine::Vector3 p = camera.WorldToScreenPoint(corner);
+      if (p.z <= 0.f) return std::nullopt;
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, flip * p.y);
+      y1 = std::max(y1, flip * p.y);
+    }
+    return Shown{&bubble, engine::Rect::MinMaxRect(x0, y0, x1, y1), 1.f / std::fabs(pixelsPerMetre)};
+  }
+
+  void Attach(engine::SceneObject& player, int32_t userId) {
     if (userId <= 0) return;
-    if (auto* found = player.transform().Find(BubbleName)) {
+    if (auto* found = TransformExtension::FindDeepChild(player.transform(), {BubbleName})) {
       if (auto* presenter = found->object().GetComponent<SpeechBubblePresenter>()) presenter->SetPlayerUserId(userId);
       return;
     }
-    auto* bubble = MakeRect(BubbleName, &player);
-    bubble->transform().SetLocalPosition({0, HeadHeight, 0});
-    bubble->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    auto* label = TransformExtension::FindDeepChild(player.transform(), {PlayerLabelName});
+    auto* bubble = MakeRect(BubbleName, label != nullptr && label->parent() != nullptr ? &label->parent()->object() : &player);
+    bubble->transform().SetLocalPosition({0, label != nullptr ? AboveLabel : HeadHeight, 0});
+    bubble->transform().SetLocalScale({PlayerLabelScale, PlayerLabelScale, PlayerLabelScale});
     bubble->AddComponent<engine::Canvas>()->SetRenderMode(engine::RenderMode::WorldSpace);
-    Rect(bubble).SetSizeDelta({320, 80});
+    Rect(bubble).SetPivot({0.5f, 0});
+    Rect(bubble).SetSizeDelta({SpeechBubbleFit::MaxTextWidth + 2 * SpeechBubbleFit::Padding, 64});
+    bubble->AddComponent<LabelBillboard>();
     bubble->AddComponent<engine::CanvasGroup>();
     auto* fader = bubble->AddComponent<EasyFadeUIView>();
-    auto* text = AddLabel(bubble, "Text", {300, 60}, 24);
+    auto* background = MakeRect("Background", bubble);
+    Stretch(background);
+    auto* backgroundImage = background->AddComponent<engine::Image>();
+    backgroundImage->SetColor({1.f, 1.f, 1.f, 0.92f});
+    backgroundImage->SetRaycastTarget(false);
+    auto* text = AddLabel(bubble, "Text", {SpeechBubbleFit::MaxTextWidth, 36}, 28);
+    text->SetColor(dialog_templates::kTextColor);
+    text->SetAlignment(engine::Alignment::MiddleCenter);
+    text->SetVerticalOverflow(engine::Label::VerticalOverflow::Overflow);
+    text->SetRaycastTarget(false);
+    bubble->AddComponent<SpeechBubbleFit>()->SetText(text);
     auto* view = bubble->AddComponent<SpeechBubbleView>();
     view->SetParts(fader, text);
     auto* presenter = bubble->AddComponent<SpeechBubblePresenter>();
     presenter->Construct(view);
     presenter->SetPlayerUserId(userId);
+    bubbles_.push_back({engine::Ref<engine::SceneObject>(bubble), bubble->transform().localPosition().y});
   }
 
   static constexpr const char* BubbleName = "SpeechBubble";
+  std::vector<Placed> bubbles_;
 };
 
 // Every found view and presenter of the HUD gets its collaborators here; the room

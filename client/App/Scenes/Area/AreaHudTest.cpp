@@ -9,6 +9,8 @@
 #include "App/Scenes/SignUp/SignUpPresenter.h"
 #include "App/Startup/ShellNeighbours.h"
 #include "Core/Records/Action/TextChatData.h"
+#include "Core/Records/Extensions/InputFieldExtension.h"
+#include "Core/Records/Extensions/TransformExtension.h"
 #include "Core/Records/Server/ApiParameter.h"
 #include "Core/Records/Server/DomainService.h"
 #include "Core/Records/Socket/WSSyncData.h"
@@ -17,6 +19,7 @@
 #include "Core/World/Area/IAreaSceneLoader.h"
 #include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/Room/Online/WSClientService.h"
+#include "Core/Players/Local/LocalPlayer.h"
 #include "Core/Players/Online/OnlinePlayer.h"
 #include "Core/Players/Online/OnlinePlayersTestSupport.h"
 #include "Core/Players/Online/OnlineUsersManager.h"
@@ -47,7 +50,9 @@
 #include "engine/Render/Camera.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
+#include "engine/UI/Mask.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Screen.h"
@@ -60,6 +65,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <thread>
 #include <chrono>
 #include <memory>
@@ -165,7 +171,7 @@ class AreaHudTest : public SignedInShellFixture {
   static SpeechBubbleView* RinsBubble() {
     auto* users = Find<OnlineUsersManager>();
     auto* rin = users ? users->Find(kRinUid) : nullptr;
-    auto* found = rin ? rin->transform().Find("SpeechBubble") : nullptr;
+    auto* found = rin ? TransformExtension::FindDeepChild(rin->transform(), {"SpeechBubble"}) : nullptr;
     return found ? found->object().GetComponent<SpeechBubbleView>() : nullptr;
   }
 
@@ -249,10 +255,12 @@ TEST_F(AreaHudTest, TheHudShowsTheAreaOpensItsMenusAndChatsWithASecondPlayer) {
   ASSERT_TRUE(RunUntil([&] {
     sendsAsRin(WSDataType::Info,
                RecordText(WSDataType::Info, kRinUid, Info(kRinUid, "Rin", MoveText({3, 0, 2}, {0, 0, 0}, 1, NowMs())), NowMs()));
-    return engine::testing::RunUntilReal([] { return RinsBubble() != nullptr; }, std::chrono::milliseconds(500));
+    // On Rin's label, which shows once Rin's avatar does.
+    return engine::testing::RunUntilReal([] { return RinsBubble() != nullptr && RinsBubble()->IsActiveAndEnabled(); },
+                                         std::chrono::milliseconds(500));
   })) << "no bubble above Rin's avatar";
   auto* bubble = RinsBubble();
-  auto alpha = [&] { return bubble->easyFadeUIView()->canvasGroup()->alpha(); };
+  auto alpha = [&] { return bubble->object().GetComponent<engine::CanvasGroup>()->alpha(); };
   EXPECT_FLOAT_EQ(alpha(), 0.f);
   engine::testing::RunFrames(2);  // the new bubble starts listening at its first frame
 
@@ -595,6 +603,196 @@ TEST_F(AreaHudTest, TheRaidsAndTheLobbysLabelsAndButtonsKeepClearOfTheHudAtEvery
     }
     chat->CloseTextChat();
   }
+}
+
+// The sizes a user tried the chat and the bubbles at.
+struct ScreenSize {
+  int x, y;
+};
+const ScreenSize kChatScreens[] = {{1280, 720}, {720, 1280}, {1920, 1080}, {960, 540}};
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer, float slack = 0.5f) {
+  return inner.xMin() >= outer.xMin() - slack && inner.yMin() >= outer.yMin() - slack &&
+         inner.xMax() <= outer.xMax() + slack && inner.yMax() <= outer.yMax() + slack;
+}
+
+// Typed text is dark on the light box and starts at its left; a line longer than the
+// box scrolls so that its end and the blinking caret stay inside it, at every size.
+TEST_F(AreaHudTest, TheChatFieldKeepsTheTypedLineAndItsCaretInsideItsBoxAtEveryScreenSize) {
+  ASSERT_FALSE(EnterPlaza().empty());
+  Hud("BasePanel/TextChat")->GetComponent<TextChatView>()->OpenTextChat();
+  Pump(std::chrono::milliseconds(600));
+  auto* field = Hud("BasePanel/TextChat/ChatPanel/SendPanel/Field");
+  auto* area = Hud("BasePanel/TextChat/ChatPanel/SendPanel/Field/TextArea");
+  auto* text = Hud("BasePanel/TextChat/ChatPanel/SendPanel/Field/TextArea/Text")->GetComponent<engine::Label>();
+  auto* caret = Hud("BasePanel/TextChat/ChatPanel/SendPanel/Field/TextArea/Caret")->GetComponent<engine::Image>();
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(caret, nullptr);
+  const engine::Color box = field->GetComponent<engine::Image>()->color();
+  EXPECT_GT(std::fabs(box.r - text->color().r) + std::fabs(box.g - text->color().g) + std::fabs(box.b - text->color().b), 1.5f)
+      << "the text does not stand out from its box";
+  EXPECT_NE(area->GetComponent<engine::Mask>(), nullptr) << "a long line is not clipped to the box";
+
+  auto rect = [](engine::SceneObject* o) { return engine::RectTransform::Of(o)->WorldRect(); };
+  auto caretShown = [&] {
+    return engine::testing::RunUntilReal([&] { return caret->enabled(); }, std::chrono::milliseconds(1500));
+  };
+  for (const std::string line : {"hi", "a line much longer than the chat box is wide, typed on and on"}) {
+    ui.Type(field, line);
+    for (const auto size : kChatScreens) {
+      SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y) + " " + line);
+      engine::Screen::SetSize(size.x, size.y);
+      engine::Screen::SetSafeArea({0, 0, static_cast<float>(size.x), static_cast<float>(size.y)});
+      Pump(std::chrono::milliseconds(100));
+      const engine::Rect view = rect(area);
+      EXPECT_TRUE(Inside(view, rect(field)));
+      EXPECT_FALSE(Overlap(rect(Hud("BasePanel/SpeechBubbleWindow")), rect(Hud("BasePanel/TextChat/ChatPanel")), 0.5f))
+          << "the bubble window lies over the open chat";
+      EXPECT_TRUE(Inside(view, {0, 0, static_cast<float>(size.x), static_cast<float>(size.y)}));
+      ASSERT_TRUE(caretShown()) << "no caret while typing";
+      const engine::Rect end = rect(&caret->object());
+      EXPECT_TRUE(Inside(end, view)) << "the caret at " << end.x << "," << end.y << " leaves the box";
+      const engine::Rect shown = rect(&text->object());
+      EXPECT_GE(shown.yMin(), view.yMin() - 0.5f);
+      EXPECT_LE(shown.yMax(), view.yMax() + 0.5f);
+      // The line ends at the caret: a short one from the box's left edge.
+      EXPECT_LE(shown.xMin(), end.xMin());
+      if (line == "hi") EXPECT_NEAR(shown.xMin(), view.xMin(), 0.5f);
+      else EXPECT_LT(shown.xMin(), view.xMin()) << "the start of a long line scrolls out of view";
+    }
+    engine::Screen::SetSize(1280, 720);
+    engine::Screen::SetSafeArea({0, 0, 1280, 720});
+    field->GetComponent<InputFieldExtension>()->SetText("");
+  }
+}
+
+// Where a rectangle of a world-space canvas shows on the screen.
+engine::Rect OnScreen(const engine::Camera& camera, engine::SceneObject* o) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (const auto& corner : engine::RectTransform::Of(o)->GetWorldCorners()) {
+    const engine::Vector3 p = camera.WorldToScreenPoint(corner);
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return engine::Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+// Two players side by side, each with a long line: each line wraps inside its bubble's
+// background, each bubble stands above its player's name plate and HP bar, the two
+// bubbles do not cover one another and the two name plates stay apart.
+TEST_F(AreaHudTest, PlayersSideBySideKeepTheirPlatesAndWrappedBubblesApart) {
+  const std::string room = EnterPlaza();
+  ASSERT_FALSE(room.empty());
+  constexpr uint32_t kNoaUid = 2003;
+  auto rin = Join(room, kRinUid, "Rin");
+  auto noa = Join(room, kNoaUid, "Noa");
+  ASSERT_TRUE(rin && noa);
+  auto* camera = engine::Camera::main();
+  auto* local = Find<LocalPlayer>();
+  ASSERT_TRUE(camera && local);
+  engine::Vector3 right = camera->transform().right(), forward = camera->transform().forward();
+  right.y = forward.y = 0;
+  right = right.normalized();
+  forward = forward.normalized();
+  // A body apart, before the camera.
+  engine::Vector3 front = camera->transform().position() + forward * 5.f;
+  front.y = local->transform().position().y;
+  struct Peer {
+    devserver::testing::TestWebSocket* socket;
+    uint32_t uid;
+    const char* name;
+    engine::Vector3 at;
+  };
+  const Peer peers[] = {{rin.get(), kRinUid, "Rin", front - right * 0.6f}, {noa.get(), kNoaUid, "Noa", front + right * 0.6f}};
+  auto send = [&](const Peer& p, WSDataType kind, const std::string& text) {
+    return p.socket->Send(Json{{"action", kind == WSDataType::TextChat ? "chat" : "msg"},
+                               {"room", kind == WSDataType::TextChat ? WSClientData::MainRoomOf(room) : room},
+                               {"hn", std::to_string(p.uid)}, {"data", text}}
+                              .dump());
+  };
+  // Their Info records, again and again: a silent player is taken away.
+  auto present = [&] {
+    for (const Peer& p : peers) {
+      send(p, WSDataType::Info, RecordText(WSDataType::Info, p.uid, Info(p.uid, p.name, MoveText(p.at, {0, 0, 0}, 1, NowMs())), NowMs()));
+    }
+  };
+  auto bubbleOf = [](uint32_t uid) -> SpeechBubbleView* {
+    auto* users = Find<OnlineUsersManager>();
+    auto* player = users ? users->Find(uid) : nullptr;
+    auto* t = player ? TransformExtension::FindDeepChild(player->transform(), {"SpeechBubble"}) : nullptr;
+    return t ? t->object().GetComponent<SpeechBubbleView>() : nullptr;
+  };
+  ASSERT_TRUE(RunUntil([&] {
+    present();
+    return engine::testing::RunUntilReal(
+        [&] {
+          for (const Peer& p : peers) {
+            auto* bubble = bubbleOf(p.uid);
+            auto* player = Find<OnlineUsersManager>()->Find(p.uid);
+            if (!bubble || !bubble->object().IsActiveInHierarchy() || (player->transform().position() - p.at).magnitude() > 0.1f) {
+              return false;
+            }
+          }
+          return true;
+        },
+        std::chrono::milliseconds(500));
+  })) << "Rin and Noa never stood side by side";
+
+  const std::string line = "a long line that cannot fit on one line of a bubble, so it wraps onto the next ones";
+  engine::testing::RunFrames(2);  // a bubble starts listening at its first frame shown
+  auto said = [&](SpeechBubbleView* bubble) { return bubble ? bubble->Text()->text() : std::string("<no bubble>"); };
+  ASSERT_TRUE(RunUntil([&] {
+    for (const Peer& p : peers) {
+      if (said(bubbleOf(p.uid)) != line) send(p, WSDataType::TextChat, ChatRecord(p.uid, p.name, line));
+    }
+    present();
+    return engine::testing::RunUntilReal([&] { return said(bubbleOf(kRinUid)) == line && said(bubbleOf(kNoaUid)) == line; },
+                                         std::chrono::milliseconds(1000));
+  }))
+      << "the lines did not reach both bubbles: " << said(bubbleOf(kRinUid)) << " / " << said(bubbleOf(kNoaUid));
+  engine::testing::AdvanceSeconds(1.05);  // faded in
+  present();
+  engine::testing::RunFrames(2);
+
+  std::vector<engine::Rect> bubbles, plates;
+  for (const Peer& p : peers) {
+    SCOPED_TRACE(p.name);
+    auto* bubble = bubbleOf(p.uid);
+    auto* text = bubble->Text();
+    EXPECT_GT(text->lineCount(), 1) << "the line does not wrap";
+    auto* background = TransformExtension::FindDeepChild(bubble->object().transform(), {"Background"});
+    ASSERT_NE(background, nullptr) << "no background behind the line";
+    const engine::Rect back = OnScreen(*camera, &background->object());
+    EXPECT_TRUE(Inside(OnScreen(*camera, &text->object()), back)) << "the line runs out of its bubble";
+    auto& player = Find<OnlineUsersManager>()->Find(p.uid)->transform();
+    auto* plate = TransformExtension::FindDeepChild(player, {"NamePlate"});
+    auto* hp = TransformExtension::FindDeepChild(player, {"HP"});
+    ASSERT_TRUE(plate && hp);
+    const engine::Rect plateRect = OnScreen(*camera, &plate->object());
+    const engine::Rect hpRect = OnScreen(*camera, &hp->object());
+    EXPECT_GE(hpRect.yMin(), plateRect.yMax() - 0.5f) << "the HP bar is not above the name";
+    EXPECT_GE(back.yMin(), hpRect.yMax() - 0.5f) << "the bubble covers the HP bar";
+    bubbles.push_back(back);
+    plates.push_back(plateRect);
+  }
+  EXPECT_FALSE(Overlap(bubbles[0], bubbles[1], 0.5f)) << "the two bubbles cover one another";
+
+  // The same two lines in the window of bubbles: one above the other, each on its own
+  // background, the newest lowest.
+  auto items = Hud("BasePanel/SpeechBubbleWindow")->GetComponent<SpeechBubbleWindowView>()->Items();
+  ASSERT_GE(items.size(), 2u);
+  auto rect = [](engine::SceneObject* o) { return engine::RectTransform::Of(o)->WorldRect(); };
+  const engine::Rect newest = rect(&items.back()->object()), before = rect(&items[items.size() - 2]->object());
+  EXPECT_FALSE(Overlap(newest, before, 0.5f)) << "two lines of the window lie on one another";
+  EXPECT_LT(newest.yMax(), before.yMin() + 0.5f);
+  for (auto* item : {items.back(), items[items.size() - 2]}) {
+    auto* message = item->messageText();
+    EXPECT_GT(message->lineCount(), 1);
+    EXPECT_TRUE(Inside(rect(&message->object()), rect(&item->object().transform().Find("Background")->object())));
+  }
+  EXPECT_FALSE(Overlap(plates[0], plates[1], 0.5f)) << "the two name plates print over one another";
 }
 
 }  // namespace

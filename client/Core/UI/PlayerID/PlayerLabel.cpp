@@ -12,6 +12,9 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace hv {
 
 namespace {
@@ -39,6 +42,61 @@ engine::Image* Bar(const char* name, engine::SceneObject* parent, engine::Color 
   return image;
 }
 
+// Centres the icon and the name together over the player, as wide as the name is, so
+// that two players side by side keep their plates apart; a long name shrinks to fit.
+class NamePlateLayout : public engine::Behaviour {
+ public:
+  static constexpr float FontSize = 36;
+  static constexpr float MinFontSize = 20;
+  static constexpr float MaxNameWidth = 250;
+  static constexpr float IconSize = 56;
+  static constexpr float Gap = 8;
+
+  NamePlateLayout() = default;
+  NamePlateLayout(const NamePlateLayout& other) = default;
+  HV_CLONEABLE(NamePlateLayout)
+
+  void SetParts(engine::SceneObject* icon, engine::SceneObject* nameGroup, engine::Label* name) {
+    icon_ = engine::Ref<engine::SceneObject>(icon);
+    nameGroup_ = engine::Ref<engine::SceneObject>(nameGroup);
+    name_ = engine::Ref<engine::Label>(name);
+  }
+
+ protected:
+  void OnLateUpdate() override {
+    auto* icon = icon_.Get();
+    auto* group = nameGroup_.Get();
+    auto* name = name_.Get();
+    if (group == nullptr || name == nullptr) return;
+    if (name->text() != laidOut_) {
+      laidOut_ = name->text();
+      name->SetFontSize(FontSize);
+      const float full = name->preferredWidth();
+      if (full > MaxNameWidth) name->SetFontSize(std::max(MinFontSize, std::floor(FontSize * MaxNameWidth / full)));
+    }
+    const float width = std::ceil(std::min(MaxNameWidth, name->preferredWidth()));
+    // An icon still loading takes no room: the name alone is centred.
+    auto* picture = icon != nullptr ? icon->GetComponent<engine::RawImage>() : nullptr;
+    const bool withIcon = icon != nullptr && icon->IsActiveSelf() && picture != nullptr && picture->texture() != nullptr;
+    const float total = width + (withIcon ? IconSize + Gap : 0);
+    float left = -total / 2;
+    if (withIcon) {
+      Rect(icon).SetAnchoredPosition({left + IconSize / 2, 0});
+      left += IconSize + Gap;
+    }
+    Rect(group).SetSizeDelta({width, Rect(group).sizeDelta().y});
+    Rect(group).SetAnchoredPosition({left + width / 2, 0});
+    Rect(&name->object()).SetSizeDelta({width, Rect(&name->object()).sizeDelta().y});
+    Rect(&object()).SetSizeDelta({total, Rect(&object()).sizeDelta().y});
+  }
+
+ private:
+  engine::Ref<engine::SceneObject> icon_;
+  engine::Ref<engine::SceneObject> nameGroup_;
+  engine::Ref<engine::Label> name_;
+  std::string laidOut_ = "\x01";
+};
+
 // The name with the round icon to its left.
 void AddNamePlate(engine::SceneObject* label) {
   auto* plate = Box("NamePlate", label, {320, 64}, {0, 0});
@@ -56,12 +114,14 @@ void AddNamePlate(engine::SceneObject* label) {
   name->SetHorizontalOverflow(engine::Label::HorizontalOverflow::Overflow);
   name->SetRaycastTarget(false);
   view->SetTmpIdText(name);
+  plate->AddComponent<NamePlateLayout>()->SetParts(iconGroup, nameGroup, name);
   plate->AddComponent<PlayerIDPresenter>();
 }
 
-// Under the name: the trailing bar behind the current one, on a dark ground.
+// Above the name, clear of the head below the label: the trailing bar behind the
+// current one, on a dark ground.
 void AddHPBar(engine::SceneObject* label) {
-  auto* hp = Box("HP", label, {240, 18}, {0, -46});
+  auto* hp = Box("HP", label, {240, 18}, {0, PlayerLabelTop - 9 - 2});
   hp->AddComponent<engine::CanvasGroup>();
   auto* fader = hp->AddComponent<EasyFadeUIView>();
   fader->SetInitDisplay(true);
@@ -73,9 +133,9 @@ void AddHPBar(engine::SceneObject* label) {
                                              nameGroup ? nameGroup->object().GetComponent<engine::CanvasGroup>() : nullptr);
 }
 
-// Above the name, shown while the kunai game says so.
+// Above the HP bar, shown while the kunai game says so.
 void AddScore(engine::SceneObject* label) {
-  auto* score = Box("Score", label, {240, 56}, {0, 60});
+  auto* score = Box("Score", label, {240, 56}, {0, PlayerLabelTop + 30});
   score->AddComponent<engine::CanvasGroup>();
   auto* fader = score->AddComponent<EasyFadeUIView>();
   fader->SetInitDisplay(false);

@@ -25,6 +25,9 @@ namespace hv {
 // The label canvas's object name and its scale (canvas units to metres).
 inline constexpr const char* PlayerLabelName = "PlayerLabel";
 inline constexpr float PlayerLabelScale = 0.005f;
+// The top of the name plate and the HP bar above it, in canvas units over the label's
+// centre: what stands on the label (a speech bubble) starts here.
+inline constexpr float PlayerLabelTop = 60;
 
 class PlayerLabelLifetimeScope : public engine::LifetimeScope {
  public:

@@ -44,16 +44,35 @@ Template Make(const std::string& name, Configure configure) {
           }};
 }
 
+// A white caption over the whole of a button.
+void Caption(engine::Button* button, const std::string& key) {
+  auto* o = MakeRect("Text", &button->object());
+  Stretch(o);
+  auto* label = o->AddComponent<engine::Label>();
+  label->SetColor(engine::Color::White());
+  label->SetFontSize(28);
+  label->SetAlignment(engine::Alignment::MiddleCenter);
+  label->SetRaycastTarget(false);
+  o->AddComponent<LocalizedText>()->SetKey(key);
+}
+
 // The sound dialog: tab bar on top, the mic side (mode cell and volume slider) and the
 // speaker side (the all-sound toggle and the voice volume slider) below it.
 engine::SceneObject* BuildSoundSettingsDialog(engine::SceneObject* parent) {
   return BuildDialog<SoundSettingsDialog>(
       parent, "SoundSettingsDialog", [](SoundSettingsDialog& dialog, engine::SceneObject& body) {
         Rect(&body).SetSizeDelta({600, 640});
-        dialog.SetCloseButton(MakeButton("CloseButton", &body, {250, 270}));
+        // A square in the top right corner, inside the body.
+        auto* close = MakeButton("CloseButton", &body, {250, 270});
+        Rect(&close->object()).SetSizeDelta({80, 80});
+        dialog.SetCloseButton(close);
         auto* tabBar = MakeRect("Tabs", &body);
         auto* tabs = tabBar->AddComponent<SwitchSoundActiveTab>();
-        tabs->SetButtons(MakeButton("MicTab", tabBar, {-150, 180}), MakeButton("SpeakerTab", tabBar, {150, 180}));
+        auto* micTab = MakeButton("MicTab", tabBar, {-150, 180});
+        auto* speakerTab = MakeButton("SpeakerTab", tabBar, {150, 180});
+        Caption(micTab, "SETTINGS_MIC_DEVICE");
+        Caption(speakerTab, "SETTINGS_VOICE");
+        tabs->SetButtons(micTab, speakerTab);
         auto* micMarker = MakeRect("MicActiveTab", &body);
         micMarker->SetActive(false);
         auto* speakerMarker = MakeRect("SpeakerActiveTab", &body);
@@ -83,6 +102,8 @@ engine::SceneObject* BuildSoundSettingsDialog(engine::SceneObject* parent) {
         auto* toggle = mute->AddComponent<ToggleButton>();
         auto* onButton = MakeButton("OnButton", mute, {0, 0});
         auto* offButton = MakeButton("OffButton", mute, {0, 0});
+        Caption(onButton, "SETTINGS_ON");
+        Caption(offButton, "SETTINGS_OFF");
         toggle->SetOnButton(onButton);
         toggle->SetOffButton(offButton);
         auto* muteImage = MakeRect("MuteImage", mute);

@@ -26,6 +26,9 @@ using namespace dialog_templates;
 namespace {
 
 constexpr float kSettingsWidth = 760;
+constexpr float kFooterHeight = 360;
+// A row's parts keep this far from its sides: the list is narrower in portrait.
+constexpr float kRowMargin = 24;
 const engine::Color kOnColor = engine::Color8(76, 175, 80, 255).ToColor();
 const engine::Color kOffColor = engine::Color8(158, 158, 158, 255).ToColor();
 const engine::Color kRowColor = engine::Color8(255, 255, 255, 255).ToColor();
@@ -78,27 +81,39 @@ engine::SceneObject* BuildChoiceDialog(engine::SceneObject* parent, const std::s
   });
 }
 
+// Spans its parent's width between the two margins, `height` high about `y`.
+void SpanWidth(engine::SceneObject* o, float y, float height, float margin = 0) {
+  Rect(o).SetAnchors({0, 0.5f}, {1, 0.5f});
+  Rect(o).SetOffsetMin({margin, y - height / 2});
+  Rect(o).SetOffsetMax({-margin, y + height / 2});
+}
+
+// Buttons of one size in rows that wrap at the parent's width, centred.
+engine::GridLayoutGroup* ButtonGrid(engine::SceneObject* o, engine::Vector2 cell) {
+  auto* grid = o->AddComponent<engine::GridLayoutGroup>();
+  grid->SetCellSize(cell);
+  grid->SetSpacing({12, 12});
+  grid->SetChildAlignment(engine::Alignment::MiddleCenter);
+  return grid;
+}
+
 SettingsCellContent* BuildFooter(engine::SceneObject* parent) {
   auto* row = MakeRect("Footer", parent);
-  Rect(row).SetSizeDelta({kSettingsWidth, 330});
+  Rect(row).SetSizeDelta({kSettingsWidth, kFooterHeight});
   auto* accounts = MakeRect("OfficialAccounts", row);
-  Rect(accounts).SetAnchoredPosition({0, 120});
-  Rect(accounts).SetSizeDelta({kSettingsWidth, 70});
+  SpanWidth(accounts, 130, 60);
+  ButtonGrid(accounts, {170, 60});
   const char* accountKeys[] = {"SETTINGS_FOOTER_SITE", "SETTINGS_FOOTER_FACEBOOK", "SETTINGS_FOOTER_TWITTER",
                                "SETTINGS_FOOTER_INSTAGRAM"};
   const char* accountNames[] = {"HalvernButton", "FacebookButton", "TwitterButton", "InstagramButton"};
   for (int i = 0; i < 4; ++i) {
-    auto* b = MakeButton(accountNames[i], accounts, {-285.f + 190.f * static_cast<float>(i), 0});
-    Rect(&b->object()).SetSizeDelta({170, 60});
+    auto* b = MakeButton(accountNames[i], accounts, {0, 0});
     ButtonLabel(b, accountKeys[i], 22);
   }
+  // Two rows of three on a wide list, of two on a narrow one.
   auto* terms = MakeRect("Terms", row);
-  Rect(terms).SetAnchoredPosition({0, 30});
-  Rect(terms).SetSizeDelta({kSettingsWidth, 80});
-  auto* grid = terms->AddComponent<engine::GridLayoutGroup>();
-  grid->SetCellSize({220, 64});
-  grid->SetSpacing({12, 12});
-  grid->SetChildAlignment(engine::Alignment::MiddleCenter);
+  SpanWidth(terms, 20, 140);
+  ButtonGrid(terms, {220, 64});
   const char* termKeys[] = {"SETTINGS_FOOTER_TERMS", "SETTINGS_FOOTER_PRIVACY_POLICY", "SETTINGS_FOOTER_SUPPORT",
                             "SETTINGS_FOOTER_PRIVACY_SETTINGS"};
   const char* termNames[] = {"TermsOfServiceButton", "PrivacyPolicyButton", "CustomerSupportButton",
@@ -107,8 +122,8 @@ SettingsCellContent* BuildFooter(engine::SceneObject* parent) {
     auto* b = MakeButton(termNames[i], terms, {0, 0});
     ButtonLabel(b, termKeys[i], 24);
   }
-  MakeLabel("CopyrightText", row, {0, -70}, {kSettingsWidth, 40}, 22);
-  MakeLabel("AppVersionText", row, {0, -115}, {kSettingsWidth, 40}, 22);
+  SpanWidth(&MakeLabel("CopyrightText", row, {0, 0}, {0, 0}, 22)->object(), -90, 40);
+  SpanWidth(&MakeLabel("AppVersionText", row, {0, 0}, {0, 0}, 22)->object(), -135, 40);
   return row->AddComponent<FooterContent>();
 }
 
@@ -124,14 +139,26 @@ engine::SceneObject* MakeRowObject(const std::string& name, engine::SceneObject*
   auto* image = background->AddComponent<engine::Image>();
   image->SetColor(kRowColor);
   image->SetRaycastTarget(false);
-  LocalizedLabel("Title", row, {-200, 0}, {320, height - 10}, 28, titleKey, engine::Alignment::MiddleLeft);
+  // The left half, whatever the row's width; a long title shrinks rather than run on.
+  auto* title = LocalizedLabel("Title", row, {0, 0}, {0, 0}, 28, titleKey, engine::Alignment::MiddleLeft);
+  Rect(&title->object()).SetAnchors({0, 0}, {0.5f, 1});
+  Rect(&title->object()).SetOffsetMin({kRowMargin, 5});
+  Rect(&title->object()).SetOffsetMax({-8, -5});
+  title->SetAutoSize(true, 18, 28);
   return row;
+}
+
+// Pins a row's control to the row's right side.
+void PinRight(engine::SceneObject* o, engine::Vector2 size) {
+  Rect(o).SetAnchors({1, 0.5f}, {1, 0.5f});
+  Rect(o).SetPivot({1, 0.5f});
+  Rect(o).SetSizeDelta(size);
+  Rect(o).SetAnchoredPosition({-kRowMargin, 0});
 }
 
 void AddToggleParts(engine::SceneObject* row) {
   auto* toggleObject = MakeRect("Toggle", row);
-  Rect(toggleObject).SetAnchoredPosition({260, 0});
-  Rect(toggleObject).SetSizeDelta({160, 64});
+  PinRight(toggleObject, {160, 64});
   auto* toggle = toggleObject->AddComponent<ToggleButton>();
   auto* on = MakeButton("OnButton", toggleObject, {0, 0});
   Rect(&on->object()).SetSizeDelta({160, 64});
@@ -147,8 +174,10 @@ void AddToggleParts(engine::SceneObject* row) {
 
 void AddSliderParts(engine::SceneObject* row) {
   auto* sliderObject = MakeRect("Slider", row);
-  Rect(sliderObject).SetAnchoredPosition({170, 0});
-  Rect(sliderObject).SetSizeDelta({360, 36});
+  // The right half of the row.
+  Rect(sliderObject).SetAnchors({0.5f, 0.5f}, {1, 0.5f});
+  Rect(sliderObject).SetOffsetMin({8, -18});
+  Rect(sliderObject).SetOffsetMax({-kRowMargin - 6, 18});
   sliderObject->AddComponent<engine::Image>()->SetColor(kOffColor);
   auto* slider = sliderObject->AddComponent<engine::Slider>();
   slider->SetRange(0.f, 1.f);
@@ -163,8 +192,8 @@ void AddSliderParts(engine::SceneObject* row) {
 }
 
 void AddButtonParts(engine::SceneObject* row) {
-  auto* button = MakeButton("Button", row, {230, 0});
-  Rect(&button->object()).SetSizeDelta({240, 64});
+  auto* button = MakeButton("Button", row, {0, 0});
+  PinRight(&button->object(), {240, 64});
   auto* value = MakeLabel("Value", &button->object(), {0, 0}, {230, 60}, 26);
   value->SetColor(engine::Color::White());
 }

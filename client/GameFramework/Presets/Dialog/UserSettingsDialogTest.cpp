@@ -14,6 +14,7 @@
 
 #include "engine/Reactive/Broker.h"
 #include "engine/Render/Texture2D.h"
+#include "engine/UI/Mask.h"
 #include "engine/UI/Screen.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace hv::testing {
 namespace {
@@ -286,12 +288,79 @@ TEST_F(UserSettingsDialogTest, TheFitterKeepsTheBodyWithinTheScreenByOrientation
   EXPECT_FLOAT_EQ(fitter.Fit({2000, 2000}, 1080, 1920, 2.f, O::Portrait).x, 432);
 }
 
+// At each size a user tried, the dialog lies on the screen and each row's title and
+// control inside the dialog; the wheel, and a drag, each bring the footer's support
+// button into the list's view, past the language and region rows.
+TEST_F(UserSettingsDialogTest, TheListFitsEveryScreenAndReachesTheFooterByWheelAndByDrag) {
+  struct Size {
+    int width, height;
+  };
+  auto rect = [](engine::SceneObject* o) { return engine::RectTransform::Of(o)->WorldRect(); };
+  auto inside = [](const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.xMin() >= outer.xMin() - 0.5f && inner.yMin() >= outer.yMin() - 0.5f &&
+           inner.xMax() <= outer.xMax() + 0.5f && inner.yMax() <= outer.yMax() + 0.5f;
+  };
+  for (const Size size : {Size{1280, 720}, Size{720, 1280}, Size{1920, 1080}, Size{960, 540}}) {
+    for (const bool byWheel : {true, false}) {
+      SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + (byWheel ? " wheel" : " drag"));
+      engine::Screen::SetSize(size.width, size.height);
+      auto* dialog = OpenSettings();
+      ASSERT_NE(dialog, nullptr);
+      engine::testing::RunFrames(2);
+      const engine::Rect body = rect(dialog->Body());
+      EXPECT_TRUE(inside(body, {0, 0, static_cast<float>(size.width), static_cast<float>(size.height)}))
+          << "the dialog at " << body.x << "," << body.y << " " << body.width << "x" << body.height;
+      auto* list = &dialog->content()->tableView()->object();
+      const engine::Rect view = rect(list);
+      EXPECT_NE(list->GetComponent<engine::Mask>(), nullptr) << "rows scrolled past the list's ends are not cut";
+      EXPECT_TRUE(inside(view, body));
+      std::set<std::string> seen;
+      engine::SceneObject* support = nullptr;
+      for (int step = 0; step < 80 && support == nullptr; ++step) {
+        for (auto* cell : dialog->content()->tableView()->GetCells()) {
+          for (auto* row : cell->object().GetComponentsInChildren<SettingsCellContent>()) {
+            const engine::Rect shown = rect(&row->object());
+            if (shown.yMax() <= view.yMin() || shown.yMin() >= view.yMax()) continue;
+            seen.insert(row->EntryKey());
+            for (const char* part : {"Title", "Toggle", "Slider", "Button"}) {
+              auto* t = row->object().transform().Find(part);
+              if (t == nullptr || !t->owner()->IsActiveInHierarchy()) continue;
+              // Across: inside the dialog; a row half scrolled out is cut at the list's edge.
+              const engine::Rect r = rect(t->owner());
+              EXPECT_TRUE(r.xMin() >= body.xMin() - 0.5f && r.xMax() <= body.xMax() + 0.5f)
+                  << row->EntryKey() << "/" << part << " leaves the dialog";
+            }
+            auto* button = row->object().transform().Find("Terms/CustomerSupportButton");
+            if (button != nullptr && button->owner()->IsActiveInHierarchy() && inside(rect(button->owner()), view)) {
+              support = button->owner();
+            }
+          }
+        }
+        if (support) break;
+        if (byWheel) {
+          ui.ScrollAt(view.center(), {0, -1});
+        } else {
+          ui.Drag(list, {0, 200});
+        }
+        engine::testing::RunFrames(1);
+      }
+      ASSERT_NE(support, nullptr) << "the support button never came into view";
+      EXPECT_TRUE(seen.count("Language") && seen.count("Locale")) << "the language and region rows were skipped";
+      dialog->Close();
+      engine::testing::AdvanceSeconds(1.0);
+    }
+  }
+  engine::Screen::SetSize(1280, 720);
+}
+
 class FooterTest : public UserSettingsDialogTest {
  protected:
   FooterContent* OpenFooter() {
     auto* dialog = OpenSettings();
     if (!dialog) return nullptr;
     auto* footer = ScrollTo<FooterContent>(*dialog->content(), "Footer");
+    // On to the list's end, the whole footer in view: the list cuts taps past its edges.
+    for (int i = 0; i < 5; ++i) ui.Drag(&dialog->content()->tableView()->object(), {0, 300});
     engine::testing::RunFrames(2);
     return footer;
   }
@@ -318,7 +387,7 @@ TEST_F(FooterTest, InAConsentRegionTheFooterOffersThePrivacySettingsBesideTheTwo
   EXPECT_TRUE(Shown(footer, "CopyrightText"));
   EXPECT_TRUE(Shown(footer, "AppVersionText"));
   EXPECT_TRUE(Shown(footer, "Terms/PrivacySettingsButton"));
-  EXPECT_FALSE(Shown(footer, "Terms/TermsOfServiceButton"));
+  EXPECT_TRUE(Shown(footer, "Terms/TermsOfServiceButton"));
   EXPECT_FALSE(Shown(footer, "OfficialAccounts"));
   EXPECT_EQ(footer->object().transform().Find("CopyrightText")->owner()->GetComponent<engine::Label>()->text(),
             "© 2023 Halvern Inc.");
@@ -331,7 +400,7 @@ TEST_F(FooterTest, InAConsentRegionTheFooterOffersThePrivacySettingsBesideTheTwo
   EXPECT_TRUE(clicked.empty());  // the privacy button publishes no key
 }
 
-TEST_F(FooterTest, ElsewhereOnlyTheTwoLinesShowAndBothGroupsAreHidden) {
+TEST_F(FooterTest, ElsewhereTheTermsPolicyAndSupportShowWithTheTwoLinesButNoPrivacySettings) {
   auto impl = std::make_unique<ApplicationServiceImplFake>();
   impl->externalVersion = "1.4.0";
   impl->internalVersion = "57";
@@ -340,7 +409,10 @@ TEST_F(FooterTest, ElsewhereOnlyTheTwoLinesShowAndBothGroupsAreHidden) {
   ASSERT_NE(footer, nullptr);
   EXPECT_TRUE(Shown(footer, "CopyrightText"));
   EXPECT_TRUE(Shown(footer, "AppVersionText"));
-  EXPECT_FALSE(Shown(footer, "Terms"));
+  for (const char* button : {"Terms/TermsOfServiceButton", "Terms/PrivacyPolicyButton", "Terms/CustomerSupportButton"}) {
+    EXPECT_TRUE(Shown(footer, button)) << button;
+  }
+  EXPECT_FALSE(Shown(footer, "Terms/PrivacySettingsButton"));
   EXPECT_FALSE(Shown(footer, "OfficialAccounts"));
   EXPECT_EQ(footer->object().transform().Find("AppVersionText")->owner()->GetComponent<engine::Label>()->text(),
             "Version 1.4.0 (57)");
