@@ -39,10 +39,9 @@ nlohmann::json UserSettingsDialogSettings::AppEntries() {
               T::PlayerIcon, T::AreaInformation, T::DebugInformation, T::Footer}) {
     types.push_back(static_cast<std::int32_t>(t));
   }
-  // Halvern, TermsOfService, PrivacyPolicy, CustomerSupport, Copyright, AppVersion,
-  // PrivacySettings (FooterContent::Type): a user finds the terms and support here.
+  // Halvern, Copyright, AppVersion, PrivacySettings (FooterContent::Type).
   return {{"EnabledUserSettingsTypes", types},
-          {"EnabledFooterContentTypes", nlohmann::json::array({0, 4, 5, 6, 7, 8, 9})},
+          {"EnabledFooterContentTypes", nlohmann::json::array({0, 7, 8, 9})},
           {"CopyrightYear", "2023"}};
 }
 

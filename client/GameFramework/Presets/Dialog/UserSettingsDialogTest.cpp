@@ -289,8 +289,8 @@ TEST_F(UserSettingsDialogTest, TheFitterKeepsTheBodyWithinTheScreenByOrientation
 }
 
 // At each size a user tried, the dialog lies on the screen and each row's title and
-// control inside the dialog; the wheel, and a drag, each bring the footer's support
-// button into the list's view, past the language and region rows.
+// control inside the dialog; the wheel, and a drag, each bring the footer's version
+// line into the list's view, past the language and region rows.
 TEST_F(UserSettingsDialogTest, TheListFitsEveryScreenAndReachesTheFooterByWheelAndByDrag) {
   struct Size {
     int width, height;
@@ -315,8 +315,8 @@ TEST_F(UserSettingsDialogTest, TheListFitsEveryScreenAndReachesTheFooterByWheelA
       EXPECT_NE(list->GetComponent<engine::Mask>(), nullptr) << "rows scrolled past the list's ends are not cut";
       EXPECT_TRUE(inside(view, body));
       std::set<std::string> seen;
-      engine::SceneObject* support = nullptr;
-      for (int step = 0; step < 80 && support == nullptr; ++step) {
+      engine::SceneObject* footerLine = nullptr;
+      for (int step = 0; step < 80 && footerLine == nullptr; ++step) {
         for (auto* cell : dialog->content()->tableView()->GetCells()) {
           for (auto* row : cell->object().GetComponentsInChildren<SettingsCellContent>()) {
             const engine::Rect shown = rect(&row->object());
@@ -330,13 +330,13 @@ TEST_F(UserSettingsDialogTest, TheListFitsEveryScreenAndReachesTheFooterByWheelA
               EXPECT_TRUE(r.xMin() >= body.xMin() - 0.5f && r.xMax() <= body.xMax() + 0.5f)
                   << row->EntryKey() << "/" << part << " leaves the dialog";
             }
-            auto* button = row->object().transform().Find("Terms/CustomerSupportButton");
-            if (button != nullptr && button->owner()->IsActiveInHierarchy() && inside(rect(button->owner()), view)) {
-              support = button->owner();
+            auto* line = row->object().transform().Find("AppVersionText");
+            if (line != nullptr && line->owner()->IsActiveInHierarchy() && inside(rect(line->owner()), view)) {
+              footerLine = line->owner();
             }
           }
         }
-        if (support) break;
+        if (footerLine) break;
         if (byWheel) {
           ui.ScrollAt(view.center(), {0, -1});
         } else {
@@ -344,7 +344,7 @@ TEST_F(UserSettingsDialogTest, TheListFitsEveryScreenAndReachesTheFooterByWheelA
         }
         engine::testing::RunFrames(1);
       }
-      ASSERT_NE(support, nullptr) << "the support button never came into view";
+      ASSERT_NE(footerLine, nullptr) << "the footer's version line never came into view";
       EXPECT_TRUE(seen.count("Language") && seen.count("Locale")) << "the language and region rows were skipped";
       dialog->Close();
       engine::testing::AdvanceSeconds(1.0);
@@ -387,7 +387,7 @@ TEST_F(FooterTest, InAConsentRegionTheFooterOffersThePrivacySettingsBesideTheTwo
   EXPECT_TRUE(Shown(footer, "CopyrightText"));
   EXPECT_TRUE(Shown(footer, "AppVersionText"));
   EXPECT_TRUE(Shown(footer, "Terms/PrivacySettingsButton"));
-  EXPECT_TRUE(Shown(footer, "Terms/TermsOfServiceButton"));
+  EXPECT_FALSE(Shown(footer, "Terms/TermsOfServiceButton"));
   EXPECT_FALSE(Shown(footer, "OfficialAccounts"));
   EXPECT_EQ(footer->object().transform().Find("CopyrightText")->owner()->GetComponent<engine::Label>()->text(),
             "© 2023 Halvern Inc.");
@@ -400,7 +400,7 @@ TEST_F(FooterTest, InAConsentRegionTheFooterOffersThePrivacySettingsBesideTheTwo
   EXPECT_TRUE(clicked.empty());  // the privacy button publishes no key
 }
 
-TEST_F(FooterTest, ElsewhereTheTermsPolicyAndSupportShowWithTheTwoLinesButNoPrivacySettings) {
+TEST_F(FooterTest, ElsewhereOnlyTheTwoLinesShowAndBothGroupsAreHidden) {
   auto impl = std::make_unique<ApplicationServiceImplFake>();
   impl->externalVersion = "1.4.0";
   impl->internalVersion = "57";
@@ -409,10 +409,7 @@ TEST_F(FooterTest, ElsewhereTheTermsPolicyAndSupportShowWithTheTwoLinesButNoPriv
   ASSERT_NE(footer, nullptr);
   EXPECT_TRUE(Shown(footer, "CopyrightText"));
   EXPECT_TRUE(Shown(footer, "AppVersionText"));
-  for (const char* button : {"Terms/TermsOfServiceButton", "Terms/PrivacyPolicyButton", "Terms/CustomerSupportButton"}) {
-    EXPECT_TRUE(Shown(footer, button)) << button;
-  }
-  EXPECT_FALSE(Shown(footer, "Terms/PrivacySettingsButton"));
+  EXPECT_FALSE(Shown(footer, "Terms"));
   EXPECT_FALSE(Shown(footer, "OfficialAccounts"));
   EXPECT_EQ(footer->object().transform().Find("AppVersionText")->owner()->GetComponent<engine::Label>()->text(),
             "Version 1.4.0 (57)");
