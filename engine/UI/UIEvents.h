@@ -146,9 +146,9 @@ class UIEvents {
     for (SceneObject* o = object; o; o = o->parent()) {
       for (auto& c : o->components()) {
         if (c->IsDestroying()) continue;
-        auto* r = dynamic_cast<R*>(c.get());
+        auto* r = ComponentCast<R>(c.get());
         if (!r) continue;
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = ComponentCast<Behaviour>(c.get());
         if (b && !b->IsActiveAndEnabled()) continue;
         return r;
       }
@@ -160,8 +160,8 @@ class UIEvents {
     for (SceneObject* o = object; o; o = o->parent()) {
       for (auto& c : o->components()) {
         if (c->IsDestroying()) continue;
-        if (!dynamic_cast<R*>(c.get())) continue;
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!ComponentCast<R>(c.get())) continue;
+        auto* b = ComponentCast<Behaviour>(c.get());
         if (b && !b->IsActiveAndEnabled()) continue;
         return o;
       }
