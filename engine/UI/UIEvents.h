@@ -112,6 +112,9 @@ class UIEvents {
   std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
   // Whether the pointer (-1: the mouse; else a finger id) is over a UI object.
   bool IsPointerOverObject(int pointerId = -1) const;
+  // Whether any pointer is over `object` or an object below it, as this frame's
+  // events saw it: no hit test of its own.
+  bool IsAnyPointerOver(const SceneObject& object) const;
 
   /* SELECTION */
   SceneObject* selectedObject() const { return selected_.Get(); }
