@@ -3,7 +3,7 @@
 // launch signs the device up first; every measured launch then signs in with the
 // stored token. The median of the repetitions is the figure to quote: the data
 // directory on disk is the figure; the same run on a RAM disk (/dev/shm) stands beside it
-// to show what the disk costs.
+// to show what the disk costs. Goal: under 300 ms (the anchor is that budget).
 #include "devserver/DevServer.h"
 
 #include "engine/Core/ChildProcess.h"

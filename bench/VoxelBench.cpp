@@ -3,7 +3,7 @@
 // 20,000-voxel cube on the software GL renderer, 50,000 placed voxels in three merged
 // cubes, the instanced draw of a full cell of
 // 20,000 voxels, and the stream's parsing against a
-// bare line split of the same bytes.
+// bare line split of the same bytes and its decoding against a bare JSON parse.
 //
 //   build/release/bin/VoxelBench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -20,7 +20,10 @@
 #include "engine/Render/GL/GlRenderer.h"
 #include "engine/Scene/SceneObject.h"
 
+#include "ThrowCounter.h"
+
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
@@ -195,8 +198,11 @@ void BM_BareLineSplit(benchmark::State& state) {
 BENCHMARK(BM_BareLineSplit)->Unit(benchmark::kMillisecond);
 
 // Parsing each chunk's JSON into a record as well: the reader's full cost per voxel.
+// Goal: within 2x of BM_BareJsonParse, and no exception ("throws" 0): an exception on
+// this path costs more than the parse itself.
 void BM_StreamParseAndDecode(benchmark::State& state) {
   const std::string text = StreamText(Creation());
+  const int64_t throwsBefore = bench::Throws();
   for (auto _ : state) {
     hv::VoxelStreamReader reader;
     std::size_t voxels = 0;
@@ -210,8 +216,22 @@ void BM_StreamParseAndDecode(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(voxels);
   }
+  state.counters["throws"] = static_cast<double>(bench::Throws() - throwsBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_StreamParseAndDecode)->Unit(benchmark::kMillisecond);
+
+// The anchor of BM_StreamParseAndDecode: nlohmann's parse of the same chunks' JSON, the
+// lines already cut and their "data: " taken off, nothing read out of the documents.
+void BM_BareJsonParse(benchmark::State& state) {
+  std::vector<std::string> chunks;
+  for (const auto& c : Creation()) chunks.push_back(engine::RecordJson::ToJson(c));
+  for (auto _ : state) {
+    std::size_t objects = 0;
+    for (const std::string& chunk : chunks) objects += nlohmann::json::parse(chunk).is_object();
+    benchmark::DoNotOptimize(objects);
+  }
+}
+BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

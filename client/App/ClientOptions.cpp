@@ -364,11 +364,9 @@ std::unique_ptr<engine::DesktopRendering> StartRendering(const ClientOptions& op
   }
   engine::Debug::Log("drawing {} {}x{} with {}", rendering->windowed() ? "in a window of" : "offscreen at",
                      rendering->width(), rendering->height(), rendering->rendererName());
-  // Drawn runs show pages in the browser engine; headless ones keep the in-process one.
-  std::string webError;
-  if (!engine::CanvasWebViews::Current().UseBrowserEngine(&webError)) {
-    engine::Debug::LogWarning("hv-client: web pages load in process only ({})", webError);
-  }
+  // Drawn runs show pages in the browser engine, started with the first page; headless
+  // ones keep the in-process one.
+  engine::CanvasWebViews::Current().PreferBrowserEngine();
   return rendering;
 }
 

@@ -29,11 +29,14 @@
 #include "engine/Scene/Ref.h"
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -72,6 +75,9 @@ class Component : public EngineObject, public IDisposableOwner {
   template <class T>
   T* GetComponent() const;
 
+  // A dense id of this component's dynamic type, given out when it joins an object.
+  uint32_t TypeIndex() const;
+
   // Type tags for hot loops that would otherwise dynamic_cast every component of every
   // object (the UI's hit test); a class sets its own in its constructor.
   enum class Tag : uint8_t { Graphic = 1, Canvas = 2, Mask = 4, RectTransform = 8 };
@@ -94,6 +100,7 @@ class Component : public EngineObject, public IDisposableOwner {
   bool created_ = false;
   bool destroying_ = false;
   uint8_t tags_ = 0;
+  mutable uint32_t typeIndex_ = 0;  // 0: not yet known
   std::unique_ptr<CancellationTokenSource> destroySource_;
   std::vector<std::function<void()>> destroyedCallbacks_;
   struct Reactive {
@@ -134,6 +141,47 @@ class Behaviour : public Component {
   bool started_ = false;
   int32_t slot_ = -1;     // index in the scene manager's dispatch list
 };
+
+namespace detail {
+// The id TypeIndex gives every component of this dynamic type (any thread).
+uint32_t ComponentTypeIndexOf(const std::type_info& type);
+
+// What a dynamic_cast<T*> of a component gives, kept per dynamic type: the cast's
+// result for one type of component is the same for all of them, so only the first
+// of each type pays dynamic_cast's walk of the class tree and its type-name compares.
+// A cache per thread (of a pure answer), indexed by TypeIndex.
+template <class T>
+struct ComponentCasts {
+  static constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN;
+  static constexpr std::ptrdiff_t kNone = PTRDIFF_MIN + 1;
+  static std::vector<std::ptrdiff_t>& Offsets() {
+    thread_local std::vector<std::ptrdiff_t> offsets;  // cache: dynamic_cast's answers
+    return offsets;
+  }
+};
+}  // namespace detail
+
+// dynamic_cast<T*>(component), without its cost after the first component of each type.
+template <class T>
+T* ComponentCast(Component* component) {
+  using U = std::remove_cv_t<T>;
+  if constexpr (std::is_same_v<U, Component>) {
+    return component;
+  } else {
+    if (!component) return nullptr;
+    auto& offsets = detail::ComponentCasts<U>::Offsets();
+    const uint32_t id = component->TypeIndex();
+    if (id >= offsets.size()) offsets.resize(id + 1, detail::ComponentCasts<U>::kUnknown);
+    std::ptrdiff_t& offset = offsets[id];
+    char* base = reinterpret_cast<char*>(component);
+    if (offset == detail::ComponentCasts<U>::kUnknown) {
+      U* cast = dynamic_cast<U*>(component);
+      offset = cast ? reinterpret_cast<char*>(cast) - base : detail::ComponentCasts<U>::kNone;
+    }
+    if (offset == detail::ComponentCasts<U>::kNone) return nullptr;
+    return reinterpret_cast<U*>(base + offset);
+  }
+}
 
 }  // namespace engine
 

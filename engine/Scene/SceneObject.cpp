@@ -7,11 +7,30 @@
 #include "engine/Scene/SceneManager.h"
 
 #include <algorithm>
+#include <mutex>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace engine {
 /* COMPONENT */
 
 Component::Component(const Component& other) : EngineObject(other), IDisposableOwner(), tags_(other.tags_) {}
+
+uint32_t Component::TypeIndex() const {
+  if (typeIndex_ == 0) typeIndex_ = detail::ComponentTypeIndexOf(typeid(*this));
+  return typeIndex_;
+}
+
+uint32_t detail::ComponentTypeIndexOf(const std::type_info& type) {
+  // Keyed by the type_info's address, never its name: a type met through two copies
+  // of its type_info gets two ids, each giving the same casts.
+  // Never destroyed: components may still be looked up while statics go away.
+  static auto* mutex = new std::mutex;
+  static auto* ids = new std::unordered_map<const std::type_info*, uint32_t>;
+  std::lock_guard lock(*mutex);
+  return ids->try_emplace(&type, static_cast<uint32_t>(ids->size() + 1)).first->second;
+}
+
 Component::~Component() = default;
 
 Observable<Unit> Component::OnDestroyAsObservable() {
@@ -168,6 +187,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   if (destroying_) throw InvalidOperationException("Cannot add a component to a destroyed object.");
   Component* c = component.get();
   c->object_ = this;
+  c->TypeIndex();  // fully made here: its dynamic type is final
   components_.push_back(std::move(component));
   TouchSubtree();
   if (hierarchyActive_) {
@@ -281,6 +301,7 @@ std::unique_ptr<SceneObject> SceneObject::CloneOne(const SceneObject* src) {
     if (c->IsDestroying()) continue;
     auto cc = c->Clone();
     cc->object_ = copy.get();
+    cc->TypeIndex();
     copy->components_.push_back(std::move(cc));
   }
   return copy;

@@ -83,7 +83,7 @@ class SceneObject : public EngineObject {
   T* GetComponent() const {
     for (auto& c : components_) {
       if (c->IsDestroying()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -97,7 +97,7 @@ class SceneObject : public EngineObject {
     std::vector<T*> out;
     for (auto& c : components_) {
       if (c->IsDestroying()) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     }
     return out;
   }

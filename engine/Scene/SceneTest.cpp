@@ -41,6 +41,21 @@ struct Marker : Component {
   int value = 0;
 };
 
+// Interfaces on either side of the component base, so the cast's offset from the
+// component is negative for one and positive for the other.
+struct IFront {
+  virtual ~IFront() = default;
+  int front = 1;
+};
+struct IBack {
+  virtual ~IBack() = default;
+  int back = 2;
+};
+struct Both : IFront, Behaviour, IBack {
+  HV_CLONEABLE(Both)
+};
+struct MarkerPlus : Marker {};  // no Clone of its own: a copy of it is a Marker
+
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override { g_log = &log; }
@@ -303,4 +318,33 @@ TEST_F(SceneTest, SubscriptionsEndWithTheirComponentAndDestroyIsObservable) {
   values.OnNext(10);
   EXPECT_EQ(seen, 1);
   EXPECT_EQ(destroyed, 1);
+}
+
+// Every look-up gives what dynamic_cast gives, for the first component of a type and
+// for later ones (which take the kept answer), through bases and interfaces.
+TEST_F(SceneTest, ComponentLookUpsAgreeWithDynamicCast) {
+  auto* a = SceneObject::Create("A");
+  auto* b = SceneObject::Create("B");
+  a->AddComponent<Marker>()->value = 3;
+  auto* both = a->AddComponent<Both>();
+  auto* plus = b->AddComponent<MarkerPlus>();
+  b->AddComponent<Both>();
+  for (SceneObject* o : {a, b, Instantiate(a), Instantiate(b)}) {
+    for (const auto& c : o->components()) {
+      EXPECT_EQ(ComponentCast<IFront>(c.get()), dynamic_cast<IFront*>(c.get()));
+      EXPECT_EQ(ComponentCast<IBack>(c.get()), dynamic_cast<IBack*>(c.get()));
+      EXPECT_EQ(ComponentCast<Behaviour>(c.get()), dynamic_cast<Behaviour*>(c.get()));
+      EXPECT_EQ(ComponentCast<const Marker>(c.get()), dynamic_cast<const Marker*>(c.get()));
+      EXPECT_EQ(ComponentCast<MarkerPlus>(c.get()), dynamic_cast<MarkerPlus*>(c.get()));
+    }
+    ASSERT_NE(o->GetComponent<IBack>(), nullptr);
+    EXPECT_EQ(o->GetComponent<IBack>()->back, 2);
+    EXPECT_EQ(o->GetComponent<IFront>()->front, 1);
+    EXPECT_EQ(o->GetComponents<Behaviour>().size(), 1u);
+  }
+  EXPECT_EQ(a->GetComponent<IFront>(), static_cast<IFront*>(both));
+  EXPECT_EQ(a->GetComponent<Marker>()->value, 3);
+  EXPECT_EQ(b->GetComponent<Marker>(), plus);
+  EXPECT_EQ(Instantiate(b)->GetComponent<MarkerPlus>(), nullptr);
+  EXPECT_EQ(a->GetComponent<MarkerPlus>(), nullptr);
 }

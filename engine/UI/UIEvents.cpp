@@ -176,6 +176,16 @@ bool UIEvents::IsPointerOverObject(int pointerId) const {
   return it != pointers_.end() && it->second.data.pointerEnter.Get() != nullptr;
 }
 
+bool UIEvents::IsAnyPointerOver(const SceneObject& object) const {
+  if (!enabled_) return false;
+  for (const auto& [id, p] : pointers_) {
+    for (const Ref<SceneObject>& o : p.hovered) {
+      if (o.Get() == &object) return true;
+    }
+  }
+  return false;
+}
+
 /* SELECTION */
 
 void UIEvents::SetSelectedObject(SceneObject* object) {

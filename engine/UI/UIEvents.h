@@ -112,6 +112,9 @@ class UIEvents {
   std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
   // Whether the pointer (-1: the mouse; else a finger id) is over a UI object.
   bool IsPointerOverObject(int pointerId = -1) const;
+  // Whether any pointer is over `object` or an object below it, as this frame's
+  // events saw it: no hit test of its own.
+  bool IsAnyPointerOver(const SceneObject& object) const;
 
   /* SELECTION */
   SceneObject* selectedObject() const { return selected_.Get(); }
@@ -146,9 +149,9 @@ class UIEvents {
     for (SceneObject* o = object; o; o = o->parent()) {
       for (auto& c : o->components()) {
         if (c->IsDestroying()) continue;
-        auto* r = dynamic_cast<R*>(c.get());
+        auto* r = ComponentCast<R>(c.get());
         if (!r) continue;
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = ComponentCast<Behaviour>(c.get());
         if (b && !b->IsActiveAndEnabled()) continue;
         return r;
       }
@@ -160,8 +163,8 @@ class UIEvents {
     for (SceneObject* o = object; o; o = o->parent()) {
       for (auto& c : o->components()) {
         if (c->IsDestroying()) continue;
-        if (!dynamic_cast<R*>(c.get())) continue;
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!ComponentCast<R>(c.get())) continue;
+        auto* b = ComponentCast<Behaviour>(c.get());
         if (b && !b->IsActiveAndEnabled()) continue;
         return o;
       }

@@ -225,16 +225,29 @@ TEST_F(UIEventsTest, DragPastTheThresholdStartsADragOnTheParentAndCancelsTheChil
 
 TEST_F(UIEventsTest, MouseHoverScrollPointerOverAndSelection) {
   auto* canvas = MakeCanvas("C", 0);
-  Record(MakeBox("A", canvas));
+  auto* a = MakeBox("A", canvas);
+  Record(a);
   auto& events = UIEvents::Current();
   EXPECT_FALSE(events.IsPointerOverObject());
+  EXPECT_FALSE(events.IsAnyPointerOver(*a));
   ui.ScrollAt(kCenter, {0, 3});
   EXPECT_TRUE(events.IsPointerOverObject());
   EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:scroll"}));
+  // Over the hovered object and what holds it, not beside it.
+  EXPECT_TRUE(events.IsAnyPointerOver(*a));
+  EXPECT_TRUE(events.IsAnyPointerOver(*canvas));
+  EXPECT_FALSE(events.IsAnyPointerOver(*SceneObject::Create<RectTransform>("Beside", canvas)));
   Input::State().SetMousePosition({10, 10});
   engine::testing::RunFrames(1);
   EXPECT_EQ(log.back(), "A:exit");
   EXPECT_FALSE(events.IsPointerOverObject());
+  EXPECT_FALSE(events.IsAnyPointerOver(*canvas));
+  Input::State().SetMousePosition(kCenter);
+  engine::testing::RunFrames(1);
+  EXPECT_TRUE(events.IsAnyPointerOver(*a));
+  events.SetEnabled(false);
+  EXPECT_FALSE(events.IsAnyPointerOver(*a)) << "a disabled event system hovers nothing";
+  events.SetEnabled(true);
 
   auto* other = SceneObject::Create("Other");
   events.SetSelectedObject(other);

@@ -1,9 +1,10 @@
 // The browser engine behind ICanvasWebView: WebKitGTK, one undecorated popup window
 // per view placed over the app's window, the bridge as a user script in the top frame
 // plus a script message handler. GLib's main loop is pumped from the frame loop's
-// Input phase (CanvasWebViews), so every callback here runs on the main thread.
+// Input phase (CanvasWebViews), so every callback here runs on the main thread. Built
+// as a shared module of its own (BrowserEngineModule.h), loaded at the engine's first use.
 
-#include "engine/WebView/BrowserWebView.h"
+#include "engine/WebView/BrowserEngineModule.h"
 
 #include "engine/Core/Debug.h"
 #include "engine/Reactive/Subject.h"
@@ -538,9 +539,7 @@ class BrowserWebView final : public ICanvasWebView {
   bool failed_ = false;
 };
 
-}  // namespace
-
-bool BrowserEngine::Start(std::string* error) {
+bool Start(std::string* error) {
   static int started = -1;
   KeepCurrentGlContext keep;
   if (started < 0) {
@@ -556,24 +555,32 @@ bool BrowserEngine::Start(std::string* error) {
   return started == 1;
 }
 
-void BrowserEngine::Pump() {
+void Pump() {
   KeepCurrentGlContext keep;
   // Bounded, so that a busy page cannot hold the frame.
   for (int i = 0; i < 100 && g_main_context_iteration(nullptr, FALSE); ++i) {
   }
 }
 
-bool BrowserEngine::ClickForTesting(ICanvasWebView& view, int x, int y) {
+bool ClickForTesting(ICanvasWebView& view, int x, int y) {
   auto* browser = dynamic_cast<BrowserWebView*>(&view);
   if (!browser) return false;
   KeepCurrentGlContext keep;
   return browser->Click(x, y);
 }
 
-std::unique_ptr<ICanvasWebView> BrowserEngine::Create(std::shared_ptr<CanvasWebViews::Registry> registry,
-                                                      const std::string& userAgent) {
+std::unique_ptr<ICanvasWebView> Create(std::shared_ptr<CanvasWebViews::Registry> registry,
+                                       const std::string& userAgent) {
   KeepCurrentGlContext keep;
   return std::make_unique<BrowserWebView>(std::move(registry), userAgent);
 }
 
+constexpr BrowserEngineModule kModule{Start, Pump, ClickForTesting, Create};
+
+}  // namespace
+
 }  // namespace engine
+
+extern "C" __attribute__((visibility("default"))) const engine::BrowserEngineModule* hv_browser_engine_module() {
+  return &engine::kModule;
+}

@@ -1,6 +1,7 @@
 #pragma once
-// BrowserEngine: the real browser engine's side of CanvasWebViews (WebKitGTK; only
-// CanvasWebViews and the browser tests use it). Main thread only.
+// BrowserEngine: the real browser engine's side of CanvasWebViews (WebKitGTK, in a
+// shared module loaded at the first Start: BrowserEngineModule.h; only CanvasWebViews
+// and the browser tests use it). Main thread only.
 
 #include "engine/WebView/CanvasWebViews.h"
 

@@ -1,5 +1,6 @@
 #include "engine/WebView/CanvasWebViews.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/Render/Texture2D.h"
 #include "engine/WebView/BrowserWebView.h"
 #include "engine/WebView/InProcessWebView.h"
@@ -24,6 +25,11 @@ bool CanvasWebViews::UseBrowserEngine(std::string* error) {
 }
 
 std::unique_ptr<ICanvasWebView> CanvasWebViews::Create() {
+  if (browserPreferred_ && engine_ != Engine::Browser) {
+    browserPreferred_ = false;
+    std::string error;
+    if (!UseBrowserEngine(&error)) Debug::LogWarning("web views: pages load in process only ({})", error);
+  }
   if (engine_ == Engine::Browser) return BrowserEngine::Create(registry_, userAgent_);
   return std::make_unique<InProcessWebView>(registry_, userAgent_);
 }

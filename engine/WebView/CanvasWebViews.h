@@ -7,6 +7,7 @@
 //   auto& views = engine::CanvasWebViews::Current();
 //   std::string error;
 //   if (!views.UseBrowserEngine(&error)) engine::Debug::Log("web views in process: {}", error);
+//   views.PreferBrowserEngine();             // or: started with the first view
 //   views.SetUserAgent(agent);               // for views created from now on
 //   std::unique_ptr<engine::ICanvasWebView> view = views.Create();
 //
@@ -40,6 +41,10 @@ class CanvasWebViews {
   // Switches to the browser engine; false with *error (and the in-process engine kept)
   // when it cannot start, with no display for instance.
   bool UseBrowserEngine(std::string* error);
+  // Asks for the browser engine without starting it: the first Create starts it (and
+  // loads its libraries), or, when it cannot start, says why in the log and keeps the
+  // in-process engine. A run that opens no page never pays for the browser.
+  void PreferBrowserEngine() { browserPreferred_ = true; }
   Engine engine() const { return engine_; }
 
   std::unique_ptr<ICanvasWebView> Create();
@@ -68,6 +73,7 @@ class CanvasWebViews {
  private:
   FrameLoop& loop_;
   Engine engine_ = Engine::InProcess;
+  bool browserPreferred_ = false;
   std::string userAgent_;
   std::shared_ptr<Registry> registry_;
   FrameLoop::HandlerId pump_ = 0;

@@ -366,7 +366,7 @@ void NovimCraftPresenter::OnDataReceived(std::string_view bytes, const std::stri
         OnCompleteChunk(streamId, chunk.novimRequestId, state->type);
       }
     } catch (const std::exception& e) {
-      // One line only: the next goes on (event lines and comments end here too).
+      // One line only: the next goes on.
       engine::Debug::LogDebug("creative world: skipped a stream line: {}", e.what());
     }
   }

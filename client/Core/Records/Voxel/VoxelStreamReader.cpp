@@ -18,7 +18,8 @@ std::string VoxelStreamReader::ChunkText(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   const std::size_t data = line.find("data:");
   if (data != std::string_view::npos) return std::string(Trim(line.substr(data + 5)));
-  return std::string(Trim(line).empty() ? std::string_view() : line);
+  const std::string_view trimmed = Trim(line);
+  return std::string(!trimmed.empty() && trimmed.front() == '{' ? line : std::string_view());
 }
 
 std::vector<std::string> VoxelStreamReader::Feed(std::string_view bytes) {

@@ -4,8 +4,9 @@
 // and a character whose UTF-8 bytes are cut between them, wait for the next buffer
 // (LF is never part of a multi-byte sequence, so keeping bytes keeps characters whole).
 // A line holding "data:" yields what follows the first "data:", trimmed; any other
-// non-empty line yields itself, so "event:" lines and ": comments" reach the JSON
-// reader and fail there, one line each.
+// line yields itself only when it could be a JSON object (its first non-blank byte is
+// '{'). "event:", "id:" lines and ": comments" are dropped here: handing them to the
+// JSON reader only to fail cost two exceptions a line, two for every streamed voxel.
 //
 //   hv::VoxelStreamReader reader;
 //   for (std::string& chunk : reader.Feed(bytes)) Handle(chunk);
@@ -29,7 +30,8 @@ class VoxelStreamReader {
   std::vector<std::string> Feed(std::string_view bytes);
   void End();
 
-  // The chunk text of one whole line (without its line break); empty for a blank line.
+  // The chunk text of one whole line (without its line break); empty for a blank line
+  // and for a line that is neither "data:" nor an object.
   static std::string ChunkText(std::string_view line);
   // Bytes kept for the next buffer.
   std::size_t Pending() const { return pending_.size(); }

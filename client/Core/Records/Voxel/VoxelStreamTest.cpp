@@ -12,13 +12,14 @@ namespace {
 
 using Chunks = std::vector<std::string>;
 
-// Every way of cutting the text into two buffers yields the same chunks.
+// Every way of cutting the text into two buffers yields the same chunks; the event
+// stream's other fields and comments yield none, a bare object line yields itself.
 TEST(VoxelStreamReader, AnyCutBetweenBuffersYieldsTheSameChunks) {
   const std::string text =
       ": comment\r\nevent: voxel\r\ndata: {\"type\":\"cube\",\"url\":\"h\xC3\xA9llo \xE2\x82\xAC\"}\r\n\r\n"
-      "data:{\"type\":\"complete\"}\nid: 7\n";
-  const Chunks expected = {": comment", "event: voxel", "{\"type\":\"cube\",\"url\":\"h\xC3\xA9llo \xE2\x82\xAC\"}",
-                           "{\"type\":\"complete\"}", "id: 7"};
+      "data:{\"type\":\"complete\"}\nid: 7\nretry: 10\n  {\"type\":\"url\"}\n[1]\n";
+  const Chunks expected = {"{\"type\":\"cube\",\"url\":\"h\xC3\xA9llo \xE2\x82\xAC\"}", "{\"type\":\"complete\"}",
+                           "  {\"type\":\"url\"}"};
   for (std::size_t cut = 0; cut <= text.size(); ++cut) {
     VoxelStreamReader reader;
     Chunks got = reader.Feed(std::string_view(text).substr(0, cut));
@@ -32,7 +33,7 @@ TEST(VoxelStreamReader, KeptLineWithoutBreakIsDroppedAtTheEnd) {
   VoxelStreamReader reader;
   EXPECT_TRUE(reader.Feed("data: {\"type\":\"cu").empty());
   reader.End();
-  EXPECT_EQ(reader.Feed("be\"}\n"), (Chunks{"be\"}"}));
+  EXPECT_EQ(reader.Feed("{\"type\":\"url\"}\n"), (Chunks{"{\"type\":\"url\"}"}));
 }
 
 TEST(VoxelStreamReader, OverlongLineIsDroppedUpToItsBreak) {
