@@ -169,11 +169,7 @@ engine::Vector3 PlayerSpawner::SpreadPosition(engine::Vector3 spawn, std::uint32
   return spawn;
 }
 
-engine::Task<void> PlayerSpawner::Respawn(std::string target) { return Place(std::move(target), false); }
-
-engine::Task<void> PlayerSpawner::Arrive(std::string target) { return Place(std::move(target), true); }
-
-engine::Task<void> PlayerSpawner::Place(std::string target, bool spread) {
+engine::Task<void> PlayerSpawner::Respawn(std::string target) {
   if (isRespawning_) co_return;
   isRespawning_ = true;
   try {
@@ -181,7 +177,7 @@ engine::Task<void> PlayerSpawner::Place(std::string target, bool spread) {
     engine::Transform* at = point ? point->SpawnPoint() : nullptr;
     if (at && Actor()) {
       auto user = UserRepository::GetInstance();
-      const std::uint32_t uid = spread && user ? user->UserData()->UID() : 0;
+      const std::uint32_t uid = user ? user->UserData()->UID() : 0;
       Actor()->Teleport(SpreadPosition(at->position(), uid, &Actor()->ActorObject()), at->rotation());
       ResetPivot();
       auto recenter = RecenterCamera();

@@ -95,9 +95,6 @@ class PlayerSpawner : public engine::Behaviour, public IPlayerSpawner {
   void RemovePlayerSpawnPoint(PlayerSpawnPoint* point) override;
   PlayerSpawnPoint* SearchSpawnPoint(std::string_view target) const override;
   engine::Task<void> Respawn(std::string target) override;
-  // The entry into the area: as Respawn, but the player takes its own place around the
-  // point (SpreadPosition), so that players entering together stand apart.
-  engine::Task<void> Arrive(std::string target);
   engine::Task<void> Teleport(engine::Vector3 position, engine::Quaternion rotation) override;
   void SetLastCheckPoint(PlayerSpawnPoint* point) override { lastCheckPoint_ = engine::Ref<PlayerSpawnPoint>(point); }
   bool IsRespawning() const override { return isRespawning_; }
@@ -120,7 +117,6 @@ class PlayerSpawner : public engine::Behaviour, public IPlayerSpawner {
 
  private:
   ICharacterActor* Actor() const { return actorComponent_ ? actor_ : nullptr; }
-  engine::Task<void> Place(std::string target, bool spread);
   engine::Task<void> RecenterCamera();
   void ResetPivot();
 
