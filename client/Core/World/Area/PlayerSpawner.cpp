@@ -6,15 +6,9 @@
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
-#include "engine/Math/Ray.h"
-#include "engine/Physics/Collider.h"
-#include "engine/Physics/Physics.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <numbers>
-#include <optional>
 
 namespace hv {
 
@@ -126,49 +120,6 @@ PlayerSpawnPoint* PlayerSpawner::SearchSpawnPoint(std::string_view target) const
   return candidate;
 }
 
-namespace {
-
-// The nearest hit along the ray that is not `ignore` or part of it.
-std::optional<engine::RayHit> FirstHit(const engine::Ray& ray, float distance, const engine::SceneObject* ignore) {
-  std::array<engine::RayHit, 8> hits;
-  const int count = engine::Physics::CastRayAll(ray, distance, hits, ~0, engine::QueryTriggers::Ignore);
-  std::optional<engine::RayHit> nearest;
-  for (int i = 0; i < std::min<int>(count, static_cast<int>(hits.size())); ++i) {
-    const engine::RayHit& hit = hits[static_cast<std::size_t>(i)];
-    if (hit.collider == nullptr) continue;
-    bool own = false;
-    for (const engine::Transform* t = &hit.collider->object().transform(); t != nullptr && !own; t = t->parent()) {
-      own = ignore != nullptr && &t->object() == ignore;
-    }
-    if (!own && (!nearest || hit.distance < nearest->distance)) nearest = hit;
-  }
-  return nearest;
-}
-
-}  // namespace
-
-engine::Vector3 PlayerSpawner::SpreadPosition(engine::Vector3 spawn, std::uint32_t uid, const engine::SceneObject* ignore) {
-  if (uid == 0) return spawn;
-  constexpr int kPlaces = 8;
-  constexpr float kUp = 1.f;        // rays start at chest height
-  constexpr float kReach = 2.5f;    // how far below a place its ground may be looked for
-  constexpr float kStep = 0.4f;     // a place's ground within a step of the point's
-  const auto groundUnderSpawn = FirstHit(engine::Ray(spawn + engine::Vector3(0, kUp, 0), engine::Vector3::Down()),
-                                         kReach, ignore);
-  if (!groundUnderSpawn) return spawn;  // a point in the air: nothing to compare with
-  for (int k = 0; k < kPlaces; ++k) {
-    const float angle = 2.f * std::numbers::pi_v<float> * static_cast<float>((uid + static_cast<std::uint32_t>(k)) % kPlaces) /
-                        static_cast<float>(kPlaces);
-    const engine::Vector3 offset(std::cos(angle) * SpreadRadius, 0, std::sin(angle) * SpreadRadius);
-    const engine::Vector3 chest = spawn + engine::Vector3(0, kUp, 0);
-    if (FirstHit(engine::Ray(chest, offset), SpreadRadius + 0.3f, ignore)) continue;  // a wall in between
-    const auto ground = FirstHit(engine::Ray(chest + offset, engine::Vector3::Down()), kReach, ignore);
-    if (!ground || std::abs(ground->point.y - groundUnderSpawn->point.y) > kStep) continue;
-    return {spawn.x + offset.x, spawn.y + (ground->point.y - groundUnderSpawn->point.y), spawn.z + offset.z};
-  }
-  return spawn;
-}
-
 engine::Task<void> PlayerSpawner::Respawn(std::string target) {
   if (isRespawning_) co_return;
   isRespawning_ = true;
@@ -176,9 +127,7 @@ engine::Task<void> PlayerSpawner::Respawn(std::string target) {
     PlayerSpawnPoint* point = SearchSpawnPoint(target);
     engine::Transform* at = point ? point->SpawnPoint() : nullptr;
     if (at && Actor()) {
-      auto user = UserRepository::GetInstance();
-      const std::uint32_t uid = user ? user->UserData()->UID() : 0;
-      Actor()->Teleport(SpreadPosition(at->position(), uid, &Actor()->ActorObject()), at->rotation());
+      Actor()->Teleport(at->position(), at->rotation());
       ResetPivot();
       auto recenter = RecenterCamera();
       co_await recenter;
