@@ -127,9 +127,24 @@ TEST_F(ShellPartsTest, TheNamingChoosersHandTheViewTheChosenYearAndMonth) {
     DateTimeSelectDialog* dialog = nullptr;
     EXPECT_TRUE(engine::testing::RunUntilReal([&] { return (dialog = shownChooser()) != nullptr; }));
     if (!dialog) return;
-    for (auto* cell : dialog->GetTableView()->GetCells()) {
-      auto* date = cell->object().GetComponent<DateTimeSelectCell>();
-      if (date && date->DateTime() == value) ui.Click(&cell->object());
+    // As a user does: the list scrolled until the value's row is in view, then tapped
+    // (the list takes no taps past its edges).
+    auto* list = &dialog->GetTableView()->object();
+    for (int step = 0; step < 60; ++step) {
+      const engine::Rect view = engine::RectTransform::Of(list)->WorldRect();
+      engine::SceneObject* row = nullptr;
+      for (auto* cell : dialog->GetTableView()->GetCells()) {
+        auto* date = cell->object().GetComponent<DateTimeSelectCell>();
+        if (date && date->DateTime() == value && cell->object().IsActiveInHierarchy()) row = &cell->object();
+      }
+      const float y = row ? engine::RectTransform::Of(row)->WorldRect().center().y : -1e9f;
+      if (row && y > view.yMin() + 10 && y < view.yMax() - 10) {
+        ui.Click(row);
+        break;
+      }
+      // A row below the view comes up with an upward drag; above it, or none yet, down.
+      ui.Drag(list, {0, row && y <= view.yMin() + 10 ? 120.f : -120.f});
+      engine::testing::RunFrames(1);
     }
     // Gone, not only closed: while it exists a new chooser is refused.
     EXPECT_TRUE(engine::testing::RunUntilReal(
