@@ -90,8 +90,8 @@ TEST_F(AreaOperatorProcessTest, AnOperatorsSceneChangeMovesEveryClientOfTheRoom)
 
   EXPECT_TRUE(WaitFor([&] { return arrivals("Mika") == 2 && arrivals("Rin") == 2; }, std::chrono::seconds(60)))
       << Log("Mika") << Log("Rin");
-  EXPECT_EQ(mika.Stop(), 0);
-  EXPECT_EQ(rin.Stop(), 0);
+  EXPECT_EQ(mika.Stop(), 0) << Log("Mika");
+  EXPECT_EQ(rin.Stop(), 0) << Log("Rin");
 }
 
 }  // namespace
