@@ -25,6 +25,7 @@
 #include "engine/Audio/SdlAudioOutputDevice.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Net/LocalFileRoots.h"
+#include "engine/Net/WebRequest.h"
 #include "engine/Text/Uri.h"
 
 #include <algorithm>
@@ -479,6 +480,9 @@ int RunClient(const ClientOptions& options) {
   // still finds the log and the services it uses.
   // Work cut short by the shutdown is only logged: no error dialogs any more.
   HVException::Handler()->Dispose();
+  // Requests still under way end first, as cancelled: what awaits them must not wake
+  // after the services it reads are gone.
+  engine::WebRequest::CloseAll();
   ServiceLocator::Shutdown();
   engine::AudioSystem::Current().SetOutputDevice(nullptr);
   loop.ShutdownServices();

@@ -222,6 +222,14 @@ class WebRequestPump {
     curl_multi_cleanup(multi_);
   }
 
+  // Ends every transfer under way as cancelled and refuses new ones from now on.
+  void Close() {
+    closed_ = true;
+    auto remaining = active_;
+    for (auto& s : remaining) Finish(s, WebRequestResult::ConnectionError, "Request aborted", true);
+  }
+  bool IsClosed() const { return closed_; }
+
   void SetInputWait(double seconds) { inputWait_ = std::max(0.0, seconds); }
   double InputWait() const { return inputWait_; }
 
@@ -370,6 +378,7 @@ class WebRequestPump {
   FrameLoop::HandlerId sendHandler_ = 0;
   std::vector<std::shared_ptr<State>> active_;
   double inputWait_ = WebRequest::kDefaultInputWait;
+  bool closed_ = false;
 };
 
 void SetupCurl(State& s) {
@@ -553,7 +562,7 @@ Task<WebRequestResult> WebRequest::SendWebRequest(CancellationToken ct) {
     tcs->TrySetResult(s.result);
     return task;
   };
-  if (ct.IsCancellationRequested()) {
+  if (ct.IsCancellationRequested() || FrameLoop::Current().Service<WebRequestPump>().IsClosed()) {
     s.done = true;
     s.result = WebRequestResult::ConnectionError;
     s.error = "Request aborted";
@@ -637,6 +646,8 @@ bool LocalFileRoots::Allows(std::string_view url) {
   if (ec) return false;
   return std::any_of(fileRoots.begin(), fileRoots.end(), [&](const auto& root) { return IsUnder(path, root); });
 }
+
+void WebRequest::CloseAll() { FrameLoop::Current().Service<WebRequestPump>().Close(); }
 
 void WebRequest::SetInputWait(double seconds) { FrameLoop::Current().Service<WebRequestPump>().SetInputWait(seconds); }
 double WebRequest::InputWait() { return FrameLoop::Current().Service<WebRequestPump>().InputWait(); }

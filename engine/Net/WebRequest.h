@@ -172,7 +172,12 @@ class WebRequest {
   void Abort();
   bool IsDone() const;
 
-  /* PUMP SETTINGS of the current frame loop */
+  /* PUMP of the current frame loop */
+  // Ends every request under way as cancelled, at once, and cancels every later one:
+  // an app's shutdown, so that the code awaiting a request ends while the services it
+  // uses are still there (the pump's own end comes after them).
+  static void CloseAll();
+
   static constexpr double kDefaultInputWait = 0.008;
   // The longest an Input pass waits for the answers of transfers in their first pass; 0: none.
   static void SetInputWait(double seconds);

@@ -181,6 +181,22 @@ TEST(WebRequest, AbortAndCancellationEndTheTransfer) {
   EXPECT_TRUE(canceled.IsDone());
 }
 
+// A shutdown's close ends what is under way as cancelled, while the caller is still
+// whole, and every later request at once.
+TEST(WebRequest, CloseAllCancelsTheTransfersUnderWayAndEveryLaterOne) {
+  engine::testing::TestLoop loop;
+  LoopbackHttpServer server;
+  WebRequest slow = WebRequest::Get(server.Url("/slow"));
+  auto running = slow.SendWebRequest();
+  engine::testing::RunFrames(3);
+  ASSERT_FALSE(running.IsCompleted());
+  WebRequest::CloseAll();
+  EXPECT_TRUE(running.IsCanceled());
+  EXPECT_TRUE(slow.IsDone());
+  WebRequest later = WebRequest::Get(server.Url("/slow"));
+  EXPECT_TRUE(later.SendWebRequest().IsCanceled());
+}
+
 TEST(WebRequest, AnswerCutOffMidTransferIsAConnectionError) {
   engine::testing::TestLoop loop;
   LoopbackHttpServer server;
