@@ -217,16 +217,14 @@ class WebRequestPump {
   ~WebRequestPump() {
     loop_.RemoveHandler(handler_);
     loop_.RemoveHandler(sendHandler_);
-    auto remaining = active_;
-    for (auto& s : remaining) Finish(s, WebRequestResult::ConnectionError, "Request aborted", false);
+    AbortAll(false);
     curl_multi_cleanup(multi_);
   }
 
   // Ends every transfer under way as cancelled and refuses new ones from now on.
   void Close() {
     closed_ = true;
-    auto remaining = active_;
-    for (auto& s : remaining) Finish(s, WebRequestResult::ConnectionError, "Request aborted", true);
+    AbortAll(true);
   }
   bool IsClosed() const { return closed_; }
 
@@ -379,6 +377,11 @@ class WebRequestPump {
   std::vector<std::shared_ptr<State>> active_;
   double inputWait_ = WebRequest::kDefaultInputWait;
   bool closed_ = false;
+
+  void AbortAll(bool canceled) {
+    auto remaining = active_;
+    for (auto& s : remaining) Finish(s, WebRequestResult::ConnectionError, "Request aborted", canceled);
+  }
 };
 
 void SetupCurl(State& s) {
@@ -562,7 +565,8 @@ Task<WebRequestResult> WebRequest::SendWebRequest(CancellationToken ct) {
     tcs->TrySetResult(s.result);
     return task;
   };
-  if (ct.IsCancellationRequested() || FrameLoop::Current().Service<WebRequestPump>().IsClosed()) {
+  auto& pump = FrameLoop::Current().Service<WebRequestPump>();
+  if (ct.IsCancellationRequested() || pump.IsClosed()) {
     s.done = true;
     s.result = WebRequestResult::ConnectionError;
     s.error = "Request aborted";
@@ -581,7 +585,6 @@ Task<WebRequestResult> WebRequest::SendWebRequest(CancellationToken ct) {
     s.ReleaseCurl();
     return fail(ExceptionMessage(std::current_exception()));
   }
-  auto& pump = FrameLoop::Current().Service<WebRequestPump>();
   pump.Start(state_);
   if (ct.CanBeCanceled()) {
     std::weak_ptr<State> weak = state_;
