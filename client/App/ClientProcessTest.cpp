@@ -1246,7 +1246,7 @@ TEST_F(ClientProcessTest, AForgedPurchaseFromAScriptedClientIsRefusedAndChangesN
       std::chrono::seconds(90), {&forger});
   ASSERT_TRUE(answered) << log();
   const std::string text = log();
-  EXPECT_NE(text.find("scripted purchase: gem-100 refused: this item is not sold for gems"), std::string::npos) << text;
+  EXPECT_NE(text.find("scripted purchase: gem-100 refused: a gem pack is bought at the store"), std::string::npos) << text;
   EXPECT_NE(text.find("scripted purchase: avatar-sample_vrm1 refused: not enough gems"), std::string::npos) << text;
   EXPECT_EQ(CountOf("ShopItemPurchaseRequest"), 2) << "both went out";
   const std::string token = LastData("ShopItemPurchaseRequest")["basic"]["atoken"];

@@ -182,6 +182,12 @@ TEST_F(AreaScreenShotTest, AShotFramedInTheModeIsSavedToTheAlbumUploadedAndListe
   engine::Input::State().ReleaseKey(engine::Key::W);
   engine::testing::AdvanceSeconds(0.5);
   EXPECT_GT(engine::Vector3::Dot(MainCamera().position() - start, forward), 1.f);
+  // S flies it back out past where it began, clear of the player it flew up to.
+  engine::Input::State().PressKey(engine::Key::S);
+  engine::testing::AdvanceSeconds(2.0);
+  engine::Input::State().ReleaseKey(engine::Key::S);
+  engine::testing::AdvanceSeconds(0.5);
+  EXPECT_LT(engine::Vector3::Dot(MainCamera().position() - start, forward), -0.5f);
 
   // The options: name plates off and back on; the interface hidden and shown again.
   ui.Click(ui.FindByName("ScreenShotSettingsButton"));
