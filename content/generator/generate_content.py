@@ -174,7 +174,7 @@ GAME_CORNER_NODES = [
     ("Goal_Run", "glow", (2, 0.1, 2), (1, 0.1, 1), [entry(NOVIM_RUN_DETECTOR, type="goal")]),
     ("SheepSpawn_1", None, (-3, 0.1, 3), (1, 1, 1), [entry(SHEEP_SPAWN_POINT, id="1")]),
     ("Shop_Sheep", "wood", (3, 0.5, -3), (0.6, 0.5, 0.4), [entry(SHEEP_SHOP, type="wool")]),
-    ("Pen_Sheep", "trigger", (-2, 0.1, 2), (2, 1, 2), [entry(SHEEP_AREA, id="pen-a")]),
+    ("Pen_Sheep", "trigger", (-2, 0.1, 2), (2, 1, 2), [entry(SHEEP_AREA, id="1")]),
     ("Resource_Stone", "stone", (1, 0.3, -1), (0.3, 0.3, 0.3), [entry(QK_RESOURCE, type="stone")]),
     ("Tutorial_Step1", "glow", (0, 0.1, -3), (0.5, 0.1, 0.5), [entry(QK_TUTORIAL, type="step", number=1)]),
     ("Area_Matching", "trigger", (0, 0.1, 0), (3, 1, 3), [entry(MATCHING_AREA, id="101")]),
