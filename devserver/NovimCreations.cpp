@@ -205,8 +205,9 @@ std::vector<std::string> NovimCreations::Split(const std::string& text, std::uin
   return pieces;
 }
 
-NovimCreations::NovimCreations(const std::filesystem::path& dataDirectory)
-    : store_(dataDirectory.empty() ? dataDirectory : dataDirectory / "novim.db") {}
+NovimCreations::NovimCreations(const std::filesystem::path& dataDirectory, std::uint64_t maxBytesPerAccount)
+    : maxBytesPerAccount_(maxBytesPerAccount),
+      store_(dataDirectory.empty() ? dataDirectory : dataDirectory / "novim.db") {}
 
 void NovimCreations::Flush() { store_.Flush(); }
 
@@ -422,7 +423,7 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
       if (!IsVoxelDocument(document, docKey)) return Refusal("not a voxel document");
       const std::uint64_t bytes = document.dump().size();
       if (owned.creations >= kMaxCreationsPerAccount) return Refusal("this account holds as many creations as it may");
-      if (owned.bytes + bytes > kMaxBytesPerAccount) return Refusal("this account's creations take all the room it has");
+      if (owned.bytes + bytes > maxBytesPerAccount_) return Refusal("this account's creations take all the room it has");
       const std::int32_t id = NextId();
       const std::string now = Now();
       records[std::to_string(id)] = {{idKey, id}, {"userId", *userId}, {"data", document}, {"createdAt", now}, {"updatedAt", now}};
@@ -457,7 +458,7 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
     }
     // UpdateRequest, UpdateDataRequest: the owner fills or changes the voxels.
     const std::uint64_t before = DocumentBytes(*found), bytes = document.dump().size();
-    if (owned.bytes - std::min(owned.bytes, before) + bytes > kMaxBytesPerAccount) {
+    if (owned.bytes - std::min(owned.bytes, before) + bytes > maxBytesPerAccount_) {
       return Refusal("this account's creations take all the room it has");
     }
     owned.bytes = owned.bytes - std::min(owned.bytes, before) + bytes;

@@ -66,8 +66,9 @@ class NovimCreations {
     std::int32_t requestId = 0;  // the record the stream fills; 0 for none
   };
 
-  // An empty path keeps the state in memory.
-  explicit NovimCreations(const std::filesystem::path& dataDirectory);
+  // An empty path keeps the state in memory. A test may give a smaller byte quota.
+  explicit NovimCreations(const std::filesystem::path& dataDirectory,
+                          std::uint64_t maxBytesPerAccount = kMaxBytesPerAccount);
   NovimCreations(const NovimCreations&) = delete;
   NovimCreations& operator=(const NovimCreations&) = delete;
 
@@ -108,6 +109,7 @@ class NovimCreations {
   std::mutex mutex_;
   std::optional<Json> state_;
   std::map<std::int32_t, Owned> owned_;
+  const std::uint64_t maxBytesPerAccount_;
   std::map<std::int32_t, std::vector<Pending>> pending_;
   AccountOfToken accountOfToken_;
   InWorld inWorld_;

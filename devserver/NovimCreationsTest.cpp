@@ -217,7 +217,9 @@ class NovimQuotasTest : public ::testing::Test {
   }
 
   ApiDispatcher api_;
-  NovimCreations creations_{std::filesystem::path()};
+  // A few whole-size cubes fill it: each costs seconds in a sanitizer build.
+  static constexpr std::uint64_t kQuota = 4ull << 20;
+  NovimCreations creations_{std::filesystem::path(), kQuota};
   std::pair<std::int32_t, std::string> inWorld_{0, ""};
 };
 
@@ -227,7 +229,7 @@ TEST_F(NovimQuotasTest, AnAccountsCreationsAreBoundInBytesAndCount) {
   const std::uint64_t bytes = big.dump().size();
   std::size_t made = 0;
   while (Create("mia", NovimCreations::kMaxVoxels).value("success", false)) ASSERT_LT(++made, 100u);
-  EXPECT_EQ(made, NovimCreations::kMaxBytesPerAccount / bytes);
+  EXPECT_EQ(made, kQuota / bytes);
   EXPECT_EQ(Create("mia", NovimCreations::kMaxVoxels)["note"], "this account's creations take all the room it has");
   EXPECT_TRUE(Create("ren", 1)["success"]) << "another account has its own room";
   // Deleting gives room back.
