@@ -73,6 +73,12 @@ engine::SceneObject* AddAreaVoice(engine::SceneObject* hud, engine::SceneObject*
   // voice controls with the rest of the base panel.
   auto* panel = hud->transform().Find("BasePanel");
   auto* voice = VoiceChatHud::Build(panel ? &panel->object() : hud);
+  // Under the panels that open over the base row (menu, emotes, chat, home): drawn
+  // after them, its buttons and count showed through them.
+  if (panel) {
+    auto* header = panel->Find("Header");
+    voice->transform().SetSiblingIndex(header ? header->GetSiblingIndex() + 1 : 0);
+  }
   if (auto* base = hud->GetComponent<BaseUIController>()) base->AddView(BaseUIController::ViewType::Mic, voice);
   // The HUD's layer, so that a tap on the voice controls taps no player.
   SceneObjectExtensions::SetLayerAllChildren(*voice, hud->layer());
