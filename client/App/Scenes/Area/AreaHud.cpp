@@ -566,6 +566,8 @@ engine::SceneObject* MakeHome(engine::SceneObject* base, engine::SceneObject* ro
     Stretch(highlight);
     auto* image = highlight->AddComponent<engine::Image>();
     image->SetRaycastTarget(false);
+    // A light veil over the chosen tab, its icon still seen through it.
+    image->SetColor({1.f, 1.f, 1.f, 0.35f});
     buttons->AddTab(type, tab, image);
     y -= kStep;
   }
@@ -1105,6 +1107,12 @@ void DecorateHud(engine::SceneObject* hud) {
     auto* image = panel ? panel->object().GetComponent<engine::Image>() : nullptr;
     if (image != nullptr) button_art::SetFrame(*image, A::HVCoreViewSpritesAutoRegisteredUIHudFramePanelPng);
   }
+  // The chosen home tab's tint: the button's own rounded shape.
+  for (const char* tab : {"HomeTab", "AITab", "CraftTab"}) {
+    auto* highlight = hud->transform().Find(std::string("BasePanel/Home/HomeMenuButtons/") + tab + "/Highlight");
+    auto* image = highlight ? highlight->object().GetComponent<engine::Image>() : nullptr;
+    if (image != nullptr) button_art::SetFrame(*image, A::HVCoreViewSpritesAutoRegisteredUIHudFrameButtonPng);
+  }
   // The shop's bubble: a button's rounded frame in its own colour.
   if (auto* bubble = hud->transform().Find("BasePanel/ShopMenu/ShopButton/ShopBubble")) {
     if (auto* image = bubble->object().GetComponent<engine::Image>()) {
@@ -1115,6 +1123,8 @@ void DecorateHud(engine::SceneObject* hud) {
   // world has none of its own, the face of a user without a picture, the voice state).
   for (auto [path, icon] : {std::pair{"BasePanel/Header/AreaAddress/Icon", A::HVCoreViewSpritesAutoRegisteredUIHudIconAreaPng},
                             std::pair{"BasePanel/Nameplate/MyProfilePlaceholder", A::HVCoreViewSpritesAutoRegisteredUIHudIconProfilePng},
+                            std::pair{"BasePanel/Home/HomePanel/Pages/HomePage/ProfilePlaceholder",
+                                      A::HVCoreViewSpritesAutoRegisteredUIHudIconProfilePng},
                             std::pair{"BasePanel/VoiceChat/InChannelIcon", A::HVCoreViewSpritesAutoRegisteredUIHudIconVoiceJoinPng},
                             std::pair{"BasePanel/VoiceChat/OutOfChannelIcon", A::HVCoreViewSpritesAutoRegisteredUIHudIconVoiceOffPng}}) {
     auto* picture = hud->transform().Find(path);

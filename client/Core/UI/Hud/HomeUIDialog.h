@@ -33,11 +33,14 @@ class HomeUIView : public engine::Behaviour {
     profileIcon_ = icon;
     defaultIcon_ = std::move(defaultIcon);
     if (icon && !icon->texture()) icon->SetTexture(defaultIcon_);
+    // Without a picture it would draw a white square: what lies under it shows instead.
+    if (icon) icon->SetEnabled(icon->texture() != nullptr);
   }
   // None, or the texture already shown, changes nothing.
   void UpdateProfileIcon(std::shared_ptr<engine::Texture2D> texture) {
     if (!texture || !profileIcon_ || profileIcon_->texture() == texture) return;
     profileIcon_->SetTexture(std::move(texture));
+    profileIcon_->SetEnabled(true);
   }
   void SetActive(bool active) { object().SetActive(active); }
 

@@ -34,6 +34,12 @@ engine::Button* Button(engine::SceneObject* parent, const char* name, engine::Ve
 
 HomeUIView* BuildHomePage(engine::SceneObject* panel) {
   auto* page = Page(panel, "HomePage");
+  // Under the picture, for as long as the user has none: a plain face.
+  auto* placeholder = MakeRect("ProfilePlaceholder", page);
+  Rect(placeholder).SetAnchors({0.5f, 1}, {0.5f, 1});
+  Rect(placeholder).SetSizeDelta({160, 160});
+  Rect(placeholder).SetAnchoredPosition({0, -140});
+  placeholder->AddComponent<engine::Image>()->SetRaycastTarget(false);
   auto* icon = MakeRect("ProfileIcon", page);
   Rect(icon).SetAnchors({0.5f, 1}, {0.5f, 1});
   Rect(icon).SetSizeDelta({160, 160});
