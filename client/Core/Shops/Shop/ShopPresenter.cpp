@@ -26,6 +26,7 @@
 #include "engine/Scene/SceneManager.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace hv {
@@ -85,7 +86,16 @@ engine::Task<void> ShopPresenter::StartAsync() {
   co_await setup;
   ct.ThrowIfCancellationRequested();
   view->Setup(Localized(ShopView::PurchasedKey));
-  view->SetupTabs(shopModel_->LineupGroups());
+  // A tab reads as a word of the user's language, not the lineup's type id.
+  view->SetupTabs(shopModel_->LineupGroups(), [this](const std::string& type) {
+    std::string key = "SHOP_TAB_";
+    for (char c : type) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string text = Localized(key);
+    if (!text.empty() && text != key) return text;
+    text = type;
+    if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    return text;
+  });
   Subscribe();
   ShowFirstTab();
 }

@@ -146,7 +146,8 @@ void ShopView::SetActiveLoadingImage(bool active) {
   if (auto* loading = parts_.loadingImage) loading->SetActiveLoadingImage(active);
 }
 
-void ShopView::SetupTabs(const std::vector<ShopLineupGroup>& groups) {
+void ShopView::SetupTabs(const std::vector<ShopLineupGroup>& groups,
+                         const std::function<std::string(const std::string& type)>& caption) {
   auto* bar = parts_.tabBar;
   if (bar == nullptr) return;
   for (auto& tab : tabs_) {
@@ -172,6 +173,7 @@ void ShopView::SetupTabs(const std::vector<ShopLineupGroup>& groups) {
     auto* tab = button->object().AddComponent<ShopTab>();
     tab->SetParts(button, label, nullptr, button->object().GetComponent<engine::Image>());
     tab->Setup(groups[i].info.type);
+    if (caption) label->SetText(caption(groups[i].info.type));
     const int index = static_cast<int>(i);
     tab->OnToggleValueChanged()
         .Subscribe([this, index](bool on) {

@@ -143,7 +143,9 @@ class ShopView : public engine::Behaviour {
   void SetServerClock(std::function<std::int64_t()> clock);
   void SetActiveLoadingImage(bool active);
   // The tab bar: one tab per lineup group but "home", tapping one selects its index.
-  void SetupTabs(const std::vector<ShopLineupGroup>& groups);
+  // `caption` gives a tab's shown name from its group type; none: the type itself.
+  void SetupTabs(const std::vector<ShopLineupGroup>& groups,
+                 const std::function<std::string(const std::string& type)>& caption = {});
   void MarkTab(int index);
   // The header cell of tab `index`: the item at index − 1 of `lineupGroup`.
   void SetupTabButtons(const ShopLineupGroup& lineupGroup, int index);
