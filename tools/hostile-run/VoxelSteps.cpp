@@ -19,8 +19,10 @@ using namespace std::chrono_literals;
 
 constexpr int kPlaceRecord = 705;  // NC_Place
 constexpr int kVoxelsPerPlacement = 800;  // the probe's: 226,400 voxels in 283 records
-constexpr int kBuilders = 7;
-constexpr int kPlacementsPerSecond = 3;  // each builder: about 370 KB/s, its burst covers the rest
+constexpr int kBuilders = 3;
+// Each builder past its share of 20,000 voxels, all of them past the viewer's 60,000:
+// about 2.4 MB a builder, within its relay burst and rate over the step.
+constexpr int kPlacementsPerBuilder = 28;
 
 // Memory is judged by the issue's own bound in a Release build; the sanitizer build's
 // allocator keeps freed memory for a while and takes the run's loose one.
@@ -30,26 +32,27 @@ constexpr long kPlacedRssGrowthKb = Limits::kRssGrowthKb;
 constexpr long kPlacedRssGrowthKb = 64 * 1024;
 #endif
 
-// A placement of a 20 × 40 slab of 0.25 m voxels at (x, z), in whole and quarter numbers
-// to keep the record small.
-Json Placement(int placeId, double x, double z) {
+// A 20 × 40 slab of 0.25 m voxels, as the record's "voxels" text (rotation and bone left
+// at their defaults to keep it small).
+std::string SlabVoxels() {
   Json voxels = Json::array();
   for (int i = 0; i < kVoxelsPerPlacement; ++i) {
     voxels.push_back({{"position", {{"x", (i % 20) * 0.25}, {"y", 0.125}, {"z", (i / 20) * 0.25}}},
-                      {"rotation", {{"x", 0}, {"y", 0}, {"z", 0}}},
                       {"size", {{"x", 0.25}, {"y", 0.25}, {"z", 0.25}}},
-                      {"color", {{"r", 1}, {"g", (i % 2) * 0.5}, {"b", 0.5}, {"a", 1}}},
-                      {"bone", 0}});
+                      {"color", {{"r", 1}, {"g", (i % 2) * 0.5}, {"b", 0.5}, {"a", 1}}}});
   }
-  return {{"position", {{"x", x}, {"y", 0}, {"z", z}}},
-          {"rotation", {{"x", 0}, {"y", 0}, {"z", 0}, {"w", 1}}},
-          {"voxels", voxels},
-          {"placeId", placeId}};
+  return voxels.dump();
 }
 
-// Builders of their own accounts send placements around the victim as fast as the probe
-// did, together past the viewer's budget; the victim keeps its frames and its memory,
-// and logs what it left out or let go.
+std::string PlaceRecord(std::uint32_t uid, int placeId, double x, double z, const std::string& voxels) {
+  return fmt::format(R"({{"ua":{},"uid":{},"time":{},"data":{{"position":{{"x":{},"y":0,"z":{}}},)"
+                     R"("rotation":{{"x":0,"y":0,"z":0,"w":1}},"voxels":{},"placeId":{}}}}})",
+                     kPlaceRecord, uid, NowMs(), x, z, voxels, placeId);
+}
+
+// Builders of their own accounts send placements around the victim as fast as their
+// relay allowance lets them, each past its share and together past the viewer's budget;
+// the victim keeps its frames and its memory, and logs what it let go or left out.
 Outcome PlacementFlood(HostileRun& run) {
   auto victim = GameVictim(run, "novim-craft");
   const auto [x, z] = victim->Position();
@@ -65,40 +68,45 @@ Outcome PlacementFlood(HostileRun& run) {
     if (!builder.ws) return {false, "a builder could not join room '" + room + "'"};
     builders.push_back(std::move(builder));
   }
-  // Framed before the clock starts, 16 places around the victim a builder: sending is then
-  // all the step does.
-  std::vector<std::vector<std::string>> frames(builders.size());
-  for (std::size_t b = 0; b < builders.size(); ++b) {
-    for (int i = 0; i < 16; ++i) {
-      const Json data = Placement(900000 + static_cast<int>(b) * 100 + i, x + (i % 4 - 2) * 6.0, z + (i / 4 - 2) * 6.0);
-      frames[b].push_back(Frame("msg", room, builders[b].uid, Record(kPlaceRecord, builders[b].uid, data)));
-    }
-  }
+  const std::string voxels = SlabVoxels();
 
   victim->BeginWindow();
   const auto hostileFor = std::max<std::chrono::seconds>(run.options.StepSeconds(), 4s);
+  const auto interval = std::chrono::duration_cast<std::chrono::milliseconds>(hostileFor) / kPlacementsPerBuilder;
   int sent = 0;
-  for (auto end = std::chrono::steady_clock::now() + hostileFor; std::chrono::steady_clock::now() < end;) {
+  for (int i = 0; i < kPlacementsPerBuilder; ++i) {
     const auto tick = std::chrono::steady_clock::now();
+    // A 5 × 5 field of places 6 m apart around the victim, the nearer first.
+    const double px = x + (i % 5 - 2) * 6.0, pz = z + (i / 5 % 5 - 2) * 6.0;
     for (std::size_t b = 0; b < builders.size(); ++b) {
-      builders[b].ws->Send(frames[b][static_cast<std::size_t>(sent) / builders.size() % frames[b].size()]);
+      const int placeId = 900000 + static_cast<int>(b) * 100 + i;
+      builders[b].ws->Send(Frame("msg", room, builders[b].uid, PlaceRecord(builders[b].uid, placeId, px, pz, voxels)));
       ++sent;
     }
-    std::this_thread::sleep_until(tick + 1000ms / kPlacementsPerSecond);
+    std::this_thread::sleep_until(tick + interval);
   }
-  std::this_thread::sleep_for(2s);  // the last records arrive and merge
+  // Until every builder's share has been seen full: the victim has taken the records.
+  const auto gaveWay = [&] {
+    for (const Builder& builder : builders) {
+      if (victim->LinesWith(fmt::format("of uid {} took the room", builder.uid)).empty()) return false;
+    }
+    return true;
+  };
+  victim->WaitFor(gaveWay, 30s);
+  std::this_thread::sleep_for(1s);
   const Victim::Window window = victim->EndWindow();
 
   const bool running = victim->Running();
+  const bool shared = gaveWay();
   const auto leftOut = victim->LinesWith("over the placed-voxel budget");
-  const auto gaveWay = victim->LinesWith("farther or older placements");
+  const auto madeRoom = victim->LinesWith("farther or older placements");
   const std::string figures =
-      fmt::format("{} placements of {} voxels from {} builders; {} left out, {} made room; {}", sent,
-                  kVoxelsPerPlacement, kBuilders, leftOut.size(), gaveWay.size(), Figures(window));
+      fmt::format("{} placements of {} voxels from {} builders; {} made room, {} left out; {}", sent,
+                  kVoxelsPerPlacement, kBuilders, madeRoom.size(), leftOut.size(), Figures(window));
   const std::string log = victim->LogPath();
   victim->Stop();
   if (!running) return {false, "the craft victim is not running (see " + log + ")"};
-  if (leftOut.empty() && gaveWay.empty()) return {false, "the victim held every placement; " + figures};
+  if (!shared) return {false, "a builder's placements never filled its share; " + figures};
   if (window.longestFrameMs > Limits::kLongestFrameMs) return {false, "a frame was too long; " + figures};
   if (window.seconds > 1.5 && window.Fps() < Limits::kMinFps) return {false, "too few frames; " + figures};
   if (window.peakRssKb - window.startRssKb > kPlacedRssGrowthKb) return {false, "memory grew too far; " + figures};

@@ -79,6 +79,7 @@ class NovimCraftCube : public engine::Behaviour {
   std::vector<engine::Color> colors_;
   std::vector<int> triangles_;
   bool dirty_ = false;
+  bool inMesh_ = false;  // the merged arrays live in the mesh alone (after Initialize)
   bool exploded_ = false;
   bool warnedFull_ = false;
 };
