@@ -26,6 +26,8 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <malloc.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,7 +92,8 @@ std::vector<hv::VoxelData> CreationVoxels() {
 
 // Times frames of what `build` puts in the scene, seen from `eye` looking ahead and
 // down, on a 1280×720 offscreen context; `perFrame` runs before each frame, timed, and
-// once before the first frame, whose uploads stay outside the timing.
+// once before the first frame, whose uploads stay outside the timing. "heap_mb" is the
+// heap the scene took by then.
 void TimeDraw(benchmark::State& state, const std::function<void()>& build, engine::Vector3 eye,
               const std::function<void()>& perFrame = {}) {
   engine::testing::TestLoop loop;
@@ -101,13 +104,21 @@ void TimeDraw(benchmark::State& state, const std::function<void()>& build, engin
     return;
   }
   engine::gl::GlRenderer renderer(*context);
+  const auto heap = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;  // small blocks and mapped large ones
+  };
+  const std::size_t heapBefore = heap();
   build();
   auto* camera = engine::SceneObject::Create("Camera");
   camera->transform().SetPosition(eye);
   camera->transform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3(0, -4, 10)));
   camera->AddComponent<engine::Camera>()->SetFieldOfView(60);
   if (perFrame) perFrame();
+  engine::testing::RunFrames(1);  // colliders into the physics world
   renderer.RenderFrame();
+  // What the scene holds once drawn: meshes, colliders and the renderer's copies.
+  state.counters["heap_mb"] = static_cast<double>(heap() - heapBefore) / (1024.0 * 1024.0);
   for (auto _ : state) {
     if (perFrame) perFrame();
     renderer.RenderFrame();

@@ -19,9 +19,9 @@ using namespace std::chrono_literals;
 
 constexpr int kPlaceRecord = 705;  // NC_Place
 constexpr int kVoxelsPerPlacement = 800;  // the probe's: 226,400 voxels in 283 records
-constexpr int kBuilders = 3;
-// Each builder past its share of 20,000 voxels, all of them past the viewer's 60,000:
-// about 2.4 MB a builder, within its relay burst and rate over the step.
+// Each builder past its share of 20,000 voxels, about 2.4 MB, within its relay burst and
+// rate over the step. The long form's three are past the viewer's 60,000 as well; the
+// short form's one keeps the sanitizer build's step short.
 constexpr int kPlacementsPerBuilder = 28;
 
 // Memory is judged by the issue's own bound in a Release build; the sanitizer build's
@@ -61,8 +61,9 @@ Outcome PlacementFlood(HostileRun& run) {
     std::uint32_t uid = 0;
     std::unique_ptr<TestWebSocket> ws;
   };
+  const int builderCount = run.options.seconds >= 10s ? 3 : 1;
   std::vector<Builder> builders;
-  for (int i = 0; i < kBuilders; ++i) {
+  for (int i = 0; i < builderCount; ++i) {
     Builder builder{run.NextUid(), nullptr};
     builder.ws = JoinRoom(run.Port(), run.NewAccount("Builder" + std::to_string(i)), builder.uid, room);
     if (!builder.ws) return {false, "a builder could not join room '" + room + "'"};
@@ -101,8 +102,8 @@ Outcome PlacementFlood(HostileRun& run) {
   const auto leftOut = victim->LinesWith("over the placed-voxel budget");
   const auto madeRoom = victim->LinesWith("farther or older placements");
   const std::string figures =
-      fmt::format("{} placements of {} voxels from {} builders; {} made room, {} left out; {}", sent,
-                  kVoxelsPerPlacement, kBuilders, madeRoom.size(), leftOut.size(), Figures(window));
+      fmt::format("{} placements of {} voxels from {} builder{}; {} made room, {} left out; {}", sent,
+                  kVoxelsPerPlacement, builderCount, builderCount == 1 ? "" : "s", madeRoom.size(), leftOut.size(), Figures(window));
   const std::string log = victim->LogPath();
   victim->Stop();
   if (!running) return {false, "the craft victim is not running (see " + log + ")"};
