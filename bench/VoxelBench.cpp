@@ -1,7 +1,7 @@
 // The voxel creation's costs: a 20,000-voxel creation streamed into its cube while it
 // arrives (time per frame at 200 voxels a frame, headless), the draw of a full
 // 20,000-voxel cube on the software GL renderer, 50,000 placed voxels in three merged
-// cubes, the instanced draw of a full cell of
+// cubes, a member's placement arriving with its collider, the instanced draw of a full cell of
 // 20,000 voxels, and the stream's parsing against a
 // bare line split of the same bytes and its decoding against a bare JSON parse.
 //
@@ -15,6 +15,7 @@
 
 #include "engine/Core/Testing.h"
 #include "engine/Data/RecordJson.h"
+#include "engine/Physics/Physics.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/GL/GlContext.h"
 #include "engine/Render/GL/GlRenderer.h"
@@ -24,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+
+#include <malloc.h>
 
 #include <functional>
 #include <memory>
@@ -89,7 +92,8 @@ std::vector<hv::VoxelData> CreationVoxels() {
 
 // Times frames of what `build` puts in the scene, seen from `eye` looking ahead and
 // down, on a 1280×720 offscreen context; `perFrame` runs before each frame, timed, and
-// once before the first frame, whose uploads stay outside the timing.
+// once before the first frame, whose uploads stay outside the timing. "heap_mb" is the
+// heap the scene took by then.
 void TimeDraw(benchmark::State& state, const std::function<void()>& build, engine::Vector3 eye,
               const std::function<void()>& perFrame = {}) {
   engine::testing::TestLoop loop;
@@ -100,13 +104,21 @@ void TimeDraw(benchmark::State& state, const std::function<void()>& build, engin
     return;
   }
   engine::gl::GlRenderer renderer(*context);
+  const auto heap = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;  // small blocks and mapped large ones
+  };
+  const std::size_t heapBefore = heap();
   build();
   auto* camera = engine::SceneObject::Create("Camera");
   camera->transform().SetPosition(eye);
   camera->transform().SetRotation(engine::Quaternion::LookRotation(engine::Vector3(0, -4, 10)));
   camera->AddComponent<engine::Camera>()->SetFieldOfView(60);
   if (perFrame) perFrame();
+  engine::testing::RunFrames(1);  // colliders into the physics world
   renderer.RenderFrame();
+  // What the scene holds once drawn: meshes, colliders and the renderer's copies.
+  state.counters["heap_mb"] = static_cast<double>(heap() - heapBefore) / (1024.0 * 1024.0);
   for (auto _ : state) {
     if (perFrame) perFrame();
     renderer.RenderFrame();
@@ -148,6 +160,29 @@ void BM_DrawPlacedVoxels50k(benchmark::State& state) {
   state.counters["frame_budget_ms"] = 1000.0 / 30;
 }
 BENCHMARK(BM_DrawPlacedVoxels50k)->Unit(benchmark::kMillisecond);
+
+// One member's placement arriving: its voxels merged and its collider in the physics
+// world in the same frame, for the probe's record of 800 voxels and a full cube.
+void BM_PlacementArrives(benchmark::State& state) {
+  engine::testing::TestLoop loop;
+  const std::vector<hv::VoxelData> all = CreationVoxels();
+  const std::vector<hv::VoxelData> voxels(all.begin(), all.begin() + state.range(0));
+  bool hit = false;
+  for (auto _ : state) {
+    auto* object = engine::SceneObject::Create("Placement");
+    object->AddComponent<hv::NovimCraftCube>()->Initialize(voxels, 1);
+    engine::testing::RunFrames(1);
+    engine::RayHit found;
+    hit = engine::Physics::CastRay(engine::Ray({0.05f, 10, 0.05f}, {0, -1, 0}), 20.f, &found);
+    state.PauseTiming();
+    engine::DestroyNow(object);
+    engine::testing::RunFrames(1);
+    state.ResumeTiming();
+  }
+  if (!hit) state.SkipWithError("the placement's collider was not in the world");
+  state.counters["frame_budget_ms"] = 1000.0 / 30;
+}
+BENCHMARK(BM_PlacementArrives)->Arg(800)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // A full instanced cell: 20,000 voxels in one 10-unit cell, one draw call a frame
 // (the per-frame upload of both buffers included).

@@ -12,6 +12,10 @@
 #include "engine/Scene/Transform.h"
 
 #include <btBulletDynamicsCommon.h>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <unordered_map>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +35,23 @@ Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 btTransform Pose(Vector3 p, Quaternion q) { return btTransform(ToBt(q.normalized()), ToBt(p)); }
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A triangle-mesh corner by its exact coordinates, as Bullet welds them (−0 is 0).
+struct VertexKey {
+  std::array<uint32_t, 3> bits;
+  static VertexKey Of(Vector3 v) {
+    return {{std::bit_cast<uint32_t>(v.x + 0.f), std::bit_cast<uint32_t>(v.y + 0.f), std::bit_cast<uint32_t>(v.z + 0.f)}};
+  }
+  bool operator==(const VertexKey&) const = default;
+};
+struct VertexKeyHash {
+  std::size_t operator()(const VertexKey& k) const {
+    uint64_t h = k.bits[0];
+    h = h * 0x9E3779B97F4A7C15ull ^ k.bits[1];
+    h = h * 0x9E3779B97F4A7C15ull ^ k.bits[2];
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 bool FinitePose(const Transform& t) {
   const Quaternion q = t.rotation();
@@ -275,12 +296,23 @@ struct PhysicsWorld::Impl {
           e.shape = std::move(hull);
         } else {
           auto tm = std::make_unique<btTriangleMesh>();
+          // Shared corners are welded through a hash of their exact coordinates: Bullet's
+          // own welding searches every vertex so far for each one (800 voxel cubes took
+          // 250 ms, 20,000 over a minute).
+          std::unordered_map<VertexKey, int, VertexKeyHash> welded;
+          welded.reserve(verts.size());
+          const auto vertex = [&](const Vector3& v) {
+            const VertexKey key = VertexKey::Of(v);
+            auto [it, added] = welded.try_emplace(key, 0);
+            if (added) it->second = tm->findOrAddVertex(ToBt(v), false);
+            return it->second;
+          };
           int kept = 0;
           for (size_t i = 0; i + 2 < idx.size(); i += 3) {
             const Vector3 a = Vector3::Scale(verts[idx[i]], s), b = Vector3::Scale(verts[idx[i + 1]], s),
                           cc = Vector3::Scale(verts[idx[i + 2]], s);
             if (Vector3::Cross(b - a, cc - a).squaredLength() < 1e-14f) continue;  // degenerate triangle
-            tm->addTriangle(ToBt(a), ToBt(b), ToBt(cc), true);
+            tm->addTriangleIndices(vertex(a), vertex(b), vertex(cc));
             ++kept;
           }
           if (kept == 0) {

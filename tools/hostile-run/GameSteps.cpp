@@ -13,11 +13,7 @@
 
 namespace hv::hostile {
 
-namespace {
-
 using namespace std::chrono_literals;
-
-constexpr const char* kLite = "common::skin::Skin::avatar-sample_lite";
 
 // A victim client in `world`, its area built and its avatar standing.
 std::unique_ptr<Victim> GameVictim(HostileRun& run, const std::string& world) {
@@ -30,6 +26,10 @@ std::unique_ptr<Victim> GameVictim(HostileRun& run, const std::string& world) {
   std::this_thread::sleep_for(1s);
   return victim;
 }
+
+namespace {
+
+constexpr const char* kLite = "common::skin::Skin::avatar-sample_lite";
 
 struct GamePeer {
   std::uint32_t uid = 0;

@@ -126,6 +126,8 @@ class HostileRun {
 };
 
 double Percentile(std::vector<double> values, double p);
+// A victim client of a step's own in `world`, its area built and its avatar standing.
+std::unique_ptr<Victim> GameVictim(HostileRun& run, const std::string& world);
 std::string Figures(const Victim::Window& window);
 
 // The steps, in the order they run.
@@ -135,6 +137,7 @@ struct Step {
 };
 std::vector<Step> ClientSteps();
 std::vector<Step> GameSteps();
+std::vector<Step> VoxelSteps();
 std::vector<Step> ServerSteps();
 std::vector<Step> RestartSteps();
 std::vector<Step> ExitSteps();

@@ -682,6 +682,11 @@ void NovimCraftPresenter::ReleaseGonePlacements() {
   }
 }
 
+engine::Vector3 NovimCraftPresenter::ViewerPosition() const {
+  const engine::Transform* viewer = ActorTransform();
+  return viewer ? viewer->position() : engine::Vector3{0, 0, 0};
+}
+
 void NovimCraftPresenter::OnCubeExplode(NovimCraftCube* /*cube*/, int32_t placeId) {
   // The exploded cube stays in the list here (its burst played, it explodes no more);
   // the others remove theirs on the record.
@@ -692,19 +697,52 @@ void NovimCraftPresenter::OnCubeExplode(NovimCraftCube* /*cube*/, int32_t placeI
 
 void NovimCraftPresenter::ReceiveSetup(const WSSyncDataWithRawData& record) {
   auto start = ReadCreateVoxelStart(record.rawData);
-  if (!start) return;
-  if (SetupVoxel(start->StreamId, start->Position, start->Rotation, record.uid)) {
-    engine::Debug::Log("creative world: uid {} begins creation {}", record.uid, start->StreamId);
+  if (!start || record.uid == 0) return;
+  if (auto it = voxelRootInfos_.find(start->StreamId); it != voxelRootInfos_.end() && it->second->cube.Get()) {
+    SetupVoxel(start->StreamId, start->Position, start->Rotation, record.uid);  // a repeat changes nothing
+    return;
   }
+  // Each creation in progress is a scene object a voxel until it completes: one per member.
+  const bool busy = std::any_of(voxelRootInfos_.begin(), voxelRootInfos_.end(), [&](const auto& entry) {
+    return entry.second->ownerUid == record.uid && entry.second->cube.Get() && !completeFlags_.contains(entry.first);
+  });
+  if (busy) {
+    if (warnedBusy_.insert(record.uid).second) {
+      engine::Debug::LogWarning("creative world: creation {} of uid {} refused, its earlier one is still streaming",
+                                start->StreamId, record.uid);
+    }
+    return;
+  }
+  ReleaseGonePlacements();
+  NovimCraftCube* cube = SetupVoxel(start->StreamId, start->Position, start->Rotation, record.uid);
+  if (!cube) return;
+  const PlacementBudget::Decision open = placementBudget_.Open(record.uid, start->Position, ViewerPosition());
+  voxelRootInfos_.at(start->StreamId)->budgetTicket = open.ticket;
+  placedByPeers_[open.ticket] = engine::Ref<NovimCraftCube>(cube);
+  engine::Debug::Log("creative world: uid {} begins creation {}", record.uid, start->StreamId);
 }
 
 void NovimCraftPresenter::ReceiveCreate(const WSSyncDataWithRawData& record) {
   auto data = ReadCreateVoxelData(record.rawData);
   if (!data) return;
-  auto info = voxelRootInfos_.find(data->StreamId);
+  auto found = voxelRootInfos_.find(data->StreamId);
   // Only the member who announced the creation adds to it, up to the cap.
-  if (info == voxelRootInfos_.end() || info->second->ownerUid != record.uid || record.uid == 0) return;
-  if (info->second->voxelDataList.size() >= kMaxVoxelsPerCreation) return;
+  if (found == voxelRootInfos_.end() || found->second->ownerUid != record.uid || record.uid == 0) return;
+  std::shared_ptr<VoxelRootInfo> info = found->second;
+  if (info->voxelDataList.size() >= kMaxVoxelsPerCreation || info->cut) return;
+  PlacementBudget::Decision grown = placementBudget_.Grow(info->budgetTicket, 1, ViewerPosition());
+  if (!grown.admitted) {
+    // Room held by cubes that went some other way is found only now, not on every voxel.
+    ReleaseGonePlacements();
+    grown = placementBudget_.Grow(info->budgetTicket, 1, ViewerPosition());
+  }
+  if (!grown.admitted) {
+    info->cut = true;
+    engine::Debug::LogWarning("creative world: creation {} of uid {} cut at {} voxels, over the placed-voxel budget",
+                              data->StreamId, record.uid, info->voxelDataList.size());
+    return;
+  }
+  for (uint64_t ticket : grown.evicted) DropPlacement(ticket);
   AddVoxel(data->StreamId, data->Data).Forget();
 }
 
@@ -714,6 +752,8 @@ void NovimCraftPresenter::ReceiveComplete(const WSSyncDataWithRawData& record) {
   auto info = voxelRootInfos_.find(complete->streamId);
   if (info == voxelRootInfos_.end() || info->second->ownerUid != record.uid || record.uid == 0) return;
   completeFlags_.insert(complete->streamId);
+  placementBudget_.Close(info->second->budgetTicket);
+  warnedBusy_.erase(record.uid);
   engine::Debug::Log("creative world: uid {} completed creation {} ({} voxels, place {})", record.uid,
                      complete->streamId, info->second->voxelDataList.size(), complete->placeId);
   if (complete->placeId != -1) {
@@ -725,9 +765,8 @@ void NovimCraftPresenter::ReceivePlace(const WSSyncDataWithRawData& record) {
   auto place = ReadPlaceCube(record.rawData);
   if (!place) return;
   ReleaseGonePlacements();
-  const engine::Transform* viewer = ActorTransform();
-  const PlacementBudget::Decision decision = placementBudget_.Admit(
-      record.uid, place->voxels.size(), place->position, viewer ? viewer->position() : engine::Vector3{0, 0, 0});
+  const PlacementBudget::Decision decision =
+      placementBudget_.Admit(record.uid, place->voxels.size(), place->position, ViewerPosition());
   for (uint64_t ticket : decision.evicted) DropPlacement(ticket);
   if (!decision.admitted) {
     engine::Debug::LogWarning("creative world: placement {} of uid {} ({} voxels) left out, over the placed-voxel budget",

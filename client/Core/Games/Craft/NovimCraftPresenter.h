@@ -12,7 +12,8 @@
 // A stream id belongs to the room member that announced it: another member's records
 // for it are ignored. Every stream end sends NC_Complete (place id −1 when the creation
 // was not placed); a stream that fails settles what arrived, stores nothing and tells
-// the user. Other members' placements are held within a PlacementBudget. Voxel
+// the user. Other members' placements and creations are held within a PlacementBudget;
+// a member streams one creation at a time (another announced meanwhile is refused). Voxel
 // positions are voxel centres. Waits are bound to the presenter.
 // Main thread only.
 
@@ -85,6 +86,8 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
     AIChatMessageType type = AIChatMessageType::None;
     bool completeSent = false;
     bool failed = false;
+    uint64_t budgetTicket = 0;  // a member's creation: its share of the placed-voxel budget
+    bool cut = false;           // a member's creation that outgrew the budget (logged once)
   };
 
   // The stream's request state: what its callbacks need.
@@ -188,6 +191,7 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   void DropPlacement(uint64_t ticket);
   // Releases the budget held by placements whose cubes went some other way.
   void ReleaseGonePlacements();
+  engine::Vector3 ViewerPosition() const;
   engine::Task<void> SettleVoxel(engine::Ref<engine::SceneObject> vox, VoxelChunkData chunk,
                                  engine::Ref<NovimCraftCube> cube, int delayMs);
   void SendComplete(const std::string& streamId, int32_t placeId);
@@ -225,6 +229,7 @@ class NovimCraftPresenter : public CustomGameBase, public engine::Injectable {
   int pendingVoxels_ = 0;
   PlacementBudget placementBudget_;
   std::map<uint64_t, engine::Ref<NovimCraftCube>> placedByPeers_;  // by budget ticket
+  std::set<uint32_t> warnedBusy_;  // members told once that their second creation was refused
 };
 
 }  // namespace hv

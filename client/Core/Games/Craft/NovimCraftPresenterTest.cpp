@@ -33,19 +33,19 @@ constexpr const char* kStream = "0f8fad5b-d9cb-469f-a165-70867728950e";
 std::string Record(WSDataType kind, const std::string& data) {
   return R"({"ua":)" + std::to_string(static_cast<int32_t>(kind)) + R"(,"uid":UID,"time":5,"data":)" + data + "}";
 }
-std::string Announce(float x) {
-  return Record(WSDataType::NC_Setup, std::string(R"({"StreamId":")") + kStream + R"(","Position":{"x":)" +
+std::string Announce(float x, const std::string& stream = kStream) {
+  return Record(WSDataType::NC_Setup, std::string(R"({"StreamId":")") + stream + R"(","Position":{"x":)" +
                                           std::to_string(x) + R"(,"y":0,"z":0},"Rotation":{"x":0,"y":0,"z":0,"w":1}})");
 }
-std::string Create(int index, float y) {
+std::string Create(int index, float y, const std::string& stream = kStream) {
   return Record(WSDataType::NC_Create, R"({"Data":{"type":"cube","index":)" + std::to_string(index) +
                                            R"(,"data":[0,)" + std::to_string(y) +
                                            R"(,0,1,1,1,0.8,0.1,0.1,1],"url":"","novimRequestId":0},"StreamId":")" +
-                                           kStream + R"("})");
+                                           stream + R"("})");
 }
-std::string Complete(int placeId) {
+std::string Complete(int placeId, const std::string& stream = kStream) {
   return Record(WSDataType::NC_Complete,
-                std::string(R"({"streamId":")") + kStream + R"(","placeId":)" + std::to_string(placeId) + "}");
+                std::string(R"({"streamId":")") + stream + R"(","placeId":)" + std::to_string(placeId) + "}");
 }
 std::string Place(int placeId, float x, int voxels) {
   WSPlaceCubeData place;
@@ -222,6 +222,30 @@ TEST_F(NovimCraftPresenterTest, PeersPlacementsStayWithinTheBudgetKeepingTheNear
   EXPECT_EQ(presenter->NovimCraftCubes().back()->Voxels().size(), 3u);
 }
 
+TEST_F(NovimCraftPresenterTest, PeersCreationsGrowWithinTheBudgetOneAtATimeAndGiveWayOnceComplete) {
+  presenter->SetPlacementLimits({.perSender = 4, .total = 6});
+  FromPeer(Announce(1), 7);
+  for (int i = 0; i < 6; ++i) FromPeer(Create(i, 0), 7);
+  EXPECT_EQ(presenter->VoxelRootInfos().at(kStream)->voxelDataList.size(), 4u) << "cut at its sender's share";
+  FromPeer(Announce(2, "second"), 7);
+  EXPECT_FALSE(presenter->VoxelRootInfos().contains("second")) << "one creation streams at a time per member";
+
+  // Still streaming, it is not evicted, even for a nearer placement.
+  FromPeer(Place(1, 0.5f, 3), 8);
+  EXPECT_EQ(presenter->NovimCraftCubes().size(), 1u);
+  EXPECT_EQ(presenter->PlacedVoxelBudget().Total(), 4u);
+
+  FromPeer(Complete(11), 7);
+  FromPeer(Place(2, 0.5f, 3), 8);  // complete, the farther creation gives way
+  ASSERT_EQ(presenter->NovimCraftCubes().size(), 1u);
+  EXPECT_EQ(presenter->NovimCraftCubes()[0]->PlaceId(), 2);
+  EXPECT_FALSE(presenter->VoxelRootInfos().contains(kStream));
+  FromPeer(Announce(2, "second"), 7);
+  EXPECT_TRUE(presenter->VoxelRootInfos().contains("second"));
+  engine::testing::AdvanceSeconds(1.6);  // the dropped creation's voxels settle into nothing
+  EXPECT_EQ(presenter->PlacedVoxelBudget().Total(), 3u);
+}
+
 TEST(PlacementBudgetTest, ARefusalLeavesEveryPlacementAndEqualDistancesLetTheOlderGo) {
   PlacementBudget budget({.perSender = 10, .total = 10});
   const engine::Vector3 viewer{0, 0, 0};
@@ -239,6 +263,21 @@ TEST(PlacementBudgetTest, ARefusalLeavesEveryPlacementAndEqualDistancesLetTheOld
   EXPECT_EQ(same.evicted, (std::vector<uint64_t>{a.ticket}));
   EXPECT_EQ(budget.OfSender(1), 0u);
   EXPECT_FALSE(budget.Admit(4, 11, viewer, viewer).admitted);
+
+  // An open placement grows by the same rules but is never the one that goes.
+  PlacementBudget growing({.perSender = 10, .total = 10});
+  const auto open = growing.Open(1, {20, 0, 0}, viewer);
+  EXPECT_TRUE(growing.Grow(open.ticket, 6, viewer).admitted);
+  EXPECT_FALSE(growing.Admit(2, 5, viewer, viewer).admitted);
+  const auto older = growing.Admit(2, 4, {5, 0, 0}, viewer);
+  const auto more = growing.Grow(open.ticket, 2, viewer);  // farther than the placement it would displace
+  EXPECT_FALSE(more.admitted);
+  EXPECT_EQ(growing.Total(), 10u);
+  growing.Close(open.ticket);
+  const auto nearer = growing.Admit(3, 6, viewer, viewer);
+  EXPECT_TRUE(nearer.admitted);
+  EXPECT_EQ(nearer.evicted, (std::vector<uint64_t>{open.ticket}));
+  EXPECT_FALSE(growing.Grow(older.ticket, 1, viewer).admitted) << "a closed placement does not grow";
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 // does: a sender over its share loses its oldest placements first, and when the whole
 // budget is full the farthest placements from the viewer go (the older of two equally
 // far). A placement farther than every one it would displace, or larger than a budget
-// on its own, is refused instead.
+// on its own, is refused instead. A member's creation still streaming in is held open:
+// it grows voxel by voxel under the same rules, and nothing evicts it until it closes.
 //
 //   PlacementBudget budget;
 //   auto decision = budget.Admit(uid, voxels.size(), position, viewer);
 //   for (uint64_t gone : decision.evicted) DropPlacement(gone);
 //   if (decision.admitted) Keep(decision.ticket, cube);
 //   budget.Release(ticket);                          // the cube went some other way
+//   auto open = budget.Open(uid, position, viewer);  // a creation begins
+//   budget.Grow(open.ticket, 1, viewer);             // each voxel it streams
+//   budget.Close(open.ticket);                       // complete: evictable from now on
 //
 // Pure bookkeeping: the caller removes what it is told to. Main thread only.
 
@@ -18,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace hv {
@@ -39,6 +44,12 @@ class PlacementBudget {
   explicit PlacementBudget(Limits limits) : limits_(limits) {}
 
   Decision Admit(uint32_t sender, std::size_t voxels, engine::Vector3 position, engine::Vector3 viewer);
+  // A placement of no voxels yet that grows while it is open; always admitted.
+  Decision Open(uint32_t sender, engine::Vector3 position, engine::Vector3 viewer);
+  // `voxels` more for an open placement, making room as Admit does; refused when it
+  // does not fit (or the ticket is not open), leaving everything as it was.
+  Decision Grow(uint64_t ticket, std::size_t voxels, engine::Vector3 viewer);
+  void Close(uint64_t ticket);
   void Release(uint64_t ticket);
 
   std::size_t Total() const;
@@ -51,7 +62,15 @@ class PlacementBudget {
     uint32_t sender = 0;
     std::size_t voxels = 0;
     engine::Vector3 position;
+    bool open = false;
   };
+
+  // Which entries must go for `voxels` more of `sender` at `position` (on top of entry
+  // `self`, when given); nothing when it cannot fit.
+  std::optional<std::vector<bool>> Plan(uint32_t sender, std::size_t voxels, engine::Vector3 position,
+                                        engine::Vector3 viewer, std::optional<std::size_t> self) const;
+  // Removes the planned entries, naming them in `decision`.
+  void Evict(const std::vector<bool>& gone, Decision& decision);
 
   Limits limits_;
   std::vector<Entry> entries_;  // oldest first

@@ -65,9 +65,11 @@ engine::Task<engine::SceneObject*> MeshCreatePresenter::PlayDirection(VoxelData 
       },
       place, kDropSeconds);
   tween->SetLink(vox);
+  // The voxel goes with its cube when the cube is removed during the drop: none then.
+  engine::Ref<engine::SceneObject> dropped(vox);
   auto done = tween->AwaitCompletion(DestroyToken());
   co_await done;
-  co_return vox;
+  co_return dropped.Get();
 }
 
 engine::Task<void> MeshCreatePresenter::Flash(engine::Ref<engine::SceneObject> vox) {

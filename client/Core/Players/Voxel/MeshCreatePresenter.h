@@ -36,7 +36,8 @@ class MeshCreatePresenter : public engine::Behaviour {
   // At the voxel's local position and size, without rotation, in its colour (gamma) at
   // half its alpha.
   engine::SceneObject* SetImmediately(const VoxelData& voxel, engine::Transform* parent);
-  // As SetImmediately, then falls one world unit into place over 0.5 s.
+  // As SetImmediately, then falls one world unit into place over 0.5 s; null when the
+  // voxel went with its parent meanwhile.
   engine::Task<engine::SceneObject*> PlayDirection(VoxelData voxel, engine::Transform* parent);
   // The brightest component to 1.5 and alpha to 2a + 1, back to (r, g, b, 2a) over 0.5 s.
   engine::Task<void> Flash(engine::Ref<engine::SceneObject> vox);

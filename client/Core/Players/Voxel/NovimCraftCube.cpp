@@ -77,12 +77,12 @@ void NovimCraftCube::EnsureParts() {
   renderer_->SetMesh(mesh_);
 }
 
-void NovimCraftCube::Append(const VoxelData& voxel, int number, bool rotate) {
+void NovimCraftCube::Append(const VoxelData& voxel, int number, bool rotate, uint8_t hidden) {
   const float grow = 0.0001f * static_cast<float>(number);
   const engine::Matrix4 matrix =
       engine::Matrix4::TRS(voxel.position, rotate ? engine::Quaternion::Euler(voxel.rotation) : engine::Quaternion::Identity(),
                            voxel.size + engine::Vector3(grow, grow, grow));
-  VoxelGeometry::AppendCube(matrix, voxel.color, vertices_, normals_, colors_, triangles_);
+  VoxelGeometry::AppendCube(matrix, voxel.color, vertices_, normals_, colors_, triangles_, hidden);
   dirty_ = true;
 }
 
@@ -95,9 +95,24 @@ void NovimCraftCube::Initialize(std::vector<VoxelData> voxels, int32_t placeId) 
   normals_.clear();
   colors_.clear();
   triangles_.clear();
-  for (std::size_t i = 0; i < voxels_.size(); ++i) Append(voxels_[i], static_cast<int>(i), true);
-  dirty_ = true;
-  Apply();
+  // Faces between touching voxels are left out: a solid creation draws its surface only.
+  const std::vector<uint8_t> hidden = VoxelGeometry::HiddenFaces(voxels_);
+  for (std::size_t i = 0; i < voxels_.size(); ++i) Append(voxels_[i], static_cast<int>(i), true, hidden[i]);
+  // A whole list rarely grows: the merged arrays move into the mesh instead of being
+  // held twice (about 1 KB a voxel), and come back from it if a voxel is added.
+  mesh_->Clear();
+  mesh_->SetVertices(std::move(vertices_));
+  mesh_->SetNormals(std::move(normals_));
+  mesh_->SetColors(std::move(colors_));
+  mesh_->SetTriangles(std::move(triangles_), 0);
+  mesh_->RecalculateBounds();
+  vertices_ = {};
+  normals_ = {};
+  colors_ = {};
+  triangles_ = {};
+  inMesh_ = true;
+  dirty_ = false;
+  if (auto* collider = collider_.Get()) collider->SetMesh(mesh_->vertexCount() == 0 ? nullptr : mesh_);
 }
 
 void NovimCraftCube::AddVoxel(const VoxelChunkData& chunk) {
@@ -106,6 +121,13 @@ void NovimCraftCube::AddVoxel(const VoxelChunkData& chunk) {
     if (!warnedFull_) engine::Debug::LogWarning("voxel cube {}: full at {} voxels", object().name(), kMaxVoxels);
     warnedFull_ = true;
     return;
+  }
+  if (inMesh_) {
+    vertices_ = mesh_->vertices();
+    normals_ = mesh_->normals();
+    colors_ = mesh_->colors();
+    triangles_ = mesh_->GetTriangles(0);
+    inMesh_ = false;
   }
   const VoxelData& voxel = chunk.GetVoxelData();
   Append(voxel, chunk.index, false);

@@ -1,7 +1,8 @@
 #pragma once
 // NovimCraftCube: one voxel cube of the creative world (a creation standing in the
 // world, a preview in the cube dialog or the model of a thumbnail). Its voxels are
-// merged into one mesh that is also its collider. Streamed voxels are appended to the
+// merged into one mesh that is also its collider; a whole list leaves out the faces
+// between touching voxels. Streamed voxels are appended to the
 // merged arrays as they come; the mesh and the collider take them once per frame
 // (OnLateUpdate), so a creation costs each voxel once however fast it arrives.
 //
@@ -66,7 +67,7 @@ class NovimCraftCube : public engine::Behaviour {
   void OnLateUpdate() override;
 
  private:
-  void Append(const VoxelData& voxel, int number, bool rotate);
+  void Append(const VoxelData& voxel, int number, bool rotate, uint8_t hidden = 0);
   void EnsureParts();
 
   std::vector<VoxelData> voxels_;
@@ -79,6 +80,7 @@ class NovimCraftCube : public engine::Behaviour {
   std::vector<engine::Color> colors_;
   std::vector<int> triangles_;
   bool dirty_ = false;
+  bool inMesh_ = false;  // the merged arrays live in the mesh alone (after Initialize)
   bool exploded_ = false;
   bool warnedFull_ = false;
 };

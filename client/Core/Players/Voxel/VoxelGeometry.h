@@ -10,6 +10,8 @@
 //
 // Main thread only.
 
+#include "Core/Records/Voxel/VoxelData.h"
+
 #include "engine/Math/Color.h"
 #include "engine/Math/Matrix4.h"
 #include "engine/Math/Quaternion.h"
@@ -17,6 +19,7 @@
 #include "engine/Render/Material.h"
 #include "engine/Render/Mesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -42,10 +45,14 @@ class VoxelGeometry {
   static int NovimMask();
 
   // Appends the unit cube under `matrix` to the arrays, its vertices in `color` dimmed
-  // by their face's side (top 1, sides 0.8 and 0.65, bottom 0.5).
+  // by their face's side (top 1, sides 0.8 and 0.65, bottom 0.5). Bit i of `hidden`
+  // leaves out face i of +x, −x, +y, −y, +z, −z.
   static void AppendCube(const engine::Matrix4& matrix, engine::Color color, std::vector<engine::Vector3>& vertices,
                          std::vector<engine::Vector3>& normals, std::vector<engine::Color>& colors,
-                         std::vector<int>& triangles);
+                         std::vector<int>& triangles, uint8_t hidden = 0);
+  // Per voxel, the faces (as AppendCube's bits) that touch an opaque, unturned voxel of
+  // the same size in the next cell of their grid: never seen, so never drawn.
+  static std::vector<uint8_t> HiddenFaces(const std::vector<VoxelData>& voxels);
 };
 
 }  // namespace hv
