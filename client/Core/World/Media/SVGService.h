@@ -16,14 +16,14 @@
 #include "engine/Async/Task.h"
 #include "engine/Async/Waits.h"
 #include "engine/Core/TypeName.h"
+#include "engine/Image/SvgRasterizer.h"
 #include "engine/UI/Sprite.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
-namespace engine {
-struct SvgImage;
-}
 
 namespace hv {
 
@@ -31,10 +31,15 @@ class SVGService : public Service<SVGService> {
  public:
   static constexpr float SvgPixelsPerUnit = 10.f;
 
-  // Null when the text cannot be read even after FixSVGText; cancelled by the token
-  // before and while waiting for the semaphore, and when it was cancelled during the
-  // rasterising (the result is then dropped).
-  engine::Task<std::shared_ptr<engine::Sprite>> CreateSpriteAsync(std::string svgText, engine::CancellationToken ct);
+  // Null when the text cannot be read even after FixSVGText, and when the drawing
+  // overran its work budget or its size: such a document is logged once with
+  // `address` and refused at once from then on. Cancelled by the token before and
+  // while waiting for the semaphore, and when it was cancelled during the rasterising
+  // (the result is then dropped).
+  engine::Task<std::shared_ptr<engine::Sprite>> CreateSpriteAsync(std::string svgText, engine::CancellationToken ct,
+                                                                  std::string address = {});
+  // The work one drawing may take (tests shorten it).
+  void SetWorkBudget(engine::SvgWorkBudget budget) { budget_ = budget; }
   // The sprite of the text, on the calling thread; throws engine::FormatException with
   // the parser's message for text it cannot read.
   static std::shared_ptr<engine::Sprite> CreateSpriteInternal(const std::string& svgText);
@@ -55,6 +60,8 @@ class SVGService : public Service<SVGService> {
 
  private:
   engine::AsyncSemaphore semaphore_{1, 1};
+  engine::SvgWorkBudget budget_;
+  std::unordered_set<size_t> refused_;  // hashes of the texts refused
   engine::CancellationTokenSource lifetime_;
 };
 
