@@ -32,11 +32,14 @@ struct Drawing {
   std::string refusal;
 };
 
+// A world's picture is drawn at no more than MaxPixels, whatever size it claims.
+engine::SvgRasterOptions WorldPictureOptions() { return {.maxPixels = SVGService::MaxPixels}; }
+
 // The text as it is, else repaired. Any thread.
 Drawing RasterizeWithRepair(const std::string& text, engine::SvgWorkBudget budget) {
   Drawing drawing;
   try {
-    drawing.svg = engine::RasterizeSvgWithin(text, budget);
+    drawing.svg = engine::RasterizeSvgWithin(text, budget, WorldPictureOptions());
     return drawing;
   } catch (const engine::ImageDecodeException& e) {
     drawing.refusal = e.what();
@@ -44,7 +47,7 @@ Drawing RasterizeWithRepair(const std::string& text, engine::SvgWorkBudget budge
   } catch (const engine::Exception&) {
   }
   try {
-    drawing.svg = engine::RasterizeSvgWithin(SVGService::FixSVGText(text), budget);
+    drawing.svg = engine::RasterizeSvgWithin(SVGService::FixSVGText(text), budget, WorldPictureOptions());
   } catch (const engine::ImageDecodeException& e) {
     drawing.refusal = e.what();
   } catch (const engine::Exception&) {

@@ -5,8 +5,9 @@
 //   auto making = hv::ServiceLocator::Get<hv::SVGService>()->CreateSpriteAsync(svgText, ct);
 //   std::shared_ptr<engine::Sprite> sprite = co_await making;   // null: unreadable even repaired
 //
-// The sprite shows the document rasterised over its viewport at its own size, with 10
-// SVG pixels to a unit and its pivot at the document's origin (user-space 0, 0).
+// The sprite shows the document rasterised over its viewport at its own size (scaled
+// down to MaxPixels when larger), with 10 SVG pixels to a unit and its pivot at the
+// document's origin (user-space 0, 0).
 // Rasterising runs on the worker pool while the one-slot semaphore is held; the
 // sprite and its texture are made on the main thread. Main thread only.
 
@@ -20,6 +21,7 @@
 #include "engine/UI/Sprite.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -30,6 +32,9 @@ namespace hv {
 class SVGService : public Service<SVGService> {
  public:
   static constexpr float SvgPixelsPerUnit = 10.f;
+  // The most pixels a sprite of CreateSpriteAsync has: a larger document is drawn
+  // scaled down to fit them (16 MiB of RGBA), a picture frame needs no more.
+  static constexpr int64_t MaxPixels = int64_t{2048} * 2048;
 
   // Null when the text cannot be read even after FixSVGText, and when the drawing
   // overran its work budget or its size: such a document is logged once with

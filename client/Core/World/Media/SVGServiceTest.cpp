@@ -145,5 +145,20 @@ TEST_F(SVGServiceTest, ADocumentOverItsWorkBudgetIsRefusedLoggedOnceWithItsAddre
   EXPECT_TRUE(light.Result());
 }
 
+// A few bytes may claim a canvas of millions of pixels: a world's picture is drawn
+// scaled down to the service's bound, its shape kept.
+TEST_F(SVGServiceTest, ADocumentLargerThanThePixelBoundIsDrawnScaledDownToIt) {
+  auto making = Service().CreateSpriteAsync(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="8192" height="2048"><rect width="8192" height="2048" fill="red"/></svg>)",
+      {}, "https://world.example.test/wide.svg");
+  ASSERT_TRUE(Pump([&] { return making.IsCompleted(); }));
+  ASSERT_TRUE(making.Result());
+  const auto& texture = *making.Result()->texture();
+  EXPECT_EQ(texture.width(), 4096);
+  EXPECT_EQ(texture.height(), 1024);
+  EXPECT_LE(int64_t{texture.width()} * texture.height(), SVGService::MaxPixels);
+  EXPECT_EQ(texture.GetPixel32(10, 10), (engine::Color8{255, 0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace hv
