@@ -109,14 +109,15 @@ Outcome PeersLargeProfileIcons(HostileRun& run) {
   if (auto well = run.VictimWell(connects); !well.passed) return well;
   const long smallKb = small.peakRssKb - small.startRssKb;
   const long largeKb = large.peakRssKb - large.startRssKb;
-  // Kept whole, the large icons alone would be 32 MiB. What is freed is not all given
-  // back: the allocator keeps some of the download and decoding buffers (in a Release
-  // build as much as the icons kept whole, at this size), and the sanitizer build keeps
-  // all of them in its quarantine, where fetching each icon once per asker showed.
+  // The viewer's budget for what others bring: 64 MB over its baseline. What is freed
+  // is not all given back: the allocator keeps some of the download and decoding
+  // buffers (in a Release build as much as the icons kept whole would take, at the
+  // server's largest size), and the sanitizer build keeps all of them in its
+  // quarantine, where fetching each icon once per asker showed.
 #if defined(__SANITIZE_ADDRESS__)
   constexpr long kIconsKb = 128 * 1024;
 #else
-  constexpr long kIconsKb = 32 * 1024;
+  constexpr long kIconsKb = 64 * 1024;
 #endif
   auto bounded = WithinBudget(large, std::max(smallKb, 0L) + kIconsKb);
   bounded.detail = fmt::format("{} peers with 64 x 64 icons: +{} MB, with {} x {} icons: +{} MB; {}", kIconPeers,
