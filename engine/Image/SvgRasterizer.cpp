@@ -80,8 +80,15 @@ SvgImage RasterizeSvg(std::string_view svgText, SvgRasterOptions options) {
     naturalW = Side(width, hasViewBox, viewBox.width);
     naturalH = Side(height, hasViewBox, viewBox.height);
   }
-  const int w = options.width ? *options.width : ToPixels(naturalW);
-  const int h = options.height ? *options.height : ToPixels(naturalH);
+  int w = options.width ? *options.width : ToPixels(naturalW);
+  int h = options.height ? *options.height : ToPixels(naturalH);
+  if (options.maxPixels > 0 && !options.width && !options.height && w > 0 && h > 0 &&
+      int64_t{w} * h > options.maxPixels) {
+    // Drawn smaller, the filters' work shrinks with the canvas.
+    const double scale = std::sqrt(static_cast<double>(options.maxPixels) / (static_cast<double>(w) * h));
+    w = std::max(1, static_cast<int>(std::floor(w * scale + 1e-6)));
+    h = std::max(1, static_cast<int>(std::floor(h * scale + 1e-6)));
+  }
   ImageLimits::Check(w, h);
 
   std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));

@@ -7,7 +7,7 @@
 //
 // The document is drawn into its viewport at its own size in pixels: width and height
 // as given; where they are percentages or missing, the viewBox's size, else that share
-// of a 256 x 256 window; or at a size the caller asks for. Nothing outside the text is ever loaded: no file,
+// of a 256 x 256 window; or at a size the caller asks for, or scaled down to a pixel bound. Nothing outside the text is ever loaded: no file,
 // no network address (images, <use>, XInclude and external entities that point out of
 // the document are left out or refused); only "data:" addresses inside the text are
 // read. Text that does not parse throws FormatException with the parser's message;
@@ -22,6 +22,7 @@
 #include "engine/Math/Rect.h"
 #include "engine/Math/Vector2.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -41,6 +42,9 @@ struct SvgRasterOptions {
   // Pixels to draw; none: the document's own size.
   std::optional<int> width;
   std::optional<int> height;
+  // More than 0: a document whose own size has more pixels is drawn scaled down to fit
+  // them, its shape kept (a size asked for above is taken as it is).
+  int64_t maxPixels = 0;
 };
 
 SvgImage RasterizeSvg(std::string_view svgText, SvgRasterOptions options = {});

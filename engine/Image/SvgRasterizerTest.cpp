@@ -74,6 +74,12 @@ TEST(SvgRasterizer, DrawsAtTheDocumentsOwnSizeOrTheSizeAsked) {
       {R"(width="50%" height="25%")", {}, 128, 64, Rect(0, 0, 128, 64)},
       {"", {}, 256, 256, Rect(0, 0, 256, 256)},
       {R"(viewBox="0 0 40 20")", {.width = 10, .height = 5}, 10, 5, Rect(0, 0, 40, 20)},
+      // Past a pixel bound the document is drawn scaled down, its shape kept; a size
+      // asked for and a document within the bound are drawn as they are.
+      {R"(width="5792" height="5792")", {.maxPixels = 64 * 64}, 64, 64, Rect(0, 0, 5792, 5792)},
+      {R"(viewBox="0 0 400 100")", {.maxPixels = 100 * 100}, 200, 50, Rect(0, 0, 400, 100)},
+      {R"(width="30" height="12")", {.maxPixels = 360}, 30, 12, Rect(0, 0, 30, 12)},
+      {R"(viewBox="0 0 40 20")", {.width = 10, .height = 5, .maxPixels = 4}, 10, 5, Rect(0, 0, 40, 20)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.root);

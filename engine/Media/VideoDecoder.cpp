@@ -16,6 +16,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 namespace engine {
@@ -183,22 +184,32 @@ std::optional<DecodedAudio> VideoDecoder::DecodeAudio(const std::string& url, Vi
   const size_t maxSamples =
       static_cast<size_t>(std::max<int64_t>(options.maxAudioBytes, 0) / static_cast<int64_t>(sizeof(float))) /
       static_cast<size_t>(channels) * static_cast<size_t>(channels);
+  // Room for the track up front where its length is known, and never past the budget:
+  // growing by doubling would hold two copies of the longest track for a moment.
+  if (const AVStream& track = *format->streams[stream]; track.duration > 0 && track.time_base.den > 0) {
+    const double frames = Seconds(track.duration, track.time_base) * outRate + outRate / 10.0;
+    audio.samples.reserve(std::min(maxSamples, static_cast<size_t>(std::min(frames * channels, 1e12))));
+  }
   Packet packet(av_packet_alloc());
   Frame frame(av_frame_alloc());
-  // Appends what the resampler gives for `input` (null: its buffered tail) up to the budget.
+  // Appends what the resampler gives for `input` (null: its buffered tail), never more
+  // than the budget holds.
   const auto convert = [&](const uint8_t** input, int inputSamples) {
-    const int room = swr_get_out_samples(resample.get(), inputSamples);
-    if (room <= 0 || audio.cut) return;
+    if (audio.cut) return;
+    const int wanted = swr_get_out_samples(resample.get(), inputSamples);
+    if (wanted <= 0) return;
     const size_t at = audio.samples.size();
+    const int left = static_cast<int>(std::min<size_t>((maxSamples - at) / channels, std::numeric_limits<int>::max()));
+    const int room = std::min(wanted, left);
+    if (room <= 0) {
+      audio.cut = true;
+      return;
+    }
     audio.samples.resize(at + static_cast<size_t>(room) * channels);
     uint8_t* out = reinterpret_cast<uint8_t*>(audio.samples.data() + at);
     const int got = swr_convert(resample.get(), &out, room, input, inputSamples);
     audio.samples.resize(at + static_cast<size_t>(std::max(got, 0)) * channels);
-    if (audio.samples.size() > maxSamples) {
-      audio.samples.resize(maxSamples);
-      audio.samples.shrink_to_fit();
-      audio.cut = true;
-    }
+    if (wanted > left && got == room) audio.cut = true;
   };
   const auto drain = [&]() {
     while (!audio.cut && avcodec_receive_frame(codec.get(), frame.get()) == 0) {

@@ -178,7 +178,7 @@ int HostileRun::RunAll() {
     return 1;
   }
   int passed = 0, failed = 0;
-  for (auto steps : {ClientSteps(), GameSteps(), VoxelSteps(), ServerSteps(), RestartSteps(), ExitSteps()}) {
+  for (auto steps : {ClientSteps(), GameSteps(), VoxelSteps(), MediaSteps(), ServerSteps(), RestartSteps(), ExitSteps()}) {
     for (const Step& step : steps) {
       const auto start = std::chrono::steady_clock::now();
       Outcome outcome;

@@ -138,6 +138,7 @@ struct Step {
 std::vector<Step> ClientSteps();
 std::vector<Step> GameSteps();
 std::vector<Step> VoxelSteps();
+std::vector<Step> MediaSteps();
 std::vector<Step> ServerSteps();
 std::vector<Step> RestartSteps();
 std::vector<Step> ExitSteps();

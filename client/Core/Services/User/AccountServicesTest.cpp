@@ -11,10 +11,14 @@
 #include "Core/Services/User/UuidService.h"
 
 #include "engine/Assets/AssetRegistry.h"
+#include "engine/Core/Testing.h"
 #include "engine/Scene/SceneManager.h"
 #include "engine/Storage/Preferences.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace hv {
 namespace {
@@ -166,6 +170,47 @@ TEST(UserRepositoryIcon, CacheBustingJoinsAnExistingQueryWithAnAmpersand) {
   } cases[] = {{"http://h/icon.png", "http://h/icon.png?t=1700000000"},
                {"http://h/icon.png?size=128", "http://h/icon.png?size=128&t=1700000000"}};
   for (const Case& c : cases) EXPECT_EQ(UserRepository::CacheBustedUrl(c.url, 1700000000), c.expected);
+}
+
+// Chat rows and name plates ask for a user's icon all at once: they share one fetch, so
+// the picture is downloaded and decoded once and every asker gets the cached texture.
+TEST_F(AccountServicesTest, ManyAsksForAUsersIconAtOnceShareOneFetch) {
+  SignUp("Mika");
+  const auto call = [&](const std::string& command) {
+    Json data{{"basic", {{"atoken", StoredToken()}, {"platform", "android"}, {"version", "1.0.0"}}}};
+    return Json::parse(PostApi(Json{{"command", command}, {"data", data}}.dump()).Body());
+  };
+  const std::string upload = call("UserProfileImageUploadRequest").value("uploadUrl", "");
+  ASSERT_TRUE(upload.starts_with(Server().BaseUrl())) << upload;
+  const std::string path = upload.substr(Server().BaseUrl().size());
+  ASSERT_EQ(Http("PUT", path, devserver::testing::TestPng(256, 256)).Status(), 200u);
+  ASSERT_FALSE(call("UserProfileImageGetRequest").value("profileImageUrl", "").empty());
+  const int32_t userId = Await(UserProfileService::GetProfileInfoAsync()).userinfo().userid();
+  ASSERT_GT(userId, 0);
+
+  auto* profiles = ServiceLocator::Get<UserProfileService>();
+  const int profileAsks = CountOf("UserPublicProfileGetRequest");
+  std::vector<engine::Task<UserProfileService::Icon>> asks;
+  for (int i = 0; i < 4; ++i) asks.push_back(profiles->GetProfileIcon(userId, 64));
+  ASSERT_TRUE(engine::testing::RunUntilReal([&] {
+    return std::all_of(asks.begin(), asks.end(), [](const auto& ask) { return ask.IsCompleted(); });
+  }));
+  const UserProfileService::Icon icon = asks[0].Result();
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->width(), 64);
+  for (const auto& ask : asks) EXPECT_EQ(ask.Result().get(), icon.get());
+  EXPECT_TRUE(icon->IsAlive());
+  EXPECT_TRUE(profiles->IsCached(icon.get()));
+  EXPECT_EQ(CountOf("UserPublicProfileGetRequest") - profileAsks, 1);
+  int downloads = 0;
+  for (const auto& request : Server().Requests().Entries()) downloads += request.method == "GET" && request.target == path;
+  EXPECT_EQ(downloads, 1);
+
+  // Once loaded, asking again is answered from the cache.
+  auto again = profiles->GetProfileIcon(userId, 64);
+  EXPECT_TRUE(again.IsCompleted());
+  EXPECT_EQ(again.Result().get(), icon.get());
+  profiles->ClearProfileIconCache();
 }
 
 }  // namespace

@@ -84,6 +84,28 @@ bool UserProfileService::IsCached(const engine::Texture2D* texture) const {
 
 engine::Task<UserProfileService::Icon> UserProfileService::GetProfileIcon(std::int32_t userID, int size) {
   if (auto it = profileIconCacheDictionary.find(userID); it != profileIconCacheDictionary.end()) co_return it->second;
+  // One fetch per user at a time: every row and plate that asks meanwhile shares it,
+  // so a user's picture is downloaded and decoded once, not once per asker.
+  auto it = loadingIcons_.find(userID);
+  if (it == loadingIcons_.end()) it = loadingIcons_.emplace(userID, FetchProfileIcon(userID, size).Share()).first;
+  engine::SharedTask<Icon> loading = it->second;
+  try {
+    Icon icon = co_await loading;
+    ForgetFinishedLoad(userID);
+    co_return icon;
+  } catch (...) {
+    ForgetFinishedLoad(userID);
+    throw;
+  }
+}
+
+void UserProfileService::ForgetFinishedLoad(std::int32_t userID) {
+  if (auto it = loadingIcons_.find(userID); it != loadingIcons_.end() && it->second.IsCompleted()) {
+    loadingIcons_.erase(it);
+  }
+}
+
+engine::Task<UserProfileService::Icon> UserProfileService::FetchProfileIcon(std::int32_t userID, int size) {
   engine::Task<proto::UserPublicProfileGetResponse> fetching = GetProfileInfoAsync(userID);
   proto::UserPublicProfileGetResponse profile = co_await fetching;
   // The service outlives every call (it is the located instance), so `this` stays valid.

@@ -49,7 +49,8 @@ class UserProfileService final : public Service<UserProfileService> {
   void Initialize();
   void ClearProfileIconCache();
   // Decoded to fit `size` x `size`: another user's picture never costs more than the
-  // icon it is shown as.
+  // icon it is shown as. Calls for a user whose icon is still loading share that load
+  // (and its size).
   engine::Task<Icon> GetProfileIcon(std::int32_t userID, int size = 128);
   engine::Task<Icon> GetProfileIcon(proto::UserPublicProfileGetResponse userProfileData, std::int32_t userID,
                                     int size = 128);
@@ -57,7 +58,11 @@ class UserProfileService final : public Service<UserProfileService> {
   bool IsCached(const engine::Texture2D* texture) const;
 
  private:
+  engine::Task<Icon> FetchProfileIcon(std::int32_t userID, int size);
+  void ForgetFinishedLoad(std::int32_t userID);
+
   std::map<std::int32_t, Icon> profileIconCacheDictionary;
+  std::map<std::int32_t, engine::SharedTask<Icon>> loadingIcons_;
 };
 
 }  // namespace hv

@@ -67,7 +67,7 @@ void PlayerIDPresenter::UpdateView() {
 
 engine::Task<void> PlayerIDPresenter::UpdateProfileIcon(std::string url) {
   if (url.empty()) co_return;
-  auto download = NetworkServiceDownloads::DownloadTexture2DAsync(url, {}, -1, DestroyToken());
+  auto download = NetworkServiceDownloads::DownloadIconAsync(url, ProfileIconSide, DestroyToken());
   std::shared_ptr<engine::Texture2D> texture = co_await download;
   // A cancelled download has thrown by now: the view is still there.
   if (auto* view = view_.Get()) view->SetProfileIcon(std::move(texture));

@@ -28,8 +28,12 @@ namespace hv {
 
 class PlayerIDPresenter : public engine::Behaviour, public engine::Injectable {
  public:
-  // The size of a remote user's profile image that is asked for.
+  // The size of a remote user's profile image that is asked for (the only size the
+  // profile-image address serves).
   static constexpr int ProfileImageSize = 512;
+  // The most pixels per side a remote user's icon is kept at: the plate shows it at 56
+  // units, and a peer's picture must cost no more than that, whatever it sends.
+  static constexpr int ProfileIconSide = 128;
 
   PlayerIDPresenter() = default;
   PlayerIDPresenter(const PlayerIDPresenter& other)
@@ -47,7 +51,8 @@ class PlayerIDPresenter : public engine::Behaviour, public engine::Injectable {
                  PlayerIDView* view);
 
   void UpdateView();
-  // Nothing for an empty address; a failed download leaves the icon as it is.
+  // Nothing for an empty address; a failed download or a refused picture leaves the
+  // icon as it is. Decoded off the main thread at no more than ProfileIconSide.
   engine::Task<void> UpdateProfileIcon(std::string url);
   void UpdatePlatform(engine::RuntimePlatform platform);
 

@@ -3,6 +3,7 @@
 // them (a label scope below the player's).
 #include "Core/UI/PlayerID/PlayerLabel.h"
 #include "Core/UI/PlayerID/NameplatePresenter.h"
+#include "Core/UI/PlayerID/PlayerIDPresenter.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Base/Settings/SettingsService.h"
@@ -15,6 +16,8 @@
 #include "Core/Services/Widgets/SpriteText.h"
 
 #include "engine/Core/Testing.h"
+#include "engine/Net/NetTestPeers.h"
+#include "engine/Render/Texture2D.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Button.h"
 #include "engine/UI/Canvas.h"
@@ -111,6 +114,42 @@ TEST_F(PlayerLabelTest, TheNamePlateFollowsTheSettingAndTheLocalOneHidesInFirstP
   RunFrames(1);
   EXPECT_TRUE(shown(local));
   EXPECT_EQ(remote.name()->text(), "Kai2");
+}
+
+// A peer chooses its picture: the plate keeps it at the icon's size, never whole, and
+// a picture whose header announces too many pixels is not decoded at all.
+TEST_F(PlayerLabelTest, APeersProfileIconIsKeptAtThePlatesSizeAndAHugeOneIsRefused) {
+  engine::nettest::TempDir content;
+  engine::nettest::NginxPeer nginx;
+  const auto serve = [&](const char* name, int w, int h) {
+    auto picture = engine::Texture2D::Create(w, h);
+    picture->SetPixels32(std::vector<engine::Color8>(static_cast<size_t>(w) * h, engine::Color8{0, 200, 0, 255}));
+    const auto png = picture->EncodeToPNG();
+    content.Write(name, std::string(png.begin(), png.end()));
+  };
+  serve("wide.png", 2048, 256);
+  serve("huge.png", 2049, 2048);  // just past the pixels an icon's source may have
+  if (!nginx.Start(content.Path())) GTEST_SKIP() << nginx.Problem();
+
+  Player remote = Make(false, "Kai");
+  auto* presenter = remote.Find<PlayerIDPresenter>("NamePlate");
+  ASSERT_TRUE(presenter);
+  const auto load = [&](const char* path) {
+    auto loading = presenter->UpdateProfileIcon(nginx.Url(path));
+    ASSERT_TRUE(engine::testing::RunUntilReal([&] { return loading.IsCompleted(); }, std::chrono::seconds(20)));
+    loading.Result();
+  };
+
+  load("/wide.png");
+  const auto& icon = remote.id()->ProfileIcon();
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(icon->width(), PlayerIDPresenter::ProfileIconSide);
+  EXPECT_EQ(icon->height(), PlayerIDPresenter::ProfileIconSide / 8);
+  EXPECT_EQ(icon->GetPixel32(3, 3), (engine::Color8{0, 200, 0, 255}));
+
+  const engine::Texture2D* before = icon.get();
+  load("/huge.png");
+  EXPECT_EQ(remote.id()->ProfileIcon().get(), before) << "a refused picture leaves the icon as it was";
 }
 
 TEST_F(PlayerLabelTest, ALinkedTwitterAccountColoursTheNameBlueAndABlankIdDoesNot) {

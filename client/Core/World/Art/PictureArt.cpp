@@ -114,11 +114,11 @@ void NFTArtGif::ReleaseDisplay() {
 
 void NFTArtSvg::SetDataToDisplay() {
   if (!artData_ || !artData_->DownloadHandler()) return;
-  Rasterise(artData_->DownloadHandler()->Text()).Forget();
+  Rasterise(artData_->DownloadHandler()->Text(), artData_->URI()).Forget();
 }
 
-engine::Task<void> NFTArtSvg::Rasterise(std::string text) {
-  auto making = ServiceLocator::Get<SVGService>()->CreateSpriteAsync(std::move(text), DestroyToken());
+engine::Task<void> NFTArtSvg::Rasterise(std::string text, std::string address) {
+  auto making = ServiceLocator::Get<SVGService>()->CreateSpriteAsync(std::move(text), DestroyToken(), std::move(address));
   std::shared_ptr<engine::Sprite> sprite = co_await making;
   if (!sprite || !sprite->texture()) {
     SetColorToDisplay(engine::Color(0, 0, 0, 0));

@@ -54,7 +54,8 @@ class NFTArtSvg : public NFTArtPng {
   void SetDataToDisplay() override;
 
  private:
-  engine::Task<void> Rasterise(std::string text);
+  // `address`: where the text came from, named when it is refused.
+  engine::Task<void> Rasterise(std::string text, std::string address);
 };
 
 }  // namespace hv

@@ -5,6 +5,7 @@
 #include "engine/Render/Texture2D.h"
 #include "engine/Text/Regex.h"
 
+#include <functional>
 #include <optional>
 
 namespace hv {
@@ -23,22 +24,35 @@ class SemaphoreSlot {
   engine::AsyncSemaphore& semaphore_;
 };
 
-// The text as it is, else repaired; none when neither reads or the drawing overran
-// its work budget (a world's picture must not keep a core busy). Any thread.
-std::optional<engine::SvgImage> RasterizeWithRepair(const std::string& text) {
+// What a drawing gave: the picture, or why it is refused for good (it overran its work
+// budget or its size: a world's picture must not keep a core busy), or neither (the
+// text does not read even repaired).
+struct Drawing {
+  std::optional<engine::SvgImage> svg;
+  std::string refusal;
+};
+
+// A world's picture is drawn at no more than MaxPixels, whatever size it claims.
+engine::SvgRasterOptions WorldPictureOptions() { return {.maxPixels = SVGService::MaxPixels}; }
+
+// The text as it is, else repaired. Any thread.
+Drawing RasterizeWithRepair(const std::string& text, engine::SvgWorkBudget budget) {
+  Drawing drawing;
   try {
-    return engine::RasterizeSvgWithin(text, {});
+    drawing.svg = engine::RasterizeSvgWithin(text, budget, WorldPictureOptions());
+    return drawing;
   } catch (const engine::ImageDecodeException& e) {
-    engine::Debug::LogWarning("svg: left out: {}", e.what());
-    return std::nullopt;
+    drawing.refusal = e.what();
+    return drawing;
   } catch (const engine::Exception&) {
   }
   try {
-    return engine::RasterizeSvgWithin(SVGService::FixSVGText(text), {});
-  } catch (const engine::Exception& e) {
-    engine::Debug::LogWarning("svg: left out: {}", e.what());
-    return std::nullopt;
+    drawing.svg = engine::RasterizeSvgWithin(SVGService::FixSVGText(text), budget, WorldPictureOptions());
+  } catch (const engine::ImageDecodeException& e) {
+    drawing.refusal = e.what();
+  } catch (const engine::Exception&) {
   }
+  return drawing;
 }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
@@ -50,19 +64,27 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 }  // namespace
 
 engine::Task<std::shared_ptr<engine::Sprite>> SVGService::CreateSpriteAsync(std::string svgText,
-                                                                           engine::CancellationToken ct) {
+                                                                           engine::CancellationToken ct,
+                                                                           std::string address) {
   ct.ThrowIfCancellationRequested();
+  // A document refused once is refused at once: it would cost its whole budget again.
+  const size_t key = std::hash<std::string>{}(svgText);
+  if (refused_.contains(key)) co_return nullptr;
   auto waiting = engine::CancellationTokenSource::CreateLinkedTokenSource(ct, lifetime_.Token());
   auto entering = semaphore_.WaitAsync(waiting.Token());
   co_await entering;
   SemaphoreSlot slot(semaphore_);
+  if (refused_.contains(key)) co_return nullptr;
   // The service's end only: a rasterising that has begun holds the slot to its end.
-  auto rasterising = engine::RunOnThreadPool([text = std::move(svgText)] { return RasterizeWithRepair(text); },
-                                             lifetime_.Token());
-  std::optional<engine::SvgImage> svg = co_await rasterising;
+  auto rasterising = engine::RunOnThreadPool(
+      [text = std::move(svgText), budget = budget_] { return RasterizeWithRepair(text, budget); }, lifetime_.Token());
+  Drawing drawing = co_await rasterising;
+  if (!drawing.refusal.empty() && refused_.insert(key).second) {
+    engine::Debug::LogWarning("svg {}: refused: {}", address.empty() ? "(no address)" : address, drawing.refusal);
+  }
   ct.ThrowIfCancellationRequested();
-  if (!svg) co_return nullptr;
-  co_return MakeSprite(*svg);
+  if (!drawing.svg) co_return nullptr;
+  co_return MakeSprite(*drawing.svg);
 }
 
 std::shared_ptr<engine::Sprite> SVGService::CreateSpriteInternal(const std::string& svgText) {

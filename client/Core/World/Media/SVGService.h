@@ -5,8 +5,9 @@
 //   auto making = hv::ServiceLocator::Get<hv::SVGService>()->CreateSpriteAsync(svgText, ct);
 //   std::shared_ptr<engine::Sprite> sprite = co_await making;   // null: unreadable even repaired
 //
-// The sprite shows the document rasterised over its viewport at its own size, with 10
-// SVG pixels to a unit and its pivot at the document's origin (user-space 0, 0).
+// The sprite shows the document rasterised over its viewport at its own size (scaled
+// down to MaxPixels when larger), with 10 SVG pixels to a unit and its pivot at the
+// document's origin (user-space 0, 0).
 // Rasterising runs on the worker pool while the one-slot semaphore is held; the
 // sprite and its texture are made on the main thread. Main thread only.
 
@@ -16,25 +17,34 @@
 #include "engine/Async/Task.h"
 #include "engine/Async/Waits.h"
 #include "engine/Core/TypeName.h"
+#include "engine/Image/SvgRasterizer.h"
 #include "engine/UI/Sprite.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
-namespace engine {
-struct SvgImage;
-}
 
 namespace hv {
 
 class SVGService : public Service<SVGService> {
  public:
   static constexpr float SvgPixelsPerUnit = 10.f;
+  // The most pixels a sprite of CreateSpriteAsync has: a larger document is drawn
+  // scaled down to fit them (16 MiB of RGBA), a picture frame needs no more.
+  static constexpr int64_t MaxPixels = int64_t{2048} * 2048;
 
-  // Null when the text cannot be read even after FixSVGText; cancelled by the token
-  // before and while waiting for the semaphore, and when it was cancelled during the
-  // rasterising (the result is then dropped).
-  engine::Task<std::shared_ptr<engine::Sprite>> CreateSpriteAsync(std::string svgText, engine::CancellationToken ct);
+  // Null when the text cannot be read even after FixSVGText, and when the drawing
+  // overran its work budget or its size: such a document is logged once with
+  // `address` and refused at once from then on. Cancelled by the token before and
+  // while waiting for the semaphore, and when it was cancelled during the rasterising
+  // (the result is then dropped).
+  engine::Task<std::shared_ptr<engine::Sprite>> CreateSpriteAsync(std::string svgText, engine::CancellationToken ct,
+                                                                  std::string address = {});
+  // The work one drawing may take (tests shorten it).
+  void SetWorkBudget(engine::SvgWorkBudget budget) { budget_ = budget; }
   // The sprite of the text, on the calling thread; throws engine::FormatException with
   // the parser's message for text it cannot read.
   static std::shared_ptr<engine::Sprite> CreateSpriteInternal(const std::string& svgText);
@@ -55,6 +65,8 @@ class SVGService : public Service<SVGService> {
 
  private:
   engine::AsyncSemaphore semaphore_{1, 1};
+  engine::SvgWorkBudget budget_;
+  std::unordered_set<size_t> refused_;  // hashes of the texts refused
   engine::CancellationTokenSource lifetime_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "Base/ServiceLocatorTestScope.h"
 
+#include "engine/Core/Debug.h"
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
 #include "engine/Render/Texture2D.h"
@@ -107,6 +108,56 @@ TEST_F(SVGServiceTest, BuildsOneAtATimeAndACancelledWaitEndsWithoutHoldingTheSlo
   auto after = Service().CreateSpriteAsync(text, {});
   ASSERT_TRUE(Pump([&] { return after.IsCompleted(); }));
   EXPECT_TRUE(after.Result());
+}
+
+// A world's picture whose filters would keep a core busy for minutes costs at most its
+// budget once: it is named in the log once and every later request is refused at once.
+TEST_F(SVGServiceTest, ADocumentOverItsWorkBudgetIsRefusedLoggedOnceWithItsAddressAndNotDrawnAgain) {
+  const std::string heavy =
+      R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="5792" height="5792"><defs><filter id="f" x="-1" y="-1" width="3" height="3">)svg"
+      R"svg(<feTurbulence baseFrequency="0.9" numOctaves="10"/><feGaussianBlur stdDeviation="400"/>)svg"
+      R"svg(<feMorphology operator="dilate" radius="300"/><feGaussianBlur stdDeviation="400"/></filter></defs>)svg"
+      R"svg(<rect width="5792" height="5792" filter="url(#f)"/></svg>)svg";
+  std::vector<std::string> lines;
+  const int sink = engine::Debug::AddSink([&](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+  Service().SetWorkBudget({.seconds = 0.5});
+
+  auto first = Service().CreateSpriteAsync(heavy, {}, "https://world.example.test/heavy.svg");
+  ASSERT_TRUE(Pump([&] { return first.IsCompleted(); }));
+  EXPECT_EQ(first.Result(), nullptr);
+  auto again = Service().CreateSpriteAsync(heavy, {}, "https://world.example.test/copy.svg");
+  EXPECT_TRUE(again.IsCompleted()) << "a refused document waits for no drawing";
+  EXPECT_EQ(again.Result(), nullptr);
+  engine::Debug::RemoveSink(sink);
+
+  int named = 0;
+  for (const std::string& line : lines) {
+    if (line.find("svg") != std::string::npos && line.find("refused") != std::string::npos) {
+      ++named;
+      EXPECT_NE(line.find("https://world.example.test/heavy.svg"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(named, 1);
+
+  // Other documents are still drawn.
+  auto light = Service().CreateSpriteAsync(kHead + "<rect width=\"3\" height=\"3\"/></svg>", {});
+  ASSERT_TRUE(Pump([&] { return light.IsCompleted(); }));
+  EXPECT_TRUE(light.Result());
+}
+
+// A few bytes may claim a canvas of millions of pixels: a world's picture is drawn
+// scaled down to the service's bound, its shape kept.
+TEST_F(SVGServiceTest, ADocumentLargerThanThePixelBoundIsDrawnScaledDownToIt) {
+  auto making = Service().CreateSpriteAsync(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="8192" height="2048"><rect width="8192" height="2048" fill="red"/></svg>)",
+      {}, "https://world.example.test/wide.svg");
+  ASSERT_TRUE(Pump([&] { return making.IsCompleted(); }));
+  ASSERT_TRUE(making.Result());
+  const auto& texture = *making.Result()->texture();
+  EXPECT_EQ(texture.width(), 4096);
+  EXPECT_EQ(texture.height(), 1024);
+  EXPECT_LE(int64_t{texture.width()} * texture.height(), SVGService::MaxPixels);
+  EXPECT_EQ(texture.GetPixel32(10, 10), (engine::Color8{255, 0, 0, 255}));
 }
 
 }  // namespace
