@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -95,19 +96,22 @@ std::optional<std::vector<WalkStep>> ParseWalkSteps(std::string_view text, std::
     const std::string_view step = text.substr(start, comma - start);
     const size_t colon = step.find(':');
     const std::string_view name = step.substr(0, colon);
-    const std::optional<double> value =
-        colon == std::string_view::npos ? std::nullopt : ParseNumber(step.substr(colon + 1));
+    // NaN for none: it fails every range check below.
+    double value = std::numeric_limits<double>::quiet_NaN();
+    if (colon != std::string_view::npos) {
+      if (const std::optional<double> number = ParseNumber(step.substr(colon + 1))) value = *number;
+    }
     WalkStep parsed;
     if (name == "jump" && colon == std::string_view::npos) {
       parsed.kind = WalkStep::Kind::Jump;
     } else if (name == "attack" && colon == std::string_view::npos) {
       parsed.kind = WalkStep::Kind::Attack;
-    } else if ((name == "forward" || name == "wait") && value && *value >= 0 && *value <= 60) {
+    } else if ((name == "forward" || name == "wait") && value >= 0 && value <= 60) {
       parsed.kind = name == "forward" ? WalkStep::Kind::Forward : WalkStep::Kind::Wait;
-      parsed.value = *value;
-    } else if (name == "turn" && value && std::abs(*value) <= 360) {
+      parsed.value = value;
+    } else if (name == "turn" && std::abs(value) <= 360) {
       parsed.kind = WalkStep::Kind::Turn;
-      parsed.value = *value;
+      parsed.value = value;
     } else {
       error = "a walk step is forward:SECONDS, jump, attack, turn:DEGREES or wait:SECONDS (seconds 0 to 60, degrees -360 to "
               "360), not '" +
