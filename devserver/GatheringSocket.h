@@ -65,9 +65,12 @@ class GatheringSocket {
   }
 
   // Runs `work` once everything taken has been sent (or the socket failed).
+  // Only a send under way is waited for: what is held goes now, and when nothing can go
+  // (the owner is going) it is dropped. A wait with no send under way would never end,
+  // and what it holds (the stream, which holds this socket) would never be freed.
   template <class Work>
   void AfterSends(Work work) {
-    if (AllSent()) {
+    if (!SendingAllOrDropped()) {
       work();
       return;
     }
@@ -95,6 +98,13 @@ class GatheringSocket {
   };
 
   bool AllSent() const { return !sendingNow_ && (pending_.empty() || error_); }
+  // Starts sending whatever is taken, held or not; true while a send is under way, else
+  // nothing taken is left.
+  bool SendingAllOrDropped() {
+    Send();
+    if (!sendingNow_) pending_.clear();
+    return sendingNow_;
+  }
 
   template <class Handler, class Buffers>
   void StartWrite(Handler handler, const Buffers& buffers) {
@@ -102,6 +112,11 @@ class GatheringSocket {
     if (error_ || net::buffer_size(buffers) == 0 || (!sendingNow_ && pending_.size() < kGatherBytes)) {
       const std::size_t taken = error_ ? 0 : Take(buffers);
       net::post(boost::beast::bind_front_handler(std::move(handler), error_, taken));
+      return;
+    }
+    if (!sendingNow_) {
+      // Full with no send under way: the owner is going and nothing will be sent again.
+      net::post(boost::beast::bind_front_handler(std::move(handler), net::error::operation_aborted, std::size_t{0}));
       return;
     }
     // Taken once the send under way is done, the buffers staying the caller's.
@@ -161,7 +176,7 @@ class GatheringSocket {
     auto ready = std::move(waiting_);
     waiting_.clear();
     for (auto& op : ready) {
-      if (op->allSent && !AllSent()) {
+      if (op->allSent && !AllSent() && SendingAllOrDropped()) {
         waiting_.push_back(std::move(op));
       } else {
         op->Run();

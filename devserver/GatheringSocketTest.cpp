@@ -125,5 +125,27 @@ TEST(GatheringSocketTest, AClientThatDoesNotReadHoldsTheWritesBack) {
   EXPECT_EQ(pair.written, frames.size());
 }
 
+// A close while frames are held, after the owner has gone, does not wait for a send that
+// will never start: the server's read ends and nothing holds the stream for ever.
+TEST(GatheringSocketTest, ACloseWhileHeldAfterTheOwnerHasGoneDoesNotWait) {
+  Pair pair;
+  beast::flat_buffer serverBuffer;
+  std::optional<beast::error_code> serverRead;
+  pair.server.async_read(serverBuffer, [&](beast::error_code ec, std::size_t) { serverRead = ec; });
+  pair.server.next_layer().Hold(true);
+  bool written = false;
+  pair.server.async_write(boost::asio::buffer(std::string("held")), [&](beast::error_code, std::size_t) { written = true; });
+  ASSERT_TRUE(pair.RunUntil([&] { return written; }));
+  EXPECT_GE(pair.server.next_layer().Backlog(), 1u) << "held, not sent";
+  pair.owner.reset();
+  std::optional<beast::error_code> clientClosed;
+  pair.client.async_close(websocket::close_code::normal, [&](beast::error_code ec) { clientClosed = ec; });
+  ASSERT_TRUE(pair.RunUntil([&] { return clientClosed.has_value(); })) << "the close waited for a send that never starts";
+  // The client gone, the server's own teardown ends too.
+  pair.client.next_layer().close();
+  EXPECT_TRUE(pair.RunUntil([&] { return serverRead.has_value(); }));
+  EXPECT_EQ(pair.server.next_layer().Backlog(), 0u);
+}
+
 }  // namespace
 }  // namespace hv::devserver
