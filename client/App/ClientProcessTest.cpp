@@ -154,8 +154,10 @@ class ClientProcessTest : public SessionFixture {
     const auto stopped = std::chrono::steady_clock::now() - stopping;
     const std::string text = ReadLog(log);
     EXPECT_EQ(status, 0) << "the client quits cleanly on SIGTERM; its log:\n" << text;
-    // The room channel's socket must not hold the exit for its close handshake's timeout.
-    EXPECT_LT(stopped, std::chrono::seconds(4)) << "launch " << logName;
+    // The whole exit, the sanitisers' own end work included, which takes several seconds
+    // on a loaded machine: only a hang shows here. The close handshake's wait is the
+    // logged span's below.
+    EXPECT_LT(stopped, std::chrono::seconds(15)) << "launch " << logName;
     // From the signal to the end of the shutdown (the process's own exit, which the
     // sanitisers slow down, aside): well within the old close handshake's timeout. Its
     // speed (under a second) is the exit benchmark's; a loaded machine takes 2-3 s here.
