@@ -24,6 +24,7 @@
 #include "engine/Core/Debug.h"
 #include "engine/Core/FrameLoop.h"
 #include "engine/Scene/SceneManager.h"
+#include "engine/Text/Unicode.h"
 
 #include <algorithm>
 #include <cctype>
@@ -88,8 +89,7 @@ engine::Task<void> ShopPresenter::StartAsync() {
   view->Setup(Localized(ShopView::PurchasedKey));
   // A tab reads as a word of the user's language, not the lineup's type id.
   view->SetupTabs(shopModel_->LineupGroups(), [this](const std::string& type) {
-    std::string key = "SHOP_TAB_";
-    for (char c : type) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string key = "SHOP_TAB_" + engine::Unicode::ToUpper(type);
     std::string text = Localized(key);
     if (!text.empty() && text != key) return text;
     text = type;
