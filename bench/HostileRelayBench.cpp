@@ -15,6 +15,8 @@
 
 #include "RoomRelay/BareBroadcast.h"
 #include "RoomRelay/RelayAccounts.h"
+#include "RoomRelay/RelayConnect.h"
+#include "RoomRelay/RelayWire.h"
 
 #include "BenchShort.h"
 
@@ -51,6 +53,8 @@ namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using tcp = boost::asio::ip::tcp;
 using Json = nlohmann::json;
+using hv::bench::ConnectAsAccount;
+using hv::bench::TimedRecord;
 using hv::bench::TokenOf;
 
 constexpr int kClients = 200;
@@ -59,10 +63,7 @@ constexpr int kSenders = 194;  // clients 1..194; client 0 sends the echo; the l
 constexpr int kHonest = 195;
 constexpr const char* kRoom = "bench-room_1";
 
-int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+using hv::bench::NowNs;
 
 // A frame just under the server's frame size: one record holding as many values as a
 // record may, padded with a string.
@@ -94,14 +95,8 @@ class Room {
       client->uid = static_cast<std::uint32_t>(2001 + i);
       client->hostile = i >= kHonest && i - kHonest < hostile;
       client->counted = i < kHonest;  // the last 5 only read when they are not hostile
-      client->ws.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), port));
-      client->ws.next_layer().set_option(tcp::no_delay(true));
-      const std::string bearer = "Bearer " + TokenOf(i);
-      client->ws.set_option(websocket::stream_base::decorator(
-          [bearer](websocket::request_type& request) { request.set(beast::http::field::authorization, bearer); }));
       client->ws.read_message_max(64 * 1024 * 1024);
-      client->ws.handshake("127.0.0.1", "/ws");
-      client->ws.text(true);
+      ConnectAsAccount(client->ws, port, i);
       client->ws.write(boost::asio::buffer(
           Json{{"action", "status"}, {"uid", std::to_string(client->uid)}, {"userName", "u"}, {"worldId", kRoom}}.dump()));
       beast::flat_buffer answer;
@@ -135,12 +130,7 @@ class Room {
     for (int i = 1; i <= kSenders; ++i) {
       Client* client = clients_[static_cast<std::size_t>(i)].get();
       boost::asio::post(client->ws.get_executor(), [client] {
-        client->outgoing = Json{{"action", "msg"},
-                                {"room", kRoom},
-                                {"hn", std::to_string(client->uid)},
-                                {"data", "{\"ua\":10,\"uid\":" + std::to_string(client->uid) +
-                                             ",\"time\":" + std::to_string(NowNs()) + ",\"data\":\"m\"}"}}
-                               .dump();
+        client->outgoing = TimedRecord(client->uid, kRoom);
         client->ws.async_write(boost::asio::buffer(client->outgoing), [](beast::error_code, std::size_t) {});
       });
     }
@@ -371,12 +361,7 @@ void BM_DevServerJoinsOneRoom(benchmark::State& state) {
     for (int i = 0; i < members; ++i) {
       auto client = std::make_unique<Client>(io);
       client->uid = static_cast<std::uint32_t>(5001 + i);
-      client->ws.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), server.Port()));
-      const std::string bearer = "Bearer " + TokenOf(i);
-      client->ws.set_option(websocket::stream_base::decorator(
-          [bearer](websocket::request_type& request) { request.set(beast::http::field::authorization, bearer); }));
-      client->ws.handshake("127.0.0.1", "/ws");
-      client->ws.text(true);
+      ConnectAsAccount(client->ws, server.Port(), i, false);
       client->outgoing =
           Json{{"action", "status"}, {"uid", std::to_string(client->uid)}, {"userName", "u"}, {"worldId", kRoom}}.dump();
       clients.push_back(std::move(client));
@@ -438,24 +423,12 @@ class Crowd {
       auto& io = ios_[static_cast<std::size_t>(i % kCrowdThreads)];
       auto client = std::make_unique<Client>(io);
       client->uid = static_cast<std::uint32_t>(7001 + i);
-      client->ws.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), port));
-      client->ws.next_layer().set_option(tcp::no_delay(true));
-      const std::string bearer = "Bearer " + TokenOf(i);
-      client->ws.set_option(websocket::stream_base::decorator(
-          [bearer](websocket::request_type& request) { request.set(beast::http::field::authorization, bearer); }));
-      client->ws.handshake("127.0.0.1", "/ws");
-      client->ws.text(true);
+      ConnectAsAccount(client->ws, port, i);
       clients_.push_back(std::move(client));
     }
     for (int i = 0; i < kCrowdEchoes; ++i) {
       auto client = std::make_unique<Client>(echoIo_);
-      client->ws.next_layer().connect(tcp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), port));
-      client->ws.next_layer().set_option(tcp::no_delay(true));
-      const std::string bearer = "Bearer " + TokenOf(members + i);
-      client->ws.set_option(websocket::stream_base::decorator(
-          [bearer](websocket::request_type& request) { request.set(beast::http::field::authorization, bearer); }));
-      client->ws.handshake("127.0.0.1", "/ws");
-      client->ws.text(true);
+      ConnectAsAccount(client->ws, port, members + i);
       bystanders_.push_back(std::move(client));
     }
     for (auto& client : clients_) Read(*client);
@@ -501,12 +474,7 @@ class Crowd {
     for (int i = 0; i < kCrowdSenders; ++i) {
       Client* c = clients_[static_cast<std::size_t>(i)].get();
       boost::asio::post(c->ws.get_executor(), [c] {
-        c->outgoing = Json{{"action", "msg"},
-                           {"room", kRoom},
-                           {"hn", std::to_string(c->uid)},
-                           {"data", "{\"ua\":10,\"uid\":" + std::to_string(c->uid) + ",\"time\":" +
-                                        std::to_string(NowNs()) + ",\"data\":\"m\"}"}}
-                              .dump();
+        c->outgoing = TimedRecord(c->uid, kRoom);
         c->ws.async_write(boost::asio::buffer(c->outgoing), [](beast::error_code, std::size_t) {});
       });
     }

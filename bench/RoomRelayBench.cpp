@@ -22,12 +22,7 @@ bool Relay::Round() {
   delivered_ = 0;
   boost::asio::post(io_, [this] {
     for (auto& client : clients_) {
-      client->outgoing = Json{{"action", "msg"},
-                              {"room", kRoom},
-                              {"hn", std::to_string(client->uid)},
-                              {"data", "{\"ua\":10,\"uid\":" + std::to_string(client->uid) +
-                                           ",\"time\":" + std::to_string(NowNs()) + ",\"data\":\"m\"}"}}
-                             .dump();
+      client->outgoing = TimedRecord(client->uid, kRoom);
       client->ws.async_write(boost::asio::buffer(client->outgoing), [](beast::error_code, std::size_t) {});
     }
   });

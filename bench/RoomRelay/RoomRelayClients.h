@@ -6,6 +6,7 @@
 // (RoomRelayBench.cpp), as each of these is heavy.
 
 #include "RoomRelay/RelayAccounts.h"
+#include "RoomRelay/RelayWire.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -32,10 +33,6 @@ using Json = nlohmann::json;
 
 inline constexpr int kClients = 50;
 inline constexpr const char* kRoom = "bench-room_1";
-
-inline int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 
 struct Client {
