@@ -108,14 +108,17 @@ class AppShellFixture : public SessionFixture {
 // plaza is entered as it is (not redirected to the tutorial world).
 class SignedInShellFixture : public AppShellFixture {
  protected:
+  // How long a world may take to build and join: a sanitizer build on a machine running
+  // the whole suite takes over 30 s for it now and then.
+  static constexpr std::chrono::seconds kAreaEntryLimit{120};
   // Enters `area` through the area loader and waits (real time) until `ready` holds;
   // returns the area's room then (empty when the scene has none yet).
   std::string EnterArea(const std::function<bool()>& ready, const std::string& area = "novim-skyland") {
     auto entering = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
         std::make_shared<const Address>(area, std::string()), std::nullopt);
-    EXPECT_TRUE(engine::testing::RunUntilReal([&] { return entering.IsCompleted(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(engine::testing::RunUntilReal([&] { return entering.IsCompleted(); }, kAreaEntryLimit));
     entering.Result();
-    EXPECT_TRUE(engine::testing::RunUntilReal(ready, std::chrono::seconds(30)));
+    EXPECT_TRUE(engine::testing::RunUntilReal(ready, kAreaEntryLimit));
     auto* channel = Find<AreaRoomChannel>();
     return channel ? channel->DataPtr()->RoomID() : std::string();
   }

@@ -184,7 +184,7 @@ class GalleryTest : public SignedInShellFixture {
       auto* local = Find<LocalPlayerCustomize>();
       return Built() && InRoom() && ServiceLocator::Get<WSClientService>()->IsAlive() && local &&
              !local->IsLoadingSkin();
-    })) << "the plaza was never entered";
+    }, kAreaEntryLimit)) << "the plaza was never entered";
     auto* channel = Find<AreaRoomChannel>();
     return channel ? channel->DataPtr()->RoomID() : std::string();
   }

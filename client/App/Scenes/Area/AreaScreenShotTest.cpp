@@ -106,7 +106,7 @@ class AreaScreenShotTest : public SignedInShellFixture {
       auto* local = Find<LocalPlayerCustomize>();
       return Built() && InRoom() && ServiceLocator::Get<WSClientService>()->IsAlive() && local &&
              !local->IsLoadingSkin();
-    });
+    }, kAreaEntryLimit);
   }
 
   static engine::SceneObject* Named(const std::string& name) {
