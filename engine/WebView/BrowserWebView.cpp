@@ -143,9 +143,10 @@ bool Navigable(const char* uri) {
   return u.starts_with("http://") || u.starts_with("https://") || u == "about:blank";
 }
 
-// The engine takes a user agent only as products and comments and refuses a "; " between
-// them (it then keeps its own agent): that separator becomes a blank, so an app's mark
-// appended that way still reaches the pages.
+// The engine takes a user agent only as products and comments, as the header's grammar
+// has it, and refuses a "; " between them (it then keeps its own agent): for the header
+// that separator becomes a blank, so an app's mark appended that way still reaches the
+// server.
 std::string ProductsAndComments(const std::string& agent) {
   std::string out;
   int depth = 0;
@@ -161,6 +162,13 @@ std::string ProductsAndComments(const std::string& agent) {
     out += c;
   }
   return out;
+}
+
+// What the page's scripts read as navigator.userAgent: the agent exactly as the app set it,
+// where the header had to take the products-and-comments form.
+std::string AgentScript(const std::string& agent) {
+  return "Object.defineProperty(Navigator.prototype, 'userAgent', {configurable: true, get: function () { return " +
+         nlohmann::json(agent).dump() + "; }});";
 }
 
 class BrowserWebView final : public ICanvasWebView {
@@ -185,7 +193,11 @@ class BrowserWebView final : public ICanvasWebView {
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
     webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
-    if (!userAgent.empty()) webkit_settings_set_user_agent(settings, ProductsAndComments(userAgent).c_str());
+    if (!userAgent.empty()) {
+      const std::string header = ProductsAndComments(userAgent);
+      webkit_settings_set_user_agent(settings, header.c_str());
+      if (header != userAgent) AddUserScript(AgentScript(userAgent).c_str(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+    }
     g_signal_connect(view_, "load-changed", G_CALLBACK(&BrowserWebView::OnLoadChanged), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(&BrowserWebView::OnLoadFailed), this);
     g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(&BrowserWebView::OnProgress), this);
@@ -351,8 +363,8 @@ class BrowserWebView final : public ICanvasWebView {
   }
 
  private:
-  void AddUserScript(const char* source) {
-    WebKitUserScript* script = webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+  void AddUserScript(const char* source, WebKitUserContentInjectedFrames frames = WEBKIT_USER_CONTENT_INJECT_TOP_FRAME) {
+    WebKitUserScript* script = webkit_user_script_new(source, frames,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(manager_, script);
     webkit_user_script_unref(script);

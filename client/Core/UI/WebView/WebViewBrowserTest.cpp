@@ -139,8 +139,8 @@ TEST_F(WebViewBrowserTest, TheTestPageGetsItsAnswersAndItsCommandsReachTheApp) {
   EXPECT_EQ(seen["basicInfo"]["platform"], "android");
   EXPECT_TRUE(seen["storedToken"].get<bool>()) << "the token is in the page's storage";
   EXPECT_TRUE(seen["safeArea"].is_object());
-  // The engine refuses "; " between products: the app's mark follows after a blank.
-  EXPECT_EQ(Page(dialog, "/ Vandu-[a-z]+$/.test(navigator.userAgent)"), true)
+  // The page reads the agent as the app set it; the header keeps the form the engine takes.
+  EXPECT_EQ(Page(dialog, "/[^;]; Vandu-unknown$/.test(navigator.userAgent)"), true)
       << Page(dialog, "JSON.stringify(navigator.userAgent)");
   EXPECT_EQ(Page(dialog, "localStorage.getItem('accessToken') === " + nlohmann::json(token).dump()), true);
 
