@@ -73,6 +73,8 @@ class WebViewSendCommand {
   static constexpr std::string_view ThreadMessageDeleted = "thread-message-deleted";
   static constexpr std::string_view ThreadMessageReaction = "thread-message-reaction";
   static constexpr std::string_view ThreadMessageEdited = "thread-message-edited";
+  // The answer to a "change-area" whose id is no world id: {"areaId": the id as sent}.
+  static constexpr std::string_view ChangeAreaRefused = "change-area-refused";
 };
 
 }  // namespace hv

@@ -34,6 +34,10 @@ Json BasicInfo(const BasicInfoData& d, bool withToken) {
 
 std::string CommonSendData::ToJson() const { return Write(type, data); }
 
+std::string SendChangeAreaRefusedData::ToJson() const {
+  return Write(WebViewSendCommand::ChangeAreaRefused, Json{{"areaId", areaId}});
+}
+
 std::string SendBasicInfoData::ToJson() const { return Write(WebViewSendCommand::BasicInfo, BasicInfo(data, true)); }
 
 std::string SendBasicInfoData::ToJsonWithoutToken() const {

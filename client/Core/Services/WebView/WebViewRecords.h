@@ -20,6 +20,12 @@ struct CommonSendData {
   std::string ToJson() const;
 };
 
+// "change-area-refused": the id the page asked for, as it sent it.
+struct SendChangeAreaRefusedData {
+  std::string areaId;
+  std::string ToJson() const;
+};
+
 struct BasicInfoData {
   std::string atoken;
   std::string bundleId;

@@ -11,6 +11,8 @@
 #include "engine/Core/Debug.h"
 #include "engine/Reactive/Broker.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -59,9 +61,13 @@ engine::Task<void> WebViewChangeAreaPresenters::ChangeArea(std::string id) {
     QuarryKnightsModel::JumpToOtherWorld(id);
     co_return;
   }
-  // The id comes from a page: only a world id is handed to the loader.
+  // The id comes from a page: only a world id is handed to the loader. The page hears of
+  // a refusal, which it would otherwise take for a jump that never ends.
   if (!IsAreaId(id)) {
-    engine::Debug::LogWarning("web view: change-area to an id that is no area name");
+    const std::string shown =
+        nlohmann::json(id.substr(0, 64)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    engine::Debug::LogWarning("web view: change-area refused, {} is no area name", shown);
+    if (auto* webView = webView_.Get()) webView->Send(SendChangeAreaRefusedData{id}.ToJson()).Forget();
     co_return;
   }
   Address address(id, std::string());

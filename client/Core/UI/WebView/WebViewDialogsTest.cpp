@@ -204,10 +204,14 @@ TEST_F(WebViewDialogsTest, ChangeAreaGoesToFortressWorldsOrMakesTheAreaCurrent) 
   engine::testing::RunFrames(2);
   EXPECT_EQ(areas_->loaded.back(), "novim-skyland");
   EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland");
+  const size_t posted = Page()->Posted().size();
   Page()->PagePosts("change-area ../../etc");
   engine::testing::RunFrames(2);
   EXPECT_EQ(areas_->loaded.size(), 2u) << "no area name: refused";
   EXPECT_EQ(jumps.size(), 1u);
+  ASSERT_EQ(Page()->Posted().size(), posted + 1) << "the page hears of the refusal";
+  EXPECT_EQ(nlohmann::json::parse(Page()->Posted().back()),
+            nlohmann::json::parse(R"({"type": "change-area-refused", "data": {"areaId": "../../etc"}})"));
   watching.Dispose();
 }
 
