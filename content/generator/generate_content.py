@@ -27,6 +27,7 @@ from pathlib import Path
 
 from glb import glb_bytes, pad4
 from sample_avatars import CATALOG_ENVS, write_avatars
+import humanoid_motion
 from ui_art import write_gem_packs, write_ui_art
 
 CONTENT_DIR = Path(__file__).resolve().parent.parent
@@ -501,8 +502,13 @@ def thumbnail_png(width, height, rgb):
             chunk(b"IEND", b""))
 
 
-def clip_document(name, length, loop, events=()):
-    return {"name": name, "length": length, "loop": loop, "frameRate": 30, "events": list(events)}
+def clip_document(name, length, loop, events=(), motion=None):
+    """A clip; `motion` names its humanoid motion (humanoid_motion.MOTIONS), if any."""
+    doc = {"name": name, "length": length, "loop": loop, "frameRate": 30, "events": list(events)}
+    curves = humanoid_motion.curves_for(motion, length, loop) if motion else []
+    if curves:
+        doc["curves"] = curves
+    return doc
 
 
 def write_animation(out_dir):
@@ -527,10 +533,10 @@ def write_animation(out_dir):
         events = [{"time": round(0.4 * (i + 1), 2), "functionName": "OnEmoteEffect", "stringParameter": effect["id"]}
                   for i, effect in enumerate(emote["effect"])]
         add(emote["aas_clip"], "animationclip", emote["aas_clip"] + ".clip.json",
-            clip_document(name, 2.0, emote["id"] == "dance", events))
+            clip_document(name, 2.0, emote["id"] == "dance", events, motion=emote["id"]))
         if emote["aas_clip_intro"]:
             add(emote["aas_clip_intro"], "animationclip", emote["aas_clip_intro"] + ".clip.json",
-                clip_document(name + "Intro", 0.5, False))
+                clip_document(name + "Intro", 0.5, False, motion=emote["id"]))
         add(emote["aas_thumb"], "sprite", emote["aas_thumb"] + ".png",
             thumbnail_png(16, 16, (60 + 40 * index, 120, 200 - 30 * index)))
         for i, effect in enumerate(emote["effect"]):
@@ -538,13 +544,16 @@ def write_animation(out_dir):
 
     base = {"name": "Player",
             "parameters": [{"name": "Speed", "type": "float", "default": 0}, {"name": "Jump", "type": "trigger"}],
-            "states": [{"name": state, "clip": clip_document(state, length, loop)}
+            "states": [{"name": state, "clip": clip_document(state, length, loop, motion=state)}
                        for state, length, loop in PLAYER_STATES]}
     lengths = {state: length for state, length, _ in PLAYER_STATES}
     motions = json.loads((CONTENT_DIR / ANIMATION_DIR / "motion/motion.json").read_text(encoding="utf-8"))["motions"]
     for motion in motions:
         prefix = "".join(part.capitalize() for part in motion["id"].split("-"))
-        overrides = [{"original": state, "clip": clip_document(prefix + state, lengths[state], state != "Attack")}
+        overrides = [{"original": state,
+                      "clip": clip_document(prefix + state, lengths[state], state != "Attack",
+                                            motion=prefix + state if prefix + state in humanoid_motion.MOTIONS
+                                            else state)}
                      for state in MOTION_OVERRIDES[motion["id"]]]
         add(motion["aas_aoc"], "animatoroverridecontroller", motion["aas_aoc"] + ".aoc.json",
             {"base": base, "overrides": overrides})

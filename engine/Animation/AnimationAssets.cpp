@@ -1,11 +1,13 @@
 #include "engine/Animation/AnimationAssets.h"
 
+#include "engine/Animation/HumanoidBone.h"
 #include "engine/Core/Exception.h"
 #include "engine/Data/JsonErrors.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace engine {
@@ -74,6 +76,66 @@ std::vector<const Json*> ArrayOf(const Json& object, const char* key) {
   return items;
 }
 
+// Bounds on what one clip may carry: a clip arrives from a content server.
+constexpr size_t kMaxCurves = 512;
+constexpr size_t kMaxKeys = 4096;
+
+std::vector<float> NumbersOf(const Json& object, const char* key, size_t limit) {
+  std::vector<float> numbers;
+  const Json* value = Member(object, key);
+  if (!value) return numbers;
+  if (!value->is_array() || value->size() > limit) Bad(std::string("\"") + key + "\" is not an array of its size");
+  numbers.reserve(value->size());
+  for (const Json& item : *value) {
+    if (!item.is_number()) Bad(std::string("an entry of \"") + key + "\" is not a number");
+    const double number = item.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > 1e6) Bad(std::string("an entry of \"") + key + "\" is out of range");
+    numbers.push_back(static_cast<float>(number));
+  }
+  return numbers;
+}
+
+AnimationCurve CurveFrom(const Json& object) {
+  AnimationCurve curve;
+  const std::string bone = TextOf(object, "humanBone", {});
+  if (!bone.empty()) {
+    const std::optional<HumanoidBone> parsed = ParseHumanoidBone(bone);
+    if (!parsed) Bad("a curve names \"" + bone + "\", which is no humanoid bone");
+    curve.humanBone = static_cast<int>(*parsed);
+  } else {
+    curve.path = TextOf(object, "path", {});
+  }
+  const std::string property = TextOf(object, "property", "rotation");
+  if (property == "translation") {
+    curve.property = AnimatedProperty::Translation;
+  } else if (property == "rotation") {
+    curve.property = AnimatedProperty::Rotation;
+    curve.components = 4;
+  } else if (property == "scale") {
+    curve.property = AnimatedProperty::Scale;
+  } else {
+    Bad("unknown curve property \"" + property + "\"");
+  }
+  const std::string interpolation = TextOf(object, "interpolation", "linear");
+  if (interpolation == "linear") {
+    curve.interpolation = CurveInterpolation::Linear;
+  } else if (interpolation == "step") {
+    curve.interpolation = CurveInterpolation::Step;
+  } else {
+    Bad("unknown curve interpolation \"" + interpolation + "\"");
+  }
+  curve.times = NumbersOf(object, "times", kMaxKeys);
+  if (curve.times.empty()) Bad("a curve has no keys");
+  for (size_t i = 1; i < curve.times.size(); ++i) {
+    if (!(curve.times[i] > curve.times[i - 1])) Bad("a curve's times do not ascend");
+  }
+  curve.values = NumbersOf(object, "values", kMaxKeys * 4);
+  if (curve.values.size() != curve.times.size() * static_cast<size_t>(curve.components)) {
+    Bad("a curve's values do not match its times");
+  }
+  return curve;
+}
+
 std::shared_ptr<AnimationClip> ClipFrom(const Json& object, const std::string& fallbackName) {
   if (!Member(object, "length")) Bad("a clip has no \"length\"");
   const float length = NumberOf(object, "length", 0);
@@ -91,6 +153,9 @@ std::shared_ptr<AnimationClip> ClipFrom(const Json& object, const std::string& f
     e.intParameter = static_cast<int>(NumberOf(*event, "intParameter", 0));
     clip->AddEvent(std::move(e));
   }
+  const std::vector<const Json*> curves = ArrayOf(object, "curves");
+  if (curves.size() > kMaxCurves) Bad("a clip has too many curves");
+  for (const Json* curve : curves) clip->AddCurve(CurveFrom(*curve));
   return clip;
 }
 

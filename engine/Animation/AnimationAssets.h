@@ -11,7 +11,14 @@
 // A clip file:
 //   {"name": "Wave", "length": 1.5, "loop": false, "frameRate": 30,
 //    "events": [{"time": 0.5, "functionName": "OnEmote", "stringParameter": "",
-//                "floatParameter": 0, "intParameter": 0}]}
+//                "floatParameter": 0, "intParameter": 0}],
+//    "curves": [{"humanBone": "LeftUpperArm", "property": "rotation", "interpolation": "linear",
+//                "times": [0, 0.5], "values": [0, 0, 0, 1, 0, 0, 0.38, 0.92]}]}
+// A curve names a humanoid bone (its keys relative to the bone's bind pose, played on any
+// rig by bone) or an object "path" below the animated object; "property" is "rotation"
+// (x, y, z, w a key, the default), "translation" or "scale" (x, y, z); "interpolation"
+// "linear" (the default) or "step". Times ascend; a clip holds at most 512 curves of
+// 4096 keys.
 // An override controller file holds its base machine (parameters and states with their
 // clips; the first state is the default unless "defaultState" says otherwise) and the
 // clips it replaces, by the name of the base's clip (the controller takes the base's name):

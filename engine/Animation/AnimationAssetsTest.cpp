@@ -1,5 +1,7 @@
 #include "engine/Animation/AnimationAssets.h"
 
+#include "engine/Animation/HumanoidBone.h"
+
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
 #include "engine/Render/Texture2D.h"
@@ -32,6 +34,28 @@ TEST(AnimationAssetsTest, AClipKeepsItsTimingAndEventsAndIsNamedAfterItsFileWith
   EXPECT_EQ(clip->events()[0].intParameter, 3);
 }
 
+TEST(AnimationAssetsTest, AClipCarriesItsHumanoidAndObjectCurves) {
+  auto clip = AnimationAssets::ParseClip(
+      R"({"length": 1, "curves": [
+            {"humanBone": "LeftUpperArm", "times": [0, 1], "values": [0, 0, 0, 1, 0, 0, 1, 0]},
+            {"path": "Tail/Tip", "property": "translation", "interpolation": "step", "times": [0.5],
+             "values": [1, 2, 3]}]})",
+      "wave");
+  ASSERT_EQ(clip->curves().size(), 2u);
+  const AnimationCurve& arm = clip->curves()[0];
+  EXPECT_EQ(arm.humanBone, static_cast<int>(HumanoidBone::LeftUpperArm));
+  EXPECT_EQ(arm.property, AnimatedProperty::Rotation);
+  EXPECT_EQ(arm.components, 4);
+  const std::vector<float> half = arm.Sample(0.5f);
+  ASSERT_EQ(half.size(), 4u);
+  EXPECT_NEAR(half[2], 0.7071f, 1e-3f) << "halfway between no turn and a half turn about z";
+  const AnimationCurve& tail = clip->curves()[1];
+  EXPECT_EQ(tail.humanBone, -1);
+  EXPECT_EQ(tail.path, "Tail/Tip");
+  EXPECT_EQ(tail.interpolation, CurveInterpolation::Step);
+  EXPECT_EQ(tail.Sample(0.9f), (std::vector<float>{1, 2, 3}));
+}
+
 TEST(AnimationAssetsTest, AnOverrideControllerPlaysItsClipsInPlaceOfTheBasesByName) {
   auto controller = AnimationAssets::ParseOverrideController(R"({
     "base": {"name": "Player", "parameters": [{"name": "Speed", "type": "float", "default": 1}],
@@ -51,6 +75,18 @@ TEST(AnimationAssetsTest, MalformedFilesAreFormatErrors) {
                            R"({"length": 1, "frameRate": 0})",
                            R"({"length": 1e300})", R"({"length": 1, "events": [1]})", R"({"length": 1, "loop": 1})"}) {
     EXPECT_THROW(AnimationAssets::ParseClip(clip, "x"), FormatException) << clip;
+  }
+  const std::string keys = R"("times": [0, 1], "values": [0, 0, 0, 1, 0, 0, 0, 1])";
+  for (const std::string& curve : std::vector<std::string>{
+           R"({"humanBone": "Tail", )" + keys + "}",                           // no such bone
+           R"({"humanBone": "Head", "property": "colour", )" + keys + "}",      // no such property
+           R"({"humanBone": "Head", "interpolation": "cubic", )" + keys + "}",  // not taken
+           R"({"humanBone": "Head", "times": [1, 0], "values": [0, 0, 0, 1, 0, 0, 0, 1]})",
+           R"({"humanBone": "Head", "times": [0, 1], "values": [0, 0, 0, 1]})",
+           R"({"humanBone": "Head", "times": [], "values": []})",
+           R"({"humanBone": "Head", "times": [0, 1e300], "values": [0, 0, 0, 1, 0, 0, 0, 1]})"}) {
+    EXPECT_THROW(AnimationAssets::ParseClip(R"({"length": 1, "curves": [)" + curve + "]}", "x"), FormatException)
+        << curve;
   }
   const std::string idle = R"({"name": "Idle", "clip": {"length": 1}})";
   for (const std::string& controller : std::vector<std::string>{
