@@ -477,6 +477,9 @@ ANIMATION_DIR = "animation"
 PLAYER_STATES = [("Idle", 2.0, True), ("Walk", 1.0, True), ("Run", 0.7, True), ("Jump", 0.6, False),
                  ("Sit", 1.5, True), ("Attack", 0.8, False), ("Death", 1.2, False), ("KnockBack", 0.5, False)]
 
+# The clips the client's standard movement machine loads ("Motion/Standard/<name>").
+STANDARD_MOVEMENT = ("Idle", "Walk", "Run", "Jump")
+
 # Which standard clips each motion set replaces.
 MOTION_OVERRIDES = {
     "default-knockback": ["KnockBack"],
@@ -547,6 +550,11 @@ def write_animation(out_dir):
             "states": [{"name": state, "clip": clip_document(state, length, loop, motion=state)}
                        for state, length, loop in PLAYER_STATES]}
     lengths = {state: length for state, length, _ in PLAYER_STATES}
+    # The clips of every player's standard movement, which the client's machine plays by name.
+    for state, length, loop in PLAYER_STATES:
+        if state in STANDARD_MOVEMENT:
+            address = "Motion/Standard/" + state
+            add(address, "animationclip", address + ".clip.json", clip_document(state, length, loop, motion=state))
     motions = json.loads((CONTENT_DIR / ANIMATION_DIR / "motion/motion.json").read_text(encoding="utf-8"))["motions"]
     for motion in motions:
         prefix = "".join(part.capitalize() for part in motion["id"].split("-"))

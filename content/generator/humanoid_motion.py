@@ -79,11 +79,20 @@ def wave(phase, cycles=1.0):
     return math.sin(2.0 * math.pi * cycles * phase)
 
 
+class Varying:
+    """A hang that changes over the clip (arms_down takes a number or one of these)."""
+
+    def __init__(self, f):
+        self.f = f
+
+
 def arms_down(left_swing=lambda p: 0.0, right_swing=lambda p: 0.0, hang=72.0, elbow=lambda p: 8.0):
     """Both arms hanging at the sides, swung forward by a negative swing (degrees)."""
+    def down(p):
+        return hang.f(p) if isinstance(hang, Varying) else hang
     return {
-        "LeftUpperArm": lambda p: turns(rx(left_swing(p)), rz(hang)),
-        "RightUpperArm": lambda p: turns(rx(right_swing(p)), rz(-hang)),
+        "LeftUpperArm": lambda p: turns(rx(left_swing(p)), rz(down(p))),
+        "RightUpperArm": lambda p: turns(rx(right_swing(p)), rz(-down(p))),
         "LeftLowerArm": lambda p: ry(elbow(p)),
         "RightLowerArm": lambda p: ry(-elbow(p)),
     }
@@ -116,13 +125,16 @@ def idle():
 
 
 def jump():
-    poses = arms_down(hang=35.0, elbow=lambda p: 25.0)
+    """Tucks in the first third and holds it: the clip plays for as long as the fall lasts."""
+    def tuck(p):
+        return min(1.0, 3.0 * p)
+    poses = arms_down(hang=Varying(lambda p: 72.0 - 30.0 * tuck(p)), elbow=lambda p: 10.0 + 20.0 * tuck(p))
     poses.update({
-        "LeftUpperLeg": lambda p: rx(-40.0 * math.sin(math.pi * p)),
-        "RightUpperLeg": lambda p: rx(-25.0 * math.sin(math.pi * p)),
-        "LeftLowerLeg": lambda p: rx(70.0 * math.sin(math.pi * p)),
-        "RightLowerLeg": lambda p: rx(50.0 * math.sin(math.pi * p)),
-        "Spine": lambda p: rx(8.0 * math.sin(math.pi * p)),
+        "LeftUpperLeg": lambda p: rx(-40.0 * tuck(p)),
+        "RightUpperLeg": lambda p: rx(-20.0 * tuck(p)),
+        "LeftLowerLeg": lambda p: rx(70.0 * tuck(p)),
+        "RightLowerLeg": lambda p: rx(45.0 * tuck(p)),
+        "Spine": lambda p: rx(8.0 * tuck(p)),
     })
     return poses, None
 

@@ -24,6 +24,7 @@
 #include "Core/World/Gimmick/FieldItem/GetItemHandler.h"
 #include "Core/World/Gimmick/Media/AudioPlayer.h"
 #include "Core/World/Area/AreaLifetimeScopes.h"
+#include "Core/Players/Motion/StandardMovement.h"
 #include "Core/Players/Player/LocalPlayerLifetimeScope.h"
 #include "Core/Players/Player/OnlinePlayerTemplate.h"
 #include "Core/UI/PlayerID/PlayerLabel.h"
@@ -137,14 +138,16 @@ LoadingScreen* MakeLoadingScreen(engine::SceneObject* root) {
 // The animator controller of the local avatar: the parameters normal movement feeds.
 std::shared_ptr<engine::AnimatorController> MovementAnimatorController(const NormalMovement& walk) {
   auto controller = std::make_shared<engine::AnimatorController>("LocalPlayerMovement");
-  controller->AddParameter(walk.GroundedParameter(), engine::AnimatorParameterType::Bool);
+  // On the ground until told otherwise: a remote player's first record may be a while.
+  controller->AddParameter(walk.GroundedParameter(), engine::AnimatorParameterType::Bool, 1.f);
   controller->AddParameter(walk.StableParameter(), engine::AnimatorParameterType::Bool);
   for (const std::string* name : {&walk.VerticalSpeedParameter(), &walk.PlanarSpeedParameter(),
                                   &walk.HorizontalAxisParameter(), &walk.VerticalAxisParameter(),
                                   &walk.HeightParameter()}) {
     controller->AddParameter(*name, engine::AnimatorParameterType::Float);
   }
-  controller->AddState("Idle", nullptr);
+  // Idle, walk and run by the planar speed, and the jump: the first state, the default.
+  StandardMovement::AddStates(*controller, walk.PlanarSpeedParameter(), walk.GroundedParameter());
   // An attack plays from "BeforeAttack" to "AttackEnd" and back to idle; the attack
   // state ends when the animator reaches "AttackEnd".
   controller->AddState(Attack::kBeforeAttackState, std::make_shared<engine::AnimationClip>("Attack", 0.45f));
@@ -450,8 +453,12 @@ void AreaScene::Compose(engine::SceneObject* root, const std::string& sceneName)
   brain->SetActor(actor);
   auto* states = actions->AddComponent<CharacterStateController>();
   auto* walk = states->AddState<NormalMovement>();
-  walk->SetRuntimeAnimatorController(MovementAnimatorController(*walk));
+  auto movement = StandardMovement::Wrap(MovementAnimatorController(*walk));
+  walk->SetRuntimeAnimatorController(movement);
   states->SetInitialState(walk);
+  StandardMovement::LoadClipsAsync(movement, engine::Ref<engine::Animator>(pivot->GetComponent<engine::Animator>()),
+                                   walk->DestroyToken())
+      .Forget();
   states->AddState<SitInChair>();
   auto* emotes = actions->AddComponent<EmoteController>();
   auto* dead = AddCharacterStates(states, &pivot->transform(), emotes);
