@@ -5,10 +5,12 @@ avatar catalogs list (skins/*.vrm, items/*.glb) and, under avatar/thumbnail/, th
 thumbnails the master files name ("{0}" is 256 or 512). The master files and
 catalogs themselves are committed text under content/avatar/.
 
-The skins are one small humanoid written in both VRM versions: boxes on every bone,
-skinned rigidly, the head box carrying three morph targets that the expressions bind,
-a look-at, first-person annotations, meta and one toon (MToon) material with a
-texture. Same bytes every run (standard library only).
+The skins are one small humanoid written in both VRM versions: a box for every limb and
+trunk bone reaching to the next joint, skinned half and half across each joint so that a
+bent limb stays whole, a face and hair on the head whose eyes and mouth carry three morph
+targets that the expressions bind, a look-at, first-person annotations, meta and one toon
+(MToon) material whose texture is a palette of skin, clothes and hair colours. Same bytes
+every run (standard library only).
 """
 
 import json
@@ -148,7 +150,6 @@ BOX_FACES = [
     ((0, 0, 1), [(1, -1, 1), (1, 1, 1), (-1, 1, 1), (-1, -1, 1)]),
     ((0, 0, -1), [(-1, -1, -1), (-1, 1, -1), (1, 1, -1), (1, -1, -1)]),
 ]
-FACE_UV = [(0.0, 1.0), (0.0, 0.0), (1.0, 0.0), (1.0, 1.0)]
 
 
 def skeleton(low):
@@ -161,32 +162,145 @@ def skeleton(low):
     return bones, names, world
 
 
+# Each limb and trunk box spans from its bone's joint to the next joint of its chain, a
+# little past it, and the vertices at that end are shared half and half with the next
+# bone: bent joints close instead of opening a gap.
+CHAIN = {
+    "hips": "spine", "spine": "chest", "chest": "upperChest", "upperChest": "neck", "neck": "head",
+    "leftUpperLeg": "leftLowerLeg", "leftLowerLeg": "leftFoot", "rightUpperLeg": "rightLowerLeg",
+    "rightLowerLeg": "rightFoot", "leftShoulder": "leftUpperArm", "leftUpperArm": "leftLowerArm",
+    "leftLowerArm": "leftHand", "rightShoulder": "rightUpperArm", "rightUpperArm": "rightLowerArm",
+    "rightLowerArm": "rightHand",
+}
+OVERLAP = 0.015
+
+# The texture is a palette of flat colours in a 4 × 4 grid; each box's faces take one cell.
+PALETTE_CELLS = 4
+SKIN, SHIRT, TROUSERS, SHOES, HAIR, EYE, MOUTH, CHEEK = range(8)
+PART_COLOUR = {
+    "hips": TROUSERS, "spine": SHIRT, "chest": SHIRT, "upperChest": SHIRT, "neck": SKIN, "head": SKIN,
+    "leftShoulder": SHIRT, "rightShoulder": SHIRT, "leftUpperArm": SHIRT, "rightUpperArm": SHIRT,
+    "leftUpperLeg": TROUSERS, "rightUpperLeg": TROUSERS, "leftLowerLeg": TROUSERS, "rightLowerLeg": TROUSERS,
+    "leftFoot": SHOES, "rightFoot": SHOES, "leftToes": SHOES, "rightToes": SHOES,
+}
+
+# The face and hair: boxes on the head (centre from the head joint, half-extents, colour),
+# skinned to the head. The morph targets move the eyes' and mouth's corners.
+HEAD_CENTRE = (0.0, 0.1, 0.0)
+FACE_PARTS = [
+    ("leftEye", (0.035, 0.11, 0.091), (0.013, 0.017, 0.004), EYE),
+    ("rightEye", (-0.035, 0.11, 0.091), (0.013, 0.017, 0.004), EYE),
+    ("mouth", (0.0, 0.055, 0.091), (0.022, 0.005, 0.004), MOUTH),
+    ("hair", (0.0, 0.165, -0.01), (0.097, 0.045, 0.1), HAIR),
+    ("hairBack", (0.0, 0.1, -0.07), (0.097, 0.07, 0.035), HAIR),
+]
+
+
+def cell_uv(cell):
+    """The middle of a palette cell, in glTF's texture coordinates (V down)."""
+    u = (cell % PALETTE_CELLS + 0.5) / PALETTE_CELLS
+    v = (cell // PALETTE_CELLS + 0.5) / PALETTE_CELLS
+    return (u, v)
+
+
+def palette_png(shirt, shade=1.0):
+    colours = {SKIN: (238, 200, 170), SHIRT: shirt, TROUSERS: (60, 66, 92), SHOES: (70, 48, 38),
+               HAIR: (62, 44, 36), EYE: (30, 28, 40), MOUTH: (170, 80, 80), CHEEK: (240, 170, 160)}
+    side = 8 * PALETTE_CELLS
+
+    def pixel(x, y):
+        cell = (y // 8) * PALETTE_CELLS + x // 8
+        rgb = colours.get(cell, shirt)
+        return tuple(int(c * shade) for c in rgb)
+    return png(side, side, pixel)
+
+
+def box_parts(bones, names, world):
+    """(centre, half, colour, weights of a corner) for every box of the body."""
+    parts = []
+    by_name = {b[0]: b for b in bones}
+    for name, _, _, half in bones:
+        if half is None:
+            continue
+        joint = world[name]
+        bone = names.index(name)
+        child = CHAIN.get(name)
+        if child in by_name:
+            offset = tuple(world[child][i] - joint[i] for i in range(3))
+            axis = max(range(3), key=lambda i: abs(offset[i]))
+            length = abs(offset[axis])
+            centre = list(joint)
+            centre[axis] += offset[axis] / 2.0
+            size = list(half)
+            size[axis] = length / 2.0 + OVERLAP
+            sign = 1.0 if offset[axis] > 0 else -1.0
+            joined = names.index(child)
+
+            def weights(corner, axis=axis, sign=sign, bone=bone, joined=joined):
+                return ((bone, joined), (0.5, 0.5)) if corner[axis] * sign > 0 else ((bone, 0), (1.0, 0.0))
+        elif name == "head":
+            centre = tuple(joint[i] + HEAD_CENTRE[i] for i in range(3))
+            size = half
+
+            def weights(corner, bone=bone):
+                return (bone, 0), (1.0, 0.0)
+        else:
+            # Hands, feet, toes and fingers: a box reaching out from the joint along the
+            # way the bone came.
+            parent_offset = next(b[2] for b in bones if b[0] == name)
+            axis = max(range(3), key=lambda i: abs(parent_offset[i]))
+            centre = list(joint)
+            if name.endswith("Foot"):
+                centre[1] -= half[1] * 0.5
+                centre[2] += half[2] * 0.4
+            else:
+                centre[axis] += half[axis] * (1.0 if parent_offset[axis] > 0 else -1.0)
+            size = half
+
+            def weights(corner, bone=bone):
+                return (bone, 0), (1.0, 0.0)
+        parts.append((name, tuple(centre), tuple(size), PART_COLOUR.get(name, SKIN), weights))
+    if "head" in names:
+        head = names.index("head")
+        base = world["head"]
+        for part, offset, size, colour in FACE_PARTS:
+            centre = tuple(base[i] + offset[i] for i in range(3))
+            parts.append((part, centre, size, colour, lambda corner, head=head: ((head, 0), (1.0, 0.0))))
+    return parts
+
+
+def face_morphs(part, corner, size):
+    """The deltas of one corner of a face box under mouthOpen, eyesClosed and smile."""
+    none = (0.0, 0.0, 0.0)
+    if part == "mouth":
+        opened = (0.0, -0.018 if corner[1] < 0 else 0.0, 0.0)
+        smiled = (0.006 * corner[0], 0.007, 0.0)
+        return opened, none, smiled
+    if part in ("leftEye", "rightEye"):
+        return none, (0.0, -2.0 * size[1] * 0.85 if corner[1] > 0 else 0.0, 0.0), none
+    return none, none, none
+
+
 def body_mesh(buffer, bones, names, world, flip):
-    """One skinned mesh of every bone's box; the head box carries the morph targets.
+    """One skinned mesh of the body's boxes and the face; the face carries the morph targets.
 
     flip mirrors X and Z (a 0.x model faces -Z)."""
     s = (-1.0, 1.0, -1.0) if flip else (1.0, 1.0, 1.0)
     positions, normals, uvs, joints, weights, indices = [], [], [], [], [], []
     targets = [[] for _ in MORPH_TARGETS]
-    for name, _, _, half in bones:
-        if half is None:
-            continue
-        centre = world[name]
-        joint = names.index(name)
+    for part, centre, half, colour, weigh in box_parts(bones, names, world):
+        uv = cell_uv(colour)
         for normal, corners in BOX_FACES:
             base = len(positions)
-            for k, corner in enumerate(corners):
+            for corner in corners:
                 p = tuple((centre[i] + corner[i] * half[i]) * s[i] for i in range(3))
                 positions.append(p)
                 normals.append(tuple(normal[i] * s[i] for i in range(3)))
-                uvs.append(FACE_UV[k])
-                joints.append((joint, 0, 0, 0))
-                weights.append((1.0, 0.0, 0.0, 0.0))
-                front = name == "head" and normal == (0, 0, 1)
-                mouth = (0.0, -0.02 if corner[1] < 0 else 0.0, 0.0) if front else (0.0, 0.0, 0.0)
-                eyes = (0.0, -0.03 if corner[1] > 0 else 0.0, 0.0) if front else (0.0, 0.0, 0.0)
-                smile = (0.01 * corner[0], 0.01 if corner[1] < 0 else 0.0, 0.0) if front else (0.0, 0.0, 0.0)
-                for t, d in zip(targets, (mouth, eyes, smile)):
+                uvs.append(uv)
+                (j0, j1), (w0, w1) = weigh(corner)
+                joints.append((j0, j1, 0, 0))
+                weights.append((w0, w1, 0.0, 0.0))
+                for t, d in zip(targets, face_morphs(part, corner, half)):
                     t.append(tuple(d[i] * s[i] for i in range(3)))
             # Flipping X and Z is a half turn, which keeps the winding.
             indices += [base + i for i in (0, 2, 1, 0, 3, 2)]
@@ -213,11 +327,6 @@ def inverse_binds(buffer, names, world, flip):
     return buffer.floats(rows, "MAT4")
 
 
-def texture_png(rgb):
-    light = tuple(min(255, c + 60) for c in rgb)
-    return png(8, 8, lambda x, y: light if (x // 2 + y // 2) % 2 else rgb)
-
-
 def base_document(bones, flip, buffer, rgb):
     """Nodes, skin, mesh, image and texture common to both versions."""
     s = (-1.0, 1.0, -1.0) if flip else (1.0, 1.0, 1.0)
@@ -229,8 +338,8 @@ def base_document(bones, flip, buffer, rgb):
         if children:
             node["children"] = children
         nodes.append(node)
-    image = buffer.view(texture_png(rgb))
-    shade = buffer.view(texture_png(tuple(c * 3 // 4 for c in rgb)))
+    image = buffer.view(palette_png(rgb))
+    shade = buffer.view(palette_png(rgb, shade=0.75))
     doc = {
         "asset": {"version": "2.0", "generator": "hv sample content generator"},
         "scene": 0,
