@@ -503,10 +503,10 @@ def item_glb(name, rgb, half):
 
 # (file under skins/, writer)
 SKINS = [
-    ("avatar-sample_vrm0.vrm", lambda: vrm0("Sample VRM 0", (200, 150, 120))),
-    ("avatar-sample_vrm1.vrm", lambda: vrm1("Sample VRM 1", (120, 160, 210))),
-    ("avatar-sample_lite.vrm", lambda: vrm1("Sample Lite", (150, 200, 140))),
-    ("avatar-sample_lite_low.vrm", lambda: vrm1("Sample Lite (low)", (150, 200, 140), low=True)),
+    ("avatar-sample_vrm0.vrm", lambda: vrm0("Haru", (225, 130, 70))),
+    ("avatar-sample_vrm1.vrm", lambda: vrm1("Sora", (120, 160, 210))),
+    ("avatar-sample_lite.vrm", lambda: vrm1("Midori", (150, 200, 140))),
+    ("avatar-sample_lite_low.vrm", lambda: vrm1("Midori (low)", (150, 200, 140), low=True)),
     # The base skin voxel characters are worn on; no master entry, its key is its id.
     ("avatar-novim_base.vrm", lambda: vrm1("Novim Base", (128, 128, 128))),
 ]
@@ -520,7 +520,7 @@ ITEMS = [
 
 # Thumbnails: (id, colour).
 THUMBNAILS = [
-    ("avatar-sample_box", (217, 204, 242)), ("avatar-sample_vrm0", (200, 150, 120)),
+    ("avatar-sample_box", (217, 204, 242)), ("avatar-sample_vrm0", (225, 130, 70)),
     ("avatar-sample_vrm1", (120, 160, 210)), ("avatar-sample_lite", (150, 200, 140)),
     ("item-sample_hat", (200, 60, 60)), ("item-sample_backpack", (90, 120, 60)), ("item-sample_band", (240, 200, 60)),
 ]

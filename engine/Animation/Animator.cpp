@@ -589,6 +589,8 @@ bool Animator::InMask(int layer, int slot) {
 
 void Animator::Accumulate(const AnimationClip& clip, float clipTime, float w, bool additive, int layer) {
   const auto& curves = clip.curves();
+  const Quaternion turn = boneMap_ ? boneMap_->rigTurn() : Quaternion::Identity();
+  const bool turned = std::fabs(turn.w) < 1.f - 1e-6f;
   const ClipBinding& b = bind_.clips.at(&clip);
   for (size_t i = 0; i < curves.size(); ++i) {
     const int s = b.slots[i];
@@ -601,7 +603,9 @@ void Animator::Accumulate(const AnimationClip& clip, float clipTime, float w, bo
     auto toLocal = [&](std::array<float, 4>& x) {
       if (curve.humanBone < 0) return;
       if (rotation) {
-        FromQ(ToQ(slot.bind.data()) * ToQ(x.data()), x.data());
+        Quaternion q = ToQ(x.data());
+        if (turned) q = Quaternion::Inverse(turn) * q * turn;
+        FromQ(ToQ(slot.bind.data()) * q, x.data());
       } else {
         for (int k = 0; k < 3; ++k) x[static_cast<size_t>(k)] += slot.bind[static_cast<size_t>(k)];
       }

@@ -197,6 +197,45 @@ TEST(Animator, BoneMapFindsBoneTransformsUnderTheObject) {
   EXPECT_EQ(a->GetBoneTransform(HumanoidBone::LeftHand), nullptr);
 }
 
+// A humanoid clip poses a rig authored facing backwards and turned round under its root
+// (a 0.x avatar) as it poses a rig facing forward: the arm that hangs down on one hangs
+// down on the other.
+TEST(Animator, AHumanoidRotationPosesATurnedRigAsAForwardOne) {
+  engine::testing::TestLoop loop;
+  AnimationCurve lower{"", AnimatedProperty::Rotation, CurveInterpolation::Linear, 4, {0, 1},
+                       {0, 0, 0.7071068f, 0.7071068f, 0, 0, 0.7071068f, 0.7071068f}};
+  lower.humanBone = static_cast<int>(HumanoidBone::LeftUpperArm);
+  auto clip = std::make_shared<AnimationClip>("Down", 1.f, true);
+  clip->AddCurve(lower);
+  auto controller = std::make_shared<AnimatorController>("Pose");
+  controller->AddState("Down", clip);
+  auto handOf = [&](bool turned) {
+    auto* root = SceneObject::Create(turned ? "Turned" : "Forward");
+    auto* hips = SceneObject::Create("Hips", root);
+    const float side = turned ? 1.f : -1.f;  // the avatar's left, in the rig's own axes
+    if (turned) hips->transform().SetLocalRotation(Quaternion::Euler(0, 180, 0));
+    auto* arm = SceneObject::Create("Arm", hips);
+    arm->transform().SetLocalPosition({0.2f * side, 0, 0});
+    auto* hand = SceneObject::Create("Hand", arm);
+    hand->transform().SetLocalPosition({0.3f * side, 0, 0});
+    auto map = std::make_shared<HumanoidBoneMap>();
+    map->SetBone(HumanoidBone::Hips, "Hips");
+    map->SetBone(HumanoidBone::LeftUpperArm, "Arm");
+    if (turned) map->SetRigTurn(Quaternion::Euler(0, 180, 0));
+    auto* animator = root->AddComponent<Animator>();
+    animator->SetBoneMap(map);
+    animator->SetController(controller);
+    animator->Update(0.1f);
+    return hand->transform().position();
+  };
+  const Vector3 forward = handOf(false);
+  const Vector3 turned = handOf(true);
+  EXPECT_NEAR(forward.y, -0.3f, 1e-4f) << "hangs down";
+  EXPECT_NEAR(turned.x, forward.x, 1e-4f);
+  EXPECT_NEAR(turned.y, forward.y, 1e-4f);
+  EXPECT_NEAR(turned.z, forward.z, 1e-4f);
+}
+
 TEST(HumanoidBone, NumbersAndNamesMatchBothWays) {
   const std::pair<int, const char*> cases[] = {{0, "Hips"},
                                                {10, "Head"},

@@ -12,6 +12,8 @@
 // The numbers are data (saved settings, room records): never renumber. Plain values;
 // any thread.
 
+#include "engine/Math/Quaternion.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -49,8 +51,16 @@ class HumanoidBoneMap {
   const std::string& BoneName(HumanoidBone bone) const;
   bool HasBone(HumanoidBone bone) const { return !BoneName(bone).empty(); }
 
+  // How the rig's bones stand turned against the humanoid's own frame (facing +Z, up
+  // +Y): a model authored facing the other way and turned round under its root has its
+  // bone axes turned with it, so a humanoid rotation is turned the same way before it is
+  // applied. Identity for a rig authored facing forward.
+  void SetRigTurn(Quaternion turn) { rigTurn_ = turn; }
+  const Quaternion& rigTurn() const { return rigTurn_; }
+
  private:
   std::array<std::string, kHumanoidBoneCount> names_;
+  Quaternion rigTurn_ = Quaternion::Identity();
 };
 
 }  // namespace engine

@@ -281,6 +281,8 @@ void VrmInstance::Wire(Wiring wiring) {
   nodes_ = std::move(wiring.nodes);
   madeMeshes_ = std::move(wiring.madeMeshes);
   boneMap_ = std::make_shared<HumanoidBoneMap>();
+  // A 0.x model stands turned half round under its root (LoadVrm), its bones with it.
+  if (data_->version == VrmVersion::V0) boneMap_->SetRigTurn(Quaternion::Euler(0, 180, 0));
   for (int b = 0; b < kHumanoidBoneCount; ++b) {
     const int node = data_->boneNodes[static_cast<size_t>(b)];
     if (node < 0 || static_cast<size_t>(node) >= nodes_.size() || !nodes_[static_cast<size_t>(node)]) continue;

@@ -177,7 +177,7 @@ TEST_F(AvatarRepositoryTest, ARebuildFromTheServersCollectionsFixesSkinAndItems)
   // Saved on an earlier run: a skin that is no longer offered, and on the first
   // offered skin an item that is not (worn twice) around one that is.
   Repo().SetSkin("common::skin::Skin::avatar-retired");
-  Repo().SetSkin("common::skin::Skin::avatar-sample_box");
+  Repo().SetSkin("common::skin::Skin::avatar-sample_vrm0");
   Repo().SetItem(Item("common::item::Item::item-retired"), 0);
   Repo().SetItem(Item(kBand), 1);
   Repo().SetItem(Item("common::item::Item::item-retired"), 2);
@@ -194,12 +194,12 @@ TEST_F(AvatarRepositoryTest, ARebuildFromTheServersCollectionsFixesSkinAndItems)
 
   EXPECT_EQ(Repo().UnlockedDefaultSkins().Avatars.size(), 4u);
   EXPECT_EQ(Repo().UnlockedDefaultItems().Avatars.size(), 3u);
-  EXPECT_EQ(Repo().CurrentSkinAddress(), "common::skin::Skin::avatar-sample_box");
+  EXPECT_EQ(Repo().CurrentSkinAddress(), "common::skin::Skin::avatar-sample_vrm0");
   EXPECT_EQ(Slots(), (std::vector<std::string>{"", kBand, ""}));
   // Both copies of the retired item go (the later slot too), before the skin event.
   EXPECT_EQ(events_, (std::vector<std::string>{"remove common::item::Item::item-retired",
                                                "remove common::item::Item::item-retired",
-                                               "skin common::skin::Skin::avatar-sample_box", "avatar"}));
+                                               "skin common::skin::Skin::avatar-sample_vrm0", "avatar"}));
   EXPECT_EQ(Repo().TryGetOfficialAvatarAddress("avatar-sample_vrm1"), "common::skin::Skin::avatar-sample_vrm1");
   EXPECT_EQ(Repo().TryGetOfficialAvatarAddress("item-sample_hat"), kHat);
   EXPECT_EQ(Repo().TryGetOfficialAvatarAddress("avatar-none"), std::nullopt);

@@ -174,7 +174,7 @@ TEST_F(ShopFlowTest, TabsShowTheirListStylesAndTheFirstItemIsTriedOnThePreview) 
   EXPECT_FALSE(Repo().UnlockedDefaultSkins().Contains(kLite)) << "a skin on sale is not worn before it is bought";
   Until([&] { return PreviewSkin(view) == kLite; }, "the first skin on the preview");
   // The catalogue names gem packs only: a skin's name comes from its master data.
-  Until([&] { return view->NameText() == "Sample Lite"; }, "the skin's name under the preview");
+  Until([&] { return view->NameText() == "Midori"; }, "the skin's name under the preview");
   EXPECT_EQ(view->HeaderCellCount(), 1);
 
   struct Case {
@@ -201,11 +201,11 @@ TEST_F(ShopFlowTest, TabsShowTheirListStylesAndTheFirstItemIsTriedOnThePreview) 
         }
         return names;
       };
-      const std::map<std::string, std::string> named = {{"item-sample_band", "Sample Wristbands"},
-                                                        {"item-sample_hat", "Sample Hat"},
-                                                        {"item-sample_backpack", "Sample Backpack"}};
+      const std::map<std::string, std::string> named = {{"item-sample_band", "Sun Wristbands"},
+                                                        {"item-sample_hat", "Red Cap"},
+                                                        {"item-sample_backpack", "Trail Backpack"}};
       Until([&] { return rowNames() == named; }, "every row's name");
-      EXPECT_EQ(view->NameText(), "Sample Wristbands");
+      EXPECT_EQ(view->NameText(), "Sun Wristbands");
     }
     if (std::string(c.tab) == "Tab_emote") {
       Until([&] { return view->NameText() == "Bow"; }, "the emote's name from the emote list");
