@@ -25,7 +25,7 @@ engine::Task<void> TutorialScenePresenter::RunAsync() {
   runners[TutorialStep::OpeningMovie] = [builder = builder_](TutorialStep, engine::CancellationToken ct) {
     return AwaitOpeningAsync(builder, std::move(ct));
   };
-  auto running = TutorialFlow::RunAsync(std::move(runners), DestroyToken());
+  auto running = TutorialFlow::RunAsync(api_, tutorial_, std::move(runners), DestroyToken());
   result_ = co_await running;
 }
 

@@ -13,6 +13,10 @@
 #include "Core/World/Area/AreaBuilderBase.h"
 #include "Core/Services/QuarryKnights/TutorialFlow.h"
 
+#include "Base/AppService.h"
+#include "Core/Services/Network/ProtoAPIService.h"
+#include "Core/Services/QuarryKnights/TutorialService.h"
+
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Async/Task.h"
 #include "engine/Scene/Component.h"
@@ -25,8 +29,12 @@ namespace hv {
 class TutorialScenePresenter : public engine::Behaviour, public engine::Injectable {
  public:
   // From the area scene's scope, through TutorialLifetimeScope.
-  HV_INJECT(AreaBuilderBase)
-  void Construct(AreaBuilderBase* builder) { builder_ = builder; }
+  HV_INJECT(AreaBuilderBase, AppService<ProtoAPIService>, AppService<TutorialService>)
+  void Construct(AreaBuilderBase* builder, ProtoAPIService* api, TutorialService* tutorial) {
+    builder_ = builder;
+    api_ = api;
+    tutorial_ = tutorial;
+  }
 
   // The run's result once it has ended.
   const std::optional<TutorialFlow::Result>& Result() const { return result_; }
@@ -38,6 +46,8 @@ class TutorialScenePresenter : public engine::Behaviour, public engine::Injectab
   engine::Task<void> RunAsync();
 
   engine::Ref<AreaBuilderBase> builder_;
+  ProtoAPIService* api_ = nullptr;
+  TutorialService* tutorial_ = nullptr;
   std::optional<TutorialFlow::Result> result_;
 };
 

@@ -10,9 +10,10 @@
 
 namespace hv {
 
-engine::Task<ItemData> AvatarItemService::GetItemDataAsync(std::string address, engine::CancellationToken ct) {
+engine::Task<ItemData> AvatarItemService::GetItemDataAsync(AvatarMasterDataService* masters, std::string address,
+                                                           engine::CancellationToken ct) {
   const auto data = PlayerAvatarAddress::GetAvatarAddressData(address);
-  auto loading = ServiceLocator::Get<AvatarMasterDataService>()->LoadMasterDataByAddressAsync(address, ct);
+  auto loading = masters->LoadMasterDataByAddressAsync(address, ct);
   std::shared_ptr<AvatarMasterData> master = co_await loading;
   const ItemData* item = master ? master->GetItemData(data.customId.value_or("")) : nullptr;
   if (!item) throw engine::NotFoundException("no item entry for '" + address.substr(0, 200) + "'");
@@ -21,27 +22,34 @@ engine::Task<ItemData> AvatarItemService::GetItemDataAsync(std::string address, 
 
 engine::Task<engine::SceneObject*> AvatarItemService::LoadItemAsync(std::string address, engine::CancellationToken ct,
                                                                     int index) {
-  auto finding = GetItemDataAsync(address, ct);
+  return LoadItemAsync(masters_, models_, std::move(address), std::move(ct), index);
+}
+
+engine::Task<engine::SceneObject*> AvatarItemService::LoadItemAsync(AvatarMasterDataService* masters,
+                                                                    AvatarModelStore* models, std::string address,
+                                                                    engine::CancellationToken ct, int index) {
+  auto finding = GetItemDataAsync(masters, address, ct);
   ItemData item = co_await finding;
   if (index < 0 || static_cast<size_t>(index) >= item.attach_settings.size()) {
     throw engine::ArgumentOutOfRangeException("item '" + item.id + "' has no attach setting " + std::to_string(index));
   }
-  auto loading = LoadByAddressablesAsync(item.attach_settings[static_cast<size_t>(index)], ct);
+  auto loading = LoadByAddressablesAsync(models, item.attach_settings[static_cast<size_t>(index)], ct);
   co_return co_await loading;
 }
 
-engine::Task<engine::SceneObject*> AvatarItemService::LoadByAddressablesAsync(ItemData::AttachData attachData,
+engine::Task<engine::SceneObject*> AvatarItemService::LoadByAddressablesAsync(AvatarModelStore* models,
+                                                                              ItemData::AttachData attachData,
                                                                               engine::CancellationToken ct) {
   AvatarContentPath::RequireSafePath(attachData.file_path, "item model key");
   // Unlike skins, an unknown item key does not fetch the catalog again.
   if (!engine::AssetRegistry::Instance().HasKey(attachData.file_path)) co_return nullptr;
-  auto making = ServiceLocator::Get<AvatarModelStore>()->InstantiateAsync(attachData.file_path, ct);
+  auto making = models->InstantiateAsync(attachData.file_path, ct);
   AvatarModelStore::Instance made = co_await making;
   co_return made.root;
 }
 
 bool AvatarItemService::ReleaseItem(engine::SceneObject* item) {
-  return ServiceLocator::Get<AvatarModelStore>()->ReleaseInstance(item);
+  return models_->ReleaseInstance(item);
 }
 
 }  // namespace hv

@@ -13,6 +13,8 @@
 // stays alive). Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Players/Avatar/AvatarMasterDataService.h"
+#include "Core/Players/Avatar/AvatarModelStore.h"
 #include "Core/Records/Avatar/AvatarMasterData.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -25,15 +27,28 @@ namespace hv {
 
 class AvatarItemService : public Service<AvatarItemService> {
  public:
+  using Dependencies = engine::Deps<AppService<AvatarMasterDataService>, AppService<AvatarModelStore>>;
+  AvatarItemService(AvatarMasterDataService* masters, AvatarModelStore* models) : masters_(masters), models_(models) {}
+
   engine::Task<engine::SceneObject*> LoadItemAsync(std::string address, engine::CancellationToken ct, int index);
   // Destroys an item model made here; false for any other object.
   bool ReleaseItem(engine::SceneObject* item);
 
-  static engine::Task<ItemData> GetItemDataAsync(std::string address, engine::CancellationToken ct);
+  engine::Task<ItemData> GetItemDataAsync(std::string address, engine::CancellationToken ct) {
+    return GetItemDataAsync(masters_, std::move(address), std::move(ct));
+  }
 
  private:
-  static engine::Task<engine::SceneObject*> LoadByAddressablesAsync(ItemData::AttachData attachData,
+  static engine::Task<ItemData> GetItemDataAsync(AvatarMasterDataService* masters, std::string address,
+                                                 engine::CancellationToken ct);
+  static engine::Task<engine::SceneObject*> LoadItemAsync(AvatarMasterDataService* masters, AvatarModelStore* models,
+                                                          std::string address, engine::CancellationToken ct, int index);
+  static engine::Task<engine::SceneObject*> LoadByAddressablesAsync(AvatarModelStore* models,
+                                                                    ItemData::AttachData attachData,
                                                                     engine::CancellationToken ct);
+
+  AvatarMasterDataService* masters_;
+  AvatarModelStore* models_;
 };
 
 }  // namespace hv

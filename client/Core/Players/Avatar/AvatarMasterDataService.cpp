@@ -54,8 +54,8 @@ std::string AvatarMasterDataService::GetCachePreventionParams() {
   return "timestamp=" + std::to_string(ServiceLocator::Get<IUnixtimeService>()->UnixtimeSecOnServer());
 }
 
-std::string AvatarMasterDataService::GetMasterDataUrl(std::string_view path, bool isUserResource) {
-  const auto* prefixes = ServiceLocator::Get<Avatar::Constants>();
+std::string AvatarMasterDataService::GetMasterDataUrl(std::string_view path, bool isUserResource) const {
+  const Avatar::Constants* prefixes = constants_;
   std::string url = isUserResource ? prefixes->RemoteUserDataUrlPrefix() : prefixes->RemoteUrlPrefix();
   url.append(path).append("?").append(GetCachePreventionParams());
   return url;

@@ -56,7 +56,7 @@ class AvatarMasterDataService : public Service<AvatarMasterDataService> {
   static std::string GetPathByCollectionInfo(std::string_view collectionId);
   // "timestamp=" + the server clock's Unix seconds.
   static std::string GetCachePreventionParams();
-  static std::string GetMasterDataUrl(std::string_view path, bool isUserResource);
+  std::string GetMasterDataUrl(std::string_view path, bool isUserResource) const;
 
  private:
   Avatar::Constants* constants_;

@@ -152,8 +152,9 @@ void AvatarSkinService::Validate(const std::vector<std::shared_ptr<engine::Mater
 
 /* CATALOG */
 
-std::string AvatarSkinService::GetCatalogURL(std::string_view envString, std::string_view buildTarget) {
-  std::string url = ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix();
+std::string AvatarSkinService::GetCatalogURL(std::string_view urlPrefix, std::string_view envString,
+                                             std::string_view buildTarget) {
+  std::string url(urlPrefix);
   url.append("avatar/vandu-aas/").append(envString).append("/").append(buildTarget).append("/catalog_v0.0.1.json");
   return url;
 }
@@ -164,7 +165,8 @@ bool AvatarSkinService::IsValidAddress(std::string_view path) {
 
 engine::Task<bool> AvatarSkinService::TryAddContentCatalog() {
   const auto environment = domains_->Domain().Environment();
-  const std::string url = GetCatalogURL(AppEnvironmentExtension::ToEnvString(environment), kBuildTarget);
+  const std::string url =
+      GetCatalogURL(constants_->RemoteUrlPrefix(), AppEnvironmentExtension::ToEnvString(environment), kBuildTarget);
   auto probing = NetworkServiceDownloads::DownloadJsonAsync(url);
   std::optional<std::string> text = co_await probing;
   if (!text) co_return false;

@@ -42,10 +42,11 @@ namespace hv {
 
 class AvatarSkinService : public Service<AvatarSkinService> {
  public:
-  using Dependencies =
-      engine::Deps<AppService<DomainService>, AppService<AvatarMasterDataService>, AppService<AvatarModelStore>>;
-  AvatarSkinService(DomainService* domains, AvatarMasterDataService* masterData, AvatarModelStore* models)
-      : domains_(domains), masterData_(masterData), models_(models) {}
+  using Dependencies = engine::Deps<AppService<DomainService>, AppService<AvatarMasterDataService>,
+                                    AppService<AvatarModelStore>, AppService<Avatar::Constants>>;
+  AvatarSkinService(DomainService* domains, AvatarMasterDataService* masterData, AvatarModelStore* models,
+                    Avatar::Constants* constants)
+      : domains_(domains), masterData_(masterData), models_(models), constants_(constants) {}
 
   // The app's own avatar shaders the gamma rules switch to.
   static constexpr const char* kSimpleLit = "Halvern/Avatar/Lit";
@@ -70,7 +71,8 @@ class AvatarSkinService : public Service<AvatarSkinService> {
   // counts as added.
   engine::Task<bool> TryAddContentCatalog();
   // Resource storage prefix + "avatar/vandu-aas/" + env + "/" + target + "/catalog_v0.0.1.json".
-  static std::string GetCatalogURL(std::string_view envString, std::string_view buildTarget);
+  static std::string GetCatalogURL(std::string_view urlPrefix, std::string_view envString,
+                                   std::string_view buildTarget);
 
   void SetAvatarInfo(const std::string& address, AvatarInfo avatarInfo);
   const std::map<std::string, AvatarInfo, std::less<>>& AvatarInfoDic() const { return avatarInfoDic_; }
@@ -91,6 +93,7 @@ class AvatarSkinService : public Service<AvatarSkinService> {
   DomainService* domains_;
   AvatarMasterDataService* masterData_;
   AvatarModelStore* models_;
+  Avatar::Constants* constants_;
   std::map<std::string, AvatarInfo, std::less<>> avatarInfoDic_;
 };
 

@@ -423,10 +423,11 @@ TEST_F(AvatarSkinServiceTest, ReboundToonMaterialsAreBroughtBackToTheirAlphaMode
 
 TEST_F(AvatarSkinServiceTest, CatalogAddressFollowsTheStorageAndTheEnvironment) {
   ServiceLocator::Get<Avatar::Constants>()->SetResourceStorageDomain("https://res.example");
-  EXPECT_EQ(AvatarSkinService::GetCatalogURL("stg", "Android"),
+  const auto prefix = [] { return ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix(); };
+  EXPECT_EQ(AvatarSkinService::GetCatalogURL(prefix(), "stg", "Android"),
             "https://res.example/avatar/vandu-aas/stg/Android/catalog_v0.0.1.json");
   ForgetStorages();
-  EXPECT_EQ(AvatarSkinService::GetCatalogURL("prod", "Android"), "avatar/vandu-aas/prod/Android/catalog_v0.0.1.json");
+  EXPECT_EQ(AvatarSkinService::GetCatalogURL(prefix(), "prod", "Android"), "avatar/vandu-aas/prod/Android/catalog_v0.0.1.json");
   // A catalog that cannot be had: no skin, and no error.
   EXPECT_FALSE(Await(Skins().TryAddContentCatalog()));
 }

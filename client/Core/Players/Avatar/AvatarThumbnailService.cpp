@@ -19,9 +19,9 @@ engine::Task<std::shared_ptr<engine::Sprite>> AvatarThumbnailService::LoadThumbn
 }
 
 engine::Task<std::optional<ThumbnailMasterData>> AvatarThumbnailService::GetThumbnailMasterDataAsync(
-    std::string address, std::string size, engine::CancellationToken ct) {
+    AvatarMasterDataService* masters, std::string address, std::string size, engine::CancellationToken ct) {
   AvatarContentPath::RequireSafeId(size, "thumbnail size");
-  auto loading = ServiceLocator::Get<AvatarMasterDataService>()->LoadMasterDataByAddressAsync(address, ct);
+  auto loading = masters->LoadMasterDataByAddressAsync(address, ct);
   std::shared_ptr<AvatarMasterData> master = co_await loading;
   if (!master) co_return std::nullopt;
   const auto data = PlayerAvatarAddress::GetAvatarAddressData(address);
@@ -41,7 +41,7 @@ engine::Task<std::shared_ptr<engine::Sprite>> AvatarThumbnailService::LoadThumbn
                                                                                        engine::CancellationToken ct) {
   std::optional<ThumbnailMasterData> thumbnail;
   try {
-    auto finding = GetThumbnailMasterDataAsync(std::move(address), std::move(size), ct);
+    auto finding = GetThumbnailMasterDataAsync(masters_, std::move(address), std::move(size), ct);
     thumbnail = co_await finding;
   } catch (const engine::OperationCanceledException&) {
     co_return nullptr;  // a cancelled request has no thumbnail

@@ -16,6 +16,7 @@
 
 #include "Base/ServiceLocator.h"
 #include "Core/Players/Avatar/AvatarDebugService.h"
+#include "Core/Players/Avatar/AvatarMasterDataService.h"
 #include "Core/Services/Network/NetworkService.h"
 #include "Core/Records/Avatar/ThumbnailMasterData.h"
 
@@ -40,21 +41,25 @@ class AvatarThumbnailService : public Service<AvatarThumbnailService> {
   // The name of the shared white texture of missing thumbnails.
   static constexpr std::string_view kWhiteTextureName = "VanduWhite";
 
-  using Dependencies = engine::Deps<AppService<NetworkService>, AppService<AvatarDebugService>>;
-  AvatarThumbnailService(NetworkService* network, AvatarDebugService* debug) : network_(network), debug_(debug) {}
+  using Dependencies = engine::Deps<AppService<NetworkService>, AppService<AvatarDebugService>,
+                                    AppService<AvatarMasterDataService>>;
+  AvatarThumbnailService(NetworkService* network, AvatarDebugService* debug, AvatarMasterDataService* masters)
+      : network_(network), debug_(debug), masters_(masters) {}
 
   engine::Task<std::shared_ptr<engine::Sprite>> LoadThumbnailAsync(std::string address, engine::CancellationToken ct);
   engine::Task<std::shared_ptr<engine::Sprite>> LoadThumbnailAsync(std::string address, std::string size,
                                                                    engine::CancellationToken ct);
 
   // None when the master data cannot be had.
-  static engine::Task<std::optional<ThumbnailMasterData>> GetThumbnailMasterDataAsync(std::string address,
+  static engine::Task<std::optional<ThumbnailMasterData>> GetThumbnailMasterDataAsync(AvatarMasterDataService* masters,
+                                                                                       std::string address,
                                                                                        std::string size,
                                                                                        engine::CancellationToken ct);
 
  private:
   NetworkService* network_;
   AvatarDebugService* debug_;
+  AvatarMasterDataService* masters_;
 
   static std::shared_ptr<engine::Sprite> SpriteOf(std::shared_ptr<engine::Texture2D> texture);
   std::shared_ptr<engine::Texture2D> WhiteTexture();

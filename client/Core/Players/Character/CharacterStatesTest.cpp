@@ -86,7 +86,7 @@ class CharacterStatesTest : public ::testing::Test {
     // The emote action is the controller's to switch: the script keeps what it set.
     c.script->script = [this](int) { c.script->emote = c.brain->GetCharacterActions().emote.value; };
     UserRepository::Init();
-    UserRepository::GetInstance()->SetUserID(77);
+    ServiceLocator::Get<UserRepositorySlot>()->current->SetUserID(77);
     world.Steps(5);  // on the floor
   }
 
@@ -244,7 +244,7 @@ TEST_F(CharacterStatesTest, AFailingRespawnStillEndsTheDeathAndAMinionDeathStays
 /* EMOTE */
 
 TEST_F(CharacterStatesTest, AnEmotePlaysItsClipsAndEndsWhenThePlayerMoves) {
-  auto user = UserRepository::GetInstance();
+  auto user = ServiceLocator::Get<UserRepositorySlot>()->current;
   const int before = user->EmoteCount();
   std::vector<EmoteEvent> events;
   emotes->OnEmoteAsObservable().Subscribe([&](const EmoteEvent& e) { events.push_back(e); }).AddTo(emotes);

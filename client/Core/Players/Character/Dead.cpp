@@ -19,6 +19,16 @@
 
 namespace hv {
 
+namespace {
+
+// The user of the moment: states are copied from templates and have no maker to hand it in.
+std::shared_ptr<UserRepository> CurrentUser() {
+  auto* users = ServiceLocator::TryGet<UserRepositorySlot>();
+  return users ? users->current : nullptr;
+}
+
+}  // namespace
+
 void Dead::OnCreate() {
   CharacterState::OnCreate();
   stateType_ = StateType::Dead;
@@ -56,7 +66,7 @@ void Dead::EnterBehaviour(float /*dt*/, CharacterState* /*fromState*/) {
       break;  // Minion: the world game presents it
   }
   // Before sign-in there is no repository: the message names no user.
-  const auto users = UserRepository::GetInstance();
+  const auto users = CurrentUser();
   const auto user = users ? users->UserData() : nullptr;
   engine::Broker::Publish(DeadMessage{user ? user->UserID() : 0});
 }

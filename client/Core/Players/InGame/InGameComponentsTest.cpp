@@ -160,8 +160,8 @@ TEST(CacheManagerTest, TheDebugButtonsClearWhatTheyNameAndEndWithTheScope) {
   menu->userId.OnNext({});
   // The repository is read again: the user is nameless now.
   EXPECT_EQ(saveData->Load<std::string>(UserDataKey::GetUsernameKey()), "");
-  ASSERT_NE(UserRepository::GetInstance(), nullptr);
-  EXPECT_EQ(UserRepository::GetInstance()->UserData()->Username(), "");
+  ASSERT_NE(ServiceLocator::Get<UserRepositorySlot>()->current, nullptr);
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->Username(), "");
 
   // Everything, on a fresh install without an avatar folder: no error.
   auto clearing = manager.ClearAllCache();

@@ -28,8 +28,9 @@ bool FromOperator(const WSSyncDataWithRawData& record) {
 
 void LocalPlayer::Construct(WSClientReceiver* wsClientReceiver, ILocalPlayerAvatar* playerCustomize,
                             WSClientSender* wsClientSender, engine::CharacterActor* characterActor,
-                            EmoteController* emoteController, AudioService* audio) {
+                            EmoteController* emoteController, AudioService* audio, UserRepositorySlot* users) {
   audio_ = audio;
+  users_ = users;
   playerCustomize_ = playerCustomize;
   auto* component = dynamic_cast<engine::Component*>(playerCustomize);
   playerCustomizeIsComponent_ = component != nullptr;
@@ -53,7 +54,7 @@ ILocalPlayerAvatar* LocalPlayer::PlayerCustomize() const {
 }
 
 std::shared_ptr<const IReaderUserData> LocalPlayer::UserData() const {
-  auto user = UserRepository::GetInstance();
+  auto user = users_ ? users_->current : nullptr;
   return user ? user->UserData() : nullptr;
 }
 
@@ -76,7 +77,8 @@ void LocalPlayer::ResizePlayer(float size) {
     return;
   }
   // Looked up: the size is restored from OnDestroy, which may run after the app's services.
-  if (auto user = UserRepository::GetInstance()) user->SetSize(size);
+  auto* users = ServiceLocator::TryGet<UserRepositorySlot>();
+  if (auto user = users ? users->current : nullptr) user->SetSize(size);
   if (auto* avatar = PlayerCustomize()) avatar->UpdateScale(size);
   if (auto* actor = characterActor_.Get()) {
     if (!actor->SetBodySize(defaultBodyColliderSize * size)) {
@@ -104,7 +106,7 @@ void LocalPlayer::OnChangeIsPerformer(const WSSyncDataWithRawData& record) {
   if (!FromOperator(record)) return;
   auto command = ReadPlayerRecord<ForceCommand>(record.GetRawData());
   if (!command) return;
-  if (auto user = UserRepository::GetInstance()) user->SetIsPerformer(command->isPerformer);
+  if (auto user = users_ ? users_->current : nullptr) user->SetIsPerformer(command->isPerformer);
 }
 
 }  // namespace hv

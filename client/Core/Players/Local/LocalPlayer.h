@@ -7,7 +7,7 @@
 // record from a player is ignored.
 //
 //   auto* player = root->AddComponent<hv::LocalPlayer>();
-//   player->Construct(receiver, avatar, sender, actor, emotes);   // the scope does this
+//   player->Construct(receiver, avatar, sender, actor, emotes, audio, users);   // the scope does this
 //   player->ResizePlayer(2.f);   // body 1.0 x 3.8, size 2 saved, Change_PlayerSize 2 sent
 //
 // Destroying the player restores size 1 (and tells the room), so leaving an area never
@@ -21,6 +21,7 @@
 #include "Core/Players/Local/ILocalPlayerAvatar.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Services/User/UserRepository.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Vector2.h"
@@ -42,11 +43,11 @@ class LocalPlayer : public engine::Behaviour, public engine::Injectable, public 
   static constexpr engine::Vector2 defaultBodyColliderSize{0.5f, 1.9f};
 
   HV_INJECT(WSClientReceiver, ILocalPlayerAvatar, WSClientSender, engine::CharacterActor, EmoteController,
-            AppService<AudioService>)
+            AppService<AudioService>, AppService<UserRepositorySlot>)
   // Stores the collaborators and subscribes the commands for the player's lifetime.
   void Construct(WSClientReceiver* wsClientReceiver, ILocalPlayerAvatar* playerCustomize,
                  WSClientSender* wsClientSender, engine::CharacterActor* characterActor,
-                 EmoteController* emoteController, AudioService* audio);
+                 EmoteController* emoteController, AudioService* audio, UserRepositorySlot* users);
 
   // Saves the size, scales the avatar and the body and sends Change_PlayerSize. A size
   // that is not a finite number above 0 changes nothing.
@@ -68,6 +69,7 @@ class LocalPlayer : public engine::Behaviour, public engine::Injectable, public 
 
  private:
   AudioService* audio_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
   void OnForceReSize(const WSSyncDataWithRawData& record);
   void OnForceEmote(const WSSyncDataWithRawData& record);
   void OnChangeIsPerformer(const WSSyncDataWithRawData& record);

@@ -40,9 +40,8 @@ void LocalPlayerEmoteSender::OnStart() {
 
 /* CUSTOMIZE */
 
-void LocalPlayerCustomizeSender::Construct(WSClientSender* wsClientSender) {
+void LocalPlayerCustomizeSender::Construct(WSClientSender* wsClientSender, AvatarRepository* avatars) {
   wsClientSender_ = wsClientSender;
-  auto* avatars = ServiceLocator::Get<AvatarRepository>();
   avatars->OnUpdateSkin()
       .Subscribe([this, avatars](const std::string& address) { Send(address, avatars->AvatarInfoFor(address)); })
       .AddTo(this);
@@ -96,7 +95,7 @@ void LocalPlayerGachaExecuteSender::Send(engine::Vector3 gachaBoxPosition) {
 /* WEAK-POINT MULTIPLIER */
 
 void LocalPlayerWeakPointDamageMultiplierSender::OnStart() {
-  auto user = UserRepository::GetInstance();
+  auto user = users_ ? users_->current : nullptr;
   if (!user) return;
   user->UserData()
       ->OnUpdateWeakPointDamageMultiplier()
@@ -134,9 +133,11 @@ void StepVibrator::OnStart() {
 
 /* STATUS BUTTON */
 
-void LocalPlayerStatusButton::Construct(IPlayerStatusTapSource* handler, IPlayerStatusTapReport* view) {
+void LocalPlayerStatusButton::Construct(IPlayerStatusTapSource* handler, IPlayerStatusTapReport* view,
+                                        UserRepositorySlot* users) {
   handler_ = handler;
   view_ = view;
+  users_ = users;
 }
 
 void LocalPlayerStatusButton::OnStart() {
@@ -145,7 +146,7 @@ void LocalPlayerStatusButton::OnStart() {
       .Subscribe([this](engine::SceneObject* tapped) {
         engine::SceneObject* own = button_.Get();
         if (!own || tapped != own || !view_) return;
-        auto user = UserRepository::GetInstance();
+        auto user = users_ ? users_->current : nullptr;
         view_->OnClickedLocalPlayerStatusButton(user ? user->UserData() : nullptr);
       })
       .AddTo(this);

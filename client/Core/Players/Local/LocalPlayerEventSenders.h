@@ -28,6 +28,10 @@
 #include "Core/Players/Local/LocalPlayer.h"
 #include "Core/Room/Socket/WSClientSender.h"
 #include "Core/Players/Local/IPlayerStatusTaps.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
+#include "Core/Services/User/UserRepository.h"
+
+#include "Base/AppService.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Physics/CharacterActor.h"
@@ -56,9 +60,9 @@ class LocalPlayerEmoteSender : public engine::Behaviour, public engine::Injectab
 
 class LocalPlayerCustomizeSender : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(WSClientSender)
+  HV_INJECT(WSClientSender, AppService<AvatarRepository>)
   // Subscribes the avatar repository's skin and item events.
-  void Construct(WSClientSender* wsClientSender);
+  void Construct(WSClientSender* wsClientSender, AvatarRepository* avatars);
 
   // A skin: its catalog entry, none when the catalog has none.
   void Send(const std::string& address, std::shared_ptr<AvatarInfo> avatarInfo);
@@ -84,14 +88,18 @@ class LocalPlayerGachaExecuteSender : public engine::Behaviour, public engine::I
 
 class LocalPlayerWeakPointDamageMultiplierSender : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(WSClientSender)
-  void Construct(WSClientSender* wsClientSender) { wsClientSender_ = wsClientSender; }
+  HV_INJECT(WSClientSender, AppService<UserRepositorySlot>)
+  void Construct(WSClientSender* wsClientSender, UserRepositorySlot* users) {
+    wsClientSender_ = wsClientSender;
+    users_ = users;
+  }
 
  protected:
   void OnStart() override;
 
  private:
   WSClientSender* wsClientSender_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
 };
 
 class LocalPlayerGetter : public engine::Behaviour, public engine::Injectable {
@@ -127,8 +135,8 @@ class StepVibrator : public engine::Behaviour {
 
 class LocalPlayerStatusButton : public engine::Behaviour, public engine::Injectable {
  public:
-  HV_INJECT(IPlayerStatusTapSource, IPlayerStatusTapReport)
-  void Construct(IPlayerStatusTapSource* handler, IPlayerStatusTapReport* view);
+  HV_INJECT(IPlayerStatusTapSource, IPlayerStatusTapReport, AppService<UserRepositorySlot>)
+  void Construct(IPlayerStatusTapSource* handler, IPlayerStatusTapReport* view, UserRepositorySlot* users);
   // The label's button object (set per template).
   void SetButton(engine::SceneObject* button) { button_ = engine::Ref<engine::SceneObject>(button); }
 
@@ -138,6 +146,7 @@ class LocalPlayerStatusButton : public engine::Behaviour, public engine::Injecta
  private:
   IPlayerStatusTapSource* handler_ = nullptr;
   IPlayerStatusTapReport* view_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
   engine::Ref<engine::SceneObject> button_;
 };
 

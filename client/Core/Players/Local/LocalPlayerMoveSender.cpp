@@ -8,8 +8,9 @@
 namespace hv {
 
 void LocalPlayerMoveSender::Construct(WSClientSender* wsClientSender, engine::CharacterActor* characterActor,
-                                      ILocalPlayerAvatar* localPlayerCustomize) {
+                                      ILocalPlayerAvatar* localPlayerCustomize, UserRepositorySlot* users) {
   wsClientSender_ = wsClientSender;
+  users_ = users;
   characterActor_ = engine::Ref<engine::CharacterActor>(characterActor);
   avatar_ = localPlayerCustomize;
   auto* component = dynamic_cast<engine::Component*>(localPlayerCustomize);
@@ -37,7 +38,7 @@ void LocalPlayerMoveSender::OnUpdate() {
   currentPosition_ = position;
   currentRotation_ = rotation;
   currentVelocity_ = velocity;
-  auto user = UserRepository::GetInstance();
+  auto user = users_ ? users_->current : nullptr;
   auto move = SyncPlayerMoveDataExtension::ConvertTo(position, velocity, rotation, user ? user->WarpCount() : 0,
                                                       LocalPlayerServerNowMs());
   // None for a pose that is not finite or too far out to encode: nothing to tell.

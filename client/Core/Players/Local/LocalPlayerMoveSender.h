@@ -6,13 +6,16 @@
 // player standing still sends nothing; one moving at most one Move per tick.
 //
 //   auto* move = player->AddComponent<hv::LocalPlayerMoveSender>();
-//   move->Construct(sender, actor, avatar);   // the scope does this
+//   move->Construct(sender, actor, avatar, users);   // the scope does this
 //
 // Main thread only.
 
 #include "Core/Players/Local/ILocalPlayerAvatar.h"
 
 #include "Core/Room/Socket/WSClientSender.h"
+#include "Core/Services/User/UserRepository.h"
+
+#include "Base/AppService.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Quaternion.h"
@@ -30,9 +33,9 @@ class LocalPlayerMoveSender : public engine::Behaviour, public engine::Injectabl
   // Rotations whose dot product is above this count as unchanged.
   static constexpr float kSameRotationDot = 0.999999f;
 
-  HV_INJECT(WSClientSender, engine::CharacterActor, ILocalPlayerAvatar)
+  HV_INJECT(WSClientSender, engine::CharacterActor, ILocalPlayerAvatar, AppService<UserRepositorySlot>)
   void Construct(WSClientSender* wsClientSender, engine::CharacterActor* characterActor,
-                 ILocalPlayerAvatar* localPlayerCustomize);
+                 ILocalPlayerAvatar* localPlayerCustomize, UserRepositorySlot* users);
 
   // The pivot of the avatar; none before the avatar has one.
   engine::Transform* Pivot() const;
@@ -45,6 +48,7 @@ class LocalPlayerMoveSender : public engine::Behaviour, public engine::Injectabl
 
  private:
   WSClientSender* wsClientSender_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
   engine::Ref<engine::CharacterActor> characterActor_;
   ILocalPlayerAvatar* avatar_ = nullptr;
   engine::Ref<engine::Component> avatarComponent_;

@@ -82,7 +82,8 @@ class LocalPlayerRoomChannelTest : public testing::RoomChannelPartsFixture {
     emotes = player->AddComponent<EmoteController>();
     emotes->SetIsMoving([] { return false; });
     local = player->AddComponent<LocalPlayer>();
-    local->Construct(receiver.get(), avatar, sender.get(), actor, emotes, ServiceLocator::Get<AudioService>());
+    local->Construct(receiver.get(), avatar, sender.get(), actor, emotes, ServiceLocator::Get<AudioService>(),
+                 ServiceLocator::Get<UserRepositorySlot>());
   }
 
   // The records of the relayed batches and messages B reads within `frames` reads.
@@ -135,11 +136,13 @@ TEST_F(LocalPlayerRoomChannelTest, EachSenderReachesAnotherPlayerExactlyAndStamp
   ASSERT_TRUE(second);
   AddPlayer();
   player->AddComponent<LocalPlayerJumpSender>()->Construct(sender.get(), actor);
-  player->AddComponent<LocalPlayerMoveSender>()->Construct(sender.get(), actor, avatar);
+  player->AddComponent<LocalPlayerMoveSender>()->Construct(sender.get(), actor, avatar,
+                                                           ServiceLocator::Get<UserRepositorySlot>());
   auto* emoteSender = player->AddComponent<LocalPlayerEmoteSender>();
   emoteSender->SetEmoteController(emotes);
   emoteSender->Construct(sender.get());
-  player->AddComponent<LocalPlayerWeakPointDamageMultiplierSender>()->Construct(sender.get());
+  player->AddComponent<LocalPlayerWeakPointDamageMultiplierSender>()->Construct(
+      sender.get(), ServiceLocator::Get<UserRepositorySlot>());
   player->AddComponent<LocalPlayerInfoSender>()->Construct(sender.get());
   auto* status = player->AddComponent<PlayerStatusManager>();
   status->Construct(player->AddComponent<NormalMovement>(), sender.get(), ServiceLocator::Get<PlanarMovementLimits>(),
@@ -209,7 +212,7 @@ TEST_F(LocalPlayerRoomChannelTest, TheOperatorResizesThePlayerAndAnotherPlayerCa
   ASSERT_TRUE(second->Send(Json{{"action", "msg"}, {"room", room}, {"hn", std::to_string(kUidB)}, {"data", order}}.dump()));
   Pump(std::chrono::milliseconds(300));
   Advance(1.1);
-  EXPECT_EQ(UserRepository::GetInstance()->UserData()->Size(), 1.f);
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->Size(), 1.f);
 
   // The operator door: the player grows, and tells the room.
   const auto sent = Http("POST", "/operator/room",
@@ -218,7 +221,7 @@ TEST_F(LocalPlayerRoomChannelTest, TheOperatorResizesThePlayerAndAnotherPlayerCa
                              .dump(),
                          {{"Authorization", "Bearer " + Server().OperatorToken()}});
   ASSERT_EQ(sent.Status(), 200u) << sent.Body();
-  ASSERT_TRUE(PumpUntil([] { return UserRepository::GetInstance()->UserData()->Size() == 2.f; }));
+  ASSERT_TRUE(PumpUntil([] { return ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->Size() == 2.f; }));
   EXPECT_FLOAT_EQ(actor->bodySize().y, 3.8f);
   Advance(1.1);
   auto kinds = ByKind(ReadRecords(*second, 20));

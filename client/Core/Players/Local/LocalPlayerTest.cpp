@@ -140,7 +140,7 @@ class LocalPlayerTest : public ::testing::Test {
     data.reset();
   }
 
-  std::shared_ptr<UserRepository> user() { return UserRepository::GetInstance(); }
+  std::shared_ptr<UserRepository> user() { return ServiceLocator::Get<UserRepositorySlot>()->current; }
 
   // Every record the channel was handed in batches, in order.
   std::vector<std::string> Sent() const {
@@ -170,7 +170,8 @@ class LocalPlayerTest : public ::testing::Test {
 
   LocalPlayer* AddLocalPlayer() {
     auto* local = player->AddComponent<LocalPlayer>();
-    local->Construct(receiver.get(), avatar, sender.get(), actor, emotes, ServiceLocator::Get<AudioService>());
+    local->Construct(receiver.get(), avatar, sender.get(), actor, emotes, ServiceLocator::Get<AudioService>(),
+                 ServiceLocator::Get<UserRepositorySlot>());
     return local;
   }
 
@@ -292,7 +293,7 @@ TEST_F(LocalPlayerTest, InfoGoesOutEveryThreeSecondsFromThreeSecondsAfterWiringU
 
 TEST_F(LocalPlayerTest, MoveIsSentOnlyForAChangeAndOnlyTheLatestOfATick) {
   auto* move = player->AddComponent<LocalPlayerMoveSender>();
-  move->Construct(sender.get(), actor, avatar);
+  move->Construct(sender.get(), actor, avatar, ServiceLocator::Get<UserRepositorySlot>());
   engine::testing::RunFrames(1);
   Tick();
   ASSERT_EQ(SentOf(WSDataType::Move).size(), 1u) << "the first sample differs from the zero one";
@@ -434,12 +435,12 @@ TEST_F(LocalPlayerTest, CustomizeGachaAndWeakPointRecordsFollowTheirEvents) {
   auto* avatars = ServiceLocator::Get<AvatarRepository>();
   avatars->Init();
   auto* customize = player->AddComponent<LocalPlayerCustomizeSender>();
-  customize->Construct(sender.get());
+  customize->Construct(sender.get(), avatars);
   auto* handler = engine::SceneObject::Create("Items")->AddComponent<GetItemHandler>();
   auto* gacha = player->AddComponent<LocalPlayerGachaExecuteSender>();
   gacha->Construct(sender.get(), handler);
   auto* weakPoint = player->AddComponent<LocalPlayerWeakPointDamageMultiplierSender>();
-  weakPoint->Construct(sender.get());
+  weakPoint->Construct(sender.get(), ServiceLocator::Get<UserRepositorySlot>());
   engine::testing::RunFrames(1);
 
   avatars->SetSkin("common::skin::Skin::avatar-novim_base");
@@ -494,7 +495,7 @@ TEST_F(LocalPlayerTest, OnlyATapOnTheOwnButtonReportsTheLocalUser) {
   } taps;
   auto* label = engine::SceneObject::Create("Label", player);
   auto* button = player->AddComponent<LocalPlayerStatusButton>();
-  button->Construct(&taps, &taps);
+  button->Construct(&taps, &taps, ServiceLocator::Get<UserRepositorySlot>());
   button->SetButton(label);
   engine::testing::RunFrames(1);
   taps.taps.OnNext(player);

@@ -9,6 +9,7 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Players/Motion/MotionResourceService.h"
 
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Async/Task.h"
@@ -27,7 +28,13 @@ class IMotionControllerSource : public virtual IServiceBase {
 class MotionResourceControllerSource final : public IMotionControllerSource,
                                              public Service<MotionResourceControllerSource> {
  public:
+  using Dependencies = engine::Deps<AppService<MotionResourceService>>;
+  explicit MotionResourceControllerSource(MotionResourceService* motions) : motions_(motions) {}
+
   engine::Task<std::shared_ptr<engine::AnimatorOverrideController>> LoadAsync(std::string motionId) override;
+
+ private:
+  MotionResourceService* motions_;
 };
 
 }  // namespace hv

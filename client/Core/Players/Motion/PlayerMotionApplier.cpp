@@ -46,8 +46,9 @@ class PivotHidden {
   bool wasActive_ = false;
 };
 
-engine::Task<std::shared_ptr<AvatarMasterData>> MasterOf(std::string address, engine::CancellationToken ct) {
-  auto loading = ServiceLocator::Get<AvatarMasterDataService>()->LoadMasterDataByAddressAsync(address, ct);
+engine::Task<std::shared_ptr<AvatarMasterData>> MasterOf(AvatarMasterDataService* masters, std::string address,
+                                                         engine::CancellationToken ct) {
+  auto loading = masters->LoadMasterDataByAddressAsync(address, ct);
   std::shared_ptr<AvatarMasterData> master = co_await loading;
   if (!master) throw engine::NotFoundException("no master data for " + address);
   co_return master;
@@ -61,8 +62,9 @@ std::string CustomIdOf(const std::string& address) {
 
 }  // namespace
 
-PlayerMotionApplier::PlayerMotionApplier(PlayerCustomize* playerCustomize, IMotionApplier* motionApplier)
-    : playerCustomize_(playerCustomize), motionApplier_(motionApplier) {}
+PlayerMotionApplier::PlayerMotionApplier(PlayerCustomize* playerCustomize, IMotionApplier* motionApplier,
+                                         AvatarMasterDataService* masters, IMotionControllerSource* motions)
+    : playerCustomize_(playerCustomize), motionApplier_(motionApplier), masters_(masters), motions_(motions) {}
 
 void PlayerMotionApplier::Start() {
   PlayerCustomize* customize = playerCustomize_.Get();
@@ -96,12 +98,14 @@ engine::Task<void> PlayerMotionApplier::UpdateMotionByItemAsync(std::vector<std:
                                                                 engine::CancellationToken cancellationToken) {
   // Ends with the scope as well as with the caller's token.
   auto linked = engine::CancellationTokenSource::CreateLinkedTokenSource(cancellationToken, lifetime_.Token());
-  auto updating = UpdateAsync(playerCustomize_, motionApplier_, std::move(itemAddressList), linked.Token());
+  auto updating =
+      UpdateAsync(playerCustomize_, motionApplier_, masters_, motions_, std::move(itemAddressList), linked.Token());
   co_await updating;
 }
 
 engine::Task<void> PlayerMotionApplier::UpdateAsync(engine::Ref<PlayerCustomize> playerCustomize,
                                                     IMotionApplier* motionApplier,
+                                                    AvatarMasterDataService* masters, IMotionControllerSource* motions,
                                                     std::vector<std::string> itemAddressList,
                                                     engine::CancellationToken ct) {
   if (itemAddressList.size() != 1 || !playerCustomize || !motionApplier) co_return;
@@ -109,18 +113,18 @@ engine::Task<void> PlayerMotionApplier::UpdateAsync(engine::Ref<PlayerCustomize>
   const std::string skinAddress = playerCustomize->CurrentSkin().Address;
   PivotHidden hidden(playerCustomize->PlayerPivotTransform());
 
-  auto itemMasterLoad = MasterOf(itemAddress, ct);
+  auto itemMasterLoad = MasterOf(masters, itemAddress, ct);
   std::shared_ptr<AvatarMasterData> itemMaster = co_await itemMasterLoad;
   const ItemData* item = itemMaster->GetItemData(CustomIdOf(itemAddress));
   if (!item) throw engine::NotFoundException("no master entry for item " + itemAddress);
-  auto skinMasterLoad = MasterOf(skinAddress, ct);
+  auto skinMasterLoad = MasterOf(masters, skinAddress, ct);
   std::shared_ptr<AvatarMasterData> skinMaster = co_await skinMasterLoad;
   const SkinData* skin = skinMaster->GetSkinData(CustomIdOf(skinAddress));
   if (!skin) throw engine::NotFoundException("no master entry for skin " + skinAddress);
 
   const MotionIds ids = ChooseMotionIds(item->animation, item->attack_animation, skin->animation,
                                         skin->attack_animation, skin->dead_animation, skin->sit_in_chair_animation);
-  auto* source = ServiceLocator::Get<IMotionControllerSource>();
+  IMotionControllerSource* source = motions;
   OverrideController loaded[5];
   const std::string* order[5] = {&ids.normalMovement, &ids.attack, &ids.dead, &ids.sitInChair, &ids.knockBack};
   for (int i = 0; i < 5; ++i) {

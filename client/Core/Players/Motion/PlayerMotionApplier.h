@@ -14,7 +14,11 @@
 // pivot is hidden while an update runs and shown again however it ends. Main thread only.
 
 #include "Core/Players/Avatar/Customize/PlayerCustomize.h"
+#include "Core/Players/Avatar/AvatarMasterDataService.h"
 #include "Core/Players/Character/IMotionApplier.h"
+#include "Core/Players/Motion/IMotionControllerSource.h"
+
+#include "Base/AppService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -35,8 +39,10 @@ class PlayerMotionApplier final : public engine::IStartEntry, public engine::ISc
   static constexpr const char* KnockbackDefault = "knockback_default";
   static constexpr const char* IdleClipName = "idle";
 
-  using Dependencies = engine::Deps<PlayerCustomize, IMotionApplier>;
-  PlayerMotionApplier(PlayerCustomize* playerCustomize, IMotionApplier* motionApplier);
+  using Dependencies = engine::Deps<PlayerCustomize, IMotionApplier, AppService<AvatarMasterDataService>,
+                                    AppService<IMotionControllerSource>>;
+  PlayerMotionApplier(PlayerCustomize* playerCustomize, IMotionApplier* motionApplier, AvatarMasterDataService* masters,
+                      IMotionControllerSource* motions);
 
   void Start() override;
   void Dispose() override;
@@ -56,10 +62,13 @@ class PlayerMotionApplier final : public engine::IStartEntry, public engine::ISc
   // The applier is a component of the same player as the PlayerCustomize and goes
   // with it; ct ends with both, so the applier is touched only while ct holds.
   static engine::Task<void> UpdateAsync(engine::Ref<PlayerCustomize> playerCustomize, IMotionApplier* motionApplier,
+                                        AvatarMasterDataService* masters, IMotionControllerSource* motions,
                                         std::vector<std::string> itemAddressList, engine::CancellationToken ct);
 
   engine::Ref<PlayerCustomize> playerCustomize_;
   IMotionApplier* motionApplier_ = nullptr;
+  AvatarMasterDataService* masters_ = nullptr;
+  IMotionControllerSource* motions_ = nullptr;
   engine::CancellationTokenSource lifetime_;
   engine::Disposable subscription_;
 };

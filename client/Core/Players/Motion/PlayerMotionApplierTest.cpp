@@ -116,7 +116,7 @@ TEST_F(PlayerMotionApplierTest, OneItemGivesItsSetWithTheWalkIdleInAttackAndKnoc
   auto* customize = Dressed();
   RecordingApplier applier;
   applier.pivot = avatar_.pivot;
-  PlayerMotionApplier motion(customize, &applier);
+  PlayerMotionApplier motion(customize, &applier, ServiceLocator::Get<AvatarMasterDataService>(), source_);
   motion.Start();
 
   // Through the equipment stream, as the scope wires it.
@@ -150,7 +150,7 @@ TEST_F(PlayerMotionApplierTest, AMissingKindIsLeftEmptySoTheStateKeepsItsDefault
   SetMasterFields("item", "item-sample_hat", {{"animation", "m1"}});
   auto* customize = Dressed();
   RecordingApplier applier;
-  PlayerMotionApplier motion(customize, &applier);
+  PlayerMotionApplier motion(customize, &applier, ServiceLocator::Get<AvatarMasterDataService>(), source_);
 
   source_->missing = {"dead_default"};
   Await(motion.UpdateMotionByItemAsync({kHat}, {}));

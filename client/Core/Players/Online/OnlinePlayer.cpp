@@ -20,7 +20,9 @@
 namespace hv {
 
 void OnlinePlayer::Construct(OnlinePlayerState* state, OnlinePlayerAction* action, WSClientReceiver* receiver,
-                             std::vector<KitCharacterActor*> localActors, std::vector<AreaBuilderBase*> areaBuilders) {
+                             DomainService* domains, std::vector<KitCharacterActor*> localActors,
+                             std::vector<AreaBuilderBase*> areaBuilders) {
+  domains_ = domains;
   state_ = state;
   action_ = action;
   if (!localActors.empty()) localActor_ = localActors.front();
@@ -92,7 +94,7 @@ void OnlinePlayer::SetUpVoicePosition() {
   voicePlayerPosition_ = transform().position();
   if (KitCharacterActor* local = localActor_.Get()) voiceLocalPosition_ = local->transform().position();
   voiceState_ = state_->UserData().VoiceState();
-  const bool develop = ServiceLocator::Get<DomainService>()->Domain().Environment() == AppEnvironment::Develop;
+  const bool develop = domains_->Domain().Environment() == AppEnvironment::Develop;
   engine::Observables::Interval(develop ? 0.1 : 0.3).Subscribe([this](int64_t) { OnVoicePositionTick(); }).AddTo(this);
   SetVoiceChatPosition();
 }

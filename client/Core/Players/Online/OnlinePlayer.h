@@ -22,6 +22,9 @@
 #include "Core/Room/Socket/IOnlineUsersManager.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
 
+#include "Base/AppService.h"
+#include "Core/Records/Server/DomainService.h"
+
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -49,9 +52,10 @@ class OnlinePlayer : public engine::Behaviour, public engine::Injectable, public
 
   // The local actor and the area builder come from the area's scope (none in scopes
   // without an area: the voice volume then stays as it is).
-  HV_INJECT(OnlinePlayerState, OnlinePlayerAction, WSClientReceiver, engine::All<KitCharacterActor>,
-            engine::All<AreaBuilderBase>)
+  HV_INJECT(OnlinePlayerState, OnlinePlayerAction, WSClientReceiver, AppService<DomainService>,
+            engine::All<KitCharacterActor>, engine::All<AreaBuilderBase>)
   void Construct(OnlinePlayerState* state, OnlinePlayerAction* action, WSClientReceiver* receiver,
+                 DomainService* domains,
                  std::vector<KitCharacterActor*> localActors = {}, std::vector<AreaBuilderBase*> areaBuilders = {});
 
   // The player's user data (as the player interface of the player scopes gives it).
@@ -84,6 +88,7 @@ class OnlinePlayer : public engine::Behaviour, public engine::Injectable, public
   void SetVoiceChatPosition();
   void OnFocus(bool focused) override;
 
+  DomainService* domains_ = nullptr;
   engine::Ref<OnlinePlayerState> state_;
   engine::Ref<OnlinePlayerAction> action_;
   engine::Ref<KitCharacterActor> localActor_;

@@ -15,7 +15,8 @@ namespace hv {
 
 void OnlinePlayerAnimation::Construct(OnlinePlayerState* state, RemoteMovementParameters* params, EmoteAction* emote,
                                       AttackAction* attack, DeadAction* dead, ThrowKunaiAction* throwKunai,
-                                      KnockBackAction* knockBack) {
+                                      KnockBackAction* knockBack, IUnixtimeService* clock) {
+  clock_ = clock;
   state_ = state;
   params_ = params;
   emote_ = emote;
@@ -103,7 +104,7 @@ int64_t OnlinePlayerAnimation::DelayOf(int64_t sendTimeMs) const {
   OnlinePlayerState* state = state_.Get();
   const int64_t delaySync = state ? state->DelaySyncMilliSec() : 0;
   const int64_t due = SaturatingAddMs(sendTimeMs, delaySync);
-  const int64_t now = ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer();
+  const int64_t now = clock_->UnixtimeMsecOnServer();
   // A stamp from the future would hold the record for up to the clamp: no longer than
   // the player's own delay plus a margin.
   return std::clamp<int64_t>(TmsDifferenceMs(due, now), 0, delaySync + kMaxExtraWaitMs);

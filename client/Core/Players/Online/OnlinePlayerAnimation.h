@@ -18,6 +18,7 @@
 #include "Core/Players/Online/OnlinePlayerState.h"
 #include "Core/Players/Online/RemoteAnimationActions.h"
 #include "Core/Players/Online/RemoteMovementParameters.h"
+#include "Core/Services/Download/IUnixtimeService.h"
 
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Async/Task.h"
@@ -46,9 +47,9 @@ class OnlinePlayerAnimation : public engine::Behaviour, public engine::Injectabl
   HV_CLONEABLE(OnlinePlayerAnimation)
 
   HV_INJECT(OnlinePlayerState, RemoteMovementParameters, EmoteAction, AttackAction, DeadAction, ThrowKunaiAction,
-            KnockBackAction)
+            KnockBackAction, AppService<IUnixtimeService>)
   void Construct(OnlinePlayerState* state, RemoteMovementParameters* params, EmoteAction* emote, AttackAction* attack,
-                 DeadAction* dead, ThrowKunaiAction* throwKunai, KnockBackAction* knockBack);
+                 DeadAction* dead, ThrowKunaiAction* throwKunai, KnockBackAction* knockBack, IUnixtimeService* clock);
 
   engine::Task<void> OnReceivedDataAsync(PlayerAnimationType type, int64_t sendTimeMs, SyncPlayerAnimationData record);
   // The wait of a record sent at `sendTimeMs` from now, in ms (never negative).
@@ -79,6 +80,7 @@ class OnlinePlayerAnimation : public engine::Behaviour, public engine::Injectabl
   void ResetExpression();
   engine::Task<void> ReplayPoseAfterFrames(PlayerAnimationType type);
 
+  IUnixtimeService* clock_ = nullptr;
   engine::Ref<OnlinePlayerState> state_;
   RemoteMovementParameters* params_ = nullptr;
   EmoteAction* emote_ = nullptr;

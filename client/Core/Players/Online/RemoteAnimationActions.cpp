@@ -53,8 +53,8 @@ engine::SceneObject* SpawnAtPivot(const engine::Ref<OnlinePlayerState>& state,
   return effect;
 }
 
-void PlayLocalSe(const engine::Ref<OnlinePlayerState>& state, int32_t seId) {
-  if (OnlinePlayerState* s = state.Get()) ServiceLocator::Get<AudioService>()->PlayLocalSE(seId, &s->Root(), 1.f, 1.f);
+void PlayLocalSe(AudioService* audio, const engine::Ref<OnlinePlayerState>& state, int32_t seId) {
+  if (OnlinePlayerState* s = state.Get()) audio->PlayLocalSE(seId, &s->Root(), 1.f, 1.f);
 }
 
 // Waits `ms`, then destroys the effect; destroyed at once when the player goes first.
@@ -71,21 +71,22 @@ engine::Task<void> DestroyEffectAfter(engine::Ref<engine::SceneObject> effect, i
 
 // The directions are free coroutines over values: the action object ends with the
 // player's scope, which may go before the player's state does.
-engine::Task<void> RirozazDirection(engine::Ref<OnlinePlayerState> state, engine::Ref<engine::SceneObject> effectTemplate,
-                                    engine::CancellationToken ct) {
+engine::Task<void> RirozazDirection(AudioService* audio, engine::Ref<OnlinePlayerState> state,
+                                    engine::Ref<engine::SceneObject> effectTemplate, engine::CancellationToken ct) {
   TriggerOn(AnimatorOf(state), kRirozaz);
-  ServiceLocator::Get<AudioService>()->PlaySE(DeadAction::kSeBossAtkMeteor, 1.f, false);
+  audio->PlaySE(DeadAction::kSeBossAtkMeteor, 1.f, false);
   auto wait = engine::Delay(DeadAction::kRirozazWaitMs, ct);
   co_await wait;
   engine::Ref<engine::SceneObject> effect = SpawnAtPivot(state, effectTemplate);
   if (OnlinePlayerState* s = state.Get()) s->Pivot().SetLocalScale({0, 0, 0});
-  PlayLocalSe(state, DeadAction::kSeBossDestroy2);
+  PlayLocalSe(audio, state, DeadAction::kSeBossDestroy2);
   auto end = DestroyEffectAfter(effect, DeadAction::kEffectLifeMs, ct);
   co_await end;
 }
 
-engine::Task<void> MinionDirection(engine::Ref<OnlinePlayerState> state, engine::Ref<engine::SceneObject> effectTemplate,
-                                   DeadData data, engine::CancellationToken ct) {
+engine::Task<void> MinionDirection(AudioService* audio, engine::Ref<OnlinePlayerState> state,
+                                   engine::Ref<engine::SceneObject> effectTemplate, DeadData data,
+                                   engine::CancellationToken ct) {
   engine::Animator* animator = AnimatorOf(state);
   FloatOn(animator, kIsFront, data.isFront ? 1.f : 0.f);
   FloatOn(animator, kIsBlowAway, data.isBlowAway ? 1.f : 0.f);
@@ -100,7 +101,7 @@ engine::Task<void> MinionDirection(engine::Ref<OnlinePlayerState> state, engine:
   co_await played;
   engine::Ref<engine::SceneObject> effect = SpawnAtPivot(state, effectTemplate);
   if (OnlinePlayerState* s = state.Get()) s->Root().SetLocalScale({0, 0, 0});
-  PlayLocalSe(state, DeadAction::kSeBossDestroy2);
+  PlayLocalSe(audio, state, DeadAction::kSeBossDestroy2);
   auto end = DestroyEffectAfter(effect, DeadAction::kEffectLifeMs, ct);
   co_await end;
 }
@@ -167,7 +168,7 @@ void AttackAction::Attack(const SyncPlayerAnimationData& record) {
   if (state && q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w > 1e-6f) state->Root().SetRotation(q.normalized());
   CancelAttack();
   cts_ = std::make_unique<engine::CancellationTokenSource>();
-  auto* events = ServiceLocator::Get<RemoteActionEvents>();
+  RemoteActionEvents* events = events_;
   if (AttackTypeExtension::IsMeteor(attack->attackType)) {
     events->PublishMeteor({state, attack->attackType, attack->power, attack->randomSeed, cts_->Token()});
   } else if (!AttackTypeExtension::IsBomb(attack->attackType)) {
@@ -196,12 +197,12 @@ void DeadAction::Dead(const SyncPlayerAnimationData& record) {
       SetTrigger(kDozeroz);
       break;
     case DeathType::Rirozaz: {
-      auto direction = RirozazDirection(state, rirozazEffect_, ct);
+      auto direction = RirozazDirection(audio_, state, rirozazEffect_, ct);
       direction.Forget();
       break;
     }
     case DeathType::Minion: {
-      auto direction = MinionDirection(state, rirozazEffect_, *dead, ct);
+      auto direction = MinionDirection(audio_, state, rirozazEffect_, *dead, ct);
       direction.Forget();
       break;
     }
@@ -223,7 +224,7 @@ void ThrowKunaiAction::ThrowKunai(const SyncPlayerAnimationData& record) {
   if (!kunai || (prevId_ && *prevId_ == kunai->id)) return;
   prevId_ = kunai->id;
   SetTrigger(kThrow);
-  ServiceLocator::Get<RemoteActionEvents>()->PublishThrowKunai({State(), kunai->isPowerUp});
+  events_->PublishThrowKunai({State(), kunai->isPowerUp});
 }
 
 void KnockBackAction::KnockBack(const SyncPlayerAnimationData& record) {

@@ -10,6 +10,10 @@
 
 #include "Core/Records/Action/SyncPlayerAnimationData.h"
 #include "Core/Players/Online/OnlinePlayerState.h"
+#include "Core/Players/Online/RemoteActionEvents.h"
+
+#include "AV/AudioService.h"
+#include "Base/AppService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -81,8 +85,8 @@ class AttackAction final : public AnimationActionBase, public engine::IScopeDisp
   static constexpr const char* kContinuousAttackPhase = "ContinuousAttackPhase";
   static constexpr const char* kBeforeAttack = "BeforeAttack";
 
-  using Dependencies = engine::Deps<OnlinePlayerState>;
-  explicit AttackAction(OnlinePlayerState* state) : AnimationActionBase(state) {}
+  using Dependencies = engine::Deps<OnlinePlayerState, AppService<RemoteActionEvents>>;
+  AttackAction(OnlinePlayerState* state, RemoteActionEvents* events) : AnimationActionBase(state), events_(events) {}
   ~AttackAction() override { CancelAttack(); }
 
   void Attack(const SyncPlayerAnimationData& record);
@@ -91,6 +95,7 @@ class AttackAction final : public AnimationActionBase, public engine::IScopeDisp
   void Dispose() override { CancelAttack(); }
 
  private:
+  RemoteActionEvents* events_;
   int32_t prevAttackDataId_ = 0;
   std::unique_ptr<engine::CancellationTokenSource> cts_;
 };
@@ -105,17 +110,22 @@ class DeadAction final : public AnimationActionBase {
   static constexpr int32_t kSeBossDestroy2 = 15;
 
   // The death effect templates are bound by name (none: no effect).
-  using Dependencies = engine::Deps<OnlinePlayerState, engine::Param<engine::Ref<engine::SceneObject>, "rirozazDeathEffect">,
+  using Dependencies = engine::Deps<OnlinePlayerState, AppService<AudioService>,
+                                    engine::Param<engine::Ref<engine::SceneObject>, "rirozazDeathEffect">,
                                     engine::Param<engine::Ref<engine::SceneObject>, "dozerozDeathEffect">>;
-  DeadAction(OnlinePlayerState* state, engine::Ref<engine::SceneObject> rirozazDeathEffect,
+  DeadAction(OnlinePlayerState* state, AudioService* audio, engine::Ref<engine::SceneObject> rirozazDeathEffect,
              engine::Ref<engine::SceneObject> dozerozDeathEffect)
-      : AnimationActionBase(state), rirozazEffect_(rirozazDeathEffect), dozerozEffect_(dozerozDeathEffect) {}
+      : AnimationActionBase(state),
+        audio_(audio),
+        rirozazEffect_(rirozazDeathEffect),
+        dozerozEffect_(dozerozDeathEffect) {}
   // Dozeroz fires its trigger; Rirozaz, Minion and QKPlayer start their directions (the
   // avatar vanishes into the death effect), bound to the player's life. Every death
   // read publishes a DeadMessage.
   void Dead(const SyncPlayerAnimationData& record);
 
  private:
+  AudioService* audio_;
   int32_t prevDeadId_ = 0;
   engine::Ref<engine::SceneObject> rirozazEffect_;
   engine::Ref<engine::SceneObject> dozerozEffect_;
@@ -124,12 +134,14 @@ class DeadAction final : public AnimationActionBase {
 class ThrowKunaiAction final : public AnimationActionBase {
  public:
   static constexpr const char* kThrow = "Throw";
-  using Dependencies = engine::Deps<OnlinePlayerState>;
-  explicit ThrowKunaiAction(OnlinePlayerState* state) : AnimationActionBase(state) {}
+  using Dependencies = engine::Deps<OnlinePlayerState, AppService<RemoteActionEvents>>;
+  ThrowKunaiAction(OnlinePlayerState* state, RemoteActionEvents* events)
+      : AnimationActionBase(state), events_(events) {}
 
   void ThrowKunai(const SyncPlayerAnimationData& record);
 
  private:
+  RemoteActionEvents* events_;
   std::optional<std::string> prevId_;
 };
 

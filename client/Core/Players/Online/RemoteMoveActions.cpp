@@ -49,9 +49,10 @@ int64_t SaturatingAddMs(int64_t a, int64_t b) {
   return sum;
 }
 
-ActionBase::ActionBase(OnlinePlayerState* state, RemoteMovementParameters* params) : state_(state), params_(params) {}
+ActionBase::ActionBase(OnlinePlayerState* state, RemoteMovementParameters* params, IUnixtimeService* clock)
+    : state_(state), params_(params), clock_(clock) {}
 
-int64_t ActionBase::ServerNowMs() { return ServiceLocator::Get<IUnixtimeService>()->UnixtimeMsecOnServer(); }
+int64_t ActionBase::ServerNowMs() const { return clock_->UnixtimeMsecOnServer(); }
 
 void ActionBase::SetPlanarSpeed(float speed) const {
   OnlinePlayerState* state = State();
@@ -125,8 +126,8 @@ bool RealTimeMoveAction::TryActivateVisibleStatus() {
 
 /* SMOOTH */
 
-SmoothMoveAction::SmoothMoveAction(OnlinePlayerState* state, RemoteMovementParameters* params)
-    : ActionBase(state, params) {
+SmoothMoveAction::SmoothMoveAction(OnlinePlayerState* state, RemoteMovementParameters* params, IUnixtimeService* clock)
+    : ActionBase(state, params, clock) {
   // Outside a world (no information, or none about its socket) the records are not delayed.
   auto info = AreaInformationService::CurrentWorldInfo();
   if (info && info->has_socket()) dataAppliedMilliSec_ = std::max(0, info->socket().playerdelaymsec());
@@ -222,7 +223,8 @@ bool SmoothMoveAction::TryActivateVisibleStatus() {
 
 /* JUMPS */
 
-JumpAction::JumpAction(OnlinePlayerState* state, RemoteMovementParameters* params) : ActionBase(state, params) {
+JumpAction::JumpAction(OnlinePlayerState* state, RemoteMovementParameters* params, IUnixtimeService* clock)
+    : ActionBase(state, params, clock) {
   currentTimeMs_ = ServerNowMs();
   latestJumpTimeMs_ = currentTimeMs_;
 }

@@ -18,6 +18,9 @@
 #include "Core/Records/Player/SyncPlayerMoveData.h"
 #include "Core/Players/Online/OnlinePlayerState.h"
 #include "Core/Players/Online/RemoteMovementParameters.h"
+#include "Core/Services/Download/IUnixtimeService.h"
+
+#include "Base/AppService.h"
 
 #include "engine/DI/LifetimeScope.h"
 
@@ -53,19 +56,20 @@ class IJumpAction {
 // The player's state and the walking state's parameter names, shared by every replay.
 class ActionBase {
  public:
-  ActionBase(OnlinePlayerState* state, RemoteMovementParameters* params);
+  ActionBase(OnlinePlayerState* state, RemoteMovementParameters* params, IUnixtimeService* clock);
   virtual ~ActionBase() = default;
 
  protected:
   OnlinePlayerState* State() const { return state_.Get(); }
   const RemoteMovementParameters& Params() const { return *params_; }
-  static int64_t ServerNowMs();
+  int64_t ServerNowMs() const;
   // Sets the float only when the animator has a controller and that parameter.
   void SetPlanarSpeed(float speed) const;
 
  private:
   engine::Ref<OnlinePlayerState> state_;
   RemoteMovementParameters* params_;
+  IUnixtimeService* clock_;
 };
 
 // The rotation of a record's four tenths, normalised; identity for a zero rotation.
@@ -86,8 +90,9 @@ class RealTimeMoveAction final : public ActionBase, public IMoveAction {
   static constexpr int64_t MaxExtrapolationMs = 200;
   static constexpr int64_t StopThresholdMs = 400;
 
-  using Dependencies = engine::Deps<OnlinePlayerState, RemoteMovementParameters>;
-  RealTimeMoveAction(OnlinePlayerState* state, RemoteMovementParameters* params) : ActionBase(state, params) {}
+  using Dependencies = engine::Deps<OnlinePlayerState, RemoteMovementParameters, AppService<IUnixtimeService>>;
+  RealTimeMoveAction(OnlinePlayerState* state, RemoteMovementParameters* params, IUnixtimeService* clock)
+      : ActionBase(state, params, clock) {}
 
   void Update() override;
   bool TryActivateVisibleStatus() override;
@@ -110,9 +115,9 @@ class RealTimeMoveAction final : public ActionBase, public IMoveAction {
 
 class SmoothMoveAction final : public ActionBase, public IMoveAction {
  public:
-  using Dependencies = engine::Deps<OnlinePlayerState, RemoteMovementParameters>;
+  using Dependencies = engine::Deps<OnlinePlayerState, RemoteMovementParameters, AppService<IUnixtimeService>>;
   // Reads the world's player delay now and stores it as the player's sync delay.
-  SmoothMoveAction(OnlinePlayerState* state, RemoteMovementParameters* params);
+  SmoothMoveAction(OnlinePlayerState* state, RemoteMovementParameters* params, IUnixtimeService* clock);
 
   void Update() override;
   bool TryActivateVisibleStatus() override;
@@ -145,8 +150,8 @@ class SmoothMoveAction final : public ActionBase, public IMoveAction {
 // The player's jumps at their send time plus the player's sync delay, one per frame.
 class JumpAction final : public ActionBase, public IJumpAction {
  public:
-  using Dependencies = engine::Deps<OnlinePlayerState, RemoteMovementParameters>;
-  JumpAction(OnlinePlayerState* state, RemoteMovementParameters* params);
+  using Dependencies = engine::Deps<OnlinePlayerState, RemoteMovementParameters, AppService<IUnixtimeService>>;
+  JumpAction(OnlinePlayerState* state, RemoteMovementParameters* params, IUnixtimeService* clock);
 
   void Update(float deltaTime) override;
   void SetJumpData(const SyncPlayerJumpData& record) override;
@@ -168,8 +173,9 @@ class JumpAction final : public ActionBase, public IJumpAction {
 // Jumps as they arrive.
 class RealTimeJumpAction final : public ActionBase, public IJumpAction {
  public:
-  using Dependencies = engine::Deps<OnlinePlayerState, RemoteMovementParameters>;
-  RealTimeJumpAction(OnlinePlayerState* state, RemoteMovementParameters* params) : ActionBase(state, params) {}
+  using Dependencies = engine::Deps<OnlinePlayerState, RemoteMovementParameters, AppService<IUnixtimeService>>;
+  RealTimeJumpAction(OnlinePlayerState* state, RemoteMovementParameters* params, IUnixtimeService* clock)
+      : ActionBase(state, params, clock) {}
 
   void Update(float) override {}
   void SetJumpData(const SyncPlayerJumpData& record) override;

@@ -90,7 +90,7 @@ TEST(MoveCompletion, FollowsTheVelocityAwareCurve) {
 }
 
 TEST_F(RemoteMoveActionsTest, RealTimeReachesTheRecordIn100MsAndRunsOnByItsVelocity) {
-  RealTimeMoveAction action(state, &params);
+  RealTimeMoveAction action(state, &params, clock);
   At(0, action);
   action.SetMoveData(Move({1, 0, 0}, {1, 0, 0}, 1, T(0)));
   struct Step {
@@ -120,7 +120,7 @@ TEST_F(RemoteMoveActionsTest, RealTimeReachesTheRecordIn100MsAndRunsOnByItsVeloc
 
 TEST_F(RemoteMoveActionsTest, SmoothShowsTheFirstRecordAtOnceAndPlaysTheNextAtItsDelay) {
   SetWorldDelay(500);
-  SmoothMoveAction action(state, &params);
+  SmoothMoveAction action(state, &params, clock);
   EXPECT_EQ(state->DelaySyncMilliSec(), 500);
   EXPECT_FALSE(action.TryActivateVisibleStatus());
   At(0, action);
@@ -155,7 +155,7 @@ TEST_F(RemoteMoveActionsTest, SmoothShowsTheFirstRecordAtOnceAndPlaysTheNextAtIt
 
 TEST_F(RemoteMoveActionsTest, SmoothWarpPlacesThePlayerWithoutACurve) {
   SetWorldDelay(500);
-  SmoothMoveAction action(state, &params);
+  SmoothMoveAction action(state, &params, clock);
   At(0, action);
   action.SetMoveData(Move({0, 0, 0}, {0, 0, 0}, 3, T(0)));
   action.SetMoveData(Move({10, 0, 0}, {0, 0, 0}, 4, T(1000)));
@@ -171,8 +171,8 @@ TEST_F(RemoteMoveActionsTest, SmoothWarpPlacesThePlayerWithoutACurve) {
 
 TEST_F(RemoteMoveActionsTest, GarbageSendTimesNeitherWrapNorBreakTheReplays) {
   SetWorldDelay(500);
-  SmoothMoveAction smooth(state, &params);
-  RealTimeMoveAction realTime(state, &params);
+  SmoothMoveAction smooth(state, &params, clock);
+  RealTimeMoveAction realTime(state, &params, clock);
   At(0, smooth);
   At(0, realTime);
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
@@ -195,8 +195,8 @@ TEST_F(RemoteMoveActionsTest, GarbageSendTimesNeitherWrapNorBreakTheReplays) {
 
 TEST_F(RemoteMoveActionsTest, DelayedJumpsTakeEffectOnePerFrameAtTheirTime) {
   SetWorldDelay(500);
-  SmoothMoveAction smooth(state, &params);  // sets the player's delay
-  JumpAction jumps(state, &params);
+  SmoothMoveAction smooth(state, &params, clock);  // sets the player's delay
+  JumpAction jumps(state, &params, clock);
   jumps.SetJumpData({true, T(0)});
   jumps.SetJumpData({false, T(-40)});  // sent earlier, arrives later: sorted in first
   auto step = [&](int64_t ms) {
@@ -225,7 +225,7 @@ TEST_F(RemoteMoveActionsTest, DelayedJumpsTakeEffectOnePerFrameAtTheirTime) {
 }
 
 TEST_F(RemoteMoveActionsTest, RealTimeJumpsActOnArrival) {
-  RealTimeJumpAction jumps(state, &params);
+  RealTimeJumpAction jumps(state, &params, clock);
   jumps.SetJumpData({true, T(-100000)});
   EXPECT_FALSE(animator->GetBool("Grounded"));
   EXPECT_FALSE(animator->GetBool("Stable"));

@@ -44,7 +44,7 @@ class RemotePlayersEndToEndTest : public testing::RoomChannelFixture, public ::t
     auto info = std::make_shared<proto::WorldInfoResponse>(*AreaInformationService::CurrentWorldInfo());
     info->mutable_socket()->set_playerdelaymsec(playerDelayMs);
     AreaInformationService::ApplyWorldInfoResponse(info);
-    auto user = UserRepository::GetInstance();
+    auto user = ServiceLocator::Get<UserRepositorySlot>()->current;
     user->SetUID(kUidA);
     user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
     data = std::make_shared<WSClientData>();

@@ -15,18 +15,29 @@
 
 namespace hv {
 
+namespace {
+
+// The user of the moment, read at each call: the controller is part of a character
+// template with no maker to hand it in, and a later Init replaces the user.
+std::shared_ptr<UserRepository> CurrentUser() {
+  auto* users = ServiceLocator::TryGet<UserRepositorySlot>();
+  return users ? users->current : nullptr;
+}
+
+}  // namespace
+
 const std::string& EmoteController::CurrentEmoteId() const {
-  auto user = UserRepository::GetInstance();
+  auto user = CurrentUser();
   return user ? user->CurrentEmoteId() : ownEmoteId_;
 }
 
 int32_t EmoteController::EmoteCount() const {
-  auto user = UserRepository::GetInstance();
+  auto user = CurrentUser();
   return user ? user->EmoteCount() : ownEmoteCount_;
 }
 
 void EmoteController::Count(const std::string& emoteId) {
-  if (auto user = UserRepository::GetInstance()) {
+  if (auto user = CurrentUser()) {
     user->SetEmoteCount(user->EmoteCount() + 1);
     user->SetEmoteId(emoteId);
     return;

@@ -122,7 +122,7 @@ TEST_F(LocalPlayerLifetimeScopeTest, TheScopeWiresThePlayerAndItsSendersWithTheW
   auto* local = player->GetComponent<LocalPlayer>();
   EXPECT_EQ(scope->Resolve<IPlayer>(), static_cast<IPlayer*>(local));
   EXPECT_EQ(scope->Resolve<WSClientSender>(), WorldScope::sender.get());
-  EXPECT_EQ(scope->Resolve<IReaderUserData>(), UserRepository::GetInstance()->UserData().get());
+  EXPECT_EQ(scope->Resolve<IReaderUserData>(), ServiceLocator::Get<UserRepositorySlot>()->current->UserData().get());
   EXPECT_EQ(local->LocalCharacterActor(), player->GetComponent<engine::CharacterActor>());
   EXPECT_EQ(player->GetComponent<LocalPlayerGetter>()->GetLocalPlayer(), local);
 
@@ -139,7 +139,7 @@ TEST_F(LocalPlayerLifetimeScopeTest, TheScopeWiresThePlayerAndItsSendersWithTheW
   local->ResizePlayer(2.f);
   engine::DestroyNow(world);
   world = nullptr;
-  EXPECT_EQ(UserRepository::GetInstance()->UserData()->Size(), 1.f);
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->Size(), 1.f);
 }
 
 TEST_F(LocalPlayerLifetimeScopeTest, ATemplateWithoutAPartFailsItsBuildNamingIt) {

@@ -34,7 +34,7 @@ class PlayerStatusManagerTest : public ::testing::Test {
     ServiceLocator::Add<IRoomChannel>(channel);
     StandInLocalizationService::Install();
     UserRepository::Init();
-    UserRepository::GetInstance()->SetUID(42);
+    ServiceLocator::Get<UserRepositorySlot>()->current->SetUID(42);
     data = std::make_shared<WSClientData>();
     sender = std::make_shared<WSClientSender>(data);
     player = engine::SceneObject::Create("LocalPlayer");

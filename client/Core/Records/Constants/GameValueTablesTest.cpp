@@ -188,11 +188,10 @@ TEST_F(WalletDataTest, CurrencyByNameOrValueAndWhatItMapsTo) {
 }
 
 TEST_F(WalletDataTest, DisplayNamesAreLocalised) {
-  StandInLocalizationService::Install()
-      .SetTable({{"K-I9KP", "Shuriken"}, {"K-JTL8", "Coins"}});
-  EXPECT_EQ(WalletData::GetCurrencyNameJP(WalletData::Currency::shuriken), "Shuriken");
-  EXPECT_EQ(WalletData::GetCurrencyNameJP(WalletData::Currency::coin), "Coins");
-  EXPECT_EQ(WalletData::GetCurrencyNameJP(WalletData::Currency::Undefined), "");
+  auto& texts = StandInLocalizationService::Install().SetTable({{"K-I9KP", "Shuriken"}, {"K-JTL8", "Coins"}});
+  EXPECT_EQ(WalletData::GetCurrencyNameJP(texts, WalletData::Currency::shuriken), "Shuriken");
+  EXPECT_EQ(WalletData::GetCurrencyNameJP(texts, WalletData::Currency::coin), "Coins");
+  EXPECT_EQ(WalletData::GetCurrencyNameJP(texts, WalletData::Currency::Undefined), "");
 }
 
 TEST(WalletDataJsonTest, RoundTripsWithKeysInOrder) {

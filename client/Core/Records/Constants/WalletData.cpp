@@ -19,12 +19,12 @@ WalletData::Currency WalletData::GetCurrency(std::string_view text) {
   return Currency::Undefined;
 }
 
-std::string WalletData::GetCurrencyNameJP(Currency currency) {
+std::string WalletData::GetCurrencyNameJP(ILocalizationService& texts, Currency currency) {
   switch (currency) {
     case Currency::shuriken:
-      return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue("K-I9KP");
+      return texts.GetLocalizedValue("K-I9KP");
     case Currency::coin:
-      return ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue("K-JTL8");
+      return texts.GetLocalizedValue("K-JTL8");
     case Currency::Undefined:
       break;
   }

@@ -11,6 +11,8 @@
 
 namespace hv {
 
+class ILocalizationService;
+
 enum class CoinType : int32_t { None = 0, OvraCoin = 5, Shuriken = 6, Heart = 7 };
 
 enum class GameProjectType : int32_t { None = 0, Tessel = 1, Pellit = 2 };
@@ -30,7 +32,7 @@ struct WalletData {
   // The member of that exact name, or of that decimal value; anything else Undefined.
   static Currency GetCurrency(std::string_view text);
   // The localised display name of the currency; empty for Undefined.
-  static std::string GetCurrencyNameJP(Currency currency);
+  static std::string GetCurrencyNameJP(ILocalizationService& texts, Currency currency);
 };
 HV_RECORD(WalletData, currency, free, ios, android, web, amount)
 

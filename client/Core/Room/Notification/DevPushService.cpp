@@ -1,19 +1,17 @@
 #include "Core/Room/Notification/DevPushService.h"
 
 #include "Core/Services/Notification/PushFrame.h"
-#include "Core/Room/Online/WSClientService.h"
 
 #include "engine/Data/Uuid.h"
 
 namespace hv {
 
-DevPushService::DevPushService() : token_("dev-" + engine::Uuid::NewV4()) {}
+DevPushService::DevPushService(WSClientService* channel) : channel_(channel), token_("dev-" + engine::Uuid::NewV4()) {}
 
 void DevPushService::Start() {
   if (started_) return;
   started_ = true;
-  ServiceLocator::Get<WSClientService>()
-      ->OnPushObservable()
+  channel_->OnPushObservable()
       .Subscribe([this](const std::string& text) {
         if (auto message = PushFrame::Parse(text, token_)) onMessage_.OnNext(*message);
       })

@@ -10,6 +10,7 @@
 // Frames for another token, or whose data is not an object of texts, are dropped.
 // Main thread only.
 
+#include "Core/Room/Online/WSClientService.h"
 #include "Core/Services/Notification/IPushService.h"
 
 #include "engine/Reactive/Disposable.h"
@@ -21,7 +22,8 @@ namespace hv {
 
 class DevPushService final : public Service<DevPushService>, public IPushService {
  public:
-  DevPushService();
+  using Dependencies = engine::Deps<AppService<WSClientService>>;
+  explicit DevPushService(WSClientService* channel);
   ~DevPushService() override { subscriptions_.Dispose(); }
 
   void Start() override;
@@ -32,6 +34,7 @@ class DevPushService final : public Service<DevPushService>, public IPushService
   const std::string& Token() const { return token_; }
 
  private:
+  WSClientService* channel_;
   std::string token_;
   bool started_ = false;
   engine::Subject<std::string> onToken_;

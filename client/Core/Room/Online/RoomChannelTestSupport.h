@@ -69,7 +69,7 @@ class RoomChannelFixture : public SessionFixture {
   void SignUpAndFetchWorld(const std::string& name = "Mika", const std::string& world = "novim-skyland") {
     UserRepository::Init();
     Await(AreaInformationService::GetUserInfo());
-    UserRepository::GetInstance()->SetUsername(name);
+    ServiceLocator::Get<UserRepositorySlot>()->current->SetUsername(name);
     Await(AreaInformationService::Signup(2000, 4));
     // As the app's login does with the answer's system information.
     auto info = AreaInformationService::LatestSystemInfo();
@@ -168,7 +168,7 @@ class RoomChannelPartsFixture : public RoomChannelFixture {
   // the world's room (empty when the entry failed).
   std::string EnterAsFirstPlayer() {
     if (!EnterWorld("Mika")) return {};
-    auto user = UserRepository::GetInstance();
+    auto user = ServiceLocator::Get<UserRepositorySlot>()->current;
     user->SetUID(kFirstUid);
     user->SetCurrentAddress(std::make_shared<Address>("novim-skyland", ""));
     data = std::make_shared<WSClientData>();

@@ -60,7 +60,7 @@ class RoomChannelRecordsTest : public ::testing::Test {
     user()->SetUsername("Mika");
   }
 
-  std::shared_ptr<UserRepository> user() { return UserRepository::GetInstance(); }
+  std::shared_ptr<UserRepository> user() { return ServiceLocator::Get<UserRepositorySlot>()->current; }
 
   // Enters an area of a world whose socket names `room` (none: no socket part).
   void EnterWorld(std::optional<std::string> room, int sendIntervalMsec = 100) {

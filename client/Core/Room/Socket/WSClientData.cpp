@@ -12,6 +12,17 @@
 
 namespace hv {
 
+namespace {
+
+// The user of the moment, read at each call: the statics here have no owner to hand it in,
+// and a later Init replaces it. None before the first Init.
+std::shared_ptr<UserRepository> CurrentUser() {
+  auto* users = ServiceLocator::TryGet<UserRepositorySlot>();
+  return users ? users->current : nullptr;
+}
+
+}  // namespace
+
 CacheLatestInfoData::CacheLatestInfoData(int64_t nowMs)
     : animation(PlayerAnimationType::NormalMovement, nowMs - 10000, std::string()) {}
 
@@ -41,7 +52,7 @@ void WSClientData::ClearSendDataList() {
 
 void WSClientData::UpdateWSRoomNumber() {
   if (roomID.empty()) return;
-  if (auto user = UserRepository::GetInstance()) user->SetWSRoomNumber(RoomNumber());
+  if (auto user = CurrentUser()) user->SetWSRoomNumber(RoomNumber());
 }
 
 void WSClientData::Dispose() {
@@ -68,22 +79,22 @@ int32_t WSClientData::RoomNumberOf(const std::string& room) {
 }
 
 uint32_t WSClientData::UIDValue() {
-  auto user = UserRepository::GetInstance();
+  auto user = CurrentUser();
   return user ? user->UserData()->UID() : 0;
 }
 
 int32_t WSClientData::UserID() {
-  auto user = UserRepository::GetInstance();
+  auto user = CurrentUser();
   return user ? user->UserData()->UserID() : 0;
 }
 
 std::string WSClientData::UserName() {
-  auto user = UserRepository::GetInstance();
+  auto user = CurrentUser();
   return user ? user->UserData()->Username() : std::string();
 }
 
 std::string WSClientData::AreaName() {
-  auto user = UserRepository::GetInstance();
+  auto user = CurrentUser();
   if (!user) return {};
   auto address = user->CurrentAddress();
   return address && address->areaName ? *address->areaName : std::string();

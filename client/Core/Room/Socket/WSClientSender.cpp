@@ -8,6 +8,17 @@
 
 namespace hv {
 
+namespace {
+
+// The user of the moment, read at each record: the sender is made with the room's data
+// only, and a later Init replaces the user. None before the first Init.
+std::shared_ptr<UserRepository> CurrentUser() {
+  auto* users = ServiceLocator::TryGet<UserRepositorySlot>();
+  return users ? users->current : nullptr;
+}
+
+}  // namespace
+
 WSClientSender::WSClientSender(std::shared_ptr<WSClientData> wsClientData) : wsClientData_(std::move(wsClientData)) {
   SendLoop(Token()).Forget();
 }
@@ -100,7 +111,7 @@ void WSClientSender::SendSelfInfo() {
 SyncPlayerInfoData WSClientSender::BuildInfoData() {
   SyncPlayerInfoData info;
   info.uid = WSClientData::UIDValue();
-  if (auto user = UserRepository::GetInstance()) {
+  if (auto user = CurrentUser()) {
     const IReaderUserData& u = *user->UserData();
     info.authId = u.AuthID();
     info.userID = u.UserID();

@@ -8,6 +8,17 @@
 
 namespace hv {
 
+namespace {
+
+// The user of the moment, read at each line: the area's channel hands this component the
+// room's sender and receiver only. None before the first Init.
+std::shared_ptr<UserRepository> CurrentUser() {
+  auto* users = ServiceLocator::TryGet<UserRepositorySlot>();
+  return users ? users->current : nullptr;
+}
+
+}  // namespace
+
 void WSClientTextChat::Construct(std::shared_ptr<WSClientSender> wsClientSender,
                                  std::shared_ptr<WSClientReceiver> wsClientReceiver) {
   wsClientSender_ = std::move(wsClientSender);
@@ -50,7 +61,7 @@ void WSClientTextChat::OnMessage(const TextChatData& line) {
 
 engine::Task<bool> WSClientTextChat::SendAsync(std::string message) {
   TextChatData line;
-  if (auto user = UserRepository::GetInstance()) {
+  if (auto user = CurrentUser()) {
     const IReaderUserData& u = *user->UserData();
     line.userID = u.UserID();
     line.name = u.Username();

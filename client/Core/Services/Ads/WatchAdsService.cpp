@@ -59,7 +59,7 @@ engine::Task<bool> WatchAdsService::WatchAds(proto::AdRewardType type, engine::C
 }
 
 engine::Task<WatchAdsService::WatchAdsResult> WatchAdsService::WatchAdsImpl() {
-  auto* ads = ServiceLocator::Get<IRewardedVideoAds>();
+  IRewardedVideoAds* ads = ads_;
   // The debug pages' switches stand for a network that has nothing or fails.
   if (GFIAdsService::Switches().neverReadyAds || !ads->HasRewardedVideoAd()) co_return WatchAdsResult::NoAds;
   if (GFIAdsService::Switches().failShowAds) co_return WatchAdsResult::Failed;
@@ -69,20 +69,21 @@ engine::Task<WatchAdsService::WatchAdsResult> WatchAdsService::WatchAdsImpl() {
 }
 
 engine::Task<void> WatchAdsService::ShowNoAdsDialog(engine::CancellationToken token) {
-  auto shown = ShowMessageDialog(NoAdsTitleKey, token);
+  auto shown = ShowMessageDialog(dialogs_, texts_, NoAdsTitleKey, token);
   co_await shown;
 }
 
 engine::Task<void> WatchAdsService::ShowAdsFailedDialog(engine::CancellationToken token) {
-  auto shown = ShowMessageDialog(AdsFailedTitleKey, token);
+  auto shown = ShowMessageDialog(dialogs_, texts_, AdsFailedTitleKey, token);
   co_await shown;
 }
 
-engine::Task<void> WatchAdsService::ShowMessageDialog(const char* titleKey, engine::CancellationToken token) {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MessageDialogJP>(nullptr, token);
+engine::Task<void> WatchAdsService::ShowMessageDialog(DialogService* dialogs, ILocalizationService* texts,
+                                                     const char* titleKey, engine::CancellationToken token) {
+  auto loading = dialogs->LoadDialogAsync<MessageDialogJP>(nullptr, token);
   MessageDialogJP* dialog = co_await loading;
   if (!dialog) co_return;  // one of its type is open or loading already
-  dialog->SetRawTitle(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(titleKey));
+  dialog->SetRawTitle(texts->GetLocalizedValue(titleKey));
   dialog->SetRawMessage("");
   dialog->Show();
 }

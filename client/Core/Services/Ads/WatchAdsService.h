@@ -12,7 +12,10 @@
 // thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Services/Ads/IRewardedVideoAds.h"
 #include "Core/Services/Network/ProtoAPIService.h"
+#include "Localize/ILocalizationService.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -28,8 +31,10 @@ class WatchAdsService final : public Service<WatchAdsService> {
   static constexpr const char* NoAdsTitleKey = "K-V264";
   static constexpr const char* AdsFailedTitleKey = "K-8KZF";
 
-  using Dependencies = engine::Deps<AppService<ProtoAPIService>>;
-  explicit WatchAdsService(ProtoAPIService* api) : api_(api) {}
+  using Dependencies = engine::Deps<AppService<ProtoAPIService>, AppService<IRewardedVideoAds>,
+                                    AppService<DialogService>, AppService<ILocalizationService>>;
+  WatchAdsService(ProtoAPIService* api, IRewardedVideoAds* ads, DialogService* dialogs, ILocalizationService* texts)
+      : api_(api), ads_(ads), dialogs_(dialogs), texts_(texts) {}
 
   engine::Task<bool> WatchAds(proto::AdRewardType type, engine::CancellationToken token);
   engine::Task<proto::AdRewardReserveResponse> Reserve(proto::AdRewardType type, engine::CancellationToken token = {});
@@ -39,7 +44,11 @@ class WatchAdsService final : public Service<WatchAdsService> {
 
  private:
   ProtoAPIService* api_;
-  static engine::Task<void> ShowMessageDialog(const char* titleKey, engine::CancellationToken token);
+  IRewardedVideoAds* ads_;
+  DialogService* dialogs_;
+  ILocalizationService* texts_;
+  static engine::Task<void> ShowMessageDialog(DialogService* dialogs, ILocalizationService* texts, const char* titleKey,
+                                              engine::CancellationToken token);
 };
 
 }  // namespace hv

@@ -25,9 +25,9 @@ TEST(LockFunctionServiceTest, TheLogoutGateFollowsTheUserNameAndUnknownGatesAreO
   EXPECT_FALSE(gates->IsUnlock<Logout>());
   EXPECT_TRUE(gates->IsUnlock<ProfileImageUpload>());
   EXPECT_TRUE(gates->IsUnlock<NotAGate>());
-  UserRepository::GetInstance()->SetUsername("Mika");
+  ServiceLocator::Get<UserRepositorySlot>()->current->SetUsername("Mika");
   EXPECT_TRUE(gates->IsUnlock<Logout>());
-  UserRepository::GetInstance()->SetUsername("");
+  ServiceLocator::Get<UserRepositorySlot>()->current->SetUsername("");
   EXPECT_FALSE(gates->IsUnlock<Logout>());
   engine::Preferences::SetDefaultPath({});
 }

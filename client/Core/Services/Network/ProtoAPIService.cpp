@@ -76,14 +76,14 @@ std::string ProtoAPIService::ToJson(std::string_view command, const google::prot
   return builder;
 }
 
-std::string ProtoAPIService::GetUri() { return ServiceLocator::Get<DomainService>()->Domain().ApiServer(); }
+std::string ProtoAPIService::GetUri() const { return domains_->Domain().ApiServer(); }
 
-engine::Task<std::string> ProtoAPIService::PostAsync(std::string command, std::string envelope,
-                                                     engine::CancellationToken ct, double timeoutSeconds) {
+engine::Task<std::string> ProtoAPIService::PostAsync(NetworkService* network, std::string uri, std::string command,
+                                                     std::string envelope, engine::CancellationToken ct,
+                                                     double timeoutSeconds) {
   // The envelope holds the access token: log its size, never its text.
   engine::Debug::LogDebug("API request {} ({} bytes)", command, envelope.size());
-  NetworkService* network = ServiceLocator::Get<NetworkService>();
-  engine::Task<std::string> posting = network->Post(GetUri(), std::move(envelope), std::move(ct), timeoutSeconds);
+  engine::Task<std::string> posting = network->Post(std::move(uri), std::move(envelope), std::move(ct), timeoutSeconds);
   std::string answer = co_await posting;
   engine::Debug::LogDebug("API response {} ({} bytes)", command, answer.size());
   co_return answer;

@@ -19,6 +19,8 @@
 
 #include "Base/Network/ContentDownload.h"
 #include "Base/ServiceLocator.h"
+#include "Core/Records/Server/DomainService.h"
+#include "Core/Services/Network/NetworkService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -36,11 +38,14 @@ namespace hv {
 
 class ProtoAPIService final : public Service<ProtoAPIService> {
  public:
+  using Dependencies = engine::Deps<AppService<DomainService>, AppService<NetworkService>>;
+  ProtoAPIService(DomainService* domains, NetworkService* network) : domains_(domains), network_(network) {}
+
   // The envelope is built before the first suspension, so `request` need not outlive the call.
   template <class T>
   engine::Task<T> RequestAsync(const google::protobuf::Message& request, engine::CancellationToken ct = {}) {
-    return PostAndParseAsync<T>(CommandOf(request), ToJson(CommandOf(request), request), std::move(ct),
-                                timeoutSeconds_);
+    return PostAndParseAsync<T>(network_, GetUri(), CommandOf(request), ToJson(CommandOf(request), request),
+                                std::move(ct), timeoutSeconds_);
   }
 
   // The whole-request limit of the requests started from now on; tests shorten it.
@@ -67,9 +72,10 @@ class ProtoAPIService final : public Service<ProtoAPIService> {
 
  private:
   template <class T>
-  static engine::Task<T> PostAndParseAsync(std::string command, std::string envelope, engine::CancellationToken ct,
-                                           double timeoutSeconds) {
-    engine::Task<std::string> posting = PostAsync(command, std::move(envelope), std::move(ct), timeoutSeconds);
+  static engine::Task<T> PostAndParseAsync(NetworkService* network, std::string uri, std::string command,
+                                           std::string envelope, engine::CancellationToken ct, double timeoutSeconds) {
+    engine::Task<std::string> posting =
+        PostAsync(network, std::move(uri), command, std::move(envelope), std::move(ct), timeoutSeconds);
     std::string answer = co_await posting;
     std::exception_ptr parseFailure;
     T response;
@@ -87,14 +93,16 @@ class ProtoAPIService final : public Service<ProtoAPIService> {
     co_return response;
   }
 
-  static std::string GetUri();
-  static engine::Task<std::string> PostAsync(std::string command, std::string envelope, engine::CancellationToken ct,
-                                             double timeoutSeconds);
+  std::string GetUri() const;
+  static engine::Task<std::string> PostAsync(NetworkService* network, std::string uri, std::string command,
+                                             std::string envelope, engine::CancellationToken ct, double timeoutSeconds);
   // Never fails: a dialog that cannot be shown must not hide the parse failure.
   static engine::Task<void> ShowParseFailureAsync(std::string typeName, std::exception_ptr failure);
   // Starts the note dialog of a response whose `success` is false, without waiting.
   static void ShowErrorIfNeeded(const google::protobuf::Message& response);
 
+  DomainService* domains_;
+  NetworkService* network_;
   double timeoutSeconds_ = DefaultTimeoutSeconds;
 };
 

@@ -10,7 +10,7 @@
 namespace hv {
 
 void AppNotificationService::Init() {
-  if (!pageRelay_) pageRelay_ = std::make_unique<NotificationPageRelay>();
+  if (!pageRelay_) pageRelay_ = std::make_unique<NotificationPageRelay>(*notifications_, pages_);
   try {
     ServiceLocator::Get<LocalNotificationService>()->RegisterSettings();
     ServiceLocator::Get<PushMessagingService>()->Initialize();

@@ -11,6 +11,8 @@
 #include "Base/ServiceLocator.h"
 #include "Core/Services/Notification/IAppNotificationService.h"
 #include "Core/Services/Notification/NotificationPageRelay.h"
+#include "Core/Services/Notification/QKNotificationService.h"
+#include "Core/Services/WebView/IWebViewPageRelay.h"
 
 #include "engine/Core/TypeName.h"
 
@@ -21,6 +23,11 @@ namespace hv {
 class AppNotificationService final : public BehaviourService<AppNotificationService>, public IAppNotificationService {
  public:
   AppNotificationService() = default;
+  using Dependencies = engine::Deps<AppService<QKNotificationService>, AppService<IWebViewPageRelay>>;
+  void Construct(QKNotificationService* notifications, IWebViewPageRelay* pages) {
+    notifications_ = notifications;
+    pages_ = pages;
+  }
 
   void Init() override;
   // A local notification "Notification Test" 10 s from now; no flow of the app calls it.
@@ -30,6 +37,8 @@ class AppNotificationService final : public BehaviourService<AppNotificationServ
   void OnDestroy() override { pageRelay_.reset(); }
 
  private:
+  QKNotificationService* notifications_ = nullptr;
+  IWebViewPageRelay* pages_ = nullptr;
   std::unique_ptr<NotificationPageRelay> pageRelay_;
 };
 

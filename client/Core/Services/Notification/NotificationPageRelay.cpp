@@ -8,28 +8,24 @@ namespace hv {
 namespace {
 
 template <class Record>
-void Forward(engine::Observable<Record> stream, engine::CompositeDisposable& into) {
-  stream.Subscribe([](const Record& record) { ServiceLocator::Get<IWebViewPageRelay>()->SendToPages(record.ToJson()); })
-      .AddTo(into);
+void Forward(engine::Observable<Record> stream, IWebViewPageRelay* pages, engine::CompositeDisposable& into) {
+  stream.Subscribe([pages](const Record& record) { pages->SendToPages(record.ToJson()); }).AddTo(into);
 }
 
 }  // namespace
 
-NotificationPageRelay::NotificationPageRelay() {
-  auto& service = *ServiceLocator::Get<QKNotificationService>();
+NotificationPageRelay::NotificationPageRelay(QKNotificationService& service, IWebViewPageRelay* pages) {
   service.OnReceivedMessage()
-      .Subscribe([](const int32_t& threadId) {
-        ServiceLocator::Get<IWebViewPageRelay>()->SendToPages(SendReceivedMessageData{threadId}.ToJson());
-      })
+      .Subscribe([pages](const int32_t& threadId) { pages->SendToPages(SendReceivedMessageData{threadId}.ToJson()); })
       .AddTo(subscriptions_);
-  Forward(service.OnSendClanChatMessage(), subscriptions_);
-  Forward(service.OnSendClanChatDeleted(), subscriptions_);
-  Forward(service.OnSendClanChatReaction(), subscriptions_);
-  Forward(service.OnSendClanChatEdited(), subscriptions_);
-  Forward(service.OnSendThreadMessage(), subscriptions_);
-  Forward(service.OnSendThreadMessageDeleted(), subscriptions_);
-  Forward(service.OnSendThreadMessageReaction(), subscriptions_);
-  Forward(service.OnSendThreadMessageEdited(), subscriptions_);
+  Forward(service.OnSendClanChatMessage(), pages, subscriptions_);
+  Forward(service.OnSendClanChatDeleted(), pages, subscriptions_);
+  Forward(service.OnSendClanChatReaction(), pages, subscriptions_);
+  Forward(service.OnSendClanChatEdited(), pages, subscriptions_);
+  Forward(service.OnSendThreadMessage(), pages, subscriptions_);
+  Forward(service.OnSendThreadMessageDeleted(), pages, subscriptions_);
+  Forward(service.OnSendThreadMessageReaction(), pages, subscriptions_);
+  Forward(service.OnSendThreadMessageEdited(), pages, subscriptions_);
 }
 
 }  // namespace hv

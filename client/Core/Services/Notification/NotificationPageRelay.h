@@ -11,9 +11,12 @@
 
 namespace hv {
 
+class IWebViewPageRelay;
+class QKNotificationService;
+
 class NotificationPageRelay {
  public:
-  NotificationPageRelay();
+  NotificationPageRelay(QKNotificationService& notifications, IWebViewPageRelay* pages);
   ~NotificationPageRelay() { subscriptions_.Dispose(); }
   NotificationPageRelay(const NotificationPageRelay&) = delete;
   NotificationPageRelay& operator=(const NotificationPageRelay&) = delete;

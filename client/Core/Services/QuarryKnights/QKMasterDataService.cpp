@@ -52,7 +52,7 @@ std::int32_t Saturated(std::int64_t value) {
 engine::Task<void> QKMasterDataService::GetAndCacheMasterData(engine::CancellationToken ct) {
   proto::MasterInitialGetRequest request;
   engine::Task<proto::MasterInitialGetResponse> requesting =
-      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::MasterInitialGetResponse>(request, ct);
+      api_->RequestAsync<proto::MasterInitialGetResponse>(request, ct);
   proto::MasterInitialGetResponse response = co_await requesting;
   // The service lives as long as the app; after the wait it may be a new instance.
   ServiceLocator::Get<QKMasterDataService>()->CacheMasterData(response);

@@ -15,6 +15,7 @@
 
 #include "Base/HVCoreException.h"
 #include "Base/ServiceLocator.h"
+#include "Core/Services/Network/ProtoAPIService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -38,6 +39,9 @@ class MasterDataRefused : public HVCoreException {
 
 class QKMasterDataService final : public Service<QKMasterDataService> {
  public:
+  using Dependencies = engine::Deps<AppService<ProtoAPIService>>;
+  explicit QKMasterDataService(ProtoAPIService* api) : api_(api) {}
+
   // Fetches and caches the tables. Transport and parse failures and a refused answer
   // end the task with their error, leaving the earlier tables as they were.
   engine::Task<void> GetAndCacheMasterData(engine::CancellationToken ct = {});
@@ -93,6 +97,7 @@ class QKMasterDataService final : public Service<QKMasterDataService> {
   static std::string_view AssetIdOf(std::string_view address);
 
  private:
+  ProtoAPIService* api_;
   bool cached_ = false;
   std::vector<proto::CharacterData> characters_;
   std::vector<proto::WeaponData> weapons_;

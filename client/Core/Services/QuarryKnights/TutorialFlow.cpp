@@ -1,6 +1,5 @@
 #include "Core/Services/QuarryKnights/TutorialFlow.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/Services/QuarryKnights/TutorialData.h"
 #include "Core/Services/QuarryKnights/TutorialModel.h"
 #include "Core/Services/QuarryKnights/TutorialService.h"
@@ -12,11 +11,11 @@
 
 namespace hv {
 
-engine::Task<TutorialFlow::Result> TutorialFlow::RunAsync(std::map<TutorialStep, StepRunner> runners,
+engine::Task<TutorialFlow::Result> TutorialFlow::RunAsync(ProtoAPIService* api, TutorialService* tutorial,
+                                                          std::map<TutorialStep, StepRunner> runners,
                                                           engine::CancellationToken ct) {
-  auto reading = TutorialModel::GetCompletedSteps(ct);
+  auto reading = TutorialModel::GetCompletedSteps(api, ct);
   const std::vector<TutorialStep> done = co_await reading;
-  auto* tutorial = ServiceLocator::Get<TutorialService>();
   Result result;
   std::vector<engine::Task<void>> reports;
   for (TutorialStep step : {TutorialStep::OpeningMovie, TutorialStep::FirstBattle, TutorialStep::CastleUpgrade,
@@ -36,7 +35,7 @@ engine::Task<TutorialFlow::Result> TutorialFlow::RunAsync(std::map<TutorialStep,
       result.stoppedAt = step;
       co_return result;
     }
-    auto report = TutorialModel::SendTutorialStepCompleteAsync(step, ct);
+    auto report = TutorialModel::SendTutorialStepCompleteAsync(api, step, ct);
     report.Forget();
     reports.push_back(report);
     result.ran.push_back(step);
@@ -47,7 +46,7 @@ engine::Task<TutorialFlow::Result> TutorialFlow::RunAsync(std::map<TutorialStep,
       [reports] { return std::all_of(reports.begin(), reports.end(), [](const auto& r) { return r.IsCompleted(); }); },
       ct);
   co_await reported;
-  auto completing = TutorialModel::SendTutorialCompleteAsync(ct);
+  auto completing = TutorialModel::SendTutorialCompleteAsync(api, ct);
   co_await completing;
   tutorial->SetStep(static_cast<int>(TutorialStep::Complete));
   result.completed = true;

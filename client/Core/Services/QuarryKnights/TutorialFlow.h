@@ -26,6 +26,9 @@
 
 namespace hv {
 
+class ProtoAPIService;
+class TutorialService;
+
 class TutorialFlow {
  public:
   TutorialFlow() = delete;
@@ -40,7 +43,8 @@ class TutorialFlow {
     bool completed = false;                // the completion was sent
   };
 
-  static engine::Task<Result> RunAsync(std::map<TutorialStep, StepRunner> runners, engine::CancellationToken ct);
+  static engine::Task<Result> RunAsync(ProtoAPIService* api, TutorialService* tutorial,
+                                       std::map<TutorialStep, StepRunner> runners, engine::CancellationToken ct);
 };
 
 }  // namespace hv

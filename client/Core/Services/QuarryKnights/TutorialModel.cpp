@@ -8,15 +8,17 @@
 
 namespace hv {
 
-engine::Task<proto::TutorialProgressGetResponse> TutorialModel::GetTutorialProgressAsync(engine::CancellationToken ct) {
+engine::Task<proto::TutorialProgressGetResponse> TutorialModel::GetTutorialProgressAsync(ProtoAPIService* api,
+                                                                                  engine::CancellationToken ct) {
   proto::TutorialProgressGetRequest request;
   request.set_tutorial_id(std::string(TutorialData::TutorialId));
-  auto asking = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::TutorialProgressGetResponse>(request, ct);
+  auto asking = api->RequestAsync<proto::TutorialProgressGetResponse>(request, ct);
   co_return co_await asking;
 }
 
-engine::Task<std::vector<TutorialStep>> TutorialModel::GetCompletedSteps(engine::CancellationToken ct) {
-  auto asking = GetTutorialProgressAsync(ct);
+engine::Task<std::vector<TutorialStep>> TutorialModel::GetCompletedSteps(ProtoAPIService* api,
+                                                                         engine::CancellationToken ct) {
+  auto asking = GetTutorialProgressAsync(api, ct);
   const proto::TutorialProgressGetResponse response = co_await asking;
   co_return CompletedStepsOf(response);
 }
@@ -35,18 +37,19 @@ std::vector<TutorialStep> TutorialModel::CompletedStepsOf(const proto::TutorialP
   return steps;
 }
 
-engine::Task<void> TutorialModel::SendTutorialStepCompleteAsync(TutorialStep step, engine::CancellationToken ct) {
+engine::Task<void> TutorialModel::SendTutorialStepCompleteAsync(ProtoAPIService* api, TutorialStep step,
+                                                               engine::CancellationToken ct) {
   proto::TutorialStepCompleteRequest request;
   request.set_tutorial_id(std::string(TutorialData::TutorialId));
   request.set_step_id(TutorialData::ToString(step));
-  auto sending = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::TutorialStepCompleteResponse>(request, ct);
+  auto sending = api->RequestAsync<proto::TutorialStepCompleteResponse>(request, ct);
   co_await sending;
 }
 
-engine::Task<void> TutorialModel::SendTutorialCompleteAsync(engine::CancellationToken ct) {
+engine::Task<void> TutorialModel::SendTutorialCompleteAsync(ProtoAPIService* api, engine::CancellationToken ct) {
   proto::TutorialCompleteRequest request;
   request.set_tutorial_id(std::string(TutorialData::TutorialId));
-  auto sending = ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::TutorialCompleteResponse>(request, ct);
+  auto sending = api->RequestAsync<proto::TutorialCompleteResponse>(request, ct);
   co_await sending;
 }
 

@@ -21,19 +21,24 @@
 
 namespace hv {
 
+class ProtoAPIService;
+
 class TutorialModel {
  public:
   TutorialModel() = delete;
 
   // The progress query for the opening tutorial (its id always sent).
-  static engine::Task<proto::TutorialProgressGetResponse> GetTutorialProgressAsync(engine::CancellationToken ct = {});
+  static engine::Task<proto::TutorialProgressGetResponse> GetTutorialProgressAsync(ProtoAPIService* api,
+                                                                                  engine::CancellationToken ct = {});
   // The completed steps of the opening tutorial, in the answer's order, each once;
   // unknown ids and other tutorials' entries are left out.
-  static engine::Task<std::vector<TutorialStep>> GetCompletedSteps(engine::CancellationToken ct = {});
+  static engine::Task<std::vector<TutorialStep>> GetCompletedSteps(ProtoAPIService* api,
+                                                                   engine::CancellationToken ct = {});
   static std::vector<TutorialStep> CompletedStepsOf(const proto::TutorialProgressGetResponse& response);
 
-  static engine::Task<void> SendTutorialStepCompleteAsync(TutorialStep step, engine::CancellationToken ct = {});
-  static engine::Task<void> SendTutorialCompleteAsync(engine::CancellationToken ct = {});
+  static engine::Task<void> SendTutorialStepCompleteAsync(ProtoAPIService* api, TutorialStep step,
+                                                          engine::CancellationToken ct = {});
+  static engine::Task<void> SendTutorialCompleteAsync(ProtoAPIService* api, engine::CancellationToken ct = {});
 };
 
 }  // namespace hv

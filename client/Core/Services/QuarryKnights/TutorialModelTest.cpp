@@ -67,7 +67,9 @@ TEST(TutorialModelTest, ReadsTheStepsOfTheFirstEntryOfItsOwnTutorialOnly) {
 
 class TutorialProgressTest : public testing::SessionFixture {
  protected:
-  Steps CompletedSteps() { return Await(TutorialModel::GetCompletedSteps()); }
+  static ProtoAPIService* Api() { return ServiceLocator::Get<ProtoAPIService>(); }
+  static TutorialService* Tutorial() { return ServiceLocator::Get<TutorialService>(); }
+  Steps CompletedSteps() { return Await(TutorialModel::GetCompletedSteps(Api())); }
   std::vector<std::string> CompletedTutorialIds() {
     Await(AreaInformationService::GetUserInfo());
     const auto& ids = AreaInformationService::LatestUserInfo()->functions().tutorial().completedids();
@@ -87,8 +89,8 @@ TEST_F(TutorialProgressTest, TheProgressReadsBackWhatTheStepReportsStoredAfterAS
   EXPECT_TRUE(CompletedSteps().empty());
   EXPECT_EQ(LastData("TutorialProgressGetRequest")["tutorialId"], "tutorial_001");
 
-  Await(TutorialModel::SendTutorialStepCompleteAsync(TutorialStep::CastleUpgrade));
-  Await(TutorialModel::SendTutorialStepCompleteAsync(TutorialStep::OpeningMovie));
+  Await(TutorialModel::SendTutorialStepCompleteAsync(Api(), TutorialStep::CastleUpgrade));
+  Await(TutorialModel::SendTutorialStepCompleteAsync(Api(), TutorialStep::OpeningMovie));
   const Json sent = LastData("TutorialStepCompleteRequest");
   EXPECT_EQ(sent["tutorialId"], "tutorial_001");
   EXPECT_EQ(sent["stepId"], "opening_movie");
@@ -101,12 +103,12 @@ TEST_F(TutorialProgressTest, TheProgressReadsBackWhatTheStepReportsStoredAfterAS
 
 TEST_F(TutorialProgressTest, TheFlowRunsTheStepsLeftInOrderStopsWhereTheGameHasNoPartAndCompletesAtTheEnd) {
   SignUp("Mika");
-  Await(TutorialModel::SendTutorialStepCompleteAsync(TutorialStep::FirstBattle));
+  Await(TutorialModel::SendTutorialStepCompleteAsync(Api(), TutorialStep::FirstBattle));
 
   // Today's tutorial scene has only its opening: the run stops at the castle upgrade.
   Steps ran;
   std::map<TutorialStep, TutorialFlow::StepRunner> opening{{TutorialStep::OpeningMovie, Noting(ran)}};
-  TutorialFlow::Result first = Await(TutorialFlow::RunAsync(opening, {}));
+  TutorialFlow::Result first = Await(TutorialFlow::RunAsync(Api(), Tutorial(), opening, {}));
   EXPECT_EQ(ran, Steps{TutorialStep::OpeningMovie});
   EXPECT_EQ(first.stoppedAt, TutorialStep::CastleUpgrade);
   EXPECT_FALSE(first.completed);
@@ -125,14 +127,14 @@ TEST_F(TutorialProgressTest, TheFlowRunsTheStepsLeftInOrderStopsWhereTheGameHasN
     ran.push_back(step);
     co_return false;
   };
-  TutorialFlow::Result cancelled = Await(TutorialFlow::RunAsync(runners, {}));
+  TutorialFlow::Result cancelled = Await(TutorialFlow::RunAsync(Api(), Tutorial(), runners, {}));
   EXPECT_EQ(ran, (Steps{TutorialStep::CastleUpgrade, TutorialStep::DefendSkyland}));
   EXPECT_EQ(cancelled.stoppedAt, TutorialStep::DefendSkyland);
   EXPECT_TRUE(CompletedTutorialIds().empty());
 
   ran.clear();
   runners[TutorialStep::DefendSkyland] = Noting(ran);
-  TutorialFlow::Result done = Await(TutorialFlow::RunAsync(runners, {}));
+  TutorialFlow::Result done = Await(TutorialFlow::RunAsync(Api(), Tutorial(), runners, {}));
   EXPECT_EQ(ran, Steps{TutorialStep::DefendSkyland});
   EXPECT_TRUE(done.completed);
   EXPECT_EQ(ServiceLocator::Get<TutorialService>()->Step(), static_cast<int>(TutorialStep::Complete));

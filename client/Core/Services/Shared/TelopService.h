@@ -27,8 +27,8 @@ class TelopStream : public Service<TelopStream> {
 
 class TelopService {
  public:
-  static engine::Observable<TelopData> OnTelop() { return ServiceLocator::Get<TelopStream>()->subject.AsObservable(); }
-  static void ShowTelop(const TelopData& data) { ServiceLocator::Get<TelopStream>()->subject.OnNext(data); }
+  static engine::Observable<TelopData> OnTelop(TelopStream& stream) { return stream.subject.AsObservable(); }
+  static void ShowTelop(TelopStream& stream, const TelopData& data) { stream.subject.OnNext(data); }
 };
 
 }  // namespace hv

@@ -15,16 +15,14 @@ namespace {
 
 constexpr std::string_view kCallbackPrefix = "twitter-";
 
-SettingsService& Settings() { return *ServiceLocator::Get<SettingsService>(); }
-
 template <class Key>
-std::string Read(Key key) {
-  return Settings().Get<std::string>(key, std::string(), std::nullopt);
+std::string Read(SettingsService& settings, Key key) {
+  return settings.Get<std::string>(key, std::string(), std::nullopt);
 }
 
 template <class Key>
-void Write(Key key, std::string value) {
-  Settings().Set<std::string>(key, std::move(value), std::nullopt);
+void Write(SettingsService& settings, Key key, std::string value) {
+  settings.Set<std::string>(key, std::move(value), std::nullopt);
 }
 
 std::string Value(const std::map<std::string, std::string>& query, const char* name) {
@@ -57,8 +55,8 @@ std::shared_ptr<Quillmark::ConnectionOptions> TwitterConnectionOptions() {
 
 namespace TwitterV2 {
 
-API::API(TwitterAuthorizeReceiver* receiver) : receiver_(receiver) {
-  const std::string stored = Read(TwitterV2SettingKey::BEARER_TOKEN_V2);
+API::API(TwitterAuthorizeReceiver* receiver, SettingsService* settings) : receiver_(receiver), settings_(settings) {
+  const std::string stored = Read(*settings_, TwitterV2SettingKey::BEARER_TOKEN_V2);
   if (!stored.empty()) {
     token_ = Quillmark::OAuth2Token::Create("", "", stored);
     token_->SetOptions(TwitterConnectionOptions());
@@ -128,7 +126,7 @@ engine::Task<void> API::FetchAccessToken(std::string code) {
   }
   token->SetOptions(TwitterConnectionOptions());
   token_ = token;
-  Write(TwitterV2SettingKey::BEARER_TOKEN_V2, token_->BearerToken);
+  Write(*settings_, TwitterV2SettingKey::BEARER_TOKEN_V2, token_->BearerToken);
   authorizationChanged_.OnNext(true);
   receiver_->Clear();
   if (pending) pending->TrySetResult(true);
@@ -137,7 +135,7 @@ engine::Task<void> API::FetchAccessToken(std::string code) {
 void API::Unauthorize() {
   const bool held = token_ != nullptr;
   token_.reset();
-  Write(TwitterV2SettingKey::BEARER_TOKEN_V2, std::string());
+  Write(*settings_, TwitterV2SettingKey::BEARER_TOKEN_V2, std::string());
   if (held) authorizationChanged_.OnNext(false);
 }
 
@@ -218,9 +216,10 @@ engine::Task<TwitterFollow> API::FollowWithIdAsync(std::string id, engine::Cance
 
 /* THE OAUTH 1.0A SIDE */
 
-TwitterService::TwitterService()
-    : receiver_(std::make_unique<TwitterAuthorizeReceiver>([this](const std::string& link) { OnAuthorizeFinished(link); })) {
-  v2_ = std::make_unique<TwitterV2::API>(receiver_.get());
+TwitterService::TwitterService(SettingsService* settings)
+    : settings_(settings),
+      receiver_(std::make_unique<TwitterAuthorizeReceiver>([this](const std::string& link) { OnAuthorizeFinished(link); })) {
+  v2_ = std::make_unique<TwitterV2::API>(receiver_.get(), settings_);
   tokens_ = LoadTokens();
   v2_->V1Token = tokens_;
   oAuth2Token_ = LoadOAuth2Token();
@@ -231,8 +230,8 @@ TwitterService::~TwitterService() {
 }
 
 std::shared_ptr<const Quillmark::Tokens> TwitterService::LoadTokens() {
-  const std::string accessToken = Read(TwitterSettingKey::ACCESS_TOKEN);
-  const std::string accessSecret = Read(TwitterSettingKey::ACCESS_TOKEN_SECRET);
+  const std::string accessToken = Read(*settings_, TwitterSettingKey::ACCESS_TOKEN);
+  const std::string accessSecret = Read(*settings_, TwitterSettingKey::ACCESS_TOKEN_SECRET);
   if (accessToken.empty() || accessSecret.empty()) return nullptr;
   auto tokens = Quillmark::Tokens::Create(TwitterSettings::GetTwitterAPIKey().value_or(""),
                                           TwitterSettings::GetTwitterAPISecret().value_or(""), accessToken, accessSecret);
@@ -241,7 +240,7 @@ std::shared_ptr<const Quillmark::Tokens> TwitterService::LoadTokens() {
 }
 
 std::shared_ptr<const Quillmark::OAuth2Token> TwitterService::LoadOAuth2Token() {
-  const std::string bearer = Read(TwitterSettingKey::BEARER_TOKEN);
+  const std::string bearer = Read(*settings_, TwitterSettingKey::BEARER_TOKEN);
   if (bearer.empty()) return nullptr;
   auto token = Quillmark::OAuth2Token::Create(TwitterSettings::GetTwitterAPIKey().value_or(""),
                                               TwitterSettings::GetTwitterAPISecret().value_or(""), bearer);
@@ -250,18 +249,18 @@ std::shared_ptr<const Quillmark::OAuth2Token> TwitterService::LoadOAuth2Token() 
 }
 
 void TwitterService::SaveTokens(const Quillmark::Tokens& tokens) {
-  Write(TwitterSettingKey::ACCESS_TOKEN, tokens.AccessToken);
-  Write(TwitterSettingKey::ACCESS_TOKEN_SECRET, tokens.AccessTokenSecret);
+  Write(*settings_, TwitterSettingKey::ACCESS_TOKEN, tokens.AccessToken);
+  Write(*settings_, TwitterSettingKey::ACCESS_TOKEN_SECRET, tokens.AccessTokenSecret);
 }
 
 void TwitterService::SaveOAuth2Token(const Quillmark::OAuth2Token& token) {
-  Write(TwitterSettingKey::BEARER_TOKEN, token.BearerToken);
+  Write(*settings_, TwitterSettingKey::BEARER_TOKEN, token.BearerToken);
 }
 
 void TwitterService::RemoveTokens() {
-  Write(TwitterSettingKey::ACCESS_TOKEN, std::string());
-  Write(TwitterSettingKey::ACCESS_TOKEN_SECRET, std::string());
-  Write(TwitterSettingKey::BEARER_TOKEN, std::string());
+  Write(*settings_, TwitterSettingKey::ACCESS_TOKEN, std::string());
+  Write(*settings_, TwitterSettingKey::ACCESS_TOKEN_SECRET, std::string());
+  Write(*settings_, TwitterSettingKey::BEARER_TOKEN, std::string());
 }
 
 engine::Task<bool> TwitterService::AuthorizeByURLScheme(engine::CancellationToken ct) {

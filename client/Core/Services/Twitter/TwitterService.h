@@ -15,6 +15,7 @@
 // Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Base/Settings/SettingsService.h"
 #include "Core/Services/Twitter/ITwitterService.h"
 #include "Core/Services/Twitter/Quillmark/QuillmarkCore.h"
 #include "Core/Services/Twitter/Quillmark/QuillmarkV2.h"
@@ -41,7 +42,7 @@ using Scope = Quillmark::V2::Scope;
 
 class API {
  public:
-  explicit API(TwitterAuthorizeReceiver* receiver);
+  API(TwitterAuthorizeReceiver* receiver, SettingsService* settings);
   API(const API&) = delete;
   API& operator=(const API&) = delete;
 
@@ -66,6 +67,7 @@ class API {
   std::shared_ptr<const Quillmark::OAuth2Token> RequireToken() const;
 
   TwitterAuthorizeReceiver* receiver_;
+  SettingsService* settings_;
   std::shared_ptr<engine::TaskCompletionSource<bool>> pending_;
   engine::CancellationToken pendingToken_;
   std::vector<TweetMessage> tweetingMessages_;
@@ -79,7 +81,8 @@ class API {
 
 class TwitterService : public Service<TwitterService>, public ITwitterService {
  public:
-  TwitterService();
+  using Dependencies = engine::Deps<AppService<SettingsService>>;
+  explicit TwitterService(SettingsService* settings);
   ~TwitterService() override;
 
   bool IsAuthorized() const override { return tokens_ != nullptr; }
@@ -118,6 +121,7 @@ class TwitterService : public Service<TwitterService>, public ITwitterService {
   void SaveOAuth2Token(const Quillmark::OAuth2Token& token);
   void RemoveTokens();
 
+  SettingsService* settings_;
   std::unique_ptr<TwitterAuthorizeReceiver> receiver_;
   std::optional<Quillmark::OAuth::OAuthSession> session_;
   std::shared_ptr<const Quillmark::Tokens> tokens_;

@@ -138,7 +138,7 @@ TEST_F(AccountServicesTest, RepositoryReloadsSavedValuesAndMovesAPlainTwitterTok
   prefs.SetString(UserRepository::UsernameKey, "Mika");
   prefs.SetString(UserRepository::TwitterTokenPlainKey, "tw-secret");
   UserRepository::Init();
-  UserRepository& repo = *UserRepository::GetInstance();
+  UserRepository& repo = *ServiceLocator::Get<UserRepositorySlot>()->current;
   auto user = repo.UserData();
   EXPECT_NE(user->UID(), 0u);
   EXPECT_EQ(ApiParameter::GetValue(ApiParameter::UidKey), std::to_string(user->UID()));
@@ -158,9 +158,9 @@ TEST_F(AccountServicesTest, RepositoryReloadsSavedValuesAndMovesAPlainTwitterTok
 TEST_F(AccountServicesTest, ASavedUserIdOfZeroCountsAsMissing) {
   engine::Preferences::Default().SetInt(UserRepository::UserIDKey, 0);
   UserRepository::Init();
-  EXPECT_EQ(UserRepository::GetInstance()->UserData()->UserID(), 0);
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->UserID(), 0);
   EXPECT_FALSE(ApiParameter::IsExist(ApiParameter::UserIdKey));
-  EXPECT_FALSE(UserRepository::GetInstance()->IsSignUp());
+  EXPECT_FALSE(ServiceLocator::Get<UserRepositorySlot>()->current->IsSignUp());
 }
 
 TEST(UserRepositoryIcon, CacheBustingJoinsAnExistingQueryWithAnAmpersand) {

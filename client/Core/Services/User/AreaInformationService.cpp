@@ -63,8 +63,9 @@ void FillDeviceContext(Request& request) {
 
 }  // namespace
 
-AreaInformationRecords::AreaInformationRecords()
-    : latestSystemInfo(MakeProperty<proto::SystemInfo>()),
+AreaInformationRecords::AreaInformationRecords(ProtoAPIService* api)
+    : api(api),
+      latestSystemInfo(MakeProperty<proto::SystemInfo>()),
       latestWorldInfo(MakeProperty<proto::WorldInfoResponse>()),
       latestUserInfo(MakeProperty<proto::UserDetail>()) {}
 
@@ -86,7 +87,7 @@ proto::UserSignupRequest AreaInformationService::BuildSignupRequest(int birthYea
 engine::Task<bool> AreaInformationService::GetUserInfo(engine::CancellationToken ct) {
   proto::UserGetRequest request = BuildUserGetRequest();
   engine::Task<proto::UserGetResponse> requesting =
-      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserGetResponse>(request, std::move(ct));
+      State().api->RequestAsync<proto::UserGetResponse>(request, std::move(ct));
   proto::UserGetResponse response = co_await requesting;
   if (!response.success() || !response.has_systeminfo() || !response.has_userdetail()) co_return false;
   ApplyUserGetResponse(std::make_shared<const proto::UserGetResponse>(std::move(response)));
@@ -96,7 +97,7 @@ engine::Task<bool> AreaInformationService::GetUserInfo(engine::CancellationToken
 engine::Task<void> AreaInformationService::Signup(int birthYear, int birthMonth) {
   proto::UserSignupRequest request = BuildSignupRequest(birthYear, birthMonth);
   engine::Task<proto::UserSignupResponse> requesting =
-      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::UserSignupResponse>(request);
+      State().api->RequestAsync<proto::UserSignupResponse>(request);
   proto::UserSignupResponse response = co_await requesting;
   ApplySignupResponse(std::make_shared<const proto::UserSignupResponse>(std::move(response)));
 }
@@ -105,7 +106,7 @@ engine::Task<void> AreaInformationService::GetWorldInfo(std::string worldId) {
   proto::WorldInfoRequest request;
   request.set_worldid(worldId);
   engine::Task<proto::WorldInfoResponse> requesting =
-      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::WorldInfoResponse>(request);
+      State().api->RequestAsync<proto::WorldInfoResponse>(request);
   proto::WorldInfoResponse response = co_await requesting;
   ApplyWorldInfoResponse(std::make_shared<const proto::WorldInfoResponse>(std::move(response)));
 }

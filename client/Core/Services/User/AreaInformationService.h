@@ -15,6 +15,7 @@
 // they arrive.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Services/Network/ProtoAPIService.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/ReactiveProperty.h"
@@ -68,13 +69,17 @@ class AreaInformationService {
   static void Reset();
 };
 
-// What AreaInformationService last took from the server, one set per locator.
+// What AreaInformationService last took from the server, one set per locator, and the
+// API client its calls go through.
 class AreaInformationRecords : public Service<AreaInformationRecords> {
  public:
   template <class T>
   using Record = AreaInformationService::Record<T>;
 
-  AreaInformationRecords();
+  using Dependencies = engine::Deps<AppService<ProtoAPIService>>;
+  explicit AreaInformationRecords(ProtoAPIService* api);
+
+  ProtoAPIService* const api;
 
   engine::ReactiveProperty<Record<proto::SystemInfo>> latestSystemInfo;
   engine::ReactiveProperty<Record<proto::WorldInfoResponse>> latestWorldInfo;

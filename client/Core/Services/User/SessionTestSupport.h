@@ -102,7 +102,7 @@ class SessionFixture : public devserver::testing::DevServerFixture {
   void SignUp(const std::string& name) {
     UserRepository::Init();
     Await(AreaInformationService::GetUserInfo());
-    UserRepository::GetInstance()->SetUsername(name);
+    ServiceLocator::Get<UserRepositorySlot>()->current->SetUsername(name);
     Await(AreaInformationService::Signup(2000, 4));
   }
 

@@ -38,7 +38,7 @@ class UserRepositoryTest : public ::testing::Test {
     return ServiceLocator::Get<SettingsService>()->Get<std::string>(TwitterTokenKey::Token, std::string(),
                                                                     std::nullopt);
   }
-  static UserRepository& Repo() { return *UserRepository::GetInstance(); }
+  static UserRepository& Repo() { return *ServiceLocator::Get<UserRepositorySlot>()->current; }
 
   engine::testing::TestLoop loop_;
   hv::testing::ServiceLocatorTestScope services_;
@@ -190,11 +190,11 @@ TEST_F(UserRepositoryTest, AMadeDeviceUidIsTheUserIdAndTheDrawInUpperCaseHex) {
 
 TEST_F(UserRepositoryTest, HoldersOfAReplacedInstanceKeepReadingIt) {
   UserRepository::Init();
-  const std::shared_ptr<UserRepository> old = UserRepository::GetInstance();
+  const std::shared_ptr<UserRepository> old = ServiceLocator::Get<UserRepositorySlot>()->current;
   old->SetScore(5);
   const uint32_t oldUid = old->UserData()->UID();
   UserRepository::Init();
-  EXPECT_NE(UserRepository::GetInstance(), old);
+  EXPECT_NE(ServiceLocator::Get<UserRepositorySlot>()->current, old);
   EXPECT_EQ(Repo().UserData()->Score(), 0);
   EXPECT_EQ(old->UserData()->Score(), 5);
   EXPECT_EQ(old->UserData()->UID(), oldUid);
@@ -311,7 +311,7 @@ TEST_F(UserRepositoryIconTest, ANewIconDestroysThePreviousAndAFailedOneLeavesIt)
 
 TEST_F(UserRepositoryIconTest, AnIconArrivingAfterALaterInitStaysWithTheInstanceThatAskedForIt) {
   UserRepository::Init();
-  const std::shared_ptr<UserRepository> old = UserRepository::GetInstance();
+  const std::shared_ptr<UserRepository> old = ServiceLocator::Get<UserRepositorySlot>()->current;
   engine::Task<void> downloading = old->GetProfileIconTextureAsync(ImageUrl(4));
   ASSERT_FALSE(downloading.IsCompleted());
   UserRepository::Init();

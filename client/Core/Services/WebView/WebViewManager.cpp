@@ -56,7 +56,7 @@ engine::Task<void> WebViewManager::Initialize() {
   }
   if (initialized_) co_return;
   views.SetUserAgent(agent + "; Vandu-" + GetPlatform());
-  WebViewService::OnOpenUrl()
+  webViews_->OnOpenUrl()
       .Subscribe([this](const WebViewService::Request& request) {
         OpenFullScreenWebViewAsync(request.first, {}, request.second.x, request.second.y).Forget();
       })

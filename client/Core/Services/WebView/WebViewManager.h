@@ -10,6 +10,7 @@
 // Main thread only.
 
 #include "Core/Services/WebView/IWebViewManager.h"
+#include "Core/Services/WebView/WebViewService.h"
 #include "View/UI/DialogService.h"
 
 #include "engine/App/RuntimePlatform.h"
@@ -23,8 +24,8 @@ class FullScreenWebViewDialog;
 
 class WebViewManager final : public Service<WebViewManager>, public IWebViewManager {
  public:
-  using Dependencies = engine::Deps<AppService<DialogService>>;
-  explicit WebViewManager(DialogService* dialogs) : dialogs_(dialogs) {}
+  using Dependencies = engine::Deps<AppService<DialogService>, AppService<WebViewService>>;
+  WebViewManager(DialogService* dialogs, WebViewService* webViews) : dialogs_(dialogs), webViews_(webViews) {}
   // Ends an Initialize still waiting for its probe view.
   ~WebViewManager() override { lifetime_.Cancel(); }
   WebViewManager(const WebViewManager&) = delete;
@@ -48,6 +49,7 @@ class WebViewManager final : public Service<WebViewManager>, public IWebViewMana
 
  private:
   DialogService* dialogs_;
+  WebViewService* webViews_;
   engine::CancellationTokenSource lifetime_;
   engine::CompositeDisposable subscriptions_;
   bool initialized_ = false;

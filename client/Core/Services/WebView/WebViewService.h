@@ -3,7 +3,7 @@
 // for code that cannot reach the view layer; WebViewManager serves it once initialised.
 // A request nobody listens to is lost.
 //
-//   hv::WebViewService::OpenUrl(url, 0, 0);   // opens at 1800 x 940
+//   webViews->OpenUrl(url, 0, 0);   // opens at 1800 x 940
 //
 // Main thread only.
 
@@ -22,8 +22,8 @@ class WebViewService final : public Service<WebViewService> {
   using Request = std::pair<std::string, engine::Vector2>;
   static constexpr engine::Vector2 DefaultSize{1800, 940};
 
-  static void OpenUrl(std::string url, float sizeX, float sizeY);
-  static engine::Observable<Request> OnOpenUrl();
+  void OpenUrl(std::string url, float sizeX, float sizeY);
+  engine::Observable<Request> OnOpenUrl() const;
 
  private:
   engine::Subject<Request> requests_;

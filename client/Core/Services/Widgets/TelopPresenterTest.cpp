@@ -34,15 +34,16 @@ class TelopPresenterTest : public ::testing::Test {
     cellObject->SetActive(false);
     view = strip->AddComponent<TelopView>();
     view->cellTemplate = cell;
-    strip->AddComponent<TelopPresenter>()->Construct(view);
+    strip->AddComponent<TelopPresenter>()->Construct(ServiceLocator::Get<TelopStream>(),
+                                                     ServiceLocator::Get<ILocalizationService>(), view);
     engine::testing::RunFrames(1);
   }
 };
 
 TEST_F(TelopPresenterTest, TheStripShowsEachPublishedCaptionLocalisedAndInTurn) {
   int tapped = 0;
-  TelopService::ShowTelop({"T-1", "M-1", [&] { ++tapped; }});
-  TelopService::ShowTelop({"T-2", "M-1", {}});
+  TelopService::ShowTelop(*ServiceLocator::Get<TelopStream>(), {"T-1", "M-1", [&] { ++tapped; }});
+  TelopService::ShowTelop(*ServiceLocator::Get<TelopStream>(), {"T-2", "M-1", {}});
   ASSERT_TRUE(engine::testing::RunUntil([&] { return view->CurrentCell() != nullptr; }));
   engine::Ref<TelopCell> first = view->CurrentCell();
   EXPECT_EQ(first->titleText->text(), "Welcome");

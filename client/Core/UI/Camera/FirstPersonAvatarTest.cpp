@@ -41,7 +41,8 @@ TEST_F(FirstPersonAvatarTest, SwitchingOnShowsTheHeadlessCopiesAndPutsTheLookAtT
   auto* customize = testing::MakeAvatar<LocalPlayerCustomize>(a);
   customize->Constructor(nullptr);
   auto* player = a.root->AddComponent<LocalPlayer>();
-  player->Construct(nullptr, customize, nullptr, actor, nullptr, ServiceLocator::Get<AudioService>());
+  player->Construct(nullptr, customize, nullptr, actor, nullptr, ServiceLocator::Get<AudioService>(),
+                 ServiceLocator::Get<UserRepositorySlot>());
   ASSERT_TRUE(engine::testing::RunUntilReal([&] {
     engine::testing::RunFrames(1);
     return !customize->IsLoadingSkin() && !customize->GetItemCustomizer().IsLoadingItem();

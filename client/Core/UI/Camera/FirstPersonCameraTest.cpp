@@ -43,7 +43,8 @@ class FirstPersonCameraTest : public ::testing::Test {
     actor = player->AddComponent<engine::CharacterActor>();
     movement = player->AddComponent<NormalMovement>();
     localPlayer = player->AddComponent<LocalPlayer>();
-    localPlayer->Construct(nullptr, nullptr, nullptr, actor, nullptr, ServiceLocator::Get<AudioService>());
+    localPlayer->Construct(nullptr, nullptr, nullptr, actor, nullptr, ServiceLocator::Get<AudioService>(),
+                 ServiceLocator::Get<UserRepositorySlot>());
 
     auto* rig = SceneObject::Create("FirstPersonRig");
     auto* targetObject = SceneObject::Create("Target", rig);

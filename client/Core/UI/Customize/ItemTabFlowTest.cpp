@@ -56,7 +56,7 @@ class ItemTabFlowTest : public testing::AvatarContentFixture {
     Settle();
     Await(local_->RequestUpdateSkin(kVrm1, nullptr));
     sender_ = avatar_.root->AddComponent<LocalPlayerCustomizeSender>();
-    sender_->Construct(&wsSender_);
+    sender_->Construct(&wsSender_, ServiceLocator::Get<AvatarRepository>());
 
     // The preview: a camera looking at the avatar's front, its picture the upper half of
     // the screen, above the tab's controls.

@@ -62,7 +62,7 @@ TEST_F(ItemTabInWindowTest, TapTheTabTheItemAndDragTheHandleAndThePlacementIsSav
   StartLocalAvatar();
   // Nothing to stand on here: a kinematic actor holds the avatar still under the handle.
   avatar_.root->GetComponent<engine::CharacterActor>()->SetKinematic(true);
-  avatar_.root->AddComponent<LocalPlayerCustomizeSender>()->Construct(&wsSender_);
+  avatar_.root->AddComponent<LocalPlayerCustomizeSender>()->Construct(&wsSender_, ServiceLocator::Get<AvatarRepository>());
   ASSERT_NE(Open(AvatarType::Skin), nullptr);
   auto* handle = Part("ItemTransformHandle")->GetComponent<ItemTransformHandle>();
   EXPECT_FALSE(handle->owner()->IsActiveSelf());

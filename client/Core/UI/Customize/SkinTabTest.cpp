@@ -34,7 +34,7 @@ class SkinTabTest : public CustomizeWindowFixture {
   // The grid, once its first build is in.
   SkinCellController* OpenGrid() {
     StartLocalAvatar();
-    avatar_.root->AddComponent<LocalPlayerCustomizeSender>()->Construct(&sender_);
+    avatar_.root->AddComponent<LocalPlayerCustomizeSender>()->Construct(&sender_, ServiceLocator::Get<AvatarRepository>());
     if (!Open(AvatarType::Skin)) return nullptr;
     auto* grid = Part("SkinGrid")->GetComponent<SkinCellController>();
     EXPECT_TRUE(engine::testing::RunUntilReal([&] {

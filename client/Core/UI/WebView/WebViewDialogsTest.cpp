@@ -231,13 +231,13 @@ TEST_F(WebViewDialogsTest, SafeAreaIsSentOnlyWhenThePageAsks) {
 }
 
 TEST_F(WebViewDialogsTest, TheManagerSuffixesTheAgentOnceAndServesOpenRequestsAtTheirSize) {
-  WebViewService::OpenUrl(std::string(kWeb) + "/lost", 0, 0);  // before Initialize: lost
+  ServiceLocator::Get<WebViewService>()->OpenUrl(std::string(kWeb) + "/lost", 0, 0);  // before Initialize: lost
   auto init = Manager().Initialize();
   ASSERT_TRUE(engine::testing::RunUntil([&] { return init.IsCompleted(); }, 30));
   auto again = Manager().Initialize();
   engine::testing::RunFrames(3);
   EXPECT_EQ(engine::CanvasWebViews::Current().UserAgent(), "HvInProcessWebView/1.0; Vandu-unknown");
-  WebViewService::OpenUrl(std::string(kWeb) + "/qk2/friends", 0, 0);
+  ServiceLocator::Get<WebViewService>()->OpenUrl(std::string(kWeb) + "/qk2/friends", 0, 0);
   engine::testing::RunFrames(3);
   auto* dialog = engine::SceneManager::Instance().FindFirstObjectByType<FullScreenWebViewDialog>();
   ASSERT_NE(dialog, nullptr);

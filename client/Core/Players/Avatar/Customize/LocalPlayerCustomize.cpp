@@ -24,6 +24,12 @@ namespace {
 
 AvatarRepository& Repository() { return *ServiceLocator::Get<AvatarRepository>(); }
 
+// The user of the moment; a later Init replaces it. None before the first Init.
+std::shared_ptr<UserRepository> CurrentUser() {
+  auto* users = ServiceLocator::TryGet<UserRepositorySlot>();
+  return users ? users->current : nullptr;
+}
+
 bool Wears(const ItemCustomizer& items, const std::string& address) {
   const auto& worn = items.CurrentEquipItems();
   return std::find(worn.begin(), worn.end(), address) != worn.end();
@@ -88,7 +94,7 @@ engine::Task<void> LocalPlayerCustomize::RestoreCubeAsync(int64_t characterId) {
 }
 
 void LocalPlayerCustomize::SaveCubeText(const google::protobuf::Struct& data) {
-  if (auto user = UserRepository::GetInstance()) user->SetCharacterCubeInfo(engine::ProtoJson::Format(data));
+  if (auto user = CurrentUser()) user->SetCharacterCubeInfo(engine::ProtoJson::Format(data));
 }
 
 /* SKIN */
@@ -103,7 +109,7 @@ engine::Task<void> LocalPlayerCustomize::RequestUpdateSkin(std::string skinAddre
   // A worn voxel character stands on the bones of the skin it was built on and went
   // with it; the others build it from the cube text and would put it on the new skin.
   if (CurrentSkin().Address != before) {
-    if (auto user = UserRepository::GetInstance(); user && user->UserData()->CharacterCubeInfo().value_or("") != "") {
+    if (auto user = CurrentUser(); user && user->UserData()->CharacterCubeInfo().value_or("") != "") {
       user->SetCharacterCubeInfo(std::string());
     }
   }

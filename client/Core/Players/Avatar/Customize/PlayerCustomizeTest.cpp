@@ -312,7 +312,7 @@ TEST_F(PlayerCustomizeTest, ARestartBringsBackTheVoxelCharacterOnTheBaseSkin) {
     EXPECT_EQ(local->CurrentSkin().Address, PlayerCustomize::NovimBaseAddress);
     EXPECT_EQ(local->CubeObjects().size(), 2u);
     EXPECT_EQ(Repo().CurrentCube(), 7);
-    const auto cubeText = UserRepository::GetInstance()->UserData()->CharacterCubeInfo();
+    const auto cubeText = ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->CharacterCubeInfo();
     ASSERT_TRUE(cubeText);
     EXPECT_NE(cubeText->find("\"data\""), std::string::npos);
     engine::DestroyNow(a.root);
@@ -383,7 +383,9 @@ TEST_F(PlayerCustomizeTest, AStreamedCharacterIsRecordedOnItsBaseSkinAndAPeerWea
 
   // The same skin asked for again keeps the character's text; another skin takes the
   // voxels off, and the records stop carrying them.
-  const auto cubeText = [] { return UserRepository::GetInstance()->UserData()->CharacterCubeInfo().value_or(""); };
+  const auto cubeText = [] {
+    return ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->CharacterCubeInfo().value_or("");
+  };
   Await(local->RequestUpdateSkin(std::string(PlayerCustomize::NovimBaseAddress), nullptr));
   EXPECT_NE(cubeText(), "");
   Await(local->RequestUpdateSkin(kVrm1, nullptr));
@@ -407,7 +409,8 @@ TEST_F(PlayerCustomizeTest, AStreamedCharacterOnAnotherSkinLeavesTheRecordedSkin
   EXPECT_EQ(Repo().CurrentSkinAddress(), kVrm1);
   EXPECT_TRUE(sent.records.empty());
   EXPECT_EQ(Repo().CurrentCube(), 4);
-  EXPECT_EQ(UserRepository::GetInstance()->UserData()->CharacterCubeInfo(), std::optional<std::string>(R"({"data":[]})"));
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->CharacterCubeInfo(),
+            std::optional<std::string>(R"({"data":[]})"));
 }
 
 TEST_F(PlayerCustomizeTest, OnlyTheNewestOfOverlappingSkinRequestsIsCarriedOut) {

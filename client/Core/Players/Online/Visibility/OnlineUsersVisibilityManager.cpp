@@ -22,7 +22,8 @@ OnlineUsersVisibilityManager::OnlineUsersVisibilityManager() {
 
 OnlineUsersVisibilityManager::~OnlineUsersVisibilityManager() = default;
 
-void OnlineUsersVisibilityManager::Construct(OnlineUsersManager* users) {
+void OnlineUsersVisibilityManager::Construct(SettingsService* settings, OnlineUsersManager* users) {
+  settings_ = settings;
   users_ = engine::Ref<OnlineUsersManager>(users);
   if (!users) return;
   users->SetVisibilityManager(this);
@@ -53,8 +54,7 @@ void OnlineUsersVisibilityManager::OnStart() {
   }
   UpdateVisibleLimitRecommend();
   UpdateVisibleLimit();
-  ServiceLocator::Get<SettingsService>()
-      ->OnSettingsValueChangedAsObservable()
+  settings_->OnSettingsValueChangedAsObservable()
       .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
         if (e.Key.Is(SettingsKey::PlayerVisibility)) UpdateVisibleLimit();
       })
@@ -67,14 +67,14 @@ void OnlineUsersVisibilityManager::UpdateVisibleLimitRecommend() {
   const proto::WorldInfoResponse empty;
   const proto::WorldInfoResponse& info = world ? *world : empty;
   avatarLimitRecommend_ = WorldInfoReadings::RecommendedAvatarLimit(info);
-  ServiceLocator::Get<SettingsService>()->SetInt(SettingsKey::RecommendedPlayerVisibilityLimit, avatarLimitRecommend_);
+  settings_->SetInt(SettingsKey::RecommendedPlayerVisibilityLimit, avatarLimitRecommend_);
   nameboardLimitRecommend_ = WorldInfoReadings::RecommendedNameboardLimit(info);
   const int64_t distance = WorldInfoReadings::AvatarDisplayDistance(info);
   avatarDisplayDistanceRecommend_ = distance * distance;
 }
 
 void OnlineUsersVisibilityManager::UpdateVisibleLimit() {
-  int32_t v = ServiceLocator::Get<SettingsService>()->GetInt(SettingsKey::PlayerVisibility, PlayerVisibilityRecommended);
+  int32_t v = settings_->GetInt(SettingsKey::PlayerVisibility, PlayerVisibilityRecommended);
   if (v == PlayerVisibilityRecommended) {
     v = avatarLimitRecommend_;
   } else if (v == PlayerVisibilityUnlimited) {

@@ -15,6 +15,9 @@
 
 #include "Core/Players/Online/OnlineUsersManager.h"
 
+#include "Base/AppService.h"
+#include "Base/Settings/SettingsService.h"
+
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Scene/Component.h"
@@ -54,8 +57,8 @@ class OnlineUsersVisibilityManager : public engine::Behaviour,
 
   // The scope hands over the scene's users table; the manager then hears of every
   // player it creates (and takes those already present).
-  HV_INJECT(OnlineUsersManager)
-  void Construct(OnlineUsersManager* users);
+  HV_INJECT(AppService<SettingsService>, OnlineUsersManager)
+  void Construct(SettingsService* settings, OnlineUsersManager* users);
 
   /* TABLE */
   void Add(uint32_t userId, OnlinePlayerState* state) override;
@@ -86,6 +89,7 @@ class OnlineUsersVisibilityManager : public engine::Behaviour,
   void OnDestroy() override;
 
  private:
+  SettingsService* settings_ = nullptr;
   // The limit as an index of the ascending distances, the last one when beyond.
   static size_t ThresholdIndex(size_t count, int32_t limit);
 

@@ -50,6 +50,7 @@ class OnlineUsersVisibilityTest : public ::testing::Test {
   // Starts the manager (its limits are read at start).
   void Start() {
     manager = SceneObject::Create("Visibility")->AddComponent<OnlineUsersVisibilityManager>();
+    manager->Construct(ServiceLocator::Get<SettingsService>(), nullptr);
     RunFrames(1);
   }
   // A remote player at `at` whose replay has warped it in (only the culling decides).
@@ -223,7 +224,7 @@ TEST(OnlineUsersVisibilityAreaTest, PlayersOfTheTableAreCulledFromTheirFirstInfo
   };
   area.Receive(1, WSDataType::Info, infoAt(1));
   auto* manager = SceneObject::Create("Visibility", area.root.Get())->AddComponent<OnlineUsersVisibilityManager>();
-  manager->Construct(area.users);
+  manager->Construct(ServiceLocator::Get<SettingsService>(), area.users);
   EXPECT_EQ(manager->Count(), 1u);
   for (uint32_t uid = 2; uid <= 60; ++uid) area.Deliver(uid, WSDataType::Info, infoAt(uid));
   // Making players is the costly part of a frame's share of records: it may take a few.
