@@ -207,13 +207,13 @@ engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGam
   auto updating = AppUpdateHandler::ShowAppUpdateDialogIfNeededAsync(systemInfo, ct);
   co_await updating;
 
-  LoginModel::ApplyUsernameIfRegistered(detail.get());
+  login_->ApplyUsernameIfRegistered(detail.get());
   if (AreaInformationService::LatestUserStatus() != proto::USER_STATUS_ACTIVE) {
     engine::Debug::Log("the account is not active: on to SignUp");
     scenes_->ReplaceSceneAsync(std::make_shared<SignUpSceneData>()).Forget();
     co_return SetUpGameResult::Error;
   }
-  LoginModel::SetUserData(detail.get());
+  login_->SetUserData(detail.get());
 
   auto* auth = auth_;
   if (auth->IsLatestCommandMobileAuth() && !auth->AlreadyCheckedMobileLogin()) {

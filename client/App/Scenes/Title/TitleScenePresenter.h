@@ -60,12 +60,12 @@ class TitleScenePresenter : public SceneBase, public engine::Injectable {
             AppService<FirstWorldScript>, AppService<TutorialService>, AppService<StartupSteps>,
             AppService<LoginModel>, AppService<SceneService>, AppService<MobileAuthService>,
             AppService<IAvatarRepository>, AppService<SequentialSceneService>, AppService<SaveDataService>,
-            AppService<QKUserDataService>)
+            AppService<QKUserDataService>, AppService<UserRepositorySlot>)
   void Construct(TitleSceneView* view, AreaPlayerScript* script, IWebViewManager* webViews, FirstWorldScript* firstWorld,
                  TutorialService* tutorial, StartupSteps* steps, LoginModel* login, SceneService* scenes,
                  MobileAuthService* auth, IAvatarRepository* avatars, SequentialSceneService* areas,
-                 SaveDataService* saveData, QKUserDataService* wallet) {
-    modelServices_ = {avatars, steps, areas, scenes, saveData, wallet};
+                 SaveDataService* saveData, QKUserDataService* wallet, UserRepositorySlot* user) {
+    modelServices_ = {avatars, steps, areas, scenes, saveData, wallet, user};
     titleSceneView_ = view;
     script_ = script;
     webViews_ = webViews;
