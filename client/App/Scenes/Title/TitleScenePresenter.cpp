@@ -204,7 +204,7 @@ engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGam
   auto detail = AreaInformationService::LatestUserInfo();
   proto::SystemInfo systemInfo = info ? *info : proto::SystemInfo();
 
-  auto updating = AppUpdateHandler::ShowAppUpdateDialogIfNeededAsync(systemInfo, ct);
+  auto updating = AppUpdateHandler::ShowAppUpdateDialogIfNeededAsync(gfDialogs_, systemInfo, ct);
   co_await updating;
 
   login_->ApplyUsernameIfRegistered(detail.get());
