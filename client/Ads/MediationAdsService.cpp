@@ -8,12 +8,6 @@
 
 namespace hv {
 
-namespace {
-
-IMediationSdk& Sdk() { return *ServiceLocator::Get<IMediationSdk>(); }
-
-}  // namespace
-
 std::string ImpressionData::ToJson() const {
   nlohmann::ordered_json json;
   json["country"] = country;
@@ -35,16 +29,16 @@ void RewardedVideoAd::SetupAd(const std::string& adUnitId) {
   PreloadAd();
 }
 
-bool RewardedVideoAd::HasAd() const { return isSetupCompleted_ && isReady_ && Sdk().IsRewardedAdReady(adUnitId_); }
+bool RewardedVideoAd::HasAd() const { return isSetupCompleted_ && isReady_ && sdk_->IsRewardedAdReady(adUnitId_); }
 
 void RewardedVideoAd::PreloadAd() {
-  if (isSetupCompleted_ && !HasAd()) Sdk().LoadRewardedAd(adUnitId_);
+  if (isSetupCompleted_ && !HasAd()) sdk_->LoadRewardedAd(adUnitId_);
 }
 
 void RewardedVideoAd::ShowAd(const std::string& placement) {
   if (!isSetupCompleted_ || !HasAd()) return;
   isReady_ = false;
-  Sdk().ShowRewardedAd(adUnitId_, placement);
+  sdk_->ShowRewardedAd(adUnitId_, placement);
 }
 
 AdState RewardedVideoAd::State() const {
@@ -72,6 +66,7 @@ void RewardedVideoAd::OnHidden() {
 
 MediationAdsService::~MediationAdsService() {
   lifetime_.Cancel();
+  // Looked up, not held: at exit the SDK may have gone first, and must not be made again.
   if (auto* sdk = ServiceLocator::TryGet<IMediationSdk>()) sdk->SetListener(nullptr);
 }
 
@@ -81,27 +76,27 @@ void MediationAdsService::Initialize() {
   isInitialized_ = true;
   rewarded_.OnRewardedVideoAdLoaded = [this] { OnRewardedVideoAdLoadedEvent(); };
   rewarded_.OnRewardedVideoAdShowFinished = [this](bool success) { OnRewardedVideoAdShowFinishedEvent(success); };
-  const std::string& key = ServiceLocator::Get<MediationSettings>()->sdkKey;
+  const std::string& key = settings_->sdkKey;
   if (key.empty() || sdkStarted_) return;
   sdkStarted_ = true;
-  Sdk().SetListener(this);
-  Sdk().SetSdkKey(key);
-  Sdk().InitializeSdk();
+  sdk_->SetListener(this);
+  sdk_->SetSdkKey(key);
+  sdk_->InitializeSdk();
 }
 
 void MediationAdsService::OnSdkInitialized() {
   if (sdkInitialized_) return;
   sdkInitialized_ = true;
   SetGDPRConsentAsync().Forget();
-  rewarded_.SetupAd(ServiceLocator::Get<MediationSettings>()->rewardedAdUnitId);
+  rewarded_.SetupAd(settings_->rewardedAdUnitId);
 }
 
 engine::Task<void> MediationAdsService::SetGDPRConsentAsync() {
   const engine::CancellationToken alive = lifetime_.Token();
-  auto gate = ServiceLocator::Get<GFIConsentServices>()->HasConsentedAsync();
+  auto gate = consent_->HasConsentedAsync();
   const bool consented = co_await gate;
   alive.ThrowIfCancellationRequested();
-  Sdk().SetHasUserConsent(consented);
+  sdk_->SetHasUserConsent(consented);
 }
 
 void MediationAdsService::OnRewardedAdLoaded(const std::string&, const AdInfo&) { rewarded_.OnLoaded(); }
@@ -112,14 +107,14 @@ void MediationAdsService::OnRewardedAdHidden(const std::string&, const AdInfo&) 
 void MediationAdsService::OnRewardedAdReceivedReward(const std::string&, const AdInfo&) { rewarded_.OnReward(); }
 
 void MediationAdsService::OnAdRevenuePaid(const std::string& format, const std::string& unit, const AdInfo& info) {
-  ImpressionData data{Sdk().CountryCode(), info.NetworkName, info.AdUnitIdentifier.empty() ? unit : info.AdUnitIdentifier,
+  ImpressionData data{sdk_->CountryCode(), info.NetworkName, info.AdUnitIdentifier.empty() ? unit : info.AdUnitIdentifier,
                       format,             info.Placement,   info.CreativeIdentifier,
                       info.Revenue};
-  ServiceLocator::Get<GFIAnalyticsBus>()->ReportAdImpression(Sdk().Version(), data.ToJson());
+  analytics_->ReportAdImpression(sdk_->Version(), data.ToJson());
 }
 
 void MediationAdsService::ShowDebugViewImpl() {
-  if (sdkInitialized_) Sdk().ShowMediationDebugger();
+  if (sdkInitialized_) sdk_->ShowMediationDebugger();
 }
 
 void BindAdsServices() {

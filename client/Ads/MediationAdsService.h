@@ -13,6 +13,8 @@
 #include "Ads/MediationSdk.h"
 
 #include "GameFramework/Ads/AdsService.h"
+#include "GameFramework/GFIAnalyticsBus.h"
+#include "GameFramework/GFIConsentServices.h"
 
 #include "Base/ServiceLocator.h"
 
@@ -48,6 +50,7 @@ struct ImpressionData {
 // and no show has started since.
 class RewardedVideoAd {
  public:
+  explicit RewardedVideoAd(IMediationSdk* sdk) : sdk_(sdk) {}
   void SetupAd(const std::string& adUnitId);
   bool HasAd() const;
   void PreloadAd();
@@ -66,6 +69,7 @@ class RewardedVideoAd {
   std::function<void(bool success)> OnRewardedVideoAdShowFinished;
 
  private:
+  IMediationSdk* sdk_;
   std::string adUnitId_;
   bool isSetupCompleted_ = false;
   bool isReady_ = false;
@@ -74,6 +78,11 @@ class RewardedVideoAd {
 
 class MediationAdsService : public AdsService, public IMediationSdkListener {
  public:
+  using Dependencies = engine::Deps<AppService<AudioService>, AppService<IMediationSdk>, AppService<MediationSettings>,
+                                    AppService<GFIConsentServices>, AppService<GFIAnalyticsBus>>;
+  MediationAdsService(AudioService* audio, IMediationSdk* sdk, MediationSettings* settings,
+                      GFIConsentServices* consent, GFIAnalyticsBus* analytics)
+      : AdsService(audio), sdk_(sdk), settings_(settings), consent_(consent), analytics_(analytics), rewarded_(sdk) {}
   ~MediationAdsService() override;
   void Initialize() override;
   bool IsSdkInitialized() const { return sdkInitialized_; }
@@ -108,6 +117,10 @@ class MediationAdsService : public AdsService, public IMediationSdkListener {
  private:
   engine::Task<void> SetGDPRConsentAsync();
 
+  IMediationSdk* sdk_;
+  MediationSettings* settings_;
+  GFIConsentServices* consent_;
+  GFIAnalyticsBus* analytics_;
   bool isInitialized_ = false;
   bool sdkStarted_ = false;
   bool sdkInitialized_ = false;

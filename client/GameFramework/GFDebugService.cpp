@@ -32,7 +32,7 @@ namespace hv {
 namespace {
 
 // The active scene's "UI" root and its "Canvas" child, else the debug menu's canvas.
-engine::SceneObject* DialogParent() {
+engine::SceneObject* DialogParent(DebugMenuService* menu) {
   if (engine::Scene* scene = engine::SceneManager::Instance().GetActiveScene()) {
     for (auto* root : scene->GetRootGameObjects()) {
       if (root->name() != "UI") continue;
@@ -40,7 +40,6 @@ engine::SceneObject* DialogParent() {
       break;
     }
   }
-  auto* menu = ServiceLocator::TryGet<DebugMenuService>();  // optional: no menu, no canvas
   auto* canvas = menu ? menu->DebugMenuCanvas() : nullptr;
   return canvas ? canvas->owner() : nullptr;
 }
@@ -52,46 +51,51 @@ engine::Task<void> DestroyAfterClosedAsync(engine::Ref<engine::SceneObject> obje
   if (o && !engine::AssetRegistry::Instance().ReleaseInstance(o)) engine::Destroy(o);
 }
 
-// The menu closes once the dialog is showing; a failure stays with the entry.
-engine::Task<void> OpenFromMenuAsync(std::string address) {
-  auto showing = GFDebugService::ShowDialogByAddressAsync(std::move(address));
-  co_await showing;
-  // Optional: closing does not make a menu that is not there.
-  if (auto* menu = ServiceLocator::TryGet<DebugMenuService>()) menu->CloseDebugMenu();
-}
-
 void SetAdsFlag(bool& flag, bool on) {
   flag = on;
+  // Looked up at the switch: making the ads service starts its work, which is the
+  // title phase's to start.
+  auto* ads = ServiceLocator::Get<GFIAdsService>();
   if (on) {
-    ServiceLocator::Get<GFIAdsService>()->HideBannerAd();
+    ads->HideBannerAd();
   } else {
-    ServiceLocator::Get<GFIAdsService>()->ShowBannerAd();
+    ads->ShowBannerAd();
   }
 }
 
 }  // namespace
 
-engine::Task<void> GFDebugService::InitailzieAsync() { return BuildPagesAsync(state_); }
+engine::Task<void> GFDebugService::OpenFromMenuAsync(std::string address, GFAddressRegistryService* addresses,
+                                                     DebugMenuService* menu) {
+  engine::Ref<DebugMenuService> liveMenu(menu);
+  auto showing = GFDebugService::ShowDialogAsync(std::move(address), addresses, menu);
+  co_await showing;
+  if (auto* open = liveMenu.Get()) open->CloseDebugMenu();
+}
 
-engine::Task<void> GFDebugService::BuildPagesAsync(std::shared_ptr<State> state) {
+engine::Task<void> GFDebugService::InitailzieAsync() { return BuildPagesAsync(state_, links_); }
+
+engine::Task<void> GFDebugService::BuildPagesAsync(std::shared_ptr<State> state, Links links) {
   if (state->isInitialized || state->isInitializing || !engine::Debug::isDebugBuild()) co_return;
   state->isInitializing = true;
-  auto registered = AddGFRegisteredDialogMenuAsync();
+  // Made here, in a development build only; the pages it holds hold it in turn.
+  auto* menu = ServiceLocator::Get<DebugMenuService>();
+  auto registered = AddGFRegisteredDialogMenuAsync(links, menu);
   co_await registered;
-  AddGFMenu();
+  AddGFMenu(links, menu);
   state->isInitializing = false;
   state->isInitialized = true;
 }
 
-engine::Task<void> GFDebugService::AddGFRegisteredDialogMenuAsync() {
-  auto loader = std::dynamic_pointer_cast<DefaultDialogLoader>(ServiceLocator::Get<DialogService>()->DialogLoader());
+engine::Task<void> GFDebugService::AddGFRegisteredDialogMenuAsync(Links links, DebugMenuService* menu) {
+  auto loader = std::dynamic_pointer_cast<DefaultDialogLoader>(links.dialogs->DialogLoader());
   if (!loader) loader = std::make_shared<DefaultDialogLoader>();
   auto loading = loader->LoadDialogMasterAsync({});
   std::shared_ptr<DefaultDialogMaster> master = co_await loading;
 
   RuntimeModuleRegistry::StringTable empty;
   const RuntimeModuleRegistry::StringTable* table = &empty;
-  const auto* modules = ServiceLocator::Get<RuntimeModuleRegistry>();
+  const auto* modules = links.modules;
   if (modules->HasModule(AppDataAssemblyName)) {
     table = modules->FindTable(AppDataAssemblyName, AddressTableTypeName, AddressTableFieldName);
     if (!table) {
@@ -108,23 +112,21 @@ engine::Task<void> GFDebugService::AddGFRegisteredDialogMenuAsync() {
       if (name != key) continue;
       if (!address.empty()) {
         items.push_back(std::make_shared<DebugMenu::Item>(
-            key, [address] { OpenFromMenuAsync(address).Forget(); }, false));
+            key, [address, addresses = links.addresses, menu] { OpenFromMenuAsync(address, addresses, menu).Forget(); },
+            false));
       }
       break;
     }
   }
-  ServiceLocator::Get<DebugMenuService>()->AddDebugMenu(DebugMenu(RegisteredDialogMenuName, std::move(items)));
+  menu->AddDebugMenu(DebugMenu(RegisteredDialogMenuName, std::move(items)));
 }
 
-void GFDebugService::AddGFMenu() {
+void GFDebugService::AddGFMenu(Links links, DebugMenuService* menu) {
   using Toggle = DebugMenu::ToggleItem;
-  auto* menu = ServiceLocator::Get<DebugMenuService>();
   menu->AddDebugMenu(DebugMenu(
       RemoteConfigMenuName,
       {std::make_shared<Toggle>("Use Remote Data", DebugConfigData("use_remote_data", true, true),
-                                [](Toggle& t) {
-                                  ServiceLocator::Get<GFIRemoteDataSwitch>()->SetUseRemoteData(t.IsOn());
-                                })}));
+                                [remoteData = links.remoteData](Toggle& t) { remoteData->SetUseRemoteData(t.IsOn()); })}));
   menu->AddDebugMenu(DebugMenu(
       AdsMenuName,
       {std::make_shared<Toggle>("Never Ready Ads", DebugConfigData("never_ready_ads", false, true),
@@ -132,19 +134,18 @@ void GFDebugService::AddGFMenu() {
        std::make_shared<Toggle>("Fail Show Ads", DebugConfigData("fail_show_ads", false, true),
                                 [](Toggle& t) { SetAdsFlag(GFIAdsService::Switches().failShowAds, t.IsOn()); }),
        std::make_shared<DebugMenu::Item>(
-           "Increment Conversion value", [] { ServiceLocator::Get<GFATTService>()->IncrementConversionValue(); },
-           false),
+           "Increment Conversion value", [att = links.att] { att->IncrementConversionValue(); }, false),
        std::make_shared<DebugMenu::Item>(
            "Check Conversion value",
-           [] {
-             ServiceLocator::Get<DebugMenuService>()->ShowDebugMessage(
-                 fmt::format("Conversion Value: {0}", ServiceLocator::Get<GFATTService>()->GetConversionValue()));
+           [att = links.att, menu] {
+             menu->ShowDebugMessage(fmt::format("Conversion Value: {0}", att->GetConversionValue()));
            },
            false)}));
 }
 
-engine::Task<void> GFDebugService::ShowDialogByAddressAsync(std::string address) {
-  engine::Ref<engine::SceneObject> parent(DialogParent());
+engine::Task<void> GFDebugService::ShowDialogAsync(std::string address, GFAddressRegistryService* addresses,
+                                                   DebugMenuService* menu) {
+  engine::Ref<engine::SceneObject> parent(DialogParent(menu));
   auto instantiating = engine::AssetRegistry::Instance().InstantiateAsync(address, parent.Get());
   engine::SceneObject* object = co_await instantiating;
   auto* dialog = object ? object->GetComponent<Dialog>() : nullptr;
@@ -155,7 +156,7 @@ engine::Task<void> GFDebugService::ShowDialogByAddressAsync(std::string address)
 
   if (auto* applier = dynamic_cast<IAppIconTextureApplier*>(dialog)) {
     auto icon = std::make_shared<GFAppIconTextureLoader>();
-    icon->SetIconTextureAddress(ServiceLocator::Get<GFAddressRegistryService>()->AppIconTextureAddress());
+    icon->SetIconTextureAddress(addresses->AppIconTextureAddress());
     dialog->AssetsLoader = icon;
     dialog->OnAssetsLoadedAsObservable()
         .Subscribe([self = engine::Ref<Dialog>(dialog), applier, icon](engine::Unit) {

@@ -16,16 +16,32 @@
 // later calls do nothing. Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Base/RuntimeModuleRegistry.h"
+#include "GameFramework/GFATTService.h"
+#include "GameFramework/GFAddressRegistryService.h"
+#include "GameFramework/GFIRemoteDataSwitch.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/Task.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace hv {
 
+class DebugMenuService;
+
 class GFDebugService : public Service<GFDebugService> {
  public:
+  // The debug menu is not among them: a release build never makes it.
+  using Dependencies = engine::Deps<AppService<DialogService>, AppService<RuntimeModuleRegistry>,
+                                    AppService<GFIRemoteDataSwitch>, AppService<GFATTService>,
+                                    AppService<GFAddressRegistryService>>;
+  GFDebugService(DialogService* dialogs, RuntimeModuleRegistry* modules, GFIRemoteDataSwitch* remoteData,
+                 GFATTService* att, GFAddressRegistryService* addresses)
+      : links_{dialogs, modules, remoteData, att, addresses} {}
+
   static constexpr const char* AppDataAssemblyName = "App.Data";
   static constexpr const char* AddressTableTypeName = "App.Data.Constants.AAS";
   static constexpr const char* AddressTableFieldName = "AddressToName";
@@ -37,13 +53,12 @@ class GFDebugService : public Service<GFDebugService> {
 
   // Builds the pages once, in a development build; a release build returns at once.
   engine::Task<void> InitailzieAsync();
-  // Fails when the dialog master cannot be loaded.
-  static engine::Task<void> AddGFRegisteredDialogMenuAsync();
-  static void AddGFMenu();
   // Instantiates the template at `address` under the active scene's "UI/Canvas" (else
-  // the debug menu's canvas) and shows it outside the dialog stack; its object goes
-  // 0.3 s after it closes. Fails when the template has no Dialog.
-  static engine::Task<void> ShowDialogByAddressAsync(std::string address);
+  // `menu`'s canvas, when there is a menu) and shows it outside the dialog stack; its
+  // object goes 0.3 s after it closes. Fails when the template has no Dialog.
+  engine::Task<void> ShowDialogByAddressAsync(std::string address, DebugMenuService* menu = nullptr) {
+    return ShowDialogAsync(std::move(address), links_.addresses, menu);
+  }
 
   bool IsInitializing() const { return state_->isInitializing; }
   bool IsInitialized() const { return state_->isInitialized; }
@@ -54,8 +69,24 @@ class GFDebugService : public Service<GFDebugService> {
     bool isInitializing = false;
     bool isInitialized = false;
   };
-  static engine::Task<void> BuildPagesAsync(std::shared_ptr<State> state);
+  struct Links {
+    DialogService* dialogs;
+    RuntimeModuleRegistry* modules;
+    GFIRemoteDataSwitch* remoteData;
+    GFATTService* att;
+    GFAddressRegistryService* addresses;
+  };
+  static engine::Task<void> BuildPagesAsync(std::shared_ptr<State> state, Links links);
+  // Fails when the dialog master cannot be loaded.
+  static engine::Task<void> AddGFRegisteredDialogMenuAsync(Links links, DebugMenuService* menu);
+  static void AddGFMenu(Links links, DebugMenuService* menu);
+  static engine::Task<void> ShowDialogAsync(std::string address, GFAddressRegistryService* addresses,
+                                            DebugMenuService* menu);
+  // The menu closes once the dialog is showing; a failure stays with the entry.
+  static engine::Task<void> OpenFromMenuAsync(std::string address, GFAddressRegistryService* addresses,
+                                              DebugMenuService* menu);
 
+  Links links_;
   std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 

@@ -10,6 +10,7 @@
 
 #include "View/UI/DialogTestSupport.h"
 #include "View/UI/IAssetsLoader.h"
+#include "View/UI/SpriteAtlasService.h"
 
 #include "engine/App/AppTestSupport.h"
 #include "engine/Core/Debug.h"
@@ -169,10 +170,13 @@ TEST_F(GFDebugServiceTest, WithoutTheAppModuleThePageIsEmptyAndWithoutItsTableTh
   EXPECT_EQ(PageCount(GFDebugService::RegisteredDialogMenuName), 1);
   EXPECT_TRUE(EntryNames(GFDebugService::RegisteredDialogMenuName).empty());
 
-  // A fresh start: the menu's hidden object is not the registry's to remove.
+  // A fresh start: the hidden objects of the menu and of the atlases (made with the
+  // address registry the pages hold) are not the registry's to remove.
   engine::Destroy(Menu().owner());
+  engine::Destroy(ServiceLocator::Get<SpriteAtlasService>()->owner());
   ServiceLocator::Shutdown();
   engine::testing::RunFrames(1);
+  for (auto bind : {BindAVServices, BindViewServices, BindLocalizeServices, BindGameFrameworkServices}) bind();
   ServiceLocator::Get<RuntimeModuleRegistry>()->RegisterModule(GFDebugService::AppDataAssemblyName);
   Initialize();
   EXPECT_EQ(PageIndex(GFDebugService::RegisteredDialogMenuName), -1);
@@ -222,8 +226,8 @@ TEST_F(GFDebugServiceTest, AnEntryOpensItsDialogBesideTheStackOneClosesTheMenuAn
 }
 
 TEST_F(GFDebugServiceTest, TheAppIconMarkerGetsTheRegistryIconAndOtherDialogsKeepTheirLoader) {
-  auto showIcon = GFDebugService::ShowDialogByAddressAsync("Dialogs/IconDialog");
-  auto showOwn = GFDebugService::ShowDialogByAddressAsync("Dialogs/OwnLoaderDialog");
+  auto showIcon = Debug().ShowDialogByAddressAsync("Dialogs/IconDialog");
+  auto showOwn = Debug().ShowDialogByAddressAsync("Dialogs/OwnLoaderDialog");
   Await(showIcon);
   Await(showOwn);
   engine::testing::AdvanceSeconds(1.0);

@@ -43,19 +43,23 @@ void DeploymentDataPrivacyFacility::RefreshRemoteSettings() { remoteConfig_->Fet
 
 /* DefaultPrivacySettingsHandler */
 
-DefaultPrivacySettingsHandler::DefaultPrivacySettingsHandler()
-    : initialGDPRState_(ServiceLocator::Get<GDPRService>()->GetState()),
+DefaultPrivacySettingsHandler::DefaultPrivacySettingsHandler(GDPRService* gdpr, IDataPrivacyFacility* facility,
+                                                             MembershipSettings* membership)
+    : gdpr_(gdpr),
+      facility_(facility),
+      membership_(membership),
+      initialGDPRState_(gdpr->GetState()),
       fetched_(std::make_shared<engine::ReplaySubject<engine::Unit>>()) {}
 
-bool DefaultPrivacySettingsHandler::IsOptOutPersonalData() { return ServiceLocator::Get<GDPRService>()->Refused(); }
+bool DefaultPrivacySettingsHandler::IsOptOutPersonalData() { return gdpr_->Refused(); }
 
 bool DefaultPrivacySettingsHandler::IsPersoanlDataPolicyChanged() {
-  return ServiceLocator::Get<GDPRService>()->GetState() != initialGDPRState_;
+  return gdpr_->GetState() != initialGDPRState_;
 }
 
 engine::Task<std::pair<bool, std::string>> DefaultPrivacySettingsHandler::InternalFetchDataPrivacyUrlAsync() {
   auto result = std::make_shared<engine::TaskCompletionSource<std::pair<bool, std::string>>>();
-  ServiceLocator::Get<IDataPrivacyFacility>()->FetchDataPrivacyUrl(
+  facility_->FetchDataPrivacyUrl(
       [result](std::string url) { result->TrySetResult(std::pair{true, std::move(url)}); },
       [result](std::string reason) { result->TrySetResult(std::pair{false, std::move(reason)}); });
   auto done = result->GetTask();
@@ -83,11 +87,11 @@ void DefaultPrivacySettingsHandler::HandleDataPrivacyPageURL() {
 }
 
 void DefaultPrivacySettingsHandler::HandleVanduPrivacyPolicyURL() {
-  OpenInBrowser(ServiceLocator::Get<MembershipSettings>()->engineMakerPrivacyPolicyUrl);
+  OpenInBrowser(membership_->engineMakerPrivacyPolicyUrl);
 }
 
 void DefaultPrivacySettingsHandler::HandlePersoanlDataCollectionPolicy(bool enabled) {
-  auto* gdpr = ServiceLocator::Get<GDPRService>();
+  auto* gdpr = gdpr_;
   if (enabled) {
     gdpr->Consent();
   } else {
@@ -98,7 +102,7 @@ void DefaultPrivacySettingsHandler::HandlePersoanlDataCollectionPolicy(bool enab
 void DefaultPrivacySettingsHandler::HanldeApplicationFocused() {
   if (!dataPrivacyPageOpened_) return;
   dataPrivacyPageOpened_ = false;
-  ServiceLocator::Get<IDataPrivacyFacility>()->RefreshRemoteSettings();
+  facility_->RefreshRemoteSettings();
 }
 
 /* PrivacySettingsDialog */

@@ -6,7 +6,7 @@
 //
 //   auto* privacy = hv::ServiceLocator::Get<hv::PrivacySettingsService>();
 //   co_await privacy->ConfirmAsync(std::make_shared<PrivacySettingsConfirmer>(
-//       std::make_shared<DefaultPrivacySettingsHandler>()));
+//       std::make_shared<DefaultPrivacySettingsHandler>(gdpr, facility, membership)));
 //   if (privacy->IsRebootRecomended()) co_await privacy->ConfirmAsync(RebootNoticeConfirmer{});
 //
 // Opening the dialog stores nothing: the toggle shows the stored answer without
@@ -16,6 +16,7 @@
 #include "GameFramework/GFRemoteConfigService.h"
 #include "GameFramework/Membership/Consent.h"
 #include "GameFramework/Membership/MembershipSettings.h"
+#include "Privacy/GDPRService.h"
 
 #include "Base/ServiceLocator.h"
 #include "View/UI/Dialog.h"
@@ -73,7 +74,7 @@ class DeploymentDataPrivacyFacility : public IDataPrivacyFacility {
 
 class DefaultPrivacySettingsHandler : public IPrivacySettingsHandler {
  public:
-  DefaultPrivacySettingsHandler();
+  DefaultPrivacySettingsHandler(GDPRService* gdpr, IDataPrivacyFacility* facility, MembershipSettings* membership);
   bool IsOptOutPersonalData() override;
   bool IsPersoanlDataPolicyChanged() override;
   engine::Task<void> FetchDataPrivacyUrlAsync() override;
@@ -89,6 +90,9 @@ class DefaultPrivacySettingsHandler : public IPrivacySettingsHandler {
   engine::Task<std::pair<bool, std::string>> InternalFetchDataPrivacyUrlAsync();
 
  private:
+  GDPRService* gdpr_;
+  IDataPrivacyFacility* facility_;
+  MembershipSettings* membership_;
   std::string dataPrivacyUrl_;
   std::int32_t initialGDPRState_ = 0;
   bool dataPrivacyPageOpened_ = false;

@@ -137,7 +137,9 @@ class PrivacySettingsTest : public PrivacyTest {
  protected:
   engine::Task<void> OpenSettings() {
     return ServiceLocator::Get<PrivacySettingsService>()->ConfirmAsync(std::static_pointer_cast<IPrivacySettingsConfirmer>(
-        std::make_shared<PrivacySettingsConfirmer>(std::make_shared<DefaultPrivacySettingsHandler>())));
+        std::make_shared<PrivacySettingsConfirmer>(std::make_shared<DefaultPrivacySettingsHandler>(
+            ServiceLocator::Get<GDPRService>(), ServiceLocator::Get<IDataPrivacyFacility>(),
+            ServiceLocator::Get<MembershipSettings>()))));
   }
   PrivacySettingsService& privacy() { return *ServiceLocator::Get<PrivacySettingsService>(); }
 };

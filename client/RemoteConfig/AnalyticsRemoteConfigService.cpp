@@ -53,10 +53,10 @@ void AnalyticsRemoteConfigService::AddDebugMenu() {
   // The entry finds the service again at each tap: the page may outlive it.
   auto show = std::make_shared<DebugMenu::Item>(
       ABTestEntryName,
-      [](DebugMenu::Item&) {
+      // The menu holds the page, so the page may hold the menu.
+      [menu](DebugMenu::Item&) {
         auto* self = ServiceLocator::Get<AnalyticsRemoteConfigService>();
-        auto* debug = ServiceLocator::Get<DebugMenuService>();
-        if (self && debug) debug->ShowDebugMessage(self->GetABTestId());
+        if (self) menu->ShowDebugMessage(self->GetABTestId());
       },
       false);
   menu->AddDebugMenu(DebugMenu(DebugMenuName(), {show}));

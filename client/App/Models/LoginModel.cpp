@@ -12,54 +12,55 @@
 namespace hv {
 
 namespace {
-void TakeServerDomains() {
+void TakeServerDomains(DomainService& domains) {
   auto info = AreaInformationService::LatestSystemInfo();
-  ServiceLocator::Get<DomainService>()->SetupDomains(info && info->has_domains() ? &info->domains() : nullptr);
+  domains.SetupDomains(info && info->has_domains() ? &info->domains() : nullptr);
 }
 }  // namespace
 
-namespace {
-engine::Task<void> LoginInto(std::shared_ptr<bool> success) {
-  auto fetching = LoginModel::GetUserInfo();
+engine::Task<void> LoginModel::LoginInto(std::shared_ptr<bool> success, SettingsService* settings,
+                                          DomainService* domains) {
+  auto fetching = GetUserInfo(settings, domains);
   bool ok = co_await fetching;
   *success = ok;
 }
-}  // namespace
 
-engine::Task<void> LoginModel::Login() { return LoginInto(success_); }
+engine::Task<void> LoginModel::Login() { return LoginInto(success_, settings_, domains_); }
 
-std::string LoginModel::GetAtoken() {
-  return ServiceLocator::Get<SettingsService>()->Get<std::string>(Login::Atoken, std::string(), std::nullopt);
+std::string LoginModel::GetAtoken(SettingsService& settings) {
+  return settings.Get<std::string>(Login::Atoken, std::string(), std::nullopt);
 }
 
-engine::Task<bool> LoginModel::GetUserInfo() {
-  std::string token = GetAtoken();
+engine::Task<bool> LoginModel::GetUserInfo(SettingsService* settings, DomainService* domains) {
+  std::string token = GetAtoken(*settings);
   ApiParameter::SetValue(ApiParameter::AtokenKey, token);
-  ServiceLocator::Get<SettingsService>()->Set<std::string>(Login::Atoken, token, std::nullopt);
+  settings->Set<std::string>(Login::Atoken, token, std::nullopt);
   auto fetching = AreaInformationService::GetUserInfo();
   if (!co_await fetching) co_return false;
-  TakeServerDomains();
+  TakeServerDomains(*domains);
   co_return true;
 }
 
-engine::Task<void> LoginModel::SignUp(int birthYear, int birthMonth) {
+engine::Task<void> LoginModel::SignUp(DomainService* domains, Avatar::Constants* avatars, int birthYear,
+                                      int birthMonth) {
   auto signingUp = AreaInformationService::Signup(birthYear, birthMonth);
   co_await signingUp;
-  TakeServerDomains();
-  auto loading = SetupModel::LoadAvatarCatalog();
+  TakeServerDomains(*domains);
+  auto loading = SetupModel::LoadAvatarCatalog(avatars, domains);
   co_await loading;
 }
 
 bool LoginModel::ApplyUsernameIfRegistered(const proto::UserDetail* userDetail) {
   if (!userDetail || !userDetail->has_userinfo() || userDetail->userinfo().username().empty()) return false;
-  UserRepository::GetInstance()->SetUsername(userDetail->userinfo().username());
+  user_->current->SetUsername(userDetail->userinfo().username());
   return true;
 }
 
 void LoginModel::SetUserData(const proto::UserDetail* userDetail) {
   if (!userDetail || !userDetail->has_userinfo()) return;
-  UserRepository::GetInstance()->SetUserID(userDetail->userinfo().userid());
-  UserRepository::GetInstance()->CreateDeviceUIDIfNeed();
+  UserRepository& user = *user_->current;
+  user.SetUserID(userDetail->userinfo().userid());
+  user.CreateDeviceUIDIfNeed();
 }
 
 }  // namespace hv

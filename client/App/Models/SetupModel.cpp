@@ -27,15 +27,15 @@ void SetupModel::Init() {
   ServiceLocator::Get<IVoiceChat>()->InitModel();
 }
 
-std::string SetupModel::AvatarCatalogUrl() {
-  const std::string& prefix = ServiceLocator::Get<Avatar::Constants>()->RemoteUrlPrefix();
+std::string SetupModel::AvatarCatalogUrl(Avatar::Constants& constants, DomainService& domains) {
+  const std::string& prefix = constants.RemoteUrlPrefix();
   if (prefix.empty()) return std::string();
-  auto environment = ServiceLocator::Get<DomainService>()->Domain().Environment();
+  auto environment = domains.Domain().Environment();
   return GetAvatarCatalogUrl(prefix, AppEnvironmentExtension::ToEnvString(environment), "Android");
 }
 
-engine::Task<void> SetupModel::LoadAvatarCatalog() {
-  std::string url = AvatarCatalogUrl();
+engine::Task<void> SetupModel::LoadAvatarCatalog(Avatar::Constants* constants, DomainService* domains) {
+  std::string url = AvatarCatalogUrl(*constants, *domains);
   if (url.empty()) {
     engine::Debug::Log("no server domains yet: the avatar catalog is not loaded");
     co_return;
@@ -45,8 +45,8 @@ engine::Task<void> SetupModel::LoadAvatarCatalog() {
   co_await loading;
 }
 
-void SetupModel::LoadTitle() {
-  ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<TitleSceneData>()).Forget();
+void SetupModel::LoadTitle(SceneService& scenes) {
+  scenes.ReplaceSceneAsync(std::make_shared<TitleSceneData>()).Forget();
 }
 
 }  // namespace hv

@@ -3,9 +3,13 @@
 // remote avatar-skin catalog and the way on to "Title".
 //
 //   hv::SetupModel::Init();
-//   co_await hv::SetupModel::LoadAvatarCatalog();   // nothing without server domains
+//   co_await hv::SetupModel::LoadAvatarCatalog(constants, domains);   // nothing without server domains
 //
 // Main thread only.
+
+#include "Core/Records/Avatar/Constants.h"
+#include "Core/Records/Server/DomainService.h"
+#include "View/Scenes/SceneService.h"
 
 #include "engine/Async/Task.h"
 
@@ -19,11 +23,11 @@ class SetupModel {
 
   // User, avatar and field-item repositories, then the voice model.
   static void Init();
-  static engine::Task<void> LoadAvatarCatalog();
+  static engine::Task<void> LoadAvatarCatalog(Avatar::Constants* constants, DomainService* domains);
   // The catalog address for the current environment ("" while no domains are known).
-  static std::string AvatarCatalogUrl();
+  static std::string AvatarCatalogUrl(Avatar::Constants& constants, DomainService& domains);
   // Replaces the scene by "Title", not awaited.
-  static void LoadTitle();
+  static void LoadTitle(SceneService& scenes);
 };
 
 // The avatar-skin catalog address: prefix "avatar/vandu-aas/" env "/" target "/catalog_v0.0.1.json".

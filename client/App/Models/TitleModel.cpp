@@ -32,7 +32,7 @@ engine::Task<void> TitleModel::UnlockAllDefaultAvatars(IAvatarRepository* avatar
 }
 
 engine::Task<void> TitleModel::LoadAreaAsync(Services services, std::string areaName) {
-  UserRepository::GetInstance()->SetCurrentAddress(std::make_shared<Address>(areaName, std::string()));
+  services.user->current->SetCurrentAddress(std::make_shared<Address>(areaName, std::string()));
   engine::Debug::Log("world entry: requesting the world information of '{}'", areaName);
   auto asking = AreaInformationService::GetWorldInfo(areaName);
   co_await asking;
@@ -43,7 +43,7 @@ engine::Task<void> TitleModel::LoadAreaAsync(Services services, std::string area
 }
 
 engine::Task<void> TitleModel::LoadTutorialAsync(Services services) {
-  UserRepository::GetInstance()->SetCurrentAddress(std::make_shared<Address>(TutorialAreaName, std::string()));
+  services.user->current->SetCurrentAddress(std::make_shared<Address>(TutorialAreaName, std::string()));
   engine::Debug::Log("world entry: requesting the world information of '{}'", TutorialAreaName);
   auto asking = AreaInformationService::GetWorldInfo(TutorialAreaName);
   co_await asking;
@@ -64,8 +64,9 @@ void TitleModel::GetProfileAsync() {
   if (!detail || !detail->has_userinfo()) return;
   const auto& info = detail->userinfo();
   services_.saveData->Save<std::string>(UserDataKey::GetProfileIconUrlKey(), info.profileimageurl());
-  UserRepository::GetInstance()->SetProfileIconUrl(info.profileimageurl());
-  UserRepository::GetInstance()->SetUsername(info.username());
+  UserRepository& user = *services_.user->current;
+  user.SetProfileIconUrl(info.profileimageurl());
+  user.SetUsername(info.username());
 }
 
 void TitleModel::GetWalletInfoAsync() {

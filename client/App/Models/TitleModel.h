@@ -15,6 +15,7 @@
 #include "Core/Services/ModelLocator/ModelBase.h"
 #include "Core/Services/QuarryKnights/QKUserDataService.h"
 #include "Core/Services/SaveData/SaveDataService.h"
+#include "Core/Services/User/UserRepository.h"
 #include "View/Scenes/SceneService.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -37,6 +38,7 @@ class TitleModel : public ModelBase {
     SceneService* scenes = nullptr;
     SaveDataService* saveData = nullptr;
     QKUserDataService* wallet = nullptr;
+    UserRepositorySlot* user = nullptr;
   };
   explicit TitleModel(Services services) : services_(services) {}
 

@@ -5,11 +5,12 @@
 
 namespace hv {
 
-engine::Task<bool> AppUpdateHandler::ShowAppUpdateDialogIfNeededAsync(proto::SystemInfo systemInfo,
+engine::Task<bool> AppUpdateHandler::ShowAppUpdateDialogIfNeededAsync(GFDialogService* dialogs,
+                                                                       proto::SystemInfo systemInfo,
                                                                        engine::CancellationToken ct) {
   // The server's own minimum-version field is not used: the flag decides.
   std::string minimum = systemInfo.isforceupdate() ? "99999" : "0";
-  auto checking = ServiceLocator::Get<GFDialogService>()->ShowAppUpdateDialogIfNeededAsync(minimum, std::move(ct));
+  auto checking = dialogs->ShowAppUpdateDialogIfNeededAsync(minimum, std::move(ct));
   co_await checking;
   co_return true;
 }

@@ -7,6 +7,8 @@
 //
 // Main thread only.
 
+#include "GameFramework/GFDialogService.h"
+
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
 
@@ -17,7 +19,7 @@ namespace hv {
 class AppUpdateHandler {
  public:
   AppUpdateHandler() = delete;
-  static engine::Task<bool> ShowAppUpdateDialogIfNeededAsync(proto::SystemInfo systemInfo,
+  static engine::Task<bool> ShowAppUpdateDialogIfNeededAsync(GFDialogService* dialogs, proto::SystemInfo systemInfo,
                                                              engine::CancellationToken ct = {});
 };
 

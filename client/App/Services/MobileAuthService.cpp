@@ -8,14 +8,14 @@ namespace hv {
 void MobileAuthService::Initialize() {
   if (initialized_) return;
   initialized_ = true;
-  subscription_ = ServiceLocator::Get<DeepLinkService>()->OnActivatedDeepLinkObservable().Subscribe(
+  // The handler finds the service again: the link service's stream may outlive this one.
+  subscription_ = links_->OnActivatedDeepLinkObservable().Subscribe(
       [](const DeepLinkEvent&) { ServiceLocator::Get<MobileAuthService>()->OnActivatedDeepLinkObservable(); });
 }
 
 bool MobileAuthService::IsLatestCommandMobileAuth() const {
-  // Optional: without the deep-link service no link has come.
-  auto* links = ServiceLocator::TryGet<DeepLinkService>();
-  if (!links || !links->IsDeepLinkActivated()) return false;
+  auto* links = links_;
+  if (!links->IsDeepLinkActivated()) return false;
   try {
     return links->GetCommand() == DeepLinkCommand::MobileAuthCommand;
   } catch (const std::exception&) {
@@ -25,7 +25,7 @@ bool MobileAuthService::IsLatestCommandMobileAuth() const {
 
 engine::Task<void> MobileAuthService::OpenLoginConfirmDialogIfNeededAsync() {
   if (!IsLatestCommandMobileAuth()) co_return;
-  auto showing = ServiceLocator::Get<ILoginConfirmDialog>()->ShowAsync();
+  auto showing = confirm_->ShowAsync();
   co_await showing;
 }
 

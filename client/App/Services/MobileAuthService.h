@@ -9,6 +9,8 @@
 // The subscription lasts for the process. Main thread only.
 
 #include "Base/ServiceLocator.h"
+#include "Core/Services/DeepLink/DeepLinkService.h"
+#include "Core/Services/DeepLink/ILoginConfirmDialog.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Reactive/Disposable.h"
@@ -17,6 +19,9 @@ namespace hv {
 
 class MobileAuthService final : public Service<MobileAuthService> {
  public:
+  using Dependencies = engine::Deps<AppService<DeepLinkService>, AppService<ILoginConfirmDialog>>;
+  MobileAuthService(DeepLinkService* links, ILoginConfirmDialog* confirm) : links_(links), confirm_(confirm) {}
+
   void Initialize();
   bool IsLatestCommandMobileAuth() const;
   // Ends once the dialog is shown (at once without a "mobile-auth" link).
@@ -28,6 +33,8 @@ class MobileAuthService final : public Service<MobileAuthService> {
   void SetAlreadyCheckedMobileLogin() { alreadyCheckedMobileLogin_ = true; }
 
  private:
+  DeepLinkService* links_;
+  ILoginConfirmDialog* confirm_;
   engine::Disposable subscription_;
   bool initialized_ = false;
   bool alreadyCheckedMobileLogin_ = false;

@@ -18,13 +18,15 @@ double Now() { return engine::Time::realtimeSinceStartup(); }
 
 }  // namespace
 
-AdsService::AdsService() : interstitialAdLastShownTime_(Now()) {}
+AdsService::AdsService(AudioService* audio) : audio_(audio), interstitialAdLastShownTime_(Now()) {}
 
 void AdsService::Initialize() {
   if (started_) return;
   started_ = true;
   if (engine::Debug::isDebugBuild()) {
-    if (ServiceLocator::Get<DebugMenuService>()->DebugMenuCanvas()) {
+    // Made here, in a development build only.
+    debugMenu_ = engine::Ref<DebugMenuService>(ServiceLocator::Get<DebugMenuService>());
+    if (debugMenu_->DebugMenuCanvas()) {
       ShowAdStatesDisplay();
     } else {
       ShowAdStatesWhenCanvasAsync(lifetime_.Token()).Forget();
@@ -46,29 +48,30 @@ void AdsService::AddDebugPage() {
   item("Show RewardedVideoAd", [](AdsService& s) { s.ShowRewardedVideoAd("debug").Forget(); });
   item("Show Ads States", [](AdsService& s) { s.ShowAdStatesDisplay(); });
   item("Hide Ads States", [](AdsService& s) { s.HideAdStatesDisplay(); });
-  ServiceLocator::Get<DebugMenuService>()->AddDebugMenu(DebugMenu("Ads", std::move(items)));
+  debugMenu_->AddDebugMenu(DebugMenu("Ads", std::move(items)));
 }
 
 engine::Task<void> AdsService::ShowAdStatesWhenCanvasAsync(engine::CancellationToken ct) {
   // Each time the debug menu's canvas changes to one that exists, the overlay goes on it.
   engine::Canvas* seen = nullptr;
+  const engine::Ref<DebugMenuService> menu = debugMenu_;
   while (true) {
+    engine::Canvas* now = nullptr;
     auto frame = engine::WaitUntil(
-        [&seen] {
-          auto* menu = ServiceLocator::TryGet<DebugMenuService>();
-          engine::Canvas* now = menu ? menu->DebugMenuCanvas() : nullptr;
+        [&seen, &now, &menu] {
+          now = menu ? menu->DebugMenuCanvas() : nullptr;
           return now != nullptr && now != seen;
         },
         ct);
     co_await frame;
-    seen = ServiceLocator::Get<DebugMenuService>()->DebugMenuCanvas();
+    seen = now;
     ShowAdStatesDisplay();
   }
 }
 
 void AdsService::ShowAdStatesDisplay() {
-  if (adStatesDisplayObject_.Get()) return;
-  auto* canvas = ServiceLocator::Get<DebugMenuService>()->DebugMenuCanvas();
+  if (adStatesDisplayObject_.Get() || !debugMenu_.Get()) return;
+  auto* canvas = debugMenu_->DebugMenuCanvas();
   if (!canvas) return;
   auto* object = engine::SceneObject::Create<engine::RectTransform>("AdStatesDisplay", &canvas->object());
   auto* display = object->AddComponent<AdStatesDisplay>();
@@ -117,12 +120,12 @@ engine::Task<bool> AdsService::ShowInterstitialAdIfPossible(std::string placemen
   if (!IsIntervalValidTime(force) || !HasInterstitialAdImpl()) co_return false;
   isInterstitialAdShowFinished_ = false;
   isInterstitialAdShowSuccess_ = false;
-  auto* audio = ServiceLocator::Get<AudioService>();
+  auto* audio = audio_;
   audio->PauseBGM();
   ShowInterstitialAdImpl(placement);
   auto finished = engine::WaitUntil([this] { return isInterstitialAdShowFinished_; }, lifetime_.Token());
   co_await finished;
-  ServiceLocator::Get<AudioService>()->ResumeBGM();
+  audio->ResumeBGM();
   if (!isInterstitialAdShowSuccess_) co_return false;
   UpdateInterstitialAdLastShownTime();
   co_return true;
@@ -132,11 +135,12 @@ engine::Task<bool> AdsService::ShowRewardedVideoAd(std::string placement) {
   if (!HasRewardedVideoAdImpl()) co_return false;
   isRewardedVideoAdShowFinished_ = false;
   isRewardedVideoAdShowSuccess_ = false;
-  ServiceLocator::Get<AudioService>()->PauseBGM();
+  auto* audio = audio_;
+  audio->PauseBGM();
   ShowRewardedVideoAdImpl(placement);
   auto finished = engine::WaitUntil([this] { return isRewardedVideoAdShowFinished_; }, lifetime_.Token());
   co_await finished;
-  ServiceLocator::Get<AudioService>()->ResumeBGM();
+  audio->ResumeBGM();
   if (!isRewardedVideoAdShowSuccess_) co_return false;
   UpdateInterstitialAdLastShownTime();
   co_return true;

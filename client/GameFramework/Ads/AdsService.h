@@ -11,6 +11,8 @@
 //
 // One show of a kind at a time: await a show before starting the next. Main thread only.
 
+#include "AV/AudioService.h"
+#include "Base/DebugMenu/DebugMenuService.h"
 #include "Base/ServiceLocator.h"
 
 #include "engine/Async/CancellationToken.h"
@@ -29,7 +31,8 @@ enum class AdState : std::int32_t { NotReady = 0, Loading = 1, Ready = 2 };
 
 class AdsService : public virtual IServiceBase, public IDisposable {
  public:
-  AdsService();
+  // The music pauses while a full-screen ad plays.
+  explicit AdsService(AudioService* audio);
   ~AdsService() override { lifetime_.Cancel(); }
   void Dispose() override { lifetime_.Cancel(); }
 
@@ -48,7 +51,8 @@ class AdsService : public virtual IServiceBase, public IDisposable {
   engine::Task<bool> ShowRewardedVideoAd(std::string placement);
   void ShowDebugView() { ShowDebugViewImpl(); }
   // The development overlay of the three units' states, under the debug menu's canvas;
-  // showing it again while it exists does nothing.
+  // showing it again while it exists does nothing. Before Initialize, and in a release
+  // build, there is no menu to show it on.
   void ShowAdStatesDisplay();
   void HideAdStatesDisplay();
   engine::SceneObject* AdStatesDisplayObject() const { return adStatesDisplayObject_.Get(); }
@@ -89,6 +93,8 @@ class AdsService : public virtual IServiceBase, public IDisposable {
   void AddDebugPage();
   engine::Task<void> ShowAdStatesWhenCanvasAsync(engine::CancellationToken ct);
 
+  AudioService* audio_;
+  engine::Ref<DebugMenuService> debugMenu_;  // development builds, from Initialize
   bool started_ = false;
   bool isInterstitialAdShowFinished_ = false;
   bool isInterstitialAdShowSuccess_ = false;
@@ -106,6 +112,8 @@ class AdsService : public virtual IServiceBase, public IDisposable {
 // No unit is set up: nothing is ever ready, every show ends false at once.
 class NoAdsService : public AdsService {
  public:
+  using Dependencies = engine::Deps<AppService<AudioService>>;
+  using AdsService::AdsService;
   AdState BannerAdState() const override { return AdState::NotReady; }
   AdState InterstitialAdState() const override { return AdState::NotReady; }
   AdState RewardedVideoAdState() const override { return AdState::NotReady; }

@@ -94,7 +94,8 @@ class AreaHudTest : public SignedInShellFixture {
     auto info = AreaInformationService::LatestSystemInfo();
     ASSERT_TRUE(info && info->has_domains());
     ServiceLocator::Get<DomainService>()->SetupDomains(&info->domains());
-    TitleModel({.saveData = ServiceLocator::Get<SaveDataService>()}).GetProfileAsync();
+    TitleModel({.saveData = ServiceLocator::Get<SaveDataService>(), .user = ServiceLocator::Get<UserRepositorySlot>()})
+        .GetProfileAsync();
   }
 
   static bool RunUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(30)) {

@@ -653,28 +653,31 @@ engine::Task<void> AreaBuilder::RunAsync() {
 
 engine::Task<void> AreaBuilder::OfferRetryAsync(std::string reason) {
   // Into this scene: a build fails early, while the scene change may still be ending.
-  auto loading =
-      ServiceLocator::Get<DialogService>()->LoadDialogAsync<CustomizableCommonDialog>(object().scene(), DestroyToken());
+  // Read before the first wait.
+  ILocalizationService* texts = texts_;
+  IAreaSceneReplacer* replacer = replacer_;
+  SceneService* scenes = scenes_;
+  auto loading = dialogs_->LoadDialogAsync<CustomizableCommonDialog>(object().scene(), DestroyToken());
   CustomizableCommonDialog* dialog = co_await loading;
   if (dialog == nullptr) {
     engine::Debug::LogWarning("area build failed and no dialog could be opened");
     co_return;
   }
   failureDialog_ = dialog;
-  auto* texts = ServiceLocator::Get<ILocalizationService>();
   dialog->SetRawTitle(texts->GetLocalizedValue(FailureTitleKey, {}));
   dialog->SetRawMessage(texts->GetLocalizedValue("AREA_LOAD_FAILED_MESSAGE", {{"reason", reason}}));
   dialog->SetOkButtonText(texts->GetLocalizedValue("COMMON_RETRY", {}));
   dialog->SetCancelButtonText(texts->GetLocalizedValue("AREA_BACK_TO_TITLE", {}));
   dialog->SetEnabledCancelButton(true);
   dialog->OnDecidedAsObservable()
-      .Subscribe([dialog, sceneName = object().scene() ? object().scene()->name() : std::string()](bool retry) {
+      .Subscribe([dialog, replacer, scenes,
+                  sceneName = object().scene() ? object().scene()->name() : std::string()](bool retry) {
         if (retry) {
           dialog->Close();
           // The scene is loaded anew and builds the same address again.
-          ServiceLocator::Get<IAreaSceneReplacer>()->ReplaceAreaSceneAsync(Address(sceneName, "")).Forget();
+          replacer->ReplaceAreaSceneAsync(Address(sceneName, "")).Forget();
         } else {
-          ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<TitleSceneData>()).Forget();
+          scenes->ReplaceSceneAsync(std::make_shared<TitleSceneData>()).Forget();
         }
       })
       .AddTo(*dialog);

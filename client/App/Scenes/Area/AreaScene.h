@@ -11,6 +11,10 @@
 // the area or go back to "Title". Main thread only.
 
 #include "Core/World/Area/AreaBuilderBase.h"
+#include "Core/World/Area/IAreaSceneReplacer.h"
+#include "Localize/ILocalizationService.h"
+#include "View/Scenes/SceneService.h"
+#include "View/UI/DialogService.h"
 #include "Core/World/Gimmick/FieldItem/GetItemHandler.h"
 #include "Core/World/Gimmick/GimmickImporter.h"
 #include "Core/World/Stage/StageImporter.h"
@@ -38,6 +42,19 @@ class AreaBuilder : public AreaBuilderBase {
  public:
   static constexpr const char* FailureTitleKey = "AREA_LOAD_FAILED_TITLE";
 
+  // From the area's scope: the build's, then the failure dialog's.
+  HV_INJECT(AppService<UserRepositorySlot>, AppService<IAreaMasterDataService>, AppService<CacheService>,
+            AppService<DialogService>, AppService<ILocalizationService>, AppService<IAreaSceneReplacer>,
+            AppService<SceneService>)
+  void Construct(UserRepositorySlot* users, IAreaMasterDataService* masterData, CacheService* cache,
+                 DialogService* dialogs, ILocalizationService* texts, IAreaSceneReplacer* replacer, SceneService* scenes) {
+    AreaBuilderBase::Construct(users, masterData, cache);
+    dialogs_ = dialogs;
+    texts_ = texts;
+    replacer_ = replacer;
+    scenes_ = scenes;
+  }
+
   void SetLoadingScreenPresenter(LoadingScreenPresenter* presenter) { loadingScreenPresenter_ = presenter; }
   // Who gets the effect table before the build imports the world: the importers, and
   // the pick-up handler, whose aura is made under `auraParent` (the local player).
@@ -63,6 +80,10 @@ class AreaBuilder : public AreaBuilderBase {
   engine::Task<void> OfferRetryAsync(std::string reason);
   engine::Task<void> LoadEffectsAsync();
 
+  DialogService* dialogs_ = nullptr;
+  ILocalizationService* texts_ = nullptr;
+  IAreaSceneReplacer* replacer_ = nullptr;
+  SceneService* scenes_ = nullptr;
   engine::Ref<LoadingScreenPresenter> loadingScreenPresenter_;
   engine::Ref<CustomizableCommonDialog> failureDialog_;
   engine::Ref<GimmickImporter> gimmickImporter_;

@@ -38,16 +38,16 @@ class StartupCatalogList : public Service<StartupCatalogList> {
 std::vector<std::string>& StartupCatalogs() { return ServiceLocator::Get<StartupCatalogList>()->locations; }
 }  // namespace
 
-void BootstrapModel::SetupApiParameter() {
+void BootstrapModel::SetupApiParameter(ApplicationService* application) {
   // The version is read before any of the three is written.
-  std::string version = ServiceLocator::Get<ApplicationService>()->GetCurrentInternalVersion();
+  std::string version = application->GetCurrentInternalVersion();
   ApiParameter::SetValue(ApiParameter::PlatformKey, "android");
   ApiParameter::SetValue(ApiParameter::VersionKey, version);
   ApiParameter::SetValue(ApiParameter::BundleIdKey, engine::Application::Instance().identifier());
 }
 
-void BootstrapModel::ReplaceScene() {
-  ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<SetupSceneData>()).Forget();
+void BootstrapModel::ReplaceScene(SceneService* scenes) {
+  scenes->ReplaceSceneAsync(std::make_shared<SetupSceneData>()).Forget();
 }
 
 void BootstrapScenePresenter::RegisterScene() {
@@ -76,9 +76,10 @@ engine::Task<void> BootstrapScenePresenter::RunAsync() {
   // The desktop build has no on-screen developer console or pipeline debug panel to
   // switch off.
   domains_->Initialize(AppEnvironment::Production);
+  auto* scenes = scenes_;
   auto setting = SetupAppAsync(DestroyToken());
   if (!co_await setting) co_return;
-  BootstrapModel::ReplaceScene();
+  BootstrapModel::ReplaceScene(scenes);
 }
 
 engine::Task<void> BootstrapScenePresenter::LoadStartupCatalogAsync(std::string location) {
@@ -89,7 +90,11 @@ engine::Task<void> BootstrapScenePresenter::LoadStartupCatalogAsync(std::string 
 
 engine::Task<bool> BootstrapScenePresenter::SetupAppAsync(engine::CancellationToken ct) {
   // A failed step is retried alone: the steps before it have done their part.
-  auto* steps = ServiceLocator::Get<StartupSteps>();
+  // Read before the first wait: the scene may go while one runs.
+  auto* steps = steps_;
+  auto* application = application_;
+  auto* audioSettings = audioSettings_;
+  auto* settings = settings_;
   engine::Time::SetTargetFrameRate(30);
   auto online = steps->RunAsync(
       "online services", [] { return ServiceLocator::Get<IOnlineServices>()->InitializeAsync(); }, ct);
@@ -105,7 +110,7 @@ engine::Task<bool> BootstrapScenePresenter::SetupAppAsync(engine::CancellationTo
       "framework start-up", [] { return ServiceLocator::Get<GFSetupService>()->SetupAppBootstrapAsync(); }, ct);
   if (!co_await framework) co_return false;
 
-  BootstrapModel::SetupApiParameter();
+  BootstrapModel::SetupApiParameter(application);
   engine::Screen::SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   auto cache = steps->RunAsync(
       "file cache", [] { return ServiceLocator::Get<CacheService>()->InitializeAsync(); }, ct);
@@ -116,10 +121,8 @@ engine::Task<bool> BootstrapScenePresenter::SetupAppAsync(engine::CancellationTo
   NormalMovement::Init();
 
   // Written on every launch; the user's own volumes are other keys.
-  auto* audioSettings = ServiceLocator::Get<AudioSettingsService>();
   audioSettings->SetDefaultBGMVolume(0.5f);
   audioSettings->SetDefaultSEVolume(0.5f);
-  auto* settings = ServiceLocator::Get<SettingsService>();
   settings->SetFloat(SettingsKey::DefaultVoiceVolume, 0.5f);
   settings->SetFloat(SettingsKey::DefaultScreenVolume, 0.5f);
 

@@ -11,11 +11,16 @@
 //
 // Main thread only.
 
+#include "AV/AudioSettingsService.h"
+#include "App/Startup/StartupSteps.h"
 #include "Base/AppService.h"
+#include "Base/ApplicationService.h"
+#include "Base/Settings/SettingsService.h"
 #include "Core/Records/Server/Domain.h"
 #include "Core/Records/Server/DomainService.h"
 #include "View/Scenes/ISceneData.h"
 #include "View/Scenes/SceneBase.h"
+#include "View/Scenes/SceneService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
@@ -41,18 +46,27 @@ class BootstrapModel {
  public:
   BootstrapModel() = delete;
   // "platform" = "android", "version" = the internal version, "bundle_id" = the app id.
-  static void SetupApiParameter();
+  static void SetupApiParameter(ApplicationService* application);
   // On to "Setup", without a transition; not awaited.
-  static void ReplaceScene();
+  static void ReplaceScene(SceneService* scenes);
 };
 
 class BootstrapScenePresenter : public SceneBase, public engine::Injectable {
  public:
   static void RegisterScene();
   // From the scene's BootstrapLifetimeScope. What the start-up steps use is made at its
-  // step: some services read the content catalogs loaded before them.
-  HV_INJECT(AppService<DomainService>)
-  void Construct(DomainService* domains) { domains_ = domains; }
+  // step (looked up there): some services read the content catalogs loaded before them.
+  HV_INJECT(AppService<DomainService>, AppService<StartupSteps>, AppService<SceneService>,
+            AppService<ApplicationService>, AppService<AudioSettingsService>, AppService<SettingsService>)
+  void Construct(DomainService* domains, StartupSteps* steps, SceneService* scenes, ApplicationService* application,
+                 AudioSettingsService* audioSettings, SettingsService* settings) {
+    domains_ = domains;
+    steps_ = steps;
+    scenes_ = scenes;
+    application_ = application;
+    audioSettings_ = audioSettings;
+    settings_ = settings;
+  }
   // Content catalogs loaded before the framework's first phase, whose services read
   // them (the audio catalog before the audio service). Empty: none.
   static void SetStartupCatalogs(std::vector<std::string> locations);
@@ -61,7 +75,7 @@ class BootstrapScenePresenter : public SceneBase, public engine::Injectable {
   // Frame rate, online services, the framework's first phase, API parameters, screen,
   // file cache, server clock, profile icons, default volumes, master data; false when a
   // failed step could not be offered for a retry.
-  static engine::Task<bool> SetupAppAsync(engine::CancellationToken ct);
+  engine::Task<bool> SetupAppAsync(engine::CancellationToken ct);
 
  protected:
   void OnStart() override;
@@ -71,6 +85,11 @@ class BootstrapScenePresenter : public SceneBase, public engine::Injectable {
   static engine::Task<void> LoadStartupCatalogAsync(std::string location);
 
   DomainService* domains_ = nullptr;
+  StartupSteps* steps_ = nullptr;
+  SceneService* scenes_ = nullptr;
+  ApplicationService* application_ = nullptr;
+  AudioSettingsService* audioSettings_ = nullptr;
+  SettingsService* settings_ = nullptr;
 };
 
 }  // namespace hv

@@ -22,7 +22,7 @@ void NamingModel::ChangeStep(NamingStep step) {
 }
 
 void NamingModel::SetName(std::string userName) {
-  UserRepository::GetInstance()->SetUsername(std::move(userName));
+  services_.user->current->SetUsername(std::move(userName));
   ChangeStep(NamingStep::Completed);
 }
 
@@ -35,7 +35,7 @@ void NamingModel::BackToPreviousStep() {
       currentStep_ = NamingStep::Naming;
       break;
     case NamingStep::Naming:
-      ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<SignUpSceneData>()).Forget();
+      services_.scenes->ReplaceSceneAsync(std::make_shared<SignUpSceneData>()).Forget();
       break;
     case NamingStep::Completed:
       break;
@@ -43,10 +43,10 @@ void NamingModel::BackToPreviousStep() {
   onStepChanged_.OnNext(currentStep_);
 }
 
-engine::Task<void> NamingModel::GoToTitleScene(int birthYear, int birthMonth) {
-  auto signingUp = LoginModel::SignUp(birthYear, birthMonth);
+engine::Task<void> NamingModel::GoToTitleScene(Services services, int birthYear, int birthMonth) {
+  auto signingUp = services.login->SignUp(birthYear, birthMonth);
   co_await signingUp;
-  auto replacing = ServiceLocator::Get<SceneService>()->ReplaceSceneAsync(std::make_shared<TitleSceneData>());
+  auto replacing = services.scenes->ReplaceSceneAsync(std::make_shared<TitleSceneData>());
   co_await replacing;
 }
 
@@ -58,7 +58,7 @@ engine::Task<void> NamingModel::GoToTitleSceneOnce(int birthYear, int birthMonth
   }
   state->running = true;
   try {
-    auto going = GoToTitleScene(birthYear, birthMonth);
+    auto going = GoToTitleScene(services_, birthYear, birthMonth);
     co_await going;
   } catch (...) {
     state->running = false;

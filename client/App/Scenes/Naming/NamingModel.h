@@ -19,8 +19,20 @@
 
 namespace hv {
 
+class LoginModel;
+class SceneService;
+class UserRepositorySlot;
+
 class NamingModel {
  public:
+  // App services, handed in by the scene's presenter; they outlive the sign-up.
+  struct Services {
+    LoginModel* login = nullptr;
+    SceneService* scenes = nullptr;
+    UserRepositorySlot* user = nullptr;
+  };
+  void SetServices(Services services) { services_ = services; }
+
   NamingStep CurrentStep() const { return currentStep_; }
   engine::Observable<NamingStep> OnStepChanged() const { return onStepChanged_.AsObservable(); }
 
@@ -32,7 +44,7 @@ class NamingModel {
   // The sign-up and the way to "Title"; a call while one runs or after one succeeded
   // does nothing.
   engine::Task<void> GoToTitleSceneOnce(int birthYear, int birthMonth);
-  static engine::Task<void> GoToTitleScene(int birthYear, int birthMonth);
+  static engine::Task<void> GoToTitleScene(Services services, int birthYear, int birthMonth);
 
   // Names of 1 to 16 UTF-16 code units are accepted, untrimmed.
   static bool IsAcceptableName(const std::string& name);
@@ -40,6 +52,7 @@ class NamingModel {
  private:
   void ChangeStep(NamingStep step);
 
+  Services services_;
   NamingStep currentStep_ = NamingStep::Naming;
   engine::Subject<NamingStep> onStepChanged_;
   // Shared with the running sign-up, which may outlive the model.

@@ -9,12 +9,14 @@
 //
 // Main thread only.
 
+#include "App/Models/LoginModel.h"
 #include "App/Scenes/Naming/NamingModel.h"
 #include "Base/AppService.h"
 #include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 #include "Core/Services/Widgets/DateTimeSelectDialog.h"
 #include "View/Scenes/SceneBase.h"
+#include "View/Scenes/SceneService.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Disposable.h"
@@ -118,8 +120,11 @@ class NamingPresenter : public SceneBase, public engine::Injectable {
  public:
   static void RegisterScene();
   // From the scene's FirstPlayLifetimeScope.
-  HV_INJECT(NamingView)
-  void Construct(NamingView* view) { namingView_ = view; }
+  HV_INJECT(NamingView, AppService<LoginModel>, AppService<SceneService>, AppService<UserRepositorySlot>)
+  void Construct(NamingView* view, LoginModel* login, SceneService* scenes, UserRepositorySlot* user) {
+    namingView_ = view;
+    model_.SetServices({login, scenes, user});
+  }
   NamingView* View() const { return namingView_.Get(); }
   NamingModel& Model() { return model_; }
 

@@ -79,7 +79,7 @@ engine::Task<void> SetupPresenter::SignInAsync() {
 engine::Task<void> SetupPresenter::SetupSideBySideAsync() {
   appSetupResult_ = false;
   std::vector<engine::Task<void>> sideBySide;
-  sideBySide.push_back(SetupModel::LoadAvatarCatalog());
+  sideBySide.push_back(SetupModel::LoadAvatarCatalog(avatars_, domains_));
   sideBySide.push_back(RunSetupAppAsync());
   auto both = engine::WhenAll(std::move(sideBySide));
   co_await both;
@@ -116,7 +116,7 @@ engine::Task<void> SetupPresenter::RunAsync() {
   if (saveData->Load<bool>(UserDataKey::GetIsFirstPlayKey(), true)) {
     saveData->Save<bool>(UserDataKey::GetIsFirstPlayKey(), false);
   }
-  SetupModel::LoadTitle();
+  SetupModel::LoadTitle(*scenes_);
 }
 
 }  // namespace hv

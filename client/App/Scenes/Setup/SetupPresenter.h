@@ -15,6 +15,7 @@
 #include "Base/AppService.h"
 #include "Core/Services/Widgets/LoadAnimationView.h"
 #include "View/Scenes/SceneBase.h"
+#include "View/Scenes/SceneService.h"
 
 #include "engine/DI/LifetimeScope.h"
 #include "engine/Async/Task.h"
@@ -32,11 +33,16 @@ class SetupPresenter : public SceneBase, public engine::Injectable {
 
   // From the scene's SetupLifetimeScope. The services of the steps after the sign-in
   // are made at their step: making some of them starts their work.
-  HV_INJECT(LoadAnimationView, AppService<StartupSteps>, AppService<LoginModel>)
-  void Construct(LoadAnimationView* view, StartupSteps* steps, LoginModel* login) {
+  HV_INJECT(LoadAnimationView, AppService<StartupSteps>, AppService<LoginModel>, AppService<SceneService>,
+            AppService<DomainService>, AppService<Avatar::Constants>)
+  void Construct(LoadAnimationView* view, StartupSteps* steps, LoginModel* login, SceneService* scenes,
+                 DomainService* domains, Avatar::Constants* avatars) {
     loadAnimationView_ = view;
     steps_ = steps;
     login_ = login;
+    scenes_ = scenes;
+    domains_ = domains;
+    avatars_ = avatars;
   }
   bool AppSetupResult() const { return appSetupResult_; }
 
@@ -55,6 +61,9 @@ class SetupPresenter : public SceneBase, public engine::Injectable {
   engine::Ref<LoadAnimationView> loadAnimationView_;
   StartupSteps* steps_ = nullptr;
   LoginModel* login_ = nullptr;
+  SceneService* scenes_ = nullptr;
+  DomainService* domains_ = nullptr;
+  Avatar::Constants* avatars_ = nullptr;
   bool appSetupResult_ = false;
 };
 

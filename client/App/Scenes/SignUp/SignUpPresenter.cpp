@@ -132,7 +132,7 @@ engine::Task<void> SignUpPresenter::SignUpAsync() {
     co_return;
   }
   auto detail = AreaInformationService::LatestUserInfo();
-  if (LoginModel::ApplyUsernameIfRegistered(detail.get())) {
+  if (login_->ApplyUsernameIfRegistered(detail.get())) {
     OnSignInSuccess(ApiParameter::GetValue(ApiParameter::AtokenKey)).Forget();
   } else {
     scenes_->ReplaceSceneAsync(std::make_shared<FirstPlaySceneData>()).Forget();

@@ -204,16 +204,16 @@ engine::Task<TitleScenePresenter::SetUpGameResult> TitleScenePresenter::SetupGam
   auto detail = AreaInformationService::LatestUserInfo();
   proto::SystemInfo systemInfo = info ? *info : proto::SystemInfo();
 
-  auto updating = AppUpdateHandler::ShowAppUpdateDialogIfNeededAsync(systemInfo, ct);
+  auto updating = AppUpdateHandler::ShowAppUpdateDialogIfNeededAsync(gfDialogs_, systemInfo, ct);
   co_await updating;
 
-  LoginModel::ApplyUsernameIfRegistered(detail.get());
+  login_->ApplyUsernameIfRegistered(detail.get());
   if (AreaInformationService::LatestUserStatus() != proto::USER_STATUS_ACTIVE) {
     engine::Debug::Log("the account is not active: on to SignUp");
     scenes_->ReplaceSceneAsync(std::make_shared<SignUpSceneData>()).Forget();
     co_return SetUpGameResult::Error;
   }
-  LoginModel::SetUserData(detail.get());
+  login_->SetUserData(detail.get());
 
   auto* auth = auth_;
   if (auth->IsLatestCommandMobileAuth() && !auth->AlreadyCheckedMobileLogin()) {

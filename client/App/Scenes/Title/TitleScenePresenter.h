@@ -18,6 +18,7 @@
 
 #include "App/Models/LoginModel.h"
 #include "App/Models/TitleModel.h"
+#include "GameFramework/GFDialogService.h"
 #include "App/Scenes/Area/AreaPlayerScript.h"
 #include "App/Scenes/Title/TitleSceneView.h"
 #include "App/Services/MobileAuthService.h"
@@ -60,12 +61,14 @@ class TitleScenePresenter : public SceneBase, public engine::Injectable {
             AppService<FirstWorldScript>, AppService<TutorialService>, AppService<StartupSteps>,
             AppService<LoginModel>, AppService<SceneService>, AppService<MobileAuthService>,
             AppService<IAvatarRepository>, AppService<SequentialSceneService>, AppService<SaveDataService>,
-            AppService<QKUserDataService>)
+            AppService<QKUserDataService>, AppService<UserRepositorySlot>, AppService<GFDialogService>)
   void Construct(TitleSceneView* view, AreaPlayerScript* script, IWebViewManager* webViews, FirstWorldScript* firstWorld,
                  TutorialService* tutorial, StartupSteps* steps, LoginModel* login, SceneService* scenes,
                  MobileAuthService* auth, IAvatarRepository* avatars, SequentialSceneService* areas,
-                 SaveDataService* saveData, QKUserDataService* wallet) {
-    modelServices_ = {avatars, steps, areas, scenes, saveData, wallet};
+                 SaveDataService* saveData, QKUserDataService* wallet, UserRepositorySlot* user,
+                 GFDialogService* gfDialogs) {
+    gfDialogs_ = gfDialogs;
+    modelServices_ = {avatars, steps, areas, scenes, saveData, wallet, user};
     titleSceneView_ = view;
     script_ = script;
     webViews_ = webViews;
@@ -94,6 +97,7 @@ class TitleScenePresenter : public SceneBase, public engine::Injectable {
 
   std::shared_ptr<TitleModel> titleModel_;
   TitleModel::Services modelServices_;
+  GFDialogService* gfDialogs_ = nullptr;
   std::shared_ptr<MaintenanceHandler> maintenanceHandler_;
   engine::Ref<TitleSceneView> titleSceneView_;
   AreaPlayerScript* script_ = nullptr;

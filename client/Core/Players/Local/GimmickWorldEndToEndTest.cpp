@@ -75,6 +75,8 @@ Area::Area(std::shared_ptr<WSClientSender> sender, std::shared_ptr<WSClientRecei
   scene->AddComponent<hv::testing::ImporterTestScope<GimmickImporter>>();
   // The area's scope would hand field items their handler; here it is done by hand.
   itemHandler = scene->AddComponent<GetItemHandler>();
+  itemHandler->Construct(ServiceLocator::Get<FieldItemRepository>(), ServiceLocator::Get<ISoundEffectService>(),
+                       ServiceLocator::Get<IVibrationService>(), ServiceLocator::Get<UserRepositorySlot>());
   auto* itemTemplate = engine::SceneObject::Create("FieldItem");
   itemTemplate->AddComponent<FieldItemGimmick>();
   importer->SetGimmickAssets(OvraGimmickAssets{engine::Ref<engine::SceneObject>(itemTemplate), {}, {}, {}});

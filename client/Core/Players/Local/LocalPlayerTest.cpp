@@ -1,5 +1,6 @@
 // The local player and its senders against a fake room channel: what each sends, and
 // when, on the engine clock.
+#include "AV/SoundEffectServiceFake.h"
 #include "AV/VibrationServiceFake.h"
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Players/PlayerBindings.h"
@@ -436,7 +437,10 @@ TEST_F(LocalPlayerTest, CustomizeGachaAndWeakPointRecordsFollowTheirEvents) {
   avatars->Init();
   auto* customize = player->AddComponent<LocalPlayerCustomizeSender>();
   customize->Construct(sender.get(), avatars);
+  ServiceLocator::Add<ISoundEffectService>(new SoundEffectServiceFake());
   auto* handler = engine::SceneObject::Create("Items")->AddComponent<GetItemHandler>();
+  handler->Construct(ServiceLocator::Get<FieldItemRepository>(), ServiceLocator::Get<ISoundEffectService>(),
+                       ServiceLocator::Get<IVibrationService>(), ServiceLocator::Get<UserRepositorySlot>());
   auto* gacha = player->AddComponent<LocalPlayerGachaExecuteSender>();
   gacha->Construct(sender.get(), handler);
   auto* weakPoint = player->AddComponent<LocalPlayerWeakPointDamageMultiplierSender>();

@@ -1,5 +1,7 @@
 // The local player's template wired by its scope below a world scope that holds the
 // room channel's sender and receiver, as the world scene's scope does.
+#include "AV/SoundEffectServiceFake.h"
+#include "AV/VibrationServiceFake.h"
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/Players/PlayerBindings.h"
 #include "Core/Players/Player/LocalPlayerLifetimeScope.h"
@@ -65,6 +67,9 @@ class LocalPlayerLifetimeScopeTest : public ::testing::Test {
     ServiceLocator::Add<IRoomChannel>(channel);
     ServiceLocator::Add<IAreaScenePreProcesses>(new NoPreProcesses());
     StandInLocalizationService::Install();
+    // What the world's pick-up handler is handed.
+    ServiceLocator::Add<ISoundEffectService>(new SoundEffectServiceFake());
+    ServiceLocator::Add<IVibrationService>(new VibrationServiceFake());
     UserRepository::Init();
     data = std::make_shared<WSClientData>();
     WorldScope::sender = std::make_shared<WSClientSender>(data);

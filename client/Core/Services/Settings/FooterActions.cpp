@@ -20,7 +20,7 @@ void FooterActions::OpenPrivacyPolicy() { privacy_->OpenPrivacyPolicyPage(); }
 engine::Task<void> FooterActions::ShowPrivacySettingsAsync() {
   PrivacySettingsService* privacy = privacy_;
   auto settings = privacy->ConfirmAsync(std::static_pointer_cast<IPrivacySettingsConfirmer>(
-      std::make_shared<PrivacySettingsConfirmer>(std::make_shared<DefaultPrivacySettingsHandler>())));
+      std::make_shared<PrivacySettingsConfirmer>(std::make_shared<DefaultPrivacySettingsHandler>(gdpr_, privacyFacility_, membership_))));
   co_await settings;
   if (privacy->IsRebootRecomended()) {
     auto notice = privacy->ConfirmAsync(

@@ -20,10 +20,18 @@ class FooterActions final : public GFIFooterActions {
  public:
   using Dependencies = engine::Deps<AppService<GDPRService>, AppService<OfficialAccountService>,
                                     AppService<AgreementService>, AppService<PrivacySettingsService>,
-                                    AppService<DialogService>>;
+                                    AppService<DialogService>, AppService<IDataPrivacyFacility>,
+                                    AppService<MembershipSettings>>;
   FooterActions(GDPRService* gdpr, OfficialAccountService* accounts, AgreementService* agreement,
-                PrivacySettingsService* privacy, DialogService* dialogs)
-      : gdpr_(gdpr), accounts_(accounts), agreement_(agreement), privacy_(privacy), dialogs_(dialogs) {}
+                PrivacySettingsService* privacy, DialogService* dialogs, IDataPrivacyFacility* privacyFacility,
+                MembershipSettings* membership)
+      : gdpr_(gdpr),
+        accounts_(accounts),
+        agreement_(agreement),
+        privacy_(privacy),
+        dialogs_(dialogs),
+        privacyFacility_(privacyFacility),
+        membership_(membership) {}
 
   bool IsGDPRTargetLocale() override;
   void OpenOfficialAccount(OfficialAccountType type) override;
@@ -38,6 +46,8 @@ class FooterActions final : public GFIFooterActions {
   AgreementService* agreement_;
   PrivacySettingsService* privacy_;
   DialogService* dialogs_;
+  IDataPrivacyFacility* privacyFacility_;
+  MembershipSettings* membership_;
 };
 
 }  // namespace hv

@@ -47,7 +47,10 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
                                             "template must be set before the build");
   }
   engine::Debug::Log("AreaBuilder Start 1");
-  auto user = UserRepository::GetInstance();
+  // Read before the first wait.
+  IAreaMasterDataService* masterData = masterData_;
+  CacheService* cache = cache_;
+  auto user = users_->current;
   const auto address = user ? user->CurrentAddress() : std::nullopt;
   const std::string areaName = address ? address->areaName.value_or(std::string()) : std::string();
   const std::string spawnPointAddress = address ? address->spawnPointAddress.value_or(std::string()) : std::string();
@@ -66,7 +69,7 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
   loadingProgressProperty_.SetValue(0.99f);
   engine::Debug::Log("AreaBuilder Start 4");
 
-  auto master = ServiceLocator::Get<IAreaMasterDataService>()->GetAreaMasterData(areaName, true, DestroyToken());
+  auto master = masterData->GetAreaMasterData(areaName, true, DestroyToken());
   std::shared_ptr<AreaMasterData> areaMasterData = co_await master;
   engine::Debug::Log("AreaBuilder Start 5");
 
@@ -94,7 +97,7 @@ engine::Task<void> AreaBuilderBase::StartAsync() {
   Complete();
   engine::Debug::Log("AreaBuilder Start 8");
 
-  auto trim = CacheServiceExtensions::DeleteOldModelData(ServiceLocator::Get<CacheService>());
+  auto trim = CacheServiceExtensions::DeleteOldModelData(cache);
   co_await trim;
   engine::Debug::Log("AreaBuilder Start 9");
 }

@@ -16,7 +16,13 @@
 // A failing step ends the build with its error; the flags stay false and what was
 // made stays in the scene. Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/Cache/CacheService.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Area/IAreaMasterDataService.h"
 #include "Core/World/Stage/StageManager.h"
+
+#include "engine/DI/LifetimeScope.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Navigation/NavMesh.h"
@@ -35,8 +41,16 @@ class NFTObjectReplacer;
 class PlayerSpawner;
 class WSClientReceiver;
 
-class AreaBuilderBase : public engine::Behaviour {
+class AreaBuilderBase : public engine::Behaviour, public engine::Injectable {
  public:
+  // From the area's scope (a subclass that injects more hands these on).
+  HV_INJECT(AppService<UserRepositorySlot>, AppService<IAreaMasterDataService>, AppService<CacheService>)
+  void Construct(UserRepositorySlot* users, IAreaMasterDataService* masterData, CacheService* cache) {
+    users_ = users;
+    masterData_ = masterData;
+    cache_ = cache;
+  }
+
   /* SCENE CONFIGURATION */
   void SetAreaImporter(AreaImporter* importer);
   void SetPlayerSpawner(PlayerSpawner* spawner);
@@ -92,6 +106,9 @@ class AreaBuilderBase : public engine::Behaviour {
  private:
   void CreateSpawnPoints();
 
+  UserRepositorySlot* users_ = nullptr;
+  IAreaMasterDataService* masterData_ = nullptr;
+  CacheService* cache_ = nullptr;
   engine::Ref<AreaImporter> areaImporter_;
   engine::Ref<PlayerSpawner> playerSpawner_;
   engine::Ref<StageManager> stageManager_;

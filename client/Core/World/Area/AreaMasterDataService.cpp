@@ -17,15 +17,15 @@ engine::Task<std::shared_ptr<AreaMasterData>> AreaMasterDataService::GetAreaMast
   // The downloads always come from the current world, so a kept copy would have to
   // be tied to the world as well as to the name; until a caller needs the saving,
   // every call downloads anew.
-  return Fetch(std::move(areaName), ct);
+  return Fetch(std::move(areaName), clock_, ct);
 }
 
-std::string AreaMasterDataService::RequestStamp() {
-  const int64_t now = ServiceLocator::Get<ILocalUnixClock>()->NowUnixMilliseconds();
+std::string AreaMasterDataService::RequestStamp(ILocalUnixClock& clock) {
+  const int64_t now = clock.NowUnixMilliseconds();
   return "?hoge=" + engine::DateTime::FromUnixMilliseconds(now, engine::DateTimeKind::Local).Format("yyyyMMddHHmmss");
 }
 
-engine::Task<std::shared_ptr<AreaMasterData>> AreaMasterDataService::Fetch(std::string areaName,
+engine::Task<std::shared_ptr<AreaMasterData>> AreaMasterDataService::Fetch(std::string areaName, ILocalUnixClock* clock,
                                                                            engine::CancellationToken ct) {
   if (areaName.empty()) co_return nullptr;
   const AreaInformationService::Record<proto::WorldInfoResponse> world = AreaInformationService::CurrentWorldInfo();
@@ -42,7 +42,7 @@ engine::Task<std::shared_ptr<AreaMasterData>> AreaMasterDataService::Fetch(std::
   for (size_t i = 0; i < kMasterFiles.size(); ++i) {
     ct.ThrowIfCancellationRequested();
     // A new stamp per file: each request has an address of its own.
-    std::string url = masterFolder + std::string(kMasterFiles[i]) + RequestStamp();
+    std::string url = masterFolder + std::string(kMasterFiles[i]) + RequestStamp(*clock);
     auto download = NetworkServiceDownloads::DownloadJsonAsync(std::move(url), {}, -1, ct);
     std::optional<std::string> text = co_await download;
     texts[i] = text.value_or(std::string());

@@ -5,6 +5,7 @@
 // Only http(s) world folders are fetched from: world information that names another
 // scheme ("file:", ...) ends the call with engine::FormatException.
 
+#include "Core/Services/Download/IUnixtimeService.h"
 #include "Core/World/Area/IAreaMasterDataService.h"
 
 #include "engine/Core/TypeName.h"
@@ -17,6 +18,9 @@ namespace hv {
 
 class AreaMasterDataService final : public IAreaMasterDataService, public Service<AreaMasterDataService> {
  public:
+  using Dependencies = engine::Deps<AppService<ILocalUnixClock>>;
+  explicit AreaMasterDataService(ILocalUnixClock* clock) : clock_(clock) {}
+
   // In the order they are fetched.
   static constexpr std::array<std::string_view, 4> kMasterFiles = {"screen.json", "environment.json", "field.json",
                                                                    "field_option.json"};
@@ -24,11 +28,14 @@ class AreaMasterDataService final : public IAreaMasterDataService, public Servic
   engine::Task<std::shared_ptr<AreaMasterData>> GetAreaMasterData(std::string areaName, bool isUseCache,
                                                                   engine::CancellationToken ct = {}) override;
 
-  // "?hoge=" and the local time as yyyyMMddHHmmss, read from ILocalUnixClock.
-  static std::string RequestStamp();
+  // "?hoge=" and the local time as yyyyMMddHHmmss, read from `clock`.
+  static std::string RequestStamp(ILocalUnixClock& clock);
 
  private:
-  static engine::Task<std::shared_ptr<AreaMasterData>> Fetch(std::string areaName, engine::CancellationToken ct);
+  static engine::Task<std::shared_ptr<AreaMasterData>> Fetch(std::string areaName, ILocalUnixClock* clock,
+                                                             engine::CancellationToken ct);
+
+  ILocalUnixClock* clock_;
 };
 
 }  // namespace hv

@@ -83,7 +83,9 @@ void NFTObjectReplacer::Setup(const AreaImporter& areaImporter, std::shared_ptr<
 
 engine::SceneObject* NFTObjectReplacer::PlaceCopy(engine::SceneObject& target, bool screen) {
   engine::SceneObject* parent = target.parent();
-  engine::SceneObject* frame = screen ? &MakeScreenFrame(parent)->object() : &MakeArtFrame(parent)->object();
+  ArtHub* hub = screen ? static_cast<ArtHub*>(MakeScreenFrame(parent)) : MakeArtFrame(parent);
+  hub->SetServices(artServices_);
+  engine::SceneObject* frame = &hub->object();
   frame->transform().SetLocalPosition(target.transform().localPosition());
   frame->transform().SetLocalEulerDegrees(target.transform().localEulerDegrees());
   return frame;
@@ -143,7 +145,8 @@ void NFTObjectReplacer::CreateScreenCopy(engine::SceneObject& target, const std:
 }
 
 bool NFTObjectReplacer::IsUpdateScreen(art::ImageScreenData& oldData, const art::ImageScreenData& newData,
-                                       ArtExtensionType oldType, ArtExtensionType newType) {
+                                       ArtExtensionType oldType, ArtExtensionType newType,
+                                       ScreenProjectorManager* projectors) {
   const bool addressChanged = newData.OriginURI() != oldData.OriginURI();
   if (oldType == newType && !addressChanged) {
     ScreenOption& before = oldData.Info().option;
@@ -162,7 +165,7 @@ bool NFTObjectReplacer::IsUpdateScreen(art::ImageScreenData& oldData, const art:
       command = ScreenMasterData::VideoCommandData::ToEnum(after.state);
     }
     if (command) {
-      if (auto* manager = ServiceLocator::TryGet<ScreenProjectorManager>()) {
+      if (auto* manager = projectors) {
         if (ScreenProjector* projector = manager->GetScreenProjector(oldData.OriginURI())) {
           projector->ControlVideo(*command, before);
         }
@@ -186,7 +189,7 @@ engine::Task<void> NFTObjectReplacer::UpdateScreen(ScreenMasterData newScreenMas
     const ArtExtensionType newType = *fresh->KnownType();
     const ArtExtensionType oldType = current ? current->KnownType().value_or(ArtExtensionType::NONE)
                                              : ArtExtensionType::NONE;
-    if (current && !IsUpdateScreen(*current, *fresh, oldType, newType)) continue;
+    if (current && !IsUpdateScreen(*current, *fresh, oldType, newType, artServices_.projectors)) continue;
     hub->InitArt();
     std::shared_ptr<engine::Texture2D> texture;
     const std::string origin = fresh->OriginURI();
@@ -203,6 +206,9 @@ engine::Task<void> NFTObjectReplacer::UpdateScreen(ScreenMasterData newScreenMas
   }
 }
 
-void NFTObjectReplacer::OnDestroy() { NFTManager::Dispose(); }
+// Looked up, not held: at exit the manager may have gone first, and must not be made again.
+void NFTObjectReplacer::OnDestroy() {
+  if (auto* manager = ServiceLocator::TryGet<NFTManager>()) manager->Dispose();
+}
 
 }  // namespace hv

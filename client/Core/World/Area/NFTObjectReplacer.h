@@ -13,7 +13,12 @@
 // Main thread only.
 
 #include "Base/AppService.h"
+#include "AV/ISoundEffectService.h"
+#include "Base/Settings/SettingsService.h"
 #include "Core/World/Art/ArtHub.h"
+#include "Core/World/Art/ScreenProjector.h"
+#include "Core/World/Gimmick/Shared/SwitchGimmickManager.h"
+#include "Core/World/Media/SVGService.h"
 #include "Core/World/Art/StageScreen.h"
 #include "Core/World/Media/NFTService.h"
 #include "Core/Records/Area/AreaMasterData.h"
@@ -39,12 +44,17 @@ class NFTObjectReplacer : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr const char* NewNFTKeyWord = "{nft}";
 
-  // From the area's AreaImporterLifetimeScope.
-  HV_INJECT(AppService<NFTManager>, AppService<NFTService>)
-  void Construct(NFTManager* nftManager, NFTService* nft) {
+  // From the area's AreaImporterLifetimeScope; the frames it places are handed what
+  // they use from here.
+  HV_INJECT(AppService<NFTManager>, AppService<NFTService>, AppService<SVGService>, AppService<SettingsService>,
+            AppService<SwitchGimmickManager>, AppService<ScreenProjectorManager>, OptionalAppService<ISoundEffectService>)
+  void Construct(NFTManager* nftManager, NFTService* nft, SVGService* svg, SettingsService* settings,
+                 SwitchGimmickManager* switches, ScreenProjectorManager* projectors, ISoundEffectService* sound) {
     nftManager_ = nftManager;
     nft_ = nft;
+    artServices_ = ArtServices{nft, svg, settings, switches, projectors, nftManager, sound};
   }
+  const ArtServices& FrameServices() const { return artServices_; }
 
   struct Targets {
     size_t nft = 0;
@@ -74,10 +84,10 @@ class NFTObjectReplacer : public engine::Behaviour, public engine::Injectable {
   // (scale x, scale z, scale y): the nodes' upright faces lie in their x-z plane.
   static engine::Vector3 CreateTargetScale(const engine::Transform& target);
   // Whether the screen must be shown again from `newData`; an in-place change (at most
-  // one: volume before loop before state) goes to the projector as a command and into
-  // `oldData`'s option.
+  // one: volume before loop before state) goes to the projector of `projectors` as a
+  // command and into `oldData`'s option.
   static bool IsUpdateScreen(art::ImageScreenData& oldData, const art::ImageScreenData& newData, ArtExtensionType oldType,
-                             ArtExtensionType newType);
+                             ArtExtensionType newType, ScreenProjectorManager* projectors);
 
  protected:
   void OnDestroy() override;
@@ -91,6 +101,7 @@ class NFTObjectReplacer : public engine::Behaviour, public engine::Injectable {
 
   NFTManager* nftManager_ = nullptr;
   NFTService* nft_ = nullptr;
+  ArtServices artServices_;
   Targets targets_;
   std::shared_ptr<const AreaMasterData> areaMasterData_;
   engine::Ref<WSClientTextChat> wsClientTextChat_;

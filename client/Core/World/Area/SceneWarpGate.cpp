@@ -19,24 +19,25 @@ void SceneLoadableObject::Constructor(LoadingScreen* loadingScreen) {
 
 engine::Task<void> SceneLoadableObject::LoadArea() {
   if (loadingScreen_) loadingScreen_->SetLoadingScreen(true, 0.f);
+  // Read before the first wait: the change replaces this gate's scene.
+  IAreaSceneLoader* loader = loader_;
   Address destination;
   if (loadAddress_.areaName && !loadAddress_.areaName->empty()) {
     SaveRoute();
     destination = loadAddress_;
   } else {
-    auto user = UserRepository::GetInstance();
+    auto user = users_->current;
     destination = user ? user->PopAccessRoute() : Address::GetDefaultAddress();
   }
   auto setting = SceneLoader::SetCurrentAddress(destination, DestroyToken());
   co_await setting;
   // The change replaces this gate's scene: it is not bound to the gate's life.
-  auto replacing =
-      ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(std::make_shared<const Address>(destination), {});
+  auto replacing = loader->ReplaceAreaAsync(std::make_shared<const Address>(destination), {});
   co_await replacing;
 }
 
 void SceneLoadableObject::SaveRoute() {
-  auto user = UserRepository::GetInstance();
+  auto user = users_->current;
   if (!user) return;
   const engine::Vector3 here = transform().position();
   engine::SceneObject* nearest = nullptr;

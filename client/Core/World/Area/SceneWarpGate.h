@@ -12,8 +12,11 @@
 // The gate's trigger collider is the node's own. A gate starts one change only: it is
 // replaced with its scene. Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Records/Address/Address.h"
 #include "Core/Services/Widgets/LoadingScreen.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Area/IAreaSceneLoader.h"
 
 #include "engine/Async/Task.h"
 #include "engine/DI/LifetimeScope.h"
@@ -30,8 +33,12 @@ class SceneLoadableObject : public engine::Behaviour, public engine::Injectable 
  public:
   static constexpr std::string_view SpawnPointTag = "PlayerSpawnPoint";
 
-  HV_INJECT(LoadingScreen)
-  void Construct(LoadingScreen* loadingScreen) { Constructor(loadingScreen); }
+  HV_INJECT(LoadingScreen, AppService<UserRepositorySlot>, AppService<IAreaSceneLoader>)
+  void Construct(LoadingScreen* loadingScreen, UserRepositorySlot* users, IAreaSceneLoader* loader) {
+    Constructor(loadingScreen);
+    users_ = users;
+    loader_ = loader;
+  }
 
   // The loading screen may be none (a scene without one).
   void Constructor(LoadingScreen* loadingScreen);
@@ -44,6 +51,8 @@ class SceneLoadableObject : public engine::Behaviour, public engine::Injectable 
  private:
   void SaveRoute();
 
+  UserRepositorySlot* users_ = nullptr;
+  IAreaSceneLoader* loader_ = nullptr;
   Address loadAddress_;
   engine::Ref<LoadingScreen> loadingScreen_;
 };

@@ -36,6 +36,7 @@ struct GateFixture {
     auto* node = engine::SceneObject::Create("Gate");
     node->transform().SetPosition(at);
     auto* gate = node->AddComponent<hv::SceneWarpGate>();
+    gate->Construct(nullptr, hv::ServiceLocator::Get<hv::UserRepositorySlot>(), loader);
     gate->SetLoadAddress(std::move(destination));
     return gate;
   }

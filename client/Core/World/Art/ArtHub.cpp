@@ -98,6 +98,11 @@ void ArtHub::Constructor(const std::vector<NFTArt*>& arts) {
   for (NFTArt* art : arts) arts_.emplace_back(art);
 }
 
+void ArtHub::SetServices(const ArtServices& services) {
+  services_ = services;
+  for (NFTArt* kind : Arts()) kind->SetServices(services);
+}
+
 std::vector<NFTArt*> ArtHub::Arts() const {
   std::vector<NFTArt*> out;
   for (const auto& art : arts_) {
@@ -174,7 +179,7 @@ engine::Task<void> ArtHub::DisplayArt() {
 engine::Task<std::shared_ptr<engine::BufferDownloadHandler>> ArtHub::FetchArt() {
   art::IArtData* record = artData_.get();
   if (!record) co_return nullptr;
-  auto* nft = ServiceLocator::Get<NFTService>();
+  auto* nft = services_.nft;
   auto* image = dynamic_cast<art::ImageNFTData*>(record);
   if (image && image->IsNotNft()) {
     image->SetTypeFromAddress();
@@ -225,19 +230,7 @@ void NFTArtHub::SetArtData(std::unique_ptr<art::IArtData> artData, std::shared_p
 }
 
 void NFTArtHub::OnClicked() {
-  if (auto* manager = NFTManager::GetInstance()) manager->SetCurrentNFTObject(&object());
-}
-
-NFTManager* NFTManager::GetInstance() {
-  auto* manager = ServiceLocator::TryGet<NFTManager>();
-  return manager && manager->active_ ? manager : nullptr;
-}
-
-void NFTManager::Dispose() {
-  if (auto* manager = ServiceLocator::TryGet<NFTManager>()) {
-    manager->current_.SetValue({});
-    manager->active_ = false;
-  }
+  if (auto* manager = services_.nftManager; manager && manager->IsActive()) manager->SetCurrentNFTObject(&object());
 }
 
 }  // namespace hv

@@ -33,6 +33,26 @@ class BoxCollider;
 
 namespace hv {
 
+class ISoundEffectService;
+class NFTManager;
+class NFTService;
+class ScreenProjectorManager;
+class SettingsService;
+class SVGService;
+class SwitchGimmickManager;
+
+// What the frames use, from whoever places them (the area's NFTObjectReplacer); the
+// sound may be missing.
+struct ArtServices {
+  NFTService* nft = nullptr;
+  SVGService* svg = nullptr;
+  SettingsService* settings = nullptr;
+  SwitchGimmickManager* switches = nullptr;
+  ScreenProjectorManager* projectors = nullptr;
+  NFTManager* nftManager = nullptr;
+  ISoundEffectService* sound = nullptr;
+};
+
 // The rectangle that holds a frame's media, in world units (a world-space canvas).
 class ArtCanvas : public engine::Behaviour {
  public:
@@ -70,6 +90,7 @@ class NFTArt : public engine::Behaviour, public IArt {
 
   void ReceiveArtData(art::IArtData* artData) override;
   void SetColorToDisplay(engine::Color) override {}
+  void SetServices(const ArtServices& services) { services_ = services; }
   // The aspect ratio (width / height) the kind's picture keeps inside the canvas.
   float AspectRatio() const { return aspectRatio_; }
 
@@ -88,6 +109,7 @@ class NFTArt : public engine::Behaviour, public IArt {
   engine::Ref<engine::SceneObject> nftArtGraphics_;
   art::IArtData* artData_ = nullptr;
   float aspectRatio_ = 1.f;
+  ArtServices services_;
 };
 
 class ArtHub : public engine::Behaviour {
@@ -95,6 +117,9 @@ class ArtHub : public engine::Behaviour {
   // The frame kinds, in the template's order.
   void Constructor(const std::vector<NFTArt*>& arts);
   void SetArtCanvas(ArtCanvas* canvas) { artCanvas_ = canvas; }
+  // Before the first record: the hub's and its kinds'.
+  void SetServices(const ArtServices& services);
+  const ArtServices& Services() const { return services_; }
   ArtCanvas* Canvas() const { return artCanvas_.Get(); }
   // The kinds that still exist.
   std::vector<NFTArt*> Arts() const;
@@ -126,6 +151,7 @@ class ArtHub : public engine::Behaviour {
   std::vector<engine::Ref<NFTArt>> arts_;
   std::unique_ptr<art::IArtData> artData_;
   std::shared_ptr<engine::Texture2D> textureCopy_;
+  ArtServices services_;
   bool isLoading_ = false;
   bool isLoaded_ = false;
   bool isUpdateData_ = false;
@@ -148,12 +174,14 @@ class NFTArtHub : public ArtHub {
 };
 
 // The world object whose NFT was last selected; started by the media copier's set-up
-// and ended when the copier goes (GetInstance is null in between).
+// and ended when the copier goes (IsActive is false in between, and taps are ignored).
 class NFTManager : public Service<NFTManager> {
  public:
-  static NFTManager* GetInstance();
-  static void Dispose();
-  // The start by the media copier; GetInstance is null until then.
+  void Dispose() {
+    current_.SetValue({});
+    active_ = false;
+  }
+  // The start by the media copier.
   void Start() {
     current_.SetValue({});
     active_ = true;

@@ -115,7 +115,7 @@ TEST_F(ArtTest, TwoViewersWhoseDeviceClocksDifferSeeOneMomentOnTheServersClock) 
 TEST_F(ArtTest, ProjectorsAreSharedAndPlayInStepOnBothClientsClocks) {
   // The player plays the address with its query; the projector is shared by the address without.
   engine::VideoSources::Current().Add("https://cdn.test/show.mp4?v=2", {20.0, 30, 320, 180, 1});
-  auto* projectors = hv::ScreenProjectorManager::GetInstance();
+  auto* projectors = hv::ServiceLocator::Get<hv::ScreenProjectorManager>();
   projectors->Init();
   auto info = VideoScreen("a", "https://cdn.test/show.mp4?v=2", "play");
   info.option.play_time = static_cast<int32_t>(clock_->now) - 45;
@@ -151,7 +151,7 @@ TEST_F(ArtTest, ProjectorsAreSharedAndPlayInStepOnBothClientsClocks) {
 }
 
 TEST_F(ArtTest, TheTurnQueueLetsAStuckTurnGoAfterThirtySeconds) {
-  auto* projectors = hv::ScreenProjectorManager::GetInstance();
+  auto* projectors = hv::ServiceLocator::Get<hv::ScreenProjectorManager>();
   auto stuck = projectors->Wait("stuck");
   auto next = projectors->Wait("next");
   engine::testing::RunFrames(2);
@@ -183,19 +183,19 @@ TEST_F(ArtTest, AScreenUpdateAppliesOneInPlaceChangeOrAsksForANewDisplay) {
   both.option.state = "play";
   hv::art::ImageScreenData shown = record(base);
   const auto V = ArtExtensionType::ScreenVideo;
-  EXPECT_FALSE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(both), V, V));
+  EXPECT_FALSE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(both), V, V, nullptr));
   EXPECT_FLOAT_EQ(shown.Info().option.volume, 0.9f);  // the volume first,
   EXPECT_EQ(shown.Info().option.state, "pause");      // the state by a later update
-  EXPECT_FALSE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(both), V, V));
+  EXPECT_FALSE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(both), V, V, nullptr));
   EXPECT_EQ(shown.Info().option.state, "play");
 
   auto moved = base;
   moved.option.uri = "https://cdn.test/other.mp4";
-  EXPECT_TRUE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(moved), V, V));
+  EXPECT_TRUE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(moved), V, V, nullptr));
   auto query = both;
   query.option.uri = "https://cdn.test/show.mp4?v=9";  // the same video
-  EXPECT_FALSE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(query), V, V));
-  EXPECT_TRUE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(both), V, ArtExtensionType::PNG));
+  EXPECT_FALSE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(query), V, V, nullptr));
+  EXPECT_TRUE(hv::NFTObjectReplacer::IsUpdateScreen(shown, record(both), V, ArtExtensionType::PNG, nullptr));
 }
 
 TEST_F(ArtTest, NodeNamesAndScalesBecomeEntriesAndCanvasSizes) {

@@ -312,8 +312,8 @@ engine::Task<void> AuctionScreenController::CreateCell(TextChatData line) {
   engine::Ref<AuctionScreenCell> ref(cell);
   std::string url = line.profileImageURL;
   for (size_t at; (at = url.find("_normal")) != std::string::npos;) url.erase(at, 7);
-  if (!IsBlank(url) && IsAllowedMediaAddress(url)) {
-    auto* nft = ServiceLocator::Get<NFTService>();
+  NFTService* nft = hub_ ? hub_->Services().nft : nullptr;
+  if (nft && !IsBlank(url) && IsAllowedMediaAddress(url)) {
     auto download = nft->DownloadNFTHandlerData(url);
     auto handler = co_await download;
     if (handler && ref.Get()) ref->SetProfileImage(nft->CreateTexture2D(handler->Data()));
@@ -404,7 +404,7 @@ engine::Task<void> AuctionScreenController::SetPrice(std::string price) {
   waiterList_.Clear();
   if (hadWaiters) waiterCount_.SetValue(0);
   allBiddersDic_.clear();
-  if (auto* sound = ServiceLocator::TryGet<ISoundEffectService>()) {
+  if (auto* sound = hub_ ? hub_->Services().sound : nullptr) {
     sound->PlaySE(static_cast<int32_t>(SEID::SeSceneChange01), 1.f);
   }
 }

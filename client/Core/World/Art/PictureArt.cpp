@@ -43,7 +43,7 @@ void NFTArtPng::SetDataToDisplay() {
   if (!artData_ || !artData_->DownloadHandler()) return;
   std::vector<uint8_t> bytes = artData_->DownloadHandler()->Data();
   [](NFTArtPng* self, std::vector<uint8_t> data) -> engine::Task<void> {
-    auto decoding = ServiceLocator::Get<NFTService>()->CreateTexture2DAsync(std::move(data), self->DestroyToken());
+    auto decoding = self->services_.nft->CreateTexture2DAsync(std::move(data), self->DestroyToken());
     std::shared_ptr<engine::Texture2D> texture = co_await decoding;
     self->SetTexture(std::move(texture), false);
   }(this, std::move(bytes)).Forget();
@@ -118,7 +118,7 @@ void NFTArtSvg::SetDataToDisplay() {
 }
 
 engine::Task<void> NFTArtSvg::Rasterise(std::string text, std::string address) {
-  auto making = ServiceLocator::Get<SVGService>()->CreateSpriteAsync(std::move(text), DestroyToken(), std::move(address));
+  auto making = services_.svg->CreateSpriteAsync(std::move(text), DestroyToken(), std::move(address));
   std::shared_ptr<engine::Sprite> sprite = co_await making;
   if (!sprite || !sprite->texture()) {
     SetColorToDisplay(engine::Color(0, 0, 0, 0));

@@ -165,8 +165,6 @@ void ScreenProjector::ControlVideo(VideoCommand command, ScreenOption option) {
 
 void ScreenProjectorManager::Init() { screenProjectorDictionary_.clear(); }
 
-ScreenProjectorManager* ScreenProjectorManager::GetInstance() { return ServiceLocator::Get<ScreenProjectorManager>(); }
-
 ScreenProjector* ScreenProjectorManager::GetScreenProjector(const std::string& originUri) const {
   auto it = screenProjectorDictionary_.find(originUri);
   return it == screenProjectorDictionary_.end() ? nullptr : it->second.Get();

@@ -7,7 +7,7 @@
 // one per address and one creation at a time (a turn queue whose stuck turn is let go
 // after 30 s), and hands out the live ones.
 //
-//   auto getting = hv::ScreenProjectorManager::GetInstance()->GetOrCreateScreenProjector(record);
+//   auto getting = projectors->GetOrCreateScreenProjector(record);   // the app's ScreenProjectorManager
 //   hv::ScreenProjector* projector = co_await getting;       // null: could not be prepared
 //   projector->ReferenceCountProperty().SetValue(projector->ReferenceCountProperty().Value() + 1);
 //
@@ -81,7 +81,6 @@ class ScreenProjectorManager final : public Service<ScreenProjectorManager>, pub
 
   // IScreenProjectorManager: a fresh dictionary (each area starts with no projectors).
   void Init() override;
-  static ScreenProjectorManager* GetInstance();
 
   engine::Task<ScreenProjector*> GetOrCreateScreenProjector(const art::ImageScreenData& record) {
     return GetOrCreateScreenProjector(record.Info(), record.URI());

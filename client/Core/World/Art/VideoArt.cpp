@@ -21,8 +21,6 @@ namespace {
 constexpr int kPrepareAttempts = 10;
 constexpr double kPrepareTimeoutSeconds = 10.0;
 
-SettingsService& Settings() { return *ServiceLocator::Get<SettingsService>(); }
-
 // Up to 10 attempts of 10 s; an attempt that completes gives the player's state.
 engine::Task<bool> PrepareVideo(engine::Ref<engine::VideoPlayer> player, engine::CancellationToken cancellation) {
   for (int attempt = 0; attempt < kPrepareAttempts; ++attempt) {
@@ -56,8 +54,8 @@ void ForTracks(engine::VideoPlayer* player, const std::function<void(engine::Vid
 
 /* SETTING */
 
-std::optional<VideoSettingData> VideoSettingData::GetVideoSettingData() {
-  const std::string text = Settings().GetString(SettingsKey::ScreenSoundEnabled, "");
+std::optional<VideoSettingData> VideoSettingData::GetVideoSettingData(SettingsService& settings) {
+  const std::string text = settings.GetString(SettingsKey::ScreenSoundEnabled, "");
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
   try {
     return engine::RecordJson::FromJson<VideoSettingData>(text);
@@ -114,17 +112,17 @@ void NFTArtMP4::SetVolume() {
       engine::Debug::LogWarning("video art {}: {}", name(), e.what());
     }
   }
-  const float fallback = Settings().GetFloat(SettingsKey::DefaultScreenVolume, 1.f);
-  SetVolume2(baseVolume_ * Settings().GetFloat(SettingsKey::ScreenVolume, fallback));
-  EnableSound(!Settings().GetBool(SettingsKey::ScreenMute, false));
+  const float fallback = services_.settings->GetFloat(SettingsKey::DefaultScreenVolume, 1.f);
+  SetVolume2(baseVolume_ * services_.settings->GetFloat(SettingsKey::ScreenVolume, fallback));
+  EnableSound(!services_.settings->GetBool(SettingsKey::ScreenMute, false));
   settings_.Dispose();
-  settings_ = Settings().OnSettingsValueChangedAsObservable().Subscribe(
+  settings_ = services_.settings->OnSettingsValueChangedAsObservable().Subscribe(
       [this](const SettingsService::SettingsValueChangedEvent& e) {
         if (e.Key.Is(SettingsKey::ScreenMute)) {
-          EnableSound(!Settings().GetBool(SettingsKey::ScreenMute, false));
+          EnableSound(!services_.settings->GetBool(SettingsKey::ScreenMute, false));
         } else if (e.Key.Is(SettingsKey::ScreenVolume)) {
-          const float fallback = Settings().GetFloat(SettingsKey::DefaultScreenVolume, 1.f);
-          SetVolume2(baseVolume_ * Settings().GetFloat(SettingsKey::ScreenVolume, fallback));
+          const float fallback = services_.settings->GetFloat(SettingsKey::DefaultScreenVolume, 1.f);
+          SetVolume2(baseVolume_ * services_.settings->GetFloat(SettingsKey::ScreenVolume, fallback));
         }
       });
   settings_.AddTo(this);
@@ -154,9 +152,9 @@ engine::Task<void> NFTArtMP4::SetupAndPlayVideo() {
     }
   }
   // The tracks are known now: the settings reach each of them.
-  const float fallback = Settings().GetFloat(SettingsKey::DefaultScreenVolume, 1.f);
-  SetVolume2(baseVolume_ * Settings().GetFloat(SettingsKey::ScreenVolume, fallback));
-  EnableSound(!Settings().GetBool(SettingsKey::ScreenMute, false));
+  const float fallback = services_.settings->GetFloat(SettingsKey::DefaultScreenVolume, 1.f);
+  SetVolume2(baseVolume_ * services_.settings->GetFloat(SettingsKey::ScreenVolume, fallback));
+  EnableSound(!services_.settings->GetBool(SettingsKey::ScreenMute, false));
   SetColorToDisplay(engine::Color(1, 1, 1, 1));
   player->Play();
 }
@@ -164,7 +162,7 @@ engine::Task<void> NFTArtMP4::SetupAndPlayVideo() {
 void NFTArtMP4::SetupSwitch(const std::string& switchTag) {
   if (switchTag.empty()) return;
   switch_.Dispose();
-  switch_ = ServiceLocator::Get<SwitchGimmickManager>()->GetSwitchObservable(switchTag).Skip(1).Subscribe(
+  switch_ = services_.switches->GetSwitchObservable(switchTag).Skip(1).Subscribe(
       [this](bool on) {
         engine::VideoPlayer* player = videoPlayer_.Get();
         if (!player) return;
@@ -227,7 +225,7 @@ void ScreenVideo::SetDataToDisplay() {
 }
 
 engine::Task<void> ScreenVideo::Attach(std::shared_ptr<art::ImageScreenData> record) {
-  auto getting = ScreenProjectorManager::GetInstance()->GetOrCreateScreenProjector(*record);
+  auto getting = services_.projectors->GetOrCreateScreenProjector(*record);
   ScreenProjector* projector = co_await getting;
   // The screen went meanwhile: its token ended the wait above. A projector it held
   // for another record is let go first.
@@ -241,17 +239,17 @@ engine::Task<void> ScreenVideo::Attach(std::shared_ptr<art::ImageScreenData> rec
   if (auto* image = rawImage_.Get()) image->SetTexture(projector->RenderTexture());
   const ScreenOption& option = record->Info().option;
   const float optionVolume = option.volume;
-  SetVolume(Settings().GetFloat(SettingsKey::ScreenVolume, 0.5f) * optionVolume);
-  EnableSound(!Settings().GetBool(SettingsKey::ScreenMute, false));
-  settings_ = Settings().OnSettingsValueChangedAsObservable().Subscribe(
+  SetVolume(services_.settings->GetFloat(SettingsKey::ScreenVolume, 0.5f) * optionVolume);
+  EnableSound(!services_.settings->GetBool(SettingsKey::ScreenMute, false));
+  settings_ = services_.settings->OnSettingsValueChangedAsObservable().Subscribe(
       [this, optionVolume](const SettingsService::SettingsValueChangedEvent& e) {
         if (e.Key.Is(SettingsKey::ScreenSoundEnabled)) {
-          if (auto stored = VideoSettingData::GetVideoSettingData()) EnableSound(stored->isEnableSound);
+          if (auto stored = VideoSettingData::GetVideoSettingData(*services_.settings)) EnableSound(stored->isEnableSound);
         } else if (e.Key.Is(SettingsKey::ScreenMute)) {
-          EnableSound(!Settings().GetBool(SettingsKey::ScreenMute, false));
+          EnableSound(!services_.settings->GetBool(SettingsKey::ScreenMute, false));
         } else if (e.Key.Is(SettingsKey::ScreenVolume)) {
-          const float fallback = Settings().GetFloat(SettingsKey::DefaultScreenVolume, 1.f);
-          SetVolume(Settings().GetFloat(SettingsKey::ScreenVolume, fallback) * optionVolume);
+          const float fallback = services_.settings->GetFloat(SettingsKey::DefaultScreenVolume, 1.f);
+          SetVolume(services_.settings->GetFloat(SettingsKey::ScreenVolume, fallback) * optionVolume);
         }
       });
   settings_.AddTo(this);
@@ -264,7 +262,7 @@ engine::Task<void> ScreenVideo::Attach(std::shared_ptr<art::ImageScreenData> rec
   SetColorToDisplay(engine::Color(1, 1, 1, 1));
   if (player) player->SetLooping(option.loop);
   if (ScreenMasterData::VideoCommandData::ToEnum(option.state) == VideoCommand::Play) {
-    if (auto stored = VideoSettingData::GetVideoSettingData()) EnableSound(stored->isEnableSound);
+    if (auto stored = VideoSettingData::GetVideoSettingData(*services_.settings)) EnableSound(stored->isEnableSound);
     projector->ControlVideo(VideoCommand::Play, option);
   }
 }

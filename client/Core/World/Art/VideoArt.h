@@ -25,7 +25,7 @@ class ScreenProjector;
 struct VideoSettingData {
   bool isEnableSound = true;
   // None when the setting is blank or unreadable.
-  static std::optional<VideoSettingData> GetVideoSettingData();
+  static std::optional<VideoSettingData> GetVideoSettingData(SettingsService& settings);
   std::string GetVideoSettingDataJson() const;
 };
 HV_RECORD(VideoSettingData, isEnableSound)

@@ -58,7 +58,13 @@ class FieldItemGimmickTest : public ::testing::Test {
     online_ = new FakeOnlineUsers();
     hv::ServiceLocator::Add<hv::IOnlineUsersManager>(online_);
     handler_ = SceneObject::Create("Area")->AddComponent<hv::GetItemHandler>();
+    Wire(handler_);
     handler_->FieldItemGotSubject().Subscribe([this](int32_t n) { got_.push_back(n); }).AddTo(handler_);
+  }
+  // What the area's scope hands the handler.
+  static void Wire(hv::GetItemHandler* handler) {
+    handler->Construct(hv::ServiceLocator::Get<hv::FieldItemRepository>(), hv::ServiceLocator::Get<hv::ISoundEffectService>(),
+                       hv::ServiceLocator::Get<hv::IVibrationService>(), hv::ServiceLocator::Get<hv::UserRepositorySlot>());
   }
   // A node with a box, and the item copy under it, as the importer leaves them.
   hv::FieldItemGimmick* MakeItem(int32_t number, Vector3 at) {
@@ -201,6 +207,7 @@ TEST_F(FieldItemGimmickTest, HandlerStartResetsANonZeroCountAndReportsNoGachaRul
   auto* area = SceneObject::Create("NextArea");
   area->SetActive(false);
   auto* handler = area->AddComponent<hv::GetItemHandler>();
+  Wire(handler);
   handler->IsGachaRuleArea().Subscribe([&](bool b) { gacha.push_back(b); }).AddTo(handler);
   area->SetActive(true);
   engine::testing::RunFrames(1);

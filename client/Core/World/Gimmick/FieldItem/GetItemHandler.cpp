@@ -23,7 +23,6 @@ constexpr int32_t kPickUpSE = 49;
 constexpr std::string_view kCollectItemRule = "collect_item";
 constexpr std::string_view kPrizeRule = "prize";
 
-void Vibrate() { ServiceLocator::Get<IVibrationService>()->Vibrate(VibrationType::ImpactHeavy); }
 
 bool IsBlank(const std::string& text) {
   for (unsigned char c : text) {
@@ -36,11 +35,15 @@ bool IsBlank(const std::string& text) {
 // A copy has its own tables and streams; it keeps the scene configuration.
 GetItemHandler::GetItemHandler(const GetItemHandler& other)
     : engine::Behaviour(other),
+      repository_(other.repository_),
+      sound_(other.sound_),
+      vibration_(other.vibration_),
+      user_(other.user_),
       localPlayerTransform_(other.localPlayerTransform_),
       getItemAuraParticle_(other.getItemAuraParticle_) {}
 
 void GetItemHandler::OnStart() {
-  FieldItemRepository& repository = *FieldItemRepository::GetInstance();
+  FieldItemRepository& repository = *repository_;
   if (repository.CurrentItemCount() > 0 || !repository.CurrentItemName().empty()) repository.Reset();
   // No world data feeds the handler's rules yet.
   customRules_.clear();
@@ -93,14 +96,14 @@ FieldItemGimmick* GetItemHandler::FindFieldItemGimmick(int32_t number) const {
 }
 
 void GetItemHandler::UpdateCurrentItemNum(int32_t number) {
-  auto user = UserRepository::GetInstance();
+  auto user = user_->current;
   if (!user || IsBlank(user->UserData()->TwitterId())) return;
-  ServiceLocator::Get<ISoundEffectService>()->PlaySE(kItemGotSE, 1.f);
+  sound_->PlaySE(kItemGotSE, 1.f);
   itemGotSubject_.OnNext(number);
 }
 
 void GetItemHandler::UseItem() {
-  FieldItemRepository& repository = *FieldItemRepository::GetInstance();
+  FieldItemRepository& repository = *repository_;
   // Nothing names a gacha box yet; without one a throw has no target, and the items
   // are kept instead of being spent on nothing.
   if (!repository.GachaBoxTransform() || isThrowing_) {
@@ -111,7 +114,7 @@ void GetItemHandler::UseItem() {
 }
 
 engine::Task<void> GetItemHandler::RunUseItem() {
-  FieldItemRepository& repository = *FieldItemRepository::GetInstance();
+  FieldItemRepository& repository = *repository_;
   isThrowing_ = true;
   if (engine::Transform* box = repository.GachaBoxTransform()) gachaExecute_.OnNext(box->position());
   for (int32_t i = 0; i < repository.RequiredItemCount(); ++i) {
@@ -123,8 +126,8 @@ engine::Task<void> GetItemHandler::RunUseItem() {
   onItemThrown_.OnNext(engine::Unit{});
   auto settle = engine::DelaySeconds(1.0, DestroyToken());
   co_await settle;
-  ServiceLocator::Get<ISoundEffectService>()->PlaySE(kPickUpSE, 1.f);
-  Vibrate();
+  sound_->PlaySE(kPickUpSE, 1.f);
+  vibration_->Vibrate(VibrationType::ImpactHeavy);
   PlayGetItemEffect();
   auto aura = engine::DelaySeconds(1.0, DestroyToken());
   co_await aura;
@@ -132,7 +135,7 @@ engine::Task<void> GetItemHandler::RunUseItem() {
 }
 
 void GetItemHandler::ItemThrow() {
-  FieldItemRepository& repository = *FieldItemRepository::GetInstance();
+  FieldItemRepository& repository = *repository_;
   engine::SceneObject* original = repository.FieldItemObject();
   engine::Transform* from = repository.LocalPlayerTransform();
   engine::Transform* box = repository.GachaBoxTransform();
@@ -144,7 +147,8 @@ void GetItemHandler::ItemThrow() {
   copy->transform().SetLocalScale((parent ? parent->localScale() : engine::Vector3::One()) *
                                   FieldItemRepository::ItemScaleOffset);
   copy->transform().SetRotation(original->transform().rotation());
-  StartItemJump(*copy, box->position(), 3.f, 1.f, [] { Vibrate(); });
+  StartItemJump(*copy, box->position(), 3.f, 1.f,
+                [vibration = vibration_] { vibration->Vibrate(VibrationType::ImpactHeavy); });
 }
 
 }  // namespace hv

@@ -4,7 +4,13 @@
 // local player's pick-up aura and the item throw towards a gacha box. One per area
 // scene, registered in the area's scope so that its field items receive it.
 
+#include "AV/ISoundEffectService.h"
+#include "AV/IVibrationService.h"
+#include "Base/AppService.h"
 #include "Core/Records/CustomRule/CustomRuleData.h"
+#include "Core/Services/User/UserRepository.h"
+#include "Core/World/Gimmick/FieldItem/FieldItemRepository.h"
+#include "engine/DI/LifetimeScope.h"
 
 #include "engine/Async/Task.h"
 #include "engine/Math/Vector3.h"
@@ -25,11 +31,22 @@ namespace hv {
 
 class FieldItemGimmick;
 
-class GetItemHandler : public engine::Behaviour {
+class GetItemHandler : public engine::Behaviour, public engine::Injectable {
  public:
   GetItemHandler() = default;
   GetItemHandler(const GetItemHandler& other);
   HV_CLONEABLE(GetItemHandler)
+
+  // From the area's scope, before the first frame.
+  HV_INJECT(AppService<FieldItemRepository>, AppService<ISoundEffectService>, AppService<IVibrationService>,
+            AppService<UserRepositorySlot>)
+  void Construct(FieldItemRepository* repository, ISoundEffectService* sound, IVibrationService* vibration,
+                 UserRepositorySlot* user) {
+    repository_ = repository;
+    sound_ = sound;
+    vibration_ = vibration;
+    user_ = user;
+  }
 
   /* SCENE CONFIGURATION */
   void SetLocalPlayerTransform(engine::Transform* transform) { localPlayerTransform_ = transform; }
@@ -74,6 +91,10 @@ class GetItemHandler : public engine::Behaviour {
  private:
   engine::Task<void> RunUseItem();
 
+  FieldItemRepository* repository_ = nullptr;
+  ISoundEffectService* sound_ = nullptr;
+  IVibrationService* vibration_ = nullptr;
+  UserRepositorySlot* user_ = nullptr;
   engine::Ref<engine::Transform> localPlayerTransform_;
   engine::Ref<engine::ParticleRenderer> getItemAuraParticle_;
   std::vector<CustomRules> customRules_;
