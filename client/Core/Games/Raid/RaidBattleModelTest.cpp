@@ -8,6 +8,9 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/UI/CoreServiceBindings.h"
 #include "Core/Services/User/UserRepository.h"
+#include "Core/Services/QuarryKnights/QKMasterDataService.h"
+#include "Core/World/Gimmick/Contracts/MovementParameters.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
@@ -35,7 +38,12 @@ class RaidBattleModelTest : public ::testing::Test {
  protected:
   void SetUp() override { UserRepository::Init(); }
   std::unique_ptr<RaidBattleModel> Make() {
-    return std::make_unique<RaidBattleModel>([this] { return grounded; });
+    return std::make_unique<RaidBattleModel>([this] { return grounded; }, Services());
+  }
+  static RaidBattleModel::Services Services() {
+    return RaidBattleModel::Services{ServiceLocator::Get<MiniGameFlags>(), ServiceLocator::Get<UserRepositorySlot>(),
+                                   ServiceLocator::Get<VerticalMovementParameters>(),
+                                   ServiceLocator::TryGet<QKMasterDataService>()};
   }
   static void SetBoss(bool boss) {
     std::const_pointer_cast<UserData>(std::dynamic_pointer_cast<const UserData>(UserRepository::GetInstance()->UserData()))
@@ -157,13 +165,14 @@ TEST_F(RaidBattleModelTest, TheDamageLogReportsTheFirstOfEqualAttackersAndQuotes
 }
 
 TEST_F(RaidBattleModelTest, CreatingAModelTurnsTheRaidOnAndDisposingItTurnsItOff) {
-  RaidBattleModel::SetGameActive(false);
+  auto& flags = *ServiceLocator::Get<MiniGameFlags>();
+  RaidBattleModel::SetGameActive(flags, false);
   auto model = Make();
-  EXPECT_TRUE(RaidBattleModel::IsGameActive());
+  EXPECT_TRUE(RaidBattleModel::IsGameActive(flags));
   model->Dispose();
-  EXPECT_FALSE(RaidBattleModel::IsGameActive());
+  EXPECT_FALSE(RaidBattleModel::IsGameActive(flags));
   model.reset();
-  EXPECT_FALSE(RaidBattleModel::IsGameActive()) << "disposed once";
+  EXPECT_FALSE(RaidBattleModel::IsGameActive(flags)) << "disposed once";
 }
 
 TEST_F(RaidBattleModelTest, SkinsPickTheEnemyOrPlayerCharacterBySubstring) {
