@@ -329,7 +329,9 @@ void RaidBattleMeleeHandler::EndBlowAway() {
   blowingAway_.reset();
   // Looked up, not kept: at quit the app's services may have gone before this handler.
   if (auto* input = ServiceLocator::TryGet<InputSettingsRepository>()) input->SubMovableFilterCount();
-  if (auto repository = User()) repository->SetIsBlowingAway(false);
+  if (auto* users = ServiceLocator::TryGet<UserRepositorySlot>(); users && users->current) {
+    users->current->SetIsBlowingAway(false);
+  }
 }
 
 }  // namespace hv

@@ -7,6 +7,7 @@
 #include "Core/World/MiniGame/MiniGameFlags.h"
 #include "Core/Services/QuarryKnights/QKBattleTeam.h"
 #include "Core/Services/QuarryKnights/QKMasterDataService.h"
+#include "Base/ServiceLocator.h"
 
 
 #include "engine/Core/FrameLoop.h"
@@ -45,7 +46,8 @@ RaidBattleModel::~RaidBattleModel() { Dispose(); }
 void RaidBattleModel::Dispose() {
   if (disposed_) return;
   disposed_ = true;
-  SetGameActive(*services_.miniGames, false);
+  // At app exit the flags may be gone before the raid: looked up late, never made again.
+  if (auto* flags = ServiceLocator::TryGet<MiniGameFlags>()) SetGameActive(*flags, false);
 }
 
 bool RaidBattleModel::IsGameActive(const MiniGameFlags& flags) { return flags.IsRaidGameActive(); }

@@ -124,7 +124,7 @@ TEST_F(InWorldDialogsTest, TheMaintenanceCheckOpensTheInformationPageOnlyInMaint
 TEST_F(InWorldDialogsTest, LoginConfirmationIgnoresOutsideTouchesAndApprovalOpensTheNotice) {
   auto* confirm = Load<LoginConfirmDialog>();  // as the login-link service opens it
   ASSERT_NE(confirm, nullptr);
-  LoginConfirmFlow::Wire(*confirm);
+  LoginConfirmFlow::Wire(*confirm, ServiceLocator::Get<DialogService>());
   confirm->Show();
   Settle();
   TouchOutside();

@@ -63,6 +63,7 @@ TEST_F(AreaMapPresenterTest, TheMapListsTheServersWorldsAndACellEntersItsWorld) 
   auto* map = canvas->AddComponent<AreaMapPresenter>();
   map->SetCellTemplate(cellTemplate, list);
   map->SetLoadingImage(loading);
+  map->Construct(ServiceLocator::Get<IWorldListService>(), ServiceLocator::Get<IAreaSceneLoader>());
 
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return map->Cells().size() == 9; }));
   std::vector<std::string> labels;

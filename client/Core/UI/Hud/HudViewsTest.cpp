@@ -226,9 +226,14 @@ TEST_F(HudViewsTest, HidingTheAreaInformationHidesEveryPanelAndIsRemembered) {
   auto* buttons = canvas->AddComponent<AreaInfoButton>();
   buttons->SetButtons(show, hide);
   auto* first = engine::SceneObject::Create<engine::RectTransform>("InfoA", canvas);
-  canvas->AddComponent<AreaInfoPresenter>()->SetParts(first, buttons);
+  auto* settings = ServiceLocator::Get<SettingsService>();
+  auto* firstPresenter = canvas->AddComponent<AreaInfoPresenter>();
+  firstPresenter->Construct(settings);
+  firstPresenter->SetParts(first, buttons);
   auto* second = engine::SceneObject::Create<engine::RectTransform>("InfoB", canvas);
-  canvas->AddComponent<AreaInfoPresenter>()->SetParts(second, nullptr);
+  auto* secondPresenter = canvas->AddComponent<AreaInfoPresenter>();
+  secondPresenter->Construct(settings);
+  secondPresenter->SetParts(second, nullptr);
   engine::testing::RunFrames(1);
   EXPECT_TRUE(first->IsActiveSelf());
   EXPECT_FALSE(show->object().IsActiveSelf());
