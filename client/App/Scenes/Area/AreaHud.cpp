@@ -971,6 +971,8 @@ class HudLifetimeScope : public engine::LifetimeScope {
     b.AddComponentFound<FadeView>();
     b.AddComponentFound<FadePresenter>();
     b.AddComponentFound<AreaInfoPresenter>();
+    b.AddComponentFound<AreaAddressPresenter>();
+    b.AddComponentFound<HomeUIPresenter>();
     b.AddComponentFound<QKNotificationView>();
     b.AddComponentFound<QKNotificationPresenter>();
     b.AddComponentFound<QKNotificationActionsPresenter>();

@@ -59,7 +59,7 @@ std::shared_ptr<UserData> Player(uint32_t uid, std::optional<std::string> team =
 }
 
 UserData& LocalUser() {
-  return const_cast<UserData&>(dynamic_cast<const UserData&>(*UserRepository::GetInstance()->UserData()));
+  return const_cast<UserData&>(dynamic_cast<const UserData&>(*ServiceLocator::Get<UserRepositorySlot>()->current->UserData()));
 }
 
 // A minion as the melee handler sees it, recording when and how hard it was hit.
@@ -83,7 +83,7 @@ class RaidCombatTest : public ::testing::Test {
   void SetUp() override {
     ServiceLocator::Add<IRoomChannel>(channel);
     UserRepository::Init();
-    UserRepository::GetInstance()->SetUID(kLocalUid);
+    ServiceLocator::Get<UserRepositorySlot>()->current->SetUID(kLocalUid);
     pivot = engine::SceneObject::Create("AttackerPivot");
   }
   RaidBattleMeleeHandler* Melee(AttackInfo info) {

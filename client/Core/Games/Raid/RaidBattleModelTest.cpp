@@ -46,7 +46,7 @@ class RaidBattleModelTest : public ::testing::Test {
                                    ServiceLocator::TryGet<QKMasterDataService>()};
   }
   static void SetBoss(bool boss) {
-    std::const_pointer_cast<UserData>(std::dynamic_pointer_cast<const UserData>(UserRepository::GetInstance()->UserData()))
+    std::const_pointer_cast<UserData>(std::dynamic_pointer_cast<const UserData>(ServiceLocator::Get<UserRepositorySlot>()->current->UserData()))
         ->SetIsBoss(boss);
   }
   static std::shared_ptr<UserData> Attacker(const char* device, int32_t userId, const char* name) {
@@ -156,7 +156,7 @@ TEST_F(RaidBattleModelTest, TheDamageLogReportsTheFirstOfEqualAttackersAndQuotes
   model->AddDamageLogAndRecordLastAttacker(b, 10);
   EXPECT_EQ(model->GetAttackerWithMostDamage(), "Ann (11)");
   EXPECT_EQ(model->LastAttacker(), b);
-  const int32_t self = UserRepository::GetInstance()->UserData()->UserID();
+  const int32_t self = ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->UserID();
   const std::string me = std::to_string(self);
   EXPECT_EQ(model->GetDamageList(b.get()),
             (std::vector<std::string>{me + ",dev-a,11,\"Ann\",30,\"Most\"",

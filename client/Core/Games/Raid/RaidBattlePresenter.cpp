@@ -74,7 +74,7 @@ void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* re
   data_ = data;
   actor_ = engine::Ref<engine::CharacterActor>(actor);
   brain_ = engine::Ref<CharacterBrain>(brain);
-  // The switch as it was when the presenter woke: its scope hands the flags in at once.
+  // The switch as it was when the presenter woke: its scope constructs it as it wakes.
   isGameActive_ = RaidBattleModel::IsGameActive(*services_.miniGames);
 }
 

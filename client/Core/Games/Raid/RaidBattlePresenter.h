@@ -100,7 +100,7 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
                  engine::CharacterActor* actor, CharacterBrain* brain, const Services& services);
 
   void Setup() override;
-  // Sets the raid switch to the value it had when the presenter woke.
+  // Sets the raid switch to the value it had when the presenter was handed its services.
   void OnChangeGameActive();
 
   RaidBattleModel* Model() const { return model_.get(); }

@@ -232,7 +232,7 @@ TEST_F(SheepGameEndToEndTest, TwoPlayersShearBuyStealAndSeeTheSamePens) {
   ASSERT_FALSE(room.empty());
   ASSERT_TRUE(StartGame());
   ASSERT_EQ(presenter->SelfSlot(), 1);
-  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->spawnPointAddress, "1");
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->CurrentAddress()->spawnPointAddress, "1");
   auto b = Join(room, kUidB, "Rin");
   ASSERT_TRUE(b);
   ASSERT_EQ(b->state.SelfSlot(), 2);
@@ -374,7 +374,7 @@ TEST_F(SheepGameEndToEndTest, AHitWhileCarryingDropsTheSheepAndFreesTheHands) {
   Touch(first);
   presenter->OnGrabButton();
   ASSERT_EQ(first->CurrentState(), SheepController::SheepState::Grabbed);
-  UserRepository::GetInstance()->AddHP(-10);
+  ServiceLocator::Get<UserRepositorySlot>()->current->AddHP(-10);
   EXPECT_NE(first->CurrentState(), SheepController::SheepState::Grabbed);
   EXPECT_EQ(first->transform().position(), engine::Vector3(10, 0, 0));
   EXPECT_FALSE(view->ThrowButton()->object().IsActiveSelf());

@@ -242,7 +242,7 @@ class TwitterFollowTest : public InWorldDialogsTest {
     InWorldDialogsTest::SetUp();
     ServiceLocator::Add<ITwitterService>(twitter);
     UserRepository::Init();
-    UserRepository::GetInstance()->SetTwitterId("mika_hv");
+    ServiceLocator::Get<UserRepositorySlot>()->current->SetTwitterId("mika_hv");
   }
   TwitterFollowRequestDialog* OpenFor(const std::string& account) {
     auto* dialog = Load<TwitterFollowRequestDialog>();

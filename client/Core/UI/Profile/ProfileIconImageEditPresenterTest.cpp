@@ -177,7 +177,7 @@ TEST_F(ProfileIconImageEditPresenterTest, APickedPictureIsCroppedUploadedAndServ
 
   // The repository takes the new icon as well.
   ASSERT_TRUE(engine::testing::RunUntilReal([] {
-    auto shown = UserRepository::GetInstance()->OnUpdateProfileIcon().Value();
+    auto shown = ServiceLocator::Get<UserRepositorySlot>()->current->OnUpdateProfileIcon().Value();
     return shown && shown->width() == 500;
   }));
 }

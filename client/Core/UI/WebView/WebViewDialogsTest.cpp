@@ -204,7 +204,7 @@ TEST_F(WebViewDialogsTest, ChangeAreaGoesToFortressWorldsOrMakesTheAreaCurrent) 
   Page()->PagePosts("change-area novim-skyland");
   engine::testing::RunFrames(2);
   EXPECT_EQ(areas_->loaded.back(), "novim-skyland");
-  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland");
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->CurrentAddress()->areaName, "novim-skyland");
   Page()->PagePosts("change-area ../../etc");
   engine::testing::RunFrames(2);
   EXPECT_EQ(areas_->loaded.size(), 2u) << "no area name: refused";
