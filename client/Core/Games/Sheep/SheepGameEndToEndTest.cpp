@@ -286,14 +286,14 @@ TEST_F(SheepGameEndToEndTest, TwoPlayersShearBuyStealAndSeeTheSamePens) {
   EXPECT_TRUE(view->GrabButton()->object().IsActiveSelf());
   view->GrabButton()->onClick.Invoke();
   EXPECT_EQ(theirs->CurrentState(), SheepController::SheepState::Grabbed);
-  EXPECT_FLOAT_EQ(PlanarMovementLimits::GetInstance()->BoostSpeedLimit, SheepGamePresenter::CarryBoostSpeedLimit);
-  EXPECT_EQ(VerticalMovementParameters::GetInstance()->availableNotGroundedJumpsCount, 0);
+  EXPECT_FLOAT_EQ(ServiceLocator::Get<PlanarMovementLimits>()->BoostSpeedLimit, SheepGamePresenter::CarryBoostSpeedLimit);
+  EXPECT_EQ(ServiceLocator::Get<VerticalMovementParameters>()->availableNotGroundedJumpsCount, 0);
   EXPECT_FALSE(view->GrabButton()->object().IsActiveSelf());
   EXPECT_TRUE(view->ThrowButton()->object().IsActiveSelf());
   Tick(*b);
   EXPECT_EQ(b->state.CarrierOf(y), kFirstUid);
   view->ThrowButton()->onClick.Invoke();
-  EXPECT_EQ(VerticalMovementParameters::GetInstance()->availableNotGroundedJumpsCount, 1);
+  EXPECT_EQ(ServiceLocator::Get<VerticalMovementParameters>()->availableNotGroundedJumpsCount, 1);
   EXPECT_FALSE(theirs->Rb()->isKinematic());
   pen->ColliderEntered(theirs->object());
   EXPECT_EQ(presenter->SheepObject(1, y), theirs);
@@ -378,7 +378,7 @@ TEST_F(SheepGameEndToEndTest, AHitWhileCarryingDropsTheSheepAndFreesTheHands) {
   EXPECT_NE(first->CurrentState(), SheepController::SheepState::Grabbed);
   EXPECT_EQ(first->transform().position(), engine::Vector3(10, 0, 0));
   EXPECT_FALSE(view->ThrowButton()->object().IsActiveSelf());
-  EXPECT_EQ(VerticalMovementParameters::GetInstance()->availableNotGroundedJumpsCount, 1);
+  EXPECT_EQ(ServiceLocator::Get<VerticalMovementParameters>()->availableNotGroundedJumpsCount, 1);
   // The next sheep can be grabbed at once.
   Touch(second);
   EXPECT_TRUE(view->GrabButton()->object().IsActiveSelf());
