@@ -728,7 +728,7 @@ void MakeNotificationBanner(engine::SceneObject* canvas, engine::SceneObject* te
   Pin(banner, {0, 1}, {kCardWidth, kCardHeight}, {kMargin, -kMargin - 144});
   auto* view = banner->AddComponent<QKNotificationView>();
   view->cellTemplate = cell;
-  banner->AddComponent<QKNotificationPresenter>()->Construct(view);
+  banner->AddComponent<QKNotificationPresenter>();
   banner->AddComponent<QKNotificationActionsPresenter>();
 }
 
@@ -970,6 +970,15 @@ class HudLifetimeScope : public engine::LifetimeScope {
     b.AddComponentFound<TimerPresenter>();
     b.AddComponentFound<FadeView>();
     b.AddComponentFound<FadePresenter>();
+    b.AddComponentFound<AreaInfoPresenter>();
+    b.AddComponentFound<AreaAddressPresenter>();
+    b.AddComponentFound<HomeUIPresenter>();
+    b.AddComponentFound<QKNotificationView>();
+    b.AddComponentFound<QKNotificationPresenter>();
+    b.AddComponentFound<QKNotificationActionsPresenter>();
+    // The HUD has several of these; each gets the app's services.
+    for (auto* opener : object().GetComponentsInChildren<OpenDialogButton>(true)) b.AddComponent(opener);
+    for (auto* opener : object().GetComponentsInChildren<OpenWebViewButton>(true)) b.AddComponent(opener);
   }
 };
 

@@ -15,6 +15,7 @@
 #include "Base/Settings/SettingsService.h"
 #include "GameFramework/Membership/AgreementService.h"
 #include "View/Scenes/SceneService.h"
+#include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 #include "View/Scenes/SceneBase.h"
 
@@ -35,9 +36,10 @@ class SignUpPresenter : public SceneBase, public engine::Injectable {
 
   // From the scene's SignUpLifetimeScope.
   HV_INJECT(SignUpView, AppService<SettingsService>, AppService<AgreementService>, AppService<LoginModel>,
-            AppService<SceneService>, AppService<DialogService>)
+            AppService<SceneService>, AppService<DialogService>, AppService<ILocalizationService>)
   void Construct(SignUpView* view, SettingsService* settings, AgreementService* agreement, LoginModel* login,
-                 SceneService* scenes, DialogService* dialogs) {
+                 SceneService* scenes, DialogService* dialogs, ILocalizationService* texts) {
+    texts_ = texts;
     signUpView_ = view;
     settings_ = settings;
     agreement_ = agreement;
@@ -71,6 +73,7 @@ class SignUpPresenter : public SceneBase, public engine::Injectable {
   LoginModel* login_ = nullptr;
   SceneService* scenes_ = nullptr;
   DialogService* dialogs_ = nullptr;
+  ILocalizationService* texts_ = nullptr;
   engine::CompositeDisposable subscriptions_;
   bool isDialogExist_ = false;
   bool isLoading_ = false;

@@ -207,7 +207,7 @@ TEST_F(BattleRoyalEndToEndTest, ThreePlayersMatchTheEarliestMemberHostsTheLastOn
   ASSERT_TRUE(EnterWorld("Mika", kWorld));
   room = AreaInformationService::CurrentWorldInfo()->socket().room();
   ASSERT_EQ(room, kWorld);
-  auto user = UserRepository::GetInstance();
+  auto user = ServiceLocator::Get<UserRepositorySlot>()->current;
   user->SetUID(kOwnUid);
   user->SetCurrentAddress(std::make_shared<Address>(kWorld, ""));
   data = std::make_shared<WSClientData>();

@@ -71,7 +71,7 @@ class NovimCraftPresenterTest : public ::testing::Test {
     ServiceLocator::Get<DomainService>()->Initialize(AppEnvironment::Develop);
     StandInLocalizationService::Install();
     UserRepository::Init();
-    UserRepository::GetInstance()->SetUID(42);
+    ServiceLocator::Get<UserRepositorySlot>()->current->SetUID(42);
     data = std::make_shared<WSClientData>();
     sender = std::make_unique<WSClientSender>(data);
     receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());

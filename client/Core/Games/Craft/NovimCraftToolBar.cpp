@@ -33,8 +33,7 @@ void NovimCraftToolBar::OnStart() {
 engine::Task<void> NovimCraftToolBar::CreateDataList() {
   const int fill = ++fill_;
   proto::NovimCubeGetListRequest request;
-  auto asking =
-      ServiceLocator::Get<ProtoAPIService>()->RequestAsync<proto::NovimCubeGetListResponse>(request, DestroyToken());
+  auto asking = api_->RequestAsync<proto::NovimCubeGetListResponse>(request, DestroyToken());
   proto::NovimCubeGetListResponse response = co_await asking;
   if (fill != fill_) co_return;  // a later fill stands
   std::vector<const proto::NovimCube*> kept;

@@ -8,10 +8,13 @@
 // It fills again on Reload (a new cube saved, the web editor's reload). Waits end with
 // the tool bar. Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Players/Voxel/CubeThumbnailGenerator.h"
+#include "Core/Services/Network/ProtoAPIService.h"
 #include "Core/UI/Voxel/CubeListCell.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
@@ -19,12 +22,16 @@
 
 namespace hv {
 
-class NovimCraftToolBar : public engine::Behaviour {
+class NovimCraftToolBar : public engine::Behaviour, public engine::Injectable {
  public:
   NovimCraftToolBar() = default;
   NovimCraftToolBar(const NovimCraftToolBar& other)
       : engine::Behaviour(other), cells_(other.cells_), generator_(other.generator_) {}
   HV_CLONEABLE(NovimCraftToolBar)
+
+  // From the creative world's scope.
+  HV_INJECT(AppService<ProtoAPIService>)
+  void Construct(ProtoAPIService* api) { api_ = api; }
 
   void SetParts(std::vector<CubeListCell*> cells, CubeThumbnailGenerator* generator);
   void SetCellSelected(int64_t id);
@@ -39,6 +46,7 @@ class NovimCraftToolBar : public engine::Behaviour {
   void OnStart() override;
 
  private:
+  ProtoAPIService* api_ = nullptr;
   std::vector<engine::Ref<CubeListCell>> cells_;
   engine::Ref<CubeThumbnailGenerator> generator_;
   int fill_ = 0;

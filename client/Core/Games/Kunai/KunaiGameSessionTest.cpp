@@ -203,7 +203,7 @@ TEST_F(KunaiGameSessionTest, HitsScoreInOneStepPerKindAndFieldItemsGiveFiveSecon
   EXPECT_EQ(scores, (std::vector<int32_t>{0, 1, -2}));
 
   EXPECT_FALSE(FieldItemGimmick::CanBeObtainedByOnlinePlayer()) << "in kunai worlds items stay with their taker";
-  auto* items = FieldItemRepository::GetInstance();
+  auto* items = ServiceLocator::Get<FieldItemRepository>();
   EXPECT_EQ(items->ItemRespawnTime(), 30);
   items->GetItem();
   EXPECT_TRUE(session->IsPowerUp().Value());

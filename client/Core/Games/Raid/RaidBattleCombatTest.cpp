@@ -59,7 +59,7 @@ std::shared_ptr<UserData> Player(uint32_t uid, std::optional<std::string> team =
 }
 
 UserData& LocalUser() {
-  return const_cast<UserData&>(dynamic_cast<const UserData&>(*UserRepository::GetInstance()->UserData()));
+  return const_cast<UserData&>(dynamic_cast<const UserData&>(*ServiceLocator::Get<UserRepositorySlot>()->current->UserData()));
 }
 
 // A minion as the melee handler sees it, recording when and how hard it was hit.
@@ -83,13 +83,15 @@ class RaidCombatTest : public ::testing::Test {
   void SetUp() override {
     ServiceLocator::Add<IRoomChannel>(channel);
     UserRepository::Init();
-    UserRepository::GetInstance()->SetUID(kLocalUid);
+    ServiceLocator::Get<UserRepositorySlot>()->current->SetUID(kLocalUid);
     pivot = engine::SceneObject::Create("AttackerPivot");
   }
   RaidBattleMeleeHandler* Melee(AttackInfo info) {
     auto master = std::make_shared<AttackInfoMasterData>();
     master->parts.emplace_back(std::move(info));
     auto* melee = engine::SceneObject::Create("Melee")->AddComponent<RaidBattleMeleeHandler>();
+    melee->Construct(ServiceLocator::Get<UserRepositorySlot>(), ServiceLocator::Get<InputSettingsRepository>(),
+                     ServiceLocator::TryGet<AudioService>(), ServiceLocator::Get<RemoteActionEvents>());
     melee->SetAttackInfoMasterData(master);
     melee->SetMinionSource([this] {
       std::vector<std::shared_ptr<IRaidBattleMeleeTarget>> out(minions.begin(), minions.end());
@@ -256,6 +258,9 @@ class RaidPresenterTest : public RaidCombatTest {
     s.audio = ServiceLocator::TryGet<AudioService>();
     s.jumps = ServiceLocator::Get<VerticalMovementParameters>();
     s.dialogs = ServiceLocator::Get<DialogService>();
+    s.master = ServiceLocator::TryGet<QKMasterDataService>();
+    s.miniGames = ServiceLocator::Get<MiniGameFlags>();
+    s.remoteActions = ServiceLocator::Get<RemoteActionEvents>();
     return s;
   }
   void TearDown() override {
@@ -481,11 +486,11 @@ TEST_F(RaidPresenterTest, AThrowingWeaponTweensTheCameraToItsShoulderAndLeavingT
   EXPECT_NEAR(view->CameraOffset().z, view->bossCameraOffset.z, 1e-3f);
   EXPECT_NEAR(view->CameraOffset().x, 0.f, 1e-4f);
 
-  RaidBattleModel::SetGameActive(false);
+  RaidBattleModel::SetGameActive(*ServiceLocator::Get<MiniGameFlags>(), false);
   AdvanceSeconds(0.4);
   EXPECT_NEAR(view->CameraOffset().magnitude(), 0.f, 1e-4f);
   EXPECT_FALSE(view->canvas->IsActiveSelf());
-  RaidBattleModel::SetGameActive(true);
+  RaidBattleModel::SetGameActive(*ServiceLocator::Get<MiniGameFlags>(), true);
   EXPECT_TRUE(view->canvas->IsActiveSelf());
 }
 

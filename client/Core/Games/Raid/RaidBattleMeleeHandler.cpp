@@ -64,9 +64,14 @@ void RaidBattleMeleeHandler::Construct(IOnlineUsersManager* onlineUsersManager,
   localPlayerCustomize_ = localPlayerCustomize;
 }
 
+std::shared_ptr<UserRepository> RaidBattleMeleeHandler::User() const {
+  return users_ ? users_->current : nullptr;
+}
+
 void RaidBattleMeleeHandler::OnStart() {
-  // The replay's events service is made on first use: ask for it, do not just look.
-  auto* events = ServiceLocator::Get<RemoteActionEvents>();
+  // A handler nobody wired (a template's lists shown alone) replays nothing.
+  auto* events = remoteActions_;
+  if (!events) return;
   disposables_.Add(events->OnKnockAsObservable().Subscribe([this](const RemoteKnockEvent& e) {
     if (!e.state || AttackTypeExtension::IsMeteor(e.attackType) || AttackTypeExtension::IsBomb(e.attackType)) return;
     if (const char* why = judge_->PowerRefusal(e.attackType, e.power)) {
@@ -125,7 +130,7 @@ engine::Task<void> RaidBattleMeleeHandler::RunAttack(std::shared_ptr<const IRead
     ShowEffect(hit.effectTemplate, *pivot, GetHitCenterPosition(*pivot, hit), true);
     CheckHit(owner, *pivot, hit, power, attackInfo);
     if (hit.GetSEID() >= 0) {
-      if (auto* audio = ServiceLocator::TryGet<AudioService>()) {
+      if (auto* audio = audio_) {
         audio->PlayLocalSE(hit.GetSEID(), pivot, 1.f, hit.GetSEPitch());
       }
     }
@@ -164,7 +169,7 @@ void RaidBattleMeleeHandler::CheckHit(const std::shared_ptr<const IReaderUserDat
                                       const engine::Transform& attacker, const HitInfo& hitInfo, int32_t power,
                                       const AttackInfo& attackInfo) {
   if (!owner) return;
-  auto repository = UserRepository::GetInstance();
+  auto repository = User();
   const bool ownerIsLocal = repository && owner->UID() == repository->UserData()->UID();
   if (ownerIsLocal) {
     if (attackInfo.isPlayHitEffect) CheckOnlinePlayers(*owner, attacker, hitInfo);
@@ -198,14 +203,14 @@ void RaidBattleMeleeHandler::CheckOnlinePlayers(const IReaderUserData& owner, co
     }
     if (!hit) continue;
     ShowEffect(hitEffectTemplate_.Get(), attacker, center, false);
-    if (auto* audio = ServiceLocator::TryGet<AudioService>()) audio->PlaySE(kHitSoundId, 1.f);
+    if (auto* audio = audio_) audio->PlaySE(kHitSoundId, 1.f);
   }
 }
 
 void RaidBattleMeleeHandler::CheckLocalPlayer(const std::shared_ptr<const IReaderUserData>& owner,
                                               const engine::Transform& attacker, const HitInfo& hitInfo,
                                               int32_t power) {
-  auto repository = UserRepository::GetInstance();
+  auto repository = User();
   auto* actor = localCharacterActor_.Get();
   if (!repository || !actor) return;
   const auto& local = *repository->UserData();
@@ -282,13 +287,13 @@ void RaidBattleMeleeHandler::ShowEffect(const engine::SceneObject* effectTemplat
 /* BLOW-AWAY */
 
 void RaidBattleMeleeHandler::BlowAway(const engine::Transform& attacker, const HitInfo& hitInfo) {
-  auto repository = UserRepository::GetInstance();
+  auto repository = User();
   auto* actor = localCharacterActor_.Get();
   engine::Transform* pivot = LocalPivot();
   if (hitInfo.knockBackPower <= 0 || !repository || repository->IsHyperArmor() || !actor || !pivot) return;
   actor->ForceNotGrounded(kBlowAwayIgnoreGroundSteps);
   actor->SetVelocity(GetBounceDirection(attacker.position(), actor->position(), hitInfo));
-  ServiceLocator::Get<InputSettingsRepository>()->AddMovableFilterCount();
+  input_->AddMovableFilterCount();
   repository->SetIsBlowingAway(true);
   BlowAwayState state;
   state.localRotation = pivot->localRotation();
@@ -322,8 +327,11 @@ void RaidBattleMeleeHandler::EndBlowAway() {
   if (!blowingAway_) return;
   if (engine::Transform* pivot = LocalPivot()) pivot->SetLocalRotation(blowingAway_->localRotation);
   blowingAway_.reset();
+  // Looked up, not kept: at quit the app's services may have gone before this handler.
   if (auto* input = ServiceLocator::TryGet<InputSettingsRepository>()) input->SubMovableFilterCount();
-  if (auto repository = UserRepository::GetInstance()) repository->SetIsBlowingAway(false);
+  if (auto* users = ServiceLocator::TryGet<UserRepositorySlot>(); users && users->current) {
+    users->current->SetIsBlowingAway(false);
+  }
 }
 
 }  // namespace hv

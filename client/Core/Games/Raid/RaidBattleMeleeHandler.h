@@ -7,6 +7,7 @@
 // other players only see the hit effect on the attacker's client.
 //
 //   melee->Construct(onlineUsers, actor, avatar);          // the raid scope does this
+//   (the app-wide services come from the raid scope that injects the root's parts)
 //   melee->SetAttackInfoMasterData(master);
 //   melee->Attack(localUser, pivot, AttackType::ContinuousSword, WeaponAttribute::None, 0, 30, token);
 //   melee->OnLocalPlayerHit().Subscribe([](const hv::RaidLocalHit& hit) { ... });
@@ -21,10 +22,16 @@
 #include "Core/Games/Raid/AttackInfo.h"
 #include "Core/Games/Raid/RaidAttackJudge.h"
 #include "Core/Players/Local/ILocalPlayerAvatar.h"
+#include "AV/AudioService.h"
+#include "Base/AppService.h"
+#include "Core/Players/Online/RemoteActionEvents.h"
 #include "Core/Room/Socket/IOnlineUsersManager.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
+#include "Core/Services/User/UserRepository.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Physics/CharacterActor.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Reactive/Subject.h"
@@ -62,7 +69,7 @@ class IRaidBattleMeleeTarget {
                              std::shared_ptr<const IReaderUserData> attacker) = 0;
 };
 
-class RaidBattleMeleeHandler : public engine::Behaviour {
+class RaidBattleMeleeHandler : public engine::Behaviour, public engine::Injectable {
  public:
   using MinionSource = std::function<std::vector<std::shared_ptr<IRaidBattleMeleeTarget>>()>;
 
@@ -72,6 +79,16 @@ class RaidBattleMeleeHandler : public engine::Behaviour {
   static constexpr float kBlowAwayCycle = 10.f;
   static constexpr int kBlowAwayIgnoreGroundSteps = 3;
 
+  // The app-wide services; the sound may be absent (a scene without sound).
+  HV_INJECT(AppService<UserRepositorySlot>, AppService<InputSettingsRepository>, OptionalAppService<AudioService>,
+            AppService<RemoteActionEvents>)
+  void Construct(UserRepositorySlot* users, InputSettingsRepository* input, AudioService* audio,
+                 RemoteActionEvents* remoteActions) {
+    users_ = users;
+    input_ = input;
+    audio_ = audio;
+    remoteActions_ = remoteActions;
+  }
   void Construct(IOnlineUsersManager* onlineUsersManager, engine::CharacterActor* localCharacterActor,
                  ILocalPlayerAvatar* localPlayerCustomize);
   void SetAttackInfoMasterData(std::shared_ptr<const AttackInfoMasterData> master) { master_ = std::move(master); }
@@ -128,7 +145,12 @@ class RaidBattleMeleeHandler : public engine::Behaviour {
                   bool follow);
   void EndBlowAway();
   engine::Transform* LocalPivot() const;
+  std::shared_ptr<UserRepository> User() const;
 
+  UserRepositorySlot* users_ = nullptr;
+  InputSettingsRepository* input_ = nullptr;
+  AudioService* audio_ = nullptr;
+  RemoteActionEvents* remoteActions_ = nullptr;
   IOnlineUsersManager* onlineUsersManager_ = nullptr;
   engine::Ref<engine::CharacterActor> localCharacterActor_;
   ILocalPlayerAvatar* localPlayerCustomize_ = nullptr;

@@ -7,8 +7,8 @@
 #include "Core/World/MiniGame/MiniGameFlags.h"
 #include "Core/Services/QuarryKnights/QKBattleTeam.h"
 #include "Core/Services/QuarryKnights/QKMasterDataService.h"
-
 #include "Base/ServiceLocator.h"
+
 
 #include "engine/Core/FrameLoop.h"
 
@@ -31,14 +31,14 @@ std::string Quoted(std::string_view text) {
 
 }  // namespace
 
-RaidBattleModel::RaidBattleModel(engine::CharacterActor* localCharacterActor)
-    : RaidBattleModel([actor = engine::Ref<engine::CharacterActor>(localCharacterActor)] {
-        return actor && actor->isGrounded();
-      }) {}
+RaidBattleModel::RaidBattleModel(engine::CharacterActor* localCharacterActor, const Services& services)
+    : RaidBattleModel(
+          [actor = engine::Ref<engine::CharacterActor>(localCharacterActor)] { return actor && actor->isGrounded(); },
+          services) {}
 
-RaidBattleModel::RaidBattleModel(std::function<bool()> isLocalCharacterGrounded)
-    : isGrounded_(std::move(isLocalCharacterGrounded)) {
-  SetGameActive(true);
+RaidBattleModel::RaidBattleModel(std::function<bool()> isLocalCharacterGrounded, const Services& services)
+    : isGrounded_(std::move(isLocalCharacterGrounded)), services_(services) {
+  SetGameActive(*services_.miniGames, true);
 }
 
 RaidBattleModel::~RaidBattleModel() { Dispose(); }
@@ -46,21 +46,24 @@ RaidBattleModel::~RaidBattleModel() { Dispose(); }
 void RaidBattleModel::Dispose() {
   if (disposed_) return;
   disposed_ = true;
-  SetGameActive(false);
+  // At app exit the flags may be gone before the raid: looked up late, never made again.
+  if (auto* flags = ServiceLocator::TryGet<MiniGameFlags>()) SetGameActive(*flags, false);
 }
 
-bool RaidBattleModel::IsGameActive() { return ServiceLocator::Get<MiniGameFlags>()->IsRaidGameActive(); }
+bool RaidBattleModel::IsGameActive(const MiniGameFlags& flags) { return flags.IsRaidGameActive(); }
 
-engine::ReadOnlyReactiveProperty<bool> RaidBattleModel::IsGameActiveProperty() {
-  return ServiceLocator::Get<MiniGameFlags>()->RaidGameActive();
+engine::ReadOnlyReactiveProperty<bool> RaidBattleModel::IsGameActiveProperty(const MiniGameFlags& flags) {
+  return flags.RaidGameActive();
 }
 
-void RaidBattleModel::SetGameActive(bool isActive) {
-  ServiceLocator::Get<MiniGameFlags>()->SetRaidGameActive(isActive);
+void RaidBattleModel::SetGameActive(MiniGameFlags& flags, bool isActive) { flags.SetRaidGameActive(isActive); }
+
+std::shared_ptr<UserRepository> RaidBattleModel::User() const {
+  return services_.users ? services_.users->current : nullptr;
 }
 
-bool RaidBattleModel::LocalUserIsBoss() {
-  auto repository = UserRepository::GetInstance();
+bool RaidBattleModel::LocalUserIsBoss() const {
+  auto repository = User();
   return repository && repository->UserData()->IsBoss();
 }
 
@@ -155,7 +158,7 @@ void RaidBattleModel::SetAttackModeList(const UnitData& unitData) {
   } announce{*this};
   if (unitData.weaponAddress.empty()) return;
   const std::string weaponId = AddressExtensions::ExtractId(unitData.weaponAddress);
-  auto* master = ServiceLocator::TryGet<QKMasterDataService>();
+  auto* master = services_.master;
   if (!master) return;
   const auto weapon = master->GetWeaponData(weaponId);
   if (!weapon) return;
@@ -173,8 +176,8 @@ void RaidBattleModel::SetAttackModeList(const UnitData& unitData) {
 }
 
 void RaidBattleModel::SetParameters(const UnitData& unitData) {
-  auto repository = UserRepository::GetInstance();
-  auto* master = ServiceLocator::TryGet<QKMasterDataService>();
+  auto repository = User();
+  auto* master = services_.master;
   if (!repository || !master) return;
   const int32_t hp = master->GetUnitHp(unitData);
   repository->SetMaxHP(hp);
@@ -242,7 +245,7 @@ void RaidBattleModel::SetBodySize(const CharacterData* characterData, bool isBos
 }
 
 void RaidBattleModel::SetJumpCount(bool isBoss) {
-  VerticalMovementParameters::GetInstance()->availableNotGroundedJumpsCount = isBoss ? bossJumpCount_.Value() : 1;
+  services_.jumps->availableNotGroundedJumpsCount = isBoss ? bossJumpCount_.Value() : 1;
   isRespawnAvailable_.SetValue(!isBoss);
 }
 
@@ -273,7 +276,7 @@ std::vector<std::string> RaidBattleModel::GetDamageList(const IReaderUserData* l
   for (const LogEntry& e : damageLog_) rows.push_back(&e);
   std::stable_sort(rows.begin(), rows.end(),
                    [](const LogEntry* a, const LogEntry* b) { return a->data.Damage > b->data.Damage; });
-  auto repository = UserRepository::GetInstance();
+  auto repository = User();
   const int32_t localUserId = repository ? repository->UserData()->UserID() : 0;
   std::vector<std::string> lines;
   for (size_t i = 0; i < rows.size(); ++i) {

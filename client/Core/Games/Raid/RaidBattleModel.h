@@ -2,10 +2,10 @@
 // RaidBattleModel: the local player's raid state, one per raid game (its scope makes
 // it). It decides the attack the next press performs, the combo phase of attacks that
 // follow each other, the boss's air-jump budget and keeps the damage the local player
-// took while being the boss. Its static IsGameActive is the app-wide raid switch
-// (RaidBattleGameActive): creating a model turns it on, disposing one turns it off.
+// took while being the boss. The raid switch (RaidBattleGameActive) is the app's mini-game
+// flags': creating a model turns it on, disposing one turns it off.
 //
-//   auto model = std::make_shared<hv::RaidBattleModel>(actor);
+//   auto model = std::make_shared<hv::RaidBattleModel>(actor, services);
 //   model->Setup(rule.players, rule.enemies);
 //   model->OnAttack().Subscribe([](const hv::RaidBattleModel::AttackEvent& a) { ... });
 //   model->Update(pressed, next, 0, listIndex, canAttack);   // every frame
@@ -35,6 +35,12 @@
 
 namespace hv {
 
+class MiniGameFlags;
+class QKMasterDataService;
+class UserRepository;
+class UserRepositorySlot;
+class VerticalMovementParameters;
+
 class RaidBattleModel {
  public:
   using AttackData = CustomRuleData::CharacterData::AttackData;
@@ -57,17 +63,26 @@ class RaidBattleModel {
   static constexpr engine::Vector2 DefaultBodySize{0.5f, 1.9f};
   static constexpr int32_t ForceChangeWeaponPower = 50;
 
-  explicit RaidBattleModel(engine::CharacterActor* localCharacterActor);
+  // The app-wide services the model reads and writes; without the fortress master the
+  // unit's weapon and hit points are not applied.
+  struct Services {
+    MiniGameFlags* miniGames = nullptr;
+    UserRepositorySlot* users = nullptr;
+    VerticalMovementParameters* jumps = nullptr;
+    QKMasterDataService* master = nullptr;
+  };
+
+  RaidBattleModel(engine::CharacterActor* localCharacterActor, const Services& services);
   // Whether the local character stands on the ground (the air-jump timer runs then).
-  explicit RaidBattleModel(std::function<bool()> isLocalCharacterGrounded);
+  RaidBattleModel(std::function<bool()> isLocalCharacterGrounded, const Services& services);
   ~RaidBattleModel();
   RaidBattleModel(const RaidBattleModel&) = delete;
   RaidBattleModel& operator=(const RaidBattleModel&) = delete;
 
   /* APP-WIDE SWITCH */
-  static bool IsGameActive();
-  static engine::ReadOnlyReactiveProperty<bool> IsGameActiveProperty();
-  static void SetGameActive(bool isActive);
+  static bool IsGameActive(const MiniGameFlags& flags);
+  static engine::ReadOnlyReactiveProperty<bool> IsGameActiveProperty(const MiniGameFlags& flags);
+  static void SetGameActive(MiniGameFlags& flags, bool isActive);
 
   /* STATE */
   engine::ReadOnlyReactiveProperty<AttackType> AttackMode() const { return attackMode_.AsReadOnly(); }
@@ -106,7 +121,7 @@ class RaidBattleModel {
   // The selected unit's weapon as the one selectable attack.
   void SetAttackModeList(const UnitData& unitData);
   // The unit's hit points and the follower team for the local user.
-  static void SetParameters(const UnitData& unitData);
+  void SetParameters(const UnitData& unitData);
   void OnSelectAttack(AttackType attackType);
   void OnJump();
   void ForceChangeWeapon(AttackType attackType);
@@ -133,12 +148,14 @@ class RaidBattleModel {
     std::string deviceUid;
     DamageLogData data;
   };
-  static bool LocalUserIsBoss();
+  bool LocalUserIsBoss() const;
+  std::shared_ptr<UserRepository> User() const;
   void SetAttackMode(AttackType type, bool notifyEqual);
   // Entries in the order first logged (the tie rule needs it).
   std::vector<LogEntry> damageLog_;
 
   std::function<bool()> isGrounded_;
+  Services services_;
   engine::ReactiveProperty<AttackType> attackMode_{AttackType::Default};
   std::vector<std::vector<AttackData>> attacksAndEmotes_;
   int32_t attackOrEmoteIndex_ = 0;

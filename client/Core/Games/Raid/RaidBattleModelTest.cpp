@@ -8,6 +8,9 @@
 #include "Base/ServiceLocatorTestScope.h"
 #include "Core/UI/CoreServiceBindings.h"
 #include "Core/Services/User/UserRepository.h"
+#include "Core/Services/QuarryKnights/QKMasterDataService.h"
+#include "Core/World/Gimmick/Contracts/MovementParameters.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
 #include "engine/Core/Exception.h"
 #include "engine/Core/Testing.h"
@@ -35,10 +38,15 @@ class RaidBattleModelTest : public ::testing::Test {
  protected:
   void SetUp() override { UserRepository::Init(); }
   std::unique_ptr<RaidBattleModel> Make() {
-    return std::make_unique<RaidBattleModel>([this] { return grounded; });
+    return std::make_unique<RaidBattleModel>([this] { return grounded; }, Services());
+  }
+  static RaidBattleModel::Services Services() {
+    return RaidBattleModel::Services{ServiceLocator::Get<MiniGameFlags>(), ServiceLocator::Get<UserRepositorySlot>(),
+                                   ServiceLocator::Get<VerticalMovementParameters>(),
+                                   ServiceLocator::TryGet<QKMasterDataService>()};
   }
   static void SetBoss(bool boss) {
-    std::const_pointer_cast<UserData>(std::dynamic_pointer_cast<const UserData>(UserRepository::GetInstance()->UserData()))
+    std::const_pointer_cast<UserData>(std::dynamic_pointer_cast<const UserData>(ServiceLocator::Get<UserRepositorySlot>()->current->UserData()))
         ->SetIsBoss(boss);
   }
   static std::shared_ptr<UserData> Attacker(const char* device, int32_t userId, const char* name) {
@@ -148,7 +156,7 @@ TEST_F(RaidBattleModelTest, TheDamageLogReportsTheFirstOfEqualAttackersAndQuotes
   model->AddDamageLogAndRecordLastAttacker(b, 10);
   EXPECT_EQ(model->GetAttackerWithMostDamage(), "Ann (11)");
   EXPECT_EQ(model->LastAttacker(), b);
-  const int32_t self = UserRepository::GetInstance()->UserData()->UserID();
+  const int32_t self = ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->UserID();
   const std::string me = std::to_string(self);
   EXPECT_EQ(model->GetDamageList(b.get()),
             (std::vector<std::string>{me + ",dev-a,11,\"Ann\",30,\"Most\"",
@@ -157,13 +165,14 @@ TEST_F(RaidBattleModelTest, TheDamageLogReportsTheFirstOfEqualAttackersAndQuotes
 }
 
 TEST_F(RaidBattleModelTest, CreatingAModelTurnsTheRaidOnAndDisposingItTurnsItOff) {
-  RaidBattleModel::SetGameActive(false);
+  auto& flags = *ServiceLocator::Get<MiniGameFlags>();
+  RaidBattleModel::SetGameActive(flags, false);
   auto model = Make();
-  EXPECT_TRUE(RaidBattleModel::IsGameActive());
+  EXPECT_TRUE(RaidBattleModel::IsGameActive(flags));
   model->Dispose();
-  EXPECT_FALSE(RaidBattleModel::IsGameActive());
+  EXPECT_FALSE(RaidBattleModel::IsGameActive(flags));
   model.reset();
-  EXPECT_FALSE(RaidBattleModel::IsGameActive()) << "disposed once";
+  EXPECT_FALSE(RaidBattleModel::IsGameActive(flags)) << "disposed once";
 }
 
 TEST_F(RaidBattleModelTest, SkinsPickTheEnemyOrPlayerCharacterBySubstring) {

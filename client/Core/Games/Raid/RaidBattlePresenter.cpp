@@ -59,10 +59,11 @@ void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* re
                                     ILocalizationService* texts, DomainService* domains, NetworkService* network,
                                     IRoomChannel* room, IVibrationService* vibration, AudioService* audio,
                                     VerticalMovementParameters* jumps, DialogService* dialogs,
-                                    QKMasterDataService* master) {
+                                    QKMasterDataService* master, MiniGameFlags* miniGames,
+                                    RemoteActionEvents* remoteActions) {
   Construct(sender, receiver, data, actor, brain,
             Services{user, inputSettings, onlineUsers, gimmicks, units, avatars, texts, domains, network, room,
-                     vibration, audio, jumps, dialogs, master});
+                     vibration, audio, jumps, dialogs, master, miniGames, remoteActions});
 }
 
 void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
@@ -73,9 +74,9 @@ void RaidBattlePresenter::Construct(WSClientSender* sender, WSClientReceiver* re
   data_ = data;
   actor_ = engine::Ref<engine::CharacterActor>(actor);
   brain_ = engine::Ref<CharacterBrain>(brain);
+  // The switch as it was when the presenter woke: its scope constructs it as it wakes.
+  isGameActive_ = RaidBattleModel::IsGameActive(*services_.miniGames);
 }
-
-void RaidBattlePresenter::OnCreate() { isGameActive_ = RaidBattleModel::IsGameActive(); }
 
 bool RaidBattlePresenter::LocalUserIsBoss() const {
   auto repository = User();
@@ -96,6 +97,7 @@ void RaidBattlePresenter::WireHandlers() {
   auto* melee = object().GetComponentInChildren<RaidBattleMeleeHandler>(true);
   auto* numbers = object().GetComponentInChildren<RaidBattleDamageValueEffectHandler>(true);
   if (melee) {
+    melee->Construct(services_.user, services_.inputSettings, services_.audio, services_.remoteActions);
     melee->Construct(users, actor_.Get(), customize);
     melee->SetAttackJudge(judge_);
     if (!melee->GetAttackInfo(AttackType::ContinuousSword, WeaponAttribute::None)) {
@@ -112,6 +114,7 @@ void RaidBattlePresenter::WireHandlers() {
   std::shared_ptr<IRaidBattleBombs> bombs = LinkBombHandler(object(), users, kit);
   std::shared_ptr<IRaidBattleMeteors> meteors = LinkMeteorHandler(object(), users, kit);
   if (auto* meteorHandler = object().GetComponentInChildren<RaidBattleMeteorHandler>(true)) {
+    meteorHandler->Construct(services_.remoteActions);
     meteorHandler->SetAttackJudge(judge_);
   }
   if (auto* summon = object().GetComponentInChildren<RaidBattleSummonHandler>(true)) {
@@ -137,7 +140,8 @@ void RaidBattlePresenter::WireHandlers() {
 
 void RaidBattlePresenter::Setup() {
   view_ = engine::Ref<RaidBattleView>(object().GetComponentInChildren<RaidBattleView>(true));
-  model_ = std::make_unique<RaidBattleModel>(actor_.Get());
+  model_ = std::make_unique<RaidBattleModel>(
+      actor_.Get(), RaidBattleModel::Services{services_.miniGames, services_.user, services_.jumps, services_.master});
   const CustomRuleData rule = param() ? param()->Data : CustomRuleData{};
   const auto players = rule.players.value_or(std::vector<CustomRuleData::CharacterData>{});
   const auto enemies = rule.enemies.value_or(std::vector<CustomRuleData::CharacterData>{});
@@ -177,7 +181,7 @@ void RaidBattlePresenter::ChooseInput() {
   if (inputHandler_) inputHandler_->Initialize();
 }
 
-void RaidBattlePresenter::OnChangeGameActive() { RaidBattleModel::SetGameActive(isGameActive_); }
+void RaidBattlePresenter::OnChangeGameActive() { RaidBattleModel::SetGameActive(*services_.miniGames, isGameActive_); }
 
 void RaidBattlePresenter::Bind() {
   RaidBattleModel* model = model_.get();
@@ -221,7 +225,7 @@ void RaidBattlePresenter::Bind() {
     auto user = repository->UserData();
     disposables_.Add(user->OnUpdateHP().Subscribe([this](int32_t hp) { OnLocalHpChanged(hp); }));
     disposables_.Add(user->OnUpdateIsBoss().Subscribe([this, viewRef](bool isBoss) {
-      if (!RaidBattleModel::IsGameActive()) return;
+      if (!RaidBattleModel::IsGameActive(*services_.miniGames)) return;
       if (param() && param()->InGameUIController) {
         param()->InGameUIController->SetState(isBoss ? InGameUIController::State::RaidBoss
                                                      : InGameUIController::State::Default);
@@ -230,7 +234,7 @@ void RaidBattlePresenter::Bind() {
       services_.jumps->canJumpOnUnstableGround = isBoss;
     }));
   }
-  disposables_.Add(RaidBattleModel::IsGameActiveProperty().Subscribe([this](bool on) { OnGameActiveChanged(on); }));
+  disposables_.Add(RaidBattleModel::IsGameActiveProperty(*services_.miniGames).Subscribe([this](bool on) { OnGameActiveChanged(on); }));
 
   // Events.
   disposables_.Add(view->OnLocalPlayerHit().Subscribe([this](const RaidLocalHit& hit) { OnLocalPlayerHit(hit); }));
@@ -274,14 +278,14 @@ engine::Task<void> RaidBattlePresenter::BindAfterImport() {
     for (RaidBattleKillZoneGimmick* zone : gimmicks->GetGimmickList<RaidBattleKillZoneGimmick>()) {
       disposables_.Add(zone->OnPlayerTouched().Subscribe([this](int32_t damage) {
         auto repository = User();
-        if (!repository || !RaidBattleModel::IsGameActive()) return;
+        if (!repository || !RaidBattleModel::IsGameActive(*services_.miniGames)) return;
         repository->SetHP(std::max(repository->UserData()->HP() - damage, 0));
       }));
     }
   }
   if (auto* units = services_.units) {
     disposables_.Add(units->SelectedUnitData().Subscribe([this](const std::optional<UnitData>& unit) {
-      if (RaidBattleModel::IsGameActive()) OnUnitChanged(unit);
+      if (RaidBattleModel::IsGameActive(*services_.miniGames)) OnUnitChanged(unit);
     }));
   }
   if (receiver_) {
@@ -301,7 +305,7 @@ void RaidBattlePresenter::OnUpdate() {
       engine::Input::GetKeyDown(engine::Key::Alpha0)) {
     if (auto repository = User()) repository->SetHP(0);
   }
-  if (!RaidBattleModel::IsGameActive()) return;
+  if (!RaidBattleModel::IsGameActive(*services_.miniGames)) return;
   Tick();
 }
 
@@ -360,7 +364,7 @@ void RaidBattlePresenter::OnAttack(const RaidBattleModel::AttackEvent& a) {
 void RaidBattlePresenter::OnUnitChanged(const std::optional<UnitData>& unit) {
   if (!unit || !model_) return;
   model_->SetAttackModeList(*unit);
-  RaidBattleModel::SetParameters(*unit);
+  model_->SetParameters(*unit);
   if (LocalUserIsBoss() && param() && param()->PlayerSpawner) {
     param()->PlayerSpawner->Respawn(BossSpawnID).Forget();
   }
@@ -374,7 +378,7 @@ void RaidBattlePresenter::OnGameActiveChanged(bool isActive) {
 
 void RaidBattlePresenter::OnLocalPlayerHit(const RaidLocalHit& hit) {
   auto repository = User();
-  if (!repository || !RaidBattleModel::IsGameActive()) return;
+  if (!repository || !RaidBattleModel::IsGameActive(*services_.miniGames)) return;
   const auto user = repository->UserData();
   if (user->HP() <= 0) return;
   if (auto* view = view_.Get()) {

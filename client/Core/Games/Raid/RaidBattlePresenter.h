@@ -20,6 +20,7 @@
 #include "Core/Games/Raid/RaidAttackJudge.h"
 #include "Core/Games/Raid/RaidBattleModel.h"
 #include "Core/Games/Raid/RaidBattleView.h"
+#include "Core/Players/Online/RemoteActionEvents.h"
 #include "Core/Players/Player/CharacterBrain.h"
 #include "Core/Players/Input/IInputHandler.h"
 #include "Core/Room/Socket/WSClientData.h"
@@ -37,6 +38,7 @@
 #include "Core/Services/User/UserRepository.h"
 #include "Core/World/Gimmick/Contracts/MovementParameters.h"
 #include "Core/World/Gimmick/Shared/GimmickService.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 #include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 
@@ -76,6 +78,8 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
     VerticalMovementParameters* jumps = nullptr;
     DialogService* dialogs = nullptr;
     QKMasterDataService* master = nullptr;
+    MiniGameFlags* miniGames = nullptr;
+    RemoteActionEvents* remoteActions = nullptr;
   };
   HV_INJECT(WSClientSender, WSClientReceiver, WSClientData, engine::CharacterActor, CharacterBrain,
             AppService<UserRepositorySlot>, AppService<InputSettingsRepository>, OptionalAppService<IOnlineUsersManager>,
@@ -83,19 +87,20 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
             OptionalAppService<ILocalizationService>, OptionalAppService<DomainService>,
             OptionalAppService<NetworkService>,
             OptionalAppService<IRoomChannel>, OptionalAppService<IVibrationService>, OptionalAppService<AudioService>,
-            AppService<VerticalMovementParameters>, AppService<DialogService>, OptionalAppService<QKMasterDataService>)
+            AppService<VerticalMovementParameters>, AppService<DialogService>, OptionalAppService<QKMasterDataService>,
+            AppService<MiniGameFlags>, AppService<RemoteActionEvents>)
   void Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
                  engine::CharacterActor* actor, CharacterBrain* brain, UserRepositorySlot* user,
                  InputSettingsRepository* inputSettings, IOnlineUsersManager* onlineUsers, GimmickService* gimmicks,
                  UnitRepository* units, AvatarRepository* avatars, ILocalizationService* texts,
                  DomainService* domains, NetworkService* network, IRoomChannel* room, IVibrationService* vibration,
                  AudioService* audio, VerticalMovementParameters* jumps, DialogService* dialogs,
-                 QKMasterDataService* master);
+                 QKMasterDataService* master, MiniGameFlags* miniGames, RemoteActionEvents* remoteActions);
   void Construct(WSClientSender* sender, WSClientReceiver* receiver, WSClientData* data,
                  engine::CharacterActor* actor, CharacterBrain* brain, const Services& services);
 
   void Setup() override;
-  // Sets the raid switch to the value it had when the presenter woke.
+  // Sets the raid switch to the value it had when the presenter was handed its services.
   void OnChangeGameActive();
 
   RaidBattleModel* Model() const { return model_.get(); }
@@ -116,7 +121,6 @@ class RaidBattlePresenter : public CustomGameBase, public engine::Injectable {
   bool IsMovable() const;
 
  protected:
-  void OnCreate() override;
   void OnUpdate() override;
   void OnDestroy() override;
 

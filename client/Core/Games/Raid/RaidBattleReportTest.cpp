@@ -5,6 +5,9 @@
 
 #include "Core/Records/User/UserData.h"
 #include "Core/Services/User/UserRepository.h"
+#include "Core/Services/QuarryKnights/QKMasterDataService.h"
+#include "Core/World/Gimmick/Contracts/MovementParameters.h"
+#include "Core/World/MiniGame/MiniGameFlags.h"
 
 #include "Base/ServiceLocatorTestScope.h"
 #include "Localize/ILocalizationService.h"
@@ -66,7 +69,10 @@ class RaidReportTest : public ::testing::Test {
 };
 
 TEST_F(RaidReportTest, TheLineNamesTheLastAndTheTopAttackerAndIsEmptyWithoutOne) {
-  RaidBattleModel model(static_cast<engine::CharacterActor*>(nullptr));
+  RaidBattleModel model(static_cast<engine::CharacterActor*>(nullptr),
+                        RaidBattleModel::Services{ServiceLocator::Get<MiniGameFlags>(), ServiceLocator::Get<UserRepositorySlot>(),
+                                   ServiceLocator::Get<VerticalMovementParameters>(),
+                                   ServiceLocator::TryGet<QKMasterDataService>()});
   EXPECT_EQ(raid_report::PlainText(raid_report::Message(texts, model)),
             " was defeated by  ()! Most damage:  ()")
       << "a boss that fell without a recorded blow names nobody";

@@ -232,7 +232,7 @@ TEST_F(SheepGameEndToEndTest, TwoPlayersShearBuyStealAndSeeTheSamePens) {
   ASSERT_FALSE(room.empty());
   ASSERT_TRUE(StartGame());
   ASSERT_EQ(presenter->SelfSlot(), 1);
-  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->spawnPointAddress, "1");
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->CurrentAddress()->spawnPointAddress, "1");
   auto b = Join(room, kUidB, "Rin");
   ASSERT_TRUE(b);
   ASSERT_EQ(b->state.SelfSlot(), 2);
@@ -286,14 +286,14 @@ TEST_F(SheepGameEndToEndTest, TwoPlayersShearBuyStealAndSeeTheSamePens) {
   EXPECT_TRUE(view->GrabButton()->object().IsActiveSelf());
   view->GrabButton()->onClick.Invoke();
   EXPECT_EQ(theirs->CurrentState(), SheepController::SheepState::Grabbed);
-  EXPECT_FLOAT_EQ(PlanarMovementLimits::GetInstance()->BoostSpeedLimit, SheepGamePresenter::CarryBoostSpeedLimit);
-  EXPECT_EQ(VerticalMovementParameters::GetInstance()->availableNotGroundedJumpsCount, 0);
+  EXPECT_FLOAT_EQ(ServiceLocator::Get<PlanarMovementLimits>()->BoostSpeedLimit, SheepGamePresenter::CarryBoostSpeedLimit);
+  EXPECT_EQ(ServiceLocator::Get<VerticalMovementParameters>()->availableNotGroundedJumpsCount, 0);
   EXPECT_FALSE(view->GrabButton()->object().IsActiveSelf());
   EXPECT_TRUE(view->ThrowButton()->object().IsActiveSelf());
   Tick(*b);
   EXPECT_EQ(b->state.CarrierOf(y), kFirstUid);
   view->ThrowButton()->onClick.Invoke();
-  EXPECT_EQ(VerticalMovementParameters::GetInstance()->availableNotGroundedJumpsCount, 1);
+  EXPECT_EQ(ServiceLocator::Get<VerticalMovementParameters>()->availableNotGroundedJumpsCount, 1);
   EXPECT_FALSE(theirs->Rb()->isKinematic());
   pen->ColliderEntered(theirs->object());
   EXPECT_EQ(presenter->SheepObject(1, y), theirs);
@@ -374,11 +374,11 @@ TEST_F(SheepGameEndToEndTest, AHitWhileCarryingDropsTheSheepAndFreesTheHands) {
   Touch(first);
   presenter->OnGrabButton();
   ASSERT_EQ(first->CurrentState(), SheepController::SheepState::Grabbed);
-  UserRepository::GetInstance()->AddHP(-10);
+  ServiceLocator::Get<UserRepositorySlot>()->current->AddHP(-10);
   EXPECT_NE(first->CurrentState(), SheepController::SheepState::Grabbed);
   EXPECT_EQ(first->transform().position(), engine::Vector3(10, 0, 0));
   EXPECT_FALSE(view->ThrowButton()->object().IsActiveSelf());
-  EXPECT_EQ(VerticalMovementParameters::GetInstance()->availableNotGroundedJumpsCount, 1);
+  EXPECT_EQ(ServiceLocator::Get<VerticalMovementParameters>()->availableNotGroundedJumpsCount, 1);
   // The next sheep can be grabbed at once.
   Touch(second);
   EXPECT_TRUE(view->GrabButton()->object().IsActiveSelf());

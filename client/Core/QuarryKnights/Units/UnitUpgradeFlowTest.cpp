@@ -119,7 +119,10 @@ TEST_F(UnitUpgradeFlowTest, AnUpgradeStartsAndFinishesNowAtTheServersPricesAndTh
 
   const std::int32_t purple = User()->Purple().Value();
   const std::int32_t gems = User()->Gems().Value();
-  const auto step = unit_upgrade::NextStep(unit_upgrade::RarityOf(*Assets()->Find("character", "ch_001")), 1);
+  const auto step = unit_upgrade::NextStep(*ServiceLocator::Get<QKMasterDataService>(),
+                                           unit_upgrade::RarityOf(*ServiceLocator::Get<QKMasterDataService>(),
+                                                                  *Assets()->Find("character", "ch_001")),
+                                           1);
   ASSERT_TRUE(step.has_value());
   auto* dialog = OpenCell("ch_001");
   ASSERT_NE(dialog, nullptr);
@@ -235,7 +238,9 @@ TEST_F(UnitUpgradeFlowTest, TheCanUpgradeMarkFollowsTheBalanceThatPaysForTheStep
                         Case{1000, 1000, 9, 1, "character", false}}) {
     User()->SetPurple(c.purple);
     User()->SetBlue(c.blue);
-    EXPECT_EQ(unit_upgrade::GetCanUpgrade(c.rarity, c.level, c.type), c.can)
+    EXPECT_EQ(unit_upgrade::GetCanUpgrade(*ServiceLocator::Get<QKMasterDataService>(), *User(), c.rarity, c.level,
+                                          c.type),
+              c.can)
         << c.type << " rarity " << c.rarity << " level " << c.level;
   }
 }

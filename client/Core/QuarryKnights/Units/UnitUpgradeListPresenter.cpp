@@ -47,8 +47,8 @@ void UnitUpgradeListPresenter::Rebuild() {
   for (const auto& [type, records] : assets_->Assets()) {
     if (!tab_.empty() && type != tab_) continue;
     for (const auto& [id, asset] : records) {
-      const std::int32_t rarity = unit_upgrade::RarityOf(asset);
-      cells.push_back({asset, rarity, unit_upgrade::GetCanUpgrade(rarity, asset.level(), type)});
+      const std::int32_t rarity = unit_upgrade::RarityOf(*master_, asset);
+      cells.push_back({asset, rarity, unit_upgrade::GetCanUpgrade(*master_, *balances_, rarity, asset.level(), type)});
     }
   }
   dialog->ShowCells(cells);

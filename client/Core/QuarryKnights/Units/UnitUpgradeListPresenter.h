@@ -13,6 +13,7 @@
 
 #include "engine/Async/Task.h"
 #include "Base/AppService.h"
+#include "Core/Services/QuarryKnights/QKMasterDataService.h"
 #include "Core/Services/QuarryKnights/QKUserDataService.h"
 #include "Core/Services/QuarryKnights/UserAssetService.h"
 #include "View/UI/DialogService.h"
@@ -30,10 +31,11 @@ class UnitUpgradePresenter;
 class UnitUpgradeListPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   HV_INJECT(UnitUpgradeListDialog, hv::AppService<UserAssetService>, hv::AppService<QKUserDataService>,
-            hv::AppService<DialogService>)
+            hv::AppService<DialogService>, hv::AppService<QKMasterDataService>)
   void Construct(UnitUpgradeListDialog* dialog, UserAssetService* assets, QKUserDataService* balances,
-                 DialogService* dialogs) {
+                 DialogService* dialogs, QKMasterDataService* master) {
     dialog_ = dialog;
+    master_ = master;
     assets_ = assets;
     balances_ = balances;
     dialogs_ = dialogs;
@@ -56,6 +58,7 @@ class UnitUpgradeListPresenter : public engine::Behaviour, public engine::Inject
   UserAssetService* assets_ = nullptr;
   QKUserDataService* balances_ = nullptr;
   DialogService* dialogs_ = nullptr;
+  QKMasterDataService* master_ = nullptr;
   std::string tab_;
   bool loaded_ = false;
   bool opening_ = false;

@@ -75,7 +75,8 @@ void UnitUpgradePresenter::InitializeUI() {
   auto* dialog = dialog_.Get();
   if (dialog == nullptr || asset_.assetid().empty()) return;
   dialog->SetTitle(asset_.assetid(), asset_.level());
-  const auto step = unit_upgrade::NextStep(unit_upgrade::RarityOf(asset_), asset_.level());
+  const auto step = unit_upgrade::NextStep(*services_.master, unit_upgrade::RarityOf(*services_.master, asset_),
+                                           asset_.level());
   std::optional<UpgradeDialogBase::NextLevel> next;
   if (step) {
     next = UpgradeDialogBase::NextLevel{unit_upgrade::CostCurrency(asset_.assettype()), step->upgradecost(),

@@ -15,26 +15,26 @@ CurrencyType CostCurrency(const std::string& assetType) {
   return assetType == "weapon" ? CurrencyType::Blue : CurrencyType::Purple;
 }
 
-std::int32_t RarityOf(const proto::UserAsset& asset) {
-  auto* master = ServiceLocator::Get<QKMasterDataService>();
+std::int32_t RarityOf(const QKMasterDataService& master, const proto::UserAsset& asset) {
   if (asset.assettype() == "character") {
-    if (auto row = master->GetCharacterData(asset.assetid())) return row->rarity();
+    if (auto row = master.GetCharacterData(asset.assetid())) return row->rarity();
   } else if (asset.assettype() == "weapon") {
-    if (auto row = master->GetWeaponData(asset.assetid())) return row->rarity();
+    if (auto row = master.GetWeaponData(asset.assetid())) return row->rarity();
   }
   return 0;
 }
 
-std::optional<proto::AssetUpgradeLevelData> NextStep(std::int32_t rarity, std::int32_t level) {
-  return ServiceLocator::Get<QKMasterDataService>()->GetAssetUpgradeLevelData(level, rarity);
+std::optional<proto::AssetUpgradeLevelData> NextStep(const QKMasterDataService& master, std::int32_t rarity,
+                                                     std::int32_t level) {
+  return master.GetAssetUpgradeLevelData(level, rarity);
 }
 
-bool GetCanUpgrade(std::int32_t rarity, std::int32_t level, const std::string& type) {
-  const auto step = NextStep(rarity, level);
+bool GetCanUpgrade(const QKMasterDataService& master, const QKUserDataService& balances, std::int32_t rarity,
+                   std::int32_t level, const std::string& type) {
+  const auto step = NextStep(master, rarity, level);
   if (!step) return false;
-  auto* balances = ServiceLocator::Get<QKUserDataService>();
-  if (type == "character") return balances->Purple().Value() >= step->upgradecost();
-  if (type == "weapon") return balances->Blue().Value() >= step->upgradecost();
+  if (type == "character") return balances.Purple().Value() >= step->upgradecost();
+  if (type == "weapon") return balances.Blue().Value() >= step->upgradecost();
   return false;
 }
 

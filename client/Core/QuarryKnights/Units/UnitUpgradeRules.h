@@ -2,7 +2,7 @@
 // The rules the unit upgrade screens share: what an asset's next step costs, whether
 // the balance reaches it, and the server clock the countdowns run on.
 //
-//   bool mark = hv::unit_upgrade::GetCanUpgrade(rarity, asset.level(), asset.assettype());
+//   bool mark = hv::unit_upgrade::GetCanUpgrade(*master, *balances, rarity, asset.level(), asset.assettype());
 //
 // Main thread only.
 
@@ -15,17 +15,24 @@
 #include <optional>
 #include <string>
 
+namespace hv {
+class QKMasterDataService;
+class QKUserDataService;
+}  // namespace hv
+
 namespace hv::unit_upgrade {
 
 // Purple pays for a character, blue for a weapon.
 CurrencyType CostCurrency(const std::string& assetType);
 // The master rarity of a held "character" or "weapon"; 0 when the master has no row.
-std::int32_t RarityOf(const proto::UserAsset& asset);
+std::int32_t RarityOf(const QKMasterDataService& master, const proto::UserAsset& asset);
 // The step from `level` to the next for that rarity; none when there is no next level.
-std::optional<proto::AssetUpgradeLevelData> NextStep(std::int32_t rarity, std::int32_t level);
+std::optional<proto::AssetUpgradeLevelData> NextStep(const QKMasterDataService& master, std::int32_t rarity,
+                                                     std::int32_t level);
 // True when the displayed purple (character) or blue (weapon) balance reaches the
 // step's cost; false without a step or for another type.
-bool GetCanUpgrade(std::int32_t rarity, std::int32_t level, const std::string& type);
+bool GetCanUpgrade(const QKMasterDataService& master, const QKUserDataService& balances, std::int32_t rarity,
+                   std::int32_t level, const std::string& type);
 // Server Unix milliseconds (the device clock before the server's is known).
 std::int64_t ServerNowMs();
 // Milliseconds left until `endAt`: never below 0; 0 when absent.

@@ -527,7 +527,7 @@ TEST_F(ShopFlowTest, AnEmoteBoughtInTheEmoteShopJoinsTheEmoteList) {
 // other skin the preview wears no cubes.
 TEST_F(ShopFlowTest, TheEmoteShopsPreviewWearsTheUsersCubesOnTheVoxelBaseSkin) {
   Repo().SetSkin(ShopView::VoxelBaseSkin, false);
-  UserRepository::GetInstance()->SetCharacterCubeInfo(
+  ServiceLocator::Get<UserRepositorySlot>()->current->SetCharacterCubeInfo(
       R"({"data": [[10, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1], [10, 1, 0, 0, 0, 0, 0, 1, 1, 1, 0, 1, 0, 0.5]]})");
   ServiceLocator::Get<DialogService>()->LoadDialogAsync<QKEmoteDialog>(nullptr, {}).Forget();
   engine::SceneObject* dialogObject = nullptr;

@@ -7,18 +7,18 @@
 
 namespace hv {
 
-void StageModel::ResetUserAccessRoute(engine::CancellationToken ct) {
-  ResetUserAccessRouteAsync(std::move(ct)).Forget();
+void StageModel::ResetUserAccessRoute(UserRepositorySlot* users, engine::CancellationToken ct) {
+  ResetUserAccessRouteAsync(users, std::move(ct)).Forget();
 }
 
-engine::Task<void> StageModel::ResetUserAccessRouteAsync(engine::CancellationToken ct) {
+engine::Task<void> StageModel::ResetUserAccessRouteAsync(UserRepositorySlot* users, engine::CancellationToken ct) {
   try {
-    auto ready = engine::WaitUntil([] { return UserRepository::GetInstance() != nullptr; }, ct);
+    auto ready = engine::WaitUntil([users] { return users->current != nullptr; }, ct);
     co_await ready;
   } catch (const engine::OperationCanceledException&) {
     co_return;  // the scene went before the user repository came: nothing to reset
   }
-  UserRepository::GetInstance()->ResetAccessRoute();
+  users->current->ResetAccessRoute();
 }
 
 }  // namespace hv

@@ -16,18 +16,20 @@
 
 namespace hv {
 
+class UserRepositorySlot;
+
 class StageModel : public ModelBase {
  public:
   // Replays the current state to each new subscriber.
   engine::ReadOnlyReactiveProperty<StageState> GetStageState() const { return stageState_.AsReadOnly(); }
   void SetStageState(StageState state) { stageState_.SetValue(state); }
 
-  // Starts, without waiting, the wait for the user repository and then empties its
-  // access route. Ends quietly when ct is cancelled first.
-  static void ResetUserAccessRoute(engine::CancellationToken ct);
+  // Starts, without waiting, the wait for a user repository in `users` and then empties
+  // its access route. Ends quietly when ct is cancelled first.
+  static void ResetUserAccessRoute(UserRepositorySlot* users, engine::CancellationToken ct);
 
  private:
-  static engine::Task<void> ResetUserAccessRouteAsync(engine::CancellationToken ct);
+  static engine::Task<void> ResetUserAccessRouteAsync(UserRepositorySlot* users, engine::CancellationToken ct);
 
   engine::ReactiveProperty<StageState> stageState_{StageState::None};
 };

@@ -15,8 +15,10 @@ void StageScenePresenter::OnCreate() {
 }
 
 void StageScenePresenter::Construct(DeepLinkService* deepLinks, IAreaSceneLoader* areaLoader, LoadingScreen* loadingScreen,
-                                    AreaIconButtonGroup* areaIconButtonGroup, WSClientReceiver* wsClientReceiver) {
+                                    AreaIconButtonGroup* areaIconButtonGroup, WSClientReceiver* wsClientReceiver,
+                                    UserRepositorySlot* users) {
   SetSceneServices(deepLinks, areaLoader);
+  users_ = users;
   loadingScreen_ = loadingScreen;
   areaIconButtonGroup_ = areaIconButtonGroup;
   wsClientReceiver->Subscribe(WSDataType::ForceSceneChange, [this](const WSSyncDataWithRawData& record) {
@@ -71,7 +73,7 @@ void StageScenePresenter::EnterPlaying() {
 }
 
 engine::Task<void> StageScenePresenter::LoadArea(Address address) {
-  StageModel::ResetUserAccessRoute(DestroyToken());
+  StageModel::ResetUserAccessRoute(users_, DestroyToken());
   if (loadingScreen_) loadingScreen_->SetLoadingScreen(true, 0.f);
   auto loading = ScenePresenterBase::LoadArea(std::move(address));
   co_await loading;

@@ -15,6 +15,7 @@
 #include "Core/UI/Area/ScenePresenterBase.h"
 #include "Core/UI/Area/StageModel.h"
 #include "Core/Room/Socket/WSClientReceiver.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/Services/Widgets/LoadingScreen.h"
 
 #include "engine/DI/LifetimeScope.h"
@@ -31,9 +32,10 @@ class StageScenePresenter : public ScenePresenterBase, public engine::Injectable
   HV_CLONEABLE(StageScenePresenter)
 
   HV_INJECT(AppService<DeepLinkService>, AppService<IAreaSceneLoader>, LoadingScreen, AreaIconButtonGroup,
-            WSClientReceiver)
+            WSClientReceiver, AppService<UserRepositorySlot>)
   void Construct(DeepLinkService* deepLinks, IAreaSceneLoader* areaLoader, LoadingScreen* loadingScreen,
-                 AreaIconButtonGroup* areaIconButtonGroup, WSClientReceiver* wsClientReceiver);
+                 AreaIconButtonGroup* areaIconButtonGroup, WSClientReceiver* wsClientReceiver,
+                 UserRepositorySlot* users);
 
   void OnEnterTransitionFinished() override;
   engine::Task<void> LoadArea(Address address) override;
@@ -46,6 +48,7 @@ class StageScenePresenter : public ScenePresenterBase, public engine::Injectable
   void OnDestroy() override;
 
  private:
+  UserRepositorySlot* users_ = nullptr;
   void OnForceSceneChange(const WSSyncDataWithRawData& record);
   void EnterPlaying();
 

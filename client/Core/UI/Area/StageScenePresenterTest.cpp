@@ -95,7 +95,7 @@ class StageScenePresenterTest : public ::testing::Test {
     ServiceLocator::Add<IAreaSceneLoader>(loader);
     ServiceLocator::Add<IWorldListService>(worlds);
     UserRepository::Init();
-    UserRepository::GetInstance()->SetUID(kOwnUid);
+    ServiceLocator::Get<UserRepositorySlot>()->current->SetUID(kOwnUid);
     receiver = std::make_unique<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
   }
 
@@ -166,7 +166,7 @@ TEST_F(StageScenePresenterTest, TheStagePlaysOnceBothTheStartAndTheEntryTransiti
 TEST_F(StageScenePresenterTest, AnAreaIconTapShowsTheLoadingScreenEmptiesTheRouteAndLoadsTheArea) {
   BuildScene();
   engine::testing::RunFrames(1);
-  UserRepository::GetInstance()->PushAccessRoute(Address("novim-skyland", "gate"));
+  ServiceLocator::Get<UserRepositorySlot>()->current->PushAccessRoute(Address("novim-skyland", "gate"));
   ASSERT_FALSE(loadingFade->IsDisplay());
 
   ui.Click("Canvas/AreaIcon");
@@ -175,8 +175,8 @@ TEST_F(StageScenePresenterTest, AnAreaIconTapShowsTheLoadingScreenEmptiesTheRout
   EXPECT_TRUE(loadingFade->IsDisplay()) << "shown without a fade";
   engine::testing::RunFrames(1);
   EXPECT_EQ(loader->changes, (std::vector<Address>{Address("novim-skyland-tutorial", "")}));
-  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress(), Address("novim-skyland-tutorial", ""));
-  EXPECT_EQ(UserRepository::GetInstance()->PopAccessRoute(), Address::GetDefaultAddress()) << "the route is empty";
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->CurrentAddress(), Address("novim-skyland-tutorial", ""));
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->PopAccessRoute(), Address::GetDefaultAddress()) << "the route is empty";
   EXPECT_EQ(worlds->lookUps, 0) << "the scene's own icons are not looked up";
 }
 
@@ -206,14 +206,14 @@ TEST_F(StageScenePresenterTest, AnOperatorsForceSceneChangeMovesTheUserAtOnce) {
   engine::testing::RunFrames(2);
   EXPECT_TRUE(loader->changes.empty());
 
-  UserRepository::GetInstance()->PushAccessRoute(Address("novim-skyland", "gate"));
+  ServiceLocator::Get<UserRepositorySlot>()->current->PushAccessRoute(Address("novim-skyland", "gate"));
   channel->Deliver(ForceSceneChange("novim-skyland", "stage"), 1, 0, true);
   engine::testing::RunFrames(1);
   EXPECT_TRUE(loadingFade->canvasGroup()->blocksRaycasts()) << "the loading screen comes with the record";
   engine::testing::RunFrames(1);
   EXPECT_EQ(loader->changes, (std::vector<Address>{Address("novim-skyland", "stage")}));
   EXPECT_TRUE(loadingFade->IsDisplay());
-  EXPECT_EQ(UserRepository::GetInstance()->PopAccessRoute(), Address::GetDefaultAddress());
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->PopAccessRoute(), Address::GetDefaultAddress());
 
   // Whether the server has the world is the area switcher's to find out, not a list's.
   channel->Deliver(ForceSceneChange("nowhere", ""), 1, 0, true);

@@ -43,7 +43,7 @@ class ChatEndToEndTest : public testing::RoomChannelPartsFixture {
   // "Mika" in the Skyland world with the area's channel and chat; the world's room.
   std::string EnterArea() {
     if (EnterAsFirstPlayer().empty()) return {};
-    auto user = UserRepository::GetInstance();
+    auto user = ServiceLocator::Get<UserRepositorySlot>()->current;
     if (user->UserData()->UserID() == 0) user->SetUserID(kUserIdA);  // as a stored sign-in has it
     area = engine::SceneObject::Create("Area");
     area->AddComponent<WSClient>()->Construct(data);
@@ -89,12 +89,12 @@ TEST_F(ChatEndToEndTest, ALineOfTheOtherPlayerReachesTheLogAndItsBubbleForTheCou
   ASSERT_TRUE(PumpUntil([&] { return log->data().size() == 1; }));
   const int32_t rinId = log->data()[0].UserId;
   EXPECT_GT(rinId, 0);
-  EXPECT_NE(rinId, UserRepository::GetInstance()->UserData()->UserID());
+  EXPECT_NE(rinId, ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->UserID());
   EXPECT_EQ(log->data()[0].Message, "hello Mika");
 
   // Her next line claims another account, the system flag and markup: it is hers, as text.
   auto* rinsBubble = hud.MakeBubble(rinId, "RinsBubble");
-  auto* myBubble = hud.MakeBubble(UserRepository::GetInstance()->UserData()->UserID(), "MyBubble");
+  auto* myBubble = hud.MakeBubble(ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->UserID(), "MyBubble");
   engine::testing::RunFrames(1);
   line.userID = 1;
   line.name = "<b>Admin</b>";

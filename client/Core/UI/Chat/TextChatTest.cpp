@@ -44,7 +44,7 @@ class TextChatTest : public ::testing::Test {
     ServiceLocator::Add<IRoomChannel>(channel);
     StandInLocalizationService::Install();
     UserRepository::Init();
-    auto user = UserRepository::GetInstance();
+    auto user = ServiceLocator::Get<UserRepositorySlot>()->current;
     user->SetUID(42);
     user->SetUserID(kOwnUserId);
     user->SetUsername("Mika");

@@ -1,7 +1,5 @@
 #include "Core/UI/Customize/SkinRowCellModel.h"
 
-#include "Base/ServiceLocator.h"
-#include "Core/Players/Avatar/AvatarRepository.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,8 +15,7 @@ bool Contains(const std::vector<std::string>& list, const std::string& value) {
 }  // namespace
 
 void SkinRowCellModel::OnStart() {
-  ServiceLocator::Get<AvatarRepository>()
-      ->OnUpdateSkin()
+  avatars_->OnUpdateSkin()
       .Subscribe([this](const std::string& address) { OnUpdateSkin(address); })
       .AddTo(this);
 }
@@ -35,7 +32,7 @@ void SkinRowCellModel::SetData(std::vector<std::string> addresses, bool isUsable
 }
 
 void SkinRowCellModel::ReloadEquipState() {
-  isEquip_.SetValue(Contains(addresses_, ServiceLocator::Get<AvatarRepository>()->CurrentSkinAddress()));
+  isEquip_.SetValue(Contains(addresses_, avatars_->CurrentSkinAddress()));
 }
 
 void SkinRowCellModel::SetAsUploadButton(std::string address, bool isUpload) {

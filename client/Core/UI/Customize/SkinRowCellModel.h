@@ -2,8 +2,12 @@
 // SkinRowCellModel: one slot of the skin tab's rows: the skin's address list (the first
 // is the skin a tap puts on), its icon and whether it is usable, whether the local user
 // wears it (following the avatar repository's skin changes), and whether the slot is the
-// upload button. Main thread only.
+// upload button. Its slot's scope hands it the avatar repository. Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Players/Avatar/AvatarRepository.h"
+
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/ReactiveProperty.h"
 #include "engine/Scene/Component.h"
 #include "engine/UI/Sprite.h"
@@ -14,11 +18,14 @@
 
 namespace hv {
 
-class SkinRowCellModel : public engine::Behaviour {
+class SkinRowCellModel : public engine::Behaviour, public engine::Injectable {
  public:
   SkinRowCellModel() = default;
   SkinRowCellModel(const SkinRowCellModel& other) : engine::Behaviour(other) {}
   HV_CLONEABLE(SkinRowCellModel)
+
+  HV_INJECT(AppService<AvatarRepository>)
+  void Construct(AvatarRepository* avatars) { avatars_ = avatars; }
 
   // Keeps the list; the same first address with the same icon changes nothing else.
   void SetData(std::vector<std::string> addresses, bool isUsable, std::shared_ptr<engine::Sprite> icon);
@@ -41,6 +48,7 @@ class SkinRowCellModel : public engine::Behaviour {
   void OnStart() override;
 
  private:
+  AvatarRepository* avatars_ = nullptr;
   engine::ReactiveProperty<std::string> address_{std::string()};
   engine::ReactiveProperty<std::shared_ptr<engine::Sprite>> icon_{nullptr};
   engine::ReactiveProperty<bool> isEquip_{false};

@@ -154,7 +154,7 @@ TEST_F(SkinTabTest, TheVariantListShowsTheWornGroupAndMarksTheWornVariant) {
 }
 
 TEST_F(SkinTabTest, InTheSandboxTheFirstSlotIsTheUploadButtonAndTapsOnItChangeNothing) {
-  UserRepository::GetInstance()->SetCurrentAddress(std::make_shared<Address>(std::string("sandbox"), std::string()));
+  ServiceLocator::Get<UserRepositorySlot>()->current->SetCurrentAddress(std::make_shared<Address>(std::string("sandbox"), std::string()));
   auto* grid = OpenGrid();
   ASSERT_NE(grid, nullptr);
   EXPECT_TRUE(grid->isActiveUploadButton());

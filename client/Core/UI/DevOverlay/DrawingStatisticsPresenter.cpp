@@ -8,7 +8,7 @@
 namespace hv {
 
 void CpuAndGpuFpsCalculator::OnUpdate() {
-  auto* statistics = ServiceLocator::TryGet<IFrameStatistics>();  // none: no renderer keeps timings
+  auto* statistics = statistics_;
   if (statistics) statistics->CaptureFrameTimings();
   ++frames_;
   leftTime_ -= static_cast<float>(engine::Time::deltaTime());

@@ -35,6 +35,8 @@ class CpuAndGpuFpsCalculator : public engine::Behaviour {
 
   int CpuFps() const { return cpuFps_; }
   int GpuFps() const { return gpuFps_; }
+  // Where the timings come from; none (no renderer keeps timings) leaves the rates at 0.
+  void SetStatistics(IFrameStatistics* statistics) { statistics_ = statistics; }
 
  protected:
   void OnUpdate() override;
@@ -42,6 +44,7 @@ class CpuAndGpuFpsCalculator : public engine::Behaviour {
  private:
   void UpdateFps(IFrameStatistics& statistics);
 
+  IFrameStatistics* statistics_ = nullptr;
   int frames_ = 0;
   float leftTime_ = 0;
   std::vector<FrameTimingRecord> frameTimings_;
@@ -60,6 +63,7 @@ class DrawingStatisticsPresenter : public engine::Behaviour, public engine::Inje
     statistics_ = statistics;
     view_ = view;
     calculator_ = calculator;
+    if (calculator) calculator->SetStatistics(statistics);
   }
 
  protected:

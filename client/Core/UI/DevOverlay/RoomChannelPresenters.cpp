@@ -61,8 +61,8 @@ void RoomPresenter::OnUpdate() {
 void TimePresenter::OnStart() { Loop().Forget(); }
 
 engine::Task<void> TimePresenter::Loop() {
+  UnixtimeService* clock = clock_;
   while (true) {
-    auto* clock = ServiceLocator::Get<UnixtimeService>();
     if (auto* view = timeView_.Get()) view->SetTime(clock->DiffServerTimeMsec());
     if (auto* view = timeForDebugView_.Get()) view->SetTime(clock->DiffServerTimeMsecForDebug());
     auto wait = engine::DelaySeconds(1.0, DestroyToken());

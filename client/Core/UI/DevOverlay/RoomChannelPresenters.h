@@ -5,6 +5,7 @@
 
 #include "Base/AppService.h"
 #include "Core/Room/Online/WSClientService.h"
+#include "Core/Room/ServerClock/UnixtimeService.h"
 #include "Core/UI/DevOverlay/RoomChannelOverlays.h"
 
 #include "engine/Async/Task.h"
@@ -70,8 +71,10 @@ class RoomPresenter : public engine::Behaviour, public engine::Injectable {
   bool following_ = false;
 };
 
-class TimePresenter : public engine::Behaviour {
+class TimePresenter : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<UnixtimeService>)
+  void Construct(UnixtimeService* clock) { clock_ = clock; }
   void SetViews(TimeView* timeView, TimeView* timeForDebugView) {
     timeView_ = timeView;
     timeForDebugView_ = timeForDebugView;
@@ -83,6 +86,7 @@ class TimePresenter : public engine::Behaviour {
  private:
   engine::Task<void> Loop();
 
+  UnixtimeService* clock_ = nullptr;
   engine::Ref<TimeView> timeView_;
   engine::Ref<TimeView> timeForDebugView_;
 };

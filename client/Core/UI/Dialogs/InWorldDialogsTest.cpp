@@ -124,7 +124,7 @@ TEST_F(InWorldDialogsTest, TheMaintenanceCheckOpensTheInformationPageOnlyInMaint
 TEST_F(InWorldDialogsTest, LoginConfirmationIgnoresOutsideTouchesAndApprovalOpensTheNotice) {
   auto* confirm = Load<LoginConfirmDialog>();  // as the login-link service opens it
   ASSERT_NE(confirm, nullptr);
-  LoginConfirmFlow::Wire(*confirm);
+  LoginConfirmFlow::Wire(*confirm, ServiceLocator::Get<DialogService>());
   confirm->Show();
   Settle();
   TouchOutside();
@@ -242,7 +242,7 @@ class TwitterFollowTest : public InWorldDialogsTest {
     InWorldDialogsTest::SetUp();
     ServiceLocator::Add<ITwitterService>(twitter);
     UserRepository::Init();
-    UserRepository::GetInstance()->SetTwitterId("mika_hv");
+    ServiceLocator::Get<UserRepositorySlot>()->current->SetTwitterId("mika_hv");
   }
   TwitterFollowRequestDialog* OpenFor(const std::string& account) {
     auto* dialog = Load<TwitterFollowRequestDialog>();

@@ -1,18 +1,16 @@
 #include "Core/UI/Dialogs/LoginConfirmFlow.h"
 
-#include "Base/ServiceLocator.h"
 #include "View/UI/DialogService.h"
 
 namespace hv {
 
-void LoginConfirmFlow::Wire(LoginConfirmDialog& confirm) {
+void LoginConfirmFlow::Wire(LoginConfirmDialog& confirm, DialogService* dialogs) {
   confirm.OnApproveAsObservable()
-      .Subscribe([&confirm](engine::Unit) { ApproveAsync(confirm).Forget(); })
+      .Subscribe([&confirm, dialogs](engine::Unit) { ApproveAsync(confirm, dialogs).Forget(); })
       .AddTo(&confirm);
 }
 
-engine::Task<void> LoginConfirmFlow::ApproveAsync(LoginConfirmDialog& confirm) {
-  auto* dialogs = ServiceLocator::Get<DialogService>();
+engine::Task<void> LoginConfirmFlow::ApproveAsync(LoginConfirmDialog& confirm, DialogService* dialogs) {
   auto loading = dialogs->LoadDialogAsync<LoginConfirmedDialog>(nullptr, confirm.DestroyToken());
   LoginConfirmedDialog* notice = co_await loading;
   if (notice) notice->Show();

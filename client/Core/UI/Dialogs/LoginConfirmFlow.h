@@ -3,7 +3,7 @@
 // shows the confirmation notice, then closes the confirmation.
 //
 //   auto* confirm = co_await dialogs->LoadDialogAsync<hv::LoginConfirmDialog>(nullptr, ct);
-//   hv::LoginConfirmFlow::Wire(*confirm);
+//   hv::LoginConfirmFlow::Wire(*confirm, dialogs);
 //   confirm->Show();
 //
 // Main thread only.
@@ -14,12 +14,15 @@
 
 namespace hv {
 
+class DialogService;
+
 class LoginConfirmFlow {
  public:
   LoginConfirmFlow() = delete;
-  static void Wire(LoginConfirmDialog& confirm);
+  // The notice loads through `dialogs`.
+  static void Wire(LoginConfirmDialog& confirm, DialogService* dialogs);
   // Bound to the confirmation: its end ends the load.
-  static engine::Task<void> ApproveAsync(LoginConfirmDialog& confirm);
+  static engine::Task<void> ApproveAsync(LoginConfirmDialog& confirm, DialogService* dialogs);
 };
 
 }  // namespace hv

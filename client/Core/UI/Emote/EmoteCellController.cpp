@@ -110,8 +110,7 @@ namespace {
 
 // Only a warm-up of the resource service's caches: a row that shows the emote asks again
 // and handles the failure there.
-engine::Task<void> PreLoadAsync(std::string emoteId) {
-  auto* resources = ServiceLocator::Get<EmoteResourceService>();
+engine::Task<void> PreLoadAsync(EmoteResourceService* resources, std::string emoteId) {
   try {
     auto thumbnail = resources->DownloadThumbnailAsync(emoteId, {});
     co_await thumbnail;
@@ -126,7 +125,7 @@ engine::Task<void> PreLoadAsync(std::string emoteId) {
 
 }  // namespace
 
-void EmoteCellControllerBase::PreLoadData(const std::string& emoteId) { PreLoadAsync(emoteId).Forget(); }
+void EmoteCellControllerBase::PreLoadData(const std::string& emoteId) { PreLoadAsync(resources_, emoteId).Forget(); }
 
 /* EmoteCellController */
 

@@ -49,7 +49,7 @@ class EmoteCellControllerBase : public CellControllerBase {
   // The owned emotes, none before the list started.
   const std::vector<UsableEmoteData>* GetUsableEmoteDataList() const;
   // Starts loading the emote's thumbnail and name so they are cached when rows show.
-  static void PreLoadData(const std::string& emoteId);
+  void PreLoadData(const std::string& emoteId);
   bool isInitialized() const { return isInitialized_; }
 
  protected:
@@ -59,6 +59,7 @@ class EmoteCellControllerBase : public CellControllerBase {
   AvatarRepository* avatars_ = nullptr;
   LocalizationService* localization_ = nullptr;
   AvatarMasterDataService* masterData_ = nullptr;
+  EmoteResourceService* resources_ = nullptr;
 
  private:
   engine::Task<void> InitializeAsync();
@@ -107,7 +108,6 @@ class EmoteCellController : public EmoteCellControllerBase, public engine::Injec
   std::vector<EmoteData> dataList_;
   std::vector<EmoteData> avatarEmoteData_;
   size_t avatarRowsInList_ = 0;  // the avatar's rows at the front of dataList_
-  EmoteResourceService* resources_ = nullptr;
   LanguageService* language_ = nullptr;
   engine::Ref<EmoteController> emoteController_;
 };

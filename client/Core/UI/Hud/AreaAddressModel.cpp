@@ -7,8 +7,8 @@
 
 namespace hv {
 
-AreaAddressModel::AreaAddressModel() {
-  auto user = UserRepository::GetInstance();
+AreaAddressModel::AreaAddressModel(const UserRepositorySlot& users) {
+  const auto& user = users.current;
   if (!user) throw engine::InvalidOperationException("The area address needs the user repository");
   user->WSRoomNumberObservable()
       .Subscribe([this](std::int32_t room) { UpdateCurrentAreaName(room); })

@@ -16,9 +16,12 @@
 
 namespace hv {
 
+class UserRepositorySlot;
+
 class AreaAddressModel {
  public:
-  AreaAddressModel();
+  // Follows the current user of `users`; throws without one.
+  explicit AreaAddressModel(const UserRepositorySlot& users);
   ~AreaAddressModel() { Dispose(); }
   AreaAddressModel(const AreaAddressModel&) = delete;
   AreaAddressModel& operator=(const AreaAddressModel&) = delete;

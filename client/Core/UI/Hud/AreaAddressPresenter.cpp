@@ -5,7 +5,7 @@
 namespace hv {
 
 void AreaAddressPresenter::OnStart() {
-  areaAddressModel_ = std::make_unique<AreaAddressModel>();
+  areaAddressModel_ = std::make_unique<AreaAddressModel>(*users_);
   areaAddressModel_->OnUpdateCurrentAreaName()
       .Subscribe([this](const std::string& text) {
         if (areaAddressView_) areaAddressView_->SetAddress(text);

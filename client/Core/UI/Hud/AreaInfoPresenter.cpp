@@ -1,6 +1,5 @@
 #include "Core/UI/Hud/AreaInfoPresenter.h"
 
-#include "Base/ServiceLocator.h"
 #include "Base/Settings/SettingsService.h"
 
 #include <variant>
@@ -8,7 +7,7 @@
 namespace hv {
 
 void AreaInfoPresenter::OnStart() {
-  auto* settings = ServiceLocator::Get<SettingsService>();
+  SettingsService* settings = settings_;
   Follow(settings->GetBool(SettingsKey::AreaInformationVisible, true));
   settings->OnSettingsValueChangedAsObservable()
       .Subscribe([this](const SettingsService::SettingsValueChangedEvent& e) {
@@ -18,9 +17,7 @@ void AreaInfoPresenter::OnStart() {
       .AddTo(this);
   if (auto* buttons = buttons_.Get()) {
     buttons->OnVisibleChosenAsObservable()
-        .Subscribe([](bool visible) {
-          ServiceLocator::Get<SettingsService>()->SetBool(SettingsKey::AreaInformationVisible, visible);
-        })
+        .Subscribe([settings](bool visible) { settings->SetBool(SettingsKey::AreaInformationVisible, visible); })
         .AddTo(this);
   }
 }

@@ -12,7 +12,7 @@ void AreaMapPresenter::OnStart() { BuildCellsAsync().Forget(); }
 
 engine::Task<void> AreaMapPresenter::BuildCellsAsync() {
   if (loadingImage_) loadingImage_->SetActiveLoadingImage(true);
-  auto listing = ServiceLocator::Get<IWorldListService>()->GetWorldsAsync(DestroyToken());
+  auto listing = worlds_->GetWorldsAsync(DestroyToken());
   std::vector<WorldListEntry> worlds = co_await listing;
   if (cellTemplate_) {
     for (const WorldListEntry& world : worlds) {
@@ -32,7 +32,7 @@ engine::Task<void> AreaMapPresenter::LoadAreaAsync(std::string areaId) {
   Address address(areaId, std::string());
   auto setting = SceneLoader::SetCurrentAddress(address, DestroyToken());
   co_await setting;
-  auto replacing = ServiceLocator::Get<IAreaSceneLoader>()->ReplaceAreaAsync(
+  auto replacing = areas_->ReplaceAreaAsync(
       std::make_shared<const Address>(std::move(address)), std::nullopt);
   co_await replacing;
 }

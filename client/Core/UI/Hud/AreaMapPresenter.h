@@ -8,13 +8,18 @@
 //   auto* map = panel->AddComponent<hv::AreaMapPresenter>();
 //   map->SetCellTemplate(cellTemplate, cellParent);
 //   map->SetLoadingImage(spinner);
+//   map->Construct(worlds, areas);   // or its scope
 //
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/UI/Hud/AreaMapCell.h"
 #include "Core/Services/Widgets/LoadingImage.h"
+#include "Core/World/Area/IAreaSceneLoader.h"
+#include "Core/World/Area/IWorldListService.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/Scene/SceneObject.h"
@@ -24,7 +29,7 @@
 
 namespace hv {
 
-class AreaMapPresenter : public engine::Behaviour {
+class AreaMapPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   AreaMapPresenter() = default;
   AreaMapPresenter(const AreaMapPresenter& other)
@@ -34,6 +39,11 @@ class AreaMapPresenter : public engine::Behaviour {
         loadingImage_(other.loadingImage_) {}
   HV_CLONEABLE(AreaMapPresenter)
 
+  HV_INJECT(AppService<IWorldListService>, AppService<IAreaSceneLoader>)
+  void Construct(IWorldListService* worlds, IAreaSceneLoader* areas) {
+    worlds_ = worlds;
+    areas_ = areas;
+  }
   void SetCellTemplate(AreaMapCell* cellTemplate, engine::SceneObject* cellParent) {
     cellTemplate_ = cellTemplate;
     cellParent_ = cellParent;
@@ -50,6 +60,9 @@ class AreaMapPresenter : public engine::Behaviour {
  private:
   engine::Task<void> BuildCellsAsync();
   engine::Task<void> LoadAreaAsync(std::string areaId);
+
+  IWorldListService* worlds_ = nullptr;
+  IAreaSceneLoader* areas_ = nullptr;
 
   engine::Ref<AreaMapCell> cellTemplate_;
   engine::Ref<engine::SceneObject> cellParent_;

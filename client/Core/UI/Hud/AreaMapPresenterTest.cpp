@@ -63,6 +63,7 @@ TEST_F(AreaMapPresenterTest, TheMapListsTheServersWorldsAndACellEntersItsWorld) 
   auto* map = canvas->AddComponent<AreaMapPresenter>();
   map->SetCellTemplate(cellTemplate, list);
   map->SetLoadingImage(loading);
+  map->Construct(ServiceLocator::Get<IWorldListService>(), ServiceLocator::Get<IAreaSceneLoader>());
 
   ASSERT_TRUE(engine::testing::RunUntilReal([&] { return map->Cells().size() == 9; }));
   std::vector<std::string> labels;
@@ -74,13 +75,13 @@ TEST_F(AreaMapPresenterTest, TheMapListsTheServersWorldsAndACellEntersItsWorld) 
                                               "novim-media"}));
   EXPECT_FALSE(spinner->IsActiveSelf());
 
-  UserRepository::GetInstance()->PushAccessRoute(Address("novim-skyland", "gate"));
+  ServiceLocator::Get<UserRepositorySlot>()->current->PushAccessRoute(Address("novim-skyland", "gate"));
   engine::UiTestDriver ui;
   ui.Click(&map->Cells()[8]->object());  // the template has no layout: the last cell lies on top
   ASSERT_TRUE(engine::testing::RunUntil([&] { return !loader->changes.empty(); }, 5));
   EXPECT_EQ(loader->changes[0], Address("novim-media", ""));
-  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress(), Address("novim-media", ""));
-  EXPECT_EQ(UserRepository::GetInstance()->PopAccessRoute(), Address("novim-skyland", "gate"))
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->CurrentAddress(), Address("novim-media", ""));
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->PopAccessRoute(), Address("novim-skyland", "gate"))
       << "the map keeps the access route";
   EXPECT_TRUE(spinner->IsActiveSelf()) << "the spinner stays: the scene is being replaced";
 }

@@ -1,22 +1,21 @@
 #include "Core/UI/Hud/CursorLockerPresenter.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/Services/InputSettings/InputSettingsRepository.h"
 
 #include <stdexcept>
 
 namespace hv::hud {
 
-VAZInputHandlerType CursorLockerModel::GetVAZInputHandlerType() {
+VAZInputHandlerType CursorLockerModel::GetVAZInputHandlerType(const InputSettingsRepository& input) {
   try {
-    return ServiceLocator::Get<InputSettingsRepository>()->GetVAZInputHandlerType();
+    return input.GetVAZInputHandlerType();
   } catch (const std::logic_error&) {
     return VAZInputHandlerType::Mobile;  // no world scene has set the input settings yet
   }
 }
 
 void CursorLockerPresenter::Initialise() {
-  if (cursorLocker_) cursorLocker_->Initialize(CursorLockerModel::GetVAZInputHandlerType());
+  if (cursorLocker_) cursorLocker_->Initialize(CursorLockerModel::GetVAZInputHandlerType(*input_));
 }
 
 }  // namespace hv::hud

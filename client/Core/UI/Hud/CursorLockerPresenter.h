@@ -5,7 +5,9 @@
 //   builder.AddComponentFound<hv::hud::CursorLocker>();
 //   builder.AddEntryPoint<hv::hud::CursorLockerPresenter>();
 
+#include "Base/AppService.h"
 #include "Core/Records/Input/VAZInputHandlerType.h"
+#include "Core/Services/InputSettings/InputSettingsRepository.h"
 #include "Core/UI/Hud/CursorLocker.h"
 
 #include "engine/DI/EntryPoints.h"
@@ -17,17 +19,19 @@ namespace hv::hud {
 class CursorLockerModel {
  public:
   // The input style in force; Mobile before a world scene has set the input settings.
-  static VAZInputHandlerType GetVAZInputHandlerType();
+  static VAZInputHandlerType GetVAZInputHandlerType(const InputSettingsRepository& input);
 };
 
 class CursorLockerPresenter : public engine::IInitialiseEntry {
  public:
-  using Dependencies = engine::Deps<CursorLocker>;
-  explicit CursorLockerPresenter(CursorLocker* cursorLocker) : cursorLocker_(cursorLocker) {}
+  using Dependencies = engine::Deps<CursorLocker, AppService<InputSettingsRepository>>;
+  CursorLockerPresenter(CursorLocker* cursorLocker, InputSettingsRepository* input)
+      : cursorLocker_(cursorLocker), input_(input) {}
   void Initialise() override;
 
  private:
   engine::Ref<CursorLocker> cursorLocker_;
+  InputSettingsRepository* input_;
 };
 
 }  // namespace hv::hud

@@ -1,6 +1,5 @@
 #include "Core/UI/Hud/HomeUIFlow.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/Services/Network/NetworkService.h"
 #include "Core/Services/User/AreaInformationService.h"
@@ -23,8 +22,8 @@ void OpenAccountPage(const std::string& url) {
 }
 
 template <class D>
-void ShowProfileIcon(D& dialog) {
-  auto user = UserRepository::GetInstance();
+void ShowProfileIcon(D& dialog, const UserRepositorySlot& users) {
+  const auto& user = users.current;
   if (!user) return;
   user->OnUpdateProfileIcon()
       .Subscribe([&dialog](const UserRepository::Icon& icon) { dialog.UpdateProfileIcon(icon); })
@@ -33,24 +32,23 @@ void ShowProfileIcon(D& dialog) {
 
 }  // namespace
 
-void HomeUIFlow::Wire(HomeUIDialog& dialog) {
-  ShowProfileIcon(dialog);
+void HomeUIFlow::Wire(HomeUIDialog& dialog, const UserRepositorySlot& users, IWebViewManager& webViews) {
+  ShowProfileIcon(dialog, users);
   dialog.OnAccountPageAsObservable().Subscribe([](const std::string& url) { OpenAccountPage(url); }).AddTo(&dialog);
   dialog.OnOfficialPageAsObservable()
-      .Subscribe([&dialog](engine::Unit) {
+      .Subscribe([&dialog, web = &webViews](engine::Unit) {
         auto system = AreaInformationService::LatestSystemInfo();
         if (!system || system->domains().web().empty()) {
           engine::Debug::LogWarning("home: the server has named no web domain yet");
           return;
         }
-        ServiceLocator::Get<IWebViewManager>()->OpenConstantSizeWebView(system->domains().web() + "?mode=webview",
-                                                                         dialog.DestroyToken());
+        web->OpenConstantSizeWebView(system->domains().web() + "?mode=webview", dialog.DestroyToken());
       })
       .AddTo(&dialog);
 }
 
-void HomeUIFlow::Wire(OtherDialog& dialog) {
-  ShowProfileIcon(dialog);
+void HomeUIFlow::Wire(OtherDialog& dialog, const UserRepositorySlot& users) {
+  ShowProfileIcon(dialog, users);
   dialog.OnAccountPageAsObservable().Subscribe([](const std::string& url) { OpenAccountPage(url); }).AddTo(&dialog);
 }
 

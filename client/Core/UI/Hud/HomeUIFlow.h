@@ -6,7 +6,7 @@
 // in the constant-size web view (a warning before the server named one).
 //
 //   auto* home = co_await dialogs->LoadDialogAsync<hv::HomeUIDialog>(nullptr, ct);
-//   hv::HomeUIFlow::Wire(*home);
+//   hv::HomeUIFlow::Wire(*home, *users, *webViews);
 //
 // Main thread only.
 
@@ -14,11 +14,15 @@
 
 namespace hv {
 
+class IWebViewManager;
+class UserRepositorySlot;
+
 class HomeUIFlow {
  public:
   HomeUIFlow() = delete;
-  static void Wire(HomeUIDialog& dialog);
-  static void Wire(OtherDialog& dialog);
+  // The icon is the current user's of `users` at the wiring.
+  static void Wire(HomeUIDialog& dialog, const UserRepositorySlot& users, IWebViewManager& webViews);
+  static void Wire(OtherDialog& dialog, const UserRepositorySlot& users);
 };
 
 }  // namespace hv

@@ -65,7 +65,7 @@ class HudViewsTest : public ::testing::Test {
     world.mutable_info()->set_worldid(worldId);
     world.mutable_info()->set_worldname(nameKey);
     AreaInformationService::ApplyWorldInfoResponse(std::make_shared<const proto::WorldInfoResponse>(world));
-    UserRepository::GetInstance()->SetCurrentAddress(std::make_shared<const Address>(worldId, ""));
+    ServiceLocator::Get<UserRepositorySlot>()->current->SetCurrentAddress(std::make_shared<const Address>(worldId, ""));
   }
 
   engine::testing::TestLoop loop;
@@ -205,14 +205,16 @@ TEST_F(HudViewsTest, TheAddressShowsTheWorldNameAndItsRoomAndTheWorldsIcon) {
   iconView->SetIcon(icon);
   auto skyland = std::make_shared<engine::Sprite>("skyland", engine::Rect{0, 0, 8, 8});
   iconView->SetAreaIcon("novim-skyland", skyland);
-  canvas->AddComponent<AreaAddressPresenter>()->SetViews(addressView, iconView);
-  UserRepository::GetInstance()->SetWSRoomNumber(3);
+  auto* addressPresenter = canvas->AddComponent<AreaAddressPresenter>();
+  addressPresenter->Construct(ServiceLocator::Get<UserRepositorySlot>());
+  addressPresenter->SetViews(addressView, iconView);
+  ServiceLocator::Get<UserRepositorySlot>()->current->SetWSRoomNumber(3);
   engine::testing::RunFrames(1);
   EXPECT_EQ(label->text(), "Skyland") << "a fresh address shows the name alone";
 
-  UserRepository::GetInstance()->SetWSRoomNumber(4);
+  ServiceLocator::Get<UserRepositorySlot>()->current->SetWSRoomNumber(4);
   EXPECT_EQ(label->text(), "Skyland4");
-  UserRepository::GetInstance()->SetWSRoomNumber(0);
+  ServiceLocator::Get<UserRepositorySlot>()->current->SetWSRoomNumber(0);
   EXPECT_EQ(label->text(), "Skyland");
 
   EnterWorld("garden", "WORLD_GARDEN");
@@ -226,9 +228,14 @@ TEST_F(HudViewsTest, HidingTheAreaInformationHidesEveryPanelAndIsRemembered) {
   auto* buttons = canvas->AddComponent<AreaInfoButton>();
   buttons->SetButtons(show, hide);
   auto* first = engine::SceneObject::Create<engine::RectTransform>("InfoA", canvas);
-  canvas->AddComponent<AreaInfoPresenter>()->SetParts(first, buttons);
+  auto* settings = ServiceLocator::Get<SettingsService>();
+  auto* firstPresenter = canvas->AddComponent<AreaInfoPresenter>();
+  firstPresenter->Construct(settings);
+  firstPresenter->SetParts(first, buttons);
   auto* second = engine::SceneObject::Create<engine::RectTransform>("InfoB", canvas);
-  canvas->AddComponent<AreaInfoPresenter>()->SetParts(second, nullptr);
+  auto* secondPresenter = canvas->AddComponent<AreaInfoPresenter>();
+  secondPresenter->Construct(settings);
+  secondPresenter->SetParts(second, nullptr);
   engine::testing::RunFrames(1);
   EXPECT_TRUE(first->IsActiveSelf());
   EXPECT_FALSE(show->object().IsActiveSelf());
@@ -271,11 +278,11 @@ TEST_F(HudViewsTest, TheActionButtonFollowsOnlyOffersMadeAfterItsFirstFrame) {
 
 TEST_F(HudViewsTest, TheUsersNumberIsShownOnce) {
   UserRepository::Init();
-  UserRepository::GetInstance()->SetUserID(123);
+  ServiceLocator::Get<UserRepositorySlot>()->current->SetUserID(123);
   auto* label = engine::SceneObject::Create<engine::RectTransform>("Id", canvas)->AddComponent<engine::Label>();
   canvas->AddComponent<OvraIDView>()->SetOvraIdText(label);
   engine::testing::RunFrames(1);
-  UserRepository::GetInstance()->SetUserID(124);
+  ServiceLocator::Get<UserRepositorySlot>()->current->SetUserID(124);
   EXPECT_EQ(label->text(), "OvraID: 123");
 }
 

@@ -1,13 +1,10 @@
 #include "Core/UI/Hud/OpenDialogButton.h"
 
-#include "Base/ServiceLocator.h"
-#include "Core/Records/Server/DomainService.h"
-#include "View/UI/DialogService.h"
 
 namespace hv {
 
 void OpenDialogButton::OnStart() {
-  if (devOnly_ && ServiceLocator::Get<DomainService>()->Domain().Environment() != AppEnvironment::Develop) return;
+  if (devOnly_ && domains_->Domain().Environment() != AppEnvironment::Develop) return;
   if (!button_) return;
   button_->onClick.AddListener([this] { Open().Forget(); }).AddTo(this);
 }
@@ -15,7 +12,7 @@ void OpenDialogButton::OnStart() {
 engine::Task<void> OpenDialogButton::Open() {
   if (!openDialog_) co_return;
   // No cancellation: the dialog belongs to the scene, not to this button.
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync(*openDialog_, nullptr, {});
+  auto loading = dialogs_->LoadDialogAsync(*openDialog_, nullptr, {});
   IDialog* dialog = co_await loading;
   if (dialog) dialog->Show();
 }

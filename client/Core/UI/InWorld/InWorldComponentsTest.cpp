@@ -39,12 +39,12 @@ class GachaReplayTest : public ::testing::Test {
   void SetUp() override {
     ServiceLocator::Add<IRoomChannel>(channel);
     UserRepository::Init();
-    UserRepository::GetInstance()->SetUID(42);
+    ServiceLocator::Get<UserRepositorySlot>()->current->SetUID(42);
     auto* item = engine::SceneObject::Create("FieldItem");
     item->SetTag("ThrownItem");
     item->SetActive(false);
-    FieldItemRepository::GetInstance()->SetFieldItemObject(item);
-    FieldItemRepository::GetInstance()->SetRequiredItemCount(3);
+    ServiceLocator::Get<FieldItemRepository>()->SetFieldItemObject(item);
+    ServiceLocator::Get<FieldItemRepository>()->SetRequiredItemCount(3);
   }
   int ItemsInFlight() const {
     return static_cast<int>(engine::SceneManager::Instance().FindObjectsWithTag("ThrownItem").size());
@@ -59,7 +59,8 @@ TEST_F(GachaReplayTest, OnlyThePlayersOwnRecordThrowsItsItemsOneByOneThenPlaysTh
   Player player;
   auto receiver = std::make_shared<WSClientReceiver>(engine::FrameLoop::Current().GetPostTarget());
   auto* avatar = engine::SceneObject::Create("Avatar");
-  avatar->AddComponent<OnlinePlayerGachaExecute>()->Constructor(receiver, &player);
+  avatar->AddComponent<OnlinePlayerGachaExecute>()->Constructor(receiver, &player,
+                                                                ServiceLocator::Get<FieldItemRepository>());
 
   channel->Deliver(GachaRecord(8), 8, 80);  // another player's throw
   engine::testing::AdvanceSeconds(2.0);

@@ -12,9 +12,10 @@
 namespace hv {
 
 void OnlinePlayerGachaExecute::Constructor(std::shared_ptr<WSClientReceiver> wsClientReceiver,
-                                           IOnlinePlayer* onlinePlayer) {
+                                           IOnlinePlayer* onlinePlayer, FieldItemRepository* fieldItems) {
   wsClientReceiver_ = std::move(wsClientReceiver);
   onlinePlayer_ = onlinePlayer;
+  fieldItems_ = fieldItems;
   if (!wsClientReceiver_) return;
   wsClientReceiver_
       ->Subscribe(WSDataType::Gacha_Execute,
@@ -31,7 +32,7 @@ engine::Task<void> OnlinePlayerGachaExecute::OnReceiveGachaExecute(WSSyncDataWit
     engine::Debug::LogWarning("gacha: skipped a throw of uid {}: {}", record.uid, e.what());
     co_return;
   }
-  const int32_t count = FieldItemRepository::GetInstance()->RequiredItemCount();
+  const int32_t count = fieldItems_->RequiredItemCount();
   for (int32_t i = 0; i < count; ++i) {
     ItemThrow(data.gachaBoxPosition);
     auto pause = engine::DelaySeconds(ThrowIntervalSeconds, DestroyToken());
@@ -41,7 +42,7 @@ engine::Task<void> OnlinePlayerGachaExecute::OnReceiveGachaExecute(WSSyncDataWit
 }
 
 void OnlinePlayerGachaExecute::ItemThrow(engine::Vector3 gachaBoxPosition) {
-  engine::SceneObject* original = FieldItemRepository::GetInstance()->FieldItemObject();
+  engine::SceneObject* original = fieldItems_->FieldItemObject();
   if (!original) return;
   engine::SceneObject* copy =
       engine::Instantiate(original, nullptr, transform().position(), engine::Quaternion::Identity());

@@ -24,14 +24,18 @@
 
 namespace hv {
 
+class FieldItemRepository;
+
 class OnlinePlayerGachaExecute : public engine::Behaviour {
  public:
   static constexpr double ThrowIntervalSeconds = 0.3;
 
   HV_CLONEABLE(OnlinePlayerGachaExecute)
 
-  // `onlinePlayer` is the player of this object; it outlives the component.
-  void Constructor(std::shared_ptr<WSClientReceiver> wsClientReceiver, IOnlinePlayer* onlinePlayer);
+  // `onlinePlayer` is the player of this object; it outlives the component. The thrown
+  // items are copies of `fieldItems`' item.
+  void Constructor(std::shared_ptr<WSClientReceiver> wsClientReceiver, IOnlinePlayer* onlinePlayer,
+                   FieldItemRepository* fieldItems);
   engine::Task<void> OnReceiveGachaExecute(WSSyncDataWithRawData record);
   // One item from the player to the box; it is destroyed when it lands (1 s).
   void ItemThrow(engine::Vector3 gachaBoxPosition);
@@ -39,6 +43,7 @@ class OnlinePlayerGachaExecute : public engine::Behaviour {
  private:
   std::shared_ptr<WSClientReceiver> wsClientReceiver_;
   IOnlinePlayer* onlinePlayer_ = nullptr;
+  FieldItemRepository* fieldItems_ = nullptr;
 };
 
 // An animation event of a clip: its function name and parameters.

@@ -42,7 +42,8 @@ TEST(QKNotificationActionsPresenterTest, TheBannersActionsOpenThePresentBoxAndJu
   auto world = std::make_shared<proto::WorldInfoResponse>();
   world->mutable_info()->set_worldid("novim-skyland");
   ServiceLocator::Get<AreaInformationRecords>()->latestWorldInfo.SetValue(world);
-  engine::SceneObject::Create("Banner")->AddComponent<QKNotificationActionsPresenter>();
+  engine::SceneObject::Create("Banner")->AddComponent<QKNotificationActionsPresenter>()->Construct(
+      ServiceLocator::Get<QKNotificationService>(), boxes, loads);
   engine::testing::RunFrames(1);
 
   auto* service = ServiceLocator::Get<QKNotificationService>();
@@ -59,7 +60,7 @@ TEST(QKNotificationActionsPresenterTest, TheBannersActionsOpenThePresentBoxAndJu
   }
   EXPECT_EQ(loads->worlds, std::vector<std::string>{"novim-bomb"});
   // Even a request that reaches the presenter some other way is held to the form.
-  EXPECT_FALSE(QKNotificationActionsPresenter::JumpToOtherWorld("../../etc"));
+  EXPECT_FALSE(QKNotificationActionsPresenter::JumpToOtherWorld(*loads, "../../etc"));
   EXPECT_EQ(loads->worlds.size(), 1u);
 
   service->OpenPresentBoxDialog();

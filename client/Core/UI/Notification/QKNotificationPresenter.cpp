@@ -4,15 +4,15 @@
 
 namespace hv {
 
-void QKNotificationPresenter::Construct(QKNotificationView* view) {
+void QKNotificationPresenter::Construct(QKNotificationService* notifications, QKNotificationView* view) {
+  notifications_ = notifications;
   view_ = view;
-  if (view_) view_->SetPresentBoxOpened(ServiceLocator::Get<QKNotificationService>()->OnPresentDialogOpenReceived());
+  if (view_) view_->SetPresentBoxOpened(notifications_->OnPresentDialogOpenReceived());
 }
 
 void QKNotificationPresenter::OnStart() {
   engine::Ref<QKNotificationView> view = view_;
-  ServiceLocator::Get<QKNotificationService>()
-      ->OnDefaultNotificationReceived()
+  notifications_->OnDefaultNotificationReceived()
       .Subscribe([view](const QKNotificationData& data) {
         if (view) view->ShowNotification(data);
       })

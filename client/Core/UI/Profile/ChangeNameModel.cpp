@@ -5,8 +5,8 @@
 
 namespace hv {
 
-void ChangeNameModel::OnEditedName(std::string userName) {
-  if (auto repository = UserRepository::GetInstance()) repository->SetUsername(userName);
+void ChangeNameModel::OnEditedName(const UserRepositorySlot& users, std::string userName) {
+  if (const auto& repository = users.current) repository->SetUsername(userName);
   UserProfileService::UploadUserProfile(std::move(userName)).Forget();
 }
 

@@ -4,17 +4,20 @@
 // client keeps the name also when the server refuses it; the request layer shows the
 // refusal. Holds nothing. Main thread only.
 //
-//   hv::ChangeNameModel::OnEditedName("Mika");
+//   hv::ChangeNameModel::OnEditedName(*users, "Mika");
 
 #include <string>
 
 namespace hv {
 
+class UserRepositorySlot;
+
 class ChangeNameModel {
  public:
   ChangeNameModel() = delete;
 
-  static void OnEditedName(std::string userName);
+  // The name goes to the current user of `users`, when there is one.
+  static void OnEditedName(const UserRepositorySlot& users, std::string userName);
 };
 
 }  // namespace hv

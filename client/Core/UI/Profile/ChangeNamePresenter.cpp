@@ -9,8 +9,9 @@ void ChangeNamePresenter::OnStart() {
   auto* view = changeNameView_.Get();
   if (view == nullptr) return;
   // The repository exists from "Setup" on; a screen shown before it keeps the field as built.
-  if (auto repository = UserRepository::GetInstance()) view->Init(repository->UserData()->Username());
-  view->onEditedNameListener.AddListener([](const std::string& name) { ChangeNameModel::OnEditedName(name); })
+  if (const auto& repository = users_->current) view->Init(repository->UserData()->Username());
+  view->onEditedNameListener
+      .AddListener([users = users_](const std::string& name) { ChangeNameModel::OnEditedName(*users, name); })
       .AddTo(this);
 }
 

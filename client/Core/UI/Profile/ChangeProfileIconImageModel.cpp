@@ -6,7 +6,6 @@
 #include "Core/Services/SaveData/SaveDataService.h"
 #include "Core/Services/User/UploadProfileIconService.h"
 
-#include "Base/ServiceLocator.h"
 
 #include "engine/Core/Exception.h"
 
@@ -47,21 +46,21 @@ std::shared_ptr<engine::Texture2D> ChangeProfileIconImageModel::Trim(const engin
 engine::Task<void> ChangeProfileIconImageModel::ChangeProfileIconImageAsync(std::shared_ptr<engine::Texture2D> tex,
                                                                             engine::CancellationToken ct) {
   // The work needs nothing of this object, so it may outlive the model.
-  return ChangeAsync(std::move(tex), std::move(ct), ownerToken_);
+  return ChangeAsync(std::move(tex), std::move(ct), ownerToken_, users_, saveData_);
 }
 
 engine::Task<void> ChangeProfileIconImageModel::ChangeAsync(std::shared_ptr<engine::Texture2D> tex,
                                                             engine::CancellationToken ct,
-                                                            engine::CancellationToken ownerToken) {
+                                                            engine::CancellationToken ownerToken,
+                                                            UserRepositorySlot* users, SaveDataService* saveData) {
   if (!tex || ct.IsCancellationRequested()) co_return;
   try {
     auto upload = UploadProfileIconService::UpdateProfileIconAsync(tex, ownerToken);
     auto answer = co_await upload;
     if (ct.IsCancellationRequested() || !answer) co_return;
     // No repository (outside the app's scenes): only the address is kept.
-    if (auto repository = UserRepository::GetInstance()) repository->UpdateProfileIcon(*answer);
-    ServiceLocator::Get<SaveDataService>()->Save<std::string>(UserDataKey::GetProfileIconUrlKey(),
-                                                              answer->profileimageurl());
+    if (auto repository = users->current) repository->UpdateProfileIcon(*answer);
+    saveData->Save<std::string>(UserDataKey::GetProfileIconUrlKey(), answer->profileimageurl());
   } catch (const engine::OperationCanceledException&) {
     // A cancelled edit ends without a word.
   }

@@ -21,12 +21,17 @@
 
 namespace hv {
 
+class SaveDataService;
+class UserRepositorySlot;
+
 class ChangeProfileIconImageModel {
  public:
   static constexpr int IconSize = 500;
 
   // `ownerToken` ends the upload itself when the model's owner goes.
-  explicit ChangeProfileIconImageModel(engine::CancellationToken ownerToken = {}) : ownerToken_(ownerToken) {}
+  ChangeProfileIconImageModel(UserRepositorySlot* users, SaveDataService* saveData,
+                              engine::CancellationToken ownerToken = {})
+      : users_(users), saveData_(saveData), ownerToken_(ownerToken) {}
 
   // The lower-left corner of the crop window, in texture pixels times the zoom factor,
   // for the picture laid out at `rect` (its size and scale) and moved by `offset`.
@@ -46,8 +51,11 @@ class ChangeProfileIconImageModel {
 
  private:
   static engine::Task<void> ChangeAsync(std::shared_ptr<engine::Texture2D> tex, engine::CancellationToken ct,
-                                        engine::CancellationToken ownerToken);
+                                        engine::CancellationToken ownerToken, UserRepositorySlot* users,
+                                        SaveDataService* saveData);
 
+  UserRepositorySlot* users_;
+  SaveDataService* saveData_;
   engine::CancellationToken ownerToken_;
 };
 

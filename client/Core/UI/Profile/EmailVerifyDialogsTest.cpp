@@ -87,7 +87,8 @@ MailVerifyDialog* EmailVerifyDialogsTest::OpenMailDialog() {
   auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MailVerifyDialog>(nullptr, {});
   MailVerifyDialog* dialog = Await(loading);
   EXPECT_NE(dialog, nullptr);
-  verify_ = VerifyReservePresenter::Attach(*dialog);
+  verify_ = VerifyReservePresenter::Attach(*dialog, ServiceLocator::Get<DialogService>(),
+                                           ServiceLocator::Get<ILocalizationService>());
   verify_->VerifyResult().Subscribe([this](bool ok) { results_.push_back(ok); }).AddTo(*dialog);
   dialog->Show();
   Settle();

@@ -19,7 +19,7 @@ TEST_F(ProfileDialogTest, SlotsFollowTheServersSlotsTypingAndUnlinking) {
   EXPECT_EQ(SlotLook(2), kVerified);
   EXPECT_EQ(SlotLook(1), kEmpty);
   EXPECT_FALSE(Active("MailWarning"));
-  ASSERT_EQ(UserRepository::GetInstance()->UserData()->Email()->size(), 1u);
+  ASSERT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->Email()->size(), 1u);
 
   ui.Type(ui.FindByName("MailAddressField1"), "o");
   EXPECT_EQ(SlotLook(1), kUnverified);
@@ -31,7 +31,7 @@ TEST_F(ProfileDialogTest, SlotsFollowTheServersSlotsTypingAndUnlinking) {
   EXPECT_EQ(LastData("UserAccountEmailDisconnectRequest")["slot"], 2);
   EXPECT_EQ(SlotLook(2), kEmpty);
   EXPECT_TRUE(Active("MailWarning"));
-  EXPECT_TRUE(UserRepository::GetInstance()->UserData()->Email()->empty());
+  EXPECT_TRUE(ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->Email()->empty());
   EXPECT_TRUE(shown_.empty());
 }
 

@@ -69,7 +69,7 @@ TEST_F(ProfileDialogTest, ANameEditedInTheDialogIsKeptAndSentEvenWhenUnchanged) 
   Field("NameField")->SetText("");
   ui.Type(ui.FindByName("NameField"), "Hana");
   ui.PressReturn();
-  EXPECT_EQ(UserRepository::GetInstance()->UserData()->Username(), "Hana");
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->UserData()->Username(), "Hana");
   EXPECT_EQ(ApiParameter::GetValue(ApiParameter::UnameKey), "Hana");
   EXPECT_TRUE(engine::testing::RunUntilReal([&] { return ServerProfile()["userName"] == "Hana"; }));
   Json sent = Profile();

@@ -1,10 +1,14 @@
 #pragma once
 // ProfileDialogLifetimeScope: on the profile dialog's root, added last by the dialog's
-// template; hands the presenter its dialog when the template wakes. It registers
-// nothing else: the name field's view and presenter are wired by the template.
+// template; when the template wakes it hands the presenter its dialog, and the photo
+// tab's icon editor, the Twitter row and the name field's presenter the app's services.
+// The name field's view and the presenters' parts are wired by the template.
 
+#include "Core/UI/Profile/ChangeNamePresenter.h"
 #include "Core/UI/Profile/ProfileDialogPresenter.h"
 #include "Core/UI/Profile/ProfileDialog.h"
+#include "Core/UI/Profile/ProfileIconImageEditPresenter.h"
+#include "Core/UI/Twitter/LinkTwitterPresenter.h"
 
 #include "engine/DI/LifetimeScope.h"
 
@@ -15,6 +19,9 @@ class ProfileDialogLifetimeScope : public engine::LifetimeScope {
   void Configure(engine::ScopeBuilder& builder) override {
     builder.AddComponentFound<ProfileDialog>();
     builder.AddComponentFound<ProfileDialogPresenter>();
+    builder.AddComponentFound<ProfileIconImageEditPresenter>();
+    builder.AddComponentFound<LinkTwitterPresenter>();
+    builder.AddComponentFound<ChangeNamePresenter>();
   }
 };
 

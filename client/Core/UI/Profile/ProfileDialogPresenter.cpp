@@ -76,7 +76,7 @@ engine::Task<void> ProfileDialogPresenter::OpenVerifyReserveDialog(std::string a
   VerifyReserveDialog* loaded = co_await loading;
   if (loaded == nullptr) co_return;
   engine::Ref<VerifyReserveDialog> reserve(loaded);
-  engine::Ref<VerifyReservePresenter> verify(VerifyReservePresenter::Attach(*loaded));
+  engine::Ref<VerifyReservePresenter> verify(VerifyReservePresenter::Attach(*loaded, dialogs_, texts_));
   loaded->Init(address);
   loaded->SetLoading(true);
   loaded->Show();

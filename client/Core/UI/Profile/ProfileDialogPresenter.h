@@ -15,6 +15,7 @@
 #include "Base/AppService.h"
 #include "Core/Services/User/UserRepository.h"
 #include "Core/UI/Profile/ProfileDialog.h"
+#include "Localize/ILocalizationService.h"
 #include "View/UI/DialogService.h"
 
 #include "engine/Async/Task.h"
@@ -33,9 +34,11 @@ class ProfileDialogPresenter : public engine::Behaviour, public engine::Injectab
  public:
   using EmailSlot = ProfileDialog::EmailSlot;
 
-  HV_INJECT(AppService<DialogService>, AppService<UserRepositorySlot>, ProfileDialog)
-  void Construct(DialogService* dialogs, UserRepositorySlot* users, ProfileDialog* dialog) {
+  HV_INJECT(AppService<DialogService>, AppService<UserRepositorySlot>, ProfileDialog, AppService<ILocalizationService>)
+  void Construct(DialogService* dialogs, UserRepositorySlot* users, ProfileDialog* dialog,
+                 ILocalizationService* texts) {
     dialogs_ = dialogs;
+    texts_ = texts;
     users_ = users;
     dialog_ = dialog;
   }
@@ -65,6 +68,7 @@ class ProfileDialogPresenter : public engine::Behaviour, public engine::Injectab
   void ClosedEvent();
 
   DialogService* dialogs_ = nullptr;
+  ILocalizationService* texts_ = nullptr;
   UserRepositorySlot* users_ = nullptr;
   engine::Ref<ProfileDialog> dialog_;
   std::string defaultCode_;

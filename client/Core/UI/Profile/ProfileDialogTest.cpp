@@ -20,7 +20,7 @@ void ProfileDialogTest::SetUp() {
   SessionFixture::SetUp();
   UserRepository::Init();
   Await(AreaInformationService::GetUserInfo());
-  UserRepository::GetInstance()->SetUsername("Mika");
+  ServiceLocator::Get<UserRepositorySlot>()->current->SetUsername("Mika");
   Await(AreaInformationService::Signup(2000, 4));
   Await(UserProfileService::UploadUserProfile(std::nullopt, std::string("Oslo"), std::string("hello")));
   Await(UserProfileService::RequestUserCodeChange("MIKA0"));

@@ -6,7 +6,6 @@
 #include "View/UI/DialogService.h"
 #include "View/UI/DialogTemplates.h"
 
-#include "Base/ServiceLocator.h"
 
 #include "engine/Async/Waits.h"
 #include "engine/Core/Exception.h"
@@ -71,8 +70,8 @@ ProfileIconImageEditPresenter* ProfileIconImageEditPresenter::BuildInto(engine::
 }
 
 void ProfileIconImageEditPresenter::OnStart() {
-  changeProfileIconImageModel_ = std::make_unique<ChangeProfileIconImageModel>(DestroyToken());
-  SetEnabled(ServiceLocator::Get<LockFunctionService>()->IsUnlock<ProfileImageUpload>());
+  changeProfileIconImageModel_ = std::make_unique<ChangeProfileIconImageModel>(users_, saveData_, DestroyToken());
+  SetEnabled(functions_->IsUnlock<ProfileImageUpload>());
 }
 
 void ProfileIconImageEditPresenter::OnDestroy() {
@@ -136,7 +135,7 @@ engine::Task<bool> ProfileIconImageEditPresenter::UploadProfileIconImageAsync(en
     if (waitFailure) std::rethrow_exception(waitFailure);
   }
 
-  IMediaLibraryService* library = ServiceLocator::Get<IMediaLibraryService>();
+  IMediaLibraryService* library = library_;
   std::string path;
   try {
     auto pick = library->PickImage(ct);
@@ -149,12 +148,12 @@ engine::Task<bool> ProfileIconImageEditPresenter::UploadProfileIconImageAsync(en
 
   auto beforeLoad = engine::DelaySeconds(StepWaitSeconds, ct);
   co_await beforeLoad;
-  auto loadTexture = ServiceLocator::Get<IMediaLibraryService>()->LoadTextureAsync(path, ct);
+  auto loadTexture = library->LoadTextureAsync(path, ct);
   std::shared_ptr<engine::Texture2D> tex = co_await loadTexture;
 
   engine::Ref<ProfileEditDialog> dialog;
   try {
-    auto loadDialog = ServiceLocator::Get<DialogService>()->LoadDialogAsync<ProfileEditDialog>(nullptr, ct);
+    auto loadDialog = dialogs_->LoadDialogAsync<ProfileEditDialog>(nullptr, ct);
     dialog = co_await loadDialog;
     if (!dialog) throw engine::InvalidOperationException("The crop dialog is already open or loading.");
     auto beforeShow = engine::DelaySeconds(StepWaitSeconds, ct);

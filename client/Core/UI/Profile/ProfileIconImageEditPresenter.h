@@ -5,19 +5,27 @@
 // While the crop dialog is open the profile dialog does not close on outside touches.
 //
 //   auto* editor = ProfileIconImageEditPresenter::BuildInto(photoTab, profileDialog);
+//   (the profile dialog's scope hands it the app's services)
 //
 // Nothing picked shows the toast "failed". Save closes the loading view and the crop
 // dialog however the upload ends; its errors go to the unobserved-error handler.
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/Function/LockFunctionService.h"
+#include "Core/Services/SaveData/SaveDataService.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/UI/Profile/ChangeProfileIconImageModel.h"
+#include "Core/World/Media/MediaLibraryService.h"
 #include "Core/Services/Widgets/LoadingView.h"
 #include "Core/UI/Profile/ProfileEditDialog.h"
 #include "Core/Services/Widgets/ToastView.h"
 #include "View/UI/Dialog.h"
+#include "View/UI/DialogService.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/SceneObject.h"
 #include "engine/UI/Button.h"
@@ -26,7 +34,7 @@
 
 namespace hv {
 
-class ProfileIconImageEditPresenter : public engine::Behaviour {
+class ProfileIconImageEditPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr const char* FailedToastText = "failed";
   static constexpr double StepWaitSeconds = 1.0;
@@ -35,6 +43,17 @@ class ProfileIconImageEditPresenter : public engine::Behaviour {
   // The icon button, its change-icon mark, the toast and loading templates and the
   // presenter, built under `tab` (the photo tab's content) for `profileDialog`.
   static ProfileIconImageEditPresenter* BuildInto(engine::SceneObject* tab, Dialog* profileDialog);
+
+  HV_INJECT(AppService<LockFunctionService>, AppService<IMediaLibraryService>, AppService<DialogService>,
+            AppService<UserRepositorySlot>, AppService<SaveDataService>)
+  void Construct(LockFunctionService* functions, IMediaLibraryService* library, DialogService* dialogs,
+                 UserRepositorySlot* users, SaveDataService* saveData) {
+    functions_ = functions;
+    library_ = library;
+    dialogs_ = dialogs;
+    users_ = users;
+    saveData_ = saveData;
+  }
 
   // Shows or hides the change-icon mark and enables the icon button.
   void SetEnabled(bool enabled);
@@ -64,6 +83,11 @@ class ProfileIconImageEditPresenter : public engine::Behaviour {
   engine::Task<void> SaveAsync(engine::Ref<ProfileEditDialog> dialog);
   void SetOutsideTouchClose(bool enabled);
 
+  LockFunctionService* functions_ = nullptr;
+  IMediaLibraryService* library_ = nullptr;
+  DialogService* dialogs_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
+  SaveDataService* saveData_ = nullptr;
   engine::Ref<ToastView> toastViewTemplate_;
   engine::Ref<LoadingView> loadingViewTemplate_;
   engine::Ref<engine::SceneObject> changeIcon_;

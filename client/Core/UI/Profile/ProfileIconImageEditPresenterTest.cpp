@@ -85,6 +85,9 @@ class ProfileIconImageEditPresenterTest : public SessionFixture {
     ASSERT_TRUE(profile_);
     profile_->Show();
     editor_ = ProfileIconImageEditPresenter::BuildInto(MakeRect("PhotoTab", profile_->Body()), profile_.Get());
+    editor_->Construct(ServiceLocator::Get<LockFunctionService>(), ServiceLocator::Get<IMediaLibraryService>(),
+                       ServiceLocator::Get<DialogService>(), ServiceLocator::Get<UserRepositorySlot>(),
+                       ServiceLocator::Get<SaveDataService>());
     engine::testing::RunFrames(1);
   }
   void TearDown() override {
@@ -174,7 +177,7 @@ TEST_F(ProfileIconImageEditPresenterTest, APickedPictureIsCroppedUploadedAndServ
 
   // The repository takes the new icon as well.
   ASSERT_TRUE(engine::testing::RunUntilReal([] {
-    auto shown = UserRepository::GetInstance()->OnUpdateProfileIcon().Value();
+    auto shown = ServiceLocator::Get<UserRepositorySlot>()->current->OnUpdateProfileIcon().Value();
     return shown && shown->width() == 500;
   }));
 }

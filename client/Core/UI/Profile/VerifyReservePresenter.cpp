@@ -12,8 +12,11 @@
 
 namespace hv {
 
-VerifyReservePresenter* VerifyReservePresenter::Attach(VerifyReserveDialog& dialog) {
+VerifyReservePresenter* VerifyReservePresenter::Attach(VerifyReserveDialog& dialog, DialogService* dialogs,
+                                                      ILocalizationService* texts) {
   auto* presenter = dialog.object().AddComponent<VerifyReservePresenter>();
+  presenter->dialogs_ = dialogs;
+  presenter->texts_ = texts;
   presenter->dialog_ = &dialog;
   engine::Ref<VerifyReservePresenter> self(presenter);
   dialog.OnSendAsObservable()
@@ -39,25 +42,25 @@ engine::Task<void> VerifyReservePresenter::SendAsync(std::string address) {
 }
 
 engine::Task<void> VerifyReservePresenter::ShowReserveErrorAsync() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<MessageDialogJP>(nullptr, DestroyToken());
+  auto loading = dialogs_->LoadDialogAsync<MessageDialogJP>(nullptr, DestroyToken());
   MessageDialogJP* dialog = co_await loading;
   if (dialog == nullptr) co_return;
-  auto& texts = *ServiceLocator::Get<ILocalizationService>();
+  auto& texts = *texts_;
   dialog->SetRawTitle(texts.GetLocalizedValue("K-HFPJ"));
   dialog->SetRawMessage(texts.GetLocalizedValue("K-GFA3"));
   dialog->Show();
 }
 
 engine::Task<void> VerifyReservePresenter::VerifyAsync(std::string address) {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<VerifyDialog>(nullptr, DestroyToken());
+  auto loading = dialogs_->LoadDialogAsync<VerifyDialog>(nullptr, DestroyToken());
   VerifyDialog* codeDialog = co_await loading;
   if (codeDialog == nullptr) co_return;
   acceptedAToken_.reset();
   codeDialog->Init();
   engine::Ref<VerifyReservePresenter> self(this);
   codeDialog->OnConfirmAsObservable()
-      .Subscribe([self, codeDialog, address](const std::string& code) {
-        if (self) ConfirmAsync(*codeDialog, self, address, code).Forget();
+      .Subscribe([self, codeDialog, address, dialogs = dialogs_](const std::string& code) {
+        if (self) ConfirmAsync(*codeDialog, self, address, code, dialogs).Forget();
       })
       .AddTo(codeDialog);
   codeDialog->Show();
@@ -65,14 +68,14 @@ engine::Task<void> VerifyReservePresenter::VerifyAsync(std::string address) {
 
 engine::Task<void> VerifyReservePresenter::ConfirmAsync(VerifyDialog& codeDialog,
                                                         engine::Ref<VerifyReservePresenter> self, std::string address,
-                                                        std::string code) {
+                                                        std::string code, DialogService* dialogs) {
   codeDialog.SetLoading(true);
   engine::Task<proto::UserLoginByEmailConfirmResponse> confirming =
       UserAccountEmailService::Confirm(address, code, UuidService::GetUuid());
   proto::UserLoginByEmailConfirmResponse answer = co_await confirming;
 
   engine::Task<VerifyResultDialog*> loading =
-      ServiceLocator::Get<DialogService>()->LoadDialogAsync<VerifyResultDialog>(nullptr, codeDialog.DestroyToken());
+      dialogs->LoadDialogAsync<VerifyResultDialog>(nullptr, codeDialog.DestroyToken());
   engine::Ref<VerifyResultDialog> result(co_await loading);
   if (!result) {
     codeDialog.Close();

@@ -35,18 +35,19 @@ void Release(const std::shared_ptr<engine::Texture2D>& texture) {
 
 void ScreenShotSharePresenter::Construct(TwitterService* twitter, NativeService* native, DialogService* dialogs,
                                          IAreaSceneLoader* areas, ILocalizationService* texts,
-                                         IDeviceGallery* gallery) {
-  services_ = {twitter, native, dialogs, areas, texts, gallery};
+                                         IDeviceGallery* gallery, UserRepositorySlot* users,
+                                         SaveDataService* saveData) {
+  services_ = {twitter, native, dialogs, areas, texts, gallery, users, saveData};
   auto& v2 = twitter->V2();
   v2.OnAuthorizationChangedAsObservable()
-      .Subscribe([this, twitter](bool) { LinkAsync(twitter, DestroyToken()).Forget(); })
+      .Subscribe([this](bool) { LinkAsync(services_, DestroyToken()).Forget(); })
       .AddTo(this);
   linkWithTwitterV2_ = v2.IsAuthorized();
   ScreenShotShareDialog* dialog = dialog_.Get();
   if (!dialog) return;
   dialog->OnClosedAsObservable()
-      .Subscribe([this, twitter, areas](Dialog*) {
-        if (twitter->V2().IsAuthorized() != linkWithTwitterV2_) ReloadAreaAsync(areas).Forget();
+      .Subscribe([this, twitter, areas, users](Dialog*) {
+        if (twitter->V2().IsAuthorized() != linkWithTwitterV2_) ReloadAreaAsync(areas, users).Forget();
       })
       .AddTo(this);
   dialog->OnShareAsObservable().Subscribe([this](ShareType type) { Share(type, DestroyToken()).Forget(); }).AddTo(this);
@@ -134,21 +135,21 @@ engine::Task<void> ScreenShotSharePresenter::DownloadImpl(Services services, eng
   }
 }
 
-engine::Task<void> ScreenShotSharePresenter::LinkAsync(TwitterService* twitter, engine::CancellationToken ct) {
+engine::Task<void> ScreenShotSharePresenter::LinkAsync(Services services, engine::CancellationToken ct) {
   try {
-    auto fetching = twitter->V2().FetchUserMeAsync(ct);
+    auto fetching = services.twitter->V2().FetchUserMeAsync(ct);
     TwitterUser user = co_await fetching;
     if (user.error || user.screenName.empty()) co_return;
-    LinkTwitterModel::OnEditedTwitterID(user.screenName);
-    auto linking = LinkTwitterModel::OnLinkWithTwitter(user);
+    LinkTwitterModel::OnEditedTwitterID(*services.users, user.screenName);
+    auto linking = LinkTwitterModel::OnLinkWithTwitter(user, services.twitter, services.users, services.saveData);
     co_await linking;
   } catch (...) {
     // Nothing is shown or retried: the next sign-in links again.
   }
 }
 
-engine::Task<void> ScreenShotSharePresenter::ReloadAreaAsync(IAreaSceneLoader* areas) {
-  auto repository = UserRepository::GetInstance();
+engine::Task<void> ScreenShotSharePresenter::ReloadAreaAsync(IAreaSceneLoader* areas, UserRepositorySlot* users) {
+  auto repository = users ? users->current : nullptr;
   if (!repository || !areas) co_return;
   const std::optional<Address> address = repository->CurrentAddress();
   auto replacing = areas->ReplaceAreaAsync(

@@ -21,7 +21,9 @@
 
 #include "Base/AppService.h"
 #include "Base/Native/NativeService.h"
+#include "Core/Services/SaveData/SaveDataService.h"
 #include "Core/Services/Twitter/TwitterService.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/UI/ScreenShot/DeviceGallery.h"
 #include "Core/UI/ScreenShot/ScreenshotAPIService.h"
 #include "Core/UI/ScreenShot/ScreenshotService.h"
@@ -56,13 +58,17 @@ class ScreenShotSharePresenter : public engine::Behaviour, public engine::Inject
     IAreaSceneLoader* areas = nullptr;
     ILocalizationService* texts = nullptr;
     IDeviceGallery* gallery = nullptr;
+    UserRepositorySlot* users = nullptr;
+    SaveDataService* saveData = nullptr;
   };
   // The area loader is made by the time an area shows; without one (tests) the area
   // is not reloaded.
   HV_INJECT(AppService<TwitterService>, AppService<NativeService>, AppService<DialogService>,
-            OptionalAppService<IAreaSceneLoader>, AppService<ILocalizationService>, AppService<IDeviceGallery>)
+            OptionalAppService<IAreaSceneLoader>, AppService<ILocalizationService>, AppService<IDeviceGallery>,
+            AppService<UserRepositorySlot>, AppService<SaveDataService>)
   void Construct(TwitterService* twitter, NativeService* native, DialogService* dialogs, IAreaSceneLoader* areas,
-                 ILocalizationService* texts, IDeviceGallery* gallery);
+                 ILocalizationService* texts, IDeviceGallery* gallery, UserRepositorySlot* users,
+                 SaveDataService* saveData);
 
   void SetDialog(ScreenShotShareDialog* dialog) { dialog_ = dialog; }
   engine::Task<void> Share(ShareType shareType, engine::CancellationToken ct);
@@ -72,8 +78,8 @@ class ScreenShotSharePresenter : public engine::Behaviour, public engine::Inject
                                            engine::CancellationToken ct);
   static engine::Task<void> DownloadImpl(Services services, engine::Ref<ScreenShotShareDialog> dialog,
                                          engine::CancellationToken ct);
-  static engine::Task<void> LinkAsync(TwitterService* twitter, engine::CancellationToken ct);
-  static engine::Task<void> ReloadAreaAsync(IAreaSceneLoader* areas);
+  static engine::Task<void> LinkAsync(Services services, engine::CancellationToken ct);
+  static engine::Task<void> ReloadAreaAsync(IAreaSceneLoader* areas, UserRepositorySlot* users);
 
   Services services_;
   engine::Ref<ScreenShotShareDialog> dialog_;

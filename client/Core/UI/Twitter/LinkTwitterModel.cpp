@@ -12,21 +12,21 @@ namespace hv {
 
 namespace {
 
-engine::Task<void> TakeIconOver(std::string url) {
+engine::Task<void> TakeIconOver(std::string url, UserRepositorySlot* users, SaveDataService* saveData) {
   try {
     auto uploading = UploadProfileIconService::UpdateProfileIconAsync(std::move(url));
     const UploadProfileIconService::Answer answer = co_await uploading;
     if (!answer) co_return;
-    if (auto repository = UserRepository::GetInstance()) repository->UpdateProfileIcon(*answer);
-    ServiceLocator::Get<SaveDataService>()->Save(UserDataKey::GetProfileIconUrlKey(), answer->profileimageurl());
+    if (auto repository = users->current) repository->UpdateProfileIcon(*answer);
+    saveData->Save(UserDataKey::GetProfileIconUrlKey(), answer->profileimageurl());
   } catch (const engine::OperationCanceledException&) {
   }
 }
 
 }  // namespace
 
-void LinkTwitterModel::OnEditedTwitterID(std::optional<std::string> twitterId) {
-  if (auto repository = UserRepository::GetInstance()) repository->SetTwitterId(twitterId.value_or(""));
+void LinkTwitterModel::OnEditedTwitterID(const UserRepositorySlot& users, std::optional<std::string> twitterId) {
+  if (const auto& repository = users.current) repository->SetTwitterId(twitterId.value_or(""));
 }
 
 std::string LinkTwitterModel::To400x400ProfileIconUrl(std::string url) {
@@ -37,15 +37,16 @@ std::string LinkTwitterModel::To400x400ProfileIconUrl(std::string url) {
   return url;
 }
 
-engine::Task<void> LinkTwitterModel::OnLinkWithTwitter(TwitterUser user) {
+engine::Task<void> LinkTwitterModel::OnLinkWithTwitter(TwitterUser user, TwitterService* twitter,
+                                                       UserRepositorySlot* users, SaveDataService* saveData) {
   if (user.error || user.id.empty()) {
     engine::Debug::LogWarning("twitter link: the Twitter account could not be read; not linked");
     co_return;
   }
   const std::string icon = To400x400ProfileIconUrl(user.profileImageUrlHttps);
-  auto linking = AccountTwitterService::Connect(user.id, user.screenName, Twitter().V2().BearerToken());
+  auto linking = AccountTwitterService::Connect(user.id, user.screenName, twitter->V2().BearerToken());
   co_await linking;
-  if (!icon.empty()) TakeIconOver(icon).Forget();
+  if (!icon.empty()) TakeIconOver(icon, users, saveData).Forget();
 }
 
 }  // namespace hv

@@ -13,10 +13,6 @@
 
 namespace hv {
 
-namespace {
-TwitterV2::API& V2() { return LinkTwitterModel::Twitter().V2(); }
-}  // namespace
-
 void LinkTwitterPresenter::OnStart() { StartAsync().Forget(); }
 
 void LinkTwitterPresenter::OnDestroy() { pause_.Dispose(); }
@@ -40,14 +36,14 @@ void LinkTwitterPresenter::SetProfile(const TwitterUser& user) {
   if (user.error) return;
   twitterId_ = user.screenName;
   if (linkTwitterView_) linkTwitterView_->SetScreenNameText(user.screenName);
-  LinkTwitterModel::OnEditedTwitterID(user.screenName);
+  LinkTwitterModel::OnEditedTwitterID(*users_, user.screenName);
 }
 
 engine::Task<void> LinkTwitterPresenter::SetProfileForWebGL() {
-  auto repository = UserRepository::GetInstance();
+  const auto& repository = users_->current;
   twitterId_ = repository ? repository->UserData()->TwitterId() : std::string();
   if (linkTwitterView_) linkTwitterView_->SetScreenNameText(twitterId_);
-  LinkTwitterModel::OnEditedTwitterID(twitterId_);
+  LinkTwitterModel::OnEditedTwitterID(*users_, twitterId_);
   auto frame = engine::NextFrame();
   co_await frame;
 }
@@ -75,14 +71,14 @@ engine::Task<void> LinkTwitterPresenter::UnlinkWithTwitter() {
   }
   twitterId_.reset();
   if (linkTwitterView_) linkTwitterView_->SetScreenNameText(std::nullopt);
-  LinkTwitterModel::OnEditedTwitterID(std::nullopt);
+  LinkTwitterModel::OnEditedTwitterID(*users_, std::nullopt);
   if (linkButton_) linkButton_->SetIsOn(false);
-  LinkTwitterModel::Twitter().Unauthorize();
+  twitter_->Unauthorize();
   V2().Unauthorize();
 }
 
 void LinkTwitterPresenter::OnSelectedUserLinkButton() {
-  ServiceLocator::Get<AVPlayerService>()->Tap();
+  av_->Tap();
   NetworkService::OpenURL(TwitterSettings::GetSiteUrl() + "/" + twitterId_.value_or(""));
 }
 
@@ -90,7 +86,7 @@ engine::Task<void> LinkTwitterPresenter::OnAuthorizedAsync() {
   auto fetching = FetchUserMe(DestroyToken());
   const TwitterUser user = co_await fetching;
   SetProfile(user);
-  auto linking = LinkTwitterModel::OnLinkWithTwitter(user);
+  auto linking = LinkTwitterModel::OnLinkWithTwitter(user, twitter_, users_, saveData_);
   co_await linking;
 }
 
@@ -109,7 +105,7 @@ void LinkTwitterPresenter::OnSwitched(bool on) {
 }
 
 void LinkTwitterPresenter::Bind() {
-  if (auto repository = UserRepository::GetInstance()) {
+  if (const auto& repository = users_->current) {
     repository->UserData()->OnUpdateTwitterToken().Skip(1).Subscribe([this](const std::string& token) {
       if (!token.empty()) SetProfileForWebGL().Forget();
     }).AddTo(this);

@@ -8,13 +8,19 @@
 // the account's page. 1.5 s after the app resumes the switch is set to the
 // authorisation, for a login the user left in the browser.
 //
-// Wired in the profile dialog's template (SetParts); main thread only.
+// Wired in the profile dialog's template (SetParts), its services handed in by the
+// dialog's scope; main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/SaveData/SaveDataService.h"
+#include "Core/Services/Shared/AVPlayerService.h"
 #include "Core/Services/Twitter/TwitterService.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/UI/Twitter/LinkTwitterView.h"
 #include "View/UI/ToggleButton.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -25,9 +31,18 @@
 
 namespace hv {
 
-class LinkTwitterPresenter : public engine::Behaviour {
+class LinkTwitterPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   static constexpr double ResumeCheckSeconds = 1.5;
+
+  HV_INJECT(AppService<TwitterService>, AppService<UserRepositorySlot>, AppService<SaveDataService>,
+            AppService<AVPlayerService>)
+  void Construct(TwitterService* twitter, UserRepositorySlot* users, SaveDataService* saveData, AVPlayerService* av) {
+    twitter_ = twitter;
+    users_ = users;
+    saveData_ = saveData;
+    av_ = av;
+  }
 
   void SetParts(LinkTwitterView* view, ToggleButton* linkButton, engine::Button* userLinkButton) {
     linkTwitterView_ = view;
@@ -54,6 +69,12 @@ class LinkTwitterPresenter : public engine::Behaviour {
   engine::Task<void> CheckAfterResume();
   void Bind();
   void OnSwitched(bool on);
+  TwitterV2::API& V2() const { return twitter_->V2(); }
+
+  TwitterService* twitter_ = nullptr;
+  UserRepositorySlot* users_ = nullptr;
+  SaveDataService* saveData_ = nullptr;
+  AVPlayerService* av_ = nullptr;
 
   engine::Ref<LinkTwitterView> linkTwitterView_;
   engine::Ref<ToggleButton> linkButton_;

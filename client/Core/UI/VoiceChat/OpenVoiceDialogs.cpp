@@ -16,8 +16,8 @@ namespace hv {
 namespace {
 
 template <class T>
-engine::Task<void> LoadAndShowAsync() {
-  auto loading = ServiceLocator::Get<DialogService>()->LoadDialogAsync<T>(nullptr, {});
+engine::Task<void> LoadAndShowAsync(DialogService* dialogs) {
+  auto loading = dialogs->LoadDialogAsync<T>(nullptr, {});
   T* dialog = co_await loading;
   if (dialog) dialog->Show();
 }
@@ -104,26 +104,27 @@ engine::Task<void> OpenAdminMessageDialog::OpenAdminMessage(std::string message)
 
 /* Button-bound openers */
 
-void OpenHostRequestDialog::OpenHostRequest() { LoadAndShowAsync<HostRequestDialog>().Forget(); }
+void OpenHostRequestDialog::OpenHostRequest() { LoadAndShowAsync<HostRequestDialog>(dialogs_).Forget(); }
 
 void OpenHostRequestDialog::Invite(HostRequestDialog& dialog, WSClientSender* wsClientSender,
                                    const std::string& targetPlayerName, uint32_t targetUid,
-                                   Dialog* playerDetailsDialog) {
+                                   Dialog* playerDetailsDialog, const UserRepositorySlot& users,
+                                   ILocalizationService& localization) {
   if (wsClientSender) {
     SyncSpeakerRequestData record;
-    if (auto repository = UserRepository::GetInstance()) record.invitingPlayerName = repository->UserData()->Username();
+    if (const auto& repository = users.current) record.invitingPlayerName = repository->UserData()->Username();
     // The send is the sender's, not the dialog's: closing the dialog at once still
     // lets the invitation go once the channel is alive.
     wsClientSender->SendDirectMessage(targetUid, WSDataType::SpeakerRequest, std::move(record)).Forget();
   } else {
     engine::Debug::LogWarning("voice: no room channel sender to invite uid {}", targetUid);
   }
-  dialog.OpenDialog(ServiceLocator::Get<ILocalizationService>()->GetLocalizedValue(
+  dialog.OpenDialog(localization.GetLocalizedValue(
                         HostRequestDialog::GuideKey, {{"targetPlayerName", engine::RichText::Escape(targetPlayerName)}}),
                     playerDetailsDialog);
 }
 
-void OpenSpeakerDialog::OpenSpeaker() { LoadAndShowAsync<SpeakerDialog>().Forget(); }
-void OpenReportedDialog::OpenReported() { LoadAndShowAsync<ReportedDialog>().Forget(); }
+void OpenSpeakerDialog::OpenSpeaker() { LoadAndShowAsync<SpeakerDialog>(dialogs_).Forget(); }
+void OpenReportedDialog::OpenReported() { LoadAndShowAsync<ReportedDialog>(dialogs_).Forget(); }
 
 }  // namespace hv

@@ -82,23 +82,41 @@ class OpenAdminMessageDialog : public engine::Behaviour, public engine::Injectab
   WSClientReceiver* wsClientReceiver_ = nullptr;
 };
 
-class OpenHostRequestDialog : public engine::Behaviour {
+// The button-bound openers: each loads its dialog through the app's dialogs.
+class OpenHostRequestDialog : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<DialogService>)
+  void Construct(DialogService* dialogs) { dialogs_ = dialogs; }
   void OpenHostRequest();
-  // Sends the invitation through the scene's sender (which outlives its dialogs) and
-  // shows it on a loaded dialog; the dialog's close takes playerDetailsDialog along.
+  // Sends the invitation, named after the current user of `users`, through the scene's
+  // sender (which outlives its dialogs) and shows it on a loaded dialog; the dialog's
+  // close takes playerDetailsDialog along.
   static void Invite(HostRequestDialog& dialog, WSClientSender* wsClientSender, const std::string& targetPlayerName,
-                     uint32_t targetUid, Dialog* playerDetailsDialog);
+                     uint32_t targetUid, Dialog* playerDetailsDialog, const UserRepositorySlot& users,
+                     ILocalizationService& localization);
+
+ private:
+  DialogService* dialogs_ = nullptr;
 };
 
-class OpenSpeakerDialog : public engine::Behaviour {
+class OpenSpeakerDialog : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<DialogService>)
+  void Construct(DialogService* dialogs) { dialogs_ = dialogs; }
   void OpenSpeaker();
+
+ private:
+  DialogService* dialogs_ = nullptr;
 };
 
-class OpenReportedDialog : public engine::Behaviour {
+class OpenReportedDialog : public engine::Behaviour, public engine::Injectable {
  public:
+  HV_INJECT(AppService<DialogService>)
+  void Construct(DialogService* dialogs) { dialogs_ = dialogs; }
   void OpenReported();
+
+ private:
+  DialogService* dialogs_ = nullptr;
 };
 
 }  // namespace hv

@@ -3,7 +3,7 @@
 // world-space canvas above the head ("VCStateBadge"), and the PlayerVCStatePresenter
 // on the player's object that draws it from the player's user data.
 //
-//   hv::AddPlayerVCStateBadge(player, [] { return hv::UserRepository::GetInstance()->UserData(); });
+//   hv::AddPlayerVCStateBadge(player, [users] { return users->current->UserData(); });
 //   templ->AddComponent<hv::PlayerVCStateBadge>()->SetPlayerOf(ReadCopysUserData);
 //
 // A template takes PlayerVCStateBadge instead: a copied badge would keep handles to the

@@ -459,7 +459,8 @@ TEST_F(SpeakerInvitationTest, InvitingSendsOneDirectMessageEvenWhenClosedAtOnce)
   auto* dialog = Load<HostRequestDialog>();
   ASSERT_NE(dialog, nullptr);
   channel->alive = false;
-  OpenHostRequestDialog::Invite(*dialog, sender.get(), "Rin", 7, details);
+  OpenHostRequestDialog::Invite(*dialog, sender.get(), "Rin", 7, details, *ServiceLocator::Get<UserRepositorySlot>(),
+                                *ServiceLocator::Get<ILocalizationService>());
   EXPECT_EQ(dialog->GuideText()->text(), "You invited Rin");
   Settle();
   dialog->Close();

@@ -90,7 +90,7 @@ class VoiceChatFixture : public DialogFixture {
     sender.reset();
   }
 
-  static std::shared_ptr<UserRepository> user() { return UserRepository::GetInstance(); }
+  static std::shared_ptr<UserRepository> user() { return ServiceLocator::Get<UserRepositorySlot>()->current; }
   static VoiceChatService& voice() { return *ServiceLocator::Get<VoiceChatService>(); }
 
   // Start-up's part of voice (the online sign-in, the facade muted), then a world whose

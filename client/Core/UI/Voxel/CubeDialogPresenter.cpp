@@ -151,10 +151,10 @@ void CubeDialogPresenter::ResetCubes() {
 void CubeDialogPresenter::OpenEditor(std::optional<int64_t> id) {
   auto system = AreaInformationService::LatestSystemInfo();
   const std::string web = system ? system->domains().web() : std::string();
-  const std::string language = LanguageService::GetLanguageCode(ServiceLocator::Get<LanguageService>()->GetLanguage());
+  const std::string language = LanguageService::GetLanguageCode(language_->GetLanguage());
   std::optional<std::string> url = CubeEditorUrl(web, currentTab_, id, language);
   if (!url) return;  // only the configured web domain is opened
-  if (auto* web = ServiceLocator::TryGet<IWebViewManager>()) web->OpenFullScreenWebView(*url, DestroyToken(), 0, 0);
+  if (auto* web = webViews_) web->OpenFullScreenWebView(*url, DestroyToken(), 0, 0);
 }
 
 /* TEMPLATE */
@@ -222,6 +222,7 @@ engine::SceneObject* BuildCubeDialog(engine::SceneObject* parent) {
     view->SetPreviewPicture(picture->GetComponent<PreviewPicture>());
     auto* presenter = dialog.object().AddComponent<CubeDialogPresenter>();
     presenter->SetParts(&dialog, view, cubes, characters);
+    dialog.object().AddComponent<CubeDialogLifetimeScope>();  // last: injects the presenter
   });
 }
 

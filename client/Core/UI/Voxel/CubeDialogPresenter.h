@@ -9,11 +9,16 @@
 // Every subscription ends with the dialog. A character is previewed like a cube of its
 // voxels. Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Players/Voxel/NovimCraftCube.h"
+#include "Core/Services/WebView/IWebViewManager.h"
 #include "Core/UI/Voxel/CubeDialog.h"
 #include "Core/UI/Voxel/CubeListController.h"
 
+#include "Localize/LanguageService.h"
+
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
@@ -22,7 +27,7 @@
 
 namespace hv {
 
-class CubeDialogPresenter : public engine::Behaviour {
+class CubeDialogPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   CubeDialogPresenter() = default;
   CubeDialogPresenter(const CubeDialogPresenter& other)
@@ -32,6 +37,13 @@ class CubeDialogPresenter : public engine::Behaviour {
         cubeList_(other.cubeList_),
         characterList_(other.characterList_) {}
   HV_CLONEABLE(CubeDialogPresenter)
+
+  // Without web views (a scene without them) the editor page opens nowhere.
+  HV_INJECT(AppService<LanguageService>, OptionalAppService<IWebViewManager>)
+  void Construct(LanguageService* language, IWebViewManager* webViews) {
+    language_ = language;
+    webViews_ = webViews;
+  }
 
   void SetParts(CubeDialog* dialog, CubeDialogView* view, CubeListController* cubeList,
                 CharacterListController* characterList);
@@ -53,12 +65,21 @@ class CubeDialogPresenter : public engine::Behaviour {
  private:
   void ShowPreview(const std::vector<VoxelData>* voxels);
 
+  LanguageService* language_ = nullptr;
+  IWebViewManager* webViews_ = nullptr;
   engine::Ref<CubeDialog> dialog_;
   engine::Ref<CubeDialogView> view_;
   engine::Ref<CubeListController> cubeList_;
   engine::Ref<CharacterListController> characterList_;
   CubeDialog::TabType currentTab_ = CubeDialog::TabType::Character;
   engine::Ref<NovimCraftCube> previewCube_;
+};
+
+// On the cube dialog's root, added last by its template: hands the presenter the app's
+// services when a copy wakes.
+class CubeDialogLifetimeScope : public engine::LifetimeScope {
+ protected:
+  void Configure(engine::ScopeBuilder& builder) override { builder.AddComponentFound<CubeDialogPresenter>(); }
 };
 
 engine::SceneObject* BuildCubeDialog(engine::SceneObject* parent);

@@ -16,7 +16,7 @@ void HomeUIPresenter::SetParts(HomeUIView* homeUIView, AIAgentView* aiAgentView,
 
 void HomeUIPresenter::OnStart() {
   ChangeTab(HomeMenuButtons::TabType::Home);
-  if (auto user = UserRepository::GetInstance()) {
+  if (const auto& user = users_->current) {
     user->OnUpdateProfileIcon()
         .Subscribe([this](const auto& icon) {
           if (auto* view = homeUIView_.Get()) view->UpdateProfileIcon(icon);

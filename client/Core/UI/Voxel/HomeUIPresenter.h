@@ -8,18 +8,21 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/User/UserRepository.h"
 #include "Core/UI/Voxel/CraftListPresenter.h"
 #include "Core/UI/Hud/HomeMenuButtons.h"
 #include "Core/UI/Hud/HomeUIDialog.h"
 #include "Core/UI/Voxel/AIAgentView.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Reactive/Disposable.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
 namespace hv {
 
-class HomeUIPresenter : public engine::Behaviour {
+class HomeUIPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   HomeUIPresenter() = default;
   HomeUIPresenter(const HomeUIPresenter& other)
@@ -29,6 +32,10 @@ class HomeUIPresenter : public engine::Behaviour {
         craftListPresenter_(other.craftListPresenter_) {}
   HV_CLONEABLE(HomeUIPresenter)
 
+  // From the HUD's scope: the profile icon is the current user's.
+  HV_INJECT(AppService<UserRepositorySlot>)
+  void Construct(UserRepositorySlot* users) { users_ = users; }
+
   void SetParts(HomeUIView* homeUIView, AIAgentView* aiAgentView, CraftListPresenter* craftListPresenter);
   void ChangeTab(HomeMenuButtons::TabType tab);
   void SendAIChat(const std::string& text);
@@ -37,6 +44,7 @@ class HomeUIPresenter : public engine::Behaviour {
   void OnStart() override;
 
  private:
+  UserRepositorySlot* users_ = nullptr;
   engine::Ref<HomeUIView> homeUIView_;
   engine::Ref<AIAgentView> aiAgentView_;
   engine::Ref<CraftListPresenter> craftListPresenter_;

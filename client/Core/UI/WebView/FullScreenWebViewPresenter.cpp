@@ -5,21 +5,22 @@
 
 namespace hv {
 
-bool FullScreenWebViewPresenter::AddPrize(const std::string& argument) {
+bool FullScreenWebViewPresenter::AddPrize(QKUserDataService& wallet, const std::string& argument) {
   const auto prize = FullScreenWebViewDialog::ReadPrize(argument);
   if (!prize) return false;
-  auto* wallet = ServiceLocator::Get<QKUserDataService>();
-  if (prize->kind == "gold") wallet->AddGold(prize->amount);
-  if (prize->kind == "blue") wallet->AddBlue(prize->amount);
-  if (prize->kind == "purple") wallet->AddPurple(prize->amount);
-  if (prize->kind == "gem") wallet->AddGems(prize->amount);
+  if (prize->kind == "gold") wallet.AddGold(prize->amount);
+  if (prize->kind == "blue") wallet.AddBlue(prize->amount);
+  if (prize->kind == "purple") wallet.AddPurple(prize->amount);
+  if (prize->kind == "gem") wallet.AddGems(prize->amount);
   return true;
 }
 
 void FullScreenWebViewPresenter::OnStart() {
   auto* dialog = dialog_.Get();
   if (!dialog) return;
-  dialog->OnPrizeAsObservable().Subscribe([](const std::string& argument) { AddPrize(argument); }).AddTo(this);
+  dialog->OnPrizeAsObservable()
+      .Subscribe([wallet = wallet_](const std::string& argument) { AddPrize(*wallet, argument); })
+      .AddTo(this);
   dialog->OnPrizeBoxAsObservable()
       .Subscribe([this](const proto::PrizeBox& box) { ShowPrizeAndRestoreDialog(box).Forget(); })
       .AddTo(this);
@@ -31,7 +32,7 @@ engine::Task<void> FullScreenWebViewPresenter::ShowPrizeAndRestoreDialog(proto::
   // The presenter sits in the dialog: it lives on while the dialog is hidden.
   engine::Ref<FullScreenWebViewDialog> ref = dialog_;
   dialog->HideForPrizeDisplay();
-  auto* rewards = ServiceLocator::Get<RewardService>();
+  RewardService* rewards = rewards_;
   rewards->ShowPrizeDisplay(prizeBox);
   try {
     auto shown = rewards->WaitForPrizeDisplayCompletion(DestroyToken());

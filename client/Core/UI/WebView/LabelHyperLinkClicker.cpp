@@ -1,6 +1,5 @@
 #include "Core/UI/WebView/LabelHyperLinkClicker.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/Records/Extensions/QueryParameterChecker.h"
 #include "Core/Services/WebView/IWebViewManager.h"
 #include "Core/Services/WebView/SystemBrowser.h"
@@ -36,7 +35,7 @@ void LabelHyperLinkClicker::OpenLink(const std::string& url) {
     SystemBrowser::OpenWebPage(url);
     return;
   }
-  ServiceLocator::Get<IWebViewManager>()->OpenFullScreenWebView(url, DestroyToken(), 1800, 940);
+  webViews_->OpenFullScreenWebView(url, DestroyToken(), 1800, 940);
 }
 
 }  // namespace hv

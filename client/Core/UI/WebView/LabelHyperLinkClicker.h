@@ -7,9 +7,14 @@
 //
 //   label->SetText("Read the <link=\"https://example.test/news?target=_blank\">news</link>");
 //   label->object().AddComponent<hv::LabelHyperLinkClicker>()->SetLabel(label);
+//   (its dialog's scope hands it the web views)
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/WebView/IWebViewManager.h"
+
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 #include "engine/UI/Label.h"
@@ -19,7 +24,7 @@
 
 namespace hv {
 
-class LabelHyperLinkClicker : public engine::Behaviour, public engine::PointerClickReceiver {
+class LabelHyperLinkClicker : public engine::Behaviour, public engine::PointerClickReceiver, public engine::Injectable {
  public:
   static constexpr const char* OpenOutBrowserKey = "target";
   static constexpr const char* OpenOutBrowserValue = "_blank";
@@ -28,6 +33,8 @@ class LabelHyperLinkClicker : public engine::Behaviour, public engine::PointerCl
   LabelHyperLinkClicker(const LabelHyperLinkClicker& other) : engine::Behaviour(other) {}
   HV_CLONEABLE(LabelHyperLinkClicker)
 
+  HV_INJECT(AppService<IWebViewManager>)
+  void Construct(IWebViewManager* webViews) { webViews_ = webViews; }
   void SetLabel(engine::Label* label) { text_ = label; }
   void OnPointerClick(engine::PointerEventData& e) override;
   // What a tap on the link `url` does.
@@ -37,6 +44,7 @@ class LabelHyperLinkClicker : public engine::Behaviour, public engine::PointerCl
   void OnStart() override;
 
  private:
+  IWebViewManager* webViews_ = nullptr;
   engine::Ref<engine::Label> text_;
 };
 

@@ -1,6 +1,5 @@
 #include "Core/UI/WebView/OpenWebViewButton.h"
 
-#include "Base/ServiceLocator.h"
 #include "Core/Services/QuarryKnights/QKBattleService.h"
 #include "Core/Services/User/AreaInformationService.h"
 #include "Core/Services/WebView/IWebViewManager.h"
@@ -39,9 +38,9 @@ std::string OpenWebViewButton::CurrentUrl() const {
   if (settings.useQKHeader) {
     if (auto system = AreaInformationService::LatestSystemInfo()) context.webDomain = system->domains().web();
   }
-  if (settings.useLanguagePrefix) context.language = ServiceLocator::Get<LanguageService>()->GetLanguage();
+  if (settings.useLanguagePrefix) context.language = language_->GetLanguage();
   if (settings.addWorldIdParameter) context.worldId = AreaInformationService::GetCurrentWorldID();
-  if (settings.addCastleAliveParameter) context.castleAlive = ServiceLocator::Get<QKBattleService>()->IsCastleAlive();
+  if (settings.addCastleAliveParameter) context.castleAlive = battles_->IsCastleAlive();
   return BuildUrl(settings, context);
 }
 
@@ -55,7 +54,7 @@ void OpenWebViewButton::Open() {
     engine::Debug::LogWarning("web view: the server has named no web domain yet");
     return;
   }
-  auto* manager = ServiceLocator::Get<IWebViewManager>();
+  IWebViewManager* manager = webViews_;
   if (settings.showHeader) {
     manager->OpenURL(std::move(url), DestroyToken());
   } else {

@@ -9,11 +9,17 @@
 //   auto* open = button->object().AddComponent<hv::OpenWebViewButton>();
 //   open->SetButton(button);
 //   open->settings = {.url = "qk2/clan", .useQKHeader = true};
+//   (its scope hands it the language, the battle state and the web views)
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/QuarryKnights/QKBattleService.h"
+#include "Core/Services/WebView/IWebViewManager.h"
+#include "Localize/LanguageService.h"
 #include "Localize/LanguageType.h"
 
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Vector2.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
@@ -23,7 +29,7 @@
 
 namespace hv {
 
-class OpenWebViewButton : public engine::Behaviour {
+class OpenWebViewButton : public engine::Behaviour, public engine::Injectable {
  public:
   struct Settings {
     std::string url;
@@ -46,6 +52,13 @@ class OpenWebViewButton : public engine::Behaviour {
   OpenWebViewButton(const OpenWebViewButton& other) : engine::Behaviour(other), settings(other.settings) {}
   HV_CLONEABLE(OpenWebViewButton)
 
+  HV_INJECT(AppService<LanguageService>, AppService<QKBattleService>, AppService<IWebViewManager>)
+  void Construct(LanguageService* language, QKBattleService* battles, IWebViewManager* webViews) {
+    language_ = language;
+    battles_ = battles;
+    webViews_ = webViews;
+  }
+
   void SetButton(engine::Button* button) { button_ = button; }
   static std::string BuildUrl(const Settings& settings, const Context& context);
   // The address of a click now, from the app's state.
@@ -58,6 +71,9 @@ class OpenWebViewButton : public engine::Behaviour {
   void OnStart() override;
 
  private:
+  LanguageService* language_ = nullptr;
+  QKBattleService* battles_ = nullptr;
+  IWebViewManager* webViews_ = nullptr;
   engine::Ref<engine::Button> button_;
 };
 

@@ -22,8 +22,6 @@ namespace hv {
 void WebViewBattleActionPresenter::OnStart() {
   auto* webView = webView_.Get();
   if (!webView) return;
-  // The fortress game's battle entry hears what this page publishes.
-  ServiceLocator::Get<QKBattleService>();
   engine::Ref<Dialog> dialog = dialog_;
   webView
       ->Subscribe(WebViewReceiveCommandType::BattleAction,

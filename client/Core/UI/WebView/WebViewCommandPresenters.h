@@ -11,10 +11,13 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
+#include "Core/Services/QuarryKnights/QKBattleService.h"
 #include "Core/Services/WebView/OvraCanvasWebView.h"
 #include "View/UI/Dialog.h"
 
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Scene/Component.h"
 #include "engine/Scene/Ref.h"
 
@@ -22,11 +25,15 @@
 
 namespace hv {
 
-class WebViewBattleActionPresenter : public engine::Behaviour {
+class WebViewBattleActionPresenter : public engine::Behaviour, public engine::Injectable {
  public:
   WebViewBattleActionPresenter() = default;
   WebViewBattleActionPresenter(const WebViewBattleActionPresenter& other) = default;
   HV_CLONEABLE(WebViewBattleActionPresenter)
+  // Asked for only so that it is there: the fortress game's battle entry hears what
+  // this page publishes.
+  HV_INJECT(AppService<QKBattleService>)
+  void Construct(QKBattleService*) {}
   void SetParts(OvraCanvasWebView* webView, Dialog* dialog) {
     webView_ = webView;
     dialog_ = dialog;

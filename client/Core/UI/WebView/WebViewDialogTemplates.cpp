@@ -4,6 +4,7 @@
 #include "Core/UI/WebView/FullScreenWebViewPresenter.h"
 #include "Core/UI/WebView/LabelHyperLinkClicker.h"
 #include "Core/UI/WebView/WebViewCommandPresenters.h"
+#include "Core/UI/WebView/WebViewDialogLifetimeScope.h"
 #include "Core/Services/WebView/OvraCanvasWebView.h"
 #include "Core/Services/Widgets/SafeAreaAdjuster.h"
 #include "Core/Services/WebView/FullScreenWebViewDialog.h"
@@ -72,6 +73,7 @@ engine::SceneObject* BuildFullScreen(engine::SceneObject* parent) {
         auto* links = body.AddComponent<OpenLinksInDefaultBrowser>();
         links->SetOutsideOnly(true);
         links->SetWebView(webView);
+        dialog.object().AddComponent<WebViewDialogLifetimeScope>();  // last: injects the presenters
       });
 }
 
@@ -98,6 +100,7 @@ engine::SceneObject* BuildOpenUrl(engine::SceneObject* parent) {
     label->SetAlignment(engine::Alignment::MiddleCenter);
     label->SetRaycastTarget(false);
     dialog.SetButtonLabel(label);
+    dialog.object().AddComponent<WebViewDialogLifetimeScope>();  // last: injects the link clicker
   });
 }
 

@@ -193,7 +193,8 @@ TEST_F(WebViewDialogsTest, BattleActionsArePublishedAndOnlyAStartClosesTheDialog
 TEST_F(WebViewDialogsTest, ChangeAreaGoesToFortressWorldsOrMakesTheAreaCurrent) {
   UserRepository::Init();
   // The fortress game's root, which takes the jumps on its stream.
-  engine::SceneObject::Create("Banner")->AddComponent<QKNotificationActionsPresenter>();
+  engine::SceneObject::Create("Banner")->AddComponent<QKNotificationActionsPresenter>()->Construct(
+      ServiceLocator::Get<QKNotificationService>(), nullptr, ServiceLocator::Get<IAreaSceneLoader>());
   std::vector<std::string> jumps;
   auto watching = QuarryKnightsModel::OnJumpToOtherWorld().Subscribe([&](const std::string& id) { jumps.push_back(id); });
   ASSERT_NE(OpenReadyPage("/qk2/bridge-test"), nullptr);
@@ -203,7 +204,7 @@ TEST_F(WebViewDialogsTest, ChangeAreaGoesToFortressWorldsOrMakesTheAreaCurrent) 
   Page()->PagePosts("change-area novim-skyland");
   engine::testing::RunFrames(2);
   EXPECT_EQ(areas_->loaded.back(), "novim-skyland");
-  EXPECT_EQ(UserRepository::GetInstance()->CurrentAddress()->areaName, "novim-skyland");
+  EXPECT_EQ(ServiceLocator::Get<UserRepositorySlot>()->current->CurrentAddress()->areaName, "novim-skyland");
   const size_t posted = Page()->Posted().size();
   Page()->PagePosts("change-area ../../etc");
   engine::testing::RunFrames(2);
@@ -274,6 +275,7 @@ TEST_F(WebViewDialogsTest, LabelLinksOpenOutsideOnTargetBlankAndInTheGameDialogO
   label->SetAlignment(engine::Alignment::MiddleCenter);
   label->SetText("<link=\"https://example.com/map?target=_blank&zoom=2\">THE ISLAND MAP</link>");
   auto* clicker = holder->AddComponent<LabelHyperLinkClicker>();
+  clicker->Construct(ServiceLocator::Get<IWebViewManager>());
   clicker->SetLabel(label);
   engine::testing::RunFrames(1);
   ui.Click(holder);
@@ -325,6 +327,8 @@ TEST_F(WebViewDialogsTest, ButtonAddressesCarryTheDomainLanguageWorldAndCastle) 
   buttonObject->AddComponent<engine::Image>();
   auto* button = buttonObject->AddComponent<engine::Button>();
   auto* open = buttonObject->AddComponent<OpenWebViewButton>();
+  open->Construct(ServiceLocator::Get<LanguageService>(), ServiceLocator::Get<QKBattleService>(),
+                  ServiceLocator::Get<IWebViewManager>());
   open->SetButton(button);
   open->settings = {.url = "qk2/clan", .size = {1200, 700}, .useQKHeader = true};
   engine::testing::RunFrames(1);

@@ -239,7 +239,7 @@ class LocalCharacterScope final : public engine::LifetimeScope {
 
 TEST_F(RaidBombTest, APooledCopyTakesTheLocalCharacterFromItsScopeAndABlastTumblesItUntilItLands) {
   UserRepository::Init();
-  UserRepository::GetInstance()->SetUID(42);
+  ServiceLocator::Get<UserRepositorySlot>()->current->SetUID(42);
   FakeLocalCharacter character;
   auto* raid = engine::SceneObject::Create("Raid");
   owned.push_back(raid);
@@ -266,13 +266,13 @@ TEST_F(RaidBombTest, APooledCopyTakesTheLocalCharacterFromItsScopeAndABlastTumbl
   EXPECT_EQ(hits[0].power, 12);
   EXPECT_NEAR(character.velocity.x, -5.f, 1e-3f);  // away from the blast, as high as it is hard
   EXPECT_NEAR(character.velocity.y, 5.f, 1e-3f);
-  EXPECT_TRUE(UserRepository::GetInstance()->IsBlowingAway());
+  EXPECT_TRUE(ServiceLocator::Get<UserRepositorySlot>()->current->IsBlowingAway());
   const engine::Quaternion spun = character.pivot->transform().localRotation();
   EXPECT_LT(std::abs(spun.w), 0.9999f) << "the avatar tumbles while in the air";
 
   character.grounded = true;
   RunFrames(2);
-  EXPECT_FALSE(UserRepository::GetInstance()->IsBlowingAway());
+  EXPECT_FALSE(ServiceLocator::Get<UserRepositorySlot>()->current->IsBlowingAway());
   EXPECT_NEAR(std::abs(character.pivot->transform().localRotation().w), 1.f, 1e-5f) << "upright again once landed";
 }
 

@@ -148,8 +148,9 @@ void RaidBattleMeteorHandler::CollectParts() {
 void RaidBattleMeteorHandler::OnCreate() { CollectParts(); }
 
 void RaidBattleMeteorHandler::OnStart() {
-  ServiceLocator::Get<RemoteActionEvents>()
-      ->OnMeteorAsObservable()
+  // A handler nobody wired (a template shown alone) replays nothing.
+  if (!remoteActions_) return;
+  remoteActions_->OnMeteorAsObservable()
       .Subscribe([this](const RemoteMeteorEvent& e) {
         if (e.state == nullptr) return;
         if (const char* why = judge_->PowerRefusal(e.attackType, e.power)) {

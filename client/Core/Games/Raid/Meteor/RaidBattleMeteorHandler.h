@@ -11,13 +11,16 @@
 //
 // Main thread only.
 
+#include "Base/AppService.h"
 #include "Core/Records/Constants/AttackType.h"
 #include "Core/Games/Host/ObjectPoolHandler.h"
+#include "Core/Players/Online/RemoteActionEvents.h"
 #include "Core/Games/Raid/Bomb/RaidBattleBomb.h"
 #include "Core/Games/Raid/RaidAttackJudge.h"
 
 #include "engine/Async/CancellationToken.h"
 #include "engine/Async/Task.h"
+#include "engine/DI/LifetimeScope.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Reactive/Disposable.h"
@@ -117,8 +120,12 @@ class RaidBattleEnadoriBombHandler : public RaidBattleMeteorHandlerPart {
   FanSettings fan_;
 };
 
-class RaidBattleMeteorHandler : public engine::Behaviour {
+class RaidBattleMeteorHandler : public engine::Behaviour, public engine::Injectable {
  public:
+  // The remote players' meteors come from the replay's events (the raid scope's or the
+  // presenter's hand-in).
+  HV_INJECT(AppService<RemoteActionEvents>)
+  void Construct(RemoteActionEvents* remoteActions) { remoteActions_ = remoteActions; }
   void Construct(const IOnlineUsersManager* users, ICharacterActor* localActor);
   // Judges the power of remote players' meteors (the raid presenter's); without one the
   // forced bomb's power is the most a remote meteor carries.
@@ -139,6 +146,7 @@ class RaidBattleMeteorHandler : public engine::Behaviour {
 
  private:
   std::vector<engine::Ref<RaidBattleMeteorHandlerPart>> parts_;
+  RemoteActionEvents* remoteActions_ = nullptr;
   const IOnlineUsersManager* users_ = nullptr;
   ICharacterActor* localActor_ = nullptr;
   std::shared_ptr<const RaidAttackJudge> judge_ = std::make_shared<RaidAttackJudge>();
