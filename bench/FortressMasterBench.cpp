@@ -22,7 +22,7 @@ const std::string& AnswerBytes() {
 void BM_MasterFillAndFirstLookUp(benchmark::State& state) {
   const std::string& bytes = AnswerBytes();
   for (auto _ : state) {
-    hv::QKMasterDataService master;
+    hv::QKMasterDataService master(nullptr);  // a fill and look-ups ask the server nothing
     master.CacheMasterData(hv::ProtoAPIService::ToResponse<proto::MasterInitialGetResponse>(bytes));
     auto row = master.GetCharacterLevelData("ch_003", 5);
     benchmark::DoNotOptimize(row);
@@ -47,7 +47,7 @@ BENCHMARK(BM_BareNlohmannParse);
 
 // The look-ups alone on a filled cache, the cost every later reader pays.
 void BM_MasterLookUps(benchmark::State& state) {
-  hv::QKMasterDataService master;
+  hv::QKMasterDataService master(nullptr);
   master.CacheMasterData(hv::ProtoAPIService::ToResponse<proto::MasterInitialGetResponse>(AnswerBytes()));
   for (auto _ : state) {
     benchmark::DoNotOptimize(master.GetUnitHp("common::skin::Skin::ch_003", 5));

@@ -66,7 +66,8 @@ struct BannerScene {
     card->SetActive(false);
     auto* view = banner->AddComponent<hv::QKNotificationView>();
     view->cellTemplate = cell;
-    banner->AddComponent<hv::QKNotificationPresenter>()->Construct(view);
+    banner->AddComponent<hv::QKNotificationPresenter>()->Construct(hv::ServiceLocator::Get<hv::QKNotificationService>(),
+                                                                  view);
     for (auto category : {socket::NOTIFICATION_CATEGORY_CLAN, socket::NOTIFICATION_CATEGORY_FRIEND,
                           socket::NOTIFICATION_CATEGORY_MESSAGE, socket::NOTIFICATION_CATEGORY_PRESENT,
                           socket::NOTIFICATION_CATEGORY_BATTLE}) {
