@@ -47,6 +47,7 @@ struct Crowd {
     camera->SetTag("MainCamera");
     camera->AddComponent<engine::Camera>();
     manager = engine::SceneObject::Create("Visibility")->AddComponent<OnlineUsersVisibilityManager>();
+    manager->Construct(ServiceLocator::Get<SettingsService>(), nullptr);  // no scope here to hand them in
     engine::Random::InitState(7);
     for (int i = 0; i < players; ++i) {
       auto* root = engine::SceneObject::Create("Player");
