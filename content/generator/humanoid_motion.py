@@ -54,25 +54,19 @@ def rounded(values):
     return [round(v, 5) + 0.0 for v in values]  # no -0.0 in the files
 
 
-def sampled(bone, length, loop, pose_at, keys=KEYS_PER_LOOP):
-    """A rotation curve of `bone` from pose_at(phase), phase 0..1 over the clip."""
+def sampled(bone, length, loop, value_at, prop="rotation", keys=KEYS_PER_LOOP):
+    """A curve of `bone` from value_at(phase), phase 0..1 over the clip."""
     count = keys + 1 if loop else keys
     times, values = [], []
     for k in range(count):
         phase = k / keys if loop else k / (keys - 1)
         times.append(round(phase * length, 5))
-        values += rounded(pose_at(phase))
-    return {"humanBone": bone, "property": "rotation", "times": times, "values": values}
+        values += rounded(value_at(phase))
+    return {"humanBone": bone, "property": prop, "times": times, "values": values}
 
 
-def hips_bob(length, loop, height_at, keys=KEYS_PER_LOOP):
-    count = keys + 1 if loop else keys
-    times, values = [], []
-    for k in range(count):
-        phase = k / keys if loop else k / (keys - 1)
-        times.append(round(phase * length, 5))
-        values += rounded((0.0, height_at(phase), 0.0))
-    return {"humanBone": "Hips", "property": "translation", "times": times, "values": values}
+def hips_bob(length, loop, height_at):
+    return sampled("Hips", length, loop, lambda p: (0.0, height_at(p), 0.0), prop="translation")
 
 
 def wave(phase, cycles=1.0):

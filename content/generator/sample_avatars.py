@@ -176,7 +176,7 @@ OVERLAP = 0.015
 
 # The texture is a palette of flat colours in a 4 × 4 grid; each box's faces take one cell.
 PALETTE_CELLS = 4
-SKIN, SHIRT, TROUSERS, SHOES, HAIR, EYE, MOUTH, CHEEK = range(8)
+SKIN, SHIRT, TROUSERS, SHOES, HAIR, EYE, MOUTH = range(7)
 PART_COLOUR = {
     "hips": TROUSERS, "spine": SHIRT, "chest": SHIRT, "upperChest": SHIRT, "neck": SKIN, "head": SKIN,
     "leftShoulder": SHIRT, "rightShoulder": SHIRT, "leftUpperArm": SHIRT, "rightUpperArm": SHIRT,
@@ -205,7 +205,7 @@ def cell_uv(cell):
 
 def palette_png(shirt, shade=1.0):
     colours = {SKIN: (238, 200, 170), SHIRT: shirt, TROUSERS: (60, 66, 92), SHOES: (70, 48, 38),
-               HAIR: (62, 44, 36), EYE: (30, 28, 40), MOUTH: (170, 80, 80), CHEEK: (240, 170, 160)}
+               HAIR: (62, 44, 36), EYE: (30, 28, 40), MOUTH: (170, 80, 80)}
     side = 8 * PALETTE_CELLS
 
     def pixel(x, y):
@@ -215,8 +215,13 @@ def palette_png(shirt, shade=1.0):
     return png(side, side, pixel)
 
 
+def rigid(bone):
+    """The weights of a box that follows one bone alone."""
+    return lambda corner: ((bone, 0), (1.0, 0.0))
+
+
 def box_parts(bones, names, world):
-    """(centre, half, colour, weights of a corner) for every box of the body."""
+    """(name, centre, half, colour, weights of a corner) for every box of the body."""
     parts = []
     by_name = {b[0]: b for b in bones}
     for name, _, _, half in bones:
@@ -241,13 +246,11 @@ def box_parts(bones, names, world):
         elif name == "head":
             centre = tuple(joint[i] + HEAD_CENTRE[i] for i in range(3))
             size = half
-
-            def weights(corner, bone=bone):
-                return (bone, 0), (1.0, 0.0)
+            weights = rigid(bone)
         else:
             # Hands, feet, toes and fingers: a box reaching out from the joint along the
             # way the bone came.
-            parent_offset = next(b[2] for b in bones if b[0] == name)
+            parent_offset = by_name[name][2]
             axis = max(range(3), key=lambda i: abs(parent_offset[i]))
             centre = list(joint)
             if name.endswith("Foot"):
@@ -256,16 +259,14 @@ def box_parts(bones, names, world):
             else:
                 centre[axis] += half[axis] * (1.0 if parent_offset[axis] > 0 else -1.0)
             size = half
-
-            def weights(corner, bone=bone):
-                return (bone, 0), (1.0, 0.0)
+            weights = rigid(bone)
         parts.append((name, tuple(centre), tuple(size), PART_COLOUR.get(name, SKIN), weights))
     if "head" in names:
-        head = names.index("head")
+        head = rigid(names.index("head"))
         base = world["head"]
         for part, offset, size, colour in FACE_PARTS:
             centre = tuple(base[i] + offset[i] for i in range(3))
-            parts.append((part, centre, size, colour, lambda corner, head=head: ((head, 0), (1.0, 0.0))))
+            parts.append((part, centre, size, colour, head))
     return parts
 
 
