@@ -29,6 +29,7 @@ from glb import glb_bytes, pad4
 from sample_avatars import CATALOG_ENVS, write_avatars
 import humanoid_motion
 from ui_art import write_gem_packs, write_ui_art
+import sample_videos
 
 CONTENT_DIR = Path(__file__).resolve().parent.parent
 
@@ -723,19 +724,18 @@ def write_world_media(out_dir):
     world = out_dir / WORLD_DIR
     images = world / "images"
     images.mkdir(parents=True, exist_ok=True)
-    # The key visual: a sky gradient over an island band, 16:9.
-    (images / "keyvisual.png").write_bytes(png_bytes(
-        64, 36, lambda x, y: (92 + y * 3, 150 + y * 2, 230) if y < 24 else (70 + x % 8, 140, 70)))
-    (images / "poster.png").write_bytes(png_bytes(
-        24, 32, lambda x, y: (240, 200, 80) if (x // 4 + y // 4) % 2 else (200, 90, 60)))
+    # The key visual (the island in the morning, 16:9) and the festival's poster.
+    (images / "keyvisual.png").write_bytes(sample_videos.png_from(sample_videos.world_keyvisual(
+        "Novim Skyland", (70, 140, 240), (250, 214, 160), (70, 150, 80)), png_bytes))
+    (images / "poster.png").write_bytes(sample_videos.png_from(sample_videos.festival_poster(), png_bytes))
     (images / "frame-art.svg").write_bytes(FRAME_ART_SVG.encode("utf-8"))
     palette = [(20, 30, 60), (250, 220, 90), (90, 170, 240), (255, 255, 255)]
     frames = [[[(1 if (x + y + shift) % 4 < 2 else 2) for x in range(16)] for y in range(8)] for shift in (0, 2)]
     (images / "banner.gif").write_bytes(gif_bytes(16, 8, palette, frames, 50))
 
     # The screens' videos of the master files.
-    ffmpeg_video(world / "media" / "plaza-loop.mp4", MEDIA_VIDEOS["media/screen.mp4"])
-    ffmpeg_video(world / "media" / "intro.mp4", MEDIA_VIDEOS["media/loop.mp4"])
+    sample_videos.festival_video(world / "media" / "plaza-loop.mp4")
+    sample_videos.intro_video(world / "media" / "intro.mp4")
 
     audio = world / "audio"
     audio.mkdir(parents=True, exist_ok=True)
@@ -843,7 +843,8 @@ def tutorial_area(out_dir):
     model.parent.mkdir(parents=True, exist_ok=True)
     model.write_bytes(build_glb("NovimSkylandTutorial", tutorial_nodes, WORLD_MATERIALS))
     (world / "images").mkdir(parents=True, exist_ok=True)
-    (world / "images" / "keyvisual.png").write_bytes(png_bytes(32, 18, lambda x, y: (230, 180 + y * 3, 120)))
+    (world / "images" / "keyvisual.png").write_bytes(sample_videos.png_from(sample_videos.world_keyvisual(
+        "Tutorial Island", (120, 190, 250), (250, 226, 170), (90, 160, 80)), png_bytes))
     master = world / "master"
     field = {"field": {"base_model": "models/novim-skyland-tutorial.glb", "sub_models": [],
                        "background": {"type": "color", "value": "#E6C878"}},
@@ -917,6 +918,17 @@ LOBBY_WORLDS = {
 }
 
 
+# Each game world's card: its name as the world list shows it, its sky and its ground.
+WORLD_CARDS = {
+    "novim-bomb": ("Bomb Arena", (60, 40, 90), (240, 130, 80), (110, 80, 70)),
+    "novim-run": ("Sky Run", (90, 170, 250), (200, 240, 255), (90, 170, 90)),
+    "novim-sheep": ("Sheep Farm", (130, 200, 250), (240, 250, 210), (110, 180, 80)),
+    "novim-kunai": ("Kunai Range", (40, 60, 110), (200, 160, 200), (80, 110, 90)),
+    "novim-raid": ("Raid Arena", (70, 20, 40), (230, 90, 60), (90, 70, 60)),
+    "novim-craft": ("Craft Studio", (110, 160, 240), (250, 200, 150), (170, 140, 100)),
+}
+
+
 def lobby_worlds(out_dir, worlds=None):
     for world_id, nodes in (LOBBY_WORLDS if worlds is None else worlds).items():
         world = out_dir / "worlds" / world_id
@@ -925,7 +937,9 @@ def lobby_worlds(out_dir, worlds=None):
         scene_name = "".join(part.capitalize() for part in world_id.split("-"))
         model.write_bytes(build_glb(scene_name, nodes, WORLD_MATERIALS))
         (world / "images").mkdir(parents=True, exist_ok=True)
-        (world / "images" / "keyvisual.png").write_bytes(png_bytes(32, 18, lambda x, y: (200, 120 + y * 4, 90)))
+        name, top, bottom, ground = WORLD_CARDS[world_id]
+        (world / "images" / "keyvisual.png").write_bytes(sample_videos.png_from(
+            sample_videos.world_keyvisual(name, top, bottom, ground), png_bytes))
         master = world / "master"
         field = {"field": {"base_model": "models/" + world_id + ".glb", "sub_models": [],
                            "background": {"type": "color", "value": "#C8A078"}},
@@ -1136,28 +1150,6 @@ MEDIA_WORLD_NODES = [
     upright("Screen_Visitors", "screen", (0, 2.6, 0), 0.6, 0.27, [entry(SCREEN, id="media-visitors")]),
 ]
 
-# The sample videos, made by FFmpeg's own test sources: a test pattern with a tone
-# (the screens) and a colour-bar loop (the option video).
-MEDIA_VIDEOS = {
-    "media/screen.mp4": ["-f", "lavfi", "-i", "testsrc2=size=320x180:rate=15:duration=8",
-                         "-f", "lavfi", "-i", "sine=frequency=330:beep_factor=4:duration=8:sample_rate=22050"],
-    "media/loop.mp4": ["-f", "lavfi", "-i", "smptebars=size=160x90:rate=10:duration=4",
-                       "-f", "lavfi", "-i", "sine=frequency=523:duration=4:sample_rate=22050"],
-}
-
-
-def ffmpeg_video(target, sources):
-    """An H.264/AAC MP4 of FFmpeg's test sources, the same bytes on every run."""
-    ffmpeg = shutil.which("ffmpeg")
-    if not ffmpeg:
-        raise SystemExit("generate-content: the sample videos need the ffmpeg tool (scripts/setup installs it)")
-    target.parent.mkdir(parents=True, exist_ok=True)
-    subprocess.run([ffmpeg, "-v", "error", "-y", *sources, "-c:v", "libx264", "-preset", "veryfast",
-                    "-pix_fmt", "yuv420p", "-g", "15", "-threads", "1", "-c:a", "aac", "-b:a", "32k", "-shortest",
-                    "-map_metadata", "-1", "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
-                    "-movflags", "+faststart", str(target)], check=True)
-
-
 def media_world(out_dir):
     world = out_dir / "worlds" / MEDIA_WORLD_ID
     model = world / "models" / (MEDIA_WORLD_ID + ".glb")
@@ -1165,7 +1157,8 @@ def media_world(out_dir):
     model.write_bytes(build_glb("NovimMedia", MEDIA_WORLD_NODES, WORLD_MATERIALS))
     images = world / "images"
     images.mkdir(parents=True, exist_ok=True)
-    images.joinpath("keyvisual.png").write_bytes(png_bytes(32, 18, lambda x, y: (40, 40 + y * 4, 90 + x * 3)))
+    images.joinpath("keyvisual.png").write_bytes(sample_videos.png_from(sample_videos.world_keyvisual(
+        "Media Gallery", (40, 48, 68), (150, 120, 170), (90, 90, 110)), png_bytes))
     images.joinpath("art.png").write_bytes(png_bytes(
         32, 32, lambda x, y: (250, 120 + x * 4, 60) if (x // 8 + y // 8) % 2 else (40, 90, 200)))
     images.joinpath("art.svg").write_bytes(FRAME_ART_SVG.encode("utf-8"))
@@ -1174,12 +1167,12 @@ def media_world(out_dir):
     ring = [[1 if max(abs(x - 5.5), abs(y - 5.5)) > 3 else 3 for x in range(12)] for y in range(12)]
     green = [[2] * 12 for _ in range(12)]
     images.joinpath("art.gif").write_bytes(gif_bytes(12, 12, palette, [ring, green], 40, (24, 24), (8, 4)))
-    for path, sources in MEDIA_VIDEOS.items():
-        ffmpeg_video(world / path, sources)
-    # The JPEG is a frame of FFmpeg's test pattern.
-    subprocess.run([shutil.which("ffmpeg"), "-v", "error", "-y", "-f", "lavfi", "-i",
-                    "testsrc=size=64x64:rate=1:duration=1", "-frames:v", "1", "-map_metadata", "-1",
-                    "-fflags", "+bitexact", "-flags:v", "+bitexact", str(images / "art.jpg")], check=True)
+    sample_videos.festival_video(world / "media/screen.mp4")
+    sample_videos.intro_video(world / "media/loop.mp4")
+    # The JPEG is the festival's poster, encoded by FFmpeg.
+    subprocess.run([shutil.which("ffmpeg"), "-v", "error", "-y", "-i", "-", "-frames:v", "1", "-map_metadata", "-1",
+                    "-fflags", "+bitexact", "-flags:v", "+bitexact", str(images / "art.jpg")],
+                   input=sample_videos.png_from(sample_videos.festival_poster(64, 64), png_bytes), check=True)
 
     master = world / "master"
     field = {"field": {"base_model": "models/" + MEDIA_WORLD_ID + ".glb", "sub_models": [],
@@ -1218,7 +1211,7 @@ def media_world(out_dir):
     write_text(master / "field_option.json", json.dumps(options, indent=2) + "\n")
     write_text(world / "LICENSE.md",
                "The pictures, videos and sounds of this world are made by the project's content generator "
-               "(the videos and the JPEG from FFmpeg's own test sources) and are free to use without "
+               "(the text in Noto Sans CJK, SIL Open Font License 1.1) and are free to use without "
                "restriction.\n")
 
 
@@ -1268,10 +1261,8 @@ def main(argv):
     lobby_worlds(out_dir)
     lobby_worlds(out_dir, KUNAI_WORLDS)
     media_world(out_dir)
-    # The development advertisement network's rewarded video: a count-down pattern with a tone.
-    ffmpeg_video(out_dir / "ads" / "rewarded.mp4",
-                 ["-f", "lavfi", "-i", "testsrc=size=320x180:rate=15:duration=3",
-                  "-f", "lavfi", "-i", "sine=frequency=440:duration=3:sample_rate=22050"])
+    # The development advertisement network's rewarded video: gems and a count-down.
+    sample_videos.gem_ad_video(out_dir / "ads" / "rewarded.mp4")
     return 0
 
 
