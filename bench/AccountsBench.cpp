@@ -2,8 +2,8 @@
 // device, language and region) for one of 3,000 saved accounts, as the API's dispatcher
 // hands it to the accounts. The accounts come from an accounts.json the server reads at
 // start, so the same setup serves every way the server keeps them.
-#include "devserver/ApiDispatcher.h"
-#include "devserver/GameAccounts.h"
+#include "devserver/api/ApiDispatcher.h"
+#include "devserver/api/accounts/GameAccounts.h"
 
 #include "BenchShort.h"
 

@@ -5,7 +5,7 @@
 #include "Core/Services/Network/ProtoAPIService.h"
 #include "Core/Services/QuarryKnights/QKMasterDataService.h"
 
-#include "devserver/FortressMaster.h"
+#include "devserver/api/fortress/FortressMaster.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -9,9 +9,9 @@
 // members: joins, direct messages to one member, and leaves. The crowd cases put 5,000
 // clients in one room of the server, and of a bare Beast broadcast server as the anchor
 // (BareBroadcast.h), on the same rounds.
-#include "devserver/BoundedJson.h"
+#include "devserver/transport/BoundedJson.h"
 #include "devserver/DevServer.h"
-#include "devserver/RoomChannel.h"
+#include "devserver/rooms/RoomChannel.h"
 
 #include "RoomRelay/BareBroadcast.h"
 #include "RoomRelay/RelayAccounts.h"

@@ -3,7 +3,7 @@
 // each join answered to every member with the whole list), ask for their group's
 // information, send the host's count, and join and leave matching rooms. One frame is
 // one matching frame of every player; the time is per frame of all 1,000.
-#include "devserver/RoomChannel.h"
+#include "devserver/rooms/RoomChannel.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "devserver/DevServer.h"
 
-#include "devserver/HttpSession.h"
+#include "devserver/transport/HttpSession.h"
 #include "devserver/ServerContext.h"
 #include "engine/Core/Debug.h"
 

@@ -29,12 +29,12 @@
 // after their upgrade run on threads of their own, one a core (RoomThreads.h). The
 // accessors here are thread-safe.
 
-#include "devserver/ApiDispatcher.h"
-#include "devserver/EventStreams.h"
-#include "devserver/PresentBox.h"
-#include "devserver/RequestLog.h"
-#include "devserver/TwitterPeer.h"
-#include "devserver/UploadStore.h"
+#include "devserver/api/ApiDispatcher.h"
+#include "devserver/transport/EventStreams.h"
+#include "devserver/api/presents/PresentBox.h"
+#include "devserver/transport/RequestLog.h"
+#include "devserver/api/outside/TwitterPeer.h"
+#include "devserver/storage/UploadStore.h"
 
 #include <chrono>
 #include <cstddef>

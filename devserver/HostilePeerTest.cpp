@@ -1,8 +1,8 @@
 // The room channel against peers that try to freeze, kick or spy on others: each case
 // runs against the real server, with limits small enough to reach quickly.
 
-#include "devserver/BoundedJson.h"
-#include "devserver/RoomChannel.h"
+#include "devserver/transport/BoundedJson.h"
+#include "devserver/rooms/RoomChannel.h"
 
 #include "devserver/testing/DevServerFixture.h"
 

@@ -7,9 +7,9 @@
 
 #include "FuzzCheck.h"
 
-#include "devserver/ApiDispatcher.h"
-#include "devserver/ContentFiles.h"
-#include "devserver/GameAccounts.h"
+#include "devserver/api/ApiDispatcher.h"
+#include "devserver/api/content/ContentFiles.h"
+#include "devserver/api/accounts/GameAccounts.h"
 #include "engine/Core/Debug.h"
 
 #include <boost/beast/core/flat_buffer.hpp>

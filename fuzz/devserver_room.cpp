@@ -5,7 +5,7 @@
 
 #include "FuzzCheck.h"
 
-#include "devserver/RoomChannel.h"
+#include "devserver/rooms/RoomChannel.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 
 #include "FuzzCheck.h"
 
-#include "devserver/TwitterPeer.h"
+#include "devserver/api/outside/TwitterPeer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "FuzzCheck.h"
 
-#include "devserver/UploadStore.h"
+#include "devserver/storage/UploadStore.h"
 
 #include "engine/Image/ImageDecoder.h"
 

@@ -9,7 +9,7 @@
 #include "Analytics/CollectorAnswer.h"
 #include "Privacy/GDPRLocales.h"
 #include "RemoteConfig/ConfigValue.h"
-#include "devserver/OutsideServices.h"
+#include "devserver/api/outside/OutsideServices.h"
 
 #include <cmath>
 #include <cstddef>

@@ -4,8 +4,8 @@
 
 #include "FuzzCheck.h"
 
-#include "devserver/BoundedJson.h"
-#include "devserver/RoomFrames.h"
+#include "devserver/transport/BoundedJson.h"
+#include "devserver/rooms/RoomFrames.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 
 #include "HostileRun.h"
 
-#include "devserver/NovimCreations.h"
+#include "devserver/api/creations/NovimCreations.h"
 
 #include <fmt/format.h>
 

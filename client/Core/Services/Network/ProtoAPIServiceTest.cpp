@@ -13,7 +13,7 @@
 
 #include "View/UI/DialogTestSupport.h"
 
-#include "devserver/ProtoCommands.h"
+#include "devserver/api/ProtoCommands.h"
 #include "devserver/testing/DevServerFixture.h"
 
 #include "engine/Core/Testing.h"

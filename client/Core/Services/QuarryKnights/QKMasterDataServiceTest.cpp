@@ -4,7 +4,7 @@
 #include "Core/Services/QuarryKnights/QKFacilityHealth.h"
 #include "Core/Services/User/SessionTestSupport.h"
 
-#include "devserver/FortressMaster.h"
+#include "devserver/api/fortress/FortressMaster.h"
 
 #include <gtest/gtest.h>
 

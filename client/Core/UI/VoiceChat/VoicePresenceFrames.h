@@ -1,6 +1,6 @@
 #pragma once
 // VoicePresenceFrames: the development server's voice-presence frames as DevVoiceSdk
-// reads and writes them (the server's side: devserver/VoicePresence.h). Reading is a
+// reads and writes them (the server's side: devserver/rooms/VoicePresence.h). Reading is a
 // pure function of outside text: anything that is not one of the known frames, with
 // members of the right types, is none.
 //

@@ -1,0 +1,116 @@
+#include "devserver/api/ProtoCommands.h"
+
+#include "devserver/transport/BoundedJson.h"
+
+#include <google/protobuf/descriptor_database.h>
+#include <google/protobuf/util/json_util.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace hv::devserver {
+
+namespace pb = google::protobuf;
+
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+const pb::Descriptor* FindMessage(std::string_view name) {
+  if (name.empty() || name.find('.') != std::string_view::npos) return nullptr;
+  return pb::DescriptorPool::generated_pool()->FindMessageTypeByName("proto." + std::string(name));
+}
+
+std::vector<const pb::Descriptor*> CollectRequestTypes() {
+  // The generated pool cannot list its messages; the database behind it lists the
+  // files linked into the program.
+  std::vector<std::string> files;
+  pb::DescriptorPool::internal_generated_database()->FindAllFileNames(&files);
+  std::vector<const pb::Descriptor*> types;
+  for (const std::string& name : files) {
+    const pb::FileDescriptor* file = pb::DescriptorPool::generated_pool()->FindFileByName(name);
+    if (file == nullptr || file->package() != "proto") continue;
+    for (int i = 0; i < file->message_type_count(); ++i) {
+      const pb::Descriptor* type = file->message_type(i);
+      if (EndsWith(type->name(), "Request")) types.push_back(type);
+    }
+  }
+  std::sort(types.begin(), types.end(), [](auto* a, auto* b) { return a->name() < b->name(); });
+  return types;
+}
+
+// The pipeline puts its header into every request; a request type without a `basic`
+// field leaves it unread, as the game server does. Everything else is parsed strictly.
+std::unique_ptr<pb::Message> ParseData(const pb::Descriptor& type, Json data) {
+  if (type.FindFieldByName("basic") == nullptr) data.erase("basic");
+  return ProtoCommands::Parse(type, data.dump());
+}
+
+}  // namespace
+
+std::vector<const pb::Descriptor*> ProtoCommands::RequestTypes() {
+  static const std::vector<const pb::Descriptor*> types = CollectRequestTypes();
+  return types;
+}
+
+const pb::Descriptor* ProtoCommands::RequestType(std::string_view command) {
+  if (!EndsWith(command, "Request")) return nullptr;
+  return FindMessage(command);
+}
+
+const pb::Descriptor* ProtoCommands::ResponseType(std::string_view command) {
+  if (RequestType(command) == nullptr) return nullptr;
+  std::string name(command.substr(0, command.size() - 7));
+  return FindMessage(name + "Response");
+}
+
+std::unique_ptr<pb::Message> ProtoCommands::Parse(const pb::Descriptor& type, std::string_view json) {
+  const pb::Message* prototype = pb::MessageFactory::generated_factory()->GetPrototype(&type);
+  if (prototype == nullptr) throw std::runtime_error("no generated class for " + type.full_name());
+  std::unique_ptr<pb::Message> message(prototype->New());
+  pb::util::JsonParseOptions options;
+  options.ignore_unknown_fields = false;
+  auto status = pb::util::JsonStringToMessage(std::string(json), message.get(), options);
+  if (!status.ok()) {
+    throw std::runtime_error("cannot parse " + type.name() + ": " + std::string(status.message()));
+  }
+  return message;
+}
+
+ParsedRequest ProtoCommands::ParseEnvelope(std::string_view body) {
+  Json envelope = ParseBoundedJson<Json>(body);
+  if (envelope.is_discarded() || !envelope.is_object()) throw std::runtime_error("the body is not a JSON object");
+  auto command = envelope.find("command");
+  auto data = envelope.find("data");
+  if (command == envelope.end() || !command->is_string() || data == envelope.end() || !data->is_object()) {
+    throw std::runtime_error("the body is not a request envelope");
+  }
+  std::string name = command->get<std::string>();
+  const pb::Descriptor* type = RequestType(name);
+  if (type == nullptr) throw std::runtime_error("no request type is named " + name);
+  return {name, ParseData(*type, *data)};
+}
+
+Json ProtoCommands::DefaultAnswer(std::string_view command, const Json& data) {
+  const pb::Descriptor* requestType = RequestType(command);
+  if (requestType == nullptr) throw std::runtime_error("unknown command: " + std::string(command));
+  ParseData(*requestType, data);
+  const pb::Descriptor* responseType = ResponseType(command);
+  if (responseType == nullptr) return Json{{"success", true}, {"note", ""}};
+  std::unique_ptr<pb::Message> response(
+      pb::MessageFactory::generated_factory()->GetPrototype(responseType)->New());
+  if (const pb::FieldDescriptor* success = responseType->FindFieldByName("success");
+      success != nullptr && !success->is_repeated() && success->cpp_type() == pb::FieldDescriptor::CPPTYPE_BOOL) {
+    response->GetReflection()->SetBool(response.get(), success, true);
+  }
+  std::string text;
+  pb::util::JsonPrintOptions print;
+  print.always_print_primitive_fields = true;
+  auto status = pb::util::MessageToJsonString(*response, &text, print);
+  if (!status.ok()) throw std::runtime_error("cannot write " + responseType->name());
+  return Json::parse(text);
+}
+
+}  // namespace hv::devserver

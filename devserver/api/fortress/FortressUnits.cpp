@@ -1,0 +1,114 @@
+#include "devserver/api/fortress/FortressUnits.h"
+
+#include "devserver/api/ProtoCommands.h"
+
+#include <algorithm>
+
+namespace hv::devserver {
+
+namespace {
+
+constexpr std::string_view kStateKey = "units";
+
+Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
+
+// The sample state of a new account. Set ids are unique across accounts, as a real
+// server's rows are.
+Json SampleState(std::int32_t userId) {
+  const std::int32_t deckId = userId;
+  auto set = [&](int index, const char* characterId, const char* weaponId) {
+    Json unit = {{"deckUnitId", userId * 100 + index + 1}, {"deckId", deckId}, {"setIndex", index},
+                 {"characterId", characterId}};
+    if (weaponId != nullptr) unit["weaponId"] = weaponId;
+    return unit;
+  };
+  Json deck = {{"deckId", deckId},
+               {"userId", userId},
+               {"deckIndex", 0},
+               {"name", "Deck 1"},
+               {"isMain", true},
+               {"deckUnits", Json::array({set(0, "ch_001", "wp_001"), set(1, "ch_002", "wp_002"),
+                                          set(2, "ch_003", nullptr)})}};
+  return {{"decks", Json::array({std::move(deck)})}};
+}
+
+const google::protobuf::FieldDescriptor* Field(const google::protobuf::Message& m, const char* name) {
+  return m.GetDescriptor()->FindFieldByName(name);
+}
+
+}  // namespace
+
+FortressUnits::FortressUnits(const std::filesystem::path& dataDirectory)
+    : store_(dataDirectory.empty() ? dataDirectory : dataDirectory / "fortress-units.db") {}
+
+void FortressUnits::Register(ApiDispatcher& api, AccountOfToken accountOfToken, OwnsAsset ownsAsset) {
+  accountOfToken_ = std::move(accountOfToken);
+  ownsAsset_ = std::move(ownsAsset);
+  api.RegisterCommand("UnitSetUpdateRequest", [this](const Json& data) { return Handle(data); });
+}
+
+Json FortressUnits::StateOf(std::int32_t userId) {
+  std::optional<Json> state = store_.Get(userId, kStateKey);
+  if (state && state->contains("decks")) {
+    return std::move(*state);
+  }
+  Json sample = SampleState(userId);
+  store_.Put(userId, kStateKey, sample);
+  return sample;
+}
+
+void FortressUnits::AddToUserDetail(std::int32_t userId, Json& detail) {
+  std::lock_guard lock(mutex_);
+  const Json state = StateOf(userId);
+  detail["decks"] = {{"items", state["decks"]}};
+}
+
+Json FortressUnits::Handle(const Json& data) {
+  // Strict parse first; presence is read from the message, as the schema defines it.
+  const auto* type = ProtoCommands::RequestType("UnitSetUpdateRequest");
+  const auto request = ProtoCommands::Parse(*type, data.dump());
+  const auto* reflection = request->GetReflection();
+  std::string token;
+  if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
+  const std::optional<std::int32_t> userId = token.empty() || !accountOfToken_ ? std::nullopt : accountOfToken_(token);
+  if (!userId) return Failure("not signed in");
+
+  const std::int32_t setId = reflection->GetInt32(*request, Field(*request, "setId"));
+  const auto* characterField = Field(*request, "characterId");
+  const auto* weaponField = Field(*request, "weaponId");
+  const std::optional<std::string> characterId =
+      reflection->HasField(*request, characterField) ? std::optional(reflection->GetString(*request, characterField))
+                                                     : std::nullopt;
+  const std::optional<std::string> weaponId =
+      reflection->HasField(*request, weaponField) ? std::optional(reflection->GetString(*request, weaponField))
+                                                  : std::nullopt;
+
+  std::lock_guard lock(mutex_);
+  Json state = StateOf(*userId);
+  Json* unit = nullptr;
+  for (Json& deck : state["decks"]) {
+    for (Json& candidate : deck["deckUnits"]) {
+      if (candidate.value("deckUnitId", 0) == setId) unit = &candidate;
+    }
+  }
+  // Another account's set reads as unknown: ids tell nothing about other accounts.
+  if (unit == nullptr) return Failure("no such unit set");
+  auto owns = [&](const char* assetType, const std::string& assetId) {
+    return ownsAsset_ && ownsAsset_(*userId, assetType, assetId);
+  };
+  if (characterId && (characterId->empty() || !owns("character", *characterId))) {
+    return Failure("this character is not yours");
+  }
+  if (weaponId && !weaponId->empty() && !owns("weapon", *weaponId)) return Failure("this weapon is not yours");
+
+  if (characterId) (*unit)["characterId"] = *characterId;
+  if (weaponId) {
+    if (weaponId->empty()) unit->erase("weaponId");
+    else (*unit)["weaponId"] = *weaponId;
+  }
+  Json answer = {{"success", true}, {"note", ""}, {"unitSet", *unit}};
+  store_.Put(*userId, kStateKey, state);
+  return answer;
+}
+
+}  // namespace hv::devserver

@@ -1,0 +1,55 @@
+// The web pages the client's web view opens: which paths are pages, and the outside
+// texts they show (a player's name) stay text.
+
+#include "devserver/api/pages/WebPages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace hv::devserver {
+namespace {
+
+TEST(WebPagesTest, KnownPathsArePagesThatReportReadyAndOthersAreNone) {
+  const WebPages::NameOf names = [](std::int32_t id) -> std::optional<std::string> {
+    if (id == 7) return std::string("<img src=x onerror=alert(1)>\"Ann\"");
+    return std::nullopt;
+  };
+  for (const char* path : {"/web", "/web/", "/web/qk2/information", "/web/qk2/profile", "/web/qk2/gacha-detail",
+                           "/web/qk2/friends", "/web/qk2/clan", "/web/qk2/message", "/web/qk2/bridge-test",
+                           "/web/qk2/frame-test"}) {
+    auto page = WebPages::Render(path, "", names);
+    ASSERT_TRUE(page) << path;
+    EXPECT_NE(page->html.find("initialized-webpage"), std::string::npos) << path;
+    EXPECT_NE(page->html.find("get-basic-info"), std::string::npos) << path;
+  }
+  for (const char* path : {"/web/qk2", "/web/../api", "/webx", "/web/qk2/profile/7"}) {
+    EXPECT_FALSE(WebPages::Render(path, "", names)) << path;
+  }
+  const auto profile = WebPages::Render("/web/qk2/profile", "x=1&userId=7", names);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->html.find("<img"), std::string::npos) << "a name is text, never markup";
+  EXPECT_NE(profile->html.find("&lt;img src=x onerror=alert(1)&gt;&quot;Ann&quot;"), std::string::npos);
+  const auto gacha = WebPages::Render("/web/qk2/gacha-detail", "gachaId=<b>", names);
+  EXPECT_EQ(gacha->html.find("<b>"), std::string::npos);
+  EXPECT_NE(WebPages::Render("/web/qk2/profile", "userId=abc", names)->html.find("No such player"), std::string::npos);
+  // The page framed by the frame test is no game page of its own: it asks for nothing.
+  const auto framed = WebPages::Render("/web/qk2/framed", "", names);
+  ASSERT_TRUE(framed);
+  EXPECT_EQ(framed->html.find("get-basic-info"), std::string::npos);
+}
+
+TEST(WebPagesTest, TheBridgeTestPageHasAButtonForEveryCommand) {
+  const auto page = WebPages::Render("/web/qk2/bridge-test", "", {});
+  ASSERT_TRUE(page);
+  for (const char* id : {"play-tap-sound", "request-env", "get-basic-info", "request-safe-area", "prize",
+                         "battle-action", "show-prize-display-response", "reload-cube-list", "change-area",
+                         "close-new-webview", "outside-link"}) {
+    EXPECT_NE(page->html.find(std::string("id=\"") + id + "\""), std::string::npos) << id;
+  }
+  EXPECT_EQ(WebPages::QueryValue("a=1&userId=42&b", "userId"), "42");
+  EXPECT_EQ(WebPages::QueryValue("a=1", "userId"), "");
+}
+
+}  // namespace
+}  // namespace hv::devserver

@@ -1,0 +1,329 @@
+#include "devserver/api/presents/PresentBox.h"
+
+#include "devserver/storage/DatabaseFiles.h"
+
+#include "devserver/api/ProtoCommands.h"
+#include "engine/Core/Debug.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace hv::devserver {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::time_t kWelcomeLifetimeSeconds = 30 * 24 * 3600;
+
+// A file that SQLite cannot read as a database.
+struct Damaged : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+Json Failure(std::string note) { return Json{{"success", false}, {"note", std::move(note)}}; }
+
+std::string Rfc3339(std::time_t when) {
+  std::tm utc{};
+  gmtime_r(&when, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+// Seconds of an RFC 3339 time in UTC ("2026-01-31T12:00:00Z", fractions allowed); 0, for
+// never, when the text is empty or not such a time.
+std::time_t SecondsOf(const std::string& text) {
+  std::tm utc{};
+  const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M:%S", &utc);
+  if (end == nullptr) return 0;
+  return timegm(&utc);
+}
+
+// A prize box of one kind of prize.
+Json BoxOf(const std::string& boxId, int boxType, const char* startColor, const char* endColor, const char* prizeType,
+           const char* prizeId, int quantity, int rarity) {
+  return {{"prizeBoxId", boxId},
+          {"prizeBoxType", boxType},
+          {"prizeBoxImageUrl", ""},
+          {"prizeItems",
+           Json::array({{{"prizeType", prizeType},
+                         {"prizeId", prizeId},
+                         {"quantity", quantity},
+                         {"rarity", rarity},
+                         {"imageUrl", ""}}})},
+          {"startColor", startColor},
+          {"endColor", endColor}};
+}
+
+}  // namespace
+
+/* STORE */
+
+struct PresentBox::Store {
+  explicit Store(const fs::path& file) : file_(file) {
+    try {
+      Open();
+    } catch (const Damaged& e) {
+      if (file_.empty()) throw;
+      Close();
+      MoveAside(e.what());
+      Open();
+    }
+  }
+  ~Store() { Close(); }
+
+  struct Row {
+    std::int32_t id = 0;
+    std::int32_t userId = 0;
+    Json present;
+    Json prizeBox;
+    bool received = false;
+    std::time_t expireAt = 0;
+  };
+
+  std::int32_t Insert(std::int32_t userId, const Json& present, const Json& prizeBox) {
+    sqlite3_stmt* s = Prepare(
+        "INSERT INTO presents (user_id, present, prize_box, received, expire_at) VALUES (?1, ?2, ?3, 0, ?4)");
+    sqlite3_bind_int(s, 1, userId);
+    const std::string presentText = present.dump(), boxText = prizeBox.dump();
+    sqlite3_bind_text(s, 2, presentText.c_str(), static_cast<int>(presentText.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 3, boxText.c_str(), static_cast<int>(boxText.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 4, SecondsOf(present.value("expireAt", "")));
+    Run(s, "add a present");
+    return static_cast<std::int32_t>(sqlite3_last_insert_rowid(db_));
+  }
+
+  // Marks the account as seeded; false when it was already.
+  bool MarkSeeded(std::int32_t userId) {
+    sqlite3_stmt* s = Prepare("INSERT OR IGNORE INTO seeded (user_id) VALUES (?1)");
+    sqlite3_bind_int(s, 1, userId);
+    Run(s, "seed an account");
+    return sqlite3_changes(db_) == 1;
+  }
+
+  std::vector<Row> RowsOf(std::int32_t userId) {
+    sqlite3_stmt* s = Prepare(
+        "SELECT id, user_id, present, prize_box, received, expire_at FROM presents WHERE user_id = ?1 ORDER BY id");
+    sqlite3_bind_int(s, 1, userId);
+    return Collect(s);
+  }
+
+  std::optional<Row> Find(std::int32_t id) {
+    sqlite3_stmt* s =
+        Prepare("SELECT id, user_id, present, prize_box, received, expire_at FROM presents WHERE id = ?1");
+    sqlite3_bind_int(s, 1, id);
+    std::vector<Row> rows = Collect(s);
+    if (rows.empty()) return std::nullopt;
+    return rows.front();
+  }
+
+  // Marks a present received; false when it already was (or is gone).
+  bool MarkReceived(std::int32_t id) {
+    sqlite3_stmt* s = Prepare("UPDATE presents SET received = 1 WHERE id = ?1 AND received = 0");
+    sqlite3_bind_int(s, 1, id);
+    Run(s, "claim a present");
+    return sqlite3_changes(db_) == 1;
+  }
+
+  void Exec(const char* sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+    const std::string text = message != nullptr ? message : "";
+    sqlite3_free(message);
+    if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw Damaged(text);
+    if (rc != SQLITE_OK) throw std::runtime_error("presents database: " + text);
+  }
+
+ private:
+  void Open() {
+    const DatabaseOpen open = PrepareOwnerOnlyDatabase(file_);
+    if (sqlite3_open_v2(open.name.c_str(), &db_, open.flags, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(std::string("cannot open: ") + sqlite3_errmsg(db_));
+    }
+    Exec("PRAGMA quick_check; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+    Exec(
+        "CREATE TABLE IF NOT EXISTS presents ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT, user_id INTEGER NOT NULL, present TEXT NOT NULL,"
+        " prize_box TEXT NOT NULL, received INTEGER NOT NULL, expire_at INTEGER NOT NULL);"
+        "CREATE INDEX IF NOT EXISTS presents_by_user ON presents (user_id);"
+        "CREATE TABLE IF NOT EXISTS seeded (user_id INTEGER PRIMARY KEY);");
+  }
+
+  void Close() {
+    for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+    statements_.clear();
+    if (db_ != nullptr) sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+  void MoveAside(const std::string& reason) { MoveDamagedDatabaseAside(file_, reason); }
+
+  sqlite3_stmt* Prepare(const char* sql) {
+    auto it = statements_.find(sql);
+    if (it == statements_.end()) {
+      sqlite3_stmt* statement = nullptr;
+      if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(std::string("presents database: ") + sqlite3_errmsg(db_));
+      }
+      it = statements_.emplace(sql, statement).first;
+    }
+    sqlite3_reset(it->second);
+    sqlite3_clear_bindings(it->second);
+    return it->second;
+  }
+
+  void Run(sqlite3_stmt* statement, const char* what) {
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (rc != SQLITE_DONE) {
+      throw std::runtime_error(std::string("presents database: cannot ") + what + ": " + sqlite3_errmsg(db_));
+    }
+  }
+
+  std::vector<Row> Collect(sqlite3_stmt* s) {
+    std::vector<Row> rows;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      Row row;
+      row.id = sqlite3_column_int(s, 0);
+      row.userId = sqlite3_column_int(s, 1);
+      row.present = Json::parse(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), nullptr, false);
+      row.prizeBox = Json::parse(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)), nullptr, false);
+      if (!row.present.is_object()) row.present = Json::object();
+      if (!row.prizeBox.is_object()) row.prizeBox = Json::object();
+      row.received = sqlite3_column_int(s, 4) != 0;
+      row.expireAt = sqlite3_column_int64(s, 5);
+      rows.push_back(std::move(row));
+    }
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE) throw std::runtime_error(std::string("presents database: ") + sqlite3_errmsg(db_));
+    return rows;
+  }
+
+  fs::path file_;
+  sqlite3* db_ = nullptr;
+  std::map<std::string, sqlite3_stmt*> statements_;
+};
+
+/* COMMANDS */
+
+PresentBox::PresentBox(const fs::path& dataDirectory)
+    : store_(std::make_unique<Store>(dataDirectory.empty() ? dataDirectory : dataDirectory / "presents.db")) {}
+
+PresentBox::~PresentBox() = default;
+
+void PresentBox::Register(ApiDispatcher& api, AccountOfToken accountOfToken) {
+  accountOfToken_ = std::move(accountOfToken);
+  for (const char* command : {"PresentListRequest", "PresentClaimRequest"}) {
+    api.RegisterCommand(command, [this, command](const Json& data) { return Handle(command, data); });
+  }
+}
+
+void PresentBox::SetPrizeGrant(PrizeGrant grant) {
+  std::lock_guard lock(mutex_);
+  grant_ = std::move(grant);
+}
+
+std::int32_t PresentBox::Add(std::int32_t userId, const Json& present, const Json& prizeBox) {
+  std::lock_guard lock(mutex_);
+  return store_->Insert(userId, present, prizeBox);
+}
+
+Json PresentBox::Handle(std::string_view command, const Json& data) {
+  // Strict parse first, so that a request the client wrote wrongly fails here too; the
+  // id is read from the message, which also takes the quoted form of the JSON mapping.
+  const auto* type = ProtoCommands::RequestType(command);
+  const std::unique_ptr<google::protobuf::Message> request = ProtoCommands::Parse(*type, data.dump());
+  std::int32_t presentId = 0;
+  if (const auto* field = type->FindFieldByName("presentId")) {
+    presentId = request->GetReflection()->GetInt32(*request, field);
+  }
+  std::string token;
+  if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
+  const std::optional<std::int32_t> userId = token.empty() || !accountOfToken_ ? std::nullopt : accountOfToken_(token);
+  if (!userId) return Failure("not signed in");
+  std::lock_guard lock(mutex_);
+  SeedOnce(*userId);
+  return command == "PresentListRequest" ? List(*userId) : Claim(*userId, presentId);
+}
+
+void PresentBox::SeedOnce(std::int32_t userId) {
+  store_->Exec("BEGIN IMMEDIATE");
+  try {
+    if (store_->MarkSeeded(userId)) {
+      const std::string expireAt = Rfc3339(std::time(nullptr) + kWelcomeLifetimeSeconds);
+      auto present = [&](const char* title, const char* type, const char* key, const char* value) {
+        return Json{{"title", title},       {"type", type},         {"key", key},
+                    {"value", value},       {"reasonId", "welcome"}, {"reason", "Welcome to the world"},
+                    {"expireAt", expireAt}, {"imageUrl", ""},       {"descExpire", "30 days left"}};
+      };
+      const std::string box = "present-welcome-" + std::to_string(userId);
+      store_->Insert(userId, present("Welcome coins", "currency", "gold", "500"),
+                     BoxOf(box + "-gold", 1, "#FFE9A8", "#FFB300", "currency", "gold", 500, 1));
+      store_->Insert(userId, present("Welcome gems", "currency", "gem", "50"),
+                     BoxOf(box + "-gem", 5, "#B8F2FF", "#2AA7E0", "currency", "gem", 50, 2));
+      store_->Insert(userId, present("A new emote", "item", "emote", "wave"),
+                     BoxOf(box + "-emote", 3, "#F0F0F0", "#9EA7B3", "emote", "wave", 1, 3));
+    }
+    store_->Exec("COMMIT");
+  } catch (...) {
+    store_->Exec("ROLLBACK");
+    throw;
+  }
+}
+
+Json PresentBox::List(std::int32_t userId) {
+  Json presents = Json::array();
+  for (Store::Row& row : store_->RowsOf(userId)) {
+    Json present = std::move(row.present);
+    present["id"] = row.id;
+    present["received"] = row.received;
+    presents.push_back(std::move(present));
+  }
+  return {{"success", true}, {"note", ""}, {"presents", std::move(presents)}};
+}
+
+Json PresentBox::Claim(std::int32_t userId, std::int32_t presentId) {
+  std::optional<Store::Row> row = store_->Find(presentId);
+  // Another account's present reads as unknown: ids tell nothing about other accounts.
+  if (!row || row->userId != userId) return Failure("no such present");
+  if (row->received) return Failure("this present has already been received");
+  if (row->expireAt != 0 && row->expireAt < std::time(nullptr)) return Failure("this present has expired");
+  // Marked and paid together: a failed payment leaves the present to claim again.
+  store_->Exec("BEGIN IMMEDIATE");
+  try {
+    if (!store_->MarkReceived(presentId)) {
+      store_->Exec("ROLLBACK");
+      return Failure("this present has already been received");
+    }
+    const Json items = row->prizeBox.value("prizeItems", Json::array());
+    for (const Json& item : items.is_array() ? items : Json::array()) {
+      if (!item.is_object()) continue;
+      const std::string type = item.value("prizeType", "");
+      const std::string id = item.value("prizeId", "");
+      const std::int32_t quantity = item.value("quantity", 0);
+      if (grant_ && !grant_(userId, type, id, quantity)) {
+        engine::Debug::LogWarning("devserver: present {} gives {} {} of {}, which no account keeps", presentId,
+                                  quantity, id, type);
+      }
+    }
+    store_->Exec("COMMIT");
+  } catch (...) {
+    store_->Exec("ROLLBACK");
+    throw;
+  }
+  return {{"success", true}, {"note", ""}, {"prizeBox", std::move(row->prizeBox)}};
+}
+
+}  // namespace hv::devserver
