@@ -159,31 +159,27 @@ void DevServer::Start() {
                                       .revokeUpload = [this](std::string_view address) {
                                         impl_->context.uploads.Revoke(address);
                                       }});
-    impl_->context.presents.Register(impl_->context.api, [this](std::string_view token) {
-      return impl_->context.accounts.UserIdForToken(token);
-    });
-    auto accountOfToken = [this](std::string_view token) { return impl_->context.accounts.UserIdForToken(token); };
-    impl_->context.pushDevices.Register(impl_->context.api, accountOfToken);
-    impl_->context.tutorial.Register(impl_->context.api, accountOfToken,
+    // The signed-in commands' one check of the caller's token.
+    impl_->context.api.SetAccountOfToken(
+        [this](std::string_view token) { return impl_->context.accounts.UserIdForToken(token); });
+    impl_->context.presents.Register(impl_->context.api);
+    impl_->context.pushDevices.Register(impl_->context.api);
+    impl_->context.tutorial.Register(impl_->context.api,
                                      [this](std::int32_t userId, const std::string& tutorialId) {
                                        impl_->context.accounts.MarkTutorialCompleted(userId, tutorialId);
                                      });
     impl_->context.economy.SetContentBaseUrl([this] { return BaseUrl(); });
     impl_->context.economy.SetReceiptRedeemer(
         [this](const std::string& receipt) { return impl_->context.store.Redeem(receipt); });
-    impl_->context.economy.Register(impl_->context.api, accountOfToken);
+    impl_->context.economy.Register(impl_->context.api);
     for (const char* name : {"UserAccountTwitterConnectRequest", "UserAccountTwitterDisconnectRequest"}) {
       const bool connect = std::string_view(name) == "UserAccountTwitterConnectRequest";
-      impl_->context.api.RegisterCommand(name, [this, connect](const Json& data) -> Json {
-        std::string token;
-        if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
-        const std::optional<std::int32_t> userId = impl_->context.accounts.UserIdForToken(token);
-        if (!userId) return {{"success", false}, {"note", "not signed in"}};
-        return connect ? impl_->context.twitter.ConnectAccount(*userId, data)
-                       : impl_->context.twitter.DisconnectAccount(*userId);
+      impl_->context.api.RegisterSignedIn(name, [this, connect](const SignedInRequest& request) -> Json {
+        return connect ? impl_->context.twitter.ConnectAccount(request.userId, request.data)
+                       : impl_->context.twitter.DisconnectAccount(request.userId);
       });
     }
-    impl_->context.screenshots.Register(impl_->context.api, accountOfToken,
+    impl_->context.screenshots.Register(impl_->context.api,
                                         {.baseUrl = [this] { return BaseUrl(); },
                                          .createUploadAddress = [this] { return CreateUploadAddress(); },
                                          .sealUpload = [this](std::string_view address) {
@@ -198,12 +194,12 @@ void DevServer::Start() {
                                            const auto size = file ? std::filesystem::file_size(*file, ec) : 0;
                                            return ec ? 0 : size;
                                          }});
-    impl_->context.novim.Register(impl_->context.api, accountOfToken,
+    impl_->context.novim.Register(impl_->context.api,
                                   [this](std::int32_t userId, const std::string& worldId) {
                                     return impl_->context.rooms.IsAccountInRoom(userId, worldId);
                                   });
     impl_->context.economy.SetBaseExp([this](std::int32_t userId) { return impl_->context.accounts.ExpOf(userId); });
-    impl_->context.units.Register(impl_->context.api, accountOfToken,
+    impl_->context.units.Register(impl_->context.api,
                                   [this](std::int32_t userId, const std::string& assetType, const std::string& assetId) {
                                     return impl_->context.economy.Owns(userId, assetType, assetId);
                                   });

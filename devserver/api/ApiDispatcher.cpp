@@ -6,7 +6,11 @@
 
 #include "engine/Core/Debug.h"
 
+#include <google/protobuf/message.h>
+
 #include <exception>
+#include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace hv::devserver {
@@ -20,6 +24,35 @@ void ApiDispatcher::RegisterCommand(std::string name, CommandHandler handler) {
 void ApiDispatcher::RegisterRawCommand(std::string name, RawCommandHandler handler) {
   std::lock_guard lock(mutex_);
   handlers_[std::move(name)] = std::move(handler);
+}
+
+void ApiDispatcher::RegisterSignedIn(std::string name, SignedInHandler handler) {
+  const google::protobuf::Descriptor* type = ProtoCommands::RequestType(name);
+  if (type == nullptr) throw std::invalid_argument("no request message is named " + name);
+  RegisterCommand(std::move(name), [this, type, handler = std::move(handler)](const Json& data) -> Json {
+    const std::unique_ptr<google::protobuf::Message> message = ProtoCommands::Parse(*type, data.dump());
+    const std::optional<std::int32_t> userId = Caller(data);
+    if (!userId) return Json{{"success", false}, {"note", "not signed in"}};
+    return handler(SignedInRequest{*userId, data, *message});
+  });
+}
+
+void ApiDispatcher::SetAccountOfToken(AccountOfToken accountOfToken) {
+  std::lock_guard lock(mutex_);
+  accountOfToken_ = std::move(accountOfToken);
+}
+
+std::optional<std::int32_t> ApiDispatcher::Caller(const Json& data) const {
+  auto basic = data.find("basic");
+  if (basic == data.end() || !basic->is_object()) return std::nullopt;
+  auto token = basic->find("atoken");
+  if (token == basic->end() || !token->is_string() || token->get_ref<const std::string&>().empty()) return std::nullopt;
+  AccountOfToken accountOfToken;
+  {
+    std::lock_guard lock(mutex_);
+    accountOfToken = accountOfToken_;
+  }
+  return accountOfToken ? accountOfToken(token->get_ref<const std::string&>()) : std::nullopt;
 }
 
 bool ApiDispatcher::HasCommand(std::string_view name) const {

@@ -24,6 +24,12 @@
 // per what its `per` function names (an account's e-mail address, or the client
 // address but for loopback, where every local user shares one address).
 //
+// A signed-in command (RegisterSignedIn) is the one place the caller is named: its data
+// parses as the command's request message first (a body the client wrote wrongly fails
+// as such), then the `basic.atoken` of the data must name an account
+// (SetAccountOfToken), else the answer is {"success": false, "note": "not signed in"};
+// the handler gets the account, the data and the parsed message.
+//
 // Handlers run on the server's network thread, one at a time. Registering is
 // thread-safe and may happen while the server runs. Handlers receive the data as JSON
 // so that a typed wrapper can later turn it into a generated request message.
@@ -32,6 +38,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -42,10 +49,22 @@
 #include <tuple>
 #include <vector>
 
+namespace google::protobuf {
+class Message;
+}
+
 namespace hv::devserver {
 
 using Json = nlohmann::json;
 using CommandHandler = std::function<Json(const Json& data)>;
+using AccountOfToken = std::function<std::optional<std::int32_t>(std::string_view token)>;
+
+struct SignedInRequest {
+  std::int32_t userId = 0;
+  const Json& data;
+  const google::protobuf::Message& message;  // the data as the command's request message
+};
+using SignedInHandler = std::function<Json(const SignedInRequest& request)>;
 
 struct RateLimit {
   std::size_t count = 0;                // requests answered within any one window
@@ -68,6 +87,12 @@ class ApiDispatcher {
   // Replaces an earlier handler of the same name.
   void RegisterCommand(std::string name, CommandHandler handler);
   void RegisterRawCommand(std::string name, RawCommandHandler handler);
+  // `name` must be a request message of the schemas.
+  void RegisterSignedIn(std::string name, SignedInHandler handler);
+  // Who a token belongs to, for the signed-in commands; unset: nobody is signed in.
+  void SetAccountOfToken(AccountOfToken accountOfToken);
+  // The account the data's `basic.atoken` names, if any.
+  std::optional<std::int32_t> Caller(const Json& data) const;
   bool HasCommand(std::string_view name) const;
   // Limits `name` from now on; replaces its earlier limits. With several, a request
   // must be within each.
@@ -91,6 +116,7 @@ class ApiDispatcher {
                                                   std::string_view client) const;
 
   mutable std::mutex mutex_;
+  AccountOfToken accountOfToken_;
   std::map<std::string, RawCommandHandler, std::less<>> handlers_;
   std::map<std::string, std::vector<RateLimit>, std::less<>> limits_;
   // When each counted request of a limited command came, per command, limit and bucket.

@@ -344,15 +344,16 @@ std::optional<NovimCreations::Stream> NovimCreations::BeginStream(std::int32_t u
   return stream;
 }
 
-void NovimCreations::Register(ApiDispatcher& api, AccountOfToken accountOfToken, InWorld inWorld) {
-  accountOfToken_ = std::move(accountOfToken);
+void NovimCreations::Register(ApiDispatcher& api, InWorld inWorld) {
   inWorld_ = std::move(inWorld);
   for (const char* command :
        {"NovimCubeGetListRequest", "NovimCubeGetRequest", "NovimCubeUpdateRequest", "NovimCubeUpdateDataRequest",
         "NovimCubeCreateRequest", "NovimCubeDeleteRequest", "NovimCharacterGetListRequest", "NovimCharacterGetRequest",
         "NovimCharacterUpdateRequest", "NovimCharacterCreateRequest", "NovimCharacterDeleteRequest",
         "NovimPlaceCreateRequest", "NovimPlaceGetListRequest", "NovimPlaceGetRequest", "NovimPlaceDeleteRequest"}) {
-    api.RegisterCommand(command, [this, name = std::string(command)](const Json& data) { return Handle(name, data); });
+    api.RegisterSignedIn(command, [this, name = std::string(command)](const SignedInRequest& request) {
+      return Handle(name, request.userId, request.data);
+    });
   }
 }
 
@@ -388,17 +389,11 @@ Json WithCubeData(Json& state, const Json& place) {
 
 }  // namespace
 
-Json NovimCreations::Handle(const std::string& command, const Json& data) {
-  // Strict parse first: a body the client wrote wrongly does not pass.
-  ProtoCommands::Parse(*ProtoCommands::RequestType(command), data.dump());
-  std::string token;
-  if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
-  const std::optional<std::int32_t> userId = token.empty() || !accountOfToken_ ? std::nullopt : accountOfToken_(token);
-  if (!userId) return Refusal("not signed in");
+Json NovimCreations::Handle(const std::string& command, std::int32_t userId, const Json& data) {
 
   std::lock_guard lock(mutex_);
   Json& state = State();
-  Owned& owned = owned_[*userId];
+  Owned& owned = owned_[userId];
   const bool cube = command.starts_with("NovimCube");
   const bool character = command.starts_with("NovimCharacter");
   if (cube || character) {
@@ -411,7 +406,7 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
     if (verb == "GetListRequest") {
       Json list = Json::array();
       for (const auto& [id, record] : records.items()) {
-        if (record.value("userId", 0) == *userId) list.push_back(record);
+        if (record.value("userId", 0) == userId) list.push_back(record);
       }
       std::sort(list.begin(), list.end(), [&](const Json& a, const Json& b) { return a[idKey] < b[idKey]; });
       Json answer = Success();
@@ -426,7 +421,7 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
       if (owned.bytes + bytes > maxBytesPerAccount_) return Refusal("this account's creations take all the room it has");
       const std::int32_t id = NextId();
       const std::string now = Now();
-      records[std::to_string(id)] = {{idKey, id}, {"userId", *userId}, {"data", document}, {"createdAt", now}, {"updatedAt", now}};
+      records[std::to_string(id)] = {{idKey, id}, {"userId", userId}, {"data", document}, {"createdAt", now}, {"updatedAt", now}};
       ++owned.creations;
       owned.bytes += bytes;
       Store(part, std::to_string(id));
@@ -440,10 +435,10 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
     const Json document = update ? data.value("data", Json::object()) : Json();
     if (update && !IsVoxelDocument(document, docKey)) return Refusal("not a voxel document");
     // The first save of a streamed id makes its record.
-    if (update) MakePending(*userId, part, asked);
+    if (update) MakePending(userId, part, asked);
     auto found = records.find(id);
     // Another user's record answers as a missing one: ids tell nothing about others.
-    if (found == records.end() || found->value("userId", 0) != *userId) return Refusal("no such record");
+    if (found == records.end() || found->value("userId", 0) != userId) return Refusal("no such record");
     if (verb == "GetRequest") {
       Json answer = Success();
       answer[one] = *found;
@@ -475,16 +470,16 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
     if (data.value("type", "") != "cube") return Refusal("only cubes are placed");
     const std::int32_t objectId = data.value("objectId", 0);
     // A placement may come before the save of a streamed cube: either makes the record.
-    MakePending(*userId, "cubes", objectId);
+    MakePending(userId, "cubes", objectId);
     const std::string cubeId = std::to_string(objectId);
     auto placed = state["cubes"].find(cubeId);
-    if (placed == state["cubes"].end() || placed->value("userId", 0) != *userId) return Refusal("no such cube");
+    if (placed == state["cubes"].end() || placed->value("userId", 0) != userId) return Refusal("no such cube");
     if (owned.places >= kMaxPlacesPerAccount) return Refusal("this account has placed as many cubes as it may");
     const std::int32_t placeId = NextId();
     const std::string now = Now();
     Json place = {{"placeId", placeId},
                   {"worldId", data.value("worldId", "")},
-                  {"userId", *userId},
+                  {"userId", userId},
                   {"type", "cube"},
                   {"objectId", objectId},
                   {"metadata", data.value("metadata", Json::object())},
@@ -543,7 +538,7 @@ Json NovimCreations::Handle(const std::string& command, const Json& data) {
   // Delete: the owner, or a bomb of anybody in that world; never by id from elsewhere.
   const std::int32_t owner = found->value("userId", 0);
   const std::string worldId = found->value("worldId", "");
-  if (owner != *userId && !(inWorld_ && inWorld_(*userId, worldId))) return Refusal("no such placement");
+  if (owner != userId && !(inWorld_ && inWorld_(userId, worldId))) return Refusal("no such placement");
   Owned& placer = owned_[owner];
   if (placer.places > 0) --placer.places;
   places.erase(placeId);

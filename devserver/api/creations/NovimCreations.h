@@ -45,7 +45,6 @@ namespace hv::devserver {
 
 class NovimCreations {
  public:
-  using AccountOfToken = std::function<std::optional<std::int32_t>(std::string_view token)>;
   // Whether the account is a member of the world's room now.
   using InWorld = std::function<bool(std::int32_t userId, const std::string& worldId)>;
 
@@ -72,7 +71,7 @@ class NovimCreations {
   NovimCreations(const NovimCreations&) = delete;
   NovimCreations& operator=(const NovimCreations&) = delete;
 
-  void Register(ApiDispatcher& api, AccountOfToken accountOfToken, InWorld inWorld = nullptr);
+  void Register(ApiDispatcher& api, InWorld inWorld = nullptr);
   // Waits until every change so far is on disk (tests, and the server's stop).
   void Flush();
 
@@ -97,7 +96,7 @@ class NovimCreations {
     std::int32_t id = 0;
     const char* part = "";  // "cubes" or "characters"
   };
-  Json Handle(const std::string& command, const Json& data);
+  Json Handle(const std::string& command, std::int32_t userId, const Json& data);
   Json& State();
   // Makes the record a streamed id stands for, when `userId` reserved it; false else.
   bool MakePending(std::int32_t userId, const char* part, std::int32_t id);
@@ -111,7 +110,6 @@ class NovimCreations {
   std::map<std::int32_t, Owned> owned_;
   const std::uint64_t maxBytesPerAccount_;
   std::map<std::int32_t, std::vector<Pending>> pending_;
-  AccountOfToken accountOfToken_;
   InWorld inWorld_;
   FortressStateStore store_;
 };

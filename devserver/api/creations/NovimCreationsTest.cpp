@@ -194,13 +194,13 @@ TEST_F(NovimCreationsTest, OnlyTheOwnerFillsPlacesAndReadsItsRecords) {
 class NovimQuotasTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    api_.SetAccountOfToken([](std::string_view token) -> std::optional<std::int32_t> {
+      if (token == "mia") return 1;
+      if (token == "ren") return 2;
+      return std::nullopt;
+    });
     creations_.Register(
         api_,
-        [](std::string_view token) -> std::optional<std::int32_t> {
-          if (token == "mia") return 1;
-          if (token == "ren") return 2;
-          return std::nullopt;
-        },
         [this](std::int32_t userId, const std::string& worldId) { return userId == inWorld_.first && worldId == inWorld_.second; });
   }
   Json Call(const std::string& command, Json data, const std::string& token) {
@@ -271,9 +271,9 @@ TEST(NovimStore, ChangesAreWrittenRowByRowAndSurviveARestart) {
   const auto dir = std::filesystem::temp_directory_path() / ("hv-novim-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   ApiDispatcher api;
-  auto accounts = [](std::string_view token) -> std::optional<std::int32_t> {
+  api.SetAccountOfToken([](std::string_view token) -> std::optional<std::int32_t> {
     return token == "mia" ? std::optional<std::int32_t>(1) : std::nullopt;
-  };
+  });
   auto call = [&](const std::string& command, Json data) {
     data["basic"] = {{"atoken", "mia"}, {"platform", "android"}, {"version", "1.0.0"}};
     return Json::parse(api.Dispatch(Json{{"command", command}, {"data", data}}.dump()).body);
@@ -281,7 +281,7 @@ TEST(NovimStore, ChangesAreWrittenRowByRowAndSurviveARestart) {
   int kept = 0;
   {
     NovimCreations creations(dir);
-    creations.Register(api, accounts);
+    creations.Register(api);
     const Json document = {{"voxels", Json::array({Json::array({0, 0, 0, 1, 1, 1, 1, 0, 0, 1})})}};
     kept = call("NovimCubeCreateRequest", {{"data", document}})["novimCube"]["cubeId"];
     const int gone = call("NovimCubeCreateRequest", {{"data", document}})["novimCube"]["cubeId"];
@@ -290,7 +290,7 @@ TEST(NovimStore, ChangesAreWrittenRowByRowAndSurviveARestart) {
   }
   {
     NovimCreations creations(dir);
-    creations.Register(api, accounts);
+    creations.Register(api);
     const Json list = call("NovimCubeGetListRequest", Json::object());
     ASSERT_EQ(list["novimCubes"].size(), 1u);
     EXPECT_EQ(list["novimCubes"][0]["cubeId"], kept);

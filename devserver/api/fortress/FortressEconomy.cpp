@@ -186,16 +186,45 @@ FortressEconomy::FortressEconomy(const fs::path& dataDirectory, std::unique_ptr<
 
 FortressEconomy::~FortressEconomy() = default;
 
-void FortressEconomy::Register(ApiDispatcher& api, AccountOfToken accountOfToken) {
-  accountOfToken_ = std::move(accountOfToken);
-  for (const char* command :
-       {"WalletBalanceGetRequest", "UserAssetListRequest", "UserAssetUpgradeRequest", "UserAssetUpgradeNowRequest",
-        "UserAssetUpgradeReduceTimeRequest", "AdRewardStatusRequest", "AdRewardReserveRequest",
-        "AdRewardReceiveGemRequest", "ShopWorkerListRequest", "ShopWorkerPurchaseRequest",
-        "UserFacilityUpgradeRequest", "UserFacilityUpgradeNowRequest", "UserFacilityReduceTimeRequest",
-        "ShopLineupRequest", "ShopItemPurchaseRequest", "ShopEmoteListRequest", "ShopEmotePurchaseRequest",
-        "GachaListRequest", "GachaExecuteRequest"}) {
-    api.RegisterCommand(command, [this, command](const Json& data) { return Handle(command, data); });
+void FortressEconomy::Register(ApiDispatcher& api) {
+  using E = FortressEconomy;
+  using M = const google::protobuf::Message&;
+  static constexpr std::pair<const char*, Work> kCommands[] = {
+      {"WalletBalanceGetRequest", [](E& e, State& s, M, std::int32_t) { return e.WalletGet(s); }},
+      {"UserAssetListRequest",
+       [](E& e, State& s, M r, std::int32_t) { return e.AssetList(s, StringField(r, "assetType"), HasField(r, "assetType")); }},
+      {"UserAssetUpgradeRequest", [](E& e, State& s, M r, std::int32_t exp) { return e.Upgrade(s, StringField(r, "assetId"), exp); }},
+      {"UserAssetUpgradeNowRequest",
+       [](E& e, State& s, M r, std::int32_t) { return e.UpgradeNow(s, StringField(r, "assetId"), IntField(r, "expendCost")); }},
+      {"UserAssetUpgradeReduceTimeRequest",
+       [](E& e, State& s, M r, std::int32_t) { return e.ReduceTime(s, StringField(r, "assetId")); }},
+      {"AdRewardStatusRequest", [](E& e, State& s, M, std::int32_t) { return e.AdStatus(s); }},
+      {"AdRewardReserveRequest", [](E& e, State& s, M r, std::int32_t) { return e.AdReserve(s, IntField(r, "rewardType")); }},
+      {"AdRewardReceiveGemRequest", [](E& e, State& s, M, std::int32_t) { return e.AdReceiveGem(s); }},
+      {"ShopWorkerListRequest", [](E& e, State& s, M, std::int32_t) { return e.WorkerList(s); }},
+      {"ShopWorkerPurchaseRequest",
+       [](E& e, State& s, M r, std::int32_t) { return e.WorkerPurchase(s, StringField(r, "workerId")); }},
+      {"UserFacilityUpgradeRequest",
+       [](E& e, State& s, M r, std::int32_t exp) { return e.FacilityUpgrade(s, StringField(r, "modelId"), exp); }},
+      {"UserFacilityUpgradeNowRequest",
+       [](E& e, State& s, M r, std::int32_t) {
+         return e.FacilityUpgradeNow(s, StringField(r, "modelId"), IntField(r, "expendCost"));
+       }},
+      {"UserFacilityReduceTimeRequest",
+       [](E& e, State& s, M r, std::int32_t) { return e.FacilityReduceTime(s, StringField(r, "modelId")); }},
+      {"ShopLineupRequest", [](E& e, State& s, M, std::int32_t) { return e.ShopLineup(s); }},
+      {"ShopItemPurchaseRequest",
+       [](E& e, State& s, M r, std::int32_t) {
+         return e.ShopItemPurchase(s, StringField(r, "itemId"), StringField(r, "receipt"));
+       }},
+      {"ShopEmoteListRequest", [](E& e, State& s, M, std::int32_t) { return e.EmoteList(s); }},
+      {"ShopEmotePurchaseRequest",
+       [](E& e, State& s, M r, std::int32_t) { return e.EmotePurchase(s, StringField(r, "emoteId")); }},
+      {"GachaListRequest", [](E& e, State& s, M, std::int32_t) { return e.GachaList(s); }},
+      {"GachaExecuteRequest", [](E& e, State& s, M r, std::int32_t) { return e.GachaExecute(s, StringField(r, "gachaId")); }},
+  };
+  for (const auto& [command, work] : kCommands) {
+    api.RegisterSignedIn(command, [this, work](const SignedInRequest& request) { return Handle(work, request); });
   }
 }
 
@@ -303,47 +332,12 @@ void FortressEconomy::Settle(State& state) {
 
 /* COMMANDS */
 
-Json FortressEconomy::Handle(std::string_view command, const Json& data) {
-  const auto* type = ProtoCommands::RequestType(command);
-  const std::unique_ptr<google::protobuf::Message> request = ProtoCommands::Parse(*type, data.dump());
-  std::string token;
-  if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
-  const std::optional<std::int32_t> userId = token.empty() || !accountOfToken_ ? std::nullopt : accountOfToken_(token);
-  if (!userId) return Failure("not signed in");
-  const std::int32_t baseExp = baseExp_ ? baseExp_(*userId) : 0;
-
+Json FortressEconomy::Handle(Work work, const SignedInRequest& request) {
+  const std::int32_t baseExp = baseExp_ ? baseExp_(request.userId) : 0;
   std::lock_guard lock(mutex_);
-  State& state = Load(*userId);
+  State& state = Load(request.userId);
   Settle(state);
-  if (command == "WalletBalanceGetRequest") return WalletGet(state);
-  if (command == "UserAssetListRequest") {
-    return AssetList(state, StringField(*request, "assetType"), HasField(*request, "assetType"));
-  }
-  if (command == "UserAssetUpgradeRequest") return Upgrade(state, StringField(*request, "assetId"), baseExp);
-  if (command == "UserAssetUpgradeNowRequest") {
-    return UpgradeNow(state, StringField(*request, "assetId"), IntField(*request, "expendCost"));
-  }
-  if (command == "UserAssetUpgradeReduceTimeRequest") return ReduceTime(state, StringField(*request, "assetId"));
-  if (command == "AdRewardStatusRequest") return AdStatus(state);
-  if (command == "AdRewardReserveRequest") return AdReserve(state, IntField(*request, "rewardType"));
-  if (command == "ShopWorkerListRequest") return WorkerList(state);
-  if (command == "ShopWorkerPurchaseRequest") return WorkerPurchase(state, StringField(*request, "workerId"));
-  if (command == "UserFacilityUpgradeRequest") {
-    return FacilityUpgrade(state, StringField(*request, "modelId"), baseExp);
-  }
-  if (command == "UserFacilityUpgradeNowRequest") {
-    return FacilityUpgradeNow(state, StringField(*request, "modelId"), IntField(*request, "expendCost"));
-  }
-  if (command == "UserFacilityReduceTimeRequest") return FacilityReduceTime(state, StringField(*request, "modelId"));
-  if (command == "ShopLineupRequest") return ShopLineup(state);
-  if (command == "ShopItemPurchaseRequest") {
-    return ShopItemPurchase(state, StringField(*request, "itemId"), StringField(*request, "receipt"));
-  }
-  if (command == "ShopEmoteListRequest") return EmoteList(state);
-  if (command == "ShopEmotePurchaseRequest") return EmotePurchase(state, StringField(*request, "emoteId"));
-  if (command == "GachaListRequest") return GachaList(state);
-  if (command == "GachaExecuteRequest") return GachaExecute(state, StringField(*request, "gachaId"));
-  return AdReceiveGem(state);
+  return work(*this, state, request.message, baseExp);
 }
 
 Json FortressEconomy::WalletGet(State& state) {

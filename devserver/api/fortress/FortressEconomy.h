@@ -98,7 +98,6 @@ class MasterEconomyRules final : public EconomyRules {
 
 class FortressEconomy {
  public:
-  using AccountOfToken = std::function<std::optional<std::int32_t>(std::string_view token)>;
   using Clock = std::function<std::int64_t()>;  // Unix milliseconds
 
   static constexpr auto kReservationLifetime = std::chrono::minutes(10);
@@ -112,7 +111,7 @@ class FortressEconomy {
   FortressEconomy(const FortressEconomy&) = delete;
   FortressEconomy& operator=(const FortressEconomy&) = delete;
 
-  void Register(ApiDispatcher& api, AccountOfToken accountOfToken);
+  void Register(ApiDispatcher& api);
   // The experience an account holds outside the economy, which the upgrades' experience
   // adds to; 0 without it. Called before the economy's own lock is taken.
   void SetBaseExp(std::function<std::int32_t(std::int32_t userId)> baseExp) { baseExp_ = std::move(baseExp); }
@@ -150,7 +149,10 @@ class FortressEconomy {
     Json doc;
   };
 
-  Json Handle(std::string_view command, const Json& data);
+  // A command's work on the caller's settled state; `exp` is the caller's experience
+  // before the command, which the upgrades' level checks read.
+  using Work = Json (*)(FortressEconomy&, State&, const google::protobuf::Message& request, std::int32_t exp);
+  Json Handle(Work work, const SignedInRequest& request);
   Json WalletGet(State& state);
   Json AssetList(State& state, const std::string& assetType, bool typeGiven);
   Json Upgrade(State& state, const std::string& assetId, std::int32_t baseExp);
@@ -192,7 +194,6 @@ class FortressEconomy {
   std::unique_ptr<EconomyRules> rules_;
   std::mutex mutex_;
   std::map<std::int32_t, std::unique_ptr<State>> states_;
-  AccountOfToken accountOfToken_;
   Clock clock_;
   std::function<std::int32_t(std::int32_t)> baseExp_;
   ReceiptRedeemer redeemReceipt_;

@@ -1,4 +1,5 @@
 #include "devserver/api/fortress/FortressEconomy.h"
+#include "devserver/testing/TestAccounts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -32,11 +33,8 @@ class FortressEconomyTest : public ::testing::Test {
     economy_->SetClock([this] { return now_; });
     economy_->SetBaseExp([](std::int32_t userId) { return userId == 1001 ? 100 : 0; });
     api_ = std::make_unique<ApiDispatcher>();
-    economy_->Register(*api_, [](std::string_view token) -> std::optional<std::int32_t> {
-      static const std::map<std::string, std::int32_t, std::less<>> accounts = {{"a", 1001}, {"b", 1002}};
-      auto it = accounts.find(token);
-      return it == accounts.end() ? std::nullopt : std::optional(it->second);
-    });
+    api_->SetAccountOfToken(TestAccounts());
+    economy_->Register(*api_);
   }
   Json Call(const char* command, Json data = Json::object(), const std::string& token = "a") {
     data["basic"] = {{"atoken", token}, {"platform", "android"}, {"version", "1.0.0"}};

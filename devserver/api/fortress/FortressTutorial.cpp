@@ -72,31 +72,25 @@ bool HasField(const google::protobuf::Message& message, const char* name) {
 FortressTutorial::FortressTutorial(const std::filesystem::path& dataDirectory)
     : store_(dataDirectory.empty() ? dataDirectory : dataDirectory / "fortress-tutorial.db") {}
 
-void FortressTutorial::Register(ApiDispatcher& api, AccountOfToken accountOfToken, OnCompleted onCompleted) {
-  accountOfToken_ = std::move(accountOfToken);
+void FortressTutorial::Register(ApiDispatcher& api, OnCompleted onCompleted) {
   onCompleted_ = std::move(onCompleted);
   for (const char* command : {"TutorialProgressGetRequest", "TutorialStepCompleteRequest", "TutorialCompleteRequest"}) {
-    api.RegisterCommand(command, [this, command](const Json& data) { return Handle(command, data); });
+    api.RegisterSignedIn(command, [this, command](const SignedInRequest& request) { return Handle(command, request); });
   }
 }
 
-Json FortressTutorial::Handle(std::string_view command, const Json& data) {
-  // Strict parse first; the fields are read from the message, which takes both the
-  // JSON names and the field names of the mapping.
-  const auto* type = ProtoCommands::RequestType(command);
-  const auto request = ProtoCommands::Parse(*type, data.dump());
-  std::string token;
-  if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
-  const std::optional<std::int32_t> userId = token.empty() || !accountOfToken_ ? std::nullopt : accountOfToken_(token);
-  if (!userId) return Failure("not signed in");
-
-  const std::string tutorialId = StringField(*request, "tutorial_id");
+Json FortressTutorial::Handle(std::string_view command, const SignedInRequest& signedIn) {
+  // The fields are read from the message, which takes both the JSON names and the field
+  // names of the mapping.
+  const google::protobuf::Message& request = signedIn.message;
+  const std::int32_t userId = signedIn.userId;
+  const std::string tutorialId = StringField(request, "tutorial_id");
   std::lock_guard lock(mutex_);
   if (command == "TutorialProgressGetRequest") {
-    return ProgressGet(*userId, HasField(*request, "tutorial_id") ? std::optional(tutorialId) : std::nullopt);
+    return ProgressGet(userId, HasField(request, "tutorial_id") ? std::optional(tutorialId) : std::nullopt);
   }
-  if (command == "TutorialStepCompleteRequest") return StepComplete(*userId, tutorialId, StringField(*request, "step_id"));
-  return Complete(*userId, tutorialId);
+  if (command == "TutorialStepCompleteRequest") return StepComplete(userId, tutorialId, StringField(request, "step_id"));
+  return Complete(userId, tutorialId);
 }
 
 Json FortressTutorial::ProgressGet(std::int32_t userId, const std::optional<std::string>& tutorialId) {

@@ -29,23 +29,21 @@ namespace hv::devserver {
 
 class FortressTutorial {
  public:
-  using AccountOfToken = std::function<std::optional<std::int32_t>(std::string_view token)>;
   using OnCompleted = std::function<void(std::int32_t userId, const std::string& tutorialId)>;
 
   // An empty path keeps the progress in memory.
   explicit FortressTutorial(const std::filesystem::path& dataDirectory);
 
-  void Register(ApiDispatcher& api, AccountOfToken accountOfToken, OnCompleted onCompleted);
+  void Register(ApiDispatcher& api, OnCompleted onCompleted);
 
  private:
-  Json Handle(std::string_view command, const Json& data);
+  Json Handle(std::string_view command, const SignedInRequest& signedIn);
   Json ProgressGet(std::int32_t userId, const std::optional<std::string>& tutorialId);
   Json StepComplete(std::int32_t userId, const std::string& tutorialId, const std::string& stepId);
   Json Complete(std::int32_t userId, const std::string& tutorialId);
 
   std::mutex mutex_;
   FortressStateStore store_;
-  AccountOfToken accountOfToken_;
   OnCompleted onCompleted_;
 };
 

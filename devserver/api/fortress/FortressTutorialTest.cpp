@@ -1,4 +1,5 @@
 #include "devserver/api/fortress/FortressTutorial.h"
+#include "devserver/testing/TestAccounts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -28,13 +29,9 @@ class FortressTutorialTest : public ::testing::Test {
     tutorial_.reset();  // the last one writes what it queued before this one reads
     tutorial_ = std::make_unique<FortressTutorial>(dir_);
     api_ = std::make_unique<ApiDispatcher>();
+    api_->SetAccountOfToken(TestAccounts());
     tutorial_->Register(
         *api_,
-        [](std::string_view token) -> std::optional<std::int32_t> {
-          static const std::map<std::string, std::int32_t, std::less<>> accounts = {{"a", 1001}, {"b", 1002}};
-          auto it = accounts.find(token);
-          return it == accounts.end() ? std::nullopt : std::optional(it->second);
-        },
         [this](std::int32_t userId, const std::string& id) { completed_.push_back(std::to_string(userId) + " " + id); });
   }
   Json Call(const char* command, const std::string& token, Json data = Json::object()) {

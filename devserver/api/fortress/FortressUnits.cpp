@@ -41,10 +41,9 @@ const google::protobuf::FieldDescriptor* Field(const google::protobuf::Message& 
 FortressUnits::FortressUnits(const std::filesystem::path& dataDirectory)
     : store_(dataDirectory.empty() ? dataDirectory : dataDirectory / "fortress-units.db") {}
 
-void FortressUnits::Register(ApiDispatcher& api, AccountOfToken accountOfToken, OwnsAsset ownsAsset) {
-  accountOfToken_ = std::move(accountOfToken);
+void FortressUnits::Register(ApiDispatcher& api, OwnsAsset ownsAsset) {
   ownsAsset_ = std::move(ownsAsset);
-  api.RegisterCommand("UnitSetUpdateRequest", [this](const Json& data) { return Handle(data); });
+  api.RegisterSignedIn("UnitSetUpdateRequest", [this](const SignedInRequest& request) { return Handle(request); });
 }
 
 Json FortressUnits::StateOf(std::int32_t userId) {
@@ -63,15 +62,11 @@ void FortressUnits::AddToUserDetail(std::int32_t userId, Json& detail) {
   detail["decks"] = {{"items", state["decks"]}};
 }
 
-Json FortressUnits::Handle(const Json& data) {
-  // Strict parse first; presence is read from the message, as the schema defines it.
-  const auto* type = ProtoCommands::RequestType("UnitSetUpdateRequest");
-  const auto request = ProtoCommands::Parse(*type, data.dump());
+Json FortressUnits::Handle(const SignedInRequest& signedIn) {
+  // Presence is read from the message, as the schema defines it.
+  const google::protobuf::Message* request = &signedIn.message;
   const auto* reflection = request->GetReflection();
-  std::string token;
-  if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
-  const std::optional<std::int32_t> userId = token.empty() || !accountOfToken_ ? std::nullopt : accountOfToken_(token);
-  if (!userId) return Failure("not signed in");
+  const std::int32_t userId = signedIn.userId;
 
   const std::int32_t setId = reflection->GetInt32(*request, Field(*request, "setId"));
   const auto* characterField = Field(*request, "characterId");
@@ -84,7 +79,7 @@ Json FortressUnits::Handle(const Json& data) {
                                                   : std::nullopt;
 
   std::lock_guard lock(mutex_);
-  Json state = StateOf(*userId);
+  Json state = StateOf(userId);
   Json* unit = nullptr;
   for (Json& deck : state["decks"]) {
     for (Json& candidate : deck["deckUnits"]) {
@@ -94,7 +89,7 @@ Json FortressUnits::Handle(const Json& data) {
   // Another account's set reads as unknown: ids tell nothing about other accounts.
   if (unit == nullptr) return Failure("no such unit set");
   auto owns = [&](const char* assetType, const std::string& assetId) {
-    return ownsAsset_ && ownsAsset_(*userId, assetType, assetId);
+    return ownsAsset_ && ownsAsset_(userId, assetType, assetId);
   };
   if (characterId && (characterId->empty() || !owns("character", *characterId))) {
     return Failure("this character is not yours");
@@ -107,7 +102,7 @@ Json FortressUnits::Handle(const Json& data) {
     else (*unit)["weaponId"] = *weaponId;
   }
   Json answer = {{"success", true}, {"note", ""}, {"unitSet", *unit}};
-  store_.Put(*userId, kStateKey, state);
+  store_.Put(userId, kStateKey, state);
   return answer;
 }
 

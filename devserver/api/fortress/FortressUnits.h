@@ -31,7 +31,6 @@ namespace hv::devserver {
 
 class FortressUnits {
  public:
-  using AccountOfToken = std::function<std::optional<std::int32_t>(std::string_view token)>;
 
   // An empty path keeps the state in memory.
   explicit FortressUnits(const std::filesystem::path& dataDirectory);
@@ -40,18 +39,17 @@ class FortressUnits {
       std::function<bool(std::int32_t userId, const std::string& assetType, const std::string& assetId)>;
 
   // `ownsAsset` is called with this part's lock held; it must not call back into it.
-  void Register(ApiDispatcher& api, AccountOfToken accountOfToken, OwnsAsset ownsAsset);
+  void Register(ApiDispatcher& api, OwnsAsset ownsAsset);
   // Sets "decks" of a UserDetail in its JSON form.
   void AddToUserDetail(std::int32_t userId, Json& detail);
 
  private:
-  Json Handle(const Json& data);
+  Json Handle(const SignedInRequest& signedIn);
   // The account's state, seeded with the sample deck and assets the first time.
   Json StateOf(std::int32_t userId);
 
   std::mutex mutex_;
   FortressStateStore store_;
-  AccountOfToken accountOfToken_;
   OwnsAsset ownsAsset_;
 };
 

@@ -1,4 +1,5 @@
 #include "devserver/api/fortress/FortressUnits.h"
+#include "devserver/testing/TestAccounts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -28,11 +29,8 @@ class FortressUnitsTest : public ::testing::Test {
     units_.reset();  // the last one writes what it queued before this one reads
     units_ = std::make_unique<FortressUnits>(dir_);
     api_ = std::make_unique<ApiDispatcher>();
-    units_->Register(*api_, [](std::string_view token) -> std::optional<std::int32_t> {
-      static const std::map<std::string, std::int32_t, std::less<>> accounts = {{"a", 1001}, {"b", 1002}};
-      auto it = accounts.find(token);
-      return it == accounts.end() ? std::nullopt : std::optional(it->second);
-    }, [](std::int32_t, const std::string& assetType, const std::string& assetId) {
+    api_->SetAccountOfToken(TestAccounts());
+    units_->Register(*api_, [](std::int32_t, const std::string& assetType, const std::string& assetId) {
       // Every account holds the economy's sample pieces.
       static const std::set<std::pair<std::string, std::string>> held = {
           {"character", "ch_001"}, {"character", "ch_002"}, {"character", "ch_003"},

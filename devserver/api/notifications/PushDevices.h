@@ -27,22 +27,19 @@ namespace hv::devserver {
 
 class PushDevices {
  public:
-  using AccountOfToken = std::function<std::optional<std::int32_t>(std::string_view)>;
   // Longest push token taken; longer ones are refused.
   static constexpr std::size_t kMaxTokenLength = 4096;
 
-  void Register(ApiDispatcher& api, AccountOfToken accountOfToken);
+  void Register(ApiDispatcher& api);
 
   std::vector<std::string> TokensOf(std::int32_t userId) const;
   std::optional<std::int32_t> OwnerOf(std::string_view deviceToken) const;
   std::size_t Count() const;
 
  private:
-  Json HandleRegister(const Json& data);
-  Json HandleUnregister(const Json& data);
-  std::optional<std::int32_t> Caller(const Json& data) const;
+  Json HandleRegister(const SignedInRequest& request);
+  Json HandleUnregister(const SignedInRequest& request);
 
-  AccountOfToken accountOfToken_;
   mutable std::mutex mutex_;
   std::map<std::string, std::int32_t, std::less<>> owners_;  // device token -> account
 };

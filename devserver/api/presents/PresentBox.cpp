@@ -223,10 +223,9 @@ PresentBox::PresentBox(const fs::path& dataDirectory)
 
 PresentBox::~PresentBox() = default;
 
-void PresentBox::Register(ApiDispatcher& api, AccountOfToken accountOfToken) {
-  accountOfToken_ = std::move(accountOfToken);
+void PresentBox::Register(ApiDispatcher& api) {
   for (const char* command : {"PresentListRequest", "PresentClaimRequest"}) {
-    api.RegisterCommand(command, [this, command](const Json& data) { return Handle(command, data); });
+    api.RegisterSignedIn(command, [this, command](const SignedInRequest& request) { return Handle(command, request); });
   }
 }
 
@@ -240,22 +239,15 @@ std::int32_t PresentBox::Add(std::int32_t userId, const Json& present, const Jso
   return store_->Insert(userId, present, prizeBox);
 }
 
-Json PresentBox::Handle(std::string_view command, const Json& data) {
-  // Strict parse first, so that a request the client wrote wrongly fails here too; the
-  // id is read from the message, which also takes the quoted form of the JSON mapping.
-  const auto* type = ProtoCommands::RequestType(command);
-  const std::unique_ptr<google::protobuf::Message> request = ProtoCommands::Parse(*type, data.dump());
+Json PresentBox::Handle(std::string_view command, const SignedInRequest& request) {
+  // The id is read from the message, which also takes the quoted form of the JSON mapping.
   std::int32_t presentId = 0;
-  if (const auto* field = type->FindFieldByName("presentId")) {
-    presentId = request->GetReflection()->GetInt32(*request, field);
+  if (const auto* field = request.message.GetDescriptor()->FindFieldByName("presentId")) {
+    presentId = request.message.GetReflection()->GetInt32(request.message, field);
   }
-  std::string token;
-  if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
-  const std::optional<std::int32_t> userId = token.empty() || !accountOfToken_ ? std::nullopt : accountOfToken_(token);
-  if (!userId) return Failure("not signed in");
   std::lock_guard lock(mutex_);
-  SeedOnce(*userId);
-  return command == "PresentListRequest" ? List(*userId) : Claim(*userId, presentId);
+  SeedOnce(request.userId);
+  return command == "PresentListRequest" ? List(request.userId) : Claim(request.userId, presentId);
 }
 
 void PresentBox::SeedOnce(std::int32_t userId) {

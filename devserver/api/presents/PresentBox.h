@@ -33,8 +33,6 @@ namespace hv::devserver {
 
 class PresentBox {
  public:
-  // The account an access token signs in, or none.
-  using AccountOfToken = std::function<std::optional<std::int32_t>(std::string_view token)>;
 
   // An empty path keeps the presents in memory. Throws when the database cannot be opened.
   explicit PresentBox(const std::filesystem::path& dataDirectory);
@@ -42,7 +40,7 @@ class PresentBox {
   PresentBox(const PresentBox&) = delete;
   PresentBox& operator=(const PresentBox&) = delete;
 
-  void Register(ApiDispatcher& api, AccountOfToken accountOfToken);
+  void Register(ApiDispatcher& api);
   // Who gives the prizes of a claim: (user id, prize type, prize id, quantity), false
   // for a prize it keeps nothing of. An error from it leaves the present unclaimed.
   // Without one the claim only marks the present.
@@ -57,7 +55,7 @@ class PresentBox {
  private:
   struct Store;
 
-  Json Handle(std::string_view command, const Json& data);
+  Json Handle(std::string_view command, const SignedInRequest& request);
   Json List(std::int32_t userId);
   Json Claim(std::int32_t userId, std::int32_t presentId);
   // The welcome presents, once per account.
@@ -65,7 +63,6 @@ class PresentBox {
 
   std::mutex mutex_;
   std::unique_ptr<Store> store_;
-  AccountOfToken accountOfToken_;
   PrizeGrant grant_;
 };
 

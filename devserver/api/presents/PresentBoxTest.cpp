@@ -1,4 +1,5 @@
 #include "devserver/api/presents/PresentBox.h"
+#include "devserver/testing/TestAccounts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -27,11 +28,8 @@ class PresentBoxTest : public ::testing::Test {
   std::unique_ptr<PresentBox> Open() {
     auto box = std::make_unique<PresentBox>(dir_);
     api_ = std::make_unique<ApiDispatcher>();
-    box->Register(*api_, [](std::string_view token) -> std::optional<std::int32_t> {
-      static const std::map<std::string, std::int32_t, std::less<>> accounts = {{"a", 1001}, {"b", 1002}};
-      auto it = accounts.find(token);
-      return it == accounts.end() ? std::nullopt : std::optional(it->second);
-    });
+    api_->SetAccountOfToken(TestAccounts());
+    box->Register(*api_);
     return box;
   }
   Json Call(const char* command, const std::string& token, Json data = Json::object()) {

@@ -18,26 +18,22 @@ ScreenshotList::ScreenshotList(std::filesystem::path dataDirectory)
   Load(dataDirectory);
 }
 
-void ScreenshotList::Register(ApiDispatcher& api, AccountOfToken accountOfToken, Uploads uploads) {
-  accountOfToken_ = std::move(accountOfToken);
+void ScreenshotList::Register(ApiDispatcher& api, Uploads uploads) {
   uploads_ = std::move(uploads);
   for (const char* command : {"ScreenshotUploadRequest", "ScreenshotListRequest"}) {
-    api.RegisterCommand(command, [this, command](const Json& data) { return Handle(command, data); });
+    api.RegisterSignedIn(command, [this, command](const SignedInRequest& request) { return Handle(command, request); });
   }
 }
 
-Json ScreenshotList::Handle(std::string_view command, const Json& data) {
-  // Strict parse first, as the game server does; the page is read from the message.
-  const auto* type = ProtoCommands::RequestType(command);
-  const std::unique_ptr<google::protobuf::Message> request = ProtoCommands::Parse(*type, data.dump());
+Json ScreenshotList::Handle(std::string_view command, const SignedInRequest& request) {
+  // The page is read from the message.
+  const google::protobuf::Message& message = request.message;
   std::int32_t pageId = 0;
-  if (const auto* field = type->FindFieldByName("pageId")) pageId = request->GetReflection()->GetInt32(*request, field);
-  std::string token;
-  if (auto basic = data.find("basic"); basic != data.end() && basic->is_object()) token = basic->value("atoken", "");
-  const std::optional<std::int32_t> userId = token.empty() || !accountOfToken_ ? std::nullopt : accountOfToken_(token);
-  if (!userId) return Failure("not signed in");
+  if (const auto* field = message.GetDescriptor()->FindFieldByName("pageId")) {
+    pageId = message.GetReflection()->GetInt32(message, field);
+  }
   std::lock_guard lock(mutex_);
-  return command == "ScreenshotUploadRequest" ? Upload(*userId) : List(*userId, pageId);
+  return command == "ScreenshotUploadRequest" ? Upload(request.userId) : List(request.userId, pageId);
 }
 
 Json ScreenshotList::Upload(std::int32_t userId) {

@@ -34,7 +34,6 @@ class ScreenshotList {
  public:
   static constexpr int PageSize = 12;
   static constexpr std::uint64_t kMaxBytesPerAccount = 64ull << 20;
-  using AccountOfToken = std::function<std::optional<std::int32_t>(std::string_view token)>;
   struct Uploads {
     std::function<std::string()> baseUrl;
     std::function<std::string()> createUploadAddress;   // "/upload/<token>"
@@ -47,17 +46,16 @@ class ScreenshotList {
 
   // An empty path keeps the lists in memory.
   explicit ScreenshotList(std::filesystem::path dataDirectory);
-  void Register(ApiDispatcher& api, AccountOfToken accountOfToken, Uploads uploads);
+  void Register(ApiDispatcher& api, Uploads uploads);
 
  private:
-  Json Handle(std::string_view command, const Json& data);
+  Json Handle(std::string_view command, const SignedInRequest& request);
   Json Upload(std::int32_t userId);
   Json List(std::int32_t userId, std::int32_t pageId);
   void Load(const std::filesystem::path& dataDirectory);
   void Save(std::int32_t userId);
 
   FortressStateStore store_;
-  AccountOfToken accountOfToken_;
   Uploads uploads_;
   std::mutex mutex_;
   std::map<std::int32_t, std::vector<std::string>> pending_;  // addresses waiting for their PUT

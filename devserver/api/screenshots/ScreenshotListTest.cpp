@@ -1,4 +1,5 @@
 #include "devserver/api/screenshots/ScreenshotList.h"
+#include "devserver/testing/TestAccounts.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -27,13 +28,9 @@ class ScreenshotListTest : public ::testing::Test {
   std::unique_ptr<ScreenshotList> Open() {
     auto list = std::make_unique<ScreenshotList>(dir_);
     api_ = std::make_unique<ApiDispatcher>();
+    api_->SetAccountOfToken(TestAccounts());
     list->Register(
         *api_,
-        [](std::string_view token) -> std::optional<std::int32_t> {
-          static const std::map<std::string, std::int32_t, std::less<>> accounts = {{"a", 1001}, {"b", 1002}};
-          auto it = accounts.find(token);
-          return it == accounts.end() ? std::nullopt : std::optional(it->second);
-        },
         {.baseUrl = [] { return std::string("http://127.0.0.1:1"); },
          .createUploadAddress = [this] { return "/upload/" + std::to_string(++made_); },
          .sealUpload = [this](std::string_view address) { return arrived_.contains(std::string(address)); },
