@@ -239,6 +239,8 @@ void DevServer::Stop() {
   // thread's first, whose room connections still need their own threads' contexts.
   impl_->io.reset();
   impl_->context.roomThreads.Reset();
+  // A stopped server's accounts are on disk, as a restart would find them.
+  impl_->context.accounts.Flush();
 }
 
 std::uint16_t DevServer::Port() const { return impl_->port; }

@@ -55,12 +55,11 @@ AccountStore::AccountStore(const fs::path& file) : file_(file) {
   try {
     try {
       Open();
-      return;
     } catch (const Damaged& damage) {
       Close();
       MoveAside(damage.reason);
+      Open();
     }
-    Open();
   } catch (const Damaged& damage) {
     Close();
     throw std::runtime_error("a new accounts database in " + file_.string() + " is damaged too: " + damage.reason);
@@ -68,11 +67,17 @@ AccountStore::AccountStore(const fs::path& file) : file_(file) {
     Close();
     throw;
   }
+  writes_ = std::make_unique<WriteQueue>("accounts");
 }
 
 void AccountStore::MoveAside(const std::string& reason) { MoveDamagedDatabaseAside(file_, reason); }
 
-AccountStore::~AccountStore() { Close(); }
+AccountStore::~AccountStore() {
+  writes_.reset();  // what is queued is written first
+  Close();
+}
+
+void AccountStore::Flush() { writes_->Flush(); }
 
 void AccountStore::Open() {
   const DatabaseOpen open = PrepareOwnerOnlyDatabase(file_);
@@ -160,25 +165,33 @@ void AccountStore::BindAccount(sqlite3_stmt* s, const AccountRecord& a) {
 }
 
 void AccountStore::SaveAccount(const AccountRecord& account) {
-  BindAccount(saveAccount_, account);
-  Run(saveAccount_, "saving an account");
+  writes_->Push([this, account] {
+    BindAccount(saveAccount_, account);
+    Run(saveAccount_, "saving an account");
+  });
 }
 
-void AccountStore::AddToken(const TokenDigest& digest, std::int32_t userId) {
+void AccountStore::WriteToken(const TokenDigest& digest, std::int32_t userId) {
   sqlite3_bind_blob(addToken_, 1, digest.data(), static_cast<int>(digest.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int(addToken_, 2, userId);
   Run(addToken_, "saving a token");
 }
 
+void AccountStore::AddToken(const TokenDigest& digest, std::int32_t userId) {
+  writes_->Push([this, digest, userId] { WriteToken(digest, userId); });
+}
+
 void AccountStore::Import(const std::vector<AccountRecord>& accounts,
                           const std::vector<std::pair<TokenDigest, std::int32_t>>& tokens) {
+  // At start, once: written here, so that a failure keeps the old file where it is.
+  writes_->Flush();
   Exec("BEGIN IMMEDIATE");
   try {
     for (const AccountRecord& account : accounts) {
       BindAccount(importAccount_, account);
       Run(importAccount_, "importing an account");
     }
-    for (const auto& [digest, userId] : tokens) AddToken(digest, userId);
+    for (const auto& [digest, userId] : tokens) WriteToken(digest, userId);
     Exec("COMMIT");
   } catch (...) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -187,6 +200,7 @@ void AccountStore::Import(const std::vector<AccountRecord>& accounts,
 }
 
 std::vector<AccountRecord> AccountStore::LoadAccounts() {
+  writes_->Flush();
   sqlite3_stmt* s = Prepare(("SELECT " + std::string(kAccountColumns) + " FROM accounts ORDER BY user_id").c_str());
   std::vector<AccountRecord> out;
   int rc = SQLITE_OK;
@@ -221,6 +235,7 @@ std::vector<AccountRecord> AccountStore::LoadAccounts() {
 }
 
 std::vector<std::pair<TokenDigest, std::int32_t>> AccountStore::LoadTokens() {
+  writes_->Flush();
   sqlite3_stmt* s = Prepare("SELECT digest, user_id FROM tokens");
   std::vector<std::pair<TokenDigest, std::int32_t>> out;
   int rc = SQLITE_OK;

@@ -13,12 +13,17 @@
 //
 // A file that is not a readable database is moved aside (".damaged") and replaced by an
 // empty one, so a damaged file never keeps the server from starting. Throws
-// std::runtime_error when the database cannot be opened or written. Not thread-safe:
-// GameAccounts serializes its calls.
+// std::runtime_error when the database cannot be opened or read. The changes (saves and
+// tokens) are written in order on a writer thread of the store's own, so that
+// a slow disk holds no request; the loads wait for them first, and a write the disk
+// refuses is logged. Not thread-safe: GameAccounts serializes its calls.
+
+#include "devserver/storage/WriteQueue.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -66,9 +71,11 @@ class AccountStore {
   void AddToken(const TokenDigest& digest, std::int32_t userId);
 
   // Adds accounts and their tokens from an earlier store, all in one transaction; rows
-  // already present are kept.
+  // already present are kept. Written before it returns; throws when it cannot be.
   void Import(const std::vector<AccountRecord>& accounts,
               const std::vector<std::pair<TokenDigest, std::int32_t>>& tokens);
+  // Waits until every change queued is written.
+  void Flush();
 
  private:
   void Open();
@@ -79,12 +86,15 @@ class AccountStore {
   void Check(int rc, const char* what) const;
   void Run(sqlite3_stmt* statement, const char* what);
   static void BindAccount(sqlite3_stmt* statement, const AccountRecord& account);
+  void WriteToken(const TokenDigest& digest, std::int32_t userId);
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* saveAccount_ = nullptr;
   sqlite3_stmt* importAccount_ = nullptr;
   sqlite3_stmt* addToken_ = nullptr;
+  // Last: it runs what is queued before the connection closes.
+  std::unique_ptr<WriteQueue> writes_;
 };
 
 }  // namespace hv::devserver

@@ -658,6 +658,8 @@ Json GameAccounts::UserDetail(const Account& account) const {
 
 void GameAccounts::Save(const Account& account) { store_->SaveAccount(account); }
 
+void GameAccounts::Flush() { store_->Flush(); }
+
 void GameAccounts::Load() {
   for (AccountRecord& record : store_->LoadAccounts()) {
     nextUserId_ = std::max(nextUserId_, record.userId + 1);

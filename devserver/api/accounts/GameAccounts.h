@@ -80,6 +80,8 @@ class GameAccounts {
   // The code most recently handed out for `email`, while it is still usable.
   std::optional<std::string> LatestLoginCode(const std::string& email) const;
   std::size_t UserCount() const;
+  // Waits until every change is written to the accounts database.
+  void Flush();
   // The user id of the account `token` belongs to (the room channel's check).
   std::optional<std::int32_t> UserIdForToken(std::string_view token);
   // The upload address ("/upload/<token>") of the profile icon of the account with

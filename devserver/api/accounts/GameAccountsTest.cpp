@@ -67,6 +67,7 @@ TEST_F(GameAccountsTest, AnUnknownTokenGetsAPendingAccountThatSignUpActivates) {
 
 TEST_F(GameAccountsTest, AccountsSurviveARestartOfTheServer) {
   std::string token = SignUp("Mika");
+  StopServer();  // a restart: what the server wrote is on disk
   GameAccounts reloaded(DataDir());
   EXPECT_EQ(reloaded.UserCount(), 1u);
   ApiDispatcher api;
@@ -282,6 +283,7 @@ TEST_F(GameAccountsTest, TheStoreIsTheOwnersOnlyAndHoldsNoTokenAsText) {
 TEST_F(GameAccountsTest, ALoginTransferAfterARestartIssuesAnotherTokenAndTheOldOneStaysValid) {
   const std::string token = SignUp("Mika");
   ASSERT_TRUE(Call("UserAccountEmailConnectRequest", {{"email", "mika@example.test"}, {"slot", 1}}, token)["success"]);
+  StopServer();  // a restart: what the server wrote is on disk
   GameAccounts reloaded(DataDir());
   ApiDispatcher api;
   reloaded.Register(api, NoAddresses());
