@@ -146,6 +146,11 @@ const std::vector<float>& AudioClip::Data() const {
   return data_;
 }
 
+std::span<float> AudioClip::WritableData() {
+  if (!IsAlive()) throw InvalidOperationException("The audio clip '" + name_ + "' was destroyed.");
+  return data_;
+}
+
 bool AudioClip::GetData(std::span<float> out, int64_t offsetFrames) const {
   if (!IsAlive()) return false;
   if (offsetFrames < 0 || offsetFrames >= frames_) return true;

@@ -11,7 +11,7 @@
 //
 // Decode throws FormatException for bytes that are not a sound of the given type
 // (AudioType::Unknown sniffs the type from the first bytes). A clip is immutable
-// once made, except for Destroy; reading the samples of a destroyed clip throws
+// once made, except for Destroy and a ring's WritableData; reading the samples of a destroyed clip throws
 // InvalidOperationException. Decoding may run on any thread; clips are otherwise
 // used on the main thread.
 
@@ -61,6 +61,9 @@ class AudioClip : public EngineObject {
   // the part past the end of the clip is left untouched. False when the clip is gone.
   bool GetData(std::span<float> out, int64_t offsetFrames) const;
   const std::vector<float>& Data() const;
+  // The samples to write: for a clip played as a ring that its owner refills on the
+  // main thread between mixes (a streamed sound). Its length never changes.
+  std::span<float> WritableData();
 
   // Frees the samples now; afterwards IsAlive() is false. Idempotent.
   void Destroy();

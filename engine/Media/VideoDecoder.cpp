@@ -354,4 +354,166 @@ void VideoDecoder::Run() {
   }
 }
 
+/* VideoSound */
+
+struct VideoSound::Impl {
+  std::string url;
+  Format format;
+  Codec codec;
+  int stream = -1;
+  AVRational timeBase{1, 1};
+  std::unique_ptr<SwrContext, ResampleFree> resample;
+  AVChannelLayout outLayout{};
+};
+
+VideoSound::VideoSound(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+std::unique_ptr<VideoSound> VideoSound::Open(const std::string& url, VideoDecoderOptions options) {
+  auto impl = std::make_unique<Impl>();
+  impl->url = url;
+  impl->format = OpenFormat(url, options);
+  const int stream = av_find_best_stream(impl->format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  if (stream < 0) return nullptr;
+  for (unsigned i = 0; i < impl->format->nb_streams; ++i) {
+    if (static_cast<int>(i) != stream) impl->format->streams[i]->discard = AVDISCARD_ALL;
+  }
+  impl->stream = stream;
+  impl->timeBase = impl->format->streams[stream]->time_base;
+  impl->codec = OpenCodec(url, *impl->format->streams[stream]);
+  const int rate = impl->codec->sample_rate;
+  if (rate <= 0 || rate > 192000) Fail(url, "has a sound track of an unusable rate");
+  const int channels = std::clamp(impl->codec->ch_layout.nb_channels, 1, 2);
+  const int outRate = std::min(rate, VideoLimits::MaxAudioRate);
+  av_channel_layout_default(&impl->outLayout, channels);
+  SwrContext* rawResample = nullptr;
+  if (swr_alloc_set_opts2(&rawResample, &impl->outLayout, AV_SAMPLE_FMT_FLT, outRate, &impl->codec->ch_layout,
+                          impl->codec->sample_fmt, rate, 0, nullptr) < 0 ||
+      !rawResample || swr_init(rawResample) < 0) {
+    swr_free(&rawResample);
+    Fail(url, "has a sound track that cannot be converted");
+  }
+  impl->resample.reset(rawResample);
+  std::unique_ptr<VideoSound> sound(new VideoSound(std::move(impl)));
+  sound->channels_ = channels;
+  sound->frequency_ = outRate;
+  sound->thread_ = std::thread([raw = sound.get()] { raw->Run(); });
+  return sound;
+}
+
+VideoSound::~VideoSound() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void VideoSound::Start(double seconds) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.clear();
+    startAt_ = std::max(0.0, seconds);
+    decodedToEnd_ = false;
+  }
+  wake_.notify_all();
+}
+
+size_t VideoSound::Take(std::span<float> out) {
+  size_t taken = 0;
+  {
+    std::lock_guard lock(mutex_);
+    if (startAt_) return 0;  // the thread has not moved there yet
+    const size_t ch = static_cast<size_t>(channels_);
+    taken = std::min(out.size() / ch, queue_.size() / ch);
+    std::copy_n(queue_.begin(), taken * ch, out.begin());
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(taken * ch));
+  }
+  if (taken > 0) wake_.notify_all();
+  return taken;
+}
+
+bool VideoSound::AtEnd() const {
+  std::lock_guard lock(mutex_);
+  return !startAt_ && decodedToEnd_ && queue_.empty();
+}
+
+size_t VideoSound::Queued() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size() / static_cast<size_t>(channels_);
+}
+
+void VideoSound::Run() {
+  Impl& d = *impl_;
+  Packet packet(av_packet_alloc());
+  Frame frame(av_frame_alloc());
+  const size_t ch = static_cast<size_t>(channels_);
+  const size_t ahead = static_cast<size_t>(AheadSeconds * frequency_) * ch;
+  double skipUntil = 0;  // seconds of the track before which decoded sound is dropped
+  double nextTime = 0;   // the track time of the next converted sample
+  bool started = false, atEnd = false;
+  std::vector<float> converted;
+  // Converts `input` and queues what lies at or after skipUntil.
+  const auto convert = [&](const uint8_t** input, int inputSamples, double inputTime) {
+    const int wanted = swr_get_out_samples(d.resample.get(), inputSamples);
+    if (wanted <= 0) return;
+    converted.resize(static_cast<size_t>(wanted) * ch);
+    uint8_t* out = reinterpret_cast<uint8_t*>(converted.data());
+    const int got = std::max(swr_convert(d.resample.get(), &out, wanted, input, inputSamples), 0);
+    if (input != nullptr && inputTime >= 0) nextTime = inputTime;
+    size_t first = 0;
+    if (nextTime < skipUntil) {
+      first = std::min<size_t>(static_cast<size_t>((skipUntil - nextTime) * frequency_), static_cast<size_t>(got));
+    }
+    nextTime += static_cast<double>(got) / frequency_;
+    std::lock_guard lock(mutex_);
+    if (startAt_) return;  // moved on meanwhile
+    queue_.insert(queue_.end(), converted.begin() + static_cast<std::ptrdiff_t>(first * ch),
+                  converted.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(got) * ch));
+  };
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [&] { return stop_ || startAt_ || (started && !atEnd && queue_.size() < ahead); });
+      if (stop_) return;
+      if (startAt_) {
+        skipUntil = *startAt_;
+        startAt_.reset();
+        lock.unlock();
+        const auto target = static_cast<int64_t>(skipUntil / av_q2d(d.timeBase));
+        av_seek_frame(d.format.get(), d.stream, target, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(d.codec.get());
+        swr_init(d.resample.get());  // drops what the resampler held
+        nextTime = 0;
+        started = true;
+        atEnd = false;
+        lock.lock();
+        decodedToEnd_ = false;
+        continue;
+      }
+    }
+    // One packet's worth.
+    const int read = av_read_frame(d.format.get(), packet.get());
+    if (read < 0) {
+      avcodec_send_packet(d.codec.get(), nullptr);
+      while (avcodec_receive_frame(d.codec.get(), frame.get()) == 0) {
+        convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples,
+                frame->pts == AV_NOPTS_VALUE ? -1.0 : Seconds(frame->pts, d.timeBase));
+      }
+      convert(nullptr, 0, -1);
+      atEnd = true;
+      std::lock_guard lock(mutex_);
+      if (!startAt_) decodedToEnd_ = true;
+      continue;
+    }
+    if (packet->stream_index == d.stream && avcodec_send_packet(d.codec.get(), packet.get()) == 0) {
+      while (avcodec_receive_frame(d.codec.get(), frame.get()) == 0) {
+        convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples,
+                frame->pts == AV_NOPTS_VALUE ? -1.0 : Seconds(frame->pts, d.timeBase));
+      }
+    }
+    av_packet_unref(packet.get());
+  }
+}
+
 }  // namespace engine

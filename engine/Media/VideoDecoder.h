@@ -71,6 +71,54 @@ struct VideoDecoderOptions {
   int64_t maxAudioBytes = VideoLimits::MaxAudioBytes;
 };
 
+// The first audio track, decoded as it plays: a thread of its own keeps at most
+// AheadSeconds decoded past what was taken, so a track of any length holds that much.
+// Frames come at most two channels and at most MaxAudioRate, as DecodeAudio gives.
+//
+//   auto sound = VideoSound::Open(url, options);    // none: the video has no sound
+//   sound->Start(12.5);                              // decodes from there
+//   size_t frames = sound->Take(buffer);             // what is ready, in order
+//
+// Open throws VideoException as VideoDecoder::Open does; a track that breaks later ends
+// there (AtEnd). Start, Take and AtEnd may be called from any one thread.
+class VideoSound {
+ public:
+  static constexpr double AheadSeconds = 1.0;
+
+  static std::unique_ptr<VideoSound> Open(const std::string& url, VideoDecoderOptions options);
+  ~VideoSound();
+  VideoSound(const VideoSound&) = delete;
+  VideoSound& operator=(const VideoSound&) = delete;
+
+  int channels() const { return channels_; }
+  int frequency() const { return frequency_; }
+  // Drops what is decoded and goes on from `seconds` of the track.
+  void Start(double seconds);
+  // Moves the decoded frames that follow the last taken into `out` (whole frames),
+  // returning how many.
+  size_t Take(std::span<float> out);
+  // Everything up to the end of the track has been taken.
+  bool AtEnd() const;
+  // Decoded and not taken, in frames.
+  size_t Queued() const;
+
+ private:
+  struct Impl;
+  explicit VideoSound(std::unique_ptr<Impl> impl);
+  void Run();
+
+  std::unique_ptr<Impl> impl_;
+  int channels_ = 0;
+  int frequency_ = 0;
+  std::thread thread_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<float> queue_;  // interleaved
+  std::optional<double> startAt_;
+  bool decodedToEnd_ = false;
+  bool stop_ = false;
+};
+
 class VideoDecoder {
  public:
   static constexpr size_t QueueLength = 6;

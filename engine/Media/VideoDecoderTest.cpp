@@ -1,4 +1,5 @@
 #include "engine/Async/Waits.h"
+#include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioSource.h"
 #include "engine/Core/Testing.h"
 #include "engine/Media/VideoDecoder.h"
@@ -138,6 +139,44 @@ TEST(VideoDecoderTest, DecodedSoundStaysWithinItsRateAndByteBudget) {
   EXPECT_EQ(whole->samples.size(), 3u * 22050);
 }
 
+// A long track is decoded as it is taken, from where it was sent, and never more than
+// a second ahead of what was taken.
+TEST(VideoDecoderTest, StreamedSoundStartsWhereItIsSentAndHoldsASecondAhead) {
+  const std::string track = WriteWav("stream.wav", 22050, 1, 40.0);
+  auto sound = VideoSound::Open(track, {.allowFiles = true});
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(sound->channels(), 1);
+  EXPECT_EQ(sound->frequency(), 22050);
+  const auto phaseOf = [](float sample) { return std::lround(sample * 32768.0 / 8); };  // the ramp's frame mod 2000
+  std::vector<float> buffer(4096);
+  for (const double at : {10.0, 31.5, 0.0}) {
+    sound->Start(at);
+    size_t got = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (got == 0 && std::chrono::steady_clock::now() < until) {
+      got = sound->Take(buffer);
+      if (got == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_GT(got, 0u) << at;
+    const long expected = std::lround(at * 22050) % 2000;
+    EXPECT_LE(std::abs(phaseOf(buffer[0]) - expected), 2) << at;
+    // In order, no frame lost between takes.
+    for (size_t k = 1; k < got; ++k) EXPECT_EQ((phaseOf(buffer[k - 1]) + 1) % 2000, phaseOf(buffer[k])) << at;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LE(sound->Queued(), static_cast<size_t>(VideoSound::AheadSeconds * 22050) + 4096) << at;
+  }
+  // Taken to the end, the track ends.
+  sound->Start(39.0);
+  size_t total = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!sound->AtEnd() && std::chrono::steady_clock::now() < until) {
+    total += sound->Take(buffer);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(sound->AtEnd());
+  EXPECT_NEAR(static_cast<double>(total), 22050.0, 64.0);
+}
+
 TEST(VideoDecoderTest, PlayerShowsDecodedPicturesInItsTargetAndPlaysTheSound) {
   engine::testing::TestLoop loop;
   VideoSources::Current().SetDecoding(true, true);
@@ -156,6 +195,16 @@ TEST(VideoDecoderTest, PlayerShowsDecodedPicturesInItsTargetAndPlaysTheSound) {
   auto* sound = player->GetComponent<AudioSource>();
   ASSERT_NE(sound, nullptr);
   EXPECT_TRUE(sound->isPlaying());
+  // The source plays a ring of two seconds that the stream fills: the tone reaches it.
+  ASSERT_NE(sound->clip(), nullptr);
+  EXPECT_EQ(sound->clip()->samples(), 2 * 22050);
+  const auto heard = [&] {
+    for (float v : sound->clip()->Data()) {
+      if (std::abs(v) > 0.05f) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(engine::testing::RunUntilReal(heard));
 
   player->SetDirectAudioMute(0, true);
   player->Pause();

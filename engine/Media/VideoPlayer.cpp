@@ -52,6 +52,8 @@ void VideoPlayer::Release() {
   time_ = 0;
   decoder_.reset();
   sound_.reset();
+  stream_.reset();
+  streamStarted_ = false;
   decoderTime_ = -1;
   if (AudioSource* source = soundSource_.Get()) {
     source->Stop();
@@ -102,7 +104,7 @@ void VideoPlayer::FinishPrepare(uint64_t generation) {
 Task<void> VideoPlayer::OpenDecoder(uint64_t generation) {
   struct Opened {
     std::shared_ptr<VideoDecoder> decoder;
-    std::optional<DecodedAudio> audio;
+    std::shared_ptr<VideoSound> sound;
     std::string error;
   };
   const std::string url = url_;
@@ -117,7 +119,7 @@ Task<void> VideoPlayer::OpenDecoder(uint64_t generation) {
           return opened;
         }
         try {
-          opened.audio = VideoDecoder::DecodeAudio(url, options);
+          opened.sound = VideoSound::Open(url, options);
         } catch (const std::exception& e) {
           // A broken sound track leaves a silent video.
           Debug::LogWarning("{}", e.what());
@@ -139,9 +141,14 @@ Task<void> VideoPlayer::OpenDecoder(uint64_t generation) {
   decoder_ = std::move(opened.decoder);
   info_ = decoder_->info();
   info_.audioTrackCount = 0;
-  if (opened.audio && !opened.audio->samples.empty()) {
-    sound_ = std::make_shared<AudioClip>(url_, opened.audio->channels, opened.audio->frequency,
-                                         std::move(opened.audio->samples));
+  if (opened.sound) {
+    // The sound streams through a ring the player refills each frame, whatever the
+    // track's length.
+    stream_ = std::move(opened.sound);
+    const auto ringFrames = static_cast<size_t>(kSoundRingSeconds * stream_->frequency());
+    sound_ = std::make_shared<AudioClip>(url_, stream_->channels(), stream_->frequency(),
+                                         std::vector<float>(ringFrames * static_cast<size_t>(stream_->channels())));
+    streamStarted_ = false;
     AudioSource* source = soundSource_.Get();
     if (!source) source = GetComponent<AudioSource>();
     if (!source) source = object().AddComponent<AudioSource>();
@@ -186,23 +193,71 @@ void VideoPlayer::ShowPicture() {
 
 void VideoPlayer::SyncSound() {
   AudioSource* source = soundSource_.Get();
-  if (!source || !sound_) return;
-  source->SetLoop(looping_);
+  if (!source || !sound_ || !stream_) return;
+  source->SetLoop(true);  // the clip is the ring, not the track
   source->SetVolume(GetDirectAudioVolume(0));
   source->SetMute(GetDirectAudioMute(0));
   if (!isPlaying()) {
     if (source->isPlaying()) source->Pause();
     return;
   }
+  const int64_t ring = sound_->samples();
+  const int channels = sound_->channels();
+  const double rate = sound_->frequency();
+  std::span<float> samples = sound_->WritableData();
+  // What the source played since the last frame (less than a ring: it is looked at
+  // every frame), silenced, so that a stream falling behind is heard as a gap, not as
+  // the ring's old sound again.
+  if (streamStarted_) {
+    const auto at = std::clamp<int64_t>(static_cast<int64_t>(static_cast<double>(source->time()) * rate), 0, ring - 1);
+    int64_t played = (at - ringPosition_ + ring) % ring;
+    for (int64_t k = 0; k < played; ++k) {
+      const int64_t frame = (ringPosition_ + k) % ring;
+      std::fill_n(samples.begin() + frame * channels, channels, 0.f);
+    }
+    ringPosition_ = at;
+    ringRead_ += played;
+  }
+  const double heard = soundStart_ + static_cast<double>(ringRead_) / rate;
+  if (!streamStarted_ || std::abs(heard - time_) > 0.25) {
+    // A start, a seek or the video's loop: the sound goes on from the picture's time.
+    stream_->Start(time_);
+    soundStart_ = time_;
+    ringRead_ = ringWritten_ = ringPosition_ = 0;
+    std::fill(samples.begin(), samples.end(), 0.f);
+    source->SetTime(0);
+    streamStarted_ = true;
+  }
+  // Frames that came too late for their place are dropped; the rest go into the ring
+  // up to one frame short of what is still to be played.
+  soundScratch_.resize(static_cast<size_t>(rate / 10) * static_cast<size_t>(channels));
+  const size_t scratchFrames = soundScratch_.size() / static_cast<size_t>(channels);
+  while (ringWritten_ < ringRead_) {
+    const auto late = static_cast<size_t>(std::min<int64_t>(ringRead_ - ringWritten_, static_cast<int64_t>(scratchFrames)));
+    const size_t dropped = stream_->Take(std::span<float>(soundScratch_).first(late * static_cast<size_t>(channels)));
+    if (dropped == 0) break;
+    ringWritten_ += static_cast<int64_t>(dropped);
+  }
+  if (ringWritten_ < ringRead_) ringWritten_ = ringRead_;  // the stream is behind: those frames stay silent
+  for (;;) {
+    const int64_t room = ring - 1 - (ringWritten_ - ringRead_);
+    if (room <= 0) break;
+    const auto want = static_cast<size_t>(std::min<int64_t>(room, static_cast<int64_t>(scratchFrames)));
+    const size_t got = stream_->Take(std::span<float>(soundScratch_).first(want * static_cast<size_t>(channels)));
+    if (got == 0) break;
+    for (size_t k = 0; k < got; ++k) {
+      const int64_t frame = (ringWritten_ + static_cast<int64_t>(k)) % ring;
+      std::copy_n(soundScratch_.begin() + static_cast<std::ptrdiff_t>(k * static_cast<size_t>(channels)), channels,
+                  samples.begin() + frame * channels);
+    }
+    ringWritten_ += static_cast<int64_t>(got);
+  }
   if (!source->isPlaying()) {
-    source->SetTime(static_cast<float>(time_));
     if (source->isPaused()) {
       source->UnPause();
     } else {
       source->Play();
     }
-  } else if (std::abs(source->time() - time_) > 0.15) {
-    source->SetTime(static_cast<float>(time_));
   }
 }
 

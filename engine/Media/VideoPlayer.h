@@ -5,7 +5,8 @@
 // frame loop's VideoSources is a timing model only (tests); with decoding turned on
 // (VideoSources::SetDecoding, the app does) any other address is opened with
 // VideoDecoder on the worker pool, its pictures go into the target texture once per
-// frame and its sound plays through an AudioSource on the player's object.
+// frame and its sound streams through an AudioSource on the player's object (a ring of
+// two seconds refilled each frame from VideoSound, so a long track costs no more).
 //
 //   auto* video = obj->AddComponent<engine::VideoPlayer>();
 //   video->SetUrl("https://cdn.example/intro.mp4");
@@ -77,6 +78,7 @@ class AudioClip;
 class AudioSource;
 class Texture2D;
 class VideoDecoder;
+class VideoSound;
 
 class VideoPlayer : public Behaviour {
  public:
@@ -178,8 +180,17 @@ class VideoPlayer : public Behaviour {
   std::vector<std::unique_ptr<Waiter>> waiters_;
   std::shared_ptr<Texture2D> target_;
   std::shared_ptr<VideoDecoder> decoder_;
+  // The sound: its stream and the ring clip the source plays, refilled each frame.
+  static constexpr double kSoundRingSeconds = 2.0;
+  std::shared_ptr<VideoSound> stream_;
   std::shared_ptr<AudioClip> sound_;
   Ref<AudioSource> soundSource_;
+  bool streamStarted_ = false;
+  double soundStart_ = 0;     // the track's time at the ring's first frame
+  int64_t ringRead_ = 0;      // frames played since then
+  int64_t ringWritten_ = 0;   // frames of the stream written into the ring since then
+  int64_t ringPosition_ = 0;  // the source's frame in the ring at the last look
+  std::vector<float> soundScratch_;
   double decoderTime_ = -1;  // where the decoder was last sent
   uint64_t framesShown_ = 0;
   uint64_t nextWaiter_ = 1;

@@ -173,22 +173,21 @@ Outcome WorldLongSoundAndHeavySvg(HostileRun& run) {
   auto victim = GalleryVisitor(run, "victim-media");
   if (!victim) return {false, "the victim never stood in the gallery"};
   victim->BeginWindow();
-  const auto cut = [&] { return !victim->LinesWith("sound cut after").empty(); };
   const auto refused = [&] { return !victim->LinesWith("images/art.svg: refused").empty(); };
-  victim->WaitFor([&] { return cut() && refused(); }, 60s);
+  victim->WaitFor(refused, 60s);
   std::this_thread::sleep_for(run.options.StepSeconds());
   Victim::Window window = victim->EndWindow();
   const long peakKb = victim->Whole().peakRssKb;
   if (!victim->Running()) return {false, "the victim is not running (see " + victim->LogPath() + ")"};
-  if (!cut()) return {false, "the long sound track was never cut; " + Figures(window)};
   if (!refused()) return {false, "the heavy SVG was never refused; " + Figures(window)};
   const std::string against = fmt::format("peak {} MB against {} MB for the world as it was", peakKb / 1024,
                                           baselineKb / 1024);
-  // The sound's budget (64 MiB) and its decoding, far from the gigabyte of the probe.
+  // The long sound streams through a ring of two seconds: a viewer's budget for what a
+  // world brings, far from the gigabyte of the probe.
   window.startRssKb = baselineKb;
   window.peakRssKb = std::max(peakKb, baselineKb);
-  auto bounded = WithinBudget(window, 160 * 1024);
-  bounded.detail = "sound cut and SVG refused, " + against + ": " + bounded.detail;
+  auto bounded = WithinBudget(window, 64 * 1024);
+  bounded.detail = "sound streamed and SVG refused, " + against + ": " + bounded.detail;
   return bounded;
 }
 
