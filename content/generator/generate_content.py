@@ -729,9 +729,22 @@ def write_world_media(out_dir):
         "Novim Skyland", (70, 140, 240), (250, 214, 160), (70, 150, 80)), png_bytes))
     (images / "poster.png").write_bytes(sample_videos.png_from(sample_videos.festival_poster(), png_bytes))
     (images / "frame-art.svg").write_bytes(FRAME_ART_SVG.encode("utf-8"))
-    palette = [(20, 30, 60), (250, 220, 90), (90, 170, 240), (255, 255, 255)]
-    frames = [[[(1 if (x + y + shift) % 4 < 2 else 2) for x in range(16)] for y in range(8)] for shift in (0, 2)]
-    (images / "banner.gif").write_bytes(gif_bytes(16, 8, palette, frames, 50))
+    # The riddle's picture (what rises every morning over the islands?): the sun coming
+    # up behind the island, in two frames.
+    palette = [(110, 170, 240), (255, 214, 90), (60, 130, 70), (255, 255, 255)]
+
+    def sunrise(sun_y):
+        def index(x, y):
+            top = 16 if 8 <= x < 40 else 99
+            if y >= top and y < 16 + max(0, 6 - abs(x - 24) // 3):
+                return 2  # the island, flat on top, narrowing below
+            if (x - 24) ** 2 + (y - sun_y) ** 2 <= 30:
+                return 1
+            if (y == 4 and 4 <= x < 14) or (y == 6 and 30 <= x < 42):
+                return 3  # clouds
+            return 0
+        return [[index(x, y) for x in range(48)] for y in range(24)]
+    (images / "banner.gif").write_bytes(gif_bytes(48, 24, palette, [sunrise(15), sunrise(10)], 80))
 
     # The screens' videos of the master files.
     sample_videos.festival_video(world / "media" / "plaza-loop.mp4")
