@@ -17,6 +17,7 @@ import json
 import struct
 import zlib
 
+import avatar_thumbnails
 from glb import glb_bytes, pad4
 
 CATALOG_ENVS = ("dev", "prod")
@@ -527,10 +528,35 @@ THUMBNAILS = [
 ]
 
 
-def thumbnail(rgb, size):
-    side = 16 if size == "256" else 32
-    light = tuple(min(255, c + 70) for c in rgb)
-    return png(side, side, lambda x, y: light if abs(x - side // 2) + abs(y - side // 2) < side // 3 else rgb)
+# The skins' colours, as palette_png paints them (the shirt is each skin's own).
+BODY_COLOURS = {SKIN: (238, 200, 170), TROUSERS: (60, 66, 92), SHOES: (70, 48, 38), HAIR: (62, 44, 36),
+                EYE: (30, 28, 40), MOUTH: (170, 80, 80)}
+
+
+def _background(rgb):
+    return (tuple(min(255, c // 3 + 170) for c in rgb), tuple(min(255, c // 2 + 110) for c in rgb))
+
+
+def thumbnail(avatar_id, rgb, size):
+    """The avatar or item itself, drawn from its boxes."""
+    side = int(size)
+    if avatar_id.startswith("item-"):
+        _, _, colour, half = next(i for i in ITEMS if i[0] == avatar_id + ".glb")
+        boxes = [((0.0, 0.0, 0.0), half, colour, None)]
+        return avatar_thumbnails.render(boxes, BOX_FACES, side, _background(rgb), yaw=0.6, pitch=0.45)
+    if avatar_id == "avatar-sample_box":
+        boxes = [((0.0, 0.9, 0.0), (0.3, 0.45, 0.2), rgb, None), ((0.0, 1.6, 0.0), (0.2, 0.2, 0.2), rgb, None)]
+        return avatar_thumbnails.render(boxes, BOX_FACES, side, _background(rgb))
+    bones, names, world = skeleton(False)
+    arms = avatar_thumbnails.arms_down(world)
+    boxes = []
+    for part, centre, half, colour, _ in box_parts(bones, names, world):
+        arm = None
+        for prefix in ("left", "right"):
+            if part.startswith(prefix) and any(k in part for k in ("Arm", "Hand", "Thumb", "Index")):
+                arm = arms[prefix]
+        boxes.append((centre, half, rgb if colour == SHIRT else BODY_COLOURS.get(colour, rgb), arm))
+    return avatar_thumbnails.render(boxes, BOX_FACES, side, _background(rgb))
 
 
 def write_avatars(out_dir):
@@ -546,4 +572,4 @@ def write_avatars(out_dir):
     thumbnails.mkdir(parents=True, exist_ok=True)
     for avatar_id, rgb in THUMBNAILS:
         for size in THUMBNAIL_SIZES:
-            (thumbnails / ("%s_%s.png" % (avatar_id, size))).write_bytes(thumbnail(rgb, size))
+            (thumbnails / ("%s_%s.png" % (avatar_id, size))).write_bytes(thumbnail(avatar_id, rgb, size))
