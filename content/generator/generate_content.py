@@ -1228,24 +1228,46 @@ def media_world(out_dir):
                "restriction.\n")
 
 
-# The avatar shop's tab cells (its grid style), one picture per tab the catalogue names.
+# The avatar shop's tab cells (its grid style), one picture per tab the catalogue names:
+# a sample of what the tab sells on the tab's colour (a skin and a hat drawn from their
+# models, an icon for the others).
 SHOP_TAB_COLOURS = {"avatar": (236, 120, 90), "item": (90, 170, 240), "emote": (250, 200, 70),
                     "gem": (120, 210, 140), "package": (180, 120, 220)}
+SHOP_TAB_GLYPHS = {"emote": 0xF118, "gem": 0xF219, "package": 0xF06B}  # smile, diamond, gift
 
 
 def write_shop_tabs(out_dir):
+    import io
+    from PIL import Image, ImageDraw, ImageFont
+    from sample_avatars import thumbnail
+    from ui_art import find_icon_font
     tabs = out_dir / "shop" / "tabs"
     tabs.mkdir(parents=True, exist_ok=True)
+    side, scale = 128, 4
+    font = ImageFont.truetype(find_icon_font(), side * scale * 5 // 10, layout_engine=ImageFont.Layout.BASIC)
     for tab, (r, g, b) in SHOP_TAB_COLOURS.items():
-        # A rounded tile with a lighter diamond in the middle.
-        def pixel(x, y, r=r, g=g, b=b):
-            dx, dy = abs(x - 31.5), abs(y - 31.5)
-            if dx + dy < 14:
-                return (min(255, r + 60), min(255, g + 60), min(255, b + 60))
-            if max(dx, dy) > 29:
-                return (255, 255, 255)
-            return (r, g, b)
-        (tabs / (tab + ".png")).write_bytes(png_bytes(64, 64, pixel))
+        big = Image.new("RGBA", (side * scale, side * scale), (255, 255, 255, 0))
+        draw = ImageDraw.Draw(big)
+        draw.rounded_rectangle((0, 0, side * scale - 1, side * scale - 1), radius=side * scale // 8, fill=(r, g, b, 255))
+        if tab in SHOP_TAB_GLYPHS:
+            glyph = chr(SHOP_TAB_GLYPHS[tab])
+            left, top, right, bottom = draw.textbbox((0, 0), glyph, font=font)
+            x = (side * scale - (right - left)) / 2 - left
+            y = (side * scale - (bottom - top)) / 2 - top
+            draw.text((x + 8, y + 10), glyph, font=font, fill=(0, 0, 0, 60))
+            draw.text((x, y), glyph, font=font, fill=(255, 255, 255, 255))
+        image = big.resize((side, side), Image.LANCZOS)
+        if tab in ("avatar", "item"):
+            sample = "avatar-sample_vrm1" if tab == "avatar" else "item-sample_hat"
+            picture = Image.open(io.BytesIO(thumbnail(sample, (r, g, b), "256"))).convert("RGBA").resize(
+                (side - 16, side - 16), Image.LANCZOS)
+            mask = Image.new("L", picture.size, 0)
+            ImageDraw.Draw(mask).rounded_rectangle((0, 0, picture.size[0] - 1, picture.size[1] - 1), radius=side // 10,
+                                                   fill=255)
+            image.paste(picture, (8, 8), mask)
+        out = io.BytesIO()
+        image.save(out, format="PNG", optimize=False, compress_level=9)
+        (tabs / (tab + ".png")).write_bytes(out.getvalue())
 
 
 def main(argv):
